@@ -1,0 +1,110 @@
+#pragma once
+// TChessboard: one position as the search sees it, copied by value into a
+// child slot for every move tried. Nothing is ever unmade.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "board/figure_codes.h"
+#include "board/move.h"
+
+struct TChessProblem;
+struct TSearchContext;
+
+// Node flags (m_usNodeFlags).
+inline constexpr std::uint16_t NF_DEPTH_VARIANT = 0x0002;
+inline constexpr std::uint16_t NF_LIGHT_MATERIAL = 0x0008;
+inline constexpr std::uint16_t NF_SCORER_FLAG = 0x0010;
+inline constexpr std::uint16_t NF_PARALLEL_THRESHOLD = 0x0020;
+inline constexpr std::uint16_t NF_BLACK_BARE_KING = 0x0400;
+inline constexpr std::uint16_t NF_GLOBAL_REGISTER = 0x0800;
+
+// State flags (m_usStateFlags).
+inline constexpr std::uint16_t SF_BLACK_PROMOTIONS = 0x0003;
+inline constexpr std::uint16_t SF_ROOT_UNFILTERED = 0x0004;
+inline constexpr std::uint16_t SF_EDGE_DISTANCE = 0x0018;
+inline constexpr int SF_EDGE_DISTANCE_SHIFT = 3;
+inline constexpr std::uint16_t SF_SAVED_ROOK_CAPTURED = 0x0020;
+inline constexpr std::uint16_t SF_SAVED_QUEEN_CAPTURED = 0x0040;
+inline constexpr std::uint16_t SF_WHITE_QUEEN_PROMOTED = 0x0080;
+inline constexpr std::uint16_t SF_EDGE_DEFERRED = 0x0100;
+inline constexpr std::uint16_t SF_MATERIAL_WATCH = 0x0400;
+inline constexpr std::uint16_t SF_WRONG_BISHOP = 0x0800;
+inline constexpr std::uint16_t SF_SINGLE_QUEEN_LIFTED = 0x1000;
+inline constexpr std::uint16_t SF_KEYSQUARE_BOOKKEEPING = 0x4000;
+
+// Play flags (m_ucPlayFlags).
+inline constexpr std::uint8_t PF_SPECIAL_RULES = 0x03;
+inline constexpr std::uint8_t PF_BLACK_CAPTURES = 0x0C;  // White men captured by Black
+inline constexpr int PF_BLACK_CAPTURES_SHIFT = 2;
+inline constexpr std::uint8_t PF_WHITE_CAPTURES = 0x30;  // Black men captured by White
+inline constexpr int PF_WHITE_CAPTURES_SHIFT = 4;
+
+// Indexes into m_ucFigureCounts.
+enum TFigureCountIndex : int {
+  FC_WHITE_QUEENS = 0,
+  FC_BLACK_QUEENS,
+  FC_WHITE_ROOKS,
+  FC_BLACK_ROOKS,
+  FC_WHITE_BISHOPS,
+  FC_BLACK_BISHOPS,
+  FC_WHITE_KNIGHTS,
+  FC_BLACK_KNIGHTS,
+  FC_WHITE_PAWNS,
+  FC_BLACK_PAWNS,
+};
+
+// Checker value for "two or more".
+inline constexpr std::int8_t CHECKER_DOUBLE = 64;
+inline constexpr std::int8_t CHECKER_NONE = -1;
+
+struct TChessboard {
+  std::uint8_t m_ucSquares[64];
+  TChessProblem* m_pProblem;
+  std::uint8_t m_ucKeptBlockedSquares[8];  // 0xFF = free slot
+  TChessboard* m_pParent;
+  TSearchContext* m_pSearchContext;
+  TMove m_LastMove;
+  std::uint16_t m_usPliesLeft;
+  std::uint16_t m_usRootPlies;
+  std::uint32_t m_uiSpecialHeuristics;
+  std::int32_t m_iHeuristicsKey;
+  std::uint16_t m_usNodeFlags;
+  std::uint16_t m_usStateFlags;
+  std::uint8_t m_ucPlayFlags;
+  std::uint8_t m_ucSearchMode;
+  std::int8_t m_cWhiteKingFile, m_cWhiteKingRank;
+  std::int8_t m_cBlackKingFile, m_cBlackKingRank;
+  std::int8_t m_cWhiteKingChecker;
+  std::int8_t m_cBlackKingChecker;
+  std::uint8_t m_ucFigureCounts[10];
+  std::uint8_t m_ucWhiteRooks[2];
+  std::uint8_t m_ucWhiteBishops[2];
+  std::uint8_t m_ucWhiteKnights[2];
+  std::uint8_t m_ucWhiteQueen;
+  bool m_bWhiteListsValid;
+
+  // All squares empty, kings unset, no parent; every other field zero except
+  // those the constructor names (state flags 0x0004, search mode 1, kept-blocked
+  // slots free). With createContext a new search context is owned by the board.
+  explicit TChessboard(bool createContext = false);
+  TChessboard(const TChessboard&) = default;
+  TChessboard& operator=(const TChessboard&) = default;
+
+  int WhiteKingSquare() const { return SquareAt(m_cWhiteKingFile, m_cWhiteKingRank); }
+  int BlackKingSquare() const { return SquareAt(m_cBlackKingFile, m_cBlackKingRank); }
+  bool IsWhiteToMove() const { return (m_usPliesLeft & 1) != 0; }
+  std::uint8_t EdgeDistanceOfBlackKing() const {
+    return static_cast<std::uint8_t>((m_usStateFlags & SF_EDGE_DISTANCE) >> SF_EDGE_DISTANCE_SHIFT);
+  }
+};
+
+static_assert(sizeof(TChessboard) == 144, "TChessboard is copied by value on every move: keep it 144 bytes");
+static_assert(std::is_trivially_copyable_v<TChessboard>);
+
+// Copies every field, then gives the destination its own clone of the
+// source's search context. Used when a board leaves its thread.
+void CopyChessboard(TChessboard* destination, const TChessboard* source);
+
+// Frees the board's own context and clears the pointer.
+void FreeSearchContext(TChessboard* board);

@@ -1,0 +1,183 @@
+#include "board/search_context.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "problem/chess_problem.h"
+
+TSearchState* g_pDisplayedSearchState = nullptr;
+std::mutex g_DisplayedSearchStateMutex;
+
+namespace {
+
+TChessboard* AllocateBoards(int count) {
+  // Boards are trivially copyable plain records: zeroed memory is a valid array.
+  return static_cast<TChessboard*>(std::calloc(static_cast<std::size_t>(count), sizeof(TChessboard)));
+}
+
+void SetInitialValues(TSearchStatePlain& p) {
+  p.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
+  p.m_cZugzwangQueenSquare = -1;
+  p.m_cZugzwangRookSquare = -1;
+  p.m_cGoalSquare = -1;
+  std::memset(p.m_ucTrackedPiece, 0xFF, 5);
+  p.m_ucTrackedPiece[5] = 0;
+  std::memset(p.m_ucHeuristicTable, 0xFE, sizeof p.m_ucHeuristicTable);
+  std::memset(p.m_ucKeptBlockedListedSquares, 0xFF, sizeof p.m_ucKeptBlockedListedSquares);
+  std::memset(p.m_ucKeptBlockedRootSquares, 0xFF, sizeof p.m_ucKeptBlockedRootSquares);
+  p.m_ucMainDiagonalBlackPiece = 0xFF;
+  p.m_ucKeySquare = 0xFF;
+  p.m_ucKeyWhiteFigureSquare = 0xFF;
+  p.m_ucKeyWhiteFigurePinnedSquare = 0xFF;
+  p.m_ucSaveQueenRookMode = 1;
+  p.m_bSaveQueenRookDynamic = true;
+  p.m_bApplyDLFUDynamically = true;
+  p.m_cForcedMateWithOtherHeuristics = -1;
+  p.m_bDontLetKingMoveStrict = true;
+  p.m_shBlockBlackPawnsPly = -1;
+}
+
+std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<std::vector<std::uint32_t>>& v) {
+  return v ? std::make_unique<std::vector<std::uint32_t>>(*v) : nullptr;
+}
+
+}  // namespace
+
+void TSearchContext::FreeDeleter::operator()(TChessboard* p) const { std::free(p); }
+
+TSearchContext::~TSearchContext() { DestroySearchState(m_State); }
+
+void ResetSolverState(TSearchState& state, int /*mode*/) {
+  // TODO(root solve driver): the solver block of the threading code.
+  ResetPerPlyArrays(state);
+}
+
+void InitSearchState(TSearchState& state) {
+  state.m_Values.clear();
+  state.m_ucValuesFlag = 0;
+  state.m_MultithreadingLevels.clear();
+  state.m_Records.clear();
+  state.m_Plain = TSearchStatePlain{};
+  SetInitialValues(state.m_Plain);
+  ResetSolverState(state, 0);
+}
+
+void DestroySearchState(TSearchState& state) {
+  {
+    std::lock_guard lock(g_DisplayedSearchStateMutex);
+    if (g_pDisplayedSearchState == &state) g_pDisplayedSearchState = nullptr;
+  }
+  if (state->m_pMovesLogFile && !state->m_usSharedLogFile) std::fclose(state->m_pMovesLogFile);
+  state->m_pMovesLogFile = nullptr;
+  state.m_Values.clear();
+  state.m_Records.clear();
+  state.m_MultithreadingLevels.clear();
+  state.m_pOptionalVectorA.reset();
+  state.m_pOptionalVectorB.reset();
+  state.m_pOptionalVectorC.reset();
+}
+
+TSearchState& CopySearchState(TSearchState& destination, const TSearchState& source) {
+  destination.m_Values = source.m_Values;
+  destination.m_ucValuesFlag = source.m_ucValuesFlag;
+  destination.m_MultithreadingLevels = source.m_MultithreadingLevels;
+  destination.m_Records = source.m_Records;
+  destination.m_Plain = source.m_Plain;
+  // Owned arrays are deep-copied: two contexts never free one array.
+  destination.m_pOptionalVectorA = CloneOptional(source.m_pOptionalVectorA);
+  destination.m_pOptionalVectorB = CloneOptional(source.m_pOptionalVectorB);
+  destination.m_pOptionalVectorC = CloneOptional(source.m_pOptionalVectorC);
+  return destination;
+}
+
+void CopyConstructSearchState(TSearchState& destination, const TSearchState& source) {
+  destination.m_Plain = TSearchStatePlain{};
+  SetInitialValues(destination.m_Plain);
+  CopySearchState(destination, source);
+  // They pointed into the source thread's lists.
+  std::memset(destination->m_pPlyMoveList, 0, sizeof destination->m_pPlyMoveList);
+}
+
+void ResetPerPlyArrays(TSearchState& state) {
+  auto& p = state.m_Plain;
+  std::memset(p.m_ucPlyReportedMoveIndex, 0xFF, sizeof p.m_ucPlyReportedMoveIndex);
+  std::memset(p.m_ucPlyMoveIndex, 0xFF, sizeof p.m_ucPlyMoveIndex);
+  std::memset(p.m_ucPlyMoveCount, 0, sizeof p.m_ucPlyMoveCount);
+  std::memset(p.m_pPlyMoveList, 0, sizeof p.m_pPlyMoveList);
+  state.m_pOptionalVectorA.reset();
+  state.m_pOptionalVectorB.reset();
+  state.m_pOptionalVectorC.reset();
+}
+
+TSearchContext* AllocateSearchContext(TChessboard* owner) {
+  auto* context = new (std::nothrow) TSearchContext;
+  if (!context) throw std::runtime_error("Cannot allocate memory");
+  InitSearchState(context->m_State);
+  context->m_pNodeStack.reset(AllocateBoards(NODE_STACK_SIZE));
+  context->m_pOverflowBoards.reset(AllocateBoards(OVERFLOW_SLOTS));
+  if (!context->m_pNodeStack || !context->m_pOverflowBoards) {
+    delete context;
+    throw std::runtime_error("Cannot allocate memory");
+  }
+  context->m_State->m_pRootNode = owner;
+  return context;
+}
+
+TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* owner) {
+  TSearchContext* context = AllocateSearchContext(owner);
+  std::memcpy(static_cast<void*>(context->m_pNodeStack.get()), source->m_pNodeStack.get(),
+              sizeof(TChessboard) * NODE_STACK_SIZE);
+  for (int i = 0; i < NODE_STACK_SIZE; ++i) context->m_pNodeStack[i].m_pSearchContext = context;
+  CopySearchState(context->m_State, source->m_State);
+  context->m_State->m_pOwnerNode = owner;
+  context->m_State->m_pRootNode = owner;
+  return context;
+}
+
+TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key) {
+  auto it = state.m_MultithreadingLevels.upper_bound(key);
+  return it == state.m_MultithreadingLevels.end() ? nullptr : it->second;
+}
+
+std::uint8_t TakeNextMoveIndex(TSharedMoveList& list) {
+  std::lock_guard lock(list.m_Mutex);
+  if (list.m_ucNextIndex < list.m_ucCount) return list.m_ucNextIndex++;
+  return list.m_ucCount;
+}
+
+namespace {
+int FullMovesSinceRoot(const TChessboard* board) { return (board->m_usRootPlies - board->m_usPliesLeft) / 2; }
+}  // namespace
+
+std::int32_t ComputeLevelSlotBase(const TChessboard* board) {
+  const int n = FullMovesSinceRoot(board);
+  const std::int32_t a = board->m_pSearchContext->m_State->m_ucWorkersPerLevel;
+  std::int32_t c = a;
+  const TChessProblem* problem = board->m_pProblem;
+  if (problem) {
+    if (problem->m_nSchedulerLevels > 1 && problem->m_pScheduler) {
+      const auto s = static_cast<std::int32_t>(problem->m_pScheduler->m_uiThreadCount);
+      if (s > 1 && s < a) c = s;
+    }
+    if (problem->m_bSecondPass) c = 2;
+  }
+  std::int32_t f = 0, d = a;
+  for (int i = 0; i < n - 1; ++i) {
+    f = d;
+    d = d * (c + 1);
+  }
+  return d + (board->m_pSearchContext->m_State->m_shSlotId - f) * c;
+}
+
+bool IsWithinLevelSlotRange(const TChessboard* board, std::int16_t slotId) {
+  const TChessProblem* problem = board->m_pProblem;
+  const int levels = problem ? problem->m_nMultithreadingLevels : 0;
+  if (FullMovesSinceRoot(board) >= levels) return false;
+  const std::int32_t base = ComputeLevelSlotBase(board);
+  std::int32_t extra = 0;
+  if (problem && problem->m_nSchedulerLevels > 1 && problem->m_pScheduler)
+    extra = static_cast<std::int32_t>(problem->m_pScheduler->m_uiThreadCount);
+  return base <= slotId && slotId <= base + extra;
+}

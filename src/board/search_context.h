@@ -1,0 +1,213 @@
+#pragma once
+// TSearchContext: the per-thread working memory of the search. It owns the
+// stack of child boards on which moves are made and the search state shared
+// by every node of the thread. A context belongs to one thread; a board
+// handed to another thread gets a clone (CopyChessboard).
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "board/short_square_list.h"
+
+inline constexpr int NODE_STACK_SIZE = 600;  // bounds a line to 599 plies
+inline constexpr int OVERFLOW_SLOTS = 17;
+inline constexpr std::uint16_t OVERFLOW_NOT_IN_USE = 0xFFFF;
+
+struct TMultithreadingLevel;  // owned by the threading code
+
+// One small record of the kept-blocked bookkeeping (appended by other subsystems).
+struct TSearchStateRecord {
+  std::uint32_t m_uiA;
+  std::uint32_t m_uiB;
+};
+
+// The part of the search state that is copied as one block.
+struct TSearchStatePlain {
+  TChessboard* m_pOwnerNode;
+  TChessboard* m_pRootNode;
+  std::uint16_t m_usOverflowSlot;
+  std::int16_t m_shSlotId;
+  std::uint8_t m_ucWorkersPerLevel;
+
+  // Parameters of the special heuristics.
+  bool m_bDontLetKingMoveStrict;
+  bool m_bDontLetKingMoveAllowExceptions;
+  bool m_bExtEdgeStrict;
+  bool m_bAssertSurroundedStrict;
+  std::int8_t m_cKeepNearCornerDistance;
+  std::uint8_t m_ucRelaxOnCapturedFigures;
+  bool m_bRelaxOnCapturedPawnsToo;
+  bool m_bRelaxForExtEdgeOnly;
+  bool m_bRelaxOnAdvancedPawn;
+  bool m_bSkipDeferCheckIfNoBalanceChange;
+  bool m_bAutoDynamicRelaxation;
+  bool m_bRelaxEdgeAfterCapture;
+  bool m_bRelaxEdgeAfterCaptureWider;
+  bool m_bKeepEdgeAfterQueenPromotion;
+  std::uint16_t m_usDeferCheckMoves;
+  std::uint16_t m_usDeferCheckMark;
+  std::uint16_t m_usDeferCheckFromPly;
+  bool m_bEdgeInclCorner;
+  std::uint8_t m_ucDontLoseFiguresPawns;
+  std::uint8_t m_ucMainDiagonalBlackPiece;
+  std::uint8_t m_ucKeySquare;  // above 63: none
+  std::uint8_t m_ucKeyWhiteFigureSquare;
+  std::uint8_t m_ucKeyWhiteFigurePinnedSquare;
+  bool m_bKeyWhiteFigureIsRook;
+  std::uint8_t m_ucKeyWhiteFigureRookMode;
+  std::uint8_t m_ucSaveQueenRookMode;
+  bool m_bSaveQueenRookDynamic;
+  std::uint16_t m_usSaveFigureMark;
+  std::uint8_t m_ucPromotionSeen;
+  bool m_bRelaxBlackQueenCheckFirst;
+  bool m_bDontLetPromotedStrict;
+  bool m_bApplyDLFUDynamically;
+  std::int8_t m_cForcedMateLevel;
+  std::int8_t m_cForcedMateStartLevel;
+  std::int8_t m_cForcedMateWithOtherHeuristics;
+  bool m_bForcedMateCycleTwice;
+  bool m_bForcedMateInitialEdgePass;
+  std::uint32_t m_uForcedMateSavedHeuristics;
+  std::uint8_t m_ucCaptureKnightState;
+  bool m_bRegisterProbeSearch;
+
+  // Kept-blocked list bookkeeping of SH_DONTLETFIGUREUNBLOCK.
+  std::uint8_t m_ucKeptBlockedCount;
+  std::uint8_t m_ucKeptBlockedListedSquares[8];
+  std::uint8_t m_ucKeptBlockedRootSquares[8];
+  bool m_bKeptBlockedEffective;
+  bool m_bKeptBlockedPawnsAllowed;
+  bool m_bKeptBlockedSetAtRoot;
+  std::uint16_t m_usKeptBlockedStartPlies;
+  TShortSquareList m_DynamicKeptBlockedList;
+
+  // Single-queen-mate pattern.
+  std::uint32_t m_uiSingleQueenMateSquares;
+  std::uint8_t m_ucSingleQueenMateIndex;
+  std::int8_t m_cSingleQueenMateVariant;
+
+  std::int8_t m_cZugzwangQueenSquare;
+  std::int8_t m_cZugzwangRookSquare;
+  std::int8_t m_cGoalSquare;
+  TMove m_GoalFirstMove;
+  TMove m_FoundWhiteMove;
+  std::uint8_t m_ucTrackedPiece[6];
+  std::uint8_t m_ucHeuristicTable[64];  // filled with 0xFE
+
+  std::uint8_t m_ucKingAvoidSquares[23];
+  std::uint8_t m_ucKingAvoidCount;
+  TShortSquareList m_SquareLists[7];
+
+  std::int16_t m_shBlockBlackPawnsPly;
+  std::uint8_t m_ucQuickerMateNesting;
+  std::uint16_t m_usQuickerMateRegisterMoves;
+  std::uint8_t m_ucShortMateNesting;
+  bool m_bKeyFigureTestRunning;
+  std::uint8_t m_ucPauseByte;
+
+  // Per-ply arrays, index = plies remaining.
+  std::uint8_t m_ucPlyReportedMoveIndex[NODE_STACK_SIZE];
+  std::uint8_t m_ucPlyMoveIndex[NODE_STACK_SIZE];
+  std::uint8_t m_ucPlyMoveCount[NODE_STACK_SIZE];
+  TMove* m_pPlyMoveList[NODE_STACK_SIZE];
+  std::uint16_t m_usPlyMaxValues[NODE_STACK_SIZE];
+
+  std::uint16_t m_usSharedLogFile;  // non-zero: the log file belongs to another context
+  std::FILE* m_pMovesLogFile;
+
+  // Lists filled by the root preparation.
+  std::uint8_t m_ucPosTypeMenSquares[64];
+  std::uint8_t m_ucPosTypeMenCount;
+  std::uint8_t m_ucBlockedPawnSquares[64];
+  std::uint8_t m_ucBlockedPawnCount;
+  // Special-rules mode 3 restrictions of White's play.
+  std::uint8_t m_ucForbiddenTargetSquares[23];
+  std::uint8_t m_ucForbiddenTargetCount;
+  std::uint8_t m_ucForbiddenPathSquares[64];
+  std::uint8_t m_ucForbiddenPathCount;
+
+  // Captured men of the line, indexed by the capture counters of the play flags.
+  std::uint8_t m_ucBlackCaptureSquares[4];
+  std::uint8_t m_ucBlackCapturedCodes[4];
+  std::uint8_t m_ucWhiteCaptureSquares[4];
+  std::uint8_t m_ucWhiteCapturedCodes[4];
+};
+
+struct TSearchState {
+  std::vector<std::uint32_t> m_Values;
+  std::uint8_t m_ucValuesFlag = 0;
+  std::map<std::uint16_t, TMultithreadingLevel*> m_MultithreadingLevels;
+  std::recursive_mutex m_csSearchState;
+  std::vector<TSearchStateRecord> m_Records;
+  TSearchStatePlain m_Plain{};
+  // Optional arrays owned by the context. A clone gets its own copy.
+  std::unique_ptr<std::vector<std::uint32_t>> m_pOptionalVectorA, m_pOptionalVectorB, m_pOptionalVectorC;
+
+  TSearchStatePlain* operator->() { return &m_Plain; }
+  const TSearchStatePlain* operator->() const { return &m_Plain; }
+};
+
+struct TSearchContext {
+  struct FreeDeleter {
+    void operator()(TChessboard* p) const;
+  };
+  std::unique_ptr<TChessboard[], FreeDeleter> m_pNodeStack;
+  TSearchState m_State;
+  std::unique_ptr<TChessboard[], FreeDeleter> m_pOverflowBoards;
+
+  TSearchContext() = default;
+  TSearchContext(const TSearchContext&) = delete;
+  TSearchContext& operator=(const TSearchContext&) = delete;
+  ~TSearchContext();
+
+  // The slot on which the child of a node with `pliesLeft` plies is made.
+  TChessboard* ChildSlot(int pliesLeft) {
+    const std::uint16_t overflow = m_State->m_usOverflowSlot;
+    if (overflow != OVERFLOW_NOT_IN_USE && pliesLeft <= overflow) return &m_pOverflowBoards[overflow];
+    return &m_pNodeStack[pliesLeft];
+  }
+};
+
+// The move list a multithreading level hands to its workers.
+struct TSharedMoveList {
+  TMove m_Moves[MAX_MOVES];
+  std::uint8_t m_ucCount = 0;
+  std::uint8_t m_ucNextIndex = 0;
+  std::mutex m_Mutex;
+};
+
+// Allocates a context owned by `owner` (root board := owner; the caller sets
+// m_pOwnerNode). Throws std::runtime_error "Cannot allocate memory".
+TSearchContext* AllocateSearchContext(TChessboard* owner);
+// A new context for `owner` with a copy of the source's node stack and state.
+TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* owner);
+
+void InitSearchState(TSearchState& state);
+void DestroySearchState(TSearchState& state);
+TSearchState& CopySearchState(TSearchState& destination, const TSearchState& source);
+void CopyConstructSearchState(TSearchState& destination, const TSearchState& source);
+void ResetPerPlyArrays(TSearchState& state);
+// Resets the thread's solver block.
+void ResetSolverState(TSearchState& state, int mode);
+
+// The level registered under the smallest key strictly greater than `key`.
+TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key);
+// Under the list's mutex: the next index, or the count when exhausted.
+std::uint8_t TakeNextMoveIndex(TSharedMoveList& list);
+std::int32_t ComputeLevelSlotBase(const TChessboard* board);
+bool IsWithinLevelSlotRange(const TChessboard* board, std::int16_t slotId);
+
+// Child slot of a board, by the rule above; the board must have a context.
+inline TChessboard* ChildSlotOf(const TChessboard* board) {
+  return board->m_pSearchContext->ChildSlot(board->m_usPliesLeft);
+}
+
+// The state the progress panel shows; cleared under the mutex before a state dies.
+extern TSearchState* g_pDisplayedSearchState;
+extern std::mutex g_DisplayedSearchStateMutex;

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/search_context.h"
+
+namespace {
+struct BoardWithContext {
+  TChessboard board{true};
+  ~BoardWithContext() { FreeSearchContext(&board); }
+};
+}  // namespace
+
+TEST(SearchContext, ChildSlotRule) {
+  BoardWithContext owner;
+  TSearchContext* ctx = owner.board.m_pSearchContext;
+  EXPECT_EQ(ctx->ChildSlot(7), &ctx->m_pNodeStack[7]);
+  ctx->m_State->m_usOverflowSlot = 3;
+  EXPECT_EQ(ctx->ChildSlot(3), &ctx->m_pOverflowBoards[3]);
+  EXPECT_EQ(ctx->ChildSlot(4), &ctx->m_pNodeStack[4]);
+}
+
+TEST(SearchContext, NewContextIsOwnedAndInitialised) {
+  BoardWithContext owner;
+  const auto& p = owner.board.m_pSearchContext->m_State.m_Plain;
+  EXPECT_EQ(p.m_pOwnerNode, &owner.board);
+  EXPECT_EQ(p.m_pRootNode, &owner.board);
+  EXPECT_EQ(p.m_usOverflowSlot, OVERFLOW_NOT_IN_USE);
+  EXPECT_EQ(p.m_cZugzwangQueenSquare, -1);
+  EXPECT_EQ(p.m_ucPlyMoveIndex[10], 0xFF);
+  EXPECT_EQ(p.m_ucHeuristicTable[63], 0xFE);
+}
+
+TEST(SearchContext, FindMultithreadingLevelTakesNearestAbove) {
+  TSearchState state;
+  InitSearchState(state);
+  auto* nine = reinterpret_cast<TMultithreadingLevel*>(0x9);
+  auto* fifteen = reinterpret_cast<TMultithreadingLevel*>(0xF);
+  state.m_MultithreadingLevels[9] = nine;
+  state.m_MultithreadingLevels[15] = fifteen;
+  EXPECT_EQ(FindMultithreadingLevel(state, 9), fifteen);
+  EXPECT_EQ(FindMultithreadingLevel(state, 8), nine);
+  EXPECT_EQ(FindMultithreadingLevel(state, 15), nullptr);
+  state.m_MultithreadingLevels.clear();
+}
+
+TEST(SearchContext, TakeNextMoveIndexHandsOutEachIndexOnce) {
+  TSharedMoveList list;
+  list.m_ucCount = 3;
+  EXPECT_EQ(TakeNextMoveIndex(list), 0);
+  EXPECT_EQ(TakeNextMoveIndex(list), 1);
+  EXPECT_EQ(TakeNextMoveIndex(list), 2);
+  EXPECT_EQ(TakeNextMoveIndex(list), 3);
+  EXPECT_EQ(TakeNextMoveIndex(list), 3);
+
+  TSharedMoveList shared;
+  shared.m_ucCount = 200;
+  std::vector<int> seen(200, 0);
+  std::vector<std::thread> workers;
+  std::mutex seenMutex;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&] {
+      for (std::uint8_t i; (i = TakeNextMoveIndex(shared)) < 200;) {
+        std::lock_guard lock(seenMutex);
+        ++seen[i];
+      }
+    });
+  for (auto& w : workers) w.join();
+  for (int count : seen) EXPECT_EQ(count, 1);
+}
+
+TEST(SearchContext, LevelSlotBase) {
+  BoardWithContext owner;
+  TChessboard& b = owner.board;
+  b.m_pSearchContext->m_State->m_ucWorkersPerLevel = 4;
+  b.m_usRootPlies = 9;
+  b.m_usPliesLeft = 7;  // n = 1
+  b.m_pSearchContext->m_State->m_shSlotId = 2;
+  EXPECT_EQ(ComputeLevelSlotBase(&b), 4 + 4 * 2);
+  b.m_usPliesLeft = 5;  // n = 2
+  b.m_pSearchContext->m_State->m_shSlotId = 6;
+  EXPECT_EQ(ComputeLevelSlotBase(&b), 20 + 4 * (6 - 4));
+}
+
+TEST(SearchContext, CloneIsIndependentOfSource) {
+  auto* source = new BoardWithContext;
+  source->board.m_pSearchContext->m_State.m_pOptionalVectorA = std::make_unique<std::vector<std::uint32_t>>(3, 7u);
+  source->board.m_pSearchContext->m_pNodeStack[5].m_usPliesLeft = 5;
+  TChessboard copy;
+  CopyChessboard(&copy, &source->board);
+  ASSERT_NE(copy.m_pSearchContext, source->board.m_pSearchContext);
+  for (int i = 0; i < NODE_STACK_SIZE; ++i)
+    ASSERT_EQ(copy.m_pSearchContext->m_pNodeStack[i].m_pSearchContext, copy.m_pSearchContext);
+  EXPECT_EQ(copy.m_pSearchContext->m_State->m_pOwnerNode, &copy);
+  EXPECT_EQ(copy.m_pSearchContext->m_State->m_pRootNode, &copy);
+  delete source;  // frees the source context
+  EXPECT_EQ(copy.m_pSearchContext->m_pNodeStack[5].m_usPliesLeft, 5);
+  ASSERT_TRUE(copy.m_pSearchContext->m_State.m_pOptionalVectorA);
+  EXPECT_EQ(copy.m_pSearchContext->m_State.m_pOptionalVectorA->at(2), 7u);
+  FreeSearchContext(&copy);
+}
