@@ -1,0 +1,173 @@
+#include "platform/private_profile.h"
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The lines of the file without their line ends; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  if (in.bad()) return std::nullopt;
+  return lines;
+}
+
+// The section name when the line is a section header.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+  line = TrimBlanks(line);
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  const auto close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return TrimBlanks(line.substr(1, close - 1));
+}
+
+// The key of a key line; nullopt for comments, blank lines and lines without '='.
+std::optional<std::string_view> KeyOf(std::string_view line) {
+  const std::string_view trimmed = TrimBlanks(line);
+  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return TrimBlanks(line.substr(0, equals));
+}
+
+struct TKeyPosition {
+  std::optional<std::size_t> m_SectionLine;  // the header line of the section
+  std::optional<std::size_t> m_KeyLine;      // the line of the key
+  std::size_t m_EndOfSection = 0;            // one past the last non-blank line of the section
+};
+
+TKeyPosition FindKey(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
+  TKeyPosition position;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (const auto name = SectionOf(lines[i])) {
+      if (inSection) break;  // only the first section of that name counts
+      inSection = EqualNoCase(*name, section);
+      if (inSection) {
+        position.m_SectionLine = i;
+        position.m_EndOfSection = i + 1;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    if (!TrimBlanks(lines[i]).empty()) position.m_EndOfSection = i + 1;
+    if (const auto name = KeyOf(lines[i]); name && !position.m_KeyLine && EqualNoCase(*name, key))
+      position.m_KeyLine = i;
+  }
+  return position;
+}
+
+bool WriteLines(const std::vector<std::string>& lines, const std::string& path) {
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  return WriteFileReplacing(path, text);
+}
+
+bool IsNameSound(std::string_view name, char forbidden) {
+  const std::string_view trimmed = TrimBlanks(name);
+  return !trimmed.empty() && name.find('\n') == std::string_view::npos && name.find('\r') == std::string_view::npos &&
+         name.find(forbidden) == std::string_view::npos && trimmed.front() != ';' && trimmed.front() != '[';
+}
+
+}  // namespace
+
+std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                              const std::string& path) {
+  const auto lines = ReadLines(path);
+  if (!lines) return defaultValue;
+  const TKeyPosition position = FindKey(*lines, section, key);
+  if (!position.m_KeyLine) return defaultValue;
+  const std::string_view line = (*lines)[*position.m_KeyLine];
+  std::string_view value = TrimBlanks(line.substr(line.find('=') + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value.remove_prefix(1);
+    value.remove_suffix(1);
+  }
+  return std::string(value);
+}
+
+std::int32_t ReadProfileInt(const std::string& section, const std::string& key, std::int32_t defaultValue,
+                            const std::string& path) {
+  const auto lines = ReadLines(path);
+  if (!lines) return defaultValue;
+  const TKeyPosition position = FindKey(*lines, section, key);
+  if (!position.m_KeyLine) return defaultValue;
+  const std::string_view line = (*lines)[*position.m_KeyLine];
+  std::string_view value = TrimBlanks(line.substr(line.find('=') + 1));
+  bool negative = false;
+  if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
+    negative = value.front() == '-';
+    value.remove_prefix(1);
+  }
+  long long number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+    if (number > static_cast<long long>(INT_MAX) + 1) number = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) number = -number;
+  if (number > INT_MAX) number = INT_MAX;
+  return static_cast<std::int32_t>(number);
+}
+
+bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
+                        const std::string& path) {
+  if (!IsNameSound(section, ']') || !IsNameSound(key, '=')) return false;
+  if (value.find('\n') != std::string::npos || value.find('\r') != std::string::npos) return false;
+  std::vector<std::string> lines;
+  if (auto existing = ReadLines(path)) lines = std::move(*existing);
+  std::string keyLine = std::string(TrimBlanks(key)) + "=" + value;
+  const TKeyPosition position = FindKey(lines, section, key);
+  if (position.m_KeyLine) {
+    lines[*position.m_KeyLine] = std::move(keyLine);
+  } else if (position.m_SectionLine) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position.m_EndOfSection), std::move(keyLine));
+  } else {
+    lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
+    lines.push_back(std::move(keyLine));
+  }
+  return WriteLines(lines, path);
+}
+
+bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path) {
+  auto lines = ReadLines(path);
+  if (!lines) return true;
+  const TKeyPosition position = FindKey(*lines, section, key);
+  if (!position.m_KeyLine) return true;
+  lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*position.m_KeyLine));
+  return WriteLines(*lines, path);
+}

@@ -1,0 +1,72 @@
+#include "platform/processors.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/critical_section.h"
+#include "platform/memory_status.h"
+#include "platform/ticks.h"
+
+namespace {
+
+TEST(Processors, CountsAreSensible) {
+  const unsigned logical = CountLogicalProcessors();
+  const unsigned physical = CountPhysicalCores();
+  EXPECT_GE(logical, 1u);
+  EXPECT_GE(physical, 1u);
+  EXPECT_LE(physical, logical);
+}
+
+TEST(Processors, CacheCanPlayAnotherMachine) {
+  SetCachedProcessorCounts(300, 600);
+  EXPECT_EQ(GetNumberOfProcessorCores(false), 300u);
+  EXPECT_EQ(GetNumberOfProcessorCores(true), 600u);
+  EXPECT_EQ(GetNumberOfProcessorCores(true, false), CountLogicalProcessors());
+  SetCachedProcessorCounts(0, 0);
+  EXPECT_EQ(GetNumberOfProcessorCores(false), CountPhysicalCores());
+}
+
+TEST(Processors, ThreadCountsAreClampedToTheMachine) {
+  SetCachedProcessorCounts(2, 4);
+  EXPECT_EQ(ClampThreadCountToMachine(0), 0u);
+  EXPECT_EQ(ClampThreadCountToMachine(3), 3u);
+  EXPECT_EQ(ClampThreadCountToMachine(255), 4u);
+  SetCachedProcessorCounts(0, 0);
+}
+
+TEST(MemoryStatus, MemoryFiguresAndClamp) {
+  const std::uint64_t physical = GetPhysicalMemoryBytes();
+  ASSERT_GT(physical, 0u);
+  EXPECT_GT(GetProcessResidentBytes(), 0u);
+  const std::int64_t physicalMB = static_cast<std::int64_t>(physical >> 20);
+  EXPECT_EQ(ClampMemoryMBToMachine(-1), -1);
+  EXPECT_EQ(ClampMemoryMBToMachine(1), 1);
+  EXPECT_EQ(ClampMemoryMBToMachine(physicalMB * 4), physicalMB);
+}
+
+TEST(Ticks, AreMonotonic) {
+  const std::uint64_t before = GetTickCount64();
+  SleepMilliseconds(2);
+  EXPECT_GE(GetTickCount64(), before + 2);
+}
+
+TEST(CriticalSection, ExcludesOtherThreadsAndMayBeReentered) {
+  TCriticalSection section(4000);
+  long counter = 0;  // guarded by the section only
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20000; ++i) {
+        std::lock_guard outer(section);
+        std::lock_guard inner(section);  // re-entry by the holder must not deadlock
+        ++counter;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counter, 80000);
+}
+
+}  // namespace
