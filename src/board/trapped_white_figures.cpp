@@ -1,0 +1,277 @@
+#include "board/trapped_white_figures.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "board/attack_tests.h"
+#include "board/attacker_lists.h"
+#include "board/board_summary.h"
+#include "board/frozen_squares.h"
+
+namespace {
+
+// TODO(special-heuristic choice): CanWhiteManOnSquareMove. Until it exists
+// every White man counts as movable, so no figure is called trapped because
+// of a man it could not pass.
+bool CanWhiteManOnSquareMove(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return true; }
+
+// TODO(special-heuristic choice): CanBlackPawnCaptureOnSquareSafely. Until it
+// exists no pawn capture counts as safe, so a rook is not looked past a
+// guarded Black figure on the strength of it.
+bool CanBlackPawnCaptureOnSquareSafely(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }
+
+enum class TLine { Closed, Escape };
+
+// Which square test the family asks: frozen (trapped) or blocked pawn (shut in).
+enum class TTest { Frozen, BlockedPawn };
+
+constexpr int BOARD_EDGE = 7;
+constexpr int LAST_GUARDABLE_RANK = 5;
+
+struct TStep {
+  int df, dr;
+};
+constexpr TStep KnightTargets[] = {{-1, -2}, {+1, -2}, {-2, -1}, {+2, -1}, {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
+constexpr TStep BishopDirections[] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
+constexpr TStep RookDirections[] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
+
+constexpr bool IsEdge(int coordinate) { return coordinate == 0 || coordinate == BOARD_EDGE; }
+constexpr int EdgeCount(int file, int rank) { return (IsEdge(file) ? 1 : 0) + (IsEdge(rank) ? 1 : 0); }
+
+TFigureCode At(const TChessboard* board, int file, int rank) { return board->m_ucSquares[SquareAt(file, rank)]; }
+
+bool Holds(const TChessboard* board, int file, int rank, TFigureCode code) {
+  return OnBoard(file, rank) && At(board, file, rank) == code;
+}
+
+bool PassesTest(const TChessboard* board, int file, int rank, TTest test) {
+  return test == TTest::Frozen ? IsSquareFrozenForWhite(board, file, rank) : IsBlockedWhitePawn(board, file, rank);
+}
+
+// From a frozen square (file, rank) on: an occupied one closes the line; an
+// empty one lets the figure slide on until it leaves the board or meets an
+// occupied frozen square (closed), or reaches a square that is not frozen and
+// holds no White man stuck there (escape).
+TLine FrozenSlide(const TChessboard* board, int file, int rank, TStep step) {
+  for (;;) {
+    if (At(board, file, rank) != EMPTY) return TLine::Closed;
+    file += step.df;
+    rank += step.dr;
+    if (!OnBoard(file, rank)) return TLine::Closed;
+    if (IsSquareFrozenForWhite(board, file, rank)) continue;
+    const TFigureCode code = At(board, file, rank);
+    if (!IsWhite(code)) return TLine::Escape;
+    return CanWhiteManOnSquareMove(board, file, rank) ? TLine::Escape : TLine::Closed;
+  }
+}
+
+// Lifting a man for the in-place test: its square is emptied and its count
+// lowered; a lifted first White rook, bishop or knight hands its list place
+// to the second. Kings have no count.
+void LiftMan(TChessboard* board, int square) {
+  const TFigureCode code = board->m_ucSquares[square];
+  board->m_ucSquares[square] = EMPTY;
+  int index;
+  std::uint8_t* list = nullptr;
+  switch (code) {
+    case WHITE_QUEEN:
+      index = FC_WHITE_QUEENS;
+      break;
+    case BLACK_QUEEN:
+      index = FC_BLACK_QUEENS;
+      break;
+    case WHITE_ROOK:
+      index = FC_WHITE_ROOKS;
+      list = board->m_ucWhiteRooks;
+      break;
+    case BLACK_ROOK:
+      index = FC_BLACK_ROOKS;
+      break;
+    case WHITE_BISHOP:
+      index = FC_WHITE_BISHOPS;
+      list = board->m_ucWhiteBishops;
+      break;
+    case BLACK_BISHOP:
+      index = FC_BLACK_BISHOPS;
+      break;
+    case WHITE_KNIGHT:
+      index = FC_WHITE_KNIGHTS;
+      list = board->m_ucWhiteKnights;
+      break;
+    case BLACK_KNIGHT:
+      index = FC_BLACK_KNIGHTS;
+      break;
+    case WHITE_PAWN:
+      index = FC_WHITE_PAWNS;
+      break;
+    case BLACK_PAWN:
+      index = FC_BLACK_PAWNS;
+      break;
+    default:
+      return;  // empty, kings (no count), 0xA2 (never counted)
+  }
+  if (list != nullptr && board->m_bWhiteListsValid && board->m_ucFigureCounts[index] > 1 && list[0] == square)
+    list[0] = list[1];
+  if (board->m_ucFigureCounts[index] > 0) --board->m_ucFigureCounts[index];
+}
+
+bool IsWhiteBishopClosedIn(TChessboard* board, int file, int rank, TTest test, int depth);
+
+// The bishop is tried on the edge square (toFile, toRank) next to it, as if
+// it had gone there, and asked the same question there. The board comes
+// back exactly as it was.
+TLine TryBishopOnEdgeSquare(TChessboard* board, int file, int rank, int toFile, int toRank, TTest test, int depth) {
+  // Geometry keeps the recursion to one level: from an edge square beside the
+  // corner region no reflected square lies on an edge again.
+  assert(depth == 0);
+  const TChessboard saved = *board;
+  const int from = SquareAt(file, rank);
+  const int to = SquareAt(toFile, toRank);
+  LiftMan(board, from);
+  LiftMan(board, to);
+  PutFigure(board, to, WHITE_BISHOP);
+  const bool closedIn = IsWhiteBishopClosedIn(board, toFile, toRank, test, depth + 1);
+  *board = saved;
+  return closedIn ? TLine::Closed : TLine::Escape;
+}
+
+TLine BishopDirection(TChessboard* board, int file, int rank, TStep step, TTest test, int depth) {
+  const int yFile = file + step.df;
+  const int yRank = rank + step.dr;
+  if (!OnBoard(yFile, yRank)) return TLine::Closed;
+  if (PassesTest(board, yFile, yRank, test))
+    // A blocked pawn is a man: it closes the line without a slide.
+    return test == TTest::Frozen ? FrozenSlide(board, yFile, yRank, step) : TLine::Closed;
+  const int edges = EdgeCount(yFile, yRank);
+  if (edges == 2) return TLine::Closed;  // a corner leads nowhere
+  if (edges == 0) return TLine::Escape;
+  // Y lies on one edge: the next diagonal step from it reflects off that edge.
+  const int zFile = IsEdge(yRank) ? file + 2 * step.df : file;
+  const int zRank = IsEdge(yRank) ? rank : rank + 2 * step.dr;
+  if (PassesTest(board, zFile, zRank, test)) return TLine::Closed;
+  if (EdgeCount(zFile, zRank) == 0) return TLine::Escape;
+  return TryBishopOnEdgeSquare(board, file, rank, yFile, yRank, test, depth);
+}
+
+bool IsWhiteBishopClosedIn(TChessboard* board, int file, int rank, TTest test, int depth) {
+  for (const TStep step : BishopDirections)
+    if (BishopDirection(board, file, rank, step, test, depth) == TLine::Escape) return false;
+  return true;
+}
+
+// A Black pawn on S is protected when Black can retake there.
+bool IsBlackPawnProtected(const TChessboard* board, int file, int rank) {
+  const int square = SquareAt(file, rank);
+  const int king = board->BlackKingSquare();
+  const bool kingNext = KingDistance(king, square) == 1;
+  const std::int8_t checker = board->m_cBlackKingChecker;
+  if (checker >= 0 && checker != square) {
+    // In check only the king can be counted on; judge S with the king gone
+    // from its square, as it would be after taking.
+    if (!kingNext) return false;
+    TChessboard probe = *board;
+    probe.m_ucSquares[king] = EMPTY;
+    return !IsSquareAttackedByWhiteScanning(&probe, file, rank);
+  }
+  if (kingNext && !IsSquareAttackedByWhite(board, file, rank)) return true;
+  std::uint8_t attacker;
+  return FindUnpinnedBlackAttacker(board, file, rank, &attacker);
+}
+
+// Step 3 of the rook scan: a protected Black pawn that White attacks with at
+// most one man closes the line.
+bool DoesBlackPawnCloseLine(const TChessboard* board, int file, int rank) {
+  if (!IsBlackPawnProtected(board, file, rank)) return false;
+  TAttackerList attackers;
+  return ListUnpinnedWhiteAttackers(board, file, rank, attackers) <= 1;
+}
+
+// A pawn-guarded square on the line is looked past when Black's pawns can
+// retake there: two pawns side by side above it, or one that can do so safely.
+bool CanRookLookPast(const TChessboard* board, int file, int rank) {
+  if (file > 0 && file < BOARD_EDGE && rank <= LAST_GUARDABLE_RANK && At(board, file - 1, rank + 1) == BLACK_PAWN &&
+      At(board, file + 1, rank + 1) == BLACK_PAWN)
+    return true;
+  for (const int side : {-1, +1}) {
+    const int pawnFile = file + side;
+    if (Holds(board, pawnFile, rank + 1, BLACK_PAWN) && CanBlackPawnCaptureOnSquareSafely(board, pawnFile, rank + 1))
+      return true;
+  }
+  return false;
+}
+
+// Step 7: the rook's line runs into its own king on the first rank, which
+// cannot leave because the Black pawn in front of it is guarded and nothing
+// White can take that pawn.
+bool IsKingBehindGuardedPawn(const TChessboard* board, int file, int rank) {
+  if (rank != 0 || At(board, file, rank) != WHITE_KING || At(board, file, rank + 1) != BLACK_PAWN) return false;
+  if (!IsSquareAttackedByBlackWithoutKing(board, file, rank + 1)) return false;
+  std::uint8_t attacker;
+  return !FindUnpinnedWhiteAttacker(board, file, rank + 1, &attacker);
+}
+
+TLine RookDirection(const TChessboard* board, int file, int rank, TStep step, TTest test) {
+  int f = file + step.df;
+  int r = rank + step.dr;
+  while (OnBoard(f, r)) {
+    const TFigureCode code = At(board, f, r);
+    bool goOn = false;  // otherwise step 7
+    if (test == TTest::Frozen) {
+      if (IsSquareFrozenForWhite(board, f, r)) return FrozenSlide(board, f, r, step);
+      if (code == BLACK_PAWN) {
+        if (DoesBlackPawnCloseLine(board, f, r)) return TLine::Closed;
+      } else if (code == BLACK_BISHOP || code == BLACK_KNIGHT) {
+        if (IsSquareGuardedByBlackPawn(board, f, r)) return TLine::Closed;
+      } else if (IsBlack(code)) {
+        goOn = IsSquareGuardedByBlackPawn(board, f, r) && CanRookLookPast(board, f, r);
+      }
+    } else {
+      if (IsBlockedWhitePawn(board, f, r)) return TLine::Closed;
+      const bool guarded = IsSquareGuardedByBlackPawn(board, f, r);
+      if (code == BLACK_PAWN) {
+        if (guarded || DoesBlackPawnCloseLine(board, f, r)) return TLine::Closed;
+      } else if (code == BLACK_BISHOP || code == BLACK_KNIGHT) {
+        if (guarded) return TLine::Closed;
+      } else {
+        goOn = guarded && CanRookLookPast(board, f, r);
+      }
+    }
+    if (!goOn) return IsKingBehindGuardedPawn(board, f, r) ? TLine::Closed : TLine::Escape;
+    f += step.df;
+    r += step.dr;
+  }
+  return TLine::Closed;
+}
+
+bool IsWhiteRookClosedIn(const TChessboard* board, int file, int rank, TTest test) {
+  for (const TStep step : RookDirections)
+    if (RookDirection(board, file, rank, step, test) == TLine::Escape) return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsWhiteBishopTrapped(TChessboard* board, int file, int rank) {
+  return IsWhiteBishopClosedIn(board, file, rank, TTest::Frozen, 0);
+}
+
+bool IsWhiteKnightTrapped(const TChessboard* board, int file, int rank) {
+  for (const TStep step : KnightTargets) {
+    const int f = file + step.df;
+    const int r = rank + step.dr;
+    if (OnBoard(f, r) && !IsSquareFrozenForWhite(board, f, r)) return false;
+  }
+  return true;
+}
+
+bool IsWhiteRookTrapped(const TChessboard* board, int file, int rank) {
+  return IsWhiteRookClosedIn(board, file, rank, TTest::Frozen);
+}
+
+bool IsWhiteBishopShutInByOwnPawns(TChessboard* board, int file, int rank) {
+  return IsWhiteBishopClosedIn(board, file, rank, TTest::BlockedPawn, 0);
+}
+
+bool IsWhiteRookShutInByOwnPawns(const TChessboard* board, int file, int rank) {
+  return IsWhiteRookClosedIn(board, file, rank, TTest::BlockedPawn);
+}
