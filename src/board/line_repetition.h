@@ -1,0 +1,19 @@
+#pragma once
+// Repetition within the line: the boards of a line are linked through
+// m_pParent, so an earlier position is found by walking up two plies at a
+// time for as long as the moves on the way are reversible.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Black castling rights of a board, 0 to 3: 0 unless the Black king stands on
+// e8 here and on the root board with no move of the line landing on e8; then
+// 2 for the a8 rook and 1 for the h8 rook, each unmoved in the same sense.
+std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board);
+
+// True when the board repeats an earlier board of its line (same squares,
+// same Black castling rights, reached by reversible moves only) whose plies
+// remaining have the parity of this board's, are not 0 and are at most the
+// problem's stipulated ply count. Only the first equal board is looked at.
+bool RepeatsEarlierPositionOfLine(const TChessboard* board);

@@ -1,0 +1,39 @@
+#pragma once
+// White moves that can give check, found by geometry from the Black king's
+// square without making them: direct checks by the man's kind, and the moves
+// that leave a line between a White slider and the Black king (discovered
+// checks). Every checking move of a legal position is among the candidates;
+// some candidates may still be refused by make-move, whose checker field is
+// the final word.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// The most candidates one man can yield: a queen's 27 squares. A king's
+// discovered steps and castlings, a pawn's promotions and a rook's or
+// knight's discovered moves all stay below it.
+inline constexpr int FIGURE_CHECKING_MOVES_CAPACITY = 27;
+
+// White to move, the Black king not in check. Writes the candidates of the
+// White man on the square from out[0] (from, to and promotion byte; byte 3
+// untouched): its direct candidates, then its discovered ones without those
+// already listed. 0 when the square holds no White man.
+std::uint8_t AppendWhiteFigureCheckingMoves(const TChessboard* board, int square, TMove* out);
+
+// The candidates of every White man, squares a1 to h8 in order; out needs
+// room for MAX_MOVES entries.
+std::uint8_t GenerateWhiteCheckingMoves(const TChessboard* board, TMove* out);
+
+// True when a candidate of the White man on the square, made on the board's
+// child slot, leaves the Black king in check. With Black to move the question
+// is asked after a Black pass (made on the child slot; the trials then go to
+// the pass board's child slot); false when Black is in check and cannot pass,
+// or when no plies are left for the move.
+bool CanFigureGiveCheck(TChessboard* board, int square);
+
+// Black to move and not in check: copies the board into its child slot and
+// makes the Black pass there. Returns the pass board, or nullptr when Black
+// is in check or the board has no plies left (no pass is made then).
+TChessboard* MakeBlackPassOnChildSlot(TChessboard* board);
