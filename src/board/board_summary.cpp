@@ -116,6 +116,39 @@ void PutFigure(TChessboard* board, int square, TFigureCode code) {
   }
 }
 
+void LiftFigureFromSquare(TChessboard* board, int square) {
+  const TFigureCode code = board->m_ucSquares[square];
+  board->m_ucSquares[square] = EMPTY;
+  switch (code) {
+    case WHITE_PAWN:
+    case BLACK_PAWN:
+    case BLACK_BISHOP:
+    case BLACK_ROOK:
+    case BLACK_QUEEN:
+    case BLACK_KNIGHT:
+      DecrementCount(board, CountIndexOfKind(KindOf(code), IsWhite(code)));
+      break;
+    case WHITE_BISHOP:
+    case WHITE_ROOK:
+    case WHITE_KNIGHT: {
+      const int index = CountIndexOfKind(KindOf(code), true);
+      if (board->m_bWhiteListsValid) {
+        std::uint8_t* entries = code == WHITE_BISHOP ? board->m_ucWhiteBishops
+                                : code == WHITE_ROOK ? board->m_ucWhiteRooks
+                                                     : board->m_ucWhiteKnights;
+        if (board->m_ucFigureCounts[index] > 1 && entries[0] == square) entries[0] = entries[1];
+      }
+      DecrementCount(board, index);
+      break;
+    }
+    case WHITE_QUEEN:
+      DecrementCount(board, FC_WHITE_QUEENS);
+      break;
+    default:
+      break;  // kings, 0xA2 and unknown codes are not counted
+  }
+}
+
 bool RecomputeChessboardSummary(TChessboard* board, bool clear) {
   // Step 1.
   for (auto& count : board->m_ucFigureCounts) count = 0;

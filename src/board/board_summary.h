@@ -22,6 +22,12 @@
 // Empty, 0xA2 and unknown codes are only written: 0xA2 is never counted.
 void PutFigure(TChessboard* board, int square, TFigureCode code);
 
+// Lifts the man off the square for a test: empties it and lowers its count;
+// a listed White rook, bishop or knight leaves the lists (the second entry
+// moves up). Kings and 0xA2 only leave the square; no count ever wraps.
+// PutFigure puts the man back.
+void LiftFigureFromSquare(TChessboard* board, int square);
+
 // Rebuilds counts, king squares, White lists, both checkers and the Black
 // king's edge distance from the 64 squares, and clears the two capture
 // counters of m_ucPlayFlags. With clear set, also zeroes m_usNodeFlags and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/attack_tests.h"
 #include "board/board_summary.h"
 #include "random_positions.h"
 #include "test_positions.h"
@@ -335,6 +336,72 @@ TEST(BoardSummary, PutFigureAgreesWithRecomputation) {
     for (int k = 0; k < c[FC_WHITE_KNIGHTS]; ++k)
       EXPECT_EQ(built.m_ucWhiteKnights[k], board.m_ucWhiteKnights[k]) << fen;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The list rule: while valid, the first min(count, capacity) entries name
+// squares holding that White man.
+::testing::AssertionResult ListsNameTheirMen(const TChessboard& b) {
+  if (!b.m_bWhiteListsValid) return ::testing::AssertionSuccess();
+  const std::uint8_t* c = b.m_ucFigureCounts;
+  const struct {
+    const std::uint8_t* entries;
+    int count;
+    int capacity;
+    TFigureCode code;
+  } kinds[] = {{&b.m_ucWhiteQueen, c[FC_WHITE_QUEENS], 1, WHITE_QUEEN},
+               {b.m_ucWhiteRooks, c[FC_WHITE_ROOKS], 2, WHITE_ROOK},
+               {b.m_ucWhiteBishops, c[FC_WHITE_BISHOPS], 2, WHITE_BISHOP},
+               {b.m_ucWhiteKnights, c[FC_WHITE_KNIGHTS], 2, WHITE_KNIGHT}};
+  for (const auto& kind : kinds) {
+    if (kind.count > kind.capacity) return ::testing::AssertionFailure() << "valid lists with too many men";
+    for (int i = 0; i < kind.count; ++i)
+      if (kind.entries[i] >= 64 || b.m_ucSquares[kind.entries[i]] != kind.code)
+        return ::testing::AssertionFailure() << "entry " << i << " of code " << int(kind.code);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Lifting a man and putting it back keeps the summary true to the squares.
+TEST(BoardSummary, LiftAndPutBackKeepTheSummary) {
+  TRandomPositions positions(1103);
+  for (int i = 0; i < 200; ++i) {
+    TChessboard board;
+    const std::string fen = positions.Next(board, i % 2 == 0, {.captureOnlyPawns = true});
+    for (int s = 0; s < 64; ++s) {
+      const TFigureCode code = board.m_ucSquares[s];
+      if (code == EMPTY || KindOf(code) == KIND_KING) continue;
+      TChessboard lifted = board;
+      LiftFigureFromSquare(&lifted, s);
+      EXPECT_EQ(lifted.m_ucSquares[s], EMPTY);
+      TChessboard recomputed = lifted;
+      // Lifting may leave both kings in check; the counts are rebuilt before that is judged.
+      RecomputeChessboardSummary(&recomputed, false);
+      for (int k = 0; k < 10; ++k) ASSERT_EQ(lifted.m_ucFigureCounts[k], recomputed.m_ucFigureCounts[k]) << fen << s;
+      ASSERT_TRUE(ListsNameTheirMen(lifted)) << fen << " lifted " << s;
+      for (int t = 0; t < 64; ++t)
+        ASSERT_EQ(IsSquareAttackedByWhite(&lifted, FileOf(t), RankOf(t)),
+                  IsSquareAttackedByWhiteScanning(&lifted, FileOf(t), RankOf(t)))
+            << fen << " lifted " << s << " target " << t;
+      PutFigure(&lifted, s, code);
+      for (int k = 0; k < 10; ++k) ASSERT_EQ(lifted.m_ucFigureCounts[k], board.m_ucFigureCounts[k]) << fen << s;
+      ASSERT_EQ(lifted.m_bWhiteListsValid, board.m_bWhiteListsValid) << fen << s;
+      ASSERT_TRUE(ListsNameTheirMen(lifted)) << fen << " put back " << s;
+    }
+  }
+}
+
+TEST(BoardSummary, LiftingACaptureOnlyPawnLeavesTheCount) {
+  TChessboard board;
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/2x5/8/8/8/8/4K3 w"));
+  LiftFigureFromSquare(&board, Sq("c6"));
+  EXPECT_EQ(board.m_ucFigureCounts[FC_BLACK_PAWNS], 0);
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/2x2p2/8/8/8/8/4K3 w"));
+  LiftFigureFromSquare(&board, Sq("c6"));
+  EXPECT_EQ(board.m_ucFigureCounts[FC_BLACK_PAWNS], 1);
 }
 
 }  // namespace
