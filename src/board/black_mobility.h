@@ -1,0 +1,22 @@
+#pragma once
+// How free is Black? Counts of Black men with a legal move, and whether Black
+// can move without losing at once. With White to move they answer for the
+// position after a White pass (made on the child slot, White's check
+// ignored). After a White pass in check, the man giving that check counts as
+// able to move.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Number of Black men with a legal move. Without countPawnPushes, a pawn
+// 0x82 counts only by a capture or en passant.
+std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes);
+
+// 1 when some Black man other than a pawn 0x82 has a legal move, else 0.
+std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board);
+
+// True when some Black man has a move that make-move accepts and after which
+// the line is doubtful, or the moved man cannot be taken for free, no queen
+// line opens and White has no mate in one.
+bool CanBlackMoveAfterWhitePass(TChessboard* board);
