@@ -1,0 +1,73 @@
+#pragma once
+// The registry of loaded global registers (precalculated mate data by
+// position type), as far as make-move asks it.
+//
+// TODO(global register): the real registry with its loading on demand,
+// memory quota, packed buffers and data files replaces this. Until then no
+// register is ever loaded or registered, so every lookup finds nothing.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "board/chessboard.h"
+
+// Packed random-access buffer of a register's values.
+struct CRandomAccessPackedBufferBase {
+  bool m_bFileBacked = false;
+  // True when the buffer reads its blocks from an open file.
+  bool IsFileBacked() const { return m_bFileBacked; }
+};
+
+// Mate data of one position type.
+struct TGlobalRegister {
+  std::uint64_t m_nPosType = 0;
+  bool m_bLoaded = false;
+  std::FILE* m_pDiskFile = nullptr;  // values read from this open file
+  CRandomAccessPackedBufferBase* m_pPacked = nullptr;
+  bool m_bBlocked = false;  // cleared by the loader; lookups outside the getters need it clear
+
+  bool IsLoaded() const { return m_bLoaded; }
+  bool IsFileBacked() const { return m_pDiskFile != nullptr; }
+  CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPacked; }
+  bool IsBlocked() const { return m_bBlocked; }
+};
+
+struct TGlobalRegisterUse {
+  std::int32_t m_nUseCount = 0;
+  std::uint64_t m_nLastUseTick = 0;
+};
+
+struct TGlobalRegisterRegistry {
+  std::map<std::uint64_t, TGlobalRegister*> m_mapRegisters;  // guarded by m_csMap
+  std::atomic<std::uint8_t> m_ucPrecalcJobs{0};              // while non-zero, pins are not counted
+  std::map<TGlobalRegister*, TGlobalRegisterUse> m_mapUse;   // guarded by m_csUse
+  std::mutex m_csUse;
+  std::mutex m_csMap;
+};
+
+// The one registry of the process.
+extern TGlobalRegisterRegistry* g_GlobalRegisterRegistry;
+
+// Material-class code of a board with at most five men besides the kings
+// (one hex digit per man: White Q 1, R 2, B 3, N 4, P 5, Black q 6 .. p 10,
+// in that order, the whole doubled); 0 with more men or none.
+std::uint64_t GetPosType(const TChessboard* board);
+
+// The register of the board's position type, pinned for the caller, or
+// null. The caller hands a non-null result back with TouchGlobalRegister.
+TGlobalRegister* GetGlobalRegister(const TChessboard* board);
+
+// The loaded register usable at this node, pinned, or null.
+TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board);
+
+// Hands a pinned register back: one pin less and the last-use tick stamped
+// (left alone while a precalculation job runs, unless forced).
+void TouchGlobalRegister(TGlobalRegister* reg, bool force);
+
+// Under the registry's map lock: true when a register is registered under
+// exactly this code, is loaded, does not read its values from an open file
+// and is not blocked. Loads nothing and pins nothing.
+bool IsGlobalRegisterReadyForType(std::uint64_t posType);

@@ -1,0 +1,365 @@
+#include "board/make_black_move.h"
+
+#include <cassert>
+
+#include "board/attack_tests.h"
+#include "board/board_geometry.h"
+#include "board/board_summary.h"
+#include "board/candidate_generation_services.h"
+#include "board/castling_rights.h"
+#include "board/heuristics_key.h"
+#include "board/make_move_patterns.h"
+#include "board/material_analysis.h"
+#include "board/search_context.h"
+#include "board/short_mate_services.h"
+#include "board/special_heuristic_bits.h"
+
+namespace {
+
+using board_geometry::Abs;
+using board_geometry::AreAligned;
+using board_geometry::FirstManOnRay;
+using board_geometry::IsWalkClear;
+using board_geometry::Sign;
+
+constexpr int kBlackShortCastlingRook = 63;  // h8
+constexpr int kBlackLongCastlingRook = 56;   // a8
+
+int WhiteCountIndex(std::uint8_t kind) {
+  switch (kind) {
+    case KIND_QUEEN:
+      return FC_WHITE_QUEENS;
+    case KIND_ROOK:
+      return FC_WHITE_ROOKS;
+    case KIND_BISHOP:
+      return FC_WHITE_BISHOPS;
+    case KIND_KNIGHT:
+      return FC_WHITE_KNIGHTS;
+    case KIND_PAWN:
+      return FC_WHITE_PAWNS;
+    default:
+      return -1;
+  }
+}
+
+void AddChecker(std::int8_t& checker, int square) {
+  if (checker == CHECKER_NONE)
+    checker = static_cast<std::int8_t>(square);
+  else if (checker != square)
+    checker = CHECKER_DOUBLE;
+}
+
+bool BlackManChecks(const TChessboard* b, int square, int king) {
+  const int df = FileOf(king) - FileOf(square);
+  const int dr = RankOf(king) - RankOf(square);
+  switch (KindOf(b->m_ucSquares[square])) {
+    case KIND_PAWN:
+      return dr == -1 && Abs(df) == 1;
+    case KIND_KNIGHT:
+      return Abs(df) * Abs(dr) == 2;
+    case KIND_BISHOP:
+      return Abs(df) == Abs(dr) && df != 0 && IsWalkClear(b, square, king);
+    case KIND_ROOK:
+      return (df == 0) != (dr == 0) && IsWalkClear(b, square, king);
+    case KIND_QUEEN:
+      return square != king && AreAligned(square, king) && IsWalkClear(b, square, king);
+    default:
+      return false;
+  }
+}
+
+int DiscoveredBlackChecker(const TChessboard* b, int vacated, int king) {
+  if (vacated == king || !AreAligned(vacated, king) || !IsWalkClear(b, king, vacated)) return -1;
+  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
+  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
+  const int s = FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
+  if (s < 0) return -1;
+  const TFigureCode mask = (fileStep == 0 || rankStep == 0) ? BLACK_ROOK_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
+  return (b->m_ucSquares[s] & mask) == mask ? s : -1;
+}
+
+// Step 8: the men that give check to the White king after the move.
+std::int8_t FindWhiteKingChecker(const TChessboard* b, int checkingSquare, int from, int alsoVacated) {
+  const int king = b->WhiteKingSquare();
+  std::int8_t checker = CHECKER_NONE;
+  if (BlackManChecks(b, checkingSquare, king)) AddChecker(checker, checkingSquare);
+  const int d1 = DiscoveredBlackChecker(b, from, king);
+  if (d1 >= 0) AddChecker(checker, d1);
+  if (alsoVacated >= 0) {
+    const int d2 = DiscoveredBlackChecker(b, alsoVacated, king);
+    if (d2 >= 0) AddChecker(checker, d2);
+  }
+  return checker;
+}
+
+// Step 7: the Black king would stand in check along the line through the
+// vacated square.
+bool ExposesBlackKing(const TChessboard* b, int vacated) {
+  const int king = b->BlackKingSquare();
+  if (vacated == king || !AreAligned(vacated, king)) return false;
+  const auto* c = b->m_ucFigureCounts;
+  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
+  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
+  const bool straight = fileStep == 0 || rankStep == 0;
+  if (straight && c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) return false;
+  if (!straight && c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] == 0) return false;
+  const int s = FirstManOnRay(b, FileOf(king), RankOf(king), fileStep, rankStep);
+  if (s < 0) return false;
+  const TFigureCode mask = straight ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
+  return (b->m_ucSquares[s] & mask) == mask;
+}
+
+bool MayCastleWithRook(const TChessboard* b, int rookSquare) {
+  const TChessboard* root = b->m_pSearchContext->m_State->m_pRootNode;
+  const TChessboard* parent = b->m_pParent != nullptr ? b->m_pParent : b;
+  if (root == nullptr || parent->m_ucSquares[rookSquare] != root->m_ucSquares[rookSquare]) return false;
+  return b->m_pParent == nullptr || !HasLineMoveLandedOn(b->m_pParent, rookSquare);
+}
+
+// The kept-blocked slot that follows a listed man, or -1.
+int FindKeptBlockedSlot(const TChessboard* b, int square) {
+  for (int i = 0; i < KEPT_BLOCKED_CAPACITY; ++i)
+    if (b->m_ucKeptBlockedSquares[i] == square) return i;
+  return -1;
+}
+
+void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b); }
+
+// Step 5.3: keep the White lists naming the men still on the board.
+void UpdateWhiteListsAfterCapture(TChessboard* b, TFigureCode captured, int square) {
+  const auto* c = b->m_ucFigureCounts;
+  if (!b->m_bWhiteListsValid) {
+    if (c[FC_WHITE_QUEENS] <= 1 && c[FC_WHITE_ROOKS] <= 2 && c[FC_WHITE_BISHOPS] <= 2 && c[FC_WHITE_KNIGHTS] <= 2 &&
+        !AreWhiteBishopsOnSameColor(b))
+      RebuildWhitePieceLists(b);
+    return;
+  }
+  std::uint8_t* list = nullptr;
+  int count = 0;
+  if (captured == WHITE_BISHOP) {
+    list = b->m_ucWhiteBishops;
+    count = c[FC_WHITE_BISHOPS];
+  } else if (captured == WHITE_ROOK) {
+    list = b->m_ucWhiteRooks;
+    count = c[FC_WHITE_ROOKS];
+  } else if (captured == WHITE_KNIGHT) {
+    list = b->m_ucWhiteKnights;
+    count = c[FC_WHITE_KNIGHTS];
+  }
+  if (list != nullptr && list[0] == square && count > 0) list[0] = list[1];
+}
+
+// Step 6.3: SH_KEYWHITEFIGURE stays only while White keeps a forced mate by
+// checks once the Black king has left the key figure's line.
+void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int checkingSquare, int from) {
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+  if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) || st.m_bKeyFigureTestRunning) return;
+  st.m_bKeyFigureTestRunning = true;
+  const int key = st.m_ucKeyWhiteFigureSquare;
+  const int king = b->BlackKingSquare();
+  bool onLine = false;
+  if (key < 64) {
+    const int df = Abs(FileOf(key) - FileOf(king));
+    const int dr = Abs(RankOf(key) - RankOf(king));
+    onLine = st.m_ucKeyWhiteFigureRookMode ? (df == 0 || dr == 0) : df == dr;
+  }
+  if (!onLine) {
+    b->m_LastMove = move;
+    b->m_cWhiteKingChecker = FindWhiteKingChecker(b, checkingSquare, from, -1);
+    --b->m_usPliesLeft;
+    b->m_cBlackKingChecker = CHECKER_NONE;
+    TMove checks[MAX_MOVES];
+    // Two plies at least: the look-ahead never makes a move past the stack.
+    const bool keep = b->m_usPliesLeft > 2 && FindChecksForcingMate(b, checks);
+    if (!keep) {
+      b->m_uiSpecialHeuristics &= ~SH_KEYWHITEFIGURE;
+      RecomputeKey(b);
+    }
+    ++b->m_usPliesLeft;
+  }
+  st.m_bKeyFigureTestRunning = false;
+}
+
+// Step 6.4: after a marked king move the edge heuristics wait a few moves.
+void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
+  if (!(move.m_ucPromotion & MOVE_MARK_REPLY_CHECKED)) return;
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+  const std::uint32_t sh = b->m_uiSpecialHeuristics;
+  const int edge = b->EdgeDistanceOfBlackKing();
+  if (sh & SH_KEEPKINGONTHEEDGE) {
+    if (st.m_bDontLetKingMoveStrict ? !IsBlackKingInCorner(b) : edge != 0) b->m_usStateFlags |= SF_EDGE_DEFERRED;
+  }
+  if ((sh & SH_KEEPKINGWITHINEXTEDGE) && edge > 1) b->m_usStateFlags |= SF_EDGE_DEFERRED;
+  if (b->m_usStateFlags & SF_EDGE_DEFERRED) {
+    RecomputeKey(b);
+    const int fromPly = static_cast<int>(b->m_usPliesLeft) - 2 * static_cast<int>(st.m_usDeferCheckMoves);
+    st.m_usDeferCheckFromPly = static_cast<std::uint16_t>(fromPly > 1 ? fromPly : 1);
+  }
+}
+
+}  // namespace
+
+std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) {
+  TChessboard* const b = board;
+  // A move on a board without plies would make a child outside the stack.
+  if (b->m_usPliesLeft == 0 || b->m_usPliesLeft >= NODE_STACK_SIZE) return MAKE_MOVE_REFUSED;
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+  const int from = move.m_ucFrom;
+  const int to = move.m_ucTo;
+
+  // Step 1: a pass.
+  if (from == to) {
+    --b->m_usPliesLeft;
+    st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+    b->m_LastMove = move;
+    b->m_cWhiteKingChecker = CHECKER_NONE;
+    return MAKE_MOVE_MADE;
+  }
+
+  const TFigureCode moving = b->m_ucSquares[from];
+  TFigureCode captured = b->m_ucSquares[to];
+  const std::uint8_t kind = KindOf(moving);
+  const std::uint8_t promotion = move.PromotionKind();
+  std::uint32_t& sh = b->m_uiSpecialHeuristics;
+
+  // Step 2.
+  bool enPassant = false;
+  int capturedSquare = to;
+  if (kind == KIND_PAWN) {
+    if (moving == BLACK_CAPTURE_ONLY_PAWN && FileOf(from) == FileOf(to)) return MAKE_MOVE_REFUSED;
+    if ((sh & SH_USEBLOCKBLACKPAWNSLEVEL) && b->m_usPliesLeft == st.m_shBlockBlackPawnsPly) return MAKE_MOVE_REFUSED;
+    if (captured == EMPTY && FileOf(from) != FileOf(to)) {
+      enPassant = true;
+      capturedSquare = SquareAt(FileOf(to), RankOf(from));
+      b->m_ucSquares[capturedSquare] = EMPTY;
+      captured = WHITE_PAWN;
+      if (sh & SH_DONTLETFIGUREUNBLOCK) {
+        const int slot = FindKeptBlockedSlot(b, capturedSquare);
+        if (slot >= 0) b->m_ucKeptBlockedSquares[slot] = NO_SQUARE;
+      }
+    }
+  }
+  move.m_ucExtra = enPassant ? 1 : 0;
+
+  // Step 3. The count update reads the from-square (a 0xA2 was never
+  // counted), so it runs before the square is emptied.
+  if (promotion != 0) {
+    b->m_ucSquares[to] = static_cast<TFigureCode>(promotion | BLACK);
+    UpdateCountsAfterBlackPromotion(b, move);
+    st.m_ucPromotionSeen = 0;
+    if ((b->m_usStateFlags & SF_BLACK_PROMOTIONS) != SF_BLACK_PROMOTIONS) ++b->m_usStateFlags;
+  } else {
+    b->m_ucSquares[to] = moving;
+  }
+  b->m_ucSquares[from] = EMPTY;
+
+  // Step 4.
+  int checkingSquare = to;
+  if (kind == KIND_KING && FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) > 1) {
+    const bool kingside = FileOf(to) > FileOf(from);
+    const int rookFrom = kingside ? kBlackShortCastlingRook : kBlackLongCastlingRook;
+    const int rookTo = kingside ? rookFrom - 2 : rookFrom + 3;
+    if (!MayCastleWithRook(b, rookFrom)) return MAKE_MOVE_REFUSED;
+    b->m_ucSquares[rookTo] = BLACK_ROOK;
+    b->m_ucSquares[rookFrom] = EMPTY;
+    if (sh & SH_DONTLETFIGUREUNBLOCK) {
+      const int slot = FindKeptBlockedSlot(b, rookFrom);
+      if (slot >= 0) b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(rookTo);
+    }
+    checkingSquare = rookTo;
+  }
+
+  // Step 5.
+  if (captured != EMPTY) {
+    const int index = WhiteCountIndex(KindOf(captured));
+    assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
+    if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
+    const int recorded = (b->m_ucPlayFlags & PF_BLACK_CAPTURES) >> PF_BLACK_CAPTURES_SHIFT;
+    if (recorded < 3) {
+      st.m_ucBlackCapturedCodes[recorded] = captured;
+      st.m_ucBlackCaptureSquares[recorded] = static_cast<std::uint8_t>(capturedSquare);
+      b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << PF_BLACK_CAPTURES_SHIFT));
+    }
+    if (captured >= WHITE_BISHOP) {
+      UpdateWhiteListsAfterCapture(b, captured, to);
+      if ((captured & KIND_ROOK) && (move.m_ucPromotion & MOVE_MARK_REPLY_CHECKED) && (sh & SH_SAVEQUEENROOK)) {
+        b->m_usStateFlags |= st.m_usSaveFigureMark != 0 ? SF_SAVED_ROOK_CAPTURED : SF_SAVED_QUEEN_CAPTURED;
+        RecomputeKey(b);
+      }
+      if (!(b->m_usNodeFlags & NF_LIGHT_MATERIAL) && IsLightMaterialPattern(b)) b->m_usNodeFlags |= NF_LIGHT_MATERIAL;
+    }
+  }
+
+  bool drawn = false;
+  if (kind == KIND_KING) {
+    // Step 6.
+    b->m_cBlackKingFile = static_cast<std::int8_t>(FileOf(to));
+    b->m_cBlackKingRank = static_cast<std::int8_t>(RankOf(to));
+    StoreBlackKingEdgeDistance(b);
+    if (!legalityKnown && IsSquareAttackedByWhite(b, FileOf(to), RankOf(to))) return MAKE_MOVE_REFUSED;
+    TestKeyWhiteFigureAfterKingMove(b, move, checkingSquare, from);
+    DeferEdgeHeuristics(b, move);
+    const auto* c = b->m_ucFigureCounts;
+    if ((b->m_usNodeFlags & NF_BLACK_BARE_KING) && c[FC_WHITE_PAWNS] == 1 &&
+        c[FC_WHITE_KNIGHTS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) {
+      if (c[FC_WHITE_BISHOPS] == 0)
+        drawn = IsSinglePawnEndingDrawn(b);
+      else if (c[FC_WHITE_BISHOPS] == 1)
+        drawn = IsWrongBishopRookPawnDrawn(b);
+    }
+  } else if (!legalityKnown) {
+    // Step 7.
+    if (b->m_cBlackKingChecker >= 0) {
+      if (IsSquareAttackedByWhite(b, b->m_cBlackKingFile, b->m_cBlackKingRank)) return MAKE_MOVE_REFUSED;
+    } else {
+      const auto* c = b->m_ucFigureCounts;
+      if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0) {
+        if (ExposesBlackKing(b, from)) return MAKE_MOVE_REFUSED;
+        if (enPassant && ExposesBlackKing(b, capturedSquare)) return MAKE_MOVE_REFUSED;
+      }
+    }
+  }
+
+  // Steps 8 and 9.
+  b->m_LastMove = move;
+  b->m_cWhiteKingChecker = FindWhiteKingChecker(b, checkingSquare, from, enPassant ? capturedSquare : -1);
+  --b->m_usPliesLeft;
+
+  // Step 10: a listed man carries its entry along.
+  if (sh & SH_DONTLETFIGUREUNBLOCK) {
+    const int slot = FindKeptBlockedSlot(b, from);
+    if (slot >= 0) {
+      b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(to);
+      if ((sh & SH_KEYSQUARE) && st.m_ucKeySquare < 64 && KingDistance(from, st.m_ucKeySquare) == 1 &&
+          (moving & KIND_ROOK)) {
+        sh &= ~SH_KEYSQUARE;
+        b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
+        RecomputeKey(b);
+      }
+    }
+  }
+
+  // Step 11.
+  b->m_cBlackKingChecker = CHECKER_NONE;
+
+  // Step 12. A drawn pawn ending is already decided: the board is complete.
+  if (drawn) return MAKE_MOVE_DOUBTFUL;
+  if (AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL) return MAKE_MOVE_DOUBTFUL;
+  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  return MAKE_MOVE_MADE;
+}
+
+bool TestMateInOneAfterBlackPass(TChessboard* board) {
+  if (board->m_usPliesLeft == 0) return false;
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  if (board->m_cBlackKingChecker < 0) {
+    --child->m_usPliesLeft;
+    const auto king = static_cast<std::uint8_t>(board->BlackKingSquare());
+    child->m_LastMove = MakeMove(king, king, 0, child->m_LastMove.m_ucExtra);
+    board->m_pSearchContext->m_State->m_usPlyMaxValues[child->m_usPliesLeft] = 0;
+    child->m_cWhiteKingChecker = board->m_cWhiteKingChecker;
+  }
+  return IsWhiteMateInOne(child);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The steps that end MakeBlackMove: the material analysis (which may find
+// that White cannot mate any more, or only by a few patterns it keeps
+// watching), the global-register probe, and the single-queen-mate step.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Runs on the board after Black's move (plies already lowered, White to
+// move, m_LastMove the move, m_pParent the board before it). `blackCaptured`
+// tells whether the move took a White man (en passant included). Returns
+// MAKE_MOVE_DOUBTFUL when the line cannot lead to a mate by the material
+// rules, else MAKE_MOVE_MADE; the board stays complete either way.
+// Maintains state flags 0x0400, 0x0800 and 0x1000.
+std::uint8_t AnalyseMaterialAfterBlackMove(TChessboard* board, bool blackCaptured);

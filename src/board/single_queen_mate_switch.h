@@ -1,0 +1,20 @@
+#pragma once
+// The switch-on of the single-queen-mate heuristic and the split of the men
+// that its position types need.
+//
+// TODO(single-queen-mate switch): the pattern tests (blockade evaluation,
+// key squares) and the split of fixed and blocked men are not built yet.
+// Until then the pattern is never found, so make-move never switches the
+// heuristic on by itself.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// True when SH_SINGLEQUEENMATE is on after the call (it may set the bit and
+// the pattern fields of the context). The key is not recomputed.
+bool TryEnableSingleQueenMate(TChessboard* board);
+
+// Fills the context's m_ucPosTypeMenSquares (White men except queens, Black
+// men except the king) and m_ucBlockedPawnSquares with their counts.
+void SplitMenForPositionType(TChessboard* board);

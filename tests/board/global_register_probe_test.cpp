@@ -1,0 +1,139 @@
+// The global-register probe of make-move: node flag 0x0800 after a move
+// that changes the material.
+
+#include <gtest/gtest.h>
+
+#include "board/global_register_probe.h"
+#include "board/global_register_registry.h"
+#include "board/precalculated_data_setting.h"
+#include "board/search_context.h"
+#include "move_test_helpers.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+// Registers a register in the process registry for the length of a test.
+class ScopedRegister {
+ public:
+  explicit ScopedRegister(std::uint64_t posType) {
+    m_Register.m_nPosType = posType;
+    m_Register.m_bLoaded = true;
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
+    g_GlobalRegisterRegistry->m_mapRegisters[posType] = &m_Register;
+    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
+  }
+  ~ScopedRegister() {
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
+    g_GlobalRegisterRegistry->m_mapRegisters.erase(m_Register.m_nPosType);
+    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse.erase(&m_Register);
+  }
+  TGlobalRegister& Get() { return m_Register; }
+  int Pins() {
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csUse);
+    return g_GlobalRegisterRegistry->m_mapUse[&m_Register].m_nUseCount;
+  }
+
+ private:
+  TGlobalRegister m_Register;
+};
+
+class ScopedMemRatio {
+ public:
+  explicit ScopedMemRatio(std::uint32_t v) : m_Old(g_MaxMemRatioForPrecalculatedData.exchange(v)) {}
+  ~ScopedMemRatio() { g_MaxMemRatioForPrecalculatedData = m_Old; }
+
+ private:
+  std::uint32_t m_Old;
+};
+
+// White king e1, queen d1 against king e8 and a rook h8: material class Qr.
+constexpr const char* kQueenAgainstRook = "4k2r/8/8/8/8/8/8/3QK3 w";
+
+TChessboard* ProbedAfterQuietMove(TRootBoard& root, int plies) {
+  root.Set(kQueenAgainstRook, plies + 1);
+  TChessboard* child = movetest::PlayByHand(root.get(), "d1d2");
+  child->m_usNodeFlags |= NF_GLOBAL_REGISTER;  // stale: the probe must decide afresh
+  ProbeGlobalRegister(child);
+  return child;
+}
+
+TEST(GlobalRegisterProbe, PositionTypeCodes) {
+  TRootBoard bare("4k3/8/8/8/8/8/8/4K3 w");
+  EXPECT_EQ(GetPosType(bare.get()), 0u);
+  TRootBoard queen("4k3/8/8/8/8/8/8/3QK3 w");
+  EXPECT_EQ(GetPosType(queen.get()), 2u);
+  TRootBoard rookPawnQueen("4k3/8/8/8/q7/8/P7/R3K3 w");
+  EXPECT_EQ(GetPosType(rookPawnQueen.get()), 0x4ACu);
+  TRootBoard six("4k3/pppppp2/8/8/8/8/8/4K3 w");
+  EXPECT_EQ(GetPosType(six.get()), 0u);
+}
+
+TEST(GlobalRegisterProbe, EmptyRegistryClearsTheFlag) {
+  for (int plies : {2, 6, 10, 14}) {
+    TRootBoard root;
+    EXPECT_FALSE(ProbedAfterQuietMove(root, plies)->m_usNodeFlags & NF_GLOBAL_REGISTER) << plies;
+  }
+  ScopedMemRatio off(0);
+  TRootBoard root;
+  EXPECT_FALSE(ProbedAfterQuietMove(root, 14)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+}
+
+TEST(GlobalRegisterProbe, BareKingsClear) {
+  TRootBoard root("4k3/8/8/8/8/8/8/r3K3 w", 15);
+  ScopedRegister any(0);
+  TChessboard* child = movetest::PlayByHand(root.get(), "e1e2");
+  child->m_ucFigureCounts[FC_BLACK_ROOKS] = 0;  // as after a capture of the rook
+  child->m_usNodeFlags |= NF_GLOBAL_REGISTER;
+  ProbeGlobalRegister(child);
+  EXPECT_FALSE(child->m_usNodeFlags & NF_GLOBAL_REGISTER);
+}
+
+TEST(GlobalRegisterProbe, LoadedRegisterSetsTheFlagAndIsHandedBack) {
+  TRootBoard probe("4k2r/8/8/8/8/8/8/3QK3 w");
+  ScopedRegister reg(GetPosType(probe.get()));
+  for (int plies : {14, 12, 10, 4, 2}) {
+    TRootBoard root;
+    const bool set = ProbedAfterQuietMove(root, plies)->m_usNodeFlags & NF_GLOBAL_REGISTER;
+    // From 11 plies the node getter answers; below, the plain lookup does
+    // (down to 3 plies with a White queen on the board).
+    EXPECT_EQ(set, plies >= 3) << plies;
+    EXPECT_EQ(reg.Pins(), 0) << plies;
+  }
+}
+
+TEST(GlobalRegisterProbe, RegisterReadFromDiskNeedsThirteenPlies) {
+  TRootBoard probe("4k2r/8/8/8/8/8/8/3QK3 w");
+  ScopedRegister reg(GetPosType(probe.get()));
+  reg.Get().m_pDiskFile = stdout;  // stands for an open data file; never read
+  TRootBoard twelve, thirteen;
+  EXPECT_FALSE(ProbedAfterQuietMove(twelve, 12)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_TRUE(ProbedAfterQuietMove(thirteen, 13)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_EQ(reg.Pins(), 0);
+  // The plain lookup never takes a file-backed register.
+  TRootBoard ten;
+  EXPECT_FALSE(ProbedAfterQuietMove(ten, 10)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  reg.Get().m_pDiskFile = nullptr;
+  reg.Get().m_bBlocked = true;
+  TRootBoard blocked;
+  EXPECT_FALSE(ProbedAfterQuietMove(blocked, 10)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+}
+
+TEST(GlobalRegisterProbe, QuickerMateProbeUsesAnyRegisterAtAnyDepth) {
+  TRootBoard probe("4k2r/8/8/8/8/8/8/3QK3 w");
+  ScopedRegister reg(GetPosType(probe.get()));
+  reg.Get().m_pDiskFile = stdout;
+  TRootBoard root;
+  root.Set(kQueenAgainstRook, 5);
+  TChessboard* child = movetest::PlayByHand(root.get(), "d1d2");
+  auto& st = child->m_pSearchContext->m_State.m_Plain;
+  st.m_ucQuickerMateNesting = 1;
+  st.m_usQuickerMateRegisterMoves = 8;
+  ProbeGlobalRegister(child);
+  EXPECT_TRUE(child->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_EQ(reg.Pins(), 0);
+}
+
+}  // namespace
