@@ -65,56 +65,6 @@ TLine FrozenSlide(const TChessboard* board, int file, int rank, TStep step) {
   }
 }
 
-// Lifting a man for the in-place test: its square is emptied and its count
-// lowered; a lifted first White rook, bishop or knight hands its list place
-// to the second. Kings have no count.
-void LiftMan(TChessboard* board, int square) {
-  const TFigureCode code = board->m_ucSquares[square];
-  board->m_ucSquares[square] = EMPTY;
-  int index;
-  std::uint8_t* list = nullptr;
-  switch (code) {
-    case WHITE_QUEEN:
-      index = FC_WHITE_QUEENS;
-      break;
-    case BLACK_QUEEN:
-      index = FC_BLACK_QUEENS;
-      break;
-    case WHITE_ROOK:
-      index = FC_WHITE_ROOKS;
-      list = board->m_ucWhiteRooks;
-      break;
-    case BLACK_ROOK:
-      index = FC_BLACK_ROOKS;
-      break;
-    case WHITE_BISHOP:
-      index = FC_WHITE_BISHOPS;
-      list = board->m_ucWhiteBishops;
-      break;
-    case BLACK_BISHOP:
-      index = FC_BLACK_BISHOPS;
-      break;
-    case WHITE_KNIGHT:
-      index = FC_WHITE_KNIGHTS;
-      list = board->m_ucWhiteKnights;
-      break;
-    case BLACK_KNIGHT:
-      index = FC_BLACK_KNIGHTS;
-      break;
-    case WHITE_PAWN:
-      index = FC_WHITE_PAWNS;
-      break;
-    case BLACK_PAWN:
-      index = FC_BLACK_PAWNS;
-      break;
-    default:
-      return;  // empty, kings (no count), 0xA2 (never counted)
-  }
-  if (list != nullptr && board->m_bWhiteListsValid && board->m_ucFigureCounts[index] > 1 && list[0] == square)
-    list[0] = list[1];
-  if (board->m_ucFigureCounts[index] > 0) --board->m_ucFigureCounts[index];
-}
-
 bool IsWhiteBishopClosedIn(TChessboard* board, int file, int rank, TTest test, int depth);
 
 // The bishop is tried on the edge square (toFile, toRank) next to it, as if
@@ -127,8 +77,8 @@ TLine TryBishopOnEdgeSquare(TChessboard* board, int file, int rank, int toFile, 
   const TChessboard saved = *board;
   const int from = SquareAt(file, rank);
   const int to = SquareAt(toFile, toRank);
-  LiftMan(board, from);
-  LiftMan(board, to);
+  LiftFigureFromSquare(board, from);
+  LiftFigureFromSquare(board, to);
   PutFigure(board, to, WHITE_BISHOP);
   const bool closedIn = IsWhiteBishopClosedIn(board, toFile, toRank, test, depth + 1);
   *board = saved;
