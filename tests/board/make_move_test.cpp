@@ -8,6 +8,7 @@
 
 #include "board/attack_tests.h"
 #include "board/board_summary.h"
+#include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
@@ -456,6 +457,44 @@ TEST(MakeBlackMove, MateInOneProbeAfterAPass) {
 
   quiet->m_usPliesLeft = 0;
   EXPECT_FALSE(TestMateInOneAfterBlackPass(quiet.get()));
+}
+
+// ------------------------------------------------- heuristic bookkeeping
+
+TEST(MakeMoveBookkeeping, KeptBlockedEntriesFollowTheirFigures) {
+  TRootBoard root("r3k3/8/8/8/8/8/8/R3K3 b", 8);
+  ASSERT_EQ(AddDontLetFigureUnblockSquare(root.get(), Sq("a8")), 0);
+  std::uint8_t result;
+  TChessboard* moved = Make(root.get(), "a8a5", &result);
+  ASSERT_NE(result, MAKE_MOVE_REFUSED);
+  EXPECT_EQ(moved->m_ucKeptBlockedSquares[0], Sq("a5"));
+  TChessboard* taken = Make(moved, "a1a5", &result);
+  ASSERT_EQ(result, MAKE_MOVE_MADE);
+  EXPECT_EQ(taken->m_ucKeptBlockedSquares[0], NO_SQUARE);
+  // Castling carries the listed rook along.
+  TRootBoard castle("4k2r/8/8/8/8/8/8/R3K3 b", 8);
+  ASSERT_EQ(AddDontLetFigureUnblockSquare(castle.get(), Sq("h8")), 0);
+  TChessboard* castled = Make(castle.get(), "e8g8", &result);
+  ASSERT_NE(result, MAKE_MOVE_REFUSED);
+  EXPECT_EQ(castled->m_ucKeptBlockedSquares[0], Sq("f8"));
+}
+
+TEST(MakeMoveBookkeeping, CapturedKnightEndsTheCaptureKnightHeuristic) {
+  TRootBoard root("4k3/8/8/8/8/2n5/8/R3K3 w", 13);
+  root->m_uiSpecialHeuristics = SH_CAPTUREKNIGHT | SH_KEEPKINGWITHINEXTEDGE;
+  root->m_iHeuristicsKey = ComputeHeuristicsKey(root.get());
+  auto& st = root->m_pSearchContext->m_State.m_Plain;
+  st.m_bAutoDynamicRelaxation = true;
+  std::uint8_t result;
+  TChessboard* quiet = Make(root.get(), "a1a2", &result);
+  EXPECT_EQ(quiet->m_uiSpecialHeuristics, root->m_uiSpecialHeuristics);
+  TRootBoard capture("4k3/8/8/8/8/n7/8/R3K3 w", 13);
+  capture->m_uiSpecialHeuristics = SH_CAPTUREKNIGHT | SH_KEEPKINGWITHINEXTEDGE;
+  capture->m_pSearchContext->m_State->m_bAutoDynamicRelaxation = true;
+  TChessboard* b = Make(capture.get(), "a1a3", &result);
+  ASSERT_EQ(result, MAKE_MOVE_MADE);
+  EXPECT_EQ(b->m_uiSpecialHeuristics, 0u);
+  EXPECT_EQ(b->m_iHeuristicsKey, 0);
 }
 
 // ------------------------------------------------------ material analysis
