@@ -1,14 +1,32 @@
 #pragma once
-// TChessProblem: one problem of a collection and the control block through
-// which the interface and the search threads agree on running, pausing and
+// TChessProblem: one problem of a collection (stipulation, start position,
+// options, texts, expected answers) together with everything the threads of
+// a solve of that problem share: the registers, the preferred first moves,
+// the progress counters and, above all, the control block through which the
+// interface and the search agree on running, pausing, reordering and
 // stopping.
-//
-// TODO(problem model): only the fields the board kernel reads are here; the
-// full record with its collections, texts and registers comes with the
-// problem model.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "platform/critical_section.h"
+#include "problem/heuristic_snapshot.h"
+#include "problem/sort_indications.h"
+#include "problem/variant.h"
+
+struct TChessProblem;
+struct TTwoPassSettings;  // the settings of one pass of a two-pass solve
+struct THintMoveQueue;    // moves the root publishes to the worker threads
+struct TSquareProbeMap;   // a square-probe map of the candidate filter
 
 // The scheduler level of a solve; the kernel reads only its thread count.
 // TODO(root solve driver): the scheduler itself.
@@ -16,23 +34,300 @@ struct TSchedulerLevel {
   std::uint32_t m_uiThreadCount = 0;
 };
 
+// Orders moves by from, to and promotion kind (marks and byte 3 ignored).
+struct TMoveLess {
+  bool operator()(const TMove& a, const TMove& b) const {
+    if (a.m_ucFrom != b.m_ucFrom) return a.m_ucFrom < b.m_ucFrom;
+    if (a.m_ucTo != b.m_ucTo) return a.m_ucTo < b.m_ucTo;
+    return a.PromotionKind() < b.PromotionKind();
+  }
+};
+
+// A move list whose flag, when set, makes additions skip a move already
+// present (MovesEqual). The flag is copied with the list.
+struct TMoveList {
+  std::vector<TMove> m_vMoves;
+  std::uint8_t m_bUnique = 0;
+
+  // Appends the move; with the flag set, not when an equal move is present.
+  // True when it was appended.
+  bool Add(TMove move);
+  bool Contains(TMove move) const;
+  std::size_t Size() const { return m_vMoves.size(); }
+  bool Empty() const { return m_vMoves.empty(); }
+  void Clear() { m_vMoves.clear(); }
+};
+
+// The start board of a problem built for more than one thread. The problem
+// owns it through its board pointer; FreeStartBoard knows its real type.
+struct TRootBoard : TChessboard {
+  std::uint16_t m_usProcessorCores;
+  std::uint16_t m_usThreadCount;
+  // TODO(root solve driver): the multithreaded root drivers shape this area.
+  std::array<std::uint64_t, 32> m_aRootDriverArea{};
+  TCriticalSection m_csRootDrivers{64000};
+  std::int32_t m_iPreviousThreadCount = 0;
+
+  // An empty board with its own search context, exactly as a plain start
+  // board is made, then the two counts.
+  TRootBoard(std::uint16_t processorCores, std::uint16_t threadCount);
+  TRootBoard(const TRootBoard&) = delete;
+  TRootBoard& operator=(const TRootBoard&) = delete;
+};
+
+// Previous thread count = current; current = count.
+void SetRootThreadCount(TRootBoard* board, std::uint16_t count);
+
+// Bytes of root-move data the root preparation keeps with a root move: up to
+// 23 squares and their count.
+struct TRootMoveData {
+  std::uint8_t m_ucSquares[23];
+  std::uint8_t m_ucCount;
+};
+static_assert(sizeof(TRootMoveData) == 24);
+
+// A root move's entry: the board after the move (before it for a pass).
+struct TRootMoveEntry {
+  TChessboard m_Board;
+  TRootMoveData m_Data;
+};
+
+// Key of a move in the problem's maps: from, to and promotion kind, so that
+// marks and byte 3 never split the entries of equal moves (MovesEqual).
+std::uint32_t MoveKey(TMove move);
+
+// Root moves keyed by MoveKey.
+using TRootMoveMap = std::map<std::uint32_t, TRootMoveEntry>;
+
+// TODO(white candidate filter): the value types of its two caches.
+using TEvaluationCache = std::map<std::uint64_t, std::int32_t>;
+using TSquareProbeCache = std::map<std::uint64_t, std::shared_ptr<const TSquareProbeMap>>;
+// TODO(move ordering): the square index of the sort indications.
+using TIndicationSquares = std::map<std::uint32_t, std::vector<std::uint8_t>>;
+
+// Callbacks of the interface.
+// TODO(solving threads): the reporting code fixes their arguments.
+using TFoundTextCallback = void (*)(const TChessProblem* problem, TMove move, const char* moveText);
+using TDroppedReplyCallback = void (*)(std::uint32_t move, const char* moveText, std::int32_t problemId,
+                                       const std::string& description);
+using THeuristicsPromptCallback = int (*)(TChessProblem* problem, TChessboard* board);  // 1 confirms
+using TBoardSwitchCallback = void (*)(TChessProblem* problem);
+
+// Problem types.
+inline constexpr std::uint8_t PROBLEM_DIRECT_MATE = 1;
+inline constexpr std::uint8_t PROBLEM_SELFMATE = 2;
+inline constexpr std::uint8_t PROBLEM_MOVE_TASK = 4;  // moves from a position, no stipulation
+
+// Control states.
+inline constexpr std::uint8_t SEARCH_RUN = 0;
+inline constexpr std::uint8_t SEARCH_PAUSE = 1;
+inline constexpr std::uint8_t SEARCH_MANUAL_REQUEST = 2;
+inline constexpr std::uint8_t SEARCH_STOP = 3;
+inline constexpr std::int16_t TARGET_ALL_THREADS = -1;
+
+// Pass mode bits (m_nModeBits).
+inline constexpr std::uint8_t MODE_GOAL_MASK = 0x3;  // 1 the key move, 2 all solutions
+inline constexpr std::uint8_t MODE_KEY_MOVE = 0x1;
+inline constexpr std::uint8_t MODE_ALL_SOLUTIONS = 0x2;
+inline constexpr std::uint8_t MODE_THREADS = 0x4;  // threads at the root and multithreading levels
+inline constexpr std::uint8_t MODE_SET_BY_CALLER = 0x8;
+
+inline constexpr int NODE_SAMPLE_COUNT = 300;  // move numbers sampled by m_aNodesAtEntry/Exit
+inline constexpr int SOLVE_STATISTICS_WORDS = 67;
+inline constexpr std::int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
+
 struct TChessProblem {
-  std::uint8_t m_nType = 1;
+  std::uint8_t m_nType = PROBLEM_DIRECT_MATE;
   std::int32_t m_nId = 0;
-  std::uint16_t m_nPlies = 3;  // 2n-1 for #n; 255 without stipulation
+  std::uint16_t m_nPlies = 3;  // 2n-1 for #n, 2n+1 for s#n, 255 for a move task
+  // Owned: a TChessboard, or a TRootBoard when m_bStartBoardIsRoot is set.
+  TChessboard* m_pStartBoard = nullptr;
+  TChessboard* m_pCurrentBoard = nullptr;  // borrowed: where a solve starts
+  std::uint8_t m_nThreadsAvailable = 1;
   std::uint8_t m_nMultithreadingLevels = 0;
+  std::uint8_t m_nThreads = 1;
+  std::uint8_t m_nRootWorkersDone = 0;
+  TMoveList m_lExpectedAnswers;
+  // A move whose check failed carries 64 on its from and to squares until
+  // CheckExpectedSortWhiteMoves reports it.
+  TMoveList m_lExpectedSortWhiteMoves;
+  std::uint8_t m_bMirrored = 0;
+  std::uint8_t m_bMirrorRun = 0;
+  std::uint32_t m_nRunOptions = 0;              // RO_* bits
+  std::uint8_t m_nThreadsOption = 255;          // THREADS n; 255 unset
+  std::int8_t m_nLevelsOption = -1;             // the m of THREADS n^m; -1 unset
+  std::int16_t m_shSchedulerLevelsOption = -1;  // SCHEDULERLEVELS n; -1 unset
+  std::int16_t m_shLichessLevelsOption = -1;    // LICHESSLEVELS n; -1 unset
+  std::int32_t m_nGlobRegMBOption = -1;         // GLOBREGMB n; -1 unset
+  std::uint8_t m_bStopRelaxOnFirstSolution = 0;
+  std::string m_wsDescription;
+  std::uint8_t m_nThreadModeOverride = 0;              // 0: the pass chooses its mode bits
+  std::uint8_t m_nThreadsOverride = 0;                 // 0: automatic thread count
+  std::atomic<std::uint8_t> m_bFirstSolutionFound{0};  // set by any solving thread
+  std::vector<TMove> m_vPreferredFirstMoves;
+  std::vector<bool> m_vPreferredFirstMoveEnabled;             // same index as the moves
+  std::map<std::uint32_t, std::int64_t> m_mapFirstMoveNodes;  // MoveKey -> nodes
+  std::int16_t m_shGuiCheckDepth = 0;
+  std::uint32_t m_nStartTick = 0;
+  const TTwoPassSettings* m_pPassSettings = nullptr;  // borrowed, during a pass only
+  TMoveList m_lFoundKeyMoves;
+  THeuristicSnapshot m_HeuristicSnapshot;
+  std::set<TKeptPosition, TKeptPositionLess> m_setKeptPositions;
+  std::map<std::uint32_t, std::string> m_mapHeuristicOptions;  // SH_ bit -> words or "OFF"
+  std::set<std::string> m_setRequires;
+  std::set<std::string> m_setAllSolutionsRequires;
+  std::atomic<std::uint8_t> m_bRegisterProbeUsed{0};  // set by any solving thread
+  THintMoveQueue* m_pHintMoveQueue = nullptr;         // borrowed: the solve driver owns it
+  std::int16_t m_shProbeSequence = 0;
+  std::int16_t m_shQuickerMateDepth = -1;
+  std::atomic<std::uint64_t> m_nProgressCount{0};
+  // Workers read it while a new heuristic pair raises it: atomic.
+  std::atomic<std::uint64_t> m_nProgressTotal{0};
+  std::uint8_t m_nProgressFactor = 0;
+  std::atomic<float> m_fProgressPercent{0.0f};
+  std::set<std::pair<std::uint32_t, std::uint32_t>> m_setHeuristicPairs;  // (SH_ word, key)
+  TCriticalSection m_csHeuristicPairs;  // guards the pairs and m_nProgressTotal changes
+  std::string m_sStatusText;
+  std::uint8_t m_nPassMode = 0;    // 0 none, 1 first pass, 2 second pass
+  std::uint8_t m_bSecondPass = 0;  // two threads per level; keeps positions for restore
+  std::map<std::string, TVariant> m_mapVariants;
+  std::uint8_t m_bCancelled = 0;
+  std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
+  std::uint8_t m_bDepthShortcutTaken = 0;
+
+  // Control block. Search loops read state and target without the lock and
+  // confirm under m_bSpinLock before acting; every change takes the lock.
+  std::atomic<std::uint8_t> m_bSpinLock{0};
+  std::atomic<std::uint8_t> m_nSearchStatus{SEARCH_RUN};           // 0 run, 1 pause, 2 manual request, 3 stop
+  std::atomic<std::int16_t> m_shStatusTarget{TARGET_ALL_THREADS};  // -1 every thread, else a slot id
+  std::atomic<std::uint8_t> m_bFinished{1};                        // no solve of this problem runs
+  std::uint8_t m_nRequestNextStatus = 0;                           // manual request: state once served
+  std::int16_t m_shRequestNextTarget = 0;                          // manual request: target once served
+  std::uint16_t m_shRequestPlies = 0;                              // manual request: the move number it addresses
+  std::uint8_t m_nRequestReorder = 0;                              // 0 none, 1 swap with the next, else move to the end
+  std::uint8_t m_nRequestJump = 0;                                 // 0 go to m_RequestMove, 1 same move, n skip n-1
+  TMove m_RequestMove{};
+
+  std::atomic<std::uint64_t> m_nNodeCount{0};
+  std::atomic<std::uint64_t> m_nNodeCount2{0};
+  std::uint64_t m_aNodesAtEntry[NODE_SAMPLE_COUNT];
+  std::uint64_t m_aNodesAtExit[NODE_SAMPLE_COUNT];
+  std::uint8_t m_nModeBits = MODE_KEY_MOVE;
+  std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
+  std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
+  // TODO(solved-positions store): m_SolvedPositions (TChessboardRegister<bool>) goes here.
+  // TODO(temporary register): m_TemporaryRegister (TAggregatedTemporaryChessboardRegister)
+  // goes here; its owner is this problem and its accept flag is set.
+  TEvaluationCache m_mapEvaluationCache;
+  std::int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
+  std::uint32_t m_nRequiredHeuristics = 0;
+  std::uint8_t m_aStartCounts[10];
+  std::uint8_t m_bSafeMode = 0;
   std::uint8_t m_nSchedulerLevels = 1;
   TSchedulerLevel* m_pScheduler = nullptr;
-  std::uint8_t m_bSecondPass = 0;  // two threads per level
+  std::uint8_t m_bCustomScheduler = 0;
+  std::uint8_t m_bDefenceAnalysis = 0;
+  std::int16_t m_shAnalysisPlies = 0;
   std::uint8_t m_bPositionAnalysis = 0;
-  std::uint8_t m_bSafeMode = 0;
-  std::uint8_t m_nKeyLine = 255;
-  std::uint16_t m_shKeyDiagonal = 65535;
-  std::int16_t m_shQuickerMateDepth = -1;
+  std::uint8_t m_bAnalysisProgressOff = 0;
+  std::uint8_t m_bAnalysisBeyondFound = 0;
+  std::uint16_t m_nCurrentPlies = 3;
+  std::uint8_t m_bLookForQuickerMate = 1;
+  std::uint8_t m_nMainVariantAsSortIndications = 0;
+  TSquareProbeCache m_mapSquareProbes;
+  TIndicationSquares m_mapIndicationSquares;
+  std::set<TMove, TMoveLess> m_setIndicatedMoves;
+  std::set<TMove, TMoveLess> m_setIndicatedMoves2;
+  std::set<std::string> m_setTags;
+  std::unique_ptr<TRootMoveMap> m_pRootMoves;
+  TSortIndications m_SortIndications;
+  TSortIndications m_SearchSortIndications;
+  std::array<std::uint64_t, SOLVE_STATISTICS_WORDS> m_aSolveStatistics{};
+  TFoundTextCallback m_pfnFoundText = nullptr;
+  TDroppedReplyCallback m_pfnDroppedReply = nullptr;
+  THeuristicsPromptCallback m_pfnHeuristicsPrompt = nullptr;
+  TBoardSwitchCallback m_pfnBoardSwitch = nullptr;
+  TSolvedPositionCosts m_mapSolvedPositionCosts;
 
-  // Control block.
-  std::atomic<std::uint8_t> m_bSpinLock{0};
-  std::atomic<std::uint8_t> m_nSearchStatus{0};  // 0 run, 1 pause, 2 manual request, 3 stop
-  std::atomic<std::int16_t> m_shStatusTarget{-1};
-  std::uint16_t m_shRequestPlies = 0;
+  std::uint8_t m_bStartBoardIsRoot = 0;  // m_pStartBoard is a TRootBoard
+
+  TChessProblem();
+  // Builds every member as the default constructor does, then CopyFrom.
+  TChessProblem(const TChessProblem& other);
+  TChessProblem& operator=(const TChessProblem& other) { return CopyFrom(other); }
+  ~TChessProblem();
+
+  // Copies the problem: its own new plain start board (with a clone of the
+  // context), options, counters and the control block's state. The
+  // description, variants, preferred first moves, evaluation cache, register
+  // contents, solved-position costs and status text are not copied.
+  TChessProblem& CopyFrom(const TChessProblem& other);
 };
+
+// The start board: a plain board with its own search context for fewer than
+// two threads, else a TRootBoard for `threads` on `processorCores` cores.
+// Its problem pointer is the problem; the old start board is freed first.
+void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processorCores);
+// Frees the start board with its search context; m_pStartBoard becomes null.
+void FreeStartBoard(TChessProblem* problem);
+// The start board as a TRootBoard, or null when it is a plain board.
+TRootBoard* GetRootBoard(TChessProblem* problem);
+
+// Slots of a copied problem's temporary register: fewer than 15 plies at the
+// root 0x4000; fewer than 23 plies, or a memory limit of at most 8192 MB,
+// 0x80000; else 0x400000.
+std::uint32_t CopiedRegisterSlotCount(std::uint16_t rootPlies, std::uint64_t tempRegMemLimitMB);
+
+// Accessors and setters.
+inline std::int32_t GetProblemId(const TChessProblem* problem) { return problem->m_nId; }
+inline std::uint8_t GetProblemType(const TChessProblem* problem) { return problem->m_nType; }
+// Type 4 (a move task) also sets both ply counts to 255.
+void SetProblemType(TChessProblem* problem, std::uint8_t type);
+// Plies = current plies = 2n-1.
+void SetDirectMateMoves(TChessProblem* problem, std::uint16_t moves);
+// Plies = current plies = 2n+1.
+void SetSelfmateMoves(TChessProblem* problem, std::uint16_t moves);
+inline void ResetCurrentPlies(TChessProblem* problem) { problem->m_nCurrentPlies = problem->m_nPlies; }
+inline std::uint8_t GetThreadCount(const TChessProblem* problem) { return problem->m_nThreads; }
+inline TChessboard* GetCurrentBoard(const TChessProblem* problem) { return problem->m_pCurrentBoard; }
+// Empties the preferred first moves; their enable bits stay as they are.
+inline void ClearPreferredFirstMoves(TChessProblem* problem) { problem->m_vPreferredFirstMoves.clear(); }
+inline std::vector<TMove>* GetPreferredFirstMoves(TChessProblem* problem) { return &problem->m_vPreferredFirstMoves; }
+inline std::map<std::uint32_t, std::int64_t>* GetFirstMoveNodes(TChessProblem* problem) {
+  return &problem->m_mapFirstMoveNodes;
+}
+// "#n" for a direct mate, "s#n" for a selfmate, empty for a move task; any
+// other type throws TTextError "Only mate problems (type=1) supported currently.".
+std::string GetStipulationText(const TChessProblem* problem);
+
+// Options that pick threads or memory, limited to what the machine has.
+// THREADS n: 255 (unset) stays 255.
+void SetThreadsOption(TChessProblem* problem, unsigned threads);
+// GLOBREGMB n: negative (unset) stays -1.
+void SetGlobRegMBOption(TChessProblem* problem, std::int64_t megabytes);
+// 0 (automatic) stays 0.
+void SetThreadsOverride(TChessProblem* problem, unsigned threads);
+
+// Control block. Each operation takes the spin lock.
+// Refused (false) while the state is a stop; else stores state and target.
+bool SetSearchStatus(TChessProblem* problem, std::uint8_t state, std::int16_t target);
+// Refused when the current state is higher, or equal with a target that is
+// neither -1 nor the stored one; else stores both.
+bool SetSearchStatusIfHigher(TChessProblem* problem, std::uint8_t state, std::int16_t target);
+// (3, -1), always.
+void StopSearch(TChessProblem* problem);
+// A pending manual request (state 2) becomes run (0); other states stay.
+void ClearManualControlRequest(TChessProblem* problem);
+// Spins (bounded, then yielding) until an exchange of 1 finds 0.
+void AcquireSpinFlag(std::atomic<std::uint8_t>& flag);
+void ReleaseSpinFlag(std::atomic<std::uint8_t>& flag);
+
+// The interface's side of the control block.
+// A manual-control request to one worker: the current state and target are
+// kept for when it is served, the request fields are set and the state
+// becomes (2, slot). A move number of 599 addresses the first move,
+// stored as (plies + 1) / 2.
+void PostManualControlRequest(TChessProblem* problem, std::int16_t slot, std::uint16_t moveNumber, std::uint8_t reorder,
+                              std::uint8_t jump, TMove move);
+// The user stops the solve: m_bCancelled is set and the state becomes (3, -1).
+void CancelSearch(TChessProblem* problem);

@@ -1,0 +1,365 @@
+#include "problem/chess_problem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "board/search_context.h"
+#include "board/text_error.h"
+#include "platform/memory_status.h"
+#include "platform/processors.h"
+#include "platform/ticks.h"
+#include "problem/problem_settings.h"
+
+namespace {
+
+constexpr std::uint16_t NEW_BOARD_PLIES = 5;
+constexpr unsigned MAX_THREADS = 255;
+constexpr std::uint32_t SPINS_BEFORE_YIELD = 4000;
+
+std::uint8_t ToByte(std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+
+// Re-points a copied root-move board from the source problem to the copy:
+// left pointing into the source, it would dangle once the source is gone.
+void AdoptRootMoveBoard(TChessboard& board, TChessProblem* problem, const TChessboard* oldStart) {
+  board.m_pProblem = problem;
+  if (board.m_pParent == oldStart) board.m_pParent = problem->m_pStartBoard;
+  board.m_pSearchContext = problem->m_pStartBoard->m_pSearchContext;
+}
+
+}  // namespace
+
+bool TMoveList::Add(TMove move) {
+  if (m_bUnique && Contains(move)) return false;
+  m_vMoves.push_back(move);
+  return true;
+}
+
+bool TMoveList::Contains(TMove move) const {
+  return std::any_of(m_vMoves.begin(), m_vMoves.end(), [&](const TMove& m) { return MovesEqual(m, move); });
+}
+
+TRootBoard::TRootBoard(std::uint16_t processorCores, std::uint16_t threadCount)
+    : TChessboard(true), m_usProcessorCores(processorCores), m_usThreadCount(threadCount) {}
+
+void SetRootThreadCount(TRootBoard* board, std::uint16_t count) {
+  board->m_iPreviousThreadCount = board->m_usThreadCount;
+  board->m_usThreadCount = count;
+}
+
+std::uint32_t MoveKey(TMove move) {
+  return static_cast<std::uint32_t>(move.m_ucFrom) | static_cast<std::uint32_t>(move.m_ucTo) << 8 |
+         static_cast<std::uint32_t>(move.PromotionKind()) << 16;
+}
+
+void FreeStartBoard(TChessProblem* problem) {
+  TChessboard* board = problem->m_pStartBoard;
+  if (!board) return;
+  if (problem->m_pCurrentBoard == board) problem->m_pCurrentBoard = nullptr;
+  FreeSearchContext(board);
+  if (problem->m_bStartBoardIsRoot)
+    delete static_cast<TRootBoard*>(board);
+  else
+    delete board;
+  problem->m_pStartBoard = nullptr;
+  problem->m_bStartBoardIsRoot = 0;
+}
+
+void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processorCores) {
+  FreeStartBoard(problem);
+  if (threads > 1) {
+    problem->m_pStartBoard = new TRootBoard(static_cast<std::uint16_t>(std::min(processorCores, 0xFFFFu)),
+                                            static_cast<std::uint16_t>(threads));
+    problem->m_bStartBoardIsRoot = 1;
+  } else {
+    problem->m_pStartBoard = new TChessboard(true);
+  }
+  problem->m_pStartBoard->m_pProblem = problem;
+}
+
+TRootBoard* GetRootBoard(TChessProblem* problem) {
+  return problem->m_bStartBoardIsRoot ? static_cast<TRootBoard*>(problem->m_pStartBoard) : nullptr;
+}
+
+std::uint32_t CopiedRegisterSlotCount(std::uint16_t rootPlies, std::uint64_t tempRegMemLimitMB) {
+  if (rootPlies < 15) return 0x4000;
+  if (rootPlies < 23 || tempRegMemLimitMB <= 8192) return 0x80000;
+  return 0x400000;
+}
+
+TChessProblem::TChessProblem() {
+  // TODO(temporary register): the register's owner is this problem and its accept flag is set.
+  // Step 2: one thread per physical core, at most 255.
+  const unsigned cores = GetNumberOfProcessorCores(false);
+  if (cores > 1) {
+    m_nThreadsAvailable = m_nThreads = static_cast<std::uint8_t>(std::min(cores, MAX_THREADS));
+    m_nModeBits = MODE_KEY_MOVE | MODE_THREADS;
+  } else {
+    m_nThreadsAvailable = m_nThreads = 1;
+    m_nModeBits = MODE_KEY_MOVE;
+  }
+  // Step 3.
+  MakeStartBoard(this, m_nThreads, cores);
+  // Step 4: a new problem is a mate in two whose board says 5 plies until the
+  // reader or the interface sets the stipulation.
+  m_nMultithreadingLevels = ToByte(g_ProblemSettings.m_nMultithreadingLevels.load(std::memory_order_relaxed));
+  m_pStartBoard->m_usPliesLeft = NEW_BOARD_PLIES;
+  m_pStartBoard->m_usRootPlies = NEW_BOARD_PLIES;
+  m_pStartBoard->m_pSearchContext->m_State->m_pRootNode = m_pStartBoard;
+  m_pCurrentBoard = m_pStartBoard;
+  // Step 5.
+  m_bSafeMode = g_ProblemSettings.m_nQuickMode.load(std::memory_order_relaxed) == 0;
+  m_nSchedulerLevels = ToByte(g_ProblemSettings.m_nSchedulerLevels.load(std::memory_order_relaxed) + 1);
+  if (m_shSchedulerLevelsOption >= 0) m_nSchedulerLevels = ToByte(m_shSchedulerLevelsOption);
+  m_bCustomScheduler = g_ProblemSettings.m_nCustomScheduler.load(std::memory_order_relaxed) != 0;
+  if (m_shSchedulerLevelsOption == 0) m_bCustomScheduler = 0;
+  m_nMainVariantAsSortIndications =
+      ToByte(g_ProblemSettings.m_nUseMainVariantAsSortIndications.load(std::memory_order_relaxed));
+  m_pRootMoves = std::make_unique<TRootMoveMap>();
+  m_nStartTick = GetTickCount();
+}
+
+TChessProblem::TChessProblem(const TChessProblem& other) : TChessProblem() { CopyFrom(other); }
+
+TChessProblem::~TChessProblem() { FreeStartBoard(this); }
+
+TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
+  if (this == &other) return *this;
+
+  // Step 1.
+  m_nType = other.m_nType;
+  m_nId = other.m_nId;
+  m_nPlies = other.m_nPlies;
+  m_nCurrentPlies = other.m_nCurrentPlies;
+  m_nThreadsAvailable = other.m_nThreadsAvailable;
+  m_bMirrored = other.m_bMirrored;
+  m_bMirrorRun = other.m_bMirrorRun;
+  m_lExpectedSortWhiteMoves = other.m_lExpectedSortWhiteMoves;
+  m_lExpectedAnswers = other.m_lExpectedAnswers;
+  m_nRunOptions = other.m_nRunOptions;
+  m_nMultithreadingLevels = other.m_nMultithreadingLevels;
+  m_nThreads = other.m_nThreads;
+  m_nThreadsOverride = other.m_nThreadsOverride;
+  m_nRootWorkersDone = other.m_nRootWorkersDone;
+  m_nThreadsOption = other.m_nThreadsOption;
+  m_nLevelsOption = other.m_nLevelsOption;
+  m_shLichessLevelsOption = other.m_shLichessLevelsOption;
+  m_nGlobRegMBOption = other.m_nGlobRegMBOption;
+  m_nMainVariantAsSortIndications = other.m_nMainVariantAsSortIndications;
+  m_bStopRelaxOnFirstSolution = other.m_bStopRelaxOnFirstSolution;
+  m_shSchedulerLevelsOption = other.m_nSchedulerLevels;
+
+  // Step 2: a plain board of our own, with a clone of the source's context.
+  auto board = std::make_unique<TChessboard>(false);
+  CopyChessboard(board.get(), other.m_pStartBoard);
+  FreeStartBoard(this);
+  m_pStartBoard = board.release();
+  m_pStartBoard->m_pProblem = this;
+  m_pStartBoard->m_pParent = nullptr;
+  m_pCurrentBoard = m_pStartBoard;
+
+  // Step 3.
+  m_lFoundKeyMoves = other.m_lFoundKeyMoves;
+  m_nKeyLine = other.m_nKeyLine;
+  m_shKeyDiagonal = other.m_shKeyDiagonal;
+  m_nNodeCount.store(0, std::memory_order_relaxed);
+  m_nNodeCount2.store(0, std::memory_order_relaxed);
+  // TODO(temporary register): set the register's owner and accept flag, then
+  // size it with CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies,
+  // g_TempRegMemLimitMB), keeping entries.
+
+  // Step 4.
+  m_pfnFoundText = other.m_pfnFoundText;
+  m_pfnHeuristicsPrompt = other.m_pfnHeuristicsPrompt;
+  m_pfnBoardSwitch = other.m_pfnBoardSwitch;
+  m_nThreadPriority = other.m_nThreadPriority;
+  m_mapSquareProbes = other.m_mapSquareProbes;
+  m_mapIndicationSquares = other.m_mapIndicationSquares;
+  m_setIndicatedMoves = other.m_setIndicatedMoves;
+  std::memcpy(m_aStartCounts, other.m_aStartCounts, sizeof m_aStartCounts);
+  m_bSafeMode = other.m_bSafeMode;
+  m_nSchedulerLevels = other.m_nSchedulerLevels;
+  m_bCustomScheduler = other.m_bCustomScheduler;
+  m_bDefenceAnalysis = other.m_bDefenceAnalysis;
+  m_bPositionAnalysis = other.m_bPositionAnalysis;
+  m_HeuristicSnapshot = other.m_HeuristicSnapshot;
+  m_setTags = other.m_setTags;
+  m_SortIndications = other.m_SortIndications;
+  m_SearchSortIndications = other.m_SearchSortIndications;
+  m_aSolveStatistics = other.m_aSolveStatistics;
+  m_nRequiredHeuristics = other.m_nRequiredHeuristics;
+  m_bFirstSolutionFound.store(other.m_bFirstSolutionFound.load(std::memory_order_relaxed), std::memory_order_relaxed);
+
+  // Step 5: the control block.
+  m_bSpinLock.store(0, std::memory_order_relaxed);
+  m_nSearchStatus.store(other.m_nSearchStatus.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_shStatusTarget.store(other.m_shStatusTarget.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_bFinished.store(1, std::memory_order_relaxed);
+  m_bDepthShortcutTaken = 0;
+  m_nThreadPriority = other.m_nThreadPriority;
+  m_shRequestPlies = other.m_shRequestPlies;
+  m_bCancelled = other.m_bCancelled;
+  m_bRegisterProbeUsed.store(other.m_bRegisterProbeUsed.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_bAnalysisProgressOff = other.m_bAnalysisProgressOff;
+
+  // Step 6.
+  if (other.m_pRootMoves) {
+    m_pRootMoves = std::make_unique<TRootMoveMap>(*other.m_pRootMoves);
+    for (auto& [key, entry] : *m_pRootMoves) AdoptRootMoveBoard(entry.m_Board, this, other.m_pStartBoard);
+  } else {
+    m_pRootMoves.reset();
+  }
+  m_pHintMoveQueue = other.m_pHintMoveQueue;
+  m_bMirrorRun = other.m_bMirrorRun;
+  m_mapFirstMoveNodes = other.m_mapFirstMoveNodes;
+  m_shGuiCheckDepth = other.m_shGuiCheckDepth;
+  m_setKeptPositions = other.m_setKeptPositions;
+  m_mapHeuristicOptions = other.m_mapHeuristicOptions;
+  m_setRequires = other.m_setRequires;
+  m_setAllSolutionsRequires = other.m_setAllSolutionsRequires;
+  m_nProgressCount.store(other.m_nProgressCount.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_nProgressTotal.store(other.m_nProgressTotal.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_nProgressFactor = other.m_nProgressFactor;
+  m_fProgressPercent.store(other.m_fProgressPercent.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_setHeuristicPairs = other.m_setHeuristicPairs;
+  m_bDepthShortcutTaken = other.m_bDepthShortcutTaken;
+  m_shAnalysisPlies = other.m_shAnalysisPlies;
+  m_setTags = other.m_setTags;
+  return *this;
+}
+
+void SetProblemType(TChessProblem* problem, std::uint8_t type) {
+  problem->m_nType = type;
+  if (type == PROBLEM_MOVE_TASK) problem->m_nPlies = problem->m_nCurrentPlies = 255;
+}
+
+void SetDirectMateMoves(TChessProblem* problem, std::uint16_t moves) {
+  problem->m_nPlies = problem->m_nCurrentPlies = static_cast<std::uint16_t>(2 * moves - 1);
+}
+
+void SetSelfmateMoves(TChessProblem* problem, std::uint16_t moves) {
+  problem->m_nPlies = problem->m_nCurrentPlies = static_cast<std::uint16_t>(2 * moves + 1);
+}
+
+std::string GetStipulationText(const TChessProblem* problem) {
+  switch (problem->m_nType) {
+    case PROBLEM_DIRECT_MATE:
+      return "#" + std::to_string((problem->m_nPlies + 1) / 2);
+    case PROBLEM_SELFMATE:
+      return "s#" + std::to_string(problem->m_nPlies / 2);
+    case PROBLEM_MOVE_TASK:
+      return {};
+    default:
+      throw TTextError("Only mate problems (type=1) supported currently.");
+  }
+}
+
+void SetThreadsOption(TChessProblem* problem, unsigned threads) {
+  if (threads == 255) {
+    problem->m_nThreadsOption = 255;
+    return;
+  }
+  // A clamped value never reaches 255 on a machine with fewer processors, so
+  // "unset" stays distinct.
+  problem->m_nThreadsOption = static_cast<std::uint8_t>(std::min(ClampThreadCountToMachine(threads), 254u));
+}
+
+void SetGlobRegMBOption(TChessProblem* problem, std::int64_t megabytes) {
+  if (megabytes < 0) {
+    problem->m_nGlobRegMBOption = -1;
+    return;
+  }
+  problem->m_nGlobRegMBOption =
+      static_cast<std::int32_t>(std::min<std::int64_t>(ClampMemoryMBToMachine(megabytes), INT32_MAX));
+}
+
+void SetThreadsOverride(TChessProblem* problem, unsigned threads) {
+  problem->m_nThreadsOverride = static_cast<std::uint8_t>(std::min(ClampThreadCountToMachine(threads), MAX_THREADS));
+}
+
+void AcquireSpinFlag(std::atomic<std::uint8_t>& flag) {
+  std::uint32_t spins = 0;
+  while (flag.exchange(1, std::memory_order_acquire) != 0) {
+    // Spin on a plain load so that waiting threads do not fight over the line.
+    while (flag.load(std::memory_order_relaxed) != 0) {
+      if (spins < SPINS_BEFORE_YIELD) {
+        ++spins;
+        CpuRelax();
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  }
+}
+
+void ReleaseSpinFlag(std::atomic<std::uint8_t>& flag) { flag.exchange(0, std::memory_order_release); }
+
+namespace {
+
+class TControlBlockLock {
+ public:
+  explicit TControlBlockLock(TChessProblem* problem) : m_pFlag(&problem->m_bSpinLock) { AcquireSpinFlag(*m_pFlag); }
+  ~TControlBlockLock() { ReleaseSpinFlag(*m_pFlag); }
+  TControlBlockLock(const TControlBlockLock&) = delete;
+  TControlBlockLock& operator=(const TControlBlockLock&) = delete;
+
+ private:
+  std::atomic<std::uint8_t>* m_pFlag;
+};
+
+void StoreState(TChessProblem* problem, std::uint8_t state, std::int16_t target) {
+  // Target first: a loop that sees the new state finds its target already there.
+  problem->m_shStatusTarget.store(target, std::memory_order_relaxed);
+  problem->m_nSearchStatus.store(state, std::memory_order_release);
+}
+
+}  // namespace
+
+bool SetSearchStatus(TChessProblem* problem, std::uint8_t state, std::int16_t target) {
+  TControlBlockLock lock(problem);
+  if (problem->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP) return false;
+  StoreState(problem, state, target);
+  return true;
+}
+
+bool SetSearchStatusIfHigher(TChessProblem* problem, std::uint8_t state, std::int16_t target) {
+  TControlBlockLock lock(problem);
+  const std::uint8_t current = problem->m_nSearchStatus.load(std::memory_order_relaxed);
+  if (current > state) return false;
+  if (current == state && target != TARGET_ALL_THREADS &&
+      target != problem->m_shStatusTarget.load(std::memory_order_relaxed))
+    return false;
+  StoreState(problem, state, target);
+  return true;
+}
+
+void StopSearch(TChessProblem* problem) {
+  TControlBlockLock lock(problem);
+  StoreState(problem, SEARCH_STOP, TARGET_ALL_THREADS);
+}
+
+void ClearManualControlRequest(TChessProblem* problem) {
+  TControlBlockLock lock(problem);
+  if (problem->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_MANUAL_REQUEST)
+    problem->m_nSearchStatus.store(SEARCH_RUN, std::memory_order_release);
+}
+
+void PostManualControlRequest(TChessProblem* problem, std::int16_t slot, std::uint16_t moveNumber, std::uint8_t reorder,
+                              std::uint8_t jump, TMove move) {
+  constexpr std::uint16_t FIRST_MOVE_REQUEST = 599;
+  TControlBlockLock lock(problem);
+  problem->m_nRequestNextStatus = problem->m_nSearchStatus.load(std::memory_order_relaxed);
+  problem->m_shRequestNextTarget = problem->m_shStatusTarget.load(std::memory_order_relaxed);
+  problem->m_shRequestPlies =
+      moveNumber == FIRST_MOVE_REQUEST ? static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2) : moveNumber;
+  problem->m_nRequestReorder = reorder;
+  problem->m_nRequestJump = jump;
+  problem->m_RequestMove = move;
+  StoreState(problem, SEARCH_MANUAL_REQUEST, slot);
+}
+
+void CancelSearch(TChessProblem* problem) {
+  TControlBlockLock lock(problem);
+  problem->m_bCancelled = 1;
+  StoreState(problem, SEARCH_STOP, TARGET_ALL_THREADS);
+}

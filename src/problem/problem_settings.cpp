@@ -1,0 +1,3 @@
+#include "problem/problem_settings.h"
+
+TProblemSettings g_ProblemSettings;

@@ -1,0 +1,425 @@
+#include "problem/chess_problem.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "../board/test_positions.h"
+#include "board/search_context.h"
+#include "board/text_error.h"
+#include "platform/memory_status.h"
+#include "platform/processors.h"
+#include "problem/problem_settings.h"
+
+namespace {
+
+// Plays a machine of the given size for the problems built in its scope.
+class TMachine {
+ public:
+  TMachine(unsigned physical, unsigned logical) { SetCachedProcessorCounts(physical, logical); }
+  ~TMachine() { SetCachedProcessorCounts(0, 0); }
+};
+
+TEST(ChessProblem, NewProblemIsAMateInTwoWhoseBoardSaysFivePlies) {
+  TChessProblem problem;
+  EXPECT_EQ(problem.m_nType, PROBLEM_DIRECT_MATE);
+  EXPECT_EQ(problem.m_nPlies, 3);
+  EXPECT_EQ(problem.m_nCurrentPlies, 3);
+  EXPECT_EQ(GetStipulationText(&problem), "#2");
+  TChessboard* board = problem.m_pStartBoard;
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->m_usPliesLeft, 5);
+  EXPECT_EQ(board->m_usRootPlies, 5);
+  EXPECT_EQ(board->m_pProblem, &problem);
+  EXPECT_EQ(board->m_pParent, nullptr);
+  ASSERT_NE(board->m_pSearchContext, nullptr);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_pRootNode, board);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_pOwnerNode, board);
+  EXPECT_EQ(board->m_usStateFlags, SF_ROOT_UNFILTERED);
+  for (int square = 0; square < 64; ++square) EXPECT_EQ(board->m_ucSquares[square], EMPTY);
+  EXPECT_EQ(GetCurrentBoard(&problem), board);
+  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_RUN);
+  EXPECT_EQ(problem.m_shStatusTarget, TARGET_ALL_THREADS);
+  EXPECT_EQ(problem.m_bFinished, 1);
+  EXPECT_EQ(problem.m_nKeyLine, 255);
+  EXPECT_EQ(problem.m_shKeyDiagonal, 65535);
+  EXPECT_EQ(problem.m_nThreadPriority, THREAD_PRIORITY_BELOW_NORMAL);
+  EXPECT_EQ(problem.m_nThreadsOption, 255);
+  EXPECT_EQ(problem.m_shSchedulerLevelsOption, -1);
+  ASSERT_NE(problem.m_pRootMoves, nullptr);
+  EXPECT_TRUE(problem.m_pRootMoves->empty());
+}
+
+TEST(ChessProblem, ThreadsFollowThePhysicalCores) {
+  {
+    TMachine machine(300, 600);
+    TChessProblem problem;
+    EXPECT_EQ(problem.m_nThreads, 255);
+    EXPECT_EQ(problem.m_nThreadsAvailable, 255);
+    EXPECT_EQ(problem.m_nModeBits, MODE_KEY_MOVE | MODE_THREADS);
+    TRootBoard* root = GetRootBoard(&problem);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->m_usProcessorCores, 300);
+    EXPECT_EQ(root->m_usThreadCount, 255);
+    EXPECT_EQ(root->m_csRootDrivers.SpinCount(), 64000u);
+    EXPECT_EQ(root->m_pProblem, &problem);
+    SetRootThreadCount(root, 4);
+    EXPECT_EQ(root->m_usThreadCount, 4);
+    EXPECT_EQ(root->m_iPreviousThreadCount, 255);
+  }
+  {
+    TMachine machine(1, 2);
+    TChessProblem problem;
+    EXPECT_EQ(problem.m_nThreads, 1);
+    EXPECT_EQ(problem.m_nThreadsAvailable, 1);
+    EXPECT_EQ(problem.m_nModeBits, MODE_KEY_MOVE);
+    EXPECT_EQ(GetRootBoard(&problem), nullptr);
+    EXPECT_EQ(problem.m_pStartBoard->m_usPliesLeft, 5);
+  }
+}
+
+TEST(ChessProblem, SettingsShapeANewProblem) {
+  TProblemSettings& s = g_ProblemSettings;
+  s.m_nQuickMode = 0;
+  s.m_nSchedulerLevels = 7;
+  s.m_nCustomScheduler = 0;
+  s.m_nMultithreadingLevels = 2;
+  s.m_nUseMainVariantAsSortIndications = 2;
+  {
+    TChessProblem problem;
+    EXPECT_EQ(problem.m_bSafeMode, 1);
+    EXPECT_EQ(problem.m_nSchedulerLevels, 8);
+    EXPECT_EQ(problem.m_bCustomScheduler, 0);
+    EXPECT_EQ(problem.m_nMultithreadingLevels, 2);
+    EXPECT_EQ(problem.m_nMainVariantAsSortIndications, 2);
+  }
+  s.m_nSchedulerLevels = 1000;  // cannot overflow the byte
+  {
+    TChessProblem problem;
+    EXPECT_EQ(problem.m_nSchedulerLevels, 255);
+  }
+  s.m_nQuickMode = 1;
+  s.m_nSchedulerLevels = 5;
+  s.m_nCustomScheduler = 1;
+  s.m_nMultithreadingLevels = 1;
+  s.m_nUseMainVariantAsSortIndications = 0;
+  TChessProblem problem;
+  EXPECT_EQ(problem.m_bSafeMode, 0);
+  EXPECT_EQ(problem.m_nSchedulerLevels, 6);
+  EXPECT_EQ(problem.m_bCustomScheduler, 1);
+}
+
+TEST(ChessProblem, Stipulations) {
+  TChessProblem problem;
+  const struct {
+    std::uint8_t m_ucType;
+    std::uint16_t m_usPlies;
+    const char* m_sText;
+  } cases[] = {{1, 5, "#3"}, {1, 1, "#1"}, {1, 31, "#16"}, {2, 5, "s#2"}, {2, 3, "s#1"}, {4, 255, ""}};
+  for (const auto& c : cases) {
+    problem.m_nType = c.m_ucType;
+    problem.m_nPlies = c.m_usPlies;
+    EXPECT_EQ(GetStipulationText(&problem), c.m_sText);
+  }
+  SetProblemType(&problem, PROBLEM_DIRECT_MATE);
+  SetDirectMateMoves(&problem, 12);
+  EXPECT_EQ(problem.m_nPlies, 23);
+  EXPECT_EQ(problem.m_nCurrentPlies, 23);
+  EXPECT_EQ(GetStipulationText(&problem), "#12");
+  SetProblemType(&problem, PROBLEM_SELFMATE);
+  SetSelfmateMoves(&problem, 2);
+  EXPECT_EQ(problem.m_nPlies, 5);
+  EXPECT_EQ(GetStipulationText(&problem), "s#2");
+  problem.m_nCurrentPlies = 9;
+  ResetCurrentPlies(&problem);
+  EXPECT_EQ(problem.m_nCurrentPlies, 5);
+  SetProblemType(&problem, PROBLEM_MOVE_TASK);
+  EXPECT_EQ(problem.m_nPlies, 255);
+  EXPECT_EQ(problem.m_nCurrentPlies, 255);
+  EXPECT_EQ(GetStipulationText(&problem), "");
+  SetProblemType(&problem, 3);
+  try {
+    GetStipulationText(&problem);
+    FAIL() << "type 3 has no stipulation text";
+  } catch (const TTextError& e) {
+    EXPECT_STREQ(e.what(), "Only mate problems (type=1) supported currently.");
+  }
+}
+
+TEST(ChessProblem, OptionsAreClampedToTheMachine) {
+  TMachine machine(2, 4);
+  TChessProblem problem;
+  SetThreadsOption(&problem, 64);
+  EXPECT_EQ(problem.m_nThreadsOption, 4);
+  SetThreadsOption(&problem, 3);
+  EXPECT_EQ(problem.m_nThreadsOption, 3);
+  SetThreadsOption(&problem, 255);
+  EXPECT_EQ(problem.m_nThreadsOption, 255);
+  SetThreadsOverride(&problem, 100);
+  EXPECT_EQ(problem.m_nThreadsOverride, 4);
+  SetThreadsOverride(&problem, 0);
+  EXPECT_EQ(problem.m_nThreadsOverride, 0);
+  const auto physicalMB = static_cast<std::int32_t>(GetPhysicalMemoryBytes() >> 20);
+  SetGlobRegMBOption(&problem, std::int64_t{1} << 40);
+  EXPECT_EQ(problem.m_nGlobRegMBOption, physicalMB);
+  SetGlobRegMBOption(&problem, 100);
+  EXPECT_EQ(problem.m_nGlobRegMBOption, 100);
+  SetGlobRegMBOption(&problem, -7);
+  EXPECT_EQ(problem.m_nGlobRegMBOption, -1);
+}
+
+TEST(ChessProblem, CopiedRegisterSlotCount) {
+  const struct {
+    std::uint16_t m_usPlies;
+    std::uint64_t m_uLimitMB;
+    std::uint32_t m_uSlots;
+  } cases[] = {
+      {5, 100000, 0x4000}, {14, 100000, 0x4000}, {15, 100000, 0x80000},  {22, 100000, 0x80000},
+      {23, 8192, 0x80000}, {23, 8193, 0x400000}, {101, 65536, 0x400000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CopiedRegisterSlotCount(c.m_usPlies, c.m_uLimitMB), c.m_uSlots);
+}
+
+TEST(MoveList, UniqueFlagSkipsEqualMoves) {
+  TMoveList list;
+  EXPECT_TRUE(list.Add(MakeMove(12, 28)));
+  EXPECT_TRUE(list.Add(MakeMove(12, 28, 0, 7)));  // duplicates allowed without the flag
+  list.Clear();
+  list.m_bUnique = 1;
+  EXPECT_TRUE(list.Add(MakeMove(52, 60, KIND_QUEEN)));
+  EXPECT_FALSE(list.Add(MakeMove(52, 60, KIND_QUEEN | MOVE_MARK_FILTERED, 3)));  // marks do not count
+  EXPECT_TRUE(list.Add(MakeMove(52, 60, KIND_KNIGHT)));                          // another promotion does
+  EXPECT_EQ(list.Size(), 2u);
+  EXPECT_TRUE(list.Contains(MakeMove(52, 60, KIND_KNIGHT | MOVE_MARK_REPLY_CHECKED)));
+  const TMoveList copy = list;
+  EXPECT_EQ(copy.m_bUnique, 1);
+  EXPECT_EQ(MoveKey(MakeMove(52, 60, KIND_QUEEN | MOVE_MARK_FILTERED, 9)), MoveKey(MakeMove(52, 60, KIND_QUEEN)));
+}
+
+TEST(ChessProblem, CopyHasItsOwnBoardAndLeavesTextsBehind) {
+  TMachine machine(4, 8);
+  TChessProblem source;
+  ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 5));
+  source.m_nId = 17;
+  SetDirectMateMoves(&source, 3);
+  source.m_wsDescription = "P1234567";
+  source.m_mapVariants["Main variant"] = TVariant{"Main variant", {}};
+  source.m_vPreferredFirstMoves.push_back(MakeMove(0, 56));
+  source.m_vPreferredFirstMoveEnabled.push_back(true);
+  source.m_lExpectedAnswers.m_bUnique = 1;
+  source.m_lExpectedAnswers.Add(MakeMove(0, 56));
+  source.m_nRunOptions = 0x8001;
+  source.m_nSchedulerLevels = 9;
+  source.m_nNodeCount = 1234;
+  source.m_nNodeCount2 = 99;
+  source.m_nProgressCount = 5;
+  source.m_fProgressPercent = 12.5f;
+  source.m_nSearchStatus = SEARCH_PAUSE;
+  source.m_shStatusTarget = 4;
+  source.m_bFinished = 0;
+  source.m_setTags.insert("Miniature");
+  source.m_sStatusText = "initial position check pending...";
+  source.m_setIndicatedMoves2.insert(MakeMove(1, 2));
+  TRootMoveEntry entry{*source.m_pStartBoard, TRootMoveData{}};
+  entry.m_Board.m_pParent = source.m_pStartBoard;
+  (*source.m_pRootMoves)[MoveKey(MakeMove(0, 56))] = entry;
+
+  TChessProblem copy(source);
+  EXPECT_EQ(copy.m_nId, 17);
+  EXPECT_EQ(copy.m_nPlies, 5);
+  EXPECT_TRUE(copy.m_wsDescription.empty());
+  EXPECT_TRUE(copy.m_mapVariants.empty());
+  EXPECT_TRUE(copy.m_vPreferredFirstMoves.empty());
+  EXPECT_TRUE(copy.m_setIndicatedMoves2.empty());
+  EXPECT_TRUE(copy.m_sStatusText.empty());
+  EXPECT_EQ(copy.m_lExpectedAnswers.Size(), 1u);
+  EXPECT_EQ(copy.m_lExpectedAnswers.m_bUnique, 1);
+  EXPECT_EQ(copy.m_nRunOptions, 0x8001u);
+  EXPECT_EQ(copy.m_shSchedulerLevelsOption, 9);
+  EXPECT_EQ(copy.m_nNodeCount, 0u);
+  EXPECT_EQ(copy.m_nNodeCount2, 0u);
+  EXPECT_EQ(copy.m_nProgressCount, 5u);
+  EXPECT_EQ(copy.m_fProgressPercent, 12.5f);
+  EXPECT_EQ(copy.m_nSearchStatus, SEARCH_PAUSE);
+  EXPECT_EQ(copy.m_shStatusTarget, 4);
+  EXPECT_EQ(copy.m_bFinished, 1);
+  EXPECT_EQ(copy.m_setTags.count("Miniature"), 1u);
+
+  // Its own plain start board, with its own context and the same position.
+  ASSERT_NE(copy.m_pStartBoard, source.m_pStartBoard);
+  EXPECT_EQ(GetRootBoard(&copy), nullptr);
+  EXPECT_NE(GetRootBoard(&source), nullptr);
+  EXPECT_EQ(copy.m_pStartBoard->m_pProblem, &copy);
+  EXPECT_EQ(copy.m_pStartBoard->m_pParent, nullptr);
+  EXPECT_NE(copy.m_pStartBoard->m_pSearchContext, source.m_pStartBoard->m_pSearchContext);
+  EXPECT_EQ(copy.m_pCurrentBoard, copy.m_pStartBoard);
+  EXPECT_EQ(std::memcmp(copy.m_pStartBoard->m_ucSquares, source.m_pStartBoard->m_ucSquares, 64), 0);
+
+  // Root-move boards point into the copy, not into the source.
+  ASSERT_EQ(copy.m_pRootMoves->size(), 1u);
+  const TChessboard& copied = copy.m_pRootMoves->begin()->second.m_Board;
+  EXPECT_EQ(copied.m_pProblem, &copy);
+  EXPECT_EQ(copied.m_pParent, copy.m_pStartBoard);
+  EXPECT_EQ(copied.m_pSearchContext, copy.m_pStartBoard->m_pSearchContext);
+
+  // Assignment to a problem that already has a board replaces it; to itself, changes nothing.
+  TChessProblem other;
+  other = copy;
+  EXPECT_EQ(other.m_pStartBoard->m_pProblem, &other);
+  other.m_wsDescription = "kept";
+  TChessProblem& alias = other;
+  other = alias;
+  EXPECT_EQ(other.m_wsDescription, "kept");
+  EXPECT_EQ(other.m_pStartBoard->m_pProblem, &other);
+  source.m_pRootMoves.reset();
+  other = source;
+  EXPECT_EQ(other.m_pRootMoves, nullptr);
+}
+
+// One row of the control block's state machine.
+enum class TOp { SetStatus, SetIfHigher, Stop, ClearRequest };
+
+TEST(ControlBlock, StateMachine) {
+  const struct {
+    std::uint8_t m_ucState;
+    std::int16_t m_shTarget;
+    TOp m_Op;
+    std::uint8_t m_ucArgState;
+    std::int16_t m_shArgTarget;
+    bool m_bResult;
+    std::uint8_t m_ucNewState;
+    std::int16_t m_shNewTarget;
+  } cases[] = {
+      {0, -1, TOp::SetStatus, 1, -1, true, 1, -1},
+      {2, 5, TOp::SetStatus, 0, -1, true, 0, -1},
+      {3, -1, TOp::SetStatus, 1, -1, false, 3, -1},  // a stop is final
+      {3, 6, TOp::SetStatus, 0, -1, false, 3, 6},
+      {1, 7, TOp::SetIfHigher, 1, 4, false, 1, 7},
+      {1, 7, TOp::SetIfHigher, 1, -1, true, 1, -1},
+      {1, 7, TOp::SetIfHigher, 1, 7, true, 1, 7},
+      {1, -1, TOp::SetIfHigher, 0, -1, false, 1, -1},  // paused: running is lower
+      {1, -1, TOp::SetIfHigher, 3, 2, true, 3, 2},
+      {3, 2, TOp::SetIfHigher, 3, 5, false, 3, 2},
+      {200, 0, TOp::SetIfHigher, 3, -1, false, 200, 0},  // compared unsigned
+      {0, 9, TOp::Stop, 0, 0, true, 3, -1},
+      {2, 4, TOp::ClearRequest, 0, 0, true, 0, 4},
+      {1, 4, TOp::ClearRequest, 0, 0, true, 1, 4},
+      {3, -1, TOp::ClearRequest, 0, 0, true, 3, -1},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    TMachine machine(1, 1);
+    TChessProblem problem;
+    problem.m_nSearchStatus = c.m_ucState;
+    problem.m_shStatusTarget = c.m_shTarget;
+    bool result = true;
+    switch (c.m_Op) {
+      case TOp::SetStatus:
+        result = SetSearchStatus(&problem, c.m_ucArgState, c.m_shArgTarget);
+        break;
+      case TOp::SetIfHigher:
+        result = SetSearchStatusIfHigher(&problem, c.m_ucArgState, c.m_shArgTarget);
+        break;
+      case TOp::Stop:
+        StopSearch(&problem);
+        break;
+      case TOp::ClearRequest:
+        ClearManualControlRequest(&problem);
+        break;
+    }
+    EXPECT_EQ(result, c.m_bResult) << "row " << i;
+    EXPECT_EQ(problem.m_nSearchStatus, c.m_ucNewState) << "row " << i;
+    EXPECT_EQ(problem.m_shStatusTarget, c.m_shNewTarget) << "row " << i;
+    EXPECT_EQ(problem.m_bSpinLock, 0) << "row " << i;
+  }
+}
+
+TEST(ControlBlock, ManualRequestKeepsTheStateToRestore) {
+  TMachine machine(1, 1);
+  TChessProblem problem;
+  SetDirectMateMoves(&problem, 7);
+  problem.m_nSearchStatus = SEARCH_PAUSE;
+  problem.m_shStatusTarget = 3;
+  PostManualControlRequest(&problem, 5, 599, 1, 2, MakeMove(8, 16));
+  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_MANUAL_REQUEST);
+  EXPECT_EQ(problem.m_shStatusTarget, 5);
+  EXPECT_EQ(problem.m_nRequestNextStatus, SEARCH_PAUSE);
+  EXPECT_EQ(problem.m_shRequestNextTarget, 3);
+  EXPECT_EQ(problem.m_shRequestPlies, 7);  // 599 asks for the first move: (13 + 1) / 2
+  EXPECT_EQ(problem.m_nRequestReorder, 1);
+  EXPECT_EQ(problem.m_nRequestJump, 2);
+  EXPECT_TRUE(MovesEqual(problem.m_RequestMove, MakeMove(8, 16)));
+  // The serving node restores the saved state.
+  EXPECT_TRUE(SetSearchStatus(&problem, problem.m_nRequestNextStatus, problem.m_shRequestNextTarget));
+  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_PAUSE);
+  PostManualControlRequest(&problem, 2, 4, 0, 0, MakeMove(0, 0));
+  EXPECT_EQ(problem.m_shRequestPlies, 4);
+  CancelSearch(&problem);
+  EXPECT_EQ(problem.m_bCancelled, 1);
+  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_STOP);
+  EXPECT_EQ(problem.m_shStatusTarget, TARGET_ALL_THREADS);
+}
+
+TEST(ControlBlock, SpinFlagExcludesOtherThreads) {
+  TMachine machine(1, 1);
+  TChessProblem problem;
+  long counter = 0;  // guarded by the spin flag only
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20000; ++i) {
+        AcquireSpinFlag(problem.m_bSpinLock);
+        ++counter;
+        ReleaseSpinFlag(problem.m_bSpinLock);
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counter, 160000);
+  EXPECT_EQ(problem.m_bSpinLock, 0);
+}
+
+TEST(ControlBlock, StopOfEveryThreadIsFinalUnderContention) {
+  TMachine machine(1, 1);
+  TChessProblem problem;
+  std::atomic<bool> stopped{false};
+  std::atomic<int> acceptedAfterStop{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&, t] {
+      const auto slot = static_cast<std::int16_t>(t);
+      for (int i = 0; i < 20000; ++i) {
+        const bool stopSeen = stopped.load();
+        // Workers stop themselves, pause and resume, and clear requests.
+        bool accepted = false;
+        switch (i % 4) {
+          case 0:
+            accepted = SetSearchStatusIfHigher(&problem, SEARCH_STOP, slot);
+            break;
+          case 1:
+            accepted = SetSearchStatus(&problem, SEARCH_PAUSE, slot);
+            break;
+          case 2:
+            accepted = SetSearchStatus(&problem, SEARCH_RUN, TARGET_ALL_THREADS);
+            break;
+          default:
+            ClearManualControlRequest(&problem);
+            break;
+        }
+        if (accepted && stopSeen) acceptedAfterStop++;
+        if (t == 0 && i == 10000) {
+          StopSearch(&problem);
+          stopped.store(true);
+        }
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(acceptedAfterStop.load(), 0);
+  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_STOP);
+  EXPECT_EQ(problem.m_shStatusTarget, TARGET_ALL_THREADS);
+  EXPECT_EQ(problem.m_bSpinLock, 0);
+}
+
+}  // namespace
