@@ -45,3 +45,12 @@ bool IsPathClearIgnoringSquare(const TChessboard* board, int ignoredFile, int ig
 // After a Black move: Black has one queen, on a diagonal through the square
 // the move left, and White can take it.
 bool IsBlackQueenLineOpenedByLastMove(TChessboard* board);
+
+// The running-pawn test: true when the Black pawn on (file, rank) runs to
+// promotion against White's men; *outFlag non-zero in the cases it flags
+// without declaring a run. Read only.
+// TODO(position predicates): not built yet; reports no runner and no flag.
+inline bool IsBlackPawnRunning(const TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* outFlag) {
+  if (outFlag) *outFlag = 0;
+  return false;
+}

@@ -84,6 +84,7 @@ struct TSearchStatePlain {
   bool m_bKeptBlockedEffective;
   bool m_bKeptBlockedPawnsAllowed;
   bool m_bKeptBlockedSetAtRoot;
+  std::uint8_t m_ucKeptBlockedCountByKind[4];  // listed queens, rooks, bishops, knights when set up
   std::uint16_t m_usKeptBlockedStartPlies;
   TShortSquareList m_DynamicKeptBlockedList;
 
@@ -99,6 +100,10 @@ struct TSearchStatePlain {
   TMove m_FoundWhiteMove;
   std::uint8_t m_ucTrackedPiece[6];
   std::uint8_t m_ucHeuristicTable[64];  // filled with 0xFE
+
+  // The White candidate list the candidate filter keeps for its reply tests.
+  std::uint8_t m_ucStoredWhiteMoveCount;
+  TMove* m_pStoredWhiteMoves;
 
   std::uint8_t m_ucKingAvoidSquares[23];
   std::uint8_t m_ucKingAvoidCount;

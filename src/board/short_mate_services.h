@@ -25,3 +25,8 @@ bool IsWhiteMateInThreeByCheckOnSecondMove(TChessboard* board);
 // White to move: the small mate search within the ply limit; 0 when no mate
 // is found, else a small verdict code.
 int FindMateLightWhite(TChessboard* board, std::uint16_t plyLimit);
+
+// White to move: a mate within four moves (7 plies), at most within the
+// plies remaining.
+// TODO(short-mate solvers): answers "no mate found" like the others here.
+inline bool IsWhiteMateInFour(TChessboard* /*board*/) { return false; }
