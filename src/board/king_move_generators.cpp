@@ -1,0 +1,106 @@
+// King steps and castling of both colours (declared in move_generators.h).
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "board/attack_tests.h"
+#include "board/castling_rights.h"
+#include "board/figure_codes.h"
+#include "board/move_generators.h"
+#include "board/move_list_writer.h"
+
+namespace {
+
+struct TStep {
+  int df, dr;
+};
+
+// King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
+constexpr TStep kKingSteps[8] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
+
+constexpr int E1 = 4, A1 = 0, B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6, H1 = 7;
+constexpr int E8 = 60, A8 = 56, B8 = 57, C8 = 58, D8 = 59, F8 = 61, G8 = 62, H8 = 63;
+
+template <typename Accept>
+int AppendKingSteps(const TChessboard* board, int file, int rank, TMove* out, Accept accept) {
+  int n = 0;
+  const int from = SquareAt(file, rank);
+  for (const TStep& step : kKingSteps) {
+    const int f = file + step.df, r = rank + step.dr;
+    if (!OnBoard(f, r)) continue;
+    if (accept(f, r, board->m_ucSquares[SquareAt(f, r)])) WriteGeneratedMove(out, n, from, SquareAt(f, r));
+  }
+  return n;
+}
+
+bool AreEmpty(const TChessboard* board, std::initializer_list<int> squares) {
+  for (const int s : squares)
+    if (board->m_ucSquares[s] != EMPTY) return false;
+  return true;
+}
+
+// Castling of the White king standing on e1, short first.
+int AppendWhiteCastling(const TChessboard* board, TMove* out) {
+  int n = 0;
+  if (board->m_cWhiteKingChecker >= 0) return 0;  // check, single or double
+  if (AreEmpty(board, {F1, G1}) && board->m_ucSquares[H1] == WHITE_ROOK && AreCastlingMenUnmoved(board, E1, H1) &&
+      !IsSquareAttackedByBlack(board, FileOf(F1), 0) && !IsSquareAttackedByBlack(board, FileOf(G1), 0))
+    WriteGeneratedMove(out, n, E1, G1);
+  // b1 may be attacked: the king does not cross it.
+  if (AreEmpty(board, {D1, C1, B1}) && board->m_ucSquares[A1] == WHITE_ROOK && AreCastlingMenUnmoved(board, E1, A1) &&
+      !IsSquareAttackedByBlack(board, FileOf(D1), 0) && !IsSquareAttackedByBlack(board, FileOf(C1), 0))
+    WriteGeneratedMove(out, n, E1, C1);
+  return n;
+}
+
+int AppendBlackCastling(const TChessboard* board, TMove* out) {
+  int n = 0;
+  if (board->m_cBlackKingChecker >= 0) return 0;
+  if (AreEmpty(board, {F8, G8}) && board->m_ucSquares[H8] == BLACK_ROOK && AreCastlingMenUnmoved(board, E8, H8) &&
+      !IsSquareAttackedByWhite(board, FileOf(F8), 7) && !IsSquareAttackedByWhite(board, FileOf(G8), 7))
+    WriteGeneratedMove(out, n, E8, G8);
+  if (AreEmpty(board, {D8, C8, B8}) && board->m_ucSquares[A8] == BLACK_ROOK && AreCastlingMenUnmoved(board, E8, A8) &&
+      !IsSquareAttackedByWhite(board, FileOf(D8), 7) && !IsSquareAttackedByWhite(board, FileOf(C8), 7))
+    WriteGeneratedMove(out, n, E8, C8);
+  return n;
+}
+
+bool OnCommonDiagonal(int f1, int r1, int f2, int r2) { return std::abs(f1 - f2) == std::abs(r1 - r2); }
+
+}  // namespace
+
+std::uint8_t GenerateWhiteKingMoves(const TChessboard* board, int file, int rank, TMove* out) {
+  int n = AppendKingSteps(board, file, rank, out, [](int, int, TFigureCode c) { return !(c & WHITE); });
+  if (SquareAt(file, rank) == E1) n += AppendWhiteCastling(board, out + n);
+  return static_cast<std::uint8_t>(n);
+}
+
+std::uint8_t AppendBlackKingMoves(const TChessboard* board, int file, int rank, TMove* out) {
+  int n = AppendKingSteps(board, file, rank, out, [](int, int, TFigureCode c) { return !(c & BLACK); });
+  if (SquareAt(file, rank) == E8) n += AppendBlackCastling(board, out + n);
+  return static_cast<std::uint8_t>(n);
+}
+
+std::uint8_t GenerateWhiteKingCaptures(const TChessboard* board, int file, int rank, TMove* out) {
+  return static_cast<std::uint8_t>(
+      AppendKingSteps(board, file, rank, out, [](int, int, TFigureCode c) { return (c & BLACK) != 0; }));
+}
+
+std::uint8_t AppendWhiteKingMovesOffKingLine(const TChessboard* board, int file, int rank, TMove* out) {
+  const int bkf = board->m_cBlackKingFile, bkr = board->m_cBlackKingRank;
+  const bool orthogonal = file == bkf || rank == bkr;
+  int n = AppendKingSteps(board, file, rank, out, [&](int f, int r, TFigureCode c) {
+    if (c & WHITE) return false;
+    if (orthogonal) return f != bkf && r != bkr;
+    return !OnCommonDiagonal(f, r, bkf, bkr);
+  });
+  // Castling puts the rook on f1 or d1, where it checks along the first rank.
+  if (SquareAt(file, rank) == E1 && bkr == 0) {
+    const int lo = bkf < file ? bkf : file, hi = bkf < file ? file : bkf;
+    bool clear = true;
+    for (int f = lo + 1; f < hi; ++f)
+      if (board->m_ucSquares[SquareAt(f, 0)] != EMPTY) clear = false;
+    if (clear) n += AppendWhiteCastling(board, out + n);
+  }
+  return static_cast<std::uint8_t>(n);
+}

@@ -1,0 +1,140 @@
+#include "board/move_generators.h"
+
+#include "board/figure_codes.h"
+#include "board/move_list_writer.h"
+
+namespace {
+
+struct TStep {
+  int df, dr;
+};
+
+// Ray orders: orthogonal N, S, E, W; diagonal NE, NW, SE, SW.
+constexpr TStep kOrthogonalSteps[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+constexpr TStep kDiagonalSteps[4] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+// Knight order: offsets -17, +15, -10, +6, -15, +17, -6, +10.
+constexpr TStep kKnightSteps[8] = {{-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+
+// Walks the four rays; empty squares are emitted, the first man ends the
+// ray and is emitted when it holds an enemy man (and, with capturesOnly,
+// only that capture is emitted).
+template <TFigureCode Enemy, bool CapturesOnly>
+int AppendRays(const TChessboard* board, int square, const TStep (&steps)[4], TMove* out) {
+  int n = 0;
+  const int f0 = FileOf(square), r0 = RankOf(square);
+  for (const TStep& step : steps) {
+    for (int f = f0 + step.df, r = r0 + step.dr; OnBoard(f, r); f += step.df, r += step.dr) {
+      const int to = SquareAt(f, r);
+      const TFigureCode code = board->m_ucSquares[to];
+      if (code == EMPTY) {
+        if (!CapturesOnly) WriteGeneratedMove(out, n, square, to);
+        continue;
+      }
+      if (code & Enemy) WriteGeneratedMove(out, n, square, to);
+      break;
+    }
+  }
+  return n;
+}
+
+// Knight jumps onto squares that pass the filter.
+template <typename Accept>
+int AppendKnightJumps(const TChessboard* board, int file, int rank, TMove* out, Accept accept) {
+  int n = 0;
+  const int from = SquareAt(file, rank);
+  for (const TStep& step : kKnightSteps) {
+    const int f = file + step.df, r = rank + step.dr;
+    if (!OnBoard(f, r)) continue;
+    const int to = SquareAt(f, r);
+    if (accept(board->m_ucSquares[to])) WriteGeneratedMove(out, n, from, to);
+  }
+  return n;
+}
+
+std::uint8_t Count(int n) { return static_cast<std::uint8_t>(n); }
+
+}  // namespace
+
+std::uint8_t GenerateWhiteFigureMoves(const TChessboard* board, int square, TMove* out) {
+  const int f = FileOf(square), r = RankOf(square);
+  switch (board->m_ucSquares[square]) {
+    case WHITE_KING:
+      return GenerateWhiteKingMoves(board, f, r, out);
+    case WHITE_PAWN:
+      return AppendWhitePawnMoves(board, f, r, out);
+    case WHITE_BISHOP:
+      return AppendWhiteBishopMoves(board, square, out);
+    case WHITE_ROOK:
+      return AppendWhiteRookMoves(board, square, out);
+    case WHITE_QUEEN: {
+      const std::uint8_t n = AppendWhiteRookMoves(board, square, out);
+      return Count(n + AppendWhiteBishopMoves(board, square, out + n));
+    }
+    case WHITE_KNIGHT:
+      return AppendWhiteKnightMoves(board, f, r, out);
+    default:
+      return 0;
+  }
+}
+
+std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMove* out) {
+  const int f = FileOf(square), r = RankOf(square);
+  switch (board->m_ucSquares[square]) {
+    case BLACK_KING:
+      return AppendBlackKingMoves(board, f, r, out);
+    case BLACK_PAWN:
+      return AppendBlackPawnMoves(board, f, r, out);
+    // A capture-only pawn that got no moves would let a defence by its
+    // capture go unseen, and a non-mate could be taken for mate.
+    case BLACK_CAPTURE_ONLY_PAWN:
+      return AppendBlackPawnCaptures(board, f, r, out);
+    case BLACK_BISHOP:
+      return AppendBlackBishopMoves(board, square, out);
+    case BLACK_ROOK:
+      return AppendBlackRookMoves(board, square, out);
+    case BLACK_QUEEN: {
+      const std::uint8_t n = AppendBlackRookMoves(board, square, out);
+      return Count(n + AppendBlackBishopMoves(board, square, out + n));
+    }
+    case BLACK_KNIGHT:
+      return AppendBlackKnightMoves(board, f, r, out);
+    default:
+      return 0;
+  }
+}
+
+std::uint8_t AppendWhiteKnightMoves(const TChessboard* board, int file, int rank, TMove* out) {
+  return Count(AppendKnightJumps(board, file, rank, out, [](TFigureCode c) { return !(c & WHITE); }));
+}
+
+std::uint8_t AppendBlackKnightMoves(const TChessboard* board, int file, int rank, TMove* out) {
+  return Count(AppendKnightJumps(board, file, rank, out, [](TFigureCode c) { return !(c & BLACK); }));
+}
+
+std::uint8_t AppendWhiteKnightCaptures(const TChessboard* board, int file, int rank, TMove* out) {
+  return Count(AppendKnightJumps(board, file, rank, out, [](TFigureCode c) { return (c & BLACK) != 0; }));
+}
+
+std::uint8_t AppendWhiteBishopMoves(const TChessboard* board, int square, TMove* out) {
+  return Count(AppendRays<BLACK, false>(board, square, kDiagonalSteps, out));
+}
+
+std::uint8_t AppendBlackBishopMoves(const TChessboard* board, int square, TMove* out) {
+  return Count(AppendRays<WHITE, false>(board, square, kDiagonalSteps, out));
+}
+
+std::uint8_t AppendWhiteRookMoves(const TChessboard* board, int square, TMove* out) {
+  return Count(AppendRays<BLACK, false>(board, square, kOrthogonalSteps, out));
+}
+
+std::uint8_t AppendBlackRookMoves(const TChessboard* board, int square, TMove* out) {
+  return Count(AppendRays<WHITE, false>(board, square, kOrthogonalSteps, out));
+}
+
+std::uint8_t AppendWhiteBishopCaptures(const TChessboard* board, int square, TMove* out) {
+  return Count(AppendRays<BLACK, true>(board, square, kDiagonalSteps, out));
+}
+
+std::uint8_t AppendWhiteRookCaptures(const TChessboard* board, int square, TMove* out) {
+  return Count(AppendRays<BLACK, true>(board, square, kOrthogonalSteps, out));
+}
