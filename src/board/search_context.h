@@ -107,6 +107,8 @@ struct TSearchStatePlain {
 
   std::uint8_t m_ucKingAvoidSquares[23];
   std::uint8_t m_ucKingAvoidCount;
+  // Free squares next to the Black king, as ListBlackKingFlightSquares found them.
+  std::uint8_t m_ucBlackKingFlightSquares[8];
   TShortSquareList m_SquareLists[7];
 
   std::int16_t m_shBlockBlackPawnsPly;
