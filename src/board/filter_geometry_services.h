@@ -1,0 +1,34 @@
+#pragma once
+// Geometry tests and the move filter of White's candidate filter that the
+// board predicates ask.
+//
+// TODO(White candidate filter): built from the short contracts the callers
+// rely on; the module's own versions replace them.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+inline constexpr std::uint8_t EDGE_FIRST_RANK = 0;
+inline constexpr std::uint8_t EDGE_A_FILE = 1;
+inline constexpr std::uint8_t EDGE_LAST_RANK = 2;
+inline constexpr std::uint8_t EDGE_H_FILE = 3;
+inline constexpr std::uint8_t EDGE_NONE = 255;
+
+// The edge the Black king stands on (in a corner the first of first rank,
+// a-file, last rank, h-file), 255 none.
+std::uint8_t GetBlackKingEdge(const TChessboard* board);
+
+// Two squares on one file or rank: the squares between hold only rook-like
+// men (bit 0x08), at most one of the other colour than the man on the first.
+bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, int rankB);
+
+// Some square of files first..last, ranks 0..lastRank that Black does not
+// attack is controlled by White (next to the White king, attacked by White,
+// or, next to the Black king, attacked by two White men).
+bool IsRectangleControlledByWhite(const TChessboard* board, int firstFile, int lastFile, int lastRank);
+
+// The candidate filter: the list is kept as it is, no mate is reported.
+std::uint8_t ApplySpecialHeuristicsToWhiteMoves(TChessboard* board, std::uint8_t count, TMove* moves,
+                                                std::uint32_t* found, std::uint8_t* outByte);

@@ -1,0 +1,24 @@
+#pragma once
+// White moves onto one square without generating White's whole move list,
+// and king steps that uncover a White slider's line.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// Room enough for ListLegalWhiteMovesToSquare: 8 knights, the first man of 8
+// rays, 8 pawn promotions and a king step.
+inline constexpr int MOVES_TO_SQUARE_CAPACITY = 32;
+
+// The legal White moves that land on the target (an empty square or one
+// holding a Black man), from out[0]: knights, sliders, pawns (promotions as
+// queen, rook, bishop, knight; double step; en passant), the king. In check
+// only captures of the checker, interpositions and king steps.
+std::uint8_t ListLegalWhiteMovesToSquare(TChessboard* board, int target, TMove* out);
+
+// The White king steps, off the line, that uncover a White slider standing
+// behind the king on a line to the square (file, rank) with nothing between;
+// only onto squares without a White man that Black does not attack. Room for
+// 8 moves.
+std::uint8_t ListWhiteKingStepsUnmaskingLine(TChessboard* board, int file, int rank, TMove* out);
