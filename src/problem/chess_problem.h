@@ -22,6 +22,7 @@
 #include "problem/heuristic_snapshot.h"
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
+#include "register/aggregated_temporary_register.h"
 
 struct TChessProblem;
 struct TTwoPassSettings;  // the settings of one pass of a two-pass solve
@@ -216,8 +217,7 @@ struct TChessProblem {
   std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
   std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
   // TODO(solved-positions store): m_SolvedPositions (TChessboardRegister<bool>) goes here.
-  // TODO(temporary register): m_TemporaryRegister (TAggregatedTemporaryChessboardRegister)
-  // goes here; its owner is this problem and its accept flag is set.
+  TAggregatedTemporaryChessboardRegister m_TemporaryRegister{this};  // owned by this problem, temporary flag set
   TEvaluationCache m_mapEvaluationCache;
   std::int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
   std::uint32_t m_nRequiredHeuristics = 0;
