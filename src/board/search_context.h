@@ -115,6 +115,7 @@ struct TSearchStatePlain {
   std::uint8_t m_ucQuickerMateNesting;
   std::uint16_t m_usQuickerMateRegisterMoves;
   std::uint8_t m_ucShortMateNesting;
+  TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;
   std::uint8_t m_ucPauseByte;
 

@@ -1,0 +1,22 @@
+#include "board/white_pass.h"
+
+#include <cstdint>
+
+#include "board/move.h"
+#include "board/search_context.h"
+
+TChessboard* MakeWhitePassOnChildSlot(TChessboard* board) {
+  if (board->m_usPliesLeft == 0) return nullptr;
+  TChessboard* pass = ChildSlotOf(board);
+  *pass = *board;
+  pass->m_pParent = board;
+  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
+  const int king = board->WhiteKingSquare();
+  pass->m_LastMove = MakeMove(king, king);
+  board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+  return pass;
+}
+
+bool IsPassInCheck(const TChessboard* board) {
+  return board->m_LastMove.IsNull() && board->m_pParent != nullptr && board->m_pParent->m_cWhiteKingChecker >= 0;
+}

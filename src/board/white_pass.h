@@ -1,0 +1,17 @@
+#pragma once
+// The White pass that the Black mobility questions ask "after": a null move
+// on the White king's square, made on the board's child slot.
+
+#include "board/chessboard.h"
+
+// White to move: copies the board into its child slot (parent the board),
+// lowers the plies by one, sets the last move to a null move from and to the
+// White king's square and clears the context's per-ply result word of the
+// new ply count. White may be in check; the checkers are copied as they
+// are. Returns the pass board, or nullptr when the board has no plies left.
+TChessboard* MakeWhitePassOnChildSlot(TChessboard* board);
+
+// True when the board's last move is a pass made while the parent board had
+// the White king in check (64, a double check, included). A board without a
+// parent shows no pass.
+bool IsPassInCheck(const TChessboard* board);
