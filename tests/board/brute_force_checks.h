@@ -3,6 +3,7 @@
 // (brute_force_moves.h) after which the enemy king is attacked, found square
 // by square on the board after the move.
 
+#include <string>
 #include <vector>
 
 #include "brute_force_moves.h"
@@ -27,6 +28,30 @@ inline bool IsLegalMove(const TChessboard& b, const TRefMove& m, bool white) {
   for (const TRefMove& legal : PseudoLegalMoves(b, white))
     if (legal.from == m.from && legal.to == m.to && legal.promotion == m.promotion) return LeavesKingSafe(b, m, white);
   return false;
+}
+
+// The FEN placement of the board and, when it has a parent, its last move,
+// for failure messages.
+inline std::string BoardText(const TChessboard& b) {
+  std::string text;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const TFigureCode c = b.m_ucSquares[SquareAt(file, rank)];
+      if (c == 0) {
+        ++empty;
+        continue;
+      }
+      if (empty) text += static_cast<char>('0' + empty);
+      empty = 0;
+      text += c == 0xA2 ? 'x' : LetterByFigureCode[c];
+    }
+    if (empty) text += static_cast<char>('0' + empty);
+    if (rank > 0) text += '/';
+  }
+  text += b.IsWhiteToMove() ? " w" : " b";
+  if (b.m_pParent) text += " after " + movetest::MoveText(b.m_LastMove);
+  return text;
 }
 
 }  // namespace brute
