@@ -10,10 +10,10 @@
 // At the root of the line, or when none of the kind was listed, the count
 // stored when the list was set up; otherwise the listed figures of the kind
 // still on the board whose kind's test holds on their current square.
-std::uint8_t CountUnblockedMarkedBlackQueens(const TChessboard* board);
-std::uint8_t CountUnblockedMarkedBlackRooks(const TChessboard* board);
-std::uint8_t CountUnblockedMarkedBlackBishops(const TChessboard* board);
-std::uint8_t CountUnblockedMarkedBlackKnights(const TChessboard* board);
+std::uint8_t CountUnblockedMarkedBlackQueens(TChessboard* board);
+std::uint8_t CountUnblockedMarkedBlackRooks(TChessboard* board);
+std::uint8_t CountUnblockedMarkedBlackBishops(TChessboard* board);
+std::uint8_t CountUnblockedMarkedBlackKnights(TChessboard* board);
 
 // After a White move landing next to a listed figure that could take there:
 // true when every listed figure is still on its listed square and walled in

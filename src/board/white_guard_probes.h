@@ -23,4 +23,4 @@ bool IsSquareAttackedByBlockedWhiteFigure(TChessboard* board, int file, int rank
 // captures onto squares attacking it, figure moves onto squares attacking
 // it along an open line or by a jump. Moves are (from, to, 0, 0); out needs
 // room for MAX_MOVES entries. Returns the count.
-std::uint8_t GenerateWhiteMovesGuardingSquare(const TChessboard* board, int file, int rank, TMove* out);
+std::uint8_t GenerateWhiteMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* out);

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "board/play_rights.h"
+#include "move_test_helpers.h"
+
+namespace {
+
+using movetest::PlayLineByHand;
+using movetest::TRootBoard;
+
+TEST(PlayRights, CastlingRightsOfTheLine) {
+  const struct {
+    const char* fen;
+    bool expected;
+  } rows[] = {
+      {"4k3/8/8/8/8/8/8/3K4 w", true},    // kings and rooks away from home
+      {"4k3/8/8/8/8/8/8/4K2R w", false},  // White may castle short
+      {"4k3/8/8/8/8/8/8/R3K3 w", false},  // or long
+      {"4k3/8/8/8/8/8/8/4K1R1 w", true},  // the rook is not on its corner
+      {"r3k3/8/8/8/8/8/8/4K3 w", false},  // Black keeps one
+      {"4k2r/8/8/8/8/8/8/3K4 b", false},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    EXPECT_EQ(HasNoCastlingOrEnPassantRights(b.get()), row.expected) << row.fen;
+  }
+  // One-colour play counts as a right kept.
+  TRootBoard b("4k3/8/8/8/8/8/8/3K4 w");
+  b->m_ucPlayFlags = 1;
+  EXPECT_FALSE(HasNoCastlingOrEnPassantRights(b.get()));
+}
+
+TEST(PlayRights, RightsLostInTheLine) {
+  TRootBoard root("4k3/8/8/8/8/8/8/4K2R w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  // The king went away and came back: the right is gone.
+  EXPECT_TRUE(HasNoCastlingOrEnPassantRights(PlayLineByHand(root.get(), {"e1e2", "e8e7", "e2e1"})));
+  // The rook went away and came back.
+  EXPECT_TRUE(HasNoCastlingOrEnPassantRights(PlayLineByHand(root.get(), {"h1h2", "e8e7", "h2h1"})));
+  // Moves of other men keep it.
+  TRootBoard pawn("4k3/8/8/8/8/8/P7/4K2R w", 7);
+  EXPECT_FALSE(HasNoCastlingOrEnPassantRights(PlayLineByHand(pawn.get(), {"a2a3", "e8e7"})));
+}
+
+TEST(PlayRights, EnPassantChance) {
+  // Right after d7-d5 beside the e5 pawn, White to move: a chance.
+  TRootBoard b("4k3/3p4/8/4P3/8/8/8/3K4 b", 6);
+  ASSERT_TRUE(b.IsSetUp());
+  EXPECT_FALSE(HasNoCastlingOrEnPassantRights(PlayLineByHand(b.get(), {"d7d5"})));
+  // A single step, or a double step with no pawn beside: none.
+  EXPECT_TRUE(HasNoCastlingOrEnPassantRights(PlayLineByHand(b.get(), {"d7d6"})));
+  TRootBoard far("4k3/1p6/8/4P3/8/8/8/3K4 b", 6);
+  EXPECT_TRUE(HasNoCastlingOrEnPassantRights(PlayLineByHand(far.get(), {"b7b5"})));
+  // White's double step beside a Black pawn, Black to move.
+  TRootBoard white("4k3/8/8/8/3p4/8/4P3/3K4 w", 7);
+  EXPECT_FALSE(HasNoCastlingOrEnPassantRights(PlayLineByHand(white.get(), {"e2e4"})));
+  // White in check from elsewhere: the capture does not count.
+  TRootBoard check("4k3/3p4/8/4P3/8/8/8/r2K4 b", 6);
+  EXPECT_TRUE(HasNoCastlingOrEnPassantRights(PlayLineByHand(check.get(), {"d7d5"})));
+}
+
+}  // namespace
