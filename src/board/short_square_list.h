@@ -32,5 +32,8 @@ struct TSquareList {
   const std::uint8_t* end() const { return m_ucSquares + m_ucCount; }
 };
 
-// 23 entries as the king and attacker lists carry them.
+// 23 one-byte squares followed by the count byte, no square twice. Appends
+// stay bounded; a list that can truly need more (a queen controls up to 27
+// squares) takes a larger TSquareList instead.
 using TShortSquareList = TSquareList<23>;
+static_assert(sizeof(TShortSquareList) == 24, "23 squares and a count byte");
