@@ -216,7 +216,10 @@ struct TChessProblem {
   std::uint8_t m_nModeBits = MODE_KEY_MOVE;
   std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
   std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
-  // TODO(solved-positions store): m_SolvedPositions (TChessboardRegister<bool>) goes here.
+  TChessboardRegister<bool> m_SolvedPositions;  // the solved-positions store, tied to the start position
+  // Set when the store was given a new start position: the interface reads
+  // its files when it next shows a board of this problem, and clears it.
+  std::uint8_t m_bSolvedPositionsToRead = 0;
   TAggregatedTemporaryChessboardRegister m_TemporaryRegister{this};  // owned by this problem, temporary flag set
   TEvaluationCache m_mapEvaluationCache;
   std::int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;

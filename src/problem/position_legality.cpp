@@ -1,0 +1,124 @@
+#include "problem/position_legality.h"
+
+#include "board/attack_tests.h"
+#include "board/attacker_lists.h"
+#include "board/board_summary.h"
+#include "board/chess_exception.h"
+#include "problem/chess_problem.h"
+
+namespace {
+
+// Men counts by kind, as the start counts need them.
+// TODO(board kernel): CountMenByKind belongs with the board routines.
+void CountMenByKind(const TChessboard* board, std::uint8_t& figures, std::uint8_t& pawns, std::uint8_t& whiteFigures,
+                    std::uint8_t& whitePawns) {
+  figures = pawns = whiteFigures = whitePawns = 0;
+  for (const TFigureCode code : board->m_ucSquares) {
+    if (code == EMPTY) continue;
+    const bool pawn = KindOf(code) == KIND_PAWN;  // the capture-only pawn included
+    const bool white = IsWhite(code);
+    if (pawn) {
+      ++pawns;
+      if (white) ++whitePawns;
+    } else {
+      ++figures;
+      if (white) ++whiteFigures;
+    }
+  }
+}
+
+std::int8_t CheckerByte(std::uint8_t listResult) {
+  return listResult == NO_SQUARE ? CHECKER_NONE : static_cast<std::int8_t>(listResult);
+}
+
+}  // namespace
+
+bool CheckPositionLegality(TChessboard* board, bool resetFlags) {
+  // Step 1.
+  for (auto& count : board->m_ucFigureCounts) count = 0;
+  board->m_bWhiteListsValid = true;
+
+  // Step 2. PutFigure rewrites each man where it stands and keeps the counts
+  // and lists by the same rules as every other summary upkeep.
+  int whiteKings = 0;
+  int blackKings = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = board->m_ucSquares[square];
+    if (code == EMPTY) continue;
+    if (code == WHITE_PAWN || code == BLACK_PAWN) {
+      const int rank = RankOf(square);
+      if (rank == 0 || rank == 7) throw ChessException(PAWN_ON_EDGE_RANK_MESSAGE);
+    }
+    if (code == WHITE_KING) ++whiteKings;
+    if (code == BLACK_KING) ++blackKings;
+    PutFigure(board, square, code);
+  }
+
+  // Step 3.
+  if (whiteKings != 1 || blackKings != 1) throw ChessException(KING_COUNT_MESSAGE);
+
+  // Step 4.
+  board->m_cWhiteKingChecker =
+      CheckerByte(ListBlackAttackers(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, nullptr, nullptr));
+  board->m_cBlackKingChecker =
+      CheckerByte(ListWhiteAttackers(board, board->m_cBlackKingFile, board->m_cBlackKingRank, nullptr, nullptr));
+
+  // Step 5.
+  StoreBlackKingEdgeDistance(board);
+  board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~(PF_BLACK_CAPTURES | PF_WHITE_CAPTURES));
+
+  // Step 6.
+  if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cBlackKingChecker != CHECKER_NONE)
+    throw ChessException(BOTH_KINGS_ATTACKED_MESSAGE);
+
+  // Step 7.
+  if (resetFlags) {
+    board->m_usNodeFlags = 0;
+    board->m_uiSpecialHeuristics = 0;
+  }
+  return true;
+}
+
+void SetupStartPosition(TChessboard* board, std::uint16_t plies, bool resetFlags, const TChessboard* countBoard) {
+  // Every later child slot is indexed by plies remaining.
+  if (plies > MAX_SEARCH_PLIES) throw ChessException(PLIES_OUT_OF_RANGE_MESSAGE);
+
+  // Step 1.
+  board->m_usPliesLeft = plies;
+  board->m_usRootPlies = plies;
+
+  // Step 2.
+  CheckPositionLegality(board, resetFlags);
+
+  // Step 3.
+  if ((plies & 1) != 0) {
+    if (IsSquareAttackedByWhite(board, board->m_cBlackKingFile, board->m_cBlackKingRank))
+      throw ChessException(BLACK_KING_CHECKED_MESSAGE);
+  } else {
+    if (IsSquareAttackedByBlack(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank))
+      throw ChessException(WHITE_KING_CHECKED_MESSAGE);
+  }
+
+  TChessProblem* problem = board->m_pProblem;
+  if (problem == nullptr) return;
+
+  // Step 4.
+  problem->m_fProgressPercent.exchange(0.0f);
+  problem->m_nNodeCount.exchange(0);
+  problem->m_nNodeCount2.exchange(0);
+
+  // Step 5.
+  std::uint8_t figures, pawns, whiteFigures, whitePawns;
+  CountMenByKind(countBoard != nullptr ? countBoard : board, figures, pawns, whiteFigures, whitePawns);
+  std::uint8_t* counts = problem->m_aStartCounts;
+  counts[0] = figures;
+  counts[1] = pawns;
+  counts[2] = whiteFigures;
+  counts[3] = whitePawns;
+  counts[4] = static_cast<std::uint8_t>(figures - whiteFigures);
+  counts[5] = static_cast<std::uint8_t>(pawns - whitePawns);
+  counts[6] = static_cast<std::uint8_t>(figures + pawns);
+  counts[7] = static_cast<std::uint8_t>(whiteFigures + whitePawns);
+  counts[8] = static_cast<std::uint8_t>(counts[4] + counts[5]);
+  counts[9] = board->m_ucFigureCounts[FC_BLACK_QUEENS];
+}

@@ -1,0 +1,72 @@
+#include "problem/shown_board_moves.h"
+
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_context.h"
+#include "problem/position_legality.h"
+
+TChessboard* g_pShownBoard = nullptr;
+
+namespace {
+
+// The make-moves without the search's pruning verdicts, as the interface
+// needs them for a user's move.
+// TODO(search node satellites): MakeWhiteMovePlain and MakeBlackMovePlain;
+// until they exist the search's own make-moves stand in, a Black move that
+// the search would only call doubtful counting as made.
+bool MakeWhiteMovePlain(TChessboard* child, TMove move) { return MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED; }
+bool MakeBlackMovePlain(TChessboard* child, TMove move) {
+  return MakeBlackMove(child, move, false) != MAKE_MOVE_REFUSED;
+}
+
+}  // namespace
+
+void SetInitialPosition(TChessboard* board) {
+  for (int file = 0; file < 8; ++file) {
+    board->m_ucSquares[SquareAt(file, 0)] = WhiteBackRank[file];
+    board->m_ucSquares[SquareAt(file, 7)] = BlackBackRank[file];
+    board->m_ucSquares[SquareAt(file, 1)] = WHITE_PAWN;
+    board->m_ucSquares[SquareAt(file, 6)] = BLACK_PAWN;
+  }
+  board->m_cWhiteKingFile = 4;
+  board->m_cWhiteKingRank = 0;
+  board->m_cBlackKingFile = 4;
+  board->m_cBlackKingRank = 7;
+  board->m_cWhiteKingChecker = CHECKER_NONE;
+  board->m_cBlackKingChecker = CHECKER_NONE;
+}
+
+bool TryMakeMoveOnBoard(TChessboard* board, TMove move) {
+  // No ply left means no move to make; the slot index must stay in the stack.
+  if (board->m_pSearchContext == nullptr || board->m_usPliesLeft == 0 || board->m_usPliesLeft > MAX_SEARCH_PLIES)
+    return false;
+  if (move.m_ucFrom > 63 || move.m_ucTo > 63) return false;
+
+  // Step 1.
+  const bool white = board->IsWhiteToMove();
+  const TFigureCode man = board->m_ucSquares[move.m_ucFrom];
+  if (white ? !IsWhite(man) : !IsBlack(man)) return false;
+
+  // Step 2.
+  TMove generated[MAX_MOVES];
+  const std::uint8_t count = white ? GenerateWhiteFigureMoves(board, move.m_ucFrom, generated)
+                                   : GenerateBlackFigureMoves(board, move.m_ucFrom, generated);
+  const TMove* found = nullptr;
+  for (int i = 0; i < count && found == nullptr; ++i)
+    if (MovesEqual(generated[i], move)) found = &generated[i];
+  if (found == nullptr) return false;
+
+  // Step 3.
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  const TMove toMake = MakeMove(found->m_ucFrom, found->m_ucTo, found->PromotionKind());
+  return white ? MakeWhiteMovePlain(child, toMake) : MakeBlackMovePlain(child, toMake);
+}
+
+int CountShownBoardPlies() {
+  int count = 0;
+  for (const TChessboard* board = g_pShownBoard; board != nullptr; board = board->m_pParent) ++count;
+  return count;
+}

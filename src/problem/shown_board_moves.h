@@ -1,0 +1,36 @@
+#pragma once
+// The board the main window shows, and the moves the user makes on it: the
+// game's initial position and a user's move checked against the generated
+// moves before it is played on the next ply slot.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// The board shown in the main window. The interface sets it; the engine
+// only reads it on the interface thread.
+extern TChessboard* g_pShownBoard;
+
+// The first ranks of the game, a1 to h1 and a8 to h8.
+inline constexpr TFigureCode WhiteBackRank[8] = {WHITE_ROOK, WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
+                                                 WHITE_KING, WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
+inline constexpr TFigureCode BlackBackRank[8] = {BLACK_ROOK, BLACK_KNIGHT, BLACK_BISHOP, BLACK_QUEEN,
+                                                 BLACK_KING, BLACK_BISHOP, BLACK_KNIGHT, BLACK_ROOK};
+
+// Writes the men of the game's initial position, the king squares e1 and
+// e8 and no checkers. Other squares, counts and lists are left as they are:
+// callers pass an empty board and run CheckPositionLegality afterwards.
+void SetInitialPosition(TChessboard* board);
+
+// True when the man on the move's from square belongs to the side to move,
+// the move (from, to, promotion kind) is among that man's generated moves,
+// and playing it on the board's child slot succeeds; the child then holds
+// the position after the move, with the board as parent. False, with the
+// board unchanged (the child slot may be overwritten), for anything else,
+// also when the board has no ply left or no search context.
+bool TryMakeMoveOnBoard(TChessboard* board, TMove move);
+
+// Boards in the chain from g_pShownBoard through its parents; 0 without a
+// shown board.
+int CountShownBoardPlies();

@@ -1,0 +1,75 @@
+#pragma once
+// The solved-positions store of a problem: a TChessboardRegister<bool> used
+// alone, tied to one start position, holding what the analysis threads
+// found about positions of that problem (White to move under odd ply
+// counts, Black to move under even ones) and what the solves found about the
+// whole problem. Persisted in SolvedProblemsDB (solved_positions_files.h).
+//
+// Inserts take the store's register lock exclusively (and write the .cspdb
+// file under it); lookups take it shared.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "register/chessboard_register.h"
+
+struct TChessProblem;
+
+// Answers of the lookups.
+inline constexpr std::uint8_t STORE_NO = 0;
+inline constexpr std::uint8_t STORE_YES = 1;
+inline constexpr std::uint8_t STORE_UNKNOWN = 254;
+
+// Ties the store to the board's position. The same position again changes
+// nothing; another empties the store and computes its id and file paths.
+// Unless the store is temporary: with a problem, marks the problem's store
+// as to be read when its board is shown; without one, reads both files at
+// once (a damaged file throws TStoreFileError, after the other file was
+// read).
+void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board, TChessProblem* problem);
+
+// White to move, odd plies: result 1 = mate within the plies, 0 = none.
+// Stores the entry unless it is known already (nothing then), drops the
+// entries it makes redundant while the prune flag is set, and with
+// writeFile rewrites the .cspdb file. Throws TTextError "Incoherent
+// information in TChessboardRegister::Insert()" (Polish text with language
+// 0) when the store knows the opposite. Short results (3 plies or fewer)
+// are not stored after a clean-up turned them off; a full store stores
+// nothing; plies of the wrong parity, 0 or above 599 are refused. Returns
+// false only when a file write was asked for and the file could not be
+// written whole.
+bool Insert(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, bool result,
+            const TMove* move, bool writeFile);
+
+// Black to move, even plies: result 1 = Black holds out for the plies,
+// 0 = White mates within them. As Insert, but Black entries are not
+// counted, and the Polish text names InsertDefence.
+bool InsertDefence(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, bool result,
+                   const TMove* move, bool writeFile);
+
+// The White entries' answer for `plies`: 1, 0 or 254.
+std::uint8_t LookupMate(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board);
+
+// The Black entries' answer for `plies`: 1, 0 or 254; with an answer, the
+// entry's move into *move when move is not null.
+std::uint8_t Lookup(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, TMove* move);
+
+// The all-solutions record is present and was made for exactly these plies.
+bool HasSolutionFor(TChessboardRegister<bool>& store, std::uint16_t plies);
+
+// The first-solution record answers for these plies: a solution in p plies
+// for plies >= p, no solution in p plies for plies <= p.
+bool GetSolvedState(TChessboardRegister<bool>& store, std::uint16_t plies);
+
+struct TSolvedProblemSummary {
+  TSolvedProblemInfo m_Info;
+  std::vector<TMove> m_vKeyMoves;  // the all-solutions record's key moves
+};
+
+// A copy of the header and the key-move list.
+TSolvedProblemSummary GetSolvedProblemInfo(TChessboardRegister<bool>& store);
+
+// Entries held, White and Black ones together.
+std::size_t CountStoredEntries(TChessboardRegister<bool>& store);
