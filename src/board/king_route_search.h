@@ -13,8 +13,9 @@
 #include "board/short_square_list.h"
 
 inline constexpr std::uint8_t ROUTE_ALLOWED_UNLESS_PAWN_GUARD = 0xFF;
-// Room for any route: a king never needs more than 64 squares.
-inline constexpr int ROUTE_CAPACITY = 64;
+// Room for any route written from a depth of a few squares: a shortest king
+// route never has more than 64 squares.
+inline constexpr int ROUTE_CAPACITY = 72;
 
 // True when the map lets a king stand on the square (a 0xFF square only when
 // no Black pawn 0x82 guards it).

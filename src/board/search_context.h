@@ -105,7 +105,7 @@ struct TSearchStatePlain {
   std::uint8_t m_ucStoredWhiteMoveCount;
   TMove* m_pStoredWhiteMoves;
 
-  std::uint8_t m_ucKingAvoidSquares[23];
+  std::uint8_t m_ucKingAvoidSquares[64];  // a line of the queen tempo search may cover any square
   std::uint8_t m_ucKingAvoidCount;
   // Free squares next to the Black king, as ListBlackKingFlightSquares found them.
   std::uint8_t m_ucBlackKingFlightSquares[8];

@@ -1,11 +1,42 @@
 #include "board/single_queen_mate_switch.h"
 
+#include "board/heuristic_pattern_services.h"
+#include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 
-// TODO(single-queen-mate switch): only the answer for a heuristic that is
-// already on; the pattern itself is never recognised.
+namespace {
+
+constexpr std::uint32_t NO_KEY_SQUARES = 255;
+
+}  // namespace
+
 bool TryEnableSingleQueenMate(TChessboard* board) {
-  return board->m_cBlackKingChecker == CHECKER_NONE && (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
+  // The pattern fields live in the context; a board without one (a bare
+  // test board) can only report the bit as it stands.
+  if (board->m_pSearchContext == nullptr)
+    return board->m_cBlackKingChecker == CHECKER_NONE && (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
+  TSearchState& state = board->m_pSearchContext->m_State;
+  if (board->m_cBlackKingChecker != CHECKER_NONE) {
+    state->m_cSingleQueenMateVariant = -1;
+    return false;
+  }
+  if (EvaluateBlockedPosition(board, 0)) {
+    state->m_uiSingleQueenMateSquares = PackKeySquareCandidates(board);
+    state.m_Values.clear();
+    if (state->m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
+      board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
+      state->m_cSingleQueenMateVariant = 0;
+    }
+  }
+  if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
+  if (EvaluateBlockedPosition(board, 1)) {
+    state.m_Values.clear();
+    board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
+    state->m_cSingleQueenMateVariant = 1;
+  }
+  if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
+  state->m_cSingleQueenMateVariant = -1;
+  return false;
 }
 
 // TODO(single-queen-mate switch): the lists are left as the root

@@ -2,10 +2,10 @@
 // The switch-on of the single-queen-mate heuristic and the split of the men
 // that its position types need.
 //
-// TODO(single-queen-mate switch): the pattern tests (blockade evaluation,
-// key squares) and the split of fixed and blocked men are not built yet.
-// Until then the pattern is never found, so make-move never switches the
-// heuristic on by itself.
+// The pattern tests it asks (blockade evaluation, key squares) are stand-ins
+// that never find the pattern yet, so make-move does not switch the
+// heuristic on by itself. TODO(single-queen-mate switch): the split of
+// fixed and blocked men is not built yet.
 
 #include <cstdint>
 

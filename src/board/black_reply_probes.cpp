@@ -1,0 +1,74 @@
+#include "board/black_reply_probes.h"
+
+#include "board/evasions.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/mate_threat_services.h"
+#include "board/move_generators.h"
+#include "board/short_mate_services.h"
+#include "board/side_move_lists.h"
+#include "board/white_pass.h"
+
+namespace {
+
+constexpr int FIGURE_MOVES_CAPACITY = 32;
+constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
+
+// White to move on the child of board: mate within two moves, asked as the
+// short-mate solvers want it (a copy with 3 plies when more are left).
+bool WhiteMatesWithinTwo(TChessboard* board, TChessboard* child) {
+  if (child->m_usPliesLeft == 1) return IsWhiteMateInOne(child);
+  if (child->m_usPliesLeft <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(child);
+  TChessboard* copy = ChildSlotOf(child);
+  *copy = *child;
+  copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
+  copy->m_pParent = board;
+  return IsWhiteMateInTwo(copy);
+}
+
+}  // namespace
+
+bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
+  if (!board->IsWhiteToMove()) {
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int n = GenerateBlackFigureMoves(board, square, moves);
+    for (int i = 0; i < n; ++i) {
+      TChessboard* child = CopyIntoChildSlot(board);
+      if (child == nullptr) return false;
+      const std::uint8_t made = MakeBlackMove(child, moves[i], false);
+      if (made == MAKE_MOVE_REFUSED) continue;
+      if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(child)) return true;
+    }
+    return false;
+  }
+  if (board->m_cWhiteKingChecker < 0) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr && FigureHasMoveAvoidingMateInOne(pass, square, false);
+  }
+  TMove evasions[MAX_MOVES];
+  const int n = GenerateWhiteEvasions(board, evasions);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return true;
+    if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
+    if (evasions[i].m_ucTo == square || !FigureHasMoveAvoidingMateInOne(child, square, false)) return false;
+  }
+  return true;
+}
+
+bool AllBlackRepliesAllowMateInTwo(TChessboard* board) {
+  // Without a ply for White's answer no reply can allow a mate.
+  if (board->m_usPliesLeft < 2) return false;
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  bool anyMade = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    const std::uint8_t made = MakeBlackMove(child, replies[i], false);
+    if (made == MAKE_MOVE_DOUBTFUL) return false;
+    if (made == MAKE_MOVE_REFUSED) continue;
+    anyMade = true;
+    if (!WhiteMatesWithinTwo(board, child)) return false;
+  }
+  return anyMade || board->m_cBlackKingChecker >= 0;
+}
