@@ -1,0 +1,164 @@
+#include "gui/edit_history.h"
+
+#include <cstring>
+
+#include "board/board_summary.h"
+#include "gui/busy_state.h"
+#include "gui/control_refresh.h"
+#include "gui/gui_state.h"
+#include "gui/main_window.h"
+#include "gui/settings_file.h"
+#include "gui/shown_board.h"
+#include "problem/chess_problem.h"
+
+std::deque<std::unique_ptr<TEditSnapshot>> g_EditUndoStack;
+std::deque<std::unique_ptr<TEditSnapshot>> g_EditRedoStack;
+std::map<std::int32_t, TRedoMoveList> g_RedoMoves;
+std::mutex g_RedoMovesMutex;
+std::vector<std::int32_t> g_ProblemHistory;
+std::int32_t g_ProblemHistoryPos = -1;
+
+namespace {
+
+std::uint16_t OddPlies(std::uint16_t plies) { return static_cast<std::uint16_t>(((plies + 1) / 2) * 2 - 1); }
+
+bool CanApplyWhileBusy(const std::deque<std::unique_ptr<TEditSnapshot>>& stack) {
+  const TChessProblem* problem = CurrentProblemOrNull();
+  if (stack.empty() || !problem) return false;
+  const TEditSnapshot& e = *stack.back();
+  if (e.m_nPlies / 2 + 1 != (problem->m_nPlies + 1) / 2) return false;
+  if (std::memcmp(e.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64) != 0) return false;
+  if (e.m_wsDescription == problem->m_wsDescription && !TagMapsDiffer(e.m_setTags, problem->m_setTags)) return false;
+  return VariantMapsEqual(e.m_mapVariants, problem->m_mapVariants);
+}
+
+// Undo and redo are mirror images with the two stacks exchanged.
+void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std::unique_ptr<TEditSnapshot>>& to) {
+  // Step 1.
+  if (from.empty()) return;
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem) return;
+  // Step 2.
+  const bool busy = IsCurrentProblemBusy();
+  if (busy && !CanApplyWhileBusy(from)) return;
+  // Step 3.
+  auto current = std::make_unique<TEditSnapshot>();
+  MakeEditSnapshot(*current, problem->m_pStartBoard);
+  to.push_back(std::move(current));
+  // Step 4.
+  TEditSnapshot& e = *from.back();
+  const bool variantsDiffered = !VariantMapsEqual(e.m_mapVariants, problem->m_mapVariants);
+  // Step 5: every move taken back at once; the replay list goes with them.
+  TChessboard* start = problem->m_pStartBoard;
+  if (!busy) {
+    if (g_ShownBoard != start) ShowBoard(start, false, false);
+    {
+      std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+      g_RedoMoves[problem->m_nId].m_vEntries.clear();
+    }
+    start->m_usPliesLeft = start->m_usRootPlies = e.m_nPlies;
+    problem->m_nPlies = problem->m_nCurrentPlies = static_cast<std::uint16_t>(e.m_nPlies | 1);
+    std::memcpy(start->m_ucSquares, e.m_ucSquares, 64);
+    RecomputeChessboardSummary(start, true);
+  }
+  // Steps 6 to 8.
+  if (e.m_wsDescription != problem->m_wsDescription) problem->m_wsDescription = e.m_wsDescription;
+  if (TagMapsDiffer(e.m_setTags, problem->m_setTags)) problem->m_setTags = e.m_setTags;
+  if (variantsDiffered) {
+    problem->m_mapVariants = e.m_mapVariants;
+    if (g_Settings.ShowMainVariant) {
+      RecomputeChessboardSummary(start, false);
+      // TODO(problem-file commands): ShowMainVariant presents the main variant again.
+    }
+  }
+  // Step 9.
+  from.pop_back();
+  RefreshControls();
+  InvalidateMainWindow(true);
+}
+
+}  // namespace
+
+TEditSnapshot& MakeEditSnapshot(TEditSnapshot& snapshot, const TChessboard* board) {
+  const TChessProblem* problem = board->m_pProblem;
+  snapshot.m_nPlies = OddPlies(problem->m_nPlies);
+  std::memcpy(snapshot.m_ucSquares, board->m_ucSquares, 64);
+  snapshot.m_wsDescription = problem->m_wsDescription;
+  snapshot.m_mapVariants = problem->m_mapVariants;
+  snapshot.m_setTags = problem->m_setTags;
+  return snapshot;
+}
+
+void PushEditSnapshot(const TChessboard* board, bool clearRedo, const std::string* description,
+                      const TVariantMap* variants) {
+  if (clearRedo) g_EditRedoStack.clear();
+  auto snapshot = std::make_unique<TEditSnapshot>();
+  MakeEditSnapshot(*snapshot, board);
+  if (description)
+    snapshot->m_wsDescription = *description;
+  else if (variants)
+    snapshot->m_mapVariants = *variants;
+  g_EditUndoStack.push_back(std::move(snapshot));
+  RefreshControls();
+}
+
+void DropLastEditSnapshot() {
+  if (g_EditUndoStack.empty()) return;
+  g_EditUndoStack.pop_back();
+  RefreshControls();
+}
+
+void UndoEdit() { ApplyEdit(g_EditUndoStack, g_EditRedoStack); }
+void RedoEdit() { ApplyEdit(g_EditRedoStack, g_EditUndoStack); }
+
+bool CanUndoEditWhileBusy() { return CanApplyWhileBusy(g_EditUndoStack); }
+bool CanRedoEditWhileBusy() { return CanApplyWhileBusy(g_EditRedoStack); }
+
+bool TagMapsDiffer(const TTagSet& a, const TTagSet& b) { return a != b; }
+
+bool VariantMapsEqual(const TVariantMap& a, const TVariantMap& b) {
+  if (a.size() != b.size()) return false;
+  for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+    if (ia->first != ib->first || ia->second.m_wsName != ib->second.m_wsName) return false;
+    const auto& ma = ia->second.m_vMoves;
+    const auto& mb = ib->second.m_vMoves;
+    if (ma.size() != mb.size()) return false;
+    for (std::size_t i = 0; i < ma.size(); ++i)
+      if (!MoveCommentEquals(ma[i], mb[i])) return false;
+  }
+  return true;
+}
+
+void PopRedoMove(TMove move, std::int32_t problemId) {
+  if (problemId == -1) {
+    const TChessProblem* problem = CurrentProblemOrNull();
+    if (!problem) return;
+    problemId = problem->m_nId;
+  }
+  std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+  std::vector<TRedoMoveEntry>& list = g_RedoMoves[problemId].m_vEntries;
+  if (list.empty()) return;
+  if (!MovesDiffer(list.back().m_Move, move))
+    list.pop_back();
+  else
+    list.clear();
+}
+
+std::int32_t PushProblemHistory(std::int32_t id) {
+  const std::int32_t last = static_cast<std::int32_t>(g_ProblemHistory.size()) - 1;
+  if (g_ProblemHistoryPos != last) g_ProblemHistory.resize(static_cast<std::size_t>(g_ProblemHistoryPos + 1), 0);
+  g_ProblemHistory.push_back(id);
+  g_ProblemHistoryPos = static_cast<std::int32_t>(g_ProblemHistory.size()) - 1;
+  return g_ProblemHistoryPos;
+}
+
+void ClearEditHistory() {
+  g_EditUndoStack.clear();
+  g_EditRedoStack.clear();
+  {
+    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+    g_RedoMoves.clear();
+  }
+  g_ProblemHistory.clear();
+  g_ProblemHistoryPos = -1;
+}

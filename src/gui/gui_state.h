@@ -1,0 +1,204 @@
+#pragma once
+// Process-wide and main-window state: what start-up records, the locks that
+// exist before the window does, and the state of the one main window that
+// the commands, painting, mouse handling and the busy state share. Owned by
+// the GUI thread unless a comment says otherwise. No Qt here, so that the
+// state can be used by tests without a screen.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "platform/critical_section.h"
+#include "problem/problem_file.h"
+#include "problem/shown_board_moves.h"
+#include "problem/variant.h"
+
+class QComboBox;
+
+// ---- Process-wide state recorded at start -------------------------------
+
+extern std::uint8_t g_SecondInstance;      // another instance held the lock at start
+extern std::string g_CommandLine;          // the whole of it is a collection path
+extern std::string g_WorkingDirectory;     // current directory at start; never changed
+extern std::string g_GuiLogPath;           // working directory + "/derozIDI.log"
+extern std::string g_ModulePath;           // this program's executable
+extern std::string g_AutoSaveTmpRegPath;   // working directory + "/SavedTmpRegisterData/AutoSave.tmpReg"
+extern std::string g_AutoSaveCpPath;       // ... "/AutoSave.cp"
+extern std::uint8_t g_ResumeFromAutoSave;  // the user chose to resume an interrupted analysis
+extern std::atomic<std::uint32_t> g_ProcessPriorityClass;  // refreshed by RefreshControls
+extern std::thread::id g_MainThreadId;
+extern std::uint64_t g_PhysicalCores;
+extern std::uint64_t g_LogicalProcessors;
+extern std::uint64_t g_ThreadsPerLevel;  // threads of each multithreading level
+extern std::string g_WindowTitle;        // "Tessarine"; collections append " - " + path
+
+// Records the working directory, the paths derived from it, the command
+// line and the module path (the steps of start-up before the settings are
+// read). Also used by tests to point the program at a scratch folder.
+void RecordProcessPaths(const std::string& workingDirectory, const std::string& commandLine,
+                        const std::string& modulePath);
+
+// ---- Locks created before the window ------------------------------------
+
+extern TCriticalSection g_StatusLock;  // status line, progress items, hover state
+extern TCriticalSection g_ProgressPanelLock;
+extern TCriticalSection g_FoundTextLock;
+extern TCriticalSection g_ProblemClockLock;
+extern std::mutex g_MessageIdMutex;  // LastProcessedMsgId
+extern std::mutex g_OptionsPathMutex;
+
+// ---- Threads the window watches (written by their threads) --------------
+
+extern std::atomic<std::uint8_t> g_SolveThreadActive;
+extern std::atomic<std::int32_t> g_PositionAnalysisThreads;
+extern std::atomic<std::int32_t> g_DefenceAnalysisThreads;
+extern std::atomic<std::int32_t> g_MoveAnimations;
+
+// ---- Main-window state ---------------------------------------------------
+
+// The entry of the shown problem in g_ProblemFile; the map's end when the
+// collection is empty.
+using TProblemEntry = std::map<std::int32_t, TChessProblem*>::iterator;
+extern TProblemEntry g_CurrentProblem;
+// The shown problem, or null at the end of the collection.
+TChessProblem* CurrentProblemOrNull();
+
+// The board shown on the window: the shown problem's start board or a board
+// further down the line played from it. One variable with the engine's view.
+inline TChessboard*& g_ShownBoard = g_pShownBoard;
+
+extern std::uint8_t g_PositionFixed;  // cleared when the user starts editing the position
+extern std::uint8_t g_BoardFlipped;   // drawn from Black's side
+extern std::int8_t g_SelectedSquare;  // from-square of a move being entered; -1 none
+extern std::int8_t g_HoverSquare;     // square under the mouse while entering a move; -1 none
+extern std::int8_t g_DragSquare;      // where the left button went down; -1 none
+extern std::uint8_t g_HoverTargetIllegal;
+extern std::uint8_t g_HoverPromotion;
+extern TFigureCode g_SetupPiece;  // the man chosen in the setup palette; 0 none
+
+extern std::int16_t g_HoveredProgressItem;  // -1 none
+extern std::uint16_t g_HoveredItemPlies;
+extern std::uint16_t g_HoveredItemDepth;
+extern std::uint16_t g_HoveredItemSlot;
+extern std::array<std::uint8_t, 64> g_HoveredItemBoard;
+extern std::uint8_t g_ProgressHeaderHover;
+
+extern std::uint16_t g_MovesRowHeight;  // 25 or 16
+extern std::uint16_t g_MovesFirstRow;
+extern std::uint16_t g_MovesLastRow;
+extern std::uint16_t g_MovesLastColumn;
+extern std::uint16_t g_MovesRedoShown;
+
+extern std::atomic<std::uint8_t> g_WindowReady;  // set by the start-up thread
+extern std::atomic<std::uint8_t> g_SolveAfterFirstPaint;
+extern std::uint8_t g_ScalingDetected;
+extern std::uint8_t g_ScalingWarningShown;
+extern std::uint8_t g_ProgressPanelShown;
+extern std::atomic<std::uint8_t> g_RegressionRunning;
+extern std::atomic<std::uint8_t> g_RegressionThreadBusy;
+extern std::thread g_RegressionThread;
+extern std::atomic<std::uint8_t> g_VariantPresentation;  // 0 none, 1 runs, 2 paused
+extern std::atomic<std::uint8_t> g_StopPresentation;
+extern std::atomic<std::uint8_t> g_AnimationRunning;  // a key-move animation runs
+extern std::uint8_t g_AskHeuristicsOnce;
+extern std::atomic<std::uint8_t> g_ShowMainVariantAfterSolve;  // 0 none, 1 playing, 2 paused
+extern std::uint8_t g_StartButtonCornerClick;
+extern std::uint8_t g_DetailsTab;  // 0 "Moves made so far", 1 "Position details"
+extern std::atomic<std::uint8_t> g_InSizeMove;
+extern std::uint8_t g_VariantComboMode;  // 0 save, 1 show, 2 present, 3 delete, 4 rename
+extern std::uint8_t g_MenuGuard;
+extern std::uint8_t g_MouseMoveBusy;
+extern std::uint8_t g_LinkCursorShown;
+extern std::uint8_t g_FirstTimerTickDone;
+extern std::atomic<std::int32_t> g_FollowedThread;  // thread followed in the progress panel; -1 none
+
+// Raised while a paint runs; solving threads wait for 0 before they change
+// the shown board.
+extern std::atomic<std::int32_t> g_PaintDepth;
+// Set by painting when a paint (any) and a full paint have finished; the
+// start-up thread waits for them.
+extern std::atomic<std::uint8_t> g_PaintFinished;
+extern std::atomic<std::uint8_t> g_FullPaintFinished;
+
+// Two corrections that painting adds to its coordinates when the window's
+// frame is not the expected one.
+extern std::int16_t g_FrameCorrectionX;
+extern std::int16_t g_FrameCorrectionY;
+
+// ---- Hit rectangles kept by painting -------------------------------------
+
+// A rectangle in client pixels. RectContainsPoint counts the bottom row as
+// inside and the right column as outside, as the hit tests expect.
+struct TRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+void SetRectCoords(TRect& rect, int left, int top, int right, int bottom);
+// right = max(x, x + width - 1), bottom = max(y, y + height - 1).
+void SetRectFromSize(TRect& rect, int x, int y, int width, int height);
+// left <= x < right and top <= y <= bottom.
+bool RectContainsPoint(const TRect& rect, int x, int y);
+// Moves each pair of opposite edges one pixel inwards when they are more
+// than 1 apart.
+void ShrinkRectByOne(TRect& rect);
+bool RectsDiffer(const TRect& a, const TRect& b);
+
+extern TRect g_ProblemNumberBox;
+extern TRect g_PliesArrowBox;
+extern TRect g_UndoButton;
+extern TRect g_RedoButton;
+extern TRect g_TagButton;
+extern TRect g_MainVariantMarker;
+extern TRect g_DescriptionBox;
+extern std::array<TRect, 5> g_LinkBoxes;
+extern TRect g_SaveButton;
+extern TRect g_SetupButton;
+extern TRect g_ThreadButton;
+extern TRect g_OptionsButton;
+extern TRect g_RotateButton;
+extern TRect g_RegisterCounterBox;
+extern TRect g_StartButton;
+extern TRect g_PreviousButton;
+extern TRect g_NextButton;
+extern TRect g_ThreadPeekBox;
+extern TRect g_RemainingMovesBox;
+extern TRect g_ProgressPanelRect;
+extern TRect g_ProgressHeaderBox;  // relative to the panel
+
+extern std::array<std::string, 5> g_LinkUrls;  // addresses of the description's links
+extern std::uint8_t g_LinkMenuIndex;           // 0..4: the link whose menu is open
+
+// Items 1900 + i of the variant menu: name and label of the chosen move;
+// both empty for a separator.
+extern std::vector<std::string> g_VariantItemNames;
+extern std::vector<std::string> g_VariantItemMoves;
+extern TVariantMove* g_CommentTargetMove;  // the move whose comment is edited
+
+// The in-place lists while they are open (null otherwise): problem numbers
+// (control 501), tags (503) and variant names.
+extern QComboBox* g_ProblemListCombo;
+extern QComboBox* g_TagCombo;
+extern QComboBox* g_VariantCombo;
+
+// ---- Small routines -------------------------------------------------------
+
+// True when the position is fixed or the shown board is not the shown
+// problem's start board: setup mode is off.
+bool IsNotInSetupMode();
+
+// A board column or row index through g_BoardFlipped.
+int FlipIndex(int index);
+
+// 0, a White (0x40) or Black (0x80) code of kind 1, 2, 4, 8, 12 or 16, or
+// the capture-only Black pawn 0xA2.
+bool IsValidFigureCode(std::uint8_t code);
+
+// The rectangle of a square's 50 by 50 cell: left = 50 f, top = 380 - 50 r,
+// f and r passed through FlipIndex.
+TRect BoardSquareRect(int file, int rank);

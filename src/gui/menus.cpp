@@ -1,0 +1,265 @@
+#include "gui/menus.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "gui/collection_access.h"
+#include "gui/inplace_edits.h"
+#include "gui/main_window.h"
+#include "gui/settings_file.h"
+#include "platform/private_profile.h"
+#include "problem/language.h"
+
+TMenus* g_Menus = nullptr;
+std::int32_t g_AppliedLanguage = 0;
+std::uint8_t g_LanguagePending = 1;
+std::array<TTooltipState, CONTROL_TOOLTIP_COUNT> g_ControlTooltips;
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+const char* TextOf(const TMenuLine& line, std::int32_t language) {
+  return language == 0 ? line.m_pPolish : language == 2 ? line.m_pUkrainian : line.m_pEnglish;
+}
+
+QAction* AddItem(TBuiltMenu& built, QMenu* menu, const TMenuLine& line, TMainWindow* window) {
+  QAction* action = menu->addAction(Utf8(line.m_pPolish));
+  const int id = line.m_nId;
+  action->setData(id);
+  QObject::connect(action, &QAction::triggered, window, [window, id] { window->OnCommand(id); });
+  built.m_mapActions.emplace(id, action);
+  return action;
+}
+
+// Builds the lines into `menu`; nested popups become submenus.
+void BuildLines(TBuiltMenu& built, QMenu* menu, const TMenuLine* lines, std::size_t count, TMainWindow* window) {
+  std::vector<QMenu*> stack{menu};
+  for (std::size_t i = 0; i < count; ++i) {
+    const TMenuLine& line = lines[i];
+    if (line.m_nId == MENU_BEGIN_POPUP) {
+      QMenu* nested = stack.back()->addMenu(Utf8(line.m_pPolish));
+      built.m_vNestedPopups.push_back(nested);
+      stack.push_back(nested);
+    } else if (line.m_nId == MENU_END_POPUP) {
+      stack.pop_back();
+    } else if (line.m_nId == 0) {
+      stack.back()->addSeparator();
+    } else {
+      AddItem(built, stack.back(), line, window);
+    }
+  }
+}
+
+TBuiltMenu BuildPopup(const TMenuLine* lines, std::size_t count, TMainWindow* window) {
+  TBuiltMenu built;
+  built.m_pMenu = new QMenu(window);
+  BuildLines(built, built.m_pMenu, lines, count, window);
+  return built;
+}
+
+// Re-texts the items of `lines` by command; nested popups by position.
+void Retext(TBuiltMenu& built, const TMenuLine* lines, std::size_t count, std::int32_t language) {
+  std::size_t nested = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TMenuLine& line = lines[i];
+    if (line.m_nId == MENU_BEGIN_POPUP) {
+      if (nested < built.m_vNestedPopups.size()) built.m_vNestedPopups[nested]->setTitle(Utf8(TextOf(line, language)));
+      ++nested;
+    } else if (line.m_nId > 0) {
+      auto it = built.m_mapActions.find(line.m_nId);
+      if (it != built.m_mapActions.end()) it->second->setText(Utf8(TextOf(line, language)));
+    }
+  }
+}
+
+void SetEnabled(TBuiltMenu& built, int id, bool enabled) {
+  auto it = built.m_mapActions.find(id);
+  if (it != built.m_mapActions.end()) it->second->setEnabled(enabled);
+}
+
+}  // namespace
+
+std::string TooltipTextAt(int x, int y) {
+  for (const TTooltipState& tip : g_ControlTooltips) {
+    if (!tip.m_bCreated || tip.m_sText.empty() || !tip.m_pRect) continue;
+    if (!RectContainsPoint(*tip.m_pRect, x, y)) continue;
+    return tip.m_sTitle.empty() ? tip.m_sText : tip.m_sTitle + "\n" + tip.m_sText;
+  }
+  return {};
+}
+
+void LoadMenus(TMainWindow* window) {
+  UnloadMenus();
+  g_Menus = new TMenus;
+  for (const TMenuPopup& popup : g_MainMenuLayout) {
+    TBuiltMenu built;
+    built.m_pMenu = new QMenu(Utf8(popup.m_pPolish), window);
+    BuildLines(built, built.m_pMenu, popup.m_pLines, popup.m_nLines, window);
+    g_Menus->m_vMainPopups.push_back(std::move(built));
+  }
+  // The language items and the problem types carry ticks.
+  for (int id : {285, 286, 287, 195, 196, 197, 200, 201, 202, 203, 204, 2000})
+    if (QAction* action = MainMenuItem(id)) action->setCheckable(true);
+  g_Menus->m_Tray = BuildPopup(g_TrayMenuLines, g_TrayMenuLineCount, window);
+  g_Menus->m_AnalysisPanel = BuildPopup(g_AnalysisPanelMenuLines, g_AnalysisPanelMenuLineCount, window);
+  g_Menus->m_Variant = BuildPopup(g_VariantMenuLines, g_VariantMenuLineCount, window);
+  g_Menus->m_Comment = BuildPopup(g_CommentMenuLines, g_CommentMenuLineCount, window);
+  g_Menus->m_Link = BuildPopup(g_LinkMenuLines, g_LinkMenuLineCount, window);
+  g_Menus->m_pVariantList = new QMenu(window);
+}
+
+void LoadAccelerators(TMainWindow* window) {
+  if (!g_Menus) return;
+  for (QAction* action : g_Menus->m_vAccelerators) delete action;
+  g_Menus->m_vAccelerators.clear();
+  for (std::size_t i = 0; i < g_AcceleratorCount; ++i) {
+    const TAccelerator& accelerator = g_AcceleratorTable[i];
+    auto* action = new QAction(window);
+    action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.m_pKeys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    const int id = accelerator.m_nCommand;
+    action->setData(id);
+    QObject::connect(action, &QAction::triggered, window, [window, id] {
+      if (AcceleratorsActive()) window->OnCommand(id);
+    });
+    window->addAction(action);
+    g_Menus->m_vAccelerators.push_back(action);
+  }
+  // Ctrl and the plus key: the same key as Ctrl+= on most layouts, and
+  // Ctrl++ where the layout gives '+' directly.
+  auto* plus = new QAction(window);
+  plus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+  plus->setShortcutContext(Qt::WindowShortcut);
+  plus->setData(168);
+  QObject::connect(plus, &QAction::triggered, window, [window] {
+    if (AcceleratorsActive()) window->OnCommand(168);
+  });
+  window->addAction(plus);
+  g_Menus->m_vAccelerators.push_back(plus);
+}
+
+void AttachMainMenu(TMainWindow* window) {
+  if (!g_Menus) return;
+  QMenuBar* bar = window->menuBar();
+  bar->clear();
+  for (TBuiltMenu& built : g_Menus->m_vMainPopups) bar->addMenu(built.m_pMenu);
+  g_Menus->m_bMainMenuAttached = true;
+}
+
+void UnloadMenus() {
+  if (!g_Menus) return;
+  if (g_MainWindow) {
+    g_MainWindow->menuBar()->clear();
+    for (QAction* action : g_Menus->m_vAccelerators) g_MainWindow->removeAction(action);
+  }
+  for (QAction* action : g_Menus->m_vAccelerators) delete action;
+  for (TBuiltMenu& built : g_Menus->m_vMainPopups) delete built.m_pMenu;
+  delete g_Menus->m_Tray.m_pMenu;
+  delete g_Menus->m_AnalysisPanel.m_pMenu;
+  delete g_Menus->m_Variant.m_pMenu;
+  delete g_Menus->m_Comment.m_pMenu;
+  delete g_Menus->m_Link.m_pMenu;
+  delete g_Menus->m_pVariantList;
+  delete g_Menus;
+  g_Menus = nullptr;
+}
+
+QAction* MainMenuItem(int id) {
+  if (!g_Menus) return nullptr;
+  for (TBuiltMenu& built : g_Menus->m_vMainPopups) {
+    auto it = built.m_mapActions.find(id);
+    if (it != built.m_mapActions.end()) return it->second;
+  }
+  return nullptr;
+}
+
+QMenu* MainSubmenu(int position) {
+  if (!g_Menus || position < 0 || position >= static_cast<int>(g_Menus->m_vMainPopups.size())) return nullptr;
+  return g_Menus->m_vMainPopups[position].m_pMenu;
+}
+
+QMenu* ProblemTypePopup() {
+  if (!g_Menus || g_Menus->m_vMainPopups.size() < 3 || g_Menus->m_vMainPopups[2].m_vNestedPopups.empty())
+    return nullptr;
+  return g_Menus->m_vMainPopups[2].m_vNestedPopups[0];
+}
+
+QMenu* AffinityPopup() {
+  if (!g_Menus || g_Menus->m_vMainPopups.size() < 7 || g_Menus->m_vMainPopups[6].m_vNestedPopups.empty())
+    return nullptr;
+  return g_Menus->m_vMainPopups[6].m_vNestedPopups[0];
+}
+
+void EnableMainMenuItem(int id, bool enabled) {
+  if (QAction* action = MainMenuItem(id)) action->setEnabled(enabled);
+}
+
+void CheckMainMenuItem(int id, bool checked) {
+  if (QAction* action = MainMenuItem(id)) {
+    action->setCheckable(true);
+    action->setChecked(checked);
+  }
+}
+
+bool IsMainMenuItemChecked(int id) {
+  const QAction* action = MainMenuItem(id);
+  return action && action->isChecked();
+}
+
+void ApplyLanguage() {
+  if (!g_Menus) return;
+  const std::int32_t language = g_LanguageId.load();
+  // Step 1: the language ticks, on every call.
+  CheckMainMenuItem(285, language == 0);
+  CheckMainMenuItem(286, language == 1);
+  CheckMainMenuItem(287, language == 2);
+  // Step 2.
+  if (language == g_AppliedLanguage && !g_LanguagePending) return;
+  // Step 3.
+  g_LanguagePending = 0;
+  // Step 4.
+  if (language != g_AppliedLanguage) {
+    g_AppliedLanguage = language;
+    WriteProfileString("chess", "LanguageId", std::to_string(language), OptionsIniPath());
+    RelocaliseLoadedProblems(language);
+  }
+  // Step 5: the popups and the items of positions 0 to 7.
+  for (std::size_t i = 0; i < 8 && i < g_Menus->m_vMainPopups.size(); ++i) {
+    const TMenuPopup& popup = g_MainMenuLayout[i];
+    TBuiltMenu& built = g_Menus->m_vMainPopups[i];
+    built.m_pMenu->setTitle(Utf8(language == 0   ? popup.m_pPolish
+                                 : language == 2 ? popup.m_pUkrainian
+                                                 : popup.m_pEnglish));
+    Retext(built, popup.m_pLines, popup.m_nLines, language);
+  }
+  // Steps 6 and 7.
+  Retext(g_Menus->m_Tray, g_TrayMenuLines, g_TrayMenuLineCount, language);
+  Retext(g_Menus->m_AnalysisPanel, g_AnalysisPanelMenuLines, 3, language);
+  EnableManualControlItems();
+  Retext(g_Menus->m_Variant, g_VariantMenuLines, g_VariantMenuLineCount, language);
+  Retext(g_Menus->m_Comment, g_CommentMenuLines, g_CommentMenuLineCount, language);
+  Retext(g_Menus->m_Link, g_LinkMenuLines, g_LinkMenuLineCount, language);
+  // Step 8: tooltip titles: English for 1, Ukrainian for 2, none otherwise.
+  for (int i = 0; i < CONTROL_TOOLTIP_COUNT; ++i) {
+    TTooltipState& tip = g_ControlTooltips[i];
+    if (!tip.m_bCreated) continue;
+    tip.m_sTitle = language == 1 ? g_TooltipTitles[i].m_pEnglish : language == 2 ? g_TooltipTitles[i].m_pUkrainian : "";
+  }
+}
+
+void EnableManualControlItems() {
+  if (!g_Menus) return;
+  const std::int32_t language = g_LanguageId.load();
+  Retext(g_Menus->m_AnalysisPanel, g_AnalysisPanelMenuLines, g_AnalysisPanelMenuLineCount, language);
+  if (QAction* skip = MainMenuItem(149)) skip->setText(Utf8(TextOf(g_SkipAnalysisLine, language)));
+  const bool enabled = g_Settings.EnableManualEngineControl != 0;
+  for (int id : {257, 256, 255, 258, 259}) SetEnabled(g_Menus->m_AnalysisPanel, id, enabled);
+  EnableMainMenuItem(149, enabled);
+}
+
+bool AcceleratorsActive() {
+  return !g_DescriptionEditOpen && !g_CommentEditOpen && !g_TagCombo && !g_VariantCombo && !g_ProblemListCombo;
+}

@@ -1,0 +1,503 @@
+#include "gui/moves_panel.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+#include <cstring>
+#include <mutex>
+
+#include "board/move_generators.h"
+#include "board/move_text.h"
+#include "board/search_context.h"
+#include "gui/busy_state.h"
+#include "gui/edit_history.h"
+#include "gui/main_window_painting.h"
+#include "gui/pictures.h"
+#include "problem/check_state.h"
+#include "problem/chess_problem.h"
+#include "problem/language.h"
+#include "problem/shown_board_moves.h"
+#include "problem/variant_text.h"
+
+std::array<std::string, MOVE_CELL_COUNT> g_CellComments;
+std::array<TTooltipArea, MOVE_CELL_COUNT> g_MoveCellTooltips;
+std::array<TTooltipArea, VARIANT_MARKER_TOOLS> g_VariantMarkerTooltips;
+int g_VariantTooltipsUsed = 0;
+std::map<TRect, std::set<std::string>, TRectLess> g_HintCellNames;
+std::map<TRect, std::map<std::string, std::vector<TVariantMove>>, TRectLess> g_HintCellVariants;
+std::map<TRect, const TChessboard*, TRectLess> g_HintCellBoards;
+std::map<TRect, std::vector<THintBranch>, TRectLess> g_HintCellBranches;
+std::vector<TDetailLine> g_DetailLines;
+std::atomic<std::uint8_t> g_AnalysisThreadRunning{0};
+
+namespace {
+
+constexpr int kMarkerLeft = 607;
+constexpr int kListTop = 130;
+
+using TBranchNames = std::map<const TChessboard*, std::set<std::string>>;
+using TBranchVariants = std::map<const TChessboard*, std::map<std::string, std::vector<TVariantMove>>>;
+
+// The moves of the line from the root of the board's chain to the board.
+std::vector<TMove> LineMoves(const TChessboard* board) {
+  std::vector<TMove> moves;
+  for (const TChessboard* b = board; b && b->m_pParent; b = b->m_pParent) moves.push_back(b->m_LastMove);
+  return {moves.rbegin(), moves.rend()};
+}
+
+// The line made followed by the replayable moves (the list's last entry is
+// the next move to replay).
+std::vector<TMove> LineWithRedo(const TChessboard* board, const std::vector<TRedoMoveEntry>& redo) {
+  std::vector<TMove> line = LineMoves(board);
+  for (auto it = redo.rbegin(); it != redo.rend(); ++it) line.push_back(it->m_Move);
+  return line;
+}
+
+int CommonLength(const std::vector<TMove>& line, const TVariant& variant) {
+  const std::size_t n = std::min(line.size(), variant.m_vMoves.size());
+  std::size_t i = 0;
+  while (i < n && MovesEqual(line[i], variant.m_vMoves[i].m_Move)) ++i;
+  return static_cast<int>(i);
+}
+
+// TODO(problem model): the variant look-ups of the collection code; these
+// follow their contracts on the problem's variant map.
+const TVariant* GetMainVariant(const TChessProblem* problem) {
+  const auto found = problem->m_mapVariants.find(MainVariantName());
+  return found == problem->m_mapVariants.end() ? nullptr : &found->second;
+}
+
+int MatchMainVariant(const TChessProblem* problem, const TChessboard* board, const std::vector<TRedoMoveEntry>& redo) {
+  const TVariant* main = GetMainVariant(problem);
+  return main ? CommonLength(LineWithRedo(board, redo), *main) : 0;
+}
+
+int FindLongestMatchingVariant(const TChessProblem* problem, const TChessboard* board,
+                               const std::vector<TRedoMoveEntry>& redo, const TVariant*& variant) {
+  const std::vector<TMove> line = LineWithRedo(board, redo);
+  int best = 0;
+  variant = nullptr;
+  for (const auto& [name, v] : problem->m_mapVariants) {
+    const int k = CommonLength(line, v);
+    if (k > best) {
+      best = k;
+      variant = &v;
+    }
+  }
+  return best;
+}
+
+bool MovesMadeAreMainVariant(const TChessProblem* problem) {
+  const TVariant* main = GetMainVariant(problem);
+  if (!main) return false;
+  const std::vector<TMove> line = LineMoves(GetCurrentBoard(problem));
+  return static_cast<int>(line.size()) == static_cast<int>(main->m_vMoves.size()) &&
+         CommonLength(line, *main) == static_cast<int>(line.size());
+}
+
+// TODO(problem model): where stored variants branch off the line made and
+// which next moves they play; until the collection code gives them, no
+// branch is known.
+void CollectVariantBranches(const TChessProblem*, const TChessboard*, TBranchNames& names, TBranchVariants& variants,
+                            std::vector<THintBranch>& next) {
+  names.clear();
+  variants.clear();
+  next.clear();
+}
+
+// TODO(special-heuristic choice): the stalemate test of the heuristics; here
+// every generated Black move is tried on the board's child slot.
+bool IsBlackStalemated(TChessboard* board) {
+  if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
+  if (!board->m_pSearchContext || board->m_usPliesLeft == 0) return false;
+  TMove moves[MAX_MOVES];
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(board->m_ucSquares[square])) continue;
+    const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
+    for (int i = 0; i < count; ++i)
+      if (TryMakeMoveOnBoard(board, moves[i])) return false;
+  }
+  return true;
+}
+
+// TODO(solving threads): the moves of the shown position with their
+// outcomes from the global register; no register is loaded yet.
+bool ListRegisterMoves(TChessboard*, TGlobalRegister*, std::map<std::int16_t, std::vector<TGroupedMove>>&) {
+  return false;
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+std::int16_t ReadInt16(const std::uint8_t* p) {
+  std::int16_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+const char* CellTooltipText() {
+  return PickLanguageText(
+      "Naciśnij prawy klawisz myszy, aby dodać komentarz do ruchu (dostępne tylko jeśli ruch jest już częścią "
+      "wariantu). Naciśnij lewy przycisk myszy, aby wykonać to posunięcie na szachownicy.",
+      "Press the right mouse button to add a comment to the move (available only if the move is already a part of a "
+      "variant). Press the left mouse button to make this move on the chessboard.",
+      "Клацніть правою кнопкою миші, щоб додати коментар до переміщення (доступно, лише якщо переміщення вже є "
+      "частиною варіанту). Натисніть ліву кнопку миші, щоб зробити цей хід на шахівниці.");
+}
+
+const char* MarkerTooltipText() {
+  return PickLanguageText("Naciśnij prawy klawiszy myszy, aby wyświetlić menu kontekstowe z wyborem wariantów",
+                          "Right click to display context menu with variants/branches",
+                          "Клацніть правою кнопкою миші, щоб вибрати варіант");
+}
+
+void PaintDetails(QPainter& painter, TChessboard* board, TGlobalRegister* globalRegister,
+                  const std::uint8_t* tablebaseEntry) {
+  std::map<std::int16_t, std::vector<TGroupedMove>> map;
+  bool complete;
+  if (globalRegister)
+    complete = ListRegisterMoves(board, globalRegister, map);
+  else
+    complete = GroupTablebaseMoves(tablebaseEntry, map, board);
+  const bool whiteToMove = board->IsWhiteToMove();
+  std::vector<std::pair<std::int16_t, const TGroupedMove*>> order;
+  auto visit = [&](const auto& entry) {
+    for (const TGroupedMove& move : entry.second) order.emplace_back(entry.first, &move);
+  };
+  if (whiteToMove)
+    for (auto it = map.begin(); it != map.end(); ++it) visit(*it);
+  else
+    for (auto it = map.rbegin(); it != map.rend(); ++it) visit(*it);
+  int i = 0;
+  for (const auto& [key, move] : order) {
+    const TDetailLabel label =
+        globalRegister ? RegisterDetailLabel(key, board, complete) : TablebaseDetailLabel(key, board);
+    TRect rect;
+    SetRectFromSize(rect, 440 + 96 * (i / 21), kListTop + 16 * (i % 21), 96, 16);
+    painter.setPen(ColorFromRef(label.m_uColour));
+    const std::string text = move->m_sText + " " + label.m_sText;
+    painter.drawText(ToQRect(rect), Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(text));
+    g_DetailLines.push_back(TDetailLine{rect, move->m_Move, move->m_sText});
+    ++i;
+  }
+  painter.setPen(Qt::black);
+  if (map.empty() && board->m_usPliesLeft <= 1) {
+    TRect rect;
+    SetRectFromSize(rect, 440, kListTop, 192, 32);
+    painter.drawText(
+        ToQRect(rect), Qt::TextWordWrap,
+        QString::fromUtf8(PickLanguageText("Ostatni ruch - szczegóły niedostępne", "Last move - details unavailable",
+                                           "Останній хід – деталі недоступні")));
+  }
+}
+
+// The list of moves made; returns the top of the main-variant marker.
+int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board, bool notSetup,
+                   std::array<std::string, MOVE_CELL_COUNT>& comments) {
+  int markerTop = 131;
+  // Step 1.
+  const TVariant* mainVariant = GetMainVariant(problem);
+  std::vector<TRedoMoveEntry> redo;
+  {
+    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+    const auto found = g_RedoMoves.find(problem->m_nId);
+    if (found != g_RedoMoves.end()) redo = found->second.m_vEntries;
+  }
+  int R = static_cast<int>(redo.size());
+  int m = 0, k = 0;
+  const TVariant* v = nullptr;
+  TBranchNames branchNames;
+  TBranchVariants branchVariants;
+  std::vector<THintBranch> nextMoves;
+  try {
+    m = MatchMainVariant(problem, board, redo);
+    k = FindLongestMatchingVariant(problem, board, redo, v);
+    CollectVariantBranches(problem, board, branchNames, branchVariants, nextMoves);
+  } catch (...) {
+    m = k = 0;
+    v = nullptr;
+    branchNames.clear();
+    branchVariants.clear();
+    nextMoves.clear();
+  }
+  // Step 2.
+  const int S = ((problem->m_nPlies + 1) & ~1) - 1;
+  const int p = board->m_usPliesLeft;
+  const bool extra = R == 0 && nextMoves.size() >= 2;
+  if (!notSetup || (p == S && R == 0 && !extra)) return markerTop;
+  // Steps 3 to 5.
+  const int N = (S - p) + R;
+  const int made = board->m_usRootPlies - p;
+  const TMovesLayout layout = LayoutMovesList(N, made, R);
+  R = layout.m_nRedoShown;
+  const int rowHeight = layout.m_nRowHeight;
+  g_MovesRowHeight = static_cast<std::uint16_t>(rowHeight);
+  g_MovesLastRow = static_cast<std::uint16_t>(layout.m_nLastRow);
+  g_MovesLastColumn = static_cast<std::uint16_t>(layout.m_nLastColumn);
+  g_MovesRedoShown = static_cast<std::uint16_t>(R);
+  bool allShown = static_cast<int>(redo.size()) <= R;
+  // Step 6.
+  TChessboard* b = board;
+  std::size_t j = static_cast<std::size_t>(layout.m_nHidden);
+  int c = 0;
+  bool numberedMade = false;
+  const QPen defaultPen = painter.pen();
+  for (int n = extra ? N : N - 1; n >= layout.m_nFirstIndex; --n) {
+    const int q = n - layout.m_nFirstIndex;
+    const int row = q / 2;
+    const int column = q % 2;
+    TRect cell;
+    SetRectFromSize(cell, 475 + 80 * column, kListTop + rowHeight * row, 75, rowHeight);
+    const bool branchCell = extra && n == N;
+    std::set<std::string> names;
+    std::map<std::string, std::vector<TVariantMove>> variants;
+    bool nextWithBranches = false;
+    const TChessboard* markerBoard = nullptr;
+    bool moveMade = false;
+    if (!branchCell) {
+      --R;
+      moveMade = R < 0;
+      if (moveMade && !b->m_pParent) break;
+      const int t = n + layout.m_nShift;
+      std::uint32_t colour;
+      if (moveMade)
+        colour = t < m ? 0x004000 : t < k ? 0x400000 : 0x000000;
+      else
+        colour = t < m ? 0xA6F0A6 : t < k ? 0xF0A6A6 : 0xBABABA;
+      painter.setPen(ColorFromRef(colour));
+      if (column == 0) {
+        TRect numberBox;
+        SetRectFromSize(numberBox, 440, kListTop + rowHeight * row, 30, rowHeight);
+        painter.drawText(ToQRect(numberBox), Qt::AlignVCenter | Qt::TextSingleLine, QString::number(t / 2 + 1) + ".");
+        if (moveMade && !numberedMade) {
+          numberedMade = true;
+          markerTop = 131 + rowHeight * row;
+        }
+      }
+      std::string text;
+      std::string comment;
+      if (!moveMade) {
+        if (j < redo.size()) text = redo[j].m_sText;
+        if (R == 0 && nextMoves.size() >= 2) nextWithBranches = true;
+      } else {
+        ++c;
+        char moveText[MOVE_TEXT_SIZE];
+        LastMoveToText(b, moveText);
+        text = moveText;
+        if (t < m && mainVariant) comment = GetVariantMoveComment(*mainVariant, b->m_usRootPlies, b->m_usPliesLeft + 1);
+        if (comment.empty() && t < k && v) comment = GetVariantMoveComment(*v, b->m_usRootPlies, b->m_usPliesLeft + 1);
+        const auto foundNames = branchNames.find(b->m_pParent);
+        if (foundNames != branchNames.end()) names = foundNames->second;
+        const auto foundVariants = branchVariants.find(b->m_pParent);
+        if (foundVariants != branchVariants.end()) variants = foundVariants->second;
+        markerBoard = b->m_pParent;
+        if (n == N - 1 && !g_bShownProblemBusy && IsCheckmate(b, false)) {
+          text += "x";
+        } else {
+          const std::uint8_t check = GetCheckState(b);
+          if (check == 2)
+            text += "++";
+          else if (check == 1)
+            text += "+";
+          else if (n == N - 1 && !b->IsWhiteToMove() && IsBlackStalemated(b))
+            text += "=";
+        }
+        b = b->m_pParent;
+      }
+      if (!allShown && column == 1) {
+        text += "...";
+        allShown = true;
+      }
+      painter.drawText(ToQRect(cell), Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(text));
+      if (!comment.empty()) {
+        cell.left -= 18;
+        painter.drawPixmap(cell.left, cell.top, Picture(PIC_COMMENT_MARK), 0, 0, 18, 15);
+      }
+      comments[static_cast<std::size_t>(row * 2 + column)] = comment;
+      // Step 6.7 follows the marker.
+      const int i = row * 2 + column;
+      if (c == 1 && moveMade) {
+        for (int cellIndex = i + 1; cellIndex < MOVE_CELL_COUNT; ++cellIndex) ClearMoveCellTooltip(cellIndex);
+      }
+      TTooltipArea& tool = g_MoveCellTooltips[static_cast<std::size_t>(i)];
+      tool.m_sText = comment.empty() ? CellTooltipText() : comment;
+      SetRectCoords(tool.m_Rect, cell.left, cell.top, std::max(cell.left + 15, cell.right - 15), cell.bottom);
+      painter.setPen(defaultPen);
+      ++j;
+    }
+    // Step 6.6.
+    if (!names.empty() || nextWithBranches || branchCell) {
+      TRect marker;
+      SetRectCoords(marker, cell.left - 14, cell.top + 2, cell.left - 1, cell.bottom);
+      painter.drawPixmap(marker.left, marker.top, Picture(PIC_VARIANT_MARKER), 0, 0, 13, 13);
+      g_HintCellNames[marker].insert(names.begin(), names.end());
+      for (auto& [name, moves] : variants) g_HintCellVariants[marker][name] = moves;
+      g_HintCellBoards[marker] = moveMade ? markerBoard : nullptr;
+      g_HintCellBranches[marker] = (nextWithBranches || branchCell) ? nextMoves : std::vector<THintBranch>{};
+      if (g_VariantTooltipsUsed < VARIANT_MARKER_TOOLS) {
+        TTooltipArea& tool = g_VariantMarkerTooltips[static_cast<std::size_t>(g_VariantTooltipsUsed)];
+        tool.m_Rect = marker;
+        tool.m_sText = MarkerTooltipText();
+        ++g_VariantTooltipsUsed;
+      }
+    }
+  }
+  // Step 7.
+  g_MovesFirstRow = static_cast<std::uint16_t>((b->m_usRootPlies - b->m_usPliesLeft) / 2);
+  return markerTop;
+}
+
+}  // namespace
+
+void ResetVariantMarkerTooltips() {
+  for (int i = 0; i < g_VariantTooltipsUsed && i < VARIANT_MARKER_TOOLS; ++i)
+    g_VariantMarkerTooltips[static_cast<std::size_t>(i)].m_sText.clear();
+  g_VariantTooltipsUsed = 0;
+}
+
+void ClearMoveCellTooltip(int cell) {
+  if (cell < 0 || cell >= MOVE_CELL_COUNT) return;
+  g_MoveCellTooltips[static_cast<std::size_t>(cell)].m_sText.clear();
+}
+
+std::string PanelTooltipAt(int x, int y) {
+  for (int i = 0; i < g_VariantTooltipsUsed && i < VARIANT_MARKER_TOOLS; ++i) {
+    const TTooltipArea& tool = g_VariantMarkerTooltips[static_cast<std::size_t>(i)];
+    if (!tool.m_sText.empty() && RectContainsPoint(tool.m_Rect, x, y)) return tool.m_sText;
+  }
+  for (const TTooltipArea& tool : g_MoveCellTooltips)
+    if (!tool.m_sText.empty() && RectContainsPoint(tool.m_Rect, x, y)) return tool.m_sText;
+  return {};
+}
+
+TMovesLayout LayoutMovesList(int cells, int made, int redo) {
+  TMovesLayout layout;
+  layout.m_nCells = cells;
+  int R = redo;
+  int cap = (cells != 0 && (cells & 1) != 0) ? 41 : 42;
+  if (R > cap - 20 && made + R > cap) {
+    do {
+      layout.m_nHidden += 2;
+      R -= 2;
+      layout.m_nShift -= 2;
+    } while (made + R > cap && R > cap - 20);
+    if (cap == 41) {
+      cap = 42;
+      layout.m_nHidden -= 1;
+      R += 1;
+      layout.m_nShift += 1;
+    }
+  }
+  layout.m_nCap = cap;
+  layout.m_nRedoShown = R;
+  layout.m_nRowHeight = cells <= 24 ? 25 : 16;
+  const int D = cells - cap;
+  const int E = D >= 0 ? cap : cells;
+  layout.m_nLastRow = (E - 1) / 2;
+  layout.m_nLastColumn = (E - 1) % 2;
+  layout.m_nFirstIndex = std::max(D, 0);
+  return layout;
+}
+
+bool GroupTablebaseMoves(const std::uint8_t* entry, std::map<std::int16_t, std::vector<TGroupedMove>>& map,
+                         const TChessboard* board) {
+  if (!entry) return false;
+  const std::int16_t count = ReadInt16(entry);
+  if (count < 0) return false;
+  const bool blackToMove = !board->IsWhiteToMove();
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* record = entry + 2 + 8 * i;
+    const TMove move = MakeMove(record[0], record[1], record[2], record[3]);
+    const auto category = static_cast<std::int8_t>(record[4]);
+    const std::int16_t distance = ReadInt16(record + 5);
+    // Step 1.
+    char text[MOVE_TEXT_SIZE] = {};
+    if (move.m_ucFrom < 64 && move.m_ucTo < 64) {
+      const TFigureCode figure = board->m_ucSquares[move.m_ucFrom];
+      const bool pawn = figure == WHITE_PAWN || figure == BLACK_PAWN;
+      const bool capture =
+          pawn ? FileOf(move.m_ucFrom) != FileOf(move.m_ucTo) : board->m_ucSquares[move.m_ucTo] != EMPTY;
+      Move2String(move, text, figure, capture);
+    }
+    // Step 2.
+    std::int32_t key;
+    const std::int32_t winSign = blackToMove ? 0x7FFF : -0x7FFF;
+    if (distance == -0x8000) {
+      if (category < -1)
+        key = -0x8000;
+      else if (category == 0)
+        key = 0;
+      else
+        key = category > 0 ? winSign : -winSign;
+    } else if (distance == 0) {
+      if (category == 0 || category < -1)
+        key = 0;
+      else
+        key = category > 0 ? winSign : -winSign;
+    } else {
+      key = blackToMove ? distance : -distance;
+    }
+    if (!blackToMove && key >= 1 && key <= 0x7FFE && (key & 1) == 0) key += 1;
+    // Step 3.
+    map[static_cast<std::int16_t>(key)].push_back(TGroupedMove{move, text, record[7]});
+  }
+  return true;
+}
+
+TDetailLabel RegisterDetailLabel(std::int16_t key, const TChessboard* board, bool complete) {
+  if (key > 0 && key != 0x7FFF) {
+    const bool longer = 2 * key - 1 > board->m_usPliesLeft;
+    return {"#" + std::to_string(key), longer ? 0x8A3F33u : 0x0AAB2Au};
+  }
+  if (key == 0 || key == 0x7FFF) {
+    bool blackHasMore = false;
+    for (const std::uint8_t code : board->m_ucSquares)
+      if (IsBlack(code) && KindOf(code) != KIND_KING) blackHasMore = true;
+    return {(!complete && blackHasMore) ? "No #" : "Draw", 0x03ADFCu};
+  }
+  if (key == -0x8000) return {"n.a.", 0x000000u};
+  return {"L#" + std::to_string(-static_cast<int>(key)), 0x2E05FAu};
+}
+
+TDetailLabel TablebaseDetailLabel(std::int16_t key, const TChessboard* board) {
+  if (key == -0x8000) return {"n.a.", 0x000000u};
+  if (key == -0x7FFF) return {"Lose", 0x2E05FAu};
+  if (key == 0x7FFF) return {"Win", 0x004000u};
+  if (key > 0) return {"#" + std::to_string(key / 2 + 1), key > board->m_usPliesLeft ? 0x8A3F33u : 0x0AAB2Au};
+  if (key < 0) return {"L#" + std::to_string(-static_cast<int>(key) / 2 + 1), 0x2E05FAu};
+  return {"Draw", 0x03ADFCu};
+}
+
+void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* board, bool notSetup, bool busy,
+                     TGlobalRegister* globalRegister, const std::uint8_t* tablebaseEntry) {
+  // Step 1.
+  std::array<std::string, MOVE_CELL_COUNT> comments;
+  g_HintCellNames.clear();
+  g_HintCellVariants.clear();
+  g_HintCellBoards.clear();
+  g_DetailLines.clear();
+  g_MovesFirstRow = 0;
+  int markerTop = 131;
+  if (busy || g_AnalysisThreadRunning.load()) {
+    // Step 2.
+    g_MainVariantMarker = TRect{};
+    for (int i = 0; i < MOVE_CELL_COUNT; ++i)
+      if (!g_CellComments[static_cast<std::size_t>(i)].empty()) ClearMoveCellTooltip(i);
+  } else if (notSetup && g_DetailsTab == 1 && (globalRegister || tablebaseEntry)) {
+    // Step 3.
+    PaintDetails(painter, board, globalRegister, tablebaseEntry);
+  } else {
+    // Step 4.
+    markerTop = PaintMovesList(painter, problem, board, notSetup, comments);
+    SetRectFromSize(g_MainVariantMarker, kMarkerLeft, markerTop, 16, 16);
+    int face;
+    if (GetCurrentBoard(problem) == problem->m_pStartBoard)
+      face = PIC_MAIN_VARIANT_START;
+    else if (MovesMadeAreMainVariant(problem))
+      face = PIC_MAIN_VARIANT_FOLLOWED;
+    else
+      face = PIC_MAIN_VARIANT_LEFT;
+    painter.drawPixmap(g_MainVariantMarker.left, g_MainVariantMarker.top, Picture(face), 0, 0, 16, 16);
+  }
+  // Step 5.
+  g_CellComments = comments;
+}

@@ -1,0 +1,38 @@
+#include "gui/problem_commands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "problem/language.h"
+
+void ShowNotAvailableYet() {
+  ShowMessageBox(g_MainWindow,
+                 PickLanguageText("Ta funkcja nie jest jeszcze dostępna.", "This function is not available yet.",
+                                  "Ця функція ще недоступна."),
+                 CaptionInformation(), MB_ICONINFORMATION);
+}
+
+bool LastSearchFoundProblems() {
+  // TODO(problem-file commands): the find dialog's results.
+  return false;
+}
+
+void ToggleProgressPanel(bool toggle) {
+  (void)toggle;
+  // TODO(progress panel): the panel's layout for the shown problem's depth.
+  InvalidateMainWindow(true);
+}
+
+void ShowMainVariant(bool force, bool takeBackOntoRedo, bool present, bool clearStatus) {
+  (void)force;
+  (void)takeBackOntoRedo;
+  (void)present;
+  (void)clearStatus;
+  // TODO(problem-file commands): playing the main variant onto the board.
+}
+
+void CopyTextToClipboard(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromUtf8(text.c_str()));
+}

@@ -1,0 +1,170 @@
+#include "gui/settings_file.h"
+
+#include <string>
+
+#include "gui/gui_state.h"
+#include "platform/memory_status.h"
+#include "platform/private_profile.h"
+#include "problem/language.h"
+#include "problem/problem_settings.h"
+#include "register/register_settings.h"
+
+TProgramSettings g_Settings;
+std::uint32_t g_MaxLevelWorkers = 0;
+std::uint64_t g_PrecalcMemQuota = 0;
+
+namespace {
+
+constexpr const char* SECTION = "chess";
+
+std::int32_t ReadInt(const char* key, std::int32_t defaultValue) {
+  return ReadProfileInt(SECTION, key, defaultValue, OptionsIniPath());
+}
+
+std::uint8_t ReadFlag(const char* key, std::int32_t defaultValue) { return ReadInt(key, defaultValue) != 0 ? 1 : 0; }
+
+std::uint8_t ReadByte(const char* key, std::int32_t defaultValue) {
+  return static_cast<std::uint8_t>(ReadInt(key, defaultValue));
+}
+
+std::uint16_t ReadWord(const char* key, std::int32_t defaultValue) {
+  return static_cast<std::uint16_t>(ReadInt(key, defaultValue));
+}
+
+// 0, 1, and 2 for every other value.
+std::uint8_t FoldToTwo(std::int64_t value) { return value == 0 ? 0 : value == 1 ? 1 : 2; }
+
+void Write(const char* key, const std::string& value) { WriteProfileString(SECTION, key, value, OptionsIniPath()); }
+void WriteFlag(const char* key, std::uint8_t flag) { Write(key, flag ? "1" : "0"); }
+void WriteNumber(const char* key, std::int64_t value) { Write(key, std::to_string(value)); }
+
+// The first `count` characters of a UTF-8 text.
+std::string CutToCharacters(const std::string& text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters == count) return text.substr(0, i);
+    ++characters;
+  }
+  return text;
+}
+
+std::uint64_t MebibytesOfMemory() { return GetPhysicalMemoryBytes() / (1024 * 1024); }
+
+}  // namespace
+
+std::string OptionsIniPath() { return g_WorkingDirectory + "/options.ini"; }
+
+void LoadOptions(const TSettingsNotice& notice) {
+  TProgramSettings& s = g_Settings;
+  // Keys 1 to 24 in the table's order.
+  g_LanguageId.store(ReadInt("LanguageId", 1));
+  s.QuickMode = ReadFlag("QuickMode", 1);
+  s.WarningOnLichessDataRepetition = ReadFlag("WarningOnLichessDataRepetition", 0);
+  s.SchedulerLevels = static_cast<std::uint16_t>(ReadInt("SchedulerLevels", 5) + 1);
+  s.CheckTempRegCoherency = ReadFlag("CheckTempRegCoherency", 1);
+  s.CustomScheduler = ReadFlag("CustomScheduler", 1);
+  s.ObserverLevels = ReadWord("ObserverLevels", 0);
+  s.LichessLevels = ReadWord("LichessLevels", 1);
+  s.WarnAboutSecondInstanceOfProgram = ReadByte("WarnAboutSecondInstanceOfProgram", 2);
+  s.PromptHeuristics = ReadFlag("PromptHeuristics", 0);
+  s.MaxMemRatioForTempReg = ReadByte("MaxMemRatioForTempReg", 20);
+  g_TempRegMemLimitMB.store(MebibytesOfMemory() * s.MaxMemRatioForTempReg / 100);
+  g_MaxLevelWorkers = static_cast<std::uint32_t>(MebibytesOfMemory() * 20 / 100);
+  s.ClearRegisterOnStartSolving = ReadFlag("ClearRegisterOnStartSolving", 0);
+  s.MaxMemRatioForPrecalculatedData = ReadByte("MaxMemRatioForPrecalculatedData", 20);
+  g_PrecalcMemQuota = s.MaxMemRatioForPrecalculatedData * GetPhysicalMemoryBytes() / 100;
+  s.LetAnalyzeTheSameMoveInTwoThreads = ReadFlag("LetAnalyzeTheSameMoveInTwoThreads", 1);
+  s.CommentCompatibilityMode = ReadFlag("CommentCompatibilityMode", 0);
+  s.ShowMainVariant = ReadFlag("ShowMainVariant", 1);
+  s.UseMainVariantAsSortIndications = FoldToTwo(ReadInt("UseMainVariantAsSortIndications", 0));
+  s.LogMoves = ReadFlag("LogMoves", 0);
+  s.RegisterInfoLog = ReadFlag("RegisterInfoLog", 0);
+  s.TryRelaxSpecialHeuristicsLog = ReadFlag("TryRelaxSpecialHeuristicsLog", 0);
+  s.MinimizeToTray = ReadByte("MinimizeToTray", 2);
+  s.AskForGlobalRegisterRecompression = ReadByte("AskForGlobalRegisterRecompression", 0);
+  s.UseDataPackedForRandomAccess = ReadByte("UseDataPackedForRandomAccess", 2);
+  s.GlobalRegisterForceDiskAccess = ReadFlag("GlobalRegisterForceDiskAccess", 1);
+  // Key 25.
+  s.PrecalcPath = CutToCharacters(ReadProfileString(SECTION, "PrecalcPath", "", OptionsIniPath()), 254);
+  // The two checks speak the language just read.
+  const std::int32_t language = g_LanguageId.load();
+  const std::string caption = language == 0 ? "Ostrzeżenie" : language == 2 ? "Увага" : "Warning";
+  if (s.UseDataPackedForRandomAccess < s.AskForGlobalRegisterRecompression) {
+    if (notice)
+      notice(caption, language == 0 ? "Wartość parametru AskForGlobalRegisterRecompression nie powinna być większa "
+                                      "niż UseDataPackedForRandomAccess."
+                                    : "Value of parameter AskForGlobalRegisterRecompression should not be greater "
+                                      "than UseDataPackedForRandomAccess.");
+    s.AskForGlobalRegisterRecompression = s.UseDataPackedForRandomAccess;
+  }
+  s.AskIfSaveAfterDecompressAllToMem = ReadFlag("AskIfSaveAfterDecompressAllToMem", 0);
+  if (s.LogMoves && notice)
+    notice(caption, language == 0
+                        ? "Program został otwarty z opcją zapisu pełnego loga analizy - opcja jest niezalecana "
+                          "(wydłuża czas analizy i produkowane są b.duże pliki)"
+                        : "Program has been opened with the option to write log of full analysis - this option is "
+                          "not recommended (it makes solving last much longer and produces large log files)");
+  // Keys 27 to 34.
+  s.MultithreadingLevels = ReadFlag("MultithreadingLevels", 1);
+  s.LogToFileTmpRegLoad = ReadFlag("LogToFileTmpRegLoad", 0);
+  s.CustomizedVersion = ReadFlag("CustomizedVersion", 0);
+  s.EnableManualEngineControl = ReadFlag("EnableManualEngineControl", 0);
+  s.ScalingWarningDismissed = ReadFlag("ScalingWarningDismissed", 0);
+  s.UsePredefinedIndications = ReadByte("UsePredefinedIndications", 0);
+  s.AutoSaveMinutes = ReadInt("AutoSaveMinutes", 240);
+  s.AutoSaveMB = ReadInt("AutoSaveMB", 256);
+  s.NewsHost = ReadProfileString(SECTION, "NewsHost", "", OptionsIniPath());
+}
+
+void SaveOptions() {
+  const TProgramSettings& s = g_Settings;
+  WriteFlag("QuickMode", s.QuickMode);
+  WriteNumber("SchedulerLevels", static_cast<std::uint16_t>(s.SchedulerLevels - 1));
+  WriteFlag("CustomScheduler", s.CustomScheduler);
+  WriteNumber("ObserverLevels", s.ObserverLevels);
+  WriteNumber("LichessLevels", s.LichessLevels);
+  WriteNumber("WarnAboutSecondInstanceOfProgram", FoldToTwo(s.WarnAboutSecondInstanceOfProgram));
+  WriteFlag("PromptHeuristics", s.PromptHeuristics);
+  WriteNumber("MaxMemRatioForTempReg", s.MaxMemRatioForTempReg);
+  WriteFlag("ClearRegisterOnStartSolving", s.ClearRegisterOnStartSolving);
+  WriteFlag("GlobalRegisterForceDiskAccess", s.GlobalRegisterForceDiskAccess);
+  WriteNumber("MaxMemRatioForPrecalculatedData", s.MaxMemRatioForPrecalculatedData);
+  WriteFlag("CommentCompatibilityMode", s.CommentCompatibilityMode);
+  WriteFlag("ShowMainVariant", s.ShowMainVariant);
+  WriteNumber("UseMainVariantAsSortIndications", FoldToTwo(s.UseMainVariantAsSortIndications));
+  WriteFlag("LogMoves", s.LogMoves);
+  WriteFlag("LetAnalyzeTheSameMoveInTwoThreads", s.LetAnalyzeTheSameMoveInTwoThreads);
+  WriteFlag("RegisterInfoLog", s.RegisterInfoLog);
+  WriteFlag("TryRelaxSpecialHeuristicsLog", s.TryRelaxSpecialHeuristicsLog);
+  WriteNumber("MinimizeToTray", s.MinimizeToTray);
+  WriteNumber("MultithreadingLevels", s.MultithreadingLevels);
+  WriteFlag("EnableManualEngineControl", s.EnableManualEngineControl);
+  WriteNumber("UsePredefinedIndications", FoldToTwo(s.UsePredefinedIndications));
+  WriteNumber("AutoSaveMinutes", s.AutoSaveMinutes);
+  WriteNumber("AutoSaveMB", s.AutoSaveMB);
+}
+
+void ApplySettingsToEngine() {
+  const TProgramSettings& s = g_Settings;
+  g_ProblemSettings.m_nMultithreadingLevels.store(s.MultithreadingLevels);
+  g_ProblemSettings.m_nQuickMode.store(s.QuickMode);
+  g_ProblemSettings.m_nSchedulerLevels.store(static_cast<std::uint16_t>(s.SchedulerLevels - 1));
+  g_ProblemSettings.m_nCustomScheduler.store(s.CustomScheduler);
+  g_ProblemSettings.m_nUseMainVariantAsSortIndications.store(s.UseMainVariantAsSortIndications);
+  g_ProblemSettings.m_nUsePredefinedIndications.store(s.UsePredefinedIndications);
+  g_ProblemSettings.m_nCommentCompatibilityMode.store(s.CommentCompatibilityMode);
+  g_RegisterSettings.m_bCheckTempRegCoherency.store(s.CheckTempRegCoherency != 0);
+  g_RegisterSettings.m_bRegisterInfoLog.store(s.RegisterInfoLog != 0);
+  g_RegisterSettings.m_uiMaxMemRatioForTempReg.store(s.MaxMemRatioForTempReg);
+  g_RegisterSettings.m_bClearRegisterOnStartSolving.store(s.ClearRegisterOnStartSolving != 0);
+  g_RegisterSettings.m_bLogToFileTmpRegLoad.store(s.LogToFileTmpRegLoad != 0);
+  g_RegisterSettings.m_uiAutoSaveMinutes.store(static_cast<std::uint32_t>(s.AutoSaveMinutes));
+  g_RegisterSettings.m_uiAutoSaveMB.store(static_cast<std::uint32_t>(s.AutoSaveMB));
+  SetRegisterLogDirectory(g_WorkingDirectory);
+}
+
+void ResetSettingsToDefaults() {
+  g_Settings = TProgramSettings{};
+  g_LanguageId.store(1);
+}

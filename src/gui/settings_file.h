@@ -1,0 +1,82 @@
+#pragma once
+// The program's settings: options.ini in the working directory recorded at
+// start, section "chess", one key per setting. LoadOptions reads every key
+// once at start; SaveOptions (the options dialog) writes most of them back.
+// A missing file or key gives the default; nothing here is an error.
+//
+// The settings are process-wide values read by every thread without locks;
+// they change only through the options dialog, the language switch and the
+// thread-level rule of start-up. The engine keeps its own copies of the
+// settings it reads (problem_settings.h, register_settings.h), which
+// ApplySettingsToEngine fills.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct TProgramSettings {
+  // LanguageId lives in g_LanguageId (problem/language.h).
+  std::uint8_t QuickMode = 1;
+  std::uint8_t WarningOnLichessDataRepetition = 0;
+  std::uint16_t SchedulerLevels = 6;  // the key's value + 1
+  std::uint8_t CheckTempRegCoherency = 1;
+  std::uint8_t CustomScheduler = 1;
+  std::uint16_t ObserverLevels = 0;
+  std::uint16_t LichessLevels = 1;
+  std::uint8_t WarnAboutSecondInstanceOfProgram = 2;
+  std::uint8_t PromptHeuristics = 0;
+  std::uint8_t MaxMemRatioForTempReg = 20;  // percent
+  std::uint8_t ClearRegisterOnStartSolving = 0;
+  std::uint8_t MaxMemRatioForPrecalculatedData = 20;  // percent
+  std::uint8_t LetAnalyzeTheSameMoveInTwoThreads = 1;
+  std::uint8_t CommentCompatibilityMode = 0;
+  std::uint8_t ShowMainVariant = 1;
+  std::uint8_t UseMainVariantAsSortIndications = 0;  // 0, 1 or 2
+  std::uint8_t LogMoves = 0;
+  std::uint8_t RegisterInfoLog = 0;
+  std::uint8_t TryRelaxSpecialHeuristicsLog = 0;
+  std::uint8_t MinimizeToTray = 2;  // 0 never, 1 always, else with Ctrl held
+  std::uint8_t AskForGlobalRegisterRecompression = 0;
+  std::uint8_t UseDataPackedForRandomAccess = 2;
+  std::uint8_t GlobalRegisterForceDiskAccess = 1;
+  std::string PrecalcPath;  // at most 254 characters
+  std::uint8_t AskIfSaveAfterDecompressAllToMem = 0;
+  std::uint8_t MultithreadingLevels = 1;  // read as a flag; the machine rule may raise it to 2
+  std::uint8_t LogToFileTmpRegLoad = 0;
+  std::uint8_t CustomizedVersion = 0;
+  std::uint8_t EnableManualEngineControl = 0;
+  std::uint8_t ScalingWarningDismissed = 0;
+  std::uint8_t UsePredefinedIndications = 0;
+  std::int32_t AutoSaveMinutes = 240;
+  std::int32_t AutoSaveMB = 256;
+  // The host of the news file; empty (the default) fetches nothing. Read
+  // only, like the keys the options dialog does not show.
+  std::string NewsHost;
+};
+
+extern TProgramSettings g_Settings;
+
+// Limits derived from the physical memory by LoadOptions.
+extern std::uint32_t g_MaxLevelWorkers;  // MiB x 20 / 100: running scheduler-level workers
+extern std::uint64_t g_PrecalcMemQuota;  // bytes of precalculated data
+
+// working directory + "/options.ini".
+std::string OptionsIniPath();
+
+// A message the settings have for the user: caption and text in the
+// language read from the file.
+using TSettingsNotice = std::function<void(const std::string& caption, const std::string& text)>;
+
+// Reads every key in the order of the table into the settings and derives
+// the memory limits; `notice` receives the messages of the two checks
+// (recompression above the packed-data setting, moves log switched on).
+void LoadOptions(const TSettingsNotice& notice);
+
+// Writes the settings the options dialog shows, in their fixed order.
+void SaveOptions();
+
+// Copies the settings into the engine's own settings records.
+void ApplySettingsToEngine();
+
+// Restores every setting to its default (tests).
+void ResetSettingsToDefaults();
