@@ -73,7 +73,14 @@ struct TSearchStatePlain {
   std::int8_t m_cForcedMateWithOtherHeuristics;
   bool m_bForcedMateCycleTwice;
   bool m_bForcedMateInitialEdgePass;
+  std::uint8_t m_ucForcedMateRelaxCount;
+  bool m_bForcedMateKingZoneCaptures;
   std::uint32_t m_uForcedMateSavedHeuristics;
+  // Pass switches of a solve: relaxation of the heuristics, the fallback of
+  // the heuristics, and the pass without heuristics.
+  bool m_bLetRelaxHeuristics;
+  bool m_bHeuristicsFallback;
+  bool m_bRunPass2;
   std::uint8_t m_ucCaptureKnightState;
   bool m_bRegisterProbeSearch;
 

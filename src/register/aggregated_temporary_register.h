@@ -10,12 +10,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include "platform/critical_section.h"
 #include "register/temporary_chessboard_register.h"
 
 struct TChessProblem;
+struct TTmpRegLoadStatistics;
 
 // The key of the sub-register maps: heuristics key << 32 | SH word.
 constexpr std::int64_t CombinedHeuristicsKey(std::uint32_t shWord, std::int32_t heuristicsKey) {
@@ -89,6 +91,22 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // Sub-register of the key, or null. The caller holds the register lock
   // (shared) or the creation lock.
   TSubRegister* FindSubRegister(std::int64_t combinedKey) const;
+
+  // .tmpReg files. One level of every table: the main table's marker (12
+  // bytes counted) and records, then each sub-register's in key order, under
+  // the register lock and each table lock held shared. False when the size
+  // limit stopped it. Throws TTmpRegFileError "Cannot write in
+  // TAggregatedTemporaryChessboardRegister::SaveExact" when a marker cannot
+  // be written.
+  bool SaveExact(std::FILE* file, std::uint64_t limit, std::uint64_t& counter, std::uint16_t level);
+  // Merges a .tmpReg file (plain or compressed, fileSize bytes, read from
+  // its start) into the register after SetSlotCount(slotCount). Damaged
+  // records are dropped and counted; false when any was. Throws
+  // TTmpRegFileError for a file that cannot be read; records read before
+  // stay. With logging every record goes to TmpRegLoad.log and the
+  // decompressed image to UncompressedTmpRegLoadData.tmpReg.
+  bool Load(std::FILE* file, std::uint32_t slotCount, std::uint64_t fileSize, TTmpRegLoadStatistics& statistics,
+            bool logging);
 
   std::map<std::int64_t, TSubRegister*> m_mapDoubtful;
   std::atomic<std::uint32_t> m_uiDoubtfulElementsIn{0};

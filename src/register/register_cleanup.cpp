@@ -6,6 +6,7 @@
 
 #include "platform/ticks.h"
 #include "register/aggregated_temporary_register.h"
+#include "register/auto_save.h"
 #include "register/critical_section_guard.h"
 #include "register/register_info_log.h"
 #include "register/register_window.h"
@@ -23,10 +24,6 @@ constexpr std::uint16_t SHORT_RESULT_PLIES = 3;
 constexpr std::int16_t FIRST_REMOVAL_LEVEL = 5;
 constexpr std::int16_t LAST_REMOVAL_LEVEL = 255;
 constexpr std::size_t PROBE_BLOCK_BYTES = 1024;
-
-// TODO(temporary register auto-save): saves the register when the auto-save
-// interval or size is due.
-void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister*) {}
 
 // Whether the process can still allocate a small block: while it cannot, the
 // clean-up goes on however much it has freed.

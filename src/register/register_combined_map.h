@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 
 #include "register/register_buckets.h"
 #include "register/register_item.h"
@@ -79,6 +80,17 @@ class TRegisterCombinedMap {
 
   // Items in the table (walks every slot; for checks and statistics only).
   std::uint64_t CountItems();
+
+  // .tmpReg records of one level (the larger count equals level), slot by
+  // slot, each slot's items copied under its spin byte and written after it
+  // is released. The caller holds the table lock shared.
+  // To a file: counter grows by 68 per record; false once it has reached
+  // limit - 67. Throws TTmpRegFileError "Cannot write to file in
+  // TRegisterCombinedMap::SaveExact" when a record cannot be written.
+  bool SaveExact(std::FILE* file, std::uint64_t limit, std::uint64_t& counter, std::uint16_t level);
+  // Into memory at buffer + used: false when the next record does not fit
+  // or used has reached bufferSize - 67 (the image ends there).
+  bool SaveExactToBuffer(std::uint8_t* buffer, std::uint64_t bufferSize, std::uint64_t& used, std::uint16_t level);
 
   // Bytes held by the slot array and the buckets.
   std::int64_t Bytes() const { return m_llBytes.load(std::memory_order_relaxed); }

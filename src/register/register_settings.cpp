@@ -18,6 +18,9 @@ std::string g_sLogDirectory;
 
 TRegisterSettings g_RegisterSettings;
 
+std::atomic<std::int32_t> g_TmpRegSaveLimitMB{10};
+std::atomic<std::uint8_t> g_TmpRegSaveCompress{1};
+
 std::atomic<std::uint64_t> g_TempRegMemLimitMB{LimitForRatio(20)};
 
 void SetMaxMemRatioForTempReg(std::uint32_t percent) {
@@ -34,4 +37,9 @@ void SetRegisterLogDirectory(const std::string& directory) {
 std::string RegisterLogDirectory() {
   std::lock_guard lock(g_LogDirectoryMutex);
   return g_sLogDirectory;
+}
+
+std::string RegisterWorkingFile(const std::string& name) {
+  const std::string directory = RegisterLogDirectory();
+  return directory.empty() ? name : directory + "/" + name;
 }

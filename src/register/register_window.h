@@ -1,10 +1,14 @@
 #pragma once
 // What the register asks of the main window: a repaint while it clears large
-// tables on the interface thread, and the "Error" box of an incoherent entry.
+// tables on the interface thread, the "Error" box of an incoherent entry, and
+// the boxes and status line of the register's files.
 // The window implements the interface; without one nothing is shown.
 
 #include <cstdint>
 #include <string>
+
+// The icon of a message box.
+enum class TMessageIcon : std::uint8_t { None, Information, Warning };
 
 class IRegisterWindow {
  public:
@@ -12,6 +16,12 @@ class IRegisterWindow {
   virtual void RepaintNow() = 0;
   // A message box on the main window with an OK button.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  // The same with an icon; a window that draws no icons shows it plainly.
+  virtual void ShowMessageWithIcon(const std::string& caption, const std::string& text, TMessageIcon) {
+    ShowMessage(caption, text);
+  }
+  // Empties the main window's status line.
+  virtual void ClearStatusText() {}
 
  protected:
   ~IRegisterWindow() = default;

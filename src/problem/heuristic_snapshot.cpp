@@ -1,0 +1,267 @@
+#include "problem/heuristic_snapshot.h"
+
+#include <atomic>
+#include <mutex>
+#include <new>
+
+#include "board/root_piece_tracking.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "problem/chess_problem.h"
+#include "register/aggregated_temporary_register.h"
+#include "register/critical_section_guard.h"
+#include "register/register_cleanup.h"
+
+namespace {
+
+constexpr std::uint32_t SNAPSHOT_LOCK_SPIN_COUNT = 2000;
+constexpr std::int8_t LEVEL_EMPTY = 0;
+constexpr std::int8_t LEVEL_SOLVE = 1;
+constexpr std::int8_t LEVEL_ANALYSIS = -1;
+constexpr int UNBLOCK_ENTRIES = 8;
+
+std::atomic<std::uint64_t> g_ullCostAllocationFailures{0};
+
+TSolvedPositionCosts::TSquares SquaresOf(const std::uint8_t* squares) {
+  TSolvedPositionCosts::TSquares key;
+  std::memcpy(key.data(), squares, key.size());
+  return key;
+}
+
+}  // namespace
+
+TCriticalSection g_HeuristicSnapshotLock(SNAPSHOT_LOCK_SPIN_COUNT);
+
+void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* board, bool analysis) {
+  THeuristicSnapshot& s = *snapshot;
+  std::memcpy(s.m_ucSquares, board->m_ucSquares, sizeof s.m_ucSquares);
+  s.m_cLevel = analysis ? LEVEL_ANALYSIS : LEVEL_SOLVE;
+  s.m_uHeuristics = board->m_uiSpecialHeuristics;
+  s.m_iHeuristicsKey = board->m_iHeuristicsKey;
+  if (const TChessProblem* problem = board->m_pProblem) {
+    s.m_ucKeyLine = problem->m_nKeyLine;
+    s.m_usKeyDiagonal = problem->m_shKeyDiagonal;
+    s.m_bSafeMode = problem->m_bSafeMode;
+    s.m_shQuickerMateDepth = problem->m_shQuickerMateDepth;
+  }
+  if (board->m_pSearchContext == nullptr) return;
+  const TSearchStatePlain& c = board->m_pSearchContext->m_State.m_Plain;
+  s.m_bDontLetKingMoveStrict = c.m_bDontLetKingMoveStrict;
+  s.m_bDontLetKingMoveAllowExceptions = c.m_bDontLetKingMoveAllowExceptions;
+  s.m_bAssertSurroundedStrict = c.m_bAssertSurroundedStrict;
+  s.m_cKeepNearCornerDistance = c.m_cKeepNearCornerDistance;
+  s.m_ucUnblockCount = c.m_ucKeptBlockedCount;
+  for (int i = 0; i < UNBLOCK_ENTRIES; ++i) {
+    const bool used = i < c.m_ucKeptBlockedCount;
+    s.m_ucUnblockSquares[i] = used ? c.m_ucKeptBlockedListedSquares[i] : NO_SQUARE;
+    s.m_ucUnblockRootSquares[i] = used ? c.m_ucKeptBlockedRootSquares[i] : NO_SQUARE;
+  }
+  s.m_bExtEdgeStrict = c.m_bExtEdgeStrict;
+  s.m_bRelaxEdgeAfterCapture = c.m_bRelaxEdgeAfterCapture;
+  s.m_ucKeyWhiteFigureSquare = c.m_ucKeyWhiteFigureSquare;
+  s.m_usDeferCheckMoves = c.m_usDeferCheckMoves;
+  s.m_usDeferCheckMark = c.m_usDeferCheckMark;
+  s.m_usDeferCheckFromPly = c.m_usDeferCheckFromPly;
+  s.m_ucRelaxOnCapturedFigures = c.m_ucRelaxOnCapturedFigures;
+  s.m_bRelaxOnCapturedPawnsToo = c.m_bRelaxOnCapturedPawnsToo;
+  s.m_bRelaxOnAdvancedPawn = c.m_bRelaxOnAdvancedPawn;
+  s.m_bRelaxForExtEdgeOnly = c.m_bRelaxForExtEdgeOnly;
+  s.m_bSkipDeferCheckIfNoBalanceChange = c.m_bSkipDeferCheckIfNoBalanceChange;
+  s.m_bAutoDynamicRelaxation = c.m_bAutoDynamicRelaxation;
+  s.m_bEdgeInclCorner = c.m_bEdgeInclCorner;
+  s.m_ucDontLoseFiguresPawns = c.m_ucDontLoseFiguresPawns;
+  s.m_bRelaxEdgeAfterCaptureWider = c.m_bRelaxEdgeAfterCaptureWider;
+  s.m_bLetRelaxHeuristics = c.m_bLetRelaxHeuristics;
+  s.m_bHeuristicsFallback = c.m_bHeuristicsFallback;
+  s.m_bRunPass2 = c.m_bRunPass2;
+  s.m_bApplyDLFUDynamically = c.m_bApplyDLFUDynamically;
+  s.m_bDontLetPromotedStrict = c.m_bDontLetPromotedStrict;
+  s.m_cForcedMateLevel = c.m_cForcedMateLevel;
+  s.m_ucForcedMateRelaxCount = c.m_ucForcedMateRelaxCount;
+  s.m_cForcedMateStartLevel = c.m_cForcedMateStartLevel;
+  s.m_bForcedMateKingZoneCaptures = c.m_bForcedMateKingZoneCaptures;
+  s.m_cForcedMateWithOtherHeuristics = c.m_cForcedMateWithOtherHeuristics;
+  s.m_bForcedMateCycleTwice = c.m_bForcedMateCycleTwice;
+  s.m_bForcedMateInitialEdgePass = c.m_bForcedMateInitialEdgePass;
+  s.m_uReturnHeuristics = c.m_uForcedMateSavedHeuristics;
+  s.m_bKeepEdgeAfterQueenPromotion = c.m_bKeepEdgeAfterQueenPromotion;
+  s.m_ucMainDiagonalBlackPiece = c.m_ucMainDiagonalBlackPiece;
+  s.m_ucSaveQueenRookMode = c.m_ucSaveQueenRookMode;
+  s.m_bSaveQueenRookDynamic = c.m_bSaveQueenRookDynamic;
+}
+
+bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* board) {
+  const THeuristicSnapshot& s = *snapshot;
+  // Step 1.
+  if (s.m_cLevel == LEVEL_EMPTY) return false;
+  TChessProblem* problem = board->m_pProblem;
+  if (problem == nullptr) return false;
+  // Step 2: these hold for the problem whatever its position.
+  problem->m_bSafeMode = s.m_bSafeMode;
+  problem->m_shQuickerMateDepth = s.m_shQuickerMateDepth;
+  // Step 3.
+  if (problem->m_pStartBoard == nullptr ||
+      std::memcmp(problem->m_pStartBoard->m_ucSquares, s.m_ucSquares, sizeof s.m_ucSquares) != 0) {
+    return false;
+  }
+  // Step 4: the stored key stands for every setting restored below, so it
+  // replaces whatever the word alone would give.
+  board->m_uiSpecialHeuristics = s.m_uHeuristics;
+  board->m_iHeuristicsKey = s.m_iHeuristicsKey;
+  // Step 5.
+  if (board->m_pSearchContext != nullptr) {
+    TSearchStatePlain& c = board->m_pSearchContext->m_State.m_Plain;
+    c.m_bDontLetKingMoveStrict = s.m_bDontLetKingMoveStrict;
+    c.m_bDontLetKingMoveAllowExceptions = s.m_bDontLetKingMoveAllowExceptions;
+    c.m_bAssertSurroundedStrict = s.m_bAssertSurroundedStrict;
+    c.m_cKeepNearCornerDistance = s.m_cKeepNearCornerDistance;
+    c.m_ucKeptBlockedCount = s.m_ucUnblockCount;
+    std::memcpy(c.m_ucKeptBlockedListedSquares, s.m_ucUnblockSquares, sizeof c.m_ucKeptBlockedListedSquares);
+    std::memcpy(c.m_ucKeptBlockedRootSquares, s.m_ucUnblockRootSquares, sizeof c.m_ucKeptBlockedRootSquares);
+    c.m_bExtEdgeStrict = s.m_bExtEdgeStrict;
+    c.m_bRelaxEdgeAfterCapture = s.m_bRelaxEdgeAfterCapture;
+    c.m_ucKeyWhiteFigureSquare = s.m_ucKeyWhiteFigureSquare;
+    c.m_usDeferCheckMoves = s.m_usDeferCheckMoves;
+    c.m_usDeferCheckMark = s.m_usDeferCheckMark;
+    c.m_usDeferCheckFromPly = s.m_usDeferCheckFromPly;
+    c.m_ucRelaxOnCapturedFigures = s.m_ucRelaxOnCapturedFigures;
+    c.m_bRelaxOnCapturedPawnsToo = s.m_bRelaxOnCapturedPawnsToo;
+    c.m_bRelaxOnAdvancedPawn = s.m_bRelaxOnAdvancedPawn;
+    c.m_bRelaxForExtEdgeOnly = s.m_bRelaxForExtEdgeOnly;
+    c.m_bSkipDeferCheckIfNoBalanceChange = s.m_bSkipDeferCheckIfNoBalanceChange;
+    c.m_bAutoDynamicRelaxation = s.m_bAutoDynamicRelaxation;
+    c.m_bEdgeInclCorner = s.m_bEdgeInclCorner;
+    c.m_ucDontLoseFiguresPawns = s.m_ucDontLoseFiguresPawns;
+    c.m_bRelaxEdgeAfterCaptureWider = s.m_bRelaxEdgeAfterCaptureWider;
+    c.m_bLetRelaxHeuristics = s.m_bLetRelaxHeuristics;
+    c.m_bHeuristicsFallback = s.m_bHeuristicsFallback;
+    c.m_bRunPass2 = s.m_bRunPass2;
+    c.m_bApplyDLFUDynamically = s.m_bApplyDLFUDynamically;
+    c.m_bDontLetPromotedStrict = s.m_bDontLetPromotedStrict;
+    c.m_cForcedMateLevel = s.m_cForcedMateLevel;
+    c.m_ucForcedMateRelaxCount = s.m_ucForcedMateRelaxCount;
+    c.m_cForcedMateStartLevel = s.m_cForcedMateStartLevel;
+    c.m_bForcedMateKingZoneCaptures = s.m_bForcedMateKingZoneCaptures;
+    c.m_cForcedMateWithOtherHeuristics = s.m_cForcedMateWithOtherHeuristics;
+    c.m_bForcedMateCycleTwice = s.m_bForcedMateCycleTwice;
+    c.m_bForcedMateInitialEdgePass = s.m_bForcedMateInitialEdgePass;
+    c.m_uForcedMateSavedHeuristics = s.m_uReturnHeuristics;
+    c.m_bKeepEdgeAfterQueenPromotion = s.m_bKeepEdgeAfterQueenPromotion;
+    c.m_ucMainDiagonalBlackPiece = s.m_ucMainDiagonalBlackPiece;
+    c.m_ucSaveQueenRookMode = s.m_ucSaveQueenRookMode;
+    c.m_bSaveQueenRookDynamic = s.m_bSaveQueenRookDynamic;
+  }
+  // The men kept blocked may have moved since the root: each is looked up
+  // where it stands now.
+  for (int i = 0; i < UNBLOCK_ENTRIES; ++i) {
+    const std::uint8_t root = s.m_ucUnblockRootSquares[i];
+    board->m_ucKeptBlockedSquares[i] = root == NO_SQUARE ? NO_SQUARE : CurrentSquareOfRootPiece(board, root);
+  }
+  // Step 6.
+  problem->m_nKeyLine = s.m_ucKeyLine;
+  problem->m_shKeyDiagonal = s.m_usKeyDiagonal;
+  // Step 7.
+  if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0 && board->m_pSearchContext != nullptr) {
+    const std::uint8_t square = s.m_ucKeyWhiteFigureSquare;
+    board->m_pSearchContext->m_State->m_bKeyWhiteFigureIsRook = square < 64 && board->m_ucSquares[square] == WHITE_ROOK;
+  }
+  return true;
+}
+
+void KeepHeuristicState(TChessProblem* problem, const TChessboard* board) {
+  TCriticalSectionGuard lock(g_HeuristicSnapshotLock, true);
+  // Step 1.
+  const bool analysis = problem->m_bPositionAnalysis != 0;
+  const std::int8_t level = analysis ? LEVEL_ANALYSIS : LEVEL_SOLVE;
+  // Step 2.
+  const THeuristicSnapshot& stored = problem->m_HeuristicSnapshot;
+  const bool take =
+      stored.m_cLevel == LEVEL_EMPTY || level > stored.m_cLevel ||
+      (level == stored.m_cLevel && std::memcmp(stored.m_ucSquares, board->m_ucSquares, sizeof stored.m_ucSquares) != 0);
+  if (take) CaptureHeuristicState(&problem->m_HeuristicSnapshot, board, analysis);
+}
+
+bool ApplyKeptHeuristicState(TChessProblem* problem, TChessboard* board) {
+  if (problem->m_HeuristicSnapshot.m_cLevel == LEVEL_EMPTY) return false;
+  return RestoreHeuristicState(&problem->m_HeuristicSnapshot, board);
+}
+
+void KeepPositionForRestore(TChessProblem* problem, const std::uint8_t* squares, std::uint16_t plies) {
+  TKeptPosition position;
+  std::memcpy(position.m_ucSquares, squares, sizeof position.m_ucSquares);
+  position.m_usPlies = plies;
+  problem->m_setKeptPositions.insert(position);
+}
+
+void RestorePositionsToTempRegister(TChessProblem* problem, TChessboard* board) {
+  TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+  TChessboard copy = *board;
+  for (const TKeptPosition& position : problem->m_setKeptPositions) {
+    std::memcpy(copy.m_ucSquares, position.m_ucSquares, sizeof copy.m_ucSquares);
+    if (reg.HasRoomForMainStore()) {
+      reg.Insert(position.m_usPlies, &copy, true);
+    } else if (reg.m_Quota.m_uiCapacity != 0) {
+      EmptySomeDataWhenRegisterFull(&reg, false);
+      if (reg.HasRoomForMainStore()) reg.Insert(position.m_usPlies, &copy, true);
+    }
+  }
+}
+
+void TSolvedPositionCosts::Record(std::uint32_t shWord, std::int32_t heuristicsKey, const std::uint8_t* squares,
+                                  std::int64_t nodes) {
+  std::unique_lock lock(m_Lock);
+  m_mapCosts[HeuristicPairKey(shWord, heuristicsKey)][SquaresOf(squares)] = nodes;
+}
+
+bool TSolvedPositionCosts::Lookup(std::uint32_t shWord, std::int32_t heuristicsKey, const std::uint8_t* squares,
+                                  std::int64_t& nodes) const {
+  std::shared_lock lock(m_Lock);
+  const auto pair = m_mapCosts.find(HeuristicPairKey(shWord, heuristicsKey));
+  if (pair == m_mapCosts.end()) return false;
+  const auto position = pair->second.find(SquaresOf(squares));
+  if (position == pair->second.end()) return false;
+  nodes = position->second;
+  return true;
+}
+
+void TSolvedPositionCosts::Clear() {
+  std::unique_lock lock(m_Lock);
+  m_mapCosts.clear();
+}
+
+std::size_t TSolvedPositionCosts::PairCount() const {
+  std::shared_lock lock(m_Lock);
+  return m_mapCosts.size();
+}
+
+std::size_t TSolvedPositionCosts::PositionCount() const {
+  std::shared_lock lock(m_Lock);
+  std::size_t count = 0;
+  for (const auto& [pair, positions] : m_mapCosts) count += positions.size();
+  return count;
+}
+
+void RecordSolvedPositionCost(TChessProblem* problem, std::uint16_t /*plies*/, const TChessboard* board,
+                              std::uint32_t shWord, std::int32_t heuristicsKey, std::int64_t nodes) {
+  // Step 1.
+  if (nodes == 0) return;
+  // Steps 2 and 3.
+  try {
+    problem->m_mapSolvedPositionCosts.Record(shWord, heuristicsKey, board->m_ucSquares, nodes);
+  } catch (const std::bad_alloc&) {
+    g_ullCostAllocationFailures.fetch_add(1, std::memory_order_relaxed);
+  } catch (...) {
+    // The cost is only a saving; the search goes on without it.
+  }
+}
+
+bool FindSolvedPositionCost(const TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
+                            std::int32_t heuristicsKey, std::int64_t& nodes) {
+  return problem->m_mapSolvedPositionCosts.Lookup(shWord, heuristicsKey, board->m_ucSquares, nodes);
+}
+
+void ClearSolvedPositionCosts(TChessProblem* problem) { problem->m_mapSolvedPositionCosts.Clear(); }
+
+std::uint64_t SolvedPositionCostAllocationFailures() {
+  return g_ullCostAllocationFailures.load(std::memory_order_relaxed);
+}
