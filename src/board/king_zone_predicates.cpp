@@ -89,15 +89,9 @@ bool IsPawnWedge(const TChessboard* board, int kf, int kr) {
   if (At(board, kf - 1, kr + 1) != BLACK_PAWN || At(board, kf + 1, kr + 1) != BLACK_PAWN) return false;
   for (int r = kr + 1; r <= 6; ++r)
     if (At(board, kf, r) == BLACK_PAWN) return false;
-  if (kf >= 2 && kf <= 5) return true;
-  // Next to the edge the file two further out is off the board: the edge
-  // file itself must hold no Black pawn above the king and no White pawn
-  // from the king's rank down.
-  const int edge = kf == 1 ? 0 : 7;
-  for (int r = kr + 1; r <= 6; ++r)
-    if (At(board, edge, r) == BLACK_PAWN) return false;
-  for (int r = kr; r >= 1; --r)
-    if (At(board, edge, r) == WHITE_PAWN) return false;
+  // Next to the edge the pattern would look at the file two beyond the
+  // king, which lies off the board: an empty file, so the wedge holds there
+  // as on the inner files.
   return true;
 }
 

@@ -125,11 +125,16 @@ bool TestWhiteKingApproachAfterBlackKingMove(TChessboard* board, const TShortSqu
   TShortSquareList common;
   GetCommonNeighbourSquares(whiteKing, to, &common);
   for (const std::uint8_t s : common) {
-    if (IsSquareAttackedByBlack(board, FileOf(s), RankOf(s))) continue;
     // The whole record comes back afterwards, lists and counts included.
     const TChessboard saved = *board;
+    // The Black king goes back first: on its new square it would attack
+    // every square next to it, and no step could ever be tried.
     LiftFigureFromSquare(board, to);
     PutFigure(board, from, BLACK_KING);
+    if (IsSquareAttackedByBlack(board, FileOf(s), RankOf(s))) {
+      *board = saved;
+      continue;
+    }
     LiftFigureFromSquare(board, whiteKing);
     if (board->m_ucSquares[s] != EMPTY) LiftFigureFromSquare(board, s);
     PutFigure(board, s, WHITE_KING);
