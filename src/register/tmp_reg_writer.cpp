@@ -1,5 +1,7 @@
 #include "register/tmp_reg_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -113,11 +115,13 @@ class TTempRegisterFile {
   std::FILE* Get() const { return m_pFile; }
   // Starts the file afresh (after a compressed attempt was given up).
   bool Rewind() { return m_pFile != nullptr && std::fflush(m_pFile) == 0 && std::fseek(m_pFile, 0, SEEK_SET) == 0; }
-  // Closes the file and gives it the target's name.
+  // Closes the file and gives it the target's name, on disk before the
+  // rename: the auto-save is there for power cuts.
   bool Commit() {
     std::FILE* file = m_pFile;
     m_pFile = nullptr;
-    if (std::fclose(file) != 0) return false;
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (std::fclose(file) != 0 || !flushed) return false;
     if (std::rename(m_sTempPath.c_str(), m_sPath.c_str()) != 0) return false;
     m_bCommitted = true;
     return true;
