@@ -94,7 +94,7 @@ TEST(CandidateReplyTests, UncapturableStoredChecks) {
     EXPECT_FALSE(HasUncapturableCheckAmongStoredMoves(b.get()));
   }
   {
-    // Ra8+ cannot be taken; Re1? no check.
+    // a1-a2 gives no check; a1-a8 checks and cannot be taken.
     TStoredMoves stored(b.get(), {ParseMove("a1a2"), ParseMove("a1a8")});
     EXPECT_TRUE(HasUncapturableCheckAmongStoredMoves(b.get()));
   }
