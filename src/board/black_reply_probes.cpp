@@ -5,28 +5,10 @@
 #include "board/make_white_move.h"
 #include "board/mate_threat_services.h"
 #include "board/move_generators.h"
+#include "board/short_mate_questions.h"
 #include "board/short_mate_services.h"
 #include "board/side_move_lists.h"
 #include "board/white_pass.h"
-
-namespace {
-
-constexpr int FIGURE_MOVES_CAPACITY = 32;
-constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
-
-// White to move on the child of board: mate within two moves, asked as the
-// short-mate solvers want it (a copy with 3 plies when more are left).
-bool WhiteMatesWithinTwo(TChessboard* board, TChessboard* child) {
-  if (child->m_usPliesLeft == 1) return IsWhiteMateInOne(child);
-  if (child->m_usPliesLeft <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(child);
-  TChessboard* copy = ChildSlotOf(child);
-  *copy = *child;
-  copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
-  copy->m_pParent = board;
-  return IsWhiteMateInTwo(copy);
-}
-
-}  // namespace
 
 bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
   if (!board->IsWhiteToMove()) {
@@ -68,7 +50,7 @@ bool AllBlackRepliesAllowMateInTwo(TChessboard* board) {
     if (made == MAKE_MOVE_DOUBTFUL) return false;
     if (made == MAKE_MOVE_REFUSED) continue;
     anyMade = true;
-    if (!WhiteMatesWithinTwo(board, child)) return false;
+    if (!IsWhiteMateWithinTwoAfter(board, child)) return false;
   }
   return anyMade || board->m_cBlackKingChecker >= 0;
 }

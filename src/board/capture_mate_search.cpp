@@ -7,12 +7,6 @@
 #include "board/mate_threat_services.h"
 #include "board/side_move_lists.h"
 
-namespace {
-
-constexpr int FIGURE_MOVES_CAPACITY = 32;
-
-}  // namespace
-
 bool FindCaptureThatMatesInFive(TChessboard* board) {
   // Step 1.
   TMove captures[MAX_MOVES];

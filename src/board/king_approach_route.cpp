@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::uint8_t ROUTE_ALLOWED = 1;
+constexpr int NO_ROUTE_LIMIT = 255;
 
 // A Black pawn that may come to bear without a pin test: below the king on
 // its file with the square below it empty, or diagonally below the king on
@@ -52,9 +53,8 @@ std::uint8_t ListBlackLinesToSquare(const TChessboard* board, int file, int rank
   return static_cast<std::uint8_t>(count);
 }
 
-std::uint8_t FindWhiteKingPathStep(const TChessboard* board) {
+void BuildKingApproachMap(const TChessboard* board, std::uint8_t* allowed, TBlackLinesTest acceptLines) {
   const int blackKing = board->BlackKingSquare();
-  std::uint8_t allowed[64];
   for (int s = 0; s < 64; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
     allowed[s] = 0;
@@ -69,10 +69,19 @@ std::uint8_t FindWhiteKingPathStep(const TChessboard* board) {
     TMove moves[MAX_MOVES];
     std::uint8_t n = ListBlackLinesToSquare(board, FileOf(s), RankOf(s), moves);
     if (n > 0) n = RemoveMovesNearSquare(moves, n, blackKing, s);
-    if (n == 0) allowed[s] = ROUTE_ALLOWED;
+    if (n == 0 || (acceptLines != nullptr && acceptLines(board, moves, n))) allowed[s] = ROUTE_ALLOWED;
   }
+}
+
+std::uint8_t FirstStepTowardBlackKing(const TChessboard* board, const std::uint8_t* allowed) {
   std::uint8_t route[ROUTE_CAPACITY];
   const int length = FindKingRoute(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, board->m_cBlackKingFile,
-                                   board->m_cBlackKingRank, allowed, route, 0, nullptr, 255);
+                                   board->m_cBlackKingRank, allowed, route, 0, nullptr, NO_ROUTE_LIMIT);
   return length <= 1 ? NO_SQUARE : route[1];
+}
+
+std::uint8_t FindWhiteKingPathStep(const TChessboard* board) {
+  std::uint8_t allowed[64];
+  BuildKingApproachMap(board, allowed, nullptr);
+  return FirstStepTowardBlackKing(board, allowed);
 }

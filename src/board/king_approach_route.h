@@ -17,3 +17,16 @@ std::uint8_t ListBlackLinesToSquare(const TChessboard* board, int file, int rank
 // The square of the White king's first step on a safe route to the Black
 // king's square, avoiding the context's m_ucKingAvoidSquares; 255 when none.
 std::uint8_t FindWhiteKingPathStep(const TChessboard* board);
+
+// The approach map both king-approach routes search (64 bytes, 1 allowed, 0
+// not): no White man but the king, the Black king's square allowed, the
+// avoid list and squares Black's men attack (a promotion square guarded once
+// aside) refused; a square Black's men could come to bear on (the Black
+// king's steps next to it aside) is allowed only when acceptLines, given
+// those moves, says so (null: never).
+using TBlackLinesTest = bool (*)(const TChessboard* board, const TMove* moves, int count);
+void BuildKingApproachMap(const TChessboard* board, std::uint8_t* allowed, TBlackLinesTest acceptLines);
+
+// The first step of a shortest White king route to the Black king over the
+// map; 255 when there is none.
+std::uint8_t FirstStepTowardBlackKing(const TChessboard* board, const std::uint8_t* allowed);

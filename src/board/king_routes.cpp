@@ -16,23 +16,12 @@
 
 namespace {
 
-constexpr std::uint8_t ROUTE_ALLOWED = 1;
-constexpr std::uint8_t ROUTE_ALLOWED_MAX = 127;
 constexpr int NO_LIMIT = 255;
 constexpr auto PAUSE_SLEEP = std::chrono::milliseconds(100);
 constexpr int SEVENTH_RANK_FIRST = 48;
 constexpr int SEVENTH_RANK_LAST = 55;
 
 int Sign(int x) { return (x > 0) - (x < 0); }
-
-bool IsInAvoidList(const TChessboard* board, int square) {
-  const TSearchState& state = board->m_pSearchContext->m_State;
-  const int capacity = sizeof state->m_ucKingAvoidSquares;
-  const int count = state->m_ucKingAvoidCount < capacity ? state->m_ucKingAvoidCount : capacity;
-  for (int i = 0; i < count; ++i)
-    if (state->m_ucKingAvoidSquares[i] == square) return true;
-  return false;
-}
 
 // Step 2e: Black's remaining ways to the square all abandon the guard of a
 // White pawn's promotion square.
@@ -124,30 +113,11 @@ std::uint8_t ChooseWhiteKingApproachStep(TChessboard* board) {
   // Step 1.
   const std::uint8_t step = FindWhiteKingPathStep(board);
   if ((step & 0x80) == 0) return step;
-  // Step 2.
-  const int blackKing = board->BlackKingSquare();
+  // Steps 2 and 3: the same map, where Black's remaining ways to a square may
+  // all give up the guard of a promotion square.
   std::uint8_t allowed[64];
-  for (int s = 0; s < 64; ++s) {
-    allowed[s] = 0;
-    const TFigureCode code = board->m_ucSquares[s];
-    if (IsWhite(code) && code != WHITE_KING) continue;
-    if (s == blackKing) {
-      allowed[s] = ROUTE_ALLOWED;
-      continue;
-    }
-    if (IsInAvoidList(board, s)) continue;
-    if (IsSquareAttackedByBlackWithoutKing(board, FileOf(s), RankOf(s)) && !IsPromotionSquareGuardedOnce(board, s))
-      continue;
-    TMove moves[MAX_MOVES];
-    std::uint8_t n = ListBlackLinesToSquare(board, FileOf(s), RankOf(s), moves);
-    if (n > 0) n = RemoveMovesNearSquare(moves, n, blackKing, s);
-    if (n == 0 || DoAllLinesAbandonPromotionGuard(board, moves, n)) allowed[s] = ROUTE_ALLOWED;
-  }
-  // Step 3.
-  std::uint8_t route[ROUTE_CAPACITY];
-  const int length = FindKingRoute(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, board->m_cBlackKingFile,
-                                   board->m_cBlackKingRank, allowed, route, 0, nullptr, NO_LIMIT);
-  return length <= 1 ? NO_SQUARE : route[1];
+  BuildKingApproachMap(board, allowed, DoAllLinesAbandonPromotionGuard);
+  return FirstStepTowardBlackKing(board, allowed);
 }
 
 std::int8_t FindKingRouteStoppable(TChessboard* board, int startFile, int startRank, int targetFile, int targetRank,

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int FIGURE_MOVES_CAPACITY = 32;
 constexpr int MAX_PIECES_AVOIDING_MATE = 127;
 constexpr int MAX_PIECES_WITH_SAFE_MOVE = 3;
 

@@ -10,27 +10,13 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/position_predicate_services.h"
+#include "board/short_mate_questions.h"
 #include "board/short_mate_services.h"
 #include "board/side_move_lists.h"
 #include "board/white_checking_moves.h"
 #include "board/white_pass.h"
 
 namespace {
-
-constexpr int FIGURE_MOVES_CAPACITY = 32;
-constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
-
-// White to move on board: a mate in one or, with plies for it, in two.
-bool MatesWithinTwo(TChessboard* board) {
-  if (IsWhiteMateInOne(board)) return true;
-  if (board->m_usPliesLeft < 2) return false;
-  if (board->m_usPliesLeft <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(board);
-  TChessboard* copy = ChildSlotOf(board);
-  *copy = *board;
-  copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
-  copy->m_pParent = board;
-  return IsWhiteMateInTwo(copy);
-}
 
 // Black can take the White man on the square: the king next to it with the
 // square unguarded, or an unpinned Black man.
@@ -55,7 +41,7 @@ bool ThreatensMateInOne(TChessboard* board) {
 bool ThreatensMateInTwo(TChessboard* board) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
   TChessboard* pass = MakeBlackPassOnChildSlot(board);
-  return pass != nullptr && MatesWithinTwo(pass);
+  return pass != nullptr && (IsWhiteMateInOne(pass) || IsWhiteMateWithinTwoAfter(board, pass));
 }
 
 // TODO(White candidate generation)

@@ -19,7 +19,6 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-constexpr int FIGURE_MOVES_CAPACITY = 32;
 constexpr int MATE_BY_CHECKS_PLIES = 3;
 
 // Holds no Black man (empty or White); off the board never.

@@ -6,6 +6,7 @@
 #include "board/board_geometry.h"
 #include "board/castling_rights.h"
 #include "board/move_generators.h"
+#include "board/side_move_lists.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ using board_geometry::Abs;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
-constexpr int FIGURE_MOVES_CAPACITY = 32;
 constexpr int A1 = 0, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6, H1 = 7;
 
 class TMoveWriter {

@@ -10,17 +10,16 @@
 #include "board/make_white_move.h"
 #include "board/mate_threat_services.h"
 #include "board/move_generators.h"
+#include "board/short_mate_questions.h"
 #include "board/short_mate_services.h"
 #include "board/side_move_lists.h"
 #include "board/white_pass.h"
 
 namespace {
 
-constexpr int FIGURE_MOVES_CAPACITY = 32;
 constexpr int KING_STEPS_CAPACITY = 10;
 constexpr int FILTER_FROM_PLIES = 11;
 constexpr int MATE_IN_TWO_FROM_PLIES = 4;
-constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
 constexpr int FAR_PAWN_DISTANCE = 2;
 
 bool SameSquares(const TChessboard* a, const TChessboard* b) {
@@ -43,18 +42,6 @@ bool CanQueenBeTaken(TChessboard* board, int queen) {
   return FindUnpinnedBlackAttacker(board, f, r, &attacker);
 }
 
-// White to mate within two on child (after a Black reply) as the short-mate
-// solvers want it asked.
-bool MatesWithinTwoAfterReply(TChessboard* board, TChessboard* child) {
-  if (child->m_usPliesLeft == 1) return IsWhiteMateInOne(child);
-  if (child->m_usPliesLeft <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(child);
-  TChessboard* copy = ChildSlotOf(child);
-  *copy = *child;
-  copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
-  copy->m_pParent = board;
-  return IsWhiteMateInTwo(copy);
-}
-
 // One Black reply of either Black half: answered (true) or the search fails.
 // *failed is set when the whole Black half must fail at once.
 bool AnswerBlackReply(TChessboard* board, TMove reply, int plies, TMoveEntryArray* entries,
@@ -67,7 +54,7 @@ bool AnswerBlackReply(TChessboard* board, TMove reply, int plies, TMoveEntryArra
     return false;
   }
   if (IsWhiteMateInOne(child)) return true;
-  if (plies >= MATE_IN_TWO_FROM_PLIES && MatesWithinTwoAfterReply(board, child)) return true;
+  if (plies >= MATE_IN_TWO_FROM_PLIES && IsWhiteMateWithinTwoAfter(board, child)) return true;
   TMoveEntry* entry = AddMoveEntry(entries, reply);
   if (QueenTempoSearch(child, plies - 1, &entry->m_Next, reference, true, forced)) return true;
   RemoveMoveEntry(entries, reply);

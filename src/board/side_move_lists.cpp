@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int FIGURE_MOVES_CAPACITY = 32;  // a queen's 27, a king's 10
-
 template <typename Generate>
 int AppendMovesOfSide(const TChessboard* board, TMove* out, bool white, Generate generate) {
   int count = 0;

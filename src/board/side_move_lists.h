@@ -8,6 +8,9 @@
 #include "board/move.h"
 #include "board/search_context.h"
 
+// Room for the moves of one man: a queen's 27, a king's 10 with castling.
+inline constexpr int FIGURE_MOVES_CAPACITY = 32;
+
 // The board copied into its child slot with the board as parent; null when
 // the board has no plies left (no move may be made below it).
 inline TChessboard* CopyIntoChildSlot(TChessboard* board) {

@@ -4,13 +4,7 @@
 #include "board/attacker_lists.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
-
-namespace {
-
-// The most moves one Black man yields (a queen's 27).
-constexpr int FIGURE_MOVES_CAPACITY = 32;
-
-}  // namespace
+#include "board/side_move_lists.h"
 
 // TODO(special-heuristic choice)
 std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int targetSquare, TMove* out, int capacity) {

@@ -242,6 +242,21 @@ TEST(ChooseWhiteKingApproachStep, TakesThePathStepWhenThereIsOne) {
   EXPECT_EQ(ChooseWhiteKingApproachStep(walled.get()), NO_SQUARE);
 }
 
+TEST(ChooseWhiteKingApproachStep, FallbackAllowsSquaresBlackReachesOnlyByLeavingAPromotionGuard) {
+  // The a8 rook alone keeps the b7 pawn from b8 (the c8 knight blocks its
+  // rank). It could come to any rank down the a-file, so the safe route has
+  // no square; but every such rook move gives up b8, so the second map lets
+  // the king walk up the h-file.
+  TRootBoard b("r1N5/1P6/8/7k/8/8/8/7K w");
+  ASSERT_TRUE(b.IsSetUp());
+  EXPECT_EQ(FindWhiteKingPathStep(b.get()), NO_SQUARE);
+  EXPECT_EQ(ChooseWhiteKingApproachStep(b.get()), Sq("h2"));
+  // Without a White pawn on the seventh rank nothing is relaxed.
+  TRootBoard noPawn("r1N5/8/8/7k/8/8/8/7K w");
+  ASSERT_TRUE(noPawn.IsSetUp());
+  EXPECT_EQ(ChooseWhiteKingApproachStep(noPawn.get()), NO_SQUARE);
+}
+
 class FindKingRouteStoppableTest : public ::testing::Test {
  protected:
   void SetUp() override {
