@@ -1,50 +1,45 @@
 #include "gui/collection_access.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "board/board_summary.h"
-#include "board/text_error.h"
 #include "gui/gui_state.h"
+#include "gui/message_box.h"
+#include "gui/shown_board.h"
 #include "problem/chess_problem.h"
-#include "problem/file_utilities.h"
+#include "problem/problem_file_reader.h"
+#include "problem/problem_file_writer.h"
+#include "problem/problem_relocalisation.h"
 
 namespace {
 
-// Blanks, line ends and an optional first line "UTF-8": a collection
-// without problems.
-bool IsEmptyCollectionText(const std::string& text) {
-  std::size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos) return true;
-  if (text.compare(start, 5, "UTF-8") != 0) return false;
-  return text.find_first_not_of(" \t\r\n", start + 5) == std::string::npos;
-}
+// The yes/no question of the collection writer, asked through the window's
+// message boxes.
+class TQuestionWindow : public IQuestionWindow {
+ public:
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    return ShowMessageBox(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+};
 
 }  // namespace
 
-void LoadCollectionFile(const std::string& path, bool create) {
-  if (create && !IsExistingFile(path)) {
-    std::ofstream out(path, std::ios::binary);
-    if (out) out << "UTF-8\n";
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !IsExistingFile(path)) throw TTextError("Error opening file: " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (IsEmptyCollectionText(text.str())) return;
-  // TODO(problem files): the .cp reader fills g_ProblemFile.
-  throw TTextError("Reading problems from .cp files is not available yet: " + path);
-}
+void LoadCollectionFile(const std::string& path, bool create) { ReadProblemFileInto(path, g_ProblemFile, create); }
 
-void SaveCollectionFile() {
-  // TODO(problem files): the .cp writer.
-  throw TTextError("Writing .cp files is not available yet: " + g_ProblemFile.m_wsPath);
+void SaveCollectionFile() { WriteProblemFile(g_ProblemFile.m_wsPath); }
+
+bool CreateCollectionFile(const std::string& path, bool askBeforeReplacing) {
+  TQuestionWindow window;
+  return CreateNewProblemFile(path, &window, askBeforeReplacing ? NEW_FILE_ASK : NEW_FILE_KEEP_EXISTING);
 }
 
 void RelocaliseLoadedProblems(std::int32_t language) {
-  (void)language;
-  // TODO(problem files): RelocaliseMainVariant and RelocaliseTags of the
-  // editor's copy and of every problem, then RebuildCollectionTagSet.
+  RelocaliseMainVariant(g_EditorCopy.m_mapVariants, language);
+  const TChessProblem* shown = CurrentProblemOrNull();
+  for (auto& entry : g_ProblemFile.m_mapProblems) {
+    if (!entry.second) continue;
+    RelocaliseMainVariant(entry.second->m_mapVariants, language);
+    RelocaliseTags(entry.second, language, entry.second == shown);
+  }
+  RebuildCollectionTagSet();
 }
 
 TChessProblem* MakeTwoKingsProblem(std::int32_t id) {

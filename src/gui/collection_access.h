@@ -17,6 +17,11 @@ void LoadCollectionFile(const std::string& path, bool create);
 // Writes g_ProblemFile to its path. Throws on failure.
 void SaveCollectionFile();
 
+// Writes a new one-problem collection file; an existing file is replaced
+// only after the user agreed (askBeforeReplacing), else kept. True when
+// every file it had to write was written.
+bool CreateCollectionFile(const std::string& path, bool askBeforeReplacing);
+
 // Renames the main variants and translates the theme tags of the editor's
 // copy and of every loaded problem to the language, then rebuilds the set of
 // known tags.

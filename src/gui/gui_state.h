@@ -117,6 +117,8 @@ extern std::uint8_t g_MouseMoveBusy;
 extern std::uint8_t g_LinkCursorShown;
 extern std::uint8_t g_FirstTimerTickDone;
 extern std::atomic<std::int32_t> g_FollowedThread;  // thread followed in the progress panel; -1 none
+// The remaining-moves check box (control 502) is ticked.
+extern std::uint8_t g_ShowRemainingMoves;
 
 // Raised while a paint runs; solving threads wait for 0 before they change
 // the shown board.
@@ -157,16 +159,7 @@ extern TRect g_TagButton;
 extern TRect g_MainVariantMarker;
 extern TRect g_DescriptionBox;
 extern std::array<TRect, 5> g_LinkBoxes;
-extern TRect g_SaveButton;
-extern TRect g_SetupButton;
-extern TRect g_ThreadButton;
-extern TRect g_OptionsButton;
 extern TRect g_RotateButton;
-extern TRect g_RegisterCounterBox;
-extern TRect g_StartButton;
-extern TRect g_PreviousButton;
-extern TRect g_NextButton;
-extern TRect g_ThreadPeekBox;
 extern TRect g_RemainingMovesBox;
 extern TRect g_ProgressPanelRect;
 extern TRect g_ProgressHeaderBox;  // relative to the panel

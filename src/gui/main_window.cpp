@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -10,11 +14,99 @@
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindowStateChangeEvent>
 
 #include "gui/board_mouse.h"
+#include "gui/busy_state.h"
+#include "gui/control_refresh.h"
+#include "gui/edit_history.h"
+#include "gui/inplace_edits.h"
 #include "gui/main_window_painting.h"
+#include "gui/menus.h"
+#include "gui/message_box.h"
+#include "gui/problem_commands.h"
+#include "gui/problem_navigation.h"
+#include "gui/settings_file.h"
+#include "gui/shown_board.h"
+#include "gui/solving_commands.h"
+#include "gui/tray_affinity.h"
+#include "platform/private_profile.h"
+#include "problem/chess_problem.h"
+#include "problem/language.h"
+#include "problem/shown_board_moves.h"
 
 TMainWindow* g_MainWindow = nullptr;
+
+namespace {
+
+bool IsOnBoard(int x, int y) { return y >= 31 && y <= 430 && x <= 400; }
+
+int BoardSquareAt(int x, int y) {
+  const int file = FlipIndex(std::min(x / 50, 7));
+  const int rank = FlipIndex(std::min((430 - y) / 50, 7));
+  return file + 8 * rank;
+}
+
+void InvalidateSquare(int square) { InvalidateBoardSquare(square & 7, square >> 3); }
+
+// The progress panel's hover state. The panel's items come with the
+// progress panel; until then it holds none.
+bool ProgressPanelHitTest(int x, int y) {
+  const TRect& panel = g_ProgressPanelRect;
+  const std::int16_t hoveredBefore = g_HoveredProgressItem;
+  const std::uint8_t headerBefore = g_ProgressHeaderHover;
+  // Step 1.
+  if (x < panel.left || x >= panel.right || y < panel.top || y > panel.bottom) {
+    g_HoveredProgressItem = -1;
+    g_ProgressHeaderHover = 0;
+    if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
+    return false;
+  }
+  // Step 2.
+  if (RectContainsPoint(g_ProgressHeaderBox, x - panel.left, y - panel.top)) {
+    g_HoveredProgressItem = -1;
+    if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
+    return false;
+  }
+  // Steps 3 and 4.
+  g_ProgressHeaderHover = 0;
+  // TODO(progress panel): search the panel's items for the hovered one.
+  g_HoveredProgressItem = -1;
+  if (hoveredBefore != g_HoveredProgressItem || headerBefore) InvalidateMainWindow(false);
+  return true;
+}
+
+// Right click on the plies arrow in setup mode: the stipulation by ten moves.
+void ChangeStipulationByTen(int y) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem) return;
+  PushEditSnapshot(problem->m_pStartBoard, true);
+  const int half = (g_PliesArrowBox.bottom - g_PliesArrowBox.top) / 2;
+  const int delta = y - g_PliesArrowBox.top > half ? -10 : 10;
+  if (problem->m_nType == PROBLEM_SELFMATE) {
+    const int moves = std::clamp(problem->m_nPlies / 2 + delta, 1, 299);
+    SetSelfmateMoves(problem, static_cast<std::uint16_t>(moves));
+  } else if (problem->m_nType == PROBLEM_DIRECT_MATE) {
+    const int moves = std::clamp((problem->m_nPlies + 1) / 2 + delta, 1, 300);
+    SetDirectMateMoves(problem, static_cast<std::uint16_t>(moves));
+  }
+  problem->m_pStartBoard->m_usPliesLeft = problem->m_pStartBoard->m_usRootPlies = problem->m_nPlies;
+  if (g_ProgressPanelShown) ToggleProgressPanel(false);
+  InvalidateMainWindow(true);
+}
+
+const char* MainVariantName() {
+  const std::int32_t language = g_LanguageId.load();
+  return language == 0 ? "Wariant główny" : language == 2 ? "Основний варіант" : "Main variant";
+}
+
+void EnableIn(TBuiltMenu& menu, int id, bool enabled) {
+  auto it = menu.m_mapActions.find(id);
+  if (it != menu.m_mapActions.end()) it->second->setEnabled(enabled);
+}
+
+}  // namespace
 
 // ---- Canvas -----------------------------------------------------------------
 
@@ -60,7 +152,18 @@ void TMainCanvas::mouseMoveEvent(QMouseEvent* event) {
 
 void TMainCanvas::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
-bool TMainCanvas::event(QEvent* event) { return QWidget::event(event); }
+bool TMainCanvas::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && g_MainWindow) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const std::string text = g_MainWindow->TooltipAt(help->pos().x(), help->pos().y());
+    if (text.empty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), QString::fromUtf8(text.c_str()), this);
+    return true;
+  }
+  return QWidget::event(event);
+}
 
 // ---- Window -----------------------------------------------------------------
 
@@ -71,39 +174,302 @@ TMainWindow::TMainWindow() {
   setWindowTitle(QString::fromUtf8(g_WindowTitle.c_str()));
   m_pCanvas = new TMainCanvas(this);
   setCentralWidget(m_pCanvas);
-  // The status strip is repainted four times a second while the window loads.
   m_pStatusTimer = new QTimer(this);
   m_pStatusTimer->setInterval(250);
   connect(m_pStatusTimer, &QTimer::timeout, this, &TMainWindow::OnStatusTimer);
+  qApp->installEventFilter(this);
 }
 
 TMainWindow::~TMainWindow() {
+  qApp->removeEventFilter(this);
+  UnloadMenus();
   if (g_MainWindow == this) g_MainWindow = nullptr;
 }
 
-void TMainWindow::OnCommand(int id, int code) {
-  (void)id;
-  (void)code;
-}
+void TMainWindow::StartStatusTimer() { m_pStatusTimer->start(); }
+void TMainWindow::StopStatusTimer() { m_pStatusTimer->stop(); }
+
+std::string TMainWindow::TooltipAt(int x, int y) const { return TooltipTextAt(x, y); }
 
 bool TMainWindow::RunCloseSequence() {
+  // Step 1.
+  if (!ExitCheck()) return false;
+  // Steps 2 to 5.
+  g_RegressionRunning = 0;
+  StopAllSolving();
+  while (g_RegressionThreadBusy.load()) PumpPendingMessages();
+  if (g_RegressionThread.joinable()) g_RegressionThread.join();
+  // Step 6.
   m_bClosing = true;
   return true;
 }
 
-void TMainWindow::OnStartupLoaded() {}
+void TMainWindow::CloseForGood() {
+  m_bClosing = true;
+  close();
+}
 
-void TMainWindow::OnRelayout() {}
+void TMainWindow::OnStartupLoaded() {
+  // Step 1: the remaining-moves check box, created once.
+  if (!m_pRemainingMoves) {
+    m_pRemainingMoves = new QCheckBox(m_pCanvas);
+    m_pRemainingMoves->setGeometry(610, 494, 9, 10);
+    m_pRemainingMoves->hide();
+    connect(m_pRemainingMoves, &QCheckBox::toggled, this, [](bool checked) { g_ShowRemainingMoves = checked; });
+  }
+  SetRectFromSize(g_RemainingMovesBox, 610, 494, 9, 10);
+  // Steps 2 to 4: the control tooltips with their Polish texts.
+  struct TInitial {
+    TControlTooltip which;
+    const TRect* rect;
+    const char* text;
+  };
+  const TInitial initial[] = {
+      {TT_PLIES_ARROW, &g_PliesArrowBox, ""},
+      {TT_UNDO, &g_UndoButton, ""},
+      {TT_REDO, &g_RedoButton, ""},
+      {TT_SAVE, &g_SaveButton, ""},
+      {TT_SETUP, &g_SetupToolButton, ""},
+      {TT_THREADS, &g_ThreadsButton, ""},
+      {TT_OPTIONS, &g_OptionsButton, "Opcje programu"},
+      {TT_DESCRIPTION, &g_DescriptionBox,
+       "Zmień opis. Możesz używać odnośników do Pdb/Yacpdb/Meson/Albrecht/Gameknot/chessStar, np. Y123"},
+      {TT_TAG, &g_TagButton, "Tagi"},
+      {TT_PROGRESS_SIZE, &g_ProgressPanelRect, ""},
+      {TT_PROBLEM_NUMBER, &g_ProblemNumberBox,
+       "Kliknij, aby wybrać inny problem (prawy klawisz: lista z opisami problemów)"},
+      {TT_REGISTER, &g_RegisterCounterBox,
+       "Ilość pozycji w rejestrze tymczasowym (mat lub nie, mat wątpliwy lub niewątpliwy)"},
+      {TT_START, &g_StartButtonBox,
+       "Start/stop (prawy klawisz: wszystkie rozwiązania/pauza; +Ctrl: okno wyboru heurystyk)"},
+      {TT_PREVIOUS, &g_PrevProblemButton, "Poprzedni problem"},
+      {TT_NEXT, &g_NextProblemButton, "Następny problem"},
+      {TT_REMAINING_MOVES, &g_RemainingMovesBox,
+       "Zaznacz, aby wyświetlać pozostałą ilość ruchów (zamiast numeracji porządkowej)"},
+      {TT_MAIN_VARIANT, &g_MainVariantMarker, ""},
+  };
+  for (const TInitial& tip : initial) {
+    TTooltipState& state = g_ControlTooltips[tip.which];
+    state.m_bCreated = true;
+    state.m_pRect = tip.rect;
+    state.m_sText = tip.text;
+  }
+  g_ControlTooltips[TT_ROTATE].m_pRect = &g_RotateButton;
+  g_ControlTooltips[TT_THREAD_PEEK].m_pRect = &g_FollowedThreadBox;
+  // The titles of the language now in force.
+  g_LanguagePending = 1;
+  // Step 5.
+  RefreshControls();
+}
+
+void TMainWindow::OnRelayout() { ToggleProgressPanel(true); }
 
 void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
-  (void)x;
-  (void)y;
-  (void)modifiers;
+  if (g_AnimationRunning.load() || !g_Menus) return;
+  TChessProblem* problem = CurrentProblemOrNull();
+  const bool busy = IsCurrentProblemBusy();
+  bool panelHit = false;
+  {
+    std::lock_guard<TCriticalSection> guard(g_StatusLock);
+    panelHit = ProgressPanelHitTest(x, y);
+  }
+  // Case 1.
+  if (panelHit && g_HoveredProgressItem >= 0) {
+    const bool reorder =
+        g_Settings.EnableManualEngineControl && g_HoveredItemDepth != 1 &&
+        !(problem && (g_HoveredItemDepth & 1) && g_HoveredItemDepth <= 2 * problem->m_nSchedulerLevels + 1);
+    EnableIn(g_Menus->m_AnalysisPanel, 256, reorder);
+    EnableIn(g_Menus->m_AnalysisPanel, 257, reorder);
+    g_Menus->m_AnalysisPanel.m_pMenu->popup(QCursor::pos());
+    return;
+  }
+  // Case 2.
+  if (RectContainsPoint(g_ProblemNumberBox, x, y)) {
+    OnCommand(155);
+    return;
+  }
+  // Case 3.
+  g_StartButtonCornerClick = 0;
+  if (x <= 51 && y >= 462 && y <= 501) {
+    g_StartButtonCornerClick = x < 15 && y < 477;
+    if (!busy && g_VariantPresentation == 0 && g_ShowMainVariantAfterSolve == 0) {
+      if (modifiers & Qt::ControlModifier) g_AskHeuristicsOnce = 1;
+      OnCommand(141);
+    } else if (!g_MenuGuard) {
+      g_MenuGuard = 1;
+      OnCommand((modifiers & Qt::ControlModifier) && g_FollowedThread != -1 ? 169 : 143);
+      g_MenuGuard = 0;
+    }
+    return;
+  }
+  // Case 4.
+  if (IsOnBoard(x, y) && !busy && !IsNotInSetupMode()) {
+    const int square = BoardSquareAt(x, y);
+    if (problem && problem->m_pStartBoard->m_ucSquares[square] != EMPTY) {
+      problem->m_pStartBoard->m_ucSquares[square] = EMPTY;
+      // TODO(problem-file commands): UpdatePositionStatus reports the new position.
+      InvalidateMainWindow(true);
+    }
+    return;
+  }
+  // Cases 5 and 6.
+  if (!busy && (RectContainsPoint(g_UndoButton, x, y) || RectContainsPoint(g_RedoButton, x, y))) {
+    // TODO(problem-file commands): UndoMove / RedoMove up to ten times.
+    ShowNotAvailableYet();
+    return;
+  }
+  // Case 7.
+  if (RectContainsPoint(g_PliesArrowBox, x, y)) {
+    if (!busy && !IsNotInSetupMode()) ChangeStipulationByTen(y);
+    return;
+  }
+  // Case 8.
+  if (RectContainsPoint(g_TagButton, x, y)) {
+    OnCommand(162);
+    return;
+  }
+  // Case 9.
+  for (std::uint8_t i = 0; i < 5; ++i)
+    if (RectContainsPoint(g_LinkBoxes[i], x, y)) {
+      g_LinkMenuIndex = i;
+      g_Menus->m_Link.m_pMenu->popup(QCursor::pos());
+      return;
+    }
+  // Cases 10 and 11 need the variant markers and the comment targets of the
+  // list of moves made.
+  // TODO(problem-file commands): variant menu 119 and comment menu 117.
+  // Case 12.
+  if (RectContainsPoint(g_MainVariantMarker, x, y) && problem) {
+    const bool presenting = g_VariantPresentation != 0;
+    const bool moved = g_ShownBoard && g_ShownBoard != problem->m_pStartBoard;
+    const bool hasMain = problem->m_mapVariants.count(MainVariantName()) != 0;
+    const bool hasVariants = !problem->m_mapVariants.empty();
+    TBuiltMenu& menu = g_Menus->m_Variant;
+    EnableIn(menu, 270, moved && !presenting);
+    EnableIn(menu, 271, moved && !presenting);
+    EnableIn(menu, 274, hasMain && !presenting);
+    EnableIn(menu, 275, hasMain && !presenting);
+    EnableIn(menu, 278, presenting);
+    for (int id : {276, 277, 280}) EnableIn(menu, id, hasVariants && !presenting);
+    // TODO(problem-file commands): 279 when the moves made follow a variant further than the main one.
+    EnableIn(menu, 279, false);
+    menu.m_pMenu->popup(QCursor::pos());
+  }
 }
 
 void TMainWindow::OnMouseMove(int x, int y) {
-  (void)x;
-  (void)y;
+  std::lock_guard<TCriticalSection> guard(g_StatusLock);
+  // Step 1.
+  if (ProgressPanelHitTest(x, y)) return;
+  // Step 2.
+  if (g_MouseMoveBusy) return;
+  g_MouseMoveBusy = 1;
+  struct TClear {
+    ~TClear() { g_MouseMoveBusy = 0; }
+  } clearOnExit;
+  // Step 3.
+  bool overLink = false;
+  for (const TRect& box : g_LinkBoxes)
+    if (RectContainsPoint(box, x, y)) overLink = true;
+  if (overLink != (g_LinkCursorShown != 0)) {
+    g_LinkCursorShown = overLink;
+    m_pCanvas->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+  // Steps 4 and 5.
+  if (g_DragSquare < 0) return;
+  if (g_SelectedSquare < 0) {
+    g_DragSquare = g_HoverSquare = -1;
+    InvalidateMainWindow(true);
+    return;
+  }
+  // Step 6.
+  m_pCanvas->setCursor(Qt::SizeAllCursor);
+  // Steps 7 and 8.
+  if (IsOnBoard(x, y)) {
+    const int square = BoardSquareAt(x, y);
+    if (square == g_HoverSquare) return;
+    const int previous = g_HoverSquare;
+    g_HoverPromotion = 0;
+    g_HoverSquare = static_cast<std::int8_t>(square);
+    if (IsNotInSetupMode() && square != g_SelectedSquare && g_ShownBoard) {
+      const std::uint8_t man = g_ShownBoard->m_ucSquares[g_SelectedSquare];
+      const int rank = square >> 3;
+      const bool promotion =
+          (man & KIND_PAWN) == KIND_PAWN && (man & KIND_MASK) == KIND_PAWN && (rank == 0 || rank == 7);
+      const bool legal =
+          TryMakeMoveOnBoard(g_ShownBoard, MakeMove(g_SelectedSquare, square, promotion ? KIND_QUEEN : 0));
+      g_HoverTargetIllegal = legal ? 0 : 1;
+      if (legal && promotion) g_HoverPromotion = 1;
+    } else {
+      g_HoverTargetIllegal = 0;
+    }
+    InvalidateSquare(square);
+    if (previous >= 0) InvalidateSquare(previous);
+    if (IsNotInSetupMode() && g_SelectedSquare >= 0) InvalidateSquare(g_SelectedSquare);
+  } else if (g_HoverSquare >= 0) {
+    const int previous = g_HoverSquare;
+    g_HoverSquare = -1;
+    g_HoverPromotion = 0;
+    InvalidateSquare(previous);
+  }
+}
+
+bool TMainWindow::event(QEvent* event) {
+  ShowScalingWarningOnce();
+  return QMainWindow::event(event);
+}
+
+void TMainWindow::ShowScalingWarningOnce() {
+  if (!g_ScalingDetected || g_ScalingWarningShown || g_Settings.ScalingWarningDismissed) return;
+  g_ScalingWarningShown = 1;
+  const int answer = ShowMessageBox(
+      this,
+      PickLanguageText(
+          "Wygląda na to, że włączone jest niestandardowe skalowanie ekranu (czyli niestandardowe powiększenie "
+          "elementów na względnie małym wyświetlaczu dużej rozdzielczości, ażeby były one lepiej widoczne).\n\n"
+          "Niestandardowe skalowanie może czasami powodować problemy w użyciu tego programu. W takim przypadku "
+          "zaleca się przełączenie na standardowe skalowanie lub całkowite wyłączenie skalowania (redukcja do 100%) "
+          "w ustawieniach ekranu.\n\nWybierz 'Nie', aby zapobiec ponownemu wyświetleniu się tego komunikatu.",
+          "It looks like non-standard display scaling is on (it is a non-standard enlargement of displayed elements "
+          "on relatively small monitors with high resolution to make them more visible).\n\nNon-standard scaling can "
+          "occasionally cause display problems in this program. If you experience such problems, it is recommended "
+          "to switch to standard scaling or set scaling off (reduce to 100%) in display settings.\n\nSelect 'No' to "
+          "prevent displaying this message again.",
+          "Схоже, увімкнено нестандартне масштабування відображення (це нестандартне збільшення відображуваних "
+          "елементів на відносно невеликих моніторах із високою роздільною здатністю, щоб зробити їх більш "
+          "видимими).\n\nНестандартне масштабування може іноді викликати проблеми з відображенням у цій програмі . "
+          "Якщо у вас виникають такі проблеми, рекомендується перейти до стандартного масштабування або вимкнути "
+          "масштабування (зменшити до 100%) у налаштуваннях дисплея.\n\nВиберіть «Ні», щоб запобігти повторному "
+          "відображенню цього повідомлення."),
+      CaptionInformation(), MB_YESNO | MB_ICONINFORMATION);
+  if (answer == IDNO) {
+    g_Settings.ScalingWarningDismissed = 1;
+    WriteProfileString("chess", "ScalingWarningDismissed", "1", OptionsIniPath());
+  }
+}
+
+bool TMainWindow::HandleEditKey(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (!g_DescriptionEditOpen && !g_CommentEditOpen) return false;
+    CloseDescriptionEditor(false);
+    CloseCommentEditor(false);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    if (!g_DescriptionEditOpen && !g_CommentEditOpen) return false;
+    CloseDescriptionEditor(true);
+    CloseCommentEditor(true);
+    return true;
+  }
+  return false;
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (HandleEditKey(key->key())) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -113,9 +479,20 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-void TMainWindow::changeEvent(QEvent* event) { QMainWindow::changeEvent(event); }
-
-void TMainWindow::keyPressEvent(QKeyEvent* event) { QMainWindow::keyPressEvent(event); }
+void TMainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMinimized() || m_bTrayPending || m_pTrayIcon) return;
+  const std::uint8_t mode = g_Settings.MinimizeToTray;
+  const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+  if (mode == 1 || (mode != 0 && ctrl)) {
+    // After the state change has run its course.
+    m_bTrayPending = true;
+    QTimer::singleShot(0, this, [this] {
+      m_bTrayPending = false;
+      AddTrayIcon(this);
+    });
+  }
+}
 
 void TMainWindow::OnStatusTimer() {
   if (!g_FirstTimerTickDone) {

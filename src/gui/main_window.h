@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "gui/gui_state.h"
 
@@ -63,20 +64,34 @@ class TMainWindow : public QMainWindow {
 
   // Set while the window closes for good (the quit path has run).
   bool IsClosing() const { return m_bClosing; }
+  // Closes the window without the questions of the close sequence.
+  void CloseForGood();
+
+  // Timer 10 of the start-up: the status strip is repainted every 250 ms.
+  void StartStatusTimer();
+  void StopStatusTimer();
+
+  // The tooltip text of a client point (the control tooltips).
+  std::string TooltipAt(int x, int y) const;
 
  protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void OnStatusTimer();
+  void ShowScalingWarningOnce();
+  // Enter commits and Escape cancels the in-place boxes; true when taken.
+  bool HandleEditKey(int key);
 
   TMainCanvas* m_pCanvas = nullptr;
   QTimer* m_pStatusTimer = nullptr;
   QCheckBox* m_pRemainingMoves = nullptr;
   QSystemTrayIcon* m_pTrayIcon = nullptr;
   bool m_bClosing = false;
+  bool m_bTrayPending = false;
 };
 
 extern TMainWindow* g_MainWindow;

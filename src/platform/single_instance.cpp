@@ -26,15 +26,19 @@ std::string RuntimeDirectory() {
   return "/tmp";
 }
 
-bool AcquireSingleInstanceLock(const std::string& name) {
-  std::lock_guard<std::mutex> guard(g_LockMutex);
-  if (g_Asked) return g_First;
-  g_Asked = true;
+std::string SingleInstanceLockPath(const std::string& name) {
   // Outside XDG_RUNTIME_DIR the folder is shared by all users: the user id in
   // the name keeps one user's lock from stopping another's instance.
   std::string path = RuntimeDirectory() + "/" + name;
   if (!std::getenv("XDG_RUNTIME_DIR")) path += "-" + std::to_string(getuid());
-  path += ".lock";
+  return path + ".lock";
+}
+
+bool AcquireSingleInstanceLock(const std::string& name) {
+  std::lock_guard<std::mutex> guard(g_LockMutex);
+  if (g_Asked) return g_First;
+  g_Asked = true;
+  const std::string path = SingleInstanceLockPath(name);
   g_LockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (g_LockFd < 0) return g_First = false;
   if (flock(g_LockFd, LOCK_EX | LOCK_NB) != 0) {

@@ -9,6 +9,10 @@
 // folder, else the system's temporary folder.
 std::string RuntimeDirectory();
 
+// The lock file of the name: "<runtime dir>/<name>.lock", with the user id
+// in the name when the folder is shared by all users.
+std::string SingleInstanceLockPath(const std::string& name);
+
 // Takes the lock "<runtime dir>/<name>.lock" for the rest of the process's
 // life. Returns true when this is the first instance; false when another
 // process holds the lock or the file cannot be opened (counted as a second

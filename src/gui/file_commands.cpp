@@ -1,0 +1,426 @@
+#include "gui/file_commands.h"
+
+#include <QMainWindow>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <set>
+
+#include "board/chess_exception.h"
+#include "gui/busy_state.h"
+#include "gui/collection_access.h"
+#include "gui/control_refresh.h"
+#include "gui/edit_history.h"
+#include "gui/file_dialogs.h"
+#include "gui/inplace_edits.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/problem_commands.h"
+#include "gui/settings_file.h"
+#include "gui/shown_board.h"
+#include "gui/solving_commands.h"
+#include "gui/status_text.h"
+#include "platform/ticks.h"
+#include "problem/chess_problem.h"
+#include "problem/file_utilities.h"
+#include "problem/language.h"
+#include "problem/position_legality.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
+
+namespace {
+
+std::string T(const char* polish, const char* english, const char* ukrainian) {
+  return PickLanguageText(polish, english, ukrainian);
+}
+
+std::string CaptionAnErrorOccurred() { return T("Wystąpił błąd", "An error occurred", "Сталась помилка"); }
+
+// Asks before the collection changes under running solves; false when the
+// user keeps them. With waitForEnd the solves and the regression test are
+// also waited for.
+bool StopSolvesFirst(bool includeRegression, bool waitForEnd) {
+  const bool running = IsAnyProblemBusy() || (includeRegression && (g_RegressionRunning || g_RegressionThreadBusy));
+  if (!running) return true;
+  if (ShowMessageBox(g_MainWindow,
+                     T("Wszystkie trwające wątki szukania mata zostaną zatrzymane.\nCzy chcesz kontynuować?",
+                       "All pending threads of mate search will be stopped.\nDo you want to continue?",
+                       "Усі потоки пошуку мату буде зупинено.\nБажаєте продовжити?"),
+                     CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
+  if (includeRegression) g_RegressionRunning = 0;
+  StopAllSolving();
+  if (waitForEnd)
+    while (IsAnyProblemBusy() || g_RegressionRunning || g_RegressionThreadBusy) {
+      PumpPendingMessages();
+      SleepMilliseconds(100);
+    }
+  return true;
+}
+
+void ClearRedoAndHistory() {
+  {
+    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+    g_RedoMoves.clear();
+  }
+  g_ProblemHistory.clear();
+  g_ProblemHistoryPos = -1;
+}
+
+// Shows the collection's first problem after a load.
+void ShowFirstProblem() {
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem) {
+    g_ShownBoard = nullptr;
+    return;
+  }
+  PushProblemHistory(problem->m_nId);
+  LoadProblemIntoEditor(false);
+  TChessboard* board = problem->m_pCurrentBoard ? problem->m_pCurrentBoard : problem->m_pStartBoard;
+  ShowBoard(board, false, false);
+  try {
+    if (problem->m_nType == PROBLEM_MOVE_TASK)
+      CheckPositionLegality(g_ShownBoard, true);
+    else
+      SetupStartPosition(g_ShownBoard, g_ShownBoard->m_usRootPlies, true);
+    if (g_Settings.ShowMainVariant) ShowMainVariant(false, true, false, true);
+  } catch (const std::exception&) {
+    // A position the reader let through is shown as it is.
+  }
+}
+
+// Problem 1 with the two kings, no path, in setup mode: what an empty or
+// unreadable collection leaves.
+void MakeFallbackProblem() {
+  g_ProblemFile.DeleteAllProblems();
+  TChessProblem* problem = MakeTwoKingsProblem(1);
+  {
+    std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+    g_ProblemFile.m_mapProblems[1] = problem;
+  }
+  SetProblemFilePath("");
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
+  PushProblemHistory(1);
+  ShowBoard(problem->m_pStartBoard, false, false);
+  LoadProblemIntoEditor(false);
+  g_PositionFixed = 0;
+}
+
+// The first problem of the collection (ascending id) whose start squares
+// equal the board's, other than `except`.
+TChessProblem* FindSamePositionProblem(const TChessboard* board, const TChessProblem* except) {
+  for (auto& entry : g_ProblemFile.m_mapProblems) {
+    TChessProblem* other = entry.second;
+    if (!other || other == except) continue;
+    if (std::memcmp(other->m_pStartBoard->m_ucSquares, board->m_ucSquares, 64) == 0) return other;
+  }
+  return nullptr;
+}
+
+std::uint16_t MovesOf(const TChessProblem* problem) { return static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2); }
+
+// Reads another collection for append and remove; null (after the message)
+// when it cannot be read.
+bool ReadOtherCollection(const std::string& path, TChessProblemFile& other) {
+  try {
+    ReadProblemFileInto(path, other, false);
+    return true;
+  } catch (const std::exception& error) {
+    ShowMessageBox(g_MainWindow, error.what(), CaptionAnErrorOccurred(), MB_ICONWARNING);
+    return false;
+  }
+}
+
+// The first four steps shared by append and remove; empty when the command
+// ends there.
+std::string PrepareOtherFile() {
+  if (!StopSolvesFirst(false, false)) return {};
+  if (AskSaveChanges(false) != ASK_GO_ON) return {};
+  const std::string path = OpenFileDialog("cp");
+  if (path.empty()) return {};
+  ClearRedoAndHistory();
+  return path;
+}
+
+// The shown problem looked up again by its id.
+void ReselectShownProblem(std::int32_t id) {
+  auto it = g_ProblemFile.m_mapProblems.find(id);
+  g_CurrentProblem = it;
+}
+
+}  // namespace
+
+void SetWindowTitleForPath(const std::string& path) {
+  if (!g_MainWindow) return;
+  const std::string title = path.empty() ? g_WindowTitle : g_WindowTitle + " - " + path;
+  g_MainWindow->setWindowTitle(QString::fromUtf8(title.c_str()));
+}
+
+void AppendCollectionTip(std::string& text) {
+  if (g_ProblemFile.m_mapProblems.size() < 10)
+    text +=
+        T("\nPrzykładowe kompozycje możesz znaleźć w pliku sample_problems.cp (Ctrl+O lub z menu: Plik->Otwórz "
+          "plik...)",
+          "\nYou can find sample compositions in file sample_problems.cp (Ctrl+O or from menu: File->Open file...)",
+          "\nВи можете знайти зразки композицій у файлі sample_problems.cp (Ctrl+O або з меню: Файл->Відкрити "
+          "файл...)");
+  else
+    text += T("\nMożesz przeszukiwać zawartość pliku używając Ctrl+F lub z menu: Problem -> Znajdź problem",
+              "\nYou can search the contents of the file using Ctrl+F or from menu: Problem -> Find problem",
+              "\nВи можете шукати вміст файлу за допомогою Ctrl+F або з меню: Проблема -> Знайти проблему");
+}
+
+std::string CollectionSummaryText() {
+  const std::string n = std::to_string(g_ProblemFile.m_mapProblems.size());
+  std::string text = g_LanguageId == 0 ? "Otwarty plik zawiera " + n + " problem(ów) szachowy(ch)"
+                     : g_LanguageId == 2 ? "Відкритий файл містить " + n + " шахові завдання "
+                                         : "The opened file contains " + n + " chess problem(s)";
+  AppendCollectionTip(text);
+  return text;
+}
+
+int AskSaveChanges(bool okCancelOnly) {
+  // Step 1.
+  if (!IsCurrentProblemChanged()) return ASK_GO_ON;
+  bool save = false;
+  if (g_ProblemListCombo) {
+    save = true;  // Step 2.
+  } else if (!g_RegressionRunning) {
+    // Step 4 (step 3 discards without asking).
+    const int answer =
+        ShowMessageBox(g_MainWindow,
+                       T("W bieżącym problemie są zmiany.\nCzy chcesz je zapisać?",
+                         "There are changes in the current problem.\nDo you want to save them?",
+                         "У поточній задачі є зміни.\nБажаєте їх зберегти?"),
+                       CaptionQuestion(), (okCancelOnly ? MB_OKCANCEL : MB_YESNOCANCEL) | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return ASK_CANCELLED;
+    save = answer == IDYES || answer == IDOK;
+  }
+  if (save) {
+    // Step 5.
+    if (SaveProblemFile()) return ASK_GO_ON;
+    ShowMessageBox(g_MainWindow, T("Błąd zapisu do pliku", "Error saving to file", "Помилка збереження у файл"),
+                   CaptionError(), MB_ICONWARNING);
+    return ASK_CANCELLED;
+  }
+  // Step 6.
+  if (TChessProblem* problem = CurrentProblemOrNull()) {
+    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+    g_RedoMoves[problem->m_nId].m_vEntries.clear();
+  }
+  const bool dropped = RevertCurrentProblemToEditorCopy();
+  InvalidateMainWindow(true);
+  return dropped ? ASK_NEW_PROBLEM_DROPPED : ASK_GO_ON;
+}
+
+void OpenProblemFile(const std::string& path, bool create) {
+  // Steps 1 and 2.
+  if (!StopSolvesFirst(true, true)) return;
+  if (AskSaveChanges(false) != ASK_GO_ON) return;
+  // Step 3.
+  std::string name = path;
+  if (name.empty()) name = create ? SaveFileDialog("cp") : OpenFileDialog("cp");
+  if (name.empty()) return;
+  // Step 4.
+  ClearRedoAndHistory();
+  // Step 5: the user may keep an existing file; it is then opened unchanged.
+  if (create) CreateCollectionFile(name, true);
+  // Step 6.
+  SetWindowTitleForPath("");
+  SetStatusText(T("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
+  PumpPendingMessages();
+  // Step 7.
+  g_ShownBoard = nullptr;
+  g_ProblemFile.DeleteAllProblems();
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+  ResetFindResults();
+  g_AllTags.clear();
+  g_EditUndoStack.clear();
+  g_EditRedoStack.clear();
+  try {
+    // Steps 8 to 10.
+    LoadCollectionFile(name, false);
+    SetProblemFilePath(name);
+    ShowFirstProblem();
+    SetWindowTitleForPath(name);
+    SetStatusText(CollectionSummaryText());
+  } catch (const std::exception& error) {
+    // Step 11.
+    g_ShownBoard = nullptr;
+    g_ProblemFile.DeleteAllProblems();
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+    ShowMessageBox(g_MainWindow, error.what(), CaptionAnErrorOccurred(), MB_ICONWARNING);
+    SetStatusText(T("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
+  }
+  // Step 12.
+  if (g_ProblemFile.m_mapProblems.empty()) MakeFallbackProblem();
+  InvalidateMainWindow(true);
+}
+
+void NewProblemFile() { OpenProblemFile("", true); }
+
+bool SaveProblemFile() {
+  try {
+    // Step 1.
+    if (TChessProblem* shown = CurrentProblemOrNull()) {
+      if (const TChessProblem* same = FindSamePositionProblem(shown->m_pStartBoard, shown)) {
+        const std::string line =
+            std::to_string(same->m_nId) + ". #" + std::to_string(MovesOf(same)) + " " + same->m_wsDescription;
+        if (ShowMessageBox(g_MainWindow,
+                           T("Ta sama pozycja istnieje już w tym pliku jako problem:\n",
+                             "The same position already exists in this file as the following problem:\n",
+                             "Така сама позиція вже є в цьому файлі як задача:\n") +
+                               line +
+                               T("\n\nCzy mimo to chcesz zapisać zmiany?", "\n\nDo you want to save changes anyway?",
+                                 "\n\nВсе одно зберегти зміни?"),
+                           CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+          return true;
+      }
+    }
+    // Step 2.
+    if (g_ProblemFile.m_wsPath.empty()) return SaveProblemFileAs();
+    // Steps 3 to 5.
+    SaveCollectionFile();
+    LoadProblemIntoEditor(false);
+    CloseDescriptionEditor(false);
+    CloseCommentEditor(false);
+    InvalidateMainWindow(false);
+    return true;
+  } catch (const std::exception&) {
+    ShowMessageBox(g_MainWindow, T("Błąd zapisu pliku", "Error writing to file", "Помилка запису у файл"),
+                   CaptionError(), MB_ICONWARNING);
+    return false;
+  }
+}
+
+bool SaveProblemFileAs() {
+  const std::string name = SaveFileDialog("cp");
+  if (name.empty()) return false;
+  // An existing file is replaced only when the user agrees.
+  if (IsExistingFile(name) && ShowMessageBox(g_MainWindow,
+                                             T("Plik już istnieje. Czy chcesz go nadpisać?",
+                                               "The file already exists. Do you want to overwrite it?",
+                                               "Файл уже існує. Ви хочете перезаписати його?"),
+                                             CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return false;
+  SetProblemFilePath(name);
+  if (!SaveProblemFile()) return false;
+  SetWindowTitleForPath(name);
+  return true;
+}
+
+void AppendProblemsFromFile() {
+  const std::string path = PrepareOtherFile();
+  if (path.empty()) return;
+  TChessProblemFile other;
+  if (!ReadOtherCollection(path, other)) return;
+  const TChessProblem* shown = CurrentProblemOrNull();
+  const std::int32_t shownId = shown ? shown->m_nId : -1;
+  // Step 6.
+  std::set<std::int32_t> appended;
+  std::map<std::int32_t, std::uint16_t> differing;
+  for (auto it = other.m_mapProblems.begin(); it != other.m_mapProblems.end(); ++it) {
+    TChessProblem* problem = it->second;
+    if (!problem) continue;
+    const TChessProblem* same = FindSamePositionProblem(problem->m_pStartBoard, nullptr);
+    if (!same) {
+      std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+      const std::int32_t id = g_ProblemFile.m_mapProblems.empty() ? 0 : g_ProblemFile.m_mapProblems.rbegin()->first + 1;
+      problem->m_nId = id;
+      g_ProblemFile.m_mapProblems[id] = problem;
+      it->second = nullptr;  // now owned by the collection
+      appended.insert(id);
+    } else if (MovesOf(same) != MovesOf(problem)) {
+      differing[same->m_nId] = MovesOf(problem);
+    }
+  }
+  // Step 7.
+  std::string text =
+      T("Dołączone problemy: ", "Appended problems: ", "Додані задачі: ") + std::to_string(appended.size());
+  if (!differing.empty()) {
+    text += T("\nPonadto niektóre problemy różnią się tylko ilością ruchów (#n): \n",
+              "\nMoreover some problems differ only by stipulation (#n): \n",
+              "\nКрім того, деякі задачі відрізняються лише умовою (#n): \n");
+    bool first = true;
+    for (const auto& [id, moves] : differing) {
+      if (!first) text += ", ";
+      first = false;
+      text += std::to_string(id) + " #" + std::to_string(MovesOf(g_ProblemFile.m_mapProblems[id])) + " vs. #" +
+              std::to_string(moves);
+    }
+  }
+  if (!appended.empty()) {
+    text += T("\n\nCzy chcesz zapisać zmiany? (wybierz 'Nie', aby je odrzucić)",
+              "\n\nDo you want to save changes? (select 'No' to reject them)",
+              "\n\nБажаєте зберегти зміни? (виберіть «Ні», щоб відхилити їх)");
+    // Step 8.
+    if (ShowMessageBox(g_MainWindow, text, CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      SaveProblemFile();
+    } else {
+      std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+      for (std::int32_t id : appended) {
+        delete g_ProblemFile.m_mapProblems[id];
+        g_ProblemFile.m_mapProblems.erase(id);
+      }
+    }
+  } else {
+    ShowMessageBox(g_MainWindow, text, CaptionInformation(), MB_OK | MB_ICONINFORMATION);
+  }
+  // Step 9.
+  ReselectShownProblem(shownId);
+  RefreshControls();
+  InvalidateMainWindow(true);
+}
+
+void RemoveProblemsOfOtherFile() {
+  const std::string path = PrepareOtherFile();
+  if (path.empty()) return;
+  TChessProblemFile other;
+  if (!ReadOtherCollection(path, other)) return;
+  const TChessProblem* shown = CurrentProblemOrNull();
+  const std::int32_t shownId = shown ? shown->m_nId : -1;
+  // Step 6.
+  bool shownKept = false;
+  std::map<std::int32_t, TChessProblem*> removed;
+  for (auto& entry : other.m_mapProblems) {
+    if (!entry.second) continue;
+    TChessProblem* same = FindSamePositionProblem(entry.second->m_pStartBoard, nullptr);
+    if (!same) continue;
+    if (same == shown) {
+      shownKept = true;
+      continue;
+    }
+    std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+    g_ProblemFile.m_mapProblems.erase(same->m_nId);
+    removed[same->m_nId] = same;
+  }
+  ReselectShownProblem(shownId);
+  // Step 7.
+  std::string text =
+      T("Usunięte problemy: ", "Removed problems: ", "Видалені задачі: ") + std::to_string(removed.size());
+  if (shownKept)
+    text += T("\nUwaga: bieżący problem nie może zostać usunięty.", "\nWarning: the current problem cannot be removed.",
+              "\nУвага: поточну задачу не можна видалити.");
+  bool keepRemoval = false;
+  if (!removed.empty()) {
+    text += T("\n\nCzy chcesz zapisać zmiany? (wybierz 'Nie', aby je odrzucić)",
+              "\n\nDo you want to save changes? (select 'No' to reject them)",
+              "\n\nБажаєте зберегти зміни? (виберіть «Ні», щоб відхилити їх)");
+    keepRemoval = ShowMessageBox(g_MainWindow, text, CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  } else {
+    ShowMessageBox(g_MainWindow, text, CaptionInformation(), MB_OK | MB_ICONINFORMATION);
+  }
+  // Step 8.
+  if (keepRemoval) {
+    SaveProblemFile();
+    for (auto& [id, problem] : removed) delete problem;
+  } else {
+    std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+    for (auto& [id, problem] : removed) g_ProblemFile.m_mapProblems[id] = problem;
+  }
+  // Step 9.
+  ReselectShownProblem(shownId);
+  RefreshControls();
+  InvalidateMainWindow(true);
+}

@@ -1,0 +1,133 @@
+#include "gui/tray_affinity.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include "gui/control_refresh.h"
+#include "gui/main_window.h"
+#include "gui/menus.h"
+#include "gui/message_box.h"
+#include "gui/problem_navigation.h"
+#include "gui/solving_commands.h"
+#include "platform/process_affinity.h"
+#include "platform/processors.h"
+#include "problem/language.h"
+
+namespace {
+
+// The program's small icon: a knight's glyph on a board-brown square.
+QIcon ProgramIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(QColor(181, 136, 99));
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::white);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(28);
+  painter.setFont(font);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(0x265E)));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+void AddTrayIcon(TMainWindow* window) {
+  // Step 2.
+  if (!g_Menus || !g_Menus->m_Tray.m_pMenu) ShowMessageBox(window, "Unable to Load menu", "", MB_OK);
+  // Step 3.
+  if (!window->TrayIcon()) {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+      ShowMessageBox(window, "Unable to Set Tray Icon", "", MB_OK);
+      return;
+    }
+    auto* icon = new QSystemTrayIcon(ProgramIcon(), window);
+    if (g_Menus) icon->setContextMenu(g_Menus->m_Tray.m_pMenu);
+    // A left click opens the same menu as the right one.
+    QObject::connect(icon, &QSystemTrayIcon::activated, window, [icon](QSystemTrayIcon::ActivationReason reason) {
+      if (reason == QSystemTrayIcon::Trigger && icon->contextMenu()) icon->contextMenu()->popup(QCursor::pos());
+    });
+    icon->show();
+    window->SetTrayIcon(icon);
+  }
+  // Step 4.
+  window->showMinimized();
+  window->hide();
+}
+
+void RemoveTrayIcon(TMainWindow* window) {
+  if (QSystemTrayIcon* icon = window->TrayIcon()) {
+    icon->hide();
+    icon->deleteLater();
+    window->SetTrayIcon(nullptr);
+  }
+}
+
+void BuildAffinityItems() {
+  QMenu* popup = AffinityPopup();
+  QAction* first = MainMenuItem(2000);
+  if (!popup || !first || !g_MainWindow) return;
+  const unsigned n = GetNumberOfProcessorCores(true, true);
+  std::uint64_t processMask = 0, systemMask = 0;
+  const bool read = GetProcessAffinityMasks(processMask, systemMask);
+  if (n != 1 && read) {
+    TMainWindow* window = g_MainWindow;
+    for (int i = 1; i < 64; ++i) {
+      if (!((systemMask >> i) & 1) || MainMenuItem(2000 + i)) continue;
+      QAction* item = popup->addAction(QString("Procesor %1").arg(i));
+      const int id = 2000 + i;
+      item->setData(id);
+      item->setCheckable(true);
+      QObject::connect(item, &QAction::triggered, window, [window, id] { window->OnCommand(id); });
+      g_Menus->m_vMainPopups[6].m_mapActions.emplace(id, item);
+    }
+  } else {
+    first->setCheckable(true);
+    first->setChecked(true);
+    first->setEnabled(false);
+  }
+  if (read)
+    for (int i = 0; i < 64; ++i)
+      if (QAction* item = MainMenuItem(2000 + i)) item->setChecked((processMask >> i) & 1);
+}
+
+void ToggleAffinityItem(std::uint16_t index) {
+  // Step 1.
+  std::uint64_t processMask = 0, systemMask = 0;
+  if (!GetProcessAffinityMasks(processMask, systemMask)) return;
+  // Steps 2 and 3: the ticks as they are shown, with the clicked one flipped.
+  // A menu item flips its own tick when clicked; undo that first, so that
+  // the ticks read are those the user saw.
+  if (QAction* clicked = MainMenuItem(2000 + index)) clicked->setChecked(!clicked->isChecked());
+  // Every processor item counts, so that a processor taken out of the mask
+  // earlier can be put back.
+  std::uint64_t shown = 0, items = 0;
+  for (int i = 0; i < 64; ++i)
+    if (MainMenuItem(2000 + i)) {
+      items |= std::uint64_t{1} << i;
+      if (IsMainMenuItemChecked(2000 + i)) shown |= std::uint64_t{1} << i;
+    }
+  const std::uint64_t wanted = shown ^ (std::uint64_t{1} << (index & 63));
+  // Steps 4 and 5.
+  if (shown == (processMask & items)) {
+    SetProcessAffinityMask(wanted);  // an empty mask is refused; the refresh shows the old one
+  } else {
+    ShowMessageBox(
+        g_MainWindow,
+        PickLanguageText("Bieżące ustawienia zostały zmienione poza programem.\nPonów próbę zmiany ustawień.",
+                         "Settings were changed outside the program.\nRetry the attempt to change settings.",
+                         "Поточні налаштування були змінені поза програмою.\nСпробуйте змінити налаштування."),
+        CaptionInformation(), MB_ICONINFORMATION);
+  }
+  // Step 6.
+  RefreshControls();
+}
+
+void CloseFromTray(TMainWindow* window) {
+  if (!ExitCheck()) return;
+  StopAllSolving();
+  RemoveTrayIcon(window);
+  window->CloseForGood();
+}

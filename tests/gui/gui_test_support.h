@@ -1,0 +1,43 @@
+#pragma once
+// A scratch working directory for one test: the program's paths point into
+// it while the test runs, and it is removed afterwards.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gui/gui_state.h"
+
+class TScratchWorkingDirectory {
+ public:
+  TScratchWorkingDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessarine_gui_XXXXXX").string();
+    if (mkdtemp(pattern.data())) m_Path = pattern;
+    RecordProcessPaths(m_Path, "", "/usr/bin/tessarine");
+  }
+  ~TScratchWorkingDirectory() {
+    std::error_code error;
+    std::filesystem::remove_all(m_Path, error);
+  }
+  TScratchWorkingDirectory(const TScratchWorkingDirectory&) = delete;
+  TScratchWorkingDirectory& operator=(const TScratchWorkingDirectory&) = delete;
+
+  const std::string& Path() const { return m_Path; }
+  std::string File(const std::string& name) const { return m_Path + "/" + name; }
+
+  static void Write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string m_Path;
+};

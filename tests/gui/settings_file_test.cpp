@@ -1,0 +1,202 @@
+// options.ini: every key's default, the stored forms of odd values, the two
+// checks' messages, and the exact text the options path writes.
+#include "gui/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui_test_support.h"
+#include "platform/memory_status.h"
+#include "problem/language.h"
+#include "register/register_settings.h"
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSettingsToDefaults(); }
+  void TearDown() override { ResetSettingsToDefaults(); }
+
+  // Loads and collects the messages.
+  std::vector<std::pair<std::string, std::string>> Load() {
+    std::vector<std::pair<std::string, std::string>> notices;
+    LoadOptions([&](const std::string& caption, const std::string& text) { notices.emplace_back(caption, text); });
+    return notices;
+  }
+
+  TScratchWorkingDirectory m_Dir;
+};
+
+TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
+  g_LanguageId.store(0);
+  g_Settings.MinimizeToTray = 9;  // must be overwritten by the default
+  EXPECT_TRUE(Load().empty());
+  const TProgramSettings& s = g_Settings;
+  EXPECT_EQ(g_LanguageId.load(), 1);
+  EXPECT_EQ(s.QuickMode, 1);
+  EXPECT_EQ(s.WarningOnLichessDataRepetition, 0);
+  EXPECT_EQ(s.SchedulerLevels, 6);
+  EXPECT_EQ(s.CheckTempRegCoherency, 1);
+  EXPECT_EQ(s.CustomScheduler, 1);
+  EXPECT_EQ(s.ObserverLevels, 0);
+  EXPECT_EQ(s.LichessLevels, 1);
+  EXPECT_EQ(s.WarnAboutSecondInstanceOfProgram, 2);
+  EXPECT_EQ(s.PromptHeuristics, 0);
+  EXPECT_EQ(s.MaxMemRatioForTempReg, 20);
+  EXPECT_EQ(s.ClearRegisterOnStartSolving, 0);
+  EXPECT_EQ(s.MaxMemRatioForPrecalculatedData, 20);
+  EXPECT_EQ(s.LetAnalyzeTheSameMoveInTwoThreads, 1);
+  EXPECT_EQ(s.CommentCompatibilityMode, 0);
+  EXPECT_EQ(s.ShowMainVariant, 1);
+  EXPECT_EQ(s.UseMainVariantAsSortIndications, 0);
+  EXPECT_EQ(s.LogMoves, 0);
+  EXPECT_EQ(s.RegisterInfoLog, 0);
+  EXPECT_EQ(s.TryRelaxSpecialHeuristicsLog, 0);
+  EXPECT_EQ(s.MinimizeToTray, 2);
+  EXPECT_EQ(s.AskForGlobalRegisterRecompression, 0);
+  EXPECT_EQ(s.UseDataPackedForRandomAccess, 2);
+  EXPECT_EQ(s.GlobalRegisterForceDiskAccess, 1);
+  EXPECT_EQ(s.PrecalcPath, "");
+  EXPECT_EQ(s.AskIfSaveAfterDecompressAllToMem, 0);
+  EXPECT_EQ(s.MultithreadingLevels, 1);
+  EXPECT_EQ(s.LogToFileTmpRegLoad, 0);
+  EXPECT_EQ(s.CustomizedVersion, 0);
+  EXPECT_EQ(s.EnableManualEngineControl, 0);
+  EXPECT_EQ(s.ScalingWarningDismissed, 0);
+  EXPECT_EQ(s.UsePredefinedIndications, 0);
+  EXPECT_EQ(s.AutoSaveMinutes, 240);
+  EXPECT_EQ(s.AutoSaveMB, 256);
+  EXPECT_EQ(s.NewsHost, "");
+  // The derived limits: 20 percent of the physical memory.
+  const std::uint64_t mib = GetPhysicalMemoryBytes() / (1024 * 1024);
+  EXPECT_EQ(g_TempRegMemLimitMB.load(), mib * 20 / 100);
+  EXPECT_EQ(g_MaxLevelWorkers, mib * 20 / 100);
+  EXPECT_EQ(g_PrecalcMemQuota, 20 * GetPhysicalMemoryBytes() / 100);
+}
+
+TEST_F(SettingsFile, SaveWritesTheDialogKeysExactlyInOrder) {
+  Load();
+  SaveOptions();
+  EXPECT_EQ(TScratchWorkingDirectory::Read(OptionsIniPath()),
+            "[chess]\n"
+            "QuickMode=1\n"
+            "SchedulerLevels=5\n"
+            "CustomScheduler=1\n"
+            "ObserverLevels=0\n"
+            "LichessLevels=1\n"
+            "WarnAboutSecondInstanceOfProgram=2\n"
+            "PromptHeuristics=0\n"
+            "MaxMemRatioForTempReg=20\n"
+            "ClearRegisterOnStartSolving=0\n"
+            "GlobalRegisterForceDiskAccess=1\n"
+            "MaxMemRatioForPrecalculatedData=20\n"
+            "CommentCompatibilityMode=0\n"
+            "ShowMainVariant=1\n"
+            "UseMainVariantAsSortIndications=0\n"
+            "LogMoves=0\n"
+            "LetAnalyzeTheSameMoveInTwoThreads=1\n"
+            "RegisterInfoLog=0\n"
+            "TryRelaxSpecialHeuristicsLog=0\n"
+            "MinimizeToTray=2\n"
+            "MultithreadingLevels=1\n"
+            "EnableManualEngineControl=0\n"
+            "UsePredefinedIndications=0\n"
+            "AutoSaveMinutes=240\n"
+            "AutoSaveMB=256\n");
+}
+
+TEST_F(SettingsFile, OddValuesAreStoredNarrowedAndWrittenBackAsStored) {
+  TScratchWorkingDirectory::Write(OptionsIniPath(),
+                                  "[chess]\n"
+                                  "LanguageId=0\n"
+                                  "SchedulerLevels=0\n"
+                                  "MaxMemRatioForTempReg=300\n"
+                                  "UseMainVariantAsSortIndications=7\n"
+                                  "UsePredefinedIndications=9\n"
+                                  "WarnAboutSecondInstanceOfProgram=5\n"
+                                  "QuickMode=-3\n"
+                                  "MultithreadingLevels=5\n"
+                                  "MinimizeToTray=7\n"
+                                  "CheckTempRegCoherency=0\n"
+                                  "AutoSaveMinutes=-1\n"
+                                  "ScalingWarningDismissed=1\n");
+  EXPECT_TRUE(Load().empty());
+  const TProgramSettings& s = g_Settings;
+  EXPECT_EQ(g_LanguageId.load(), 0);
+  EXPECT_EQ(s.SchedulerLevels, 1);
+  EXPECT_EQ(s.MaxMemRatioForTempReg, 44);  // 300 modulo 256
+  EXPECT_EQ(s.UseMainVariantAsSortIndications, 2);
+  EXPECT_EQ(s.UsePredefinedIndications, 9);  // as read; folded when written
+  EXPECT_EQ(s.WarnAboutSecondInstanceOfProgram, 5);
+  EXPECT_EQ(s.QuickMode, 1);
+  EXPECT_EQ(s.MultithreadingLevels, 1);  // a flag when read
+  EXPECT_EQ(s.MinimizeToTray, 7);
+  EXPECT_EQ(s.CheckTempRegCoherency, 0);
+  EXPECT_EQ(s.AutoSaveMinutes, -1);
+  EXPECT_EQ(s.ScalingWarningDismissed, 1);
+  // The machine rule may raise the levels to 2; the options path writes it.
+  g_Settings.MultithreadingLevels = 2;
+  SaveOptions();
+  ResetSettingsToDefaults();
+  const std::string text = TScratchWorkingDirectory::Read(OptionsIniPath());
+  EXPECT_NE(text.find("SchedulerLevels=0\n"), std::string::npos);
+  EXPECT_NE(text.find("MaxMemRatioForTempReg=44\n"), std::string::npos);
+  EXPECT_NE(text.find("UseMainVariantAsSortIndications=2\n"), std::string::npos);
+  EXPECT_NE(text.find("UsePredefinedIndications=2\n"), std::string::npos);
+  EXPECT_NE(text.find("WarnAboutSecondInstanceOfProgram=2\n"), std::string::npos);
+  EXPECT_NE(text.find("MultithreadingLevels=2\n"), std::string::npos);
+  EXPECT_NE(text.find("MinimizeToTray=7\n"), std::string::npos);
+  EXPECT_NE(text.find("AutoSaveMinutes=-1\n"), std::string::npos);
+  // Keys the options path does not write keep what the file holds.
+  EXPECT_NE(text.find("LanguageId=0\n"), std::string::npos);
+  EXPECT_NE(text.find("CheckTempRegCoherency=0\n"), std::string::npos);
+  EXPECT_NE(text.find("ScalingWarningDismissed=1\n"), std::string::npos);
+  // Read back: the same values (the levels as a flag again).
+  Load();
+  EXPECT_EQ(g_Settings.SchedulerLevels, 1);
+  EXPECT_EQ(g_Settings.MaxMemRatioForTempReg, 44);
+  EXPECT_EQ(g_Settings.MultithreadingLevels, 1);
+}
+
+TEST_F(SettingsFile, RecompressionAboveThePackedSettingIsLoweredWithOneMessage) {
+  TScratchWorkingDirectory::Write(OptionsIniPath(),
+                                  "[chess]\nLanguageId=2\nAskForGlobalRegisterRecompression=2\n"
+                                  "UseDataPackedForRandomAccess=1\n");
+  const auto notices = Load();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].first, "Увага");
+  EXPECT_EQ(notices[0].second,
+            "Value of parameter AskForGlobalRegisterRecompression should not be greater than "
+            "UseDataPackedForRandomAccess.");
+  EXPECT_EQ(g_Settings.AskForGlobalRegisterRecompression, 1);
+  // In memory only: the file keeps 2.
+  EXPECT_NE(TScratchWorkingDirectory::Read(OptionsIniPath()).find("AskForGlobalRegisterRecompression=2"),
+            std::string::npos);
+}
+
+TEST_F(SettingsFile, MovesLogWarnsInTheLanguageRead) {
+  TScratchWorkingDirectory::Write(OptionsIniPath(), "[chess]\nLanguageId=0\nLogMoves=1\n");
+  const auto notices = Load();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].first, "Ostrzeżenie");
+  EXPECT_EQ(notices[0].second.rfind("Program został otwarty z opcją zapisu pełnego loga analizy", 0), 0u);
+  EXPECT_EQ(g_Settings.LogMoves, 1);
+}
+
+TEST_F(SettingsFile, PrecalcPathIsCutTo254Characters) {
+  const std::string longPath(300, 'p');
+  TScratchWorkingDirectory::Write(OptionsIniPath(), "[chess]\nPrecalcPath=" + longPath + "\n");
+  Load();
+  EXPECT_EQ(g_Settings.PrecalcPath, std::string(254, 'p'));
+  // Characters, not bytes: a two-byte letter counts once.
+  std::string letters;
+  for (int i = 0; i < 260; ++i) letters += "ł";
+  TScratchWorkingDirectory::Write(OptionsIniPath(), "[chess]\nPrecalcPath=" + letters + "\n");
+  Load();
+  EXPECT_EQ(g_Settings.PrecalcPath.size(), 254u * 2);
+}
+
+}  // namespace
