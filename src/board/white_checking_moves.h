@@ -19,7 +19,8 @@ inline constexpr int FIGURE_CHECKING_MOVES_CAPACITY = 27;
 // White to move, the Black king not in check. Writes the candidates of the
 // White man on the square from out[0] (from, to and promotion byte; byte 3
 // untouched): its direct candidates, then its discovered ones without those
-// already listed. 0 when the square holds no White man.
+// already listed. 0 when the square holds no White man. While White is in
+// check a pawn's discovered candidates are its evasions that leave the line.
 std::uint8_t AppendWhiteFigureCheckingMoves(const TChessboard* board, int square, TMove* out);
 
 // The candidates of every White man, squares a1 to h8 in order; out needs
