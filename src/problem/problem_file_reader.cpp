@@ -1,0 +1,542 @@
+#include "problem/problem_file_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <vector>
+
+#include "board/board_summary.h"
+#include "board/chess_exception.h"
+#include "board/move_text.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_names.h"
+#include "board/text_error.h"
+#include "board/text_helpers.h"
+#include "platform/code_page.h"
+#include "platform/processors.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/file_utilities.h"
+#include "problem/language.h"
+#include "problem/move_list_text.h"
+#include "problem/position_legality.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_writer.h"
+#include "problem/problem_relocalisation.h"
+#include "problem/problem_settings.h"
+#include "problem/run_options.h"
+#include "problem/shown_board_moves.h"
+#include "problem/sort_indication_text.h"
+#include "problem/variant_text.h"
+#include "register/solved_positions_store.h"
+
+namespace {
+
+constexpr std::size_t SORT_INDICATIONS_PREFIX_LENGTH = 20;  // "//@SortIndications: "
+constexpr std::uint16_t MOVE_TASK_PLIES = 255;
+constexpr std::int64_t MAX_INT16 = 32767;
+
+// Wide texts of the file: UTF-8 (a malformed sequence becomes U+FFFD, so
+// that no invalid text reaches the interface) or Windows-1250.
+std::string DecodeFileText(std::string_view bytes, bool utf8) {
+  if (!utf8) return DecodeWindows1250(bytes);
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length > 0 && i + length <= bytes.size() && IsValidUtf8(bytes.substr(i, length))) {
+      text.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      text += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return text;
+}
+
+void NextToken(std::string& token, TTextCursor& cursor) { NextLexemTrimmed(token, cursor, true, false); }
+void NextTokenWithLines(std::string& token, TTextCursor& cursor) { NextLexemTrimmed(token, cursor, true, true); }
+
+std::int16_t ClampLevels(std::int64_t value) {
+  const unsigned clamped = ClampThreadCountToMachine(static_cast<unsigned>(std::min<std::int64_t>(value, 0xFFFF)));
+  return static_cast<std::int16_t>(std::min<std::int64_t>(clamped, MAX_INT16));
+}
+
+struct TFlagOption {
+  const char* m_szWord;
+  std::uint32_t m_uBit;
+};
+
+constexpr TFlagOption FLAG_OPTIONS[] = {
+    {"NOMIRROR", RO_NOMIRROR},
+    {"ALLSOLUTIONS", RO_ALLSOLUTIONS},
+    {"STOPONDUAL", RO_STOPONDUAL},
+    {"STOPON3SOL", RO_STOPON3SOL},
+    {"STOPON4SOL", RO_STOPON4SOL},
+    {"MIRRORONLY", RO_MIRRORONLY},
+    {"NOGLOBREG", RO_NOGLOBREG},
+    {"SAFEMODE", RO_SAFEMODE},
+    {"REQUIRESSYZYGY", RO_REQUIRESSYZYGY},
+    {"ALLSOLUTIONSREQUIRESSYZYGY", RO_ALLSOLUTIONSREQUIRESSYZYGY},
+    {"USEPREDEFINEDSETTINGS", RO_USEPREDEFINEDSETTINGS},
+    {"HYBRIDBRUTEFORCE", RO_HYBRIDBRUTEFORCE},
+    {"BRUTEFORCE", RO_BRUTEFORCE},
+};
+
+// THREADS n or n^m.
+void ApplyThreadsOption(TChessProblem* problem, const std::string& argument) {
+  const auto low = static_cast<std::int8_t>(static_cast<std::uint8_t>(LeadingNumber(argument) & 0xFF));
+  SetThreadsOption(problem, low < 0 ? 255u : static_cast<unsigned>(low));
+  const std::size_t caret = argument.find('^');
+  if (caret == std::string::npos) return;
+  const std::int64_t levels = LeadingNumber(std::string_view(argument).substr(caret + 1));
+  problem->m_nLevelsOption = static_cast<std::int8_t>(std::min<std::int64_t>(ClampLevels(levels), 127));
+}
+
+// The optional depth of the GUICHECK words: a lexem of value 1 or more, else
+// depth 1 and the lexem is left for the option loop.
+void ApplyGuiCheckDepth(TChessProblem* problem, TTextCursor& cursor) {
+  const TTextCursor before = cursor;
+  std::string argument;
+  NextTokenWithLines(argument, cursor);
+  const std::int64_t depth = LeadingNumber(argument);
+  if (depth >= 1) {
+    problem->m_shGuiCheckDepth = static_cast<std::int16_t>(std::min(depth, MAX_INT16));
+  } else {
+    problem->m_shGuiCheckDepth = 1;
+    cursor = before;
+  }
+}
+
+// Step 4 of the parse.
+void ApplySpecialHeuristicOption(TChessProblem* problem, std::uint32_t bit, const std::string& word,
+                                 TTextCursor& cursor) {
+  std::string lexem;
+  NextToken(lexem, cursor);
+  if (lexem == "(") {
+    std::string& text = problem->m_mapHeuristicOptions[bit];
+    for (NextToken(lexem, cursor); lexem != ")"; NextToken(lexem, cursor)) text += lexem;
+  } else if (EqualsIgnoringCase(lexem, "OFF")) {
+    problem->m_mapHeuristicOptions[bit] = "OFF";
+  } else {
+    throw TTextError("Unexpected lexem after " + word + ": " + lexem + " (expected opening bracket or OFF)");
+  }
+}
+
+// Step 3: one option word (upper-cased) and its argument.
+void ApplyOption(TChessProblem* problem, const std::string& word, TTextCursor& cursor) {
+  for (const TFlagOption& option : FLAG_OPTIONS) {
+    if (word == option.m_szWord) {
+      problem->m_nRunOptions |= option.m_uBit;
+      return;
+    }
+  }
+  std::string argument;
+  if (word == "USEMAINVARIANTASSORTINDICATIONS") {
+    problem->m_nRunOptions |= RO_USEMAINVARIANTASSORTINDICATIONS;
+    problem->m_nMainVariantAsSortIndications = 1;
+  } else if (word == "THREADS") {
+    NextToken(argument, cursor);
+    ApplyThreadsOption(problem, argument);
+  } else if (word == "SCHEDULERLEVELS") {
+    NextToken(argument, cursor);
+    problem->m_shSchedulerLevelsOption = ClampLevels(LeadingNumber(argument));
+  } else if (word == "LICHESSLEVELS") {
+    NextToken(argument, cursor);
+    problem->m_shLichessLevelsOption = ClampLevels(LeadingNumber(argument));
+  } else if (word == "GLOBREGMB") {
+    NextToken(argument, cursor);
+    SetGlobRegMBOption(problem, LeadingNumber(argument));
+  } else if (word == "GUICHECKBESTDEFENCEANDAUX" || word == "GUICHECK") {
+    problem->m_nRunOptions |= RO_GUICHECK;
+    ApplyGuiCheckDepth(problem, cursor);
+  } else if (word == "GUICHECKBESTDEFENCE") {
+    problem->m_nRunOptions |= RO_GUICHECKBESTDEFENCE;
+    ApplyGuiCheckDepth(problem, cursor);
+  } else if (word == "ONLYIFAVAIL" || word == "REQUIRES") {
+    NextToken(argument, cursor);
+    problem->m_setRequires.insert(argument);
+  } else if (word == "ALLSOLUTIONSREQUIRES") {
+    NextToken(argument, cursor);
+    problem->m_setAllSolutionsRequires.insert(argument);
+  } else if (word == "STOPRELAXHEURISTICSONFIRSTSOLUTION") {
+    problem->m_bStopRelaxOnFirstSolution = 1;
+  } else if (const std::int64_t bit = SpecialHeuristicFromName(word); bit > 0) {
+    ApplySpecialHeuristicOption(problem, static_cast<std::uint32_t>(bit), word, cursor);
+  } else {
+    throw TTextError("Opening bracket expected { or unrecognized option encountered: " + word);
+  }
+}
+
+// One man of a White or Black list.
+void ReadMan(TChessboard* board, TTextCursor& cursor, bool white) {
+  const char* side = white ? "White" : "Black";
+  std::string lexem;
+  NextIdentifier(lexem, cursor);
+  lexem = ToUpperAscii(lexem);
+  if (lexem.size() != 2 && lexem.size() != 3)
+    throw TTextError(std::string(side) + " figure specification is invalid: " + lexem);
+  const std::uint8_t kind = lexem.size() == 3 ? FigureTypeFromLetter(lexem[0]) : KIND_PAWN;
+  const char file = lexem[lexem.size() - 2];
+  const char rank = lexem[lexem.size() - 1];
+  if (file < 'A' || file > 'H' || rank < '1' || rank > '8')
+    throw TTextError(std::string(side) + " figure position is invalid: " + lexem);
+  const int square = SquareAt(file - 'A', rank - '1');
+  if (board->m_ucSquares[square] != EMPTY)
+    throw TTextError(std::string("Square ") + static_cast<char>(file - 'A' + 'a') + rank + " already occupied.");
+  board->m_ucSquares[square] = static_cast<std::uint8_t>(kind | (white ? WHITE : BLACK));
+}
+
+// Men separated by ","; returns the lexem after the last one.
+void ReadManList(TChessboard* board, TTextCursor& cursor, bool white, std::string& lexem) {
+  if (IsClosingBraceNext(cursor.Rest())) {
+    NextToken(lexem, cursor);
+    return;
+  }
+  do {
+    ReadMan(board, cursor, white);
+    NextToken(lexem, cursor);
+  } while (lexem == ",");
+}
+
+// Step 12: the moves from the initial position.
+void ReadMoveSection(TChessProblem* problem, TTextCursor& cursor) {
+  TChessboard* start = problem->m_pStartBoard;
+  // A move sequence has no stipulation, whatever the header said: it is a
+  // problem of type 4, so that a save writes its moves back.
+  problem->m_nType = PROBLEM_MOVE_TASK;
+  problem->m_nPlies = problem->m_nCurrentPlies = MOVE_TASK_PLIES;
+  std::memset(start->m_ucSquares, EMPTY, sizeof start->m_ucSquares);
+  SetInitialPosition(start);
+  start->m_usPliesLeft = start->m_usRootPlies = MOVE_TASK_PLIES;
+  CheckPositionLegality(start, true);
+  problem->m_pCurrentBoard = start;
+  TChessboard* current = start;
+  bool white = true;
+  TMove move{};
+  while (ParseMoveListMove(current, cursor, move, white)) {
+    // Every move is checked against the moves of the position: a text from
+    // a file never plays a move the rules do not allow.
+    if (!TryMakeMoveOnBoard(current, move)) {
+      char text[MOVE_TEXT_SIZE];
+      Move2String(move, text, current->m_ucSquares[move.m_ucFrom], current->m_ucSquares[move.m_ucTo] != EMPTY);
+      throw ChessException(std::string("Illegal move in Moves section: ") + text);
+    }
+    current = ChildSlotOf(current);
+    problem->m_pCurrentBoard = current;
+    white = !white;
+  }
+}
+
+bool IsAnswerKeyword(const std::string& upper) {
+  return upper == "SOLUTION" || upper == "ANSWER" || upper == "A" || upper == "EXPECTEDSORTWHITEMOVES" ||
+         upper == "SWM" || upper == "EXPECTEDSORTWHITEMOVESONLY";
+}
+
+int AnswerSquare(const std::string& text) {
+  const std::string upper = ToUpperAscii(text);
+  if (upper.size() < 2 || upper[0] < 'A' || upper[0] > 'H' || upper[1] < '1' || upper[1] > '8') return -1;
+  return (upper[1] - '1') * 8 + (upper[0] - 'A');
+}
+
+// Step 13: one list of answers; `lexem` ends as "}" or the keyword of a
+// further list.
+void ReadAnswerList(TMoveList& list, TTextCursor& cursor, std::string& lexem) {
+  constexpr const char* HYPHEN = "Hyphen expected to separate correct answer elements";
+  NextToken(lexem, cursor);
+  for (;;) {
+    if (lexem == "}" || IsAnswerKeyword(ToUpperAscii(lexem))) return;
+    if (lexem == ",") {
+      NextToken(lexem, cursor);
+      continue;
+    }
+    if (lexem.size() >= 2) {
+      const std::string fromText = lexem.size() > 2 ? lexem.substr(1) : lexem;
+      const int from = fromText.size() == 2 ? AnswerSquare(fromText) : -1;
+      if (from < 0) throw TTextError("Invalid correct answer ('from' element): " + lexem);
+      std::string separator;
+      NextToken(separator, cursor);
+      if (separator != "-" && separator != ":") throw TTextError(HYPHEN);
+      std::string to;
+      NextIdentifier(to, cursor);
+      to = ToUpperAscii(to);
+      const int toSquare = to.size() == 2 || to.size() == 3 ? AnswerSquare(to) : -1;
+      if (toSquare < 0) throw TTextError("Invalid correct answer ('to' element): " + to);
+      const std::uint8_t promotion = to.size() == 3 ? FigureTypeFromLetter(to[2]) : 0;
+      list.Add(MakeMove(from, toSquare, promotion));
+      NextToken(lexem, cursor);
+      continue;
+    }
+    if (lexem != "0") throw TTextError("Invalid correct answer ('from' element): " + lexem);
+    NextToken(lexem, cursor);
+    if (lexem != "-") throw TTextError(HYPHEN);
+    NextIdentifier(lexem, cursor);
+    if (lexem != "0") throw TTextError("Invalid correct answer: " + lexem);
+    NextToken(lexem, cursor);
+    if (lexem == "-") {
+      NextIdentifier(lexem, cursor);
+      if (lexem != "0") throw TTextError("Invalid correct answer: " + lexem);
+      list.Add(MakeMove(4, 2));
+      NextToken(lexem, cursor);
+    } else {
+      list.Add(MakeMove(4, 6));
+    }
+    if (lexem != "}" && lexem != ",")
+      throw TTextError("Comma should separate various solutions of the problem, but encountered: " + lexem);
+  }
+}
+
+std::string NormalizeLineEnds(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+  return text;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  if (!IsExistingFile(path)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+}  // namespace
+
+std::uint16_t StipulationPlies(bool selfmate, std::int64_t moves, std::string_view movesText) {
+  const std::int64_t plies = selfmate ? 2 * moves + 1 : 2 * moves - 1;
+  if (plies < MIN_STIPULATION_PLIES || plies > MAX_STIPULATION_PLIES)
+    throw TTextError("Illegal stipulation: " + std::string(selfmate ? "s#" : "#") + std::string(movesText) +
+                     " (a mate in 1 to 300 moves or a selfmate in 1 to 299 moves).");
+  return static_cast<std::uint16_t>(plies);
+}
+
+bool ReadDefaultClause(TTextCursor& cursor, TDefaultClauses& clauses) {
+  // Step 1.
+  const TTextCursor start = cursor;
+  std::string lexem;
+  NextLexemTrimmed(lexem, cursor, true, true);
+  // Step 2.
+  if (lexem.size() < 10 || !lexem.starts_with("//!default")) {
+    cursor = start;
+    return false;
+  }
+  // Step 3.
+  std::vector<std::string> words;
+  SplitAtBlanks(lexem, words);
+  if (words.size() != 3) throw TTextError("Incorrect 'default' clause.");
+  // Step 4.
+  const std::int64_t moves = words[1].starts_with("#") ? LeadingNumber(std::string_view(words[1]).substr(1)) : 0;
+  if (moves == 0) throw TTextError("Error in 'default' clause.");
+  // Step 5.
+  clauses[static_cast<std::int32_t>(std::min<std::int64_t>(moves, INT32_MAX))].insert(words[2]);
+  return true;
+}
+
+void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool utf8, TDefaultClauses& clauses) {
+  TChessboard* start = problem->m_pStartBoard;
+  std::string lexem;
+
+  // Step 1.
+  NextIdentifier(lexem, cursor);
+  problem->m_nId = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingNumber(lexem), INT32_MAX));
+
+  // Step 2.
+  NextToken(lexem, cursor);
+  bool selfmate = false;
+  if (lexem == "s") {
+    selfmate = true;
+    NextToken(lexem, cursor);
+  }
+  if (lexem == "#") {
+    std::string movesText;
+    NextIdentifier(movesText, cursor);
+    const std::int64_t moves = LeadingNumber(movesText);
+    const std::uint16_t plies = StipulationPlies(selfmate, moves, movesText);
+    problem->m_nType = selfmate ? PROBLEM_SELFMATE : PROBLEM_DIRECT_MATE;
+    problem->m_nPlies = problem->m_nCurrentPlies = plies;
+    start->m_usPliesLeft = start->m_usRootPlies = plies;
+    for (const std::string& word : clauses[static_cast<std::int32_t>(moves)]) {
+      if (!EqualsIgnoringCase(word, "AllSolutions")) throw TTextError("Unrecognizable option: " + word);
+      problem->m_nRunOptions |= RO_ALLSOLUTIONS;
+    }
+    NextTokenWithLines(lexem, cursor);
+  } else {
+    problem->m_nType = PROBLEM_MOVE_TASK;
+    problem->m_nPlies = problem->m_nCurrentPlies = MOVE_TASK_PLIES;
+    start->m_usPliesLeft = start->m_usRootPlies = MOVE_TASK_PLIES;
+  }
+
+  // Steps 3 and 4.
+  while (lexem != "{" && lexem != "//#TAGS" && lexem != "//!VARIANTS" && !lexem.starts_with("//@")) {
+    ApplyOption(problem, ToUpperAscii(lexem), cursor);
+    NextTokenWithLines(lexem, cursor);
+  }
+
+  // Step 5.
+  if (lexem == "//#TAGS") {
+    for (NextTokenWithLines(lexem, cursor); lexem.starts_with("//#"); NextTokenWithLines(lexem, cursor)) {
+      std::string tag = DecodeFileText(std::string_view(lexem).substr(3), utf8);
+      std::lock_guard lock(g_ProblemFileLock);
+      g_AllTags.insert(tag);
+      problem->m_setTags.insert(std::move(tag));
+    }
+  }
+
+  // Step 6.
+  if (lexem == "//!VARIANTS") {
+    for (;;) {
+      NextTokenWithLines(lexem, cursor);
+      if (!lexem.starts_with("//!")) break;
+      if (lexem == "//!ENDVARIANTS") {
+        NextTokenWithLines(lexem, cursor);
+        break;
+      }
+      TVariant variant;
+      ParseVariantText(variant, DecodeFileText(std::string_view(lexem).substr(3), utf8), false);
+      const std::string name = variant.m_wsName;
+      problem->m_mapVariants[name] = std::move(variant);
+    }
+  }
+
+  // Step 7.
+  if (lexem.starts_with("//@SortIndications: ")) {
+    ParseSortIndications(problem->m_SortIndications, std::string_view(lexem).substr(SORT_INDICATIONS_PREFIX_LENGTH));
+    NextTokenWithLines(lexem, cursor);
+  }
+
+  // Step 8.
+  if (lexem != "{") throw TTextError("Opening bracket expected.");
+
+  // Step 9.
+  NextIdentifier(lexem, cursor);
+  std::string keyword = ToUpperAscii(lexem);
+  if (keyword == "D" || keyword == "DESC" || keyword == "DESCRIPTION") {
+    NextToken(lexem, cursor);
+    if (lexem != ":") throw TTextError("Colon ':' expected after description identifier.");
+    const std::string_view rest = cursor.Rest();
+    const std::size_t lineFeed = rest.find('\n');
+    const std::string_view line = rest.substr(0, lineFeed);
+    problem->m_wsDescription = TrimSpaces(DecodeFileText(line, utf8));
+    cursor.m_nPos += lineFeed == std::string_view::npos ? rest.size() : lineFeed + 1;
+    NextIdentifier(lexem, cursor);
+    keyword = ToUpperAscii(lexem);
+  }
+
+  if (keyword == "W" || keyword == "WH" || keyword == "WHITE") {
+    // Step 10.
+    NextToken(lexem, cursor);
+    if (lexem != ":") throw TTextError("Colon ':' expected after white figures identifier.");
+    ReadManList(start, cursor, true, lexem);
+    const std::string black = ToUpperAscii(lexem);
+    if (black != "B" && black != "BL" && black != "BLACK")
+      throw TTextError("Black figures identifier expected (B, BL or BLACK).");
+    NextToken(lexem, cursor);
+    if (lexem != ":") throw TTextError("Colon expected after black figures identifier.");
+    ReadManList(start, cursor, false, lexem);
+  } else if (keyword == "FEN") {
+    // Step 11.
+    NextToken(lexem, cursor);
+    if (lexem != ":") throw TTextError("Colon ':' expected after FEN identifier.");
+    std::string placement;
+    ReadBlankDelimitedWord(placement, cursor);
+    bool castlingRestricted = false, enPassant = false;
+    if (placement.empty() || !ParseFen(start, placement, castlingRestricted, enPassant))
+      throw TTextError("Improper FEN code");
+    NextToken(lexem, cursor);
+  } else {
+    throw TTextError("White figures identifier expected (W, WH or WHITE).");
+  }
+
+  // Step 12.
+  if (ToUpperAscii(lexem) == "MOVES") {
+    NextToken(lexem, cursor);
+    if (lexem != ":") throw TTextError("Colon expected after Moves section start.");
+    ReadMoveSection(problem, cursor);
+    NextToken(lexem, cursor);
+  }
+
+  // Step 13. A problem may carry both an answer list and an expected order
+  // of White's moves: each list ends at "}" or at the keyword of the next.
+  problem->m_nRunOptions &= ~RO_EXPECTEDANSWERS;
+  problem->m_lExpectedAnswers.Clear();
+  for (std::string section = ToUpperAscii(lexem); IsAnswerKeyword(section); section = ToUpperAscii(lexem)) {
+    TMoveList* list = &problem->m_lExpectedSortWhiteMoves;
+    if (section == "SOLUTION" || section == "ANSWER" || section == "A") {
+      problem->m_nRunOptions |= RO_EXPECTEDANSWERS;
+      list = &problem->m_lExpectedAnswers;
+    } else if (section == "EXPECTEDSORTWHITEMOVESONLY") {
+      problem->m_nRunOptions |= RO_EXPECTEDSORTWHITEMOVES | RO_EXPECTEDSORTWHITEMOVESONLY;
+    } else {
+      problem->m_nRunOptions |= RO_EXPECTEDSORTWHITEMOVES;
+    }
+    NextToken(lexem, cursor);
+    if (lexem != ":") throw TTextError("Colon expected after correct answer identifier.");
+    ReadAnswerList(*list, cursor, lexem);
+  }
+
+  // Step 14.
+  if (lexem != "}") throw TTextError("Closing bracket expected.");
+  RecomputeChessboardSummary(start, true);
+  SetStartPosition(problem->m_SolvedPositions, start, problem);
+}
+
+void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) {
+  const std::string text = NormalizeLineEnds(bytes);
+  TTextCursor cursor{text, 0};
+  // Step 4.
+  while (!cursor.AtEnd() && (text[cursor.m_nPos] == ' ' || text[cursor.m_nPos] == '\t')) ++cursor.m_nPos;
+  const bool utf8 = cursor.Rest().starts_with("UTF-8");
+  if (utf8) cursor.m_nPos += 5;
+  // Step 5.
+  TDefaultClauses clauses;
+  while (ReadDefaultClause(cursor, clauses)) {
+  }
+  // Step 6.
+  do {
+    auto problem = std::make_unique<TChessProblem>();
+    ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
+    std::lock_guard lock(g_ProblemFileLock);
+    const std::int32_t id = problem->m_nId;
+    if (collection.m_mapProblems.contains(id)) std::printf("WARINING: Problem id=%d redefinition - overwriting.\n", id);
+    const std::int32_t language = g_LanguageId.load(std::memory_order_relaxed);
+    RelocaliseMainVariant(problem->m_mapVariants, language);
+    RelocaliseTags(problem.get(), language, false);
+    collection.InsertProblem(problem.release());
+    std::printf("Problem %d read from file.\n", id);
+  } while (!PeekLexem(cursor, false, false).empty());
+}
+
+void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing) {
+  // Step 1.
+  std::string filePath = path;
+  if (g_ProblemSettings.m_nCommentCompatibilityMode.load(std::memory_order_relaxed) != 0)
+    filePath = ToggleCompanionSuffix(filePath, true);
+  // Steps 2 and 3.
+  std::string bytes;
+  if (!ReadFileBytes(filePath, bytes)) {
+    if (createWhenMissing && !IsExistingFile(filePath)) CreateNewProblemFile(filePath, nullptr, 0);
+    if (!ReadFileBytes(filePath, bytes)) throw TTextError("Error opening file: " + filePath);
+  }
+  // Steps 4 to 7.
+  const std::string suffix = "\nwhen loading file " + filePath;
+  try {
+    ReadProblemTextInto(bytes, collection);
+  } catch (const ChessException& e) {
+    throw ChessException(e.m_sMessage + suffix);
+  } catch (const std::bad_alloc&) {
+    throw TTextError("Cannot allocate memory" + suffix);
+  } catch (const std::exception& e) {
+    throw TTextError(e.what() + suffix);
+  }
+}

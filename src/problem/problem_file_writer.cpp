@@ -1,0 +1,317 @@
+#include "problem/problem_file_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "board/move_text.h"
+#include "board/special_heuristic_names.h"
+#include "board/text_error.h"
+#include "platform/atomic_file.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/file_utilities.h"
+#include "problem/language.h"
+#include "problem/problem_file.h"
+#include "problem/problem_settings.h"
+#include "problem/run_options.h"
+#include "problem/sort_indication_text.h"
+#include "problem/variant_text.h"
+
+namespace {
+
+struct TWrittenFlag {
+  std::uint32_t m_uBit;
+  const char* m_szWord;
+};
+
+// The order of the words on the header line.
+constexpr TWrittenFlag LEADING_FLAGS[] = {
+    {RO_NOMIRROR, " NoMirror"},
+    {RO_MIRRORONLY, " MirrorOnly"},
+    {RO_ALLSOLUTIONS, " AllSolutions"},
+    {RO_STOPONDUAL, " StopOnDual"},
+    {RO_STOPON3SOL, " StopOn3Sol"},
+    {RO_STOPON4SOL, " StopOn4Sol"},
+    {RO_USEMAINVARIANTASSORTINDICATIONS, " UseMainVariantAsSortIndications"},
+};
+constexpr TWrittenFlag TRAILING_FLAGS[] = {
+    {RO_SAFEMODE, " SAFEMODE"},
+    {RO_REQUIRESSYZYGY, " RequiresSyzygy"},
+    {RO_ALLSOLUTIONSREQUIRESSYZYGY, " AllSolutionsRequiresSyzygy"},
+    {RO_USEPREDEFINEDSETTINGS, " UsePredefinedSettings"},
+    {RO_HYBRIDBRUTEFORCE, " HybridBruteForce"},
+    {RO_BRUTEFORCE, " BruteForce"},
+};
+
+// A line of the file cannot hold a line break: one inside a text set by the
+// interface becomes a blank.
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return line;
+}
+
+void AppendGuiCheck(std::string& text, const char* word, std::int16_t depth) {
+  text += word;
+  if (depth > 1) text += " " + std::to_string(depth);
+}
+
+void AppendHeader(std::string& text, const TChessProblem* problem) {
+  const std::uint32_t flags = problem->m_nRunOptions;
+  switch (problem->m_nType) {
+    case PROBLEM_DIRECT_MATE:
+      text += std::to_string(problem->m_nId) + " #" + std::to_string((problem->m_nPlies + 1) / 2);
+      break;
+    case PROBLEM_SELFMATE:
+      text += std::to_string(problem->m_nId) + " s#" + std::to_string(problem->m_nPlies / 2);
+      break;
+    default:
+      text += std::to_string(problem->m_nId) + " ";
+      break;
+  }
+  for (const TWrittenFlag& flag : LEADING_FLAGS)
+    if (flags & flag.m_uBit) text += flag.m_szWord;
+  if (flags & RO_GUICHECK) AppendGuiCheck(text, " GUICHECK", problem->m_shGuiCheckDepth);
+  if (flags & RO_GUICHECKBESTDEFENCE) AppendGuiCheck(text, " GUICHECKBESTDEFENCE", problem->m_shGuiCheckDepth);
+  // THREADS n^m; an unset thread count with levels is written as 255, which
+  // reads back as unset.
+  const bool threadsSet = problem->m_nThreadsOption != 255 && static_cast<std::int8_t>(problem->m_nThreadsOption) >= 0;
+  if (threadsSet || problem->m_nLevelsOption >= 0) {
+    text += " THREADS " + std::to_string(threadsSet ? problem->m_nThreadsOption : 255);
+    if (problem->m_nLevelsOption >= 0) text += "^" + std::to_string(problem->m_nLevelsOption);
+  }
+  for (const TWrittenFlag& flag : TRAILING_FLAGS)
+    if (flags & flag.m_uBit) text += flag.m_szWord;
+  for (const std::string& word : problem->m_setRequires) text += " Requires " + word;
+  // Options the reader accepts beyond those above, so that nothing read is
+  // lost by a save.
+  if (flags & RO_NOGLOBREG) text += " NoGlobReg";
+  if (problem->m_shSchedulerLevelsOption >= 0)
+    text += " SchedulerLevels " + std::to_string(problem->m_shSchedulerLevelsOption);
+  if (problem->m_nGlobRegMBOption >= 0) text += " GlobRegMB " + std::to_string(problem->m_nGlobRegMBOption);
+  if (problem->m_shLichessLevelsOption >= 0)
+    text += " LichessLevels " + std::to_string(problem->m_shLichessLevelsOption);
+  if (problem->m_bStopRelaxOnFirstSolution) text += " StopRelaxHeuristicsOnFirstSolution";
+  for (const std::string& word : problem->m_setAllSolutionsRequires) text += " AllSolutionsRequires " + word;
+  for (const auto& [bit, option] : problem->m_mapHeuristicOptions) {
+    const std::string name = SpecialHeuristicName(bit);
+    // A name the lexer cannot read back as one word is not written.
+    if (name.find('/') != std::string::npos || name == "...") continue;
+    text += " " + name + (option == "OFF" ? " OFF" : " (" + option + ")");
+  }
+  text += "\n";
+}
+
+// Long notation of a move given the position it is made in.
+std::string MoveText(TMove move, TFigureCode figure, bool capture) {
+  char text[MOVE_TEXT_SIZE];
+  Move2String(move, text, figure, capture);
+  return text;
+}
+
+// "d1-d1", "d7-d7Q": the squares of a move whose from and to agree.
+std::string SquaresText(TMove move) {
+  std::string text;
+  for (const int square : {static_cast<int>(move.m_ucFrom), -1, static_cast<int>(move.m_ucTo)}) {
+    if (square < 0) {
+      text += '-';
+      continue;
+    }
+    text += static_cast<char>('a' + FileOf(square));
+    text += static_cast<char>('1' + RankOf(square));
+  }
+  if (move.PromotionKind() != 0) text += static_cast<char>(LetterByFigureCode[WHITE | move.PromotionKind()]);
+  return text;
+}
+
+void AppendMoveList(std::string& text, const char* keyword, const TMoveList& list, const TChessboard* start) {
+  text += keyword;
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const TMove move = list.m_vMoves[i];
+    if (i > 0) text += ", ";
+    const bool onBoard = move.m_ucFrom < 64 && move.m_ucTo < 64;
+    const TFigureCode figure = onBoard ? start->m_ucSquares[move.m_ucFrom] : EMPTY;
+    const bool capture = onBoard && start->m_ucSquares[move.m_ucTo] != EMPTY;
+    // A move that goes nowhere would be written as the null move "-",
+    // which no answer list reads: its squares are written instead.
+    text += " " + (move.IsNull() && onBoard ? SquaresText(move) : MoveText(move, figure, capture));
+  }
+  text += "\n";
+}
+
+// The moves from the start board to the current board, first move first.
+void AppendMovesLine(std::string& text, const TChessProblem* problem) {
+  std::vector<const TChessboard*> line;
+  for (const TChessboard* b = problem->m_pCurrentBoard; b && b != problem->m_pStartBoard; b = b->m_pParent)
+    line.push_back(b);
+  text += "   Moves:    ";
+  for (auto it = line.rbegin(); it != line.rend(); ++it) {
+    const TChessboard* after = *it;
+    const TChessboard* before = after->m_pParent;
+    const TMove move = after->m_LastMove;
+    if (before == nullptr || move.m_ucFrom > 63 || move.m_ucTo > 63) continue;
+    const TFigureCode figure = before->m_ucSquares[move.m_ucFrom];
+    const bool enPassant = KindOf(after->m_ucSquares[move.m_ucTo]) == KIND_PAWN &&
+                           FileOf(move.m_ucFrom) != FileOf(move.m_ucTo) && before->m_ucSquares[move.m_ucTo] == EMPTY;
+    const bool capture = (before->m_ucSquares[move.m_ucTo] != EMPTY && move.m_ucFrom != move.m_ucTo) || enPassant;
+    text += " " + MoveText(move, figure, capture);
+  }
+  text += "\n";
+}
+
+// The men of one colour as a list of the first position form ("Ke1, Qd1, Pa2").
+std::string MenList(const TChessboard* board, TFigureCode colour) {
+  std::string list;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode man = board->m_ucSquares[square];
+    if ((man & colour) == 0 || KindOf(man) == 0) continue;
+    if (!list.empty()) list += ", ";
+    list += static_cast<char>(LetterByFigureCode[WHITE | KindOf(man)]);
+    list += static_cast<char>('a' + FileOf(square));
+    list += static_cast<char>('1' + RankOf(square));
+  }
+  return list;
+}
+
+// The FEN placement, or, for a position the FEN reader refuses (a missing
+// king, a pawn on an edge rank), which the lists of men still carry, the
+// lists: a save never drops a position that was read.
+void AppendPosition(std::string& text, const TChessboard* board) {
+  const std::string placement = GetFenString(board, true);
+  if (IsValidFen(placement)) {
+    text += "\tFEN: " + placement + "\n";
+    return;
+  }
+  text += "\tWhite: " + MenList(board, WHITE) + "\n";
+  text += "\tBlack: " + MenList(board, BLACK) + "\n";
+}
+
+bool WriteNewFile(const std::string& path, const std::string& text) { return WriteFileReplacing(path, text); }
+
+// The save of a collection: the new text goes to a temporary file beside the
+// old one; the old file gets a second name, path + ".BAK" (an older backup
+// goes), and the temporary file is renamed over the path in one step, so
+// that the path always names a whole collection.
+bool SaveCollectionFile(const std::string& path, const std::string& text) {
+  std::string temp;
+  if (!WriteTempFileBeside(path, text, temp)) return false;
+  if (IsExistingFile(path)) {
+    const std::string backup = path + ".BAK";
+    std::error_code error;
+    std::filesystem::remove(backup, error);
+    std::filesystem::create_hard_link(path, backup, error);
+    if (error) std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      std::filesystem::remove(temp, error);
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
+  std::string text;
+  AppendHeader(text, problem);
+  if (!problem->m_setTags.empty()) {
+    text += "//#TAGS\n";
+    for (const std::string& tag : problem->m_setTags) text += "//#" + OneLine(tag) + "\n";
+  }
+  if (!problem->m_mapVariants.empty()) {
+    text += "//!VARIANTS\n";
+    for (const auto& entry : problem->m_mapVariants)
+      text += "//!" + OneLine(VariantFileText(entry.second, comments, VARIANT_NAME_MAIN_IN_ENGLISH)) + "\n";
+    text += "//!ENDVARIANTS\n";
+  }
+  if (!problem->m_SortIndications.m_mapByMoveNumber.empty())
+    text += "//@SortIndications: " + JoinSortIndications(problem->m_SortIndications) + "\n";
+  text += "{\n";
+  if (!problem->m_wsDescription.empty()) text += "\tDescription: " + OneLine(problem->m_wsDescription) + "\n";
+  AppendPosition(text, problem->m_pStartBoard);
+  // The moves before the answers: the reader takes them in this order.
+  if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard != nullptr &&
+      problem->m_pCurrentBoard != problem->m_pStartBoard)
+    AppendMovesLine(text, problem);
+  const std::uint32_t flags = problem->m_nRunOptions;
+  if (flags & RO_EXPECTEDANSWERS)
+    AppendMoveList(text, "\tAnswer: ", problem->m_lExpectedAnswers, problem->m_pStartBoard);
+  if (flags & RO_EXPECTEDSORTWHITEMOVES)
+    AppendMoveList(
+        text, flags & RO_EXPECTEDSORTWHITEMOVESONLY ? "\tExpectedSortWhiteMovesOnly: " : "\tExpectedSortWhiteMoves: ",
+        problem->m_lExpectedSortWhiteMoves, problem->m_pStartBoard);
+  text += "}\n";
+  return text;
+}
+
+std::string ProblemFileText(const TChessProblemFile& collection, bool comments) {
+  std::string text = "UTF-8\n\n";
+  for (const auto& entry : collection.m_mapProblems) text += "\n" + ProblemDefinitionText(entry.second, comments);
+  return text;
+}
+
+void WriteProblemFile(const std::string& path) { WriteProblemFile(path, g_ProblemFile); }
+
+void WriteProblemFile(const std::string& path, TChessProblemFile& collection) {
+  // Step 1.
+  collection.CloseChangeNotification();
+  // Steps 2 to 4.
+  const bool compatibility = g_ProblemSettings.m_nCommentCompatibilityMode.load(std::memory_order_relaxed) != 0;
+  struct TPass {
+    std::string m_sName;
+    bool m_bComments;
+  };
+  std::vector<TPass> passes;
+  if (compatibility) {
+    passes.push_back({ToggleCompanionSuffix(path, true), true});
+    passes.push_back({ToggleCompanionSuffix(path, false), false});
+  } else {
+    passes.push_back({path, true});
+  }
+  for (const TPass& pass : passes)
+    if (!SaveCollectionFile(pass.m_sName, ProblemFileText(collection, pass.m_bComments)))
+      throw TTextError("Error opening file: " + pass.m_sName);
+  collection.RefreshFileInfo();
+}
+
+std::string NewProblemFileText() {
+  std::string text = "UTF-8\n1 #2\n{\n\tDesc: ";
+  text += PickLanguageText("Kliknij, aby zmienić opis problemu", "Click here to change problem description",
+                           "Натисніть тут, щоб змінити опис проблеми");
+  text += "\n\tWhite: Ke1\n\tBlack: Ke8\n}\n";
+  return text;
+}
+
+bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode) {
+  // Step 1.
+  if (IsExistingFile(path)) {
+    if (mode == NEW_FILE_KEEP_EXISTING) return false;
+    if (mode == NEW_FILE_ASK) {
+      const std::string question = PickLanguageText("Plik ", "File ", "Файл ") + path +
+                                   PickLanguageText(" już istnieje.\nCzy chcesz go zastąpić nowym plikiem?",
+                                                    " already exists.\nDo you want to replace it with a new file?",
+                                                    " вже існує.\nБажаєте замінити його новим файлом?");
+      if (window == nullptr || !window->AskYesNo(question, PickLanguageText("Pytanie", "Question", "Питання")))
+        return false;
+    }
+  }
+  // Step 2.
+  const std::string text = NewProblemFileText();
+  bool written = true;
+  if (g_ProblemSettings.m_nCommentCompatibilityMode.load(std::memory_order_relaxed) != 0) {
+    written = WriteNewFile(ToggleCompanionSuffix(path, true), text) && written;
+    written = WriteNewFile(ToggleCompanionSuffix(path, false), text) && written;
+  } else {
+    written = WriteNewFile(path, text);
+  }
+  // Step 3.
+  return written;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The .cp writer: the open collection saved so that reading the file again
+// gives back every problem with everything the reader accepts; and the new
+// collection file with its one sample problem.
+
+#include <string>
+
+struct TChessProblem;
+class TChessProblemFile;
+
+// What the collection commands ask of the window that owns them: a yes/no
+// question box. True for Yes.
+class IQuestionWindow {
+ public:
+  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+
+ protected:
+  ~IQuestionWindow() = default;
+};
+
+// The text of one problem's block (header line to closing brace), with or
+// without variant comments.
+std::string ProblemDefinitionText(const TChessProblem* problem, bool comments);
+
+// The whole file: "UTF-8", an empty line, then a blank line and the block of
+// every problem in ascending number order.
+std::string ProblemFileText(const TChessProblemFile& collection, bool comments);
+
+// Saves the collection (g_ProblemFile unless another is given) under the
+// path; with CommentCompatibilityMode first under the path with "x" (with
+// comments), then without it (no comments). Each file is written beside its
+// name and takes it in one step, the old file kept as ".BAK". The change
+// notification is off during the write and re-armed by RefreshFileInfo
+// after it. Throws TTextError "Error opening file: " + name when a file
+// cannot be written.
+void WriteProblemFile(const std::string& path);
+void WriteProblemFile(const std::string& path, TChessProblemFile& collection);
+
+// Creation modes.
+inline constexpr int NEW_FILE_KEEP_EXISTING = 0;
+inline constexpr int NEW_FILE_ASK = 1;
+inline constexpr int NEW_FILE_REPLACE = 2;
+
+// The text of a new collection in the interface language.
+std::string NewProblemFileText();
+
+// Writes a new collection (one direct mate in 2, kings on e1 and e8, the
+// description asking to be changed). An existing file is kept with mode 0,
+// replaced after a Yes of the window with mode 1 (no window: kept), replaced
+// with any other mode. True when every file it had to write was written.
+bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode);
