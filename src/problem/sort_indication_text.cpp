@@ -274,16 +274,20 @@ void AddSortIndicationsFromVariant(TSortIndications& set, const TVariant& varian
   }
 }
 
-void AssignSortIndications(TSortIndications& set, const TSortIndications& other) {
-  if (&set == &other) return;
-  TSortIndications copy;
-  copy.m_mapByMoveNumber = other.m_mapByMoveNumber;
-  copy.m_lVariants = other.m_lVariants;
-  copy.m_bUnnumbered = other.m_bUnnumbered;
-  copy.m_ucLetterMaximum = other.m_ucLetterMaximum;
-  RepointSources(copy, other);
-  set = std::move(copy);
+TSortIndications::TSortIndications(const TSortIndications& other)
+    : m_mapByMoveNumber(other.m_mapByMoveNumber),
+      m_lVariants(other.m_lVariants),
+      m_bUnnumbered(other.m_bUnnumbered),
+      m_ucLetterMaximum(other.m_ucLetterMaximum) {
+  RepointSources(*this, other);
 }
+
+TSortIndications& TSortIndications::operator=(const TSortIndications& other) {
+  if (this != &other) *this = TSortIndications(other);
+  return *this;
+}
+
+void AssignSortIndications(TSortIndications& set, const TSortIndications& other) { set = other; }
 
 bool SortIndicationsEqual(const TSortIndication& a, const TSortIndication& b) {
   const bool sourcesEqual =
@@ -293,6 +297,10 @@ bool SortIndicationsEqual(const TSortIndication& a, const TSortIndication& b) {
          a.m_ucCapture == b.m_ucCapture && a.m_ucChecks == b.m_ucChecks && a.m_ucPromotion == b.m_ucPromotion &&
          a.m_shMoveNumber == b.m_shMoveNumber && a.m_bTilde == b.m_bTilde && a.m_bStar == b.m_bStar && sourcesEqual &&
          a.m_bFromText == b.m_bFromText && a.m_sAttachedText == b.m_sAttachedText;
+}
+
+bool SortIndicationsEqual(const TSortIndications& a, const TSortIndications& b) {
+  return !SortIndicationSetsDiffer(a, b);
 }
 
 bool SortIndicationSetsDiffer(const TSortIndications& a, const TSortIndications& b) {

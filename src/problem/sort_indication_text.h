@@ -45,6 +45,8 @@ inline std::uint8_t MaxSortIndicationLetters(const TSortIndications& set) { retu
 
 // Field by field, a source variant by its contents.
 bool SortIndicationsEqual(const TSortIndication& a, const TSortIndication& b);
+// The sets hold equal indications under the same move numbers.
+bool SortIndicationsEqual(const TSortIndications& a, const TSortIndications& b);
 // Different move-number entries, vector lengths or indications.
 bool SortIndicationSetsDiffer(const TSortIndications& a, const TSortIndications& b);
 // Compared with the edit copy of the shown problem (none: an empty set).

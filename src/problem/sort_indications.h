@@ -1,9 +1,7 @@
 #pragma once
 // Sort indications: short move patterns that steer the ordering of White's
-// moves.
-//
-// TODO(variants and sort indications): their text forms and the operations
-// that fill a set.
+// moves. Their text forms and the operations that fill a set are in
+// sort_indication_text.h.
 
 #include <cstdint>
 #include <list>
@@ -29,6 +27,15 @@ struct TSortIndication {
 };
 
 struct TSortIndications {
+  TSortIndications() = default;
+  // A copy's indications point at the copy's own variants, never at the
+  // source's, which may die first.
+  TSortIndications(const TSortIndications& other);
+  TSortIndications& operator=(const TSortIndications& other);
+  // Moving keeps the variants where they are, and so the pointers valid.
+  TSortIndications(TSortIndications&&) noexcept = default;
+  TSortIndications& operator=(TSortIndications&&) noexcept = default;
+
   std::map<std::int16_t, std::vector<TSortIndication>> m_mapByMoveNumber;
   // The variants indications were taken from; a list, so that the indications'
   // pointers stay valid while it grows.

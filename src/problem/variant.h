@@ -1,8 +1,7 @@
 #pragma once
 // Variants: named lines of moves with comments; one of them, named by the
-// interface language, is the main variant. Variants are values.
-//
-// TODO(variants and sort indications): their text forms (reader and writer).
+// interface language, is the main variant. Variants are values. Their text
+// forms are in variant_text.h.
 
 #include <string>
 #include <vector>

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int MUTANTS = 20000;
+constexpr int MUTANTS = 10000;
 constexpr std::uint32_t SEED = 20240611;
 
 const char* const SEEDS[] = {

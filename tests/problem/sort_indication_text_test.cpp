@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "board/text_error.h"
 #include "problem/language.h"
 #include "problem/square_set.h"
@@ -115,6 +117,15 @@ TEST(SortIndications, FromVariantsAndCopies) {
   EXPECT_FALSE(SortIndicationSetsDiffer(copy, set));
   EXPECT_FALSE(SortIndicationsDiffer(TSortIndications{}));  // no edit copy: compared with an empty set
   EXPECT_TRUE(SortIndicationsDiffer(set));
+
+  // A plain copy is as safe: its sources are its own, and outlive the original.
+  auto original = std::make_unique<TSortIndications>(set);
+  TSortIndications plain;
+  plain = *original;
+  original.reset();
+  EXPECT_EQ(plain.m_mapByMoveNumber.at(0)[0].m_pSourceVariant, &plain.m_lVariants.front());
+  EXPECT_EQ(plain.m_mapByMoveNumber.at(0)[0].m_pSourceVariant->m_vMoves.size(), 5u);
+  EXPECT_TRUE(SortIndicationsEqual(plain, set));
 
   TSortIndication attached = Parsed("e4");
   attached.m_sAttachedText = "8/8/8 K k";
