@@ -1,4 +1,5 @@
 #include "board/capture_safety_tests.h"
+#include "board/square_lift.h"
 
 #include "board/attack_tests.h"
 #include "board/attacker_list_variants.h"
@@ -10,23 +11,6 @@
 namespace {
 
 using board_geometry::Sign;
-
-// Empties a square for the length of a test (square byte only).
-class TSquareLift {
- public:
-  TSquareLift(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    board->m_ucSquares[square] = EMPTY;
-  }
-  ~TSquareLift() { m_pBoard->m_ucSquares[m_iSquare] = m_Saved; }
-  TSquareLift(const TSquareLift&) = delete;
-  TSquareLift& operator=(const TSquareLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Saved;
-};
 
 bool OnOneDiagonal(int a, int b) {
   const int df = board_geometry::Abs(FileOf(a) - FileOf(b));

@@ -1,4 +1,5 @@
 #include "board/check_geometry.h"
+#include "board/square_lift.h"
 
 #include "board/attack_tests.h"
 #include "board/board_geometry.h"
@@ -60,23 +61,6 @@ bool DiscoversCheck(const TChessboard* board, int from, int to) {
 bool IsPawnAttackOnKing(const TChessboard* board, int to) {
   return RankOf(to) + 1 == board->m_cBlackKingRank && Abs(FileOf(to) - board->m_cBlackKingFile) == 1;
 }
-
-// Empties squares for a test and writes them back when it goes out of scope.
-class TSquareLift {
- public:
-  TSquareLift(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    board->m_ucSquares[square] = EMPTY;
-  }
-  ~TSquareLift() { m_pBoard->m_ucSquares[m_iSquare] = m_Saved; }
-  TSquareLift(const TSquareLift&) = delete;
-  TSquareLift& operator=(const TSquareLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Saved;
-};
 
 // A figure of the kind standing on `to` attacks the king.
 bool FigureChecksFrom(const TChessboard* board, std::uint8_t kind, int to) {

@@ -1,4 +1,5 @@
 #include "board/legal_mobility.h"
+#include "board/square_lift.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,23 +43,6 @@ constexpr int BLACK_EN_PASSANT_RANK = 3;
 constexpr int PAWN_GUARD_LAST_RANK = 5;
 
 int ValueOfCode(TFigureCode code) { return FigureValueByType[KindOf(code)]; }
-
-// Saves, empties and restores one square; counts and lists stay as they are.
-class TSquareLift {
- public:
-  TSquareLift(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    board->m_ucSquares[square] = EMPTY;
-  }
-  ~TSquareLift() { m_pBoard->m_ucSquares[m_iSquare] = m_Saved; }
-  TSquareLift(const TSquareLift&) = delete;
-  TSquareLift& operator=(const TSquareLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Saved;
-};
 
 // Lifts a man with the summary upkeep and puts it back with PutFigure.
 class TFigureLift {

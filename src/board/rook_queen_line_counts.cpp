@@ -1,4 +1,5 @@
 #include "board/rook_queen_line_counts.h"
+#include "board/square_lift.h"
 
 #include "board/attack_tests.h"
 #include "board/attacker_lists.h"
@@ -7,23 +8,6 @@
 #include "board/pins_and_exposure.h"
 
 namespace {
-
-// Empties the square for the length of a test.
-class TSquareLift {
- public:
-  TSquareLift(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    board->m_ucSquares[square] = EMPTY;
-  }
-  ~TSquareLift() { m_pBoard->m_ucSquares[m_iSquare] = m_Saved; }
-  TSquareLift(const TSquareLift&) = delete;
-  TSquareLift& operator=(const TSquareLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Saved;
-};
 
 struct TDirection {
   int fileStep, rankStep;

@@ -1,4 +1,5 @@
 #include "board/special_heuristic_services.h"
+#include "board/square_lift.h"
 
 #include <initializer_list>
 
@@ -11,23 +12,6 @@
 namespace {
 
 constexpr int QUEEN_PROMOTION_GAIN = 8;  // a queen for a pawn
-
-// Puts a square's code back after a square-only lift.
-class TSquareLift {
- public:
-  TSquareLift(TChessboard* board, int square)
-      : m_pBoard(board), m_iSquare(square), m_Saved(board->m_ucSquares[square]) {
-    board->m_ucSquares[square] = EMPTY;
-  }
-  ~TSquareLift() { m_pBoard->m_ucSquares[m_iSquare] = m_Saved; }
-  TSquareLift(const TSquareLift&) = delete;
-  TSquareLift& operator=(const TSquareLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Saved;
-};
 
 }  // namespace
 
