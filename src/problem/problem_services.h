@@ -1,0 +1,59 @@
+#pragma once
+// Services of a problem and of the open collection for the solving threads
+// and the window: the record of key moves found with the StopOnDual,
+// StopOn3Sol and StopOn4Sol rules, the start board built for a thread
+// count, a probe of the special heuristics the root would choose, and the
+// search of the collection for problems with the same position.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "platform/critical_section.h"
+#include "problem/chess_problem.h"
+
+struct TSearchContext;
+
+// One lock for the found key moves of every problem.
+extern TCriticalSection g_FoundKeyMovesLock;
+
+// Records a key move that mates (called by every root worker). A move that
+// agrees with one already found changes nothing; a new one is published to
+// the problem's hint queue, appended, and the solve is stopped for every
+// thread once StopOnDual has 2, StopOn3Sol 3 or StopOn4Sol 4 keys.
+void RecordFoundKeyMove(TChessProblem* problem, TMove move);
+
+// Builds the start board for the thread count: THREADS n of the problem when
+// given, else the preferred count, 0 meaning the physical cores (at most
+// 255). Nothing changes when the board already fits; else a new plain board
+// (one thread) or root board keeps the squares, the plies of the problem and
+// the mode bits (0x4 added for more than one thread), and becomes the
+// current board.
+void SetThreadCount(TChessProblem* problem, std::uint8_t preferred);
+
+// The root board's thread count before its last change; 0 with one thread.
+std::int32_t GetPreviousThreadCount(TChessProblem* problem);
+
+// The SH_ word the root would choose for the problem, found on a copy of it.
+// With a context whose key White figure is unset, the probe's key figure
+// (square and the two bytes after it) is copied into it. 0 on any failure.
+std::uint32_t ProbeProblemHeuristics(const TChessProblem* problem, TSearchContext* context);
+
+// The first other problem of g_ProblemFile (ascending numbers) with the same
+// start squares as the problem of that number: "<number>. #<moves>
+// <description>"; empty when there is none.
+std::string FindSamePositionProblem(std::int32_t number);
+
+// Placement text of the start board -> problem; of problems with one
+// placement the one with the highest number.
+using TPositionIndex = std::unordered_map<std::string, TChessProblem*>;
+TPositionIndex BuildPositionIndex();
+
+// "%d".
+std::string FormatInt(std::int32_t value);
+
+inline std::uint32_t GetRunOptions(const TChessProblem* problem) { return problem->m_nRunOptions; }
+inline TChessboard* GetStartBoard(const TChessProblem* problem) { return problem->m_pStartBoard; }
+inline const std::string& GetDescription(const TChessProblem* problem) { return problem->m_wsDescription; }

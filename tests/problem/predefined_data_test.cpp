@@ -1,0 +1,321 @@
+// The built-in tables of known compositions: predefined heuristics and the
+// words that apply them, known solutions (checked by playing them), the
+// per-position sort indications, and the known-problem test.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/legal_move_tests.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "board/text_error.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/known_solutions.h"
+#include "problem/language.h"
+#include "problem/predefined_heuristics.h"
+#include "problem/predefined_sort_indications.h"
+#include "problem/shown_board_moves.h"
+#include "problem/sort_indication_text.h"
+#include "problem/text_utilities.h"
+#include "problem/variant_text.h"
+#include "register/register_window.h"
+
+namespace {
+
+constexpr const char* DLFU_KEY = "8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n";
+constexpr const char* ROW14_KEY = "4n3/4K3/3BpNp1/1R1bP3/pPPk1pr1/2R3pQ/2PPr2n/q4Bb1";
+constexpr const char* QUEEN_KEY = "8/p5p1/4K2p/2p2Pb1/P1NkN1p1/1P1B4/p1P3P1/8";
+constexpr const char* SAFE_KEY = "8/3p1p1p/3p1p2/3p1B2/8/6pN/5pP1/3K1kbn";
+constexpr const char* PLAIN_KEY = "4k3/8/8/8/8/8/8/4K3";
+
+int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+// A problem whose start board holds the position (White to move).
+std::unique_ptr<TChessProblem> ProblemAt(const std::string& fen, std::uint16_t plies = 9) {
+  auto problem = std::make_unique<TChessProblem>();
+  bool castling = false, enPassant = false;
+  EXPECT_TRUE(ParseFen(problem->m_pStartBoard, fen, castling, enPassant)) << fen;
+  SetDirectMateMoves(problem.get(), static_cast<std::uint16_t>((plies + 1) / 2));
+  problem->m_pStartBoard->m_usPliesLeft = problem->m_pStartBoard->m_usRootPlies = plies;
+  return problem;
+}
+
+class TRecordingWindow : public IRegisterWindow {
+ public:
+  void RepaintNow() override {}
+  void ShowMessage(const std::string& caption, const std::string& text) override {
+    m_sCaption = caption;
+    m_sText = text;
+  }
+  void ShowMessageWithIcon(const std::string& caption, const std::string& text, TMessageIcon icon) override {
+    ShowMessage(caption, text);
+    m_Icon = icon;
+  }
+  std::string m_sCaption, m_sText;
+  TMessageIcon m_Icon = TMessageIcon::None;
+};
+
+TEST(PredefinedHeuristics, TableHoldsItsRowsInByteOrder) {
+  EXPECT_EQ(g_PredefinedHeuristics.size(), 17u);
+  std::size_t words = 0;
+  for (const auto& entry : g_PredefinedHeuristics) words += entry.second.size();
+  EXPECT_EQ(words, 18u);
+  const auto& row14 = g_PredefinedHeuristics.at(ROW14_KEY);
+  EXPECT_EQ(std::vector<std::string>(row14.begin(), row14.end()),
+            (std::vector<std::string>{"AssertBKS(strict)", "LFQMDepth(#3)"}));
+  EXPECT_EQ(*g_PredefinedHeuristics.at(DLFU_KEY).begin(), "DLFU(h1,d5,e7)");
+  EXPECT_EQ(*g_PredefinedHeuristics.at(QUEEN_KEY).begin(), "DontLetPromotedQueenMove NO");
+  // Upper-case letters sort before lower-case ones.
+  EXPECT_EQ(g_PredefinedHeuristics.begin()->first, "1K1R4/Bp1Np2B/4p3/2pkN2p/1q1p4/1r1p3n/2P2Pn1/b2R4");
+}
+
+TEST(PredefinedHeuristics, DlfuListsBlackPawnsBeforeOtherMen) {
+  auto problem = ProblemAt(DLFU_KEY);
+  TChessboard* board = problem->m_pStartBoard;
+  ApplyPredefinedAdditionalHeuristics(board);
+  EXPECT_TRUE(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
+  EXPECT_EQ(board->m_ucKeptBlockedSquares[0], Sq("d5"));
+  EXPECT_EQ(board->m_ucKeptBlockedSquares[1], Sq("e7"));
+  EXPECT_EQ(board->m_ucKeptBlockedSquares[2], Sq("h1"));
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_ucKeptBlockedCount, 3);
+}
+
+TEST(PredefinedHeuristics, WordsApplyInSetOrder) {
+  auto problem = ProblemAt(ROW14_KEY);
+  TChessboard* board = problem->m_pStartBoard;
+  board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ZUGZWANG;
+  ApplyPredefinedAdditionalHeuristics(board);
+  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED | SH_ZUGZWANG);
+  EXPECT_TRUE(board->m_pSearchContext->m_State->m_bAssertSurroundedStrict);
+  EXPECT_EQ(problem->m_shQuickerMateDepth, 5);
+}
+
+TEST(PredefinedHeuristics, KeyIgnoresSideToMoveAndCastling) {
+  auto problem = ProblemAt(std::string(SAFE_KEY) + " b - - 0 1", 8);
+  ApplyPredefinedAdditionalHeuristics(problem->m_pStartBoard);
+  EXPECT_EQ(problem->m_bSafeMode, 1);
+}
+
+TEST(PredefinedHeuristics, UnknownPositionChangesNothing) {
+  auto problem = ProblemAt(PLAIN_KEY);
+  TChessboard* board = problem->m_pStartBoard;
+  board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE;
+  const std::int16_t depth = problem->m_shQuickerMateDepth;
+  const std::uint8_t safe = problem->m_bSafeMode;
+  ApplyPredefinedAdditionalHeuristics(board);
+  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_KEEPKINGONTHEEDGE);
+  EXPECT_EQ(problem->m_shQuickerMateDepth, depth);
+  EXPECT_EQ(problem->m_bSafeMode, safe);
+  EXPECT_EQ(board->m_ucKeptBlockedSquares[0], 0xFF);
+}
+
+struct TWordCase {
+  const char* m_szWord;
+  std::uint32_t m_uiBefore;
+  std::uint32_t m_uiAfter;
+  int m_iDepth;  // expected quicker-mate depth; -2 unchanged
+};
+
+TEST(PredefinedHeuristics, WordForms) {
+  const TWordCase cases[] = {
+      {"LFQMDepth(#4)", 0, 0, 7},
+      {"LFQMDepth(9)", 0, 0, 9},
+      {"LFQMDepth(#0)", 0, 0, -1},
+      {"LFQMDepth(0)", 0, 0, -1},
+      {"LFQMDepth(#4", 0, 0, -2},  // no ")": nothing
+      {"ExtEdge", SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED, SH_KEEPKINGWITHINEXTEDGE, -2},
+      {"ExtEdges", SH_KEEPKINGONTHEEDGE, SH_KEEPKINGONTHEEDGE, -2},  // whole word only
+      {"extedge", SH_KEEPKINGONTHEEDGE, SH_KEEPKINGONTHEEDGE, -2},   // letter case counts
+      {"DontLetKingMove", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED, SH_KEEPKINGONTHEEDGE, -2},
+      {"DontLetPromotedQueenMove", 0, SH_DONTLETPROMOTEDQUEENMOVE, -2},
+      {"DontLetPromotedQueenMove NO", SH_DONTLETPROMOTEDQUEENMOVE | 0x1, 0x1, -2},
+      {"AssertBKS", SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE, SH_ASSERTBLACKKINGSURROUNDED, -2},
+      {"Unknown", 0x10, 0x10, -2},
+  };
+  for (const TWordCase& c : cases) {
+    SCOPED_TRACE(c.m_szWord);
+    auto problem = ProblemAt(PLAIN_KEY);
+    problem->m_shQuickerMateDepth = 33;
+    TChessboard* board = problem->m_pStartBoard;
+    board->m_uiSpecialHeuristics = c.m_uiBefore;
+    ApplyPredefinedHeuristicWord(board, c.m_szWord);
+    EXPECT_EQ(board->m_uiSpecialHeuristics, c.m_uiAfter);
+    EXPECT_EQ(problem->m_shQuickerMateDepth, c.m_iDepth == -2 ? 33 : c.m_iDepth);
+  }
+}
+
+TEST(PredefinedHeuristics, StrictFlagsAndSafeMode) {
+  auto problem = ProblemAt(PLAIN_KEY);
+  TChessboard* board = problem->m_pStartBoard;
+  TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
+  ApplyPredefinedHeuristicWord(board, "assertbks(STRICT)");  // form 3 needs "AssertBKS"
+  EXPECT_FALSE(state.m_bAssertSurroundedStrict);
+  ApplyPredefinedHeuristicWord(board, "AssertBKS(STRICT)");
+  EXPECT_TRUE(state.m_bAssertSurroundedStrict);
+  ApplyPredefinedHeuristicWord(board, "AssertBKS");
+  EXPECT_FALSE(state.m_bAssertSurroundedStrict);
+  ApplyPredefinedHeuristicWord(board, "DontLetKingMove");
+  EXPECT_TRUE(state.m_bDontLetKingMoveStrict);
+  ApplyPredefinedHeuristicWord(board, "sAFEmODE");
+  EXPECT_EQ(problem->m_bSafeMode, 1);
+}
+
+TEST(PredefinedHeuristics, BadSquaresAreErrorsAndAddNothing) {
+  struct TCase {
+    const char* m_szWord;
+    const char* m_szMessage;
+  };
+  const TCase cases[] = {
+      {"DLFU(d5, e9)", "Invalid square description at index 5: d5, e9"},
+      {"DLFU(d5,x4)", "Invalid square"},
+      {"DLFU(e7,h)", "Invalid square description at index 4: e7,h"},
+  };
+  for (const TCase& c : cases) {
+    auto problem = ProblemAt(DLFU_KEY);
+    TChessboard* board = problem->m_pStartBoard;
+    try {
+      ApplyPredefinedHeuristicWord(board, c.m_szWord);
+      ADD_FAILURE() << c.m_szWord << " was accepted";
+    } catch (const TTextError& e) {
+      EXPECT_STREQ(e.what(), c.m_szMessage);
+    }
+    EXPECT_EQ(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u) << c.m_szWord;
+    EXPECT_EQ(board->m_ucKeptBlockedSquares[0], 0xFF);
+  }
+  // Squares repeat once; blanks, tabs and commas separate; either case.
+  auto problem = ProblemAt(DLFU_KEY);
+  ApplyPredefinedHeuristicWord(problem->m_pStartBoard, "DLFU(H1\t,, d5 h1)");
+  EXPECT_EQ(problem->m_pStartBoard->m_ucKeptBlockedSquares[0], Sq("d5"));
+  EXPECT_EQ(problem->m_pStartBoard->m_ucKeptBlockedSquares[1], Sq("h1"));
+  EXPECT_EQ(problem->m_pStartBoard->m_ucKeptBlockedSquares[2], 0xFF);
+}
+
+TEST(PredefinedHeuristics, AnErrorEndsTheWordsAndIsShown) {
+  TRecordingWindow window;
+  SetRegisterWindow(&window);
+  g_LanguageId = LANGUAGE_POLISH;
+  auto problem = ProblemAt(DLFU_KEY);
+  TChessboard* board = problem->m_pStartBoard;
+  // Set order: "AssertBKS" applies, "DLFU(d5,e0)" fails, "ExtEdge" is skipped.
+  ApplyPredefinedHeuristicWords(board, {"ExtEdge", "AssertBKS", "DLFU(d5,e0)"});
+  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
+  EXPECT_EQ(window.m_sCaption, "Informacja");
+  EXPECT_EQ(window.m_sText,
+            "Error occurred in ApplyPredefinedAdditionalHeuristics() : Invalid square description at index 4: d5,e0");
+  EXPECT_EQ(window.m_Icon, TMessageIcon::Information);
+  g_LanguageId = LANGUAGE_ENGLISH;
+  SetRegisterWindow(nullptr);
+}
+
+// The lines of a key, numbered in set order.
+std::vector<std::string> LinesOf(const char* key) {
+  const auto& lines = g_KnownSolutions.at(key);
+  return std::vector<std::string>(lines.begin(), lines.end());
+}
+
+TEST(KnownSolutions, KeysAndTellingRows) {
+  EXPECT_EQ(g_KnownSolutions.size(), 73u);
+  EXPECT_EQ(g_KnownSolutions.begin()->first, "1K1R4/Bp1Np2B/4p3/2pkN2p/1q1p4/1r1p3n/2P2Pn1/b2R4");
+  EXPECT_EQ(std::prev(g_KnownSolutions.end())->first, "rn4b1/2p3p1/1pB5/p1nP3N/R1P1kBpN/2P5/2KP2P1/2b5");
+  EXPECT_EQ(LinesOf("3Q4/r1pP4/n3p3/BNprpbR1/4kbN1/1P3pP1/1nR2p2/5B1K"), std::vector<std::string>{"1. Qd8-f8 "});
+  const auto twoKeys = LinesOf("8/8/8/8/7R/7P/6p1/2B1K1kb");
+  ASSERT_EQ(twoKeys.size(), 2u);
+  EXPECT_TRUE(twoKeys[0].starts_with("1. Bc1-a3 Kg1-h2 2. Ba3-d6+"));
+  EXPECT_TRUE(twoKeys[1].starts_with("1. Rh4-g4 Kg1-h2 2. Ke1-f2 g2-g1Q+"));
+  const auto list = LinesOf("8/pp1p4/rrbQ4/kp1n4/1p6/8/P1N5/K7");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(list[0].starts_with("1. Ka1-b2, 2. Kb2-c1,"));
+  EXPECT_EQ(LinesOf("rb2k3/2p1p1P1/2P4n/PpQP3r/bR2p3/6Bp/1npP4/4K2R").size(), 3u);
+  EXPECT_EQ(LinesOf("K7/6p1/2Q3Pb/6p1/6Pp/2Pb3p/6pr/4B2k").size(), 3u);
+}
+
+// Plays a main line from its position with the moves checked against the
+// rules; returns the board reached (null when a move is refused).
+TChessboard* PlayLine(TChessboard* start, const std::string& line) {
+  TVariant variant;
+  ParseVariantText(variant, StripMoveNumbers(line), false);
+  EXPECT_FALSE(variant.m_vMoves.empty()) << line;
+  TChessboard* board = start;
+  for (const TVariantMove& move : variant.m_vMoves) {
+    if (!TryMakeMoveOnBoard(board, move.m_Move)) {
+      ADD_FAILURE() << "refused " << move.m_sText << " in " << line;
+      return nullptr;
+    }
+    board = ChildSlotOf(board);
+  }
+  return board;
+}
+
+TEST(KnownSolutions, MainLinesArePlayableAndMatesAreMates) {
+  int lines = 0;
+  for (const auto& [key, set] : g_KnownSolutions) {
+    for (const std::string& line : set) {
+      if (line.find(',') != std::string::npos) continue;  // a sort-indication list
+      SCOPED_TRACE(key);
+      auto problem = ProblemAt(key, 41);
+      TChessboard* end = PlayLine(problem->m_pStartBoard, line);
+      ASSERT_NE(end, nullptr);
+      ++lines;
+      const std::string trimmed = TrimChar(line, U' ');
+      if (trimmed.ends_with("x")) {
+        EXPECT_NE(end->m_cBlackKingChecker, CHECKER_NONE) << line;
+        EXPECT_EQ(BlackHasLegalMove(end), 0) << line;
+      }
+    }
+  }
+  EXPECT_EQ(lines, 11);
+}
+
+TEST(KnownSolutions, SortIndicationListParses) {
+  TSortIndications set;
+  ParseSortIndications(set, LinesOf("8/pp1p4/rrbQ4/kp1n4/1p6/8/P1N5/K7")[0]);
+  EXPECT_EQ(set.m_mapByMoveNumber.size(), 21u);
+  EXPECT_EQ(set.m_mapByMoveNumber.at(21)[0].m_ucFrom, Sq("c2"));
+  EXPECT_EQ(set.m_mapByMoveNumber.at(21)[0].m_ucTo, Sq("e1"));
+}
+
+TEST(PredefinedSortIndications, PositionMovesOfTheOneComposition) {
+  ASSERT_EQ(g_PredefinedSortIndications.size(), 1u);
+  const auto& moves = g_PredefinedSortIndications.at(SAFE_KEY);
+  EXPECT_EQ(moves.size(), 34u);
+  EXPECT_EQ(moves.begin()->first, "8/8/8/8/3N1p2/6pB/3K1pP1/5kbn");
+  EXPECT_EQ(moves.begin()->second, "Nd4-e2");
+  EXPECT_EQ(moves.at("8/8/8/8/7p/3p1NpB/3K1pPb/5k1n"), "Kd2:d3");
+  EXPECT_EQ(moves.at("8/8/8/8/8/5NpB/3K1pPb/5k1n"), "Kd2-d1");
+  EXPECT_EQ(std::prev(moves.end())->first, "8/8/8/8/8/6pB/4NpPb/3K1k1n");
+  // Each move is a White move of its own position.
+  for (const auto& [position, text] : moves) {
+    SCOPED_TRACE(position);
+    TSortIndication indication;
+    ParseSortIndication(indication, text);
+    auto problem = ProblemAt(position, 5);
+    TMove move = MakeMove(indication.m_ucFrom, indication.m_ucTo);
+    EXPECT_TRUE(TryMakeMoveOnBoard(problem->m_pStartBoard, move)) << text;
+  }
+}
+
+TEST(PredefinedSortIndications, KnownProblemTest) {
+  int known = 0;
+  for (const auto& entry : g_KnownSolutions) known += HasPredefinedData(entry.first.c_str());
+  for (const auto& entry : g_PredefinedHeuristics)
+    known += !g_KnownSolutions.contains(entry.first) && HasPredefinedData(entry.first.c_str());
+  EXPECT_EQ(known, 76);
+  EXPECT_TRUE(HasPredefinedData("8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n"));  // only in the heuristics
+  EXPECT_TRUE(HasPredefinedData(SAFE_KEY));
+  EXPECT_FALSE(HasPredefinedData((std::string(SAFE_KEY) + " w - - 0 1").c_str()));
+  EXPECT_FALSE(HasPredefinedData(""));
+  EXPECT_FALSE(HasPredefinedData(nullptr));
+  EXPECT_FALSE(HasPredefinedData("8/3p1p1p/3p1p2/3p1B2/8/6pN/5pP1/3K1kb1"));  // one square differs
+  EXPECT_FALSE(HasPredefinedData(PLAIN_KEY));
+  // The key of a problem's start position is its placement.
+  auto problem = ProblemAt(std::string(SAFE_KEY) + " b - - 0 1", 8);
+  EXPECT_TRUE(HasPredefinedData(GetFenString(problem->m_pStartBoard, true).c_str()));
+}
+
+}  // namespace

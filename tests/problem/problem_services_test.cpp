@@ -1,0 +1,206 @@
+// Found key moves and their stop rules, the start board built for a thread
+// count, the heuristics probe, and the collection's position look-ups.
+
+#include "problem/problem_services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/search_context.h"
+#include "platform/processors.h"
+#include "problem/fen.h"
+#include "problem/hint_move_queue.h"
+#include "problem/problem_file.h"
+#include "problem/run_options.h"
+
+namespace {
+
+int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+TMove M(const char* from, const char* to, int promotion = 0) { return MakeMove(Sq(from), Sq(to), promotion); }
+
+bool Stopped(const TChessProblem& problem) {
+  return problem.m_nSearchStatus.load() == SEARCH_STOP && problem.m_shStatusTarget.load() == TARGET_ALL_THREADS;
+}
+
+TEST(RecordFoundKeyMove, StopRules) {
+  struct TCase {
+    std::uint32_t m_uiOptions;
+    int m_iStopAt;  // 0: never within four keys
+  };
+  const TCase cases[] = {
+      {0, 0},
+      {RO_STOPONDUAL, 2},
+      {RO_STOPON3SOL, 3},
+      {RO_STOPON4SOL, 4},
+      {RO_STOPON3SOL | RO_STOPONDUAL, 2},
+      {RO_STOPON4SOL | RO_STOPON3SOL, 3},
+  };
+  const TMove keys[] = {M("a2", "a3"), M("b2", "b3"), M("c2", "c3"), M("d2", "d3")};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.m_uiOptions);
+    TChessProblem problem;
+    problem.m_nRunOptions = c.m_uiOptions;
+    for (int i = 0; i < 4; ++i) {
+      RecordFoundKeyMove(&problem, keys[i]);
+      RecordFoundKeyMove(&problem, keys[i]);  // found again by another worker
+      EXPECT_EQ(problem.m_lFoundKeyMoves.Size(), static_cast<std::size_t>(i + 1));
+      EXPECT_EQ(Stopped(problem), c.m_iStopAt != 0 && i + 1 >= c.m_iStopAt) << "after key " << i + 1;
+    }
+  }
+}
+
+TEST(RecordFoundKeyMove, AgreementIgnoresMarksButNotPromotions) {
+  TChessProblem problem;
+  RecordFoundKeyMove(&problem, M("a7", "a8", KIND_QUEEN));
+  RecordFoundKeyMove(&problem, MakeMove(Sq("a7"), Sq("a8"), KIND_QUEEN | MOVE_MARK_FILTERED, 17));
+  RecordFoundKeyMove(&problem, M("a7", "a8", KIND_KNIGHT));
+  EXPECT_EQ(problem.m_lFoundKeyMoves.Size(), 2u);
+}
+
+TEST(RecordFoundKeyMove, WorkersRecordEachKeyOnceAndPublishIt) {
+  TChessProblem problem;
+  THintMoveQueue queue;
+  problem.m_pHintMoveQueue = &queue;
+  problem.m_nRunOptions = RO_STOPON4SOL;
+  const TMove keys[] = {M("a2", "a3"), M("b2", "b3"), M("c2", "c3")};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&] {
+      for (int round = 0; round < 50; ++round)
+        for (const TMove& key : keys) RecordFoundKeyMove(&problem, key);
+    });
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(problem.m_lFoundKeyMoves.Size(), 3u);
+  EXPECT_EQ(queue.m_ucReadyCount.load(), 3);
+  for (const TMove& key : keys) EXPECT_TRUE(HintQueueContains(queue, key));
+  EXPECT_FALSE(HintQueueContains(queue, M("d2", "d3")));
+  EXPECT_FALSE(Stopped(problem));
+}
+
+TEST(HintMoveQueue, RefusesMovesBeyondItsCapacity) {
+  THintMoveQueue queue;
+  for (int i = 0; i < HINT_MOVE_QUEUE_CAPACITY; ++i) EXPECT_TRUE(PublishHintMove(queue, MakeMove(i % 64, 63 - i % 64)));
+  EXPECT_FALSE(PublishHintMove(queue, M("a1", "b1")));
+  EXPECT_EQ(queue.m_ucReadyCount.load(), HINT_MOVE_QUEUE_CAPACITY);
+}
+
+class SetThreadCountTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetCachedProcessorCounts(6, 12); }
+  void TearDown() override { SetCachedProcessorCounts(0, 0); }
+
+  static void PutKings(TChessProblem& problem) {
+    problem.m_pStartBoard->m_ucSquares[Sq("e1")] = WHITE_KING;
+    problem.m_pStartBoard->m_ucSquares[Sq("e8")] = BLACK_KING;
+  }
+};
+
+TEST_F(SetThreadCountTest, ThreadsOptionOneGivesAPlainBoard) {
+  TChessProblem problem;
+  PutKings(problem);
+  problem.m_nThreadsOption = 1;
+  problem.m_nModeBits = MODE_KEY_MOVE;
+  SetThreadCount(&problem, 0);
+  EXPECT_EQ(problem.m_nThreads, 1);
+  EXPECT_EQ(problem.m_nThreadsAvailable, 1);
+  EXPECT_EQ(GetRootBoard(&problem), nullptr);
+  EXPECT_EQ(problem.m_pCurrentBoard, problem.m_pStartBoard);
+  EXPECT_EQ(problem.m_pStartBoard->m_pProblem, &problem);
+  EXPECT_EQ(problem.m_nModeBits, MODE_KEY_MOVE);
+  EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[Sq("e1")], WHITE_KING);
+  EXPECT_EQ(GetPreviousThreadCount(&problem), 0);
+}
+
+TEST_F(SetThreadCountTest, PhysicalCoresDecideWithoutOptionOrPreference) {
+  TChessProblem problem;
+  PutKings(problem);
+  SetThreadCount(&problem, 1);
+  ASSERT_EQ(GetRootBoard(&problem), nullptr);
+  problem.m_nPlies = 7;
+  SetThreadCount(&problem, 0);
+  EXPECT_EQ(problem.m_nThreads, 6);
+  const TRootBoard* root = GetRootBoard(&problem);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->m_usThreadCount, 6);
+  EXPECT_EQ(problem.m_nModeBits & MODE_THREADS, MODE_THREADS);
+  EXPECT_EQ(problem.m_pStartBoard->m_usPliesLeft, 7);
+  EXPECT_EQ(problem.m_pStartBoard->m_usRootPlies, 7);
+  EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[Sq("e8")], BLACK_KING);
+  EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext->m_State->m_pRootNode, problem.m_pStartBoard);
+  // The same count again changes nothing; a preferred count is taken.
+  const TChessboard* board = problem.m_pStartBoard;
+  SetThreadCount(&problem, 0);
+  EXPECT_EQ(problem.m_pStartBoard, board);
+  SetThreadCount(&problem, 3);
+  EXPECT_EQ(problem.m_nThreads, 3);
+  ASSERT_NE(GetRootBoard(&problem), nullptr);
+  EXPECT_EQ(GetRootBoard(&problem)->m_usThreadCount, 3);
+  EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[Sq("e1")], WHITE_KING);
+}
+
+TEST(ProbeProblemHeuristics, WorksOnACopyAndFailsQuietly) {
+  TChessProblem problem;
+  bool castling = false, enPassant = false;
+  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3", castling, enPassant));
+  problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = 3;
+  problem.m_pStartBoard->m_uiSpecialHeuristics = 0x10;
+  EXPECT_EQ(ProbeProblemHeuristics(&problem, nullptr), 0u);
+  EXPECT_EQ(problem.m_pStartBoard->m_uiSpecialHeuristics, 0x10u);
+  EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[0], WHITE_ROOK);
+  // A start position that cannot be solved (Black in check, White to move).
+  problem.m_pStartBoard->m_ucSquares[Sq("e8")] = EMPTY;
+  problem.m_pStartBoard->m_ucSquares[Sq("a8")] = BLACK_KING;
+  EXPECT_EQ(ProbeProblemHeuristics(&problem, nullptr), 0u);
+}
+
+class CollectionLookups : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::lock_guard lock(g_ProblemFileLock);
+    g_ProblemFile.DeleteAllProblems();
+  }
+
+  static void Add(std::int32_t id, const char* fen, std::uint16_t moves, const char* description) {
+    auto* problem = new TChessProblem;
+    problem->m_nId = id;
+    bool castling = false, enPassant = false;
+    EXPECT_TRUE(ParseFen(problem->m_pStartBoard, fen, castling, enPassant));
+    SetDirectMateMoves(problem, moves);
+    problem->m_wsDescription = description;
+    std::lock_guard lock(g_ProblemFileLock);
+    g_ProblemFile.InsertProblem(problem);
+  }
+};
+
+TEST_F(CollectionLookups, SamePositionElsewhereInTheFile) {
+  Add(7, "4k3/8/8/8/8/8/8/R3K3", 2, "Loyd");
+  Add(3, "4k3/8/8/8/8/8/8/4K2R", 3, "Other");
+  Add(12, "4k3/8/8/8/8/8/8/R3K3", 5, "Copy of Loyd");
+  EXPECT_EQ(FindSamePositionProblem(12), "7. #2 Loyd");
+  EXPECT_EQ(FindSamePositionProblem(7), "12. #5 Copy of Loyd");
+  EXPECT_EQ(FindSamePositionProblem(3), "");
+  EXPECT_EQ(FindSamePositionProblem(99), "");
+
+  const TPositionIndex index = BuildPositionIndex();
+  EXPECT_EQ(index.size(), 2u);
+  EXPECT_GE(index.bucket_count(), 16u);
+  EXPECT_EQ(index.at("4k3/8/8/8/8/8/8/R3K3")->m_nId, 12);
+  EXPECT_EQ(index.at("4k3/8/8/8/8/8/8/4K2R")->m_nId, 3);
+}
+
+TEST(ProblemAccessors, TextsAndFields) {
+  EXPECT_EQ(FormatInt(-12), "-12");
+  EXPECT_EQ(FormatInt(0), "0");
+  TChessProblem problem;
+  problem.m_nRunOptions = RO_SAFEMODE;
+  problem.m_wsDescription = "x";
+  EXPECT_EQ(GetRunOptions(&problem), RO_SAFEMODE);
+  EXPECT_EQ(GetStartBoard(&problem), problem.m_pStartBoard);
+  EXPECT_EQ(GetDescription(&problem), "x");
+}
+
+}  // namespace
