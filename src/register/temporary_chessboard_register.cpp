@@ -5,6 +5,7 @@
 #include <string>
 
 #include "problem/chess_problem.h"
+#include "problem/fen.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/critical_section_guard.h"
 #include "register/register_cleanup.h"
@@ -18,8 +19,7 @@ namespace {
 // Search modes of 2 and above run without special heuristics.
 constexpr std::uint8_t FIRST_EXACT_SEARCH_MODE = 2;
 
-// TODO(FEN and board text): the board's FEN with side and move fields.
-std::string FenForMessage(const TChessboard*) { return "(position not available)"; }
+std::string FenForMessage(const TChessboard* board) { return GetFenString(board, false); }
 
 void ReportIncoherentEntry(const TChessboard* board, std::uint16_t plies, bool mate, std::uint16_t movesMate,
                            std::uint16_t movesNoMate) {
