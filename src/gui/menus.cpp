@@ -29,7 +29,11 @@ QAction* AddItem(TBuiltMenu& built, QMenu* menu, const TMenuLine& line, TMainWin
   QAction* action = menu->addAction(Utf8(line.m_pPolish));
   const int id = line.m_nId;
   action->setData(id);
-  QObject::connect(action, &QAction::triggered, window, [window, id] { window->OnCommand(id); });
+  // Ticks are set by the program alone (the refresh), never by the click.
+  QObject::connect(action, &QAction::triggered, window, [window, id, action] {
+    if (action->isCheckable()) action->setChecked(!action->isChecked());
+    window->OnCommand(id);
+  });
   built.m_mapActions.emplace(id, action);
   return action;
 }

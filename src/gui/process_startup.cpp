@@ -2,16 +2,215 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMetaObject>
+#include <QTimer>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
+#include "gui/busy_state.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/program_log.h"
+#include "gui/settings_file.h"
+#include "gui/shown_board.h"
+#include "gui/startup_thread.h"
+#include "gui/thread_levels.h"
+#include "platform/private_profile.h"
+#include "platform/process_priority.h"
+#include "platform/process_status.h"
+#include "platform/processors.h"
+#include "platform/single_instance.h"
+#include "platform/ticks.h"
+#include "problem/file_utilities.h"
+#include "problem/language.h"
+#include "problem/problem_file.h"
+
+namespace {
+
+constexpr const char* INSTANCE_LOCK_NAME = "tessarine";
+
+std::string CaptionByLanguage(const char* polish, const char* english, const char* ukrainian) {
+  return PickLanguageText(polish, english, ukrainian);
+}
+
+// Step 2: the note of a second instance.
+void CheckSingleInstance() {
+  g_SecondInstance = AcquireSingleInstanceLock(INSTANCE_LOCK_NAME) ? 0 : 1;
+  if (!g_SecondInstance) return;
+  const auto warn =
+      static_cast<std::uint8_t>(ReadProfileInt("chess", "WarnAboutSecondInstanceOfProgram", 2, OptionsIniPath()));
+  g_Settings.WarnAboutSecondInstanceOfProgram = warn;
+  if (warn <= 1) return;
+  // The note falls back to Polish when no language is set yet.
+  g_LanguageId.store(ReadProfileInt("chess", "LanguageId", 0, OptionsIniPath()));
+  ShowMessageBox(
+      nullptr,
+      PickLanguageText(
+          "Uwaga:\nPonieważ nie jest to pierwsza działająca obecnie instancja programu, zostanie ona otwarta w trybie "
+          "tylko do odczytu plików .lichess (baza nie będzie uaktualniona o pozycje pobrane w trakcie działania tej "
+          "instancji; p.też Opcje)\n\nPonadto należy zachować ostrożność podczas zapisywania pliku problemów (.cp) - "
+          "choć instancje programu wykrywają zmiany spoza programu",
+          "Note:\nSince it is not the first running instance of the program, it will be opened in read-only mode for "
+          ".lichess files.\n\nAlso particular care should be taken while saving problem files (.cp) - although "
+          "program instances warn and suggest sychronization/reload",
+          "Примітка:\nОскільки це не перший запущений екземпляр програми, він відкриватиметься в режимі лише для "
+          "читання для файлів .lichess.\n\nТакож слід бути особливо обережними під час збереження проблемних файлів "
+          "(.cp) - хоча екземпляри програми попереджають і пропонують синхронізацію/перезавантаження"),
+      CaptionByLanguage("Informacja", "Information", "Інформація"), MB_ICONINFORMATION);
+}
+
+// Step 3: the news text, fetched off the GUI thread and shown on it.
+void FetchNewsInBackground(const std::string& host) {
+  if (host.empty()) return;
+  std::thread([host] {
+    const std::string text = FetchNewsText(host);
+    if (text.empty() || !qApp) return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [text, host] {
+          ReadNewsFile(text, host, [](const std::string& caption, const std::string& message) {
+            ShowMessageBox(nullptr, message, caption, MB_ICONINFORMATION);
+          });
+        },
+        Qt::QueuedConnection);
+  }).detach();
+}
+
+bool g_WatchBusy = false;
+
+}  // namespace
+
+void InitializeProcess(const std::string& workingDirectory, const std::string& commandLine,
+                       const std::string& modulePath) {
+  // The working directory first: every relative file, options.ini included,
+  // lives there.
+  RecordProcessPaths(workingDirectory, commandLine, modulePath);
+  g_MainThreadId = std::this_thread::get_id();
+  CheckSingleInstance();
+  // Step 4.
+  g_ProcessPriorityClass = BELOW_NORMAL_PRIORITY_CLASS;
+  SetProcessPriorityClass(BELOW_NORMAL_PRIORITY_CLASS);
+  // Step 7.
+  LoadOptions([](const std::string& caption, const std::string& text) {
+    ShowMessageBox(nullptr, text, caption, MB_ICONINFORMATION);
+  });
+  FetchNewsInBackground(g_Settings.NewsHost);
+  // Step 8.
+  g_PhysicalCores = GetNumberOfProcessorCores(false, true);
+  g_LogicalProcessors = GetNumberOfProcessorCores(true, true);
+  g_ThreadsPerLevel = g_PhysicalCores;
+  ApplyMachineThreadRule(g_PhysicalCores, g_LogicalProcessors, g_ThreadsPerLevel, g_Settings.MultithreadingLevels);
+  ApplySettingsToEngine();
+  // Step 9.
+  WriteGuiLog("Program opened (%s)", g_ModulePath);
+  // Step 10.
+  g_ResumeFromAutoSave = 0;
+  CheckForInterruptedAnalysis();
+  // Step 11.
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+  std::srand(GetTickCount());
+}
+
+void CheckForInterruptedAnalysis() {
+  // Step 1.
+  if (!IsExistingFile(g_AutoSaveTmpRegPath)) return;
+  // Step 2.
+  const std::string ini = g_AutoSaveTmpRegPath + ".ini";
+  const std::string idText = ReadProfileString("AutoSave", "ProcessId", "", ini).substr(0, 127);
+  const std::string fileName = ReadProfileString("AutoSave", "ProcessFileName", "", ini).substr(0, 2047);
+  if (idText.empty()) return;
+  // Step 3: another instance that still runs owns the files.
+  char* end = nullptr;
+  const long long id = std::strtoll(idText.c_str(), &end, 10);
+  if (end && *end == '\0' && id > 0 && id != GetCurrentProcessId() && IsProcessRunningImage(id, fileName)) return;
+  // Step 4.
+  const std::string caption = CaptionByLanguage("Informacja", "Information", "Інформація");
+  const std::string head =
+      "The last program analysis seems to have been closed forcibly.\n\nPartial solution data is available in file\n" +
+      g_AutoSaveTmpRegPath +
+      "\n(you can load it using menu 'Advanced->Read temporary register from file' and restart analysis)\n\n";
+  if (!g_AutoSaveCpPath.empty() && IsExistingFile(g_AutoSaveCpPath)) {
+    if (ShowMessageBox(nullptr, head + "Do you want to use it automatically and resume interrupted analysis?", caption,
+                       MB_ICONQUESTION | MB_YESNO) == IDYES)
+      g_ResumeFromAutoSave = 1;
+  } else {
+    ShowMessageBox(nullptr,
+                   head +
+                       "If this data is not needed, you can delete this file manually to prevent displaying this "
+                       "information again.",
+                   caption, MB_ICONINFORMATION);
+  }
+}
+
+void PollCollectionChange() {
+  if (g_WatchBusy) return;
+  // Nothing is reported while a solve, an analysis, an animation or a
+  // regression test runs; the next look after it ends reports it.
+  if (g_SolveThreadActive || g_PositionAnalysisThreads > 0 || g_DefenceAnalysisThreads > 0 || g_MoveAnimations > 0 ||
+      g_RegressionRunning || g_RegressionThreadBusy)
+    return;
+  if (!g_ProblemFile.TestForOutsideChange()) return;
+  g_WatchBusy = true;
+  const std::string caption = CaptionByLanguage("Informacja", "Information", "Інформація");
+  if (IsCurrentProblemChanged()) {
+    ShowMessageBox(g_MainWindow,
+                   PickLanguageText(
+                       "Plik został zmodyfikowany przez zewnętrzną aplikację\n\nZalecane jest jego ponowne otwarcie\n\n"
+                       "Niezapisane zmiany zostaną utracone.\nJeśli chcesz je zachować, zalecane jest zapisane do "
+                       "innego pliku (Plik... Zapisz jako)",
+                       "The opened file has been changed by an external application.\n\nIt is strongly recommended to "
+                       "reopen it (close and open it again)\n\nAny unsaved changes will be lost.\nIf you want to save "
+                       "them, it is recommended to save to another file (File... Save As).",
+                       "Відкритий файл було змінено зовнішньою програмою.\n\nНастійно рекомендуємо відкрити його "
+                       "повторно (закрити і знову відкрити)\n\nУсі незбережені зміни буде втрачено.\nЯкщо ви хочете "
+                       "зберегти їх, рекомендується зберегти в інший файл (Файл... Зберегти як)."),
+                   caption, MB_ICONWARNING);
+  } else if (ShowMessageBox(g_MainWindow,
+                            PickLanguageText(
+                                "Plik został zmodyfikowany przez zewnętrzną aplikację\n\nZalecane jest jego ponowne "
+                                "otwarcie\n\nCzy chcesz go teraz otworzyć ponownie?",
+                                "The opened file has been changed by an external application.\n\nIt is strongly "
+                                "recommended to reopen it (close and open it again)\n\nDo you want to reload the file?",
+                                "Відкритий файл було змінено зовнішньою програмою.\n\nНастійно рекомендуємо відкрити "
+                                "його повторно (закрити і знову відкрити)\n\nПерезавантажити файл?"),
+                            CaptionByLanguage("Pytanie", "Question", "Питання"), MB_ICONQUESTION | MB_YESNO) == IDYES) {
+    ReloadProblemFile();
+  }
+  g_WatchBusy = false;
+}
+
+void StartCollectionWatch(TMainWindow* window) {
+  auto* timer = new QTimer(window);
+  timer->setInterval(250);
+  QObject::connect(timer, &QTimer::timeout, window, [] {
+    if (g_WindowReady) PollCollectionChange();
+  });
+  timer->start();
+}
+
+void FinishProcess() {
+  // Step 18.
+  WriteGuiLog("Program close (%s)", g_ModulePath);
+}
 
 int RunProgram(QApplication& application) {
   const QStringList arguments = application.arguments();
-  RecordProcessPaths(QDir::currentPath().toUtf8().toStdString(),
-                     arguments.size() > 1 ? arguments.mid(1).join(' ').toUtf8().toStdString() : std::string(),
-                     QCoreApplication::applicationFilePath().toUtf8().toStdString());
-  TMainWindow window;
-  window.show();
-  return application.exec();
+  const std::string commandLine = arguments.size() > 1 ? arguments.mid(1).join(' ').toUtf8().toStdString() : "";
+  InitializeProcess(QDir::currentPath().toUtf8().toStdString(), commandLine,
+                    QCoreApplication::applicationFilePath().toUtf8().toStdString());
+  int result = 0;
+  {
+    // Steps 12 to 16.
+    TMainWindow window;
+    window.show();
+    StartStartupThread(&window);
+    StartCollectionWatch(&window);
+    // Step 17.
+    result = application.exec();
+    JoinStartupThread();
+  }
+  FinishProcess();
+  return result;
 }

@@ -80,7 +80,10 @@ void BuildAffinityItems() {
       const int id = 2000 + i;
       item->setData(id);
       item->setCheckable(true);
-      QObject::connect(item, &QAction::triggered, window, [window, id] { window->OnCommand(id); });
+      QObject::connect(item, &QAction::triggered, window, [window, id, item] {
+        item->setChecked(!item->isChecked());  // the refresh sets the tick
+        window->OnCommand(id);
+      });
       g_Menus->m_vMainPopups[6].m_mapActions.emplace(id, item);
     }
   } else {
@@ -98,9 +101,6 @@ void ToggleAffinityItem(std::uint16_t index) {
   std::uint64_t processMask = 0, systemMask = 0;
   if (!GetProcessAffinityMasks(processMask, systemMask)) return;
   // Steps 2 and 3: the ticks as they are shown, with the clicked one flipped.
-  // A menu item flips its own tick when clicked; undo that first, so that
-  // the ticks read are those the user saw.
-  if (QAction* clicked = MainMenuItem(2000 + index)) clicked->setChecked(!clicked->isChecked());
   // Every processor item counts, so that a processor taken out of the mask
   // earlier can be put back.
   std::uint64_t shown = 0, items = 0;

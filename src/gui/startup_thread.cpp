@@ -1,0 +1,274 @@
+#include "gui/startup_thread.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMetaObject>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "gui/busy_state.h"
+#include "gui/collection_access.h"
+#include "gui/control_refresh.h"
+#include "gui/edit_history.h"
+#include "gui/file_commands.h"
+#include "gui/main_window.h"
+#include "gui/menus.h"
+#include "gui/message_box.h"
+#include "gui/problem_commands.h"
+#include "gui/settings_file.h"
+#include "gui/shown_board.h"
+#include "gui/status_text.h"
+#include "gui/tray_affinity.h"
+#include "platform/memory_status.h"
+#include "platform/private_profile.h"
+#include "platform/process_status.h"
+#include "platform/ticks.h"
+#include "problem/chess_problem.h"
+#include "problem/language.h"
+#include "problem/position_legality.h"
+#include "problem/problem_file.h"
+#include "problem/theme_tags.h"
+#include "register/register_settings.h"
+
+namespace {
+
+std::thread g_StartupThread;
+std::atomic<bool> g_StartupDone{false};
+
+// Runs `work` on the GUI thread and waits for it.
+void OnGuiThread(const std::function<void()>& work) {
+  if (IsGuiThread()) {
+    work();
+    return;
+  }
+  if (!g_MainWindow) return;
+  QMetaObject::invokeMethod(g_MainWindow, work, Qt::BlockingQueuedConnection);
+}
+
+// Waits, in 1 ms sleeps, until the flag is set; at most `limit` ms, so that
+// a window that is never painted (no screen) cannot hold start-up forever.
+void WaitForFlag(const std::atomic<std::uint8_t>& flag, std::uint32_t limit) {
+  const std::uint64_t start = GetTickCount64();
+  while (!flag.load() && GetTickCount64() - start < limit) SleepMilliseconds(1);
+}
+
+std::string T(const char* polish, const char* english, const char* ukrainian) {
+  return PickLanguageText(polish, english, ukrainian);
+}
+
+// Step 3.3: the interrupted analysis resumes from the auto-save files.
+void ResumeFromAutoSave() {
+  g_Settings.ClearRegisterOnStartSolving = 0;
+  g_RegisterSettings.m_bClearRegisterOnStartSolving.store(false);
+  TChessProblem* problem = g_ProblemFile.m_mapProblems.empty() ? nullptr : g_ProblemFile.m_mapProblems.begin()->second;
+  const std::string ini = g_AutoSaveTmpRegPath + ".ini";
+  if (problem) problem->m_wsDescription = ReadProfileString("AutoSave", "Description", "", ini).substr(0, 2047);
+  const std::int32_t precalcRatio = ReadProfileInt("AutoSave", "MaxMemRatioForPrecalculatedData", -1, ini);
+  const std::int32_t problemRatio = ReadProfileInt("AutoSave", "MaxMemRatioPerProblem", -1, ini);
+  WriteProfileString("AutoSave", "ProcessId", std::to_string(GetCurrentProcessId()), ini);
+  WriteProfileString("AutoSave", "ProcessFileName", CurrentProcessImagePath(), ini);
+  g_KeepAutoSaveOnNextSolve = 1;
+  if (precalcRatio != -1) {
+    g_Settings.MaxMemRatioForPrecalculatedData = static_cast<std::uint8_t>(precalcRatio);
+    g_PrecalcMemQuota =
+        static_cast<std::uint64_t>(static_cast<std::uint8_t>(precalcRatio)) * GetPhysicalMemoryBytes() / 100;
+  }
+  if (problemRatio != -1) {
+    g_Settings.MaxMemRatioForTempReg = static_cast<std::uint8_t>(problemRatio);
+    ApplyTempRegMemoryRatio();
+  }
+  // TODO(temporary register): LoadTempRegister(problem, g_AutoSaveTmpRegPath, true).
+  g_SolveAfterFirstPaint = 1;
+  g_SkipThreadProposalOnce = 1;
+}
+
+// Steps 5 and 7: the first problem shown, or the two-kings problem when the
+// collection is empty. GUI thread.
+void ShowLoadedCollection(std::string& status) {
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
+  if (TChessProblem* problem = CurrentProblemOrNull()) {
+    PushProblemHistory(problem->m_nId);
+    LoadProblemIntoEditor(false);
+    ShowBoard(problem->m_pStartBoard, false, false);
+    try {
+      SetupStartPosition(g_ShownBoard, g_ShownBoard->m_usRootPlies, true);
+    } catch (const std::exception&) {
+      // The reader checked the position; a refusal here only leaves it unsolvable.
+    }
+    if (g_Settings.WarnAboutSecondInstanceOfProgram == 1 && g_SecondInstance)
+      status += T("UWAGA: Nie jest to pierwsza działająca instacja programu.\n",
+                  "WARNING: This is not the first instance of the program running.\n",
+                  "ПРИМІТКА: Це не перша установка програми.\n");
+    status += T("Ilość problemów szachowych w pliku: ", "Number of chess problems in this file: ",
+                "Кількість шахових задач у файлі: ") +
+              std::to_string(g_ProblemFile.m_mapProblems.size());
+    AppendCollectionTip(status);
+    return;
+  }
+  TChessProblem* problem = MakeTwoKingsProblem(1);
+  {
+    std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+    g_ProblemFile.m_mapProblems[1] = problem;
+  }
+  SetProblemFilePath("");
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
+  PushProblemHistory(1);
+  ShowBoard(problem->m_pStartBoard, false, false);
+  LoadProblemIntoEditor(false);
+  g_PositionFixed = 0;
+}
+
+void StartupThread(TMainWindow* window) {
+  // Step 1.
+  const std::uint64_t start = GetTickCount64();
+  OnGuiThread([window] { window->StartStatusTimer(); });
+  std::string status;
+  try {
+    // Step 2.
+    CompleteThemeTagTable();
+    // Step 3.
+    try {
+      if (!g_CommandLine.empty()) {
+        LoadCollectionFile(g_CommandLine, false);
+        SetProblemFilePath(g_CommandLine);
+        OnGuiThread([] { SetWindowTitleForPath(g_CommandLine); });
+      } else {
+        const std::string path = g_ResumeFromAutoSave ? g_AutoSaveCpPath : g_WorkingDirectory + "/duZedevAzezirur.cp";
+        LoadCollectionFile(path, true);
+        SetProblemFilePath(path);
+        if (g_ResumeFromAutoSave) ResumeFromAutoSave();
+      }
+    } catch (const std::exception& error) {
+      // Step 4.
+      g_ProblemFile.DeleteAllProblems();
+      const std::string message = error.what();
+      OnGuiThread([message] { ShowMessageBox(g_MainWindow, message, CAPTION_AN_ERROR_OCCURRED, MB_ICONWARNING); });
+    }
+    // Steps 5 and 7 on the GUI thread, which owns the shown board.
+    OnGuiThread([&status] {
+      ShowLoadedCollection(status);
+      SetStatusText(status);
+    });
+  } catch (const std::exception& error) {
+    const std::string message = error.what();
+    OnGuiThread([message] { ShowMessageBox(g_MainWindow, message, CAPTION_AN_ERROR_OCCURRED, MB_ICONWARNING); });
+  }
+  // Step 6.
+  OnGuiThread([window] { window->StopStatusTimer(); });
+  // Steps 8 to 12: accelerators and menus.
+  OnGuiThread([window] {
+    LoadMenus(window);
+    LoadAccelerators(window);
+    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    if (g_Settings.CustomizedVersion && (keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier))
+      if (QMenu* help = MainSubmenu(7)) {
+        QAction* bonus = help->addAction(QString::fromUtf8("&Bonus dla trzecioklasistów :)"));
+        QObject::connect(bonus, &QAction::triggered, window, [window] { window->OnCommand(166); });
+      }
+    BuildAffinityItems();
+    AttachMainMenu(window);
+    EnableMainMenuItem(127, false);
+  });
+  // Step 13: the start window shows for at least a second.
+  if (g_CommandLine.empty())
+    while (GetTickCount64() - start < 1000) SleepMilliseconds(1);
+  // Step 14.
+  g_WindowReady = 1;
+  g_PositionFixed = 0;
+  InvalidateMainWindow(true);
+  // Steps 15 and 16.
+  WaitForFlag(g_PaintFinished, 5000);
+  WaitForFlag(g_FullPaintFinished, 5000);
+  OnGuiThread([window] { window->OnStartupLoaded(); });
+  // Step 17.
+  OnGuiThread([] {
+    if (g_Settings.ShowMainVariant) ShowMainVariant(false, true, false, true);
+    if (!g_ProgressPanelShown) ToggleProgressPanel(true);
+  });
+  // Step 18.
+  g_PositionFixed = 0;
+  g_StartupDone = true;
+}
+
+}  // namespace
+
+std::uint8_t g_KeepAutoSaveOnNextSolve = 0;
+std::uint8_t g_SkipThreadProposalOnce = 0;
+
+void StartStartupThread(TMainWindow* window) {
+  JoinStartupThread();
+  g_WindowReady = 0;
+  g_PaintFinished = 0;
+  g_FullPaintFinished = 0;
+  g_StartupDone = false;
+  g_StartupThread = std::thread(StartupThread, window);
+}
+
+void JoinStartupThread() {
+  if (!g_StartupThread.joinable()) return;
+  // The thread may be waiting for the GUI thread: keep serving it.
+  while (!g_StartupDone.load() && g_MainWindow) {
+    PumpPendingMessages();
+    SleepMilliseconds(1);
+  }
+  g_StartupThread.join();
+}
+
+void ReloadProblemFile() {
+  // Step 1.
+  SetStatusText(T("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
+  // Steps 2 and 3.
+  const std::string path = g_ProblemFile.m_wsPath;
+  const std::int32_t shownId = CurrentProblemOrNull() ? CurrentProblemOrNull()->m_nId : -1;
+  TChessProblemFile backup(std::move(g_ProblemFile));
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+  g_ProblemHistory.clear();
+  g_ProblemHistoryPos = -1;
+  {
+    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+    g_RedoMoves.clear();
+  }
+  ResetFindResults();
+  try {
+    // Step 4.
+    LoadCollectionFile(path, false);
+    if (g_ProblemFile.m_mapProblems.empty()) throw std::runtime_error("File cannot be empty.");
+    // Step 5.
+    SetProblemFilePath(path);
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
+    TChessProblem* problem = CurrentProblemOrNull();
+    PushProblemHistory(problem->m_nId);
+    LoadProblemIntoEditor(false);
+    ShowBoard(problem->m_pStartBoard, false, false);
+    // Step 6: the backup goes with its problems when it leaves scope.
+    SetStatusText(CollectionSummaryText());
+    InvalidateMainWindow(true);
+  } catch (const std::exception& error) {
+    // Step 7.
+    g_ShownBoard = nullptr;
+    MoveIntoProblemFile(std::move(backup));
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.find(shownId);
+    if (g_CurrentProblem == g_ProblemFile.m_mapProblems.end()) g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
+    if (TChessProblem* problem = CurrentProblemOrNull()) {
+      ShowBoard(problem->m_pStartBoard, false, false);
+      PushProblemHistory(problem->m_nId);
+    }
+    RefreshFileInfo();
+    g_EditorCopy.m_wsDescription += " ";
+    ShowMessageBox(g_MainWindow, error.what(), T("Wystąpił błąd", "An error occurred", "Сталась помилка"),
+                   MB_ICONWARNING);
+    SetStatusText("");
+    InvalidateMainWindow(true);
+  }
+}
+
+void ApplyTempRegMemoryRatio() {
+  const std::uint64_t m = g_Settings.MaxMemRatioForTempReg * (GetPhysicalMemoryBytes() / (1024 * 1024)) / 100;
+  if (m == g_TempRegMemLimitMB.load()) return;
+  g_TempRegMemLimitMB.store(m);
+  // TODO(temporary register): SetRegisterMemoryQuota on every problem's register.
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The start-up thread: loads the collection to show (the command line's, the
+// auto-saved copy of an interrupted analysis, or the default collection),
+// builds the status text, the accelerators and the menus, waits until the
+// window has been painted and hands the window over to the normal flow.
+// The file work runs on the thread; everything that touches widgets runs on
+// the GUI thread, which keeps pumping events meanwhile. Also the reload of
+// the open collection after another program changed it.
+
+#include <cstdint>
+#include <thread>
+
+class TMainWindow;
+
+// One-shot flags for the next solve, set when an interrupted analysis is
+// resumed: keep the auto-save files, and do not ask about the engine's
+// thread-count proposal.
+extern std::uint8_t g_KeepAutoSaveOnNextSolve;
+extern std::uint8_t g_SkipThreadProposalOnce;
+
+// Starts the thread; its handle is kept but nothing waits on it except the
+// end of the process (and tests).
+void StartStartupThread(TMainWindow* window);
+
+// Waits for the start-up thread to end (tests and shutdown).
+void JoinStartupThread();
+
+// Re-reads the open collection; a failure keeps the collection as it was,
+// marks the shown problem changed and shows the error. GUI thread.
+void ReloadProblemFile();
+
+// m = MaxMemRatioForTempReg x physical MiB / 100; when it changed, every
+// problem's temporary register gets the new limit.
+void ApplyTempRegMemoryRatio();

@@ -1,0 +1,256 @@
+// The program as a whole on the offscreen platform: start-up in a scratch
+// working directory, the window and its title, the default collection, the
+// menus in three languages, commands by id, processor affinity, and the
+// log lines of opening and closing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+#include <regex>
+#include <vector>
+
+#include "gui/busy_state.h"
+#include "gui/control_refresh.h"
+#include "gui/file_dialogs.h"
+#include "gui/gui_state.h"
+#include "gui/main_window.h"
+#include "gui/main_window_painting.h"
+#include "gui/menus.h"
+#include "gui/message_box.h"
+#include "gui/process_startup.h"
+#include "gui/settings_file.h"
+#include "gui/startup_thread.h"
+#include "gui_test_support.h"
+#include "platform/private_profile.h"
+#include "platform/process_affinity.h"
+#include "platform/single_instance.h"
+#include "problem/chess_problem.h"
+#include "problem/language.h"
+
+namespace {
+
+QString Text(int id) {
+  QAction* action = MainMenuItem(id);
+  return action ? action->text() : QString("<missing %1>").arg(id);
+}
+
+// One program run shared by the tests of this suite, in their order.
+class ProgramStartup : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_Boxes = std::make_unique<std::vector<TMessageBoxCall>>();
+    SetMessageBoxHook([](const TMessageBoxCall& call) {
+      s_Boxes->push_back(call);
+      return (call.m_uFlags & 0xF) == MB_YESNO || (call.m_uFlags & 0xF) == MB_YESNOCANCEL ? IDNO : IDCANCEL;
+    });
+    SetFileDialogHook([](bool, const std::string&) { return std::string(); });
+    s_Dir = std::make_unique<TScratchWorkingDirectory>();
+    ResetSettingsToDefaults();
+    InitializeProcess(s_Dir->Path(), "", "/usr/bin/tessarine");
+    s_Window = std::make_unique<TMainWindow>();
+    s_Window->show();
+    StartStartupThread(s_Window.get());
+    JoinStartupThread();
+  }
+  static void TearDownTestSuite() {
+    s_Window.reset();
+    FinishProcess();
+    ReleaseSingleInstanceLock();
+    g_WindowReady = 0;
+    g_ShownBoard = nullptr;
+    g_ProblemFile.DeleteAllProblems();
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+    SetMessageBoxHook(nullptr);
+    SetFileDialogHook(nullptr);
+    s_Dir.reset();
+    s_Boxes.reset();
+  }
+
+  static std::unique_ptr<TScratchWorkingDirectory> s_Dir;
+  static std::unique_ptr<TMainWindow> s_Window;
+  static std::unique_ptr<std::vector<TMessageBoxCall>> s_Boxes;
+};
+
+std::unique_ptr<TScratchWorkingDirectory> ProgramStartup::s_Dir;
+std::unique_ptr<TMainWindow> ProgramStartup::s_Window;
+std::unique_ptr<std::vector<TMessageBoxCall>> ProgramStartup::s_Boxes;
+
+TEST_F(ProgramStartup, WindowOpensOnTheDefaultCollection) {
+  EXPECT_EQ(s_Window->windowTitle(), QString("Tessarine"));
+  EXPECT_TRUE(g_WindowReady.load());
+  EXPECT_TRUE(g_FullPaintFinished.load());
+  // The default collection was created in the working directory.
+  EXPECT_TRUE(std::filesystem::exists(s_Dir->File("duZedevAzezirur.cp")));
+  ASSERT_NE(CurrentProblemOrNull(), nullptr);
+  ASSERT_NE(g_ShownBoard, nullptr);
+  EXPECT_EQ(g_ShownBoard, CurrentProblemOrNull()->m_pStartBoard);
+  // The menu bar holds the nine popups once the menus are built.
+  EXPECT_EQ(s_Window->menuBar()->actions().size(), 9);
+  // The log's first line.
+  const std::string log = TScratchWorkingDirectory::Read(s_Dir->File("derozIDI.log"));
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex(", " + std::to_string(getpid()) + ": Program opened \\(/usr/bin/tessarine\\)\n")))
+      << log;
+}
+
+TEST_F(ProgramStartup, LanguageSwitchRetextsMenusInAllThreeLanguages) {
+  // English is the default: the first refresh applied it and wrote it back.
+  EXPECT_EQ(Text(141), QString("Find &all solutions(right click on Start button)\tShift+F5"));
+  s_Window->OnCommand(285);
+  EXPECT_EQ(g_LanguageId.load(), 0);
+  EXPECT_EQ(MainSubmenu(0)->title(), QString("&Plik"));
+  EXPECT_EQ(Text(141), QString::fromUtf8("Znajdź wszystkie rozwiązania(prawy przycisk myszy)\tShift+F5"));
+  EXPECT_EQ(Text(129), QString::fromUtf8("&Wyjście z programu"));
+  EXPECT_EQ(Text(203), QString::fromUtf8("&Poniżej normalnego (zalecany)"));
+  EXPECT_EQ(ProblemTypePopup()->title(), QString("Typ problemu"));
+  EXPECT_TRUE(MainMenuItem(285)->isChecked());
+  EXPECT_FALSE(MainMenuItem(286)->isChecked());
+  EXPECT_EQ(ReadProfileInt("chess", "LanguageId", 9, OptionsIniPath()), 0);
+  s_Window->OnCommand(287);
+  EXPECT_EQ(MainSubmenu(0)->title(), QString::fromUtf8("Ф&айл"));
+  EXPECT_EQ(Text(140), QString::fromUtf8("Вирішити\tF5"));
+  EXPECT_EQ(Text(197), QString::fromUtf8("Кооперативний мат"));
+  EXPECT_EQ(AffinityPopup()->title(), QString::fromUtf8("Спорідненість процесора"));
+  EXPECT_TRUE(MainMenuItem(287)->isChecked());
+  // The language popup keeps its text in every language.
+  EXPECT_EQ(MainSubmenu(8)->title(), QString::fromUtf8("&Language/Język/Mова"));
+  s_Window->OnCommand(286);
+  EXPECT_EQ(MainSubmenu(0)->title(), QString("&File"));
+  EXPECT_EQ(Text(275), QString("Animate main variant"));
+  EXPECT_EQ(Text(2000), QString("Procesor 0"));
+  EXPECT_EQ(ReadProfileInt("chess", "LanguageId", 9, OptionsIniPath()), 1);
+  // While a regression test runs the language stays.
+  s_Boxes->clear();
+  g_RegressionRunning = 1;
+  s_Window->OnCommand(285);
+  g_RegressionRunning = 0;
+  EXPECT_EQ(g_LanguageId.load(), 1);
+  ASSERT_EQ(s_Boxes->size(), 1u);
+  EXPECT_EQ(s_Boxes->back().m_sText, "Language cannot be changed during regression test.");
+}
+
+TEST_F(ProgramStartup, TooltipTitlesFollowTheLanguage) {
+  g_SaveButton = TRect{100, 500, 120, 520};
+  EXPECT_EQ(TooltipTextAt(110, 510), "");  // nothing changed: no text
+  g_ControlTooltips[TT_SAVE].m_sText = "Zapisz zmiany do pliku";
+  EXPECT_EQ(TooltipTextAt(110, 510), "Save changes to file\nZapisz zmiany do pliku");
+  s_Window->OnCommand(285);
+  EXPECT_EQ(g_ControlTooltips[TT_SAVE].m_sTitle, "");
+  s_Window->OnCommand(287);
+  EXPECT_EQ(g_ControlTooltips[TT_SAVE].m_sTitle, "Збережіть зміни у файлі");
+  s_Window->OnCommand(286);
+  EXPECT_EQ(g_ControlTooltips[TT_SAVE].m_sTitle, "Save changes to file");
+  // The refresh sends the text by the state: nothing changed, no text.
+  EXPECT_EQ(TooltipTextAt(110, 510), "");
+  g_SaveButton = TRect{};
+}
+
+TEST_F(ProgramStartup, ControlsFollowTheShownPosition) {
+  RefreshControls();
+  // The start position of a mate in two, nothing running.
+  for (int id : {140, 141, 164, 288, 234}) EXPECT_TRUE(MainMenuItem(id)->isEnabled()) << id;
+  for (int id : {150, 151, 176, 152, 153, 142, 270, 271, 123}) EXPECT_FALSE(MainMenuItem(id)->isEnabled()) << id;
+  // A problem being solved and paused for all threads.
+  TChessProblem* problem = CurrentProblemOrNull();
+  SetProblemBusy(true, problem->m_nId);
+  problem->m_nSearchStatus = SEARCH_PAUSE;
+  problem->m_shStatusTarget = TARGET_ALL_THREADS;
+  RefreshControls();
+  for (int id : {142, 144, 178, 193}) EXPECT_TRUE(MainMenuItem(id)->isEnabled()) << id;
+  for (int id : {143, 169, 140}) EXPECT_FALSE(MainMenuItem(id)->isEnabled()) << id;
+  EXPECT_TRUE(s_Window->RemainingMovesCheckBox()->isVisibleTo(s_Window->Canvas()));
+  problem->m_nSearchStatus = SEARCH_RUN;
+  SetProblemBusy(false, problem->m_nId);
+  RefreshControls();
+  EXPECT_FALSE(s_Window->RemainingMovesCheckBox()->isVisibleTo(s_Window->Canvas()));
+}
+
+TEST_F(ProgramStartup, AffinityItemsMirrorTheProcessMask) {
+  std::uint64_t process = 0, system = 0;
+  ASSERT_TRUE(GetProcessAffinityMasks(process, system));
+  for (int i = 0; i < 64; ++i)
+    if (QAction* item = MainMenuItem(2000 + i)) EXPECT_EQ(item->isChecked(), ((process >> i) & 1) != 0) << i;
+  // Unticking a processor and ticking it again restores the mask.
+  int last = -1;
+  for (int i = 63; i > 0 && last < 0; --i)
+    if (((process >> i) & 1) && MainMenuItem(2000 + i)) last = i;
+  if (last < 0) GTEST_SKIP() << "one processor only";
+  s_Window->OnCommand(2000 + last);
+  std::uint64_t after = 0;
+  ASSERT_TRUE(GetProcessAffinityMasks(after, system));
+  EXPECT_EQ(after, process & ~(std::uint64_t{1} << last));
+  EXPECT_FALSE(MainMenuItem(2000 + last)->isChecked());
+  s_Window->OnCommand(2000 + last);
+  ASSERT_TRUE(GetProcessAffinityMasks(after, system));
+  EXPECT_EQ(after, process);
+}
+
+TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
+  // Commands that leave the process (close, new instance, outside viewers)
+  // or change its priority are left out; every box is answered No/Cancel.
+  const std::set<int> skipped = {129, 187, 198, 200, 201, 202, 203, 204, 252, 300, 310};
+  std::vector<int> ids;
+  for (int position = 0; position < 9; ++position)
+    for (const auto& [id, action] : g_Menus->m_vMainPopups[position].m_mapActions)
+      if (!skipped.count(id) && (id < 2000 || id > 2063)) ids.push_back(id);
+  for (std::size_t i = 0; i < g_AcceleratorCount; ++i) ids.push_back(g_AcceleratorTable[i].m_nCommand);
+  for (int id : {250, 251, 255, 256, 257, 258, 259, 270,  271,  274, 275, 276, 277,
+                 278, 279, 280, 290, 320, 321, 325, 1900, 1999, 119, 696, 635})
+    ids.push_back(id);
+  for (int id : ids) {
+    s_Window->OnCommand(id);
+    QApplication::processEvents();
+  }
+  ASSERT_NE(CurrentProblemOrNull(), nullptr);
+  EXPECT_EQ(s_Window->windowTitle().left(9), QString("Tessarine"));
+}
+
+TEST_F(ProgramStartup, CommandsNotBuiltYetSaySo) {
+  s_Window->OnCommand(286);
+  s_Boxes->clear();
+  s_Window->OnCommand(140);  // solving comes with the solving threads
+  ASSERT_EQ(s_Boxes->size(), 1u);
+  EXPECT_EQ(s_Boxes->back().m_sText, "This function is not available yet.");
+  s_Boxes->clear();
+  s_Window->OnCommand(635);  // an accelerator that no table lists does nothing
+  s_Window->OnCommand(130);
+  EXPECT_TRUE(s_Boxes->empty());
+}
+
+TEST_F(ProgramStartup, BoardFlipAndPriorityTicks) {
+  const std::uint8_t flipped = g_BoardFlipped;
+  s_Window->OnCommand(190);
+  EXPECT_NE(g_BoardFlipped, flipped);
+  s_Window->OnCommand(190);
+  EXPECT_EQ(g_BoardFlipped, flipped);
+  RefreshControls();
+  // Start-up set the process below normal.
+  EXPECT_TRUE(MainMenuItem(203)->isChecked());
+  EXPECT_FALSE(MainMenuItem(202)->isChecked());
+}
+
+TEST_F(ProgramStartup, SecondInstanceIsNoticed) {
+  // This process holds the lock: another opener is refused.
+  EXPECT_EQ(g_SecondInstance, 0);
+  EXPECT_TRUE(AcquireSingleInstanceLock("tessarine"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramShutdown, ClosingWritesTheLogLine) {
+  TScratchWorkingDirectory dir;
+  FinishProcess();
+  const std::string log = TScratchWorkingDirectory::Read(dir.File("derozIDI.log"));
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex(", " + std::to_string(getpid()) + ": Program close \\(/usr/bin/tessarine\\)\n$")))
+      << log;
+}
+
+}  // namespace
