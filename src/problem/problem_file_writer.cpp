@@ -228,8 +228,14 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
   }
   if (!problem->m_mapVariants.empty()) {
     text += "//!VARIANTS\n";
+    // The main variant goes under its English name, unless variants of two
+    // main-variant names exist: then each keeps its own, or one would replace
+    // the other when the file is read.
+    int mainVariants = 0;
+    for (const auto& entry : problem->m_mapVariants) mainVariants += IsMainVariantName(entry.first) ? 1 : 0;
+    const int nameMode = mainVariants > 1 ? VARIANT_NAME_UNCHANGED : VARIANT_NAME_MAIN_IN_ENGLISH;
     for (const auto& entry : problem->m_mapVariants)
-      text += "//!" + OneLine(VariantFileText(entry.second, comments, VARIANT_NAME_MAIN_IN_ENGLISH)) + "\n";
+      text += "//!" + OneLine(VariantFileText(entry.second, comments, nameMode)) + "\n";
     text += "//!ENDVARIANTS\n";
   }
   if (!problem->m_SortIndications.m_mapByMoveNumber.empty())

@@ -85,6 +85,13 @@ TEST_F(ProblemFileWriter, VariantsTagsAndSortIndications) {
       << text;
 }
 
+TEST_F(ProblemFileWriter, TwoMainVariantsKeepTheirNames) {
+  const std::string text = TextOf(
+      "UTF-8\n1 #2\n//!VARIANTS\n//!{Main variant} e2-e4\n//!{Wariant główny} d2-d4\n//!ENDVARIANTS\n{ W: Ke1 B: Ke8 "
+      "}");
+  EXPECT_NE(text.find("//!{Main variant} e2-e4\n//!{Wariant główny} d2-d4\n"), std::string::npos) << text;
+}
+
 TEST_F(ProblemFileWriter, SampleCollectionRoundTripsWithNothingLost) {
   TChessProblemFile first;
   ReadProblemFileInto(cptest::SampleFile("every_feature.cp"), first, false);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
+# the collection reader's target for a bounded time, starting from the sample
+# collections. Usage: scripts/fuzz.sh [seconds, default 20]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-20}
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang
+fi
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S . -B build/fuzz -G Ninja "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_FUZZ=ON -DTESSARINE_TESTS=OFF -DTESSARINE_BENCH=OFF
+cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz
+
+corpus=build/fuzz/corpus/problem_file
+mkdir -p "$corpus"
+cp tests/problem/data/*.cp "$corpus"/
+build/fuzz/tests/problem/fuzz/problem_file_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  -rss_limit_mb=4096 "$corpus"
