@@ -1,15 +1,617 @@
 #include "gui/board_mouse.h"
 
-#include "gui/gui_state.h"
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QString>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
 
-void HandleMouseButtonDown(int x, int y) {
-  (void)x;
-  (void)y;
+#include "board/board_summary.h"
+#include "board/chess_exception.h"
+#include "board/move_generators.h"
+#include "board/search_context.h"
+#include "board/short_mate_services.h"
+#include "board/text_error.h"
+#include "gui/board_geometry.h"
+#include "gui/busy_state.h"
+#include "gui/control_refresh.h"
+#include "gui/edit_history.h"
+#include "gui/main_window.h"
+#include "gui/main_window_painting.h"
+#include "gui/message_box.h"
+#include "gui/moves_panel.h"
+#include "gui/settings_file.h"
+#include "gui/shown_board.h"
+#include "gui/status_text.h"
+#include "problem/check_state.h"
+#include "problem/chess_problem.h"
+#include "problem/language.h"
+#include "problem/move_notation.h"
+#include "problem/position_legality.h"
+#include "problem/shown_board_moves.h"
+#include "problem/text_utilities.h"
+
+std::string g_LastMoveStatus;
+
+namespace {
+
+// Command numbers of the drawn controls (the window's command dispatch).
+constexpr int CMD_SAVE = 123;
+constexpr int CMD_TOGGLE_SETUP_MODE = 137;
+constexpr int CMD_START = 140;
+constexpr int CMD_START_ALL_SOLUTIONS = 141;
+constexpr int CMD_STOP = 142;
+constexpr int CMD_RESUME = 144;
+constexpr int CMD_NEXT_PROBLEM = 145;
+constexpr int CMD_PREVIOUS_PROBLEM = 146;
+constexpr int CMD_UNDO_MOVE = 150;
+constexpr int CMD_REDO_MOVE = 151;
+constexpr int CMD_PROBLEM_LIST = 154;
+constexpr int CMD_TAG_ADD = 161;
+constexpr int CMD_SOLVE_AND_SHOW = 164;
+constexpr int CMD_OPTIONS = 170;
+constexpr int CMD_ASK_HEURISTICS_START = 677;
+constexpr int CMD_ASK_HEURISTICS_START_ALL = 679;
+constexpr int CMD_EDIT_DESCRIPTION = 325;
+
+// A click is handled only when the counter is 0 or 255 before it is
+// raised: a click that arrives while a message box of this handler pumps
+// messages is ignored.
+std::uint8_t g_MouseUpDepth = 0;
+
+// The hint cell whose texts PickNextHintText cycles through, and the texts
+// shown for it so far.
+TRect g_CurrentHintCell{-1, -1, -1, -1};
+std::set<std::string> g_ShownHintTexts;
+
+void Command(int id) {
+  if (g_MainWindow) g_MainWindow->OnCommand(id);
 }
 
-void HandleMouseButtonUp(int x, int y, bool middle) {
-  (void)x;
-  (void)y;
-  (void)middle;
+void Repaint() { InvalidateMainWindow(false); }
+
+void ClearMoveEntry() {
+  g_SelectedSquare = -1;
+  g_HoverSquare = -1;
   g_DragSquare = -1;
+  g_HoverTargetIllegal = 0;
+  g_HoverPromotion = 0;
+}
+
+bool InRect(int x, int y, int left, int top, int right, int bottom) {
+  return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+bool IsGeneratedMove(const TChessboard* board, TMove move) {
+  TMove moves[MAX_MOVES];
+  const std::uint8_t count = board->IsWhiteToMove() ? GenerateWhiteFigureMoves(board, move.m_ucFrom, moves)
+                                                    : GenerateBlackFigureMoves(board, move.m_ucFrom, moves);
+  for (int i = 0; i < count; ++i)
+    if (MovesEqual(moves[i], move)) return true;
+  return false;
+}
+
+// The text that tells what a move made on the board leads to.
+std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whiteMoved) {
+  std::string text;
+  if (whiteMoved && problem->m_nType == PROBLEM_DIRECT_MATE) {
+    if (IsBlackStalemated(next)) text = "Stalemate";
+    // TODO(search node satellites): Black's pass (MakeBlackPassMove) and
+    // the list of White's mating threats after it.
+  }
+  if (text.empty()) {
+    const std::uint8_t mate = IsCheckmate(next, true);
+    text = mate ? MateQualitySuffix(mate) : DefencesText(next);
+  }
+  if (!whiteMoved) {
+    // TODO(global register): with at most 7 men and no castling left, the
+    // global register of the position type answers first.
+    if (next->m_usPliesLeft > 0 && IsWhiteMateInOne(next)) {
+      text = "#1 in current position";
+    } else {
+      TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+      const std::uint32_t sh = next->m_uiSpecialHeuristics;
+      const std::int32_t key = next->m_iHeuristicsKey;
+      // An empty register may have no slot array yet: it knows nothing.
+      const std::uint8_t known = reg.GetElementsIn() ? reg.Lookup(601, next, sh, key) : 254;
+      if (known == 1) {
+        std::int16_t shortest = reg.GetShortestKnownMate(599, next, sh, key);
+        if (shortest <= 0) shortest = 601;
+        text = "Temp.reg.: #" + std::to_string(shortest / 2 + 1) + " (or less) in the current position";
+      } else if (!(reg.GetElementsIn() && reg.Lookup(next->m_usPliesLeft, next, sh, key) == 0)) {
+        text = "Temp.reg.: no mate in the current position with the given stipulaton (#" +
+               std::to_string((next->m_usPliesLeft + 1) / 2) + ")";
+      }
+    }
+  }
+  return text;
+}
+
+// Tests the start position before the first move is entered on it; false
+// with the status text set when it is not a legal start.
+bool StartPositionAllowsMoves(TChessboard* board) {
+  try {
+    CheckPositionLegality(board, true);
+  } catch (const ChessException& e) {
+    SetStatusText(
+        std::string(PickLanguageText("Niepoprawna pozycja: ", "Invalid position: ", "Неправильна позиція: ")) +
+        e.what());
+    return false;
+  } catch (...) {
+    SetStatusText(PickLanguageText("Niepoprawna pozycja", "Invalid position", "Неправильна позиція"));
+    return false;
+  }
+  if (board->IsWhiteToMove() && board->m_cBlackKingChecker != CHECKER_NONE) {
+    SetStatusText(PickLanguageText("Niepoprawna pozycja: Czarny król nie może być szachowany w pozycji wyjściowej.",
+                                   "Invalid position: Black king cannot be checked in starting position.",
+                                   "Неправильна позиція: Чорний король не може бути під шахом у вихідній позиції."));
+    return false;
+  }
+  return true;
+}
+
+// Step 3: cycle the thread the progress panel follows.
+void CycleFollowedThread(bool up) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem) return;
+  // The threads of the problem's solve: the workers of a level to the power
+  // of the levels below the root, two a level in a second pass.
+  const std::uint64_t perLevel = problem->m_bSecondPass ? 2 : std::max<std::uint64_t>(g_ThreadsPerLevel, 1);
+  std::int64_t m = 1;
+  for (int i = 1; i < std::max<int>(problem->m_nMultithreadingLevels, g_Settings.MultithreadingLevels); ++i)
+    m = std::min<std::int64_t>(m * static_cast<std::int64_t>(perLevel), 32767);
+  std::int32_t followed = g_FollowedThread.load();
+  if (up)
+    followed = followed == -1 ? 1 : followed >= m ? -1 : followed + 1;
+  else
+    followed = followed == -1 ? static_cast<std::int32_t>(m) : followed == 1 ? -1 : followed - 1;
+  g_FollowedThread.store(followed);
+  SetStatusText("");
+  RefreshControls();
+  Repaint();
+}
+
+// Step 9: raise or lower the threads per level of the next solve.
+void ChangeThreadsPerLevel(bool up) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem || IsCurrentProblemBusy() || g_ShownBoard != problem->m_pStartBoard || !g_ShownBoard->IsWhiteToMove())
+    return;
+  auto total = [](std::uint64_t t) {
+    std::uint64_t sum = 0, power = 1;
+    for (int i = 0; i < std::max<int>(g_Settings.MultithreadingLevels, 1); ++i) {
+      power *= t;
+      sum += power;
+    }
+    return sum;
+  };
+  std::uint64_t t = g_ThreadsPerLevel;
+  if (up) {
+    if (total(t + 1) < 32767) ++t;
+  } else if (t > 1) {
+    --t;
+  }
+  g_ThreadsPerLevel = std::clamp<std::uint64_t>(t, 1, 32);
+  Repaint();
+}
+
+// Step 6: the edits of setup mode. True when the click was one.
+bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  TChessboard* board = g_ShownBoard;
+  if (!problem || !board || IsNotInSetupMode() || board != problem->m_pStartBoard || IsCurrentProblemBusy())
+    return false;
+  if (onPalette) {
+    const TFigureCode colour = y < 58 ? WHITE : BLACK;
+    g_SetupPiece = static_cast<TFigureCode>(colour | ColumnToPiece((x - 430) / 32));
+    Repaint();
+    return true;
+  }
+  const bool onHelpBox = InRect(x, y, 435, 130, 610, 447);
+  if (!onBoard && !onHelpBox) return false;
+  const int square = onBoard ? BoardSquareAtPixel(x, y, g_BoardFlipped != 0) : -1;
+  const int selected = g_SelectedSquare;
+  bool changed = false;
+  if (selected >= 0 && !onBoard) {
+    // Dropped on the help box: the man leaves the board.
+    PushEditSnapshot(board, true);
+    board->m_ucSquares[selected] = EMPTY;
+    changed = true;
+  } else if (selected >= 0 && square != selected) {
+    PushEditSnapshot(board, true);
+    board->m_ucSquares[square] = board->m_ucSquares[selected];
+    board->m_ucSquares[selected] = EMPTY;
+    changed = true;
+  } else if (selected < 0 && board->m_ucSquares[square] != EMPTY) {
+    if (g_SetupPiece == 0) {
+      PushEditSnapshot(board, true);
+      g_SetupPiece = board->m_ucSquares[square];
+    }
+  } else if (selected < 0) {
+    if (g_SetupPiece != 0) {
+      PushEditSnapshot(board, true);
+      board->m_ucSquares[square] = g_SetupPiece;
+      changed = true;
+    }
+  } else {
+    PushEditSnapshot(board, true);
+    board->m_ucSquares[square] = EMPTY;
+    changed = true;
+  }
+  g_SelectedSquare = -1;
+  g_HoverSquare = -1;
+  if (changed) RecomputeChessboardSummary(board, true);
+  RefreshControls();
+  Repaint();
+  return true;
+}
+
+// Step 2.9 in move-list mode: walk the game to the clicked cell's move.
+void WalkToMoveCell(int x, int y) {
+  TChessboard* board = g_ShownBoard;
+  if (!board || g_MovesRowHeight == 0) return;
+  const int row = (y - 130) / g_MovesRowHeight;
+  const int column = (x - 440) / 80;
+  if (column > 1) return;
+  if (row > g_MovesLastRow || (row == g_MovesLastRow && column > g_MovesLastColumn)) return;
+  const int index = (row + g_MovesFirstRow) * 2 + column;
+  const int made = board->m_usRootPlies - board->m_usPliesLeft;
+  const int target = index + 1;
+  for (int i = made; i < target; ++i) Command(CMD_REDO_MOVE);
+  for (int i = made; i > target; --i) Command(CMD_UNDO_MOVE);
+}
+
+void HandleStartButton(int x, bool middle, bool shift, bool ctrl) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  const bool stateBytes = g_ShowMainVariantAfterSolve.load() || g_VariantPresentation.load();
+  const bool busy = IsCurrentProblemBusy();
+  if (busy || stateBytes) {
+    const bool paused = problem && problem->m_nSearchStatus.load() == SEARCH_PAUSE;
+    if (paused) {
+      Command(x <= 17 ? CMD_STOP : CMD_RESUME);
+    } else if (x > 17 && (g_ShowMainVariantAfterSolve.load() > 1 || g_VariantPresentation.load() > 1)) {
+      Command(CMD_START);
+    } else {
+      Command(CMD_STOP);
+    }
+    return;
+  }
+  if (middle) {
+    Command(CMD_SOLVE_AND_SHOW);
+    return;
+  }
+  if (ctrl)
+    Command(shift ? CMD_ASK_HEURISTICS_START_ALL : CMD_ASK_HEURISTICS_START);
+  else
+    Command(shift ? CMD_START_ALL_SOLUTIONS : CMD_START);
+}
+
+}  // namespace
+
+bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
+  TChessboard* board = g_ShownBoard;
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!board || !problem || from < 0 || from > 63 || to < 0 || to > 63) return false;
+  const TMove move = MakeMove(from, to, promotionKind);
+  const bool whiteMoved = board->IsWhiteToMove();
+  if (!TryMakeMoveOnBoard(board, move)) {
+    // A move the rules allow that the make-move still refuses: White could
+    // not mate any more after it.
+    if (board->m_usPliesLeft > 0 && board->m_pSearchContext && IsGeneratedMove(board, move))
+      ShowMessageBox(g_MainWindow,
+                     PickLanguageText("Silnik odmawia wykonania tego ruchu.\nUniemożliwia on zamatowanie czarnego "
+                                      "króla...",
+                                      "Engine refuses to make this move.\nIt makes mating black king impossible...",
+                                      "Рушій відмовляється зробити цей хід.\nВін унеможливлює мат чорному королю..."),
+                     CaptionInformation(), MB_ICONINFORMATION);
+    return false;
+  }
+  TChessboard* next = ChildSlotOf(board);
+  g_LastMoveStatus = MoveOutcomeText(problem, next, whiteMoved);
+  SetStatusText(g_LastMoveStatus);
+  PopRedoMove(next->m_LastMove, -1);
+  ShowBoard(next, false, false);
+  // TODO(solving threads): a move task lets the engine answer 200 ms after
+  // the user's move.
+  ClearMoveEntry();
+  Repaint();
+  return true;
+}
+
+void HandleMouseButtonDown(int x, int y) {
+  g_DragSquare = -1;
+  TChessProblem* problem = CurrentProblemOrNull();
+  TChessboard* board = g_ShownBoard;
+  if (!problem || !board) return;
+  const bool setup = !IsNotInSetupMode() && !IsCurrentProblemBusy();
+  if (setup && InRect(x, y, 430, 30, 623, 95)) {
+    const TFigureCode colour = y < 58 ? WHITE : BLACK;
+    const int column = (x - 430) / 32;
+    if (column <= 6) g_SetupPiece = static_cast<TFigureCode>(colour | ColumnToPiece(column));
+    Repaint();
+    return;
+  }
+  const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
+  if (square < 0) return;
+  g_DragSquare = static_cast<std::int8_t>(square);
+  const TFigureCode code = board->m_ucSquares[square];
+  if (setup) {
+    if (code != EMPTY && g_SelectedSquare < 0) g_SelectedSquare = static_cast<std::int8_t>(square);
+  } else if (code != EMPTY && (board->IsWhiteToMove() ? IsWhite(code) : IsBlack(code))) {
+    g_SelectedSquare = static_cast<std::int8_t>(square);
+  }
+  g_HoverSquare = -1;
+  g_HoverTargetIllegal = 0;
+  g_HoverPromotion = 0;
+  Repaint();
+}
+
+void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
+  if (g_MouseUpDepth != 0 && g_MouseUpDepth != 255) return;
+  const std::uint8_t savedDepth = g_MouseUpDepth;
+  g_MouseUpDepth = static_cast<std::uint8_t>(savedDepth + 1);
+  struct TRestore {
+    std::uint8_t value;
+    ~TRestore() {
+      g_MouseUpDepth = value;
+      g_DragSquare = -1;
+    }
+  } restore{savedDepth};
+  if (g_MainWindow && !g_MainWindow->isEnabled()) return;
+
+  // Step 1: the fixed areas.
+  const bool onArrows = y <= 30 && (x < 31 || x > 597);
+  const bool onStart = x <= 51 && y >= 462 && y <= 501;
+  const bool onPalette = InRect(x, y, 430, 30, 623, 95);
+  const bool onBoard = y >= 31 && y <= 430 && x <= 400;
+  const bool onMovePanel = InRect(x, y, 440, 130, 600, 130 + 21 * g_MovesRowHeight);
+  TChessProblem* problem = CurrentProblemOrNull();
+  TChessboard* board = g_ShownBoard;
+  const bool busy = IsCurrentProblemBusy();
+
+  // Step 2.
+  if (g_AnimationRunning.load() || g_MoveAnimations.load() > 0) {
+    if (onStart && (g_ShowMainVariantAfterSolve.load() || g_VariantPresentation.load()))
+      HandleStartButton(x, middle, shift, ctrl);
+    return;
+  }
+  if (middle) {
+    HandleStartButton(x, true, shift, ctrl);
+    return;
+  }
+  if (onArrows) {
+    Command(x < 31 ? CMD_PREVIOUS_PROBLEM : CMD_NEXT_PROBLEM);
+    return;
+  }
+  if (onStart) {
+    HandleStartButton(x, false, shift, ctrl);
+    return;
+  }
+  if (!problem || !board) return;
+  if (busy && GetThreadCount(problem) > 1 && RectContainsPoint(g_FollowedThreadBox, x, y)) {
+    CycleFollowedThread(y < (g_FollowedThreadBox.top + g_FollowedThreadBox.bottom) / 2);
+    return;
+  }
+  if (RectContainsPoint(g_TagButton, x, y)) {
+    Command(CMD_TAG_ADD);
+    return;
+  }
+  if (RectContainsPoint(g_ProblemNumberBox, x, y)) {
+    Command(CMD_PROBLEM_LIST);
+    return;
+  }
+  if (RectContainsPoint(g_ThreadsButton, x, y)) {
+    ChangeThreadsPerLevel(y < (g_ThreadsButton.top + g_ThreadsButton.bottom) / 2);
+    return;
+  }
+  if (RectContainsPoint(g_DescriptionBox, x, y)) {
+    bool onLink = false;
+    for (const TRect& box : g_LinkBoxes) onLink = onLink || RectContainsPoint(box, x, y);
+    if (!onLink) {
+      Command(CMD_EDIT_DESCRIPTION);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < g_LinkBoxes.size(); ++i) {
+    if (!RectContainsPoint(g_LinkBoxes[i], x, y)) continue;
+    // Only web addresses ever leave the program, through the desktop's URL
+    // opener: never a shell.
+    if (IsOpenableLink(g_LinkUrls[i])) QDesktopServices::openUrl(QUrl(QString::fromStdString(g_LinkUrls[i])));
+    return;
+  }
+  if (RectContainsPoint(g_OptionsButton, x, y)) {
+    Command(CMD_OPTIONS);
+    return;
+  }
+  if (g_DetailsTab == 0) {
+    std::set<std::string> texts;
+    if (HitTestHintCells(x, y, texts)) {
+      const std::string text = PickNextHintText(texts);
+      // TODO(problem-file commands): the variants code prepares the hint
+      // text for display; the name is shown as it is.
+      SetStatusText(text);
+      return;
+    }
+  }
+  if (onMovePanel && IsNotInSetupMode()) {
+    if (g_DetailsTab == 1 && !g_DetailLines.empty()) {
+      for (const TDetailLine& line : g_DetailLines) {
+        if (!RectContainsPoint(line.m_Rect, x, y)) continue;
+        if (board->m_usPliesLeft > 0) {
+          PlayMoveOnShownBoard(line.m_Move.m_ucFrom, line.m_Move.m_ucTo, line.m_Move.PromotionKind());
+        } else {
+          SetStatusText(std::string(PickLanguageText("Nie można wykonać więcej ruchów z powodu warunku #",
+                                                     "No more moves can be made because of stipulation #",
+                                                     "Більше ходів не можна зробити через умову #")) +
+                        std::to_string(board->m_usRootPlies / 2 + 1));
+        }
+        return;
+      }
+    } else if (!busy) {
+      WalkToMoveCell(x, y);
+      return;
+    }
+  }
+  if (onBoard || onPalette || InRect(x, y, 435, 130, 610, 447)) {
+    if (HandleSetupClick(x, y, onBoard, onPalette)) return;
+    if (onBoard && IsNotInSetupMode()) {
+      const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
+      const int selected = g_SelectedSquare;
+      if (selected >= 0 && square != selected) {
+        const TFigureCode man = board->m_ucSquares[selected];
+        std::uint8_t promotion = 0;
+        if (KindOf(man) == KIND_PAWN && (RankOf(square) == 0 || RankOf(square) == 7))
+          promotion = PromotionKindAtPixel(x, y);
+        if (board == problem->m_pStartBoard && !StartPositionAllowsMoves(board)) {
+          ClearMoveEntry();
+          Repaint();
+          return;
+        }
+        if (!PlayMoveOnShownBoard(selected, square, promotion)) {
+          g_SelectedSquare = -1;
+          g_HoverSquare = -1;
+          Repaint();
+        }
+      }
+      return;
+    }
+  }
+  if (RectContainsPoint(g_MovesTabBox, x, y)) {
+    g_DetailsTab = 0;
+    Repaint();
+    return;
+  }
+  if (RectContainsPoint(g_DetailsTabBox, x, y)) {
+    g_DetailsTab = 1;
+    Repaint();
+    return;
+  }
+  if (RectContainsPoint(g_SetupToolButton, x, y)) {
+    Command(CMD_TOGGLE_SETUP_MODE);
+    return;
+  }
+  if (!busy && RectContainsPoint(g_RedoButton, x, y)) {
+    Command(CMD_REDO_MOVE);
+    return;
+  }
+  if (!busy && RectContainsPoint(g_UndoButton, x, y)) {
+    Command(CMD_UNDO_MOVE);
+    return;
+  }
+  if (RectContainsPoint(g_SaveButton, x, y)) {
+    if (IsCurrentProblemChanged()) Command(CMD_SAVE);
+    return;
+  }
+  if (RectContainsPoint(g_PliesArrowBox, x, y)) {
+    ChangeStipulation(y - g_PliesArrowBox.top > (g_PliesArrowBox.bottom - g_PliesArrowBox.top) / 2 ? -1 : 1);
+    return;
+  }
+}
+
+bool ChangeStipulation(int delta) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  TChessboard* board = g_ShownBoard;
+  if (problem && board && !IsCurrentProblemBusy() && !IsNotInSetupMode() && board == problem->m_pStartBoard) {
+    PushEditSnapshot(board, true);
+    RefreshControls();
+    const int plies =
+        std::clamp(static_cast<int>(problem->m_nPlies) + 2 * delta, 1, static_cast<int>(MAX_SEARCH_PLIES));
+    problem->m_nPlies = static_cast<std::uint16_t>(plies);
+    problem->m_nCurrentPlies = static_cast<std::uint16_t>(plies);
+    board->m_usRootPlies = static_cast<std::uint16_t>(plies);
+    board->m_usPliesLeft = static_cast<std::uint16_t>(plies);
+    Repaint();
+    return true;
+  }
+  ShowMessageBox(g_MainWindow,
+                 PickLanguageText(
+                     "Narzędzie do zmiany warunku (długości analizy) jest obecnie niedostępne.\n\nPrzełącz się w tryb "
+                     "ustawiania pozycji (narzędzie 'rączka' w prawym dolnym rogu szachownicy - jest dostępne, gdy "
+                     "nie trwa analiza pozycji)",
+                     "Tool to change stipulation (length of analysis) is currently unavailable.\n\nSwitch to position "
+                     "setting mode (tool 'hand' in right bottom of chessboard - it is available when position "
+                     "analysis is not pending)",
+                     "Інструмент для зміни умови (довжини аналізу) зараз недоступний.\n\nПерейдіть у режим "
+                     "налаштування позиції (інструмент 'рука' в правому нижньому куті шахівниці - він доступний, "
+                     "коли аналіз позиції не виконується)"),
+                 CaptionInformation(), MB_ICONINFORMATION);
+  return false;
+}
+
+bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
+  std::lock_guard<TCriticalSection> guard(g_StatusLock);
+  std::set<TRect, TRectLess> cells;
+  for (const auto& entry : g_HintCellNames) cells.insert(entry.first);
+  for (const auto& entry : g_HintCellBranches) cells.insert(entry.first);
+  for (const TRect& cell : cells) {
+    if (!RectContainsPoint(cell, x, y)) continue;
+    std::vector<std::set<std::string>> groups;
+    const auto names = g_HintCellNames.find(cell);
+    if (names != g_HintCellNames.end() && !names->second.empty()) groups.push_back(names->second);
+    const auto branches = g_HintCellBranches.find(cell);
+    if (branches != g_HintCellBranches.end())
+      for (const THintBranch& branch : branches->second)
+        groups.emplace_back(branch.m_vNames.begin(), branch.m_vNames.end());
+    texts.clear();
+    if (groups.size() == 1) {
+      texts = groups.front();
+    } else {
+      for (const auto& group : groups) texts.insert(group.begin(), group.end());
+    }
+    if (RectsDiffer(cell, g_CurrentHintCell)) {
+      g_CurrentHintCell = cell;
+      g_ShownHintTexts.clear();
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string PickNextHintText(const std::set<std::string>& texts) {
+  if (texts.empty()) return {};
+  for (const std::string& text : texts)
+    if (g_ShownHintTexts.insert(text).second) return text;
+  g_ShownHintTexts.clear();
+  g_ShownHintTexts.insert(*texts.begin());
+  return *texts.begin();
+}
+
+void LayoutLinkRectangles(const QFontMetrics& metrics, const std::vector<TDescriptionSegment>& segments,
+                          const TRect& line) {
+  std::size_t slot = 0;
+  int x = line.left;
+  for (const TDescriptionSegment& segment : segments) {
+    const int width = metrics.horizontalAdvance(QString::fromStdString(segment.m_wsText));
+    if (!segment.m_sUrl.empty() && slot < g_LinkBoxes.size()) {
+      SetRectCoords(g_LinkBoxes[slot], x, line.top, std::min(x + width, line.right), line.bottom);
+      g_LinkUrls[slot] = segment.m_sUrl;
+      ++slot;
+    }
+    x += width;
+  }
+  for (; slot < g_LinkBoxes.size(); ++slot) {
+    g_LinkBoxes[slot] = TRect{};
+    g_LinkUrls[slot].clear();
+  }
+}
+
+std::uint8_t ColumnToPiece(int column) {
+  switch (column) {
+    case 0:
+      return KIND_KING;
+    case 1:
+      return KIND_QUEEN;
+    case 2:
+      return KIND_ROOK;
+    case 3:
+      return KIND_BISHOP;
+    case 4:
+      return KIND_KNIGHT;
+    case 5:
+    case 6:
+      return KIND_PAWN;
+    default:
+      throw TTextError("Cannot convert column to piece.");
+  }
 }

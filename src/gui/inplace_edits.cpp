@@ -1,8 +1,21 @@
 #include "gui/inplace_edits.h"
 
 #include <QLineEdit>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
+#include "gui/control_refresh.h"
+#include "gui/edit_history.h"
+#include "gui/gui_state.h"
 #include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/status_text.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/language.h"
+#include "problem/problem_file.h"
 
 std::uint8_t g_DescriptionEditOpen = 0;
 QLineEdit* g_DescriptionEdit = nullptr;
@@ -13,18 +26,248 @@ std::string g_SavedComment;
 std::map<std::string, TVariant> g_SavedVariants;
 std::uint8_t g_CommentBracketRemoved = 0;
 
+namespace {
+
+// Lines of the FEN check are read in pieces of at most 2,046 bytes.
+constexpr std::size_t kFenLineBytes = 2047;
+
+void CloseBox(QLineEdit*& box) {
+  if (!box) return;
+  box->hide();
+  box->deleteLater();
+  box = nullptr;
+}
+
+std::string ErrorOpeningFileText(const std::string& path) {
+  return std::string(PickLanguageText("Błąd otwarcia pliku ", "Error opening file ", "Помилка відкриття файлу ")) +
+         path;
+}
+
+// TODO(problem model): BuildPlacementMap of the collection code; built here
+// from its contract: the placement of each problem's start position.
+std::unordered_map<std::string, const TChessProblem*> BuildPlacementMap() {
+  std::unordered_map<std::string, const TChessProblem*> map;
+  std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+  for (const auto& [id, problem] : g_ProblemFile.m_mapProblems)
+    if (problem && problem->m_pStartBoard) map.emplace(GetFenString(problem->m_pStartBoard, true), problem);
+  return map;
+}
+
+bool IsPlacementLetter(char c) {
+  switch (c) {
+    case 'K':
+    case 'Q':
+    case 'R':
+    case 'B':
+    case 'N':
+    case 'P':
+    case 'k':
+    case 'q':
+    case 'r':
+    case 'b':
+    case 'n':
+    case 'p':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// TODO(progress panel): FormatMemorySize of the panel.
+std::string FormatMemorySize(std::uint64_t bytes) {
+  const std::uint64_t m = bytes >> 20;
+  char text[32];
+  if (m < 1000)
+    std::snprintf(text, sizeof text, "%dMB", static_cast<int>(m));
+  else
+    std::snprintf(text, sizeof text, "%0.1fGB", static_cast<double>(m) / 1024.0);
+  return text;
+}
+
+}  // namespace
+
 void CloseDescriptionEditor(bool cancel) {
-  (void)cancel;
+  // Step 1.
   if (!g_DescriptionEditOpen) return;
   g_DescriptionEditOpen = 0;
+  CloseBox(g_DescriptionEdit);
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (problem) {
+    if (cancel) {
+      // Step 2.
+      problem->m_wsDescription = g_SavedDescription;
+    } else if (problem->m_wsDescription != g_SavedDescription) {
+      // Step 3.
+      g_EditRedoStack.clear();
+      PushEditSnapshot(problem->m_pStartBoard, false, &g_SavedDescription);
+      RefreshControls();
+    }
+  }
+  // Step 4.
+  InvalidateMainWindow(false);
 }
 
 void CloseCommentEditor(bool cancel) {
-  (void)cancel;
+  // Step 1.
   if (!g_CommentEditOpen) return;
   g_CommentEditOpen = 0;
+  CloseBox(g_CommentEdit);
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (cancel) {
+    // Step 2.
+    if (g_CommentTargetMove) g_CommentTargetMove->m_wsComment = g_SavedComment;
+  } else if (problem && !VariantMapsEqual(problem->m_mapVariants, g_SavedVariants)) {
+    // Step 3.
+    g_EditRedoStack.clear();
+    PushEditSnapshot(problem->m_pStartBoard, false, nullptr, &g_SavedVariants);
+    RefreshControls();
+  }
+  // Step 4.
+  InvalidateMainWindow(false);
+  // Step 5.
+  if (g_CommentBracketRemoved)
+    ShowMessageBox(g_MainWindow, "Komentarze nie mogą zawierać znaku ']'", CaptionInformation(), MB_ICONINFORMATION);
 }
 
-void CheckFensOfFile(const std::string& path) { (void)path; }
+std::size_t FenPlacementLength(std::string_view text) {
+  std::size_t i = 0;
+  int whiteKings = 0, blackKings = 0;
+  for (int rank = 0; rank < 8; ++rank) {
+    if (rank > 0) {
+      if (i >= text.size() || text[i] != '/') return 0;
+      ++i;
+    }
+    int squares = 0;
+    while (i < text.size() && squares < 8) {
+      const char c = text[i];
+      if (c >= '1' && c <= '8') {
+        squares += c - '0';
+      } else if (IsPlacementLetter(c)) {
+        squares += 1;
+        whiteKings += c == 'K';
+        blackKings += c == 'k';
+      } else {
+        break;
+      }
+      ++i;
+    }
+    if (squares != 8) return 0;
+  }
+  if (whiteKings != 1 || blackKings != 1) return 0;
+  if (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r') return 0;
+  return i;
+}
 
-void InvalidateProgressPanel() { InvalidateMainWindow(true); }
+std::vector<std::string> FindFenPlacements(std::string_view line) {
+  std::vector<std::string> placements;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    // Step 4.1.
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++i;
+      continue;
+    }
+    // Step 4.2.
+    const std::size_t length = FenPlacementLength(line.substr(i));
+    if (length) placements.emplace_back(line.substr(i, length));
+    // Step 4.3.
+    ++i;
+    while (i < line.size() && (IsAsciiAlnum(line[i]) || line[i] == '/')) ++i;
+  }
+  return placements;
+}
+
+void CheckFensOfFile(const std::string& path) {
+  const std::string caption = CaptionInformation();
+  // Step 1.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
+  if (!file) {
+    ShowMessageBox(g_MainWindow, ErrorOpeningFileText(path), caption, MB_ICONINFORMATION);
+    return;
+  }
+  // Step 2.
+  const std::string out = path + ".FENNotFound.txt";
+  if (ShowMessageBox(g_MainWindow,
+                     "All the file will be searched for FEN codes and it will be verified if such positions are "
+                     "present in the current .cp file opened by the program.\n\nFEN codes of the positions that were "
+                     "not found will be written to file " +
+                         out,
+                     caption, MB_ICONQUESTION | MB_YESNO) != IDYES)
+    return;
+  // Steps 3 to 5.
+  std::size_t found = 0;
+  std::vector<std::string> missing;
+  try {
+    const auto placements = BuildPlacementMap();
+    char buffer[kFenLineBytes];
+    while (std::fgets(buffer, sizeof buffer, file.get())) {
+      const std::string line(buffer);
+      for (const std::string& placement : FindFenPlacements(line)) {
+        ++found;
+        if (!placements.count(placement)) missing.push_back(line);
+      }
+    }
+  } catch (...) {
+    ShowMessageBox(g_MainWindow, "Exception has been caught.", caption, MB_ICONINFORMATION);
+  }
+  file.reset();
+  // Step 6.
+  if (found == 0) {
+    ShowMessageBox(g_MainWindow, "No FEN codes found in this file", caption, MB_ICONINFORMATION);
+    return;
+  }
+  if (missing.empty()) {
+    ShowMessageBox(g_MainWindow,
+                   "All FEN codes found in this file are already present in the current .cp file opened in program "
+                   "window.",
+                   caption, MB_ICONINFORMATION);
+    return;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> output(std::fopen(out.c_str(), "w"), &std::fclose);
+  if (!output) {
+    ShowMessageBox(g_MainWindow, ErrorOpeningFileText(out), caption, MB_ICONINFORMATION);
+    return;
+  }
+  for (const std::string& line : missing) std::fputs(line.c_str(), output.get());
+  output.reset();
+  ShowMessageBox(g_MainWindow,
+                 std::to_string(found) + " FEN code(s) found.\n\n" + std::to_string(missing.size()) +
+                     " of them were not found in the current .cp file opened in program window.\n\nList of these FEN "
+                     "codes saved to file " +
+                     out,
+                 caption, MB_ICONINFORMATION);
+}
+
+std::string PrecalcProgressText(std::uint64_t registerEntries, std::uint64_t globalRegisterBytes,
+                                std::int16_t mateNumber, double percent, bool flag, std::int16_t atLeast) {
+  std::string text =
+      "TR=" +
+      FormatMemorySize(static_cast<std::uint64_t>(static_cast<double>(registerEntries) * 96 * 1.36986301369863));
+  if (globalRegisterBytes != 0) text += " GR=" + FormatMemorySize(globalRegisterBytes);
+  char progress[128];
+  if (atLeast < 0)
+    std::snprintf(progress, sizeof progress, "Searching for #%d%s: %0.2f%%", mateNumber, flag ? " (b)" : "", percent);
+  else
+    std::snprintf(progress, sizeof progress, "Searching for #%d%s (of at least #%d) : %0.2f%%", mateNumber,
+                  flag ? " (b)" : "", atLeast, percent);
+  return text + " " + progress;
+}
+
+void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag, std::int16_t atLeast) {
+  const TChessProblem* problem = CurrentProblemOrNull();
+  // TODO(progress panel): the entry count the panel last showed; the shown
+  // problem's register stands in for it.
+  const std::uint64_t entries = problem ? problem->m_TemporaryRegister.GetElementsIn() : 0;
+  SetStatusText(PrecalcProgressText(entries, TotalGlobalRegisterMemory(), mateNumber, percent, flag, atLeast));
+  InvalidateMainWindow(false);
+  if (g_ThreadsPerLevel == 1) PumpPendingMessages();
+}
+
+// TODO(global register): the sizes of loaded and loading registers; none is
+// ever loaded yet.
+std::uint64_t TotalGlobalRegisterMemory() { return 0; }
+
+void InvalidateProgressPanel() { InvalidateClientRect(g_ProgressPanelRect); }

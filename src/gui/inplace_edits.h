@@ -1,11 +1,16 @@
 #pragma once
-// The in-place edit boxes of the main window (problem description, comment
-// of a move) with commit or cancel, the FEN check of a text file, and small
-// routines other parts call at fixed moments.
+// Routines of the main window that other parts call at fixed moments:
+// closing the two in-place edit boxes (the problem description and the
+// comment of a move) with commit or cancel and an entry in the edit history;
+// the check which FEN positions of any text file the open collection lacks
+// (command 218); the status-line report of the precalculation of endgame
+// data; and the invalidation of the progress panel.
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "problem/variant.h"
 
@@ -18,14 +23,37 @@ extern std::uint8_t g_CommentEditOpen;
 extern QLineEdit* g_CommentEdit;  // control 505
 extern std::string g_SavedComment;
 extern std::map<std::string, TVariant> g_SavedVariants;
+// Set by the comment box's change handler when it removed a "]".
 extern std::uint8_t g_CommentBracketRemoved;
 
-// Close the boxes, committing (cancel false) or restoring the saved text.
+// Close the boxes, committing (cancel false) or restoring the saved text. A
+// committed change becomes one undo entry that gives the old text back.
 void CloseDescriptionEditor(bool cancel);
 void CloseCommentEditor(bool cancel);
 
-// Command 218: which FEN placements of a text file the collection lacks.
+// Command 218: which FEN placements of a text file the collection lacks; the
+// lines that hold them go to path + ".FENNotFound.txt".
 void CheckFensOfFile(const std::string& path);
+
+// The length of the FEN placement that starts the text (8 ranks of the
+// letters KQRBNPkqrbnp and the digits 1-8 making 8 squares each, separated by
+// "/", exactly one K and one k, followed by a blank, tab, line feed or the
+// end), or 0 when none starts there.
+std::size_t FenPlacementLength(std::string_view text);
+
+// The placements found in one line of text, in order (the scan of
+// CheckFensOfFile).
+std::vector<std::string> FindFenPlacements(std::string_view line);
+
+// Called by the generation of precalculated data as it progresses: writes
+// the register sizes and the progress to the status line.
+void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag, std::int16_t atLeast);
+// The status text PrecalcProgressCallback writes, for the given sizes.
+std::string PrecalcProgressText(std::uint64_t registerEntries, std::uint64_t globalRegisterBytes,
+                                std::int16_t mateNumber, double percent, bool flag, std::int16_t atLeast);
+
+// The memory held by precalculated data, loaded or being loaded.
+std::uint64_t TotalGlobalRegisterMemory();
 
 // Repaints the progress panel.
 void InvalidateProgressPanel();

@@ -105,21 +105,6 @@ void CollectVariantBranches(const TChessProblem*, const TChessboard*, TBranchNam
   next.clear();
 }
 
-// TODO(special-heuristic choice): the stalemate test of the heuristics; here
-// every generated Black move is tried on the board's child slot.
-bool IsBlackStalemated(TChessboard* board) {
-  if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  if (!board->m_pSearchContext || board->m_usPliesLeft == 0) return false;
-  TMove moves[MAX_MOVES];
-  for (int square = 0; square < 64; ++square) {
-    if (!IsBlack(board->m_ucSquares[square])) continue;
-    const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
-    for (int i = 0; i < count; ++i)
-      if (TryMakeMoveOnBoard(board, moves[i])) return false;
-  }
-  return true;
-}
-
 // TODO(solving threads): the moves of the shown position with their
 // outcomes from the global register; no register is loaded yet.
 bool ListRegisterMoves(TChessboard*, TGlobalRegister*, std::map<std::int16_t, std::vector<TGroupedMove>>&) {
@@ -347,6 +332,21 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
 }
 
 }  // namespace
+
+// TODO(special-heuristic choice): the stalemate test of the heuristics; here
+// every generated Black move is tried on the board's child slot.
+bool IsBlackStalemated(TChessboard* board) {
+  if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
+  if (!board->m_pSearchContext || board->m_usPliesLeft == 0) return false;
+  TMove moves[MAX_MOVES];
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(board->m_ucSquares[square])) continue;
+    const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
+    for (int i = 0; i < count; ++i)
+      if (TryMakeMoveOnBoard(board, moves[i])) return false;
+  }
+  return true;
+}
 
 void ResetVariantMarkerTooltips() {
   for (int i = 0; i < g_VariantTooltipsUsed && i < VARIANT_MARKER_TOOLS; ++i)

@@ -80,6 +80,9 @@ extern std::vector<TDetailLine> g_DetailLines;
 // Set while a defence-analysis, position-analysis or solving thread runs.
 extern std::atomic<std::uint8_t> g_AnalysisThreadRunning;
 
+// Black to move, not in check, and no legal move.
+bool IsBlackStalemated(TChessboard* board);
+
 // Step 13 of the paint: the list of moves made or the position details, and
 // the main-variant marker.
 void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* board, bool notSetup, bool busy,

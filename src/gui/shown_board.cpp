@@ -1,29 +1,177 @@
 #include "gui/shown_board.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 
+#include "gui/busy_state.h"
 #include "gui/control_refresh.h"
+#include "gui/edit_history.h"
 #include "gui/gui_state.h"
+#include "gui/inplace_edits.h"
+#include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/problem_commands.h"
+#include "gui/settings_file.h"
+#include "gui/status_text.h"
+#include "problem/engine_callback.h"
+#include "problem/fen.h"
+#include "problem/language.h"
+#include "problem/position_legality.h"
+#include "problem/problem_file.h"
+#include "register/solved_positions_files.h"
+#include "register/solved_positions_store.h"
 
 TEditorCopy g_EditorCopy;
 TChessProblem* g_LastShownProblem = nullptr;
+std::atomic<std::int32_t> g_nBoardReplayCount{0};
+std::atomic<std::uint8_t> g_bSolverThreadStarting{0};
 std::uint8_t g_bProblemListOpen = 0;
 
-void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
-  (void)releaseSolverStart;
-  (void)noLookup;
-  g_ShownBoard = board;
-  if (board && board->m_pProblem) {
-    board->m_pProblem->m_pCurrentBoard = board;
-    board->m_pProblem->m_pfnBoardSwitch = &OnProblemBoardSwitch;
-    g_LastShownProblem = board->m_pProblem;
+namespace {
+
+// TODO(tablebase): the disk cache of tablebase answers and the quick
+// look-up of the shown position; until the client exists nothing is cached
+// or asked.
+void ClearTablebaseCache() {}
+void LoadTablebaseCacheFile(const TChessboard*) {}
+void StartTablebaseQueryThread(const TChessboard*) {}
+
+// TODO(progress panel): the progress callback of the panel; until it exists
+// the engine reports to nobody.
+constexpr TEngineProgressCallback kPanelProgressCallback = nullptr;
+
+int MenCount(const TChessboard* board) {
+  int men = 0;
+  for (const std::uint8_t code : board->m_ucSquares)
+    if (code != EMPTY) ++men;
+  return men;
+}
+
+// Reads the problem's solved-positions files again; a damaged file is
+// reported in the status line and leaves the store as the reader left it.
+void ReloadSolvedPositions(TChessProblem* problem) {
+  TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+  if (store.m_bTemporary || store.m_sStoreFilePath.empty()) return;
+  store.m_sStoreFilePath = SolvedPositionsFilePath(store.m_StartId);
+  store.m_sInfoFilePath = SolvedProblemInfoFilePath(store.m_StartId);
+  try {
+    ReadSolvedPositionsFile(store);
+    ReadSolvedProblemInfoFile(store);
+  } catch (const std::exception& e) {
+    SetStatusText(e.what());
   }
+  problem->m_bSolvedPositionsToRead = 0;
+}
+
+bool SortIndicationsEqual(const TSortIndications& a, const TSortIndications& b) {
+  if (a.m_bUnnumbered != b.m_bUnnumbered || a.m_ucLetterMaximum != b.m_ucLetterMaximum) return false;
+  if (a.m_mapByMoveNumber.size() != b.m_mapByMoveNumber.size()) return false;
+  for (auto ia = a.m_mapByMoveNumber.begin(), ib = b.m_mapByMoveNumber.begin(); ia != a.m_mapByMoveNumber.end();
+       ++ia, ++ib) {
+    if (ia->first != ib->first || ia->second.size() != ib->second.size()) return false;
+    for (std::size_t i = 0; i < ia->second.size(); ++i) {
+      const TSortIndication& x = ia->second[i];
+      const TSortIndication& y = ib->second[i];
+      if (x.m_ucFigure != y.m_ucFigure || x.m_ucFrom != y.m_ucFrom || x.m_ucTo != y.m_ucTo ||
+          x.m_ucCapture != y.m_ucCapture || x.m_ucChecks != y.m_ucChecks || x.m_ucPromotion != y.m_ucPromotion ||
+          x.m_shMoveNumber != y.m_shMoveNumber || x.m_bTilde != y.m_bTilde || x.m_bStar != y.m_bStar ||
+          x.m_bFromText != y.m_bFromText || x.m_sAttachedText != y.m_sAttachedText)
+        return false;
+    }
+  }
+  return true;
+}
+
+bool VariantsEqualInOrder(const std::map<std::string, TVariant>& a, const std::map<std::string, TVariant>& b) {
+  if (a.size() != b.size()) return false;
+  for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+    if (ia->second.m_wsName != ib->second.m_wsName || ia->first != ib->first) return false;
+    const auto& ma = ia->second.m_vMoves;
+    const auto& mb = ib->second.m_vMoves;
+    if (ma.size() != mb.size()) return false;
+    for (std::size_t i = 0; i < ma.size(); ++i)
+      if (!MoveCommentEquals(ma[i], mb[i])) return false;
+  }
+  return true;
+}
+
+// Removes the shown problem (a new one that was never saved) from the
+// collection and the visit history.
+void RemoveShownProblem(TChessProblem* problem) {
+  const std::int32_t id = problem->m_nId;
+  for (std::size_t i = 0; i < g_ProblemHistory.size();) {
+    if (g_ProblemHistory[i] == id) {
+      if (static_cast<std::int32_t>(i) <= g_ProblemHistoryPos) --g_ProblemHistoryPos;
+      g_ProblemHistory.erase(g_ProblemHistory.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (g_ProblemHistoryPos < -1) g_ProblemHistoryPos = -1;
+  std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+  if (g_ShownBoard && g_ShownBoard->m_pProblem == problem) g_ShownBoard = nullptr;
+  if (g_LastShownProblem == problem) g_LastShownProblem = nullptr;
+  g_ProblemFile.m_mapProblems.erase(id);
+  delete problem;
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.empty() ? g_ProblemFile.m_mapProblems.end()
+                                                         : std::prev(g_ProblemFile.m_mapProblems.end());
+}
+
+}  // namespace
+
+void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
+  if (!board) return;
+  TChessProblem* problem = board->m_pProblem;
+  const bool quiet = g_nBoardReplayCount.load() != 0 || g_bProblemListOpen;
+  // Step 1.
+  const bool switched = problem != g_LastShownProblem && !quiet;
+  if (problem) {
+    // Step 2.
+    ReloadSolvedPositions(problem);
+    // Step 3.
+    problem->m_pCurrentBoard = board;
+    problem->m_pfnBoardSwitch = &OnProblemBoardSwitch;
+  }
+  g_ShownBoard = board;
+  // Step 4.
+  g_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
+  // Step 5.
+  if (switched) {
+    g_LastShownProblem = problem;
+    if (!g_bShownProblemBusy) {
+      if (NoProblemBusy()) ClearTablebaseCache();
+      if (problem && problem->m_pStartBoard && MenCount(problem->m_pStartBoard) <= 7)
+        LoadTablebaseCacheFile(problem->m_pStartBoard);
+    }
+  }
+  // Step 6.
+  if (releaseSolverStart) g_bSolverThreadStarting.store(0);
+  // Step 7.
   RefreshControls();
+  // Step 8.
+  if (!noLookup && !quiet) StartTablebaseQueryThread(board);
 }
 
 void OnProblemBoardSwitch(TChessProblem* problem) {
-  if (problem == CurrentProblemOrNull()) g_ShownBoard = problem->m_pStartBoard;
+  if (!problem || problem != CurrentProblemOrNull()) return;
+  g_ShownBoard = problem->m_pStartBoard;
+  SetEngineTextCallback(kPanelProgressCallback);
+}
+
+bool OnTablebaseAnswer(const std::string& queryText, int status) {
+  const TChessboard* board = g_ShownBoard;
+  if (status != 1 || !board) return false;
+  std::string fen = GetFenString(board, false);
+  std::replace(fen.begin(), fen.end(), ' ', '_');
+  const std::size_t last = queryText.rfind('_');
+  const std::size_t n = last == std::string::npos ? queryText.size() : last;
+  if (fen.compare(0, n, queryText, 0, n) != 0 || fen.size() < n) return false;
+  InvalidateMainWindow(false);
+  return true;
 }
 
 void LoadProblemIntoEditor(bool newProblem) {
@@ -34,59 +182,128 @@ void LoadProblemIntoEditor(bool newProblem) {
     g_EditorCopy.m_bNewProblem = 1;
     g_EditorCopy.m_setTags.clear();
     g_EditorCopy.m_mapVariants.clear();
+    g_EditorCopy.m_SortIndications = TSortIndications{};
+    g_EditorCopy.m_bHasCurrentSquares = 0;
     return;
   }
   const TChessProblem* problem = CurrentProblemOrNull();
-  if (!problem) return;
+  if (!problem || !problem->m_pStartBoard) return;
   g_EditorCopy.m_bNewProblem = 0;
-  g_EditorCopy.m_nType = problem->m_nType;
   g_EditorCopy.m_nMoves = static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2);
+  g_EditorCopy.m_nType = problem->m_nType;
   g_EditorCopy.m_wsDescription = problem->m_wsDescription;
   std::memcpy(g_EditorCopy.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64);
   g_EditorCopy.m_setTags = problem->m_setTags;
   g_EditorCopy.m_mapVariants = problem->m_mapVariants;
+  g_EditorCopy.m_SortIndications = problem->m_SortIndications;
+  g_EditorCopy.m_bHasCurrentSquares = 0;
+  if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard) {
+    std::memcpy(g_EditorCopy.m_ucCurrentSquares, problem->m_pCurrentBoard->m_ucSquares, 64);
+    g_EditorCopy.m_bHasCurrentSquares = 1;
+  }
 }
 
 bool IsCurrentProblemChanged() {
   const TChessProblem* problem = CurrentProblemOrNull();
-  if (!problem) return false;
-  return g_EditorCopy.m_nType != problem->m_nType || g_EditorCopy.m_nMoves != (problem->m_nPlies + 1) / 2 ||
-         g_EditorCopy.m_wsDescription != problem->m_wsDescription ||
-         std::memcmp(g_EditorCopy.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64) != 0 ||
-         g_EditorCopy.m_setTags != problem->m_setTags ||
-         g_EditorCopy.m_mapVariants.size() != problem->m_mapVariants.size();
+  if (!problem || !problem->m_pStartBoard) return false;
+  if (g_EditorCopy.m_nMoves != (problem->m_nPlies + 1) / 2) return true;
+  if (g_EditorCopy.m_nType != problem->m_nType) return true;
+  if (g_EditorCopy.m_wsDescription != problem->m_wsDescription) return true;
+  if (std::memcmp(g_EditorCopy.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64) != 0) return true;
+  if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard && g_EditorCopy.m_bHasCurrentSquares &&
+      std::memcmp(g_EditorCopy.m_ucCurrentSquares, problem->m_pCurrentBoard->m_ucSquares, 64) != 0)
+    return true;
+  if (g_EditorCopy.m_mapVariants.size() != problem->m_mapVariants.size()) return true;
+  if (!SortIndicationsEqual(g_EditorCopy.m_SortIndications, problem->m_SortIndications)) return true;
+  if (!VariantsEqualInOrder(g_EditorCopy.m_mapVariants, problem->m_mapVariants)) return true;
+  return g_EditorCopy.m_setTags != problem->m_setTags;
 }
 
 bool RevertCurrentProblemToEditorCopy() {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return false;
+  // Step 1.
+  if (g_DescriptionEditOpen) CloseDescriptionEditor(true);
+  // Step 2.
   if (g_EditorCopy.m_bNewProblem) {
-    delete g_CurrentProblem->second;
-    g_ProblemFile.m_mapProblems.erase(g_CurrentProblem);
-    g_CurrentProblem = g_ProblemFile.m_mapProblems.empty() ? g_ProblemFile.m_mapProblems.end()
-                                                           : std::prev(g_ProblemFile.m_mapProblems.end());
-    if (TChessProblem* last = CurrentProblemOrNull()) {
-      ShowBoard(last->m_pStartBoard, false, false);
-      LoadProblemIntoEditor(false);
+    RemoveShownProblem(problem);
+    TChessProblem* last = CurrentProblemOrNull();
+    if (!last) return true;
+    if (last->m_pCurrentBoard && last->m_pCurrentBoard != last->m_pStartBoard) {
+      ShowBoard(last->m_pCurrentBoard, false, false);
     } else {
-      g_ShownBoard = nullptr;
+      try {
+        SetupStartPosition(last->m_pStartBoard, last->m_pStartBoard->m_usRootPlies, true);
+      } catch (const std::exception& e) {
+        SetStatusText(e.what());
+      }
+      ShowBoard(last->m_pStartBoard, false, false);
     }
+    LoadProblemIntoEditor(false);
+    PushProblemHistory(last->m_nId);
+    if (g_ProgressPanelShown) ToggleProgressPanel(false);
     return true;
   }
+  // Step 3.
+  const std::uint16_t plies =
+      problem->m_nType == PROBLEM_MOVE_TASK ? 255 : static_cast<std::uint16_t>(g_EditorCopy.m_nMoves * 2 - 1);
+  problem->m_nPlies = plies;
+  problem->m_nCurrentPlies = plies;
+  problem->m_nType = static_cast<std::uint8_t>(g_EditorCopy.m_nType);
   problem->m_wsDescription = g_EditorCopy.m_wsDescription;
   problem->m_setTags = g_EditorCopy.m_setTags;
   problem->m_mapVariants = g_EditorCopy.m_mapVariants;
-  std::memcpy(problem->m_pStartBoard->m_ucSquares, g_EditorCopy.m_ucSquares, 64);
+  problem->m_SortIndications = g_EditorCopy.m_SortIndications;
+  TChessboard* start = problem->m_pStartBoard;
+  std::memcpy(start->m_ucSquares, g_EditorCopy.m_ucSquares, 64);
+  if (start != problem->m_pCurrentBoard) ShowBoard(start, false, false);
+  start->m_usPliesLeft = plies;
+  start->m_usRootPlies = plies;
+  try {
+    CheckPositionLegality(start, true);
+  } catch (const std::exception& e) {
+    SetStatusText(e.what());
+  }
   return false;
 }
 
 std::int32_t GetLastProblemId() {
+  std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
   if (g_ProblemFile.m_mapProblems.empty()) return -1;
   return g_ProblemFile.m_mapProblems.rbegin()->first;
 }
 
-void ShowErrorBox(const std::string& text) { ShowMessageBox(nullptr, text, CaptionError(), MB_ICONWARNING); }
+void ShowErrorBox(const std::string& text) { ShowMessageBox(g_MainWindow, text, CaptionError(), MB_ICONWARNING); }
 
-std::string GetClipboardText() { return {}; }
+std::string GetClipboardText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) {
+    ShowMessageBox(g_MainWindow,
+                   PickLanguageText("Operacja nie powiodła się", "Operation failed", "Операція не вдалася"),
+                   CaptionInformation(), MB_ICONINFORMATION);
+    return {};
+  }
+  const QMimeData* data = clipboard->mimeData();
+  if (!data || !data->hasText()) {
+    ShowMessageBox(g_MainWindow,
+                   PickLanguageText("Brak danych tekstowych w schowku", "No text data in clipboard",
+                                    "Немає текстових даних у буфері обміну"),
+                   CaptionInformation(), MB_ICONINFORMATION);
+    return {};
+  }
+  return data->text().toStdString();
+}
 
+bool TrimFindTextIfFen(std::string& text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return false;
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::size_t last = text.find_last_not_of(' ');
+  std::string trimmed = text.substr(first, last - first + 1);
+  if (!IsValidFen(trimmed)) return false;
+  text = std::move(trimmed);
+  return true;
+}
+
+// TODO(problem-file commands): the find dialog's result lists.
 void ResetFindResults() {}

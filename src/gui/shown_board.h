@@ -1,8 +1,13 @@
 #pragma once
 // The shown board and the setup editor: making a board the shown one with
-// everything that depends on it kept in step, and the editor's copy of the
-// shown problem that tells whether it has unsaved changes.
+// everything that depends on it kept in step (the problem's solved-positions
+// store, the tablebase cache of the position, the progress callback, the
+// controls and the quick tablebase look-up), and the editor's copy of the
+// shown problem as last loaded or saved, which tells whether it has unsaved
+// changes and lets them be discarded. Also a few small window operations:
+// the clipboard's text, the error box and the find results' reset.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -13,36 +18,54 @@
 
 // The setup editor's copy of the shown problem as last loaded or saved.
 struct TEditorCopy {
-  std::int32_t m_nType = -1;  // -1 for a new problem
-  std::uint16_t m_nMoves = 0;
+  std::int32_t m_nType = -1;   // -1 for a new problem
+  std::uint16_t m_nMoves = 0;  // (plies + 1) / 2
   std::string m_wsDescription;
   std::uint8_t m_bNewProblem = 0;
-  std::uint8_t m_ucSquares[64] = {};
+  std::uint8_t m_ucSquares[64] = {};  // left as they were for a new problem
   std::set<std::string> m_setTags;
   std::map<std::string, TVariant> m_mapVariants;
   TSortIndications m_SortIndications;
+  // A move task keeps the squares of its current board too.
   std::uint8_t m_bHasCurrentSquares = 0;
   std::uint8_t m_ucCurrentSquares[64] = {};
 };
 
 extern TEditorCopy g_EditorCopy;
+// The problem whose board was last shown with the tablebase cache switch.
 extern TChessProblem* g_LastShownProblem;
+// Raised while a sequence of moves is replayed onto the shown board: the
+// tablebase cache and the quick look-up are left alone meanwhile.
+extern std::atomic<std::int32_t> g_nBoardReplayCount;
+// Set by the solve command before it starts a solving thread; the thread
+// clears it through ShowBoard, and painting waits while it is set.
+extern std::atomic<std::uint8_t> g_bSolverThreadStarting;
+// The in-place list of problem numbers is open (same effect as a replay).
 extern std::uint8_t g_bProblemListOpen;
 
 // Makes the board the shown one, keeps the problem's stores and callbacks in
-// step and refreshes the controls.
+// step and refreshes the controls. releaseSolverStart clears
+// g_bSolverThreadStarting; noLookup skips the quick tablebase look-up.
 void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup);
 
-// The board-switch callback installed in a shown problem.
+// The board-switch callback installed in a shown problem: when the problem
+// is the shown one its start board becomes the shown board.
 void OnProblemBoardSwitch(TChessProblem* problem);
+
+// Completion of the quick tablebase look-up: for status 1 and an answer that
+// still fits the shown board (the FEN with blanks as underscores agrees up
+// to the last underscore of the query), the window is repainted. True when
+// it repainted.
+bool OnTablebaseAnswer(const std::string& queryText, int status);
 
 // Fills g_EditorCopy from the shown problem, or as a new problem.
 void LoadProblemIntoEditor(bool newProblem);
 
-// The shown problem differs from g_EditorCopy.
+// The shown problem differs from g_EditorCopy (false when none is shown).
 bool IsCurrentProblemChanged();
 
-// Discards unsaved changes; true when the shown problem was removed (new).
+// Discards unsaved changes; true when the shown problem was removed (it was
+// new and never saved).
 bool RevertCurrentProblemToEditorCopy();
 
 // The largest problem id of the open collection, -1 when it is empty.
@@ -51,8 +74,12 @@ std::int32_t GetLastProblemId();
 // A warning box with the caption "Error" of the interface language.
 void ShowErrorBox(const std::string& text);
 
-// The clipboard's text; empty (with a message) when there is none.
+// The clipboard's text; empty, with an information box, when it holds none.
 std::string GetClipboardText();
+
+// A find text with blanks around a valid FEN loses the blanks; true when it
+// changed.
+bool TrimFindTextIfFen(std::string& text);
 
 // Empties the find results.
 void ResetFindResults();

@@ -1,0 +1,210 @@
+// The mouse on the drawn board, through mouse events sent to the window's
+// canvas: setup mode places, moves and removes men; outside it a legal move
+// is played on the shown board and an illegal one is refused; a pawn
+// promotes to the man of the quarter of the target square it is released
+// on.
+#include "gui/board_mouse.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "board/search_context.h"
+#include "gui/board_geometry.h"
+#include "gui/main_window.h"
+#include "gui/moves_panel.h"
+#include "problem/check_state.h"
+#include "shown_problem_fixture.h"
+
+namespace {
+
+class BoardMouse : public ShownProblemTest {
+ protected:
+  void SetUp() override {
+    ShownProblemTest::SetUp();
+    m_pWindow = std::make_unique<TMainWindow>();
+    m_pWindow->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    m_pWindow.reset();
+    ShownProblemTest::TearDown();
+  }
+
+  void Send(QEvent::Type type, int x, int y, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, QPointF(x, y), m_pWindow->Canvas()->mapToGlobal(QPointF(x, y)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(m_pWindow->Canvas(), &event);
+  }
+  // A press at one point and the release at another.
+  void Drag(int x1, int y1, int x2, int y2) {
+    Send(QEvent::MouseButtonPress, x1, y1, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, x2, y2, Qt::LeftButton);
+  }
+  void Click(int x, int y) { Drag(x, y, x, y); }
+  // The centre of a square's cell, or a point in one of its quarters.
+  static TPixelPoint At(int square, int dx = 25, int dy = 25) {
+    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), g_BoardFlipped != 0);
+    return {p.x + dx, p.y + dy};
+  }
+  void DragSquares(int from, int to, int dx = 25, int dy = 25) {
+    const TPixelPoint a = At(from), b = At(to, dx, dy);
+    Drag(a.x, a.y, b.x, b.y);
+  }
+  void ClickSquare(int square) {
+    const TPixelPoint p = At(square);
+    Click(p.x, p.y);
+  }
+  // A palette cell: column 0..5, White in the upper row.
+  void ClickPalette(int column, bool white) { Click(430 + 32 * column + 16, white ? 44 : 71); }
+
+  std::unique_ptr<TMainWindow> m_pWindow;
+};
+
+constexpr int a1 = 0, e1 = 4, a2 = 8, b7 = 49, a7 = 48, a8 = 56, d4 = 27, e3 = 20, e8 = 60, h8 = 63;
+
+TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
+  g_PositionFixed = 0;
+  TChessboard* board = problem->m_pStartBoard;
+  ASSERT_FALSE(IsNotInSetupMode());
+
+  // A White rook from the palette, then a click on d4 puts it there.
+  ClickPalette(2, true);
+  EXPECT_EQ(g_SetupPiece, WHITE_ROOK);
+  ClickSquare(d4);
+  EXPECT_EQ(board->m_ucSquares[d4], WHITE_ROOK);
+  EXPECT_EQ(board->m_ucFigureCounts[FC_WHITE_ROOKS], 1);  // the summary follows
+  EXPECT_EQ(g_EditUndoStack.size(), 1u);
+  EXPECT_TRUE(IsCurrentProblemChanged());
+
+  // A Black knight dragged from the palette onto h8.
+  const TPixelPoint h8Centre = At(h8);
+  Drag(430 + 32 * 4 + 16, 71, h8Centre.x, h8Centre.y);
+  EXPECT_EQ(board->m_ucSquares[h8], BLACK_KNIGHT);
+
+  // Dragging a man moves it.
+  DragSquares(d4, a1);
+  EXPECT_EQ(board->m_ucSquares[d4], EMPTY);
+  EXPECT_EQ(board->m_ucSquares[a1], WHITE_ROOK);
+
+  // Releasing on the square where the button went down removes the man.
+  ClickSquare(h8);
+  EXPECT_EQ(board->m_ucSquares[h8], EMPTY);
+  EXPECT_EQ(board->m_ucFigureCounts[FC_BLACK_KNIGHTS], 0);
+
+  // Dropped on the help box, a man leaves the board too.
+  const TPixelPoint from = At(a1);
+  Drag(from.x, from.y, 500, 300);
+  EXPECT_EQ(board->m_ucSquares[a1], EMPTY);
+  EXPECT_EQ(g_EditUndoStack.size(), 5u);  // every edit can be undone
+
+  UndoEdit();
+  EXPECT_EQ(board->m_ucSquares[a1], WHITE_ROOK);
+}
+
+TEST_F(BoardMouse, SetupModeIsOffWhileThePositionIsFixed) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
+  ClickPalette(2, true);
+  ClickSquare(d4);
+  EXPECT_EQ(problem->m_pStartBoard->m_ucSquares[d4], EMPTY);
+  EXPECT_TRUE(g_EditUndoStack.empty());
+}
+
+TEST_F(BoardMouse, LegalMoveIsPlayedOnTheShownBoard) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  TChessboard* start = problem->m_pStartBoard;
+  DragSquares(a2, a7);
+  ASSERT_NE(g_ShownBoard, start);
+  EXPECT_EQ(g_ShownBoard->m_pParent, start);
+  EXPECT_EQ(g_ShownBoard->m_ucSquares[a7], WHITE_ROOK);
+  EXPECT_EQ(g_ShownBoard->m_ucSquares[a2], EMPTY);
+  EXPECT_EQ(start->m_ucSquares[a2], WHITE_ROOK);  // the start position stays
+  EXPECT_EQ(problem->m_pCurrentBoard, g_ShownBoard);
+  EXPECT_EQ(g_SelectedSquare, -1);
+  // Black's move by two clicks: select the king, then its target.
+  ClickSquare(e8);
+  EXPECT_EQ(g_SelectedSquare, e8);
+  ClickSquare(57 + 2);  // d8
+  EXPECT_EQ(g_ShownBoard->m_ucSquares[59], BLACK_KING);
+  EXPECT_EQ(g_ShownBoard->m_pParent->m_pParent, start);
+}
+
+TEST_F(BoardMouse, IllegalMoveIsRefused) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  DragSquares(e1, e3);  // a king does not go two squares
+  EXPECT_EQ(g_ShownBoard, problem->m_pStartBoard);
+  EXPECT_EQ(g_ShownBoard->m_ucSquares[e1], WHITE_KING);
+  DragSquares(a2, b7);  // a rook does not go diagonally
+  EXPECT_EQ(g_ShownBoard, problem->m_pStartBoard);
+  DragSquares(e8, 59);  // not Black's turn: the Black king is not even picked up
+  EXPECT_EQ(g_ShownBoard, problem->m_pStartBoard);
+  EXPECT_EQ(g_ShownBoard->m_ucSquares[e8], BLACK_KING);
+}
+
+TEST_F(BoardMouse, MateIsReportedInTheStatusLine) {
+  Show(MakeFenProblem(1, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 1));
+  DragSquares(7, h8);  // Rh1-h8 mate
+  EXPECT_EQ(g_ShownBoard->m_ucSquares[h8], WHITE_ROOK);
+  EXPECT_EQ(IsCheckmate(g_ShownBoard, false), 1);
+  // Both men take part and no square of the king's field is covered twice.
+  EXPECT_EQ(g_LastMoveStatus, " ideal mate");
+  EXPECT_EQ(GetStatusText(), " ideal mate");
+}
+
+TEST_F(BoardMouse, PromotionFollowsTheQuarterOfTheTargetSquare) {
+  const std::pair<std::pair<int, int>, TFigureCode> quarters[] = {
+      {{10, 10}, WHITE_QUEEN}, {{40, 10}, WHITE_ROOK}, {{10, 40}, WHITE_BISHOP}, {{40, 40}, WHITE_KNIGHT}};
+  for (const auto& [point, promoted] : quarters) {
+    ResetWindowState();
+    Show(MakeFenProblem(1, "7k/P7/8/8/8/8/8/4K3 w - - 0 1", 3));
+    DragSquares(a7, a8, point.first, point.second);
+    EXPECT_EQ(g_ShownBoard->m_ucSquares[a8], promoted) << point.first << "," << point.second;
+  }
+}
+
+TEST_F(BoardMouse, BlackKingInCheckAtTheStartRefusesMoves) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "R3k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
+  DragSquares(e1, 3);
+  EXPECT_EQ(g_ShownBoard, problem->m_pStartBoard);
+  EXPECT_EQ(GetStatusText(), "Invalid position: Black king cannot be checked in starting position.");
+}
+
+TEST_F(BoardMouse, StipulationStaysBetweenOneAnd599Plies) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 295));
+  g_PositionFixed = 0;
+  EXPECT_TRUE(ChangeStipulation(10));
+  EXPECT_EQ(problem->m_nPlies, 599);
+  EXPECT_EQ(problem->m_pStartBoard->m_usRootPlies, 599);
+  EXPECT_EQ(problem->m_pStartBoard->m_usPliesLeft, 599);
+  EXPECT_TRUE(ChangeStipulation(-10));
+  EXPECT_EQ(problem->m_nPlies, 579);
+  SetDirectMateMoves(problem, 1);
+  EXPECT_TRUE(ChangeStipulation(-1));
+  EXPECT_EQ(problem->m_nPlies, 1);
+  // Outside setup mode the tool says it is unavailable.
+  g_PositionFixed = 1;
+  m_vMessages.clear();
+  EXPECT_FALSE(ChangeStipulation(1));
+  ASSERT_EQ(m_vMessages.size(), 1u);
+  EXPECT_EQ(m_vMessages[0].m_sCaption, "Information");
+  EXPECT_EQ(problem->m_nPlies, 1);
+}
+
+TEST_F(BoardMouse, HintTextsCycleAndStartOver) {
+  TRect cell;
+  SetRectCoords(cell, 461, 132, 474, 155);
+  g_HintCellNames[cell] = {"A", "B", "C"};
+  std::set<std::string> texts;
+  EXPECT_FALSE(HitTestHintCells(100, 100, texts));
+  ASSERT_TRUE(HitTestHintCells(461, 155, texts));  // left and bottom edges belong to it
+  std::set<std::string> none;
+  EXPECT_FALSE(HitTestHintCells(474, 140, none));  // the right edge does not
+  EXPECT_EQ(PickNextHintText(texts), "A");
+  EXPECT_EQ(PickNextHintText(texts), "B");
+  EXPECT_EQ(PickNextHintText(texts), "C");
+  EXPECT_EQ(PickNextHintText(texts), "A");
+  g_HintCellNames.clear();
+}
+
+}  // namespace

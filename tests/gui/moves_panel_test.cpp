@@ -1,0 +1,121 @@
+// The layout of the list of moves made and the position-details labels and
+// grouping of a cached tablebase answer.
+#include "gui/moves_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/chessboard.h"
+
+namespace {
+
+TEST(MovesLayout, ShortListsUseTallRowsAndShowEverything) {
+  const TMovesLayout layout = LayoutMovesList(24, 20, 4);
+  EXPECT_EQ(layout.m_nRowHeight, 25);
+  EXPECT_EQ(layout.m_nHidden, 0);
+  EXPECT_EQ(layout.m_nRedoShown, 4);
+  EXPECT_EQ(layout.m_nFirstIndex, 0);
+  EXPECT_EQ(layout.m_nLastRow, 11);
+  EXPECT_EQ(layout.m_nLastColumn, 1);
+  EXPECT_EQ(LayoutMovesList(25, 25, 0).m_nRowHeight, 16);
+}
+
+TEST(MovesLayout, ThirtyMadeAndThirtyToReplay) {
+  // N = 60: eight replayable plies at the far end are left out, 42 cells
+  // are shown from ply 10 on.
+  const TMovesLayout layout = LayoutMovesList(60, 30, 30);
+  EXPECT_EQ(layout.m_nHidden, 8);
+  EXPECT_EQ(layout.m_nRedoShown, 22);
+  EXPECT_EQ(layout.m_nShift, -8);
+  EXPECT_EQ(layout.m_nFirstIndex, 18);
+  EXPECT_EQ(layout.m_nFirstIndex + layout.m_nShift, 10);
+  EXPECT_EQ(layout.m_nRowHeight, 16);
+  EXPECT_EQ(layout.m_nLastRow, 20);
+  EXPECT_EQ(layout.m_nLastColumn, 1);
+}
+
+TEST(MovesLayout, OddListFillsTheLastRow) {
+  // N = 43 with cap 41: one replayable ply is left out and the 42 cells fill
+  // 21 rows exactly.
+  const TMovesLayout layout = LayoutMovesList(43, 3, 40);
+  EXPECT_EQ(layout.m_nHidden, 1);
+  EXPECT_EQ(layout.m_nRedoShown, 39);
+  EXPECT_EQ(layout.m_nCap, 42);
+  EXPECT_EQ(layout.m_nFirstIndex, 1);
+  EXPECT_EQ(layout.m_nLastRow, 20);
+  EXPECT_EQ(layout.m_nLastColumn, 1);
+}
+
+TChessboard BoardWithPlies(std::uint16_t plies) {
+  TChessboard board;
+  board.m_usPliesLeft = plies;
+  board.m_ucSquares[SquareAt(4, 0)] = WHITE_KING;
+  board.m_ucSquares[SquareAt(4, 7)] = BLACK_KING;
+  return board;
+}
+
+TEST(DetailLabels, RegisterAndTablebaseKeys) {
+  const TChessboard five = BoardWithPlies(5);
+  EXPECT_EQ(RegisterDetailLabel(3, &five, true).m_sText, "#3");
+  EXPECT_EQ(RegisterDetailLabel(3, &five, true).m_uColour, 0x0AAB2Au);
+  EXPECT_EQ(RegisterDetailLabel(4, &five, true).m_uColour, 0x8A3F33u);  // 7 plies exceed 5
+  EXPECT_EQ(RegisterDetailLabel(0, &five, true).m_sText, "Draw");
+  EXPECT_EQ(RegisterDetailLabel(-0x8000, &five, true).m_sText, "n.a.");
+  EXPECT_EQ(RegisterDetailLabel(-2, &five, true).m_sText, "L#2");
+  const TChessboard three = BoardWithPlies(3);
+  const TDetailLabel five5 = TablebaseDetailLabel(5, &three);
+  EXPECT_EQ(five5.m_sText, "#3");
+  EXPECT_EQ(five5.m_uColour, 0x8A3F33u);
+  EXPECT_EQ(TablebaseDetailLabel(-5, &three).m_sText, "L#3");
+  EXPECT_EQ(TablebaseDetailLabel(0x7FFF, &three).m_sText, "Win");
+  EXPECT_EQ(TablebaseDetailLabel(-0x7FFF, &three).m_sText, "Lose");
+  EXPECT_EQ(TablebaseDetailLabel(0, &three).m_sText, "Draw");
+}
+
+// One record: the move, a category byte and the distance in plies.
+std::vector<std::uint8_t> Entry(std::initializer_list<std::tuple<int, int, int, int>> records) {
+  std::vector<std::uint8_t> bytes(2 + 8 * records.size());
+  const std::int16_t count = static_cast<std::int16_t>(records.size());
+  std::memcpy(bytes.data(), &count, 2);
+  std::size_t i = 2;
+  for (const auto& [from, to, category, distance] : records) {
+    bytes[i] = static_cast<std::uint8_t>(from);
+    bytes[i + 1] = static_cast<std::uint8_t>(to);
+    bytes[i + 4] = static_cast<std::uint8_t>(static_cast<std::int8_t>(category));
+    const std::int16_t d = static_cast<std::int16_t>(distance);
+    std::memcpy(&bytes[i + 5], &d, 2);
+    i += 8;
+  }
+  return bytes;
+}
+
+TEST(GroupTablebaseMoves, KeysFromTheSideToMove) {
+  TChessboard white = BoardWithPlies(3);
+  std::map<std::int16_t, std::vector<TGroupedMove>> map;
+  EXPECT_FALSE(GroupTablebaseMoves(nullptr, map, &white));
+  // White to move: a reply distance of -4 gives the key 5 ("#3"); an even
+  // key is raised to odd; a won position without distance gives -0x7FFF.
+  const auto entry = Entry({{4, 12, -2, -4}, {4, 3, -2, -6}, {4, 5, 2, -0x8000}, {4, 11, 0, 0}});
+  ASSERT_TRUE(GroupTablebaseMoves(entry.data(), map, &white));
+  ASSERT_EQ(map.count(5), 1u);
+  EXPECT_EQ(map[5].front().m_sText, "Ke1-e2");
+  EXPECT_EQ(TablebaseDetailLabel(5, &white).m_sText, "#3");
+  EXPECT_EQ(map.count(7), 1u);
+  EXPECT_EQ(map.count(-0x7FFF), 1u);
+  EXPECT_EQ(map.count(0), 1u);
+  // Black to move keeps the distance as it is.
+  TChessboard black = BoardWithPlies(2);
+  map.clear();
+  const auto blackEntry = Entry({{60, 52, 1, 6}, {60, 59, -1, -0x8000}});
+  ASSERT_TRUE(GroupTablebaseMoves(blackEntry.data(), map, &black));
+  EXPECT_EQ(map.count(6), 1u);
+  EXPECT_EQ(map.count(-0x7FFF), 1u);
+  // A negative count is no answer.
+  std::vector<std::uint8_t> bad(2);
+  const std::int16_t negative = -1;
+  std::memcpy(bad.data(), &negative, 2);
+  EXPECT_FALSE(GroupTablebaseMoves(bad.data(), map, &black));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// A collection of problems made from FEN texts, one of them shown on the main
+// window's board, with message boxes answered by the test and recorded.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/busy_state.h"
+#include "gui/collection_access.h"
+#include "gui/edit_history.h"
+#include "gui/gui_state.h"
+#include "gui/main_window_painting.h"
+#include "gui/message_box.h"
+#include "gui/shown_board.h"
+#include "gui/status_text.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/problem_file.h"
+
+// A direct mate in `moves` from the placement of a FEN text.
+inline TChessProblem* MakeFenProblem(std::int32_t id, const char* fen, std::uint16_t moves) {
+  auto* problem = new TChessProblem();
+  problem->m_nId = id;
+  TChessboard* board = problem->m_pStartBoard;
+  bool castlingRestricted = false, enPassant = false;
+  EXPECT_TRUE(ParseFen(board, fen, castlingRestricted, enPassant)) << fen;
+  SetDirectMateMoves(problem, moves);
+  board->m_usPliesLeft = board->m_usRootPlies = problem->m_nPlies;
+  return problem;
+}
+
+class ShownProblemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindowState();
+    SetMessageBoxHook([this](const TMessageBoxCall& call) {
+      m_vMessages.push_back(call);
+      return m_nAnswer;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHook({});
+    ResetWindowState();
+  }
+
+  // Adds the problem to the collection and shows its start board.
+  TChessProblem* Show(TChessProblem* problem) {
+    g_ProblemFile.InsertProblem(problem);
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.find(problem->m_nId);
+    ShowBoard(problem->m_pStartBoard, false, false);
+    LoadProblemIntoEditor(false);
+    return problem;
+  }
+
+  static void ResetWindowState() {
+    ClearEditHistory();
+    g_ShownBoard = nullptr;
+    g_LastShownProblem = nullptr;
+    g_ProblemFile.DeleteAllProblems();
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+    g_BusyProblems.m_setIds.clear();
+    g_StoppingProblems.m_setIds.clear();
+    g_bShownProblemBusy = 0;
+    g_WindowReady.store(1);
+    g_PositionFixed = 1;
+    g_BoardFlipped = 0;
+    g_SelectedSquare = g_HoverSquare = g_DragSquare = -1;
+    g_HoverTargetIllegal = g_HoverPromotion = 0;
+    g_SetupPiece = 0;
+    g_DetailsTab = 0;
+    SetStatusText("");
+  }
+
+  std::vector<TMessageBoxCall> m_vMessages;
+  int m_nAnswer = IDOK;
+};
