@@ -20,6 +20,7 @@
 #include "gui/message_box.h"
 #include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
+#include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
@@ -181,6 +182,9 @@ void TMainWindow::OnCommand(int id, int code) {
     case 219:
       return;
     // Position.
+    case 137:
+      ToggleSetupMode();
+      return;
     case 208:
       UndoEdit();
       return;
@@ -307,10 +311,10 @@ void TMainWindow::OnCommand(int id, int code) {
   // Commands whose subsystems come later are in the menus and say so; a
   // number that no table lists does nothing.
   static const std::set<int> kLaterCommands = {
-      131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 143, 144, 149, 150, 151, 152, 153, 154, 155, 156,
-      157, 158, 161, 162, 164, 166, 169, 170, 171, 172, 173, 174, 175, 176, 178, 179, 180, 181, 182, 184, 185,
-      188, 189, 192, 193, 194, 199, 205, 206, 207, 210, 211, 212, 213, 214, 215, 216, 223, 232, 233, 234, 250,
-      251, 255, 256, 257, 258, 259, 270, 271, 274, 275, 276, 277, 278, 279, 280, 288, 290, 295, 296, 297, 298,
-      299, 305, 325, 610, 612, 620, 630, 634, 639, 640, 653, 655, 673, 675, 677, 679, 680, 695};
+      131, 132, 133, 134, 135, 136, 138, 139, 140, 141, 143, 144, 149, 150, 151, 152, 153, 154, 155, 156, 157,
+      158, 161, 162, 164, 166, 169, 170, 171, 172, 173, 174, 175, 176, 178, 179, 180, 181, 182, 184, 185, 188,
+      189, 192, 193, 194, 199, 205, 206, 207, 210, 211, 212, 213, 214, 215, 216, 223, 232, 233, 234, 250, 251,
+      255, 256, 257, 258, 259, 270, 271, 274, 275, 276, 277, 278, 279, 280, 288, 290, 295, 296, 297, 298, 299,
+      305, 325, 610, 612, 620, 630, 634, 639, 640, 653, 655, 673, 675, 677, 679, 680, 695};
   if (kLaterCommands.count(id)) ShowNotAvailableYet();
 }

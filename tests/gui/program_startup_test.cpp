@@ -246,6 +246,30 @@ TEST_F(ProgramStartup, BoardFlipAndPriorityTicks) {
   EXPECT_FALSE(MainMenuItem(202)->isChecked());
 }
 
+TEST_F(ProgramStartup, SetupModeTogglesAndChecksTheStartPosition) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  ASSERT_NE(problem, nullptr);
+  ASSERT_EQ(g_ShownBoard, problem->m_pStartBoard);
+  if (g_PositionFixed) s_Window->OnCommand(137);  // enter
+  EXPECT_FALSE(IsNotInSetupMode());
+  s_Window->OnCommand(137);  // leave: the position is checked
+  EXPECT_TRUE(IsNotInSetupMode());
+  s_Window->OnCommand(137);  // enter again
+  EXPECT_FALSE(IsNotInSetupMode());
+  // A start position with three kings is refused when setup ends, with its
+  // message; setup mode is left all the same.
+  const std::uint8_t saved = problem->m_pStartBoard->m_ucSquares[0];
+  problem->m_pStartBoard->m_ucSquares[0] = WHITE_KING;
+  s_Boxes->clear();
+  s_Window->OnCommand(137);
+  EXPECT_TRUE(IsNotInSetupMode());
+  ASSERT_EQ(s_Boxes->size(), 1u);
+  EXPECT_EQ(s_Boxes->back().m_sText, "Illegal number of kings.");
+  problem->m_pStartBoard->m_ucSquares[0] = saved;
+  s_Window->OnCommand(137);
+  EXPECT_FALSE(IsNotInSetupMode());
+}
+
 TEST_F(ProgramStartup, SecondInstanceIsNoticed) {
   // Another run of the program (a parallel test, a user's window) may hold
   // the lock; the flag tells which, and the note was shown only then.

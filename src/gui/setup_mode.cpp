@@ -1,0 +1,91 @@
+#include "gui/setup_mode.h"
+
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <string>
+
+#include "board/board_summary.h"
+#include "gui/busy_state.h"
+#include "gui/control_refresh.h"
+#include "gui/edit_history.h"
+#include "gui/gui_state.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/shown_board.h"
+#include "gui/status_text.h"
+#include "problem/chess_problem.h"
+#include "problem/language.h"
+#include "problem/position_legality.h"
+
+bool ToggleSetupMode() {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem || !g_ShownBoard) return false;
+  // Step 1.
+  if (IsCurrentProblemBusy()) {
+    ShowMessageBox(g_MainWindow,
+                   PickLanguageText("Narzędzie jest niedostępne, gdy silnik analizuje pozycję",
+                                    "The tool is unavailable when engine is analysing a position",
+                                    "Інструмент недоступний, поки рушій аналізує позицію"),
+                   CaptionInformation(), MB_ICONINFORMATION);
+    return false;
+  }
+  TChessboard* start = problem->m_pStartBoard;
+  if (!g_PositionFixed && g_ShownBoard == start) {
+    // Step 2: leaving setup mode; the mode is left even when the position is refused.
+    bool result = true;
+    try {
+      SetupStartPosition(start, static_cast<std::uint16_t>(((problem->m_nPlies + 1) & ~1u) - 1), true);
+    } catch (const std::exception& error) {
+      ShowMessageBox(g_MainWindow, error.what(), CaptionError(), MB_ICONWARNING);
+      result = false;
+    }
+    g_PositionFixed = 1;
+    // TODO(solved-positions store): the store takes the start board as its start position.
+    // TODO(online tablebase client): the tablebase query of the start board.
+    SetStatusText("");
+    RefreshControls();
+    InvalidateMainWindow(true);
+    return result;
+  }
+  // Step 3: entering setup mode.
+  g_PositionFixed = 0;
+  {
+    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+    g_RedoMoves[problem->m_nId].m_vEntries.clear();
+  }
+  if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard && problem->m_pCurrentBoard != start) {
+    if (ShowMessageBox(g_MainWindow,
+                       PickLanguageText("Czy na pewno chcesz zacząć edycję bieżącej pozycji?\n(wszystkie wykonane "
+                                        "dotąd ruchy zostaną w takim przypadku utracone)",
+                                        "Do you really want to start editting current position?\n(all the moves made "
+                                        "so far will be lost in such case)",
+                                        "Ви дійсно бажаєте почати редагування поточної позиції?\n(усі зроблені досі "
+                                        "ходи в такому разі буде втрачено)"),
+                       CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+      std::memcpy(start->m_ucSquares, problem->m_pCurrentBoard->m_ucSquares, 64);
+      RecomputeChessboardSummary(start, false);
+      ShowBoard(start, false, false);
+    }
+  } else {
+    ShowBoard(start, false, false);
+  }
+  ShowSetupStatus();
+  RefreshControls();
+  InvalidateMainWindow(true);
+  return false;
+}
+
+void ShowSetupStatus() {
+  if (!g_ShownBoard) return;
+  int white = 0, black = 0;
+  for (std::uint8_t code : g_ShownBoard->m_ucSquares) {
+    if (code == EMPTY) continue;
+    if (code & WHITE)
+      ++white;
+    else
+      ++black;
+  }
+  // TODO(global register): the verdict of precalculated data ("  DB: #n").
+  SetStatusText(std::to_string(white) + "+" + std::to_string(black));
+}
