@@ -135,9 +135,12 @@ void AppendMoveList(std::string& text, const char* keyword, const TMoveList& lis
     const bool onBoard = move.m_ucFrom < 64 && move.m_ucTo < 64;
     const TFigureCode figure = onBoard ? start->m_ucSquares[move.m_ucFrom] : EMPTY;
     const bool capture = onBoard && start->m_ucSquares[move.m_ucTo] != EMPTY;
-    // A move that goes nowhere would be written as the null move "-",
-    // which no answer list reads: its squares are written instead.
-    text += " " + (move.IsNull() && onBoard ? SquaresText(move) : MoveText(move, figure, capture));
+    // A move that goes nowhere would be written as the null move "-", and a
+    // promotion to a pawn or king with a blank for its letter; neither reads
+    // back, so their squares and letters are written as they were read.
+    const std::uint8_t promotion = move.PromotionKind();
+    const bool plain = !move.IsNull() && promotion != KIND_PAWN && promotion != KIND_KING;
+    text += " " + (plain || !onBoard ? MoveText(move, figure, capture) : SquaresText(move));
   }
   text += "\n";
 }

@@ -85,6 +85,12 @@ TEST_F(ProblemFileWriter, VariantsTagsAndSortIndications) {
       << text;
 }
 
+TEST_F(ProblemFileWriter, AnswersThatNoMoveTextCarries) {
+  EXPECT_NE(
+      TextOf("1 #2 { W: Ke1, Qd1 B: Ke8 A: Qd1-d1, e7-e8P, e7-e8K }").find("\tAnswer:  d1-d1,  e7-e8P,  e7-e8K\n"),
+      std::string::npos);
+}
+
 TEST_F(ProblemFileWriter, TwoMainVariantsKeepTheirNames) {
   const std::string text = TextOf(
       "UTF-8\n1 #2\n//!VARIANTS\n//!{Main variant} e2-e4\n//!{Wariant główny} d2-d4\n//!ENDVARIANTS\n{ W: Ke1 B: Ke8 "
