@@ -17,6 +17,7 @@
 #include "problem/chess_problem.h"
 #include "problem/language.h"
 #include "problem/shown_board_moves.h"
+#include "problem/variant_line_match.h"
 #include "problem/variant_text.h"
 
 std::array<std::string, MOVE_CELL_COUNT> g_CellComments;
@@ -38,71 +39,32 @@ constexpr int kListTop = 130;
 using TBranchNames = std::map<const TChessboard*, std::set<std::string>>;
 using TBranchVariants = std::map<const TChessboard*, std::map<std::string, std::vector<TVariantMove>>>;
 
-// The moves of the line from the root of the board's chain to the board.
-std::vector<TMove> LineMoves(const TChessboard* board) {
+// The replayable moves as the variant look-ups take them (the next move to
+// replay last).
+std::vector<TMove> RedoMoves(const std::vector<TRedoMoveEntry>& redo) {
   std::vector<TMove> moves;
-  for (const TChessboard* b = board; b && b->m_pParent; b = b->m_pParent) moves.push_back(b->m_LastMove);
-  return {moves.rbegin(), moves.rend()};
+  moves.reserve(redo.size());
+  for (const TRedoMoveEntry& entry : redo) moves.push_back(entry.m_Move);
+  return moves;
 }
 
-// The line made followed by the replayable moves (the list's last entry is
-// the next move to replay).
-std::vector<TMove> LineWithRedo(const TChessboard* board, const std::vector<TRedoMoveEntry>& redo) {
-  std::vector<TMove> line = LineMoves(board);
-  for (auto it = redo.rbegin(); it != redo.rend(); ++it) line.push_back(it->m_Move);
-  return line;
-}
-
-int CommonLength(const std::vector<TMove>& line, const TVariant& variant) {
-  const std::size_t n = std::min(line.size(), variant.m_vMoves.size());
-  std::size_t i = 0;
-  while (i < n && MovesEqual(line[i], variant.m_vMoves[i].m_Move)) ++i;
-  return static_cast<int>(i);
-}
-
-// TODO(problem model): the variant look-ups of the collection code; these
-// follow their contracts on the problem's variant map.
-const TVariant* GetMainVariant(const TChessProblem* problem) {
-  const auto found = problem->m_mapVariants.find(MainVariantName());
-  return found == problem->m_mapVariants.end() ? nullptr : &found->second;
-}
-
-int MatchMainVariant(const TChessProblem* problem, const TChessboard* board, const std::vector<TRedoMoveEntry>& redo) {
-  const TVariant* main = GetMainVariant(problem);
-  return main ? CommonLength(LineWithRedo(board, redo), *main) : 0;
-}
-
-int FindLongestMatchingVariant(const TChessProblem* problem, const TChessboard* board,
-                               const std::vector<TRedoMoveEntry>& redo, const TVariant*& variant) {
-  const std::vector<TMove> line = LineWithRedo(board, redo);
-  int best = 0;
-  variant = nullptr;
-  for (const auto& [name, v] : problem->m_mapVariants) {
-    const int k = CommonLength(line, v);
-    if (k > best) {
-      best = k;
-      variant = &v;
-    }
-  }
-  return best;
-}
-
-bool MovesMadeAreMainVariant(const TChessProblem* problem) {
-  const TVariant* main = GetMainVariant(problem);
-  if (!main) return false;
-  const std::vector<TMove> line = LineMoves(GetCurrentBoard(problem));
-  return static_cast<int>(line.size()) == static_cast<int>(main->m_vMoves.size()) &&
-         CommonLength(line, *main) == static_cast<int>(line.size());
-}
-
-// TODO(problem model): where stored variants branch off the line made and
-// which next moves they play; until the collection code gives them, no
-// branch is known.
-void CollectVariantBranches(const TChessProblem*, const TChessboard*, TBranchNames& names, TBranchVariants& variants,
-                            std::vector<THintBranch>& next) {
-  names.clear();
+// Where stored variants branch off the line made, which pass through each
+// board of it, and the different next moves they play from the shown board.
+void CollectVariantBranches(const TChessProblem* problem, const TChessboard* board, TBranchNames& names,
+                            TBranchVariants& variants, std::vector<THintBranch>& next) {
+  TVariantNamesAtBoard leaving, following;
+  TNextMoveVariants nextMoves;
+  MatchVariantsAlongLine(problem, board, leaving, following, nextMoves);
+  names = leaving;
   variants.clear();
+  for (const auto& [at, passing] : following)
+    for (const std::string& name : passing) {
+      const auto found = problem->m_mapVariants.find(name);
+      if (found != problem->m_mapVariants.end()) variants[at][name] = found->second.m_vMoves;
+    }
   next.clear();
+  for (const auto& [text, playing] : nextMoves)
+    next.push_back(THintBranch{TMove{}, text, std::vector<std::string>(playing.begin(), playing.end())});
 }
 
 // TODO(solving threads): the moves of the shown position with their
@@ -194,8 +156,9 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
   TBranchVariants branchVariants;
   std::vector<THintBranch> nextMoves;
   try {
-    m = MatchMainVariant(problem, board, redo);
-    k = FindLongestMatchingVariant(problem, board, redo, v);
+    const std::vector<TMove> redoMoves = RedoMoves(redo);
+    m = MatchMainVariant(problem, board, redoMoves);
+    k = BestVariantMatch(problem, board, redoMoves, &v);
     CollectVariantBranches(problem, board, branchNames, branchVariants, nextMoves);
   } catch (...) {
     m = k = 0;
@@ -275,17 +238,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
         const auto foundVariants = branchVariants.find(b->m_pParent);
         if (foundVariants != branchVariants.end()) variants = foundVariants->second;
         markerBoard = b->m_pParent;
-        if (n == N - 1 && !g_bShownProblemBusy && IsCheckmate(b, false)) {
-          text += "x";
-        } else {
-          const std::uint8_t check = GetCheckState(b);
-          if (check == 2)
-            text += "++";
-          else if (check == 1)
-            text += "+";
-          else if (n == N - 1 && !b->IsWhiteToMove() && IsBlackStalemated(b))
-            text += "=";
-        }
+        text += MadeMoveSuffix(b, n == N - 1, g_bShownProblemBusy != 0);
         b = b->m_pParent;
       }
       if (!allShown && column == 1) {
@@ -346,6 +299,15 @@ bool IsBlackStalemated(TChessboard* board) {
       if (TryMakeMoveOnBoard(board, moves[i])) return false;
   }
   return true;
+}
+
+std::string MadeMoveSuffix(TChessboard* board, bool lastCell, bool busy) {
+  if (lastCell && !busy && IsCheckmate(board, false)) return "x";
+  const std::uint8_t check = GetCheckState(board);
+  if (check == 2) return "++";
+  if (check == 1) return "+";
+  if (lastCell && !board->IsWhiteToMove() && IsBlackStalemated(board)) return "=";
+  return {};
 }
 
 void ResetVariantMarkerTooltips() {
@@ -492,7 +454,7 @@ void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* boa
     int face;
     if (GetCurrentBoard(problem) == problem->m_pStartBoard)
       face = PIC_MAIN_VARIANT_START;
-    else if (MovesMadeAreMainVariant(problem))
+    else if (IsShownLineMainVariant(problem))
       face = PIC_MAIN_VARIANT_FOLLOWED;
     else
       face = PIC_MAIN_VARIANT_LEFT;

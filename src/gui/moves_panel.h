@@ -83,6 +83,11 @@ extern std::atomic<std::uint8_t> g_AnalysisThreadRunning;
 // Black to move, not in check, and no legal move.
 bool IsBlackStalemated(TChessboard* board);
 
+// The mark after a move made in the list: "x" for mate (only the last cell of
+// the list, and not while the problem is busy), "++" double check, "+"
+// check, "=" for a White move that stalemates Black as the last cell.
+std::string MadeMoveSuffix(TChessboard* board, bool lastCell, bool busy);
+
 // Step 13 of the paint: the list of moves made or the position details, and
 // the main-variant marker.
 void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* board, bool notSetup, bool busy,

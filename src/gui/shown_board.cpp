@@ -22,6 +22,7 @@
 #include "problem/language.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
+#include "problem/sort_indication_text.h"
 #include "register/solved_positions_files.h"
 #include "register/solved_positions_store.h"
 
@@ -65,25 +66,6 @@ void ReloadSolvedPositions(TChessProblem* problem) {
     SetStatusText(e.what());
   }
   problem->m_bSolvedPositionsToRead = 0;
-}
-
-bool SortIndicationsEqual(const TSortIndications& a, const TSortIndications& b) {
-  if (a.m_bUnnumbered != b.m_bUnnumbered || a.m_ucLetterMaximum != b.m_ucLetterMaximum) return false;
-  if (a.m_mapByMoveNumber.size() != b.m_mapByMoveNumber.size()) return false;
-  for (auto ia = a.m_mapByMoveNumber.begin(), ib = b.m_mapByMoveNumber.begin(); ia != a.m_mapByMoveNumber.end();
-       ++ia, ++ib) {
-    if (ia->first != ib->first || ia->second.size() != ib->second.size()) return false;
-    for (std::size_t i = 0; i < ia->second.size(); ++i) {
-      const TSortIndication& x = ia->second[i];
-      const TSortIndication& y = ib->second[i];
-      if (x.m_ucFigure != y.m_ucFigure || x.m_ucFrom != y.m_ucFrom || x.m_ucTo != y.m_ucTo ||
-          x.m_ucCapture != y.m_ucCapture || x.m_ucChecks != y.m_ucChecks || x.m_ucPromotion != y.m_ucPromotion ||
-          x.m_shMoveNumber != y.m_shMoveNumber || x.m_bTilde != y.m_bTilde || x.m_bStar != y.m_bStar ||
-          x.m_bFromText != y.m_bFromText || x.m_sAttachedText != y.m_sAttachedText)
-        return false;
-    }
-  }
-  return true;
 }
 
 bool VariantsEqualInOrder(const std::map<std::string, TVariant>& a, const std::map<std::string, TVariant>& b) {

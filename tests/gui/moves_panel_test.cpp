@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cstring>
 
 #include "board/chessboard.h"
+#include "gui/board_mouse.h"
+#include "gui/main_window_painting.h"
+#include "shown_problem_fixture.h"
 
 namespace {
 
@@ -116,6 +121,81 @@ TEST(GroupTablebaseMoves, KeysFromTheSideToMove) {
   const std::int16_t negative = -1;
   std::memcpy(bad.data(), &negative, 2);
   EXPECT_FALSE(GroupTablebaseMoves(bad.data(), map, &black));
+}
+
+}  // namespace
+
+namespace {
+
+// The list of moves made as the painter leaves it for the mouse handlers.
+class MovesList : public ShownProblemTest {
+ protected:
+  static void Paint() {
+    QImage image(640, 557, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintMainWindow(painter, image.rect());
+  }
+};
+
+TEST_F(MovesList, AtTheStartOnlyTheMarkerIsDrawn) {
+  Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  Paint();
+  TRect marker;
+  SetRectFromSize(marker, 607, 131, 16, 16);
+  EXPECT_FALSE(RectsDiffer(g_MainVariantMarker, marker));
+  for (const std::string& comment : g_CellComments) EXPECT_TRUE(comment.empty());
+  EXPECT_TRUE(g_HintCellNames.empty());
+}
+
+TEST_F(MovesList, MovesFollowingTheVariantsCarryTheirCommentsAndBranches) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  problem->m_mapVariants["Main variant"] =
+      TVariant{"Main variant", {TVariantMove{MakeMove(8, 48), "Ra2-a7", "the key"}, {MakeMove(60, 59), "Ke8-d8", ""}}};
+  problem->m_mapVariants["Try"] = TVariant{"Try", {TVariantMove{MakeMove(4, 12), "Ke1-e2", ""}}};
+  ASSERT_TRUE(PlayMoveOnShownBoard(8, 48, 0));
+  Paint();
+  // One move made: the first row, its comment from the main variant.
+  EXPECT_EQ(g_MovesLastRow, 0);
+  EXPECT_EQ(g_MovesLastColumn, 0);
+  EXPECT_EQ(g_MovesRowHeight, 25);
+  EXPECT_EQ(g_CellComments[0], "the key");
+  EXPECT_EQ(g_MoveCellTooltips[0].m_sText, "the key");
+  EXPECT_EQ(PanelTooltipAt(480, 140), "the key");
+  // The try leaves the line at the first move: a marker left of its cell.
+  ASSERT_EQ(g_HintCellNames.size(), 1u);
+  EXPECT_EQ(g_HintCellNames.begin()->second, (std::set<std::string>{"Try"}));
+  const TRect hint = g_HintCellNames.begin()->first;
+  std::set<std::string> texts;
+  ASSERT_TRUE(HitTestHintCells(hint.left, hint.top, texts));
+  EXPECT_EQ(PickNextHintText(texts), "Try");
+  // The marker follows the main variant while the line does.
+  EXPECT_EQ(g_MainVariantMarker.top, 131);
+}
+
+TEST_F(MovesList, MarksAfterTheLastMoveMade) {
+  struct TCase {
+    const char* fen;
+    int from, to;
+    const char* last;   // the mark as the last cell
+    const char* inner;  // the mark further up the list
+  };
+  const TCase cases[] = {
+      {"k7/8/1K6/8/8/8/8/7R w - - 0 1", 7, 63, "x", "+"},        // Rh1-h8 mate
+      {"4k3/8/8/8/4B3/8/8/K3R3 w - - 0 1", 28, 42, "++", "++"},  // Be4-c6 double check
+      {"k7/2K5/8/8/1Q6/8/8/8 w - - 0 1", 25, 41, "=", ""},       // Qb4-b6 stalemate
+      {"4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 8, 16, "", ""},         // a quiet move
+  };
+  for (const TCase& c : cases) {
+    ResetWindowState();
+    Show(MakeFenProblem(1, c.fen, 2));
+    ASSERT_TRUE(PlayMoveOnShownBoard(c.from, c.to, 0)) << c.fen;
+    EXPECT_EQ(MadeMoveSuffix(g_ShownBoard, true, false), c.last) << c.fen;
+    EXPECT_EQ(MadeMoveSuffix(g_ShownBoard, false, false), c.inner) << c.fen;
+  }
+  // While the problem is busy a mate is only a check.
+  Show(MakeFenProblem(2, "k7/8/1K6/8/8/8/8/7R w - - 0 1", 1));
+  ASSERT_TRUE(PlayMoveOnShownBoard(7, 63, 0));
+  EXPECT_EQ(MadeMoveSuffix(g_ShownBoard, true, true), "+");
 }
 
 }  // namespace
