@@ -2,7 +2,10 @@
 // working directory, the window and its title, the default collection, the
 // menus in three languages, commands by id, processor affinity, and the
 // log lines of opening and closing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -271,9 +274,15 @@ TEST_F(ProgramStartup, SetupModeTogglesAndChecksTheStartPosition) {
 }
 
 TEST_F(ProgramStartup, SecondInstanceIsNoticed) {
-  // Another run of the program (a parallel test, a user's window) may hold
-  // the lock; the flag tells which, and the note was shown only then.
-  EXPECT_EQ(g_SecondInstance != 0, !AcquireSingleInstanceLock("tessarine"));
+  // Each test process has its own runtime folder, so this run took the lock.
+  EXPECT_EQ(g_SecondInstance, 0);
+  EXPECT_TRUE(AcquireSingleInstanceLock("tessarine"));
+  // A second process asking for the same lock is refused while we hold it.
+  const std::string lockPath = SingleInstanceLockPath("tessarine");
+  const int fd = open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
 }
 
 }  // namespace
