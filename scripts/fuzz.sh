@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
-# the collection reader's target for a bounded time, starting from the sample
-# collections. Usage: scripts/fuzz.sh [seconds, default 20]
+# each for a bounded time: the collection reader (from the sample
+# collections), the .tmpReg loader and the block decoder.
+# Usage: scripts/fuzz.sh [seconds per target, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,11 +24,15 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 cmake -S . -B build/fuzz -G Ninja "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_FUZZ=ON -DTESSARINE_TESTS=OFF -DTESSARINE_BENCH=OFF
-cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_FUZZ=ON -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF
+cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz tmp_reg_load_fuzz lz4_decode_fuzzer
 
 corpus=build/fuzz/corpus/problem_file
 mkdir -p "$corpus"
 cp tests/problem/data/*.cp "$corpus"/
 build/fuzz/tests/problem/fuzz/problem_file_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -rss_limit_mb=4096 "$corpus"
+build/fuzz/tests/register/fuzz/tmp_reg_load_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  -rss_limit_mb=4096 -seed=1
+build/fuzz/tests/precalc/fuzz/lz4_decode_fuzzer -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  -rss_limit_mb=4096 -seed=1

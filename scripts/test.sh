@@ -24,3 +24,6 @@ run_suite() {
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_SANITIZE=ON \
   -DTESSARINE_BENCH=OFF
+
+# Coverage-guided fuzzing of the file readers and the decoder, bounded in time.
+bash scripts/fuzz.sh 15
