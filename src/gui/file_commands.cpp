@@ -90,22 +90,6 @@ void ShowFirstProblem() {
   }
 }
 
-// Problem 1 with the two kings, no path, in setup mode: what an empty or
-// unreadable collection leaves.
-void MakeFallbackProblem() {
-  g_ProblemFile.DeleteAllProblems();
-  TChessProblem* problem = MakeTwoKingsProblem(1);
-  {
-    std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
-    g_ProblemFile.m_mapProblems[1] = problem;
-  }
-  SetProblemFilePath("");
-  g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
-  PushProblemHistory(1);
-  ShowBoard(problem->m_pStartBoard, false, false);
-  LoadProblemIntoEditor(false);
-  g_PositionFixed = 0;
-}
 
 // The first problem of the collection (ascending id) whose start squares
 // equal the board's, other than `except`.
@@ -150,6 +134,23 @@ void ReselectShownProblem(std::int32_t id) {
 }
 
 }  // namespace
+
+// Problem 1 with the two kings, no path, in setup mode: what an empty or
+// unreadable collection leaves.
+void MakeFallbackProblem() {
+  g_ProblemFile.DeleteAllProblems();
+  TChessProblem* problem = MakeTwoKingsProblem(1);
+  {
+    std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
+    g_ProblemFile.m_mapProblems[1] = problem;
+  }
+  SetProblemFilePath("");
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
+  PushProblemHistory(1);
+  ShowBoard(problem->m_pStartBoard, false, false);
+  LoadProblemIntoEditor(false);
+  g_PositionFixed = 0;
+}
 
 void SetWindowTitleForPath(const std::string& path) {
   if (!g_MainWindow) return;

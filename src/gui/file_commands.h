@@ -31,5 +31,9 @@ std::string CollectionSummaryText();
 // Appends the hint for a small or a large collection.
 void AppendCollectionTip(std::string& text);
 
+// Problem 1 with the two kings, no path, in setup mode: what an empty or
+// unreadable collection leaves. GUI thread.
+void MakeFallbackProblem();
+
 // Sets the window title: the base title, or base + " - " + path.
 void SetWindowTitleForPath(const std::string& path);

@@ -109,17 +109,7 @@ void ShowLoadedCollection(std::string& status) {
     AppendCollectionTip(status);
     return;
   }
-  TChessProblem* problem = MakeTwoKingsProblem(1);
-  {
-    std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
-    g_ProblemFile.m_mapProblems[1] = problem;
-  }
-  SetProblemFilePath("");
-  g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
-  PushProblemHistory(1);
-  ShowBoard(problem->m_pStartBoard, false, false);
-  LoadProblemIntoEditor(false);
-  g_PositionFixed = 0;
+  MakeFallbackProblem();
 }
 
 void StartupThread(TMainWindow* window) {
