@@ -17,8 +17,13 @@ run_suite() {
   shift
   cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@"
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$dir/ctest.log"
+  local ran
+  ran=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log" | tail -n 1)
+  passed=$((passed + ${ran:-0}))
 }
+
+passed=0
 
 # Optimised, but with assertions: no NDEBUG.
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
@@ -34,3 +39,6 @@ TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/register/register_tests
 
 # Coverage-guided fuzzing of the file readers and the decoder, bounded in time.
 bash scripts/fuzz.sh 15
+
+# Reached only when every stage passed (set -e).
+echo "Summary: ${passed} passed, 0 failed"
