@@ -182,11 +182,7 @@ void TPasteReader::ReadFigures(bool white) {
 
 void TPasteReader::ReadFigure(bool white) {
   const char* side = white ? "White" : "Black";
-  std::string entry;
-  NextIdentifier(entry, m_Cursor);
-  entry = ToUpperAscii(entry);
-  if (entry.size() != 2 && entry.size() != 3)
-    throw TTextError(std::string(side) + " figure specification is invalid: " + entry);
+  const std::string entry = NextFigureEntry(m_Cursor, white);
   const std::uint8_t kind = entry.size() == 3 ? FigureTypeFromLetter(entry[0]) : KIND_PAWN;
   const char file = entry[entry.size() - 2];
   const char rank = entry[entry.size() - 1];

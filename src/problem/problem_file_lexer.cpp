@@ -158,6 +158,15 @@ std::string ToUpperAscii(std::string_view text) {
   return upper;
 }
 
+std::string NextFigureEntry(TTextCursor& cursor, bool white) {
+  std::string entry;
+  NextIdentifier(entry, cursor);
+  entry = ToUpperAscii(entry);
+  if (entry.size() != 2 && entry.size() != 3)
+    throw TTextError(std::string(white ? "White" : "Black") + " figure specification is invalid: " + entry);
+  return entry;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

@@ -59,4 +59,8 @@ void NextWord(std::string& word, TTextCursor& cursor);
 std::int64_t LeadingNumber(std::string_view text);
 // ASCII upper case.
 std::string ToUpperAscii(std::string_view text);
+// One man of a White or Black figure list, upper-cased: a figure letter and a
+// square, or a square alone for a pawn. Any other length throws the lists'
+// message naming the side.
+std::string NextFigureEntry(TTextCursor& cursor, bool white);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -180,11 +180,7 @@ void ApplyOption(TChessProblem* problem, const std::string& word, TTextCursor& c
 // One man of a White or Black list.
 void ReadMan(TChessboard* board, TTextCursor& cursor, bool white) {
   const char* side = white ? "White" : "Black";
-  std::string lexem;
-  NextIdentifier(lexem, cursor);
-  lexem = ToUpperAscii(lexem);
-  if (lexem.size() != 2 && lexem.size() != 3)
-    throw TTextError(std::string(side) + " figure specification is invalid: " + lexem);
+  const std::string lexem = NextFigureEntry(cursor, white);
   const std::uint8_t kind = lexem.size() == 3 ? FigureTypeFromLetter(lexem[0]) : KIND_PAWN;
   const char file = lexem[lexem.size() - 2];
   const char rank = lexem[lexem.size() - 1];
