@@ -31,6 +31,21 @@ void ReportIncoherentEntry(const TChessboard* board, std::uint16_t plies, bool m
   window->ShowMessage("Error", text);
 }
 
+// Answers a probe from the entry of the position, read under the table's
+// shared lock and the slot's spin byte; unknown without slots or entry.
+template <typename Answer>
+std::uint8_t ProbeItem(TRWSpinLock& tableLock, TRegisterCombinedMap& table, const TFigureCode* squares,
+                       std::uint32_t hash, Answer&& answer) {
+  TSharedLockGuard guard(tableLock);
+  if (!table.HasSlots()) return REGISTER_UNKNOWN;
+  const std::uint32_t index = table.SlotIndexOf(hash);
+  const std::uint64_t word = table.LockSlot(index);
+  std::uint8_t result = REGISTER_UNKNOWN;
+  if (const TTemporaryRegisterItem* item = TRegisterCombinedMap::FindItem(word, squares)) result = answer(*item);
+  table.UnlockSlot(index);
+  return result;
+}
+
 }  // namespace
 
 template <int Doubtful>
@@ -51,64 +66,33 @@ TAggregatedTemporaryChessboardRegister* TTemporaryChessboardRegister<Doubtful>::
 template <int Doubtful>
 std::uint8_t TTemporaryChessboardRegister<Doubtful>::Probe(std::uint16_t plies, const TFigureCode* squares,
                                                            std::uint32_t hash) {
-  TSharedLockGuard tableLock(m_TableLock);
-  if (!m_Table.HasSlots()) return REGISTER_UNKNOWN;
-  const std::uint32_t index = m_Table.SlotIndexOf(hash);
-  const std::uint64_t word = m_Table.LockSlot(index);
-  std::uint8_t answer = REGISTER_UNKNOWN;
-  if (const TTemporaryRegisterItem* item = TRegisterCombinedMap::FindItem(word, squares)) {
-    if (item->MovesNoMate != 0 && item->MovesNoMate >= plies) {
-      answer = REGISTER_NO_MATE;
-    } else if (Doubtful == 0 && item->MovesMate != 0 && item->MovesMate <= plies) {
-      answer = REGISTER_MATE;
-    }
-  }
-  m_Table.UnlockSlot(index);
-  return answer;
+  return ProbeItem(m_TableLock, m_Table, squares, hash, [&](const TTemporaryRegisterItem& item) -> std::uint8_t {
+    if (item.MovesNoMate != 0 && item.MovesNoMate >= plies) return REGISTER_NO_MATE;
+    if (Doubtful == 0 && item.MovesMate != 0 && item.MovesMate <= plies) return REGISTER_MATE;
+    return REGISTER_UNKNOWN;
+  });
 }
 
 template <int Doubtful>
 std::uint8_t TTemporaryChessboardRegister<Doubtful>::ProbeWithBounds(std::uint16_t plies, std::uint16_t upper,
                                                                      const TFigureCode* squares,
                                                                      std::uint32_t hash) requires(Doubtful == 0) {
-  TSharedLockGuard tableLock(m_TableLock);
-  if (!m_Table.HasSlots()) return REGISTER_UNKNOWN;
-  const std::uint32_t index = m_Table.SlotIndexOf(hash);
-  const std::uint64_t word = m_Table.LockSlot(index);
-  std::uint8_t answer = REGISTER_UNKNOWN;
-  if (const TTemporaryRegisterItem* item = TRegisterCombinedMap::FindItem(word, squares)) {
-    if (item->MovesNoMate != 0 && item->MovesNoMate >= plies) {
-      answer = REGISTER_NO_MATE;
-    } else if (item->MovesMate != 0 && item->MovesMate <= plies) {
-      answer = REGISTER_MATE;
-    } else if (item->MovesMate != 0 && item->MovesMate <= upper) {
-      answer = REGISTER_LONGER_MATE;
-    }
-  }
-  m_Table.UnlockSlot(index);
-  return answer;
+  return ProbeItem(m_TableLock, m_Table, squares, hash, [&](const TTemporaryRegisterItem& item) -> std::uint8_t {
+    if (item.MovesNoMate != 0 && item.MovesNoMate >= plies) return REGISTER_NO_MATE;
+    if (item.MovesMate != 0 && item.MovesMate <= plies) return REGISTER_MATE;
+    if (item.MovesMate != 0 && item.MovesMate <= upper) return REGISTER_LONGER_MATE;
+    return REGISTER_UNKNOWN;
+  });
 }
 
 template <int Doubtful>
 std::uint8_t TTemporaryChessboardRegister<Doubtful>::ProbeBoth(std::uint16_t a, std::uint16_t b,
                                                                const TFigureCode* squares,
                                                                std::uint32_t hash) requires(Doubtful == 1) {
-  TSharedLockGuard tableLock(m_TableLock);
-  if (!m_Table.HasSlots()) return REGISTER_UNKNOWN;
-  const std::uint32_t index = m_Table.SlotIndexOf(hash);
-  const std::uint64_t word = m_Table.LockSlot(index);
-  std::uint8_t answer = REGISTER_UNKNOWN;
-  if (const TTemporaryRegisterItem* item = TRegisterCombinedMap::FindItem(word, squares)) {
-    if (item->MovesNoMate != 0 && item->MovesNoMate >= a) {
-      answer = 0;
-    } else if (item->MovesMate != 0 && item->MovesMate >= b) {
-      answer = 1;
-    } else {
-      answer = 0;
-    }
-  }
-  m_Table.UnlockSlot(index);
-  return answer;
+  return ProbeItem(m_TableLock, m_Table, squares, hash, [&](const TTemporaryRegisterItem& item) -> std::uint8_t {
+    if (item.MovesNoMate != 0 && item.MovesNoMate >= a) return 0;
+    return item.MovesMate != 0 && item.MovesMate >= b ? 1 : 0;
+  });
 }
 
 template <int Doubtful>
