@@ -4,7 +4,7 @@
 
 #include <cassert>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
 

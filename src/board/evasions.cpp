@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/castling_rights.h"
 #include "board/figure_codes.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/castling_rights.h"
 #include "board/figure_codes.h"
 #include "board/move_generators.h"

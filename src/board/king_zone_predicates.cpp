@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/candidate_generation_services.h"

@@ -2,16 +2,16 @@
 
 #include <cassert>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "board/black_capture_tests.h"
+#include "board/black_captures.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/castling_rights.h"
 #include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
-#include "board/legal_move_tests.h"
+#include "board/legal_move_counts.h"
 #include "board/make_move_patterns.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"

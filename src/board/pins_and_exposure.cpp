@@ -1,6 +1,6 @@
 #include "board/pins_and_exposure.h"
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 
 using board_geometry::Abs;

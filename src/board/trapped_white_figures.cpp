@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
 #include "board/frozen_squares.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/figure_codes.h"
 #include "board/move_list_writer.h"
 #include "board/pins_and_exposure.h"

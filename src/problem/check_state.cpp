@@ -3,7 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
 #include "board/evasions.h"
-#include "board/legal_move_tests.h"
+#include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "problem/mate_rating.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <new>
 
-#include "board/root_piece_tracking.h"
+#include "predicates/root_piece_tracking.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "problem/chess_problem.h"

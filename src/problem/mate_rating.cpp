@@ -2,10 +2,10 @@
 
 #include <bit>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
-#include "board/legal_move_tests.h"
+#include "board/legal_move_counts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/chess_exception.h"
 #include "board/evasions.h"

@@ -1,6 +1,6 @@
 #include "problem/position_legality.h"
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
 #include "board/chess_exception.h"

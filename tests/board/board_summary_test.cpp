@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/board_summary.h"
 #include "random_positions.h"
 #include "test_positions.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/board_summary.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"

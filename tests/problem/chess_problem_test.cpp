@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "../board/test_positions.h"
+#include "test_positions.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
 #include "platform/memory_status.h"

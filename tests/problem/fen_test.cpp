@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "../board/move_test_helpers.h"
+#include "move_test_helpers.h"
 #include "board/position_id.h"
 #include "board/search_context.h"
 #include "board/text_error.h"

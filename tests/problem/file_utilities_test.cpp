@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "../platform/temp_folder.h"
+#include "temp_folder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../board/move_test_helpers.h"
+#include "move_test_helpers.h"
 #include "board/chess_exception.h"
 #include "board/search_context.h"
 #include "problem/fen.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "../board/test_positions.h"
+#include "test_positions.h"
 #include "board/chess_exception.h"
 #include "problem/chess_problem.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "board/legal_move_tests.h"
+#include "board/legal_move_counts.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"

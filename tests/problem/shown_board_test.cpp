@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "../board/move_test_helpers.h"
+#include "move_test_helpers.h"
 #include "board/board_summary.h"
 #include "board/search_context.h"
 #include "problem/check_state.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "../board/test_positions.h"
+#include "test_positions.h"
 #include "platform/processors.h"
 #include "problem/run_options.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../board/test_positions.h"
+#include "test_positions.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"

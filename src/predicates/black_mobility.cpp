@@ -1,0 +1,88 @@
+#include "predicates/black_mobility.h"
+
+#include "board/evasions.h"
+#include "board/figure_codes.h"
+#include "board/move.h"
+#include "board/move_generators.h"
+#include "predicates/position_predicate_services.h"
+#include "board/white_pass.h"
+
+namespace {
+
+constexpr int MOVES_PER_MAN = 32;
+
+// Does the Black man on the square have a legal move (pawn pushes left out
+// unless countPawnPushes)?
+bool HasLegalMove(TChessboard* board, int square, bool countPawnPushes) {
+  TMove moves[MOVES_PER_MAN];
+  int count = GenerateBlackFigureMoves(board, square, moves);
+  if (!countPawnPushes && board->m_ucSquares[square] == BLACK_PAWN) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+      if (board->m_ucSquares[moves[i].m_ucTo] != EMPTY || FileOf(moves[i].m_ucTo) != FileOf(moves[i].m_ucFrom))
+        moves[kept++] = moves[i];
+    count = kept;
+  }
+  return DropIllegalBlackMoves(board, moves, static_cast<std::uint8_t>(count)) != 0;
+}
+
+// The square of the man that checked the White king before White passed,
+// or -1.
+int PassCheckerSquare(const TChessboard* board) {
+  if (!IsPassInCheck(board)) return -1;
+  const int checker = board->m_pParent->m_cWhiteKingChecker;
+  return checker < 64 ? checker : -1;  // a double check names no square
+}
+
+}  // namespace
+
+std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
+  // Step 1.
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass == nullptr ? 0 : CountMobileBlackFigures(pass, countPawnPushes);
+  }
+  // Step 2.
+  const int checker = PassCheckerSquare(board);
+  std::uint8_t count = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    if (s == checker || HasLegalMove(board, s, countPawnPushes)) ++count;
+  }
+  return count;
+}
+
+std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board) {
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass == nullptr ? 0 : HasMobileBlackNonPawnFigure(pass);
+  }
+  const int checker = PassCheckerSquare(board);
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (!IsBlack(code) || code == BLACK_PAWN) continue;
+    if (s == checker || HasLegalMove(board, s, true)) return 1;
+  }
+  return 0;
+}
+
+bool CanBlackMoveAfterWhitePass(TChessboard* board) {
+  // Step 1.
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr && CanBlackMoveAfterWhitePass(pass);
+  }
+  // Step 2.
+  const bool passInCheck = IsPassInCheck(board);
+  const int checker = PassCheckerSquare(board);
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    if (passInCheck) {
+      if (s == checker || HasLegalMove(board, s, true)) return true;
+    } else if (HasSafeBlackMoveOfFigure(board, s, false)) {
+      return true;
+    }
+  }
+  // Step 3.
+  return false;
+}

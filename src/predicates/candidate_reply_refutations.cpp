@@ -1,0 +1,406 @@
+#include "predicates/candidate_reply_refutations.h"
+
+#include <algorithm>
+
+#include "board/square_attacks.h"
+#include "board/attacker_lists.h"
+#include "board/black_captures.h"
+#include "predicates/black_checking_moves.h"
+#include "board/board_summary.h"
+#include "predicates/candidate_filter_services.h"
+#include "board/candidate_generation_services.h"
+#include "predicates/check_geometry.h"
+#include "predicates/cut_off_moves.h"
+#include "predicates/en_prise.h"
+#include "board/evasions.h"
+#include "board/figure_codes.h"
+#include "predicates/square_guarding.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "predicates/passed_pawns.h"
+#include "board/pins_and_exposure.h"
+#include "predicates/promotion_chances.h"
+#include "board/search_context.h"
+#include "board/short_mate_services.h"
+#include "predicates/special_heuristic_services.h"
+#include "predicates/white_checking_moves.h"
+
+namespace {
+
+// Room for every pseudo-legal Black move a position can have (27 per man at
+// most, plus a pass), so that no generator writes past the end.
+constexpr int REPLY_CAPACITY = 16 * 27 + 1;
+
+constexpr int SEVENTH_RANK = 6;
+constexpr int LAST_RANK = 7;
+// Black's gain for a White pawn taken on the seventh rank: it was about to
+// promote.
+constexpr int GAIN_SEVENTH_RANK_PAWN = 3;
+constexpr int MATERIAL_MARGIN = 2;
+constexpr int EXTRA_PLIES_FOR_EN_PRISE_MOVER = 4;
+constexpr int PLIES_FOR_PAWN_RACE = 3;
+
+constexpr std::int8_t NO_EDGE_LIMIT = -1;
+
+bool IsBlackInCheck(const TChessboard* board) { return board->m_cBlackKingChecker != CHECKER_NONE; }
+
+int ListReplies(const TChessboard* board, TMove* out) {
+  if (IsBlackInCheck(board)) return GenerateBlackEvasions(board, out);
+  int count = 0;
+  for (int s = 0; s < 64 && count + 27 < REPLY_CAPACITY; ++s)
+    if (IsBlack(board->m_ucSquares[s])) count += GenerateBlackFigureMoves(board, s, out + count);
+  if ((board->m_ucPlayFlags & PF_SPECIAL_RULES) != 0) {
+    const int king = board->BlackKingSquare();
+    out[count++] = MakeMove(king, king);
+  }
+  return count;
+}
+
+TChessboard* CopyToChild(TChessboard* board) {
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  return child;
+}
+
+// Black can take a man on the square (the rule of the reply tests).
+bool CanBlackTakeOn(TChessboard* board, int square) {
+  const int file = FileOf(square), rank = RankOf(square);
+  const int king = board->BlackKingSquare();
+  const int checker = board->m_cBlackKingChecker;
+  if (checker == CHECKER_NONE || checker == square) {
+    if (KingDistance(king, square) == 1 && !IsSquareAttackedByWhite(board, file, rank)) return true;
+    std::uint8_t attacker;
+    if (FindUnpinnedBlackAttacker(board, file, rank, &attacker)) return true;
+  } else if (KingDistance(king, square) == 1 && !IsSquareAttackedByWhiteVacating(board, file, rank, king)) {
+    return true;
+  }
+  // A White pawn that has just made its double step.
+  if (rank == 3 && board->m_ucSquares[square] == WHITE_PAWN && board->m_pParent != nullptr &&
+      board->m_LastMove.m_ucTo == square && board->m_LastMove.m_ucFrom == square - 16) {
+    for (const int side : {-1, 1}) {
+      if (file + side < 0 || file + side > 7 || board->m_ucSquares[square + side] != BLACK_PAWN) continue;
+      if (!DoesBlackMoveExposeKing(board, MakeMove(square + side, square - 8))) return true;
+    }
+  }
+  return false;
+}
+
+bool IsOnLineThrough(int target, int a, int b) {
+  const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);
+  const int tf = FileOf(target) - FileOf(a), tr = RankOf(target) - RankOf(a);
+  return df * tr - dr * tf == 0;
+}
+
+bool IsAligned(int a, int b) {
+  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
+  return a != b && (df == 0 || dr == 0 || df == dr || df == -dr);
+}
+
+// The White man on `from` may go to `to` as far as a pin to its king goes;
+// an edge man is tested only when the king shares its edge line.
+bool IsFreeToMove(const TChessboard* board, int from, int to) {
+  const int king = board->WhiteKingSquare();
+  if (!IsAligned(from, king) || IsOnLineThrough(to, from, king)) return true;
+  const int file = FileOf(from), rank = RankOf(from);
+  const bool edgeFile = file == 0 || file == 7, edgeRank = rank == 0 || rank == 7;
+  if ((edgeFile || edgeRank) && !((edgeFile && FileOf(king) == file) || (edgeRank && RankOf(king) == rank)))
+    return true;
+  return !IsPinnedToWhiteKing(board, file, rank);
+}
+
+// Lifts a man with its count and puts it back on leaving scope.
+class TManLift {
+ public:
+  TManLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Code(board->m_ucSquares[square]) {
+    if (m_Code != EMPTY) LiftFigureFromSquare(board, square);
+  }
+  ~TManLift() {
+    if (m_Code != EMPTY) PutFigure(m_pBoard, m_iSquare, m_Code);
+  }
+  TManLift(const TManLift&) = delete;
+  TManLift& operator=(const TManLift&) = delete;
+
+ private:
+  TChessboard* m_pBoard;
+  int m_iSquare;
+  TFigureCode m_Code;
+};
+
+// The capture of a Black man on `target` by the lifted seventh-rank pawn:
+// safe, or covered by the other pawn with Black short of attackers.
+bool IsPromotionCaptureAnswered(TChessboard* child, int pawn, int target, int coverFile) {
+  if (!IsFreeToMove(child, pawn, target)) return false;
+  if (!CanBlackTakeOn(child, target)) return true;
+  if (coverFile < 0 || coverFile > 7 || !IsSquareCoveredByWhitePawn(child, FileOf(target), RankOf(target)))
+    return false;
+  TManLift cover(child, SquareAt(coverFile, SEVENTH_RANK));
+  TAttackerList attackers;
+  return ListUnpinnedBlackAttackersWithKingAndXRays(child, FileOf(target), RankOf(target), attackers) < 2;
+}
+
+// Step A: a White pawn on the seventh rank promotes.
+bool SeventhRankPawnPromotes(TChessboard* child) {
+  const int checker = child->m_cWhiteKingChecker;
+  for (int pawn = 48; pawn < 56; ++pawn) {
+    if (child->m_ucSquares[pawn] != WHITE_PAWN) continue;
+    const int file = FileOf(pawn);
+    if (checker != CHECKER_NONE) {
+      if (checker < 56 || checker > 63) continue;
+      if (checker != SquareAt(file - 1, LAST_RANK) && checker != SquareAt(file + 1, LAST_RANK)) continue;
+      if (FileOf(checker) - file != 1 && file - FileOf(checker) != 1) continue;
+      TManLift lift(child, pawn);
+      if (!CanBlackTakeOn(child, checker) && IsFreeToMove(child, pawn, checker)) return true;
+      continue;
+    }
+    TManLift lift(child, pawn);
+    const int front = pawn + 8;
+    if (child->m_ucSquares[front] == EMPTY && !CanBlackTakeOn(child, front) && IsFreeToMove(child, pawn, front))
+      return true;
+    if (file > 0 && IsBlack(child->m_ucSquares[front - 1]) &&
+        IsPromotionCaptureAnswered(child, pawn, front - 1, file - 2))
+      return true;
+    if (file < 7 && IsBlack(child->m_ucSquares[front + 1]) &&
+        IsPromotionCaptureAnswered(child, pawn, front + 1, file + 2))
+      return true;
+  }
+  return false;
+}
+
+// Step B: a White pawn on the sixth rank reaches the seventh where Black
+// can neither take it nor stop it nor check.
+bool SixthRankPawnBreaksThrough(TChessboard* child) {
+  for (int pawn = 40; pawn < 48; ++pawn) {
+    if (child->m_ucSquares[pawn] != WHITE_PAWN) continue;
+    const int file = FileOf(pawn);
+    const int kf = child->m_cBlackKingFile, kr = child->m_cBlackKingRank;
+    if (kr == LAST_RANK && (kf == file - 1 || kf == file + 1)) {
+      TManLift lift(child, pawn);
+      std::uint8_t attacker;
+      if (IsSquareAttackedByWhite(child, file, SEVENTH_RANK) && IsSquareAttackedByWhite(child, file, LAST_RANK) &&
+          IsFreeToMove(child, pawn, pawn + 8) && !FindBlackAttacker(child, file, SEVENTH_RANK, &attacker) &&
+          !FindBlackAttacker(child, file, LAST_RANK, &attacker))
+        return true;
+      continue;
+    }
+    int targets[3], n = 0;
+    for (const int side : {-1, 1}) {
+      if (file + side < 0 || file + side > 7) continue;
+      if (IsBlack(child->m_ucSquares[pawn + 8 + side]) && child->m_ucSquares[pawn + 16 + side] == EMPTY)
+        targets[n++] = pawn + 16 + side;
+    }
+    if (child->m_ucSquares[pawn + 8] == EMPTY && child->m_ucSquares[pawn + 16] == EMPTY) targets[n++] = pawn + 16;
+    for (int i = 0; i < n; ++i) {
+      const int target = targets[i], below = target - 8;
+      if (IsSquareAttackedByBlack(child, FileOf(below), RankOf(below))) continue;
+      TChessboard* grandchild = CopyToChild(child);
+      TMove move = MakeMove(pawn, below);
+      if (MakeWhiteMove(grandchild, move) == MAKE_MOVE_REFUSED) continue;
+      if (!IsSquareAttackedByBlack(grandchild, FileOf(target), LAST_RANK) &&
+          !CanAnyBlackFigureComeToGuardSquare(grandchild, FileOf(target), LAST_RANK) &&
+          !HasBlackCheckingMove(grandchild))
+        return true;
+    }
+  }
+  return false;
+}
+
+// The pawn-race rule of AllBlackRepliesLoseFigureOrPawnRace: 1 answered,
+// 0 not answered, 2 the whole test holds at once.
+int PawnRaceAnswer(TChessboard* board, TChessboard* child, TMove reply) {
+  if (child->m_usPliesLeft < PLIES_FOR_PAWN_RACE || board->m_pParent == nullptr) return 0;
+  const TMove white = board->m_LastMove;
+  if (board->m_pParent->m_ucSquares[white.m_ucTo] != BLACK_PAWN) return 0;
+  int pawn = -1;
+  for (int s = reply.m_ucTo - 8; s >= 0 && pawn < 0; s -= 8) {
+    if (child->m_ucSquares[s] == EMPTY) continue;
+    if (child->m_ucSquares[s] != WHITE_PAWN) return 0;
+    pawn = s;
+  }
+  if (pawn < 0) return 0;
+  const int file = FileOf(white.m_ucTo);
+  if (file - child->m_cBlackKingFile >= -1 && file - child->m_cBlackKingFile <= 1) return 0;
+  TMove cutOffs[MAX_MOVES];
+  const std::uint8_t n = ListWhiteCutOffMoves(child, file, cutOffs);
+  for (int i = 0; i < n; ++i) {
+    const int from = cutOffs[i].m_ucFrom, to = cutOffs[i].m_ucTo;
+    const TFigureCode mover = child->m_ucSquares[from], taken = child->m_ucSquares[to];
+    if (taken != EMPTY) LiftFigureFromSquare(child, to);
+    LiftFigureFromSquare(child, from);
+    PutFigure(child, to, mover);
+    const bool runs = IsWhitePawnRunUnstoppable(child, FileOf(pawn), RankOf(pawn));
+    LiftFigureFromSquare(child, to);
+    PutFigure(child, from, mover);
+    if (taken != EMPTY) PutFigure(child, to, taken);
+    if (runs) return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool AllBlackRepliesLoseMaterial(TChessboard* board, std::uint8_t plies, std::int8_t edgeLimit) {
+  TMove replies[REPLY_CAPACITY];
+  const int n = ListReplies(board, replies);
+  if (n == 0) return IsBlackInCheck(board);
+  bool legal = false;
+  for (int i = 0; i < n; ++i) {
+    const int to = replies[i].m_ucTo;
+    const TFigureCode captured = board->m_ucSquares[to];
+    TChessboard* child = CopyToChild(board);
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(child, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    legal = true;
+    int gain = 0;
+    if (captured == WHITE_PAWN && RankOf(to) == SEVENTH_RANK)
+      gain = GAIN_SEVENTH_RANK_PAWN;
+    else if (IsWhite(captured))
+      gain = FigureValueByType[KindOf(captured)];
+    else if (reply.m_ucExtra == 1)
+      gain = FigureValueByType[KIND_PAWN];  // en passant
+    const int promotion = reply.PromotionKind() != 0 ? FigureValueByType[reply.PromotionKind()] - 1 : 0;
+    const std::int16_t threshold = static_cast<std::int16_t>(gain + promotion + MATERIAL_MARGIN);
+    bool refuted = CanWhiteWinMaterialWithRealGain(child, plies, threshold, 0, edgeLimit);
+    if (!refuted && plies + EXTRA_PLIES_FOR_EN_PRISE_MOVER < board->m_usPliesLeft && IsMovedFigureEnPrise(child) &&
+        (child->m_cWhiteKingChecker != CHECKER_NONE || CanBlackFigureCaptureWhitePiece(child, to)))
+      refuted =
+          CanWhiteWinMaterialWithRealGain(child, static_cast<std::uint8_t>(plies + 2), threshold, 0, NO_EDGE_LIMIT);
+    if (!refuted) return false;
+  }
+  return legal || IsBlackInCheck(board);
+}
+
+bool AllBlackRepliesLoseFigureOrPawnRace(TChessboard* board) {
+  TMove replies[REPLY_CAPACITY];
+  const int n = ListReplies(board, replies);
+  if (n == 0) return IsBlackInCheck(board);
+  bool legal = false;
+  for (int i = 0; i < n; ++i) {
+    const TFigureCode captured = board->m_ucSquares[replies[i].m_ucTo];
+    TChessboard* child = CopyToChild(board);
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(child, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    legal = true;
+    if (IsWhite(captured) && KindOf(captured) >= KIND_BISHOP) return false;
+    if (child->m_ucSquares[reply.m_ucTo] >= BLACK_BISHOP && IsMovedFigureEnPrise(child)) continue;
+    if (CanWhitePawnRunToPromotion(child)) continue;
+    const int race = PawnRaceAnswer(board, child, reply);
+    if (race == 0) return false;
+    if (race == 2) return true;
+  }
+  return legal || IsBlackInCheck(board);
+}
+
+bool AllBlackRepliesToSquareAllowPromotion(TChessboard* board, std::int8_t square) {
+  TMove replies[REPLY_CAPACITY];
+  const int n = ListReplies(board, replies);
+  if (n == 0) return true;
+  for (int i = 0; i < n; ++i) {
+    if (replies[i].m_ucTo != static_cast<std::uint8_t>(square)) continue;
+    TChessboard* child = CopyToChild(board);
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(child, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    bool answered = false;
+    if (child->IsWhiteToMove()) {
+      if (SeventhRankPawnPromotes(child)) {
+        answered = true;
+      } else if (child->m_cWhiteKingChecker != CHECKER_NONE) {
+        answered = CanWhitePawnPromote(child);
+      } else if (child->m_usPliesLeft != 1) {
+        answered = SixthRankPawnBreaksThrough(child);
+      }
+    } else if (child->m_ucFigureCounts[FC_WHITE_PAWNS] != 0 && child->m_usPliesLeft > 0) {
+      // Black moves again (the board had White to move): every Black move
+      // must leave a forced promotion.
+      TMove moves[REPLY_CAPACITY];
+      const int m = ListReplies(child, moves);
+      bool all = true, seen = false;
+      for (int j = 0; j < m && all; ++j) {
+        TChessboard* grandchild = CopyToChild(child);
+        TMove move = moves[j];
+        const std::uint8_t r = MakeBlackMove(grandchild, move, false);
+        if (r == MAKE_MOVE_REFUSED) continue;
+        seen = true;
+        if (r == MAKE_MOVE_DOUBTFUL || !CanWhitePawnPromoteByForce(grandchild)) all = false;
+      }
+      answered = all && seen;
+    }
+    // Fallback.
+    if (!answered && !CanWhitePawnRunToPromotion(child)) return false;
+  }
+  return true;
+}
+
+bool AllBlackKingEscapesAllowMateInFour(TChessboard* board) {
+  // Step 1.
+  if (!IsBlackInCheck(board)) return false;
+  const int king = board->BlackKingSquare();
+  // Step 2.
+  const int checker = board->m_cBlackKingChecker;
+  if (checker != CHECKER_DOUBLE && CanBlackTakeOn(board, checker)) return false;
+  // Step 3.
+  TMove evasions[MAX_MOVES];
+  std::uint8_t n = GenerateBlackEvasions(board, evasions);
+  n = DropIllegalBlackMoves(board, evasions, n);
+  for (int i = 0; i < n; ++i)
+    if (evasions[i].m_ucFrom != king) return false;
+  // Step 4.
+  const int edge = std::min(EdgeDistance[FileOf(king)], EdgeDistance[RankOf(king)]);
+  for (int i = 0; i < n; ++i) {
+    const int to = evasions[i].m_ucTo;
+    if (std::min(EdgeDistance[FileOf(to)], EdgeDistance[RankOf(to)]) < edge) continue;
+    TChessboard* child = CopyToChild(board);
+    TMove move = evasions[i];
+    const std::uint8_t result = MakeBlackMove(child, move, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInFour(child)) return false;
+  }
+  // Step 5.
+  return true;
+}
+
+bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
+  // Step 1. In check Black has no pass, and the same board must not be asked
+  // again: no answer.
+  if (!board->IsWhiteToMove()) {
+    TChessboard* pass = MakeBlackPassOnChildSlot(board);
+    if (pass == nullptr) return false;
+    board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+    return HasUncapturableCheckAmongStoredMoves(pass);
+  }
+  // Step 2.
+  const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
+  const int count = state.m_ucStoredWhiteMoveCount;
+  if (count == 0 || state.m_pStoredWhiteMoves == nullptr || board->m_usPliesLeft == 0) return false;
+  const int whiteKing = board->WhiteKingSquare();
+  const int blackKing = board->BlackKingSquare();
+  for (int i = 0; i < count; ++i) {
+    const TMove candidate = state.m_pStoredWhiteMoves[i];
+    const int from = candidate.m_ucFrom, to = candidate.m_ucTo;
+    // Step 3: a king step counts only when it uncovers a check.
+    if (from == whiteKing && KingDistance(from, to) == 1 &&
+        !(DoesFigureCheckBlackKingOnLine(board, from) && !IsOnLineThrough(to, from, blackKing)))
+      continue;
+    // Step 4.
+    TChessboard* child = CopyToChild(board);
+    TMove move = candidate;
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker == CHECKER_NONE) continue;
+    // Step 5.
+    if (child->m_cBlackKingChecker == to) {
+      if (!CanBlackTakeOn(child, to)) return true;
+    } else {
+      const int king = child->BlackKingSquare();
+      if (KingDistance(to, king) != 1 || IsSquareAttackedByWhiteVacating(child, FileOf(to), RankOf(to), king))
+        return true;
+    }
+  }
+  // Step 6.
+  return false;
+}

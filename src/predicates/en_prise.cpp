@@ -1,0 +1,79 @@
+#include "predicates/en_prise.h"
+
+#include "board/attacker_list_variants.h"
+#include "board/attacker_lists.h"
+#include "predicates/special_heuristic_services.h"
+
+namespace {
+
+constexpr int NO_VALUE = 99;
+// The low seven bits of a defender entry: a pinned defender reads 64 or more.
+constexpr std::uint8_t DEFENDER_ENTRY_MASK = 0x7F;
+
+int ValueOn(const TChessboard* board, int square) { return FigureValueByType[KindOf(board->m_ucSquares[square])]; }
+
+}  // namespace
+
+bool IsMovedFigureEnPrise(const TChessboard* board) {
+  const int t = board->m_LastMove.m_ucTo;
+  const TFigureCode mover = board->m_ucSquares[t];
+  // Step 1.
+  if (!IsBlack(mover) || mover == BLACK_KING) return false;
+  const int moverValue = FigureValueByType[KindOf(mover)];
+  if (board->m_pParent != nullptr) {
+    const TFigureCode taken = board->m_pParent->m_ucSquares[t];
+    if (taken != EMPTY && FigureValueByType[KindOf(taken)] >= moverValue) return false;
+  }
+  // Step 2.
+  TAttackerList attackers;
+  const int attackerCount = ListUnpinnedWhiteAttackersWithKing(board, FileOf(t), RankOf(t), attackers);
+  if (attackerCount == 0) return false;
+  // Step 3.
+  for (int i = 0; i < attackerCount; ++i)
+    if (ValueOn(board, attackers[i] & ATTACKER_SQUARE_MASK) < moverValue) return true;
+  // Step 4.
+  TAttackerList defenders;
+  int defenderCount;
+  if (attackerCount == 1) {
+    if (KingDistance(board->BlackKingSquare(), t) == 1) return false;
+    defenderCount = attackers[0] == board->WhiteKingSquare()
+                        ? ListBlackAttackersWithXRays(board, FileOf(t), RankOf(t), defenders)
+                        : ListUnpinnedBlackAttackersWithXRays(board, FileOf(t), RankOf(t), defenders);
+  } else {
+    defenderCount = ListUnpinnedBlackAttackersWithXRays(board, FileOf(t), RankOf(t), defenders);
+  }
+  // Step 5.
+  if (defenderCount == 0) return true;
+  if (defenderCount >= attackerCount) return false;
+  // Step 6.
+  int dearestAttacker = -1;
+  for (int i = 0; i < attackerCount; ++i) {
+    if (attackers[i] >= 64) continue;
+    const int value = ValueOn(board, attackers[i]);
+    if (value > dearestAttacker) dearestAttacker = value;
+  }
+  int cheapestDefender = NO_VALUE;
+  for (int i = 0; i < defenderCount; ++i) {
+    const int entry = defenders[i] & DEFENDER_ENTRY_MASK;
+    if (entry >= 64) continue;
+    const int value = ValueOn(board, entry);
+    if (value < cheapestDefender) cheapestDefender = value;
+  }
+  return dearestAttacker <= cheapestDefender;
+}
+
+TFigureCode CheapestWhiteAttackerCode(const TChessboard* board, int file, int rank) {
+  TAttackerList attackers;
+  const int count = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+  int best = -1;
+  int bestValue = NO_VALUE;
+  for (int i = 0; i < count; ++i) {
+    if (attackers[i] >= 64) continue;
+    const int value = ValueOn(board, attackers[i]);
+    if (value < bestValue) {
+      bestValue = value;
+      best = attackers[i];
+    }
+  }
+  return best < 0 ? EMPTY : board->m_ucSquares[best];
+}

@@ -1,0 +1,61 @@
+#include "predicates/filter_geometry_services.h"
+
+#include "board/square_attacks.h"
+#include "board/attacker_lists.h"
+#include "board/board_geometry.h"
+
+// TODO(White candidate filter)
+std::uint8_t GetBlackKingEdge(const TChessboard* board) {
+  if (board->m_cBlackKingRank == 0) return EDGE_FIRST_RANK;
+  if (board->m_cBlackKingFile == 0) return EDGE_A_FILE;
+  if (board->m_cBlackKingRank == 7) return EDGE_LAST_RANK;
+  if (board->m_cBlackKingFile == 7) return EDGE_H_FILE;
+  return EDGE_NONE;
+}
+
+// TODO(White candidate filter)
+bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, int rankB) {
+  if (fileA != fileB && rankA != rankB) return false;
+  const int a = SquareAt(fileA, rankA);
+  const int b = SquareAt(fileB, rankB);
+  if (a == b) return true;
+  const TFigureCode first = board->m_ucSquares[a];
+  const int step = 8 * board_geometry::Sign(rankB - rankA) + board_geometry::Sign(fileB - fileA);
+  int others = 0;
+  for (int s = a + step; s != b; s += step) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == EMPTY) continue;
+    if ((code & KIND_ROOK) == 0) return false;
+    if ((code & (WHITE | BLACK)) != (first & (WHITE | BLACK)) && ++others > 1) return false;
+  }
+  return true;
+}
+
+// TODO(White candidate filter)
+bool IsRectangleControlledByWhite(const TChessboard* board, int firstFile, int lastFile, int lastRank) {
+  const int blackKing = board->BlackKingSquare();
+  for (int f = firstFile; f <= lastFile; ++f) {
+    for (int r = 0; r <= lastRank; ++r) {
+      if (!OnBoard(f, r) || IsSquareAttackedByBlackWithoutKing(board, f, r)) continue;
+      if (KingDistance(SquareAt(f, r), blackKing) == 1) {
+        TAttackerList list;
+        const int n = ListWhiteAttackersForExchange(board, f, r, list);
+        int direct = 0;
+        for (int i = 0; i < n; ++i)
+          if ((list[i] & ATTACKER_BEHIND) == 0) ++direct;
+        if (direct >= 2) return true;
+      } else if (IsSquareAttackedByWhite(board, f, r)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// TODO(White candidate filter)
+std::uint8_t ApplySpecialHeuristicsToWhiteMoves(TChessboard* /*board*/, std::uint8_t count, TMove* /*moves*/,
+                                                std::uint32_t* found, std::uint8_t* outByte) {
+  if (found != nullptr) *found = 0;
+  if (outByte != nullptr) *outByte = 0;
+  return count;
+}

@@ -1,0 +1,87 @@
+#include "predicates/king_approach_route.h"
+
+#include "board/square_attacks.h"
+#include "predicates/king_route_search.h"
+#include "board/pins_and_exposure.h"
+#include "board/search_context.h"
+#include "predicates/square_reach_services.h"
+
+namespace {
+
+constexpr std::uint8_t ROUTE_ALLOWED = 1;
+constexpr int NO_ROUTE_LIMIT = 255;
+
+// A Black pawn that may come to bear without a pin test: below the king on
+// its file with the square below it empty, or diagonally below the king on
+// a side where it can open the way (king on the b- or g-file, or a White man
+// to take diagonally below it).
+bool IsPawnTakenInAtOnce(const TChessboard* board, int square) {
+  const int pf = FileOf(square), pr = RankOf(square);
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  const std::uint8_t* sq = board->m_ucSquares;
+  if (pf == kf && pr > 0 && sq[square - 8] == EMPTY) return true;
+  if (pr != kr - 1 || pr == 0) return false;
+  if (kf > 0 && pf == kf - 1 && (kf == 1 || (pf > 0 && IsWhite(sq[square - 9])))) return true;
+  if (kf < 7 && pf == kf + 1 && (kf == 6 || (pf < 7 && IsWhite(sq[square - 7])))) return true;
+  return false;
+}
+
+bool IsInAvoidList(const TChessboard* board, int square) {
+  const TSearchState& state = board->m_pSearchContext->m_State;
+  const int count = state->m_ucKingAvoidCount < sizeof state->m_ucKingAvoidSquares ? state->m_ucKingAvoidCount
+                                                                                   : sizeof state->m_ucKingAvoidSquares;
+  for (int i = 0; i < count; ++i)
+    if (state->m_ucKingAvoidSquares[i] == square) return true;
+  return false;
+}
+
+}  // namespace
+
+std::uint8_t ListBlackLinesToSquare(const TChessboard* board, int file, int rank, TMove* out) {
+  const int target = SquareAt(file, rank);
+  int count = 0;
+  for (int s = 0; s < 64 && count < MAX_MOVES; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (!IsBlack(code) || s == target) continue;
+    // Step 1 to 3: which men are considered.
+    const bool atOnce = code == BLACK_KING || (code == BLACK_PAWN && IsPawnTakenInAtOnce(board, s));
+    if (!atOnce && IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s))) continue;
+    // Step 4.
+    if (DoesFigureAttackSquare(board, target, s)) continue;
+    count += CanManReachSquare(board, s, target, out + count, MAX_MOVES - count);
+  }
+  return static_cast<std::uint8_t>(count);
+}
+
+void BuildKingApproachMap(const TChessboard* board, std::uint8_t* allowed, TBlackLinesTest acceptLines) {
+  const int blackKing = board->BlackKingSquare();
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    allowed[s] = 0;
+    if (IsWhite(code) && code != WHITE_KING) continue;
+    if (s == blackKing) {
+      allowed[s] = ROUTE_ALLOWED;
+      continue;
+    }
+    if (IsInAvoidList(board, s)) continue;
+    if (IsSquareAttackedByBlackWithoutKing(board, FileOf(s), RankOf(s)) && !IsPromotionSquareGuardedOnce(board, s))
+      continue;
+    TMove moves[MAX_MOVES];
+    std::uint8_t n = ListBlackLinesToSquare(board, FileOf(s), RankOf(s), moves);
+    if (n > 0) n = RemoveMovesNearSquare(moves, n, blackKing, s);
+    if (n == 0 || (acceptLines != nullptr && acceptLines(board, moves, n))) allowed[s] = ROUTE_ALLOWED;
+  }
+}
+
+std::uint8_t FirstStepTowardBlackKing(const TChessboard* board, const std::uint8_t* allowed) {
+  std::uint8_t route[ROUTE_CAPACITY];
+  const int length = FindKingRoute(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, board->m_cBlackKingFile,
+                                   board->m_cBlackKingRank, allowed, route, 0, nullptr, NO_ROUTE_LIMIT);
+  return length <= 1 ? NO_SQUARE : route[1];
+}
+
+std::uint8_t FindWhiteKingPathStep(const TChessboard* board) {
+  std::uint8_t allowed[64];
+  BuildKingApproachMap(board, allowed, nullptr);
+  return FirstStepTowardBlackKing(board, allowed);
+}

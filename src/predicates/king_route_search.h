@@ -1,0 +1,42 @@
+#pragma once
+// The recursive king-route search over a map of allowed squares, and the
+// small route helpers that the king-route analyses ask.
+//
+// Allowed-square map: 64 bytes, 0 not allowed, 1..127 allowed, 0xFF allowed
+// unless a Black pawn guards the square. A route is an array of squares,
+// start first; its length counts the squares, both ends included.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "predicates/shared_route_map.h"
+#include "board/short_square_list.h"
+
+inline constexpr std::uint8_t ROUTE_ALLOWED_UNLESS_PAWN_GUARD = 0xFF;
+// Room for any route written from a depth of a few squares: a shortest king
+// route never has more than 64 squares.
+inline constexpr int ROUTE_CAPACITY = 72;
+
+// True when the map lets a king stand on the square (a 0xFF square only when
+// no Black pawn 0x82 guards it).
+bool IsRouteSquareAllowed(const TChessboard* board, const std::uint8_t* allowed, int square);
+
+// TODO(special-heuristic choice): built from the short contract (a shortest
+// route by breadth-first search). Writes a shortest king route from the start
+// to the target, start at route[depth]; returns depth + the route's squares,
+// or -1 when there is none, or it would not be shorter than limit. The
+// target must be allowed, the start need not be. With a route map, a step
+// from a square listed there must go to a square in its list.
+std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, int toFile, int toRank,
+                          const std::uint8_t* allowed, std::uint8_t* route, int depth, const TSharedRouteMap* routeMap,
+                          int limit);
+
+// TODO(special-heuristic choice): writes into out (cleared first) the squares
+// next to route[0] that the map allows with a value from 1 to 127 and that lie
+// next to route[2].
+void ListAlternativeRouteSteps(TShortSquareList* out, const std::uint8_t* route, const std::uint8_t* allowed);
+
+// TODO(position predicates): the king steps between two squares on an open
+// board (king distance); the route (steps + 1 squares) is written when route
+// is given. 255 would mean no route.
+std::uint8_t MeasureBlackKingRouteToSquare(int from, int to, std::uint8_t* route);

@@ -1,0 +1,214 @@
+#include "predicates/king_routes.h"
+
+#include <chrono>
+#include <thread>
+
+#include "board/square_attacks.h"
+#include "predicates/black_checking_moves.h"
+#include "predicates/king_approach_route.h"
+#include "predicates/king_route_search.h"
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/square_reach_services.h"
+#include "predicates/white_checking_moves.h"
+#include "problem/chess_problem.h"
+
+namespace {
+
+constexpr int NO_LIMIT = 255;
+constexpr auto PAUSE_SLEEP = std::chrono::milliseconds(100);
+constexpr int SEVENTH_RANK_FIRST = 48;
+constexpr int SEVENTH_RANK_LAST = 55;
+
+int Sign(int x) { return (x > 0) - (x < 0); }
+
+// Step 2e: Black's remaining ways to the square all abandon the guard of a
+// White pawn's promotion square.
+bool DoAllLinesAbandonPromotionGuard(const TChessboard* board, const TMove* moves, int n) {
+  int pawns[8];
+  int pawnCount = 0;
+  for (int s = SEVENTH_RANK_FIRST; s <= SEVENTH_RANK_LAST; ++s)
+    if (board->m_ucSquares[s] == WHITE_PAWN) pawns[pawnCount++] = s;
+  if (pawnCount == 0) return false;
+  for (int i = 0; i < n; ++i) {
+    bool abandons = false;
+    for (int p = 0; p < pawnCount && !abandons; ++p)
+      abandons = DoesBlackMoveAbandonPromotionGuard(board, moves[i], pawns[p]);
+    if (!abandons) return false;
+  }
+  return true;
+}
+
+// Step 3 of FindKingRouteStoppable: -1 when the solve is stopped (or a
+// manual request addresses a shallower ply), else 0 to go on.
+int HonourControlRequests(const TChessboard* board) {
+  TChessProblem* problem = board->m_pProblem;
+  if (problem == nullptr) return 0;
+  const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
+  for (;;) {
+    const std::uint8_t state = problem->m_nSearchStatus.load(std::memory_order_acquire);
+    if (state == SEARCH_RUN) return 0;
+    const std::int16_t target = problem->m_shStatusTarget.load(std::memory_order_acquire);
+    if (target != TARGET_ALL_THREADS && target != slot) return 0;
+    if (state == SEARCH_STOP) {
+      AcquireSpinFlag(problem->m_bSpinLock);
+      const std::int16_t confirmedTarget = problem->m_shStatusTarget.load(std::memory_order_relaxed);
+      const bool confirmed = problem->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP &&
+                             (confirmedTarget == TARGET_ALL_THREADS || confirmedTarget == slot);
+      ReleaseSpinFlag(problem->m_bSpinLock);
+      if (confirmed) return -1;
+      continue;
+    }
+    if (state == SEARCH_MANUAL_REQUEST) return board->m_usPliesLeft >= problem->m_shRequestPlies ? 0 : -1;
+    std::this_thread::sleep_for(PAUSE_SLEEP);
+  }
+}
+
+// The king steps from start toward target in the preferred order.
+int OrderedSteps(int start, int target, int* out) {
+  const int sf = FileOf(start), sr = RankOf(start);
+  const int dx = FileOf(target) != sf ? Sign(FileOf(target) - sf) : 1;
+  const int dy = RankOf(target) != sr ? Sign(RankOf(target) - sr) : 1;
+  const bool sameFile = FileOf(target) == sf;
+  const int outer[3] = {sameFile ? dy : dx, 0, sameFile ? -dy : -dx};
+  const int inner[3] = {sameFile ? 1 : dy, 0, sameFile ? -1 : -dy};
+  int n = 0;
+  for (const int a : outer)
+    for (const int b : inner) {
+      if (a == 0 && b == 0) continue;
+      const int f = sf + (sameFile ? b : a);
+      const int r = sr + (sameFile ? a : b);
+      if (OnBoard(f, r)) out[n++] = SquareAt(f, r);
+    }
+  return n;
+}
+
+// Step 10: the first alternative first step after which Black has no check.
+void PreferStepWithoutBlackCheck(TChessboard* board, std::uint8_t* route, const std::uint8_t* allowed) {
+  TShortSquareList alternatives;
+  ListAlternativeRouteSteps(&alternatives, route, allowed);
+  if (alternatives.m_ucCount < 2) return;
+  const int start = route[0];
+  for (const std::uint8_t a : alternatives) {
+    TChessboard* mover = board;
+    if (!board->IsWhiteToMove()) {
+      mover = MakeBlackPassOnChildSlot(board);
+      if (mover == nullptr) return;
+    }
+    TChessboard* child = CopyIntoChildSlot(mover);
+    if (child == nullptr) return;
+    TMove step = MakeMove(start, a);
+    if (MakeWhiteMove(child, step) == MAKE_MOVE_REFUSED) continue;
+    if (!HasBlackCheckingMove(child)) {
+      route[1] = a;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::uint8_t ChooseWhiteKingApproachStep(TChessboard* board) {
+  // Step 1.
+  const std::uint8_t step = FindWhiteKingPathStep(board);
+  if ((step & 0x80) == 0) return step;
+  // Steps 2 and 3: the same map, where Black's remaining ways to a square may
+  // all give up the guard of a promotion square.
+  std::uint8_t allowed[64];
+  BuildKingApproachMap(board, allowed, DoAllLinesAbandonPromotionGuard);
+  return FirstStepTowardBlackKing(board, allowed);
+}
+
+std::int8_t FindKingRouteStoppable(TChessboard* board, int startFile, int startRank, int targetFile, int targetRank,
+                                   const std::uint8_t* allowed, std::uint8_t* route, const TSharedRouteMap* routeMap) {
+  const int start = SquareAt(startFile, startRank);
+  const int target = SquareAt(targetFile, targetRank);
+  // Step 1.
+  route[0] = static_cast<std::uint8_t>(start);
+  if (start == target) return 1;
+  // Step 2.
+  TShortSquareList listed;
+  const bool hasList = routeMap != nullptr && routeMap->Lookup(start, &listed);
+  // Step 3.
+  if (HonourControlRequests(board) < 0) return -1;
+  // Steps 4 and 5.
+  int steps[8];
+  const int n = OrderedSteps(start, target, steps);
+  int best = -1;
+  std::uint8_t bestRoute[ROUTE_CAPACITY];
+  for (int i = 0; i < n; ++i) {
+    const int next = steps[i];
+    if (best >= 0 && KingDistance(next, target) >= best) continue;
+    if (hasList && !listed.Contains(static_cast<std::uint8_t>(next))) continue;
+    if (!IsRouteSquareAllowed(board, allowed, next)) continue;
+    std::uint8_t candidate[ROUTE_CAPACITY];
+    candidate[0] = static_cast<std::uint8_t>(start);
+    const int length = FindKingRoute(board, FileOf(next), RankOf(next), targetFile, targetRank, allowed, candidate, 1,
+                                     routeMap, best >= 0 ? best : NO_LIMIT);
+    if (length >= 0 && (best < 0 || length < best)) {
+      best = length;
+      for (int k = 0; k < best; ++k) bestRoute[k] = candidate[k];
+    }
+  }
+  // Steps 6 and 7.
+  if (best < 0) return -1;
+  for (int k = 0; k < best; ++k) route[k] = bestRoute[k];
+  if (best <= 2) return static_cast<std::int8_t>(best);
+  // Step 8. The White king is put on an empty start for the trial moves.
+  const TFigureCode onStart = board->m_ucSquares[start];
+  if (onStart != EMPTY && onStart != WHITE_KING) return static_cast<std::int8_t>(best);
+  const int whiteKing = board->WhiteKingSquare();
+  const bool moveKing = onStart == EMPTY;
+  if (moveKing) {
+    board->m_ucSquares[whiteKing] = EMPTY;
+    board->m_ucSquares[start] = WHITE_KING;
+    board->m_cWhiteKingFile = static_cast<std::int8_t>(startFile);
+    board->m_cWhiteKingRank = static_cast<std::int8_t>(startRank);
+  }
+  // Steps 9 and 10.
+  PreferStepWithoutBlackCheck(board, route, allowed);
+  if (moveKing) {
+    board->m_ucSquares[start] = EMPTY;
+    board->m_ucSquares[whiteKing] = WHITE_KING;
+    board->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(whiteKing));
+    board->m_cWhiteKingRank = static_cast<std::int8_t>(RankOf(whiteKing));
+  }
+  return static_cast<std::int8_t>(best);
+}
+
+bool CollectMobileBlackPawns(const TChessboard* board, int count, const std::uint8_t* squares, const std::uint8_t* mask,
+                             TShortSquareList* out) {
+  // Down the pawn's file: an empty square or the White king frees it, Black
+  // pawns are looked past, anything else (or the edge) blocks it.
+  const auto walkDown = [&](int pawn) {
+    for (int s = pawn - 8; s >= 0; s -= 8) {
+      const TFigureCode code = board->m_ucSquares[s];
+      if (code == EMPTY || code == WHITE_KING) {
+        out->Add(static_cast<std::uint8_t>(pawn));
+        return;
+      }
+      if (code != BLACK_PAWN) return;
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    const int a = squares[i];
+    if (mask[a] != 0 && board->m_ucSquares[a] == BLACK_PAWN) walkDown(a);
+    for (int df = -1; df <= 1; ++df)
+      for (int dr = -1; dr <= 1; ++dr) {
+        const int f = FileOf(a) + df;
+        const int r = RankOf(a) + dr;
+        if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+        const int b = SquareAt(f, r);
+        if (board->m_ucSquares[b] == BLACK_PAWN && mask[b] != 0) walkDown(b);
+      }
+  }
+  return out->m_ucCount > 0;
+}
+
+std::uint8_t FindNearestListedSquare(const TSquareList<64>& list, int square) {
+  std::uint8_t nearest = list.m_ucSquares[0];
+  for (const std::uint8_t s : list)
+    if (KingDistance(s, square) < KingDistance(nearest, square)) nearest = s;
+  return nearest;
+}

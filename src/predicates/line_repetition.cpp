@@ -1,0 +1,60 @@
+#include "predicates/line_repetition.h"
+
+#include <cstring>
+
+#include "board/castling_rights.h"
+#include "board/search_context.h"
+#include "problem/chess_problem.h"
+
+namespace {
+
+constexpr int A8 = 56, E8 = 60, H8 = 63;
+
+// A move is irreversible when a pawn of either colour made it, or when it
+// took a man (a pass takes nothing, whatever stood on the king's square).
+bool IsReversibleMove(const TChessboard* board) {
+  const TMove move = board->m_LastMove;
+  if ((board->m_ucSquares[move.m_ucTo] & 0x3F) == KIND_PAWN) return false;
+  return move.IsNull() || board->m_pParent->m_ucSquares[move.m_ucTo] == EMPTY;
+}
+
+bool ReachedReversibly(const TChessboard* board) { return board->m_pParent != nullptr && IsReversibleMove(board); }
+
+bool SamePosition(const TChessboard* a, const TChessboard* b) {
+  return std::memcmp(a->m_ucSquares, b->m_ucSquares, sizeof a->m_ucSquares) == 0 &&
+         BlackCastlingRightsOfLine(a) == BlackCastlingRightsOfLine(b);
+}
+
+}  // namespace
+
+std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board) {
+  if (board->m_pSearchContext == nullptr) return 0;
+  const TChessboard* root = board->m_pSearchContext->m_State->m_pRootNode;
+  if (root == nullptr || board->m_ucSquares[E8] != BLACK_KING || root->m_ucSquares[E8] != BLACK_KING ||
+      HasLineMoveLandedOn(board, E8))
+    return 0;
+  const auto rookUnmoved = [&](int square) {
+    return board->m_ucSquares[square] == BLACK_ROOK && root->m_ucSquares[square] == BLACK_ROOK &&
+           !HasLineMoveLandedOn(board, square);
+  };
+  return static_cast<std::uint8_t>((rookUnmoved(A8) ? 2 : 0) + (rookUnmoved(H8) ? 1 : 0));
+}
+
+bool RepeatsEarlierPositionOfLine(const TChessboard* board) {
+  // Step 1 and 2: four reversible moves up to the first board compared.
+  const TChessboard* b = board;
+  for (int i = 0; i < 4; ++i) {
+    if (!ReachedReversibly(b)) return false;
+    b = b->m_pParent;
+  }
+  const TChessboard* earlier = b;
+  // Step 3: two plies further up at a time, while the moves stay reversible.
+  while (!SamePosition(board, earlier)) {
+    if (!ReachedReversibly(earlier) || !ReachedReversibly(earlier->m_pParent)) return false;
+    earlier = earlier->m_pParent->m_pParent;
+  }
+  // Step 5. Without a problem there is no stipulation to bound the line.
+  const int stipulated = board->m_pProblem != nullptr ? board->m_pProblem->m_nPlies : 255;
+  const int plies = earlier->m_usPliesLeft;
+  return plies != 0 && (plies & 1) == (board->m_usPliesLeft & 1) && plies <= stipulated;
+}

@@ -1,0 +1,178 @@
+#include "predicates/mate_threat_services.h"
+
+#include "board/square_attacks.h"
+#include "board/attacker_lists.h"
+#include "predicates/black_checking_moves.h"
+#include "predicates/capture_safety.h"
+#include "predicates/en_prise.h"
+#include "board/evasions.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "predicates/position_predicate_services.h"
+#include "predicates/short_mate_questions.h"
+#include "board/short_mate_services.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_checking_moves.h"
+#include "board/white_pass.h"
+
+namespace {
+
+// Black can take the White man on the square: the king next to it with the
+// square unguarded, or an unpinned Black man.
+bool CanBlackTakeOn(const TChessboard* board, int square) {
+  if (KingDistance(board->BlackKingSquare(), square) == 1 &&
+      !IsSquareAttackedByWhite(board, FileOf(square), RankOf(square)))
+    return true;
+  std::uint8_t attacker;
+  return FindUnpinnedBlackAttacker(board, FileOf(square), RankOf(square), &attacker);
+}
+
+}  // namespace
+
+// TODO(White candidate generation)
+bool ThreatensMateInOne(TChessboard* board) {
+  if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
+  TChessboard* pass = MakeBlackPassOnChildSlot(board);
+  return pass != nullptr && IsWhiteMateInOne(pass);
+}
+
+// TODO(White candidate generation)
+bool ThreatensMateInTwo(TChessboard* board) {
+  if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
+  TChessboard* pass = MakeBlackPassOnChildSlot(board);
+  return pass != nullptr && (IsWhiteMateInOne(pass) || IsWhiteMateWithinTwoAfter(board, pass));
+}
+
+// TODO(White candidate generation)
+bool IsMateByUncapturableChecks(TChessboard* board, int plies) {
+  if (plies <= 0) return false;
+  if (plies < 3) return IsWhiteMateInOne(board);
+  return false;
+}
+
+// TODO(position predicates)
+bool FigureHasMoveAvoidingMateInOne(TChessboard* board, int square, bool skipPawnPushes) {
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  int n = GenerateBlackFigureMoves(board, square, moves);
+  n = DropIllegalBlackMoves(board, moves, static_cast<std::uint8_t>(n));
+  const bool pawn = KindOf(board->m_ucSquares[square]) == KIND_PAWN;
+  for (int i = 0; i < n; ++i) {
+    TMove m = moves[i];
+    if (skipPawnPushes && pawn && FileOf(m.m_ucFrom) == FileOf(m.m_ucTo)) continue;
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    const std::uint8_t made = MakeBlackMove(child, m, false);
+    if (made == MAKE_MOVE_DOUBTFUL) return true;
+    if (made == MAKE_MOVE_MADE && !IsWhiteMateInOne(child)) return true;
+  }
+  return false;
+}
+
+// TODO(position predicates)
+bool HasBlackManSafeMove(TChessboard* board, int square) {
+  if (board->IsWhiteToMove()) return false;
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const int n = GenerateBlackFigureMoves(board, square, moves);
+  const bool pawn = KindOf(board->m_ucSquares[square]) == KIND_PAWN;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    if (MakeBlackMove(child, moves[i], false) != MAKE_MOVE_MADE) continue;
+    if (IsWhiteMateInOne(child) || IsBlackQueenLineOpenedByLastMove(child)) continue;
+    if (!pawn && (IsLastMovedFigureCapturableForFree(child) || IsMovedFigureEnPrise(child))) continue;
+    return true;
+  }
+  return false;
+}
+
+// TODO(position predicates)
+bool AllBlackRepliesAllowMateInFour(TChessboard* board) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  bool anyLegal = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    const std::uint8_t made = MakeBlackMove(child, replies[i], false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInFour(child)) return false;
+    anyLegal = true;
+  }
+  return anyLegal || board->m_cBlackKingChecker >= 0;
+}
+
+// TODO(position predicates)
+std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* /*board*/, int /*plyLimit*/) { return 0; }
+
+// TODO(position predicates)
+bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture) {
+  TChessboard* child = CopyIntoChildSlot(board);
+  if (child == nullptr || MakeWhiteMove(child, capture) == MAKE_MOVE_REFUSED) return false;
+  const int at = capture.m_ucTo;
+  const TFigureCode capturer = child->m_ucSquares[at];
+  const auto coveredAndSafe = [&](const TChessboard* b) {
+    if (b->m_ucSquares[at] != capturer) return false;
+    if (!IsSquareAttackedByWhite(b, FileOf(target), RankOf(target))) return false;
+    if (IsSquareAttackedByBlackWithoutKing(b, FileOf(at), RankOf(at))) return false;
+    return KingDistance(b->BlackKingSquare(), at) != 1 || IsSquareAttackedByWhite(b, FileOf(at), RankOf(at));
+  };
+  if (!coveredAndSafe(child)) return false;
+  if (child->m_cBlackKingChecker < 0) return true;
+  TMove evasions[MAX_MOVES];
+  const int n = GenerateBlackEvasions(child, evasions);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* reply = CopyIntoChildSlot(child);
+    if (reply == nullptr) return true;
+    const std::uint8_t made = MakeBlackMove(reply, evasions[i], false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || !coveredAndSafe(reply)) return false;
+  }
+  return true;
+}
+
+// TODO(per-reply special-heuristic checks)
+bool IsMateDoubtfulAfterBlackMove(TChessboard* /*board*/, const void* /*log*/) { return false; }
+
+// TODO(per-reply special-heuristic checks)
+bool HasFlaggedBlackReply(TChessboard* board) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    if (MakeBlackMove(child, replies[i], false) == MAKE_MOVE_DOUBTFUL) return true;
+  }
+  return false;
+}
+
+// TODO(special-heuristic choice)
+bool CanBlackGiveCheck(TChessboard* board) {
+  if (!board->IsWhiteToMove()) return HasBlackCheckingMove(board);
+  if (board->m_cWhiteKingChecker >= 0) return true;
+  TChessboard* pass = MakeWhitePassOnChildSlot(board);
+  return pass != nullptr && HasBlackCheckingMove(pass);
+}
+
+// TODO(special-heuristic choice)
+bool IsLastMovedWhiteFigureCapturable(TChessboard* board) {
+  const TChessboard* parent = board->m_pParent;
+  if (parent == nullptr) return false;
+  const TMove last = board->m_LastMove;
+  const std::uint8_t movedKind = KindOf(parent->m_ucSquares[last.m_ucFrom]);
+  if (last.IsNull() || movedKind == KIND_KING || movedKind == KIND_PAWN) return false;
+  if (FigureValueByType[KindOf(parent->m_ucSquares[last.m_ucTo])] >= FigureValueByType[KIND_BISHOP]) return false;
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] > 1) return false;
+  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] > 3) return false;
+  const int at = last.m_ucTo;
+  const std::int8_t checker = board->m_cBlackKingChecker;
+  if (checker >= 0 && checker != at) {
+    // In check from elsewhere only the king may take, off the line of check.
+    if (KingDistance(board->BlackKingSquare(), at) != 1) return false;
+    TChessboard kingless = *board;
+    kingless.m_ucSquares[board->BlackKingSquare()] = EMPTY;
+    return !IsSquareAttackedByWhiteScanning(&kingless, FileOf(at), RankOf(at));
+  }
+  return CanBlackTakeOn(board, at);
+}

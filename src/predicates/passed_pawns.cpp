@@ -1,0 +1,115 @@
+#include "predicates/passed_pawns.h"
+
+#include "board/square_attacks.h"
+#include "board/attacker_lists.h"
+#include "predicates/candidate_filter_services.h"
+#include "board/candidate_generation_services.h"
+#include "predicates/capture_safety.h"
+#include "board/figure_codes.h"
+#include "board/pins_and_exposure.h"
+#include "predicates/position_predicate_services.h"
+
+namespace {
+
+constexpr int DOUBLE_STEP_RANK = 4;  // where a Black pawn lands after its double step
+
+// The White king next to the square, and the square not attacked by Black
+// once the king has left its own.
+bool CanWhiteKingTake(TChessboard* board, int square) {
+  const int king = board->WhiteKingSquare();
+  return KingDistance(king, square) == 1 &&
+         !IsSquareAttackedByBlackOrKingVacating(board, FileOf(square), RankOf(square), king);
+}
+
+// The pawn has just made its double step onto the square and a White pawn
+// beside it may take it en passant without exposing its king.
+bool CanWhiteTakeEnPassant(TChessboard* board, int square) {
+  if (RankOf(square) != DOUBLE_STEP_RANK || board->m_pParent == nullptr || !board->IsWhiteToMove()) return false;
+  if (board->m_LastMove.m_ucTo != square || board->m_LastMove.m_ucFrom != square + 16) return false;
+  const int file = FileOf(square);
+  if (file > 0 && board->m_ucSquares[square - 1] == WHITE_PAWN &&
+      !DoesWhiteMoveExposeKing(board, MakeMove(square - 1, square + 8)))
+    return true;
+  if (file < 7 && board->m_ucSquares[square + 1] == WHITE_PAWN &&
+      !DoesWhiteMoveExposeKing(board, MakeMove(square + 1, square + 8)))
+    return true;
+  return false;
+}
+
+}  // namespace
+
+std::uint8_t RateWhiteAccessToBlackPawn(TChessboard* board, int square) {
+  const int checker = board->m_cWhiteKingChecker;
+  bool reachable;
+  if (checker == CHECKER_NONE || checker == square) {
+    std::uint8_t attacker;
+    reachable = CanWhiteKingTake(board, square) ||
+                FindUnpinnedWhiteAttacker(board, FileOf(square), RankOf(square), &attacker) ||
+                CanWhiteTakeEnPassant(board, square);
+  } else {
+    reachable = CanWhiteKingTake(board, square);
+  }
+  if (!reachable) return RUNNER_NOT_REACHABLE;
+  return CanWhiteCaptureOnSquare(board, FileOf(square), RankOf(square)) ? RUNNER_SAFELY_TAKEN : RUNNER_ATTACKED;
+}
+
+void ClassifyRunningBlackPawns(TChessboard* board, TShortSquareList* runners, std::uint8_t* status,
+                               TShortSquareList* flagged) {
+  for (int square = 0; square < 64; ++square) {
+    if (board->m_ucSquares[square] != BLACK_PAWN) continue;
+    // Step 1.
+    std::uint8_t flag = 0;
+    const bool running = IsBlackPawnRunning(board, FileOf(square), RankOf(square), &flag);
+    // Step 2.
+    if (!running) {
+      if (flag != 0) flagged->Add(static_cast<std::uint8_t>(square));
+      continue;
+    }
+    // Steps 3 to 5.
+    if (runners->Contains(static_cast<std::uint8_t>(square))) continue;
+    if (runners->m_ucCount >= TShortSquareList::kCapacity) continue;
+    status[runners->m_ucCount] = RateWhiteAccessToBlackPawn(board, square);
+    runners->Add(static_cast<std::uint8_t>(square));
+  }
+}
+
+bool CanWhitePawnRunToPromotion(const TChessboard* board) {
+  if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return false;
+  const int whiteMovesLeft = board->m_usPliesLeft / 2 + 1;
+  for (int square = 8; square < 56; ++square) {
+    if (board->m_ucSquares[square] != WHITE_PAWN) continue;
+    if (IsWhitePawnRunUnstoppable(board, FileOf(square), RankOf(square)) && whiteMovesLeft >= 7 - RankOf(square))
+      return true;
+  }
+  return false;
+}
+
+bool FindPromotingWhitePawn(TChessboard* board, std::uint8_t* outFar) {
+  // Step 1.
+  if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return false;
+  if (outFar != nullptr) *outFar = 1;
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  bool found = false;
+  // Step 2.
+  for (int square = 8; square < 56; ++square) {
+    if (board->m_ucSquares[square] != WHITE_PAWN || !IsWhitePawnPromotionUnstoppable(board, square)) continue;
+    if (outFar == nullptr) return true;
+    const int pf = FileOf(square), pr = RankOf(square);
+    const int d = pf > kf ? pf - kf : kf - pf;
+    if (d > 2 || kr < pr) {
+      *outFar = 0;
+      return true;
+    }
+    found = true;
+    if (kr > pr || d == 1) continue;
+    if (d == 2) {
+      TAttackerList attackers;
+      if (pr == 6 || ListWhiteAttackersForExchange(board, (pf + kf) / 2, pr + 1, attackers) > 1) {
+        *outFar = 0;
+        return true;
+      }
+    }
+  }
+  // Step 3.
+  return found;
+}

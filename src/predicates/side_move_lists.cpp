@@ -1,0 +1,36 @@
+#include "predicates/side_move_lists.h"
+
+#include "board/evasions.h"
+#include "board/move_generators.h"
+
+namespace {
+
+template <typename Generate>
+int AppendMovesOfSide(const TChessboard* board, TMove* out, bool white, Generate generate) {
+  int count = 0;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int n = generate(board, s, moves);
+    for (int i = 0; i < n && count < MAX_MOVES; ++i) out[count++] = moves[i];
+  }
+  return count;
+}
+
+}  // namespace
+
+std::uint8_t ListWhiteMovesOfSide(const TChessboard* board, TMove* out) {
+  if (board->m_cWhiteKingChecker >= 0) return GenerateWhiteEvasions(board, out);
+  return static_cast<std::uint8_t>(AppendMovesOfSide(board, out, true, GenerateWhiteFigureMoves));
+}
+
+std::uint8_t ListBlackRepliesOfSide(const TChessboard* board, TMove* out) {
+  if (board->m_cBlackKingChecker >= 0) return GenerateBlackEvasions(board, out);
+  int count = AppendMovesOfSide(board, out, false, GenerateBlackFigureMoves);
+  if ((board->m_ucPlayFlags & PF_SPECIAL_RULES) != 0 && count < MAX_MOVES) {
+    const int king = board->BlackKingSquare();
+    out[count++] = MakeMove(king, king);
+  }
+  return static_cast<std::uint8_t>(count);
+}

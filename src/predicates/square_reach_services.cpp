@@ -1,0 +1,98 @@
+#include "predicates/square_reach_services.h"
+
+#include "board/square_attacks.h"
+#include "board/attacker_lists.h"
+#include "board/move_generators.h"
+#include "board/pins_and_exposure.h"
+#include "predicates/side_move_lists.h"
+
+// TODO(special-heuristic choice)
+std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int targetSquare, TMove* out, int capacity) {
+  const TFigureCode code = board->m_ucSquares[fromSquare];
+  if (!IsBlack(code)) return 0;
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const int n = GenerateBlackFigureMoves(board, fromSquare, moves);
+  int count = 0;
+  TChessboard moved = *board;
+  for (int i = 0; i < n; ++i) {
+    const TMove m = moves[i];
+    if (m.m_ucTo == targetSquare || m.m_ucFrom == m.m_ucTo) continue;
+    bool bears;
+    if (code == BLACK_KING) {
+      bears = KingDistance(m.m_ucTo, targetSquare) == 1;
+    } else {
+      // The man on its new square, on a scratch copy of the squares.
+      const TFigureCode landed = m.PromotionKind() ? static_cast<TFigureCode>(BLACK | m.PromotionKind()) : code;
+      const TFigureCode saved = moved.m_ucSquares[m.m_ucTo];
+      moved.m_ucSquares[fromSquare] = EMPTY;
+      moved.m_ucSquares[m.m_ucTo] = landed;
+      bears = DoesFigureAttackSquare(&moved, targetSquare, m.m_ucTo);
+      moved.m_ucSquares[m.m_ucTo] = saved;
+      moved.m_ucSquares[fromSquare] = code;
+    }
+    if (!bears) continue;
+    if (count >= capacity) break;
+    out[count++] = m;
+  }
+  return static_cast<std::uint8_t>(count);
+}
+
+// TODO(White candidate filter)
+std::uint8_t ListBlackMovesToSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare) {
+  const int target = SquareAt(file, rank);
+  int count = 0;
+  for (int s = 0; s < 64 && count < MAX_MOVES; ++s) {
+    if (s == excludedSquare || s == target || !IsBlack(board->m_ucSquares[s])) continue;
+    if (board->m_ucSquares[s] != BLACK_KING && IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s))) continue;
+    count += CanManReachSquare(board, s, target, out + count, MAX_MOVES - count);
+  }
+  return static_cast<std::uint8_t>(count);
+}
+
+std::uint8_t RemoveMovesNearSquare(TMove* moves, std::uint8_t count, int manSquare, int square) {
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    if (moves[i].m_ucFrom == manSquare && KingDistance(moves[i].m_ucTo, square) <= 1) continue;
+    moves[kept++] = moves[i];
+  }
+  return static_cast<std::uint8_t>(kept);
+}
+
+bool IsPromotionSquareGuardedOnce(const TChessboard* board, int square) {
+  if (RankOf(square) != 7 || board->m_ucSquares[square] != EMPTY || board->m_ucSquares[square - 8] != WHITE_PAWN)
+    return false;
+  TChessboard lifted = *board;
+  lifted.m_ucSquares[square - 8] = EMPTY;
+  if (IsSquareAttackedByWhiteScanning(&lifted, FileOf(square), RankOf(square))) return false;
+  TAttackerList list;
+  const int n = ListBlackAttackersForExchange(&lifted, FileOf(square), RankOf(square), list);
+  int direct = 0;
+  for (int i = 0; i < n; ++i)
+    if ((list[i] & ATTACKER_BEHIND) == 0) ++direct;
+  return direct == 1;
+}
+
+// TODO(position predicates)
+bool DoesBlackMoveAbandonPromotionGuard(const TChessboard* board, TMove move, int pawnSquare) {
+  const int promotion = pawnSquare + 8;
+  if (promotion > 63 || move.m_ucTo == promotion || move.m_ucFrom == promotion) return false;
+  const TFigureCode mover = board->m_ucSquares[move.m_ucFrom];
+  if (mover == BLACK_KING || board->m_ucSquares[promotion] != EMPTY) return false;
+  TChessboard lifted = *board;
+  lifted.m_ucSquares[pawnSquare] = EMPTY;
+  if (!DoesFigureAttackSquare(&lifted, promotion, move.m_ucFrom)) return false;
+  TAttackerList list;
+  const int n = ListBlackAttackersForExchange(&lifted, FileOf(promotion), RankOf(promotion), list);
+  for (int i = 0; i < n; ++i) {
+    const int s = list[i] & ATTACKER_SQUARE_MASK;
+    if ((list[i] & ATTACKER_BEHIND) != 0 || s == move.m_ucFrom) continue;
+    if (lifted.m_ucSquares[s] != BLACK_KING) return false;
+    // The king guards only where White does not keep it off.
+    TChessboard kingless = lifted;
+    kingless.m_ucSquares[s] = EMPTY;
+    if (!IsSquareAttackedByWhiteScanning(&kingless, FileOf(promotion), RankOf(promotion))) return false;
+  }
+  lifted.m_ucSquares[move.m_ucFrom] = EMPTY;
+  lifted.m_ucSquares[move.m_ucTo] = mover;
+  return !DoesFigureAttackSquare(&lifted, promotion, move.m_ucTo);
+}

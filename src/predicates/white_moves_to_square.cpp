@@ -1,0 +1,189 @@
+#include "predicates/white_moves_to_square.h"
+
+#include <initializer_list>
+
+#include "board/square_attacks.h"
+#include "board/board_geometry.h"
+#include "board/knight_tables.h"
+#include "predicates/line_exposure.h"
+#include "board/pins_and_exposure.h"
+#include "predicates/white_pin_freeze.h"
+
+namespace {
+
+using board_geometry::AreAligned;
+using board_geometry::IsWalkClear;
+using board_geometry::Sign;
+
+class TMoveWriter {
+ public:
+  TMoveWriter(TMove* out, int capacity) : m_pOut(out), m_iCapacity(capacity) {}
+  void Add(int from, int to, int promotion = 0) {
+    if (m_iCount >= m_iCapacity) return;
+    m_pOut[m_iCount].m_ucFrom = static_cast<std::uint8_t>(from);
+    m_pOut[m_iCount].m_ucTo = static_cast<std::uint8_t>(to);
+    m_pOut[m_iCount].m_ucPromotion = static_cast<std::uint8_t>(promotion);
+    ++m_iCount;
+  }
+  // A pawn move: the four promotions on the last rank.
+  void AddPawn(int from, int to) {
+    if (RankOf(to) == 7) {
+      for (const std::uint8_t kind : PromotionKinds) Add(from, to, kind);
+    } else {
+      Add(from, to);
+    }
+  }
+  std::uint8_t Count() const { return static_cast<std::uint8_t>(m_iCount); }
+
+ private:
+  TMove* m_pOut;
+  int m_iCapacity;
+  int m_iCount = 0;
+};
+
+// The White king may step onto the square: next to it and, with the king
+// lifted, not attacked by Black.
+bool KingMayStepTo(TChessboard* board, int king, int target) {
+  return KingDistance(king, target) == 1 &&
+         !IsSquareAttackedByBlackOrKingVacating(board, FileOf(target), RankOf(target), king);
+}
+
+void AddSliderIfFree(const TChessboard* board, TMoveWriter& out, int from, int target) {
+  if (PinRuleAllowsWhiteMove(board, from, target) && IsWalkClear(board, from, target)) out.Add(from, target);
+}
+
+bool SharesDiagonal(int a, int b) {
+  return a != b && board_geometry::Abs(FileOf(a) - FileOf(b)) == board_geometry::Abs(RankOf(a) - RankOf(b));
+}
+bool SharesFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+
+void AddSliders(const TChessboard* board, TMoveWriter& out, int target) {
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  if (board->m_bWhiteListsValid) {
+    if (c[FC_WHITE_QUEENS] > 0 && AreAligned(board->m_ucWhiteQueen, target) && board->m_ucWhiteQueen != target)
+      AddSliderIfFree(board, out, board->m_ucWhiteQueen, target);
+    for (int i = 0; i < c[FC_WHITE_BISHOPS] && i < 2; ++i)
+      if (SharesDiagonal(board->m_ucWhiteBishops[i], target))
+        AddSliderIfFree(board, out, board->m_ucWhiteBishops[i], target);
+    for (int i = 0; i < c[FC_WHITE_ROOKS] && i < 2; ++i)
+      if (SharesFileOrRank(board->m_ucWhiteRooks[i], target))
+        AddSliderIfFree(board, out, board->m_ucWhiteRooks[i], target);
+    return;
+  }
+  const int f = FileOf(target);
+  const int r = RankOf(target);
+  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] > 0) {
+    constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    for (const auto& d : kDiagonals) {
+      const int s = board_geometry::FirstManOnRay(board, f, r, d[0], d[1]);
+      if (s >= 0 && (board->m_ucSquares[s] & WHITE_BISHOP_OR_QUEEN) == WHITE_BISHOP_OR_QUEEN &&
+          PinRuleAllowsWhiteMove(board, s, target))
+        out.Add(s, target);
+    }
+  }
+  if (c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0) {
+    constexpr int kLines[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : kLines) {
+      const int s = board_geometry::FirstManOnRay(board, f, r, d[0], d[1]);
+      if (s >= 0 && (board->m_ucSquares[s] & WHITE_ROOK_OR_QUEEN) == WHITE_ROOK_OR_QUEEN &&
+          PinRuleAllowsWhiteMove(board, s, target))
+        out.Add(s, target);
+    }
+  }
+}
+
+void AddPawns(TChessboard* board, TMoveWriter& out, int target) {
+  const int f = FileOf(target);
+  const int r = RankOf(target);
+  if (r < 2 || board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return;
+  const std::uint8_t* sq = board->m_ucSquares;
+  const TFigureCode onTarget = sq[target];
+  if (onTarget == EMPTY) {
+    if (sq[target - 8] == WHITE_PAWN) {
+      if (PinRuleAllowsWhiteMove(board, target - 8, target)) out.AddPawn(target - 8, target);
+    } else if (r == 3 && sq[target - 8] == EMPTY && sq[target - 16] == WHITE_PAWN) {
+      if (PinRuleAllowsWhiteMove(board, target - 16, target)) out.Add(target - 16, target);
+    }
+    const TMove last = board->m_LastMove;
+    if (r == 5 && last.m_ucFrom == target + 8 && last.m_ucTo == target - 8 && sq[target - 8] == BLACK_PAWN) {
+      for (const int from : {target - 9, target - 7}) {
+        if ((from == target - 9 && f == 0) || (from == target - 7 && f == 7)) continue;
+        if (sq[from] != WHITE_PAWN) continue;
+        if (!ExposesWhiteKingOnLine(board, FileOf(from), RankOf(from), f, r, target - 8)) out.Add(from, target);
+      }
+    }
+    return;
+  }
+  if (!IsBlack(onTarget)) return;
+  if (f > 0 && sq[target - 9] == WHITE_PAWN && PinRuleAllowsWhiteMove(board, target - 9, target))
+    out.AddPawn(target - 9, target);
+  if (f < 7 && sq[target - 7] == WHITE_PAWN && PinRuleAllowsWhiteMove(board, target - 7, target))
+    out.AddPawn(target - 7, target);
+}
+
+}  // namespace
+
+std::uint8_t ListLegalWhiteMovesToSquare(TChessboard* board, int target, TMove* out) {
+  TMoveWriter writer(out, MOVES_TO_SQUARE_CAPACITY);
+  const int king = board->WhiteKingSquare();
+  const std::int8_t checker = board->m_cWhiteKingChecker;
+
+  // Step 1. In check only the checker's square, a square between, or a king step.
+  if (checker >= 0 && checker != target) {
+    if (checker == CHECKER_DOUBLE || !IsSquareBetween(target, king, checker)) {
+      // A checking pawn that has just made its double step is also taken en
+      // passant, landing on the square behind it.
+      if (checker == target - 8 && board->m_ucSquares[target] == EMPTY) AddPawns(board, writer, target);
+      if (KingMayStepTo(board, king, target)) writer.Add(king, target);
+      return writer.Count();
+    }
+  }
+
+  // Step 2. Knights.
+  if (board->m_ucFigureCounts[FC_WHITE_KNIGHTS] > 0) {
+    const int cls = KnightMoveClassBySquare[target];
+    for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
+      const int s = target + KnightMoveOffsetsByClass[cls][i];
+      if (board->m_ucSquares[s] == WHITE_KNIGHT && !IsWhiteFigureFrozenByPin(board, FileOf(s), RankOf(s)))
+        writer.Add(s, target);
+    }
+  }
+
+  // Step 3. Sliders. Step 4. Pawns.
+  AddSliders(board, writer, target);
+  AddPawns(board, writer, target);
+
+  // Step 5. The king (under check: the capture of an unguarded checker).
+  if (KingMayStepTo(board, king, target)) writer.Add(king, target);
+  return writer.Count();
+}
+
+std::uint8_t ListWhiteKingStepsUnmaskingLine(TChessboard* board, int file, int rank, TMove* out) {
+  const int x = SquareAt(file, rank);
+  const int king = board->WhiteKingSquare();
+  if (x == king || !AreAligned(x, king) || !IsWalkClear(board, x, king)) return 0;
+  const int lineFile = Sign(FileOf(king) - file);
+  const int lineRank = Sign(RankOf(king) - rank);
+  const bool diagonal = lineFile != 0 && lineRank != 0;
+  const int behind =
+      board_geometry::FirstManOnRay(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, lineFile, lineRank);
+  if (behind < 0) return 0;
+  const TFigureCode slider = board->m_ucSquares[behind];
+  if (!IsWhite(slider) || (slider & (diagonal ? KIND_BISHOP : KIND_ROOK)) == 0) return 0;
+
+  int count = 0;
+  for (int df = -1; df <= 1; ++df) {
+    for (int dr = -1; dr <= 1; ++dr) {
+      if ((df == 0 && dr == 0) || (df == lineFile && dr == lineRank) || (df == -lineFile && dr == -lineRank)) continue;
+      const int f = board->m_cWhiteKingFile + df;
+      const int r = board->m_cWhiteKingRank + dr;
+      if (!OnBoard(f, r) || IsWhite(board->m_ucSquares[SquareAt(f, r)])) continue;
+      if (IsSquareAttackedByBlackOrKingVacating(board, f, r, king)) continue;
+      out[count].m_ucFrom = static_cast<std::uint8_t>(king);
+      out[count].m_ucTo = static_cast<std::uint8_t>(SquareAt(f, r));
+      out[count].m_ucPromotion = 0;
+      ++count;
+    }
+  }
+  return static_cast<std::uint8_t>(count);
+}

@@ -1,0 +1,56 @@
+#include "search/black_reply_probes.h"
+
+#include "board/evasions.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "predicates/mate_threat_services.h"
+#include "board/move_generators.h"
+#include "predicates/short_mate_questions.h"
+#include "board/short_mate_services.h"
+#include "predicates/side_move_lists.h"
+#include "board/white_pass.h"
+
+bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
+  if (!board->IsWhiteToMove()) {
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int n = GenerateBlackFigureMoves(board, square, moves);
+    for (int i = 0; i < n; ++i) {
+      TChessboard* child = CopyIntoChildSlot(board);
+      if (child == nullptr) return false;
+      const std::uint8_t made = MakeBlackMove(child, moves[i], false);
+      if (made == MAKE_MOVE_REFUSED) continue;
+      if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(child)) return true;
+    }
+    return false;
+  }
+  if (board->m_cWhiteKingChecker < 0) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr && FigureHasMoveAvoidingMateInOne(pass, square, false);
+  }
+  TMove evasions[MAX_MOVES];
+  const int n = GenerateWhiteEvasions(board, evasions);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return true;
+    if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
+    if (evasions[i].m_ucTo == square || !FigureHasMoveAvoidingMateInOne(child, square, false)) return false;
+  }
+  return true;
+}
+
+bool AllBlackRepliesAllowMateInTwo(TChessboard* board) {
+  // Without a ply for White's answer no reply can allow a mate.
+  if (board->m_usPliesLeft < 2) return false;
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  bool anyMade = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    const std::uint8_t made = MakeBlackMove(child, replies[i], false);
+    if (made == MAKE_MOVE_DOUBTFUL) return false;
+    if (made == MAKE_MOVE_REFUSED) continue;
+    anyMade = true;
+    if (!IsWhiteMateWithinTwoAfter(board, child)) return false;
+  }
+  return anyMade || board->m_cBlackKingChecker >= 0;
+}

@@ -1,0 +1,48 @@
+#include "search/iterative_short_mate_search.h"
+
+#include <cstdint>
+
+#include "board/search_context.h"
+#include "board/short_mate_services.h"
+
+namespace {
+
+constexpr std::uint16_t MATE_IN_TWO_PROBE_LIMIT = 6;
+constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
+
+// Mate in two probe of the limit 6 (a mate in two is found more cheaply).
+bool ProbeMateInTwo(TChessboard* board) {
+  const std::uint16_t plies = board->m_usPliesLeft;
+  if (plies == 0) return false;  // no move can be shown
+  if (plies == 1) return IsWhiteMateInOne(board);
+  if (plies <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(board);
+  // The copy stands in for the board one level up the same line.
+  TChessboard* copy = ChildSlotOf(board);
+  *copy = *board;
+  copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
+  copy->m_pParent = board->m_pParent;
+  return IsWhiteMateInTwo(copy);
+}
+
+}  // namespace
+
+int SearchShortMateIteratively(TChessboard* board, std::uint16_t firstPlyLimit, std::uint16_t lastPlyLimit,
+                               bool testMateInOne) {
+  TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
+  // Step 1.
+  if (state.m_ucQuickerMateNesting != 0) return 0;
+  if (testMateInOne && IsWhiteMateInOne(board)) return 0;
+  // Step 2.
+  if (state.m_ucShortMateNesting == 0) state.m_pShortMateRoot = board;
+  ++state.m_ucShortMateNesting;
+  // Step 3; a wider counter, so that a last limit near 65535 cannot wrap it.
+  int result = 0;
+  for (std::uint32_t p = firstPlyLimit; p <= lastPlyLimit; p += 2) {
+    if (p == MATE_IN_TWO_PROBE_LIMIT && ProbeMateInTwo(board)) break;
+    result = FindMateLightWhite(board, static_cast<std::uint16_t>(p));
+    if (result != 0) break;
+  }
+  // Step 4.
+  --state.m_ucShortMateNesting;
+  return result;
+}

@@ -1,0 +1,140 @@
+#include "search/material_search.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "board/evasions.h"
+#include "board/figure_codes.h"
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
+#include "board/move.h"
+#include "board/move_generators.h"
+#include "predicates/position_predicate_services.h"
+#include "board/search_context.h"
+
+namespace {
+
+constexpr int MOVES_PER_MAN = 32;
+constexpr int PROMOTION_GAIN_OFFSET = 3;   // a queen promotion gains 6, not 8
+constexpr int SEVENTH_RANK_PAWN_LOSS = 3;  // a White pawn about to promote
+constexpr int WHITE_SEVENTH_RANK = 6;
+constexpr int EDGE_RULES_FROM = 2;
+
+int ValueOfCode(TFigureCode code) { return FigureValueByType[KindOf(code)]; }
+
+// Appends the moves of every man of the side to move (and the Black pass when
+// asked), bounded by MAX_MOVES.
+int ListAllMoves(const TChessboard* board, bool white, TMove* out) {
+  int count = 0;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
+    TMove moves[MOVES_PER_MAN];
+    const int n = white ? GenerateWhiteFigureMoves(board, s, moves) : GenerateBlackFigureMoves(board, s, moves);
+    for (int i = 0; i < n; ++i) {
+      if (count >= MAX_MOVES) {
+        assert(!"move list full");
+        return count;
+      }
+      out[count++] = moves[i];
+    }
+  }
+  return count;
+}
+
+// Copies the board into its child slot; nullptr when no plies are left for
+// a move.
+TChessboard* PrepareChild(TChessboard* board) {
+  if (board->m_usPliesLeft == 0) return nullptr;
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  return child;
+}
+
+bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
+  // Step 1.
+  TMove moves[MAX_MOVES];
+  const int count =
+      board->m_cWhiteKingChecker >= 0 ? GenerateWhiteEvasions(board, moves) : ListAllMoves(board, true, moves);
+  const int kingEdge = std::max(EdgeDistance[board->m_cBlackKingFile & 7], EdgeDistance[board->m_cBlackKingRank & 7]);
+  for (int i = 0; i < count; ++i) {
+    // Step 2.
+    TMove move = moves[i];
+    TChessboard* child = PrepareChild(board);
+    if (child == nullptr || MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    // Step 3.
+    int s = ValueOfCode(board->m_ucSquares[move.m_ucTo]);
+    if (move.PromotionKind() != 0) s += FigureValueByType[move.PromotionKind()] - PROMOTION_GAIN_OFFSET;
+    const int l = gain + s;
+    // Step 4.
+    if (l >= threshold) {
+      const int answer = std::max(BestBlackPromotionGain(child), BestBlackCaptureGain(child));
+      if (l - answer >= threshold) return true;
+    }
+    // Steps 5 and 6.
+    if (plies > 1) {
+      if (CanWhiteWinMaterial(child, static_cast<std::uint8_t>(plies - 1), static_cast<std::int16_t>(threshold),
+                              static_cast<std::int16_t>(gain + s), static_cast<std::int8_t>(edgeLimit)))
+        return true;
+    } else if (edgeLimit >= EDGE_RULES_FROM && kingEdge < edgeLimit && l >= 0 &&
+               CanWhiteWinFigureAfterEveryBlackReply(child)) {
+      return true;
+    }
+  }
+  // Step 7.
+  return false;
+}
+
+bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
+  // Step 1.
+  const bool inCheck = board->m_cBlackKingChecker >= 0;
+  TMove moves[MAX_MOVES];
+  int count = inCheck ? GenerateBlackEvasions(board, moves) : ListAllMoves(board, false, moves);
+  if (!inCheck && (board->m_ucPlayFlags & PF_SPECIAL_RULES) != 0 && count < MAX_MOVES) {
+    const int king = board->BlackKingSquare();
+    moves[count++] = MakeMove(king, king);
+  }
+  // Step 2.
+  if (count == 0) return inCheck;
+  bool anyLegal = false;
+  for (int i = 0; i < count; ++i) {
+    TMove move = moves[i];
+    // Step 3: Black is taken not to walk its king toward the edge.
+    if (edgeLimit >= EDGE_RULES_FROM && board->m_ucSquares[move.m_ucFrom] == BLACK_KING) {
+      const int to = move.m_ucTo;
+      if (std::min(EdgeDistance[FileOf(to)], EdgeDistance[RankOf(to)]) <= edgeLimit - EDGE_RULES_FROM) continue;
+    }
+    // Step 4.
+    TChessboard* child = PrepareChild(board);
+    if (child == nullptr) continue;
+    const std::uint8_t result = MakeBlackMove(child, move, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    anyLegal = true;
+    // Step 5.
+    const TFigureCode taken = board->m_ucSquares[move.m_ucTo];
+    int c = 0;
+    if (taken == WHITE_PAWN && RankOf(move.m_ucTo) == WHITE_SEVENTH_RANK)
+      c = SEVENTH_RANK_PAWN_LOSS;
+    else if (IsWhite(taken))
+      c = ValueOfCode(taken);
+    const int n = move.PromotionKind() != 0 ? FigureValueByType[move.PromotionKind()] - 1 : 0;
+    // Step 6.
+    if (!CanWhiteWinMaterial(child, static_cast<std::uint8_t>(plies - 1), static_cast<std::int16_t>(threshold),
+                             static_cast<std::int16_t>(gain - n - c), static_cast<std::int8_t>(edgeLimit)))
+      return false;
+  }
+  // Step 7.
+  return anyLegal || inCheck;
+}
+
+}  // namespace
+
+bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t threshold, std::int16_t gainSoFar,
+                         std::int8_t edgeLimit) {
+  if (plies == 0) return false;
+  return (plies & 1) ? WhitePly(board, plies, threshold, gainSoFar, edgeLimit)
+                     : BlackPly(board, plies, threshold, gainSoFar, edgeLimit);
+}

@@ -1,0 +1,222 @@
+#include "search/single_defences.h"
+
+#include <cassert>
+
+#include "predicates/en_prise.h"
+#include "board/evasions.h"
+#include "board/figure_codes.h"
+#include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_context.h"
+#include "board/short_mate_services.h"
+#include "board/white_pass.h"
+
+namespace {
+
+constexpr int MOVES_PER_MAN = 32;
+constexpr std::uint16_t HORIZON_PLIES = 5;  // the single-defence horizon cap
+constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
+
+// Black's replies: every Black man's moves (and a pass in one-colour play)
+// when not in check, else the evasions. At most MAX_MOVES are kept.
+int ListReplies(const TChessboard* board, TMove* out) {
+  if (board->m_cBlackKingChecker >= 0) return GenerateBlackEvasions(board, out);
+  int count = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    TMove moves[MOVES_PER_MAN];
+    const int n = GenerateBlackFigureMoves(board, s, moves);
+    for (int i = 0; i < n; ++i) {
+      if (count >= MAX_MOVES) {
+        assert(!"reply list full");
+        return count;
+      }
+      out[count++] = moves[i];
+    }
+  }
+  if ((board->m_ucPlayFlags & PF_SPECIAL_RULES) != 0 && count < MAX_MOVES) {
+    const int king = board->BlackKingSquare();
+    out[count++] = MakeMove(king, king);
+  }
+  return count;
+}
+
+// Makes the reply on the board's child slot. A board without plies left
+// makes no move: the reply counts as refused.
+std::uint8_t TryReply(TChessboard* board, TMove& move, TChessboard** outChild) {
+  if (board->m_usPliesLeft == 0) return MAKE_MOVE_REFUSED;
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  *outChild = child;
+  return MakeBlackMove(child, move, false);
+}
+
+// A copy of the child in its own child slot with the plies capped; the copy
+// keeps the child's parent, the board the reply was made on.
+TChessboard* CappedCopy(TChessboard* child, std::uint16_t plies) {
+  TChessboard* copy = ChildSlotOf(child);
+  *copy = *child;
+  copy->m_usPliesLeft = plies;
+  return copy;
+}
+
+// Horizon test H: true when the legal reply that led to the child is a
+// defence (no quick White mate follows).
+bool IsDefence(TChessboard* child) {
+  if (IsWhiteMateInOne(child)) return false;
+  const std::uint16_t p = child->m_usPliesLeft;
+  bool mate;
+  if (p == 1)
+    mate = false;
+  else if (p <= MATE_IN_TWO_PLIES)
+    mate = IsWhiteMateInTwo(child);
+  else if (p <= HORIZON_PLIES)
+    mate = IsWhiteMateInThreeByCheckOnSecondMove(child);
+  else
+    mate = IsWhiteMateInThreeByCheckOnSecondMove(CappedCopy(child, HORIZON_PLIES));
+  return !mate;
+}
+
+enum class TRule { Horizon, Sound, BoxedKing };
+
+std::uint8_t CountDefences(TChessboard* board, TMove* outMove, TRule rule, int excludedSquare) {
+  TMove replies[MAX_MOVES];
+  const int count = ListReplies(board, replies);
+  const bool inCheck = board->m_cBlackKingChecker >= 0;
+  bool anyLegal = false;
+  int defences = 0;
+  for (int i = 0; i < count; ++i) {
+    TMove reply = replies[i];
+    if (rule == TRule::BoxedKing && reply.m_ucTo == excludedSquare) continue;
+    TChessboard* child = nullptr;
+    const std::uint8_t result = TryReply(board, reply, &child);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return DEFENCE_NONE_OR_SEVERAL;
+    anyLegal = true;
+    bool defence;
+    if (rule == TRule::BoxedKing) {
+      // In check only an interposition can fail to defend, and only when
+      // White then mates in one.
+      defence = !(inCheck && reply.m_ucTo != board->m_cBlackKingChecker &&
+                  child->m_ucSquares[reply.m_ucTo] != BLACK_KING && IsWhiteMateInOne(child));
+    } else {
+      defence = IsDefence(child) && !(rule == TRule::Sound && IsMovedFigureEnPrise(child));
+    }
+    if (!defence) continue;
+    *outMove = replies[i];
+    if (++defences == 2) return DEFENCE_NONE_OR_SEVERAL;
+  }
+  if (defences == 1) return DEFENCE_SINGLE;
+  return inCheck || anyLegal ? DEFENCE_NONE : DEFENCE_NONE_OR_SEVERAL;
+}
+
+}  // namespace
+
+std::uint8_t FindSingleBlackDefence(TChessboard* board, TMove* outMove) {
+  return CountDefences(board, outMove, TRule::Horizon, -1);
+}
+
+bool HasSingleSoundBlackDefence(TChessboard* board, TMove* outMove) {
+  return CountDefences(board, outMove, TRule::Sound, -1) == DEFENCE_SINGLE;
+}
+
+std::uint8_t FindSingleBlackDefenceWithBoxedKing(TChessboard* board, TMove* outMove, std::int8_t excludedSquare) {
+  // Step 1: with the king lifted, squares behind it on a checking line count
+  // as attacked.
+  const int king = board->BlackKingSquare();
+  board->m_ucSquares[king] = EMPTY;
+  const int flights = CountBlackKingFlightSquares(board);
+  board->m_ucSquares[king] = BLACK_KING;
+  const int allowed = excludedSquare < 0 ? 1 : 2;
+  if (flights > allowed) return DEFENCE_NONE_OR_SEVERAL;
+  // Steps 2 to 4.
+  return CountDefences(board, outMove, TRule::BoxedKing, excludedSquare);
+}
+
+bool AllBlackRepliesAllowMateInThree(TChessboard* board) {
+  TMove replies[MAX_MOVES];
+  const int count = ListReplies(board, replies);
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = nullptr;
+    const std::uint8_t result = TryReply(board, replies[i], &child);
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    if (result == MAKE_MOVE_REFUSED || IsWhiteMateInOne(child)) continue;
+    const std::uint16_t p = child->m_usPliesLeft;
+    bool mateInTwo;
+    if (p == 1)
+      mateInTwo = false;
+    else if (p <= MATE_IN_TWO_PLIES)
+      mateInTwo = IsWhiteMateInTwo(child);
+    else
+      mateInTwo = IsWhiteMateInTwo(CappedCopy(child, MATE_IN_TWO_PLIES));
+    if (!mateInTwo && !IsWhiteMateInThree(child)) return false;
+  }
+  return true;
+}
+
+std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
+  // Step 1.
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass == nullptr ? 0 : CountBlackFiguresWithSafeMove(pass);
+  }
+  // Step 2.
+  const bool passInCheck = IsPassInCheck(board);
+  const int checker = passInCheck ? board->m_pParent->m_cWhiteKingChecker : -1;
+  std::uint8_t counted = 0;
+  for (int s = 0; s < 64 && counted < 2; ++s) {
+    // Step 3.
+    const TFigureCode code = board->m_ucSquares[s];
+    if (!IsBlack(code) || code == BLACK_PAWN) continue;
+    // Step 4.
+    if (s == checker) {
+      ++counted;
+      continue;
+    }
+    // Step 5.
+    TMove moves[MOVES_PER_MAN];
+    const int n = DropIllegalBlackMoves(board, moves, GenerateBlackFigureMoves(board, s, moves));
+    if (n == 0) continue;
+    if (passInCheck) {
+      ++counted;
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      TChessboard* child = nullptr;
+      const std::uint8_t result = TryReply(board, moves[i], &child);
+      if (result == MAKE_MOVE_REFUSED) continue;
+      if (result == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(child)) {
+        ++counted;
+        break;
+      }
+    }
+  }
+  // Step 6.
+  return counted;
+}
+
+bool TestMateInTwoAfterBlackPass(TChessboard* board) {
+  // Steps 1 and 2; without plies left Black cannot pass.
+  if (board->m_cBlackKingChecker >= 0 || board->m_usPliesLeft == 0) return false;
+  TChessboard* pass = ChildSlotOf(board);
+  *pass = *board;
+  pass->m_pParent = board;
+  // Step 3.
+  const int king = board->BlackKingSquare();
+  pass->m_LastMove = MakeMove(king, king);
+  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
+  board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+  // Step 4.
+  const std::uint16_t p = pass->m_usPliesLeft;
+  if (p == 1) return IsWhiteMateInOne(pass);
+  if (p <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(pass);
+  TChessboard* copy = ChildSlotOf(pass);
+  *copy = *pass;
+  copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
+  copy->m_pParent = board;
+  return IsWhiteMateInTwo(copy);
+}
