@@ -32,7 +32,7 @@ mkdir -p "$corpus"
 cp tests/problem/data/*.cp "$corpus"/
 build/fuzz/tests/problem/fuzz/problem_file_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -rss_limit_mb=4096 "$corpus"
-build/fuzz/tests/register/fuzz/tmp_reg_load_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+build/fuzz/tests/session/fuzz/tmp_reg_load_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -rss_limit_mb=4096 -seed=1
 build/fuzz/tests/precalc/fuzz/lz4_decode_fuzzer -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -rss_limit_mb=4096 -seed=1

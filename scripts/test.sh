@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# Dependencies point down: a layer never includes a layer above it.
+bash scripts/check-layers.sh
+
 jobs=$(nproc)
 launcher=()
 if command -v ccache >/dev/null 2>&1; then

@@ -1,9 +1,9 @@
 #include "board/global_register_probe.h"
 
-#include "board/black_blockade_services.h"
 #include "board/global_register_registry.h"
 #include "board/precalculated_data_setting.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 
 namespace {
@@ -64,9 +64,10 @@ void ProbeGlobalRegister(TChessboard* board) {
   if (men == 0) return ClearFlag(board);
   // Step 4: more men than a material class holds need the blockade gate.
   if (men > 5) {
-    const bool gate = (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0 ||
-                      ((isRoot || materialMove) && (AreBlackPiecesBlockedWithoutWhiteQueen(board, 0) ||
-                                                    AreBlackPiecesBlockedWithoutWhiteQueen(board, 1)));
+    const bool gate =
+        (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0 ||
+        ((isRoot || materialMove) && (SearchHooks(board).AreBlackPiecesBlockedWithoutWhiteQueen(board, 0) ||
+                                      SearchHooks(board).AreBlackPiecesBlockedWithoutWhiteQueen(board, 1)));
     if (!gate) return FallbackLookup(board);
     if (!isRoot) {
       if (board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return ClearFlag(board);

@@ -4,8 +4,8 @@
 
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "problem/chess_problem.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool IsRoot(const TChessboard* b) { return b->m_usPliesLeft == b->m_usRootPlies;
 // The board whose Black men number the kept-blocked figures: the line's root,
 // or the topmost board while a shown position is analysed.
 const TChessboard* ReferenceBoard(const TChessboard* board) {
-  if (board->m_pProblem != nullptr && board->m_pProblem->m_bPositionAnalysis) {
+  if (IsPositionAnalysis(board)) {
     const TChessboard* b = board;
     while (b->m_pParent != nullptr) b = b->m_pParent;
     return b;

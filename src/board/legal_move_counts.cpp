@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
@@ -16,7 +15,8 @@
 #include "board/move_list_writer.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
 #include "board/trapped_white_figures.h"
 
 namespace {
@@ -339,7 +339,7 @@ bool AllBlackRepliesAllowMateInOne(TChessboard* board) {
     TChessboard* child = MakeOnChild(board, moves[i], &result);
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL) return false;
-    if (!IsWhiteMateInOne(child)) return false;
+    if (!SearchHooks(child).IsWhiteMateInOne(child)) return false;
     replyFound = true;
   }
   return replyFound || inCheck;

@@ -2,17 +2,16 @@
 
 #include <cassert>
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
-#include "board/candidate_generation_services.h"
 #include "board/castling_rights.h"
 #include "board/heuristics_key.h"
 #include "board/make_move_patterns.h"
 #include "board/material_analysis.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
 
 namespace {
 
@@ -170,7 +169,7 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
     b->m_cBlackKingChecker = CHECKER_NONE;
     TMove checks[MAX_MOVES];
     // Two plies at least: the look-ahead never makes a move past the stack.
-    const bool keep = b->m_usPliesLeft > 2 && FindChecksForcingMate(b, checks);
+    const bool keep = b->m_usPliesLeft > 2 && SearchHooks(b).FindChecksForcingMate(b, checks);
     if (!keep) {
       b->m_uiSpecialHeuristics &= ~SH_KEYWHITEFIGURE;
       RecomputeKey(b);
@@ -361,5 +360,5 @@ bool TestMateInOneAfterBlackPass(TChessboard* board) {
     board->m_pSearchContext->m_State->m_usPlyMaxValues[child->m_usPliesLeft] = 0;
     child->m_cWhiteKingChecker = board->m_cWhiteKingChecker;
   }
-  return IsWhiteMateInOne(child);
+  return SearchHooks(child).IsWhiteMateInOne(child);
 }

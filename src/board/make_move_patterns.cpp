@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "board/board_geometry.h"
-#include "problem/chess_problem.h"
+#include "board/solve_control.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ bool HasBlackPawnMoved(const TChessboard* board, int square) {
   // Step 1: the line starts at the root unless a shown position is analysed.
   if (IsRootOfLine(board)) {
     if (board->m_pParent == nullptr) return false;
-    if (board->m_pProblem == nullptr || !board->m_pProblem->m_bPositionAnalysis) return false;
+    if (!IsPositionAnalysis(board)) return false;
   }
   // A board of the line always has a parent; without one there is no history.
   const TChessboard* parent = board->m_pParent;

@@ -8,7 +8,7 @@
 #include "board/make_move_result.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
 #include "board/single_queen_mate_switch.h"
 #include "board/special_heuristic_bits.h"
 
@@ -64,20 +64,20 @@ bool IsTwoKnightsCaseLost(TChessboard* b, bool blackCaptured) {
   }
   if (!IsBlackKingOnEdge(b)) return true;
   if (c[FC_BLACK_ROOKS] == 0) {
-    if (!IsWhiteMateInOne(b)) return true;
+    if (!SearchHooks(b).IsWhiteMateInOne(b)) return true;
     Watch(b);
     return false;
   }
   bool mates;
   if (b->m_usPliesLeft <= kMateInTwoPlies) {
-    mates = IsWhiteMateInTwo(b);
+    mates = SearchHooks(b).IsWhiteMateInTwo(b);
   } else {
     // The copy stands in for this board with a shorter horizon.
     TChessboard* copy = ChildSlotOf(b);
     *copy = *b;
     copy->m_usPliesLeft = kMateInTwoPlies;
     copy->m_pParent = b->m_pParent;
-    mates = IsWhiteMateInTwo(copy);
+    mates = SearchHooks(copy).IsWhiteMateInTwo(copy);
   }
   if (!mates) return true;
   Watch(b);

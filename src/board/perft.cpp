@@ -6,10 +6,12 @@
 
 #include "board/board_summary.h"
 #include "board/evasions.h"
+#include "board/fen_placement.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ int GenerateAll(const TChessboard* board, TMove* out) {
     const TFigureCode code = board->m_ucSquares[square];
     if (white ? !IsWhite(code) : !IsBlack(code)) continue;
     TMove buffer[32];
-    const int n = white ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
+    const int n =
+        white ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
     assert(count + n <= kMoveRoom);
     std::memcpy(out + count, buffer, sizeof(TMove) * static_cast<std::size_t>(n));
     count += n;
@@ -46,7 +49,7 @@ TChessboard* MakeOnChild(TChessboard* board, TMove move) {
 }  // namespace
 
 TPerftRoot::TPerftRoot() {
-  m_Board.m_pProblem = &m_Problem;
+  AttachSolveControl(&m_Board, &m_Control);
   m_Board.m_pSearchContext->m_State->m_pOwnerNode = &m_Board;
   m_Board.m_pSearchContext->m_State->m_pRootNode = &m_Board;
 }
@@ -59,30 +62,13 @@ std::string TPerftRoot::SetUp(const std::string& fen) {
   in >> placement >> side >> castling >> enPassant;
   if (placement.empty()) return "Empty FEN.";
 
-  std::memset(m_Board.m_ucSquares, 0, sizeof m_Board.m_ucSquares);
-  int file = 0, rank = 7;
-  for (char c : placement) {
-    if (c == '/') {
-      if (file != 8 || rank == 0) return "Malformed piece placement.";
-      file = 0;
-      --rank;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-      if (file > 8) return "Malformed piece placement.";
-    } else {
-      const TFigureCode code = FigureCodeByLetter[static_cast<unsigned char>(c)];
-      if (code == EMPTY || file > 7) return "Malformed piece placement.";
-      m_Board.m_ucSquares[SquareAt(file, rank)] = code;
-      ++file;
-    }
-  }
-  if (rank != 0 || file != 8) return "Malformed piece placement.";
+  if (!ReadFenPlacement(placement, m_Board.m_ucSquares)) return "Malformed piece placement.";
   if (side != "w" && side != "b") return "Side to move must be w or b.";
 
   // Plenty of plies so that no depth runs out of the stack; White moves on odd plies.
   const std::uint16_t plies = side == "w" ? 101 : 100;
   m_Board.m_usPliesLeft = m_Board.m_usRootPlies = plies;
-  m_Problem.m_nPlies = plies;
+  m_Control.m_nPlies = plies;
   if (!RecomputeChessboardSummary(&m_Board, true)) return "The position is not legal.";
   const bool sideNotToMoveInCheck =
       side == "w" ? m_Board.m_cBlackKingChecker != CHECKER_NONE : m_Board.m_cWhiteKingChecker != CHECKER_NONE;
@@ -163,11 +149,20 @@ std::string PerftMoveText(TMove move) {
   text += static_cast<char>('a' + FileOf(move.m_ucTo));
   text += static_cast<char>('1' + RankOf(move.m_ucTo));
   switch (move.PromotionKind()) {
-    case KIND_QUEEN: text += 'q'; break;
-    case KIND_ROOK: text += 'r'; break;
-    case KIND_BISHOP: text += 'b'; break;
-    case KIND_KNIGHT: text += 'n'; break;
-    default: break;
+    case KIND_QUEEN:
+      text += 'q';
+      break;
+    case KIND_ROOK:
+      text += 'r';
+      break;
+    case KIND_BISHOP:
+      text += 'b';
+      break;
+    case KIND_KNIGHT:
+      text += 'n';
+      break;
+    default:
+      break;
   }
   return text;
 }

@@ -9,9 +9,9 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
-#include "problem/chess_problem.h"
+#include "board/solve_control.h"
 
-// A root board with its own search context and problem, set up from a FEN.
+// A root board with its own search context and solve control, set up from a FEN.
 class TPerftRoot {
  public:
   TPerftRoot();
@@ -29,7 +29,7 @@ class TPerftRoot {
   TChessboard* Board() { return &m_Board; }
 
  private:
-  TChessProblem m_Problem;
+  TSolveControl m_Control;
   TChessboard m_Board{true};
 };
 

@@ -5,10 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "problem/chess_problem.h"
-
-TSearchState* g_pDisplayedSearchState = nullptr;
-std::mutex g_DisplayedSearchStateMutex;
+#include "board/search_hooks.h"
 
 namespace {
 
@@ -65,10 +62,6 @@ void InitSearchState(TSearchState& state) {
 }
 
 void DestroySearchState(TSearchState& state) {
-  {
-    std::lock_guard lock(g_DisplayedSearchStateMutex);
-    if (g_pDisplayedSearchState == &state) g_pDisplayedSearchState = nullptr;
-  }
   if (state->m_pMovesLogFile && !state->m_usSharedLogFile) std::fclose(state->m_pMovesLogFile);
   state->m_pMovesLogFile = nullptr;
   state.m_Values.clear();
@@ -122,6 +115,7 @@ TSearchContext* AllocateSearchContext(TChessboard* owner) {
     throw std::runtime_error("Cannot allocate memory");
   }
   context->m_State->m_pRootNode = owner;
+  context->m_pHooks = &InstalledSearchHooks();
   return context;
 }
 
@@ -133,6 +127,8 @@ TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* ow
   CopySearchState(context->m_State, source->m_State);
   context->m_State->m_pOwnerNode = owner;
   context->m_State->m_pRootNode = owner;
+  context->m_pSolveControl = source->m_pSolveControl;
+  context->m_pHooks = source->m_pHooks;
   return context;
 }
 
@@ -145,39 +141,4 @@ std::uint8_t TakeNextMoveIndex(TSharedMoveList& list) {
   std::lock_guard lock(list.m_Mutex);
   if (list.m_ucNextIndex < list.m_ucCount) return list.m_ucNextIndex++;
   return list.m_ucCount;
-}
-
-namespace {
-int FullMovesSinceRoot(const TChessboard* board) { return (board->m_usRootPlies - board->m_usPliesLeft) / 2; }
-}  // namespace
-
-std::int32_t ComputeLevelSlotBase(const TChessboard* board) {
-  const int n = FullMovesSinceRoot(board);
-  const std::int32_t a = board->m_pSearchContext->m_State->m_ucWorkersPerLevel;
-  std::int32_t c = a;
-  const TChessProblem* problem = board->m_pProblem;
-  if (problem) {
-    if (problem->m_nSchedulerLevels > 1 && problem->m_pScheduler) {
-      const auto s = static_cast<std::int32_t>(problem->m_pScheduler->m_uiThreadCount);
-      if (s > 1 && s < a) c = s;
-    }
-    if (problem->m_bSecondPass) c = 2;
-  }
-  std::int32_t f = 0, d = a;
-  for (int i = 0; i < n - 1; ++i) {
-    f = d;
-    d = d * (c + 1);
-  }
-  return d + (board->m_pSearchContext->m_State->m_shSlotId - f) * c;
-}
-
-bool IsWithinLevelSlotRange(const TChessboard* board, std::int16_t slotId) {
-  const TChessProblem* problem = board->m_pProblem;
-  const int levels = problem ? problem->m_nMultithreadingLevels : 0;
-  if (FullMovesSinceRoot(board) >= levels) return false;
-  const std::int32_t base = ComputeLevelSlotBase(board);
-  std::int32_t extra = 0;
-  if (problem && problem->m_nSchedulerLevels > 1 && problem->m_pScheduler)
-    extra = static_cast<std::int32_t>(problem->m_pScheduler->m_uiThreadCount);
-  return base <= slotId && slotId <= base + extra;
 }

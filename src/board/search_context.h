@@ -20,6 +20,8 @@ inline constexpr int OVERFLOW_SLOTS = 17;
 inline constexpr std::uint16_t OVERFLOW_NOT_IN_USE = 0xFFFF;
 
 struct TMultithreadingLevel;  // owned by the threading code
+struct TSolveControl;         // solve_control.h
+struct TSearchHooks;          // search_hooks.h
 
 // One small record of the kept-blocked bookkeeping (appended by other subsystems).
 struct TSearchStateRecord {
@@ -175,6 +177,10 @@ struct TSearchContext {
   std::unique_ptr<TChessboard[], FreeDeleter> m_pNodeStack;
   TSearchState m_State;
   std::unique_ptr<TChessboard[], FreeDeleter> m_pOverflowBoards;
+  // The solve this context searches for (null outside a solve) and the
+  // routines of the modules above the kernel; a clone shares both.
+  TSolveControl* m_pSolveControl = nullptr;
+  const TSearchHooks* m_pHooks = nullptr;
 
   TSearchContext() = default;
   TSearchContext(const TSearchContext&) = delete;
@@ -215,14 +221,8 @@ void ResetSolverState(TSearchState& state, int mode);
 TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key);
 // Under the list's mutex: the next index, or the count when exhausted.
 std::uint8_t TakeNextMoveIndex(TSharedMoveList& list);
-std::int32_t ComputeLevelSlotBase(const TChessboard* board);
-bool IsWithinLevelSlotRange(const TChessboard* board, std::int16_t slotId);
 
 // Child slot of a board, by the rule above; the board must have a context.
 inline TChessboard* ChildSlotOf(const TChessboard* board) {
   return board->m_pSearchContext->ChildSlot(board->m_usPliesLeft);
 }
-
-// The state the progress panel shows; cleared under the mutex before a state dies.
-extern TSearchState* g_pDisplayedSearchState;
-extern std::mutex g_DisplayedSearchStateMutex;

@@ -1,7 +1,7 @@
 #include "board/single_queen_mate_switch.h"
 
-#include "board/heuristic_pattern_services.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 
 namespace {
@@ -20,8 +20,8 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
     state->m_cSingleQueenMateVariant = -1;
     return false;
   }
-  if (EvaluateBlockedPosition(board, 0)) {
-    state->m_uiSingleQueenMateSquares = PackKeySquareCandidates(board);
+  if (SearchHooks(board).EvaluateBlockedPosition(board, 0)) {
+    state->m_uiSingleQueenMateSquares = SearchHooks(board).PackKeySquareCandidates(board);
     state.m_Values.clear();
     if (state->m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
       board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
@@ -29,7 +29,7 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
     }
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
-  if (EvaluateBlockedPosition(board, 1)) {
+  if (SearchHooks(board).EvaluateBlockedPosition(board, 1)) {
     state.m_Values.clear();
     board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
     state->m_cSingleQueenMateVariant = 1;

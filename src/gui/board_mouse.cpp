@@ -12,7 +12,7 @@
 #include "board/chess_exception.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
 #include "gui/busy_state.h"
@@ -25,9 +25,9 @@
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "platform/language.h"
 #include "problem/check_state.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/move_notation.h"
 #include "problem/position_legality.h"
 #include "problem/shown_board_moves.h"
@@ -108,7 +108,7 @@ std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whit
   if (!whiteMoved) {
     // TODO(global register): with at most 7 men and no castling left, the
     // global register of the position type answers first.
-    if (next->m_usPliesLeft > 0 && IsWhiteMateInOne(next)) {
+    if (next->m_usPliesLeft > 0 && SearchHooks(next).IsWhiteMateInOne(next)) {
       text = "#1 in current position";
     } else {
       TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/critical_section.h"
-#include "register/rw_spin_lock.h"
+#include "platform/rw_spin_lock.h"
 
 // An ordered set of problem ids with its own reader-writer lock: look-ups
 // and the count take the shared hold, Erase the exclusive hold; callers

@@ -12,10 +12,10 @@
 #include "gui/menus.h"
 #include "gui/problem_commands.h"
 #include "gui/shown_board.h"
+#include "platform/language.h"
 #include "platform/process_affinity.h"
 #include "platform/process_priority.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 
 namespace {
 

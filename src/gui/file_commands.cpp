@@ -20,10 +20,10 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
+#include "platform/file_utilities.h"
+#include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
-#include "problem/file_utilities.h"
-#include "problem/language.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
@@ -89,7 +89,6 @@ void ShowFirstProblem() {
     // A position the reader let through is shown as it is.
   }
 }
-
 
 // The first problem of the collection (ascending id) whose start squares
 // equal the board's, other than `except`.

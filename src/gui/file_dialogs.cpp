@@ -11,7 +11,7 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "platform/code_page.h"
-#include "problem/language.h"
+#include "platform/language.h"
 #include "problem/problem_file.h"
 
 namespace {

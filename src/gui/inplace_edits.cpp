@@ -12,9 +12,9 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/status_text.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 #include "problem/problem_file.h"
 
 std::uint8_t g_DescriptionEditOpen = 0;

@@ -31,9 +31,9 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "platform/language.h"
 #include "platform/private_profile.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/shown_board_moves.h"
 
 TMainWindow* g_MainWindow = nullptr;

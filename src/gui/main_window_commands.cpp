@@ -24,10 +24,10 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "platform/language.h"
 #include "platform/process_priority.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "board/global_register_registry.h"
-#include "board/heuristic_pattern_services.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
@@ -26,9 +26,10 @@
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "platform/language.h"
+#include "predicates/heuristic_pattern_services.h"
 #include "problem/chess_problem.h"
 #include "problem/description_links.h"
-#include "problem/language.h"
 #include "problem/problem_file.h"
 #include "register/solved_positions_store.h"
 
@@ -693,8 +694,8 @@ bool QualifiesForSingleQueenMate(TChessboard* board) {
     return false;
   }
   // Step 2.
-  if (EvaluateBlockedPosition(board, 0)) {
-    const std::uint32_t keySquares = PackKeySquareCandidates(board);
+  if (SearchHooks(board).EvaluateBlockedPosition(board, 0)) {
+    const std::uint32_t keySquares = SearchHooks(board).PackKeySquareCandidates(board);
     state->m_uiSingleQueenMateSquares = keySquares;
     state.m_Values.clear();
     if (keySquares != 255) {

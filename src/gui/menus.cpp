@@ -9,8 +9,8 @@
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/settings_file.h"
+#include "platform/language.h"
 #include "platform/private_profile.h"
-#include "problem/language.h"
 
 TMenus* g_Menus = nullptr;
 std::int32_t g_AppliedLanguage = 0;

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "problem/language.h"
+#include "platform/language.h"
 
 namespace {
 

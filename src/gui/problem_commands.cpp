@@ -5,7 +5,7 @@
 
 #include "gui/main_window.h"
 #include "gui/message_box.h"
-#include "problem/language.h"
+#include "platform/language.h"
 
 void ShowNotAvailableYet() {
   ShowMessageBox(g_MainWindow,

@@ -19,9 +19,9 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
+#include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/position_legality.h"
 
 namespace {

@@ -17,14 +17,14 @@
 #include "gui/shown_board.h"
 #include "gui/startup_thread.h"
 #include "gui/thread_levels.h"
+#include "platform/file_utilities.h"
+#include "platform/language.h"
 #include "platform/private_profile.h"
 #include "platform/process_priority.h"
 #include "platform/process_status.h"
 #include "platform/processors.h"
 #include "platform/single_instance.h"
 #include "platform/ticks.h"
-#include "problem/file_utilities.h"
-#include "problem/language.h"
 #include "problem/problem_file.h"
 
 namespace {

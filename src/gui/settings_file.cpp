@@ -3,9 +3,9 @@
 #include <string>
 
 #include "gui/gui_state.h"
+#include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/private_profile.h"
-#include "problem/language.h"
 #include "problem/problem_settings.h"
 #include "register/register_settings.h"
 

@@ -14,8 +14,8 @@
 #include "gui/message_box.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/position_legality.h"
 
 bool ToggleSetupMode() {

@@ -13,9 +13,9 @@
 #include "gui/message_box.h"
 #include "gui/problem_navigation.h"
 #include "gui/solving_commands.h"
+#include "platform/language.h"
 #include "platform/process_affinity.h"
 #include "platform/processors.h"
-#include "problem/language.h"
 
 namespace {
 

@@ -7,20 +7,8 @@
 
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
-// One pause of a spin loop: tells the processor that the thread is waiting.
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
+#include "platform/spin_wait.h"
 
 class TCriticalSection {
  public:

@@ -12,9 +12,3 @@
 // White to move: 1 when, after the White move from -> to, Black can win a
 // White queen, rook, bishop or knight (or the move cannot be tried), else 0.
 std::uint8_t DoesMoveLeaveWhiteFigureEnPrise(TChessboard* board, int fromSquare, int toSquare);
-
-// True when the White pawn on (file, rank) reaches promotion: the Black king
-// stands outside the pawn's square and no Black man blocks or guards its
-// path. Read only.
-// TODO(White candidate filter): not built yet; never claims a run.
-inline bool IsWhitePawnRunUnstoppable(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }

@@ -2,28 +2,27 @@
 
 #include <algorithm>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
-#include "predicates/black_checking_moves.h"
 #include "board/board_summary.h"
-#include "predicates/candidate_filter_services.h"
-#include "board/candidate_generation_services.h"
-#include "predicates/check_geometry.h"
-#include "predicates/cut_off_moves.h"
-#include "predicates/en_prise.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
-#include "predicates/square_guarding.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
-#include "predicates/passed_pawns.h"
 #include "board/pins_and_exposure.h"
-#include "predicates/promotion_chances.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "predicates/black_checking_moves.h"
+#include "predicates/candidate_filter_services.h"
+#include "predicates/check_geometry.h"
+#include "predicates/cut_off_moves.h"
+#include "predicates/en_prise.h"
+#include "predicates/passed_pawns.h"
+#include "predicates/promotion_chances.h"
 #include "predicates/special_heuristic_services.h"
+#include "predicates/square_guarding.h"
 #include "predicates/white_checking_moves.h"
 
 namespace {
@@ -229,7 +228,7 @@ int PawnRaceAnswer(TChessboard* board, TChessboard* child, TMove reply) {
     if (taken != EMPTY) LiftFigureFromSquare(child, to);
     LiftFigureFromSquare(child, from);
     PutFigure(child, to, mover);
-    const bool runs = IsWhitePawnRunUnstoppable(child, FileOf(pawn), RankOf(pawn));
+    const bool runs = SearchHooks(child).IsWhitePawnRunUnstoppable(child, FileOf(pawn), RankOf(pawn));
     LiftFigureFromSquare(child, to);
     PutFigure(child, from, mover);
     if (taken != EMPTY) PutFigure(child, to, taken);
@@ -263,11 +262,11 @@ bool AllBlackRepliesLoseMaterial(TChessboard* board, std::uint8_t plies, std::in
       gain = FigureValueByType[KIND_PAWN];  // en passant
     const int promotion = reply.PromotionKind() != 0 ? FigureValueByType[reply.PromotionKind()] - 1 : 0;
     const std::int16_t threshold = static_cast<std::int16_t>(gain + promotion + MATERIAL_MARGIN);
-    bool refuted = CanWhiteWinMaterialWithRealGain(child, plies, threshold, 0, edgeLimit);
+    bool refuted = SearchHooks(child).CanWhiteWinMaterialWithRealGain(child, plies, threshold, 0, edgeLimit);
     if (!refuted && plies + EXTRA_PLIES_FOR_EN_PRISE_MOVER < board->m_usPliesLeft && IsMovedFigureEnPrise(child) &&
         (child->m_cWhiteKingChecker != CHECKER_NONE || CanBlackFigureCaptureWhitePiece(child, to)))
-      refuted =
-          CanWhiteWinMaterialWithRealGain(child, static_cast<std::uint8_t>(plies + 2), threshold, 0, NO_EDGE_LIMIT);
+      refuted = SearchHooks(child).CanWhiteWinMaterialWithRealGain(child, static_cast<std::uint8_t>(plies + 2),
+                                                                   threshold, 0, NO_EDGE_LIMIT);
     if (!refuted) return false;
   }
   return legal || IsBlackInCheck(board);
@@ -328,7 +327,7 @@ bool AllBlackRepliesToSquareAllowPromotion(TChessboard* board, std::int8_t squar
         const std::uint8_t r = MakeBlackMove(grandchild, move, false);
         if (r == MAKE_MOVE_REFUSED) continue;
         seen = true;
-        if (r == MAKE_MOVE_DOUBTFUL || !CanWhitePawnPromoteByForce(grandchild)) all = false;
+        if (r == MAKE_MOVE_DOUBTFUL || !SearchHooks(grandchild).CanWhitePawnPromoteByForce(grandchild)) all = false;
       }
       answered = all && seen;
     }
@@ -360,7 +359,7 @@ bool AllBlackKingEscapesAllowMateInFour(TChessboard* board) {
     TMove move = evasions[i];
     const std::uint8_t result = MakeBlackMove(child, move, false);
     if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInFour(child)) return false;
+    if (result == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInFour(child)) return false;
   }
   // Step 5.
   return true;

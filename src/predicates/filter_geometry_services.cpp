@@ -1,8 +1,8 @@
 #include "predicates/filter_geometry_services.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/square_attacks.h"
 
 // TODO(White candidate filter)
 std::uint8_t GetBlackKingEdge(const TChessboard* board) {
@@ -50,12 +50,4 @@ bool IsRectangleControlledByWhite(const TChessboard* board, int firstFile, int l
     }
   }
   return false;
-}
-
-// TODO(White candidate filter)
-std::uint8_t ApplySpecialHeuristicsToWhiteMoves(TChessboard* /*board*/, std::uint8_t count, TMove* /*moves*/,
-                                                std::uint32_t* found, std::uint8_t* outByte) {
-  if (found != nullptr) *found = 0;
-  if (outByte != nullptr) *outByte = 0;
-  return count;
 }

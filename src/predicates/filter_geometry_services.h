@@ -28,7 +28,3 @@ bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, 
 // attack is controlled by White (next to the White king, attacked by White,
 // or, next to the Black king, attacked by two White men).
 bool IsRectangleControlledByWhite(const TChessboard* board, int firstFile, int lastFile, int lastRank);
-
-// The candidate filter: the list is kept as it is, no mate is reported.
-std::uint8_t ApplySpecialHeuristicsToWhiteMoves(TChessboard* board, std::uint8_t count, TMove* moves,
-                                                std::uint32_t* found, std::uint8_t* outByte);

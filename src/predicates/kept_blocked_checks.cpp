@@ -2,8 +2,9 @@
 
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
-#include "predicates/root_piece_tracking.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "predicates/root_piece_tracking.h"
 #include "predicates/special_heuristic_services.h"
 
 namespace {
@@ -15,10 +16,14 @@ using TBoxingTest = bool (*)(TChessboard* board, int file, int rank);
 bool QueenBoxingTest(TChessboard* board, int file, int rank) {
   TShortSquareList routes{};
   TShortSquareList second{};
-  return MarkSquareAndScanRays(board, file, rank, &routes, &second);
+  return SearchHooks(board).MarkSquareAndScanRays(board, file, rank, &routes, &second);
 }
-bool RookBoxingTest(TChessboard* board, int file, int rank) { return ScanRaysForBlackKingLine2(board, file, rank); }
-bool BishopBoxingTest(TChessboard* board, int file, int rank) { return ScanRaysForBlackKingLine(board, file, rank); }
+bool RookBoxingTest(TChessboard* board, int file, int rank) {
+  return SearchHooks(board).ScanRaysForBlackKingLine2(board, file, rank);
+}
+bool BishopBoxingTest(TChessboard* board, int file, int rank) {
+  return SearchHooks(board).ScanRaysForBlackKingLine(board, file, rank);
+}
 bool KnightBoxingTest(TChessboard* board, int file, int rank) {
   return IsSquareSurroundedByBlackMen(board, file, rank, true);
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "board/square_attacks.h"
 #include "board/figure_codes.h"
-#include "problem/chess_problem.h"
+#include "board/solve_control.h"
+#include "board/square_attacks.h"
 
 namespace {
 
@@ -12,11 +12,6 @@ constexpr std::int8_t CACHE_CLOSED = 1;
 constexpr std::int8_t CACHE_OPEN = 0;
 constexpr std::int8_t CACHE_UNTESTED = -1;
 constexpr int PATH_CAPACITY = 64;
-
-bool IsSolveStopped(const TChessboard* board) {
-  return board->m_pProblem != nullptr &&
-         board->m_pProblem->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP;
-}
 
 bool IsOpen(TChessboard* board, int square, std::int8_t* closedCache) {
   if (closedCache[square] == CACHE_UNTESTED) {

@@ -1,23 +1,19 @@
 #include "predicates/king_routes.h"
 
-#include <chrono>
-#include <thread>
-
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
 #include "board/square_attacks.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/king_approach_route.h"
 #include "predicates/king_route_search.h"
-#include "board/make_white_move.h"
-#include "board/search_context.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_reach_services.h"
 #include "predicates/white_checking_moves.h"
-#include "problem/chess_problem.h"
 
 namespace {
 
 constexpr int NO_LIMIT = 255;
-constexpr auto PAUSE_SLEEP = std::chrono::milliseconds(100);
 constexpr int SEVENTH_RANK_FIRST = 48;
 constexpr int SEVENTH_RANK_LAST = 55;
 
@@ -43,26 +39,7 @@ bool DoAllLinesAbandonPromotionGuard(const TChessboard* board, const TMove* move
 // Step 3 of FindKingRouteStoppable: -1 when the solve is stopped (or a
 // manual request addresses a shallower ply), else 0 to go on.
 int HonourControlRequests(const TChessboard* board) {
-  TChessProblem* problem = board->m_pProblem;
-  if (problem == nullptr) return 0;
-  const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
-  for (;;) {
-    const std::uint8_t state = problem->m_nSearchStatus.load(std::memory_order_acquire);
-    if (state == SEARCH_RUN) return 0;
-    const std::int16_t target = problem->m_shStatusTarget.load(std::memory_order_acquire);
-    if (target != TARGET_ALL_THREADS && target != slot) return 0;
-    if (state == SEARCH_STOP) {
-      AcquireSpinFlag(problem->m_bSpinLock);
-      const std::int16_t confirmedTarget = problem->m_shStatusTarget.load(std::memory_order_relaxed);
-      const bool confirmed = problem->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP &&
-                             (confirmedTarget == TARGET_ALL_THREADS || confirmedTarget == slot);
-      ReleaseSpinFlag(problem->m_bSpinLock);
-      if (confirmed) return -1;
-      continue;
-    }
-    if (state == SEARCH_MANUAL_REQUEST) return board->m_usPliesLeft >= problem->m_shRequestPlies ? 0 : -1;
-    std::this_thread::sleep_for(PAUSE_SLEEP);
-  }
+  return PollSolveControl(board, NODE_PAUSE_STEP_MS) == TControlVerdict::GoOn ? 0 : -1;
 }
 
 // The king steps from start toward target in the preferred order.

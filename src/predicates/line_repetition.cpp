@@ -4,7 +4,7 @@
 
 #include "board/castling_rights.h"
 #include "board/search_context.h"
-#include "problem/chess_problem.h"
+#include "board/solve_control.h"
 
 namespace {
 
@@ -53,8 +53,9 @@ bool RepeatsEarlierPositionOfLine(const TChessboard* board) {
     if (!ReachedReversibly(earlier) || !ReachedReversibly(earlier->m_pParent)) return false;
     earlier = earlier->m_pParent->m_pParent;
   }
-  // Step 5. Without a problem there is no stipulation to bound the line.
-  const int stipulated = board->m_pProblem != nullptr ? board->m_pProblem->m_nPlies : 255;
+  // Step 5. Outside a solve there is no stipulation to bound the line.
+  const TSolveControl* control = SolveControlOf(board);
+  const int stipulated = control != nullptr ? control->m_nPlies : 255;
   const int plies = earlier->m_usPliesLeft;
   return plies != 0 && (plies & 1) == (board->m_usPliesLeft & 1) && plies <= stipulated;
 }

@@ -1,19 +1,19 @@
 #include "predicates/lookahead_predicates.h"
 
-#include "board/square_attacks.h"
-#include "predicates/capture_safety.h"
 #include "board/evasions.h"
-#include "board/heuristic_pattern_services.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
-#include "predicates/mate_threat_services.h"
 #include "board/move_generators.h"
-#include "board/short_mate_services.h"
-#include "predicates/side_move_lists.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
-#include "predicates/white_checking_moves.h"
+#include "board/square_attacks.h"
 #include "board/white_pass.h"
+#include "predicates/capture_safety.h"
+#include "predicates/heuristic_pattern_services.h"
+#include "predicates/mate_threat_services.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_checking_moves.h"
 
 namespace {
 
@@ -97,12 +97,12 @@ int AfterWhitePass(TChessboard* board, Count count) {
 
 TMoveVerdict AvoidsMateInFour(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
-  return IsWhiteMateInFour(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
+  return SearchHooks(child).IsWhiteMateInFour(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
 }
 
 TMoveVerdict AvoidsMateInOne(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
-  return IsWhiteMateInOne(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
+  return SearchHooks(child).IsWhiteMateInOne(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
 }
 
 TMoveVerdict KeepsMovedMan(TChessboard* child, std::uint8_t made) {
@@ -112,7 +112,7 @@ TMoveVerdict KeepsMovedMan(TChessboard* child, std::uint8_t made) {
 
 TMoveVerdict SafeAndNoMate(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
-  if (IsWhiteMateInOne(child)) return TMoveVerdict::Neutral;
+  if (SearchHooks(child).IsWhiteMateInOne(child)) return TMoveVerdict::Neutral;
   return IsLastMovedFigureCapturableForFree(child) ? TMoveVerdict::Loses : TMoveVerdict::Counts;
 }
 
@@ -180,7 +180,7 @@ bool HasQuietMoveBoxingKingWithMateThreat(TChessboard* board) {
     const int to = moves[i].m_ucTo;
     if (IsSquareAttackedByBlack(child, FileOf(to), RankOf(to))) continue;
     TChessboard* pass = MakeBlackPassOnChildSlot(child);
-    if (pass != nullptr && IsWhiteMateInOne(pass)) return true;
+    if (pass != nullptr && SearchHooks(pass).IsWhiteMateInOne(pass)) return true;
   }
   return false;
 }
@@ -200,13 +200,14 @@ bool HasMateInTwoByCheckOrThreat(TChessboard* board) {
         TChessboard* reply = CopyIntoChildSlot(child);
         if (reply == nullptr) break;
         const std::uint8_t made = MakeBlackMove(reply, evasions[j], false);
-        fails = made == MAKE_MOVE_DOUBTFUL || (made == MAKE_MOVE_MADE && !IsWhiteMateInOne(reply));
+        fails = made == MAKE_MOVE_DOUBTFUL || (made == MAKE_MOVE_MADE && !SearchHooks(reply).IsWhiteMateInOne(reply));
       }
       if (!fails) return true;
       continue;
     }
     TChessboard* pass = MakeBlackPassOnChildSlot(child);
-    if (pass != nullptr && IsWhiteMateInOne(pass) && !IsLastMovedWhiteFigureCapturable(child)) return true;
+    if (pass != nullptr && SearchHooks(pass).IsWhiteMateInOne(pass) && !IsLastMovedWhiteFigureCapturable(child))
+      return true;
   }
   return false;
 }
@@ -215,7 +216,7 @@ std::uint8_t HasWhiteFigureMoveWithUnflaggedReplies(TChessboard* board) {
   int keyFigure = -1;
   if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0) {
     std::uint8_t key[2];
-    FindKeyWhiteFigure(board, key);
+    SearchHooks(board).FindKeyWhiteFigure(board, key);
     keyFigure = key[0];
   }
   for (int s = 0; s < 64; ++s) {

@@ -1,20 +1,20 @@
 #include "predicates/mate_threat_services.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/black_checking_moves.h"
-#include "predicates/capture_safety.h"
-#include "predicates/en_prise.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "board/white_pass.h"
+#include "predicates/black_checking_moves.h"
+#include "predicates/capture_safety.h"
+#include "predicates/en_prise.h"
 #include "predicates/position_predicate_services.h"
 #include "predicates/short_mate_questions.h"
-#include "board/short_mate_services.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
-#include "board/white_pass.h"
 
 namespace {
 
@@ -34,20 +34,20 @@ bool CanBlackTakeOn(const TChessboard* board, int square) {
 bool ThreatensMateInOne(TChessboard* board) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
   TChessboard* pass = MakeBlackPassOnChildSlot(board);
-  return pass != nullptr && IsWhiteMateInOne(pass);
+  return pass != nullptr && SearchHooks(pass).IsWhiteMateInOne(pass);
 }
 
 // TODO(White candidate generation)
 bool ThreatensMateInTwo(TChessboard* board) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
   TChessboard* pass = MakeBlackPassOnChildSlot(board);
-  return pass != nullptr && (IsWhiteMateInOne(pass) || IsWhiteMateWithinTwoAfter(board, pass));
+  return pass != nullptr && (SearchHooks(pass).IsWhiteMateInOne(pass) || IsWhiteMateWithinTwoAfter(board, pass));
 }
 
 // TODO(White candidate generation)
 bool IsMateByUncapturableChecks(TChessboard* board, int plies) {
   if (plies <= 0) return false;
-  if (plies < 3) return IsWhiteMateInOne(board);
+  if (plies < 3) return SearchHooks(board).IsWhiteMateInOne(board);
   return false;
 }
 
@@ -64,7 +64,7 @@ bool FigureHasMoveAvoidingMateInOne(TChessboard* board, int square, bool skipPaw
     if (child == nullptr) return false;
     const std::uint8_t made = MakeBlackMove(child, m, false);
     if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (made == MAKE_MOVE_MADE && !IsWhiteMateInOne(child)) return true;
+    if (made == MAKE_MOVE_MADE && !SearchHooks(child).IsWhiteMateInOne(child)) return true;
   }
   return false;
 }
@@ -79,7 +79,7 @@ bool HasBlackManSafeMove(TChessboard* board, int square) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
     if (MakeBlackMove(child, moves[i], false) != MAKE_MOVE_MADE) continue;
-    if (IsWhiteMateInOne(child) || IsBlackQueenLineOpenedByLastMove(child)) continue;
+    if (SearchHooks(child).IsWhiteMateInOne(child) || IsBlackQueenLineOpenedByLastMove(child)) continue;
     if (!pawn && (IsLastMovedFigureCapturableForFree(child) || IsMovedFigureEnPrise(child))) continue;
     return true;
   }
@@ -96,7 +96,7 @@ bool AllBlackRepliesAllowMateInFour(TChessboard* board) {
     if (child == nullptr) return false;
     const std::uint8_t made = MakeBlackMove(child, replies[i], false);
     if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInFour(child)) return false;
+    if (made == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInFour(child)) return false;
     anyLegal = true;
   }
   return anyLegal || board->m_cBlackKingChecker >= 0;
@@ -130,9 +130,6 @@ bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture)
   }
   return true;
 }
-
-// TODO(per-reply special-heuristic checks)
-bool IsMateDoubtfulAfterBlackMove(TChessboard* /*board*/, const void* /*log*/) { return false; }
 
 // TODO(per-reply special-heuristic checks)
 bool HasFlaggedBlackReply(TChessboard* board) {

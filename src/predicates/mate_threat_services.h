@@ -48,10 +48,6 @@ std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* board, int plyLimit);
 // attacked by White and the capturer safe after every Black evasion.
 bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture);
 
-// TODO(per-reply special-heuristic checks): the per-reply checks; none marks
-// a line doubtful yet.
-bool IsMateDoubtfulAfterBlackMove(TChessboard* board, const void* log);
-
 // TODO(per-reply special-heuristic checks): Black to move: some reply is
 // doubtful by make-move (the other flags are not built).
 bool HasFlaggedBlackReply(TChessboard* board);

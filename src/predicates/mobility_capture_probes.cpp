@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/evasions.h"
-#include "board/heuristic_pattern_services.h"
 #include "board/knight_tables.h"
 #include "board/make_black_move.h"
-#include "predicates/mate_threat_services.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/heuristic_pattern_services.h"
+#include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
 

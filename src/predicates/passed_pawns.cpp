@@ -1,12 +1,12 @@
 #include "predicates/passed_pawns.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/candidate_filter_services.h"
-#include "board/candidate_generation_services.h"
-#include "predicates/capture_safety.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "predicates/candidate_filter_services.h"
+#include "predicates/capture_safety.h"
 #include "predicates/position_predicate_services.h"
 
 namespace {
@@ -78,7 +78,8 @@ bool CanWhitePawnRunToPromotion(const TChessboard* board) {
   const int whiteMovesLeft = board->m_usPliesLeft / 2 + 1;
   for (int square = 8; square < 56; ++square) {
     if (board->m_ucSquares[square] != WHITE_PAWN) continue;
-    if (IsWhitePawnRunUnstoppable(board, FileOf(square), RankOf(square)) && whiteMovesLeft >= 7 - RankOf(square))
+    if (SearchHooks(board).IsWhitePawnRunUnstoppable(board, FileOf(square), RankOf(square)) &&
+        whiteMovesLeft >= 7 - RankOf(square))
       return true;
   }
   return false;
@@ -92,7 +93,8 @@ bool FindPromotingWhitePawn(TChessboard* board, std::uint8_t* outFar) {
   bool found = false;
   // Step 2.
   for (int square = 8; square < 56; ++square) {
-    if (board->m_ucSquares[square] != WHITE_PAWN || !IsWhitePawnPromotionUnstoppable(board, square)) continue;
+    if (board->m_ucSquares[square] != WHITE_PAWN || !SearchHooks(board).IsWhitePawnPromotionUnstoppable(board, square))
+      continue;
     if (outFar == nullptr) return true;
     const int pf = FileOf(square), pr = RankOf(square);
     const int d = pf > kf ? pf - kf : kf - pf;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/blocked_figures.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
-#include "board/candidate_generation_services.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "predicates/blocked_figures.h"
 #include "predicates/position_predicate_services.h"
 #include "predicates/white_guard_probes.h"
 
@@ -283,7 +283,7 @@ bool AnalyseBlackPawnBreakthrough(TChessboard* board, int a, int b, TShortSquare
         const int rook = rooks[i];
         const bool onFile = FileOf(rook) == a, onRank = RankOf(rook) == 0;
         if ((!onFile && !onRank) || !board_geometry::IsWalkClear(board, rook, s)) continue;
-        if (DoesWhiteRookMoveStopPawn(board, rook, s, depth)) {
+        if (SearchHooks(board).DoesWhiteRookMoveStopPawn(board, rook, s, depth)) {
           *outRookSquare = static_cast<std::uint8_t>(rook);
           return true;
         }

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
-#include "predicates/filter_geometry_services.h"
-#include "predicates/square_guarding.h"
-#include "predicates/king_route_search.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/square_attacks.h"
+#include "predicates/filter_geometry_services.h"
+#include "predicates/king_route_search.h"
 #include "predicates/special_heuristic_services.h"
+#include "predicates/square_guarding.h"
 #include "predicates/square_reach_services.h"
-#include "problem/chess_problem.h"
 
 namespace {
 
@@ -155,8 +155,7 @@ bool TestRectangleWithManLifted(TChessboard* board, std::int8_t firstFile, std::
 }
 
 bool DidBlackPawnBringManToSquare(const TChessboard* board, std::int8_t square) {
-  if (board->m_usPliesLeft == board->m_usRootPlies &&
-      (board->m_pParent == nullptr || board->m_pProblem == nullptr || !board->m_pProblem->m_bPositionAnalysis))
+  if (board->m_usPliesLeft == board->m_usRootPlies && (board->m_pParent == nullptr || !IsPositionAnalysis(board)))
     return false;
   int q = square;
   const TChessboard* parent = board->m_pParent;

@@ -2,10 +2,8 @@
 
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/black_captures.h"
 #include "board/board_geometry.h"
-#include "predicates/capture_safety.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
 #include "board/make_black_move.h"
@@ -13,7 +11,9 @@
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "predicates/capture_safety.h"
 
 using board_geometry::Abs;
 using board_geometry::AreAligned;
@@ -51,7 +51,7 @@ bool HasSafeBlackMoveOfFigure(TChessboard* board, int square, bool capturesOnly)
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL) return true;
     if (!IsLastMovedFigureCapturableForFree(child) && !IsBlackQueenLineOpenedByLastMove(child) &&
-        !IsWhiteMateInOne(child))
+        !SearchHooks(child).IsWhiteMateInOne(child))
       return true;
   }
   return false;

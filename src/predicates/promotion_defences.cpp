@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
-#include "predicates/check_geometry.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
-#include "predicates/line_repetition.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+#include "predicates/check_geometry.h"
+#include "predicates/line_repetition.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/white_guard_probes.h"
 
@@ -170,8 +171,9 @@ bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squar
       if (result == MAKE_MOVE_REFUSED) continue;
       if (result == MAKE_MOVE_DOUBTFUL) return true;
       TMove stoppers[MAX_MOVES];
-      const std::uint8_t n = ListWhiteMovesStoppingBlackMove(grandchild, FileOf(squareA), RankOf(squareA),
-                                                             FileOf(squareB), RankOf(squareB), stoppers);
+      const std::uint8_t n = SearchHooks(grandchild)
+                                 .ListWhiteMovesStoppingBlackMove(grandchild, FileOf(squareA), RankOf(squareA),
+                                                                  FileOf(squareB), RankOf(squareB), stoppers);
       if (n == 0 || (stoppers[0].m_ucExtra == WEIGHT_WEAK && stoppers[n - 1].m_ucExtra == WEIGHT_WEAK)) return true;
     }
   // Step 8.
@@ -209,8 +211,8 @@ std::uint8_t EvaluateBlackPromotionSquare(TChessboard* board, int file, int flag
   std::vector<std::vector<TMove>> lists;
   for (int i = 0; i < count; ++i) {
     TMove moves[MAX_MOVES];
-    const std::uint8_t n =
-        ListWhiteMovesStoppingBlackMove(board, file, 1, FileOf(targets[i]), RankOf(targets[i]), moves);
+    const std::uint8_t n = SearchHooks(board).ListWhiteMovesStoppingBlackMove(board, file, 1, FileOf(targets[i]),
+                                                                              RankOf(targets[i]), moves);
     if (n == 0) return PROMOTION_SQUARE_NOT_STOPPED;
     if (count == 1) return VerdictOfList(moves, n);
     lists.emplace_back(moves, moves + n);

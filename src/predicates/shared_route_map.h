@@ -8,7 +8,7 @@
 #include <map>
 
 #include "board/short_square_list.h"
-#include "register/rw_spin_lock.h"
+#include "platform/rw_spin_lock.h"
 
 struct TSharedRouteMap {
   std::map<std::int8_t, TShortSquareList> m_Steps;

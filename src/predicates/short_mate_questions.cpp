@@ -1,7 +1,7 @@
 #include "predicates/short_mate_questions.h"
 
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
 
 namespace {
 
@@ -10,11 +10,11 @@ constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
 }  // namespace
 
 bool IsWhiteMateWithinTwoAfter(TChessboard* before, TChessboard* after) {
-  if (after->m_usPliesLeft <= 1) return after->m_usPliesLeft == 1 && IsWhiteMateInOne(after);
-  if (after->m_usPliesLeft <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(after);
+  if (after->m_usPliesLeft <= 1) return after->m_usPliesLeft == 1 && SearchHooks(after).IsWhiteMateInOne(after);
+  if (after->m_usPliesLeft <= MATE_IN_TWO_PLIES) return SearchHooks(after).IsWhiteMateInTwo(after);
   TChessboard* copy = ChildSlotOf(after);
   *copy = *after;
   copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
   copy->m_pParent = before;
-  return IsWhiteMateInTwo(copy);
+  return SearchHooks(copy).IsWhiteMateInTwo(copy);
 }

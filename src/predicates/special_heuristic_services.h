@@ -39,29 +39,6 @@ std::uint8_t CountBlackPawnsAboutToPromote(const TChessboard* board);
 // another attacker included (+128); pinned men +64.
 std::uint8_t ListBlackAttackersWithXRays(const TChessboard* board, int file, int rank, TAttackerList& out);
 
-// White to move: a White pawn can promote safely (else CanWhitePawnPromote);
-// Black to move: that holds after every Black reply.
-// TODO(special-heuristic choice): not built yet; never claims it.
-inline bool CanWhitePawnPromoteByForce(TChessboard* /*board*/) { return false; }
-
-// Boxing tests of the kept-blocked counters (queen, bishop, rook): true while
-// the figure on the square stays walled in.
-// TODO(special-heuristic choice): not built yet; never claims a figure boxed.
-inline bool MarkSquareAndScanRays(TChessboard* /*board*/, int /*file*/, int /*rank*/, TShortSquareList* /*routes*/,
-                                  TShortSquareList* /*second*/) {
-  return false;
-}
-inline bool ScanRaysForBlackKingLine(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }
-inline bool ScanRaysForBlackKingLine2(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }
-
-// White moves (byte 3 a weight 0, 1 or 2) that keep the Black man on the
-// from-square from going to the to-square; returns their count.
-// TODO(special-heuristic choice): not built yet; lists none.
-inline std::uint8_t ListWhiteMovesStoppingBlackMove(TChessboard* /*board*/, int /*fromFile*/, int /*fromRank*/,
-                                                    int /*toFile*/, int /*toRank*/, TMove* /*out*/) {
-  return 0;
-}
-
 // True when every neighbour of the square on the board holds a Black man
 // (the Black king counts only when kingAllowed).
 // TODO(special-heuristic choice): built from the short contract.

@@ -8,6 +8,7 @@
 #include "board/text_error.h"
 #include "platform/memory_status.h"
 #include "platform/processors.h"
+#include "platform/spin_wait.h"
 #include "platform/ticks.h"
 #include "problem/problem_settings.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::uint16_t NEW_BOARD_PLIES = 5;
 constexpr unsigned MAX_THREADS = 255;
-constexpr std::uint32_t SPINS_BEFORE_YIELD = 4000;
 
 std::uint8_t ToByte(std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -75,6 +75,7 @@ void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processor
     problem->m_pStartBoard = new TChessboard(true);
   }
   problem->m_pStartBoard->m_pProblem = problem;
+  AttachSolveControl(problem->m_pStartBoard, problem);
 }
 
 TRootBoard* GetRootBoard(TChessProblem* problem) {
@@ -155,6 +156,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   FreeStartBoard(this);
   m_pStartBoard = board.release();
   m_pStartBoard->m_pProblem = this;
+  AttachSolveControl(m_pStartBoard, this);
   m_pStartBoard->m_pParent = nullptr;
   m_pCurrentBoard = m_pStartBoard;
 
@@ -277,89 +279,10 @@ void SetThreadsOverride(TChessProblem* problem, unsigned threads) {
   problem->m_nThreadsOverride = static_cast<std::uint8_t>(std::min(ClampThreadCountToMachine(threads), MAX_THREADS));
 }
 
-void AcquireSpinFlag(std::atomic<std::uint8_t>& flag) {
-  std::uint32_t spins = 0;
-  while (flag.exchange(1, std::memory_order_acquire) != 0) {
-    // Spin on a plain load so that waiting threads do not fight over the line.
-    while (flag.load(std::memory_order_relaxed) != 0) {
-      if (spins < SPINS_BEFORE_YIELD) {
-        ++spins;
-        CpuRelax();
-      } else {
-        std::this_thread::yield();
-      }
-    }
-  }
-}
-
-void ReleaseSpinFlag(std::atomic<std::uint8_t>& flag) { flag.exchange(0, std::memory_order_release); }
-
-namespace {
-
-class TControlBlockLock {
- public:
-  explicit TControlBlockLock(TChessProblem* problem) : m_pFlag(&problem->m_bSpinLock) { AcquireSpinFlag(*m_pFlag); }
-  ~TControlBlockLock() { ReleaseSpinFlag(*m_pFlag); }
-  TControlBlockLock(const TControlBlockLock&) = delete;
-  TControlBlockLock& operator=(const TControlBlockLock&) = delete;
-
- private:
-  std::atomic<std::uint8_t>* m_pFlag;
-};
-
-void StoreState(TChessProblem* problem, std::uint8_t state, std::int16_t target) {
-  // Target first: a loop that sees the new state finds its target already there.
-  problem->m_shStatusTarget.store(target, std::memory_order_relaxed);
-  problem->m_nSearchStatus.store(state, std::memory_order_release);
-}
-
-}  // namespace
-
-bool SetSearchStatus(TChessProblem* problem, std::uint8_t state, std::int16_t target) {
-  TControlBlockLock lock(problem);
-  if (problem->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP) return false;
-  StoreState(problem, state, target);
-  return true;
-}
-
-bool SetSearchStatusIfHigher(TChessProblem* problem, std::uint8_t state, std::int16_t target) {
-  TControlBlockLock lock(problem);
-  const std::uint8_t current = problem->m_nSearchStatus.load(std::memory_order_relaxed);
-  if (current > state) return false;
-  if (current == state && target != TARGET_ALL_THREADS &&
-      target != problem->m_shStatusTarget.load(std::memory_order_relaxed))
-    return false;
-  StoreState(problem, state, target);
-  return true;
-}
-
-void StopSearch(TChessProblem* problem) {
-  TControlBlockLock lock(problem);
-  StoreState(problem, SEARCH_STOP, TARGET_ALL_THREADS);
-}
-
-void ClearManualControlRequest(TChessProblem* problem) {
-  TControlBlockLock lock(problem);
-  if (problem->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_MANUAL_REQUEST)
-    problem->m_nSearchStatus.store(SEARCH_RUN, std::memory_order_release);
-}
-
-void PostManualControlRequest(TChessProblem* problem, std::int16_t slot, std::uint16_t moveNumber, std::uint8_t reorder,
-                              std::uint8_t jump, TMove move) {
-  constexpr std::uint16_t FIRST_MOVE_REQUEST = 599;
-  TControlBlockLock lock(problem);
-  problem->m_nRequestNextStatus = problem->m_nSearchStatus.load(std::memory_order_relaxed);
-  problem->m_shRequestNextTarget = problem->m_shStatusTarget.load(std::memory_order_relaxed);
-  problem->m_shRequestPlies =
-      moveNumber == FIRST_MOVE_REQUEST ? static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2) : moveNumber;
-  problem->m_nRequestReorder = reorder;
-  problem->m_nRequestJump = jump;
-  problem->m_RequestMove = move;
-  StoreState(problem, SEARCH_MANUAL_REQUEST, slot);
-}
-
 void CancelSearch(TChessProblem* problem) {
-  TControlBlockLock lock(problem);
+  AcquireSpinFlag(problem->m_bSpinLock);
   problem->m_bCancelled = 1;
-  StoreState(problem, SEARCH_STOP, TARGET_ALL_THREADS);
+  problem->m_shStatusTarget.store(TARGET_ALL_THREADS, std::memory_order_relaxed);
+  problem->m_nSearchStatus.store(SEARCH_STOP, std::memory_order_release);
+  ReleaseSpinFlag(problem->m_bSpinLock);
 }

@@ -18,6 +18,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/solve_control.h"
 #include "platform/critical_section.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/sort_indications.h"
@@ -119,13 +120,6 @@ inline constexpr std::uint8_t PROBLEM_DIRECT_MATE = 1;
 inline constexpr std::uint8_t PROBLEM_SELFMATE = 2;
 inline constexpr std::uint8_t PROBLEM_MOVE_TASK = 4;  // moves from a position, no stipulation
 
-// Control states.
-inline constexpr std::uint8_t SEARCH_RUN = 0;
-inline constexpr std::uint8_t SEARCH_PAUSE = 1;
-inline constexpr std::uint8_t SEARCH_MANUAL_REQUEST = 2;
-inline constexpr std::uint8_t SEARCH_STOP = 3;
-inline constexpr std::int16_t TARGET_ALL_THREADS = -1;
-
 // Pass mode bits (m_nModeBits).
 inline constexpr std::uint8_t MODE_GOAL_MASK = 0x3;  // 1 the key move, 2 all solutions
 inline constexpr std::uint8_t MODE_KEY_MOVE = 0x1;
@@ -137,10 +131,11 @@ inline constexpr int NODE_SAMPLE_COUNT = 300;  // move numbers sampled by m_aNod
 inline constexpr int SOLVE_STATISTICS_WORDS = 67;
 inline constexpr std::int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
 
-struct TChessProblem {
+// The solve-control fields (state, target, requests, node counters,
+// stipulation, analysis and safe-mode flags) come from TSolveControl.
+struct TChessProblem : TSolveControl {
   std::uint8_t m_nType = PROBLEM_DIRECT_MATE;
   std::int32_t m_nId = 0;
-  std::uint16_t m_nPlies = 3;  // 2n-1 for #n, 2n+1 for s#n, 255 for a move task
   // Owned: a TChessboard, or a TRootBoard when m_bStartBoardIsRoot is set.
   TChessboard* m_pStartBoard = nullptr;
   TChessboard* m_pCurrentBoard = nullptr;  // borrowed: where a solve starts
@@ -196,26 +191,12 @@ struct TChessProblem {
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
   std::uint8_t m_bDepthShortcutTaken = 0;
 
-  // Control block. Search loops read state and target without the lock and
-  // confirm under m_bSpinLock before acting; every change takes the lock.
-  std::atomic<std::uint8_t> m_bSpinLock{0};
-  std::atomic<std::uint8_t> m_nSearchStatus{SEARCH_RUN};           // 0 run, 1 pause, 2 manual request, 3 stop
-  std::atomic<std::int16_t> m_shStatusTarget{TARGET_ALL_THREADS};  // -1 every thread, else a slot id
-  std::atomic<std::uint8_t> m_bFinished{1};                        // no solve of this problem runs
-  std::uint8_t m_nRequestNextStatus = 0;                           // manual request: state once served
-  std::int16_t m_shRequestNextTarget = 0;                          // manual request: target once served
-  std::uint16_t m_shRequestPlies = 0;                              // manual request: the move number it addresses
-  std::uint8_t m_nRequestReorder = 0;                              // 0 none, 1 swap with the next, else move to the end
-  std::uint8_t m_nRequestJump = 0;                                 // 0 go to m_RequestMove, 1 same move, n skip n-1
-  TMove m_RequestMove{};
-
-  std::atomic<std::uint64_t> m_nNodeCount{0};
-  std::atomic<std::uint64_t> m_nNodeCount2{0};
+  std::atomic<std::uint8_t> m_bFinished{1};  // no solve of this problem runs
   std::uint64_t m_aNodesAtEntry[NODE_SAMPLE_COUNT];
   std::uint64_t m_aNodesAtExit[NODE_SAMPLE_COUNT];
   std::uint8_t m_nModeBits = MODE_KEY_MOVE;
-  std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
-  std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
+  std::uint8_t m_nKeyLine = 255;                // SH_KEYLINE file; 255 none
+  std::uint16_t m_shKeyDiagonal = 65535;        // SH_KEYDIAGONAL; 65535 none
   TChessboardRegister<bool> m_SolvedPositions;  // the solved-positions store, tied to the start position
   // Set when the store was given a new start position: the interface reads
   // its files when it next shows a board of this problem, and clears it.
@@ -225,13 +206,11 @@ struct TChessProblem {
   std::int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
   std::uint32_t m_nRequiredHeuristics = 0;
   std::uint8_t m_aStartCounts[10];
-  std::uint8_t m_bSafeMode = 0;
   std::uint8_t m_nSchedulerLevels = 1;
   TSchedulerLevel* m_pScheduler = nullptr;
   std::uint8_t m_bCustomScheduler = 0;
   std::uint8_t m_bDefenceAnalysis = 0;
   std::int16_t m_shAnalysisPlies = 0;
-  std::uint8_t m_bPositionAnalysis = 0;
   std::uint8_t m_bAnalysisProgressOff = 0;
   std::uint8_t m_bAnalysisBeyondFound = 0;
   std::uint16_t m_nCurrentPlies = 3;
@@ -311,26 +290,7 @@ void SetGlobRegMBOption(TChessProblem* problem, std::int64_t megabytes);
 // 0 (automatic) stays 0.
 void SetThreadsOverride(TChessProblem* problem, unsigned threads);
 
-// Control block. Each operation takes the spin lock.
-// Refused (false) while the state is a stop; else stores state and target.
-bool SetSearchStatus(TChessProblem* problem, std::uint8_t state, std::int16_t target);
-// Refused when the current state is higher, or equal with a target that is
-// neither -1 nor the stored one; else stores both.
-bool SetSearchStatusIfHigher(TChessProblem* problem, std::uint8_t state, std::int16_t target);
-// (3, -1), always.
-void StopSearch(TChessProblem* problem);
-// A pending manual request (state 2) becomes run (0); other states stay.
-void ClearManualControlRequest(TChessProblem* problem);
-// Spins (bounded, then yielding) until an exchange of 1 finds 0.
-void AcquireSpinFlag(std::atomic<std::uint8_t>& flag);
-void ReleaseSpinFlag(std::atomic<std::uint8_t>& flag);
+// The control operations are those of TSolveControl (solve_control.h).
 
-// The interface's side of the control block.
-// A manual-control request to one worker: the current state and target are
-// kept for when it is served, the request fields are set and the state
-// becomes (2, slot). A move number of 599 addresses the first move,
-// stored as (plies + 1) / 2.
-void PostManualControlRequest(TChessProblem* problem, std::int16_t slot, std::uint16_t moveNumber, std::uint8_t reorder,
-                              std::uint8_t jump, TMove move);
 // The user stops the solve: m_bCancelled is set and the state becomes (3, -1).
 void CancelSearch(TChessProblem* problem);

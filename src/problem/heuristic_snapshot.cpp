@@ -4,12 +4,11 @@
 #include <mutex>
 #include <new>
 
-#include "predicates/root_piece_tracking.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "platform/critical_section_guard.h"
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/critical_section_guard.h"
 #include "register/register_cleanup.h"
 
 namespace {
@@ -90,84 +89,6 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
   s.m_bSaveQueenRookDynamic = c.m_bSaveQueenRookDynamic;
 }
 
-bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* board) {
-  const THeuristicSnapshot& s = *snapshot;
-  // Step 1.
-  if (s.m_cLevel == LEVEL_EMPTY) return false;
-  TChessProblem* problem = board->m_pProblem;
-  if (problem == nullptr) return false;
-  // Step 2: these hold for the problem whatever its position.
-  problem->m_bSafeMode = s.m_bSafeMode;
-  problem->m_shQuickerMateDepth = s.m_shQuickerMateDepth;
-  // Step 3.
-  if (problem->m_pStartBoard == nullptr ||
-      std::memcmp(problem->m_pStartBoard->m_ucSquares, s.m_ucSquares, sizeof s.m_ucSquares) != 0) {
-    return false;
-  }
-  // Step 4: the stored key stands for every setting restored below, so it
-  // replaces whatever the word alone would give.
-  board->m_uiSpecialHeuristics = s.m_uHeuristics;
-  board->m_iHeuristicsKey = s.m_iHeuristicsKey;
-  // Step 5.
-  if (board->m_pSearchContext != nullptr) {
-    TSearchStatePlain& c = board->m_pSearchContext->m_State.m_Plain;
-    c.m_bDontLetKingMoveStrict = s.m_bDontLetKingMoveStrict;
-    c.m_bDontLetKingMoveAllowExceptions = s.m_bDontLetKingMoveAllowExceptions;
-    c.m_bAssertSurroundedStrict = s.m_bAssertSurroundedStrict;
-    c.m_cKeepNearCornerDistance = s.m_cKeepNearCornerDistance;
-    c.m_ucKeptBlockedCount = s.m_ucUnblockCount;
-    std::memcpy(c.m_ucKeptBlockedListedSquares, s.m_ucUnblockSquares, sizeof c.m_ucKeptBlockedListedSquares);
-    std::memcpy(c.m_ucKeptBlockedRootSquares, s.m_ucUnblockRootSquares, sizeof c.m_ucKeptBlockedRootSquares);
-    c.m_bExtEdgeStrict = s.m_bExtEdgeStrict;
-    c.m_bRelaxEdgeAfterCapture = s.m_bRelaxEdgeAfterCapture;
-    c.m_ucKeyWhiteFigureSquare = s.m_ucKeyWhiteFigureSquare;
-    c.m_usDeferCheckMoves = s.m_usDeferCheckMoves;
-    c.m_usDeferCheckMark = s.m_usDeferCheckMark;
-    c.m_usDeferCheckFromPly = s.m_usDeferCheckFromPly;
-    c.m_ucRelaxOnCapturedFigures = s.m_ucRelaxOnCapturedFigures;
-    c.m_bRelaxOnCapturedPawnsToo = s.m_bRelaxOnCapturedPawnsToo;
-    c.m_bRelaxOnAdvancedPawn = s.m_bRelaxOnAdvancedPawn;
-    c.m_bRelaxForExtEdgeOnly = s.m_bRelaxForExtEdgeOnly;
-    c.m_bSkipDeferCheckIfNoBalanceChange = s.m_bSkipDeferCheckIfNoBalanceChange;
-    c.m_bAutoDynamicRelaxation = s.m_bAutoDynamicRelaxation;
-    c.m_bEdgeInclCorner = s.m_bEdgeInclCorner;
-    c.m_ucDontLoseFiguresPawns = s.m_ucDontLoseFiguresPawns;
-    c.m_bRelaxEdgeAfterCaptureWider = s.m_bRelaxEdgeAfterCaptureWider;
-    c.m_bLetRelaxHeuristics = s.m_bLetRelaxHeuristics;
-    c.m_bHeuristicsFallback = s.m_bHeuristicsFallback;
-    c.m_bRunPass2 = s.m_bRunPass2;
-    c.m_bApplyDLFUDynamically = s.m_bApplyDLFUDynamically;
-    c.m_bDontLetPromotedStrict = s.m_bDontLetPromotedStrict;
-    c.m_cForcedMateLevel = s.m_cForcedMateLevel;
-    c.m_ucForcedMateRelaxCount = s.m_ucForcedMateRelaxCount;
-    c.m_cForcedMateStartLevel = s.m_cForcedMateStartLevel;
-    c.m_bForcedMateKingZoneCaptures = s.m_bForcedMateKingZoneCaptures;
-    c.m_cForcedMateWithOtherHeuristics = s.m_cForcedMateWithOtherHeuristics;
-    c.m_bForcedMateCycleTwice = s.m_bForcedMateCycleTwice;
-    c.m_bForcedMateInitialEdgePass = s.m_bForcedMateInitialEdgePass;
-    c.m_uForcedMateSavedHeuristics = s.m_uReturnHeuristics;
-    c.m_bKeepEdgeAfterQueenPromotion = s.m_bKeepEdgeAfterQueenPromotion;
-    c.m_ucMainDiagonalBlackPiece = s.m_ucMainDiagonalBlackPiece;
-    c.m_ucSaveQueenRookMode = s.m_ucSaveQueenRookMode;
-    c.m_bSaveQueenRookDynamic = s.m_bSaveQueenRookDynamic;
-  }
-  // The men kept blocked may have moved since the root: each is looked up
-  // where it stands now.
-  for (int i = 0; i < UNBLOCK_ENTRIES; ++i) {
-    const std::uint8_t root = s.m_ucUnblockRootSquares[i];
-    board->m_ucKeptBlockedSquares[i] = root == NO_SQUARE ? NO_SQUARE : CurrentSquareOfRootPiece(board, root);
-  }
-  // Step 6.
-  problem->m_nKeyLine = s.m_ucKeyLine;
-  problem->m_shKeyDiagonal = s.m_usKeyDiagonal;
-  // Step 7.
-  if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0 && board->m_pSearchContext != nullptr) {
-    const std::uint8_t square = s.m_ucKeyWhiteFigureSquare;
-    board->m_pSearchContext->m_State->m_bKeyWhiteFigureIsRook = square < 64 && board->m_ucSquares[square] == WHITE_ROOK;
-  }
-  return true;
-}
-
 void KeepHeuristicState(TChessProblem* problem, const TChessboard* board) {
   TCriticalSectionGuard lock(g_HeuristicSnapshotLock, true);
   // Step 1.
@@ -179,11 +100,6 @@ void KeepHeuristicState(TChessProblem* problem, const TChessboard* board) {
       stored.m_cLevel == LEVEL_EMPTY || level > stored.m_cLevel ||
       (level == stored.m_cLevel && std::memcmp(stored.m_ucSquares, board->m_ucSquares, sizeof stored.m_ucSquares) != 0);
   if (take) CaptureHeuristicState(&problem->m_HeuristicSnapshot, board, analysis);
-}
-
-bool ApplyKeptHeuristicState(TChessProblem* problem, TChessboard* board) {
-  if (problem->m_HeuristicSnapshot.m_cLevel == LEVEL_EMPTY) return false;
-  return RestoreHeuristicState(&problem->m_HeuristicSnapshot, board);
 }
 
 void KeepPositionForRestore(TChessProblem* problem, const std::uint8_t* squares, std::uint16_t plies) {

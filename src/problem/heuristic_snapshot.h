@@ -86,18 +86,9 @@ extern TCriticalSection g_HeuristicSnapshotLock;
 // 1) is higher than the stored one (a solve replaces an analysis' snapshot),
 // or when the levels are equal and the squares differ.
 void KeepHeuristicState(TChessProblem* problem, const TChessboard* board);
-// False without a snapshot; else RestoreHeuristicState and its answer.
-bool ApplyKeptHeuristicState(TChessProblem* problem, TChessboard* board);
 // Fills the snapshot from the board, its context and its problem; level -1
 // for an analysis, else 1. Unblock entries beyond the count become 255.
 void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* board, bool analysis);
-// False for an empty snapshot. Restores the problem's safe mode and
-// quicker-mate depth first; false when the problem's start position is not
-// the snapshot's (edited since). Otherwise restores the SH_ word and key,
-// the context settings, the board's kept-blocked list (each root square
-// followed to where its man stands now), the key line and diagonal, and the
-// key-figure-is-a-rook flag; true.
-bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* board);
 
 // A position kept for restoring into the temporary register.
 struct TKeptPosition {

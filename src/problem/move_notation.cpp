@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/chess_exception.h"
 #include "board/evasions.h"
@@ -12,9 +11,10 @@
 #include "board/move_text.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
 #include "board/text_helpers.h"
+#include "platform/language.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 #include "problem/position_legality.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "board/text_error.h"
 #include "board/text_helpers.h"
 #include "platform/code_page.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_lexer.h"
@@ -128,7 +128,7 @@ std::string TPasteReader::Read() {
     // The text is a direct mate, whatever kind of problem it replaces.
     m_pProblem->m_nType = PROBLEM_DIRECT_MATE;
     SetDirectMateMoves(m_pProblem, static_cast<std::uint16_t>(m_pBoard->m_usRootPlies / 2 + 1));
-    SetStartPosition(m_pProblem->m_SolvedPositions, m_pBoard, m_pProblem);
+    SetStartPosition(m_pProblem->m_SolvedPositions, m_pBoard, &m_pProblem->m_bSolvedPositionsToRead);
   }
   return m_sDescription;
 }

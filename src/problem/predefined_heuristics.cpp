@@ -11,9 +11,9 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 #include "problem/problem_file_lexer.h"
 #include "register/register_window.h"
 

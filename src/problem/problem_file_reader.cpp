@@ -19,11 +19,11 @@
 #include "board/text_error.h"
 #include "board/text_helpers.h"
 #include "platform/code_page.h"
+#include "platform/file_utilities.h"
+#include "platform/language.h"
 #include "platform/processors.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "problem/file_utilities.h"
-#include "problem/language.h"
 #include "problem/move_list_text.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
@@ -484,7 +484,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   // Step 14.
   if (lexem != "}") throw TTextError("Closing bracket expected.");
   RecomputeChessboardSummary(start, true);
-  SetStartPosition(problem->m_SolvedPositions, start, problem);
+  SetStartPosition(problem->m_SolvedPositions, start, &problem->m_bSolvedPositionsToRead);
 }
 
 void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) {

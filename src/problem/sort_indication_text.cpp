@@ -7,8 +7,8 @@
 
 #include "board/text_error.h"
 #include "board/text_helpers.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/problem_relocalisation.h"
 #include "problem/text_utilities.h"
 #include "problem/variant_operations.h"

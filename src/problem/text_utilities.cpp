@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "problem/language.h"
+#include "platform/language.h"
 
 std::atomic<std::uint32_t> g_LastReportedShWord{0};
 

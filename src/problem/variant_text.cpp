@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "board/move_text.h"
+#include "platform/language.h"
 #include "problem/check_state.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/move_notation.h"
 #include "problem/text_utilities.h"
 

@@ -5,9 +5,9 @@
 #include <new>
 #include <utility>
 
+#include "board/solve_control.h"
+#include "platform/critical_section_guard.h"
 #include "platform/ticks.h"
-#include "problem/chess_problem.h"
-#include "register/critical_section_guard.h"
 #include "register/register_cleanup.h"
 #include "register/register_info_log.h"
 #include "register/temporary_register_hash.h"
@@ -51,7 +51,7 @@ TAggregatedTemporaryChessboardRegister::TAggregatedTemporaryChessboardRegister()
   m_bTemporary = 1;
 }
 
-TAggregatedTemporaryChessboardRegister::TAggregatedTemporaryChessboardRegister(TChessProblem* problem)
+TAggregatedTemporaryChessboardRegister::TAggregatedTemporaryChessboardRegister(TSolveControl* problem)
     : TAggregatedTemporaryChessboardRegister() {
   m_pProblem = problem;
 }
@@ -128,12 +128,6 @@ std::uint8_t LookupPositionResult(TAggregatedTemporaryChessboardRegister* reg, s
   if (sub == nullptr) return REGISTER_DOUBTFUL;
   const std::uint8_t answer = sub->ProbeBoth(a, b, board->m_ucSquares, TemporaryRegisterHash(board->m_ucSquares));
   return answer == REGISTER_UNKNOWN ? REGISTER_DOUBTFUL : answer;
-}
-
-std::uint8_t LookupPositionResult(std::uint16_t a, std::uint16_t b, const TChessboard* board, std::uint32_t shWord,
-                                  std::int32_t heuristicsKey) {
-  if (board->m_pProblem == nullptr) return REGISTER_DOUBTFUL;
-  return LookupPositionResult(&board->m_pProblem->m_TemporaryRegister, a, b, board, shWord, heuristicsKey);
 }
 
 std::int16_t TAggregatedTemporaryChessboardRegister::GetShortestKnownMate(std::uint16_t n, const TChessboard* board,
@@ -250,6 +244,7 @@ void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboard
   m_mapPins.swap(other.m_mapPins);
   std::swap(m_ullLastCleanupTick, other.m_ullLastCleanupTick);
   std::swap(m_pProblem, other.m_pProblem);
+  std::swap(m_pfnAutoSaveStep, other.m_pfnAutoSaveStep);
   std::swap(m_uiSlotCount, other.m_uiSlotCount);
   // The sub-registers count into their owner's doubtful figures.
   AdoptSubRegisters();

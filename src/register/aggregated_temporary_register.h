@@ -16,7 +16,7 @@
 #include "platform/critical_section.h"
 #include "register/temporary_chessboard_register.h"
 
-struct TChessProblem;
+struct TSolveControl;
 struct TTmpRegLoadStatistics;
 
 // The key of the sub-register maps: heuristics key << 32 | SH word.
@@ -31,8 +31,8 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
 
   // Empty, without slot array (SetSlotCount gives it one), temporary flag 1.
   TAggregatedTemporaryChessboardRegister();
-  // The same, owned by the problem.
-  explicit TAggregatedTemporaryChessboardRegister(TChessProblem* problem);
+  // The same, owned by the problem (seen through its solve control).
+  explicit TAggregatedTemporaryChessboardRegister(TSolveControl* problem);
   // Clears everything (without repainting) and deletes the sub-registers.
   ~TAggregatedTemporaryChessboardRegister();
 
@@ -113,8 +113,11 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   std::map<std::int64_t, std::int32_t> m_mapPins;
   TCriticalSection m_csLog;
   TCriticalSection m_csCreation;
-  std::uint64_t m_ullLastCleanupTick;  // read and written under g_RegisterCleanupLock
-  TChessProblem* m_pProblem = nullptr;
+  std::uint64_t m_ullLastCleanupTick;   // read and written under g_RegisterCleanupLock
+  TSolveControl* m_pProblem = nullptr;  // the owning problem
+  // The auto-save step the clean-up runs first; set by the solve session of
+  // the owning problem (null: no auto-save).
+  void (*m_pfnAutoSaveStep)(TAggregatedTemporaryChessboardRegister* reg) = nullptr;
   std::uint32_t m_uiSlotCount = 0;
   // Bytes held by the sub-registers' tables.
   std::atomic<std::int64_t> m_llDoubtfulBytes{0};
@@ -131,7 +134,3 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
 // sub-register or the position is not in it.
 std::uint8_t LookupPositionResult(TAggregatedTemporaryChessboardRegister* reg, std::uint16_t a, std::uint16_t b,
                                   const TChessboard* board, std::uint32_t shWord, std::int32_t heuristicsKey);
-// The same in the temporary register of the board's problem (255 for a board
-// of no problem).
-std::uint8_t LookupPositionResult(std::uint16_t a, std::uint16_t b, const TChessboard* board, std::uint32_t shWord,
-                                  std::int32_t heuristicsKey);

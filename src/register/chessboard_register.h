@@ -13,9 +13,9 @@
 
 #include "board/move.h"
 #include "board/position_id.h"
+#include "platform/rw_spin_lock.h"
 #include "register/register_item.h"
 #include "register/register_memory_quota.h"
-#include "register/rw_spin_lock.h"
 #include "register/solved_problem_records.h"
 
 class TAggregatedTemporaryChessboardRegister;

@@ -22,13 +22,8 @@ TBucketFreeList<TBucket>::TBucketFreeList(std::size_t room) : m_Room(room) {
 
 template <typename TBucket>
 void TBucketFreeList<TBucket>::Lock() {
-  for (std::uint32_t tries = 0; m_ucSpin.exchange(1, std::memory_order_acquire) != 0; ++tries) {
-    if (tries < 4000) {
-      CpuRelax();
-    } else {
-      std::this_thread::yield();
-    }
-  }
+  TSpinBackoff backoff;
+  while (m_ucSpin.exchange(1, std::memory_order_acquire) != 0) backoff.Pause();
 }
 
 template <typename TBucket>

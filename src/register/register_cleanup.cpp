@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/critical_section_guard.h"
 #include "platform/ticks.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/auto_save.h"
-#include "register/critical_section_guard.h"
 #include "register/register_info_log.h"
 #include "register/register_window.h"
 
@@ -59,7 +58,7 @@ void EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister* reg, 
   const bool notOurShortage = allocationFailed && reg->FreeRoom() >= capacity / 4;
   if (!tooSoon && !notOurShortage) {
     // Step 5.
-    AutoSaveTemporaryRegisterIfDue(reg);
+    if (reg->m_pfnAutoSaveStep != nullptr) reg->m_pfnAutoSaveStep(reg);
     // Step 6.
     std::uint64_t freed = reg->RemoveAllDoubtful();
     bool enough = freed > (allocationFailed ? ENOUGH_DOUBTFUL_AFTER_ALLOCATION_FAILURE : ENOUGH_DOUBTFUL);

@@ -6,9 +6,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/spin_wait.h"
 #include "platform/ticks.h"
 #include "register/register_window.h"
-#include "register/spin_backoff.h"
 #include "register/temporary_register_hash.h"
 
 namespace {

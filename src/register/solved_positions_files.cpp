@@ -9,7 +9,7 @@
 
 #include "board/figure_codes.h"
 #include "board/text_helpers.h"
-#include "problem/file_utilities.h"
+#include "platform/file_utilities.h"
 #include "register/solved_positions_store.h"
 
 namespace {

@@ -6,8 +6,7 @@
 
 #include "board/position_id.h"
 #include "board/text_error.h"
-#include "problem/chess_problem.h"
-#include "problem/language.h"
+#include "platform/language.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_cleanup.h"
 #include "register/register_info_log.h"
@@ -144,7 +143,7 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
 
 }  // namespace
 
-void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board, TChessProblem* problem) {
+void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board, std::uint8_t* readLater) {
   {
     TExclusiveLockGuard guard(store.m_RegisterLock);
     // Step 1.
@@ -166,8 +165,8 @@ void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board
     if (store.m_bTemporary != 0) return;
   }
   // Step 4.
-  if (problem != nullptr) {
-    problem->m_bSolvedPositionsToRead = 1;
+  if (readLater != nullptr) {
+    *readLater = 1;
     return;
   }
   // The header is read even when the positions file is damaged.

@@ -15,8 +15,6 @@
 #include "board/move.h"
 #include "register/chessboard_register.h"
 
-struct TChessProblem;
-
 // Answers of the lookups.
 inline constexpr std::uint8_t STORE_NO = 0;
 inline constexpr std::uint8_t STORE_YES = 1;
@@ -24,11 +22,11 @@ inline constexpr std::uint8_t STORE_UNKNOWN = 254;
 
 // Ties the store to the board's position. The same position again changes
 // nothing; another empties the store and computes its id and file paths.
-// Unless the store is temporary: with a problem, marks the problem's store
-// as to be read when its board is shown; without one, reads both files at
-// once (a damaged file throws TStoreFileError, after the other file was
+// Unless the store is temporary: with a read-later flag (the problem's),
+// sets it so that the files are read when its board is shown; without one,
+// reads both files at once (a damaged file throws TStoreFileError, after the other file was
 // read).
-void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board, TChessProblem* problem);
+void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board, std::uint8_t* readLater);
 
 // White to move, odd plies: result 1 = mate within the plies, 0 = none.
 // Stores the entry unless it is known already (nothing then), drops the

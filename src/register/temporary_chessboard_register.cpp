@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "problem/chess_problem.h"
-#include "problem/fen.h"
+#include "board/fen_placement.h"
+#include "board/solve_control.h"
+#include "platform/critical_section_guard.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/critical_section_guard.h"
 #include "register/register_cleanup.h"
 #include "register/register_info_log.h"
 #include "register/register_settings.h"
@@ -136,8 +136,8 @@ std::uint32_t TTemporaryChessboardRegister<Doubtful>::InsertResult(std::uint16_t
         if (item->MovesMate != 0 && item->MovesNoMate >= item->MovesMate) {
           // A mate and a longer refutation can only both be known when
           // heuristics pruned the refutation's search: the mate wins.
-          const TChessProblem* problem = OwningAggregate()->m_pProblem;
-          if (problem == nullptr) problem = board->m_pProblem;
+          const TSolveControl* problem = OwningAggregate()->m_pProblem;
+          if (problem == nullptr) problem = SolveControlOf(board);
           const bool quickMode = problem != nullptr && problem->m_bSafeMode == 0;
           if (loaded || (board->m_ucSearchMode < FIRST_EXACT_SEARCH_MODE && !quickMode)) {
             item->MovesNoMate = item->MovesMate == 1 ? 0 : static_cast<std::uint16_t>(item->MovesMate - 2);

@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "platform/rw_spin_lock.h"
 #include "register/chessboard_register.h"
 #include "register/register_combined_map.h"
-#include "register/rw_spin_lock.h"
 
 class TAggregatedTemporaryChessboardRegister;
 

@@ -3,12 +3,12 @@
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
-#include "predicates/mate_threat_services.h"
 #include "board/move_generators.h"
-#include "predicates/short_mate_questions.h"
-#include "board/short_mate_services.h"
-#include "predicates/side_move_lists.h"
+#include "board/search_hooks.h"
 #include "board/white_pass.h"
+#include "predicates/mate_threat_services.h"
+#include "predicates/short_mate_questions.h"
+#include "predicates/side_move_lists.h"
 
 bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
   if (!board->IsWhiteToMove()) {
@@ -19,7 +19,7 @@ bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
       if (child == nullptr) return false;
       const std::uint8_t made = MakeBlackMove(child, moves[i], false);
       if (made == MAKE_MOVE_REFUSED) continue;
-      if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(child)) return true;
+      if (made == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInOne(child)) return true;
     }
     return false;
   }

@@ -1,9 +1,9 @@
 #include "search/capture_mate_search.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "board/heuristic_pattern_services.h"
 #include "board/make_white_move.h"
+#include "board/square_attacks.h"
+#include "predicates/heuristic_pattern_services.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
 

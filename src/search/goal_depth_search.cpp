@@ -1,7 +1,7 @@
 #include "search/goal_depth_search.h"
 
-#include "board/heuristic_pattern_services.h"
 #include "board/search_context.h"
+#include "predicates/heuristic_pattern_services.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
 
 namespace {
 
@@ -14,14 +14,14 @@ constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
 bool ProbeMateInTwo(TChessboard* board) {
   const std::uint16_t plies = board->m_usPliesLeft;
   if (plies == 0) return false;  // no move can be shown
-  if (plies == 1) return IsWhiteMateInOne(board);
-  if (plies <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(board);
+  if (plies == 1) return SearchHooks(board).IsWhiteMateInOne(board);
+  if (plies <= MATE_IN_TWO_PLIES) return SearchHooks(board).IsWhiteMateInTwo(board);
   // The copy stands in for the board one level up the same line.
   TChessboard* copy = ChildSlotOf(board);
   *copy = *board;
   copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
   copy->m_pParent = board->m_pParent;
-  return IsWhiteMateInTwo(copy);
+  return SearchHooks(copy).IsWhiteMateInTwo(copy);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ int SearchShortMateIteratively(TChessboard* board, std::uint16_t firstPlyLimit, 
   TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   // Step 1.
   if (state.m_ucQuickerMateNesting != 0) return 0;
-  if (testMateInOne && IsWhiteMateInOne(board)) return 0;
+  if (testMateInOne && SearchHooks(board).IsWhiteMateInOne(board)) return 0;
   // Step 2.
   if (state.m_ucShortMateNesting == 0) state.m_pShortMateRoot = board;
   ++state.m_ucShortMateNesting;
@@ -39,7 +39,7 @@ int SearchShortMateIteratively(TChessboard* board, std::uint16_t firstPlyLimit, 
   int result = 0;
   for (std::uint32_t p = firstPlyLimit; p <= lastPlyLimit; p += 2) {
     if (p == MATE_IN_TWO_PROBE_LIMIT && ProbeMateInTwo(board)) break;
-    result = FindMateLightWhite(board, static_cast<std::uint16_t>(p));
+    result = SearchHooks(board).FindMateLightWhite(board, static_cast<std::uint16_t>(p));
     if (result != 0) break;
   }
   // Step 4.

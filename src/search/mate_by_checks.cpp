@@ -1,17 +1,17 @@
 #include "search/mate_by_checks.h"
 
-#include "predicates/attack_after_move.h"
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
-#include "predicates/check_geometry.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
-#include "search/single_defences.h"
+#include "board/search_hooks.h"
+#include "predicates/attack_after_move.h"
+#include "predicates/check_geometry.h"
 #include "predicates/white_checking_moves.h"
+#include "search/single_defences.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ bool IsMateByChecksWithSingleDefences(TChessboard* board) {
 }
 
 bool IsMateByChecksWithinLimit(TChessboard* board, int plyLimit) {
-  if (IsWhiteMateInOne(board)) return true;
+  if (SearchHooks(board).IsWhiteMateInOne(board)) return true;
   const int limit = plyLimit < board->m_usPliesLeft ? plyLimit : board->m_usPliesLeft;
   if (limit <= 1) return false;
   return CheckLoop(board, limit);

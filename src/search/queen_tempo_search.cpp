@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/evasions.h"
-#include "predicates/filter_geometry_services.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
-#include "predicates/mate_threat_services.h"
 #include "board/move_generators.h"
-#include "predicates/short_mate_questions.h"
-#include "board/short_mate_services.h"
-#include "predicates/side_move_lists.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
 #include "board/white_pass.h"
+#include "predicates/filter_geometry_services.h"
+#include "predicates/mate_threat_services.h"
+#include "predicates/short_mate_questions.h"
+#include "predicates/side_move_lists.h"
 
 namespace {
 
@@ -49,11 +49,11 @@ bool AnswerBlackReply(TChessboard* board, TMove reply, int plies, TMoveEntryArra
   TChessboard* child = CopyIntoChildSlot(board);
   const std::uint8_t made = MakeBlackMove(child, reply, false);
   if (made == MAKE_MOVE_REFUSED) return true;
-  if (made == MAKE_MOVE_DOUBTFUL || IsMateDoubtfulAfterBlackMove(child, nullptr)) {
+  if (made == MAKE_MOVE_DOUBTFUL || SearchHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) {
     *failed = true;
     return false;
   }
-  if (IsWhiteMateInOne(child)) return true;
+  if (SearchHooks(child).IsWhiteMateInOne(child)) return true;
   if (plies >= MATE_IN_TWO_FROM_PLIES && IsWhiteMateWithinTwoAfter(board, child)) return true;
   TMoveEntry* entry = AddMoveEntry(entries, reply);
   if (QueenTempoSearch(child, plies - 1, &entry->m_Next, reference, true, forced)) return true;
@@ -89,7 +89,7 @@ bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, co
   if (plies >= FILTER_FROM_PLIES) {
     std::uint32_t found = 0;
     std::uint8_t unused = 0;
-    n = ApplySpecialHeuristicsToWhiteMoves(board, n, moves, &found, &unused);
+    n = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, n, moves, &found, &unused);
     if (found != 0) return true;
   }
   if (n == 0) return false;

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "predicates/en_prise.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/legal_move_counts.h"
@@ -11,8 +10,9 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
-#include "board/short_mate_services.h"
+#include "board/search_hooks.h"
 #include "board/white_pass.h"
+#include "predicates/en_prise.h"
 
 namespace {
 
@@ -67,17 +67,18 @@ TChessboard* CappedCopy(TChessboard* child, std::uint16_t plies) {
 // Horizon test H: true when the legal reply that led to the child is a
 // defence (no quick White mate follows).
 bool IsDefence(TChessboard* child) {
-  if (IsWhiteMateInOne(child)) return false;
+  if (SearchHooks(child).IsWhiteMateInOne(child)) return false;
   const std::uint16_t p = child->m_usPliesLeft;
   bool mate;
   if (p == 1)
     mate = false;
   else if (p <= MATE_IN_TWO_PLIES)
-    mate = IsWhiteMateInTwo(child);
+    mate = SearchHooks(child).IsWhiteMateInTwo(child);
   else if (p <= HORIZON_PLIES)
-    mate = IsWhiteMateInThreeByCheckOnSecondMove(child);
+    mate = SearchHooks(child).IsWhiteMateInThreeByCheckOnSecondMove(child);
   else
-    mate = IsWhiteMateInThreeByCheckOnSecondMove(CappedCopy(child, HORIZON_PLIES));
+    mate = SearchHooks(CappedCopy(child, HORIZON_PLIES))
+               .IsWhiteMateInThreeByCheckOnSecondMove(CappedCopy(child, HORIZON_PLIES));
   return !mate;
 }
 
@@ -102,7 +103,7 @@ std::uint8_t CountDefences(TChessboard* board, TMove* outMove, TRule rule, int e
       // In check only an interposition can fail to defend, and only when
       // White then mates in one.
       defence = !(inCheck && reply.m_ucTo != board->m_cBlackKingChecker &&
-                  child->m_ucSquares[reply.m_ucTo] != BLACK_KING && IsWhiteMateInOne(child));
+                  child->m_ucSquares[reply.m_ucTo] != BLACK_KING && SearchHooks(child).IsWhiteMateInOne(child));
     } else {
       defence = IsDefence(child) && !(rule == TRule::Sound && IsMovedFigureEnPrise(child));
     }
@@ -144,16 +145,17 @@ bool AllBlackRepliesAllowMateInThree(TChessboard* board) {
     TChessboard* child = nullptr;
     const std::uint8_t result = TryReply(board, replies[i], &child);
     if (result == MAKE_MOVE_DOUBTFUL) return false;
-    if (result == MAKE_MOVE_REFUSED || IsWhiteMateInOne(child)) continue;
+    if (result == MAKE_MOVE_REFUSED || SearchHooks(child).IsWhiteMateInOne(child)) continue;
     const std::uint16_t p = child->m_usPliesLeft;
     bool mateInTwo;
     if (p == 1)
       mateInTwo = false;
     else if (p <= MATE_IN_TWO_PLIES)
-      mateInTwo = IsWhiteMateInTwo(child);
+      mateInTwo = SearchHooks(child).IsWhiteMateInTwo(child);
     else
-      mateInTwo = IsWhiteMateInTwo(CappedCopy(child, MATE_IN_TWO_PLIES));
-    if (!mateInTwo && !IsWhiteMateInThree(child)) return false;
+      mateInTwo =
+          SearchHooks(CappedCopy(child, MATE_IN_TWO_PLIES)).IsWhiteMateInTwo(CappedCopy(child, MATE_IN_TWO_PLIES));
+    if (!mateInTwo && !SearchHooks(child).IsWhiteMateInThree(child)) return false;
   }
   return true;
 }
@@ -189,7 +191,7 @@ std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
       TChessboard* child = nullptr;
       const std::uint8_t result = TryReply(board, moves[i], &child);
       if (result == MAKE_MOVE_REFUSED) continue;
-      if (result == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(child)) {
+      if (result == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInOne(child)) {
         ++counted;
         break;
       }
@@ -212,11 +214,11 @@ bool TestMateInTwoAfterBlackPass(TChessboard* board) {
   board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
   // Step 4.
   const std::uint16_t p = pass->m_usPliesLeft;
-  if (p == 1) return IsWhiteMateInOne(pass);
-  if (p <= MATE_IN_TWO_PLIES) return IsWhiteMateInTwo(pass);
+  if (p == 1) return SearchHooks(pass).IsWhiteMateInOne(pass);
+  if (p <= MATE_IN_TWO_PLIES) return SearchHooks(pass).IsWhiteMateInTwo(pass);
   TChessboard* copy = ChildSlotOf(pass);
   *copy = *pass;
   copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
   copy->m_pParent = board;
-  return IsWhiteMateInTwo(copy);
+  return SearchHooks(copy).IsWhiteMateInTwo(copy);
 }

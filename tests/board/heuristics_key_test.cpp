@@ -4,9 +4,9 @@
 
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "move_test_helpers.h"
-#include "problem/chess_problem.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class HeuristicsKey : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_Root.Set(kPosition, 9));
-    m_Root->m_pProblem = &m_Problem;
+    AttachSolveControl(m_Root.get(), &m_Control);
     // A fresh context applies the kept-blocked heuristic dynamically; the
     // expected keys below start from a clear flag.
     State().m_bApplyDLFUDynamically = false;
@@ -28,7 +28,7 @@ class HeuristicsKey : public ::testing::Test {
   TSearchStatePlain& State() { return m_Root->m_pSearchContext->m_State.m_Plain; }
   std::int32_t Key() { return ComputeHeuristicsKey(m_Root.get()); }
 
-  TChessProblem m_Problem;
+  TSolveControl m_Control;
   TRootBoard m_Root;
 };
 

@@ -5,8 +5,8 @@
 
 #include "board/board_summary.h"
 #include "board/make_move_patterns.h"
+#include "board/solve_control.h"
 #include "move_test_helpers.h"
-#include "problem/chess_problem.h"
 #include "test_positions.h"
 
 namespace {
@@ -116,10 +116,10 @@ TEST(MakeMovePatterns, BlackPawnsInRookPawnCone) {
 }
 
 TEST(MakeMovePatterns, BlackPawnHistoryAlongTheLine) {
-  TChessProblem problem;
+  TSolveControl solve;
   TRootBoard root("4k3/1P6/8/8/8/8/p7/4K3 b", 6);
   ASSERT_TRUE(root.IsSetUp());
-  root->m_pProblem = &problem;
+  AttachSolveControl(root.get(), &solve);
   // At the root of an ordinary solve nothing has a history.
   EXPECT_FALSE(HasBlackPawnMoved(root.get(), Sq("a2")));
   // Asked on boards with White to move, whose last move was Black's.

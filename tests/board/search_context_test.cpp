@@ -71,19 +71,6 @@ TEST(SearchContext, TakeNextMoveIndexHandsOutEachIndexOnce) {
   for (int count : seen) EXPECT_EQ(count, 1);
 }
 
-TEST(SearchContext, LevelSlotBase) {
-  BoardWithContext owner;
-  TChessboard& b = owner.board;
-  b.m_pSearchContext->m_State->m_ucWorkersPerLevel = 4;
-  b.m_usRootPlies = 9;
-  b.m_usPliesLeft = 7;  // n = 1
-  b.m_pSearchContext->m_State->m_shSlotId = 2;
-  EXPECT_EQ(ComputeLevelSlotBase(&b), 4 + 4 * 2);
-  b.m_usPliesLeft = 5;  // n = 2
-  b.m_pSearchContext->m_State->m_shSlotId = 6;
-  EXPECT_EQ(ComputeLevelSlotBase(&b), 20 + 4 * (6 - 4));
-}
-
 TEST(SearchContext, CloneIsIndependentOfSource) {
   auto* source = new BoardWithContext;
   source->board.m_pSearchContext->m_State.m_pOptionalVectorA = std::make_unique<std::vector<std::uint32_t>>(3, 7u);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -31,11 +30,11 @@
 #include "gui/settings_file.h"
 #include "gui/startup_thread.h"
 #include "gui_test_support.h"
+#include "platform/language.h"
 #include "platform/private_profile.h"
 #include "platform/process_affinity.h"
 #include "platform/single_instance.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 
 namespace {
 

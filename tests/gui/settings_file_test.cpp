@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gui_test_support.h"
+#include "platform/language.h"
 #include "platform/memory_status.h"
-#include "problem/language.h"
 #include "register/register_settings.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <thread>
 
+#include "board/search_context.h"
+#include "brute_force_attacks.h"
+#include "move_test_helpers.h"
 #include "predicates/king_approach_route.h"
 #include "predicates/king_route_search.h"
 #include "predicates/king_routes.h"
-#include "board/search_context.h"
 #include "predicates/square_reach_services.h"
-#include "brute_force_attacks.h"
-#include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "random_positions.h"
 
@@ -263,7 +263,6 @@ class FindKingRouteStoppableTest : public ::testing::Test {
     MakeStartBoard(&m_Problem, 1, 1);
     m_pBoard = m_Problem.m_pStartBoard;
     ASSERT_TRUE(SetUpPosition(*m_pBoard, "7k/8/8/8/8/8/8/K7 w"));
-    m_pBoard->m_pProblem = &m_Problem;
     AllowAll(m_Allowed);
   }
   std::int8_t Run(int from, int to) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "search/goal_depth_search.h"
-#include "predicates/king_route_search.h"
-#include "predicates/pawn_race_probes.h"
 #include "board/search_context.h"
 #include "move_test_helpers.h"
+#include "predicates/king_route_search.h"
+#include "predicates/pawn_race_probes.h"
 #include "problem/chess_problem.h"
+#include "search/goal_depth_search.h"
 
 namespace {
 
@@ -154,7 +154,6 @@ TEST(DidBlackPawnBringManToSquare, RootBoardNeedsAShownPosition) {
   TChessboard* child = PlayLineByHand(root, {"b2b1q"});
   // A board treated as the root of its line: only while a shown position is analysed.
   child->m_usRootPlies = child->m_usPliesLeft;
-  child->m_pProblem = &problem;
   EXPECT_FALSE(DidBlackPawnBringManToSquare(child, static_cast<std::int8_t>(Sq("b1"))));
   problem.m_bPositionAnalysis = 1;
   EXPECT_TRUE(DidBlackPawnBringManToSquare(child, static_cast<std::int8_t>(Sq("b1"))));

@@ -9,11 +9,12 @@
 #include <set>
 #include <string>
 
-#include "predicates/line_repetition.h"
-#include "predicates/white_checking_moves.h"
+#include "board/solve_control.h"
 #include "brute_force_checks.h"
 #include "double_step_positions.h"
 #include "move_test_helpers.h"
+#include "predicates/line_repetition.h"
+#include "predicates/white_checking_moves.h"
 #include "problem/chess_problem.h"
 #include "random_positions.h"
 
@@ -162,13 +163,13 @@ TEST(Repetition, BoundedByTheLineAndTheStipulation) {
   child->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
   EXPECT_TRUE(RepeatsEarlierPositionOfLine(child));
   // A stipulation shorter than the plies of the earlier board.
-  TChessProblem problem;
-  problem.m_nPlies = 9;
-  child->m_pProblem = &problem;
+  TSolveControl solve;
+  solve.m_nPlies = 9;
+  AttachSolveControl(child, &solve);
   EXPECT_FALSE(RepeatsEarlierPositionOfLine(child));
-  problem.m_nPlies = 11;
+  solve.m_nPlies = 11;
   EXPECT_TRUE(RepeatsEarlierPositionOfLine(child));
-  child->m_pProblem = nullptr;
+  AttachSolveControl(child, nullptr);
   // Only three moves on the line: nothing to compare with.
   EXPECT_FALSE(RepeatsEarlierPositionOfLine(board));
 }

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "move_test_helpers.h"
 #include "board/chess_exception.h"
 #include "board/search_context.h"
+#include "move_test_helpers.h"
+#include "platform/language.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 #include "problem/shown_board_moves.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "board/chess_exception.h"
 #include "board/text_error.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 #include "problem/problem_file.h"
 #include "problem/sort_indication_text.h"
 #include "problem/variant_text.h"

@@ -7,9 +7,9 @@
 
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
+#include "platform/language.h"
 #include "platform/processors.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/problem_settings.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "board/text_error.h"
-#include "problem/language.h"
+#include "platform/language.h"
 #include "problem/square_set.h"
 #include "problem/variant_text.h"
 

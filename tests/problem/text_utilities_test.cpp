@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/language.h"
+
 #include <string>
 #include <vector>
 
@@ -169,6 +171,37 @@ TEST(TextUtilities, TrimDescriptionSegmentsEdits) {
   std::vector<TDescriptionSegment> none;
   EXPECT_TRUE(TrimDescriptionSegments(none, "anything", false));
   EXPECT_TRUE(none.empty());
+}
+
+// Restores the process-wide language after each test.
+class TextLanguage : public ::testing::Test {
+ protected:
+  ~TextLanguage() override { g_LanguageId.store(LANGUAGE_ENGLISH); }
+};
+
+TEST_F(TextLanguage, MateQualitySuffixFollowsTheLanguage) {
+  const struct {
+    std::int32_t m_iId;
+    std::uint8_t m_ucQuality;
+    const char* m_sExpected;
+  } cases[] = {
+      {1, 0, ""},
+      {1, 1, ""},
+      {1, 2, " model mate"},
+      {1, 3, " ideal mate"},
+      {1, 4, " model mate"},
+      {1, 255, " model mate"},
+      {0, 2, " mat wzorowy"},
+      {0, 3, " mat idealny"},
+      {2, 2, " зразковий мат"},
+      {2, 3, " ідеальний мат"},
+      {2, 1, ""},
+      {7, 3, " ideal mate"},
+  };
+  for (const auto& c : cases) {
+    g_LanguageId.store(c.m_iId);
+    EXPECT_EQ(MateQualitySuffix(c.m_ucQuality), c.m_sExpected) << c.m_iId << " " << int(c.m_ucQuality);
+  }
 }
 
 }  // namespace

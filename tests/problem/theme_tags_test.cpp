@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/language.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/problem_file.h"
 #include "problem/problem_relocalisation.h"
 

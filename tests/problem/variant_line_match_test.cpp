@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "board/search_context.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "problem/language.h"
 #include "problem/shown_board_moves.h"
 #include "problem/variant_text.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "board/chess_exception.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/problem_relocalisation.h"
 #include "problem/variant_operations.h"
 

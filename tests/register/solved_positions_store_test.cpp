@@ -14,8 +14,8 @@
 
 #include "board/text_error.h"
 #include "board/text_helpers.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "register/solved_positions_files.h"
 #include "register_test_support.h"
 
@@ -196,16 +196,16 @@ TEST_F(SolvedPositionsStore, RefusedEntries) {
 TEST_F(SolvedPositionsStore, BindingKeepsOrEmptiesTheStore) {
   TChessProblem problem;
   TChessboardRegister<bool>& store = problem.m_SolvedPositions;
-  SetStartPosition(store, &kStart, &problem);
+  SetStartPosition(store, &kStart, &problem.m_bSolvedPositionsToRead);
   EXPECT_EQ(problem.m_bSolvedPositionsToRead, 1);
   const TChessboard b = NumberedBoard(5);
   Insert(store, 5, &b, true, nullptr, false);
   problem.m_bSolvedPositionsToRead = 0;
-  SetStartPosition(store, &kStart, &problem);
+  SetStartPosition(store, &kStart, &problem.m_bSolvedPositionsToRead);
   EXPECT_EQ(problem.m_bSolvedPositionsToRead, 0);  // same position: nothing
   EXPECT_EQ(LookupMate(store, 5, &b), STORE_YES);
   const TChessboard other = NumberedBoard(2);
-  SetStartPosition(store, &other, &problem);
+  SetStartPosition(store, &other, &problem.m_bSolvedPositionsToRead);
   EXPECT_EQ(problem.m_bSolvedPositionsToRead, 1);
   EXPECT_EQ(LookupMate(store, 5, &b), STORE_UNKNOWN);
   EXPECT_EQ(store.GetElementsIn(), 0u);

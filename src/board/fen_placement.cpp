@@ -1,0 +1,174 @@
+#include "board/fen_placement.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/castling_rights.h"
+#include "board/search_context.h"
+#include "board/text_helpers.h"
+
+namespace {
+
+constexpr int E1 = 4, A1 = 0, H1 = 7, E8 = 60, A8 = 56, H8 = 63;
+
+const TChessboard* RootBoardOf(const TChessboard* board) {
+  if (board->m_pSearchContext != nullptr && board->m_pSearchContext->m_State->m_pRootNode != nullptr)
+    return board->m_pSearchContext->m_State->m_pRootNode;
+  return board;
+}
+
+// Rights of one side: kingSquare / rookShort / rookLong hold its home squares.
+std::uint8_t SideCastlingRights(const TChessboard* board, const TChessboard* root, TFigureCode king, TFigureCode rook,
+                                int kingSquare, int rookShort, int rookLong, std::uint8_t shortBit,
+                                std::uint8_t longBit) {
+  const TFigureCode* squares = board->m_ucSquares;
+  const TFigureCode* rootSquares = root->m_ucSquares;
+  if (squares[kingSquare] != king || rootSquares[kingSquare] != king) return 0;
+  if (squares[rookShort] != rook && squares[rookLong] != rook) return 0;
+  if (HasLineMoveLandedOn(board, kingSquare)) return 0;
+  std::uint8_t rights = 0;
+  if (squares[rookLong] == rook && rootSquares[rookLong] == rook && !HasLineMoveLandedOn(board, rookLong))
+    rights |= longBit;
+  if (squares[rookShort] == rook && rootSquares[rookShort] == rook && !HasLineMoveLandedOn(board, rookShort))
+    rights |= shortBit;
+  return rights;
+}
+
+char FenLetter(TFigureCode code) {
+  char letter;
+  if (code == WHITE_PAWN || code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN) {
+    letter = 'P';
+  } else {
+    switch (KindOf(code)) {
+      case KIND_KING:
+        letter = 'K';
+        break;
+      case KIND_BISHOP:
+        letter = 'B';
+        break;
+      case KIND_ROOK:
+        letter = 'R';
+        break;
+      case KIND_QUEEN:
+        letter = 'Q';
+        break;
+      case KIND_KNIGHT:
+        letter = 'N';
+        break;
+      default:
+        letter = 'E';
+        break;
+    }
+  }
+  return IsBlack(code) ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+}  // namespace
+
+bool ReadFenPlacement(std::string_view placement, TFigureCode (&squares)[64]) {
+  std::memset(squares, EMPTY, sizeof squares);
+  int rank = 7;
+  int filled = 0;
+  for (const char c : placement) {
+    if (c == '/') {
+      if (filled != 8 || rank == 0) return false;
+      --rank;
+      filled = 0;
+      continue;
+    }
+    if (filled == 8) return false;
+    if (c >= '1' && c <= '8') {
+      filled += c - '0';
+      if (filled > 8) return false;
+      continue;
+    }
+    const bool upper = c >= 'A' && c <= 'Z';
+    const bool lower = c >= 'a' && c <= 'z';
+    if (!upper && !lower) return false;
+    std::uint8_t kind;
+    try {
+      kind = FigureTypeFromLetter(c);
+    } catch (...) {
+      return false;
+    }
+    squares[SquareAt(filled, rank)] = static_cast<TFigureCode>((upper ? WHITE : BLACK) | kind);
+    ++filled;
+  }
+  return rank == 0 && filled == 8;
+}
+
+std::uint8_t CastlingRightsFromHistory(const TChessboard* board) {
+  const TChessboard* root = RootBoardOf(board);
+  return static_cast<std::uint8_t>(
+      SideCastlingRights(board, root, WHITE_KING, WHITE_ROOK, E1, H1, A1, CASTLE_WHITE_SHORT, CASTLE_WHITE_LONG) |
+      SideCastlingRights(board, root, BLACK_KING, BLACK_ROOK, E8, H8, A8, CASTLE_BLACK_SHORT, CASTLE_BLACK_LONG));
+}
+
+char* WriteFen(const TChessboard* board, char (&buffer)[FEN_BUFFER_SIZE], bool placementOnly,
+               std::uint16_t moveNumber) {
+  int n = 0;
+  // Step 1.
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const TFigureCode code = board->m_ucSquares[SquareAt(file, rank)];
+      if (code == EMPTY) {
+        ++empty;
+        continue;
+      }
+      if (empty != 0) buffer[n++] = static_cast<char>('0' + empty);
+      empty = 0;
+      buffer[n++] = FenLetter(code);
+    }
+    if (empty != 0) buffer[n++] = static_cast<char>('0' + empty);
+    if (rank != 0) buffer[n++] = '/';
+  }
+  buffer[n] = '\0';
+  if (placementOnly) return buffer;
+
+  // Step 2.
+  const bool whiteToMove = board->IsWhiteToMove();
+  buffer[n++] = ' ';
+  buffer[n++] = whiteToMove ? 'w' : 'b';
+
+  // Step 3.
+  buffer[n++] = ' ';
+  const std::uint8_t rights = CastlingRightsFromHistory(board);
+  if (rights == 0) buffer[n++] = '-';
+  if (rights & CASTLE_WHITE_SHORT) buffer[n++] = 'K';
+  if (rights & CASTLE_WHITE_LONG) buffer[n++] = 'Q';
+  if (rights & CASTLE_BLACK_SHORT) buffer[n++] = 'k';
+  if (rights & CASTLE_BLACK_LONG) buffer[n++] = 'q';
+
+  // Step 4. The square passed over by the opponent's double step.
+  buffer[n++] = ' ';
+  int passed = -1;
+  if (board->m_pParent != nullptr) {
+    const TMove last = board->m_LastMove;
+    if (last.m_ucFrom < 64 && last.m_ucTo < 64) {
+      const TFigureCode mover = board->m_ucSquares[last.m_ucTo];
+      if (!whiteToMove && mover == WHITE_PAWN && RankOf(last.m_ucFrom) == 1 && RankOf(last.m_ucTo) == 3 &&
+          FileOf(last.m_ucFrom) == FileOf(last.m_ucTo))
+        passed = last.m_ucFrom + 8;
+      if (whiteToMove && (mover & (BLACK | KIND_MASK)) == BLACK_PAWN && RankOf(last.m_ucFrom) == 6 &&
+          RankOf(last.m_ucTo) == 4 && FileOf(last.m_ucFrom) == FileOf(last.m_ucTo))
+        passed = last.m_ucFrom - 8;
+    }
+  }
+  if (passed < 0) {
+    buffer[n++] = '-';
+  } else {
+    buffer[n++] = static_cast<char>('a' + FileOf(passed));
+    buffer[n++] = static_cast<char>('1' + RankOf(passed));
+  }
+
+  // Steps 5 and 6.
+  const int number = moveNumber != 0 ? moveNumber : (board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1;
+  std::snprintf(buffer + n, FEN_BUFFER_SIZE - n, " 0 %d", number);
+  return buffer;
+}
+
+std::string GetFenString(const TChessboard* board, bool placementOnly) {
+  char buffer[FEN_BUFFER_SIZE];
+  return WriteFen(board, buffer, placementOnly, 0);
+}

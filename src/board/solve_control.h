@@ -1,0 +1,104 @@
+#pragma once
+// TSolveControl: what every thread of one solve reads to learn whether to go
+// on, pause, stop or serve a manual-control request, together with the few
+// solve facts the kernel and the predicates ask (stipulation bound, position
+// analysis, quick mode, node counters). The problem record embeds it (it
+// derives from it, so the fields keep their names); the board reaches it
+// through its search context, never through the problem.
+//
+// Search loops read the state and target without the lock and confirm under
+// the spin byte before acting; every change takes the spin byte.
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "board/search_context.h"
+
+// Control states.
+inline constexpr std::uint8_t SEARCH_RUN = 0;
+inline constexpr std::uint8_t SEARCH_PAUSE = 1;
+inline constexpr std::uint8_t SEARCH_MANUAL_REQUEST = 2;
+inline constexpr std::uint8_t SEARCH_STOP = 3;
+inline constexpr std::int16_t TARGET_ALL_THREADS = -1;
+
+struct TSolveControl {
+  std::atomic<std::uint8_t> m_bSpinLock{0};
+  std::atomic<std::uint8_t> m_nSearchStatus{SEARCH_RUN};           // 0 run, 1 pause, 2 manual request, 3 stop
+  std::atomic<std::int16_t> m_shStatusTarget{TARGET_ALL_THREADS};  // -1 every thread, else a slot id
+  std::uint8_t m_nRequestNextStatus = 0;                           // manual request: state once served
+  std::int16_t m_shRequestNextTarget = 0;                          // manual request: target once served
+  std::uint16_t m_shRequestPlies = 0;                              // manual request: the move number it addresses
+  std::uint8_t m_nRequestReorder = 0;                              // 0 none, 1 swap with the next, else move to the end
+  std::uint8_t m_nRequestJump = 0;                                 // 0 go to m_RequestMove, 1 same move, n skip n-1
+  TMove m_RequestMove{};
+
+  std::atomic<std::uint64_t> m_nNodeCount{0};
+  std::atomic<std::uint64_t> m_nNodeCount2{0};
+
+  std::uint16_t m_nPlies = 3;  // the stipulation: 2n-1 for #n, 2n+1 for s#n, 255 for a move task
+  std::uint8_t m_bPositionAnalysis = 0;
+  std::uint8_t m_bSafeMode = 0;  // 0: the register may answer in quick mode
+
+  TSolveControl() = default;
+  TSolveControl(const TSolveControl&) = delete;
+  TSolveControl& operator=(const TSolveControl&) = delete;
+};
+
+// The solve the board's thread works for; null for a board outside a solve.
+inline TSolveControl* SolveControlOf(const TChessboard* board) {
+  return board->m_pSearchContext != nullptr ? board->m_pSearchContext->m_pSolveControl : nullptr;
+}
+
+// Ties the board's context (and so every board searched on it) to a solve.
+inline void AttachSolveControl(TChessboard* board, TSolveControl* control) {
+  if (board->m_pSearchContext != nullptr) board->m_pSearchContext->m_pSolveControl = control;
+}
+
+// Each operation takes the spin byte.
+// Refused (false) while the state is a stop; else stores state and target.
+bool SetSearchStatus(TSolveControl* control, std::uint8_t state, std::int16_t target);
+// Refused when the current state is higher, or equal with a target that is
+// neither -1 nor the stored one; else stores both.
+bool SetSearchStatusIfHigher(TSolveControl* control, std::uint8_t state, std::int16_t target);
+// (3, -1), always.
+void StopSearch(TSolveControl* control);
+// A pending manual request (state 2) becomes run (0); other states stay.
+void ClearManualControlRequest(TSolveControl* control);
+// A manual-control request to one worker: the current state and target are
+// kept for when it is served, the request fields are set and the state
+// becomes (2, slot). A move number of 599 addresses the first move, stored
+// as (plies + 1) / 2.
+void PostManualControlRequest(TSolveControl* control, std::int16_t slot, std::uint16_t moveNumber, std::uint8_t reorder,
+                              std::uint8_t jump, TMove move);
+
+// What a stoppable loop does next.
+enum class TControlVerdict : std::uint8_t {
+  GoOn,    // running, or the state is aimed at another thread
+  Stop,    // a stop aimed at this thread (or every thread), confirmed under the lock
+  Unwind,  // a manual request for a shallower ply: leave this line without a result
+};
+
+// Paused loops sleep 10 ms at a time; the candidate loops of the search
+// node 100 ms.
+inline constexpr std::uint32_t PAUSE_STEP_MS = 10;
+inline constexpr std::uint32_t NODE_PAUSE_STEP_MS = 100;
+
+// The one polling routine of every stoppable loop. Reads the state without
+// the lock and confirms a stop under it; while paused (for this thread or
+// every thread) it sleeps a pause step at a time and reads again. A board
+// outside a solve always goes on.
+TControlVerdict PollSolveControl(const TChessboard* board, std::uint32_t pauseStepMs = PAUSE_STEP_MS);
+
+// The plain read of a stop for every thread, for probes that only need to
+// give up early.
+inline bool IsSolveStopped(const TChessboard* board) {
+  const TSolveControl* control = SolveControlOf(board);
+  return control != nullptr && control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP;
+}
+
+inline bool IsPositionAnalysis(const TChessboard* board) {
+  const TSolveControl* control = SolveControlOf(board);
+  return control != nullptr && control->m_bPositionAnalysis != 0;
+}

@@ -1,0 +1,99 @@
+#include "platform/rw_spin_lock.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/spin_wait.h"
+#include "platform/ticks.h"
+
+namespace {
+
+constexpr std::uint32_t SPINS_BEFORE_YIELD = 64000;
+constexpr std::uint64_t WAIT_BEFORE_SLEEPING_MS = 256;
+
+std::atomic<std::uint32_t> g_uiNextThreadId{1};
+
+// Waits while test() holds: a bounded spin, then yields, then (after 256 ms)
+// 1 ms sleeps, so a long hold does not burn a processor.
+template <typename Test>
+void WaitWhile(Test test) {
+  for (std::uint32_t i = 0; i < SPINS_BEFORE_YIELD; ++i) {
+    if (!test()) return;
+    CpuRelax();
+  }
+  const std::uint64_t start = GetTickCount64();
+  while (test()) {
+    if (GetTickCount64() - start < WAIT_BEFORE_SLEEPING_MS) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
+}  // namespace
+
+std::uint32_t CurrentThreadId() {
+  thread_local const std::uint32_t id = g_uiNextThreadId.fetch_add(1, std::memory_order_relaxed);
+  return id;
+}
+
+void TRWSpinLock::LockExclusive() {
+  const std::uint32_t self = CurrentThreadId();
+  if (m_iExclusive.load(std::memory_order_acquire) != 0 && m_uiOwner.load(std::memory_order_relaxed) == self) {
+    // Already ours: the readers were drained when we took it, and readers
+    // that are our own shared holds must not make us wait for ourselves.
+    ++m_iRecursion;
+    return;
+  }
+  WaitWhile([&] {
+    return m_iExclusive.load(std::memory_order_relaxed) != 0 ||
+           m_iExclusive.exchange(1, std::memory_order_seq_cst) != 0;
+  });
+  m_uiOwner.store(self, std::memory_order_relaxed);
+  m_iDrainingWriters.fetch_add(1, std::memory_order_seq_cst);
+  WaitWhile([&] { return m_iReaders.load(std::memory_order_seq_cst) > 0; });
+  m_iDrainingWriters.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void TRWSpinLock::UnlockExclusive() {
+  if (m_iRecursion > 0) {
+    --m_iRecursion;
+    return;
+  }
+  m_uiOwner.store(0, std::memory_order_relaxed);
+  m_iExclusive.store(0, std::memory_order_release);
+}
+
+void TRWSpinLock::LockShared() {
+  const std::uint32_t self = CurrentThreadId();
+  if (m_iDrainingWriters.load(std::memory_order_seq_cst) + m_iExclusive.load(std::memory_order_seq_cst) == 0) {
+    m_iReaders.fetch_add(1, std::memory_order_seq_cst);
+    if (m_iExclusive.load(std::memory_order_seq_cst) == 0 || m_uiOwner.load(std::memory_order_relaxed) == self) return;
+    m_iReaders.fetch_sub(1, std::memory_order_seq_cst);
+  }
+  LockSharedSlow(self);
+}
+
+void TRWSpinLock::LockSharedSlow(std::uint32_t self) {
+  const auto ownedBySelf = [&] {
+    return m_iExclusive.load(std::memory_order_seq_cst) != 0 && m_uiOwner.load(std::memory_order_relaxed) == self;
+  };
+  if (!ownedBySelf()) {
+    WaitWhile([&] { return m_iDrainingWriters.load(std::memory_order_seq_cst) > 0; });
+    WaitWhile([&] { return m_iExclusive.load(std::memory_order_seq_cst) > 0; });
+  }
+  for (;;) {
+    m_iReaders.fetch_add(1, std::memory_order_seq_cst);
+    if (m_iExclusive.load(std::memory_order_seq_cst) == 0 || m_uiOwner.load(std::memory_order_relaxed) == self) return;
+    m_iReaders.fetch_sub(1, std::memory_order_seq_cst);
+    WaitWhile([&] { return m_iExclusive.load(std::memory_order_seq_cst) > 0; });
+  }
+}
+
+void TRWSpinLock::UnlockShared() { m_iReaders.fetch_sub(1, std::memory_order_release); }
+
+bool TRWSpinLock::IsFree() const {
+  return m_iExclusive.load() == 0 && m_iDrainingWriters.load() == 0 && m_iReaders.load() == 0 &&
+         m_uiOwner.load() == 0 && m_iRecursion == 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Move generators, goal searches and pattern tests of neighbouring modules
+// that the board predicates ask.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// TODO(White candidate generation): built from the short contract: the
+// captures of the White man on the square (king, pawn with promotions,
+// rook rays, bishop rays, knight), appended from out[0]; returns the count.
+std::uint8_t GenerateWhiteCaptures(const TChessboard* board, int square, TMove* out);
+
+// TODO(special-heuristic choice): built from the short contract: the moves
+// of the man on the square for the side to move (by the plies' parity).
+std::uint8_t GenerateMovesOfFigureOnSquare(const TChessboard* board, int square, int flag, TMove* out);
+
+// TODO(position predicates): the goal searches; not built yet, they never
+// reach a goal.
+inline bool CanReachGoalWithinMoves(TChessboard* /*board*/, int /*moves*/) { return false; }
+inline bool CanReachGoalWithinMovesVariant(TChessboard* /*board*/, int /*moves*/) { return false; }
+inline bool CanReachGoalWithinFourMoves(TChessboard* /*board*/, int /*moves*/) { return false; }

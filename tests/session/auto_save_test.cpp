@@ -1,0 +1,407 @@
+// Auto-save of the temporary register: when it is due, what it writes, how
+// it retires the previous file, and the resume offer after a run whose
+// process was killed.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "board/precalculated_data_setting.h"
+#include "platform/private_profile.h"
+#include "platform/process_status.h"
+#include "platform/ticks.h"
+#include "problem/fen.h"
+#include "problem/run_options.h"
+#include "register/register_memory_quota.h"
+#include "session/auto_save.h"
+#include "session/tmp_reg_writer.h"
+#include "tmp_reg_test_support.h"
+
+namespace {
+
+using namespace register_test;
+
+// White: Kf6, Qg1; Black: Kh8. White to move.
+constexpr const char* PLACEMENT = "7k/8/5K2/8/8/8/8/6Q1";
+constexpr std::uint32_t MINUTE_MS = 60000;
+
+void ResetAutoSaveSettings() {
+  g_RegisterSettings.m_uiAutoSaveMinutes = 240;
+  g_RegisterSettings.m_uiAutoSaveMB = 256;
+  g_RegisterSettings.m_bClearRegisterOnStartSolving = false;
+  g_MaxMemRatioForPrecalculatedData = 20;
+  SetMaxMemRatioForTempReg(20);
+  TakeSolveResumedFromAutoSave();
+}
+
+// A problem of the position above being solved as a #moves, its register
+// filled; returns what a save of it keeps.
+TRegisterContents SetUpSolvingProblem(TChessProblem& problem, std::uint16_t moves) {
+  SetDirectMateMoves(&problem, moves);
+  EnableAutoSave(&problem);
+  bool castling = false, enPassant = false;
+  EXPECT_TRUE(ParseFen(problem.m_pStartBoard, PLACEMENT, castling, enPassant));
+  problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = problem.m_nPlies;
+  problem.m_pCurrentBoard = problem.m_pStartBoard;
+  problem.m_wsDescription = "Study, 1st prize\n  \"after\" C:\\x ";
+  TAggregatedTemporaryChessboardRegister& reg = problem.m_TemporaryRegister;
+  reg.SetSlotCount(0x400);
+  SetEntryQuota(reg, 1000000);
+  for (std::uint32_t i = 0; i < 300; ++i) {
+    const TChessboard board = NumberedBoard(i);
+    reg.Insert(static_cast<std::uint16_t>(2 * (i % 8) + 1), &board, i % 3 != 0);
+    if (i % 5 == 0) reg.InsertDoubtfulResult(7, &board, 0x21, 4, true);
+  }
+  TRegisterContents kept;
+  for (const auto& [where, entry] : ContentsOf(reg)) {
+    const std::uint16_t level = std::max(entry.m_usMate, entry.m_usNoMate);
+    if (level % 2 == 1 && level <= problem.m_nPlies) kept[where] = entry;
+  }
+  return kept;
+}
+
+void MakeDue(TChessProblem& problem, std::uint32_t minutes) {
+  g_RegisterSettings.m_uiAutoSaveMinutes = minutes;
+  problem.m_bSessionRunning = 1;
+  problem.m_nStartTick = GetTickCount() - minutes * MINUTE_MS - 1;
+}
+
+std::string IniValue(const char* key) {
+  return ReadProfileString(AUTOSAVE_SECTION, key, "<absent>", AutoSaveIniPath());
+}
+
+class AutoSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRegisterGlobals();
+    ResetAutoSaveSettings();
+    SetRegisterLogDirectory(m_Folder.Path().string());
+    std::filesystem::create_directory(m_Folder.Path() / AUTOSAVE_FOLDER);
+  }
+  void TearDown() override {
+    ResetAutoSaveSettings();
+    ResetRegisterGlobals();
+  }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  TTemporaryFolder m_Folder;
+};
+
+struct TDueCase {
+  const char* m_pName;
+  std::uint32_t m_uiMinutes;
+  std::uint32_t m_uiMB;
+  bool m_bRunning;
+  std::uint32_t m_uiElapsedMs;
+  bool m_bSaved;
+};
+
+TEST_F(AutoSave, SavesOnlyWhenDue) {
+  const TDueCase cases[] = {
+      {"due", 240, 256, true, 240 * MINUTE_MS + 1, true},
+      {"short period", 1, 1, true, MINUTE_MS + 1, true},
+      {"exactly the period", 240, 256, true, 240 * MINUTE_MS, false},
+      {"minutes 0", 0, 256, true, 240 * MINUTE_MS + 1, false},
+      {"size 0", 240, 0, true, 240 * MINUTE_MS + 1, false},
+      {"not being solved", 240, 256, false, 240 * MINUTE_MS + 1, false},
+      {"solve shorter than the period", 240, 256, true, 1000, false},
+  };
+  for (const TDueCase& row : cases) {
+    SCOPED_TRACE(row.m_pName);
+    std::filesystem::remove(AutoSaveTmpRegPath());
+    std::filesystem::remove(AutoSaveIniPath());
+    TChessProblem problem;
+    SetUpSolvingProblem(problem, 3);
+    g_RegisterSettings.m_uiAutoSaveMinutes = row.m_uiMinutes;
+    g_RegisterSettings.m_uiAutoSaveMB = row.m_uiMB;
+    problem.m_bSessionRunning = row.m_bRunning ? 1 : 0;
+    problem.m_nStartTick = GetTickCount() - row.m_uiElapsedMs;
+    const std::uint32_t before = problem.m_nStartTick;
+    AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+    EXPECT_EQ(Exists(AutoSaveTmpRegPath()), row.m_bSaved);
+    EXPECT_EQ(Exists(AutoSaveIniPath()), row.m_bSaved);
+    EXPECT_EQ(Exists(AutoSaveCpPath()), row.m_bSaved);
+    EXPECT_FALSE(Exists(AutoSavePendingPath()));
+    if (row.m_bSaved) {
+      EXPECT_NE(problem.m_nStartTick, before);
+    } else {
+      EXPECT_EQ(problem.m_nStartTick, before);
+    }
+    std::filesystem::remove(AutoSaveCpPath());
+  }
+}
+
+TEST_F(AutoSave, ARegisterOfNoProblemIsNeverSaved) {
+  TAggregatedTemporaryChessboardRegister reg;
+  AutoSaveTemporaryRegisterIfDue(&reg);
+  EXPECT_FALSE(Exists(AutoSaveTmpRegPath()));
+}
+
+TEST_F(AutoSave, CleanUpOfAFullRegisterRunsTheAutoSave) {
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  MakeDue(problem, 1);
+  EmptySomeDataWhenRegisterFull(&problem.m_TemporaryRegister, false);
+  EXPECT_TRUE(Exists(AutoSaveTmpRegPath()));
+}
+
+TEST_F(AutoSave, WritesTheIniKeysAndTheOneProblemCollection) {
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 7);
+  g_MaxMemRatioForPrecalculatedData = 33;
+  SetMaxMemRatioForTempReg(44);
+  ASSERT_TRUE(WriteAutoSaveIni(&problem, AutoSaveIniPath(), AutoSaveCpPath()));
+  EXPECT_EQ(IniValue("FEN"), GetFenString(problem.m_pStartBoard, false));
+  EXPECT_EQ(IniValue("Stipulation"), "7");
+  EXPECT_EQ(IniValue("HybridBruteForce"), "0");
+  EXPECT_EQ(IniValue("AllSolutions"), "0");
+  EXPECT_EQ(IniValue("MaxMemRatioForPrecalculatedData"), "33");
+  EXPECT_EQ(IniValue("MaxMemRatioPerProblem"), "44");
+  EXPECT_EQ(IniValue("ProcessId"), std::to_string(getpid()));
+  EXPECT_EQ(IniValue("ProcessFileName"), CurrentProcessImagePath());
+  EXPECT_FALSE(CurrentProcessImagePath().empty());
+  // One line per key: the description's line break is escaped.
+  const std::string ini = ReadFileBytes(AutoSaveIniPath());
+  EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 10);
+  // The #7 line ends with a blank before the line break; only the placement follows FEN.
+  EXPECT_EQ(ReadFileBytes(AutoSaveCpPath()), std::string("1 #7 \n{  FEN: ") + PLACEMENT + "\n}\n");
+}
+
+struct TPassCase {
+  std::uint8_t m_ucPassMode;
+  std::uint8_t m_ucModeBits;
+  const char* m_pHybrid;
+  const char* m_pAllSolutions;
+  const char* m_pOption;
+};
+
+TEST_F(AutoSave, PassModeAndAllSolutionsNameTheRun) {
+  const TPassCase cases[] = {
+      {0, MODE_KEY_MOVE, "0", "0", ""},
+      {0, MODE_ALL_SOLUTIONS, "0", "1", "AllSolutions"},
+      {1, MODE_KEY_MOVE, "1", "0", "HybridBruteForce"},
+      {2, MODE_KEY_MOVE, "2", "1", "HybridBruteForce"},
+  };
+  for (const TPassCase& row : cases) {
+    TChessProblem problem;
+    SetUpSolvingProblem(problem, 4);
+    problem.m_nPassMode = row.m_ucPassMode;
+    problem.m_nModeBits = row.m_ucModeBits;
+    ASSERT_TRUE(WriteAutoSaveIni(&problem, AutoSaveIniPath(), AutoSaveCpPath()));
+    EXPECT_EQ(IniValue("HybridBruteForce"), row.m_pHybrid);
+    EXPECT_EQ(IniValue("AllSolutions"), row.m_pAllSolutions);
+    EXPECT_EQ(ReadFileBytes(AutoSaveCpPath()),
+              std::string("1 #4 ") + row.m_pOption + "\n{  FEN: " + PLACEMENT + "\n}\n");
+  }
+}
+
+TEST_F(AutoSave, NextAutoSaveRetiresThePreviousOneAndTheEndOfTheSolveRetiresTheLast) {
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  MakeDue(problem, 1);
+  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  const std::string first = ReadFileBytes(AutoSaveTmpRegPath());
+  ASSERT_FALSE(first.empty());
+  const TChessboard extra = NumberedBoard(5000);
+  problem.m_TemporaryRegister.Insert(5, &extra, true);
+  MakeDue(problem, 1);
+  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  const std::string second = ReadFileBytes(AutoSaveTmpRegPath());
+  EXPECT_NE(second, first);
+  EXPECT_EQ(ReadFileBytes(AutoSaveTmpRegPath() + ".BAK"), first);
+
+  // Another process's auto-save is left alone by a check of the owner.
+  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", std::to_string(getpid() + 1), AutoSaveIniPath());
+  BackupAutoSave(true);
+  EXPECT_EQ(ReadFileBytes(AutoSaveTmpRegPath()), second);
+  // The solve's own is retired at its end; the INI file and the collection stay.
+  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", std::to_string(getpid()), AutoSaveIniPath());
+  BackupAutoSave(true);
+  EXPECT_FALSE(Exists(AutoSaveTmpRegPath()));
+  EXPECT_EQ(ReadFileBytes(AutoSaveTmpRegPath() + ".BAK"), second);
+  EXPECT_TRUE(Exists(AutoSaveIniPath()));
+  EXPECT_TRUE(Exists(AutoSaveCpPath()));
+  EXPECT_FALSE(FindInterruptedAutoSave().m_bInterrupted);
+}
+
+TEST_F(AutoSave, PendingFileNeverReplacesWhatStandsUnderTheAutoSaveName) {
+  // Something that is no file holds the name: it is not retired, and the
+  // pending file does not take its place.
+  std::filesystem::create_directory(AutoSaveTmpRegPath());
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  MakeDue(problem, 1);
+  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  EXPECT_TRUE(std::filesystem::is_directory(AutoSaveTmpRegPath()));
+  EXPECT_TRUE(Exists(AutoSavePendingPath()));
+}
+
+TEST_F(AutoSave, MissingFolderMakesEveryAutoSaveFailQuietly) {
+  std::filesystem::remove_all(m_Folder.Path() / AUTOSAVE_FOLDER);
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  MakeDue(problem, 1);
+  const std::uint32_t before = problem.m_nStartTick;
+  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / AUTOSAVE_FOLDER));
+  EXPECT_NE(problem.m_nStartTick, before) << "the next attempt waits a whole period";
+}
+
+TEST_F(AutoSave, OfferDependsOnTheRecordedProcess) {
+  EXPECT_FALSE(FindInterruptedAutoSave().m_bInterrupted) << "no auto-save";
+  WriteFileBytes(AutoSaveTmpRegPath(), "x");
+  EXPECT_FALSE(FindInterruptedAutoSave().m_bInterrupted) << "no INI file: no process named";
+  const std::string self = CurrentProcessImagePath();
+  struct TRow {
+    const char* m_pName;
+    std::string m_sId;
+    std::string m_sPath;
+    bool m_bOffered;
+  };
+  const TRow rows[] = {
+      {"empty id", "", self, false},
+      {"this process", std::to_string(getpid()), self, true},
+      {"id now used by another program", std::to_string(getppid()), self, true},
+      {"no such process", "999999999", self, true},
+      {"running under another path", std::to_string(getppid()), "/nowhere/tessarine", true},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.m_pName);
+    WriteProfileString(AUTOSAVE_SECTION, "ProcessId", row.m_sId, AutoSaveIniPath());
+    WriteProfileString(AUTOSAVE_SECTION, "ProcessFileName", row.m_sPath, AutoSaveIniPath());
+    const TAutoSaveOffer offer = FindInterruptedAutoSave();
+    EXPECT_EQ(offer.m_bInterrupted, row.m_bOffered);
+    EXPECT_FALSE(offer.m_bProblemFileExists);
+  }
+}
+
+TEST_F(AutoSave, ResumeReadsTheRatiosBackClampedAndKeepsAbsentOnes) {
+  struct TRow {
+    const char* m_pPrecalculated;
+    const char* m_pPerProblem;
+    std::uint32_t m_uiPrecalculated;
+    std::uint32_t m_uiPerProblem;
+  };
+  const TRow rows[] = {
+      {"35", "45", 35, 45},
+      {"500", "0", 100, 1},
+      {"-7", "100", 1, 100},
+      {nullptr, nullptr, 20, 20},
+  };
+  for (const TRow& row : rows) {
+    ResetAutoSaveSettings();
+    TChessProblem saved;
+    SetUpSolvingProblem(saved, 3);
+    ASSERT_TRUE(WriteAutoSaveIni(&saved, AutoSaveIniPath(), AutoSaveCpPath()));
+    if (row.m_pPrecalculated != nullptr) {
+      WriteProfileString(AUTOSAVE_SECTION, "MaxMemRatioForPrecalculatedData", row.m_pPrecalculated, AutoSaveIniPath());
+      WriteProfileString(AUTOSAVE_SECTION, "MaxMemRatioPerProblem", row.m_pPerProblem, AutoSaveIniPath());
+    } else {
+      DeleteProfileKey(AUTOSAVE_SECTION, "MaxMemRatioForPrecalculatedData", AutoSaveIniPath());
+      DeleteProfileKey(AUTOSAVE_SECTION, "MaxMemRatioPerProblem", AutoSaveIniPath());
+    }
+    ASSERT_EQ(SaveTempRegister(nullptr, &saved, AutoSaveTmpRegPath(), true, true), TMPREG_SAVED);
+    TChessProblem resumed;
+    ASSERT_TRUE(ResumeFromAutoSave(&resumed).m_bProblemLoaded);
+    EXPECT_EQ(MaxMemRatioForPrecalculatedData(), row.m_uiPrecalculated);
+    EXPECT_EQ(g_RegisterSettings.m_uiMaxMemRatioForTempReg.load(), row.m_uiPerProblem);
+    EXPECT_EQ(resumed.m_TemporaryRegister.m_Quota.m_uiCapacity, ComputeRegisterMemoryQuota().m_uiCapacity);
+  }
+}
+
+TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  MakeDue(problem, 1);
+  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  std::filesystem::remove(AutoSaveCpPath());
+  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", "999999999", AutoSaveIniPath());
+  const TAutoSaveOffer offer = FindInterruptedAutoSave();
+  EXPECT_TRUE(offer.m_bInterrupted);
+  EXPECT_FALSE(offer.m_bProblemFileExists);
+  TChessProblem resumed;
+  const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+  EXPECT_FALSE(resume.m_bProblemLoaded);
+  EXPECT_FALSE(resume.m_sError.empty());
+  EXPECT_EQ(resumed.m_TemporaryRegister.GetElementsIn(), 0u);
+}
+
+// The run's process: solves (its register fills), auto-saves from the
+// clean-up, tells the parent and waits to be killed, or exits at once.
+[[noreturn]] void RunSolveThatAutoSaves(int readyPipe, bool exitAtOnce) {
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 5);
+  problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+  MakeDue(problem, 1);
+  EmptySomeDataWhenRegisterFull(&problem.m_TemporaryRegister, false);
+  const char done = std::filesystem::exists(AutoSaveTmpRegPath()) ? 'y' : 'n';
+  if (write(readyPipe, &done, 1) != 1) _exit(2);
+  if (exitAtOnce) _exit(0);
+  for (;;) pause();
+}
+
+class AutoSaveInterrupted : public AutoSave, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutoSaveInterrupted, RunWhoseProcessDiedIsOfferedAndLoadsBack) {
+  const bool killed = GetParam();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    RunSolveThatAutoSaves(fds[1], !killed);
+  }
+  close(fds[1]);
+  char done = 0;
+  const ssize_t got = read(fds[0], &done, 1);
+  close(fds[0]);
+  ASSERT_EQ(got, 1);
+  ASSERT_EQ(done, 'y');
+  if (killed) {
+    // While the run goes on in a process of this program, nothing is offered.
+    EXPECT_EQ(IniValue("ProcessId"), std::to_string(child));
+    EXPECT_FALSE(FindInterruptedAutoSave().m_bInterrupted);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(killed, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  const TAutoSaveOffer offer = FindInterruptedAutoSave();
+  EXPECT_TRUE(offer.m_bInterrupted);
+  EXPECT_TRUE(offer.m_bProblemFileExists);
+  EXPECT_EQ(offer.m_llProcessId, child);
+  EXPECT_TRUE(IsAutoSaveResumeOffered());
+
+  // What the run held when it saved, built here the same way.
+  TChessProblem reference;
+  const TRegisterContents expected = SetUpSolvingProblem(reference, 5);
+
+  g_RegisterSettings.m_bClearRegisterOnStartSolving = true;
+  TChessProblem resumed;
+  const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+  ASSERT_TRUE(resume.m_bProblemLoaded) << resume.m_sError;
+  EXPECT_TRUE(resume.m_LoadReport.m_bValid) << resume.m_LoadReport.m_sText;
+  EXPECT_EQ(resumed.m_nPlies, 9);
+  EXPECT_EQ(resumed.m_pStartBoard->m_usRootPlies, 9);
+  EXPECT_EQ(GetFenString(resumed.m_pStartBoard, true), PLACEMENT);
+  EXPECT_EQ(resumed.m_nRunOptions & RO_ALLSOLUTIONS, RO_ALLSOLUTIONS);
+  EXPECT_EQ(resumed.m_wsDescription, reference.m_wsDescription);
+  EXPECT_EQ(ContentsOf(resumed.m_TemporaryRegister), expected);
+  EXPECT_FALSE(g_RegisterSettings.m_bClearRegisterOnStartSolving.load());
+  EXPECT_TRUE(TakeSolveResumedFromAutoSave());
+  EXPECT_FALSE(TakeSolveResumedFromAutoSave());
+  // The resumed run is now this process's: no offer any more.
+  EXPECT_EQ(IniValue("ProcessId"), std::to_string(getpid()));
+  EXPECT_TRUE(FindInterruptedAutoSave().m_bInterrupted) << "this process itself never counts as the runner";
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledOrExited, AutoSaveInterrupted, ::testing::Values(true, false));
+
+}  // namespace
