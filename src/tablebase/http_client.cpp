@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -92,6 +93,11 @@ std::string NormaliseHttpAddress(std::string_view address) {
 HTTPConnect::HTTPConnect(std::string_view baseAddress, const THttpLimits& limits)
     : m_sBase(NormaliseHttpAddress(baseAddress)), m_Limits(limits) {
   InitialiseCurlOnce();
+  // The environment's exceptions, and never a proxy for this machine itself.
+  const char* noProxy = std::getenv("no_proxy");
+  if (!noProxy) noProxy = std::getenv("NO_PROXY");
+  if (noProxy && *noProxy) m_sNoProxy = std::string(noProxy) + ",";
+  m_sNoProxy += "localhost,127.0.0.1,::1";
 }
 
 std::string HTTPConnect::GetHTMLPage(std::string_view path) const {
@@ -108,6 +114,7 @@ std::string HTTPConnect::GetHTMLPage(std::string_view path) const {
     transfer.m_pClient = this;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, m_sNoProxy.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

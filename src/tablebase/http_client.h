@@ -3,7 +3,8 @@
 // base address ("https://host/") by GET and hands back the body as text.
 // Every fetch is bounded: a connect time-out, a total time-out and a cap on
 // the body size; certificates and host names are verified; proxies come
-// from the environment (http_proxy, https_proxy, no_proxy); redirects are
+// from the environment (http_proxy, https_proxy, no_proxy), never for this
+// machine's own addresses; redirects are
 // not followed; only the schemes http and https are spoken. A reply counts
 // only with status 200: anything else (no network, refused, timed out, cut
 // short, too large, another status) is "no answer", the empty text.
@@ -48,6 +49,7 @@ class HTTPConnect {
  private:
   std::string m_sBase;  // empty when the address was refused
   THttpLimits m_Limits;
+  std::string m_sNoProxy;
   std::atomic<bool> m_bCancelled{false};
 };
 

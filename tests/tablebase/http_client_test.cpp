@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -76,6 +77,18 @@ TEST(HttpClient, EveryOtherOutcomeIsNoAnswer) {
   const auto start = Clock::now();
   EXPECT_EQ(refused.GetHTMLPage("standard?fen=x"), "");
   EXPECT_LT(MillisecondsSince(start), 2500);
+}
+
+TEST(HttpClient, ThisMachineIsReachedWithoutAProxy) {
+  TLocalHttpServer server([](const std::string&) { return TCannedReply{200, "direct"}; });
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort());
+  setenv("http_proxy", proxy.c_str(), 1);
+  setenv("no_proxy", "example.org", 1);
+  const HTTPConnect client(server.Address(), tbtest::ShortLimits());
+  const std::string page = client.GetHTMLPage("x");
+  unsetenv("http_proxy");
+  unsetenv("no_proxy");
+  EXPECT_EQ(page, "direct");
 }
 
 TEST(HttpClient, PathsOutsideThePlainUrlSetAreNotSent) {

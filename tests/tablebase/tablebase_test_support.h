@@ -43,13 +43,18 @@ class TTestBoard {
   explicit TTestBoard(const std::string& fen) {
     const std::string error = m_Root.SetUp(fen);
     EXPECT_EQ(error, "") << fen;
+    m_pOwnStart = Board()->m_pProblem->m_pStartBoard;
     Board()->m_pProblem->m_pStartBoard = Board();
   }
-  ~TTestBoard() { Board()->m_pProblem->m_pStartBoard = nullptr; }
+  // The problem frees its own start board.
+  ~TTestBoard() { Board()->m_pProblem->m_pStartBoard = m_pOwnStart; }
+  TTestBoard(const TTestBoard&) = delete;
+  TTestBoard& operator=(const TTestBoard&) = delete;
   TChessboard* Board() { return m_Root.Board(); }
 
  private:
   TPerftRoot m_Root;
+  TChessboard* m_pOwnStart = nullptr;
 };
 
 // The key a query writes for the board: blanks as '_', fullmove 64.
