@@ -27,12 +27,19 @@ bool TTablebaseService::StartQueryThread(std::function<void()> work) {
   std::lock_guard<std::mutex> guard(m_ThreadsLock);
   if (m_bClosing) return false;
   JoinFinishedThreads();
+  // Everything that can fail is done before the thread starts, so that a
+  // started thread is always kept for the join.
   auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread thread([work = std::move(work), done] {
-    work();
-    done->store(true, std::memory_order_release);
-  });
-  m_Threads.push_back(TQueryThread{std::move(thread), std::move(done)});
+  TQueryThread& slot = m_Threads.emplace_back(TQueryThread{std::thread(), done});
+  try {
+    slot.m_Thread = std::thread([work = std::move(work), done] {
+      work();
+      done->store(true, std::memory_order_release);
+    });
+  } catch (...) {
+    m_Threads.pop_back();
+    throw;
+  }
   return true;
 }
 
