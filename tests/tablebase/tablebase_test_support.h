@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "tablebase/tablebase_messages.h"
 #include "tablebase/tablebase_service.h"
 #include "tablebase/tablebase_settings.h"
+#include "temp_folder.h"
 
 namespace tbtest {
 
@@ -62,37 +62,19 @@ inline std::string QueryKey(TChessboard* board) { return TablebaseFenKey(board, 
 // The request target of that query.
 inline std::string QueryTarget(TChessboard* board) { return "standard?fen=" + QueryKey(board); }
 
+// A scratch folder (the working directory of a test's cache files).
 class TScratchFolder {
  public:
-  TScratchFolder() {
-    std::random_device random;
-    for (;;) {
-      m_Path = std::filesystem::temp_directory_path() / ("tessarine_tb_" + std::to_string(random()));
-      if (std::filesystem::create_directory(m_Path)) break;
-    }
-  }
-  ~TScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
-  }
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-  std::string Path() const { return m_Path.string(); }
-
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Path() const { return m_Temp.Path().string(); }
+  static std::string Read(const std::string& path) { return TTempFolder::Read(path); }
+  // Makes the folders on the way.
   static void Write(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    TTempFolder::Write(path, bytes);
   }
 
  private:
-  std::filesystem::path m_Path;
+  TTempFolder m_Temp;
 };
 
 // The messages a service reported, in order.
