@@ -33,12 +33,14 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITH
 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_SANITIZE=ON \
   -DTESSARINE_BENCH=OFF
 
-# The register is shared by every thread of a solve: its suite runs again
-# under ThreadSanitizer.
+# The register is shared by every thread of a solve, and the tablebase
+# cache by the search and the query threads: their suites run again under
+# ThreadSanitizer.
 cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
-cmake --build build/tsan -j "$jobs" --target register_tests
+cmake --build build/tsan -j "$jobs" --target register_tests tablebase_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/register/register_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/tablebase/tablebase_tests
 
 # Coverage-guided fuzzing of the file readers and the decoder, bounded in time.
 bash scripts/fuzz.sh 15

@@ -26,6 +26,7 @@
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "gui/tablebase_lookup.h"
 #include "platform/language.h"
 #include "predicates/heuristic_pattern_services.h"
 #include "problem/chess_problem.h"
@@ -119,9 +120,6 @@ bool ScanWhitePawnBreakthrough(TChessboard*) { return false; }
 
 // TODO(problem model): the built-in tables of known problems.
 bool IsKnownProblem(const TChessProblem*) { return false; }
-
-// TODO(tablebase): the cached answer of the tablebase service.
-const std::uint8_t* FindTablebaseCacheEntry(const TChessboard*) { return nullptr; }
 
 // TODO(progress panel): the problem clock of a busy problem.
 void RedrawProblemClock(QPainter&, std::int32_t) {}
@@ -522,11 +520,12 @@ void PaintFull(QPainter& painter) {
     Blit(painter, 0, 463, StartButtonPicture(problem, board, notSetup, busy), 51, 39);
     SetRectFromSize(g_StartButtonBox, 0, 463, 51, 31);
     PaintRightPanel(painter, board, notSetup, busy);
-    const std::uint8_t* tablebase = nullptr;
+    std::vector<std::uint8_t> tablebaseEntry;
     if (!held.m_pRegister && MenCount(board) <= 7 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank < 8 &&
         board->m_cBlackKingFile < 8 && board->m_cBlackKingRank < 8 && board->m_cWhiteKingChecker >= -1 &&
         board->m_cWhiteKingChecker <= 64 && board->m_cBlackKingChecker >= -1)
-      tablebase = FindTablebaseCacheEntry(board);
+      tablebaseEntry = WindowTablebaseEntry(board);
+    const std::uint8_t* tablebase = tablebaseEntry.empty() ? nullptr : tablebaseEntry.data();
     PaintPaletteOrTabs(painter, notSetup, held.m_pRegister != nullptr || tablebase != nullptr);
     PaintButtons(painter, problem, board, busy);
     PaintMovesPanel(painter, problem, board, notSetup, busy, held.m_pRegister, tablebase);

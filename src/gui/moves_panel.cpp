@@ -127,6 +127,16 @@ void PaintDetails(QPainter& painter, TChessboard* board, TGlobalRegister* global
     ++i;
   }
   painter.setPen(Qt::black);
+  if (!globalRegister && !complete) {
+    // The tablebase was asked but gave no answer (yet): no network, or the
+    // service could not answer.
+    TRect rect;
+    SetRectFromSize(rect, 440, kListTop, 192, 32);
+    painter.drawText(ToQRect(rect), Qt::TextWordWrap,
+                     QString::fromUtf8(PickLanguageText("Baza końcówek niedostępna", "Tablebase not available",
+                                                        "База закінчень недоступна")));
+    return;
+  }
   if (map.empty() && board->m_usPliesLeft <= 1) {
     TRect rect;
     SetRectFromSize(rect, 440, kListTop, 192, 32);

@@ -19,6 +19,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
+#include "gui/tablebase_lookup.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -231,8 +232,12 @@ void NewProblem() {
   InsertNewProblem(id, true);
   // Step 8.
   ToggleProgressPanel(false);
-  // TODO(online tablebase client): empty the tablebase cache when no problem
-  // is busy and load the cache file of a position of at most 7 men.
+  if (NoProblemBusy()) ClearWindowTablebaseCache();
+  if (const TChessProblem* shown = CurrentProblemOrNull(); shown && shown->m_pStartBoard) {
+    int men = 0;
+    for (const std::uint8_t code : shown->m_pStartBoard->m_ucSquares) men += code != EMPTY;
+    if (men <= 7) LoadWindowTablebaseCacheFile(shown->m_pStartBoard);
+  }
   g_EditUndoStack.clear();
   RefreshControls();
   g_SelectedSquare = g_DragSquare = g_HoverSquare = -1;

@@ -16,6 +16,7 @@
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/startup_thread.h"
+#include "gui/tablebase_lookup.h"
 #include "gui/thread_levels.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
@@ -200,6 +201,7 @@ int RunProgram(QApplication& application) {
   const std::string commandLine = arguments.size() > 1 ? arguments.mid(1).join(' ').toUtf8().toStdString() : "";
   InitializeProcess(QDir::currentPath().toUtf8().toStdString(), commandLine,
                     QCoreApplication::applicationFilePath().toUtf8().toStdString());
+  OpenWindowTablebase(g_Settings.TablebaseAddress);
   int result = 0;
   {
     // Steps 12 to 16.
@@ -210,6 +212,8 @@ int RunProgram(QApplication& application) {
     // Step 17.
     result = application.exec();
     JoinStartupThread();
+    // Query threads end now, without waiting for the network.
+    CloseWindowTablebase();
   }
   FinishProcess();
   return result;

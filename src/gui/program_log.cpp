@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include "gui/gui_state.h"
 #include "gui/settings_file.h"
+#include "gui/tablebase_lookup.h"
 #include "platform/private_profile.h"
 #include "problem/fen.h"
 
@@ -130,7 +131,5 @@ void ReadNewsFile(const std::string& text, const std::string& host, const TNewsS
 
 std::string FetchNewsText(const std::string& host) {
   if (host.empty()) return {};
-  // TODO(online tablebase client): the HTTPS client (time-outs, size cap,
-  // status 200 only) fetches "https://" + host + "/cfg/config.cfg".
-  return {};
+  return FetchHttpsPage(host, "cfg/config.cfg");
 }

@@ -65,7 +65,7 @@ void LoadOptions(const TSettingsNotice& notice) {
   s.CheckTempRegCoherency = ReadFlag("CheckTempRegCoherency", 1);
   s.CustomScheduler = ReadFlag("CustomScheduler", 1);
   s.ObserverLevels = ReadWord("ObserverLevels", 0);
-  s.LichessLevels = ReadWord("LichessLevels", 1);
+  s.LichessLevels = static_cast<std::int16_t>(ReadInt("LichessLevels", 1));
   s.WarnAboutSecondInstanceOfProgram = ReadByte("WarnAboutSecondInstanceOfProgram", 2);
   s.PromptHeuristics = ReadFlag("PromptHeuristics", 0);
   s.MaxMemRatioForTempReg = ReadByte("MaxMemRatioForTempReg", 20);
@@ -115,6 +115,7 @@ void LoadOptions(const TSettingsNotice& notice) {
   s.AutoSaveMinutes = ReadInt("AutoSaveMinutes", 240);
   s.AutoSaveMB = ReadInt("AutoSaveMB", 256);
   s.NewsHost = ReadProfileString(SECTION, "NewsHost", "", OptionsIniPath());
+  s.TablebaseAddress = ReadProfileString(SECTION, "TablebaseAddress", DEFAULT_TABLEBASE_ADDRESS, OptionsIniPath());
 }
 
 void SaveOptions() {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "tablebase/tablebase_settings.h"
+
 struct TProgramSettings {
   // LanguageId lives in g_LanguageId (problem/language.h).
   std::uint8_t QuickMode = 1;
@@ -22,7 +24,7 @@ struct TProgramSettings {
   std::uint8_t CheckTempRegCoherency = 1;
   std::uint8_t CustomScheduler = 1;
   std::uint16_t ObserverLevels = 0;
-  std::uint16_t LichessLevels = 1;
+  std::int16_t LichessLevels = 1;  // -1: nothing is asked of the tablebase
   std::uint8_t WarnAboutSecondInstanceOfProgram = 2;
   std::uint8_t PromptHeuristics = 0;
   std::uint8_t MaxMemRatioForTempReg = 20;  // percent
@@ -52,6 +54,8 @@ struct TProgramSettings {
   // The host of the news file; empty (the default) fetches nothing. Read
   // only, like the keys the options dialog does not show.
   std::string NewsHost;
+  // The online tablebase's address. Read only.
+  std::string TablebaseAddress = DEFAULT_TABLEBASE_ADDRESS;
 };
 
 extern TProgramSettings g_Settings;

@@ -14,6 +14,7 @@
 #include "gui/message_box.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "gui/tablebase_lookup.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
@@ -42,7 +43,7 @@ bool ToggleSetupMode() {
     }
     g_PositionFixed = 1;
     // TODO(solved-positions store): the store takes the start board as its start position.
-    // TODO(online tablebase client): the tablebase query of the start board.
+    if (result) StartWindowTablebaseQuery(start);
     SetStatusText("");
     RefreshControls();
     InvalidateMainWindow(true);

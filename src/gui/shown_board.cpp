@@ -17,6 +17,7 @@
 #include "gui/problem_commands.h"
 #include "gui/settings_file.h"
 #include "gui/status_text.h"
+#include "gui/tablebase_lookup.h"
 #include "platform/language.h"
 #include "problem/engine_callback.h"
 #include "problem/fen.h"
@@ -33,13 +34,6 @@ std::atomic<std::uint8_t> g_bSolverThreadStarting{0};
 std::uint8_t g_bProblemListOpen = 0;
 
 namespace {
-
-// TODO(tablebase): the disk cache of tablebase answers and the quick
-// look-up of the shown position; until the client exists nothing is cached
-// or asked.
-void ClearTablebaseCache() {}
-void LoadTablebaseCacheFile(const TChessboard*) {}
-void StartTablebaseQueryThread(const TChessboard*) {}
 
 // TODO(progress panel): the progress callback of the panel; until it exists
 // the engine reports to nobody.
@@ -125,9 +119,9 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   if (switched) {
     g_LastShownProblem = problem;
     if (!g_bShownProblemBusy) {
-      if (NoProblemBusy()) ClearTablebaseCache();
+      if (NoProblemBusy()) ClearWindowTablebaseCache();
       if (problem && problem->m_pStartBoard && MenCount(problem->m_pStartBoard) <= 7)
-        LoadTablebaseCacheFile(problem->m_pStartBoard);
+        LoadWindowTablebaseCacheFile(problem->m_pStartBoard);
     }
   }
   // Step 6.
@@ -135,7 +129,7 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   // Step 7.
   RefreshControls();
   // Step 8.
-  if (!noLookup && !quiet) StartTablebaseQueryThread(board);
+  if (!noLookup && !quiet) StartWindowTablebaseQuery(board);
 }
 
 void OnProblemBoardSwitch(TChessProblem* problem) {

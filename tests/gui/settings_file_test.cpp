@@ -70,6 +70,7 @@ TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
   EXPECT_EQ(s.AutoSaveMinutes, 240);
   EXPECT_EQ(s.AutoSaveMB, 256);
   EXPECT_EQ(s.NewsHost, "");
+  EXPECT_EQ(s.TablebaseAddress, "https://tablebase.lichess.ovh/");
   // The derived limits: 20 percent of the physical memory.
   const std::uint64_t mib = GetPhysicalMemoryBytes() / (1024 * 1024);
   EXPECT_EQ(g_TempRegMemLimitMB.load(), mib * 20 / 100);
@@ -122,7 +123,9 @@ TEST_F(SettingsFile, OddValuesAreStoredNarrowedAndWrittenBackAsStored) {
                                   "MinimizeToTray=7\n"
                                   "CheckTempRegCoherency=0\n"
                                   "AutoSaveMinutes=-1\n"
-                                  "ScalingWarningDismissed=1\n");
+                                  "ScalingWarningDismissed=1\n"
+                                  "LichessLevels=-1\n"
+                                  "TablebaseAddress=http://127.0.0.1:8080/\n");
   EXPECT_TRUE(Load().empty());
   const TProgramSettings& s = g_Settings;
   EXPECT_EQ(g_LanguageId.load(), 0);
@@ -137,6 +140,8 @@ TEST_F(SettingsFile, OddValuesAreStoredNarrowedAndWrittenBackAsStored) {
   EXPECT_EQ(s.CheckTempRegCoherency, 0);
   EXPECT_EQ(s.AutoSaveMinutes, -1);
   EXPECT_EQ(s.ScalingWarningDismissed, 1);
+  EXPECT_EQ(s.LichessLevels, -1);  // signed: asking switched off
+  EXPECT_EQ(s.TablebaseAddress, "http://127.0.0.1:8080/");
   // The machine rule may raise the levels to 2; the options path writes it.
   g_Settings.MultithreadingLevels = 2;
   SaveOptions();
@@ -150,6 +155,7 @@ TEST_F(SettingsFile, OddValuesAreStoredNarrowedAndWrittenBackAsStored) {
   EXPECT_NE(text.find("MultithreadingLevels=2\n"), std::string::npos);
   EXPECT_NE(text.find("MinimizeToTray=7\n"), std::string::npos);
   EXPECT_NE(text.find("AutoSaveMinutes=-1\n"), std::string::npos);
+  EXPECT_NE(text.find("LichessLevels=-1\n"), std::string::npos);
   // Keys the options path does not write keep what the file holds.
   EXPECT_NE(text.find("LanguageId=0\n"), std::string::npos);
   EXPECT_NE(text.find("CheckTempRegCoherency=0\n"), std::string::npos);

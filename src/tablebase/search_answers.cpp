@@ -1,0 +1,100 @@
+#include "tablebase/search_answers.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "problem/chess_problem.h"
+#include "tablebase/tablebase_cache.h"
+#include "tablebase/tablebase_cache_file.h"
+
+namespace {
+
+constexpr int MAX_MEN = 7;
+// Zero-length yields first: a query that is about to end costs little.
+constexpr int YIELDS_BEFORE_SLEEP = 4097;
+constexpr std::int32_t SLEEP_STEP_MS = 50;
+// The fullmove number of every query's FEN; lookups ignore it.
+constexpr std::uint16_t QUERY_FULLMOVE = 64;
+
+// Steps 2 to 4: false when the query under way outlasts the limit. The test
+// and the increment are separate steps, so two threads may pass together.
+bool WaitForQueryTurn(std::atomic<std::int32_t>& inFlight, std::int32_t limitMs) {
+  for (int i = 0; i < YIELDS_BEFORE_SLEEP && inFlight.load(std::memory_order_acquire) != 0; ++i)
+    std::this_thread::yield();
+  std::int32_t waited = 0;
+  while (inFlight.load(std::memory_order_acquire) != 0) {
+    if (waited >= limitMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(SLEEP_STEP_MS));
+    waited += SLEEP_STEP_MS;
+  }
+  inFlight.fetch_add(1, std::memory_order_acq_rel);
+  return true;
+}
+
+std::string CacheFileOfProblem(const TChessboard* board, const TTablebaseSettings& settings) {
+  const TChessProblem* problem = board->m_pProblem;
+  if (!problem || !problem->m_pStartBoard) return {};
+  return TablebaseCacheFilePath(problem->m_pStartBoard, settings.m_sWorkingDirectory);
+}
+
+}  // namespace
+
+int TablebaseMenCount(const TChessboard* board) {
+  int men = 2;
+  for (const std::uint8_t count : board->m_ucFigureCounts) men += count;
+  return men;
+}
+
+bool IsTablebaseAskingOn(const TChessboard* board, const TTablebaseSettings& settings) {
+  if (settings.m_shLichessLevels >= 0) return true;
+  return board->m_pProblem && board->m_pProblem->m_shLichessLevelsOption >= 1;
+}
+
+std::uint8_t QueryTablebaseForPosition(TTablebaseService& service, const TChessboard* board,
+                                       const TTablebaseSettings& settings) {
+  // Step 1.
+  if (!IsTablebaseAskingOn(board, settings) || TablebaseMenCount(board) > MAX_MEN) return TB_START_NOT_ASKED;
+  // Steps 2 to 4.
+  if (!WaitForQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
+  // Step 5 and the query; the counter goes back inside the query.
+  std::string fen;
+  std::string cacheFile;
+  try {
+    fen = TablebaseFenKey(board, QUERY_FULLMOVE);
+    cacheFile = CacheFileOfProblem(board, settings);
+  } catch (...) {
+    service.QueriesInFlight().fetch_sub(1, std::memory_order_acq_rel);
+    throw;
+  }
+  QueryTablebaseCached(service, std::move(fen), cacheFile, settings);
+  return TB_START_NOT_ASKED;
+}
+
+std::uint8_t StartTablebaseQueryThread(TTablebaseService& service, const TChessboard* board,
+                                       const TTablebaseSettings& settings, TTablebaseQueryCallback callback) {
+  // Step 1.
+  if (!IsTablebaseAskingOn(board, settings) || TablebaseMenCount(board) > MAX_MEN) return TB_START_NOT_ASKED;
+  // Steps 2 to 4.
+  if (!WaitForQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
+  // Step 5: everything the thread needs is copied now; the board may be
+  // gone by the time it runs.
+  bool started = false;
+  try {
+    std::string fen = TablebaseFenKey(board, QUERY_FULLMOVE);
+    std::string cacheFile = CacheFileOfProblem(board, settings);
+    started = service.StartQueryThread(
+        [&service, fen = std::move(fen), cacheFile = std::move(cacheFile), settings, callback = std::move(callback)] {
+          QueryTablebaseCached(service, fen, cacheFile, settings, callback);
+        });
+  } catch (...) {
+    service.QueriesInFlight().fetch_sub(1, std::memory_order_acq_rel);
+    throw;
+  }
+  if (!started) {
+    service.QueriesInFlight().fetch_sub(1, std::memory_order_acq_rel);
+    return TB_START_NOT_ASKED;
+  }
+  return TB_START_THREAD;
+}

@@ -1,0 +1,131 @@
+// The window's tablebase look-ups: the shown board is asked through the
+// client (a server of the test's own), its answer fills the position
+// details, without a network the details say the tablebase is not
+// available, and with asking switched off nothing is asked.
+#include "gui/tablebase_lookup.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "gui/main_window.h"
+#include "gui/moves_panel.h"
+#include "gui/settings_file.h"
+#include "gui_test_support.h"
+#include "local_http_server.h"
+#include "shown_problem_fixture.h"
+
+namespace {
+
+constexpr const char* KQK = "8/8/8/3k4/8/8/8/KQ6 w - - 0 1";
+constexpr const char* KQK_TARGET = "standard?fen=8/8/8/3k4/8/8/8/KQ6_w_-_-_0_64";
+constexpr const char* KQK_REPLY = R"({"category":"win","dtm":17,"dtz":17,"moves":[)"
+                                  R"({"uci":"b1b5","category":"loss","dtm":-16,"dtz":-16},)"
+                                  R"({"uci":"a1b2","category":"loss","dtm":-18,"dtz":-18},)"
+                                  R"({"uci":"b1e4","category":"draw","dtm":null,"dtz":0}]})";
+
+class WindowTablebaseTest : public ShownProblemTest {
+ protected:
+  WindowTablebaseTest() : m_Server([this](const std::string& target) { return m_Replies(target); }) {}
+  void SetUp() override {
+    ShownProblemTest::SetUp();
+    ResetSettingsToDefaults();
+  }
+  void TearDown() override {
+    CloseWindowTablebase();
+    ResetSettingsToDefaults();
+    ShownProblemTest::TearDown();
+  }
+
+  static THttpLimits Limits() {
+    THttpLimits limits;
+    limits.m_nConnectTimeoutMs = 1000;
+    limits.m_nTotalTimeoutMs = 1000;
+    return limits;
+  }
+  // Until the shown board's query has ended and its answer was handled.
+  static void WaitForQueries() {
+    while (WindowTablebase()->QueriesInFlight().load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QApplication::processEvents();
+  }
+  // Paints the window with the position details tab chosen.
+  QImage PaintDetails() {
+    g_DetailsTab = 1;
+    TMainWindow window;
+    window.show();
+    QApplication::processEvents();
+    return window.Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  static bool HasInkIn(const QImage& image, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  }
+
+  TScratchWorkingDirectory m_Folder;
+  TCannedReplies m_Replies;
+  TLocalHttpServer m_Server;
+};
+
+TEST_F(WindowTablebaseTest, TheShownBoardIsAnsweredFromTheClient) {
+  m_Replies.Set(KQK_TARGET, {200, KQK_REPLY});
+  OpenWindowTablebase(m_Server.Address(), Limits());
+  TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
+  WaitForQueries();
+  EXPECT_EQ(m_Server.RequestCount(KQK_TARGET), 1);
+  const std::vector<std::uint8_t> entry = WindowTablebaseEntry(problem->m_pStartBoard);
+  ASSERT_EQ(entry.size(), 2u + 3 * 8);
+  EXPECT_EQ(entry[0], 3);
+  PaintDetails();
+  EXPECT_EQ(g_DetailLines.size(), 3u);
+  EXPECT_TRUE(RectsDiffer(g_DetailsTabBox, TRect{}));
+  // The answer went to the start position's cache file.
+  EXPECT_TRUE(std::filesystem::exists(TablebaseCacheFilePath(problem->m_pStartBoard, g_WorkingDirectory)));
+}
+
+TEST_F(WindowTablebaseTest, WithoutANetworkTheDetailsSayNotAvailable) {
+  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", Limits());
+  TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
+  WaitForQueries();
+  const std::vector<std::uint8_t> entry = WindowTablebaseEntry(problem->m_pStartBoard);
+  ASSERT_EQ(entry.size(), 2u);
+  EXPECT_EQ(entry[0], 0xFF);  // count -1: asked, no answer
+  const QImage image = PaintDetails();
+  EXPECT_TRUE(RectsDiffer(g_DetailsTabBox, TRect{}));
+  EXPECT_TRUE(g_DetailLines.empty());
+  EXPECT_TRUE(HasInkIn(image, 440, 130, 632, 162));
+  EXPECT_TRUE(m_vMessages.empty());
+}
+
+TEST_F(WindowTablebaseTest, NothingIsAskedWhenAskingIsOffOrNoClientIsOpen) {
+  m_Replies.Set(KQK_TARGET, {200, KQK_REPLY});
+  TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
+  EXPECT_TRUE(WindowTablebaseEntry(problem->m_pStartBoard).empty());
+  OpenWindowTablebase(m_Server.Address(), Limits());
+  g_Settings.LichessLevels = -1;
+  ShowBoard(problem->m_pStartBoard, false, false);
+  WaitForQueries();
+  EXPECT_EQ(m_Server.RequestCount(), 0);
+  EXPECT_TRUE(WindowTablebaseEntry(problem->m_pStartBoard).empty());
+  PaintDetails();
+  EXPECT_FALSE(RectsDiffer(g_DetailsTabBox, TRect{}));
+}
+
+TEST_F(WindowTablebaseTest, ADamagedCacheFileIsReportedInABox) {
+  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", Limits());
+  TChessProblem* problem = MakeFenProblem(1, KQK, 9);
+  const std::string path = TablebaseCacheFilePath(problem->m_pStartBoard, g_WorkingDirectory);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  TScratchWorkingDirectory::Write(path, std::string("\x05\x00XXXXX\x01\x00\x00\x00\x00\x00", 13));
+  Show(problem);
+  WaitForQueries();
+  ASSERT_EQ(m_vMessages.size(), 1u);
+  EXPECT_EQ(m_vMessages[0].m_sText, "Error reading file " + path);
+  EXPECT_EQ(m_vMessages[0].m_sCaption, "Error");
+}
+
+}  // namespace
