@@ -48,7 +48,7 @@ bool FindGuard(const TChessboard* board, int file, int rank, std::uint8_t* outSq
   }
   if (VisitKnights<White>(board, t, take)) return true;
   const auto firstOnRay = [&](TDirection d, TFigureCode mask) {
-    const int s = board_geometry::FirstManOnRay(board, file, rank, d.file, d.rank);
+    const int s = board_geometry::FirstManOnRay(board, file, rank, d.df, d.dr);
     return s >= 0 && Side::IsSlider(board->m_ucSquares[s], mask) && take(s);
   };
   if (Side::HasDiagonalSliders(board))

@@ -4,9 +4,10 @@
 
 #include <cassert>
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 
 using board_geometry::Abs;
 
@@ -15,7 +16,6 @@ namespace {
 using namespace attacker_walks;
 
 // Knight squares of the checker lists, in their own order.
-constexpr TDirection kCheckerKnightJumps[8] = {{-2, -1}, {2, -1}, {-1, -2}, {1, -2}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
 
 // The Find members: the list order without the king, stopping at the first
 // man accepted. With SkipPinned a pinned pawn or knight is passed over and a
@@ -44,7 +44,7 @@ bool FindAttacker(const TChessboard* board, int file, int rank, std::uint8_t* ou
   if (VisitKnights<White>(board, t, accept)) return true;
 
   const auto firstOnRay = [&](TDirection d, TFigureCode mask) {
-    const int s = board_geometry::FirstManOnRay(board, file, rank, d.file, d.rank);
+    const int s = board_geometry::FirstManOnRay(board, file, rank, d.df, d.dr);
     return s >= 0 && Side::IsSlider(board->m_ucSquares[s], mask) && accept(s);
   };
   if (Side::HasDiagonalSliders(board))
@@ -84,12 +84,12 @@ std::uint8_t ListCheckers(const TChessboard* board, int file, int rank, std::uin
       if (pf >= 0 && pf <= 7 && Side::IsPawn(board->m_ucSquares[SquareAt(pf, pawnRank)])) add(pf, pawnRank);
     }
   if (Side::Count(board, FC_WHITE_KNIGHTS) != 0)
-    for (const TDirection j : kCheckerKnightJumps) {
-      const int f = file + j.file, r = rank + j.rank;
+    for (const TDirection j : KNIGHT_ATTACKER_STEPS) {
+      const int f = file + j.df, r = rank + j.dr;
       if (OnBoard(f, r) && board->m_ucSquares[SquareAt(f, r)] == Side::kKnight) add(f, r);
     }
   const auto firstOnRay = [&](TDirection d, TFigureCode mask) {
-    const int s = board_geometry::FirstManOnRay(board, file, rank, d.file, d.rank);
+    const int s = board_geometry::FirstManOnRay(board, file, rank, d.df, d.dr);
     if (s >= 0 && Side::IsSlider(board->m_ucSquares[s], mask)) add(FileOf(s), RankOf(s));
   };
   if (Side::HasDiagonalSliders(board))

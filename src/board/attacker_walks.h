@@ -8,6 +8,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
 
@@ -15,15 +16,12 @@ namespace attacker_walks {
 
 using board_geometry::Abs;
 
-struct TDirection {
-  int file;
-  int rank;
-};
+using TDirection = TStep;
 
 // Diagonal orders differ between the colours; the lines do not.
-constexpr TDirection kWhiteDiagonals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};  // +9, -7, +7, -9
-constexpr TDirection kBlackDiagonals[4] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};  // +9, +7, -7, -9
-constexpr TDirection kLines[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};             // -8, +8, -1, +1
+inline constexpr const TStep (&kWhiteDiagonals)[4] = DIAGONAL_STEPS_NE_SE_NW_SW;  // +9, -7, +7, -9
+inline constexpr const TStep (&kBlackDiagonals)[4] = DIAGONAL_STEPS_NE_NW_SE_SW;  // +9, +7, -7, -9
+inline constexpr const TStep (&kLines)[4] = LINE_STEPS_S_N_W_E;                   // -8, +8, -1, +1
 
 // CaptureOnlyPawns: a Black capture-only pawn (0xA2) attacks like any Black
 // pawn. The kernel lists count it; the further lists never list it.
@@ -124,8 +122,8 @@ std::uint8_t BuildAttackerList(const TChessboard* board, int file, int rank, TAt
   // Walks a ray from (f, r) outward; mark is that of the first slider met.
   const auto walkRay = [&](int f, int r, TDirection d, TFigureCode mask, int mark) {
     for (;;) {
-      f += d.file;
-      r += d.rank;
+      f += d.df;
+      r += d.dr;
       if (!OnBoard(f, r)) return;
       const int s = SquareAt(f, r);
       const TFigureCode c = board->m_ucSquares[s];

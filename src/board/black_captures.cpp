@@ -3,11 +3,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 
 namespace {
 
@@ -117,9 +118,8 @@ bool CanBlackFigureCaptureWhitePiece(const TChessboard* board, int square) {
            (file < 7 && IsWhiteFigure(board->m_ucSquares[square - 7]));
   }
   if (code == BLACK_KNIGHT) {
-    constexpr int kSteps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
-    for (const auto& step : kSteps) {
-      const int f = file + step[0], r = rank + step[1];
+    for (const TStep& step : KNIGHT_STEPS) {
+      const int f = file + step.df, r = rank + step.dr;
       if (OnBoard(f, r) && IsWhiteFigure(board->m_ucSquares[SquareAt(f, r)])) return true;
     }
     return false;

@@ -5,15 +5,19 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/castling_rights.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/move_generators.h"
 #include "board/move_list_writer.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+
+using board_geometry::Sign;
 
 namespace {
 
@@ -23,17 +27,8 @@ namespace {
 bool IsWhiteEnPassantBlockedByPin(TChessboard* board, TMove move) { return DoesWhiteMoveExposeKing(board, move); }
 bool IsBlackEnPassantBlockedByPin(TChessboard* board, TMove move) { return DoesBlackMoveExposeKing(board, move); }
 
-struct TStep {
-  int df, dr;
-};
-
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
-constexpr TStep kInterposerDiagonals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr TStep kInterposerLines[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 // Knight squares of a target in ascending offset order.
-constexpr TStep kKnightStepsAscending[8] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 1}, {2, 1}, {-1, 2}, {1, 2}};
-
-int Sign(int x) { return (x > 0) - (x < 0); }
 
 bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
 
@@ -221,7 +216,7 @@ std::uint8_t ListWhiteInterposers(const TChessboard* board, int file, int rank, 
           pairs.Add(k);
       }
     } else {
-      for (const TStep& step : kKnightStepsAscending) {
+      for (const TStep& step : KNIGHT_STEPS) {
         const int f = file + step.df, r = rank + step.dr;
         if (OnBoard(f, r) && sq[SquareAt(f, r)] == WHITE_KNIGHT) pairs.Add(SquareAt(f, r));
       }
@@ -241,9 +236,9 @@ std::uint8_t ListWhiteInterposers(const TChessboard* board, int file, int rank, 
     }
   } else {
     if (counts[FC_WHITE_BISHOPS] + counts[FC_WHITE_QUEENS] > 0)
-      AddRayMen(board, file, rank, kInterposerDiagonals, WHITE_BISHOP_OR_QUEEN, pairs);
+      AddRayMen(board, file, rank, DIAGONAL_STEPS_NE_SE_NW_SW, WHITE_BISHOP_OR_QUEEN, pairs);
     if (counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS] > 0)
-      AddRayMen(board, file, rank, kInterposerLines, WHITE_ROOK_OR_QUEEN, pairs);
+      AddRayMen(board, file, rank, LINE_STEPS_S_N_W_E, WHITE_ROOK_OR_QUEEN, pairs);
   }
   return pairs.Count();
 }
@@ -260,15 +255,15 @@ std::uint8_t ListBlackInterposers(const TChessboard* board, int file, int rank, 
     pairs.Add(s + 16);
 
   if (counts[FC_BLACK_KNIGHTS] != 0) {
-    for (const TStep& step : kKnightStepsAscending) {
+    for (const TStep& step : KNIGHT_STEPS) {
       const int f = file + step.df, r = rank + step.dr;
       if (OnBoard(f, r) && sq[SquareAt(f, r)] == BLACK_KNIGHT) pairs.Add(SquareAt(f, r));
     }
   }
   if (counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_QUEENS] > 0)
-    AddRayMen(board, file, rank, kInterposerDiagonals, BLACK_BISHOP_OR_QUEEN, pairs);
+    AddRayMen(board, file, rank, DIAGONAL_STEPS_NE_SE_NW_SW, BLACK_BISHOP_OR_QUEEN, pairs);
   if (counts[FC_BLACK_ROOKS] + counts[FC_BLACK_QUEENS] > 0)
-    AddRayMen(board, file, rank, kInterposerLines, BLACK_ROOK_OR_QUEEN, pairs);
+    AddRayMen(board, file, rank, LINE_STEPS_S_N_W_E, BLACK_ROOK_OR_QUEEN, pairs);
   return pairs.Count();
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int E1 = 4, A1 = 0, H1 = 7, E8 = 60, A8 = 56, H8 = 63;
-
 const TChessboard* RootBoardOf(const TChessboard* board) {
   if (board->m_pSearchContext != nullptr && board->m_pSearchContext->m_State->m_pRootNode != nullptr)
     return board->m_pSearchContext->m_State->m_pRootNode;

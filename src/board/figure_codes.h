@@ -52,6 +52,16 @@ constexpr std::uint8_t KindOf(TFigureCode c) { return c & KIND_MASK; }
 
 constexpr int FileOf(int square) { return square & 7; }
 constexpr int RankOf(int square) { return square >> 3; }
+// Named squares.
+inline constexpr int A1 = 0, B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6, H1 = 7;
+inline constexpr int A2 = 8, B2 = 9, C2 = 10, D2 = 11, E2 = 12, F2 = 13, G2 = 14, H2 = 15;
+inline constexpr int A3 = 16, B3 = 17, C3 = 18, D3 = 19, E3 = 20, F3 = 21, G3 = 22, H3 = 23;
+inline constexpr int A4 = 24, B4 = 25, C4 = 26, D4 = 27, E4 = 28, F4 = 29, G4 = 30, H4 = 31;
+inline constexpr int A5 = 32, B5 = 33, C5 = 34, D5 = 35, E5 = 36, F5 = 37, G5 = 38, H5 = 39;
+inline constexpr int A6 = 40, B6 = 41, C6 = 42, D6 = 43, E6 = 44, F6 = 45, G6 = 46, H6 = 47;
+inline constexpr int A7 = 48, B7 = 49, C7 = 50, D7 = 51, E7 = 52, F7 = 53, G7 = 54, H7 = 55;
+inline constexpr int A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62, H8 = 63;
+
 constexpr int SquareAt(int file, int rank) { return rank * 8 + file; }
 constexpr bool OnBoard(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
 // 0 for a1's colour, 1 for the other.
@@ -64,8 +74,8 @@ constexpr int KingDistance(int a, int b) {
 }
 
 namespace detail {
-constexpr std::array<std::uint8_t, 17> MakeKindTable(std::uint8_t k, std::uint8_t p, std::uint8_t b,
-                                                     std::uint8_t r, std::uint8_t q, std::uint8_t n) {
+constexpr std::array<std::uint8_t, 17> MakeKindTable(std::uint8_t k, std::uint8_t p, std::uint8_t b, std::uint8_t r,
+                                                     std::uint8_t q, std::uint8_t n) {
   std::array<std::uint8_t, 17> t{};
   t[KIND_KING] = k;
   t[KIND_PAWN] = p;
@@ -90,13 +100,20 @@ inline constexpr std::array<std::uint8_t, 4> PromotionKinds = {KIND_QUEEN, KIND_
 namespace detail {
 constexpr char KindLetter(int kind) {
   switch (kind) {
-    case KIND_KING: return 'K';
-    case KIND_PAWN: return 'P';
-    case KIND_BISHOP: return 'B';
-    case KIND_ROOK: return 'R';
-    case KIND_QUEEN: return 'Q';
-    case KIND_KNIGHT: return 'N';
-    default: return 0;
+    case KIND_KING:
+      return 'K';
+    case KIND_PAWN:
+      return 'P';
+    case KIND_BISHOP:
+      return 'B';
+    case KIND_ROOK:
+      return 'R';
+    case KIND_QUEEN:
+      return 'Q';
+    case KIND_KNIGHT:
+      return 'N';
+    default:
+      return 0;
   }
 }
 constexpr std::array<TFigureCode, 256> MakeFigureCodeByLetter() {

@@ -3,29 +3,22 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/castling_rights.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/move_generators.h"
 #include "board/move_list_writer.h"
+#include "board/square_attacks.h"
 
 namespace {
 
-struct TStep {
-  int df, dr;
-};
-
 // King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
-constexpr TStep kKingSteps[8] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
-
-constexpr int E1 = 4, A1 = 0, B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6, H1 = 7;
-constexpr int E8 = 60, A8 = 56, B8 = 57, C8 = 58, D8 = 59, F8 = 61, G8 = 62, H8 = 63;
 
 template <typename Accept>
 int AppendKingSteps(const TChessboard* board, int file, int rank, TMove* out, Accept accept) {
   int n = 0;
   const int from = SquareAt(file, rank);
-  for (const TStep& step : kKingSteps) {
+  for (const TStep& step : KING_STEPS) {
     const int f = file + step.df, r = rank + step.dr;
     if (!OnBoard(f, r)) continue;
     if (accept(f, r, board->m_ucSquares[SquareAt(f, r)])) WriteGeneratedMove(out, n, from, SquareAt(f, r));

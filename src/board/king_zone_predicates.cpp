@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "board/square_attacks.h"
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/short_square_list.h"
+#include "board/square_attacks.h"
 
 namespace {
 
@@ -96,12 +97,11 @@ bool IsPawnWedge(const TChessboard* board, int kf, int kr) {
 }
 
 std::uint8_t BishopWedge(TChessboard* board, int kf, int kr) {
-  constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   int bishop = -1;
-  for (const auto& d : kSides) {
-    if (At(board, kf + d[0], kr + d[1]) != WHITE_BISHOP) continue;
-    const int of = kf - d[0], orr = kr - d[1];
-    if (!OnBoard(of, orr) || At(board, of, orr) == BLACK_PAWN) bishop = SquareAt(kf + d[0], kr + d[1]);
+  for (const TStep& d : LINE_STEPS) {
+    if (At(board, kf + d.df, kr + d.dr) != WHITE_BISHOP) continue;
+    const int of = kf - d.df, orr = kr - d.dr;
+    if (!OnBoard(of, orr) || At(board, of, orr) == BLACK_PAWN) bishop = SquareAt(kf + d.df, kr + d.dr);
   }
   if (bishop < 0 || KingDistance(bishop, board->WhiteKingSquare()) != 1) return 0;
   const int bf = FileOf(bishop), br = RankOf(bishop);
@@ -177,15 +177,14 @@ int CountBlackRooksAroundWhiteKing(const TChessboard* board) {
 }
 
 int CountRookSightedKingNeighbours(const TChessboard* board) {
-  constexpr int kLines[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   int n = 0;
   for (int df = -1; df <= 1; ++df)
     for (int dr = -1; dr <= 1; ++dr) {
       const int f = board->m_cBlackKingFile + df;
       const int r = board->m_cBlackKingRank + dr;
       if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-      for (const auto& d : kLines) {
-        const int s = board_geometry::FirstManOnRay(board, f, r, d[0], d[1]);
+      for (const TStep& d : LINE_STEPS) {
+        const int s = board_geometry::FirstManOnRay(board, f, r, d.df, d.dr);
         if (s >= 0 && board->m_ucSquares[s] == WHITE_ROOK) {
           ++n;
           break;

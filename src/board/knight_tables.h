@@ -60,11 +60,6 @@ inline constexpr std::array<std::array<std::int8_t, 8>, KNIGHT_CLASS_COUNT> Knig
 static_assert(KnightMoveCountByClass[0] == 8 && KnightMoveCountByClass[19] == 2);
 static_assert(KnightMoveOffsetsByClass[19][0] == 10 && KnightMoveOffsetsByClass[19][7] == 17);
 
-// The eight jumps as file and rank steps, in the order the blocked-figure
-// tests walk them.
-inline constexpr std::array<std::int8_t, 8> KnightStepFile = {-1, 1, -2, 2, -2, 2, -1, 1};
-inline constexpr std::array<std::int8_t, 8> KnightStepRank = {-2, -2, -1, -1, 1, 1, 2, 2};
-
 // True when a knight on one square attacks the other (no board needed).
 constexpr bool IsKnightJump(int from, int to) {
   const int df = FileOf(from) - FileOf(to);

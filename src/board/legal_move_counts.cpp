@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
@@ -19,23 +21,16 @@
 #include "board/square_attacks.h"
 #include "board/trapped_white_figures.h"
 
+using board_geometry::Sign;
+
 namespace {
 
 // TODO(White candidate generation by level): IsSquareSealedByPawns, the
 // queen's trapped test. Until it exists a queen is never taken as trapped.
 bool IsSquareSealedByPawns(const TChessboard* /*board*/, int /*square*/) { return false; }
 
-struct TStep {
-  int df, dr;
-};
-
 // King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
-constexpr TStep kKingSteps[8] = {{0, -1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}};
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
-constexpr TStep kDiagonals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr TStep kLines[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-
-int Sign(int x) { return (x > 0) - (x < 0); }
 
 bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
 
@@ -62,7 +57,7 @@ bool HasSafeBlackKingStep(TChessboard* board, bool lift) {
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   if (lift) board->m_ucSquares[king] = EMPTY;
   bool found = false;
-  for (const TStep& step : kKingSteps) {
+  for (const TStep& step : KING_STEPS) {
     const int f = kf + step.df, r = kr + step.dr;
     if (!OnBoard(f, r) || IsBlack(board->m_ucSquares[SquareAt(f, r)])) continue;
     if (!IsSquareAttackedByWhite(board, f, r)) {
@@ -176,11 +171,11 @@ std::uint8_t FindLegalBlackInterposer(const TChessboard* board, int file, int ra
     return -1;
   };
   if (counts[FC_BLACK_BISHOPS] + counts[FC_BLACK_QUEENS] > 0) {
-    const int from = firstSliderOnRays(kDiagonals, BLACK_BISHOP_OR_QUEEN);
+    const int from = firstSliderOnRays(DIAGONAL_STEPS_NE_SE_NW_SW, BLACK_BISHOP_OR_QUEEN);
     if (from >= 0) return accept(from);
   }
   if (counts[FC_BLACK_ROOKS] + counts[FC_BLACK_QUEENS] > 0) {
-    const int from = firstSliderOnRays(kLines, BLACK_ROOK_OR_QUEEN);
+    const int from = firstSliderOnRays(LINE_STEPS_S_N_W_E, BLACK_ROOK_OR_QUEEN);
     if (from >= 0) return accept(from);
   }
   return 0;
@@ -224,7 +219,7 @@ bool WhiteKingHasFlightSquare(TChessboard* board) {
   const int kf = board->m_cWhiteKingFile, kr = board->m_cWhiteKingRank;
   board->m_ucSquares[king] = EMPTY;
   bool found = false;
-  for (const TStep& step : kKingSteps) {
+  for (const TStep& step : KING_STEPS) {
     const int f = kf + step.df, r = kr + step.dr;
     if (OnBoard(f, r) && !IsWhite(board->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByBlack(board, f, r)) {
       found = true;

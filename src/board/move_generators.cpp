@@ -1,19 +1,13 @@
 #include "board/move_generators.h"
 
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/move_list_writer.h"
 
 namespace {
 
-struct TStep {
-  int df, dr;
-};
-
 // Ray orders: orthogonal N, S, E, W; diagonal NE, NW, SE, SW.
-constexpr TStep kOrthogonalSteps[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-constexpr TStep kDiagonalSteps[4] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 // Knight order: offsets -17, +15, -10, +6, -15, +17, -6, +10.
-constexpr TStep kKnightSteps[8] = {{-1, -2}, {-1, 2}, {-2, -1}, {-2, 1}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 
 // Walks the four rays; empty squares are emitted, the first man ends the
 // ray and is emitted when it holds an enemy man (and, with capturesOnly,
@@ -42,7 +36,7 @@ template <typename Accept>
 int AppendKnightJumps(const TChessboard* board, int file, int rank, TMove* out, Accept accept) {
   int n = 0;
   const int from = SquareAt(file, rank);
-  for (const TStep& step : kKnightSteps) {
+  for (const TStep& step : KNIGHT_GENERATION_STEPS) {
     const int f = file + step.df, r = rank + step.dr;
     if (!OnBoard(f, r)) continue;
     const int to = SquareAt(f, r);
@@ -116,25 +110,25 @@ std::uint8_t AppendWhiteKnightCaptures(const TChessboard* board, int file, int r
 }
 
 std::uint8_t AppendWhiteBishopMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, false>(board, square, kDiagonalSteps, out));
+  return Count(AppendRays<BLACK, false>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
 }
 
 std::uint8_t AppendBlackBishopMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<WHITE, false>(board, square, kDiagonalSteps, out));
+  return Count(AppendRays<WHITE, false>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
 }
 
 std::uint8_t AppendWhiteRookMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, false>(board, square, kOrthogonalSteps, out));
+  return Count(AppendRays<BLACK, false>(board, square, LINE_STEPS_N_S_E_W, out));
 }
 
 std::uint8_t AppendBlackRookMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<WHITE, false>(board, square, kOrthogonalSteps, out));
+  return Count(AppendRays<WHITE, false>(board, square, LINE_STEPS_N_S_E_W, out));
 }
 
 std::uint8_t AppendWhiteBishopCaptures(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, true>(board, square, kDiagonalSteps, out));
+  return Count(AppendRays<BLACK, true>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
 }
 
 std::uint8_t AppendWhiteRookCaptures(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, true>(board, square, kOrthogonalSteps, out));
+  return Count(AppendRays<BLACK, true>(board, square, LINE_STEPS_N_S_E_W, out));
 }

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int E1 = 4, A1 = 0, H1 = 7;
-constexpr int E8 = 60, A8 = 56, H8 = 63;
-
 bool KeepsCastlingRight(const TChessboard* board, int kingSquare, TFigureCode king, int rookSquare, TFigureCode rook) {
   return board->m_ucSquares[kingSquare] == king && board->m_ucSquares[rookSquare] == rook &&
          AreCastlingMenUnmoved(board, kingSquare, rookSquare);

@@ -3,10 +3,11 @@
 #include <cassert>
 #include <cstdint>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
+#include "board/directions.h"
 #include "board/frozen_squares.h"
+#include "board/square_attacks.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ enum class TTest { Frozen, BlockedPawn };
 
 constexpr int BOARD_EDGE = 7;
 constexpr int LAST_GUARDABLE_RANK = 5;
-
-struct TStep {
-  int df, dr;
-};
-constexpr TStep KnightTargets[] = {{-1, -2}, {+1, -2}, {-2, -1}, {+2, -1}, {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
-constexpr TStep BishopDirections[] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
-constexpr TStep RookDirections[] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
 
 constexpr bool IsEdge(int coordinate) { return coordinate == 0 || coordinate == BOARD_EDGE; }
 constexpr int EdgeCount(int file, int rank) { return (IsEdge(file) ? 1 : 0) + (IsEdge(rank) ? 1 : 0); }
@@ -104,7 +98,7 @@ TLine BishopDirection(TChessboard* board, int file, int rank, TStep step, TTest 
 }
 
 bool IsWhiteBishopClosedIn(TChessboard* board, int file, int rank, TTest test, int depth) {
-  for (const TStep step : BishopDirections)
+  for (const TStep step : DIAGONAL_STEPS)
     if (BishopDirection(board, file, rank, step, test, depth) == TLine::Escape) return false;
   return true;
 }
@@ -194,7 +188,7 @@ TLine RookDirection(const TChessboard* board, int file, int rank, TStep step, TT
 }
 
 bool IsWhiteRookClosedIn(const TChessboard* board, int file, int rank, TTest test) {
-  for (const TStep step : RookDirections)
+  for (const TStep step : LINE_STEPS)
     if (RookDirection(board, file, rank, step, test) == TLine::Escape) return false;
   return true;
 }
@@ -206,7 +200,7 @@ bool IsWhiteBishopTrapped(TChessboard* board, int file, int rank) {
 }
 
 bool IsWhiteKnightTrapped(const TChessboard* board, int file, int rank) {
-  for (const TStep step : KnightTargets) {
+  for (const TStep step : KNIGHT_STEPS) {
     const int f = file + step.df;
     const int r = rank + step.dr;
     if (OnBoard(f, r) && !IsSquareFrozenForWhite(board, f, r)) return false;

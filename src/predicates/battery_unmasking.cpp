@@ -1,10 +1,11 @@
 #include "predicates/battery_unmasking.h"
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
 #include "predicates/white_checking_moves.h"
 #include "predicates/white_pin_freeze.h"
 
@@ -59,17 +60,13 @@ bool IsKingStepFree(const TChessboard* board, int f, int r) {
   return OnBoard(f, r) && !IsWhite(board->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByBlack(board, f, r);
 }
 
-bool CanLinePieceStep(const TChessboard* board, int s, TPinRule& pin, const int (*steps)[2], int count) {
-  for (int i = 0; i < count; ++i) {
-    const int f = FileOf(s) + steps[i][0], r = RankOf(s) + steps[i][1];
-    if (OnBoard(f, r) && !IsWhite(board->m_ucSquares[SquareAt(f, r)]) && pin.Allows(steps[i][0], steps[i][1]))
-      return true;
+bool CanLinePieceStep(const TChessboard* board, int s, TPinRule& pin, const TStep (&steps)[4]) {
+  for (const TStep& step : steps) {
+    const int f = FileOf(s) + step.df, r = RankOf(s) + step.dr;
+    if (OnBoard(f, r) && !IsWhite(board->m_ucSquares[SquareAt(f, r)]) && pin.Allows(step.df, step.dr)) return true;
   }
   return false;
 }
-
-constexpr int kOrthogonalSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kDiagonalSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 }  // namespace
 
@@ -89,12 +86,11 @@ bool CanWhiteFigureMove(TChessboard* board, int square) {
       if (r < 7 && f > 0 && IsBlack(board->m_ucSquares[square + 7]) && pin.Allows(-1, 1)) return true;
       return r < 7 && f < 7 && IsBlack(board->m_ucSquares[square + 9]) && pin.Allows(1, 1);
     case WHITE_ROOK:
-      return CanLinePieceStep(board, square, pin, kOrthogonalSteps, 4);
+      return CanLinePieceStep(board, square, pin, LINE_STEPS);
     case WHITE_QUEEN:
-      return CanLinePieceStep(board, square, pin, kOrthogonalSteps, 4) ||
-             CanLinePieceStep(board, square, pin, kDiagonalSteps, 4);
+      return CanLinePieceStep(board, square, pin, LINE_STEPS) || CanLinePieceStep(board, square, pin, DIAGONAL_STEPS);
     case WHITE_BISHOP:
-      return CanLinePieceStep(board, square, pin, kDiagonalSteps, 4);
+      return CanLinePieceStep(board, square, pin, DIAGONAL_STEPS);
     case WHITE_KNIGHT: {
       if (IsWhiteFigureFrozenByPin(board, f, r)) return false;
       const int cls = KnightMoveClassBySquare[square];

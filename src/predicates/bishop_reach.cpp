@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "board/board_geometry.h"
-#include "predicates/diagonal_rays.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
+#include "predicates/diagonal_rays.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ bool CanBishopApproachBlackKing(const TChessboard* board, int square) {
   const bool white = code == WHITE_BISHOP;
   const int king = board->BlackKingSquare();
   const int f = FileOf(square), r = RankOf(square);
-  static constexpr int kSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-  for (const auto& step : kSteps) {
-    const int nf = f + step[0], nr = r + step[1];
+  for (const TStep& step : DIAGONAL_STEPS) {
+    const int nf = f + step.df, nr = r + step.dr;
     if (!OnBoard(nf, nr)) continue;
     const int n = SquareAt(nf, nr);
     if (KingDistance(n, king) == 1) return true;

@@ -1,19 +1,17 @@
 #include "predicates/black_checking_moves.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/black_check_services.h"
 #include "board/board_geometry.h"
 #include "board/castling_rights.h"
 #include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/black_check_services.h"
 
 namespace {
 
 using board_geometry::Abs;
 using board_geometry::Sign;
-
-constexpr int A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62, H8 = 63;
 
 bool IsBlackPawnCode(TFigureCode c) { return c == BLACK_PAWN || c == BLACK_CAPTURE_ONLY_PAWN; }
 

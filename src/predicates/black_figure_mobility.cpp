@@ -1,17 +1,11 @@
 #include "predicates/black_figure_mobility.h"
 
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
 
 namespace {
-
-struct TStep {
-  int df, dr;
-};
-
-constexpr TStep kRookSteps[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr TStep kBishopSteps[4] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 // The step onto t (on the board, no Black man there) keeps the Black king
 // covered: the pin rule, with its cheap cases (no line to the king, an edge
@@ -36,11 +30,11 @@ bool HasPinFreeStep(const TChessboard* board, int file, int rank, const TStep (&
 }  // namespace
 
 bool CanBlackRookMove(const TChessboard* board, int file, int rank) {
-  return HasPinFreeStep(board, file, rank, kRookSteps);
+  return HasPinFreeStep(board, file, rank, LINE_STEPS);
 }
 
 bool CanBlackBishopMove(const TChessboard* board, int file, int rank) {
-  return HasPinFreeStep(board, file, rank, kBishopSteps);
+  return HasPinFreeStep(board, file, rank, DIAGONAL_STEPS);
 }
 
 bool CanBlackKnightMove(const TChessboard* board, int file, int rank) {

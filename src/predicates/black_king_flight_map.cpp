@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "board/board_geometry.h"
 #include "board/figure_codes.h"
+
+using board_geometry::Sign;
 
 namespace {
 
@@ -138,8 +141,6 @@ void ApplyWhiteKing(TFlightMap& map, int dx, int dy) {
     map.Clear(dx / 2, dy / 2);
   }
 }
-
-constexpr int Sign(int x) { return (x > 0) - (x < 0); }
 
 void ApplyKnight(TFlightMap& map, int dx, int dy) {
   const int ax = dx < 0 ? -dx : dx;

@@ -1,18 +1,13 @@
 #include "predicates/blocked_figures.h"
 
-#include "board/square_attacks.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
+#include "board/square_attacks.h"
 
 namespace {
 
-struct TStep {
-  int df, dr;
-};
-
 // West, east, south, north; then south-west, north-west, south-east, north-east.
-constexpr TStep kOrthogonal[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr TStep kDiagonal[4] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
 template <typename Held>
 bool AllNeighboursHeld(int file, int rank, const TStep (&steps)[4], Held held) {
@@ -25,8 +20,8 @@ bool AllNeighboursHeld(int file, int rank, const TStep (&steps)[4], Held held) {
 
 template <typename Held>
 bool AllKnightSquaresHeld(int file, int rank, Held held) {
-  for (int i = 0; i < 8; ++i) {
-    const int f = file + KnightStepFile[i], r = rank + KnightStepRank[i];
+  for (const TStep& d : KNIGHT_STEPS) {
+    const int f = file + d.df, r = rank + d.dr;
     if (OnBoard(f, r) && !held(SquareAt(f, r))) return false;
   }
   return true;
@@ -51,8 +46,8 @@ bool IsBlackFigureBlocked(const TChessboard* board, int file, int rank) {
     return !(file < 7 && IsWhite(board->m_ucSquares[s - 7]));
   }
   // Steps 3 to 5.
-  if ((code & KIND_ROOK) && !AllNeighboursHeld(file, rank, kOrthogonal, held)) return false;
-  if (code & KIND_BISHOP) return AllNeighboursHeld(file, rank, kDiagonal, held);
+  if ((code & KIND_ROOK) && !AllNeighboursHeld(file, rank, LINE_STEPS, held)) return false;
+  if (code & KIND_BISHOP) return AllNeighboursHeld(file, rank, DIAGONAL_STEPS, held);
   return true;
 }
 
@@ -66,7 +61,7 @@ bool IsWhiteFigureBlocked(TChessboard* board, int square) {
   // Step 1.
   if (code == WHITE_KNIGHT) return AllKnightSquaresHeld(file, rank, held);
   // Step 2.
-  if ((code & KIND_ROOK) && !AllNeighboursHeld(file, rank, kOrthogonal, held)) return false;
+  if ((code & KIND_ROOK) && !AllNeighboursHeld(file, rank, LINE_STEPS, held)) return false;
   // Step 3.
   if ((code & KIND_BISHOP) == 0) return true;
   // Step 4: a free edge square next to the Black king that no other White
@@ -80,7 +75,7 @@ bool IsWhiteFigureBlocked(TChessboard* board, int square) {
     board->m_ucSquares[square] = code;
     return !covered;
   };
-  return AllNeighboursHeld(file, rank, kDiagonal, heldOrDeadEnd);
+  return AllNeighboursHeld(file, rank, DIAGONAL_STEPS, heldOrDeadEnd);
 }
 
 bool IsKnightSquareBoxedInByBlackMen(const TChessboard* board, int file, int rank) {

@@ -1,5 +1,6 @@
 #include "predicates/king_routes.h"
 
+#include "board/board_geometry.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -11,13 +12,13 @@
 #include "predicates/square_reach_services.h"
 #include "predicates/white_checking_moves.h"
 
+using board_geometry::Sign;
+
 namespace {
 
 constexpr int NO_LIMIT = 255;
 constexpr int SEVENTH_RANK_FIRST = 48;
 constexpr int SEVENTH_RANK_LAST = 55;
-
-int Sign(int x) { return (x > 0) - (x < 0); }
 
 // Step 2e: Black's remaining ways to the square all abandon the guard of a
 // White pawn's promotion square.

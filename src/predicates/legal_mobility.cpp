@@ -5,16 +5,17 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
-#include "predicates/check_geometry.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
 #include "board/move.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/check_geometry.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/static_exchange.h"
 
@@ -26,12 +27,6 @@ using board_geometry::Sign;
 
 namespace {
 
-struct TStep {
-  int df, dr;
-};
-
-constexpr TStep kDiagonals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-constexpr TStep kLines[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 constexpr TStep kAllDirections[8] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 // Capture thresholds of the target test: a Black man at or above the code is
@@ -315,9 +310,9 @@ bool CanWhiteFigureMoveSafely(TChessboard* board, int square) {
   if (checker >= 0) return CanWhiteFigureAnswerCheck(board, square);
   switch (board->m_ucSquares[square]) {
     case WHITE_BISHOP:
-      return CanSliderMoveSafely(board, square, kDiagonals);
+      return CanSliderMoveSafely(board, square, DIAGONAL_STEPS_NE_SE_NW_SW);
     case WHITE_ROOK:
-      return CanSliderMoveSafely(board, square, kLines);
+      return CanSliderMoveSafely(board, square, LINE_STEPS_N_S_E_W);
     case WHITE_QUEEN:
       return CanSliderMoveSafely(board, square, kAllDirections);
     case WHITE_KNIGHT:

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int A8 = 56, E8 = 60, H8 = 63;
-
 // A move is irreversible when a pawn of either colour made it, or when it
 // took a man (a pass takes nothing, whatever stood on the king's square).
 bool IsReversibleMove(const TChessboard* board) {

@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/castling_rights.h"
 #include "board/move_generators.h"
+#include "board/square_attacks.h"
 #include "predicates/side_move_lists.h"
 
 namespace {
@@ -13,8 +13,6 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
-
-constexpr int A1 = 0, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6, H1 = 7;
 
 class TMoveWriter {
  public:

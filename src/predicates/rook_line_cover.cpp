@@ -1,6 +1,7 @@
 #include "predicates/rook_line_cover.h"
 
 #include "board/attacker_lists.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "predicates/position_predicate_services.h"
 
@@ -35,15 +36,11 @@ bool RecordCheapestWhiteAttacker(const TChessboard* board, int targetFile, int t
 
 bool HasUncoveredSquareOnRookLines(const TChessboard* board, int targetFile, int targetRank, int manFile, int manRank,
                                    std::uint8_t mode, TShortSquareList* list) {
-  struct TStep {
-    int df, dr;
-  };
   // Rank toward lower then higher files, then file toward lower then higher ranks.
-  constexpr TStep kWalks[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   const TShortSquareList saved = *list;
   const int q = SquareAt(manFile, manRank);
   bool flag = false;
-  for (const TStep& d : kWalks) {
+  for (const TStep& d : LINE_STEPS) {
     for (int f = targetFile + d.df, r = targetRank + d.dr; OnBoard(f, r); f += d.df, r += d.dr) {
       const int s = SquareAt(f, r);
       const TFigureCode code = board->m_ucSquares[s];

@@ -2,16 +2,17 @@
 
 #include <cstdlib>
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/castling_rights.h"
+#include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
 #include "board/move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
-#include "predicates/position_predicate_services.h"
 #include "board/short_square_list.h"
+#include "board/square_attacks.h"
+#include "predicates/position_predicate_services.h"
 #include "predicates/special_heuristic_services.h"
 
 using board_geometry::Abs;
@@ -21,19 +22,11 @@ using board_geometry::Sign;
 namespace {
 
 constexpr int MOVES_PER_MAN = 32;
-constexpr int E8 = 60, F8 = 61, G8 = 62, H8 = 63, A8 = 56, B8 = 57, C8 = 58, D8 = 59;
 constexpr int LAST_RANK = 7;
 constexpr int D_FILE = 3, F_FILE = 5;
 constexpr int LAST_GUARD_RANK = 4;  // pawn guards by one step reach down to rank index 4
 constexpr int BLACK_PAWN_START_RANK = 6;
 constexpr int BLACK_PROMOTION_FROM_RANK = 1;
-
-struct TStep {
-  int df, dr;
-};
-
-constexpr TStep kBishopDirections[4] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-constexpr TStep kRookSteps[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 bool IsFreeFor(const TChessboard* board, int square) { return !IsBlack(board->m_ucSquares[square]); }
 
@@ -127,7 +120,7 @@ bool PawnPartA(TChessboard* board, int s, int x) {
 }
 
 bool BishopPartA(const TChessboard* board, int s, int x) {
-  for (const TStep& d : kBishopDirections) {
+  for (const TStep& d : DIAGONAL_STEPS) {
     const int f0 = FileOf(s) + d.df, r0 = RankOf(s) + d.dr;
     if (!OnBoard(f0, r0) || !PinAllows(board, s, SquareAt(f0, r0))) continue;
     for (int f = f0, r = r0; OnBoard(f, r); f += d.df, r += d.dr) {
@@ -236,11 +229,11 @@ bool PartB(TChessboard* board, int s, int x) {
   if (code == BLACK_QUEEN || !(onLine || onDiagonal)) return false;
   if (code == BLACK_ROOK) {
     if (!onDiagonal || !diagonalSliders || !IsWalkClear(board, s, x)) return false;
-    return SliderBehind(board, s, x, BLACK_BISHOP_OR_QUEEN) && CanStepTo(board, s, kRookSteps);
+    return SliderBehind(board, s, x, BLACK_BISHOP_OR_QUEEN) && CanStepTo(board, s, LINE_STEPS);
   }
   if (code == BLACK_BISHOP) {
     if (!onLine || !lineSliders || !IsWalkClear(board, s, x)) return false;
-    return SliderBehind(board, s, x, BLACK_ROOK_OR_QUEEN) && CanStepTo(board, s, kBishopDirections);
+    return SliderBehind(board, s, x, BLACK_ROOK_OR_QUEEN) && CanStepTo(board, s, DIAGONAL_STEPS);
   }
   // King, pawn, knight and any other Black man.
   if (onLine ? !lineSliders : !diagonalSliders) return false;

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/castling_rights.h"
 #include "board/make_black_move.h"
@@ -10,13 +9,12 @@
 #include "board/move_generators.h"
 #include "board/move_list_writer.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
 
 namespace {
 
 using board_geometry::Abs;
 using board_geometry::Sign;
-
-constexpr int E1 = 4, A1 = 0, B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6, H1 = 7;
 
 // Every square strictly between a and b (on one file, rank or diagonal) is
 // empty, the square `ignored` counting as empty.

@@ -1,10 +1,11 @@
 #include "predicates/white_figure_probes.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 
 namespace {
 
@@ -39,17 +40,15 @@ bool IsWhiteFigureShutIn(TChessboard* board, int square) {
     return true;
   }
   if ((code & KIND_ROOK) != 0) {
-    constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& d : kSteps)
-      if (OnBoard(f + d[0], r + d[1]) && !HoldsWhiteMan(board, f + d[0], r + d[1])) return false;
+    for (const TStep& d : LINE_STEPS)
+      if (OnBoard(f + d.df, r + d.dr) && !HoldsWhiteMan(board, f + d.df, r + d.dr)) return false;
     if ((code & KIND_BISHOP) == 0) return true;
   }
   if ((code & KIND_BISHOP) != 0) {
-    constexpr int kSteps[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     const int blackKing = board->BlackKingSquare();
-    for (const auto& d : kSteps) {
-      const int nf = f + d[0];
-      const int nr = r + d[1];
+    for (const TStep& d : DIAGONAL_STEPS) {
+      const int nf = f + d.df;
+      const int nr = r + d.dr;
       if (!OnBoard(nf, nr) || HoldsWhiteMan(board, nf, nr)) continue;
       // Only an edge square next to the Black king that White cannot cover
       // without this figure keeps it shut in.

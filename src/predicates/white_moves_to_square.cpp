@@ -2,11 +2,12 @@
 
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/knight_tables.h"
-#include "predicates/line_exposure.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/line_exposure.h"
 #include "predicates/white_pin_freeze.h"
 
 namespace {
@@ -73,18 +74,16 @@ void AddSliders(const TChessboard* board, TMoveWriter& out, int target) {
   const int f = FileOf(target);
   const int r = RankOf(target);
   if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] > 0) {
-    constexpr int kDiagonals[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (const auto& d : kDiagonals) {
-      const int s = board_geometry::FirstManOnRay(board, f, r, d[0], d[1]);
+    for (const TStep& d : DIAGONAL_STEPS) {
+      const int s = board_geometry::FirstManOnRay(board, f, r, d.df, d.dr);
       if (s >= 0 && (board->m_ucSquares[s] & WHITE_BISHOP_OR_QUEEN) == WHITE_BISHOP_OR_QUEEN &&
           PinRuleAllowsWhiteMove(board, s, target))
         out.Add(s, target);
     }
   }
   if (c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0) {
-    constexpr int kLines[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto& d : kLines) {
-      const int s = board_geometry::FirstManOnRay(board, f, r, d[0], d[1]);
+    for (const TStep& d : LINE_STEPS) {
+      const int s = board_geometry::FirstManOnRay(board, f, r, d.df, d.dr);
       if (s >= 0 && (board->m_ucSquares[s] & WHITE_ROOK_OR_QUEEN) == WHITE_ROOK_OR_QUEEN &&
           PinRuleAllowsWhiteMove(board, s, target))
         out.Add(s, target);

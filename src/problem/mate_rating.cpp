@@ -2,14 +2,15 @@
 
 #include <bit>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/legal_move_counts.h"
+#include "board/square_attacks.h"
+
+using board_geometry::Sign;
 
 namespace {
-
-constexpr int Sign(int v) { return (v > 0) - (v < 0); }
 
 // The White men attacking a square: the king when adjacent, pawns, knights
 // and the first man of each line, pinned men included (a pinned man still

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/chess_exception.h"
 #include "board/evasions.h"
 #include "board/make_black_move.h"
@@ -16,6 +17,8 @@
 #include "platform/language.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
+
+using board_geometry::Sign;
 
 namespace {
 
@@ -47,8 +50,6 @@ char ShortLetter(std::uint8_t kind) {
 
 char FileChar(int square) { return static_cast<char>('a' + FileOf(square)); }
 char RankChar(int square) { return static_cast<char>('1' + RankOf(square)); }
-
-int Sign(int v) { return (v > 0) - (v < 0); }
 
 // Every square strictly between a and b (on one line) is empty.
 bool LineClear(const TChessboard* board, int a, int b) {

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int A1 = 0, E1 = 4, H1 = 7, A8 = 56, E8 = 60, H8 = 63;
 constexpr int DOUBLE_STEP = 16;
 constexpr int WHITE_DOUBLE_STEP_RANK = 3;  // rank 4
 constexpr int BLACK_DOUBLE_STEP_RANK = 4;  // rank 5

@@ -2,15 +2,14 @@
 
 #include "board/castling_rights.h"
 #include "board/make_white_move.h"
-#include "predicates/mate_threat_services.h"
 #include "board/search_context.h"
+#include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
 
 namespace {
 
 constexpr std::uint16_t MIN_ROOT_PLIES = 10;
 constexpr std::uint16_t MIN_PLIES_LEFT = 3;
-constexpr int E1 = 4, A1 = 0, H1 = 7, E8 = 60, A8 = 56, H8 = 63;
 
 // A pawn beside the square on its rank, of the given code.
 bool HasPawnBeside(const TChessboard* board, int square, TFigureCode pawn) {

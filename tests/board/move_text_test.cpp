@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int A1 = 0, C1 = 2, E1 = 4, F1 = 5, G1 = 6, H8 = 63;
-constexpr int F3 = 21, D5 = 35, E5 = 36, D6 = 43, E2 = 12, E4 = 28;
-constexpr int A8 = 56, B7 = 49, C8 = 58, E7 = 52, E8 = 60, G8 = 62, D1 = 3, D8 = 59, B8 = 57, C6 = 42;
-
 std::string TextOf(TMove move, TFigureCode figure, bool capture) {
   char text[MOVE_TEXT_SIZE];
   Move2String(move, text, figure, capture);

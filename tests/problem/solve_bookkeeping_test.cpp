@@ -6,13 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "test_positions.h"
 #include "platform/processors.h"
 #include "problem/run_options.h"
+#include "test_positions.h"
 
 namespace {
 
-constexpr int A1 = 0, E1 = 4, D2 = 11, E2 = 12, A2 = 8, D4 = 27, E4 = 28, E5 = 36, E8 = 60, H8 = 63;
 const TMove a = MakeMove(1, 18), b = MakeMove(6, 21), c = MakeMove(12, 28), d = MakeMove(11, 27);
 
 class SolveBookkeeping : public ::testing::Test {

@@ -18,8 +18,6 @@ namespace {
 
 using namespace register_test;
 
-constexpr int A1 = 0, E1 = 4, H1 = 7, A8 = 56, E8 = 60, H8 = 63;
-
 // A line of boards from a root with its own search context. Each ply copies
 // the last board, moves a man and sets the checker of the Black king.
 class TLine {
@@ -67,7 +65,6 @@ class TLine {
 // Squares of the cycle: the White knight shuttles d4-f5 and back, each move
 // a check; the Black king shuttles h8-g8; one knight move takes a Black pawn
 // on f5 (its first arrival).
-constexpr int D4 = 27, F5 = 37, G8 = 62, F7 = 53, B1 = 1;
 
 struct TCycleCase {
   const char* m_pName;
@@ -180,7 +177,7 @@ struct TEnPassantCase {
   bool m_bComparable;
 };
 
-constexpr int E7 = 52, E5 = 36, D5 = 35, F5S = 37, E2 = 12, E4 = 28, D4S = 27, A7 = 48, A5 = 32, B5 = 33;
+constexpr int F5S = 37, D4S = 27;
 
 TEST(RegisterComparability, EnPassantCapturesArePositionsOfTheirOwn) {
   const TEnPassantCase cases[] = {
