@@ -7,9 +7,9 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
-#include "board/castling_rights.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
+#include "board/line_rights.h"
 #include "board/move_generators.h"
 #include "board/move_list_writer.h"
 #include "board/pins_and_exposure.h"

@@ -3,34 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/castling_rights.h"
 #include "board/search_context.h"
 #include "board/text_helpers.h"
 
 namespace {
-
-const TChessboard* RootBoardOf(const TChessboard* board) {
-  if (board->m_pSearchContext != nullptr && board->m_pSearchContext->m_State->m_pRootNode != nullptr)
-    return board->m_pSearchContext->m_State->m_pRootNode;
-  return board;
-}
-
-// Rights of one side: kingSquare / rookShort / rookLong hold its home squares.
-std::uint8_t SideCastlingRights(const TChessboard* board, const TChessboard* root, TFigureCode king, TFigureCode rook,
-                                int kingSquare, int rookShort, int rookLong, std::uint8_t shortBit,
-                                std::uint8_t longBit) {
-  const TFigureCode* squares = board->m_ucSquares;
-  const TFigureCode* rootSquares = root->m_ucSquares;
-  if (squares[kingSquare] != king || rootSquares[kingSquare] != king) return 0;
-  if (squares[rookShort] != rook && squares[rookLong] != rook) return 0;
-  if (HasLineMoveLandedOn(board, kingSquare)) return 0;
-  std::uint8_t rights = 0;
-  if (squares[rookLong] == rook && rootSquares[rookLong] == rook && !HasLineMoveLandedOn(board, rookLong))
-    rights |= longBit;
-  if (squares[rookShort] == rook && rootSquares[rookShort] == rook && !HasLineMoveLandedOn(board, rookShort))
-    rights |= shortBit;
-  return rights;
-}
 
 char FenLetter(TFigureCode code) {
   char letter;
@@ -93,13 +69,6 @@ bool ReadFenPlacement(std::string_view placement, TFigureCode (&squares)[64]) {
     ++filled;
   }
   return rank == 0 && filled == 8;
-}
-
-std::uint8_t CastlingRightsFromHistory(const TChessboard* board) {
-  const TChessboard* root = RootBoardOf(board);
-  return static_cast<std::uint8_t>(
-      SideCastlingRights(board, root, WHITE_KING, WHITE_ROOK, E1, H1, A1, CASTLE_WHITE_SHORT, CASTLE_WHITE_LONG) |
-      SideCastlingRights(board, root, BLACK_KING, BLACK_ROOK, E8, H8, A8, CASTLE_BLACK_SHORT, CASTLE_BLACK_LONG));
 }
 
 char* WriteFen(const TChessboard* board, char (&buffer)[FEN_BUFFER_SIZE], bool placementOnly,

@@ -15,25 +15,14 @@
 
 #include "board/chessboard.h"
 #include "board/figure_codes.h"
+#include "board/line_rights.h"
 
 // The ranks of a placement from rank 8 down into squares; false for a
 // malformed placement (the squares may then be partly written).
 bool ReadFenPlacement(std::string_view placement, TFigureCode (&squares)[64]);
 
-// Castling rights, as CastlingRightsFromHistory returns them.
-inline constexpr std::uint8_t CASTLE_WHITE_SHORT = 1;  // K
-inline constexpr std::uint8_t CASTLE_WHITE_LONG = 2;   // Q
-inline constexpr std::uint8_t CASTLE_BLACK_SHORT = 4;  // k
-inline constexpr std::uint8_t CASTLE_BLACK_LONG = 8;   // q
-
 // Room WriteFen needs: 89 characters and the terminating zero.
 inline constexpr int FEN_BUFFER_SIZE = 90;
-
-// Castlings the line allows: king and rook on their home squares on the
-// board and on the root board of the line (the context's root board, or the
-// board itself without a context), and no move of the line landed on
-// either square.
-std::uint8_t CastlingRightsFromHistory(const TChessboard* board);
 
 // Writes the FEN of the board (only the placement with placementOnly) and
 // returns the buffer. The halfmove clock is always 0; the full move number

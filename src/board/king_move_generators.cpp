@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "board/castling_rights.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
+#include "board/line_rights.h"
 #include "board/move_generators.h"
 #include "board/move_list_writer.h"
 #include "board/square_attacks.h"

@@ -4,8 +4,8 @@
 
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
-#include "board/castling_rights.h"
 #include "board/heuristics_key.h"
+#include "board/line_rights.h"
 #include "board/make_move_patterns.h"
 #include "board/material_analysis.h"
 #include "board/search_context.h"

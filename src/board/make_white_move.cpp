@@ -2,20 +2,20 @@
 
 #include <cassert>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
-#include "board/castling_rights.h"
 #include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
 #include "board/legal_move_counts.h"
+#include "board/line_rights.h"
 #include "board/make_move_patterns.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
 
 namespace {
 

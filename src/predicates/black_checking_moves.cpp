@@ -2,8 +2,8 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
-#include "board/castling_rights.h"
 #include "board/knight_tables.h"
+#include "board/line_rights.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "predicates/black_check_services.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "board/castling_rights.h"
+#include "board/line_rights.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 
@@ -26,16 +26,9 @@ bool SamePosition(const TChessboard* a, const TChessboard* b) {
 }  // namespace
 
 std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board) {
-  if (board->m_pSearchContext == nullptr) return 0;
-  const TChessboard* root = board->m_pSearchContext->m_State->m_pRootNode;
-  if (root == nullptr || board->m_ucSquares[E8] != BLACK_KING || root->m_ucSquares[E8] != BLACK_KING ||
-      HasLineMoveLandedOn(board, E8))
-    return 0;
-  const auto rookUnmoved = [&](int square) {
-    return board->m_ucSquares[square] == BLACK_ROOK && root->m_ucSquares[square] == BLACK_ROOK &&
-           !HasLineMoveLandedOn(board, square);
-  };
-  return static_cast<std::uint8_t>((rookUnmoved(A8) ? 2 : 0) + (rookUnmoved(H8) ? 1 : 0));
+  const std::uint8_t rights = CastlingRightsFromHistory(board);
+  return static_cast<std::uint8_t>(((rights & CASTLE_BLACK_LONG) != 0 ? 2 : 0) +
+                                   ((rights & CASTLE_BLACK_SHORT) != 0 ? 1 : 0));
 }
 
 bool RepeatsEarlierPositionOfLine(const TChessboard* board) {

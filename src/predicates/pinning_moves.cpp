@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "board/board_geometry.h"
-#include "board/castling_rights.h"
+#include "board/line_rights.h"
 #include "board/move_generators.h"
 #include "board/square_attacks.h"
 #include "predicates/side_move_lists.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "board/board_geometry.h"
-#include "board/castling_rights.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
+#include "board/line_rights.h"
 #include "board/move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"

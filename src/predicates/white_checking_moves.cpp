@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "board/board_geometry.h"
-#include "board/castling_rights.h"
+#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"

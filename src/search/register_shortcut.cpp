@@ -1,6 +1,6 @@
 #include "search/register_shortcut.h"
 
-#include "board/castling_rights.h"
+#include "board/line_rights.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "predicates/mate_threat_services.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/play_rights.h"
+#include "board/line_rights.h"
 #include "move_test_helpers.h"
 
 namespace {
@@ -8,7 +8,7 @@ namespace {
 using movetest::PlayLineByHand;
 using movetest::TRootBoard;
 
-TEST(PlayRights, CastlingRightsOfTheLine) {
+TEST(LineRights, CastlingRightsOfTheLine) {
   const struct {
     const char* fen;
     bool expected;
@@ -31,7 +31,7 @@ TEST(PlayRights, CastlingRightsOfTheLine) {
   EXPECT_FALSE(HasNoCastlingOrEnPassantRights(b.get()));
 }
 
-TEST(PlayRights, RightsLostInTheLine) {
+TEST(LineRights, RightsLostInTheLine) {
   TRootBoard root("4k3/8/8/8/8/8/8/4K2R w", 7);
   ASSERT_TRUE(root.IsSetUp());
   // The king went away and came back: the right is gone.
@@ -43,7 +43,7 @@ TEST(PlayRights, RightsLostInTheLine) {
   EXPECT_FALSE(HasNoCastlingOrEnPassantRights(PlayLineByHand(pawn.get(), {"a2a3", "e8e7"})));
 }
 
-TEST(PlayRights, EnPassantChance) {
+TEST(LineRights, EnPassantChance) {
   // Right after d7-d5 beside the e5 pawn, White to move: a chance.
   TRootBoard b("4k3/3p4/8/4P3/8/8/8/3K4 b", 6);
   ASSERT_TRUE(b.IsSetUp());
@@ -58,6 +58,28 @@ TEST(PlayRights, EnPassantChance) {
   // White in check from elsewhere: the capture does not count.
   TRootBoard check("4k3/3p4/8/4P3/8/8/8/r2K4 b", 6);
   EXPECT_TRUE(HasNoCastlingOrEnPassantRights(PlayLineByHand(check.get(), {"d7d5"})));
+}
+
+// Every question about the rights of a line gets the same answer: the FEN
+// writer's castling field, the register's comparability and the repetition
+// test all read CastlingRightsFromHistory, and a capture-only Black pawn
+// takes en passant like any pawn (the generators give it that capture).
+TEST(LineRights, OneAnswerForEveryAsker) {
+  TRootBoard root("r3k2r/8/8/8/8/8/8/R3K2R w", 9);
+  ASSERT_TRUE(root.IsSetUp());
+  EXPECT_EQ(CastlingRightsFromHistory(root.get()),
+            CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG | CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG);
+  const TChessboard* line = PlayLineByHand(root.get(), {"h1h2", "a8a7", "h2h1", "a7a8"});
+  EXPECT_EQ(CastlingRightsFromHistory(line), CASTLE_WHITE_LONG | CASTLE_BLACK_SHORT);
+  EXPECT_TRUE(AreCastlingMenUnmoved(line, E1, A1));
+  EXPECT_FALSE(AreCastlingMenUnmoved(line, E1, H1));
+
+  TRootBoard capturer("4k3/8/8/8/3p4/8/4P3/3K4 w", 7);
+  ASSERT_TRUE(capturer.IsSetUp());
+  capturer->m_ucSquares[D4] = BLACK_CAPTURE_ONLY_PAWN;
+  const TChessboard* afterDoubleStep = PlayLineByHand(capturer.get(), {"e2e4"});
+  EXPECT_TRUE(CanTakeEnPassantNow(afterDoubleStep));
+  EXPECT_FALSE(HasNoCastlingOrEnPassantRights(afterDoubleStep));
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// Castling and en-passant rights are not stored: they follow from the line.
+// A king or rook is unmoved when it stands where the root board of the line
+// has the same code and no move of the line landed on its square (a rook
+// that went away and came back has a move of the line landing on its
+// square). The root of a line is its search context's root board; a board
+// without a context is the root of its own line.
+//
+// Every routine that asks about these rights asks these.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// Castling rights, as FEN orders them.
+inline constexpr std::uint8_t CASTLE_WHITE_SHORT = 1;  // K
+inline constexpr std::uint8_t CASTLE_WHITE_LONG = 2;   // Q
+inline constexpr std::uint8_t CASTLE_BLACK_SHORT = 4;  // k
+inline constexpr std::uint8_t CASTLE_BLACK_LONG = 8;   // q
+
+// The root board of the board's line.
+const TChessboard* LineRootOf(const TChessboard* board);
+
+// True when the last move of the board, or of an ancestor reached through
+// m_pParent, landed on the square. The walk stops at the first board without
+// a parent and does not look at that board's own last move.
+bool HasLineMoveLandedOn(const TChessboard* board, int square);
+
+// True when the root board holds the same codes as this board on both
+// squares and no move of the line landed on either.
+bool AreCastlingMenUnmoved(const TChessboard* board, int kingSquare, int rookSquare);
+
+// The castlings the line allows (CASTLE_* bits): king and rook on their home
+// squares on the board and unmoved along the line. Whether the squares
+// between are free or attacked is not asked.
+std::uint8_t CastlingRightsFromHistory(const TChessboard* board);
+
+// The side to move can take en passant now: the last move was a double step
+// of an enemy pawn, a pawn of the side to move (for Black the capture-only
+// pawn too: it takes like any pawn) stands beside it, and the side to move is
+// in check by nothing but that pawn. Pins are not asked.
+bool CanTakeEnPassantNow(const TChessboard* board);
+
+// True when one-colour play is off, neither side keeps a castling right, and
+// the side to move cannot take en passant right now.
+bool HasNoCastlingOrEnPassantRights(const TChessboard* board);
