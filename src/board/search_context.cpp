@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "board/search_hooks.h"
+#include "board/search_state_lists.h"
+#include "board/shared_move_list.h"
 
 namespace {
 
@@ -42,9 +44,12 @@ std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<
 
 }  // namespace
 
-void TSearchContext::FreeDeleter::operator()(TChessboard* p) const { std::free(p); }
-
-TSearchContext::~TSearchContext() { DestroySearchState(m_State); }
+TSearchContext::~TSearchContext() {
+  DestroySearchState(m_State);
+  delete m_State.m_pLists;
+  std::free(m_pNodeStack);
+  std::free(m_pOverflowBoards);
+}
 
 void ResetSolverState(TSearchState& state, int /*mode*/) {
   // TODO(root solve driver): the solver block of the threading code.
@@ -52,10 +57,12 @@ void ResetSolverState(TSearchState& state, int /*mode*/) {
 }
 
 void InitSearchState(TSearchState& state) {
-  state.m_Values.clear();
-  state.m_ucValuesFlag = 0;
-  state.m_MultithreadingLevels.clear();
-  state.m_Records.clear();
+  if (state.m_pLists == nullptr) state.m_pLists = new TSearchStateLists;
+  TSearchStateLists& lists = *state.m_pLists;
+  lists.m_Values.clear();
+  lists.m_ucValuesFlag = 0;
+  lists.m_MultithreadingLevels.clear();
+  lists.m_Records.clear();
   state.m_Plain = TSearchStatePlain{};
   SetInitialValues(state.m_Plain);
   ResetSolverState(state, 0);
@@ -64,24 +71,29 @@ void InitSearchState(TSearchState& state) {
 void DestroySearchState(TSearchState& state) {
   if (state->m_pMovesLogFile && !state->m_usSharedLogFile) std::fclose(state->m_pMovesLogFile);
   state->m_pMovesLogFile = nullptr;
-  state.m_Values.clear();
-  state.m_Records.clear();
-  state.m_MultithreadingLevels.clear();
-  state.m_pOptionalVectorA.reset();
-  state.m_pOptionalVectorB.reset();
-  state.m_pOptionalVectorC.reset();
+  if (state.m_pLists == nullptr) return;
+  TSearchStateLists& lists = *state.m_pLists;
+  lists.m_Values.clear();
+  lists.m_Records.clear();
+  lists.m_MultithreadingLevels.clear();
+  lists.m_pOptionalVectorA.reset();
+  lists.m_pOptionalVectorB.reset();
+  lists.m_pOptionalVectorC.reset();
 }
 
 TSearchState& CopySearchState(TSearchState& destination, const TSearchState& source) {
-  destination.m_Values = source.m_Values;
-  destination.m_ucValuesFlag = source.m_ucValuesFlag;
-  destination.m_MultithreadingLevels = source.m_MultithreadingLevels;
-  destination.m_Records = source.m_Records;
+  if (destination.m_pLists == nullptr) destination.m_pLists = new TSearchStateLists;
+  TSearchStateLists& to = *destination.m_pLists;
+  const TSearchStateLists& from = *source.m_pLists;
+  to.m_Values = from.m_Values;
+  to.m_ucValuesFlag = from.m_ucValuesFlag;
+  to.m_MultithreadingLevels = from.m_MultithreadingLevels;
+  to.m_Records = from.m_Records;
   destination.m_Plain = source.m_Plain;
   // Owned arrays are deep-copied: two contexts never free one array.
-  destination.m_pOptionalVectorA = CloneOptional(source.m_pOptionalVectorA);
-  destination.m_pOptionalVectorB = CloneOptional(source.m_pOptionalVectorB);
-  destination.m_pOptionalVectorC = CloneOptional(source.m_pOptionalVectorC);
+  to.m_pOptionalVectorA = CloneOptional(from.m_pOptionalVectorA);
+  to.m_pOptionalVectorB = CloneOptional(from.m_pOptionalVectorB);
+  to.m_pOptionalVectorC = CloneOptional(from.m_pOptionalVectorC);
   return destination;
 }
 
@@ -99,17 +111,19 @@ void ResetPerPlyArrays(TSearchState& state) {
   std::memset(p.m_ucPlyMoveIndex, 0xFF, sizeof p.m_ucPlyMoveIndex);
   std::memset(p.m_ucPlyMoveCount, 0, sizeof p.m_ucPlyMoveCount);
   std::memset(p.m_pPlyMoveList, 0, sizeof p.m_pPlyMoveList);
-  state.m_pOptionalVectorA.reset();
-  state.m_pOptionalVectorB.reset();
-  state.m_pOptionalVectorC.reset();
+  if (state.m_pLists != nullptr) {
+    state.m_pLists->m_pOptionalVectorA.reset();
+    state.m_pLists->m_pOptionalVectorB.reset();
+    state.m_pLists->m_pOptionalVectorC.reset();
+  }
 }
 
 TSearchContext* AllocateSearchContext(TChessboard* owner) {
   auto* context = new (std::nothrow) TSearchContext;
   if (!context) throw std::runtime_error("Cannot allocate memory");
   InitSearchState(context->m_State);
-  context->m_pNodeStack.reset(AllocateBoards(NODE_STACK_SIZE));
-  context->m_pOverflowBoards.reset(AllocateBoards(OVERFLOW_SLOTS));
+  context->m_pNodeStack = AllocateBoards(NODE_STACK_SIZE);
+  context->m_pOverflowBoards = AllocateBoards(OVERFLOW_SLOTS);
   if (!context->m_pNodeStack || !context->m_pOverflowBoards) {
     delete context;
     throw std::runtime_error("Cannot allocate memory");
@@ -121,8 +135,7 @@ TSearchContext* AllocateSearchContext(TChessboard* owner) {
 
 TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* owner) {
   TSearchContext* context = AllocateSearchContext(owner);
-  std::memcpy(static_cast<void*>(context->m_pNodeStack.get()), source->m_pNodeStack.get(),
-              sizeof(TChessboard) * NODE_STACK_SIZE);
+  std::memcpy(static_cast<void*>(context->m_pNodeStack), source->m_pNodeStack, sizeof(TChessboard) * NODE_STACK_SIZE);
   for (int i = 0; i < NODE_STACK_SIZE; ++i) context->m_pNodeStack[i].m_pSearchContext = context;
   CopySearchState(context->m_State, source->m_State);
   context->m_State->m_pOwnerNode = owner;
@@ -133,8 +146,9 @@ TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* ow
 }
 
 TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key) {
-  auto it = state.m_MultithreadingLevels.upper_bound(key);
-  return it == state.m_MultithreadingLevels.end() ? nullptr : it->second;
+  const auto& levels = state.m_pLists->m_MultithreadingLevels;
+  auto it = levels.upper_bound(key);
+  return it == levels.end() ? nullptr : it->second;
 }
 
 std::uint8_t TakeNextMoveIndex(TSharedMoveList& list) {

@@ -6,10 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 #include "board/chessboard.h"
 #include "board/move.h"
@@ -156,27 +152,22 @@ struct TSearchStatePlain {
   std::uint8_t m_ucWhiteCapturedCodes[4];
 };
 
+struct TSearchStateLists;  // search_state_lists.h: the growable lists, the level registry, the lock
+
 struct TSearchState {
-  std::vector<std::uint32_t> m_Values;
-  std::uint8_t m_ucValuesFlag = 0;
-  std::map<std::uint16_t, TMultithreadingLevel*> m_MultithreadingLevels;
-  std::recursive_mutex m_csSearchState;
-  std::vector<TSearchStateRecord> m_Records;
+  // Owned; kept apart so that the kernel's hot code, which reads only the
+  // plain block, does not carry the container headers.
+  TSearchStateLists* m_pLists = nullptr;
   TSearchStatePlain m_Plain{};
-  // Optional arrays owned by the context. A clone gets its own copy.
-  std::unique_ptr<std::vector<std::uint32_t>> m_pOptionalVectorA, m_pOptionalVectorB, m_pOptionalVectorC;
 
   TSearchStatePlain* operator->() { return &m_Plain; }
   const TSearchStatePlain* operator->() const { return &m_Plain; }
 };
 
 struct TSearchContext {
-  struct FreeDeleter {
-    void operator()(TChessboard* p) const;
-  };
-  std::unique_ptr<TChessboard[], FreeDeleter> m_pNodeStack;
+  TChessboard* m_pNodeStack = nullptr;  // owned, NODE_STACK_SIZE boards
   TSearchState m_State;
-  std::unique_ptr<TChessboard[], FreeDeleter> m_pOverflowBoards;
+  TChessboard* m_pOverflowBoards = nullptr;  // owned, OVERFLOW_SLOTS boards
   // The solve this context searches for (null outside a solve) and the
   // routines of the modules above the kernel; a clone shares both.
   TSolveControl* m_pSolveControl = nullptr;
@@ -195,14 +186,6 @@ struct TSearchContext {
   }
 };
 
-// The move list a multithreading level hands to its workers.
-struct TSharedMoveList {
-  TMove m_Moves[MAX_MOVES];
-  std::uint8_t m_ucCount = 0;
-  std::uint8_t m_ucNextIndex = 0;
-  std::mutex m_Mutex;
-};
-
 // Allocates a context owned by `owner` (root board := owner; the caller sets
 // m_pOwnerNode). Throws std::runtime_error "Cannot allocate memory".
 TSearchContext* AllocateSearchContext(TChessboard* owner);
@@ -219,8 +202,6 @@ void ResetSolverState(TSearchState& state, int mode);
 
 // The level registered under the smallest key strictly greater than `key`.
 TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key);
-// Under the list's mutex: the next index, or the count when exhausted.
-std::uint8_t TakeNextMoveIndex(TSharedMoveList& list);
 
 // Child slot of a board, by the rule above; the board must have a context.
 inline TChessboard* ChildSlotOf(const TChessboard* board) {

@@ -2,6 +2,7 @@
 
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "board/search_state_lists.h"
 #include "board/special_heuristic_bits.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
   }
   if (SearchHooks(board).EvaluateBlockedPosition(board, 0)) {
     state->m_uiSingleQueenMateSquares = SearchHooks(board).PackKeySquareCandidates(board);
-    state.m_Values.clear();
+    state.m_pLists->m_Values.clear();
     if (state->m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
       board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
       state->m_cSingleQueenMateVariant = 0;
@@ -30,7 +31,7 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
   if (SearchHooks(board).EvaluateBlockedPosition(board, 1)) {
-    state.m_Values.clear();
+    state.m_pLists->m_Values.clear();
     board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
     state->m_cSingleQueenMateVariant = 1;
   }

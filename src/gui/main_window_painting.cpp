@@ -15,6 +15,7 @@
 #include "board/global_register_registry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "board/search_state_lists.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
@@ -696,7 +697,7 @@ bool QualifiesForSingleQueenMate(TChessboard* board) {
   if (SearchHooks(board).EvaluateBlockedPosition(board, 0)) {
     const std::uint32_t keySquares = SearchHooks(board).PackKeySquareCandidates(board);
     state->m_uiSingleQueenMateSquares = keySquares;
-    state.m_Values.clear();
+    state.m_pLists->m_Values.clear();
     if (keySquares != 255) {
       board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
       state->m_cSingleQueenMateVariant = 0;
@@ -704,7 +705,7 @@ bool QualifiesForSingleQueenMate(TChessboard* board) {
   }
   // Step 3.
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) == 0 && ScanWhitePawnBreakthrough(board)) {
-    state.m_Values.clear();
+    state.m_pLists->m_Values.clear();
     board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
     state->m_cSingleQueenMateVariant = 1;
   }

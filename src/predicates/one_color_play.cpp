@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ std::uint8_t IsOneColorPlayPossibleForBlackBishop(const TChessboard* board, int 
   if (board->m_usRootPlies >= g + PLIES_FOR_HISTORY) {
     const TSearchContext* context = board->m_pSearchContext;
     if (context != nullptr && context->m_pNodeStack != nullptr) {
-      const TChessboard* stack = context->m_pNodeStack.get();
+      const TChessboard* stack = context->m_pNodeStack;
       if (stack[g + 2].m_LastMove.m_ucTo == square && stack[g + 3].m_ucSquares[square] == EMPTY) return 1;
     }
     const TChessboard* twoUp = board->m_pParent != nullptr ? board->m_pParent->m_pParent : nullptr;

@@ -5,6 +5,8 @@
 
 #include "board/chessboard.h"
 #include "board/search_context.h"
+#include "board/search_state_lists.h"
+#include "board/shared_move_list.h"
 
 namespace {
 struct BoardWithContext {
@@ -38,12 +40,12 @@ TEST(SearchContext, FindMultithreadingLevelTakesNearestAbove) {
   InitSearchState(state);
   auto* nine = reinterpret_cast<TMultithreadingLevel*>(0x9);
   auto* fifteen = reinterpret_cast<TMultithreadingLevel*>(0xF);
-  state.m_MultithreadingLevels[9] = nine;
-  state.m_MultithreadingLevels[15] = fifteen;
+  state.m_pLists->m_MultithreadingLevels[9] = nine;
+  state.m_pLists->m_MultithreadingLevels[15] = fifteen;
   EXPECT_EQ(FindMultithreadingLevel(state, 9), fifteen);
   EXPECT_EQ(FindMultithreadingLevel(state, 8), nine);
   EXPECT_EQ(FindMultithreadingLevel(state, 15), nullptr);
-  state.m_MultithreadingLevels.clear();
+  state.m_pLists->m_MultithreadingLevels.clear();
 }
 
 TEST(SearchContext, TakeNextMoveIndexHandsOutEachIndexOnce) {
@@ -73,7 +75,8 @@ TEST(SearchContext, TakeNextMoveIndexHandsOutEachIndexOnce) {
 
 TEST(SearchContext, CloneIsIndependentOfSource) {
   auto* source = new BoardWithContext;
-  source->board.m_pSearchContext->m_State.m_pOptionalVectorA = std::make_unique<std::vector<std::uint32_t>>(3, 7u);
+  source->board.m_pSearchContext->m_State.m_pLists->m_pOptionalVectorA =
+      std::make_unique<std::vector<std::uint32_t>>(3, 7u);
   source->board.m_pSearchContext->m_pNodeStack[5].m_usPliesLeft = 5;
   TChessboard copy;
   CopyChessboard(&copy, &source->board);
@@ -84,7 +87,7 @@ TEST(SearchContext, CloneIsIndependentOfSource) {
   EXPECT_EQ(copy.m_pSearchContext->m_State->m_pRootNode, &copy);
   delete source;  // frees the source context
   EXPECT_EQ(copy.m_pSearchContext->m_pNodeStack[5].m_usPliesLeft, 5);
-  ASSERT_TRUE(copy.m_pSearchContext->m_State.m_pOptionalVectorA);
-  EXPECT_EQ(copy.m_pSearchContext->m_State.m_pOptionalVectorA->at(2), 7u);
+  ASSERT_TRUE(copy.m_pSearchContext->m_State.m_pLists->m_pOptionalVectorA);
+  EXPECT_EQ(copy.m_pSearchContext->m_State.m_pLists->m_pOptionalVectorA->at(2), 7u);
   FreeSearchContext(&copy);
 }
