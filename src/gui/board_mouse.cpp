@@ -213,11 +213,14 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
   const int square = onBoard ? BoardSquareAtPixel(x, y, g_BoardFlipped != 0) : -1;
   const int selected = g_SelectedSquare;
   bool changed = false;
-  if (selected >= 0 && !onBoard) {
-    // Dropped on the help box: the man leaves the board.
-    PushEditSnapshot(board, true);
-    board->m_ucSquares[selected] = EMPTY;
-    changed = true;
+  if (!onBoard) {
+    // Dropped on the help box: a man of the board leaves it; a man held
+    // from the palette is simply not placed.
+    if (selected >= 0) {
+      PushEditSnapshot(board, true);
+      board->m_ucSquares[selected] = EMPTY;
+      changed = true;
+    }
   } else if (selected >= 0 && square != selected) {
     PushEditSnapshot(board, true);
     board->m_ucSquares[square] = board->m_ucSquares[selected];
@@ -515,8 +518,11 @@ bool ChangeStipulation(int delta) {
   if (problem && board && !IsCurrentProblemBusy() && !IsNotInSetupMode() && board == problem->m_pStartBoard) {
     PushEditSnapshot(board, true);
     RefreshControls();
+    // A selfmate needs at least one full move (s#1 is 3 plies); a selfmate
+    // of 1 ply could be neither saved nor made a direct mate again.
+    const int fewest = problem->m_nType == PROBLEM_SELFMATE ? 3 : 1;
     const int plies =
-        std::clamp(static_cast<int>(problem->m_nPlies) + 2 * delta, 1, static_cast<int>(MAX_SEARCH_PLIES));
+        std::clamp(static_cast<int>(problem->m_nPlies) + 2 * delta, fewest, static_cast<int>(MAX_SEARCH_PLIES));
     problem->m_nPlies = static_cast<std::uint16_t>(plies);
     problem->m_nCurrentPlies = static_cast<std::uint16_t>(plies);
     board->m_usRootPlies = static_cast<std::uint16_t>(plies);

@@ -236,8 +236,7 @@ void OpenProblemFile(const std::string& path, bool create) {
   g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
   ResetFindResults();
   g_AllTags.clear();
-  g_EditUndoStack.clear();
-  g_EditRedoStack.clear();
+  ClearEditStacks();
   try {
     // Steps 8 to 10.
     LoadCollectionFile(name, false);

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 
+#include "board/board_summary.h"
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -305,9 +306,14 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
   // Case 4.
   if (IsOnBoard(x, y) && !busy && !IsNotInSetupMode()) {
     const int square = BoardSquareAt(x, y);
-    if (problem && problem->m_pStartBoard->m_ucSquares[square] != EMPTY) {
-      problem->m_pStartBoard->m_ucSquares[square] = EMPTY;
+    TChessboard* start = problem ? problem->m_pStartBoard : nullptr;
+    if (start && start->m_ucSquares[square] != EMPTY) {
+      // A removal like any other edit of setup mode: it can be undone.
+      PushEditSnapshot(start, true);
+      start->m_ucSquares[square] = EMPTY;
+      RecomputeChessboardSummary(start, true);
       // TODO(problem-file commands): UpdatePositionStatus reports the new position.
+      RefreshControls();
       InvalidateMainWindow(true);
     }
     return;

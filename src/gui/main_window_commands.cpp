@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <set>
 
@@ -69,7 +70,7 @@ void SetProblemKind(std::uint8_t type) {
   if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, false);
   const std::uint8_t was = problem->m_nType;
   if (type == PROBLEM_DIRECT_MATE && was == PROBLEM_SELFMATE) {
-    SetDirectMateMoves(problem, static_cast<std::uint16_t>(problem->m_nPlies / 2));
+    SetDirectMateMoves(problem, static_cast<std::uint16_t>(std::max(problem->m_nPlies / 2, 1)));
     problem->m_TemporaryRegister.Clear(0, 0);
   } else if (type == PROBLEM_SELFMATE && was == PROBLEM_DIRECT_MATE) {
     SetSelfmateMoves(problem, static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2));

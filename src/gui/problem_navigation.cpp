@@ -189,7 +189,7 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
                                     "Це остання задача.\nБажаєте створити нову?"),
                                   CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         InsertNewProblem(shown->m_nId + 1, recordHistory);
-        g_EditUndoStack.clear();
+        ClearEditStacks();
         RefreshControls();
         InvalidateMainWindow(true);
       }
@@ -198,7 +198,7 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
     if (recordHistory) PushProblemHistory(g_CurrentProblem->first);
   }
   LoadProblemIntoEditor(false);
-  g_EditUndoStack.clear();
+  ClearEditStacks();
   RefreshControls();
   if (!g_FindNote.empty() || clearStatus) SetStatusText(g_FindNote);
   // Step 8.
@@ -238,7 +238,7 @@ void NewProblem() {
     for (const std::uint8_t code : shown->m_pStartBoard->m_ucSquares) men += code != EMPTY;
     if (men <= 7) LoadWindowTablebaseCacheFile(shown->m_pStartBoard);
   }
-  g_EditUndoStack.clear();
+  ClearEditStacks();
   RefreshControls();
   g_SelectedSquare = g_DragSquare = g_HoverSquare = -1;
   g_bShownProblemBusy = 0;

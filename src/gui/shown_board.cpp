@@ -203,6 +203,8 @@ bool RevertCurrentProblemToEditorCopy() {
   // Step 2.
   if (g_EditorCopy.m_bNewProblem) {
     RemoveShownProblem(problem);
+    // The edits were the removed problem's; another problem is shown now.
+    ClearEditStacks();
     TChessProblem* last = CurrentProblemOrNull();
     if (!last) return true;
     if (last->m_pCurrentBoard && last->m_pCurrentBoard != last->m_pStartBoard) {

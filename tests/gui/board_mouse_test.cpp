@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cstring>
 
 #include "board/search_context.h"
 #include "gui/board_geometry.h"
@@ -101,6 +102,23 @@ TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
 
   UndoEdit();
   EXPECT_EQ(board->m_ucSquares[a1], WHITE_ROOK);
+}
+
+TEST_F(BoardMouse, PaletteManReleasedOnTheHelpBoxIsNotPlaced) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
+  g_PositionFixed = 0;
+  const TChessboard before = *problem->m_pStartBoard;
+  // Picked from the palette, then a click inside the help box; and a drag
+  // from the palette that ends there.
+  ClickPalette(1, true);
+  Click(500, 300);
+  Drag(430 + 32 * 3 + 16, 71, 436, 446);
+  EXPECT_EQ(0, std::memcmp(&before, problem->m_pStartBoard, sizeof before));
+  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_FALSE(IsCurrentProblemChanged());
+  // The man held is still placed by the next click on the board.
+  ClickSquare(d4);
+  EXPECT_EQ(problem->m_pStartBoard->m_ucSquares[d4], BLACK_BISHOP);
 }
 
 TEST_F(BoardMouse, SetupModeIsOffWhileThePositionIsFixed) {
