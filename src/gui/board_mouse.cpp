@@ -32,6 +32,7 @@
 #include "problem/position_legality.h"
 #include "problem/shown_board_moves.h"
 #include "problem/text_utilities.h"
+#include "register/aggregated_temporary_register.h"
 
 std::string g_LastMoveStatus;
 
@@ -93,6 +94,29 @@ bool IsGeneratedMove(const TChessboard* board, TMove move) {
   return false;
 }
 
+// What the temporary register has stored for the position White is to move
+// in: "#n (or less)" for a stored mate, "no mate" only for a stored no-mate
+// of at least the plies shown; empty when nothing is stored. "Not known"
+// (254) and "doubtful" (255) are nothing stored: the register never claims
+// a result it does not hold.
+std::string TemporaryRegisterVerdict(TAggregatedTemporaryChessboardRegister& reg, const TChessboard* board) {
+  // An empty register may have no slot array yet: it knows nothing.
+  if (reg.GetElementsIn() == 0) return {};
+  const std::uint32_t sh = board->m_uiSpecialHeuristics;
+  const std::int32_t key = board->m_iHeuristicsKey;
+  if (reg.Lookup(601, board, sh, key) == REGISTER_MATE) {
+    // The shortest mate within 599 plies; a stored mate longer than that is
+    // still a mate within 601.
+    std::int16_t shortest = reg.GetShortestKnownMate(599, board, sh, key);
+    if (shortest <= 0) shortest = 601;
+    return "Temp.reg.: #" + std::to_string(shortest / 2 + 1) + " (or less) in the current position";
+  }
+  if (reg.Lookup(board->m_usPliesLeft, board, sh, key) == REGISTER_NO_MATE)
+    return "Temp.reg.: no mate in the current position with the given stipulaton (#" +
+           std::to_string((board->m_usPliesLeft + 1) / 2) + ")";
+  return {};
+}
+
 // The text that tells what a move made on the board leads to.
 std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whiteMoved) {
   std::string text;
@@ -111,19 +135,8 @@ std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whit
     if (next->m_usPliesLeft > 0 && SearchHooks(next).IsWhiteMateInOne(next)) {
       text = "#1 in current position";
     } else {
-      TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
-      const std::uint32_t sh = next->m_uiSpecialHeuristics;
-      const std::int32_t key = next->m_iHeuristicsKey;
-      // An empty register may have no slot array yet: it knows nothing.
-      const std::uint8_t known = reg.GetElementsIn() ? reg.Lookup(601, next, sh, key) : 254;
-      if (known == 1) {
-        std::int16_t shortest = reg.GetShortestKnownMate(599, next, sh, key);
-        if (shortest <= 0) shortest = 601;
-        text = "Temp.reg.: #" + std::to_string(shortest / 2 + 1) + " (or less) in the current position";
-      } else if (!(reg.GetElementsIn() && reg.Lookup(next->m_usPliesLeft, next, sh, key) == 0)) {
-        text = "Temp.reg.: no mate in the current position with the given stipulaton (#" +
-               std::to_string((next->m_usPliesLeft + 1) / 2) + ")";
-      }
+      const std::string stored = TemporaryRegisterVerdict(problem->m_TemporaryRegister, next);
+      if (!stored.empty()) text = stored;
     }
   }
   return text;

@@ -170,6 +170,54 @@ TEST_F(BoardMouse, MateIsReportedInTheStatusLine) {
   EXPECT_EQ(GetStatusText(), " ideal mate");
 }
 
+// After Black's reply the status line states a result only when the
+// temporary register holds one for that position: a stored mate, or a
+// stored no-mate for at least the plies that remain. An empty register, a
+// shorter no-mate or a doubtful entry state nothing.
+TEST_F(BoardMouse, StatusLineClaimsOnlyWhatTheRegisterHolds) {
+  // A mate in five (White mates in time: K+R against K); after 1.Rh1-h2
+  // Ka8-b8, seven plies remain and White has no mate at once.
+  TChessProblem* problem = Show(MakeFenProblem(1, "k7/8/2K5/8/8/8/8/7R w - - 0 1", 5));
+  TChessboard* start = problem->m_pStartBoard;
+  auto playKeyAndReply = [&] {
+    ShowBoard(start, false, false);
+    EXPECT_TRUE(PlayMoveOnShownBoard(7, 15, 0));   // Rh1-h2
+    EXPECT_TRUE(PlayMoveOnShownBoard(56, 57, 0));  // Ka8-b8
+    EXPECT_EQ(g_ShownBoard->m_usPliesLeft, 7);
+    return GetStatusText();
+  };
+  const auto noClaim = [](const std::string& text) {
+    return text.find("no mate") == std::string::npos && text.find("Temp.reg.") == std::string::npos;
+  };
+
+  // An empty register knows nothing.
+  EXPECT_TRUE(noClaim(playKeyAndReply())) << GetStatusText();
+  TChessboard* reached = g_ShownBoard;
+  TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+  reg.SetSlotCount(64);
+
+  // An entry of another position, a doubtful entry and a no-mate for fewer
+  // plies than remain prove nothing for this position and these plies.
+  TChessboard other = *reached;
+  other.m_ucSquares[0] = WHITE_KNIGHT;
+  reg.Insert(7, &other, false);
+  reg.InsertDoubtful(7, reached, reached->m_uiSpecialHeuristics, reached->m_iHeuristicsKey);
+  reg.Insert(5, reached, false);
+  ASSERT_GE(reg.GetElementsIn(), 2u);
+  EXPECT_TRUE(noClaim(playKeyAndReply())) << GetStatusText();
+
+  // A stored no-mate for the plies shown.
+  reg.Insert(7, reached, false);
+  EXPECT_EQ(playKeyAndReply(), "Temp.reg.: no mate in the current position with the given stipulaton (#4)");
+
+  // A stored mate gives its length.
+  reg.Clear(0, true);
+  reg.SetSlotCount(64);
+  reg.Insert(5, reached, true);
+  EXPECT_EQ(playKeyAndReply(), "Temp.reg.: #3 (or less) in the current position");
+  reg.Clear(0, true);
+}
+
 TEST_F(BoardMouse, PromotionFollowsTheQuarterOfTheTargetSquare) {
   const std::pair<std::pair<int, int>, TFigureCode> quarters[] = {
       {{10, 10}, WHITE_QUEEN}, {{40, 10}, WHITE_ROOK}, {{10, 40}, WHITE_BISHOP}, {{40, 40}, WHITE_KNIGHT}};
