@@ -16,6 +16,7 @@
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
 #include "gui/busy_state.h"
+#include "gui/command_ids.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
 #include "gui/main_window.h"
@@ -37,25 +38,6 @@
 std::string g_LastMoveStatus;
 
 namespace {
-
-// Command numbers of the drawn controls (the window's command dispatch).
-constexpr int CMD_SAVE = 123;
-constexpr int CMD_TOGGLE_SETUP_MODE = 137;
-constexpr int CMD_START = 140;
-constexpr int CMD_START_ALL_SOLUTIONS = 141;
-constexpr int CMD_STOP = 142;
-constexpr int CMD_RESUME = 144;
-constexpr int CMD_NEXT_PROBLEM = 145;
-constexpr int CMD_PREVIOUS_PROBLEM = 146;
-constexpr int CMD_UNDO_MOVE = 150;
-constexpr int CMD_REDO_MOVE = 151;
-constexpr int CMD_PROBLEM_LIST = 154;
-constexpr int CMD_TAG_ADD = 161;
-constexpr int CMD_SOLVE_AND_SHOW = 164;
-constexpr int CMD_OPTIONS = 170;
-constexpr int CMD_ASK_HEURISTICS_START = 677;
-constexpr int CMD_ASK_HEURISTICS_START_ALL = 679;
-constexpr int CMD_EDIT_DESCRIPTION = 325;
 
 // A click is handled only when the counter is 0 or 255 before it is
 // raised: a click that arrives while a message box of this handler pumps
@@ -380,7 +362,7 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   const bool onArrows = y <= 30 && (x < 31 || x > 597);
   const bool onStart = x <= 51 && y >= 462 && y <= 501;
   const bool onPalette = InRect(x, y, 430, 30, 623, 95);
-  const bool onBoard = y >= 31 && y <= 430 && x <= 400;
+  const bool onBoard = IsBoardPixel(x, y);
   const bool onMovePanel = InRect(x, y, 440, 130, 600, 130 + 21 * g_MovesRowHeight);
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;

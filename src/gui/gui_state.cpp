@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/board_geometry.h"
 #include "problem/chess_problem.h"
 
 std::uint8_t g_SecondInstance = 0;
@@ -180,7 +181,8 @@ bool IsValidFigureCode(std::uint8_t code) {
 }
 
 TRect BoardSquareRect(int file, int rank) {
+  const TPixelPoint origin = BoardCellOrigin(file, rank, g_BoardFlipped != 0);
   TRect rect;
-  SetRectFromSize(rect, 50 * FlipIndex(file), 380 - 50 * FlipIndex(rank), 50, 50);
+  SetRectFromSize(rect, origin.x, origin.y, BOARD_CELL, BOARD_CELL);
   return rect;
 }

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "gui/command_ids.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "board/board_summary.h"
+#include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -40,14 +42,6 @@
 TMainWindow* g_MainWindow = nullptr;
 
 namespace {
-
-bool IsOnBoard(int x, int y) { return y >= 31 && y <= 430 && x <= 400; }
-
-int BoardSquareAt(int x, int y) {
-  const int file = FlipIndex(std::min(x / 50, 7));
-  const int rank = FlipIndex(std::min((430 - y) / 50, 7));
-  return file + 8 * rank;
-}
 
 void InvalidateSquare(int square) { InvalidateBoardSquare(square & 7, square >> 3); }
 
@@ -279,14 +273,14 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
     const bool reorder =
         g_Settings.EnableManualEngineControl && g_HoveredItemDepth != 1 &&
         !(problem && (g_HoveredItemDepth & 1) && g_HoveredItemDepth <= 2 * problem->m_nSchedulerLevels + 1);
-    EnableIn(g_Menus->m_AnalysisPanel, 256, reorder);
-    EnableIn(g_Menus->m_AnalysisPanel, 257, reorder);
+    EnableIn(g_Menus->m_AnalysisPanel, CMD_SWAP_WITH_NEXT_MOVE, reorder);
+    EnableIn(g_Menus->m_AnalysisPanel, CMD_ANALYSE_MOVE_LAST, reorder);
     g_Menus->m_AnalysisPanel.m_pMenu->popup(QCursor::pos());
     return;
   }
   // Case 2.
   if (RectContainsPoint(g_ProblemNumberBox, x, y)) {
-    OnCommand(155);
+    OnCommand(CMD_PROBLEM_LIST);
     return;
   }
   // Case 3.
@@ -295,17 +289,17 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
     g_StartButtonCornerClick = x < 15 && y < 477;
     if (!busy && g_VariantPresentation == 0 && g_ShowMainVariantAfterSolve == 0) {
       if (modifiers & Qt::ControlModifier) g_AskHeuristicsOnce = 1;
-      OnCommand(141);
+      OnCommand(CMD_START_ALL_SOLUTIONS);
     } else if (!g_MenuGuard) {
       g_MenuGuard = 1;
-      OnCommand((modifiers & Qt::ControlModifier) && g_FollowedThread != -1 ? 169 : 143);
+      OnCommand((modifiers & Qt::ControlModifier) && g_FollowedThread != -1 ? CMD_PAUSE_ONE_THREAD : CMD_PAUSE);
       g_MenuGuard = 0;
     }
     return;
   }
   // Case 4.
-  if (IsOnBoard(x, y) && !busy && !IsNotInSetupMode()) {
-    const int square = BoardSquareAt(x, y);
+  if (IsBoardPixel(x, y) && !busy && !IsNotInSetupMode()) {
+    const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
     TChessboard* start = problem ? problem->m_pStartBoard : nullptr;
     if (start && start->m_ucSquares[square] != EMPTY) {
       // A removal like any other edit of setup mode: it can be undone.
@@ -331,7 +325,7 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
   }
   // Case 8.
   if (RectContainsPoint(g_TagButton, x, y)) {
-    OnCommand(162);
+    OnCommand(CMD_TAG_REMOVE);
     return;
   }
   // Case 9.
@@ -351,14 +345,15 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
     const bool hasMain = problem->m_mapVariants.count(MainVariantName()) != 0;
     const bool hasVariants = !problem->m_mapVariants.empty();
     TBuiltMenu& menu = g_Menus->m_Variant;
-    EnableIn(menu, 270, moved && !presenting);
-    EnableIn(menu, 271, moved && !presenting);
-    EnableIn(menu, 274, hasMain && !presenting);
-    EnableIn(menu, 275, hasMain && !presenting);
-    EnableIn(menu, 278, presenting);
-    for (int id : {276, 277, 280}) EnableIn(menu, id, hasVariants && !presenting);
+    EnableIn(menu, CMD_SAVE_MAIN_VARIANT, moved && !presenting);
+    EnableIn(menu, CMD_SAVE_VARIANT, moved && !presenting);
+    EnableIn(menu, CMD_SHOW_MAIN_VARIANT, hasMain && !presenting);
+    EnableIn(menu, CMD_ANIMATE_MAIN_VARIANT, hasMain && !presenting);
+    EnableIn(menu, CMD_STOP_ANIMATION, presenting);
+    for (int id : {CMD_SHOW_VARIANT, CMD_ANIMATE_VARIANT, CMD_REMOVE_VARIANT})
+      EnableIn(menu, id, hasVariants && !presenting);
     // TODO(problem-file commands): 279 when the moves made follow a variant further than the main one.
-    EnableIn(menu, 279, false);
+    EnableIn(menu, CMD_RENAME_VARIANT, false);
     menu.m_pMenu->popup(QCursor::pos());
   }
 }
@@ -391,8 +386,8 @@ void TMainWindow::OnMouseMove(int x, int y) {
   // Step 6.
   m_pCanvas->setCursor(Qt::SizeAllCursor);
   // Steps 7 and 8.
-  if (IsOnBoard(x, y)) {
-    const int square = BoardSquareAt(x, y);
+  if (IsBoardPixel(x, y)) {
+    const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
     if (square == g_HoverSquare) return;
     const int previous = g_HoverSquare;
     g_HoverPromotion = 0;

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "board/global_register_registry.h"
@@ -487,7 +486,8 @@ void PaintFull(QPainter& painter) {
   const bool notSetup = IsNotInSetupMode();
   const bool busy = IsCurrentProblemBusy();
   TChessProblem* problem = CurrentProblemOrNull();
-  while (g_bSolverThreadStarting.load()) std::this_thread::yield();
+  // A solving thread that is starting may still switch the shown board: the
+  // board is painted as it stands, and the switch repaints (ShowBoard).
   TChessboard* board = g_ShownBoard;
   // Step 4.
   struct THeldRegister {

@@ -1,4 +1,5 @@
 #include "gui/problem_navigation.h"
+#include "gui/command_ids.h"
 
 #include <iterator>
 #include <mutex>
@@ -159,7 +160,7 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   if (AskSaveChanges(okCancelOnly) != ASK_GO_ON) return;
   // Step 6.
   WaitForKeyMoveAnimation();
-  EnableMainMenuItem(127, false);
+  EnableMainMenuItem(CMD_NO_OPERATION, false);
   g_ShowMainVariantAfterSolve = 0;
   // Step 7.
   auto& problems = g_ProblemFile.m_mapProblems;
@@ -226,7 +227,7 @@ void NewProblem() {
   if (AskSaveChanges(okCancelOnly) != ASK_GO_ON) return;
   // Steps 5 to 7.
   const std::int32_t id = g_ProblemFile.m_mapProblems.empty() ? 1 : g_ProblemFile.m_mapProblems.rbegin()->first + 1;
-  EnableMainMenuItem(127, false);
+  EnableMainMenuItem(CMD_NO_OPERATION, false);
   g_ShowMainVariantAfterSolve = 0;
   WaitForKeyMoveAnimation();
   InsertNewProblem(id, true);

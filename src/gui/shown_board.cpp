@@ -125,7 +125,11 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
     }
   }
   // Step 6.
-  if (releaseSolverStart) g_bSolverThreadStarting.store(0);
+  if (releaseSolverStart) {
+    g_bSolverThreadStarting.store(0);
+    // A paint meanwhile may have shown the board before the switch.
+    InvalidateMainWindow(false);
+  }
   // Step 7.
   RefreshControls();
   // Step 8.

@@ -1,4 +1,5 @@
 #include "gui/startup_thread.h"
+#include "gui/command_ids.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -157,11 +158,11 @@ void StartupThread(TMainWindow* window) {
     if (g_Settings.CustomizedVersion && (keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier))
       if (QMenu* help = MainSubmenu(7)) {
         QAction* bonus = help->addAction(QString::fromUtf8("&Bonus dla trzecioklasistów :)"));
-        QObject::connect(bonus, &QAction::triggered, window, [window] { window->OnCommand(166); });
+        QObject::connect(bonus, &QAction::triggered, window, [window] { window->OnCommand(CMD_NEW_MOVE_TASK); });
       }
     BuildAffinityItems();
     AttachMainMenu(window);
-    EnableMainMenuItem(127, false);
+    EnableMainMenuItem(CMD_NO_OPERATION, false);
   });
   // Step 13: the start window shows for at least a second.
   if (g_CommandLine.empty())

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/busy_state.h"
+#include "gui/command_ids.h"
 #include "gui/edit_history.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
@@ -25,8 +26,6 @@
 #include "problem/problem_file.h"
 
 namespace {
-
-constexpr int CMD_OPEN = 122;
 
 const char* const kCollection =
     "UTF-8\n"
@@ -55,7 +54,7 @@ class MouseMonkey : public ::testing::TestWithParam<bool> {
     QApplication::processEvents();
     SetFileDialogHook([this](bool, const std::string&) { return m_sOpenAnswer; });
     m_sOpenAnswer = m_sPath;
-    m_Window->OnCommand(CMD_OPEN);
+    m_Window->OnCommand(CMD_OPEN_FILE);
     m_sOpenAnswer.clear();
   }
   void TearDown() override {

@@ -34,6 +34,7 @@
 #include "platform/private_profile.h"
 #include "platform/process_affinity.h"
 #include "platform/single_instance.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -61,6 +62,12 @@ class ProgramStartup : public ::testing::Test {
     StartStartupThread(s_Window.get());
     JoinStartupThread();
   }
+  // The tests share one program run but not its language: each starts in
+  // English, whatever a test before it switched to.
+  void SetUp() override {
+    if (g_LanguageId.load() != LANGUAGE_ENGLISH) s_Window->OnCommand(286);
+  }
+
   static void TearDownTestSuite() {
     s_Window.reset();
     FinishProcess();

@@ -17,6 +17,7 @@
 #include "gui/status_text.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
+#include "platform/language.h"
 #include "problem/problem_file.h"
 
 // A direct mate in `moves` from the placement of a FEN text.
@@ -70,6 +71,8 @@ class ShownProblemTest : public ::testing::Test {
     g_HoverTargetIllegal = g_HoverPromotion = 0;
     g_SetupPiece = 0;
     g_DetailsTab = 0;
+    // Texts are checked in English, whatever language a test before left.
+    g_LanguageId.store(LANGUAGE_ENGLISH);
     SetStatusText("");
   }
 

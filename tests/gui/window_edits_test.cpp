@@ -17,6 +17,7 @@
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
+#include "gui/command_ids.h"
 #include "gui/edit_history.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
@@ -34,18 +35,6 @@
 #include "problem/shown_board_moves.h"
 
 namespace {
-
-// Command ids of the menus.
-constexpr int CMD_OPEN = 122;
-constexpr int CMD_SAVE = 123;
-constexpr int CMD_TOGGLE_SETUP_MODE = 137;
-constexpr int CMD_NEXT = 145;
-constexpr int CMD_PREVIOUS = 146;
-constexpr int CMD_NEW_PROBLEM = 147;
-constexpr int CMD_DIRECT_MATE = 195;
-constexpr int CMD_SELFMATE = 196;
-constexpr int CMD_UNDO_EDIT = 208;
-constexpr int CMD_REDO_EDIT = 209;
 
 constexpr int d4 = 27, e1 = 4, g1 = 6, h1 = 7;
 
@@ -86,7 +75,7 @@ class WindowEdits : public ::testing::Test {
     m_Window->show();
     QApplication::processEvents();
     m_sDialogAnswer = m_sPath;
-    m_Window->OnCommand(CMD_OPEN);
+    m_Window->OnCommand(CMD_OPEN_FILE);
     ASSERT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
     ASSERT_EQ(g_ProblemFile.m_mapProblems.size(), 5u);
   }
@@ -167,7 +156,7 @@ TEST_F(WindowEdits, RedoNeverCrossesProblems) {
   ASSERT_EQ(first->m_pStartBoard->m_ucSquares[d4], EMPTY);
   ASSERT_EQ(g_EditRedoStack.size(), 1u);
 
-  m_Window->OnCommand(CMD_NEXT);
+  m_Window->OnCommand(CMD_NEXT_PROBLEM);
   TChessProblem* second = CurrentProblemOrNull();
   ASSERT_EQ(second->m_nId, 2);
   std::uint8_t squares[64];
@@ -204,8 +193,8 @@ TEST_F(WindowEdits, RightClickRemovalInSetupModeCanBeUndone) {
 // A game that goes on from a set-up position: castling there is saved and
 // read back from that position.
 TEST_F(WindowEdits, GameFromASetUpPositionReopensWithItsCastling) {
-  m_Window->OnCommand(CMD_NEXT);
-  m_Window->OnCommand(CMD_NEXT);
+  m_Window->OnCommand(CMD_NEXT_PROBLEM);
+  m_Window->OnCommand(CMD_NEXT_PROBLEM);
   TChessProblem* game = CurrentProblemOrNull();
   ASSERT_EQ(game->m_nType, PROBLEM_MOVE_TASK);
   ASSERT_NE(g_ShownBoard, game->m_pStartBoard);
@@ -225,7 +214,7 @@ TEST_F(WindowEdits, GameFromASetUpPositionReopensWithItsCastling) {
 
   // Through the window: the game shows the castled king again.
   m_sDialogAnswer = m_sPath;
-  m_Window->OnCommand(CMD_OPEN);
+  m_Window->OnCommand(CMD_OPEN_FILE);
   EXPECT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
   ASSERT_EQ(g_ProblemFile.m_mapProblems.size(), 5u);
   const TChessProblem* reopened = g_ProblemFile.m_mapProblems.at(3);
@@ -321,7 +310,7 @@ class WindowEditsProperty : public WindowEdits {
         break;
       case 13:
         m_nYesNoAnswer = random() % 2 == 0 ? IDYES : IDNO;
-        m_Window->OnCommand(random() % 2 == 0 ? CMD_NEXT : CMD_PREVIOUS);
+        m_Window->OnCommand(random() % 2 == 0 ? CMD_NEXT_PROBLEM : CMD_PREVIOUS_PROBLEM);
         break;
       case 14:
         if (random() % 4 == 0) m_Window->OnCommand(CMD_NEW_PROBLEM);
@@ -338,7 +327,7 @@ TEST_F(WindowEditsProperty, EveryProblemTheWindowMakesSurvivesSaveAndReopen) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Each run starts on another problem of the collection.
-    for (std::uint32_t i = 0; i < seed % 5; ++i) m_Window->OnCommand(CMD_NEXT);
+    for (std::uint32_t i = 0; i < seed % 5; ++i) m_Window->OnCommand(CMD_NEXT_PROBLEM);
     for (int step = 0; step < 60; ++step) RandomEdit(random);
     // Yes to "save anyway?" when the position exists twice.
     m_nYesNoAnswer = IDYES;
@@ -348,7 +337,7 @@ TEST_F(WindowEditsProperty, EveryProblemTheWindowMakesSurvivesSaveAndReopen) {
     // Opened through the window as well: the same problems, no message.
     m_vMessages.clear();
     m_sDialogAnswer = m_sPath;
-    m_Window->OnCommand(CMD_OPEN);
+    m_Window->OnCommand(CMD_OPEN_FILE);
     ASSERT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
     ASSERT_EQ(Definitions(g_ProblemFile), before);
   }
