@@ -26,6 +26,7 @@
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/check_state.h"
 #include "problem/chess_problem.h"
@@ -35,19 +36,14 @@
 #include "problem/text_utilities.h"
 #include "register/aggregated_temporary_register.h"
 
-std::string g_LastMoveStatus;
-
 namespace {
 
 // A click is handled only when the counter is 0 or 255 before it is
 // raised: a click that arrives while a message box of this handler pumps
 // messages is ignored.
-std::uint8_t g_MouseUpDepth = 0;
 
 // The hint cell whose texts PickNextHintText cycles through, and the texts
 // shown for it so far.
-TRect g_CurrentHintCell{-1, -1, -1, -1};
-std::set<std::string> g_ShownHintTexts;
 
 void Command(int id) {
   if (g_MainWindow) g_MainWindow->OnCommand(id);
@@ -55,13 +51,7 @@ void Command(int id) {
 
 void Repaint() { InvalidateMainWindow(false); }
 
-void ClearMoveEntry() {
-  g_SelectedSquare = -1;
-  g_HoverSquare = -1;
-  g_DragSquare = -1;
-  g_HoverTargetIllegal = 0;
-  g_HoverPromotion = 0;
-}
+void ClearMoveEntry() { BoardView().ClearMoveEntry(); }
 
 bool InRect(int x, int y, int left, int top, int right, int bottom) {
   return x >= left && x <= right && y >= top && y <= bottom;
@@ -157,12 +147,12 @@ void CycleFollowedThread(bool up) {
   std::int64_t m = 1;
   for (int i = 1; i < std::max<int>(problem->m_nMultithreadingLevels, g_Settings.MultithreadingLevels); ++i)
     m = std::min<std::int64_t>(m * static_cast<std::int64_t>(perLevel), 32767);
-  std::int32_t followed = g_FollowedThread.load();
+  std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
   if (up)
     followed = followed == -1 ? 1 : followed >= m ? -1 : followed + 1;
   else
     followed = followed == -1 ? static_cast<std::int32_t>(m) : followed == 1 ? -1 : followed - 1;
-  g_FollowedThread.store(followed);
+  ProgressPanel().m_nFollowedThread.store(followed);
   SetStatusText("");
   RefreshControls();
   Repaint();
@@ -199,14 +189,14 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
     return false;
   if (onPalette) {
     const TFigureCode colour = y < 58 ? WHITE : BLACK;
-    g_SetupPiece = static_cast<TFigureCode>(colour | ColumnToPiece((x - 430) / 32));
+    SetupPalette().m_HeldFigure = static_cast<TFigureCode>(colour | ColumnToPiece((x - 430) / 32));
     Repaint();
     return true;
   }
   const bool onHelpBox = InRect(x, y, 435, 130, 610, 447);
   if (!onBoard && !onHelpBox) return false;
-  const int square = onBoard ? BoardSquareAtPixel(x, y, g_BoardFlipped != 0) : -1;
-  const int selected = g_SelectedSquare;
+  const int square = onBoard ? BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0) : -1;
+  const int selected = BoardView().m_cSelectedSquare;
   bool changed = false;
   if (!onBoard) {
     // Dropped on the help box: a man of the board leaves it; a man held
@@ -222,14 +212,14 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
     board->m_ucSquares[selected] = EMPTY;
     changed = true;
   } else if (selected < 0 && board->m_ucSquares[square] != EMPTY) {
-    if (g_SetupPiece == 0) {
+    if (SetupPalette().m_HeldFigure == 0) {
       PushEditSnapshot(board, true);
-      g_SetupPiece = board->m_ucSquares[square];
+      SetupPalette().m_HeldFigure = board->m_ucSquares[square];
     }
   } else if (selected < 0) {
-    if (g_SetupPiece != 0) {
+    if (SetupPalette().m_HeldFigure != 0) {
       PushEditSnapshot(board, true);
-      board->m_ucSquares[square] = g_SetupPiece;
+      board->m_ucSquares[square] = SetupPalette().m_HeldFigure;
       changed = true;
     }
   } else {
@@ -237,8 +227,8 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
     board->m_ucSquares[square] = EMPTY;
     changed = true;
   }
-  g_SelectedSquare = -1;
-  g_HoverSquare = -1;
+  BoardView().m_cSelectedSquare = -1;
+  BoardView().m_cHoverSquare = -1;
   if (changed) RecomputeChessboardSummary(board, true);
   RefreshControls();
   Repaint();
@@ -248,12 +238,13 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
 // Step 2.9 in move-list mode: walk the game to the clicked cell's move.
 void WalkToMoveCell(int x, int y) {
   TChessboard* board = g_ShownBoard;
-  if (!board || g_MovesRowHeight == 0) return;
-  const int row = (y - 130) / g_MovesRowHeight;
+  if (!board || MovesPanel().m_usRowHeight == 0) return;
+  const int row = (y - 130) / MovesPanel().m_usRowHeight;
   const int column = (x - 440) / 80;
   if (column > 1) return;
-  if (row > g_MovesLastRow || (row == g_MovesLastRow && column > g_MovesLastColumn)) return;
-  const int index = (row + g_MovesFirstRow) * 2 + column;
+  if (row > MovesPanel().m_usLastRow || (row == MovesPanel().m_usLastRow && column > MovesPanel().m_usLastColumn))
+    return;
+  const int index = (row + MovesPanel().m_usFirstRow) * 2 + column;
   const int made = board->m_usRootPlies - board->m_usPliesLeft;
   const int target = index + 1;
   for (int i = made; i < target; ++i) Command(CMD_REDO_MOVE);
@@ -306,8 +297,8 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
     return false;
   }
   TChessboard* next = ChildSlotOf(board);
-  g_LastMoveStatus = MoveOutcomeText(problem, next, whiteMoved);
-  SetStatusText(g_LastMoveStatus);
+  WindowState().m_sLastMoveStatus = MoveOutcomeText(problem, next, whiteMoved);
+  SetStatusText(WindowState().m_sLastMoveStatus);
   PopRedoMove(next->m_LastMove, -1);
   ShowBoard(next, false, false);
   // TODO(solving threads): a move task lets the engine answer 200 ms after
@@ -318,7 +309,7 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
 }
 
 void HandleMouseButtonDown(int x, int y) {
-  g_DragSquare = -1;
+  BoardView().m_cDragSquare = -1;
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
   if (!problem || !board) return;
@@ -326,34 +317,35 @@ void HandleMouseButtonDown(int x, int y) {
   if (setup && InRect(x, y, 430, 30, 623, 95)) {
     const TFigureCode colour = y < 58 ? WHITE : BLACK;
     const int column = (x - 430) / 32;
-    if (column <= 6) g_SetupPiece = static_cast<TFigureCode>(colour | ColumnToPiece(column));
+    if (column <= 6) SetupPalette().m_HeldFigure = static_cast<TFigureCode>(colour | ColumnToPiece(column));
     Repaint();
     return;
   }
-  const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
+  const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
   if (square < 0) return;
-  g_DragSquare = static_cast<std::int8_t>(square);
+  BoardView().m_cDragSquare = static_cast<std::int8_t>(square);
   const TFigureCode code = board->m_ucSquares[square];
   if (setup) {
-    if (code != EMPTY && g_SelectedSquare < 0) g_SelectedSquare = static_cast<std::int8_t>(square);
+    if (code != EMPTY && BoardView().m_cSelectedSquare < 0)
+      BoardView().m_cSelectedSquare = static_cast<std::int8_t>(square);
   } else if (code != EMPTY && (board->IsWhiteToMove() ? IsWhite(code) : IsBlack(code))) {
-    g_SelectedSquare = static_cast<std::int8_t>(square);
+    BoardView().m_cSelectedSquare = static_cast<std::int8_t>(square);
   }
-  g_HoverSquare = -1;
-  g_HoverTargetIllegal = 0;
-  g_HoverPromotion = 0;
+  BoardView().m_cHoverSquare = -1;
+  BoardView().m_bHoverTargetIllegal = 0;
+  BoardView().m_bHoverPromotion = 0;
   Repaint();
 }
 
 void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
-  if (g_MouseUpDepth != 0 && g_MouseUpDepth != 255) return;
-  const std::uint8_t savedDepth = g_MouseUpDepth;
-  g_MouseUpDepth = static_cast<std::uint8_t>(savedDepth + 1);
+  if (WindowState().m_ucMouseUpDepth != 0 && WindowState().m_ucMouseUpDepth != 255) return;
+  const std::uint8_t savedDepth = WindowState().m_ucMouseUpDepth;
+  WindowState().m_ucMouseUpDepth = static_cast<std::uint8_t>(savedDepth + 1);
   struct TRestore {
     std::uint8_t value;
     ~TRestore() {
-      g_MouseUpDepth = value;
-      g_DragSquare = -1;
+      WindowState().m_ucMouseUpDepth = value;
+      BoardView().m_cDragSquare = -1;
     }
   } restore{savedDepth};
   if (g_MainWindow && !g_MainWindow->isEnabled()) return;
@@ -363,7 +355,7 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   const bool onStart = x <= 51 && y >= 462 && y <= 501;
   const bool onPalette = InRect(x, y, 430, 30, 623, 95);
   const bool onBoard = IsBoardPixel(x, y);
-  const bool onMovePanel = InRect(x, y, 440, 130, 600, 130 + 21 * g_MovesRowHeight);
+  const bool onMovePanel = InRect(x, y, 440, 130, 600, 130 + 21 * MovesPanel().m_usRowHeight);
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
   const bool busy = IsCurrentProblemBusy();
@@ -387,42 +379,43 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
     return;
   }
   if (!problem || !board) return;
-  if (busy && GetThreadCount(problem) > 1 && RectContainsPoint(g_FollowedThreadBox, x, y)) {
-    CycleFollowedThread(y < (g_FollowedThreadBox.top + g_FollowedThreadBox.bottom) / 2);
+  if (busy && GetThreadCount(problem) > 1 && RectContainsPoint(ProgressPanel().m_FollowedThreadBox, x, y)) {
+    CycleFollowedThread(y < (ProgressPanel().m_FollowedThreadBox.top + ProgressPanel().m_FollowedThreadBox.bottom) / 2);
     return;
   }
-  if (RectContainsPoint(g_TagButton, x, y)) {
+  if (RectContainsPoint(WindowState().m_TagButton, x, y)) {
     Command(CMD_TAG_ADD);
     return;
   }
-  if (RectContainsPoint(g_ProblemNumberBox, x, y)) {
+  if (RectContainsPoint(WindowState().m_ProblemNumberBox, x, y)) {
     Command(CMD_PROBLEM_LIST);
     return;
   }
-  if (RectContainsPoint(g_ThreadsButton, x, y)) {
-    ChangeThreadsPerLevel(y < (g_ThreadsButton.top + g_ThreadsButton.bottom) / 2);
+  if (RectContainsPoint(WindowState().m_ThreadsButton, x, y)) {
+    ChangeThreadsPerLevel(y < (WindowState().m_ThreadsButton.top + WindowState().m_ThreadsButton.bottom) / 2);
     return;
   }
-  if (RectContainsPoint(g_DescriptionBox, x, y)) {
+  if (RectContainsPoint(WindowState().m_DescriptionBox, x, y)) {
     bool onLink = false;
-    for (const TRect& box : g_LinkBoxes) onLink = onLink || RectContainsPoint(box, x, y);
+    for (const TRect& box : WindowState().m_aLinkBoxes) onLink = onLink || RectContainsPoint(box, x, y);
     if (!onLink) {
       Command(CMD_EDIT_DESCRIPTION);
       return;
     }
   }
-  for (std::size_t i = 0; i < g_LinkBoxes.size(); ++i) {
-    if (!RectContainsPoint(g_LinkBoxes[i], x, y)) continue;
+  for (std::size_t i = 0; i < WindowState().m_aLinkBoxes.size(); ++i) {
+    if (!RectContainsPoint(WindowState().m_aLinkBoxes[i], x, y)) continue;
     // Only web addresses ever leave the program, through the desktop's URL
     // opener: never a shell.
-    if (IsOpenableLink(g_LinkUrls[i])) QDesktopServices::openUrl(QUrl(QString::fromStdString(g_LinkUrls[i])));
+    if (IsOpenableLink(WindowState().m_aLinkUrls[i]))
+      QDesktopServices::openUrl(QUrl(QString::fromStdString(WindowState().m_aLinkUrls[i])));
     return;
   }
-  if (RectContainsPoint(g_OptionsButton, x, y)) {
+  if (RectContainsPoint(WindowState().m_OptionsButton, x, y)) {
     Command(CMD_OPTIONS);
     return;
   }
-  if (g_DetailsTab == 0) {
+  if (MovesPanel().m_ucDetailsTab == 0) {
     std::set<std::string> texts;
     if (HitTestHintCells(x, y, texts)) {
       const std::string text = PickNextHintText(texts);
@@ -433,8 +426,8 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
     }
   }
   if (onMovePanel && IsNotInSetupMode()) {
-    if (g_DetailsTab == 1 && !g_DetailLines.empty()) {
-      for (const TDetailLine& line : g_DetailLines) {
+    if (MovesPanel().m_ucDetailsTab == 1 && !MovesPanel().m_vDetailLines.empty()) {
+      for (const TDetailLine& line : MovesPanel().m_vDetailLines) {
         if (!RectContainsPoint(line.m_Rect, x, y)) continue;
         if (board->m_usPliesLeft > 0) {
           PlayMoveOnShownBoard(line.m_Move.m_ucFrom, line.m_Move.m_ucTo, line.m_Move.PromotionKind());
@@ -454,8 +447,8 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   if (onBoard || onPalette || InRect(x, y, 435, 130, 610, 447)) {
     if (HandleSetupClick(x, y, onBoard, onPalette)) return;
     if (onBoard && IsNotInSetupMode()) {
-      const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
-      const int selected = g_SelectedSquare;
+      const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
+      const int selected = BoardView().m_cSelectedSquare;
       if (selected >= 0 && square != selected) {
         const TFigureCode man = board->m_ucSquares[selected];
         std::uint8_t promotion = 0;
@@ -467,42 +460,45 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
           return;
         }
         if (!PlayMoveOnShownBoard(selected, square, promotion)) {
-          g_SelectedSquare = -1;
-          g_HoverSquare = -1;
+          BoardView().m_cSelectedSquare = -1;
+          BoardView().m_cHoverSquare = -1;
           Repaint();
         }
       }
       return;
     }
   }
-  if (RectContainsPoint(g_MovesTabBox, x, y)) {
-    g_DetailsTab = 0;
+  if (RectContainsPoint(MovesPanel().m_MovesTabBox, x, y)) {
+    MovesPanel().m_ucDetailsTab = 0;
     Repaint();
     return;
   }
-  if (RectContainsPoint(g_DetailsTabBox, x, y)) {
-    g_DetailsTab = 1;
+  if (RectContainsPoint(MovesPanel().m_DetailsTabBox, x, y)) {
+    MovesPanel().m_ucDetailsTab = 1;
     Repaint();
     return;
   }
-  if (RectContainsPoint(g_SetupToolButton, x, y)) {
+  if (RectContainsPoint(SetupPalette().m_SetupToolButton, x, y)) {
     Command(CMD_TOGGLE_SETUP_MODE);
     return;
   }
-  if (!busy && RectContainsPoint(g_RedoButton, x, y)) {
+  if (!busy && RectContainsPoint(WindowState().m_RedoButton, x, y)) {
     Command(CMD_REDO_MOVE);
     return;
   }
-  if (!busy && RectContainsPoint(g_UndoButton, x, y)) {
+  if (!busy && RectContainsPoint(WindowState().m_UndoButton, x, y)) {
     Command(CMD_UNDO_MOVE);
     return;
   }
-  if (RectContainsPoint(g_SaveButton, x, y)) {
+  if (RectContainsPoint(WindowState().m_SaveButton, x, y)) {
     if (IsCurrentProblemChanged()) Command(CMD_SAVE);
     return;
   }
-  if (RectContainsPoint(g_PliesArrowBox, x, y)) {
-    ChangeStipulation(y - g_PliesArrowBox.top > (g_PliesArrowBox.bottom - g_PliesArrowBox.top) / 2 ? -1 : 1);
+  if (RectContainsPoint(WindowState().m_PliesArrowBox, x, y)) {
+    ChangeStipulation(y - WindowState().m_PliesArrowBox.top >
+                              (WindowState().m_PliesArrowBox.bottom - WindowState().m_PliesArrowBox.top) / 2
+                          ? -1
+                          : 1);
     return;
   }
 }
@@ -543,15 +539,15 @@ bool ChangeStipulation(int delta) {
 bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
   std::lock_guard<TCriticalSection> guard(g_StatusLock);
   std::set<TRect, TRectLess> cells;
-  for (const auto& entry : g_HintCellNames) cells.insert(entry.first);
-  for (const auto& entry : g_HintCellBranches) cells.insert(entry.first);
+  for (const auto& entry : MovesPanel().m_mapHintCellNames) cells.insert(entry.first);
+  for (const auto& entry : MovesPanel().m_mapHintCellBranches) cells.insert(entry.first);
   for (const TRect& cell : cells) {
     if (!RectContainsPoint(cell, x, y)) continue;
     std::vector<std::set<std::string>> groups;
-    const auto names = g_HintCellNames.find(cell);
-    if (names != g_HintCellNames.end() && !names->second.empty()) groups.push_back(names->second);
-    const auto branches = g_HintCellBranches.find(cell);
-    if (branches != g_HintCellBranches.end())
+    const auto names = MovesPanel().m_mapHintCellNames.find(cell);
+    if (names != MovesPanel().m_mapHintCellNames.end() && !names->second.empty()) groups.push_back(names->second);
+    const auto branches = MovesPanel().m_mapHintCellBranches.find(cell);
+    if (branches != MovesPanel().m_mapHintCellBranches.end())
       for (const THintBranch& branch : branches->second)
         groups.emplace_back(branch.m_vNames.begin(), branch.m_vNames.end());
     texts.clear();
@@ -560,9 +556,9 @@ bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
     } else {
       for (const auto& group : groups) texts.insert(group.begin(), group.end());
     }
-    if (RectsDiffer(cell, g_CurrentHintCell)) {
-      g_CurrentHintCell = cell;
-      g_ShownHintTexts.clear();
+    if (RectsDiffer(cell, MovesPanel().m_CurrentHintCell)) {
+      MovesPanel().m_CurrentHintCell = cell;
+      MovesPanel().m_setShownHintTexts.clear();
     }
     return true;
   }
@@ -572,9 +568,9 @@ bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
 std::string PickNextHintText(const std::set<std::string>& texts) {
   if (texts.empty()) return {};
   for (const std::string& text : texts)
-    if (g_ShownHintTexts.insert(text).second) return text;
-  g_ShownHintTexts.clear();
-  g_ShownHintTexts.insert(*texts.begin());
+    if (MovesPanel().m_setShownHintTexts.insert(text).second) return text;
+  MovesPanel().m_setShownHintTexts.clear();
+  MovesPanel().m_setShownHintTexts.insert(*texts.begin());
   return *texts.begin();
 }
 
@@ -584,16 +580,16 @@ void LayoutLinkRectangles(const QFontMetrics& metrics, const std::vector<TDescri
   int x = line.left;
   for (const TDescriptionSegment& segment : segments) {
     const int width = metrics.horizontalAdvance(QString::fromStdString(segment.m_wsText));
-    if (!segment.m_sUrl.empty() && slot < g_LinkBoxes.size()) {
-      SetRectCoords(g_LinkBoxes[slot], x, line.top, std::min(x + width, line.right), line.bottom);
-      g_LinkUrls[slot] = segment.m_sUrl;
+    if (!segment.m_sUrl.empty() && slot < WindowState().m_aLinkBoxes.size()) {
+      SetRectCoords(WindowState().m_aLinkBoxes[slot], x, line.top, std::min(x + width, line.right), line.bottom);
+      WindowState().m_aLinkUrls[slot] = segment.m_sUrl;
       ++slot;
     }
     x += width;
   }
-  for (; slot < g_LinkBoxes.size(); ++slot) {
-    g_LinkBoxes[slot] = TRect{};
-    g_LinkUrls[slot].clear();
+  for (; slot < WindowState().m_aLinkBoxes.size(); ++slot) {
+    WindowState().m_aLinkBoxes[slot] = TRect{};
+    WindowState().m_aLinkUrls[slot].clear();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "gui/menus.h"
 #include "gui/problem_commands.h"
 #include "gui/shown_board.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/process_affinity.h"
 #include "platform/process_priority.h"
@@ -24,7 +25,9 @@ const char* MainVariantName(std::int32_t language) {
   return language == 0 ? "Wariant główny" : language == 2 ? "Основний варіант" : "Main variant";
 }
 
-void SetTooltipText(TControlTooltip which, const std::string& text) { g_ControlTooltips[which].m_sText = text; }
+void SetTooltipText(TControlTooltip which, const std::string& text) {
+  WindowState().m_aControlTooltips[which].m_sText = text;
+}
 
 void RefreshOnGuiThread() {
   // Step 1.
@@ -89,7 +92,8 @@ void RefreshOnGuiThread() {
   const bool running = busy || S != 0 || H != 0;
   EnableMainMenuItem(CMD_STOP, running);
   EnableMainMenuItem(CMD_PAUSE, running && !pausedAll && S != 2 && H != 2);
-  EnableMainMenuItem(CMD_PAUSE_ONE_THREAD, busy && !pausedAll && g_FollowedThread.load() != -1 && S != 2 && H != 2);
+  EnableMainMenuItem(CMD_PAUSE_ONE_THREAD,
+                     busy && !pausedAll && ProgressPanel().m_nFollowedThread.load() != -1 && S != 2 && H != 2);
   EnableMainMenuItem(CMD_RESUME, (pausedAll || S == 2 || H == 2) && running);
   for (int id : {CMD_FIND_NEXT, CMD_FIND_PREVIOUS}) EnableMainMenuItem(id, LastSearchFoundProblems());
   EnableMainMenuItem(CMD_UNDO_MOVE, idle && moved);
@@ -116,7 +120,7 @@ void RefreshOnGuiThread() {
   for (int id : {CMD_SHOW_VARIANT, CMD_ANIMATE_VARIANT, CMD_REMOVE_VARIANT})
     EnableMainMenuItem(id, !busy && H == 0 && hasVariants);
   // Step 7: the texts are Polish in every language; the titles follow it.
-  if (g_ControlTooltips[TT_PROGRESS_SIZE].m_bCreated) {
+  if (WindowState().m_aControlTooltips[TT_PROGRESS_SIZE].m_bCreated) {
     SetTooltipText(TT_PLIES_ARROW, busy ? ""
                                         : "Kliknij u dołu/u góry, by zmniejszyć/zwiększyć ilość ruchów (w trybie "
                                           "ustawiania pozycji)");
@@ -128,7 +132,7 @@ void RefreshOnGuiThread() {
                                       "tylko analizy pierwszego ruchu)");
     SetTooltipText(TT_SETUP, busy ? "" : "Zacznij/zakończ ustawianie pozycji");
     SetTooltipText(TT_SAVE, changed ? "Zapisz zmiany do pliku" : "");
-    if (g_ControlTooltips[TT_THREAD_PEEK].m_bCreated)
+    if (WindowState().m_aControlTooltips[TT_THREAD_PEEK].m_bCreated)
       SetTooltipText(TT_THREAD_PEEK, busy && problem->m_nThreads >= 2
                                          ? "Kliknij u dołu/u góry, aby zmienić podglądany wątek (A = losowo "
                                            "informacja z różnych wątków)"

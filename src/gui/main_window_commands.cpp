@@ -26,6 +26,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/process_priority.h"
 #include "problem/chess_problem.h"
@@ -110,7 +111,7 @@ void ShowPositionId() {
     std::string text = " Id: " + id +
                        (g_LanguageId == 0 ? "\n Id (jako unikalna nazwa pliku): " : "\n Id (as a unique file name): ") +
                        id + "." + CasePatternKey(id);
-    if (g_HoveredProgressItem < 0) text += "\n FEN code: " + GetFenString(g_ShownBoard, false);
+    if (ProgressPanel().m_shHoveredItem < 0) text += "\n FEN code: " + GetFenString(g_ShownBoard, false);
     CopyTextToClipboard(text);
     ShowMessageBox(g_MainWindow, text, CaptionInformation(), MB_ICONINFORMATION);
   } catch (const std::exception& error) {
@@ -120,8 +121,9 @@ void ShowPositionId() {
 
 // Links open only as web addresses, in the desktop's browser.
 void OpenLinkOfMenu() {
-  if (g_LinkMenuIndex >= 5) return;
-  const QUrl url(QString::fromUtf8(g_LinkUrls[g_LinkMenuIndex].c_str()), QUrl::StrictMode);
+  if (WindowState().m_ucLinkMenuIndex >= 5) return;
+  const QUrl url(QString::fromUtf8(WindowState().m_aLinkUrls[WindowState().m_ucLinkMenuIndex].c_str()),
+                 QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (url.isValid() && (scheme == "http" || scheme == "https")) QDesktopServices::openUrl(url);
 }
@@ -237,7 +239,7 @@ void TMainWindow::OnCommand(int id, int code) {
       return;
     // View.
     case CMD_FLIP_BOARD:
-      g_BoardFlipped = g_BoardFlipped ? 0 : 1;
+      BoardView().m_bFlipped = BoardView().m_bFlipped ? 0 : 1;
       InvalidateMainWindow(true);
       return;
     // Advanced.
@@ -305,7 +307,8 @@ void TMainWindow::OnCommand(int id, int code) {
       OpenLinkOfMenu();
       return;
     case CMD_COPY_LINK:
-      if (g_LinkMenuIndex < 5) CopyTextToClipboard(g_LinkUrls[g_LinkMenuIndex]);
+      if (WindowState().m_ucLinkMenuIndex < 5)
+        CopyTextToClipboard(WindowState().m_aLinkUrls[WindowState().m_ucLinkMenuIndex]);
       return;
     default:
       break;

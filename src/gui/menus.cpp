@@ -10,13 +10,13 @@
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/settings_file.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/private_profile.h"
 
 TMenus* g_Menus = nullptr;
 std::int32_t g_AppliedLanguage = 0;
 std::uint8_t g_LanguagePending = 1;
-std::array<TTooltipState, CONTROL_TOOLTIP_COUNT> g_ControlTooltips;
 
 namespace {
 
@@ -88,7 +88,7 @@ void SetEnabled(TBuiltMenu& built, int id, bool enabled) {
 }  // namespace
 
 std::string TooltipTextAt(int x, int y) {
-  for (const TTooltipState& tip : g_ControlTooltips) {
+  for (const TTooltipState& tip : WindowState().m_aControlTooltips) {
     if (!tip.m_bCreated || tip.m_sText.empty() || !tip.m_pRect) continue;
     if (!RectContainsPoint(*tip.m_pRect, x, y)) continue;
     return tip.m_sTitle.empty() ? tip.m_sText : tip.m_sTitle + "\n" + tip.m_sText;
@@ -251,7 +251,7 @@ void ApplyLanguage() {
   Retext(g_Menus->m_Link, g_LinkMenuLines, g_LinkMenuLineCount, language);
   // Step 8: tooltip titles: English for 1, Ukrainian for 2, none otherwise.
   for (int i = 0; i < CONTROL_TOOLTIP_COUNT; ++i) {
-    TTooltipState& tip = g_ControlTooltips[i];
+    TTooltipState& tip = WindowState().m_aControlTooltips[i];
     if (!tip.m_bCreated) continue;
     tip.m_sTitle = language == 1 ? g_TooltipTitles[i].m_pEnglish : language == 2 ? g_TooltipTitles[i].m_pUkrainian : "";
   }
@@ -270,5 +270,6 @@ void EnableManualControlItems() {
 }
 
 bool AcceleratorsActive() {
-  return !g_DescriptionEditOpen && !g_CommentEditOpen && !g_TagCombo && !g_VariantCombo && !g_ProblemListCombo;
+  return !WindowState().m_bDescriptionEditOpen && !WindowState().m_bCommentEditOpen && !WindowState().m_pTagCombo &&
+         !WindowState().m_pVariantCombo && !WindowState().m_pProblemListCombo;
 }

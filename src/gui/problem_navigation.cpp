@@ -21,6 +21,7 @@
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -105,7 +106,7 @@ void ShowReachedProblem(bool clearStatus) {
   if (g_Settings.ShowMainVariant && RecomputeChessboardSummary(g_ShownBoard, false))
     ShowMainVariant(false, true, false, clearStatus);
   ToggleProgressPanel(false);
-  g_SelectedSquare = g_DragSquare = g_HoverSquare = -1;
+  BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
   g_FindNote.clear();
   g_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
   InvalidateMainWindow(true);
@@ -113,7 +114,7 @@ void ShowReachedProblem(bool clearStatus) {
 
 void CloseInPlaceLists() {
   // TODO(problem-file commands): the problem, tag and variant-name lists close here.
-  g_ProblemListCombo = g_TagCombo = g_VariantCombo = nullptr;
+  WindowState().m_pProblemListCombo = WindowState().m_pTagCombo = WindowState().m_pVariantCombo = nullptr;
 }
 
 // Inserts a new two-kings problem after the shown one and shows it in setup
@@ -127,7 +128,7 @@ void InsertNewProblem(std::int32_t id, bool recordHistory) {
   }
   if (recordHistory) PushProblemHistory(id);
   ShowBoard(problem->m_pStartBoard, false, false);
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   LoadProblemIntoEditor(true);
 }
 
@@ -142,11 +143,11 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   // Step 2.
   CloseDescriptionEditor(false);
   CloseCommentEditor(false);
-  g_DetailsTab = 0;
+  MovesPanel().m_ucDetailsTab = 0;
   // Steps 3 and 4.
   bool okCancelOnly = false;
   if (IsCurrentProblemBusy()) {
-    if (g_ProblemListCombo) {
+    if (WindowState().m_pProblemListCombo) {
       okCancelOnly = true;
     } else {
       const int answer = AskAboutPendingSearch();
@@ -156,7 +157,7 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   }
   if (!okCancelOnly) ReleaseSolveData(CurrentProblemOrNull());
   // Step 5.
-  g_PositionFixed = 1;
+  WindowState().m_bPositionFixed = 1;
   if (AskSaveChanges(okCancelOnly) != ASK_GO_ON) return;
   // Step 6.
   WaitForKeyMoveAnimation();
@@ -241,7 +242,7 @@ void NewProblem() {
   }
   ClearEditStacks();
   RefreshControls();
-  g_SelectedSquare = g_DragSquare = g_HoverSquare = -1;
+  BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
   g_bShownProblemBusy = 0;
   InvalidateMainWindow(true);
 }

@@ -18,6 +18,7 @@
 #include "gui/settings_file.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/engine_callback.h"
 #include "problem/fen.h"
@@ -203,7 +204,7 @@ bool RevertCurrentProblemToEditorCopy() {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return false;
   // Step 1.
-  if (g_DescriptionEditOpen) CloseDescriptionEditor(true);
+  if (WindowState().m_bDescriptionEditOpen) CloseDescriptionEditor(true);
   // Step 2.
   if (g_EditorCopy.m_bNewProblem) {
     RemoveShownProblem(problem);
@@ -223,7 +224,7 @@ bool RevertCurrentProblemToEditorCopy() {
     }
     LoadProblemIntoEditor(false);
     PushProblemHistory(last->m_nId);
-    if (g_ProgressPanelShown) ToggleProgressPanel(false);
+    if (ProgressPanel().m_bShown) ToggleProgressPanel(false);
     return true;
   }
   // Step 3.

@@ -24,6 +24,7 @@
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
 #include "gui/tray_affinity.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/private_profile.h"
@@ -169,7 +170,7 @@ void StartupThread(TMainWindow* window) {
     while (GetTickCount64() - start < 1000) SleepMilliseconds(1);
   // Step 14.
   g_WindowReady = 1;
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   InvalidateMainWindow(true);
   // Steps 15 and 16.
   WaitForFlag(g_PaintFinished, 5000);
@@ -178,10 +179,10 @@ void StartupThread(TMainWindow* window) {
   // Step 17.
   OnGuiThread([] {
     if (g_Settings.ShowMainVariant) ShowMainVariant(false, true, false, true);
-    if (!g_ProgressPanelShown) ToggleProgressPanel(true);
+    if (!ProgressPanel().m_bShown) ToggleProgressPanel(true);
   });
   // Step 18.
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   g_StartupDone = true;
 }
 

@@ -13,6 +13,7 @@
 #include "gui/board_geometry.h"
 #include "gui/main_window.h"
 #include "gui/moves_panel.h"
+#include "gui/window_state.h"
 #include "problem/check_state.h"
 #include "shown_problem_fixture.h"
 
@@ -20,11 +21,12 @@ namespace {
 
 class BoardMouse : public ShownProblemTest {
  protected:
+  // The window first: the state the fixture sets is the window's.
   void SetUp() override {
-    ShownProblemTest::SetUp();
     m_pWindow = std::make_unique<TMainWindow>();
     m_pWindow->show();
     QApplication::processEvents();
+    ShownProblemTest::SetUp();
   }
   void TearDown() override {
     m_pWindow.reset();
@@ -45,7 +47,7 @@ class BoardMouse : public ShownProblemTest {
   void Click(int x, int y) { Drag(x, y, x, y); }
   // The centre of a square's cell, or a point in one of its quarters.
   static TPixelPoint At(int square, int dx = 25, int dy = 25) {
-    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), g_BoardFlipped != 0);
+    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), BoardView().m_bFlipped != 0);
     return {p.x + dx, p.y + dy};
   }
   void DragSquares(int from, int to, int dx = 25, int dy = 25) {
@@ -66,13 +68,13 @@ constexpr int a1 = 0, e1 = 4, a2 = 8, b7 = 49, a7 = 48, a8 = 56, d4 = 27, e3 = 2
 
 TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   TChessboard* board = problem->m_pStartBoard;
   ASSERT_FALSE(IsNotInSetupMode());
 
   // A White rook from the palette, then a click on d4 puts it there.
   ClickPalette(2, true);
-  EXPECT_EQ(g_SetupPiece, WHITE_ROOK);
+  EXPECT_EQ(SetupPalette().m_HeldFigure, WHITE_ROOK);
   ClickSquare(d4);
   EXPECT_EQ(board->m_ucSquares[d4], WHITE_ROOK);
   EXPECT_EQ(board->m_ucFigureCounts[FC_WHITE_ROOKS], 1);  // the summary follows
@@ -106,7 +108,7 @@ TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
 
 TEST_F(BoardMouse, PaletteManReleasedOnTheHelpBoxIsNotPlaced) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   const TChessboard before = *problem->m_pStartBoard;
   // Picked from the palette, then a click inside the help box; and a drag
   // from the palette that ends there.
@@ -139,10 +141,10 @@ TEST_F(BoardMouse, LegalMoveIsPlayedOnTheShownBoard) {
   EXPECT_EQ(g_ShownBoard->m_ucSquares[a2], EMPTY);
   EXPECT_EQ(start->m_ucSquares[a2], WHITE_ROOK);  // the start position stays
   EXPECT_EQ(problem->m_pCurrentBoard, g_ShownBoard);
-  EXPECT_EQ(g_SelectedSquare, -1);
+  EXPECT_EQ(BoardView().m_cSelectedSquare, -1);
   // Black's move by two clicks: select the king, then its target.
   ClickSquare(e8);
-  EXPECT_EQ(g_SelectedSquare, e8);
+  EXPECT_EQ(BoardView().m_cSelectedSquare, e8);
   ClickSquare(57 + 2);  // d8
   EXPECT_EQ(g_ShownBoard->m_ucSquares[59], BLACK_KING);
   EXPECT_EQ(g_ShownBoard->m_pParent->m_pParent, start);
@@ -166,7 +168,7 @@ TEST_F(BoardMouse, MateIsReportedInTheStatusLine) {
   EXPECT_EQ(g_ShownBoard->m_ucSquares[h8], WHITE_ROOK);
   EXPECT_EQ(IsCheckmate(g_ShownBoard, false), 1);
   // Both men take part and no square of the king's field is covered twice.
-  EXPECT_EQ(g_LastMoveStatus, " ideal mate");
+  EXPECT_EQ(WindowState().m_sLastMoveStatus, " ideal mate");
   EXPECT_EQ(GetStatusText(), " ideal mate");
 }
 
@@ -238,7 +240,7 @@ TEST_F(BoardMouse, BlackKingInCheckAtTheStartRefusesMoves) {
 
 TEST_F(BoardMouse, StipulationStaysBetweenOneAnd599Plies) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 295));
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   EXPECT_TRUE(ChangeStipulation(10));
   EXPECT_EQ(problem->m_nPlies, 599);
   EXPECT_EQ(problem->m_pStartBoard->m_usRootPlies, 599);
@@ -249,7 +251,7 @@ TEST_F(BoardMouse, StipulationStaysBetweenOneAnd599Plies) {
   EXPECT_TRUE(ChangeStipulation(-1));
   EXPECT_EQ(problem->m_nPlies, 1);
   // Outside setup mode the tool says it is unavailable.
-  g_PositionFixed = 1;
+  WindowState().m_bPositionFixed = 1;
   m_vMessages.clear();
   EXPECT_FALSE(ChangeStipulation(1));
   ASSERT_EQ(m_vMessages.size(), 1u);
@@ -260,7 +262,7 @@ TEST_F(BoardMouse, StipulationStaysBetweenOneAnd599Plies) {
 TEST_F(BoardMouse, HintTextsCycleAndStartOver) {
   TRect cell;
   SetRectCoords(cell, 461, 132, 474, 155);
-  g_HintCellNames[cell] = {"A", "B", "C"};
+  MovesPanel().m_mapHintCellNames[cell] = {"A", "B", "C"};
   std::set<std::string> texts;
   EXPECT_FALSE(HitTestHintCells(100, 100, texts));
   ASSERT_TRUE(HitTestHintCells(461, 155, texts));  // left and bottom edges belong to it
@@ -270,7 +272,7 @@ TEST_F(BoardMouse, HintTextsCycleAndStartOver) {
   EXPECT_EQ(PickNextHintText(texts), "B");
   EXPECT_EQ(PickNextHintText(texts), "C");
   EXPECT_EQ(PickNextHintText(texts), "A");
-  g_HintCellNames.clear();
+  MovesPanel().m_mapHintCellNames.clear();
 }
 
 }  // namespace

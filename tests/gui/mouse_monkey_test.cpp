@@ -21,6 +21,7 @@
 #include "gui/message_box.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
@@ -38,20 +39,21 @@ class MouseMonkey : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ResetSettingsToDefaults();
+    // The window first: the state the fixture sets is the window's.
+    m_Window = std::make_unique<TMainWindow>();
+    LoadMenus(m_Window.get());
+    m_Window->show();
+    QApplication::processEvents();
     ResetWindow();
     SetMessageBoxHook([this](const TMessageBoxCall&) {
       // Any button a person might press.
       constexpr int kAnswers[] = {IDOK, IDCANCEL, IDYES, IDNO};
       return kAnswers[m_Random() % 4];
     });
-    // Dialogs are cancelled: the monkey saves nowhere but to its own file.
-    SetFileDialogHook([](bool, const std::string&) { return std::string(); });
+    // Dialogs are cancelled (the monkey saves nowhere but to its own file),
+    // except the one that opens that file.
     m_sPath = m_Dir.File("monkey.cp");
     TScratchWorkingDirectory::Write(m_sPath, kCollection);
-    m_Window = std::make_unique<TMainWindow>();
-    LoadMenus(m_Window.get());
-    m_Window->show();
-    QApplication::processEvents();
     SetFileDialogHook([this](bool, const std::string&) { return m_sOpenAnswer; });
     m_sOpenAnswer = m_sPath;
     m_Window->OnCommand(CMD_OPEN_FILE);
@@ -76,10 +78,10 @@ class MouseMonkey : public ::testing::TestWithParam<bool> {
     g_StoppingProblems.m_setIds.clear();
     g_bShownProblemBusy = 0;
     g_WindowReady.store(1);
-    g_PositionFixed = 1;
-    g_BoardFlipped = 0;
-    g_SelectedSquare = g_HoverSquare = g_DragSquare = -1;
-    g_SetupPiece = 0;
+    WindowState().m_bPositionFixed = 1;
+    BoardView().m_bFlipped = 0;
+    BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = BoardView().m_cDragSquare = -1;
+    SetupPalette().m_HeldFigure = 0;
   }
 
   void Send(QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -143,7 +145,7 @@ TEST_P(MouseMonkey, ThousandsOfRandomGesturesNeverCrash) {
         if (setupMode && CurrentProblemOrNull() && !IsCurrentProblemBusy()) {
           TChessProblem* problem = CurrentProblemOrNull();
           if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, false);
-          g_PositionFixed = 0;
+          WindowState().m_bPositionFixed = 0;
         }
         QApplication::processEvents();
       }

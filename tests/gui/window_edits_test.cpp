@@ -26,6 +26,7 @@
 #include "gui/message_box.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
@@ -60,6 +61,11 @@ class WindowEdits : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSettingsToDefaults();
+    // The window first: the state the fixture sets is the window's.
+    m_Window = std::make_unique<TMainWindow>();
+    LoadMenus(m_Window.get());
+    m_Window->show();
+    QApplication::processEvents();
     ResetWindow();
     SetMessageBoxHook([this](const TMessageBoxCall& call) {
       m_vMessages.push_back(call);
@@ -70,10 +76,6 @@ class WindowEdits : public ::testing::Test {
     SetFileDialogHook([this](bool, const std::string&) { return m_sDialogAnswer; });
     m_sPath = m_Dir.File("collection.cp");
     TScratchWorkingDirectory::Write(m_sPath, kCollection);
-    m_Window = std::make_unique<TMainWindow>();
-    LoadMenus(m_Window.get());
-    m_Window->show();
-    QApplication::processEvents();
     m_sDialogAnswer = m_sPath;
     m_Window->OnCommand(CMD_OPEN_FILE);
     ASSERT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
@@ -98,10 +100,10 @@ class WindowEdits : public ::testing::Test {
     g_StoppingProblems.m_setIds.clear();
     g_bShownProblemBusy = 0;
     g_WindowReady.store(1);
-    g_PositionFixed = 1;
-    g_BoardFlipped = 0;
-    g_SelectedSquare = g_HoverSquare = g_DragSquare = -1;
-    g_SetupPiece = 0;
+    WindowState().m_bPositionFixed = 1;
+    BoardView().m_bFlipped = 0;
+    BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = BoardView().m_cDragSquare = -1;
+    SetupPalette().m_HeldFigure = 0;
   }
 
   void Send(QEvent::Type type, int x, int y, Qt::MouseButton button) {
@@ -115,7 +117,7 @@ class WindowEdits : public ::testing::Test {
     Send(QEvent::MouseButtonRelease, x, y, button);
   }
   static TPixelPoint At(int square) {
-    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), g_BoardFlipped != 0);
+    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), BoardView().m_bFlipped != 0);
     return {p.x + 25, p.y + 25};
   }
   void ClickSquare(int square, Qt::MouseButton button = Qt::LeftButton) {
@@ -263,7 +265,7 @@ class WindowEditsProperty : public WindowEdits {
           random() % 2 == 0)
         move = candidate;
     const TPixelPoint from = At(move.m_ucFrom);
-    TPixelPoint to = BoardCellOrigin(FileOf(move.m_ucTo), RankOf(move.m_ucTo), g_BoardFlipped != 0);
+    TPixelPoint to = BoardCellOrigin(FileOf(move.m_ucTo), RankOf(move.m_ucTo), BoardView().m_bFlipped != 0);
     const bool right = move.PromotionKind() == KIND_ROOK || move.PromotionKind() == KIND_KNIGHT;
     const bool lower = move.PromotionKind() == KIND_BISHOP || move.PromotionKind() == KIND_KNIGHT;
     to.x += right ? 40 : 10;
