@@ -5,7 +5,7 @@
 #include "board/figure_codes.h"
 
 int BoardSquareAtPixel(int x, int y, bool flipped) {
-  if (y < 31 || y > 430 || x < 0 || x > 400) return -1;
+  if (!IsBoardPixel(x, y)) return -1;
   int file = std::min(x / BOARD_CELL, 7);
   int rank = std::min((430 - y) / BOARD_CELL, 7);
   if (flipped) {

@@ -26,6 +26,9 @@ constexpr TPixelPoint BoardCellOrigin(int file, int rank, bool flipped) {
   return TPixelPoint{BOARD_LEFT + BOARD_CELL * f, BOARD_TOP + 7 * BOARD_CELL - BOARD_CELL * r};
 }
 
+// The clickable board: y from 31 to 430 and x from 0 to 400.
+constexpr bool IsBoardPixel(int x, int y) { return y >= 31 && y <= 430 && x >= 0 && x <= 400; }
+
 // The square under a click at (x, y), or -1 outside the board. The clickable
 // board is y from 31 to 430 and x up to 400 (the lines under and right of the
 // last cells count for them): file = min(x / 50, 7), rank = min((430 - y) /

@@ -16,6 +16,7 @@
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
 #include "gui/busy_state.h"
+#include "gui/command_ids.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
 #include "gui/main_window.h"
@@ -25,6 +26,7 @@
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/check_state.h"
 #include "problem/chess_problem.h"
@@ -32,39 +34,16 @@
 #include "problem/position_legality.h"
 #include "problem/shown_board_moves.h"
 #include "problem/text_utilities.h"
-
-std::string g_LastMoveStatus;
+#include "register/aggregated_temporary_register.h"
 
 namespace {
-
-// Command numbers of the drawn controls (the window's command dispatch).
-constexpr int CMD_SAVE = 123;
-constexpr int CMD_TOGGLE_SETUP_MODE = 137;
-constexpr int CMD_START = 140;
-constexpr int CMD_START_ALL_SOLUTIONS = 141;
-constexpr int CMD_STOP = 142;
-constexpr int CMD_RESUME = 144;
-constexpr int CMD_NEXT_PROBLEM = 145;
-constexpr int CMD_PREVIOUS_PROBLEM = 146;
-constexpr int CMD_UNDO_MOVE = 150;
-constexpr int CMD_REDO_MOVE = 151;
-constexpr int CMD_PROBLEM_LIST = 154;
-constexpr int CMD_TAG_ADD = 161;
-constexpr int CMD_SOLVE_AND_SHOW = 164;
-constexpr int CMD_OPTIONS = 170;
-constexpr int CMD_ASK_HEURISTICS_START = 677;
-constexpr int CMD_ASK_HEURISTICS_START_ALL = 679;
-constexpr int CMD_EDIT_DESCRIPTION = 325;
 
 // A click is handled only when the counter is 0 or 255 before it is
 // raised: a click that arrives while a message box of this handler pumps
 // messages is ignored.
-std::uint8_t g_MouseUpDepth = 0;
 
 // The hint cell whose texts PickNextHintText cycles through, and the texts
 // shown for it so far.
-TRect g_CurrentHintCell{-1, -1, -1, -1};
-std::set<std::string> g_ShownHintTexts;
 
 void Command(int id) {
   if (g_MainWindow) g_MainWindow->OnCommand(id);
@@ -72,13 +51,7 @@ void Command(int id) {
 
 void Repaint() { InvalidateMainWindow(false); }
 
-void ClearMoveEntry() {
-  g_SelectedSquare = -1;
-  g_HoverSquare = -1;
-  g_DragSquare = -1;
-  g_HoverTargetIllegal = 0;
-  g_HoverPromotion = 0;
-}
+void ClearMoveEntry() { BoardView().ClearMoveEntry(); }
 
 bool InRect(int x, int y, int left, int top, int right, int bottom) {
   return x >= left && x <= right && y >= top && y <= bottom;
@@ -91,6 +64,29 @@ bool IsGeneratedMove(const TChessboard* board, TMove move) {
   for (int i = 0; i < count; ++i)
     if (MovesEqual(moves[i], move)) return true;
   return false;
+}
+
+// What the temporary register has stored for the position White is to move
+// in: "#n (or less)" for a stored mate, "no mate" only for a stored no-mate
+// of at least the plies shown; empty when nothing is stored. "Not known"
+// (254) and "doubtful" (255) are nothing stored: the register never claims
+// a result it does not hold.
+std::string TemporaryRegisterVerdict(TAggregatedTemporaryChessboardRegister& reg, const TChessboard* board) {
+  // An empty register may have no slot array yet: it knows nothing.
+  if (reg.GetElementsIn() == 0) return {};
+  const std::uint32_t sh = board->m_uiSpecialHeuristics;
+  const std::int32_t key = board->m_iHeuristicsKey;
+  if (reg.Lookup(601, board, sh, key) == REGISTER_MATE) {
+    // The shortest mate within 599 plies; a stored mate longer than that is
+    // still a mate within 601.
+    std::int16_t shortest = reg.GetShortestKnownMate(599, board, sh, key);
+    if (shortest <= 0) shortest = 601;
+    return "Temp.reg.: #" + std::to_string(shortest / 2 + 1) + " (or less) in the current position";
+  }
+  if (reg.Lookup(board->m_usPliesLeft, board, sh, key) == REGISTER_NO_MATE)
+    return "Temp.reg.: no mate in the current position with the given stipulaton (#" +
+           std::to_string((board->m_usPliesLeft + 1) / 2) + ")";
+  return {};
 }
 
 // The text that tells what a move made on the board leads to.
@@ -111,19 +107,8 @@ std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whit
     if (next->m_usPliesLeft > 0 && SearchHooks(next).IsWhiteMateInOne(next)) {
       text = "#1 in current position";
     } else {
-      TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
-      const std::uint32_t sh = next->m_uiSpecialHeuristics;
-      const std::int32_t key = next->m_iHeuristicsKey;
-      // An empty register may have no slot array yet: it knows nothing.
-      const std::uint8_t known = reg.GetElementsIn() ? reg.Lookup(601, next, sh, key) : 254;
-      if (known == 1) {
-        std::int16_t shortest = reg.GetShortestKnownMate(599, next, sh, key);
-        if (shortest <= 0) shortest = 601;
-        text = "Temp.reg.: #" + std::to_string(shortest / 2 + 1) + " (or less) in the current position";
-      } else if (!(reg.GetElementsIn() && reg.Lookup(next->m_usPliesLeft, next, sh, key) == 0)) {
-        text = "Temp.reg.: no mate in the current position with the given stipulaton (#" +
-               std::to_string((next->m_usPliesLeft + 1) / 2) + ")";
-      }
+      const std::string stored = TemporaryRegisterVerdict(problem->m_TemporaryRegister, next);
+      if (!stored.empty()) text = stored;
     }
   }
   return text;
@@ -162,12 +147,12 @@ void CycleFollowedThread(bool up) {
   std::int64_t m = 1;
   for (int i = 1; i < std::max<int>(problem->m_nMultithreadingLevels, g_Settings.MultithreadingLevels); ++i)
     m = std::min<std::int64_t>(m * static_cast<std::int64_t>(perLevel), 32767);
-  std::int32_t followed = g_FollowedThread.load();
+  std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
   if (up)
     followed = followed == -1 ? 1 : followed >= m ? -1 : followed + 1;
   else
     followed = followed == -1 ? static_cast<std::int32_t>(m) : followed == 1 ? -1 : followed - 1;
-  g_FollowedThread.store(followed);
+  ProgressPanel().m_nFollowedThread.store(followed);
   SetStatusText("");
   RefreshControls();
   Repaint();
@@ -204,34 +189,37 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
     return false;
   if (onPalette) {
     const TFigureCode colour = y < 58 ? WHITE : BLACK;
-    g_SetupPiece = static_cast<TFigureCode>(colour | ColumnToPiece((x - 430) / 32));
+    SetupPalette().m_HeldFigure = static_cast<TFigureCode>(colour | ColumnToPiece((x - 430) / 32));
     Repaint();
     return true;
   }
   const bool onHelpBox = InRect(x, y, 435, 130, 610, 447);
   if (!onBoard && !onHelpBox) return false;
-  const int square = onBoard ? BoardSquareAtPixel(x, y, g_BoardFlipped != 0) : -1;
-  const int selected = g_SelectedSquare;
+  const int square = onBoard ? BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0) : -1;
+  const int selected = BoardView().m_cSelectedSquare;
   bool changed = false;
-  if (selected >= 0 && !onBoard) {
-    // Dropped on the help box: the man leaves the board.
-    PushEditSnapshot(board, true);
-    board->m_ucSquares[selected] = EMPTY;
-    changed = true;
+  if (!onBoard) {
+    // Dropped on the help box: a man of the board leaves it; a man held
+    // from the palette is simply not placed.
+    if (selected >= 0) {
+      PushEditSnapshot(board, true);
+      board->m_ucSquares[selected] = EMPTY;
+      changed = true;
+    }
   } else if (selected >= 0 && square != selected) {
     PushEditSnapshot(board, true);
     board->m_ucSquares[square] = board->m_ucSquares[selected];
     board->m_ucSquares[selected] = EMPTY;
     changed = true;
   } else if (selected < 0 && board->m_ucSquares[square] != EMPTY) {
-    if (g_SetupPiece == 0) {
+    if (SetupPalette().m_HeldFigure == 0) {
       PushEditSnapshot(board, true);
-      g_SetupPiece = board->m_ucSquares[square];
+      SetupPalette().m_HeldFigure = board->m_ucSquares[square];
     }
   } else if (selected < 0) {
-    if (g_SetupPiece != 0) {
+    if (SetupPalette().m_HeldFigure != 0) {
       PushEditSnapshot(board, true);
-      board->m_ucSquares[square] = g_SetupPiece;
+      board->m_ucSquares[square] = SetupPalette().m_HeldFigure;
       changed = true;
     }
   } else {
@@ -239,8 +227,8 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
     board->m_ucSquares[square] = EMPTY;
     changed = true;
   }
-  g_SelectedSquare = -1;
-  g_HoverSquare = -1;
+  BoardView().m_cSelectedSquare = -1;
+  BoardView().m_cHoverSquare = -1;
   if (changed) RecomputeChessboardSummary(board, true);
   RefreshControls();
   Repaint();
@@ -250,12 +238,13 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
 // Step 2.9 in move-list mode: walk the game to the clicked cell's move.
 void WalkToMoveCell(int x, int y) {
   TChessboard* board = g_ShownBoard;
-  if (!board || g_MovesRowHeight == 0) return;
-  const int row = (y - 130) / g_MovesRowHeight;
+  if (!board || MovesPanel().m_usRowHeight == 0) return;
+  const int row = (y - 130) / MovesPanel().m_usRowHeight;
   const int column = (x - 440) / 80;
   if (column > 1) return;
-  if (row > g_MovesLastRow || (row == g_MovesLastRow && column > g_MovesLastColumn)) return;
-  const int index = (row + g_MovesFirstRow) * 2 + column;
+  if (row > MovesPanel().m_usLastRow || (row == MovesPanel().m_usLastRow && column > MovesPanel().m_usLastColumn))
+    return;
+  const int index = (row + MovesPanel().m_usFirstRow) * 2 + column;
   const int made = board->m_usRootPlies - board->m_usPliesLeft;
   const int target = index + 1;
   for (int i = made; i < target; ++i) Command(CMD_REDO_MOVE);
@@ -308,8 +297,8 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
     return false;
   }
   TChessboard* next = ChildSlotOf(board);
-  g_LastMoveStatus = MoveOutcomeText(problem, next, whiteMoved);
-  SetStatusText(g_LastMoveStatus);
+  WindowState().m_sLastMoveStatus = MoveOutcomeText(problem, next, whiteMoved);
+  SetStatusText(WindowState().m_sLastMoveStatus);
   PopRedoMove(next->m_LastMove, -1);
   ShowBoard(next, false, false);
   // TODO(solving threads): a move task lets the engine answer 200 ms after
@@ -320,7 +309,7 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
 }
 
 void HandleMouseButtonDown(int x, int y) {
-  g_DragSquare = -1;
+  BoardView().m_cDragSquare = -1;
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
   if (!problem || !board) return;
@@ -328,34 +317,35 @@ void HandleMouseButtonDown(int x, int y) {
   if (setup && InRect(x, y, 430, 30, 623, 95)) {
     const TFigureCode colour = y < 58 ? WHITE : BLACK;
     const int column = (x - 430) / 32;
-    if (column <= 6) g_SetupPiece = static_cast<TFigureCode>(colour | ColumnToPiece(column));
+    if (column <= 6) SetupPalette().m_HeldFigure = static_cast<TFigureCode>(colour | ColumnToPiece(column));
     Repaint();
     return;
   }
-  const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
+  const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
   if (square < 0) return;
-  g_DragSquare = static_cast<std::int8_t>(square);
+  BoardView().m_cDragSquare = static_cast<std::int8_t>(square);
   const TFigureCode code = board->m_ucSquares[square];
   if (setup) {
-    if (code != EMPTY && g_SelectedSquare < 0) g_SelectedSquare = static_cast<std::int8_t>(square);
+    if (code != EMPTY && BoardView().m_cSelectedSquare < 0)
+      BoardView().m_cSelectedSquare = static_cast<std::int8_t>(square);
   } else if (code != EMPTY && (board->IsWhiteToMove() ? IsWhite(code) : IsBlack(code))) {
-    g_SelectedSquare = static_cast<std::int8_t>(square);
+    BoardView().m_cSelectedSquare = static_cast<std::int8_t>(square);
   }
-  g_HoverSquare = -1;
-  g_HoverTargetIllegal = 0;
-  g_HoverPromotion = 0;
+  BoardView().m_cHoverSquare = -1;
+  BoardView().m_bHoverTargetIllegal = 0;
+  BoardView().m_bHoverPromotion = 0;
   Repaint();
 }
 
 void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
-  if (g_MouseUpDepth != 0 && g_MouseUpDepth != 255) return;
-  const std::uint8_t savedDepth = g_MouseUpDepth;
-  g_MouseUpDepth = static_cast<std::uint8_t>(savedDepth + 1);
+  if (WindowState().m_ucMouseUpDepth != 0 && WindowState().m_ucMouseUpDepth != 255) return;
+  const std::uint8_t savedDepth = WindowState().m_ucMouseUpDepth;
+  WindowState().m_ucMouseUpDepth = static_cast<std::uint8_t>(savedDepth + 1);
   struct TRestore {
     std::uint8_t value;
     ~TRestore() {
-      g_MouseUpDepth = value;
-      g_DragSquare = -1;
+      WindowState().m_ucMouseUpDepth = value;
+      BoardView().m_cDragSquare = -1;
     }
   } restore{savedDepth};
   if (g_MainWindow && !g_MainWindow->isEnabled()) return;
@@ -364,8 +354,8 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   const bool onArrows = y <= 30 && (x < 31 || x > 597);
   const bool onStart = x <= 51 && y >= 462 && y <= 501;
   const bool onPalette = InRect(x, y, 430, 30, 623, 95);
-  const bool onBoard = y >= 31 && y <= 430 && x <= 400;
-  const bool onMovePanel = InRect(x, y, 440, 130, 600, 130 + 21 * g_MovesRowHeight);
+  const bool onBoard = IsBoardPixel(x, y);
+  const bool onMovePanel = InRect(x, y, 440, 130, 600, 130 + 21 * MovesPanel().m_usRowHeight);
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
   const bool busy = IsCurrentProblemBusy();
@@ -389,42 +379,43 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
     return;
   }
   if (!problem || !board) return;
-  if (busy && GetThreadCount(problem) > 1 && RectContainsPoint(g_FollowedThreadBox, x, y)) {
-    CycleFollowedThread(y < (g_FollowedThreadBox.top + g_FollowedThreadBox.bottom) / 2);
+  if (busy && GetThreadCount(problem) > 1 && RectContainsPoint(ProgressPanel().m_FollowedThreadBox, x, y)) {
+    CycleFollowedThread(y < (ProgressPanel().m_FollowedThreadBox.top + ProgressPanel().m_FollowedThreadBox.bottom) / 2);
     return;
   }
-  if (RectContainsPoint(g_TagButton, x, y)) {
+  if (RectContainsPoint(WindowState().m_TagButton, x, y)) {
     Command(CMD_TAG_ADD);
     return;
   }
-  if (RectContainsPoint(g_ProblemNumberBox, x, y)) {
+  if (RectContainsPoint(WindowState().m_ProblemNumberBox, x, y)) {
     Command(CMD_PROBLEM_LIST);
     return;
   }
-  if (RectContainsPoint(g_ThreadsButton, x, y)) {
-    ChangeThreadsPerLevel(y < (g_ThreadsButton.top + g_ThreadsButton.bottom) / 2);
+  if (RectContainsPoint(WindowState().m_ThreadsButton, x, y)) {
+    ChangeThreadsPerLevel(y < (WindowState().m_ThreadsButton.top + WindowState().m_ThreadsButton.bottom) / 2);
     return;
   }
-  if (RectContainsPoint(g_DescriptionBox, x, y)) {
+  if (RectContainsPoint(WindowState().m_DescriptionBox, x, y)) {
     bool onLink = false;
-    for (const TRect& box : g_LinkBoxes) onLink = onLink || RectContainsPoint(box, x, y);
+    for (const TRect& box : WindowState().m_aLinkBoxes) onLink = onLink || RectContainsPoint(box, x, y);
     if (!onLink) {
       Command(CMD_EDIT_DESCRIPTION);
       return;
     }
   }
-  for (std::size_t i = 0; i < g_LinkBoxes.size(); ++i) {
-    if (!RectContainsPoint(g_LinkBoxes[i], x, y)) continue;
+  for (std::size_t i = 0; i < WindowState().m_aLinkBoxes.size(); ++i) {
+    if (!RectContainsPoint(WindowState().m_aLinkBoxes[i], x, y)) continue;
     // Only web addresses ever leave the program, through the desktop's URL
     // opener: never a shell.
-    if (IsOpenableLink(g_LinkUrls[i])) QDesktopServices::openUrl(QUrl(QString::fromStdString(g_LinkUrls[i])));
+    if (IsOpenableLink(WindowState().m_aLinkUrls[i]))
+      QDesktopServices::openUrl(QUrl(QString::fromStdString(WindowState().m_aLinkUrls[i])));
     return;
   }
-  if (RectContainsPoint(g_OptionsButton, x, y)) {
+  if (RectContainsPoint(WindowState().m_OptionsButton, x, y)) {
     Command(CMD_OPTIONS);
     return;
   }
-  if (g_DetailsTab == 0) {
+  if (MovesPanel().m_ucDetailsTab == 0) {
     std::set<std::string> texts;
     if (HitTestHintCells(x, y, texts)) {
       const std::string text = PickNextHintText(texts);
@@ -435,8 +426,8 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
     }
   }
   if (onMovePanel && IsNotInSetupMode()) {
-    if (g_DetailsTab == 1 && !g_DetailLines.empty()) {
-      for (const TDetailLine& line : g_DetailLines) {
+    if (MovesPanel().m_ucDetailsTab == 1 && !MovesPanel().m_vDetailLines.empty()) {
+      for (const TDetailLine& line : MovesPanel().m_vDetailLines) {
         if (!RectContainsPoint(line.m_Rect, x, y)) continue;
         if (board->m_usPliesLeft > 0) {
           PlayMoveOnShownBoard(line.m_Move.m_ucFrom, line.m_Move.m_ucTo, line.m_Move.PromotionKind());
@@ -456,8 +447,8 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   if (onBoard || onPalette || InRect(x, y, 435, 130, 610, 447)) {
     if (HandleSetupClick(x, y, onBoard, onPalette)) return;
     if (onBoard && IsNotInSetupMode()) {
-      const int square = BoardSquareAtPixel(x, y, g_BoardFlipped != 0);
-      const int selected = g_SelectedSquare;
+      const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
+      const int selected = BoardView().m_cSelectedSquare;
       if (selected >= 0 && square != selected) {
         const TFigureCode man = board->m_ucSquares[selected];
         std::uint8_t promotion = 0;
@@ -469,42 +460,45 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
           return;
         }
         if (!PlayMoveOnShownBoard(selected, square, promotion)) {
-          g_SelectedSquare = -1;
-          g_HoverSquare = -1;
+          BoardView().m_cSelectedSquare = -1;
+          BoardView().m_cHoverSquare = -1;
           Repaint();
         }
       }
       return;
     }
   }
-  if (RectContainsPoint(g_MovesTabBox, x, y)) {
-    g_DetailsTab = 0;
+  if (RectContainsPoint(MovesPanel().m_MovesTabBox, x, y)) {
+    MovesPanel().m_ucDetailsTab = 0;
     Repaint();
     return;
   }
-  if (RectContainsPoint(g_DetailsTabBox, x, y)) {
-    g_DetailsTab = 1;
+  if (RectContainsPoint(MovesPanel().m_DetailsTabBox, x, y)) {
+    MovesPanel().m_ucDetailsTab = 1;
     Repaint();
     return;
   }
-  if (RectContainsPoint(g_SetupToolButton, x, y)) {
+  if (RectContainsPoint(SetupPalette().m_SetupToolButton, x, y)) {
     Command(CMD_TOGGLE_SETUP_MODE);
     return;
   }
-  if (!busy && RectContainsPoint(g_RedoButton, x, y)) {
+  if (!busy && RectContainsPoint(WindowState().m_RedoButton, x, y)) {
     Command(CMD_REDO_MOVE);
     return;
   }
-  if (!busy && RectContainsPoint(g_UndoButton, x, y)) {
+  if (!busy && RectContainsPoint(WindowState().m_UndoButton, x, y)) {
     Command(CMD_UNDO_MOVE);
     return;
   }
-  if (RectContainsPoint(g_SaveButton, x, y)) {
+  if (RectContainsPoint(WindowState().m_SaveButton, x, y)) {
     if (IsCurrentProblemChanged()) Command(CMD_SAVE);
     return;
   }
-  if (RectContainsPoint(g_PliesArrowBox, x, y)) {
-    ChangeStipulation(y - g_PliesArrowBox.top > (g_PliesArrowBox.bottom - g_PliesArrowBox.top) / 2 ? -1 : 1);
+  if (RectContainsPoint(WindowState().m_PliesArrowBox, x, y)) {
+    ChangeStipulation(y - WindowState().m_PliesArrowBox.top >
+                              (WindowState().m_PliesArrowBox.bottom - WindowState().m_PliesArrowBox.top) / 2
+                          ? -1
+                          : 1);
     return;
   }
 }
@@ -515,8 +509,11 @@ bool ChangeStipulation(int delta) {
   if (problem && board && !IsCurrentProblemBusy() && !IsNotInSetupMode() && board == problem->m_pStartBoard) {
     PushEditSnapshot(board, true);
     RefreshControls();
+    // A selfmate needs at least one full move (s#1 is 3 plies); a selfmate
+    // of 1 ply could be neither saved nor made a direct mate again.
+    const int fewest = problem->m_nType == PROBLEM_SELFMATE ? 3 : 1;
     const int plies =
-        std::clamp(static_cast<int>(problem->m_nPlies) + 2 * delta, 1, static_cast<int>(MAX_SEARCH_PLIES));
+        std::clamp(static_cast<int>(problem->m_nPlies) + 2 * delta, fewest, static_cast<int>(MAX_SEARCH_PLIES));
     problem->m_nPlies = static_cast<std::uint16_t>(plies);
     problem->m_nCurrentPlies = static_cast<std::uint16_t>(plies);
     board->m_usRootPlies = static_cast<std::uint16_t>(plies);
@@ -542,15 +539,15 @@ bool ChangeStipulation(int delta) {
 bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
   std::lock_guard<TCriticalSection> guard(g_StatusLock);
   std::set<TRect, TRectLess> cells;
-  for (const auto& entry : g_HintCellNames) cells.insert(entry.first);
-  for (const auto& entry : g_HintCellBranches) cells.insert(entry.first);
+  for (const auto& entry : MovesPanel().m_mapHintCellNames) cells.insert(entry.first);
+  for (const auto& entry : MovesPanel().m_mapHintCellBranches) cells.insert(entry.first);
   for (const TRect& cell : cells) {
     if (!RectContainsPoint(cell, x, y)) continue;
     std::vector<std::set<std::string>> groups;
-    const auto names = g_HintCellNames.find(cell);
-    if (names != g_HintCellNames.end() && !names->second.empty()) groups.push_back(names->second);
-    const auto branches = g_HintCellBranches.find(cell);
-    if (branches != g_HintCellBranches.end())
+    const auto names = MovesPanel().m_mapHintCellNames.find(cell);
+    if (names != MovesPanel().m_mapHintCellNames.end() && !names->second.empty()) groups.push_back(names->second);
+    const auto branches = MovesPanel().m_mapHintCellBranches.find(cell);
+    if (branches != MovesPanel().m_mapHintCellBranches.end())
       for (const THintBranch& branch : branches->second)
         groups.emplace_back(branch.m_vNames.begin(), branch.m_vNames.end());
     texts.clear();
@@ -559,9 +556,9 @@ bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
     } else {
       for (const auto& group : groups) texts.insert(group.begin(), group.end());
     }
-    if (RectsDiffer(cell, g_CurrentHintCell)) {
-      g_CurrentHintCell = cell;
-      g_ShownHintTexts.clear();
+    if (RectsDiffer(cell, MovesPanel().m_CurrentHintCell)) {
+      MovesPanel().m_CurrentHintCell = cell;
+      MovesPanel().m_setShownHintTexts.clear();
     }
     return true;
   }
@@ -571,9 +568,9 @@ bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
 std::string PickNextHintText(const std::set<std::string>& texts) {
   if (texts.empty()) return {};
   for (const std::string& text : texts)
-    if (g_ShownHintTexts.insert(text).second) return text;
-  g_ShownHintTexts.clear();
-  g_ShownHintTexts.insert(*texts.begin());
+    if (MovesPanel().m_setShownHintTexts.insert(text).second) return text;
+  MovesPanel().m_setShownHintTexts.clear();
+  MovesPanel().m_setShownHintTexts.insert(*texts.begin());
   return *texts.begin();
 }
 
@@ -583,16 +580,16 @@ void LayoutLinkRectangles(const QFontMetrics& metrics, const std::vector<TDescri
   int x = line.left;
   for (const TDescriptionSegment& segment : segments) {
     const int width = metrics.horizontalAdvance(QString::fromStdString(segment.m_wsText));
-    if (!segment.m_sUrl.empty() && slot < g_LinkBoxes.size()) {
-      SetRectCoords(g_LinkBoxes[slot], x, line.top, std::min(x + width, line.right), line.bottom);
-      g_LinkUrls[slot] = segment.m_sUrl;
+    if (!segment.m_sUrl.empty() && slot < WindowState().m_aLinkBoxes.size()) {
+      SetRectCoords(WindowState().m_aLinkBoxes[slot], x, line.top, std::min(x + width, line.right), line.bottom);
+      WindowState().m_aLinkUrls[slot] = segment.m_sUrl;
       ++slot;
     }
     x += width;
   }
-  for (; slot < g_LinkBoxes.size(); ++slot) {
-    g_LinkBoxes[slot] = TRect{};
-    g_LinkUrls[slot].clear();
+  for (; slot < WindowState().m_aLinkBoxes.size(); ++slot) {
+    WindowState().m_aLinkBoxes[slot] = TRect{};
+    WindowState().m_aLinkUrls[slot].clear();
   }
 }
 

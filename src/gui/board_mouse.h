@@ -38,7 +38,7 @@ std::string PickNextHintText(const std::set<std::string>& texts);
 
 // For up to five link segments, their rectangles (from the line's left edge
 // plus the widths before them, clipped to its right edge, the line's top and
-// bottom) into g_LinkBoxes and their addresses into g_LinkUrls; the other
+// bottom) and their addresses into the window state's link slots; the other
 // slots are cleared.
 void LayoutLinkRectangles(const QFontMetrics& metrics, const std::vector<TDescriptionSegment>& segments,
                           const TRect& line);
@@ -47,10 +47,6 @@ void LayoutLinkRectangles(const QFontMetrics& metrics, const std::vector<TDescri
 // then pawn for columns 5 and 6. Throws TTextError "Cannot convert column to
 // piece." for any other column.
 std::uint8_t ColumnToPiece(int column);
-
-// The status-line text a move on the board produced (also set as the status
-// text); for the tests.
-extern std::string g_LastMoveStatus;
 
 // Plays the move (from, to, promotion kind) on the shown board as a click
 // would; false when nothing was played.

@@ -1,4 +1,5 @@
 #include "gui/control_refresh.h"
+#include "gui/command_ids.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include "gui/menus.h"
 #include "gui/problem_commands.h"
 #include "gui/shown_board.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/process_affinity.h"
 #include "platform/process_priority.h"
@@ -23,7 +25,9 @@ const char* MainVariantName(std::int32_t language) {
   return language == 0 ? "Wariant główny" : language == 2 ? "Основний варіант" : "Main variant";
 }
 
-void SetTooltipText(TControlTooltip which, const std::string& text) { g_ControlTooltips[which].m_sText = text; }
+void SetTooltipText(TControlTooltip which, const std::string& text) {
+  WindowState().m_aControlTooltips[which].m_sText = text;
+}
 
 void RefreshOnGuiThread() {
   // Step 1.
@@ -33,11 +37,11 @@ void RefreshOnGuiThread() {
   // Step 3.
   const std::uint32_t priority = GetProcessPriorityClass();
   g_ProcessPriorityClass.store(priority);
-  CheckMainMenuItem(200, priority == HIGH_PRIORITY_CLASS || priority == REALTIME_PRIORITY_CLASS);
-  CheckMainMenuItem(201, priority == ABOVE_NORMAL_PRIORITY_CLASS);
-  CheckMainMenuItem(202, priority == NORMAL_PRIORITY_CLASS);
-  CheckMainMenuItem(203, priority == BELOW_NORMAL_PRIORITY_CLASS);
-  CheckMainMenuItem(204, priority == IDLE_PRIORITY_CLASS);
+  CheckMainMenuItem(CMD_PRIORITY_HIGH, priority == HIGH_PRIORITY_CLASS || priority == REALTIME_PRIORITY_CLASS);
+  CheckMainMenuItem(CMD_PRIORITY_ABOVE_NORMAL, priority == ABOVE_NORMAL_PRIORITY_CLASS);
+  CheckMainMenuItem(CMD_PRIORITY_NORMAL, priority == NORMAL_PRIORITY_CLASS);
+  CheckMainMenuItem(CMD_PRIORITY_BELOW_NORMAL, priority == BELOW_NORMAL_PRIORITY_CLASS);
+  CheckMainMenuItem(CMD_PRIORITY_LOW, priority == IDLE_PRIORITY_CLASS);
   // Step 4.
   TChessProblem* problem = CurrentProblemOrNull();
   const TChessboard* board = g_ShownBoard;
@@ -65,47 +69,58 @@ void RefreshOnGuiThread() {
   const std::int32_t language = g_LanguageId.load();
   const bool hasMainVariant = problem->m_mapVariants.count(MainVariantName(language)) != 0;
   // Step 5.
-  CheckMainMenuItem(195, problem->m_nType == PROBLEM_DIRECT_MATE);
-  CheckMainMenuItem(196, problem->m_nType == PROBLEM_SELFMATE);
-  EnableMainMenuItem(196, false);
-  EnableMainMenuItem(197, false);
+  CheckMainMenuItem(CMD_DIRECT_MATE, problem->m_nType == PROBLEM_DIRECT_MATE);
+  CheckMainMenuItem(CMD_SELFMATE, problem->m_nType == PROBLEM_SELFMATE);
+  EnableMainMenuItem(CMD_SELFMATE, false);
+  EnableMainMenuItem(CMD_HELPMATE, false);
   // Step 6.
-  EnableMainMenuItem(123, changed);
-  EnableMainMenuItem(208, (idle && !g_EditUndoStack.empty()) || CanUndoEditWhileBusy());
-  EnableMainMenuItem(209, (idle && !g_EditRedoStack.empty()) || CanRedoEditWhileBusy());
-  for (int id : {137, 210, 211, 212, 213}) EnableMainMenuItem(id, idle);
-  for (int id : {135, 136}) EnableMainMenuItem(id, idle && moved);
-  for (int id : {214, 216}) EnableMainMenuItem(id, hasVariants);
-  for (int id : {140, 677, 679}) EnableMainMenuItem(id, idle && white);
-  for (int id : {288, 234}) EnableMainMenuItem(id, idle && white && !later);
-  EnableMainMenuItem(141, idle && white && !moved);
-  for (int id : {152, 153}) EnableMainMenuItem(id, idle && !white && !d0);
-  EnableMainMenuItem(164, idle && !d0);
-  EnableMainMenuItem(223, busy && !later);
+  EnableMainMenuItem(CMD_SAVE, changed);
+  EnableMainMenuItem(CMD_UNDO_EDIT, (idle && !g_EditUndoStack.empty()) || CanUndoEditWhileBusy());
+  EnableMainMenuItem(CMD_REDO_EDIT, (idle && !g_EditRedoStack.empty()) || CanRedoEditWhileBusy());
+  for (int id : {CMD_TOGGLE_SETUP_MODE, CMD_STIPULATION_UP, CMD_STIPULATION_DOWN, CMD_STIPULATION_UP_TEN,
+                 CMD_STIPULATION_DOWN_TEN})
+    EnableMainMenuItem(id, idle);
+  for (int id : {CMD_COPY_MOVES_FULL, CMD_COPY_MOVES_SHORT}) EnableMainMenuItem(id, idle && moved);
+  for (int id : {CMD_COPY_VARIANTS_FULL, CMD_COPY_VARIANTS_SHORT}) EnableMainMenuItem(id, hasVariants);
+  for (int id : {CMD_START, CMD_ASK_HEURISTICS_START, CMD_ASK_HEURISTICS_START_ALL})
+    EnableMainMenuItem(id, idle && white);
+  for (int id : {CMD_HYBRID_BRUTE_FORCE, CMD_BRUTE_FORCE}) EnableMainMenuItem(id, idle && white && !later);
+  EnableMainMenuItem(CMD_START_ALL_SOLUTIONS, idle && white && !moved);
+  for (int id : {CMD_BLACK_DEFENCE, CMD_BLACK_DEFENCE_THOROUGH}) EnableMainMenuItem(id, idle && !white && !d0);
+  EnableMainMenuItem(CMD_SOLVE_AND_SHOW, idle && !d0);
+  EnableMainMenuItem(CMD_ANALYSIS_SETTINGS, busy && !later);
   const bool running = busy || S != 0 || H != 0;
-  EnableMainMenuItem(142, running);
-  EnableMainMenuItem(143, running && !pausedAll && S != 2 && H != 2);
-  EnableMainMenuItem(169, busy && !pausedAll && g_FollowedThread.load() != -1 && S != 2 && H != 2);
-  EnableMainMenuItem(144, (pausedAll || S == 2 || H == 2) && running);
-  for (int id : {158, 157}) EnableMainMenuItem(id, LastSearchFoundProblems());
-  EnableMainMenuItem(150, idle && moved);
-  EnableMainMenuItem(151, idle && redo);
-  EnableMainMenuItem(176, idle && later);
-  EnableMainMenuItem(146, g_CurrentProblem != g_ProblemFile.m_mapProblems.begin());
-  EnableMainMenuItem(167, g_ProblemHistoryPos >= 1);
-  EnableMainMenuItem(168, static_cast<std::int32_t>(g_ProblemHistory.size()) != g_ProblemHistoryPos + 1);
-  EnableMainMenuItem(171, idle);
-  EnableMainMenuItem(149, busy);
-  for (int id : {177, 179, 194}) EnableMainMenuItem(id, idle);
-  for (int id : {178, 193}) EnableMainMenuItem(id, S == 0 && H == 0 && (!busy || pausedAll));
-  for (int id : {184, 215}) EnableMainMenuItem(id, idle);
-  for (int id : {181, 182, 188, 206, 172, 189, 199, 173, 174, 205, 175}) EnableMainMenuItem(id, idle);
-  for (int id : {270, 271}) EnableMainMenuItem(id, !busy && later && H == 0);
-  for (int id : {274, 275}) EnableMainMenuItem(id, !busy && H == 0 && hasMainVariant);
-  EnableMainMenuItem(278, H != 0);
-  for (int id : {276, 277, 280}) EnableMainMenuItem(id, !busy && H == 0 && hasVariants);
+  EnableMainMenuItem(CMD_STOP, running);
+  EnableMainMenuItem(CMD_PAUSE, running && !pausedAll && S != 2 && H != 2);
+  EnableMainMenuItem(CMD_PAUSE_ONE_THREAD,
+                     busy && !pausedAll && ProgressPanel().m_nFollowedThread.load() != -1 && S != 2 && H != 2);
+  EnableMainMenuItem(CMD_RESUME, (pausedAll || S == 2 || H == 2) && running);
+  for (int id : {CMD_FIND_NEXT, CMD_FIND_PREVIOUS}) EnableMainMenuItem(id, LastSearchFoundProblems());
+  EnableMainMenuItem(CMD_UNDO_MOVE, idle && moved);
+  EnableMainMenuItem(CMD_REDO_MOVE, idle && redo);
+  EnableMainMenuItem(CMD_COMMENT_LAST_MOVE, idle && later);
+  EnableMainMenuItem(CMD_PREVIOUS_PROBLEM, g_CurrentProblem != g_ProblemFile.m_mapProblems.begin());
+  EnableMainMenuItem(CMD_HISTORY_BACK, g_ProblemHistoryPos >= 1);
+  EnableMainMenuItem(CMD_HISTORY_FORWARD,
+                     static_cast<std::int32_t>(g_ProblemHistory.size()) != g_ProblemHistoryPos + 1);
+  EnableMainMenuItem(CMD_SORT_INDICATIONS, idle);
+  EnableMainMenuItem(CMD_SKIP_ANALYSED_MOVE, busy);
+  for (int id : {CMD_CLEAR_TEMP_REGISTER, CMD_LOAD_TEMP_REGISTER, CMD_READ_TEMP_REGISTER}) EnableMainMenuItem(id, idle);
+  for (int id : {CMD_SAVE_TEMP_REGISTER, CMD_SAVE_TEMP_REGISTER_AS})
+    EnableMainMenuItem(id, S == 0 && H == 0 && (!busy || pausedAll));
+  for (int id : {CMD_REGRESSION_TEST, CMD_QUICK_REGRESSION_TEST}) EnableMainMenuItem(id, idle);
+  for (int id : {CMD_NEXT_OF_TYPE, CMD_PREVIOUS_OF_TYPE, CMD_VERIFY_PRECALC, CMD_VERIFY_PARTIAL_PRECALC,
+                 CMD_PRECALCULATE, CMD_CHECK_PRECALC_FILES, CMD_CHECK_PRECALC_FILES_RESUME, CMD_MAX_MATE_NEXT,
+                 CMD_MAX_MATE_PREVIOUS, CMD_PASTE_BY_INDEX, CMD_POSITION_INFORMATION})
+    EnableMainMenuItem(id, idle);
+  for (int id : {CMD_SAVE_MAIN_VARIANT, CMD_SAVE_VARIANT}) EnableMainMenuItem(id, !busy && later && H == 0);
+  for (int id : {CMD_SHOW_MAIN_VARIANT, CMD_ANIMATE_MAIN_VARIANT})
+    EnableMainMenuItem(id, !busy && H == 0 && hasMainVariant);
+  EnableMainMenuItem(CMD_STOP_ANIMATION, H != 0);
+  for (int id : {CMD_SHOW_VARIANT, CMD_ANIMATE_VARIANT, CMD_REMOVE_VARIANT})
+    EnableMainMenuItem(id, !busy && H == 0 && hasVariants);
   // Step 7: the texts are Polish in every language; the titles follow it.
-  if (g_ControlTooltips[TT_PROGRESS_SIZE].m_bCreated) {
+  if (WindowState().m_aControlTooltips[TT_PROGRESS_SIZE].m_bCreated) {
     SetTooltipText(TT_PLIES_ARROW, busy ? ""
                                         : "Kliknij u dołu/u góry, by zmniejszyć/zwiększyć ilość ruchów (w trybie "
                                           "ustawiania pozycji)");
@@ -117,7 +132,7 @@ void RefreshOnGuiThread() {
                                       "tylko analizy pierwszego ruchu)");
     SetTooltipText(TT_SETUP, busy ? "" : "Zacznij/zakończ ustawianie pozycji");
     SetTooltipText(TT_SAVE, changed ? "Zapisz zmiany do pliku" : "");
-    if (g_ControlTooltips[TT_THREAD_PEEK].m_bCreated)
+    if (WindowState().m_aControlTooltips[TT_THREAD_PEEK].m_bCreated)
       SetTooltipText(TT_THREAD_PEEK, busy && problem->m_nThreads >= 2
                                          ? "Kliknij u dołu/u góry, aby zmienić podglądany wątek (A = losowo "
                                            "informacja z różnych wątków)"
@@ -139,7 +154,7 @@ void RefreshOnGuiThread() {
   std::uint64_t processMask = 0, systemMask = 0;
   if (GetProcessAffinityMasks(processMask, systemMask))
     for (int i = 0; i < 64; ++i)
-      if (QAction* item = MainMenuItem(2000 + i)) {
+      if (QAction* item = MainMenuItem(CMD_AFFINITY_FIRST + i)) {
         item->setCheckable(true);
         item->setChecked((processMask >> i) & 1);
       }

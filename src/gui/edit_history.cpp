@@ -152,6 +152,12 @@ std::int32_t PushProblemHistory(std::int32_t id) {
   return g_ProblemHistoryPos;
 }
 
+void ClearEditStacks() {
+  g_EditUndoStack.clear();
+  g_EditRedoStack.clear();
+  RefreshControls();
+}
+
 void ClearEditHistory() {
   g_EditUndoStack.clear();
   g_EditRedoStack.clear();

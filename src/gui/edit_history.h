@@ -73,6 +73,10 @@ void PopRedoMove(TMove move, std::int32_t problemId);
 // returns the new current index.
 std::int32_t PushProblemHistory(std::int32_t id);
 
+// Empties both edit stacks: they belong to the problem shown, and another
+// problem shown must never take its edits (navigation, new problem).
+void ClearEditStacks();
+
 // Empties the edit stacks, the redo lists and the visit history (tests and
 // file commands).
 void ClearEditHistory();

@@ -20,6 +20,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
+#include "gui/window_state.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
@@ -148,7 +149,7 @@ void MakeFallbackProblem() {
   PushProblemHistory(1);
   ShowBoard(problem->m_pStartBoard, false, false);
   LoadProblemIntoEditor(false);
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
 }
 
 void SetWindowTitleForPath(const std::string& path) {
@@ -184,7 +185,7 @@ int AskSaveChanges(bool okCancelOnly) {
   // Step 1.
   if (!IsCurrentProblemChanged()) return ASK_GO_ON;
   bool save = false;
-  if (g_ProblemListCombo) {
+  if (WindowState().m_pProblemListCombo) {
     save = true;  // Step 2.
   } else if (!g_RegressionRunning) {
     // Step 4 (step 3 discards without asking).
@@ -236,8 +237,7 @@ void OpenProblemFile(const std::string& path, bool create) {
   g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
   ResetFindResults();
   g_AllTags.clear();
-  g_EditUndoStack.clear();
-  g_EditRedoStack.clear();
+  ClearEditStacks();
   try {
     // Steps 8 to 10.
     LoadCollectionFile(name, false);

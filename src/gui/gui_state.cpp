@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/board_geometry.h"
+#include "gui/window_state.h"
 #include "problem/chess_problem.h"
 
 std::uint8_t g_SecondInstance = 0;
@@ -38,33 +40,8 @@ TChessProblem* CurrentProblemOrNull() {
   return g_CurrentProblem->second;
 }
 
-std::uint8_t g_PositionFixed = 0;
-std::uint8_t g_BoardFlipped = 0;
-std::int8_t g_SelectedSquare = -1;
-std::int8_t g_HoverSquare = -1;
-std::int8_t g_DragSquare = -1;
-std::uint8_t g_HoverTargetIllegal = 0;
-std::uint8_t g_HoverPromotion = 0;
-TFigureCode g_SetupPiece = 0;
-
-std::int16_t g_HoveredProgressItem = -1;
-std::uint16_t g_HoveredItemPlies = 0;
-std::uint16_t g_HoveredItemDepth = 0;
-std::uint16_t g_HoveredItemSlot = 0;
-std::array<std::uint8_t, 64> g_HoveredItemBoard{};
-std::uint8_t g_ProgressHeaderHover = 0;
-
-std::uint16_t g_MovesRowHeight = 25;
-std::uint16_t g_MovesFirstRow = 0;
-std::uint16_t g_MovesLastRow = 0;
-std::uint16_t g_MovesLastColumn = 0;
-std::uint16_t g_MovesRedoShown = 0;
-
 std::atomic<std::uint8_t> g_WindowReady{0};
 std::atomic<std::uint8_t> g_SolveAfterFirstPaint{0};
-std::uint8_t g_ScalingDetected = 0;
-std::uint8_t g_ScalingWarningShown = 0;
-std::uint8_t g_ProgressPanelShown = 0;
 std::atomic<std::uint8_t> g_RegressionRunning{0};
 std::atomic<std::uint8_t> g_RegressionThreadBusy{0};
 std::thread g_RegressionThread;
@@ -73,43 +50,11 @@ std::atomic<std::uint8_t> g_StopPresentation{0};
 std::atomic<std::uint8_t> g_AnimationRunning{0};
 std::uint8_t g_AskHeuristicsOnce = 0;
 std::atomic<std::uint8_t> g_ShowMainVariantAfterSolve{0};
-std::uint8_t g_StartButtonCornerClick = 0;
-std::uint8_t g_DetailsTab = 0;
 std::atomic<std::uint8_t> g_InSizeMove{0};
-std::uint8_t g_VariantComboMode = 0;
-std::uint8_t g_MenuGuard = 0;
-std::uint8_t g_MouseMoveBusy = 0;
-std::uint8_t g_LinkCursorShown = 0;
-std::uint8_t g_FirstTimerTickDone = 0;
-std::atomic<std::int32_t> g_FollowedThread{-1};
-std::uint8_t g_ShowRemainingMoves = 0;
 
 std::atomic<std::int32_t> g_PaintDepth{0};
 std::atomic<std::uint8_t> g_PaintFinished{0};
 std::atomic<std::uint8_t> g_FullPaintFinished{0};
-std::int16_t g_FrameCorrectionX = 0;
-std::int16_t g_FrameCorrectionY = 0;
-
-TRect g_ProblemNumberBox;
-TRect g_PliesArrowBox;
-TRect g_UndoButton;
-TRect g_RedoButton;
-TRect g_TagButton;
-TRect g_MainVariantMarker;
-TRect g_DescriptionBox;
-std::array<TRect, 5> g_LinkBoxes;
-TRect g_RotateButton;
-TRect g_RemainingMovesBox;
-TRect g_ProgressPanelRect;
-TRect g_ProgressHeaderBox;
-std::array<std::string, 5> g_LinkUrls;
-std::uint8_t g_LinkMenuIndex = 0;
-std::vector<std::string> g_VariantItemNames;
-std::vector<std::string> g_VariantItemMoves;
-TVariantMove* g_CommentTargetMove = nullptr;
-QComboBox* g_ProblemListCombo = nullptr;
-QComboBox* g_TagCombo = nullptr;
-QComboBox* g_VariantCombo = nullptr;
 
 void RecordProcessPaths(const std::string& workingDirectory, const std::string& commandLine,
                         const std::string& modulePath) {
@@ -155,12 +100,12 @@ bool RectsDiffer(const TRect& a, const TRect& b) {
 }
 
 bool IsNotInSetupMode() {
-  if (g_PositionFixed) return true;
+  if (WindowState().m_bPositionFixed) return true;
   const TChessProblem* problem = CurrentProblemOrNull();
   return !problem || g_ShownBoard != problem->m_pStartBoard;
 }
 
-int FlipIndex(int index) { return g_BoardFlipped ? 7 - index : index; }
+int FlipIndex(int index) { return BoardView().m_bFlipped ? 7 - index : index; }
 
 bool IsValidFigureCode(std::uint8_t code) {
   if (code == 0 || code == BLACK_CAPTURE_ONLY_PAWN) return true;
@@ -180,7 +125,8 @@ bool IsValidFigureCode(std::uint8_t code) {
 }
 
 TRect BoardSquareRect(int file, int rank) {
+  const TPixelPoint origin = BoardCellOrigin(file, rank, BoardView().m_bFlipped != 0);
   TRect rect;
-  SetRectFromSize(rect, 50 * FlipIndex(file), 380 - 50 * FlipIndex(rank), 50, 50);
+  SetRectFromSize(rect, origin.x, origin.y, BOARD_CELL, BOARD_CELL);
   return rect;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Process-wide and main-window state: what start-up records, the locks that
-// exist before the window does, and the state of the one main window that
-// the commands, painting, mouse handling and the busy state share. Owned by
-// the GUI thread unless a comment says otherwise. No Qt here, so that the
-// state can be used by tests without a screen.
+// Process-wide state: what start-up records, the locks that exist before the
+// window does, the shown problem and board, and the flags through which the
+// start-up, the solving threads and painting coordinate. The main window's
+// own state (selection, hover, panels, hit rectangles) is its TWindowState
+// (window_state.h). Owned by the GUI thread unless a comment says otherwise.
+// No Qt here, so that the state can be used by tests without a screen.
 
 #include <array>
 #include <atomic>
@@ -73,33 +74,10 @@ TChessProblem* CurrentProblemOrNull();
 // further down the line played from it. One variable with the engine's view.
 inline TChessboard*& g_ShownBoard = g_pShownBoard;
 
-extern std::uint8_t g_PositionFixed;  // cleared when the user starts editing the position
-extern std::uint8_t g_BoardFlipped;   // drawn from Black's side
-extern std::int8_t g_SelectedSquare;  // from-square of a move being entered; -1 none
-extern std::int8_t g_HoverSquare;     // square under the mouse while entering a move; -1 none
-extern std::int8_t g_DragSquare;      // where the left button went down; -1 none
-extern std::uint8_t g_HoverTargetIllegal;
-extern std::uint8_t g_HoverPromotion;
-extern TFigureCode g_SetupPiece;  // the man chosen in the setup palette; 0 none
-
-extern std::int16_t g_HoveredProgressItem;  // -1 none
-extern std::uint16_t g_HoveredItemPlies;
-extern std::uint16_t g_HoveredItemDepth;
-extern std::uint16_t g_HoveredItemSlot;
-extern std::array<std::uint8_t, 64> g_HoveredItemBoard;
-extern std::uint8_t g_ProgressHeaderHover;
-
-extern std::uint16_t g_MovesRowHeight;  // 25 or 16
-extern std::uint16_t g_MovesFirstRow;
-extern std::uint16_t g_MovesLastRow;
-extern std::uint16_t g_MovesLastColumn;
-extern std::uint16_t g_MovesRedoShown;
-
+// What the start-up, the solving threads and painting coordinate through
+// (the window's own state is TWindowState, window_state.h).
 extern std::atomic<std::uint8_t> g_WindowReady;  // set by the start-up thread
 extern std::atomic<std::uint8_t> g_SolveAfterFirstPaint;
-extern std::uint8_t g_ScalingDetected;
-extern std::uint8_t g_ScalingWarningShown;
-extern std::uint8_t g_ProgressPanelShown;
 extern std::atomic<std::uint8_t> g_RegressionRunning;
 extern std::atomic<std::uint8_t> g_RegressionThreadBusy;
 extern std::thread g_RegressionThread;
@@ -108,17 +86,7 @@ extern std::atomic<std::uint8_t> g_StopPresentation;
 extern std::atomic<std::uint8_t> g_AnimationRunning;  // a key-move animation runs
 extern std::uint8_t g_AskHeuristicsOnce;
 extern std::atomic<std::uint8_t> g_ShowMainVariantAfterSolve;  // 0 none, 1 playing, 2 paused
-extern std::uint8_t g_StartButtonCornerClick;
-extern std::uint8_t g_DetailsTab;  // 0 "Moves made so far", 1 "Position details"
 extern std::atomic<std::uint8_t> g_InSizeMove;
-extern std::uint8_t g_VariantComboMode;  // 0 save, 1 show, 2 present, 3 delete, 4 rename
-extern std::uint8_t g_MenuGuard;
-extern std::uint8_t g_MouseMoveBusy;
-extern std::uint8_t g_LinkCursorShown;
-extern std::uint8_t g_FirstTimerTickDone;
-extern std::atomic<std::int32_t> g_FollowedThread;  // thread followed in the progress panel; -1 none
-// The remaining-moves check box (control 502) is ticked.
-extern std::uint8_t g_ShowRemainingMoves;
 
 // Raised while a paint runs; solving threads wait for 0 before they change
 // the shown board.
@@ -128,12 +96,7 @@ extern std::atomic<std::int32_t> g_PaintDepth;
 extern std::atomic<std::uint8_t> g_PaintFinished;
 extern std::atomic<std::uint8_t> g_FullPaintFinished;
 
-// Two corrections that painting adds to its coordinates when the window's
-// frame is not the expected one.
-extern std::int16_t g_FrameCorrectionX;
-extern std::int16_t g_FrameCorrectionY;
-
-// ---- Hit rectangles kept by painting -------------------------------------
+// ---- Rectangles ------------------------------------------------------------
 
 // A rectangle in client pixels. RectContainsPoint counts the bottom row as
 // inside and the right column as outside, as the hit tests expect.
@@ -151,41 +114,13 @@ bool RectContainsPoint(const TRect& rect, int x, int y);
 void ShrinkRectByOne(TRect& rect);
 bool RectsDiffer(const TRect& a, const TRect& b);
 
-extern TRect g_ProblemNumberBox;
-extern TRect g_PliesArrowBox;
-extern TRect g_UndoButton;
-extern TRect g_RedoButton;
-extern TRect g_TagButton;
-extern TRect g_MainVariantMarker;
-extern TRect g_DescriptionBox;
-extern std::array<TRect, 5> g_LinkBoxes;
-extern TRect g_RotateButton;
-extern TRect g_RemainingMovesBox;
-extern TRect g_ProgressPanelRect;
-extern TRect g_ProgressHeaderBox;  // relative to the panel
-
-extern std::array<std::string, 5> g_LinkUrls;  // addresses of the description's links
-extern std::uint8_t g_LinkMenuIndex;           // 0..4: the link whose menu is open
-
-// Items 1900 + i of the variant menu: name and label of the chosen move;
-// both empty for a separator.
-extern std::vector<std::string> g_VariantItemNames;
-extern std::vector<std::string> g_VariantItemMoves;
-extern TVariantMove* g_CommentTargetMove;  // the move whose comment is edited
-
-// The in-place lists while they are open (null otherwise): problem numbers
-// (control 501), tags (503) and variant names.
-extern QComboBox* g_ProblemListCombo;
-extern QComboBox* g_TagCombo;
-extern QComboBox* g_VariantCombo;
-
 // ---- Small routines -------------------------------------------------------
 
 // True when the position is fixed or the shown board is not the shown
 // problem's start board: setup mode is off.
 bool IsNotInSetupMode();
 
-// A board column or row index through g_BoardFlipped.
+// A board column or row index through the board view's flip.
 int FlipIndex(int index);
 
 // 0, a White (0x40) or Black (0x80) code of kind 1, 2, 4, 8, 12 or 16, or

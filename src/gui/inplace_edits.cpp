@@ -12,19 +12,11 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/status_text.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_file.h"
-
-std::uint8_t g_DescriptionEditOpen = 0;
-QLineEdit* g_DescriptionEdit = nullptr;
-std::string g_SavedDescription;
-std::uint8_t g_CommentEditOpen = 0;
-QLineEdit* g_CommentEdit = nullptr;
-std::string g_SavedComment;
-std::map<std::string, TVariant> g_SavedVariants;
-std::uint8_t g_CommentBracketRemoved = 0;
 
 namespace {
 
@@ -90,18 +82,18 @@ std::string FormatMemorySize(std::uint64_t bytes) {
 
 void CloseDescriptionEditor(bool cancel) {
   // Step 1.
-  if (!g_DescriptionEditOpen) return;
-  g_DescriptionEditOpen = 0;
-  CloseBox(g_DescriptionEdit);
+  if (!WindowState().m_bDescriptionEditOpen) return;
+  WindowState().m_bDescriptionEditOpen = 0;
+  CloseBox(WindowState().m_pDescriptionEdit);
   TChessProblem* problem = CurrentProblemOrNull();
   if (problem) {
     if (cancel) {
       // Step 2.
-      problem->m_wsDescription = g_SavedDescription;
-    } else if (problem->m_wsDescription != g_SavedDescription) {
+      problem->m_wsDescription = WindowState().m_sSavedDescription;
+    } else if (problem->m_wsDescription != WindowState().m_sSavedDescription) {
       // Step 3.
       g_EditRedoStack.clear();
-      PushEditSnapshot(problem->m_pStartBoard, false, &g_SavedDescription);
+      PushEditSnapshot(problem->m_pStartBoard, false, &WindowState().m_sSavedDescription);
       RefreshControls();
     }
   }
@@ -111,23 +103,24 @@ void CloseDescriptionEditor(bool cancel) {
 
 void CloseCommentEditor(bool cancel) {
   // Step 1.
-  if (!g_CommentEditOpen) return;
-  g_CommentEditOpen = 0;
-  CloseBox(g_CommentEdit);
+  if (!WindowState().m_bCommentEditOpen) return;
+  WindowState().m_bCommentEditOpen = 0;
+  CloseBox(WindowState().m_pCommentEdit);
   TChessProblem* problem = CurrentProblemOrNull();
   if (cancel) {
     // Step 2.
-    if (g_CommentTargetMove) g_CommentTargetMove->m_wsComment = g_SavedComment;
-  } else if (problem && !VariantMapsEqual(problem->m_mapVariants, g_SavedVariants)) {
+    if (WindowState().m_pCommentTargetMove)
+      WindowState().m_pCommentTargetMove->m_wsComment = WindowState().m_sSavedComment;
+  } else if (problem && !VariantMapsEqual(problem->m_mapVariants, WindowState().m_mapSavedVariants)) {
     // Step 3.
     g_EditRedoStack.clear();
-    PushEditSnapshot(problem->m_pStartBoard, false, nullptr, &g_SavedVariants);
+    PushEditSnapshot(problem->m_pStartBoard, false, nullptr, &WindowState().m_mapSavedVariants);
     RefreshControls();
   }
   // Step 4.
   InvalidateMainWindow(false);
   // Step 5.
-  if (g_CommentBracketRemoved)
+  if (WindowState().m_bCommentBracketRemoved)
     ShowMessageBox(g_MainWindow, "Komentarze nie mogą zawierać znaku ']'", CaptionInformation(), MB_ICONINFORMATION);
 }
 
@@ -270,4 +263,4 @@ void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag,
 // ever loaded yet.
 std::uint64_t TotalGlobalRegisterMemory() { return 0; }
 
-void InvalidateProgressPanel() { InvalidateClientRect(g_ProgressPanelRect); }
+void InvalidateProgressPanel() { InvalidateClientRect(ProgressPanel().m_PanelRect); }

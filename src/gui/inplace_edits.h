@@ -14,18 +14,6 @@
 
 #include "problem/variant.h"
 
-class QLineEdit;
-
-extern std::uint8_t g_DescriptionEditOpen;
-extern QLineEdit* g_DescriptionEdit;  // control 500
-extern std::string g_SavedDescription;
-extern std::uint8_t g_CommentEditOpen;
-extern QLineEdit* g_CommentEdit;  // control 505
-extern std::string g_SavedComment;
-extern std::map<std::string, TVariant> g_SavedVariants;
-// Set by the comment box's change handler when it removed a "]".
-extern std::uint8_t g_CommentBracketRemoved;
-
 // Close the boxes, committing (cancel false) or restoring the saved text. A
 // committed change becomes one undo entry that gives the old text back.
 void CloseDescriptionEditor(bool cancel);

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "gui/command_ids.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 
+#include "board/board_summary.h"
+#include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -31,6 +34,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/private_profile.h"
 #include "problem/chess_problem.h"
@@ -40,40 +44,32 @@ TMainWindow* g_MainWindow = nullptr;
 
 namespace {
 
-bool IsOnBoard(int x, int y) { return y >= 31 && y <= 430 && x <= 400; }
-
-int BoardSquareAt(int x, int y) {
-  const int file = FlipIndex(std::min(x / 50, 7));
-  const int rank = FlipIndex(std::min((430 - y) / 50, 7));
-  return file + 8 * rank;
-}
-
 void InvalidateSquare(int square) { InvalidateBoardSquare(square & 7, square >> 3); }
 
 // The progress panel's hover state. The panel's items come with the
 // progress panel; until then it holds none.
 bool ProgressPanelHitTest(int x, int y) {
-  const TRect& panel = g_ProgressPanelRect;
-  const std::int16_t hoveredBefore = g_HoveredProgressItem;
-  const std::uint8_t headerBefore = g_ProgressHeaderHover;
+  const TRect& panel = ProgressPanel().m_PanelRect;
+  const std::int16_t hoveredBefore = ProgressPanel().m_shHoveredItem;
+  const std::uint8_t headerBefore = ProgressPanel().m_bHeaderHover;
   // Step 1.
   if (x < panel.left || x >= panel.right || y < panel.top || y > panel.bottom) {
-    g_HoveredProgressItem = -1;
-    g_ProgressHeaderHover = 0;
+    ProgressPanel().m_shHoveredItem = -1;
+    ProgressPanel().m_bHeaderHover = 0;
     if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
     return false;
   }
   // Step 2.
-  if (RectContainsPoint(g_ProgressHeaderBox, x - panel.left, y - panel.top)) {
-    g_HoveredProgressItem = -1;
+  if (RectContainsPoint(ProgressPanel().m_HeaderBox, x - panel.left, y - panel.top)) {
+    ProgressPanel().m_shHoveredItem = -1;
     if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
     return false;
   }
   // Steps 3 and 4.
-  g_ProgressHeaderHover = 0;
+  ProgressPanel().m_bHeaderHover = 0;
   // TODO(progress panel): search the panel's items for the hovered one.
-  g_HoveredProgressItem = -1;
-  if (hoveredBefore != g_HoveredProgressItem || headerBefore) InvalidateMainWindow(false);
+  ProgressPanel().m_shHoveredItem = -1;
+  if (hoveredBefore != ProgressPanel().m_shHoveredItem || headerBefore) InvalidateMainWindow(false);
   return true;
 }
 
@@ -82,8 +78,8 @@ void ChangeStipulationByTen(int y) {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return;
   PushEditSnapshot(problem->m_pStartBoard, true);
-  const int half = (g_PliesArrowBox.bottom - g_PliesArrowBox.top) / 2;
-  const int delta = y - g_PliesArrowBox.top > half ? -10 : 10;
+  const int half = (WindowState().m_PliesArrowBox.bottom - WindowState().m_PliesArrowBox.top) / 2;
+  const int delta = y - WindowState().m_PliesArrowBox.top > half ? -10 : 10;
   if (problem->m_nType == PROBLEM_SELFMATE) {
     const int moves = std::clamp(problem->m_nPlies / 2 + delta, 1, 299);
     SetSelfmateMoves(problem, static_cast<std::uint16_t>(moves));
@@ -92,7 +88,7 @@ void ChangeStipulationByTen(int y) {
     SetDirectMateMoves(problem, static_cast<std::uint16_t>(moves));
   }
   problem->m_pStartBoard->m_usPliesLeft = problem->m_pStartBoard->m_usRootPlies = problem->m_nPlies;
-  if (g_ProgressPanelShown) ToggleProgressPanel(false);
+  if (ProgressPanel().m_bShown) ToggleProgressPanel(false);
   InvalidateMainWindow(true);
 }
 
@@ -168,6 +164,7 @@ bool TMainCanvas::event(QEvent* event) {
 // ---- Window -----------------------------------------------------------------
 
 TMainWindow::TMainWindow() {
+  ResetStateWithoutWindow();
   g_MainWindow = this;
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -184,6 +181,7 @@ TMainWindow::~TMainWindow() {
   qApp->removeEventFilter(this);
   UnloadMenus();
   if (g_MainWindow == this) g_MainWindow = nullptr;
+  ResetStateWithoutWindow();
 }
 
 void TMainWindow::StartStatusTimer() { m_pStatusTimer->start(); }
@@ -215,9 +213,10 @@ void TMainWindow::OnStartupLoaded() {
     m_pRemainingMoves = new QCheckBox(m_pCanvas);
     m_pRemainingMoves->setGeometry(610, 494, 9, 10);
     m_pRemainingMoves->hide();
-    connect(m_pRemainingMoves, &QCheckBox::toggled, this, [](bool checked) { g_ShowRemainingMoves = checked; });
+    connect(m_pRemainingMoves, &QCheckBox::toggled, this,
+            [](bool checked) { WindowState().m_bShowRemainingMoves = checked; });
   }
-  SetRectFromSize(g_RemainingMovesBox, 610, 494, 9, 10);
+  SetRectFromSize(WindowState().m_RemainingMovesBox, 610, 494, 9, 10);
   // Steps 2 to 4: the control tooltips with their Polish texts.
   struct TInitial {
     TControlTooltip which;
@@ -225,37 +224,37 @@ void TMainWindow::OnStartupLoaded() {
     const char* text;
   };
   const TInitial initial[] = {
-      {TT_PLIES_ARROW, &g_PliesArrowBox, ""},
-      {TT_UNDO, &g_UndoButton, ""},
-      {TT_REDO, &g_RedoButton, ""},
-      {TT_SAVE, &g_SaveButton, ""},
-      {TT_SETUP, &g_SetupToolButton, ""},
-      {TT_THREADS, &g_ThreadsButton, ""},
-      {TT_OPTIONS, &g_OptionsButton, "Opcje programu"},
-      {TT_DESCRIPTION, &g_DescriptionBox,
+      {TT_PLIES_ARROW, &WindowState().m_PliesArrowBox, ""},
+      {TT_UNDO, &WindowState().m_UndoButton, ""},
+      {TT_REDO, &WindowState().m_RedoButton, ""},
+      {TT_SAVE, &WindowState().m_SaveButton, ""},
+      {TT_SETUP, &SetupPalette().m_SetupToolButton, ""},
+      {TT_THREADS, &WindowState().m_ThreadsButton, ""},
+      {TT_OPTIONS, &WindowState().m_OptionsButton, "Opcje programu"},
+      {TT_DESCRIPTION, &WindowState().m_DescriptionBox,
        "Zmień opis. Możesz używać odnośników do Pdb/Yacpdb/Meson/Albrecht/Gameknot/chessStar, np. Y123"},
-      {TT_TAG, &g_TagButton, "Tagi"},
-      {TT_PROGRESS_SIZE, &g_ProgressPanelRect, ""},
-      {TT_PROBLEM_NUMBER, &g_ProblemNumberBox,
+      {TT_TAG, &WindowState().m_TagButton, "Tagi"},
+      {TT_PROGRESS_SIZE, &ProgressPanel().m_PanelRect, ""},
+      {TT_PROBLEM_NUMBER, &WindowState().m_ProblemNumberBox,
        "Kliknij, aby wybrać inny problem (prawy klawisz: lista z opisami problemów)"},
-      {TT_REGISTER, &g_RegisterCounterBox,
+      {TT_REGISTER, &WindowState().m_RegisterCounterBox,
        "Ilość pozycji w rejestrze tymczasowym (mat lub nie, mat wątpliwy lub niewątpliwy)"},
-      {TT_START, &g_StartButtonBox,
+      {TT_START, &WindowState().m_StartButtonBox,
        "Start/stop (prawy klawisz: wszystkie rozwiązania/pauza; +Ctrl: okno wyboru heurystyk)"},
-      {TT_PREVIOUS, &g_PrevProblemButton, "Poprzedni problem"},
-      {TT_NEXT, &g_NextProblemButton, "Następny problem"},
-      {TT_REMAINING_MOVES, &g_RemainingMovesBox,
+      {TT_PREVIOUS, &WindowState().m_PrevProblemButton, "Poprzedni problem"},
+      {TT_NEXT, &WindowState().m_NextProblemButton, "Następny problem"},
+      {TT_REMAINING_MOVES, &WindowState().m_RemainingMovesBox,
        "Zaznacz, aby wyświetlać pozostałą ilość ruchów (zamiast numeracji porządkowej)"},
-      {TT_MAIN_VARIANT, &g_MainVariantMarker, ""},
+      {TT_MAIN_VARIANT, &MovesPanel().m_MainVariantMarker, ""},
   };
   for (const TInitial& tip : initial) {
-    TTooltipState& state = g_ControlTooltips[tip.which];
+    TTooltipState& state = WindowState().m_aControlTooltips[tip.which];
     state.m_bCreated = true;
     state.m_pRect = tip.rect;
     state.m_sText = tip.text;
   }
-  g_ControlTooltips[TT_ROTATE].m_pRect = &g_RotateButton;
-  g_ControlTooltips[TT_THREAD_PEEK].m_pRect = &g_FollowedThreadBox;
+  WindowState().m_aControlTooltips[TT_ROTATE].m_pRect = &BoardView().m_RotateButton;
+  WindowState().m_aControlTooltips[TT_THREAD_PEEK].m_pRect = &ProgressPanel().m_FollowedThreadBox;
   // The titles of the language now in force.
   g_LanguagePending = 1;
   // Step 5.
@@ -274,64 +273,71 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
     panelHit = ProgressPanelHitTest(x, y);
   }
   // Case 1.
-  if (panelHit && g_HoveredProgressItem >= 0) {
-    const bool reorder =
-        g_Settings.EnableManualEngineControl && g_HoveredItemDepth != 1 &&
-        !(problem && (g_HoveredItemDepth & 1) && g_HoveredItemDepth <= 2 * problem->m_nSchedulerLevels + 1);
-    EnableIn(g_Menus->m_AnalysisPanel, 256, reorder);
-    EnableIn(g_Menus->m_AnalysisPanel, 257, reorder);
+  if (panelHit && ProgressPanel().m_shHoveredItem >= 0) {
+    const bool reorder = g_Settings.EnableManualEngineControl && ProgressPanel().m_usHoveredItemDepth != 1 &&
+                         !(problem && (ProgressPanel().m_usHoveredItemDepth & 1) &&
+                           ProgressPanel().m_usHoveredItemDepth <= 2 * problem->m_nSchedulerLevels + 1);
+    EnableIn(g_Menus->m_AnalysisPanel, CMD_SWAP_WITH_NEXT_MOVE, reorder);
+    EnableIn(g_Menus->m_AnalysisPanel, CMD_ANALYSE_MOVE_LAST, reorder);
     g_Menus->m_AnalysisPanel.m_pMenu->popup(QCursor::pos());
     return;
   }
   // Case 2.
-  if (RectContainsPoint(g_ProblemNumberBox, x, y)) {
-    OnCommand(155);
+  if (RectContainsPoint(WindowState().m_ProblemNumberBox, x, y)) {
+    OnCommand(CMD_PROBLEM_LIST);
     return;
   }
   // Case 3.
-  g_StartButtonCornerClick = 0;
+  WindowState().m_bStartButtonCornerClick = 0;
   if (x <= 51 && y >= 462 && y <= 501) {
-    g_StartButtonCornerClick = x < 15 && y < 477;
+    WindowState().m_bStartButtonCornerClick = x < 15 && y < 477;
     if (!busy && g_VariantPresentation == 0 && g_ShowMainVariantAfterSolve == 0) {
       if (modifiers & Qt::ControlModifier) g_AskHeuristicsOnce = 1;
-      OnCommand(141);
-    } else if (!g_MenuGuard) {
-      g_MenuGuard = 1;
-      OnCommand((modifiers & Qt::ControlModifier) && g_FollowedThread != -1 ? 169 : 143);
-      g_MenuGuard = 0;
+      OnCommand(CMD_START_ALL_SOLUTIONS);
+    } else if (!WindowState().m_bMenuGuard) {
+      WindowState().m_bMenuGuard = 1;
+      OnCommand((modifiers & Qt::ControlModifier) && ProgressPanel().m_nFollowedThread != -1 ? CMD_PAUSE_ONE_THREAD
+                                                                                             : CMD_PAUSE);
+      WindowState().m_bMenuGuard = 0;
     }
     return;
   }
   // Case 4.
-  if (IsOnBoard(x, y) && !busy && !IsNotInSetupMode()) {
-    const int square = BoardSquareAt(x, y);
-    if (problem && problem->m_pStartBoard->m_ucSquares[square] != EMPTY) {
-      problem->m_pStartBoard->m_ucSquares[square] = EMPTY;
+  if (IsBoardPixel(x, y) && !busy && !IsNotInSetupMode()) {
+    const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
+    TChessboard* start = problem ? problem->m_pStartBoard : nullptr;
+    if (start && start->m_ucSquares[square] != EMPTY) {
+      // A removal like any other edit of setup mode: it can be undone.
+      PushEditSnapshot(start, true);
+      start->m_ucSquares[square] = EMPTY;
+      RecomputeChessboardSummary(start, true);
       // TODO(problem-file commands): UpdatePositionStatus reports the new position.
+      RefreshControls();
       InvalidateMainWindow(true);
     }
     return;
   }
   // Cases 5 and 6.
-  if (!busy && (RectContainsPoint(g_UndoButton, x, y) || RectContainsPoint(g_RedoButton, x, y))) {
+  if (!busy &&
+      (RectContainsPoint(WindowState().m_UndoButton, x, y) || RectContainsPoint(WindowState().m_RedoButton, x, y))) {
     // TODO(problem-file commands): UndoMove / RedoMove up to ten times.
     ShowNotAvailableYet();
     return;
   }
   // Case 7.
-  if (RectContainsPoint(g_PliesArrowBox, x, y)) {
+  if (RectContainsPoint(WindowState().m_PliesArrowBox, x, y)) {
     if (!busy && !IsNotInSetupMode()) ChangeStipulationByTen(y);
     return;
   }
   // Case 8.
-  if (RectContainsPoint(g_TagButton, x, y)) {
-    OnCommand(162);
+  if (RectContainsPoint(WindowState().m_TagButton, x, y)) {
+    OnCommand(CMD_TAG_REMOVE);
     return;
   }
   // Case 9.
   for (std::uint8_t i = 0; i < 5; ++i)
-    if (RectContainsPoint(g_LinkBoxes[i], x, y)) {
-      g_LinkMenuIndex = i;
+    if (RectContainsPoint(WindowState().m_aLinkBoxes[i], x, y)) {
+      WindowState().m_ucLinkMenuIndex = i;
       g_Menus->m_Link.m_pMenu->popup(QCursor::pos());
       return;
     }
@@ -339,20 +345,21 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
   // list of moves made.
   // TODO(problem-file commands): variant menu 119 and comment menu 117.
   // Case 12.
-  if (RectContainsPoint(g_MainVariantMarker, x, y) && problem) {
+  if (RectContainsPoint(MovesPanel().m_MainVariantMarker, x, y) && problem) {
     const bool presenting = g_VariantPresentation != 0;
     const bool moved = g_ShownBoard && g_ShownBoard != problem->m_pStartBoard;
     const bool hasMain = problem->m_mapVariants.count(MainVariantName()) != 0;
     const bool hasVariants = !problem->m_mapVariants.empty();
     TBuiltMenu& menu = g_Menus->m_Variant;
-    EnableIn(menu, 270, moved && !presenting);
-    EnableIn(menu, 271, moved && !presenting);
-    EnableIn(menu, 274, hasMain && !presenting);
-    EnableIn(menu, 275, hasMain && !presenting);
-    EnableIn(menu, 278, presenting);
-    for (int id : {276, 277, 280}) EnableIn(menu, id, hasVariants && !presenting);
+    EnableIn(menu, CMD_SAVE_MAIN_VARIANT, moved && !presenting);
+    EnableIn(menu, CMD_SAVE_VARIANT, moved && !presenting);
+    EnableIn(menu, CMD_SHOW_MAIN_VARIANT, hasMain && !presenting);
+    EnableIn(menu, CMD_ANIMATE_MAIN_VARIANT, hasMain && !presenting);
+    EnableIn(menu, CMD_STOP_ANIMATION, presenting);
+    for (int id : {CMD_SHOW_VARIANT, CMD_ANIMATE_VARIANT, CMD_REMOVE_VARIANT})
+      EnableIn(menu, id, hasVariants && !presenting);
     // TODO(problem-file commands): 279 when the moves made follow a variant further than the main one.
-    EnableIn(menu, 279, false);
+    EnableIn(menu, CMD_RENAME_VARIANT, false);
     menu.m_pMenu->popup(QCursor::pos());
   }
 }
@@ -362,54 +369,54 @@ void TMainWindow::OnMouseMove(int x, int y) {
   // Step 1.
   if (ProgressPanelHitTest(x, y)) return;
   // Step 2.
-  if (g_MouseMoveBusy) return;
-  g_MouseMoveBusy = 1;
+  if (WindowState().m_bMouseMoveBusy) return;
+  WindowState().m_bMouseMoveBusy = 1;
   struct TClear {
-    ~TClear() { g_MouseMoveBusy = 0; }
+    ~TClear() { WindowState().m_bMouseMoveBusy = 0; }
   } clearOnExit;
   // Step 3.
   bool overLink = false;
-  for (const TRect& box : g_LinkBoxes)
+  for (const TRect& box : WindowState().m_aLinkBoxes)
     if (RectContainsPoint(box, x, y)) overLink = true;
-  if (overLink != (g_LinkCursorShown != 0)) {
-    g_LinkCursorShown = overLink;
+  if (overLink != (WindowState().m_bLinkCursorShown != 0)) {
+    WindowState().m_bLinkCursorShown = overLink;
     m_pCanvas->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
   // Steps 4 and 5.
-  if (g_DragSquare < 0) return;
-  if (g_SelectedSquare < 0) {
-    g_DragSquare = g_HoverSquare = -1;
+  if (BoardView().m_cDragSquare < 0) return;
+  if (BoardView().m_cSelectedSquare < 0) {
+    BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
     InvalidateMainWindow(true);
     return;
   }
   // Step 6.
   m_pCanvas->setCursor(Qt::SizeAllCursor);
   // Steps 7 and 8.
-  if (IsOnBoard(x, y)) {
-    const int square = BoardSquareAt(x, y);
-    if (square == g_HoverSquare) return;
-    const int previous = g_HoverSquare;
-    g_HoverPromotion = 0;
-    g_HoverSquare = static_cast<std::int8_t>(square);
-    if (IsNotInSetupMode() && square != g_SelectedSquare && g_ShownBoard) {
-      const std::uint8_t man = g_ShownBoard->m_ucSquares[g_SelectedSquare];
+  if (IsBoardPixel(x, y)) {
+    const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
+    if (square == BoardView().m_cHoverSquare) return;
+    const int previous = BoardView().m_cHoverSquare;
+    BoardView().m_bHoverPromotion = 0;
+    BoardView().m_cHoverSquare = static_cast<std::int8_t>(square);
+    if (IsNotInSetupMode() && square != BoardView().m_cSelectedSquare && g_ShownBoard) {
+      const std::uint8_t man = g_ShownBoard->m_ucSquares[BoardView().m_cSelectedSquare];
       const int rank = square >> 3;
       const bool promotion =
           (man & KIND_PAWN) == KIND_PAWN && (man & KIND_MASK) == KIND_PAWN && (rank == 0 || rank == 7);
       const bool legal =
-          TryMakeMoveOnBoard(g_ShownBoard, MakeMove(g_SelectedSquare, square, promotion ? KIND_QUEEN : 0));
-      g_HoverTargetIllegal = legal ? 0 : 1;
-      if (legal && promotion) g_HoverPromotion = 1;
+          TryMakeMoveOnBoard(g_ShownBoard, MakeMove(BoardView().m_cSelectedSquare, square, promotion ? KIND_QUEEN : 0));
+      BoardView().m_bHoverTargetIllegal = legal ? 0 : 1;
+      if (legal && promotion) BoardView().m_bHoverPromotion = 1;
     } else {
-      g_HoverTargetIllegal = 0;
+      BoardView().m_bHoverTargetIllegal = 0;
     }
     InvalidateSquare(square);
     if (previous >= 0) InvalidateSquare(previous);
-    if (IsNotInSetupMode() && g_SelectedSquare >= 0) InvalidateSquare(g_SelectedSquare);
-  } else if (g_HoverSquare >= 0) {
-    const int previous = g_HoverSquare;
-    g_HoverSquare = -1;
-    g_HoverPromotion = 0;
+    if (IsNotInSetupMode() && BoardView().m_cSelectedSquare >= 0) InvalidateSquare(BoardView().m_cSelectedSquare);
+  } else if (BoardView().m_cHoverSquare >= 0) {
+    const int previous = BoardView().m_cHoverSquare;
+    BoardView().m_cHoverSquare = -1;
+    BoardView().m_bHoverPromotion = 0;
     InvalidateSquare(previous);
   }
 }
@@ -420,8 +427,9 @@ bool TMainWindow::event(QEvent* event) {
 }
 
 void TMainWindow::ShowScalingWarningOnce() {
-  if (!g_ScalingDetected || g_ScalingWarningShown || g_Settings.ScalingWarningDismissed) return;
-  g_ScalingWarningShown = 1;
+  if (!WindowState().m_bScalingDetected || WindowState().m_bScalingWarningShown || g_Settings.ScalingWarningDismissed)
+    return;
+  WindowState().m_bScalingWarningShown = 1;
   const int answer = ShowMessageBox(
       this,
       PickLanguageText(
@@ -450,13 +458,13 @@ void TMainWindow::ShowScalingWarningOnce() {
 
 bool TMainWindow::HandleEditKey(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (!g_DescriptionEditOpen && !g_CommentEditOpen) return false;
+    if (!WindowState().m_bDescriptionEditOpen && !WindowState().m_bCommentEditOpen) return false;
     CloseDescriptionEditor(false);
     CloseCommentEditor(false);
     return true;
   }
   if (key == Qt::Key_Escape) {
-    if (!g_DescriptionEditOpen && !g_CommentEditOpen) return false;
+    if (!WindowState().m_bDescriptionEditOpen && !WindowState().m_bCommentEditOpen) return false;
     CloseDescriptionEditor(true);
     CloseCommentEditor(true);
     return true;
@@ -495,8 +503,8 @@ void TMainWindow::changeEvent(QEvent* event) {
 }
 
 void TMainWindow::OnStatusTimer() {
-  if (!g_FirstTimerTickDone) {
-    g_FirstTimerTickDone = 1;
+  if (!WindowState().m_bFirstTimerTickDone) {
+    WindowState().m_bFirstTimerTickDone = 1;
     InvalidateMainWindow(false);
     return;
   }

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include <memory>
+
 #include "gui/gui_state.h"
+#include "gui/window_state.h"
 
 class QCheckBox;
 class QSystemTrayIcon;
@@ -44,6 +47,9 @@ class TMainWindow : public QMainWindow {
   void OnCommand(int id, int code = 0);
 
   TMainCanvas* Canvas() const { return m_pCanvas; }
+
+  // The state this window's commands, painting and mouse handling share.
+  TWindowState& State() { return *m_pState; }
 
   // The close sequence; false when the user kept the window open.
   bool RunCloseSequence();
@@ -86,6 +92,9 @@ class TMainWindow : public QMainWindow {
   // Enter commits and Escape cancels the in-place boxes; true when taken.
   bool HandleEditKey(int key);
 
+  // Made before the window is published in g_MainWindow, destroyed after
+  // it is withdrawn.
+  std::unique_ptr<TWindowState> m_pState = std::make_unique<TWindowState>();
   TMainCanvas* m_pCanvas = nullptr;
   QTimer* m_pStatusTimer = nullptr;
   QCheckBox* m_pRemainingMoves = nullptr;

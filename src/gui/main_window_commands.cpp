@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <set>
 
 #include "board/position_id.h"
 #include "board/text_helpers.h"
 #include "gui/busy_state.h"
+#include "gui/command_ids.h"
 #include "gui/control_refresh.h"
 #include "gui/default_files.h"
 #include "gui/edit_history.h"
@@ -24,6 +26,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/process_priority.h"
 #include "problem/chess_problem.h"
@@ -69,7 +72,7 @@ void SetProblemKind(std::uint8_t type) {
   if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, false);
   const std::uint8_t was = problem->m_nType;
   if (type == PROBLEM_DIRECT_MATE && was == PROBLEM_SELFMATE) {
-    SetDirectMateMoves(problem, static_cast<std::uint16_t>(problem->m_nPlies / 2));
+    SetDirectMateMoves(problem, static_cast<std::uint16_t>(std::max(problem->m_nPlies / 2, 1)));
     problem->m_TemporaryRegister.Clear(0, 0);
   } else if (type == PROBLEM_SELFMATE && was == PROBLEM_DIRECT_MATE) {
     SetSelfmateMoves(problem, static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2));
@@ -108,7 +111,7 @@ void ShowPositionId() {
     std::string text = " Id: " + id +
                        (g_LanguageId == 0 ? "\n Id (jako unikalna nazwa pliku): " : "\n Id (as a unique file name): ") +
                        id + "." + CasePatternKey(id);
-    if (g_HoveredProgressItem < 0) text += "\n FEN code: " + GetFenString(g_ShownBoard, false);
+    if (ProgressPanel().m_shHoveredItem < 0) text += "\n FEN code: " + GetFenString(g_ShownBoard, false);
     CopyTextToClipboard(text);
     ShowMessageBox(g_MainWindow, text, CaptionInformation(), MB_ICONINFORMATION);
   } catch (const std::exception& error) {
@@ -118,8 +121,9 @@ void ShowPositionId() {
 
 // Links open only as web addresses, in the desktop's browser.
 void OpenLinkOfMenu() {
-  if (g_LinkMenuIndex >= 5) return;
-  const QUrl url(QString::fromUtf8(g_LinkUrls[g_LinkMenuIndex].c_str()), QUrl::StrictMode);
+  if (WindowState().m_ucLinkMenuIndex >= 5) return;
+  const QUrl url(QString::fromUtf8(WindowState().m_aLinkUrls[WindowState().m_ucLinkMenuIndex].c_str()),
+                 QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (url.isValid() && (scheme == "http" || scheme == "https")) QDesktopServices::openUrl(url);
 }
@@ -136,185 +140,281 @@ void GoToHistoryEntry(int step) {
 void TMainWindow::OnCommand(int id, int code) {
   (void)code;
   // Variant items of the marker menu.
-  if (id >= 1900 && id <= 1999) {
+  if (id >= CMD_VARIANT_ITEM_FIRST && id <= CMD_VARIANT_ITEM_LAST) {
     // TODO(problem-file commands): ShowVariant and its move labels.
     return;
   }
-  if (id >= 2000 && id <= 2063) {
-    ToggleAffinityItem(static_cast<std::uint16_t>(id - 2000));
+  if (id >= CMD_AFFINITY_FIRST && id <= CMD_AFFINITY_LAST) {
+    ToggleAffinityItem(static_cast<std::uint16_t>(id - CMD_AFFINITY_FIRST));
     return;
   }
-  if (id < 120 || id > 695) return;
+  if (id < CMD_FIRST_DISPATCHED || id > CMD_LAST_DISPATCHED) return;
   switch (id) {
     // File.
-    case 120:
+    case CMD_OPEN_DEFAULT_FILE:
       OpenProblemFile(DefaultProblemFilePath(), false);
       return;
-    case 121:
+    case CMD_OPEN_SAMPLE_FILE:
       OpenProblemFile(SampleProblemFilePath(), false);
       return;
-    case 122:
-    case 637:
+    case CMD_OPEN_FILE:
+    case CMD_ACCEL_OPEN_FILE:
       OpenProblemFile("", false);
       return;
-    case 123:
-    case 148:
-    case 638:
+    case CMD_SAVE:
+    case CMD_SAVE_BUTTON:
+    case CMD_ACCEL_SAVE:
       SaveProblemFile();
       return;
-    case 124:
+    case CMD_SAVE_AS:
       SaveProblemFileAs();
       return;
-    case 125:
+    case CMD_NEW_FILE:
       NewProblemFile();
       return;
-    case 126:
+    case CMD_APPEND_PROBLEMS:
       AppendProblemsFromFile();
       return;
-    case 128:
+    case CMD_REMOVE_PROBLEMS_OF_FILE:
       RemoveProblemsOfOtherFile();
       return;
-    case 129:
+    case CMD_EXIT:
       close();
       return;
-    case 127:
-    case 197:
-    case 219:
+    case CMD_NO_OPERATION:
+    case CMD_HELPMATE:
+    case CMD_UNLISTED_219:
       return;
     // Position.
-    case 137:
+    case CMD_TOGGLE_SETUP_MODE:
       ToggleSetupMode();
       return;
-    case 208:
+    case CMD_UNDO_EDIT:
       UndoEdit();
       return;
-    case 209:
+    case CMD_REDO_EDIT:
       RedoEdit();
       return;
     // Problem.
-    case 195:
+    case CMD_DIRECT_MATE:
       SetProblemKind(PROBLEM_DIRECT_MATE);
       return;
-    case 196:
+    case CMD_SELFMATE:
       SetProblemKind(PROBLEM_SELFMATE);
       return;
-    case 142:
+    case CMD_STOP:
       g_RegressionRunning = 0;
       StopSolving();
       return;
-    case 145:
-    case 688:
+    case CMD_NEXT_PROBLEM:
+    case CMD_ACCEL_NEXT_PROBLEM:
       GoToProblem(1, false, true, true);
       return;
-    case 146:
-    case 689:
+    case CMD_PREVIOUS_PROBLEM:
+    case CMD_ACCEL_PREVIOUS_PROBLEM:
       GoToProblem(-1, false, true, true);
       return;
-    case 147:
-    case 636:
+    case CMD_NEW_PROBLEM:
+    case CMD_ACCEL_NEW_PROBLEM:
       NewProblem();
       return;
-    case 159:
-    case 685:
+    case CMD_FIRST_PROBLEM:
+    case CMD_ACCEL_FIRST_PROBLEM:
       if (!g_ProblemFile.m_mapProblems.empty())
         GoToProblem(g_ProblemFile.m_mapProblems.begin()->first, true, true, true);
       return;
-    case 160:
-    case 686:
+    case CMD_LAST_PROBLEM:
+    case CMD_ACCEL_LAST_PROBLEM:
       if (!g_ProblemFile.m_mapProblems.empty())
         GoToProblem(g_ProblemFile.m_mapProblems.rbegin()->first, true, true, true);
       return;
-    case 167:
+    case CMD_HISTORY_BACK:
       GoToHistoryEntry(-1);
       return;
-    case 168:
+    case CMD_HISTORY_FORWARD:
       GoToHistoryEntry(+1);
       return;
-    case 163:
+    case CMD_IMPORT_TAGS:
       ImportTagsFromFile();
       return;
     // View.
-    case 190:
-      g_BoardFlipped = g_BoardFlipped ? 0 : 1;
+    case CMD_FLIP_BOARD:
+      BoardView().m_bFlipped = BoardView().m_bFlipped ? 0 : 1;
       InvalidateMainWindow(true);
       return;
     // Advanced.
-    case 177:
+    case CMD_CLEAR_TEMP_REGISTER:
       ClearTemporaryRegister();
       return;
-    case 183:
+    case CMD_POSITION_ID:
       ShowPositionId();
       return;
-    case 218: {
+    case CMD_CHECK_FENS_OF_FILE: {
       const std::string path = OpenFileDialog("*");
       if (!path.empty()) CheckFensOfFile(path);
       return;
     }
     // Priority.
-    case 200:
+    case CMD_PRIORITY_HIGH:
       SetPriority(HIGH_PRIORITY_CLASS);
       return;
-    case 201:
+    case CMD_PRIORITY_ABOVE_NORMAL:
       SetPriority(ABOVE_NORMAL_PRIORITY_CLASS);
       return;
-    case 202:
+    case CMD_PRIORITY_NORMAL:
       SetPriority(NORMAL_PRIORITY_CLASS);
       return;
-    case 203:
+    case CMD_PRIORITY_BELOW_NORMAL:
       SetPriority(BELOW_NORMAL_PRIORITY_CLASS);
       return;
-    case 204:
+    case CMD_PRIORITY_LOW:
       SetPriority(IDLE_PRIORITY_CLASS);
       return;
     // Help and language.
-    case 198:
+    case CMD_QUICK_START:
       OpenQuickStartHelp();
       return;
-    case 187:
+    case CMD_OPEN_README:
       OpenReadme();
       return;
-    case 165:
+    case CMD_THREADS_HELP:
       ShowThreadsHelp();
       return;
-    case 285:
+    case CMD_LANGUAGE_POLISH:
       SwitchLanguage(0);
       return;
-    case 286:
+    case CMD_LANGUAGE_ENGLISH:
       SwitchLanguage(1);
       return;
-    case 287:
+    case CMD_LANGUAGE_UKRAINIAN:
       SwitchLanguage(2);
       return;
     // Tray menu.
-    case 300:
+    case CMD_SHOW_PROGRAM:
       showNormal();
       RemoveTrayIcon(this);
       show();
       return;
-    case 310:
+    case CMD_CLOSE_PROGRAM:
       CloseFromTray(this);
       return;
     // Analysis-line menu.
-    case 252:
+    case CMD_POSITION_IN_NEW_INSTANCE:
       ShowPositionInNewInstance();
       return;
     // Link menu.
-    case 320:
+    case CMD_OPEN_LINK:
       OpenLinkOfMenu();
       return;
-    case 321:
-      if (g_LinkMenuIndex < 5) CopyTextToClipboard(g_LinkUrls[g_LinkMenuIndex]);
+    case CMD_COPY_LINK:
+      if (WindowState().m_ucLinkMenuIndex < 5)
+        CopyTextToClipboard(WindowState().m_aLinkUrls[WindowState().m_ucLinkMenuIndex]);
       return;
     default:
       break;
   }
   // Commands whose subsystems come later are in the menus and say so; a
   // number that no table lists does nothing.
-  static const std::set<int> kLaterCommands = {
-      131, 132, 133, 134, 135, 136, 138, 139, 140, 141, 143, 144, 149, 150, 151, 152, 153, 154, 155, 156, 157,
-      158, 161, 162, 164, 166, 169, 170, 171, 172, 173, 174, 175, 176, 178, 179, 180, 181, 182, 184, 185, 188,
-      189, 192, 193, 194, 199, 205, 206, 207, 210, 211, 212, 213, 214, 215, 216, 223, 232, 233, 234, 250, 251,
-      255, 256, 257, 258, 259, 270, 271, 274, 275, 276, 277, 278, 279, 280, 288, 290, 295, 296, 297, 298, 299,
-      305, 325, 610, 612, 620, 630, 634, 639, 640, 653, 655, 673, 675, 677, 679, 680, 695};
+  static const std::set<int> kLaterCommands = {CMD_COPY_FULL_FEN,
+                                               CMD_COPY,
+                                               CMD_PASTE,
+                                               CMD_PASTE_MIRRORED,
+                                               CMD_COPY_MOVES_FULL,
+                                               CMD_COPY_MOVES_SHORT,
+                                               CMD_SWAP_COLOURS,
+                                               CMD_ROTATE_POSITION,
+                                               CMD_START,
+                                               CMD_START_ALL_SOLUTIONS,
+                                               CMD_PAUSE,
+                                               CMD_RESUME,
+                                               CMD_SKIP_ANALYSED_MOVE,
+                                               CMD_UNDO_MOVE,
+                                               CMD_REDO_MOVE,
+                                               CMD_BLACK_DEFENCE,
+                                               CMD_BLACK_DEFENCE_THOROUGH,
+                                               CMD_PROBLEM_NUMBER,
+                                               CMD_PROBLEM_LIST,
+                                               CMD_FIND,
+                                               CMD_FIND_PREVIOUS,
+                                               CMD_FIND_NEXT,
+                                               CMD_TAG_ADD,
+                                               CMD_TAG_REMOVE,
+                                               CMD_SOLVE_AND_SHOW,
+                                               CMD_NEW_MOVE_TASK,
+                                               CMD_PAUSE_ONE_THREAD,
+                                               CMD_OPTIONS,
+                                               CMD_SORT_INDICATIONS,
+                                               CMD_PRECALCULATE,
+                                               CMD_MAX_MATE_NEXT,
+                                               CMD_MAX_MATE_PREVIOUS,
+                                               CMD_POSITION_INFORMATION,
+                                               CMD_COMMENT_LAST_MOVE,
+                                               CMD_SAVE_TEMP_REGISTER,
+                                               CMD_LOAD_TEMP_REGISTER,
+                                               CMD_GLOBAL_REGISTER_STATE,
+                                               CMD_NEXT_OF_TYPE,
+                                               CMD_PREVIOUS_OF_TYPE,
+                                               CMD_REGRESSION_TEST,
+                                               CMD_ABOUT,
+                                               CMD_VERIFY_PRECALC,
+                                               CMD_CHECK_PRECALC_FILES,
+                                               CMD_PROGRESS_AREA,
+                                               CMD_SAVE_TEMP_REGISTER_AS,
+                                               CMD_READ_TEMP_REGISTER,
+                                               CMD_CHECK_PRECALC_FILES_RESUME,
+                                               CMD_PASTE_BY_INDEX,
+                                               CMD_VERIFY_PARTIAL_PRECALC,
+                                               CMD_FIND_SIMILAR,
+                                               CMD_STIPULATION_UP,
+                                               CMD_STIPULATION_DOWN,
+                                               CMD_STIPULATION_UP_TEN,
+                                               CMD_STIPULATION_DOWN_TEN,
+                                               CMD_COPY_VARIANTS_FULL,
+                                               CMD_QUICK_REGRESSION_TEST,
+                                               CMD_COPY_VARIANTS_SHORT,
+                                               CMD_ANALYSIS_SETTINGS,
+                                               CMD_FIND_IN_PDB,
+                                               CMD_FIND_IN_YACPDB,
+                                               CMD_BRUTE_FORCE,
+                                               CMD_COPY_POSITION,
+                                               CMD_COPY_POSITION_FEN,
+                                               CMD_SKIP_TO_NEXT_MOVE,
+                                               CMD_SWAP_WITH_NEXT_MOVE,
+                                               CMD_ANALYSE_MOVE_LAST,
+                                               CMD_SKIP_FIVE_MOVES,
+                                               CMD_SKIP_TO,
+                                               CMD_SAVE_MAIN_VARIANT,
+                                               CMD_SAVE_VARIANT,
+                                               CMD_SHOW_MAIN_VARIANT,
+                                               CMD_ANIMATE_MAIN_VARIANT,
+                                               CMD_SHOW_VARIANT,
+                                               CMD_ANIMATE_VARIANT,
+                                               CMD_STOP_ANIMATION,
+                                               CMD_RENAME_VARIANT,
+                                               CMD_REMOVE_VARIANT,
+                                               CMD_HYBRID_BRUTE_FORCE,
+                                               CMD_EDIT_MOVE_COMMENT,
+                                               CMD_SHIFT_LEFT,
+                                               CMD_SHIFT_RIGHT,
+                                               CMD_SHIFT_UP,
+                                               CMD_COPY_WITHOUT_VARIANTS,
+                                               CMD_COPY_WITHOUT_VARIANTS_OR_TAGS,
+                                               CMD_SHIFT_DOWN,
+                                               CMD_EDIT_DESCRIPTION,
+                                               CMD_ACCEL_COPY,
+                                               CMD_ACCEL_COPY_FEN,
+                                               CMD_ACCEL_PASTE,
+                                               CMD_ACCEL_FIND,
+                                               CMD_ACCEL_PROBLEM_NUMBER,
+                                               CMD_ACCEL_PROGRESS_AREA,
+                                               CMD_ACCEL_PROBLEM_LIST,
+                                               CMD_ACCEL_FIND_NEXT,
+                                               CMD_ACCEL_START,
+                                               CMD_ACCEL_FIND_PREVIOUS,
+                                               CMD_ACCEL_START_ALL_SOLUTIONS,
+                                               CMD_ASK_HEURISTICS_START,
+                                               CMD_ASK_HEURISTICS_START_ALL,
+                                               CMD_ACCEL_SOLVE_AND_SHOW,
+                                               CMD_DOUBTFULNESS_CHECK};
   if (kLaterCommands.count(id)) ShowNotAvailableYet();
 }

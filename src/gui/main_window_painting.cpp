@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "board/global_register_registry.h"
@@ -28,6 +27,7 @@
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "predicates/heuristic_pattern_services.h"
 #include "problem/chess_problem.h"
@@ -35,17 +35,6 @@
 #include "problem/problem_file.h"
 #include "register/solved_positions_store.h"
 
-TRect g_PrevProblemButton;
-TRect g_NextProblemButton;
-TRect g_StartButtonBox;
-TRect g_MovesTabBox;
-TRect g_DetailsTabBox;
-TRect g_SaveButton;
-TRect g_ThreadsButton;
-TRect g_OptionsButton;
-TRect g_FollowedThreadBox;
-TRect g_SetupToolButton;
-TRect g_RegisterCounterBox;
 std::atomic<std::uint8_t> g_ClearingTempRegister{0};
 
 namespace {
@@ -189,20 +178,20 @@ void PaintProblemLine(QPainter& painter, TChessProblem* problem, bool notSetup, 
   DrawText(painter, titleBox, Qt::TextDontClip | Qt::TextSingleLine | Qt::AlignVCenter, title);
   const int w = metrics.horizontalAdvance(Utf8(idText + "."));
   const int h = metrics.height();
-  SetRectFromSize(g_ProblemNumberBox, 31, 0, w, h);
+  SetRectFromSize(WindowState().m_ProblemNumberBox, 31, 0, w, h);
   const int W = metrics.horizontalAdvance(title);
   const int H = metrics.height();
-  g_ScalingDetected = H > 18 ? 1 : 0;
+  WindowState().m_bScalingDetected = H > 18 ? 1 : 0;
   Blit(painter, W + 31, 0, notSetup ? PIC_PLIES_ARROW : PIC_PLIES_ARROW_SETUP, 22, 30);
-  SetRectFromSize(g_PliesArrowBox, W + 31, 0, 22, 30);
+  SetRectFromSize(WindowState().m_PliesArrowBox, W + 31, 0, 22, 30);
 
   const std::string& description = problem->m_wsDescription;
   const int s = w + 22 + W;
   const int available = 580 - s;
-  for (TRect& box : g_LinkBoxes) box = TRect{};
-  for (std::string& url : g_LinkUrls) url.clear();
+  for (TRect& box : WindowState().m_aLinkBoxes) box = TRect{};
+  for (std::string& url : WindowState().m_aLinkUrls) url.clear();
   if (description.empty()) {
-    SetRectFromSize(g_DescriptionBox, 120, 0, 470, 30);
+    SetRectFromSize(WindowState().m_DescriptionBox, 120, 0, 470, 30);
     return;
   }
   std::vector<TDescriptionSegment> segments;
@@ -221,11 +210,11 @@ void PaintProblemLine(QPainter& painter, TChessProblem* problem, bool notSetup, 
     line.bottom = line.top + (line.bottom - line.top) / 2 + th / 2;
     LayoutLinkRectangles(metrics, segments, line);
     line.right -= 41;
-    for (TRect& box : g_LinkBoxes)
+    for (TRect& box : WindowState().m_aLinkBoxes)
       if (box.right > line.right) box.right = line.right;
     const QColor link = ColorFromRef(kLinkColour);
     std::size_t next = 0;
-    for (const TRect& box : g_LinkBoxes) {
+    for (const TRect& box : WindowState().m_aLinkBoxes) {
       while (next < segments.size() && segments[next].m_sUrl.empty()) ++next;
       if (next >= segments.size()) break;
       if (box.right > box.left) {
@@ -245,30 +234,32 @@ void PaintProblemLine(QPainter& painter, TChessProblem* problem, bool notSetup, 
   }
   const int cx = (line.left + line.right) / 2;
   const int cy = (line.top + line.bottom) / 2;
-  SetRectFromSize(g_DescriptionBox, cx - tw / 2 - 5, cy - th / 2, tw + 10, th);
-  if (g_DescriptionBox.left < 100) g_DescriptionBox.left = 100;
-  if (g_DescriptionBox.right > 540) g_DescriptionBox.right = 540;
-  if (g_DescriptionBox.left < g_PliesArrowBox.right) g_DescriptionBox.left = g_PliesArrowBox.right;
+  SetRectFromSize(WindowState().m_DescriptionBox, cx - tw / 2 - 5, cy - th / 2, tw + 10, th);
+  if (WindowState().m_DescriptionBox.left < 100) WindowState().m_DescriptionBox.left = 100;
+  if (WindowState().m_DescriptionBox.right > 540) WindowState().m_DescriptionBox.right = 540;
+  if (WindowState().m_DescriptionBox.left < WindowState().m_PliesArrowBox.right)
+    WindowState().m_DescriptionBox.left = WindowState().m_PliesArrowBox.right;
 }
 
 // Step 8: the squares, the selection frames and the coordinate strips.
 void PaintBoard(QPainter& painter, const TChessboard* board, bool notSetup) {
-  const bool hovered = g_HoveredProgressItem != -1;
+  const bool hovered = ProgressPanel().m_shHoveredItem != -1;
   for (int rank = 0; rank < 8; ++rank)
     for (int file = 0; file < 8; ++file) {
       const int square = SquareAt(file, rank);
-      std::uint8_t code = hovered ? g_HoveredItemBoard[static_cast<std::size_t>(square)] : board->m_ucSquares[square];
+      std::uint8_t code =
+          hovered ? ProgressPanel().m_aHoveredItemBoard[static_cast<std::size_t>(square)] : board->m_ucSquares[square];
       if (!IsValidFigureCode(code)) code = EMPTY;
       const bool light = ((file + rank) & 1) != 0;
-      const TPixelPoint origin = BoardCellOrigin(file, rank, g_BoardFlipped != 0);
+      const TPixelPoint origin = BoardCellOrigin(file, rank, BoardView().m_bFlipped != 0);
       painter.drawPixmap(origin.x, origin.y, SquareImage(code, light));
-      if (square != g_SelectedSquare && square != g_HoverSquare) continue;
-      const QColor frame = !notSetup              ? ColorFromRef(kLilacBrush)
-                           : g_HoverTargetIllegal ? ColorFromRef(kRedBrush)
-                                                  : ColorFromRef(kGreenBrush);
+      if (square != BoardView().m_cSelectedSquare && square != BoardView().m_cHoverSquare) continue;
+      const QColor frame = !notSetup                           ? ColorFromRef(kLilacBrush)
+                           : BoardView().m_bHoverTargetIllegal ? ColorFromRef(kRedBrush)
+                                                               : ColorFromRef(kGreenBrush);
       TRect cell;
       SetRectCoords(cell, origin.x, origin.y, origin.x + 50, origin.y + 50);
-      if (square == g_HoverSquare && g_HoverPromotion) {
+      if (square == BoardView().m_cHoverSquare && BoardView().m_bHoverPromotion) {
         Blit(painter, origin.x, origin.y, rank == 7 ? PIC_PROMOTION_RANK8 : PIC_PROMOTION_RANK1, 50, 50);
         FrameRect(painter, cell, frame);
       } else {
@@ -278,7 +269,7 @@ void PaintBoard(QPainter& painter, const TChessboard* board, bool notSetup) {
         }
       }
     }
-  if (g_BoardFlipped) {
+  if (BoardView().m_bFlipped) {
     Blit(painter, 0, 430, PIC_FILE_LETTERS_FLIPPED, 400, 38);
     Blit(painter, 400, 30, PIC_RANK_NUMBERS_FLIPPED, 30, 400);
   } else {
@@ -339,19 +330,19 @@ void PaintRightPanel(QPainter& painter, const TChessboard* board, bool notSetup,
   }
   TRect progress;
   SetRectCoords(progress, 55, 470, 610, 502);
-  if (g_ProgressPanelShown) {
+  if (ProgressPanel().m_bShown) {
     const int rootPlies = board ? board->m_usRootPlies : 0;
     progress.bottom += rootPlies < 61 ? 82 : rootPlies < 129 ? 152 : 402;
     FillWhiteRect(painter, progress);
   }
-  g_ProgressPanelRect = progress;
-  DrawProgressPanel(painter, g_ProgressPanelRect);
+  ProgressPanel().m_PanelRect = progress;
+  DrawProgressPanel(painter, ProgressPanel().m_PanelRect);
 }
 
 // Step 11: the setup palette or the two tabs of the panel.
 void PaintPaletteOrTabs(QPainter& painter, bool notSetup, bool hasDetails) {
-  g_MovesTabBox = TRect{};
-  g_DetailsTabBox = TRect{};
+  MovesPanel().m_MovesTabBox = TRect{};
+  MovesPanel().m_DetailsTabBox = TRect{};
   if (notSetup && hasDetails) {
     TRect area;
     SetRectCoords(area, 429, 30, 623, 85);
@@ -361,7 +352,7 @@ void PaintPaletteOrTabs(QPainter& painter, bool notSetup, bool hasDetails) {
     SetRectCoords(tab2, 527, 30 + 7, 622, 84 - 7);
     const QColor active = ColorFromRef(kActiveTab);
     const QColor inactive = ColorFromRef(kInactiveTab);
-    const bool first = g_DetailsTab == 0;
+    const bool first = MovesPanel().m_ucDetailsTab == 0;
     FrameThreeSides(painter, first ? tab1 : tab2, active);
     FrameRect(painter, first ? tab2 : tab1, inactive);
     const int flags = Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignVCenter;
@@ -375,17 +366,17 @@ void PaintPaletteOrTabs(QPainter& painter, bool notSetup, bool hasDetails) {
     DrawText(painter, text2, flags,
              QString::fromUtf8(PickLanguageText("Szczegóły pozycji", "Position details", "Деталі позиції ")));
     painter.setPen(Qt::black);
-    g_MovesTabBox = tab1;
-    g_DetailsTabBox = tab2;
-    g_MainVariantMarker = TRect{};
+    MovesPanel().m_MovesTabBox = tab1;
+    MovesPanel().m_DetailsTabBox = tab2;
+    MovesPanel().m_MainVariantMarker = TRect{};
     for (int i = 0; i < MOVE_CELL_COUNT; ++i) ClearMoveCellTooltip(i);
     return;
   }
-  g_DetailsTab = 0;
+  MovesPanel().m_ucDetailsTab = 0;
   Blit(painter, 430, 30, notSetup ? PIC_PALETTE : PIC_PALETTE_SETUP, 193, 55);
-  if (!notSetup && g_SetupPiece != 0) {
-    const int c = PieceToColumn(g_SetupPiece);
-    const int top = IsBlack(g_SetupPiece) ? 57 : 30;
+  if (!notSetup && SetupPalette().m_HeldFigure != 0) {
+    const int c = PieceToColumn(SetupPalette().m_HeldFigure);
+    const int top = IsBlack(SetupPalette().m_HeldFigure) ? 57 : 30;
     TRect frame;
     SetRectCoords(frame, 430 + 32 * c, top, 462 + 32 * c, top + 28);
     FrameRect(painter, frame, ColorFromRef(kGreenBrush));
@@ -397,8 +388,8 @@ void PaintPaletteOrTabs(QPainter& painter, bool notSetup, bool hasDetails) {
 // Step 12: undo and redo (or the clock), save, threads, tag, options and
 // the followed-thread selector.
 void PaintButtons(QPainter& painter, TChessProblem* problem, TChessboard* board, bool busy) {
-  SetRectCoords(g_UndoButton, 430, 95, 458, 123);
-  SetRectCoords(g_RedoButton, 463, 95, 493, 124);
+  SetRectCoords(WindowState().m_UndoButton, 430, 95, 458, 123);
+  SetRectCoords(WindowState().m_RedoButton, 463, 95, 493, 124);
   if (busy) {
     RedrawProblemClock(painter, GetProblemId(problem));
   } else {
@@ -417,17 +408,17 @@ void PaintButtons(QPainter& painter, TChessProblem* problem, TChessboard* board,
     }
   }
   Blit(painter, 590, 90, IsCurrentProblemChanged() ? PIC_SAVE_CHANGED : PIC_SAVE_UNCHANGED, 33, 36);
-  SetRectCoords(g_SaveButton, 590, 90, 622, 125);
+  SetRectCoords(WindowState().m_SaveButton, 590, 90, 622, 125);
 
   const bool adjustable = board == problem->m_pStartBoard && board->IsWhiteToMove();
   Blit(painter, 562, 93, adjustable && !busy ? PIC_THREADS : PIC_THREADS_FIXED, 28, 33);
-  SetRectCoords(g_ThreadsButton, 562, 93, 589, 125);
+  SetRectCoords(WindowState().m_ThreadsButton, 562, 93, 589, 125);
   static const std::uint64_t coresAndProcessors = g_PhysicalCores + g_LogicalProcessors;
   const std::uint64_t total = ThreadTotal();
   const std::uint32_t colour = total > coresAndProcessors ? 0x0000FF : total > g_PhysicalCores ? 0x226DDB : 0x00FF00;
   if (adjustable) {
     painter.setPen(ColorFromRef(colour));
-    TRect box = g_ThreadsButton;
+    TRect box = WindowState().m_ThreadsButton;
     const bool twoNumbers = g_Settings.MultithreadingLevels > 1 && g_ThreadsPerLevel > 1;
     if (twoNumbers) {
       box.left -= 3;
@@ -447,19 +438,20 @@ void PaintButtons(QPainter& painter, TChessProblem* problem, TChessboard* board,
     painter.setPen(Qt::black);
   }
   Blit(painter, 498, 93, PIC_TAG, 33, 33);
-  SetRectCoords(g_TagButton, 498, 93, 530, 125);
+  SetRectCoords(WindowState().m_TagButton, 498, 93, 530, 125);
   Blit(painter, 532, 95, PIC_OPTIONS, 26, 28);
-  SetRectCoords(g_OptionsButton, 532, 95, 557, 122);
+  SetRectCoords(WindowState().m_OptionsButton, 532, 95, 557, 122);
 
   if (busy && GetThreadCount(problem) > 1) {
     Blit(painter, 610, 480, PIC_THREAD_ARROWS, 10, 11);
-    SetRectFromSize(g_FollowedThreadBox, 620, 477, 25, 20);
-    const std::int32_t followed = g_FollowedThread.load();
+    SetRectFromSize(ProgressPanel().m_FollowedThreadBox, 620, 477, 25, 20);
+    const std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
     if (followed == -1) {
-      DrawText(painter, g_FollowedThreadBox, Qt::TextSingleLine, "A");
+      DrawText(painter, ProgressPanel().m_FollowedThreadBox, Qt::TextSingleLine, "A");
     } else {
       if (followed >= 10) painter.setFont(SmallPaintFont());
-      DrawText(painter, g_FollowedThreadBox, Qt::TextSingleLine | Qt::AlignVCenter, QString::number(followed));
+      DrawText(painter, ProgressPanel().m_FollowedThreadBox, Qt::TextSingleLine | Qt::AlignVCenter,
+               QString::number(followed));
       painter.setFont(DefaultPaintFont());
     }
   }
@@ -472,7 +464,7 @@ void PaintRegisterCounter(QPainter& painter) {
   const QFontMetrics metrics(SmallPaintFont());
   const int w = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
   const int h = text.isEmpty() ? 0 : metrics.height();
-  SetRectFromSize(g_RegisterCounterBox, 1, 492, std::max(w, 2), std::max(h, 2));
+  SetRectFromSize(WindowState().m_RegisterCounterBox, 1, 492, std::max(w, 2), std::max(h, 2));
   TRect box;
   SetRectCoords(box, 1, 492, 100, 507);
   DrawText(painter, box, Qt::TextSingleLine | Qt::AlignVCenter, text);
@@ -488,7 +480,8 @@ void PaintFull(QPainter& painter) {
   const bool notSetup = IsNotInSetupMode();
   const bool busy = IsCurrentProblemBusy();
   TChessProblem* problem = CurrentProblemOrNull();
-  while (g_bSolverThreadStarting.load()) std::this_thread::yield();
+  // A solving thread that is starting may still switch the shown board: the
+  // board is painted as it stands, and the switch repaints (ShowBoard).
   TChessboard* board = g_ShownBoard;
   // Step 4.
   struct THeldRegister {
@@ -514,12 +507,12 @@ void PaintFull(QPainter& painter) {
   // Steps 7 to 15.
   if (board && problem) {
     Blit(painter, 0, 0, PIC_PREVIOUS_PROBLEM, 29, 29);
-    SetRectFromSize(g_PrevProblemButton, 0, 0, 29, 29);
+    SetRectFromSize(WindowState().m_PrevProblemButton, 0, 0, 29, 29);
     Blit(painter, 599, 0, PIC_NEXT_PROBLEM, 29, 29);
-    SetRectFromSize(g_NextProblemButton, 599, 0, 29, 29);
+    SetRectFromSize(WindowState().m_NextProblemButton, 599, 0, 29, 29);
     PaintBoard(painter, board, notSetup);
     Blit(painter, 0, 463, StartButtonPicture(problem, board, notSetup, busy), 51, 39);
-    SetRectFromSize(g_StartButtonBox, 0, 463, 51, 31);
+    SetRectFromSize(WindowState().m_StartButtonBox, 0, 463, 51, 31);
     PaintRightPanel(painter, board, notSetup, busy);
     std::vector<std::uint8_t> tablebaseEntry;
     if (!held.m_pRegister && MenCount(board) <= 7 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank < 8 &&
@@ -531,7 +524,7 @@ void PaintFull(QPainter& painter) {
     PaintButtons(painter, problem, board, busy);
     PaintMovesPanel(painter, problem, board, notSetup, busy, held.m_pRegister, tablebase);
     Blit(painter, 400, 430, notSetup ? PIC_SETUP_TOOL_OFF : PIC_SETUP_TOOL_ON, 34, 40);
-    SetRectCoords(g_SetupToolButton, 400, 430, 433, 469);
+    SetRectCoords(SetupPalette().m_SetupToolButton, 400, 430, 433, 469);
     if (known) {
       const QColor green = ColorFromRef(kGreenPen);
       painter.fillRect(QRect(0, 430, 401, 1), green);

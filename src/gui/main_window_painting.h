@@ -18,19 +18,6 @@ class QRect;
 class QFont;
 class QColor;
 
-// Hit rectangles of the last full paint besides those of gui_state.h.
-extern TRect g_PrevProblemButton;
-extern TRect g_NextProblemButton;
-extern TRect g_StartButtonBox;
-extern TRect g_MovesTabBox;    // empty while the tabs are not shown
-extern TRect g_DetailsTabBox;  // empty while the tabs are not shown
-extern TRect g_SaveButton;
-extern TRect g_ThreadsButton;
-extern TRect g_OptionsButton;
-extern TRect g_FollowedThreadBox;  // kept from the last paint that drew the selector
-extern TRect g_SetupToolButton;
-extern TRect g_RegisterCounterBox;
-
 // Set by the solve command while it empties the temporary register before a
 // solve; the register counter is drawn meanwhile even though the problem is
 // busy.

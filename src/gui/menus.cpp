@@ -1,4 +1,5 @@
 #include "gui/menus.h"
+#include "gui/command_ids.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -9,13 +10,13 @@
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/settings_file.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/private_profile.h"
 
 TMenus* g_Menus = nullptr;
 std::int32_t g_AppliedLanguage = 0;
 std::uint8_t g_LanguagePending = 1;
-std::array<TTooltipState, CONTROL_TOOLTIP_COUNT> g_ControlTooltips;
 
 namespace {
 
@@ -87,7 +88,7 @@ void SetEnabled(TBuiltMenu& built, int id, bool enabled) {
 }  // namespace
 
 std::string TooltipTextAt(int x, int y) {
-  for (const TTooltipState& tip : g_ControlTooltips) {
+  for (const TTooltipState& tip : WindowState().m_aControlTooltips) {
     if (!tip.m_bCreated || tip.m_sText.empty() || !tip.m_pRect) continue;
     if (!RectContainsPoint(*tip.m_pRect, x, y)) continue;
     return tip.m_sTitle.empty() ? tip.m_sText : tip.m_sTitle + "\n" + tip.m_sText;
@@ -105,7 +106,9 @@ void LoadMenus(TMainWindow* window) {
     g_Menus->m_vMainPopups.push_back(std::move(built));
   }
   // The language items and the problem types carry ticks.
-  for (int id : {285, 286, 287, 195, 196, 197, 200, 201, 202, 203, 204, 2000})
+  for (int id : {CMD_LANGUAGE_POLISH, CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_UKRAINIAN, CMD_DIRECT_MATE, CMD_SELFMATE,
+                 CMD_HELPMATE, CMD_PRIORITY_HIGH, CMD_PRIORITY_ABOVE_NORMAL, CMD_PRIORITY_NORMAL,
+                 CMD_PRIORITY_BELOW_NORMAL, CMD_PRIORITY_LOW, CMD_AFFINITY_FIRST})
     if (QAction* action = MainMenuItem(id)) action->setCheckable(true);
   g_Menus->m_Tray = BuildPopup(g_TrayMenuLines, g_TrayMenuLineCount, window);
   g_Menus->m_AnalysisPanel = BuildPopup(g_AnalysisPanelMenuLines, g_AnalysisPanelMenuLineCount, window);
@@ -137,9 +140,9 @@ void LoadAccelerators(TMainWindow* window) {
   auto* plus = new QAction(window);
   plus->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
   plus->setShortcutContext(Qt::WindowShortcut);
-  plus->setData(168);
+  plus->setData(CMD_HISTORY_FORWARD);
   QObject::connect(plus, &QAction::triggered, window, [window] {
-    if (AcceleratorsActive()) window->OnCommand(168);
+    if (AcceleratorsActive()) window->OnCommand(CMD_HISTORY_FORWARD);
   });
   window->addAction(plus);
   g_Menus->m_vAccelerators.push_back(plus);
@@ -217,9 +220,9 @@ void ApplyLanguage() {
   if (!g_Menus) return;
   const std::int32_t language = g_LanguageId.load();
   // Step 1: the language ticks, on every call.
-  CheckMainMenuItem(285, language == 0);
-  CheckMainMenuItem(286, language == 1);
-  CheckMainMenuItem(287, language == 2);
+  CheckMainMenuItem(CMD_LANGUAGE_POLISH, language == 0);
+  CheckMainMenuItem(CMD_LANGUAGE_ENGLISH, language == 1);
+  CheckMainMenuItem(CMD_LANGUAGE_UKRAINIAN, language == 2);
   // Step 2.
   if (language == g_AppliedLanguage && !g_LanguagePending) return;
   // Step 3.
@@ -248,7 +251,7 @@ void ApplyLanguage() {
   Retext(g_Menus->m_Link, g_LinkMenuLines, g_LinkMenuLineCount, language);
   // Step 8: tooltip titles: English for 1, Ukrainian for 2, none otherwise.
   for (int i = 0; i < CONTROL_TOOLTIP_COUNT; ++i) {
-    TTooltipState& tip = g_ControlTooltips[i];
+    TTooltipState& tip = WindowState().m_aControlTooltips[i];
     if (!tip.m_bCreated) continue;
     tip.m_sTitle = language == 1 ? g_TooltipTitles[i].m_pEnglish : language == 2 ? g_TooltipTitles[i].m_pUkrainian : "";
   }
@@ -258,12 +261,15 @@ void EnableManualControlItems() {
   if (!g_Menus) return;
   const std::int32_t language = g_LanguageId.load();
   Retext(g_Menus->m_AnalysisPanel, g_AnalysisPanelMenuLines, g_AnalysisPanelMenuLineCount, language);
-  if (QAction* skip = MainMenuItem(149)) skip->setText(Utf8(TextOf(g_SkipAnalysisLine, language)));
+  if (QAction* skip = MainMenuItem(CMD_SKIP_ANALYSED_MOVE)) skip->setText(Utf8(TextOf(g_SkipAnalysisLine, language)));
   const bool enabled = g_Settings.EnableManualEngineControl != 0;
-  for (int id : {257, 256, 255, 258, 259}) SetEnabled(g_Menus->m_AnalysisPanel, id, enabled);
-  EnableMainMenuItem(149, enabled);
+  for (int id :
+       {CMD_ANALYSE_MOVE_LAST, CMD_SWAP_WITH_NEXT_MOVE, CMD_SKIP_TO_NEXT_MOVE, CMD_SKIP_FIVE_MOVES, CMD_SKIP_TO})
+    SetEnabled(g_Menus->m_AnalysisPanel, id, enabled);
+  EnableMainMenuItem(CMD_SKIP_ANALYSED_MOVE, enabled);
 }
 
 bool AcceleratorsActive() {
-  return !g_DescriptionEditOpen && !g_CommentEditOpen && !g_TagCombo && !g_VariantCombo && !g_ProblemListCombo;
+  return !WindowState().m_bDescriptionEditOpen && !WindowState().m_bCommentEditOpen && !WindowState().m_pTagCombo &&
+         !WindowState().m_pVariantCombo && !WindowState().m_pProblemListCombo;
 }

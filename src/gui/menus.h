@@ -76,7 +76,6 @@ struct TTooltipState {
   std::string m_sTitle;  // the translated title line; empty for none
   const TRect* m_pRect = nullptr;
 };
-extern std::array<TTooltipState, CONTROL_TOOLTIP_COUNT> g_ControlTooltips;
 
 // The text shown for a point of the client area: the title (when any), a
 // line break and the text of the first created tooltip whose rectangle holds

@@ -13,6 +13,7 @@
 #include "gui/edit_history.h"
 #include "gui/main_window_painting.h"
 #include "gui/pictures.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/check_state.h"
 #include "problem/chess_problem.h"
@@ -20,15 +21,6 @@
 #include "problem/variant_line_match.h"
 #include "problem/variant_text.h"
 
-std::array<std::string, MOVE_CELL_COUNT> g_CellComments;
-std::array<TTooltipArea, MOVE_CELL_COUNT> g_MoveCellTooltips;
-std::array<TTooltipArea, VARIANT_MARKER_TOOLS> g_VariantMarkerTooltips;
-int g_VariantTooltipsUsed = 0;
-std::map<TRect, std::set<std::string>, TRectLess> g_HintCellNames;
-std::map<TRect, std::map<std::string, std::vector<TVariantMove>>, TRectLess> g_HintCellVariants;
-std::map<TRect, const TChessboard*, TRectLess> g_HintCellBoards;
-std::map<TRect, std::vector<THintBranch>, TRectLess> g_HintCellBranches;
-std::vector<TDetailLine> g_DetailLines;
 std::atomic<std::uint8_t> g_AnalysisThreadRunning{0};
 
 namespace {
@@ -123,7 +115,7 @@ void PaintDetails(QPainter& painter, TChessboard* board, TGlobalRegister* global
     painter.setPen(ColorFromRef(label.m_uColour));
     const std::string text = move->m_sText + " " + label.m_sText;
     painter.drawText(ToQRect(rect), Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(text));
-    g_DetailLines.push_back(TDetailLine{rect, move->m_Move, move->m_sText});
+    MovesPanel().m_vDetailLines.push_back(TDetailLine{rect, move->m_Move, move->m_sText});
     ++i;
   }
   painter.setPen(Qt::black);
@@ -188,10 +180,10 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
   const TMovesLayout layout = LayoutMovesList(N, made, R);
   R = layout.m_nRedoShown;
   const int rowHeight = layout.m_nRowHeight;
-  g_MovesRowHeight = static_cast<std::uint16_t>(rowHeight);
-  g_MovesLastRow = static_cast<std::uint16_t>(layout.m_nLastRow);
-  g_MovesLastColumn = static_cast<std::uint16_t>(layout.m_nLastColumn);
-  g_MovesRedoShown = static_cast<std::uint16_t>(R);
+  MovesPanel().m_usRowHeight = static_cast<std::uint16_t>(rowHeight);
+  MovesPanel().m_usLastRow = static_cast<std::uint16_t>(layout.m_nLastRow);
+  MovesPanel().m_usLastColumn = static_cast<std::uint16_t>(layout.m_nLastColumn);
+  MovesPanel().m_usRedoShown = static_cast<std::uint16_t>(R);
   bool allShown = static_cast<int>(redo.size()) <= R;
   // Step 6.
   TChessboard* b = board;
@@ -266,7 +258,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
       if (c == 1 && moveMade) {
         for (int cellIndex = i + 1; cellIndex < MOVE_CELL_COUNT; ++cellIndex) ClearMoveCellTooltip(cellIndex);
       }
-      TTooltipArea& tool = g_MoveCellTooltips[static_cast<std::size_t>(i)];
+      TTooltipArea& tool = MovesPanel().m_aMoveCellTooltips[static_cast<std::size_t>(i)];
       tool.m_sText = comment.empty() ? CellTooltipText() : comment;
       SetRectCoords(tool.m_Rect, cell.left, cell.top, std::max(cell.left + 15, cell.right - 15), cell.bottom);
       painter.setPen(defaultPen);
@@ -277,20 +269,22 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
       TRect marker;
       SetRectCoords(marker, cell.left - 14, cell.top + 2, cell.left - 1, cell.bottom);
       painter.drawPixmap(marker.left, marker.top, Picture(PIC_VARIANT_MARKER), 0, 0, 13, 13);
-      g_HintCellNames[marker].insert(names.begin(), names.end());
-      for (auto& [name, moves] : variants) g_HintCellVariants[marker][name] = moves;
-      g_HintCellBoards[marker] = moveMade ? markerBoard : nullptr;
-      g_HintCellBranches[marker] = (nextWithBranches || branchCell) ? nextMoves : std::vector<THintBranch>{};
-      if (g_VariantTooltipsUsed < VARIANT_MARKER_TOOLS) {
-        TTooltipArea& tool = g_VariantMarkerTooltips[static_cast<std::size_t>(g_VariantTooltipsUsed)];
+      MovesPanel().m_mapHintCellNames[marker].insert(names.begin(), names.end());
+      for (auto& [name, moves] : variants) MovesPanel().m_mapHintCellVariants[marker][name] = moves;
+      MovesPanel().m_mapHintCellBoards[marker] = moveMade ? markerBoard : nullptr;
+      MovesPanel().m_mapHintCellBranches[marker] =
+          (nextWithBranches || branchCell) ? nextMoves : std::vector<THintBranch>{};
+      if (MovesPanel().m_nVariantTooltipsUsed < VARIANT_MARKER_TOOLS) {
+        TTooltipArea& tool =
+            MovesPanel().m_aVariantMarkerTooltips[static_cast<std::size_t>(MovesPanel().m_nVariantTooltipsUsed)];
         tool.m_Rect = marker;
         tool.m_sText = MarkerTooltipText();
-        ++g_VariantTooltipsUsed;
+        ++MovesPanel().m_nVariantTooltipsUsed;
       }
     }
   }
   // Step 7.
-  g_MovesFirstRow = static_cast<std::uint16_t>((b->m_usRootPlies - b->m_usPliesLeft) / 2);
+  MovesPanel().m_usFirstRow = static_cast<std::uint16_t>((b->m_usRootPlies - b->m_usPliesLeft) / 2);
   return markerTop;
 }
 
@@ -321,22 +315,22 @@ std::string MadeMoveSuffix(TChessboard* board, bool lastCell, bool busy) {
 }
 
 void ResetVariantMarkerTooltips() {
-  for (int i = 0; i < g_VariantTooltipsUsed && i < VARIANT_MARKER_TOOLS; ++i)
-    g_VariantMarkerTooltips[static_cast<std::size_t>(i)].m_sText.clear();
-  g_VariantTooltipsUsed = 0;
+  for (int i = 0; i < MovesPanel().m_nVariantTooltipsUsed && i < VARIANT_MARKER_TOOLS; ++i)
+    MovesPanel().m_aVariantMarkerTooltips[static_cast<std::size_t>(i)].m_sText.clear();
+  MovesPanel().m_nVariantTooltipsUsed = 0;
 }
 
 void ClearMoveCellTooltip(int cell) {
   if (cell < 0 || cell >= MOVE_CELL_COUNT) return;
-  g_MoveCellTooltips[static_cast<std::size_t>(cell)].m_sText.clear();
+  MovesPanel().m_aMoveCellTooltips[static_cast<std::size_t>(cell)].m_sText.clear();
 }
 
 std::string PanelTooltipAt(int x, int y) {
-  for (int i = 0; i < g_VariantTooltipsUsed && i < VARIANT_MARKER_TOOLS; ++i) {
-    const TTooltipArea& tool = g_VariantMarkerTooltips[static_cast<std::size_t>(i)];
+  for (int i = 0; i < MovesPanel().m_nVariantTooltipsUsed && i < VARIANT_MARKER_TOOLS; ++i) {
+    const TTooltipArea& tool = MovesPanel().m_aVariantMarkerTooltips[static_cast<std::size_t>(i)];
     if (!tool.m_sText.empty() && RectContainsPoint(tool.m_Rect, x, y)) return tool.m_sText;
   }
-  for (const TTooltipArea& tool : g_MoveCellTooltips)
+  for (const TTooltipArea& tool : MovesPanel().m_aMoveCellTooltips)
     if (!tool.m_sText.empty() && RectContainsPoint(tool.m_Rect, x, y)) return tool.m_sText;
   return {};
 }
@@ -443,24 +437,24 @@ void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* boa
                      TGlobalRegister* globalRegister, const std::uint8_t* tablebaseEntry) {
   // Step 1.
   std::array<std::string, MOVE_CELL_COUNT> comments;
-  g_HintCellNames.clear();
-  g_HintCellVariants.clear();
-  g_HintCellBoards.clear();
-  g_DetailLines.clear();
-  g_MovesFirstRow = 0;
+  MovesPanel().m_mapHintCellNames.clear();
+  MovesPanel().m_mapHintCellVariants.clear();
+  MovesPanel().m_mapHintCellBoards.clear();
+  MovesPanel().m_vDetailLines.clear();
+  MovesPanel().m_usFirstRow = 0;
   int markerTop = 131;
   if (busy || g_AnalysisThreadRunning.load()) {
     // Step 2.
-    g_MainVariantMarker = TRect{};
+    MovesPanel().m_MainVariantMarker = TRect{};
     for (int i = 0; i < MOVE_CELL_COUNT; ++i)
-      if (!g_CellComments[static_cast<std::size_t>(i)].empty()) ClearMoveCellTooltip(i);
-  } else if (notSetup && g_DetailsTab == 1 && (globalRegister || tablebaseEntry)) {
+      if (!MovesPanel().m_aCellComments[static_cast<std::size_t>(i)].empty()) ClearMoveCellTooltip(i);
+  } else if (notSetup && MovesPanel().m_ucDetailsTab == 1 && (globalRegister || tablebaseEntry)) {
     // Step 3.
     PaintDetails(painter, board, globalRegister, tablebaseEntry);
   } else {
     // Step 4.
     markerTop = PaintMovesList(painter, problem, board, notSetup, comments);
-    SetRectFromSize(g_MainVariantMarker, kMarkerLeft, markerTop, 16, 16);
+    SetRectFromSize(MovesPanel().m_MainVariantMarker, kMarkerLeft, markerTop, 16, 16);
     int face;
     if (GetCurrentBoard(problem) == problem->m_pStartBoard)
       face = PIC_MAIN_VARIANT_START;
@@ -468,8 +462,9 @@ void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* boa
       face = PIC_MAIN_VARIANT_FOLLOWED;
     else
       face = PIC_MAIN_VARIANT_LEFT;
-    painter.drawPixmap(g_MainVariantMarker.left, g_MainVariantMarker.top, Picture(face), 0, 0, 16, 16);
+    painter.drawPixmap(MovesPanel().m_MainVariantMarker.left, MovesPanel().m_MainVariantMarker.top, Picture(face), 0, 0,
+                       16, 16);
   }
   // Step 5.
-  g_CellComments = comments;
+  MovesPanel().m_aCellComments = comments;
 }

@@ -45,17 +45,11 @@ struct THintBranch {
   std::vector<std::string> m_vNames;
 };
 
-// The comment shown in each move cell at the last paint (empty: none).
-extern std::array<std::string, MOVE_CELL_COUNT> g_CellComments;
-
 // A tooltip that follows a drawn element: its rectangle and text.
 struct TTooltipArea {
   TRect m_Rect;
   std::string m_sText;
 };
-extern std::array<TTooltipArea, MOVE_CELL_COUNT> g_MoveCellTooltips;
-extern std::array<TTooltipArea, VARIANT_MARKER_TOOLS> g_VariantMarkerTooltips;
-extern int g_VariantTooltipsUsed;
 // Variant-marker tooltips in use lose their texts; none is in use then.
 void ResetVariantMarkerTooltips();
 // A move-cell tooltip loses its text.
@@ -63,19 +57,12 @@ void ClearMoveCellTooltip(int cell);
 // The text of the panel tooltip under the point, empty when none.
 std::string PanelTooltipAt(int x, int y);
 
-// Hint cells, keyed by the rectangle of a variant marker.
-extern std::map<TRect, std::set<std::string>, TRectLess> g_HintCellNames;
-extern std::map<TRect, std::map<std::string, std::vector<TVariantMove>>, TRectLess> g_HintCellVariants;
-extern std::map<TRect, const TChessboard*, TRectLess> g_HintCellBoards;
-extern std::map<TRect, std::vector<THintBranch>, TRectLess> g_HintCellBranches;
-
 // One line of the position details: its rectangle, move and text.
 struct TDetailLine {
   TRect m_Rect;
   TMove m_Move;
   std::string m_sText;
 };
-extern std::vector<TDetailLine> g_DetailLines;
 
 // Set while a defence-analysis, position-analysis or solving thread runs.
 extern std::atomic<std::uint8_t> g_AnalysisThreadRunning;

@@ -1,4 +1,5 @@
 #include "gui/problem_navigation.h"
+#include "gui/command_ids.h"
 
 #include <iterator>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -104,7 +106,7 @@ void ShowReachedProblem(bool clearStatus) {
   if (g_Settings.ShowMainVariant && RecomputeChessboardSummary(g_ShownBoard, false))
     ShowMainVariant(false, true, false, clearStatus);
   ToggleProgressPanel(false);
-  g_SelectedSquare = g_DragSquare = g_HoverSquare = -1;
+  BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
   g_FindNote.clear();
   g_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
   InvalidateMainWindow(true);
@@ -112,7 +114,7 @@ void ShowReachedProblem(bool clearStatus) {
 
 void CloseInPlaceLists() {
   // TODO(problem-file commands): the problem, tag and variant-name lists close here.
-  g_ProblemListCombo = g_TagCombo = g_VariantCombo = nullptr;
+  WindowState().m_pProblemListCombo = WindowState().m_pTagCombo = WindowState().m_pVariantCombo = nullptr;
 }
 
 // Inserts a new two-kings problem after the shown one and shows it in setup
@@ -126,7 +128,7 @@ void InsertNewProblem(std::int32_t id, bool recordHistory) {
   }
   if (recordHistory) PushProblemHistory(id);
   ShowBoard(problem->m_pStartBoard, false, false);
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   LoadProblemIntoEditor(true);
 }
 
@@ -141,11 +143,11 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   // Step 2.
   CloseDescriptionEditor(false);
   CloseCommentEditor(false);
-  g_DetailsTab = 0;
+  MovesPanel().m_ucDetailsTab = 0;
   // Steps 3 and 4.
   bool okCancelOnly = false;
   if (IsCurrentProblemBusy()) {
-    if (g_ProblemListCombo) {
+    if (WindowState().m_pProblemListCombo) {
       okCancelOnly = true;
     } else {
       const int answer = AskAboutPendingSearch();
@@ -155,11 +157,11 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   }
   if (!okCancelOnly) ReleaseSolveData(CurrentProblemOrNull());
   // Step 5.
-  g_PositionFixed = 1;
+  WindowState().m_bPositionFixed = 1;
   if (AskSaveChanges(okCancelOnly) != ASK_GO_ON) return;
   // Step 6.
   WaitForKeyMoveAnimation();
-  EnableMainMenuItem(127, false);
+  EnableMainMenuItem(CMD_NO_OPERATION, false);
   g_ShowMainVariantAfterSolve = 0;
   // Step 7.
   auto& problems = g_ProblemFile.m_mapProblems;
@@ -189,7 +191,7 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
                                     "Це остання задача.\nБажаєте створити нову?"),
                                   CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         InsertNewProblem(shown->m_nId + 1, recordHistory);
-        g_EditUndoStack.clear();
+        ClearEditStacks();
         RefreshControls();
         InvalidateMainWindow(true);
       }
@@ -198,7 +200,7 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
     if (recordHistory) PushProblemHistory(g_CurrentProblem->first);
   }
   LoadProblemIntoEditor(false);
-  g_EditUndoStack.clear();
+  ClearEditStacks();
   RefreshControls();
   if (!g_FindNote.empty() || clearStatus) SetStatusText(g_FindNote);
   // Step 8.
@@ -226,7 +228,7 @@ void NewProblem() {
   if (AskSaveChanges(okCancelOnly) != ASK_GO_ON) return;
   // Steps 5 to 7.
   const std::int32_t id = g_ProblemFile.m_mapProblems.empty() ? 1 : g_ProblemFile.m_mapProblems.rbegin()->first + 1;
-  EnableMainMenuItem(127, false);
+  EnableMainMenuItem(CMD_NO_OPERATION, false);
   g_ShowMainVariantAfterSolve = 0;
   WaitForKeyMoveAnimation();
   InsertNewProblem(id, true);
@@ -238,9 +240,9 @@ void NewProblem() {
     for (const std::uint8_t code : shown->m_pStartBoard->m_ucSquares) men += code != EMPTY;
     if (men <= 7) LoadWindowTablebaseCacheFile(shown->m_pStartBoard);
   }
-  g_EditUndoStack.clear();
+  ClearEditStacks();
   RefreshControls();
-  g_SelectedSquare = g_DragSquare = g_HoverSquare = -1;
+  BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
   g_bShownProblemBusy = 0;
   InvalidateMainWindow(true);
 }

@@ -15,6 +15,7 @@
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
@@ -32,7 +33,7 @@ bool ToggleSetupMode() {
     return false;
   }
   TChessboard* start = problem->m_pStartBoard;
-  if (!g_PositionFixed && g_ShownBoard == start) {
+  if (!WindowState().m_bPositionFixed && g_ShownBoard == start) {
     // Step 2: leaving setup mode; the mode is left even when the position is refused.
     bool result = true;
     try {
@@ -41,7 +42,7 @@ bool ToggleSetupMode() {
       ShowMessageBox(g_MainWindow, error.what(), CaptionError(), MB_ICONWARNING);
       result = false;
     }
-    g_PositionFixed = 1;
+    WindowState().m_bPositionFixed = 1;
     // TODO(solved-positions store): the store takes the start board as its start position.
     if (result) StartWindowTablebaseQuery(start);
     SetStatusText("");
@@ -50,7 +51,7 @@ bool ToggleSetupMode() {
     return result;
   }
   // Step 3: entering setup mode.
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   {
     std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
     g_RedoMoves[problem->m_nId].m_vEntries.clear();

@@ -18,6 +18,7 @@
 #include "gui/settings_file.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/engine_callback.h"
 #include "problem/fen.h"
@@ -125,7 +126,11 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
     }
   }
   // Step 6.
-  if (releaseSolverStart) g_bSolverThreadStarting.store(0);
+  if (releaseSolverStart) {
+    g_bSolverThreadStarting.store(0);
+    // A paint meanwhile may have shown the board before the switch.
+    InvalidateMainWindow(false);
+  }
   // Step 7.
   RefreshControls();
   // Step 8.
@@ -199,10 +204,12 @@ bool RevertCurrentProblemToEditorCopy() {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return false;
   // Step 1.
-  if (g_DescriptionEditOpen) CloseDescriptionEditor(true);
+  if (WindowState().m_bDescriptionEditOpen) CloseDescriptionEditor(true);
   // Step 2.
   if (g_EditorCopy.m_bNewProblem) {
     RemoveShownProblem(problem);
+    // The edits were the removed problem's; another problem is shown now.
+    ClearEditStacks();
     TChessProblem* last = CurrentProblemOrNull();
     if (!last) return true;
     if (last->m_pCurrentBoard && last->m_pCurrentBoard != last->m_pStartBoard) {
@@ -217,7 +224,7 @@ bool RevertCurrentProblemToEditorCopy() {
     }
     LoadProblemIntoEditor(false);
     PushProblemHistory(last->m_nId);
-    if (g_ProgressPanelShown) ToggleProgressPanel(false);
+    if (ProgressPanel().m_bShown) ToggleProgressPanel(false);
     return true;
   }
   // Step 3.

@@ -38,7 +38,7 @@ extern TChessProblem* g_LastShownProblem;
 // tablebase cache and the quick look-up are left alone meanwhile.
 extern std::atomic<std::int32_t> g_nBoardReplayCount;
 // Set by the solve command before it starts a solving thread; the thread
-// clears it through ShowBoard, and painting waits while it is set.
+// clears it through ShowBoard, which repaints the window.
 extern std::atomic<std::uint8_t> g_bSolverThreadStarting;
 // The in-place list of problem numbers is open (same effect as a replay).
 extern std::uint8_t g_bProblemListOpen;

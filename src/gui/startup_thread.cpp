@@ -1,4 +1,5 @@
 #include "gui/startup_thread.h"
+#include "gui/command_ids.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
 #include "gui/tray_affinity.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/private_profile.h"
@@ -157,18 +159,18 @@ void StartupThread(TMainWindow* window) {
     if (g_Settings.CustomizedVersion && (keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier))
       if (QMenu* help = MainSubmenu(7)) {
         QAction* bonus = help->addAction(QString::fromUtf8("&Bonus dla trzecioklasistów :)"));
-        QObject::connect(bonus, &QAction::triggered, window, [window] { window->OnCommand(166); });
+        QObject::connect(bonus, &QAction::triggered, window, [window] { window->OnCommand(CMD_NEW_MOVE_TASK); });
       }
     BuildAffinityItems();
     AttachMainMenu(window);
-    EnableMainMenuItem(127, false);
+    EnableMainMenuItem(CMD_NO_OPERATION, false);
   });
   // Step 13: the start window shows for at least a second.
   if (g_CommandLine.empty())
     while (GetTickCount64() - start < 1000) SleepMilliseconds(1);
   // Step 14.
   g_WindowReady = 1;
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   InvalidateMainWindow(true);
   // Steps 15 and 16.
   WaitForFlag(g_PaintFinished, 5000);
@@ -177,10 +179,10 @@ void StartupThread(TMainWindow* window) {
   // Step 17.
   OnGuiThread([] {
     if (g_Settings.ShowMainVariant) ShowMainVariant(false, true, false, true);
-    if (!g_ProgressPanelShown) ToggleProgressPanel(true);
+    if (!ProgressPanel().m_bShown) ToggleProgressPanel(true);
   });
   // Step 18.
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   g_StartupDone = true;
 }
 

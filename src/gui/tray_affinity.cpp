@@ -1,4 +1,5 @@
 #include "gui/tray_affinity.h"
+#include "gui/command_ids.h"
 
 #include <QAction>
 #include <QIcon>
@@ -67,7 +68,7 @@ void RemoveTrayIcon(TMainWindow* window) {
 
 void BuildAffinityItems() {
   QMenu* popup = AffinityPopup();
-  QAction* first = MainMenuItem(2000);
+  QAction* first = MainMenuItem(CMD_AFFINITY_FIRST);
   if (!popup || !first || !g_MainWindow) return;
   const unsigned n = GetNumberOfProcessorCores(true, true);
   std::uint64_t processMask = 0, systemMask = 0;
@@ -75,9 +76,9 @@ void BuildAffinityItems() {
   if (n != 1 && read) {
     TMainWindow* window = g_MainWindow;
     for (int i = 1; i < 64; ++i) {
-      if (!((systemMask >> i) & 1) || MainMenuItem(2000 + i)) continue;
+      if (!((systemMask >> i) & 1) || MainMenuItem(CMD_AFFINITY_FIRST + i)) continue;
       QAction* item = popup->addAction(QString("Procesor %1").arg(i));
-      const int id = 2000 + i;
+      const int id = CMD_AFFINITY_FIRST + i;
       item->setData(id);
       item->setCheckable(true);
       QObject::connect(item, &QAction::triggered, window, [window, id, item] {
@@ -93,7 +94,7 @@ void BuildAffinityItems() {
   }
   if (read)
     for (int i = 0; i < 64; ++i)
-      if (QAction* item = MainMenuItem(2000 + i)) item->setChecked((processMask >> i) & 1);
+      if (QAction* item = MainMenuItem(CMD_AFFINITY_FIRST + i)) item->setChecked((processMask >> i) & 1);
 }
 
 void ToggleAffinityItem(std::uint16_t index) {
@@ -105,9 +106,9 @@ void ToggleAffinityItem(std::uint16_t index) {
   // earlier can be put back.
   std::uint64_t shown = 0, items = 0;
   for (int i = 0; i < 64; ++i)
-    if (MainMenuItem(2000 + i)) {
+    if (MainMenuItem(CMD_AFFINITY_FIRST + i)) {
       items |= std::uint64_t{1} << i;
-      if (IsMainMenuItemChecked(2000 + i)) shown |= std::uint64_t{1} << i;
+      if (IsMainMenuItemChecked(CMD_AFFINITY_FIRST + i)) shown |= std::uint64_t{1} << i;
     }
   const std::uint64_t wanted = shown ^ (std::uint64_t{1} << (index & 63));
   // Steps 4 and 5.

@@ -192,9 +192,21 @@ void ReadMan(TChessboard* board, TTextCursor& cursor, bool white) {
   board->m_ucSquares[square] = static_cast<std::uint8_t>(kind | (white ? WHITE : BLACK));
 }
 
+bool IsAnswerKeyword(const std::string& upper);
+
+// A list without men: the next lexem already starts what follows the list
+// (the Black list, a move sequence or an answer), as a position set up
+// without White or Black men is written.
+bool IsManListEmpty(const TTextCursor& cursor, bool white) {
+  if (IsClosingBraceNext(cursor.Rest())) return true;
+  const std::string next = ToUpperAscii(PeekLexem(cursor, false, false));
+  if (white) return next == "B" || next == "BL" || next == "BLACK";
+  return next == "MOVES" || IsAnswerKeyword(next);
+}
+
 // Men separated by ","; returns the lexem after the last one.
 void ReadManList(TChessboard* board, TTextCursor& cursor, bool white, std::string& lexem) {
-  if (IsClosingBraceNext(cursor.Rest())) {
+  if (IsManListEmpty(cursor, white)) {
     NextToken(lexem, cursor);
     return;
   }
@@ -204,33 +216,80 @@ void ReadManList(TChessboard* board, TTextCursor& cursor, bool white, std::strin
   } while (lexem == ",");
 }
 
-// Step 12: the moves from the initial position.
+// How far a move line got from a start position: every move played, or the
+// text of the refusal and the moves played before it.
+struct TLinePlay {
+  bool m_bPlayed = false;
+  std::size_t m_nMovesPlayed = 0;
+  std::string m_sError;
+};
+
+// Plays the moves from the problem's start board as it stands. Every move is
+// checked against the moves of the position: a text from a file never plays
+// a move the rules do not allow.
+TLinePlay PlayMoveLine(TChessProblem* problem, const std::vector<TMove>& moves) {
+  TChessboard* start = problem->m_pStartBoard;
+  start->m_usPliesLeft = start->m_usRootPlies = MOVE_TASK_PLIES;
+  problem->m_pCurrentBoard = start;
+  TLinePlay result;
+  try {
+    CheckPositionLegality(start, true);
+  } catch (const ChessException& error) {
+    // A position without moves to play is kept as it was written.
+    result.m_bPlayed = moves.empty();
+    result.m_sError = error.what();
+    return result;
+  }
+  TChessboard* current = start;
+  for (const TMove move : moves) {
+    if (!TryMakeMoveOnBoard(current, move)) {
+      char text[MOVE_TEXT_SIZE];
+      Move2String(move, text, current->m_ucSquares[move.m_ucFrom], current->m_ucSquares[move.m_ucTo] != EMPTY);
+      result.m_sError = std::string("Illegal move in Moves section: ") + text;
+      return result;
+    }
+    current = ChildSlotOf(current);
+    problem->m_pCurrentBoard = current;
+    ++result.m_nMovesPlayed;
+  }
+  result.m_bPlayed = true;
+  return result;
+}
+
+// Step 12: the moves of a game. They are played from the position written
+// with them, so that a game that went on from a set-up position reads back
+// as it was saved; a line that does not play from there is read as older
+// files meant it, from the initial position of chess.
 void ReadMoveSection(TChessProblem* problem, TTextCursor& cursor) {
   TChessboard* start = problem->m_pStartBoard;
   // A move sequence has no stipulation, whatever the header said: it is a
   // problem of type 4, so that a save writes its moves back.
   problem->m_nType = PROBLEM_MOVE_TASK;
   problem->m_nPlies = problem->m_nCurrentPlies = MOVE_TASK_PLIES;
-  std::memset(start->m_ucSquares, EMPTY, sizeof start->m_ucSquares);
-  SetInitialPosition(start);
-  start->m_usPliesLeft = start->m_usRootPlies = MOVE_TASK_PLIES;
-  CheckPositionLegality(start, true);
-  problem->m_pCurrentBoard = start;
-  TChessboard* current = start;
+  std::vector<TMove> moves;
   bool white = true;
   TMove move{};
-  while (ParseMoveListMove(current, cursor, move, white)) {
-    // Every move is checked against the moves of the position: a text from
-    // a file never plays a move the rules do not allow.
-    if (!TryMakeMoveOnBoard(current, move)) {
-      char text[MOVE_TEXT_SIZE];
-      Move2String(move, text, current->m_ucSquares[move.m_ucFrom], current->m_ucSquares[move.m_ucTo] != EMPTY);
-      throw ChessException(std::string("Illegal move in Moves section: ") + text);
-    }
-    current = ChildSlotOf(current);
-    problem->m_pCurrentBoard = current;
+  while (ParseMoveListMove(start, cursor, move, white)) {
+    moves.push_back(move);
     white = !white;
   }
+  std::uint8_t written[64];
+  std::memcpy(written, start->m_ucSquares, sizeof written);
+  std::memset(start->m_ucSquares, EMPTY, sizeof start->m_ucSquares);
+  SetInitialPosition(start);
+  const bool initial = std::memcmp(written, start->m_ucSquares, sizeof written) == 0;
+  std::memcpy(start->m_ucSquares, written, sizeof written);
+  const TLinePlay fromWritten = PlayMoveLine(problem, moves);
+  if (fromWritten.m_bPlayed) return;
+  if (!initial) {
+    std::memset(start->m_ucSquares, EMPTY, sizeof start->m_ucSquares);
+    SetInitialPosition(start);
+    const TLinePlay fromInitial = PlayMoveLine(problem, moves);
+    if (fromInitial.m_bPlayed) return;
+    // The reading that got further explains the refusal best.
+    if (fromInitial.m_nMovesPlayed >= fromWritten.m_nMovesPlayed) throw ChessException(fromInitial.m_sError);
+  }
+  throw ChessException(fromWritten.m_sError);
 }
 
 bool IsAnswerKeyword(const std::string& upper) {

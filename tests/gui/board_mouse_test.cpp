@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cstring>
 
 #include "board/search_context.h"
 #include "gui/board_geometry.h"
 #include "gui/main_window.h"
 #include "gui/moves_panel.h"
+#include "gui/window_state.h"
 #include "problem/check_state.h"
 #include "shown_problem_fixture.h"
 
@@ -19,11 +21,12 @@ namespace {
 
 class BoardMouse : public ShownProblemTest {
  protected:
+  // The window first: the state the fixture sets is the window's.
   void SetUp() override {
-    ShownProblemTest::SetUp();
     m_pWindow = std::make_unique<TMainWindow>();
     m_pWindow->show();
     QApplication::processEvents();
+    ShownProblemTest::SetUp();
   }
   void TearDown() override {
     m_pWindow.reset();
@@ -44,7 +47,7 @@ class BoardMouse : public ShownProblemTest {
   void Click(int x, int y) { Drag(x, y, x, y); }
   // The centre of a square's cell, or a point in one of its quarters.
   static TPixelPoint At(int square, int dx = 25, int dy = 25) {
-    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), g_BoardFlipped != 0);
+    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), BoardView().m_bFlipped != 0);
     return {p.x + dx, p.y + dy};
   }
   void DragSquares(int from, int to, int dx = 25, int dy = 25) {
@@ -65,13 +68,13 @@ constexpr int a1 = 0, e1 = 4, a2 = 8, b7 = 49, a7 = 48, a8 = 56, d4 = 27, e3 = 2
 
 TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   TChessboard* board = problem->m_pStartBoard;
   ASSERT_FALSE(IsNotInSetupMode());
 
   // A White rook from the palette, then a click on d4 puts it there.
   ClickPalette(2, true);
-  EXPECT_EQ(g_SetupPiece, WHITE_ROOK);
+  EXPECT_EQ(SetupPalette().m_HeldFigure, WHITE_ROOK);
   ClickSquare(d4);
   EXPECT_EQ(board->m_ucSquares[d4], WHITE_ROOK);
   EXPECT_EQ(board->m_ucFigureCounts[FC_WHITE_ROOKS], 1);  // the summary follows
@@ -103,6 +106,23 @@ TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
   EXPECT_EQ(board->m_ucSquares[a1], WHITE_ROOK);
 }
 
+TEST_F(BoardMouse, PaletteManReleasedOnTheHelpBoxIsNotPlaced) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
+  WindowState().m_bPositionFixed = 0;
+  const TChessboard before = *problem->m_pStartBoard;
+  // Picked from the palette, then a click inside the help box; and a drag
+  // from the palette that ends there.
+  ClickPalette(1, true);
+  Click(500, 300);
+  Drag(430 + 32 * 3 + 16, 71, 436, 446);
+  EXPECT_EQ(0, std::memcmp(&before, problem->m_pStartBoard, sizeof before));
+  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_FALSE(IsCurrentProblemChanged());
+  // The man held is still placed by the next click on the board.
+  ClickSquare(d4);
+  EXPECT_EQ(problem->m_pStartBoard->m_ucSquares[d4], BLACK_BISHOP);
+}
+
 TEST_F(BoardMouse, SetupModeIsOffWhileThePositionIsFixed) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
   ClickPalette(2, true);
@@ -121,10 +141,10 @@ TEST_F(BoardMouse, LegalMoveIsPlayedOnTheShownBoard) {
   EXPECT_EQ(g_ShownBoard->m_ucSquares[a2], EMPTY);
   EXPECT_EQ(start->m_ucSquares[a2], WHITE_ROOK);  // the start position stays
   EXPECT_EQ(problem->m_pCurrentBoard, g_ShownBoard);
-  EXPECT_EQ(g_SelectedSquare, -1);
+  EXPECT_EQ(BoardView().m_cSelectedSquare, -1);
   // Black's move by two clicks: select the king, then its target.
   ClickSquare(e8);
-  EXPECT_EQ(g_SelectedSquare, e8);
+  EXPECT_EQ(BoardView().m_cSelectedSquare, e8);
   ClickSquare(57 + 2);  // d8
   EXPECT_EQ(g_ShownBoard->m_ucSquares[59], BLACK_KING);
   EXPECT_EQ(g_ShownBoard->m_pParent->m_pParent, start);
@@ -148,8 +168,56 @@ TEST_F(BoardMouse, MateIsReportedInTheStatusLine) {
   EXPECT_EQ(g_ShownBoard->m_ucSquares[h8], WHITE_ROOK);
   EXPECT_EQ(IsCheckmate(g_ShownBoard, false), 1);
   // Both men take part and no square of the king's field is covered twice.
-  EXPECT_EQ(g_LastMoveStatus, " ideal mate");
+  EXPECT_EQ(WindowState().m_sLastMoveStatus, " ideal mate");
   EXPECT_EQ(GetStatusText(), " ideal mate");
+}
+
+// After Black's reply the status line states a result only when the
+// temporary register holds one for that position: a stored mate, or a
+// stored no-mate for at least the plies that remain. An empty register, a
+// shorter no-mate or a doubtful entry state nothing.
+TEST_F(BoardMouse, StatusLineClaimsOnlyWhatTheRegisterHolds) {
+  // A mate in five (White mates in time: K+R against K); after 1.Rh1-h2
+  // Ka8-b8, seven plies remain and White has no mate at once.
+  TChessProblem* problem = Show(MakeFenProblem(1, "k7/8/2K5/8/8/8/8/7R w - - 0 1", 5));
+  TChessboard* start = problem->m_pStartBoard;
+  auto playKeyAndReply = [&] {
+    ShowBoard(start, false, false);
+    EXPECT_TRUE(PlayMoveOnShownBoard(7, 15, 0));   // Rh1-h2
+    EXPECT_TRUE(PlayMoveOnShownBoard(56, 57, 0));  // Ka8-b8
+    EXPECT_EQ(g_ShownBoard->m_usPliesLeft, 7);
+    return GetStatusText();
+  };
+  const auto noClaim = [](const std::string& text) {
+    return text.find("no mate") == std::string::npos && text.find("Temp.reg.") == std::string::npos;
+  };
+
+  // An empty register knows nothing.
+  EXPECT_TRUE(noClaim(playKeyAndReply())) << GetStatusText();
+  TChessboard* reached = g_ShownBoard;
+  TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+  reg.SetSlotCount(64);
+
+  // An entry of another position, a doubtful entry and a no-mate for fewer
+  // plies than remain prove nothing for this position and these plies.
+  TChessboard other = *reached;
+  other.m_ucSquares[0] = WHITE_KNIGHT;
+  reg.Insert(7, &other, false);
+  reg.InsertDoubtful(7, reached, reached->m_uiSpecialHeuristics, reached->m_iHeuristicsKey);
+  reg.Insert(5, reached, false);
+  ASSERT_GE(reg.GetElementsIn(), 2u);
+  EXPECT_TRUE(noClaim(playKeyAndReply())) << GetStatusText();
+
+  // A stored no-mate for the plies shown.
+  reg.Insert(7, reached, false);
+  EXPECT_EQ(playKeyAndReply(), "Temp.reg.: no mate in the current position with the given stipulaton (#4)");
+
+  // A stored mate gives its length.
+  reg.Clear(0, true);
+  reg.SetSlotCount(64);
+  reg.Insert(5, reached, true);
+  EXPECT_EQ(playKeyAndReply(), "Temp.reg.: #3 (or less) in the current position");
+  reg.Clear(0, true);
 }
 
 TEST_F(BoardMouse, PromotionFollowsTheQuarterOfTheTargetSquare) {
@@ -172,7 +240,7 @@ TEST_F(BoardMouse, BlackKingInCheckAtTheStartRefusesMoves) {
 
 TEST_F(BoardMouse, StipulationStaysBetweenOneAnd599Plies) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 295));
-  g_PositionFixed = 0;
+  WindowState().m_bPositionFixed = 0;
   EXPECT_TRUE(ChangeStipulation(10));
   EXPECT_EQ(problem->m_nPlies, 599);
   EXPECT_EQ(problem->m_pStartBoard->m_usRootPlies, 599);
@@ -183,7 +251,7 @@ TEST_F(BoardMouse, StipulationStaysBetweenOneAnd599Plies) {
   EXPECT_TRUE(ChangeStipulation(-1));
   EXPECT_EQ(problem->m_nPlies, 1);
   // Outside setup mode the tool says it is unavailable.
-  g_PositionFixed = 1;
+  WindowState().m_bPositionFixed = 1;
   m_vMessages.clear();
   EXPECT_FALSE(ChangeStipulation(1));
   ASSERT_EQ(m_vMessages.size(), 1u);
@@ -194,7 +262,7 @@ TEST_F(BoardMouse, StipulationStaysBetweenOneAnd599Plies) {
 TEST_F(BoardMouse, HintTextsCycleAndStartOver) {
   TRect cell;
   SetRectCoords(cell, 461, 132, 474, 155);
-  g_HintCellNames[cell] = {"A", "B", "C"};
+  MovesPanel().m_mapHintCellNames[cell] = {"A", "B", "C"};
   std::set<std::string> texts;
   EXPECT_FALSE(HitTestHintCells(100, 100, texts));
   ASSERT_TRUE(HitTestHintCells(461, 155, texts));  // left and bottom edges belong to it
@@ -204,7 +272,7 @@ TEST_F(BoardMouse, HintTextsCycleAndStartOver) {
   EXPECT_EQ(PickNextHintText(texts), "B");
   EXPECT_EQ(PickNextHintText(texts), "C");
   EXPECT_EQ(PickNextHintText(texts), "A");
-  g_HintCellNames.clear();
+  MovesPanel().m_mapHintCellNames.clear();
 }
 
 }  // namespace

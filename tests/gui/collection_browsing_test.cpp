@@ -19,6 +19,7 @@
 #include "gui/message_box.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
@@ -99,7 +100,7 @@ class CollectionBrowsing : public ::testing::Test {
     g_StoppingProblems.m_setIds.clear();
     g_bShownProblemBusy = 0;
     g_WindowReady.store(1);
-    g_PositionFixed = 1;
+    WindowState().m_bPositionFixed = 1;
   }
 
   // Opens the file through the Open command, its dialog answered with it.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/language.h"
+
 #include "gui/message_box.h"
 #include "gui_test_support.h"
 #include "problem/problem_file.h"
@@ -22,7 +24,10 @@ TEST(FileDialogs, FilterOfAnExtension) {
 
 class TagImport : public ::testing::Test {
  protected:
-  void SetUp() override { g_AllTags.clear(); }
+  void SetUp() override {
+    g_AllTags.clear();
+    g_LanguageId.store(LANGUAGE_ENGLISH);
+  }
   void TearDown() override {
     g_AllTags.clear();
     SetMessageBoxHook({});

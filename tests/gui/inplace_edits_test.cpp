@@ -2,6 +2,7 @@
 // FEN positions of a text file the open collection lacks.
 #include "gui/inplace_edits.h"
 
+#include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "shown_problem_fixture.h"
 
@@ -13,21 +14,21 @@ TEST_F(InPlaceEdits, DescriptionBoxCommitOrCancel) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
   problem->m_wsDescription = "old";
   // Cancel after typing: the old text, no undo entry.
-  g_DescriptionEditOpen = 1;
-  g_SavedDescription = "old";
+  WindowState().m_bDescriptionEditOpen = 1;
+  WindowState().m_sSavedDescription = "old";
   problem->m_wsDescription = "typed";
   CloseDescriptionEditor(true);
   EXPECT_EQ(problem->m_wsDescription, "old");
   EXPECT_TRUE(g_EditUndoStack.empty());
-  EXPECT_EQ(g_DescriptionEditOpen, 0);
+  EXPECT_EQ(WindowState().m_bDescriptionEditOpen, 0);
   // Commit unchanged: no undo entry.
-  g_DescriptionEditOpen = 1;
+  WindowState().m_bDescriptionEditOpen = 1;
   CloseDescriptionEditor(false);
   EXPECT_TRUE(g_EditUndoStack.empty());
   // Commit a change: one undo entry that gives the old text back, and the
   // redo stack is emptied.
   g_EditRedoStack.push_back(std::make_unique<TEditSnapshot>());
-  g_DescriptionEditOpen = 1;
+  WindowState().m_bDescriptionEditOpen = 1;
   problem->m_wsDescription = "new";
   CloseDescriptionEditor(false);
   ASSERT_EQ(g_EditUndoStack.size(), 1u);
@@ -42,14 +43,14 @@ TEST_F(InPlaceEdits, DescriptionBoxCommitOrCancel) {
 TEST_F(InPlaceEdits, CommentBoxReportsARemovedBracket) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
   problem->m_mapVariants["Main variant"] = TVariant{"Main variant", {TVariantMove{MakeMove(8, 48), "Ra2-a7", ""}}};
-  g_SavedVariants = problem->m_mapVariants;
+  WindowState().m_mapSavedVariants = problem->m_mapVariants;
   TVariantMove* move = &problem->m_mapVariants["Main variant"].m_vMoves[0];
-  g_CommentTargetMove = move;
-  g_SavedComment = "";
+  WindowState().m_pCommentTargetMove = move;
+  WindowState().m_sSavedComment = "";
   for (const bool cancel : {true, false}) {
     m_vMessages.clear();
-    g_CommentEditOpen = 1;
-    g_CommentBracketRemoved = 1;
+    WindowState().m_bCommentEditOpen = 1;
+    WindowState().m_bCommentBracketRemoved = 1;
     move->m_wsComment = "good";
     CloseCommentEditor(cancel);
     ASSERT_EQ(m_vMessages.size(), 1u);
@@ -58,7 +59,7 @@ TEST_F(InPlaceEdits, CommentBoxReportsARemovedBracket) {
   // The committed comment is one undo entry.
   EXPECT_EQ(g_EditUndoStack.size(), 1u);
   EXPECT_EQ(move->m_wsComment, "good");
-  g_CommentTargetMove = nullptr;
+  WindowState().m_pCommentTargetMove = nullptr;
 }
 
 TEST(FenPlacements, WhatCountsAsAPlacement) {

@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <memory>
 
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
 #include "gui/main_window.h"
 #include "gui/pictures.h"
+#include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "shown_problem_fixture.h"
 
@@ -23,12 +25,22 @@ QRgb Rgb(unsigned rgb) { return qRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb 
 
 class WindowPicture : public ShownProblemTest {
  protected:
+  // The window first: the state the fixture and the tests set is the
+  // window's.
+  void SetUp() override {
+    m_pWindow = std::make_unique<TMainWindow>();
+    m_pWindow->show();
+    QApplication::processEvents();
+    ShownProblemTest::SetUp();
+  }
+  void TearDown() override {
+    ShownProblemTest::TearDown();
+    m_pWindow.reset();
+  }
+
   // The window grabbed to a PNG file and read back.
   QImage Grab() {
-    TMainWindow window;
-    window.show();
-    QApplication::processEvents();
-    const QPixmap grab = window.Canvas()->grab();
+    const QPixmap grab = m_pWindow->Canvas()->grab();
     const std::string path = m_Folder.File("window.png");
     EXPECT_TRUE(grab.save(QString::fromStdString(path), "PNG"));
     QImage image(QString::fromStdString(path));
@@ -42,12 +54,13 @@ class WindowPicture : public ShownProblemTest {
     return image.pixel(p.x + 3, p.y + 3);
   }
   TScratchWorkingDirectory m_Folder;
+  std::unique_ptr<TMainWindow> m_pWindow;
 };
 
 TEST_F(WindowPicture, SquaresStripsAndFrameWhereThePainterPutsThem) {
   Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
   for (const bool flipped : {false, true}) {
-    g_BoardFlipped = flipped;
+    BoardView().m_bFlipped = flipped;
     const QImage image = Grab();
     for (int square = 0; square < 64; ++square) {
       const bool light = ((FileOf(square) + RankOf(square)) & 1) != 0;
@@ -63,13 +76,13 @@ TEST_F(WindowPicture, SquaresStripsAndFrameWhereThePainterPutsThem) {
       for (const int y : {472, 498}) EXPECT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
   }
   // Outside setup mode no frame: the top-left corner of a8 is a plain square.
-  g_BoardFlipped = 0;
+  BoardView().m_bFlipped = 0;
   EXPECT_EQ(Grab().pixel(10, 30), Rgb(LIGHT_SQUARE_RGB));
 }
 
 TEST_F(WindowPicture, SetupModeFramesTheBoardWithBlueAndLightDashes) {
   Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
-  g_PositionFixed = 0;  // setup mode: the start board is shown
+  WindowState().m_bPositionFixed = 0;  // setup mode: the start board is shown
   const QImage image = Grab();
   const QRgb blue = ColorFromRef(0xF20000).rgb();
   const QRgb light = ColorFromRef(0xEBE3C3).rgb();
@@ -97,13 +110,13 @@ TEST_F(WindowPicture, SetupModeFramesTheBoardWithBlueAndLightDashes) {
 
 TEST_F(WindowPicture, SelectedSquareIsFramedGreenAndAnIllegalTargetRed) {
   Show(MakeFenProblem(1, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
-  g_SelectedSquare = SquareAt(0, 1);
-  g_HoverSquare = SquareAt(0, 7);
+  BoardView().m_cSelectedSquare = SquareAt(0, 1);
+  BoardView().m_cHoverSquare = SquareAt(0, 7);
   QImage image = Grab();
   const TPixelPoint a2 = BoardCellOrigin(0, 1, false);
   EXPECT_EQ(image.pixel(a2.x + 1, a2.y + 1), ColorFromRef(0x22CC22).rgb());
   EXPECT_EQ(image.pixel(a2.x + 3, a2.y + 3), Rgb(LIGHT_SQUARE_RGB));  // three frames wide
-  g_HoverTargetIllegal = 1;
+  BoardView().m_bHoverTargetIllegal = 1;
   image = Grab();
   EXPECT_EQ(image.pixel(a2.x + 1, a2.y + 1), ColorFromRef(0x0000FF).rgb());
 }

@@ -11,6 +11,7 @@
 #include "board/chessboard.h"
 #include "gui/board_mouse.h"
 #include "gui/main_window_painting.h"
+#include "gui/window_state.h"
 #include "shown_problem_fixture.h"
 
 namespace {
@@ -142,9 +143,9 @@ TEST_F(MovesList, AtTheStartOnlyTheMarkerIsDrawn) {
   Paint();
   TRect marker;
   SetRectFromSize(marker, 607, 131, 16, 16);
-  EXPECT_FALSE(RectsDiffer(g_MainVariantMarker, marker));
-  for (const std::string& comment : g_CellComments) EXPECT_TRUE(comment.empty());
-  EXPECT_TRUE(g_HintCellNames.empty());
+  EXPECT_FALSE(RectsDiffer(MovesPanel().m_MainVariantMarker, marker));
+  for (const std::string& comment : MovesPanel().m_aCellComments) EXPECT_TRUE(comment.empty());
+  EXPECT_TRUE(MovesPanel().m_mapHintCellNames.empty());
 }
 
 TEST_F(MovesList, MovesFollowingTheVariantsCarryTheirCommentsAndBranches) {
@@ -155,21 +156,21 @@ TEST_F(MovesList, MovesFollowingTheVariantsCarryTheirCommentsAndBranches) {
   ASSERT_TRUE(PlayMoveOnShownBoard(8, 48, 0));
   Paint();
   // One move made: the first row, its comment from the main variant.
-  EXPECT_EQ(g_MovesLastRow, 0);
-  EXPECT_EQ(g_MovesLastColumn, 0);
-  EXPECT_EQ(g_MovesRowHeight, 25);
-  EXPECT_EQ(g_CellComments[0], "the key");
-  EXPECT_EQ(g_MoveCellTooltips[0].m_sText, "the key");
+  EXPECT_EQ(MovesPanel().m_usLastRow, 0);
+  EXPECT_EQ(MovesPanel().m_usLastColumn, 0);
+  EXPECT_EQ(MovesPanel().m_usRowHeight, 25);
+  EXPECT_EQ(MovesPanel().m_aCellComments[0], "the key");
+  EXPECT_EQ(MovesPanel().m_aMoveCellTooltips[0].m_sText, "the key");
   EXPECT_EQ(PanelTooltipAt(480, 140), "the key");
   // The try leaves the line at the first move: a marker left of its cell.
-  ASSERT_EQ(g_HintCellNames.size(), 1u);
-  EXPECT_EQ(g_HintCellNames.begin()->second, (std::set<std::string>{"Try"}));
-  const TRect hint = g_HintCellNames.begin()->first;
+  ASSERT_EQ(MovesPanel().m_mapHintCellNames.size(), 1u);
+  EXPECT_EQ(MovesPanel().m_mapHintCellNames.begin()->second, (std::set<std::string>{"Try"}));
+  const TRect hint = MovesPanel().m_mapHintCellNames.begin()->first;
   std::set<std::string> texts;
   ASSERT_TRUE(HitTestHintCells(hint.left, hint.top, texts));
   EXPECT_EQ(PickNextHintText(texts), "Try");
   // The marker follows the main variant while the line does.
-  EXPECT_EQ(g_MainVariantMarker.top, 131);
+  EXPECT_EQ(MovesPanel().m_MainVariantMarker.top, 131);
 }
 
 TEST_F(MovesList, MarksAfterTheLastMoveMade) {

@@ -29,11 +29,13 @@
 #include "gui/process_startup.h"
 #include "gui/settings_file.h"
 #include "gui/startup_thread.h"
+#include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "platform/language.h"
 #include "platform/private_profile.h"
 #include "platform/process_affinity.h"
 #include "platform/single_instance.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -61,6 +63,12 @@ class ProgramStartup : public ::testing::Test {
     StartStartupThread(s_Window.get());
     JoinStartupThread();
   }
+  // The tests share one program run but not its language: each starts in
+  // English, whatever a test before it switched to.
+  void SetUp() override {
+    if (g_LanguageId.load() != LANGUAGE_ENGLISH) s_Window->OnCommand(286);
+  }
+
   static void TearDownTestSuite() {
     s_Window.reset();
     FinishProcess();
@@ -147,19 +155,19 @@ TEST_F(ProgramStartup, LanguageSwitchRetextsMenusInAllThreeLanguages) {
 }
 
 TEST_F(ProgramStartup, TooltipTitlesFollowTheLanguage) {
-  g_SaveButton = TRect{100, 500, 120, 520};
+  WindowState().m_SaveButton = TRect{100, 500, 120, 520};
   EXPECT_EQ(TooltipTextAt(110, 510), "");  // nothing changed: no text
-  g_ControlTooltips[TT_SAVE].m_sText = "Zapisz zmiany do pliku";
+  WindowState().m_aControlTooltips[TT_SAVE].m_sText = "Zapisz zmiany do pliku";
   EXPECT_EQ(TooltipTextAt(110, 510), "Save changes to file\nZapisz zmiany do pliku");
   s_Window->OnCommand(285);
-  EXPECT_EQ(g_ControlTooltips[TT_SAVE].m_sTitle, "");
+  EXPECT_EQ(WindowState().m_aControlTooltips[TT_SAVE].m_sTitle, "");
   s_Window->OnCommand(287);
-  EXPECT_EQ(g_ControlTooltips[TT_SAVE].m_sTitle, "Збережіть зміни у файлі");
+  EXPECT_EQ(WindowState().m_aControlTooltips[TT_SAVE].m_sTitle, "Збережіть зміни у файлі");
   s_Window->OnCommand(286);
-  EXPECT_EQ(g_ControlTooltips[TT_SAVE].m_sTitle, "Save changes to file");
+  EXPECT_EQ(WindowState().m_aControlTooltips[TT_SAVE].m_sTitle, "Save changes to file");
   // The refresh sends the text by the state: nothing changed, no text.
   EXPECT_EQ(TooltipTextAt(110, 510), "");
-  g_SaveButton = TRect{};
+  WindowState().m_SaveButton = TRect{};
 }
 
 TEST_F(ProgramStartup, ControlsFollowTheShownPosition) {
@@ -237,11 +245,11 @@ TEST_F(ProgramStartup, CommandsNotBuiltYetSaySo) {
 }
 
 TEST_F(ProgramStartup, BoardFlipAndPriorityTicks) {
-  const std::uint8_t flipped = g_BoardFlipped;
+  const std::uint8_t flipped = BoardView().m_bFlipped;
   s_Window->OnCommand(190);
-  EXPECT_NE(g_BoardFlipped, flipped);
+  EXPECT_NE(BoardView().m_bFlipped, flipped);
   s_Window->OnCommand(190);
-  EXPECT_EQ(g_BoardFlipped, flipped);
+  EXPECT_EQ(BoardView().m_bFlipped, flipped);
   RefreshControls();
   // Start-up set the process below normal.
   EXPECT_TRUE(MainMenuItem(203)->isChecked());
@@ -252,7 +260,7 @@ TEST_F(ProgramStartup, SetupModeTogglesAndChecksTheStartPosition) {
   TChessProblem* problem = CurrentProblemOrNull();
   ASSERT_NE(problem, nullptr);
   ASSERT_EQ(g_ShownBoard, problem->m_pStartBoard);
-  if (g_PositionFixed) s_Window->OnCommand(137);  // enter
+  if (WindowState().m_bPositionFixed) s_Window->OnCommand(137);  // enter
   EXPECT_FALSE(IsNotInSetupMode());
   s_Window->OnCommand(137);  // leave: the position is checked
   EXPECT_TRUE(IsNotInSetupMode());

@@ -15,6 +15,8 @@
 #include "gui/message_box.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "gui/window_state.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_file.h"
@@ -64,12 +66,14 @@ class ShownProblemTest : public ::testing::Test {
     g_StoppingProblems.m_setIds.clear();
     g_bShownProblemBusy = 0;
     g_WindowReady.store(1);
-    g_PositionFixed = 1;
-    g_BoardFlipped = 0;
-    g_SelectedSquare = g_HoverSquare = g_DragSquare = -1;
-    g_HoverTargetIllegal = g_HoverPromotion = 0;
-    g_SetupPiece = 0;
-    g_DetailsTab = 0;
+    WindowState().m_bPositionFixed = 1;
+    BoardView().m_bFlipped = 0;
+    BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = BoardView().m_cDragSquare = -1;
+    BoardView().m_bHoverTargetIllegal = BoardView().m_bHoverPromotion = 0;
+    SetupPalette().m_HeldFigure = 0;
+    MovesPanel().m_ucDetailsTab = 0;
+    // Texts are checked in English, whatever language a test before left.
+    g_LanguageId.store(LANGUAGE_ENGLISH);
     SetStatusText("");
   }
 

@@ -9,11 +9,13 @@
 #include <QPixmap>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "gui/main_window.h"
 #include "gui/moves_panel.h"
 #include "gui/settings_file.h"
+#include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "local_http_server.h"
 #include "shown_problem_fixture.h"
@@ -30,7 +32,10 @@ constexpr const char* KQK_REPLY = R"({"category":"win","dtm":17,"dtz":17,"moves"
 class WindowTablebaseTest : public ShownProblemTest {
  protected:
   WindowTablebaseTest() : m_Server([this](const std::string& target) { return m_Replies(target); }) {}
+  // The window first: the state the fixture and the tests set is the
+  // window's.
   void SetUp() override {
+    m_pWindow = std::make_unique<TMainWindow>();
     ShownProblemTest::SetUp();
     ResetSettingsToDefaults();
   }
@@ -38,6 +43,7 @@ class WindowTablebaseTest : public ShownProblemTest {
     CloseWindowTablebase();
     ResetSettingsToDefaults();
     ShownProblemTest::TearDown();
+    m_pWindow.reset();
   }
 
   static THttpLimits Limits() {
@@ -53,11 +59,10 @@ class WindowTablebaseTest : public ShownProblemTest {
   }
   // Paints the window with the position details tab chosen.
   QImage PaintDetails() {
-    g_DetailsTab = 1;
-    TMainWindow window;
-    window.show();
+    MovesPanel().m_ucDetailsTab = 1;
+    m_pWindow->show();
     QApplication::processEvents();
-    return window.Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return m_pWindow->Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
   static bool HasInkIn(const QImage& image, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y)
@@ -67,6 +72,7 @@ class WindowTablebaseTest : public ShownProblemTest {
   }
 
   TScratchWorkingDirectory m_Folder;
+  std::unique_ptr<TMainWindow> m_pWindow;
   TCannedReplies m_Replies;
   TLocalHttpServer m_Server;
 };
@@ -81,8 +87,8 @@ TEST_F(WindowTablebaseTest, TheShownBoardIsAnsweredFromTheClient) {
   ASSERT_EQ(entry.size(), 2u + 3 * 8);
   EXPECT_EQ(entry[0], 3);
   PaintDetails();
-  EXPECT_EQ(g_DetailLines.size(), 3u);
-  EXPECT_TRUE(RectsDiffer(g_DetailsTabBox, TRect{}));
+  EXPECT_EQ(MovesPanel().m_vDetailLines.size(), 3u);
+  EXPECT_TRUE(RectsDiffer(MovesPanel().m_DetailsTabBox, TRect{}));
   // The answer went to the start position's cache file.
   EXPECT_TRUE(std::filesystem::exists(TablebaseCacheFilePath(problem->m_pStartBoard, g_WorkingDirectory)));
 }
@@ -95,8 +101,8 @@ TEST_F(WindowTablebaseTest, WithoutANetworkTheDetailsSayNotAvailable) {
   ASSERT_EQ(entry.size(), 2u);
   EXPECT_EQ(entry[0], 0xFF);  // count -1: asked, no answer
   const QImage image = PaintDetails();
-  EXPECT_TRUE(RectsDiffer(g_DetailsTabBox, TRect{}));
-  EXPECT_TRUE(g_DetailLines.empty());
+  EXPECT_TRUE(RectsDiffer(MovesPanel().m_DetailsTabBox, TRect{}));
+  EXPECT_TRUE(MovesPanel().m_vDetailLines.empty());
   EXPECT_TRUE(HasInkIn(image, 440, 130, 632, 162));
   EXPECT_TRUE(m_vMessages.empty());
 }
@@ -112,7 +118,7 @@ TEST_F(WindowTablebaseTest, NothingIsAskedWhenAskingIsOffOrNoClientIsOpen) {
   EXPECT_EQ(m_Server.RequestCount(), 0);
   EXPECT_TRUE(WindowTablebaseEntry(problem->m_pStartBoard).empty());
   PaintDetails();
-  EXPECT_FALSE(RectsDiffer(g_DetailsTabBox, TRect{}));
+  EXPECT_FALSE(RectsDiffer(MovesPanel().m_DetailsTabBox, TRect{}));
 }
 
 TEST_F(WindowTablebaseTest, ADamagedCacheFileIsReportedInABox) {

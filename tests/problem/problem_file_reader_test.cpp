@@ -370,6 +370,35 @@ TEST_F(ProblemFileReader, MoveSectionCastlesForTheSideToMove) {
   EXPECT_EQ(current->m_ucSquares[61], BLACK_ROOK);
 }
 
+TEST_F(ProblemFileReader, MoveSectionPlaysFromThePositionWrittenWithIt) {
+  // A game that went on from a set-up position: White castles there.
+  const TChessProblem* p = Read("1 { FEN: r3k2r/8/8/8/8/8/8/R3K2R Moves: 0-0 0-0-0 Ra1-a8 }");
+  ASSERT_NE(p, nullptr);
+  const TChessboard* start = p->m_pStartBoard;
+  EXPECT_EQ(start->m_ucSquares[4], WHITE_KING);
+  EXPECT_EQ(start->m_ucSquares[12], EMPTY);  // not the initial position
+  const TChessboard* current = p->m_pCurrentBoard;
+  EXPECT_EQ(current->m_ucSquares[6], WHITE_KING);
+  EXPECT_EQ(current->m_ucSquares[5], WHITE_ROOK);
+  EXPECT_EQ(current->m_ucSquares[58], BLACK_KING);
+  EXPECT_EQ(current->m_ucSquares[56], WHITE_ROOK);  // up the file Black left open
+  EXPECT_EQ(current->m_usPliesLeft, 255 - 3);
+  // A line that plays from neither position names the move refused.
+  EXPECT_THROW(Read("2 { FEN: r3k2r/8/8/8/8/8/8/R3K2R Moves: 0-0 e7-e5 }", 2), ChessException);
+}
+
+TEST_F(ProblemFileReader, ListsWithoutMenAreRead) {
+  // A position set up without White men, or without Black men, is written
+  // with an empty list.
+  const TChessProblem* p = Read(
+      "1 #2 { White:\n Black: Ke8 }\n2 #2 { White: Ke1 Black: }\n"
+      "3 { White: Ke1 Black: Moves: }");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->m_pStartBoard->m_ucSquares[60], BLACK_KING);
+  EXPECT_EQ(m_Collection.m_mapProblems.at(2)->m_pStartBoard->m_ucSquares[4], WHITE_KING);
+  EXPECT_EQ(m_Collection.m_mapProblems.at(3)->m_nType, PROBLEM_MOVE_TASK);
+}
+
 TEST_F(ProblemFileReader, RedefinitionReplacesTheEarlierProblem) {
   Read("7 #1 { W: Kh1 B: Kh8 }\n7 #4 { W: Ka1 B: Ka8 }", 7);
   ASSERT_EQ(m_Collection.m_mapProblems.size(), 1u);

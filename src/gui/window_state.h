@@ -1,0 +1,186 @@
+#pragma once
+// The state of the main window that its commands, painting, mouse handling
+// and tooltips share: one object, created with the window and gone with it,
+// so that every window (and every test that makes one) starts from a clean
+// slate. Each painted region owns its own part: the rows it drew, what the
+// mouse hovers over in it and the rectangles a click is tested against. GUI
+// thread only, except where a member says otherwise.
+
+#include <QtGlobal>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/figure_codes.h"
+#include "gui/gui_state.h"
+#include "gui/menus.h"
+#include "gui/moves_panel.h"
+#include "problem/variant.h"
+
+class QComboBox;
+class QLineEdit;
+
+// The drawn board: the move being entered with the mouse and the side it is
+// seen from.
+class TBoardView {
+ public:
+  std::uint8_t m_bFlipped = 0;         // drawn from Black's side
+  std::int8_t m_cSelectedSquare = -1;  // from-square of a move being entered
+  std::int8_t m_cHoverSquare = -1;     // square under the mouse while a move is entered
+  std::int8_t m_cDragSquare = -1;      // where the left button went down
+  std::uint8_t m_bHoverTargetIllegal = 0;
+  std::uint8_t m_bHoverPromotion = 0;
+  TRect m_RotateButton;
+
+  // No move is being entered any more.
+  void ClearMoveEntry() {
+    m_cSelectedSquare = m_cHoverSquare = m_cDragSquare = -1;
+    m_bHoverTargetIllegal = m_bHoverPromotion = 0;
+  }
+};
+
+// The palette of men in setup mode and the tool that switches the mode.
+class TSetupPalette {
+ public:
+  TFigureCode m_HeldFigure = 0;  // the man the next click puts on a square; 0 none
+  TRect m_SetupToolButton;
+};
+
+// The list of moves made and the position details right of the board.
+class TMovesPanel {
+ public:
+  std::uint8_t m_ucDetailsTab = 0;  // 0 "Moves made so far", 1 "Position details"
+  // The rows of the last paint: row height (25 or 16), the first move pair
+  // shown, the last cell shown and the replayable moves shown.
+  std::uint16_t m_usRowHeight = 25;
+  std::uint16_t m_usFirstRow = 0;
+  std::uint16_t m_usLastRow = 0;
+  std::uint16_t m_usLastColumn = 0;
+  std::uint16_t m_usRedoShown = 0;
+  TRect m_MovesTabBox;    // empty while the tabs are not shown
+  TRect m_DetailsTabBox;  // empty while the tabs are not shown
+  TRect m_MainVariantMarker;
+  // The comment shown in each move cell at the last paint (empty: none).
+  std::array<std::string, MOVE_CELL_COUNT> m_aCellComments;
+  std::array<TTooltipArea, MOVE_CELL_COUNT> m_aMoveCellTooltips;
+  std::array<TTooltipArea, VARIANT_MARKER_TOOLS> m_aVariantMarkerTooltips;
+  int m_nVariantTooltipsUsed = 0;
+  // Hint cells, keyed by the rectangle of a variant marker.
+  std::map<TRect, std::set<std::string>, TRectLess> m_mapHintCellNames;
+  std::map<TRect, std::map<std::string, std::vector<TVariantMove>>, TRectLess> m_mapHintCellVariants;
+  std::map<TRect, const TChessboard*, TRectLess> m_mapHintCellBoards;
+  std::map<TRect, std::vector<THintBranch>, TRectLess> m_mapHintCellBranches;
+  // The hint cell whose texts a click cycles through, and those shown.
+  TRect m_CurrentHintCell{-1, -1, -1, -1};
+  std::set<std::string> m_setShownHintTexts;
+  // The lines of the position details with their moves.
+  std::vector<TDetailLine> m_vDetailLines;
+};
+
+// The progress panel under the board and the item the mouse is over.
+class TProgressPanel {
+ public:
+  std::uint8_t m_bShown = 0;
+  std::int16_t m_shHoveredItem = -1;  // -1 none
+  std::uint16_t m_usHoveredItemPlies = 0;
+  std::uint16_t m_usHoveredItemDepth = 0;
+  std::uint16_t m_usHoveredItemSlot = 0;
+  std::array<std::uint8_t, 64> m_aHoveredItemBoard{};
+  std::uint8_t m_bHeaderHover = 0;
+  TRect m_PanelRect;
+  TRect m_HeaderBox;  // relative to the panel
+  // The thread the panel follows (-1 automatic); solving threads read it.
+  std::atomic<std::int32_t> m_nFollowedThread{-1};
+  TRect m_FollowedThreadBox;  // kept from the last paint that drew the selector
+};
+
+struct TWindowState {
+  TBoardView m_Board;
+  TSetupPalette m_Palette;
+  TMovesPanel m_Moves;
+  TProgressPanel m_Progress;
+
+  std::uint8_t m_bPositionFixed = 0;  // cleared when the user starts editing the position
+  std::uint8_t m_bScalingDetected = 0;
+  std::uint8_t m_bScalingWarningShown = 0;
+  std::uint8_t m_bStartButtonCornerClick = 0;
+  std::uint8_t m_ucVariantComboMode = 0;  // 0 save, 1 show, 2 present, 3 delete, 4 rename
+  std::uint8_t m_bMenuGuard = 0;
+  std::uint8_t m_bMouseMoveBusy = 0;
+  std::uint8_t m_bLinkCursorShown = 0;
+  std::uint8_t m_bFirstTimerTickDone = 0;
+  std::uint8_t m_bShowRemainingMoves = 0;  // the remaining-moves check box is ticked
+  // A click is handled only when the counter is 0 or 255 before it is
+  // raised: a click that arrives while a message box of the handler pumps
+  // messages is ignored.
+  std::uint8_t m_ucMouseUpDepth = 0;
+  // Corrections that painting adds to its coordinates when the window's
+  // frame is not the expected one.
+  std::int16_t m_shFrameCorrectionX = 0;
+  std::int16_t m_shFrameCorrectionY = 0;
+  // The status-line text a move on the board produced.
+  std::string m_sLastMoveStatus;
+
+  // Hit rectangles kept by painting.
+  TRect m_ProblemNumberBox;
+  TRect m_PliesArrowBox;
+  TRect m_UndoButton;
+  TRect m_RedoButton;
+  TRect m_TagButton;
+  TRect m_DescriptionBox;
+  TRect m_RemainingMovesBox;
+  TRect m_PrevProblemButton;
+  TRect m_NextProblemButton;
+  TRect m_StartButtonBox;
+  TRect m_SaveButton;
+  TRect m_ThreadsButton;
+  TRect m_OptionsButton;
+  TRect m_RegisterCounterBox;
+  // The description's links: their boxes and addresses, and the link whose
+  // menu is open (0..4).
+  std::array<TRect, 5> m_aLinkBoxes;
+  std::array<std::string, 5> m_aLinkUrls;
+  std::uint8_t m_ucLinkMenuIndex = 0;
+
+  // Items 1900 + i of the variant menu: name and label of the chosen move;
+  // both empty for a separator.
+  std::vector<std::string> m_vVariantItemNames;
+  std::vector<std::string> m_vVariantItemMoves;
+  TVariantMove* m_pCommentTargetMove = nullptr;  // the move whose comment is edited
+  // The in-place lists while they are open (null otherwise).
+  QComboBox* m_pProblemListCombo = nullptr;
+  QComboBox* m_pTagCombo = nullptr;
+  QComboBox* m_pVariantCombo = nullptr;
+
+  // The in-place edit boxes of the description (control 500) and of a
+  // move's comment (505): open or not, the texts and variants to give back
+  // on cancel, and whether the comment box removed a "]".
+  std::uint8_t m_bDescriptionEditOpen = 0;
+  QLineEdit* m_pDescriptionEdit = nullptr;
+  std::string m_sSavedDescription;
+  std::uint8_t m_bCommentEditOpen = 0;
+  QLineEdit* m_pCommentEdit = nullptr;
+  std::string m_sSavedComment;
+  std::map<std::string, TVariant> m_mapSavedVariants;
+  std::uint8_t m_bCommentBracketRemoved = 0;
+
+  // The tooltips of the window's controls.
+  std::array<TTooltipState, CONTROL_TOOLTIP_COUNT> m_aControlTooltips;
+};
+
+// The state of the main window; while no main window exists (start-up
+// before the window, tests without one) a state of its own that the next
+// window does not inherit.
+TWindowState& WindowState();
+// Starts the state used while no window exists afresh (a window was made
+// or closed).
+void ResetStateWithoutWindow();
+
+inline TBoardView& BoardView() { return WindowState().m_Board; }
+inline TSetupPalette& SetupPalette() { return WindowState().m_Palette; }
+inline TMovesPanel& MovesPanel() { return WindowState().m_Moves; }
+inline TProgressPanel& ProgressPanel() { return WindowState().m_Progress; }
