@@ -1,5 +1,6 @@
 // Throughput of the temporary register: stores and lookups from one thread
-// and from eight threads sharing one register, as the threads of a solve do.
+// and from several threads sharing one register, as the threads of a solve
+// do. Rates are totals over the threads per second of wall time.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -60,7 +61,8 @@ void BM_RegisterLookup(benchmark::State& state) {
       g_pRegister->Insert(static_cast<std::uint16_t>(3 + 2 * (n % 5)), &board, (n & 1) != 0);
     }
   }
-  // Half the boards asked are known, half are not.
+  // Half the boards asked are known (a hit in the main table), half are not
+  // (a miss that goes on to the sub-register map).
   std::mt19937 random(static_cast<std::uint32_t>(state.thread_index()));
   std::vector<TChessboard> boards;
   boards.reserve(4096);
@@ -73,6 +75,6 @@ void BM_RegisterLookup(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   if (state.thread_index() == 0) g_pRegister.reset();
 }
-BENCHMARK(BM_RegisterLookup)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_RegisterLookup)->ThreadRange(1, 8)->UseRealTime();
 
 }  // namespace

@@ -33,12 +33,13 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITH
 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_SANITIZE=ON \
   -DTESSARINE_BENCH=OFF
 
-# The register is shared by every thread of a solve, and the tablebase
-# cache by the search and the query threads: their suites run again under
-# ThreadSanitizer.
+# The register is shared by every thread of a solve (its reader-writer lock
+# is tested with the platform), and the tablebase cache by the search and
+# the query threads: their suites run again under ThreadSanitizer.
 cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
-cmake --build build/tsan -j "$jobs" --target register_tests tablebase_tests
+cmake --build build/tsan -j "$jobs" --target platform_tests register_tests tablebase_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/platform/platform_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/register/register_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/tablebase/tablebase_tests
 

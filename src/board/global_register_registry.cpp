@@ -6,10 +6,17 @@ namespace {
 
 TGlobalRegisterRegistry g_Registry;
 
+// A hint read without the lock: a register registered meanwhile is seen by
+// the next probe.
+bool HasRegisters(const TGlobalRegisterRegistry& registry) {
+  return registry.m_uiRegisterCount.load(std::memory_order_relaxed) != 0;
+}
+
 // Pins the register registered under the code when it is loaded.
 TGlobalRegister* FindAndPinLoaded(std::uint64_t posType) {
   if (posType == 0) return nullptr;
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  if (!HasRegisters(registry)) return nullptr;
   TGlobalRegister* reg = nullptr;
   {
     std::lock_guard<std::mutex> lock(registry.m_csMap);
@@ -64,9 +71,25 @@ void TouchGlobalRegister(TGlobalRegister* reg, bool force) {
 
 bool IsGlobalRegisterReadyForType(std::uint64_t posType) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  if (!HasRegisters(registry)) return false;
   std::lock_guard<std::mutex> lock(registry.m_csMap);
   const auto it = registry.m_mapRegisters.find(posType);
   if (it == registry.m_mapRegisters.end() || it->second == nullptr) return false;
   const TGlobalRegister* reg = it->second;
   return reg->IsLoaded() && !reg->IsFileBacked() && !reg->IsBlocked();
+}
+
+void SetGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t posType, TGlobalRegister* reg) {
+  TGlobalRegister*& entry = registry.m_mapRegisters[posType];
+  // A replaced register never lets the count touch 0 on its way.
+  if (entry == nullptr && reg != nullptr) registry.m_uiRegisterCount.fetch_add(1, std::memory_order_relaxed);
+  if (entry != nullptr && reg == nullptr) registry.m_uiRegisterCount.fetch_sub(1, std::memory_order_relaxed);
+  entry = reg;
+}
+
+void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t posType) {
+  const auto it = registry.m_mapRegisters.find(posType);
+  if (it == registry.m_mapRegisters.end()) return;
+  if (it->second != nullptr) registry.m_uiRegisterCount.fetch_sub(1, std::memory_order_relaxed);
+  registry.m_mapRegisters.erase(it);
 }

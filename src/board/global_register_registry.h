@@ -41,11 +41,19 @@ struct TGlobalRegisterUse {
 };
 
 struct TGlobalRegisterRegistry {
-  std::map<std::uint64_t, TGlobalRegister*> m_mapRegisters;  // guarded by m_csMap
-  std::atomic<std::uint8_t> m_ucPrecalcJobs{0};              // while non-zero, pins are not counted
-  std::map<TGlobalRegister*, TGlobalRegisterUse> m_mapUse;   // guarded by m_csUse
+  // Guarded by m_csMap; edited only through SetGlobalRegisterEntry and
+  // EraseGlobalRegisterEntry, which keep m_uiRegisterCount.
+  std::map<std::uint64_t, TGlobalRegister*> m_mapRegisters;
+  std::atomic<std::uint8_t> m_ucPrecalcJobs{0};             // while non-zero, pins are not counted
+  std::map<TGlobalRegister*, TGlobalRegisterUse> m_mapUse;  // guarded by m_csUse
   std::mutex m_csUse;
   std::mutex m_csMap;
+  // Registers (non-null entries) in m_mapRegisters, written under m_csMap.
+  // Make-move asks after every capture and promotion; while this is 0 the
+  // answer is known without the lock. On a cache line of its own, which
+  // only loaders write, so that the threads of a solve read it from their
+  // own caches.
+  alignas(64) std::atomic<std::uint32_t> m_uiRegisterCount{0};
 };
 
 // The one registry of the process.
@@ -69,5 +77,12 @@ void TouchGlobalRegister(TGlobalRegister* reg, bool force);
 
 // Under the registry's map lock: true when a register is registered under
 // exactly this code, is loaded, does not read its values from an open file
-// and is not blocked. Loads nothing and pins nothing.
+// and is not blocked. Loads nothing and pins nothing. While no register is
+// registered it answers false without taking the lock.
 bool IsGlobalRegisterReadyForType(std::uint64_t posType);
+
+// The caller holds registry.m_csMap. Enters (or replaces) the entry of a
+// code: a register, or null for a type tried and found unavailable.
+void SetGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t posType, TGlobalRegister* reg);
+// The caller holds registry.m_csMap. Drops the entry of a code, if any.
+void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t posType);

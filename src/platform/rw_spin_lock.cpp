@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::uint32_t SPINS_BEFORE_YIELD = 64000;
 constexpr std::uint64_t WAIT_BEFORE_SLEEPING_MS = 256;
+constexpr std::uint32_t MIN_READER_SLOTS = 4;
+constexpr std::uint32_t MAX_READER_SLOTS = 64;
 
 std::atomic<std::uint32_t> g_uiNextThreadId{1};
 
@@ -38,6 +40,28 @@ std::uint32_t CurrentThreadId() {
   return id;
 }
 
+std::uint32_t ReaderSlotCount() {
+  static const std::uint32_t count = [] {
+    const unsigned processors = std::thread::hardware_concurrency();
+    std::uint32_t slots = MIN_READER_SLOTS;
+    while (slots < processors && slots < MAX_READER_SLOTS) slots *= 2;
+    return slots;
+  }();
+  return count;
+}
+
+std::uint32_t ReaderSlotOfThisThread() { return CurrentThreadId() & (ReaderSlotCount() - 1); }
+
+TRWSpinLock::TRWSpinLock() : m_pReaderSlots(new TReaderSlot[ReaderSlotCount()]), m_uiSlotMask(ReaderSlotCount() - 1) {}
+
+TRWSpinLock::~TRWSpinLock() { delete[] m_pReaderSlots; }
+
+bool TRWSpinLock::HasReaders() const {
+  for (std::uint32_t i = 0; i <= m_uiSlotMask; ++i)
+    if (m_pReaderSlots[i].m_iReaders.load(std::memory_order_seq_cst) > 0) return true;
+  return false;
+}
+
 void TRWSpinLock::LockExclusive() {
   const std::uint32_t self = CurrentThreadId();
   if (m_iExclusive.load(std::memory_order_acquire) != 0 && m_uiOwner.load(std::memory_order_relaxed) == self) {
@@ -52,7 +76,10 @@ void TRWSpinLock::LockExclusive() {
   });
   m_uiOwner.store(self, std::memory_order_relaxed);
   m_iDrainingWriters.fetch_add(1, std::memory_order_seq_cst);
-  WaitWhile([&] { return m_iReaders.load(std::memory_order_seq_cst) > 0; });
+  // A reader counts itself before it looks at the flag, and we set the flag
+  // before we look at the counters (all sequentially consistent): either we
+  // see its count, or it sees our flag and backs off.
+  WaitWhile([&] { return HasReaders(); });
   m_iDrainingWriters.fetch_sub(1, std::memory_order_seq_cst);
 }
 
@@ -67,15 +94,16 @@ void TRWSpinLock::UnlockExclusive() {
 
 void TRWSpinLock::LockShared() {
   const std::uint32_t self = CurrentThreadId();
+  std::atomic<std::int32_t>& readers = ReadersOf(self);
   if (m_iDrainingWriters.load(std::memory_order_seq_cst) + m_iExclusive.load(std::memory_order_seq_cst) == 0) {
-    m_iReaders.fetch_add(1, std::memory_order_seq_cst);
+    readers.fetch_add(1, std::memory_order_seq_cst);
     if (m_iExclusive.load(std::memory_order_seq_cst) == 0 || m_uiOwner.load(std::memory_order_relaxed) == self) return;
-    m_iReaders.fetch_sub(1, std::memory_order_seq_cst);
+    readers.fetch_sub(1, std::memory_order_seq_cst);
   }
-  LockSharedSlow(self);
+  LockSharedSlow(self, readers);
 }
 
-void TRWSpinLock::LockSharedSlow(std::uint32_t self) {
+void TRWSpinLock::LockSharedSlow(std::uint32_t self, std::atomic<std::int32_t>& readers) {
   const auto ownedBySelf = [&] {
     return m_iExclusive.load(std::memory_order_seq_cst) != 0 && m_uiOwner.load(std::memory_order_relaxed) == self;
   };
@@ -84,16 +112,17 @@ void TRWSpinLock::LockSharedSlow(std::uint32_t self) {
     WaitWhile([&] { return m_iExclusive.load(std::memory_order_seq_cst) > 0; });
   }
   for (;;) {
-    m_iReaders.fetch_add(1, std::memory_order_seq_cst);
+    readers.fetch_add(1, std::memory_order_seq_cst);
     if (m_iExclusive.load(std::memory_order_seq_cst) == 0 || m_uiOwner.load(std::memory_order_relaxed) == self) return;
-    m_iReaders.fetch_sub(1, std::memory_order_seq_cst);
+    readers.fetch_sub(1, std::memory_order_seq_cst);
     WaitWhile([&] { return m_iExclusive.load(std::memory_order_seq_cst) > 0; });
   }
 }
 
-void TRWSpinLock::UnlockShared() { m_iReaders.fetch_sub(1, std::memory_order_release); }
+// The thread that took the shared hold releases it: its counter is the one.
+void TRWSpinLock::UnlockShared() { ReadersOf(CurrentThreadId()).fetch_sub(1, std::memory_order_release); }
 
 bool TRWSpinLock::IsFree() const {
-  return m_iExclusive.load() == 0 && m_iDrainingWriters.load() == 0 && m_iReaders.load() == 0 &&
-         m_uiOwner.load() == 0 && m_iRecursion == 0;
+  return m_iExclusive.load() == 0 && m_iDrainingWriters.load() == 0 && !HasReaders() && m_uiOwner.load() == 0 &&
+         m_iRecursion == 0;
 }

@@ -4,16 +4,34 @@
 // also take the lock shared while it holds it exclusively. Writers announce
 // themselves (draining writers) so that new readers hold back while the
 // writer waits for the present readers to leave.
+//
+// Shared holds are taken by every look-up of every search thread, exclusive
+// ones rarely (clearing, a new sub-register). So the readers are not counted
+// in one word, which every shared hold would have to write and which would
+// bounce between the processors: each thread counts itself in one of
+// several counters, each on a cache line of its own, and the writer sums
+// them. A shared hold writes only the caller's counter and reads the
+// writer's fields, which stay unwritten while no writer comes.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 // A small number that names the calling thread (never 0).
 std::uint32_t CurrentThreadId();
 
-class TRWSpinLock {
+// Number of reader counters of every lock: a power of two, one per
+// processor (at least 4, at most 64). Threads share counters beyond that.
+std::uint32_t ReaderSlotCount();
+// The reader counter of the calling thread (0 to ReaderSlotCount() - 1).
+std::uint32_t ReaderSlotOfThisThread();
+
+inline constexpr std::size_t CACHE_LINE_BYTES = 64;
+
+class alignas(CACHE_LINE_BYTES) TRWSpinLock {
  public:
-  TRWSpinLock() = default;
+  TRWSpinLock();
+  ~TRWSpinLock();
   TRWSpinLock(const TRWSpinLock&) = delete;
   TRWSpinLock& operator=(const TRWSpinLock&) = delete;
 
@@ -26,13 +44,22 @@ class TRWSpinLock {
   bool IsFree() const;
 
  private:
-  void LockSharedSlow(std::uint32_t self);
+  struct alignas(CACHE_LINE_BYTES) TReaderSlot {
+    std::atomic<std::int32_t> m_iReaders{0};
+  };
 
+  std::atomic<std::int32_t>& ReadersOf(std::uint32_t self) { return m_pReaderSlots[self & m_uiSlotMask].m_iReaders; }
+  bool HasReaders() const;
+  void LockSharedSlow(std::uint32_t self, std::atomic<std::int32_t>& readers);
+
+  // Written by writers only; the lock's own cache line.
   std::atomic<std::int32_t> m_iExclusive{0};
   std::int32_t m_iRecursion = 0;  // touched only by the owner
   std::atomic<std::int32_t> m_iDrainingWriters{0};
-  std::atomic<std::int32_t> m_iReaders{0};
   std::atomic<std::uint32_t> m_uiOwner{0};
+  // Fixed at construction.
+  TReaderSlot* m_pReaderSlots;
+  std::uint32_t m_uiSlotMask;
 };
 
 class TExclusiveLockGuard {

@@ -29,11 +29,18 @@ void SwapTables(TRegisterCombinedMap& a, TRegisterCombinedMap& b) {
 }
 
 // Sub-registers are created as exactly TTemporaryChessboardRegister<1>; the
-// register classes have no virtual destructor, so they are destroyed as such.
+// register classes have no virtual destructor, so they are destroyed as such,
+// and freed as the new-expression allocated them (their locks are aligned to
+// cache lines).
 struct TSubRegisterDeleter {
-  void operator()(TAggregatedTemporaryChessboardRegister::TSubRegister* sub) const {
+  using TSubRegister = TAggregatedTemporaryChessboardRegister::TSubRegister;
+  void operator()(TSubRegister* sub) const {
     sub->~TTemporaryChessboardRegister();
-    ::operator delete(sub);
+    if constexpr (alignof(TSubRegister) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+      ::operator delete (sub, std::align_val_t{alignof(TSubRegister)});
+    } else {
+      ::operator delete(sub);
+    }
   }
 };
 

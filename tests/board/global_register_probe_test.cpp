@@ -20,13 +20,13 @@ class ScopedRegister {
     m_Register.m_nPosType = posType;
     m_Register.m_bLoaded = true;
     std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
-    g_GlobalRegisterRegistry->m_mapRegisters[posType] = &m_Register;
+    SetGlobalRegisterEntry(*g_GlobalRegisterRegistry, posType, &m_Register);
     std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
     g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
   }
   ~ScopedRegister() {
     std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
-    g_GlobalRegisterRegistry->m_mapRegisters.erase(m_Register.m_nPosType);
+    EraseGlobalRegisterEntry(*g_GlobalRegisterRegistry, m_Register.m_nPosType);
     std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
     g_GlobalRegisterRegistry->m_mapUse.erase(&m_Register);
   }
@@ -69,6 +69,47 @@ TEST(GlobalRegisterProbe, PositionTypeCodes) {
   EXPECT_EQ(GetPosType(rookPawnQueen.get()), 0x4ACu);
   TRootBoard six("4k3/pppppp2/8/8/8/8/8/4K3 w");
   EXPECT_EQ(GetPosType(six.get()), 0u);
+}
+
+// The count of registers lets the probe answer without the lock while none
+// is registered; it must follow every edit of the entries, or a registered
+// register would go unseen.
+TEST(GlobalRegisterProbe, ReadinessFollowsTheEntries) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  TGlobalRegister first, second;
+  first.m_bLoaded = second.m_bLoaded = true;
+  constexpr std::uint64_t kType = 0x2C, kOther = 0x4A;
+  const auto edit = [&](auto&& change) {
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    change();
+  };
+  const auto count = [&] { return registry.m_uiRegisterCount.load(); };
+  ASSERT_EQ(count(), 0u);
+  EXPECT_FALSE(IsGlobalRegisterReadyForType(kType));
+
+  edit([&] { SetGlobalRegisterEntry(registry, kOther, nullptr); });  // unavailable: no register
+  EXPECT_EQ(count(), 0u);
+  edit([&] { SetGlobalRegisterEntry(registry, kType, &first); });
+  EXPECT_EQ(count(), 1u);
+  EXPECT_TRUE(IsGlobalRegisterReadyForType(kType));
+  EXPECT_FALSE(IsGlobalRegisterReadyForType(kOther));
+  edit([&] { SetGlobalRegisterEntry(registry, kType, &second); });  // replaced, still one
+  EXPECT_EQ(count(), 1u);
+  EXPECT_TRUE(IsGlobalRegisterReadyForType(kType));
+  edit([&] { SetGlobalRegisterEntry(registry, kType, nullptr); });
+  EXPECT_EQ(count(), 0u);
+  EXPECT_FALSE(IsGlobalRegisterReadyForType(kType));
+  edit([&] { SetGlobalRegisterEntry(registry, kType, &first); });
+  edit([&] { SetGlobalRegisterEntry(registry, kOther, &second); });
+  EXPECT_EQ(count(), 2u);
+  edit([&] { EraseGlobalRegisterEntry(registry, kType); });
+  edit([&] { EraseGlobalRegisterEntry(registry, kType); });  // absent: nothing
+  EXPECT_EQ(count(), 1u);
+  EXPECT_FALSE(IsGlobalRegisterReadyForType(kType));
+  EXPECT_TRUE(IsGlobalRegisterReadyForType(kOther));
+  edit([&] { EraseGlobalRegisterEntry(registry, kOther); });
+  EXPECT_EQ(count(), 0u);
+  EXPECT_TRUE(registry.m_mapRegisters.empty());
 }
 
 TEST(GlobalRegisterProbe, EmptyRegistryClearsTheFlag) {

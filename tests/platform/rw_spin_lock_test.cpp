@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -59,6 +61,109 @@ TEST(RWSpinLock, WritersExcludeEachOtherAndReaders) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(first, 80000);
   EXPECT_EQ(second, 80000);
+  EXPECT_EQ(tornReads.load(), 0);
+  EXPECT_TRUE(lock.IsFree());
+}
+
+// Readers count themselves in one counter per thread slot; a writer must
+// see every one of them. Starts threads until one lands on the slot (ids are
+// handed out in turn) and runs body on that one.
+template <typename Body>
+std::thread ThreadOnSlot(std::uint32_t slot, Body body) {
+  for (;;) {
+    std::promise<bool> landed;
+    std::future<bool> answer = landed.get_future();
+    std::thread thread([slot, body, landed = std::move(landed)]() mutable {
+      const bool onSlot = ReaderSlotOfThisThread() == slot;
+      landed.set_value(onSlot);
+      if (onSlot) body();
+    });
+    if (answer.get()) return thread;
+    thread.join();
+  }
+}
+
+// Long enough for a thread that wrongly got in to show it.
+constexpr auto kSettle = std::chrono::milliseconds(30);
+
+TEST(RWSpinLock, ExclusiveHolderExcludesReadersOnEverySlot) {
+  TRWSpinLock lock;
+  std::atomic<std::uint32_t> passed{0};
+  lock.LockExclusive();
+  std::vector<std::thread> readers;
+  for (std::uint32_t slot = 0; slot < ReaderSlotCount(); ++slot) {
+    readers.push_back(ThreadOnSlot(slot, [&] {
+      TSharedLockGuard guard(lock);
+      passed.fetch_add(1);
+    }));
+  }
+  std::this_thread::sleep_for(kSettle);
+  EXPECT_EQ(passed.load(), 0u);  // nobody read while the writer held the lock
+  lock.UnlockExclusive();
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(passed.load(), ReaderSlotCount());
+  EXPECT_TRUE(lock.IsFree());
+}
+
+TEST(RWSpinLock, WriterWaitsForAReaderOnAnySlot) {
+  TRWSpinLock lock;
+  for (std::uint32_t slot = 0; slot < ReaderSlotCount(); ++slot) {
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> writerIn{false};
+    std::thread reader = ThreadOnSlot(slot, [&] {
+      lock.LockShared();
+      holding = true;
+      while (!release.load()) std::this_thread::yield();
+      lock.UnlockShared();
+    });
+    while (!holding.load()) std::this_thread::yield();
+    std::thread writer([&] {
+      TExclusiveLockGuard guard(lock);
+      writerIn = true;
+    });
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_FALSE(writerIn.load()) << "the writer ran while a reader on slot " << slot << " held the lock";
+    release = true;
+    reader.join();
+    writer.join();
+    EXPECT_TRUE(writerIn.load());
+  }
+  EXPECT_TRUE(lock.IsFree());
+}
+
+TEST(RWSpinLock, WritersExcludeReadersOnEverySlot) {
+  TRWSpinLock lock;
+  // Writers keep the two halves equal; a reader must never see them differ.
+  std::int64_t first = 0;
+  std::int64_t second = 0;
+  std::atomic<int> tornReads{0};
+  std::atomic<bool> writersDone{false};
+  constexpr int kWrites = 20000;
+  std::vector<std::thread> threads;
+  for (std::uint32_t slot = 0; slot < ReaderSlotCount(); ++slot) {
+    threads.push_back(ThreadOnSlot(slot, [&] {
+      while (!writersDone.load()) {
+        TSharedLockGuard guard(lock);
+        if (first != second) tornReads.fetch_add(1);
+      }
+    }));
+  }
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 2; ++t) {
+    writers.emplace_back([&] {
+      for (int i = 0; i < kWrites; ++i) {
+        TExclusiveLockGuard guard(lock);
+        ++first;
+        ++second;
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  writersDone = true;
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(first, 2 * kWrites);
+  EXPECT_EQ(second, 2 * kWrites);
   EXPECT_EQ(tornReads.load(), 0);
   EXPECT_TRUE(lock.IsFree());
 }
