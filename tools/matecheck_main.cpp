@@ -18,6 +18,9 @@
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "search/mate_in_one.h"
+#include "search/mate_in_three_four.h"
+#include "search/mate_in_two.h"
+#include "search/mate_in_two_by_checks.h"
 
 namespace {
 
@@ -35,17 +38,28 @@ struct TTest {
   bool (*reference)(TChessboard*);
 };
 
+int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
+
 bool ReferenceMateInOne(TChessboard* b) { return materef::WhiteMatesWithin(b, 1); }
+bool ReferenceMateByChecks(TChessboard* b) { return materef::WhiteMatesByCheckWithin(b, Capped(b, 3)); }
+bool ReferenceMateInTwo(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 3)); }
+bool ReferenceMateInThree(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 5)); }
+bool ReferenceMateInFour(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 7)); }
 
 const TTest kTests[] = {
-    {"one", 1, IsWhiteMateInOne, ReferenceMateInOne},
+    {"one", 1, IsWhiteMateInOne, ReferenceMateInOne},    {"checks", 3, IsWhiteMateInTwoByChecks, ReferenceMateByChecks},
+    {"two", 3, IsWhiteMateInTwo, ReferenceMateInTwo},    {"three", 5, IsWhiteMateInThree, ReferenceMateInThree},
+    {"four", 7, IsWhiteMateInFour, ReferenceMateInFour},
 };
 
 struct TFigures {
   std::uint64_t positions = 0, mates = 0, disagreements = 0, changedBoards = 0;
+  double solverSeconds = 0;
 };
 
-void Usage() { std::fprintf(stderr, "usage: matecheck [--test one] [--count N] [--seed S] [--threads T]\n"); }
+void Usage() {
+  std::fprintf(stderr, "usage: matecheck [--test one|checks|two|three|four] [--count N] [--seed S] [--threads T]\n");
+}
 
 bool ParseOptions(int argc, char** argv, TOptions& options) {
   for (int i = 1; i < argc; ++i) {
@@ -76,7 +90,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
 void Run(const TTest& test, const TOptions& options, int first, int step, TFigures& figures, std::mutex& printLock) {
   movetest::TRootBoard root;
   for (std::uint64_t i = static_cast<std::uint64_t>(first); i < options.count; i += static_cast<std::uint64_t>(step)) {
-    matepos::TMatePositionSource source(options.seed * 2654435761u + static_cast<std::uint32_t>(i));
+    matepos::TMatePositionSource source(options.seed * 2654435761u + static_cast<std::uint32_t>(i),
+                                        test.plies >= 5 ? matepos::kLightMaterial : matepos::TMaterial{});
     const bool wantMate = (i & 1) == 0;
     TChessboard* b = nullptr;
     bool reference = false;
@@ -87,7 +102,9 @@ void Run(const TTest& test, const TOptions& options, int first, int step, TFigur
       if (reference == wantMate) break;
     }
     const TChessboard before = *b;
+    const auto solverStart = std::chrono::steady_clock::now();
     const bool answer = test.solver(b);
+    figures.solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - solverStart).count();
     ++figures.positions;
     figures.mates += reference;
     if (std::memcmp(&before, b, sizeof before) != 0) ++figures.changedBoards;
@@ -133,13 +150,14 @@ int main(int argc, char** argv) {
     total.mates += f.mates;
     total.disagreements += f.disagreements;
     total.changedBoards += f.changedBoards;
+    total.solverSeconds += f.solverSeconds;
   }
   std::printf(
       "test %s, seed %u: %llu positions, %llu with a mate, %llu without; %llu disagreements, %llu boards "
-      "changed; %.1f s on %d threads\n",
+      "changed; %.1f s on %d threads, %.2f s of it in the solver\n",
       test->name, options.seed, static_cast<unsigned long long>(total.positions),
       static_cast<unsigned long long>(total.mates), static_cast<unsigned long long>(total.positions - total.mates),
       static_cast<unsigned long long>(total.disagreements), static_cast<unsigned long long>(total.changedBoards),
-      seconds, options.threads);
+      seconds, options.threads, total.solverSeconds);
   return total.disagreements == 0 && total.changedBoards == 0 ? 0 : 1;
 }

@@ -39,9 +39,18 @@ inline std::string Describe(const TChessboard* b) {
   return fen;
 }
 
+// How much material the positions carry besides the kings.
+struct TMaterial {
+  int maxBlackMen = 5;
+  int maxWhiteMen = 5;
+};
+
+// Light enough for plain minimax at three and four moves.
+inline constexpr TMaterial kLightMaterial{3, 3};
+
 class TMatePositionSource {
  public:
-  explicit TMatePositionSource(std::uint32_t seed) : m_Engine(seed) {}
+  explicit TMatePositionSource(std::uint32_t seed, TMaterial material = {}) : m_Engine(seed), m_Material(material) {}
 
   // Sets a random position up on root with `plies` plies (odd) and returns
   // the board to test: root itself, or its child after a Black double step.
@@ -108,13 +117,13 @@ class TMatePositionSource {
       if (Chance(50) && squares[56] == 0) squares[56] = 'r';
     }
 
-    const int blackMen = Uniform(0, 5);
+    const int blackMen = Uniform(0, m_Material.maxBlackMen);
     for (int i = 0; i < blackMen; ++i) {
       const int kind = Uniform(0, 99);
       const char letter = kind < 40 ? 'p' : kind < 55 ? 'n' : kind < 70 ? 'b' : kind < 85 ? 'r' : 'q';
       Place(squares, letter, [&] { return Chance(70) ? SquareNear(blackKing, 2) : Uniform(0, 63); });
     }
-    const int whiteMen = Uniform(1, 5);
+    const int whiteMen = Uniform(1, m_Material.maxWhiteMen);
     for (int i = 0; i < whiteMen; ++i) {
       const int kind = Uniform(0, 99);
       const char letter = kind < 20 ? 'Q' : kind < 45 ? 'R' : kind < 60 ? 'B' : kind < 75 ? 'N' : 'P';
@@ -145,6 +154,7 @@ class TMatePositionSource {
   }
 
   std::mt19937 m_Engine;
+  TMaterial m_Material;
 };
 
 }  // namespace matepos
