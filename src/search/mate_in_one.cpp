@@ -1,6 +1,6 @@
 #include "search/mate_in_one.h"
 
-#include "board/legal_move_tests.h"
+#include "board/legal_move_counts.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "search/check_lines.h"

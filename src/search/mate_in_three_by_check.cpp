@@ -3,8 +3,8 @@
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
-#include "board/side_move_lists.h"
-#include "board/white_checking_moves.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_checking_moves.h"
 #include "search/mate_in_one.h"
 #include "search/short_mate_register.h"
 

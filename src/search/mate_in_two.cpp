@@ -2,7 +2,7 @@
 
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
-#include "board/side_move_lists.h"
+#include "predicates/side_move_lists.h"
 #include "search/mate_in_one.h"
 #include "search/short_mate_register.h"
 

@@ -1,6 +1,6 @@
 #include "search/mate_in_two_by_checks.h"
 
-#include "board/legal_move_tests.h"
+#include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "search/checking_move_enumeration.h"

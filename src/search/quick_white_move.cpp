@@ -1,6 +1,6 @@
 #include "search/quick_white_move.h"
 
-#include "board/attack_tests.h"
+#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/castling_rights.h"
