@@ -1,0 +1,16 @@
+#pragma once
+// Routines of White's candidate generation that the short solvers ask.
+//
+// TODO(White candidate generation): built from the short contracts the
+// callers rely on; the module's own versions replace them. None claims
+// anything it cannot know.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// The current square of the tracked piece of the record (first candidate
+// square, second candidate square, target, result, figure code); 255 when
+// it is lost. Not built: only the two candidate squares are looked at.
+std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* tracked);

@@ -1,0 +1,13 @@
+#pragma once
+// Position predicates that the short solvers ask.
+//
+// TODO(position predicates): built from the short contracts the callers
+// rely on; the module's own versions replace them. None claims anything it
+// cannot know.
+
+#include "board/chessboard.h"
+
+// The Black pawns, other than the one on the square, that can still push
+// or capture. Not built: 0, so that no pawn move is passed over as
+// irrelevant on its account.
+int CountOtherMobileBlackPawns(const TChessboard* board, int square);
