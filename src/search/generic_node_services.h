@@ -1,0 +1,28 @@
+#pragma once
+// Routines of the generic mate search node that the short solvers ask.
+//
+// TODO(generic search node): built from the short contracts the callers
+// rely on; the node's own versions replace them. Until then none finds a
+// mate: every answer is "not found", never a proof.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// Result codes of the node.
+inline constexpr std::uint8_t NODE_NO_MATE = 0;
+inline constexpr std::uint8_t NODE_MATE = 1;
+inline constexpr std::uint8_t NODE_DOUBTFUL = 255;
+
+// White to move: the generic node searched to the board's plies: 1 mate,
+// 0 no mate, 255 doubtful, 253 repetition, 252 end of the forced-mate depth.
+// Not built: 255 (nothing known).
+std::uint8_t FindMate(TChessboard* board, bool entryProbes);
+
+// The quicker-mate probe at the problem's depth setting. Not built: false.
+bool LookForQuickerMateWithDepthSetting(TChessboard* board);
+
+// The early-mate test of a queen on the Black king's line behind a Black
+// rook (more than 20 plies). Not built: false.
+bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);
