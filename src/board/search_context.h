@@ -117,8 +117,26 @@ struct TSearchStatePlain {
   TShortSquareList m_SquareLists[7];
 
   std::int16_t m_shBlockBlackPawnsPly;
+  // Quicker-mate probes (the probe family of the short solvers): how many
+  // run on this thread, and the tolerance in moves by which the outermost
+  // probe's horizon lies beyond the current node's; a node with r plies
+  // left accepts a register mate of up to r + 2 x tolerance plies and then
+  // sets the used flag.
   std::uint8_t m_ucQuickerMateNesting;
   std::uint16_t m_usQuickerMateRegisterMoves;
+  bool m_bQuickerMateToleranceUsed;
+  std::uint16_t m_usQuickerMateRootPlies;  // plies of the outermost probe's board
+  TChessboard* m_pQuickerMateRootBoard;    // the outermost probe's board
+  bool m_bRookPawnPattern;                 // set by the candidate filter
+  std::uint8_t m_ucDoubtfulCheckNesting;   // per-reply heuristic checks running
+  bool m_bQueenLineProbeActive;            // the queen-line early test runs its searches
+  // Positions this thread's nodes visited; every node raises it together
+  // with the solve's shared count, so that a probe can take back exactly its
+  // own positions from the shared count.
+  std::uint64_t m_ullOwnPositionCount;
+  // Raised for each leave a scheduler level told this thread's worker; no
+  // verdict is stored while it is non-zero.
+  std::uint8_t m_ucStoppedByScheduler;
   std::uint8_t m_ucShortMateNesting;
   TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;
