@@ -14,3 +14,8 @@
 // square, second candidate square, target, result, figure code); 255 when
 // it is lost. Not built: only the two candidate squares are looked at.
 std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* tracked);
+
+// 0 when the square is within king distance 2 of the Black king, else the
+// obstacles on the way from it toward the king. Not built: 3 for every
+// square further away, so that no far square passes for an open one.
+int CountObstaclesTowardBlackKing(const TChessboard* board, int file, int rank);
