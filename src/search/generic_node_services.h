@@ -2,8 +2,9 @@
 // Routines of the generic mate search node that the short solvers ask.
 //
 // TODO(generic search node): built from the short contracts the callers
-// rely on; the node's own versions replace them. Until then none finds a
-// mate: every answer is "not found", never a proof.
+// rely on; the node's own versions replace them. Until then none claims
+// what it cannot prove: a mate only where the short solvers prove one,
+// otherwise "not found".
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ inline constexpr std::uint8_t NODE_DOUBTFUL = 255;
 
 // White to move: the generic node searched to the board's plies: 1 mate,
 // 0 no mate, 255 doubtful, 253 repetition, 252 end of the forced-mate depth.
-// Not built: 255 (nothing known).
+// Not built: up to 7 plies the short solvers' mate (1), else 255.
 std::uint8_t FindMate(TChessboard* board, bool entryProbes);
 
 // The quicker-mate probe at the problem's depth setting. Not built: false.
@@ -26,3 +27,8 @@ bool LookForQuickerMateWithDepthSetting(TChessboard* board);
 // The early-mate test of a queen on the Black king's line behind a Black
 // rook (more than 20 plies). Not built: false.
 bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);
+
+// The reduced light search that follows one Black man: White mates within
+// the depth, a reply that brings the man back onto `square` counting as
+// answered. Not built: false.
+bool FindMateLightReduced(TChessboard* board, int depth, int followedSquare, int square);
