@@ -137,6 +137,8 @@ struct TSearchStatePlain {
   // Raised for each leave a scheduler level told this thread's worker; no
   // verdict is stored while it is non-zero.
   std::uint8_t m_ucStoppedByScheduler;
+  // Non-zero while the White candidate filter runs on this thread.
+  std::uint8_t m_ucCandidateFilterNesting;
   std::uint8_t m_ucShortMateNesting;
   TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;

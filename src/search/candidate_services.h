@@ -19,3 +19,12 @@ std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* 
 // obstacles on the way from it toward the king. Not built: 3 for every
 // square further away, so that no far square passes for an open one.
 int CountObstaclesTowardBlackKing(const TChessboard* board, int file, int rank);
+
+// From the square along its rank toward the Black king's file: the square
+// of the first man met when it is a Black man other than the king pinned to
+// its king, else 0.
+int FindPinnedBlackPieceOnRank(const TChessboard* board, int square);
+
+// A White pawn on the seventh rank can promote (push or capture) onto a
+// square not next to the Black king and not attacked by Black.
+bool HasWhitePawnSafePromotion(TChessboard* board);

@@ -1,0 +1,15 @@
+#pragma once
+// Routines of the special-heuristic choice that the short solvers ask.
+//
+// TODO(special-heuristic choice): built from the short contracts the
+// callers rely on; the module's own versions replace them.
+
+#include "board/chessboard.h"
+
+// After a White move: the moved man can be taken (a Black man other than
+// the king takes it, or it stands unguarded next to the Black king).
+bool IsLastMovedWhitePieceEnPrise(TChessboard* board);
+
+// Black to move and not in check: Black passes on the board's child slot;
+// the pass board, or null when no pass can be made.
+TChessboard* MakeBlackNullMove(TChessboard* board);
