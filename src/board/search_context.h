@@ -139,6 +139,9 @@ struct TSearchStatePlain {
   std::uint8_t m_ucStoppedByScheduler;
   // Non-zero while the White candidate filter runs on this thread.
   std::uint8_t m_ucCandidateFilterNesting;
+  // Squares the node generator marks: a Black reply from one of them ends
+  // the king-walk mate test with success.
+  TShortSquareList m_SpecialSquares;
   std::uint8_t m_ucShortMateNesting;
   TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;

@@ -47,3 +47,12 @@ bool HasWhitePawnSafePromotion(TChessboard* board) {
   }
   return false;
 }
+
+// TODO(White candidate generation)
+bool HasUnpinnedWhitePieceDiagonallyBelow(const TChessboard* /*board*/, int /*square*/) { return true; }
+
+// TODO(White candidate generation)
+bool BlackPieceTargetsWhiteKing(const TChessboard* /*board*/) { return false; }
+
+// TODO(White candidate generation)
+int BlackPieceTargetsWhiteKingAfterMove(TChessboard* /*board*/, TMove /*move*/) { return 1; }

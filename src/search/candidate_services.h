@@ -28,3 +28,17 @@ int FindPinnedBlackPieceOnRank(const TChessboard* board, int square);
 // A White pawn on the seventh rank can promote (push or capture) onto a
 // square not next to the Black king and not attacked by Black.
 bool HasWhitePawnSafePromotion(TChessboard* board);
+
+// A White man other than the king stands diagonally below the square and is
+// not pinned to its king. Not built: true, so that no Black pawn move is
+// passed over on its account.
+bool HasUnpinnedWhitePieceDiagonallyBelow(const TChessboard* board, int square);
+
+// An unpinned Black piece pins a White man to the White king or can reach a
+// square with a clear line to it. Not built: false.
+bool BlackPieceTargetsWhiteKing(const TChessboard* board);
+
+// The same after the Black move, made on a copy: 0 refused, 1 the move
+// maker's doubt, else the test on the position after a White pass. Not
+// built: 1.
+int BlackPieceTargetsWhiteKingAfterMove(TChessboard* board, TMove move);

@@ -22,8 +22,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "board/square_attacks.h"
-#include "predicates/black_king_flight_map.h"
 #include "board/board_geometry.h"
 #include "board/castling_rights.h"
 #include "board/chessboard.h"
@@ -31,8 +29,10 @@
 #include "board/move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
-#include "predicates/queen_line_table.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
+#include "predicates/black_king_flight_map.h"
+#include "predicates/queen_line_table.h"
 
 namespace checking_moves {
 

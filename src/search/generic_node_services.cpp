@@ -115,3 +115,9 @@ bool CanWhiteCaptureUndefendedPieceNextToBlackKing(TChessboard* board) {
 
 // TODO(generic search node)
 bool BlackPawnReachedSquareWithoutQueenLoss(TChessboard* board, int square) { return HasBlackPawnMoved(board, square); }
+
+// TODO(generic search node)
+bool WhiteMoveForcesQuickerMate(TChessboard* /*board*/, TMove /*move*/) { return false; }
+
+// TODO(generic search node)
+bool ForcedQueenWinLineWhite(TChessboard* /*board*/) { return false; }

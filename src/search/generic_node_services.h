@@ -57,3 +57,10 @@ bool CanWhiteCaptureUndefendedPieceNextToBlackKing(TChessboard* board);
 // promoted man). Not built: the trace of the line without its exceptions
 // for a queen lost on the way.
 bool BlackPawnReachedSquareWithoutQueenLoss(TChessboard* board, int square);
+
+// After the White move on a copy, every legal Black reply allows a quicker
+// mate (13 plies), or Black has no reply and is in check. Not built: false.
+bool WhiteMoveForcesQuickerMate(TChessboard* board, TMove move);
+
+// The attacker level of the forced queen-win line. Not built: false.
+bool ForcedQueenWinLineWhite(TChessboard* board);

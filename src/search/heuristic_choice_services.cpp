@@ -25,3 +25,6 @@ TChessboard* MakeBlackNullMove(TChessboard* board) {
   pass->m_pSearchContext->m_State->m_usPlyMaxValues[board->m_usPliesLeft] = 0;
   return pass;
 }
+
+// TODO(special-heuristic choice)
+bool IsBlackKingCagedByPawns(const TChessboard* /*board*/) { return false; }

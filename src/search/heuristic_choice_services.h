@@ -13,3 +13,7 @@ bool IsLastMovedWhitePieceEnPrise(TChessboard* board);
 // Black to move and not in check: Black passes on the board's child slot;
 // the pass board, or null when no pass can be made.
 TChessboard* MakeBlackNullMove(TChessboard* board);
+
+// The Black king is walled in by pawns. Not built: false, so that no king
+// move is passed over on its account.
+bool IsBlackKingCagedByPawns(const TChessboard* board);

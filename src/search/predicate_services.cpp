@@ -18,3 +18,9 @@ int DropRepliesLosingToShortMate(TChessboard* board, TMove* replies, int count) 
   }
   return kept;
 }
+
+// TODO(position predicates)
+bool FindShortMateOrMateAfterCapture(TChessboard* /*board*/, TMove /*reply*/, std::uint8_t* /*scratch*/,
+                                     const std::uint8_t* /*tracked*/) {
+  return false;
+}

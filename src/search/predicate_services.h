@@ -18,3 +18,9 @@ int CountOtherMobileBlackPawns(const TChessboard* board, int square);
 // quickly; returns the count left. Not built: only the refused replies go,
 // so no reply is taken for a lost one on its account.
 int DropRepliesLosingToShortMate(TChessboard* board, TMove* replies, int count);
+
+// After a Black reply: White has a short mate (in one, in two, within 5 and
+// 9 plies) or a capture after which every Black reply allows one. Not
+// built: false.
+bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove reply, std::uint8_t* scratch,
+                                     const std::uint8_t* tracked);

@@ -1,12 +1,12 @@
 #include "search/quick_white_move.h"
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/castling_rights.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
 #include "search/check_lines.h"
 
 namespace {

@@ -8,3 +8,9 @@ int FilterAndOrderBlackMovesReducedPlain(TChessboard* /*board*/, int count, TMov
 
 // TODO(black-reply scorer)
 int FilterAndOrderBlackMoves(TChessboard* /*board*/, int count, TMove* /*replies*/) { return count; }
+
+// TODO(black-reply scorer)
+bool FindMateOrTrackedPieceOnSquareDeeper(TChessboard* /*board*/, int /*budget*/, int /*trackedSquare*/,
+                                          int /*goalSquare*/) {
+  return false;
+}

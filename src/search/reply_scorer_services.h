@@ -16,3 +16,8 @@ int FilterAndOrderBlackMovesReducedForcedMate(TChessboard* board, int count, TMo
 int FilterAndOrderBlackMovesReducedPlain(TChessboard* board, int count, TMove* replies);
 // The full scorer of the light search.
 int FilterAndOrderBlackMoves(TChessboard* board, int count, TMove* replies);
+
+// The next level of the bounded search that follows a tracked Black piece:
+// White mates within the budget, or the piece is brought onto the goal
+// square. Not built: false.
+bool FindMateOrTrackedPieceOnSquareDeeper(TChessboard* board, int budget, int trackedSquare, int goalSquare);
