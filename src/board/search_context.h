@@ -142,6 +142,9 @@ struct TSearchStatePlain {
   // Squares the node generator marks: a Black reply from one of them ends
   // the king-walk mate test with success.
   TShortSquareList m_SpecialSquares;
+  // Which king-walk probe builds square probe maps: 0 the third, 1 the
+  // second, 2 or more the first.
+  std::uint8_t m_ucSquareProbeVariant;
   std::uint8_t m_ucShortMateNesting;
   TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;

@@ -56,3 +56,29 @@ bool BlackPieceTargetsWhiteKing(const TChessboard* /*board*/) { return false; }
 
 // TODO(White candidate generation)
 int BlackPieceTargetsWhiteKingAfterMove(TChessboard* /*board*/, TMove /*move*/) { return 1; }
+
+namespace {
+std::uint8_t NoReach(TShortSquareList* candidates, bool* inconclusive) {
+  if (candidates != nullptr) candidates->Clear();
+  if (inconclusive != nullptr) *inconclusive = false;
+  return 0;
+}
+}  // namespace
+
+// TODO(White candidate generation)
+std::uint8_t ProbeSquareReachRecursive1(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
+                                        TShortSquareList* candidates, bool* inconclusive) {
+  return NoReach(candidates, inconclusive);
+}
+
+// TODO(White candidate generation)
+std::uint8_t ProbeSquareReachRecursive2(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
+                                        TShortSquareList* candidates, bool* inconclusive) {
+  return NoReach(candidates, inconclusive);
+}
+
+// TODO(White candidate generation)
+std::uint8_t ProbeSquareReachRecursive3(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
+                                        TShortSquareList* candidates, bool* inconclusive) {
+  return NoReach(candidates, inconclusive);
+}

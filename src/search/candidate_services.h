@@ -9,6 +9,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/short_square_list.h"
 
 // The current square of the tracked piece of the record (first candidate
 // square, second candidate square, target, result, figure code); 255 when
@@ -42,3 +43,14 @@ bool BlackPieceTargetsWhiteKing(const TChessboard* board);
 // maker's doubt, else the test on the position after a White pass. Not
 // built: 1.
 int BlackPieceTargetsWhiteKingAfterMove(TChessboard* board, TMove move);
+
+// The king-walk probes of a square (three variants): 1 when the White king
+// can walk there and Black then loses; candidate squares when that depends
+// on a king route; the inconclusive flag. Not built: 0 (no success), never
+// inconclusive.
+std::uint8_t ProbeSquareReachRecursive1(TChessboard* board, int file, int rank, std::uint8_t* tracked,
+                                        TShortSquareList* candidates, bool* inconclusive);
+std::uint8_t ProbeSquareReachRecursive2(TChessboard* board, int file, int rank, std::uint8_t* tracked,
+                                        TShortSquareList* candidates, bool* inconclusive);
+std::uint8_t ProbeSquareReachRecursive3(TChessboard* board, int file, int rank, std::uint8_t* tracked,
+                                        TShortSquareList* candidates, bool* inconclusive);

@@ -28,3 +28,12 @@ TChessboard* MakeBlackNullMove(TChessboard* board) {
 
 // TODO(special-heuristic choice)
 bool IsBlackKingCagedByPawns(const TChessboard* /*board*/) { return false; }
+
+// TODO(special-heuristic choice)
+std::uint8_t ProbeSquareReachCached(TChessboard* /*board*/, int /*depth*/, int /*target*/, const void* /*entry*/,
+                                    std::uint8_t* /*scratch*/, int /*square*/) {
+  return NO_SQUARE;
+}
+
+// TODO(special-heuristic choice)
+void CollectSortIndicationSquares(const TChessboard* /*board*/, TShortSquareList* out) { out->Clear(); }
