@@ -145,6 +145,9 @@ struct TSearchStatePlain {
   // Which king-walk probe builds square probe maps: 0 the third, 1 the
   // second, 2 or more the first.
   std::uint8_t m_ucSquareProbeVariant;
+  // The key White figure's current square during a light search (255
+  // none), kept while SH_KEYWHITEFIGURE names a figure.
+  std::uint8_t m_ucKeyWhiteFigureNow;
   std::uint8_t m_ucShortMateNesting;
   TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;

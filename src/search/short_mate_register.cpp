@@ -5,23 +5,13 @@
 #include "register/register_caller_protocol.h"
 #include "register/temporary_register_hash.h"
 #include "search/register_comparability.h"
+#include "search/solve_state.h"
 
 namespace short_mate_register {
 
 namespace {
 
 constexpr std::uint16_t kMinStoredPlies = 3;
-
-// A stop, or a request to reorder or take over, is aimed at this thread.
-bool IsRequestPending(const TChessboard* board) {
-  const TChessProblem* problem = board->m_pProblem;
-  if (problem->m_nSearchStatus.load(std::memory_order_relaxed) <= SEARCH_PAUSE) return false;
-  const std::int16_t target = problem->m_shStatusTarget.load(std::memory_order_relaxed);
-  return target == TARGET_ALL_THREADS || target == board->m_pSearchContext->m_State->m_shSlotId;
-}
-
-// The thread has been told to leave.
-bool IsLeavePending(const TChessboard* board) { return board->m_pSearchContext->m_State->m_ucPauseByte >= 2; }
 
 }  // namespace
 
@@ -31,8 +21,7 @@ bool MayLookUp(const TChessboard* board) {
 }
 
 bool MayStore(const TChessboard* board) {
-  return board->m_usPliesLeft >= kMinStoredPlies && MayLookUp(board) && !IsRequestPending(board) &&
-         !IsLeavePending(board);
+  return board->m_usPliesLeft >= kMinStoredPlies && MayLookUp(board) && !IsStorePaused(board);
 }
 
 std::uint8_t ProbeMainTable(TChessboard* board, std::uint16_t plies) {
