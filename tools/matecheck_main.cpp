@@ -21,6 +21,7 @@
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
 #include "search/mate_in_two_by_checks.h"
+#include "search/search_layer_hooks.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // As in the program: the kernel's own questions reach the solvers too.
+  InstallSearchHooks(&SearchLayerHooks());
   const auto start = std::chrono::steady_clock::now();
   std::vector<TFigures> figures(static_cast<std::size_t>(options.threads));
   std::vector<std::thread> workers;

@@ -14,6 +14,7 @@
 #include "search/mate_in_two.h"
 #include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
+#include "search/solve_state.h"
 
 namespace {
 
@@ -44,10 +45,6 @@ bool SamePosition(const TChessboard* a, const TChessboard* b) {
   for (int s = 0; s < 64; ++s)
     if (a->m_ucSquares[s] != b->m_ucSquares[s]) return false;
   return BlackCastling(a) == BlackCastling(b);
-}
-
-std::uint16_t StipulatedPlies(const TChessboard* board) {
-  return board->m_pProblem != nullptr ? board->m_pProblem->m_nPlies : board->m_usRootPlies;
 }
 
 // Step 3.1: the reply takes Black's last move back. 1 when it repeats a

@@ -5,12 +5,11 @@
 
 #include "board/castling_rights.h"
 #include "board/global_register_registry.h"
-#include "board/heuristic_pattern_services.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
-#include "predicates/mate_threat_services.h"
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
@@ -122,7 +121,7 @@ bool IsPawnMoveOrCapture(const TChessboard* b) {
 std::uint8_t KeyWhiteFigureSquare(const TChessboard* b) {
   if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE)) return NO_SQUARE;
   std::uint8_t found[2] = {NO_SQUARE, 0};
-  FindKeyWhiteFigure(b, found);
+  SearchHooks(b).FindKeyWhiteFigure(b, found);
   return found[0];
 }
 
@@ -345,7 +344,7 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
         return LIGHT_CUT;
       }
     }
-    if (IsMateDoubtfulAfterBlackMove(child, nullptr)) return LIGHT_DOUBTFUL;
+    if (SearchHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) return LIGHT_DOUBTFUL;
     if (budget < 2) continue;
     const std::uint8_t known = ProbeRegisterForLightSearch(child, static_cast<std::uint16_t>(budget - 1));
     if (known == 1) continue;

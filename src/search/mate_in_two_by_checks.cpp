@@ -1,11 +1,33 @@
 #include "search/mate_in_two_by_checks.h"
 
 #include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
+#include "predicates/side_move_lists.h"
 #include "search/checking_move_enumeration.h"
+#include "search/mate_in_one.h"
 
 namespace {
+
+// Black to move: every reply (a pass in one-colour play) allows a mate in
+// one; with no reply, true only when Black is in check. A reply that the
+// make-move declares doubtful gives false.
+bool EveryReplyAllowsMateInOne(TChessboard* board) {
+  TMove replies[MAX_MOVES];
+  const int count = ListBlackRepliesOfSide(board, replies);
+  bool replyMade = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(board);
+    if (after == nullptr) return false;
+    TMove reply = replies[i];
+    const std::uint8_t made = MakeBlackMove(after, reply, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(after)) return false;
+    replyMade = true;
+  }
+  return replyMade || board->m_cBlackKingChecker >= 0;
+}
 
 // The two-move judgement of a checking move; `made` receives the move as
 // the make-move left it. Every check with a legal answer goes to the reply
@@ -19,7 +41,7 @@ bool JudgeOnTwoMoves(TChessboard* board, TMove move, TMove* made) {
   *made = move;
   if (BlackHasLegalMove(child) == 0) return true;
   if (board->m_usPliesLeft <= 1) return false;
-  return AllBlackRepliesAllowMateInOne(child);
+  return EveryReplyAllowsMateInOne(child);
 }
 
 bool Judge(TChessboard* board, TMove move) {

@@ -10,10 +10,10 @@
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "predicates/capture_safety.h"
-#include "predicates/mate_threat_services.h"
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
 #include "search/candidate_services.h"
@@ -395,7 +395,7 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
       const std::uint8_t r = MakeBlackMove(after, reply, false);
       if (r == MAKE_MOVE_REFUSED) continue;
       made = true;
-      if (r == MAKE_MOVE_DOUBTFUL || (budget >= 7 && IsMateDoubtfulAfterBlackMove(after, nullptr))) {
+      if (r == MAKE_MOVE_DOUBTFUL || (budget >= 7 && SearchHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))) {
         fails = true;
         break;
       }

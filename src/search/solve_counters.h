@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "problem/chess_problem.h"
+#include "board/solve_control.h"
 
 // Null for a board outside a solve.
 inline std::atomic<std::uint64_t>* SharedPositionCount(const TChessboard* board) {
-  return board->m_pProblem != nullptr ? &board->m_pProblem->m_nNodeCount : nullptr;
+  TSolveControl* control = SolveControlOf(board);
+  return control != nullptr ? &control->m_nNodeCount : nullptr;
 }

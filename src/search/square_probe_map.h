@@ -15,7 +15,7 @@
 #include "board/short_square_list.h"
 #include "platform/critical_section.h"
 #include "problem/chess_problem.h"
-#include "register/rw_spin_lock.h"
+#include "platform/rw_spin_lock.h"
 
 // The candidate squares a probe answer depends on (a king route to one of
 // them), and the resolved squares with their records.

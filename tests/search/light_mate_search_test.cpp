@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -63,13 +64,13 @@ TEST(FindMateLightWhite, StopsOnlyForItsOwnThread) {
   TChessProblem problem;
   TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 5);
   ASSERT_TRUE(board.IsSetUp());
-  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
   problem.m_nSearchStatus = 3;
   problem.m_shStatusTarget = 5;
   EXPECT_EQ(FindMateLightWhite(board.get(), 4), LIGHT_NOT_REFUTED);
   problem.m_shStatusTarget = -1;
   EXPECT_EQ(FindMateLightWhite(board.get(), 4), LIGHT_CUT);
-  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
 }
 
 TEST(RepeatedPositionPlies, FourPliesBackWithoutPawnsOrCaptures) {

@@ -7,6 +7,7 @@
 #include "mate_reference.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_one_variants.h"
+#include "search/search_layer_hooks.h"
 
 namespace {
 
@@ -104,9 +105,10 @@ TEST(IsWhiteMateInOne, AgreesWithTheReferenceOnRandomPositions) {
   matepos::TMatePositionSource source(20260101);
   constexpr int kPositions = 20000;
   int mates = 0;
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
   for (int i = 0; i < kPositions; ++i) {
     const bool wantMate = (i & 1) == 0;
-    TRootBoard root;
     TChessboard* b = nullptr;
     bool reference = false;
     for (int tries = 0; tries < 200; ++tries) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "board/solve_control.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "search/quicker_mate_probe_steps.h"
@@ -40,7 +41,7 @@ std::uint8_t RecordingNode(TChessboard* board, bool /*entryProbes*/) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   g_pRecorder->runs.push_back({board->m_usPliesLeft, st.m_usQuickerMateRegisterMoves, st.m_ucQuickerMateNesting});
   st.m_ullOwnPositionCount += kOwnPositions;
-  board->m_pProblem->m_nNodeCount += kOwnPositions + kOtherPositions;
+  SolveControlOf(board)->m_nNodeCount += kOwnPositions + kOtherPositions;
   if (static_cast<int>(g_pRecorder->runs.size()) - 1 == g_pRecorder->nestAtRun) {
     const std::uint16_t before = st.m_usQuickerMateRegisterMoves;
     NestedProbe(board);
@@ -74,9 +75,11 @@ class QuickerMateProbe : public ::testing::Test {
     g_pRecorder = &m_Recorder;
     ASSERT_TRUE(m_Board.Set("k7/8/8/8/8/8/8/K6R w"));
     m_Board->m_pProblem = &m_Problem;
+    AttachSolveControl(m_Board.get(), &m_Problem);
   }
   void TearDown() override {
     m_Board->m_pProblem = nullptr;
+    AttachSolveControl(m_Board.get(), nullptr);
     g_pRecorder = nullptr;
   }
   TChessboard* Board(std::uint16_t plies) {
@@ -168,7 +171,6 @@ TEST_F(QuickerMateProbe, RookPawnPatternArmsOnlyWithOnePieceAgainstNone) {
   // A Black knight too: not armed.
   m_Recorder.runs.clear();
   ASSERT_TRUE(m_Board.Set("kn6/8/8/8/8/8/8/K6R w"));
-  m_Board->m_pProblem = &m_Problem;
   EXPECT_FALSE(Probe<11>(Board(41)));
   for (std::uint16_t t : Tolerances()) EXPECT_EQ(t, 0);
   State().m_bRookPawnPattern = false;
@@ -220,7 +222,6 @@ TEST_F(QuickerMateProbe, EarlyMateTestOncePerCallWhereItCanPay) {
   m_Board->m_ucSearchMode = 1;
   m_Recorder = {};
   ASSERT_TRUE(m_Board.Set("k7/8/8/8/8/8/8/r5K1 w"));
-  m_Board->m_pProblem = &m_Problem;
   ASSERT_GE(m_Board->m_cWhiteKingChecker, 0);
   EXPECT_FALSE(Probe<11>(Board(25)));
   EXPECT_TRUE(m_Recorder.earlyTestsBeforeRun.empty());

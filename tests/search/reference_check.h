@@ -9,6 +9,7 @@
 
 #include "mate_positions.h"
 #include "mate_reference.h"
+#include "search/search_layer_hooks.h"
 
 namespace refcheck {
 
@@ -35,6 +36,8 @@ inline int Run(const TRun& run) {
   const int count = run.count / kScale;
   int mates = 0;
   movetest::TRootBoard root;
+  // As in the program: the kernel's own questions reach the solvers too.
+  UseSearchLayerHooks(root.get());
   for (int i = 0; i < count; ++i) {
     const bool wantMate = (i & 1) == 0;
     TChessboard* b = nullptr;
