@@ -203,6 +203,9 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   TChessboard* const b = board;
   TSearchStatePlain& st = State(b);
   const std::uint16_t r = b->m_usPliesLeft, rootPlies = b->m_usRootPlies;
+  // Without a budget nothing can be refuted (and the Black half's budget
+  // must not wrap below zero).
+  if (budget == 0) return LIGHT_NOT_REFUTED;
   // Step 1.
   const int global = ProbeGlobalRegister(b);
   if (global >= 0) return global;
