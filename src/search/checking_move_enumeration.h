@@ -42,8 +42,6 @@ using board_geometry::FirstManOnRay;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
-constexpr int E1 = 4;
-constexpr int kSeventhRankFirst = 48, kSeventhRankLast = 55;
 constexpr int kDoubleStep = 16;
 
 // What the flight squares of the Black king allow before any move is tried.
@@ -68,7 +66,7 @@ inline TRefutation FastRefutation(const TChessboard* b) {
   if (c[FC_WHITE_ROOKS] != 0 || c[FC_WHITE_BISHOPS] != 0 || c[FC_WHITE_KNIGHTS] > 1) return TRefutation::kEveryMan;
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
   if (kf < 1 || kf > 6 || kr < 1 || kr > 6) return TRefutation::kEveryMan;
-  for (int s = kSeventhRankFirst; s <= kSeventhRankLast; ++s)
+  for (int s = A7; s <= H7; ++s)
     if (b->m_ucSquares[s] == WHITE_PAWN) return TRefutation::kEveryMan;
   std::uint8_t diagonalPair = 0, fullRank = 0;
   const int free = ComputeBlackKingFlightMap(b, &diagonalPair, &fullRank);
@@ -107,7 +105,7 @@ inline bool CastlingRookChecks(const TChessboard* b, int rookTo) {
   const int kf = FileOf(king), kr = RankOf(king);
   if (kf == FileOf(rookTo)) return IsWalkClear(b, rookTo, king);
   // On the first rank the castled king stands on the rook's other side.
-  if (kr != 0 || (rookTo == 5 ? kf > 5 : kf < 3)) return false;
+  if (kr != 0 || (rookTo == F1 ? kf > FileOf(F1) : kf < FileOf(D1))) return false;
   return IsWalkClearIgnoring(b, rookTo, king, E1);
 }
 
@@ -117,14 +115,15 @@ bool TryCastlings(TChessboard* b) {
   if (root == nullptr || root->m_ucSquares[E1] != WHITE_KING || HasLineMoveLandedOn(b, E1)) return false;
   const TFigureCode* sq = b->m_ucSquares;
   // Kingside: the rook lands on f1, the king crosses f1 to g1.
-  if (sq[7] == WHITE_ROOK && sq[5] == EMPTY && sq[6] == EMPTY && root->m_ucSquares[7] == WHITE_ROOK &&
-      !HasLineMoveLandedOn(b, 7) && CastlingRookChecks(b, 5) && !IsSquareAttackedByBlack(b, 6, 0) &&
-      !IsSquareAttackedByBlack(b, 5, 0) && Leaf::Castling(b, 6))
+  if (sq[H1] == WHITE_ROOK && sq[F1] == EMPTY && sq[G1] == EMPTY && root->m_ucSquares[H1] == WHITE_ROOK &&
+      !HasLineMoveLandedOn(b, H1) && CastlingRookChecks(b, F1) && !IsSquareAttackedByBlack(b, FileOf(G1), 0) &&
+      !IsSquareAttackedByBlack(b, FileOf(F1), 0) && Leaf::Castling(b, G1))
     return true;
   // Queenside: the rook lands on d1, the king crosses d1 to c1.
-  return sq[0] == WHITE_ROOK && sq[1] == EMPTY && sq[2] == EMPTY && sq[3] == EMPTY &&
-         root->m_ucSquares[0] == WHITE_ROOK && !HasLineMoveLandedOn(b, 0) && CastlingRookChecks(b, 3) &&
-         !IsSquareAttackedByBlack(b, 3, 0) && !IsSquareAttackedByBlack(b, 2, 0) && Leaf::Castling(b, 2);
+  return sq[A1] == WHITE_ROOK && sq[B1] == EMPTY && sq[C1] == EMPTY && sq[D1] == EMPTY &&
+         root->m_ucSquares[A1] == WHITE_ROOK && !HasLineMoveLandedOn(b, A1) && CastlingRookChecks(b, D1) &&
+         !IsSquareAttackedByBlack(b, FileOf(D1), 0) && !IsSquareAttackedByBlack(b, FileOf(C1), 0) &&
+         Leaf::Castling(b, C1);
 }
 
 // Promotions of the pawn on (f, 6) to T that check directly.

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr std::uint16_t kMateInFourPlies = 7;
-constexpr int E8 = 60, A8 = 56, H8 = 63;
 
 // The move that led to the board moved a pawn or took a man.
 bool WasPawnMoveOrCapture(const TChessboard* board) {

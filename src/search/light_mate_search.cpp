@@ -54,8 +54,8 @@ std::uint16_t GlobalRegisterMateLength(TGlobalRegister* /*reg*/, const TChessboa
 }
 
 bool AnyCastlingRightLeft(const TChessboard* b) {
-  return AreCastlingMenUnmoved(b, 4, 7) || AreCastlingMenUnmoved(b, 4, 0) || AreCastlingMenUnmoved(b, 60, 63) ||
-         AreCastlingMenUnmoved(b, 60, 56);
+  return AreCastlingMenUnmoved(b, E1, H1) || AreCastlingMenUnmoved(b, E1, A1) || AreCastlingMenUnmoved(b, E8, H8) ||
+         AreCastlingMenUnmoved(b, E8, A8);
 }
 
 // Step 1 of the White half: 0 a mate known within the plies, 2 none, -1
@@ -100,7 +100,7 @@ void StoreRefutedChild(TChessboard* child) {
 }
 
 int CastlingRightsOfSide(const TChessboard* b, bool white) {
-  const int king = white ? 4 : 60;
+  const int king = white ? E1 : E8;
   const TFigureCode kingCode = white ? WHITE_KING : BLACK_KING, rook = white ? WHITE_ROOK : BLACK_ROOK;
   if (b->m_ucSquares[king] != kingCode) return -1;
   const bool a = b->m_ucSquares[king - 4] == rook, h = b->m_ucSquares[king + 3] == rook;

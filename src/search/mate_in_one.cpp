@@ -69,7 +69,7 @@ bool IsMatingPromotion(TChessboard* board, int from, int to, int kind) {
   return IsMatingMove(board, MakeMove(from, to, kind));
 }
 
-bool IsMatingCastling(TChessboard* board, int kingTarget) { return IsMatingMove(board, MakeMove(4, kingTarget)); }
+bool IsMatingCastling(TChessboard* board, int kingTarget) { return IsMatingMove(board, MakeMove(E1, kingTarget)); }
 
 bool IsMatingRookMove(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
   return IsMatingPieceMove(board, SquareAt(fromFile, fromRank), SquareAt(toFile, toRank));

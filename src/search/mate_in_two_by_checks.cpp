@@ -65,7 +65,7 @@ struct TTwoMoveLeaf {
   }
   static bool Squares(TChessboard* b, int from, int to) { return JudgeMove(b, MakeMove(from, to)); }
   static bool Promotion(TChessboard* b, int from, int to, int kind) { return JudgeMove(b, MakeMove(from, to, kind)); }
-  static bool Castling(TChessboard* b, int target) { return JudgeMove(b, MakeMove(4, target)); }
+  static bool Castling(TChessboard* b, int target) { return JudgeMove(b, MakeMove(E1, target)); }
   static bool Rook(TChessboard* b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
   static bool Bishop(TChessboard* b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
   static bool Knight(TChessboard* b, int ff, int fr, int tf, int tr) { return Coords(b, ff, fr, tf, tr); }
@@ -93,7 +93,7 @@ bool IsCheckingPromotionMateInTwo(TChessboard* board, int from, int to, int kind
   return Judge(board, MakeMove(from, to, kind));
 }
 
-bool IsCheckingCastlingMateInTwo(TChessboard* board, int kingTarget) { return Judge(board, MakeMove(4, kingTarget)); }
+bool IsCheckingCastlingMateInTwo(TChessboard* board, int kingTarget) { return Judge(board, MakeMove(E1, kingTarget)); }
 
 bool FindCheckingMoveMateInTwo(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
   return JudgeAndStore(board, MakeMove(SquareAt(fromFile, fromRank), SquareAt(toFile, toRank)));

@@ -20,7 +20,6 @@ using check_lines::AddChecker;
 using check_lines::DiscoveredChecker;
 using check_lines::WhiteManChecks;
 
-constexpr int A1 = 0, D1 = 3, F1 = 5, H1 = 7;
 constexpr int kPromotionRank = 7;
 constexpr int kMaxRecordedCaptures = 3;
 
@@ -228,8 +227,8 @@ bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) {
   int capturedSquare = to;
   if (kind == KIND_KING) {
     checkingSquare = -1;
-    if (FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) == 2) {
-      const bool kingside = FileOf(to) == 6;
+    if (from == E1 && Abs(FileOf(to) - FileOf(from)) == 2) {
+      const bool kingside = to == G1;
       const int rookFrom = kingside ? H1 : A1;
       const int rookTo = kingside ? F1 : D1;
       if (!MayCastleWithRook(b, rookFrom)) return false;
