@@ -23,9 +23,9 @@
 #include <utility>
 
 #include "board/board_geometry.h"
-#include "board/castling_rights.h"
 #include "board/chessboard.h"
 #include "board/evasions.h"
+#include "board/line_rights.h"
 #include "board/move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
@@ -111,19 +111,17 @@ inline bool CastlingRookChecks(const TChessboard* b, int rookTo) {
 
 template <typename Leaf>
 bool TryCastlings(TChessboard* b) {
-  const TChessboard* root = b->m_pSearchContext->m_State->m_pRootNode;
-  if (root == nullptr || root->m_ucSquares[E1] != WHITE_KING || HasLineMoveLandedOn(b, E1)) return false;
+  const std::uint8_t rights = CastlingRightsFromHistory(b);
+  if (!(rights & (CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG))) return false;
   const TFigureCode* sq = b->m_ucSquares;
   // Kingside: the rook lands on f1, the king crosses f1 to g1.
-  if (sq[H1] == WHITE_ROOK && sq[F1] == EMPTY && sq[G1] == EMPTY && root->m_ucSquares[H1] == WHITE_ROOK &&
-      !HasLineMoveLandedOn(b, H1) && CastlingRookChecks(b, F1) && !IsSquareAttackedByBlack(b, FileOf(G1), 0) &&
-      !IsSquareAttackedByBlack(b, FileOf(F1), 0) && Leaf::Castling(b, G1))
+  if ((rights & CASTLE_WHITE_SHORT) && sq[F1] == EMPTY && sq[G1] == EMPTY && CastlingRookChecks(b, F1) &&
+      !IsSquareAttackedByBlack(b, FileOf(G1), 0) && !IsSquareAttackedByBlack(b, FileOf(F1), 0) && Leaf::Castling(b, G1))
     return true;
   // Queenside: the rook lands on d1, the king crosses d1 to c1.
-  return sq[A1] == WHITE_ROOK && sq[B1] == EMPTY && sq[C1] == EMPTY && sq[D1] == EMPTY &&
-         root->m_ucSquares[A1] == WHITE_ROOK && !HasLineMoveLandedOn(b, A1) && CastlingRookChecks(b, D1) &&
-         !IsSquareAttackedByBlack(b, FileOf(D1), 0) && !IsSquareAttackedByBlack(b, FileOf(C1), 0) &&
-         Leaf::Castling(b, C1);
+  return (rights & CASTLE_WHITE_LONG) && sq[B1] == EMPTY && sq[C1] == EMPTY && sq[D1] == EMPTY &&
+         CastlingRookChecks(b, D1) && !IsSquareAttackedByBlack(b, FileOf(D1), 0) &&
+         !IsSquareAttackedByBlack(b, FileOf(C1), 0) && Leaf::Castling(b, C1);
 }
 
 // Promotions of the pawn on (f, 6) to T that check directly.

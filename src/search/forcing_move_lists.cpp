@@ -1,6 +1,6 @@
 #include "search/forcing_move_lists.h"
 
-#include "board/castling_rights.h"
+#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
@@ -30,14 +30,9 @@ bool WasPawnMoveOrCapture(const TChessboard* board) {
   return KindOf(before->m_ucSquares[m.m_ucFrom]) == KIND_PAWN || before->m_ucSquares[m.m_ucTo] != EMPTY;
 }
 
-// Black's castling possibilities as the line has them: 2 for the a8 rook,
-// 1 for the h8 rook; 0 when the king or the rooks are not at home.
-int BlackCastling(const TChessboard* board) {
-  if (board->m_ucSquares[E8] != BLACK_KING) return 0;
-  int rights = 0;
-  if (board->m_ucSquares[A8] == BLACK_ROOK && AreCastlingMenUnmoved(board, E8, A8)) rights += 2;
-  if (board->m_ucSquares[H8] == BLACK_ROOK && AreCastlingMenUnmoved(board, E8, H8)) rights += 1;
-  return rights;
+// Black's castlings as the line allows them.
+std::uint8_t BlackCastling(const TChessboard* board) {
+  return CastlingRightsFromHistory(board) & (CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG);
 }
 
 bool SamePosition(const TChessboard* a, const TChessboard* b) {

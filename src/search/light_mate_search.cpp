@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "board/castling_rights.h"
 #include "board/global_register_registry.h"
+#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
@@ -53,17 +53,10 @@ std::uint16_t GlobalRegisterMateLength(TGlobalRegister* /*reg*/, const TChessboa
   return kNoGlobalEntry;
 }
 
-bool AnyCastlingRightLeft(const TChessboard* b) {
-  return AreCastlingMenUnmoved(b, E1, H1) || AreCastlingMenUnmoved(b, E1, A1) || AreCastlingMenUnmoved(b, E8, H8) ||
-         AreCastlingMenUnmoved(b, E8, A8);
-}
-
 // Step 1 of the White half: 0 a mate known within the plies, 2 none, -1
 // nothing known.
 int ProbeGlobalRegister(TChessboard* b) {
-  if (!(b->m_usNodeFlags & NF_GLOBAL_REGISTER) || IsDefenceAnalysis(b) || AnyCastlingRightLeft(b) ||
-      (b->m_ucPlayFlags & PF_SPECIAL_RULES) != 0)
-    return -1;
+  if (!(b->m_usNodeFlags & NF_GLOBAL_REGISTER) || IsDefenceAnalysis(b) || !HasNoCastlingOrEnPassantRights(b)) return -1;
   TGlobalRegister* reg = GetGlobalRegisterForNode(b);
   if (reg == nullptr) return -1;
   const std::uint16_t v = GlobalRegisterMateLength(reg, b);
@@ -99,14 +92,10 @@ void StoreRefutedChild(TChessboard* child) {
   StoreDoubtfulInTemporaryRegister(child->m_pProblem->m_TemporaryRegister, child, child->m_usPliesLeft);
 }
 
-int CastlingRightsOfSide(const TChessboard* b, bool white) {
-  const int king = white ? E1 : E8;
-  const TFigureCode kingCode = white ? WHITE_KING : BLACK_KING, rook = white ? WHITE_ROOK : BLACK_ROOK;
-  if (b->m_ucSquares[king] != kingCode) return -1;
-  const bool a = b->m_ucSquares[king - 4] == rook, h = b->m_ucSquares[king + 3] == rook;
-  if (!a && !h) return -1;
-  return (a && AreCastlingMenUnmoved(b, king, king - 4) ? 2 : 0) +
-         (h && AreCastlingMenUnmoved(b, king, king + 3) ? 1 : 0);
+// The castlings of one side the line allows.
+std::uint8_t CastlingRightsOfSide(const TChessboard* b, bool white) {
+  const std::uint8_t side = white ? CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG : CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
+  return CastlingRightsFromHistory(b) & side;
 }
 
 bool IsPawnMoveOrCapture(const TChessboard* b) {
@@ -152,7 +141,7 @@ bool RequestReachesAbove(const TChessboard* b) {
 std::uint16_t RepeatedPositionPlies(const TChessboard* board) {
   const std::uint16_t stipulated = StipulatedPlies(board);
   const bool whiteToMove = board->IsWhiteToMove();
-  const int rights = CastlingRightsOfSide(board, whiteToMove);
+  const std::uint8_t rights = CastlingRightsOfSide(board, whiteToMove);
   std::uint16_t largest = 0;
   const TChessboard* b = board;
   for (;;) {
@@ -167,8 +156,9 @@ std::uint16_t RepeatedPositionPlies(const TChessboard* board) {
     bool same = true;
     for (int s = 0; s < 64 && same; ++s) same = b->m_ucSquares[s] == board->m_ucSquares[s];
     if (!same) continue;
-    const int earlier = CastlingRightsOfSide(b, whiteToMove);
-    if (rights >= 0 && earlier >= 0 && rights != earlier) continue;
+    // Equal squares put kings and rooks on the same squares: the rights of
+    // the line decide.
+    if (CastlingRightsOfSide(b, whiteToMove) != rights) continue;
     const std::uint16_t u = b->m_usPliesLeft;
     if (u != 0 && u <= stipulated && ((u ^ board->m_usPliesLeft) & 1) == 0 && u > largest) largest = u;
   }

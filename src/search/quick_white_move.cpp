@@ -2,7 +2,7 @@
 
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
-#include "board/castling_rights.h"
+#include "board/line_rights.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
@@ -69,13 +69,9 @@ bool PassesOneColourPlay(TChessboard* b, const TMove& move) {
   return true;
 }
 
-// The rook of a castling is unmoved in the line: the node holds the root's
-// man on its square and no move of the line landed there.
+// King and rook of a castling are unmoved in the line of the node.
 bool MayCastleWithRook(const TChessboard* b, int rookSquare) {
-  const TChessboard* root = b->m_pSearchContext->m_State->m_pRootNode;
-  const TChessboard* node = b->m_pParent != nullptr ? b->m_pParent : b;
-  if (root == nullptr || node->m_ucSquares[rookSquare] != root->m_ucSquares[rookSquare]) return false;
-  return b->m_pParent == nullptr || !HasLineMoveLandedOn(b->m_pParent, rookSquare);
+  return AreCastlingMenUnmoved(b->m_pParent != nullptr ? b->m_pParent : b, E1, rookSquare);
 }
 
 void ReplaceInList(std::uint8_t* list, int from, int to) {

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "board/board_summary.h"
-#include "board/castling_rights.h"
+#include "board/line_rights.h"
 #include "board/evasions.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
