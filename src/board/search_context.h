@@ -117,8 +117,37 @@ struct TSearchStatePlain {
   TShortSquareList m_SquareLists[7];
 
   std::int16_t m_shBlockBlackPawnsPly;
+  // Quicker-mate probes (the probe family of the short solvers): how many
+  // run on this thread, and the tolerance in moves by which the outermost
+  // probe's horizon lies beyond the current node's; a node with r plies
+  // left accepts a register mate of up to r + 2 x tolerance plies and then
+  // sets the used flag.
   std::uint8_t m_ucQuickerMateNesting;
   std::uint16_t m_usQuickerMateRegisterMoves;
+  bool m_bQuickerMateToleranceUsed;
+  std::uint16_t m_usQuickerMateRootPlies;  // plies of the outermost probe's board
+  TChessboard* m_pQuickerMateRootBoard;    // the outermost probe's board
+  bool m_bRookPawnPattern;                 // set by the candidate filter
+  std::uint8_t m_ucDoubtfulCheckNesting;   // per-reply heuristic checks running
+  bool m_bQueenLineProbeActive;            // the queen-line early test runs its searches
+  // Positions this thread's nodes visited; every node raises it together
+  // with the solve's shared count, so that a probe can take back exactly its
+  // own positions from the shared count.
+  std::uint64_t m_ullOwnPositionCount;
+  // Raised for each leave a scheduler level told this thread's worker; no
+  // verdict is stored while it is non-zero.
+  std::uint8_t m_ucStoppedByScheduler;
+  // Non-zero while the White candidate filter runs on this thread.
+  std::uint8_t m_ucCandidateFilterNesting;
+  // Squares the node generator marks: a Black reply from one of them ends
+  // the king-walk mate test with success.
+  TShortSquareList m_SpecialSquares;
+  // Which king-walk probe builds square probe maps: 0 the third, 1 the
+  // second, 2 or more the first.
+  std::uint8_t m_ucSquareProbeVariant;
+  // The key White figure's current square during a light search (255
+  // none), kept while SH_KEYWHITEFIGURE names a figure.
+  std::uint8_t m_ucKeyWhiteFigureNow;
   std::uint8_t m_ucShortMateNesting;
   TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;

@@ -2,6 +2,7 @@
 // A move with a score byte, as the short-mate probes hand moves around.
 
 #include <cstdint>
+#include <cstring>
 
 #include "board/move.h"
 
@@ -10,10 +11,17 @@ struct TScoredMove {
   std::uint8_t m_ucScore;
 };
 
-// TODO(short-mate solvers): built from the short contract: the four bytes of
-// the move followed by the score byte.
+// Fills the record with the move and the score byte and returns it.
 inline TScoredMove* MakeMoveWithScore(TScoredMove* out, TMove move, std::uint8_t score) {
   out->m_Move = move;
+  out->m_ucScore = score;
+  return out;
+}
+
+// The same from the move's 32-bit word (the empty key-figure value is the
+// word 0xFFFFFFFF with score 0).
+inline TScoredMove* MakeMoveWithScore(TScoredMove* out, std::uint32_t moveWord, std::uint8_t score) {
+  std::memcpy(&out->m_Move, &moveWord, sizeof moveWord);
   out->m_ucScore = score;
   return out;
 }

@@ -28,7 +28,7 @@
 struct TChessProblem;
 struct TTwoPassSettings;  // the settings of one pass of a two-pass solve
 struct THintMoveQueue;    // moves the root publishes to the worker threads
-struct TSquareProbeMap;   // a square-probe map of the candidate filter
+struct TSquareProbeMap;   // a square-probe map of the king hunts (search layer)
 
 // The scheduler level of a solve; the kernel reads only its thread count.
 // TODO(root solve driver): the scheduler itself.
@@ -101,9 +101,12 @@ std::uint32_t MoveKey(TMove move);
 // Root moves keyed by MoveKey.
 using TRootMoveMap = std::map<std::uint32_t, TRootMoveEntry>;
 
-// TODO(white candidate filter): the value types of its two caches.
+// TODO(white candidate filter): the value type of its cache.
 using TEvaluationCache = std::map<std::uint64_t, std::int32_t>;
-using TSquareProbeCache = std::map<std::uint64_t, std::shared_ptr<const TSquareProbeMap>>;
+// The square-probe maps by the 64 squares of their class (the White king
+// and the tracked man left out), taken as eight 64-bit words.
+using TSquareProbeKey = std::array<std::uint64_t, 8>;
+using TSquareProbeCache = std::map<TSquareProbeKey, std::shared_ptr<TSquareProbeMap>>;
 // TODO(move ordering): the square index of the sort indications.
 using TIndicationSquares = std::map<std::uint32_t, std::vector<std::uint8_t>>;
 

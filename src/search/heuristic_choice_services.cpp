@@ -1,0 +1,39 @@
+#include "search/heuristic_choice_services.h"
+
+#include "board/attacker_lists.h"
+#include "board/search_context.h"
+#include "board/square_attacks.h"
+
+// TODO(special-heuristic choice)
+bool IsLastMovedWhitePieceEnPrise(TChessboard* board) {
+  const int t = board->m_LastMove.m_ucTo;
+  if (KingDistance(t, board->BlackKingSquare()) <= 1 && !IsSquareAttackedByWhite(board, FileOf(t), RankOf(t)))
+    return true;
+  std::uint8_t taker;
+  return FindUnpinnedBlackAttacker(board, FileOf(t), RankOf(t), &taker);
+}
+
+// TODO(special-heuristic choice)
+TChessboard* MakeBlackNullMove(TChessboard* board) {
+  if (board->m_usPliesLeft == 0 || board->m_cBlackKingChecker >= 0) return nullptr;
+  TChessboard* pass = ChildSlotOf(board);
+  *pass = *board;
+  pass->m_pParent = board;
+  const int king = board->BlackKingSquare();
+  pass->m_LastMove = MakeMove(king, king);
+  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
+  pass->m_pSearchContext->m_State->m_usPlyMaxValues[board->m_usPliesLeft] = 0;
+  return pass;
+}
+
+// TODO(special-heuristic choice)
+bool IsBlackKingCagedByPawns(const TChessboard* /*board*/) { return false; }
+
+// TODO(special-heuristic choice)
+std::uint8_t ProbeSquareReachCached(TChessboard* /*board*/, int /*depth*/, int /*target*/, const void* /*entry*/,
+                                    std::uint8_t* /*scratch*/, int /*square*/) {
+  return NO_SQUARE;
+}
+
+// TODO(special-heuristic choice)
+void CollectSortIndicationSquares(const TChessboard* /*board*/, TShortSquareList* out) { out->Clear(); }

@@ -1,0 +1,29 @@
+#pragma once
+// Routines of the special-heuristic choice that the short solvers ask.
+//
+// TODO(special-heuristic choice): built from the short contracts the
+// callers rely on; the module's own versions replace them.
+
+#include "board/chessboard.h"
+#include "board/short_square_list.h"
+
+// After a White move: the moved man can be taken (a Black man other than
+// the king takes it, or it stands unguarded next to the Black king).
+bool IsLastMovedWhitePieceEnPrise(TChessboard* board);
+
+// Black to move and not in check: Black passes on the board's child slot;
+// the pass board, or null when no pass can be made.
+TChessboard* MakeBlackNullMove(TChessboard* board);
+
+// The Black king is walled in by pawns. Not built: false, so that no king
+// move is passed over on its account.
+bool IsBlackKingCagedByPawns(const TChessboard* board);
+
+// The reach search of the tracked piece toward the target square at the
+// depth over the probe map entry: a square found, 255 none. Not built: 255.
+std::uint8_t ProbeSquareReachCached(TChessboard* board, int depth, int target, const void* entry, std::uint8_t* scratch,
+                                    int square);
+
+// The squares of the men the problem's sort indications name. Not built:
+// none.
+void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* out);

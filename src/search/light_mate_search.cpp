@@ -1,0 +1,363 @@
+#include "search/light_mate_search.h"
+
+#include <chrono>
+#include <thread>
+
+#include "board/global_register_registry.h"
+#include "board/line_rights.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/special_heuristic_bits.h"
+#include "predicates/move_weighing.h"
+#include "predicates/side_move_lists.h"
+#include "problem/chess_problem.h"
+#include "register/register_caller_protocol.h"
+#include "search/candidate_services.h"
+#include "search/mate_in_one.h"
+#include "search/mate_in_two.h"
+#include "search/position_repetition.h"
+#include "search/presearch_tests.h"
+#include "search/register_comparability.h"
+#include "search/reply_scorer_services.h"
+#include "search/short_mate_register.h"
+#include "search/solve_state.h"
+
+namespace {
+
+constexpr std::uint16_t kNoGlobalEntry = 0xFFFF;
+constexpr std::uint16_t kMateInTwoPlies = 3;
+constexpr std::uint16_t kShortMateBudget = 6;
+constexpr std::uint16_t kMinRootPlies = 10;
+constexpr std::uint16_t kMinStoredPlies = 3;
+constexpr int kPauseStepMs = 100;
+constexpr int kLeaveStepMs = 10;
+
+TSearchStatePlain& State(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+// The per-ply bound entries; indexes past the stack read 0 and take no
+// write.
+std::uint16_t PlyBound(const TChessboard* b, int index) {
+  return index >= 0 && index < NODE_STACK_SIZE ? State(b).m_usPlyMaxValues[index] : 0;
+}
+
+void SetPlyBound(const TChessboard* b, int index, std::uint16_t value) {
+  if (index >= 0 && index < NODE_STACK_SIZE) State(b).m_usPlyMaxValues[index] = value;
+}
+
+// The global register's mate length for the board in plies: 0 no mate,
+// 0xFFFF no entry.
+// TODO(global register): the registers' values are not read yet: no entry.
+std::uint16_t GlobalRegisterMateLength(TGlobalRegister* /*reg*/, const TChessboard* /*board*/) {
+  return kNoGlobalEntry;
+}
+
+// Step 1 of the White half: 0 a mate known within the plies, 2 none, -1
+// nothing known.
+int ProbeGlobalRegister(TChessboard* b) {
+  if (!(b->m_usNodeFlags & NF_GLOBAL_REGISTER) || IsDefenceAnalysis(b) || !HasNoCastlingOrEnPassantRights(b)) return -1;
+  TGlobalRegister* reg = GetGlobalRegisterForNode(b);
+  if (reg == nullptr) return -1;
+  const std::uint16_t v = GlobalRegisterMateLength(reg, b);
+  TouchGlobalRegister(reg, false);
+  // "No entry" is never read as a length or as no mate.
+  if (v == kNoGlobalEntry) return -1;
+  return v == 0 || v > b->m_usPliesLeft ? LIGHT_REFUTED : LIGHT_NOT_REFUTED;
+}
+
+bool MayUseTemporaryRegister(const TChessboard* b) {
+  const TSearchStatePlain& st = State(b);
+  const bool deep =
+      b->m_usPliesLeft >= kMinStoredPlies || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  return b->m_pProblem != nullptr && b->m_usRootPlies >= kMinRootPlies && deep && IsRegisterComparable(b);
+}
+
+bool MayStore(const TChessboard* b) {
+  return b->m_pProblem != nullptr && b->m_usRootPlies >= kMinRootPlies && b->m_usPliesLeft >= kMinStoredPlies &&
+         !IsStorePaused(b) && IsRegisterComparable(b);
+}
+
+// The White half's store: the verdict under the board's heuristics.
+void StoreWhiteVerdict(TChessboard* b, std::uint16_t plies, bool doubtful) {
+  if (!MayStore(b)) return;
+  TOneColourMarker marker(b);
+  b->m_pProblem->m_TemporaryRegister.InsertDoubtfulResult(plies, b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey,
+                                                          doubtful);
+}
+
+// The Black half's store of a refuted child.
+void StoreRefutedChild(TChessboard* child) {
+  if (!MayStore(child)) return;
+  StoreDoubtfulInTemporaryRegister(child->m_pProblem->m_TemporaryRegister, child, child->m_usPliesLeft);
+}
+
+// The castlings of one side the line allows.
+std::uint8_t CastlingRightsOfSide(const TChessboard* b, bool white) {
+  const std::uint8_t side = white ? CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG : CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
+  return CastlingRightsFromHistory(b) & side;
+}
+
+bool IsPawnMoveOrCapture(const TChessboard* b) {
+  const TChessboard* before = b->m_pParent;
+  if (before == nullptr) return true;
+  const TMove m = b->m_LastMove;
+  if (m.IsNull()) return false;
+  return KindOf(before->m_ucSquares[m.m_ucFrom]) == KIND_PAWN || before->m_ucSquares[m.m_ucTo] != EMPTY;
+}
+
+// The key White figure's square, or 255.
+std::uint8_t KeyWhiteFigureSquare(const TChessboard* b) {
+  if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE)) return NO_SQUARE;
+  std::uint8_t found[2] = {NO_SQUARE, 0};
+  SearchHooks(b).FindKeyWhiteFigure(b, found);
+  return found[0];
+}
+
+// Step 6.5: the key figure may leave its line to the Black king only with
+// two White sliders of the line on the king's ray through it.
+// TODO(White candidate filter): the count of sliders on the ray is the
+// filter's (HasTwoWhiteSlidersOnRayFromBlackKing); until it is built the
+// move is allowed.
+bool KeyFigureMoveAllowed(const TChessboard* /*board*/, TMove /*move*/, std::uint8_t /*key*/) { return true; }
+
+// A stop or a request that ends the light search: 3, else 0.
+int PollForStop(const TChessboard* b) {
+  const std::uint8_t state = ControlStateForThread(b);
+  if (state == CONTROL_PAUSE) WaitWhilePaused(b, kPauseStepMs);
+  if (state > CONTROL_PAUSE && ConfirmedControlStateForThread(b) > CONTROL_PAUSE) return LIGHT_CUT;
+  return 0;
+}
+
+// A manual-control request that reaches above the outermost light search.
+bool RequestReachesAbove(const TChessboard* b) {
+  if (ConfirmedControlStateForThread(b) != CONTROL_REQUEST) return false;
+  const TChessboard* root = State(b).m_pShortMateRoot;
+  return root != nullptr && root->m_usPliesLeft < RequestPlies(b);
+}
+
+}  // namespace
+
+std::uint16_t RepeatedPositionPlies(const TChessboard* board) {
+  const std::uint16_t stipulated = StipulatedPlies(board);
+  const bool whiteToMove = board->IsWhiteToMove();
+  const std::uint8_t rights = CastlingRightsOfSide(board, whiteToMove);
+  std::uint16_t largest = 0;
+  const TChessboard* b = board;
+  for (;;) {
+    // Two plies up, through moves without pawns and captures.
+    if (IsPawnMoveOrCapture(b)) break;
+    const TChessboard* one = b->m_pParent;
+    if (IsPawnMoveOrCapture(one)) break;
+    const TChessboard* two = one->m_pParent;
+    if (two == nullptr) break;
+    b = two;
+    if (b == board->m_pParent->m_pParent) continue;  // four plies up first
+    bool same = true;
+    for (int s = 0; s < 64 && same; ++s) same = b->m_ucSquares[s] == board->m_ucSquares[s];
+    if (!same) continue;
+    // Equal squares put kings and rooks on the same squares: the rights of
+    // the line decide.
+    if (CastlingRightsOfSide(b, whiteToMove) != rights) continue;
+    const std::uint16_t u = b->m_usPliesLeft;
+    if (u != 0 && u <= stipulated && ((u ^ board->m_usPliesLeft) & 1) == 0 && u > largest) largest = u;
+  }
+  return largest;
+}
+
+std::uint8_t GenerateWhiteCandidatesForLightSearch(TChessboard* board, TMove* out, std::uint8_t /*repetition*/) {
+  // TODO(White candidate generation): the level generators of the
+  // forced-mate levels are not built; every White move stands in for the
+  // candidates (a wider list never refutes more).
+  const std::int8_t level = State(board).m_cForcedMateLevel;
+  if (level < 0 || level > 9) return 0;
+  return ListWhiteMovesOfSide(board, out);
+}
+
+std::uint8_t ProbeRegisterForLightSearch(TChessboard* board, std::uint16_t budget) {
+  if (short_mate_register::MayLookUp(board)) {
+    const std::uint8_t known = short_mate_register::ProbeMainTable(board, board->m_usPliesLeft);
+    if (known == 0 || known == 1) return known;
+  }
+  if (budget < kShortMateBudget) return 254;
+  const std::uint16_t plies = board->m_usPliesLeft;
+  if (plies == 1) return IsWhiteMateInOne(board) ? 1 : 254;
+  if (plies <= kMateInTwoPlies) return IsWhiteMateInTwo(board) ? 1 : 254;
+  TChessboard* copy = ChildSlotOf(board);
+  *copy = *board;
+  copy->m_usPliesLeft = kMateInTwoPlies;
+  return IsWhiteMateInTwo(copy) ? 1 : 254;
+}
+
+int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
+  TChessboard* const b = board;
+  TSearchStatePlain& st = State(b);
+  const std::uint16_t r = b->m_usPliesLeft, rootPlies = b->m_usRootPlies;
+  // Without a budget nothing can be refuted (and the Black half's budget
+  // must not wrap below zero).
+  if (budget == 0) return LIGHT_NOT_REFUTED;
+  // Step 1.
+  const int global = ProbeGlobalRegister(b);
+  if (global >= 0) return global;
+  // Step 2.
+  if (MayUseTemporaryRegister(b)) {
+    TAggregatedTemporaryChessboardRegister& reg = b->m_pProblem->m_TemporaryRegister;
+    const std::uint8_t known = LookupTemporaryRegister(reg, b, r);
+    if (known == REGISTER_MATE) return LIGHT_NOT_REFUTED;
+    if (known == REGISTER_NO_MATE || known == REGISTER_DOUBTFUL) return LIGHT_DOUBTFUL;
+    std::uint8_t stored;
+    {
+      TOneColourMarker marker(b);
+      stored = LookupPositionResult(&reg, r, static_cast<std::uint16_t>(budget + 1), b, b->m_uiSpecialHeuristics,
+                                    b->m_iHeuristicsKey);
+    }
+    const bool edgeException = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && !st.m_bDontLetKingMoveStrict &&
+                               b->EdgeDistanceOfBlackKing() != 0;
+    if (stored == 1 && !edgeException) return LIGHT_NOT_REFUTED;
+  }
+  // Step 3.
+  TMove moves[MAX_MOVES];
+  int count;
+  if ((b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && budget + 2 >= st.m_cForcedMateLevel &&
+      !st.m_bForcedMateInitialEdgePass) {
+    count = GenerateWhiteCandidatesForLightSearch(b, moves, IsPositionRepeated(b, REPETITION_PAIRS) ? 1 : 0);
+  } else {
+    count = ListWhiteMovesOfSide(b, moves);
+  }
+  if (budget > 3) count = WeighAndSortWhiteMoves(b, static_cast<std::uint8_t>(count), moves);
+  // Step 4.
+  const std::uint8_t key = KeyWhiteFigureSquare(b);
+  if (static_cast<std::int8_t>(st.m_ucKeyWhiteFigureSquare) >= 0) st.m_ucKeyWhiteFigureNow = key;
+  // Step 5.
+  if (count == 0) return LIGHT_REFUTED;
+  // Step 6.
+  bool made = false, doubtful = false, cut = false;
+  std::uint16_t cutBound = 0;
+  for (int i = 0; i < count; ++i) {
+    if (PollForStop(b) == LIGHT_CUT) return LIGHT_CUT;
+    TChessboard* child = CopyIntoChildSlot(b);
+    if (child == nullptr) break;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    made = true;
+    const std::uint16_t repeated = RepeatedPositionPlies(child);
+    if (repeated != 0) {
+      if (repeated > cutBound) cutBound = repeated;
+      cut = true;
+      continue;
+    }
+    if (IsWhiteMoveDoubtfulBeforeSearch(child)) {
+      doubtful = true;
+      continue;
+    }
+    if (b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) {
+      if (move.m_ucFrom == key && !KeyFigureMoveAllowed(b, move, key)) {
+        doubtful = true;
+        continue;
+      }
+      st.m_ucKeyWhiteFigureNow = move.m_ucFrom == key ? move.m_ucTo : key;
+    }
+    const int reply = FindMateLightBlack(child, static_cast<std::uint16_t>(budget - 1));
+    if (reply == LIGHT_NOT_REFUTED) {
+      StoreWhiteVerdict(b, static_cast<std::uint16_t>(budget + 1), false);
+      return LIGHT_NOT_REFUTED;
+    }
+    if (reply == LIGHT_DOUBTFUL) {
+      doubtful = true;
+    } else if (reply == LIGHT_CUT) {
+      if (RequestReachesAbove(b)) return LIGHT_CUT;
+      if (ConfirmedControlStateForThread(b) == CONTROL_STOP) {
+        SetPlyBound(b, r + 1, rootPlies);
+        return LIGHT_CUT;
+      }
+      if (PlyBound(b, r) > cutBound) cutBound = PlyBound(b, r);
+      cut = true;
+    }
+  }
+  // Step 7.
+  if (!made) return LIGHT_REFUTED;
+  if (cut && r < cutBound) {
+    SetPlyBound(b, r + 1, cutBound);
+    return LIGHT_CUT;
+  }
+  // A search that was cut is never stored: its verdict rests on the cut.
+  if (!cut) StoreWhiteVerdict(b, r, true);
+  return cut || doubtful ? LIGHT_DOUBTFUL : LIGHT_REFUTED;
+}
+
+int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
+  TChessboard* const b = board;
+  TSearchStatePlain& st = State(b);
+  const std::uint16_t r = b->m_usPliesLeft;
+  // Step 1.
+  while (st.m_ucPauseByte != 0) {
+    if (st.m_ucPauseByte >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return LIGHT_NOT_REFUTED;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveStepMs));
+  }
+  // Step 2.
+  TMove replies[MAX_MOVES];
+  int count = ListBlackRepliesOfSide(b, replies);
+  // Step 3.
+  if (budget >= 2) {
+    count = FilterAndOrderBlackMoves(b, count, replies);
+    if (count == -1 || count == -2) return LIGHT_DOUBTFUL;
+    if (count == -3) {
+      if (r < PlyBound(b, r)) {
+        SetPlyBound(b, r + 1, PlyBound(b, r));
+        return LIGHT_CUT;
+      }
+      return LIGHT_DOUBTFUL;
+    }
+  }
+  // Step 4.
+  const bool inCheck = b->m_cBlackKingChecker >= 0;
+  if (count <= 0) return inCheck ? LIGHT_NOT_REFUTED : LIGHT_REFUTED;
+  // Step 5.
+  bool made = false;
+  for (int i = 0; i < count; ++i) {
+    // TODO(solving threads): a manual-control request to reorder the
+    // replies (swap with the next, or move to the end) is not served here;
+    // it ends this line like any request for a shallower ply.
+    if (PollForStop(b) == LIGHT_CUT) {
+      const std::uint8_t state = ConfirmedControlStateForThread(b);
+      if (state == CONTROL_STOP || (state == CONTROL_REQUEST && r < RequestPlies(b))) return LIGHT_CUT;
+    }
+    TChessboard* child = CopyIntoChildSlot(b);
+    if (child == nullptr) return LIGHT_NOT_REFUTED;
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(child, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return LIGHT_REFUTED;
+    made = true;
+    if (IsWhiteMateInOne(child)) continue;
+    if (budget < 2) {
+      const std::uint16_t repeated = RepeatedPositionPlies(child);
+      if (repeated != 0) {
+        SetPlyBound(b, r + 1, repeated);
+        return LIGHT_CUT;
+      }
+    }
+    if (SearchHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) return LIGHT_DOUBTFUL;
+    if (budget < 2) continue;
+    const std::uint8_t known = ProbeRegisterForLightSearch(child, static_cast<std::uint16_t>(budget - 1));
+    if (known == 1) continue;
+    if (known == 0 || known == 255) {
+      StoreRefutedChild(child);
+      return LIGHT_DOUBTFUL;
+    }
+    const int white = FindMateLightWhite(child, static_cast<std::uint16_t>(budget - 1));
+    if (white == LIGHT_NOT_REFUTED) continue;
+    if (white == LIGHT_DOUBTFUL || white == LIGHT_REFUTED) {
+      StoreRefutedChild(child);
+      return white;
+    }
+    if (RequestReachesAbove(b)) return LIGHT_CUT;
+    if (r < PlyBound(b, r)) {
+      SetPlyBound(b, r + 1, PlyBound(b, r));
+      return LIGHT_CUT;
+    }
+    return LIGHT_DOUBTFUL;
+  }
+  // Step 6.
+  return made || inCheck ? LIGHT_NOT_REFUTED : LIGHT_REFUTED;
+}

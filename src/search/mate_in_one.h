@@ -1,0 +1,30 @@
+#pragma once
+// Mate in one, the most asked question of the engine. The checking moves
+// are worked out from the geometry (no full move list) and each is tried:
+// made on the node's child slot with the quick make-move, or, for a quiet
+// rook, bishop or knight check, tried in place on the board and put back.
+// Every call overwrites the board's child slot.
+
+#include "board/chessboard.h"
+
+// White to move: true exactly when White has a legal move that mates (for a
+// board with no plies left, false). The board is unchanged on return.
+bool IsWhiteMateInOne(TChessboard* board);
+
+// The leaf tests: true when the move is made, checks and leaves Black
+// without a legal move. They make the move on the child slot (parent set to
+// the board) with MakeWhiteMoveQuick.
+bool IsMatingMoveByCoords(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank);
+bool IsMatingMoveBySquares(TChessboard* board, int from, int to);
+// Kind 12, 8, 4 or 16, or 0 for a move without promotion.
+bool IsMatingPromotion(TChessboard* board, int from, int to, int kind);
+// The White king from e1 to the target square, 6 or 2.
+bool IsMatingCastling(TChessboard* board, int kingTarget);
+
+// A rook, bishop or knight move that checks directly. An empty target is
+// tried in place on the board (a pin of the man to its king refuses it; no
+// one-colour play refusal, no plies or last move recorded) and put back; a
+// capture goes through the copy form.
+bool IsMatingRookMove(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank);
+bool IsMatingBishopMove(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank);
+bool IsMatingKnightMove(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank);

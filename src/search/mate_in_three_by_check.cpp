@@ -1,0 +1,106 @@
+#include "search/mate_in_three_by_check.h"
+
+#include "board/evasions.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_checking_moves.h"
+#include "search/mate_in_one.h"
+#include "search/short_mate_register.h"
+
+namespace {
+
+constexpr std::uint16_t kMateInTwoPlies = 3;
+constexpr std::uint16_t kMateInThreePlies = 5;
+constexpr int kMostRepliesAfterCheck = 2;
+
+enum class TAnswer : std::uint8_t { kMated, kEscapes, kDoubtful };
+
+// Black to move after White's check: at most two legal replies, each
+// allowing a mate in one.
+TAnswer AnswerAfterCheck(TChessboard* checked) {
+  TMove replies[MAX_MOVES];
+  int count = ListBlackRepliesOfSide(checked, replies);
+  count = DropIllegalBlackMoves(checked, replies, static_cast<std::uint8_t>(count));
+  if (count > kMostRepliesAfterCheck) return TAnswer::kEscapes;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(checked);
+    if (after == nullptr) return TAnswer::kEscapes;
+    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return TAnswer::kDoubtful;
+    if (!IsWhiteMateInOne(after)) return TAnswer::kEscapes;
+  }
+  return TAnswer::kMated;
+}
+
+// White to move after Black's reply: a check that wins as above.
+TAnswer CheckingSecondMove(TChessboard* board) {
+  TMove checks[MAX_MOVES];
+  const int count = GenerateWhiteCheckingMoves(board, checks);
+  bool doubtful = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* checked = CopyIntoChildSlot(board);
+    if (MakeWhiteMove(checked, checks[i]) == MAKE_MOVE_REFUSED || checked->m_cBlackKingChecker < 0) continue;
+    const TAnswer answer = AnswerAfterCheck(checked);
+    if (answer == TAnswer::kMated) return TAnswer::kMated;
+    if (answer == TAnswer::kDoubtful) doubtful = true;
+  }
+  return doubtful ? TAnswer::kDoubtful : TAnswer::kEscapes;
+}
+
+struct TFirstMoveResult {
+  TAnswer answer;
+  bool extended;  // a reply needed the checking second move
+};
+
+TFirstMoveResult JudgeReplies(TChessboard* child) {
+  TMove replies[MAX_MOVES];
+  const int count = ListBlackRepliesOfSide(child, replies);
+  bool replyMade = false, extended = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(child);
+    if (after == nullptr) return {TAnswer::kEscapes, extended};
+    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return {TAnswer::kDoubtful, extended};
+    replyMade = true;
+    if (IsWhiteMateInOne(after)) continue;
+    if (after->m_usPliesLeft < 2) return {TAnswer::kEscapes, extended};
+    extended = true;
+    const TAnswer second = CheckingSecondMove(after);
+    if (second != TAnswer::kMated) return {second, extended};
+  }
+  if (replyMade || child->m_cBlackKingChecker >= 0) return {TAnswer::kMated, extended};
+  return {TAnswer::kEscapes, extended};
+}
+
+}  // namespace
+
+bool IsWhiteMateInThreeByCheckOnSecondMove(TChessboard* board) {
+  const std::uint16_t plies = board->m_usPliesLeft;
+  if (plies == 0) return false;
+  if (short_mate_register::MayLookUp(board)) {
+    const std::uint8_t known =
+        short_mate_register::ProbeMainTable(board, plies < kMateInThreePlies ? plies : kMateInThreePlies);
+    if (known == 1) return true;
+    if (known == 0) return false;
+  }
+  TMove moves[MAX_MOVES];
+  const int count = ListWhiteMovesOfSide(board, moves);
+  bool doubtful = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
+    const TFirstMoveResult result = JudgeReplies(child);
+    if (result.answer == TAnswer::kMated) {
+      short_mate_register::StoreVerdict(board, result.extended ? kMateInThreePlies : kMateInTwoPlies, true);
+      return true;
+    }
+    if (result.answer == TAnswer::kDoubtful) doubtful = true;
+  }
+  // Failing, the search has shown that no mate in two exists, unless a
+  // doubtful reply stood in the way.
+  if (!doubtful) short_mate_register::StoreVerdict(board, kMateInTwoPlies, false);
+  return false;
+}

@@ -1,0 +1,16 @@
+#include "search/reply_scorer_services.h"
+
+// TODO(black-reply scorer)
+int FilterAndOrderBlackMovesReducedForcedMate(TChessboard* /*board*/, int count, TMove* /*replies*/) { return count; }
+
+// TODO(black-reply scorer)
+int FilterAndOrderBlackMovesReducedPlain(TChessboard* /*board*/, int count, TMove* /*replies*/) { return count; }
+
+// TODO(black-reply scorer)
+int FilterAndOrderBlackMoves(TChessboard* /*board*/, int count, TMove* /*replies*/) { return count; }
+
+// TODO(black-reply scorer)
+bool FindMateOrTrackedPieceOnSquareDeeper(TChessboard* /*board*/, int /*budget*/, int /*trackedSquare*/,
+                                          int /*goalSquare*/) {
+  return false;
+}

@@ -1,0 +1,42 @@
+#include "search/short_mate_register.h"
+
+#include "board/search_context.h"
+#include "problem/chess_problem.h"
+#include "register/register_caller_protocol.h"
+#include "register/temporary_register_hash.h"
+#include "search/register_comparability.h"
+#include "search/solve_state.h"
+
+namespace short_mate_register {
+
+namespace {
+
+constexpr std::uint16_t kMinStoredPlies = 3;
+
+}  // namespace
+
+bool MayLookUp(const TChessboard* board) {
+  return board->m_pProblem != nullptr && board->m_pSearchContext != nullptr &&
+         board->m_usRootPlies > kShallowRootPlies && IsRegisterComparable(board);
+}
+
+bool MayStore(const TChessboard* board) {
+  return board->m_usPliesLeft >= kMinStoredPlies && MayLookUp(board) && !IsStorePaused(board);
+}
+
+std::uint8_t ProbeMainTable(TChessboard* board, std::uint16_t plies) {
+  TAggregatedTemporaryChessboardRegister& reg = board->m_pProblem->m_TemporaryRegister;
+  TOneColourMarker marker(board);
+  return reg.Probe(plies, board->m_ucSquares, TemporaryRegisterHash(board->m_ucSquares));
+}
+
+std::uint8_t LookupWithHeuristics(TChessboard* board, std::uint16_t plies) {
+  return LookupTemporaryRegister(board->m_pProblem->m_TemporaryRegister, board, plies);
+}
+
+void StoreVerdict(TChessboard* board, std::uint16_t plies, bool mate) {
+  if (!MayStore(board)) return;
+  StoreInTemporaryRegister(board->m_pProblem->m_TemporaryRegister, board, plies, mate);
+}
+
+}  // namespace short_mate_register
