@@ -1,7 +1,7 @@
 #include "board/pins_and_exposure.h"
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
+#include "board/square_attacks.h"
 
 using board_geometry::Abs;
 using board_geometry::AreAligned;

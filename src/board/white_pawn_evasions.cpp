@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/figure_codes.h"
 #include "board/move_list_writer.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "predicates/black_check_services.h"
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "board/figure_codes.h"
 #include "board/move.h"
 #include "board/move_generators.h"
-#include "predicates/position_predicate_services.h"
 #include "board/white_pass.h"
+#include "predicates/position_predicate_services.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "board/figure_codes.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
-#include "predicates/material_judgements.h"
 #include "board/move.h"
 #include "board/search_context.h"
+#include "predicates/material_judgements.h"
 
 // TODO(White candidate filter)
 std::uint8_t DoesMoveLeaveWhiteFigureEnPrise(TChessboard* board, int fromSquare, int toSquare) {

@@ -1,12 +1,12 @@
 #include "predicates/capture_safety.h"
 #include "board/square_lift.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
-#include "predicates/check_geometry.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/check_geometry.h"
 
 namespace {
 

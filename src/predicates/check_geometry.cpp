@@ -1,10 +1,10 @@
 #include "predicates/check_geometry.h"
 #include "board/square_lift.h"
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
+#include "board/square_attacks.h"
 
 namespace {
 

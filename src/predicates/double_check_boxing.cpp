@@ -1,16 +1,16 @@
 #include "predicates/double_check_boxing.h"
 
-#include "board/square_attacks.h"
 #include "board/board_geometry.h"
 #include "board/knight_tables.h"
 #include "board/legal_move_counts.h"
-#include "predicates/line_exposure.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/short_square_list.h"
+#include "board/square_attacks.h"
+#include "predicates/line_exposure.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "predicates/king_approach_route.h"
 
-#include "board/square_attacks.h"
-#include "predicates/king_route_search.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
+#include "predicates/king_route_search.h"
 #include "predicates/square_reach_services.h"
 
 namespace {

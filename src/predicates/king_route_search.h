@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "predicates/shared_route_map.h"
 #include "board/short_square_list.h"
+#include "predicates/shared_route_map.h"
 
 inline constexpr std::uint8_t ROUTE_ALLOWED_UNLESS_PAWN_GUARD = 0xFF;
 // Room for any route written from a depth of a few squares: a shortest king

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "predicates/shared_route_map.h"
 #include "board/short_square_list.h"
+#include "predicates/shared_route_map.h"
 
 // The White king's first step toward the Black king: FindWhiteKingPathStep,
 // else a route over squares Black could reach only by abandoning the guard of

@@ -1,7 +1,7 @@
 #include "predicates/king_zone_guards.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
+#include "board/square_attacks.h"
 #include "predicates/uncapturable_checks.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // White en-passant capture. Men lifted for a test are put back; the board
 // must belong to the calling thread.
 
-#include "predicates/check_geometry.h"
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "predicates/check_geometry.h"
 
 // With the man on capturedSquare (when not empty) lifted for the test: true
 // when the White man on (file, rank) stands on a line of the White king,

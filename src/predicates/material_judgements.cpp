@@ -1,13 +1,13 @@
 #include "predicates/material_judgements.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
-#include "predicates/candidate_filter_services.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
-#include "predicates/position_predicate_services.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+#include "predicates/candidate_filter_services.h"
+#include "predicates/position_predicate_services.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "board/square_attacks.h"
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
-#include "predicates/capture_safety.h"
 #include "board/figure_codes.h"
+#include "board/square_attacks.h"
+#include "predicates/capture_safety.h"
 
 namespace {
 

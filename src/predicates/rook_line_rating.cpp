@@ -1,10 +1,10 @@
 #include "predicates/rook_line_rating.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
-#include "predicates/filter_geometry_services.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/filter_geometry_services.h"
 
 namespace {
 

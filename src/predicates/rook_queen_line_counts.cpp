@@ -1,11 +1,11 @@
 #include "predicates/rook_queen_line_counts.h"
 #include "board/square_lift.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/en_prise.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/en_prise.h"
 
 namespace {
 

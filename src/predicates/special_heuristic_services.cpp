@@ -3,11 +3,11 @@
 
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 
 namespace {
 

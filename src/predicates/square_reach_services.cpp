@@ -1,9 +1,9 @@
 #include "predicates/square_reach_services.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 #include "predicates/side_move_lists.h"
 
 // TODO(special-heuristic choice)

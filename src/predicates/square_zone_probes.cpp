@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
-#include "predicates/filter_geometry_services.h"
-#include "predicates/mate_threat_services.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
+#include "predicates/filter_geometry_services.h"
+#include "predicates/mate_threat_services.h"
 #include "predicates/special_heuristic_services.h"
 
 namespace {

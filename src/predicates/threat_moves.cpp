@@ -2,14 +2,14 @@
 
 #include <initializer_list>
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/black_mobility.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/black_mobility.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/material_judgements.h"
-#include "board/pins_and_exposure.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
 

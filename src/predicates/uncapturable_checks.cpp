@@ -1,11 +1,11 @@
 #include "predicates/uncapturable_checks.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/line_repetition.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "board/square_attacks.h"
+#include "predicates/line_repetition.h"
 #include "predicates/white_checking_moves.h"
 
 namespace {

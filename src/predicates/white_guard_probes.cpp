@@ -1,13 +1,13 @@
 #include "predicates/white_guard_probes.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
-#include "predicates/blocked_figures.h"
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/blocked_figures.h"
 
 namespace {
 

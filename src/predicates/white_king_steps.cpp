@@ -1,7 +1,7 @@
 #include "predicates/white_king_steps.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
+#include "board/square_attacks.h"
 #include "predicates/mate_threat_services.h"
 
 namespace {

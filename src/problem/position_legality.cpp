@@ -1,9 +1,9 @@
 #include "problem/position_legality.h"
 
-#include "board/square_attacks.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
 #include "board/chess_exception.h"
+#include "board/square_attacks.h"
 #include "problem/chess_problem.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "board/make_white_move.h"
 #include "board/move.h"
 #include "board/move_generators.h"
-#include "predicates/position_predicate_services.h"
 #include "board/search_context.h"
+#include "predicates/position_predicate_services.h"
 
 namespace {
 

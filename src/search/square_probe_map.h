@@ -14,8 +14,8 @@
 #include "board/chessboard.h"
 #include "board/short_square_list.h"
 #include "platform/critical_section.h"
-#include "problem/chess_problem.h"
 #include "platform/rw_spin_lock.h"
+#include "problem/chess_problem.h"
 
 // The candidate squares a probe answer depends on (a king route to one of
 // them), and the resolved squares with their records.

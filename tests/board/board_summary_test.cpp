@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/square_attacks.h"
 #include "board/board_summary.h"
+#include "board/square_attacks.h"
 #include "random_positions.h"
 #include "test_positions.h"
 

@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 
-#include "board/square_attacks.h"
 #include "board/board_summary.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
@@ -14,6 +13,7 @@
 #include "board/move_generators.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 

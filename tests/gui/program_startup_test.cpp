@@ -35,7 +35,6 @@
 #include "platform/private_profile.h"
 #include "platform/process_affinity.h"
 #include "platform/single_instance.h"
-#include "platform/language.h"
 #include "problem/chess_problem.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "board/board_geometry.h"
-#include "predicates/white_pin_freeze.h"
 #include "brute_force_checks.h"
 #include "move_test_helpers.h"
+#include "predicates/white_pin_freeze.h"
 #include "random_positions.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "move_test_helpers.h"
 #include "predicates/bishop_reach.h"
 #include "predicates/diagonal_rays.h"
-#include "move_test_helpers.h"
 
 namespace {
 

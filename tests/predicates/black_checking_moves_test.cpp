@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "predicates/black_check_services.h"
 #include "brute_force_checks.h"
 #include "double_step_positions.h"
 #include "move_test_helpers.h"
+#include "predicates/black_check_services.h"
 #include "random_positions.h"
 
 namespace {

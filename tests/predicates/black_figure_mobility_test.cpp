@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "predicates/black_figure_mobility.h"
 #include "move_test_helpers.h"
+#include "predicates/black_figure_mobility.h"
 
 namespace {
 

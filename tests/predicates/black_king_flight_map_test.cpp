@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "predicates/black_king_flight_map.h"
 #include "brute_force_moves.h"
+#include "predicates/black_king_flight_map.h"
 #include "random_positions.h"
 #include "test_positions.h"
 

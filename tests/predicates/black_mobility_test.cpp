@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/black_mobility.h"
 #include "move_test_helpers.h"
+#include "predicates/black_mobility.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/blocked_figures.h"
 #include "move_test_helpers.h"
+#include "predicates/blocked_figures.h"
 
 namespace {
 

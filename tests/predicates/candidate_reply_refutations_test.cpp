@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "predicates/candidate_reply_refutations.h"
 #include "board/make_white_move.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/candidate_reply_refutations.h"
 #include "random_positions.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "predicates/check_geometry.h"
-#include "predicates/line_exposure.h"
 #include "brute_force_checks.h"
 #include "double_step_positions.h"
 #include "move_test_helpers.h"
+#include "predicates/check_geometry.h"
+#include "predicates/line_exposure.h"
 #include "random_positions.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "predicates/check_geometry.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/check_geometry.h"
 #include "random_positions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "predicates/cut_off_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/cut_off_moves.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "predicates/en_prise.h"
 #include "move_test_helpers.h"
+#include "predicates/en_prise.h"
 
 namespace {
 

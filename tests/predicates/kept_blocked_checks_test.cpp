@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "predicates/kept_blocked_checks.h"
 #include "move_test_helpers.h"
+#include "predicates/kept_blocked_checks.h"
 
 namespace {
 

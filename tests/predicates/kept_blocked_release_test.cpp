@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "predicates/kept_blocked_release.h"
 #include "move_test_helpers.h"
+#include "predicates/kept_blocked_release.h"
 
 namespace {
 

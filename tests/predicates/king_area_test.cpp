@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "predicates/king_area.h"
-#include "predicates/scored_move.h"
 #include "board/search_context.h"
 #include "board/single_queen_mate_switch.h"
 #include "board/special_heuristic_bits.h"
 #include "move_test_helpers.h"
+#include "predicates/king_area.h"
+#include "predicates/scored_move.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/king_path_length.h"
 #include "move_test_helpers.h"
+#include "predicates/king_path_length.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "predicates/king_zone_geometry.h"
 #include "move_test_helpers.h"
+#include "predicates/king_zone_geometry.h"
 
 namespace {
 

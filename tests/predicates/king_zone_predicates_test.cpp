@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "predicates/kept_blocked_removal.h"
-#include "predicates/king_zone_guards.h"
 #include "board/king_zone_predicates.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "brute_force_attacks.h"
 #include "move_test_helpers.h"
+#include "predicates/kept_blocked_removal.h"
+#include "predicates/king_zone_guards.h"
 #include "random_positions.h"
 
 namespace {

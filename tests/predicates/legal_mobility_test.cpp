@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/legal_mobility.h"
 #include "move_test_helpers.h"
+#include "predicates/legal_mobility.h"
 
 namespace {
 

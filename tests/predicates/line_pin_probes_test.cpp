@@ -3,17 +3,17 @@
 #include <cstring>
 #include <string>
 
-#include "search/capture_mate_search.h"
 #include "board/knight_tables.h"
-#include "predicates/pinning_moves.h"
-#include "predicates/rook_line_rating.h"
 #include "board/search_context.h"
-#include "predicates/white_figure_probes.h"
-#include "predicates/white_king_steps.h"
 #include "brute_force_checks.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/pinning_moves.h"
+#include "predicates/rook_line_rating.h"
+#include "predicates/white_figure_probes.h"
+#include "predicates/white_king_steps.h"
 #include "random_positions.h"
+#include "search/capture_mate_search.h"
 
 namespace {
 

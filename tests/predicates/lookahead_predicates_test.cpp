@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "predicates/lookahead_predicates.h"
 #include "board/make_white_move.h"
 #include "board/white_pass.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/lookahead_predicates.h"
 #include "random_positions.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "search/material_search.h"
+#include "move_test_helpers.h"
 #include "predicates/material_judgements.h"
 #include "predicates/rook_line_cover.h"
-#include "move_test_helpers.h"
+#include "search/material_search.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "predicates/black_figure_first_step.h"
-#include "predicates/mobility_capture_probes.h"
 #include "brute_force_checks.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/black_figure_first_step.h"
+#include "predicates/mobility_capture_probes.h"
 #include "random_positions.h"
 
 namespace {

@@ -11,23 +11,23 @@
 #include <vector>
 
 #include "board/black_captures.h"
-#include "predicates/black_mobility.h"
-#include "predicates/en_prise.h"
-#include "predicates/legal_mobility.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
-#include "predicates/material_judgements.h"
-#include "predicates/move_weighing.h"
-#include "predicates/promotion_chances.h"
 #include "board/search_context.h"
-#include "search/single_defences.h"
-#include "predicates/special_heuristic_services.h"
 #include "brute_force_checks.h"
 #include "brute_force_moves.h"
 #include "double_step_positions.h"
 #include "move_test_helpers.h"
+#include "predicates/black_mobility.h"
+#include "predicates/en_prise.h"
+#include "predicates/legal_mobility.h"
+#include "predicates/material_judgements.h"
+#include "predicates/move_weighing.h"
+#include "predicates/promotion_chances.h"
+#include "predicates/special_heuristic_services.h"
 #include "random_positions.h"
+#include "search/single_defences.h"
 
 namespace {
 

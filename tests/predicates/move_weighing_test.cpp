@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "search/iterative_short_mate_search.h"
-#include "predicates/move_weighing.h"
 #include "board/search_context.h"
 #include "move_test_helpers.h"
+#include "predicates/move_weighing.h"
+#include "search/iterative_short_mate_search.h"
 
 namespace {
 

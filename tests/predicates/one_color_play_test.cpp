@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "board/knight_tables.h"
-#include "predicates/one_color_play.h"
 #include "move_test_helpers.h"
+#include "predicates/one_color_play.h"
 
 namespace {
 

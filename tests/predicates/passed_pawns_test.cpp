@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "predicates/passed_pawns.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/passed_pawns.h"
 #include "random_positions.h"
 
 namespace {

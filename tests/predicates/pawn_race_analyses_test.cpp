@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "predicates/pawn_race_analyses.h"
 #include "move_test_helpers.h"
+#include "predicates/pawn_race_analyses.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/promotion_chances.h"
 #include "move_test_helpers.h"
+#include "predicates/promotion_chances.h"
 
 namespace {
 

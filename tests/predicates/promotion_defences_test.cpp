@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/promotion_defences.h"
 #include "move_test_helpers.h"
+#include "predicates/promotion_defences.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "board/figure_codes.h"
-#include "predicates/queen_line_table.h"
 #include "move_test_helpers.h"
+#include "predicates/queen_line_table.h"
 
 namespace {
 

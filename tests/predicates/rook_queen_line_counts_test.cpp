@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/rook_queen_line_counts.h"
 #include "move_test_helpers.h"
+#include "predicates/rook_queen_line_counts.h"
 
 namespace {
 

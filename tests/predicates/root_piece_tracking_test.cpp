@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "predicates/root_piece_tracking.h"
 #include "move_test_helpers.h"
+#include "predicates/root_piece_tracking.h"
 
 namespace {
 

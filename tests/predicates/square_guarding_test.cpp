@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "predicates/square_guarding.h"
 #include "move_test_helpers.h"
+#include "predicates/square_guarding.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/search_context.h"
-#include "predicates/square_zone_probes.h"
 #include "brute_force_attacks.h"
 #include "move_test_helpers.h"
+#include "predicates/square_zone_probes.h"
 #include "random_positions.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "predicates/white_guard_probes.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/white_guard_probes.h"
 #include "random_positions.h"
 
 namespace {

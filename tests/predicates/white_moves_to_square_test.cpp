@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "predicates/threat_moves.h"
-#include "predicates/white_moves_to_square.h"
 #include "brute_force_checks.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/threat_moves.h"
+#include "predicates/white_moves_to_square.h"
 #include "random_positions.h"
 
 namespace {

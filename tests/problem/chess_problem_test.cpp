@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "test_positions.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
 #include "platform/memory_status.h"
 #include "platform/processors.h"
 #include "problem/problem_settings.h"
+#include "test_positions.h"
 
 namespace {
 

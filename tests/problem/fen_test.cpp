@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "move_test_helpers.h"
 #include "board/position_id.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
+#include "move_test_helpers.h"
 #include "problem/placement_distance.h"
 #include "problem/position_id_text.h"
 #include "problem/shown_board_moves.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "test_positions.h"
 #include "board/chess_exception.h"
 #include "problem/chess_problem.h"
+#include "test_positions.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "move_test_helpers.h"
 #include "board/board_summary.h"
 #include "board/search_context.h"
+#include "move_test_helpers.h"
 #include "problem/check_state.h"
 #include "problem/fen.h"
 #include "problem/mate_rating.h"

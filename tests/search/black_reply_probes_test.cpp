@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "search/black_reply_probes.h"
-#include "predicates/move_vector_scans.h"
-#include "search/register_shortcut.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/move_vector_scans.h"
 #include "random_positions.h"
+#include "search/black_reply_probes.h"
+#include "search/register_shortcut.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "predicates/attack_after_move.h"
 #include "brute_force_checks.h"
 #include "move_test_helpers.h"
+#include "predicates/attack_after_move.h"
 #include "random_positions.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "test_positions.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
+#include "test_positions.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "move_test_helpers.h"
 #include "search/move_entry_tree.h"
 #include "search/queen_tempo_search.h"
-#include "move_test_helpers.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "search/solution_tree.h"
 #include "move_test_helpers.h"
+#include "search/solution_tree.h"
 
 namespace {
 

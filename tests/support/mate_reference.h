@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "board/board_summary.h"
-#include "board/line_rights.h"
 #include "board/evasions.h"
+#include "board/line_rights.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
 
