@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs every test: first an optimised build with assertions on,
-# then the same under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Builds and runs every test, as CI does:
+#   1. the layer and format checks;
+#   2. an optimised build of everything (program, tools, benchmarks, tests)
+#      with warnings as errors, every suite run once in its own process with
+#      its tests shuffled (the seed is printed);
+#   3. clang-tidy over the kernel;
+#   4. the same suites with assertions under AddressSanitizer and
+#      UndefinedBehaviorSanitizer;
+#   5. the suites of the shared, threaded parts under ThreadSanitizer;
+#   6. the fuzz targets, for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-# Dependencies point down: a layer never includes a layer above it.
-bash scripts/check-layers.sh
+started=$SECONDS
+stage() { echo "==== $1 (at $((SECONDS - started)) s)"; }
 
 jobs=$(nproc)
 launcher=()
@@ -15,36 +23,66 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-run_suite() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@"
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" | tee "$dir/ctest.log"
-  local ran
-  ran=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log" | tail -n 1)
-  passed=$((passed + ${ran:-0}))
-}
+# A fixed seed per commit, so that a failing order can be run again.
+seed=${TESSARINE_TEST_SEED:-$(( 0x$(git rev-parse --short=7 HEAD 2>/dev/null || echo 1) % 100000 ))}
+echo "Test order seed: $seed (set TESSARINE_TEST_SEED to repeat another)"
 
 passed=0
+# Runs every suite of a build directory in one process each, shuffled.
+run_suites() {
+  local dir=$1
+  shift
+  local suite log count
+  for suite in "$dir"/tests/*/*_tests; do
+    [ -x "$suite" ] || continue
+    if [ $# -gt 0 ] && [[ " $* " != *" $(basename "$suite") "* ]]; then continue; fi
+    log="$suite.log"
+    echo "-- $(basename "$suite")"
+    if ! QT_QPA_PLATFORM=offscreen "$suite" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log" 2>&1; then
+      cat "$log"
+      echo "FAILED: $suite (seed $seed)"
+      exit 1
+    fi
+    count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${count:-0}))
+  done
+}
 
-# Optimised, but with assertions: no NDEBUG.
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_SANITIZE=ON \
-  -DTESSARINE_BENCH=OFF
+stage "layer and format checks"
+bash scripts/check-layers.sh
+bash scripts/check-format.sh
 
-# The register is shared by every thread of a solve (its reader-writer lock
-# is tested with the platform), and the tablebase cache by the search and
-# the query threads: their suites run again under ThreadSanitizer.
-cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+stage "optimised build"
+cmake -S . -B build/test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
+  -DTESSARINE_WERROR=ON
+cmake --build build/test -j "$jobs"
+stage "suites, optimised"
+run_suites build/test
+
+stage "clang-tidy over the kernel"
+ls src/board/*.cpp | xargs -P "$jobs" -n 4 clang-tidy -p build/test --quiet
+
+stage "sanitizer build"
+cmake -S . -B build/asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DTESSARINE_SANITIZE=ON -DTESSARINE_BENCH=OFF -DTESSARINE_WERROR=ON
+cmake --build build/asan -j "$jobs"
+stage "suites, AddressSanitizer and UndefinedBehaviorSanitizer"
+# Qt keeps one-time allocations to the end of the process.
+ASAN_OPTIONS=detect_leaks=0 run_suites build/asan gui_tests
+run_suites build/asan $(ls build/asan/tests/*/*_tests | xargs -n1 basename | grep -v '^gui_tests$')
+
+stage "ThreadSanitizer build"
+# The register, the locks and the tablebase queries are shared by threads.
+tsan_suites=(platform_tests register_tests tablebase_tests)
+cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
-cmake --build build/tsan -j "$jobs" --target platform_tests register_tests tablebase_tests
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/platform/platform_tests
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/register/register_tests
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/tablebase/tablebase_tests
+cmake --build build/tsan -j "$jobs" --target "${tsan_suites[@]}"
+stage "suites, ThreadSanitizer"
+TSAN_OPTIONS=halt_on_error=1 run_suites build/tsan "${tsan_suites[@]}"
 
-# Coverage-guided fuzzing of the file readers and the decoder, bounded in time.
+stage "fuzz targets"
 bash scripts/fuzz.sh 15
 
+stage "done"
 # Reached only when every stage passed (set -e).
 echo "Summary: ${passed} passed, 0 failed"

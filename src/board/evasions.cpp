@@ -41,8 +41,9 @@ class TPairWriter {
       assert(!"interposer list full");
       return;
     }
-    m_pPairs[2 * m_iCount] = static_cast<std::uint8_t>(FileOf(square));
-    m_pPairs[2 * m_iCount + 1] = static_cast<std::uint8_t>(RankOf(square));
+    const std::size_t at = 2 * static_cast<std::size_t>(m_iCount);
+    m_pPairs[at] = static_cast<std::uint8_t>(FileOf(square));
+    m_pPairs[at + 1] = static_cast<std::uint8_t>(RankOf(square));
     ++m_iCount;
   }
   std::uint8_t Count() const { return static_cast<std::uint8_t>(m_iCount); }
@@ -289,7 +290,7 @@ std::uint8_t GenerateWhiteEvasions(const TChessboard* board, TMove* out) {
     std::uint8_t men[2 * INTERPOSER_CAPACITY];
     const int count = ListWhiteInterposers(board, FileOf(s), RankOf(s), men);
     for (int i = 0; i < count; ++i) {
-      const int from = SquareAt(men[2 * i], men[2 * i + 1]);
+      const int from = SquareAt(men[2 * static_cast<std::size_t>(i)], men[2 * static_cast<std::size_t>(i) + 1]);
       w.AddPawnMove(from, s, sq[from] == WHITE_PAWN && RankOf(s) == 7);
     }
   });
@@ -326,7 +327,7 @@ std::uint8_t GenerateBlackEvasions(const TChessboard* board, TMove* out) {
     std::uint8_t men[2 * INTERPOSER_CAPACITY];
     const int count = ListBlackInterposers(board, FileOf(s), RankOf(s), men);
     for (int i = 0; i < count; ++i) {
-      const int from = SquareAt(men[2 * i], men[2 * i + 1]);
+      const int from = SquareAt(men[2 * static_cast<std::size_t>(i)], men[2 * static_cast<std::size_t>(i) + 1]);
       w.AddPawnMove(from, s, sq[from] == BLACK_PAWN && RankOf(s) == 0);
     }
   });

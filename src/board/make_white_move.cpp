@@ -328,9 +328,9 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
     b->m_ucSquares[to] = static_cast<TFigureCode>(promotion | WHITE);
     UpdateCountsAfterWhitePromotion(b, move);
     if (promotion == KIND_QUEEN) b->m_usStateFlags |= SF_WHITE_QUEEN_PROMOTED;
-    if (promotion & KIND_ROOK)
-      b->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_LIGHT_MATERIAL);
-    else if ((b->m_usNodeFlags & NF_LIGHT_MATERIAL) && !IsLightMaterialPattern(b))
+    // A rook or queen ends light material; a minor piece ends it when the
+    // pattern no longer holds.
+    if ((promotion & KIND_ROOK) || ((b->m_usNodeFlags & NF_LIGHT_MATERIAL) && !IsLightMaterialPattern(b)))
       b->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_LIGHT_MATERIAL);
   } else {
     b->m_ucSquares[to] = moving;
