@@ -7,6 +7,7 @@
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
 #include "board/make_move_patterns.h"
+#include "board/make_move_side.h"
 #include "board/material_analysis.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
@@ -14,6 +15,11 @@
 #include "board/square_attacks.h"
 
 namespace {
+
+using make_move_side::CapturedCountIndex;
+using make_move_side::ExposesOwnKing;
+using make_move_side::FindOpponentKingChecker;
+using make_move_side::MayCastleWithRook;
 
 using board_geometry::Abs;
 using board_geometry::AreAligned;
@@ -23,97 +29,6 @@ using board_geometry::Sign;
 
 constexpr int kBlackShortCastlingRook = 63;  // h8
 constexpr int kBlackLongCastlingRook = 56;   // a8
-
-int WhiteCountIndex(std::uint8_t kind) {
-  switch (kind) {
-    case KIND_QUEEN:
-      return FC_WHITE_QUEENS;
-    case KIND_ROOK:
-      return FC_WHITE_ROOKS;
-    case KIND_BISHOP:
-      return FC_WHITE_BISHOPS;
-    case KIND_KNIGHT:
-      return FC_WHITE_KNIGHTS;
-    case KIND_PAWN:
-      return FC_WHITE_PAWNS;
-    default:
-      return -1;
-  }
-}
-
-void AddChecker(std::int8_t& checker, int square) {
-  if (checker == CHECKER_NONE)
-    checker = static_cast<std::int8_t>(square);
-  else if (checker != square)
-    checker = CHECKER_DOUBLE;
-}
-
-bool BlackManChecks(const TChessboard* b, int square, int king) {
-  const int df = FileOf(king) - FileOf(square);
-  const int dr = RankOf(king) - RankOf(square);
-  switch (KindOf(b->m_ucSquares[square])) {
-    case KIND_PAWN:
-      return dr == -1 && Abs(df) == 1;
-    case KIND_KNIGHT:
-      return Abs(df) * Abs(dr) == 2;
-    case KIND_BISHOP:
-      return Abs(df) == Abs(dr) && df != 0 && IsWalkClear(b, square, king);
-    case KIND_ROOK:
-      return (df == 0) != (dr == 0) && IsWalkClear(b, square, king);
-    case KIND_QUEEN:
-      return square != king && AreAligned(square, king) && IsWalkClear(b, square, king);
-    default:
-      return false;
-  }
-}
-
-int DiscoveredBlackChecker(const TChessboard* b, int vacated, int king) {
-  if (vacated == king || !AreAligned(vacated, king) || !IsWalkClear(b, king, vacated)) return -1;
-  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
-  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const int s = FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
-  if (s < 0) return -1;
-  const TFigureCode mask = (fileStep == 0 || rankStep == 0) ? BLACK_ROOK_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
-  return (b->m_ucSquares[s] & mask) == mask ? s : -1;
-}
-
-// Step 8: the men that give check to the White king after the move.
-std::int8_t FindWhiteKingChecker(const TChessboard* b, int checkingSquare, int from, int alsoVacated) {
-  const int king = b->WhiteKingSquare();
-  std::int8_t checker = CHECKER_NONE;
-  if (BlackManChecks(b, checkingSquare, king)) AddChecker(checker, checkingSquare);
-  const int d1 = DiscoveredBlackChecker(b, from, king);
-  if (d1 >= 0) AddChecker(checker, d1);
-  if (alsoVacated >= 0) {
-    const int d2 = DiscoveredBlackChecker(b, alsoVacated, king);
-    if (d2 >= 0) AddChecker(checker, d2);
-  }
-  return checker;
-}
-
-// Step 7: the Black king would stand in check along the line through the
-// vacated square.
-bool ExposesBlackKing(const TChessboard* b, int vacated) {
-  const int king = b->BlackKingSquare();
-  if (vacated == king || !AreAligned(vacated, king)) return false;
-  const auto* c = b->m_ucFigureCounts;
-  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
-  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const bool straight = fileStep == 0 || rankStep == 0;
-  if (straight && c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) return false;
-  if (!straight && c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] == 0) return false;
-  const int s = FirstManOnRay(b, FileOf(king), RankOf(king), fileStep, rankStep);
-  if (s < 0) return false;
-  const TFigureCode mask = straight ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
-  return (b->m_ucSquares[s] & mask) == mask;
-}
-
-bool MayCastleWithRook(const TChessboard* b, int rookSquare) {
-  const TChessboard* root = b->m_pSearchContext->m_State->m_pRootNode;
-  const TChessboard* parent = b->m_pParent != nullptr ? b->m_pParent : b;
-  if (root == nullptr || parent->m_ucSquares[rookSquare] != root->m_ucSquares[rookSquare]) return false;
-  return b->m_pParent == nullptr || !HasLineMoveLandedOn(b->m_pParent, rookSquare);
-}
 
 // The kept-blocked slot that follows a listed man, or -1.
 int FindKeptBlockedSlot(const TChessboard* b, int square) {
@@ -164,7 +79,7 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
   }
   if (!onLine) {
     b->m_LastMove = move;
-    b->m_cWhiteKingChecker = FindWhiteKingChecker(b, checkingSquare, from, -1);
+    b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, checkingSquare, from, -1);
     --b->m_usPliesLeft;
     b->m_cBlackKingChecker = CHECKER_NONE;
     TMove checks[MAX_MOVES];
@@ -270,7 +185,7 @@ std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) 
 
   // Step 5.
   if (captured != EMPTY) {
-    const int index = WhiteCountIndex(KindOf(captured));
+    const int index = CapturedCountIndex<false>(KindOf(captured));
     assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
     if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
     const int recorded = (b->m_ucPlayFlags & PF_BLACK_CAPTURES) >> PF_BLACK_CAPTURES_SHIFT;
@@ -313,15 +228,15 @@ std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) 
     } else {
       const auto* c = b->m_ucFigureCounts;
       if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0) {
-        if (ExposesBlackKing(b, from)) return MAKE_MOVE_REFUSED;
-        if (enPassant && ExposesBlackKing(b, capturedSquare)) return MAKE_MOVE_REFUSED;
+        if (ExposesOwnKing<false>(b, from)) return MAKE_MOVE_REFUSED;
+        if (enPassant && ExposesOwnKing<false>(b, capturedSquare)) return MAKE_MOVE_REFUSED;
       }
     }
   }
 
   // Steps 8 and 9.
   b->m_LastMove = move;
-  b->m_cWhiteKingChecker = FindWhiteKingChecker(b, checkingSquare, from, enPassant ? capturedSquare : -1);
+  b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
   --b->m_usPliesLeft;
 
   // Step 10: a listed man carries its entry along.

@@ -12,12 +12,18 @@
 #include "board/legal_move_counts.h"
 #include "board/line_rights.h"
 #include "board/make_move_patterns.h"
+#include "board/make_move_side.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 
 namespace {
+
+using make_move_side::CapturedCountIndex;
+using make_move_side::ExposesOwnKing;
+using make_move_side::FindOpponentKingChecker;
+using make_move_side::MayCastleWithRook;
 
 using board_geometry::Abs;
 using board_geometry::AreAligned;
@@ -29,97 +35,11 @@ constexpr int kWhiteShortCastlingRook = 7;  // h1
 constexpr int kWhiteLongCastlingRook = 0;   // a1
 constexpr int kLastMoveRank = 7;
 
-int BlackCountIndex(std::uint8_t kind) {
-  switch (kind) {
-    case KIND_QUEEN:
-      return FC_BLACK_QUEENS;
-    case KIND_ROOK:
-      return FC_BLACK_ROOKS;
-    case KIND_BISHOP:
-      return FC_BLACK_BISHOPS;
-    case KIND_KNIGHT:
-      return FC_BLACK_KNIGHTS;
-    case KIND_PAWN:
-      return FC_BLACK_PAWNS;
-    default:
-      return -1;
-  }
-}
-
 bool ListContains(const std::uint8_t* squares, int count, int capacity, int square) {
   if (count > capacity) count = capacity;
   for (int i = 0; i < count; ++i)
     if (squares[i] == square) return true;
   return false;
-}
-
-void AddChecker(std::int8_t& checker, int square) {
-  if (checker == CHECKER_NONE)
-    checker = static_cast<std::int8_t>(square);
-  else if (checker != square)
-    checker = CHECKER_DOUBLE;
-}
-
-// Whether the White man on `square` gives check to the king on `king` by
-// its own move rule.
-bool WhiteManChecks(const TChessboard* b, int square, int king) {
-  const int df = FileOf(king) - FileOf(square);
-  const int dr = RankOf(king) - RankOf(square);
-  switch (KindOf(b->m_ucSquares[square])) {
-    case KIND_PAWN:
-      return dr == 1 && Abs(df) == 1;
-    case KIND_KNIGHT:
-      return Abs(df) * Abs(dr) == 2;
-    case KIND_BISHOP:
-      return Abs(df) == Abs(dr) && df != 0 && IsWalkClear(b, square, king);
-    case KIND_ROOK:
-      return (df == 0) != (dr == 0) && IsWalkClear(b, square, king);
-    case KIND_QUEEN:
-      return square != king && AreAligned(square, king) && IsWalkClear(b, square, king);
-    default:
-      return false;
-  }
-}
-
-// The White slider that now sees the king through the vacated square, or -1.
-int DiscoveredWhiteChecker(const TChessboard* b, int vacated, int king) {
-  if (vacated == king || !AreAligned(vacated, king) || !IsWalkClear(b, king, vacated)) return -1;
-  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
-  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const int s = FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
-  if (s < 0) return -1;
-  const TFigureCode mask = (fileStep == 0 || rankStep == 0) ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
-  return (b->m_ucSquares[s] & mask) == mask ? s : -1;
-}
-
-std::int8_t FindBlackKingChecker(const TChessboard* b, int checkingSquare, int from, int alsoVacated) {
-  const int king = b->BlackKingSquare();
-  std::int8_t checker = CHECKER_NONE;
-  if (WhiteManChecks(b, checkingSquare, king)) AddChecker(checker, checkingSquare);
-  const int d1 = DiscoveredWhiteChecker(b, from, king);
-  if (d1 >= 0) AddChecker(checker, d1);
-  if (alsoVacated >= 0) {
-    const int d2 = DiscoveredWhiteChecker(b, alsoVacated, king);
-    if (d2 >= 0) AddChecker(checker, d2);
-  }
-  return checker;
-}
-
-// The White king would stand in check along the line through the vacated
-// square. Only the line through that square can have opened.
-bool ExposesWhiteKing(const TChessboard* b, int vacated) {
-  const int king = b->WhiteKingSquare();
-  if (vacated == king || !AreAligned(vacated, king)) return false;
-  const auto* c = b->m_ucFigureCounts;
-  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
-  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const bool straight = fileStep == 0 || rankStep == 0;
-  if (straight && c[FC_BLACK_ROOKS] + c[FC_BLACK_QUEENS] == 0) return false;
-  if (!straight && c[FC_BLACK_BISHOPS] + c[FC_BLACK_QUEENS] == 0) return false;
-  const int s = FirstManOnRay(b, FileOf(king), RankOf(king), fileStep, rankStep);
-  if (s < 0) return false;
-  const TFigureCode mask = straight ? BLACK_ROOK_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
-  return (b->m_ucSquares[s] & mask) == mask;
 }
 
 // A checking White man that Black cannot take: guarded when it stands next
@@ -178,15 +98,6 @@ bool PassesSpecialRules(TChessboard* b, const TMove& move) {
       if (ListContains(st.m_ucForbiddenPathSquares, paths, kPathCapacity, s)) return false;
   }
   return true;
-}
-
-// Step 4.1: the rook's square must hold the root's man, and no move of the
-// line may have landed on it.
-bool MayCastleWithRook(const TChessboard* b, int rookSquare) {
-  const TChessboard* root = b->m_pSearchContext->m_State->m_pRootNode;
-  const TChessboard* parent = b->m_pParent != nullptr ? b->m_pParent : b;
-  if (root == nullptr || parent->m_ucSquares[rookSquare] != root->m_ucSquares[rookSquare]) return false;
-  return b->m_pParent == nullptr || !HasLineMoveLandedOn(b->m_pParent, rookSquare);
 }
 
 // Step 6.4: Black is left with his king alone.
@@ -387,8 +298,8 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
     if (b->m_cWhiteKingChecker >= 0) {
       if (IsSquareAttackedByBlack(b, b->m_cWhiteKingFile, b->m_cWhiteKingRank)) return MAKE_MOVE_REFUSED;
     } else {
-      if (ExposesWhiteKing(b, from)) return MAKE_MOVE_REFUSED;
-      if (enPassant && ExposesWhiteKing(b, capturedSquare)) return MAKE_MOVE_REFUSED;
+      if (ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
+      if (enPassant && ExposesOwnKing<true>(b, capturedSquare)) return MAKE_MOVE_REFUSED;
     }
   }
 
@@ -396,7 +307,7 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
   if (captured != EMPTY) {
     // The capture-only pawn 0xA2 was never counted, so it is not uncounted.
     if (captured != BLACK_CAPTURE_ONLY_PAWN) {
-      const int index = BlackCountIndex(KindOf(captured));
+      const int index = CapturedCountIndex<true>(KindOf(captured));
       assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
       if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
     }
@@ -422,7 +333,7 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
 
   // Steps 7 to 9.
   b->m_LastMove = move;
-  b->m_cBlackKingChecker = FindBlackKingChecker(b, checkingSquare, from, enPassant ? capturedSquare : -1);
+  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
   --b->m_usPliesLeft;
 
   // Step 10.

@@ -1,0 +1,138 @@
+#pragma once
+// The checks, exposures and counts that both make-moves need, once for each
+// colour: `White` is the side that moves. Internal to the two make-moves.
+
+#include <cstdint>
+
+#include "board/board_geometry.h"
+#include "board/chessboard.h"
+#include "board/figure_codes.h"
+#include "board/line_rights.h"
+#include "board/search_context.h"
+
+namespace make_move_side {
+
+using board_geometry::Abs;
+using board_geometry::AreAligned;
+using board_geometry::FirstManOnRay;
+using board_geometry::IsWalkClear;
+using board_geometry::Sign;
+
+template <bool White>
+struct TSide {
+  // The mover's sliders, the opponent's sliders, and the rank step of the
+  // mover's pawn captures toward the opponent's king.
+  static constexpr TFigureCode kRookOrQueen = White ? WHITE_ROOK_OR_QUEEN : BLACK_ROOK_OR_QUEEN;
+  static constexpr TFigureCode kBishopOrQueen = White ? WHITE_BISHOP_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
+  static constexpr TFigureCode kOpponentRookOrQueen = White ? BLACK_ROOK_OR_QUEEN : WHITE_ROOK_OR_QUEEN;
+  static constexpr TFigureCode kOpponentBishopOrQueen = White ? BLACK_BISHOP_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
+  static constexpr int kPawnCaptureRankStep = White ? 1 : -1;
+};
+
+// The count index of a captured opponent's man of the kind, -1 for a king.
+template <bool White>
+int CapturedCountIndex(std::uint8_t kind) {
+  switch (kind) {
+    case KIND_QUEEN:
+      return White ? FC_BLACK_QUEENS : FC_WHITE_QUEENS;
+    case KIND_ROOK:
+      return White ? FC_BLACK_ROOKS : FC_WHITE_ROOKS;
+    case KIND_BISHOP:
+      return White ? FC_BLACK_BISHOPS : FC_WHITE_BISHOPS;
+    case KIND_KNIGHT:
+      return White ? FC_BLACK_KNIGHTS : FC_WHITE_KNIGHTS;
+    case KIND_PAWN:
+      return White ? FC_BLACK_PAWNS : FC_WHITE_PAWNS;
+    default:
+      return -1;
+  }
+}
+
+inline void AddChecker(std::int8_t& checker, int square) {
+  if (checker == CHECKER_NONE)
+    checker = static_cast<std::int8_t>(square);
+  else if (checker != square)
+    checker = CHECKER_DOUBLE;
+}
+
+// Whether the mover's man on `square` gives check to the king on `king` by
+// its own move rule.
+template <bool White>
+bool ManChecks(const TChessboard* b, int square, int king) {
+  const int df = FileOf(king) - FileOf(square);
+  const int dr = RankOf(king) - RankOf(square);
+  switch (KindOf(b->m_ucSquares[square])) {
+    case KIND_PAWN:
+      return dr == TSide<White>::kPawnCaptureRankStep && Abs(df) == 1;
+    case KIND_KNIGHT:
+      return Abs(df) * Abs(dr) == 2;
+    case KIND_BISHOP:
+      return Abs(df) == Abs(dr) && df != 0 && IsWalkClear(b, square, king);
+    case KIND_ROOK:
+      return (df == 0) != (dr == 0) && IsWalkClear(b, square, king);
+    case KIND_QUEEN:
+      return square != king && AreAligned(square, king) && IsWalkClear(b, square, king);
+    default:
+      return false;
+  }
+}
+
+// The mover's slider that now sees the king through the vacated square, or -1.
+template <bool White>
+int DiscoveredChecker(const TChessboard* b, int vacated, int king) {
+  if (vacated == king || !AreAligned(vacated, king) || !IsWalkClear(b, king, vacated)) return -1;
+  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
+  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
+  const int s = FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
+  if (s < 0) return -1;
+  const TFigureCode mask = (fileStep == 0 || rankStep == 0) ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
+  return (b->m_ucSquares[s] & mask) == mask ? s : -1;
+}
+
+// The men that give check to the opponent's king after the move: the man on
+// the checking square and the sliders behind the one or two vacated squares.
+template <bool White>
+std::int8_t FindOpponentKingChecker(const TChessboard* b, int checkingSquare, int from, int alsoVacated) {
+  const int king = White ? b->BlackKingSquare() : b->WhiteKingSquare();
+  std::int8_t checker = CHECKER_NONE;
+  if (ManChecks<White>(b, checkingSquare, king)) AddChecker(checker, checkingSquare);
+  const int d1 = DiscoveredChecker<White>(b, from, king);
+  if (d1 >= 0) AddChecker(checker, d1);
+  if (alsoVacated >= 0) {
+    const int d2 = DiscoveredChecker<White>(b, alsoVacated, king);
+    if (d2 >= 0) AddChecker(checker, d2);
+  }
+  return checker;
+}
+
+// The mover's king would stand in check along the line through the vacated
+// square. Only the line through that square can have opened.
+template <bool White>
+bool ExposesOwnKing(const TChessboard* b, int vacated) {
+  const int king = White ? b->WhiteKingSquare() : b->BlackKingSquare();
+  if (vacated == king || !AreAligned(vacated, king)) return false;
+  const auto* c = b->m_ucFigureCounts;
+  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
+  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
+  const bool straight = fileStep == 0 || rankStep == 0;
+  const int rooks = White ? c[FC_BLACK_ROOKS] : c[FC_WHITE_ROOKS];
+  const int bishops = White ? c[FC_BLACK_BISHOPS] : c[FC_WHITE_BISHOPS];
+  const int queens = White ? c[FC_BLACK_QUEENS] : c[FC_WHITE_QUEENS];
+  if (straight && rooks + queens == 0) return false;
+  if (!straight && bishops + queens == 0) return false;
+  const int s = FirstManOnRay(b, FileOf(king), RankOf(king), fileStep, rankStep);
+  if (s < 0) return false;
+  const TFigureCode mask = straight ? TSide<White>::kOpponentRookOrQueen : TSide<White>::kOpponentBishopOrQueen;
+  return (b->m_ucSquares[s] & mask) == mask;
+}
+
+// The castling rook's square must hold the root's man, and no move of the
+// line may have landed on it.
+inline bool MayCastleWithRook(const TChessboard* b, int rookSquare) {
+  const TChessboard* root = b->m_pSearchContext->m_State->m_pRootNode;
+  const TChessboard* parent = b->m_pParent != nullptr ? b->m_pParent : b;
+  if (root == nullptr || parent->m_ucSquares[rookSquare] != root->m_ucSquares[rookSquare]) return false;
+  return b->m_pParent == nullptr || !HasLineMoveLandedOn(b->m_pParent, rookSquare);
+}
+
+}  // namespace make_move_side
