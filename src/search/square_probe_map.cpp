@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "board/directions.h"
 #include "board/search_context.h"
 #include "platform/ticks.h"
 #include "predicates/king_route_search.h"
@@ -19,21 +20,62 @@ constexpr int kDeepeningCap = 32;
 constexpr int kSlowDepth = 16;
 constexpr std::uint64_t kSlowDepthMs = 500;
 
-// TODO(temporary register): the routes of the White king over the entry's
-// map toward the target are not worked out yet; the king's square is
-// recorded without a route, so that it is not looked up again.
-void UpdateSquareProbeRoutes(const TChessboard* board, TSquareProbeMap& entry, std::uint8_t /*target*/) {
-  const int king = board->WhiteKingSquare();
-  if (king < 0 || king > 63 || entry.m_ucKingSquareCount >= 64) return;
-  for (int i = 0; i < entry.m_ucKingSquareCount; ++i)
-    if (entry.m_ucKingSquares[i] == king) return;
-  entry.m_ucKingSquares[entry.m_ucKingSquareCount++] = static_cast<std::uint8_t>(king);
-}
-
 bool KnowsKingSquare(const TSquareProbeMap& entry, int king) {
   for (int i = 0; i < entry.m_ucKingSquareCount; ++i)
     if (entry.m_ucKingSquares[i] == king) return true;
   return false;
+}
+
+// The squares a king can use on the entry's map: those marked 1, the target
+// and the square it stands on.
+bool IsRouteSquare(const TSquareProbeMap& entry, int square, int king, int target) {
+  return entry.m_cMap[square] == 1 || square == king || square == target;
+}
+
+// Breadth-first over king steps from `from` through route squares; writes
+// the step count of every square reached (-1 for none) and, when `parent`
+// is given, the square each was reached from.
+void WalkKingSteps(const TSquareProbeMap& entry, int from, int king, int target, std::int8_t* distance,
+                   std::int8_t* parent) {
+  for (int s = 0; s < 64; ++s) {
+    distance[s] = -1;
+    if (parent != nullptr) parent[s] = -1;
+  }
+  int queue[64];
+  int head = 0, tail = 0;
+  distance[from] = 0;
+  queue[tail++] = from;
+  while (head < tail) {
+    const int s = queue[head++];
+    for (const TStep& step : KING_STEPS) {
+      const int file = FileOf(s) + step.df, rank = RankOf(s) + step.dr;
+      if (file < 0 || file > 7 || rank < 0 || rank > 7) continue;
+      const int next = SquareAt(file, rank);
+      if (distance[next] >= 0 || !IsRouteSquare(entry, next, king, target)) continue;
+      distance[next] = static_cast<std::int8_t>(distance[s] + 1);
+      if (parent != nullptr) parent[next] = static_cast<std::int8_t>(s);
+      queue[tail++] = next;
+    }
+  }
+}
+
+// Adds the squares the White king reaches from where it stands over the
+// entry's map, each with its route length to the target and the route's
+// next square (-1 when the target is none or out of reach).
+void UpdateSquareProbeRoutes(const TChessboard* board, TSquareProbeMap& entry, std::uint8_t target) {
+  const int king = board->WhiteKingSquare();
+  if (king < 0 || king > 63) return;
+  const bool hasTarget = target < 64;
+  std::int8_t fromKing[64], toTarget[64], towardTarget[64];
+  WalkKingSteps(entry, king, king, hasTarget ? target : -1, fromKing, nullptr);
+  if (hasTarget) WalkKingSteps(entry, target, king, target, toTarget, towardTarget);
+  for (int s = 0; s < 64; ++s) {
+    if (fromKing[s] < 0) continue;
+    entry.m_cRouteLength[s] = hasTarget ? toTarget[s] : -1;
+    entry.m_cRouteNext[s] = hasTarget ? towardTarget[s] : -1;
+    if (!KnowsKingSquare(entry, s) && entry.m_ucKingSquareCount < 64)
+      entry.m_ucKingSquares[entry.m_ucKingSquareCount++] = static_cast<std::uint8_t>(s);
+  }
 }
 
 TSquareReachProbe ProbeOfVariant(int variant) {

@@ -93,6 +93,25 @@ TEST_F(SquareProbeMapTest, TheWhiteKingIsLeftOutOfTheKey) {
   other->m_pProblem = nullptr;
 }
 
+TEST_F(SquareProbeMapTest, RoutesLeadTheKingOverTheMapToTheTarget) {
+  // King on a1; the map opens a2, a3, a4 and b3; the target is a5.
+  std::int8_t map[64] = {};
+  for (const char* square : {"a2", "a3", "a4", "b3"}) map[Sq(square)] = 1;
+  StoreSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), map, NO_SQUARE, NO_SQUARE,
+                             static_cast<std::uint8_t>(Sq("a5")), {}, TProbeStore::kReplacing);
+  ASSERT_EQ(m_Problem.m_mapSquareProbes.size(), 1u);
+  const TSquareProbeMap& entry = *m_Problem.m_mapSquareProbes.begin()->second;
+  std::set<int> kingSquares(entry.m_ucKingSquares, entry.m_ucKingSquares + entry.m_ucKingSquareCount);
+  EXPECT_EQ(kingSquares, (std::set<int>{Sq("a1"), Sq("a2"), Sq("a3"), Sq("a4"), Sq("b3"), Sq("a5")}));
+  EXPECT_EQ(entry.m_cRouteLength[Sq("a1")], 4);
+  EXPECT_EQ(entry.m_cRouteNext[Sq("a1")], Sq("a2"));
+  EXPECT_EQ(entry.m_cRouteLength[Sq("b3")], 2);
+  EXPECT_EQ(entry.m_cRouteNext[Sq("b3")], Sq("a4"));
+  EXPECT_EQ(entry.m_cRouteLength[Sq("a5")], 0);
+  // A square off the map is no king square and has no route.
+  EXPECT_EQ(entry.m_cRouteLength[Sq("c4")], -1);
+}
+
 TEST_F(SquareProbeMapTest, AShallowEntryIsRebuiltADeepOneKept) {
   std::int8_t first[64] = {}, second[64] = {};
   second[0] = 1;
