@@ -11,15 +11,50 @@
 struct TChessProblem;
 struct TSearchContext;
 
-// Node flags (m_usNodeFlags).
+// The board's two flag words, one table for every module. Where two
+// descriptions of the program name or read a bit differently, the module
+// that sets the bit fixes its meaning and the other readers follow it.
+//
+// Node flags (m_usNodeFlags): travel down the line by copying.
+//   0x0002  NF_DEPTH_VARIANT        few-men mode: the candidate filter sets it; the generic node's
+//                                   filtering choice and the scheduler depth limit (17, not 15) read it
+//   0x0004  NF_FILTER_PAWN_RUN      set and cleared by the candidate filter; its pawn-run test reads it
+//   0x0008  NF_LIGHT_MATERIAL       make-move: the light-material pattern holds
+//   0x0010  NF_SCORER_FLAG          the Black-reply scorer's mark
+//   0x0020  NF_PARALLEL_THRESHOLD   the parallel threshold is 11 plies instead of 13
+//   0x0400  NF_BLACK_BARE_KING      make-move: Black has a bare king
+//   0x0800  NF_GLOBAL_REGISTER      make-move's probe: the global register covers the position
+//   0x1000  NF_SEA_SNAKE_TRACKING   SH_SEASNAKE: the freed-men list is in use
+//   0x2000  NF_SEA_SNAKE_RETURN_CHOSEN  SH_SEASNAKE: a returning or capturing move was chosen
+//   0x0001, 0x0040, 0x0100, 0x0200, 0x4000, 0x8000: kept by the root preparation and the
+//   candidate filter for their own readers.
 inline constexpr std::uint16_t NF_DEPTH_VARIANT = 0x0002;
+inline constexpr std::uint16_t NF_FILTER_PAWN_RUN = 0x0004;
 inline constexpr std::uint16_t NF_LIGHT_MATERIAL = 0x0008;
 inline constexpr std::uint16_t NF_SCORER_FLAG = 0x0010;
 inline constexpr std::uint16_t NF_PARALLEL_THRESHOLD = 0x0020;
 inline constexpr std::uint16_t NF_BLACK_BARE_KING = 0x0400;
 inline constexpr std::uint16_t NF_GLOBAL_REGISTER = 0x0800;
+inline constexpr std::uint16_t NF_SEA_SNAKE_TRACKING = 0x1000;
+inline constexpr std::uint16_t NF_SEA_SNAKE_RETURN_CHOSEN = 0x2000;
 
-// State flags (m_usStateFlags).
+// State flags (m_usStateFlags, the second flag word).
+//   0x0003  SF_BLACK_PROMOTIONS       Black promotions in the line, 0 to 3
+//   0x0004  SF_ROOT_UNFILTERED        set by the board's constructor; a White move without the
+//                                     filter's 0x80 mark clears it
+//   0x0018  SF_EDGE_DISTANCE          the Black king's distance from the edge, 0 on the edge
+//   0x0020  SF_SAVED_ROOK_CAPTURED    SH_SAVEQUEEN/ROOK deadline pending
+//   0x0040  SF_SAVED_QUEEN_CAPTURED   SH_SAVEQUEEN/ROOK loss without deadline
+//   0x0080  SF_WHITE_QUEEN_PROMOTED   White has promoted to a queen in the line
+//   0x0100  SF_EDGE_DEFERRED          a deferred edge check runs in the line
+//   0x0400  SF_MATERIAL_WATCH
+//   0x0800  SF_WRONG_BISHOP
+//   0x1000  SF_SINGLE_QUEEN_LIFTED    the single-queen mate switch cleared SH_SINGLEQUEENMATE again
+//   0x2000  SF_BLACK_TOOK_OFFICER     the generic node under SH_DONTLOSEANYFIGURES: Black's last
+//                                     move took a White officer
+//   0x4000  SF_KEYSQUARE_BOOKKEEPING  SH_KEYSQUARE bookkeeping (make-move clears it with the bit)
+//   0x8000  SF_SEA_SNAKE_RETURN       SH_SEASNAKE: a returning move under the strict edge
+//                                     heuristic (set with a key recomputation; the sign bit)
 inline constexpr std::uint16_t SF_BLACK_PROMOTIONS = 0x0003;
 inline constexpr std::uint16_t SF_ROOT_UNFILTERED = 0x0004;
 inline constexpr std::uint16_t SF_EDGE_DISTANCE = 0x0018;
@@ -31,7 +66,9 @@ inline constexpr std::uint16_t SF_EDGE_DEFERRED = 0x0100;
 inline constexpr std::uint16_t SF_MATERIAL_WATCH = 0x0400;
 inline constexpr std::uint16_t SF_WRONG_BISHOP = 0x0800;
 inline constexpr std::uint16_t SF_SINGLE_QUEEN_LIFTED = 0x1000;
+inline constexpr std::uint16_t SF_BLACK_TOOK_OFFICER = 0x2000;
 inline constexpr std::uint16_t SF_KEYSQUARE_BOOKKEEPING = 0x4000;
+inline constexpr std::uint16_t SF_SEA_SNAKE_RETURN = 0x8000;
 
 // Play flags (m_ucPlayFlags).
 inline constexpr std::uint8_t PF_SPECIAL_RULES = 0x03;

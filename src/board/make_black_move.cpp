@@ -82,9 +82,9 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
     b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, checkingSquare, from, -1);
     --b->m_usPliesLeft;
     b->m_cBlackKingChecker = CHECKER_NONE;
-    TMove checks[MAX_MOVES];
+    TMove check{};
     // Two plies at least: the look-ahead never makes a move past the stack.
-    const bool keep = b->m_usPliesLeft > 2 && SearchHooks(b).FindChecksForcingMate(b, checks);
+    const bool keep = b->m_usPliesLeft > 2 && SearchHooks(b).FindCheckForcingBlackReturn(b, &check);
     if (!keep) {
       b->m_uiSpecialHeuristics &= ~SH_KEYWHITEFIGURE;
       RecomputeKey(b);

@@ -64,6 +64,7 @@ void InitSearchState(TSearchState& state) {
   lists.m_ucValuesFlag = 0;
   lists.m_MultithreadingLevels.clear();
   lists.m_Records.clear();
+  lists.m_SeaSnakeKingPlan.clear();
   state.m_Plain = TSearchStatePlain{};
   SetInitialValues(state.m_Plain);
   ResetSolverState(state, 0);
@@ -77,6 +78,7 @@ void DestroySearchState(TSearchState& state) {
   lists.m_Values.clear();
   lists.m_Records.clear();
   lists.m_MultithreadingLevels.clear();
+  lists.m_SeaSnakeKingPlan.clear();
   lists.m_pOptionalVectorA.reset();
   lists.m_pOptionalVectorB.reset();
   lists.m_pOptionalVectorC.reset();
@@ -91,6 +93,7 @@ TSearchState& CopySearchState(TSearchState& destination, const TSearchState& sou
   to.m_MultithreadingLevels = from.m_MultithreadingLevels;
   to.m_Records = from.m_Records;
   destination.m_Plain = source.m_Plain;
+  to.m_SeaSnakeKingPlan = from.m_SeaSnakeKingPlan;
   // Owned arrays are deep-copied: two contexts never free one array.
   to.m_pOptionalVectorA = CloneOptional(from.m_pOptionalVectorA);
   to.m_pOptionalVectorB = CloneOptional(from.m_pOptionalVectorB);

@@ -9,7 +9,9 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/sea_snake_data.h"
 #include "board/short_square_list.h"
+#include "board/zugzwang_triangle_pattern.h"
 
 inline constexpr int NODE_STACK_SIZE = 600;  // bounds a line to 599 plies
 inline constexpr int OVERFLOW_SLOTS = 17;
@@ -74,6 +76,10 @@ struct TSearchStatePlain {
   std::uint8_t m_ucForcedMateRelaxCount;
   bool m_bForcedMateKingZoneCaptures;
   std::uint32_t m_uForcedMateSavedHeuristics;
+  // The root move a root driver is about to hand to the forced-mate root.
+  TMove m_ForcedMateRootMove;
+  // The Black figure last found able to move by the mobility probes.
+  std::uint8_t m_ucMovableBlackFigureSquare;
   // Pass switches of a solve: relaxation of the heuristics, the fallback of
   // the heuristics, and the pass without heuristics.
   bool m_bLetRelaxHeuristics;
@@ -97,6 +103,14 @@ struct TSearchStatePlain {
   std::uint32_t m_uiSingleQueenMateSquares;
   std::uint8_t m_ucSingleQueenMateIndex;
   std::int8_t m_cSingleQueenMateVariant;
+
+  // SH_SEASNAKE: the pattern record and its lists.
+  TSeaSnakeData m_SeaSnake;
+  TSeaSnakeLists m_SeaSnakeLists;
+
+  // SH_ZUGZWANGTRIANGLES: the switch and the pattern.
+  bool m_bZugzwangTrianglesOn;
+  TZugzwangTrianglePattern m_ZugzwangTriangles;
 
   std::int8_t m_cZugzwangQueenSquare;
   std::int8_t m_cZugzwangRookSquare;
@@ -152,6 +166,7 @@ struct TSearchStatePlain {
   TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   bool m_bKeyFigureTestRunning;
   std::uint8_t m_ucPauseByte;
+  std::uint8_t m_ucRegisterStoresForbidden;  // non-zero: no temporary-register stores
 
   // Per-ply arrays, index = plies remaining.
   std::uint8_t m_ucPlyReportedMoveIndex[NODE_STACK_SIZE];

@@ -6,8 +6,10 @@ namespace {
 
 bool NoMate(TChessboard*) { return false; }
 int NoLightMate(TChessboard*, std::uint16_t) { return 0; }
+// Not known whether Black has such a move: say it may, so that nothing is
+// pruned on the strength of it.
+std::int8_t MayHaveEscapingMove(TChessboard*) { return 1; }
 bool NoForcingChecks(TChessboard*, TMove*) { return false; }
-bool NotUnstoppable(const TChessboard*, int) { return false; }
 bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int8_t) { return false; }
 bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
 bool NotBlocked(TChessboard*, int) { return false; }
@@ -36,10 +38,13 @@ constexpr TSearchHooks kDefaultHooks{
     .IsWhiteMateInTwo = NoMate,
     .IsWhiteMateInThree = NoMate,
     .IsWhiteMateInThreeByCheckOnSecondMove = NoMate,
+    .IsWhiteMateInTwoByChecks = NoMate,
     .IsWhiteMateInFour = NoMate,
     .FindMateLightWhite = NoLightMate,
-    .FindChecksForcingMate = NoForcingChecks,
-    .IsWhitePawnPromotionUnstoppable = NotUnstoppable,
+    .LookForQuickerMateSingleRun = NoMate,
+    .BlackPieceHasMoveAvoidingMateInOne = MayHaveEscapingMove,
+    .BlackPieceHasMoveAvoidingMateInTwo = MayHaveEscapingMove,
+    .FindCheckForcingBlackReturn = NoForcingChecks,
     .CanWhiteWinMaterialWithRealGain = NoRealGain,
     .DoesWhiteRookMoveStopPawn = NoRookStop,
     .EvaluateBlockedPosition = NotBlocked,

@@ -26,18 +26,28 @@ struct TSearchHooks {
   bool (*IsWhiteMateInThree)(TChessboard* board);
   // A mate within three moves whose second White move checks.
   bool (*IsWhiteMateInThreeByCheckOnSecondMove)(TChessboard* board);
+  // A mate in one, or in two moves whose first move checks.
+  bool (*IsWhiteMateInTwoByChecks)(TChessboard* board);
   // A mate within four moves (7 plies), at most within the plies remaining.
   bool (*IsWhiteMateInFour)(TChessboard* board);
   // The small mate search within the ply limit; 0 when no mate is found,
   // else a small verdict code.
   int (*FindMateLightWhite)(TChessboard* board, std::uint16_t plyLimit);
+  // One run of the generic search node at min(plies remaining, 9) plies.
+  bool (*LookForQuickerMateSingleRun)(TChessboard* board);
+  // Black to move (with White to move, after a White pass): 1 when some
+  // Black man other than the king and the pawns has a legal move after
+  // which White has no mate in one (InTwo: no mate within two moves); 0 or
+  // less when there is none.
+  std::int8_t (*BlackPieceHasMoveAvoidingMateInOne)(TChessboard* board);
+  std::int8_t (*BlackPieceHasMoveAvoidingMateInTwo)(TChessboard* board);
 
   // White candidate generation.
-  // Collects into `out` (room for MAX_MOVES) the checking moves after which
-  // every Black reply is answered by a mate; true when one exists.
-  bool (*FindChecksForcingMate)(TChessboard* board, TMove* out);
-  // The White pawn on the square promotes unhindered.
-  bool (*IsWhitePawnPromotionUnstoppable)(const TChessboard* board, int square);
+  // X as make-move prepares it (White to move, Black's move just made): a
+  // White check after which Black can only take its last move back without
+  // repeating, or land on the square it left and then have no piece move
+  // escaping a quick mate. True with that check in *out.
+  bool (*FindCheckForcingBlackReturn)(TChessboard* board, TMove* out);
   // CanWhiteWinMaterial, except that a White move's immediate success also
   // needs that move's own gain to exceed 1 point.
   bool (*CanWhiteWinMaterialWithRealGain)(TChessboard* board, std::uint8_t plies, std::int16_t threshold,

@@ -18,5 +18,6 @@ struct TSearchStateLists {
   std::map<std::uint16_t, TMultithreadingLevel*> m_MultithreadingLevels;
   std::recursive_mutex m_csSearchState;
   std::vector<TSearchStateRecord> m_Records;
+  std::vector<TKingPlanStep> m_SeaSnakeKingPlan;  // the sea-snake king plan
   std::unique_ptr<std::vector<std::uint32_t>> m_pOptionalVectorA, m_pOptionalVectorB, m_pOptionalVectorC;
 };

@@ -29,6 +29,7 @@
 #include "gui/tablebase_lookup.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
+#include "predicates/blocked_positions.h"
 #include "predicates/heuristic_pattern_services.h"
 #include "problem/chess_problem.h"
 #include "problem/description_links.h"
@@ -687,7 +688,7 @@ bool QualifiesForSingleQueenMate(TChessboard* board) {
     return false;
   }
   // Step 2.
-  if (SearchHooks(board).EvaluateBlockedPosition(board, 0)) {
+  if (EvaluateBlockedPosition(board, false)) {
     const std::uint32_t keySquares = SearchHooks(board).PackKeySquareCandidates(board);
     state->m_uiSingleQueenMateSquares = keySquares;
     state.m_pLists->m_Values.clear();

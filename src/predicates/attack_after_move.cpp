@@ -1,27 +1,29 @@
 #include "predicates/attack_after_move.h"
 
-#include <cstring>
-
 #include "board/square_attacks.h"
 
 bool IsSquareAttackedByBlackAfterMove(TChessboard* board, int file, int rank, TMove move) {
-  TFigureCode saved[64];
-  std::memcpy(saved, board->m_ucSquares, sizeof saved);
+  const TChessboard saved = *board;
   TFigureCode* sq = board->m_ucSquares;
   const int from = move.m_ucFrom, to = move.m_ucTo;
   const TFigureCode mover = sq[from];
-  // En passant: a pawn changing file onto an empty square takes the pawn beside.
-  if (mover == WHITE_PAWN && FileOf(from) != FileOf(to) && sq[to] == EMPTY)
-    sq[SquareAt(FileOf(to), RankOf(from))] = EMPTY;
-  // Castling: the rook jumps over the king.
-  if (mover == WHITE_KING && from == 4 && (to == 6 || to == 2)) {
-    const int rookFrom = to == 6 ? 7 : 0, rookTo = to == 6 ? 5 : 3;
-    sq[rookTo] = sq[rookFrom];
-    sq[rookFrom] = EMPTY;
-  }
-  sq[to] = move.PromotionKind() != 0 ? static_cast<TFigureCode>(WHITE | move.PromotionKind()) : mover;
+  const bool enPassant = KindOf(mover) == KIND_PAWN && FileOf(from) != FileOf(to) && sq[to] == EMPTY;
   sq[from] = EMPTY;
+  sq[to] = move.PromotionKind() != 0 ? static_cast<TFigureCode>((mover & 0xC0) | move.PromotionKind()) : mover;
+  if (KindOf(mover) == KIND_KING && KingDistance(from, to) > 1) {
+    // Castling: the rook jumps over the king.
+    const TFigureCode rook = IsWhite(mover) ? WHITE_ROOK : BLACK_ROOK;
+    const int home = RankOf(to) * 8;
+    const int rookFrom = FileOf(to) == 6 ? home + 7 : home;
+    const int rookTo = FileOf(to) == 6 ? home + 5 : home + 3;
+    if (FileOf(to) == 6 || FileOf(to) == 2) {
+      sq[rookFrom] = EMPTY;
+      sq[rookTo] = rook;
+    }
+  } else if (enPassant) {
+    sq[SquareAt(FileOf(to), RankOf(from))] = EMPTY;
+  }
   const bool attacked = IsSquareAttackedByBlackWithoutKing(board, file, rank);
-  std::memcpy(board->m_ucSquares, saved, sizeof saved);
+  *board = saved;
   return attacked;
 }

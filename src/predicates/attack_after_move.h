@@ -4,7 +4,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// Plays the White move on the board's squares (castling rook and en passant
+// Plays the move on the board's squares (castling rook and en passant
 // included), asks IsSquareAttackedByBlackWithoutKing for the square and
 // restores the board exactly.
 bool IsSquareAttackedByBlackAfterMove(TChessboard* board, int file, int rank, TMove move);

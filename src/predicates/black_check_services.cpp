@@ -24,23 +24,23 @@ void StepOf(int from, int to, int& fileStep, int& rankStep) {
 
 }  // namespace
 
-bool CanBlackQueenGiveCheck(TChessboard* board, int square) {
-  TMove moves[32];
-  int n = AppendBlackRookMoves(board, square, moves);
-  n += AppendBlackBishopMoves(board, square, moves + n);
-  const int k = board->WhiteKingSquare();
-  const TFigureCode queen = board->m_ucSquares[square];
-  board->m_ucSquares[square] = EMPTY;
-  bool check = false;
-  for (int i = 0; i < n && !check; ++i) {
-    const int t = moves[i].m_ucTo;
-    if (t == k || !board_geometry::AreAligned(t, k) || !board_geometry::IsWalkClear(board, t, k)) continue;
-    board->m_ucSquares[square] = queen;
-    check = PinRuleAllowsBlackMove(board, square, t);
-    board->m_ucSquares[square] = EMPTY;
-  }
-  board->m_ucSquares[square] = queen;
-  return check;
+bool CanBlackQueenGiveCheck(const TChessboard* board, int square) {
+  const int king = board->WhiteKingSquare();
+  const auto seesKing = [&](int t) {
+    return t != king && board_geometry::AreAligned(t, king) && board_geometry::IsWalkClear(board, t, king);
+  };
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
+        const int t = SquareAt(f, r);
+        const TFigureCode code = board->m_ucSquares[t];
+        if (IsBlack(code)) break;
+        if (seesKing(t) && PinRuleAllowsBlackMove(board, square, t)) return true;
+        if (code != EMPTY) break;  // a White man: taken, the direction ends
+      }
+    }
+  return false;
 }
 
 bool CanBlackFigureMoveOffLine(TChessboard* board, int file, int rank, int fileStep, int rankStep) {

@@ -7,9 +7,11 @@
 
 #include "board/chessboard.h"
 
-// True when the Black queen on the square has a legal move after which it
-// sees the White king along a clear line.
-bool CanBlackQueenGiveCheck(TChessboard* board, int square);
+// True when the Black queen on the square can check with its next move: a
+// square along its rays, empty or holding a White man (the ray ends there),
+// from which it sees the White king along a clear line, the pin rule
+// allowing the move.
+bool CanBlackQueenGiveCheck(const TChessboard* board, int square);
 
 // True when the Black man on the square has a legal move in a direction other
 // than (fileStep, rankStep) and its reverse. The king needs a neighbour

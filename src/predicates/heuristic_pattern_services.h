@@ -7,11 +7,6 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// TODO(White candidate generation): built from the short contract: the
-// captures of the White man on the square (king, pawn with promotions,
-// rook rays, bishop rays, knight), appended from out[0]; returns the count.
-std::uint8_t GenerateWhiteCaptures(const TChessboard* board, int square, TMove* out);
-
 // TODO(special-heuristic choice): built from the short contract: the moves
 // of the man on the square for the side to move (by the plies' parity).
 std::uint8_t GenerateMovesOfFigureOnSquare(const TChessboard* board, int square, int flag, TMove* out);

@@ -31,7 +31,7 @@ std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board) {
                                    ((rights & CASTLE_BLACK_SHORT) != 0 ? 1 : 0));
 }
 
-bool RepeatsEarlierPositionOfLine(const TChessboard* board) {
+bool RepeatsEarlierPosition(const TChessboard* board) {
   // Step 1 and 2: four reversible moves up to the first board compared.
   const TChessboard* b = board;
   for (int i = 0; i < 4; ++i) {

@@ -16,4 +16,4 @@ std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board);
 // same Black castling rights, reached by reversible moves only) whose plies
 // remaining have the parity of this board's, are not 0 and are at most the
 // problem's stipulated ply count. Only the first equal board is looked at.
-bool RepeatsEarlierPositionOfLine(const TChessboard* board);
+bool RepeatsEarlierPosition(const TChessboard* board);

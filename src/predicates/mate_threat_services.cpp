@@ -12,7 +12,6 @@
 #include "predicates/capture_safety.h"
 #include "predicates/en_prise.h"
 #include "predicates/position_predicate_services.h"
-#include "predicates/short_mate_questions.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
 
@@ -29,27 +28,6 @@ bool CanBlackTakeOn(const TChessboard* board, int square) {
 }
 
 }  // namespace
-
-// TODO(White candidate generation)
-bool ThreatensMateInOne(TChessboard* board) {
-  if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  TChessboard* pass = MakeBlackPassOnChildSlot(board);
-  return pass != nullptr && SearchHooks(pass).IsWhiteMateInOne(pass);
-}
-
-// TODO(White candidate generation)
-bool ThreatensMateInTwo(TChessboard* board) {
-  if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  TChessboard* pass = MakeBlackPassOnChildSlot(board);
-  return pass != nullptr && (SearchHooks(pass).IsWhiteMateInOne(pass) || IsWhiteMateWithinTwoAfter(board, pass));
-}
-
-// TODO(White candidate generation)
-bool IsMateByUncapturableChecks(TChessboard* board, int plies) {
-  if (plies <= 0) return false;
-  if (plies < 3) return SearchHooks(board).IsWhiteMateInOne(board);
-  return false;
-}
 
 // TODO(position predicates)
 bool FigureHasMoveAvoidingMateInOne(TChessboard* board, int square, bool skipPawnPushes) {
@@ -172,4 +150,26 @@ bool IsLastMovedWhiteFigureCapturable(TChessboard* board) {
     return !IsSquareAttackedByWhiteScanning(&kingless, FileOf(at), RankOf(at));
   }
   return CanBlackTakeOn(board, at);
+}
+
+// TODO(per-reply special-heuristic checks)
+bool IsOneManBetweenSliderAndBlackKing(const TChessboard* board, int square) {
+  const int king = board->BlackKingSquare();
+  const TFigureCode slider = board->m_ucSquares[square];
+  const int df = FileOf(king) - FileOf(square), dr = RankOf(king) - RankOf(square);
+  const bool straight = df == 0 || dr == 0;
+  if (square == king || (!straight && df != dr && df != -dr)) return false;
+  const TFigureCode mask = straight ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
+  if (!IsWhite(slider) || (slider & mask) != mask) return false;
+  const int step = 8 * ((dr > 0) - (dr < 0)) + ((df > 0) - (df < 0));
+  int between = -1;
+  for (int s = square + step; s != king; s += step) {
+    if (board->m_ucSquares[s] == EMPTY) continue;
+    if (between >= 0) return false;
+    between = s;
+  }
+  if (between < 0) return false;
+  const TFigureCode man = board->m_ucSquares[between];
+  const TFigureCode blackMask = straight ? BLACK_ROOK_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
+  return !(IsBlack(man) && (man & blackMask) == blackMask);
 }

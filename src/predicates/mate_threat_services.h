@@ -11,19 +11,6 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// TODO(White candidate generation): Black to move and not in check: White
-// mates in one after a Black pass.
-bool ThreatensMateInOne(TChessboard* board);
-
-// TODO(White candidate generation): Black to move and not in check: after a
-// Black pass White mates in one or within two moves.
-bool ThreatensMateInTwo(TChessboard* board);
-
-// TODO(White candidate generation): after a Black move, White forces mate
-// within the plies by uncapturable checks. Only the short cases are built: 0
-// plies false, fewer than 3 IsWhiteMateInOne; deeper searches answer false.
-bool IsMateByUncapturableChecks(TChessboard* board, int plies);
-
 // TODO(position predicates): Black to move: the man on the square has a
 // legal move (pawn pushes skipped with the flag) after which White has no
 // mate in one; a doubtful move counts.
@@ -60,3 +47,9 @@ bool CanBlackGiveCheck(TChessboard* board);
 // moved figure (not for king or pawn moves, captures of bishop value or
 // more, or with more than one queen and rook or three figures).
 bool IsLastMovedWhiteFigureCapturable(TChessboard* board);
+
+// TODO(per-reply special-heuristic checks): the White bishop, rook or queen
+// on the square shares a line with the Black king along which it moves, and
+// exactly one man stands between them, not a Black line piece moving along
+// that kind of line.
+bool IsOneManBetweenSliderAndBlackKing(const TChessboard* board, int square);

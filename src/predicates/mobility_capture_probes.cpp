@@ -9,6 +9,7 @@
 #include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
+#include "predicates/check_sequences.h"
 #include "predicates/heuristic_pattern_services.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"

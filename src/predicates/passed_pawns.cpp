@@ -1,5 +1,7 @@
 #include "predicates/passed_pawns.h"
 
+#include "predicates/pawn_race_tests.h"
+
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
 #include "board/pins_and_exposure.h"
@@ -93,8 +95,7 @@ bool FindPromotingWhitePawn(TChessboard* board, std::uint8_t* outFar) {
   bool found = false;
   // Step 2.
   for (int square = 8; square < 56; ++square) {
-    if (board->m_ucSquares[square] != WHITE_PAWN || !SearchHooks(board).IsWhitePawnPromotionUnstoppable(board, square))
-      continue;
+    if (board->m_ucSquares[square] != WHITE_PAWN || !IsWhitePawnPromotionUnstoppable(board, square)) continue;
     if (outFar == nullptr) return true;
     const int pf = FileOf(square), pr = RankOf(square);
     const int d = pf > kf ? pf - kf : kf - pf;

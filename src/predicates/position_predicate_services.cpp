@@ -135,20 +135,6 @@ bool DoesLastMoveExposeToBlackQueen(const TChessboard* board) {
 }
 
 // TODO(position predicates)
-bool IsPathClearIgnoringSquare(const TChessboard* board, int ignoredFile, int ignoredRank, int fromFile, int fromRank,
-                               int toFile, int toRank) {
-  const int from = SquareAt(fromFile, fromRank);
-  const int to = SquareAt(toFile, toRank);
-  if (IsKnightJump(from, to)) return true;
-  if (!AreAligned(from, to)) return false;
-  const int ignored = SquareAt(ignoredFile, ignoredRank);
-  const int step = 8 * Sign(toRank - fromRank) + Sign(toFile - fromFile);
-  for (int s = from + step; s != to; s += step)
-    if (s != ignored && board->m_ucSquares[s] != EMPTY) return false;
-  return true;
-}
-
-// TODO(position predicates)
 bool IsBlackQueenLineOpenedByLastMove(TChessboard* board) {
   if (board->m_ucFigureCounts[FC_BLACK_QUEENS] != 1) return false;
   const int from = board->m_LastMove.m_ucFrom;

@@ -37,11 +37,6 @@ bool CanWhiteWinFigureAfterEveryBlackReply(TChessboard* board);
 // sees through its origin to a White slider of that line.
 bool DoesLastMoveExposeToBlackQueen(const TChessboard* board);
 
-// The squares are a knight's jump apart, or share a line with every square
-// strictly between empty while the ignored square counts as empty.
-bool IsPathClearIgnoringSquare(const TChessboard* board, int ignoredFile, int ignoredRank, int fromFile, int fromRank,
-                               int toFile, int toRank);
-
 // After a Black move: Black has one queen, on a diagonal through the square
 // the move left, and White can take it.
 bool IsBlackQueenLineOpenedByLastMove(TChessboard* board);

@@ -142,7 +142,7 @@ bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squar
   TMove played = move;
   if (MakeWhiteMove(child, played) == MAKE_MOVE_REFUSED) return true;
   // Step 5.
-  if (RepeatsEarlierPositionOfLine(child)) return true;
+  if (RepeatsEarlierPosition(child)) return true;
   // Step 6.
   if (child->m_cBlackKingChecker != CHECKER_NONE) return false;
   {

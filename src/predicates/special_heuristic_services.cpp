@@ -4,10 +4,21 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
+#include "board/directions.h"
+#include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/knight_tables.h"
+#include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/move_list_writer.h"
 #include "board/pins_and_exposure.h"
+#include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_moves_to_square.h"
 
 namespace {
 
@@ -93,4 +104,235 @@ std::uint8_t CountBlackPawnsAboutToPromote(const TChessboard* board) {
 // TODO(special-heuristic choice)
 std::uint8_t ListBlackAttackersWithXRays(const TChessboard* board, int file, int rank, TAttackerList& out) {
   return ListBlackAttackersForExchange(board, file, rank, out);
+}
+
+namespace {
+
+bool SharesLineWith(int a, int b) { return board_geometry::AreAligned(a, b) && a != b; }
+
+// A step from x to y does not open a line to the Black king: x shares no
+// line with the king, or the step runs along the line through both.
+bool StepKeepsKingCovered(int king, int x, int y) {
+  if (!SharesLineWith(king, x)) return true;
+  const int df = FileOf(x) - FileOf(king), dr = RankOf(x) - RankOf(king);
+  const int sf = FileOf(y) - FileOf(x), sr = RankOf(y) - RankOf(x);
+  return sf * dr == sr * df;
+}
+
+// The first step of a Black man on x by its kind.
+bool BoxingManHasFirstStep(TChessboard* board, int x) {
+  const TFigureCode code = board->m_ucSquares[x];
+  const int king = board->BlackKingSquare();
+  const int f = FileOf(x), r = RankOf(x);
+  if (code == BLACK_KING) return BlackKingHasFlightSquare(board, f, r);
+  if (KindOf(code) == KIND_PAWN) {
+    if (code == BLACK_PAWN && r > 0 && board->m_ucSquares[x - 8] == EMPTY && PinRuleAllowsBlackMove(board, x, x - 8))
+      return true;
+    for (const int df : {-1, 1}) {
+      if (!OnBoard(f + df, r - 1)) continue;
+      const int y = SquareAt(f + df, r - 1);
+      if (IsWhite(board->m_ucSquares[y]) && PinRuleAllowsBlackMove(board, x, y)) return true;
+    }
+    return false;
+  }
+  const auto free = [&](int df, int dr) {
+    if (!OnBoard(f + df, r + dr)) return false;
+    const int y = SquareAt(f + df, r + dr);
+    return !IsBlack(board->m_ucSquares[y]) && StepKeepsKingCovered(king, x, y);
+  };
+  if (code == BLACK_KNIGHT) {
+    for (const TStep& s : KNIGHT_STEPS)
+      if (free(s.df, s.dr)) return true;
+    return false;
+  }
+  const bool diagonal = (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN;
+  const bool straight = (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const bool isDiagonal = df != 0 && dr != 0;
+      if ((isDiagonal ? diagonal : straight) && free(df, dr)) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+// TODO(special-heuristic choice)
+bool CanBoxingBlackManMove(TChessboard* board, int square) {
+  const TFigureCode code = board->m_ucSquares[square];
+  const int f = FileOf(square), r = RankOf(square);
+  const auto neighbourMoves = [&](int df, int dr) {
+    if (!OnBoard(f + df, r + dr) || !OnBoard(f + 2 * df, r + 2 * dr)) return false;
+    const int n = SquareAt(f + df, r + dr);
+    return IsBlack(board->m_ucSquares[n]) && BoxingManHasFirstStep(board, n);
+  };
+  if (code == BLACK_KNIGHT) {
+    for (const TStep& s : KNIGHT_STEPS) {
+      if (!OnBoard(f + s.df, r + s.dr)) continue;
+      const int n = SquareAt(f + s.df, r + s.dr);
+      if (IsBlack(board->m_ucSquares[n]) && BoxingManHasFirstStep(board, n)) return true;
+    }
+    return false;
+  }
+  if (code != BLACK_BISHOP && code != BLACK_ROOK && code != BLACK_QUEEN) return false;
+  const bool diagonal = (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN;
+  const bool straight = (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const bool isDiagonal = df != 0 && dr != 0;
+      if ((isDiagonal ? diagonal : straight) && neighbourMoves(df, dr)) return true;
+    }
+  return false;
+}
+
+// TODO(special-heuristic choice)
+bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board) {
+  const bool hasQueen = board->m_ucFigureCounts[FC_WHITE_QUEENS] > 0;
+  const int blackKing = board->BlackKingSquare();
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (!IsWhite(code) || code == WHITE_KING || code == WHITE_QUEEN) continue;
+    if (code == WHITE_PAWN && !hasQueen) continue;
+    if (RankOf(s) == 7) return false;
+    const int above = s + 8;
+    if (KindOf(board->m_ucSquares[above]) != KIND_PAWN || !IsBlack(board->m_ucSquares[above])) return false;
+    bool guarded = KingDistance(blackKing, above) == 1;
+    // A guarding pawn stands diagonally above the blocking one.
+    for (const int df : {-1, 1}) {
+      if (guarded || !OnBoard(FileOf(above) + df, RankOf(above) + 1)) continue;
+      const int guard = SquareAt(FileOf(above) + df, RankOf(above) + 1);
+      guarded = KindOf(board->m_ucSquares[guard]) == KIND_PAWN && IsBlack(board->m_ucSquares[guard]) &&
+                !IsSquareAttackedByWhite(board, FileOf(guard), RankOf(guard));
+    }
+    if (!guarded) return false;
+  }
+  return true;
+}
+
+// TODO(special-heuristic choice)
+bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
+  TMove moves[MOVES_TO_SQUARE_CAPACITY];
+  const int n = ListLegalWhiteMovesToSquare(board, square, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return true;
+    TMove m = moves[i];
+    if (MakeWhiteMove(child, m) != MAKE_MOVE_MADE) continue;
+    if (child->m_cBlackKingChecker != CHECKER_NONE) return false;
+    TMove replies[MAX_MOVES];
+    const int replyCount = ListBlackRepliesOfSide(child, replies);
+    for (int j = 0; j < replyCount; ++j) {
+      TChessboard* reply = CopyIntoChildSlot(child);
+      if (reply == nullptr) break;
+      TMove r = replies[j];
+      if (MakeBlackMove(reply, r, false) != MAKE_MOVE_REFUSED) return false;
+    }
+  }
+  return true;
+}
+
+// TODO(special-heuristic choice)
+std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* out, int square) {
+  TBoundedMoveWriter writer(out, MOVES_TO_SQUARE_CAPACITY);
+  const TFigureCode target = board->m_ucSquares[square];
+  if (IsWhite(target)) return 0;
+  const int f = FileOf(square), r = RankOf(square);
+  const bool promotes = r == 7;
+  if (r >= 2) {
+    if (IsBlack(target)) {
+      for (const int df : {-1, 1})
+        if (OnBoard(f + df, r - 1) && board->m_ucSquares[SquareAt(f + df, r - 1)] == WHITE_PAWN)
+          writer.AddPawnMove(SquareAt(f + df, r - 1), square, promotes);
+    } else if (board->m_ucSquares[square - 8] == WHITE_PAWN) {
+      writer.AddPawnMove(square - 8, square, promotes);
+    } else if (r == 3 && board->m_ucSquares[square - 8] == EMPTY && board->m_ucSquares[square - 16] == WHITE_PAWN) {
+      writer.Add(square - 16, square);
+    }
+  }
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (!IsWhite(code) || code == WHITE_PAWN || s == square) continue;
+    if (code == WHITE_KING ? KingDistance(s, square) == 1 : DoesFigureAttackSquare(board, square, s))
+      writer.Add(s, square);
+  }
+  return static_cast<std::uint8_t>(writer.Count());
+}
+
+// TODO(special-heuristic choice)
+bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to) {
+  const int square = SquareAt(file, rank);
+  const TFigureCode man = board->m_ucSquares[from];
+  const TFigureCode replaced = board->m_ucSquares[to];
+  board->m_ucSquares[to] = man;
+  if (from != to) board->m_ucSquares[from] = EMPTY;
+  TAttackerList attackers;
+  const int n = ListUnpinnedWhiteAttackersWithKing(board, file, rank, attackers);
+  const bool sweeping = (board->m_uiSpecialHeuristics & SH_SWEEPINGWHITEROOK) != 0;
+  int cheapest = 0x7fff;
+  int counted = 0;
+  for (int i = 0; i < n; ++i) {
+    const TFigureCode code = board->m_ucSquares[attackers[i] & ATTACKER_SQUARE_MASK];
+    if (sweeping && code != WHITE_ROOK) continue;
+    ++counted;
+    if (FigureValueByType[KindOf(code)] < cheapest) cheapest = FigureValueByType[KindOf(code)];
+  }
+  bool wins = false;
+  if (counted > 0) {
+    std::uint8_t retaker;
+    wins = cheapest < FigureValueByType[KindOf(man)] ||
+           (!FindUnpinnedBlackAttacker(board, file, rank, &retaker) &&
+            (counted > 1 || KingDistance(board->BlackKingSquare(), square) > 1));
+  }
+  if (from != to) board->m_ucSquares[from] = man;
+  board->m_ucSquares[to] = replaced;
+  return wins;
+}
+
+// TODO(special-heuristic choice)
+bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8_t* squares, int count, int square) {
+  for (int i = 0; i < count; ++i) {
+    const int q = squares[i];
+    if (KingDistance(q, square) == 1) return true;
+    if (i == count - 1 || KingDistance(q, square) != 2) continue;
+    TShortSquareList common;
+    GetCommonNeighbourSquares(q, square, &common);
+    for (const std::uint8_t c : common)
+      if (!IsWhite(board->m_ucSquares[c]) && !IsSquareAttackedByBlack(board, FileOf(c), RankOf(c))) return true;
+  }
+  return false;
+}
+
+// TODO(special-heuristic choice)
+bool IsSquareGuardedByBlockedFigure(const TChessboard* board, int square) {
+  for (const std::uint8_t s : board->m_ucKeptBlockedSquares) {
+    if (s > 63) continue;
+    const TFigureCode code = board->m_ucSquares[s];
+    const int df = board_geometry::Abs(FileOf(s) - FileOf(square));
+    const int dr = board_geometry::Abs(RankOf(s) - RankOf(square));
+    if (code == BLACK_KNIGHT && df * dr == 2) return true;
+    if (KingDistance(s, square) != 1) continue;
+    const bool diagonal = df == 1 && dr == 1;
+    if (diagonal && (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN) return true;
+    if (!diagonal && (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN) return true;
+  }
+  return false;
+}
+
+// TODO(special-heuristic choice)
+bool CanBlackPieceMove(TChessboard* board, int file, int rank) {
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const std::uint8_t n = GenerateBlackFigureMoves(board, SquareAt(file, rank), moves);
+  return n > 0 && DropIllegalBlackMoves(board, moves, n) > 0;
+}
+
+// TODO(special-heuristic choice)
+bool IsWhiteDiagonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
+  return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_BISHOP_OR_QUEEN);
+}
+
+// TODO(special-heuristic choice)
+bool IsWhiteOrthogonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
+  return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_ROOK_OR_QUEEN);
 }

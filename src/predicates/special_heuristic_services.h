@@ -51,3 +51,51 @@ inline bool IsSquareSurroundedByBlackMen(const TChessboard* board, int file, int
     }
   return true;
 }
+
+// For the Black bishop, rook, queen or knight on the square: true when a
+// Black man next to it along its lines (only where the square beyond that
+// neighbour is on the board) or on one of its knight squares can itself
+// take a first step that leaves no line to the Black king open (the king: a
+// flight square; a pawn: a push or a capture; a figure: a neighbouring
+// square of its kind without a Black man, off every line through the Black
+// king or along it). False for other codes.
+bool CanBoxingBlackManMove(TChessboard* board, int square);
+
+// Every White man other than the king and the queen (and other than the
+// pawns when White has no queen) stands directly below a Black pawn that is
+// guarded by the Black king or by a Black pawn White cannot take.
+bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board);
+
+// Every legal White move onto the square that make-move accepts leaves
+// Black stalemated; also true when there is none. Moves are made on the
+// board's child slot.
+bool AreAllWhiteMovesStalemating(TChessboard* board, int square);
+
+// The White moves that end on the square, pins and checks not looked at:
+// pawn moves (promotions queen, rook, bishop, knight), then the other men
+// from a1 up. From out[0]; room for MOVES_TO_SQUARE_CAPACITY. The count.
+std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* out, int square);
+
+// With the Black man on from moved to `to` (what stood there removed, counts
+// kept): the cheapest White attacker whose capture the pin rule allows (only
+// rooks under SH_SWEEPINGWHITEROOK) is worth less than the man, or no Black
+// man but the king can retake and, with a single White attacker, the Black
+// king is not next to the square. The board is restored.
+bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to);
+
+// A listed square (the first `count` of squares) is next to the square, or
+// one of them but the last is two king steps from it with a common
+// neighbour that holds no White man and that Black does not attack.
+bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8_t* squares, int count, int square);
+
+// A Black figure of the board's kept-blocked list attacks the square: a
+// knight by its jump, a bishop, rook or queen next to it along its lines.
+bool IsSquareGuardedByBlockedFigure(const TChessboard* board, int square);
+
+// The Black man on the square has a legal move.
+bool CanBlackPieceMove(TChessboard* board, int file, int rank);
+
+// The first man on the ray from the square (the square excluded) is a White
+// bishop or queen / a White rook or queen.
+bool IsWhiteDiagonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep);
+bool IsWhiteOrthogonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep);

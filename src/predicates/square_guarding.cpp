@@ -12,6 +12,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/short_square_list.h"
 #include "board/square_attacks.h"
+#include "predicates/defender_search.h"
 #include "predicates/position_predicate_services.h"
 #include "predicates/special_heuristic_services.h"
 

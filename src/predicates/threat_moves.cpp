@@ -9,6 +9,7 @@
 #include "board/square_attacks.h"
 #include "predicates/black_mobility.h"
 #include "predicates/mate_threat_services.h"
+#include "predicates/mate_threat_tests.h"
 #include "predicates/material_judgements.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"

@@ -60,7 +60,7 @@ int CountUncapturableChecks(TChessboard* board, TMen men, int square, bool repet
     child->m_pParent = board;
     TMove move = moves[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if (repetition && RepeatsEarlierPositionOfLine(child)) continue;
+    if (repetition && RepeatsEarlierPosition(child)) continue;
     if (IsCheckAnsweredByCapture(child, move)) continue;
     if (out != nullptr) out[count] = move;
     ++count;

@@ -3,9 +3,9 @@
 #include "board/attacker_lists.h"
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
-#include "predicates/heuristic_pattern_services.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/white_captures.h"
 
 bool FindCaptureThatMatesInFive(TChessboard* board) {
   // Step 1.

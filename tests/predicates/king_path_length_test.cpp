@@ -22,13 +22,18 @@ TEST(KingPathLength, StraightWalksAndClosedSquares) {
   EXPECT_EQ(PathLength(b.get(), "a1", "a1", open), 0);
   EXPECT_EQ(PathLength(b.get(), "a1", "d4", open), 3);
   EXPECT_EQ(PathLength(b.get(), "a1", "a5", open), 4);
-  // Squares the Black king guards are closed: g7 cannot be reached.
-  EXPECT_EQ(PathLength(b.get(), "a1", "g7", open), NO_KING_PATH);
-  // A wall of closed squares on the third rank with a gap on h3.
-  for (int f = 0; f < 7; ++f) open[SquareAt(f, 2)] = 0;
-  const std::uint8_t length = PathLength(b.get(), "a1", "a5", open);
-  EXPECT_NE(length, NO_KING_PATH);
-  EXPECT_GE(length, 7);
+  // The walk ends next to the target and then steps onto it: g7, guarded by
+  // the Black king, is reached over f6.
+  EXPECT_EQ(PathLength(b.get(), "a1", "g7", open), 6);
+  // A wall of closed squares on the third rank with a gap on b3.
+  for (int f = 0; f < 8; ++f) open[SquareAt(f, 2)] = f == 1 ? 1 : 0;
+  EXPECT_EQ(PathLength(b.get(), "a1", "a5", open), 4);
+  // The king never winds back next to, or two free steps from, a square of
+  // its own path: with the gap on h3 the way back along the fourth rank is
+  // cut.
+  open[Sq("b3")] = 0;
+  open[Sq("h3")] = 1;
+  EXPECT_EQ(PathLength(b.get(), "a1", "a5", open), NO_KING_PATH);
   // Closing the gap cuts the board in two.
   open[Sq("h3")] = -1;
   EXPECT_EQ(PathLength(b.get(), "a1", "a5", open), NO_KING_PATH);

@@ -25,6 +25,7 @@
 #include "predicates/material_judgements.h"
 #include "predicates/move_weighing.h"
 #include "predicates/promotion_chances.h"
+#include "predicates/single_defences.h"
 #include "predicates/special_heuristic_services.h"
 #include "random_positions.h"
 #include "search/single_defences.h"

@@ -161,17 +161,17 @@ TEST(Repetition, BoundedByTheLineAndTheStipulation) {
   child->m_ucSquares[Sq("a8")] = WHITE_ROOK;
   child->m_LastMove = MakeMove(Sq("a1"), Sq("a8"));
   child->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  EXPECT_TRUE(RepeatsEarlierPositionOfLine(child));
+  EXPECT_TRUE(RepeatsEarlierPosition(child));
   // A stipulation shorter than the plies of the earlier board.
   TSolveControl solve;
   solve.m_nPlies = 9;
   AttachSolveControl(child, &solve);
-  EXPECT_FALSE(RepeatsEarlierPositionOfLine(child));
+  EXPECT_FALSE(RepeatsEarlierPosition(child));
   solve.m_nPlies = 11;
-  EXPECT_TRUE(RepeatsEarlierPositionOfLine(child));
+  EXPECT_TRUE(RepeatsEarlierPosition(child));
   AttachSolveControl(child, nullptr);
   // Only three moves on the line: nothing to compare with.
-  EXPECT_FALSE(RepeatsEarlierPositionOfLine(board));
+  EXPECT_FALSE(RepeatsEarlierPosition(board));
 }
 
 TEST(Repetition, BlackCastlingRights) {

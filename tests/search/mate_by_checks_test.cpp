@@ -2,7 +2,7 @@
 // it uses; random positions check that every "true" is a forced mate found by
 // the rules.
 
-#include "search/mate_by_checks.h"
+#include "predicates/mate_by_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "move_test_helpers.h"
-#include "search/single_defences.h"
+#include "predicates/single_defences.h"
 
 // The short mate solvers are not in the library yet: their answers are "no
 // mate found", so every legal reply counts as a defence here. The positions

@@ -1,4 +1,4 @@
-#include "search/mate_by_checks.h"
+#include "predicates/mate_by_checks.h"
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
@@ -11,7 +11,7 @@
 #include "predicates/attack_after_move.h"
 #include "predicates/check_geometry.h"
 #include "predicates/white_checking_moves.h"
-#include "search/single_defences.h"
+#include "predicates/single_defences.h"
 
 namespace {
 

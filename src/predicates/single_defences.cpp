@@ -1,4 +1,4 @@
-#include "search/single_defences.h"
+#include "predicates/single_defences.h"
 
 #include <cassert>
 

@@ -1,0 +1,69 @@
+#include "predicates/black_reply_mate_probes.h"
+
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_hooks.h"
+#include "predicates/capture_safety.h"
+#include "predicates/en_prise.h"
+#include "predicates/mate_threat_services.h"
+#include "predicates/position_predicate_services.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_checking_moves.h"
+
+std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  bool legal = false;
+  int defences = 0;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) break;
+    TMove r = replies[i];
+    const std::uint8_t made = MakeBlackMove(child, r, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return SINGLE_DEFENCE_NONE_OR_MANY;
+    legal = true;
+    if (SearchHooks(child).IsWhiteMateInOne(child)) continue;
+    *out = replies[i];
+    if (++defences == 2) return SINGLE_DEFENCE_NONE_OR_MANY;
+  }
+  if (defences == 1) return SINGLE_DEFENCE_FOUND;
+  return legal || board->m_cBlackKingChecker != CHECKER_NONE ? SINGLE_DEFENCE_ALL_LOSE : SINGLE_DEFENCE_NONE_OR_MANY;
+}
+
+bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const int n = GenerateBlackFigureMoves(board, square, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove m = moves[i];
+    const std::uint8_t made = MakeBlackMove(child, m, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return true;
+    if (IsLastMovedFigureCapturableForFree(child) || IsBlackQueenLineOpenedByLastMove(child) ||
+        IsMovedFigureEnPrise(child) || SearchHooks(child).IsWhiteMateInOne(child))
+      continue;
+    return true;
+  }
+  return false;
+}
+
+bool WhiteKingCannotEscapeChecks(TChessboard* board) {
+  if (!board->IsWhiteToMove()) {
+    TChessboard* pass = MakeBlackPassOnChildSlot(board);
+    return pass != nullptr && WhiteKingCannotEscapeChecks(pass);
+  }
+  if (board->m_cWhiteKingChecker == CHECKER_NONE && !CanBlackGiveCheck(board)) return false;
+  const int king = board->WhiteKingSquare();
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const int n = GenerateWhiteFigureMoves(board, king, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove m = moves[i];
+    if (MakeWhiteMove(child, m) == MAKE_MOVE_MADE && !CanBlackGiveCheck(child)) return false;
+  }
+  return true;
+}

@@ -1,0 +1,233 @@
+#include "predicates/blocked_positions.h"
+
+#include <initializer_list>
+
+#include "board/attacker_lists.h"
+#include "board/board_summary.h"
+#include "board/directions.h"
+#include "board/make_white_move.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/black_checking_moves.h"
+#include "predicates/promotion_chances.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/special_heuristic_services.h"
+#include "predicates/square_guarding.h"
+
+namespace {
+
+constexpr std::uint16_t MIN_PLIES = 8;
+constexpr int MIN_BLACK_OFFICERS = 2;
+
+int BlackOfficers(const TChessboard* board) {
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+}
+
+bool IsBlackManNotKing(TFigureCode code) { return IsBlack(code) && code != BLACK_KING; }
+
+bool IsOfficerBoxedIn(const TChessboard* board, int square, TFigureCode code) {
+  const int f = FileOf(square), r = RankOf(square);
+  const auto held = [&](int df, int dr) {
+    return !OnBoard(f + df, r + dr) || IsBlackManNotKing(board->m_ucSquares[SquareAt(f + df, r + dr)]);
+  };
+  if (code == BLACK_KNIGHT) {
+    for (const TStep& s : KNIGHT_STEPS)
+      if (!held(s.df, s.dr)) return false;
+    return true;
+  }
+  if (code == BLACK_QUEEN) return IsSquareSurroundedByBlackMen(board, f, r, false);
+  const bool diagonal = code == BLACK_BISHOP;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if ((df == 0 && dr == 0) || (df != 0 && dr != 0) != diagonal) continue;
+      if (!held(df, dr)) return false;
+    }
+  return true;
+}
+
+bool IsOfficer(TFigureCode code) {
+  return code == BLACK_BISHOP || code == BLACK_ROOK || code == BLACK_QUEEN || code == BLACK_KNIGHT;
+}
+
+// A Black pawn on (f, r) with no push and no capture now.
+bool IsBlackPawnBlockedNow(const TChessboard* board, int f, int r) {
+  if (r == 0) return true;
+  const TFigureCode front = board->m_ucSquares[SquareAt(f, r - 1)];
+  if (front == EMPTY || front == BLACK_KING) return false;
+  for (const int df : {-1, 1})
+    if (OnBoard(f + df, r - 1) && IsWhite(board->m_ucSquares[SquareAt(f + df, r - 1)])) return false;
+  return true;
+}
+
+// The White man on the square taken off (counts kept up) for the test.
+class TLiftedMan {
+ public:
+  // A negative square lifts nothing.
+  TLiftedMan(TChessboard* board, int square)
+      : m_pBoard(board), m_iSquare(square), m_Code(square >= 0 ? board->m_ucSquares[square] : EMPTY) {
+    if (m_iSquare >= 0) LiftFigureFromSquare(board, square);
+  }
+  ~TLiftedMan() {
+    if (m_iSquare >= 0) PutFigure(m_pBoard, m_iSquare, m_Code);
+  }
+  TLiftedMan(const TLiftedMan&) = delete;
+  TLiftedMan& operator=(const TLiftedMan&) = delete;
+
+ private:
+  TChessboard* m_pBoard;
+  int m_iSquare;
+  TFigureCode m_Code;
+};
+
+// The final test: the first White queen lifted, the blocked test of the
+// flag and the stuck White men.
+bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
+  int queen = -1;
+  for (int s = 0; s < 64 && queen < 0; ++s)
+    if (board->m_ucSquares[s] == WHITE_QUEEN) queen = s;
+  TLiftedMan lifted(board, queen);
+  const bool blocked = permanent ? AllBlackPiecesPermanentlyBlocked(board) : AllBlackPiecesBlockedIncludingPawns(board);
+  return blocked && AreWhiteMenBlockedByBlackPawns(board);
+}
+
+// No Black man but the king can take on the square with the White pawn on
+// `from` lifted: the king only when next to it and White does not guard it.
+bool IsPromotionSquareSafe(TChessboard* board, int from, int square) {
+  const TFigureCode pawn = board->m_ucSquares[from];
+  board->m_ucSquares[from] = EMPTY;
+  const int f = FileOf(square), r = RankOf(square);
+  bool safe = !(KingDistance(board->BlackKingSquare(), square) == 1 && !IsSquareAttackedByWhite(board, f, r));
+  std::uint8_t attacker;
+  if (safe) safe = !FindUnpinnedBlackAttacker(board, f, r, &attacker);
+  board->m_ucSquares[from] = pawn;
+  return safe;
+}
+
+bool IsPawnPinnedOffLine(const TChessboard* board, int from, int to) {
+  return !PinRuleAllowsWhiteMove(board, from, to);
+}
+
+// Step 3.1 and 3.2: a seventh-rank pawn that safely gives White its queen.
+bool HasSafeSeventhRankPromotion(TChessboard* board) {
+  const std::int8_t checker = board->m_cWhiteKingChecker;
+  for (int s = A7; s <= H7; ++s) {
+    if (board->m_ucSquares[s] != WHITE_PAWN) continue;
+    int targets[3];
+    int n = 0;
+    if (checker == CHECKER_NONE) {
+      if (board->m_ucSquares[s + 8] == EMPTY) targets[n++] = s + 8;
+      for (const int side : {-1, 1})
+        if (OnBoard(FileOf(s) + side, 7) && IsBlackManNotKing(board->m_ucSquares[s + 8 + side]))
+          targets[n++] = s + 8 + side;
+    } else if (checker != CHECKER_DOUBLE && RankOf(checker) == 7 && KingDistance(checker, s) == 1 &&
+               FileOf(checker) != FileOf(s)) {
+      targets[n++] = checker;
+    }
+    for (int k = 0; k < n; ++k)
+      if (!IsPawnPinnedOffLine(board, s, targets[k]) && IsPromotionSquareSafe(board, s, targets[k])) return true;
+  }
+  return false;
+}
+
+// Step 3.3: a sixth-rank pawn, the Black king on the eighth rank on a
+// neighbouring file.
+bool HasSixthRankBreakthrough(TChessboard* board) {
+  if (board->m_usPliesLeft <= 1) return false;
+  const int king = board->BlackKingSquare();
+  for (int s = A6; s <= H6; ++s) {
+    if (board->m_ucSquares[s] != WHITE_PAWN) continue;
+    if (RankOf(king) != 7 || KingDistance(king, SquareAt(FileOf(s), 7)) != 1 || FileOf(king) == FileOf(s)) continue;
+    const int seventh = s + 8, eighth = s + 16;
+    {
+      board->m_ucSquares[s] = EMPTY;
+      std::uint8_t attacker;
+      const bool guarded = IsSquareAttackedByWhite(board, FileOf(seventh), RankOf(seventh)) &&
+                           IsSquareAttackedByWhite(board, FileOf(eighth), RankOf(eighth)) &&
+                           !FindBlackAttacker(board, FileOf(seventh), RankOf(seventh), &attacker) &&
+                           !FindBlackAttacker(board, FileOf(eighth), RankOf(eighth), &attacker);
+      board->m_ucSquares[s] = WHITE_PAWN;
+      if (guarded && !IsPawnPinnedOffLine(board, s, seventh)) return true;
+    }
+    for (const int side : {-1, 0, 1}) {
+      if (!OnBoard(FileOf(s) + side, 6)) continue;
+      const int to = seventh + side;
+      const TFigureCode code = board->m_ucSquares[to];
+      if (side == 0 ? code != EMPTY : !IsBlackManNotKing(code)) continue;
+      if (board->m_ucSquares[to + 8] != EMPTY) continue;
+      if (IsSquareAttackedByBlack(board, FileOf(to), RankOf(to))) continue;
+      TChessboard* child = CopyIntoChildSlot(board);
+      if (child == nullptr) return false;
+      TMove move = MakeMove(s, to);
+      if (MakeWhiteMove(child, move) != MAKE_MOVE_MADE) continue;
+      const int ahead = to + 8;
+      if (IsSquareAttackedByBlack(child, FileOf(ahead), RankOf(ahead))) continue;
+      if (CanAnyBlackFigureComeToGuardSquare(child, FileOf(ahead), RankOf(ahead))) continue;
+      if (!HasBlackCheckingMove(child)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool AllBlackPiecesBlockedIncludingPawns(const TChessboard* board) {
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == BLACK_PAWN) {
+      if (!IsBlackPawnBlockedNow(board, FileOf(s), RankOf(s))) return false;
+    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsBlackPawnStuckBelow(const TChessboard* board, int file, int rank) {
+  for (int y = rank - 1; y >= 0; --y) {
+    for (const int df : {-1, 1}) {
+      if (!OnBoard(file + df, y)) continue;
+      const TFigureCode code = board->m_ucSquares[SquareAt(file + df, y)];
+      if (IsWhite(code) && code != WHITE_KING && !IsBlackPawnStuckBelow(board, file + df, y)) return false;
+    }
+    const TFigureCode code = board->m_ucSquares[SquareAt(file, y)];
+    if (IsBlackManNotKing(code) || code == WHITE_KING) return true;
+  }
+  return false;
+}
+
+bool AllBlackPiecesPermanentlyBlocked(const TChessboard* board) {
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == BLACK_PAWN) {
+      if (!IsBlackPawnStuckBelow(board, FileOf(s), RankOf(s))) return false;
+    } else if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent) {
+  if (board->m_usPliesLeft < MIN_PLIES || BlackOfficers(board) < MIN_BLACK_OFFICERS ||
+      board->m_ucFigureCounts[FC_WHITE_QUEENS] != 1)
+    return false;
+  return BlockadeWithoutQueen(board, permanent);
+}
+
+bool EvaluateBlockedPosition(TChessboard* board, bool permanent) {
+  if (board->m_usPliesLeft < MIN_PLIES || BlackOfficers(board) < MIN_BLACK_OFFICERS) return false;
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] == 1) return BlockadeWithoutQueen(board, permanent);
+  if (c[FC_WHITE_QUEENS] == 0 && board->IsWhiteToMove()) {
+    bool qualifies = HasSafeSeventhRankPromotion(board);
+    if (!qualifies) {
+      qualifies =
+          board->m_cWhiteKingChecker == CHECKER_NONE ? HasSixthRankBreakthrough(board) : CanWhitePawnPromote(board);
+    }
+    if (qualifies) return BlockadeWithoutQueen(board, permanent);
+  }
+  const bool singlePawn =
+      c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 0 && c[FC_WHITE_PAWNS] == 1;
+  return singlePawn && BlockadeWithoutQueen(board, permanent);
+}

@@ -1,0 +1,127 @@
+#include "predicates/mate_threat_tests.h"
+
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_checking_moves.h"
+
+namespace {
+
+constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
+constexpr std::uint16_t MATE_IN_THREE_PLIES = 5;
+constexpr std::uint16_t EVERY_REPLY_MIN_PLIES = 3;
+
+// Steps 1 to 3 of every test: the pass board, or null when the test is
+// already decided (Black in check, no plies, or a mate in one after the
+// pass, reported through mateInOne).
+TChessboard* PassAndAskMateInOne(TChessboard* board, bool* mateInOne) {
+  *mateInOne = false;
+  if (board->m_cBlackKingChecker != CHECKER_NONE) return nullptr;
+  TChessboard* pass = MakeBlackPassOnChildSlot(board);
+  if (pass == nullptr) return nullptr;
+  if (SearchHooks(pass).IsWhiteMateInOne(pass)) {
+    *mateInOne = true;
+    return nullptr;
+  }
+  return pass;
+}
+
+// The pass board copied into its own child slot with the plies capped; the
+// copy stands in for the pass board, its parent the board before the pass.
+TChessboard* CappedCopy(TChessboard* before, TChessboard* pass, std::uint16_t cap) {
+  TChessboard* copy = ChildSlotOf(pass);
+  *copy = *pass;
+  copy->m_usPliesLeft = cap;
+  copy->m_pParent = before;
+  return copy;
+}
+
+}  // namespace
+
+bool ThreatensMateInOne(TChessboard* board) {
+  bool mate;
+  PassAndAskMateInOne(board, &mate);
+  return mate;
+}
+
+bool ThreatensMateInTwo(TChessboard* board) {
+  bool mate;
+  TChessboard* pass = PassAndAskMateInOne(board, &mate);
+  if (pass == nullptr) return mate;
+  const std::uint16_t n = pass->m_usPliesLeft;
+  if (n <= 1) return false;
+  if (n <= MATE_IN_TWO_PLIES) return SearchHooks(pass).IsWhiteMateInTwo(pass);
+  TChessboard* copy = CappedCopy(board, pass, MATE_IN_TWO_PLIES);
+  return SearchHooks(copy).IsWhiteMateInTwo(copy);
+}
+
+bool ThreatensMateInThreeByCheck(TChessboard* board) {
+  bool mate;
+  TChessboard* pass = PassAndAskMateInOne(board, &mate);
+  if (pass == nullptr) return mate;
+  const std::uint16_t n = pass->m_usPliesLeft;
+  if (n <= 1) return false;
+  if (n <= MATE_IN_TWO_PLIES) return SearchHooks(pass).IsWhiteMateInTwo(pass);
+  if (n <= MATE_IN_THREE_PLIES) return SearchHooks(pass).IsWhiteMateInThreeByCheckOnSecondMove(pass);
+  TChessboard* copy = CappedCopy(board, pass, MATE_IN_THREE_PLIES);
+  return SearchHooks(copy).IsWhiteMateInThreeByCheckOnSecondMove(copy);
+}
+
+bool ThreatensMateInTwoByChecks(TChessboard* board) {
+  bool mate;
+  TChessboard* pass = PassAndAskMateInOne(board, &mate);
+  return pass == nullptr ? mate : SearchHooks(pass).IsWhiteMateInTwoByChecks(pass);
+}
+
+bool ThreatensMateInThree(TChessboard* board) {
+  bool mate;
+  TChessboard* pass = PassAndAskMateInOne(board, &mate);
+  return pass == nullptr ? mate : SearchHooks(pass).IsWhiteMateInThree(pass);
+}
+
+bool ThreatensMateInFour(TChessboard* board) {
+  bool mate;
+  TChessboard* pass = PassAndAskMateInOne(board, &mate);
+  return pass == nullptr ? mate : SearchHooks(pass).IsWhiteMateInFour(pass);
+}
+
+bool ThreatensMateWithinNinePlies(TChessboard* board) {
+  bool mate;
+  TChessboard* pass = PassAndAskMateInOne(board, &mate);
+  return pass == nullptr ? mate : SearchHooks(pass).LookForQuickerMateSingleRun(pass);
+}
+
+template <TThreatTest ThreatTest>
+bool EveryReplyLeavesThreat(TChessboard* board) {
+  if (board->m_usPliesLeft < EVERY_REPLY_MIN_PLIES) return false;
+  TMove replies[MAX_MOVES];
+  const int replyCount = ListBlackRepliesOfSide(board, replies);
+  for (int i = 0; i < replyCount; ++i) {
+    TChessboard* reply = CopyIntoChildSlot(board);
+    TMove r = replies[i];
+    const std::uint8_t made = MakeBlackMove(reply, r, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return false;
+    TMove answers[MAX_MOVES];
+    const int answerCount = ListWhiteMovesOfSide(reply, answers);
+    bool answered = false;
+    for (int j = 0; j < answerCount && !answered; ++j) {
+      TChessboard* child = CopyIntoChildSlot(reply);
+      if (child == nullptr) break;
+      TMove a = answers[j];
+      answered = MakeWhiteMove(child, a) == MAKE_MOVE_MADE && ThreatTest(child);
+    }
+    if (!answered) return false;
+  }
+  return true;
+}
+
+template bool EveryReplyLeavesThreat<ThreatensMateInTwoByChecks>(TChessboard*);
+template bool EveryReplyLeavesThreat<ThreatensMateInTwo>(TChessboard*);
+template bool EveryReplyLeavesThreat<ThreatensMateInThreeByCheck>(TChessboard*);
+template bool EveryReplyLeavesThreat<ThreatensMateInThree>(TChessboard*);
+template bool EveryReplyLeavesThreat<ThreatensMateInFour>(TChessboard*);
+template bool EveryReplyLeavesThreat<ThreatensMateWithinNinePlies>(TChessboard*);
