@@ -1,0 +1,41 @@
+#pragma once
+// Fixtures of the candidate-generation tests: boards set up from FEN with
+// their own context and a hook table, and the moves of a list as texts.
+
+#include <string>
+#include <vector>
+
+#include "board/search_hooks.h"
+#include "mate_hooks.h"
+#include "move_test_helpers.h"
+
+namespace candtest {
+
+inline bool AlwaysMate(TChessboard*) { return true; }
+
+// Every solver finds a mate: a threat test then holds exactly when Black is
+// not in check and a pass can be made.
+inline TSearchHooks AlwaysMateHooks() {
+  TSearchHooks hooks = DefaultSearchHooks();
+  hooks.IsWhiteMateInOne = AlwaysMate;
+  return hooks;
+}
+
+// A board with its own context and hook table.
+class TFixture {
+ public:
+  TFixture(const char* fen, int plies, const TSearchHooks& hooks)
+      : m_Board(fen, plies), m_Hooks(m_Board.get(), hooks) {}
+  TChessboard* get() { return m_Board.get(); }
+  TChessboard* operator->() { return m_Board.get(); }
+  bool IsSetUp() const { return m_Board.IsSetUp(); }
+  TSearchHooks& Hooks() { return m_Hooks.Hooks(); }
+
+ private:
+  movetest::TRootBoard m_Board;
+  matehooks::TScopedHooks m_Hooks;
+};
+
+inline std::vector<std::string> Texts(const TMove* list, int count) { return movetest::Texts(list, count); }
+
+}  // namespace candtest
