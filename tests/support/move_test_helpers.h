@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "board/board_summary.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "test_positions.h"
 
@@ -119,6 +121,23 @@ inline TChessboard* PlayByHand(TChessboard* parent, const char* text) {
 inline TChessboard* PlayLineByHand(TChessboard* root, std::initializer_list<const char*> moves) {
   TChessboard* board = root;
   for (const char* m : moves) board = PlayByHand(board, m);
+  return board;
+}
+
+// Plays the moves in turn through make-move (White's or Black's by the
+// plies' parity), each on the child slot of the board before; null when
+// make-move refuses one.
+inline TChessboard* PlayLine(TChessboard* root, std::initializer_list<const char*> moves) {
+  TChessboard* board = root;
+  for (const char* text : moves) {
+    TChessboard* child = ChildSlotOf(board);
+    *child = *board;
+    child->m_pParent = board;
+    TMove m = ParseMove(text);
+    const std::uint8_t made = board->IsWhiteToMove() ? MakeWhiteMove(child, m) : MakeBlackMove(child, m, false);
+    if (made != 1) return nullptr;
+    board = child;
+  }
   return board;
 }
 
