@@ -10,8 +10,8 @@
 #include "board/search_hooks.h"
 #include "predicates/attack_after_move.h"
 #include "predicates/check_geometry.h"
-#include "predicates/white_checking_moves.h"
 #include "predicates/single_defences.h"
+#include "predicates/white_checking_moves.h"
 
 namespace {
 
