@@ -28,7 +28,6 @@
 #include "predicates/single_defences.h"
 #include "predicates/special_heuristic_services.h"
 #include "random_positions.h"
-#include "search/single_defences.h"
 
 namespace {
 
