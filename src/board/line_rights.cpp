@@ -34,7 +34,8 @@ const TChessboard* LineRootOf(const TChessboard* board) {
 
 bool HasLineMoveLandedOn(const TChessboard* board, int square) {
   for (const TChessboard* b = board; b->m_pParent != nullptr; b = b->m_pParent)
-    if (b->m_LastMove.m_ucTo == square) return true;
+    // A pass (a null move on the king's square) moves nothing.
+    if (b->m_LastMove.m_ucTo == square && b->m_LastMove.m_ucFrom != square) return true;
   return false;
 }
 

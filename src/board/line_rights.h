@@ -22,7 +22,7 @@ inline constexpr std::uint8_t CASTLE_BLACK_LONG = 8;   // q
 const TChessboard* LineRootOf(const TChessboard* board);
 
 // True when the last move of the board, or of an ancestor reached through
-// m_pParent, landed on the square. The walk stops at the first board without
+// m_pParent, landed on the square; a pass lands nowhere. The walk stops at the first board without
 // a parent and does not look at that board's own last move.
 bool HasLineMoveLandedOn(const TChessboard* board, int square);
 

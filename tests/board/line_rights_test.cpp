@@ -41,6 +41,12 @@ TEST(LineRights, RightsLostInTheLine) {
   // Moves of other men keep it.
   TRootBoard pawn("4k3/8/8/8/8/8/P7/4K2R w", 7);
   EXPECT_FALSE(HasNoCastlingOrEnPassantRights(PlayLineByHand(pawn.get(), {"a2a3", "e8e7"})));
+  // A pass, a null move on the king's square, moves nothing.
+  TRootBoard black("4k2r/8/8/8/8/8/8/3K4 w", 7);
+  ASSERT_TRUE(black.IsSetUp());
+  TChessboard* after = movetest::PlayLine(black.get(), {"d1d2", "e8e8", "d2d1"});
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(CastlingRightsFromHistory(after), CASTLE_BLACK_SHORT);
 }
 
 TEST(LineRights, EnPassantChance) {
