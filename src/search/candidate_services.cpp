@@ -1,61 +1,53 @@
 #include "search/candidate_services.h"
 
 #include "board/pins_and_exposure.h"
+#include "board/search_context.h"
 #include "board/square_attacks.h"
 
-// TODO(White candidate generation)
-std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* tracked) {
-  for (int i = 0; i < 2; ++i)
-    if (tracked[i] < 64 && board->m_ucSquares[tracked[i]] == tracked[4]) return tracked[i];
+namespace {
+
+// The tracked man left `left` for a neighbour n: a man moving diagonally
+// only on a diagonal step to a square on the partner's file or rank, a man
+// moving orthogonally only on an orthogonal step to a square on neither.
+std::uint8_t NeighbourHoldingTrackedMan(const TChessboard* board, int left, int partner, TFigureCode code) {
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const int f = FileOf(left) + df, r = RankOf(left) + dr;
+      if (!OnBoard(f, r) || board->m_ucSquares[SquareAt(f, r)] != code) continue;
+      const bool sharesLine = f == FileOf(partner) || r == RankOf(partner);
+      const bool diagonal = (code & 4) != 0 && df != 0 && dr != 0 && sharesLine;
+      const bool orthogonal = (code & 8) != 0 && (df == 0 || dr == 0) && !sharesLine;
+      if (diagonal || orthogonal) return static_cast<std::uint8_t>(SquareAt(f, r));
+    }
   return NO_SQUARE;
 }
 
-// TODO(White candidate generation)
+}  // namespace
+
+std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* tracked) {
+  const TFigureCode code = tracked[4];
+  const TSearchContext* context = board->m_pSearchContext;
+  if (context != nullptr && context->m_State->m_SeaSnake.m_ucRelocateByList != 0 &&
+      context->m_State->m_SeaSnake.m_ucPendulumPiece == code) {
+    const TShortSquareList& list = context->m_State->m_SeaSnake.m_RelocationSquares;
+    for (int i = 0; i < list.m_ucCount && i < 23; ++i)
+      if (list.m_ucSquares[i] < 64 && board->m_ucSquares[list.m_ucSquares[i]] == code) return list.m_ucSquares[i];
+    return NO_SQUARE;
+  }
+  // Knights, pawns and kings are never relocated.
+  if ((code & 0xC) == 0 || tracked[0] >= 64 || tracked[1] >= 64) return NO_SQUARE;
+  for (int i = 0; i < 2; ++i) {
+    const std::uint8_t found = NeighbourHoldingTrackedMan(board, tracked[i], tracked[1 - i], code);
+    if (found != NO_SQUARE) return found;
+  }
+  return NO_SQUARE;
+}
+
+// TODO(obstacle count toward the Black king)
 int CountObstaclesTowardBlackKing(const TChessboard* board, int file, int rank) {
   return KingDistance(SquareAt(file, rank), board->BlackKingSquare()) <= 2 ? 0 : 3;
 }
-
-// TODO(White candidate generation)
-int FindPinnedBlackPieceOnRank(const TChessboard* board, int square) {
-  const int step = board->m_cBlackKingFile > FileOf(square) ? 1 : -1;
-  if (board->m_cBlackKingFile == FileOf(square)) return 0;
-  for (int f = FileOf(square) + step; f >= 0 && f < 8; f += step) {
-    const int s = SquareAt(f, RankOf(square));
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code == EMPTY) continue;
-    if (!IsBlack(code) || code == BLACK_KING) return 0;
-    return IsPinnedToBlackKing(board, f, RankOf(square)) ? s : 0;
-  }
-  return 0;
-}
-
-// TODO(White candidate generation)
-bool HasWhitePawnSafePromotion(TChessboard* board) {
-  const int king = board->BlackKingSquare();
-  for (int s = 48; s <= 55; ++s) {
-    if (board->m_ucSquares[s] != WHITE_PAWN) continue;
-    for (int t = s + 7; t <= s + 9; ++t) {
-      if (FileOf(t) - FileOf(s) > 1 || FileOf(s) - FileOf(t) > 1) continue;
-      const bool push = t == s + 8;
-      if (push ? board->m_ucSquares[t] != EMPTY : !IsBlack(board->m_ucSquares[t])) continue;
-      if (!PinRuleAllowsWhiteMove(board, s, t) || KingDistance(t, king) <= 1) continue;
-      board->m_ucSquares[s] = EMPTY;
-      const bool attacked = IsSquareAttackedByBlack(board, FileOf(t), RankOf(t));
-      board->m_ucSquares[s] = WHITE_PAWN;
-      if (!attacked) return true;
-    }
-  }
-  return false;
-}
-
-// TODO(White candidate generation)
-bool HasUnpinnedWhitePieceDiagonallyBelow(const TChessboard* /*board*/, int /*square*/) { return true; }
-
-// TODO(White candidate generation)
-bool BlackPieceTargetsWhiteKing(const TChessboard* /*board*/) { return false; }
-
-// TODO(White candidate generation)
-int BlackPieceTargetsWhiteKingAfterMove(TChessboard* /*board*/, TMove /*move*/) { return 1; }
 
 namespace {
 std::uint8_t NoReach(TShortSquareList* candidates, bool* inconclusive) {
@@ -65,19 +57,19 @@ std::uint8_t NoReach(TShortSquareList* candidates, bool* inconclusive) {
 }
 }  // namespace
 
-// TODO(White candidate generation)
+// TODO(sea-snake king-square probes)
 std::uint8_t ProbeSquareReachRecursive1(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
                                         TShortSquareList* candidates, bool* inconclusive) {
   return NoReach(candidates, inconclusive);
 }
 
-// TODO(White candidate generation)
+// TODO(sea-snake king-square probes)
 std::uint8_t ProbeSquareReachRecursive2(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
                                         TShortSquareList* candidates, bool* inconclusive) {
   return NoReach(candidates, inconclusive);
 }
 
-// TODO(White candidate generation)
+// TODO(sea-snake king-square probes)
 std::uint8_t ProbeSquareReachRecursive3(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
                                         TShortSquareList* candidates, bool* inconclusive) {
   return NoReach(candidates, inconclusive);

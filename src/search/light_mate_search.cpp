@@ -10,6 +10,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
+#include "candidates/candidate_generation.h"
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
@@ -165,13 +166,15 @@ std::uint16_t RepeatedPositionPlies(const TChessboard* board) {
   return largest;
 }
 
-std::uint8_t GenerateWhiteCandidatesForLightSearch(TChessboard* board, TMove* out, std::uint8_t /*repetition*/) {
-  // TODO(White candidate generation): the level generators of the
-  // forced-mate levels are not built; every White move stands in for the
-  // candidates (a wider list never refutes more).
-  const std::int8_t level = State(board).m_cForcedMateLevel;
+std::uint8_t GenerateWhiteCandidatesForLightSearch(TChessboard* board, TMove* out, std::uint8_t repetition) {
+  const TSearchStatePlain& state = State(board);
+  const std::int8_t level = state.m_cForcedMateLevel;
+  // Unlike the node's dispatcher, the light search knows levels 0 to 9 only.
   if (level < 0 || level > 9) return 0;
-  return ListWhiteMovesOfSide(board, out);
+  const bool verify = state.m_cForcedMateWithOtherHeuristics == 1 || state.m_bForcedMateCycleTwice;
+  const auto lvl = static_cast<std::uint8_t>(level);
+  return verify ? GenerateWhiteCandidatesForLevel<true>(board, lvl, out, repetition != 0)
+                : GenerateWhiteCandidatesForLevel<false>(board, lvl, out, repetition != 0);
 }
 
 std::uint8_t ProbeRegisterForLightSearch(TChessboard* board, std::uint16_t budget) {

@@ -275,8 +275,8 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
     if (f == excluded) continue;
     if (caged && f == bk) continue;
     if (b->m_ucSquares[f] == BLACK_PAWN &&
-        (!HasUnpinnedWhitePieceDiagonallyBelow(b, reply.m_ucTo) || BlackPieceTargetsWhiteKing(b) ||
-         BlackPieceTargetsWhiteKingAfterMove(b, reply) == 0))
+        (!CanBlackPawnTakeDiagonallyBelow(b, reply.m_ucTo) || BlackPieceTargetsWhiteKing(b) ||
+         !DoesBlackPawnMoveFreeFigureCheck(b, reply)))
       continue;
     if (special.Contains(static_cast<std::uint8_t>(f))) break;
     TChessboard* child = CopyIntoChildSlot(b);

@@ -149,7 +149,6 @@ bool KingOnlyDefenceSearchBlack(TChessboard* board, int plies, TMoveEntryArray* 
   return true;
 }
 
-// TODO(White candidate generation)
 bool QueenTempoSearch(TChessboard* board, int plies, TMoveEntryArray* entries, const TChessboard* reference,
                       bool /*movedKing*/, bool passesAllowed) {
   if (plies % 2 != 0) return SearchWhiteHalf(board, plies, entries, reference, passesAllowed);

@@ -15,8 +15,7 @@
 bool KingOnlyDefenceSearchBlack(TChessboard* board, int plies, TMoveEntryArray* entries, const TChessboard* reference,
                                 bool movedKing, bool passesAllowed);
 
-// TODO(White candidate generation): built from the short contract of the
-// twin. The same search in which Black may move every man (evasions in
+// The same search in which Black may move every man (evasions in
 // check, else every man's moves and a pass in one-colour play); far pawn
 // moves are passed over. After a White pass Black's reply is searched by
 // KingOnlyDefenceSearchBlack.

@@ -1,12 +1,23 @@
 #include "search/search_layer_hooks.h"
 
+#include "candidates/candidate_hooks.h"
+#include "search/black_defence_probes.h"
 #include "search/light_mate_search.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_by_check.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
+#include "search/mate_in_two_by_checks.h"
+#include "search/quicker_mate_probes.h"
 
 namespace {
+
+std::int8_t AvoidsMateInOne(TChessboard* board) {
+  return static_cast<std::int8_t>(BlackPieceHasMoveAvoidingMateInOne(board));
+}
+std::int8_t AvoidsMateInTwo(TChessboard* board) {
+  return static_cast<std::int8_t>(BlackPieceHasMoveAvoidingMateInTwo(board));
+}
 
 TSearchHooks MakeSearchLayerHooks() {
   TSearchHooks hooks = DefaultSearchHooks();
@@ -15,7 +26,12 @@ TSearchHooks MakeSearchLayerHooks() {
   hooks.IsWhiteMateInThree = IsWhiteMateInThree;
   hooks.IsWhiteMateInThreeByCheckOnSecondMove = IsWhiteMateInThreeByCheckOnSecondMove;
   hooks.IsWhiteMateInFour = IsWhiteMateInFour;
+  hooks.IsWhiteMateInTwoByChecks = IsWhiteMateInTwoByChecks;
   hooks.FindMateLightWhite = FindMateLightWhite;
+  hooks.LookForQuickerMateSingleRun = LookForQuickerMateSingleRun;
+  hooks.BlackPieceHasMoveAvoidingMateInOne = AvoidsMateInOne;
+  hooks.BlackPieceHasMoveAvoidingMateInTwo = AvoidsMateInTwo;
+  InstallCandidateHooks(hooks);
   return hooks;
 }
 
