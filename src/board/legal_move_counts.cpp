@@ -25,10 +25,6 @@ using board_geometry::Sign;
 
 namespace {
 
-// TODO(White candidate generation by level): IsSquareSealedByPawns, the
-// queen's trapped test. Until it exists a queen is never taken as trapped.
-bool IsSquareSealedByPawns(const TChessboard* /*board*/, int /*square*/) { return false; }
-
 // King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
 

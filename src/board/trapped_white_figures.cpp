@@ -219,3 +219,42 @@ bool IsWhiteBishopShutInByOwnPawns(TChessboard* board, int file, int rank) {
 bool IsWhiteRookShutInByOwnPawns(const TChessboard* board, int file, int rank) {
   return IsWhiteRookClosedIn(board, file, rank, TTest::BlockedPawn);
 }
+
+namespace {
+
+// A frozen empty neighbour: the ray beyond it stays closed up to the first
+// man or the edge.
+bool IsRayBeyondClosed(const TChessboard* board, int file, int rank, int df, int dr) {
+  for (;;) {
+    file += df;
+    rank += dr;
+    if (!OnBoard(file, rank)) return true;
+    const TFigureCode code = board->m_ucSquares[SquareAt(file, rank)];
+    const bool stuckWhiteMan = IsWhite(code) && !CanWhiteManOnSquareMove(board, file, rank);
+    if (!IsSquareFrozenForWhite(board, file, rank) && !stuckWhiteMan) return false;
+    if (code != EMPTY) return true;
+  }
+}
+
+}  // namespace
+
+bool IsSquareSealedByPawns(const TChessboard* board, int square) {
+  const int qf = FileOf(square), qr = RankOf(square);
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const int f = qf + df, r = qr + dr;
+      if (!OnBoard(f, r)) continue;
+      if (IsSquareFrozenForWhite(board, f, r)) {
+        if (board->m_ucSquares[SquareAt(f, r)] == EMPTY && !IsRayBeyondClosed(board, f, r, df, dr)) return false;
+        continue;
+      }
+      const bool fileEdge = f == 0 || f == 7, rankEdge = r == 0 || r == 7;
+      if (fileEdge && rankEdge) continue;  // a corner
+      if (!fileEdge && !rankEdge) return false;
+      // Along the edge: the step across it turned back into the board.
+      const int nf = f + (fileEdge ? -df : df), nr = r + (rankEdge ? -dr : dr);
+      if (!OnBoard(nf, nr) || !IsSquareFrozenForWhite(board, nf, nr)) return false;
+    }
+  return true;
+}

@@ -32,3 +32,9 @@ bool IsWhiteBishopShutInByOwnPawns(TChessboard* board, int file, int rank);
 // IsWhiteRookTrapped with blocked White pawns in place of frozen squares; a
 // pawn-guarded square of any content is weighed by the pawn guard.
 bool IsWhiteRookShutInByOwnPawns(const TChessboard* board, int file, int rank);
+
+// The queen's member: every neighbour of the square is frozen (an empty one
+// with the ray beyond it closed by frozen squares or stuck White men up to
+// the first man), or lies on the edge where the square along the edge is
+// frozen; corners pass.
+bool IsSquareSealedByPawns(const TChessboard* board, int square);

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class TFigure { Bishop, Knight, Rook, BishopShutIn, RookShutIn };
+enum class TFigure { Bishop, Knight, Rook, BishopShutIn, RookShutIn, Queen };
 
 struct TCase {
   const char* fen;
@@ -30,6 +30,8 @@ bool Ask(TChessboard* board, TFigure figure, int file, int rank) {
       return IsWhiteBishopShutInByOwnPawns(board, file, rank);
     case TFigure::RookShutIn:
       return IsWhiteRookShutInByOwnPawns(board, file, rank);
+    case TFigure::Queen:
+      return IsSquareSealedByPawns(board, SquareAt(file, rank));
   }
   return false;
 }
@@ -124,6 +126,18 @@ TEST(TrappedWhiteFigures, RookShutInByOwnPawns) {
        "a pawn-guarded Black bishop on b1 closes that line"},
       {"7k/8/8/8/8/1pN5/p7/Rn5K w", "a1", TFigure::RookShutIn, true,
        "a pawn-guarded Black pawn on a2 closes the line before its second White attacker counts"},
+  };
+  for (const auto& row : rows) Check(row);
+}
+
+TEST(TrappedWhiteFigures, QueenSealedByPawns) {
+  const TCase rows[] = {
+      {"7k/8/8/8/1p6/pp6/1P1p4/Q6K w", "a1", TFigure::Queen, true,
+       "b2 a blocked pawn, a2 guarded with a guarded Black pawn beyond, c1 along the edge guarded"},
+      {"7k/8/8/8/1p6/pp6/1P6/Q6K w", "a1", TFigure::Queen, false, "b1 is free and c1 along the edge too"},
+      {"7k/8/8/8/8/pp6/1P1p4/Q6K w", "a1", TFigure::Queen, false, "the ray beyond a2 reaches an unguarded a3"},
+      {"7k/8/8/8/8/8/8/Q6K w", "a1", TFigure::Queen, false, "no Black pawn at all"},
+      {"7k/8/8/8/3p4/2p5/8/7K w", "c2", TFigure::Queen, false, "away from the edge an unfrozen neighbour is an escape"},
   };
   for (const auto& row : rows) Check(row);
 }
