@@ -46,6 +46,8 @@ TEST(SearchContext, FindMultithreadingLevelTakesNearestAbove) {
   EXPECT_EQ(FindMultithreadingLevel(state, 8), nine);
   EXPECT_EQ(FindMultithreadingLevel(state, 15), nullptr);
   state.m_pLists->m_MultithreadingLevels.clear();
+  // A state outside a context owns its lists itself.
+  delete state.m_pLists;
 }
 
 TEST(SearchContext, TakeNextMoveIndexHandsOutEachIndexOnce) {
