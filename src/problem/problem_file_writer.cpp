@@ -1,13 +1,12 @@
 #include "problem/problem_file_writer.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "board/move_text.h"
 #include "board/special_heuristic_names.h"
 #include "board/text_error.h"
+#include "board/text_helpers.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
@@ -195,29 +194,13 @@ void AppendPosition(std::string& text, const TChessboard* board) {
 bool WriteNewFile(const std::string& path, const std::string& text) { return WriteFileReplacing(path, text); }
 
 // The save of a collection: the new text goes to a temporary file beside the
-// old one; the old file gets a second name, path + ".BAK" (an older backup
+// old one, the old file gets a second name, path + ".BAK" (an older backup
 // goes), and the temporary file is renamed over the path in one step, so
-// that the path always names a whole collection.
+// that the path always names a whole collection. Temporary files that an
+// interrupted save left go first.
 bool SaveCollectionFile(const std::string& path, const std::string& text) {
-  std::string temp;
-  if (!WriteTempFileBeside(path, text, temp)) return false;
-  if (IsExistingFile(path)) {
-    const std::string backup = path + ".BAK";
-    std::error_code error;
-    std::filesystem::remove(backup, error);
-    std::filesystem::create_hard_link(path, backup, error);
-    if (error) std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      std::filesystem::remove(temp, error);
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return false;
-  }
-  return true;
+  RemoveStaleTempFiles(path);
+  return ReplaceFileKeepingBackup(path, text, path + ".BAK");
 }
 
 }  // namespace
@@ -244,7 +227,10 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
   if (!problem->m_SortIndications.m_mapByMoveNumber.empty())
     text += "//@SortIndications: " + JoinSortIndications(problem->m_SortIndications) + "\n";
   text += "{\n";
-  if (!problem->m_wsDescription.empty()) text += "\tDescription: " + OneLine(problem->m_wsDescription) + "\n";
+  // The description as the reader takes it back: one line, trimmed of
+  // blanks, so that a second save writes the same text.
+  const std::string description = TrimSpaces(OneLine(problem->m_wsDescription));
+  if (!description.empty()) text += "\tDescription: " + description + "\n";
   AppendPosition(text, problem->m_pStartBoard);
   // The moves before the answers: the reader takes them in this order.
   if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard != nullptr &&
