@@ -289,6 +289,8 @@ void ReadMoveSection(TChessProblem* problem, TTextCursor& cursor) {
     moves.push_back(move);
     white = !white;
   }
+  // The line's boards live in the start board's context.
+  EnsureSearchContext(start);
   std::uint8_t written[64];
   std::memcpy(written, start->m_ucSquares, sizeof written);
   std::memset(start->m_ucSquares, EMPTY, sizeof start->m_ucSquares);
@@ -599,7 +601,8 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) 
   }
   // Step 6.
   do {
-    auto problem = std::make_unique<TChessProblem>();
+    // A problem of a collection is idle until it is shown or solved.
+    auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM);
     ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
     std::lock_guard lock(g_ProblemFileLock);
     const std::int32_t id = problem->m_nId;

@@ -280,7 +280,7 @@ TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
   ApplyRatio("MaxMemRatioForPrecalculatedData", SetPrecalculatedDataRatio);
   ApplyRatio("MaxMemRatioPerProblem", SetMaxMemRatioForTempReg);
   // The register of the problem takes the quota of the resumed run.
-  SetRegisterMemoryQuota(&problem->m_TemporaryRegister);
+  SetRegisterMemoryQuota(&GetTemporaryRegister(problem));
   WriteProfileString(AUTOSAVE_SECTION, "ProcessId", std::to_string(GetCurrentProcessId()), iniPath);
   WriteProfileString(AUTOSAVE_SECTION, "ProcessFileName", CurrentProcessImagePath(), iniPath);
   MarkSolveResumedFromAutoSave();

@@ -251,7 +251,7 @@ std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, c
             TMessageIcon::None);
     return TMPREG_SAVE_FAILED;
   }
-  TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(problem);
   const std::uint16_t topLevel = TopTmpRegLevel(problem->m_nPlies);
   std::uint8_t result = TMPREG_SAVED;
   std::int32_t stoppedLevel = NO_LEVEL;

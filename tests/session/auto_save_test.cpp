@@ -49,7 +49,7 @@ TRegisterContents SetUpSolvingProblem(TChessProblem& problem, std::uint16_t move
   problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = problem.m_nPlies;
   problem.m_pCurrentBoard = problem.m_pStartBoard;
   problem.m_wsDescription = "Study, 1st prize\n  \"after\" C:\\x ";
-  TAggregatedTemporaryChessboardRegister& reg = problem.m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
   reg.SetSlotCount(0x400);
   SetEntryQuota(reg, 1000000);
   for (std::uint32_t i = 0; i < 300; ++i) {
@@ -122,7 +122,7 @@ TEST_F(AutoSave, SavesOnlyWhenDue) {
     problem.m_bSessionRunning = row.m_bRunning ? 1 : 0;
     problem.m_nStartTick = GetTickCount() - row.m_uiElapsedMs;
     const std::uint32_t before = problem.m_nStartTick;
-    AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+    AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
     EXPECT_EQ(Exists(AutoSaveTmpRegPath()), row.m_bSaved);
     EXPECT_EQ(Exists(AutoSaveIniPath()), row.m_bSaved);
     EXPECT_EQ(Exists(AutoSaveCpPath()), row.m_bSaved);
@@ -146,7 +146,7 @@ TEST_F(AutoSave, CleanUpOfAFullRegisterRunsTheAutoSave) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  EmptySomeDataWhenRegisterFull(&problem.m_TemporaryRegister, false);
+  EmptySomeDataWhenRegisterFull(&GetTemporaryRegister(&problem), false);
   EXPECT_TRUE(Exists(AutoSaveTmpRegPath()));
 }
 
@@ -204,13 +204,13 @@ TEST_F(AutoSave, NextAutoSaveRetiresThePreviousOneAndTheEndOfTheSolveRetiresTheL
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   const std::string first = ReadFileBytes(AutoSaveTmpRegPath());
   ASSERT_FALSE(first.empty());
   const TChessboard extra = NumberedBoard(5000);
-  problem.m_TemporaryRegister.Insert(5, &extra, true);
+  GetTemporaryRegister(&problem).Insert(5, &extra, true);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   const std::string second = ReadFileBytes(AutoSaveTmpRegPath());
   EXPECT_NE(second, first);
   EXPECT_EQ(ReadFileBytes(AutoSaveTmpRegPath() + ".BAK"), first);
@@ -236,7 +236,7 @@ TEST_F(AutoSave, PendingFileNeverReplacesWhatStandsUnderTheAutoSaveName) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   EXPECT_TRUE(std::filesystem::is_directory(AutoSaveTmpRegPath()));
   EXPECT_TRUE(Exists(AutoSavePendingPath()));
 }
@@ -247,7 +247,7 @@ TEST_F(AutoSave, MissingFolderMakesEveryAutoSaveFailQuietly) {
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
   const std::uint32_t before = problem.m_nStartTick;
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / AUTOSAVE_FOLDER));
   EXPECT_NE(problem.m_nStartTick, before) << "the next attempt waits a whole period";
 }
@@ -310,7 +310,7 @@ TEST_F(AutoSave, ResumeReadsTheRatiosBackClampedAndKeepsAbsentOnes) {
     ASSERT_TRUE(ResumeFromAutoSave(&resumed).m_bProblemLoaded);
     EXPECT_EQ(MaxMemRatioForPrecalculatedData(), row.m_uiPrecalculated);
     EXPECT_EQ(g_RegisterSettings.m_uiMaxMemRatioForTempReg.load(), row.m_uiPerProblem);
-    EXPECT_EQ(resumed.m_TemporaryRegister.m_Quota.m_uiCapacity, ComputeRegisterMemoryQuota().m_uiCapacity);
+    EXPECT_EQ(GetTemporaryRegister(&resumed).m_Quota.m_uiCapacity, ComputeRegisterMemoryQuota().m_uiCapacity);
   }
 }
 
@@ -318,7 +318,7 @@ TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   std::filesystem::remove(AutoSaveCpPath());
   WriteProfileString(AUTOSAVE_SECTION, "ProcessId", "999999999", AutoSaveIniPath());
   const TAutoSaveOffer offer = FindInterruptedAutoSave();
@@ -328,7 +328,7 @@ TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
   const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
   EXPECT_FALSE(resume.m_bProblemLoaded);
   EXPECT_FALSE(resume.m_sError.empty());
-  EXPECT_EQ(resumed.m_TemporaryRegister.GetElementsIn(), 0u);
+  EXPECT_EQ(GetTemporaryRegister(&resumed).GetElementsIn(), 0u);
 }
 
 // The run's process: solves (its register fills), auto-saves from the
@@ -338,7 +338,7 @@ TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
   SetUpSolvingProblem(problem, 5);
   problem.m_nModeBits = MODE_ALL_SOLUTIONS;
   MakeDue(problem, 1);
-  EmptySomeDataWhenRegisterFull(&problem.m_TemporaryRegister, false);
+  EmptySomeDataWhenRegisterFull(&GetTemporaryRegister(&problem), false);
   const char done = std::filesystem::exists(AutoSaveTmpRegPath()) ? 'y' : 'n';
   if (write(readyPipe, &done, 1) != 1) _exit(2);
   if (exitAtOnce) _exit(0);
@@ -393,7 +393,7 @@ TEST_P(AutoSaveInterrupted, RunWhoseProcessDiedIsOfferedAndLoadsBack) {
   EXPECT_EQ(GetFenString(resumed.m_pStartBoard, true), PLACEMENT);
   EXPECT_EQ(resumed.m_nRunOptions & RO_ALLSOLUTIONS, RO_ALLSOLUTIONS);
   EXPECT_EQ(resumed.m_wsDescription, reference.m_wsDescription);
-  EXPECT_EQ(ContentsOf(resumed.m_TemporaryRegister), expected);
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(&resumed)), expected);
   EXPECT_FALSE(g_RegisterSettings.m_bClearRegisterOnStartSolving.load());
   EXPECT_TRUE(TakeSolveResumedFromAutoSave());
   EXPECT_FALSE(TakeSolveResumedFromAutoSave());
