@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "../platform/crash_points.h"
 #include "board/precalculated_data_setting.h"
 #include "platform/private_profile.h"
 #include "platform/process_status.h"
@@ -39,13 +40,13 @@ void ResetAutoSaveSettings() {
   TakeSolveResumedFromAutoSave();
 }
 
-// A problem of the position above being solved as a #moves, its register
-// filled; returns what a save of it keeps.
-TRegisterContents SetUpSolvingProblem(TChessProblem& problem, std::uint16_t moves) {
+// A problem of the position above (or another) being solved as a #moves,
+// its register filled; returns what a save of it keeps.
+TRegisterContents SetUpSolvingProblem(TChessProblem& problem, std::uint16_t moves, const char* placement = PLACEMENT) {
   SetDirectMateMoves(&problem, moves);
   EnableAutoSave(&problem);
   bool castling = false, enPassant = false;
-  EXPECT_TRUE(ParseFen(problem.m_pStartBoard, PLACEMENT, castling, enPassant));
+  EXPECT_TRUE(ParseFen(problem.m_pStartBoard, placement, castling, enPassant));
   problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = problem.m_nPlies;
   problem.m_pCurrentBoard = problem.m_pStartBoard;
   problem.m_wsDescription = "Study, 1st prize\n  \"after\" C:\\x ";
@@ -403,5 +404,117 @@ TEST_P(AutoSaveInterrupted, RunWhoseProcessDiedIsOfferedAndLoadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KilledOrExited, AutoSaveInterrupted, ::testing::Values(true, false));
+
+// The files of the auto-save folder, to put back before every killed run.
+using TFolderFiles = std::map<std::string, std::string>;
+
+TFolderFiles AutoSaveFolderFiles() {
+  TFolderFiles files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(AutoSaveTmpRegPath()).parent_path()))
+    files[entry.path().string()] = ReadFileBytes(entry.path());
+  return files;
+}
+
+void RestoreAutoSaveFolder(const TFolderFiles& files) {
+  const std::filesystem::path folder = std::filesystem::path(AutoSaveTmpRegPath()).parent_path();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  for (const auto& [path, bytes] : files) WriteFileBytes(path, bytes);
+}
+
+// The run of the auto-save's process: the register of its problem saved.
+bool RunAutoSave(TChessProblem& problem) {
+  MakeDue(problem, 1);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
+  return true;
+}
+
+// After a kill at any step of an auto-save the next start offers the last
+// complete one, and resuming it gives one problem together with its own
+// register: the earlier generation or the new one.
+TEST_F(AutoSave, KillAtAnyStepOfAnAutoSaveOffersTheLastCompleteOne) {
+  TChessProblem problem;
+  const TRegisterContents first = SetUpSolvingProblem(problem, 5);
+  RunAutoSave(problem);
+  const TFolderFiles firstGeneration = AutoSaveFolderFiles();
+  // The next generation holds 40 more mates in 5 plies.
+  TRegisterContents second = first;
+  const std::size_t before = ContentsOf(GetTemporaryRegister(&problem)).size();
+  for (std::uint32_t i = 0; i < 40; ++i) {
+    const TChessboard board = NumberedBoard(7000 + i);
+    GetTemporaryRegister(&problem).Insert(5, &board, true);
+  }
+  for (const auto& [where, entry] : ContentsOf(GetTemporaryRegister(&problem)))
+    if (entry.m_usMate == 5 && entry.m_usNoMate == 0 && !first.contains(where)) second[where] = entry;
+  ASSERT_EQ(second.size(), first.size() + ContentsOf(GetTemporaryRegister(&problem)).size() - before);
+
+  int newOnes = 0;
+  const int steps = crash_points::ForEveryCrashPoint(
+      [&] { RestoreAutoSaveFolder(firstGeneration); }, [&] { return RunAutoSave(problem); },
+      [&](int k, crash_points::TOutcome outcome) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        ASSERT_NE(outcome, crash_points::TOutcome::Failed);
+        const TAutoSaveOffer offer = FindInterruptedAutoSave();
+        ASSERT_TRUE(offer.m_bInterrupted);
+        ASSERT_TRUE(offer.m_bProblemFileExists);
+        TChessProblem resumed;
+        const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+        TakeSolveResumedFromAutoSave();
+        ASSERT_TRUE(resume.m_bProblemLoaded) << resume.m_sError;
+        EXPECT_TRUE(resume.m_LoadReport.m_bValid) << resume.m_LoadReport.m_sText;
+        EXPECT_EQ(GetFenString(resumed.m_pStartBoard, true), PLACEMENT);
+        EXPECT_EQ(resumed.m_nPlies, 9);
+        const TRegisterContents loaded = ContentsOf(GetTemporaryRegister(&resumed));
+        EXPECT_TRUE(loaded == first || loaded == second) << loaded.size() << " entries";
+        newOnes += loaded == second ? 1 : 0;
+        if (outcome == crash_points::TOutcome::Completed) {
+          EXPECT_EQ(loaded, second);
+        }
+      });
+  EXPECT_GE(steps, 5);
+  EXPECT_GE(newOnes, 2) << "a kill after the INI file named the new register offers the new one";
+}
+
+// A stale auto-save of another problem (a run that died) stays as it is
+// while this run's first auto-save is killed at any step: whatever is
+// offered pairs one problem with its own register.
+TEST_F(AutoSave, AutoSaveOfAnotherProblemIsNeverPairedWithThisRunsRegister) {
+  constexpr const char* OTHER_PLACEMENT = "k7/8/1K6/8/8/8/8/1R6";
+  TChessProblem stale;
+  const TRegisterContents staleKept = SetUpSolvingProblem(stale, 4, OTHER_PLACEMENT);
+  RunAutoSave(stale);
+  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", "999999999", AutoSaveIniPath());
+  const TFolderFiles staleFiles = AutoSaveFolderFiles();
+  TChessProblem problem;
+  const TRegisterContents kept = SetUpSolvingProblem(problem, 5);
+  ASSERT_NE(kept, staleKept);
+
+  int staleOnes = 0, newOnes = 0;
+  crash_points::ForEveryCrashPoint([&] { RestoreAutoSaveFolder(staleFiles); }, [&] { return RunAutoSave(problem); },
+                                   [&](int k, crash_points::TOutcome outcome) {
+                                     SCOPED_TRACE("killed before step " + std::to_string(k));
+                                     ASSERT_NE(outcome, crash_points::TOutcome::Failed);
+                                     ASSERT_TRUE(FindInterruptedAutoSave().m_bInterrupted);
+                                     TChessProblem resumed;
+                                     const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+                                     TakeSolveResumedFromAutoSave();
+                                     ASSERT_TRUE(resume.m_bProblemLoaded) << resume.m_sError;
+                                     const TRegisterContents loaded = ContentsOf(GetTemporaryRegister(&resumed));
+                                     const std::string placement = GetFenString(resumed.m_pStartBoard, true);
+                                     if (loaded == kept) {
+                                       ++newOnes;
+                                       EXPECT_EQ(placement, PLACEMENT);
+                                       EXPECT_EQ(resumed.m_nPlies, 9);
+                                     } else {
+                                       ++staleOnes;
+                                       EXPECT_EQ(loaded, staleKept);
+                                       EXPECT_EQ(placement, OTHER_PLACEMENT);
+                                       EXPECT_EQ(resumed.m_nPlies, 7);
+                                     }
+                                   });
+  EXPECT_GE(staleOnes, 2);
+  EXPECT_GE(newOnes, 2);
+}
 
 }  // namespace
