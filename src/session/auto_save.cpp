@@ -384,8 +384,9 @@ TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
   ApplyRatio("MaxMemRatioPerProblem", SetMaxMemRatioForTempReg);
   // The register of the problem takes the quota of the resumed run.
   SetRegisterMemoryQuota(&GetTemporaryRegister(problem));
-  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", std::to_string(GetCurrentProcessId()), iniPath);
-  WriteProfileString(AUTOSAVE_SECTION, "ProcessFileName", CurrentProcessImagePath(), iniPath);
+  WriteProfileStrings(
+      AUTOSAVE_SECTION,
+      {{"ProcessId", std::to_string(GetCurrentProcessId())}, {"ProcessFileName", CurrentProcessImagePath()}}, iniPath);
   MarkSolveResumedFromAutoSave();
   resume.m_LoadReport = LoadTempRegister(problem, AutoSaveTmpRegPath(), true);
   return resume;
