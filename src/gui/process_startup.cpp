@@ -27,7 +27,7 @@
 #include "platform/single_instance.h"
 #include "platform/ticks.h"
 #include "problem/problem_file.h"
-#include "register/auto_save.h"
+#include "session/auto_save.h"
 
 namespace {
 

@@ -393,5 +393,5 @@ TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
 }
 
 void EnableAutoSave(TChessProblem* problem) {
-  problem->m_TemporaryRegister.m_pfnAutoSaveStep = &AutoSaveTemporaryRegisterIfDue;
+  GetTemporaryRegister(problem).m_pfnAutoSaveStep = &AutoSaveTemporaryRegisterIfDue;
 }

@@ -42,7 +42,9 @@ std::string AutoSaveIniPath();
 // run's collection or INI file with another run's register. Every failure
 // is silent and leaves the last complete auto-save as it was.
 void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister* reg);
-// Lets the clean-ups of the problem's register run the auto-save step.
+// Lets the clean-ups of the problem's register run the auto-save step (the
+// register is made when the problem has none; a solve enables it after
+// AcquireSolveMemory, since a register released after a solve goes with it).
 void EnableAutoSave(TChessProblem* problem);
 
 // Writes the keys of section "AutoSave" (FEN, Stipulation, Description,

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../platform/crash_points.h"
 #include "allocation_limit.h"
 #include "board/text_error.h"
+#include "crash_points.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
-#include "problem/language.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/problem_file_writer.h"

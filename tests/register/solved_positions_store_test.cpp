@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../platform/crash_points.h"
 #include "board/text_error.h"
 #include "board/text_helpers.h"
+#include "crash_points.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "register/solved_positions_files.h"

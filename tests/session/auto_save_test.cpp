@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "../platform/crash_points.h"
 #include "board/precalculated_data_setting.h"
+#include "crash_points.h"
 #include "platform/private_profile.h"
 #include "platform/process_status.h"
 #include "platform/ticks.h"
