@@ -308,8 +308,7 @@ bool IsSlotOf(const TChessboard* board, const TSearchContext* context) {
   const auto within = [&](const TChessboard* slots, int count) {
     return slots != nullptr && !less(board, slots) && less(board, slots + count);
   };
-  return within(context->m_pNodeStack.get(), NODE_STACK_SIZE) ||
-         within(context->m_pOverflowBoards.get(), OVERFLOW_SLOTS);
+  return within(context->m_pNodeStack, NODE_STACK_SIZE) || within(context->m_pOverflowBoards, OVERFLOW_SLOTS);
 }
 
 // A board of the problem's line other than the start board lives in the
