@@ -111,7 +111,11 @@ std::string MoveText(TMove move, TFigureCode figure, bool capture) {
   return text;
 }
 
-// "d1-d1", "d7-d7Q": the squares of a move whose from and to agree.
+// e1, where White's castling starts.
+constexpr std::uint8_t WHITE_KING_SQUARE = 4;
+
+// "d1-d1", "d7-d7Q", "e8-g8": the squares of a move, as an answer list reads
+// them back whatever stands on them.
 std::string SquaresText(TMove move) {
   std::string text;
   for (const int square : {static_cast<int>(move.m_ucFrom), -1, static_cast<int>(move.m_ucTo)}) {
@@ -139,7 +143,13 @@ void AppendMoveList(std::string& text, const char* keyword, const TMoveList& lis
     // back, so their squares and letters are written as they were read.
     const std::uint8_t promotion = move.PromotionKind();
     const bool plain = !move.IsNull() && promotion != KIND_PAWN && promotion != KIND_KING;
-    text += " " + (plain || !onBoard ? MoveText(move, figure, capture) : SquaresText(move));
+    std::string written = plain || !onBoard ? MoveText(move, figure, capture) : SquaresText(move);
+    // Castling text reads back as White's castling: any other king move of
+    // two or more files (a Black king's, or one an answer names from
+    // another square) is written by its squares.
+    const bool whiteCastling = move.m_ucFrom == WHITE_KING_SQUARE && (move.m_ucTo == 2 || move.m_ucTo == 6);
+    if (written.starts_with('0') && !whiteCastling) written = SquaresText(move);
+    text += " " + written;
   }
   text += "\n";
 }

@@ -93,6 +93,27 @@ TEST_F(ProblemFileRobustness, DescriptionWithCarriageReturnsIsSavedAsItReadsBack
   }
 }
 
+TEST_F(ProblemFileRobustness, KingAnswersThatAreNoWhiteCastlingKeepTheirSquares) {
+  // Found by fuzzing: an answer of two or more files by a king (here one that
+  // names the Black king's square) was written as castling text, which reads
+  // back as White's castling.
+  struct TRow {
+    const char* m_pText;
+    const char* m_pMoves;  // from-to/promotion of the answers read back from the save
+  };
+  const TRow rows[] = {
+      {"1 #3 { W: Kb6, Qc2 B: Ka2, Pb7 Solution: Qa2-h7 }", "8-55/0 "},
+      {"1 #2 { W: Ke1 B: Ke8 A: Ke8-g8, Ke8-c8 }", "60-62/0 60-58/0 "},
+      {"1 #2 { W: Ke1, Ra1, Rh1 B: Ke8 A: 0-0, 0-0-0 }", "4-6/0 4-2/0 "},
+  };
+  for (const TRow& row : rows) {
+    const std::string saved = ExpectStableSave(row.m_pText);
+    TChessProblemFile collection;
+    ReadProblemTextInto(saved, collection);
+    EXPECT_EQ(cptest::MovesText(collection.m_mapProblems.at(1)->m_lExpectedAnswers), row.m_pMoves) << saved;
+  }
+}
+
 TEST_F(ProblemFileRobustness, EveryKindOfLineEndAndAByteOrderMark) {
   const std::vector<std::string> lines = {"// three problems",     "1 #2 // the first",     "{ Desc: one ",
                                           " W: Ke1 B: Ke8 }",      "2 #2 /* the second */", "{ W: Ke1 B: Ke8 } // end",
