@@ -291,6 +291,7 @@ bool EnsureSearchContext(TChessboard* board) {
 
 void AcquireSolveMemory(TChessProblem* problem) {
   EnsureSearchContext(problem->m_pStartBoard);
+  problem->m_SolvedPositions.m_RegisterLock.PrepareReaders();
   if (!problem->m_pRootMoves) problem->m_pRootMoves = std::make_unique<TRootMoveMap>();
   GetTemporaryRegister(problem);
   if (!problem->m_aNodesAtEntry) problem->m_aNodesAtEntry = std::make_unique<std::uint64_t[]>(NODE_SAMPLE_COUNT);

@@ -207,9 +207,11 @@ struct TChessProblem : TSolveControl {
   std::unique_ptr<std::uint64_t[]> m_aNodesAtEntry;
   std::unique_ptr<std::uint64_t[]> m_aNodesAtExit;
   std::uint8_t m_nModeBits = MODE_KEY_MOVE;
-  std::uint8_t m_nKeyLine = 255;                // SH_KEYLINE file; 255 none
-  std::uint16_t m_shKeyDiagonal = 65535;        // SH_KEYDIAGONAL; 65535 none
-  TChessboardRegister<bool> m_SolvedPositions;  // the solved-positions store, tied to the start position
+  std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
+  std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
+  // The solved-positions store, tied to the start position. Its lock's reader
+  // counters are made when it is first read or a solve starts.
+  TChessboardRegister<bool> m_SolvedPositions{DEFER_READERS};
   // Set when the store was given a new start position: the interface reads
   // its files when it next shows a board of this problem, and clears it.
   std::uint8_t m_bSolvedPositionsToRead = 0;
@@ -295,7 +297,8 @@ inline TAggregatedTemporaryChessboardRegister* FindTemporaryRegister(const TChes
 bool EnsureSearchContext(TChessboard* board);
 
 // What a solve of the problem needs and an idle problem does not hold: the
-// start board's search context, the root-move map, the temporary register,
+// start board's search context, the reader counters of the store's lock, the
+// root-move map, the temporary register,
 // the node samples, the statistics words and the search-side caches and
 // indexes. Made by the solve driver when
 // a solve starts, before its threads; may throw std::bad_alloc or

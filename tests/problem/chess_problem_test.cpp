@@ -16,6 +16,7 @@
 #include "problem/problem_file_reader.h"
 #include "problem/problem_settings.h"
 #include "problem/shown_board_moves.h"
+#include "test_positions.h"
 
 namespace {
 
@@ -446,6 +447,7 @@ TEST(SolveMemory, ProblemsOfACollectionAreIdleUntilShownOrSolved) {
       collection);
   const TChessProblem& mate = *collection.m_mapProblems.at(1);
   ExpectIdle(mate);
+  EXPECT_FALSE(mate.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "its store was never read";
   // As a new problem of the machine would be, but for the solve memory.
   EXPECT_EQ(mate.m_nThreads, 8);
   EXPECT_EQ(mate.m_nModeBits, MODE_KEY_MOVE | MODE_THREADS);
@@ -488,6 +490,7 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   ASSERT_NE(problem.m_aNodesAtEntry, nullptr);
   EXPECT_EQ(problem.m_aNodesAtEntry[NODE_SAMPLE_COUNT - 1], 0u);
   ASSERT_NE(problem.m_aSolveStatistics, nullptr);
+  EXPECT_TRUE(problem.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "no search thread allocates them";
   problem.m_aSolveStatistics[3] = 42;
   ASSERT_NE(problem.m_setIndicatedMoves2, nullptr);
   ReleaseSolveMemory(&problem);
