@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
-# each for a bounded time: the collection reader (from the sample
-# collections), the .tmpReg loader, the block decoder and the .lichess
-# cache-file reader.
+# each for a bounded time: the collection reader, the .tmpReg loader, the
+# block decoder and the .lichess cache-file reader, each starting from the
+# seed corpus kept in the tree (tests/<area>/fuzz/corpus: files written by
+# our own writers, and inputs that once found faults) and from what earlier
+# runs on this machine added (build/fuzz/corpus/<target>).
 # Usage: scripts/fuzz.sh [seconds per target, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,17 +31,19 @@ cmake -S . -B build/fuzz -G Ninja "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ 
 cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz tmp_reg_load_fuzz lz4_decode_fuzzer \
   lichess_file_fuzz
 
-corpus=build/fuzz/corpus/problem_file
-mkdir -p "$corpus"
-cp tests/problem/data/*.cp "$corpus"/
-build/fuzz/tests/problem/fuzz/problem_file_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -rss_limit_mb=4096 "$corpus"
-build/fuzz/tests/session/fuzz/tmp_reg_load_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -rss_limit_mb=4096 -seed=1
-build/fuzz/tests/precalc/fuzz/lz4_decode_fuzzer -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -rss_limit_mb=4096 -seed=1
-lichess_corpus=build/fuzz/corpus/lichess_file
-mkdir -p "$lichess_corpus"
-cp tests/tablebase/data/seed.lichess "$lichess_corpus"/
-build/fuzz/tests/tablebase/fuzz/lichess_file_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -rss_limit_mb=4096 -seed=1 "$lichess_corpus"
+# Runs one target: new inputs go to the build folder's corpus, the seed
+# folders in the tree are only read.
+run_target() {
+  local name=$1 binary=$2
+  shift 2
+  local corpus=build/fuzz/corpus/$name
+  mkdir -p "$corpus"
+  "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -seed=1 "$corpus" "$@"
+}
+
+run_target problem_file build/fuzz/tests/problem/fuzz/problem_file_fuzz tests/problem/fuzz/corpus tests/problem/data
+run_target tmp_reg build/fuzz/tests/session/fuzz/tmp_reg_load_fuzz tests/session/fuzz/corpus
+run_target lz4_decode build/fuzz/tests/precalc/fuzz/lz4_decode_fuzzer tests/precalc/fuzz/corpus
+mkdir -p build/fuzz/corpus/lichess_file
+cp tests/tablebase/data/seed.lichess build/fuzz/corpus/lichess_file/
+run_target lichess_file build/fuzz/tests/tablebase/fuzz/lichess_file_fuzz

@@ -21,7 +21,9 @@ TChessboard::TChessboard(bool createContext) {
 
 void CopyChessboard(TChessboard* destination, const TChessboard* source) {
   *destination = *source;
-  destination->m_pSearchContext = CloneSearchContext(source->m_pSearchContext, destination);
+  // A board without a context (an idle problem's start board) gets none.
+  destination->m_pSearchContext =
+      source->m_pSearchContext ? CloneSearchContext(source->m_pSearchContext, destination) : nullptr;
 }
 
 void FreeSearchContext(TChessboard* board) {

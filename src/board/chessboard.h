@@ -140,7 +140,8 @@ static_assert(sizeof(TChessboard) == 144, "TChessboard is copied by value on eve
 static_assert(std::is_trivially_copyable_v<TChessboard>);
 
 // Copies every field, then gives the destination its own clone of the
-// source's search context. Used when a board leaves its thread.
+// source's search context (none when the source has none). Used when a
+// board leaves its thread.
 void CopyChessboard(TChessboard* destination, const TChessboard* source);
 
 // Frees the board's own context and clears the pointer.

@@ -107,7 +107,9 @@ std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whit
     if (next->m_usPliesLeft > 0 && SearchHooks(next).IsWhiteMateInOne(next)) {
       text = "#1 in current position";
     } else {
-      const std::string stored = TemporaryRegisterVerdict(problem->m_TemporaryRegister, next);
+      // A problem without register knows nothing.
+      TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
+      const std::string stored = reg ? TemporaryRegisterVerdict(*reg, next) : std::string();
       if (!stored.empty()) text = stored;
     }
   }

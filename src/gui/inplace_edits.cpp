@@ -253,7 +253,8 @@ void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag,
   const TChessProblem* problem = CurrentProblemOrNull();
   // TODO(progress panel): the entry count the panel last showed; the shown
   // problem's register stands in for it.
-  const std::uint64_t entries = problem ? problem->m_TemporaryRegister.GetElementsIn() : 0;
+  const TAggregatedTemporaryChessboardRegister* reg = problem ? FindTemporaryRegister(problem) : nullptr;
+  const std::uint64_t entries = reg ? reg->GetElementsIn() : 0;
   SetStatusText(PrecalcProgressText(entries, TotalGlobalRegisterMemory(), mateNumber, percent, flag, atLeast));
   InvalidateMainWindow(false);
   if (g_ThreadsPerLevel == 1) PumpPendingMessages();

@@ -73,10 +73,10 @@ void SetProblemKind(std::uint8_t type) {
   const std::uint8_t was = problem->m_nType;
   if (type == PROBLEM_DIRECT_MATE && was == PROBLEM_SELFMATE) {
     SetDirectMateMoves(problem, static_cast<std::uint16_t>(std::max(problem->m_nPlies / 2, 1)));
-    problem->m_TemporaryRegister.Clear(0, 0);
+    if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
   } else if (type == PROBLEM_SELFMATE && was == PROBLEM_DIRECT_MATE) {
     SetSelfmateMoves(problem, static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2));
-    problem->m_TemporaryRegister.Clear(0, 0);
+    if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
   }
   // TODO(global register): unused global registers are unloaded here.
   problem->m_nType = type;
@@ -99,7 +99,7 @@ void ClearTemporaryRegister() {
                        "Вирішується проблема. Ви впевнені, що хочете очистити тимчасовий реєстр?"),
                      CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
-  problem->m_TemporaryRegister.Clear(0, 0);
+  if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
   problem->m_mapSolvedPositionCosts.Clear();
 }
 

@@ -676,7 +676,8 @@ std::string FormatRegisterCount(std::uint32_t n) {
 std::string FormatRegisterCount() {
   const TChessboard* board = g_ShownBoard;
   if (!board || !board->m_pProblem) return {};
-  return FormatRegisterCount(board->m_pProblem->m_TemporaryRegister.GetElementsIn());
+  const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(board->m_pProblem);
+  return FormatRegisterCount(reg ? reg->GetElementsIn() : 0);
 }
 
 bool QualifiesForSingleQueenMate(TChessboard* board) {

@@ -294,7 +294,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
 // every generated Black move is tried on the board's child slot.
 bool IsBlackStalemated(TChessboard* board) {
   if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  if (!board->m_pSearchContext || board->m_usPliesLeft == 0) return false;
+  if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0) return false;
   TMove moves[MAX_MOVES];
   for (int square = 0; square < 64; ++square) {
     if (!IsBlack(board->m_ucSquares[square])) continue;

@@ -73,8 +73,10 @@ void ReleaseSolveData(TChessProblem* problem) {
                   "Видалення тимчасових даних з пам'яті..."));
   InvalidateMainWindow(true);
   if (problem) {
-    problem->m_TemporaryRegister.Clear(0, 0);
+    if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
     problem->m_mapSolvedPositionCosts.Clear();
+    // An emptied register and the search context go with it.
+    ReleaseSolveMemory(problem);
   }
   // TODO(global register): unload every global register when no problem is busy.
   SetStatusText(g_FindNote);

@@ -27,6 +27,7 @@
 #include "platform/single_instance.h"
 #include "platform/ticks.h"
 #include "problem/problem_file.h"
+#include "session/auto_save.h"
 
 namespace {
 
@@ -115,27 +116,21 @@ void InitializeProcess(const std::string& workingDirectory, const std::string& c
 }
 
 void CheckForInterruptedAnalysis() {
-  // Step 1.
-  if (!IsExistingFile(g_AutoSaveTmpRegPath)) return;
-  // Step 2.
-  const std::string ini = g_AutoSaveTmpRegPath + ".ini";
-  const std::string idText = ReadProfileString("AutoSave", "ProcessId", "", ini).substr(0, 127);
-  const std::string fileName = ReadProfileString("AutoSave", "ProcessFileName", "", ini).substr(0, 2047);
-  if (idText.empty()) return;
-  // Step 3: another instance that still runs owns the files.
-  char* end = nullptr;
-  const long long id = std::strtoll(idText.c_str(), &end, 10);
-  if (end && *end == '\0' && id > 0 && id != GetCurrentProcessId() && IsProcessRunningImage(id, fileName)) return;
+  // Steps 1 to 3: the auto-save that its INI file describes, of a process
+  // that no longer runs it (also one killed before its pending file took
+  // the auto-save's name).
+  const TAutoSaveOffer offer = FindInterruptedAutoSave();
+  if (!offer.m_bInterrupted) return;
   // Step 4.
   const std::string caption = CaptionByLanguage("Informacja", "Information", "Інформація");
   const std::string head =
       "The last program analysis seems to have been closed forcibly.\n\nPartial solution data is available in file\n" +
       g_AutoSaveTmpRegPath +
       "\n(you can load it using menu 'Advanced->Read temporary register from file' and restart analysis)\n\n";
-  if (!g_AutoSaveCpPath.empty() && IsExistingFile(g_AutoSaveCpPath)) {
+  if (offer.m_bProblemFileExists) {
     if (ShowMessageBox(nullptr, head + "Do you want to use it automatically and resume interrupted analysis?", caption,
                        MB_ICONQUESTION | MB_YESNO) == IDYES)
-      g_ResumeFromAutoSave = 1;
+      g_ResumeFromAutoSave = PrepareAutoSaveForResume() ? 1 : 0;
   } else {
     ShowMessageBox(nullptr,
                    head +

@@ -20,6 +20,7 @@
 #include "gui/tablebase_lookup.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
+#include "problem/chess_problem.h"
 #include "problem/engine_callback.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
@@ -107,6 +108,8 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   // Step 1.
   const bool switched = problem != g_LastShownProblem && !quiet;
   if (problem) {
+    // The shown problem's moves are made on its start board's context.
+    EnsureSearchContext(problem->m_pStartBoard);
     // Step 2.
     ReloadSolvedPositions(problem);
     // Step 3.

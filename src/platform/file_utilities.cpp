@@ -63,19 +63,6 @@ bool ReadFully(int fd, std::uint8_t* data, std::size_t size, std::size_t& got) {
   return true;
 }
 
-bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool IsDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -177,22 +164,22 @@ int RotateRegressionLog() { return RenameWithRetry("RegressionTest.log", "Regres
 bool WidenByteFileToWords(const std::string& path, const std::string& backupPath) {
   // Step 1: a file under the backup name moves aside.
   if (IsExistingFile(backupPath)) MoveToFreeNumberedName(backupPath, backupPath + ".BAK");
-  // Step 2.
-  if (RenameNoReplace(path, backupPath) != 0) return false;
-  const auto restore = [&] {
-    RenameNoReplace(backupPath, path);
+  // Step 2: the old file gets the backup name as a second name; under its
+  // own name it stays until the new file replaces it in one step.
+  if (!IsExistingFile(path) || !MakeBackupCopy(path, backupPath)) return false;
+  const auto fail = [&] {
+    unlink(backupPath.c_str());
     return false;
   };
   // Step 3.
-  TFileDescriptor input(open(backupPath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!input.Valid()) return restore();
+  TFileDescriptor input(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!input.Valid()) return fail();
   // Steps 4 to 6, into a file beside the path that takes its name only when complete.
   std::unique_ptr<std::uint8_t[]> in(new (std::nothrow) std::uint8_t[WIDEN_READ_CHUNK]);
   std::unique_ptr<std::uint8_t[]> out(new (std::nothrow) std::uint8_t[2 * WIDEN_READ_CHUNK]);
-  std::string temp;
-  if (!in || !out || !WriteTempFileBeside(path, {}, temp)) return restore();
-  TFileDescriptor output(open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  bool ok = output.Valid();
+  TTempFileBeside output(path);
+  if (!in || !out || !output.IsOpen()) return fail();
+  bool ok = true;
   while (ok) {
     std::size_t got = 0;
     if (!ReadFully(input.Get(), in.get(), WIDEN_READ_CHUNK, got)) {
@@ -204,47 +191,34 @@ bool WidenByteFileToWords(const std::string& path, const std::string& backupPath
       out[2 * i] = in[i];
       out[2 * i + 1] = 0;
     }
-    ok = WriteFully(output.Get(), out.get(), 2 * got);
+    ok = output.Write(std::string_view(reinterpret_cast<const char*>(out.get()), 2 * got));
   }
-  ok = ok && fsync(output.Get()) == 0;
-  ok = output.Close() && ok;
   input.Close();
-  if (ok && RenameNoReplace(temp, path) == 0) return true;
-  unlink(temp.c_str());
-  return restore();
+  if (ok && output.Sync() && output.ReplaceTarget()) return true;
+  return fail();
 }
 
 bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool compatibility) {
   if (!IsDirectory(TEMP_PROBLEM_FOLDER)) mkdir(TEMP_PROBLEM_FOLDER, 0777);  // a failure shows at the write
   const std::string content = text ? "UTF-8\n\n" + WithLfLineEnds(*text) : std::string();
   const std::string base = std::string(TEMP_PROBLEM_FOLDER) + "/" + prefix;
-  std::string temp;
-  if (!WriteTempFileBeside(base + "1.cp", content, temp)) return false;
+  TTempFileBeside temp(base + "1.cp");
+  if (!temp.Write(content) || !temp.Sync()) return false;
   for (int n = 1; n <= MAX_BACKUP_NUMBER; ++n) {
     std::string name = base + std::to_string(n) + (compatibility ? ".cpx" : ".cp");
     if (IsExistingFile(name)) continue;
-    const int error = RenameNoReplace(temp, name);
+    const int error = temp.MoveToNewName(name);
     if (error == EEXIST) continue;  // taken meanwhile by another instance
     if (error != 0) break;
     prefix = std::move(name);
     return true;
   }
-  unlink(temp.c_str());
   return false;
 }
 
 bool SaveFileWithBackup(const std::string& path, const std::string& data) {
-  std::string temp;
-  if (!WriteTempFileBeside(path, data, temp)) return false;
-  if (IsExistingFile(path) && !BackupFileW(path)) {
-    unlink(temp.c_str());
-    return false;
-  }
-  if (RenameNoReplace(temp, path) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  RemoveStaleTempFiles(path);
+  return ReplaceFileKeepingBackup(path, data, path + ".BAK");
 }
 
 void SetInterfaceServices(IInterfaceServices* services) {

@@ -52,9 +52,10 @@ int RotateRegressionLog();
 
 // Replaces a file of bytes by a file of 16-bit little-endian values with the
 // same numbers, keeping the old file under `backupPath` (a file already
-// there is first moved aside as BackupFile does). The new file is written
-// beside the path and takes its name only when complete; on any failure the
-// old file is put back under its own name and false is returned.
+// there is first moved aside as BackupFile does). The old file keeps its
+// name until the new one, written beside it, takes the name in one step; on
+// any failure the old file is left as it was (without the backup name) and
+// false is returned.
 bool WidenByteFileToWords(const std::string& path, const std::string& backupPath);
 
 // Writes a problem text to a new file "tmp/<prefix><n>.cp" (".cpx" with the
@@ -65,9 +66,10 @@ bool WidenByteFileToWords(const std::string& path, const std::string& backupPath
 bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool compatibility);
 
 // Saves a whole file the safe way: the data is written beside the path, the
-// old file becomes path + ".BAK" (an older backup is replaced), and the new
-// file takes the path's name. On failure the old file stays (under its name
-// or, if the last step failed, as the backup).
+// old file gets the second name path + ".BAK" (an older backup is replaced),
+// and the new file takes the path's name in one step, so the path holds the
+// old or the new file at every moment. Temporary files of interrupted saves
+// beside the path go first. On failure the old file stays under its name.
 bool SaveFileWithBackup(const std::string& path, const std::string& data);
 
 // What the engine asks of the interface while it waits: the state of the

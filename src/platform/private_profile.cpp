@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 std::string_view TrimBlanks(std::string_view text) {
   const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -29,17 +31,23 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The lines of the file without their line ends; nullopt when it cannot be read.
+// The lines of the file without their line ends (LF, CR LF or a lone CR)
+// and without a UTF-8 byte-order mark; nullopt when it cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return std::nullopt;
+  std::string_view rest = text;
+  if (rest.starts_with(BYTE_ORDER_MARK)) rest.remove_prefix(BYTE_ORDER_MARK.size());
+  std::vector<std::string> lines;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find_first_of("\r\n");
+    lines.emplace_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+    rest.remove_prefix(end + (crlf ? 2 : 1));
+  }
   return lines;
 }
 
@@ -144,12 +152,13 @@ std::int32_t ReadProfileInt(const std::string& section, const std::string& key, 
   return static_cast<std::int32_t>(number);
 }
 
-bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
-                        const std::string& path) {
+namespace {
+
+// Sets one key in the lines; false for a name or value the format cannot carry.
+bool SetKeyInLines(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+                   const std::string& value) {
   if (!IsNameSound(section, ']') || !IsNameSound(key, '=')) return false;
   if (value.find('\n') != std::string::npos || value.find('\r') != std::string::npos) return false;
-  std::vector<std::string> lines;
-  if (auto existing = ReadLines(path)) lines = std::move(*existing);
   std::string keyLine = std::string(TrimBlanks(key)) + "=" + value;
   const TKeyPosition position = FindKey(lines, section, key);
   if (position.m_KeyLine) {
@@ -160,6 +169,22 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
     lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
     lines.push_back(std::move(keyLine));
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
+                        const std::string& path) {
+  return WriteProfileStrings(section, {{key, value}}, path);
+}
+
+bool WriteProfileStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys,
+                         const std::string& path) {
+  std::vector<std::string> lines;
+  if (auto existing = ReadLines(path)) lines = std::move(*existing);
+  for (const auto& [key, value] : keys)
+    if (!SetKeyInLines(lines, section, key, value)) return false;
   return WriteLines(lines, path);
 }
 

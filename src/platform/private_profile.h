@@ -2,11 +2,13 @@
 // Settings files in the private-profile (INI) form: "[section]" lines, then
 // "key=value" lines. Section and key names match without regard to ASCII
 // case, the first match wins, blanks around names and values are dropped,
-// and lines starting with ';' are comments. Files are read with LF or CR LF
-// line ends and written with LF.
+// and lines starting with ';' are comments. Files are read with LF, CR LF or
+// CR line ends (a UTF-8 byte-order mark is skipped) and written with LF.
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The value of the key, without surrounding blanks and without one pair of
 // enclosing double or single quotes; `defaultValue` when the file, the
@@ -29,6 +31,12 @@ std::int32_t ReadProfileInt(const std::string& section, const std::string& key, 
 // cannot carry (a line end, or '=' / ']' inside a key / section name).
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path);
+
+// WriteProfileString for several keys of one section, in one replacement of
+// the file: a reader sees all of them or none. Nothing is written when any
+// name or value cannot be carried.
+bool WriteProfileStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys,
+                         const std::string& path);
 
 // Removes the key from its section; true also when there was nothing to remove.
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path);

@@ -54,11 +54,23 @@ std::uint32_t ReaderSlotOfThisThread() { return CurrentThreadId() & (ReaderSlotC
 
 TRWSpinLock::TRWSpinLock() : m_pReaderSlots(new TReaderSlot[ReaderSlotCount()]), m_uiSlotMask(ReaderSlotCount() - 1) {}
 
-TRWSpinLock::~TRWSpinLock() { delete[] m_pReaderSlots; }
+TRWSpinLock::TRWSpinLock(TDeferReaders) : m_uiSlotMask(ReaderSlotCount() - 1) {}
+
+TRWSpinLock::~TRWSpinLock() { delete[] m_pReaderSlots.load(std::memory_order_relaxed); }
+
+TRWSpinLock::TReaderSlot* TRWSpinLock::MakeSlots() {
+  TReaderSlot* made = new TReaderSlot[m_uiSlotMask + 1];
+  TReaderSlot* expected = nullptr;
+  if (m_pReaderSlots.compare_exchange_strong(expected, made, std::memory_order_seq_cst)) return made;
+  delete[] made;  // another reader was first
+  return expected;
+}
 
 bool TRWSpinLock::HasReaders() const {
+  const TReaderSlot* slots = m_pReaderSlots.load(std::memory_order_seq_cst);
+  if (slots == nullptr) return false;
   for (std::uint32_t i = 0; i <= m_uiSlotMask; ++i)
-    if (m_pReaderSlots[i].m_iReaders.load(std::memory_order_seq_cst) > 0) return true;
+    if (slots[i].m_iReaders.load(std::memory_order_seq_cst) > 0) return true;
   return false;
 }
 

@@ -28,9 +28,16 @@ std::uint32_t ReaderSlotOfThisThread();
 
 inline constexpr std::size_t CACHE_LINE_BYTES = 64;
 
+// Selects a lock whose reader counters are made by its first shared hold (or
+// PrepareReaders): a lock of an object that most often is never read, such
+// as the store of a problem that sits unsolved in an open collection.
+struct TDeferReaders {};
+inline constexpr TDeferReaders DEFER_READERS{};
+
 class alignas(CACHE_LINE_BYTES) TRWSpinLock {
  public:
   TRWSpinLock();
+  explicit TRWSpinLock(TDeferReaders);
   ~TRWSpinLock();
   TRWSpinLock(const TRWSpinLock&) = delete;
   TRWSpinLock& operator=(const TRWSpinLock&) = delete;
@@ -43,12 +50,22 @@ class alignas(CACHE_LINE_BYTES) TRWSpinLock {
   // All zero: nobody holds or waits for the lock.
   bool IsFree() const;
 
+  // Makes the reader counters of a deferred lock now, so that no shared hold
+  // allocates (may throw std::bad_alloc); nothing when they exist.
+  void PrepareReaders() { Slots(); }
+  bool HasReaderSlots() const { return m_pReaderSlots.load(std::memory_order_acquire) != nullptr; }
+
  private:
   struct alignas(CACHE_LINE_BYTES) TReaderSlot {
     std::atomic<std::int32_t> m_iReaders{0};
   };
 
-  std::atomic<std::int32_t>& ReadersOf(std::uint32_t self) { return m_pReaderSlots[self & m_uiSlotMask].m_iReaders; }
+  TReaderSlot* Slots() {
+    TReaderSlot* slots = m_pReaderSlots.load(std::memory_order_acquire);
+    return slots != nullptr ? slots : MakeSlots();
+  }
+  TReaderSlot* MakeSlots();
+  std::atomic<std::int32_t>& ReadersOf(std::uint32_t self) { return Slots()[self & m_uiSlotMask].m_iReaders; }
   bool HasReaders() const;
   void LockSharedSlow(std::uint32_t self, std::atomic<std::int32_t>& readers);
 
@@ -57,8 +74,10 @@ class alignas(CACHE_LINE_BYTES) TRWSpinLock {
   std::int32_t m_iRecursion = 0;  // touched only by the owner
   std::atomic<std::int32_t> m_iDrainingWriters{0};
   std::atomic<std::uint32_t> m_uiOwner{0};
-  // Fixed at construction.
-  TReaderSlot* m_pReaderSlots;
+  // Set once (at construction, or by the first shared hold of a deferred
+  // lock) and never changed after. A reader installs them before it counts
+  // itself, so a writer that finds none has no reader to wait for.
+  std::atomic<TReaderSlot*> m_pReaderSlots{nullptr};
   std::uint32_t m_uiSlotMask;
 };
 

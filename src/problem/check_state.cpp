@@ -6,6 +6,7 @@
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
+#include "problem/chess_problem.h"
 #include "problem/mate_rating.h"
 #include "problem/position_legality.h"
 
@@ -40,7 +41,7 @@ std::uint8_t IsCheckmate(TChessboard* board, bool detail) {
   if (board->IsWhiteToMove()) {
     if (board->m_cWhiteKingChecker < 0) return 0;
     // Without a context there is no slot to try the evasions on.
-    if (board->m_pSearchContext == nullptr || board->m_usPliesLeft > MAX_SEARCH_PLIES) return 0;
+    if (!EnsureSearchContext(board) || board->m_usPliesLeft > MAX_SEARCH_PLIES) return 0;
     TMove evasions[MAX_MOVES];
     const std::uint8_t count = GenerateWhiteEvasions(board, evasions);
     TChessboard* child = ChildSlotOf(board);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "board/search_context.h"
@@ -11,6 +12,7 @@
 #include "platform/spin_wait.h"
 #include "platform/ticks.h"
 #include "problem/problem_settings.h"
+#include "problem/shown_board_moves.h"
 
 namespace {
 
@@ -18,6 +20,26 @@ constexpr std::uint16_t NEW_BOARD_PLIES = 5;
 constexpr unsigned MAX_THREADS = 255;
 
 std::uint8_t ToByte(std::int32_t value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+
+// A copy of the source's record, or none when the source has none.
+template <typename T>
+void CopyOptional(std::unique_ptr<T>& destination, const std::unique_ptr<T>& source) {
+  destination = source ? std::make_unique<T>(*source) : nullptr;
+}
+
+template <typename T>
+void MakeIfMissing(std::unique_ptr<T>& record) {
+  if (!record) record = std::make_unique<T>();
+}
+
+void MakeSearchIndexes(TChessProblem* problem) {
+  MakeIfMissing(problem->m_mapEvaluationCache);
+  MakeIfMissing(problem->m_mapSquareProbes);
+  MakeIfMissing(problem->m_mapIndicationSquares);
+  MakeIfMissing(problem->m_setIndicatedMoves);
+  MakeIfMissing(problem->m_setIndicatedMoves2);
+  MakeIfMissing(problem->m_SearchSortIndications);
+}
 
 // Re-points a copied root-move board from the source problem to the copy:
 // left pointing into the source, it would dangle once the source is gone.
@@ -88,8 +110,11 @@ std::uint32_t CopiedRegisterSlotCount(std::uint16_t rootPlies, std::uint64_t tem
   return 0x400000;
 }
 
-TChessProblem::TChessProblem() {
-  // TODO(temporary register): the register's owner is this problem and its accept flag is set.
+TChessProblem::TChessProblem() { Construct(false); }
+
+TChessProblem::TChessProblem(TIdleProblem) { Construct(true); }
+
+void TChessProblem::Construct(bool idle) {
   // Step 2: one thread per physical core, at most 255.
   const unsigned cores = GetNumberOfProcessorCores(false);
   if (cores > 1) {
@@ -99,14 +124,20 @@ TChessProblem::TChessProblem() {
     m_nThreadsAvailable = m_nThreads = 1;
     m_nModeBits = MODE_KEY_MOVE;
   }
-  // Step 3.
-  MakeStartBoard(this, m_nThreads, cores);
+  // Step 3. An idle problem's start board is a plain one without context:
+  // the pass of a solve builds the board for its threads anyway.
+  if (idle) {
+    m_pStartBoard = new TChessboard(false);
+    m_pStartBoard->m_pProblem = this;
+  } else {
+    MakeStartBoard(this, m_nThreads, cores);
+  }
   // Step 4: a new problem is a mate in two whose board says 5 plies until the
   // reader or the interface sets the stipulation.
   m_nMultithreadingLevels = ToByte(g_ProblemSettings.m_nMultithreadingLevels.load(std::memory_order_relaxed));
   m_pStartBoard->m_usPliesLeft = NEW_BOARD_PLIES;
   m_pStartBoard->m_usRootPlies = NEW_BOARD_PLIES;
-  m_pStartBoard->m_pSearchContext->m_State->m_pRootNode = m_pStartBoard;
+  if (m_pStartBoard->m_pSearchContext) m_pStartBoard->m_pSearchContext->m_State->m_pRootNode = m_pStartBoard;
   m_pCurrentBoard = m_pStartBoard;
   // Step 5.
   m_bSafeMode = g_ProblemSettings.m_nQuickMode.load(std::memory_order_relaxed) == 0;
@@ -116,7 +147,10 @@ TChessProblem::TChessProblem() {
   if (m_shSchedulerLevelsOption == 0) m_bCustomScheduler = 0;
   m_nMainVariantAsSortIndications =
       ToByte(g_ProblemSettings.m_nUseMainVariantAsSortIndications.load(std::memory_order_relaxed));
-  m_pRootMoves = std::make_unique<TRootMoveMap>();
+  if (!idle) {
+    m_pRootMoves = std::make_unique<TRootMoveMap>();
+    MakeSearchIndexes(this);
+  }
   m_nStartTick = GetTickCount();
 }
 
@@ -150,7 +184,8 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bStopRelaxOnFirstSolution = other.m_bStopRelaxOnFirstSolution;
   m_shSchedulerLevelsOption = other.m_nSchedulerLevels;
 
-  // Step 2: a plain board of our own, with a clone of the source's context.
+  // Step 2: a plain board of our own, with a clone of the source's context
+  // (a new one when an idle source has none).
   auto board = std::make_unique<TChessboard>(false);
   CopyChessboard(board.get(), other.m_pStartBoard);
   FreeStartBoard(this);
@@ -159,6 +194,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   AttachSolveControl(m_pStartBoard, this);
   m_pStartBoard->m_pParent = nullptr;
   m_pCurrentBoard = m_pStartBoard;
+  EnsureSearchContext(m_pStartBoard);
 
   // Step 3.
   m_lFoundKeyMoves = other.m_lFoundKeyMoves;
@@ -175,9 +211,9 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_pfnHeuristicsPrompt = other.m_pfnHeuristicsPrompt;
   m_pfnBoardSwitch = other.m_pfnBoardSwitch;
   m_nThreadPriority = other.m_nThreadPriority;
-  m_mapSquareProbes = other.m_mapSquareProbes;
-  m_mapIndicationSquares = other.m_mapIndicationSquares;
-  m_setIndicatedMoves = other.m_setIndicatedMoves;
+  CopyOptional(m_mapSquareProbes, other.m_mapSquareProbes);
+  CopyOptional(m_mapIndicationSquares, other.m_mapIndicationSquares);
+  CopyOptional(m_setIndicatedMoves, other.m_setIndicatedMoves);
   std::memcpy(m_aStartCounts, other.m_aStartCounts, sizeof m_aStartCounts);
   m_bSafeMode = other.m_bSafeMode;
   m_nSchedulerLevels = other.m_nSchedulerLevels;
@@ -187,8 +223,13 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_HeuristicSnapshot = other.m_HeuristicSnapshot;
   m_setTags = other.m_setTags;
   m_SortIndications = other.m_SortIndications;
-  m_SearchSortIndications = other.m_SearchSortIndications;
-  m_aSolveStatistics = other.m_aSolveStatistics;
+  CopyOptional(m_SearchSortIndications, other.m_SearchSortIndications);
+  if (other.m_aSolveStatistics) {
+    m_aSolveStatistics = std::make_unique<std::uint64_t[]>(SOLVE_STATISTICS_WORDS);
+    std::copy_n(other.m_aSolveStatistics.get(), SOLVE_STATISTICS_WORDS, m_aSolveStatistics.get());
+  } else {
+    m_aSolveStatistics.reset();
+  }
   m_nRequiredHeuristics = other.m_nRequiredHeuristics;
   m_bFirstSolutionFound.store(other.m_bFirstSolutionFound.load(std::memory_order_relaxed), std::memory_order_relaxed);
 
@@ -228,6 +269,74 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_shAnalysisPlies = other.m_shAnalysisPlies;
   m_setTags = other.m_setTags;
   return *this;
+}
+
+TAggregatedTemporaryChessboardRegister& GetTemporaryRegister(TChessProblem* problem) {
+  if (!problem->m_TemporaryRegister)
+    problem->m_TemporaryRegister = std::make_unique<TAggregatedTemporaryChessboardRegister>(problem);
+  return *problem->m_TemporaryRegister;
+}
+
+bool EnsureSearchContext(TChessboard* board) {
+  if (board->m_pSearchContext) return true;
+  TChessProblem* problem = board->m_pProblem;
+  if (problem == nullptr || problem->m_pStartBoard != board) return false;
+  // As a start board made with its context: the board owns it and is the
+  // root of its line.
+  board->m_pSearchContext = AllocateSearchContext(board);
+  board->m_pSearchContext->m_State->m_pOwnerNode = board;
+  AttachSolveControl(board, problem);
+  return true;
+}
+
+void AcquireSolveMemory(TChessProblem* problem) {
+  EnsureSearchContext(problem->m_pStartBoard);
+  problem->m_SolvedPositions.m_RegisterLock.PrepareReaders();
+  if (!problem->m_pRootMoves) problem->m_pRootMoves = std::make_unique<TRootMoveMap>();
+  GetTemporaryRegister(problem);
+  if (!problem->m_aNodesAtEntry) problem->m_aNodesAtEntry = std::make_unique<std::uint64_t[]>(NODE_SAMPLE_COUNT);
+  if (!problem->m_aNodesAtExit) problem->m_aNodesAtExit = std::make_unique<std::uint64_t[]>(NODE_SAMPLE_COUNT);
+  if (!problem->m_aSolveStatistics)
+    problem->m_aSolveStatistics = std::make_unique<std::uint64_t[]>(SOLVE_STATISTICS_WORDS);
+  MakeSearchIndexes(problem);
+}
+
+namespace {
+
+// The board is one of the context's slots (told by its address alone).
+bool IsSlotOf(const TChessboard* board, const TSearchContext* context) {
+  const std::less<const TChessboard*> less;
+  const auto within = [&](const TChessboard* slots, int count) {
+    return slots != nullptr && !less(board, slots) && less(board, slots + count);
+  };
+  return within(context->m_pNodeStack, NODE_STACK_SIZE) || within(context->m_pOverflowBoards, OVERFLOW_SLOTS);
+}
+
+// A board of the problem's line other than the start board lives in the
+// start board's context: the current board, or the board shown.
+bool LineLivesInContext(const TChessProblem* problem) {
+  const TSearchContext* context = problem->m_pStartBoard->m_pSearchContext;
+  return IsSlotOf(problem->m_pCurrentBoard, context) || IsSlotOf(g_pShownBoard, context);
+}
+
+}  // namespace
+
+void ReleaseSolveMemory(TChessProblem* problem) {
+  problem->m_aNodesAtEntry.reset();
+  problem->m_aNodesAtExit.reset();
+  problem->m_mapEvaluationCache.reset();
+  problem->m_mapSquareProbes.reset();
+  problem->m_mapIndicationSquares.reset();
+  problem->m_setIndicatedMoves.reset();
+  problem->m_setIndicatedMoves2.reset();
+  problem->m_SearchSortIndications.reset();
+  if (problem->m_TemporaryRegister && problem->m_TemporaryRegister->GetElementsIn() == 0)
+    problem->m_TemporaryRegister.reset();
+  TChessboard* start = problem->m_pStartBoard;
+  if (start == nullptr || start->m_pSearchContext == nullptr || LineLivesInContext(problem)) return;
+  // The root-move boards point at the context.
+  problem->m_pRootMoves.reset();
+  FreeSearchContext(start);
 }
 
 void SetProblemType(TChessProblem* problem, std::uint8_t type) {

@@ -98,6 +98,9 @@ struct TRootMoveEntry {
 // marks and byte 3 never split the entries of equal moves (MovesEqual).
 std::uint32_t MoveKey(TMove move);
 
+// Moves ordered by TMoveLess.
+using TMoveSet = std::set<TMove, TMoveLess>;
+
 // Root moves keyed by MoveKey.
 using TRootMoveMap = std::map<std::uint32_t, TRootMoveEntry>;
 
@@ -133,6 +136,10 @@ inline constexpr std::uint8_t MODE_SET_BY_CALLER = 0x8;
 inline constexpr int NODE_SAMPLE_COUNT = 300;  // move numbers sampled by m_aNodesAtEntry/Exit
 inline constexpr int SOLVE_STATISTICS_WORDS = 67;
 inline constexpr std::int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
+
+// Selects the idle construction of a problem.
+struct TIdleProblem {};
+inline constexpr TIdleProblem IDLE_PROBLEM{};
 
 // The solve-control fields (state, target, requests, node counters,
 // stipulation, analysis and safe-mode flags) come from TSolveControl.
@@ -195,17 +202,29 @@ struct TChessProblem : TSolveControl {
   std::uint8_t m_bDepthShortcutTaken = 0;
 
   std::atomic<std::uint8_t> m_bFinished{1};  // no solve of this problem runs
-  std::uint64_t m_aNodesAtEntry[NODE_SAMPLE_COUNT];
-  std::uint64_t m_aNodesAtExit[NODE_SAMPLE_COUNT];
+  // Solve memory: NODE_SAMPLE_COUNT samples each, made when a solve starts
+  // (AcquireSolveMemory) and released after it (ReleaseSolveMemory).
+  std::unique_ptr<std::uint64_t[]> m_aNodesAtEntry;
+  std::unique_ptr<std::uint64_t[]> m_aNodesAtExit;
   std::uint8_t m_nModeBits = MODE_KEY_MOVE;
-  std::uint8_t m_nKeyLine = 255;                // SH_KEYLINE file; 255 none
-  std::uint16_t m_shKeyDiagonal = 65535;        // SH_KEYDIAGONAL; 65535 none
-  TChessboardRegister<bool> m_SolvedPositions;  // the solved-positions store, tied to the start position
+  std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
+  std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
+  // The solved-positions store, tied to the start position. Its lock's reader
+  // counters are made when it is first read or a solve starts.
+  TChessboardRegister<bool> m_SolvedPositions{DEFER_READERS};
   // Set when the store was given a new start position: the interface reads
   // its files when it next shows a board of this problem, and clears it.
   std::uint8_t m_bSolvedPositionsToRead = 0;
-  TAggregatedTemporaryChessboardRegister m_TemporaryRegister{this};  // owned by this problem, temporary flag set
-  TEvaluationCache m_mapEvaluationCache;
+  // The temporary register, owned by this problem (its owner pointer is the
+  // problem, its temporary flag set); made on demand (GetTemporaryRegister)
+  // and released with the solve memory when it holds nothing. Null while
+  // the problem has none: it then knows nothing.
+  std::unique_ptr<TAggregatedTemporaryChessboardRegister> m_TemporaryRegister;
+  // Search-side caches and indexes (the evaluation cache, the square-probe
+  // cache, the indication squares and moves, the search's sort indications):
+  // solve memory, made with the problem by the default constructor and by
+  // AcquireSolveMemory, released by ReleaseSolveMemory; null reads as empty.
+  std::unique_ptr<TEvaluationCache> m_mapEvaluationCache;
   std::int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
   std::uint32_t m_nRequiredHeuristics = 0;
   std::uint8_t m_aStartCounts[10];
@@ -219,15 +238,17 @@ struct TChessProblem : TSolveControl {
   std::uint16_t m_nCurrentPlies = 3;
   std::uint8_t m_bLookForQuickerMate = 1;
   std::uint8_t m_nMainVariantAsSortIndications = 0;
-  TSquareProbeCache m_mapSquareProbes;
-  TIndicationSquares m_mapIndicationSquares;
-  std::set<TMove, TMoveLess> m_setIndicatedMoves;
-  std::set<TMove, TMoveLess> m_setIndicatedMoves2;
+  std::unique_ptr<TSquareProbeCache> m_mapSquareProbes;
+  std::unique_ptr<TIndicationSquares> m_mapIndicationSquares;
+  std::unique_ptr<TMoveSet> m_setIndicatedMoves;
+  std::unique_ptr<TMoveSet> m_setIndicatedMoves2;
   std::set<std::string> m_setTags;
   std::unique_ptr<TRootMoveMap> m_pRootMoves;
   TSortIndications m_SortIndications;
-  TSortIndications m_SearchSortIndications;
-  std::array<std::uint64_t, SOLVE_STATISTICS_WORDS> m_aSolveStatistics{};
+  std::unique_ptr<TSortIndications> m_SearchSortIndications;
+  // SOLVE_STATISTICS_WORDS words, made zeroed when the first solve starts
+  // (AcquireSolveMemory) and kept after it for the result texts.
+  std::unique_ptr<std::uint64_t[]> m_aSolveStatistics;
   TFoundTextCallback m_pfnFoundText = nullptr;
   TDroppedReplyCallback m_pfnDroppedReply = nullptr;
   THeuristicsPromptCallback m_pfnHeuristicsPrompt = nullptr;
@@ -237,17 +258,60 @@ struct TChessProblem : TSolveControl {
   std::uint8_t m_bStartBoardIsRoot = 0;  // m_pStartBoard is a TRootBoard
 
   TChessProblem();
+  // An idle problem, as a collection holds it while it is neither shown nor
+  // solved: a plain start board without search context and no root-move
+  // map; they are made when first needed (EnsureSearchContext,
+  // AcquireSolveMemory). Everything else as the default constructor.
+  explicit TChessProblem(TIdleProblem);
   // Builds every member as the default constructor does, then CopyFrom.
   TChessProblem(const TChessProblem& other);
   TChessProblem& operator=(const TChessProblem& other) { return CopyFrom(other); }
   ~TChessProblem();
 
   // Copies the problem: its own new plain start board (with a clone of the
-  // context), options, counters and the control block's state. The
-  // description, variants, preferred first moves, evaluation cache, register
-  // contents, solved-position costs and status text are not copied.
+  // context, or a new one when the source has none), options, counters and
+  // the control block's state. The description, variants, preferred first
+  // moves, evaluation cache, register contents, solved-position costs and
+  // status text are not copied; the copy's temporary register is sized for
+  // its plies, empty.
   TChessProblem& CopyFrom(const TChessProblem& other);
+
+ private:
+  // Steps 1 to 5 of the construction, with or without the solve-time parts.
+  void Construct(bool idle);
 };
+
+// The problem's temporary register, made (empty, owned by the problem) when
+// it has none. Call it on the interface thread or on a solve's thread
+// before its workers start; the searches read m_TemporaryRegister.
+TAggregatedTemporaryChessboardRegister& GetTemporaryRegister(TChessProblem* problem);
+// The register, or null while the problem has none.
+inline TAggregatedTemporaryChessboardRegister* FindTemporaryRegister(const TChessProblem* problem) {
+  return problem->m_TemporaryRegister.get();
+}
+
+// Gives the board a search context when it has none and it is the start
+// board of a problem (an idle problem's start board is made without one).
+// True when the board has a context; throws std::runtime_error "Cannot
+// allocate memory" when none can be had.
+bool EnsureSearchContext(TChessboard* board);
+
+// What a solve of the problem needs and an idle problem does not hold: the
+// start board's search context, the reader counters of the store's lock, the
+// root-move map, the temporary register,
+// the node samples, the statistics words and the search-side caches and
+// indexes. Made by the solve driver when
+// a solve starts, before its threads; may throw std::bad_alloc or
+// std::runtime_error "Cannot allocate memory".
+void AcquireSolveMemory(TChessProblem* problem);
+// After a solve (every thread of it has ended) or when the interface leaves
+// the problem: releases the node samples; the temporary register when it
+// holds no entry (a filled one stays, to be saved or solved on, until it is
+// cleared); the search-side caches and indexes; and the start board's
+// search context with the root moves when
+// no board of the problem's line lives in the context (m_pCurrentBoard is
+// the start board, and the shown board is no board of that line).
+void ReleaseSolveMemory(TChessProblem* problem);
 
 // The start board: a plain board with its own search context for fewer than
 // two threads, else a TRootBoard for `threads` on `processorCores` cores.

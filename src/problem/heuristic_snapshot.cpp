@@ -110,7 +110,8 @@ void KeepPositionForRestore(TChessProblem* problem, const std::uint8_t* squares,
 }
 
 void RestorePositionsToTempRegister(TChessProblem* problem, TChessboard* board) {
-  TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+  if (problem->m_setKeptPositions.empty()) return;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(problem);
   TChessboard copy = *board;
   for (const TKeptPosition& position : problem->m_setKeptPositions) {
     std::memcpy(copy.m_ucSquares, position.m_ucSquares, sizeof copy.m_ucSquares);

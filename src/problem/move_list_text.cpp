@@ -29,13 +29,13 @@ bool ParseMoveListMove(const TChessboard* /*board*/, TTextCursor& cursor, TMove&
     // Step 2.
     const std::string from = ToUpperAscii(lexem);
     const int fromSquare = SquareOf(from[from.size() - 2], from[from.size() - 1]);
-    if (fromSquare < 0) throw TTextError("Invalid 'from' position: " + from);
+    if (fromSquare < 0) throw TTextError("Invalid 'from' position: " + QuotedInput(from));
     NextLexemTrimmed(lexem, cursor, true, false);
-    if (lexem != "-" && lexem != ":") throw TTextError("Invalid lexem encountered: " + lexem);
+    if (lexem != "-" && lexem != ":") throw TTextError("Invalid lexem encountered: " + QuotedInput(lexem));
     NextLexemTrimmed(lexem, cursor, true, false);
     const std::string to = ToUpperAscii(lexem);
     const int toSquare = to.size() == 2 || to.size() == 3 ? SquareOf(to[0], to[1]) : -1;
-    if (toSquare < 0) throw TTextError("Invalid 'to' position: " + to);
+    if (toSquare < 0) throw TTextError("Invalid 'to' position: " + QuotedInput(to));
     move.m_ucFrom = static_cast<std::uint8_t>(fromSquare);
     move.m_ucTo = static_cast<std::uint8_t>(toSquare);
     move.m_ucPromotion = to.size() == 3 ? FigureTypeFromLetter(to[2]) : 0;
@@ -45,13 +45,13 @@ bool ParseMoveListMove(const TChessboard* /*board*/, TTextCursor& cursor, TMove&
   NextLexemTrimmed(lexem, cursor, true, false);
   if (lexem != "-") throw TTextError("Hyphen expected.");
   NextLexemTrimmed(lexem, cursor, true, false);
-  if (lexem != "0") throw TTextError("Incorrect castling symbol: " + lexem);
+  if (lexem != "0") throw TTextError("Incorrect castling symbol: " + QuotedInput(lexem));
   const int kingSquare = whiteToMove ? 4 : 60;
   const TTextCursor beforeThird = cursor;
   NextLexemTrimmed(lexem, cursor, true, false);
   if (lexem == "-") {
     NextLexemTrimmed(lexem, cursor, true, false);
-    if (lexem != "0") throw TTextError("Incorrect castling symbol: " + lexem);
+    if (lexem != "0") throw TTextError("Incorrect castling symbol: " + QuotedInput(lexem));
     move.m_ucFrom = static_cast<std::uint8_t>(kingSquare);
     move.m_ucTo = static_cast<std::uint8_t>(kingSquare - 2);
   } else {

@@ -15,6 +15,7 @@
 #include "board/square_attacks.h"
 #include "board/text_helpers.h"
 #include "platform/language.h"
+#include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
 
@@ -322,7 +323,7 @@ TMove ParseMoveText(TChessboard* board, std::string_view input) {
 
   // Step 10.
   if (board->m_usPliesLeft == 0) return move;
-  if (board->m_pSearchContext == nullptr || board->m_usPliesLeft > MAX_SEARCH_PLIES) throw ChessException(ILLEGAL_MOVE);
+  if (!EnsureSearchContext(board) || board->m_usPliesLeft > MAX_SEARCH_PLIES) throw ChessException(ILLEGAL_MOVE);
   TChessboard* child = ChildSlotOf(board);
   *child = *board;
   child->m_pParent = board;

@@ -187,7 +187,7 @@ void TPasteReader::ReadFigure(bool white) {
   const char file = entry[entry.size() - 2];
   const char rank = entry[entry.size() - 1];
   if (file < 'A' || file > 'H' || rank < '1' || rank > '8')
-    throw TTextError(std::string(side) + " figure position is invalid: " + entry);
+    throw TTextError(std::string(side) + " figure position is invalid: " + QuotedInput(entry));
   const int square = SquareAt(file - 'A', rank - '1');
   if (m_pBoard->m_ucSquares[square] != EMPTY)
     throw TTextError(std::string("Square ") + static_cast<char>(file - 'A' + 'a') + rank + " already occupied.");

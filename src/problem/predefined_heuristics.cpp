@@ -132,6 +132,7 @@ const TPredefinedHeuristicsTable g_PredefinedHeuristics = BuildPredefinedHeurist
 
 void ApplyPredefinedHeuristicWord(TChessboard* board, std::string_view word) {
   std::uint32_t& sh = board->m_uiSpecialHeuristics;
+  EnsureSearchContext(board);
   TSearchContext* context = board->m_pSearchContext;
   std::string_view inner;
   if (word.starts_with("DLFU(")) {

@@ -57,8 +57,8 @@ void NextLexem(std::string& token, TTextCursor& cursor, bool endIsError, bool re
       continue;
     }
     if (next != '/') throw TTextError("Unexpected lexem (slash).");  // Step 5.
-    // Step 4.
-    const std::size_t lineFeed = text.find('\n', i);
+    // Step 4. A line ends at LF, CR LF or a lone CR.
+    const std::size_t lineFeed = text.find_first_of("\r\n", i);
     const std::size_t lineEnd = lineFeed == std::string_view::npos ? n : lineFeed;
     const char kind = i + 2 < n ? text[i + 2] : '\0';
     if (returnCommentLines && (kind == '!' || kind == '#' || kind == '@')) {
@@ -89,7 +89,8 @@ void NextLexemTrimmed(std::string& token, TTextCursor& cursor, bool endIsError, 
 
 void NextIdentifier(std::string& token, TTextCursor& cursor) {
   NextLexemTrimmed(token, cursor, true, false);
-  if (token.empty() || !IsAsciiAlnum(token[0])) throw TTextError("Alphanumeric identifier expected. Found: " + token);
+  if (token.empty() || !IsAsciiAlnum(token[0]))
+    throw TTextError("Alphanumeric identifier expected. Found: " + QuotedInput(token));
 }
 
 std::string PeekLexem(const TTextCursor& cursor, bool endIsError, bool returnCommentLines) {
@@ -163,7 +164,8 @@ std::string NextFigureEntry(TTextCursor& cursor, bool white) {
   NextIdentifier(entry, cursor);
   entry = ToUpperAscii(entry);
   if (entry.size() != 2 && entry.size() != 3)
-    throw TTextError(std::string(white ? "White" : "Black") + " figure specification is invalid: " + entry);
+    throw TTextError(std::string(white ? "White" : "Black") +
+                     " figure specification is invalid: " + QuotedInput(entry));
   return entry;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -18,6 +17,7 @@
 #include "board/special_heuristic_names.h"
 #include "board/text_error.h"
 #include "board/text_helpers.h"
+#include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
@@ -41,6 +41,7 @@ namespace {
 constexpr std::size_t SORT_INDICATIONS_PREFIX_LENGTH = 20;  // "//@SortIndications: "
 constexpr std::uint16_t MOVE_TASK_PLIES = 255;
 constexpr std::int64_t MAX_INT16 = 32767;
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Wide texts of the file: UTF-8 (a malformed sequence becomes U+FFFD, so
 // that no invalid text reaches the interface) or Windows-1250.
@@ -65,6 +66,18 @@ std::string DecodeFileText(std::string_view bytes, bool utf8) {
 
 void NextToken(std::string& token, TTextCursor& cursor) { NextLexemTrimmed(token, cursor, true, false); }
 void NextTokenWithLines(std::string& token, TTextCursor& cursor) { NextLexemTrimmed(token, cursor, true, true); }
+
+bool IsSectionMarker(const std::string& lexem) {
+  return lexem == "//#TAGS" || lexem == "//!VARIANTS" || lexem.starts_with("//@");
+}
+
+// The lexem after a problem's number: comment lines are skipped as before,
+// but for the markers of the tag, variant and sort-indication sections.
+void NextStipulationLexem(std::string& token, TTextCursor& cursor) {
+  do {
+    NextTokenWithLines(token, cursor);
+  } while (token.starts_with("//") && !IsSectionMarker(token));
+}
 
 std::int16_t ClampLevels(std::int64_t value) {
   const unsigned clamped = ClampThreadCountToMachine(static_cast<unsigned>(std::min<std::int64_t>(value, 0xFFFF)));
@@ -128,7 +141,8 @@ void ApplySpecialHeuristicOption(TChessProblem* problem, std::uint32_t bit, cons
   } else if (EqualsIgnoringCase(lexem, "OFF")) {
     problem->m_mapHeuristicOptions[bit] = "OFF";
   } else {
-    throw TTextError("Unexpected lexem after " + word + ": " + lexem + " (expected opening bracket or OFF)");
+    throw TTextError("Unexpected lexem after " + QuotedInput(word) + ": " + QuotedInput(lexem) +
+                     " (expected opening bracket or OFF)");
   }
 }
 
@@ -173,7 +187,7 @@ void ApplyOption(TChessProblem* problem, const std::string& word, TTextCursor& c
   } else if (const std::int64_t bit = SpecialHeuristicFromName(word); bit > 0) {
     ApplySpecialHeuristicOption(problem, static_cast<std::uint32_t>(bit), word, cursor);
   } else {
-    throw TTextError("Opening bracket expected { or unrecognized option encountered: " + word);
+    throw TTextError("Opening bracket expected { or unrecognized option encountered: " + QuotedInput(word));
   }
 }
 
@@ -185,7 +199,7 @@ void ReadMan(TChessboard* board, TTextCursor& cursor, bool white) {
   const char file = lexem[lexem.size() - 2];
   const char rank = lexem[lexem.size() - 1];
   if (file < 'A' || file > 'H' || rank < '1' || rank > '8')
-    throw TTextError(std::string(side) + " figure position is invalid: " + lexem);
+    throw TTextError(std::string(side) + " figure position is invalid: " + QuotedInput(lexem));
   const int square = SquareAt(file - 'A', rank - '1');
   if (board->m_ucSquares[square] != EMPTY)
     throw TTextError(std::string("Square ") + static_cast<char>(file - 'A' + 'a') + rank + " already occupied.");
@@ -270,9 +284,13 @@ void ReadMoveSection(TChessProblem* problem, TTextCursor& cursor) {
   bool white = true;
   TMove move{};
   while (ParseMoveListMove(start, cursor, move, white)) {
+    // The line starts with 255 plies to go: a longer one does not fit.
+    if (moves.size() == MOVE_TASK_PLIES) throw TTextError(MOVES_SECTION_TOO_LONG_MESSAGE);
     moves.push_back(move);
     white = !white;
   }
+  // The line's boards live in the start board's context.
+  EnsureSearchContext(start);
   std::uint8_t written[64];
   std::memcpy(written, start->m_ucSquares, sizeof written);
   std::memset(start->m_ucSquares, EMPTY, sizeof start->m_ucSquares);
@@ -317,7 +335,7 @@ void ReadAnswerList(TMoveList& list, TTextCursor& cursor, std::string& lexem) {
     if (lexem.size() >= 2) {
       const std::string fromText = lexem.size() > 2 ? lexem.substr(1) : lexem;
       const int from = fromText.size() == 2 ? AnswerSquare(fromText) : -1;
-      if (from < 0) throw TTextError("Invalid correct answer ('from' element): " + lexem);
+      if (from < 0) throw TTextError("Invalid correct answer ('from' element): " + QuotedInput(lexem));
       std::string separator;
       NextToken(separator, cursor);
       if (separator != "-" && separator != ":") throw TTextError(HYPHEN);
@@ -325,45 +343,63 @@ void ReadAnswerList(TMoveList& list, TTextCursor& cursor, std::string& lexem) {
       NextIdentifier(to, cursor);
       to = ToUpperAscii(to);
       const int toSquare = to.size() == 2 || to.size() == 3 ? AnswerSquare(to) : -1;
-      if (toSquare < 0) throw TTextError("Invalid correct answer ('to' element): " + to);
+      if (toSquare < 0) throw TTextError("Invalid correct answer ('to' element): " + QuotedInput(to));
       const std::uint8_t promotion = to.size() == 3 ? FigureTypeFromLetter(to[2]) : 0;
       list.Add(MakeMove(from, toSquare, promotion));
       NextToken(lexem, cursor);
       continue;
     }
-    if (lexem != "0") throw TTextError("Invalid correct answer ('from' element): " + lexem);
+    if (lexem != "0") throw TTextError("Invalid correct answer ('from' element): " + QuotedInput(lexem));
     NextToken(lexem, cursor);
     if (lexem != "-") throw TTextError(HYPHEN);
     NextIdentifier(lexem, cursor);
-    if (lexem != "0") throw TTextError("Invalid correct answer: " + lexem);
+    if (lexem != "0") throw TTextError("Invalid correct answer: " + QuotedInput(lexem));
     NextToken(lexem, cursor);
     if (lexem == "-") {
       NextIdentifier(lexem, cursor);
-      if (lexem != "0") throw TTextError("Invalid correct answer: " + lexem);
+      if (lexem != "0") throw TTextError("Invalid correct answer: " + QuotedInput(lexem));
       list.Add(MakeMove(4, 2));
       NextToken(lexem, cursor);
     } else {
       list.Add(MakeMove(4, 6));
     }
     if (lexem != "}" && lexem != ",")
-      throw TTextError("Comma should separate various solutions of the problem, but encountered: " + lexem);
+      throw TTextError("Comma should separate various solutions of the problem, but encountered: " +
+                       QuotedInput(lexem));
   }
 }
 
+// LF, CR LF and a lone CR all end a line; the reader sees LF alone.
 std::string NormalizeLineEnds(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') {
+      text += bytes[i];
+    } else if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') {
+      text += '\n';
+    }
+  }
   return text;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
+// Opens the file; false when it is no file or cannot be opened.
+bool OpenCollectionFile(const std::string& path, std::ifstream& file) {
   if (!IsExistingFile(path)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  file.open(path, std::ios::binary);
+  return file.is_open();
+}
+
+// The whole file; an allocation failure throws std::bad_alloc.
+std::string ReadOpenedFile(std::ifstream& file, const std::string& path) {
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  std::string bytes;
+  if (size > 0) bytes.resize(static_cast<std::size_t>(size));
+  if (size < 0 || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    throw TTextError("Error reading file: " + path);
+  return bytes;
 }
 
 }  // namespace
@@ -371,7 +407,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 std::uint16_t StipulationPlies(bool selfmate, std::int64_t moves, std::string_view movesText) {
   const std::int64_t plies = selfmate ? 2 * moves + 1 : 2 * moves - 1;
   if (plies < MIN_STIPULATION_PLIES || plies > MAX_STIPULATION_PLIES)
-    throw TTextError("Illegal stipulation: " + std::string(selfmate ? "s#" : "#") + std::string(movesText) +
+    throw TTextError("Illegal stipulation: " + std::string(selfmate ? "s#" : "#") + QuotedInput(movesText) +
                      " (a mate in 1 to 300 moves or a selfmate in 1 to 299 moves).");
   return static_cast<std::uint16_t>(plies);
 }
@@ -406,8 +442,10 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   NextIdentifier(lexem, cursor);
   problem->m_nId = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingNumber(lexem), INT32_MAX));
 
-  // Step 2.
-  NextToken(lexem, cursor);
+  // Step 2. The lexem after the number is read with the comment lines: a
+  // problem without stipulation is written as its bare number, and the
+  // marker lines of its tags, variants and sort indications follow it.
+  NextStipulationLexem(lexem, cursor);
   bool selfmate = false;
   if (lexem == "s") {
     selfmate = true;
@@ -422,7 +460,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     problem->m_nPlies = problem->m_nCurrentPlies = plies;
     start->m_usPliesLeft = start->m_usRootPlies = plies;
     for (const std::string& word : clauses[static_cast<std::int32_t>(moves)]) {
-      if (!EqualsIgnoringCase(word, "AllSolutions")) throw TTextError("Unrecognizable option: " + word);
+      if (!EqualsIgnoringCase(word, "AllSolutions")) throw TTextError("Unrecognizable option: " + QuotedInput(word));
       problem->m_nRunOptions |= RO_ALLSOLUTIONS;
     }
     NextTokenWithLines(lexem, cursor);
@@ -433,7 +471,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   }
 
   // Steps 3 and 4.
-  while (lexem != "{" && lexem != "//#TAGS" && lexem != "//!VARIANTS" && !lexem.starts_with("//@")) {
+  while (lexem != "{" && !IsSectionMarker(lexem)) {
     ApplyOption(problem, ToUpperAscii(lexem), cursor);
     NextTokenWithLines(lexem, cursor);
   }
@@ -547,19 +585,24 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
 }
 
 void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) {
+  // A byte-order mark, as editors write one, says the text is UTF-8.
+  const bool byteOrderMark = bytes.starts_with(UTF8_BYTE_ORDER_MARK);
+  if (byteOrderMark) bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
   const std::string text = NormalizeLineEnds(bytes);
   TTextCursor cursor{text, 0};
   // Step 4.
   while (!cursor.AtEnd() && (text[cursor.m_nPos] == ' ' || text[cursor.m_nPos] == '\t')) ++cursor.m_nPos;
-  const bool utf8 = cursor.Rest().starts_with("UTF-8");
-  if (utf8) cursor.m_nPos += 5;
+  const bool utf8Mark = cursor.Rest().starts_with("UTF-8");
+  if (utf8Mark) cursor.m_nPos += 5;
+  const bool utf8 = utf8Mark || byteOrderMark;
   // Step 5.
   TDefaultClauses clauses;
   while (ReadDefaultClause(cursor, clauses)) {
   }
   // Step 6.
   do {
-    auto problem = std::make_unique<TChessProblem>();
+    // A problem of a collection is idle until it is shown or solved.
+    auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM);
     ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
     std::lock_guard lock(g_ProblemFileLock);
     const std::int32_t id = problem->m_nId;
@@ -577,15 +620,19 @@ void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection,
   std::string filePath = path;
   if (g_ProblemSettings.m_nCommentCompatibilityMode.load(std::memory_order_relaxed) != 0)
     filePath = ToggleCompanionSuffix(filePath, true);
-  // Steps 2 and 3.
-  std::string bytes;
-  if (!ReadFileBytes(filePath, bytes)) {
+  // Step 2.
+  std::ifstream file;
+  if (!OpenCollectionFile(filePath, file)) {
     if (createWhenMissing && !IsExistingFile(filePath)) CreateNewProblemFile(filePath, nullptr, 0);
-    if (!ReadFileBytes(filePath, bytes)) throw TTextError("Error opening file: " + filePath);
+    if (!OpenCollectionFile(filePath, file)) throw TTextError("Error opening file: " + filePath);
   }
-  // Steps 4 to 7.
+  // Temporary files that an interrupted save left beside the file go.
+  RemoveStaleTempFiles(filePath);
+  // Steps 3 to 7: reading the bytes may run out of memory as well.
   const std::string suffix = "\nwhen loading file " + filePath;
   try {
+    const std::string bytes = ReadOpenedFile(file, filePath);
+    file.close();
     ReadProblemTextInto(bytes, collection);
   } catch (const ChessException& e) {
     throw ChessException(e.m_sMessage + suffix);

@@ -19,6 +19,9 @@ class TChessProblemFile;
 // Words of the "//!default" lines by number of moves.
 using TDefaultClauses = std::map<std::int32_t, std::set<std::string>>;
 
+// A MOVES section starts with 255 plies to go; a longer one is refused.
+inline constexpr const char* MOVES_SECTION_TOO_LONG_MESSAGE = "Moves section too long (at most 255 plies).";
+
 // Stipulations the search can take: 1 to 599 plies.
 inline constexpr std::int64_t MIN_STIPULATION_PLIES = 1;
 inline constexpr std::int64_t MAX_STIPULATION_PLIES = 599;
@@ -41,9 +44,10 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
 
 // Reads a whole collection text (the bytes of a file) into the collection:
 // the "UTF-8" mark, the default clauses and every problem, each stored
-// under its number (a later one replaces an earlier one). Carriage returns
-// before line feeds are dropped. Throws as the parser does; the problems
-// read before a failure stay in the collection.
+// under its number (a later one replaces an earlier one). LF, CR LF and a
+// lone CR end a line; a UTF-8 byte-order mark is skipped and makes the text
+// UTF-8. Throws as the parser does; the problems read before a failure stay
+// in the collection.
 void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection);
 
 // Reads the file into the collection. With CommentCompatibilityMode the
@@ -51,5 +55,7 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection);
 // collection) when asked for and the path names no file; still unopened it
 // throws TTextError "Error opening file: " + path. Every other failure is
 // rethrown, as the same kind of exception, with "\nwhen loading file " and
-// the path appended.
+// the path appended; running out of memory as "Cannot allocate memory". A
+// file that opens has the temporary files of interrupted saves beside it
+// removed.
 void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing);

@@ -1,13 +1,12 @@
 #include "problem/problem_file_writer.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "board/move_text.h"
 #include "board/special_heuristic_names.h"
 #include "board/text_error.h"
+#include "board/text_helpers.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
@@ -112,7 +111,11 @@ std::string MoveText(TMove move, TFigureCode figure, bool capture) {
   return text;
 }
 
-// "d1-d1", "d7-d7Q": the squares of a move whose from and to agree.
+// e1, where White's castling starts.
+constexpr std::uint8_t WHITE_KING_SQUARE = 4;
+
+// "d1-d1", "d7-d7Q", "e8-g8": the squares of a move, as an answer list reads
+// them back whatever stands on them.
 std::string SquaresText(TMove move) {
   std::string text;
   for (const int square : {static_cast<int>(move.m_ucFrom), -1, static_cast<int>(move.m_ucTo)}) {
@@ -140,7 +143,13 @@ void AppendMoveList(std::string& text, const char* keyword, const TMoveList& lis
     // back, so their squares and letters are written as they were read.
     const std::uint8_t promotion = move.PromotionKind();
     const bool plain = !move.IsNull() && promotion != KIND_PAWN && promotion != KIND_KING;
-    text += " " + (plain || !onBoard ? MoveText(move, figure, capture) : SquaresText(move));
+    std::string written = plain || !onBoard ? MoveText(move, figure, capture) : SquaresText(move);
+    // Castling text reads back as White's castling: any other king move of
+    // two or more files (a Black king's, or one an answer names from
+    // another square) is written by its squares.
+    const bool whiteCastling = move.m_ucFrom == WHITE_KING_SQUARE && (move.m_ucTo == 2 || move.m_ucTo == 6);
+    if (written.starts_with('0') && !whiteCastling) written = SquaresText(move);
+    text += " " + written;
   }
   text += "\n";
 }
@@ -195,29 +204,13 @@ void AppendPosition(std::string& text, const TChessboard* board) {
 bool WriteNewFile(const std::string& path, const std::string& text) { return WriteFileReplacing(path, text); }
 
 // The save of a collection: the new text goes to a temporary file beside the
-// old one; the old file gets a second name, path + ".BAK" (an older backup
+// old one, the old file gets a second name, path + ".BAK" (an older backup
 // goes), and the temporary file is renamed over the path in one step, so
-// that the path always names a whole collection.
+// that the path always names a whole collection. Temporary files that an
+// interrupted save left go first.
 bool SaveCollectionFile(const std::string& path, const std::string& text) {
-  std::string temp;
-  if (!WriteTempFileBeside(path, text, temp)) return false;
-  if (IsExistingFile(path)) {
-    const std::string backup = path + ".BAK";
-    std::error_code error;
-    std::filesystem::remove(backup, error);
-    std::filesystem::create_hard_link(path, backup, error);
-    if (error) std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-      std::filesystem::remove(temp, error);
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return false;
-  }
-  return true;
+  RemoveStaleTempFiles(path);
+  return ReplaceFileKeepingBackup(path, text, path + ".BAK");
 }
 
 }  // namespace
@@ -244,7 +237,10 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
   if (!problem->m_SortIndications.m_mapByMoveNumber.empty())
     text += "//@SortIndications: " + JoinSortIndications(problem->m_SortIndications) + "\n";
   text += "{\n";
-  if (!problem->m_wsDescription.empty()) text += "\tDescription: " + OneLine(problem->m_wsDescription) + "\n";
+  // The description as the reader takes it back: one line, trimmed of
+  // blanks, so that a second save writes the same text.
+  const std::string description = TrimSpaces(OneLine(problem->m_wsDescription));
+  if (!description.empty()) text += "\tDescription: " + description + "\n";
   AppendPosition(text, problem->m_pStartBoard);
   // The moves before the answers: the reader takes them in this order.
   if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard != nullptr &&

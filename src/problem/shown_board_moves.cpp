@@ -4,6 +4,7 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
+#include "problem/chess_problem.h"
 #include "problem/position_legality.h"
 
 TChessboard* g_pShownBoard = nullptr;
@@ -39,8 +40,7 @@ void SetInitialPosition(TChessboard* board) {
 
 bool TryMakeMoveOnBoard(TChessboard* board, TMove move) {
   // No ply left means no move to make; the slot index must stay in the stack.
-  if (board->m_pSearchContext == nullptr || board->m_usPliesLeft == 0 || board->m_usPliesLeft > MAX_SEARCH_PLIES)
-    return false;
+  if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0 || board->m_usPliesLeft > MAX_SEARCH_PLIES) return false;
   if (move.m_ucFrom > 63 || move.m_ucTo > 63) return false;
 
   // Step 1.

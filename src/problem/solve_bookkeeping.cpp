@@ -5,6 +5,7 @@
 
 #include "board/make_white_move.h"
 #include "board/search_context.h"
+#include "problem/chess_problem.h"
 #include "problem/run_options.h"
 
 std::atomic<TEngineProgressCallback> g_EngineProgressCallback{nullptr};
@@ -129,6 +130,7 @@ void InsertPairLocked(TChessProblem* problem, std::uint32_t shWord, std::int32_t
 }
 
 bool RecordRootMove(TChessProblem* problem, const TChessboard* board, TMove move, const TRootMoveData& data) {
+  if (!EnsureSearchContext(const_cast<TChessboard*>(board))) return false;
   TChessboard* child = ChildSlotOf(board);
   *child = *board;
   child->m_pParent = const_cast<TChessboard*>(board);

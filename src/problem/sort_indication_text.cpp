@@ -31,7 +31,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   throw TTextError(std::string(g_LanguageId.load(std::memory_order_relaxed) == LANGUAGE_POLISH
                                    ? "Niepoprawny opis SortIndication: "
                                    : "Invalid description of SortIndication: ") +
-                   std::string(text));
+                   QuotedInput(text));
 }
 
 // A file letter a-h in either case and a rank digit 1-8, or -1.

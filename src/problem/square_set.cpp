@@ -17,7 +17,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void ParseSetOfSquares(TSquareSet& set, std::string_view text) {
   set.m_ucCount = 0;
-  const auto fail = [&]() { throw TTextError("Error in ParseSetOfSquares: " + std::string(text)); };
+  const auto fail = [&]() { throw TTextError("Error in ParseSetOfSquares: " + QuotedInput(text)); };
   std::size_t i = 0;
   while (i < text.size()) {
     // Step 1.

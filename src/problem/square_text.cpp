@@ -13,5 +13,5 @@ std::uint8_t String2Square(std::string_view text) {
     if (file >= 'a' && file <= 'h' && rank >= '1' && rank <= '8')
       return static_cast<std::uint8_t>(SquareAt(file - 'a', rank - '1'));
   }
-  throw TTextError("Error in String2Square() " + std::string(text));
+  throw TTextError("Error in String2Square() " + QuotedInput(text));
 }

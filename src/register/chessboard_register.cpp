@@ -3,6 +3,14 @@
 #include <cstring>
 #include <utility>
 
+TChessboardRegister<bool>::TChessboardRegister(TDeferReaders) : m_RegisterLock(DEFER_READERS) {
+  std::memset(m_ucStartPosition, 0, sizeof m_ucStartPosition);
+  std::memset(&m_SolvedInfo, 0, sizeof m_SolvedInfo);
+  m_SolvedInfo.m_uiFirstVersion = SOLVED_RECORD_VERSION;
+  m_SolvedInfo.m_uiAllVersion = SOLVED_RECORD_VERSION;
+  SetRegisterMemoryQuota(this);
+}
+
 TChessboardRegister<bool>::TChessboardRegister() {
   std::memset(m_ucStartPosition, 0, sizeof m_ucStartPosition);
   std::memset(&m_SolvedInfo, 0, sizeof m_SolvedInfo);

@@ -29,6 +29,9 @@ class TChessboardRegister<bool> : public std::map<std::uint16_t, TSolvedPosition
   // words 988, prune and store-short-results flags 1, owner null, then the
   // memory quota.
   TChessboardRegister();
+  // The same with a deferred lock (reader counters made by the first shared
+  // hold): the store of a problem, most often never read.
+  explicit TChessboardRegister(TDeferReaders);
   TChessboardRegister(const TChessboardRegister&) = delete;
   TChessboardRegister& operator=(const TChessboardRegister&) = delete;
 

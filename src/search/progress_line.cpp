@@ -81,11 +81,11 @@ std::string FormatProgressLine(const TChessboard* board) {
   }
   const TChessProblem* problem = board->m_pProblem;
   try {
-    if (problem) {
-      const std::uint32_t entries = problem->m_TemporaryRegister.GetElementsIn();
+    if (const TAggregatedTemporaryChessboardRegister* reg = problem ? FindTemporaryRegister(problem) : nullptr) {
+      const std::uint32_t entries = reg->GetElementsIn();
       if (entries != 0)
-        heuristics += ",TR:" + std::to_string(entries) + "(" +
-                      std::to_string(entries - problem->m_TemporaryRegister.GetDoubtfulElementsIn()) + ")";
+        heuristics +=
+            ",TR:" + std::to_string(entries) + "(" + std::to_string(entries - reg->GetDoubtfulElementsIn()) + ")";
     }
   } catch (const std::bad_alloc&) {
     ++g_nAllocationRetries;

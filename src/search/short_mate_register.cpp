@@ -16,8 +16,10 @@ constexpr std::uint16_t kMinStoredPlies = 3;
 }  // namespace
 
 bool MayLookUp(const TChessboard* board) {
-  return board->m_pProblem != nullptr && board->m_pSearchContext != nullptr &&
-         board->m_usRootPlies > kShallowRootPlies && IsRegisterComparable(board);
+  // A problem without a temporary register (none made for the solve) knows
+  // nothing and keeps nothing.
+  return board->m_pProblem != nullptr && FindTemporaryRegister(board->m_pProblem) != nullptr &&
+         board->m_pSearchContext != nullptr && board->m_usRootPlies > kShallowRootPlies && IsRegisterComparable(board);
 }
 
 bool MayStore(const TChessboard* board) {
@@ -25,18 +27,18 @@ bool MayStore(const TChessboard* board) {
 }
 
 std::uint8_t ProbeMainTable(TChessboard* board, std::uint16_t plies) {
-  TAggregatedTemporaryChessboardRegister& reg = board->m_pProblem->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = *board->m_pProblem->m_TemporaryRegister;
   TOneColourMarker marker(board);
   return reg.Probe(plies, board->m_ucSquares, TemporaryRegisterHash(board->m_ucSquares));
 }
 
 std::uint8_t LookupWithHeuristics(TChessboard* board, std::uint16_t plies) {
-  return LookupTemporaryRegister(board->m_pProblem->m_TemporaryRegister, board, plies);
+  return LookupTemporaryRegister(*board->m_pProblem->m_TemporaryRegister, board, plies);
 }
 
 void StoreVerdict(TChessboard* board, std::uint16_t plies, bool mate) {
   if (!MayStore(board)) return;
-  StoreInTemporaryRegister(board->m_pProblem->m_TemporaryRegister, board, plies, mate);
+  StoreInTemporaryRegister(*board->m_pProblem->m_TemporaryRegister, board, plies, mate);
 }
 
 }  // namespace short_mate_register

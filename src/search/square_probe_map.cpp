@@ -229,7 +229,7 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
   // Step 3.
   ResolvePending(board, map, pending, c, resolved);
   // Step 4.
-  TSquareProbeCache* cache = board->m_pProblem != nullptr ? &board->m_pProblem->m_mapSquareProbes : nullptr;
+  TSquareProbeCache* cache = board->m_pProblem != nullptr ? board->m_pProblem->m_mapSquareProbes.get() : nullptr;
   std::shared_ptr<TSquareProbeMap> entry;
   if (cache != nullptr) {
     const TResolvedProbeSquares none;

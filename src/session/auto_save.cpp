@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "board/precalculated_data_setting.h"
 #include "platform/atomic_file.h"
@@ -27,6 +30,11 @@ constexpr const char* PENDING_NAME = "AutoSavePending.tmp";
 constexpr const char* CP_NAME = "AutoSave.cp";
 constexpr const char* INI_SUFFIX = ".ini";
 constexpr const char* BACKUP_SUFFIX = ".BAK";
+// The INI key naming the register file of the auto-save it describes.
+constexpr const char* REGISTER_CHECK_KEY = "TmpRegCheck";
+constexpr std::size_t CHECK_CHUNK = 1 << 20;
+constexpr std::uint64_t CHECK_MULTIPLIER = 0x100000001B3ull;
+constexpr std::uint64_t CHECK_SEED = 0xCBF29CE484222325ull;
 constexpr int RENAME_RETRIES = 10;
 constexpr std::uint64_t MS_PER_MINUTE = 60000;
 constexpr std::size_t PROCESS_ID_MAX_CHARS = 127;
@@ -174,6 +182,95 @@ void SetPrecalculatedDataRatio(std::uint32_t percent) {
   g_MaxMemRatioForPrecalculatedData.store(percent, std::memory_order_relaxed);
 }
 
+// The keys of section "AutoSave", in the order of the file.
+std::vector<std::pair<std::string, std::string>> AutoSaveIniKeys(const TChessProblem* problem) {
+  const TChessboard* board = SolveBoard(problem);
+  return {
+      {"FEN", GetFenString(board, false)},
+      {"Stipulation", std::to_string(board->m_usRootPlies / 2 + 1)},
+      {"Description", EscapeIniValue(problem->m_wsDescription)},
+      {"HybridBruteForce", std::to_string(problem->m_nPassMode)},
+      {"AllSolutions", AllSolutionsWanted(problem) ? "1" : "0"},
+      {"MaxMemRatioForPrecalculatedData", std::to_string(MaxMemRatioForPrecalculatedData())},
+      {"MaxMemRatioPerProblem",
+       std::to_string(g_RegisterSettings.m_uiMaxMemRatioForTempReg.load(std::memory_order_relaxed))},
+      {"ProcessId", std::to_string(GetCurrentProcessId())},
+      {"ProcessFileName", CurrentProcessImagePath()},
+  };
+}
+
+// What ties an INI file to its register file: the file's size and a hash
+// of its bytes. Empty when the file cannot be read.
+std::string RegisterFileCheck(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::vector<char> buffer(CHECK_CHUNK);
+  std::uint64_t hash = CHECK_SEED;
+  std::uint64_t size = 0;
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got; ++i) hash = (hash ^ static_cast<unsigned char>(buffer[i])) * CHECK_MULTIPLIER;
+    size += got;
+  }
+  if (in.bad()) return {};
+  char text[40];
+  std::snprintf(text, sizeof text, "%llu-%016llx", static_cast<unsigned long long>(size),
+                static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The one-problem collection the INI file describes (its FEN placement,
+// stipulation and run option), or empty when the file names no problem.
+std::string ProblemTextOfIni() {
+  const std::string iniPath = AutoSaveIniPath();
+  const std::string fen = ReadProfileString(AUTOSAVE_SECTION, "FEN", "", iniPath);
+  const std::string moves = ReadProfileString(AUTOSAVE_SECTION, "Stipulation", "", iniPath);
+  if (fen.empty() || moves.empty()) return {};
+  const std::string passMode = ReadProfileString(AUTOSAVE_SECTION, "HybridBruteForce", "0", iniPath);
+  const std::string allSolutions = ReadProfileString(AUTOSAVE_SECTION, "AllSolutions", "0", iniPath);
+  const char* option = passMode != "0" ? "HybridBruteForce" : allSolutions == "1" ? "AllSolutions" : "";
+  return "1 #" + moves + " " + option + "\n{  FEN: " + fen.substr(0, fen.find(' ')) + "\n}\n";
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where the register of the auto-save that the INI file describes lies:
+// AutoSave.tmpReg, or AutoSavePending.tmp when the save was killed before
+// the pending file took its name; empty when neither holds it. An INI file
+// of an older release names no register file: AutoSave.tmpReg then.
+std::string DescribedRegisterFile() {
+  const std::string check = ReadProfileString(AUTOSAVE_SECTION, REGISTER_CHECK_KEY, "", AutoSaveIniPath());
+  if (check.empty()) return IsExistingFile(AutoSaveTmpRegPath()) ? AutoSaveTmpRegPath() : std::string();
+  for (const std::string& path : {AutoSaveTmpRegPath(), AutoSavePendingPath()})
+    if (IsExistingFile(path) && RegisterFileCheck(path) == check) return path;
+  return {};
+}
+
+// The pending file becomes AutoSave.tmpReg, the old one kept as its ".BAK":
+// the name holds the old or the new register at every moment.
+bool CommitPendingAutoSave() {
+  const std::string path = AutoSaveTmpRegPath();
+  if (IsExistingFile(path)) MakeBackupCopy(path, path + BACKUP_SUFFIX);
+  return RenameReplacing(AutoSavePendingPath(), path);
+}
+
+// The collection, then the INI file with the check of the new register
+// (from here on the new auto-save is the one offered), then the pending
+// file takes the auto-save's name.
+void WriteAutoSaveGeneration(const TChessProblem* problem) {
+  const std::string check = RegisterFileCheck(AutoSavePendingPath());
+  if (check.empty()) return;
+  WriteFileReplacing(AutoSaveCpPath(), AutoSaveProblemText(problem));
+  auto keys = AutoSaveIniKeys(problem);
+  keys.emplace_back(REGISTER_CHECK_KEY, check);
+  if (!WriteProfileStrings(AUTOSAVE_SECTION, keys, AutoSaveIniPath())) return;
+  CommitPendingAutoSave();
+}
+
 }  // namespace
 
 std::string AutoSaveTmpRegPath() { return FolderFile(TMPREG_NAME); }
@@ -191,16 +288,15 @@ void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister* reg)
   if (problem->m_bSessionRunning.load(std::memory_order_relaxed) == 0) return;
   const std::uint32_t elapsed = GetTickCount() - problem->m_nStartTick;
   if (elapsed <= minutes * MS_PER_MINUTE) return;
-  // Steps 2 and 3.
+  // Step 2.
   const std::uint8_t result = SaveTempRegister(nullptr, problem, AutoSavePendingPath(), true, true);
-  if (result != TMPREG_SAVE_FAILED) {
-    BackupAutoSave(false);
-    RenameWithRetry(AutoSavePendingPath(), AutoSaveTmpRegPath(), RENAME_RETRIES);
-  }
   // Step 4: the next attempt comes a whole period later, whatever became of this one.
   problem->m_nStartTick = GetTickCount();
-  // Step 5.
-  WriteAutoSaveIni(problem, AutoSaveIniPath(), AutoSaveCpPath());
+  // A failed save leaves the last complete auto-save as it was, with its
+  // INI file and collection.
+  if (result == TMPREG_SAVE_FAILED) return;
+  // Steps 3 and 5, as one generation.
+  WriteAutoSaveGeneration(problem);
 }
 
 std::string AutoSaveProblemText(const TChessProblem* problem) {
@@ -213,32 +309,20 @@ std::string AutoSaveProblemText(const TChessProblem* problem) {
 }
 
 bool WriteAutoSaveIni(const TChessProblem* problem, const std::string& iniPath, const std::string& cpPath) {
-  const TChessboard* board = SolveBoard(problem);
-  const std::pair<const char*, std::string> keys[] = {
-      {"FEN", GetFenString(board, false)},
-      {"Stipulation", std::to_string(board->m_usRootPlies / 2 + 1)},
-      {"Description", EscapeIniValue(problem->m_wsDescription)},
-      {"HybridBruteForce", std::to_string(problem->m_nPassMode)},
-      {"AllSolutions", AllSolutionsWanted(problem) ? "1" : "0"},
-      {"MaxMemRatioForPrecalculatedData", std::to_string(MaxMemRatioForPrecalculatedData())},
-      {"MaxMemRatioPerProblem",
-       std::to_string(g_RegisterSettings.m_uiMaxMemRatioForTempReg.load(std::memory_order_relaxed))},
-      {"ProcessId", std::to_string(GetCurrentProcessId())},
-      {"ProcessFileName", CurrentProcessImagePath()},
-  };
-  bool written = true;
-  for (const auto& [key, value] : keys) written = WriteProfileString(AUTOSAVE_SECTION, key, value, iniPath) && written;
+  const bool written = WriteProfileStrings(AUTOSAVE_SECTION, AutoSaveIniKeys(problem), iniPath);
   // A collection that cannot be written is skipped.
   if (!cpPath.empty()) WriteFileReplacing(cpPath, AutoSaveProblemText(problem));
   return written;
 }
 
 void BackupAutoSave(bool checkProcess) {
+  // Step 2.
+  if (checkProcess && ProcessIdOf(ReadProcessIdText()) != GetCurrentProcessId()) return;
+  // A pending file of this run is no auto-save any more either.
+  std::remove(AutoSavePendingPath().c_str());
   // Step 1.
   const std::string path = AutoSaveTmpRegPath();
   if (!IsExistingFile(path)) return;
-  // Step 2.
-  if (checkProcess && ProcessIdOf(ReadProcessIdText()) != GetCurrentProcessId()) return;
   // Step 3.
   const std::string backup = path + BACKUP_SUFFIX;
   std::remove(backup.c_str());
@@ -251,7 +335,7 @@ bool TakeSolveResumedFromAutoSave() { return g_bSolveResumedFromAutoSave.exchang
 
 TAutoSaveOffer FindInterruptedAutoSave() {
   TAutoSaveOffer offer;
-  if (!IsExistingFile(AutoSaveTmpRegPath())) return offer;
+  if (!IsExistingFile(AutoSaveTmpRegPath()) && !IsExistingFile(AutoSavePendingPath())) return offer;
   const std::string idText = ReadProcessIdText();
   if (idText.empty()) return offer;
   offer.m_llProcessId = ProcessIdOf(idText);
@@ -263,13 +347,32 @@ TAutoSaveOffer FindInterruptedAutoSave() {
   // executable, and it is not this process.
   const bool stillRunning = offer.m_llProcessId != GetCurrentProcessId() &&
                             IsProcessRunningImage(offer.m_llProcessId, offer.m_sProcessFileName);
-  offer.m_bInterrupted = !stillRunning;
+  // Only the register that the INI file describes is offered: a register of
+  // another run is never paired with this run's problem.
+  offer.m_bInterrupted = !stillRunning && !DescribedRegisterFile().empty();
   offer.m_bProblemFileExists = IsExistingFile(AutoSaveCpPath()) != 0;
   return offer;
 }
 
+bool PrepareAutoSaveForResume() {
+  const std::string registerFile = DescribedRegisterFile();
+  if (registerFile.empty()) return false;
+  // An auto-save killed before its pending file took its name is finished.
+  if (registerFile == AutoSavePendingPath() && !CommitPendingAutoSave()) return false;
+  // The collection of the described run: one killed between writing the
+  // collection and the INI file names the next run's problem.
+  const std::string described = ProblemTextOfIni();
+  if (!described.empty() && IsExistingFile(AutoSaveCpPath()) && FileText(AutoSaveCpPath()) != described)
+    return WriteFileReplacing(AutoSaveCpPath(), described);
+  return true;
+}
+
 TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
   TAutoSaveResume resume;
+  if (!PrepareAutoSaveForResume()) {
+    resume.m_sError = "No complete auto-save: " + AutoSaveTmpRegPath();
+    return resume;
+  }
   if (!LoadAutoSaveProblemInto(problem, resume.m_sError)) return resume;
   resume.m_bProblemLoaded = true;
   g_RegisterSettings.m_bClearRegisterOnStartSolving.store(false, std::memory_order_relaxed);
@@ -280,14 +383,15 @@ TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
   ApplyRatio("MaxMemRatioForPrecalculatedData", SetPrecalculatedDataRatio);
   ApplyRatio("MaxMemRatioPerProblem", SetMaxMemRatioForTempReg);
   // The register of the problem takes the quota of the resumed run.
-  SetRegisterMemoryQuota(&problem->m_TemporaryRegister);
-  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", std::to_string(GetCurrentProcessId()), iniPath);
-  WriteProfileString(AUTOSAVE_SECTION, "ProcessFileName", CurrentProcessImagePath(), iniPath);
+  SetRegisterMemoryQuota(&GetTemporaryRegister(problem));
+  WriteProfileStrings(
+      AUTOSAVE_SECTION,
+      {{"ProcessId", std::to_string(GetCurrentProcessId())}, {"ProcessFileName", CurrentProcessImagePath()}}, iniPath);
   MarkSolveResumedFromAutoSave();
   resume.m_LoadReport = LoadTempRegister(problem, AutoSaveTmpRegPath(), true);
   return resume;
 }
 
 void EnableAutoSave(TChessProblem* problem) {
-  problem->m_TemporaryRegister.m_pfnAutoSaveStep = &AutoSaveTemporaryRegisterIfDue;
+  GetTemporaryRegister(problem).m_pfnAutoSaveStep = &AutoSaveTemporaryRegisterIfDue;
 }

@@ -33,19 +33,26 @@ std::string AutoSaveIniPath();
 // when the register belongs to a problem being solved, AutoSaveMinutes and
 // AutoSaveMB are not 0 and more than AutoSaveMinutes have passed since the
 // problem's last attempt (m_nStartTick), saves the register compressed to
-// the pending file, retires the old auto-save, gives the pending file the
-// auto-save's name (never replacing a file), stamps the attempt and writes
-// the INI file and the collection. Every failure is silent.
+// the pending file and stamps the attempt. A complete save then becomes the
+// new auto-save as one generation: the collection, then the INI file, which
+// names the new register by its size and a hash of its bytes (the moment the
+// new auto-save is the one offered), then the pending file takes the name
+// AutoSave.tmpReg in one step, the old file kept as its ".BAK". A kill at
+// any step leaves the last complete auto-save to offer, and never pairs one
+// run's collection or INI file with another run's register. Every failure
+// is silent and leaves the last complete auto-save as it was.
 void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister* reg);
-// Lets the clean-ups of the problem's register run the auto-save step.
+// Lets the clean-ups of the problem's register run the auto-save step (the
+// register is made when the problem has none; a solve enables it after
+// AcquireSolveMemory, since a register released after a solve goes with it).
 void EnableAutoSave(TChessProblem* problem);
 
 // Writes the keys of section "AutoSave" (FEN, Stipulation, Description,
 // HybridBruteForce, AllSolutions, MaxMemRatioForPrecalculatedData,
-// MaxMemRatioPerProblem, ProcessId, ProcessFileName) and, for a non-empty
-// cpPath, the one-problem collection. The description is written quoted,
-// with backslashes and line breaks escaped, since an INI value is one line.
-// False when a key could not be written.
+// MaxMemRatioPerProblem, ProcessId, ProcessFileName) in one replacement of
+// the file and, for a non-empty cpPath, the one-problem collection. The
+// description is written quoted, with backslashes and line breaks escaped,
+// since an INI value is one line. False when the keys could not be written.
 bool WriteAutoSaveIni(const TChessProblem* problem, const std::string& iniPath, const std::string& cpPath);
 
 // The one-problem collection of an auto-save:
@@ -54,8 +61,9 @@ bool WriteAutoSaveIni(const TChessProblem* problem, const std::string& iniPath, 
 std::string AutoSaveProblemText(const TChessProblem* problem);
 
 // Retires AutoSave.tmpReg to AutoSave.tmpReg.BAK (an old backup is deleted
-// first); with checkProcess only when its INI file names this process. The
-// INI file and AutoSave.cp stay.
+// first) and removes a pending file left by a failed auto-save; with
+// checkProcess only when the INI file names this process. The INI file and
+// AutoSave.cp stay.
 void BackupAutoSave(bool checkProcess);
 
 // The solve that starts next was resumed from the auto-save: it does not
@@ -65,8 +73,10 @@ bool TakeSolveResumedFromAutoSave();
 
 // What the start-up finds in the folder.
 struct TAutoSaveOffer {
-  // AutoSave.tmpReg exists and the process recorded in its INI file no
-  // longer runs: the analysis was interrupted.
+  // The register the INI file describes exists (AutoSave.tmpReg, or the
+  // pending file of an auto-save killed before it took that name) and the
+  // process recorded in the INI file no longer runs: the analysis was
+  // interrupted.
   bool m_bInterrupted = false;
   // AutoSave.cp exists, so the run can be resumed (otherwise the user is
   // only told).
@@ -75,11 +85,18 @@ struct TAutoSaveOffer {
   std::string m_sProcessFileName;
 };
 
-// An interrupted run: AutoSave.tmpReg exists, its INI file names a process
-// (an empty ProcessId names none), and that process does not still run this
-// program's executable under another id than ours.
+// An interrupted run: the INI file names a process (an empty ProcessId names
+// none) that does not still run this program's executable under another id
+// than ours, and the register it describes exists (an INI file of an older
+// release names none: then AutoSave.tmpReg).
 TAutoSaveOffer FindInterruptedAutoSave();
 inline bool IsAutoSaveResumeOffered() { return FindInterruptedAutoSave().m_bInterrupted; }
+
+// Readies the offered auto-save to be resumed: a pending file that holds it
+// takes the name AutoSave.tmpReg, and an AutoSave.cp that describes another
+// problem than the INI file is written again from it. False when no
+// complete auto-save is there.
+bool PrepareAutoSaveForResume();
 
 // What resuming did.
 struct TAutoSaveResume {
@@ -88,7 +105,8 @@ struct TAutoSaveResume {
   TTmpRegLoadReport m_LoadReport;
 };
 
-// Resumes the interrupted run into the problem: reads AutoSave.cp (moves,
+// Resumes the interrupted run into the problem: readies the files
+// (PrepareAutoSaveForResume), reads AutoSave.cp (moves,
 // option, position), turns ClearRegisterOnStartSolving off, takes the
 // description and the two memory ratios from the INI file (absent ones
 // stay; present ones are clamped to 1..100), writes this process's id and

@@ -287,7 +287,7 @@ TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& pa
   };
   // Steps 1 to 3.
   try {
-    report.m_bValid = LoadTempRegisterFile(problem->m_TemporaryRegister, path,
+    report.m_bValid = LoadTempRegisterFile(GetTemporaryRegister(problem), path,
                                            CopiedRegisterSlotCount(problem->m_nPlies, g_TempRegMemLimitMB.load()),
                                            report.m_Statistics);
   } catch (const TTmpRegFileError& error) {

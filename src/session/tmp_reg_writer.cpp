@@ -96,42 +96,47 @@ struct TFreeDeleter {
 };
 using TMallocBuffer = std::unique_ptr<std::uint8_t, TFreeDeleter>;
 
-// The file being written: a temporary file beside the target that takes the
-// target's name on Commit, and is removed otherwise.
+// The file being written: a temporary file beside the target (locked while
+// it is written) that takes the target's name on Commit, and is removed
+// otherwise. Temporary files that an interrupted save left go first.
+const std::string& AfterStaleTempFilesRemoved(const std::string& path) {
+  RemoveStaleTempFiles(path);
+  return path;
+}
+
 class TTempRegisterFile {
  public:
-  explicit TTempRegisterFile(const std::string& path) : m_sPath(path) {
-    if (!WriteTempFileBeside(path, {}, m_sTempPath)) return;
-    m_pFile = std::fopen(m_sTempPath.c_str(), "wb");
-    if (m_pFile == nullptr) std::remove(m_sTempPath.c_str());
+  explicit TTempRegisterFile(const std::string& path) : m_Temp(AfterStaleTempFilesRemoved(path)) {
+    if (!m_Temp.IsOpen()) return;
+    const int fd = dup(m_Temp.Descriptor());
+    if (fd >= 0) m_pFile = fdopen(fd, "wb");
+    if (m_pFile == nullptr && fd >= 0) close(fd);
   }
   ~TTempRegisterFile() {
     if (m_pFile != nullptr) std::fclose(m_pFile);
-    if (!m_bCommitted && !m_sTempPath.empty()) std::remove(m_sTempPath.c_str());
   }
   TTempRegisterFile(const TTempRegisterFile&) = delete;
   TTempRegisterFile& operator=(const TTempRegisterFile&) = delete;
 
   std::FILE* Get() const { return m_pFile; }
   // Starts the file afresh (after a compressed attempt was given up).
-  bool Rewind() { return m_pFile != nullptr && std::fflush(m_pFile) == 0 && std::fseek(m_pFile, 0, SEEK_SET) == 0; }
+  bool Rewind() {
+    return m_pFile != nullptr && std::fflush(m_pFile) == 0 && std::fseek(m_pFile, 0, SEEK_SET) == 0 &&
+           ftruncate(fileno(m_pFile), 0) == 0;
+  }
   // Closes the file and gives it the target's name, on disk before the
   // rename: the auto-save is there for power cuts.
   bool Commit() {
     std::FILE* file = m_pFile;
     m_pFile = nullptr;
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool flushed = std::fflush(file) == 0;
     if (std::fclose(file) != 0 || !flushed) return false;
-    if (std::rename(m_sTempPath.c_str(), m_sPath.c_str()) != 0) return false;
-    m_bCommitted = true;
-    return true;
+    return m_Temp.Sync() && m_Temp.ReplaceTarget();
   }
 
  private:
-  std::string m_sPath;
-  std::string m_sTempPath;
+  TTempFileBeside m_Temp;
   std::FILE* m_pFile = nullptr;
-  bool m_bCommitted = false;
 };
 
 // Step 3: the compressed image. False when the plain save must follow.
@@ -251,7 +256,7 @@ std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, c
             TMessageIcon::None);
     return TMPREG_SAVE_FAILED;
   }
-  TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(problem);
   const std::uint16_t topLevel = TopTmpRegLevel(problem->m_nPlies);
   std::uint8_t result = TMPREG_SAVED;
   std::int32_t stoppedLevel = NO_LEVEL;

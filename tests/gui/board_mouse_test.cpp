@@ -195,7 +195,7 @@ TEST_F(BoardMouse, StatusLineClaimsOnlyWhatTheRegisterHolds) {
   // An empty register knows nothing.
   EXPECT_TRUE(noClaim(playKeyAndReply())) << GetStatusText();
   TChessboard* reached = g_ShownBoard;
-  TAggregatedTemporaryChessboardRegister& reg = problem->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(problem);
   reg.SetSlotCount(64);
 
   // An entry of another position, a doubtful entry and a no-mate for fewer

@@ -71,3 +71,44 @@ TEST_F(PrivateProfile, RefusesNamesAndValuesTheFormatCannotCarry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrivateProfileLineEnds, CrOnlyCrLfAndAByteOrderMarkAreRead) {
+  struct TRow {
+    const char* m_pName;
+    std::string m_sText;
+  };
+  const TRow rows[] = {
+      {"LF", "[chess]\nLanguageId=2\nName=x\n"},
+      {"CR LF", "[chess]\r\nLanguageId=2\r\nName=x\r\n"},
+      {"CR only", "[chess]\rLanguageId=2\rName=x\r"},
+      {"mixed, no last line end", "[chess]\r\nLanguageId=2\rName=x"},
+      {"byte-order mark", "\xEF\xBB\xBF[chess]\r\nLanguageId=2\r\nName=x\r\n"},
+  };
+  TTempFolder folder;
+  const std::string path = folder.File("options.ini");
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.m_pName);
+    TTempFolder::Write(path, row.m_sText);
+    EXPECT_EQ(ReadProfileInt("chess", "LanguageId", 1, path), 2);
+    EXPECT_EQ(ReadProfileString("chess", "Name", "", path), "x");
+    // A write keeps every other line and writes LF.
+    ASSERT_TRUE(WriteProfileString("chess", "QuickMode", "0", path));
+    EXPECT_EQ(ReadProfileInt("chess", "LanguageId", 1, path), 2);
+    EXPECT_EQ(TTempFolder::Read(path), "[chess]\nLanguageId=2\nName=x\nQuickMode=0\n");
+  }
+}
+
+TEST(PrivateProfileLineEnds, SeveralKeysAreWrittenInOneReplacement) {
+  TTempFolder folder;
+  const std::string path = folder.File("AutoSave.tmpReg.ini");
+  ASSERT_TRUE(WriteProfileString("AutoSave", "ProcessId", "1", path));
+  ASSERT_TRUE(WriteProfileStrings("AutoSave", {{"FEN", "8/8 w"}, {"ProcessId", "2"}, {"Stipulation", "7"}}, path));
+  EXPECT_EQ(TTempFolder::Read(path), "[AutoSave]\nProcessId=2\nFEN=8/8 w\nStipulation=7\n");
+  // One value the format cannot carry: nothing is written.
+  EXPECT_FALSE(WriteProfileStrings("AutoSave", {{"FEN", "x"}, {"Description", "two\nlines"}}, path));
+  EXPECT_EQ(ReadProfileString("AutoSave", "FEN", "", path), "8/8 w");
+}
+
+}  // namespace

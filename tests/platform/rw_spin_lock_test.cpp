@@ -65,6 +65,53 @@ TEST(RWSpinLock, WritersExcludeEachOtherAndReaders) {
   EXPECT_TRUE(lock.IsFree());
 }
 
+// A deferred lock makes its reader counters at the first shared hold; writers
+// alone never need them. Readers and writers that race on a fresh lock (the
+// first readers installing the counters) still exclude each other.
+TEST(RWSpinLock, DeferredLockMakesItsCountersAtTheFirstRead) {
+  TRWSpinLock lone(DEFER_READERS);
+  lone.LockExclusive();
+  lone.UnlockExclusive();
+  EXPECT_FALSE(lone.HasReaderSlots());
+  EXPECT_TRUE(lone.IsFree());
+  lone.LockShared();
+  EXPECT_TRUE(lone.HasReaderSlots());
+  lone.UnlockShared();
+  EXPECT_TRUE(lone.IsFree());
+
+  for (int round = 0; round < 200; ++round) {
+    TRWSpinLock lock(DEFER_READERS);
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    std::atomic<int> tornReads{0};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+      threads.emplace_back([&] {
+        ready.fetch_add(1);
+        while (ready.load() < 6) std::this_thread::yield();
+        for (int i = 0; i < 50; ++i) {
+          TExclusiveLockGuard guard(lock);
+          ++first;
+          ++second;
+        }
+      });
+      threads.emplace_back([&] {
+        ready.fetch_add(1);
+        while (ready.load() < 6) std::this_thread::yield();
+        for (int i = 0; i < 50; ++i) {
+          TSharedLockGuard guard(lock);
+          if (first != second) tornReads.fetch_add(1);
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_EQ(tornReads.load(), 0) << "round " << round;
+    EXPECT_EQ(first, 150);
+    EXPECT_TRUE(lock.IsFree());
+  }
+}
+
 // Readers count themselves in one counter per thread slot; a writer must
 // see every one of them. Starts threads until one lands on the slot (ids are
 // handed out in turn) and runs body on that one.

@@ -11,7 +11,11 @@
 #include "board/text_error.h"
 #include "platform/memory_status.h"
 #include "platform/processors.h"
+#include "problem/fen.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
 #include "problem/problem_settings.h"
+#include "problem/shown_board_moves.h"
 #include "test_positions.h"
 
 namespace {
@@ -222,7 +226,7 @@ TEST(ChessProblem, CopyHasItsOwnBoardAndLeavesTextsBehind) {
   source.m_bFinished = 0;
   source.m_setTags.insert("Miniature");
   source.m_sStatusText = "initial position check pending...";
-  source.m_setIndicatedMoves2.insert(MakeMove(1, 2));
+  source.m_setIndicatedMoves2->insert(MakeMove(1, 2));
   TRootMoveEntry entry{*source.m_pStartBoard, TRootMoveData{}};
   entry.m_Board.m_pParent = source.m_pStartBoard;
   (*source.m_pRootMoves)[MoveKey(MakeMove(0, 56))] = entry;
@@ -233,7 +237,7 @@ TEST(ChessProblem, CopyHasItsOwnBoardAndLeavesTextsBehind) {
   EXPECT_TRUE(copy.m_wsDescription.empty());
   EXPECT_TRUE(copy.m_mapVariants.empty());
   EXPECT_TRUE(copy.m_vPreferredFirstMoves.empty());
-  EXPECT_TRUE(copy.m_setIndicatedMoves2.empty());
+  EXPECT_TRUE(copy.m_setIndicatedMoves2->empty());
   EXPECT_TRUE(copy.m_sStatusText.empty());
   EXPECT_EQ(copy.m_lExpectedAnswers.Size(), 1u);
   EXPECT_EQ(copy.m_lExpectedAnswers.m_bUnique, 1);
@@ -420,6 +424,110 @@ TEST(ControlBlock, StopOfEveryThreadIsFinalUnderContention) {
   EXPECT_EQ(problem.m_nSearchStatus, SEARCH_STOP);
   EXPECT_EQ(problem.m_shStatusTarget, TARGET_ALL_THREADS);
   EXPECT_EQ(problem.m_bSpinLock, 0);
+}
+
+// What a problem that is neither shown nor solved holds: no search context,
+// register, root moves, node samples or search indexes.
+void ExpectIdle(const TChessProblem& problem) {
+  EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
+  EXPECT_EQ(problem.m_TemporaryRegister, nullptr);
+  EXPECT_EQ(problem.m_pRootMoves, nullptr);
+  EXPECT_EQ(problem.m_aNodesAtEntry, nullptr);
+  EXPECT_EQ(problem.m_aNodesAtExit, nullptr);
+  EXPECT_EQ(problem.m_mapSquareProbes, nullptr);
+  EXPECT_EQ(problem.m_SearchSortIndications, nullptr);
+}
+
+TEST(SolveMemory, ProblemsOfACollectionAreIdleUntilShownOrSolved) {
+  TMachine machine(8, 16);
+  TChessProblemFile collection;
+  ReadProblemTextInto(
+      "1 #2 { W: Ke1, Qd1 B: Ke8 }\n"
+      "2 { W: Ke1 B: Ke8 Moves: e2-e4 e7-e5 }",
+      collection);
+  const TChessProblem& mate = *collection.m_mapProblems.at(1);
+  ExpectIdle(mate);
+  EXPECT_FALSE(mate.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "its store was never read";
+  // As a new problem of the machine would be, but for the solve memory.
+  EXPECT_EQ(mate.m_nThreads, 8);
+  EXPECT_EQ(mate.m_nModeBits, MODE_KEY_MOVE | MODE_THREADS);
+  EXPECT_EQ(mate.m_pCurrentBoard, mate.m_pStartBoard);
+  EXPECT_EQ(mate.m_pStartBoard->m_pProblem, &mate);
+  // A move sequence keeps its line in the start board's context.
+  const TChessProblem& task = *collection.m_mapProblems.at(2);
+  ASSERT_NE(task.m_pStartBoard->m_pSearchContext, nullptr);
+  EXPECT_EQ(task.m_pCurrentBoard->m_pSearchContext, task.m_pStartBoard->m_pSearchContext);
+  EXPECT_EQ(task.m_pCurrentBoard->m_usPliesLeft, 253);
+}
+
+TEST(SolveMemory, FirstMoveOnAnIdleProblemMakesItsContext) {
+  TChessProblem problem(IDLE_PROBLEM);
+  bool castling = false, enPassant = false;
+  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/3QK3", castling, enPassant));
+  TChessboard* start = problem.m_pStartBoard;
+  start->m_usPliesLeft = start->m_usRootPlies = 3;
+  ASSERT_TRUE(TryMakeMoveOnBoard(start, MakeMove(3, 59)));  // Qd1-d8+
+  ASSERT_NE(start->m_pSearchContext, nullptr);
+  EXPECT_EQ(start->m_pSearchContext->m_State->m_pRootNode, start);
+  EXPECT_EQ(ChildSlotOf(start)->m_ucSquares[59], WHITE_QUEEN);
+  // A copy of an idle problem is a problem in use, with its own context.
+  TChessProblem idle(IDLE_PROBLEM);
+  TChessProblem copy(idle);
+  ASSERT_NE(copy.m_pStartBoard->m_pSearchContext, nullptr);
+  EXPECT_EQ(copy.m_pStartBoard->m_pSearchContext->m_State->m_pRootNode, copy.m_pStartBoard);
+  // A board of no problem gets none.
+  TChessboard loose;
+  EXPECT_FALSE(EnsureSearchContext(&loose));
+}
+
+TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
+  TChessProblem problem(IDLE_PROBLEM);
+  AcquireSolveMemory(&problem);
+  ASSERT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr);
+  ASSERT_NE(problem.m_TemporaryRegister, nullptr);
+  EXPECT_EQ(problem.m_TemporaryRegister->m_pProblem, &problem);
+  ASSERT_NE(problem.m_pRootMoves, nullptr);
+  ASSERT_NE(problem.m_aNodesAtEntry, nullptr);
+  EXPECT_EQ(problem.m_aNodesAtEntry[NODE_SAMPLE_COUNT - 1], 0u);
+  ASSERT_NE(problem.m_aSolveStatistics, nullptr);
+  EXPECT_TRUE(problem.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "no search thread allocates them";
+  problem.m_aSolveStatistics[3] = 42;
+  ASSERT_NE(problem.m_setIndicatedMoves2, nullptr);
+  ReleaseSolveMemory(&problem);
+  ExpectIdle(problem);
+  EXPECT_EQ(problem.m_aSolveStatistics[3], 42u) << "the statistics outlive the solve";
+
+  // A register that holds results stays, to be saved or solved on.
+  AcquireSolveMemory(&problem);
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+  reg.SetSlotCount(64);
+  reg.m_Quota.m_uiCapacity = 100;
+  reg.m_Quota.m_ullUsableBytes = std::uint64_t{1} << 30;
+  TChessboard board(false);
+  board.m_ucSquares[4] = WHITE_KING;
+  board.m_ucSquares[60] = BLACK_KING;
+  reg.Insert(3, &board, true);
+  ASSERT_EQ(reg.GetElementsIn(), 1u);
+  ReleaseSolveMemory(&problem);
+  ASSERT_NE(problem.m_TemporaryRegister, nullptr);
+  EXPECT_EQ(problem.m_TemporaryRegister->GetElementsIn(), 1u);
+  EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
+
+  // A line played on the board lives in the context: the context stays.
+  bool castling = false, enPassant = false;
+  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/3QK3", castling, enPassant));
+  problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = 3;
+  ASSERT_TRUE(TryMakeMoveOnBoard(problem.m_pStartBoard, MakeMove(3, 59)));
+  problem.m_pCurrentBoard = ChildSlotOf(problem.m_pStartBoard);
+  ReleaseSolveMemory(&problem);
+  EXPECT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr);
+  problem.m_pCurrentBoard = problem.m_pStartBoard;
+  g_pShownBoard = ChildSlotOf(problem.m_pStartBoard);
+  ReleaseSolveMemory(&problem);
+  EXPECT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr) << "the shown board is in it";
+  g_pShownBoard = nullptr;
+  ReleaseSolveMemory(&problem);
+  EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
 }
 
 }  // namespace

@@ -261,25 +261,25 @@ TEST_F(RegisterCleanup, RemovalFromInlineAndSortedSlots) {
 }
 
 TEST_F(RegisterCleanup, EmptiedSortedSlotKeepsOnlyASmallArray) {
-  struct TCase {
-    std::uint32_t m_uiItems;
-    bool m_bArrayKept;
-  };
-  // Capacity grows 12, 19, 30, 48: up to 30 items the array stays.
-  for (const TCase c : {TCase{20, true}, TCase{30, true}, TCase{40, false}}) {
+  // An array of at most 32 items stays for the next inserts; a larger one
+  // goes. The capacity an insert leaves depends on the thread's scratch
+  // array (earlier work on the thread), so the rule is checked against it.
+  constexpr std::size_t kSmallArray = 32;
+  for (const std::uint32_t itemCount : {20u, 30u, 40u}) {
     TAggregatedTemporaryChessboardRegister reg;
     reg.SetSlotCount(1);
-    for (std::uint32_t i = 0; i < c.m_uiItems; ++i) {
+    for (std::uint32_t i = 0; i < itemCount; ++i) {
       const TChessboard board = NumberedBoard(i);
       reg.Insert(3, &board, true);
     }
     const std::uint64_t word = reg.m_Table.m_pSlots[0].load();
     const TRegisterItemArray& items = TRegisterCombinedMap::SortedBucketOf(word)->m_Items;
     const std::size_t capacity = items.capacity();
-    EXPECT_EQ(reg.RemoveNMovers(3), c.m_uiItems);
+    EXPECT_EQ(reg.RemoveNMovers(3), itemCount);
     ASSERT_EQ(reg.m_Table.m_pSlots[0].load(), word);  // the slot keeps its header
     EXPECT_EQ(items.size(), 0u);
-    EXPECT_EQ(items.capacity(), c.m_bArrayKept ? capacity : 0u) << c.m_uiItems << " items, capacity " << capacity;
+    EXPECT_EQ(items.capacity(), capacity <= kSmallArray ? capacity : 0u)
+        << itemCount << " items, capacity " << capacity;
     EXPECT_EQ(reg.GetElementsIn(), 0u);
   }
 }

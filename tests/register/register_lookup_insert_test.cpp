@@ -107,7 +107,7 @@ TEST_F(RegisterLookupInsert, IncoherentEntryMessageNamesTheCounts) {
 
 TEST_F(RegisterLookupInsert, ProblemsQuickModeLeavesHeuristicEntriesUnrepaired) {
   TChessProblem problem;
-  TAggregatedTemporaryChessboardRegister& reg = problem.m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
   EXPECT_EQ(reg.m_pProblem, &problem);
   EXPECT_EQ(reg.m_bTemporary, 1);
   reg.SetSlotCount(16);

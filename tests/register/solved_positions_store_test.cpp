@@ -14,6 +14,7 @@
 
 #include "board/text_error.h"
 #include "board/text_helpers.h"
+#include "crash_points.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "register/solved_positions_files.h"
@@ -533,6 +534,56 @@ TEST_F(SolvedPositionsStore, DamagedFileMetAtBindingStillReadsTheHeader) {
   EXPECT_EQ(CountStoredEntries(other), 0u);
   EXPECT_EQ(other.m_SolvedInfo.m_bFirstSolutionRecorded, 1);
   EXPECT_EQ(other.m_SolvedInfo.m_shPlies, 9);
+}
+
+// A store save killed at any step: the next start reads the old store or
+// the new one, never an empty one; the same for the solved-problem file.
+TEST_F(SolvedPositionsStore, KillAtAnyStepOfASaveLeavesTheOldOrTheNewStore) {
+  TChessboardRegister<bool> store;
+  Bind(store, kStart);
+  FillStore(store, 500);
+  ASSERT_TRUE(WriteSolvedProblemInfoFile(store));
+  const std::vector<char> oldPositions = ReadBytes(store.m_sStoreFilePath);
+  const std::vector<char> oldInfo = ReadBytes(store.m_sInfoFilePath);
+  const std::uint32_t oldCount = CountStoredEntries(store);
+  const TChessboard extra = NumberedBoard(9000);
+  ASSERT_TRUE(Insert(store, 9, &extra, true, nullptr, false));
+  store.m_SolvedInfo.m_shPlies = 11;
+  store.m_SolvedInfo.m_bFirstSolutionRecorded = 1;
+  const std::uint32_t newCount = CountStoredEntries(store);
+
+  struct TFile {
+    const char* m_pName;
+    std::string m_sPath;
+    std::vector<char> m_vOld;
+    bool (*m_pWrite)(TChessboardRegister<bool>&);
+  };
+  const TFile files[] = {
+      {"positions", store.m_sStoreFilePath, oldPositions, &WriteSolvedPositionsFile},
+      {"solved problem", store.m_sInfoFilePath, oldInfo, &WriteSolvedProblemInfoFile},
+  };
+  for (const TFile& file : files) {
+    SCOPED_TRACE(file.m_pName);
+    const int steps = crash_points::ForEveryCrashPoint(
+        [&] {
+          WriteBytes(store.m_sStoreFilePath, oldPositions);
+          WriteBytes(store.m_sInfoFilePath, oldInfo);
+        },
+        [&] { return file.m_pWrite(store); },
+        [&](int k, crash_points::TOutcome outcome) {
+          SCOPED_TRACE("killed before step " + std::to_string(k));
+          ASSERT_NE(outcome, crash_points::TOutcome::Failed);
+          TChessboardRegister<bool> next;
+          Bind(next, kStart);
+          const std::uint32_t count = CountStoredEntries(next);
+          EXPECT_TRUE(count == oldCount || count == newCount) << count;
+          EXPECT_TRUE(next.m_SolvedInfo.m_shPlies == 0 || next.m_SolvedInfo.m_shPlies == 11);
+          if (outcome == crash_points::TOutcome::Killed) return;
+          EXPECT_NE(ReadBytes(file.m_sPath), file.m_vOld);
+          EXPECT_EQ(ReadBytes(file.m_sPath + ".BAK"), file.m_vOld);
+        });
+    EXPECT_GE(steps, 5);
+  }
 }
 
 }  // namespace

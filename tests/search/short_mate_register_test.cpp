@@ -25,7 +25,7 @@ constexpr const char* kNoMate = "k7/8/8/3K4/8/8/8/8 w";
 
 class ShortMateRegister : public ::testing::Test {
  protected:
-  void SetUp() override { m_Problem.m_TemporaryRegister.SetSlotCount(1024); }
+  void SetUp() override { GetTemporaryRegister(&m_Problem).SetSlotCount(1024); }
 
   TChessboard* Board(const char* fen, int plies) {
     EXPECT_TRUE(m_Root.Set(fen, plies)) << fen;
@@ -41,12 +41,21 @@ class ShortMateRegister : public ::testing::Test {
 
   // The main table's answer for the board within the plies.
   std::uint8_t Stored(TChessboard* b, std::uint16_t plies) {
-    return m_Problem.m_TemporaryRegister.Probe(plies, b->m_ucSquares, TemporaryRegisterHash(b->m_ucSquares));
+    return m_Problem.m_TemporaryRegister->Probe(plies, b->m_ucSquares, TemporaryRegisterHash(b->m_ucSquares));
   }
 
   TChessProblem m_Problem;
   TRootBoard m_Root;
 };
+
+// A problem with no temporary register (an idle one) is solved all the same,
+// and none is made on the search's path.
+TEST_F(ShortMateRegister, ProblemWithoutRegisterIsSolvedWithoutOne) {
+  m_Problem.m_TemporaryRegister.reset();
+  EXPECT_TRUE(IsWhiteMateInThree(Board(kMateInThree, 11)));
+  EXPECT_FALSE(IsWhiteMateInFour(Board(kNoMate, 11)));
+  EXPECT_EQ(m_Problem.m_TemporaryRegister, nullptr);
+}
 
 TEST_F(ShortMateRegister, DeepRootsStoreBothVerdicts) {
   TChessboard* mate = Board(kMateInThree, 11);
@@ -97,19 +106,19 @@ TEST_F(ShortMateRegister, AStoredVerdictAnswersAtOnce) {
   // A mate of 5 plies stored for bare kings answers the mate in three (so
   // no search ran); one of 7 does not, but answers the mate in four.
   TChessboard* none = Board(kNoMate, 11);
-  StoreInTemporaryRegister(m_Problem.m_TemporaryRegister, none, 7, true);
+  StoreInTemporaryRegister(*m_Problem.m_TemporaryRegister, none, 7, true);
   EXPECT_FALSE(IsWhiteMateInThree(none));
   EXPECT_TRUE(IsWhiteMateInFour(none));
-  m_Problem.m_TemporaryRegister.Clear(1, true);
-  StoreInTemporaryRegister(m_Problem.m_TemporaryRegister, none, 5, true);
+  m_Problem.m_TemporaryRegister->Clear(1, true);
+  StoreInTemporaryRegister(*m_Problem.m_TemporaryRegister, none, 5, true);
   EXPECT_TRUE(IsWhiteMateInThree(none));
   // A no-mate of 4 plies does not answer the mate in three; 5 does.
-  m_Problem.m_TemporaryRegister.Clear(1, true);
+  m_Problem.m_TemporaryRegister->Clear(1, true);
   TChessboard* mate = Board(kMateInThree, 11);
-  StoreInTemporaryRegister(m_Problem.m_TemporaryRegister, mate, 4, false);
+  StoreInTemporaryRegister(*m_Problem.m_TemporaryRegister, mate, 4, false);
   EXPECT_TRUE(IsWhiteMateInThree(mate));
-  m_Problem.m_TemporaryRegister.Clear(1, true);
-  StoreInTemporaryRegister(m_Problem.m_TemporaryRegister, mate, 5, false);
+  m_Problem.m_TemporaryRegister->Clear(1, true);
+  StoreInTemporaryRegister(*m_Problem.m_TemporaryRegister, mate, 5, false);
   EXPECT_FALSE(IsWhiteMateInThree(mate));
 }
 

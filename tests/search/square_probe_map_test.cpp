@@ -70,7 +70,7 @@ TEST_F(SquareProbeMapTest, APendingSquareResolvesByARouteToTheTarget) {
   EXPECT_TRUE(resolved.empty());
   // A candidate next to the target has its route: resolved.
   g_Candidate = Sq("b7");
-  m_Problem.m_mapSquareProbes.clear();
+  m_Problem.m_mapSquareProbes->clear();
   BuildSquareProbeMapWith(FakeProbe, false, m_Board.get(), &record, tracked, &resolved);
   EXPECT_EQ(record.m_cMap[Sq("c3")], 1);
   EXPECT_EQ(resolved.count(static_cast<std::uint8_t>(Sq("c3"))), 1u);
@@ -83,12 +83,12 @@ TEST_F(SquareProbeMapTest, TheWhiteKingIsLeftOutOfTheKey) {
             MakeSquareProbeKey(other.get(), NO_SQUARE, NO_SQUARE));
   // One entry serves both; the king squares grow as they are looked up.
   const std::int8_t map[64] = {};
-  StoreSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), map, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
+  StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), map, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
                              TProbeStore::kKeeping);
   other->m_pProblem = &m_Problem;
-  auto entry = FindSquareProbeMapInCache(m_Problem.m_mapSquareProbes, other.get(), NO_SQUARE, NO_SQUARE);
+  auto entry = FindSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, other.get(), NO_SQUARE, NO_SQUARE);
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(m_Problem.m_mapSquareProbes.size(), 1u);
+  EXPECT_EQ(m_Problem.m_mapSquareProbes->size(), 1u);
   EXPECT_EQ(entry->m_ucKingSquareCount, 2);
   other->m_pProblem = nullptr;
 }
@@ -97,10 +97,10 @@ TEST_F(SquareProbeMapTest, RoutesLeadTheKingOverTheMapToTheTarget) {
   // King on a1; the map opens a2, a3, a4 and b3; the target is a5.
   std::int8_t map[64] = {};
   for (const char* square : {"a2", "a3", "a4", "b3"}) map[Sq(square)] = 1;
-  StoreSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), map, NO_SQUARE, NO_SQUARE,
+  StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), map, NO_SQUARE, NO_SQUARE,
                              static_cast<std::uint8_t>(Sq("a5")), {}, TProbeStore::kReplacing);
-  ASSERT_EQ(m_Problem.m_mapSquareProbes.size(), 1u);
-  const TSquareProbeMap& entry = *m_Problem.m_mapSquareProbes.begin()->second;
+  ASSERT_EQ(m_Problem.m_mapSquareProbes->size(), 1u);
+  const TSquareProbeMap& entry = *m_Problem.m_mapSquareProbes->begin()->second;
   std::set<int> kingSquares(entry.m_ucKingSquares, entry.m_ucKingSquares + entry.m_ucKingSquareCount);
   EXPECT_EQ(kingSquares, (std::set<int>{Sq("a1"), Sq("a2"), Sq("a3"), Sq("a4"), Sq("b3"), Sq("a5")}));
   EXPECT_EQ(entry.m_cRouteLength[Sq("a1")], 4);
@@ -116,21 +116,21 @@ TEST_F(SquareProbeMapTest, AShallowEntryIsRebuiltADeepOneKept) {
   std::int8_t first[64] = {}, second[64] = {};
   second[0] = 1;
   m_Board->m_usPliesLeft = 7;
-  StoreSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), first, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
+  StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), first, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
                              TProbeStore::kKeeping);
   m_Board->m_usPliesLeft = 9;
-  StoreSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), second, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
+  StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), second, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
                              TProbeStore::kKeeping);
-  auto entry = FindSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), NO_SQUARE, NO_SQUARE);
+  auto entry = FindSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), NO_SQUARE, NO_SQUARE);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->m_cMap[0], 1) << "the entry made at 7 plies is replaced";
-  StoreSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), first, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
+  StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), first, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
                              TProbeStore::kKeeping);
-  entry = FindSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), NO_SQUARE, NO_SQUARE);
+  entry = FindSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), NO_SQUARE, NO_SQUARE);
   EXPECT_EQ(entry->m_cMap[0], 1) << "the entry made at 9 plies stays";
-  StoreSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), first, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
+  StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), first, NO_SQUARE, NO_SQUARE, NO_SQUARE, {},
                              TProbeStore::kReplacing);
-  entry = FindSquareProbeMapInCache(m_Problem.m_mapSquareProbes, m_Board.get(), NO_SQUARE, NO_SQUARE);
+  entry = FindSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), NO_SQUARE, NO_SQUARE);
   EXPECT_EQ(entry->m_cMap[0], 0) << "the replacing form always writes";
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "board/precalculated_data_setting.h"
+#include "crash_points.h"
 #include "platform/private_profile.h"
 #include "platform/process_status.h"
 #include "platform/ticks.h"
@@ -39,17 +40,17 @@ void ResetAutoSaveSettings() {
   TakeSolveResumedFromAutoSave();
 }
 
-// A problem of the position above being solved as a #moves, its register
-// filled; returns what a save of it keeps.
-TRegisterContents SetUpSolvingProblem(TChessProblem& problem, std::uint16_t moves) {
+// A problem of the position above (or another) being solved as a #moves,
+// its register filled; returns what a save of it keeps.
+TRegisterContents SetUpSolvingProblem(TChessProblem& problem, std::uint16_t moves, const char* placement = PLACEMENT) {
   SetDirectMateMoves(&problem, moves);
   EnableAutoSave(&problem);
   bool castling = false, enPassant = false;
-  EXPECT_TRUE(ParseFen(problem.m_pStartBoard, PLACEMENT, castling, enPassant));
+  EXPECT_TRUE(ParseFen(problem.m_pStartBoard, placement, castling, enPassant));
   problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = problem.m_nPlies;
   problem.m_pCurrentBoard = problem.m_pStartBoard;
   problem.m_wsDescription = "Study, 1st prize\n  \"after\" C:\\x ";
-  TAggregatedTemporaryChessboardRegister& reg = problem.m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
   reg.SetSlotCount(0x400);
   SetEntryQuota(reg, 1000000);
   for (std::uint32_t i = 0; i < 300; ++i) {
@@ -122,7 +123,7 @@ TEST_F(AutoSave, SavesOnlyWhenDue) {
     problem.m_bSessionRunning = row.m_bRunning ? 1 : 0;
     problem.m_nStartTick = GetTickCount() - row.m_uiElapsedMs;
     const std::uint32_t before = problem.m_nStartTick;
-    AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+    AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
     EXPECT_EQ(Exists(AutoSaveTmpRegPath()), row.m_bSaved);
     EXPECT_EQ(Exists(AutoSaveIniPath()), row.m_bSaved);
     EXPECT_EQ(Exists(AutoSaveCpPath()), row.m_bSaved);
@@ -146,7 +147,7 @@ TEST_F(AutoSave, CleanUpOfAFullRegisterRunsTheAutoSave) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  EmptySomeDataWhenRegisterFull(&problem.m_TemporaryRegister, false);
+  EmptySomeDataWhenRegisterFull(&GetTemporaryRegister(&problem), false);
   EXPECT_TRUE(Exists(AutoSaveTmpRegPath()));
 }
 
@@ -204,13 +205,13 @@ TEST_F(AutoSave, NextAutoSaveRetiresThePreviousOneAndTheEndOfTheSolveRetiresTheL
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   const std::string first = ReadFileBytes(AutoSaveTmpRegPath());
   ASSERT_FALSE(first.empty());
   const TChessboard extra = NumberedBoard(5000);
-  problem.m_TemporaryRegister.Insert(5, &extra, true);
+  GetTemporaryRegister(&problem).Insert(5, &extra, true);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   const std::string second = ReadFileBytes(AutoSaveTmpRegPath());
   EXPECT_NE(second, first);
   EXPECT_EQ(ReadFileBytes(AutoSaveTmpRegPath() + ".BAK"), first);
@@ -236,7 +237,7 @@ TEST_F(AutoSave, PendingFileNeverReplacesWhatStandsUnderTheAutoSaveName) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   EXPECT_TRUE(std::filesystem::is_directory(AutoSaveTmpRegPath()));
   EXPECT_TRUE(Exists(AutoSavePendingPath()));
 }
@@ -247,7 +248,7 @@ TEST_F(AutoSave, MissingFolderMakesEveryAutoSaveFailQuietly) {
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
   const std::uint32_t before = problem.m_nStartTick;
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / AUTOSAVE_FOLDER));
   EXPECT_NE(problem.m_nStartTick, before) << "the next attempt waits a whole period";
 }
@@ -310,7 +311,7 @@ TEST_F(AutoSave, ResumeReadsTheRatiosBackClampedAndKeepsAbsentOnes) {
     ASSERT_TRUE(ResumeFromAutoSave(&resumed).m_bProblemLoaded);
     EXPECT_EQ(MaxMemRatioForPrecalculatedData(), row.m_uiPrecalculated);
     EXPECT_EQ(g_RegisterSettings.m_uiMaxMemRatioForTempReg.load(), row.m_uiPerProblem);
-    EXPECT_EQ(resumed.m_TemporaryRegister.m_Quota.m_uiCapacity, ComputeRegisterMemoryQuota().m_uiCapacity);
+    EXPECT_EQ(GetTemporaryRegister(&resumed).m_Quota.m_uiCapacity, ComputeRegisterMemoryQuota().m_uiCapacity);
   }
 }
 
@@ -318,7 +319,7 @@ TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
   MakeDue(problem, 1);
-  AutoSaveTemporaryRegisterIfDue(&problem.m_TemporaryRegister);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
   std::filesystem::remove(AutoSaveCpPath());
   WriteProfileString(AUTOSAVE_SECTION, "ProcessId", "999999999", AutoSaveIniPath());
   const TAutoSaveOffer offer = FindInterruptedAutoSave();
@@ -328,7 +329,7 @@ TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
   const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
   EXPECT_FALSE(resume.m_bProblemLoaded);
   EXPECT_FALSE(resume.m_sError.empty());
-  EXPECT_EQ(resumed.m_TemporaryRegister.GetElementsIn(), 0u);
+  EXPECT_EQ(GetTemporaryRegister(&resumed).GetElementsIn(), 0u);
 }
 
 // The run's process: solves (its register fills), auto-saves from the
@@ -338,7 +339,7 @@ TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
   SetUpSolvingProblem(problem, 5);
   problem.m_nModeBits = MODE_ALL_SOLUTIONS;
   MakeDue(problem, 1);
-  EmptySomeDataWhenRegisterFull(&problem.m_TemporaryRegister, false);
+  EmptySomeDataWhenRegisterFull(&GetTemporaryRegister(&problem), false);
   const char done = std::filesystem::exists(AutoSaveTmpRegPath()) ? 'y' : 'n';
   if (write(readyPipe, &done, 1) != 1) _exit(2);
   if (exitAtOnce) _exit(0);
@@ -393,7 +394,7 @@ TEST_P(AutoSaveInterrupted, RunWhoseProcessDiedIsOfferedAndLoadsBack) {
   EXPECT_EQ(GetFenString(resumed.m_pStartBoard, true), PLACEMENT);
   EXPECT_EQ(resumed.m_nRunOptions & RO_ALLSOLUTIONS, RO_ALLSOLUTIONS);
   EXPECT_EQ(resumed.m_wsDescription, reference.m_wsDescription);
-  EXPECT_EQ(ContentsOf(resumed.m_TemporaryRegister), expected);
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(&resumed)), expected);
   EXPECT_FALSE(g_RegisterSettings.m_bClearRegisterOnStartSolving.load());
   EXPECT_TRUE(TakeSolveResumedFromAutoSave());
   EXPECT_FALSE(TakeSolveResumedFromAutoSave());
@@ -403,5 +404,117 @@ TEST_P(AutoSaveInterrupted, RunWhoseProcessDiedIsOfferedAndLoadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KilledOrExited, AutoSaveInterrupted, ::testing::Values(true, false));
+
+// The files of the auto-save folder, to put back before every killed run.
+using TFolderFiles = std::map<std::string, std::string>;
+
+TFolderFiles AutoSaveFolderFiles() {
+  TFolderFiles files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(AutoSaveTmpRegPath()).parent_path()))
+    files[entry.path().string()] = ReadFileBytes(entry.path());
+  return files;
+}
+
+void RestoreAutoSaveFolder(const TFolderFiles& files) {
+  const std::filesystem::path folder = std::filesystem::path(AutoSaveTmpRegPath()).parent_path();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  for (const auto& [path, bytes] : files) WriteFileBytes(path, bytes);
+}
+
+// The run of the auto-save's process: the register of its problem saved.
+bool RunAutoSave(TChessProblem& problem) {
+  MakeDue(problem, 1);
+  AutoSaveTemporaryRegisterIfDue(&GetTemporaryRegister(&problem));
+  return true;
+}
+
+// After a kill at any step of an auto-save the next start offers the last
+// complete one, and resuming it gives one problem together with its own
+// register: the earlier generation or the new one.
+TEST_F(AutoSave, KillAtAnyStepOfAnAutoSaveOffersTheLastCompleteOne) {
+  TChessProblem problem;
+  const TRegisterContents first = SetUpSolvingProblem(problem, 5);
+  RunAutoSave(problem);
+  const TFolderFiles firstGeneration = AutoSaveFolderFiles();
+  // The next generation holds 40 more mates in 5 plies.
+  TRegisterContents second = first;
+  const std::size_t before = ContentsOf(GetTemporaryRegister(&problem)).size();
+  for (std::uint32_t i = 0; i < 40; ++i) {
+    const TChessboard board = NumberedBoard(7000 + i);
+    GetTemporaryRegister(&problem).Insert(5, &board, true);
+  }
+  for (const auto& [where, entry] : ContentsOf(GetTemporaryRegister(&problem)))
+    if (entry.m_usMate == 5 && entry.m_usNoMate == 0 && !first.contains(where)) second[where] = entry;
+  ASSERT_EQ(second.size(), first.size() + ContentsOf(GetTemporaryRegister(&problem)).size() - before);
+
+  int newOnes = 0;
+  const int steps = crash_points::ForEveryCrashPoint(
+      [&] { RestoreAutoSaveFolder(firstGeneration); }, [&] { return RunAutoSave(problem); },
+      [&](int k, crash_points::TOutcome outcome) {
+        SCOPED_TRACE("killed before step " + std::to_string(k));
+        ASSERT_NE(outcome, crash_points::TOutcome::Failed);
+        const TAutoSaveOffer offer = FindInterruptedAutoSave();
+        ASSERT_TRUE(offer.m_bInterrupted);
+        ASSERT_TRUE(offer.m_bProblemFileExists);
+        TChessProblem resumed;
+        const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+        TakeSolveResumedFromAutoSave();
+        ASSERT_TRUE(resume.m_bProblemLoaded) << resume.m_sError;
+        EXPECT_TRUE(resume.m_LoadReport.m_bValid) << resume.m_LoadReport.m_sText;
+        EXPECT_EQ(GetFenString(resumed.m_pStartBoard, true), PLACEMENT);
+        EXPECT_EQ(resumed.m_nPlies, 9);
+        const TRegisterContents loaded = ContentsOf(GetTemporaryRegister(&resumed));
+        EXPECT_TRUE(loaded == first || loaded == second) << loaded.size() << " entries";
+        newOnes += loaded == second ? 1 : 0;
+        if (outcome == crash_points::TOutcome::Completed) {
+          EXPECT_EQ(loaded, second);
+        }
+      });
+  EXPECT_GE(steps, 5);
+  EXPECT_GE(newOnes, 2) << "a kill after the INI file named the new register offers the new one";
+}
+
+// A stale auto-save of another problem (a run that died) stays as it is
+// while this run's first auto-save is killed at any step: whatever is
+// offered pairs one problem with its own register.
+TEST_F(AutoSave, AutoSaveOfAnotherProblemIsNeverPairedWithThisRunsRegister) {
+  constexpr const char* OTHER_PLACEMENT = "k7/8/1K6/8/8/8/8/1R6";
+  TChessProblem stale;
+  const TRegisterContents staleKept = SetUpSolvingProblem(stale, 4, OTHER_PLACEMENT);
+  RunAutoSave(stale);
+  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", "999999999", AutoSaveIniPath());
+  const TFolderFiles staleFiles = AutoSaveFolderFiles();
+  TChessProblem problem;
+  const TRegisterContents kept = SetUpSolvingProblem(problem, 5);
+  ASSERT_NE(kept, staleKept);
+
+  int staleOnes = 0, newOnes = 0;
+  crash_points::ForEveryCrashPoint([&] { RestoreAutoSaveFolder(staleFiles); }, [&] { return RunAutoSave(problem); },
+                                   [&](int k, crash_points::TOutcome outcome) {
+                                     SCOPED_TRACE("killed before step " + std::to_string(k));
+                                     ASSERT_NE(outcome, crash_points::TOutcome::Failed);
+                                     ASSERT_TRUE(FindInterruptedAutoSave().m_bInterrupted);
+                                     TChessProblem resumed;
+                                     const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+                                     TakeSolveResumedFromAutoSave();
+                                     ASSERT_TRUE(resume.m_bProblemLoaded) << resume.m_sError;
+                                     const TRegisterContents loaded = ContentsOf(GetTemporaryRegister(&resumed));
+                                     const std::string placement = GetFenString(resumed.m_pStartBoard, true);
+                                     if (loaded == kept) {
+                                       ++newOnes;
+                                       EXPECT_EQ(placement, PLACEMENT);
+                                       EXPECT_EQ(resumed.m_nPlies, 9);
+                                     } else {
+                                       ++staleOnes;
+                                       EXPECT_EQ(loaded, staleKept);
+                                       EXPECT_EQ(placement, OTHER_PLACEMENT);
+                                       EXPECT_EQ(resumed.m_nPlies, 7);
+                                     }
+                                   });
+  EXPECT_GE(staleOnes, 2);
+  EXPECT_GE(newOnes, 2);
+}
 
 }  // namespace

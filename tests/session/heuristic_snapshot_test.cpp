@@ -198,7 +198,7 @@ TEST_F(HeuristicSnapshot, NothingToRestoreWithoutASnapshot) {
 }
 
 TEST_F(HeuristicSnapshot, KeptPositionsGoBackIntoTheRegisterAsMates) {
-  TAggregatedTemporaryChessboardRegister& reg = m_Problem.m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&m_Problem);
   reg.SetSlotCount(64);
   SetEntryQuota(reg, 1000);
   const TChessboard a = NumberedBoard(1), b = NumberedBoard(2);
@@ -212,11 +212,11 @@ TEST_F(HeuristicSnapshot, KeptPositionsGoBackIntoTheRegisterAsMates) {
   EXPECT_EQ(EntryOf<0>(reg, b), (TEntry{5, 0}));
 
   TChessProblem closed;
-  closed.m_TemporaryRegister.SetSlotCount(64);
-  SetEntryQuota(closed.m_TemporaryRegister, 0);
+  GetTemporaryRegister(&closed).SetSlotCount(64);
+  SetEntryQuota(GetTemporaryRegister(&closed), 0);
   KeepPositionForRestore(&closed, a.m_ucSquares, 9);
   RestorePositionsToTempRegister(&closed, closed.m_pStartBoard);
-  EXPECT_EQ(closed.m_TemporaryRegister.GetElementsIn(), 0u) << "capacity 0 stores nothing";
+  EXPECT_EQ(GetTemporaryRegister(&closed).GetElementsIn(), 0u) << "capacity 0 stores nothing";
 }
 
 TEST_F(HeuristicSnapshot, SolvedPositionCosts) {

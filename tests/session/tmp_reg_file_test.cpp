@@ -80,7 +80,7 @@ class TmpRegRoundTrip : public TmpRegFile, public ::testing::WithParamInterface<
 TEST_P(TmpRegRoundTrip, LoadGivesBackEveryWrittenEntry) {
   const bool compress = GetParam();
   auto source = MakeRegisterProblem(10);
-  const TRegisterContents expected = FillMixed(source->m_TemporaryRegister, 400);
+  const TRegisterContents expected = FillMixed(GetTemporaryRegister(source.get()), 400);
   ASSERT_GT(expected.size(), 200u);
   const std::string path = Path("round.tmpReg");
   ASSERT_EQ(SaveTempRegister(&m_Window, source.get(), path, compress, false), TMPREG_SAVED);
@@ -96,7 +96,7 @@ TEST_P(TmpRegRoundTrip, LoadGivesBackEveryWrittenEntry) {
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), path, false);
   ASSERT_TRUE(report.m_bRead) << report.m_sText;
   EXPECT_TRUE(report.m_bValid);
-  EXPECT_EQ(ContentsOf(target->m_TemporaryRegister), expected);
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(target.get())), expected);
   EXPECT_EQ(report.m_Statistics.m_ullTotal, report.m_Statistics.m_ullMate + report.m_Statistics.m_ullNoMate +
                                                 report.m_Statistics.m_ullMateDoubtful +
                                                 report.m_Statistics.m_ullMateNotDoubtful -
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(PlainAndCompressed, TmpRegRoundTrip, ::testing::Values(
 
 TEST_F(TmpRegFile, CompressedAndPlainFilesLoadIntoTheSameEntries) {
   auto source = MakeRegisterProblem(10);
-  FillMixed(source->m_TemporaryRegister, 300);
+  FillMixed(GetTemporaryRegister(source.get()), 300);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("plain.tmpReg"), false, false), TMPREG_SAVED);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("packed.tmpReg"), true, false), TMPREG_SAVED);
   EXPECT_LT(ReadFileBytes(Path("packed.tmpReg")).size(), ReadFileBytes(Path("plain.tmpReg")).size());
@@ -120,7 +120,7 @@ TEST_F(TmpRegFile, CompressedAndPlainFilesLoadIntoTheSameEntries) {
   auto packed = MakeRegisterProblem(10);
   LoadTempRegister(plain.get(), Path("plain.tmpReg"), true);
   LoadTempRegister(packed.get(), Path("packed.tmpReg"), true);
-  EXPECT_EQ(ContentsOf(plain->m_TemporaryRegister), ContentsOf(packed->m_TemporaryRegister));
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(plain.get())), ContentsOf(GetTemporaryRegister(packed.get())));
   EXPECT_TRUE(m_Window.m_vBoxes.empty()) << "a quiet load of sound data shows nothing";
 }
 
@@ -132,12 +132,12 @@ TEST_F(TmpRegFile, EmptyRegisterOfFivePliesIsThreeMarkers) {
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), Path("empty.tmpReg"), true);
   EXPECT_TRUE(report.m_bValid);
   EXPECT_EQ(report.m_Statistics.m_ullTotal, 0u);
-  EXPECT_TRUE(ContentsOf(target->m_TemporaryRegister).empty());
+  EXPECT_TRUE(ContentsOf(GetTemporaryRegister(target.get())).empty());
 }
 
 TEST_F(TmpRegFile, RecordIsWrittenOnceAtItsLevelWithItsSubRegisterMarkers) {
   auto source = MakeRegisterProblem(3);
-  TAggregatedTemporaryChessboardRegister& reg = source->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(source.get());
   const TChessboard a = NumberedBoard(1), b = NumberedBoard(2), c = NumberedBoard(3);
   reg.Insert(5, &a, true);
   reg.Insert(3, &a, false);                            // level 5 only
@@ -157,7 +157,7 @@ TEST_F(TmpRegFile, SizeLimitKeepsTheLongestResultsAndNamesTheMovesThatFitted) {
   auto source = MakeRegisterProblem(12, 0x4000);
   for (std::uint32_t i = 0; i < 20000; ++i) {
     const TChessboard board = NumberedBoard(i);
-    source->m_TemporaryRegister.Insert(i < 10000 ? 15 : 13, &board, true);
+    GetTemporaryRegister(source.get()).Insert(i < 10000 ? 15 : 13, &board, true);
   }
   g_TmpRegSaveLimitMB = 1;
   const std::string path = Path("limited.tmpReg");
@@ -172,7 +172,7 @@ TEST_F(TmpRegFile, SizeLimitKeepsTheLongestResultsAndNamesTheMovesThatFitted) {
   auto target = MakeRegisterProblem(12, 0x4000);
   LoadTempRegister(target.get(), path, true);
   std::uint32_t level15 = 0, level13 = 0;
-  for (const auto& [where, entry] : ContentsOf(target->m_TemporaryRegister)) {
+  for (const auto& [where, entry] : ContentsOf(GetTemporaryRegister(target.get()))) {
     (entry.m_usMate == 15 ? level15 : level13)++;
   }
   EXPECT_EQ(level15, 10000u);
@@ -227,12 +227,12 @@ TEST_F(TmpRegFile, MarkersInARowAndAMarkerBeforeTheLastRecord) {
       {{0, std::vector<std::uint8_t>(a.m_ucSquares, a.m_ucSquares + 64)}, TEntry{7, 0}},
       {{key, std::vector<std::uint8_t>(b.m_ucSquares, b.m_ucSquares + 64)}, TEntry{0, 5}},
   };
-  EXPECT_EQ(ContentsOf(target->m_TemporaryRegister), expected);
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(target.get())), expected);
   // A marker cut short ends the load quietly.
   WriteFileBytes(Path("cut.tmpReg"), RecordBytes(a, 7, 0) + MarkerBytes(key) + RecordBytes(b, 0, 5).substr(0, 60));
   auto cut = MakeRegisterProblem(5);
   EXPECT_TRUE(LoadTempRegister(cut.get(), Path("cut.tmpReg"), true).m_bValid);
-  EXPECT_EQ(ContentsOf(cut->m_TemporaryRegister).size(), 1u);
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(cut.get())).size(), 1u);
 }
 
 TEST_F(TmpRegFile, FirstRecordOfZeroesIsSkipped) {
@@ -242,18 +242,18 @@ TEST_F(TmpRegFile, FirstRecordOfZeroesIsSkipped) {
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), Path("zero.tmpReg"), true);
   EXPECT_TRUE(report.m_bValid);
   EXPECT_EQ(report.m_Statistics.m_ullTotal, 1u);
-  EXPECT_EQ(EntryOf<0>(target->m_TemporaryRegister, a), (TEntry{3, 0}));
+  EXPECT_EQ(EntryOf<0>(GetTemporaryRegister(target.get()), a), (TEntry{3, 0}));
 }
 
 TEST_F(TmpRegFile, LoadingTwiceChangesNothing) {
   auto source = MakeRegisterProblem(10);
-  FillMixed(source->m_TemporaryRegister, 200);
+  FillMixed(GetTemporaryRegister(source.get()), 200);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("twice.tmpReg"), true, false), TMPREG_SAVED);
   auto target = MakeRegisterProblem(10);
   LoadTempRegister(target.get(), Path("twice.tmpReg"), true);
-  const TRegisterContents once = ContentsOf(target->m_TemporaryRegister);
+  const TRegisterContents once = ContentsOf(GetTemporaryRegister(target.get()));
   LoadTempRegister(target.get(), Path("twice.tmpReg"), true);
-  EXPECT_EQ(ContentsOf(target->m_TemporaryRegister), once);
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(target.get())), once);
 }
 
 struct TBadRecord {
@@ -290,9 +290,9 @@ TEST_F(TmpRegFile, DamagedRecordsAreDroppedCountedAndReported) {
   EXPECT_FALSE(report.m_bValid);
   EXPECT_EQ(report.m_Statistics.m_ullTotal, 8u);
   EXPECT_EQ(report.m_Statistics.m_ullDropped, std::size(bad));
-  EXPECT_EQ(EntryOf<0>(target->m_TemporaryRegister, good), (TEntry{5, 0}));
-  EXPECT_EQ(EntryOf<0>(target->m_TemporaryRegister, captureOnly), (TEntry{0, 599}));
-  EXPECT_EQ(ContentsOf(target->m_TemporaryRegister).size(), 2u);
+  EXPECT_EQ(EntryOf<0>(GetTemporaryRegister(target.get()), good), (TEntry{5, 0}));
+  EXPECT_EQ(EntryOf<0>(GetTemporaryRegister(target.get()), captureOnly), (TEntry{0, 599}));
+  EXPECT_EQ(ContentsOf(GetTemporaryRegister(target.get())).size(), 2u);
   // Shown although quiet.
   ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
   const std::string& text = m_Window.m_vBoxes[0].m_sText;
@@ -313,8 +313,8 @@ TEST_F(TmpRegFile, AFileMayBringOnlyBoundedlyManyHeuristicsKeys) {
   WriteFileBytes(Path("keys.tmpReg"), bytes);
   auto target = MakeRegisterProblem(5, 16);
   TTmpRegLoadStatistics statistics;
-  EXPECT_FALSE(LoadTempRegisterFile(target->m_TemporaryRegister, Path("keys.tmpReg"), 16, statistics));
-  EXPECT_EQ(target->m_TemporaryRegister.m_mapDoubtful.size(), TMPREG_MAX_SUBREGISTERS);
+  EXPECT_FALSE(LoadTempRegisterFile(GetTemporaryRegister(target.get()), Path("keys.tmpReg"), 16, statistics));
+  EXPECT_EQ(GetTemporaryRegister(target.get()).m_mapDoubtful.size(), TMPREG_MAX_SUBREGISTERS);
   EXPECT_EQ(statistics.m_ullDropped, 40u);
 }
 
@@ -326,7 +326,7 @@ struct TBrokenFile {
 
 TEST_F(TmpRegFile, BrokenFilesGiveAnErrorNamingTheFile) {
   auto source = MakeRegisterProblem(10);
-  FillMixed(source->m_TemporaryRegister, 200);
+  FillMixed(GetTemporaryRegister(source.get()), 200);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("good.tmpReg"), true, false), TMPREG_SAVED);
   const std::string packed = ReadFileBytes(Path("good.tmpReg"));
   std::string wrongSize = packed;
@@ -348,7 +348,7 @@ TEST_F(TmpRegFile, BrokenFilesGiveAnErrorNamingTheFile) {
     auto target = MakeRegisterProblem(10);
     TTmpRegLoadStatistics statistics;
     try {
-      LoadTempRegisterFile(target->m_TemporaryRegister, path, 0x400, statistics);
+      LoadTempRegisterFile(GetTemporaryRegister(target.get()), path, 0x400, statistics);
       ADD_FAILURE() << "no error";
     } catch (const TTmpRegFileError& error) {
       EXPECT_EQ(error.Path(), path);
@@ -364,7 +364,7 @@ TEST_F(TmpRegFile, BrokenFilesGiveAnErrorNamingTheFile) {
 
 TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
   auto source = MakeRegisterProblem(10);
-  FillMixed(source->m_TemporaryRegister, 200);
+  FillMixed(GetTemporaryRegister(source.get()), 200);
   const std::string path = Path("packed.tmpReg");
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), path, true, false), TMPREG_SAVED);
   const std::string packed = ReadFileBytes(path);
@@ -374,17 +374,17 @@ TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
 
   // A register that may hold fewer bytes than the image refuses it whole.
   auto small = MakeRegisterProblem(10);
-  small->m_TemporaryRegister.m_Quota.m_ullMemoryLimit = imageSize - 1;
+  GetTemporaryRegister(small.get()).m_Quota.m_ullMemoryLimit = imageSize - 1;
   TTmpRegLoadStatistics statistics;
   try {
-    LoadTempRegisterFile(small->m_TemporaryRegister, path, 0x400, statistics);
+    LoadTempRegisterFile(GetTemporaryRegister(small.get()), path, 0x400, statistics);
     ADD_FAILURE() << "no error";
   } catch (const TTmpRegFileError& error) {
     EXPECT_EQ(std::string(error.what()), tooLarge);
   }
-  EXPECT_EQ(small->m_TemporaryRegister.GetElementsIn(), 0u);
-  small->m_TemporaryRegister.m_Quota.m_ullMemoryLimit = imageSize;
-  EXPECT_TRUE(LoadTempRegisterFile(small->m_TemporaryRegister, path, 0x400, statistics));
+  EXPECT_EQ(GetTemporaryRegister(small.get()).GetElementsIn(), 0u);
+  GetTemporaryRegister(small.get()).m_Quota.m_ullMemoryLimit = imageSize;
+  EXPECT_TRUE(LoadTempRegisterFile(GetTemporaryRegister(small.get()), path, 0x400, statistics));
 
   // A header claiming more than the register may hold is refused before the
   // decoder sees it.
@@ -392,9 +392,9 @@ TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
   WriteLE32(reinterpret_cast<std::uint8_t*>(claim.data()) + 4, 0xFFFFFFF0u);
   WriteFileBytes(path, claim);
   auto target = MakeRegisterProblem(10);
-  target->m_TemporaryRegister.m_Quota.m_ullMemoryLimit = std::uint64_t{1} << 30;
+  GetTemporaryRegister(target.get()).m_Quota.m_ullMemoryLimit = std::uint64_t{1} << 30;
   try {
-    LoadTempRegisterFile(target->m_TemporaryRegister, path, 0x400, statistics);
+    LoadTempRegisterFile(GetTemporaryRegister(target.get()), path, 0x400, statistics);
     ADD_FAILURE() << "no error";
   } catch (const TTmpRegFileError& error) {
     EXPECT_EQ(std::string(error.what()), tooLarge);
@@ -414,8 +414,8 @@ TEST_F(TmpRegFile, LoggingLoadWritesTheLogAndTheImage) {
   g_RegisterSettings.m_bLogToFileTmpRegLoad = true;
   auto source = MakeRegisterProblem(3);
   const TChessboard board = MakeBoard({{4, WHITE_KING}, {60, BLACK_KING}, {0, WHITE_ROOK}});
-  source->m_TemporaryRegister.Insert(5, &board, true);
-  source->m_TemporaryRegister.InsertDoubtfulResult(3, &board, SH_A, KEY_A, true);
+  GetTemporaryRegister(source.get()).Insert(5, &board, true);
+  GetTemporaryRegister(source.get()).InsertDoubtfulResult(3, &board, SH_A, KEY_A, true);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("logged.tmpReg"), true, false), TMPREG_SAVED);
   auto target = MakeRegisterProblem(3);
   ASSERT_TRUE(LoadTempRegister(target.get(), Path("logged.tmpReg"), true).m_bValid);

@@ -88,7 +88,7 @@ class TmpRegMutation : public ::testing::TestWithParam<bool> {
 TEST_P(TmpRegMutation, DamagedFilesNeverCrashTheLoad) {
   const bool compress = GetParam();
   auto source = MakeRegisterProblem(6);
-  TAggregatedTemporaryChessboardRegister& reg = source->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(source.get());
   for (std::uint32_t i = 0; i < 150; ++i) {
     const TChessboard board = NumberedBoard(i * 7);
     reg.Insert(static_cast<std::uint16_t>(2 * (i % 6) + 1), &board, i % 2 == 0);

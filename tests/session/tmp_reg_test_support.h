@@ -56,8 +56,8 @@ inline TRegisterContents ContentsOf(TAggregatedTemporaryChessboardRegister& reg)
 inline std::unique_ptr<TChessProblem> MakeRegisterProblem(std::uint16_t moves, std::uint32_t slots = 0x400) {
   auto problem = std::make_unique<TChessProblem>();
   SetDirectMateMoves(problem.get(), moves);
-  problem->m_TemporaryRegister.SetSlotCount(slots);
-  SetEntryQuota(problem->m_TemporaryRegister, 1000000);
+  GetTemporaryRegister(problem.get()).SetSlotCount(slots);
+  SetEntryQuota(GetTemporaryRegister(problem.get()), 1000000);
   return problem;
 }
 

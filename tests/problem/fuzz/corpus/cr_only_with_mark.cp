@@ -1,0 +1,1 @@
+﻿UTF-8// lines end in CR alone1 #2{ Desc: żółw W: Ke1, Qd1 B: Ke8 }2 #2 // second{ FEN: 4k3/8/8/8/8/8/8/3QK3 }3 #1 { W: Kf6, Qg1 B: Kh8 A: Qg1-g7 }
