@@ -237,8 +237,8 @@ int MoveNumberOfBoard(const TChessboard* board) { return (board->m_usRootPlies -
 
 std::uint8_t AppendSortIndicationHint(TChessboard* board, std::uint8_t count, TMove* list) {
   const TChessProblem* problem = board->m_pProblem;
-  if (problem == nullptr || board->m_pSearchContext == nullptr) return count;
-  const auto& byNumber = problem->m_SearchSortIndications.m_mapByMoveNumber;
+  if (problem == nullptr || board->m_pSearchContext == nullptr || !problem->m_SearchSortIndications) return count;
+  const auto& byNumber = problem->m_SearchSortIndications->m_mapByMoveNumber;
   if (byNumber.empty() || board->m_pSearchContext->m_State->m_ucQuickerMateNesting != 0) return count;
   const TSortIndication* taken = nullptr;
   for (const int key : {MoveNumberOfBoard(board), 0}) {

@@ -35,12 +35,15 @@ bool IsStoreRequested(const TChessboard* board) {
 }
 
 void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {
+  // A problem that is not being solved has no register: it keeps nothing.
   if (board->m_pProblem == nullptr || board->m_pSearchContext == nullptr) return;
+  TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(board->m_pProblem);
+  if (reg == nullptr) return;
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   if (board->m_usRootPlies < MIN_ROOT_PLIES_TO_STORE || board->m_usPliesLeft < MIN_PLIES_TO_STORE) return;
   if (!IsStoreRequested(board) || state.m_ucPauseByte > 1 || state.m_ucRegisterStoresForbidden != 0) return;
   if (!IsRegisterComparable(board)) return;
-  StoreInTemporaryRegister(board->m_pProblem->m_TemporaryRegister, board, plies, mate);
+  StoreInTemporaryRegister(*reg, board, plies, mate);
 }
 
 void RecordFoundMove(TChessboard* board, const TMove& move) {

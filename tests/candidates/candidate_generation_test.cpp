@@ -115,7 +115,8 @@ class HintFixture : public ::testing::Test {
     TChessboard* board = m_Problem.m_pStartBoard;
     EXPECT_TRUE(SetUpPosition(*board, fen, plies)) << fen;
     board->m_pProblem = &m_Problem;
-    ParseSortIndications(m_Problem.m_SearchSortIndications, indications);
+    AcquireSolveMemory(&m_Problem);
+    ParseSortIndications(*m_Problem.m_SearchSortIndications, indications);
     m_Hooks = std::make_unique<TScopedHooks>(board, DefaultSearchHooks());
     return board;
   }
@@ -165,7 +166,7 @@ TEST_F(HintFixture, WithAParentOnlyAnEntryFollowingItsReferenceLine) {
   entry.m_ucTo = static_cast<std::uint8_t>(Sq("e4"));
   entry.m_shMoveNumber = 2;
   entry.m_pSourceVariant = &line;
-  AddSortIndication(m_Problem.m_SearchSortIndications, entry);
+  AddSortIndication(*m_Problem.m_SearchSortIndications, entry);
   TChessboard* board = movetest::PlayLineByHand(root, {"e2e3", "a8b7"});
   EXPECT_EQ(MoveNumberOfBoard(board), 2);
   EXPECT_TRUE(Holds(LevelZero(board), "e3e4"));
@@ -192,7 +193,8 @@ TEST(SortIndicationHint, IllegalHintsFromACollectionAreDropped) {
   ASSERT_EQ(collection.m_mapProblems.size(), 4u);
   for (const auto& [id, problem] : collection.m_mapProblems) {
     // The solve copies the problem's indications into the active set.
-    AssignSortIndications(problem->m_SearchSortIndications, problem->m_SortIndications);
+    AcquireSolveMemory(problem);
+    AssignSortIndications(*problem->m_SearchSortIndications, problem->m_SortIndications);
     TChessboard* board = problem->m_pStartBoard;
     TScopedHooks hooks(board, DefaultSearchHooks());
     TMove list[MAX_MOVES];

@@ -142,7 +142,8 @@ TEST(GenerateFirstWhiteCandidates, TheHintAloneIsFoundInTheTail) {
   TChessProblem problem;
   TChessboard* board = problem.m_pStartBoard;
   ASSERT_TRUE(SetUpPosition(*board, "k7/8/8/8/8/8/4P3/4K3 w", 9));
-  ParseSortIndications(problem.m_SearchSortIndications, "1.Ke1-d1");
+  AcquireSolveMemory(&problem);
+  ParseSortIndications(*problem.m_SearchSortIndications, "1.Ke1-d1");
   matehooks::TScopedHooks hooks(board, DefaultSearchHooks());
   TMove list[MAX_MOVES];
   const int full = GenerateWhiteCandidates<4, true>(board, list, false);
