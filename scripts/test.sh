@@ -60,7 +60,7 @@ stage "suites, optimised"
 run_suites build/test
 
 stage "clang-tidy over the kernel"
-ls src/board/*.cpp | xargs -P "$jobs" -n 4 clang-tidy -p build/test --quiet
+ls src/board/*.cpp | xargs -P "$jobs" -n 4 clang-tidy -p build/test --quiet --extra-arg=-Wno-unknown-warning-option
 
 stage "sanitizer build"
 cmake -S . -B build/asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
