@@ -1,5 +1,6 @@
 #include "search/candidate_services.h"
 
+#include "board/board_geometry.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
@@ -44,9 +45,21 @@ std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* 
   return NO_SQUARE;
 }
 
-// TODO(obstacle count toward the Black king)
 int CountObstaclesTowardBlackKing(const TChessboard* board, int file, int rank) {
-  return KingDistance(SquareAt(file, rank), board->BlackKingSquare()) <= 2 ? 0 : 3;
+  const int king = board->BlackKingSquare();
+  int distance = KingDistance(SquareAt(file, rank), king);
+  if (distance <= 2) return 0;
+  // Every step closes the file and the rank distance by one where they
+  // differ, so the king distance falls by one a step.
+  const int fileStep = board_geometry::Sign(FileOf(king) - file);
+  const int rankStep = board_geometry::Sign(RankOf(king) - rank);
+  int obstacles = 0;
+  while (--distance >= 1) {
+    if (file != FileOf(king)) file += fileStep;
+    if (rank != RankOf(king)) rank += rankStep;
+    if (board->m_ucSquares[SquareAt(file, rank)] != EMPTY) ++obstacles;
+  }
+  return obstacles;
 }
 
 namespace {

@@ -18,8 +18,9 @@
 std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* tracked);
 
 // 0 when the square is within king distance 2 of the Black king, else the
-// obstacles on the way from it toward the king. Not built: 3 for every
-// square further away, so that no far square passes for an open one.
+// men standing on the straight king walk from it to the square beside the
+// king (each step closes the file and the rank distance by one where they
+// differ).
 int CountObstaclesTowardBlackKing(const TChessboard* board, int file, int rank);
 
 // The king-walk probes of a square (three variants): 1 when the White king

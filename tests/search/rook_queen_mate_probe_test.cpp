@@ -25,8 +25,8 @@ TEST(ProbeRookQueenMateNextToKing, AStalemateIsNoMate) {
 }
 
 TEST(IsRookQueenApproachCandidate, FileOrRankBesideTheKingNewlyTaken) {
-  // Black king on e8.
-  TRootBoard board("4k3/8/R7/8/8/8/8/R3K2R w", 11);
+  // Black king on e8, Black knights on b8, c8 and d8.
+  TRootBoard board("1nnnk3/8/R7/8/8/8/8/R3K2R w", 11);
   ASSERT_TRUE(board.IsSetUp());
   struct TCase {
     const char* move;
@@ -37,7 +37,7 @@ TEST(IsRookQueenApproachCandidate, FileOrRankBesideTheKingNewlyTaken) {
       {"a6b6", false},  // along the rank, but the b-file is too far
       {"h1h7", true},   // up the file onto the seventh rank
       {"h1h4", false},  // neither file nor rank beside the king
-      {"a1a7", false},  // onto the seventh rank, but too far from the king
+      {"a1a7", false},  // onto the seventh rank, but four squares away with three men on the walk
   };
   for (const TCase& c : cases)
     EXPECT_EQ(IsRookQueenApproachCandidate(board.get(), ParseMove(c.move)), c.candidate) << c.move;
