@@ -44,6 +44,18 @@ bool IsPlainAuthority(std::string_view authority) {
   return true;
 }
 
+// Plain http is spoken only with this machine itself (a local tablebase or
+// mirror); answers from anywhere else must come over a verified TLS line.
+bool IsLoopbackAuthority(std::string_view authority) {
+  std::string_view host = authority;
+  if (!host.empty() && host.front() == '[') {
+    host = host.substr(0, host.find(']') + 1);
+  } else if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
+    host = host.substr(0, colon);
+  }
+  return host == "localhost" || host == "127.0.0.1" || host == "[::1]";
+}
+
 struct TTransfer {
   std::string m_sBody;
   std::size_t m_nCap = 0;
@@ -74,14 +86,18 @@ struct TCurlDeleter {
 
 std::string NormaliseHttpAddress(std::string_view address) {
   std::string_view rest;
-  if (address.substr(0, 8) == "https://")
+  bool plain = false;
+  if (address.substr(0, 8) == "https://") {
     rest = address.substr(8);
-  else if (address.substr(0, 7) == "http://")
+  } else if (address.substr(0, 7) == "http://") {
     rest = address.substr(7);
-  else
+    plain = true;
+  } else {
     return {};
+  }
   const std::size_t slash = rest.find('/');
   if (!IsPlainAuthority(rest.substr(0, slash))) return {};
+  if (plain && !IsLoopbackAuthority(rest.substr(0, slash))) return {};
   if (slash != std::string_view::npos)
     for (const char c : rest.substr(slash))
       if (!IsPlainUrlCharacter(c)) return {};

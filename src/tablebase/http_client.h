@@ -27,7 +27,8 @@ struct THttpLimits {
 
 class HTTPConnect {
  public:
-  // The address must begin with "https://" or "http://" and name a host;
+  // The address must begin with "https://" (or "http://" for this machine
+  // itself: localhost, 127.0.0.1, [::1]) and name a host;
   // any other address gives an object whose every fetch is "no answer". A
   // missing final '/' is added.
   explicit HTTPConnect(std::string_view baseAddress, const THttpLimits& limits = {});
@@ -53,6 +54,6 @@ class HTTPConnect {
   std::atomic<bool> m_bCancelled{false};
 };
 
-// The base address with a final '/', or empty when it is not an http or
-// https address with a host.
+// The base address with a final '/', or empty when it is not an https
+// address with a host or an http address of this machine.
 std::string NormaliseHttpAddress(std::string_view address);

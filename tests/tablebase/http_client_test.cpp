@@ -25,9 +25,13 @@ long long MillisecondsSince(Clock::time_point start) {
 TEST(HttpAddress, OnlyPlainHttpAndHttpsAddresses) {
   EXPECT_EQ(NormaliseHttpAddress("https://tablebase.lichess.ovh/"), "https://tablebase.lichess.ovh/");
   EXPECT_EQ(NormaliseHttpAddress("https://tablebase.lichess.ovh"), "https://tablebase.lichess.ovh/");
+  // Plain http only to this machine: answers from elsewhere must come over verified TLS.
   EXPECT_EQ(NormaliseHttpAddress("http://127.0.0.1:8080/tb"), "http://127.0.0.1:8080/tb/");
+  EXPECT_EQ(NormaliseHttpAddress("http://localhost/"), "http://localhost/");
+  EXPECT_EQ(NormaliseHttpAddress("http://[::1]:9000"), "http://[::1]:9000/");
   for (const char* refused :
        {"", "tablebase.lichess.ovh", "ftp://host/", "file:///etc/passwd", "https://", "https:///path",
+        "http://tablebase.lichess.ovh/", "http://127.0.0.1.example.org/", "http://localhost.example.org:80/",
         "https://user:secret@host/", "https://host/a b", "https://host/#x", "https://ho st/", "HTTPS://host/"})
     EXPECT_EQ(NormaliseHttpAddress(refused), "") << refused;
   const HTTPConnect none("");
