@@ -220,6 +220,19 @@ TEST_F(BoardMouse, StatusLineClaimsOnlyWhatTheRegisterHolds) {
   reg.Clear(0, true);
 }
 
+// The road a new user takes: the key and a reply of a #3 on an empty
+// register, with White now mating at once; nothing may claim "no mate".
+TEST_F(BoardMouse, KeyAndReplyOfAThreeMoverClaimNothingOnAnEmptyRegister) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "k7/8/2K5/8/8/8/8/7R w - - 0 1", 3));
+  ASSERT_EQ(GetTemporaryRegister(problem).GetElementsIn(), 0u);
+  EXPECT_TRUE(PlayMoveOnShownBoard(42, 41, 0));  // 1.Kc6-b6
+  EXPECT_TRUE(PlayMoveOnShownBoard(56, 57, 0));  // 1...Ka8-b8, and 2.Rh1-h8 mates
+  EXPECT_EQ(g_ShownBoard->m_usPliesLeft, 3);
+  const std::string text = GetStatusText();
+  EXPECT_EQ(text.find("no mate"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Temp.reg."), std::string::npos) << text;
+}
+
 TEST_F(BoardMouse, PromotionFollowsTheQuarterOfTheTargetSquare) {
   const std::pair<std::pair<int, int>, TFigureCode> quarters[] = {
       {{10, 10}, WHITE_QUEEN}, {{40, 10}, WHITE_ROOK}, {{10, 40}, WHITE_BISHOP}, {{40, 40}, WHITE_KNIGHT}};
