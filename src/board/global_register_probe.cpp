@@ -1,9 +1,9 @@
 #include "board/global_register_probe.h"
 
 #include "board/global_register_registry.h"
-#include "board/precalculated_data_setting.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 
 namespace {
@@ -59,7 +59,7 @@ void ProbeGlobalRegister(TChessboard* board) {
   const bool anyRegister = state.m_ucQuickerMateNesting != 0 && state.m_usQuickerMateRegisterMoves != 0;
   if (!anyRegister && p < kMinPliesForNodeRegister) return FallbackLookup(board);
   // Step 2.
-  if (MaxMemRatioForPrecalculatedData() == 0) return FallbackLookup(board);
+  if (EngineSettingsOf(board).m_uiMaxMemRatioForPrecalculatedData == 0) return FallbackLookup(board);
   // Step 3: bare kings.
   if (men == 0) return ClearFlag(board);
   // Step 4: more men than a material class holds need the blockade gate.

@@ -2,9 +2,10 @@
 // TSolveControl: what every thread of one solve reads to learn whether to go
 // on, pause, stop or serve a manual-control request, together with the few
 // solve facts the kernel and the predicates ask (stipulation bound, position
-// analysis, quick mode, node counters). The problem record embeds it (it
-// derives from it, so the fields keep their names); the board reaches it
-// through its search context, never through the problem.
+// analysis, quick mode, node counters) and the solve's copy of the settings.
+// The problem record embeds it (it derives from it, so the fields keep their
+// names); the board reaches it through its search context, never through the
+// problem.
 //
 // Search loops read the state and target without the lock and confirm under
 // the spin byte before acting; every change takes the spin byte.
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/engine_settings.h"
 #include "board/move.h"
 #include "board/search_context.h"
 
@@ -36,6 +38,9 @@ struct TSolveControl {
 
   std::atomic<std::uint64_t> m_nNodeCount{0};
   std::atomic<std::uint64_t> m_nNodeCount2{0};
+  // The settings this solve reads; only RefreshEngineSettings changes them,
+  // and never while the solve's threads run.
+  TEngineSettings m_Settings;
 
   std::uint16_t m_nPlies = 3;  // the stipulation: 2n-1 for #n, 2n+1 for s#n, 255 for a move task
   std::uint8_t m_bPositionAnalysis = 0;
@@ -54,6 +59,18 @@ inline TSolveControl* SolveControlOf(const TChessboard* board) {
 // Ties the board's context (and so every board searched on it) to a solve.
 inline void AttachSolveControl(TChessboard* board, TSolveControl* control) {
   if (board->m_pSearchContext != nullptr) board->m_pSearchContext->m_pSolveControl = control;
+}
+
+// Takes a copy of the settings: when a problem is built or a solve starts.
+inline void RefreshEngineSettings(TSolveControl* control, const TEngineSettings& settings) {
+  control->m_Settings = settings;
+}
+
+// The settings of the solve the board's thread works for; the defaults for
+// a board outside a solve.
+inline const TEngineSettings& EngineSettingsOf(const TChessboard* board) {
+  const TSolveControl* control = SolveControlOf(board);
+  return control != nullptr ? control->m_Settings : DefaultEngineSettings();
 }
 
 // Each operation takes the spin byte.

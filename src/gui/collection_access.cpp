@@ -3,6 +3,7 @@
 #include "board/board_summary.h"
 #include "gui/gui_state.h"
 #include "gui/message_box.h"
+#include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file_reader.h"
@@ -22,13 +23,20 @@ class TQuestionWindow : public IQuestionWindow {
 
 }  // namespace
 
-void LoadCollectionFile(const std::string& path, bool create) { ReadProblemFileInto(path, g_ProblemFile, create); }
+void LoadCollectionFile(const std::string& path, bool create) {
+  g_ProblemFile.m_Settings = CurrentEngineSettings();
+  ReadProblemFileInto(path, g_ProblemFile, create);
+}
 
-void SaveCollectionFile() { WriteProblemFile(g_ProblemFile.m_wsPath); }
+void SaveCollectionFile() {
+  g_ProblemFile.m_Settings = CurrentEngineSettings();
+  WriteProblemFile(g_ProblemFile.m_wsPath);
+}
 
 bool CreateCollectionFile(const std::string& path, bool askBeforeReplacing) {
   TQuestionWindow window;
-  return CreateNewProblemFile(path, &window, askBeforeReplacing ? NEW_FILE_ASK : NEW_FILE_KEEP_EXISTING);
+  return CreateNewProblemFile(path, &window, askBeforeReplacing ? NEW_FILE_ASK : NEW_FILE_KEEP_EXISTING,
+                              g_Settings.CommentCompatibilityMode != 0);
 }
 
 void RelocaliseLoadedProblems(std::int32_t language) {
@@ -43,7 +51,7 @@ void RelocaliseLoadedProblems(std::int32_t language) {
 }
 
 TChessProblem* MakeTwoKingsProblem(std::int32_t id) {
-  auto* problem = new TChessProblem();
+  auto* problem = new TChessProblem(CurrentEngineSettings());
   problem->m_nId = id;
   TChessboard* board = problem->m_pStartBoard;
   for (auto& square : board->m_ucSquares) square = EMPTY;

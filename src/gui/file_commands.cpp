@@ -108,6 +108,7 @@ std::uint16_t MovesOf(const TChessProblem* problem) { return static_cast<std::ui
 // when it cannot be read.
 bool ReadOtherCollection(const std::string& path, TChessProblemFile& other) {
   try {
+    other.m_Settings = CurrentEngineSettings();
     ReadProblemFileInto(path, other, false);
     return true;
   } catch (const std::exception& error) {

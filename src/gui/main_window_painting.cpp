@@ -196,7 +196,8 @@ void PaintProblemLine(QPainter& painter, TChessProblem* problem, bool notSetup, 
     return;
   }
   std::vector<TDescriptionSegment> segments;
-  if (!SplitDescriptionLinks(description, segments)) SplitAtLiteralUrl(description, segments);
+  if (!SplitDescriptionLinks(description, segments, g_Settings.DescriptionLinkHosts))
+    SplitAtLiteralUrl(description, segments);
   TRect line;
   SetRectCoords(line, s / 2, 0, 640, 30);
   const QString text = FitDescriptionText(description, metrics, available, segments);

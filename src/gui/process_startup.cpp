@@ -27,6 +27,7 @@
 #include "platform/single_instance.h"
 #include "platform/ticks.h"
 #include "problem/problem_file.h"
+#include "register/register_log_directory.h"
 #include "session/auto_save.h"
 
 namespace {
@@ -89,6 +90,7 @@ void InitializeProcess(const std::string& workingDirectory, const std::string& c
   // The working directory first: every relative file, options.ini included,
   // lives there.
   RecordProcessPaths(workingDirectory, commandLine, modulePath);
+  SetRegisterLogDirectory(g_WorkingDirectory);
   g_MainThreadId = std::this_thread::get_id();
   CheckSingleInstance();
   // Step 4.
@@ -104,7 +106,6 @@ void InitializeProcess(const std::string& workingDirectory, const std::string& c
   g_LogicalProcessors = GetNumberOfProcessorCores(true, true);
   g_ThreadsPerLevel = g_PhysicalCores;
   ApplyMachineThreadRule(g_PhysicalCores, g_LogicalProcessors, g_ThreadsPerLevel, g_Settings.MultithreadingLevels);
-  ApplySettingsToEngine();
   // Step 9.
   WriteGuiLog("Program opened (%s)", g_ModulePath);
   // Step 10.

@@ -6,8 +6,6 @@
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/private_profile.h"
-#include "problem/problem_settings.h"
-#include "register/register_settings.h"
 
 TProgramSettings g_Settings;
 std::uint32_t g_MaxLevelWorkers = 0;
@@ -69,7 +67,6 @@ void LoadOptions(const TSettingsNotice& notice) {
   s.WarnAboutSecondInstanceOfProgram = ReadByte("WarnAboutSecondInstanceOfProgram", 2);
   s.PromptHeuristics = ReadFlag("PromptHeuristics", 0);
   s.MaxMemRatioForTempReg = ReadByte("MaxMemRatioForTempReg", 20);
-  g_TempRegMemLimitMB.store(MebibytesOfMemory() * s.MaxMemRatioForTempReg / 100);
   g_MaxLevelWorkers = static_cast<std::uint32_t>(MebibytesOfMemory() * 20 / 100);
   s.ClearRegisterOnStartSolving = ReadFlag("ClearRegisterOnStartSolving", 0);
   s.MaxMemRatioForPrecalculatedData = ReadByte("MaxMemRatioForPrecalculatedData", 20);
@@ -146,23 +143,29 @@ void SaveOptions() {
   WriteNumber("AutoSaveMB", s.AutoSaveMB);
 }
 
-void ApplySettingsToEngine() {
+TEngineSettings CurrentEngineSettings() {
   const TProgramSettings& s = g_Settings;
-  g_ProblemSettings.m_nMultithreadingLevels.store(s.MultithreadingLevels);
-  g_ProblemSettings.m_nQuickMode.store(s.QuickMode);
-  g_ProblemSettings.m_nSchedulerLevels.store(static_cast<std::uint16_t>(s.SchedulerLevels - 1));
-  g_ProblemSettings.m_nCustomScheduler.store(s.CustomScheduler);
-  g_ProblemSettings.m_nUseMainVariantAsSortIndications.store(s.UseMainVariantAsSortIndications);
-  g_ProblemSettings.m_nUsePredefinedIndications.store(s.UsePredefinedIndications);
-  g_ProblemSettings.m_nCommentCompatibilityMode.store(s.CommentCompatibilityMode);
-  g_RegisterSettings.m_bCheckTempRegCoherency.store(s.CheckTempRegCoherency != 0);
-  g_RegisterSettings.m_bRegisterInfoLog.store(s.RegisterInfoLog != 0);
-  g_RegisterSettings.m_uiMaxMemRatioForTempReg.store(s.MaxMemRatioForTempReg);
-  g_RegisterSettings.m_bClearRegisterOnStartSolving.store(s.ClearRegisterOnStartSolving != 0);
-  g_RegisterSettings.m_bLogToFileTmpRegLoad.store(s.LogToFileTmpRegLoad != 0);
-  g_RegisterSettings.m_uiAutoSaveMinutes.store(static_cast<std::uint32_t>(s.AutoSaveMinutes));
-  g_RegisterSettings.m_uiAutoSaveMB.store(static_cast<std::uint32_t>(s.AutoSaveMB));
-  SetRegisterLogDirectory(g_WorkingDirectory);
+  TEngineSettings e;
+  e.m_nMultithreadingLevels = s.MultithreadingLevels;
+  e.m_nQuickMode = s.QuickMode;
+  e.m_nSchedulerLevels = static_cast<std::uint16_t>(s.SchedulerLevels - 1);
+  e.m_nCustomScheduler = s.CustomScheduler;
+  e.m_nUseMainVariantAsSortIndications = s.UseMainVariantAsSortIndications;
+  e.m_nUsePredefinedIndications = s.UsePredefinedIndications;
+  e.m_nCommentCompatibilityMode = s.CommentCompatibilityMode;
+  e.m_bCheckTempRegCoherency = s.CheckTempRegCoherency != 0;
+  e.m_bRegisterInfoLog = s.RegisterInfoLog != 0;
+  e.m_uiMaxMemRatioForTempReg = s.MaxMemRatioForTempReg;
+  e.m_bClearRegisterOnStartSolving = s.ClearRegisterOnStartSolving != 0;
+  e.m_bLogToFileTmpRegLoad = s.LogToFileTmpRegLoad != 0;
+  e.m_uiAutoSaveMinutes = static_cast<std::uint32_t>(s.AutoSaveMinutes);
+  e.m_uiAutoSaveMB = static_cast<std::uint32_t>(s.AutoSaveMB);
+  e.m_nTmpRegSaveLimitMB = s.TmpRegSaveLimitMB;
+  e.m_nTmpRegSaveCompress = s.TmpRegSaveCompress;
+  e.m_ullTempRegMemLimitMB = TempRegMemLimitForRatio(s.MaxMemRatioForTempReg);
+  e.m_uiMaxMemRatioForPrecalculatedData = s.MaxMemRatioForPrecalculatedData;
+  e.m_DescriptionLinkHosts = s.DescriptionLinkHosts;
+  return e;
 }
 
 void ResetSettingsToDefaults() {

@@ -4,16 +4,17 @@
 // once at start; SaveOptions (the options dialog) writes most of them back.
 // A missing file or key gives the default; nothing here is an error.
 //
-// The settings are process-wide values read by every thread without locks;
-// they change only through the options dialog, the language switch and the
-// thread-level rule of start-up. The engine keeps its own copies of the
-// settings it reads (problem_settings.h, register_settings.h), which
-// ApplySettingsToEngine fills.
+// These are the program's live settings, owned by the interface; they change
+// only through the options dialog, the language switch, the thread-level
+// rule of start-up and the resume of an interrupted analysis. The engine
+// never reads them: a problem or a solve takes its own copy
+// (CurrentEngineSettings) when it is built or starts.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "board/engine_settings.h"
 #include "tablebase/tablebase_settings.h"
 
 struct TProgramSettings {
@@ -56,6 +57,12 @@ struct TProgramSettings {
   std::string NewsHost;
   // The online tablebase's address. Read only.
   std::string TablebaseAddress = DEFAULT_TABLEBASE_ADDRESS;
+  // Not kept in options.ini: the hosts of the description's link codes,
+  // and the choice of the register's save dialog (size limit in MB,
+  // compression).
+  TDescriptionLinkHosts DescriptionLinkHosts;
+  std::int32_t TmpRegSaveLimitMB = 10;
+  std::uint8_t TmpRegSaveCompress = 1;
 };
 
 extern TProgramSettings g_Settings;
@@ -79,8 +86,10 @@ void LoadOptions(const TSettingsNotice& notice);
 // Writes the settings the options dialog shows, in their fixed order.
 void SaveOptions();
 
-// Copies the settings into the engine's own settings records.
-void ApplySettingsToEngine();
+// The copy of the live settings that a problem or a solve takes: the
+// engine's share of g_Settings, with the temporary register's memory limit
+// derived from MaxMemRatioForTempReg and the physical memory.
+TEngineSettings CurrentEngineSettings();
 
 // Restores every setting to its default (tests).
 void ResetSettingsToDefaults();

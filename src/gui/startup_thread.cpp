@@ -34,7 +34,7 @@
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/theme_tags.h"
-#include "register/register_settings.h"
+#include "register/register_memory_quota.h"
 
 namespace {
 
@@ -65,7 +65,6 @@ std::string T(const char* polish, const char* english, const char* ukrainian) {
 // Step 3.3: the interrupted analysis resumes from the auto-save files.
 void ResumeFromAutoSave() {
   g_Settings.ClearRegisterOnStartSolving = 0;
-  g_RegisterSettings.m_bClearRegisterOnStartSolving.store(false);
   TChessProblem* problem = g_ProblemFile.m_mapProblems.empty() ? nullptr : g_ProblemFile.m_mapProblems.begin()->second;
   const std::string ini = g_AutoSaveTmpRegPath + ".ini";
   if (problem) problem->m_wsDescription = ReadProfileString("AutoSave", "Description", "", ini).substr(0, 2047);
@@ -259,8 +258,12 @@ void ReloadProblemFile() {
 }
 
 void ApplyTempRegMemoryRatio() {
-  const std::uint64_t m = g_Settings.MaxMemRatioForTempReg * (GetPhysicalMemoryBytes() / (1024 * 1024)) / 100;
-  if (m == g_TempRegMemLimitMB.load()) return;
-  g_TempRegMemLimitMB.store(m);
-  // TODO(temporary register): SetRegisterMemoryQuota on every problem's register.
+  const std::uint64_t m = TempRegMemLimitForRatio(g_Settings.MaxMemRatioForTempReg);
+  std::lock_guard lock(g_ProblemFileLock);
+  for (auto& [id, problem] : g_ProblemFile.m_mapProblems) {
+    if (problem == nullptr || problem->m_Settings.m_ullTempRegMemLimitMB == m) continue;
+    problem->m_Settings.m_uiMaxMemRatioForTempReg = g_Settings.MaxMemRatioForTempReg;
+    problem->m_Settings.m_ullTempRegMemLimitMB = m;
+    if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) SetRegisterMemoryQuota(reg, m);
+  }
 }

@@ -29,6 +29,8 @@ void JoinStartupThread();
 // marks the shown problem changed and shows the error. GUI thread.
 void ReloadProblemFile();
 
-// m = MaxMemRatioForTempReg x physical MiB / 100; when it changed, every
-// problem's temporary register gets the new limit.
+// m = MaxMemRatioForTempReg x physical MiB / 100; every problem of the
+// collection whose limit differs takes the ratio and the limit into its
+// settings, and its temporary register the new quota. GUI thread, while no
+// solve runs.
 void ApplyTempRegMemoryRatio();

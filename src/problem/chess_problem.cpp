@@ -11,7 +11,6 @@
 #include "platform/processors.h"
 #include "platform/spin_wait.h"
 #include "platform/ticks.h"
-#include "problem/problem_settings.h"
 #include "problem/shown_board_moves.h"
 
 namespace {
@@ -110,11 +109,14 @@ std::uint32_t CopiedRegisterSlotCount(std::uint16_t rootPlies, std::uint64_t tem
   return 0x400000;
 }
 
-TChessProblem::TChessProblem() { Construct(false); }
+TChessProblem::TChessProblem() { Construct(false, DefaultEngineSettings()); }
 
-TChessProblem::TChessProblem(TIdleProblem) { Construct(true); }
+TChessProblem::TChessProblem(const TEngineSettings& settings) { Construct(false, settings); }
 
-void TChessProblem::Construct(bool idle) {
+TChessProblem::TChessProblem(TIdleProblem, const TEngineSettings& settings) { Construct(true, settings); }
+
+void TChessProblem::Construct(bool idle, const TEngineSettings& settings) {
+  RefreshEngineSettings(this, settings);
   // Step 2: one thread per physical core, at most 255.
   const unsigned cores = GetNumberOfProcessorCores(false);
   if (cores > 1) {
@@ -134,19 +136,18 @@ void TChessProblem::Construct(bool idle) {
   }
   // Step 4: a new problem is a mate in two whose board says 5 plies until the
   // reader or the interface sets the stipulation.
-  m_nMultithreadingLevels = ToByte(g_ProblemSettings.m_nMultithreadingLevels.load(std::memory_order_relaxed));
+  m_nMultithreadingLevels = ToByte(m_Settings.m_nMultithreadingLevels);
   m_pStartBoard->m_usPliesLeft = NEW_BOARD_PLIES;
   m_pStartBoard->m_usRootPlies = NEW_BOARD_PLIES;
   if (m_pStartBoard->m_pSearchContext) m_pStartBoard->m_pSearchContext->m_State->m_pRootNode = m_pStartBoard;
   m_pCurrentBoard = m_pStartBoard;
   // Step 5.
-  m_bSafeMode = g_ProblemSettings.m_nQuickMode.load(std::memory_order_relaxed) == 0;
-  m_nSchedulerLevels = ToByte(g_ProblemSettings.m_nSchedulerLevels.load(std::memory_order_relaxed) + 1);
+  m_bSafeMode = m_Settings.m_nQuickMode == 0;
+  m_nSchedulerLevels = ToByte(m_Settings.m_nSchedulerLevels + 1);
   if (m_shSchedulerLevelsOption >= 0) m_nSchedulerLevels = ToByte(m_shSchedulerLevelsOption);
-  m_bCustomScheduler = g_ProblemSettings.m_nCustomScheduler.load(std::memory_order_relaxed) != 0;
+  m_bCustomScheduler = m_Settings.m_nCustomScheduler != 0;
   if (m_shSchedulerLevelsOption == 0) m_bCustomScheduler = 0;
-  m_nMainVariantAsSortIndications =
-      ToByte(g_ProblemSettings.m_nUseMainVariantAsSortIndications.load(std::memory_order_relaxed));
+  m_nMainVariantAsSortIndications = ToByte(m_Settings.m_nUseMainVariantAsSortIndications);
   if (!idle) {
     m_pRootMoves = std::make_unique<TRootMoveMap>();
     MakeSearchIndexes(this);
@@ -162,6 +163,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   if (this == &other) return *this;
 
   // Step 1.
+  RefreshEngineSettings(this, other.m_Settings);
   m_nType = other.m_nType;
   m_nId = other.m_nId;
   m_nPlies = other.m_nPlies;
@@ -204,7 +206,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_nNodeCount2.store(0, std::memory_order_relaxed);
   // TODO(temporary register): set the register's owner and accept flag, then
   // size it with CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies,
-  // g_TempRegMemLimitMB), keeping entries.
+  // m_Settings.m_ullTempRegMemLimitMB), keeping entries.
 
   // Step 4.
   m_pfnFoundText = other.m_pfnFoundText;

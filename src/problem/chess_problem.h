@@ -257,12 +257,15 @@ struct TChessProblem : TSolveControl {
 
   std::uint8_t m_bStartBoardIsRoot = 0;  // m_pStartBoard is a TRootBoard
 
+  // A problem built with a copy of the settings (defaults when none are
+  // given): quick mode, scheduler levels and the like come from them.
   TChessProblem();
+  explicit TChessProblem(const TEngineSettings& settings);
   // An idle problem, as a collection holds it while it is neither shown nor
   // solved: a plain start board without search context and no root-move
   // map; they are made when first needed (EnsureSearchContext,
   // AcquireSolveMemory). Everything else as the default constructor.
-  explicit TChessProblem(TIdleProblem);
+  explicit TChessProblem(TIdleProblem, const TEngineSettings& settings = DefaultEngineSettings());
   // Builds every member as the default constructor does, then CopyFrom.
   TChessProblem(const TChessProblem& other);
   TChessProblem& operator=(const TChessProblem& other) { return CopyFrom(other); }
@@ -278,7 +281,7 @@ struct TChessProblem : TSolveControl {
 
  private:
   // Steps 1 to 5 of the construction, with or without the solve-time parts.
-  void Construct(bool idle);
+  void Construct(bool idle, const TEngineSettings& settings);
 };
 
 // The problem's temporary register, made (empty, owned by the problem) when

@@ -3,8 +3,6 @@
 #include <array>
 #include <climits>
 
-TDescriptionLinkHosts g_DescriptionLinkHosts;
-
 namespace {
 
 constexpr std::array<std::string_view, 8> TOKEN_KINDS = {"YACPDB=", "P", "A", "M", "Y", "HTTP", "G", "S"};
@@ -92,8 +90,7 @@ bool IsPlainHost(std::string_view host) {
 }
 
 // The address a token stands for; empty when its code has no usable host.
-std::string AddressOf(std::string_view tokenText, const TLinkToken& token) {
-  const TDescriptionLinkHosts& hosts = g_DescriptionLinkHosts;
+std::string AddressOf(std::string_view tokenText, const TLinkToken& token, const TDescriptionLinkHosts& hosts) {
   const auto with = [&](const char* scheme, const std::string& host, std::string_view path, std::string_view tail) {
     if (!IsPlainHost(host)) return std::string();
     return std::string(scheme) + host + std::string(path) + token.m_sDigits + std::string(tail);
@@ -187,7 +184,8 @@ TLinkToken ParseLinkToken(std::string_view text, std::size_t position) {
   return token;
 }
 
-bool SplitDescriptionLinks(std::string_view description, std::vector<TDescriptionSegment>& segments) {
+bool SplitDescriptionLinks(std::string_view description, std::vector<TDescriptionSegment>& segments,
+                           const TDescriptionLinkHosts& hosts) {
   const std::size_t firstNew = segments.size();
   bool madeLink = false;
   std::string plain;  // text waiting to become a plain segment
@@ -201,7 +199,7 @@ bool SplitDescriptionLinks(std::string_view description, std::vector<TDescriptio
     }
     const TLinkToken token = ParseLinkToken(rest, at);
     const std::string_view tokenText = rest.substr(at, token.m_End - at);
-    const std::string address = AddressOf(tokenText, token);
+    const std::string address = AddressOf(tokenText, token, hosts);
     plain.append(rest.substr(0, at));
     if (IsOpenableLink(address)) {
       if (!plain.empty()) AppendSegment(segments, plain, {});

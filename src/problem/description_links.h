@@ -12,26 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "board/engine_settings.h"
+
 // One piece of a drawn description.
 struct TDescriptionSegment {
   std::string m_wsText;      // the text, in the case of the description
   std::string m_sUrl;        // the web address; empty for plain text
   std::string m_wsFullText;  // the unshortened text, kept by the display code when it shortens m_wsText
 };
-
-// Hosts of the databases the link codes point to (a setting each). A code
-// whose host is empty or not a plain host name makes no link.
-struct TDescriptionLinkHosts {
-  std::string m_sYacpdb = "www.yacpdb.org";             // Y and YACPDB=
-  std::string m_sPdb = "pdb.dieschwalbe.de";            // P
-  std::string m_sAlbrecht;                              // A: no public default
-  std::string m_sMeson = "www.bstephen.me.uk";          // M
-  std::string m_sSuperProblem = "www.superproblem.ru";  // S
-  std::string m_sComments = "gameknot.com";             // G
-};
-
-// TODO(main window): the settings may replace these hosts.
-extern TDescriptionLinkHosts g_DescriptionLinkHosts;
 
 // One token read from a text.
 struct TLinkToken {
@@ -51,8 +39,10 @@ std::size_t FindFirstLinkToken(std::string_view upper, std::size_t from, std::st
 TLinkToken ParseLinkToken(std::string_view text, std::size_t position);
 
 // Cuts a description at its link codes and web addresses, appending to the
-// segments. True when it made at least one link; else nothing is appended.
-bool SplitDescriptionLinks(std::string_view description, std::vector<TDescriptionSegment>& segments);
+// segments; a code links to its host of `hosts` (a setting). True when it
+// made at least one link; else nothing is appended.
+bool SplitDescriptionLinks(std::string_view description, std::vector<TDescriptionSegment>& segments,
+                           const TDescriptionLinkHosts& hosts);
 
 // Cuts a description around its first "http://" address (or, when there is
 // none, its first "https://" one), which runs to the next blank. True when

@@ -19,7 +19,8 @@ TChessProblemFile::TChessProblemFile(TChessProblemFile&& other) noexcept
       m_ftLastWrite(other.m_ftLastWrite),
       m_wsFolder(std::move(other.m_wsFolder)),
       m_wsFileName(std::move(other.m_wsFileName)),
-      m_hChange(other.m_hChange) {
+      m_hChange(other.m_hChange),
+      m_Settings(other.m_Settings) {
   other.m_mapProblems.clear();
   other.m_wsPath.clear();
   other.m_wsFolder.clear();

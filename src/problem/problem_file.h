@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "board/engine_settings.h"
 #include "platform/change_notification.h"
 #include "platform/critical_section.h"
 
@@ -19,8 +20,8 @@ class TChessProblemFile {
   TChessProblemFile() = default;
   // Closes the notification and deletes every problem.
   ~TChessProblemFile();
-  // Takes the map, the strings, the write time and the handle; the other is
-  // left empty with an invalid handle.
+  // Takes the map, the strings, the write time and the handle, and copies
+  // the settings; the other is left empty with an invalid handle.
   TChessProblemFile(TChessProblemFile&& other) noexcept;
   TChessProblemFile(const TChessProblemFile&) = delete;
   TChessProblemFile& operator=(const TChessProblemFile&) = delete;
@@ -50,6 +51,9 @@ class TChessProblemFile {
   std::string m_wsFolder;           // before the last '/' or '\', else "."
   std::string m_wsFileName;         // after it, or the whole path
   TChangeHandle m_hChange = INVALID_CHANGE_HANDLE;
+  // The settings the reader builds the problems with and the reader and
+  // writer take the comment form from; the interface hands them over.
+  TEngineSettings m_Settings;
 
   friend void MoveIntoProblemFile(TChessProblemFile&& other);
 };
@@ -66,6 +70,7 @@ extern std::set<std::string> g_AllTags;
 // problems it held are deleted (nothing can refer to them: this restores a
 // collection after a failed reopen), then it takes the other's map, strings,
 // write time and handle; the other is left empty with an invalid handle.
+// g_ProblemFile keeps its settings.
 void MoveIntoProblemFile(TChessProblemFile&& other);
 
 // SetPath and RefreshFileInfo of g_ProblemFile.

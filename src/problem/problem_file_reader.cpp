@@ -29,7 +29,6 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_writer.h"
 #include "problem/problem_relocalisation.h"
-#include "problem/problem_settings.h"
 #include "problem/run_options.h"
 #include "problem/shown_board_moves.h"
 #include "problem/sort_indication_text.h"
@@ -602,7 +601,7 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) 
   // Step 6.
   do {
     // A problem of a collection is idle until it is shown or solved.
-    auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM);
+    auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM, collection.m_Settings);
     ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
     std::lock_guard lock(g_ProblemFileLock);
     const std::int32_t id = problem->m_nId;
@@ -618,12 +617,12 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) 
 void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing) {
   // Step 1.
   std::string filePath = path;
-  if (g_ProblemSettings.m_nCommentCompatibilityMode.load(std::memory_order_relaxed) != 0)
-    filePath = ToggleCompanionSuffix(filePath, true);
+  const bool compatibility = collection.m_Settings.m_nCommentCompatibilityMode != 0;
+  if (compatibility) filePath = ToggleCompanionSuffix(filePath, true);
   // Step 2.
   std::ifstream file;
   if (!OpenCollectionFile(filePath, file)) {
-    if (createWhenMissing && !IsExistingFile(filePath)) CreateNewProblemFile(filePath, nullptr, 0);
+    if (createWhenMissing && !IsExistingFile(filePath)) CreateNewProblemFile(filePath, nullptr, 0, compatibility);
     if (!OpenCollectionFile(filePath, file)) throw TTextError("Error opening file: " + filePath);
   }
   // Temporary files that an interrupted save left beside the file go.

@@ -46,11 +46,13 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
 // the "UTF-8" mark, the default clauses and every problem, each stored
 // under its number (a later one replaces an earlier one). LF, CR LF and a
 // lone CR end a line; a UTF-8 byte-order mark is skipped and makes the text
-// UTF-8. Throws as the parser does; the problems read before a failure stay
-// in the collection.
+// UTF-8. The problems are built with the collection's settings. Throws as
+// the parser does; the problems read before a failure stay in the
+// collection.
 void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection);
 
-// Reads the file into the collection. With CommentCompatibilityMode the
+// Reads the file into the collection. With the collection's
+// CommentCompatibilityMode the
 // path gets its "x". A file that cannot be opened is created first (a new
 // collection) when asked for and the path names no file; still unopened it
 // throws TTextError "Error opening file: " + path. Every other failure is

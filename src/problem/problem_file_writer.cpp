@@ -13,7 +13,6 @@
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_file.h"
-#include "problem/problem_settings.h"
 #include "problem/run_options.h"
 #include "problem/sort_indication_text.h"
 #include "problem/variant_text.h"
@@ -269,7 +268,7 @@ void WriteProblemFile(const std::string& path, TChessProblemFile& collection) {
   // Step 1.
   collection.CloseChangeNotification();
   // Steps 2 to 4.
-  const bool compatibility = g_ProblemSettings.m_nCommentCompatibilityMode.load(std::memory_order_relaxed) != 0;
+  const bool compatibility = collection.m_Settings.m_nCommentCompatibilityMode != 0;
   struct TPass {
     std::string m_sName;
     bool m_bComments;
@@ -295,7 +294,7 @@ std::string NewProblemFileText() {
   return text;
 }
 
-bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode) {
+bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode, bool commentCompatibility) {
   // Step 1.
   if (IsExistingFile(path)) {
     if (mode == NEW_FILE_KEEP_EXISTING) return false;
@@ -311,7 +310,7 @@ bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int 
   // Step 2.
   const std::string text = NewProblemFileText();
   bool written = true;
-  if (g_ProblemSettings.m_nCommentCompatibilityMode.load(std::memory_order_relaxed) != 0) {
+  if (commentCompatibility) {
     written = WriteNewFile(ToggleCompanionSuffix(path, true), text) && written;
     written = WriteNewFile(ToggleCompanionSuffix(path, false), text) && written;
   } else {

@@ -27,7 +27,7 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments);
 std::string ProblemFileText(const TChessProblemFile& collection, bool comments);
 
 // Saves the collection (g_ProblemFile unless another is given) under the
-// path; with CommentCompatibilityMode first under the path with "x" (with
+// path; with the collection's CommentCompatibilityMode first under the path with "x" (with
 // comments), then without it (no comments). Each file is written beside its
 // name and takes it in one step, the old file kept as ".BAK". The change
 // notification is off during the write and re-armed by RefreshFileInfo
@@ -47,5 +47,8 @@ std::string NewProblemFileText();
 // Writes a new collection (one direct mate in 2, kings on e1 and e8, the
 // description asking to be changed). An existing file is kept with mode 0,
 // replaced after a Yes of the window with mode 1 (no window: kept), replaced
-// with any other mode. True when every file it had to write was written.
-bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode);
+// with any other mode. With commentCompatibility (the setting
+// CommentCompatibilityMode) both the file with "x" and the one without are
+// written. True when every file it had to write was written.
+bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode,
+                          bool commentCompatibility = false);

@@ -61,6 +61,7 @@ TAggregatedTemporaryChessboardRegister::TAggregatedTemporaryChessboardRegister()
 TAggregatedTemporaryChessboardRegister::TAggregatedTemporaryChessboardRegister(TSolveControl* problem)
     : TAggregatedTemporaryChessboardRegister() {
   m_pProblem = problem;
+  if (problem != nullptr) SetRegisterMemoryQuota(this, problem->m_Settings.m_ullTempRegMemLimitMB);
 }
 
 TAggregatedTemporaryChessboardRegister::~TAggregatedTemporaryChessboardRegister() { Clear(0, true); }

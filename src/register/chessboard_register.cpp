@@ -3,12 +3,14 @@
 #include <cstring>
 #include <utility>
 
+#include "board/engine_settings.h"
+
 TChessboardRegister<bool>::TChessboardRegister(TDeferReaders) : m_RegisterLock(DEFER_READERS) {
   std::memset(m_ucStartPosition, 0, sizeof m_ucStartPosition);
   std::memset(&m_SolvedInfo, 0, sizeof m_SolvedInfo);
   m_SolvedInfo.m_uiFirstVersion = SOLVED_RECORD_VERSION;
   m_SolvedInfo.m_uiAllVersion = SOLVED_RECORD_VERSION;
-  SetRegisterMemoryQuota(this);
+  SetRegisterMemoryQuota(this, DefaultEngineSettings().m_ullTempRegMemLimitMB);
 }
 
 TChessboardRegister<bool>::TChessboardRegister() {
@@ -16,7 +18,7 @@ TChessboardRegister<bool>::TChessboardRegister() {
   std::memset(&m_SolvedInfo, 0, sizeof m_SolvedInfo);
   m_SolvedInfo.m_uiFirstVersion = SOLVED_RECORD_VERSION;
   m_SolvedInfo.m_uiAllVersion = SOLVED_RECORD_VERSION;
-  SetRegisterMemoryQuota(this);
+  SetRegisterMemoryQuota(this, DefaultEngineSettings().m_ullTempRegMemLimitMB);
 }
 
 std::uint32_t TChessboardRegister<bool>::GetElementsIn() const {
@@ -41,4 +43,6 @@ void TChessboardRegister<bool>::SwapHeader(TChessboardRegister& other) {
   m_lstAllSolutionKeyMoves.swap(other.m_lstAllSolutionKeyMoves);
 }
 
-void SetRegisterMemoryQuota(TChessboardRegister<bool>* reg) { reg->m_Quota = ComputeRegisterMemoryQuota(); }
+void SetRegisterMemoryQuota(TChessboardRegister<bool>* reg, std::uint64_t limitMB) {
+  reg->m_Quota = ComputeRegisterMemoryQuota(limitMB);
+}

@@ -4,8 +4,9 @@
 #include <mutex>
 #include <string>
 
+#include "board/solve_control.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/register_settings.h"
+#include "register/register_log_directory.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ void WriteRegisterInfoLog(TAggregatedTemporaryChessboardRegister* reg, const cha
                           std::int32_t b) {
   if (reg == nullptr) return;
   std::lock_guard logLock(reg->m_csLog);
-  if (!g_RegisterSettings.m_bRegisterInfoLog.load(std::memory_order_relaxed)) return;
+  // The setting of the register's problem; a register of no problem logs nothing.
+  if (reg->m_pProblem == nullptr || !reg->m_pProblem->m_Settings.m_bRegisterInfoLog) return;
   std::FILE* file = std::fopen(RegisterInfoLogPath().c_str(), "a");
   if (file == nullptr) return;
   std::fprintf(file, "%s, msg params: %d, %d\n", message, a, b);

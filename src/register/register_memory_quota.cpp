@@ -5,7 +5,6 @@
 
 #include "platform/memory_status.h"
 #include "register/chessboard_register.h"
-#include "register/register_settings.h"
 
 namespace {
 
@@ -14,9 +13,8 @@ constexpr std::uint64_t BYTES_PER_MB = 1024 * 1024;
 
 }  // namespace
 
-TRegisterMemoryQuota ComputeRegisterMemoryQuota() {
+TRegisterMemoryQuota ComputeRegisterMemoryQuota(std::uint64_t limitMB) {
   TRegisterMemoryQuota quota;
-  const std::uint64_t limitMB = g_TempRegMemLimitMB.load(std::memory_order_relaxed);
   quota.m_ullMemoryLimit = std::min(GetPhysicalMemoryBytes(), limitMB * BYTES_PER_MB);
   quota.m_ullUsableBytes = static_cast<std::uint64_t>(static_cast<double>(quota.m_ullMemoryLimit) * USABLE_SHARE);
   quota.m_uiCapacity = static_cast<std::uint32_t>(std::min<std::uint64_t>(

@@ -13,14 +13,15 @@ struct TRegisterMemoryQuota {
   std::uint32_t m_uiCapacity = 0;      // entries
 };
 
-// The smaller of the physical memory and g_TempRegMemLimitMB MiB is the
-// limit; 73 percent of it is usable; the capacity is the usable bytes
-// divided by 96.
-TRegisterMemoryQuota ComputeRegisterMemoryQuota();
+// The smaller of the physical memory and limitMB MiB (the setting
+// TempRegMemLimitMB) is the limit; 73 percent of it is usable; the capacity
+// is the usable bytes divided by 96.
+TRegisterMemoryQuota ComputeRegisterMemoryQuota(std::uint64_t limitMB);
 
 template <typename T>
 class TChessboardRegister;
 
 // Sets the register's quota from ComputeRegisterMemoryQuota. Called by every
-// register's constructor.
-void SetRegisterMemoryQuota(TChessboardRegister<bool>* reg);
+// register's constructor (with the default settings' limit, or its
+// problem's) and when a problem's limit changes.
+void SetRegisterMemoryQuota(TChessboardRegister<bool>* reg, std::uint64_t limitMB);

@@ -10,7 +10,6 @@
 #include "register/aggregated_temporary_register.h"
 #include "register/register_cleanup.h"
 #include "register/register_info_log.h"
-#include "register/register_settings.h"
 #include "register/register_window.h"
 #include "register/temporary_register_hash.h"
 
@@ -141,7 +140,7 @@ std::uint32_t TTemporaryChessboardRegister<Doubtful>::InsertResult(std::uint16_t
           const bool quickMode = problem != nullptr && problem->m_bSafeMode == 0;
           if (loaded || (board->m_ucSearchMode < FIRST_EXACT_SEARCH_MODE && !quickMode)) {
             item->MovesNoMate = item->MovesMate == 1 ? 0 : static_cast<std::uint16_t>(item->MovesMate - 2);
-          } else if (g_RegisterSettings.m_bCheckTempRegCoherency.load(std::memory_order_relaxed)) {
+          } else if ((problem != nullptr ? problem->m_Settings : DefaultEngineSettings()).m_bCheckTempRegCoherency) {
             incoherent = true;
             movesMate = item->MovesMate;
             movesNoMate = item->MovesNoMate;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <utility>
 #include <vector>
 
-#include "board/precalculated_data_setting.h"
 #include "platform/atomic_file.h"
 #include "platform/file_utilities.h"
 #include "platform/private_profile.h"
@@ -19,8 +19,8 @@
 #include "problem/fen.h"
 #include "problem/run_options.h"
 #include "register/aggregated_temporary_register.h"
+#include "register/register_log_directory.h"
 #include "register/register_memory_quota.h"
-#include "register/register_settings.h"
 #include "session/tmp_reg_writer.h"
 
 namespace {
@@ -105,7 +105,7 @@ std::string ReadProcessIdText() {
 
 std::int64_t ProcessIdOf(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-void ApplyRatio(const char* key, void (*apply)(std::uint32_t)) {
+void ApplyRatio(const char* key, const std::function<void(std::uint32_t)>& apply) {
   const std::int32_t value = ReadProfileInt(AUTOSAVE_SECTION, key, ABSENT_RATIO, AutoSaveIniPath());
   if (value == ABSENT_RATIO) return;
   apply(static_cast<std::uint32_t>(std::clamp(value, MIN_RATIO, MAX_RATIO)));
@@ -178,10 +178,6 @@ bool LoadAutoSaveProblemInto(TChessProblem* problem, std::string& error) {
   return true;
 }
 
-void SetPrecalculatedDataRatio(std::uint32_t percent) {
-  g_MaxMemRatioForPrecalculatedData.store(percent, std::memory_order_relaxed);
-}
-
 // The keys of section "AutoSave", in the order of the file.
 std::vector<std::pair<std::string, std::string>> AutoSaveIniKeys(const TChessProblem* problem) {
   const TChessboard* board = SolveBoard(problem);
@@ -191,9 +187,8 @@ std::vector<std::pair<std::string, std::string>> AutoSaveIniKeys(const TChessPro
       {"Description", EscapeIniValue(problem->m_wsDescription)},
       {"HybridBruteForce", std::to_string(problem->m_nPassMode)},
       {"AllSolutions", AllSolutionsWanted(problem) ? "1" : "0"},
-      {"MaxMemRatioForPrecalculatedData", std::to_string(MaxMemRatioForPrecalculatedData())},
-      {"MaxMemRatioPerProblem",
-       std::to_string(g_RegisterSettings.m_uiMaxMemRatioForTempReg.load(std::memory_order_relaxed))},
+      {"MaxMemRatioForPrecalculatedData", std::to_string(problem->m_Settings.m_uiMaxMemRatioForPrecalculatedData)},
+      {"MaxMemRatioPerProblem", std::to_string(problem->m_Settings.m_uiMaxMemRatioForTempReg)},
       {"ProcessId", std::to_string(GetCurrentProcessId())},
       {"ProcessFileName", CurrentProcessImagePath()},
   };
@@ -283,8 +278,8 @@ void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister* reg)
   // A register is owned by a problem, which carries its solve control.
   TChessProblem* problem = static_cast<TChessProblem*>(reg->m_pProblem);
   if (problem == nullptr) return;
-  const std::uint64_t minutes = g_RegisterSettings.m_uiAutoSaveMinutes.load(std::memory_order_relaxed);
-  if (minutes == 0 || g_RegisterSettings.m_uiAutoSaveMB.load(std::memory_order_relaxed) == 0) return;
+  const std::uint64_t minutes = problem->m_Settings.m_uiAutoSaveMinutes;
+  if (minutes == 0 || problem->m_Settings.m_uiAutoSaveMB == 0) return;
   if (problem->m_bSessionRunning.load(std::memory_order_relaxed) == 0) return;
   const std::uint32_t elapsed = GetTickCount() - problem->m_nStartTick;
   if (elapsed <= minutes * MS_PER_MINUTE) return;
@@ -375,15 +370,17 @@ TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
   }
   if (!LoadAutoSaveProblemInto(problem, resume.m_sError)) return resume;
   resume.m_bProblemLoaded = true;
-  g_RegisterSettings.m_bClearRegisterOnStartSolving.store(false, std::memory_order_relaxed);
+  TEngineSettings& settings = problem->m_Settings;
+  settings.m_bClearRegisterOnStartSolving = false;
   const std::string iniPath = AutoSaveIniPath();
   const std::string missing = "\x01";
   const std::string description = ReadProfileString(AUTOSAVE_SECTION, "Description", missing, iniPath);
   if (description != missing) problem->m_wsDescription = UnescapeIniValue(description);
-  ApplyRatio("MaxMemRatioForPrecalculatedData", SetPrecalculatedDataRatio);
-  ApplyRatio("MaxMemRatioPerProblem", SetMaxMemRatioForTempReg);
+  ApplyRatio("MaxMemRatioForPrecalculatedData",
+             [&](std::uint32_t percent) { settings.m_uiMaxMemRatioForPrecalculatedData = percent; });
+  ApplyRatio("MaxMemRatioPerProblem", [&](std::uint32_t percent) { SetMaxMemRatioForTempReg(settings, percent); });
   // The register of the problem takes the quota of the resumed run.
-  SetRegisterMemoryQuota(&GetTemporaryRegister(problem));
+  SetRegisterMemoryQuota(&GetTemporaryRegister(problem), settings.m_ullTempRegMemLimitMB);
   WriteProfileStrings(
       AUTOSAVE_SECTION,
       {{"ProcessId", std::to_string(GetCurrentProcessId())}, {"ProcessFileName", CurrentProcessImagePath()}}, iniPath);

@@ -30,8 +30,8 @@ std::string AutoSaveCpPath();
 std::string AutoSaveIniPath();
 
 // The auto-save step of the register clean-up (run under the clean-up lock):
-// when the register belongs to a problem being solved, AutoSaveMinutes and
-// AutoSaveMB are not 0 and more than AutoSaveMinutes have passed since the
+// when the register belongs to a problem being solved, the problem's
+// AutoSaveMinutes and AutoSaveMB are not 0 and more than AutoSaveMinutes have passed since the
 // problem's last attempt (m_nStartTick), saves the register compressed to
 // the pending file and stamps the attempt. A complete save then becomes the
 // new auto-save as one generation: the collection, then the INI file, which
@@ -107,9 +107,10 @@ struct TAutoSaveResume {
 
 // Resumes the interrupted run into the problem: readies the files
 // (PrepareAutoSaveForResume), reads AutoSave.cp (moves,
-// option, position), turns ClearRegisterOnStartSolving off, takes the
-// description and the two memory ratios from the INI file (absent ones
-// stay; present ones are clamped to 1..100), writes this process's id and
+// option, position), turns ClearRegisterOnStartSolving off in the
+// problem's settings, takes the description and the two memory ratios
+// into the problem's settings from the INI file (absent ones stay; present
+// ones are clamped to 1..100), writes this process's id and
 // executable into the INI file, marks the next solve as resumed and loads
 // AutoSave.tmpReg quietly into the problem's register.
 TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem);

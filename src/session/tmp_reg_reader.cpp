@@ -20,7 +20,7 @@
 #include "problem/fen.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_cleanup.h"
-#include "register/register_settings.h"
+#include "register/register_log_directory.h"
 #include "register/register_window.h"
 #include "session/tmp_reg_messages.h"
 
@@ -269,7 +269,8 @@ bool LoadTempRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std
   const off_t end = ftello(file.get());
   if (end < 0 || fseeko(file.get(), 0, SEEK_SET) != 0) throw fail(READ_TEXT);
   fileSize = static_cast<std::uint64_t>(end);
-  const bool logging = g_RegisterSettings.m_bLogToFileTmpRegLoad.load(std::memory_order_relaxed);
+  const TSolveControl* problem = reg.m_pProblem;
+  const bool logging = (problem != nullptr ? problem->m_Settings : DefaultEngineSettings()).m_bLogToFileTmpRegLoad;
   try {
     return reg.Load(file.get(), slotCount, fileSize, statistics, logging);
   } catch (const std::bad_alloc&) {
@@ -287,9 +288,9 @@ TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& pa
   };
   // Steps 1 to 3.
   try {
-    report.m_bValid = LoadTempRegisterFile(GetTemporaryRegister(problem), path,
-                                           CopiedRegisterSlotCount(problem->m_nPlies, g_TempRegMemLimitMB.load()),
-                                           report.m_Statistics);
+    report.m_bValid = LoadTempRegisterFile(
+        GetTemporaryRegister(problem), path,
+        CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB), report.m_Statistics);
   } catch (const TTmpRegFileError& error) {
     report.m_sText = error.what();
     show(report.m_sText, TMessageIcon::None);
@@ -307,7 +308,7 @@ TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& pa
   if (!report.m_bValid) text += TmpRegText(TTmpRegText::InvalidPositions);
   // Step 7.
   text += "\n\n" + FormatTmpRegLoadStatistics(report.m_Statistics);
-  if (g_RegisterSettings.m_bClearRegisterOnStartSolving.load(std::memory_order_relaxed)) {
+  if (problem->m_Settings.m_bClearRegisterOnStartSolving) {
     text += TmpRegText(TTmpRegText::ClearOnStartNote);
   }
   report.m_sText = text;

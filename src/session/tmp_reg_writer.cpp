@@ -14,7 +14,7 @@
 #include "precalc/lz4_container_encoder.h"
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/register_settings.h"
+#include "register/register_log_directory.h"
 #include "register/register_window.h"
 #include "session/tmp_reg_format.h"
 #include "session/tmp_reg_messages.h"
@@ -247,8 +247,8 @@ std::string TmpRegSaveReport(const std::string& path, std::uint16_t problemPlies
 std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, const std::string& path, bool compress,
                               bool automatic) {
   // Step 1.
-  const std::int64_t limitSetting = automatic ? g_RegisterSettings.m_uiAutoSaveMB.load(std::memory_order_relaxed)
-                                              : g_TmpRegSaveLimitMB.load(std::memory_order_relaxed);
+  const std::int64_t limitSetting =
+      automatic ? problem->m_Settings.m_uiAutoSaveMB : problem->m_Settings.m_nTmpRegSaveLimitMB;
   const std::uint64_t limitMB = limitSetting > 0 ? static_cast<std::uint64_t>(limitSetting) : 0;
   TTempRegisterFile file(path);
   if (file.Get() == nullptr) {

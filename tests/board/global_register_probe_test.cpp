@@ -5,8 +5,8 @@
 
 #include "board/global_register_probe.h"
 #include "board/global_register_registry.h"
-#include "board/precalculated_data_setting.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
 #include "move_test_helpers.h"
 
 namespace {
@@ -40,20 +40,14 @@ class ScopedRegister {
   TGlobalRegister m_Register;
 };
 
-class ScopedMemRatio {
- public:
-  explicit ScopedMemRatio(std::uint32_t v) : m_Old(g_MaxMemRatioForPrecalculatedData.exchange(v)) {}
-  ~ScopedMemRatio() { g_MaxMemRatioForPrecalculatedData = m_Old; }
-
- private:
-  std::uint32_t m_Old;
-};
-
 // White king e1, queen d1 against king e8 and a rook h8: material class Qr.
 constexpr const char* kQueenAgainstRook = "4k2r/8/8/8/8/8/8/3QK3 w";
 
-TChessboard* ProbedAfterQuietMove(TRootBoard& root, int plies) {
+// The probe after a quiet move, on a board of the given solve (none: a
+// board outside a solve).
+TChessboard* ProbedAfterQuietMove(TRootBoard& root, int plies, TSolveControl* control = nullptr) {
   root.Set(kQueenAgainstRook, plies + 1);
+  if (control != nullptr) AttachSolveControl(root.get(), control);
   TChessboard* child = movetest::PlayByHand(root.get(), "d1d2");
   child->m_usNodeFlags |= NF_GLOBAL_REGISTER;  // stale: the probe must decide afresh
   ProbeGlobalRegister(child);
@@ -117,9 +111,10 @@ TEST(GlobalRegisterProbe, EmptyRegistryClearsTheFlag) {
     TRootBoard root;
     EXPECT_FALSE(ProbedAfterQuietMove(root, plies)->m_usNodeFlags & NF_GLOBAL_REGISTER) << plies;
   }
-  ScopedMemRatio off(0);
+  TSolveControl off;
+  off.m_Settings.m_uiMaxMemRatioForPrecalculatedData = 0;
   TRootBoard root;
-  EXPECT_FALSE(ProbedAfterQuietMove(root, 14)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_FALSE(ProbedAfterQuietMove(root, 14, &off)->m_usNodeFlags & NF_GLOBAL_REGISTER);
 }
 
 TEST(GlobalRegisterProbe, BareKingsClear) {
@@ -143,6 +138,25 @@ TEST(GlobalRegisterProbe, LoadedRegisterSetsTheFlagAndIsHandedBack) {
     EXPECT_EQ(set, plies >= 3) << plies;
     EXPECT_EQ(reg.Pins(), 0) << plies;
   }
+}
+
+// Each solve's own settings decide: with precalculated data switched off
+// (share 0) only the plain lookup answers, and it never takes a register
+// read from disk; a solve beside it with the default share does.
+TEST(GlobalRegisterProbe, PrecalculatedShareIsTheSolvesOwn) {
+  TRootBoard probe(kQueenAgainstRook);
+  ScopedRegister reg(GetPosType(probe.get()));
+  reg.Get().m_pDiskFile = stdout;  // stands for an open data file; never read
+  TSolveControl on;
+  TSolveControl off;
+  off.m_Settings.m_uiMaxMemRatioForPrecalculatedData = 0;
+  TRootBoard first, second, third;
+  EXPECT_FALSE(ProbedAfterQuietMove(first, 13, &off)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_TRUE(ProbedAfterQuietMove(second, 13, &on)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_TRUE(ProbedAfterQuietMove(third, 13)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_EQ(off.m_Settings.m_uiMaxMemRatioForPrecalculatedData, 0u);
+  EXPECT_EQ(reg.Pins(), 0);
+  reg.Get().m_pDiskFile = nullptr;
 }
 
 TEST(GlobalRegisterProbe, RegisterReadFromDiskNeedsThirteenPlies) {

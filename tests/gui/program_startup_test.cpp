@@ -36,6 +36,7 @@
 #include "platform/process_affinity.h"
 #include "platform/single_instance.h"
 #include "problem/chess_problem.h"
+#include "register/register_log_directory.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ TEST_F(ProgramStartup, WindowOpensOnTheDefaultCollection) {
   EXPECT_TRUE(picture.save(png, "PNG"));
   if (!qEnvironmentVariableIsEmpty("TESSARINE_SCREENSHOT"))
     s_Window->grab().save(qEnvironmentVariable("TESSARINE_SCREENSHOT"), "PNG");
+  // The engine's logs go to the working directory of the start.
+  EXPECT_EQ(RegisterLogDirectory(), s_Dir->Path());
   // The log's first line.
   const std::string log = TScratchWorkingDirectory::Read(s_Dir->File("derozIDI.log"));
   EXPECT_TRUE(std::regex_search(

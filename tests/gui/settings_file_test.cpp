@@ -11,7 +11,7 @@
 #include "gui_test_support.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
-#include "register/register_settings.h"
+#include "problem/chess_problem.h"
 
 namespace {
 
@@ -73,9 +73,62 @@ TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
   EXPECT_EQ(s.TablebaseAddress, "https://tablebase.lichess.ovh/");
   // The derived limits: 20 percent of the physical memory.
   const std::uint64_t mib = GetPhysicalMemoryBytes() / (1024 * 1024);
-  EXPECT_EQ(g_TempRegMemLimitMB.load(), mib * 20 / 100);
+  EXPECT_EQ(CurrentEngineSettings().m_ullTempRegMemLimitMB, mib * 20 / 100);
   EXPECT_EQ(g_MaxLevelWorkers, mib * 20 / 100);
   EXPECT_EQ(g_PrecalcMemQuota, 20 * GetPhysicalMemoryBytes() / 100);
+}
+
+// The engine's copy carries what options.ini says, and a problem built with
+// it keeps its values when the live settings change afterwards.
+TEST_F(SettingsFile, LoadFillsTheEngineSnapshot) {
+  TScratchWorkingDirectory::Write(OptionsIniPath(),
+                                  "[chess]\n"
+                                  "QuickMode=0\n"
+                                  "SchedulerLevels=3\n"
+                                  "CheckTempRegCoherency=0\n"
+                                  "CustomScheduler=0\n"
+                                  "MaxMemRatioForTempReg=7\n"
+                                  "ClearRegisterOnStartSolving=1\n"
+                                  "MaxMemRatioForPrecalculatedData=0\n"
+                                  "CommentCompatibilityMode=1\n"
+                                  "UseMainVariantAsSortIndications=5\n"
+                                  "RegisterInfoLog=1\n"
+                                  "MultithreadingLevels=0\n"
+                                  "LogToFileTmpRegLoad=1\n"
+                                  "UsePredefinedIndications=2\n"
+                                  "AutoSaveMinutes=15\n"
+                                  "AutoSaveMB=64\n");
+  Load();
+  const TEngineSettings e = CurrentEngineSettings();
+  EXPECT_EQ(e.m_nQuickMode, 0);
+  EXPECT_EQ(e.m_nSchedulerLevels, 3);
+  EXPECT_FALSE(e.m_bCheckTempRegCoherency);
+  EXPECT_EQ(e.m_nCustomScheduler, 0);
+  EXPECT_EQ(e.m_uiMaxMemRatioForTempReg, 7u);
+  EXPECT_EQ(e.m_ullTempRegMemLimitMB, GetPhysicalMemoryBytes() / (1024 * 1024) * 7 / 100);
+  EXPECT_TRUE(e.m_bClearRegisterOnStartSolving);
+  EXPECT_EQ(e.m_uiMaxMemRatioForPrecalculatedData, 0u);
+  EXPECT_EQ(e.m_nCommentCompatibilityMode, 1);
+  EXPECT_EQ(e.m_nUseMainVariantAsSortIndications, 2);
+  EXPECT_TRUE(e.m_bRegisterInfoLog);
+  EXPECT_EQ(e.m_nMultithreadingLevels, 0);
+  EXPECT_TRUE(e.m_bLogToFileTmpRegLoad);
+  EXPECT_EQ(e.m_nUsePredefinedIndications, 2);
+  EXPECT_EQ(e.m_uiAutoSaveMinutes, 15u);
+  EXPECT_EQ(e.m_uiAutoSaveMB, 64u);
+  // Not in options.ini: the built-in link hosts and the save dialog's choice.
+  EXPECT_EQ(e.m_DescriptionLinkHosts.m_sYacpdb, "www.yacpdb.org");
+  EXPECT_EQ(e.m_nTmpRegSaveLimitMB, 10);
+  EXPECT_EQ(e.m_nTmpRegSaveCompress, 1);
+
+  TChessProblem problem(e);
+  EXPECT_EQ(problem.m_bSafeMode, 1);
+  EXPECT_EQ(problem.m_nSchedulerLevels, 4);
+  g_Settings.MaxMemRatioForPrecalculatedData = 30;
+  g_Settings.QuickMode = 1;
+  EXPECT_EQ(problem.m_Settings.m_uiMaxMemRatioForPrecalculatedData, 0u);
+  EXPECT_EQ(problem.m_Settings.m_nQuickMode, 0);
+  EXPECT_EQ(CurrentEngineSettings().m_uiMaxMemRatioForPrecalculatedData, 30u);
 }
 
 TEST_F(SettingsFile, SaveWritesTheDialogKeysExactlyInOrder) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/engine_settings.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
 #include "platform/memory_status.h"
@@ -14,7 +15,6 @@
 #include "problem/fen.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
-#include "problem/problem_settings.h"
 #include "problem/shown_board_moves.h"
 #include "test_positions.h"
 
@@ -86,14 +86,14 @@ TEST(ChessProblem, ThreadsFollowThePhysicalCores) {
 }
 
 TEST(ChessProblem, SettingsShapeANewProblem) {
-  TProblemSettings& s = g_ProblemSettings;
+  TEngineSettings s;
   s.m_nQuickMode = 0;
   s.m_nSchedulerLevels = 7;
   s.m_nCustomScheduler = 0;
   s.m_nMultithreadingLevels = 2;
   s.m_nUseMainVariantAsSortIndications = 2;
   {
-    TChessProblem problem;
+    TChessProblem problem(s);
     EXPECT_EQ(problem.m_bSafeMode, 1);
     EXPECT_EQ(problem.m_nSchedulerLevels, 8);
     EXPECT_EQ(problem.m_bCustomScheduler, 0);
@@ -102,18 +102,58 @@ TEST(ChessProblem, SettingsShapeANewProblem) {
   }
   s.m_nSchedulerLevels = 1000;  // cannot overflow the byte
   {
-    TChessProblem problem;
+    TChessProblem problem(s);
     EXPECT_EQ(problem.m_nSchedulerLevels, 255);
   }
-  s.m_nQuickMode = 1;
-  s.m_nSchedulerLevels = 5;
-  s.m_nCustomScheduler = 1;
-  s.m_nMultithreadingLevels = 1;
-  s.m_nUseMainVariantAsSortIndications = 0;
   TChessProblem problem;
   EXPECT_EQ(problem.m_bSafeMode, 0);
   EXPECT_EQ(problem.m_nSchedulerLevels, 6);
   EXPECT_EQ(problem.m_bCustomScheduler, 1);
+}
+
+// Each problem keeps the copy it was built with: another problem's
+// settings, a change to the settings it was built from, or a refresh of a
+// third one reach neither; a copy takes its source's.
+TEST(ChessProblem, SettingsSnapshotsStayApart) {
+  TEngineSettings quick;
+  quick.m_nSchedulerLevels = 3;
+  quick.m_uiMaxMemRatioForPrecalculatedData = 0;
+  quick.m_bCheckTempRegCoherency = false;
+  TEngineSettings safe;
+  safe.m_nQuickMode = 0;
+  safe.m_uiAutoSaveMinutes = 7;
+  safe.m_DescriptionLinkHosts.m_sAlbrecht = "db.example.org";
+  TChessProblem first(quick);
+  TChessProblem second(IDLE_PROBLEM, safe);
+  quick.m_nSchedulerLevels = 9;
+  safe.m_uiAutoSaveMinutes = 8;
+  TChessProblem third;
+  RefreshEngineSettings(&third, quick);
+
+  EXPECT_EQ(first.m_Settings.m_nSchedulerLevels, 3);
+  EXPECT_EQ(first.m_nSchedulerLevels, 4);
+  EXPECT_EQ(first.m_Settings.m_uiMaxMemRatioForPrecalculatedData, 0u);
+  EXPECT_FALSE(first.m_Settings.m_bCheckTempRegCoherency);
+  EXPECT_EQ(first.m_Settings.m_uiAutoSaveMinutes, 240u);
+  EXPECT_TRUE(first.m_Settings.m_DescriptionLinkHosts.m_sAlbrecht.empty());
+  EXPECT_EQ(first.m_bSafeMode, 0);
+
+  EXPECT_EQ(second.m_Settings.m_uiAutoSaveMinutes, 7u);
+  EXPECT_EQ(second.m_Settings.m_nSchedulerLevels, 5);
+  EXPECT_EQ(second.m_Settings.m_uiMaxMemRatioForPrecalculatedData, 20u);
+  EXPECT_TRUE(second.m_Settings.m_bCheckTempRegCoherency);
+  EXPECT_EQ(second.m_Settings.m_DescriptionLinkHosts.m_sAlbrecht, "db.example.org");
+  EXPECT_EQ(second.m_bSafeMode, 1);
+
+  EXPECT_EQ(third.m_Settings.m_nSchedulerLevels, 9);
+  // The board of each problem reads its own problem's copy.
+  EXPECT_EQ(EngineSettingsOf(first.m_pStartBoard).m_uiMaxMemRatioForPrecalculatedData, 0u);
+  EXPECT_EQ(EngineSettingsOf(third.m_pStartBoard).m_nSchedulerLevels, 9);
+
+  TChessProblem copy(second);
+  EXPECT_EQ(copy.m_Settings.m_uiAutoSaveMinutes, 7u);
+  EXPECT_EQ(copy.m_Settings.m_DescriptionLinkHosts.m_sAlbrecht, "db.example.org");
+  EXPECT_EQ(EngineSettingsOf(copy.m_pStartBoard).m_uiAutoSaveMinutes, 7u);
 }
 
 TEST(ChessProblem, Stipulations) {

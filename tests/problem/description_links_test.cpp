@@ -18,9 +18,10 @@ std::ostream& operator<<(std::ostream& out, const TSeg& s) {
   return out << "{\"" << s.m_sText << "\", \"" << s.m_sUrl << "\"}";
 }
 
-std::vector<TSeg> Split(const std::string& description, bool* result = nullptr) {
+std::vector<TSeg> Split(const std::string& description, bool* result = nullptr,
+                        const TDescriptionLinkHosts& hosts = TDescriptionLinkHosts{}) {
   std::vector<TDescriptionSegment> segments;
-  const bool made = SplitDescriptionLinks(description, segments);
+  const bool made = SplitDescriptionLinks(description, segments, hosts);
   if (result) *result = made;
   std::vector<TSeg> out;
   for (const auto& s : segments) out.push_back({s.m_wsText, s.m_sUrl});
@@ -122,15 +123,16 @@ TEST(DescriptionLinks, FindFirstLinkTokenTakesTheEarliestKind) {
 }
 
 TEST(DescriptionLinks, CodesWithoutAUsableHostStayText) {
-  const TDescriptionLinkHosts saved = g_DescriptionLinkHosts;
   EXPECT_TRUE(Split("A123").empty());  // no public host for this code
-  g_DescriptionLinkHosts.m_sAlbrecht = "db.example.org";
-  EXPECT_EQ(Split("A123"),
+  TDescriptionLinkHosts hosts;
+  hosts.m_sAlbrecht = "db.example.org";
+  EXPECT_EQ(Split("A123", nullptr, hosts),
             (std::vector<TSeg>{{"A123", "http://db.example.org/search5.php?spalten=ProblemNr&search=123"}}));
-  g_DescriptionLinkHosts.m_sPdb = "evil.org/x\" onclick";
-  EXPECT_EQ(Split("A1 P2"),
+  hosts.m_sPdb = "evil.org/x\" onclick";
+  EXPECT_EQ(Split("A1 P2", nullptr, hosts),
             (std::vector<TSeg>{{"A1", "http://db.example.org/search5.php?spalten=ProblemNr&search=1"}, {" P2", ""}}));
-  g_DescriptionLinkHosts = saved;
+  // The defaults are untouched by another set of hosts.
+  EXPECT_TRUE(Split("A123").empty());
 }
 
 TEST(DescriptionLinks, LiteralUrl) {

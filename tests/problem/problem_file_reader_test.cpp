@@ -12,7 +12,6 @@
 #include "platform/processors.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
-#include "problem/problem_settings.h"
 #include "problem/run_options.h"
 #include "problem/sort_indication_text.h"
 #include "problem/theme_tags.h"
@@ -450,11 +449,13 @@ TEST_F(ProblemFileReader, CompatibilityModeReadsTheCompanionFile) {
   TTempFolder folder;
   cptest::WriteBytes(folder.File("c.cpx"), "1 #3 { W: Ke1 B: Ke8 }");
   cptest::WriteBytes(folder.File("c.cp"), "1 #2 { W: Ke1 B: Ke8 }");
-  g_ProblemSettings.m_nCommentCompatibilityMode = 1;
   TChessProblemFile collection;
+  collection.m_Settings.m_nCommentCompatibilityMode = 1;
   ReadProblemFileInto(folder.File("c.cp"), collection, false);
-  g_ProblemSettings.m_nCommentCompatibilityMode = 0;
   EXPECT_EQ(collection.m_mapProblems.at(1)->m_nPlies, 5);
+  TChessProblemFile plain;
+  ReadProblemFileInto(folder.File("c.cp"), plain, false);
+  EXPECT_EQ(plain.m_mapProblems.at(1)->m_nPlies, 3);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/problem_file_writer.h"
-#include "problem/problem_settings.h"
 #include "problem/run_options.h"
 #include "problem/sort_indication_text.h"
 #include "problem/theme_tags.h"
@@ -33,7 +32,6 @@ class ProblemFileRobustness : public ::testing::Test {
   void SetUp() override {
     CompleteThemeTagTable();
     g_LanguageId = LANGUAGE_ENGLISH;
-    g_ProblemSettings.m_nCommentCompatibilityMode = 0;
   }
 };
 

@@ -12,7 +12,6 @@
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
-#include "problem/problem_settings.h"
 #include "problem/run_options.h"
 #include "problem/theme_tags.h"
 #include "problem_file_test_support.h"
@@ -28,12 +27,8 @@ class ProblemFileWriter : public ::testing::Test {
   void SetUp() override {
     CompleteThemeTagTable();
     g_LanguageId = LANGUAGE_ENGLISH;
-    g_ProblemSettings.m_nCommentCompatibilityMode = 0;
   }
-  void TearDown() override {
-    g_LanguageId = LANGUAGE_ENGLISH;
-    g_ProblemSettings.m_nCommentCompatibilityMode = 0;
-  }
+  void TearDown() override { g_LanguageId = LANGUAGE_ENGLISH; }
 };
 
 std::string TextOf(const std::string& fileText) {
@@ -216,10 +211,15 @@ TEST_F(ProblemFileWriter, CompatibilityModeWritesBothFiles) {
   TTempFolder folder;
   TChessProblemFile collection;
   ReadProblemTextInto("1 #2\n//!VARIANTS\n//!{V} e2-e4[a comment]\n//!ENDVARIANTS\n{ W: Ke1 B: Ke8 }", collection);
-  g_ProblemSettings.m_nCommentCompatibilityMode = 1;
+  collection.m_Settings.m_nCommentCompatibilityMode = 1;
   WriteProblemFile(folder.File("c.cp"), collection);
   EXPECT_NE(ReadBytes(folder.File("c.cpx")).find("//!{V} e2-e4[a comment]\n"), std::string::npos);
   EXPECT_NE(ReadBytes(folder.File("c.cp")).find("//!{V} e2-e4\n"), std::string::npos);
+  // A new collection in that mode is both files; without it, one.
+  ASSERT_TRUE(CreateNewProblemFile(folder.File("n.cp"), nullptr, NEW_FILE_REPLACE, true));
+  EXPECT_EQ(ReadBytes(folder.File("n.cpx")), ReadBytes(folder.File("n.cp")));
+  ASSERT_TRUE(CreateNewProblemFile(folder.File("m.cp"), nullptr, NEW_FILE_REPLACE));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("m.cpx")));
 }
 
 TEST_F(ProblemFileWriter, NewCollectionTemplate) {

@@ -26,7 +26,7 @@ class RegisterCleanup : public ::testing::Test {
   void SetUp() override {
     ResetRegisterGlobals();
     SetRegisterLogDirectory(m_Folder.Path().string());
-    g_RegisterSettings.m_bRegisterInfoLog = true;
+    m_Owner.m_Settings.m_bRegisterInfoLog = true;
     m_Reg.SetSlotCount(256);
   }
   void TearDown() override { ResetRegisterGlobals(); }
@@ -61,6 +61,7 @@ class RegisterCleanup : public ::testing::Test {
 
   TTemporaryFolder m_Folder;
   TAggregatedTemporaryChessboardRegister m_Reg;
+  TOwnerControl m_Owner{m_Reg};
 };
 
 TEST_F(RegisterCleanup, ShortResultsGoFirstThenLevelByLevel) {
@@ -320,7 +321,7 @@ TEST_F(RegisterCleanup, ReturnsAtOnceWhenTooSoonOrNotTheRegistersShortage) {
 }
 
 TEST_F(RegisterCleanup, NoLogFileWhileTheSwitchIsOff) {
-  g_RegisterSettings.m_bRegisterInfoLog = false;
+  m_Owner.m_Settings.m_bRegisterInfoLog = false;
   SetEntryQuota(m_Reg, 10);
   StoreMain(0, 10, 3, false);
   EmptySomeDataWhenRegisterFull(&m_Reg, false);
@@ -330,16 +331,23 @@ TEST_F(RegisterCleanup, NoLogFileWhileTheSwitchIsOff) {
 }
 
 TEST_F(RegisterCleanup, QuotaFollowsTheMemoryRatioSetting) {
-  const std::uint64_t saved = g_TempRegMemLimitMB.load();
-  g_TempRegMemLimitMB = 1;  // 1 MiB
-  TAggregatedTemporaryChessboardRegister small;
+  TSolveControl problem;
+  problem.m_Settings.m_ullTempRegMemLimitMB = 1;  // 1 MiB
+  TAggregatedTemporaryChessboardRegister small(&problem);
   EXPECT_EQ(small.m_Quota.m_ullMemoryLimit, 1024u * 1024u);
   EXPECT_EQ(small.m_Quota.m_ullUsableBytes, static_cast<std::uint64_t>(1024 * 1024 * 0.73));
   EXPECT_EQ(small.m_Quota.m_uiCapacity, static_cast<std::uint32_t>(1024 * 1024 * 0.73) / 96);
-  g_TempRegMemLimitMB = saved;
+  // A register of no problem takes the default limit.
+  TAggregatedTemporaryChessboardRegister plain;
+  EXPECT_EQ(plain.m_Quota.m_ullMemoryLimit,
+            std::min(GetPhysicalMemoryBytes(), DefaultEngineSettings().m_ullTempRegMemLimitMB * 1024 * 1024));
 
-  SetMaxMemRatioForTempReg(20);
-  EXPECT_EQ(g_TempRegMemLimitMB.load(), GetPhysicalMemoryBytes() / (1024 * 1024) * 20 / 100);
+  TEngineSettings settings;
+  SetMaxMemRatioForTempReg(settings, 20);
+  EXPECT_EQ(settings.m_ullTempRegMemLimitMB, GetPhysicalMemoryBytes() / (1024 * 1024) * 20 / 100);
+  SetMaxMemRatioForTempReg(settings, 0);  // clamped to 1
+  EXPECT_EQ(settings.m_uiMaxMemRatioForTempReg, 1u);
+  EXPECT_EQ(settings.m_ullTempRegMemLimitMB, GetPhysicalMemoryBytes() / (1024 * 1024) / 100);
 }
 
 }  // namespace

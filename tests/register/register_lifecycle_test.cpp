@@ -217,8 +217,9 @@ TEST_F(RegisterLifecycle, SwapContentsLeavesTheRegistersOwnFields) {
 TEST_F(RegisterLifecycle, FailedStoreReleasesItsSlotAndLogs) {
   TTemporaryFolder folder;
   SetRegisterLogDirectory(folder.Path().string());
-  g_RegisterSettings.m_bRegisterInfoLog = true;
   TAggregatedTemporaryChessboardRegister reg;
+  TOwnerControl owner(reg);
+  owner.m_Settings.m_bRegisterInfoLog = true;
   reg.SetSlotCount(1);
   const TChessboard board = NumberedBoard(1);
 

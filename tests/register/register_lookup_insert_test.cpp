@@ -98,8 +98,10 @@ TEST_F(RegisterLookupInsert, IncoherentEntryMessageNamesTheCounts) {
   const std::string& text = window.m_vMessages[0].second;
   EXPECT_NE(text.find("\n\nnMoves=5, bThereIsMate=1\nMovesMate=5, MovesNoMate=7"), std::string::npos) << text;
 
-  // With the check off nothing is shown and the entry still stays as it is.
-  g_RegisterSettings.m_bCheckTempRegCoherency = false;
+  // With the check off (a setting of the register's problem) nothing is
+  // shown and the entry still stays as it is.
+  TOwnerControl owner(m_Reg);
+  owner.m_Settings.m_bCheckTempRegCoherency = false;
   m_Reg.Insert(9, &m_Board, false);
   EXPECT_EQ(window.m_vMessages.size(), 1u);
   EXPECT_EQ(EntryOf(m_Reg, m_Board), (TEntry{5, 9}));

@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "board/precalculated_data_setting.h"
 #include "crash_points.h"
 #include "platform/private_profile.h"
 #include "platform/process_status.h"
@@ -31,14 +30,7 @@ using namespace register_test;
 constexpr const char* PLACEMENT = "7k/8/5K2/8/8/8/8/6Q1";
 constexpr std::uint32_t MINUTE_MS = 60000;
 
-void ResetAutoSaveSettings() {
-  g_RegisterSettings.m_uiAutoSaveMinutes = 240;
-  g_RegisterSettings.m_uiAutoSaveMB = 256;
-  g_RegisterSettings.m_bClearRegisterOnStartSolving = false;
-  g_MaxMemRatioForPrecalculatedData = 20;
-  SetMaxMemRatioForTempReg(20);
-  TakeSolveResumedFromAutoSave();
-}
+void ResetAutoSaveSettings() { TakeSolveResumedFromAutoSave(); }
 
 // A problem of the position above (or another) being solved as a #moves,
 // its register filled; returns what a save of it keeps.
@@ -67,7 +59,7 @@ TRegisterContents SetUpSolvingProblem(TChessProblem& problem, std::uint16_t move
 }
 
 void MakeDue(TChessProblem& problem, std::uint32_t minutes) {
-  g_RegisterSettings.m_uiAutoSaveMinutes = minutes;
+  problem.m_Settings.m_uiAutoSaveMinutes = minutes;
   problem.m_bSessionRunning = 1;
   problem.m_nStartTick = GetTickCount() - minutes * MINUTE_MS - 1;
 }
@@ -118,8 +110,8 @@ TEST_F(AutoSave, SavesOnlyWhenDue) {
     std::filesystem::remove(AutoSaveIniPath());
     TChessProblem problem;
     SetUpSolvingProblem(problem, 3);
-    g_RegisterSettings.m_uiAutoSaveMinutes = row.m_uiMinutes;
-    g_RegisterSettings.m_uiAutoSaveMB = row.m_uiMB;
+    problem.m_Settings.m_uiAutoSaveMinutes = row.m_uiMinutes;
+    problem.m_Settings.m_uiAutoSaveMB = row.m_uiMB;
     problem.m_bSessionRunning = row.m_bRunning ? 1 : 0;
     problem.m_nStartTick = GetTickCount() - row.m_uiElapsedMs;
     const std::uint32_t before = problem.m_nStartTick;
@@ -154,8 +146,8 @@ TEST_F(AutoSave, CleanUpOfAFullRegisterRunsTheAutoSave) {
 TEST_F(AutoSave, WritesTheIniKeysAndTheOneProblemCollection) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 7);
-  g_MaxMemRatioForPrecalculatedData = 33;
-  SetMaxMemRatioForTempReg(44);
+  problem.m_Settings.m_uiMaxMemRatioForPrecalculatedData = 33;
+  SetMaxMemRatioForTempReg(problem.m_Settings, 44);
   ASSERT_TRUE(WriteAutoSaveIni(&problem, AutoSaveIniPath(), AutoSaveCpPath()));
   EXPECT_EQ(IniValue("FEN"), GetFenString(problem.m_pStartBoard, false));
   EXPECT_EQ(IniValue("Stipulation"), "7");
@@ -309,9 +301,10 @@ TEST_F(AutoSave, ResumeReadsTheRatiosBackClampedAndKeepsAbsentOnes) {
     ASSERT_EQ(SaveTempRegister(nullptr, &saved, AutoSaveTmpRegPath(), true, true), TMPREG_SAVED);
     TChessProblem resumed;
     ASSERT_TRUE(ResumeFromAutoSave(&resumed).m_bProblemLoaded);
-    EXPECT_EQ(MaxMemRatioForPrecalculatedData(), row.m_uiPrecalculated);
-    EXPECT_EQ(g_RegisterSettings.m_uiMaxMemRatioForTempReg.load(), row.m_uiPerProblem);
-    EXPECT_EQ(GetTemporaryRegister(&resumed).m_Quota.m_uiCapacity, ComputeRegisterMemoryQuota().m_uiCapacity);
+    EXPECT_EQ(resumed.m_Settings.m_uiMaxMemRatioForPrecalculatedData, row.m_uiPrecalculated);
+    EXPECT_EQ(resumed.m_Settings.m_uiMaxMemRatioForTempReg, row.m_uiPerProblem);
+    EXPECT_EQ(GetTemporaryRegister(&resumed).m_Quota.m_uiCapacity,
+              ComputeRegisterMemoryQuota(resumed.m_Settings.m_ullTempRegMemLimitMB).m_uiCapacity);
   }
 }
 
@@ -384,8 +377,9 @@ TEST_P(AutoSaveInterrupted, RunWhoseProcessDiedIsOfferedAndLoadsBack) {
   TChessProblem reference;
   const TRegisterContents expected = SetUpSolvingProblem(reference, 5);
 
-  g_RegisterSettings.m_bClearRegisterOnStartSolving = true;
-  TChessProblem resumed;
+  TEngineSettings clearing;
+  clearing.m_bClearRegisterOnStartSolving = true;
+  TChessProblem resumed(clearing);
   const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
   ASSERT_TRUE(resume.m_bProblemLoaded) << resume.m_sError;
   EXPECT_TRUE(resume.m_LoadReport.m_bValid) << resume.m_LoadReport.m_sText;
@@ -395,7 +389,7 @@ TEST_P(AutoSaveInterrupted, RunWhoseProcessDiedIsOfferedAndLoadsBack) {
   EXPECT_EQ(resumed.m_nRunOptions & RO_ALLSOLUTIONS, RO_ALLSOLUTIONS);
   EXPECT_EQ(resumed.m_wsDescription, reference.m_wsDescription);
   EXPECT_EQ(ContentsOf(GetTemporaryRegister(&resumed)), expected);
-  EXPECT_FALSE(g_RegisterSettings.m_bClearRegisterOnStartSolving.load());
+  EXPECT_FALSE(resumed.m_Settings.m_bClearRegisterOnStartSolving);
   EXPECT_TRUE(TakeSolveResumedFromAutoSave());
   EXPECT_FALSE(TakeSolveResumedFromAutoSave());
   // The resumed run is now this process's: no offer any more.

@@ -24,14 +24,9 @@ class TmpRegFile : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRegisterGlobals();
-    g_TmpRegSaveLimitMB = 10;
     SetRegisterWindow(&m_Window);
   }
-  void TearDown() override {
-    g_TmpRegSaveLimitMB = 10;
-    g_RegisterSettings.m_bLogToFileTmpRegLoad = false;
-    ResetRegisterGlobals();
-  }
+  void TearDown() override { ResetRegisterGlobals(); }
 
   std::string Path(const std::string& name) const { return (m_Folder.Path() / name).string(); }
 
@@ -159,7 +154,7 @@ TEST_F(TmpRegFile, SizeLimitKeepsTheLongestResultsAndNamesTheMovesThatFitted) {
     const TChessboard board = NumberedBoard(i);
     GetTemporaryRegister(source.get()).Insert(i < 10000 ? 15 : 13, &board, true);
   }
-  g_TmpRegSaveLimitMB = 1;
+  source->m_Settings.m_nTmpRegSaveLimitMB = 1;
   const std::string path = Path("limited.tmpReg");
   ASSERT_EQ(SaveTempRegister(&m_Window, source.get(), path, false, false), TMPREG_SAVED);
   ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
@@ -411,15 +406,14 @@ TEST_F(TmpRegFile, MissingFileIsAnOpeningError) {
 
 TEST_F(TmpRegFile, LoggingLoadWritesTheLogAndTheImage) {
   SetRegisterLogDirectory(m_Folder.Path().string());
-  g_RegisterSettings.m_bLogToFileTmpRegLoad = true;
   auto source = MakeRegisterProblem(3);
   const TChessboard board = MakeBoard({{4, WHITE_KING}, {60, BLACK_KING}, {0, WHITE_ROOK}});
   GetTemporaryRegister(source.get()).Insert(5, &board, true);
   GetTemporaryRegister(source.get()).InsertDoubtfulResult(3, &board, SH_A, KEY_A, true);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("logged.tmpReg"), true, false), TMPREG_SAVED);
   auto target = MakeRegisterProblem(3);
+  target->m_Settings.m_bLogToFileTmpRegLoad = true;
   ASSERT_TRUE(LoadTempRegister(target.get(), Path("logged.tmpReg"), true).m_bValid);
-  g_RegisterSettings.m_bLogToFileTmpRegLoad = false;
   const std::string image = ReadFileBytes(m_Folder.Path() / "UncompressedTmpRegLoadData.tmpReg");
   EXPECT_EQ(image.size(), 6 * 12u + 2 * 68u);
   const std::string log = ReadFileBytes(m_Folder.Path() / "TmpRegLoad.log");

@@ -13,7 +13,7 @@
 
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/register_settings.h"
+#include "register/register_log_directory.h"
 #include "register/register_window.h"
 #include "register_test_support.h"
 #include "session/tmp_reg_format.h"

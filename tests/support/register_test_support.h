@@ -13,10 +13,11 @@
 
 #include "board/chessboard.h"
 #include "board/figure_codes.h"
+#include "board/solve_control.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_allocation.h"
 #include "register/register_cleanup.h"
-#include "register/register_settings.h"
+#include "register/register_log_directory.h"
 #include "register/register_window.h"
 
 namespace register_test {
@@ -79,15 +80,28 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
   return lines;
 }
 
-// Puts the process-wide settings of the register back to their defaults.
+// Puts the process-wide state of the register back to its defaults.
 inline void ResetRegisterGlobals() {
-  g_RegisterSettings.m_bCheckTempRegCoherency = true;
-  g_RegisterSettings.m_bRegisterInfoLog = false;
   SetRegisterLogDirectory("");
   SetRegisterWindow(nullptr);
   ResetRegisterCleanupLevel();
   InjectRegisterAllocationFailures(0, 0);
 }
+
+// A solve control that owns the register while it lives, so that the
+// register reads its settings; in safe mode, so that the register behaves
+// as one without a problem. Declare it after the register.
+class TOwnerControl : public TSolveControl {
+ public:
+  explicit TOwnerControl(TAggregatedTemporaryChessboardRegister& reg) : m_Reg(reg) {
+    m_bSafeMode = 1;
+    reg.m_pProblem = this;
+  }
+  ~TOwnerControl() { m_Reg.m_pProblem = nullptr; }
+
+ private:
+  TAggregatedTemporaryChessboardRegister& m_Reg;
+};
 
 // Gives the register an entry quota and room enough in bytes.
 inline void SetEntryQuota(TAggregatedTemporaryChessboardRegister& reg, std::uint32_t capacity) {

@@ -1,3 +1,0 @@
-#include "problem/problem_settings.h"
-
-TProblemSettings g_ProblemSettings;
