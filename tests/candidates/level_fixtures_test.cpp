@@ -231,4 +231,24 @@ TEST(CandidateLevelFixtures, CapturesNearTheBlackKingFromLevelFour) {
     for (const bool verify : {false, true}) CheckRow({fen, 3, level, verify, {"f1h1", "f1f7"}});
 }
 
+// White in check from the rook on c8 with material level: no evasion
+// checks or threatens anything within two moves, so no level has a
+// candidate and the first hit is empty too (at levels 1 and 2 through the
+// in-check collector as well).
+TEST(CandidateLevelFixtures, InCheckWithoutThreatsNoLevelHasACandidate) {
+  for (int level = 0; level <= 9; ++level)
+    for (const bool verify : {false, true}) CheckRow({"k1r5/7R/8/8/8/8/8/2K5 w", 5, level, verify, {}});
+}
+
+// Rh8 and Rc7 threaten to take the rook on c8 with mate (Rc7 even en
+// prise: the threat test lets Black pass); Ra7 checks. Levels 1 and 2 have
+// no class for quiet rook moves.
+TEST(CandidateLevelFixtures, QuietThreatsAgainstAPieceFromLevelThree) {
+  const char* fen = "k1r5/7R/1K6/8/8/8/8/8 w";
+  for (const bool verify : {false, true}) {
+    for (int level = 0; level <= 2; ++level) CheckRow({fen, 5, level, verify, {"h7a7"}});
+    for (int level = 3; level <= 9; ++level) CheckRow({fen, 5, level, verify, {"h7a7", "h7h8", "h7c7"}});
+  }
+}
+
 }  // namespace
