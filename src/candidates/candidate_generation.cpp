@@ -227,11 +227,10 @@ std::uint8_t GenerateWhiteCandidatesForLevel(TChessboard* board, std::uint8_t le
 
 std::uint8_t GenerateFirstWhiteCandidatesForLevel(TChessboard* board, TMove* list, bool repetition) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  // Levels above 9 are not folded here: the scorer then sees no candidate.
-  const auto level = static_cast<std::uint8_t>(state.m_cForcedMateLevel);
-  if (level >= CANDIDATE_LEVELS) return 0;
+  const int folded = FoldLevel(static_cast<std::uint8_t>(state.m_cForcedMateLevel));
+  if (folded < 0) return 0;
   const bool verify = state.m_cForcedMateWithOtherHeuristics == 1 || state.m_bForcedMateCycleTwice;
-  return kFirstHitDispatch[verify][level](board, list, repetition);
+  return kFirstHitDispatch[verify][static_cast<std::size_t>(folded)](board, list, repetition);
 }
 
 int MoveNumberOfBoard(const TChessboard* board) { return (board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1; }

@@ -47,8 +47,7 @@ template <bool VerifyHeuristics>
 std::uint8_t GenerateWhiteCandidatesForLevel(TChessboard* board, std::uint8_t level, TMove* list, bool repetition);
 
 // The first-hit dispatcher of the Black-reply scorers: the level is the
-// context's m_cForcedMateLevel, 0 to 9 (unlike the dispatcher above, 10 and
-// beyond give 0 without looking at the board), the series VerifyHeuristics
+// context's m_cForcedMateLevel (folded as above), the series VerifyHeuristics
 // when m_cForcedMateWithOtherHeuristics is 1 or m_bForcedMateCycleTwice is
 // set. The repetition flag is read at levels 1 and 2 only.
 std::uint8_t GenerateFirstWhiteCandidatesForLevel(TChessboard* board, TMove* list, bool repetition);

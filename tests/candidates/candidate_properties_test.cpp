@@ -72,12 +72,7 @@ TEST(CandidateGeneration, LegalCandidatesAndFirstHitOnRandomPositions) {
           state.m_cForcedMateLevel = static_cast<std::int8_t>(level);
           const int f = GenerateFirstWhiteCandidatesForLevel(board.get(), first, repetition);
           ExpectLegal(first, f, legal, where);
-          // The first-hit dispatcher does not fold 10 to 12 onto 9.
-          if (level < CANDIDATE_LEVELS) {
-            ASSERT_EQ(n == 0, f == 0) << where;
-          } else {
-            ASSERT_EQ(f, 0) << where;
-          }
+          ASSERT_EQ(n == 0, f == 0) << where;
           (n == 0 ? empty : nonEmpty) += 1;
           if (level > HIGHEST_FOLDED_LEVEL) {
             ASSERT_EQ(n, 0) << where;

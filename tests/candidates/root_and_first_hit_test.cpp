@@ -129,11 +129,10 @@ TEST(GenerateFirstWhiteCandidatesForLevel, SeriesAndLevelFromTheContext) {
   SetLevel(board.get(), 3, 0, true, false);
   ASSERT_EQ(GenerateFirstWhiteCandidatesForLevel(board.get(), list, false), 1);
   EXPECT_EQ(movetest::MoveText(list[0]), "h1h2");
-  // Level 9 has candidates here; 10 to 12 are not folded onto it, and
-  // nothing above 9 selects an instance.
-  SetLevel(board.get(), 9, 1, false, false);
+  // Levels 10 to 12 mean 9; 13 and above give nothing.
+  SetLevel(board.get(), 12, 1, false, false);
   EXPECT_EQ(GenerateFirstWhiteCandidatesForLevel(board.get(), list, false), 1);
-  for (const int level : {10, 12, 13, -1}) {
+  for (const int level : {13, -1}) {
     SetLevel(board.get(), level, 1, false, false);
     EXPECT_EQ(GenerateFirstWhiteCandidatesForLevel(board.get(), list, false), 0) << level;
   }
