@@ -297,7 +297,8 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     st.m_pPlyMoveList[plies] = c.m_List;
     bool interrupted = false;
     for (int i = 0; i < c.m_iCount;) {
-      switch (PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, NODE_PAUSE_STEP_MS)) {
+      switch (
+          PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, NODE_PAUSE_STEP_MS, nullptr, &c.m_iDoubtful)) {
         case TNodePoll::Stop:
           return NODE_NO_MATE;
         case TNodePoll::Unwind:

@@ -181,13 +181,16 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
   AppendOneColourPass(b, r);
 
   bool legalReplySeen = false;
+  // Replies a manual jump passed over: a mate can then not be claimed.
+  int skippedReplies = 0;
   for (;;) {
     st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
     st.m_pPlyMoveList[plies] = r.m_List;
     bool interrupted = false;
     int k = 0;
     for (;;) {
-      const TNodePoll poll = PollBeforeMove(b, plies, r.m_List, r.m_iCount, k, interrupted, NODE_PAUSE_STEP_MS);
+      const TNodePoll poll =
+          PollBeforeMove(b, plies, r.m_List, r.m_iCount, k, interrupted, NODE_PAUSE_STEP_MS, nullptr, &skippedReplies);
       if (poll != TNodePoll::GoOn) return NODE_NO_MATE;
       interrupted = false;
       if (k >= r.m_iCount) break;
@@ -260,6 +263,7 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
     if (!lazy || inCheck || !NextBlackBatch(b, r)) break;
     AppendOneColourPass(b, r);
   }
+  if (skippedReplies != 0) return NODE_DOUBTFUL;
   if (legalReplySeen) return NODE_MATE;
   return inCheck ? NODE_MATE : NODE_NO_MATE;
 }

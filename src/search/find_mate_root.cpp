@@ -243,8 +243,8 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
     bool stopped = false;
     bool interrupted = false;
     for (int k = 0; k < count;) {
-      const TNodePoll poll =
-          PollBeforeMove(board, static_cast<std::uint16_t>(plies), list, count, k, interrupted, NODE_PAUSE_STEP_MS);
+      const TNodePoll poll = PollBeforeMove(board, static_cast<std::uint16_t>(plies), list, count, k, interrupted,
+                                            NODE_PAUSE_STEP_MS, results.data(), &undecided);
       interrupted = false;
       if (poll != TNodePoll::GoOn) {
         stopped = true;

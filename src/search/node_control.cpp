@@ -22,16 +22,26 @@ void Publish(TChessboard* board, std::uint16_t plies, TMove* list, int count) {
 
 // Reorders and moves the index as the request says. Returns false when a
 // stop came in before the saved state could be put back.
+template <typename T>
+void Reorder(T* items, int i, int count, std::uint8_t reorder) {
+  if (reorder == 1) {
+    if (i + 1 < count) std::swap(items[i], items[i + 1]);
+  } else if (reorder != 0) {
+    std::rotate(items + i, items + i + 1, items + count);
+  }
+}
+
+// The move at i is the one whose search the request interrupted (already
+// stepped back to); without an interruption a reorder steps back to the
+// move searched last.
 bool ServeRequest(TChessboard* board, TSolveControl* control, std::uint16_t plies, TMove* list, int count, int& i,
-                  bool interrupted) {
+                  bool interrupted, std::int8_t* results, int* skipped) {
   const std::uint8_t reorder = control->m_nRequestReorder;
-  if ((interrupted || reorder != 0) && i > 0) {
-    --i;
-    if (reorder == 1) {
-      if (i + 1 < count) std::swap(list[i], list[i + 1]);
-    } else if (reorder != 0) {
-      std::rotate(list + i, list + i + 1, list + count);
-    }
+  const bool stepBack = !interrupted && reorder != 0 && i > 0;
+  if (stepBack) --i;
+  if ((interrupted || stepBack) && reorder != 0 && i < count) {
+    Reorder(list, i, count, reorder);
+    if (results != nullptr) Reorder(results, i, count, reorder);
     Publish(board, plies, list, count);
   }
   while (!SetSearchStatus(control, control->m_nRequestNextStatus, control->m_shRequestNextTarget)) {
@@ -39,6 +49,7 @@ bool ServeRequest(TChessboard* board, TSolveControl* control, std::uint16_t plie
     std::this_thread::yield();
   }
   const std::uint8_t jump = control->m_nRequestJump;
+  const int from = i;
   if (jump == 0) {
     for (int j = i + 1; j < count; ++j)
       if (MovesEqual(list[j], control->m_RequestMove)) {
@@ -48,13 +59,14 @@ bool ServeRequest(TChessboard* board, TSolveControl* control, std::uint16_t plie
   } else if (jump >= 2 && count > 0) {
     i = std::min(i + jump - 1, count - 1);
   }
+  if (skipped != nullptr) *skipped += i - from;
   return true;
 }
 
 }  // namespace
 
 TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
-                         std::uint32_t pauseMs) {
+                         std::uint32_t pauseMs, std::int8_t* results, int* skipped) {
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return IsToldToLeave(board) ? TNodePoll::Stop : TNodePoll::GoOn;
   for (;;) {
@@ -69,7 +81,7 @@ TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, i
     if (confirmed == CONTROL_STOP) return TNodePoll::Stop;
     if (confirmed == CONTROL_REQUEST) {
       if (plies < control->m_shRequestPlies) return TNodePoll::Unwind;
-      if (!ServeRequest(board, control, plies, list, count, i, interrupted)) return TNodePoll::Stop;
+      if (!ServeRequest(board, control, plies, list, count, i, interrupted, results, skipped)) return TNodePoll::Stop;
       interrupted = false;
     }
   }

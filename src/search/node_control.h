@@ -22,11 +22,15 @@ enum class TNodePoll : std::uint8_t {
 };
 
 // Before the move at index i of the list that the loop at `plies` walks.
-// `interrupted` tells that the previous move's search saw the request: the
-// index then steps back to it before the reorder and jump apply. pauseMs is
-// the sleep step while paused.
+// `interrupted` tells that i is the move whose search the request cut
+// short; otherwise a reorder steps back to the move searched last. The
+// reorder and jump then apply from there. pauseMs is the sleep step while
+// paused. results, when given, holds one byte per move and is reordered
+// with the list, so that each result stays with its move. skipped, when
+// given, is raised by the number of moves a jump passed over: the loop's
+// answer can then no longer be certain.
 TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
-                         std::uint32_t pauseMs);
+                         std::uint32_t pauseMs, std::int8_t* results = nullptr, int* skipped = nullptr);
 
 // A stop or a manual-control request aimed at this thread is pending, or
 // the thread was told to leave: the answer of the search just made may rest

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/heuristics_key.h"
@@ -38,6 +40,11 @@ std::uint8_t SearchWithoutHeuristics(TChessboard* b) {
 
 bool NodeMates(TChessboard* b) {
   const std::uint8_t result = SearchWithoutHeuristics(b);
+  // The moves log changes nothing but what is written.
+  b->m_ucSearchMode = 2;
+  const std::uint8_t logged = FindMate<0, true, true>(b, true);
+  EXPECT_EQ(logged, result) << matepos::Describe(b);
+  b->m_ucSearchMode = 1;
   // Without heuristics nothing is doubtful and nothing repeats this early.
   EXPECT_TRUE(result == NODE_MATE || result == NODE_NO_MATE) << int{result} << " " << matepos::Describe(b);
   return result == NODE_MATE;
@@ -72,6 +79,29 @@ std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
   }
   std::sort(keys.begin(), keys.end());
   return keys;
+}
+
+TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
+  matepos::TMatePositionSource source(515);
+  matepos::TMatePositionSource light(516, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  const int count = 150 / refcheck::kScale;
+  for (int i = 0; i < count; ++i) {
+    const int plies = 1 + 2 * (i % 3);
+    TChessboard* b = plies == 5 ? light.Next(root, plies) : source.Next(root, plies);
+    const std::vector<std::string> keys = ReferenceKeys(b, plies);
+    TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+    st.m_MatingMove = TMove{};
+    b->m_ucSearchMode = 2;
+    const std::uint8_t result = FindMateWithoutRegisterProbes(b, true);
+    b->m_ucSearchMode = 1;
+    ASSERT_EQ(result, keys.empty() ? NODE_NO_MATE : NODE_MATE) << matepos::Describe(b);
+    if (result == NODE_MATE) {
+      const std::string move = movetest::MoveText(st.m_MatingMove);
+      EXPECT_NE(std::find(keys.begin(), keys.end(), move), keys.end()) << move << " " << matepos::Describe(b);
+    }
+  }
 }
 
 // The root loop in all-solutions mode without special heuristics; the
@@ -193,6 +223,37 @@ TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
   EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_STOP);
   AttachSolveControl(b, nullptr);
   b->m_pProblem = nullptr;
+}
+
+// A manual-control request that lands while the root loop searches: served
+// by the node at its level (or the root), the lines below unwinding; no
+// answer of an interrupted line may count, so the key set stays exact.
+TEST(FindMateRoot, ManualRequestsMidSearchChangeNoKey) {
+  TRootBoard root("6N1/8/1P6/8/8/B7/7p/k3K2R w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  const std::vector<std::string> expected = ReferenceKeys(b, 7);
+  TSolveControl control;
+  control.m_nPlies = 7;
+  AttachSolveControl(b, &control);
+  std::atomic<bool> done{false};
+  std::atomic<int> posted{0};
+  std::thread requester([&] {
+    const std::uint16_t levels[] = {4, 7, 2, 6};
+    for (int n = 0; !done.load(); ++n) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      if (control.m_nSearchStatus.load() != SEARCH_RUN) continue;
+      PostManualControlRequest(&control, 0, levels[n % 4], static_cast<std::uint8_t>(n % 3), 1, TMove{});
+      ++posted;
+    }
+  });
+  const std::vector<std::string> keys = RootKeys(b, 7, true);
+  done = true;
+  requester.join();
+  AttachSolveControl(b, nullptr);
+  EXPECT_EQ(keys, expected);
+  EXPECT_GT(posted.load(), 0);
 }
 
 }  // namespace
