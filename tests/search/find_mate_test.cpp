@@ -81,6 +81,35 @@ std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
   return keys;
 }
 
+// Below a deep root the node stores its answers in the temporary register
+// and answers from it on the next visit: both answers agree with the
+// reference, in the pass without heuristics and in the quick pass.
+TEST(FindMate, RegisterAnswersAgreeWithTheReference) {
+  TChessProblem problem;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+  reg.SetSlotCount(0x4000);
+  register_test::SetEntryQuota(reg, 1u << 20);
+  matepos::TMatePositionSource source(6060, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  const int count = 200 / refcheck::kScale;
+  for (int i = 0; i < count; ++i) {
+    const int plies = i % 2 == 0 ? 5 : 3;
+    TChessboard* b = source.Next(root, plies);
+    const bool expected = materef::WhiteMatesWithin(b, plies);
+    b->m_pProblem = &problem;
+    b->m_usRootPlies = 11;
+    for (const std::uint8_t mode : {std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{2}}) {
+      b->m_ucSearchMode = mode;
+      const std::uint8_t result = FindMate(b, true);
+      EXPECT_EQ(result, expected ? NODE_MATE : NODE_NO_MATE) << matepos::Describe(b) << ", mode " << int{mode};
+    }
+    b->m_ucSearchMode = 1;
+    b->m_pProblem = nullptr;
+  }
+  EXPECT_GT(reg.GetElementsIn(), 0u);
+}
+
 TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
   matepos::TMatePositionSource source(515);
   matepos::TMatePositionSource light(516, matepos::kLightMaterial);
