@@ -44,7 +44,10 @@ bool ServeRequest(TChessboard* board, TSolveControl* control, std::uint16_t plie
     if (results != nullptr) Reorder(results, i, count, reorder);
     Publish(board, plies, list, count);
   }
-  while (!SetSearchStatus(control, control->m_nRequestNextStatus, control->m_shRequestNextTarget)) {
+  // A request saved as the state to return to would be served forever.
+  const std::uint8_t next =
+      control->m_nRequestNextStatus == CONTROL_REQUEST ? CONTROL_RUN : control->m_nRequestNextStatus;
+  while (!SetSearchStatus(control, next, control->m_shRequestNextTarget)) {
     if (ConfirmedControlStateForThread(board) == CONTROL_STOP || IsToldToLeave(board)) return false;
     std::this_thread::yield();
   }
