@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "board/attacker_lists.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -13,6 +14,7 @@
 #include "board/special_heuristic_bits.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/kept_blocked_checks.h"
+#include "predicates/uncapturable_checks.h"
 #include "search/find_mate.h"
 #include "search/find_mate_internals.h"
 #include "search/generic_node_services.h"
@@ -85,6 +87,35 @@ void DropOtherPromotions(TReplies& r, int k) {
   TMove* end = std::remove_if(r.m_List + k + 1, r.m_List + r.m_iCount,
                               [&](const TMove& m) { return m.m_ucFrom == done.m_ucFrom && m.m_ucTo == done.m_ucTo; });
   r.m_iCount = static_cast<int>(end - r.m_List);
+}
+
+// Step 4: on Black's first reply after the key, a White queen three
+// diagonal steps from the Black king behind a Black rook next to the king
+// is marked when it can give a check that cannot be taken (read by the
+// scheduler rule).
+void MarkQueenLineSquare(TChessboard* b) {
+  TSearchStatePlain& st = StateOf(b);
+  if (b->m_usPliesLeft + 1 != b->m_usRootPlies || st.m_cQueenLineSquare >= 0) return;
+  if (b->m_cBlackKingChecker != CHECKER_NONE || (b->m_uiSpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL)) return;
+  const int king = b->BlackKingSquare();
+  if (KingDistance(b->WhiteKingSquare(), king) != 2) return;
+  const int queen = b->m_LastMove.m_ucTo;
+  if (b->m_ucSquares[queen] != WHITE_QUEEN) return;
+  const int df = FileOf(queen) - FileOf(king), dr = RankOf(queen) - RankOf(king);
+  if ((df != 3 && df != -3) || (dr != 3 && dr != -3)) return;
+  const auto* c = b->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] != 1) return;
+  if (c[FC_BLACK_ROOKS] != 1 || c[FC_BLACK_QUEENS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] != 0) return;
+  const int sf = df / 3, sr = dr / 3;
+  if (b->m_ucSquares[SquareAt(FileOf(king) + sf, RankOf(king) + sr)] != BLACK_ROOK) return;
+  if (b->m_ucSquares[SquareAt(FileOf(king) + 2 * sf, RankOf(king) + 2 * sr)] != EMPTY) return;
+  std::uint8_t attacker = 0;
+  if (FindUnpinnedBlackAttacker(b, FileOf(queen), RankOf(queen), &attacker)) return;
+  TChessboard* pass = MakeChildCopy(b);
+  pass->m_LastMove = MakeMove(king, king);
+  pass->m_usPliesLeft = static_cast<std::uint16_t>(b->m_usPliesLeft - 1);
+  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  if (CanFigureGiveUncapturableCheck(pass, queen)) st.m_cQueenLineSquare = static_cast<std::int8_t>(queen);
 }
 
 // Step 7.5: the temporary register's answer for the position after the
@@ -176,8 +207,7 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
     }
     r.m_iCount = kept;
   }
-  // TODO(generic search node): the queen-line pattern of Black's first
-  // reply, which only marks m_cQueenLineSquare for the scheduler rule.
+  if (!lazy) MarkQueenLineSquare(b);
   AppendOneColourPass(b, r);
 
   bool legalReplySeen = false;

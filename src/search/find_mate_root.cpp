@@ -148,7 +148,10 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
 
   // Entry.
   if (board->m_usPliesLeft == board->m_usRootPlies) {
-    if (!analysing) ResetSolverState(board->m_pSearchContext->m_State, 0);
+    if (!analysing) {
+      ResetSolverState(board->m_pSearchContext->m_State, 0);
+      st.m_cQueenLineSquare = -1;
+    }
     st.m_pRootNode = board;
   }
   TAggregatedTemporaryChessboardRegister* reg = problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
