@@ -37,6 +37,7 @@ void SetInitialValues(TSearchStatePlain& p) {
   p.m_bDontLetKingMoveStrict = true;
   p.m_shBlockBlackPawnsPly = -1;
   p.m_ucKeyWhiteFigureNow = 0xFF;
+  p.m_cQueenLineSquare = -1;
 }
 
 std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<std::vector<std::uint32_t>>& v) {

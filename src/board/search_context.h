@@ -168,6 +168,22 @@ struct TSearchStatePlain {
   std::uint8_t m_ucPauseByte;
   std::uint8_t m_ucRegisterStoresForbidden;  // non-zero: no temporary-register stores
 
+  // The generic mate search node.
+  // The reason the moves log prints after a doubtful answer: an SH_ bit, or
+  // -1 for a register answer (0 after a register's no-mate answer).
+  std::int32_t m_iDecidingHeuristic;
+  // A mate took the man Black had just promoted, on its square: the other
+  // promotion kinds of that pawn move need no search.
+  bool m_bSkipOtherPromotions;
+  TMove m_uZugzwangMatingMove;        // the mating move under SH_ZUGZWANGTRIANGLES
+  std::int8_t m_cQueenLineSquare;     // -1 none
+  std::uint8_t m_ucEdgeFirstNesting;  // edge-first runs of the Black half
+  bool m_bTryDontLetFigureUnblockFirst;
+  TMove m_MatingMove;  // the White move last proven to mate in this context
+  TMove m_QueenLineKeyMove;
+  TMove m_CurrentRootMove;  // the root move whose line this thread searches
+  std::uint64_t m_ullLastProgressTick;
+
   // Per-ply arrays, index = plies remaining.
   std::uint8_t m_ucPlyReportedMoveIndex[NODE_STACK_SIZE];
   std::uint8_t m_ucPlyMoveIndex[NODE_STACK_SIZE];

@@ -1,25 +1,16 @@
 #pragma once
 // Routines of the generic mate search node that the short solvers ask.
 //
-// TODO(generic search node): built from the short contracts the callers
-// rely on; the node's own versions replace them. Until then none claims
-// what it cannot prove: a mate only where the short solvers prove one,
-// otherwise "not found".
+// TODO(generic search node): the probes and predicates below are built
+// from the short contracts the callers rely on; the node's own versions
+// replace them. Until then none claims what it cannot prove: a mate only
+// where a search proves one, otherwise "not found".
 
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/move.h"
-
-// Result codes of the node.
-inline constexpr std::uint8_t NODE_NO_MATE = 0;
-inline constexpr std::uint8_t NODE_MATE = 1;
-inline constexpr std::uint8_t NODE_DOUBTFUL = 255;
-
-// White to move: the generic node searched to the board's plies: 1 mate,
-// 0 no mate, 255 doubtful, 253 repetition, 252 end of the forced-mate depth.
-// Not built: up to 7 plies the short solvers' mate (1), else 255.
-std::uint8_t FindMate(TChessboard* board, bool entryProbes);
+#include "search/find_mate.h"
 
 // The quicker-mate probe at the problem's depth setting. Not built: false.
 bool LookForQuickerMateWithDepthSetting(TChessboard* board);

@@ -1,0 +1,411 @@
+// The White-to-move node of the generic mate search: entry probes, the
+// candidate list, the loop over the candidates, the result and its store.
+
+#include "search/find_mate.h"
+
+#include <cassert>
+#include <chrono>
+
+#include "board/evasions.h"
+#include "board/heuristics_key.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_hooks.h"
+#include "board/special_heuristic_bits.h"
+#include "predicates/generic_node_predicates.h"
+#include "predicates/move_weighing.h"
+#include "problem/engine_callback.h"
+#include "search/find_mate_internals.h"
+#include "search/mate_in_one.h"
+#include "search/node_control.h"
+#include "search/promotion_kinds.h"
+#include "search/solve_state.h"
+
+namespace find_mate {
+
+namespace {
+
+// Room for every pseudo-legal move of one side, with a man's worth to spare.
+constexpr int kListRoom = MAX_MOVES + 32;
+
+constexpr std::uint32_t kSpecialGenerationMask =
+    SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANGTRIANGLES | SH_KEYWHITEFIGURE | SH_SEASNAKE | SH_ZUGZWANG;
+constexpr std::uint32_t kKingZoneMask =
+    SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
+
+int WhiteOfficers(const TChessboard* b) {
+  const auto* c = b->m_ucFigureCounts;
+  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
+}
+
+std::uint8_t GenerateAllWhiteMoves(const TChessboard* b, TMove* list) {
+  if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
+  int count = 0;
+  for (int square = 0; square < 64; ++square) {
+    if (!IsWhite(b->m_ucSquares[square])) continue;
+    count += GenerateWhiteFigureMoves(b, square, list + count);
+    assert(count <= kListRoom - 28);
+  }
+  return static_cast<std::uint8_t>(count);
+}
+
+// The candidate list of a node and how it is walked.
+struct TCandidates {
+  TMove m_List[kListRoom];
+  int m_iCount = 0;
+  bool m_bPieceByPiece = false;  // more pieces may follow the current batch
+  int m_iCursor = 0;
+  int m_iDoubtful = 0;
+};
+
+enum class TGeneration : std::uint8_t { Ready, Mate };
+
+// Fills the next piece's moves (all evasions at once in check). False when
+// no piece is left.
+bool NextPieceBatch(const TChessboard* b, TCandidates& c) {
+  std::uint8_t count = 0;
+  const bool more = GenerateNextWhitePieceMoves(b, c.m_List, &count, &c.m_iCursor);
+  c.m_iCount = count;
+  c.m_bPieceByPiece = more;
+  return count > 0 || more;
+}
+
+enum class TDefaultKind : std::uint8_t { PieceByPiece, Light, Full, Weighing };
+
+TDefaultKind ChooseDefault(const TChessboard* b) {
+  const int p = b->m_usPliesLeft;
+  const auto* counts = b->m_ucFigureCounts;
+  TDefaultKind kind;
+  if (p >= 13)
+    kind = (b->m_usNodeFlags & NF_DEPTH_VARIANT) && p == 13 ? TDefaultKind::Light : TDefaultKind::Full;
+  else if (p == 11)
+    kind = !(b->m_usNodeFlags & NF_PARALLEL_THRESHOLD) &&
+                   counts[FC_WHITE_ROOKS] + counts[FC_WHITE_QUEENS] + counts[FC_BLACK_BISHOPS] < 4
+               ? TDefaultKind::Light
+               : TDefaultKind::Full;
+  else if (p == 9)
+    kind = TDefaultKind::Light;
+  else if (p == 7)
+    kind = counts[FC_WHITE_QUEENS] >= 3 ? TDefaultKind::Light : TDefaultKind::PieceByPiece;
+  else
+    kind = TDefaultKind::PieceByPiece;
+  if (kind == TDefaultKind::Light && (b->m_uiSpecialHeuristics & kKingZoneMask)) {
+    const int near = KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()) <= 3 ? 1 : 0;
+    kind = p < 9 || WhiteOfficers(b) + near < 4 ? TDefaultKind::PieceByPiece : TDefaultKind::Weighing;
+  }
+  return kind;
+}
+
+TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
+  const TDefaultKind kind = ChooseDefault(b);
+  if (kind == TDefaultKind::PieceByPiece) {
+    c.m_iCursor = 0;
+    NextPieceBatch(b, c);
+    return TGeneration::Ready;
+  }
+  c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
+  if (b->m_uiSpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL) return TGeneration::Ready;
+  if (kind == TDefaultKind::Weighing) {
+    c.m_iCount = WeighAndSortWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List);
+    return TGeneration::Ready;
+  }
+  // The candidate filter (light and full alike until its light form exists).
+  std::uint32_t found = 0;
+  std::uint8_t filterByte = 0;
+  c.m_iCount = SearchHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
+                                                                 &found, &filterByte);
+  if (found != 0) return TGeneration::Mate;
+  // TODO(move ordering): MoveSuggestedMovesToFront under the zugzwang-triangle pattern.
+  return TGeneration::Ready;
+}
+
+void ClearHeuristic(TChessboard* b, std::uint32_t bit) {
+  b->m_uiSpecialHeuristics &= ~bit;
+  b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+}
+
+// Step 7 of the node: the candidates by the first rule that applies. A rule
+// that leaves moves out makes a no-mate answer doubtful.
+TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
+  const std::uint32_t sh = b->m_uiSpecialHeuristics;
+  if (!(sh & kSpecialGenerationMask)) return GenerateDefault(b, c);
+  if (sh & SH_ZUGZWANGTRIANGLES) {
+    // TODO(move ordering): GetSuggestedQueenMoves; with no suggested move
+    // the node takes all White moves, which leaves nothing out.
+    c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
+    return TGeneration::Ready;
+  }
+  if (sh & SH_SEASNAKE) {
+    const TChessboard* parent = b->m_pParent;
+    const TMove whiteMove = parent != nullptr ? parent->m_LastMove : TMove{};
+    const TChessboard* beforeWhite = parent != nullptr ? parent->m_pParent : nullptr;
+    if (b->m_usPliesLeft < b->m_usRootPlies && beforeWhite != nullptr && !whiteMove.IsNull() &&
+        b->m_cWhiteKingChecker == CHECKER_NONE && beforeWhite->m_ucSquares[whiteMove.m_ucTo] == BLACK_PAWN) {
+      bool pawnAbove = false;
+      for (int s = whiteMove.m_ucTo + 8; s < 56; s += 8) pawnAbove |= b->m_ucSquares[s] == BLACK_PAWN;
+      if (!pawnAbove && IsTrackedPawnPathFree(b, whiteMove.m_ucTo)) {
+        ClearHeuristic(b, SH_SEASNAKE);
+        return GenerateDefault(b, c);
+      }
+    }
+    // TODO(candidate generation): GenerateWhiteNodeMoves; all White moves
+    // stand in for it, the answer doubtful as the rule makes it.
+    c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
+    ++c.m_iDoubtful;
+    return TGeneration::Ready;
+  }
+  if (sh & SH_ZUGZWANG) {
+    // TODO(move ordering): GetSortIndicationMoves; with no sort-indication
+    // move the list stays empty deep down, else it is every White move.
+    if (b->m_usPliesLeft > 13) {
+      c.m_iCount = 0;
+      ++c.m_iDoubtful;
+      return TGeneration::Ready;
+    }
+    c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
+    ClearHeuristic(b, SH_ZUGZWANG);
+    return TGeneration::Ready;
+  }
+  if (sh & SH_KEYWHITEFIGURE) {
+    // TODO(White candidate filter): FilterWhiteMovesAgainstBlackReturn for
+    // the key figure's special case.
+    ++c.m_iDoubtful;
+    return GenerateDefault(b, c);
+  }
+  const std::uint8_t mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;
+  if (mode == 1 || mode == 2) ++c.m_iDoubtful;
+  return GenerateDefault(b, c);
+}
+
+// Step 2 of the loop: a White king move away from the Black king that takes
+// nothing is not searched under SH_DONTRECEDEBLACKKING.
+bool IsRecedingKingMove(const TChessboard* b, TMove move) {
+  if (!(b->m_uiSpecialHeuristics & SH_DONTRECEDEBLACKKING) || b->m_ucSearchMode != 1) return false;
+  if (b->m_ucSquares[move.m_ucFrom] != WHITE_KING || IsBlack(b->m_ucSquares[move.m_ucTo])) return false;
+  const int blackKing = b->BlackKingSquare();
+  return KingDistance(move.m_ucTo, blackKing) > KingDistance(move.m_ucFrom, blackKing);
+}
+
+// Entry step 2: the temporary register's answer, or 254 when there is none
+// to use.
+template <bool LogMoves>
+std::uint8_t ProbeTemporaryRegister(TChessboard* b) {
+  TSearchStatePlain& st = StateOf(b);
+  const std::uint16_t plies = b->m_usPliesLeft;
+  const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  if (b->m_usRootPlies <= short_mate_register::kShallowRootPlies || (plies < 3 && !extra)) return NODE_NOT_KNOWN;
+  if (!short_mate_register::MayLookUp(b)) return NODE_NOT_KNOWN;
+  TAggregatedTemporaryChessboardRegister& reg = *b->m_pProblem->m_TemporaryRegister;
+  const std::uint8_t r =
+      extra ? LookupTemporaryRegisterWithBounds(reg, b, plies,
+                                                static_cast<std::uint16_t>(plies + 2 * st.m_usQuickerMateRegisterMoves))
+            : LookupTemporaryRegister(reg, b, plies);
+  if (static_cast<std::int8_t>(r) <= -2) return NODE_NOT_KNOWN;
+  if (r == NODE_DOUBTFUL && b->m_ucSearchMode >= 2) return NODE_NOT_KNOWN;
+  // TODO(problem model): LookupProblemPositionCache; without the cost map
+  // an answer cannot count in a defence analysis.
+  if (b->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0) return NODE_NOT_KNOWN;
+  SetDecidingHeuristic<LogMoves>(b, r != 0 ? -1 : 0);
+  LogResult<LogMoves>(b, r);
+  if (r == 2) {
+    st.m_bQuickerMateToleranceUsed = true;
+    return NODE_MATE;
+  }
+  return r;
+}
+
+void ReportProgress(TChessboard* b) {
+  const int p = b->m_usPliesLeft;
+  if (p % 16 != 9 || (p != 9 && b->m_usRootPlies - p < 9)) return;
+  if (ReportEngineProgress(b)) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    StateOf(b).m_ullLastProgressTick =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  }
+  // TODO(root solve driver): the hint-move queue that stops this thread
+  // when its first move was proven elsewhere.
+}
+
+// The mate handling of a candidate that mated.
+template <bool ProbeRegisters>
+std::uint8_t HandleMate(TChessboard* b, TMove move) {
+  TSearchStatePlain& st = StateOf(b);
+  const std::uint16_t plies = b->m_usPliesLeft;
+  if (b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) st.m_uZugzwangMatingMove = move;
+  const std::uint16_t stored =
+      static_cast<std::uint16_t>(plies + (st.m_bQuickerMateToleranceUsed ? 2 * st.m_usQuickerMateRegisterMoves : 0));
+  const TMove last = b->m_LastMove;
+  if (b->m_pParent != nullptr && !last.IsNull() && last.PromotionKind() != 0) {
+    st.m_bSkipOtherPromotions = move.m_ucTo == last.m_ucTo;
+    if (st.m_bSkipOtherPromotions) {
+      // The mate took the promoted man on its square: it holds whatever
+      // Black promoted to.
+      const TFigureCode promoted = b->m_ucSquares[last.m_ucTo];
+      TShortSquareList kinds;
+      ListOtherPromotionTypes(last.m_ucPromotion, kinds);
+      for (const std::uint8_t kind : kinds) {
+        b->m_ucSquares[last.m_ucTo] = static_cast<TFigureCode>(BLACK | kind);
+        StoreCertain(b, stored, true);
+      }
+      b->m_ucSquares[last.m_ucTo] = promoted;
+    }
+  }
+  StoreCertain(b, stored, true);
+  if constexpr (!ProbeRegisters) st.m_MatingMove = move;
+  return NODE_MATE;
+}
+
+}  // namespace
+
+template <int NodeKind, bool LogMoves, bool ProbeRegisters>
+std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
+  static_assert(NodeKind == 0, "only the main search's node kind is built");
+  TSearchStatePlain& st = StateOf(b);
+  const std::uint16_t plies = b->m_usPliesLeft;
+
+  if constexpr (ProbeRegisters) {
+    // TODO(global register): GetGlobalRegisterForNode and IsMateByIndex;
+    // until the register answers by index it knows nothing here.
+    if (probeTemporaryRegister) {
+      const std::uint8_t r = ProbeTemporaryRegister<LogMoves>(b);
+      if (r != NODE_NOT_KNOWN) return r;
+    }
+  }
+
+  if (plies <= 3) CountNode(b);
+  if constexpr (ProbeRegisters) {
+    if (plies == 1) return IsWhiteMateInOne(b) ? NODE_MATE : NODE_NO_MATE;
+  }
+  if (plies == 0) return NODE_NO_MATE;
+
+  // TODO(search node satellites): ShouldTryKingOnEdgeFirstWhite and
+  // TryFindMateKeepingKingOnEdge; FindMateForEveryExtraBishopSquare.
+  ReportProgress(b);
+
+  TCandidates c;
+  if (GenerateCandidates(b, c) == TGeneration::Mate) {
+    LogResult<LogMoves>(b, NODE_MATE);
+    return NODE_MATE;
+  }
+
+  int repetitions = 0;
+  const bool edgeFirstNode = plies >= 17 && b->m_usRootPlies - plies <= 9 && b->m_ucSearchMode < 2 &&
+                             (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !st.m_bDontLetKingMoveStrict) &&
+                             b->EdgeDistanceOfBlackKing() == 0;
+  for (;;) {
+    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(c.m_iCount);
+    st.m_pPlyMoveList[plies] = c.m_List;
+    bool interrupted = false;
+    for (int i = 0; i < c.m_iCount;) {
+      switch (
+          PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, NODE_PAUSE_STEP_MS, nullptr, &c.m_iDoubtful)) {
+        case TNodePoll::Stop:
+          return NODE_NO_MATE;
+        case TNodePoll::Unwind:
+          return RequestPlies(b) == plies + 1 ? NODE_MATE : NODE_NO_MATE;
+        case TNodePoll::GoOn:
+          break;
+      }
+      interrupted = false;
+      const TMove move = c.m_List[i];
+      if (IsRecedingKingMove(b, move)) {
+        ++c.m_iDoubtful;
+        ++i;
+        continue;
+      }
+      TChessboard* child = MakeChildCopy(b);
+      TMove made = move;
+      if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
+        ++i;
+        continue;
+      }
+      LogMove<LogMoves>(child, made, true);
+      // TODO(generic search node): the special-heuristic checks of each
+      // candidate; until they exist no candidate is rejected by them.
+      st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
+      st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
+      const std::uint8_t r = edgeFirstNode && ShouldTryKingOnEdgeFirstBlack(child)
+                                 ? FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>(child)
+                                 : FindMateBlackToMove<NodeKind, LogMoves>(child);
+      if (IsSearchInterrupted(b)) {
+        // The answer may rest on the interruption: never used. The move is
+        // searched again once the request is served.
+        interrupted = true;
+        continue;
+      }
+      if (IsMateResult(r)) {
+        if (r == NODE_MATE) LogResult<LogMoves>(child, NODE_MATE);
+        return HandleMate<ProbeRegisters>(b, made);
+      }
+      if (r == NODE_DOUBTFUL) {
+        ++c.m_iDoubtful;
+      } else if (r != NODE_NO_MATE && r != NODE_NOT_KNOWN) {
+        MergeHorizon(st, plies);
+        ++repetitions;
+      }
+      ++i;
+    }
+    if (!c.m_bPieceByPiece || !NextPieceBatch(b, c)) break;
+  }
+
+  // End of the node: no candidate mated.
+  if (IsSearchInterrupted(b)) return NODE_NO_MATE;
+  const TSolveControl* control = SolveControlOf(b);
+  const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
+  if (b->m_ucSearchMode < 2 && !safeMode) {
+    std::uint8_t result = NODE_NO_MATE;
+    if (repetitions != 0) {
+      ++c.m_iDoubtful;
+      MergeHorizon(st, plies);
+      result = NODE_REPETITION;
+    } else if (c.m_iDoubtful != 0) {
+      result = NODE_DOUBTFUL;
+    }
+    if (c.m_iDoubtful != 0)
+      StoreDoubtful(b, plies);
+    else
+      StoreCertain(b, plies, false);
+    // TODO(White candidate filter): the retry without
+    // SH_DONTLETFIGUREUNBLOCK that the filter's unblock flag asks for.
+    LogResult<LogMoves>(b, result);
+    return result;
+  }
+  const std::uint16_t horizon = plies + 1 < NODE_STACK_SIZE ? st.m_usPlyMaxValues[plies + 1] : 0;
+  if (horizon > plies) {
+    LogResult<LogMoves>(b, NODE_REPETITION);
+    MergeHorizon(st, plies);
+    return NODE_REPETITION;
+  }
+  if (horizon == 0 && c.m_iDoubtful == 0) {
+    StoreCertain(b, plies, false);
+    LogResult<LogMoves>(b, NODE_NO_MATE);
+    return NODE_NO_MATE;
+  }
+  if (b->m_uiSpecialHeuristics != 0)
+    StoreDoubtful(b, plies);
+  else if (c.m_iDoubtful == 0)
+    StoreCertain(b, plies, false);
+  LogResult<LogMoves>(b, NODE_DOUBTFUL);
+  return c.m_iDoubtful != 0 || b->m_uiSpecialHeuristics != 0 ? NODE_DOUBTFUL : NODE_NO_MATE;
+}
+
+}  // namespace find_mate
+
+template <int NodeKind, bool LogMoves, bool ProbeRegisters>
+std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
+  return find_mate::SearchWhiteNode<NodeKind, LogMoves, ProbeRegisters>(board, probeTemporaryRegister);
+}
+
+// The instances: the main search's node with and without the moves log,
+// and its top-node form without register probes.
+template std::uint8_t FindMate<0, false, true>(TChessboard*, bool);
+template std::uint8_t FindMate<0, true, true>(TChessboard*, bool);
+template std::uint8_t FindMate<0, false, false>(TChessboard*, bool);
+
+std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
+  return FindMate<0, false, true>(board, probeTemporaryRegister);
+}
+
+std::uint8_t FindMateWithoutRegisterProbes(TChessboard* board, bool probeTemporaryRegister) {
+  return FindMate<0, false, false>(board, probeTemporaryRegister);
+}

@@ -1,0 +1,375 @@
+// The Black-to-move half of the generic mate search node and its edge-first
+// wrapper.
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "board/attacker_lists.h"
+#include "board/evasions.h"
+#include "board/heuristics_key.h"
+#include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
+#include "board/move_generators.h"
+#include "board/special_heuristic_bits.h"
+#include "predicates/generic_node_predicates.h"
+#include "predicates/kept_blocked_checks.h"
+#include "predicates/uncapturable_checks.h"
+#include "search/find_mate.h"
+#include "search/find_mate_internals.h"
+#include "search/generic_node_services.h"
+#include "search/node_control.h"
+#include "search/position_repetition.h"
+#include "search/reply_scorer_services.h"
+#include "search/solve_state.h"
+
+namespace find_mate {
+
+namespace {
+
+constexpr int kReplyRoom = MAX_MOVES + 32;
+
+struct TReplies {
+  TMove m_List[kReplyRoom];
+  int m_iCount = 0;
+  int m_iNextSquare = 64;  // lazy mode: where the next piece's batch starts
+};
+
+// Lazy mode: the moves of the next Black man from the start square up that
+// has any. False when none is left.
+bool NextBlackBatch(const TChessboard* b, TReplies& r) {
+  for (int square = r.m_iNextSquare; square < 64; ++square) {
+    if (!IsBlack(b->m_ucSquares[square])) continue;
+    const int n = GenerateBlackFigureMoves(b, square, r.m_List);
+    if (n > 0) {
+      r.m_iCount = n;
+      r.m_iNextSquare = square + 1;
+      return true;
+    }
+  }
+  r.m_iCount = 0;
+  r.m_iNextSquare = 64;
+  return false;
+}
+
+int GenerateAllBlackMoves(const TChessboard* b, TMove* list) {
+  if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, list);
+  int count = 0;
+  for (int square = 0; square < 64; ++square)
+    if (IsBlack(b->m_ucSquares[square])) count += GenerateBlackFigureMoves(b, square, list + count);
+  return count;
+}
+
+void AppendOneColourPass(const TChessboard* b, TReplies& r) {
+  const std::uint8_t mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;
+  if ((mode == 1 || mode == 2) && b->m_cBlackKingChecker == CHECKER_NONE) {
+    const int king = b->BlackKingSquare();
+    r.m_List[r.m_iCount++] = MakeMove(king, king);
+  }
+}
+
+// The answer of a line cut by a repetition: it climbs while the position
+// it referred to lies above this node.
+std::uint8_t RepetitionAnswer(const TChessboard* b, std::uint8_t result) {
+  TSearchStatePlain& st = StateOf(b);
+  const std::uint16_t r = b->m_usPliesLeft;
+  if (st.m_usPlyMaxValues[r] > r) {
+    st.m_usPlyMaxValues[r + 1] = st.m_usPlyMaxValues[r];
+    return result;
+  }
+  return b->m_ucSearchMode == 1 ? NODE_DOUBTFUL : NODE_NO_MATE;
+}
+
+// The other promotion kinds of the reply need no search once a mate took
+// the promoted man on its square.
+void DropOtherPromotions(TReplies& r, int k) {
+  const TMove done = r.m_List[k];
+  TMove* end = std::remove_if(r.m_List + k + 1, r.m_List + r.m_iCount,
+                              [&](const TMove& m) { return m.m_ucFrom == done.m_ucFrom && m.m_ucTo == done.m_ucTo; });
+  r.m_iCount = static_cast<int>(end - r.m_List);
+}
+
+// Step 4: on Black's first reply after the key, a White queen three
+// diagonal steps from the Black king behind a Black rook next to the king
+// is marked when it can give a check that cannot be taken (read by the
+// scheduler rule).
+void MarkQueenLineSquare(TChessboard* b) {
+  TSearchStatePlain& st = StateOf(b);
+  if (b->m_usPliesLeft + 1 != b->m_usRootPlies || st.m_cQueenLineSquare >= 0) return;
+  if (b->m_cBlackKingChecker != CHECKER_NONE || (b->m_uiSpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL)) return;
+  const int king = b->BlackKingSquare();
+  if (KingDistance(b->WhiteKingSquare(), king) != 2) return;
+  const int queen = b->m_LastMove.m_ucTo;
+  if (b->m_ucSquares[queen] != WHITE_QUEEN) return;
+  const int df = FileOf(queen) - FileOf(king), dr = RankOf(queen) - RankOf(king);
+  if ((df != 3 && df != -3) || (dr != 3 && dr != -3)) return;
+  const auto* c = b->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] != 1) return;
+  if (c[FC_BLACK_ROOKS] != 1 || c[FC_BLACK_QUEENS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] != 0) return;
+  const int sf = df / 3, sr = dr / 3;
+  if (b->m_ucSquares[SquareAt(FileOf(king) + sf, RankOf(king) + sr)] != BLACK_ROOK) return;
+  if (b->m_ucSquares[SquareAt(FileOf(king) + 2 * sf, RankOf(king) + 2 * sr)] != EMPTY) return;
+  std::uint8_t attacker = 0;
+  if (FindUnpinnedBlackAttacker(b, FileOf(queen), RankOf(queen), &attacker)) return;
+  TChessboard* pass = MakeChildCopy(b);
+  pass->m_LastMove = MakeMove(king, king);
+  pass->m_usPliesLeft = static_cast<std::uint16_t>(b->m_usPliesLeft - 1);
+  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  if (CanFigureGiveUncapturableCheck(pass, queen)) st.m_cQueenLineSquare = static_cast<std::int8_t>(queen);
+}
+
+// Step 7.5: the temporary register's answer for the position after the
+// reply: 1 mated, 0 or 255 the node's answer, 254 nothing usable.
+template <bool LogMoves>
+std::uint8_t ProbeAfterReply(const TChessboard* node, TChessboard* child) {
+  const TSearchStatePlain& st = StateOf(node);
+  const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  if (node->m_usPliesLeft <= 2 || child->m_usRootPlies <= short_mate_register::kShallowRootPlies ||
+      (child->m_usPliesLeft < 3 && !extra) || !short_mate_register::MayLookUp(child))
+    return NODE_NOT_KNOWN;
+  const std::uint8_t code =
+      LookupTemporaryRegister(*child->m_pProblem->m_TemporaryRegister, child, child->m_usPliesLeft);
+  if (static_cast<std::int8_t>(code) <= -2) return NODE_NOT_KNOWN;
+  if (code == NODE_DOUBTFUL && node->m_ucSearchMode >= 2) return NODE_NOT_KNOWN;
+  if (code == NODE_NO_MATE || code == NODE_DOUBTFUL) {
+    SetDecidingHeuristic<LogMoves>(child, code == NODE_NO_MATE ? 0 : -1);
+    LogResult<LogMoves>(child, code);
+    return code;
+  }
+  // TODO(problem model): LookupProblemPositionCache for the defence analysis.
+  if (child->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0) return NODE_NOT_KNOWN;
+  LogText<LogMoves>(child, "Mate found (pos.in temp.reg.)");
+  return NODE_MATE;
+}
+
+// Step 7.7: the White node for the position after the reply, first with
+// the kept-blocked figures held when that is worth trying.
+template <int NodeKind, bool LogMoves>
+std::uint8_t SearchAfterReply(const TChessboard* node, TChessboard* child) {
+  const TSearchStatePlain& st = StateOf(node);
+  if (node->m_usPliesLeft >= 17 && node->m_usRootPlies - node->m_usPliesLeft < 7 &&
+      st.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
+    const std::uint32_t sh = child->m_uiSpecialHeuristics;
+    const std::int32_t key = child->m_iHeuristicsKey;
+    child->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+    child->m_iHeuristicsKey = ComputeHeuristicsKey(child);
+    std::uint8_t o = FindMate<NodeKind, LogMoves, true>(child, true);
+    child->m_uiSpecialHeuristics = sh;
+    child->m_iHeuristicsKey = key;
+    if (o != NODE_MATE) o = FindMate<NodeKind, LogMoves, true>(child, true);
+    child->m_uiSpecialHeuristics = sh;
+    child->m_iHeuristicsKey = key;
+    return o;
+  }
+  return FindMate<NodeKind, LogMoves, true>(child, true);
+}
+
+}  // namespace
+
+template <int NodeKind, bool LogMoves>
+std::uint8_t SearchBlackNode(TChessboard* b) {
+  TSearchStatePlain& st = StateOf(b);
+  const std::uint16_t plies = b->m_usPliesLeft;
+
+  while (st.m_ucPauseByte != 0) {
+    if (st.m_ucPauseByte > 1 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return NODE_NO_MATE;
+    std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_STEP_MS));
+  }
+
+  const bool inCheck = b->m_cBlackKingChecker != CHECKER_NONE;
+  if (plies == 0) {
+    if (!inCheck) return NODE_NO_MATE;
+    return BlackHasLegalMove(b) ? NODE_NO_MATE : NODE_MATE;
+  }
+
+  TReplies r;
+  const bool lazy = plies < 4;
+  if (lazy && !inCheck) {
+    r.m_iNextSquare = 0;
+    NextBlackBatch(b, r);
+  } else {
+    r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
+  }
+  if (!lazy) {
+    const int kept = FilterAndOrderBlackMoves(b, r.m_iCount, r.m_List);
+    if (kept < 0) {
+      if (IsSearchInterrupted(b)) return NODE_NO_MATE;
+      switch (kept) {
+        case -3:
+          return RepetitionAnswer(b, NODE_REPETITION) == NODE_REPETITION ? NODE_REPETITION : NODE_DOUBTFUL;
+        case -1:
+          LogResult<LogMoves>(b, NODE_DOUBTFUL);
+          return NODE_DOUBTFUL;
+        default:
+          LogResult<LogMoves>(b, NODE_NO_MATE);
+          return NODE_NO_MATE;
+      }
+    }
+    r.m_iCount = kept;
+  }
+  if (!lazy) MarkQueenLineSquare(b);
+  AppendOneColourPass(b, r);
+
+  bool legalReplySeen = false;
+  // Replies a manual jump passed over: a mate can then not be claimed.
+  int skippedReplies = 0;
+  for (;;) {
+    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
+    st.m_pPlyMoveList[plies] = r.m_List;
+    bool interrupted = false;
+    int k = 0;
+    for (;;) {
+      const TNodePoll poll =
+          PollBeforeMove(b, plies, r.m_List, r.m_iCount, k, interrupted, NODE_PAUSE_STEP_MS, nullptr, &skippedReplies);
+      if (poll != TNodePoll::GoOn) return NODE_NO_MATE;
+      interrupted = false;
+      if (k >= r.m_iCount) break;
+      TChessboard* child = MakeChildCopy(b);
+      TMove reply = r.m_List[k];
+      const std::uint8_t made = MakeBlackMove(child, reply, false);
+      if (made == MAKE_MOVE_REFUSED) {
+        ++k;
+        continue;
+      }
+      legalReplySeen = true;
+      st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+      st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+      LogMove<LogMoves>(child, reply, made != MAKE_MOVE_DOUBTFUL);
+      // White cannot mate after it, by the material rules or a drawn ending.
+      if (made == MAKE_MOVE_DOUBTFUL) return NODE_NO_MATE;
+
+      if ((b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
+          !MatchesZugzwangTrianglePattern(child, st.m_ZugzwangTriangles)) {
+        child->m_uiSpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
+        child->m_iHeuristicsKey = ComputeHeuristicsKey(child);
+      }
+      // TODO(generic search node): the one-colour conversion of search
+      // mode 1 (a lone Black bishop taken off for one-colour play).
+
+      std::uint8_t o;
+      if (IsPositionRepeated(child, REPETITION_PAIRS)) {
+        // The repeated position lies at least eight move pairs up the line;
+        // its exact height is not known here, so the cut counts as referring
+        // to the root and no node of the line takes it for a certain answer.
+        st.m_usPlyMaxValues[plies] = std::max<std::uint16_t>(st.m_usPlyMaxValues[plies], b->m_usRootPlies);
+        o = NODE_REPETITION;
+      } else {
+        const std::uint8_t known = ProbeAfterReply<LogMoves>(b, child);
+        if (known == NODE_NO_MATE || known == NODE_DOUBTFUL) return known;
+        if (known == NODE_MATE) {
+          ++k;
+          continue;
+        }
+        bool quickerMate = false;
+        if (plies > 2 && !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES)) {
+          // TODO(global register): when the global register covers the
+          // position the White node's own entry probe answers instead.
+          quickerMate = LookForQuickerMateWithDepthSetting(child);
+          if (quickerMate && st.m_bQuickerMateToleranceUsed)
+            LogText<LogMoves>(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
+        }
+        o = quickerMate ? NODE_MATE : SearchAfterReply<NodeKind, LogMoves>(b, child);
+      }
+      if (IsSearchInterrupted(b)) {
+        interrupted = true;
+        continue;
+      }
+      if (o == NODE_NO_MATE) {
+        LogResult<LogMoves>(child, NODE_NO_MATE);
+        return NODE_NO_MATE;
+      }
+      if (o == NODE_DOUBTFUL || o == NODE_NOT_KNOWN) {
+        LogResult<LogMoves>(child, o);
+        return o;
+      }
+      if (static_cast<std::int8_t>(o) <= -3) return RepetitionAnswer(b, o);
+      if (reply.PromotionKind() != 0 && st.m_bSkipOtherPromotions) {
+        st.m_bSkipOtherPromotions = false;
+        DropOtherPromotions(r, k);
+        st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
+      }
+      ++k;
+    }
+    if (!lazy || inCheck || !NextBlackBatch(b, r)) break;
+    AppendOneColourPass(b, r);
+  }
+  if (skippedReplies != 0) return NODE_DOUBTFUL;
+  if (legalReplySeen) return NODE_MATE;
+  return inCheck ? NODE_MATE : NODE_NO_MATE;
+}
+
+}  // namespace find_mate
+
+template <int NodeKind, bool LogMoves>
+std::uint8_t FindMateBlackToMove(TChessboard* board) {
+  return find_mate::SearchBlackNode<NodeKind, LogMoves>(board);
+}
+
+template <int NodeKind, bool LogMoves>
+std::uint8_t FindMateBlackToMoveEdgeFirst(TChessboard* board) {
+  TSearchStatePlain& st = find_mate::StateOf(board);
+  const std::uint32_t sh = board->m_uiSpecialHeuristics;
+  const std::int32_t key = board->m_iHeuristicsKey;
+  const bool strict = st.m_bDontLetKingMoveStrict;
+  ++st.m_ucEdgeFirstNesting;
+  board->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
+  st.m_bDontLetKingMoveStrict = true;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  std::uint8_t result = FindMateBlackToMove<NodeKind, LogMoves>(board);
+  --st.m_ucEdgeFirstNesting;
+  board->m_uiSpecialHeuristics = sh;
+  board->m_iHeuristicsKey = key;
+  st.m_bDontLetKingMoveStrict = strict;
+  if (static_cast<std::int8_t>(result) <= 0) result = FindMateBlackToMove<NodeKind, LogMoves>(board);
+  board->m_uiSpecialHeuristics = sh;
+  board->m_iHeuristicsKey = key;
+  st.m_bDontLetKingMoveStrict = strict;
+  return result;
+}
+
+namespace {
+
+bool IsEdgeSquare(int square) {
+  return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
+}
+
+}  // namespace
+
+bool ShouldTryKingOnEdgeFirstBlack(const TChessboard* board) {
+  const TChessboard* p = board->m_pParent;
+  if (p == nullptr || p->m_pParent == nullptr || !find_mate::StateOf(board).m_bHeuristicsFallback) return false;
+  const TMove blackMove = p->m_LastMove;
+  const int blackKing = board->BlackKingSquare();
+  if (blackMove.m_ucTo != blackKing || IsEdgeSquare(blackMove.m_ucFrom)) return false;
+  auto* mutableBoard = const_cast<TChessboard*>(board);
+  const bool flight = BlackKingHasFlightSquare(mutableBoard, FileOf(blackKing), RankOf(blackKing));
+  const TMove whiteMove = board->m_LastMove;
+  const int whiteKing = board->WhiteKingSquare();
+  if (whiteMove.m_ucTo == whiteKing && RankOf(whiteKing) == 0 && board->m_ucSquares[whiteKing + 8] == BLACK_PAWN &&
+      KingDistance(whiteKing, blackKing) == 2 && KingDistance(p->WhiteKingSquare(), p->BlackKingSquare()) > 2 &&
+      !flight)
+    return true;
+  const auto* c = board->m_ucFigureCounts;
+  if (c[FC_WHITE_ROOKS] + c[FC_BLACK_ROOKS] + c[FC_WHITE_QUEENS] + c[FC_BLACK_QUEENS] != 0) return false;
+  if (!IsEdgeSquare(blackKing)) return false;
+  const std::uint8_t mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
+  const bool blackMinor = (c[FC_BLACK_BISHOPS] == 1 && c[FC_BLACK_KNIGHTS] == 0) ||
+                          (c[FC_BLACK_BISHOPS] == 0 && c[FC_BLACK_KNIGHTS] == 0 &&
+                           (board->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && (mode == 1 || mode == 2));
+  if (!blackMinor || c[FC_WHITE_BISHOPS] > 1 || !board->m_bWhiteListsValid) return false;
+  if (c[FC_BLACK_BISHOPS] == 1 && c[FC_WHITE_BISHOPS] == 1) {
+    int black = -1, white = -1;
+    for (int s = 0; s < 64; ++s) {
+      if (board->m_ucSquares[s] == BLACK_BISHOP) black = s;
+      if (board->m_ucSquares[s] == WHITE_BISHOP) white = s;
+    }
+    if (black >= 0 && white >= 0 && ((FileOf(black) + RankOf(black)) & 1) == ((FileOf(white) + RankOf(white)) & 1))
+      return false;
+  }
+  return !flight;
+}
+
+template std::uint8_t FindMateBlackToMove<0, false>(TChessboard*);
+template std::uint8_t FindMateBlackToMove<0, true>(TChessboard*);
+template std::uint8_t FindMateBlackToMoveEdgeFirst<0, false>(TChessboard*);
+template std::uint8_t FindMateBlackToMoveEdgeFirst<0, true>(TChessboard*);

@@ -1,0 +1,71 @@
+#pragma once
+// What the two halves of the generic node share: child slots, the node
+// count, the register protocol, the repetition horizon and the moves-log
+// calls. Private to find_mate*.cpp.
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "problem/chess_problem.h"
+#include "register/register_caller_protocol.h"
+#include "search/short_mate_register.h"
+
+namespace find_mate {
+
+inline TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+// A copy of the node in the slot for its children, linked to it.
+inline TChessboard* MakeChildCopy(TChessboard* node) {
+  TChessboard* child = ChildSlotOf(node);
+  *child = *node;
+  child->m_pParent = node;
+  return child;
+}
+
+// One more position visited, by this thread and by the solve; other
+// threads' counts are only ever added to.
+inline void CountNode(const TChessboard* b) {
+  ++StateOf(b).m_ullOwnPositionCount;
+  if (TSolveControl* control = SolveControlOf(b)) control->m_nNodeCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The store conditions: a deep enough root, at least 3 plies, no stop,
+// request or leave aimed at the thread, stores allowed, the squares telling
+// every right.
+inline bool MayStore(const TChessboard* b) {
+  return StateOf(b).m_ucRegisterStoresForbidden == 0 && short_mate_register::MayStore(b);
+}
+
+inline void StoreCertain(TChessboard* b, std::uint16_t plies, bool mate) {
+  if (MayStore(b)) StoreInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, plies, mate);
+}
+
+inline void StoreDoubtful(TChessboard* b, std::uint16_t plies) {
+  if (MayStore(b)) StoreDoubtfulInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, plies);
+}
+
+// Entry `level + 1` of the repetition horizon takes entry `level` when that
+// is larger.
+inline void MergeHorizon(TSearchStatePlain& st, std::uint16_t level) {
+  if (level + 1 < NODE_STACK_SIZE && st.m_usPlyMaxValues[level] > st.m_usPlyMaxValues[level + 1])
+    st.m_usPlyMaxValues[level + 1] = st.m_usPlyMaxValues[level];
+}
+
+// Moves log. TODO(root solve driver): the moves log's line writer; until it
+// exists the logging instances write nothing but keep the reason field.
+template <bool LogMoves>
+inline void LogMove(const TChessboard*, TMove, bool) {}
+template <bool LogMoves>
+inline void LogResult(const TChessboard*, std::uint8_t) {}
+template <bool LogMoves>
+inline void LogText(const TChessboard*, const char*) {}
+template <bool LogMoves>
+inline void SetDecidingHeuristic(const TChessboard* b, std::int32_t reason) {
+  if constexpr (LogMoves) StateOf(b).m_iDecidingHeuristic = reason;
+}
+
+}  // namespace find_mate

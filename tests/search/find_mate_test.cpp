@@ -1,0 +1,288 @@
+// The generic mate search node and the single-thread root loop against the
+// minimax reference: same answer on random positions, same key moves at
+// the root, and composed fixtures whose keys the reference confirms.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/heuristics_key.h"
+#include "board/solve_control.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "problem/engine_callback.h"
+#include "reference_check.h"
+#include "register_test_support.h"
+#include "search/find_mate.h"
+#include "search/find_mate_root.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+// The node without special heuristics, as the pass without them runs it.
+std::uint8_t SearchWithoutHeuristics(TChessboard* b) {
+  const std::uint8_t mode = b->m_ucSearchMode;
+  b->m_ucSearchMode = 2;
+  const std::uint8_t result = FindMate(b, true);
+  b->m_ucSearchMode = mode;
+  return result;
+}
+
+bool NodeMates(TChessboard* b) {
+  const std::uint8_t result = SearchWithoutHeuristics(b);
+  // The moves log changes nothing but what is written.
+  b->m_ucSearchMode = 2;
+  const std::uint8_t logged = FindMate<0, true, true>(b, true);
+  EXPECT_EQ(logged, result) << matepos::Describe(b);
+  b->m_ucSearchMode = 1;
+  // Without heuristics nothing is doubtful and nothing repeats this early.
+  EXPECT_TRUE(result == NODE_MATE || result == NODE_NO_MATE) << int{result} << " " << matepos::Describe(b);
+  return result == NODE_MATE;
+}
+
+bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+
+TEST(FindMate, AgreesWithTheReferenceUpToTwoMoves) {
+  const int mates = refcheck::Run({NodeMates, ReferenceMates, {1, 3, 3}, 600, 4242, {}});
+  EXPECT_GT(mates, 600 / refcheck::kScale / 3);
+}
+
+TEST(FindMate, AgreesWithTheReferenceInThreeMoves) {
+  const int mates = refcheck::Run({NodeMates, ReferenceMates, {5, 5, 5}, 300, 777, matepos::kLightMaterial});
+  EXPECT_GT(mates, 300 / refcheck::kScale / 3);
+}
+
+// The White moves after which White mates within the plies against every
+// reply, by the reference alone.
+std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
+  std::vector<std::string> keys;
+  TMove moves[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* after = materef::PlayOnChild(b, moves[i]);
+    TMove replies[materef::kMoveRoom];
+    const int r = materef::LegalMoves(after, replies);
+    bool key = r == 0 ? materef::InCheck(after) : plies >= 3;
+    for (int j = 0; j < r && key; ++j)
+      key = materef::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), plies - 2);
+    if (key) keys.push_back(movetest::MoveText(moves[i]));
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Below a deep root the node stores its answers in the temporary register
+// and answers from it on the next visit: both answers agree with the
+// reference, in the pass without heuristics and in the quick pass.
+TEST(FindMate, RegisterAnswersAgreeWithTheReference) {
+  TChessProblem problem;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+  reg.SetSlotCount(0x4000);
+  register_test::SetEntryQuota(reg, 1u << 20);
+  matepos::TMatePositionSource source(6060, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  const int count = 200 / refcheck::kScale;
+  for (int i = 0; i < count; ++i) {
+    const int plies = i % 2 == 0 ? 5 : 3;
+    TChessboard* b = source.Next(root, plies);
+    const bool expected = materef::WhiteMatesWithin(b, plies);
+    b->m_pProblem = &problem;
+    b->m_usRootPlies = 11;
+    for (const std::uint8_t mode : {std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{2}}) {
+      b->m_ucSearchMode = mode;
+      const std::uint8_t result = FindMate(b, true);
+      EXPECT_EQ(result, expected ? NODE_MATE : NODE_NO_MATE) << matepos::Describe(b) << ", mode " << int{mode};
+    }
+    b->m_ucSearchMode = 1;
+    b->m_pProblem = nullptr;
+  }
+  EXPECT_GT(reg.GetElementsIn(), 0u);
+}
+
+TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
+  matepos::TMatePositionSource source(515);
+  matepos::TMatePositionSource light(516, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  const int count = 150 / refcheck::kScale;
+  for (int i = 0; i < count; ++i) {
+    const int plies = 1 + 2 * (i % 3);
+    TChessboard* b = plies == 5 ? light.Next(root, plies) : source.Next(root, plies);
+    const std::vector<std::string> keys = ReferenceKeys(b, plies);
+    TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+    st.m_MatingMove = TMove{};
+    b->m_ucSearchMode = 2;
+    const std::uint8_t result = FindMateWithoutRegisterProbes(b, true);
+    b->m_ucSearchMode = 1;
+    ASSERT_EQ(result, keys.empty() ? NODE_NO_MATE : NODE_MATE) << matepos::Describe(b);
+    if (result == NODE_MATE) {
+      const std::string move = movetest::MoveText(st.m_MatingMove);
+      EXPECT_NE(std::find(keys.begin(), keys.end(), move), keys.end()) << move << " " << matepos::Describe(b);
+    }
+  }
+}
+
+// The root loop in all-solutions mode without special heuristics; the
+// quick pass runs first unless resetRegister makes the first pass a full
+// one.
+std::vector<std::string> RootKeys(TChessboard* b, int plies, bool resetRegister, std::int8_t* result = nullptr) {
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+  st.m_bRunPass2 = true;
+  b->m_uiSpecialHeuristics = 0;
+  b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+  TMoveList found;
+  found.m_bUnique = 1;
+  const std::int8_t r = FindMateRoot(b, plies, &found, false, resetRegister);
+  if (result != nullptr) *result = r;
+  EXPECT_EQ(r, found.Empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND);
+  std::vector<std::string> keys;
+  for (const TMove& m : found.m_vMoves) keys.push_back(movetest::MoveText(m));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+TEST(FindMateRoot, FindsTheReferenceKeysOnRandomPositions) {
+  matepos::TMatePositionSource source(9001);
+  matepos::TMatePositionSource light(9002, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  const int count = 300 / refcheck::kScale;
+  int withKeys = 0;
+  for (int i = 0; i < count; ++i) {
+    const int plies = 1 + 2 * (i % 3);
+    TChessboard* b = plies == 5 ? light.Next(root, plies) : source.Next(root, plies);
+    const std::string where = matepos::Describe(b) + ", plies " + std::to_string(plies);
+    const TChessboard before = *b;
+    const std::vector<std::string> expected = ReferenceKeys(b, plies);
+    const std::vector<std::string> keys = RootKeys(b, plies, (i & 1) != 0);
+    EXPECT_EQ(keys, expected) << where;
+    EXPECT_EQ(std::memcmp(before.m_ucSquares, b->m_ucSquares, 64), 0) << where;
+    withKeys += !expected.empty();
+    if (keys != expected) break;
+  }
+  EXPECT_GT(withKeys, count / 10);
+}
+
+struct TFixture {
+  const char* name;
+  const char* fen;
+  const char* lastMove;  // a Black double step played first, or null
+  int moves;
+  std::vector<std::string> keys;
+};
+
+// Composed for these tests; the reference confirms every key set.
+const std::vector<TFixture>& Fixtures() {
+  static const std::vector<TFixture> fixtures = {
+      // The rook check from h8 is the try: Kxh8.
+      {"one key, a try with one refutation", "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", nullptr, 2, {"e7e8"}},
+      {"dual", "8/4P3/8/6k1/4B3/6B1/5Q2/7K w", nullptr, 2, {"f2f4", "f2f5"}},
+      {"dual of king moves", "k7/8/2K5/8/8/8/8/7R w", nullptr, 2, {"c6b6", "c6c7"}},
+      // Qc7+ is the try: Kxc7.
+      {"no solution", "8/1k1P4/8/P7/5Q2/8/8/K7 w", nullptr, 2, {}},
+      {"no solution in three", "k7/P7/1BR5/8/7K/8/8/8 w", nullptr, 3, {}},
+      {"castling key", "8/2q5/8/8/1Q6/1Q1R4/p1q5/k3K2R w", nullptr, 2, {"e1g1"}},
+      {"promotion key", "1k6/6P1/R7/2R5/8/8/8/5K2 w", nullptr, 2, {"g7g8q"}},
+      {"en-passant key", "4k3/2p3K1/5p2/3P1Q2/8/8/8/8 b", "c7c5", 3, {"d5c6"}},
+      {"one key in three", "6N1/8/1P6/8/8/B7/7p/k3K2R w", nullptr, 3, {"e1d2"}},
+  };
+  return fixtures;
+}
+
+TEST(FindMateRoot, SolvesTheFixtures) {
+  for (const TFixture& f : Fixtures()) {
+    const int plies = 2 * f.moves - 1;
+    TRootBoard root(f.fen, f.lastMove != nullptr ? plies + 1 : plies);
+    ASSERT_TRUE(root.IsSetUp()) << f.name;
+    UseSearchLayerHooks(root.get());
+    TChessboard* b = f.lastMove != nullptr ? movetest::PlayLineByHand(root.get(), {f.lastMove}) : root.get();
+    EXPECT_EQ(ReferenceKeys(b, plies), f.keys) << "reference: " << f.name;
+    for (const bool reset : {false, true}) EXPECT_EQ(RootKeys(b, plies, reset), f.keys) << f.name;
+    EXPECT_EQ(SearchWithoutHeuristics(b), f.keys.empty() ? NODE_NO_MATE : NODE_MATE) << f.name;
+  }
+}
+
+// The first progress report of a deep search stops the solve.
+std::atomic<TSolveControl*> g_StopTarget{nullptr};
+std::atomic<int> g_Reports{0};
+void StopOnFirstReport(TChessboard*, const TChessboard*) {
+  ++g_Reports;
+  if (TSolveControl* control = g_StopTarget.load()) StopSearch(control);
+}
+
+TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
+  TChessProblem problem;
+  problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+  reg.SetSlotCount(0x4000);
+  register_test::SetEntryQuota(reg, 1u << 16);
+  problem.m_pfnFoundText = [](const TChessProblem*, TMove move, const char* text) {
+    if (text != nullptr) ADD_FAILURE() << "reported " << movetest::MoveText(move);
+  };
+  // Mate in two, searched as a six-mover: key moves exist at every depth.
+  TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 11);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  b->m_pProblem = &problem;
+  AttachSolveControl(b, &problem);
+  g_StopTarget = &problem;
+  g_Reports = 0;
+  SetEngineTextCallback(StopOnFirstReport);
+  std::int8_t result = -1;
+  const std::vector<std::string> keys = RootKeys(b, 11, true, &result);
+  SetEngineTextCallback(nullptr);
+  g_StopTarget = nullptr;
+  EXPECT_GE(g_Reports.load(), 1);
+  EXPECT_EQ(result, ROOT_NO_KEY);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(reg.GetElementsIn(), 0u);
+  EXPECT_EQ(reg.GetDoubtfulElementsIn(), 0u);
+  EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_STOP);
+  AttachSolveControl(b, nullptr);
+  b->m_pProblem = nullptr;
+}
+
+// A manual-control request that lands while the root loop searches: served
+// by the node at its level (or the root), the lines below unwinding; no
+// answer of an interrupted line may count, so the key set stays exact.
+TEST(FindMateRoot, ManualRequestsMidSearchChangeNoKey) {
+  TRootBoard root("6N1/8/1P6/8/8/B7/7p/k3K2R w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  const std::vector<std::string> expected = ReferenceKeys(b, 7);
+  TSolveControl control;
+  control.m_nPlies = 7;
+  AttachSolveControl(b, &control);
+  std::atomic<bool> done{false};
+  std::atomic<int> posted{0};
+  std::thread requester([&] {
+    const std::uint16_t levels[] = {4, 7, 2, 6};
+    for (int n = 0; !done.load(); ++n) {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      if (control.m_nSearchStatus.load() != SEARCH_RUN) continue;
+      PostManualControlRequest(&control, 0, levels[n % 4], static_cast<std::uint8_t>(n % 3), 1, TMove{});
+      ++posted;
+    }
+  });
+  const std::vector<std::string> keys = RootKeys(b, 7, true);
+  done = true;
+  requester.join();
+  AttachSolveControl(b, nullptr);
+  EXPECT_EQ(keys, expected);
+  EXPECT_GT(posted.load(), 0);
+}
+
+}  // namespace
