@@ -2,33 +2,22 @@
 
 #include "board/board_summary.h"
 #include "gui/gui_state.h"
-#include "gui/message_box.h"
 #include "gui/shown_board.h"
+#include "gui/window_engine_host.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file_reader.h"
 #include "problem/problem_file_writer.h"
 #include "problem/problem_relocalisation.h"
 
-namespace {
-
-// The yes/no question of the collection writer, asked through the window's
-// message boxes.
-class TQuestionWindow : public IQuestionWindow {
- public:
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    return ShowMessageBox(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  }
-};
-
-}  // namespace
-
-void LoadCollectionFile(const std::string& path, bool create) { ReadProblemFileInto(path, g_ProblemFile, create); }
+void LoadCollectionFile(const std::string& path, bool create) {
+  ReadProblemFileInto(path, g_ProblemFile, create);
+  AttachWindowHostToCollection();
+}
 
 void SaveCollectionFile() { WriteProblemFile(g_ProblemFile.m_wsPath); }
 
 bool CreateCollectionFile(const std::string& path, bool askBeforeReplacing) {
-  TQuestionWindow window;
-  return CreateNewProblemFile(path, &window, askBeforeReplacing ? NEW_FILE_ASK : NEW_FILE_KEEP_EXISTING);
+  return CreateNewProblemFile(path, WindowEngineHost(), askBeforeReplacing ? NEW_FILE_ASK : NEW_FILE_KEEP_EXISTING);
 }
 
 void RelocaliseLoadedProblems(std::int32_t language) {
