@@ -105,10 +105,13 @@ std::string ReadProcessIdText() {
 
 std::int64_t ProcessIdOf(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-void ApplyRatio(const char* key, void (*apply)(std::uint32_t)) {
+// The ratio applied, or -1 when the key is absent.
+std::int32_t ApplyRatio(const char* key, void (*apply)(std::uint32_t)) {
   const std::int32_t value = ReadProfileInt(AUTOSAVE_SECTION, key, ABSENT_RATIO, AutoSaveIniPath());
-  if (value == ABSENT_RATIO) return;
-  apply(static_cast<std::uint32_t>(std::clamp(value, MIN_RATIO, MAX_RATIO)));
+  if (value == ABSENT_RATIO) return -1;
+  const std::int32_t ratio = std::clamp(value, MIN_RATIO, MAX_RATIO);
+  apply(static_cast<std::uint32_t>(ratio));
+  return ratio;
 }
 
 // What AutoSaveProblemText wrote.
@@ -380,8 +383,8 @@ TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
   const std::string missing = "\x01";
   const std::string description = ReadProfileString(AUTOSAVE_SECTION, "Description", missing, iniPath);
   if (description != missing) problem->m_wsDescription = UnescapeIniValue(description);
-  ApplyRatio("MaxMemRatioForPrecalculatedData", SetPrecalculatedDataRatio);
-  ApplyRatio("MaxMemRatioPerProblem", SetMaxMemRatioForTempReg);
+  resume.m_iPrecalculatedDataRatio = ApplyRatio("MaxMemRatioForPrecalculatedData", SetPrecalculatedDataRatio);
+  resume.m_iTempRegRatio = ApplyRatio("MaxMemRatioPerProblem", SetMaxMemRatioForTempReg);
   // The register of the problem takes the quota of the resumed run.
   SetRegisterMemoryQuota(&GetTemporaryRegister(problem));
   WriteProfileStrings(
