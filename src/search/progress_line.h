@@ -32,7 +32,7 @@ int MaxProgressMoves(int rootPlies);
 // 13 blanks and a carriage return.
 std::string FormatProgressLine(const TChessboard* board);
 
-// The console form of the engine callback: writes the line as it is (never
+// The console form of the progress report: writes the line as it is (never
 // as a format) with no newline, so each report overwrites the last.
 void PrintProgressLine(const TChessboard* board);
 
