@@ -17,6 +17,7 @@
 #include "board/engine_settings.h"
 #include "board/move.h"
 #include "board/search_context.h"
+#include "platform/engine_host.h"
 
 // Control states.
 inline constexpr std::uint8_t SEARCH_RUN = 0;
@@ -46,6 +47,9 @@ struct TSolveControl {
   std::uint8_t m_bPositionAnalysis = 0;
   std::uint8_t m_bSafeMode = 0;  // 0: the register may answer in quick mode
 
+  // Where the solve's messages, questions and progress go; null: nowhere.
+  IEngineHost* m_pHost = nullptr;
+
   TSolveControl() = default;
   TSolveControl(const TSolveControl&) = delete;
   TSolveControl& operator=(const TSolveControl&) = delete;
@@ -54,6 +58,25 @@ struct TSolveControl {
 // The solve the board's thread works for; null for a board outside a solve.
 inline TSolveControl* SolveControlOf(const TChessboard* board) {
   return board->m_pSearchContext != nullptr ? board->m_pSearchContext->m_pSolveControl : nullptr;
+}
+
+// The host of the solve; NoEngineHost outside one or without a host.
+inline IEngineHost& HostOf(const TSolveControl* control) {
+  return HostOrNone(control != nullptr ? control->m_pHost : nullptr);
+}
+inline IEngineHost& HostOf(const TChessboard* board) {
+  return HostOf(board != nullptr ? SolveControlOf(board) : nullptr);
+}
+
+// Reports a search's progress (board, null) or the end of a thread (null,
+// its key) to the host of the solve the board or the key works for. True
+// when a host received it.
+inline bool ReportEngineProgress(TChessboard* board, const TChessboard* threadKey = nullptr) {
+  const TChessboard* owner = board != nullptr ? board : threadKey;
+  const TSolveControl* control = owner != nullptr ? SolveControlOf(owner) : nullptr;
+  if (control == nullptr || control->m_pHost == nullptr) return false;
+  control->m_pHost->ReportProgress(board, threadKey);
+  return true;
 }
 
 // Ties the board's context (and so every board searched on it) to a solve.

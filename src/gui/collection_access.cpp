@@ -2,30 +2,18 @@
 
 #include "board/board_summary.h"
 #include "gui/gui_state.h"
-#include "gui/message_box.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/window_engine_host.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file_reader.h"
 #include "problem/problem_file_writer.h"
 #include "problem/problem_relocalisation.h"
 
-namespace {
-
-// The yes/no question of the collection writer, asked through the window's
-// message boxes.
-class TQuestionWindow : public IQuestionWindow {
- public:
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    return ShowMessageBox(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  }
-};
-
-}  // namespace
-
 void LoadCollectionFile(const std::string& path, bool create) {
   g_ProblemFile.m_Settings = CurrentEngineSettings();
   ReadProblemFileInto(path, g_ProblemFile, create);
+  AttachWindowHostToCollection();
 }
 
 void SaveCollectionFile() {
@@ -34,8 +22,7 @@ void SaveCollectionFile() {
 }
 
 bool CreateCollectionFile(const std::string& path, bool askBeforeReplacing) {
-  TQuestionWindow window;
-  return CreateNewProblemFile(path, &window, askBeforeReplacing ? NEW_FILE_ASK : NEW_FILE_KEEP_EXISTING,
+  return CreateNewProblemFile(path, WindowEngineHost(), askBeforeReplacing ? NEW_FILE_ASK : NEW_FILE_KEEP_EXISTING,
                               g_Settings.CommentCompatibilityMode != 0);
 }
 

@@ -34,6 +34,7 @@ std::atomic<std::int32_t> g_DefenceAnalysisThreads{0};
 std::atomic<std::int32_t> g_MoveAnimations{0};
 
 TProblemEntry g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+TChessboard* g_ShownBoard = nullptr;
 
 TChessProblem* CurrentProblemOrNull() {
   if (g_CurrentProblem == g_ProblemFile.m_mapProblems.end()) return nullptr;

@@ -71,8 +71,8 @@ extern TProblemEntry g_CurrentProblem;
 TChessProblem* CurrentProblemOrNull();
 
 // The board shown on the window: the shown problem's start board or a board
-// further down the line played from it. One variable with the engine's view.
-inline TChessboard*& g_ShownBoard = g_pShownBoard;
+// further down the line played from it.
+extern TChessboard* g_ShownBoard;
 
 // What the start-up, the solving threads and painting coordinate through
 // (the window's own state is TWindowState, window_state.h).

@@ -76,7 +76,7 @@ void ReleaseSolveData(TChessProblem* problem) {
     if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
     problem->m_mapSolvedPositionCosts.Clear();
     // An emptied register and the search context go with it.
-    ReleaseSolveMemory(problem);
+    ReleaseSolveMemory(problem, g_ShownBoard);
   }
   // TODO(global register): unload every global register when no problem is busy.
   SetStatusText(g_FindNote);

@@ -15,13 +15,14 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/problem_commands.h"
+#include "gui/progress_report.h"
 #include "gui/settings_file.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/window_engine_host.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
-#include "problem/engine_callback.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
@@ -36,10 +37,6 @@ std::atomic<std::uint8_t> g_bSolverThreadStarting{0};
 std::uint8_t g_bProblemListOpen = 0;
 
 namespace {
-
-// TODO(progress panel): the progress callback of the panel; until it exists
-// the engine reports to nobody.
-constexpr TEngineProgressCallback kPanelProgressCallback = nullptr;
 
 int MenCount(const TChessboard* board) {
   int men = 0;
@@ -115,8 +112,10 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
     // Step 3.
     problem->m_pCurrentBoard = board;
     problem->m_pfnBoardSwitch = &OnProblemBoardSwitch;
+    AttachWindowHost(problem);
   }
   g_ShownBoard = board;
+  SetReportingProblem(problem);
   // Step 4.
   g_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
   // Step 5.
@@ -143,7 +142,8 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
 void OnProblemBoardSwitch(TChessProblem* problem) {
   if (!problem || problem != CurrentProblemOrNull()) return;
   g_ShownBoard = problem->m_pStartBoard;
-  SetEngineTextCallback(kPanelProgressCallback);
+  AttachWindowHost(problem);
+  SetReportingProblem(problem);
 }
 
 bool OnTablebaseAnswer(const std::string& queryText, int status) {

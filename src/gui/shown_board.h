@@ -1,8 +1,9 @@
 #pragma once
 // The shown board and the setup editor: making a board the shown one with
 // everything that depends on it kept in step (the problem's solved-positions
-// store, the tablebase cache of the position, the progress callback, the
-// controls and the quick tablebase look-up), and the editor's copy of the
+// store, the tablebase cache of the position, the window as the problem's
+// host and the progress panel's problem, the controls and the quick
+// tablebase look-up), and the editor's copy of the
 // shown problem as last loaded or saved, which tells whether it has unsaved
 // changes and lets them be discarded. Also a few small window operations:
 // the clipboard's text, the error box and the find results' reset.

@@ -27,14 +27,14 @@
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
-#include "platform/private_profile.h"
-#include "platform/process_status.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/theme_tags.h"
+#include "register/aggregated_temporary_register.h"
 #include "register/register_memory_quota.h"
+#include "session/auto_save.h"
 
 namespace {
 
@@ -62,27 +62,27 @@ std::string T(const char* polish, const char* english, const char* ukrainian) {
   return PickLanguageText(polish, english, ukrainian);
 }
 
-// Step 3.3: the interrupted analysis resumes from the auto-save files.
-void ResumeFromAutoSave() {
-  g_Settings.ClearRegisterOnStartSolving = 0;
+// Step 3.3: the interrupted analysis resumes from the auto-save files into
+// the problem of the auto-saved collection; the window shows the settings
+// the session took over from the interrupted run.
+void ResumeInterruptedAnalysis() {
   TChessProblem* problem = g_ProblemFile.m_mapProblems.empty() ? nullptr : g_ProblemFile.m_mapProblems.begin()->second;
-  const std::string ini = g_AutoSaveTmpRegPath + ".ini";
-  if (problem) problem->m_wsDescription = ReadProfileString("AutoSave", "Description", "", ini).substr(0, 2047);
-  const std::int32_t precalcRatio = ReadProfileInt("AutoSave", "MaxMemRatioForPrecalculatedData", -1, ini);
-  const std::int32_t problemRatio = ReadProfileInt("AutoSave", "MaxMemRatioPerProblem", -1, ini);
-  WriteProfileString("AutoSave", "ProcessId", std::to_string(GetCurrentProcessId()), ini);
-  WriteProfileString("AutoSave", "ProcessFileName", CurrentProcessImagePath(), ini);
-  g_KeepAutoSaveOnNextSolve = 1;
-  if (precalcRatio != -1) {
-    g_Settings.MaxMemRatioForPrecalculatedData = static_cast<std::uint8_t>(precalcRatio);
-    g_PrecalcMemQuota =
-        static_cast<std::uint64_t>(static_cast<std::uint8_t>(precalcRatio)) * GetPhysicalMemoryBytes() / 100;
+  if (problem == nullptr) return;
+  const TAutoSaveResume resume = ResumeFromAutoSave(problem);
+  if (!resume.m_bProblemLoaded) {
+    const std::string message = resume.m_sError;
+    OnGuiThread([message] { ShowMessageBox(g_MainWindow, message, CAPTION_AN_ERROR_OCCURRED, MB_ICONWARNING); });
+    return;
   }
-  if (problemRatio != -1) {
-    g_Settings.MaxMemRatioForTempReg = static_cast<std::uint8_t>(problemRatio);
+  g_Settings.ClearRegisterOnStartSolving = 0;
+  if (resume.m_iPrecalculatedDataRatio != -1) {
+    g_Settings.MaxMemRatioForPrecalculatedData = static_cast<std::uint8_t>(resume.m_iPrecalculatedDataRatio);
+    g_PrecalcMemQuota = static_cast<std::uint64_t>(resume.m_iPrecalculatedDataRatio) * GetPhysicalMemoryBytes() / 100;
+  }
+  if (resume.m_iTempRegRatio != -1) {
+    g_Settings.MaxMemRatioForTempReg = static_cast<std::uint8_t>(resume.m_iTempRegRatio);
     ApplyTempRegMemoryRatio();
   }
-  // TODO(temporary register): LoadTempRegister(problem, g_AutoSaveTmpRegPath, true).
   g_SolveAfterFirstPaint = 1;
   g_SkipThreadProposalOnce = 1;
 }
@@ -131,7 +131,7 @@ void StartupThread(TMainWindow* window) {
         const std::string path = g_ResumeFromAutoSave ? g_AutoSaveCpPath : g_WorkingDirectory + "/duZedevAzezirur.cp";
         LoadCollectionFile(path, true);
         SetProblemFilePath(path);
-        if (g_ResumeFromAutoSave) ResumeFromAutoSave();
+        if (g_ResumeFromAutoSave) ResumeInterruptedAnalysis();
       }
     } catch (const std::exception& error) {
       // Step 4.
@@ -187,7 +187,6 @@ void StartupThread(TMainWindow* window) {
 
 }  // namespace
 
-std::uint8_t g_KeepAutoSaveOnNextSolve = 0;
 std::uint8_t g_SkipThreadProposalOnce = 0;
 
 void StartStartupThread(TMainWindow* window) {

@@ -12,10 +12,9 @@
 
 class TMainWindow;
 
-// One-shot flags for the next solve, set when an interrupted analysis is
-// resumed: keep the auto-save files, and do not ask about the engine's
-// thread-count proposal.
-extern std::uint8_t g_KeepAutoSaveOnNextSolve;
+// One-shot flag for the next solve, set when an interrupted analysis is
+// resumed: do not ask about the engine's thread-count proposal. (That the
+// solve keeps the auto-save files is the session's mark.)
 extern std::uint8_t g_SkipThreadProposalOnce;
 
 // Starts the thread; its handle is kept but nothing waits on it except the

@@ -20,6 +20,7 @@
 #include "gui/menus.h"
 #include "gui/moves_panel.h"
 #include "problem/variant.h"
+#include "search/progress_line.h"
 
 class QComboBox;
 class QLineEdit;
@@ -96,6 +97,16 @@ class TProgressPanel {
   // The thread the panel follows (-1 automatic); solving threads read it.
   std::atomic<std::int32_t> m_nFollowedThread{-1};
   TRect m_FollowedThreadBox;  // kept from the last paint that drew the selector
+
+  // The snapshot of the shown problem's search, refreshed by the solving
+  // threads (OnEngineProgress) under g_ProgressPanelLock: the current line
+  // and the SH word of the reporting board.
+  std::vector<TProgressItem> m_vItems;
+  std::uint32_t m_uiShownHeuristics = 0;
+  // The problem whose search the panel shows (the shown problem) and the
+  // tick of the last refresh; read by the solving threads.
+  std::atomic<const TChessProblem*> m_pReportingProblem{nullptr};
+  std::atomic<std::uint64_t> m_ullLastRefreshTick{0};
 };
 
 struct TWindowState {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -26,8 +25,6 @@ constexpr std::uint32_t RETRY_STEP_MS = 100;
 constexpr std::size_t WIDEN_READ_CHUNK = 0x1000000;  // 16 MiB in, 32 MiB out
 constexpr int MAX_BACKUP_NUMBER = 100000;
 constexpr const char* TEMP_PROBLEM_FOLDER = "tmp";
-
-std::atomic<IInterfaceServices*> g_pInterfaceServices{nullptr};
 
 // An open file descriptor, closed on every path out.
 class TFileDescriptor {
@@ -219,22 +216,4 @@ bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool com
 bool SaveFileWithBackup(const std::string& path, const std::string& data) {
   RemoveStaleTempFiles(path);
   return ReplaceFileKeepingBackup(path, data, path + ".BAK");
-}
-
-void SetInterfaceServices(IInterfaceServices* services) {
-  g_pInterfaceServices.store(services, std::memory_order_release);
-}
-
-bool IsCtrlDown() {
-  IInterfaceServices* services = g_pInterfaceServices.load(std::memory_order_acquire);
-  return services && services->IsCtrlDown();
-}
-
-bool IsShiftDown() {
-  IInterfaceServices* services = g_pInterfaceServices.load(std::memory_order_acquire);
-  return services && services->IsShiftDown();
-}
-
-void PumpMessages() {
-  if (IInterfaceServices* services = g_pInterfaceServices.load(std::memory_order_acquire)) services->PumpMessages();
 }

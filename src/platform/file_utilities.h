@@ -71,25 +71,3 @@ bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool com
 // old or the new file at every moment. Temporary files of interrupted saves
 // beside the path go first. On failure the old file stays under its name.
 bool SaveFileWithBackup(const std::string& path, const std::string& data);
-
-// What the engine asks of the interface while it waits: the state of the
-// modifier keys of the message being handled, and pumping the main window's
-// messages so that the window stays alive.
-class IInterfaceServices {
- public:
-  virtual bool IsCtrlDown() = 0;
-  virtual bool IsShiftDown() = 0;
-  virtual void PumpMessages() = 0;
-
- protected:
-  ~IInterfaceServices() = default;
-};
-
-// TODO(main window): the window registers itself when it exists and clears
-// the pointer before it is destroyed.
-void SetInterfaceServices(IInterfaceServices* services);
-
-// False / nothing while no interface is registered.
-bool IsCtrlDown();
-bool IsShiftDown();
-void PumpMessages();

@@ -316,14 +316,14 @@ bool IsSlotOf(const TChessboard* board, const TSearchContext* context) {
 
 // A board of the problem's line other than the start board lives in the
 // start board's context: the current board, or the board shown.
-bool LineLivesInContext(const TChessProblem* problem) {
+bool LineLivesInContext(const TChessProblem* problem, const TChessboard* shownBoard) {
   const TSearchContext* context = problem->m_pStartBoard->m_pSearchContext;
-  return IsSlotOf(problem->m_pCurrentBoard, context) || IsSlotOf(g_pShownBoard, context);
+  return IsSlotOf(problem->m_pCurrentBoard, context) || IsSlotOf(shownBoard, context);
 }
 
 }  // namespace
 
-void ReleaseSolveMemory(TChessProblem* problem) {
+void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard) {
   problem->m_aNodesAtEntry.reset();
   problem->m_aNodesAtExit.reset();
   problem->m_mapEvaluationCache.reset();
@@ -335,7 +335,7 @@ void ReleaseSolveMemory(TChessProblem* problem) {
   if (problem->m_TemporaryRegister && problem->m_TemporaryRegister->GetElementsIn() == 0)
     problem->m_TemporaryRegister.reset();
   TChessboard* start = problem->m_pStartBoard;
-  if (start == nullptr || start->m_pSearchContext == nullptr || LineLivesInContext(problem)) return;
+  if (start == nullptr || start->m_pSearchContext == nullptr || LineLivesInContext(problem, shownBoard)) return;
   // The root-move boards point at the context.
   problem->m_pRootMoves.reset();
   FreeSearchContext(start);

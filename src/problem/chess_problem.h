@@ -313,8 +313,9 @@ void AcquireSolveMemory(TChessProblem* problem);
 // cleared); the search-side caches and indexes; and the start board's
 // search context with the root moves when
 // no board of the problem's line lives in the context (m_pCurrentBoard is
-// the start board, and the shown board is no board of that line).
-void ReleaseSolveMemory(TChessProblem* problem);
+// the start board, and the board the interface shows, null for none, is no
+// board of that line).
+void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard);
 
 // The start board: a plain board with its own search context for fewer than
 // two threads, else a TRootBoard for `threads` on `processorCores` cores.

@@ -9,13 +9,13 @@
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_file_lexer.h"
-#include "register/register_window.h"
 
 namespace {
 
@@ -109,10 +109,12 @@ void ApplyQuickerMateDepth(TChessboard* board, std::string_view value) {
   if (board->m_pProblem) board->m_pProblem->m_shQuickerMateDepth = static_cast<std::int16_t>(plies < 1 ? -1 : plies);
 }
 
-void ShowApplyError(const std::string& text) {
-  if (IRegisterWindow* window = GetRegisterWindow())
-    window->ShowMessageWithIcon(PickLanguageText("Informacja", "Information", "Інформація"), text,
-                                TMessageIcon::Information);
+// Told to the host of the board's solve, or else of its problem.
+void ShowApplyError(const TChessboard* board, const std::string& text) {
+  const TSolveControl* solve = SolveControlOf(board);
+  if (solve == nullptr) solve = board->m_pProblem;
+  HostOf(solve).ShowMessage(PickLanguageText("Informacja", "Information", "Інформація"), text,
+                            TMessageIcon::Information);
 }
 
 }  // namespace
@@ -161,9 +163,9 @@ void ApplyPredefinedHeuristicWords(TChessboard* board, const std::set<std::strin
   try {
     for (const std::string& word : words) ApplyPredefinedHeuristicWord(board, word);
   } catch (const TTextError& e) {
-    ShowApplyError(std::string("Error occurred in ApplyPredefinedAdditionalHeuristics() : ") + e.what());
+    ShowApplyError(board, std::string("Error occurred in ApplyPredefinedAdditionalHeuristics() : ") + e.what());
   } catch (...) {
-    ShowApplyError("Error occurred in ApplyPredefinedAdditionalHeuristics()");
+    ShowApplyError(board, "Error occurred in ApplyPredefinedAdditionalHeuristics()");
   }
 }
 

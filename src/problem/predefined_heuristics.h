@@ -33,8 +33,8 @@ void ApplyPredefinedHeuristicWord(TChessboard* board, std::string_view word);
 
 // Applies the words one after the other. An error ends the list (earlier
 // words keep their effect) and is shown in an information box through the
-// register window ("Error occurred in ApplyPredefinedAdditionalHeuristics()
-// : " + text).
+// host of the board's solve or problem ("Error occurred in
+// ApplyPredefinedAdditionalHeuristics() : " + text).
 void ApplyPredefinedHeuristicWords(TChessboard* board, const std::set<std::string>& words);
 
 // Looks the board's placement up and applies the words of its entry in set

@@ -8,6 +8,7 @@
 #include "board/text_error.h"
 #include "board/text_helpers.h"
 #include "platform/atomic_file.h"
+#include "platform/engine_host.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
@@ -294,7 +295,7 @@ std::string NewProblemFileText() {
   return text;
 }
 
-bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode, bool commentCompatibility) {
+bool CreateNewProblemFile(const std::string& path, IEngineHost* host, int mode, bool commentCompatibility) {
   // Step 1.
   if (IsExistingFile(path)) {
     if (mode == NEW_FILE_KEEP_EXISTING) return false;
@@ -303,8 +304,9 @@ bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int 
                                    PickLanguageText(" już istnieje.\nCzy chcesz go zastąpić nowym plikiem?",
                                                     " already exists.\nDo you want to replace it with a new file?",
                                                     " вже існує.\nБажаєте замінити його новим файлом?");
-      if (window == nullptr || !window->AskYesNo(question, PickLanguageText("Pytanie", "Question", "Питання")))
-        return false;
+      const THostAnswer answer = HostOrNone(host).AskQuestion(PickLanguageText("Pytanie", "Question", "Питання"),
+                                                              question, THostQuestion::YesNo, TMessageIcon::Question);
+      if (answer != THostAnswer::Yes) return false;
     }
   }
   // Step 2.

@@ -8,15 +8,7 @@
 struct TChessProblem;
 class TChessProblemFile;
 
-// What the collection commands ask of the window that owns them: a yes/no
-// question box. True for Yes.
-class IQuestionWindow {
- public:
-  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-
- protected:
-  ~IQuestionWindow() = default;
-};
+class IEngineHost;
 
 // The text of one problem's block (header line to closing brace), with or
 // without variant comments.
@@ -46,9 +38,8 @@ std::string NewProblemFileText();
 
 // Writes a new collection (one direct mate in 2, kings on e1 and e8, the
 // description asking to be changed). An existing file is kept with mode 0,
-// replaced after a Yes of the window with mode 1 (no window: kept), replaced
+// replaced after a Yes of the host with mode 1 (no answer: kept), replaced
 // with any other mode. With commentCompatibility (the setting
 // CommentCompatibilityMode) both the file with "x" and the one without are
 // written. True when every file it had to write was written.
-bool CreateNewProblemFile(const std::string& path, IQuestionWindow* window, int mode,
-                          bool commentCompatibility = false);
+bool CreateNewProblemFile(const std::string& path, IEngineHost* host, int mode, bool commentCompatibility = false);

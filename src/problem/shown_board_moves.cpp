@@ -7,8 +7,6 @@
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
 
-TChessboard* g_pShownBoard = nullptr;
-
 namespace {
 
 // The make-moves without the search's pruning verdicts, as the interface
@@ -65,8 +63,8 @@ bool TryMakeMoveOnBoard(TChessboard* board, TMove move) {
   return white ? MakeWhiteMovePlain(child, toMake) : MakeBlackMovePlain(child, toMake);
 }
 
-int CountShownBoardPlies() {
+int CountLineBoards(const TChessboard* board) {
   int count = 0;
-  for (const TChessboard* board = g_pShownBoard; board != nullptr; board = board->m_pParent) ++count;
+  for (; board != nullptr; board = board->m_pParent) ++count;
   return count;
 }

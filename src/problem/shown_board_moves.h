@@ -1,16 +1,12 @@
 #pragma once
-// The board the main window shows, and the moves the user makes on it: the
-// game's initial position and a user's move checked against the generated
-// moves before it is played on the next ply slot.
+// The moves the user makes on the board the main window shows: the game's
+// initial position and a user's move checked against the generated moves
+// before it is played on the next ply slot.
 
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/move.h"
-
-// The board shown in the main window. The interface sets it; the engine
-// only reads it on the interface thread.
-extern TChessboard* g_pShownBoard;
 
 // The first ranks of the game, a1 to h1 and a8 to h8.
 inline constexpr TFigureCode WhiteBackRank[8] = {WHITE_ROOK, WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
@@ -31,6 +27,5 @@ void SetInitialPosition(TChessboard* board);
 // also when the board has no ply left or no search context.
 bool TryMakeMoveOnBoard(TChessboard* board, TMove move);
 
-// Boards in the chain from g_pShownBoard through its parents; 0 without a
-// shown board.
-int CountShownBoardPlies();
+// Boards in the chain from the board through its parents; 0 for null.
+int CountLineBoards(const TChessboard* board);

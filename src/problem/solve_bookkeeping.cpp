@@ -8,12 +8,6 @@
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
 
-std::atomic<TEngineProgressCallback> g_EngineProgressCallback{nullptr};
-
-void SetEngineTextCallback(TEngineProgressCallback callback) {
-  g_EngineProgressCallback.store(callback, std::memory_order_release);
-}
-
 namespace {
 
 constexpr std::uint8_t FAILED_MARK = 64;  // added to both squares of a failed expected move

@@ -15,7 +15,6 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "problem/chess_problem.h"
-#include "problem/engine_callback.h"
 
 // What the Black-to-move half measured for one first move of an analysed
 // position.

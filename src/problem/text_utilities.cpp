@@ -5,8 +5,6 @@
 
 #include "platform/language.h"
 
-std::atomic<std::uint32_t> g_LastReportedShWord{0};
-
 namespace {
 
 std::string EncodeUtf8(char32_t c) {
@@ -57,8 +55,6 @@ std::string ShWordHexText(std::uint32_t shWord) {
   std::snprintf(text, sizeof text, "%xh", shWord);
   return text;
 }
-
-std::string ShWordHexText() { return ShWordHexText(g_LastReportedShWord.load(std::memory_order_relaxed)); }
 
 std::string TrimChar(std::string_view text, char32_t character) {
   const std::string unit = EncodeUtf8(character);

@@ -9,7 +9,6 @@
 // places where text crosses between the two kinds of string. TrimSpaces,
 // ToAlphanum5 and CasePatternKey live in board/text_helpers.h.
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,13 +30,8 @@ std::string IntToWide(std::int32_t value);
 // '0' characters in front until the text has at least 2 characters.
 std::string PadToTwoDigits(std::string_view text);
 
-// The SH_ word of the last progress report the main window received; its
-// progress callback writes it.
-extern std::atomic<std::uint32_t> g_LastReportedShWord;
 // "%xh": lower-case hexadecimal without leading zeros, then 'h'.
 std::string ShWordHexText(std::uint32_t shWord);
-// The text of g_LastReportedShWord.
-std::string ShWordHexText();
 
 // Without leading and trailing copies of the character.
 std::string TrimChar(std::string_view text, char32_t character);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/solve_control.h"
 #include "platform/critical_section_guard.h"
 #include "platform/ticks.h"
 #include "register/aggregated_temporary_register.h"
@@ -116,7 +117,7 @@ std::uint32_t RemoveDoubtful(TAggregatedTemporaryChessboardRegister* reg, std::u
       TExclusiveLockGuard tableLock(sub->m_TableLock);
       removed = sub->GetElementsIn();
       reg->m_uiDoubtfulElementsIn.fetch_sub(removed, std::memory_order_relaxed);
-      TClearingRepaint repaint(false);
+      TClearingRepaint repaint(&HostOf(reg->m_pProblem), false);
       std::uint64_t freedSinceRepaint = 0;
       for (std::uint32_t i = 0; i < sub->m_Table.m_uiSlotCount; ++i) {
         freedSinceRepaint += sub->m_Table.FreeSlot(i);

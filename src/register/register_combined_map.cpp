@@ -279,8 +279,8 @@ std::uint64_t TRegisterCombinedMap::FreeSlotArray() {
   return freed;
 }
 
-std::uint64_t FreeAllRegisterSlots(TRegisterCombinedMap* table, bool noRepaint) {
-  TClearingRepaint repaint(noRepaint);
+std::uint64_t FreeAllRegisterSlots(TRegisterCombinedMap* table, IEngineHost* host, bool noRepaint) {
+  TClearingRepaint repaint(host, noRepaint);
   std::uint64_t freed = 0;
   for (std::uint32_t i = 0; i < table->m_uiSlotCount; ++i) {
     freed += table->FreeSlot(i);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/engine_host.h"
 #include "register/register_buckets.h"
 #include "register/register_item.h"
 
@@ -120,9 +121,9 @@ class TRegisterCombinedMap {
   bool TryConvertSlotToSorted(std::uint32_t index);
 };
 
-// Frees every slot and the slot array, repainting the main window on the way
+// Frees every slot and the slot array, repainting the host's window on the way
 // unless noRepaint. Returns the number of items freed.
-std::uint64_t FreeAllRegisterSlots(TRegisterCombinedMap* table, bool noRepaint);
+std::uint64_t FreeAllRegisterSlots(TRegisterCombinedMap* table, IEngineHost* host, bool noRepaint);
 
 // Releases the spin byte of slot index & (slot count - 1): for searches that
 // probe a table inline.

@@ -20,14 +20,12 @@ constexpr std::uint8_t FIRST_EXACT_SEARCH_MODE = 2;
 
 std::string FenForMessage(const TChessboard* board) { return GetFenString(board, false); }
 
-void ReportIncoherentEntry(const TChessboard* board, std::uint16_t plies, bool mate, std::uint16_t movesMate,
-                           std::uint16_t movesNoMate) {
-  IRegisterWindow* window = GetRegisterWindow();
-  if (window == nullptr) return;
+void ReportIncoherentEntry(IEngineHost& host, const TChessboard* board, std::uint16_t plies, bool mate,
+                           std::uint16_t movesMate, std::uint16_t movesNoMate) {
   const std::string text = FenForMessage(board) + "\n\nnMoves=" + std::to_string(plies) +
                            ", bThereIsMate=" + (mate ? "1" : "0") + "\nMovesMate=" + std::to_string(movesMate) +
                            ", MovesNoMate=" + std::to_string(movesNoMate);
-  window->ShowMessage("Error", text);
+  host.ShowMessage("Error", text, TMessageIcon::None);
 }
 
 // Answers a probe from the entry of the position, read under the table's
@@ -122,6 +120,7 @@ std::uint32_t TTemporaryChessboardRegister<Doubtful>::InsertResult(std::uint16_t
   const std::uint64_t word = m_Table.LockSlot(index);
   std::uint32_t added = 0;
   bool incoherent = false;
+  const TSolveControl* solve = nullptr;  // the solve that is told of an incoherent entry
   std::uint16_t movesMate = 0;
   std::uint16_t movesNoMate = 0;
   try {
@@ -142,6 +141,7 @@ std::uint32_t TTemporaryChessboardRegister<Doubtful>::InsertResult(std::uint16_t
             item->MovesNoMate = item->MovesMate == 1 ? 0 : static_cast<std::uint16_t>(item->MovesMate - 2);
           } else if ((problem != nullptr ? problem->m_Settings : DefaultEngineSettings()).m_bCheckTempRegCoherency) {
             incoherent = true;
+            solve = problem;
             movesMate = item->MovesMate;
             movesNoMate = item->MovesNoMate;
           }
@@ -165,7 +165,7 @@ std::uint32_t TTemporaryChessboardRegister<Doubtful>::InsertResult(std::uint16_t
   m_Table.UnlockSlot(index);
   m_TableLock.UnlockShared();
   // Shown after the locks are gone: the box waits for the user.
-  if (incoherent) ReportIncoherentEntry(board, plies, mate, movesMate, movesNoMate);
+  if (incoherent) ReportIncoherentEntry(HostOf(solve), board, plies, mate, movesMate, movesNoMate);
   return added;
 }
 
@@ -194,7 +194,8 @@ void TTemporaryChessboardRegister<Doubtful>::ClearCounting(bool keepSlotArray,
                                                            std::atomic<std::uint32_t>* doubtfulCounter,
                                                            bool noRepaint) {
   TExclusiveLockGuard tableLock(m_TableLock);
-  TClearingRepaint repaint(noRepaint);
+  const TAggregatedTemporaryChessboardRegister* aggregate = noRepaint ? nullptr : OwningAggregate();
+  TClearingRepaint repaint(aggregate != nullptr ? &HostOf(aggregate->m_pProblem) : nullptr, noRepaint);
   std::uint64_t freedSinceRepaint = 0;
   for (std::uint32_t i = 0; i < m_Table.m_uiSlotCount; ++i) {
     freedSinceRepaint += m_Table.FreeSlot(i);

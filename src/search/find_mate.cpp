@@ -14,7 +14,6 @@
 #include "board/special_heuristic_bits.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
-#include "problem/engine_callback.h"
 #include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
 #include "search/node_control.h"

@@ -9,7 +9,6 @@
 #include "problem/chess_problem.h"
 
 std::atomic<std::uint64_t> g_nAllocationRetries{0};
-std::vector<TProgressItem> g_ProgressItems;
 
 namespace {
 
@@ -107,8 +106,8 @@ void PrintProgressLine(const TChessboard* board) {
   std::fflush(stdout);
 }
 
-std::uint32_t BuildCurrentVariationItems(const TChessboard* board) {
-  g_ProgressItems.clear();
+std::uint32_t BuildCurrentVariationItems(const TChessboard* board, std::vector<TProgressItem>& items) {
+  items.clear();
   if (board->m_usPliesLeft == board->m_usRootPlies && board->m_pParent == nullptr) return board->m_uiSpecialHeuristics;
   try {
     // Step 3: L, the plies of the line's root.
@@ -131,10 +130,10 @@ std::uint32_t BuildCurrentVariationItems(const TChessboard* board) {
     // Step 4: from the root down.
     const int cap = MaxProgressMoves(board->m_usRootPlies);
     const std::int16_t slot = board->m_pSearchContext ? board->m_pSearchContext->m_State->m_shSlotId : 0;
-    for (auto it = line.rbegin(); it != line.rend() && static_cast<int>(g_ProgressItems.size()) < cap; ++it) {
+    for (auto it = line.rbegin(); it != line.rend() && static_cast<int>(items.size()) < cap; ++it) {
       TProgressItem item{it->m_Move, MoveText(*it), it->m_usPliesBefore, it->m_usDepth, slot, {}};
       std::memcpy(item.m_ucSquares, it->m_pAfter->m_ucSquares, sizeof item.m_ucSquares);
-      g_ProgressItems.push_back(std::move(item));
+      items.push_back(std::move(item));
     }
   } catch (const std::bad_alloc&) {
     ++g_nAllocationRetries;

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's progress texts: the one-line console report of a running
 // solve and the list of the current line's moves that the progress panel
-// paints.
+// paints (the panel keeps the list).
 
 #include <atomic>
 #include <cstdint>
@@ -25,9 +25,6 @@ struct TProgressItem {
   std::uint8_t m_ucSquares[64];  // the board after the move
 };
 
-// Rebuilt by BuildCurrentVariationItems; the panel's own lock guards it.
-extern std::vector<TProgressItem> g_ProgressItems;
-
 // Most moves a progress text shows for a line of `rootPlies` plies.
 int MaxProgressMoves(int rootPlies);
 
@@ -35,10 +32,11 @@ int MaxProgressMoves(int rootPlies);
 // 13 blanks and a carriage return.
 std::string FormatProgressLine(const TChessboard* board);
 
-// The console form of the engine callback: writes the line as it is (never
+// The console form of the progress report: writes the line as it is (never
 // as a format) with no newline, so each report overwrites the last.
 void PrintProgressLine(const TChessboard* board);
 
-// Refills g_ProgressItems from the board's line. Returns the board's SH word
-// when it is the root of its search (the list stays empty), else 0.
-std::uint32_t BuildCurrentVariationItems(const TChessboard* board);
+// Refills the items (the display's own list) from the board's line. Returns
+// the board's SH word when it is the root of its search (the list stays
+// empty), else 0.
+std::uint32_t BuildCurrentVariationItems(const TChessboard* board, std::vector<TProgressItem>& items);

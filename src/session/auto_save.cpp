@@ -105,10 +105,13 @@ std::string ReadProcessIdText() {
 
 std::int64_t ProcessIdOf(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-void ApplyRatio(const char* key, const std::function<void(std::uint32_t)>& apply) {
+// The ratio applied, or -1 when the key is absent.
+std::int32_t ApplyRatio(const char* key, const std::function<void(std::uint32_t)>& apply) {
   const std::int32_t value = ReadProfileInt(AUTOSAVE_SECTION, key, ABSENT_RATIO, AutoSaveIniPath());
-  if (value == ABSENT_RATIO) return;
-  apply(static_cast<std::uint32_t>(std::clamp(value, MIN_RATIO, MAX_RATIO)));
+  if (value == ABSENT_RATIO) return -1;
+  const std::int32_t ratio = std::clamp(value, MIN_RATIO, MAX_RATIO);
+  apply(static_cast<std::uint32_t>(ratio));
+  return ratio;
 }
 
 // What AutoSaveProblemText wrote.
@@ -376,9 +379,11 @@ TAutoSaveResume ResumeFromAutoSave(TChessProblem* problem) {
   const std::string missing = "\x01";
   const std::string description = ReadProfileString(AUTOSAVE_SECTION, "Description", missing, iniPath);
   if (description != missing) problem->m_wsDescription = UnescapeIniValue(description);
-  ApplyRatio("MaxMemRatioForPrecalculatedData",
-             [&](std::uint32_t percent) { settings.m_uiMaxMemRatioForPrecalculatedData = percent; });
-  ApplyRatio("MaxMemRatioPerProblem", [&](std::uint32_t percent) { SetMaxMemRatioForTempReg(settings, percent); });
+  resume.m_iPrecalculatedDataRatio = ApplyRatio("MaxMemRatioForPrecalculatedData", [&](std::uint32_t percent) {
+    settings.m_uiMaxMemRatioForPrecalculatedData = percent;
+  });
+  resume.m_iTempRegRatio =
+      ApplyRatio("MaxMemRatioPerProblem", [&](std::uint32_t percent) { SetMaxMemRatioForTempReg(settings, percent); });
   // The register of the problem takes the quota of the resumed run.
   SetRegisterMemoryQuota(&GetTemporaryRegister(problem), settings.m_ullTempRegMemLimitMB);
   WriteProfileStrings(

@@ -102,6 +102,9 @@ bool PrepareAutoSaveForResume();
 struct TAutoSaveResume {
   bool m_bProblemLoaded = false;  // AutoSave.cp read into the problem
   std::string m_sError;           // why it could not be
+  // The memory ratios taken from the INI file (clamped), -1 when absent.
+  std::int32_t m_iPrecalculatedDataRatio = -1;
+  std::int32_t m_iTempRegRatio = -1;
   TTmpRegLoadReport m_LoadReport;
 };
 

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <new>
 
+#include "board/solve_control.h"
 #include "platform/critical_section_guard.h"
-#include "platform/file_utilities.h"
 #include "platform/memory_status.h"
 #include "precalc/codec_error.h"
 #include "precalc/lz4_block_format.h"
@@ -21,7 +21,6 @@
 #include "register/aggregated_temporary_register.h"
 #include "register/register_cleanup.h"
 #include "register/register_log_directory.h"
-#include "register/register_window.h"
 #include "session/tmp_reg_messages.h"
 
 namespace {
@@ -282,9 +281,9 @@ bool LoadTempRegisterFile(TAggregatedTemporaryChessboardRegister& reg, const std
 
 TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& path, bool quiet) {
   TTmpRegLoadReport report;
-  IRegisterWindow* window = GetRegisterWindow();
+  IEngineHost& host = HostOf(problem);
   const auto show = [&](const std::string& text, TMessageIcon icon) {
-    if (window != nullptr) window->ShowMessageWithIcon(TmpRegText(TTmpRegText::CaptionInformation), text, icon);
+    host.ShowMessage(TmpRegText(TTmpRegText::CaptionInformation), text, icon);
   };
   // Steps 1 to 3.
   try {
@@ -301,8 +300,8 @@ TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& pa
   std::string text = TmpRegText(report.m_bValid ? TTmpRegText::FileRead : TTmpRegText::FileReadWithErrors) + path;
   // Step 5.
   if (!quiet) {
-    if (window != nullptr) window->ClearStatusText();
-    PumpMessages();
+    host.SetStatusText("");
+    host.PumpMessages();
   }
   // Step 6.
   if (!report.m_bValid) text += TmpRegText(TTmpRegText::InvalidPositions);

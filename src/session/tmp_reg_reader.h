@@ -37,7 +37,7 @@ struct TTmpRegLoadReport {
 };
 
 // The load command: merges the file into the problem's register with the
-// slot count of its depth and reports in a box on the register window
+// slot count of its depth and reports in a box on the problem's host
 // (errors and damaged data always; the result unless quiet, which also
 // leaves the status line alone).
 TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& path, bool quiet);

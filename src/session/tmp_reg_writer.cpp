@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/engine_host.h"
 #include "platform/memory_status.h"
 #include "precalc/lz4_container_encoder.h"
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_log_directory.h"
-#include "register/register_window.h"
 #include "session/tmp_reg_format.h"
 #include "session/tmp_reg_messages.h"
 
@@ -174,9 +174,9 @@ void SavePlain(TAggregatedTemporaryChessboardRegister& reg, std::FILE* file, std
   }
 }
 
-void ShowBox(IRegisterWindow* window, bool automatic, TTmpRegText caption, const std::string& text, TMessageIcon icon) {
-  if (automatic || window == nullptr) return;
-  window->ShowMessageWithIcon(TmpRegText(caption), text, icon);
+void ShowBox(IEngineHost* host, bool automatic, TTmpRegText caption, const std::string& text, TMessageIcon icon) {
+  if (automatic || host == nullptr) return;
+  host->ShowMessage(TmpRegText(caption), text, icon);
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ std::string TmpRegSaveReport(const std::string& path, std::uint16_t problemPlies
   return text;
 }
 
-std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, const std::string& path, bool compress,
+std::uint8_t SaveTempRegister(IEngineHost* host, TChessProblem* problem, const std::string& path, bool compress,
                               bool automatic) {
   // Step 1.
   const std::int64_t limitSetting =
@@ -252,7 +252,7 @@ std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, c
   const std::uint64_t limitMB = limitSetting > 0 ? static_cast<std::uint64_t>(limitSetting) : 0;
   TTempRegisterFile file(path);
   if (file.Get() == nullptr) {
-    ShowBox(window, automatic, TTmpRegText::CaptionInformation, TmpRegText(TTmpRegText::ErrorOpening) + path,
+    ShowBox(host, automatic, TTmpRegText::CaptionInformation, TmpRegText(TTmpRegText::ErrorOpening) + path,
             TMessageIcon::None);
     return TMPREG_SAVE_FAILED;
   }
@@ -265,7 +265,7 @@ std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, c
     bool plain = !compress;
     if (compress && !SaveCompressed(reg, file.Get(), topLevel, limitMB, stoppedLevel)) {
       result = TMPREG_SAVED_UNCOMPRESSED;
-      ShowBox(window, automatic, TTmpRegText::CaptionWarning, COMPRESSION_SKIPPED_TEXT, TMessageIcon::Warning);
+      ShowBox(host, automatic, TTmpRegText::CaptionWarning, COMPRESSION_SKIPPED_TEXT, TMessageIcon::Warning);
       stoppedLevel = NO_LEVEL;
       if (!file.Rewind()) throw TTmpRegFileError("Error writing");
       plain = true;
@@ -274,13 +274,13 @@ std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, c
     if (plain) SavePlain(reg, file.Get(), topLevel, limitMB, stoppedLevel);
   } catch (const std::exception&) {
     // Step 6.
-    ShowBox(window, automatic, TTmpRegText::CaptionInformation, TmpRegText(TTmpRegText::ErrorWriting) + path,
+    ShowBox(host, automatic, TTmpRegText::CaptionInformation, TmpRegText(TTmpRegText::ErrorWriting) + path,
             TMessageIcon::None);
     return TMPREG_SAVE_FAILED;
   }
   // Step 5.
   if (!file.Commit()) return TMPREG_SAVE_FAILED;
-  ShowBox(window, automatic, TTmpRegText::CaptionInformation, TmpRegSaveReport(path, problem->m_nPlies, stoppedLevel),
+  ShowBox(host, automatic, TTmpRegText::CaptionInformation, TmpRegSaveReport(path, problem->m_nPlies, stoppedLevel),
           TMessageIcon::Information);
   return result;
 }

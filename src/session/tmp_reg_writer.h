@@ -8,17 +8,17 @@
 #include <string>
 
 struct TChessProblem;
-class IRegisterWindow;
+class IEngineHost;
 
 inline constexpr std::uint8_t TMPREG_SAVE_FAILED = 0;
 inline constexpr std::uint8_t TMPREG_SAVED = 1;
 inline constexpr std::uint8_t TMPREG_SAVED_UNCOMPRESSED = 255;  // compression had to be skipped
 
 // Saves the problem's temporary register. The size limit is the problem's
-// AutoSaveMB when automatic, else its TmpRegSaveLimitMB. Boxes go to the window unless
-// automatic (or without a window). Returns TMPREG_SAVED, TMPREG_SAVED_UNCOMPRESSED
+// AutoSaveMB when automatic, else its TmpRegSaveLimitMB. Boxes go to the host
+// unless automatic (or without a host). Returns TMPREG_SAVED, TMPREG_SAVED_UNCOMPRESSED
 // or TMPREG_SAVE_FAILED.
-std::uint8_t SaveTempRegister(IRegisterWindow* window, TChessProblem* problem, const std::string& path, bool compress,
+std::uint8_t SaveTempRegister(IEngineHost* host, TChessProblem* problem, const std::string& path, bool compress,
                               bool automatic);
 
 // The levels a save writes: the largest odd number not above plies, then

@@ -210,24 +210,4 @@ TEST_F(FileUtilities, SaveFileWithBackup) {
   EXPECT_FALSE(SaveFileWithBackup(File("no/such/coll.cp"), "x"));
 }
 
-struct TFakeInterface : IInterfaceServices {
-  bool IsCtrlDown() override { return true; }
-  bool IsShiftDown() override { return false; }
-  void PumpMessages() override { ++m_iPumped; }
-  int m_iPumped = 0;
-};
-
-TEST(InterfaceServices, AnswerOnlyWhenRegistered) {
-  EXPECT_FALSE(IsCtrlDown());
-  EXPECT_FALSE(IsShiftDown());
-  PumpMessages();
-  TFakeInterface fake;
-  SetInterfaceServices(&fake);
-  EXPECT_TRUE(IsCtrlDown());
-  EXPECT_FALSE(IsShiftDown());
-  PumpMessages();
-  EXPECT_EQ(fake.m_iPumped, 1);
-  SetInterfaceServices(nullptr);
-}
-
 }  // namespace

@@ -533,7 +533,7 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   EXPECT_TRUE(problem.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "no search thread allocates them";
   problem.m_aSolveStatistics[3] = 42;
   ASSERT_NE(problem.m_setIndicatedMoves2, nullptr);
-  ReleaseSolveMemory(&problem);
+  ReleaseSolveMemory(&problem, nullptr);
   ExpectIdle(problem);
   EXPECT_EQ(problem.m_aSolveStatistics[3], 42u) << "the statistics outlive the solve";
 
@@ -548,7 +548,7 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   board.m_ucSquares[60] = BLACK_KING;
   reg.Insert(3, &board, true);
   ASSERT_EQ(reg.GetElementsIn(), 1u);
-  ReleaseSolveMemory(&problem);
+  ReleaseSolveMemory(&problem, nullptr);
   ASSERT_NE(problem.m_TemporaryRegister, nullptr);
   EXPECT_EQ(problem.m_TemporaryRegister->GetElementsIn(), 1u);
   EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
@@ -559,14 +559,12 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = 3;
   ASSERT_TRUE(TryMakeMoveOnBoard(problem.m_pStartBoard, MakeMove(3, 59)));
   problem.m_pCurrentBoard = ChildSlotOf(problem.m_pStartBoard);
-  ReleaseSolveMemory(&problem);
+  ReleaseSolveMemory(&problem, nullptr);
   EXPECT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr);
   problem.m_pCurrentBoard = problem.m_pStartBoard;
-  g_pShownBoard = ChildSlotOf(problem.m_pStartBoard);
-  ReleaseSolveMemory(&problem);
+  ReleaseSolveMemory(&problem, ChildSlotOf(problem.m_pStartBoard));
   EXPECT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr) << "the shown board is in it";
-  g_pShownBoard = nullptr;
-  ReleaseSolveMemory(&problem);
+  ReleaseSolveMemory(&problem, nullptr);
   EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
 }
 

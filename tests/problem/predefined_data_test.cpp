@@ -24,7 +24,7 @@
 #include "problem/sort_indication_text.h"
 #include "problem/text_utilities.h"
 #include "problem/variant_text.h"
-#include "register/register_window.h"
+#include "recording_host.h"
 
 namespace {
 
@@ -45,21 +45,6 @@ std::unique_ptr<TChessProblem> ProblemAt(const std::string& fen, std::uint16_t p
   problem->m_pStartBoard->m_usPliesLeft = problem->m_pStartBoard->m_usRootPlies = plies;
   return problem;
 }
-
-class TRecordingWindow : public IRegisterWindow {
- public:
-  void RepaintNow() override {}
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    m_sCaption = caption;
-    m_sText = text;
-  }
-  void ShowMessageWithIcon(const std::string& caption, const std::string& text, TMessageIcon icon) override {
-    ShowMessage(caption, text);
-    m_Icon = icon;
-  }
-  std::string m_sCaption, m_sText;
-  TMessageIcon m_Icon = TMessageIcon::None;
-};
 
 TEST(PredefinedHeuristics, TableHoldsItsRowsInByteOrder) {
   EXPECT_EQ(g_PredefinedHeuristics.size(), 17u);
@@ -197,20 +182,20 @@ TEST(PredefinedHeuristics, BadSquaresAreErrorsAndAddNothing) {
 }
 
 TEST(PredefinedHeuristics, AnErrorEndsTheWordsAndIsShown) {
-  TRecordingWindow window;
-  SetRegisterWindow(&window);
+  TRecordingHost host;
   g_LanguageId = LANGUAGE_POLISH;
   auto problem = ProblemAt(DLFU_KEY);
+  problem->m_pHost = &host;
   TChessboard* board = problem->m_pStartBoard;
   // Set order: "AssertBKS" applies, "DLFU(d5,e0)" fails, "ExtEdge" is skipped.
   ApplyPredefinedHeuristicWords(board, {"ExtEdge", "AssertBKS", "DLFU(d5,e0)"});
   EXPECT_EQ(board->m_uiSpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
-  EXPECT_EQ(window.m_sCaption, "Informacja");
-  EXPECT_EQ(window.m_sText,
+  ASSERT_EQ(host.m_vMessages.size(), 1u);
+  EXPECT_EQ(host.m_vMessages[0].m_sCaption, "Informacja");
+  EXPECT_EQ(host.m_vMessages[0].m_sText,
             "Error occurred in ApplyPredefinedAdditionalHeuristics() : Invalid square description at index 4: d5,e0");
-  EXPECT_EQ(window.m_Icon, TMessageIcon::Information);
+  EXPECT_EQ(host.m_vMessages[0].m_Icon, TMessageIcon::Information);
   g_LanguageId = LANGUAGE_ENGLISH;
-  SetRegisterWindow(nullptr);
 }
 
 // The lines of a key, numbered in set order.

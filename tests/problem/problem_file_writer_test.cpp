@@ -15,6 +15,7 @@
 #include "problem/run_options.h"
 #include "problem/theme_tags.h"
 #include "problem_file_test_support.h"
+#include "recording_host.h"
 
 namespace {
 
@@ -248,34 +249,33 @@ TEST_F(ProblemFileWriter, NewCollectionTemplate) {
   }
 }
 
-class TAnswer : public IQuestionWindow {
- public:
-  explicit TAnswer(bool yes) : m_bYes(yes) {}
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    m_sText = text;
-    m_sCaption = caption;
-    return m_bYes;
-  }
-  bool m_bYes;
-  std::string m_sText, m_sCaption;
-};
+// A host that answers every question the same.
+TRecordingHost Answering(THostAnswer answer) {
+  TRecordingHost host;
+  host.m_Answer = answer;
+  return host;
+}
 
 TEST_F(ProblemFileWriter, NewFileAsksBeforeReplacing) {
   TTempFolder folder;
   const std::string path = folder.File("kept.cp");
   WriteBytes(path, "old");
-  TAnswer no(false);
+  TRecordingHost no = Answering(THostAnswer::No);
   EXPECT_FALSE(CreateNewProblemFile(path, &no, NEW_FILE_ASK));
-  EXPECT_EQ(no.m_sText, "File " + path + " already exists.\nDo you want to replace it with a new file?");
-  EXPECT_EQ(no.m_sCaption, "Question");
+  ASSERT_EQ(no.m_vQuestions.size(), 1u);
+  EXPECT_EQ(no.m_vQuestions[0].m_sText,
+            "File " + path + " already exists.\nDo you want to replace it with a new file?");
+  EXPECT_EQ(no.m_vQuestions[0].m_sCaption, "Question");
   EXPECT_EQ(ReadBytes(path), "old");
-  TAnswer yes(true);
+  TRecordingHost yes = Answering(THostAnswer::Yes);
   EXPECT_TRUE(CreateNewProblemFile(path, &yes, NEW_FILE_ASK));
   EXPECT_EQ(ReadBytes(path).substr(0, 11), "UTF-8\n1 #2\n");
   // A missing file is written without a question.
-  TAnswer unasked(false);
+  TRecordingHost unasked = Answering(THostAnswer::No);
   EXPECT_TRUE(CreateNewProblemFile(folder.File("fresh.cp"), &unasked, NEW_FILE_ASK));
-  EXPECT_TRUE(unasked.m_sText.empty());
+  EXPECT_TRUE(unasked.m_vQuestions.empty());
+  // Without a host nobody answers: the file is kept.
+  EXPECT_FALSE(CreateNewProblemFile(path, nullptr, NEW_FILE_ASK));
   EXPECT_FALSE(CreateNewProblemFile(folder.File("no/folder.cp"), nullptr, NEW_FILE_REPLACE));
 }
 

@@ -86,17 +86,14 @@ TEST(ShownBoard, TryMakeMoveOnBoardRefusesSquaresOffTheBoard) {
   EXPECT_FALSE(TryMakeMoveOnBoard(board.get(), MakeMove(200, 12)));
 }
 
-TEST(ShownBoard, CountShownBoardPliesWalksTheParents) {
-  EXPECT_EQ(CountShownBoardPlies(), 0);
+TEST(ShownBoard, CountLineBoardsWalksTheParents) {
+  EXPECT_EQ(CountLineBoards(nullptr), 0);
   TRootBoard board("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 9);
-  g_pShownBoard = board.get();
-  EXPECT_EQ(CountShownBoardPlies(), 1);
+  EXPECT_EQ(CountLineBoards(board.get()), 1);
   ASSERT_TRUE(TryMakeMoveOnBoard(board.get(), ParseMove("d2d4")));
   TChessboard* child = ChildSlotOf(board.get());
   ASSERT_TRUE(TryMakeMoveOnBoard(child, ParseMove("d7d5")));
-  g_pShownBoard = ChildSlotOf(child);
-  EXPECT_EQ(CountShownBoardPlies(), 3);
-  g_pShownBoard = nullptr;
+  EXPECT_EQ(CountLineBoards(ChildSlotOf(child)), 3);
 }
 
 TEST(CheckState, UpdateChecksAndCheckState) {

@@ -8,6 +8,7 @@
 
 #include "platform/processors.h"
 #include "problem/run_options.h"
+#include "recording_host.h"
 #include "test_positions.h"
 
 namespace {
@@ -176,14 +177,20 @@ TEST_F(SolveBookkeeping, FlagsAndCallback) {
   SetRegisterProbeUsed(&m_Problem);
   EXPECT_EQ(m_Problem.m_bRegisterProbeUsed, 1);
 
-  static int calls;
-  calls = 0;
+  // Progress goes to the host of the board's solve, and only there.
+  TChessboard* board = m_Problem.m_pStartBoard;
   EXPECT_FALSE(ReportEngineProgress(nullptr));
-  SetEngineTextCallback([](TChessboard*, const TChessboard*) { ++calls; });
-  EXPECT_TRUE(ReportEngineProgress(nullptr));
-  SetEngineTextCallback(nullptr);
-  EXPECT_FALSE(ReportEngineProgress(nullptr));
-  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(ReportEngineProgress(board));
+  TRecordingHost host;
+  m_Problem.m_pHost = &host;
+  EXPECT_TRUE(ReportEngineProgress(board));
+  EXPECT_TRUE(ReportEngineProgress(nullptr, board));  // the thread of that key ended
+  m_Problem.m_pHost = nullptr;
+  EXPECT_FALSE(ReportEngineProgress(board));
+  ASSERT_EQ(host.m_vProgress.size(), 2u);
+  EXPECT_EQ(host.m_vProgress[0].m_pBoard, board);
+  EXPECT_EQ(host.m_vProgress[1].m_pBoard, nullptr);
+  EXPECT_EQ(host.m_vProgress[1].m_pThreadKey, board);
 }
 
 TEST_F(SolveBookkeeping, RootMoves) {

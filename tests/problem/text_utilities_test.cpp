@@ -36,9 +36,7 @@ TEST(TextUtilities, ShWordHexText) {
   EXPECT_EQ(ShWordHexText(0), "0h");
   EXPECT_EQ(ShWordHexText(0x80000000u), "80000000h");
   EXPECT_EQ(ShWordHexText(0x1A2B), "1a2bh");
-  g_LastReportedShWord.store(0x100084);
-  EXPECT_EQ(ShWordHexText(), "100084h");
-  g_LastReportedShWord.store(0);
+  EXPECT_EQ(ShWordHexText(0x100084), "100084h");
 }
 
 TEST(TextUtilities, Trimming) {

@@ -138,9 +138,10 @@ TEST_F(RegisterLifecycle, ClearModes) {
 }
 
 TEST_F(RegisterLifecycle, ClearingRepaintsTheWindowAtMostEvery600Ms) {
-  TRecordingWindow window;
-  SetRegisterWindow(&window);
+  TRecordingSolve solve;
+  TRecordingHost& window = solve.m_Host;
   TAggregatedTemporaryChessboardRegister reg;
+  reg.m_pProblem = &solve.m_Control;
   reg.SetSlotCount(1 << 12);
   Fill(reg, 50);
   // No repaint within the first 600 ms, nor at all with noRepaint.
@@ -148,13 +149,13 @@ TEST_F(RegisterLifecycle, ClearingRepaintsTheWindowAtMostEvery600Ms) {
   EXPECT_EQ(window.m_iRepaints, 0);
   EXPECT_EQ(reg.m_uiElementsIn.load(), 0u);
 
-  TClearingRepaint repaint(false);
+  TClearingRepaint repaint(&window, false);
   SleepMilliseconds(650);
   EXPECT_FALSE(repaint.AfterSlot(1022));  // only at slots with the low ten bits set
   EXPECT_TRUE(repaint.AfterSlot(1023));
   EXPECT_FALSE(repaint.AfterSlot(2047));  // 600 ms must pass again
   EXPECT_EQ(window.m_iRepaints, 1);
-  TClearingRepaint quiet(true);
+  TClearingRepaint quiet(&window, true);
   EXPECT_FALSE(quiet.AfterSlot(1023));
 }
 

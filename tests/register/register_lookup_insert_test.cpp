@@ -72,30 +72,30 @@ TEST_F(RegisterLookupInsert, MainTableEntriesAndAnswers) {
   for (const TInsertCase& c : cases) {
     TAggregatedTemporaryChessboardRegister reg;
     reg.SetSlotCount(16);
-    TRecordingWindow window;
-    SetRegisterWindow(&window);
+    TRecordingSolve solve;
+    reg.m_pProblem = &solve.m_Control;
     TChessboard board = m_Board;
     board.m_ucSearchMode = c.m_ucSearchMode;
     for (const TInsertStep& step : c.m_vSteps) reg.Insert(step.m_usPlies, &board, step.m_bMate);
-    SetRegisterWindow(nullptr);
     EXPECT_EQ(EntryOf(reg, board), c.m_Entry) << c.m_sName;
     for (const auto& [plies, answer] : c.m_vLookups) {
       EXPECT_EQ(reg.Lookup(plies, &board, SH_A, KEY_A), answer) << c.m_sName << ", " << plies << " plies";
     }
     EXPECT_EQ(reg.GetElementsIn(), 1u) << c.m_sName;
-    EXPECT_EQ(window.m_vMessages.size(), c.m_bReported ? 1u : 0u) << c.m_sName;
+    EXPECT_EQ(solve.m_Host.m_vMessages.size(), c.m_bReported ? 1u : 0u) << c.m_sName;
   }
 }
 
 TEST_F(RegisterLookupInsert, IncoherentEntryMessageNamesTheCounts) {
-  TRecordingWindow window;
-  SetRegisterWindow(&window);
+  TRecordingSolve solve;
+  m_Reg.m_pProblem = &solve.m_Control;
+  TRecordingHost& window = solve.m_Host;
   m_Board.m_ucSearchMode = 2;
   m_Reg.Insert(7, &m_Board, false);
   m_Reg.Insert(5, &m_Board, true);
   ASSERT_EQ(window.m_vMessages.size(), 1u);
-  EXPECT_EQ(window.m_vMessages[0].first, "Error");
-  const std::string& text = window.m_vMessages[0].second;
+  EXPECT_EQ(window.m_vMessages[0].m_sCaption, "Error");
+  const std::string& text = window.m_vMessages[0].m_sText;
   EXPECT_NE(text.find("\n\nnMoves=5, bThereIsMate=1\nMovesMate=5, MovesNoMate=7"), std::string::npos) << text;
 
   // With the check off (a setting of the register's problem) nothing is
@@ -105,6 +105,7 @@ TEST_F(RegisterLookupInsert, IncoherentEntryMessageNamesTheCounts) {
   m_Reg.Insert(9, &m_Board, false);
   EXPECT_EQ(window.m_vMessages.size(), 1u);
   EXPECT_EQ(EntryOf(m_Reg, m_Board), (TEntry{5, 9}));
+  m_Reg.m_pProblem = nullptr;
 }
 
 TEST_F(RegisterLookupInsert, ProblemsQuickModeLeavesHeuristicEntriesUnrepaired) {
@@ -113,8 +114,8 @@ TEST_F(RegisterLookupInsert, ProblemsQuickModeLeavesHeuristicEntriesUnrepaired) 
   EXPECT_EQ(reg.m_pProblem, &problem);
   EXPECT_EQ(reg.m_bTemporary, 1);
   reg.SetSlotCount(16);
-  TRecordingWindow window;
-  SetRegisterWindow(&window);
+  TRecordingHost window;
+  problem.m_pHost = &window;
   TChessboard board = m_Board;
   board.m_ucSearchMode = 1;
 
@@ -135,13 +136,15 @@ TEST_F(RegisterLookupInsert, ProblemsQuickModeLeavesHeuristicEntriesUnrepaired) 
 }
 
 TEST_F(RegisterLookupInsert, LoadedRecordsAreAlwaysRepairedAndNeverReported) {
-  TRecordingWindow window;
-  SetRegisterWindow(&window);
+  TRecordingSolve solve;
+  m_Reg.m_pProblem = &solve.m_Control;
+  TRecordingHost& window = solve.m_Host;
   m_Board.m_ucSearchMode = 2;
   m_Reg.InsertLoaded(7, &m_Board, false);
   m_Reg.InsertLoaded(5, &m_Board, true);
   EXPECT_EQ(EntryOf(m_Reg, m_Board), (TEntry{5, 3}));
   EXPECT_TRUE(window.m_vMessages.empty());
+  m_Reg.m_pProblem = nullptr;
 }
 
 TEST_F(RegisterLookupInsert, ShortResultsDroppedOnceTheFlagIsDown) {

@@ -17,8 +17,8 @@
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "platform/engine_host.h"
 #include "problem/chess_problem.h"
-#include "problem/engine_callback.h"
 #include "reference_check.h"
 #include "register_test_support.h"
 #include "search/find_mate.h"
@@ -214,12 +214,19 @@ TEST(FindMateRoot, SolvesTheFixtures) {
 }
 
 // The first progress report of a deep search stops the solve.
-std::atomic<TSolveControl*> g_StopTarget{nullptr};
-std::atomic<int> g_Reports{0};
-void StopOnFirstReport(TChessboard*, const TChessboard*) {
-  ++g_Reports;
-  if (TSolveControl* control = g_StopTarget.load()) StopSearch(control);
-}
+// A host that asks the solve to stop at its first progress report.
+class TStoppingHost : public IEngineHost {
+ public:
+  explicit TStoppingHost(TSolveControl* control) : m_pControl(control) {}
+  void ReportProgress(TChessboard*, const TChessboard*) override {
+    ++m_iReports;
+    StopSearch(m_pControl);
+  }
+  std::atomic<int> m_iReports{0};
+
+ private:
+  TSolveControl* m_pControl;
+};
 
 TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
   TChessProblem problem;
@@ -237,14 +244,12 @@ TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
   UseSearchLayerHooks(b);
   b->m_pProblem = &problem;
   AttachSolveControl(b, &problem);
-  g_StopTarget = &problem;
-  g_Reports = 0;
-  SetEngineTextCallback(StopOnFirstReport);
+  TStoppingHost host(&problem);
+  problem.m_pHost = &host;
   std::int8_t result = -1;
   const std::vector<std::string> keys = RootKeys(b, 11, true, &result);
-  SetEngineTextCallback(nullptr);
-  g_StopTarget = nullptr;
-  EXPECT_GE(g_Reports.load(), 1);
+  problem.m_pHost = nullptr;
+  EXPECT_GE(host.m_iReports.load(), 1);
   EXPECT_EQ(result, ROOT_NO_KEY);
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(reg.GetElementsIn(), 0u);

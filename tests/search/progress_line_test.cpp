@@ -40,9 +40,9 @@ TEST(ProgressLine, MoveCapFollowsTheRootPlies) {
 TEST(ProgressLine, RootBoardHasNoMovesAndNoItems) {
   Line line("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 7);
   line.root.m_uiSpecialHeuristics = 0x204;
-  g_ProgressItems.resize(3);
-  EXPECT_EQ(BuildCurrentVariationItems(&line.root), 0x204u);
-  EXPECT_TRUE(g_ProgressItems.empty());
+  std::vector<TProgressItem> items(3);
+  EXPECT_EQ(BuildCurrentVariationItems(&line.root, items), 0x204u);
+  EXPECT_TRUE(items.empty());
   EXPECT_EQ(FormatProgressLine(&line.root), "Pass 1SH:204h, 0.0% 0" + std::string(13, ' ') + "\r");
 }
 
@@ -56,13 +56,14 @@ TEST(ProgressLine, LineFromTheRootDownWithNumbersBeforeEverySecondMove) {
   EXPECT_EQ(text.rfind("Pass 1, 7. ", 0), 0u) << text;
   EXPECT_NE(text.find("e2-e4, e7-e5, 0.0% 0"), std::string::npos) << text;
 
-  EXPECT_EQ(BuildCurrentVariationItems(line.last), 0u);
-  ASSERT_EQ(g_ProgressItems.size(), 2u);
-  EXPECT_TRUE(MovesEqual(g_ProgressItems[0].m_Move, MakeMove(12, 28)));
-  EXPECT_EQ(g_ProgressItems[0].m_usPliesBefore, 7);
-  EXPECT_EQ(g_ProgressItems[1].m_usPliesBefore, 6);
-  EXPECT_EQ(g_ProgressItems[1].m_ucSquares[36], BLACK_PAWN);
-  EXPECT_EQ(g_ProgressItems[1].m_ucSquares[52], EMPTY);
+  std::vector<TProgressItem> items;
+  EXPECT_EQ(BuildCurrentVariationItems(line.last, items), 0u);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(MovesEqual(items[0].m_Move, MakeMove(12, 28)));
+  EXPECT_EQ(items[0].m_usPliesBefore, 7);
+  EXPECT_EQ(items[1].m_usPliesBefore, 6);
+  EXPECT_EQ(items[1].m_ucSquares[36], BLACK_PAWN);
+  EXPECT_EQ(items[1].m_ucSquares[52], EMPTY);
 }
 
 }  // namespace

@@ -300,7 +300,13 @@ TEST_F(AutoSave, ResumeReadsTheRatiosBackClampedAndKeepsAbsentOnes) {
     }
     ASSERT_EQ(SaveTempRegister(nullptr, &saved, AutoSaveTmpRegPath(), true, true), TMPREG_SAVED);
     TChessProblem resumed;
-    ASSERT_TRUE(ResumeFromAutoSave(&resumed).m_bProblemLoaded);
+    const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+    ASSERT_TRUE(resume.m_bProblemLoaded);
+    // The caller learns the ratios it has to show as settings.
+    EXPECT_EQ(resume.m_iPrecalculatedDataRatio,
+              row.m_pPrecalculated != nullptr ? static_cast<std::int32_t>(row.m_uiPrecalculated) : -1);
+    EXPECT_EQ(resume.m_iTempRegRatio,
+              row.m_pPerProblem != nullptr ? static_cast<std::int32_t>(row.m_uiPerProblem) : -1);
     EXPECT_EQ(resumed.m_Settings.m_uiMaxMemRatioForPrecalculatedData, row.m_uiPrecalculated);
     EXPECT_EQ(resumed.m_Settings.m_uiMaxMemRatioForTempReg, row.m_uiPerProblem);
     EXPECT_EQ(GetTemporaryRegister(&resumed).m_Quota.m_uiCapacity,

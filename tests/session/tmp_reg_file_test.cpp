@@ -7,6 +7,7 @@
 #include <string>
 
 #include "precalc/lz4_block_format.h"
+#include "recording_host.h"
 #include "session/tmp_reg_reader.h"
 #include "session/tmp_reg_writer.h"
 #include "tmp_reg_test_support.h"
@@ -22,10 +23,7 @@ constexpr std::int32_t KEY_B = -3;
 
 class TmpRegFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetRegisterGlobals();
-    SetRegisterWindow(&m_Window);
-  }
+  void SetUp() override { ResetRegisterGlobals(); }
   void TearDown() override { ResetRegisterGlobals(); }
 
   std::string Path(const std::string& name) const { return (m_Folder.Path() / name).string(); }
@@ -66,28 +64,35 @@ class TmpRegFile : public ::testing::Test {
     return kept;
   }
 
+  // A problem whose boxes the host records.
+  std::unique_ptr<TChessProblem> HostedProblem(std::uint16_t moves, std::uint32_t slots = 0x400) {
+    auto problem = MakeRegisterProblem(moves, slots);
+    problem->m_pHost = &m_Host;
+    return problem;
+  }
+
   TTemporaryFolder m_Folder;
-  TBoxWindow m_Window;
+  TRecordingHost m_Host;
 };
 
 class TmpRegRoundTrip : public TmpRegFile, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TmpRegRoundTrip, LoadGivesBackEveryWrittenEntry) {
   const bool compress = GetParam();
-  auto source = MakeRegisterProblem(10);
+  auto source = HostedProblem(10);
   const TRegisterContents expected = FillMixed(GetTemporaryRegister(source.get()), 400);
   ASSERT_GT(expected.size(), 200u);
   const std::string path = Path("round.tmpReg");
-  ASSERT_EQ(SaveTempRegister(&m_Window, source.get(), path, compress, false), TMPREG_SAVED);
-  ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
-  EXPECT_EQ(m_Window.m_vBoxes[0].m_sText, "File created: " + path);
-  EXPECT_EQ(m_Window.m_vBoxes[0].m_Icon, TMessageIcon::Information);
+  ASSERT_EQ(SaveTempRegister(&m_Host, source.get(), path, compress, false), TMPREG_SAVED);
+  ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
+  EXPECT_EQ(m_Host.m_vMessages[0].m_sText, "File created: " + path);
+  EXPECT_EQ(m_Host.m_vMessages[0].m_Icon, TMessageIcon::Information);
 
   const std::string bytes = ReadFileBytes(path);
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(IsCompressedTmpRegTag(reinterpret_cast<const std::uint8_t*>(bytes.data())), compress);
 
-  auto target = MakeRegisterProblem(10);
+  auto target = HostedProblem(10);
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), path, false);
   ASSERT_TRUE(report.m_bRead) << report.m_sText;
   EXPECT_TRUE(report.m_bValid);
@@ -99,31 +104,32 @@ TEST_P(TmpRegRoundTrip, LoadGivesBackEveryWrittenEntry) {
   EXPECT_EQ(report.m_Statistics.m_usSmallestLevel, 1);
   EXPECT_EQ(report.m_Statistics.m_usLargestLevel, 19);
   EXPECT_EQ(
-      m_Window.m_vBoxes.back().m_sText.rfind("File has been read: " + path + "\n\nTotal number of positions: ", 0), 0u);
-  EXPECT_EQ(m_Window.m_iStatusClears, 1);
+      m_Host.m_vMessages.back().m_sText.rfind("File has been read: " + path + "\n\nTotal number of positions: ", 0),
+      0u);
+  EXPECT_EQ(m_Host.StatusClears(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndCompressed, TmpRegRoundTrip, ::testing::Values(false, true));
 
 TEST_F(TmpRegFile, CompressedAndPlainFilesLoadIntoTheSameEntries) {
-  auto source = MakeRegisterProblem(10);
+  auto source = HostedProblem(10);
   FillMixed(GetTemporaryRegister(source.get()), 300);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("plain.tmpReg"), false, false), TMPREG_SAVED);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("packed.tmpReg"), true, false), TMPREG_SAVED);
   EXPECT_LT(ReadFileBytes(Path("packed.tmpReg")).size(), ReadFileBytes(Path("plain.tmpReg")).size());
-  auto plain = MakeRegisterProblem(10);
-  auto packed = MakeRegisterProblem(10);
+  auto plain = HostedProblem(10);
+  auto packed = HostedProblem(10);
   LoadTempRegister(plain.get(), Path("plain.tmpReg"), true);
   LoadTempRegister(packed.get(), Path("packed.tmpReg"), true);
   EXPECT_EQ(ContentsOf(GetTemporaryRegister(plain.get())), ContentsOf(GetTemporaryRegister(packed.get())));
-  EXPECT_TRUE(m_Window.m_vBoxes.empty()) << "a quiet load of sound data shows nothing";
+  EXPECT_TRUE(m_Host.m_vMessages.empty()) << "a quiet load of sound data shows nothing";
 }
 
 TEST_F(TmpRegFile, EmptyRegisterOfFivePliesIsThreeMarkers) {
-  auto source = MakeRegisterProblem(3);  // 5 plies: levels 5, 3, 1
+  auto source = HostedProblem(3);  // 5 plies: levels 5, 3, 1
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("empty.tmpReg"), false, false), TMPREG_SAVED);
   EXPECT_EQ(ReadFileBytes(Path("empty.tmpReg")), MarkerBytes(0) + MarkerBytes(0) + MarkerBytes(0));
-  auto target = MakeRegisterProblem(3);
+  auto target = HostedProblem(3);
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), Path("empty.tmpReg"), true);
   EXPECT_TRUE(report.m_bValid);
   EXPECT_EQ(report.m_Statistics.m_ullTotal, 0u);
@@ -131,7 +137,7 @@ TEST_F(TmpRegFile, EmptyRegisterOfFivePliesIsThreeMarkers) {
 }
 
 TEST_F(TmpRegFile, RecordIsWrittenOnceAtItsLevelWithItsSubRegisterMarkers) {
-  auto source = MakeRegisterProblem(3);
+  auto source = HostedProblem(3);
   TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(source.get());
   const TChessboard a = NumberedBoard(1), b = NumberedBoard(2), c = NumberedBoard(3);
   reg.Insert(5, &a, true);
@@ -149,22 +155,22 @@ TEST_F(TmpRegFile, RecordIsWrittenOnceAtItsLevelWithItsSubRegisterMarkers) {
 TEST_F(TmpRegFile, SizeLimitKeepsTheLongestResultsAndNamesTheMovesThatFitted) {
   // #12: 23 plies. 10000 results of level 15 (680,000 bytes) fit in 1 MB;
   // the limit is reached during level 13.
-  auto source = MakeRegisterProblem(12, 0x4000);
+  auto source = HostedProblem(12, 0x4000);
   for (std::uint32_t i = 0; i < 20000; ++i) {
     const TChessboard board = NumberedBoard(i);
     GetTemporaryRegister(source.get()).Insert(i < 10000 ? 15 : 13, &board, true);
   }
   source->m_Settings.m_nTmpRegSaveLimitMB = 1;
   const std::string path = Path("limited.tmpReg");
-  ASSERT_EQ(SaveTempRegister(&m_Window, source.get(), path, false, false), TMPREG_SAVED);
-  ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
-  EXPECT_EQ(m_Window.m_vBoxes[0].m_sText,
+  ASSERT_EQ(SaveTempRegister(&m_Host, source.get(), path, false, false), TMPREG_SAVED);
+  ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
+  EXPECT_EQ(m_Host.m_vMessages[0].m_sText,
             "File created: " + path + "\n\nPositions that fitted in the required size start from #12 to #7.");
   const std::uint64_t size = ReadFileBytes(path).size();
   EXPECT_LE(size, 1024u * 1024u);
   EXPECT_GT(size, 1024u * 1024u - 68u - 12u * 6u);
 
-  auto target = MakeRegisterProblem(12, 0x4000);
+  auto target = HostedProblem(12, 0x4000);
   LoadTempRegister(target.get(), path, true);
   std::uint32_t level15 = 0, level13 = 0;
   for (const auto& [where, entry] : ContentsOf(GetTemporaryRegister(target.get()))) {
@@ -185,7 +191,7 @@ TEST_F(TmpRegFile, SaveReportNamesTheFirstMoveLeftOut) {
 }
 
 TEST_F(TmpRegFile, SaveReplacesTheFileWholeAndLeavesNothingBeside) {
-  auto source = MakeRegisterProblem(3);
+  auto source = HostedProblem(3);
   const std::string path = Path("replace.tmpReg");
   WriteFileBytes(path, std::string(5000, 'x'));
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), path, false, false), TMPREG_SAVED);
@@ -199,14 +205,14 @@ TEST_F(TmpRegFile, SaveReplacesTheFileWholeAndLeavesNothingBeside) {
 }
 
 TEST_F(TmpRegFile, SaveIntoAMissingFolderFailsWithABoxUnlessAutomatic) {
-  auto source = MakeRegisterProblem(3);
+  auto source = HostedProblem(3);
   const std::string path = Path("no such folder/x.tmpReg");
-  EXPECT_EQ(SaveTempRegister(&m_Window, source.get(), path, true, false), TMPREG_SAVE_FAILED);
-  ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
-  EXPECT_EQ(m_Window.m_vBoxes[0].m_sCaption, "Information");
-  EXPECT_EQ(m_Window.m_vBoxes[0].m_sText, "Error opening file " + path);
-  EXPECT_EQ(SaveTempRegister(&m_Window, source.get(), path, true, true), TMPREG_SAVE_FAILED);
-  EXPECT_EQ(m_Window.m_vBoxes.size(), 1u);
+  EXPECT_EQ(SaveTempRegister(&m_Host, source.get(), path, true, false), TMPREG_SAVE_FAILED);
+  ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
+  EXPECT_EQ(m_Host.m_vMessages[0].m_sCaption, "Information");
+  EXPECT_EQ(m_Host.m_vMessages[0].m_sText, "Error opening file " + path);
+  EXPECT_EQ(SaveTempRegister(&m_Host, source.get(), path, true, true), TMPREG_SAVE_FAILED);
+  EXPECT_EQ(m_Host.m_vMessages.size(), 1u);
 }
 
 TEST_F(TmpRegFile, MarkersInARowAndAMarkerBeforeTheLastRecord) {
@@ -214,7 +220,7 @@ TEST_F(TmpRegFile, MarkersInARowAndAMarkerBeforeTheLastRecord) {
   const std::int64_t key = CombinedHeuristicsKey(SH_A, KEY_A);
   WriteFileBytes(Path("hand.tmpReg"), MarkerBytes(0) + MarkerBytes(0) + RecordBytes(a, 7, 0) + MarkerBytes(key) +
                                           MarkerBytes(key) + RecordBytes(b, 0, 5));
-  auto target = MakeRegisterProblem(5);
+  auto target = HostedProblem(5);
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), Path("hand.tmpReg"), true);
   EXPECT_TRUE(report.m_bValid);
   EXPECT_EQ(report.m_Statistics.m_ullTotal, 2u);
@@ -225,7 +231,7 @@ TEST_F(TmpRegFile, MarkersInARowAndAMarkerBeforeTheLastRecord) {
   EXPECT_EQ(ContentsOf(GetTemporaryRegister(target.get())), expected);
   // A marker cut short ends the load quietly.
   WriteFileBytes(Path("cut.tmpReg"), RecordBytes(a, 7, 0) + MarkerBytes(key) + RecordBytes(b, 0, 5).substr(0, 60));
-  auto cut = MakeRegisterProblem(5);
+  auto cut = HostedProblem(5);
   EXPECT_TRUE(LoadTempRegister(cut.get(), Path("cut.tmpReg"), true).m_bValid);
   EXPECT_EQ(ContentsOf(GetTemporaryRegister(cut.get())).size(), 1u);
 }
@@ -233,7 +239,7 @@ TEST_F(TmpRegFile, MarkersInARowAndAMarkerBeforeTheLastRecord) {
 TEST_F(TmpRegFile, FirstRecordOfZeroesIsSkipped) {
   const TChessboard a = NumberedBoard(9);
   WriteFileBytes(Path("zero.tmpReg"), std::string(66, '\0') + "\x01\x02" + RecordBytes(a, 3, 0));
-  auto target = MakeRegisterProblem(5);
+  auto target = HostedProblem(5);
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), Path("zero.tmpReg"), true);
   EXPECT_TRUE(report.m_bValid);
   EXPECT_EQ(report.m_Statistics.m_ullTotal, 1u);
@@ -241,10 +247,10 @@ TEST_F(TmpRegFile, FirstRecordOfZeroesIsSkipped) {
 }
 
 TEST_F(TmpRegFile, LoadingTwiceChangesNothing) {
-  auto source = MakeRegisterProblem(10);
+  auto source = HostedProblem(10);
   FillMixed(GetTemporaryRegister(source.get()), 200);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("twice.tmpReg"), true, false), TMPREG_SAVED);
-  auto target = MakeRegisterProblem(10);
+  auto target = HostedProblem(10);
   LoadTempRegister(target.get(), Path("twice.tmpReg"), true);
   const TRegisterContents once = ContentsOf(GetTemporaryRegister(target.get()));
   LoadTempRegister(target.get(), Path("twice.tmpReg"), true);
@@ -279,7 +285,7 @@ TEST_F(TmpRegFile, DamagedRecordsAreDroppedCountedAndReported) {
   bytes += RecordBytes(captureOnly, 0, 599);
   WriteFileBytes(Path("bad.tmpReg"), bytes);
 
-  auto target = MakeRegisterProblem(5);
+  auto target = HostedProblem(5);
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), Path("bad.tmpReg"), true);
   EXPECT_TRUE(report.m_bRead);
   EXPECT_FALSE(report.m_bValid);
@@ -289,14 +295,14 @@ TEST_F(TmpRegFile, DamagedRecordsAreDroppedCountedAndReported) {
   EXPECT_EQ(EntryOf<0>(GetTemporaryRegister(target.get()), captureOnly), (TEntry{0, 599}));
   EXPECT_EQ(ContentsOf(GetTemporaryRegister(target.get())).size(), 2u);
   // Shown although quiet.
-  ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
-  const std::string& text = m_Window.m_vBoxes[0].m_sText;
+  ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
+  const std::string& text = m_Host.m_vMessages[0].m_sText;
   EXPECT_EQ(text.rfind("File has been read with errors: " + Path("bad.tmpReg") +
                            "\n\nNOTE: invalid positions were detected - invalid data?",
                        0),
             0u);
   EXPECT_NE(text.find("\nDamaged records dropped: 6"), std::string::npos);
-  EXPECT_EQ(m_Window.m_vBoxes[0].m_Icon, TMessageIcon::Warning);
+  EXPECT_EQ(m_Host.m_vMessages[0].m_Icon, TMessageIcon::Warning);
 }
 
 TEST_F(TmpRegFile, AFileMayBringOnlyBoundedlyManyHeuristicsKeys) {
@@ -306,7 +312,7 @@ TEST_F(TmpRegFile, AFileMayBringOnlyBoundedlyManyHeuristicsKeys) {
     bytes += MarkerBytes(CombinedHeuristicsKey(static_cast<std::uint32_t>(i), 1)) + RecordBytes(NumberedBoard(1), 0, 5);
   }
   WriteFileBytes(Path("keys.tmpReg"), bytes);
-  auto target = MakeRegisterProblem(5, 16);
+  auto target = HostedProblem(5, 16);
   TTmpRegLoadStatistics statistics;
   EXPECT_FALSE(LoadTempRegisterFile(GetTemporaryRegister(target.get()), Path("keys.tmpReg"), 16, statistics));
   EXPECT_EQ(GetTemporaryRegister(target.get()).m_mapDoubtful.size(), TMPREG_MAX_SUBREGISTERS);
@@ -320,7 +326,7 @@ struct TBrokenFile {
 };
 
 TEST_F(TmpRegFile, BrokenFilesGiveAnErrorNamingTheFile) {
-  auto source = MakeRegisterProblem(10);
+  auto source = HostedProblem(10);
   FillMixed(GetTemporaryRegister(source.get()), 200);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("good.tmpReg"), true, false), TMPREG_SAVED);
   const std::string packed = ReadFileBytes(Path("good.tmpReg"));
@@ -337,10 +343,10 @@ TEST_F(TmpRegFile, BrokenFilesGiveAnErrorNamingTheFile) {
   };
   for (const TBrokenFile& file : broken) {
     SCOPED_TRACE(file.m_pName);
-    m_Window.m_vBoxes.clear();
+    m_Host.m_vMessages.clear();
     const std::string path = Path("broken.tmpReg");
     WriteFileBytes(path, file.m_sBytes);
-    auto target = MakeRegisterProblem(10);
+    auto target = HostedProblem(10);
     TTmpRegLoadStatistics statistics;
     try {
       LoadTempRegisterFile(GetTemporaryRegister(target.get()), path, 0x400, statistics);
@@ -351,14 +357,14 @@ TEST_F(TmpRegFile, BrokenFilesGiveAnErrorNamingTheFile) {
     }
     const TTmpRegLoadReport report = LoadTempRegister(target.get(), path, true);
     EXPECT_FALSE(report.m_bRead);
-    ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
-    EXPECT_EQ(m_Window.m_vBoxes[0].m_sCaption, "Information");
-    EXPECT_EQ(m_Window.m_vBoxes[0].m_sText, "Error reading file " + path + "\n\n" + file.m_pReason);
+    ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
+    EXPECT_EQ(m_Host.m_vMessages[0].m_sCaption, "Information");
+    EXPECT_EQ(m_Host.m_vMessages[0].m_sText, "Error reading file " + path + "\n\n" + file.m_pReason);
   }
 }
 
 TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
-  auto source = MakeRegisterProblem(10);
+  auto source = HostedProblem(10);
   FillMixed(GetTemporaryRegister(source.get()), 200);
   const std::string path = Path("packed.tmpReg");
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), path, true, false), TMPREG_SAVED);
@@ -368,7 +374,7 @@ TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
       "Error reading file " + path + "\n\nError - the data is larger than the register may hold.";
 
   // A register that may hold fewer bytes than the image refuses it whole.
-  auto small = MakeRegisterProblem(10);
+  auto small = HostedProblem(10);
   GetTemporaryRegister(small.get()).m_Quota.m_ullMemoryLimit = imageSize - 1;
   TTmpRegLoadStatistics statistics;
   try {
@@ -386,7 +392,7 @@ TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
   std::string claim = packed;
   WriteLE32(reinterpret_cast<std::uint8_t*>(claim.data()) + 4, 0xFFFFFFF0u);
   WriteFileBytes(path, claim);
-  auto target = MakeRegisterProblem(10);
+  auto target = HostedProblem(10);
   GetTemporaryRegister(target.get()).m_Quota.m_ullMemoryLimit = std::uint64_t{1} << 30;
   try {
     LoadTempRegisterFile(GetTemporaryRegister(target.get()), path, 0x400, statistics);
@@ -397,21 +403,21 @@ TEST_F(TmpRegFile, UncompressedSizeIsCheckedBeforeAnythingIsAllocated) {
 }
 
 TEST_F(TmpRegFile, MissingFileIsAnOpeningError) {
-  auto target = MakeRegisterProblem(5);
+  auto target = HostedProblem(5);
   const TTmpRegLoadReport report = LoadTempRegister(target.get(), Path("none.tmpReg"), true);
   EXPECT_FALSE(report.m_bRead);
-  ASSERT_EQ(m_Window.m_vBoxes.size(), 1u);
-  EXPECT_EQ(m_Window.m_vBoxes[0].m_sText, "Error opening file " + Path("none.tmpReg"));
+  ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
+  EXPECT_EQ(m_Host.m_vMessages[0].m_sText, "Error opening file " + Path("none.tmpReg"));
 }
 
 TEST_F(TmpRegFile, LoggingLoadWritesTheLogAndTheImage) {
   SetRegisterLogDirectory(m_Folder.Path().string());
-  auto source = MakeRegisterProblem(3);
+  auto source = HostedProblem(3);
   const TChessboard board = MakeBoard({{4, WHITE_KING}, {60, BLACK_KING}, {0, WHITE_ROOK}});
   GetTemporaryRegister(source.get()).Insert(5, &board, true);
   GetTemporaryRegister(source.get()).InsertDoubtfulResult(3, &board, SH_A, KEY_A, true);
   ASSERT_EQ(SaveTempRegister(nullptr, source.get(), Path("logged.tmpReg"), true, false), TMPREG_SAVED);
-  auto target = MakeRegisterProblem(3);
+  auto target = HostedProblem(3);
   target->m_Settings.m_bLogToFileTmpRegLoad = true;
   ASSERT_TRUE(LoadTempRegister(target.get(), Path("logged.tmpReg"), true).m_bValid);
   const std::string image = ReadFileBytes(m_Folder.Path() / "UncompressedTmpRegLoadData.tmpReg");

@@ -14,7 +14,6 @@
 #include "problem/chess_problem.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_log_directory.h"
-#include "register/register_window.h"
 #include "register_test_support.h"
 #include "session/tmp_reg_format.h"
 
@@ -87,21 +86,5 @@ inline std::string RecordBytes(const TChessboard& board, std::uint16_t mate, std
   EncodeTmpRegRecord(reinterpret_cast<std::uint8_t*>(bytes.data()), item);
   return bytes;
 }
-
-// A window that keeps the boxes with their icons.
-class TBoxWindow : public TRecordingWindow {
- public:
-  void ShowMessageWithIcon(const std::string& caption, const std::string& text, TMessageIcon icon) override {
-    m_vBoxes.push_back({caption, text, icon});
-  }
-  void ClearStatusText() override { ++m_iStatusClears; }
-  struct TBox {
-    std::string m_sCaption;
-    std::string m_sText;
-    TMessageIcon m_Icon;
-  };
-  std::vector<TBox> m_vBoxes;
-  int m_iStatusClears = 0;
-};
 
 }  // namespace register_test

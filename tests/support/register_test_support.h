@@ -14,6 +14,7 @@
 #include "board/chessboard.h"
 #include "board/figure_codes.h"
 #include "board/solve_control.h"
+#include "recording_host.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_allocation.h"
 #include "register/register_cleanup.h"
@@ -44,14 +45,15 @@ inline TChessboard NumberedBoard(std::uint32_t number) {
   return board;
 }
 
-class TRecordingWindow : public IRegisterWindow {
- public:
-  void RepaintNow() override { ++m_iRepaints; }
-  void ShowMessage(const std::string& caption, const std::string& text) override {
-    m_vMessages.emplace_back(caption, text);
+// A solve whose host records what the register shows. Safe mode, so that
+// the register treats its entries as it does without a solve.
+struct TRecordingSolve {
+  TRecordingSolve() {
+    m_Control.m_pHost = &m_Host;
+    m_Control.m_bSafeMode = 1;
   }
-  int m_iRepaints = 0;
-  std::vector<std::pair<std::string, std::string>> m_vMessages;
+  TRecordingHost m_Host;
+  TSolveControl m_Control;
 };
 
 // A fresh temporary folder for log files, removed at the end.
@@ -83,7 +85,6 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
 // Puts the process-wide state of the register back to its defaults.
 inline void ResetRegisterGlobals() {
   SetRegisterLogDirectory("");
-  SetRegisterWindow(nullptr);
   ResetRegisterCleanupLevel();
   InjectRegisterAllocationFailures(0, 0);
 }

@@ -1,0 +1,19 @@
+#pragma once
+// How the engine's progress reaches the progress panel: the solving threads
+// report through the window's host; the report refreshes the panel's
+// snapshot at most every 500 ms, and only for the problem shown.
+
+#include <cstdint>
+
+struct TChessboard;
+struct TChessProblem;
+
+inline constexpr std::uint64_t PROGRESS_REFRESH_MS = 500;
+
+// (board, null) while a search runs; (null, a thread's key) when a thread
+// ends. From any thread.
+void OnEngineProgress(TChessboard* board, const TChessboard* threadKey);
+
+// The problem whose progress the panel shows from now on (null: none); its
+// old snapshot is dropped. From any thread.
+void SetReportingProblem(const TChessProblem* problem);

@@ -1,0 +1,105 @@
+// The main window as the engine's host: a shown problem's register and
+// predefined heuristics reach the user's boxes, engine threads' boxes and
+// questions are handed to the GUI thread, and the progress of the shown
+// problem's search lands in the progress panel's snapshot.
+#include "gui/window_engine_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <thread>
+
+#include "board/solve_control.h"
+#include "gui/main_window.h"
+#include "gui/progress_report.h"
+#include "problem/predefined_heuristics.h"
+#include "problem/shown_board_moves.h"
+#include "session/tmp_reg_reader.h"
+#include "shown_problem_fixture.h"
+
+namespace {
+
+class WindowEngineHost : public ShownProblemTest {
+ protected:
+  // Serves the GUI thread's events until the flag is set.
+  static void ServeUntil(const std::atomic<bool>& done) {
+    while (!done.load()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+};
+
+TEST_F(WindowEngineHost, TheShownProblemsMessagesReachTheUser) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", 3));
+  EXPECT_EQ(problem->m_pHost, ::WindowEngineHost());
+  // The register's box of a file that cannot be opened.
+  LoadTempRegister(problem, "/no/such/folder/x.tmpReg", true);
+  // A predefined heuristic that fails.
+  g_LanguageId.store(LANGUAGE_POLISH);
+  ApplyPredefinedHeuristicWords(problem->m_pStartBoard, {"DLFU(d5,e0)"});
+  g_LanguageId.store(LANGUAGE_ENGLISH);
+  ASSERT_EQ(m_vMessages.size(), 2u);
+  EXPECT_EQ(m_vMessages[0].m_sCaption, "Information");
+  EXPECT_EQ(m_vMessages[0].m_sText, "Error opening file /no/such/folder/x.tmpReg");
+  EXPECT_EQ(m_vMessages[1].m_sCaption, "Informacja");
+  EXPECT_EQ(m_vMessages[1].m_sText.rfind("Error occurred in ApplyPredefinedAdditionalHeuristics() : ", 0), 0u);
+  EXPECT_EQ(m_vMessages[1].m_uFlags, MB_OK | MB_ICONINFORMATION);
+}
+
+TEST_F(WindowEngineHost, EngineThreadsAreServedOnTheGuiThread) {
+  TMainWindow window;
+  IEngineHost* host = ::WindowEngineHost();
+  m_nAnswer = IDCANCEL;
+  std::atomic<bool> done{false};
+  THostAnswer answer = THostAnswer::None;
+  bool asked_on_gui_thread = true;
+  std::thread engine([&] {
+    host->ShowMessage("Error", "queued", TMessageIcon::Warning);
+    answer = host->AskQuestion("Question", "Go on?", THostQuestion::YesNoCancel, TMessageIcon::Question);
+    asked_on_gui_thread = IsGuiThread();
+    host->SetStatusText("from the engine");
+    done = true;
+  });
+  ServeUntil(done);
+  engine.join();
+  EXPECT_FALSE(asked_on_gui_thread);
+  EXPECT_EQ(answer, THostAnswer::Cancel);
+  ASSERT_EQ(m_vMessages.size(), 2u);
+  EXPECT_EQ(m_vMessages[0].m_sText, "queued");
+  EXPECT_EQ(m_vMessages[0].m_uFlags, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(m_vMessages[1].m_sText, "Go on?");
+  EXPECT_EQ(m_vMessages[1].m_uFlags, MB_YESNOCANCEL | MB_ICONQUESTION);
+  EXPECT_EQ(GetStatusText(), "from the engine");
+  // Engine threads do not know the keys of the GUI's input.
+  EXPECT_FALSE(host->IsCtrlDown());
+}
+
+TEST_F(WindowEngineHost, ProgressOfTheShownProblemFillsThePanelSnapshot) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", 3));
+  TChessboard* start = problem->m_pStartBoard;
+  ASSERT_TRUE(TryMakeMoveOnBoard(start, MakeMove(12, 8)));  // Re2-a2
+  TChessboard* first = ChildSlotOf(start);
+  ASSERT_TRUE(TryMakeMoveOnBoard(first, MakeMove(60, 59)));  // Ke8-d8
+  TChessboard* second = ChildSlotOf(first);
+  ASSERT_TRUE(TryMakeMoveOnBoard(second, MakeMove(8, 56)));  // Ra2-a8
+  TChessboard* third = ChildSlotOf(second);
+
+  ProgressPanel().m_ullLastRefreshTick = 0;
+  EXPECT_TRUE(ReportEngineProgress(third));
+  ASSERT_EQ(ProgressPanel().m_vItems.size(), 2u);  // the line above the reporting board
+  EXPECT_TRUE(MovesEqual(ProgressPanel().m_vItems[0].m_Move, MakeMove(12, 8)));
+  EXPECT_TRUE(MovesEqual(ProgressPanel().m_vItems[1].m_Move, MakeMove(60, 59)));
+
+  // At most every 500 ms: a report right after leaves the snapshot alone.
+  EXPECT_TRUE(ReportEngineProgress(second));
+  EXPECT_EQ(ProgressPanel().m_vItems.size(), 2u);
+
+  // Another problem's search is not shown; showing it drops the snapshot.
+  TChessProblem* other = Show(MakeFenProblem(2, "4k3/8/8/8/8/8/3R4/4K3 w - - 0 1", 3));
+  EXPECT_TRUE(ProgressPanel().m_vItems.empty());
+  ProgressPanel().m_ullLastRefreshTick = 0;
+  EXPECT_TRUE(ReportEngineProgress(third));
+  EXPECT_TRUE(ProgressPanel().m_vItems.empty());
+  EXPECT_EQ(other->m_pHost, ::WindowEngineHost());
+}
+
+}  // namespace
