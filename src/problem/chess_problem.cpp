@@ -13,6 +13,7 @@
 #include "platform/ticks.h"
 #include "problem/problem_settings.h"
 #include "problem/shown_board_moves.h"
+#include "register/register_settings.h"
 
 namespace {
 
@@ -202,9 +203,10 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_shKeyDiagonal = other.m_shKeyDiagonal;
   m_nNodeCount.store(0, std::memory_order_relaxed);
   m_nNodeCount2.store(0, std::memory_order_relaxed);
-  // TODO(temporary register): set the register's owner and accept flag, then
-  // size it with CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies,
-  // g_TempRegMemLimitMB), keeping entries.
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(this);
+  reg.m_pProblem = this;
+  reg.m_bStoreShortResults.store(1, std::memory_order_relaxed);
+  reg.SetSlotCount(CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies, g_TempRegMemLimitMB.load()));
 
   // Step 4.
   m_pfnFoundText = other.m_pfnFoundText;

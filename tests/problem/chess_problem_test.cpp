@@ -16,6 +16,7 @@
 #include "problem/problem_file_reader.h"
 #include "problem/problem_settings.h"
 #include "problem/shown_board_moves.h"
+#include "register/register_settings.h"
 #include "test_positions.h"
 
 namespace {
@@ -185,6 +186,51 @@ TEST(ChessProblem, CopiedRegisterSlotCount) {
       {23, 8192, 0x80000}, {23, 8193, 0x400000}, {101, 65536, 0x400000},
   };
   for (const auto& c : cases) EXPECT_EQ(CopiedRegisterSlotCount(c.m_usPlies, c.m_uLimitMB), c.m_uSlots);
+}
+
+// The copy's temporary register is its own: owned by the copy, accepting
+// short results, sized by the root plies, and empty of the source's entries;
+// a problem assigned over keeps what its register held.
+TEST(ChessProblem, CopyHasItsOwnTemporaryRegisterSizedByThePlies) {
+  const std::uint64_t savedLimit = g_TempRegMemLimitMB.load();
+  g_TempRegMemLimitMB.store(4096);
+  const struct {
+    std::uint16_t m_usRootPlies;
+    std::uint32_t m_uSlots;
+  } cases[] = {{5, 0x4000}, {15, 0x80000}, {23, 0x80000}};
+  for (const auto& c : cases) {
+    TChessProblem source;
+    ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", c.m_usRootPlies));
+    TAggregatedTemporaryChessboardRegister& sourceReg = GetTemporaryRegister(&source);
+    sourceReg.SetSlotCount(0x4000);
+    sourceReg.Insert(3, source.m_pStartBoard, true);
+    ASSERT_EQ(sourceReg.GetElementsIn(), 1u);
+
+    TChessProblem copy(source);
+    const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(&copy);
+    ASSERT_NE(reg, nullptr) << c.m_usRootPlies;
+    EXPECT_NE(reg, &sourceReg);
+    EXPECT_EQ(reg->m_pProblem, &copy);
+    EXPECT_EQ(reg->m_bStoreShortResults.load(), 1);
+    EXPECT_EQ(reg->m_uiSlotCount, c.m_uSlots) << c.m_usRootPlies;
+    EXPECT_EQ(reg->GetElementsIn(), 0u);
+  }
+
+  TChessProblem source;
+  ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 5));
+  TChessProblem target;
+  ASSERT_TRUE(SetUpPosition(*target.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 5));
+  TAggregatedTemporaryChessboardRegister& kept = GetTemporaryRegister(&target);
+  kept.SetSlotCount(0x1000);
+  kept.Insert(5, target.m_pStartBoard, true);
+  kept.m_bStoreShortResults.store(0);
+  target = source;
+  EXPECT_EQ(FindTemporaryRegister(&target), &kept);
+  EXPECT_EQ(kept.m_pProblem, &target);
+  EXPECT_EQ(kept.m_bStoreShortResults.load(), 1);
+  EXPECT_EQ(kept.m_uiSlotCount, 0x4000u);
+  EXPECT_EQ(kept.GetElementsIn(), 1u);  // its entries survive the resizing
+  g_TempRegMemLimitMB.store(savedLimit);
 }
 
 TEST(MoveList, UniqueFlagSkipsEqualMoves) {
