@@ -5,12 +5,14 @@
 #include <functional>
 #include <thread>
 
+#include "board/fen_placement.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
 #include "platform/memory_status.h"
 #include "platform/processors.h"
 #include "platform/spin_wait.h"
 #include "platform/ticks.h"
+#include "problem/predefined_sort_indications.h"
 #include "problem/problem_settings.h"
 #include "problem/shown_board_moves.h"
 #include "register/register_settings.h"
@@ -365,6 +367,11 @@ std::string GetStipulationText(const TChessProblem* problem) {
     default:
       throw TTextError("Only mate problems (type=1) supported currently.");
   }
+}
+
+bool IsKnownProblem(const TChessProblem* problem) {
+  if (problem->m_pStartBoard == nullptr) return false;
+  return HasPredefinedData(GetFenString(problem->m_pStartBoard, true).c_str());
 }
 
 void SetThreadsOption(TChessProblem* problem, unsigned threads) {

@@ -348,6 +348,9 @@ inline std::map<std::uint32_t, std::int64_t>* GetFirstMoveNodes(TChessProblem* p
 // "#n" for a direct mate, "s#n" for a selfmate, empty for a move task; any
 // other type throws TTextError "Only mate problems (type=1) supported currently.".
 std::string GetStipulationText(const TChessProblem* problem);
+// The start position's placement is a key of a built-in table of known
+// compositions (HasPredefinedData).
+bool IsKnownProblem(const TChessProblem* problem);
 
 // Options that pick threads or memory, limited to what the machine has.
 // THREADS n: 255 (unset) stays 255.

@@ -233,6 +233,21 @@ TEST(ChessProblem, CopyHasItsOwnTemporaryRegisterSizedByThePlies) {
   g_TempRegMemLimitMB.store(savedLimit);
 }
 
+TEST(ChessProblem, KnownProblemIsFoundByItsStartPlacement) {
+  TChessProblem problem;
+  ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, "8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n w"));
+  EXPECT_TRUE(IsKnownProblem(&problem));
+  // One man on another square: another key.
+  problem.m_pStartBoard->m_ucSquares[SquareAt(7, 0)] = EMPTY;
+  problem.m_pStartBoard->m_ucSquares[SquareAt(6, 0)] = BLACK_KNIGHT;
+  EXPECT_FALSE(IsKnownProblem(&problem));
+  // The key is the placement alone: side to move and stipulation do not count.
+  TChessProblem other;
+  ASSERT_TRUE(SetUpPosition(*other.m_pStartBoard, "8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n b"));
+  SetSelfmateMoves(&other, 4);
+  EXPECT_TRUE(IsKnownProblem(&other));
+}
+
 TEST(MoveList, UniqueFlagSkipsEqualMoves) {
   TMoveList list;
   EXPECT_TRUE(list.Add(MakeMove(12, 28)));
