@@ -217,7 +217,8 @@ struct TChessProblem : TSolveControl {
   std::uint8_t m_bSolvedPositionsToRead = 0;
   // The temporary register, owned by this problem (its owner pointer is the
   // problem, its temporary flag set); made on demand (GetTemporaryRegister)
-  // and released with the solve memory when it holds nothing. Null while
+  // and by a copy (CopyFrom sizes it by the plies at the root), released
+  // with the solve memory when it holds nothing. Null while
   // the problem has none: it then knows nothing.
   std::unique_ptr<TAggregatedTemporaryChessboardRegister> m_TemporaryRegister;
   // Search-side caches and indexes (the evaluation cache, the square-probe

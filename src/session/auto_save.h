@@ -106,8 +106,9 @@ struct TAutoSaveResume {
 };
 
 // Resumes the interrupted run into the problem: readies the files
-// (PrepareAutoSaveForResume), reads AutoSave.cp (moves,
-// option, position), turns ClearRegisterOnStartSolving off, takes the
+// (PrepareAutoSaveForResume), reads AutoSave.cp as a collection and takes
+// its first problem's stipulation, run options and position (a move task
+// without stipulation is refused), turns ClearRegisterOnStartSolving off, takes the
 // description and the two memory ratios from the INI file (absent ones
 // stay; present ones are clamped to 1..100), writes this process's id and
 // executable into the INI file, marks the next solve as resumed and loads
