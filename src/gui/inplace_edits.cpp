@@ -3,8 +3,7 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -17,6 +16,7 @@
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_file.h"
+#include "problem/problem_services.h"
 
 namespace {
 
@@ -33,16 +33,6 @@ void CloseBox(QLineEdit*& box) {
 std::string ErrorOpeningFileText(const std::string& path) {
   return std::string(PickLanguageText("Błąd otwarcia pliku ", "Error opening file ", "Помилка відкриття файлу ")) +
          path;
-}
-
-// TODO(problem model): BuildPlacementMap of the collection code; built here
-// from its contract: the placement of each problem's start position.
-std::unordered_map<std::string, const TChessProblem*> BuildPlacementMap() {
-  std::unordered_map<std::string, const TChessProblem*> map;
-  std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
-  for (const auto& [id, problem] : g_ProblemFile.m_mapProblems)
-    if (problem && problem->m_pStartBoard) map.emplace(GetFenString(problem->m_pStartBoard, true), problem);
-  return map;
 }
 
 bool IsPlacementLetter(char c) {
@@ -194,7 +184,7 @@ void CheckFensOfFile(const std::string& path) {
   std::size_t found = 0;
   std::vector<std::string> missing;
   try {
-    const auto placements = BuildPlacementMap();
+    const TPositionIndex placements = BuildPositionIndex();
     char buffer[kFenLineBytes];
     while (std::fgets(buffer, sizeof buffer, file.get())) {
       const std::string line(buffer);

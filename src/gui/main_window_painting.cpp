@@ -109,9 +109,6 @@ bool IsBoardConsistent(const TChessboard* board) {
 // loop; never finds the pattern yet.
 bool ScanWhitePawnBreakthrough(TChessboard*) { return false; }
 
-// TODO(problem model): the built-in tables of known problems.
-bool IsKnownProblem(const TChessProblem*) { return false; }
-
 // TODO(progress panel): the problem clock of a busy problem.
 void RedrawProblemClock(QPainter&, std::int32_t) {}
 

@@ -19,6 +19,7 @@
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
+#include "register/solved_positions_store.h"
 
 bool ToggleSetupMode() {
   TChessProblem* problem = CurrentProblemOrNull();
@@ -43,7 +44,13 @@ bool ToggleSetupMode() {
       result = false;
     }
     WindowState().m_bPositionFixed = 1;
-    // TODO(solved-positions store): the store takes the start board as its start position.
+    // The store follows the edited position even when it was refused: what it
+    // held belongs to the position before the edit.
+    try {
+      SetStartPosition(problem->m_SolvedPositions, start, nullptr);
+    } catch (const std::exception& error) {
+      ShowMessageBox(g_MainWindow, error.what(), CaptionError(), MB_ICONWARNING);
+    }
     if (result) StartWindowTablebaseQuery(start);
     SetStatusText("");
     RefreshControls();

@@ -5,12 +5,14 @@
 #include <functional>
 #include <thread>
 
+#include "board/fen_placement.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
 #include "platform/memory_status.h"
 #include "platform/processors.h"
 #include "platform/spin_wait.h"
 #include "platform/ticks.h"
+#include "problem/predefined_sort_indications.h"
 #include "problem/shown_board_moves.h"
 
 namespace {
@@ -204,9 +206,10 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_shKeyDiagonal = other.m_shKeyDiagonal;
   m_nNodeCount.store(0, std::memory_order_relaxed);
   m_nNodeCount2.store(0, std::memory_order_relaxed);
-  // TODO(temporary register): set the register's owner and accept flag, then
-  // size it with CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies,
-  // m_Settings.m_ullTempRegMemLimitMB), keeping entries.
+  TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(this);
+  reg.m_pProblem = this;
+  reg.m_bStoreShortResults.store(1, std::memory_order_relaxed);
+  reg.SetSlotCount(CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies, m_Settings.m_ullTempRegMemLimitMB));
 
   // Step 4.
   m_pfnFoundText = other.m_pfnFoundText;
@@ -365,6 +368,11 @@ std::string GetStipulationText(const TChessProblem* problem) {
     default:
       throw TTextError("Only mate problems (type=1) supported currently.");
   }
+}
+
+bool IsKnownProblem(const TChessProblem* problem) {
+  if (problem->m_pStartBoard == nullptr) return false;
+  return HasPredefinedData(GetFenString(problem->m_pStartBoard, true).c_str());
 }
 
 void SetThreadsOption(TChessProblem* problem, unsigned threads) {

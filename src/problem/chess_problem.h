@@ -217,7 +217,8 @@ struct TChessProblem : TSolveControl {
   std::uint8_t m_bSolvedPositionsToRead = 0;
   // The temporary register, owned by this problem (its owner pointer is the
   // problem, its temporary flag set); made on demand (GetTemporaryRegister)
-  // and released with the solve memory when it holds nothing. Null while
+  // and by a copy (CopyFrom sizes it by the plies at the root), released
+  // with the solve memory when it holds nothing. Null while
   // the problem has none: it then knows nothing.
   std::unique_ptr<TAggregatedTemporaryChessboardRegister> m_TemporaryRegister;
   // Search-side caches and indexes (the evaluation cache, the square-probe
@@ -352,6 +353,9 @@ inline std::map<std::uint32_t, std::int64_t>* GetFirstMoveNodes(TChessProblem* p
 // "#n" for a direct mate, "s#n" for a selfmate, empty for a move task; any
 // other type throws TTextError "Only mate problems (type=1) supported currently.".
 std::string GetStipulationText(const TChessProblem* problem);
+// The start position's placement is a key of a built-in table of known
+// compositions (HasPredefinedData).
+bool IsKnownProblem(const TChessProblem* problem);
 
 // Options that pick threads or memory, limited to what the machine has.
 // THREADS n: 255 (unset) stays 255.

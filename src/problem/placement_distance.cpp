@@ -3,30 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "board/fen_shifters.h"
 #include "problem/fen.h"
 
 namespace {
-
-// The placement moved by one rank or file; `pushedOff` counts the men that
-// left the board. An empty text means the shift is not available.
-// TODO(board kernel): ShiftFenUp, ShiftFenDown, ShiftFenLeft and
-// ShiftFenRight; until they exist no shifted candidate is offered.
-std::string ShiftFenUp(const std::string& /*placement*/, std::uint8_t& pushedOff) {
-  pushedOff = 0;
-  return {};
-}
-std::string ShiftFenDown(const std::string& /*placement*/, std::uint8_t& pushedOff) {
-  pushedOff = 0;
-  return {};
-}
-std::string ShiftFenLeft(const std::string& /*placement*/, std::uint8_t& pushedOff) {
-  pushedOff = 0;
-  return {};
-}
-std::string ShiftFenRight(const std::string& /*placement*/, std::uint8_t& pushedOff) {
-  pushedOff = 0;
-  return {};
-}
 
 TFigureCode ManOfLetter(char c) {
   std::uint8_t kind;
@@ -127,27 +107,20 @@ std::uint8_t PlacementDistance(const TChessboard* board, std::string_view placem
 
   best = std::min(best, static_cast<std::uint8_t>(DirectDistance(board, MirrorPlacement(placement)) + 1));
 
+  // Every shifted text is weighed, an empty one (a placement without '/'
+  // shifted up or down) too: it stands for the empty board.
   const std::string text(placement);
   std::uint8_t pushed = 0, pushedAgain = 0;
   auto consider = [&](const std::string& shifted, std::uint8_t pushedOff) {
-    if (shifted.empty()) return;
     best = std::min(best, static_cast<std::uint8_t>(pushedOff + DirectDistance(board, shifted)));
   };
-  const std::string left = ShiftFenLeft(text, pushed);
+  const std::string left = ShiftFenLeft(text, &pushed);
   consider(left, pushed);
-  if (!left.empty()) {
-    const std::string left2 = ShiftFenLeft(left, pushedAgain);
-    consider(left2, static_cast<std::uint8_t>(pushed + pushedAgain));
-  }
-  const std::string right = ShiftFenRight(text, pushed);
+  consider(ShiftFenLeft(left, &pushedAgain), static_cast<std::uint8_t>(pushed + pushedAgain));
+  const std::string right = ShiftFenRight(text, &pushed);
   consider(right, pushed);
-  if (!right.empty()) {
-    const std::string right2 = ShiftFenRight(right, pushedAgain);
-    consider(right2, static_cast<std::uint8_t>(pushed + pushedAgain));
-  }
-  std::string shifted = ShiftFenUp(text, pushed);
-  consider(shifted, pushed);
-  shifted = ShiftFenDown(text, pushed);
-  consider(shifted, pushed);
+  consider(ShiftFenRight(right, &pushedAgain), static_cast<std::uint8_t>(pushed + pushedAgain));
+  consider(ShiftFenUp(text, &pushed), pushed);
+  consider(ShiftFenDown(text, &pushed), pushed);
   return best;
 }

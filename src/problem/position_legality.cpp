@@ -3,29 +3,11 @@
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
 #include "board/chess_exception.h"
+#include "board/men_by_kind.h"
 #include "board/square_attacks.h"
 #include "problem/chess_problem.h"
 
 namespace {
-
-// Men counts by kind, as the start counts need them.
-// TODO(board kernel): CountMenByKind belongs with the board routines.
-void CountMenByKind(const TChessboard* board, std::uint8_t& figures, std::uint8_t& pawns, std::uint8_t& whiteFigures,
-                    std::uint8_t& whitePawns) {
-  figures = pawns = whiteFigures = whitePawns = 0;
-  for (const TFigureCode code : board->m_ucSquares) {
-    if (code == EMPTY) continue;
-    const bool pawn = KindOf(code) == KIND_PAWN;  // the capture-only pawn included
-    const bool white = IsWhite(code);
-    if (pawn) {
-      ++pawns;
-      if (white) ++whitePawns;
-    } else {
-      ++figures;
-      if (white) ++whiteFigures;
-    }
-  }
-}
 
 std::int8_t CheckerByte(std::uint8_t listResult) {
   return listResult == NO_SQUARE ? CHECKER_NONE : static_cast<std::int8_t>(listResult);

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -17,6 +16,8 @@
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
 #include "problem/run_options.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_log_directory.h"
@@ -42,8 +43,6 @@ constexpr std::size_t PROCESS_FILE_NAME_MAX_CHARS = 2047;
 constexpr std::int32_t ABSENT_RATIO = -1;
 constexpr std::int32_t MIN_RATIO = 1;
 constexpr std::int32_t MAX_RATIO = 100;
-// A line of at most 599 plies: #300 at most.
-constexpr int MAX_MOVES = 300;
 
 std::atomic<bool> g_bSolveResumedFromAutoSave{false};
 
@@ -114,70 +113,43 @@ std::int32_t ApplyRatio(const char* key, const std::function<void(std::uint32_t)
   return ratio;
 }
 
-// What AutoSaveProblemText wrote.
-struct TAutoSaveProblem {
-  int m_iMoves = 0;
-  std::string m_sOption;
-  std::string m_sPlacement;
-};
-
-std::string WithoutCarriageReturn(std::string line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
-// TODO(problem file reader): the collection reader takes over; this reads
-// back exactly the text AutoSaveProblemText writes and nothing else.
-bool ReadAutoSaveProblem(const std::string& path, TAutoSaveProblem& out, std::string& error) {
+// AutoSave.cp is read as any collection is; the run's problem keeps its own
+// start board (with the context its threads need) and takes over the
+// stipulation, the run options and the position of the collection's first
+// problem.
+bool LoadAutoSaveProblemInto(TChessProblem* problem, std::string& error) {
+  const std::string path = AutoSaveCpPath();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "Error opening file: " + path;
     return false;
   }
-  std::string head, body, close;
-  std::getline(in, head);
-  std::getline(in, body);
-  std::getline(in, close);
-  head = WithoutCarriageReturn(head);
-  body = WithoutCarriageReturn(body);
-  close = WithoutCarriageReturn(close);
-  constexpr std::string_view HEAD = "1 #";
-  constexpr std::string_view BODY = "{  FEN: ";
-  if (head.compare(0, HEAD.size(), HEAD) != 0 || body.compare(0, BODY.size(), BODY) != 0 || close != "}") {
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  TChessProblemFile collection;
+  try {
+    ReadProblemTextInto(bytes, collection);
+  } catch (const std::exception& e) {
+    error = std::string(e.what()) + "\nwhen loading file " + path;
+    return false;
+  }
+  const TChessProblem* saved = collection.m_mapProblems.empty() ? nullptr : collection.m_mapProblems.begin()->second;
+  if (saved == nullptr || saved->m_nType == PROBLEM_MOVE_TASK) {
     error = "Not an auto-save problem file: " + path;
     return false;
   }
-  std::istringstream stipulation(head.substr(HEAD.size()));
-  if (!(stipulation >> out.m_iMoves) || out.m_iMoves < 1 || out.m_iMoves > MAX_MOVES) {
-    error = "Invalid number of moves in " + path;
-    return false;
-  }
-  stipulation >> out.m_sOption;
-  if (!out.m_sOption.empty() && out.m_sOption != "HybridBruteForce" && out.m_sOption != "AllSolutions") {
-    error = "Unrecognizable option: " + out.m_sOption;
-    return false;
-  }
-  out.m_sPlacement = body.substr(BODY.size());
-  return true;
-}
-
-bool LoadAutoSaveProblemInto(TChessProblem* problem, std::string& error) {
-  TAutoSaveProblem saved;
-  if (!ReadAutoSaveProblem(AutoSaveCpPath(), saved, error)) return false;
   TChessboard* board = problem->m_pStartBoard;
   bool castlingRestricted = false;
   bool enPassant = false;
-  if (saved.m_sPlacement.empty() || !ParseFen(board, saved.m_sPlacement, castlingRestricted, enPassant)) {
+  if (!ParseFen(board, GetFenString(saved->m_pStartBoard, true), castlingRestricted, enPassant)) {
     error = "Improper FEN code";
     return false;
   }
-  problem->m_nId = 1;
-  SetDirectMateMoves(problem, static_cast<std::uint16_t>(saved.m_iMoves));
-  board->m_usPliesLeft = problem->m_nPlies;
-  board->m_usRootPlies = problem->m_nPlies;
+  problem->m_nId = saved->m_nId;
+  problem->m_nType = saved->m_nType;
+  problem->m_nPlies = problem->m_nCurrentPlies = saved->m_nPlies;
+  board->m_usPliesLeft = board->m_usRootPlies = saved->m_nPlies;
   problem->m_pCurrentBoard = board;
-  if (saved.m_sOption == "HybridBruteForce") problem->m_nRunOptions |= RO_HYBRIDBRUTEFORCE;
-  if (saved.m_sOption == "AllSolutions") problem->m_nRunOptions |= RO_ALLSOLUTIONS;
+  problem->m_nRunOptions |= saved->m_nRunOptions;
   return true;
 }
 

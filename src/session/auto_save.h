@@ -109,9 +109,10 @@ struct TAutoSaveResume {
 };
 
 // Resumes the interrupted run into the problem: readies the files
-// (PrepareAutoSaveForResume), reads AutoSave.cp (moves,
-// option, position), turns ClearRegisterOnStartSolving off in the
-// problem's settings, takes the description and the two memory ratios
+// (PrepareAutoSaveForResume), reads AutoSave.cp as a collection and takes
+// its first problem's stipulation, run options and position (a move task
+// without stipulation is refused), turns ClearRegisterOnStartSolving off in
+// the problem's settings, takes the description and the two memory ratios
 // into the problem's settings from the INI file (absent ones stay; present
 // ones are clamped to 1..100), writes this process's id and
 // executable into the INI file, marks the next solve as resumed and loads

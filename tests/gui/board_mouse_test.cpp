@@ -13,8 +13,11 @@
 #include "gui/board_geometry.h"
 #include "gui/main_window.h"
 #include "gui/moves_panel.h"
+#include "gui/setup_mode.h"
 #include "gui/window_state.h"
 #include "problem/check_state.h"
+#include "register/solved_positions_files.h"
+#include "register/solved_positions_store.h"
 #include "shown_problem_fixture.h"
 
 namespace {
@@ -104,6 +107,42 @@ TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
 
   UndoEdit();
   EXPECT_EQ(board->m_ucSquares[a1], WHITE_ROOK);
+}
+
+// Leaving setup mode ties the problem's solved-positions store to the edited
+// position: what it knew of the position before is dropped, and a refused
+// position is followed all the same.
+TEST_F(BoardMouse, LeavingSetupModeGivesTheStoreTheNewStartPosition) {
+  TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
+  TChessboard* board = problem->m_pStartBoard;
+  TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+  SetStartPosition(store, board, nullptr);
+  const TChessboard before = *board;
+  Insert(store, 3, &before, false, nullptr, false);
+  ASSERT_EQ(LookupMate(store, 3, &before), STORE_NO);
+
+  ASSERT_FALSE(ToggleSetupMode());  // entering
+  ClickPalette(1, true);
+  ClickSquare(d4);
+  ASSERT_EQ(board->m_ucSquares[d4], WHITE_QUEEN);
+  EXPECT_TRUE(ToggleSetupMode());  // leaving
+  EXPECT_TRUE(IsNotInSetupMode());
+  EXPECT_EQ(0, std::memcmp(store.m_ucStartPosition, board->m_ucSquares, 64));
+  EXPECT_EQ(store.m_sStoreFilePath, SolvedPositionsFilePath(TChessboardId(board->m_ucSquares)));
+  EXPECT_EQ(LookupMate(store, 3, &before), STORE_UNKNOWN);
+  EXPECT_EQ(CountStoredEntries(store), 0u);
+
+  // A second White king: the position is refused, the store follows it.
+  ASSERT_FALSE(ToggleSetupMode());
+  ClickPalette(0, true);
+  ClickSquare(a1);
+  ASSERT_EQ(board->m_ucSquares[a1], WHITE_KING);
+  m_vMessages.clear();
+  EXPECT_FALSE(ToggleSetupMode());
+  ASSERT_EQ(m_vMessages.size(), 1u);
+  EXPECT_EQ(m_vMessages[0].m_sText, "Illegal number of kings.");
+  EXPECT_TRUE(IsNotInSetupMode());
+  EXPECT_EQ(0, std::memcmp(store.m_ucStartPosition, board->m_ucSquares, 64));
 }
 
 TEST_F(BoardMouse, PaletteManReleasedOnTheHelpBoxIsNotPlaced) {

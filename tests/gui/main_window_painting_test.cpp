@@ -15,6 +15,7 @@
 #include "gui/board_mouse.h"
 #include "gui/main_window.h"
 #include "gui/pictures.h"
+#include "gui/settings_file.h"
 #include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "shown_problem_fixture.h"
@@ -78,6 +79,29 @@ TEST_F(WindowPicture, SquaresStripsAndFrameWhereThePainterPutsThem) {
   // Outside setup mode no frame: the top-left corner of a8 is a plain square.
   BoardView().m_bFlipped = 0;
   EXPECT_EQ(Grab().pixel(10, 30), Rgb(LIGHT_SQUARE_RGB));
+}
+
+// A problem of the built-in tables gets a green rim right of and below the
+// board, but only while the predefined indications are used fully.
+TEST_F(WindowPicture, KnownProblemIsRimmedInGreen) {
+  const std::uint8_t saved = g_Settings.UsePredefinedIndications;
+  const QRgb green = ColorFromRef(0x008000).rgb();
+  Show(MakeFenProblem(1, "8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n w - - 0 1", 2));
+  Show(MakeFenProblem(2, "4k3/8/8/8/8/8/R7/4K3 w - - 0 1", 2));
+  const struct {
+    std::int32_t m_nId;
+    std::uint8_t m_nSetting;
+    bool m_bGreen;
+  } cases[] = {{1, 2, true}, {1, 1, false}, {2, 2, false}};
+  for (const auto& c : cases) {
+    g_Settings.UsePredefinedIndications = c.m_nSetting;
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.find(c.m_nId);
+    ShowBoard(g_CurrentProblem->second->m_pStartBoard, false, false);
+    const QImage image = Grab();
+    EXPECT_EQ(image.pixel(400, 200) == green, c.m_bGreen) << c.m_nId << " " << int(c.m_nSetting);
+    EXPECT_EQ(image.pixel(200, 431) == green, c.m_bGreen) << c.m_nId << " " << int(c.m_nSetting);
+  }
+  g_Settings.UsePredefinedIndications = saved;
 }
 
 TEST_F(WindowPicture, SetupModeFramesTheBoardWithBlueAndLightDashes) {

@@ -227,6 +227,65 @@ TEST(ChessProblem, CopiedRegisterSlotCount) {
   for (const auto& c : cases) EXPECT_EQ(CopiedRegisterSlotCount(c.m_usPlies, c.m_uLimitMB), c.m_uSlots);
 }
 
+// The copy's temporary register is its own: owned by the copy, accepting
+// short results, sized by the root plies, and empty of the source's entries;
+// a problem assigned over keeps what its register held.
+TEST(ChessProblem, CopyHasItsOwnTemporaryRegisterSizedByThePlies) {
+  TEngineSettings settings;
+  settings.m_ullTempRegMemLimitMB = 4096;
+  const struct {
+    std::uint16_t m_usRootPlies;
+    std::uint32_t m_uSlots;
+  } cases[] = {{5, 0x4000}, {15, 0x80000}, {23, 0x80000}};
+  for (const auto& c : cases) {
+    TChessProblem source(settings);
+    ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", c.m_usRootPlies));
+    TAggregatedTemporaryChessboardRegister& sourceReg = GetTemporaryRegister(&source);
+    sourceReg.SetSlotCount(0x4000);
+    sourceReg.Insert(3, source.m_pStartBoard, true);
+    ASSERT_EQ(sourceReg.GetElementsIn(), 1u);
+
+    TChessProblem copy(source);
+    const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(&copy);
+    ASSERT_NE(reg, nullptr) << c.m_usRootPlies;
+    EXPECT_NE(reg, &sourceReg);
+    EXPECT_EQ(reg->m_pProblem, &copy);
+    EXPECT_EQ(reg->m_bStoreShortResults.load(), 1);
+    EXPECT_EQ(reg->m_uiSlotCount, c.m_uSlots) << c.m_usRootPlies;
+    EXPECT_EQ(reg->GetElementsIn(), 0u);
+  }
+
+  TChessProblem source(settings);
+  ASSERT_TRUE(SetUpPosition(*source.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 5));
+  TChessProblem target(settings);
+  ASSERT_TRUE(SetUpPosition(*target.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3 w", 5));
+  TAggregatedTemporaryChessboardRegister& kept = GetTemporaryRegister(&target);
+  kept.SetSlotCount(0x1000);
+  kept.Insert(5, target.m_pStartBoard, true);
+  kept.m_bStoreShortResults.store(0);
+  target = source;
+  EXPECT_EQ(FindTemporaryRegister(&target), &kept);
+  EXPECT_EQ(kept.m_pProblem, &target);
+  EXPECT_EQ(kept.m_bStoreShortResults.load(), 1);
+  EXPECT_EQ(kept.m_uiSlotCount, 0x4000u);
+  EXPECT_EQ(kept.GetElementsIn(), 1u);  // its entries survive the resizing
+}
+
+TEST(ChessProblem, KnownProblemIsFoundByItsStartPlacement) {
+  TChessProblem problem;
+  ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, "8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n w"));
+  EXPECT_TRUE(IsKnownProblem(&problem));
+  // One man on another square: another key.
+  problem.m_pStartBoard->m_ucSquares[SquareAt(7, 0)] = EMPTY;
+  problem.m_pStartBoard->m_ucSquares[SquareAt(6, 0)] = BLACK_KNIGHT;
+  EXPECT_FALSE(IsKnownProblem(&problem));
+  // The key is the placement alone: side to move and stipulation do not count.
+  TChessProblem other;
+  ASSERT_TRUE(SetUpPosition(*other.m_pStartBoard, "8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n b"));
+  SetSelfmateMoves(&other, 4);
+  EXPECT_TRUE(IsKnownProblem(&other));
+}
+
 TEST(MoveList, UniqueFlagSkipsEqualMoves) {
   TMoveList list;
   EXPECT_TRUE(list.Add(MakeMove(12, 28)));

@@ -295,11 +295,24 @@ TEST(PlacementDistance, MirrorImageCostsOne) {
   EXPECT_EQ(PlacementDistance(board.get(), "4k3/8/8/8/8/8/1P6/R3K3", true), 0);
 }
 
-// TODO(board kernel): enable with the FEN shifters.
-TEST(PlacementDistance, DISABLED_ShiftedPositionCostsNothingWhenNoManFellOff) {
+TEST(PlacementDistance, ShiftedPlacementCostsTheMenThatFellOff) {
   TFenBoard board;
   ASSERT_TRUE(board.Parse("4k3/8/8/8/8/8/1P6/R3K3"));
-  EXPECT_EQ(PlacementDistance(board.get(), "5k2/8/8/8/8/8/2P5/1R3K2", true), 0);
+  const struct {
+    const char* m_pPlacement;
+    int m_iDistance;
+  } cases[] = {
+      {"5k2/8/8/8/8/8/2P5/1R3K2", 0},  // one file right
+      {"6k1/8/8/8/8/8/3P4/2R3K1", 0},  // two files right
+      {"3k4/8/8/8/8/8/P7/3K4", 1},     // one file left: the rook fell off the a-file
+      {"8/4k3/8/8/8/8/8/1P6", 2},      // one rank down: the rook and the king fell off
+      {"8/8/8/8/8/1P6/R3K3/8", 1},     // one rank up: the Black king fell off
+      // Without '/' the up and down shifts give the empty board: the king and
+      // the men count, not the queen written on rank 8.
+      {"Q7", 4},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlacementDistance(board.get(), c.m_pPlacement, true), c.m_iDistance) << c.m_pPlacement;
 }
 
 TEST(PlacementDistance, RankDecoderNeverWritesPastTheRank) {

@@ -314,6 +314,48 @@ TEST_F(AutoSave, ResumeReadsTheRatiosBackClampedAndKeepsAbsentOnes) {
   }
 }
 
+// AutoSave.cp is read as a collection: another layout of the same problem
+// (CR LF, a UTF-8 mark, the brace on its own line) resumes, and a collection
+// the reader refuses, or one without a stipulation, loads nothing.
+TEST_F(AutoSave, ResumeReadsTheCollectionWithTheCollectionReader) {
+  const std::string placement = PLACEMENT;
+  const struct {
+    const char* m_pName;
+    std::string m_sText;
+    bool m_bLoaded;
+    const char* m_pError;
+  } rows[] = {
+      {"other layout", "UTF-8\r\n1 #5 hybridbruteforce\r\n{\r\n  FEN: " + placement + "\r\n}\r\n", true, ""},
+      {"bad position", "1 #5\n{  FEN: 7k/8\n}\n", false, "Improper FEN code"},
+      {"no stipulation", "1\n{  FEN: " + placement + "\n}\n", false, "Not an auto-save problem file"},
+      {"not a collection", "#5 {", false, "when loading file"},
+  };
+  for (const auto& row : rows) {
+    ResetAutoSaveSettings();
+    TChessProblem saved;
+    SetUpSolvingProblem(saved, 3);
+    ASSERT_TRUE(WriteAutoSaveIni(&saved, AutoSaveIniPath(), AutoSaveCpPath()));
+    ASSERT_EQ(SaveTempRegister(nullptr, &saved, AutoSaveTmpRegPath(), true, true), TMPREG_SAVED);
+    // Without a position in the INI file the collection is taken as it stands.
+    DeleteProfileKey(AUTOSAVE_SECTION, "FEN", AutoSaveIniPath());
+    WriteFileBytes(AutoSaveCpPath(), row.m_sText);
+    TChessProblem resumed;
+    const TAutoSaveResume resume = ResumeFromAutoSave(&resumed);
+    EXPECT_EQ(resume.m_bProblemLoaded, row.m_bLoaded) << row.m_pName << ": " << resume.m_sError;
+    EXPECT_NE(resume.m_sError.find(row.m_pError), std::string::npos) << row.m_pName << ": " << resume.m_sError;
+    if (!row.m_bLoaded) {
+      EXPECT_EQ(GetTemporaryRegister(&resumed).GetElementsIn(), 0u) << row.m_pName;
+      continue;
+    }
+    EXPECT_EQ(resumed.m_nPlies, 9);
+    EXPECT_EQ(resumed.m_pStartBoard->m_usRootPlies, 9);
+    EXPECT_EQ(resumed.m_pCurrentBoard, resumed.m_pStartBoard);
+    EXPECT_EQ(GetFenString(resumed.m_pStartBoard, true), PLACEMENT);
+    EXPECT_EQ(resumed.m_nRunOptions & RO_HYBRIDBRUTEFORCE, RO_HYBRIDBRUTEFORCE);
+    EXPECT_NE(GetTemporaryRegister(&resumed).GetElementsIn(), 0u);
+  }
+}
+
 TEST_F(AutoSave, ResumeWithoutTheCollectionLoadsNothing) {
   TChessProblem problem;
   SetUpSolvingProblem(problem, 3);
