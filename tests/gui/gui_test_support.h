@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gui/gui_state.h"
+#include "gui/process_startup.h"
+#include "platform/single_instance.h"
 
 class TScratchWorkingDirectory {
  public:
@@ -41,3 +43,14 @@ class TScratchWorkingDirectory {
  private:
   std::string m_Path;
 };
+
+// Undoes what a started program leaves behind (process state, instance
+// lock, shown board, collection), so that the next test starts from nothing.
+inline void EndStartedProgram() {
+  FinishProcess();
+  ReleaseSingleInstanceLock();
+  g_WindowReady = 0;
+  g_ShownBoard = nullptr;
+  g_ProblemFile.DeleteAllProblems();
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+}

@@ -103,12 +103,7 @@ TEST(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
   EXPECT_TRUE(TakeSolveResumedFromAutoSave());
 
   window.reset();
-  FinishProcess();
-  ReleaseSingleInstanceLock();
-  g_WindowReady = 0;
-  g_ShownBoard = nullptr;
-  g_ProblemFile.DeleteAllProblems();
-  g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+  EndStartedProgram();
   g_ResumeFromAutoSave = 0;
   g_SolveAfterFirstPaint = 0;
   SetMessageBoxHook(nullptr);

@@ -71,12 +71,7 @@ class ProgramStartup : public ::testing::Test {
 
   static void TearDownTestSuite() {
     s_Window.reset();
-    FinishProcess();
-    ReleaseSingleInstanceLock();
-    g_WindowReady = 0;
-    g_ShownBoard = nullptr;
-    g_ProblemFile.DeleteAllProblems();
-    g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+    EndStartedProgram();
     SetMessageBoxHook(nullptr);
     SetFileDialogHook(nullptr);
     s_Dir.reset();
