@@ -19,6 +19,7 @@
 #include "search/node_control.h"
 #include "search/promotion_kinds.h"
 #include "search/solve_state.h"
+#include "search/solved_position_cache.h"
 
 namespace find_mate {
 
@@ -147,7 +148,7 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
         return GenerateDefault(b, c);
       }
     }
-    // TODO(candidate generation): GenerateWhiteNodeMoves; all White moves
+    // TODO(sea-snake move generation): GenerateWhiteNodeMoves; all White moves
     // stand in for it, the answer doubtful as the rule makes it.
     c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
     ++c.m_iDoubtful;
@@ -201,9 +202,11 @@ std::uint8_t ProbeTemporaryRegister(TChessboard* b) {
             : LookupTemporaryRegister(reg, b, plies);
   if (static_cast<std::int8_t>(r) <= -2) return NODE_NOT_KNOWN;
   if (r == NODE_DOUBTFUL && b->m_ucSearchMode >= 2) return NODE_NOT_KNOWN;
-  // TODO(problem model): LookupProblemPositionCache; without the cost map
-  // an answer cannot count in a defence analysis.
-  if (b->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0) return NODE_NOT_KNOWN;
+  // The defence analysis measures costs: an answer outside the quicker-mate
+  // probes counts only when the position's cost is known.
+  if (b->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
+      !LookupProblemPositionCache(b->m_pProblem, b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey))
+    return NODE_NOT_KNOWN;
   SetDecidingHeuristic<LogMoves>(b, r != 0 ? -1 : 0);
   LogResult<LogMoves>(b, r);
   if (r == 2) {

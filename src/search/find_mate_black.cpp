@@ -22,6 +22,7 @@
 #include "search/position_repetition.h"
 #include "search/reply_scorer_services.h"
 #include "search/solve_state.h"
+#include "search/solved_position_cache.h"
 
 namespace find_mate {
 
@@ -136,8 +137,10 @@ std::uint8_t ProbeAfterReply(const TChessboard* node, TChessboard* child) {
     LogResult<LogMoves>(child, code);
     return code;
   }
-  // TODO(problem model): LookupProblemPositionCache for the defence analysis.
-  if (child->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0) return NODE_NOT_KNOWN;
+  // The defence analysis takes a stored mate only with its cost known.
+  if (child->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
+      !LookupProblemPositionCache(child->m_pProblem, child, child->m_uiSpecialHeuristics, child->m_iHeuristicsKey))
+    return NODE_NOT_KNOWN;
   LogText<LogMoves>(child, "Mate found (pos.in temp.reg.)");
   return NODE_MATE;
 }

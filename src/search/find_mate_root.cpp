@@ -14,7 +14,10 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/move_weighing.h"
+#include "problem/chess_problem.h"
+#include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
+#include "register/register_cleanup.h"
 #include "search/find_mate.h"
 #include "search/generic_node_services.h"
 #include "search/mate_in_one.h"
@@ -55,6 +58,14 @@ int PrepareRootMoves(TChessboard* board, TMove* list, int count) {
     if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED) list[kept++] = list[i];
   }
   return kept;
+}
+
+// Slots by the depth of the problem's solve: the register is sized before
+// any search, keeping what it holds.
+void SizeTemporaryRegister(const TChessProblem* problem, const TChessboard* board,
+                           TAggregatedTemporaryChessboardRegister* reg) {
+  const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
+  reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
 }
 
 bool StopRuleMet(const TChessProblem* problem, const TMoveList* found) {
@@ -155,9 +166,8 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
     st.m_pRootNode = board;
   }
   TAggregatedTemporaryChessboardRegister* reg = problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
-  if (resetRegister && reg != nullptr) reg->Clear(1, true);
-  // TODO(temporary register): sizing the register by the root plies and
-  // the memory quota (SetSlotCount with the kept entries).
+  if (resetRegister && reg != nullptr) reg->Clear(0, true);
+  if (reg != nullptr) SizeTemporaryRegister(problem, board, reg);
   if (problem != nullptr) {
     problem->m_vPreferredFirstMoves.clear();
     problem->m_nRootWorkersDone = 0;
@@ -216,8 +226,16 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   std::int8_t overall = ROOT_NO_KEY;
   const int firstMode = resetRegister ? 1 : 0;
   // TODO(search node satellites): the one-colour trial of the root.
-  // TODO(problem model): RestorePositionsToTempRegister after emptying.
-  if (resetRegister && reg != nullptr) reg->Clear(1, true);
+  if (resetRegister && problem != nullptr) {
+    // The positions kept from an earlier pass are known mates: they survive
+    // the reset, in a register sized before they go in.
+    if (reg == nullptr && !problem->m_setKeptPositions.empty()) reg = &GetTemporaryRegister(problem);
+    if (reg != nullptr) {
+      reg->Clear(0, true);
+      SizeTemporaryRegister(problem, board, reg);
+    }
+    RestorePositionsToTempRegister(problem, board);
+  }
   st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
   st.m_pPlyMoveList[plies] = list;
   int mode = firstMode == 1 && board->m_uiSpecialHeuristics == 0 && board->m_ucSearchMode == 2 ? 2 : firstMode;
@@ -232,14 +250,19 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   for (;;) {
     board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
     if (mode == 2) {
-      // TODO(temporary register): RemoveDoubtful of the current key (and
-      // PinDoubtfulSubRegister before the heuristics passes).
+      // The doubtful results of these heuristics are of no use without them.
+      if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
+        RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
       // TODO(special-heuristic choice): TryRelaxSpecialHeuristics; with
       // nothing left to relax the pass runs without heuristics.
       board->m_uiSpecialHeuristics = 0;
       board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
       if (!st.m_bRunPass2) break;
     }
+    // The pass relies on the doubtful results of its heuristics: no clean-up
+    // may drop them meanwhile.
+    if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
+      PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
     if (undecided == 0) break;
     if (mode != 0) undecided = 0;
 

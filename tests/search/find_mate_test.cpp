@@ -19,6 +19,7 @@
 #include "move_test_helpers.h"
 #include "platform/engine_host.h"
 #include "problem/chess_problem.h"
+#include "problem/heuristic_snapshot.h"
 #include "reference_check.h"
 #include "register_test_support.h"
 #include "search/find_mate.h"
@@ -108,6 +109,96 @@ TEST(FindMate, RegisterAnswersAgreeWithTheReference) {
     b->m_pProblem = nullptr;
   }
   EXPECT_GT(reg.GetElementsIn(), 0u);
+}
+
+// In the defence analysis a mate that the register holds counts only when
+// the position's cost is known, and then that cost is counted; otherwise
+// the node searches. The planted entry claims a mate where there is none,
+// so the answer shows which way the node went.
+TEST(FindMate, ARegisterMateCountsInTheDefenceAnalysisOnlyWithItsCost) {
+  enum TCost { kNoCost, kCost, kCostOfOtherKey };
+  struct TCase {
+    const char* name;
+    bool analysis;
+    TCost cost;
+    std::uint8_t result;
+    std::uint64_t counted;
+  };
+  const TCase cases[] = {
+      {"outside the analysis", false, kNoCost, NODE_MATE, 0},
+      {"cost not known", true, kNoCost, NODE_NO_MATE, 0},
+      {"cost known under another key", true, kCostOfOtherKey, NODE_NO_MATE, 0},
+      {"cost known", true, kCost, NODE_MATE, 1234},
+  };
+  for (const TCase& c : cases) {
+    TChessProblem problem;
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+    reg.SetSlotCount(0x4000);
+    register_test::SetEntryQuota(reg, 1u << 16);
+    // King and knight never mate.
+    TRootBoard root("k7/8/8/8/8/8/8/KN6 w", 5);
+    ASSERT_TRUE(root.IsSetUp());
+    TChessboard* b = root.get();
+    UseSearchLayerHooks(b);
+    b->m_pProblem = &problem;
+    b->m_usRootPlies = 11;
+    b->m_ucSearchMode = 2;
+    ASSERT_EQ(reg.Insert(5, b, true), 1u) << c.name;
+    if (c.cost != kNoCost)
+      RecordSolvedPositionCost(&problem, 5, b, b->m_uiSpecialHeuristics,
+                               b->m_iHeuristicsKey + (c.cost == kCostOfOtherKey ? 1 : 0), 1234);
+    problem.m_bDefenceAnalysis = c.analysis ? 1 : 0;
+    EXPECT_EQ(FindMate(b, true), c.result) << c.name;
+    EXPECT_EQ(problem.m_nNodeCount.load(), c.counted) << c.name;
+    b->m_ucSearchMode = 1;
+    b->m_pProblem = nullptr;
+  }
+}
+
+// The same rule in the Black half: a reply after which the register holds a
+// mate is answered by it in the defence analysis only with its cost known.
+// Every reply of the bare king is planted as a mate that is not one.
+TEST(FindMate, ARegisterMateAfterAReplyCountsInTheDefenceAnalysisOnlyWithItsCost) {
+  const char* const afterReplies[] = {"8/k7/8/8/8/8/8/KN6 w", "8/1k6/8/8/8/8/8/KN6 w", "1k6/8/8/8/8/8/8/KN6 w"};
+  struct TCase {
+    const char* name;
+    bool analysis;
+    bool costKnown;
+    std::uint8_t result;
+    std::uint64_t counted;
+  };
+  const TCase cases[] = {
+      {"outside the analysis", false, false, NODE_MATE, 0},
+      {"cost not known", true, false, NODE_NO_MATE, 0},
+      {"cost known", true, true, NODE_MATE, 3 * 50},
+  };
+  for (const TCase& c : cases) {
+    TChessProblem problem;
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+    reg.SetSlotCount(0x4000);
+    register_test::SetEntryQuota(reg, 1u << 16);
+    TRootBoard root("k7/8/8/8/8/8/8/KN6 b", 6);
+    ASSERT_TRUE(root.IsSetUp());
+    TChessboard* b = root.get();
+    UseSearchLayerHooks(b);
+    b->m_pProblem = &problem;
+    b->m_usRootPlies = 11;
+    b->m_ucSearchMode = 2;
+    for (const char* fen : afterReplies) {
+      TRootBoard after(fen, 5);
+      ASSERT_TRUE(after.IsSetUp()) << fen;
+      TChessboard* a = after.get();
+      a->m_ucSearchMode = 2;
+      ASSERT_EQ(reg.Insert(5, a, true), 1u) << fen;
+      // The reply keeps the node's heuristics.
+      if (c.costKnown) RecordSolvedPositionCost(&problem, 5, a, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey, 50);
+    }
+    problem.m_bDefenceAnalysis = c.analysis ? 1 : 0;
+    EXPECT_EQ((FindMateBlackToMove<0, false>(b)), c.result) << c.name;
+    EXPECT_EQ(problem.m_nNodeCount.load(), c.counted) << c.name;
+    b->m_ucSearchMode = 1;
+    b->m_pProblem = nullptr;
+  }
 }
 
 TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
@@ -288,6 +379,37 @@ TEST(FindMateRoot, ManualRequestsMidSearchChangeNoKey) {
   AttachSolveControl(b, nullptr);
   EXPECT_EQ(keys, expected);
   EXPECT_GT(posted.load(), 0);
+}
+
+// A reset empties the register, sizes it for the depth of the problem's
+// solve and puts the kept positions back; without a reset what the register
+// holds stays. The keys are the same either way.
+TEST(FindMateRoot, AResetLeavesOnlyTheKeptPositions) {
+  for (const bool reset : {true, false}) {
+    TChessProblem problem;
+    problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+    ASSERT_LT(problem.m_pStartBoard->m_usRootPlies, 15);
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+    reg.SetSlotCount(0x1000);
+    register_test::SetEntryQuota(reg, 1u << 16);
+    TRootBoard stale("k7/8/8/8/8/8/8/KN6 w", 5);
+    TRootBoard kept("7k/8/8/8/8/8/8/KR6 w", 5);
+    ASSERT_TRUE(stale.IsSetUp() && kept.IsSetUp());
+    ASSERT_EQ(reg.Insert(5, stale.get(), true), 1u);
+    KeepPositionForRestore(&problem, kept.get()->m_ucSquares, 5);
+    TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 3);
+    ASSERT_TRUE(root.IsSetUp());
+    TChessboard* b = root.get();
+    UseSearchLayerHooks(b);
+    b->m_pProblem = &problem;
+    EXPECT_EQ(RootKeys(b, 3, reset), (std::vector<std::string>{"c6b6", "c6c7"})) << reset;
+    b->m_pProblem = nullptr;
+    // Every solve sizes the register by its depth, keeping its entries.
+    EXPECT_EQ(reg.m_uiSlotCount, 0x4000u) << reset;
+    EXPECT_EQ(reg.Lookup(5, stale.get(), 0, 0), reset ? 254 : 1) << reset;
+    EXPECT_EQ(reg.Lookup(5, kept.get(), 0, 0), reset ? 1 : 254) << reset;
+    EXPECT_EQ(reg.GetElementsIn(), 1u) << reset;
+  }
 }
 
 }  // namespace

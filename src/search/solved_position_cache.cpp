@@ -1,0 +1,21 @@
+#include "search/solved_position_cache.h"
+
+#include <atomic>
+#include <exception>
+
+#include "problem/chess_problem.h"
+#include "problem/heuristic_snapshot.h"
+
+bool LookupProblemPositionCache(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
+                                std::int32_t heuristicsKey) {
+  if (problem == nullptr) return false;
+  std::int64_t nodes = 0;
+  try {
+    if (!FindSolvedPositionCost(problem, board, shWord, heuristicsKey, nodes)) return false;
+  } catch (const std::exception&) {
+    // Not known: the position is searched again.
+    return false;
+  }
+  if (nodes > 0) problem->m_nNodeCount.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
+  return true;
+}
