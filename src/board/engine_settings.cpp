@@ -5,7 +5,7 @@
 #include "platform/memory_status.h"
 
 std::uint64_t TempRegMemLimitForRatio(std::uint32_t percent) {
-  constexpr std::uint64_t BYTES_PER_MB = 1024 * 1024;
+  constexpr std::uint64_t BYTES_PER_MB = std::uint64_t{1024} * 1024;
   return GetPhysicalMemoryBytes() / BYTES_PER_MB * percent / 100;
 }
 
