@@ -17,14 +17,29 @@ constexpr std::uint32_t kSlots = 0x80000;
 constexpr std::uint32_t kBoardsPerThread = 1 << 16;
 constexpr std::uint32_t kKnownBoards = 1 << 18;
 
-// Distinct positions: the kings and men spread by the number.
+// Positions spread over the board as a search meets them: the kings and up
+// to ten men on squares drawn from the number. (Men on a few fixed squares
+// give the register's hash, a weighted sum of the squares, only a few
+// thousand values, and the look-ups would measure a handful of crowded
+// slots rather than the locks.)
 TChessboard NumberedBoard(std::uint32_t number) {
-  static constexpr TFigureCode kMen[8] = {EMPTY,      WHITE_QUEEN, WHITE_ROOK, WHITE_KNIGHT,
-                                          BLACK_PAWN, BLACK_ROOK,  WHITE_PAWN, BLACK_KNIGHT};
+  static constexpr TFigureCode kMen[8] = {WHITE_QUEEN, WHITE_ROOK, WHITE_KNIGHT, BLACK_PAWN,
+                                          BLACK_ROOK,  WHITE_PAWN, BLACK_KNIGHT, WHITE_BISHOP};
   TChessboard board;
   board.m_ucSquares[4] = WHITE_KING;
   board.m_ucSquares[60] = BLACK_KING;
-  for (int i = 0; number != 0; ++i, number >>= 3) board.m_ucSquares[16 + i] = kMen[number & 7];
+  // The number itself decides two men, so that distinct numbers give
+  // distinct positions; eight more come from a mix of its bits.
+  board.m_ucSquares[8 + number % 48] = kMen[(number / 48) % 8];
+  board.m_ucSquares[8 + (number / 384) % 48] = kMen[(number / 18432) % 8];
+  std::uint64_t bits = 0x9E3779B97F4A7C15ull * (number + 1ull);
+  bits ^= bits >> 31;
+  bits *= 0xBF58476D1CE4E5B9ull;
+  bits ^= bits >> 29;
+  for (int i = 0; i < 8; ++i, bits >>= 8) {
+    const auto square = static_cast<std::size_t>(8 + (bits & 63) % 48);
+    if (board.m_ucSquares[square] == EMPTY) board.m_ucSquares[square] = kMen[(bits >> 5) & 7];
+  }
   board.m_ucSearchMode = 2;
   return board;
 }

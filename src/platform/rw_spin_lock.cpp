@@ -1,5 +1,6 @@
 #include "platform/rw_spin_lock.h"
 
+#include <bit>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,30 @@ constexpr std::uint32_t MIN_READER_SLOTS = 4;
 constexpr std::uint32_t MAX_READER_SLOTS = 64;
 
 std::atomic<std::uint32_t> g_uiNextThreadId{1};
+
+// Reader slot indices held by live threads, one bit each.
+std::atomic<std::uint64_t> g_ullReaderIndicesInUse{0};
+constexpr std::uint32_t NO_READER_INDEX = ~std::uint32_t{0};
+thread_local std::uint32_t t_uiReaderIndex = NO_READER_INDEX;
+
+// Gives the thread's index back when the thread ends. The index itself stays
+// readable (a plain thread-local), so a late unlock on the way out still
+// finds its counter; at worst it then shares it with a newer thread.
+struct TReaderIndexRelease {
+  ~TReaderIndexRelease() {
+    if (t_uiReaderIndex < 64) g_ullReaderIndicesInUse.fetch_and(~(std::uint64_t{1} << t_uiReaderIndex));
+  }
+};
+
+// The lowest index no live thread holds; with all 64 taken, one shared by id.
+std::uint32_t TakeReaderIndex() {
+  std::uint64_t used = g_ullReaderIndicesInUse.load(std::memory_order_relaxed);
+  while (~used != 0) {
+    const auto index = static_cast<std::uint32_t>(std::countr_one(used));
+    if (g_ullReaderIndicesInUse.compare_exchange_weak(used, used | (std::uint64_t{1} << index))) return index;
+  }
+  return 64 + CurrentThreadId();
+}
 
 // Waits while test() holds: a bounded spin, then yields, then (after 256 ms)
 // 1 ms sleeps, so a long hold does not burn a processor.
@@ -50,7 +75,13 @@ std::uint32_t ReaderSlotCount() {
   return count;
 }
 
-std::uint32_t ReaderSlotOfThisThread() { return CurrentThreadId() & (ReaderSlotCount() - 1); }
+std::uint32_t ReaderSlotOfThisThread() {
+  if (t_uiReaderIndex == NO_READER_INDEX) {
+    t_uiReaderIndex = TakeReaderIndex();
+    thread_local const TReaderIndexRelease release;
+  }
+  return t_uiReaderIndex & (ReaderSlotCount() - 1);
+}
 
 TRWSpinLock::TRWSpinLock() : m_pReaderSlots(new TReaderSlot[ReaderSlotCount()]), m_uiSlotMask(ReaderSlotCount() - 1) {}
 
@@ -106,7 +137,7 @@ void TRWSpinLock::UnlockExclusive() {
 
 void TRWSpinLock::LockShared() {
   const std::uint32_t self = CurrentThreadId();
-  std::atomic<std::int32_t>& readers = ReadersOf(self);
+  std::atomic<std::int32_t>& readers = ReadersOf(ReaderSlotOfThisThread());
   if (m_iDrainingWriters.load(std::memory_order_seq_cst) + m_iExclusive.load(std::memory_order_seq_cst) == 0) {
     readers.fetch_add(1, std::memory_order_seq_cst);
     if (m_iExclusive.load(std::memory_order_seq_cst) == 0 || m_uiOwner.load(std::memory_order_relaxed) == self) return;
@@ -132,7 +163,7 @@ void TRWSpinLock::LockSharedSlow(std::uint32_t self, std::atomic<std::int32_t>& 
 }
 
 // The thread that took the shared hold releases it: its counter is the one.
-void TRWSpinLock::UnlockShared() { ReadersOf(CurrentThreadId()).fetch_sub(1, std::memory_order_release); }
+void TRWSpinLock::UnlockShared() { ReadersOf(ReaderSlotOfThisThread()).fetch_sub(1, std::memory_order_release); }
 
 bool TRWSpinLock::IsFree() const {
   return m_iExclusive.load() == 0 && m_iDrainingWriters.load() == 0 && !HasReaders() && m_uiOwner.load() == 0 &&

@@ -23,7 +23,11 @@ std::uint32_t CurrentThreadId();
 // Number of reader counters of every lock: a power of two, one per
 // processor (at least 4, at most 64). Threads share counters beyond that.
 std::uint32_t ReaderSlotCount();
-// The reader counter of the calling thread (0 to ReaderSlotCount() - 1).
+// The reader counter of the calling thread (0 to ReaderSlotCount() - 1):
+// taken at its first shared hold from those no live thread holds, the
+// lowest first, and given back when the thread ends, so that as many
+// threads as there are counters never share one however threads come and
+// go.
 std::uint32_t ReaderSlotOfThisThread();
 
 inline constexpr std::size_t CACHE_LINE_BYTES = 64;
@@ -65,7 +69,7 @@ class alignas(CACHE_LINE_BYTES) TRWSpinLock {
     return slots != nullptr ? slots : MakeSlots();
   }
   TReaderSlot* MakeSlots();
-  std::atomic<std::int32_t>& ReadersOf(std::uint32_t self) { return Slots()[self & m_uiSlotMask].m_iReaders; }
+  std::atomic<std::int32_t>& ReadersOf(std::uint32_t slot) { return Slots()[slot & m_uiSlotMask].m_iReaders; }
   bool HasReaders() const;
   void LockSharedSlow(std::uint32_t self, std::atomic<std::int32_t>& readers);
 

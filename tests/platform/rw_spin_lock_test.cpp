@@ -113,20 +113,31 @@ TEST(RWSpinLock, DeferredLockMakesItsCountersAtTheFirstRead) {
 }
 
 // Readers count themselves in one counter per thread slot; a writer must
-// see every one of them. Starts threads until one lands on the slot (ids are
-// handed out in turn) and runs body on that one.
+// see every one of them. Slots go to live threads, the lowest free first:
+// threads that land elsewhere are kept alive until one lands on the slot,
+// and body runs on that one.
 template <typename Body>
 std::thread ThreadOnSlot(std::uint32_t slot, Body body) {
+  std::atomic<bool> release{false};
+  std::vector<std::thread> parked;
   for (;;) {
     std::promise<bool> landed;
     std::future<bool> answer = landed.get_future();
-    std::thread thread([slot, body, landed = std::move(landed)]() mutable {
+    std::thread thread([slot, body, &release, landed = std::move(landed)]() mutable {
       const bool onSlot = ReaderSlotOfThisThread() == slot;
       landed.set_value(onSlot);
-      if (onSlot) body();
+      if (onSlot) {
+        body();
+        return;
+      }
+      while (!release.load()) std::this_thread::yield();
     });
-    if (answer.get()) return thread;
-    thread.join();
+    if (answer.get()) {
+      release = true;
+      for (std::thread& other : parked) other.join();
+      return thread;
+    }
+    parked.push_back(std::move(thread));
   }
 }
 
