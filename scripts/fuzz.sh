@@ -31,19 +31,38 @@ cmake -S . -B build/fuzz -G Ninja "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ 
 cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz tmp_reg_load_fuzz lz4_decode_fuzzer \
   lichess_file_fuzz
 
-# Runs one target: new inputs go to the build folder's corpus, the seed
-# folders in the tree are only read.
+# Runs one target in the background: new inputs go to the build folder's
+# corpus, the seed folders in the tree are only read; its output goes to a
+# log beside the corpus.
+pids=()
+names=()
 run_target() {
   local name=$1 binary=$2
   shift 2
   local corpus=build/fuzz/corpus/$name
   mkdir -p "$corpus"
-  "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -seed=1 "$corpus" "$@"
+  "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -seed=1 "$corpus" "$@" \
+    >"build/fuzz/$name.log" 2>&1 &
+  pids+=($!)
+  names+=("$name")
 }
 
+mkdir -p build/fuzz/corpus/lichess_file
+cp tests/tablebase/data/seed.lichess build/fuzz/corpus/lichess_file/
 run_target problem_file build/fuzz/tests/problem/fuzz/problem_file_fuzz tests/problem/fuzz/corpus tests/problem/data
 run_target tmp_reg build/fuzz/tests/session/fuzz/tmp_reg_load_fuzz tests/session/fuzz/corpus
 run_target lz4_decode build/fuzz/tests/precalc/fuzz/lz4_decode_fuzzer tests/precalc/fuzz/corpus
-mkdir -p build/fuzz/corpus/lichess_file
-cp tests/tablebase/data/seed.lichess build/fuzz/corpus/lichess_file/
 run_target lichess_file build/fuzz/tests/tablebase/fuzz/lichess_file_fuzz
+
+# The targets run side by side; each one's log is shown, a failing one's whole.
+status=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "-- ${names[$i]}: $(grep -E '^Done [0-9]+ runs' "build/fuzz/${names[$i]}.log" || echo done)"
+  else
+    cat "build/fuzz/${names[$i]}.log"
+    echo "FAILED: fuzz target ${names[$i]}"
+    status=1
+  fi
+done
+exit $status

@@ -28,24 +28,39 @@ seed=${TESSARINE_TEST_SEED:-$(( 0x$(git rev-parse --short=7 HEAD 2>/dev/null || 
 echo "Test order seed: $seed (set TESSARINE_TEST_SEED to repeat another)"
 
 passed=0
-# Runs every suite of a build directory in one process each, shuffled.
+# Runs every suite of a build directory in one process each, shuffled; the
+# suites run side by side (they share no files), and a failing one prints
+# its log.
 run_suites() {
   local dir=$1
   shift
-  local suite log count
+  local suite log count failed=0
+  local suites=()
   for suite in "$dir"/tests/*/*_tests; do
     [ -x "$suite" ] || continue
     if [ $# -gt 0 ] && [[ " $* " != *" $(basename "$suite") "* ]]; then continue; fi
+    suites+=("$suite")
+    log="$suite.log"
+    (
+      rc=0
+      QT_QPA_PLATFORM=offscreen "$suite" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log" 2>&1 || rc=$?
+      echo "$rc" >"$log.rc"
+    ) &
+  done
+  wait
+  for suite in "${suites[@]}"; do
     log="$suite.log"
     echo "-- $(basename "$suite")"
-    if ! QT_QPA_PLATFORM=offscreen "$suite" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log" 2>&1; then
+    if [ "$(cat "$log.rc")" != 0 ]; then
       cat "$log"
       echo "FAILED: $suite (seed $seed)"
-      exit 1
+      failed=1
+      continue
     fi
     count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
     passed=$((passed + ${count:-0}))
   done
+  [ "$failed" = 0 ] || exit 1
 }
 
 stage "layer and format checks"
