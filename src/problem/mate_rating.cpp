@@ -15,7 +15,7 @@ namespace {
 // The White men attacking a square: the king when adjacent, pawns, knights
 // and the first man of each line, pinned men included (a pinned man still
 // covers the square against the king).
-// TODO(black-reply scorer): ListWhiteAttackersOfSquare gives this list.
+// TODO(Black-reply scorer): ListWhiteAttackersOfSquare gives this list.
 std::uint64_t WhiteAttackersOfSquare(const TChessboard* board, int file, int rank, int& count) {
   TAttackerList list;
   const std::uint8_t n = ListWhiteAttackersForExchange(board, file, rank, list);

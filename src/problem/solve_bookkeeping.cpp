@@ -29,7 +29,7 @@ void StopAllWithoutLock(TChessProblem* problem) {
 }
 
 // Orders the moves as the White candidate filter would on the board.
-// TODO(white candidate filter): ApplySpecialHeuristicsToWhiteMoves with the
+// TODO(White candidate filter): ApplySpecialHeuristicsToWhiteMoves with the
 // light flag clear; until then the moves keep their order.
 int OrderLikeWhiteCandidateFilter(TChessboard* /*board*/, int count, TMove* /*moves*/) { return count; }
 

@@ -2,7 +2,7 @@
 // The reply scorers that the short solvers ask to grade, prune and order
 // Black's replies. They live in the heuristics layer above this one.
 //
-// TODO(black-reply scorer): until the scorers are built these keep every
+// TODO(Black-reply scorer): until the scorers are built these keep every
 // reply in its order (never a verdict), which can make a solver slower but
 // never makes it claim a mate.
 
