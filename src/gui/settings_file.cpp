@@ -11,6 +11,8 @@ TProgramSettings g_Settings;
 std::uint32_t g_MaxLevelWorkers = 0;
 std::uint64_t g_PrecalcMemQuota = 0;
 
+std::uint64_t PrecalcMemQuotaForRatio(std::uint32_t percent) { return percent * GetPhysicalMemoryBytes() / 100; }
+
 namespace {
 
 constexpr const char* SECTION = "chess";
@@ -70,7 +72,7 @@ void LoadOptions(const TSettingsNotice& notice) {
   g_MaxLevelWorkers = static_cast<std::uint32_t>(MebibytesOfMemory() * 20 / 100);
   s.ClearRegisterOnStartSolving = ReadFlag("ClearRegisterOnStartSolving", 0);
   s.MaxMemRatioForPrecalculatedData = ReadByte("MaxMemRatioForPrecalculatedData", 20);
-  g_PrecalcMemQuota = s.MaxMemRatioForPrecalculatedData * GetPhysicalMemoryBytes() / 100;
+  g_PrecalcMemQuota = PrecalcMemQuotaForRatio(s.MaxMemRatioForPrecalculatedData);
   s.LetAnalyzeTheSameMoveInTwoThreads = ReadFlag("LetAnalyzeTheSameMoveInTwoThreads", 1);
   s.CommentCompatibilityMode = ReadFlag("CommentCompatibilityMode", 0);
   s.ShowMainVariant = ReadFlag("ShowMainVariant", 1);

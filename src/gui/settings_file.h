@@ -70,6 +70,8 @@ extern TProgramSettings g_Settings;
 // Limits derived from the physical memory by LoadOptions.
 extern std::uint32_t g_MaxLevelWorkers;  // MiB x 20 / 100: running scheduler-level workers
 extern std::uint64_t g_PrecalcMemQuota;  // bytes of precalculated data
+// The bytes of precalculated data a share (percent) of the memory allows.
+std::uint64_t PrecalcMemQuotaForRatio(std::uint32_t percent);
 
 // working directory + "/options.ini".
 std::string OptionsIniPath();

@@ -26,7 +26,6 @@
 #include "gui/tray_affinity.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
-#include "platform/memory_status.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
@@ -77,7 +76,7 @@ void ResumeInterruptedAnalysis() {
   g_Settings.ClearRegisterOnStartSolving = 0;
   if (resume.m_iPrecalculatedDataRatio != -1) {
     g_Settings.MaxMemRatioForPrecalculatedData = static_cast<std::uint8_t>(resume.m_iPrecalculatedDataRatio);
-    g_PrecalcMemQuota = static_cast<std::uint64_t>(resume.m_iPrecalculatedDataRatio) * GetPhysicalMemoryBytes() / 100;
+    g_PrecalcMemQuota = PrecalcMemQuotaForRatio(static_cast<std::uint32_t>(resume.m_iPrecalculatedDataRatio));
   }
   if (resume.m_iTempRegRatio != -1) {
     g_Settings.MaxMemRatioForTempReg = static_cast<std::uint8_t>(resume.m_iTempRegRatio);
