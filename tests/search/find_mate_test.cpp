@@ -286,6 +286,8 @@ const std::vector<TFixture>& Fixtures() {
       {"castling key", "8/2q5/8/8/1Q6/1Q1R4/p1q5/k3K2R w", nullptr, 2, {"e1g1"}},
       {"promotion key", "1k6/6P1/R7/2R5/8/8/8/5K2 w", nullptr, 2, {"g7g8q"}},
       {"en-passant key", "4k3/2p3K1/5p2/3P1Q2/8/8/8/8 b", "c7c5", 3, {"d5c6"}},
+      // Qb3 is the try: d1=Q. After the key Black promotes in vain.
+      {"Black promotion defence", "8/K7/1R6/8/8/5Q2/P2p4/2k5 w", nullptr, 2, {"f3d3"}},
       {"one key in three", "6N1/8/1P6/8/8/B7/7p/k3K2R w", nullptr, 3, {"e1d2"}},
   };
   return fixtures;
@@ -348,6 +350,75 @@ TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
   EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_STOP);
   AttachSolveControl(b, nullptr);
   b->m_pProblem = nullptr;
+}
+
+// A host that pauses the solve at its first progress report; the test's
+// own thread then resumes or stops it.
+class TPausingHost : public IEngineHost {
+ public:
+  explicit TPausingHost(TSolveControl* control) : m_pControl(control) {}
+  void ReportProgress(TChessboard*, const TChessboard*) override {
+    if (m_bPaused.exchange(true)) return;
+    SetSearchStatus(m_pControl, SEARCH_PAUSE, TARGET_ALL_THREADS);
+  }
+  std::atomic<bool> m_bPaused{false};
+
+ private:
+  TSolveControl* m_pControl;
+};
+
+// A pause holds the search where it is (no node is searched while it
+// lasts); after a resume the keys are those of an uninterrupted solve, and
+// after a stop in the pause nothing is reported and the register keeps no
+// answer that would change the next solve's keys.
+TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
+  for (const bool stopInPause : {false, true}) {
+    TChessProblem problem;
+    problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+    reg.SetSlotCount(0x4000);
+    register_test::SetEntryQuota(reg, 1u << 16);
+    TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 11);
+    ASSERT_TRUE(root.IsSetUp());
+    TChessboard* b = root.get();
+    UseSearchLayerHooks(b);
+    b->m_pProblem = &problem;
+    AttachSolveControl(b, &problem);
+    const std::vector<std::string> uninterrupted = RootKeys(b, 11, true);
+    ASSERT_FALSE(uninterrupted.empty());
+
+    TPausingHost host(&problem);
+    problem.m_pHost = &host;
+    std::thread controller([&] {
+      while (!host.m_bPaused.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Every loop parks at its next move; after that the count stays.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      const std::uint64_t parked = problem.m_nNodeCount.load();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_EQ(problem.m_nNodeCount.load(), parked);
+      if (stopInPause)
+        StopSearch(&problem);
+      else
+        SetSearchStatus(&problem, SEARCH_RUN, TARGET_ALL_THREADS);
+    });
+    std::int8_t result = -1;
+    const std::vector<std::string> keys = RootKeys(b, 11, true, &result);
+    controller.join();
+    problem.m_pHost = nullptr;
+    ASSERT_TRUE(host.m_bPaused.load());
+    if (stopInPause) {
+      EXPECT_EQ(result, ROOT_NO_KEY);
+      EXPECT_TRUE(keys.empty());
+      // What the stopped solve stored must be true: a solve on the same
+      // register finds the same keys.
+      problem.m_nSearchStatus = SEARCH_RUN;  // a new solve starts running
+      EXPECT_EQ(RootKeys(b, 11, false), uninterrupted);
+    } else {
+      EXPECT_EQ(keys, uninterrupted);
+    }
+    AttachSolveControl(b, nullptr);
+    b->m_pProblem = nullptr;
+  }
 }
 
 // A manual-control request that lands while the root loop searches: served
