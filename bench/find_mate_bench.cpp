@@ -1,5 +1,5 @@
-// Nodes per second of the generic mate search node on fixed three-move
-// positions, in one thread, without special heuristics: seeded random
+// Nodes per second of the generic mate search node on fixed three- and
+// four-move positions, in one thread, without special heuristics: seeded random
 // positions with and without a mate, and two composed problems. Nodes are
 // the positions the node counts (those near the leaves).
 
@@ -17,20 +17,21 @@
 namespace {
 
 constexpr int kPlies = 5;
+constexpr int kFourMovePlies = 7;
 
 struct TPositionSet {
   std::vector<std::unique_ptr<movetest::TRootBoard>> roots;
   std::vector<TChessboard*> boards;
 };
 
-TPositionSet MakeRandomSet(std::uint32_t seed, int count, bool mate) {
+TPositionSet MakeRandomSet(std::uint32_t seed, int count, bool mate, int plies = kPlies) {
   TPositionSet set;
   matepos::TMatePositionSource source(seed, matepos::kLightMaterial);
   while (static_cast<int>(set.boards.size()) < count) {
     auto root = std::make_unique<movetest::TRootBoard>();
     UseSearchLayerHooks(root->get());
-    TChessboard* b = source.Next(*root, kPlies);
-    if (materef::WhiteMatesWithin(b, kPlies) != mate) continue;
+    TChessboard* b = source.Next(*root, plies);
+    if (materef::WhiteMatesWithin(b, plies) != mate) continue;
     b->m_ucSearchMode = 2;
     set.boards.push_back(b);
     set.roots.push_back(std::move(root));
@@ -77,6 +78,18 @@ void BM_FindMateThreeMovesWithoutMate(benchmark::State& state) {
   Run(state, set);
 }
 BENCHMARK(BM_FindMateThreeMovesWithoutMate);
+
+void BM_FindMateFourMovesWithMate(benchmark::State& state) {
+  static const TPositionSet set = MakeRandomSet(3103, 12, true, kFourMovePlies);
+  Run(state, set);
+}
+BENCHMARK(BM_FindMateFourMovesWithMate);
+
+void BM_FindMateFourMovesWithoutMate(benchmark::State& state) {
+  static const TPositionSet set = MakeRandomSet(3104, 12, false, kFourMovePlies);
+  Run(state, set);
+}
+BENCHMARK(BM_FindMateFourMovesWithoutMate);
 
 void BM_FindMateComposedThreeMovers(benchmark::State& state) {
   static const TPositionSet set = MakeComposedSet();
