@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "mate_positions.h"
+#include "mate_reference.h"
 #include "move_test_helpers.h"
 
 namespace {
@@ -57,6 +59,66 @@ TEST(BlackKingFlightCounts, MoreThanAndEdgeOnceAgreeWithHandCounts) {
       EXPECT_EQ(BlackKingHasMoreFlightSquaresEdgeOnce(board.get(), static_cast<std::uint8_t>(limit)),
                 c.edgeOnce > limit)
           << c.fen << " limit " << limit << ": " << c.why;
+    }
+  }
+}
+
+// The rules' count on random positions: the king lifted, each neighbour
+// without a Black man that no White man attacks.
+TEST(BlackKingFlightCounts, AgreeWithTheRulesOnRandomPositions) {
+  matepos::TMatePositionSource source(1789);
+  TRootBoard root;
+  for (int i = 0; i < 400; ++i) {
+    TChessboard* b = source.Next(root, 5);
+    TFigureCode squares[64];
+    std::memcpy(squares, b->m_ucSquares, 64);
+    const int king = b->BlackKingSquare();
+    squares[king] = EMPTY;
+    int plain = 0, inner = 0, edge = 0;
+    bool central = false;
+    for (int s = 0; s < 64; ++s) {
+      if (KingDistance(s, king) != 1) continue;
+      const bool attacked = materef::IsAttackedByWhite(squares, s);
+      const int f = FileOf(s), r = RankOf(s);
+      central = central || (!attacked && f >= 2 && f <= 5 && r >= 2 && r <= 5);
+      if (IsBlack(squares[s]) || attacked) continue;
+      ++plain;
+      ++(f == 0 || f == 7 || r == 0 || r == 7 ? edge : inner);
+    }
+    const int edgeOnce = inner + (edge > 0 ? 1 : 0);
+    TBoardUnchanged unchanged(b);
+    for (int limit = 0; limit <= 8; ++limit) {
+      const auto l = static_cast<std::uint8_t>(limit);
+      ASSERT_EQ(BlackKingHasMoreFlightSquaresThan(b, l), plain > limit) << matepos::Describe(b) << " " << limit;
+      ASSERT_EQ(BlackKingHasMoreFlightSquaresEdgeOnce(b, l), edgeOnce > limit) << matepos::Describe(b) << " " << limit;
+    }
+    ASSERT_EQ(BlackKingHasCentralFlightSquare(b), central) << matepos::Describe(b);
+  }
+}
+
+// Whatever the mode, the answer is the count of mode 0 or the settled 0;
+// the recount never finds more flights than the first count; and the board
+// comes back unchanged from every path.
+TEST(BlackKingFlightSquaresWithinLimit, ModesOnlySettleTheCountOfModeZero) {
+  matepos::TMatePositionSource source(4711);
+  TRootBoard root;
+  for (int i = 0; i < 400; ++i) {
+    TChessboard* b = source.Next(root, 5);
+    TBoardUnchanged unchanged(b);
+    const int all = BlackKingFlightSquaresWithinLimit(b, 8, 0);
+    const int allHalf = BlackKingFlightSquaresWithinLimitEdgeHalf(b, 8, 0);
+    for (int limit = 0; limit <= 4; ++limit) {
+      const auto l = static_cast<std::uint8_t>(limit);
+      const int counted = BlackKingFlightSquaresWithinLimit(b, l, 0);
+      const int half = BlackKingFlightSquaresWithinLimitEdgeHalf(b, l, 0);
+      ASSERT_LE(counted, all) << matepos::Describe(b);
+      ASSERT_LE(half, allHalf) << matepos::Describe(b);
+      for (const std::uint8_t mode : {std::uint8_t{1}, std::uint8_t{254}}) {
+        const int r = BlackKingFlightSquaresWithinLimit(b, l, mode);
+        ASSERT_TRUE(r == counted || r == 0) << matepos::Describe(b) << " limit " << limit << " mode " << int{mode};
+        const int h = BlackKingFlightSquaresWithinLimitEdgeHalf(b, l, mode);
+        ASSERT_TRUE(h == half || h == 0) << matepos::Describe(b) << " limit " << limit << " mode " << int{mode};
+      }
     }
   }
 }
