@@ -10,8 +10,8 @@
 
 namespace {
 
-// Attacker levels 1 to 4 follow the first opponent level; opponent levels
-// 2 to 4 lie between them.
+// Opponent level 1 leads to attacker level 1; attacker levels 1 to 3 lead
+// to opponent levels 2 to 4; attacker level 4 leads nowhere.
 constexpr int kLastAttackerLevel = 4;
 
 // C is the board after a White queen promotion on `square`.
@@ -78,3 +78,5 @@ bool AttackerLevel(TChessboard* b) {
 }  // namespace
 
 bool ForcedQueenWinLineWhite(TChessboard* board) { return AttackerLevel<1>(board); }
+
+bool ForcedQueenWinLineFirstOpponent(TChessboard* board) { return OpponentLevel<1>(board); }

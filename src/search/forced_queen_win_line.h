@@ -13,3 +13,8 @@
 // left) has a move after which every Black reply loses to the next level.
 // The fourth attacker level only looks for the mate and the promotion.
 bool ForcedQueenWinLineWhite(TChessboard* board);
+
+// Black to move, the first opponent level (the body every opponent level
+// shares): true when every Black reply loses to the first attacker level; no
+// reply counts only as mate, a doubtful reply ends the line.
+bool ForcedQueenWinLineFirstOpponent(TChessboard* board);
