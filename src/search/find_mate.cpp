@@ -17,6 +17,7 @@
 #include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
 #include "search/node_control.h"
+#include "search/node_move_lists.h"
 #include "search/promotion_kinds.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -151,6 +152,12 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
     // TODO(sea-snake move generation): GenerateWhiteNodeMoves; all White moves
     // stand in for it, the answer doubtful as the rule makes it.
     c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
+    const TChessProblem* problem = b->m_pProblem;
+    if (b->m_usRootPlies - b->m_usPliesLeft == 2 && problem != nullptr && problem->m_setIndicatedMoves2 &&
+        !problem->m_setIndicatedMoves2->empty() && problem->m_setIndicatedMoves &&
+        !problem->m_setIndicatedMoves->empty())
+      c.m_iCount = PrependIndicatedMoves(b, c.m_List, static_cast<std::uint8_t>(c.m_iCount), kListRoom,
+                                         *problem->m_setIndicatedMoves2);
     ++c.m_iDoubtful;
     return TGeneration::Ready;
   }
@@ -167,9 +174,15 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
     return TGeneration::Ready;
   }
   if (sh & SH_KEYWHITEFIGURE) {
-    // TODO(White candidate filter): FilterWhiteMovesAgainstBlackReturn for
-    // the key figure's special case.
     ++c.m_iDoubtful;
+    if (b->m_usPliesLeft > 7) {
+      std::uint8_t key[2] = {NO_SQUARE, 0};
+      SearchHooks(b).FindKeyWhiteFigure(b, key);
+      if (key[1] != 0) {
+        c.m_iCount = FilterWhiteMovesAgainstBlackReturn(b, c.m_List);
+        return TGeneration::Ready;
+      }
+    }
     return GenerateDefault(b, c);
   }
   const std::uint8_t mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;

@@ -10,7 +10,9 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "search/black_king_cage.h"
 #include "search/find_mate.h"
+#include "search/forced_queen_win_line.h"
 
 // The quicker-mate probe at the problem's depth setting. Not built: false.
 bool LookForQuickerMateWithDepthSetting(TChessboard* board);
@@ -24,34 +26,6 @@ bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);
 // answered. Not built: false.
 bool FindMateLightReduced(TChessboard* board, int depth, int followedSquare, int square);
 
-// The Black king's flight squares with the king lifted (squares next to it
-// without a Black man and not attacked by White) number more than n; the
-// edge form counts the squares on the board's edge at most once.
-bool BlackKingHasMoreFlightSquaresThan(TChessboard* board, int n);
-bool BlackKingHasMoreFlightSquaresEdgeOnce(TChessboard* board, int n);
-
-// The Black king's flight squares as the surrounded-king rule counts them;
-// the flag (1, 0 or 0xFE) selects the rule's exceptions. Not built: the
-// plain count with the king lifted, whatever the flag.
-int BlackKingFlightSquaresWithinLimit(TChessboard* board, int limit, int flag);
-int BlackKingFlightSquaresWithinLimitStrict(TChessboard* board, int limit, int flag);
-
-// A flight square of the Black king (king lifted) inside files c to f and
-// ranks 3 to 6.
-bool BlackKingHasCentralFlightSquare(TChessboard* board);
-
-// White can take a Black man next to the Black king that no other Black man
-// defends.
-bool CanWhiteCaptureUndefendedPieceNextToBlackKing(TChessboard* board);
-
-// The Black man on the square came there from a Black pawn of the line (a
-// promoted man). Not built: the trace of the line without its exceptions
-// for a queen lost on the way.
-bool BlackPawnReachedSquareWithoutQueenLoss(TChessboard* board, int square);
-
 // After the White move on a copy, every legal Black reply allows a quicker
 // mate (13 plies), or Black has no reply and is in check. Not built: false.
 bool WhiteMoveForcesQuickerMate(TChessboard* board, TMove move);
-
-// The attacker level of the forced queen-win line. Not built: false.
-bool ForcedQueenWinLineWhite(TChessboard* board);

@@ -298,22 +298,7 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   return result;
 }
 
-std::uint8_t ForcedQueenWinLineBlack(TChessboard* board) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  bool made = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return 0;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(child, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r == MAKE_MOVE_DOUBTFUL || !ForcedQueenWinLineWhite(child)) return 0;
-    made = true;
-  }
-  if (made) return 1;
-  return board->m_cBlackKingChecker >= 0 ? 1 : 0;
-}
+std::uint8_t ForcedQueenWinLineBlack(TChessboard* board) { return ForcedQueenWinLineFirstOpponent(board) ? 1 : 0; }
 
 int CountMobileSecondRankBlackPawns(const std::uint8_t* squares) {
   int count = 0;

@@ -156,7 +156,7 @@ bool FinalFlightTestRejects(const TMoveFacts& m, int flights, int limit, int g) 
   if (c->m_ucFigureCounts[FC_WHITE_QUEENS] == 0 || c->EdgeDistanceOfBlackKing() > 1 ||
       !CanWhiteCaptureUndefendedPieceNextToBlackKing(c))
     return true;
-  return BlackKingFlightSquaresWithinLimitStrict(c, limit, g) > limit;
+  return BlackKingFlightSquaresWithinLimitEdgeHalf(c, limit, g) > limit;
 }
 
 // Step 2. True when the surrounded-king rule rejects the move.
