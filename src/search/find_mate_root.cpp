@@ -13,16 +13,19 @@
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
 #include "register/register_cleanup.h"
+#include "search/candidate_checks.h"
 #include "search/find_mate.h"
 #include "search/generic_node_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
+#include "search/move_ordering.h"
 #include "search/node_control.h"
 #include "search/register_shortcut.h"
 #include "search/short_mate_register.h"
@@ -205,6 +208,8 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
         return ROOT_MISSING_HEURISTIC;
       // TODO(special-heuristic choice): TrySingleQueenMateSolutions, the
       // thread request of the marked moves and RelaxKingEdgeHeuristics.
+      if (st.m_bZugzwangTrianglesOn && MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles))
+        MoveSuggestedMovesToFront(board, count, list);
       st.m_QueenLineKeyMove = TMove{};
       if (plies >= 21) {
         TMove key{};
@@ -303,8 +308,13 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
       } else {
         // TODO(forced-mate search): under SH_FINDFORCEDMATE the forced-mate
         // root answers; the generic Black half stands in for it.
-        // TODO(generic search node): the candidate checks of mode 1 and the
-        // sea-snake sort-indication test.
+        if (const std::uint32_t reason = RejectingHeuristicOfCandidate(board, child, made)) {
+          st.m_iDecidingHeuristic = static_cast<std::int32_t>(reason);
+          ++undecided;
+          ++k;
+          continue;
+        }
+        // TODO(generic search node): the sea-snake sort-indication test.
         result = static_cast<std::int8_t>(FindMateBlackToMove<0, false>(child));
         if (IsSearchInterrupted(board)) {
           // Cut short: never recorded, searched again once served.
