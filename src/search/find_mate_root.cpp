@@ -28,6 +28,7 @@
 #include "search/move_ordering.h"
 #include "search/node_control.h"
 #include "search/register_shortcut.h"
+#include "search/root_one_colour_trial.h"
 #include "search/short_mate_register.h"
 
 namespace {
@@ -230,7 +231,8 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   int undecided = count;
   std::int8_t overall = ROOT_NO_KEY;
   const int firstMode = resetRegister ? 1 : 0;
-  // TODO(search node satellites): the one-colour trial of the root.
+  TOneColourTrial trial;
+  StartOneColourTrial(board, analysing, trial);
   if (resetRegister && problem != nullptr) {
     // The positions kept from an earlier pass are known mates: they survive
     // the reset, in a register sized before they go in.
@@ -246,6 +248,7 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   int mode = firstMode == 1 && board->m_uiSpecialHeuristics == 0 && board->m_ucSearchMode == 2 ? 2 : firstMode;
 
   auto finish = [&]() {
+    EndOneColourTrial(board, trial);
     if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
     if (problem != nullptr && problem->m_pfnFoundText != nullptr)
       problem->m_pfnFoundText(problem, count > 0 ? list[0] : TMove{}, nullptr);
@@ -255,6 +258,7 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   for (;;) {
     board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
     if (mode == 2) {
+      EndOneColourTrial(board, trial);
       // The doubtful results of these heuristics are of no use without them.
       if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
         RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
@@ -321,6 +325,13 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
           interrupted = true;
           continue;
         }
+      }
+      if (result == 1 && trial.m_bActive && !ConfirmKeyWithBlackBishop(board, trial, move)) {
+        if (IsSearchInterrupted(board)) {
+          interrupted = true;
+          continue;
+        }
+        result = kUndecided;
       }
       results[k] = result;
       if (result != 1) {
