@@ -14,10 +14,13 @@
 #include "board/special_heuristic_bits.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
+#include "search/candidate_checks.h"
 #include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
+#include "search/move_ordering.h"
 #include "search/node_control.h"
 #include "search/node_move_lists.h"
+#include "search/node_satellites.h"
 #include "search/promotion_kinds.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -116,8 +119,26 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
   c.m_iCount = SearchHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
                                                                  &found, &filterByte);
   if (found != 0) return TGeneration::Mate;
-  // TODO(move ordering): MoveSuggestedMovesToFront under the zugzwang-triangle pattern.
+  const TSearchStatePlain& st = StateOf(b);
+  if (kind == TDefaultKind::Full && st.m_bZugzwangTrianglesOn &&
+      MatchesZugzwangTrianglePattern(b, st.m_ZugzwangTriangles))
+    MoveSuggestedMovesToFront(b, c.m_iCount, c.m_List);
   return TGeneration::Ready;
+}
+
+// Keeps the wanted moves (the list's first n) that White's generator gives,
+// in their order: a suggestion is searched only as the legal move it names.
+// Out of line, so that the generator's list stays off the node's frame.
+[[gnu::noinline]] void KeepGeneratedMoves(const TChessboard* b, TCandidates& c, int n) {
+  TMove all[kListRoom];
+  const int count = GenerateAllWhiteMoves(b, all);
+  c.m_iCount = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < count; ++i)
+      if (MovesEqual(all[i], c.m_List[j])) {
+        c.m_List[c.m_iCount++] = all[i];
+        break;
+      }
 }
 
 void ClearHeuristic(TChessboard* b, std::uint32_t bit) {
@@ -131,8 +152,12 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
   const std::uint32_t sh = b->m_uiSpecialHeuristics;
   if (!(sh & kSpecialGenerationMask)) return GenerateDefault(b, c);
   if (sh & SH_ZUGZWANGTRIANGLES) {
-    // TODO(move ordering): GetSuggestedQueenMoves; with no suggested move
-    // the node takes all White moves, which leaves nothing out.
+    const int n = GetSuggestedQueenMoves(b, c.m_List);
+    if (n > 0) {
+      KeepGeneratedMoves(b, c, n);
+      ++c.m_iDoubtful;
+      return TGeneration::Ready;
+    }
     c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
     return TGeneration::Ready;
   }
@@ -162,8 +187,12 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
     return TGeneration::Ready;
   }
   if (sh & SH_ZUGZWANG) {
-    // TODO(move ordering): GetSortIndicationMoves; with no sort-indication
-    // move the list stays empty deep down, else it is every White move.
+    const int n = GetSortIndicationMoves(b, c.m_List);
+    if (n > 0) {
+      KeepGeneratedMoves(b, c, n);
+      ++c.m_iDoubtful;
+      return TGeneration::Ready;
+    }
     if (b->m_usPliesLeft > 13) {
       c.m_iCount = 0;
       ++c.m_iDoubtful;
@@ -293,9 +322,17 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   }
   if (plies == 0) return NODE_NO_MATE;
 
-  // TODO(search node satellites): ShouldTryKingOnEdgeFirstWhite and
-  // TryFindMateKeepingKingOnEdge; FindMateForEveryExtraBishopSquare.
+  if (IsKingOnEdgeGateOpen(b) && ShouldTryKingOnEdgeFirstWhite(b)) {
+    const std::uint8_t r = TryFindMateKeepingKingOnEdge<NodeKind, LogMoves>(b);
+    if (IsMateResult(r)) return r;
+  }
   ReportProgress(b);
+  if constexpr (ProbeRegisters) {
+    if (IsExtraBishopGateOpen(b) && FindMateForEveryExtraBishopSquare<NodeKind, LogMoves>(b)) {
+      LogResult<LogMoves>(b, NODE_MATE);
+      return NODE_MATE;
+    }
+  }
 
   TCandidates c;
   if (GenerateCandidates(b, c) == TGeneration::Mate) {
@@ -335,8 +372,13 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
         continue;
       }
       LogMove<LogMoves>(child, made, true);
-      // TODO(generic search node): the special-heuristic checks of each
-      // candidate; until they exist no candidate is rejected by them.
+      if (const std::uint32_t reason = RejectingHeuristicOfCandidate(b, child, made)) {
+        SetDecidingHeuristic<LogMoves>(child, static_cast<std::int32_t>(reason));
+        LogResult<LogMoves>(child, NODE_DOUBTFUL);
+        ++c.m_iDoubtful;
+        ++i;
+        continue;
+      }
       st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
       st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
       const std::uint8_t r = edgeFirstNode && ShouldTryKingOnEdgeFirstBlack(child)

@@ -13,18 +13,22 @@
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
 #include "register/register_cleanup.h"
+#include "search/candidate_checks.h"
 #include "search/find_mate.h"
 #include "search/generic_node_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
+#include "search/move_ordering.h"
 #include "search/node_control.h"
 #include "search/register_shortcut.h"
+#include "search/root_one_colour_trial.h"
 #include "search/short_mate_register.h"
 
 namespace {
@@ -205,6 +209,8 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
         return ROOT_MISSING_HEURISTIC;
       // TODO(special-heuristic choice): TrySingleQueenMateSolutions, the
       // thread request of the marked moves and RelaxKingEdgeHeuristics.
+      if (st.m_bZugzwangTrianglesOn && MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles))
+        MoveSuggestedMovesToFront(board, count, list);
       st.m_QueenLineKeyMove = TMove{};
       if (plies >= 21) {
         TMove key{};
@@ -225,7 +231,8 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   int undecided = count;
   std::int8_t overall = ROOT_NO_KEY;
   const int firstMode = resetRegister ? 1 : 0;
-  // TODO(search node satellites): the one-colour trial of the root.
+  TOneColourTrial trial;
+  StartOneColourTrial(board, analysing, trial);
   if (resetRegister && problem != nullptr) {
     // The positions kept from an earlier pass are known mates: they survive
     // the reset, in a register sized before they go in.
@@ -241,6 +248,7 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   int mode = firstMode == 1 && board->m_uiSpecialHeuristics == 0 && board->m_ucSearchMode == 2 ? 2 : firstMode;
 
   auto finish = [&]() {
+    EndOneColourTrial(board, trial);
     if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
     if (problem != nullptr && problem->m_pfnFoundText != nullptr)
       problem->m_pfnFoundText(problem, count > 0 ? list[0] : TMove{}, nullptr);
@@ -250,6 +258,7 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   for (;;) {
     board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
     if (mode == 2) {
+      EndOneColourTrial(board, trial);
       // The doubtful results of these heuristics are of no use without them.
       if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
         RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
@@ -303,14 +312,26 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
       } else {
         // TODO(forced-mate search): under SH_FINDFORCEDMATE the forced-mate
         // root answers; the generic Black half stands in for it.
-        // TODO(generic search node): the candidate checks of mode 1 and the
-        // sea-snake sort-indication test.
+        if (const std::uint32_t reason = RejectingHeuristicOfCandidate(board, child, made)) {
+          st.m_iDecidingHeuristic = static_cast<std::int32_t>(reason);
+          ++undecided;
+          ++k;
+          continue;
+        }
+        // TODO(generic search node): the sea-snake sort-indication test.
         result = static_cast<std::int8_t>(FindMateBlackToMove<0, false>(child));
         if (IsSearchInterrupted(board)) {
           // Cut short: never recorded, searched again once served.
           interrupted = true;
           continue;
         }
+      }
+      if (result == 1 && trial.m_bActive && !ConfirmKeyWithBlackBishop(board, trial, move)) {
+        if (IsSearchInterrupted(board)) {
+          interrupted = true;
+          continue;
+        }
+        result = kUndecided;
       }
       results[k] = result;
       if (result != 1) {

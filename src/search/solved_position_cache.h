@@ -14,3 +14,8 @@ struct TChessProblem;
 // not known.
 bool LookupProblemPositionCache(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
                                 std::int32_t heuristicsKey);
+
+// As LookupProblemPositionCache, but the cost counts in the proof count
+// too: the caller takes the position as part of the proof it measures.
+bool ApplySolvedPositionCost(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
+                             std::int32_t heuristicsKey);

@@ -58,4 +58,24 @@ TEST(LookupProblemPositionCache, AnUnknownCostChangesNothing) {
   EXPECT_FALSE(LookupProblemPositionCache(nullptr, root.get(), 0x5, 7));
 }
 
+// Applied, a known cost counts in the proof count too; a miss counts
+// nowhere and adds nothing.
+TEST(ApplySolvedPositionCost, CountsAKnownCostInBothCounts) {
+  TChessProblem problem;
+  TRootBoard root("k7/8/8/8/8/8/8/KN6 w", 5);
+  ASSERT_TRUE(root.IsSetUp());
+  RecordSolvedPositionCost(&problem, 5, root.get(), 0x5, 7, 40);
+  problem.m_nNodeCount.store(100);
+  problem.m_nNodeCount2.store(9);
+  EXPECT_TRUE(ApplySolvedPositionCost(&problem, root.get(), 0x5, 7));
+  EXPECT_EQ(problem.m_nNodeCount.load(), 140u);
+  EXPECT_EQ(problem.m_nNodeCount2.load(), 49u);
+  EXPECT_FALSE(ApplySolvedPositionCost(&problem, root.get(), 0x5, 8));
+  EXPECT_FALSE(ApplySolvedPositionCost(&problem, root.get(), 0x4, 7));
+  EXPECT_EQ(problem.m_nNodeCount.load(), 140u);
+  EXPECT_EQ(problem.m_nNodeCount2.load(), 49u);
+  EXPECT_EQ(problem.m_mapSolvedPositionCosts.PairCount(), 1u);
+  EXPECT_FALSE(ApplySolvedPositionCost(nullptr, root.get(), 0x5, 7));
+}
+
 }  // namespace
