@@ -8,12 +8,6 @@
 #include "search/mate_in_two.h"
 
 // TODO(generic search node)
-bool LookForQuickerMateWithDepthSetting(TChessboard* /*board*/) { return false; }
-
-// TODO(generic search node)
-bool ProbeQueenLineThroughBlackRook(TChessboard* /*board*/, TMove* /*outMove*/) { return false; }
-
-// TODO(generic search node)
 bool FindMateLightReduced(TChessboard* /*board*/, int /*depth*/, int /*followedSquare*/, int /*square*/) {
   return false;
 }
@@ -89,9 +83,6 @@ bool CanWhiteCaptureUndefendedPieceNextToBlackKing(TChessboard* board) {
 
 // TODO(generic search node)
 bool BlackPawnReachedSquareWithoutQueenLoss(TChessboard* board, int square) { return HasBlackPawnMoved(board, square); }
-
-// TODO(generic search node)
-bool WhiteMoveForcesQuickerMate(TChessboard* /*board*/, TMove /*move*/) { return false; }
 
 // TODO(generic search node)
 bool ForcedQueenWinLineWhite(TChessboard* /*board*/) { return false; }

@@ -11,13 +11,9 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "search/find_mate.h"
-
-// The quicker-mate probe at the problem's depth setting. Not built: false.
-bool LookForQuickerMateWithDepthSetting(TChessboard* board);
-
-// The early-mate test of a queen on the Black king's line behind a Black
-// rook (more than 20 plies). Not built: false.
-bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);
+#include "search/queen_line_probe.h"
+#include "search/quicker_mate_depth.h"
+#include "search/quicker_mate_further_tests.h"
 
 // The reduced light search that follows one Black man: White mates within
 // the depth, a reply that brings the man back onto `square` counting as
@@ -48,10 +44,6 @@ bool CanWhiteCaptureUndefendedPieceNextToBlackKing(TChessboard* board);
 // promoted man). Not built: the trace of the line without its exceptions
 // for a queen lost on the way.
 bool BlackPawnReachedSquareWithoutQueenLoss(TChessboard* board, int square);
-
-// After the White move on a copy, every legal Black reply allows a quicker
-// mate (13 plies), or Black has no reply and is in check. Not built: false.
-bool WhiteMoveForcesQuickerMate(TChessboard* board, TMove move);
 
 // The attacker level of the forced queen-win line. Not built: false.
 bool ForcedQueenWinLineWhite(TChessboard* board);
