@@ -39,6 +39,7 @@ void SetInitialValues(TSearchStatePlain& p) {
   p.m_ucKeyWhiteFigureNow = 0xFF;
   p.m_cQueenLineSquare = -1;
   p.m_ucQueenLineMarkSquare = 0xFF;
+  // TODO(White candidate filter): the one-move evaluation writes the bound.
   p.m_usEvaluationProbeDepth = 0xFFFF;
 }
 

@@ -82,6 +82,63 @@ int FlightSquaresKingLifted(TChessboard* b) {
   return count;
 }
 
+// The smaller of the numbers of files and ranks that the Black king's
+// region covers: the squares it reaches by king steps (lifted from its
+// square) over squares without a Black man that White does not attack.
+int BlackKingRegionWidth(const TChessboard* board) {
+  TChessboard b = *board;
+  const int king = b.BlackKingSquare();
+  b.m_ucSquares[king] = EMPTY;
+  bool reached[64] = {};
+  int queue[64];
+  int head = 0, tail = 0;
+  reached[king] = true;
+  queue[tail++] = king;
+  std::uint8_t files = 0, ranks = 0;
+  while (head < tail) {
+    const int s = queue[head++];
+    files = static_cast<std::uint8_t>(files | (1u << FileOf(s)));
+    ranks = static_cast<std::uint8_t>(ranks | (1u << RankOf(s)));
+    for (int df = -1; df <= 1; ++df)
+      for (int dr = -1; dr <= 1; ++dr) {
+        const int f = FileOf(s) + df, r = RankOf(s) + dr;
+        if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+        const int t = SquareAt(f, r);
+        if (reached[t] || IsBlack(b.m_ucSquares[t]) || IsSquareAttackedByWhiteScanning(&b, f, r)) continue;
+        reached[t] = true;
+        queue[tail++] = t;
+      }
+  }
+  const int fileCount = __builtin_popcount(files), rankCount = __builtin_popcount(ranks);
+  return fileCount < rankCount ? fileCount : rankCount;
+}
+
+// The same after the Black king's move from-to, made on a copy.
+int BlackKingRegionWidthAfterMove(const TChessboard* board, int from, int to) {
+  TChessboard b = *board;
+  b.m_ucSquares[to] = b.m_ucSquares[from];
+  b.m_ucSquares[from] = EMPTY;
+  b.m_cBlackKingFile = static_cast<std::int8_t>(FileOf(to));
+  b.m_cBlackKingRank = static_cast<std::int8_t>(RankOf(to));
+  return BlackKingRegionWidth(&b);
+}
+
+// A Black pawn on the second rank has a free square to promote on, or a
+// White man to take on the first rank.
+bool IsBlackPawnAboutToPromote(const TChessboard* b) {
+  for (int s = 8; s < 16; ++s) {
+    if (KindOf(b->m_ucSquares[s]) != KIND_PAWN || !IsBlack(b->m_ucSquares[s])) continue;
+    if (b->m_ucSquares[s - 8] == EMPTY) return true;
+    if (FileOf(s) > 0 && IsWhite(b->m_ucSquares[s - 9])) return true;
+    if (FileOf(s) < 7 && IsWhite(b->m_ucSquares[s - 7])) return true;
+  }
+  return false;
+}
+
+// TODO(special-heuristic choice): the White pieces that cannot get out;
+// none counted until that service exists.
+int CountBlockedWhiteFigures(const TChessboard* /*board*/) { return 0; }
+
 // The White move made on a fresh child; null when it is refused.
 TChessboard* MakeOnChild(TChessboard* board, TMove move) {
   TChessboard* child = CopyIntoChildSlot(board);
@@ -140,21 +197,20 @@ bool CouldTakeBlackQueen(TChessboard* board) {
 
 // Step 4 of the opposition test, for a White move m that is not the queen's
 // move between the kings.
-bool KingOnlyRepliesLoseGround(TChessboard* board, TMove move, int edge) {
+bool KingOnlyRepliesLoseGround(TChessboard* board, TMove move, int edge, int width) {
   TChessboard* child = MakeOnChild(board, move);
   if (child == nullptr) return false;
   TMove replies[MAX_MOVES];
   const std::uint8_t n = LegalBlackMoves(child, replies);
   if (n == 0) return WhiteMoveForcesQuickerMate(board, move);
   const int king = child->BlackKingSquare();
-  bool lower = true;
+  bool lower = true, narrower = true;
   for (std::uint8_t i = 0; i < n; ++i) {
     if (replies[i].m_ucFrom != king) return false;
     lower &= EdgeDistance(replies[i].m_ucTo) < edge;
+    narrower &= BlackKingRegionWidthAfterMove(child, king, replies[i].m_ucTo) <= width;
   }
-  // TODO(king region tests): BlackKingRegionWidthAfterMove against
-  // BlackKingRegionWidth; until then only the edge rule opens the test.
-  return lower && WhiteMoveForcesQuickerMate(board, move);
+  return (lower || narrower) && WhiteMoveForcesQuickerMate(board, move);
 }
 
 // The queen checks from the square between the kings and every reply lets
@@ -187,14 +243,15 @@ bool OppositionTestApplies(const TChessboard* board) {
     return (board->EdgeDistanceOfBlackKing() != 0 && (u <= 2 || (u == 3 && c[FC_WHITE_PAWNS] == 0))) ||
            (u <= 1 && !IsCorner(king));
   }
-  // TODO(king region tests): with other Black pieces the test needs the
-  // free Black pieces and FindBlackPawnPastStuckWhiteMen; not tried.
+  // TODO(White candidate filter): with other Black pieces the test needs
+  // the free Black pieces and FindBlackPawnPastStuckWhiteMen; not tried.
   return false;
 }
 
 bool OppositionTest(TChessboard* board) {
   const int edge = board->EdgeDistanceOfBlackKing();
   const int between = OppositionSquareBetweenKings(board);
+  const int width = BlackKingRegionWidth(board);
   const int queen = board->m_ucWhiteQueen;
   for (int s = 0; s < 64; ++s) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
@@ -205,7 +262,7 @@ bool OppositionTest(TChessboard* board) {
       if (between != 0 && m.m_ucFrom == queen && m.m_ucTo == between) {
         if (WhiteMoveForcesQuickerMate(board, m)) return true;
         if (board->m_usPliesLeft > 17 && QueenCheckBetweenKingsWins(board, m, between)) return true;
-      } else if (KingOnlyRepliesLoseGround(board, m, edge)) {
+      } else if (KingOnlyRepliesLoseGround(board, m, edge, width)) {
         return true;
       }
     }
@@ -262,11 +319,10 @@ bool CaptureTest(TChessboard* board) {
     }
   }
   const bool g = WhiteTookQueenLately(board);
-  // TODO(material predicates): with three White pieces, those of them that
-  // CountBlockedWhiteFigures finds blocked and a Black pawn about to promote
-  // also allow the single-reply test.
   const int w = WhitePieces(board);
-  const bool h = g && w <= 2;
+  const bool h =
+      g &&
+      (w <= 2 || (w == 3 && 3 - CountBlockedWhiteFigures(board) - (IsBlackPawnAboutToPromote(board) ? 1 : 0) <= 2));
   const bool cornered =
       BlackPieces(board) == 0 && IsCorner(board->BlackKingSquare()) && FlightSquaresKingLifted(board) == 0;
   TChessboard* root = board->m_pSearchContext->m_State->m_pRootNode;

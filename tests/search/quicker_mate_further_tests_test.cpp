@@ -113,6 +113,26 @@ TEST(AppendWhitePawnQueenPromotions, CheckAndPinsDecide) {
   }
 }
 
+// After Rxf7 next to the Black king on g8: the king takes back unless White
+// covers f7; another Black man may take back anyway.
+TEST(CanBlackTakeOnSquare, KingOrAnotherMan) {
+  struct TCase {
+    const char* fen;
+    bool expected;
+  };
+  const TCase cases[] = {
+      {"6k1/5n2/8/8/8/8/8/K4R2 w", true},     // the king
+      {"6k1/5n2/8/8/8/1B6/8/K4R2 w", false},  // f7 covered by the bishop
+      {"6k1/5n2/8/7b/8/1B6/8/K4R2 w", true},  // covered, but the Black bishop takes
+  };
+  for (const TCase& c : cases) {
+    TRootBoard root(c.fen, 5);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    TChessboard* child = movetest::PlayByHand(root.get(), "f1f7");
+    EXPECT_EQ(CanBlackTakeOnSquare(child, F7), c.expected) << c.fen;
+  }
+}
+
 TEST(AppendMovesOntoSquare, NothingWhileInCheckFromElsewhere) {
   // White in check from the rook on a8; the Black queen stands on d4.
   TRootBoard b("r1K5/8/8/8/3q4/8/3R4/k7 w", 9);
