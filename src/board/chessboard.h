@@ -26,7 +26,8 @@ struct TSearchContext;
 //   0x0800  NF_GLOBAL_REGISTER      make-move's probe: the global register covers the position
 //   0x1000  NF_SEA_SNAKE_TRACKING   SH_SEASNAKE: the freed-men list is in use
 //   0x2000  NF_SEA_SNAKE_RETURN_CHOSEN  SH_SEASNAKE: a returning or capturing move was chosen
-//   0x0001, 0x0040, 0x0100, 0x0200, 0x4000, 0x8000: kept by the root preparation and the
+//   0x0200  NF_QUEEN_LINE_MARK      the queen-line test recorded its queen square and plies
+//   0x0001, 0x0040, 0x0100, 0x4000, 0x8000: kept by the root preparation and the
 //   candidate filter for their own readers.
 inline constexpr std::uint16_t NF_DEPTH_VARIANT = 0x0002;
 inline constexpr std::uint16_t NF_FILTER_PAWN_RUN = 0x0004;
@@ -34,6 +35,7 @@ inline constexpr std::uint16_t NF_LIGHT_MATERIAL = 0x0008;
 inline constexpr std::uint16_t NF_SCORER_FLAG = 0x0010;
 inline constexpr std::uint16_t NF_PARALLEL_THRESHOLD = 0x0020;
 inline constexpr std::uint16_t NF_BLACK_BARE_KING = 0x0400;
+inline constexpr std::uint16_t NF_QUEEN_LINE_MARK = 0x0200;
 inline constexpr std::uint16_t NF_GLOBAL_REGISTER = 0x0800;
 inline constexpr std::uint16_t NF_SEA_SNAKE_TRACKING = 0x1000;
 inline constexpr std::uint16_t NF_SEA_SNAKE_RETURN_CHOSEN = 0x2000;

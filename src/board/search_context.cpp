@@ -38,6 +38,9 @@ void SetInitialValues(TSearchStatePlain& p) {
   p.m_shBlockBlackPawnsPly = -1;
   p.m_ucKeyWhiteFigureNow = 0xFF;
   p.m_cQueenLineSquare = -1;
+  p.m_ucQueenLineMarkSquare = 0xFF;
+  // TODO(White candidate filter): the one-move evaluation writes the bound.
+  p.m_usEvaluationProbeDepth = 0xFFFF;
 }
 
 std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<std::vector<std::uint32_t>>& v) {

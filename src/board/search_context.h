@@ -138,12 +138,23 @@ struct TSearchStatePlain {
   // sets the used flag.
   std::uint8_t m_ucQuickerMateNesting;
   std::uint16_t m_usQuickerMateRegisterMoves;
+  // Moves by which the running probe limit lies below the probing boards'
+  // plies, summed over the nested probes.
+  std::uint16_t m_usQuickerMateMovesCut;
   bool m_bQuickerMateToleranceUsed;
   std::uint16_t m_usQuickerMateRootPlies;  // plies of the outermost probe's board
   TChessboard* m_pQuickerMateRootBoard;    // the outermost probe's board
   bool m_bRookPawnPattern;                 // set by the candidate filter
   std::uint8_t m_ucDoubtfulCheckNesting;   // per-reply heuristic checks running
   bool m_bQueenLineProbeActive;            // the queen-line early test runs its searches
+  // The queen-line test's record: the queen's square and the plies of the
+  // board it marked (255 none), and the threat depth found plus one.
+  std::uint8_t m_ucQueenLineMarkSquare;
+  std::uint16_t m_usQueenLineMarkPlies;
+  std::uint8_t m_ucZugzwangThreatPlies;
+  // Plies the one-move evaluation of a White candidate allows the quicker-mate
+  // probe of the positions after it (0xFFFF: no bound).
+  std::uint16_t m_usEvaluationProbeDepth;
   // Positions this thread's nodes visited; every node raises it together
   // with the solve's shared count, so that a probe can take back exactly its
   // own positions from the shared count.

@@ -8,15 +8,7 @@
 #include "search/mate_in_two.h"
 
 // TODO(generic search node)
-bool LookForQuickerMateWithDepthSetting(TChessboard* /*board*/) { return false; }
-
-// TODO(generic search node)
-bool ProbeQueenLineThroughBlackRook(TChessboard* /*board*/, TMove* /*outMove*/) { return false; }
-
-// TODO(generic search node)
 bool FindMateLightReduced(TChessboard* /*board*/, int /*depth*/, int /*followedSquare*/, int /*square*/) {
   return false;
 }
 
-// TODO(generic search node)
-bool WhiteMoveForcesQuickerMate(TChessboard* /*board*/, TMove /*move*/) { return false; }

@@ -13,19 +13,12 @@
 #include "search/black_king_cage.h"
 #include "search/find_mate.h"
 #include "search/forced_queen_win_line.h"
-
-// The quicker-mate probe at the problem's depth setting. Not built: false.
-bool LookForQuickerMateWithDepthSetting(TChessboard* board);
-
-// The early-mate test of a queen on the Black king's line behind a Black
-// rook (more than 20 plies). Not built: false.
-bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);
+#include "search/queen_line_probe.h"
+#include "search/quicker_mate_depth.h"
+#include "search/quicker_mate_further_tests.h"
 
 // The reduced light search that follows one Black man: White mates within
 // the depth, a reply that brings the man back onto `square` counting as
 // answered. Not built: false.
 bool FindMateLightReduced(TChessboard* board, int depth, int followedSquare, int square);
 
-// After the White move on a copy, every legal Black reply allows a quicker
-// mate (13 plies), or Black has no reply and is in check. Not built: false.
-bool WhiteMoveForcesQuickerMate(TChessboard* board, TMove move);

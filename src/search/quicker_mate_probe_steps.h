@@ -39,52 +39,73 @@ inline bool MayArmWithRookPawnPattern(const TChessboard* b) {
   return white == 1 && black == 0;
 }
 
-// One call: the runs at 1, 3, 5, ... up to min(cap, plies) (one run at that
-// limit for the single-run form), each on the board with its plies set to
-// the run's limit and put back by value afterwards.
-template <std::uint16_t Cap, bool SingleRun, TNodeSearch Node, TEarlyMateTest EarlyTest>
-bool Probe(TChessboard* board) {
+// What a probe keeps from its entry to give it back at its exit.
+struct TProbeEntry {
+  std::uint64_t ownCount;
+  std::uint16_t tolerance;
+  std::uint16_t movesCut;
+  std::uint16_t plies;
+};
+
+// Step 1: one more probe on the thread.
+inline TProbeEntry EnterProbe(const TChessboard* board) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  // Step 1.
   ++st.m_ucQuickerMateNesting;
-  const std::uint64_t ownCountAtEntry = st.m_ullOwnPositionCount;
-  const std::uint16_t savedTolerance = st.m_usQuickerMateRegisterMoves;
+  return {st.m_ullOwnPositionCount, st.m_usQuickerMateRegisterMoves, st.m_usQuickerMateMovesCut, board->m_usPliesLeft};
+}
+
+// The exit, on every path: the positions this probe visited leave the
+// shared count again (what other threads added meanwhile stays), the
+// board's plies and the tolerance are put back, one probe fewer.
+inline void LeaveProbe(TChessboard* board, const TProbeEntry& entry) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  const std::uint64_t own = st.m_ullOwnPositionCount - entry.ownCount;
+  st.m_ullOwnPositionCount = entry.ownCount;
+  if (own != 0)
+    if (std::atomic<std::uint64_t>* shared = SharedPositionCount(board)) shared->fetch_sub(own);
+  board->m_usPliesLeft = entry.plies;
+  const bool outermost = st.m_ucQuickerMateNesting == 1;
+  st.m_usQuickerMateRegisterMoves = outermost ? 0 : entry.tolerance;
+  st.m_usQuickerMateMovesCut = outermost ? 0 : entry.movesCut;
+  --st.m_ucQuickerMateNesting;
+}
+
+// Steps 2 to 5 between EnterProbe and LeaveProbe: the runs at 1, 3, 5, ...
+// up to n (one run at n for the single-run form), each on the board with
+// its plies set to the run's limit and put back by value afterwards.
+template <bool SingleRun, TNodeSearch Node, TEarlyMateTest EarlyTest>
+bool RunLimits(TChessboard* board, std::uint16_t n) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   const std::uint16_t plies = board->m_usPliesLeft;
-  // Step 2.
-  const std::uint16_t n = plies < Cap ? plies : Cap;
-  // Step 3.
   bool earlyPending = IsEarlyTestPending(board, st, plies);
-  // Step 4.
   const bool outermost = st.m_ucQuickerMateNesting == 1;
   if (outermost) {
     st.m_usQuickerMateRegisterMoves = 0;
+    st.m_usQuickerMateMovesCut = 0;
     st.m_usQuickerMateRootPlies = plies;
     st.m_pQuickerMateRootBoard = board;
   }
-  bool found = false;
-  // Step 5.
   for (std::uint16_t i = SingleRun ? n : 1; i <= n; i = static_cast<std::uint16_t>(i + 2)) {
-    // Step 5.1.
     if (earlyPending && board->m_bWhiteListsValid && (i >= plies / 3 || i + 1 >= n) &&
         st.m_ucDoubtfulCheckNesting == 0) {
-      board->m_usPliesLeft = plies;
+      // The early test searches as it would outside any probe.
       --st.m_ucQuickerMateNesting;
       const std::uint16_t tolerance = st.m_usQuickerMateRegisterMoves;
+      const std::uint16_t cut = st.m_usQuickerMateMovesCut;
       st.m_usQuickerMateRegisterMoves = 0;
+      st.m_usQuickerMateMovesCut = 0;
       const bool early = EarlyTest(board, nullptr);
       st.m_usQuickerMateRegisterMoves = tolerance;
+      st.m_usQuickerMateMovesCut = cut;
       ++st.m_ucQuickerMateNesting;
-      if (early) {
-        found = true;
-        break;
-      }
+      if (early) return true;
       earlyPending = false;
     }
-    // Step 5.2.
     const TChessboard saved = *board;
-    // Step 5.3: the moves between this run's limit and the node's horizon.
+    // The moves between this run's limit and the node's horizon.
     const std::uint16_t d = static_cast<std::uint16_t>((plies - i) / 2);
     if (outermost) {
+      st.m_usQuickerMateMovesCut = d;
       if (i + 6 == n) {
         if ((!st.m_bRookPawnPattern || MayArmWithRookPawnPattern(board)) && plies - i > 14 &&
             !(board->m_usNodeFlags & NF_GLOBAL_REGISTER)) {
@@ -94,34 +115,35 @@ bool Probe(TChessboard* board) {
       } else if (i + 6 > n && st.m_usQuickerMateRegisterMoves != 0) {
         st.m_usQuickerMateRegisterMoves = d;
       }
-    } else if (st.m_usQuickerMateRegisterMoves != 0) {
-      st.m_usQuickerMateRegisterMoves = static_cast<std::uint16_t>(st.m_usQuickerMateRegisterMoves + d);
+    } else {
+      st.m_usQuickerMateMovesCut = static_cast<std::uint16_t>(st.m_usQuickerMateMovesCut + d);
+      if (st.m_usQuickerMateRegisterMoves != 0)
+        st.m_usQuickerMateRegisterMoves = static_cast<std::uint16_t>(st.m_usQuickerMateRegisterMoves + d);
     }
-    // Step 5.4.
     if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[i + 1] = st.m_usPlyMaxValues[plies + 1];
-    // Step 5.5.
     board->m_usPliesLeft = i;
     const std::uint8_t result = Node(board, true);
-    // Step 5.6.
     *board = saved;
-    // Step 5.7.
-    if (!outermost && st.m_usQuickerMateRegisterMoves != 0)
-      st.m_usQuickerMateRegisterMoves = static_cast<std::uint16_t>(st.m_usQuickerMateRegisterMoves - d);
-    // Step 5.8: 255 doubtful, 253 repetition and 252 the end of the
-    // forced-mate depth count as not found.
-    if (static_cast<std::int8_t>(result) > 0) {
-      found = true;
-      break;
+    if (!outermost) {
+      if (st.m_usQuickerMateRegisterMoves != 0)
+        st.m_usQuickerMateRegisterMoves = static_cast<std::uint16_t>(st.m_usQuickerMateRegisterMoves - d);
+      if (st.m_usQuickerMateMovesCut != 0)
+        st.m_usQuickerMateMovesCut = static_cast<std::uint16_t>(st.m_usQuickerMateMovesCut - d);
     }
+    // 255 doubtful, 253 repetition and 252 the end of the forced-mate depth
+    // count as not found.
+    if (static_cast<std::int8_t>(result) > 0) return true;
   }
-  // Step 6. The positions this probe visited leave the shared count again;
-  // what other threads added meanwhile stays.
-  const std::uint64_t own = st.m_ullOwnPositionCount - ownCountAtEntry;
-  st.m_ullOwnPositionCount = ownCountAtEntry;
-  if (std::atomic<std::uint64_t>* shared = SharedPositionCount(board)) shared->fetch_sub(own);
-  board->m_usPliesLeft = plies;
-  st.m_usQuickerMateRegisterMoves = outermost ? 0 : savedTolerance;
-  --st.m_ucQuickerMateNesting;
+  return false;
+}
+
+// One call of a fixed-cap probe.
+template <std::uint16_t Cap, bool SingleRun, TNodeSearch Node, TEarlyMateTest EarlyTest>
+bool Probe(TChessboard* board) {
+  const TProbeEntry entry = EnterProbe(board);
+  const std::uint16_t n = entry.plies < Cap ? entry.plies : Cap;
+  const bool found = RunLimits<SingleRun, Node, EarlyTest>(board, n);
+  LeaveProbe(board, entry);
   return found;
 }
 

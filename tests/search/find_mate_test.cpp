@@ -331,6 +331,9 @@ TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
     if (text != nullptr) ADD_FAILURE() << "reported " << movetest::MoveText(move);
   };
   // Mate in two, searched as a six-mover: key moves exist at every depth.
+  // Quicker-mate probes off, so that the full search reaches the progress
+  // report (at 9 plies) that stops it.
+  problem.m_shQuickerMateDepth = 0;
   TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 11);
   ASSERT_TRUE(root.IsSetUp());
   TChessboard* b = root.get();

@@ -20,6 +20,7 @@ struct TRun {
   std::uint16_t plies;
   std::uint16_t tolerance;
   std::uint8_t nesting;
+  std::uint16_t movesCut;
 };
 
 struct TRecorder {
@@ -39,7 +40,8 @@ bool NestedProbe(TChessboard* board);
 
 std::uint8_t RecordingNode(TChessboard* board, bool /*entryProbes*/) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  g_pRecorder->runs.push_back({board->m_usPliesLeft, st.m_usQuickerMateRegisterMoves, st.m_ucQuickerMateNesting});
+  g_pRecorder->runs.push_back(
+      {board->m_usPliesLeft, st.m_usQuickerMateRegisterMoves, st.m_ucQuickerMateNesting, st.m_usQuickerMateMovesCut});
   st.m_ullOwnPositionCount += kOwnPositions;
   SolveControlOf(board)->m_nNodeCount += kOwnPositions + kOtherPositions;
   if (static_cast<int>(g_pRecorder->runs.size()) - 1 == g_pRecorder->nestAtRun) {
@@ -90,6 +92,11 @@ class QuickerMateProbe : public ::testing::Test {
     std::vector<std::uint16_t> limits;
     for (const TRun& r : m_Recorder.runs) limits.push_back(r.plies);
     return limits;
+  }
+  std::vector<std::uint16_t> MovesCut() const {
+    std::vector<std::uint16_t> c;
+    for (const TRun& r : m_Recorder.runs) c.push_back(r.movesCut);
+    return c;
   }
   std::vector<std::uint16_t> Tolerances() const {
     std::vector<std::uint16_t> t;
@@ -225,6 +232,57 @@ TEST_F(QuickerMateProbe, EarlyMateTestOncePerCallWhereItCanPay) {
   ASSERT_GE(m_Board->m_cWhiteKingChecker, 0);
   EXPECT_FALSE(Probe<11>(Board(25)));
   EXPECT_TRUE(m_Recorder.earlyTestsBeforeRun.empty());
+}
+
+// The cap-9 member as the forced-mate nodes run it: the limits, the moves
+// cut, the tolerance (granted before the run at 3 only above 17 plies) and
+// the place of the early test.
+TEST_F(QuickerMateProbe, CapNineRunsAndBookkeeping) {
+  struct TCase {
+    std::uint16_t plies;
+    std::vector<std::uint16_t> limits, cut, tolerance;
+    std::vector<int> earlyBeforeRun;
+  };
+  const TCase cases[] = {
+      {25, {1, 3, 5, 7, 9}, {12, 11, 10, 9, 8}, {0, 11, 10, 9, 8}, {4}},
+      {17, {1, 3, 5, 7, 9}, {8, 7, 6, 5, 4}, {0, 0, 0, 0, 0}, {2}},
+      {19, {1, 3, 5, 7, 9}, {9, 8, 7, 6, 5}, {0, 8, 7, 6, 5}, {3}},
+      {2, {1}, {0}, {0}, {}},
+      {0, {}, {}, {}, {}},
+  };
+  for (const TCase& c : cases) {
+    m_Recorder = {};
+    EXPECT_FALSE(Probe<9>(Board(c.plies)));
+    EXPECT_EQ(Limits(), c.limits) << c.plies;
+    EXPECT_EQ(MovesCut(), c.cut) << c.plies;
+    EXPECT_EQ(Tolerances(), c.tolerance) << c.plies;
+    EXPECT_EQ(m_Recorder.earlyTestsBeforeRun, c.earlyBeforeRun) << c.plies;
+    EXPECT_EQ(State().m_ucQuickerMateNesting, 0);
+    EXPECT_EQ(State().m_usQuickerMateMovesCut, 0);
+    EXPECT_EQ(State().m_usQuickerMateRootPlies, c.plies);
+    EXPECT_EQ(m_Board->m_usPliesLeft, c.plies);
+  }
+  // Cap 3 with two plies: only the run at 1.
+  m_Recorder = {};
+  EXPECT_FALSE(Probe<3>(Board(2)));
+  EXPECT_EQ(Limits(), (std::vector<std::uint16_t>{1}));
+  // A mate at the first limit ends the probe.
+  m_Recorder = {};
+  m_Recorder.resultByPlies[1] = 1;
+  EXPECT_TRUE(Probe<9>(Board(25)));
+  EXPECT_EQ(Limits(), (std::vector<std::uint16_t>{1}));
+}
+
+// A nested probe adds its own distance to the moves cut for each run and
+// gives back what it found.
+TEST_F(QuickerMateProbe, ANestedProbeAddsItsMovesCut) {
+  m_Recorder.nestAtRun = 3;  // the outer run at 7 of 41 plies: cut 17
+  EXPECT_FALSE(Probe<11>(Board(41)));
+  std::vector<std::uint16_t> nested, outer;
+  for (const TRun& r : m_Recorder.runs) (r.nesting == 2 ? nested : outer).push_back(r.movesCut);
+  EXPECT_EQ(nested, (std::vector<std::uint16_t>{20, 19, 18}));
+  EXPECT_EQ(outer, (std::vector<std::uint16_t>{20, 19, 18, 17, 16, 15}));
+  EXPECT_EQ(State().m_usQuickerMateMovesCut, 0);
 }
 
 TEST(LookForQuickerMateWithinPlies, OutOfRangeSearchesNothing) {

@@ -1,0 +1,180 @@
+#include "search/quicker_mate_depth.h"
+
+#include "board/board_geometry.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "board/trapped_white_figures.h"
+#include "predicates/king_zone_geometry.h"
+#include "problem/chess_problem.h"
+#include "search/find_mate.h"
+#include "search/queen_line_probe.h"
+#include "search/quicker_mate_further_tests.h"
+#include "search/quicker_mate_probe_steps.h"
+
+namespace {
+
+constexpr std::uint32_t kKingFence =
+    SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
+
+// Flags that other modules set for this probe: one-colour play shortens the
+// depth (node flags), and a cap of 11 plies (state flags).
+constexpr std::uint16_t kOneColourDepthNodeFlag = 0x0080;
+constexpr std::uint16_t kDepthCapStateFlag = 0x0200;
+
+constexpr std::uint16_t Min(std::uint16_t a, std::uint16_t b) { return a < b ? a : b; }
+
+int WhitePieces(const TChessboard* b) {
+  const auto* c = b->m_ucFigureCounts;
+  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
+}
+
+int KingDistanceOfKings(const TChessboard* b) { return KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()); }
+
+int MenOnBoard(const TChessboard* b) {
+  int men = 0;
+  for (int s = 0; s < 64; ++s) men += b->m_ucSquares[s] != EMPTY;
+  return men;
+}
+
+// TODO(root solve driver): the root-move map of the sort indications; with
+// it empty no reply is indicated.
+bool IsIndicatedReply(const TChessboard* /*board*/) { return false; }
+
+// Step 8.1: the Black queen White just took came from a Black promotion
+// inside the line (traced back over the Black moves that reached its square).
+bool CapturedQueenWasPromotedInLine(const TChessboard* board, int square) {
+  int t = square;
+  for (const TChessboard* b = board->m_pParent != nullptr ? board->m_pParent->m_pParent : nullptr;
+       b != nullptr && b->m_pParent != nullptr; b = b->m_pParent->m_pParent) {
+    if (b->m_LastMove.m_ucTo != t) continue;
+    t = b->m_LastMove.m_ucFrom;
+    if (b->m_pParent->m_ucSquares[t] == BLACK_PAWN) return true;
+  }
+  return false;
+}
+
+// Step 8: six plies more for a bare-piece ending right after White took the
+// Black queen.
+std::uint16_t ExtendAfterQueenCapture(const TChessboard* board, std::uint16_t d) {
+  const TChessboard* parent = board->m_pParent;
+  if (parent == nullptr || parent->m_pParent == nullptr) return d;
+  const TChessboard* before = parent->m_pParent;
+  const int to = parent->m_LastMove.m_ucTo;
+  const std::uint16_t p = board->m_usPliesLeft;
+  if (before->m_ucSquares[to] != BLACK_QUEEN || board->m_ucFigureCounts[FC_BLACK_QUEENS] != 0 || p + 1 < 2 * d)
+    return d;
+  if (board->m_usRootPlies - p > 2) {
+    const bool tracedInLine = before != board->m_pSearchContext->m_State->m_pRootNode ||
+                              (before->m_pParent != nullptr && IsPositionAnalysis(board));
+    if (tracedInLine && CapturedQueenWasPromotedInLine(board, to)) return d;
+  }
+  const int w = WhitePieces(board);
+  if (!(board->m_uiSpecialHeuristics & kKingFence) || board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0 || w < 2 || w > 3)
+    return d;
+  int extended = d + 6;
+  while (extended > p) extended -= 2;
+  return static_cast<std::uint16_t>(extended);
+}
+
+// Step 9: two plies more when, after a queen promotion, another pawn is
+// about to promote and at most one White piece can still take part.
+std::uint16_t ExtendAfterQueenPromotion(TChessboard* board, std::uint16_t d) {
+  const TChessboard* parent = board->m_pParent;
+  if (d > 13 || parent == nullptr || parent->m_LastMove.PromotionKind() != KIND_QUEEN) return d;
+  bool pawnOnSeventh = false;
+  for (int s = 48; s < 56; ++s) pawnOnSeventh |= board->m_ucSquares[s] == WHITE_PAWN;
+  if (!pawnOnSeventh) return d;
+  int stuck = 0;
+  for (int s = 0; s < 64; ++s) {
+    const int f = FileOf(s), r = RankOf(s);
+    switch (board->m_ucSquares[s]) {
+      case WHITE_BISHOP:
+        stuck += IsWhiteBishopTrapped(board, f, r);
+        break;
+      case WHITE_ROOK:
+        stuck += IsWhiteRookTrapped(board, f, r);
+        break;
+      case WHITE_KNIGHT:
+        stuck += IsWhiteKnightTrapped(board, f, r);
+        break;
+      case WHITE_QUEEN:
+        stuck += IsSquareSealedByPawns(board, s);
+        break;
+      default:
+        break;
+    }
+  }
+  return WhitePieces(board) - stuck <= 1 ? static_cast<std::uint16_t>(d + 2) : d;
+}
+
+}  // namespace
+
+std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline) {
+  *decline = false;
+  const TChessProblem* problem = board->m_pProblem;
+  if (problem != nullptr && problem->m_shQuickerMateDepth >= 0)
+    return static_cast<std::uint16_t>(problem->m_shQuickerMateDepth);
+  const std::uint16_t p = board->m_usPliesLeft;
+  const std::uint32_t s = board->m_uiSpecialHeuristics;
+  const int w = WhitePieces(board);
+  const int wq = board->m_ucFigureCounts[FC_WHITE_QUEENS];
+  // Step 2.
+  std::uint16_t d = (s & SH_SWEEPINGWHITEROOK) && board->m_cBlackKingRank > 0 && outermost
+                        ? Min(p, 13)
+                        : Min(static_cast<std::uint16_t>(p - 1), 13);
+  // Step 3.
+  const bool loneQueenFar = w == 1 && wq == 1 && KingDistanceOfKings(board) > 3 && !IsWhitePawnNextToBlackKing(board);
+  if ((board->m_usNodeFlags & NF_PARALLEL_THRESHOLD) || s == 0 || (wq >= 2 && w >= 3) ||
+      (!(s & kKingFence) && p + 4 < board->m_usRootPlies && (wq == 0 || loneQueenFar)))
+    d = Min(d, 11);
+  // Step 4.
+  if (s & (SH_ZUGZWANG | SH_ONECOLORPLAYPOSSIBLE | SH_SWEEPINGWHITEROOK)) {
+    if ((s & SH_ONECOLORPLAYPOSSIBLE) || (board->m_usNodeFlags & kOneColourDepthNodeFlag)) {
+      const std::uint16_t h = static_cast<std::uint16_t>(d / 2 + 3);
+      d = h < p && h <= 7 ? h : static_cast<std::uint16_t>(d / 2 + 1);
+    }
+    if ((s & (SH_ZUGZWANG | SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE)) ==
+        SH_ZUGZWANG)
+      d = Min(d, 11);
+  }
+  // Step 5.
+  if (board->m_usStateFlags & kDepthCapStateFlag) d = Min(d, 11);
+  // Step 6.
+  if (board->m_usStateFlags & SF_ROOT_UNFILTERED) {
+    if (s & SH_ZUGZWANG) {
+      if (p + 2 == board->m_usRootPlies && IsIndicatedReply(board)) {
+        *decline = true;
+        return 0;
+      }
+    } else {
+      d = Min(d, board->m_pSearchContext->m_State->m_usEvaluationProbeDepth);
+    }
+  }
+  // Step 7.
+  if (wq >= 3 && MenOnBoard(board) < 16 && d > 9) d = 9;
+  // Steps 8 and 9.
+  d = ExtendAfterQueenCapture(board, d);
+  d = ExtendAfterQueenPromotion(board, d);
+  // Step 10.
+  if (!(s & (SH_SEASNAKE | SH_FINDFORCEDMATE | kKingFence)) && d >= 13 && static_cast<std::uint16_t>(p - d) <= 4 &&
+      wq >= 1)
+    d = static_cast<std::uint16_t>(d - 2);
+  return d;
+}
+
+bool LookForQuickerMateWithDepthSetting(TChessboard* board) {
+  const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  if (st.m_ucShortMateNesting != 0) return false;
+  const quicker_mate::TProbeEntry entry = quicker_mate::EnterProbe(board);
+  bool decline = false;
+  const std::uint16_t depth = QuickerMateDepth(board, st.m_ucQuickerMateNesting == 1, &decline);
+  if (decline) {
+    quicker_mate::LeaveProbe(board, entry);
+    return false;
+  }
+  const std::uint16_t count = Min(entry.plies, depth);
+  const bool found = quicker_mate::RunLimits<false, FindMate, ProbeQueenLineThroughBlackRook>(board, count);
+  quicker_mate::LeaveProbe(board, entry);
+  return found || RunFurtherQuickerMateTests(board, count);
+}
