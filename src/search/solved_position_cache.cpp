@@ -6,8 +6,10 @@
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 
-bool LookupProblemPositionCache(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
-                                std::int32_t heuristicsKey) {
+namespace {
+
+bool CountKnownCost(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord, std::int32_t heuristicsKey,
+                    bool countProof) {
   if (problem == nullptr) return false;
   std::int64_t nodes = 0;
   try {
@@ -16,6 +18,21 @@ bool LookupProblemPositionCache(TChessProblem* problem, const TChessboard* board
     // Not known: the position is searched again.
     return false;
   }
-  if (nodes > 0) problem->m_nNodeCount.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
+  if (nodes > 0) {
+    problem->m_nNodeCount.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
+    if (countProof) problem->m_nNodeCount2.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
+  }
   return true;
+}
+
+}  // namespace
+
+bool LookupProblemPositionCache(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
+                                std::int32_t heuristicsKey) {
+  return CountKnownCost(problem, board, shWord, heuristicsKey, false);
+}
+
+bool LookupProblemPositionCacheCountingProof(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
+                                             std::int32_t heuristicsKey) {
+  return CountKnownCost(problem, board, shWord, heuristicsKey, true);
 }

@@ -14,3 +14,8 @@ struct TChessProblem;
 // not known.
 bool LookupProblemPositionCache(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
                                 std::int32_t heuristicsKey);
+
+// As LookupProblemPositionCache, the cost also added to the proof-node
+// count: the defence analysis's own nodes measure the proof as well.
+bool LookupProblemPositionCacheCountingProof(TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
+                                             std::int32_t heuristicsKey);
