@@ -254,7 +254,7 @@ std::uint8_t HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind
       b->m_ucSquares[last.m_ucTo] = promoted;
     }
   }
-  const bool filed = MayStore(b);
+  const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
   StoreCertain(b, stored, true);
   if (filed) proof.RecordCost(b, 0, 0);
   if constexpr (!ProbeRegisters) st.m_MatingMove = move;
@@ -373,7 +373,7 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     } else if (c.m_iDoubtful != 0) {
       result = NODE_DOUBTFUL;
     }
-    const bool filed = MayStore(b);
+    const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
     if (c.m_iDoubtful != 0) {
       StoreDoubtful(b, plies);
       if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
@@ -392,7 +392,7 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     MergeHorizon(st, plies);
     return NODE_REPETITION;
   }
-  const bool filed = MayStore(b);
+  const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
   if (horizon == 0 && c.m_iDoubtful == 0) {
     StoreCertain(b, plies, false);
     if (filed) proof.RecordCost(b, 0, 0);

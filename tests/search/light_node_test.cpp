@@ -462,6 +462,37 @@ TEST(DefenceAnalysis, MeasuresEveryMatedReply) {
   EXPECT_EQ(a.p.problem.m_vPreferredFirstMoves.size(), 1u);
 }
 
+// A reply the register knows a short mate after (11 plies, or 13 when the
+// node's flag raises the threshold) is marked short, and the choice of the
+// defence shown first passes over it. The first reply (...a6) costs more;
+// the second (...Kh7) costs less and is chosen exactly when not short.
+TEST(DefenceAnalysis, MarksRepliesWithAShortKnownMate) {
+  const struct {
+    int mateAfterKing;
+    bool raised;
+    bool isShort;
+  } cases[] = {{11, false, true}, {13, false, false}, {13, true, true}, {15, true, false}};
+  for (const auto& c : cases) {
+    TAnalysedPosition a("7k/p4K2/8/P7/8/8/8/8 b", 16);
+    if (c.raised) a.root->m_usNodeFlags |= NF_PARALLEL_THRESHOLD;
+    const struct {
+      const char* fen;
+      int mate;
+      std::int64_t cost;
+    } afterReplies[] = {{"7k/5K2/p7/P7/8/8/8/8 w", 15, 100}, {"8/p4K1k/8/P7/8/8/8/8 w", c.mateAfterKing, 10}};
+    for (const auto& r : afterReplies) {
+      TRootBoard after(r.fen, 15);
+      ASSERT_TRUE(after.IsSetUp()) << r.fen;
+      ASSERT_EQ(a.p.reg->Insert(static_cast<std::uint16_t>(r.mate), after.get(), true), 1u) << r.fen;
+      RecordSolvedPositionCost(&a.p.problem, 15, after.get(), 0, 0, r.cost);
+    }
+    EXPECT_EQ(a.Run(), NODE_MATE) << c.mateAfterKing;
+    EXPECT_EQ(a.p.Proof(), 110u) << c.mateAfterKing;
+    EXPECT_EQ(a.Enabled("h8h7"), !c.isShort) << c.mateAfterKing << " " << c.raised;
+    EXPECT_EQ(a.Enabled("a7a6"), c.isShort) << c.mateAfterKing << " " << c.raised;
+  }
+}
+
 // Every reply is examined: each one that escapes is disabled among the
 // preferred moves and reported; the others are searched all the same.
 TEST(DefenceAnalysis, ReportsEveryEscapingReply) {
