@@ -402,8 +402,9 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   if (b->m_uiSpecialHeuristics != 0) {
     StoreDoubtful(b, plies);
     if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
-  } else if (c.m_iDoubtful == 0)
+  } else if (c.m_iDoubtful == 0) {
     StoreCertain(b, plies, false);
+  }
   LogResult<LogMoves>(b, NODE_DOUBTFUL);
   return c.m_iDoubtful != 0 || b->m_uiSpecialHeuristics != 0 ? NODE_DOUBTFUL : NODE_NO_MATE;
 }
