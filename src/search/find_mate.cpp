@@ -22,6 +22,7 @@
 #include "search/node_move_lists.h"
 #include "search/node_satellites.h"
 #include "search/promotion_kinds.h"
+#include "search/proof_node_count.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
 
@@ -230,7 +231,7 @@ bool IsRecedingKingMove(const TChessboard* b, TMove move) {
 
 // Entry step 2: the temporary register's answer, or 254 when there is none
 // to use.
-template <bool LogMoves>
+template <int NodeKind, bool LogMoves>
 std::uint8_t ProbeTemporaryRegister(TChessboard* b) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
@@ -247,7 +248,7 @@ std::uint8_t ProbeTemporaryRegister(TChessboard* b) {
   // The defence analysis measures costs: an answer outside the quicker-mate
   // probes counts only when the position's cost is known.
   if (b->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
-      !LookupProblemPositionCache(b->m_pProblem, b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey))
+      !KnowsCostOfRegisterAnswer<NodeKind>(b))
     return NODE_NOT_KNOWN;
   SetDecidingHeuristic<LogMoves>(b, r != 0 ? -1 : 0);
   LogResult<LogMoves>(b, r);
@@ -271,8 +272,9 @@ void ReportProgress(TChessboard* b) {
 }
 
 // The mate handling of a candidate that mated.
-template <bool ProbeRegisters>
-std::uint8_t HandleMate(TChessboard* b, TMove move) {
+template <int NodeKind, bool ProbeRegisters>
+std::uint8_t HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind>& proof) {
+  proof.TakeBackFailedMoves(b);
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
   if (b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) st.m_uZugzwangMatingMove = move;
@@ -294,7 +296,9 @@ std::uint8_t HandleMate(TChessboard* b, TMove move) {
       b->m_ucSquares[last.m_ucTo] = promoted;
     }
   }
+  const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
   StoreCertain(b, stored, true);
+  if (filed) proof.RecordCost(b, 0, 0);
   if constexpr (!ProbeRegisters) st.m_MatingMove = move;
   return NODE_MATE;
 }
@@ -303,20 +307,25 @@ std::uint8_t HandleMate(TChessboard* b, TMove move) {
 
 template <int NodeKind, bool LogMoves, bool ProbeRegisters>
 std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
-  static_assert(NodeKind == 0, "only the main search's node kind is built");
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
+  TProofMarksOf<NodeKind> proof(b);
 
   if constexpr (ProbeRegisters) {
     // TODO(global register): GetGlobalRegisterForNode and IsMateByIndex;
     // until the register answers by index it knows nothing here.
-    if (probeTemporaryRegister) {
-      const std::uint8_t r = ProbeTemporaryRegister<LogMoves>(b);
+    // The defence analysis's own node looks up whatever its caller says.
+    if (probeTemporaryRegister || NodeKind == 1) {
+      const std::uint8_t r = ProbeTemporaryRegister<NodeKind, LogMoves>(b);
       if (r != NODE_NOT_KNOWN) return r;
     }
   }
 
-  if (plies <= 3) CountNode(b);
+  proof.MarkEntry(b);
+  if (plies <= 3) {
+    CountNode(b);
+    if constexpr (NodeKind == 2) proof.CountLightNode(b);
+  }
   if constexpr (ProbeRegisters) {
     if (plies == 1) return IsWhiteMateInOne(b) ? NODE_MATE : NODE_NO_MATE;
   }
@@ -349,6 +358,7 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     st.m_pPlyMoveList[plies] = c.m_List;
     bool interrupted = false;
     for (int i = 0; i < c.m_iCount;) {
+      proof.MarkMoveStart(b);
       switch (
           PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, NODE_PAUSE_STEP_MS, nullptr, &c.m_iDoubtful)) {
         case TNodePoll::Stop:
@@ -392,7 +402,7 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
       }
       if (IsMateResult(r)) {
         if (r == NODE_MATE) LogResult<LogMoves>(child, NODE_MATE);
-        return HandleMate<ProbeRegisters>(b, made);
+        return HandleMate<NodeKind, ProbeRegisters>(b, made, proof);
       }
       if (r == NODE_DOUBTFUL) {
         ++c.m_iDoubtful;
@@ -418,10 +428,14 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     } else if (c.m_iDoubtful != 0) {
       result = NODE_DOUBTFUL;
     }
-    if (c.m_iDoubtful != 0)
+    const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
+    if (c.m_iDoubtful != 0) {
       StoreDoubtful(b, plies);
-    else
+      if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
+    } else {
       StoreCertain(b, plies, false);
+      if (filed) proof.RecordCost(b, 0, 0);
+    }
     // TODO(White candidate filter): the retry without
     // SH_DONTLETFIGUREUNBLOCK that the filter's unblock flag asks for.
     LogResult<LogMoves>(b, result);
@@ -433,15 +447,19 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     MergeHorizon(st, plies);
     return NODE_REPETITION;
   }
+  const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
   if (horizon == 0 && c.m_iDoubtful == 0) {
     StoreCertain(b, plies, false);
+    if (filed) proof.RecordCost(b, 0, 0);
     LogResult<LogMoves>(b, NODE_NO_MATE);
     return NODE_NO_MATE;
   }
-  if (b->m_uiSpecialHeuristics != 0)
+  if (b->m_uiSpecialHeuristics != 0) {
     StoreDoubtful(b, plies);
-  else if (c.m_iDoubtful == 0)
+    if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
+  } else if (c.m_iDoubtful == 0) {
     StoreCertain(b, plies, false);
+  }
   LogResult<LogMoves>(b, NODE_DOUBTFUL);
   return c.m_iDoubtful != 0 || b->m_uiSpecialHeuristics != 0 ? NODE_DOUBTFUL : NODE_NO_MATE;
 }
@@ -458,6 +476,11 @@ std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
 template std::uint8_t FindMate<0, false, true>(TChessboard*, bool);
 template std::uint8_t FindMate<0, true, true>(TChessboard*, bool);
 template std::uint8_t FindMate<0, false, false>(TChessboard*, bool);
+// The defence analysis's node and the light node below its replies.
+template std::uint8_t FindMate<1, false, true>(TChessboard*, bool);
+template std::uint8_t FindMate<1, true, true>(TChessboard*, bool);
+template std::uint8_t FindMate<2, false, true>(TChessboard*, bool);
+template std::uint8_t FindMate<2, true, true>(TChessboard*, bool);
 
 std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
   return FindMate<0, false, true>(board, probeTemporaryRegister);

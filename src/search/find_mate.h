@@ -5,10 +5,12 @@
 // every Black reply. Children are made on the search context's slots, never
 // unmade.
 //
-// The node is one template over NodeKind (0 the main search), LogMoves (the
-// instance writes the moves log) and ProbeRegisters (the node may answer at
-// its entry from stored results); find_mate_instances.cpp lists the
-// instances that exist.
+// The node is one template over NodeKind (0 the main search; 1 the node of
+// the defence analysis, whose Black half examines every reply of the
+// analysed position; 2 the light node below the analysis's replies, which
+// keeps the proof-node count), LogMoves (the instance writes the moves log)
+// and ProbeRegisters (the node may answer at its entry from stored
+// results); find_mate_instances.cpp lists the instances that exist.
 //
 // Results, as signed bytes: 1 mate; 0 no mate; 255 doubtful (the answer
 // rests on a special heuristic); 253 position repetition (the no-mate

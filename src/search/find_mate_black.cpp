@@ -15,11 +15,13 @@
 #include "predicates/generic_node_predicates.h"
 #include "predicates/kept_blocked_checks.h"
 #include "predicates/uncapturable_checks.h"
+#include "search/defence_reply_book.h"
 #include "search/find_mate.h"
 #include "search/find_mate_internals.h"
 #include "search/generic_node_services.h"
 #include "search/node_control.h"
 #include "search/position_repetition.h"
+#include "search/proof_node_count.h"
 #include "search/reply_scorer_services.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -67,6 +69,17 @@ void AppendOneColourPass(const TChessboard* b, TReplies& r) {
     const int king = b->BlackKingSquare();
     r.m_List[r.m_iCount++] = MakeMove(king, king);
   }
+}
+
+// The replies kept by the node kind's scorer, or its negative verdict.
+template <int NodeKind>
+int ScoreReplies(TChessboard* b, int count, TMove* replies) {
+  // TODO(Black-reply scorer): the defence-analysis switch of the full
+  // scorer (kind 1) and the reduced scorer with its moves log (kind 2).
+  if constexpr (NodeKind == 2)
+    return FilterAndOrderBlackMovesReducedPlain(b, count, replies);
+  else
+    return FilterAndOrderBlackMoves(b, count, replies);
 }
 
 // The answer of a line cut by a repetition: it climbs while the position
@@ -119,10 +132,30 @@ void MarkQueenLineSquare(TChessboard* b) {
   if (CanFigureGiveUncapturableCheck(pass, queen)) st.m_cQueenLineSquare = static_cast<std::int8_t>(queen);
 }
 
+// Kind 1 in the defence analysis, before the cost of a register mate is
+// asked: a mate known to be short marks the reply; a longer one that a
+// quicker-mate probe confirms sends the reply on to be searched (true).
+template <int NodeKind>
+bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
+  if constexpr (NodeKind == 1) {
+    // The length as stored, without the one-colour marker.
+    const std::int16_t known = child->m_pProblem->m_TemporaryRegister->GetShortestKnownMate(
+        child->m_usPliesLeft, child, child->m_uiSpecialHeuristics, child->m_iHeuristicsKey);
+    if (known <= ((node->m_usNodeFlags & NF_PARALLEL_THRESHOLD) ? 13 : 11)) {
+      book.MarkShortMate();
+      return false;
+    }
+    return !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) && (child->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 &&
+           LookForQuickerMateWithDepthSetting(child);
+  } else {
+    return false;
+  }
+}
+
 // Step 7.5: the temporary register's answer for the position after the
 // reply: 1 mated, 0 or 255 the node's answer, 254 nothing usable.
-template <bool LogMoves>
-std::uint8_t ProbeAfterReply(const TChessboard* node, TChessboard* child) {
+template <int NodeKind, bool LogMoves>
+std::uint8_t ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
   const TSearchStatePlain& st = StateOf(node);
   const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
   if (node->m_usPliesLeft <= 2 || child->m_usRootPlies <= short_mate_register::kShallowRootPlies ||
@@ -138,17 +171,22 @@ std::uint8_t ProbeAfterReply(const TChessboard* node, TChessboard* child) {
     return code;
   }
   // The defence analysis takes a stored mate only with its cost known.
-  if (child->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
-      !LookupProblemPositionCache(child->m_pProblem, child, child->m_uiSpecialHeuristics, child->m_iHeuristicsKey))
-    return NODE_NOT_KNOWN;
+  if (child->m_pProblem->m_bDefenceAnalysis != 0) {
+    if (NoteRegisterMate<NodeKind>(node, child, book)) return NODE_NOT_KNOWN;
+    if (st.m_ucQuickerMateNesting == 0 && !KnowsCostOfRegisterAnswer<NodeKind>(child)) return NODE_NOT_KNOWN;
+  }
   LogText<LogMoves>(child, "Mate found (pos.in temp.reg.)");
   return NODE_MATE;
 }
 
 // Step 7.7: the White node for the position after the reply, first with
-// the kept-blocked figures held when that is worth trying.
+// the kept-blocked figures held when that is worth trying. Below the
+// defence analysis's replies the light node searches, and this half has
+// asked the register for the position already.
 template <int NodeKind, bool LogMoves>
 std::uint8_t SearchAfterReply(const TChessboard* node, TChessboard* child) {
+  constexpr int kWhiteKind = NodeKind == 0 ? 0 : 2;
+  constexpr bool kProbe = NodeKind == 0;
   const TSearchStatePlain& st = StateOf(node);
   if (node->m_usPliesLeft >= 17 && node->m_usRootPlies - node->m_usPliesLeft < 7 &&
       st.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
@@ -156,15 +194,32 @@ std::uint8_t SearchAfterReply(const TChessboard* node, TChessboard* child) {
     const std::int32_t key = child->m_iHeuristicsKey;
     child->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
     child->m_iHeuristicsKey = ComputeHeuristicsKey(child);
-    std::uint8_t o = FindMate<NodeKind, LogMoves, true>(child, true);
+    std::uint8_t o = FindMate<kWhiteKind, LogMoves, true>(child, kProbe);
     child->m_uiSpecialHeuristics = sh;
     child->m_iHeuristicsKey = key;
-    if (o != NODE_MATE) o = FindMate<NodeKind, LogMoves, true>(child, true);
+    if (o != NODE_MATE) o = FindMate<kWhiteKind, LogMoves, true>(child, kProbe);
     child->m_uiSpecialHeuristics = sh;
     child->m_iHeuristicsKey = key;
     return o;
   }
-  return FindMate<NodeKind, LogMoves, true>(child, true);
+  return FindMate<kWhiteKind, LogMoves, true>(child, kProbe);
+}
+
+// A request aimed at every thread is pending: a no-mate answer may come
+// from it.
+bool IsRequestForAllThreadsPending(const TChessboard* b) {
+  const TSolveControl* control = SolveControlOf(b);
+  return control != nullptr && control->m_nSearchStatus.load(std::memory_order_relaxed) != SEARCH_RUN &&
+         control->m_shStatusTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
+}
+
+// Kind 1 passes a cut on as it came; the bound it refers to still climbs,
+// so that no node above takes the line's answer for a certain one.
+std::uint8_t PassCutOn(const TChessboard* b, std::uint8_t result) {
+  TSearchStatePlain& st = StateOf(b);
+  const std::uint16_t r = b->m_usPliesLeft;
+  if (static_cast<std::int8_t>(result) <= -3 && st.m_usPlyMaxValues[r] > r) MergeHorizon(st, r);
+  return result;
 }
 
 }  // namespace
@@ -185,6 +240,7 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
     return BlackHasLegalMove(b) ? NODE_NO_MATE : NODE_MATE;
   }
 
+  TReplyBookOf<NodeKind> book(b);
   TReplies r;
   const bool lazy = plies < 4;
   if (lazy && !inCheck) {
@@ -194,7 +250,7 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
     r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
   }
   if (!lazy) {
-    const int kept = FilterAndOrderBlackMoves(b, r.m_iCount, r.m_List);
+    const int kept = ScoreReplies<NodeKind>(b, r.m_iCount, r.m_List);
     if (kept < 0) {
       if (IsSearchInterrupted(b)) return NODE_NO_MATE;
       switch (kept) {
@@ -227,8 +283,12 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
       if (poll != TNodePoll::GoOn) return NODE_NO_MATE;
       interrupted = false;
       if (k >= r.m_iCount) break;
-      TChessboard* child = MakeChildCopy(b);
       TMove reply = r.m_List[k];
+      if (!book.MayExamine(reply)) {
+        ++k;
+        continue;
+      }
+      TChessboard* child = MakeChildCopy(b);
       const std::uint8_t made = MakeBlackMove(child, reply, false);
       if (made == MAKE_MOVE_REFUSED) {
         ++k;
@@ -238,8 +298,17 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
       st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
       st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
       LogMove<LogMoves>(child, reply, made != MAKE_MOVE_DOUBTFUL);
+      book.StartReply(reply);
       // White cannot mate after it, by the material rules or a drawn ending.
-      if (made == MAKE_MOVE_DOUBTFUL) return NODE_NO_MATE;
+      if (made == MAKE_MOVE_DOUBTFUL) {
+        if constexpr (NodeKind == 1) {
+          // The analysed level still searches it, to show how White fares.
+          book.Escape(reply, false);
+          if (!book.AtAnalysedLevel()) return NODE_NO_MATE;
+        } else {
+          return NODE_NO_MATE;
+        }
+      }
 
       if ((b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
           !MatchesZugzwangTrianglePattern(child, st.m_ZugzwangTriangles)) {
@@ -257,9 +326,13 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
         st.m_usPlyMaxValues[plies] = std::max<std::uint16_t>(st.m_usPlyMaxValues[plies], b->m_usRootPlies);
         o = NODE_REPETITION;
       } else {
-        const std::uint8_t known = ProbeAfterReply<LogMoves>(b, child);
-        if (known == NODE_NO_MATE || known == NODE_DOUBTFUL) return known;
+        const std::uint8_t known = ProbeAfterReply<NodeKind, LogMoves>(b, child, book);
+        if (known == NODE_NO_MATE || known == NODE_DOUBTFUL) {
+          book.EndReply();
+          return known;
+        }
         if (known == NODE_MATE) {
+          book.EndReply();
           ++k;
           continue;
         }
@@ -270,12 +343,37 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
           quickerMate = LookForQuickerMateWithDepthSetting(child);
           if (quickerMate && st.m_bQuickerMateToleranceUsed)
             LogText<LogMoves>(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
+          if (quickerMate) book.MarkShortMate();
         }
         o = quickerMate ? NODE_MATE : SearchAfterReply<NodeKind, LogMoves>(b, child);
       }
       if (IsSearchInterrupted(b)) {
         interrupted = true;
         continue;
+      }
+      if constexpr (NodeKind == 1) {
+        if (o == NODE_NO_MATE) {
+          // Under a request for every thread the answer may come from it:
+          // not reported, yet no mate can be claimed past it.
+          if (IsRequestForAllThreadsPending(b))
+            book.Unsettled(reply, false, false);
+          else
+            book.Escape(reply, true);
+        } else if (!IsMateResult(o)) {
+          LogResult<LogMoves>(child, o);
+          const bool cut = static_cast<std::int8_t>(o) <= -3;
+          book.Unsettled(reply, cut, b->m_ucSearchMode == 2 || b->m_uiSpecialHeuristics == 0);
+        }
+        if (!IsMateResult(o)) {
+          book.EndReply();
+          if (!book.AtAnalysedLevel()) {
+            if (o == NODE_NO_MATE) LogResult<LogMoves>(child, NODE_NO_MATE);
+            return PassCutOn(b, o);
+          }
+          // The analysed level examines every reply.
+          ++k;
+          continue;
+        }
       }
       if (o == NODE_NO_MATE) {
         LogResult<LogMoves>(child, NODE_NO_MATE);
@@ -291,10 +389,19 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
         DropOtherPromotions(r, k);
         st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
       }
+      book.EndReply();
       ++k;
     }
     if (!lazy || inCheck || !NextBlackBatch(b, r)) break;
     AppendOneColourPass(b, r);
+  }
+  if constexpr (NodeKind == 1) {
+    if (book.AtAnalysedLevel()) {
+      const std::uint8_t answer = book.FinalAnswer(NODE_MATE);
+      // An escape stands whatever a jump passed over.
+      if (answer == NODE_NO_MATE) return NODE_NO_MATE;
+      if (answer != NODE_MATE) return skippedReplies != 0 ? NODE_DOUBTFUL : PassCutOn(b, answer);
+    }
   }
   if (skippedReplies != 0) return NODE_DOUBTFUL;
   if (legalReplySeen) return NODE_MATE;
@@ -376,3 +483,11 @@ template std::uint8_t FindMateBlackToMove<0, false>(TChessboard*);
 template std::uint8_t FindMateBlackToMove<0, true>(TChessboard*);
 template std::uint8_t FindMateBlackToMoveEdgeFirst<0, false>(TChessboard*);
 template std::uint8_t FindMateBlackToMoveEdgeFirst<0, true>(TChessboard*);
+template std::uint8_t FindMateBlackToMove<1, false>(TChessboard*);
+template std::uint8_t FindMateBlackToMove<1, true>(TChessboard*);
+template std::uint8_t FindMateBlackToMoveEdgeFirst<1, false>(TChessboard*);
+template std::uint8_t FindMateBlackToMoveEdgeFirst<1, true>(TChessboard*);
+template std::uint8_t FindMateBlackToMove<2, false>(TChessboard*);
+template std::uint8_t FindMateBlackToMove<2, true>(TChessboard*);
+template std::uint8_t FindMateBlackToMoveEdgeFirst<2, false>(TChessboard*);
+template std::uint8_t FindMateBlackToMoveEdgeFirst<2, true>(TChessboard*);

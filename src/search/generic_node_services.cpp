@@ -11,4 +11,3 @@
 bool FindMateLightReduced(TChessboard* /*board*/, int /*depth*/, int /*followedSquare*/, int /*square*/) {
   return false;
 }
-

@@ -21,4 +21,3 @@
 // the depth, a reply that brings the man back onto `square` counting as
 // answered. Not built: false.
 bool FindMateLightReduced(TChessboard* board, int depth, int followedSquare, int square);
-
