@@ -186,14 +186,16 @@ std::uint32_t CheckSurroundedUnchecked(const TChessboard* node, TChessboard* chi
   }
   const int heavy = c[FC_WHITE_QUEENS] + (c[FC_WHITE_ROOKS] != 0 ? 1 : 0);
   const int strong = heavy >= 2 || (heavy == 1 && HasWhitePawnSafePromotion(child)) ? 1 : 0;
-  const int limit = BlackKingFlightSquaresWithinLimit(child, n, strong);
+  const int limit =
+      BlackKingFlightSquaresWithinLimit(child, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(strong));
   if (limit <= n) return 0;
   if (c[FC_WHITE_QUEENS] != 0 && c[FC_BLACK_QUEENS] == 0 && QueenJustWon(node, captured)) return 0;
   if (n < 3 && limit - n <= 1 && c[FC_WHITE_ROOKS] != 0 && edge == 1 && HasRookRoute(child))
     return BlackKingHasCentralFlightSquare(child) ? SH_ASSERTBLACKKINGSURROUNDED : 0;
   if (limit < FlightSquaresKingLifted(node)) return 0;
   if (c[FC_WHITE_QUEENS] == 0 || edge >= 2 || !CanWhiteCaptureUndefendedPieceNextToBlackKing(child) ||
-      BlackKingFlightSquaresWithinLimitStrict(child, n, strong) > n)
+      BlackKingFlightSquaresWithinLimitEdgeHalf(child, static_cast<std::uint8_t>(n),
+                                                static_cast<std::uint8_t>(strong)) > n)
     return SH_ASSERTBLACKKINGSURROUNDED;
   return 0;
 }

@@ -378,6 +378,7 @@ TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
   for (const bool stopInPause : {false, true}) {
     TChessProblem problem;
     problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+    problem.m_shQuickerMateDepth = 0;  // the full search reaches the report at 9 plies
     TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
     reg.SetSlotCount(0x4000);
     register_test::SetEntryQuota(reg, 1u << 16);
@@ -392,8 +393,10 @@ TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
 
     TPausingHost host(&problem);
     problem.m_pHost = &host;
+    std::atomic<bool> solved{false};
     std::thread controller([&] {
-      while (!host.m_bPaused.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (!host.m_bPaused.load() && !solved.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!host.m_bPaused.load()) return;
       // Every loop parks at its next move; after that the count stays.
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       const std::uint64_t parked = problem.m_nNodeCount.load();
@@ -406,9 +409,10 @@ TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
     });
     std::int8_t result = -1;
     const std::vector<std::string> keys = RootKeys(b, 11, true, &result);
+    solved = true;
     controller.join();
     problem.m_pHost = nullptr;
-    ASSERT_TRUE(host.m_bPaused.load());
+    ASSERT_TRUE(host.m_bPaused.load()) << "no progress report to pause at";
     if (stopInPause) {
       EXPECT_EQ(result, ROOT_NO_KEY);
       EXPECT_TRUE(keys.empty());
