@@ -15,6 +15,7 @@
 #include "search/generic_node_services.h"
 #include "search/predicate_services.h"
 #include "search/quicker_mate_probes.h"
+#include "search/small_mate_searches.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ bool BlackEscapesAfterEvasion(TChessboard* board) {
     const int depth = HasTakingPawnBeside(board, t) ? kFirstRankDepth : kDefaultDepth;
     if (!HasPawnAnalysisTarget(board)) return true;
     if (!HasBlackPawnOnFirstTwoRanks(child)) return true;
-    if (!FindMateLightReduced(child, depth, t, checkFrom)) return true;
+    if (!FindMateLightReduced(child, static_cast<std::uint16_t>(depth), t, checkFrom)) return true;
   }
   return false;
 }

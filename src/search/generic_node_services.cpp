@@ -13,11 +13,6 @@ bool LookForQuickerMateWithDepthSetting(TChessboard* /*board*/) { return false; 
 // TODO(generic search node)
 bool ProbeQueenLineThroughBlackRook(TChessboard* /*board*/, TMove* /*outMove*/) { return false; }
 
-// TODO(generic search node)
-bool FindMateLightReduced(TChessboard* /*board*/, int /*depth*/, int /*followedSquare*/, int /*square*/) {
-  return false;
-}
-
 namespace {
 
 // The Black king's neighbours that hold no Black man and are not attacked

@@ -19,11 +19,6 @@ bool LookForQuickerMateWithDepthSetting(TChessboard* board);
 // rook (more than 20 plies). Not built: false.
 bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);
 
-// The reduced light search that follows one Black man: White mates within
-// the depth, a reply that brings the man back onto `square` counting as
-// answered. Not built: false.
-bool FindMateLightReduced(TChessboard* board, int depth, int followedSquare, int square);
-
 // The Black king's flight squares with the king lifted (squares next to it
 // without a Black man and not attacked by White) number more than n; the
 // edge form counts the squares on the board's edge at most once.
