@@ -26,6 +26,7 @@
 #include "search/node_control.h"
 #include "search/register_shortcut.h"
 #include "search/short_mate_register.h"
+#include "search/single_queen_mate_search.h"
 
 namespace {
 
@@ -203,8 +204,12 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
       if (board->m_uiSpecialHeuristics == 0 && !allowThreadRequest) board->m_ucSearchMode = 2;
       if (problem != nullptr && (problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0)
         return ROOT_MISSING_HEURISTIC;
-      // TODO(special-heuristic choice): TrySingleQueenMateSolutions, the
-      // thread request of the marked moves and RelaxKingEdgeHeuristics.
+      if (TrySingleQueenMateSolutions(board, foundMoves)) {
+        if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
+        RemoveFoundMoves(list, count, foundMoves);
+      }
+      // TODO(special-heuristic choice): the thread request of the marked
+      // moves and RelaxKingEdgeHeuristics.
       st.m_QueenLineKeyMove = TMove{};
       if (plies >= 21) {
         TMove key{};
