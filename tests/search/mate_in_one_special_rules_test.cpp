@@ -9,6 +9,7 @@
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "reference_check.h"
+#include "search/find_mate.h"
 #include "search/mate_in_one_special_rules.h"
 
 namespace {
@@ -100,6 +101,20 @@ TEST(FindMateInTwoMovesSpecialRules, StalemateIsNoMateAndMateInOneCounts) {
     EXPECT_EQ(materef::WhiteMatesWithin(board.get(), 3), row.mate) << "reference: " << row.fen;
     EXPECT_EQ(FindMateInTwoMovesSpecialRules(board.get()), row.mate) << row.fen;
   }
+}
+
+// The register-free node answers one ply with the reporting finder.
+TEST(FindMateWithoutRegisterProbes, OnePlyLeavesTheMatingMove) {
+  TRootBoard board("k7/8/1K6/8/8/8/8/7R w", 1);
+  ASSERT_TRUE(board.IsSetUp());
+  board->m_ucSearchMode = 2;
+  Reported(board.get()) = TMove{};
+  ASSERT_EQ(FindMateWithoutRegisterProbes(board.get(), true), 1);
+  EXPECT_EQ(Reported(board.get()).m_ucFrom, Sq("h1"));
+  EXPECT_EQ(Reported(board.get()).m_ucTo, Sq("h8"));
+  TRootBoard none("k7/8/8/3K4/8/8/8/7R w", 1);
+  none->m_ucSearchMode = 2;
+  EXPECT_EQ(FindMateWithoutRegisterProbes(none.get(), true), 0);
 }
 
 }  // namespace
