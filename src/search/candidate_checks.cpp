@@ -9,7 +9,7 @@
 #include "board/square_attacks.h"
 #include "predicates/generic_node_predicates.h"
 #include "problem/chess_problem.h"
-#include "search/generic_node_services.h"
+#include "search/black_king_cage.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 

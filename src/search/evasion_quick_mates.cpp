@@ -12,9 +12,9 @@
 #include "board/square_attacks.h"
 #include "predicates/capture_safety.h"
 #include "predicates/side_move_lists.h"
-#include "search/generic_node_services.h"
 #include "search/predicate_services.h"
 #include "search/quicker_mate_probes.h"
+#include "search/small_mate_searches.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ bool BlackEscapesAfterEvasion(TChessboard* board) {
     const int depth = HasTakingPawnBeside(board, t) ? kFirstRankDepth : kDefaultDepth;
     if (!HasPawnAnalysisTarget(board)) return true;
     if (!HasBlackPawnOnFirstTwoRanks(child)) return true;
-    if (!FindMateLightReduced(child, depth, t, checkFrom)) return true;
+    if (!FindMateLightReduced(child, static_cast<std::uint16_t>(depth), t, checkFrom)) return true;
   }
   return false;
 }

@@ -17,6 +17,7 @@
 #include "search/candidate_checks.h"
 #include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
+#include "search/mate_in_one_special_rules.h"
 #include "search/move_ordering.h"
 #include "search/node_control.h"
 #include "search/node_move_lists.h"
@@ -328,6 +329,9 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   }
   if constexpr (ProbeRegisters) {
     if (plies == 1) return IsWhiteMateInOne(b) ? NODE_MATE : NODE_NO_MATE;
+  } else {
+    // The finder leaves the mating move in m_MatingMove.
+    if (plies == 1) return FindMateInOneMoveSpecialRules<true>(b) ? NODE_MATE : NODE_NO_MATE;
   }
   if (plies == 0) return NODE_NO_MATE;
 

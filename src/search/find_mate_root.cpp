@@ -21,15 +21,16 @@
 #include "register/register_cleanup.h"
 #include "search/candidate_checks.h"
 #include "search/find_mate.h"
-#include "search/generic_node_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
 #include "search/move_ordering.h"
 #include "search/node_control.h"
+#include "search/queen_line_probe.h"
 #include "search/register_shortcut.h"
 #include "search/root_one_colour_trial.h"
 #include "search/short_mate_register.h"
+#include "search/single_queen_mate_search.h"
 
 namespace {
 
@@ -207,8 +208,12 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
       if (board->m_uiSpecialHeuristics == 0 && !allowThreadRequest) board->m_ucSearchMode = 2;
       if (problem != nullptr && (problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0)
         return ROOT_MISSING_HEURISTIC;
-      // TODO(special-heuristic choice): TrySingleQueenMateSolutions, the
-      // thread request of the marked moves and RelaxKingEdgeHeuristics.
+      if (TrySingleQueenMateSolutions(board, foundMoves)) {
+        if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
+        RemoveFoundMoves(list, count, foundMoves);
+      }
+      // TODO(special-heuristic choice): the thread request of the marked
+      // moves and RelaxKingEdgeHeuristics.
       if (st.m_bZugzwangTrianglesOn && MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles))
         MoveSuggestedMovesToFront(board, count, list);
       st.m_QueenLineKeyMove = TMove{};

@@ -1,9 +1,12 @@
 #include "search/mate_in_three_by_check.h"
 
 #include "board/evasions.h"
+#include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "predicates/move_finders.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/white_captures.h"
 #include "predicates/white_checking_moves.h"
 #include "search/mate_in_one.h"
 #include "search/short_mate_register.h"
@@ -55,6 +58,10 @@ struct TFirstMoveResult {
 };
 
 TFirstMoveResult JudgeReplies(TChessboard* child) {
+  // A mate on the last ply left: no reply can be made below it.
+  if (child->m_usPliesLeft == 0)
+    return {child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0 ? TAnswer::kMated : TAnswer::kEscapes,
+            false};
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(child, replies);
   bool replyMade = false, extended = false;
@@ -75,7 +82,58 @@ TFirstMoveResult JudgeReplies(TChessboard* child) {
   return {TAnswer::kEscapes, extended};
 }
 
+constexpr int kOppositionReach = 3;
+
+// Checks, king steps into opposition, captures near the Black king (those
+// already listed as checks left out).
+int ListForcingFirstMoves(const TChessboard* board, TMove* out) {
+  std::uint8_t count = GenerateWhiteCheckingMoves(board, out);
+  if (KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) <= kOppositionReach)
+    count = AppendWhiteKingMovesToOpposition(board, out, count);
+  const std::uint8_t checks = count;
+  TMove captures[MAX_MOVES];
+  std::uint8_t captureCount = 0;
+  TMove man[FIGURE_MOVES_CAPACITY];
+  for (int s = 0; s < 64; ++s) {
+    if (!IsWhite(board->m_ucSquares[s])) continue;
+    const int n = GenerateWhiteCaptures(board, s, man);
+    for (int i = 0; i < n && captureCount < MAX_MOVES; ++i) captures[captureCount++] = man[i];
+  }
+  captureCount = KeepCapturesNearBlackKing(board, captures, captureCount);
+  for (int i = 0; i < captureCount && count < MAX_MOVES; ++i) {
+    bool listed = false;
+    for (int k = 0; k < checks && !listed; ++k) listed = MovesEqual(out[k], captures[i]);
+    if (!listed) out[count++] = captures[i];
+  }
+  return count;
+}
+
+std::uint8_t ProbeUpTo(TChessboard* board, std::uint16_t cap) {
+  if (!short_mate_register::MayLookUp(board)) return 254;
+  const std::uint16_t plies = board->m_usPliesLeft;
+  return short_mate_register::ProbeMainTable(board, plies < cap ? plies : cap);
+}
+
 }  // namespace
+
+bool IsWhiteMateInThreeByForcingMoves(TChessboard* board) {
+  if (board->m_usPliesLeft == 0) return false;
+  const std::uint8_t known = ProbeUpTo(board, kMateInThreePlies);
+  if (known == 1) return true;
+  if (known == 0) return false;
+  TMove moves[MAX_MOVES];
+  const int count = ListForcingFirstMoves(board, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
+    const TFirstMoveResult result = JudgeReplies(child);
+    if (result.answer == TAnswer::kMated) {
+      short_mate_register::StoreVerdict(board, result.extended ? kMateInThreePlies : kMateInTwoPlies, true);
+      return true;
+    }
+  }
+  return false;
+}
 
 bool IsWhiteMateInThreeByCheckOnSecondMove(TChessboard* board) {
   const std::uint16_t plies = board->m_usPliesLeft;

@@ -12,3 +12,9 @@
 // that leaves Black no legal reply mates only when Black is in check. The
 // board is unchanged; its child slots are overwritten.
 bool IsWhiteMateInThreeByCheckOnSecondMove(TChessboard* board);
+
+// The same test over forcing first moves only: White's checking moves, the
+// White king's steps into opposition (kings within three squares) and the
+// captures of Black pieces near the Black king. A failure proves nothing
+// and stores nothing.
+bool IsWhiteMateInThreeByForcingMoves(TChessboard* board);

@@ -16,7 +16,7 @@
 #include "predicates/white_checking_moves.h"
 #include "search/black_reply_probes.h"
 #include "search/find_mate.h"
-#include "search/generic_node_services.h"
+#include "search/quicker_mate_depth.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "board/square_attacks.h"
 #include "predicates/king_zone_geometry.h"
 #include "search/find_mate.h"
-#include "search/generic_node_services.h"
 #include "search/node_control.h"
+#include "search/quicker_mate_depth.h"
 
 namespace {
 

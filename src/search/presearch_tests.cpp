@@ -8,8 +8,8 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "search/black_king_cage.h"
 #include "search/candidate_services.h"
-#include "search/generic_node_services.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 

@@ -1,6 +1,7 @@
 #include "search/quicker_mate_probes.h"
 
-#include "search/generic_node_services.h"
+#include "search/find_mate.h"
+#include "search/queen_line_probe.h"
 #include "search/quicker_mate_probe_steps.h"
 
 template <std::uint16_t Cap>

@@ -1,12 +1,14 @@
 #include "search/square_probe_map.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 
 #include "board/directions.h"
 #include "board/search_context.h"
 #include "platform/ticks.h"
 #include "predicates/king_route_search.h"
+#include "predicates/king_routes.h"
 #include "search/candidate_services.h"
 #include "search/heuristic_choice_services.h"
 
@@ -26,57 +28,151 @@ bool KnowsKingSquare(const TSquareProbeMap& entry, int king) {
   return false;
 }
 
-// The squares a king can use on the entry's map: those marked 1, the target
-// and the square it stands on.
-bool IsRouteSquare(const TSquareProbeMap& entry, int square, int king, int target) {
-  return entry.m_cMap[square] == 1 || square == king || square == target;
+constexpr int kPathCapacity = 64;
+
+std::int8_t& ValueAt(std::int8_t* values, int file, int rank) { return values[SquareAt(file, rank)]; }
+
+// The route map of the entry in the form the route search reads: a
+// resolved square's candidates are the steps a route may take from it.
+void FillRouteMap(const TResolvedProbeSquares& resolved, TSharedRouteMap* out) {
+  for (const auto& [square, candidates] : resolved) out->m_Steps[static_cast<std::int8_t>(square)] = candidates;
 }
 
-// Breadth-first over king steps from `from` through route squares; writes
-// the step count of every square reached (-1 for none) and, when `parent`
-// is given, the square each was reached from.
-void WalkKingSteps(const TSquareProbeMap& entry, int from, int king, int target, std::int8_t* distance,
-                   std::int8_t* parent) {
-  for (int s = 0; s < 64; ++s) {
-    distance[s] = -1;
-    if (parent != nullptr) parent[s] = -1;
+// The square values as the route search reads them: open, pawn-guarded
+// only (open unless a Black pawn guards it), closed.
+void FillAllowedSquares(const std::int8_t* values, std::uint8_t* allowed) {
+  for (int s = 0; s < 64; ++s) allowed[s] = values[s] >= 1 ? 1 : values[s] == -1 ? ROUTE_ALLOWED_UNLESS_PAWN_GUARD : 0;
+}
+
+// The first square of value 1 or more among the candidates (-1 for none).
+int FirstOpen(const std::int8_t* values, std::initializer_list<int> candidates) {
+  for (const int c : candidates)
+    if (c >= 0 && values[c] >= 1) return c;
+  return -1;
+}
+
+// The third square of a triangle with s and its neighbour t, or -1.
+int ThirdTriangleSquare(const std::int8_t* values, int s, int t) {
+  const int sf = FileOf(s), tf = FileOf(t), sr = RankOf(s), tr = RankOf(t);
+  if (sf == tf) {
+    return FirstOpen(values, {sf > 0 ? s - 1 : -1, sf > 0 ? t - 1 : -1, sf < 7 ? s + 1 : -1, sf < 7 ? t + 1 : -1});
   }
-  int queue[64];
-  int head = 0, tail = 0;
-  distance[from] = 0;
-  queue[tail++] = from;
-  while (head < tail) {
-    const int s = queue[head++];
-    for (const TStep& step : KING_STEPS) {
-      const int file = FileOf(s) + step.df, rank = RankOf(s) + step.dr;
-      if (file < 0 || file > 7 || rank < 0 || rank > 7) continue;
-      const int next = SquareAt(file, rank);
-      if (distance[next] >= 0 || !IsRouteSquare(entry, next, king, target)) continue;
-      distance[next] = static_cast<std::int8_t>(distance[s] + 1);
-      if (parent != nullptr) parent[next] = static_cast<std::int8_t>(s);
-      queue[tail++] = next;
+  if (sr == tr) {
+    return FirstOpen(values, {sr > 0 ? s - 8 : -1, sr > 0 ? t - 8 : -1, sr < 7 ? s + 8 : -1, sr < 7 ? t + 8 : -1});
+  }
+  return FirstOpen(values, {SquareAt(sf, tr), SquareAt(tf, sr)});
+}
+
+// A triangle lets the king lose a tempo: its squares farther from the
+// target than the nearest one (all three when equally far) are marked 2.
+void MarkTriangle(TSquareProbeMap& map, int s, int t, int h) {
+  const int squares[3] = {s, t, h};
+  int nearest = map.m_cRouteLength[s];
+  for (const int q : squares)
+    if (map.m_cRouteLength[q] < nearest) nearest = map.m_cRouteLength[q];
+  const bool level = map.m_cRouteLength[s] == map.m_cRouteLength[t] && map.m_cRouteLength[t] == map.m_cRouteLength[h];
+  for (const int q : squares)
+    if (level || map.m_cRouteLength[q] > nearest) map.m_cMap[q] = 2;
+}
+
+void MarkTriangles(TSquareProbeMap& map) {
+  for (int sf = 0; sf < 8; ++sf)
+    for (int sr = 0; sr < 8; ++sr) {
+      const int s = SquareAt(sf, sr);
+      for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+          const int tf = sf + df, tr = sr + dr;
+          if ((df == 0 && dr == 0) || !OnBoard(tf, tr)) continue;
+          // s is asked afresh for every neighbour: a mark made meanwhile
+          // still counts as open.
+          if (map.m_cMap[s] < 1 || ValueAt(map.m_cMap, tf, tr) != 1) continue;
+          const int t = SquareAt(tf, tr);
+          const int h = ThirdTriangleSquare(map.m_cMap, s, t);
+          if (h >= 0) MarkTriangle(map, s, t, h);
+        }
     }
-  }
 }
 
-// Adds the squares the White king reaches from where it stands over the
-// entry's map, each with its route length to the target and the route's
-// next square (-1 when the target is none or out of reach).
-void UpdateSquareProbeRoutes(const TChessboard* board, TSquareProbeMap& entry, std::uint8_t target) {
+}  // namespace
+
+void CollectKingReachableSquares(const TChessboard* board, std::uint8_t* list, std::uint8_t* count, int file, int rank,
+                                 const std::int8_t* values, std::uint8_t* path, int depth) {
+  const auto listed = [&](int square) {
+    for (int i = 0; i < *count; ++i)
+      if (list[i] == square) return true;
+    return false;
+  };
+  const int s = SquareAt(file, rank);
+  if (!listed(s) && *count < 64) list[(*count)++] = static_cast<std::uint8_t>(s);
+  if (depth >= kPathCapacity) return;
+  path[depth] = static_cast<std::uint8_t>(s);
+  for (int nf = file - 1; nf <= file + 1; ++nf)
+    for (int nr = rank - 1; nr <= rank + 1; ++nr) {
+      if (!OnBoard(nf, nr) || listed(SquareAt(nf, nr))) continue;
+      const std::int8_t value = values[SquareAt(nf, nr)];
+      if (value == -1) {
+        // Guarded by Black pawns only: open when the king took each of
+        // them on its way here.
+        bool open = true;
+        for (const int pf : {nf - 1, nf + 1}) {
+          if (!OnBoard(pf, nr + 1)) continue;
+          const int p = SquareAt(pf, nr + 1);
+          if (board->m_ucSquares[p] != BLACK_PAWN) continue;
+          bool passed = false;
+          for (int i = 0; i <= depth && !passed; ++i) passed = path[i] == p;
+          open = open && passed;
+        }
+        if (!open) continue;
+      } else if (value < 1) {
+        continue;
+      }
+      CollectKingReachableSquares(board, list, count, nf, nr, values, path, depth + 1);
+    }
+}
+
+void CompleteSquareProbeMap(TChessboard* board, TSquareProbeMap& map, std::uint8_t target) {
   const int king = board->WhiteKingSquare();
   if (king < 0 || king > 63) return;
-  const bool hasTarget = target < 64;
-  std::int8_t fromKing[64], toTarget[64], towardTarget[64];
-  WalkKingSteps(entry, king, king, hasTarget ? target : -1, fromKing, nullptr);
-  if (hasTarget) WalkKingSteps(entry, target, king, target, toTarget, towardTarget);
-  for (int s = 0; s < 64; ++s) {
-    if (fromKing[s] < 0) continue;
-    entry.m_cRouteLength[s] = hasTarget ? toTarget[s] : -1;
-    entry.m_cRouteNext[s] = hasTarget ? towardTarget[s] : -1;
-    if (!KnowsKingSquare(entry, s) && entry.m_ucKingSquareCount < 64)
-      entry.m_ucKingSquares[entry.m_ucKingSquareCount++] = static_cast<std::uint8_t>(s);
+  // Step 1.
+  std::uint8_t fresh[64], freshCount = 0, path[kPathCapacity];
+  CollectKingReachableSquares(board, fresh, &freshCount, FileOf(king), RankOf(king), map.m_cMap, path, 0);
+  // Step 2.
+  for (int i = 0; i < freshCount; ++i)
+    if (!KnowsKingSquare(map, fresh[i]) && map.m_ucKingSquareCount < 64)
+      map.m_ucKingSquares[map.m_ucKingSquareCount++] = fresh[i];
+  // Step 3.
+  if (target < 64) {
+    std::uint8_t allowed[64], route[ROUTE_CAPACITY];
+    FillAllowedSquares(map.m_cMap, allowed);
+    TSharedRouteMap routes;
+    FillRouteMap(map.m_Resolved, &routes);
+    for (int i = 0; i < freshCount; ++i) {
+      const int x = fresh[i];
+      const std::int8_t d =
+          FindKingRouteStoppable(board, FileOf(x), RankOf(x), FileOf(target), RankOf(target), allowed, route, &routes);
+      map.m_cRouteLength[x] = d;
+      if (d > 0) map.m_cRouteNext[x] = static_cast<std::int8_t>(d == 1 ? target : route[1]);
+    }
   }
+  // Step 4.
+  MarkTriangles(map);
 }
+
+void CopySquareProbeMap(TSquareProbeMap& destination, const TSquareProbeMap& source) {
+  if (&destination == &source) return;
+  source.m_Lock.LockShared();
+  destination.m_Lock.LockExclusive();
+  std::memcpy(destination.m_cMap, source.m_cMap, sizeof destination.m_cMap);
+  std::memcpy(destination.m_cRouteLength, source.m_cRouteLength, sizeof destination.m_cRouteLength);
+  std::memcpy(destination.m_cRouteNext, source.m_cRouteNext, sizeof destination.m_cRouteNext);
+  std::memcpy(destination.m_ucKingSquares, source.m_ucKingSquares, sizeof destination.m_ucKingSquares);
+  destination.m_ucKingSquareCount = source.m_ucKingSquareCount;
+  destination.m_Resolved = source.m_Resolved;
+  destination.m_Lock.UnlockExclusive();
+  source.m_Lock.UnlockShared();
+}
+
+namespace {
 
 TSquareReachProbe ProbeOfVariant(int variant) {
   switch (variant) {
@@ -133,13 +229,11 @@ TSquareProbeMap::TSquareProbeMap() {
 
 int SquareProbeVariantFor(std::uint8_t selector) { return selector == 0 ? 3 : selector == 1 ? 2 : 1; }
 
-TSquareProbeKey MakeSquareProbeKey(const TChessboard* board, std::uint8_t a, std::uint8_t b) {
-  std::uint8_t squares[64];
-  std::memcpy(squares, board->m_ucSquares, 64);
+bool NormaliseSquareProbeKey(std::uint8_t* key, std::uint8_t a, std::uint8_t b, const TChessboard* board) {
   // Step 1: the White king.
   for (int s = 0; s < 64; ++s)
-    if (squares[s] == WHITE_KING) {
-      squares[s] = EMPTY;
+    if (key[s] == WHITE_KING) {
+      key[s] = EMPTY;
       break;
     }
   const std::uint8_t* tracked = board->m_pSearchContext->m_State->m_ucTrackedPiece;
@@ -147,44 +241,49 @@ TSquareProbeKey MakeSquareProbeKey(const TChessboard* board, std::uint8_t a, std
     // Step 2: the tracked piece, wherever it stands now.
     int at = -1;
     for (int i = 0; i < 2 && at < 0; ++i)
-      if (tracked[i] < 64 && squares[tracked[i]] == tracked[kTrackedCode]) at = tracked[i];
+      if (tracked[i] < 64 && key[tracked[i]] == tracked[kTrackedCode]) at = tracked[i];
     if (at < 0) {
       const std::uint8_t found = RelocateTrackedPiece(board, tracked);
-      if (found < 64) at = found;
+      if (found >= 64) return false;
+      at = found;
     }
-    if (at >= 0) squares[at] = EMPTY;
-  } else {
-    // Step 3: the man on A or B that is not a plain pawn, else a slider
-    // beside B or A that stands in line with the other square.
-    const auto removable = [&](std::uint8_t s) { return s < 64 && IsBlack(squares[s]) && squares[s] != BLACK_PAWN; };
-    if (removable(a)) {
-      squares[a] = EMPTY;
-    } else if (removable(b)) {
-      squares[b] = EMPTY;
-    } else {
-      bool done = false;
-      for (const std::uint8_t centre : {b, a}) {
-        const std::uint8_t other = centre == b ? a : b;
-        if (centre > 63 || other > 63) continue;
-        for (int df = -1; df <= 1 && !done; ++df)
-          for (int dr = -1; dr <= 1 && !done; ++dr) {
-            const int f = FileOf(centre) + df, r = RankOf(centre) + dr;
-            if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-            const int s = SquareAt(f, r);
-            const TFigureCode code = squares[s];
-            if (!IsBlack(code)) continue;
-            const bool diagonalNeighbour = df != 0 && dr != 0;
-            const bool sharesLine = f == FileOf(other) || r == RankOf(other);
-            if (((code & KIND_BISHOP) && diagonalNeighbour && sharesLine) ||
-                ((code & KIND_ROOK) && !diagonalNeighbour && !sharesLine)) {
-              squares[s] = EMPTY;
-              done = true;
-            }
-          }
-        if (done) break;
-      }
-    }
+    key[at] = EMPTY;
+    return true;
   }
+  // Step 3: the man on A or B that is not a plain pawn.
+  const auto removable = [&](std::uint8_t s) { return s < 64 && IsBlack(key[s]) && key[s] != BLACK_PAWN; };
+  for (const std::uint8_t s : {a, b})
+    if (removable(s)) {
+      key[s] = EMPTY;
+      return true;
+    }
+  // Step 4: a slider beside B or A that stands in line with the other.
+  for (const std::uint8_t centre : {b, a}) {
+    const std::uint8_t other = centre == b ? a : b;
+    if (centre > 63 || other > 63) continue;
+    for (int df = -1; df <= 1; ++df)
+      for (int dr = -1; dr <= 1; ++dr) {
+        const int f = FileOf(centre) + df, r = RankOf(centre) + dr;
+        if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+        const int s = SquareAt(f, r);
+        const TFigureCode code = key[s];
+        if (!IsBlack(code)) continue;
+        const bool diagonalNeighbour = df != 0 && dr != 0;
+        const bool sharesLine = f == FileOf(other) || r == RankOf(other);
+        if (((code & KIND_BISHOP) && diagonalNeighbour && sharesLine) ||
+            ((code & KIND_ROOK) && !diagonalNeighbour && !sharesLine)) {
+          key[s] = EMPTY;
+          return true;
+        }
+      }
+  }
+  return false;
+}
+
+TSquareProbeKey MakeSquareProbeKey(const TChessboard* board, std::uint8_t a, std::uint8_t b) {
+  std::uint8_t squares[64];
+  std::memcpy(squares, board->m_ucSquares, 64);
+  NormaliseSquareProbeKey(squares, a, b, board);
   TSquareProbeKey key;
   std::memcpy(key.data(), squares, 64);
   return key;
@@ -278,7 +377,7 @@ std::shared_ptr<TSquareProbeMap> FindSquareProbeMapInCache(TSquareProbeCache& ca
   TSquareProbeMap& entry = *found->second;
   if (!KnowsKingSquare(entry, board->WhiteKingSquare())) {
     entry.m_Lock.LockExclusive();
-    UpdateSquareProbeRoutes(board, entry, board->m_pSearchContext->m_State->m_ucTrackedPiece[kTrackedC]);
+    CompleteSquareProbeMap(board, entry, board->m_pSearchContext->m_State->m_ucTrackedPiece[kTrackedC]);
     entry.m_Lock.UnlockExclusive();
   }
   return found->second;
@@ -312,7 +411,7 @@ void StoreSquareProbeMapInCache(TSquareProbeCache& cache, TChessboard* board, co
   auto entry = std::make_shared<TSquareProbeMap>();
   std::memcpy(entry->m_cMap, map, sizeof entry->m_cMap);
   entry->m_Resolved = resolved;
-  UpdateSquareProbeRoutes(board, *entry, c);
+  CompleteSquareProbeMap(board, *entry, c);
   entry->m_bRebuild = board->m_usPliesLeft < kRebuildBelowPlies ? 1 : 0;
   std::lock_guard<TCriticalSection> lock(g_SquareProbeCacheLock);
   auto& slot = cache[key];

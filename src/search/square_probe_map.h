@@ -30,19 +30,42 @@ struct TSquareProbeMapRecord {
 };
 static_assert(sizeof(TSquareProbeMapRecord) == 138);
 
-// The cache entry.
+// The cache entry. Square values: 1 or more, the White king may stand
+// there (2: the square belongs to a triangle on which the king can lose a
+// tempo); -1, attacked by Black pawns only; 0 or below -1, closed.
 struct TSquareProbeMap {
   std::int8_t m_cMap[64];
-  std::int8_t m_cRouteLength[64];  // per king square, -1 unknown
-  std::int8_t m_cRouteNext[64];    // the next square of each route
-  std::uint8_t m_ucKingSquares[64];
+  std::int8_t m_cRouteLength[64];    // per reached square, the king route's length to the target (-1 none)
+  std::int8_t m_cRouteNext[64];      // the route's first step (the target itself for length 1)
+  std::uint8_t m_ucKingSquares[64];  // squares reached so far, in the order found
   std::uint8_t m_ucKingSquareCount = 0;
-  std::uint8_t m_bRebuild = 0;  // made with fewer than 9 plies left
-  TResolvedProbeSquares m_Resolved;
-  mutable TRWSpinLock m_Lock;  // held exclusive while the entry is extended
+  std::uint8_t m_bRebuild = 0;       // made with fewer than 9 plies left
+  TResolvedProbeSquares m_Resolved;  // the steps a route may take from a resolved square
+  mutable TRWSpinLock m_Lock;        // held exclusive while the entry is extended
 
   TSquareProbeMap();
 };
+
+// Copies everything but the rebuild flag, the source held shared and the
+// destination exclusive.
+void CopySquareProbeMap(TSquareProbeMap& destination, const TSquareProbeMap& source);
+
+// Turns a copy of the board's squares into the cache key: the White king
+// goes, and the tracked Black man (or a Black man on A or B other than a
+// pawn, else a slider beside B or A in line with the other square). True
+// when a Black man was removed.
+bool NormaliseSquareProbeKey(std::uint8_t* key, std::uint8_t a, std::uint8_t b, const TChessboard* board);
+
+// Adds to the list every square the White king reaches from (file, rank)
+// over open squares; a square guarded by Black pawns only is entered when
+// the king's path (path[0 .. depth], room for 64) took each of them.
+void CollectKingReachableSquares(const TChessboard* board, std::uint8_t* list, std::uint8_t* count, int file, int rank,
+                                 const std::int8_t* values, std::uint8_t* path, int depth);
+
+// Extends the map from the White king's square: the squares reached join
+// the reach list, each gets its route to the target (255: none), and the
+// triangles are marked.
+void CompleteSquareProbeMap(TChessboard* board, TSquareProbeMap& map, std::uint8_t target);
 
 // Every cache of every problem.
 extern TCriticalSection g_SquareProbeCacheLock;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "move_test_helpers.h"
@@ -94,22 +95,152 @@ TEST_F(SquareProbeMapTest, TheWhiteKingIsLeftOutOfTheKey) {
 }
 
 TEST_F(SquareProbeMapTest, RoutesLeadTheKingOverTheMapToTheTarget) {
-  // King on a1; the map opens a2, a3, a4 and b3; the target is a5.
+  // King on a1; the map opens a2, a3, a4, b3 and the target a5.
   std::int8_t map[64] = {};
-  for (const char* square : {"a2", "a3", "a4", "b3"}) map[Sq(square)] = 1;
+  for (const char* square : {"a2", "a3", "a4", "b3", "a5"}) map[Sq(square)] = 1;
   StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), map, NO_SQUARE, NO_SQUARE,
                              static_cast<std::uint8_t>(Sq("a5")), {}, TProbeStore::kReplacing);
   ASSERT_EQ(m_Problem.m_mapSquareProbes->size(), 1u);
   const TSquareProbeMap& entry = *m_Problem.m_mapSquareProbes->begin()->second;
   std::set<int> kingSquares(entry.m_ucKingSquares, entry.m_ucKingSquares + entry.m_ucKingSquareCount);
   EXPECT_EQ(kingSquares, (std::set<int>{Sq("a1"), Sq("a2"), Sq("a3"), Sq("a4"), Sq("b3"), Sq("a5")}));
-  EXPECT_EQ(entry.m_cRouteLength[Sq("a1")], 4);
+  // Lengths count the route's squares, start and target included.
+  EXPECT_EQ(entry.m_cRouteLength[Sq("a1")], 5);
   EXPECT_EQ(entry.m_cRouteNext[Sq("a1")], Sq("a2"));
-  EXPECT_EQ(entry.m_cRouteLength[Sq("b3")], 2);
+  EXPECT_EQ(entry.m_cRouteLength[Sq("b3")], 3);
   EXPECT_EQ(entry.m_cRouteNext[Sq("b3")], Sq("a4"));
-  EXPECT_EQ(entry.m_cRouteLength[Sq("a5")], 0);
+  EXPECT_EQ(entry.m_cRouteLength[Sq("a5")], 1);
+  EXPECT_EQ(entry.m_cRouteNext[Sq("a5")], Sq("a5"));
   // A square off the map is no king square and has no route.
   EXPECT_EQ(entry.m_cRouteLength[Sq("c4")], -1);
+}
+
+// Only a1, a2, b1 and the target c1 are open: b1 is one step from c1, a1
+// and a2 two. The triangle a1-a2-b1 lets the king lose a tempo on the two
+// farther squares.
+TEST_F(SquareProbeMapTest, TheFartherSquaresOfATriangleAreMarked) {
+  TSquareProbeMap map;
+  std::memset(map.m_cMap, 0, sizeof map.m_cMap);
+  for (const char* square : {"a1", "a2", "b1", "c1"}) map.m_cMap[Sq(square)] = 1;
+  CompleteSquareProbeMap(m_Board.get(), map, static_cast<std::uint8_t>(Sq("c1")));
+  EXPECT_EQ(map.m_cRouteLength[Sq("a1")], 3);
+  EXPECT_EQ(map.m_cRouteLength[Sq("a2")], 3);
+  EXPECT_EQ(map.m_cRouteLength[Sq("b1")], 2);
+  EXPECT_EQ(map.m_cMap[Sq("a1")], 2);
+  EXPECT_EQ(map.m_cMap[Sq("a2")], 2);
+  EXPECT_EQ(map.m_cMap[Sq("b1")], 1);
+  EXPECT_EQ(map.m_cMap[Sq("c1")], 1) << "c1 and b1 have no third square";
+  // Without a target no route is known: every length is alike, and all
+  // three squares are marked.
+  TSquareProbeMap level;
+  std::memset(level.m_cMap, 0, sizeof level.m_cMap);
+  for (const char* square : {"a1", "a2", "b1"}) level.m_cMap[Sq(square)] = 1;
+  CompleteSquareProbeMap(m_Board.get(), level, NO_SQUARE);
+  for (const char* square : {"a1", "a2", "b1"}) EXPECT_EQ(level.m_cMap[Sq(square)], 2) << square;
+}
+
+TEST_F(SquareProbeMapTest, ACompletionFromAnotherKingSquareAddsOnlyNewSquares) {
+  TSquareProbeMap map;
+  std::memset(map.m_cMap, 0, sizeof map.m_cMap);
+  for (const char* square : {"a1", "b1", "g8", "h8"}) map.m_cMap[Sq(square)] = 1;
+  CompleteSquareProbeMap(m_Board.get(), map, NO_SQUARE);
+  ASSERT_EQ(map.m_ucKingSquareCount, 2);
+  EXPECT_EQ(map.m_ucKingSquares[0], Sq("a1"));
+  EXPECT_EQ(map.m_ucKingSquares[1], Sq("b1"));
+  TRootBoard other("k7/8/8/8/8/8/8/1K6 w", 11);
+  CompleteSquareProbeMap(other.get(), map, NO_SQUARE);
+  EXPECT_EQ(map.m_ucKingSquareCount, 2) << "b1 reaches nothing new";
+  TRootBoard far("k6K/8/8/8/8/8/8/8 w", 11);
+  CompleteSquareProbeMap(far.get(), map, NO_SQUARE);
+  ASSERT_EQ(map.m_ucKingSquareCount, 4);
+  EXPECT_EQ(map.m_ucKingSquares[2], Sq("h8"));
+  EXPECT_EQ(map.m_ucKingSquares[3], Sq("g8"));
+}
+
+// b2 is guarded by the Black pawn on c3 only: the king enters it after
+// taking that pawn on its way, not otherwise.
+TEST_F(SquareProbeMapTest, APawnGuardedSquareIsReachedOnlyPastItsPawn) {
+  TRootBoard board("7k/8/8/8/8/2p5/8/K7 w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  std::int8_t values[64] = {};
+  for (const char* square : {"a1", "b1", "c2"}) values[Sq(square)] = 1;
+  values[Sq("b2")] = -1;
+  const auto reached = [&](const std::int8_t* v) {
+    std::uint8_t list[64], count = 0, path[64];
+    CollectKingReachableSquares(board.get(), list, &count, 0, 0, v, path, 0);
+    return std::set<int>(list, list + count);
+  };
+  EXPECT_EQ(reached(values), (std::set<int>{Sq("a1"), Sq("b1"), Sq("c2")}));
+  values[Sq("c3")] = 1;
+  EXPECT_EQ(reached(values), (std::set<int>{Sq("a1"), Sq("b1"), Sq("c2"), Sq("c3"), Sq("b2")}));
+}
+
+TEST_F(SquareProbeMapTest, NormalisingTheKeyRemovesTheKingAndOneBlackMan) {
+  struct TRow {
+    const char* fen;
+    const char* a;
+    const char* b;
+    bool removed;
+    const char* emptied;  // the Black man's square, or null
+    const char* why;
+  };
+  const TRow rows[] = {
+      {"7k/8/8/8/3r4/8/8/K7 w", "d4", "h1", true, "d4", "a rook on A goes"},
+      {"7k/8/8/8/3p4/8/8/K7 w", "d4", "h1", false, nullptr, "a pawn on A stays, nothing on B"},
+      {"7k/8/8/8/3p4/8/8/K5n1 w", "d4", "g1", true, "g1", "a knight on B goes"},
+      {"7k/8/8/8/3p4/2b5/8/K7 w", "h5", "d4", false, nullptr, "c3 beside d4 but not in line with h5"},
+      {"7k/8/8/8/3p4/2b5/8/K7 w", "c8", "d4", true, "c3", "a bishop diagonally beside B on A's file"},
+      {"7k/8/8/8/3p4/3r4/8/K7 w", "h5", "d4", true, "d3", "a rook beside B off A's lines"},
+  };
+  for (const TRow& row : rows) {
+    TRootBoard board(row.fen, 11);
+    ASSERT_TRUE(board.IsSetUp()) << row.fen;
+    std::uint8_t* tracked = board->m_pSearchContext->m_State->m_ucTrackedPiece;
+    tracked[0] = tracked[1] = NO_SQUARE;
+    std::uint8_t key[64];
+    std::memcpy(key, board->m_ucSquares, 64);
+    EXPECT_EQ(NormaliseSquareProbeKey(key, static_cast<std::uint8_t>(Sq(row.a)), static_cast<std::uint8_t>(Sq(row.b)),
+                                      board.get()),
+              row.removed)
+        << row.why;
+    EXPECT_EQ(key[Sq("a1")], EMPTY) << row.why;
+    for (int s = 0; s < 64; ++s) {
+      if (s == Sq("a1")) continue;
+      const bool emptied = row.emptied != nullptr && s == Sq(row.emptied);
+      EXPECT_EQ(key[s], emptied ? EMPTY : board->m_ucSquares[s]) << row.why << " on " << s;
+    }
+  }
+}
+
+TEST_F(SquareProbeMapTest, ATrackedManIsTakenOutWhereItStands) {
+  TRootBoard board("7k/8/8/8/3r4/8/8/K7 w", 11);
+  std::uint8_t* tracked = board->m_pSearchContext->m_State->m_ucTrackedPiece;
+  tracked[0] = static_cast<std::uint8_t>(Sq("d4"));
+  tracked[1] = NO_SQUARE;
+  tracked[4] = BLACK_ROOK;
+  std::uint8_t key[64];
+  std::memcpy(key, board->m_ucSquares, 64);
+  EXPECT_TRUE(NormaliseSquareProbeKey(key, NO_SQUARE, NO_SQUARE, board.get()));
+  EXPECT_EQ(key[Sq("d4")], EMPTY);
+}
+
+TEST_F(SquareProbeMapTest, ACopyTakesAllButTheRebuildFlag) {
+  TSquareProbeMap source, copy;
+  source.m_cMap[5] = 1;
+  source.m_cRouteLength[5] = 3;
+  source.m_cRouteNext[5] = 13;
+  source.m_ucKingSquares[0] = 5;
+  source.m_ucKingSquareCount = 1;
+  source.m_bRebuild = 1;
+  source.m_Resolved[5].Add(13);
+  CopySquareProbeMap(copy, source);
+  EXPECT_EQ(copy.m_cMap[5], 1);
+  EXPECT_EQ(copy.m_cRouteLength[5], 3);
+  EXPECT_EQ(copy.m_cRouteNext[5], 13);
+  EXPECT_EQ(copy.m_ucKingSquareCount, 1);
+  EXPECT_EQ(copy.m_ucKingSquares[0], 5);
+  EXPECT_EQ(copy.m_bRebuild, 0);
+  EXPECT_EQ(copy.m_Resolved.size(), 1u);
 }
 
 TEST_F(SquareProbeMapTest, AShallowEntryIsRebuiltADeepOneKept) {

@@ -1,0 +1,275 @@
+#include "search/forced_mate_pruning_search.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "board/heuristics_key.h"
+#include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "candidates/candidate_generation.h"
+#include "predicates/forced_mate_node_tests.h"
+#include "predicates/side_move_lists.h"
+#include "search/find_mate.h"
+#include "search/mate_in_one.h"
+#include "search/mate_in_two.h"
+#include "search/node_control.h"
+#include "search/position_repetition.h"
+#include "search/quicker_mate_probes.h"
+#include "search/reply_scorer_services.h"
+#include "search/short_mate_register.h"
+#include "search/solve_state.h"
+
+namespace {
+
+constexpr std::uint8_t kMate = 1, kNoMate = 0;
+constexpr std::uint8_t kBaseLevel = 3;
+constexpr std::uint16_t kRaisedLevelPlies = 13;
+constexpr std::uint16_t kSeriesPlies = 6;  // plies since the root before the grandparent is asked
+constexpr std::uint16_t kProbeWithinPliesUpTo = 15;
+constexpr std::uint16_t kProbeCap = 11;
+constexpr std::uint16_t kSmallProbeCap = 3;
+constexpr std::uint16_t kScorerPlies = 4;
+constexpr std::uint16_t kSpecialHeuristicsPlies = 12;
+constexpr std::uint32_t kPauseStepMs = 10;
+constexpr std::uint32_t kBlockedFigureHeuristics = 0x80044;
+constexpr std::uint32_t kBlockedFigureReplacement = 0x2004000;
+constexpr std::uint32_t kSkipWorstPlies = 13;
+
+TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+void SetHeuristics(TChessboard* b, std::uint32_t word) {
+  b->m_uiSpecialHeuristics = word;
+  b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+}
+
+void StoreMate(TChessboard* b, std::uint16_t plies) {
+  if (StateOf(b).m_ucRegisterStoresForbidden == 0) short_mate_register::StoreVerdict(b, plies, true);
+}
+
+// The register's extra plies granted to a quicker-mate probe that used them.
+std::uint16_t ToleranceUsed(const TChessboard* b) {
+  const TSearchStatePlain& st = StateOf(b);
+  return st.m_bQuickerMateToleranceUsed ? static_cast<std::uint16_t>(2 * st.m_usQuickerMateRegisterMoves) : 0;
+}
+
+// Step 2: the mate-in-one and mate-in-two tests of the last plies.
+std::uint8_t NearLeaves(TChessboard* b, std::uint16_t plies) {
+  const std::uint16_t left = b->m_usPliesLeft;
+  const std::uint16_t n = std::min(plies, left);
+  if (n != 3) return IsWhiteMateInOne(b) ? kMate : kNoMate;
+  if (IsWhiteMateInOne(b)) return kMate;
+  if (left == 1) return kNoMate;
+  if (left <= 3) return IsWhiteMateInTwo(b) ? kMate : kNoMate;
+  TChessboard* copy = ChildSlotOf(b);
+  *copy = *b;
+  copy->m_pParent = b->m_pParent;
+  copy->m_usPliesLeft = 3;
+  return IsWhiteMateInTwo(copy) ? kMate : kNoMate;
+}
+
+// Step 3: 1 or 0 when the register decides the node, else 254.
+std::uint8_t RegisterAnswer(TChessboard* b, std::uint16_t plies) {
+  if (!short_mate_register::MayLookUp(b)) return NODE_NOT_KNOWN;
+  const std::uint8_t known = short_mate_register::LookupWithHeuristics(b, std::min(plies, b->m_usPliesLeft));
+  if (known == NODE_NOT_KNOWN || known == NODE_REPETITION) return NODE_NOT_KNOWN;
+  if (known == NODE_DOUBTFUL && b->m_ucSearchMode >= 2) return NODE_NOT_KNOWN;
+  if (b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) return known == kMate ? kMate : kNoMate;
+  return known == NODE_DOUBTFUL ? NODE_NOT_KNOWN : known;
+}
+
+// Step 4: the level is raised where the line nearly repeats.
+std::uint8_t CandidateLevel(const TChessboard* b) {
+  if (b->m_usPliesLeft < kRaisedLevelPlies) return kBaseLevel;
+  if (IsRepetitionButForCapturedPawn(b)) return kBaseLevel + 2;
+  const TChessboard* up = b->m_pParent != nullptr ? b->m_pParent->m_pParent : nullptr;
+  if (b->m_usRootPlies - b->m_usPliesLeft >= kSeriesPlies && up != nullptr && IsRepetitionButForCapturedPawn(up))
+    return kBaseLevel + 1;
+  return kBaseLevel;
+}
+
+// Step 5.
+void ReportProgress(TChessboard* b) {
+  const int p = b->m_usPliesLeft;
+  if (p % 32 != 11 || (p != 11 && b->m_usRootPlies - p <= 10)) return;
+  if (ReportEngineProgress(b)) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    StateOf(b).m_ullLastProgressTick =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  }
+}
+
+// Step 6: the probe runs without the board's heuristics.
+bool QuickerMateProbe(TChessboard* b, std::uint16_t plies) {
+  const std::uint32_t word = b->m_uiSpecialHeuristics;
+  const std::int32_t key = b->m_iHeuristicsKey;
+  SetHeuristics(b, 0);
+  const std::uint16_t left = b->m_usPliesLeft;
+  std::uint16_t g;
+  bool mate;
+  if (plies <= kProbeWithinPliesUpTo) {
+    g = std::min<std::uint16_t>(std::min<std::uint16_t>(plies - 2, left), kProbeCap);
+    mate = LookForQuickerMateWithinPlies(b, g);
+  } else if (left == kProbeCap) {
+    g = kProbeCap;
+    mate = LookForQuickerMate<kProbeCap>(b);
+  } else {
+    g = std::min(left, kSmallProbeCap);
+    mate = LookForQuickerMate<kSmallProbeCap>(b);
+  }
+  b->m_uiSpecialHeuristics = word;
+  b->m_iHeuristicsKey = key;
+  if (mate) {
+    const std::uint16_t extra = ToleranceUsed(b);
+    StoreMate(b, static_cast<std::uint16_t>(std::min(left, g) + extra));
+  }
+  return mate;
+}
+
+int CountMinorAndMajorMen(const std::uint8_t* c, bool white) {
+  const int side = white ? 0 : 1;
+  return c[FC_WHITE_QUEENS + side] + c[FC_WHITE_ROOKS + side] + c[FC_WHITE_BISHOPS + side] + c[FC_WHITE_KNIGHTS + side];
+}
+
+// Step 9.7: a reply the forcing moves do not refute may still lose to the
+// generic search where Black's pieces stand blocked.
+bool GenericNodeRefutes(TChessboard* b, TChessboard* child, TChessboard* g, TMove white) {
+  if (g->m_usPliesLeft < 2) return false;
+  const std::uint8_t* c = g->m_ucFigureCounts;
+  const bool queenTaken = b->m_ucSquares[white.m_ucTo] == BLACK_QUEEN && c[FC_BLACK_QUEENS] == 0;
+  if (!LastCaptureLeftBlackPiecesBlocked(child) && !queenTaken) return false;
+  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0) return false;
+  const int near = KingDistance(g->WhiteKingSquare(), g->BlackKingSquare()) <= 3 ? 1 : 0;
+  if (CountMinorAndMajorMen(c, true) + near < 3) return false;
+  const int black = CountMinorAndMajorMen(c, false);
+  if (black > 1 || (black == 1 && CanAnyBlackPieceMove(g))) return false;
+
+  const std::uint32_t word = g->m_uiSpecialHeuristics;
+  std::uint32_t trial = word & ~SH_FINDFORCEDMATE;
+  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] >= 2 && b->m_usPliesLeft > kSkipWorstPlies)
+    trial |= SH_SKIPWORSTWHITEMOVES;
+  const TChessboard saved = *g;
+  SetHeuristics(g, trial);
+  bool mate = FindMate(g, true) == kMate;
+  *g = saved;
+  if (!mate && (word & kBlockedFigureHeuristics) != 0 && !IsSearchInterrupted(b)) {
+    SetHeuristics(g, (trial & ~kBlockedFigureHeuristics) | kBlockedFigureReplacement);
+    int square = -1;
+    for (int s = 0; s < 64 && square < 0; ++s) {
+      const TFigureCode code = g->m_ucSquares[s];
+      if (code == BLACK_BISHOP || code == BLACK_ROOK || code == BLACK_QUEEN || code == BLACK_KNIGHT) square = s;
+    }
+    const std::uint8_t slot = square >= 0 ? AddDontLetFigureUnblockSquare(g, square) : KEPT_BLOCKED_NOT_ADDED;
+    g->m_iHeuristicsKey = ComputeHeuristicsKey(g);
+    mate = FindMate(g, true) == kMate;
+    if (slot != KEPT_BLOCKED_NOT_ADDED) RemoveMarkedSquare(g, slot);
+    *g = saved;
+  }
+  return mate;
+}
+
+enum class TMoveResult : std::uint8_t { kMates, kFails, kInterrupted };
+
+// Steps 9.4 to 9.8 for one White move made on the child.
+TMoveResult JudgeWhiteMove(TChessboard* b, TChessboard* child, TMove white, std::uint16_t limit) {
+  const std::uint16_t left = b->m_usPliesLeft;
+  if (child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0) {
+    StoreMate(b, static_cast<std::uint16_t>(left + ToleranceUsed(b)));
+    return TMoveResult::kMates;
+  }
+  if (child->m_usPliesLeft == 0) return TMoveResult::kFails;
+  TMove replies[MAX_MOVES];
+  int count = ListBlackRepliesOfSide(child, replies);
+  if (count >= 2 && left >= kScorerPlies) count = FilterAndOrderBlackMoves(child, count, replies);
+  if (count < 0) return TMoveResult::kFails;
+  TSearchStatePlain& st = StateOf(b);
+  bool replyMade = false;
+  for (int j = 0; j < count; ++j) {
+    TChessboard* g = ChildSlotOf(child);
+    *g = *child;
+    g->m_pParent = child;
+    TMove reply = replies[j];
+    const std::uint8_t made = MakeBlackMove(g, reply, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made != MAKE_MOVE_MADE) return TMoveResult::kFails;
+    replyMade = true;
+    st.m_ucPlyMoveIndex[child->m_usPliesLeft] = static_cast<std::uint8_t>(j);
+    st.m_ucPlyReportedMoveIndex[child->m_usPliesLeft] = static_cast<std::uint8_t>(j);
+    // A repetition is no mate, only a line that ends the search here.
+    if (IsPositionRepeated(g, REPETITION_PAIRS)) return TMoveResult::kFails;
+    const std::uint8_t r = FindForcedMateForPruningChecks(g, static_cast<std::uint16_t>(limit - 1));
+    if (IsSearchInterrupted(b)) return TMoveResult::kInterrupted;
+    if (r != kNoMate) continue;
+    if (!GenericNodeRefutes(b, child, g, white)) return TMoveResult::kFails;
+    if (IsSearchInterrupted(b)) return TMoveResult::kInterrupted;
+  }
+  if (!replyMade && child->m_cBlackKingChecker < 0) return TMoveResult::kFails;
+  StoreMate(b, left);
+  return TMoveResult::kMates;
+}
+
+}  // namespace
+
+std::uint8_t FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit) {
+  if (limit == 0) return kNoMate;
+  const std::uint16_t plies = static_cast<std::uint16_t>(2 * limit - 1);
+  const std::uint16_t left = b->m_usPliesLeft;
+  // Step 1: this instance is never handed a move list.
+  // Step 2.
+  if (left < 4 || plies < 5) return NearLeaves(b, plies);
+  // Step 3.
+  const std::uint8_t known = RegisterAnswer(b, plies);
+  if (known != NODE_NOT_KNOWN) return known;
+  // Steps 4 to 6.
+  const std::uint8_t level = CandidateLevel(b);
+  ReportProgress(b);
+  if (QuickerMateProbe(b, plies)) return kMate;
+  // Step 7.
+  TMove list[MAX_MOVES];
+  std::uint8_t count = GenerateWhiteCandidatesForLevel<false>(b, level, list, false);
+  if (std::min(plies, left) > kSpecialHeuristicsPlies) {
+    std::uint32_t found = 0;
+    std::uint8_t filterByte = 0;
+    count = SearchHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, count, list, &found, &filterByte);
+    if (found != 0) return kMate;
+  }
+  // Step 8: the hand-off to the multithreading level needs a limit above
+  // 0x3FFF, which no caller passes; the moves are searched here.
+  // Step 9.
+  TSearchStatePlain& st = StateOf(b);
+  st.m_ucPlyMoveCount[left] = count;
+  st.m_pPlyMoveList[left] = list;
+  for (int i = 0; i < count;) {
+    switch (PollBeforeMove(b, left, list, count, i, false, kPauseStepMs)) {
+      case TNodePoll::Stop:
+        return kNoMate;
+      case TNodePoll::Unwind:
+        // Only to unwind: the parent drops it as interrupted.
+        return RequestPlies(b) == left + 1 ? kMate : kNoMate;
+      case TNodePoll::GoOn:
+        break;
+    }
+    if (i >= count) break;
+    TChessboard* child = ChildSlotOf(b);
+    *child = *b;
+    child->m_pParent = b;
+    TMove move = list[i];
+    st.m_ucPlyMoveIndex[left] = static_cast<std::uint8_t>(i);
+    st.m_ucPlyReportedMoveIndex[left] = static_cast<std::uint8_t>(i);
+    ++i;
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    switch (JudgeWhiteMove(b, child, move, limit)) {
+      case TMoveResult::kMates:
+        return kMate;
+      case TMoveResult::kInterrupted:
+        return kNoMate;
+      case TMoveResult::kFails:
+        break;
+    }
+  }
+  return kNoMate;
+}

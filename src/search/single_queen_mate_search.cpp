@@ -1,0 +1,343 @@
+#include "search/single_queen_mate_search.h"
+
+#include <chrono>
+#include <vector>
+
+#include "board/heuristics_key.h"
+#include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/move_text.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "predicates/side_move_lists.h"
+#include "register/register_caller_protocol.h"
+#include "search/find_mate.h"
+#include "search/mate_in_one.h"
+#include "search/node_control.h"
+#include "search/short_mate_register.h"
+#include "search/solve_state.h"
+
+namespace {
+
+constexpr std::uint8_t kMate = 1, kNoMate = 0, kDoubtful = 255;
+constexpr std::uint8_t kNoKeySquare = 0xFF;
+constexpr std::uint32_t kNoKeySquares = 0x000000FF;
+constexpr std::uint32_t kNoCandidates = 255;
+constexpr int kKeySquareSlots = 4;
+constexpr std::uint16_t kMinStoredPlies = 3;
+constexpr std::uint32_t kPauseStepMs = 10;
+
+TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+int KeySquare(const TSearchStatePlain& st, int index) {
+  return static_cast<int>((st.m_uiSingleQueenMateSquares >> (8 * index)) & 0xFF);
+}
+
+void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b); }
+
+// The root and root workers: the line's first White move is still to come.
+bool IsRoot(const TChessboard* b) { return b->m_usPliesLeft == b->m_usRootPlies; }
+
+// TODO(special-heuristic choice): AreBlackPawnsImmobile, built from its
+// short contract: no Black pawn can step or capture.
+bool AreBlackPawnsImmobile(const TChessboard* b) {
+  for (int s = 8; s < 64; ++s) {
+    if (b->m_ucSquares[s] != BLACK_PAWN) continue;
+    if (b->m_ucSquares[s - 8] == EMPTY) return false;
+    const int f = FileOf(s);
+    if (f > 0 && IsWhite(b->m_ucSquares[s - 9])) return false;
+    if (f < 7 && IsWhite(b->m_ucSquares[s - 7])) return false;
+  }
+  return true;
+}
+
+// TODO(special-heuristic choice): OrderWhiteMovesForPawnPlan. Until it
+// exists the moves keep their order and the node is never settled by it.
+bool OrderWhiteMovesForPawnPlan(TChessboard*, int, TMove*, int, std::uint8_t) { return false; }
+
+// TODO(special-heuristic choice): the reply filter toward the key square
+// (4 or more plies); until it exists every reply is answered.
+int FilterRepliesTowardKeySquare(TChessboard*, int count, TMove*) { return count; }
+
+// The store conditions of the node (as the short-mate probes have them).
+bool MayStore(const TChessboard* b) {
+  return StateOf(b).m_ucRegisterStoresForbidden == 0 && short_mate_register::MayStore(b);
+}
+
+void ReportProgress(TChessboard* b) {
+  if ((b->m_usPliesLeft & 15) != 9) return;
+  if (ReportEngineProgress(b)) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    StateOf(b).m_ullLastProgressTick =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  }
+}
+
+// The flag from the key square: 1 when the square is off the edge, or on an
+// edge line that the Black king shares.
+std::uint8_t FlagFromKeySquare(const TChessboard* b) {
+  const TSearchStatePlain& st = StateOf(b);
+  const int key = KeySquare(st, st.m_ucSingleQueenMateIndex);
+  if (key >= 64) return 0;
+  const int f = FileOf(key), r = RankOf(key);
+  const int king = b->BlackKingSquare();
+  const bool fileEdge = f == 0 || f == 7, rankEdge = r == 0 || r == 7;
+  if (!fileEdge && !rankEdge) return 1;
+  if (fileEdge && FileOf(king) == f) return 1;
+  if (!fileEdge && rankEdge && RankOf(king) == r) return 1;
+  return 0;
+}
+
+int WhiteQueenSquare(const TChessboard* b) {
+  for (int s = 0; s < 64; ++s)
+    if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
+  return -1;
+}
+
+// The moves the node tries: the queen's alone when White has one.
+int ListNodeMoves(const TChessboard* b, TMove* out, bool* restricted) {
+  const int queen = WhiteQueenSquare(b);
+  *restricted = queen >= 0;
+  if (queen >= 0 && b->m_cWhiteKingChecker < 0) return GenerateWhiteFigureMoves(b, queen, out);
+  *restricted = false;
+  return ListWhiteMovesOfSide(b, out);
+}
+
+template <bool Root>
+std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found);
+
+// Step 2 with the nodes choosing their key squares: the cycle over the
+// squares the pattern offers. 254 when the step does not decide the node.
+template <bool Root>
+std::uint8_t ChooseKeySquares(TChessboard* b, std::uint8_t flag, TMoveList* found) {
+  TSearchStatePlain& st = StateOf(b);
+  if (b->m_pParent != nullptr && b->m_ucSquares[b->m_LastMove.m_ucTo] > BLACK_PAWN &&
+      IsBlack(b->m_ucSquares[b->m_LastMove.m_ucTo]))
+    return kNoMate;
+  if (!AreBlackPawnsImmobile(b)) return NODE_NOT_KNOWN;
+  const std::uint32_t packed = SearchHooks(b).PackKeySquareCandidates(b);
+  const auto reset = [&] {
+    st.m_uiSingleQueenMateSquares = kNoKeySquares;
+    st.m_ucSingleQueenMateIndex = 0;
+    st.m_cSingleQueenMateVariant = 1;
+  };
+  if (packed == kNoCandidates) {
+    reset();
+    return kNoMate;
+  }
+  st.m_uiSingleQueenMateSquares = packed;
+  st.m_cSingleQueenMateVariant = 0;
+  bool success = false, doubtful = false;
+  for (int i = 0; i < kKeySquareSlots && KeySquare(st, i) != kNoKeySquare && !success; ++i) {
+    st.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    RecomputeKey(b);
+    const std::uint8_t r = RunNode<Root>(b, flag, found);
+    success = r == kMate;
+    doubtful = doubtful || r == kDoubtful;
+  }
+  reset();
+  RecomputeKey(b);
+  return success ? kMate : doubtful ? kDoubtful : kNoMate;
+}
+
+// The node's end: the root stores nothing; below it a failure is stored,
+// as doubtful under the heuristics where a heuristic narrowed the search.
+template <bool Root>
+std::uint8_t EndOfNode(TChessboard* b, bool doubtful, bool restricted) {
+  if constexpr (Root) return doubtful ? kDoubtful : kNoMate;
+  const TSolveControl* control = SolveControlOf(b);
+  const bool safe = control != nullptr && control->m_bSafeMode != 0;
+  const bool heuristic = b->m_uiSpecialHeuristics != 0 || (b->m_ucSearchMode < 2 && !safe);
+  if (doubtful && heuristic) {
+    if (MayStore(b)) StoreDoubtfulInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, b->m_usPliesLeft);
+    return kDoubtful;
+  }
+  if (MayStore(b)) {
+    // Only the queen's moves were tried: no proof that nothing else mates.
+    if (restricted || doubtful)
+      StoreDoubtfulInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, b->m_usPliesLeft);
+    else
+      StoreInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, b->m_usPliesLeft, false);
+  }
+  return doubtful ? kDoubtful : kNoMate;
+}
+
+template <bool Root>
+std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
+  TSearchStatePlain& st = StateOf(b);
+  const bool root = IsRoot(b);
+  const std::uint16_t left = b->m_usPliesLeft;
+  // Step 1. TODO(global register): GetGlobalRegisterForNode and
+  // IsMateByIndex; until they answer, the node searches.
+  // Step 2.
+  if (st.m_cSingleQueenMateVariant != 0) {
+    const std::uint8_t chosen = ChooseKeySquares<Root>(b, flag, found);
+    if (chosen != NODE_NOT_KNOWN) return chosen;
+  } else if (flag == 0) {
+    flag = FlagFromKeySquare(b);
+  }
+  // Step 3.
+  const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  if (!root && (left >= kMinStoredPlies || extra) && short_mate_register::MayLookUp(b)) {
+    const std::uint8_t known = short_mate_register::LookupWithHeuristics(b, left);
+    if (known == kMate || known == kNoMate || known == kDoubtful) return known;
+  }
+  // Step 4. The root searches its moves, so that it can name the key.
+  if (left == 1 && !root) {
+    if (TSolveControl* control = SolveControlOf(b)) {
+      control->m_nNodeCount.fetch_add(1, std::memory_order_relaxed);
+      control->m_nNodeCount2.fetch_add(1, std::memory_order_relaxed);
+    }
+    return IsWhiteMateInOne(b) ? kMate : kNoMate;
+  }
+  // Step 5.
+  if (b->m_ucFigureCounts[FC_WHITE_QUEENS] == 0 && b->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return kDoubtful;
+  // Step 6.
+  ReportProgress(b);
+  // Step 7.
+  bool doubtful = false, restricted = false;
+  std::vector<int> mating;  // at the root: the indices proven mating
+  int keyIndex = st.m_ucSingleQueenMateIndex;
+  for (;;) {
+    TMove moves[MAX_MOVES];
+    const int count = ListNodeMoves(b, moves, &restricted);
+    if (OrderWhiteMovesForPawnPlan(b, count, moves, KeySquare(st, keyIndex), flag)) return kMate;
+    st.m_ucPlyMoveCount[left] = static_cast<std::uint8_t>(count);
+    st.m_pPlyMoveList[left] = moves;
+    const int workers = st.m_ucWorkersPerLevel > 0 ? st.m_ucWorkersPerLevel : 1;
+    const int slot = st.m_shSlotId > 0 ? st.m_shSlotId : 0;
+    for (int i = 0; i < count;) {
+      switch (PollBeforeMove(b, left, moves, count, i, false, kPauseStepMs)) {
+        case TNodePoll::Stop:
+        case TNodePoll::Unwind:
+          return kNoMate;
+        case TNodePoll::GoOn:
+          break;
+      }
+      if (i >= count) break;
+      const int index = i++;
+      if constexpr (Root) {
+        if (index % workers != slot) continue;
+        bool known = false;
+        for (const int m : mating) known = known || m == index;
+        if (known) continue;
+      }
+      TChessboard* child = ChildSlotOf(b);
+      *child = *b;
+      child->m_pParent = b;
+      TMove move = moves[index];
+      if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+      st.m_ucPlyMoveIndex[left] = static_cast<std::uint8_t>(index);
+      st.m_ucPlyReportedMoveIndex[left] = static_cast<std::uint8_t>(index);
+      const std::uint8_t c = CheckSingleQueenMateSquares(child, flag);
+      // An answer cut short by a request or a stop is never used.
+      if (IsSearchInterrupted(b)) return kNoMate;
+      if (c == kDoubtful) doubtful = true;
+      if (c != kMate) continue;
+      const std::uint16_t bonus =
+          st.m_bQuickerMateToleranceUsed ? static_cast<std::uint16_t>(2 * st.m_usQuickerMateRegisterMoves) : 0;
+      if (MayStore(b))
+        StoreInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, static_cast<std::uint16_t>(left + bonus),
+                                 true);
+      if (!root) return kMate;
+      if (found != nullptr) found->Add(moves[index]);
+      mating.push_back(index);
+      const TChessProblem* problem = b->m_pProblem;
+      if (problem != nullptr && (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_KEY_MOVE) return kMate;
+    }
+    // Step 7.5: the root orders its moves again for the next key square.
+    if (!root) break;
+    if (keyIndex < kKeySquareSlots - 1 && KeySquare(st, keyIndex) != kNoKeySquare &&
+        KeySquare(st, keyIndex + 1) != kNoKeySquare) {
+      ++keyIndex;
+      continue;
+    }
+    if (found != nullptr && !found->Empty()) return kMate;
+    break;
+  }
+  // Step 8.
+  return EndOfNode<Root>(b, doubtful, restricted);
+}
+
+void ReportKeyMove(TChessProblem* problem, const TChessboard* board, TMove move) {
+  if (problem == nullptr || problem->m_pfnFoundText == nullptr) return;
+  char text[MOVE_TEXT_SIZE];
+  Move2String(move, text, board->m_ucSquares[move.m_ucFrom], board->m_ucSquares[move.m_ucTo] != EMPTY);
+  problem->m_pfnFoundText(problem, move, text);
+}
+
+}  // namespace
+
+std::uint8_t PrecheckNodeWithRegisters(TChessboard* board, std::uint8_t flag) {
+  return RunNode<true>(board, flag, nullptr);
+}
+
+std::uint8_t PrecheckNodeWithRegistersAndStore(TChessboard* board, std::uint8_t flag) {
+  return RunNode<false>(board, flag, nullptr);
+}
+
+std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) {
+  const TSearchStatePlain& st = StateOf(board);
+  const int key = KeySquare(st, st.m_ucSingleQueenMateIndex);
+  if (board->m_usPliesLeft == 0)
+    return board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0 ? kMate : kNoMate;
+  TMove replies[MAX_MOVES];
+  int count = ListBlackRepliesOfSide(board, replies);
+  if (board->m_usPliesLeft >= 4) count = FilterRepliesTowardKeySquare(board, count, replies);
+  bool replyMade = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return kNoMate;
+    TMove reply = replies[i];
+    const std::uint8_t made = MakeBlackMove(child, reply, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made != MAKE_MOVE_MADE) return kNoMate;
+    replyMade = true;
+    if (key < 64 && 2 * KingDistance(child->BlackKingSquare(), key) > board->m_usPliesLeft) return kDoubtful;
+    const std::uint8_t r = PrecheckNodeWithRegistersAndStore(child, flag);
+    if (r != kMate) return r;
+  }
+  if (replyMade) return kMate;
+  return board->m_cBlackKingChecker >= 0 ? kMate : kNoMate;
+}
+
+bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves) {
+  // Step 1.
+  if (!(board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) || (board->m_usNodeFlags & NF_GLOBAL_REGISTER)) return false;
+  TSearchStatePlain& st = StateOf(board);
+  // Step 2.
+  const std::uint32_t saved = board->m_uiSpecialHeuristics;
+  board->m_uiSpecialHeuristics = SH_SINGLEQUEENMATE;
+  RecomputeKey(board);
+  // Step 3.
+  TMoveList found;
+  found.m_bUnique = 1;
+  bool success = false;
+  for (int i = 0; i < kKeySquareSlots && !success; ++i) {
+    if (KeySquare(st, i) == kNoKeySquare && st.m_cSingleQueenMateVariant == 0) break;
+    st.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    RecomputeKey(board);
+    success = RunNode<true>(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
+    if (!success && st.m_cSingleQueenMateVariant != 0) break;
+  }
+  // Step 4.
+  if (!success) {
+    board->m_uiSpecialHeuristics = saved & ~SH_SINGLEQUEENMATE;
+    RecomputeKey(board);
+    return false;
+  }
+  // Step 5.
+  TChessProblem* problem = board->m_pProblem;
+  if (foundMoves != nullptr) {
+    for (const TMove& move : found.m_vMoves) foundMoves->Add(move);
+    if (problem != nullptr && (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS) {
+      if (problem->m_bStopRelaxOnFirstSolution) problem->m_bFirstSolutionFound = 1;
+      for (const TMove& move : foundMoves->m_vMoves) ReportKeyMove(problem, board, move);
+    }
+  }
+  return true;
+}

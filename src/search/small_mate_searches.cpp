@@ -1,0 +1,232 @@
+#include "search/small_mate_searches.h"
+
+#include "board/attacker_list_variants.h"
+#include "board/attacker_lists.h"
+#include "board/board_geometry.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "predicates/attack_after_move.h"
+#include "predicates/black_reply_mate_probes.h"
+#include "predicates/capture_safety.h"
+#include "predicates/check_geometry.h"
+#include "predicates/move_weighing.h"
+#include "predicates/side_move_lists.h"
+#include "search/mate_in_one.h"
+#include "search/quicker_mate_probes.h"
+#include "search/reply_scorer_services.h"
+#include "search/short_mate_register.h"
+
+namespace {
+
+using board_geometry::AreAligned;
+using board_geometry::FirstManOnRay;
+using board_geometry::IsWalkClear;
+using board_geometry::Sign;
+
+constexpr int kPromotionBonus = 6;
+constexpr int kHangingPenalty = 4;
+constexpr int kSmallestChildBudget = 3;
+constexpr int kWeighingBudget = 7;
+constexpr int kScorerBudget = 5;
+constexpr int kDoubtCheckBudget = 7;
+
+// -------- FindMateThroughSingleDefences --------
+
+// Both squares on one line through the king, on the same side or through
+// it: the man stays on its line to the king.
+bool StaysOnLine(int from, int to, int king) {
+  if (!AreAligned(to, king)) return false;
+  const int df = Sign(FileOf(from) - FileOf(king)), dr = Sign(RankOf(from) - RankOf(king));
+  const int tf = Sign(FileOf(to) - FileOf(king)), tr = Sign(RankOf(to) - RankOf(king));
+  return (df == tf && dr == tr) || (df == -tf && dr == -tr);
+}
+
+// The White slider the move uncovers against the Black king, or -1.
+int DiscoveredCheckingSquare(TChessboard* board, TMove move) {
+  const TFigureCode* sq = board->m_ucSquares;
+  const int from = move.m_ucFrom, to = move.m_ucTo, king = board->BlackKingSquare();
+  if (sq[from] == WHITE_PAWN && FileOf(from) != FileOf(to) && sq[to] == EMPTY) {
+    const std::uint8_t found = FindEnPassantDiscoveredCheck(board, move);
+    return found < 64 ? found : -1;
+  }
+  if (!AreAligned(from, king) || !IsWalkClear(board, from, king) || StaysOnLine(from, to, king)) return -1;
+  const int fileStep = Sign(FileOf(from) - FileOf(king)), rankStep = Sign(RankOf(from) - RankOf(king));
+  const int behind = FirstManOnRay(board, FileOf(from), RankOf(from), fileStep, rankStep);
+  if (behind < 0) return -1;
+  const TFigureCode code = sq[behind];
+  const bool orthogonal = fileStep == 0 || rankStep == 0;
+  if (code == WHITE_QUEEN || code == (orthogonal ? WHITE_ROOK : WHITE_BISHOP)) return behind;
+  return -1;
+}
+
+// Black cannot win back the man at once: neither take it with a man other
+// than the king nor with the king on an unguarded square next to it.
+bool IsTargetSafe(TChessboard* board, TMove move) {
+  TFigureCode* sq = board->m_ucSquares;
+  const int from = move.m_ucFrom, to = move.m_ucTo, king = board->BlackKingSquare();
+  // The men are lifted on the squares only, so that counts and lists keep
+  // their order.
+  const TFigureCode mover = sq[from];
+  sq[from] = EMPTY;
+  std::uint8_t square;
+  bool safe = !FindUnpinnedBlackAttacker(board, FileOf(to), RankOf(to), &square);
+  if (safe && KingDistance(to, king) == 1) {
+    const TFigureCode kingCode = sq[king];
+    sq[king] = EMPTY;
+    safe = FindWhiteDefenderOfSquare(board, FileOf(to), RankOf(to), &square);
+    sq[king] = kingCode;
+  }
+  sq[from] = mover;
+  return safe;
+}
+
+bool IsSafeMove(TChessboard* board, TMove move) {
+  const int checking = DiscoveredCheckingSquare(board, move);
+  if (checking >= 0) return !IsSquareAttackedByBlackAfterMove(board, FileOf(checking), RankOf(checking), move);
+  return IsTargetSafe(board, move);
+}
+
+// -------- FindMateLightReduced --------
+
+// The man on t (just moved there by White) cannot be taken at once.
+bool CannotBeTakenAtOnce(TChessboard* child, int t) {
+  const int king = child->BlackKingSquare();
+  const std::int8_t checker = child->m_cBlackKingChecker;
+  const bool offKing = KingDistance(t, king) > 1;
+  if (checker < 0 || checker == t) {
+    if (!offKing && !IsSquareAttackedByWhite(child, FileOf(t), RankOf(t))) return false;
+    std::uint8_t taker;
+    return !FindUnpinnedBlackAttacker(child, FileOf(t), RankOf(t), &taker);
+  }
+  if (offKing) return true;
+  const TFigureCode kingCode = child->m_ucSquares[king];
+  child->m_ucSquares[king] = EMPTY;
+  const bool guarded = IsSquareAttackedByWhiteScanning(child, FileOf(t), RankOf(t));
+  child->m_ucSquares[king] = kingCode;
+  return guarded;
+}
+
+// Black's move that led to the board took nothing or a pawn.
+bool LastBlackMoveTookAtMostPawn(const TChessboard* board) {
+  const TChessboard* before = board->m_pParent;
+  if (before == nullptr) return true;
+  const TFigureCode taken = before->m_ucSquares[board->m_LastMove.m_ucTo];
+  return taken == EMPTY || taken == WHITE_PAWN;
+}
+
+// TODO(Black-reply scorer): WhiteMatesIfBlackHadPassed. Until it exists the
+// bonus it would grant is not given (a smaller budget proves no false mate).
+bool WhiteMatesIfBlackHadPassed(TChessboard* /*child*/, TChessboard* /*beforePromotion*/) { return false; }
+
+int BudgetBonus(TChessboard* board, TChessboard* child, TMove move, int budget) {
+  if (move.PromotionKind() == KIND_QUEEN && LastBlackMoveTookAtMostPawn(board) &&
+      CannotBeTakenAtOnce(child, move.m_ucTo))
+    return kPromotionBonus;
+  TChessboard* beforePromotion = board->m_pParent;
+  const TMove last = board->m_LastMove;
+  if (beforePromotion == nullptr || last.PromotionKind() == 0) return 0;
+  if (board->m_usPliesLeft <= budget || move.m_ucTo != last.m_ucTo || budget < kWeighingBudget) return 0;
+  if (beforePromotion->m_cBlackKingChecker >= 0 || !CannotBeTakenAtOnce(child, move.m_ucTo)) return 0;
+  const bool queenBefore =
+      beforePromotion->m_pParent != nullptr && beforePromotion->m_LastMove.PromotionKind() == KIND_QUEEN;
+  return queenBefore || WhiteMatesIfBlackHadPassed(child, beforePromotion) ? kPromotionBonus : 0;
+}
+
+bool RegisterKnowsMate(TChessboard* board) {
+  const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  const bool deepEnough =
+      board->m_usPliesLeft >= 3 || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  return deepEnough && short_mate_register::MayLookUp(board) &&
+         short_mate_register::LookupWithHeuristics(board, board->m_usPliesLeft) == 1;
+}
+
+bool QuickerMateWithinBudget(TChessboard* board, int budget) {
+  if (budget >= 9) return LookForQuickerMate<9>(board);
+  if (budget >= 7) return LookForQuickerMate<7>(board);
+  if (budget >= 5) return LookForQuickerMate<5>(board);
+  return false;
+}
+
+int FollowTrackedSquare(int tracked, TMove white, TMove reply) {
+  if (tracked >= 64 || white.m_ucTo == tracked) return NO_SQUARE;
+  if (reply.m_ucFrom == tracked) return reply.m_ucTo;
+  return tracked;
+}
+
+// Every kept reply is refuted within the child's budget.
+bool EveryReplyRefuted(TChessboard* child, TMove white, int budget, int childBudget, int tracked, int home) {
+  TMove replies[MAX_MOVES];
+  int count = ListBlackRepliesOfSide(child, replies);
+  if (budget >= kScorerBudget) count = FilterAndOrderBlackMovesReducedPlain(child, count, replies);
+  if (count < 0) return false;
+  if (count == 0) return child->m_cBlackKingChecker >= 0;
+  bool replyMade = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(child);
+    if (after == nullptr) return false;
+    TMove reply = replies[i];
+    const std::uint8_t made = MakeBlackMove(after, reply, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made != MAKE_MOVE_MADE) return false;
+    replyMade = true;
+    if (childBudget >= kDoubtCheckBudget && SearchHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))
+      return false;
+    const int followed = FollowTrackedSquare(tracked, white, reply);
+    if (home < 64 && followed == home) continue;
+    if (!FindMateLightReduced(after, static_cast<std::uint16_t>(childBudget - 2), followed, home)) return false;
+  }
+  return replyMade || child->m_cBlackKingChecker >= 0;
+}
+
+}  // namespace
+
+bool FindMateThroughSingleDefences(TChessboard* board, std::uint16_t budget) {
+  if (IsWhiteMateInOne(board)) return true;
+  const int m = board->m_usPliesLeft < budget ? board->m_usPliesLeft : budget;
+  if (m <= 1) return false;
+  TMove moves[MAX_MOVES];
+  const int count = ListWhiteMovesOfSide(board, moves);
+  for (int i = 0; i < count; ++i) {
+    if (!IsSafeMove(board, moves[i])) continue;
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    TMove defence{};
+    const std::uint8_t answer = FindSingleBlackDefenceMateInOne(child, &defence);
+    if (answer == SINGLE_DEFENCE_ALL_LOSE) return true;
+    if (answer != SINGLE_DEFENCE_FOUND || defence.m_ucTo == move.m_ucTo) continue;
+    TChessboard* after = CopyIntoChildSlot(child);
+    if (after == nullptr) continue;
+    if (MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE) continue;
+    if (FindMateThroughSingleDefences(after, static_cast<std::uint16_t>(m - 2))) return true;
+  }
+  return false;
+}
+
+bool FindMateLightReduced(TChessboard* board, std::uint16_t budget, int trackedSquare, int homeSquare) {
+  // Step 1.
+  if (IsWhiteMateInOne(board)) return true;
+  if (budget <= 1 || board->m_usPliesLeft <= 1) return false;
+  // Steps 2 and 3.
+  if (RegisterKnowsMate(board) || QuickerMateWithinBudget(board, budget)) return true;
+  // Step 4.
+  TMove moves[MAX_MOVES];
+  std::uint8_t count = ListWhiteMovesOfSide(board, moves);
+  if (budget >= kWeighingBudget) count = WeighAndSortWhiteMoves(board, count, moves);
+  // Steps 5 to 9.
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    int childBudget = budget + BudgetBonus(board, child, move, budget);
+    if (IsLastMovedFigureCapturableForFree(child)) childBudget -= kHangingPenalty;
+    if (childBudget < kSmallestChildBudget) childBudget = kSmallestChildBudget;
+    if (EveryReplyRefuted(child, move, budget, childBudget, trackedSquare, homeSquare)) return true;
+  }
+  return false;
+}

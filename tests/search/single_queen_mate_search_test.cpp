@@ -1,0 +1,120 @@
+// The single-queen-mate search: it starts only under its heuristic and
+// outside the global register's reach, its key moves mate, and every mate
+// its nodes claim is a mate by the minimax reference.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/heuristics_key.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "reference_check.h"
+#include "register/temporary_register_hash.h"
+#include "search/search_layer_hooks.h"
+#include "search/single_queen_mate_search.h"
+
+namespace {
+
+using movetest::Sq;
+using movetest::TRootBoard;
+
+// One key square in use (variant 0), the heuristic on.
+void UseKeySquare(TChessboard* b, int square) {
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+  st.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(square);
+  st.m_ucSingleQueenMateIndex = 0;
+  st.m_cSingleQueenMateVariant = 0;
+  b->m_uiSpecialHeuristics = SH_SINGLEQUEENMATE;
+  b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+}
+
+// Qh8 mates; the key square b8 lies beside the Black king.
+constexpr const char* kQueenMate = "k7/8/1K6/8/8/8/8/7Q w";
+
+TEST(TrySingleQueenMateSolutions, StartsOnlyUnderItsHeuristicAndOutsideTheGlobalRegister) {
+  TRootBoard board(kQueenMate, 1);
+  ASSERT_TRUE(board.IsSetUp());
+  UseSearchLayerHooks(board.get());
+  TMoveList found;
+  board->m_uiSpecialHeuristics = 0;
+  EXPECT_FALSE(TrySingleQueenMateSolutions(board.get(), &found));
+  UseKeySquare(board.get(), Sq("b8"));
+  board->m_usNodeFlags |= NF_GLOBAL_REGISTER;
+  EXPECT_FALSE(TrySingleQueenMateSolutions(board.get(), &found));
+  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_SINGLEQUEENMATE) << "nothing searched, nothing changed";
+  EXPECT_TRUE(found.Empty());
+}
+
+TEST(TrySingleQueenMateSolutions, ProvesTheQueenMateAsKeyMove) {
+  TRootBoard board(kQueenMate, 1);
+  ASSERT_TRUE(board.IsSetUp());
+  UseSearchLayerHooks(board.get());
+  UseKeySquare(board.get(), Sq("b8"));
+  TMoveList found;
+  ASSERT_TRUE(TrySingleQueenMateSolutions(board.get(), &found));
+  // Qh8 and Qb7 (guarded by the king) both mate.
+  ASSERT_EQ(found.Size(), 2u);
+  for (const TMove& move : found.m_vMoves) {
+    EXPECT_EQ(move.m_ucFrom, Sq("h1"));
+    EXPECT_TRUE(move.m_ucTo == Sq("h8") || move.m_ucTo == Sq("b7")) << int(move.m_ucTo);
+  }
+  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_SINGLEQUEENMATE);
+}
+
+TEST(TrySingleQueenMateSolutions, WithoutAMateTheHeuristicIsDropped) {
+  TRootBoard board("k7/8/8/3K4/8/8/8/7Q w", 1);
+  ASSERT_TRUE(board.IsSetUp());
+  UseSearchLayerHooks(board.get());
+  UseKeySquare(board.get(), Sq("b8"));
+  TMoveList found;
+  EXPECT_FALSE(TrySingleQueenMateSolutions(board.get(), &found));
+  EXPECT_EQ(board->m_uiSpecialHeuristics, 0u);
+  EXPECT_TRUE(found.Empty());
+}
+
+// The nodes under the heuristic: a mate claimed is a mate.
+TEST(PrecheckNodeWithRegistersAndStore, EveryMateClaimedIsAMate) {
+  matepos::TMatePositionSource source(9090, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  int claimed = 0;
+  for (int i = 0; i < 400 / refcheck::kScale; ++i) {
+    TChessboard* b = source.Next(root, 1 + 2 * (i % 3));
+    UseKeySquare(b, b->BlackKingSquare());
+    const TChessboard before = *b;
+    const std::uint8_t answer = PrecheckNodeWithRegistersAndStore(b, 0);
+    ASSERT_EQ(std::memcmp(&before, b, sizeof before), 0) << matepos::Describe(b);
+    if (answer == 1) {
+      ++claimed;
+      ASSERT_TRUE(materef::WhiteMatesWithin(b, b->m_usPliesLeft)) << matepos::Describe(b);
+    }
+  }
+  EXPECT_GT(claimed, 0);
+}
+
+// The queen is shut in on h1 while Re8 mates: a node that tried only the
+// queen's moves has proven nothing, and no certain "no mate" is stored.
+TEST(PrecheckNodeWithRegistersAndStore, AFailureOfTheQueenAloneIsNoProof) {
+  TChessProblem problem;
+  GetTemporaryRegister(&problem).SetSlotCount(1024);
+  TRootBoard board("k7/8/1K6/8/8/8/6PP/4R1NQ w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
+  UseSearchLayerHooks(board.get());
+  UseKeySquare(board.get(), Sq("b8"));
+  board->m_usPliesLeft = 3;  // below the root
+  EXPECT_NE(PrecheckNodeWithRegistersAndStore(board.get(), 0), 1);
+  EXPECT_EQ(problem.m_TemporaryRegister->Probe(3, board->m_ucSquares, TemporaryRegisterHash(board->m_ucSquares)),
+            REGISTER_UNKNOWN);
+  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
+}
+
+}  // namespace
