@@ -38,6 +38,7 @@ void SetInitialValues(TSearchStatePlain& p) {
   p.m_shBlockBlackPawnsPly = -1;
   p.m_ucKeyWhiteFigureNow = 0xFF;
   p.m_cQueenLineSquare = -1;
+  p.m_shForkGuard = -1;
 }
 
 std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<std::vector<std::uint32_t>>& v) {
