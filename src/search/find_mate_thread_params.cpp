@@ -5,6 +5,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "platform/spin_wait.h"
+#include "search/find_mate.h"
 #include "search/find_mate_fan_out.h"
 
 TFindMateThreadParams::TFindMateThreadParams() {
@@ -43,6 +44,7 @@ void TFindMateWorkerQueue::RemoveLast() {
   record.m_pStartBoard = nullptr;  // it lay in the freed context's stack
   record.m_uThreadId = 0;
   record.m_pSharedMoveList = nullptr;
+  record.m_pException = nullptr;
   m_Records.pop_back();
   // A deque that became empty starts again at the front of its storage.
   if (m_Records.empty()) m_Records.shrink_to_fit();
@@ -103,8 +105,13 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
 
   // Step 3.
   std::uint8_t result = 0;
-  if (const TFindMateWorkerNode node = FindMateWorkerNode(record->m_nNodeKind, record->m_bLogMoves != 0))
-    result = node(start, true);
+  try {
+    if (const TFindMateWorkerNode node = FindMateWorkerNode(record->m_nNodeKind, record->m_bLogMoves != 0))
+      result = node(start, true);
+  } catch (...) {
+    record->m_pException = std::current_exception();
+    result = NODE_DOUBTFUL;
+  }
   // TODO(generic search node): the node does not take the handed-over list
   // yet; it searches its own list whole, and the mode must not outlive it.
   st.m_ucHandOverMode = 0;

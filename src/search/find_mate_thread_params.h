@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 
 #include "board/chessboard.h"
 #include "board/shared_move_list.h"
@@ -42,6 +43,9 @@ struct TFindMateThreadParams {
   std::int32_t m_nNodeKind = 0;    // 0 main node, 1 defence analysis, 2 light node
   std::int16_t m_shWorkerId = -1;  // the worker's slot id, as its context has it
   TSharedMoveList* m_pSharedMoveList = nullptr;
+  // What the worker's search threw, for the level to throw again on its own
+  // thread; the result is then 255 (doubtful), which proves nothing.
+  std::exception_ptr m_pException;
 
   TFindMateThreadParams();
   TFindMateThreadParams(const TFindMateThreadParams&) = delete;
@@ -83,5 +87,6 @@ void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* nod
 // on the start board with the temporary-register probe at entry allowed
 // (a kind without an instance answers 0 without searching), lowers a stop
 // the search raised for its own slot, then publishes the per-ply result,
-// the result and the state 0. The argument is the worker's record.
+// the result and the state 0. The argument is the worker's record. Nothing
+// is thrown out of it: an exception of the search is kept in the record.
 void FindMateMultithreadingLevelThreadProc(void* params);

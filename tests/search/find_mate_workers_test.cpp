@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/search_state_lists.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -181,6 +183,28 @@ TEST(FindMateWorkerQueue, WorkerLowersOnlyItsOwnStop) {
     EXPECT_EQ(control.m_nSearchStatus.load(), c.after) << c.target;
     EXPECT_FALSE(queue[0].m_pStartBoard->m_pSearchContext->m_State->m_bSelfStopRequested);
   }
+}
+
+// An exception of the worker's search stays in its record, for the level
+// to throw on its own thread; the result proves nothing.
+std::uint8_t ThrowingFilter(TChessboard*, std::uint8_t, TMove*, std::uint32_t*, std::uint8_t*) {
+  throw std::runtime_error("filter failed");
+}
+
+TEST(FindMateWorkerQueue, WorkerKeepsTheExceptionOfItsSearch) {
+  TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 9);
+  TSearchHooks hooks = DefaultSearchHooks();
+  hooks.ApplySpecialHeuristicsToWhiteMoves = ThrowingFilter;
+  root->m_pSearchContext->m_pHooks = &hooks;
+  TFindMateWorkerQueue queue;
+  queue.Resize(1);
+  PrepareFindMateWorker(queue[0], root.get(), 1, 0, false, nullptr);
+  ASSERT_TRUE(queue[0].m_hThread.Start(FindMateMultithreadingLevelThreadProc, &queue[0], kWorkerStack));
+  queue[0].m_cState.exchange(WORKER_RUNNING);
+  WaitUntilDone(queue[0]);
+  EXPECT_EQ(static_cast<std::uint8_t>(queue[0].m_cResult.load()), NODE_DOUBTFUL);
+  ASSERT_TRUE(queue[0].m_pException);
+  EXPECT_THROW(std::rethrow_exception(queue[0].m_pException), std::runtime_error);
 }
 
 // Each instance writes its caller's kind and log switch, so the workers run
