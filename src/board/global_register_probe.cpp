@@ -45,7 +45,9 @@ void FallbackLookup(TChessboard* b) {
 
 }  // namespace
 
-void ProbeGlobalRegister(TChessboard* board) {
+void ProbeGlobalRegister(TChessboard* board) { MarkGlobalRegisterProbe(board, false); }
+
+void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   const int p = board->m_usPliesLeft;
   int men = 0;
@@ -56,7 +58,7 @@ void ProbeGlobalRegister(TChessboard* board) {
 
   // Step 1: inside a quicker-mate probe that may use the register, any
   // register will do; elsewhere only one usable at this node, deep enough.
-  const bool anyRegister = state.m_ucQuickerMateNesting != 0 && state.m_usQuickerMateRegisterMoves != 0;
+  const bool anyRegister = !mainMode && state.m_ucQuickerMateNesting != 0 && state.m_usQuickerMateRegisterMoves != 0;
   if (!anyRegister && p < kMinPliesForNodeRegister) return FallbackLookup(board);
   // Step 2.
   if (EngineSettingsOf(board).m_uiMaxMemRatioForPrecalculatedData == 0) return FallbackLookup(board);

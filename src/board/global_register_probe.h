@@ -9,3 +9,9 @@
 // Sets or clears NF_GLOBAL_REGISTER on the board after a move (its plies
 // already lowered; m_LastMove is the move, m_pParent the board before it).
 void ProbeGlobalRegister(TChessboard* board);
+
+// The same decision in the mode the caller names: with mainMode set the
+// node's own rules hold (at least 11 plies, the node's register getter)
+// even inside a quicker-mate probe; the root loop decides its board's flag
+// so. Without it the mode follows the context, as in ProbeGlobalRegister.
+void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode);

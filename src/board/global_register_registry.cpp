@@ -76,7 +76,7 @@ bool IsGlobalRegisterReadyForType(std::uint64_t posType) {
   const auto it = registry.m_mapRegisters.find(posType);
   if (it == registry.m_mapRegisters.end() || it->second == nullptr) return false;
   const TGlobalRegister* reg = it->second;
-  return reg->IsLoaded() && !reg->IsFileBacked() && !reg->IsBlocked();
+  return reg->IsLoaded() && !reg->IsFileBacked() && !reg->IsRandomAccessPacked() && !reg->IsBlocked();
 }
 
 void SetGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t posType, TGlobalRegister* reg) {

@@ -28,11 +28,15 @@ struct TGlobalRegister {
   std::FILE* m_pDiskFile = nullptr;  // values read from this open file
   CRandomAccessPackedBufferBase* m_pPacked = nullptr;
   bool m_bBlocked = false;  // cleared by the loader; lookups outside the getters need it clear
+  // Kind of the random-access packed buffer that holds the values; 0 when
+  // they are held as a plain array.
+  std::uint8_t m_nStorage = 0;
 
   bool IsLoaded() const { return m_bLoaded; }
   bool IsFileBacked() const { return m_pDiskFile != nullptr; }
   CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPacked; }
   bool IsBlocked() const { return m_bBlocked; }
+  bool IsRandomAccessPacked() const { return m_nStorage != 0; }
 };
 
 struct TGlobalRegisterUse {
@@ -76,9 +80,9 @@ TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board);
 void TouchGlobalRegister(TGlobalRegister* reg, bool force);
 
 // Under the registry's map lock: true when a register is registered under
-// exactly this code, is loaded, does not read its values from an open file
-// and is not blocked. Loads nothing and pins nothing. While no register is
-// registered it answers false without taking the lock.
+// exactly this code, is loaded, holds its values as a plain array (neither
+// read from an open file nor random-access packed) and is not blocked. Loads nothing and pins nothing. While no
+// register is registered it answers false without taking the lock.
 bool IsGlobalRegisterReadyForType(std::uint64_t posType);
 
 // The caller holds registry.m_csMap. Enters (or replaces) the entry of a

@@ -41,6 +41,7 @@ void SetInitialValues(TSearchStatePlain& p) {
   p.m_ucQueenLineMarkSquare = 0xFF;
   // TODO(White candidate filter): the one-move evaluation writes the bound.
   p.m_usEvaluationProbeDepth = 0xFFFF;
+  p.m_shForkGuard = -1;
 }
 
 std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<std::vector<std::uint32_t>>& v) {

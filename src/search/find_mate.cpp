@@ -15,6 +15,8 @@
 #include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
 #include "search/candidate_checks.h"
+#include "search/find_mate_fan_out.h"
+#include "search/find_mate_hand_off.h"
 #include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_one_special_rules.h"
@@ -352,6 +354,17 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     LogResult<LogMoves>(b, NODE_MATE);
     return NODE_MATE;
   }
+  if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, false)) {
+    const std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount),
+                                                                           c.m_List, probeTemporaryRegister);
+    if (r == NODE_REPETITION) {
+      if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[plies + 1] = st.m_usPlyMaxValues[plies];
+      return NODE_REPETITION;
+    }
+    if (r != LEVEL_NOT_PARALLEL) return r;
+  }
+  // TODO(root solve driver): the scheduler level that ShouldOpenSchedulerLevel
+  // allows; until it exists the node searches its candidates itself.
 
   int repetitions = 0;
   const bool edgeFirstNode = plies >= 17 && b->m_usRootPlies - plies <= 9 && b->m_ucSearchMode < 2 &&

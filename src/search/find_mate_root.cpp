@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/evasions.h"
+#include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -183,7 +184,7 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   if (control != nullptr) SetSearchStatus(control, SEARCH_RUN, TARGET_ALL_THREADS);
   st.m_shSlotId = 0;
   st.m_ucWorkersPerLevel = 1;
-  // TODO(global register): MarkGlobalRegisterProbe in its main mode.
+  MarkGlobalRegisterProbe(board, true);
   if (allowThreadRequest && plies > 12 && (board->m_usNodeFlags & NF_PARALLEL_THRESHOLD) && foundMoves != nullptr &&
       foundMoves->Size() > 3 && !(foundMoves->m_vMoves.front().m_ucPromotion & 0x40))
     return ROOT_ENTRY_THREAD_REQUEST;

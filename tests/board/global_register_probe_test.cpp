@@ -191,4 +191,61 @@ TEST(GlobalRegisterProbe, QuickerMateProbeUsesAnyRegisterAtAnyDepth) {
   EXPECT_EQ(reg.Pins(), 0);
 }
 
+// The root loop asks in the main mode: inside a quicker-mate probe the
+// node's rules still hold (a register read from disk is refused at 12
+// plies), where the probe's own mode would take any register.
+TEST(GlobalRegisterProbe, MainModeKeepsTheNodeRulesInsideAProbe) {
+  TRootBoard probe(kQueenAgainstRook);
+  ScopedRegister reg(GetPosType(probe.get()));
+  reg.Get().m_pDiskFile = stdout;  // stands for an open data file; never read
+  for (const bool mainMode : {false, true}) {
+    TRootBoard root;
+    root.Set(kQueenAgainstRook, 13);
+    TChessboard* child = movetest::PlayByHand(root.get(), "d1d2");
+    auto& st = child->m_pSearchContext->m_State.m_Plain;
+    st.m_ucQuickerMateNesting = 1;
+    st.m_usQuickerMateRegisterMoves = 8;
+    MarkGlobalRegisterProbe(child, mainMode);
+    EXPECT_EQ(bool(child->m_usNodeFlags & NF_GLOBAL_REGISTER), !mainMode) << mainMode;
+  }
+  EXPECT_EQ(reg.Pins(), 0);
+  reg.Get().m_pDiskFile = nullptr;
+}
+
+// The plain lookup below 11 plies takes only a register held as a plain
+// array; the node's getter from 11 plies on takes a packed one in memory.
+TEST(GlobalRegisterProbe, PlainLookupRefusesPackedRegisters) {
+  TRootBoard probe(kQueenAgainstRook);
+  ScopedRegister reg(GetPosType(probe.get()));
+  reg.Get().m_nStorage = 1;
+  TRootBoard ten, eleven;
+  EXPECT_FALSE(ProbedAfterQuietMove(ten, 10)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_TRUE(ProbedAfterQuietMove(eleven, 11)->m_usNodeFlags & NF_GLOBAL_REGISTER);
+  EXPECT_EQ(reg.Pins(), 0);
+}
+
+// Without a White queen the plain lookup starts at 5 plies, with one at 3.
+TEST(GlobalRegisterProbe, PlainLookupDepthDependsOnTheQueen) {
+  struct TCase {
+    const char* fen;
+    const char* move;
+    int plies;
+    bool set;
+  };
+  const TCase cases[] = {
+      {"4k2r/8/8/8/8/8/8/R3K3 w", "a1a2", 4, false},
+      {"4k2r/8/8/8/8/8/8/R3K3 w", "a1a2", 5, true},
+      {kQueenAgainstRook, "d1d2", 2, false},
+      {kQueenAgainstRook, "d1d2", 3, true},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard root(c.fen, c.plies + 1);
+    ScopedRegister reg(GetPosType(root.get()));
+    TChessboard* child = movetest::PlayByHand(root.get(), c.move);
+    child->m_usNodeFlags ^= NF_GLOBAL_REGISTER;  // stale either way: decided afresh
+    MarkGlobalRegisterProbe(child, true);
+    EXPECT_EQ(bool(child->m_usNodeFlags & NF_GLOBAL_REGISTER), c.set) << c.fen << " " << c.plies;
+  }
+}
+
 }  // namespace

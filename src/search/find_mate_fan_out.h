@@ -1,0 +1,41 @@
+#pragma once
+// The fan-out of the generic node: a node within the first multithreading
+// levels hands its whole candidate list to FindMateMultithreadingLevel,
+// whose workers share the list and search sibling moves in parallel.
+//
+// The level exists once per calling node family (kind and moves log); the
+// instances differ only in the node kind and log switch that they write
+// into their workers' records, and so in the node the workers run: always
+// the probing node of the caller's kind and log setting, so a node without
+// register probes leaves them out only at its own entry, never in the
+// workers.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// The level's answer when it did not search in parallel: the node searches
+// its list itself.
+inline constexpr std::uint8_t LEVEL_NOT_PARALLEL = 128;
+
+// (node, move count, move list, register probe at entry) -> 1 when a worker
+// proved a mate; 0 when none did, at once for an empty list or a stop aimed
+// at the node's slot; else the smallest worker result as a signed byte
+// (253 with the largest horizon of those workers kept at the node's ply);
+// 128 when the workers could not all be started.
+template <int NodeKind, bool LogMoves>
+std::uint8_t FindMateMultithreadingLevel(TChessboard* board, std::uint8_t count, TMove* list,
+                                         bool probeTemporaryRegister);
+
+// What an instance writes into its workers' records.
+template <int NodeKind, bool LogMoves>
+struct TFanOutRecordValues {
+  static constexpr std::int32_t kNodeKind = NodeKind;
+  static constexpr bool kLogMoves = LogMoves;
+};
+
+// The node a worker runs for its record's kind and log switch; null for a
+// kind outside 0 to 2 (the worker then answers 0 without searching).
+using TFindMateWorkerNode = std::uint8_t (*)(TChessboard* board, bool probeTemporaryRegister);
+TFindMateWorkerNode FindMateWorkerNode(std::int32_t nodeKind, bool logMoves);

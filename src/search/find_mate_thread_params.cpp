@@ -1,0 +1,125 @@
+#include "search/find_mate_thread_params.h"
+
+#include <thread>
+
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "platform/spin_wait.h"
+#include "search/find_mate.h"
+#include "search/find_mate_fan_out.h"
+
+TFindMateThreadParams::TFindMateThreadParams() {
+  // As the level's protocol has it: set by exchange, so that a worker that
+  // reads the record sees these values first.
+  m_cResult.exchange(WORKER_NO_RESULT);
+  m_shPlyResult.exchange(0);
+  m_cState.exchange(WORKER_WAIT);
+}
+
+TFindMateWorkerQueue::~TFindMateWorkerQueue() {
+  while (!m_Records.empty()) RemoveLast();
+}
+
+void TFindMateWorkerQueue::Resize(std::size_t n) {
+  while (m_Records.size() < n) m_Records.emplace_back();
+  while (m_Records.size() > n) RemoveLast();
+}
+
+void TFindMateWorkerQueue::RemoveLast() {
+  if (m_Records.empty()) return;
+  TFindMateThreadParams& record = m_Records.back();
+  if (record.m_hThread.IsOpen()) {
+    // The thread reads the record and searches on the worker board: it must
+    // have ended before either goes. A worker never released would wait
+    // for ever.
+    std::int8_t waiting = WORKER_WAIT;
+    record.m_cState.compare_exchange_strong(waiting, WORKER_LEAVE);
+    record.m_hThread.Close();
+  }
+  if (record.m_pWorkerBoard != nullptr) {
+    FreeSearchContext(record.m_pWorkerBoard);
+    delete record.m_pWorkerBoard;
+    record.m_pWorkerBoard = nullptr;
+  }
+  record.m_pStartBoard = nullptr;  // it lay in the freed context's stack
+  record.m_uThreadId = 0;
+  record.m_pSharedMoveList = nullptr;
+  record.m_pException = nullptr;
+  m_Records.pop_back();
+  // A deque that became empty starts again at the front of its storage.
+  if (m_Records.empty()) m_Records.shrink_to_fit();
+}
+
+void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* node, std::int16_t workerId,
+                           std::int32_t nodeKind, bool logMoves, TSharedMoveList* sharedList) {
+  record.m_pWorkerBoard = new TChessboard(*node);
+  record.m_pWorkerBoard->m_pSearchContext = nullptr;
+  TSearchContext* clone = CloneSearchContext(node->m_pSearchContext, record.m_pWorkerBoard);
+  record.m_pWorkerBoard->m_pSearchContext = clone;
+  clone->m_State->m_shSlotId = workerId;
+  TChessboard* start = &clone->m_pNodeStack[node->m_usPliesLeft + 1];
+  *start = *node;
+  start->m_pSearchContext = clone;
+  record.m_pStartBoard = start;
+  record.m_shWorkerId = workerId;
+  record.m_nNodeKind = nodeKind;
+  record.m_bLogMoves = logMoves ? 1 : 0;
+  record.m_pSharedMoveList = sharedList;
+}
+
+namespace {
+
+// Step 4: the search stopped its own slot (a key move found elsewhere);
+// the slot may search again, unless the whole solve stops.
+void LowerOwnStop(TChessboard* start) {
+  TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
+  if (!st.m_bSelfStopRequested) return;
+  if (TSolveControl* control = SolveControlOf(start)) {
+    AcquireSpinFlag(control->m_bSpinLock);
+    const bool stopForAll = control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP &&
+                            control->m_shStatusTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
+    if (!stopForAll) control->m_nSearchStatus.store(SEARCH_RUN, std::memory_order_release);
+    ReleaseSpinFlag(control->m_bSpinLock);
+  }
+  st.m_bSelfStopRequested = false;
+}
+
+}  // namespace
+
+void FindMateMultithreadingLevelThreadProc(void* params) {
+  auto* record = static_cast<TFindMateThreadParams*>(params);
+  // Step 1.
+  std::int8_t state;
+  while ((state = record->m_cState.load()) == WORKER_WAIT) std::this_thread::yield();
+  if (state == WORKER_LEAVE) return;
+  record->m_cState.exchange(WORKER_RUNNING);
+
+  // Step 2.
+  TChessboard* start = record->m_pStartBoard;
+  TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
+  st.m_ucHandOverMode = 3;
+  st.m_pSharedMoveList = record->m_pSharedMoveList;
+  TChessboard* top = start;
+  while (top->m_pParent != nullptr) top = top->m_pParent;
+  st.m_pRootNode = top;
+
+  // Step 3.
+  std::uint8_t result = 0;
+  try {
+    if (const TFindMateWorkerNode node = FindMateWorkerNode(record->m_nNodeKind, record->m_bLogMoves != 0))
+      result = node(start, true);
+  } catch (...) {
+    record->m_pException = std::current_exception();
+    result = NODE_DOUBTFUL;
+  }
+  // TODO(solving threads): the node takes a handed-over list once the
+  // multithreading level hands lists over; until then it searches its own
+  // list whole, and the mode must not outlive it.
+  st.m_ucHandOverMode = 0;
+
+  // Steps 4 and 5.
+  LowerOwnStop(start);
+  record->m_shPlyResult.exchange(static_cast<std::int16_t>(st.m_usPlyMaxValues[start->m_usPliesLeft]));
+  record->m_cResult.exchange(static_cast<std::int8_t>(result));
+  record->m_cState.exchange(WORKER_DONE);
+}
