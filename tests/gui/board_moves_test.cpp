@@ -9,6 +9,7 @@
 #include "board/search_context.h"
 #include "command_window_fixture.h"
 #include "gui/board_mouse.h"
+#include "gui/move_sequence.h"
 #include "problem/shown_board_moves.h"
 
 namespace {
@@ -180,6 +181,48 @@ TEST_F(BoardMoves, NewGameProblemStartsFromTheInitialPosition) {
   m_Window->OnCommand(CMD_TOGGLE_SETUP_MODE);
   EXPECT_TRUE(m_vMessages.empty());
   EXPECT_TRUE(PlayMoveOnShownBoard(e2, e4, 0));
+}
+
+// Numbered lines from the initial position; a failing line leaves the
+// redo list and the start as they were.
+TEST_F(BoardMoves, NumberedLinesArePlayedWhole) {
+  m_Window->OnCommand(CMD_LAST_PROBLEM);
+  TChessboard* start = g_ShownBoard;
+  const TChessProblem* problem = CurrentProblemOrNull();
+  auto fillRedo = [&] {
+    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+    g_RedoMoves[problem->m_nId].m_vEntries = {
+        {MakeMove(g1, f3, 0), "Ng1-f3"}, {MakeMove(e7, e5, 0), "e7-e5"}, {MakeMove(e2, e4, 0), "e2-e4"}};
+  };
+  struct TRow {
+    const char* text;
+    int plies;  // -1: refused
+  };
+  const TRow rows[] = {
+      {"1.e4 e5 2.Nf3", 3},
+      {"1. e4 e5", 2},
+      {"1.e4\te5", -1},  // a tab does not end a move
+      {"   ", 0},
+      {"", -1},
+      {"1.e4 e5 3.Nf3", -1},
+      {"1.e4 e5 2.", -1},
+      {"1.e4 e5 2.Ng1-f3+++++++++", -1},
+  };
+  for (const TRow& row : rows) {
+    fillRedo();
+    const TChessboard* reached = PlayMoveSequence(start, row.text);
+    if (row.plies < 0) {
+      EXPECT_EQ(reached, nullptr) << row.text;
+      EXPECT_EQ(RedoCount(), 3u) << row.text;
+    } else {
+      ASSERT_NE(reached, nullptr) << row.text;
+      EXPECT_EQ(reached->m_usRootPlies - reached->m_usPliesLeft, row.plies) << row.text;
+    }
+  }
+  // The line that followed the redo list took its moves off it, one by one.
+  fillRedo();
+  PlayMoveSequence(start, "1.e4 e5 2.Nf3");
+  EXPECT_EQ(RedoCount(), 0u);
 }
 
 }  // namespace
