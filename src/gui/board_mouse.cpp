@@ -15,6 +15,7 @@
 #include "board/search_hooks.h"
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
+#include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/command_ids.h"
 #include "gui/control_refresh.h"
@@ -24,6 +25,7 @@
 #include "gui/message_box.h"
 #include "gui/moves_panel.h"
 #include "gui/settings_file.h"
+#include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
@@ -91,16 +93,7 @@ std::string TemporaryRegisterVerdict(TAggregatedTemporaryChessboardRegister& reg
 
 // The text that tells what a move made on the board leads to.
 std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whiteMoved) {
-  std::string text;
-  if (whiteMoved && problem->m_nType == PROBLEM_DIRECT_MATE) {
-    if (IsBlackStalemated(next)) text = "Stalemate";
-    // TODO(search node satellites): Black's pass (MakeBlackPassMove) and
-    // the list of White's mating threats after it.
-  }
-  if (text.empty()) {
-    const std::uint8_t mate = IsCheckmate(next, true);
-    text = mate ? MateQualitySuffix(mate) : DefencesText(next);
-  }
+  std::string text = MovePlayedStatusText(next, whiteMoved, problem->m_nType == PROBLEM_DIRECT_MATE);
   if (!whiteMoved) {
     // TODO(global register): with at most 7 men and no castling left, the
     // global register of the position type answers first.
@@ -231,7 +224,10 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
   }
   BoardView().m_cSelectedSquare = -1;
   BoardView().m_cHoverSquare = -1;
-  if (changed) RecomputeChessboardSummary(board, true);
+  if (changed) {
+    RecomputeChessboardSummary(board, true);
+    ShowSetupStatus();
+  }
   RefreshControls();
   Repaint();
   return true;

@@ -9,6 +9,7 @@
 #include "gui/main_window.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/variants.h"
 #include "problem/chess_problem.h"
 
 std::deque<std::unique_ptr<TEditSnapshot>> g_EditUndoStack;
@@ -67,8 +68,7 @@ void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std:
   if (variantsDiffered) {
     problem->m_mapVariants = e.m_mapVariants;
     if (g_Settings.ShowMainVariant) {
-      RecomputeChessboardSummary(start, false);
-      // TODO(problem-file commands): ShowMainVariant presents the main variant again.
+      if (RecomputeChessboardSummary(start, false)) ShowMainVariant(false, true, false, true);
     }
   }
   // Step 9.

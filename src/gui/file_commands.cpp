@@ -7,6 +7,7 @@
 #include <set>
 
 #include "board/chess_exception.h"
+#include "board/reachable_material.h"
 #include "gui/busy_state.h"
 #include "gui/collection_access.h"
 #include "gui/control_refresh.h"
@@ -20,6 +21,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
+#include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
@@ -277,6 +279,16 @@ bool SaveProblemFile() {
                                  "\n\nВсе одно зберегти зміни?"),
                            CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
           return true;
+      }
+    }
+    // A collection never holds men that no game can bring about: the reader
+    // would refuse the file.
+    for (const auto& [id, problem] : g_ProblemFile.m_mapProblems) {
+      if (!problem) continue;
+      if (const std::string reason = UnreachableMaterialReason(problem->m_pStartBoard->m_ucSquares); !reason.empty()) {
+        ShowMessageBox(g_MainWindow, T("Problem ", "Problem ", "Задача ") + std::to_string(id) + ": " + reason,
+                       CaptionError(), MB_ICONWARNING);
+        return false;
       }
     }
     // Step 2.

@@ -33,10 +33,11 @@ std::string RunDialog(bool save, const std::string& extension) {
   }
   const std::string e = WithoutLeadingPoint(extension);
   const QString filter = QString::fromStdString(FileDialogFilter(extension));
-  // No initial file name and no initial folder; the process's current
+  // The dialogs start beside the open collection; the process's current
   // directory is never changed by a dialog.
-  if (!save) return QFileDialog::getOpenFileName(g_MainWindow, QString(), QString(), filter).toStdString();
-  QFileDialog dialog(g_MainWindow, QString(), QString(), filter);
+  const QString folder = QString::fromStdString(FileDialogStartFolder());
+  if (!save) return QFileDialog::getOpenFileName(g_MainWindow, QString(), folder, filter).toStdString();
+  QFileDialog dialog(g_MainWindow, QString(), folder, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (e != "*") dialog.setDefaultSuffix(QString::fromStdString(e));
@@ -61,6 +62,13 @@ std::string FileDialogFilter(const std::string& extension) {
   const std::string e = WithoutLeadingPoint(extension);
   if (e == "*") return "All Files (*)";
   return QString::fromStdString(e).toUpper().toStdString() + " Files (*." + e + ")";
+}
+
+std::string FileDialogStartFolder() {
+  if (g_ProblemFile.m_wsPath.empty()) return {};
+  const QFileInfo collection(QString::fromStdString(g_ProblemFile.m_wsPath));
+  const QString folder = collection.absolutePath();
+  return QFileInfo(folder).isDir() ? folder.toStdString() : std::string();
 }
 
 std::string OpenFileDialog(const std::string& extension) { return RunDialog(false, extension); }

@@ -12,6 +12,10 @@ std::string OpenFileDialog(const std::string& extension);
 // existing file is replaced only after the user agreed.
 std::string SaveFileDialog(const std::string& extension);
 
+// The folder the dialogs start in: that of the open collection, or empty
+// (the platform's choice) without one.
+std::string FileDialogStartFolder();
+
 // The dialog's filter for an extension: "CP Files (*.cp)" for "cp" or ".cp".
 std::string FileDialogFilter(const std::string& extension);
 

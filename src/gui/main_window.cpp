@@ -17,13 +17,17 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
+#include <mutex>
 
 #include "board/board_summary.h"
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
+#include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
+#include "gui/inplace_boxes.h"
 #include "gui/inplace_edits.h"
 #include "gui/main_window_painting.h"
 #include "gui/menus.h"
@@ -31,9 +35,11 @@
 #include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
 #include "gui/settings_file.h"
+#include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/private_profile.h"
@@ -311,7 +317,7 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
       PushEditSnapshot(start, true);
       start->m_ucSquares[square] = EMPTY;
       RecomputeChessboardSummary(start, true);
-      // TODO(problem-file commands): UpdatePositionStatus reports the new position.
+      ShowSetupStatus();
       RefreshControls();
       InvalidateMainWindow(true);
     }
@@ -320,8 +326,18 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
   // Cases 5 and 6.
   if (!busy &&
       (RectContainsPoint(WindowState().m_UndoButton, x, y) || RectContainsPoint(WindowState().m_RedoButton, x, y))) {
-    // TODO(problem-file commands): UndoMove / RedoMove up to ten times.
-    ShowNotAvailableYet();
+    // Ten steps at once; only the last one shows its board in full.
+    if (RectContainsPoint(WindowState().m_UndoButton, x, y)) {
+      const int steps = std::min(CountLineBoards(g_ShownBoard) - 1, 10);
+      for (int i = 0; i < 10; ++i) UndoMove(true, i + 1 < steps);
+    } else {
+      int steps = 0;
+      {
+        std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+        steps = std::min(static_cast<int>(g_RedoMoves[problem ? problem->m_nId : -1].m_vEntries.size()), 10);
+      }
+      for (int i = 0; i < steps; ++i) RedoMove(i + 1 < steps);
+    }
     return;
   }
   // Case 7.
@@ -358,8 +374,8 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
     EnableIn(menu, CMD_STOP_ANIMATION, presenting);
     for (int id : {CMD_SHOW_VARIANT, CMD_ANIMATE_VARIANT, CMD_REMOVE_VARIANT})
       EnableIn(menu, id, hasVariants && !presenting);
-    // TODO(problem-file commands): 279 when the moves made follow a variant further than the main one.
-    EnableIn(menu, CMD_RENAME_VARIANT, false);
+    g_VariantToRename = VariantFollowedBeyondMain();
+    EnableIn(menu, CMD_RENAME_VARIANT, g_VariantToRename.has_value() && !presenting);
     menu.m_pMenu->popup(QCursor::pos());
   }
 }
@@ -394,7 +410,16 @@ void TMainWindow::OnMouseMove(int x, int y) {
   // Steps 7 and 8.
   if (IsBoardPixel(x, y)) {
     const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
-    if (square == BoardView().m_cHoverSquare) return;
+    // The preview follows the quarter of the square: the man the release gives.
+    const std::uint8_t kind = PromotionKindAtPixel(x, y);
+    if (square == BoardView().m_cHoverSquare) {
+      if (BoardView().m_bHoverPromotion && kind != BoardView().m_ucHoverPromotionKind) {
+        BoardView().m_ucHoverPromotionKind = kind;
+        InvalidateSquare(square);
+      }
+      return;
+    }
+    BoardView().m_ucHoverPromotionKind = kind;
     const int previous = BoardView().m_cHoverSquare;
     BoardView().m_bHoverPromotion = 0;
     BoardView().m_cHoverSquare = static_cast<std::int8_t>(square);
@@ -457,18 +482,8 @@ void TMainWindow::ShowScalingWarningOnce() {
 }
 
 bool TMainWindow::HandleEditKey(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (!WindowState().m_bDescriptionEditOpen && !WindowState().m_bCommentEditOpen) return false;
-    CloseDescriptionEditor(false);
-    CloseCommentEditor(false);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    if (!WindowState().m_bDescriptionEditOpen && !WindowState().m_bCommentEditOpen) return false;
-    CloseDescriptionEditor(true);
-    CloseCommentEditor(true);
-    return true;
-  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return CommitOpenBoxes();
+  if (key == Qt::Key_Escape) return CancelOpenBoxes();
   return false;
 }
 

@@ -10,6 +10,7 @@
 
 #include "board/position_id.h"
 #include "board/text_helpers.h"
+#include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/command_ids.h"
 #include "gui/control_refresh.h"
@@ -17,6 +18,7 @@
 #include "gui/edit_history.h"
 #include "gui/file_commands.h"
 #include "gui/file_dialogs.h"
+#include "gui/inplace_boxes.h"
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
@@ -26,6 +28,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/process_priority.h"
@@ -196,10 +199,21 @@ void TMainWindow::OnCommand(int id, int code) {
       RedoEdit();
       return;
     // Problem.
+    case CMD_UNDO_MOVE:
+      UndoMove(true, false);
+      return;
+    case CMD_REDO_MOVE:
+      RedoMove(false);
+      return;
+    case CMD_NEW_MOVE_TASK:
+      NewGameProblem();
+      return;
     case CMD_DIRECT_MATE:
+      UndoAllMoves(false, true);
       SetProblemKind(PROBLEM_DIRECT_MATE);
       return;
     case CMD_SELFMATE:
+      UndoAllMoves(false, true);
       SetProblemKind(PROBLEM_SELFMATE);
       return;
     case CMD_STOP:
@@ -233,6 +247,55 @@ void TMainWindow::OnCommand(int id, int code) {
       return;
     case CMD_HISTORY_FORWARD:
       GoToHistoryEntry(+1);
+      return;
+    case CMD_PROBLEM_NUMBER:
+    case CMD_ACCEL_PROBLEM_NUMBER:
+      OpenProblemCombo(false);
+      return;
+    case CMD_PROBLEM_LIST:
+    case CMD_ACCEL_PROBLEM_LIST:
+      OpenProblemCombo(true);
+      return;
+    case CMD_TAG_ADD:
+      OpenTagCombo(false);
+      return;
+    case CMD_TAG_REMOVE:
+      OpenTagCombo(true);
+      return;
+    case CMD_COMMENT_LAST_MOVE:
+      CommentLastMove();
+      return;
+    case CMD_EDIT_DESCRIPTION:
+      OpenDescriptionEditor();
+      return;
+    // Variants.
+    case CMD_SAVE_MAIN_VARIANT:
+      SaveMovesAsMainVariant();
+      return;
+    case CMD_SAVE_VARIANT:
+      OpenVariantNameCombo(VARIANT_BOX_STORE);
+      return;
+    case CMD_SHOW_MAIN_VARIANT:
+      ShowMainVariant(true, true, false, true);
+      return;
+    case CMD_ANIMATE_MAIN_VARIANT:
+      ShowMainVariant(true, false, true, true);
+      return;
+    case CMD_SHOW_VARIANT:
+      OpenVariantNameCombo(VARIANT_BOX_SHOW);
+      return;
+    case CMD_ANIMATE_VARIANT:
+      OpenVariantNameCombo(VARIANT_BOX_PRESENT);
+      return;
+    case CMD_STOP_ANIMATION:
+      StopVariantPresentation();
+      return;
+    case CMD_RENAME_VARIANT:
+      if (!g_VariantToRename) g_VariantToRename = VariantFollowedBeyondMain();
+      OpenVariantNameCombo(VARIANT_BOX_RENAME);
+      return;
+    case CMD_REMOVE_VARIANT:
+      OpenVariantNameCombo(VARIANT_BOX_DELETE);
       return;
     case CMD_IMPORT_TAGS:
       ImportTagsFromFile();
@@ -328,19 +391,12 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_PAUSE,
                                                CMD_RESUME,
                                                CMD_SKIP_ANALYSED_MOVE,
-                                               CMD_UNDO_MOVE,
-                                               CMD_REDO_MOVE,
                                                CMD_BLACK_DEFENCE,
                                                CMD_BLACK_DEFENCE_THOROUGH,
-                                               CMD_PROBLEM_NUMBER,
-                                               CMD_PROBLEM_LIST,
                                                CMD_FIND,
                                                CMD_FIND_PREVIOUS,
                                                CMD_FIND_NEXT,
-                                               CMD_TAG_ADD,
-                                               CMD_TAG_REMOVE,
                                                CMD_SOLVE_AND_SHOW,
-                                               CMD_NEW_MOVE_TASK,
                                                CMD_PAUSE_ONE_THREAD,
                                                CMD_OPTIONS,
                                                CMD_SORT_INDICATIONS,
@@ -348,7 +404,6 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_MAX_MATE_NEXT,
                                                CMD_MAX_MATE_PREVIOUS,
                                                CMD_POSITION_INFORMATION,
-                                               CMD_COMMENT_LAST_MOVE,
                                                CMD_SAVE_TEMP_REGISTER,
                                                CMD_LOAD_TEMP_REGISTER,
                                                CMD_GLOBAL_REGISTER_STATE,
@@ -383,15 +438,6 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_ANALYSE_MOVE_LAST,
                                                CMD_SKIP_FIVE_MOVES,
                                                CMD_SKIP_TO,
-                                               CMD_SAVE_MAIN_VARIANT,
-                                               CMD_SAVE_VARIANT,
-                                               CMD_SHOW_MAIN_VARIANT,
-                                               CMD_ANIMATE_MAIN_VARIANT,
-                                               CMD_SHOW_VARIANT,
-                                               CMD_ANIMATE_VARIANT,
-                                               CMD_STOP_ANIMATION,
-                                               CMD_RENAME_VARIANT,
-                                               CMD_REMOVE_VARIANT,
                                                CMD_HYBRID_BRUTE_FORCE,
                                                CMD_EDIT_MOVE_COMMENT,
                                                CMD_SHIFT_LEFT,
@@ -400,14 +446,11 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_COPY_WITHOUT_VARIANTS,
                                                CMD_COPY_WITHOUT_VARIANTS_OR_TAGS,
                                                CMD_SHIFT_DOWN,
-                                               CMD_EDIT_DESCRIPTION,
                                                CMD_ACCEL_COPY,
                                                CMD_ACCEL_COPY_FEN,
                                                CMD_ACCEL_PASTE,
                                                CMD_ACCEL_FIND,
-                                               CMD_ACCEL_PROBLEM_NUMBER,
                                                CMD_ACCEL_PROGRESS_AREA,
-                                               CMD_ACCEL_PROBLEM_LIST,
                                                CMD_ACCEL_FIND_NEXT,
                                                CMD_ACCEL_START,
                                                CMD_ACCEL_FIND_PREVIOUS,

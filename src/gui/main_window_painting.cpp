@@ -25,6 +25,7 @@
 #include "gui/pictures.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/status_line.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
 #include "gui/window_state.h"
@@ -121,7 +122,8 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel) {
   painter.setPen(Qt::black);
   TRect line;
   SetRectCoords(line, panel.left + 5, panel.top + 2, panel.right - 5, panel.top + 30);
-  DrawText(painter, line, Qt::AlignVCenter | Qt::TextSingleLine, Utf8(status));
+  DrawText(painter, line, Qt::AlignVCenter | Qt::TextSingleLine,
+           StatusLineForWidth(status, painter.fontMetrics(), line.right - line.left));
   painter.setFont(DefaultPaintFont());
 }
 
@@ -259,7 +261,10 @@ void PaintBoard(QPainter& painter, const TChessboard* board, bool notSetup) {
       TRect cell;
       SetRectCoords(cell, origin.x, origin.y, origin.x + 50, origin.y + 50);
       if (square == BoardView().m_cHoverSquare && BoardView().m_bHoverPromotion) {
-        Blit(painter, origin.x, origin.y, rank == 7 ? PIC_PROMOTION_RANK8 : PIC_PROMOTION_RANK1, 50, 50);
+        const TFigureCode colour = rank == 7 ? WHITE : BLACK;
+        painter.drawPixmap(
+            origin.x, origin.y,
+            PromotionPreviewPicture(static_cast<TFigureCode>(colour | BoardView().m_ucHoverPromotionKind)));
         FrameRect(painter, cell, frame);
       } else {
         for (int i = 0; i < 3; ++i) {

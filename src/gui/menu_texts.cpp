@@ -102,8 +102,8 @@ constexpr TMenuLine kProblem[] = {
     {234, "Rozwiąż metodą siłową (gdy oczekiwany jest brak rozwiązania)",
      "Solve in brute force (when expected no solution)", "Вирішити повним перебором (коли рішення не очікується)"},
     kSeparator,
-    {150, "&Cofnij ruch", "&Move back", "Хід назад"},
-    {151, "&Ponów ruch", "Re&do move", "Повторити хід"},
+    {150, "&Cofnij ruch\tPage Up", "&Move back\tPage Up", "Хід назад\tPage Up"},
+    {151, "&Ponów ruch\tPage Down", "Re&do move\tPage Down", "Повторити хід\tPage Down"},
     {176, "Dodaj/edytuj &komentarz do ostatniego ruchu\tright mouseclick",
      "Add/edit &comment to last move\tright mouseclick",
      "Додати/редагувати коментар до останнього ходу\tright mouseclick"},
@@ -371,6 +371,11 @@ const TAccelerator g_AcceleratorTable[] = {
     {"Ctrl+=", 168},
     {"Ctrl+Z", 208},
     {"Ctrl+D", 305},
+    // The plain keys the menus name.
+    {"Left", 689},
+    {"Right", 688},
+    {"PgUp", 150},
+    {"PgDown", 151},
 };
 const std::size_t g_AcceleratorCount = std::size(g_AcceleratorTable);
 

@@ -104,13 +104,15 @@ QPixmap MakeRankNumbers(bool flipped) {
   return pixmap;
 }
 
-QPixmap MakePromotion(bool rank8) {
+QPixmap MakePromotionPreview(TFigureCode man) {
   QPixmap pixmap = Blank(50, 50, QColor(255, 236, 150));
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  DrawMan(painter, QRect(0, 1, 50, 50), rank8 ? WHITE_QUEEN : BLACK_QUEEN, 42);
+  DrawMan(painter, QRect(0, 1, 50, 50), man, 42);
   return pixmap;
 }
+
+QPixmap MakePromotion(bool rank8) { return MakePromotionPreview(rank8 ? WHITE_QUEEN : BLACK_QUEEN); }
 
 QPixmap MakePalette(bool setup) {
   QPixmap pixmap = Blank(193, 55, QColor(235, 227, 195));
@@ -480,5 +482,12 @@ const QPixmap& SquareImage(TFigureCode code, bool lightSquare) {
   const auto& squares = Store().m_mapSquares;
   auto found = squares.find({code, lightSquare});
   if (found == squares.end()) found = squares.find({EMPTY, lightSquare});
+  return found->second;
+}
+
+const QPixmap& PromotionPreviewPicture(TFigureCode man) {
+  static std::map<TFigureCode, QPixmap> previews;
+  auto found = previews.find(man);
+  if (found == previews.end()) found = previews.emplace(man, MakePromotionPreview(man)).first;
   return found->second;
 }

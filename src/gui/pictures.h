@@ -50,6 +50,9 @@ inline constexpr int PIC_LOADING = 399;       // 332 x 480
 // The picture of that number; a null pixmap for an unknown number.
 const QPixmap& Picture(int id);
 
+// The 50 x 50 preview of a promotion: the man the pawn becomes.
+const QPixmap& PromotionPreviewPicture(TFigureCode man);
+
 // The 50 x 50 image of a square holding the code (0 empty) on a light or
 // dark square. Any code of a valid figure has one; other codes draw as empty.
 const QPixmap& SquareImage(TFigureCode code, bool lightSquare);

@@ -25,14 +25,6 @@ void ToggleProgressPanel(bool toggle) {
   InvalidateMainWindow(true);
 }
 
-void ShowMainVariant(bool force, bool takeBackOntoRedo, bool present, bool clearStatus) {
-  (void)force;
-  (void)takeBackOntoRedo;
-  (void)present;
-  (void)clearStatus;
-  // TODO(problem-file commands): playing the main variant onto the board.
-}
-
 void CopyTextToClipboard(const std::string& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromUtf8(text.c_str()));
 }

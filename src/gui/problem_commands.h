@@ -14,8 +14,5 @@ bool LastSearchFoundProblems();
 // Lays the progress panel out again (show, resize or hide with toggle).
 void ToggleProgressPanel(bool toggle);
 
-// Presents the main variant of the shown problem on the board.
-void ShowMainVariant(bool force, bool takeBackOntoRedo, bool present, bool clearStatus);
-
 // Copies a text to the clipboard.
 void CopyTextToClipboard(const std::string& text);

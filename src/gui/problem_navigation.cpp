@@ -11,6 +11,7 @@
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
 #include "gui/file_commands.h"
+#include "gui/inplace_boxes.h"
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/menus.h"
@@ -21,6 +22,7 @@
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
+#include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
@@ -115,8 +117,9 @@ void ShowReachedProblem(bool clearStatus) {
 }
 
 void CloseInPlaceLists() {
-  // TODO(problem-file commands): the problem, tag and variant-name lists close here.
-  WindowState().m_pProblemListCombo = WindowState().m_pTagCombo = WindowState().m_pVariantCombo = nullptr;
+  CloseProblemCombo();
+  CloseTagCombo();
+  CloseVariantNameBox();
 }
 
 // Inserts a new two-kings problem after the shown one and shows it in setup

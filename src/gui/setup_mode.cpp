@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board_summary.h"
+#include "board/reachable_material.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -41,6 +42,10 @@ bool ToggleSetupMode() {
       SetupStartPosition(start, static_cast<std::uint16_t>(((problem->m_nPlies + 1) & ~1u) - 1), true);
     } catch (const std::exception& error) {
       ShowMessageBox(g_MainWindow, error.what(), CaptionError(), MB_ICONWARNING);
+      result = false;
+    }
+    if (const std::string reason = UnreachableMaterialReason(start->m_ucSquares); result && !reason.empty()) {
+      ShowMessageBox(g_MainWindow, reason, CaptionError(), MB_ICONWARNING);
       result = false;
     }
     WindowState().m_bPositionFixed = 1;
@@ -96,5 +101,9 @@ void ShowSetupStatus() {
       ++black;
   }
   // TODO(global register): the verdict of precalculated data ("  DB: #n").
-  SetStatusText(std::to_string(white) + "+" + std::to_string(black));
+  std::string text = std::to_string(white) + "+" + std::to_string(black);
+  // Men that no game can bring about are named at once, not only when setup ends.
+  if (const std::string reason = UnreachableMaterialReason(g_ShownBoard->m_ucSquares); !reason.empty())
+    text += "  " + reason;
+  SetStatusText(text);
 }

@@ -24,6 +24,7 @@
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
 #include "gui/tray_affinity.h"
+#include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/ticks.h"

@@ -35,6 +35,7 @@ class TBoardView {
   std::int8_t m_cDragSquare = -1;      // where the left button went down
   std::uint8_t m_bHoverTargetIllegal = 0;
   std::uint8_t m_bHoverPromotion = 0;
+  std::uint8_t m_ucHoverPromotionKind = KIND_QUEEN;  // by the quarter of the square under the mouse
   TRect m_RotateButton;
 
   // No move is being entered any more.

@@ -13,6 +13,7 @@
 #include "board/board_summary.h"
 #include "board/chess_exception.h"
 #include "board/move_text.h"
+#include "board/reachable_material.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_names.h"
 #include "board/text_error.h"
@@ -579,6 +580,8 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
 
   // Step 14.
   if (lexem != "}") throw TTextError("Closing bracket expected.");
+  // A collection never brings in men that no game can put on the board.
+  if (std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty()) throw TTextError(reason);
   RecomputeChessboardSummary(start, true);
   SetStartPosition(problem->m_SolvedPositions, start, &problem->m_bSolvedPositionsToRead);
 }

@@ -136,6 +136,9 @@ TEST_F(CollectionBrowsing, NextAndPreviousWalkTheIdsInOrder) {
     m_Window->OnCommand(CMD_NEXT);
     ExpectShownBoardOf(id);
   }
+  // Problem 5 keeps a main variant that does not fit its position: showing
+  // it said so.
+  m_vMessages.clear();
   // Forward from the last problem asks whether to make a new one; No keeps
   // the collection and the shown problem.
   m_Window->OnCommand(CMD_NEXT);
@@ -154,7 +157,9 @@ TEST_F(CollectionBrowsing, NextAndPreviousWalkTheIdsInOrder) {
   ExpectShownBoardOf(1);
   m_Window->OnCommand(CMD_LAST);
   ExpectShownBoardOf(7);
-  EXPECT_EQ(m_vMessages.size(), 1u);
+  // The question, and the invalid variant of problem 5 once more.
+  ASSERT_EQ(m_vMessages.size(), 2u);
+  EXPECT_EQ(m_vMessages[1].m_sText, "Move Hd1-h5 in the stored variant is invalid");
 }
 
 TEST_F(CollectionBrowsing, ShownProblemFollowsItsOwnFields) {

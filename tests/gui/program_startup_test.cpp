@@ -18,17 +18,22 @@
 #include <regex>
 #include <vector>
 
+#include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
+#include "gui/inplace_boxes.h"
 #include "gui/main_window.h"
 #include "gui/main_window_painting.h"
 #include "gui/menus.h"
 #include "gui/message_box.h"
+#include "gui/problem_navigation.h"
 #include "gui/process_startup.h"
 #include "gui/settings_file.h"
+#include "gui/shown_board.h"
 #include "gui/startup_thread.h"
+#include "gui/variants.h"
 #include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "platform/language.h"
@@ -225,6 +230,16 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
     s_Window->OnCommand(id);
     QApplication::processEvents();
   }
+  // The in-place boxes and a presentation the commands opened end here, as
+  // Escape and Stop end them.
+  CancelOpenBoxes();
+  StopVariantPresentation();
+  // What the commands changed is dropped, so that the suite's later tests
+  // find the start position of the first problem as before.
+  if (IsCurrentProblemChanged()) RevertCurrentProblemToEditorCopy();
+  UndoAllMoves(true, true);
+  if (!g_ProblemFile.m_mapProblems.empty()) GoToProblem(g_ProblemFile.m_mapProblems.begin()->first, true, false, true);
+  WindowState().m_bPositionFixed = 1;
   ASSERT_NE(CurrentProblemOrNull(), nullptr);
   EXPECT_EQ(s_Window->windowTitle().left(9), QString("Tessarine"));
 }

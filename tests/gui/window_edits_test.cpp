@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/move_generators.h"
+#include "board/reachable_material.h"
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
@@ -330,7 +331,14 @@ TEST_F(WindowEditsProperty, EveryProblemTheWindowMakesSurvivesSaveAndReopen) {
     std::mt19937 random(seed);
     // Each run starts on another problem of the collection.
     for (std::uint32_t i = 0; i < seed % 5; ++i) m_Window->OnCommand(CMD_NEXT_PROBLEM);
-    for (int step = 0; step < 60; ++step) RandomEdit(random);
+    for (int step = 0; step < 60; ++step) {
+      RandomEdit(random);
+      // Men that no game can bring about are refused by save and reader
+      // alike: a problemist takes such an edit back.
+      if (const TChessProblem* shown = CurrentProblemOrNull();
+          shown && !UnreachableMaterialReason(shown->m_pStartBoard->m_ucSquares).empty())
+        m_Window->OnCommand(CMD_UNDO_EDIT);
+    }
     // Yes to "save anyway?" when the position exists twice.
     m_nYesNoAnswer = IDYES;
     m_Window->OnCommand(CMD_SAVE);

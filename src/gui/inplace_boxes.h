@@ -1,0 +1,30 @@
+#pragma once
+// The in-place boxes laid over the drawn window for as long as an edit
+// lasts: the problem number or list, the tag to add or remove, the problem's
+// description and a variant move's comment. Enter commits every open box,
+// Escape closes them. GUI thread only.
+
+// Commands 154 (number) and 155 (list), clicks on the number field.
+void OpenProblemCombo(bool listMode);
+// Enter: goes to the problem whose number the text begins with.
+void CommitProblemCombo();
+// A list item chosen; confirmed closes the list, a mere selection keeps it.
+void OnProblemComboSelect(bool confirmed);
+void CloseProblemCombo();
+
+// Commands 161 (add) and 162 (remove).
+void OpenTagCombo(bool removeMode);
+void CommitTagBox();
+void CloseTagCombo();
+
+// Command 325 and clicks on the description: the description in an edit
+// box; the problem follows every change typed.
+void OpenDescriptionEditor();
+
+// Command 176: the comment of the last move made, when it belongs to a
+// variant.
+void CommentLastMove();
+
+// Enter and Escape while a box is open; false when none is open.
+bool CommitOpenBoxes();
+bool CancelOpenBoxes();

@@ -1,0 +1,141 @@
+#pragma once
+// The main window with a collection opened from a scratch file, message
+// boxes and file dialogs answered by the test: commands are driven as a
+// user drives them (menu ids, keys, clicks on the drawn surface).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/board_geometry.h"
+#include "gui/busy_state.h"
+#include "gui/command_ids.h"
+#include "gui/edit_history.h"
+#include "gui/file_dialogs.h"
+#include "gui/gui_state.h"
+#include "gui/main_window.h"
+#include "gui/main_window_painting.h"
+#include "gui/menus.h"
+#include "gui/message_box.h"
+#include "gui/settings_file.h"
+#include "gui/shown_board.h"
+#include "gui/status_text.h"
+#include "gui/window_state.h"
+#include "gui_test_support.h"
+#include "platform/language.h"
+#include "problem/chess_problem.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
+
+class CommandWindowTest : public ::testing::Test {
+ protected:
+  // The collection the test opens.
+  virtual std::string CollectionText() const = 0;
+
+  void SetUp() override {
+    ResetSettingsToDefaults();
+    g_LanguageId.store(LANGUAGE_ENGLISH);
+    m_Window = std::make_unique<TMainWindow>();
+    LoadMenus(m_Window.get());
+    LoadAccelerators(m_Window.get());
+    m_Window->show();
+    QApplication::processEvents();
+    ResetWindow();
+    SetMessageBoxHook([this](const TMessageBoxCall& call) {
+      m_vMessages.push_back(call);
+      const unsigned kind = call.m_uFlags & 0xF;
+      if (kind == MB_YESNO || kind == MB_YESNOCANCEL) return m_nYesNoAnswer;
+      return m_nOkCancelAnswer;
+    });
+    SetFileDialogHook([this](bool, const std::string&) { return m_sDialogAnswer; });
+    m_sPath = m_Dir.File("collection.cp");
+    TScratchWorkingDirectory::Write(m_sPath, CollectionText());
+    m_sDialogAnswer = m_sPath;
+    m_Window->OnCommand(CMD_OPEN_FILE);
+    ASSERT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
+    ASSERT_FALSE(g_ProblemFile.m_mapProblems.empty());
+    SetStatusText("");
+  }
+  void TearDown() override {
+    m_Window.reset();
+    SetMessageBoxHook({});
+    SetFileDialogHook({});
+    ResetWindow();
+    g_LanguageId.store(LANGUAGE_ENGLISH);
+  }
+
+  static void ResetWindow() {
+    ClearEditHistory();
+    g_ShownBoard = nullptr;
+    g_LastShownProblem = nullptr;
+    g_ProblemFile.DeleteAllProblems();
+    g_ProblemFile.CloseChangeNotification();
+    g_ProblemFile.m_wsPath.clear();
+    g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+    g_BusyProblems.m_setIds.clear();
+    g_StoppingProblems.m_setIds.clear();
+    g_bShownProblemBusy = 0;
+    g_WindowReady.store(1);
+    WindowState().m_bPositionFixed = 1;
+    BoardView().m_bFlipped = 0;
+    BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = BoardView().m_cDragSquare = -1;
+    SetupPalette().m_HeldFigure = 0;
+    MovesPanel().m_ucDetailsTab = 0;
+  }
+
+  void Send(QEvent::Type type, int x, int y, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, QPointF(x, y), m_Window->Canvas()->mapToGlobal(QPointF(x, y)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(m_Window->Canvas(), &event);
+  }
+  void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    Send(QEvent::MouseButtonPress, x, y, button);
+    Send(QEvent::MouseButtonRelease, x, y, button);
+  }
+  static TPixelPoint At(int square) {
+    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), BoardView().m_bFlipped != 0);
+    return {p.x + 25, p.y + 25};
+  }
+  void ClickSquare(int square, Qt::MouseButton button = Qt::LeftButton) {
+    const TPixelPoint p = At(square);
+    Click(p.x, p.y, button);
+  }
+  void ClickPalette(int column, bool white) { Click(430 + 32 * column + 16, white ? 44 : 71); }
+
+  // Presses a key as the window's shortcuts receive it: the action bound to
+  // the key is triggered, as a key press triggers it.
+  bool PressKey(const QKeySequence& key) {
+    for (QAction* action : g_Menus->m_vAccelerators)
+      if (action->shortcut() == key) {
+        action->trigger();
+        return true;
+      }
+    return false;
+  }
+
+  // Paints the window once (layouts of the drawn panels come from painting).
+  void Paint() { (void)m_Window->grab(); }
+
+  TChessProblemFile ReadSaved() {
+    TChessProblemFile saved;
+    try {
+      ReadProblemFileInto(m_sPath, saved, false);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "the saved collection does not open: " << error.what();
+    }
+    return saved;
+  }
+
+  TScratchWorkingDirectory m_Dir;
+  std::string m_sPath;
+  std::string m_sDialogAnswer;
+  std::unique_ptr<TMainWindow> m_Window;
+  std::vector<TMessageBoxCall> m_vMessages;
+  int m_nYesNoAnswer = IDYES;
+  int m_nOkCancelAnswer = IDOK;
+};
