@@ -106,8 +106,8 @@ bool IsBoardConsistent(const TChessboard* board) {
          board->m_cBlackKingRank >= 0 && board->m_cBlackKingRank < 8;
 }
 
-// TODO(search node satellites): the pawn-breakthrough scan of the root
-// loop; never finds the pattern yet.
+// TODO(single-queen-mate switch): the pawn-breakthrough scan of the
+// single-queen-mate pattern; never finds the pattern yet.
 bool ScanWhitePawnBreakthrough(TChessboard*) { return false; }
 
 // TODO(progress panel): the problem clock of a busy problem.

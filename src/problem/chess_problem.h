@@ -110,7 +110,7 @@ using TEvaluationCache = std::map<std::uint64_t, std::int32_t>;
 // and the tracked man left out), taken as eight 64-bit words.
 using TSquareProbeKey = std::array<std::uint64_t, 8>;
 using TSquareProbeCache = std::map<TSquareProbeKey, std::shared_ptr<TSquareProbeMap>>;
-// TODO(move ordering): the square index of the sort indications.
+// The search-side index of the sort indications: squares by move key.
 using TIndicationSquares = std::map<std::uint32_t, std::vector<std::uint8_t>>;
 
 // Callbacks of the interface.

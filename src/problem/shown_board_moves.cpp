@@ -11,7 +11,7 @@ namespace {
 
 // The make-moves without the search's pruning verdicts, as the interface
 // needs them for a user's move.
-// TODO(search node satellites): MakeWhiteMovePlain and MakeBlackMovePlain;
+// TODO(plain make-moves): MakeWhiteMovePlain and MakeBlackMovePlain;
 // until they exist the search's own make-moves stand in, a Black move that
 // the search would only call doubtful counting as made.
 bool MakeWhiteMovePlain(TChessboard* child, TMove move) { return MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED; }

@@ -23,6 +23,7 @@
 #include "search/proof_node_count.h"
 #include "search/quicker_mate_depth.h"
 #include "search/reply_scorer_services.h"
+#include "search/root_one_colour_trial.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
 
@@ -315,8 +316,10 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
         child->m_uiSpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         child->m_iHeuristicsKey = ComputeHeuristicsKey(child);
       }
-      // TODO(generic search node): the one-colour conversion of search
-      // mode 1 (a lone Black bishop taken off for one-colour play).
+      // One-colour play: the lone Black bishop, kept off White's colour,
+      // taken off the board for the rest of the line.
+      if (b->m_ucSearchMode == 1 && child->m_usPliesLeft > 12 && IsOneColourTrialPossible(child))
+        TakeBlackBishopOffForOneColourPlay(child);
 
       std::uint8_t o;
       if (IsPositionRepeated(child, REPETITION_PAIRS)) {

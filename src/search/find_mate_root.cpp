@@ -324,7 +324,7 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
           ++k;
           continue;
         }
-        // TODO(generic search node): the sea-snake sort-indication test.
+        // TODO(sea-snake move generation): the sea-snake sort-indication test.
         result = static_cast<std::int8_t>(FindMateBlackToMove<0, false>(child));
         if (IsSearchInterrupted(board)) {
           // Cut short: never recorded, searched again once served.

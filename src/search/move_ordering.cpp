@@ -309,8 +309,34 @@ bool CanForceTargetPosition(TChessboard* b, int n, const TChessboard& target, co
   return true;
 }
 
-// TODO(generic search node)
-bool CollectMovesTowardPosition(TChessboard* /*board*/, const TChessboard& /*target*/, const TRootMoveData& /*squares*/,
-                                TMoveSet& /*set*/) {
-  return false;
+namespace {
+
+// How far White's men stand from the target: missing officers first, then
+// the squares where White men differ.
+int DistanceToTarget(const TChessboard* b, const TChessboard& target, const TRootMoveData& squares) {
+  TShortSquareList differing;
+  differing.Clear();
+  const int missing = CountTargetPositionDifferencesWhite(b, target, squares, differing);
+  return missing * 64 + differing.m_ucCount;
+}
+
+}  // namespace
+
+bool CollectMovesTowardPosition(TChessboard* b, const TChessboard& target, const TRootMoveData& squares,
+                                TMoveSet& set) {
+  const int before = DistanceToTarget(b, target, squares);
+  if (before == 0) return false;
+  TMove moves[kRoom];
+  const int count = AllWhiteMoves(b, moves);
+  bool added = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyToChild(b);
+    TMove made = moves[i];
+    if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) continue;
+    if (MatchesTargetPosition(child, target, squares) || DistanceToTarget(child, target, squares) < before) {
+      made.m_ucExtra = 0;
+      added |= set.insert(made).second;
+    }
+  }
+  return added;
 }

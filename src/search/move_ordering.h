@@ -59,7 +59,8 @@ void OrderMovesTowardTargetPosition(TChessboard* board, TMove* moves, int count,
 bool CanForceTargetPosition(TChessboard* board, int n, const TChessboard& target, const TRootMoveData& squares,
                             bool checksFirst, bool quickerAllowed);
 
-// TODO(generic search node): CollectMovesTowardPosition, the collector of
-// White moves toward a target. Not built: it collects nothing.
+// White moves after which White's men stand nearer the target (fewer
+// officers missing, fewer squares differing) or match it go into the set;
+// true when one was added.
 bool CollectMovesTowardPosition(TChessboard* board, const TChessboard& target, const TRootMoveData& squares,
                                 TMoveSet& set);

@@ -59,6 +59,10 @@ void StartOneColourTrial(TChessboard* b, bool analysing, TOneColourTrial& trial)
     return;
   trial.m_Saved = *b;
   trial.m_bActive = true;
+  TakeBlackBishopOffForOneColourPlay(b);
+}
+
+void TakeBlackBishopOffForOneColourPlay(TChessboard* b) {
   const int black = FindBlackBishop(b);
   const std::uint8_t mode = SquareColour(b->m_ucWhiteBishops[0]) == 1 ? 1 : 2;
   b->m_ucPlayFlags = static_cast<std::uint8_t>((b->m_ucPlayFlags & ~PF_SPECIAL_RULES) | mode);

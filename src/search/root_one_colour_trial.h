@@ -17,6 +17,11 @@ struct TOneColourTrial {
 // board below the root are the caller's).
 bool IsOneColourTrialPossible(const TChessboard* board);
 
+// One-colour play set by the colour of White's bishop, the key recomputed
+// and the Black bishop taken off; the board must meet the conditions. The
+// root trial and the Black half's conversion of search mode 1 share it.
+void TakeBlackBishopOffForOneColourPlay(TChessboard* board);
+
 // Starts the trial when the board is below the root (or analysed as
 // shown), has more than 12 plies and meets the conditions: the board is
 // kept, one-colour play set by the colour of White's bishop and the Black

@@ -11,10 +11,10 @@
 // board's problem gives LICHESSLEVELS 1 or more. Two callers may pass the
 // wait together; the cache's placeholder still asks each position once.
 //
-// TODO(generic search node): the node's candidate step calls
-// ApplyTablebaseToWhiteCandidates and QueryTablebaseForPosition, with a
-// tablebase service the solve owns. TODO(root solve driver): the start of a
-// solve asks the start position on a query thread and waits for it.
+// TODO(root solve driver): the node's candidate step calls
+// ApplyTablebaseToWhiteCandidates and QueryTablebaseForPosition once the
+// solve owns a tablebase service; the start of a solve asks the start
+// position on a query thread and waits for it.
 
 #include <cstdint>
 
