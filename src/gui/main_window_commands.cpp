@@ -11,6 +11,7 @@
 #include "board/position_id.h"
 #include "board/text_helpers.h"
 #include "gui/busy_state.h"
+#include "gui/clipboard_dialog_commands.h"
 #include "gui/command_ids.h"
 #include "gui/control_refresh.h"
 #include "gui/default_files.h"
@@ -313,6 +314,7 @@ void TMainWindow::OnCommand(int id, int code) {
     default:
       break;
   }
+  if (DispatchClipboardAndDialogCommand(id)) return;
   // Commands whose subsystems come later are in the menus and say so; a
   // number that no table lists does nothing.
   static const std::set<int> kLaterCommands = {CMD_COPY_FULL_FEN,

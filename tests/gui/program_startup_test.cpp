@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,7 @@
 #include "gui/main_window_painting.h"
 #include "gui/menus.h"
 #include "gui/message_box.h"
+#include "gui/modal_dialogs.h"
 #include "gui/process_startup.h"
 #include "gui/settings_file.h"
 #include "gui/startup_thread.h"
@@ -221,10 +223,15 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
   for (int id : {250, 251, 255, 256, 257, 258, 259, 270,  271,  274, 275, 276, 277,
                  278, 279, 280, 290, 320, 321, 325, 1900, 1999, 119, 696, 635})
     ids.push_back(id);
+  // Every dialog is cancelled and no address reaches a browser.
+  SetModalDialogHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+  SetExternalUrlHook([](const QUrl&) {});
   for (int id : ids) {
     s_Window->OnCommand(id);
     QApplication::processEvents();
   }
+  SetModalDialogHook({});
+  SetExternalUrlHook({});
   ASSERT_NE(CurrentProblemOrNull(), nullptr);
   EXPECT_EQ(s_Window->windowTitle().left(9), QString("Tessarine"));
 }
