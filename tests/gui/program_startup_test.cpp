@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "gui/busy_state.h"
+#include "gui/command_ids.h"
 #include "gui/control_refresh.h"
+#include "gui/edit_history.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
@@ -232,6 +234,10 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
   }
   SetModalDialogHook({});
   SetExternalUrlHook({});
+  // The edits the commands made (transforms, pastes) are taken back: the
+  // suite's other tests share this window and its problem.
+  for (int i = 0; i < 100 && !g_EditUndoStack.empty(); ++i) s_Window->OnCommand(CMD_UNDO_EDIT);
+  g_EditRedoStack.clear();
   ASSERT_NE(CurrentProblemOrNull(), nullptr);
   EXPECT_EQ(s_Window->windowTitle().left(9), QString("Tessarine"));
 }
