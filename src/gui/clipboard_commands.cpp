@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "gui/busy_state.h"
 #include "gui/command_ids.h"
 #include "gui/control_refresh.h"
+#include "gui/diagram_recognition.h"
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
@@ -323,6 +325,53 @@ void FinishTextPaste(TChessProblem* problem, bool castlingNote) {
           "неможливе в першому ході)"));
 }
 
+// A picture of a diagram: its squares replace the start position's.
+void PasteDiagramPicture(TChessProblem* problem, const QImage& picture, bool mirrored) {
+  {
+    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
+    g_RedoMoves.erase(problem->m_nId);
+  }
+  if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, true);
+  const std::size_t width = static_cast<std::size_t>(std::max(0, picture.width()));
+  const std::size_t height = static_cast<std::size_t>(std::max(0, picture.height()));
+  auto refuse = [](const std::string& text) {
+    DropLastEditSnapshot();
+    RefreshControls();
+    Inform(text);
+  };
+  if (width > DIAGRAM_SIDE_LIMIT || height > DIAGRAM_SIDE_LIMIT) {
+    refuse(T("Obraz jest za duży (najwyżej 8192 piksele na bok)", "Image is too large (at most 8192 pixels a side)",
+             "Зображення завелике (щонайбільше 8192 пікселі на сторону)"));
+    return;
+  }
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  std::vector<std::uint32_t> pixels(width * height);
+  for (std::size_t y = 0; y < height; ++y)
+    std::memcpy(pixels.data() + y * width, image.constScanLine(static_cast<int>(y)), width * 4);
+  TDiagramRecognizer recognizer;
+  if (image.isNull() || !RecognizeDiagram(recognizer, width, height, pixels.data())) {
+    refuse(T("Obraz nie został poprawnie rozpoznany", "Image was not recognized properly",
+             "Зображення не було правильно розпізнано"));
+    return;
+  }
+  if (!IsMenCountReachable(recognizer.m_ucSquares)) {
+    refuse(MenCountRefusal());
+    return;
+  }
+  TChessboard* start = problem->m_pStartBoard;
+  std::memcpy(start->m_ucSquares, recognizer.m_ucSquares, 64);
+  try {
+    CheckPositionLegality(start, true);
+  } catch (...) {
+    // A wrongly read cell is left to the position checks of setup and solving.
+  }
+  if (mirrored) MirrorBoardFiles(start);
+  ShowBoard(start, false, false);
+  ShowSetupStatus();
+  InvalidateMainWindow(true);
+  RefreshControls();
+}
+
 }  // namespace
 
 bool IsPositionAmbiguousAlone(const TChessboard* board) {
@@ -468,12 +517,7 @@ void PasteFromClipboard(bool mirrored) {
     return;
   }
   if (!data->hasText()) {
-    // TODO(diagram recognition): a pasted picture is read square by square.
-    clearRedo();
-    DropLastEditSnapshot();
-    RefreshControls();
-    Inform(T("Obraz nie został poprawnie rozpoznany", "Image was not recognized properly",
-             "Зображення не було правильно розпізнано"));
+    PasteDiagramPicture(problem, qvariant_cast<QImage>(data->imageData()), mirrored);
     return;
   }
   // Step 7.
