@@ -12,6 +12,7 @@
 #include "board/text_helpers.h"
 #include "gui/board_moves.h"
 #include "gui/busy_state.h"
+#include "gui/clipboard_dialog_commands.h"
 #include "gui/command_ids.h"
 #include "gui/control_refresh.h"
 #include "gui/default_files.h"
@@ -376,6 +377,7 @@ void TMainWindow::OnCommand(int id, int code) {
     default:
       break;
   }
+  if (DispatchClipboardAndDialogCommand(id)) return;
   // Commands whose subsystems come later are in the menus and say so; a
   // number that no table lists does nothing.
   static const std::set<int> kLaterCommands = {CMD_COPY_FULL_FEN,

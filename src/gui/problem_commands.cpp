@@ -5,6 +5,7 @@
 
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/problem_search.h"
 #include "platform/language.h"
 
 void ShowNotAvailableYet() {
@@ -14,10 +15,7 @@ void ShowNotAvailableYet() {
                  CaptionInformation(), MB_ICONINFORMATION);
 }
 
-bool LastSearchFoundProblems() {
-  // TODO(problem-file commands): the find dialog's results.
-  return false;
-}
+bool LastSearchFoundProblems() { return !g_SearchResults.m_setFound.empty() || !g_SearchResults.m_wsErrorText.empty(); }
 
 void ToggleProgressPanel(bool toggle) {
   (void)toggle;

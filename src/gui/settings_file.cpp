@@ -115,6 +115,8 @@ void LoadOptions(const TSettingsNotice& notice) {
   s.AutoSaveMB = ReadInt("AutoSaveMB", 256);
   s.NewsHost = ReadProfileString(SECTION, "NewsHost", "", OptionsIniPath());
   s.TablebaseAddress = ReadProfileString(SECTION, "TablebaseAddress", DEFAULT_TABLEBASE_ADDRESS, OptionsIniPath());
+  s.ProblemDatabaseAddress =
+      ReadProfileString(SECTION, "ProblemDatabaseAddress", DEFAULT_PROBLEM_DATABASE_ADDRESS, OptionsIniPath());
 }
 
 void SaveOptions() {

@@ -17,6 +17,9 @@
 #include "board/engine_settings.h"
 #include "tablebase/tablebase_settings.h"
 
+// The public problem database the web look-up asks.
+inline constexpr const char* DEFAULT_PROBLEM_DATABASE_ADDRESS = "https://pdb.dieschwalbe.de/";
+
 struct TProgramSettings {
   // LanguageId lives in g_LanguageId (problem/language.h).
   std::uint8_t QuickMode = 1;
@@ -57,6 +60,8 @@ struct TProgramSettings {
   std::string NewsHost;
   // The online tablebase's address. Read only.
   std::string TablebaseAddress = DEFAULT_TABLEBASE_ADDRESS;
+  // The problem database's query address (scheme, host, "/"). Read only.
+  std::string ProblemDatabaseAddress = DEFAULT_PROBLEM_DATABASE_ADDRESS;
   // Not kept in options.ini: the hosts of the description's link codes,
   // and the choice of the register's save dialog (size limit in MB,
   // compression).

@@ -1,5 +1,7 @@
 #include "gui/shown_board.h"
 
+#include "gui/problem_search.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -291,5 +293,4 @@ bool TrimFindTextIfFen(std::string& text) {
   return true;
 }
 
-// TODO(problem-file commands): the find dialog's result lists.
-void ResetFindResults() {}
+void ResetFindResults() { ClearSearchResults(); }

@@ -20,6 +20,9 @@ TEST(UnreachableMaterialReason, GamePositionsPassAndImpossibleMaterialIsNamed) {
   const TRow rows[] = {
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", ""},
       {"4k3/8/8/8/8/8/8/4K3", ""},
+      {"4k3/8/8/8/NNNNNNNN/8/8/4K3", ""},  // six promoted knights, no pawns
+      {"4k3/8/8/8/8/8/PPPPPPP1/QQQ1K3", "White has more promoted men than missing pawns"},
+      {"rnbqkbnr/pppppppp/8/8/8/1N6/PPPPPPPP/RNBQKBNR", "White has more than 16 men"},
       // Seven pawns and two queens: one pawn promoted.
       {"4k3/8/8/8/8/8/PPPPPPP1/QQ2K3", ""},
       // Nine queens after every pawn promoted.

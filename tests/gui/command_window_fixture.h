@@ -1,12 +1,16 @@
 #pragma once
-// The main window with a collection opened from a scratch file, message
-// boxes and file dialogs answered by the test: commands are driven as a
-// user drives them (menu ids, keys, clicks on the drawn surface).
+// The main window with a collection opened from a scratch file through
+// File > Open, message boxes and file dialogs answered by the test and the
+// messages recorded: commands are driven as a user drives them (menu ids,
+// keys, clicks on the drawn surface, the clipboard, modal dialogs).
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "gui/main_window_painting.h"
 #include "gui/menus.h"
 #include "gui/message_box.h"
+#include "gui/problem_navigation.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
@@ -31,10 +36,19 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 
+// Three mates in two and a mate in three, with descriptions and tags.
+inline const char* const kCommandCollection =
+    "UTF-8\n"
+    "1 #2\n//#TAGS\n//#miniature\n{\n\tDescription: Queen mate by Smith\n\tFEN: 4k3/8/4K3/8/8/8/8/Q7\n}\n"
+    "2 #2\n//#TAGS\n//#miniature\n//#favourites\n{\n\tDescription: Rook ending, smith and jones\n"
+    "\tFEN: 6k1/8/6K1/8/8/8/8/R7\n}\n"
+    "3 #3\n{\n\tDescription: A game position\n\tFEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n}\n"
+    "4 #5\n{\n\tDescription: Two rooks\n\tFEN: 4k3/8/8/8/8/8/8/R3K2R\n}\n";
+
 class CommandWindowTest : public ::testing::Test {
  protected:
   // The collection the test opens.
-  virtual std::string CollectionText() const = 0;
+  virtual std::string CollectionText() const { return kCommandCollection; }
 
   void SetUp() override {
     ResetSettingsToDefaults();
@@ -49,7 +63,7 @@ class CommandWindowTest : public ::testing::Test {
       m_vMessages.push_back(call);
       const unsigned kind = call.m_uFlags & 0xF;
       if (kind == MB_YESNO || kind == MB_YESNOCANCEL) return m_nYesNoAnswer;
-      return m_nOkCancelAnswer;
+      return kind == MB_OKCANCEL ? m_nOkCancelAnswer : IDOK;
     });
     SetFileDialogHook([this](bool, const std::string&) { return m_sDialogAnswer; });
     m_sPath = m_Dir.File("collection.cp");
@@ -59,6 +73,7 @@ class CommandWindowTest : public ::testing::Test {
     ASSERT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
     ASSERT_FALSE(g_ProblemFile.m_mapProblems.empty());
     SetStatusText("");
+    QGuiApplication::clipboard()->clear();
   }
   void TearDown() override {
     m_Window.reset();
@@ -85,6 +100,7 @@ class CommandWindowTest : public ::testing::Test {
     BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = BoardView().m_cDragSquare = -1;
     SetupPalette().m_HeldFigure = 0;
     MovesPanel().m_ucDetailsTab = 0;
+    ProgressPanel().m_shHoveredItem = -1;
   }
 
   void Send(QEvent::Type type, int x, int y, Qt::MouseButton button) {
@@ -120,6 +136,28 @@ class CommandWindowTest : public ::testing::Test {
 
   // Paints the window once (layouts of the drawn panels come from painting).
   void Paint() { (void)m_Window->grab(); }
+
+  void Command(int id) { m_Window->OnCommand(id); }
+  void GoTo(std::int32_t id) {
+    GoToProblem(id, true, false, true);
+    ASSERT_NE(CurrentProblemOrNull(), nullptr);
+    ASSERT_EQ(CurrentProblemOrNull()->m_nId, id);
+  }
+  TChessProblem* Shown() { return CurrentProblemOrNull(); }
+  static std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+  static void SetClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  }
+  // Runs `action` on the modal dialog of type D once it is open.
+  template <typename D>
+  static void WhenDialogOpens(std::function<void(D*)> action) {
+    QTimer::singleShot(0, [action] {
+      auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      action(dialog);
+    });
+  }
+  std::string LastMessage() const { return m_vMessages.empty() ? "" : m_vMessages.back().m_sText; }
 
   TChessProblemFile ReadSaved() {
     TChessProblemFile saved;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <memory>
 #include <random>
@@ -19,6 +20,7 @@
 #include "gui/main_window.h"
 #include "gui/menus.h"
 #include "gui/message_box.h"
+#include "gui/modal_dialogs.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/window_state.h"
@@ -55,6 +57,8 @@ class MouseMonkey : public ::testing::TestWithParam<bool> {
     m_sPath = m_Dir.File("monkey.cp");
     TScratchWorkingDirectory::Write(m_sPath, kCollection);
     SetFileDialogHook([this](bool, const std::string&) { return m_sOpenAnswer; });
+    SetModalDialogHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    SetExternalUrlHook([](const QUrl&) {});
     m_sOpenAnswer = m_sPath;
     m_Window->OnCommand(CMD_OPEN_FILE);
     m_sOpenAnswer.clear();
@@ -63,6 +67,8 @@ class MouseMonkey : public ::testing::TestWithParam<bool> {
     m_Window.reset();
     SetMessageBoxHook({});
     SetFileDialogHook({});
+    SetModalDialogHook({});
+    SetExternalUrlHook({});
     ResetWindow();
   }
 

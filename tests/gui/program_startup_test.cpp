@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,7 +21,9 @@
 
 #include "gui/board_moves.h"
 #include "gui/busy_state.h"
+#include "gui/command_ids.h"
 #include "gui/control_refresh.h"
+#include "gui/edit_history.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/inplace_boxes.h"
@@ -28,6 +31,7 @@
 #include "gui/main_window_painting.h"
 #include "gui/menus.h"
 #include "gui/message_box.h"
+#include "gui/modal_dialogs.h"
 #include "gui/problem_navigation.h"
 #include "gui/process_startup.h"
 #include "gui/settings_file.h"
@@ -226,16 +230,24 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
   for (int id : {250, 251, 255, 256, 257, 258, 259, 270,  271,  274, 275, 276, 277,
                  278, 279, 280, 290, 320, 321, 325, 1900, 1999, 119, 696, 635})
     ids.push_back(id);
+  // Every dialog is cancelled and no address reaches a browser.
+  SetModalDialogHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+  SetExternalUrlHook([](const QUrl&) {});
   for (int id : ids) {
     s_Window->OnCommand(id);
     QApplication::processEvents();
   }
+  SetModalDialogHook({});
+  SetExternalUrlHook({});
   // The in-place boxes and a presentation the commands opened end here, as
   // Escape and Stop end them.
   CancelOpenBoxes();
   StopVariantPresentation();
-  // What the commands changed is dropped, so that the suite's later tests
-  // find the start position of the first problem as before.
+  // What the commands changed (transforms, pastes, moves) is taken back, so
+  // that the suite's later tests find the start position of the first
+  // problem as before.
+  for (int i = 0; i < 100 && !g_EditUndoStack.empty(); ++i) s_Window->OnCommand(CMD_UNDO_EDIT);
+  g_EditRedoStack.clear();
   if (IsCurrentProblemChanged()) RevertCurrentProblemToEditorCopy();
   UndoAllMoves(true, true);
   if (!g_ProblemFile.m_mapProblems.empty()) GoToProblem(g_ProblemFile.m_mapProblems.begin()->first, true, false, true);

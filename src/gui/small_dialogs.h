@@ -1,0 +1,64 @@
+#pragma once
+// The small modal dialogs of the main window: the size and compression of
+// a saved temporary register (1006), the sort indications of a problem
+// (1005) and one move typed for the manual engine control (1008), with
+// their launchers. Each dialog checks what was typed at OK and stays open
+// with a message when it is refused.
+
+#include <QDialog>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+class QCheckBox;
+class QLineEdit;
+
+// Dialog 1006: "Excpected max.file size:" in MB and "Compress data".
+class TSaveTempRegisterDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TSaveTempRegisterDialog(QWidget* owner);
+  QLineEdit* SizeEdit() const { return m_pSize; }
+  QCheckBox* CompressBox() const { return m_pCompress; }
+  void OnOk();
+
+ private:
+  QLineEdit* m_pSize = nullptr;
+  QCheckBox* m_pCompress = nullptr;
+};
+
+// Dialog 1005 over the problem of g_SortIndicationsBoard.
+class TSortIndicationsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TSortIndicationsDialog(QWidget* owner);
+  QLineEdit* TextEdit() const { return m_pText; }
+  void OnOk();
+
+ private:
+  QLineEdit* m_pText = nullptr;
+};
+
+// Dialog 1008: the move goes to g_EnteredMove.
+class TEnterMoveDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TEnterMoveDialog(QWidget* owner);
+  QLineEdit* TextEdit() const { return m_pText; }
+  void OnOk();
+
+ private:
+  QLineEdit* m_pText = nullptr;
+};
+
+extern TChessboard* g_SortIndicationsBoard;
+extern TMove g_EnteredMove;  // from equal to to: no move
+
+// Launchers: the dialog's result (QDialog::Accepted or Rejected).
+int ShowSaveTempRegisterDialog();
+int ShowSortIndicationsDialog(TChessboard* board);
+int ShowEnterMoveDialog();
+
+// Commands 178 (folder SavedTmpRegisterData, named by the position id) and
+// 193 (a file the user chooses): the dialog, then the save.
+void SaveShownTempRegister(bool chooseFile);

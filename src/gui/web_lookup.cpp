@@ -1,0 +1,69 @@
+#include "gui/web_lookup.h"
+
+#include "board/figure_codes.h"
+#include "gui/gui_state.h"
+#include "gui/modal_dialogs.h"
+#include "gui/settings_file.h"
+
+namespace {
+
+char FigureLetter(std::uint8_t kind) {
+  switch (kind) {
+    case KIND_KING:
+      return 'K';
+    case KIND_QUEEN:
+      return 'D';
+    case KIND_ROOK:
+      return 'T';
+    case KIND_BISHOP:
+      return 'L';
+    case KIND_KNIGHT:
+      return 'S';
+    default:
+      return 'B';
+  }
+}
+
+std::string Token(bool white, std::uint8_t kind, int square) {
+  if (square < 0 || square > 63) square = 0;
+  return std::string{white ? 'w' : 's', FigureLetter(kind), static_cast<char>('a' + FileOf(square)),
+                     static_cast<char>('1' + RankOf(square))};
+}
+
+// The position's men: each king first, then the side's other men from a1.
+std::string Expression(const TChessboard& board) {
+  std::string text = Token(true, KIND_KING, board.WhiteKingSquare());
+  for (int s = 0; s < 64; ++s) {
+    const std::uint8_t code = board.m_ucSquares[s];
+    if (IsWhite(code) && KindOf(code) != KIND_KING) text += " " + Token(true, KindOf(code), s);
+  }
+  text += " " + Token(false, KIND_KING, board.BlackKingSquare());
+  for (int s = 0; s < 64; ++s) {
+    const std::uint8_t code = board.m_ucSquares[s];
+    if (IsBlack(code) && KindOf(code) != KIND_KING) text += " " + Token(false, KindOf(code), s);
+  }
+  return text;
+}
+
+}  // namespace
+
+QUrl WebDatabaseQueryUrl(const std::string& address, const TChessboard& board) {
+  QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) return QUrl();
+  QString path = url.path();
+  if (!path.endsWith('/')) path += '/';
+  url.setPath(path + "search.jsp");
+  // The query's own characters (=, ', blanks) are percent-encoded by QUrl.
+  const QString expression = QString::fromStdString("POSITION='" + Expression(board) + "'");
+  url.setQuery("expression=" + QString::fromUtf8(QUrl::toPercentEncoding(expression)), QUrl::StrictMode);
+  return url;
+}
+
+void SearchWebDatabase(char code) {
+  (void)code;  // 'P': the one database there is
+  if (!g_ShownBoard) return;
+  const TChessboard board = *g_ShownBoard;
+  const QUrl url = WebDatabaseQueryUrl(g_Settings.ProblemDatabaseAddress, board);
+  OpenExternalUrl(url);
+}
