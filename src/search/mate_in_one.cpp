@@ -1,8 +1,10 @@
 #include "search/mate_in_one.h"
 
 #include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
+#include "predicates/side_move_lists.h"
 #include "search/check_lines.h"
 #include "search/checking_move_enumeration.h"
 #include "search/mate_in_one_variants.h"
@@ -106,4 +108,21 @@ bool IsWhiteMateInOne(TChessboard* board) {
 bool IsWhiteMateInOneWithoutRefutation(TChessboard* board) {
   if (board->m_usPliesLeft == 0) return false;
   return checking_moves::EnumerateCheckingMoves<TMateInOneLeaf, false>(board);
+}
+
+bool EveryBlackReplyAllowsMateInOne(TChessboard* board, bool (*mateInOne)(TChessboard*)) {
+  // Mated already: no child slot is needed (there may be none left).
+  if (board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0) return true;
+  TMove replies[MAX_MOVES];
+  const int count = ListBlackRepliesOfSide(board, replies);
+  bool replyMade = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(board);
+    if (after == nullptr) return false;
+    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || !mateInOne(after)) return false;
+    replyMade = true;
+  }
+  return replyMade || board->m_cBlackKingChecker >= 0;
 }

@@ -11,6 +11,12 @@
 // board with no plies left, false). The board is unchanged on return.
 bool IsWhiteMateInOne(TChessboard* board);
 
+// Black to move: every reply (a pass in one-colour play) allows White a
+// mate in one, as mateInOne judges it; with no reply, true only when Black
+// is in check. A reply that the make-move calls doubtful gives false. Uses
+// the child slots of the board and of its child.
+bool EveryBlackReplyAllowsMateInOne(TChessboard* board, bool (*mateInOne)(TChessboard*) = IsWhiteMateInOne);
+
 // The leaf tests: true when the move is made, checks and leaves Black
 // without a legal move. They make the move on the child slot (parent set to
 // the board) with MakeWhiteMoveQuick.

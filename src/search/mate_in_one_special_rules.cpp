@@ -65,24 +65,6 @@ struct TSilentLeaf {
   static bool Knight(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingKnightMove(b, ff, fr, tf, tr); }
 };
 
-// Black to move after White's first move: every reply is answered by a
-// mate in one; with no reply, only a check counts.
-bool EveryReplyAllowsMateInOne(TChessboard* child) {
-  if (child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0) return true;
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(child, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made != MAKE_MOVE_MADE || !FindMateInOneMoveSpecialRules<false>(after)) return false;
-    replyMade = true;
-  }
-  return replyMade || child->m_cBlackKingChecker >= 0;
-}
-
 }  // namespace
 
 template <bool StoreMatingMove>
@@ -125,7 +107,7 @@ bool FindMateInTwoMovesSpecialRules(TChessboard* board) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
     if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
-    if (EveryReplyAllowsMateInOne(child)) return true;
+    if (EveryBlackReplyAllowsMateInOne(child, FindMateInOneMoveSpecialRules<false>)) return true;
   }
   return false;
 }

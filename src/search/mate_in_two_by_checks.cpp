@@ -10,25 +10,6 @@
 
 namespace {
 
-// Black to move: every reply (a pass in one-colour play) allows a mate in
-// one; with no reply, true only when Black is in check. A reply that the
-// make-move declares doubtful gives false.
-bool EveryReplyAllowsMateInOne(TChessboard* board) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(board);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t made = MakeBlackMove(after, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(after)) return false;
-    replyMade = true;
-  }
-  return replyMade || board->m_cBlackKingChecker >= 0;
-}
-
 // The two-move judgement of a checking move; `made` receives the move as
 // the make-move left it. Every check with a legal answer goes to the reply
 // test: a check whose man Black can take may still lose to a mate in one
@@ -41,7 +22,7 @@ bool JudgeOnTwoMoves(TChessboard* board, TMove move, TMove* made) {
   *made = move;
   if (BlackHasLegalMove(child) == 0) return true;
   if (board->m_usPliesLeft <= 1) return false;
-  return EveryReplyAllowsMateInOne(child);
+  return EveryBlackReplyAllowsMateInOne(child);
 }
 
 bool Judge(TChessboard* board, TMove move) {

@@ -24,24 +24,6 @@ bool MayProbe(const TChessboard* board) {
   return deepEnough && short_mate_register::MayLookUp(board);
 }
 
-// Every Black reply on the child is answered by a mate in one; with none,
-// only a check mates. A doubtful reply defeats the move.
-bool EveryReplyAllowsMateInOne(TChessboard* child) {
-  if (child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0) return true;
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(child, replies);
-  bool replyMade = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return false;
-    const std::uint8_t made = MakeBlackMove(after, replies[i], false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !IsWhiteMateInOne(after)) return false;
-    replyMade = true;
-  }
-  return replyMade || child->m_cBlackKingChecker >= 0;
-}
-
 }  // namespace
 
 bool IsWhiteMateInTwoByCheck(TChessboard* board) {
@@ -59,7 +41,7 @@ bool IsWhiteMateInTwoByCheck(TChessboard* board) {
     TChessboard* child = CopyIntoChildSlot(board);
     // The candidates may hold moves that turn out not to check.
     if (MakeWhiteMove(child, checks[i]) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker < 0) continue;
-    if (EveryReplyAllowsMateInOne(child)) {
+    if (EveryBlackReplyAllowsMateInOne(child)) {
       short_mate_register::StoreVerdict(board, kMateInTwoPlies, true);
       return true;
     }

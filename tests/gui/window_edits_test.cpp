@@ -15,6 +15,7 @@
 
 #include "board/move_generators.h"
 #include "board/reachable_material.h"
+#include "command_window_fixture.h"
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
@@ -58,74 +59,10 @@ std::map<std::int32_t, std::string> Definitions(const TChessProblemFile& collect
   return texts;
 }
 
-class WindowEdits : public ::testing::Test {
+class WindowEdits : public CommandWindowTest {
  protected:
-  void SetUp() override {
-    ResetSettingsToDefaults();
-    // The window first: the state the fixture sets is the window's.
-    m_Window = std::make_unique<TMainWindow>();
-    LoadMenus(m_Window.get());
-    m_Window->show();
-    QApplication::processEvents();
-    ResetWindow();
-    SetMessageBoxHook([this](const TMessageBoxCall& call) {
-      m_vMessages.push_back(call);
-      const unsigned kind = call.m_uFlags & 0xF;
-      if (kind == MB_YESNO || kind == MB_YESNOCANCEL) return m_nYesNoAnswer;
-      return kind == MB_OKCANCEL ? IDOK : IDOK;
-    });
-    SetFileDialogHook([this](bool, const std::string&) { return m_sDialogAnswer; });
-    m_sPath = m_Dir.File("collection.cp");
-    TScratchWorkingDirectory::Write(m_sPath, kCollection);
-    m_sDialogAnswer = m_sPath;
-    m_Window->OnCommand(CMD_OPEN_FILE);
-    ASSERT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
-    ASSERT_EQ(g_ProblemFile.m_mapProblems.size(), 5u);
-  }
-  void TearDown() override {
-    m_Window.reset();
-    SetMessageBoxHook({});
-    SetFileDialogHook({});
-    ResetWindow();
-  }
-
-  static void ResetWindow() {
-    ClearEditHistory();
-    g_ShownBoard = nullptr;
-    g_LastShownProblem = nullptr;
-    g_ProblemFile.DeleteAllProblems();
-    g_ProblemFile.CloseChangeNotification();
-    g_ProblemFile.m_wsPath.clear();
-    g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
-    g_BusyProblems.m_setIds.clear();
-    g_StoppingProblems.m_setIds.clear();
-    g_bShownProblemBusy = 0;
-    g_WindowReady.store(1);
-    WindowState().m_bPositionFixed = 1;
-    BoardView().m_bFlipped = 0;
-    BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = BoardView().m_cDragSquare = -1;
-    SetupPalette().m_HeldFigure = 0;
-  }
-
-  void Send(QEvent::Type type, int x, int y, Qt::MouseButton button) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, QPointF(x, y), m_Window->Canvas()->mapToGlobal(QPointF(x, y)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(m_Window->Canvas(), &event);
-  }
-  void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    Send(QEvent::MouseButtonPress, x, y, button);
-    Send(QEvent::MouseButtonRelease, x, y, button);
-  }
-  static TPixelPoint At(int square) {
-    const TPixelPoint p = BoardCellOrigin(FileOf(square), RankOf(square), BoardView().m_bFlipped != 0);
-    return {p.x + 25, p.y + 25};
-  }
-  void ClickSquare(int square, Qt::MouseButton button = Qt::LeftButton) {
-    const TPixelPoint p = At(square);
-    Click(p.x, p.y, button);
-  }
-  void ClickPalette(int column, bool white) { Click(430 + 32 * column + 16, white ? 44 : 71); }
+  WindowEdits() { m_nYesNoAnswer = IDNO; }
+  std::string CollectionText() const override { return kCollection; }
 
   // The collection as the file on disk holds it now.
   std::map<std::int32_t, std::string> SavedDefinitions() {
@@ -138,13 +75,6 @@ class WindowEdits : public ::testing::Test {
     }
     return Definitions(saved);
   }
-
-  TScratchWorkingDirectory m_Dir;
-  std::string m_sPath;
-  std::string m_sDialogAnswer;
-  std::unique_ptr<TMainWindow> m_Window;
-  std::vector<TMessageBoxCall> m_vMessages;
-  int m_nYesNoAnswer = IDNO;
 };
 
 TEST_F(WindowEdits, RedoNeverCrossesProblems) {

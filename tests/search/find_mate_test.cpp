@@ -63,25 +63,6 @@ TEST(FindMate, AgreesWithTheReferenceInThreeMoves) {
   EXPECT_GT(mates, 300 / refcheck::kScale / 3);
 }
 
-// The White moves after which White mates within the plies against every
-// reply, by the reference alone.
-std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
-  std::vector<std::string> keys;
-  TMove moves[materef::kMoveRoom];
-  const int n = materef::LegalMoves(b, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = materef::PlayOnChild(b, moves[i]);
-    TMove replies[materef::kMoveRoom];
-    const int r = materef::LegalMoves(after, replies);
-    bool key = r == 0 ? materef::InCheck(after) : plies >= 3;
-    for (int j = 0; j < r && key; ++j)
-      key = materef::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), plies - 2);
-    if (key) keys.push_back(movetest::MoveText(moves[i]));
-  }
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
 // Below a deep root the node stores its answers in the temporary register
 // and answers from it on the next visit: both answers agree with the
 // reference, in the pass without heuristics and in the quick pass.
@@ -210,7 +191,7 @@ TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
   for (int i = 0; i < count; ++i) {
     const int plies = 1 + 2 * (i % 3);
     TChessboard* b = plies == 5 ? light.Next(root, plies) : source.Next(root, plies);
-    const std::vector<std::string> keys = ReferenceKeys(b, plies);
+    const std::vector<std::string> keys = refcheck::ReferenceKeys(b, plies);
     TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
     st.m_MatingMove = TMove{};
     b->m_ucSearchMode = 2;
@@ -255,7 +236,7 @@ TEST(FindMateRoot, FindsTheReferenceKeysOnRandomPositions) {
     TChessboard* b = plies == 5 ? light.Next(root, plies) : source.Next(root, plies);
     const std::string where = matepos::Describe(b) + ", plies " + std::to_string(plies);
     const TChessboard before = *b;
-    const std::vector<std::string> expected = ReferenceKeys(b, plies);
+    const std::vector<std::string> expected = refcheck::ReferenceKeys(b, plies);
     const std::vector<std::string> keys = RootKeys(b, plies, (i & 1) != 0);
     EXPECT_EQ(keys, expected) << where;
     EXPECT_EQ(std::memcmp(before.m_ucSquares, b->m_ucSquares, 64), 0) << where;
@@ -300,7 +281,7 @@ TEST(FindMateRoot, SolvesTheFixtures) {
     ASSERT_TRUE(root.IsSetUp()) << f.name;
     UseSearchLayerHooks(root.get());
     TChessboard* b = f.lastMove != nullptr ? movetest::PlayLineByHand(root.get(), {f.lastMove}) : root.get();
-    EXPECT_EQ(ReferenceKeys(b, plies), f.keys) << "reference: " << f.name;
+    EXPECT_EQ(refcheck::ReferenceKeys(b, plies), f.keys) << "reference: " << f.name;
     for (const bool reset : {false, true}) EXPECT_EQ(RootKeys(b, plies, reset), f.keys) << f.name;
     EXPECT_EQ(SearchWithoutHeuristics(b), f.keys.empty() ? NODE_NO_MATE : NODE_MATE) << f.name;
   }
@@ -436,7 +417,7 @@ TEST(FindMateRoot, ManualRequestsMidSearchChangeNoKey) {
   ASSERT_TRUE(root.IsSetUp());
   TChessboard* b = root.get();
   UseSearchLayerHooks(b);
-  const std::vector<std::string> expected = ReferenceKeys(b, 7);
+  const std::vector<std::string> expected = refcheck::ReferenceKeys(b, 7);
   TSolveControl control;
   control.m_nPlies = 7;
   AttachSolveControl(b, &control);

@@ -103,24 +103,6 @@ TEST(LightNode, AgreesWithTheReferenceUpToThreeMoves) {
   EXPECT_GT(shared.problem.m_mapSolvedPositionCosts.PositionCount(), 0u);
 }
 
-// The White moves after which White mates within the plies against every
-// reply, by the reference alone.
-std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
-  std::vector<std::string> keys;
-  TMove moves[materef::kMoveRoom];
-  const int n = materef::LegalMoves(b, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = materef::PlayOnChild(b, moves[i]);
-    TMove replies[materef::kMoveRoom];
-    const int r = materef::LegalMoves(after, replies);
-    bool key = r == 0 ? materef::InCheck(after) : plies >= 3;
-    for (int j = 0; j < r && key; ++j)
-      key = materef::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), plies - 2);
-    if (key) keys.push_back(movetest::MoveText(moves[i]));
-  }
-  return keys;
-}
-
 // The Black halves of kinds 1 and 2 after every White move: the light
 // half, the analysis's half at the analysed level (every reply examined)
 // and below it, each against the reference.
@@ -140,7 +122,7 @@ TEST(LightNode, BlackHalvesAgreeWithTheReference) {
     for (int tries = 0; tries < 400; ++tries) {
       b = plies == 5 ? light.Next(root, plies) : source.Next(root, plies);
       if (b->m_usPliesLeft != plies) continue;
-      keys = ReferenceKeys(b, plies);
+      keys = refcheck::ReferenceKeys(b, plies);
       if (keys.empty() == (i % 2 == 1)) break;
     }
     keysSeen += !keys.empty();
@@ -220,7 +202,7 @@ TEST(LightNode, AMateKeepsOnlyTheMatingMovesCount) {
     ASSERT_TRUE(root.IsSetUp());
     TChessboard* b = root.get();
     UseSearchLayerHooks(b);
-    std::vector<std::string> reference = ReferenceKeys(b, c.plies);
+    std::vector<std::string> reference = refcheck::ReferenceKeys(b, c.plies);
     std::sort(reference.begin(), reference.end());
     ASSERT_EQ(reference, c.keys) << c.fen;
     TAttached attached(b, &p.problem, static_cast<std::uint16_t>(c.plies));

@@ -18,6 +18,7 @@
 #include "move_test_helpers.h"
 #include "predicates/generic_node_predicates.h"
 #include "problem/chess_problem.h"
+#include "reference_check.h"
 #include "search/find_mate.h"
 #include "search/find_mate_root.h"
 #include "search/move_ordering.h"
@@ -241,23 +242,6 @@ TEST(IsIndicatedReply, KnowsTheListedMenOfTheRootMove) {
   root->m_pProblem = nullptr;
 }
 
-std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
-  std::vector<std::string> keys;
-  TMove moves[materef::kMoveRoom];
-  const int n = materef::LegalMoves(b, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = materef::PlayOnChild(b, moves[i]);
-    TMove replies[materef::kMoveRoom];
-    const int r = materef::LegalMoves(after, replies);
-    bool key = r == 0 ? materef::InCheck(after) : plies >= 3;
-    for (int j = 0; j < r && key; ++j)
-      key = materef::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), plies - 2);
-    if (key) keys.push_back(movetest::MoveText(moves[i]));
-  }
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
 std::vector<std::string> RootKeys(TChessboard* b, int plies) {
   StateOf(b).m_bRunPass2 = true;
   b->m_uiSpecialHeuristics = 0;
@@ -303,7 +287,7 @@ TEST(FindMateRoot, SuggestedQueenMovesLeaveTheKeysAsTheyAre) {
     if (b != root.get() || !SetPatternOfPosition(b)) continue;
     ++tried;
     const std::string where = matepos::Describe(b);
-    const std::vector<std::string> expected = ReferenceKeys(b, 5);
+    const std::vector<std::string> expected = refcheck::ReferenceKeys(b, 5);
     StateOf(b).m_bZugzwangTrianglesOn = false;
     const std::vector<std::string> plain = RootKeys(b, 5);
     StateOf(b).m_bZugzwangTrianglesOn = true;

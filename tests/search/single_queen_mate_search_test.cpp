@@ -35,7 +35,7 @@ void UseKeySquare(TChessboard* b, int square) {
 }
 
 // Qh8 mates; the key square b8 lies beside the Black king.
-constexpr const char* kQueenMate = "k7/8/1K6/8/8/8/8/7Q w";
+constexpr const char* kQueenMate = "k7/8/1K6/8/8/7Q/8/8 w";
 
 TEST(TrySingleQueenMateSolutions, StartsOnlyUnderItsHeuristicAndOutsideTheGlobalRegister) {
   TRootBoard board(kQueenMate, 1);
@@ -58,11 +58,11 @@ TEST(TrySingleQueenMateSolutions, ProvesTheQueenMateAsKeyMove) {
   UseKeySquare(board.get(), Sq("b8"));
   TMoveList found;
   ASSERT_TRUE(TrySingleQueenMateSolutions(board.get(), &found));
-  // Qh8 and Qb7 (guarded by the king) both mate.
+  // Qh8 and Qc8 both mate.
   ASSERT_EQ(found.Size(), 2u);
   for (const TMove& move : found.m_vMoves) {
-    EXPECT_EQ(move.m_ucFrom, Sq("h1"));
-    EXPECT_TRUE(move.m_ucTo == Sq("h8") || move.m_ucTo == Sq("b7")) << int(move.m_ucTo);
+    EXPECT_EQ(move.m_ucFrom, Sq("h3"));
+    EXPECT_TRUE(move.m_ucTo == Sq("h8") || move.m_ucTo == Sq("c8")) << int(move.m_ucTo);
   }
   EXPECT_EQ(board->m_uiSpecialHeuristics, SH_SINGLEQUEENMATE);
 }
