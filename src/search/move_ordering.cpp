@@ -16,6 +16,7 @@
 #include "predicates/white_checking_moves.h"
 #include "search/black_reply_probes.h"
 #include "search/find_mate.h"
+#include "search/node_move_lists.h"
 #include "search/quicker_mate_depth.h"
 
 namespace {
@@ -153,7 +154,7 @@ int GetSortIndicationMoves(TChessboard* b, TMove* out) {
   if (b->m_usPliesLeft <= 13 || b->m_pProblem == nullptr || !b->m_pProblem->m_pRootMoves) return 0;
   TMoveSet set;
   for (const auto& [key, entry] : *b->m_pProblem->m_pRootMoves)
-    CollectMovesTowardPosition(b, entry.m_Board, entry.m_Data, set);
+    AddMoveTowardIndicatedPosition(b, entry.m_Board, entry.m_Data, set);
   int count = 0;
   for (const TMove& m : set) {
     if (count >= MAX_MOVES) break;
@@ -307,36 +308,4 @@ bool CanForceTargetPosition(TChessboard* b, int n, const TChessboard& target, co
     if (!quickerAllowed || !LookForQuickerMateWithDepthSetting(grandchild)) return false;
   }
   return true;
-}
-
-namespace {
-
-// How far White's men stand from the target: missing officers first, then
-// the squares where White men differ.
-int DistanceToTarget(const TChessboard* b, const TChessboard& target, const TRootMoveData& squares) {
-  TShortSquareList differing;
-  differing.Clear();
-  const int missing = CountTargetPositionDifferencesWhite(b, target, squares, differing);
-  return missing * 64 + differing.m_ucCount;
-}
-
-}  // namespace
-
-bool CollectMovesTowardPosition(TChessboard* b, const TChessboard& target, const TRootMoveData& squares,
-                                TMoveSet& set) {
-  const int before = DistanceToTarget(b, target, squares);
-  if (before == 0) return false;
-  TMove moves[kRoom];
-  const int count = AllWhiteMoves(b, moves);
-  bool added = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyToChild(b);
-    TMove made = moves[i];
-    if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) continue;
-    if (MatchesTargetPosition(child, target, squares) || DistanceToTarget(child, target, squares) < before) {
-      made.m_ucExtra = 0;
-      added |= set.insert(made).second;
-    }
-  }
-  return added;
 }

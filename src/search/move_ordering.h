@@ -23,8 +23,8 @@ bool IsSuggestedQueenMoveSound(TChessboard* board, TMove move);
 // The suggested queen moves of the list come first, in list order.
 void MoveSuggestedMovesToFront(TChessboard* board, int count, TMove* moves);
 
-// The White moves toward the positions of the problem's root-move map;
-// none with 13 plies or fewer left. out needs room for MAX_MOVES moves.
+// For each position of the problem's root-move map, a White move from
+// which White can force it; none with 13 plies or fewer left. out needs room for MAX_MOVES moves.
 int GetSortIndicationMoves(TChessboard* board, TMove* out);
 
 // Black's last move answers a root move of the map with one of the men
@@ -58,9 +58,3 @@ void OrderMovesTowardTargetPosition(TChessboard* board, TMove* moves, int count,
 // the board's plies left).
 bool CanForceTargetPosition(TChessboard* board, int n, const TChessboard& target, const TRootMoveData& squares,
                             bool checksFirst, bool quickerAllowed);
-
-// White moves after which White's men stand nearer the target (fewer
-// officers missing, fewer squares differing) or match it go into the set;
-// true when one was added.
-bool CollectMovesTowardPosition(TChessboard* board, const TChessboard& target, const TRootMoveData& squares,
-                                TMoveSet& set);

@@ -9,6 +9,7 @@
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
 #include "search/black_defence_probes.h"
+#include "search/move_ordering.h"
 
 namespace {
 
@@ -56,6 +57,21 @@ bool CanWhitePawnReachSquareStep(const TChessboard* b, int file, int rank, int t
   return tf < 7 && IsWhite(b->m_ucSquares[below + 1]) && CanWhitePawnReachSquareStep(b, file, rank, below + 1);
 }
 
+// The first move of the list, made on a child, from which White can force
+// the target within `plies` (or whose child already shows it); none: -1.
+int FirstMoveForcingTarget(TChessboard* board, const TMove* moves, int count, const TChessboard& target,
+                           const TRootMoveData& squares, int plies, bool matchCounts) {
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return -1;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    if (matchCounts && MatchesTargetPosition(child, target, squares)) return i;
+    if (CanForceTargetPosition(child, plies, target, squares, false, true)) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool ContainsMove(const TMove* moves, std::uint8_t count, TMove move) {
@@ -96,4 +112,30 @@ std::uint8_t FilterWhiteMovesAgainstBlackReturn(TChessboard* board, TMove* out) 
 
 bool CanWhitePawnReachSquare(const TChessboard* board, int file, int rank, int target) {
   return target != SquareAt(file, rank) && CanWhitePawnReachSquareStep(board, file, rank, target);
+}
+
+bool AddMoveTowardIndicatedPosition(TChessboard* board, const TChessboard& target, const TRootMoveData& squares,
+                                    TMoveSet& set) {
+  TShortSquareList white, black;
+  white.Clear();
+  black.Clear();
+  if (CountTargetPositionDifferencesWhite(board, target, squares, white) > 0 ||
+      CountTargetPositionDifferencesBlack(board, target, squares, black) > 0 || white.m_ucCount > 1 ||
+      black.m_ucCount > 1)
+    return false;
+  TMove moves[MAX_MOVES];
+  const int count = ListWhiteMovesOfSide(board, moves);
+  OrderMovesTowardTargetPosition(board, moves, count, target, squares);
+  int found;
+  if (white.m_ucCount == 0 && black.m_ucCount == 0) {
+    found = FirstMoveForcingTarget(board, moves, count, target, squares, 4, false);
+  } else {
+    found = FirstMoveForcingTarget(board, moves, count, target, squares, 2, true);
+    if (found < 0) found = FirstMoveForcingTarget(board, moves, count, target, squares, 4, true);
+  }
+  if (found < 0) return false;
+  TMove move = moves[found];
+  move.m_ucExtra = 0;  // the ordering weight is no part of the move
+  set.insert(move);
+  return true;
 }

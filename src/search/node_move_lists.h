@@ -1,7 +1,8 @@
 #pragma once
 // Routines that shape a White node's move list: membership, the problem's
 // indicated moves put in front, the list cut down to moves that leave Black
-// only a return, and the pawn-walk test of the target-position comparison.
+// only a return, the pawn-walk test of the target-position comparison, and
+// the move from which White can force a sort indication's target position.
 // Two moves are the same when from, to and promotion kind agree.
 
 #include <cstdint>
@@ -33,3 +34,11 @@ std::uint8_t FilterWhiteMovesAgainstBlackReturn(TChessboard* board, TMove* out);
 // onto the next rank counts whatever stands there)? Never for its own
 // square. The board is the target position of a sort indication.
 bool CanWhitePawnReachSquare(const TChessboard* board, int file, int rank, int target);
+
+// White to move: when the board lacks no man of the target and differs from
+// it on at most one square per colour, adds to `set` the first White move,
+// in the order toward the target, after which White can force the target
+// (within 4 plies; with a differing square, within 2 plies first). Returns
+// whether a move was added.
+bool AddMoveTowardIndicatedPosition(TChessboard* board, const TChessboard& target, const TRootMoveData& squares,
+                                    TMoveSet& set);

@@ -244,7 +244,8 @@ bool OppositionTestApplies(const TChessboard* board) {
            (u <= 1 && !IsCorner(king));
   }
   // TODO(White candidate filter): with other Black pieces the test needs
-  // the free Black pieces and FindBlackPawnPastStuckWhiteMen; not tried.
+  // FindBlackPawnPastStuckWhiteMen and TODO(per-reply special-heuristic
+  // checks) the Black pieces left free at the root; not tried.
   return false;
 }
 

@@ -194,24 +194,6 @@ TEST(CanForceTargetPosition, ReachesTheTargetOrFindsBlackWithoutReply) {
   EXPECT_FALSE(CanForceTargetPosition(root.get(), 1, *far.get(), none, false, false));
 }
 
-// Moves that bring White's men onto the target's squares are collected,
-// others not; nothing is collected once the board shows the target.
-TEST(CollectMovesTowardPosition, CollectsTheMovesThatComeNearer) {
-  TRootMoveData none{};
-  TRootBoard root("k7/8/8/2K5/8/8/8/7R w", 3);
-  TRootBoard target("k7/8/8/2K5/8/8/7R/8 w", 3);
-  ASSERT_TRUE(root.IsSetUp() && target.IsSetUp());
-  UseSearchLayerHooks(root.get());
-  TMoveSet set;
-  EXPECT_TRUE(CollectMovesTowardPosition(root.get(), *target.get(), none, set));
-  std::vector<std::string> moves;
-  for (const TMove& m : set) moves.push_back(movetest::MoveText(m));
-  EXPECT_EQ(moves, std::vector<std::string>{"h1h2"});
-  set.clear();
-  EXPECT_FALSE(CollectMovesTowardPosition(target.get(), *target.get(), none, set));
-  EXPECT_TRUE(set.empty());
-}
-
 TEST(GetSortIndicationMoves, LooksAtNothingWith13PliesOrFewer) {
   TChessProblem problem;
   problem.m_pRootMoves = std::make_unique<TRootMoveMap>();

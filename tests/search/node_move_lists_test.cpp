@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "search/move_ordering.h"
+#include "search/search_layer_hooks.h"
 
 namespace {
 
@@ -117,6 +122,118 @@ TEST(CanWhitePawnReachSquare, WalksTheTargetBoard) {
     EXPECT_EQ(CanWhitePawnReachSquare(board.get(), FileOf(pawn), RankOf(pawn), Sq(c.target)), c.expected)
         << c.pawn << " to " << c.target << " on " << c.targetFen << ": " << c.why;
   }
+}
+
+// Reference for a forced target: White's legal moves, every Black legal
+// reply, the target reached when the squares equal it after a White move.
+bool ReferenceForcesTarget(TChessboard* b, int plies, const TChessboard& target) {
+  TMove moves[materef::kMoveRoom];
+  const int count = materef::LegalMoves(b, moves);
+  if (b->IsWhiteToMove()) {
+    for (int i = 0; i < count; ++i) {
+      TChessboard* child = materef::PlayOnChild(b, moves[i]);
+      if (std::memcmp(child->m_ucSquares, target.m_ucSquares, 64) == 0) return true;
+      if (plies > 1 && ReferenceForcesTarget(child, plies - 1, target)) return true;
+    }
+    return false;
+  }
+  for (int i = 0; i < count; ++i)
+    if (!ReferenceForcesTarget(materef::PlayOnChild(b, moves[i]), plies - 1, target)) return false;
+  return true;
+}
+
+// Some legal White move reaches the target or forces it within 4 plies.
+bool ReferenceHasMoveForcingTarget(TChessboard* b, const TChessboard& target) {
+  TMove moves[materef::kMoveRoom];
+  const int count = materef::LegalMoves(b, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = materef::PlayOnChild(b, moves[i]);
+    if (std::memcmp(child->m_ucSquares, target.m_ucSquares, 64) == 0 || ReferenceForcesTarget(child, 4, target))
+      return true;
+  }
+  return false;
+}
+
+// The bishop, the knight and the pawn on h6 leave the Black king only the
+// shuttle h8-g8-h8; Bf8 and Bg7 would stalemate it on g8.
+constexpr const char* kShuttle = "7k/7p/7P/4N3/8/B7/8/K7 w";
+
+TEST(AddMoveTowardIndicatedPosition, AddsAMoveOnlyWhenTheTargetCanBeForced) {
+  struct TCase {
+    const char* name;
+    const char *board, *target;
+    bool added;
+    bool forceable;  // the reference's answer, before the routine's gates
+  };
+  const TCase cases[] = {
+      // Same picture: White waits with the king while Black shuttles back.
+      {"no difference, Black must come back", kShuttle, "7k/7p/7P/4N3/8/B7/8/K7 b", true, true},
+      // Same picture, but the free Black king need not come back.
+      {"no difference, Black free", "8/8/8/4k3/8/8/8/K6R w", "8/8/8/4k3/8/8/8/K6R b", false, false},
+      {"one square, one move", "8/8/8/4k3/8/8/8/K6R w", "8/8/8/4k3/8/8/7R/K7 b", true, true},
+      {"one square, king two steps away", kShuttle, "7k/7p/7P/4N3/8/B7/8/2K5 b", true, true},
+      // Three king steps: beyond the first pass's 2 plies.
+      {"one square, king three steps away", kShuttle, "7k/7p/7P/4N3/8/B7/8/3K4 b", true, true},
+      // Four king steps are too many, but a Black side without a reply
+      // counts as forced: Bf8 Kg8 Bg7 stalemates.
+      {"a stalemate within reach", kShuttle, "7k/7p/7P/4N3/8/B7/8/4K3 b", true, true},
+      // Black's king would have to walk to d5 of its own will.
+      {"a square of each colour", "8/8/8/4k3/8/8/8/K6R w", "8/8/8/3k4/8/8/7R/K7 b", false, false},
+      // Castling reaches it in one move, but two White squares differ.
+      {"two White squares differ", "k7/8/8/8/8/8/8/4K2R w K", "k7/8/8/8/8/8/8/5RK1 b", false, true},
+      {"a White man missing", "8/8/8/4k3/8/8/8/K6R w", "8/8/8/4k3/8/8/Q7/K6R b", false, false},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard board(c.board, 9);
+    TRootBoard target(c.target, 8);
+    ASSERT_TRUE(board.IsSetUp() && target.IsSetUp()) << c.name;
+    UseSearchLayerHooks(board.get());
+    TRootMoveData none{};
+    TMoveSet set;
+    EXPECT_EQ(ReferenceHasMoveForcingTarget(board.get(), *target.get()), c.forceable) << c.name;
+    EXPECT_EQ(AddMoveTowardIndicatedPosition(board.get(), *target.get(), none, set), c.added) << c.name;
+    ASSERT_EQ(set.size(), c.added ? 1u : 0u) << c.name;
+    if (!c.added) continue;
+    // The chosen move is one from which White forces the target.
+    const TMove move = *set.begin();
+    EXPECT_EQ(move.m_ucExtra, 0) << c.name;
+    TChessboard* child = materef::PlayOnChild(board.get(), move);
+    const bool reached = std::memcmp(child->m_ucSquares, target->m_ucSquares, 64) == 0;
+    EXPECT_TRUE(reached || ReferenceForcesTarget(child, 4, *target.get()))
+        << c.name << ": " << movetest::MoveText(move);
+  }
+}
+
+TEST(AddMoveTowardIndicatedPosition, AddsToWhatTheSetHolds) {
+  TRootBoard board("8/8/8/4k3/8/8/8/K6R w", 9);
+  TRootBoard target("8/8/8/4k3/8/8/7R/K7 b", 8);
+  ASSERT_TRUE(board.IsSetUp() && target.IsSetUp());
+  UseSearchLayerHooks(board.get());
+  TRootMoveData none{};
+  TMoveSet set{ParseMove("a1b1")};
+  EXPECT_TRUE(AddMoveTowardIndicatedPosition(board.get(), *target.get(), none, set));
+  std::vector<std::string> moves;
+  for (const TMove& m : set) moves.push_back(movetest::MoveText(m));
+  EXPECT_EQ(moves, (std::vector<std::string>{"a1b1", "h1h2"}));
+}
+
+// The node's sort-indication moves come from the root-move map's positions,
+// one for each position White can force.
+TEST(GetSortIndicationMoves, NamesTheMovesThatForceTheMapsPositions) {
+  TChessProblem problem;
+  problem.m_pRootMoves = std::make_unique<TRootMoveMap>();
+  TRootBoard board("8/8/8/4k3/8/8/8/K6R w", 15);
+  TRootBoard forced("8/8/8/4k3/8/8/7R/K7 b", 14);
+  TRootBoard unreachable("8/8/8/4k3/8/8/Q6R/K7 b", 14);
+  ASSERT_TRUE(board.IsSetUp() && forced.IsSetUp() && unreachable.IsSetUp());
+  UseSearchLayerHooks(board.get());
+  board->m_pProblem = &problem;
+  (*problem.m_pRootMoves)[MoveKey(ParseMove("h1g1"))].m_Board = *forced.get();
+  (*problem.m_pRootMoves)[MoveKey(ParseMove("h1f1"))].m_Board = *unreachable.get();
+  TMove out[MAX_MOVES];
+  const int n = GetSortIndicationMoves(board.get(), out);
+  board->m_pProblem = nullptr;
+  EXPECT_EQ(movetest::Texts(out, n), (std::vector<std::string>{"h1h2"}));
 }
 
 }  // namespace
