@@ -586,7 +586,26 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   SetStartPosition(problem->m_SolvedPositions, start, &problem->m_bSolvedPositionsToRead);
 }
 
+namespace {
+
+// Where the reader stood when it failed: the line (from 1) and the number
+// of the problem being read (0 before its number was read).
+struct TReadPlace {
+  std::size_t m_nLine = 0;
+  std::int32_t m_nProblem = 0;
+};
+
+void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place);
+
+}  // namespace
+
 void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) {
+  ReadProblemText(bytes, collection, nullptr);
+}
+
+namespace {
+
+void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place) {
   // A byte-order mark, as editors write one, says the text is UTF-8.
   const bool byteOrderMark = bytes.starts_with(UTF8_BYTE_ORDER_MARK);
   if (byteOrderMark) bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
@@ -605,7 +624,16 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) 
   do {
     // A problem of a collection is idle until it is shown or solved.
     auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM, collection.m_Settings);
-    ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
+    try {
+      ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
+    } catch (...) {
+      if (place != nullptr) {
+        const std::size_t end = std::min(cursor.m_nPos, text.size());
+        place->m_nLine = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n'));
+        place->m_nProblem = problem->m_nId;
+      }
+      throw;
+    }
     std::lock_guard lock(g_ProblemFileLock);
     const std::int32_t id = problem->m_nId;
     if (collection.m_mapProblems.contains(id)) std::printf("WARINING: Problem id=%d redefinition - overwriting.\n", id);
@@ -616,6 +644,17 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) 
     std::printf("Problem %d read from file.\n", id);
   } while (!PeekLexem(cursor, false, false).empty());
 }
+
+// ", line N, problem M" for an error of the reader; empty when it failed
+// outside a problem.
+std::string PlaceText(const TReadPlace& place) {
+  if (place.m_nLine == 0) return {};
+  std::string text = ", line " + std::to_string(place.m_nLine);
+  if (place.m_nProblem != 0) text += ", problem " + std::to_string(place.m_nProblem);
+  return text;
+}
+
+}  // namespace
 
 void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing) {
   // Step 1.
@@ -632,15 +671,16 @@ void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection,
   RemoveStaleTempFiles(filePath);
   // Steps 3 to 7: reading the bytes may run out of memory as well.
   const std::string suffix = "\nwhen loading file " + filePath;
+  TReadPlace place;
   try {
     const std::string bytes = ReadOpenedFile(file, filePath);
     file.close();
-    ReadProblemTextInto(bytes, collection);
+    ReadProblemText(bytes, collection, &place);
   } catch (const ChessException& e) {
-    throw ChessException(e.m_sMessage + suffix);
+    throw ChessException(e.m_sMessage + suffix + PlaceText(place));
   } catch (const std::bad_alloc&) {
-    throw TTextError("Cannot allocate memory" + suffix);
+    throw TTextError("Cannot allocate memory" + suffix + PlaceText(place));
   } catch (const std::exception& e) {
-    throw TTextError(e.what() + suffix);
+    throw TTextError(e.what() + suffix + PlaceText(place));
   }
 }

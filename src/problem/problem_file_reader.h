@@ -56,8 +56,9 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection);
 // path gets its "x". A file that cannot be opened is created first (a new
 // collection) when asked for and the path names no file; still unopened it
 // throws TTextError "Error opening file: " + path. Every other failure is
-// rethrown, as the same kind of exception, with "\nwhen loading file " and
-// the path appended; running out of memory as "Cannot allocate memory". A
+// rethrown, as the same kind of exception, with "\nwhen loading file ", the
+// path and, for an error inside a problem, ", line N, problem M" appended;
+// running out of memory as "Cannot allocate memory". A
 // file that opens has the temporary files of interrupted saves beside it
 // removed.
 void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing);

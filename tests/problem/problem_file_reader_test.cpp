@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "board/chess_exception.h"
@@ -146,8 +148,28 @@ TEST(ProblemFileReaderErrors, EveryMessageOnASmallFile) {
     } catch (const std::exception& e) {
       message = e.what();
     }
-    EXPECT_EQ(message, std::string(c.m_szMessage) + "\nwhen loading file " + path) << "file text: " << c.m_szText;
+    // The message as it stands, then the file and the place in it.
+    const std::string expected = std::string(c.m_szMessage) + "\nwhen loading file " + path;
+    EXPECT_EQ(message.substr(0, expected.size()), expected) << "file text: " << c.m_szText;
+    const std::string place = message.substr(std::min(expected.size(), message.size()));
+    EXPECT_TRUE(place.empty() || place.starts_with(", line ")) << place;
   }
+}
+
+// An error names the line it was met on and the problem being read.
+TEST(ProblemFileReaderErrors, NameTheLineAndTheProblem) {
+  TTempFolder folder;
+  const std::string path = folder.File("bad.cp");
+  cptest::WriteBytes(path, "1 #2 { W: Ke1 B: Ke8 }\n\n7 #2 {\n W: Ke1 Zz9\n B: Ke8 }\n");
+  TChessProblemFile collection;
+  std::string message;
+  try {
+    ReadProblemFileInto(path, collection, false);
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  EXPECT_TRUE(message.ends_with("\nwhen loading file " + path + ", line 4, problem 7")) << message;
+  EXPECT_TRUE(message.starts_with("Black figures identifier expected")) << message;
 }
 
 TEST(ProblemFileReaderErrors, KindsOfErrorSurviveTheFileName) {
