@@ -160,6 +160,9 @@ struct TSearchStatePlain {
   // with the solve's shared count, so that a probe can take back exactly its
   // own positions from the shared count.
   std::uint64_t m_ullOwnPositionCount;
+  // The same for the proof-node count of the light nodes: what this
+  // thread's nodes added to it, less what they took back.
+  std::uint64_t m_ullOwnProofCount;
   // Raised for each leave a scheduler level told this thread's worker; no
   // verdict is stored while it is non-zero.
   std::uint8_t m_ucStoppedByScheduler;

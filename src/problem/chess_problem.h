@@ -186,6 +186,9 @@ struct TChessProblem : TSolveControl {
   THintMoveQueue* m_pHintMoveQueue = nullptr;         // borrowed: the solve driver owns it
   std::int16_t m_shProbeSequence = 0;
   std::int16_t m_shQuickerMateDepth = -1;
+  // Whether the probes of the defence analysis's nodes work the depth out
+  // as the main search does; off, they take the plies less one move.
+  std::uint8_t m_bApplyQuickerMateDepth = 0;
   std::atomic<std::uint64_t> m_nProgressCount{0};
   // Workers read it while a new heuristic pair raises it: atomic.
   std::atomic<std::uint64_t> m_nProgressTotal{0};

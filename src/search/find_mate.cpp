@@ -498,6 +498,9 @@ template std::uint8_t FindMate<1, false, true>(TChessboard*, bool);
 template std::uint8_t FindMate<1, true, true>(TChessboard*, bool);
 template std::uint8_t FindMate<2, false, true>(TChessboard*, bool);
 template std::uint8_t FindMate<2, true, true>(TChessboard*, bool);
+// Their top-node forms without register probes, for the queen-line test.
+template std::uint8_t FindMate<1, false, false>(TChessboard*, bool);
+template std::uint8_t FindMate<2, false, false>(TChessboard*, bool);
 
 std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
   return FindMate<0, false, true>(board, probeTemporaryRegister);

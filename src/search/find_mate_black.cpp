@@ -146,6 +146,8 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
       book.MarkShortMate();
       return false;
     }
+    // TODO(defence analysis): the light probe here; its deeper runs would
+    // still change which replies count as short.
     return !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) && (child->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 &&
            LookForQuickerMateWithDepthSetting(child);
   } else {
@@ -343,7 +345,8 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
         if (plies > 2 && !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES)) {
           // TODO(global register): when the global register covers the
           // position the White node's own entry probe answers instead.
-          quickerMate = LookForQuickerMateWithDepthSetting(child);
+          // The analysis's halves probe with the light node below them.
+          quickerMate = LookForQuickerMateWithDepthSetting < NodeKind == 0 ? 0 : 2 > (child);
           if (quickerMate && st.m_bQuickerMateToleranceUsed)
             LogText<LogMoves>(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
           if (quickerMate) book.MarkShortMate();

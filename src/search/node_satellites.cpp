@@ -141,7 +141,7 @@ bool FindMateForEveryExtraBishopSquare(TChessboard* b) {
         !IsSquareAttackedByBlackWithoutKing(b, b->m_cWhiteKingFile, b->m_cWhiteKingRank))
       b->m_cWhiteKingChecker = CHECKER_NONE;
     if (b->m_usPliesLeft >= 3 && !(b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
-        LookForQuickerMateWithDepthSetting(b))
+        LookForQuickerMateWithDepthSetting<NodeKind>(b))
       continue;
     const std::uint8_t r = FindMate<NodeKind, LogMoves, true>(b, true);
     // A mate that only unwinds a request proves nothing.

@@ -42,7 +42,9 @@ class TProofNodeMarks {
 
   // A light node with at most 3 plies is a node of the tree: both counts.
   static void CountLightNode(const TChessboard* b) {
-    if (b->m_pProblem != nullptr) b->m_pProblem->m_nNodeCount2.fetch_add(1, std::memory_order_relaxed);
+    if (b->m_pProblem == nullptr) return;
+    b->m_pProblem->m_nNodeCount2.fetch_add(1, std::memory_order_relaxed);
+    ++b->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount;
   }
 
   void MarkMoveStart(const TChessboard* b) {
@@ -54,8 +56,10 @@ class TProofNodeMarks {
   // node's own count) added is taken back. Taken from the count, never
   // written over it, so that nothing counted elsewhere meanwhile is lost.
   void TakeBackFailedMoves(const TChessboard* b) const {
-    if (b->m_pProblem != nullptr && m_ullMoveStart > m_ullEntry)
+    if (b->m_pProblem != nullptr && m_ullMoveStart > m_ullEntry) {
       b->m_pProblem->m_nNodeCount2.fetch_sub(m_ullMoveStart - m_ullEntry, std::memory_order_relaxed);
+      b->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount -= m_ullMoveStart - m_ullEntry;
+    }
   }
 
   // Files what the position cost since the node started under the pair

@@ -45,6 +45,7 @@ void MakeProbeRoot(TChessboard* copy, std::uint16_t plies, std::int16_t pawnPlie
 
 // Phase 1: the smallest even depth up to the limit at which White mates
 // after a pass; 0 for none or on a stop (then *stopped).
+template <int NodeKind>
 std::uint16_t FindThreatDepth(TChessboard* board, bool* stopped) {
   TSearchStatePlain& st = StateOf(board);
   const std::uint16_t limit = QueenLineThreatLimit(board->m_usPliesLeft);
@@ -61,7 +62,7 @@ std::uint16_t FindThreatDepth(TChessboard* board, bool* stopped) {
     root->m_pParent = pass;
     MakeProbeRoot(root, static_cast<std::uint16_t>(i + 1), static_cast<std::int16_t>(i));
     MakeWhitePass(root, threat);
-    const bool mate = IsMateResult(FindMateBlackToMove<0, false>(threat));
+    const bool mate = IsMateResult(FindMateBlackToMove<NodeKind, false>(threat));
     st.m_shBlockBlackPawnsPly = -1;
     if (IsSearchInterrupted(board)) {
       *stopped = true;
@@ -74,13 +75,14 @@ std::uint16_t FindThreatDepth(TChessboard* board, bool* stopped) {
 
 // Phase 2: White mates directly within i + 3 plies (the ordinary search
 // finds that mate). *stopped on a stop.
+template <int NodeKind>
 bool HasDirectMate(TChessboard* board, std::uint16_t i, bool* stopped) {
   TSearchStatePlain& st = StateOf(board);
   TChessboard* copy = board->m_pSearchContext->ChildSlot(i + 4);
   if (copy == board) return true;  // the overflow slot holds the board: do not go on
   *copy = *board;
   MakeProbeRoot(copy, static_cast<std::uint16_t>(i + 3), static_cast<std::int16_t>(i + 3));
-  const bool mate = IsMateResult(FindMate(copy, true));
+  const bool mate = IsMateResult(FindMate<NodeKind, false, true>(copy, true));
   st.m_shBlockBlackPawnsPly = -1;
   if (IsSearchInterrupted(board)) *stopped = true;
   return mate;
@@ -88,6 +90,7 @@ bool HasDirectMate(TChessboard* board, std::uint16_t i, bool* stopped) {
 
 // Phase 3: the triangle recorded and the full search under
 // SH_ZUGZWANGTRIANGLES on the board itself.
+template <int NodeKind>
 bool SearchWithTriangle(TChessboard* board, std::uint16_t threatPlies, TMove* outMove) {
   TSearchStatePlain& st = StateOf(board);
   const int queen = board->m_ucWhiteQueen;
@@ -112,7 +115,7 @@ bool SearchWithTriangle(TChessboard* board, std::uint16_t threatPlies, TMove* ou
   const std::int32_t key = board->m_iHeuristicsKey;
   board->m_uiSpecialHeuristics |= SH_ZUGZWANGTRIANGLES;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  const bool mate = IsMateResult(FindMateWithoutRegisterProbes(board, true)) && !IsSearchInterrupted(board);
+  const bool mate = IsMateResult(FindMate<NodeKind, false, false>(board, true)) && !IsSearchInterrupted(board);
   board->m_uiSpecialHeuristics = heuristics;
   board->m_iHeuristicsKey = key;
   st.m_bQueenLineProbeActive = false;
@@ -120,7 +123,9 @@ bool SearchWithTriangle(TChessboard* board, std::uint16_t threatPlies, TMove* ou
     st.m_bZugzwangTrianglesOn = false;
     return false;
   }
-  if (outMove != nullptr) *outMove = st.m_MatingMove;
+  if constexpr (NodeKind == 0) {
+    if (outMove != nullptr) *outMove = st.m_MatingMove;
+  }
   return true;
 }
 
@@ -163,6 +168,7 @@ std::uint16_t QueenLineThreatLimit(std::uint16_t plies) {
   return static_cast<std::uint16_t>(d + 1 < 14 ? d + 1 : 14);
 }
 
+template <int NodeKind>
 bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove) {
   if (!MayProbe(board)) return false;
   const std::uint32_t heuristics = board->m_uiSpecialHeuristics;
@@ -173,10 +179,18 @@ bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove) {
   }
   bool stopped = false;
   bool solved = false;
-  const std::uint16_t threat = FindThreatDepth(board, &stopped);
-  if (threat != 0 && !stopped && !HasDirectMate(board, threat, &stopped) && !stopped)
-    solved = SearchWithTriangle(board, threat, outMove);
+  const std::uint16_t threat = FindThreatDepth<NodeKind>(board, &stopped);
+  if (threat != 0 && !stopped && !HasDirectMate<NodeKind>(board, threat, &stopped) && !stopped)
+    solved = SearchWithTriangle<NodeKind>(board, threat, outMove);
   board->m_uiSpecialHeuristics = heuristics;
   board->m_iHeuristicsKey = key;
   return solved;
+}
+
+template bool ProbeQueenLineThroughBlackRook<0>(TChessboard*, TMove*);
+template bool ProbeQueenLineThroughBlackRook<1>(TChessboard*, TMove*);
+template bool ProbeQueenLineThroughBlackRook<2>(TChessboard*, TMove*);
+
+bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove) {
+  return ProbeQueenLineThroughBlackRook<0>(board, outMove);
 }

@@ -28,3 +28,9 @@ std::uint16_t QueenLineThreatLimit(std::uint16_t plies);
 // queen-line mark (node flag and the context's record) stays once the
 // pattern got that far.
 bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);
+
+// The same test with the searches of node kind NodeKind (0 the main search,
+// 1 the defence analysis, 2 the light node). Only kind 0 gives the mating
+// move; kinds 1 and 2 leave outMove alone. Instances: 0, 1 and 2.
+template <int NodeKind>
+bool ProbeQueenLineThroughBlackRook(TChessboard* board, TMove* outMove);

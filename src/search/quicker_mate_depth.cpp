@@ -163,18 +163,58 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
   return d;
 }
 
+namespace {
+
+// Kinds 1 and 2 take the plies less one move unless the problem asks for
+// the computed depth (below 2 plies the value wraps, and the plies hold).
+template <int NodeKind>
+std::uint16_t ProbeDepth(TChessboard* board, bool outermost, bool* decline) {
+  if constexpr (NodeKind != 0) {
+    const TChessProblem* problem = board->m_pProblem;
+    if (problem == nullptr || problem->m_bApplyQuickerMateDepth == 0) {
+      *decline = false;
+      return static_cast<std::uint16_t>(board->m_usPliesLeft - 2);
+    }
+  }
+  return QuickerMateDepth(board, outermost, decline);
+}
+
+// The light probe's runs leave the proof-node count again: what this
+// thread's nodes added meanwhile (what other threads added stays).
+void TakeBackOwnProofCount(TChessboard* board, std::uint64_t ownAtEntry) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  const std::uint64_t own = st.m_ullOwnProofCount - ownAtEntry;
+  st.m_ullOwnProofCount = ownAtEntry;
+  if (own != 0 && board->m_pProblem != nullptr)
+    board->m_pProblem->m_nNodeCount2.fetch_sub(own, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+template <int NodeKind>
 bool LookForQuickerMateWithDepthSetting(TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   if (st.m_ucShortMateNesting != 0) return false;
   const quicker_mate::TProbeEntry entry = quicker_mate::EnterProbe(board);
   bool decline = false;
-  const std::uint16_t depth = QuickerMateDepth(board, st.m_ucQuickerMateNesting == 1, &decline);
+  const std::uint16_t depth = ProbeDepth<NodeKind>(board, st.m_ucQuickerMateNesting == 1, &decline);
   if (decline) {
     quicker_mate::LeaveProbe(board, entry);
     return false;
   }
   const std::uint16_t count = Min(entry.plies, depth);
-  const bool found = quicker_mate::RunLimits<false, FindMate, ProbeQueenLineThroughBlackRook>(board, count);
+  const std::uint64_t ownProof = st.m_ullOwnProofCount;
+  const bool found =
+      quicker_mate::RunLimits<false, FindMate<NodeKind, false, true>, ProbeQueenLineThroughBlackRook<NodeKind>>(board,
+                                                                                                                count);
   quicker_mate::LeaveProbe(board, entry);
-  return found || RunFurtherQuickerMateTests(board, count);
+  if constexpr (NodeKind == 2) TakeBackOwnProofCount(board, ownProof);
+  if constexpr (NodeKind == 0) return found || RunFurtherQuickerMateTests(board, count);
+  return found;
 }
+
+template bool LookForQuickerMateWithDepthSetting<0>(TChessboard*);
+template bool LookForQuickerMateWithDepthSetting<1>(TChessboard*);
+template bool LookForQuickerMateWithDepthSetting<2>(TChessboard*);
+
+bool LookForQuickerMateWithDepthSetting(TChessboard* board) { return LookForQuickerMateWithDepthSetting<0>(board); }

@@ -19,3 +19,10 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
 // short-mate search runs on the thread. The board, the context's probe
 // bookkeeping and the solve's position count come back as on entry.
 bool LookForQuickerMateWithDepthSetting(TChessboard* board);
+
+// The probe of node kind NodeKind: its runs and its queen-line test are
+// those of that kind. Kind 0 is the probe above. Kinds 1 and 2 run no
+// further tests, and unless the problem asks them to work the depth out
+// they search up to the plies less one move.
+template <int NodeKind>
+bool LookForQuickerMateWithDepthSetting(TChessboard* board);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "board/search_context.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 
@@ -20,7 +21,11 @@ bool CountKnownCost(TChessProblem* problem, const TChessboard* board, std::uint3
   }
   if (nodes > 0) {
     problem->m_nNodeCount.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
-    if (proof) problem->m_nNodeCount2.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
+    if (proof) {
+      problem->m_nNodeCount2.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
+      if (board->m_pSearchContext != nullptr)
+        board->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount += static_cast<std::uint64_t>(nodes);
+    }
   }
   return true;
 }
