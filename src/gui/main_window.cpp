@@ -423,7 +423,8 @@ void TMainWindow::OnMouseMove(int x, int y) {
     const int previous = BoardView().m_cHoverSquare;
     BoardView().m_bHoverPromotion = 0;
     BoardView().m_cHoverSquare = static_cast<std::int8_t>(square);
-    if (IsNotInSetupMode() && square != BoardView().m_cSelectedSquare && g_ShownBoard) {
+    if (IsNotInSetupMode() && BoardView().m_cSelectedSquare >= 0 && square != BoardView().m_cSelectedSquare &&
+        g_ShownBoard) {
       const std::uint8_t man = g_ShownBoard->m_ucSquares[BoardView().m_cSelectedSquare];
       const int rank = square >> 3;
       const bool promotion =

@@ -40,6 +40,13 @@ bool TryMakeMoveOnBoard(TChessboard* board, TMove move) {
   // No ply left means no move to make; the slot index must stay in the stack.
   if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0 || board->m_usPliesLeft > MAX_SEARCH_PLIES) return false;
   if (move.m_ucFrom > 63 || move.m_ucTo > 63) return false;
+  // The rules need both kings: a set-up position may lack one.
+  const auto kingAt = [board](int file, int rank, TFigureCode king) {
+    return file >= 0 && file < 8 && rank >= 0 && rank < 8 && board->m_ucSquares[SquareAt(file, rank)] == king;
+  };
+  if (!kingAt(board->m_cWhiteKingFile, board->m_cWhiteKingRank, WHITE_KING) ||
+      !kingAt(board->m_cBlackKingFile, board->m_cBlackKingRank, BLACK_KING))
+    return false;
 
   // Step 1.
   const bool white = board->IsWhiteToMove();

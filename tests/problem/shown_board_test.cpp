@@ -86,6 +86,18 @@ TEST(ShownBoard, TryMakeMoveOnBoardRefusesSquaresOffTheBoard) {
   EXPECT_FALSE(TryMakeMoveOnBoard(board.get(), MakeMove(200, 12)));
 }
 
+// A set-up position may lack a king: no move is made on it (the rules
+// would look for the king off the board).
+TEST(ShownBoard, TryMakeMoveOnBoardRefusesABoardWithoutAKing) {
+  TRootBoard board("4k3/8/8/8/8/8/8/R3K3 w", 3);
+  ASSERT_TRUE(TryMakeMoveOnBoard(board.get(), MakeMove(0, 8)));
+  board->m_ucSquares[60] = EMPTY;  // the Black king taken off, as setup does
+  EXPECT_FALSE(TryMakeMoveOnBoard(board.get(), MakeMove(0, 8)));
+  board->m_ucSquares[60] = BLACK_KING;
+  board->m_ucSquares[4] = EMPTY;
+  EXPECT_FALSE(TryMakeMoveOnBoard(board.get(), MakeMove(0, 8)));
+}
+
 TEST(ShownBoard, CountLineBoardsWalksTheParents) {
   EXPECT_EQ(CountLineBoards(nullptr), 0);
   TRootBoard board("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 9);
