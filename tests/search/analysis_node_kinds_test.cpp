@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "attached_board.h"
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
 #include "mate_positions.h"
@@ -41,28 +42,6 @@ struct TAnalysisProblem {
 
 TAnalysisProblem* g_pProblem = nullptr;  // the problem the sample shares
 
-// Attaches the board to the shared problem for one search, without special
-// heuristics (search mode 2), and puts it back afterwards.
-class TAttached {
- public:
-  explicit TAttached(TChessboard* b) : m_pBoard(b), m_Saved(*b) {
-    b->m_pProblem = &g_pProblem->problem;
-    b->m_usRootPlies = 11;
-    b->m_ucSearchMode = 2;
-    AttachSolveControl(b, &g_pProblem->problem);
-  }
-  ~TAttached() {
-    AttachSolveControl(m_pBoard, nullptr);
-    m_pBoard->m_pProblem = m_Saved.m_pProblem;
-    m_pBoard->m_usRootPlies = m_Saved.m_usRootPlies;
-    m_pBoard->m_ucSearchMode = m_Saved.m_ucSearchMode;
-  }
-
- private:
-  TChessboard* m_pBoard;
-  TChessboard m_Saved;
-};
-
 // White's move mates within the plies against every Black reply.
 bool IsReferenceKey(TChessboard* b, TMove move, int plies) {
   TMove moves[materef::kMoveRoom];
@@ -90,7 +69,7 @@ bool NodeWithoutProbesMates(TChessboard* b) {
   std::uint8_t result = NODE_NO_MATE;
   TMove mating{};
   {
-    TAttached attached(b);
+    TAttached attached(b, &g_pProblem->problem, 11);
     auto& st = b->m_pSearchContext->m_State.m_Plain;
     st.m_MatingMove = TMove{};
     result = FindMate<NodeKind, false, false>(b, true);
@@ -132,7 +111,7 @@ TEST(AnalysisNodeWithoutRegisterProbes, AgreesWithTheReference) {
 // count again, and it comes back at the caller's nesting.
 template <int NodeKind, std::uint8_t ApplyDepth>
 bool ProbeMates(TChessboard* b) {
-  TAttached attached(b);
+  TAttached attached(b, &g_pProblem->problem, 11);
   g_pProblem->problem.m_bApplyQuickerMateDepth = ApplyDepth;
   const std::uint64_t nodes = g_pProblem->problem.m_nNodeCount.load();
   const std::uint64_t proof = g_pProblem->problem.m_nNodeCount2.load();

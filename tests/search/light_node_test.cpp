@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "attached_board.h"
 #include "board/heuristics_key.h"
 #include "board/make_white_move.h"
 #include "board/special_heuristic_bits.h"
@@ -45,29 +46,6 @@ struct TAnalysisProblem {
   }
   std::uint64_t Proof() const { return problem.m_nNodeCount2.load(); }
   std::uint64_t Nodes() const { return problem.m_nNodeCount.load(); }
-};
-
-// Attaches a board to the problem for one search and detaches it again, so
-// that the board comes back as it was.
-class TAttached {
- public:
-  TAttached(TChessboard* b, TChessProblem* problem, std::uint16_t rootPlies, std::uint8_t mode = 2)
-      : m_pBoard(b), m_Saved(*b) {
-    b->m_pProblem = problem;
-    b->m_usRootPlies = rootPlies;
-    b->m_ucSearchMode = mode;
-    AttachSolveControl(b, problem);
-  }
-  ~TAttached() {
-    AttachSolveControl(m_pBoard, nullptr);
-    m_pBoard->m_pProblem = m_Saved.m_pProblem;
-    m_pBoard->m_usRootPlies = m_Saved.m_usRootPlies;
-    m_pBoard->m_ucSearchMode = m_Saved.m_ucSearchMode;
-  }
-
- private:
-  TChessboard* m_pBoard;
-  TChessboard m_Saved;
 };
 
 // --- Chess truth ---------------------------------------------------------
