@@ -432,12 +432,16 @@ TEST(FindMateRoot, ManualRequestsMidSearchChangeNoKey) {
       ++posted;
     }
   });
-  const std::vector<std::string> keys = RootKeys(b, 7, true);
+  // A solve can end before the first request lands: solve again until a
+  // few have landed, every solve with the exact key set.
+  for (int solve = 0; solve < 200 && posted.load() < 3; ++solve) {
+    EXPECT_EQ(RootKeys(b, 7, true), expected) << "solve " << solve;
+    if (HasFailure()) break;
+  }
   done = true;
   requester.join();
   AttachSolveControl(b, nullptr);
-  EXPECT_EQ(keys, expected);
-  EXPECT_GT(posted.load(), 0);
+  EXPECT_GE(posted.load(), 3);
 }
 
 // A reset empties the register, sizes it for the depth of the problem's
