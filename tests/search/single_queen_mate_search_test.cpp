@@ -84,7 +84,9 @@ TEST(PrecheckNodeWithRegistersAndStore, EveryMateClaimedIsAMate) {
   TRootBoard root;
   UseSearchLayerHooks(root.get());
   int claimed = 0;
-  for (int i = 0; i < 400 / refcheck::kScale; ++i) {
+  // Not scaled down under the sanitizers: the claims come from the whole
+  // sample, and it is cheap.
+  for (int i = 0; i < 400; ++i) {
     TChessboard* b = source.Next(root, 1 + 2 * (i % 3));
     UseKeySquare(b, b->BlackKingSquare());
     const TChessboard before = *b;
