@@ -243,9 +243,9 @@ bool OppositionTestApplies(const TChessboard* board) {
     return (board->EdgeDistanceOfBlackKing() != 0 && (u <= 2 || (u == 3 && c[FC_WHITE_PAWNS] == 0))) ||
            (u <= 1 && !IsCorner(king));
   }
-  // TODO(White candidate filter): with other Black pieces the test needs
-  // FindBlackPawnPastStuckWhiteMen and TODO(per-reply special-heuristic
-  // checks) the Black pieces left free at the root; not tried.
+  // With other Black pieces the test needs FindBlackPawnPastStuckWhiteMen
+  // (TODO(White candidate filter)) and the Black pieces left free at the
+  // root (TODO(per-reply special-heuristic checks)); not tried.
   return false;
 }
 
