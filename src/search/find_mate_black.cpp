@@ -146,7 +146,7 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
       book.MarkShortMate();
       return false;
     }
-    // TODO(defence analysis): the light probe here; its deeper runs would
+    // TODO(Black's-defence analysis thread): the light probe here; its deeper runs would
     // still change which replies count as short.
     return !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) && (child->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 &&
            LookForQuickerMateWithDepthSetting(child);
