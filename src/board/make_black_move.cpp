@@ -9,6 +9,7 @@
 #include "board/make_move_patterns.h"
 #include "board/make_move_side.h"
 #include "board/material_analysis.h"
+#include "board/plain_make_moves.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
@@ -111,9 +112,16 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
   }
 }
 
-}  // namespace
+// Who makes the move: the search, the plain make-move, or the variant check.
+enum class TBlackMaker { Search, Plain, VariantCheck };
 
-std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) {
+// The plain makers give no verdict but made or refused, and always test
+// legality; the variant check also keeps no wrong-bishop flag and marks no
+// global-register position after captures and promotions.
+template <TBlackMaker Maker>
+std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown) {
+  constexpr bool kSearch = Maker == TBlackMaker::Search;
+  if constexpr (!kSearch) legalityKnown = false;
   TChessboard* const b = board;
   // A move on a board without plies would make a child outside the stack.
   if (b->m_usPliesLeft == 0 || b->m_usPliesLeft >= NODE_STACK_SIZE) return MAKE_MOVE_REFUSED;
@@ -214,7 +222,7 @@ std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) 
     TestKeyWhiteFigureAfterKingMove(b, move, checkingSquare, from);
     DeferEdgeHeuristics(b, move);
     const auto* c = b->m_ucFigureCounts;
-    if ((b->m_usNodeFlags & NF_BLACK_BARE_KING) && c[FC_WHITE_PAWNS] == 1 &&
+    if (kSearch && (b->m_usNodeFlags & NF_BLACK_BARE_KING) && c[FC_WHITE_PAWNS] == 1 &&
         c[FC_WHITE_KNIGHTS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) {
       if (c[FC_WHITE_BISHOPS] == 0)
         drawn = IsSinglePawnEndingDrawn(b);
@@ -256,11 +264,30 @@ std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) 
   // Step 11.
   b->m_cBlackKingChecker = CHECKER_NONE;
 
+  if constexpr (!kSearch) {
+    FinishBlackMoveWithoutVerdicts(b, captured != EMPTY, Maker == TBlackMaker::Plain);
+    return MAKE_MOVE_MADE;
+  }
+
   // Step 12. A drawn pawn ending is already decided: the board is complete.
   if (drawn) return MAKE_MOVE_DOUBTFUL;
   if (AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL) return MAKE_MOVE_DOUBTFUL;
   st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   return MAKE_MOVE_MADE;
+}
+
+}  // namespace
+
+std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) {
+  return MakeBlackMoveOf<TBlackMaker::Search>(board, move, legalityKnown);
+}
+
+bool MakeBlackMovePlain(TChessboard* board, TMove& move, bool legalityKnown) {
+  return MakeBlackMoveOf<TBlackMaker::Plain>(board, move, legalityKnown) != MAKE_MOVE_REFUSED;
+}
+
+bool MakeBlackMoveForVariantCheck(TChessboard* board, TMove& move, bool legalityKnown) {
+  return MakeBlackMoveOf<TBlackMaker::VariantCheck>(board, move, legalityKnown) != MAKE_MOVE_REFUSED;
 }
 
 bool TestMateInOneAfterBlackPass(TChessboard* board) {

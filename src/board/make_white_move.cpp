@@ -14,6 +14,7 @@
 #include "board/make_move_patterns.h"
 #include "board/make_move_side.h"
 #include "board/pins_and_exposure.h"
+#include "board/plain_make_moves.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -64,7 +65,9 @@ bool IsWhiteCheckerUntakeable(TChessboard* b, int checker) {
   return true;
 }
 
-// Step 1: the special rules of the problem.
+// Step 1: the special rules of the problem. Only the search lifts the Black
+// bishop of a locked area off the root board.
+template <bool Plain>
 bool PassesSpecialRules(TChessboard* b, const TMove& move) {
   const int mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;
   if (mode == 0) return true;
@@ -74,7 +77,7 @@ bool PassesSpecialRules(TChessboard* b, const TMove& move) {
     return !(b->m_ucSquares[from] == WHITE_PAWN && to == from + 16);
   }
   const TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  if (b->m_usPliesLeft == b->m_usRootPlies) {
+  if (!Plain && b->m_usPliesLeft == b->m_usRootPlies) {
     for (int s = 0; s < 64; ++s)
       if (b->m_ucSquares[s] == BLACK_BISHOP) {
         b->m_ucSquares[s] = EMPTY;
@@ -213,9 +216,11 @@ void DropEdgeHeuristicsAfterQueenPromotion(TChessboard* b, int to) {
   RecomputeKey(b);
 }
 
-}  // namespace
-
-std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
+// The search's make-move, or with Plain the one that judges by chess alone:
+// no single-queen-mate king rule, no refusal by the material rules, no
+// locked-area bishop lifted; the heuristic bookkeeping is kept all the same.
+template <bool Plain>
+std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   TChessboard* const b = board;
   // A move on a board without plies would make a child outside the stack.
   if (b->m_usPliesLeft == 0 || b->m_usPliesLeft >= NODE_STACK_SIZE) return MAKE_MOVE_REFUSED;
@@ -228,7 +233,7 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
   const std::uint8_t promotion = move.PromotionKind();
 
   // Step 1.
-  if (!PassesSpecialRules(b, move)) return MAKE_MOVE_REFUSED;
+  if (!PassesSpecialRules<Plain>(b, move)) return MAKE_MOVE_REFUSED;
 
   // Step 2.
   const bool enPassant = kind == KIND_PAWN && captured == EMPTY && FileOf(from) != FileOf(to);
@@ -265,7 +270,7 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
         b->m_ucWhiteRooks[1] = static_cast<std::uint8_t>(rookTo);
       checkingSquare = rookTo;
     }
-    if ((b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) &&
+    if (!Plain && (b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) &&
         ListContains(st.m_ucPosTypeMenSquares, st.m_ucPosTypeMenCount, 64, from))
       return MAKE_MOVE_REFUSED;
     if (IsSquareAttackedByBlack(b, FileOf(to), RankOf(to))) return MAKE_MOVE_REFUSED;
@@ -325,7 +330,7 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
     const bool bareBlackKing =
         c[FC_BLACK_PAWNS] + c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] == 0;
     if (bareBlackKing) {
-      if (IsBareKingAgainstBishopsOfOneColour(b)) return MAKE_MOVE_REFUSED;
+      if (!Plain && IsBareKingAgainstBishopsOfOneColour(b)) return MAKE_MOVE_REFUSED;
       b->m_usNodeFlags |= NF_BLACK_BARE_KING;
     }
     UpdateWrongBishopAfterCapture(b, kind == KIND_PAWN, to);
@@ -354,7 +359,7 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
       }
     }
     ProbeGlobalRegister(b);
-    if (!PassesKnightsOnlyRule(b)) return MAKE_MOVE_REFUSED;
+    if (!Plain && !PassesKnightsOnlyRule(b)) return MAKE_MOVE_REFUSED;
     RelaxEdgeHeuristicsAfterCapture(b, captured);
   }
 
@@ -373,4 +378,12 @@ std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) {
   st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   b->m_cWhiteKingChecker = CHECKER_NONE;
   return MAKE_MOVE_MADE;
+}
+
+}  // namespace
+
+std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) { return MakeWhiteMoveOf<false>(board, move); }
+
+bool MakeWhiteMovePlain(TChessboard* board, TMove& move) {
+  return MakeWhiteMoveOf<true>(board, move) != MAKE_MOVE_REFUSED;
 }

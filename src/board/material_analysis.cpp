@@ -128,23 +128,29 @@ bool IsWrongBishopMaterial(const TChessboard* b) {
          c[FC_WHITE_BISHOPS] > 0 && AreAllWhiteBishopsOnOneColor(b) && AreAllWhitePawnsOnOneRookFile(b);
 }
 
-// Step 4. True when the line is doubtful.
-bool IsWrongBishopDraw(TChessboard* b) {
+// The wrong-bishop flag after a Black move; true when it is set.
+bool UpdateWrongBishopFlag(TChessboard* b) {
   const bool material = IsWrongBishopMaterial(b);
   if (b->m_usStateFlags & SF_WRONG_BISHOP) {
     if (!material) {
       b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
       return false;
     }
-  } else {
-    if (!material) return false;
-    const int pawn = FindFirstWhitePawn(b);
-    const int bishop = FindFirstWhiteBishop(b);
-    if (pawn < 0 || bishop < 0) return false;
-    const int pf = FileOf(pawn);
-    if ((pf != 0 && pf != 7) || SquareColor(bishop) == ((pf + 7) & 1)) return false;
-    b->m_usStateFlags |= SF_WRONG_BISHOP;
+    return true;
   }
+  if (!material) return false;
+  const int pawn = FindFirstWhitePawn(b);
+  const int bishop = FindFirstWhiteBishop(b);
+  if (pawn < 0 || bishop < 0) return false;
+  const int pf = FileOf(pawn);
+  if ((pf != 0 && pf != 7) || SquareColor(bishop) == ((pf + 7) & 1)) return false;
+  b->m_usStateFlags |= SF_WRONG_BISHOP;
+  return true;
+}
+
+// Step 4. True when the line is doubtful.
+bool IsWrongBishopDraw(TChessboard* b) {
+  if (!UpdateWrongBishopFlag(b)) return false;
   // Corner test: the Black king has reached the corner of the wrong colour.
   const int pawn = FindFirstWhitePawn(b);
   if (pawn < 0) return false;
@@ -226,6 +232,20 @@ void TrySingleQueenMate(TChessboard* b, bool blackCaptured) {
 }
 
 }  // namespace
+
+void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured, bool keepMaterialMarks) {
+  if (keepMaterialMarks) {
+    const int previousPromotion = WhitePreviousPromotion(board);
+    if ((board->m_usStateFlags & (SF_MATERIAL_WATCH | SF_WRONG_BISHOP)) != 0 || blackCaptured ||
+        previousPromotion == KIND_BISHOP || previousPromotion == KIND_KNIGHT) {
+      UpdateWrongBishopFlag(board);
+      ProbeGlobalRegister(board);
+    } else if (board->m_LastMove.PromotionKind() != 0) {
+      ProbeGlobalRegister(board);
+    }
+  }
+  TrySingleQueenMate(board, blackCaptured);
+}
 
 std::uint8_t AnalyseMaterialAfterBlackMove(TChessboard* board, bool blackCaptured) {
   // Step 1.

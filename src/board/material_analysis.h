@@ -14,3 +14,8 @@
 // rules, else MAKE_MOVE_MADE; the board stays complete either way.
 // Maintains state flags 0x0400, 0x0800 and 0x1000.
 std::uint8_t AnalyseMaterialAfterBlackMove(TChessboard* board, bool blackCaptured);
+
+// The same ending for the plain make-moves, which give no verdict: with
+// keepMaterialMarks the wrong-bishop flag and the global-register probe
+// (under the same conditions), then the single-queen-mate step.
+void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured, bool keepMaterialMarks);

@@ -1,25 +1,10 @@
 #include "problem/shown_board_moves.h"
 
-#include "board/make_black_move.h"
-#include "board/make_white_move.h"
 #include "board/move_generators.h"
+#include "board/plain_make_moves.h"
 #include "board/search_context.h"
 #include "problem/chess_problem.h"
 #include "problem/position_legality.h"
-
-namespace {
-
-// The make-moves without the search's pruning verdicts, as the interface
-// needs them for a user's move.
-// TODO(plain make-moves): MakeWhiteMovePlain and MakeBlackMovePlain;
-// until they exist the search's own make-moves stand in, a Black move that
-// the search would only call doubtful counting as made.
-bool MakeWhiteMovePlain(TChessboard* child, TMove move) { return MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED; }
-bool MakeBlackMovePlain(TChessboard* child, TMove move) {
-  return MakeBlackMove(child, move, false) != MAKE_MOVE_REFUSED;
-}
-
-}  // namespace
 
 void SetInitialPosition(TChessboard* board) {
   for (int file = 0; file < 8; ++file) {
@@ -66,7 +51,7 @@ bool TryMakeMoveOnBoard(TChessboard* board, TMove move) {
   TChessboard* child = ChildSlotOf(board);
   *child = *board;
   child->m_pParent = board;
-  const TMove toMake = MakeMove(found->m_ucFrom, found->m_ucTo, found->PromotionKind());
+  TMove toMake = MakeMove(found->m_ucFrom, found->m_ucTo, found->PromotionKind());
   return white ? MakeWhiteMovePlain(child, toMake) : MakeBlackMovePlain(child, toMake);
 }
 

@@ -31,6 +31,7 @@ bool ListContains(const std::uint8_t* squares, int count, int capacity, int squa
 }
 
 // Step 1: the one-colour play refusals.
+template <bool Plain>
 bool PassesOneColourPlay(TChessboard* b, const TMove& move) {
   const int mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;
   if (mode == 0) return true;
@@ -42,7 +43,7 @@ bool PassesOneColourPlay(TChessboard* b, const TMove& move) {
   // Locked-area play: the Black bishop whose colour makes the area does
   // not take part; it leaves the board at the root of the search.
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  if (b->m_usPliesLeft == b->m_usRootPlies) {
+  if (!Plain && b->m_usPliesLeft == b->m_usRootPlies) {
     for (int s = 0; s < 64; ++s)
       if (b->m_ucSquares[s] == BLACK_BISHOP) {
         b->m_ucSquares[s] = EMPTY;
@@ -140,7 +141,9 @@ void UpdateWrongBishopAfterCapture(TChessboard* b, bool pawnMoved, int to) {
 }
 
 // Step 4: the bookkeeping of a captured Black man. False when the capture
-// leaves a bare Black king against bishops that cannot mate.
+// leaves a bare Black king against bishops that cannot mate (the plain
+// make-move refuses nothing here).
+template <bool Plain>
 bool RecordCapture(TChessboard* b, TFigureCode captured, int capturedSquare, bool pawnMoved, int to) {
   // The capture-only pawn 0xA2 is never counted, so it is not uncounted.
   if (captured != BLACK_CAPTURE_ONLY_PAWN) {
@@ -160,7 +163,7 @@ bool RecordCapture(TChessboard* b, TFigureCode captured, int capturedSquare, boo
     b->m_usStateFlags = static_cast<std::uint16_t>(b->m_usStateFlags - 1);
   const auto* c = b->m_ucFigureCounts;
   if (c[FC_BLACK_PAWNS] + c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] == 0) {
-    if (c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] + c[FC_WHITE_PAWNS] + c[FC_WHITE_KNIGHTS] == 0 &&
+    if (!Plain && c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] + c[FC_WHITE_PAWNS] + c[FC_WHITE_KNIGHTS] == 0 &&
         (c[FC_WHITE_BISHOPS] < 2 || AreAllWhiteBishopsOnOneColor(b)))
       return false;
     b->m_usNodeFlags |= NF_BLACK_BARE_KING;
@@ -187,9 +190,11 @@ std::int8_t FindBlackKingChecker(const TChessboard* b, int checkingSquare, int f
   return checker;
 }
 
-}  // namespace
-
-bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) {
+// The mate tests' make-move, or with Plain the one for reports and variant
+// checks: no locked-area bishop lifted, no single-queen-mate king rule, no
+// refusal of a capture that leaves a bare Black king.
+template <bool Plain>
+bool MakeWhiteMoveQuickOf(TChessboard* board, TMove& move) {
   TChessboard* const b = board;
   const int from = move.m_ucFrom;
   const int to = move.m_ucTo;
@@ -198,7 +203,7 @@ bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) {
   const std::uint8_t promotion = move.PromotionKind();
 
   // Step 1.
-  if (!PassesOneColourPlay(b, move)) return false;
+  if (!PassesOneColourPlay<Plain>(b, move)) return false;
 
   // Step 2.
   TFigureCode captured = b->m_ucSquares[to];
@@ -234,7 +239,7 @@ bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) {
       checkingSquare = rookTo;
     }
     const TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-    if ((b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) &&
+    if (!Plain && (b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) &&
         ListContains(st.m_ucPosTypeMenSquares, st.m_ucPosTypeMenCount, 64, from))
       return false;
     if (IsSquareAttackedByBlack(b, FileOf(to), RankOf(to))) return false;
@@ -264,7 +269,7 @@ bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) {
   }
 
   // Step 4.
-  if (captured != EMPTY && !RecordCapture(b, captured, capturedSquare, kind == KIND_PAWN, to)) return false;
+  if (captured != EMPTY && !RecordCapture<Plain>(b, captured, capturedSquare, kind == KIND_PAWN, to)) return false;
 
   // Step 5.
   b->m_LastMove = move;
@@ -276,3 +281,9 @@ bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) {
   --b->m_usPliesLeft;
   return true;
 }
+
+}  // namespace
+
+bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) { return MakeWhiteMoveQuickOf<false>(board, move); }
+
+bool MakeWhiteMoveQuickPlain(TChessboard* board, TMove& move) { return MakeWhiteMoveQuickOf<true>(board, move); }

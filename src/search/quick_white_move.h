@@ -19,3 +19,9 @@
 // m_cWhiteKingChecker -1 and m_cBlackKingChecker the checking square (-1
 // none, 64 two). Byte 3 of the move is written: 1 for en passant, else 0.
 bool MakeWhiteMoveQuick(TChessboard* board, TMove& move);
+
+// The same for code outside the search (checking whether a found move
+// mates, the stored-variant check): no locked-area bishop lifted at the
+// root, no single-queen-mate king rule, and a capture that leaves a bare
+// Black king is made (the board gets NF_BLACK_BARE_KING) whatever White has.
+bool MakeWhiteMoveQuickPlain(TChessboard* board, TMove& move);
