@@ -191,8 +191,7 @@ TEST(PlainMakeMoves, RefuseOnlyWhatChessRefuses) {
       {"4k3/4r3/8/8/8/8/4B3/4K3 w", "e2d3", false},  // pinned bishop
       {"4k3/4r3/8/8/8/8/4R3/4K3 w", "e2e5", true},   // moves along the pin
       {"4k3/8/8/8/8/8/4r3/R3K3 w", "a1a2", false},   // ignores the check
-      {"4K3/8/8/8/8/8/4R3/4k3 b", "e1d1", true},
-      {"4K3/8/8/8/8/8/3R4/4k3 b", "e1e2", false},
+      {"4K3/8/8/8/8/8/4R3/4k3 b", "e1d1", true},    {"4K3/8/8/8/8/8/3R4/4k3 b", "e1e2", false},
       {"4K3/4R3/8/8/8/8/4b3/4k3 b", "e2d3", false},
   };
   for (const auto& row : rows) {
