@@ -94,9 +94,9 @@ std::string MovesLogFileName(std::int32_t problemNumber, std::int32_t slot) {
 void OpenMovesLoggerFile(TSearchContext* context) {
   TSearchStatePlain& st = context->m_State.m_Plain;
   if (st.m_pMovesLogFile != nullptr && st.m_nMovesLogSlot == st.m_shSlotId) return;
+  // The handle present is not closed: a clone of this context may still
+  // write into it.
   const bool otherSlotWasOpen = st.m_pMovesLogFile != nullptr;
-  // A handle of its own for another slot would be lost: the context is its only owner.
-  if (otherSlotWasOpen && st.m_usSharedLogFile == 0) std::fclose(st.m_pMovesLogFile);
   st.m_nMovesLogSlot = st.m_shSlotId;
   st.m_pMovesLogFile = std::fopen(MovesLogFileName(ProblemNumberOf(context), st.m_shSlotId).c_str(), "a");
   st.m_usSharedLogFile = 0;
