@@ -82,7 +82,7 @@ void NextStipulationLexem(std::string& token, TTextCursor& cursor) {
     if (cursor.m_pComments != nullptr) {
       std::size_t end = std::min(cursor.m_nPos, cursor.m_Text.size());
       if (end > 0 && cursor.m_Text[end - 1] == '\n') --end;
-      cursor.m_pComments->try_emplace(end - token.size(), token);
+      if (token.size() <= end) cursor.m_pComments->try_emplace(end - token.size(), token);
     }
   }
 }
