@@ -4,25 +4,88 @@
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <filesystem>
+#include <system_error>
 
+#include "gui/file_commands.h"
 #include "gui/gui_state.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
 #include "gui/problem_commands.h"
+#include "platform/language.h"
 
 namespace {
 
-bool OpenLocalFile(const std::string& name) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8((g_WorkingDirectory + "/" + name).c_str())));
+TLocalFileHook g_LocalFileHook;
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// The folder of the executable; empty when it is not known.
+std::string ProgramFolder() {
+  const std::filesystem::path module(g_ModulePath);
+  return module.has_parent_path() ? module.parent_path().string() : std::string();
+}
+
+void ReportMissingFile(const std::string& name) {
+  const std::string where = g_WorkingDirectory + (ProgramFolder().empty() ? "" : "\n" + ProgramFolder());
+  ShowMessageBox(g_MainWindow,
+                 PickLanguageText("Nie znaleziono pliku ", "File not found: ", "Файл не знайдено: ") + name +
+                     PickLanguageText("\nSzukano w:\n", "\nLooked in:\n", "\nШукали в:\n") + where,
+                 CaptionError(), MB_ICONWARNING);
+}
+
+bool ShowLocalFile(const std::string& name) {
+  const std::string path = FindDefaultFile(name);
+  if (path.empty()) {
+    ReportMissingFile(name);
+    return false;
+  }
+  const bool started = g_LocalFileHook ? g_LocalFileHook(path)
+                                       : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  if (!started)
+    ShowMessageBox(g_MainWindow,
+                   PickLanguageText("Nie udało się uruchomić programu, który pokaże plik ",
+                                    "No program could be started to show the file ",
+                                    "Не вдалося запустити програму для показу файлу ") +
+                       path,
+                   CaptionError(), MB_ICONWARNING);
+  return started;
 }
 
 }  // namespace
 
+std::string FindDefaultFile(const std::string& name) {
+  const std::string here = g_WorkingDirectory + "/" + name;
+  if (IsFile(here)) return here;
+  const std::string folder = ProgramFolder();
+  if (!folder.empty() && IsFile(folder + "/" + name)) return folder + "/" + name;
+  return {};
+}
+
 std::string DefaultProblemFilePath() { return g_WorkingDirectory + "/duZedevAzezirur.cp"; }
 
-std::string SampleProblemFilePath() { return g_WorkingDirectory + "/sample_problems.cp"; }
+std::string SampleProblemFilePath() {
+  const std::string found = FindDefaultFile(SAMPLE_COLLECTION_NAME);
+  return found.empty() ? g_WorkingDirectory + "/" + SAMPLE_COLLECTION_NAME : found;
+}
 
-bool OpenReadme() { return OpenLocalFile("readme.txt"); }
+void OpenSampleProblemFile() {
+  const std::string path = FindDefaultFile(SAMPLE_COLLECTION_NAME);
+  if (path.empty()) {
+    ReportMissingFile(SAMPLE_COLLECTION_NAME);
+    return;
+  }
+  OpenProblemFile(path, false);
+}
 
-bool OpenQuickStartHelp() { return OpenLocalFile("help.png"); }
+bool OpenReadme() { return ShowLocalFile(README_NAME); }
+
+bool OpenQuickStartHelp() { return ShowLocalFile(QUICK_START_PICTURE_NAME); }
+
+void SetLocalFileHook(TLocalFileHook hook) { g_LocalFileHook = std::move(hook); }
 
 bool StartNewInstance(const std::string& path) {
   return QProcess::startDetached(QString::fromUtf8(g_ModulePath.c_str()), QStringList{QString::fromUtf8(path.c_str())},

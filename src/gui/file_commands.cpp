@@ -426,6 +426,7 @@ void RemoveProblemsOfOtherFile() {
   }
   // Step 8.
   if (keepRemoval) {
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it) g_ProblemFile.KeepCommentsOfRemoved(*it->second);
     SaveProblemFile();
     for (auto& [id, problem] : removed) delete problem;
   } else {

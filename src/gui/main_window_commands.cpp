@@ -159,7 +159,7 @@ void TMainWindow::OnCommand(int id, int code) {
       OpenProblemFile(DefaultProblemFilePath(), false);
       return;
     case CMD_OPEN_SAMPLE_FILE:
-      OpenProblemFile(SampleProblemFilePath(), false);
+      OpenSampleProblemFile();
       return;
     case CMD_OPEN_FILE:
     case CMD_ACCEL_OPEN_FILE:

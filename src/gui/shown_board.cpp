@@ -93,6 +93,7 @@ void RemoveShownProblem(TChessProblem* problem) {
   if (g_ShownBoard && g_ShownBoard->m_pProblem == problem) g_ShownBoard = nullptr;
   if (g_LastShownProblem == problem) g_LastShownProblem = nullptr;
   g_ProblemFile.m_mapProblems.erase(id);
+  g_ProblemFile.KeepCommentsOfRemoved(*problem);
   delete problem;
   g_CurrentProblem = g_ProblemFile.m_mapProblems.empty() ? g_ProblemFile.m_mapProblems.end()
                                                          : std::prev(g_ProblemFile.m_mapProblems.end());

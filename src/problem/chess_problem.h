@@ -167,6 +167,10 @@ struct TChessProblem : TSolveControl {
   std::int32_t m_nGlobRegMBOption = -1;         // GLOBREGMB n; -1 unset
   std::uint8_t m_bStopRelaxOnFirstSolution = 0;
   std::string m_wsDescription;
+  // The comments of the collection file that stood before this problem (and
+  // those inside its block), each on a line of its own, in UTF-8: a save
+  // writes them back before the problem.
+  std::string m_sLeadingComments;
   std::uint8_t m_nThreadModeOverride = 0;              // 0: the pass chooses its mode bits
   std::uint8_t m_nThreadsOverride = 0;                 // 0: automatic thread count
   std::atomic<std::uint8_t> m_bFirstSolutionFound{0};  // set by any solving thread

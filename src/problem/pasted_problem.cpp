@@ -36,7 +36,7 @@ std::string CheckedUtf8(std::string_view text) {
 class TPasteReader {
  public:
   TPasteReader(TChessboard* board, std::string_view text, bool enPassant)
-      : m_pBoard(board), m_pProblem(board->m_pProblem), m_Cursor{text, 0}, m_bEnPassant(enPassant) {}
+      : m_pBoard(board), m_pProblem(board->m_pProblem), m_Cursor{text, 0, nullptr}, m_bEnPassant(enPassant) {}
 
   std::string Read();
 

@@ -20,8 +20,10 @@ TChessProblemFile::TChessProblemFile(TChessProblemFile&& other) noexcept
       m_wsFolder(std::move(other.m_wsFolder)),
       m_wsFileName(std::move(other.m_wsFileName)),
       m_hChange(other.m_hChange),
-      m_Settings(other.m_Settings) {
+      m_Settings(other.m_Settings),
+      m_sTrailingComments(std::move(other.m_sTrailingComments)) {
   other.m_mapProblems.clear();
+  other.m_sTrailingComments.clear();
   other.m_wsPath.clear();
   other.m_wsFolder.clear();
   other.m_wsFileName.clear();
@@ -31,6 +33,7 @@ TChessProblemFile::TChessProblemFile(TChessProblemFile&& other) noexcept
 void TChessProblemFile::DeleteAllProblems() {
   for (auto& entry : m_mapProblems) delete entry.second;
   m_mapProblems.clear();
+  m_sTrailingComments.clear();
 }
 
 bool TChessProblemFile::InsertProblem(TChessProblem* problem) {
@@ -39,6 +42,15 @@ bool TChessProblemFile::InsertProblem(TChessProblem* problem) {
   if (it->second != problem) delete it->second;
   it->second = problem;
   return true;
+}
+
+void TChessProblemFile::KeepCommentsOfRemoved(TChessProblem& removed) {
+  if (removed.m_sLeadingComments.empty()) return;
+  const auto next = m_mapProblems.upper_bound(removed.m_nId);
+  std::string& kept =
+      next != m_mapProblems.end() && next->second != nullptr ? next->second->m_sLeadingComments : m_sTrailingComments;
+  kept.insert(0, removed.m_sLeadingComments);
+  removed.m_sLeadingComments.clear();
 }
 
 void TChessProblemFile::CloseChangeNotification() {
@@ -84,6 +96,7 @@ void MoveIntoProblemFile(TChessProblemFile&& other) {
   target.CloseChangeNotification();
   target.DeleteAllProblems();
   std::swap(target.m_mapProblems, other.m_mapProblems);
+  std::swap(target.m_sTrailingComments, other.m_sTrailingComments);
   target.m_wsPath = std::move(other.m_wsPath);
   target.m_ftLastWrite = other.m_ftLastWrite;
   target.m_wsFolder = std::move(other.m_wsFolder);

@@ -27,11 +27,16 @@ class TChessProblemFile {
   TChessProblemFile& operator=(const TChessProblemFile&) = delete;
   TChessProblemFile& operator=(TChessProblemFile&&) = delete;
 
-  // Deletes the problem of every entry, then empties the map.
+  // Deletes the problem of every entry, then empties the map and the
+  // trailing comments.
   void DeleteAllProblems();
   // Stores the problem under its number; an earlier problem of that number
   // is deleted. True when one was replaced.
   bool InsertProblem(TChessProblem* problem);
+  // Hands the comments of a problem taken out of the map on to the problem
+  // after it, or to the end of the file, so that a save keeps them. Give
+  // several problems in descending order of number.
+  void KeepCommentsOfRemoved(TChessProblem& removed);
   // Closes the notification when it is armed.
   void CloseChangeNotification();
   // Reads the write time again, splits the path into folder and name and
@@ -54,6 +59,9 @@ class TChessProblemFile {
   // The settings the reader builds the problems with and the reader and
   // writer take the comment form from; the interface hands them over.
   TEngineSettings m_Settings;
+  // The comments after the last problem of the file, each on a line of its
+  // own; a save writes them at the end. Emptied with the problems.
+  std::string m_sTrailingComments;
 
   friend void MoveIntoProblemFile(TChessProblemFile&& other);
 };

@@ -10,6 +10,10 @@ bool IsIdentifierPart(char c) { return IsAsciiAlnum(c) || c == '^' || c == '_'; 
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+void RecordComment(const TTextCursor& cursor, std::size_t start, std::size_t end) {
+  if (cursor.m_pComments != nullptr) cursor.m_pComments->try_emplace(start, cursor.m_Text.substr(start, end - start));
+}
+
 }  // namespace
 
 bool IsLexemBlank(char c) {
@@ -48,6 +52,7 @@ void NextLexem(std::string& token, TTextCursor& cursor, bool endIsError, bool re
     if (next == '*') {
       // Step 3.
       const std::size_t close = text.find("*/", i + 2);
+      RecordComment(cursor, i, close == std::string_view::npos ? n : close + 2);
       if (close == std::string_view::npos) {
         i = n;
         if (endIsError) throw TTextError(UNCLOSED_COMMENT_MESSAGE);
@@ -72,6 +77,7 @@ void NextLexem(std::string& token, TTextCursor& cursor, bool endIsError, bool re
         return;
       }
     }
+    RecordComment(cursor, i, lineEnd);
     if (lineFeed == std::string_view::npos) {
       i = n;
       if (endIsError) throw TTextError(UNCLOSED_COMMENT_MESSAGE);

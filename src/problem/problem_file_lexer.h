@@ -9,14 +9,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A position in a text. The text must outlive the cursor.
+// Comments the lexer skipped, by the offset where each starts in the text
+// (read again after a step back, a comment keeps its one entry).
+using TSkippedComments = std::map<std::size_t, std::string>;
+
+// A position in a text. The text must outlive the cursor; so must the
+// comment record when one is given.
 struct TTextCursor {
   std::string_view m_Text;
   std::size_t m_nPos = 0;
+  TSkippedComments* m_pComments = nullptr;
 
   bool AtEnd() const { return m_nPos >= m_Text.size(); }
   std::string_view Rest() const { return m_Text.substr(m_nPos < m_Text.size() ? m_nPos : m_Text.size()); }

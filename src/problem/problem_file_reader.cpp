@@ -74,9 +74,17 @@ bool IsSectionMarker(const std::string& lexem) {
 // The lexem after a problem's number: comment lines are skipped as before,
 // but for the markers of the tag, variant and sort-indication sections.
 void NextStipulationLexem(std::string& token, TTextCursor& cursor) {
-  do {
+  for (;;) {
     NextTokenWithLines(token, cursor);
-  } while (token.starts_with("//") && !IsSectionMarker(token));
+    if (!token.starts_with("//") || IsSectionMarker(token)) return;
+    // A skipped line is a comment like any other: the line ends just before
+    // the cursor (at its line feed or at the end of the text).
+    if (cursor.m_pComments != nullptr) {
+      std::size_t end = std::min(cursor.m_nPos, cursor.m_Text.size());
+      if (end > 0 && cursor.m_Text[end - 1] == '\n') --end;
+      if (token.size() <= end) cursor.m_pComments->try_emplace(end - token.size(), token);
+    }
+  }
 }
 
 std::int16_t ClampLevels(std::int64_t value) {
@@ -597,6 +605,26 @@ struct TReadPlace {
 
 void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place);
 
+// The comments recorded before the offset, each on a line of its own, as
+// UTF-8; they leave the record.
+std::string TakeCommentsBefore(TSkippedComments& comments, std::size_t end, bool utf8) {
+  std::string text;
+  auto it = comments.begin();
+  for (; it != comments.end() && it->first < end; ++it) {
+    std::string comment = DecodeFileText(it->second, utf8);
+    // Written before the first problem such a line would be read as a
+    // default clause: a blank keeps it a comment.
+    if (comment.starts_with("//!default")) comment.insert(2, " ");
+    // An unclosed comment runs to the end of the text, the line break that
+    // ended the last save included: without it every save would add one.
+    if (comment.starts_with("/*") && (comment.size() < 4 || !comment.ends_with("*/")))
+      while (comment.size() > 2 && IsLexemBlank(comment.back())) comment.pop_back();
+    text += comment + "\n";
+  }
+  comments.erase(comments.begin(), it);
+  return text;
+}
+
 }  // namespace
 
 void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) {
@@ -610,7 +638,8 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
   const bool byteOrderMark = bytes.starts_with(UTF8_BYTE_ORDER_MARK);
   if (byteOrderMark) bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
   const std::string text = NormalizeLineEnds(bytes);
-  TTextCursor cursor{text, 0};
+  TSkippedComments comments;
+  TTextCursor cursor{text, 0, &comments};
   // Step 4.
   while (!cursor.AtEnd() && (text[cursor.m_nPos] == ' ' || text[cursor.m_nPos] == '\t')) ++cursor.m_nPos;
   const bool utf8Mark = cursor.Rest().starts_with("UTF-8");
@@ -634,15 +663,22 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
       }
       throw;
     }
+    // The comments read so far stood before this problem or inside it.
+    problem->m_sLeadingComments = TakeCommentsBefore(comments, cursor.m_nPos, utf8);
     std::lock_guard lock(g_ProblemFileLock);
     const std::int32_t id = problem->m_nId;
-    if (collection.m_mapProblems.contains(id)) std::printf("WARINING: Problem id=%d redefinition - overwriting.\n", id);
+    if (const auto same = collection.m_mapProblems.find(id); same != collection.m_mapProblems.end()) {
+      std::printf("WARINING: Problem id=%d redefinition - overwriting.\n", id);
+      // The text written around the replaced problem stays in the file.
+      if (same->second != nullptr) problem->m_sLeadingComments.insert(0, same->second->m_sLeadingComments);
+    }
     const std::int32_t language = g_LanguageId.load(std::memory_order_relaxed);
     RelocaliseMainVariant(problem->m_mapVariants, language);
     RelocaliseTags(problem.get(), language, false);
     collection.InsertProblem(problem.release());
     std::printf("Problem %d read from file.\n", id);
   } while (!PeekLexem(cursor, false, false).empty());
+  collection.m_sTrailingComments += TakeCommentsBefore(comments, text.size(), utf8);
 }
 
 // ", line N, problem M" for an error of the reader; empty when it failed

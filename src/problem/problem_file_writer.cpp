@@ -259,7 +259,11 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
 
 std::string ProblemFileText(const TChessProblemFile& collection, bool comments) {
   std::string text = "UTF-8\n\n";
-  for (const auto& entry : collection.m_mapProblems) text += "\n" + ProblemDefinitionText(entry.second, comments);
+  // The comments of the file go back where the reader found them: before
+  // their problem, and after the last one.
+  for (const auto& entry : collection.m_mapProblems)
+    text += "\n" + entry.second->m_sLeadingComments + ProblemDefinitionText(entry.second, comments);
+  if (!collection.m_sTrailingComments.empty()) text += "\n" + collection.m_sTrailingComments;
   return text;
 }
 

@@ -29,6 +29,8 @@ const char* const SEEDS[] = {
     "3 NoMirror\n{ W: Ke1 B: Ke8 Moves: e2-e4 d7-d5 e4-e5 f7-f5 e5:f6 Ng8:f6 Ng1-f3 e7-e6 Bf1-e2 Bf8-e7 0-0 0-0 A: "
     "Qd1-d3 }\n",
     "7 #1 /* c */ { W: Kh1 // x\n B: Kh8 }\n7 #4 Requires KPK { White: Kb6, Pb7 Black: Ka8 }",
+    "// notes\n/* more */\n4 #2 // here\n{ FEN: 8/8/8/8/8/8/8/K1k5 }\n//@ x\n//# y\n5 #3 { W: Ka1 B: Kc1 }\n// end\n/* "
+    "open",
 };
 
 // Pieces of the grammar worth splicing in.

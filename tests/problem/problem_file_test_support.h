@@ -116,6 +116,7 @@ inline void ExpectSameProblem(const TChessProblem* a, const TChessProblem* b) {
   EXPECT_EQ(a->m_shGuiCheckDepth, b->m_shGuiCheckDepth);
   EXPECT_EQ(a->m_nMainVariantAsSortIndications, b->m_nMainVariantAsSortIndications);
   EXPECT_EQ(a->m_wsDescription, b->m_wsDescription);
+  EXPECT_EQ(a->m_sLeadingComments, b->m_sLeadingComments);
   EXPECT_EQ(OptionsText(a), OptionsText(b));
   EXPECT_EQ(VariantsText(a), VariantsText(b));
   EXPECT_FALSE(SortIndicationSetsDiffer(a->m_SortIndications, b->m_SortIndications))
@@ -131,6 +132,7 @@ inline void ExpectSameProblem(const TChessProblem* a, const TChessProblem* b) {
 }
 
 inline void ExpectSameCollection(const TChessProblemFile& a, const TChessProblemFile& b) {
+  EXPECT_EQ(a.m_sTrailingComments, b.m_sTrailingComments);
   ASSERT_EQ(a.m_mapProblems.size(), b.m_mapProblems.size());
   auto j = b.m_mapProblems.begin();
   for (auto i = a.m_mapProblems.begin(); i != a.m_mapProblems.end(); ++i, ++j) {
