@@ -30,6 +30,7 @@ class TMainCanvas : public QWidget {
 
   // The scale from the 640 by 557 layout to the widget as it is now.
   TCanvasScale Scale() const { return CanvasScaleFor(width(), height()); }
+  QSize sizeHint() const override { return QSize(CLIENT_WIDTH, CLIENT_HEIGHT); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

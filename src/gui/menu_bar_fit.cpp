@@ -51,6 +51,9 @@ void FitMenuBar(QMenuBar* bar) {
   QFont font = QApplication::font(bar);
   double size = font.pointSizeF();
   bar->setFont(font);
+  // The bar keeps its height, so that the drawing below keeps its size.
+  bar->setMinimumHeight(0);
+  bar->setMinimumHeight(bar->sizeHint().height());
   if (size <= 0) return;  // a font given in pixels stays as it is
   while (size > kSmallestPointSize && MenuBarNeededWidth(bar) > AvailableWidth(bar)) {
     size -= 0.5;
