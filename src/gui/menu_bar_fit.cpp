@@ -34,7 +34,9 @@ class TMenuBarFitter : public QObject {
 int AvailableWidth(QMenuBar* bar) {
   const int panel = bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
   const int margin = bar->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar);
-  return bar->width() - 2 * panel - 2 * margin;
+  // Before its first layout the bar is narrower than the window it spans.
+  const QWidget* window = bar->parentWidget();
+  return std::max(bar->width(), window ? window->width() : 0) - 2 * panel - 2 * margin;
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ int MenuBarNeededWidth(QMenuBar* bar) {
 }
 
 void FitMenuBar(QMenuBar* bar) {
-  if (!bar || bar->width() <= 0) return;
+  if (!bar) return;
   QFont font = QApplication::font(bar);
   double size = font.pointSizeF();
   bar->setFont(font);
