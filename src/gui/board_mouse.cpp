@@ -28,6 +28,7 @@
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
+#include "gui/variant_menus.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/check_state.h"
@@ -416,10 +417,8 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   if (MovesPanel().m_ucDetailsTab == 0) {
     std::set<std::string> texts;
     if (HitTestHintCells(x, y, texts)) {
-      const std::string text = PickNextHintText(texts);
-      // TODO(problem-file commands): the variants code prepares the hint
-      // text for display; the name is shown as it is.
-      SetStatusText(text);
+      const std::string name = PickNextHintText(texts);
+      SetComposedStatusText([name] { return VariantHintText(name); });
       return;
     }
   }

@@ -58,6 +58,9 @@ bool DispatchClipboardAndDialogCommand(int id) {
     case CMD_FIND_IN_PDB:
       SearchWebDatabase('P');
       return true;
+    case CMD_FIND_IN_YACPDB:
+      SearchWebDatabase('Y');
+      return true;
     case CMD_SAVE_TEMP_REGISTER:
       SaveShownTempRegister(false);
       return true;

@@ -247,7 +247,7 @@ void OpenProblemFile(const std::string& path, bool create) {
     SetProblemFilePath(name);
     ShowFirstProblem();
     SetWindowTitleForPath(name);
-    SetStatusText(CollectionSummaryText());
+    SetComposedStatusText(CollectionSummaryText);
   } catch (const std::exception& error) {
     // Step 11.
     g_ShownBoard = nullptr;

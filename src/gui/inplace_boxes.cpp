@@ -241,12 +241,10 @@ void OpenDescriptionEditor() {
   box->setFocus();
 }
 
-void CommentLastMove() {
+std::optional<TCommentTarget> CommentTargetAt(int index) {
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
-  if (!problem || !board || !g_MainWindow || WindowState().m_bCommentEditOpen) return;
-  if (board->m_usPliesLeft == board->m_usRootPlies) return;
-  const int d = board->m_usRootPlies - board->m_usPliesLeft - 1;
+  if (!problem || !board || index < 0) return std::nullopt;
   std::vector<TMove> redo;
   {
     std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
@@ -256,16 +254,24 @@ void CommentLastMove() {
   const int mainCount = MatchMainVariant(problem, board, redo);
   const int bestCount = BestVariantMatch(problem, board, redo, &best);
   const TVariant* main = GetMainVariant(problem);
-  const TVariant* target = d < mainCount && main ? main : d < bestCount ? best : nullptr;
-  if (!target) {
+  const TVariant* target = index < mainCount && main ? main : index < bestCount ? best : nullptr;
+  if (!target || static_cast<std::size_t>(index) >= target->m_vMoves.size()) {
     ShowMessageBox(g_MainWindow,
                    T("Komentarze można dodawać tylko do ruchów należących do wariantu",
                      "You can add comments only to moves that belong to a variant",
                      "Коментарі можна додавати лише до ходів, що належать до варіанту"),
                    CaptionInformation(), MB_ICONINFORMATION);
-    return;
+    return std::nullopt;
   }
-  TVariantMove& move = problem->m_mapVariants[target->m_wsName].m_vMoves[static_cast<std::size_t>(d)];
+  return TCommentTarget{target->m_wsName, static_cast<std::size_t>(index)};
+}
+
+void OpenMoveCommentEditor(const TCommentTarget& target) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem || !g_MainWindow || WindowState().m_bCommentEditOpen) return;
+  const auto variant = problem->m_mapVariants.find(target.m_sVariant);
+  if (variant == problem->m_mapVariants.end() || target.m_nMove >= variant->second.m_vMoves.size()) return;
+  TVariantMove& move = variant->second.m_vMoves[target.m_nMove];
   WindowState().m_mapSavedVariants = problem->m_mapVariants;
   WindowState().m_pCommentTargetMove = &move;
   WindowState().m_sSavedComment = move.m_wsComment;
@@ -290,6 +296,15 @@ void CommentLastMove() {
   });
   box->show();
   box->setFocus();
+}
+
+void CommentLastMove() {
+  TChessProblem* problem = CurrentProblemOrNull();
+  TChessboard* board = g_ShownBoard;
+  if (!problem || !board || !g_MainWindow || WindowState().m_bCommentEditOpen) return;
+  if (board->m_usPliesLeft == board->m_usRootPlies) return;
+  if (const auto target = CommentTargetAt(board->m_usRootPlies - board->m_usPliesLeft - 1))
+    OpenMoveCommentEditor(*target);
 }
 
 bool CommitOpenBoxes() {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHelpEvent>
@@ -13,9 +14,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
+#include <QVariant>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <mutex>
@@ -39,11 +42,13 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/tray_affinity.h"
+#include "gui/variant_menus.h"
 #include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/private_profile.h"
 #include "problem/chess_problem.h"
+#include "problem/problem_relocalisation.h"
 #include "problem/shown_board_moves.h"
 
 TMainWindow* g_MainWindow = nullptr;
@@ -113,16 +118,21 @@ void EnableIn(TBuiltMenu& menu, int id, bool enabled) {
 // ---- Canvas -----------------------------------------------------------------
 
 TMainCanvas::TMainCanvas(QWidget* parent) : QWidget(parent) {
-  setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+  setMinimumSize(CLIENT_WIDTH, CLIENT_HEIGHT);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TMainCanvas::paintEvent(QPaintEvent* event) {
   g_PaintDepth.fetch_add(1);
+  const TCanvasScale scale = Scale();
   {
     QPainter painter(this);
-    PaintMainWindow(painter, event->rect());
+    if (scale.m_dScale != 1.0 || scale.m_dOffsetX != 0.0 || height() > CLIENT_HEIGHT)
+      painter.fillRect(rect(), palette().window());
+    painter.setTransform(scale.Transform());
+    PaintMainWindow(painter, scale.Transform().inverted().mapRect(event->rect()));
   }
   if (g_WindowReady.load()) {
     g_PaintFinished.store(1);
@@ -132,7 +142,7 @@ void TMainCanvas::paintEvent(QPaintEvent* event) {
 }
 
 void TMainCanvas::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = Scale().ToLayout(event->position());
   if (event->button() == Qt::LeftButton)
     HandleMouseButtonDown(p.x(), p.y());
   else if (event->button() == Qt::RightButton && g_MainWindow)
@@ -140,7 +150,7 @@ void TMainCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void TMainCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = Scale().ToLayout(event->position());
   if (event->button() == Qt::LeftButton)
     HandleMouseButtonUp(p.x(), p.y(), false);
   else if (event->button() == Qt::MiddleButton)
@@ -148,7 +158,7 @@ void TMainCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TMainCanvas::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = Scale().ToLayout(event->position());
   if (g_MainWindow) g_MainWindow->OnMouseMove(p.x(), p.y());
 }
 
@@ -157,14 +167,34 @@ void TMainCanvas::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 bool TMainCanvas::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip && g_MainWindow) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const std::string text = g_MainWindow->TooltipAt(help->pos().x(), help->pos().y());
+    const QPoint p = Scale().ToLayout(help->pos());
+    const std::string text = g_MainWindow->TooltipAt(p.x(), p.y());
     if (text.empty())
       QToolTip::hideText();
     else
       QToolTip::showText(help->globalPos(), QString::fromUtf8(text.c_str()), this);
     return true;
   }
+  if (event->type() == QEvent::ChildPolished)
+    if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) PlaceChild(child);
   return QWidget::event(event);
+}
+
+void TMainCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (QObject* object : children())
+    if (auto* child = qobject_cast<QWidget*>(object)) PlaceChild(child);
+}
+
+void TMainCanvas::PlaceChild(QWidget* child) {
+  // The geometry the creator gave, in layout pixels, is kept on first sight.
+  static constexpr const char* kLayoutRect = "layoutRect";
+  QVariant kept = child->property(kLayoutRect);
+  if (!kept.isValid()) {
+    kept = child->geometry();
+    child->setProperty(kLayoutRect, kept);
+  }
+  child->setGeometry(Scale().ToWidget(kept.toRect()));
 }
 
 // ---- Window -----------------------------------------------------------------
@@ -172,8 +202,9 @@ bool TMainCanvas::event(QEvent* event) {
 TMainWindow::TMainWindow() {
   ResetStateWithoutWindow();
   g_MainWindow = this;
+  SetEditCopyProvider([] { return TEditCopyView{&g_EditorCopy.m_setTags, &g_EditorCopy.m_SortIndications}; });
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8(g_WindowTitle.c_str()));
   m_pCanvas = new TMainCanvas(this);
   setCentralWidget(m_pCanvas);
@@ -357,9 +388,10 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
       g_Menus->m_Link.m_pMenu->popup(QCursor::pos());
       return;
     }
-  // Cases 10 and 11 need the variant markers and the comment targets of the
-  // list of moves made.
-  // TODO(problem-file commands): variant menu 119 and comment menu 117.
+  // Case 10.
+  if (OpenVariantListMenuAt(x, y)) return;
+  // Case 11.
+  if (OpenCommentMenuAt(x, y)) return;
   // Case 12.
   if (RectContainsPoint(MovesPanel().m_MainVariantMarker, x, y) && problem) {
     const bool presenting = g_VariantPresentation != 0;
@@ -551,10 +583,10 @@ void InvalidateClientRect(const TRect& rect) {
   TMainCanvas* canvas = window->Canvas();
   const QRect area(rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1);
   if (IsGuiThread())
-    canvas->update(area);
+    canvas->update(canvas->Scale().ToWidget(area));
   else
     QMetaObject::invokeMethod(
-        canvas, [canvas, area] { canvas->update(area); }, Qt::QueuedConnection);
+        canvas, [canvas, area] { canvas->update(canvas->Scale().ToWidget(area)); }, Qt::QueuedConnection);
 }
 
 void InvalidateBoardSquare(int file, int rank) { InvalidateClientRect(BoardSquareRect(file, rank)); }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "gui/canvas_scale.h"
 #include "gui/gui_state.h"
 #include "gui/window_state.h"
 
@@ -27,6 +28,10 @@ class TMainCanvas : public QWidget {
  public:
   explicit TMainCanvas(QWidget* parent);
 
+  // The scale from the 640 by 557 layout to the widget as it is now.
+  TCanvasScale Scale() const { return CanvasScaleFor(width(), height()); }
+  QSize sizeHint() const override { return QSize(CLIENT_WIDTH, CLIENT_HEIGHT); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -34,6 +39,11 @@ class TMainCanvas : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The in-place boxes stand on the layout: they follow the scale.
+  void PlaceChild(QWidget* child);
 };
 
 class TMainWindow : public QMainWindow {

@@ -28,7 +28,9 @@
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
+#include "gui/status_text.h"
 #include "gui/tray_affinity.h"
+#include "gui/variant_menus.h"
 #include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
@@ -63,7 +65,9 @@ void SwitchLanguage(std::int32_t language) {
         CaptionInformation(), MB_ICONINFORMATION);
     return;
   }
+  const bool changed = g_LanguageId.load() != language;
   g_LanguageId.store(language);
+  if (changed) RecomposeStatusText();
   InvalidateMainWindow(true);
   RefreshControls();
 }
@@ -145,7 +149,7 @@ void TMainWindow::OnCommand(int id, int code) {
   (void)code;
   // Variant items of the marker menu.
   if (id >= CMD_VARIANT_ITEM_FIRST && id <= CMD_VARIANT_ITEM_LAST) {
-    // TODO(problem-file commands): ShowVariant and its move labels.
+    OnVariantListItem(id);
     return;
   }
   if (id >= CMD_AFFINITY_FIRST && id <= CMD_AFFINITY_LAST) {
@@ -265,6 +269,9 @@ void TMainWindow::OnCommand(int id, int code) {
       return;
     case CMD_COMMENT_LAST_MOVE:
       CommentLastMove();
+      return;
+    case CMD_EDIT_MOVE_COMMENT:
+      EditCommentOfMenuMove();
       return;
     case CMD_EDIT_DESCRIPTION:
       OpenDescriptionEditor();
@@ -431,7 +438,6 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_COPY_VARIANTS_SHORT,
                                                CMD_ANALYSIS_SETTINGS,
                                                CMD_FIND_IN_PDB,
-                                               CMD_FIND_IN_YACPDB,
                                                CMD_BRUTE_FORCE,
                                                CMD_COPY_POSITION,
                                                CMD_COPY_POSITION_FEN,
@@ -441,7 +447,6 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_SKIP_FIVE_MOVES,
                                                CMD_SKIP_TO,
                                                CMD_HYBRID_BRUTE_FORCE,
-                                               CMD_EDIT_MOVE_COMMENT,
                                                CMD_SHIFT_LEFT,
                                                CMD_SHIFT_RIGHT,
                                                CMD_SHIFT_UP,

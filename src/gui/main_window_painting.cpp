@@ -21,6 +21,7 @@
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
 #include "gui/edit_history.h"
+#include "gui/header_text_fit.h"
 #include "gui/moves_panel.h"
 #include "gui/pictures.h"
 #include "gui/settings_file.h"
@@ -127,11 +128,9 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel) {
   painter.setFont(DefaultPaintFont());
 }
 
-// TODO(problem-file commands): the shortening of a description to a width;
-// until then the text is cut at the right with an ellipsis.
 QString FitDescriptionText(const std::string& description, const QFontMetrics& metrics, int width,
-                           std::vector<TDescriptionSegment>&) {
-  return metrics.elidedText(Utf8(description), Qt::ElideRight, std::max(width, 0));
+                           std::vector<TDescriptionSegment>& segments) {
+  return FitHeaderText(Utf8(description), metrics, std::max(width, 0), segments);
 }
 
 int MenCount(const TChessboard* board) {

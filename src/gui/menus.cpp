@@ -9,6 +9,7 @@
 #include "gui/collection_access.h"
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
+#include "gui/menu_bar_fit.h"
 #include "gui/settings_file.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
@@ -88,10 +89,15 @@ void SetEnabled(TBuiltMenu& built, int id, bool enabled) {
 }  // namespace
 
 std::string TooltipTextAt(int x, int y) {
-  for (const TTooltipState& tip : WindowState().m_aControlTooltips) {
+  const auto& tips = WindowState().m_aControlTooltips;
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    const TTooltipState& tip = tips[i];
     if (!tip.m_bCreated || tip.m_sText.empty() || !tip.m_pRect) continue;
     if (!RectContainsPoint(*tip.m_pRect, x, y)) continue;
-    return tip.m_sTitle.empty() ? tip.m_sText : tip.m_sTitle + "\n" + tip.m_sText;
+    if (tip.m_sTitle.empty()) return tip.m_sText;
+    // The title says in the user's language what the Polish text says; only
+    // the list of tags is in every language already.
+    return i == TT_TAG ? tip.m_sTitle + "\n" + tip.m_sText : tip.m_sTitle;
   }
   return {};
 }
@@ -154,6 +160,8 @@ void AttachMainMenu(TMainWindow* window) {
   bar->clear();
   for (TBuiltMenu& built : g_Menus->m_vMainPopups) bar->addMenu(built.m_pMenu);
   g_Menus->m_bMainMenuAttached = true;
+  KeepMenuBarFitted(bar);
+  FitMenuBar(bar);
 }
 
 void UnloadMenus() {
@@ -242,6 +250,7 @@ void ApplyLanguage() {
                                                  : popup.m_pEnglish));
     Retext(built, popup.m_pLines, popup.m_nLines, language);
   }
+  if (g_Menus->m_bMainMenuAttached && g_MainWindow) FitMenuBar(g_MainWindow->menuBar());
   // Steps 6 and 7.
   Retext(g_Menus->m_Tray, g_TrayMenuLines, g_TrayMenuLineCount, language);
   Retext(g_Menus->m_AnalysisPanel, g_AnalysisPanelMenuLines, 3, language);

@@ -90,8 +90,10 @@ bool ToggleSetupMode() {
   return false;
 }
 
-void ShowSetupStatus() {
-  if (!g_ShownBoard) return;
+namespace {
+
+std::string SetupStatusText() {
+  if (!g_ShownBoard) return {};
   int white = 0, black = 0;
   for (std::uint8_t code : g_ShownBoard->m_ucSquares) {
     if (code == EMPTY) continue;
@@ -105,5 +107,12 @@ void ShowSetupStatus() {
   // Men that no game can bring about are named at once, not only when setup ends.
   if (const std::string reason = UnreachableMaterialReason(g_ShownBoard->m_ucSquares); !reason.empty())
     text += "  " + reason;
-  SetStatusText(text);
+  return text;
+}
+
+}  // namespace
+
+void ShowSetupStatus() {
+  if (!g_ShownBoard) return;
+  SetComposedStatusText(SetupStatusText);
 }

@@ -235,7 +235,7 @@ void ReloadProblemFile() {
     LoadProblemIntoEditor(false);
     ShowBoard(problem->m_pStartBoard, false, false);
     // Step 6: the backup goes with its problems when it leaves scope.
-    SetStatusText(CollectionSummaryText());
+    SetComposedStatusText(CollectionSummaryText);
     InvalidateMainWindow(true);
   } catch (const std::exception& error) {
     // Step 7.

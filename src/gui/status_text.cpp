@@ -7,12 +7,24 @@
 
 namespace {
 std::string g_StatusMessage;
+std::function<std::string()> g_ComposeStatus;
 }  // namespace
 
 void SetStatusText(const std::string& text) {
   {
     std::lock_guard<TCriticalSection> guard(g_StatusLock);
     g_StatusMessage = text;
+    g_ComposeStatus = nullptr;
+  }
+  InvalidateMainWindow(false);
+}
+
+void SetComposedStatusText(std::function<std::string()> compose) {
+  const std::string text = compose ? compose() : std::string();
+  {
+    std::lock_guard<TCriticalSection> guard(g_StatusLock);
+    g_StatusMessage = text;
+    g_ComposeStatus = std::move(compose);
   }
   InvalidateMainWindow(false);
 }
@@ -20,4 +32,14 @@ void SetStatusText(const std::string& text) {
 std::string GetStatusText() {
   std::lock_guard<TCriticalSection> guard(g_StatusLock);
   return g_StatusMessage;
+}
+
+void RecomposeStatusText() {
+  std::function<std::string()> compose;
+  {
+    std::lock_guard<TCriticalSection> guard(g_StatusLock);
+    compose = g_ComposeStatus;
+  }
+  // Composed outside the lock: composing may read what the lock guards.
+  SetComposedStatusText(std::move(compose));
 }

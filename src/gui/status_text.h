@@ -2,9 +2,16 @@
 // The status text of the window's top strip, written by commands and by
 // threads under g_StatusLock and painted by the window.
 
+#include <functional>
 #include <string>
 
 // Sets the status text (from any thread) and repaints the strip.
 void SetStatusText(const std::string& text);
+// Sets a status text that `compose` writes in the language then in force;
+// after a language switch it is written again (GUI thread).
+void SetComposedStatusText(std::function<std::string()> compose);
 // A copy of the status text, taken under the lock.
 std::string GetStatusText();
+// After a language switch: a composed text is written again in the new
+// language; any other text, written in the old one, is cleared.
+void RecomposeStatusText();

@@ -2,8 +2,11 @@
 
 #include "board/figure_codes.h"
 #include "gui/gui_state.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
 #include "gui/modal_dialogs.h"
 #include "gui/settings_file.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -61,7 +64,17 @@ QUrl WebDatabaseQueryUrl(const std::string& address, const TChessboard& board) {
 }
 
 void SearchWebDatabase(char code) {
-  (void)code;  // 'P': the one database there is
+  if (code != 'P') {
+    // Only the first database's query notation is known; a query in it sent
+    // elsewhere would find nothing, so the user is told where to look.
+    ShowMessageBox(g_MainWindow,
+                   PickLanguageText("Pozycję można wyszukać tylko w bazie PDB (Pozycja > Znajdź pozycję w bazie PDB).",
+                                    "A position can be looked up in the PDB database only (Position > Find position "
+                                    "in PDB database).",
+                                    "Позицію можна шукати лише в базі PDB (Позиція > Знайти позицію в базі PDB)."),
+                   CaptionInformation(), MB_ICONINFORMATION);
+    return;
+  }
   if (!g_ShownBoard) return;
   const TChessboard board = *g_ShownBoard;
   const QUrl url = WebDatabaseQueryUrl(g_Settings.ProblemDatabaseAddress, board);

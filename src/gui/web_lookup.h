@@ -12,5 +12,7 @@
 // an http or https address.
 QUrl WebDatabaseQueryUrl(const std::string& address, const TChessboard& board);
 
-// Opens the query of the shown board; nothing is reported.
+// Opens the query of the shown board in database 'P' (command 232);
+// nothing is reported. Another database (command 233, 'Y') has no known
+// query notation: a message says so.
 void SearchWebDatabase(char code);

@@ -1,5 +1,6 @@
 #include "problem/problem_relocalisation.h"
 
+#include <atomic>
 #include <set>
 #include <utility>
 #include <vector>
@@ -9,7 +10,16 @@
 #include "problem/theme_tags.h"
 #include "problem/variant_text.h"
 
-TChessProblem* GetEditCopy() { return nullptr; }
+namespace {
+std::atomic<TEditCopyProvider> g_EditCopyProvider{nullptr};
+}  // namespace
+
+void SetEditCopyProvider(TEditCopyProvider provider) { g_EditCopyProvider.store(provider); }
+
+TEditCopyView GetEditCopy() {
+  const TEditCopyProvider provider = g_EditCopyProvider.load();
+  return provider ? provider() : TEditCopyView{};
+}
 
 void RelocaliseMainVariant(std::map<std::string, TVariant>& variants, std::int32_t languageId) {
   if (variants.empty()) return;
@@ -52,7 +62,7 @@ void RelocaliseTags(TChessProblem* problem, std::int32_t languageId, bool editCo
   apply(g_AllTags);
   // Step 3.
   if (editCopy) {
-    if (TChessProblem* copy = GetEditCopy()) apply(copy->m_setTags);
+    if (std::set<std::string>* tags = GetEditCopy().m_pTags) apply(*tags);
   }
 }
 

@@ -5,16 +5,24 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "problem/variant.h"
 
 struct TChessProblem;
+struct TSortIndications;
 
-// The edit copy of the shown problem that the editing commands keep.
-// TODO(problem-file commands): the editing commands own it; until they
-// exist there is none and this answers null.
-TChessProblem* GetEditCopy();
+// The edit copy of the shown problem that the window keeps (its tags and
+// sort indications). The window installs the provider at its start; without
+// one there is no edit copy.
+struct TEditCopyView {
+  std::set<std::string>* m_pTags = nullptr;
+  const TSortIndications* m_pSortIndications = nullptr;
+};
+using TEditCopyProvider = TEditCopyView (*)();
+void SetEditCopyProvider(TEditCopyProvider provider);
+TEditCopyView GetEditCopy();
 
 // Renames the main variant to the language's name, unless a variant of that
 // name exists already; the first of the Polish, English and Ukrainian names

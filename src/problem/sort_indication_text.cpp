@@ -316,7 +316,7 @@ bool SortIndicationSetsDiffer(const TSortIndications& a, const TSortIndications&
 }
 
 bool SortIndicationsDiffer(const TSortIndications& set) {
-  const TChessProblem* editCopy = GetEditCopy();
+  const TSortIndications* editCopy = GetEditCopy().m_pSortIndications;
   static const TSortIndications empty;
-  return SortIndicationSetsDiffer(set, editCopy ? editCopy->m_SortIndications : empty);
+  return SortIndicationSetsDiffer(set, editCopy ? *editCopy : empty);
 }

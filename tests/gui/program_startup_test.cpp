@@ -164,7 +164,7 @@ TEST_F(ProgramStartup, TooltipTitlesFollowTheLanguage) {
   WindowState().m_SaveButton = TRect{100, 500, 120, 520};
   EXPECT_EQ(TooltipTextAt(110, 510), "");  // nothing changed: no text
   WindowState().m_aControlTooltips[TT_SAVE].m_sText = "Zapisz zmiany do pliku";
-  EXPECT_EQ(TooltipTextAt(110, 510), "Save changes to file\nZapisz zmiany do pliku");
+  EXPECT_EQ(TooltipTextAt(110, 510), "Save changes to file");
   s_Window->OnCommand(285);
   EXPECT_EQ(WindowState().m_aControlTooltips[TT_SAVE].m_sTitle, "");
   s_Window->OnCommand(287);
