@@ -183,6 +183,9 @@ struct TChessProblem : TSolveControl {
   std::set<std::string> m_setRequires;
   std::set<std::string> m_setAllSolutionsRequires;
   std::atomic<std::uint8_t> m_bRegisterProbeUsed{0};  // set by any solving thread
+  // Work done by the light nodes and the register prechecks: what a reply
+  // of the defence analysis cost. Raised by every solving thread.
+  std::atomic<std::uint64_t> m_nCostCounter{0};
   THintMoveQueue* m_pHintMoveQueue = nullptr;         // borrowed: the solve driver owns it
   std::int16_t m_shProbeSequence = 0;
   std::int16_t m_shQuickerMateDepth = -1;
