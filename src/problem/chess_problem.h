@@ -186,7 +186,7 @@ struct TChessProblem : TSolveControl {
   // Work done by the light nodes and the register prechecks: what a reply
   // of the defence analysis cost. Raised by every solving thread.
   std::atomic<std::uint64_t> m_nCostCounter{0};
-  THintMoveQueue* m_pHintMoveQueue = nullptr;         // borrowed: the solve driver owns it
+  THintMoveQueue* m_pHintMoveQueue = nullptr;  // borrowed: the solve driver owns it
   std::int16_t m_shProbeSequence = 0;
   std::int16_t m_shQuickerMateDepth = -1;
   // Whether the probes of the defence analysis's nodes work the depth out
