@@ -97,7 +97,14 @@ TSearchState& CopySearchState(TSearchState& destination, const TSearchState& sou
   to.m_ucValuesFlag = from.m_ucValuesFlag;
   to.m_MultithreadingLevels = from.m_MultithreadingLevels;
   to.m_Records = from.m_Records;
+  // A moves-log file of the destination's own would be lost by the copy.
+  TSearchStatePlain& plain = destination.m_Plain;
+  if (plain.m_pMovesLogFile != nullptr && plain.m_usSharedLogFile == 0 &&
+      plain.m_pMovesLogFile != source.m_Plain.m_pMovesLogFile)
+    std::fclose(plain.m_pMovesLogFile);
   destination.m_Plain = source.m_Plain;
+  // The source's file stays the source's to close.
+  if (plain.m_pMovesLogFile != nullptr) plain.m_usSharedLogFile = 1;
   to.m_SeaSnakeKingPlan = from.m_SeaSnakeKingPlan;
   // Owned arrays are deep-copied: two contexts never free one array.
   to.m_pOptionalVectorA = CloneOptional(from.m_pOptionalVectorA);

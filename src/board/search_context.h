@@ -224,8 +224,14 @@ struct TSearchStatePlain {
   TMove* m_pPlyMoveList[NODE_STACK_SIZE];
   std::uint16_t m_usPlyMaxValues[NODE_STACK_SIZE];
 
-  std::uint16_t m_usSharedLogFile;  // non-zero: the log file belongs to another context
+  // The moves log: the file (null until a line needs it), the slot it was
+  // opened for, and whether it was inherited from the context this one was
+  // cloned from (non-zero: that context closes it).
+  std::uint16_t m_usSharedLogFile;
   std::FILE* m_pMovesLogFile;
+  std::int32_t m_nMovesLogSlot;
+  // Relaxation steps applied since the heuristics were chosen ("1a", "1b").
+  std::uint8_t m_ucRelaxCount;
 
   // Lists filled by the root preparation.
   std::uint8_t m_ucPosTypeMenSquares[64];
