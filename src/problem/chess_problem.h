@@ -206,6 +206,7 @@ struct TChessProblem : TSolveControl {
   std::uint8_t m_bCancelled = 0;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
   std::uint8_t m_bDepthShortcutTaken = 0;
+  std::uint8_t m_bThreadSuggestionMade = 0;  // the root asked once for another thread count
 
   std::atomic<std::uint8_t> m_bFinished{1};  // no solve of this problem runs
   // Solve memory: NODE_SAMPLE_COUNT samples each, made when a solve starts

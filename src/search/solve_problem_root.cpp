@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "search/find_mate_root.h"
+#include "search/root_solve_loop.h"
 
-std::int8_t SolveProblemRoot(TChessboard* board, int plies, TMoveList* solutions, bool /*stopBeforeFreePass*/,
-                             bool autoThreads, bool freshRegister, bool prepareOnly, bool /*reportEnd*/,
-                             std::uint8_t /*startMode*/) {
-  if (prepareOnly) return ROOT_PREPARED_ONLY;
-  return FindMateRoot(board, plies, solutions, autoThreads, freshRegister);
+std::int8_t SolveProblemRoot(TChessboard* board, int plies, TMoveList* solutions, bool stopBeforeFreePass,
+                             bool autoThreads, bool freshRegister, bool prepareOnly, bool reportEnd,
+                             std::uint8_t startMode) {
+  return RunRootSolve<false>(board, plies, solutions, stopBeforeFreePass, autoThreads, freshRegister, prepareOnly,
+                             reportEnd, startMode);
 }
 
-// TODO(forced-mate search)
+// TODO(forced-mate search): not proven; the move stays undecided.
 std::uint8_t RunFindForcedMateRoot(TChessboard* /*board*/) { return 0; }
 
 std::uint8_t RemoveKnownSolutionsFromList(const TChessboard* /*board*/, std::uint8_t count, TMove* moves,
