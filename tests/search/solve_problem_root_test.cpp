@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "board/heuristics_key.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "mate_positions.h"
@@ -196,36 +198,50 @@ TEST(RemoveKnownSolutionsFromList, KeepsTheOrderOfTheRest) {
   EXPECT_EQ(RemoveKnownSolutionsFromList(&board, n, moves, nullptr), n);
 }
 
-TEST(PrepareRootMoves, KeepsEveryLegalMoveAndProvesOnlyKeys) {
+// A move leaves the list only when make-move refuses it (as the root's
+// passes would), and never a key; the moves proven at once are keys.
+TEST(PrepareRootMoves, DropsNoKeyAndProvesOnlyKeys) {
   matepos::TMatePositionSource source(7104, matepos::kLightMaterial);
   TRootBoard root;
   UseSearchLayerHooks(root.get());
   const int count = 60 / refcheck::kScale;
+  int dropped = 0;
   for (int i = 0; i < count; ++i) {
     TChessboard* b = source.Next(root, 7);
+    const std::string where = matepos::Describe(b);
     TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
     TMove legal[materef::kMoveRoom];
     const int n = materef::LegalMoves(b, legal);
-    std::vector<std::string> expected;
-    for (int k = 0; k < n; ++k) expected.push_back(movetest::MoveText(legal[k]));
-    std::sort(expected.begin(), expected.end());
-    // The root's own list: every White move the generator gives.
     TMove list[materef::kMoveRoom];
     std::copy(legal, legal + n, list);
     int resolved = -1;
     const int kept = PrepareRootMoves(b, n, list, resolved);
-    std::vector<std::string> got;
-    for (int k = 0; k < kept; ++k) got.push_back(movetest::MoveText(list[k]));
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, expected) << matepos::Describe(b);
-    ASSERT_GE(resolved, 0);
-    const std::vector<std::string> keys = refcheck::ReferenceKeys(b, 7);
-    for (int k = 0; k < resolved; ++k)
-      EXPECT_NE(std::find(keys.begin(), keys.end(), movetest::MoveText(list[k])), keys.end()) << matepos::Describe(b);
-    // Fewest answers first.
+    ASSERT_GE(resolved, 0) << where;
+    std::vector<std::string> keys;
+    bool keysKnown = false;
+    auto isKey = [&](TMove m) {
+      if (!keysKnown) keys = refcheck::ReferenceKeys(b, 7);
+      keysKnown = true;
+      return std::find(keys.begin(), keys.end(), movetest::MoveText(m)) != keys.end();
+    };
+    for (int k = 0; k < n; ++k) {
+      if (std::any_of(list, list + kept, [&](const TMove& m) { return MovesEqual(m, legal[k]); })) continue;
+      ++dropped;
+      TChessboard* child = ChildSlotOf(b);
+      *child = *b;
+      child->m_pParent = b;
+      TMove move = legal[k];
+      EXPECT_EQ(MakeWhiteMove(child, move), MAKE_MOVE_REFUSED) << movetest::MoveText(legal[k]) << " " << where;
+      EXPECT_FALSE(isKey(legal[k])) << movetest::MoveText(legal[k]) << " " << where;
+    }
+    for (int k = 0; k < resolved; ++k) EXPECT_TRUE(isKey(list[k])) << movetest::MoveText(list[k]) << " " << where;
+    // Fewest answers first, behind the moves put in front.
     for (int k = 1; k < kept; ++k)
-      if (!(list[k].m_ucPromotion & ROOT_MARK_TWO_LINE_MEN)) EXPECT_LE(list[k - 1].m_ucExtra, list[k].m_ucExtra);
+      if (!((list[k - 1].m_ucPromotion | list[k].m_ucPromotion) & ROOT_MARK_TWO_LINE_MEN))
+        EXPECT_LE(list[k - 1].m_ucExtra, list[k].m_ucExtra) << where;
   }
+  // The sample holds moves that cannot lead to a mate (a knight left alone).
+  EXPECT_GT(dropped, 0);
 }
 
 TEST(PrepareRootMoves, ABareKingAgainstBishopsOfOneColourLeavesNothingToSearch) {
@@ -236,6 +252,23 @@ TEST(PrepareRootMoves, ABareKingAgainstBishopsOfOneColourLeavesNothingToSearch) 
   int resolved = -1;
   EXPECT_EQ(PrepareRootMoves(root.get(), n, list, resolved), 0);
   EXPECT_EQ(resolved, 0);
+}
+
+// Deep and with few men the list goes through the candidate filter, which
+// keeps every move here, fewest answers first.
+TEST(PrepareRootMoves, FewMenDeepKeepsEveryMove) {
+  TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 13);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
+  TMove list[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, list);
+  int resolved = -1;
+  const int kept = PrepareRootMoves(b, n, list, resolved);
+  EXPECT_EQ(kept, n);
+  EXPECT_EQ(resolved, 0);
+  for (int k = 1; k < kept; ++k) EXPECT_LE(list[k - 1].m_ucExtra, list[k].m_ucExtra);
 }
 
 TEST(GetAnswerCountFromMap, FindsTheKeyOrThrows) {
