@@ -376,9 +376,19 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // Step 18: few men; the White candidate filter may resolve the list.
   const int menOther = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] +
                        fc[FC_WHITE_BISHOPS] + fc[FC_BLACK_BISHOPS] + fc[FC_WHITE_KNIGHTS] + fc[FC_BLACK_KNIGHTS];
+  const auto material = [&](int q, int r, int b, int n, int p) {
+    return 9 * fc[q] + 5 * fc[r] + 3 * (fc[b] + fc[n]) + fc[p];
+  };
+  const int whiteMaterial =
+      material(FC_WHITE_QUEENS, FC_WHITE_ROOKS, FC_WHITE_BISHOPS, FC_WHITE_KNIGHTS, FC_WHITE_PAWNS);
+  const int blackMaterial =
+      material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
+  const std::uint32_t word = board->m_uiSpecialHeuristics;
+  // TODO(root endgame gate): the pawn-only, single-heavy-piece and edge-heuristic tests
   const bool gate =
       board->m_usPliesLeft >= 13 &&
-      (MenBesideKings(board) <= 3 || (board->m_uiSpecialHeuristics & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT)));
+      (MenBesideKings(board) <= 3 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT)) || (word & SH_KEYWHITEFIGURE) ||
+       (blackMaterial >= 15 && blackMaterial >= 3 * whiteMaterial / 2 && !(word & SH_ZUGZWANG)));
   bool fewMen = gate;
   if (!fewMen && board->m_usPliesLeft >= 13 && written >= 16 && menOther <= 3) {
     int longest = 0;
@@ -397,7 +407,6 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
             std::any_of(zero->second.begin(), zero->second.end(),
                         [&](const TMove& z) { return MovesEqual(z, moves[i]); }))
           std::swap(moves[p++], moves[i]);
-    const std::uint32_t word = board->m_uiSpecialHeuristics;
     const std::int32_t key = board->m_iHeuristicsKey;
     const bool heavy = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] > 0;
     if (MenBesideKings(board) + 2 > 7 || heavy) {

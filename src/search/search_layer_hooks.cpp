@@ -21,8 +21,9 @@ std::int8_t AvoidsMateInTwo(TChessboard* board) {
 }
 
 // The heuristics query's call: the preparation only, without solutions.
+// With 3 plies or fewer the root prepares nothing and would solve instead.
 void ChooseRootSpecialHeuristics(TChessboard* board) {
-  if (board->m_pSearchContext == nullptr) return;
+  if (board->m_pSearchContext == nullptr || board->m_usPliesLeft <= 3) return;
   SolveProblemRoot(board, board->m_usPliesLeft, nullptr, false, false, false, true, true, 1);
 }
 

@@ -236,9 +236,10 @@ TEST(PrepareRootMoves, DropsNoKeyAndProvesOnlyKeys) {
     }
     for (int k = 0; k < resolved; ++k) EXPECT_TRUE(isKey(list[k])) << movetest::MoveText(list[k]) << " " << where;
     // Fewest answers first, behind the moves put in front.
-    for (int k = 1; k < kept; ++k)
-      if (!((list[k - 1].m_ucPromotion | list[k].m_ucPromotion) & ROOT_MARK_TWO_LINE_MEN))
-        EXPECT_LE(list[k - 1].m_ucExtra, list[k].m_ucExtra) << where;
+    for (int k = 1; k < kept; ++k) {
+      if ((list[k - 1].m_ucPromotion | list[k].m_ucPromotion) & ROOT_MARK_TWO_LINE_MEN) continue;
+      EXPECT_LE(list[k - 1].m_ucExtra, list[k].m_ucExtra) << where;
+    }
   }
   // The sample holds moves that cannot lead to a mate (a knight left alone).
   EXPECT_GT(dropped, 0);
