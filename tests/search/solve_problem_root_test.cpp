@@ -169,6 +169,25 @@ TEST(SolveProblemRoot, EarlyReturnsOfThePreparation) {
   }
 }
 
+// Deep, with several moves that leave Black a single answer, the root asks
+// once for as many threads; a second solve of the problem is not asked again
+// (stopped here at its first move).
+TEST(SolveProblemRoot, AsksOnceForAThreadPerStrongMove) {
+  TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 15);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
+  TMoveList found;
+  const std::int8_t r = SolveProblemRoot(b, 15, &found, false, true, false, false, false, 1);
+  EXPECT_LE(r, -2);
+  EXPECT_TRUE(found.Empty());
+  EXPECT_EQ(problem->m_bThreadSuggestionMade, 1);
+  StopSearch(problem.get());
+  b->m_usPliesLeft = b->m_usRootPlies;
+  EXPECT_GE(SolveProblemRoot(b, 15, &found, false, true, false, false, false, 1), 0);
+}
+
 // The loop's moves-log twin gives the same keys.
 TEST(SolveProblemRoot, TheMovesLogTwinFindsTheSameKeys) {
   TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 3);
