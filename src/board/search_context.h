@@ -86,6 +86,10 @@ struct TSearchStatePlain {
   bool m_bLetRelaxHeuristics;
   bool m_bHeuristicsFallback;
   bool m_bRunPass2;
+  // The SH_ word of the root's current pass, and a block on the root's
+  // suggestion of another thread count.
+  std::uint32_t m_uPassHeuristics;
+  bool m_bBlockThreadSuggestion;
   std::uint8_t m_ucCaptureKnightState;
   bool m_bRegisterProbeSearch;
 
@@ -296,8 +300,10 @@ void DestroySearchState(TSearchState& state);
 TSearchState& CopySearchState(TSearchState& destination, const TSearchState& source);
 void CopyConstructSearchState(TSearchState& destination, const TSearchState& source);
 void ResetPerPlyArrays(TSearchState& state);
-// Resets the thread's solver block.
-void ResetSolverState(TSearchState& state, int mode);
+// The per-solve fields of the context to their defaults (the per-ply
+// arrays, the heuristic parameters); the owner and root pointers are kept
+// only with keepLinePointers.
+void ResetSolverState(TSearchState& state, int keepLinePointers);
 
 // The level registered under the smallest key strictly greater than `key`.
 TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key);

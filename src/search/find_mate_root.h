@@ -1,20 +1,12 @@
 #pragma once
-// The root of a solve in one thread: White's first moves tried one by one
-// as key-move candidates over a sequence of passes (a quick pass that only
-// asks the registers and the short-mate tests, passes under the special
-// heuristics, a pass without them). A key move is reported only when White
-// mates within the plies against every Black defence.
+// The root of a solve in one thread with the moves log: the root solve's
+// loop (SolveProblemRoot) in its logging instance.
 
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "problem/chess_problem.h"
-
-// Results of FindMateRoot.
-inline constexpr std::int8_t ROOT_NO_KEY = 0;
-inline constexpr std::int8_t ROOT_KEY_FOUND = 1;
-inline constexpr std::int8_t ROOT_MISSING_HEURISTIC = 127;
-inline constexpr std::int8_t ROOT_ENTRY_THREAD_REQUEST = -4;
+#include "search/solve_problem_root.h"
 
 // The board carries the problem and the thread's search context; plies are
 // stored as its plies remaining. foundMoves (may be null, may hold moves
@@ -22,7 +14,9 @@ inline constexpr std::int8_t ROOT_ENTRY_THREAD_REQUEST = -4;
 // move was proven (or the found moves already met a stop rule), 0 when
 // none was, 127 when the solve requires a heuristic the root's SH_ word
 // lacks, -n for a thread request of n threads. On return the board holds
-// its squares and counts as on entry.
+// its squares and counts as on entry. As SolveProblemRoot with
+// (stopBeforeFreePass 0, autoThreads allowThreadRequest, freshRegister
+// resetRegister, prepareOnly 0, reportEnd 1, startMode 1).
 std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, bool allowThreadRequest,
                          bool resetRegister);
 
