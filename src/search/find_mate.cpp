@@ -3,6 +3,7 @@
 
 #include "search/find_mate.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 
@@ -11,6 +12,7 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_hooks.h"
+#include "board/shared_move_list.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
@@ -312,6 +314,11 @@ template <int NodeKind, bool LogMoves, bool ProbeRegisters>
 std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
+  // A level's shared list is read and cleared first: no search that the
+  // entry probes start may take it.
+  TSharedMoveList* const shared = st.m_ucHandOverMode >= 3 ? st.m_pSharedMoveList : nullptr;
+  st.m_ucHandOverMode = 0;
+  st.m_pSharedMoveList = nullptr;
   TProofMarksOf<NodeKind> proof(b);
 
   if constexpr (ProbeRegisters) {
@@ -350,17 +357,26 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   }
 
   TCandidates c;
-  if (GenerateCandidates(b, c) == TGeneration::Mate) {
+  int first = 0;
+  if (shared != nullptr) {
+    // A worker of a level: this node searches only the moves it takes from
+    // the list, so it stores no verdict of its own below.
+    c.m_iCount = shared->m_ucCount;
+    std::copy_n(shared->m_Moves, shared->m_ucCount, c.m_List);
+    first = TakeNextMoveIndex(*shared);
+  } else if (GenerateCandidates(b, c) == TGeneration::Mate) {
     LogResult<LogMoves>(b, NODE_MATE);
     return NODE_MATE;
   }
-  if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, false)) {
-    const std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount),
-                                                                           c.m_List, probeTemporaryRegister);
+  if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, shared != nullptr)) {
+    std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount),
+                                                                     c.m_List, probeTemporaryRegister);
     if (r == NODE_REPETITION) {
       if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[plies + 1] = st.m_usPlyMaxValues[plies];
       return NODE_REPETITION;
     }
+    // The workers knew nothing of moves the generation left out.
+    if (r == NODE_NO_MATE && c.m_iDoubtful != 0 && !IsSearchInterrupted(b)) r = NODE_DOUBTFUL;
     if (r != LEVEL_NOT_PARALLEL) return r;
   }
   // TODO(root solve driver): the scheduler level that ShouldOpenSchedulerLevel
@@ -374,7 +390,9 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(c.m_iCount);
     st.m_pPlyMoveList[plies] = c.m_List;
     bool interrupted = false;
-    for (int i = 0; i < c.m_iCount;) {
+    // The next move: the list's next index in a level worker.
+    const auto next = [&](int i) { return shared != nullptr ? static_cast<int>(TakeNextMoveIndex(*shared)) : i + 1; };
+    for (int i = first; i < c.m_iCount;) {
       proof.MarkMoveStart(b);
       switch (
           PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, NODE_PAUSE_STEP_MS, nullptr, &c.m_iDoubtful)) {
@@ -389,13 +407,13 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
       const TMove move = c.m_List[i];
       if (IsRecedingKingMove(b, move)) {
         ++c.m_iDoubtful;
-        ++i;
+        i = next(i);
         continue;
       }
       TChessboard* child = MakeChildCopy(b);
       TMove made = move;
       if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
-        ++i;
+        i = next(i);
         continue;
       }
       LogMove<LogMoves>(child, made, true);
@@ -403,7 +421,7 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
         SetDecidingHeuristic<LogMoves>(child, static_cast<std::int32_t>(reason));
         LogResult<LogMoves>(child, NODE_DOUBTFUL);
         ++c.m_iDoubtful;
-        ++i;
+        i = next(i);
         continue;
       }
       st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
@@ -427,13 +445,15 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
         MergeHorizon(st, plies);
         ++repetitions;
       }
-      ++i;
+      i = next(i);
     }
     if (!c.m_bPieceByPiece || !NextPieceBatch(b, c)) break;
   }
 
   // End of the node: no candidate mated.
   if (IsSearchInterrupted(b)) return NODE_NO_MATE;
+  // A level worker searched only its share of the moves.
+  const bool mayStore = shared == nullptr;
   const TSolveControl* control = SolveControlOf(b);
   const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
   if (b->m_ucSearchMode < 2 && !safeMode) {
@@ -445,8 +465,9 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     } else if (c.m_iDoubtful != 0) {
       result = NODE_DOUBTFUL;
     }
-    const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
-    if (c.m_iDoubtful != 0) {
+    const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
+    if (!mayStore) {
+    } else if (c.m_iDoubtful != 0) {
       StoreDoubtful(b, plies);
       if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
     } else {
@@ -464,14 +485,15 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     MergeHorizon(st, plies);
     return NODE_REPETITION;
   }
-  const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
+  const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
   if (horizon == 0 && c.m_iDoubtful == 0) {
-    StoreCertain(b, plies, false);
+    if (mayStore) StoreCertain(b, plies, false);
     if (filed) proof.RecordCost(b, 0, 0);
     LogResult<LogMoves>(b, NODE_NO_MATE);
     return NODE_NO_MATE;
   }
-  if (b->m_uiSpecialHeuristics != 0) {
+  if (!mayStore) {
+  } else if (b->m_uiSpecialHeuristics != 0) {
     StoreDoubtful(b, plies);
     if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
   } else if (c.m_iDoubtful == 0) {
