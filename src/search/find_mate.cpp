@@ -369,8 +369,8 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     return NODE_MATE;
   }
   if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, shared != nullptr)) {
-    std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount),
-                                                                     c.m_List, probeTemporaryRegister);
+    std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
+                                                                     probeTemporaryRegister);
     if (r == NODE_REPETITION) {
       if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[plies + 1] = st.m_usPlyMaxValues[plies];
       return NODE_REPETITION;

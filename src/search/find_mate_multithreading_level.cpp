@@ -50,9 +50,7 @@ bool IsStopFor(const TControlState& s, std::int16_t slot) {
   return s.m_ucState == SEARCH_STOP && (s.m_shTarget == TARGET_ALL_THREADS || s.m_shTarget == slot);
 }
 
-bool IsStopForAll(const TControlState& s) {
-  return s.m_ucState == SEARCH_STOP && s.m_shTarget == TARGET_ALL_THREADS;
-}
+bool IsStopForAll(const TControlState& s) { return s.m_ucState == SEARCH_STOP && s.m_shTarget == TARGET_ALL_THREADS; }
 
 // Confirmed under the spin lock.
 bool IsStopAimedAt(TSolveControl* control, std::int16_t slot) {
@@ -197,8 +195,7 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, std::uint8_t count, 
   shared.m_ucCount = count;
   shared.m_ucNextIndex = 0;
   TFindMateWorkerQueue queue;
-  const std::size_t stack =
-      std::max(kMinWorkerStack, static_cast<std::size_t>(node->m_usRootPlies) * kStackPerPly);
+  const std::size_t stack = std::max(kMinWorkerStack, static_cast<std::size_t>(node->m_usRootPlies) * kStackPerPly);
 
   // Step 6: every worker is set up and its thread made before any runs.
   bool started = true;
@@ -208,8 +205,8 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, std::uint8_t count, 
     for (int i = 0; i < threads && started; ++i) {
       TFindMateThreadParams& record = queue[static_cast<std::size_t>(i)];
       PrepareFindMateWorker(record, node, static_cast<std::int16_t>(base + i), NodeKind, LogMoves, &shared);
-      started = i != failAt && record.m_hThread.Start(FindMateMultithreadingLevelThreadProc, &record, stack,
-                                                      &record.m_uThreadId);
+      started = i != failAt &&
+                record.m_hThread.Start(FindMateMultithreadingLevelThreadProc, &record, stack, &record.m_uThreadId);
     }
   } catch (const std::bad_alloc&) {
     started = false;

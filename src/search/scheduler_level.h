@@ -57,8 +57,7 @@ class TSchedulerLevel : public TMultithreadingLevel {
  public:
   TSchedulerLevel(TChessboard* node, TSchedulerLevel* parent, std::uint8_t preferredCount);
   // A level beyond the scheduler window, opened for the custom scheduler.
-  TSchedulerLevel(TChessboard* node, TSchedulerLevel* parent, std::uint8_t preferredCount,
-                  std::uint8_t preferredLimit);
+  TSchedulerLevel(TChessboard* node, TSchedulerLevel* parent, std::uint8_t preferredCount, std::uint8_t preferredLimit);
   ~TSchedulerLevel();
   TSchedulerLevel(const TSchedulerLevel&) = delete;
   TSchedulerLevel& operator=(const TSchedulerLevel&) = delete;

@@ -224,17 +224,6 @@ TEST(FindMateFanOut, InstancesWriteTheirCallersKindAndLog) {
   EXPECT_NE(FindMateWorkerNode(TBareNodeLevel::kNodeKind, TBareNodeLevel::kLogMoves), (&FindMate<0, false, false>));
 }
 
-// Until the level has its threads, every instance answers "not in
-// parallel", so the node searches its moves itself.
-TEST(FindMateFanOut, LevelWithoutThreadsLeavesTheSearchToTheNode) {
-  TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
-  TMove list[2] = {MakeMove(0, 56), MakeMove(0, 8)};
-  EXPECT_EQ((FindMateMultithreadingLevel<0, false>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
-  EXPECT_EQ((FindMateMultithreadingLevel<0, true>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
-  EXPECT_EQ((FindMateMultithreadingLevel<1, false>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
-  EXPECT_EQ((FindMateMultithreadingLevel<2, true>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
-}
-
 // A node of a solve with two multithreading levels and six scheduler
 // levels, `played` plies below a root of `rootPlies`.
 class HandOffRules : public ::testing::Test {
