@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <memory>
 
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
@@ -28,6 +29,7 @@
 #include "search/node_satellites.h"
 #include "search/promotion_kinds.h"
 #include "search/proof_node_count.h"
+#include "search/scheduler_level.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
 
@@ -379,10 +381,47 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     if (r == NODE_NO_MATE && c.m_iDoubtful != 0 && !IsSearchInterrupted(b)) r = NODE_DOUBTFUL;
     if (r != LEVEL_NOT_PARALLEL) return r;
   }
-  // TODO(root solve driver): the scheduler level that ShouldOpenSchedulerLevel
-  // allows; until it exists the node searches its candidates itself.
-
   int repetitions = 0;
+  // Beyond the multithreading levels a deep node lets a scheduler level's
+  // workers search its moves, one running at a time.
+  std::unique_ptr<TSchedulerLevel> level;
+  if (shared == nullptr && !c.m_bPieceByPiece && c.m_iCount >= 2 && ShouldOpenSchedulerLevel(b, 0)) {
+    if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return NODE_NO_MATE;
+    level = OpenSchedulerLevel(b, 0);
+    if (level)
+      level->SetBlackSearches(&FindMateBlackToMove<NodeKind, LogMoves>,
+                              &FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>);
+  }
+  bool mayDecline = true;
+  // A collected answer of slot s: the slot whose move mates, or -1.
+  const auto takeSlot = [&](std::uint8_t rs, int s) -> int {
+    const int f = level->MatingSlot();
+    if (f != 0 && rs != NODE_MATE) return f - 1;
+    if (rs == NODE_NO_MATE || rs == SLOT_PENDING) return -1;
+    if (IsMateResult(rs)) return s;
+    if (rs == NODE_DOUBTFUL) {
+      ++c.m_iDoubtful;
+    } else {
+      const std::uint16_t h = WaitForWorkerResult(level.get(), static_cast<std::uint8_t>(s));
+      if (h > st.m_usPlyMaxValues[plies]) st.m_usPlyMaxValues[plies] = h;
+      MergeHorizon(st, plies);
+      ++repetitions;
+    }
+    return -1;
+  };
+  // Collects slots until none is left to wait on: -1, or the mating slot;
+  // -2 when the node must give up.
+  const auto collect = [&](bool decline) -> int {
+    for (;;) {
+      if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return -2;
+      const std::uint16_t s = level->PickFinishedSlot(decline);
+      if (s == NO_SLOT) return -1;
+      const int mating = takeSlot(WaitForWorker(level.get(), static_cast<std::uint8_t>(s)), s);
+      if (mating >= 0) return mating;
+    }
+  };
+  const auto mateBySlot = [&](int s) { return HandleMate<NodeKind, ProbeRegisters>(b, c.m_List[s], proof); };
+
   const bool edgeFirstNode = plies >= 17 && b->m_usRootPlies - plies <= 9 && b->m_ucSearchMode < 2 &&
                              (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !st.m_bDontLetKingMoveStrict) &&
                              b->EdgeDistanceOfBlackKing() == 0;
@@ -426,6 +465,30 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
       }
       st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
       st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
+      if (level) {
+        const auto slot = static_cast<std::uint8_t>(i);
+        const auto count = static_cast<std::uint8_t>(c.m_iCount);
+        TWorkerThread* worker = StartWorkerThread(level.get(), child, slot, count);
+        for (int tries = 0; worker == nullptr && tries < 3; ++tries) {
+          if (level->ShouldStop()) return NODE_NO_MATE;
+          worker = StartWorkerThread(level.get(), child, slot, count);
+        }
+        if (worker != nullptr || level->RunningCount() > 0) {
+          int mating = -1;
+          bool pending = worker == nullptr;
+          if (worker == nullptr) mayDecline = false;  // the move is started again later
+          if (worker != nullptr) {
+            const std::uint8_t r = WaitForWorker(level.get(), slot);
+            pending = r == SLOT_PENDING;
+            mating = takeSlot(r, i);
+          }
+          if (mating < 0 && pending) mating = collect(mayDecline && i + 1 < c.m_iCount);
+          if (mating == -2) return NODE_NO_MATE;
+          if (mating >= 0) return mateBySlot(mating);
+          if (worker != nullptr) i = next(i);
+          continue;
+        }
+      }
       const std::uint8_t r = edgeFirstNode && ShouldTryKingOnEdgeFirstBlack(child)
                                  ? FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>(child)
                                  : FindMateBlackToMove<NodeKind, LogMoves>(child);
@@ -446,6 +509,11 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
         ++repetitions;
       }
       i = next(i);
+    }
+    if (level) {
+      const int mating = collect(false);
+      if (mating == -2) return NODE_NO_MATE;
+      if (mating >= 0) return mateBySlot(mating);
     }
     if (!c.m_bPieceByPiece || !NextPieceBatch(b, c)) break;
   }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <set>
 
 #include "board/chessboard.h"
@@ -51,6 +53,9 @@ struct TSchedulerSlot {
   std::atomic<std::int8_t> m_cResult{-2};
   std::atomic<std::uint32_t> m_uWeight{0};  // slice time used, in 100 ms
   std::atomic<std::uint16_t> m_usBound{0};
+  // What the worker's search threw; the node throws it again when it
+  // collects the slot.
+  std::exception_ptr m_pException;
 };
 
 class TSchedulerLevel : public TMultithreadingLevel {
@@ -76,15 +81,21 @@ class TSchedulerLevel : public TMultithreadingLevel {
   std::uint8_t InWindow() const { return m_ucInWindow; }
   TChessboard* Node() const { return m_pNode; }
 
+  // The Black-to-move searches the workers run: the instances of the
+  // node's own kind and moves log.
+  using TBlackSearch = std::uint8_t (*)(TChessboard* board);
+  void SetBlackSearches(TBlackSearch plain, TBlackSearch edgeFirst) {
+    m_pPlainSearch = plain;
+    m_pEdgeFirstSearch = edgeFirst;
+  }
+
   // Used by the free routines below and by the workers.
   int TimeSliceSeconds(int slot) const;
-  std::uint64_t RunningTimeSince(std::uint64_t start, std::uint32_t slice, std::uint8_t workerPaused);
   bool SetSlotPaused(int slot, bool pause, bool nested = false);
   bool SetLevelPaused(bool pause);
   void PauseAllRunning();
   bool ShouldWakeForSlot(int slot) const;
   bool IsOnRunningLine() const;
-  std::uintptr_t ChildLevelsSignature();
   void StopAllWorkers();
   TChessboard* MakeWorkerBoard(TChessboard* owner, bool firstSlot);
 
@@ -99,8 +110,10 @@ class TSchedulerLevel : public TMultithreadingLevel {
   void AddChildLevel(TSchedulerLevel* child);
   void RemoveChildLevel(TSchedulerLevel* child);
   bool AnyRunningUnpaused(int except = -1) const;
-  void SkipCheck(int slot);
+  bool IsSlotRunning(int slot) const;
 
+  TBlackSearch m_pPlainSearch = nullptr;
+  TBlackSearch m_pEdgeFirstSearch = nullptr;
   TCriticalSection m_csLevel{4000};
   TChessboard* m_pNode;
   TSchedulerLevel* m_pParent;
@@ -120,8 +133,6 @@ class TSchedulerLevel : public TMultithreadingLevel {
   std::atomic<std::uint8_t> m_bSweepInProgress{0};
   std::uint8_t m_ucLeadingForcingCount = 0;
   std::uint8_t m_ucPreferredCount;
-  std::uint64_t m_aPauseStamps[9]{};
-  std::uint64_t m_aResumeStamps[9]{};
   std::set<std::uint8_t> m_WaitedSlots;
   TSchedulerSlot m_Slots[kSchedulerSlots];
 };
@@ -139,3 +150,9 @@ std::uint16_t WaitForWorkerResult(TSchedulerLevel* level, std::uint8_t slot);
 std::int32_t MapThreadPriority(std::int32_t priority);
 // The worker thread; the argument is its start record.
 void SchedulerWorkerThreadProc(void* startRecord);
+
+// Opens the node's scheduler level and registers it in the node's context
+// under the node's plies (the destructor takes it out again); null when the
+// thread already has its most levels open. flagged is the number of moves
+// the White candidate filter marked.
+std::unique_ptr<TSchedulerLevel> OpenSchedulerLevel(TChessboard* node, std::uint8_t flagged);
