@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -27,6 +28,15 @@ namespace {
 using movetest::TRootBoard;
 
 constexpr std::size_t kWorkerStack = 1u << 20;
+
+// The level hands its workers the node's moves.
+void FillShared(TSharedMoveList& shared, TChessboard* b) {
+  TMove moves[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, moves);
+  std::copy_n(moves, n, shared.m_Moves);
+  shared.m_ucCount = static_cast<std::uint8_t>(n);
+  shared.m_ucNextIndex = 0;
+}
 
 void WaitUntilDone(const TFindMateThreadParams& record) {
   while (record.m_cState.load() != WORKER_DONE) std::this_thread::yield();
@@ -67,6 +77,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
   ASSERT_TRUE(root.IsSetUp());
   TSharedMoveList shared;
+  FillShared(shared, root.get());
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   TFindMateThreadParams& r = queue[0];
@@ -97,6 +108,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
 TEST(FindMateWorkerQueue, DestructionEndsEveryWorker) {
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
   TSharedMoveList shared;
+  FillShared(shared, root.get());
   {
     TFindMateWorkerQueue queue;
     queue.Resize(3);
@@ -121,6 +133,7 @@ bool WorkerMates(TChessboard* b) {
   const std::uint8_t mode = b->m_ucSearchMode;
   b->m_ucSearchMode = 2;
   TSharedMoveList shared;
+  FillShared(shared, b);
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   PrepareFindMateWorker(queue[0], b, 1, 0, false, &shared);
