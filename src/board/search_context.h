@@ -4,6 +4,7 @@
 // by every node of the thread. A context belongs to one thread; a board
 // handed to another thread gets a clone (CopyChessboard).
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -254,6 +255,15 @@ struct TSearchStatePlain {
   std::uint8_t m_ucWhiteCaptureSquares[4];
   std::uint8_t m_ucWhiteCapturedCodes[4];
 };
+
+// The pause byte of a scheduler level's worker (0 run, 1 pause, 2 leave) is
+// written by the level's thread while the worker reads it.
+inline std::uint8_t LoadPauseByte(const TSearchStatePlain& st) {
+  return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(st.m_ucPauseByte)).load(std::memory_order_acquire);
+}
+inline void StorePauseByte(TSearchStatePlain& st, std::uint8_t value) {
+  std::atomic_ref<std::uint8_t>(st.m_ucPauseByte).store(value, std::memory_order_release);
+}
 
 struct TSearchStateLists;  // search_state_lists.h: the growable lists, the level registry, the lock
 

@@ -6,9 +6,9 @@
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/private_profile.h"
+#include "search/scheduler_level.h"
 
 TProgramSettings g_Settings;
-std::uint32_t g_MaxLevelWorkers = 0;
 std::uint64_t g_PrecalcMemQuota = 0;
 
 std::uint64_t PrecalcMemQuotaForRatio(std::uint32_t percent) { return percent * GetPhysicalMemoryBytes() / 100; }
@@ -69,7 +69,7 @@ void LoadOptions(const TSettingsNotice& notice) {
   s.WarnAboutSecondInstanceOfProgram = ReadByte("WarnAboutSecondInstanceOfProgram", 2);
   s.PromptHeuristics = ReadFlag("PromptHeuristics", 0);
   s.MaxMemRatioForTempReg = ReadByte("MaxMemRatioForTempReg", 20);
-  g_MaxLevelWorkers = static_cast<std::uint32_t>(MebibytesOfMemory() * 20 / 100);
+  InitMaxLevelWorkers();
   s.ClearRegisterOnStartSolving = ReadFlag("ClearRegisterOnStartSolving", 0);
   s.MaxMemRatioForPrecalculatedData = ReadByte("MaxMemRatioForPrecalculatedData", 20);
   g_PrecalcMemQuota = PrecalcMemQuotaForRatio(s.MaxMemRatioForPrecalculatedData);

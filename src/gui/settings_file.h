@@ -72,8 +72,8 @@ struct TProgramSettings {
 
 extern TProgramSettings g_Settings;
 
-// Limits derived from the physical memory by LoadOptions.
-extern std::uint32_t g_MaxLevelWorkers;  // MiB x 20 / 100: running scheduler-level workers
+// Limits derived from the physical memory by LoadOptions (which also sets
+// the scheduler levels' g_MaxLevelWorkers).
 extern std::uint64_t g_PrecalcMemQuota;  // bytes of precalculated data
 // The bytes of precalculated data a share (percent) of the memory allows.
 std::uint64_t PrecalcMemQuotaForRatio(std::uint32_t percent);

@@ -30,9 +30,10 @@ struct TTwoPassSettings;  // the settings of one pass of a two-pass solve
 struct THintMoveQueue;    // moves the root publishes to the worker threads
 struct TSquareProbeMap;   // a square-probe map of the king hunts (search layer)
 
-// The scheduler level of a solve; the kernel reads only its thread count.
-// TODO(root solve driver): the scheduler itself.
-struct TSchedulerLevel {
+// The scheduler object of a solve: the extra workers a multithreading level
+// may number beyond its own (the scheduler levels themselves belong to the
+// nodes that open them).
+struct TSolveScheduler {
   std::uint32_t m_uiThreadCount = 0;
 };
 
@@ -241,7 +242,7 @@ struct TChessProblem : TSolveControl {
   std::uint32_t m_nRequiredHeuristics = 0;
   std::uint8_t m_aStartCounts[10];
   std::uint8_t m_nSchedulerLevels = 1;
-  TSchedulerLevel* m_pScheduler = nullptr;
+  TSolveScheduler* m_pScheduler = nullptr;
   std::uint8_t m_bCustomScheduler = 0;
   std::uint8_t m_bDefenceAnalysis = 0;
   std::int16_t m_shAnalysisPlies = 0;

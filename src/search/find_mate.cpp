@@ -3,14 +3,17 @@
 
 #include "search/find_mate.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <memory>
 
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_hooks.h"
+#include "board/shared_move_list.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
@@ -26,6 +29,7 @@
 #include "search/node_satellites.h"
 #include "search/promotion_kinds.h"
 #include "search/proof_node_count.h"
+#include "search/scheduler_level.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
 
@@ -312,6 +316,11 @@ template <int NodeKind, bool LogMoves, bool ProbeRegisters>
 std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
+  // A level's shared list is read and cleared first: no search that the
+  // entry probes start may take it.
+  TSharedMoveList* const shared = st.m_ucHandOverMode >= 3 ? st.m_pSharedMoveList : nullptr;
+  st.m_ucHandOverMode = 0;
+  st.m_pSharedMoveList = nullptr;
   TProofMarksOf<NodeKind> proof(b);
 
   if constexpr (ProbeRegisters) {
@@ -350,23 +359,69 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   }
 
   TCandidates c;
-  if (GenerateCandidates(b, c) == TGeneration::Mate) {
+  int first = 0;
+  if (shared != nullptr) {
+    // A worker of a level: this node searches only the moves it takes from
+    // the list, so it stores no verdict of its own below.
+    c.m_iCount = shared->m_ucCount;
+    std::copy_n(shared->m_Moves, shared->m_ucCount, c.m_List);
+    first = TakeNextMoveIndex(*shared);
+  } else if (GenerateCandidates(b, c) == TGeneration::Mate) {
     LogResult<LogMoves>(b, NODE_MATE);
     return NODE_MATE;
   }
-  if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, false)) {
-    const std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount),
-                                                                           c.m_List, probeTemporaryRegister);
+  if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, shared != nullptr)) {
+    std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
+                                                                     probeTemporaryRegister);
     if (r == NODE_REPETITION) {
       if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[plies + 1] = st.m_usPlyMaxValues[plies];
       return NODE_REPETITION;
     }
+    // The workers knew nothing of moves the generation left out.
+    if (r == NODE_NO_MATE && c.m_iDoubtful != 0 && !IsSearchInterrupted(b)) r = NODE_DOUBTFUL;
     if (r != LEVEL_NOT_PARALLEL) return r;
   }
-  // TODO(root solve driver): the scheduler level that ShouldOpenSchedulerLevel
-  // allows; until it exists the node searches its candidates itself.
-
   int repetitions = 0;
+  // Beyond the multithreading levels a deep node lets a scheduler level's
+  // workers search its moves, one running at a time.
+  std::unique_ptr<TSchedulerLevel> level;
+  if (shared == nullptr && !c.m_bPieceByPiece && c.m_iCount >= 2 && ShouldOpenSchedulerLevel(b, 0)) {
+    if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return NODE_NO_MATE;
+    level = OpenSchedulerLevel(b, 0);
+    if (level)
+      level->SetBlackSearches(&FindMateBlackToMove<NodeKind, LogMoves>,
+                              &FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>);
+  }
+  bool mayDecline = true;
+  // A collected answer of slot s: the slot whose move mates, or -1.
+  const auto takeSlot = [&](std::uint8_t rs, int s) -> int {
+    const int f = level->MatingSlot();
+    if (f != 0 && rs != NODE_MATE) return f - 1;
+    if (rs == NODE_NO_MATE || rs == SLOT_PENDING) return -1;
+    if (IsMateResult(rs)) return s;
+    if (rs == NODE_DOUBTFUL) {
+      ++c.m_iDoubtful;
+    } else {
+      const std::uint16_t h = WaitForWorkerResult(level.get(), static_cast<std::uint8_t>(s));
+      if (h > st.m_usPlyMaxValues[plies]) st.m_usPlyMaxValues[plies] = h;
+      MergeHorizon(st, plies);
+      ++repetitions;
+    }
+    return -1;
+  };
+  // Collects slots until none is left to wait on: -1, or the mating slot;
+  // -2 when the node must give up.
+  const auto collect = [&](bool decline) -> int {
+    for (;;) {
+      if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return -2;
+      const std::uint16_t s = level->PickFinishedSlot(decline);
+      if (s == NO_SLOT) return -1;
+      const int mating = takeSlot(WaitForWorker(level.get(), static_cast<std::uint8_t>(s)), s);
+      if (mating >= 0) return mating;
+    }
+  };
+  const auto mateBySlot = [&](int s) { return HandleMate<NodeKind, ProbeRegisters>(b, c.m_List[s], proof); };
+
   const bool edgeFirstNode = plies >= 17 && b->m_usRootPlies - plies <= 9 && b->m_ucSearchMode < 2 &&
                              (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !st.m_bDontLetKingMoveStrict) &&
                              b->EdgeDistanceOfBlackKing() == 0;
@@ -374,7 +429,9 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(c.m_iCount);
     st.m_pPlyMoveList[plies] = c.m_List;
     bool interrupted = false;
-    for (int i = 0; i < c.m_iCount;) {
+    // The next move: the list's next index in a level worker.
+    const auto next = [&](int i) { return shared != nullptr ? static_cast<int>(TakeNextMoveIndex(*shared)) : i + 1; };
+    for (int i = first; i < c.m_iCount;) {
       proof.MarkMoveStart(b);
       switch (
           PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, NODE_PAUSE_STEP_MS, nullptr, &c.m_iDoubtful)) {
@@ -389,13 +446,13 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
       const TMove move = c.m_List[i];
       if (IsRecedingKingMove(b, move)) {
         ++c.m_iDoubtful;
-        ++i;
+        i = next(i);
         continue;
       }
       TChessboard* child = MakeChildCopy(b);
       TMove made = move;
       if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
-        ++i;
+        i = next(i);
         continue;
       }
       LogMove<LogMoves>(child, made, true);
@@ -403,11 +460,35 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
         SetDecidingHeuristic<LogMoves>(child, static_cast<std::int32_t>(reason));
         LogResult<LogMoves>(child, NODE_DOUBTFUL);
         ++c.m_iDoubtful;
-        ++i;
+        i = next(i);
         continue;
       }
       st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
       st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
+      if (level) {
+        const auto slot = static_cast<std::uint8_t>(i);
+        const auto count = static_cast<std::uint8_t>(c.m_iCount);
+        TWorkerThread* worker = StartWorkerThread(level.get(), child, slot, count);
+        for (int tries = 0; worker == nullptr && tries < 3; ++tries) {
+          if (level->ShouldStop()) return NODE_NO_MATE;
+          worker = StartWorkerThread(level.get(), child, slot, count);
+        }
+        if (worker != nullptr || level->RunningCount() > 0) {
+          int mating = -1;
+          bool pending = worker == nullptr;
+          if (worker == nullptr) mayDecline = false;  // the move is started again later
+          if (worker != nullptr) {
+            const std::uint8_t r = WaitForWorker(level.get(), slot);
+            pending = r == SLOT_PENDING;
+            mating = takeSlot(r, i);
+          }
+          if (mating < 0 && pending) mating = collect(mayDecline && i + 1 < c.m_iCount);
+          if (mating == -2) return NODE_NO_MATE;
+          if (mating >= 0) return mateBySlot(mating);
+          if (worker != nullptr) i = next(i);
+          continue;
+        }
+      }
       const std::uint8_t r = edgeFirstNode && ShouldTryKingOnEdgeFirstBlack(child)
                                  ? FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>(child)
                                  : FindMateBlackToMove<NodeKind, LogMoves>(child);
@@ -427,13 +508,20 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
         MergeHorizon(st, plies);
         ++repetitions;
       }
-      ++i;
+      i = next(i);
+    }
+    if (level) {
+      const int mating = collect(false);
+      if (mating == -2) return NODE_NO_MATE;
+      if (mating >= 0) return mateBySlot(mating);
     }
     if (!c.m_bPieceByPiece || !NextPieceBatch(b, c)) break;
   }
 
   // End of the node: no candidate mated.
   if (IsSearchInterrupted(b)) return NODE_NO_MATE;
+  // A level worker searched only its share of the moves.
+  const bool mayStore = shared == nullptr;
   const TSolveControl* control = SolveControlOf(b);
   const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
   if (b->m_ucSearchMode < 2 && !safeMode) {
@@ -445,8 +533,9 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     } else if (c.m_iDoubtful != 0) {
       result = NODE_DOUBTFUL;
     }
-    const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
-    if (c.m_iDoubtful != 0) {
+    const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
+    if (!mayStore) {
+    } else if (c.m_iDoubtful != 0) {
       StoreDoubtful(b, plies);
       if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
     } else {
@@ -464,14 +553,15 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     MergeHorizon(st, plies);
     return NODE_REPETITION;
   }
-  const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
+  const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
   if (horizon == 0 && c.m_iDoubtful == 0) {
-    StoreCertain(b, plies, false);
+    if (mayStore) StoreCertain(b, plies, false);
     if (filed) proof.RecordCost(b, 0, 0);
     LogResult<LogMoves>(b, NODE_NO_MATE);
     return NODE_NO_MATE;
   }
-  if (b->m_uiSpecialHeuristics != 0) {
+  if (!mayStore) {
+  } else if (b->m_uiSpecialHeuristics != 0) {
     StoreDoubtful(b, plies);
     if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
   } else if (c.m_iDoubtful == 0) {

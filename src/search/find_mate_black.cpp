@@ -232,8 +232,8 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
 
-  while (st.m_ucPauseByte != 0) {
-    if (st.m_ucPauseByte > 1 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return NODE_NO_MATE;
+  while (LoadPauseByte(st) != 0) {
+    if (LoadPauseByte(st) > 1 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return NODE_NO_MATE;
     std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_STEP_MS));
   }
 

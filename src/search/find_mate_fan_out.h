@@ -14,19 +14,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
-
-// The level's answer when it did not search in parallel: the node searches
-// its list itself.
-inline constexpr std::uint8_t LEVEL_NOT_PARALLEL = 128;
-
-// (node, move count, move list, register probe at entry) -> 1 when a worker
-// proved a mate; 0 when none did, at once for an empty list or a stop aimed
-// at the node's slot; else the smallest worker result as a signed byte
-// (253 with the largest horizon of those workers kept at the node's ply);
-// 128 when the workers could not all be started.
-template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateMultithreadingLevel(TChessboard* board, std::uint8_t count, TMove* list,
-                                         bool probeTemporaryRegister);
+#include "search/find_mate_multithreading_level.h"
 
 // What an instance writes into its workers' records.
 template <int NodeKind, bool LogMoves>

@@ -112,10 +112,10 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
     record->m_pException = std::current_exception();
     result = NODE_DOUBTFUL;
   }
-  // TODO(solving threads): the node takes a handed-over list once the
-  // multithreading level hands lists over; until then it searches its own
-  // list whole, and the mode must not outlive it.
+  // The node clears the mode when it takes the list; a worker that ran no
+  // node must not leave it behind either.
   st.m_ucHandOverMode = 0;
+  st.m_pSharedMoveList = nullptr;
 
   // Steps 4 and 5.
   LowerOwnStop(start);

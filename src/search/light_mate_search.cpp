@@ -295,8 +295,8 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   TSearchStatePlain& st = State(b);
   const std::uint16_t r = b->m_usPliesLeft;
   // Step 1.
-  while (st.m_ucPauseByte != 0) {
-    if (st.m_ucPauseByte >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return LIGHT_NOT_REFUTED;
+  while (LoadPauseByte(st) != 0) {
+    if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return LIGHT_NOT_REFUTED;
     std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveStepMs));
   }
   // Step 2.

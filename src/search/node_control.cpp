@@ -12,7 +12,7 @@ namespace {
 
 void Sleep(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool IsToldToLeave(const TChessboard* board) { return board->m_pSearchContext->m_State->m_ucPauseByte >= 2; }
+bool IsToldToLeave(const TChessboard* board) { return LoadPauseByte(board->m_pSearchContext->m_State.m_Plain) >= 2; }
 
 void Publish(TChessboard* board, std::uint16_t plies, TMove* list, int count) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;

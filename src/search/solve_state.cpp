@@ -53,5 +53,5 @@ bool IsDefenceAnalysis(const TChessboard* board) {
 
 bool IsStorePaused(const TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  return ControlStateForThread(board) > CONTROL_PAUSE || st.m_ucPauseByte >= 2 || st.m_ucStoppedByScheduler != 0;
+  return ControlStateForThread(board) > CONTROL_PAUSE || LoadPauseByte(st) >= 2 || st.m_ucStoppedByScheduler != 0;
 }

@@ -41,7 +41,7 @@ void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {
   if (reg == nullptr) return;
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   if (board->m_usRootPlies < MIN_ROOT_PLIES_TO_STORE || board->m_usPliesLeft < MIN_PLIES_TO_STORE) return;
-  if (!IsStoreRequested(board) || state.m_ucPauseByte > 1 || state.m_ucRegisterStoresForbidden != 0) return;
+  if (!IsStoreRequested(board) || LoadPauseByte(state) > 1 || state.m_ucRegisterStoresForbidden != 0) return;
   if (!IsRegisterComparable(board)) return;
   StoreInTemporaryRegister(*reg, board, plies, mate);
 }

@@ -1,6 +1,8 @@
 // options.ini: every key's default, the stored forms of odd values, the two
 // checks' messages, and the exact text the options path writes.
 #include "gui/settings_file.h"
+#include "platform/processors.h"
+#include "search/scheduler_level.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +76,7 @@ TEST_F(SettingsFile, MissingFileGivesEveryDefault) {
   // The derived limits: 20 percent of the physical memory.
   const std::uint64_t mib = GetPhysicalMemoryBytes() / (1024 * 1024);
   EXPECT_EQ(CurrentEngineSettings().m_ullTempRegMemLimitMB, mib * 20 / 100);
-  EXPECT_EQ(g_MaxLevelWorkers, mib * 20 / 100);
+  EXPECT_EQ(g_MaxLevelWorkers.load(), ComputeMaxLevelWorkers(GetPhysicalMemoryBytes(), CountLogicalProcessors()));
   EXPECT_EQ(g_PrecalcMemQuota, 20 * GetPhysicalMemoryBytes() / 100);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -27,6 +28,15 @@ namespace {
 using movetest::TRootBoard;
 
 constexpr std::size_t kWorkerStack = 1u << 20;
+
+// The level hands its workers the node's moves.
+void FillShared(TSharedMoveList& shared, TChessboard* b) {
+  TMove moves[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, moves);
+  std::copy_n(moves, n, shared.m_Moves);
+  shared.m_ucCount = static_cast<std::uint8_t>(n);
+  shared.m_ucNextIndex = 0;
+}
 
 void WaitUntilDone(const TFindMateThreadParams& record) {
   while (record.m_cState.load() != WORKER_DONE) std::this_thread::yield();
@@ -67,6 +77,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
   ASSERT_TRUE(root.IsSetUp());
   TSharedMoveList shared;
+  FillShared(shared, root.get());
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   TFindMateThreadParams& r = queue[0];
@@ -97,6 +108,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
 TEST(FindMateWorkerQueue, DestructionEndsEveryWorker) {
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
   TSharedMoveList shared;
+  FillShared(shared, root.get());
   {
     TFindMateWorkerQueue queue;
     queue.Resize(3);
@@ -121,6 +133,7 @@ bool WorkerMates(TChessboard* b) {
   const std::uint8_t mode = b->m_ucSearchMode;
   b->m_ucSearchMode = 2;
   TSharedMoveList shared;
+  FillShared(shared, b);
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   PrepareFindMateWorker(queue[0], b, 1, 0, false, &shared);
@@ -222,17 +235,6 @@ TEST(FindMateFanOut, InstancesWriteTheirCallersKindAndLog) {
   using TBareNodeLevel = TFanOutRecordValues<0, false>;  // the level of FindMateWithoutRegisterProbes
   EXPECT_EQ(FindMateWorkerNode(TBareNodeLevel::kNodeKind, TBareNodeLevel::kLogMoves), (&FindMate<0, false, true>));
   EXPECT_NE(FindMateWorkerNode(TBareNodeLevel::kNodeKind, TBareNodeLevel::kLogMoves), (&FindMate<0, false, false>));
-}
-
-// Until the level has its threads, every instance answers "not in
-// parallel", so the node searches its moves itself.
-TEST(FindMateFanOut, LevelWithoutThreadsLeavesTheSearchToTheNode) {
-  TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
-  TMove list[2] = {MakeMove(0, 56), MakeMove(0, 8)};
-  EXPECT_EQ((FindMateMultithreadingLevel<0, false>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
-  EXPECT_EQ((FindMateMultithreadingLevel<0, true>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
-  EXPECT_EQ((FindMateMultithreadingLevel<1, false>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
-  EXPECT_EQ((FindMateMultithreadingLevel<2, true>(root.get(), 2, list, true)), LEVEL_NOT_PARALLEL);
 }
 
 // A node of a solve with two multithreading levels and six scheduler

@@ -1,0 +1,302 @@
+#include "search/find_mate_multithreading_level.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "board/search_context.h"
+#include "board/shared_move_list.h"
+#include "board/solve_control.h"
+#include "platform/spin_wait.h"
+#include "problem/chess_problem.h"
+#include "search/find_mate.h"
+#include "search/find_mate_fan_out.h"
+#include "search/find_mate_thread_params.h"
+#include "search/level_slots.h"
+
+TCriticalSection g_LevelSiblingStopLock{2000};
+
+namespace {
+
+std::atomic<int> g_FailThreadStartAt{-1};
+
+constexpr std::size_t kMinWorkerStack = std::size_t{1} << 20;
+constexpr std::size_t kStackPerPly = 2048;
+
+// The scheduler object's cap on a level's workers, as the slot numbering
+// takes it: a level never numbers more workers than its branching.
+std::int32_t SchedulerCap(const TChessProblem* problem, std::int32_t workers) {
+  if (problem == nullptr || problem->m_nSchedulerLevels <= 1 || problem->m_pScheduler == nullptr) return workers;
+  const auto s = static_cast<std::int32_t>(problem->m_pScheduler->m_uiThreadCount);
+  return s > 1 && s < workers ? s : workers;
+}
+
+struct TControlState {
+  std::uint8_t m_ucState;
+  std::int16_t m_shTarget;
+};
+
+TControlState ReadControl(const TSolveControl* control) {
+  return {control->m_nSearchStatus.load(std::memory_order_acquire),
+          control->m_shStatusTarget.load(std::memory_order_acquire)};
+}
+
+bool IsStopFor(const TControlState& s, std::int16_t slot) {
+  return s.m_ucState == SEARCH_STOP && (s.m_shTarget == TARGET_ALL_THREADS || s.m_shTarget == slot);
+}
+
+bool IsStopForAll(const TControlState& s) { return s.m_ucState == SEARCH_STOP && s.m_shTarget == TARGET_ALL_THREADS; }
+
+// Confirmed under the spin lock.
+bool IsStopAimedAt(TSolveControl* control, std::int16_t slot) {
+  if (control == nullptr || !IsStopFor(ReadControl(control), slot)) return false;
+  AcquireSpinFlag(control->m_bSpinLock);
+  const bool stop = IsStopFor(ReadControl(control), slot);
+  ReleaseSpinFlag(control->m_bSpinLock);
+  return stop;
+}
+
+bool IsRunning(const TFindMateThreadParams& record) { return record.m_cState.load() > 0; }
+
+void Pause() { std::this_thread::yield(); }
+
+// Stops one running worker: aims the control state at its slot and waits
+// until it has left. The state found before is put back afterwards, so a
+// pause or a request of the user outlives the sequence. False when a stop
+// of every thread came in (nothing more to do: every worker sees it).
+// lastAimed is the slot another sequence may have aimed at legitimately.
+bool StopOneWorker(TSolveControl* control, TFindMateThreadParams& record, std::int16_t lastAimed,
+                   TControlState ifOurs) {
+  const std::int16_t slot = record.m_shWorkerId;
+  for (;;) {
+    // Another sequence owns the state: wait until it is done.
+    for (;;) {
+      const TControlState s = ReadControl(control);
+      if (IsStopForAll(s)) return false;
+      if (!(s.m_ucState == SEARCH_STOP && s.m_shTarget != lastAimed && s.m_shTarget != slot)) break;
+      if (!IsRunning(record)) return true;
+      Pause();
+    }
+    AcquireSpinFlag(control->m_bSpinLock);
+    const TControlState saved = ReadControl(control);
+    if (IsStopForAll(saved)) {
+      ReleaseSpinFlag(control->m_bSpinLock);
+      return false;
+    }
+    if (saved.m_ucState == SEARCH_STOP && saved.m_shTarget != lastAimed && saved.m_shTarget != slot) {
+      ReleaseSpinFlag(control->m_bSpinLock);
+      continue;
+    }
+    control->m_shStatusTarget.store(slot, std::memory_order_release);
+    control->m_nSearchStatus.store(SEARCH_STOP, std::memory_order_release);
+    ReleaseSpinFlag(control->m_bSpinLock);
+
+    bool lostAim = false;
+    while (IsRunning(record)) {
+      const TControlState s = ReadControl(control);
+      if (IsStopForAll(s)) return false;
+      if (s.m_shTarget != slot || s.m_ucState != SEARCH_STOP) {
+        lostAim = true;
+        break;
+      }
+      Pause();
+    }
+    if (lostAim) continue;
+    // The worker has left: give the state back as it was.
+    AcquireSpinFlag(control->m_bSpinLock);
+    const TControlState now = ReadControl(control);
+    if (now.m_ucState == SEARCH_STOP && now.m_shTarget == slot) {
+      const TControlState back = saved.m_ucState == SEARCH_STOP ? ifOurs : saved;
+      control->m_shStatusTarget.store(back.m_shTarget, std::memory_order_release);
+      control->m_nSearchStatus.store(back.m_ucState, std::memory_order_release);
+    }
+    ReleaseSpinFlag(control->m_bSpinLock);
+    return true;
+  }
+}
+
+void WaitUntilAllLeft(TFindMateWorkerQueue& queue) {
+  for (std::size_t i = 0; i < queue.Size(); ++i)
+    while (IsRunning(queue[i])) Pause();
+}
+
+// Step 9a: a stop aimed at the node is passed on to its workers one at a
+// time, then aimed back at the node.
+void PassStopOn(TSolveControl* control, TFindMateWorkerQueue& queue, std::int16_t ownSlot) {
+  for (std::size_t i = 0; i < queue.Size(); ++i) {
+    if (!IsRunning(queue[i])) continue;
+    if (!StopOneWorker(control, queue[i], ownSlot, {SEARCH_STOP, ownSlot})) break;
+  }
+  WaitUntilAllLeft(queue);
+}
+
+// Step 9b: after a mate (or a worker's failure) the other workers are
+// stopped one at a time, under the process-wide sibling-stop lock.
+void StopSiblings(TSolveControl* control, TFindMateWorkerQueue& queue, std::size_t collected) {
+  if (control != nullptr) {
+    for (std::size_t i = 0; i < queue.Size(); ++i) {
+      if (i == collected || !IsRunning(queue[i])) continue;
+      std::lock_guard lock(g_LevelSiblingStopLock);
+      // A stop left aimed at the worker's slot would stop the next worker
+      // that gets the same slot id: the state goes back to run.
+      if (!StopOneWorker(control, queue[i], queue[i].m_shWorkerId, {SEARCH_RUN, TARGET_ALL_THREADS})) break;
+    }
+  }
+  WaitUntilAllLeft(queue);
+}
+
+// Step 11: the progress display forgets the workers' threads.
+void ForgetWorkers(TFindMateWorkerQueue& queue) {
+  for (std::size_t i = 0; i < queue.Size(); ++i)
+    if (queue[i].m_pWorkerBoard != nullptr && queue[i].m_pWorkerBoard->m_pSearchContext != nullptr)
+      ReportEngineProgress(nullptr, queue[i].m_pWorkerBoard->m_pSearchContext->m_pNodeStack);
+}
+
+std::exception_ptr FirstFailure(TFindMateWorkerQueue& queue) {
+  for (std::size_t i = 0; i < queue.Size(); ++i)
+    if (queue[i].m_cState.load() == WORKER_DONE && queue[i].m_pException) return queue[i].m_pException;
+  return nullptr;
+}
+
+}  // namespace
+
+void SetLevelThreadStartFailureForTesting(int n) { g_FailThreadStartAt.store(n); }
+
+int MultithreadingLevelThreadCount(const TChessboard* node, int count) {
+  const TChessProblem* problem = node->m_pProblem;
+  if (problem != nullptr && problem->m_bSecondPass != 0) return 2;
+  std::int32_t workers = node->m_pSearchContext->m_State->m_ucWorkersPerLevel;
+  if (workers < 1) workers = 1;
+  const std::int32_t capped = SchedulerCap(problem, workers);
+  return std::max(1, std::min({kMaxLevelWorkers, count, static_cast<int>(workers), static_cast<int>(capped)}));
+}
+
+template <int NodeKind, bool LogMoves>
+std::uint8_t FindMateMultithreadingLevel(TChessboard* node, std::uint8_t count, TMove* moves, bool) {
+  // Step 1.
+  if (count == 0) return NODE_NO_MATE;
+  TSolveControl* control = SolveControlOf(node);
+  TSearchStatePlain& st = node->m_pSearchContext->m_State.m_Plain;
+  const std::int16_t ownSlot = st.m_shSlotId;
+  // Step 2.
+  if (IsStopAimedAt(control, ownSlot)) return NODE_NO_MATE;
+  if (count > MAX_MOVES) return LEVEL_NOT_PARALLEL;
+
+  // Steps 3 to 5.
+  const int threads = MultithreadingLevelThreadCount(node, count);
+  const std::int32_t base = ComputeLevelSlotBase(node);
+  TSharedMoveList shared;
+  std::memcpy(shared.m_Moves, moves, sizeof(TMove) * count);
+  shared.m_ucCount = count;
+  shared.m_ucNextIndex = 0;
+  TFindMateWorkerQueue queue;
+  const std::size_t stack = std::max(kMinWorkerStack, static_cast<std::size_t>(node->m_usRootPlies) * kStackPerPly);
+
+  // Step 6: every worker is set up and its thread made before any runs.
+  bool started = true;
+  try {
+    queue.Resize(static_cast<std::size_t>(threads));
+    const int failAt = g_FailThreadStartAt.load();
+    for (int i = 0; i < threads && started; ++i) {
+      TFindMateThreadParams& record = queue[static_cast<std::size_t>(i)];
+      PrepareFindMateWorker(record, node, static_cast<std::int16_t>(base + i), NodeKind, LogMoves, &shared);
+      started = i != failAt &&
+                record.m_hThread.Start(FindMateMultithreadingLevelThreadProc, &record, stack, &record.m_uThreadId);
+    }
+  } catch (const std::bad_alloc&) {
+    started = false;
+  } catch (const std::runtime_error&) {  // the clone's "Cannot allocate memory"
+    started = false;
+  }
+  if (!started) {
+    // Step 6.7: the workers made so far leave without searching; the queue
+    // waits for their threads and frees their boards.
+    for (std::size_t i = 0; i < queue.Size(); ++i) {
+      std::int8_t waiting = WORKER_WAIT;
+      queue[i].m_cState.compare_exchange_strong(waiting, WORKER_LEAVE);
+    }
+    return LEVEL_NOT_PARALLEL;
+  }
+
+  // Step 7.
+  for (std::size_t i = 0; i < queue.Size(); ++i) {
+    std::int8_t waiting = WORKER_WAIT;
+    queue[i].m_cState.compare_exchange_strong(waiting, WORKER_RUNNING);
+  }
+
+  // Step 8.
+  std::vector<std::uint8_t> pending;
+  for (int i = 0; i < threads; ++i) pending.push_back(static_cast<std::uint8_t>(i));
+  std::int8_t result = 0;
+  std::uint16_t bound = 0;
+  bool stopped = false;
+  bool mate = false;
+  while (!pending.empty()) {
+    auto done = std::find_if(pending.begin(), pending.end(),
+                             [&](std::uint8_t i) { return queue[i].m_cState.load() == WORKER_DONE; });
+    if (done == pending.end()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (IsStopAimedAt(control, ownSlot) && !IsStopForAll(ReadControl(control))) {
+        PassStopOn(control, queue, ownSlot);
+        stopped = true;
+        break;
+      }
+      continue;
+    }
+    const std::size_t k = *done;
+    std::int8_t r = queue[k].m_cResult.load();
+    const std::uint16_t b = static_cast<std::uint16_t>(queue[k].m_shPlyResult.load());
+    if (r != 1)
+      for (std::size_t i = 0; i < queue.Size(); ++i)
+        if (queue[i].m_cState.load() == WORKER_DONE && queue[i].m_cResult.load() == 1) r = 1;
+    if (r == 1 || queue[k].m_pException) {
+      StopSiblings(control, queue, k);
+      mate = r == 1;
+      break;
+    }
+    if (r <= static_cast<std::int8_t>(NODE_REPETITION)) bound = std::max(bound, b);
+    result = std::min(result, r);
+    pending.erase(done);
+  }
+
+  std::uint8_t answer;
+  if (stopped) {
+    answer = NODE_NO_MATE;
+  } else {
+    // Step 10: every worker has left.
+    WaitUntilAllLeft(queue);
+    for (std::size_t i = 0; i < queue.Size(); ++i) {
+      const std::int8_t r = queue[i].m_cResult.load();
+      if (r == 1) mate = true;
+      if (r == WORKER_NO_RESULT) continue;  // stopped before it answered
+      result = std::min(result, r);
+      if (r <= static_cast<std::int8_t>(NODE_REPETITION))
+        bound = std::max(bound, static_cast<std::uint16_t>(queue[i].m_shPlyResult.load()));
+    }
+    answer = mate ? std::uint8_t{1} : static_cast<std::uint8_t>(result);
+    if (static_cast<std::int8_t>(answer) <= static_cast<std::int8_t>(NODE_REPETITION))
+      st.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
+  }
+
+  // Step 11.
+  const std::exception_ptr failure = FirstFailure(queue);
+  ForgetWorkers(queue);
+  queue.Resize(0);
+  // A failed worker fails the level, even beside a mate: the solve ends
+  // with the error.
+  if (failure) std::rethrow_exception(failure);
+  return answer;
+}
+
+// The level's own instance and the five beside it.
+template std::uint8_t FindMateMultithreadingLevel<0, false>(TChessboard*, std::uint8_t, TMove*, bool);
+template std::uint8_t FindMateMultithreadingLevel<0, true>(TChessboard*, std::uint8_t, TMove*, bool);
+template std::uint8_t FindMateMultithreadingLevel<1, false>(TChessboard*, std::uint8_t, TMove*, bool);
+template std::uint8_t FindMateMultithreadingLevel<1, true>(TChessboard*, std::uint8_t, TMove*, bool);
+template std::uint8_t FindMateMultithreadingLevel<2, false>(TChessboard*, std::uint8_t, TMove*, bool);
+template std::uint8_t FindMateMultithreadingLevel<2, true>(TChessboard*, std::uint8_t, TMove*, bool);

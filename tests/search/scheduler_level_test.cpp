@@ -1,0 +1,211 @@
+// The scheduler level with real threads: driven as the node drives it, its
+// answers against the minimax reference; its time slices and choice of the
+// next slot; a stop, a pause and the destruction of a level whose workers
+// still search; and a deep node that opens one.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/search_state_lists.h"
+#include "board/solve_control.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "reference_check.h"
+#include "search/find_mate.h"
+#include "search/scheduler_level.h"
+
+struct TSchedulerLevelTestAccess {
+  static TSchedulerSlot& Slot(TSchedulerLevel& level, int i) { return level.m_Slots[i]; }
+  static void SetCounts(TSchedulerLevel& level, int slots, int running) {
+    level.m_ucSlotCount.store(static_cast<std::uint8_t>(slots));
+    level.m_ucRunning.store(static_cast<std::uint8_t>(running));
+  }
+};
+
+namespace {
+
+using movetest::TRootBoard;
+using TAccess = TSchedulerLevelTestAccess;
+
+// One multithreading and one scheduler level, the node two plies from the
+// root: the first node past the multithreading level, in the deepest (and
+// only) scheduler level.
+void UseOneSchedulerLevel(TChessProblem& problem, TChessboard* b) {
+  problem.m_nMultithreadingLevels = 1;
+  problem.m_nSchedulerLevels = 1;
+  b->m_pProblem = &problem;
+  b->m_usRootPlies = static_cast<std::uint16_t>(b->m_usPliesLeft + 2);
+}
+
+// What the node does with a level: a worker per move, each waited on for
+// its slice, the others collected meanwhile; true when a slot mates.
+bool DriveLevel(TChessboard* b) {
+  TMove moves[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, moves);
+  auto level = OpenSchedulerLevel(b, 0);
+  EXPECT_NE(level, nullptr);
+  level->SetBlackSearches(&FindMateBlackToMove<0, false>, nullptr);
+  bool mate = false;
+  const auto take = [&](std::uint8_t r) { mate = mate || r == NODE_MATE || level->MatingSlot() != 0; };
+  for (int i = 0; i < n && !mate; ++i) {
+    TChessboard* child = materef::PlayOnChild(b, moves[i]);
+    EXPECT_NE(StartWorkerThread(level.get(), child, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(n)),
+              nullptr);
+    const std::uint8_t r = WaitForWorker(level.get(), static_cast<std::uint8_t>(i));
+    take(r);
+    if (r != SLOT_PENDING) continue;
+    for (std::uint16_t s; !mate && (s = level->PickFinishedSlot(i + 1 < n)) != NO_SLOT;)
+      take(WaitForWorker(level.get(), static_cast<std::uint8_t>(s)));
+  }
+  for (std::uint16_t s; !mate && (s = level->PickFinishedSlot(false)) != NO_SLOT;)
+    take(WaitForWorker(level.get(), static_cast<std::uint8_t>(s)));
+  level.reset();
+  EXPECT_TRUE(b->m_pSearchContext->m_State.m_pLists->m_MultithreadingLevels.empty());
+  return mate;
+}
+
+bool LevelMates(TChessboard* b) {
+  TChessProblem problem;
+  const std::uint8_t mode = b->m_ucSearchMode;
+  const std::uint16_t rootPlies = b->m_usRootPlies;
+  UseOneSchedulerLevel(problem, b);
+  b->m_ucSearchMode = 2;
+  const bool mate = DriveLevel(b);
+  b->m_ucSearchMode = mode;
+  b->m_usRootPlies = rootPlies;
+  b->m_pProblem = nullptr;
+  return mate;
+}
+
+bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
+
+TEST(SchedulerLevel, AgreesWithTheReference) {
+  const int mates = refcheck::Run({LevelMates, ReferenceMates, {3, 5, 3}, 60, 5150, matepos::kLightMaterial});
+  EXPECT_GT(mates, 60 / refcheck::kScale / 3);
+  EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+}
+
+TEST(SchedulerLevel, ThreadPriorityOneStepLower) {
+  const std::int32_t cases[][2] = {{15, 2}, {2, 1}, {1, 0}, {0, -1}, {-1, -2}, {-2, -15}, {-15, -15}, {7, 7}};
+  for (const auto& c : cases) EXPECT_EQ(MapThreadPriority(c[0]), c[1]) << c[0];
+}
+
+TEST(SchedulerLevel, WorkerCapFollowsMemoryAndProcessors) {
+  EXPECT_EQ(ComputeMaxLevelWorkers(std::uint64_t{1000} << 20, 64), 200u);  // memory: a fifth in MiB
+  EXPECT_EQ(ComputeMaxLevelWorkers(std::uint64_t{64} << 30, 8), 32u);      // four per processor
+  EXPECT_EQ(ComputeMaxLevelWorkers(0, 0), 1u);
+}
+
+// The slices of the deepest scheduler level and the choice among running
+// slots, with slots marked as running by hand.
+class SchedulerChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_Root.Set("6k1/5ppp/8/8/8/8/8/R5K1 w", 15));
+    UseOneSchedulerLevel(m_Problem, m_Root.get());
+    m_Level = std::make_unique<TSchedulerLevel>(m_Root.get(), nullptr, 0);
+  }
+  void Run(int slot, std::uint32_t weight) {
+    TAccess::Slot(*m_Level, slot).m_bNotStarted.store(0);
+    TAccess::Slot(*m_Level, slot).m_uWeight.store(weight);
+  }
+  TChessProblem m_Problem;
+  TRootBoard m_Root;
+  std::unique_ptr<TSchedulerLevel> m_Level;
+};
+
+TEST_F(SchedulerChoice, SlicesAndPicks) {
+  Run(0, 30);
+  Run(2, 9);
+  TAccess::SetCounts(*m_Level, 5, 2);
+  EXPECT_EQ(m_Level->TimeSliceSeconds(0), 3);
+  EXPECT_EQ(m_Level->TimeSliceSeconds(2), -1);     // a later slot: 100 ms
+  EXPECT_EQ(m_Level->PickFinishedSlot(false), 0);  // 30 > 9 x 6 is false
+  EXPECT_EQ(m_Level->PickFinishedSlot(true), 0);   // slot 2 has time left
+  Run(2, 30);
+  EXPECT_EQ(m_Level->PickFinishedSlot(true), NO_SLOT);  // every move used its main slice
+  // A finished slot that was waited on comes first.
+  TAccess::Slot(*m_Level, 4).m_bNotStarted.store(0);
+  TAccess::Slot(*m_Level, 4).m_bDone.store(1);
+  EXPECT_EQ(WaitForWorker(m_Level.get(), 4), static_cast<std::uint8_t>(-2));
+  TAccess::SetCounts(*m_Level, 0, 0);
+  for (int i : {0, 2}) TAccess::Slot(*m_Level, i).m_bNotStarted.store(1);
+}
+
+// A level on a deep position rich in men, its workers started on the
+// first moves.
+class DeepScheduler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_Root.Set("r1b2rk1/pp3ppp/2n1pn2/q1pp4/3P4/2PBPN2/PP1N1PPP/R2QK2R w", 11));
+    UseOneSchedulerLevel(m_Problem, m_Root.get());
+    AttachSolveControl(m_Root.get(), &m_Control);
+    m_Level = OpenSchedulerLevel(m_Root.get(), 0);
+    ASSERT_NE(m_Level, nullptr);
+    m_Level->SetBlackSearches(&FindMateBlackToMove<0, false>, nullptr);
+    const int n = materef::LegalMoves(m_Root.get(), m_Moves);
+    for (int i = 0; i < 3; ++i)
+      ASSERT_NE(StartWorkerThread(m_Level.get(), materef::PlayOnChild(m_Root.get(), m_Moves[i]),
+                                  static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(n)),
+                nullptr);
+  }
+  TChessProblem m_Problem;
+  TRootBoard m_Root;
+  TSolveControl m_Control;
+  std::unique_ptr<TSchedulerLevel> m_Level;
+  TMove m_Moves[materef::kMoveRoom];
+};
+
+// Destroying a level whose workers are paused ends every one of them.
+TEST_F(DeepScheduler, DestructionEndsPausedWorkers) {
+  m_Level->PauseAllRunning();
+  EXPECT_EQ(m_Level->FindRunningSlot(), 0);
+  m_Level.reset();
+  EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+  EXPECT_TRUE(m_Root->m_pSearchContext->m_State.m_pLists->m_MultithreadingLevels.empty());
+}
+
+// A stop while the node waits on a worker ends the wait; the node gives
+// the level up and its workers leave.
+TEST_F(DeepScheduler, StopEndsTheWait) {
+  std::atomic<std::uint8_t> result{0};
+  std::thread waiter([&] { result.store(WaitForWorker(m_Level.get(), 0)); });
+  StopSearch(&m_Control);
+  waiter.join();
+  EXPECT_TRUE(m_Level->ShouldStop());
+  if (result.load() != SLOT_PENDING) EXPECT_NE(result.load(), NODE_MATE);  // a stopped worker proves nothing
+  m_Level.reset();
+  EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+}
+
+// Below the node every White node gives up at once (its filter keeps no
+// move), so that each worker answers quickly; only the mate is proven.
+std::uint8_t NothingBelowTheNode(TChessboard* b, std::uint8_t count, TMove*, std::uint32_t*, std::uint8_t*) {
+  return b->m_usPliesLeft >= 15 ? count : 0;
+}
+
+// A deep node opens a level and finds the mate through its workers.
+TEST(SchedulerLevelNode, DeepNodeMatesThroughItsWorkers) {
+  TChessProblem problem;
+  problem.m_nMultithreadingLevels = 1;
+  problem.m_nSchedulerLevels = 1;
+  TRootBoard root("7k/R5pp/8/8/8/8/8/6K1 w", 15);
+  TSearchHooks hooks = DefaultSearchHooks();
+  hooks.ApplySpecialHeuristicsToWhiteMoves = NothingBelowTheNode;
+  root->m_pSearchContext->m_pHooks = &hooks;
+  root->m_usRootPlies = 17;
+  root->m_pProblem = &problem;
+  root->m_ucSearchMode = 2;
+  EXPECT_EQ(FindMate(root.get(), false), NODE_MATE);
+  EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
+  EXPECT_TRUE(root->m_pSearchContext->m_State.m_pLists->m_MultithreadingLevels.empty());
+}
+
+}  // namespace
