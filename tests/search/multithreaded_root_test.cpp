@@ -97,16 +97,24 @@ TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
     matepos::TMatePositionSource source(31000 + threads);
     matepos::TMatePositionSource light(32000 + threads, matepos::kLightMaterial);
     TRootBoard scratch;
-    const int count = 90 / refcheck::kScale;
+    const int count = 80 / refcheck::kScale;
     int withKeys = 0;
     for (int i = 0; i < count; ++i) {
-      const int plies = i % 2 == 0 ? 3 : 5;
-      TChessboard* b = plies == 5 ? light.Next(scratch, plies) : source.Next(scratch, plies);
-      // A double step just played needs its parent: such boards are left to the single-thread root.
+      const int plies = i % 4 < 2 ? 3 : 5;
+      // Half of the positions with keys, as far as a few hundred tries give them.
+      const bool wantKeys = i % 2 == 0;
+      TChessboard* b = nullptr;
+      std::vector<std::string> expected;
+      for (int tries = 0; tries < 400; ++tries) {
+        b = plies == 5 ? light.Next(scratch, plies) : source.Next(scratch, plies);
+        // A double step just played needs its parent: left to the single-thread root.
+        if (b->m_pParent != nullptr) continue;
+        expected = refcheck::ReferenceKeys(b, plies);
+        if (expected.empty() != wantKeys) break;
+      }
       if (b->m_pParent != nullptr) continue;
       const std::string where =
           matepos::Describe(b) + ", plies " + std::to_string(plies) + ", threads " + std::to_string(threads);
-      const std::vector<std::string> expected = refcheck::ReferenceKeys(b, plies);
       solve.SetPosition(b, plies);
       const std::vector<std::string> keys = solve.Solve(plies);
       EXPECT_EQ(keys, expected) << where;
@@ -114,7 +122,7 @@ TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
       withKeys += !expected.empty();
       if (keys != expected) break;
     }
-    EXPECT_GT(withKeys, count / 20) << threads << " threads";
+    EXPECT_GT(withKeys, count / 4) << threads << " threads";
   }
 }
 
