@@ -28,7 +28,9 @@
 #include "search/find_mate_root.h"
 #include "search/progress_line.h"
 #include "search/queen_line_probe.h"
+#include "search/root_move_preparation.h"
 #include "search/root_one_colour_trial.h"
+#include "search/solve_problem_root.h"
 
 std::atomic<std::uint32_t> g_nSolveTimeLimit{NO_SOLVE_TIME_LIMIT};
 std::atomic<std::uint64_t> g_nExcludedMilliseconds{0};
@@ -45,13 +47,6 @@ constexpr std::size_t kMinWorkerStack = 0x100000;
 constexpr auto kPollStep = std::chrono::milliseconds(1000);
 
 TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
-// TODO(root move preparation): PrepareRootMoves (board, count, moves, solved); until it lands the list stays as
-// generated and nothing is solved.
-std::uint8_t PrepareRootMoves(TChessboard*, std::uint8_t count, TMove*, std::int32_t& solved) {
-  solved = 0;
-  return count;
-}
 
 int GenerateRootMoves(const TChessboard* b, TMove* list) {
   if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
@@ -83,11 +78,6 @@ void AddPreferredFirstMove(TChessProblem* problem, TMove move) {
   auto& moves = problem->m_vPreferredFirstMoves;
   if (std::none_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); }))
     moves.push_back(move);
-}
-
-void RemoveFoundMoves(TMove* list, int& count, const TMoveVector* found) {
-  count =
-      static_cast<int>(std::remove_if(list, list + count, [&](const TMove& m) { return found->Contains(m); }) - list);
 }
 
 int CountMarkedMoves(const TMove* list, int count) {
@@ -315,11 +305,11 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
 
   // Step 6.
   if (plies > 3) {
-    std::int32_t solved = 0;
+    int solved = 0;
     if (plies < 6)
       count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
     else
-      count = PrepareRootMoves(board, static_cast<std::uint8_t>(count), list, solved);
+      count = PrepareRootMoves(board, count, list, solved);
     // TODO(special-heuristic choice): CountHeuristicRelaxationSteps and the expected pass count.
     if (board->m_uiSpecialHeuristics == 0 && !autoThreads) board->m_ucSearchMode = 2;
     if (solved != 0) {
@@ -331,7 +321,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
           ReportFoundMove(problem, board, move);
         }
       }
-      RemoveFoundMoves(list, count, found);
+      count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
     }
     if ((problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0) return ROOT_MISSING_HEURISTIC;
     int marked = CountMarkedMoves(list, count);
@@ -348,12 +338,12 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     // Step 6l: one-colour play on a board below the root.
     if ((board->m_usPliesLeft != board->m_usRootPlies || analysing) && plies > 12 && IsOneColourTrialPossible(board)) {
       TakeBlackBishopOffForOneColourPlay(board);
-      // TODO(root solve driver): SolveProblemRoot for the instances without moves log.
-      const std::int8_t r = FindMateRoot(board, plies, found, false, true);
+      const std::int8_t r = LogMoves ? FindMateRoot(board, plies, found, false, true)
+                                     : SolveProblemRoot(board, plies, found, false, false, true, false, true, 1);
       static_cast<TChessboard&>(*board) = saved;
       if (r == ROOT_KEY_FOUND) {
         if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
-        RemoveFoundMoves(list, count, found);
+        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
       }
     }
     // Step 6m.
@@ -366,7 +356,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
         if (problem->m_bStopRelaxOnFirstSolution) problem->m_bFirstSolutionFound = 1;
         ReportFoundMove(problem, board, found->m_vMoves.back());
         if (StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
-        RemoveFoundMoves(list, count, found);
+        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
       }
       ReportEngineProgress(nullptr, board->m_pSearchContext->m_pNodeStack);
     }

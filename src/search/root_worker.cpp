@@ -23,6 +23,7 @@
 #include "search/find_mate_internals.h"
 #include "search/multithreaded_root.h"
 #include "search/node_control.h"
+#include "search/solve_problem_root.h"
 
 namespace {
 
@@ -88,6 +89,15 @@ void RecordResult(TMultithreadedRootBoard* driver, int k, std::uint8_t value) {
   std::lock_guard lock(driver->m_csRootTable);
   if (!(driver->m_vecRootResults[k] & 0x80)) return;
   driver->m_vecRootResults[k] = value;
+  --driver->m_vecRootBusy[k];
+}
+
+// An analysis cut short by a stop or a request is never recorded: the move
+// goes back to the table.
+void GiveBack(TMultithreadedRootBoard* driver, int k) {
+  std::lock_guard lock(driver->m_csRootTable);
+  if (!(driver->m_vecRootResults[k] & 0x80)) return;
+  --driver->m_vecRootTaken[k];
   --driver->m_vecRootBusy[k];
 }
 
@@ -187,8 +197,38 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
 
     // Step 10.
     const std::uint8_t rejected = board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : ROOT_TABLE_DOUBTFUL;
-    // TODO(forced-mate search): the forced-mate root route under SH_FINDFORCEDMATE; the generic Black half stands in.
-    if ((board->m_uiSpecialHeuristics & SH_ZUGZWANG) && !HasRootMove(problem, move) && !HasNullRootMove(problem)) {
+    if ((board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && plies > 1) {
+      st.m_ForcedMateRootMove = move;
+      st.m_CurrentRootMove = move;
+      st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+      st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+      const std::uint32_t word = board->m_uiSpecialHeuristics;
+      const std::int32_t key = board->m_iHeuristicsKey;
+      // TODO(forced-mate search): RelaxEdgeForQueenAndBishop and the choice of the forced-mate root selector.
+      const std::uint8_t mated = RunFindForcedMateRoot(board);
+      board->m_uiSpecialHeuristics = word;
+      board->m_iHeuristicsKey = key;
+      if (IsSearchInterrupted(board)) {
+        GiveBack(driver, k);
+        if (IsStoppedBeforeAnalysis(board)) break;
+        continue;
+      }
+      if (mated != 0) {
+        foundAny = true;
+        params->m_vecFound.Add(move);
+        RecordResult(driver, k, ROOT_TABLE_MATE);
+        if (IsFirstSolutionMode(problem)) {
+          params->m_nResult = ROOT_WORKER_FOUND;
+          break;
+        }
+        if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+        ReportFoundMove(problem, board, move);
+        ReportProgress(driver, board);
+      } else {
+        RecordResult(driver, k, rejected);
+      }
+    } else if ((board->m_uiSpecialHeuristics & SH_ZUGZWANG) && !HasRootMove(problem, move) &&
+               !HasNullRootMove(problem)) {
       RecordResult(driver, k, rejected);
     } else {
       TChessboard* child = ChildSlotOf(board);
@@ -211,14 +251,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
         } else {
           const std::uint8_t result = FindMateBlackToMove<0, LogMoves>(child);
           if (IsSearchInterrupted(board)) {
-            // Cut short: never recorded; the move goes back to the table.
-            {
-              std::lock_guard lock(driver->m_csRootTable);
-              if (driver->m_vecRootResults[k] & 0x80) {
-                --driver->m_vecRootTaken[k];
-                --driver->m_vecRootBusy[k];
-              }
-            }
+            GiveBack(driver, k);
             if (IsStoppedBeforeAnalysis(board)) break;
             continue;
           }
