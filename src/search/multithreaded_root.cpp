@@ -400,6 +400,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       auto record = std::make_unique<TFindMateRootThreadParams>(board);
       record->m_ucIndex = static_cast<std::uint8_t>(i);
       record->m_bLogMoves = LogMoves;
+      record->m_nPriority = problem->m_nThreadPriority;
       record->m_pSignal = &workers.m_Signal;
       TChessboard* wb = record->m_pBoard;
       TSearchStatePlain& ws = StateOf(wb);

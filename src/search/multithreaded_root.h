@@ -64,6 +64,7 @@ struct TFindMateRootThreadParams {
   TMultithreadedRootBoard* m_pDriver = nullptr;
   std::uint8_t m_ucIndex = 0;
   bool m_bLogMoves = false;
+  std::int32_t m_nPriority = 0;  // the problem's thread priority, taken by the thread at its start
   // Written by the worker, read by the driver after the thread has ended.
   std::atomic<std::int32_t> m_nResult{ROOT_WORKER_RUNNING};
   TMoveVector m_vecFound;  // the root moves this worker proved, in the order found

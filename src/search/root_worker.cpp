@@ -15,6 +15,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "platform/spin_wait.h"
+#include "platform/thread_priority.h"
 #include "platform/ticks.h"
 #include "problem/solve_bookkeeping.h"
 #include "register/register_cleanup.h"
@@ -167,6 +168,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
         RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
       ++level;
+      // TODO(special-heuristic choice): the SH_SEASNAKE wait for the other workers' analyses (MinFinishedAnalyses).
       if (problem->m_bFirstSolutionFound.load()) continue;
       const std::uint32_t relaxed = TryRelaxSpecialHeuristics(board);
       if (relaxed != 0) {
@@ -293,6 +295,8 @@ template void FindMateRootWorker<true>(TFindMateRootThreadParams*);
 void FindMateRootThreadProc(void* argument) {
   auto* params = static_cast<TFindMateRootThreadParams*>(argument);
   TChessboard* board = params->m_pBoard;
+  // Best effort: a thread left at the normal priority still solves.
+  SetCurrentThreadPriority(params->m_nPriority);
   try {
     if (params->m_bLogMoves)
       FindMateRootWorker<true>(params);
