@@ -242,7 +242,7 @@ std::string MoveNotation(const TChessboard* start, TMove move) {
 
 // Step 16: the line of a windowless or regression run.
 std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_t mirrored, bool regression,
-                    bool usableMainVariant, std::uint64_t elapsed) {
+                    bool usableMainVariant, bool stopped, std::uint64_t elapsed) {
   char line[1024];
   const std::string tag = " M" + std::to_string(regression ? mirrored : 0);
   const std::string description = RunDescription(problem);
@@ -290,7 +290,7 @@ std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_
     keys += MoveNotation(problem->m_pStartBoard, move);
   }
   std::snprintf(line, sizeof line, "[%s] Prob.#%d%s %s (%lld msec).\n", description.c_str(), id, tag.c_str(),
-                result.Empty() ? "No solution" : keys.c_str(), ms);
+                result.Empty() ? (stopped ? "Stopped" : "No solution") : keys.c_str(), ms);
   return line;
 }
 
@@ -391,7 +391,6 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   TMoveList& lastResult = problem->m_lFoundKeyMoves;
   std::uint8_t forcedThreads = 0;
   std::uint64_t elapsed = 0;
-  bool prepared = false;
   std::uint8_t mirrored = 0;
   bool usableMainVariant = false;
   std::uint64_t startTick = 0;
@@ -421,10 +420,10 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
   for (;;) {
     // Step 5.6.
-    if (window == nullptr || forcedThreads != 0 || args.m_bRegression || !prepared) {
-      if (window == nullptr || forcedThreads != 0 || args.m_bRegression) PrepareSolvePass(problem, forcedThreads);
+    // An interactive run was prepared by the window's solve thread.
+    if (window == nullptr || forcedThreads != 0 || args.m_bRegression) {
+      PrepareSolvePass(problem, forcedThreads);
       if (window != nullptr && problem->m_pfnBoardSwitch != nullptr) problem->m_pfnBoardSwitch(problem);
-      prepared = true;
     }
     fields.BeginPass();
     TChessboard* start = problem->m_pStartBoard;
@@ -527,7 +526,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       RetireAutoSave();
       return result;
     }
-    const std::string line = RunLine(problem, result, mirrored, args.m_bRegression, usableMainVariant, elapsed);
+    const std::string line = RunLine(problem, result, mirrored, args.m_bRegression, usableMainVariant,
+                                     problem->m_nSearchStatus.load() == SEARCH_STOP, elapsed);
     if (!args.m_bRegression) {
       if (args.m_pfnRunLine != nullptr)
         args.m_pfnRunLine(line);

@@ -57,9 +57,10 @@ struct TSolveSessionArgs {
 };
 
 // Solves the problem: the proven key moves into result (emptied first), also
-// returned. Never throws on its own; a bad start position (ChessException)
-// and the engine's exceptions pass through, after the progress thread was
-// joined and the problem's per-call fields restored.
+// returned. With a window the caller has prepared the pass (PrepareSolvePass)
+// already; a windowless or regression run is prepared here. Never throws on its own; a bad start position
+// (ChessException) and the engine's exceptions pass through, after the progress thread was joined and the problem's
+// per-call fields restored.
 TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSessionArgs& args);
 
 // The progress thread's arguments; the stop flag is written before the
