@@ -183,7 +183,10 @@ struct TChessProblem : TSolveControl {
   std::set<std::string> m_setRequires;
   std::set<std::string> m_setAllSolutionsRequires;
   std::atomic<std::uint8_t> m_bRegisterProbeUsed{0};  // set by any solving thread
-  THintMoveQueue* m_pHintMoveQueue = nullptr;         // borrowed: the solve driver owns it
+  // Work done by the light nodes and the register prechecks: what a reply
+  // of the defence analysis cost. Raised by every solving thread.
+  std::atomic<std::uint64_t> m_nCostCounter{0};
+  THintMoveQueue* m_pHintMoveQueue = nullptr;  // borrowed: the solve driver owns it
   std::int16_t m_shProbeSequence = 0;
   std::int16_t m_shQuickerMateDepth = -1;
   // Whether the probes of the defence analysis's nodes work the depth out
@@ -204,6 +207,7 @@ struct TChessProblem : TSolveControl {
   std::uint8_t m_bCancelled = 0;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
   std::uint8_t m_bDepthShortcutTaken = 0;
+  std::uint8_t m_bThreadSuggestionMade = 0;  // the root asked once for another thread count
 
   std::atomic<std::uint8_t> m_bFinished{1};  // no solve of this problem runs
   // Solve memory: NODE_SAMPLE_COUNT samples each, made when a solve starts
