@@ -49,6 +49,9 @@ struct TEngineSettings {
   std::uint32_t m_uiMaxMemRatioForTempReg = 20;
   // Empty the register when a solve starts.
   bool m_bClearRegisterOnStartSolving = false;
+  // Two workers of a multithreaded root may analyse one doubtful root move
+  // at the same time, each at its own heuristic level.
+  bool m_bLetAnalyzeTheSameMoveInTwoThreads = true;
   // Write TmpRegLoad.log and the decompressed image while a .tmpReg loads.
   bool m_bLogToFileTmpRegLoad = false;
   // Auto-save period in minutes and size limit in MB; 0 turns auto-save off.

@@ -26,9 +26,10 @@
 #include "register/aggregated_temporary_register.h"
 
 struct TChessProblem;
-struct TSolveOverrides;  // settings a run replaces (solve_overrides.h)
-struct THintMoveQueue;   // moves the root publishes to the worker threads
-struct TSquareProbeMap;  // a square-probe map of the king hunts (search layer)
+struct TSolveOverrides;            // settings a run replaces (solve_overrides.h)
+struct THintMoveQueue;             // moves the root publishes to the worker threads
+struct TSquareProbeMap;            // a square-probe map of the king hunts (search layer)
+struct TFindMateRootThreadParams;  // a worker of the multithreaded root (search layer)
 
 // The scheduler level of a solve; the kernel reads only its thread count.
 // TODO(root solve driver): the scheduler itself.
@@ -62,12 +63,21 @@ struct TMoveList {
 
 // The start board of a problem built for more than one thread. The problem
 // owns it through its board pointer; FreeStartBoard knows its real type.
+// The multithreaded root drivers take it as their board and keep their
+// root-move table in it.
 struct TRootBoard : TChessboard {
   std::uint16_t m_usProcessorCores;
   std::uint16_t m_usThreadCount;
-  // TODO(root solve driver): the multithreaded root drivers shape this area.
-  std::array<std::uint64_t, 32> m_aRootDriverArea{};
-  TCriticalSection m_csRootDrivers{64000};
+  // The root moves handed to the workers (unique), and per move: its result
+  // (254 open, 255 doubtful, 0 no mate, 1 mate; the high bit means open),
+  // the workers analysing it now and the analyses started so far. The four
+  // have one length and are guarded by m_csRootTable.
+  TMoveList m_vecRootMoves;
+  std::vector<std::uint8_t> m_vecRootResults;
+  std::vector<std::uint8_t> m_vecRootBusy;
+  std::vector<std::uint8_t> m_vecRootTaken;
+  std::vector<TFindMateRootThreadParams*> m_vecWorkers;  // the driver's, while it runs
+  TCriticalSection m_csRootTable{64000};
   std::int32_t m_iPreviousThreadCount = 0;
 
   // An empty board with its own search context, exactly as a plain start
@@ -166,6 +176,8 @@ struct TChessProblem : TSolveControl {
   std::int16_t m_shLichessLevelsOption = -1;    // LICHESSLEVELS n; -1 unset
   std::int32_t m_nGlobRegMBOption = -1;         // GLOBREGMB n; -1 unset
   std::uint8_t m_bStopRelaxOnFirstSolution = 0;
+  // A thread count was proposed to the user in this solve (at most one is).
+  std::uint8_t m_bThreadProposalMade = 0;
   std::string m_wsDescription;
   std::uint8_t m_nThreadModeOverride = 0;              // 0: the pass chooses its mode bits
   std::uint8_t m_nThreadsOverride = 0;                 // 0: automatic thread count

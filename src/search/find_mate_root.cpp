@@ -17,12 +17,15 @@
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "platform/ticks.h"
 #include "predicates/generic_node_predicates.h"
+#include "predicates/move_vector_scans.h"
 #include "predicates/move_weighing.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
 #include "problem/solve_bookkeeping.h"
+#include "problem/solve_overrides.h"
 #include "register/register_cleanup.h"
 #include "search/candidate_checks.h"
 #include "search/find_mate.h"
@@ -39,8 +42,6 @@
 #include "search/short_mate_register.h"
 #include "search/single_queen_mate_search.h"
 #include "search/solve_problem_root.h"
-#include "platform/ticks.h"
-#include "predicates/move_vector_scans.h"
 
 namespace {
 
@@ -142,7 +143,6 @@ bool IsRootMoveProvenQuickly(TChessboard* child) {
   return legal || child->m_cBlackKingChecker != CHECKER_NONE;
 }
 
-
 namespace {
 
 // TODO(special-heuristic choice): CountHeuristicRelaxationSteps; no steps.
@@ -168,8 +168,7 @@ int TryRelaxSpecialHeuristics(TChessboard* board) {
 bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
   if (problem == nullptr || !freshRegister || !problem->m_Settings.m_bClearRegisterOnStartSolving) return false;
   // A pass of the hybrid run whose settings keep the register.
-  const auto* overrides = reinterpret_cast<const std::uint8_t*>(problem->m_pPassSettings);
-  return overrides == nullptr || *overrides != 0;
+  return problem->m_pPassSettings == nullptr || problem->m_pPassSettings->m_cClearRegister != 0;
 }
 
 void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {
@@ -177,8 +176,8 @@ void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {
   int steps = 0;
   int timeDependent = 0;
   CountHeuristicRelaxationSteps(board, steps, timeDependent);
-  const int passes = steps + (StateOf(board).m_bRunPass2 ? 1 : 0) + (board->m_uiSpecialHeuristics != 0 ? 1 : 0) -
-                     timeDependent;
+  const int passes =
+      steps + (StateOf(board).m_bRunPass2 ? 1 : 0) + (board->m_uiSpecialHeuristics != 0 ? 1 : 0) - timeDependent;
   problem->m_nProgressTotal.store(static_cast<std::uint64_t>(std::max(passes, 0)), std::memory_order_relaxed);
 }
 

@@ -26,7 +26,8 @@
 #include "problem/sort_indication_text.h"
 #include "problem/variant_line_match.h"
 #include "register/solved_positions_store.h"
-#include "search/find_mate_root.h"
+#include "search/multithreaded_root.h"
+#include "search/solve_problem_root.h"
 #include "session/auto_save.h"
 
 namespace {
@@ -207,23 +208,26 @@ void ApplyRunOverrides(TChessProblem* problem, TChessboard* start) {
   }
 }
 
-bool ResetRegisterOnStart(const TChessProblem* problem) {
-  const TSolveOverrides* overrides = OverridesOf(problem);
-  return problem->m_Settings.m_bClearRegisterOnStartSolving &&
-         !(overrides != nullptr && overrides->m_cClearRegister == 0);
+// The engine-wide values the multithreaded driver reads.
+void PublishDriverValues(const TChessProblem* problem, const TSolveSessionArgs& args, std::uint8_t mirrored) {
+  g_nSolveTimeLimit.store(args.m_llTimeLimitSeconds < 0 ? NO_SOLVE_TIME_LIMIT
+                                                        : static_cast<std::uint32_t>(args.m_llTimeLimitSeconds));
+  g_nExcludedMilliseconds.store(Load(args.m_pCreditedMs));
+  g_nProgressProblemNumber.store(static_cast<std::uint32_t>(problem->m_nId));
+  g_bMirroredPass.store(mirrored);
+  g_nProgressSeconds.store(0);
 }
 
-// Step 14.3: the driver that fits the thread settings.
-std::int8_t CallRootDriver(TChessProblem* problem, TChessboard* start, TMoveList& result, bool allowForcing) {
+// Step 14.3: the driver that fits the thread settings. No moves log: the
+// settings have no LogMoves switch.
+std::int8_t CallRootDriver(TChessProblem* problem, TChessboard* start, TMoveList& result, bool allowForcing,
+                           bool window) {
   const int plies = problem->m_nPlies;
-  // A proof of "no mate" needs the pass without special heuristics.
-  start->m_pSearchContext->m_State->m_bRunPass2 = true;
-  if (GetThreadCount(problem) < 2) {
-    // TODO(root solve driver): SolveProblemRoot; FindMateRoot, its twin, runs the passes meanwhile.
-    return FindMateRoot(start, plies, &result, allowForcing, ResetRegisterOnStart(problem));
-  }
-  // TODO(solving threads): FindMateRootMultithreaded; the single-thread root answers for every thread meanwhile.
-  return FindMateRoot(start, plies, &result, allowForcing, ResetRegisterOnStart(problem));
+  TRootBoard* root = GetRootBoard(problem);
+  if (GetThreadCount(problem) < 2 || root == nullptr || root != start)
+    return SolveProblemRoot(start, plies, &result, false, allowForcing,
+                            problem->m_Settings.m_bClearRegisterOnStartSolving, false, true, 1);
+  return SelectFindMateRootMultithreaded(window, false)(root, plies, &result, allowForcing);
 }
 
 std::string RunDescription(const TChessProblem* problem) {
@@ -335,7 +339,6 @@ void SolveProgressWatch(TSolveProgressWatch& watch) {
   // Read as unsigned 32 bits: -1 never ends a run.
   const std::uint64_t limitMs =
       static_cast<std::uint64_t>(static_cast<std::uint32_t>(watch.m_llTimeLimitSeconds)) * 1000;
-  bool timedOut = false;
   bool exceeded = false;
   int ticks = 0;
   for (;;) {
@@ -345,17 +348,19 @@ void SolveProgressWatch(TSolveProgressWatch& watch) {
     if (exceeded && !allPaused) break;
     if (watch.m_bStop.load(std::memory_order_acquire)) break;
     std::unique_lock lock(watch.m_Mutex);
-    timedOut = !watch.m_Wake.wait_for(lock, std::chrono::seconds(1),
-                                      [&] { return watch.m_bStop.load(std::memory_order_acquire) != 0; });
+    const bool timedOut = !watch.m_Wake.wait_for(lock, std::chrono::seconds(1),
+                                                 [&] { return watch.m_bStop.load(std::memory_order_acquire) != 0; });
     if (!watch.m_bWindow && timedOut) {
       ++ticks;
       std::fprintf(stderr, "%d%s... %d sec(s)...     \r", problem->m_nId, "", ticks);
       std::fflush(stderr);
     }
-    // A short limit is met within its second, not at the next report.
-    if (timedOut && limitMs < 1000) timedOut = true;
   }
-  if (exceeded && !watch.m_bStop.load(std::memory_order_acquire)) {
+  // The multithreaded driver keeps the same limit and may stop the run
+  // first: a stop once the limit has passed is the limit's too.
+  exceeded = GetTickCount64() - start > Load(watch.m_pCreditedMs) + limitMs;
+  const bool stopped = problem->m_nSearchStatus.load() == SEARCH_STOP;
+  if (exceeded && (!watch.m_bStop.load(std::memory_order_acquire) || stopped)) {
     if (watch.m_pTimeLimitHit != nullptr) watch.m_pTimeLimitHit->store(1);
     StopSearch(problem);
   }
@@ -408,8 +413,11 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   }
   // Step 5.3.
   problem->m_bSafeMode = SafeMode(problem);
-  // Step 5.4.
+  // Step 5.4. A stop left by an earlier run (a worker that proved the one
+  // key asked for stops the others) must not end this one before it starts.
   problem->m_bCancelled = 0;
+  problem->m_nSearchStatus.store(SEARCH_RUN);
+  problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
   problem->m_bFirstSolutionFound.store(0);
   if (const TVariant* main = GetMainVariant(problem); main != nullptr && !main->m_vMoves.empty())
     usableMainVariant = true;
@@ -464,8 +472,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     const bool forcingAllowed = static_cast<std::int8_t>(problem->m_nThreadsOption) < 0 && problem->m_nPassMode < 2;
     result.m_bUnique = 1;
     std::optional<TProgressThread> progress;
+    PublishDriverValues(problem, args, mirrored);
     progress.emplace(problem, args);
-    rootResult = CallRootDriver(problem, start, result, forcingAllowed);
+    rootResult = CallRootDriver(problem, start, result, forcingAllowed, window != nullptr);
     progress.reset();
     if (rootResult >= 0 ||
         (problem->m_nSearchStatus.load() == SEARCH_STOP && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS))
@@ -485,7 +494,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
       result.Clear();
       progress.emplace(problem, args);
-      rootResult = CallRootDriver(problem, start, result, false);
+      rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
       break;
     }
     if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->fetch_add(GetTickCount64() - askedAt);
@@ -498,7 +507,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (TRootBoard* root = GetRootBoard(problem)) SetRootThreadCount(root, forcedThreads);
     problem->m_nThreads = forcedThreads;
     progress.emplace(problem, args);
-    rootResult = CallRootDriver(problem, start, result, false);
+    rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
     break;
   }
 

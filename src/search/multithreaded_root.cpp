@@ -1,0 +1,571 @@
+#include "search/multithreaded_root.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "board/chess_exception.h"
+#include "board/evasions.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/move_text.h"
+#include "board/pins_and_exposure.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "platform/processors.h"
+#include "platform/spin_wait.h"
+#include "platform/ticks.h"
+#include "predicates/mate_threat_tests.h"
+#include "predicates/move_weighing.h"
+#include "problem/heuristic_snapshot.h"
+#include "problem/run_options.h"
+#include "register/register_cleanup.h"
+#include "search/find_mate_root.h"
+#include "search/progress_line.h"
+#include "search/queen_line_probe.h"
+#include "search/root_one_colour_trial.h"
+
+std::atomic<std::uint32_t> g_nSolveTimeLimit{NO_SOLVE_TIME_LIMIT};
+std::atomic<std::uint64_t> g_nExcludedMilliseconds{0};
+std::atomic<std::uint32_t> g_nProgressProblemNumber{0};
+std::atomic<std::uint8_t> g_bMirroredPass{0};
+std::atomic<std::uint32_t> g_nProgressSeconds{0};
+TCriticalSection g_RootWorkersDoneLock{4000};
+
+namespace {
+
+// Room for the generators, which may write a few moves past the last one.
+constexpr int kRootRoom = MAX_MOVES + 32;
+constexpr std::size_t kMinWorkerStack = 0x100000;
+constexpr auto kPollStep = std::chrono::milliseconds(1000);
+
+TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+// TODO(root move preparation): PrepareRootMoves (board, count, moves, solved); until it lands the list stays as
+// generated and nothing is solved.
+std::uint8_t PrepareRootMoves(TChessboard*, std::uint8_t count, TMove*, std::int32_t& solved) {
+  solved = 0;
+  return count;
+}
+
+int GenerateRootMoves(const TChessboard* b, TMove* list) {
+  if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
+  int count = 0;
+  for (int square = 0; square < 64; ++square)
+    if (IsWhite(b->m_ucSquares[square])) count += GenerateWhiteFigureMoves(b, square, list + count);
+  return count;
+}
+
+bool IsFirstSolutionMode(const TChessProblem* problem) {
+  return (problem->m_nModeBits & MODE_GOAL_MASK) != MODE_ALL_SOLUTIONS;
+}
+
+bool StopRuleMet(const TChessProblem* problem, const TMoveVector* found) {
+  const std::size_t n = found->Size();
+  const std::uint32_t options = problem->m_nRunOptions;
+  return ((options & RO_STOPONDUAL) && n >= 2) || ((options & RO_STOPON3SOL) && n >= 3) ||
+         ((options & RO_STOPON4SOL) && n >= 4);
+}
+
+void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move) {
+  if (problem->m_pfnFoundText == nullptr) return;
+  char text[MOVE_TEXT_SIZE];
+  Move2String(move, text, board->m_ucSquares[move.m_ucFrom], board->m_ucSquares[move.m_ucTo] != EMPTY);
+  problem->m_pfnFoundText(problem, move, text);
+}
+
+void AddPreferredFirstMove(TChessProblem* problem, TMove move) {
+  auto& moves = problem->m_vPreferredFirstMoves;
+  if (std::none_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); }))
+    moves.push_back(move);
+}
+
+void RemoveFoundMoves(TMove* list, int& count, const TMoveVector* found) {
+  count =
+      static_cast<int>(std::remove_if(list, list + count, [&](const TMove& m) { return found->Contains(m); }) - list);
+}
+
+int CountMarkedMoves(const TMove* list, int count) {
+  int marked = 0;
+  for (int i = 0; i < count; ++i)
+    if ((list[i].m_ucPromotion & 0x80) && list[i].m_ucExtra != 0) ++marked;
+  return marked;
+}
+
+// Either side has a queen, rook, bishop or knight.
+bool HasFigures(const TChessboard* b) {
+  for (int i = FC_WHITE_QUEENS; i <= FC_BLACK_KNIGHTS; ++i)
+    if (b->m_ucFigureCounts[i] != 0) return true;
+  return false;
+}
+
+// The thread count the driver proposes instead of the configured one, as a
+// negative number; 0 for none.
+std::int8_t ProposeThreadCount(TMultithreadedRootBoard* board, int plies, int count, int marked, bool autoThreads) {
+  TChessProblem* problem = board->m_pProblem;
+  // TODO(special-heuristic choice): the few-men flag that forbids a proposal.
+  if (plies <= 13 || !autoThreads || problem->m_bThreadProposalMade) return 0;
+  const int t = std::max<int>(1, board->m_usThreadCount);
+  const int c = static_cast<int>(GetNumberOfProcessorCores(false, true));
+  if (t < count && count <= 2 * t && 2 * c > t) {
+    problem->m_bThreadProposalMade = 1;
+    const int n = !HasFigures(board) && CountMobileWhitePawns(board) <= 1 ? 3 * t / 2 : 2 * t;
+    const int proposal = static_cast<std::uint8_t>(std::min({n, count, 2 * c}));
+    return static_cast<std::int8_t>(-std::min(127, proposal));
+  }
+  if (marked > t) {
+    problem->m_bThreadProposalMade = 1;
+    // TODO(special-heuristic choice): the single Black rook or queen move without a king flight (factor 3).
+    const int rook = 0;
+    return static_cast<std::int8_t>(-std::min(127, std::min(marked, std::min(255, (rook + 2) * t))));
+  }
+  if (marked == 0 && count > 8 * t) {
+    problem->m_bThreadProposalMade = 1;
+    return static_cast<std::int8_t>(-std::min(127, t + t / 2));
+  }
+  return 0;
+}
+
+// The workers of one run: started, watched and, whatever happens, stopped
+// and waited for before their records go.
+class TRootWorkers {
+ public:
+  TRootWorkers(TSolveControl* control) : m_pControl(control) {}
+  ~TRootWorkers() {
+    if (AnyRunning()) {
+      if (m_pControl != nullptr) StopSearch(m_pControl);
+      JoinAll();
+    }
+  }
+  TRootWorkers(const TRootWorkers&) = delete;
+  TRootWorkers& operator=(const TRootWorkers&) = delete;
+
+  std::vector<std::unique_ptr<TFindMateRootThreadParams>> m_Records;
+  TRootWorkersSignal m_Signal;
+
+  bool AnyRunning() const {
+    return std::any_of(m_Records.begin(), m_Records.end(), [](const auto& r) { return r->m_hThread.IsOpen(); });
+  }
+  void JoinAll() {
+    for (auto& r : m_Records) r->m_hThread.Close();
+  }
+  // Waits until the predicate holds on the records (read under the signal's
+  // mutex) or the time-out passes; no time-out waits for ever. True when it held.
+  template <class TPredicate>
+  bool Wait(bool timeout, TPredicate predicate) {
+    std::unique_lock lock(m_Signal.m_Mutex);
+    if (!timeout) {
+      m_Signal.m_Ended.wait(lock, predicate);
+      return true;
+    }
+    return m_Signal.m_Ended.wait_for(lock, kPollStep, predicate);
+  }
+  bool AllEnded() const {
+    return std::all_of(m_Records.begin(), m_Records.end(), [](const auto& r) { return r->m_bEnded.load(); });
+  }
+  bool AnyFailed() const {
+    return std::any_of(m_Records.begin(), m_Records.end(),
+                       [](const auto& r) { return r->m_bEnded.load() && r->m_pException != nullptr; });
+  }
+
+ private:
+  TSolveControl* m_pControl;
+};
+
+bool IsWholeSolvePaused(const TSolveControl* control) {
+  return control != nullptr && control->m_nSearchStatus.load() == SEARCH_PAUSE &&
+         control->m_shStatusTarget.load() == TARGET_ALL_THREADS;
+}
+
+void ReportUnstartedWorker(bool mainWindow, TSolveControl* control, int index, int threads) {
+  const std::string text = "Solving thread " + std::to_string(index + 1) + " of " + std::to_string(threads) +
+                           " could not be started; the solve goes on without it.";
+  if (mainWindow)
+    HostOf(control).ShowMessage("Error", text, TMessageIcon::Warning);
+  else
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+}  // namespace
+
+TFindMateRootThreadParams::TFindMateRootThreadParams(TMultithreadedRootBoard* driver) : m_pDriver(driver) {
+  m_vecFound.m_bUnique = 0;
+  m_pBoard = new TChessboard(*static_cast<const TChessboard*>(driver));
+  m_pBoard->m_pSearchContext = nullptr;
+  try {
+    m_pBoard->m_pSearchContext = CloneSearchContext(driver->m_pSearchContext, m_pBoard);
+  } catch (...) {
+    delete m_pBoard;
+    m_pBoard = nullptr;
+    throw;
+  }
+}
+
+TFindMateRootThreadParams::~TFindMateRootThreadParams() {
+  m_hThread.Close();
+  if (m_pBoard != nullptr) {
+    FreeSearchContext(m_pBoard);
+    delete m_pBoard;
+  }
+}
+
+void FormatRootProgressLine(char* text, std::size_t size, std::uint32_t problemNumber, bool mirrored,
+                            std::uint32_t seconds) {
+  std::snprintf(text, size, "%d%s... %d sec(s)...     \r", static_cast<int>(problemNumber), mirrored ? "(m)" : "",
+                static_cast<int>(seconds));
+}
+
+std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board) {
+  std::lock_guard lock(board->m_csRootTable);
+  int m = 255;
+  for (std::size_t i = 0; i < board->m_vecRootResults.size(); ++i) {
+    if (!(board->m_vecRootResults[i] & 0x80) || board->m_vecRootTaken[i] >= m) continue;
+    m = board->m_vecRootTaken[i];
+    if (board->m_vecRootBusy[i] != 0) m -= board->m_vecRootBusy[i];
+  }
+  return static_cast<std::uint8_t>(std::max(m, 0));
+}
+
+std::uint8_t CountForcingMoves(TChessboard* board, std::uint8_t count, const TMove* moves) {
+  int forcing = 0;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = ChildSlotOf(board);
+    *child = *board;
+    child->m_pParent = board;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    if (child->m_cBlackKingChecker != CHECKER_NONE || ThreatensMateInOne(child) || ThreatensMateInTwo(child)) ++forcing;
+  }
+  return static_cast<std::uint8_t>(forcing);
+}
+
+std::uint8_t CountMobileWhitePawns(const TChessboard* board) {
+  const int kingFile = board->m_cWhiteKingFile, kingRank = board->m_cWhiteKingRank;
+  // A pawn that is on no line with its king, or on the a or h file, is pinned
+  // along its file at most.
+  auto onKingLine = [&](int file, int rank) {
+    const int df = file - kingFile, dr = rank - kingRank;
+    return df == 0 || dr == 0 || df == dr || df == -dr;
+  };
+  int mobile = 0;
+  for (int square = 8; square < 56; ++square) {
+    if (board->m_ucSquares[square] != (WHITE | KIND_PAWN)) continue;
+    const int file = FileOf(square), rank = RankOf(square);
+    const bool mayBePinned = onKingLine(file, rank) && file != 0 && file != 7;
+    const bool pinned = mayBePinned && IsPinnedToWhiteKing(board, file, rank);
+    if (board->m_ucSquares[square + 8] == EMPTY && (!pinned || file == kingFile)) {
+      ++mobile;
+      continue;
+    }
+    for (const int df : {-1, 1}) {
+      if (file + df < 0 || file + df > 7) continue;
+      const std::uint8_t target = board->m_ucSquares[square + 8 + df];
+      if (!IsBlack(target) || KindOf(target) == KIND_KING) continue;
+      // Pinned along that very diagonal: the capture stays on the pin line.
+      const bool alongPin = (file - kingFile) * (rank + 1 - kingRank) == (file + df - kingFile) * (rank - kingRank);
+      if (!pinned || alongPin) {
+        ++mobile;
+        break;
+      }
+    }
+  }
+  return static_cast<std::uint8_t>(mobile);
+}
+
+template <bool MainWindow, bool LogMoves>
+std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies, TMoveVector* found, bool autoThreads) {
+  TChessProblem* problem = board->m_pProblem;
+  TSolveControl* control = SolveControlOf(board);
+  TSearchStatePlain& st = StateOf(board);
+  const bool analysing = IsPositionAnalysis(board);
+
+  // Step 1. A stop already set stays: the kernel refuses to overwrite it, so
+  // that a stop given while the solve starts is not lost.
+  if (control != nullptr) SetSearchStatus(control, SEARCH_RUN, TARGET_ALL_THREADS);
+  if (board->m_usPliesLeft == board->m_usRootPlies) {
+    if (!analysing) {
+      ResetSolverState(board->m_pSearchContext->m_State, 1);
+      st.m_cQueenLineSquare = -1;
+    }
+    st.m_pRootNode = board;
+  }
+  // Steps 2 and 3.
+  // TODO(brute-force runs): the clear-register byte and quicker-mate depth of the run's settings override.
+  TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
+  if (reg != nullptr && problem->m_Settings.m_bClearRegisterOnStartSolving) reg->Clear(0, true);
+  if (reg != nullptr) {
+    const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
+    reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
+  }
+  // Step 4.
+  problem->m_vPreferredFirstMoves.clear();
+  RestorePositionsToTempRegister(problem, board);
+  const std::uint64_t startTick = GetTickCount64();
+  const bool timeLimited = g_nSolveTimeLimit.load() != NO_SOLVE_TIME_LIMIT;
+
+  // Step 5.
+  TMove list[kRootRoom];
+  int count = GenerateRootMoves(board, list);
+  board->m_ucSearchMode = 1;
+
+  // Step 6.
+  if (plies > 3) {
+    std::int32_t solved = 0;
+    if (plies < 6)
+      count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
+    else
+      count = PrepareRootMoves(board, static_cast<std::uint8_t>(count), list, solved);
+    // TODO(special-heuristic choice): CountHeuristicRelaxationSteps and the expected pass count.
+    if (board->m_uiSpecialHeuristics == 0 && !autoThreads) board->m_ucSearchMode = 2;
+    if (solved != 0) {
+      for (int i = 0; i < solved && i < count; ++i) found->Add(list[i]);
+      if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
+      if (problem->m_pfnFoundText != nullptr) {
+        for (const TMove& move : found->m_vMoves) {
+          AddPreferredFirstMove(problem, move);
+          ReportFoundMove(problem, board, move);
+        }
+      }
+      RemoveFoundMoves(list, count, found);
+    }
+    if ((problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0) return ROOT_MISSING_HEURISTIC;
+    int marked = CountMarkedMoves(list, count);
+    const int forcing =
+        plies > 13 && autoThreads ? CountForcingMoves(board, static_cast<std::uint8_t>(count), list) : 0;
+    if (forcing > marked) marked += 2 * (forcing - marked) / 3;
+    if (const std::int8_t proposal = ProposeThreadCount(board, plies, count, marked, autoThreads)) return proposal;
+    problem->m_nStartTick = GetTickCount();
+    // TODO(forced-mate search): the initial edge pass of SH_FINDFORCEDMATE and the single-level rule of a kept-blocked
+    // rook.
+    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
+    st.m_pPlyMoveList[plies] = list;
+    const TChessboard saved = *board;
+    // Step 6l: one-colour play on a board below the root.
+    if ((board->m_usPliesLeft != board->m_usRootPlies || analysing) && plies > 12 && IsOneColourTrialPossible(board)) {
+      TakeBlackBishopOffForOneColourPlay(board);
+      // TODO(root solve driver): SolveProblemRoot for the instances without moves log.
+      const std::int8_t r = FindMateRoot(board, plies, found, false, true);
+      static_cast<TChessboard&>(*board) = saved;
+      if (r == ROOT_KEY_FOUND) {
+        if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
+        RemoveFoundMoves(list, count, found);
+      }
+    }
+    // Step 6m.
+    if (plies > 20) {
+      st.m_QueenLineKeyMove = TMove{};
+      TMove key{};
+      if (ProbeQueenLineThroughBlackRook(board, &key)) {
+        found->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
+        if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
+        if (problem->m_bStopRelaxOnFirstSolution) problem->m_bFirstSolutionFound = 1;
+        ReportFoundMove(problem, board, found->m_vMoves.back());
+        if (StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
+        RemoveFoundMoves(list, count, found);
+      }
+      ReportEngineProgress(nullptr, board->m_pSearchContext->m_pNodeStack);
+    }
+  }
+
+  // Step 7.
+  problem->m_fProgressPercent.exchange(0.0f);
+  board->m_usStateFlags |= SF_ROOT_UNFILTERED;
+  ReportEngineProgress(board, nullptr);
+  st.m_ullLastProgressTick = GetTickCount64();
+
+  // Step 8.
+  if (count == 0 || (control != nullptr && control->m_nSearchStatus.load() >= SEARCH_STOP)) return ROOT_NO_KEY;
+
+  // Step 9: counts of 0 or less are 1.
+  const int threads = std::clamp<int>(static_cast<std::int16_t>(board->m_usThreadCount), 1, MAX_ROOT_WORKERS);
+  if (threads <= 1) problem->m_nMultithreadingLevels = 1;
+
+  // Step 10.
+  {
+    std::lock_guard lock(board->m_csRootTable);
+    board->m_vecRootMoves.Clear();
+    board->m_vecRootMoves.m_bUnique = 1;
+    board->m_vecRootResults.clear();
+    board->m_vecRootBusy.clear();
+    board->m_vecRootTaken.clear();
+    for (int i = 0; i < count; ++i) {
+      if (!board->m_vecRootMoves.Add(list[i])) continue;
+      board->m_vecRootResults.push_back(ROOT_TABLE_OPEN);
+      board->m_vecRootBusy.push_back(0);
+      board->m_vecRootTaken.push_back(0);
+    }
+  }
+
+  // Steps 11 and 12: every record first, so that a failure leaves no
+  // thread behind; then the threads.
+  TRootWorkers workers(control);
+  try {
+    workers.m_Records.reserve(static_cast<std::size_t>(threads));
+    for (int i = 0; i < threads; ++i) {
+      auto record = std::make_unique<TFindMateRootThreadParams>(board);
+      record->m_ucIndex = static_cast<std::uint8_t>(i);
+      record->m_bLogMoves = LogMoves;
+      record->m_pSignal = &workers.m_Signal;
+      TChessboard* wb = record->m_pBoard;
+      TSearchStatePlain& ws = StateOf(wb);
+      ws.m_shSlotId = static_cast<std::int16_t>(i);
+      ws.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
+      ws.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
+      ws.m_pPlyMoveList[plies] = list;
+      wb->m_pProblem = problem;
+      // The clone copied the file pointer: the file stays the driver's.
+      if (LogMoves) ws.m_pMovesLogFile = nullptr;
+      if (ws.m_pMovesLogFile != nullptr) ws.m_usSharedLogFile = 1;
+      workers.m_Records.push_back(std::move(record));
+    }
+  } catch (const std::bad_alloc&) {
+    throw ChessException("Out of memory.");
+  } catch (const std::runtime_error&) {
+    throw ChessException("Out of memory.");
+  }
+  board->m_vecWorkers.clear();
+  for (auto& r : workers.m_Records) board->m_vecWorkers.push_back(r.get());
+  {
+    std::lock_guard lock(g_RootWorkersDoneLock);
+    problem->m_nRootWorkersDone = 0;
+  }
+  const std::size_t stack =
+      std::max<std::size_t>(static_cast<std::size_t>(board->m_usRootPlies) * 2048, kMinWorkerStack);
+  int started = 0;
+  for (int i = 0; i < threads; ++i) {
+    TFindMateRootThreadParams& record = *workers.m_Records[i];
+    if (record.m_hThread.Start(&FindMateRootThreadProc, &record, stack)) {
+      ++started;
+      continue;
+    }
+    record.m_nResult = ROOT_WORKER_NONE;
+    record.m_bEnded = true;
+    ReportUnstartedWorker(MainWindow, control, i, threads);
+  }
+  if (started == 0) {
+    board->m_vecWorkers.clear();
+    throw ChessException("No solving thread could be started.");
+  }
+
+  // Step 13.
+  const bool poll = !MainWindow || timeLimited;
+  auto timeExceeded = [&] {
+    if (!timeLimited) return false;
+    const std::uint64_t allowed =
+        g_nExcludedMilliseconds.load() + static_cast<std::uint64_t>(g_nSolveTimeLimit.load()) * 1000;
+    return GetTickCount64() - startTick > allowed && !IsWholeSolvePaused(control);
+  };
+  auto printProgress = [] {
+    const std::uint32_t seconds = g_nProgressSeconds.fetch_add(1) + 1;
+    char text[96];
+    FormatRootProgressLine(text, sizeof text, g_nProgressProblemNumber.load(), g_bMirroredPass.load() != 0, seconds);
+    std::fputs(text, stderr);
+  };
+  auto stopAll = [&] {
+    if (control != nullptr) StopSearch(control);
+  };
+  std::int8_t result = ROOT_NO_KEY;
+  if (IsFirstSolutionMode(problem)) {
+    std::vector<bool> seen(workers.m_Records.size(), false);
+    auto anyNew = [&] {
+      for (std::size_t i = 0; i < seen.size(); ++i)
+        if (!seen[i] && workers.m_Records[i]->m_bEnded.load()) return true;
+      return false;
+    };
+    for (;;) {
+      const bool ended = workers.Wait(poll, anyNew);
+      if (!ended) printProgress();
+      if (timeExceeded()) break;
+      if (!ended) continue;
+      bool done = true, keyFound = false, failed = false;
+      for (std::size_t i = 0; i < seen.size(); ++i) {
+        TFindMateRootThreadParams& r = *workers.m_Records[i];
+        if (!r.m_bEnded.load()) {
+          done = false;
+          continue;
+        }
+        if (seen[i]) continue;
+        seen[i] = true;
+        keyFound |= r.m_nResult.load() == ROOT_WORKER_FOUND;
+        failed |= r.m_pException != nullptr;
+      }
+      if (keyFound || failed || done) break;
+    }
+    stopAll();
+    workers.JoinAll();
+    for (auto& r : workers.m_Records) {
+      if (r->m_nResult.load() != ROOT_WORKER_FOUND || r->m_vecFound.Empty()) continue;
+      for (int attempt = 0;; ++attempt) {
+        try {
+          found->Add(r->m_vecFound.m_vMoves.front());
+          break;
+        } catch (const std::bad_alloc&) {
+          g_nAllocationRetries.fetch_add(1);
+          if (attempt > 0) SleepMilliseconds(0);
+        }
+      }
+      result = ROOT_KEY_FOUND;
+      break;
+    }
+  } else {
+    for (;;) {
+      if (workers.Wait(true, [&] { return workers.AllEnded() || workers.AnyFailed(); })) {
+        if (workers.AllEnded()) break;
+        stopAll();
+        break;
+      }
+      if (poll) {
+        printProgress();
+        if (timeExceeded()) {
+          stopAll();
+          break;
+        }
+      }
+      bool open = false;
+      {
+        std::lock_guard lock(board->m_csRootTable);
+        open = std::any_of(board->m_vecRootResults.begin(), board->m_vecRootResults.end(),
+                           [](std::uint8_t r) { return (r & 0x80) != 0; });
+      }
+      if (!open) {
+        stopAll();
+        break;
+      }
+    }
+    workers.JoinAll();
+    for (auto& r : workers.m_Records) {
+      for (const TMove& move : r->m_vecFound.m_vMoves) {
+        if (found->Contains(move)) continue;
+        found->Add(move);
+      }
+      if (!r->m_vecFound.Empty()) result = ROOT_KEY_FOUND;
+    }
+    // Added here, with every worker ended: the searches read the list.
+    for (const TMove& move : found->m_vMoves) AddPreferredFirstMove(problem, move);
+  }
+
+  // Step 14.
+  std::exception_ptr failure;
+  for (auto& r : workers.m_Records)
+    if (failure == nullptr && r->m_pException != nullptr) failure = r->m_pException;
+  board->m_vecWorkers.clear();
+  workers.m_Records.clear();
+  if (failure != nullptr) std::rethrow_exception(failure);
+  if (problem->m_pfnFoundText != nullptr) problem->m_pfnFoundText(problem, list[0], nullptr);
+  return result;
+}
+
+template std::int8_t FindMateRootMultithreaded<false, false>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
+template std::int8_t FindMateRootMultithreaded<true, false>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
+template std::int8_t FindMateRootMultithreaded<true, true>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
+template std::int8_t FindMateRootMultithreaded<false, true>(TMultithreadedRootBoard*, int, TMoveVector*, bool);
+
+TFindMateRootMultithreadedProc SelectFindMateRootMultithreaded(bool mainWindow, bool logMoves) {
+  if (mainWindow) return logMoves ? &FindMateRootMultithreaded<true, true> : &FindMateRootMultithreaded<true, false>;
+  return logMoves ? &FindMateRootMultithreaded<false, true> : &FindMateRootMultithreaded<false, false>;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The multithreaded root: the driver prepares White's first moves once,
+// publishes them in a root-move table on the problem's root board and
+// starts one worker thread per configured thread. Each worker takes root
+// moves from the table, analyses them on its own board and search context
+// and writes the outcome back; a move left doubtful is taken again by a
+// worker that has relaxed its heuristics one step further. The driver
+// watches from the calling thread: once a second it prints the console
+// progress line and enforces the time limit, and at the end it merges the
+// keys the workers proved.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "platform/critical_section.h"
+#include "platform/worker_thread.h"
+#include "problem/chess_problem.h"
+
+// A list of moves with a unique flag: with the flag set an equal move (from,
+// to, promotion kind) is not added twice.
+using TMoveVector = TMoveList;
+// The problem's start board in a multithreaded solve.
+using TMultithreadedRootBoard = TRootBoard;
+
+// Engine-wide values of a solve, set by the solve session.
+inline constexpr std::uint32_t NO_SOLVE_TIME_LIMIT = 0xFFFFFFFF;
+extern std::atomic<std::uint32_t> g_nSolveTimeLimit;         // seconds; NO_SOLVE_TIME_LIMIT none
+extern std::atomic<std::uint64_t> g_nExcludedMilliseconds;   // not counted against the limit
+extern std::atomic<std::uint32_t> g_nProgressProblemNumber;  // printed in the progress line
+extern std::atomic<std::uint8_t> g_bMirroredPass;            // adds "(m)" to it
+extern std::atomic<std::uint32_t> g_nProgressSeconds;        // its seconds counter
+// Guards the problem's count of finished root workers.
+extern TCriticalSection g_RootWorkersDoneLock;
+
+// Results of a root-table entry; any value with the high bit counts as open.
+inline constexpr std::uint8_t ROOT_TABLE_OPEN = 254;
+inline constexpr std::uint8_t ROOT_TABLE_DOUBTFUL = 255;
+inline constexpr std::uint8_t ROOT_TABLE_NO_MATE = 0;
+inline constexpr std::uint8_t ROOT_TABLE_MATE = 1;
+
+inline constexpr int MAX_ROOT_WORKERS = 64;
+
+// Worker results (m_nResult).
+inline constexpr std::int32_t ROOT_WORKER_RUNNING = 0;
+inline constexpr std::int32_t ROOT_WORKER_FOUND = 1;
+inline constexpr std::int32_t ROOT_WORKER_NONE = 2;
+
+// How the workers tell the driver that they ended: each sets its ended flag
+// under the mutex and notifies.
+struct TRootWorkersSignal {
+  std::mutex m_Mutex;
+  std::condition_variable m_Ended;
+};
+
+// One worker of the driver, owned by the driver.
+struct TFindMateRootThreadParams {
+  TChessboard* m_pBoard = nullptr;  // owned: a copy of the driver's board with a cloned context
+  TMultithreadedRootBoard* m_pDriver = nullptr;
+  std::uint8_t m_ucIndex = 0;
+  bool m_bLogMoves = false;
+  // Written by the worker, read by the driver after the thread has ended.
+  std::atomic<std::int32_t> m_nResult{ROOT_WORKER_RUNNING};
+  TMoveVector m_vecFound;  // the root moves this worker proved, in the order found
+  // What the worker threw; the driver throws it again once every thread
+  // has ended, so that the solve ends with an error and not with "no mate".
+  std::exception_ptr m_pException;
+  TRootWorkersSignal* m_pSignal = nullptr;
+  std::atomic<bool> m_bEnded{false};
+  TWorkerThread m_hThread;
+
+  // The found list empty (not unique), the result 0, the board a copy of the
+  // driver's with a clone of its search context. Throws when memory runs out.
+  explicit TFindMateRootThreadParams(TMultithreadedRootBoard* driver);
+  ~TFindMateRootThreadParams();
+  TFindMateRootThreadParams(const TFindMateRootThreadParams&) = delete;
+  TFindMateRootThreadParams& operator=(const TFindMateRootThreadParams&) = delete;
+};
+
+// (board, plies, found keys, automatic thread count) -> 1 a key was found
+// (the one needed in first-solution mode, at least one in all-solutions
+// mode); 0 none, also after a stop or the time limit; 127 a required
+// heuristic is missing after the preparation; -n a proposal of n threads,
+// nothing searched. Throws ChessException "Out of memory." when the thread
+// arrays cannot be had, and whatever a worker threw, after every worker has
+// ended. The instances: (main window, moves log).
+template <bool MainWindow, bool LogMoves>
+std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies, TMoveVector* found, bool autoThreads);
+
+using TFindMateRootMultithreadedProc = std::int8_t (*)(TMultithreadedRootBoard*, int, TMoveVector*, bool);
+TFindMateRootMultithreadedProc SelectFindMateRootMultithreaded(bool mainWindow, bool logMoves);
+
+// The thread procedure of a worker; the argument is its record. Nothing is
+// thrown out of it.
+void FindMateRootThreadProc(void* params);
+// The worker's body; its result is left in m_nResult.
+template <bool LogMoves>
+void FindMateRootWorker(TFindMateRootThreadParams* params);
+
+// How far the open root moves have been analysed to an end: the smallest
+// taken count (less the busy count) of an open move; 255 when none is open.
+std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board);
+
+// Of the moves, those that check, or else threaten a mate in one or two.
+std::uint8_t CountForcingMoves(TChessboard* board, std::uint8_t count, const TMove* moves);
+// White pawns on ranks 2 to 7 that can advance one square legally, plus
+// those of the others that can take a Black man besides the king.
+std::uint8_t CountMobileWhitePawns(const TChessboard* board);
+
+// "<number>[(m)]... <seconds> sec(s)...     \r"
+void FormatRootProgressLine(char* text, std::size_t size, std::uint32_t problemNumber, bool mirrored,
+                            std::uint32_t seconds);

@@ -1,0 +1,284 @@
+// The worker of the multithreaded root: takes root moves from the driver's
+// table, analyses each on its own board and writes the outcome back. A
+// worker's level counts the relaxation steps it went through; it takes a
+// move only when the move's analyses so far are at least its level, and
+// first relaxes up to that count, so the analyses of one move run at levels
+// 0, 1, 2, ... in turn.
+
+#include <mutex>
+
+#include "board/global_register_probe.h"
+#include "board/heuristics_key.h"
+#include "board/make_white_move.h"
+#include "board/move_text.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "platform/spin_wait.h"
+#include "platform/ticks.h"
+#include "problem/solve_bookkeeping.h"
+#include "register/register_cleanup.h"
+#include "search/candidate_checks.h"
+#include "search/find_mate.h"
+#include "search/find_mate_internals.h"
+#include "search/multithreaded_root.h"
+#include "search/node_control.h"
+
+namespace {
+
+TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+bool IsFirstSolutionMode(const TChessProblem* problem) {
+  return (problem->m_nModeBits & MODE_GOAL_MASK) != MODE_ALL_SOLUTIONS;
+}
+
+bool IsAimedAt(std::int16_t target, std::int16_t slot) { return target == TARGET_ALL_THREADS || target == slot; }
+
+// TODO(special-heuristic choice): TryRelaxSpecialHeuristics; until it exists nothing can be relaxed.
+std::uint32_t TryRelaxSpecialHeuristics(TChessboard*) { return 0; }
+
+// A manual-control request aimed at this worker that reached the root: its
+// lines are gone, so it is acknowledged by putting back the state it saved.
+void AcknowledgeManualRequest(TSolveControl* control, std::int16_t slot) {
+  AcquireSpinFlag(control->m_bSpinLock);
+  if (control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_MANUAL_REQUEST &&
+      IsAimedAt(control->m_shStatusTarget.load(std::memory_order_relaxed), slot)) {
+    control->m_shStatusTarget.store(control->m_shRequestNextTarget, std::memory_order_relaxed);
+    control->m_nSearchStatus.store(control->m_nRequestNextStatus, std::memory_order_release);
+  }
+  ReleaseSpinFlag(control->m_bSpinLock);
+}
+
+// Before an analysis: pauses are waited out (100 ms steps), a manual
+// request is acknowledged; true when a stop aimed at this worker ends it.
+bool IsStoppedBeforeAnalysis(TChessboard* board) {
+  TSolveControl* control = SolveControlOf(board);
+  if (control == nullptr) return false;
+  const std::int16_t slot = StateOf(board).m_shSlotId;
+  for (;;) {
+    const std::uint8_t state = control->m_nSearchStatus.load(std::memory_order_acquire);
+    if (state == SEARCH_MANUAL_REQUEST && IsAimedAt(control->m_shStatusTarget.load(), slot)) {
+      AcknowledgeManualRequest(control, slot);
+      continue;
+    }
+    const TControlVerdict verdict = PollSolveControl(board, NODE_PAUSE_STEP_MS);
+    if (verdict == TControlVerdict::Stop) return true;
+    if (verdict == TControlVerdict::GoOn) return false;
+  }
+}
+
+// Lowers the stop a search of this thread raised for its own slot, unless
+// a stop for every thread came meanwhile.
+void LowerOwnStop(TChessboard* board) {
+  TSearchStatePlain& st = StateOf(board);
+  if (!st.m_bSelfStopRequested) return;
+  if (TSolveControl* control = SolveControlOf(board)) {
+    AcquireSpinFlag(control->m_bSpinLock);
+    const bool stopForAll = control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP &&
+                            control->m_shStatusTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
+    if (!stopForAll) control->m_nSearchStatus.store(SEARCH_RUN, std::memory_order_release);
+    ReleaseSpinFlag(control->m_bSpinLock);
+  }
+  st.m_bSelfStopRequested = false;
+}
+
+// Writes a result into the table unless another worker decided the move
+// first; the busy count drops with the write.
+void RecordResult(TMultithreadedRootBoard* driver, int k, std::uint8_t value) {
+  std::lock_guard lock(driver->m_csRootTable);
+  if (!(driver->m_vecRootResults[k] & 0x80)) return;
+  driver->m_vecRootResults[k] = value;
+  --driver->m_vecRootBusy[k];
+}
+
+void ReportProgress(TMultithreadedRootBoard* driver, TChessboard* board) {
+  ReportEngineProgress(driver, nullptr);
+  StateOf(board).m_ullLastProgressTick = GetTickCount64();
+}
+
+void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move) {
+  if (problem->m_pfnFoundText == nullptr) return;
+  char text[MOVE_TEXT_SIZE];
+  Move2String(move, text, board->m_ucSquares[move.m_ucFrom], board->m_ucSquares[move.m_ucTo] != EMPTY);
+  problem->m_pfnFoundText(problem, move, text);
+}
+
+}  // namespace
+
+template <bool LogMoves>
+void FindMateRootWorker(TFindMateRootThreadParams* params) {
+  TChessboard* board = params->m_pBoard;
+  TMultithreadedRootBoard* driver = params->m_pDriver;
+  TChessProblem* problem = board->m_pProblem;
+  TSearchStatePlain& st = StateOf(board);
+  const int plies = board->m_usPliesLeft;
+  TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
+
+  // Steps 1 to 3.
+  if (board->m_usPliesLeft == board->m_usRootPlies) st.m_pRootNode = board;
+  params->m_nResult = ROOT_WORKER_RUNNING;
+  MarkGlobalRegisterProbe(board, true);
+  // TODO(single-queen-mate switch): the worker's single-queen-mate trial under SH_SINGLEQUEENMATE.
+  // Step 5: this level's doubtful results must survive clean-ups.
+  if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
+    PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+
+  const bool shareSetting = problem->m_Settings.m_bLetAnalyzeTheSameMoveInTwoThreads;
+  bool share = shareSetting;
+  bool foundAny = false;
+  int level = 0;
+  for (;;) {
+    // Step 7: the first move never taken, else the least taken one at or
+    // above this worker's level.
+    int k = -1;
+    int c = 0, b = 0;
+    TMove move{};
+    {
+      std::lock_guard lock(driver->m_csRootTable);
+      int best = 255;
+      const int n = static_cast<int>(driver->m_vecRootResults.size());
+      for (int i = 0; i < n; ++i) {
+        const int taken = driver->m_vecRootTaken[i];
+        if (taken < level || taken >= best || !(driver->m_vecRootResults[i] & 0x80)) continue;
+        if (!share && driver->m_vecRootBusy[i] != 0) continue;
+        k = i;
+        best = taken;
+        if (taken == 0) break;
+      }
+      if (k < 0) break;
+      c = driver->m_vecRootTaken[k]++;
+      b = ++driver->m_vecRootBusy[k];
+      move = driver->m_vecRootMoves.m_vMoves[k];
+    }
+
+    // Step 8: catch up with the move's analyses.
+    bool gaveBack = false;
+    while (level < c) {
+      if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
+        RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+      ++level;
+      if (problem->m_bFirstSolutionFound.load()) continue;
+      const std::uint32_t relaxed = TryRelaxSpecialHeuristics(board);
+      if (relaxed != 0) {
+        if (relaxed & 0x80000000u) InsertPairLocked(problem, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+        board->m_ucSearchMode = 1;
+        if (reg != nullptr) PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+        continue;
+      }
+      // Nothing left to relax: the worker goes on without heuristics.
+      board->m_ucSearchMode = 2;
+      board->m_uiSpecialHeuristics = 0;
+      board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+      if (b > 1) {
+        // Another worker holds the move: give it back and take one nobody analyses.
+        std::lock_guard lock(driver->m_csRootTable);
+        --driver->m_vecRootTaken[k];
+        --driver->m_vecRootBusy[k];
+        share = false;
+        gaveBack = true;
+        break;
+      }
+    }
+    if (gaveBack) continue;
+
+    // Step 9.
+    if (board->m_ucSearchMode == 2 && !st.m_bRunPass2) break;
+    if (IsStoppedBeforeAnalysis(board)) break;
+
+    // Step 10.
+    const std::uint8_t rejected = board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : ROOT_TABLE_DOUBTFUL;
+    // TODO(forced-mate search): the forced-mate root route under SH_FINDFORCEDMATE; the generic Black half stands in.
+    if ((board->m_uiSpecialHeuristics & SH_ZUGZWANG) && !HasRootMove(problem, move) && !HasNullRootMove(problem)) {
+      RecordResult(driver, k, rejected);
+    } else {
+      TChessboard* child = ChildSlotOf(board);
+      *child = *board;
+      child->m_pParent = board;
+      TMove made = move;
+      if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
+        RecordResult(driver, k, ROOT_TABLE_NO_MATE);
+      } else {
+        st.m_CurrentRootMove = move;
+        st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+        st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+        find_mate::LogMove<LogMoves>(child, move, true);
+        std::uint32_t reason = 0;
+        if (board->m_uiSpecialHeuristics != 0) reason = RejectingHeuristicOfCandidate(board, child, made);
+        // TODO(sea-snake move generation): the sea-snake sort-indication test of the root move.
+        if (reason != 0) {
+          find_mate::SetDecidingHeuristic<LogMoves>(board, static_cast<std::int32_t>(reason));
+          RecordResult(driver, k, rejected);
+        } else {
+          const std::uint8_t result = FindMateBlackToMove<0, LogMoves>(child);
+          if (IsSearchInterrupted(board)) {
+            // Cut short: never recorded; the move goes back to the table.
+            {
+              std::lock_guard lock(driver->m_csRootTable);
+              if (driver->m_vecRootResults[k] & 0x80) {
+                --driver->m_vecRootTaken[k];
+                --driver->m_vecRootBusy[k];
+              }
+            }
+            if (IsStoppedBeforeAnalysis(board)) break;
+            continue;
+          }
+          // Step 11.
+          if (result == NODE_MATE) {
+            foundAny = true;
+            params->m_vecFound.Add(move);
+            RecordResult(driver, k, ROOT_TABLE_MATE);
+            if (IsFirstSolutionMode(problem)) {
+              params->m_nResult = ROOT_WORKER_FOUND;
+              break;
+            }
+            if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+            ReportFoundMove(problem, board, move);
+          } else {
+            const bool open = (result & 0x80) != 0;
+            RecordResult(driver, k, open && board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : result);
+          }
+          ReportProgress(driver, board);
+        }
+      }
+    }
+    UpdateProgressPercent(problem);
+    share = shareSetting;
+  }
+
+  // Step 12.
+  if (params->m_nResult.load() != ROOT_WORKER_FOUND)
+    params->m_nResult = foundAny ? ROOT_WORKER_FOUND : ROOT_WORKER_NONE;
+  if constexpr (LogMoves) {
+    if (st.m_pMovesLogFile != nullptr && !st.m_usSharedLogFile) std::fclose(st.m_pMovesLogFile);
+    st.m_pMovesLogFile = nullptr;
+  }
+}
+
+template void FindMateRootWorker<false>(TFindMateRootThreadParams*);
+template void FindMateRootWorker<true>(TFindMateRootThreadParams*);
+
+void FindMateRootThreadProc(void* argument) {
+  auto* params = static_cast<TFindMateRootThreadParams*>(argument);
+  TChessboard* board = params->m_pBoard;
+  try {
+    if (params->m_bLogMoves)
+      FindMateRootWorker<true>(params);
+    else
+      FindMateRootWorker<false>(params);
+  } catch (...) {
+    params->m_pException = std::current_exception();
+    params->m_nResult = ROOT_WORKER_NONE;
+  }
+  TSearchState& state = board->m_pSearchContext->m_State;
+  ResetPerPlyArrays(state);
+  {
+    std::lock_guard lock(g_RootWorkersDoneLock);
+    ++board->m_pProblem->m_nRootWorkersDone;
+  }
+  LowerOwnStop(board);
+  {
+    std::lock_guard lock(params->m_pSignal->m_Mutex);
+    params->m_bEnded = true;
+  }
+  params->m_pSignal->m_Ended.notify_all();
+}
