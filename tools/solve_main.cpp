@@ -230,7 +230,7 @@ int SolveCollection(const TOptions& options) {
   for (TChessProblem* problem : problems) {
     if (problem->m_nType != PROBLEM_DIRECT_MATE)
       throw TBadInput("problem " + std::to_string(problem->m_nId) + " is not a direct mate");
-    if (problems.size() > 1) std::printf("problem %d\n", problem->m_nId);
+    if (!options.problem) std::printf("problem %d\n", problem->m_nId);
     ApplyOptions(problem, options);
     stopped = SolveAndPrint(problem, options) || stopped;
     ReleaseSolveMemory(problem, nullptr);

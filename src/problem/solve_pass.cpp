@@ -26,7 +26,6 @@ constexpr std::uint8_t MODE_MULTITHREADED_KEY = MODE_KEY_MOVE | MODE_THREADS;   
 constexpr std::uint8_t MODE_MULTITHREADED_ALL = MODE_ALL_SOLUTIONS | MODE_THREADS;  // 6
 constexpr std::int64_t MAX_PASS_THREADS = 255;
 constexpr int MAX_QUEENS_AND_PAWNS = 9;
-constexpr std::uint16_t NF_DEEP_SCHEDULER_THRESHOLD = 0x2;
 
 std::uint8_t ToByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -131,7 +130,8 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
 
 std::int16_t SchedulerDepthLimit(const TChessboard* board, std::int16_t requested) {
   const int plies = board->m_usRootPlies;
-  const int threshold = (board->m_usNodeFlags & NF_DEEP_SCHEDULER_THRESHOLD) ? 17 : 15;
+  // Two plies deeper in few-men mode.
+  const int threshold = (board->m_usNodeFlags & NF_DEPTH_VARIANT) ? 17 : 15;
   const int allowed = plies > threshold ? (plies - threshold) / 2 : 0;
   return static_cast<std::int16_t>(std::min<int>(requested, allowed));
 }

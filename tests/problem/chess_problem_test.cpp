@@ -68,7 +68,7 @@ TEST(ChessProblem, ThreadsFollowThePhysicalCores) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->m_usProcessorCores, 300);
     EXPECT_EQ(root->m_usThreadCount, 255);
-    EXPECT_EQ(root->m_csRootDrivers.SpinCount(), 64000u);
+    EXPECT_EQ(root->m_csRootTable.SpinCount(), 64000u);
     EXPECT_EQ(root->m_pProblem, &problem);
     SetRootThreadCount(root, 4);
     EXPECT_EQ(root->m_usThreadCount, 4);
