@@ -14,6 +14,8 @@ bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int
 bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
 bool NotBlocked(TChessboard*, int) { return false; }
 bool NoPawnRun(const TChessboard*, int, int) { return false; }
+// The SH_ word the board carries stays.
+void ChooseNoHeuristics(TChessboard*) {}
 
 // The filter keeps every candidate and reports nothing.
 std::uint8_t KeepEveryCandidate(TChessboard*, std::uint8_t count, TMove*, std::uint32_t* found, std::uint8_t* outByte) {
@@ -59,6 +61,7 @@ constexpr TSearchHooks kDefaultHooks{
     .ScanRaysForBlackKingLine2 = NoKingLine,
     .ListWhiteMovesStoppingBlackMove = NoStoppingMoves,
     .AreBlackPiecesBlockedWithoutWhiteQueen = NotBlocked,
+    .ChooseRootSpecialHeuristics = ChooseNoHeuristics,
 };
 
 std::atomic<const TSearchHooks*> g_pInstalledHooks{&kDefaultHooks};

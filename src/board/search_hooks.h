@@ -90,6 +90,11 @@ struct TSearchHooks {
   // (variant 0 the quick test, 1 the permanent one): the material gate of
   // make-move's global-register probe.
   bool (*AreBlackPiecesBlockedWithoutWhiteQueen)(TChessboard* board, int variant);
+
+  // Root solve.
+  // The root's preparation alone (White to move, the board a start board
+  // with its problem): leaves the chosen heuristics in the SH_ word.
+  void (*ChooseRootSpecialHeuristics)(TChessboard* board);
 };
 
 // The "not known" answers.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "platform/processors.h"
 #include "problem/fen.h"
@@ -21,10 +22,10 @@ constexpr unsigned MAX_THREAD_COUNT = 255;
 constexpr std::size_t POSITION_INDEX_BUCKETS = 16;
 constexpr std::uint8_t NO_KEY_FIGURE = 255;
 
-// TODO(root solve driver): SolveProblemRoot with its flag that returns as
-// soon as the root's special heuristics are chosen; until it exists the
-// probe reports the word the checked start position carries.
-void ChooseRootSpecialHeuristics(TChessboard*) {}
+// The root solve's preparation alone, through the search's hook.
+void ChooseRootSpecialHeuristics(TChessboard* board) {
+  if (const auto choose = SearchHooks(board).ChooseRootSpecialHeuristics) choose(board);
+}
 
 bool StopRuleReached(std::uint32_t options, std::size_t keys) {
   return ((options & RO_STOPONDUAL) && keys >= 2) || ((options & RO_STOPON3SOL) && keys >= 3) ||

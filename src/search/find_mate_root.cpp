@@ -165,6 +165,10 @@ int TryRelaxSpecialHeuristics(TChessboard* board) {
   return 0;
 }
 
+void CountProgress(TChessProblem* problem) {
+  if (problem != nullptr) UpdateProgressPercent(problem);
+}
+
 bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
   if (problem == nullptr || !freshRegister || !problem->m_Settings.m_bClearRegisterOnStartSolving) return false;
   // A pass of the hybrid run whose settings keep the register.
@@ -386,7 +390,7 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
         board->m_iHeuristicsKey = key;
         if (!proven) {
           ++undecided;
-          UpdateProgressPercent(problem);
+          CountProgress(problem);
           ++k;
           continue;
         }
@@ -395,12 +399,12 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
       } else if (mode != 0 && (board->m_uiSpecialHeuristics & SH_ZUGZWANG) && problem != nullptr &&
                  !HasRootMove(problem, move) && !HasNullRootMove(problem)) {
         ++undecided;
-        UpdateProgressPercent(problem);
+        CountProgress(problem);
         ++k;
         continue;
       }
       if (!searched && (results[k] == 0 || results[k] == 1)) {
-        if (mode != 0) UpdateProgressPercent(problem);
+        if (mode != 0) CountProgress(problem);
         ++k;
         continue;
       }
@@ -411,7 +415,7 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
         child->m_pParent = board;
         if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
           results[k] = kIllegal;
-          if (mode != 0) UpdateProgressPercent(problem);
+          if (mode != 0) CountProgress(problem);
           ++k;
           continue;
         }
@@ -430,7 +434,7 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
             st.m_iDecidingHeuristic = static_cast<std::int32_t>(reason);
             find_mate::LogResult<LogMoves>(child, NODE_DOUBTFUL);
             ++undecided;
-            UpdateProgressPercent(problem);
+            CountProgress(problem);
             ++k;
             continue;
           }
@@ -468,7 +472,7 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
         st.m_ullLastProgressTick =
             static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
       }
-      if (mode != 0) UpdateProgressPercent(problem);
+      if (mode != 0) CountProgress(problem);
       ++k;
     }
     if (stopped) break;

@@ -1,9 +1,6 @@
 #pragma once
-// The root of a solve in one thread: White's first moves tried one by one
-// as key-move candidates over a sequence of passes (a quick pass that only
-// asks the registers and the short-mate tests, passes under the special
-// heuristics, a pass without them). A key move is reported only when White
-// mates within the plies against every Black defence.
+// The root of a solve in one thread with the moves log: the root solve's
+// loop (SolveProblemRoot) in its logging instance.
 
 #include <cstdint>
 
@@ -17,7 +14,9 @@
 // move was proven (or the found moves already met a stop rule), 0 when
 // none was, 127 when the solve requires a heuristic the root's SH_ word
 // lacks, -n for a thread request of n threads. On return the board holds
-// its squares and counts as on entry.
+// its squares and counts as on entry. As SolveProblemRoot with
+// (stopBeforeFreePass 0, autoThreads allowThreadRequest, freshRegister
+// resetRegister, prepareOnly 0, reportEnd 1, startMode 1).
 std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, bool allowThreadRequest,
                          bool resetRegister);
 

@@ -1,8 +1,232 @@
 #include "search/root_move_preparation.h"
 
-int PrepareRootMoves(TChessboard* /*board*/, int count, TMove* /*moves*/, int& resolved) {
-  resolved = 0;
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "board/attacker_lists.h"
+#include "board/evasions.h"
+#include "board/global_register_probe.h"
+#include "board/heuristics_key.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "problem/chess_problem.h"
+#include "problem/solve_bookkeeping.h"
+#include "search/move_ordering.h"
+
+namespace {
+
+constexpr int kRoom = MAX_MOVES + 32;
+
+// What the root preparation reads of one White move's evaluation.
+struct TMoveEvaluation {
+  TMove m_Move{};
+  bool m_bGivesCheck = false;
+  bool m_bDiscoveredOrDoubleCheck = false;
+  bool m_bBonus = false;
+  bool m_bRegisterHit = false;
+  bool m_bStore = false;
+  TRootMoveData m_Data{};
+  int m_iReplies = 0;
+  int m_iPawnReplies = 0;
+  int m_iKingReplies = 0;
+  int m_iKingToEdgeReplies = 0;
+  int m_iCapturesOfMoved = 0;
+  int m_iFarCapturesOfMoved = 0;
+  int m_iPromotions = 0;
+  std::int16_t m_shDistance1 = 0x7FFF;
+  std::int16_t m_shDistance2 = 0x7FFF;
+};
+
+void InitMoveEvaluation(TMoveEvaluation& e, TMove move) {
+  e = TMoveEvaluation{};
+  e.m_Move = move;
+}
+
+bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+bool IsCorner(int s) { return s == A1 || s == H1 || s == A8 || s == H8; }
+
+int GenerateBlackReplies(const TChessboard* b, TMove* out) {
+  if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, out);
+  int count = 0;
+  for (int square = 0; square < 64; ++square)
+    if (IsBlack(b->m_ucSquares[square])) count += GenerateBlackFigureMoves(b, square, out + count);
   return count;
+}
+
+// Counts Black's legal replies and their kinds; no register, bonus or data.
+// TODO(White candidate filter): EvaluateWhiteMove
+int EvaluateWhiteMove(TChessboard* board, TMoveEvaluation& e) {
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  TMove move = e.m_Move;
+  if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return -1;
+  e.m_bGivesCheck = child->m_cBlackKingChecker != CHECKER_NONE;
+  e.m_bDiscoveredOrDoubleCheck = e.m_bGivesCheck && child->m_cBlackKingChecker != e.m_Move.m_ucTo;
+  TMove replies[kRoom];
+  const int count = GenerateBlackReplies(child, replies);
+  const int king = child->BlackKingSquare();
+  for (int i = 0; i < count; ++i) {
+    TChessboard* grandchild = ChildSlotOf(child);
+    *grandchild = *child;
+    grandchild->m_pParent = child;
+    TMove reply = replies[i];
+    if (MakeBlackMove(grandchild, reply, false) == MAKE_MOVE_REFUSED) continue;
+    ++e.m_iReplies;
+    const std::uint8_t kind = KindOf(child->m_ucSquares[reply.m_ucFrom]);
+    if (kind == KIND_PAWN) ++e.m_iPawnReplies;
+    if (kind == KIND_PAWN && reply.PromotionKind() != 0) ++e.m_iPromotions;
+    if (kind == KIND_KING) {
+      ++e.m_iKingReplies;
+      if (IsEdgeSquare(reply.m_ucTo) && !IsCorner(reply.m_ucFrom)) ++e.m_iKingToEdgeReplies;
+    }
+    if (reply.m_ucTo == e.m_Move.m_ucTo) {
+      ++e.m_iCapturesOfMoved;
+      if (KingDistance(reply.m_ucTo, king) > 1) ++e.m_iFarCapturesOfMoved;
+    }
+  }
+  return e.m_iReplies;
+}
+
+// No heuristic is chosen; the node flags stay.
+// TODO(special-heuristic choice): SelectSpecialHeuristics
+std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& /*secondary*/) {
+  board->m_uiSpecialHeuristics = 0;
+  return board->m_usNodeFlags;
+}
+
+// TODO(special-heuristic choice): FindFiguresNotToUnblock; no figure is kept blocked.
+std::uint8_t FindFiguresNotToUnblock(TChessboard* /*board*/) { return 0; }
+
+// TODO(root heuristic analyses): AnalyseWhiteMovesForHeuristicSelection; no choice.
+bool AnalyseWhiteMovesForHeuristicSelection(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
+
+// TODO(root heuristic analyses): FindKeyMoveWithSingleDefence; none found.
+bool FindKeyMoveWithSingleDefence(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
+
+int FigureValue(std::uint8_t kind) {
+  switch (kind) {
+    case KIND_KING:
+      return 10;
+    case KIND_QUEEN:
+      return 9;
+    case KIND_ROOK:
+      return 5;
+    case KIND_BISHOP:
+    case KIND_KNIGHT:
+      return 3;
+    case KIND_PAWN:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int NearKingSum(const TChessboard* b, bool black) {
+  const int k = b->BlackKingSquare();
+  int sum = 0;
+  for (int df = -2; df <= 2; ++df)
+    for (int dr = -2; dr <= 2; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const int f = FileOf(k) + df;
+      const int r = RankOf(k) + dr;
+      if (f < 0 || f > 7 || r < 0 || r > 7) continue;
+      TAttackerList list;
+      sum += black ? ListUnpinnedBlackAttackers(b, f, r, list) : ListUnpinnedWhiteAttackers(b, f, r, list);
+    }
+  return sum;
+}
+
+int CountLineMobility(const TChessboard* b, int square, bool diagonal) {
+  static constexpr int kStraight[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  static constexpr int kDiagonal[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  const auto& rays = diagonal ? kDiagonal : kStraight;
+  int n = 0;
+  for (const auto& d : rays) {
+    int f = FileOf(square) + d[0];
+    int r = RankOf(square) + d[1];
+    for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += d[0], r += d[1]) {
+      const std::uint8_t c = b->m_ucSquares[SquareAt(f, r)];
+      if (IsWhite(c)) break;
+      ++n;
+      if (c != EMPTY) break;
+    }
+  }
+  return n;
+}
+
+int MenBesideKings(const TChessboard* b) {
+  int n = 0;
+  for (const std::uint8_t c : b->m_ucFigureCounts) n += c;
+  return n;
+}
+
+void AppendUnique(std::vector<TMove>& v, TMove m) {
+  if (std::none_of(v.begin(), v.end(), [&](const TMove& x) { return MovesEqual(x, m); })) v.push_back(m);
+}
+
+}  // namespace
+
+std::uint8_t CountBlackDefendersNearKing(const TChessboard* board) {
+  return static_cast<std::uint8_t>(NearKingSum(board, true));
+}
+
+std::uint8_t CountWhiteDefendersNearKing(const TChessboard* board) {
+  return static_cast<std::uint8_t>(NearKingSum(board, false));
+}
+
+bool IsSquareAttackedByTwoBlackLinePieces(const TChessboard* board, TMove move) {
+  const int t = move.m_ucTo;
+  if (IsBlack(board->m_ucSquares[t])) return false;
+  static constexpr int kRays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int found[8];
+  int n = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int df = kRays[i][0];
+    const int dr = kRays[i][1];
+    const bool diagonal = df != 0 && dr != 0;
+    int f = FileOf(t) + df;
+    int r = RankOf(t) + dr;
+    for (; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+      const std::uint8_t c = board->m_ucSquares[SquareAt(f, r)];
+      if (c == EMPTY || SquareAt(f, r) == move.m_ucFrom) continue;
+      const bool line = diagonal ? (c & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN
+                                 : (c & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
+      // The square one step beyond the target, on the side away from the piece.
+      const int bf = FileOf(t) - df;
+      const int br = RankOf(t) - dr;
+      if (line && IsBlack(c) && bf >= 0 && bf < 8 && br >= 0 && br < 8) found[n++] = SquareAt(bf, br);
+      break;
+    }
+  }
+  if (n != 2) return n > 2;
+  const int a = found[0];
+  const int b = found[1];
+  if ((FileOf(a) == FileOf(b) && FileOf(a) == FileOf(t)) || (RankOf(a) == RankOf(b) && RankOf(a) == RankOf(t)))
+    return false;
+  auto onDiagonal = [](int x, int y) { return std::abs(FileOf(x) - FileOf(y)) == std::abs(RankOf(x) - RankOf(y)); };
+  return !(onDiagonal(a, b) && onDiagonal(a, t) && onDiagonal(b, t));
+}
+
+int AdjustAnswerCountForHeavyPiece(TChessboard* board, TMove move, int n) {
+  const std::uint8_t code = board->m_ucSquares[move.m_ucFrom];
+  if (n < 2 || (code != WHITE_ROOK && code != WHITE_QUEEN)) return n;
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  TMove made = move;
+  if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) return n;
+  int change = CountLineMobility(child, move.m_ucTo, false) - CountLineMobility(board, move.m_ucFrom, false);
+  if (code == WHITE_QUEEN)
+    change += CountLineMobility(child, move.m_ucTo, true) - CountLineMobility(board, move.m_ucFrom, true);
+  if (std::abs(change) >= 3) n = std::max(2, n - change / 3);
+  return n;
 }
 
 int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map) {
@@ -10,4 +234,198 @@ int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map) {
     for (const TMove& m : moves)
       if (MovesEqual(m, move)) return key;
   throw "Error in GetAnswerCountFromMap!";
+}
+
+int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  TChessProblem* problem = board->m_pProblem;
+  ++st.m_ucCandidateFilterNesting;
+  struct TNestingGuard {
+    std::uint8_t& counter;
+    ~TNestingGuard() { --counter; }
+  } guard{st.m_ucCandidateFilterNesting};
+  resolved = 0;
+
+  // Step 2: a fresh choice of heuristics.
+  board->m_uiSpecialHeuristics = 0;
+  board->m_iHeuristicsKey = 0;
+  board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
+  st.m_ucKeptBlockedCount = FindFiguresNotToUnblock(board);
+
+  // Step 3: king and bishops of one colour never mate a bare king.
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  const int blackMen =
+      fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] + fc[FC_BLACK_PAWNS];
+  if (blackMen == 0 && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_KNIGHTS] + fc[FC_WHITE_PAWNS] == 0) {
+    if (fc[FC_WHITE_BISHOPS] < 2) return 0;
+    int colours = 0;
+    for (int s = 0; s < 64; ++s)
+      if (board->m_ucSquares[s] == WHITE_BISHOP) colours |= 1 << ((FileOf(s) + RankOf(s)) & 1);
+    if (colours != 3) return 0;
+  }
+  // The few-men probes of the global register and the tablebase cache would
+  // narrow the list; it stays whole.
+  // TODO(tablebase service): FindTablebaseCacheEntry at the root
+
+  // Step 7.
+  const int blackDefenders = CountBlackDefendersNearKing(board);
+  const int whiteDefenders = CountWhiteDefendersNearKing(board);
+  const bool heavyWhite = fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] > 0;
+  int startNonPawnMen = 2;
+  if (problem != nullptr)
+    for (int i = FC_WHITE_QUEENS; i <= FC_BLACK_KNIGHTS; ++i) startNonPawnMen += problem->m_aStartCounts[i];
+  int whiteStartNonPawn = 1;
+  if (problem != nullptr)
+    for (int i = FC_WHITE_QUEENS; i <= FC_WHITE_KNIGHTS; i += 2) whiteStartNonPawn += problem->m_aStartCounts[i];
+
+  // Step 8: every move evaluated and keyed by the Black answers it leaves.
+  TAnswerCountMap primary;
+  TAnswerCountMap secondary;
+  std::map<std::uint32_t, int> checkKinds;
+  const int bk = board->BlackKingSquare();
+  for (int i = 0; i < count; ++i) {
+    const TMove move = moves[i];
+    TMoveEvaluation e;
+    InitMoveEvaluation(e, move);
+    int n = EvaluateWhiteMove(board, e);
+    if (e.m_bStore && problem != nullptr) RecordRootMove(problem, board, move, e.m_Data);
+    const std::uint8_t code = board->m_ucSquares[move.m_ucFrom];
+    TMove marked = move;
+    if (n != -1 && (e.m_iReplies != 0 || e.m_bGivesCheck)) {
+      checkKinds[MoveKey(move)] = e.m_bGivesCheck + e.m_bDiscoveredOrDoubleCheck;
+      // TODO(root sort indications): the per-move-number entries are not matched
+      bool lineBonus = false;
+      if (n <= 1) {
+        if (!e.m_bRegisterHit) marked.m_ucPromotion |= ROOT_MARK_STRONG;
+      } else if (n <= e.m_iFarCapturesOfMoved && n != e.m_iPawnReplies &&
+                 IsSquareAttackedByTwoBlackLinePieces(board, move)) {
+        n = 1;
+        marked.m_ucPromotion |= ROOT_MARK_TWO_LINE_MEN;
+        e.m_bBonus = false;
+        lineBonus = true;
+      }
+      if (!lineBonus) {
+        if (heavyWhite) n = 4 * ((n - e.m_iPawnReplies) & 0xFF) + e.m_iPawnReplies - e.m_iKingToEdgeReplies;
+        if (n > 1 && code == WHITE_ROOK && RankOf(move.m_ucTo) == 6 && RankOf(bk) == 7) --n;
+        if (n > 1 && blackDefenders <= 2) {
+          TChessboard* child = ChildSlotOf(board);
+          *child = *board;
+          child->m_pParent = board;
+          TMove made = move;
+          if (MakeWhiteMove(child, made) != MAKE_MOVE_REFUSED && CountWhiteDefendersNearKing(child) > whiteDefenders)
+            --n;
+        }
+        if (n > 1 && code == WHITE_KNIGHT && e.m_bGivesCheck && !e.m_bDiscoveredOrDoubleCheck &&
+            (FileOf(move.m_ucTo) == 0 || FileOf(move.m_ucTo) == 7 || move.m_ucTo < 9 || move.m_ucTo > 54))
+          ++n;
+      }
+      if (whiteStartNonPawn >= 7 || (whiteStartNonPawn == 6 && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] >= 3))
+        e.m_bBonus = false;
+      if (startNonPawnMen >= 13) n = AdjustAnswerCountForHeavyPiece(board, move, n);
+    }
+    if (n != -1 && board->m_ucSquares[move.m_ucTo] == BLACK_PAWN && RankOf(bk) >= 6 && !e.m_bBonus &&
+        std::abs(FileOf(move.m_ucTo) - FileOf(bk)) <= 1 && RankOf(move.m_ucTo) >= 5)
+      n -= n / 4;
+    const int bonus = e.m_bBonus ? 5 * FigureValue(KindOf(code)) : 0;
+    primary[n == -1 ? -1 : n + bonus].push_back(marked);
+    const int secondaryKey = n - (3 * e.m_iPromotions) / 4;
+    if (secondaryKey != -1 && !e.m_bGivesCheck) secondary[secondaryKey].push_back(marked);
+  }
+
+  // Step 10.
+  board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  // Step 11.
+  MarkGlobalRegisterProbe(board, true);
+
+  // Step 13: moves that reach the positions of the root-move map go first.
+  std::vector<TMove> first;
+  if (problem != nullptr && HasNullRootMove(problem)) {
+    TMove indicated[MAX_MOVES];
+    const int k = GetSortIndicationMoves(board, indicated);
+    for (int i = 0; i < k; ++i) AppendUnique(first, indicated[i]);
+  }
+  // Step 14.
+  if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && board->m_usPliesLeft > 14 &&
+      (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
+       FindKeyMoveWithSingleDefence(board, count, moves))) {
+    board->m_uiSpecialHeuristics |= SH_SEASNAKE;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  }
+
+  // Step 17: fewest answers first; moves listed under -1 cannot be made.
+  int written = 0;
+  int front = 0;
+  for (const auto& [key, list] : primary) {
+    if (key == -1) continue;
+    for (TMove m : list) {
+      m.m_ucExtra = static_cast<std::uint8_t>(std::clamp(key, 0, 255));
+      if (key <= 1) m.m_ucPromotion |= ROOT_MARK_STRONG;
+      const bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
+                           std::any_of(first.begin(), first.end(), [&](const TMove& f) { return MovesEqual(f, m); });
+      if (toFront) {
+        std::move_backward(moves + front, moves + written, moves + written + 1);
+        moves[front++] = m;
+      } else {
+        moves[written] = m;
+      }
+      ++written;
+    }
+  }
+
+  // Step 18: few men; the White candidate filter may resolve the list.
+  const int menOther = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] +
+                       fc[FC_WHITE_BISHOPS] + fc[FC_BLACK_BISHOPS] + fc[FC_WHITE_KNIGHTS] + fc[FC_BLACK_KNIGHTS];
+  const auto material = [&](int q, int r, int b, int n, int p) {
+    return 9 * fc[q] + 5 * fc[r] + 3 * (fc[b] + fc[n]) + fc[p];
+  };
+  const int whiteMaterial =
+      material(FC_WHITE_QUEENS, FC_WHITE_ROOKS, FC_WHITE_BISHOPS, FC_WHITE_KNIGHTS, FC_WHITE_PAWNS);
+  const int blackMaterial =
+      material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
+  const std::uint32_t word = board->m_uiSpecialHeuristics;
+  // TODO(root endgame gate): the pawn-only, single-heavy-piece and edge-heuristic tests
+  const bool gate =
+      board->m_usPliesLeft >= 13 &&
+      (MenBesideKings(board) <= 3 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT)) || (word & SH_KEYWHITEFIGURE) ||
+       (blackMaterial >= 15 && blackMaterial >= 3 * whiteMaterial / 2 && !(word & SH_ZUGZWANG)));
+  bool fewMen = gate;
+  if (!fewMen && board->m_usPliesLeft >= 13 && written >= 16 && menOther <= 3) {
+    int longest = 0;
+    for (int i = 0, run = 0; i < written; ++i) {
+      run = i > 0 && moves[i].m_ucExtra == moves[i - 1].m_ucExtra ? run + 1 : 1;
+      longest = std::max(longest, run);
+    }
+    fewMen = longest > 7 * written / 10 && !(checkKinds.count(MoveKey(moves[0])) && checkKinds[MoveKey(moves[0])] > 0);
+  }
+  if (fewMen) {
+    int p = 0;
+    const auto zero = primary.find(0);
+    if (zero != primary.end())
+      for (int i = 0; i < written; ++i)
+        if ((moves[i].m_ucPromotion & ROOT_MARK_STRONG) &&
+            std::any_of(zero->second.begin(), zero->second.end(),
+                        [&](const TMove& z) { return MovesEqual(z, moves[i]); }))
+          std::swap(moves[p++], moves[i]);
+    const std::int32_t key = board->m_iHeuristicsKey;
+    const bool heavy = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] > 0;
+    if (MenBesideKings(board) + 2 > 7 || heavy) {
+      board->m_uiSpecialHeuristics = word & SH_SINGLEQUEENMATE;
+      board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    }
+    const bool strict = st.m_bDontLetKingMoveStrict;
+    st.m_bDontLetKingMoveStrict = false;
+    std::uint32_t found = 0;
+    std::uint8_t filterByte = 0;
+    const int kept = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(
+        board, static_cast<std::uint8_t>(written - p), moves + p, &found, &filterByte);
+    if (strict) st.m_bDontLetKingMoveStrict = true;
+    board->m_uiSpecialHeuristics = word;
+    board->m_iHeuristicsKey = key;
+    resolved = p > 0 ? 0 : static_cast<int>(found);
+    if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, p + kept, nullptr);
+    return p + kept;
+  }
+  if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, written, board);
+  return written;
 }

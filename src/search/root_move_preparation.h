@@ -27,3 +27,17 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
 // The key of the entry holding the move (from, to and promotion kind);
 // throws the string "Error in GetAnswerCountFromMap!" when none does.
 int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map);
+
+// Black (White) men able to take on the squares within two files and two
+// ranks of the Black king, summed over those squares.
+std::uint8_t CountBlackDefendersNearKing(const TChessboard* board);
+std::uint8_t CountWhiteDefendersNearKing(const TChessboard* board);
+
+// The move's target (not holding a Black man) lies between two Black line
+// pieces that cannot both be blocked by one man there.
+bool IsSquareAttackedByTwoBlackLinePieces(const TChessboard* board, TMove move);
+
+// A White rook or queen move that changes the piece's line mobility by 3 or
+// more lowers (or raises) an answer count n >= 2 by a third of the change,
+// never below 2.
+int AdjustAnswerCountForHeavyPiece(TChessboard* board, TMove move, int n);

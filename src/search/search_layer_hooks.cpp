@@ -9,6 +9,7 @@
 #include "search/mate_in_two.h"
 #include "search/mate_in_two_by_checks.h"
 #include "search/quicker_mate_probes.h"
+#include "search/solve_problem_root.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ std::int8_t AvoidsMateInOne(TChessboard* board) {
 }
 std::int8_t AvoidsMateInTwo(TChessboard* board) {
   return static_cast<std::int8_t>(BlackPieceHasMoveAvoidingMateInTwo(board));
+}
+
+// The heuristics query's call: the preparation only, without solutions.
+// With 3 plies or fewer the root prepares nothing and would solve instead.
+void ChooseRootSpecialHeuristics(TChessboard* board) {
+  if (board->m_pSearchContext == nullptr || board->m_usPliesLeft <= 3) return;
+  SolveProblemRoot(board, board->m_usPliesLeft, nullptr, false, false, false, true, true, 1);
 }
 
 TSearchHooks MakeSearchLayerHooks() {
@@ -31,6 +39,7 @@ TSearchHooks MakeSearchLayerHooks() {
   hooks.LookForQuickerMateSingleRun = LookForQuickerMateSingleRun;
   hooks.BlackPieceHasMoveAvoidingMateInOne = AvoidsMateInOne;
   hooks.BlackPieceHasMoveAvoidingMateInTwo = AvoidsMateInTwo;
+  hooks.ChooseRootSpecialHeuristics = ChooseRootSpecialHeuristics;
   InstallCandidateHooks(hooks);
   return hooks;
 }

@@ -206,8 +206,8 @@ TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
 }
 
 // The root loop in all-solutions mode without special heuristics; the
-// quick pass runs first unless resetRegister makes the first pass a full
-// one.
+// quick pass runs first unless resetRegister (with the problem's setting
+// ClearRegisterOnStartSolving) makes the first pass a full one.
 std::vector<std::string> RootKeys(TChessboard* b, int plies, bool resetRegister, std::int8_t* result = nullptr) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
   st.m_bRunPass2 = true;
@@ -305,6 +305,7 @@ class TStoppingHost : public IEngineHost {
 TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
   TChessProblem problem;
   problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+  problem.m_Settings.m_bClearRegisterOnStartSolving = true;
   TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
   reg.SetSlotCount(0x4000);
   register_test::SetEntryQuota(reg, 1u << 16);
@@ -359,6 +360,7 @@ TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
   for (const bool stopInPause : {false, true}) {
     TChessProblem problem;
     problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+    problem.m_Settings.m_bClearRegisterOnStartSolving = true;
     problem.m_shQuickerMateDepth = 0;  // the full search reaches the report at 9 plies
     TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
     reg.SetSlotCount(0x4000);
@@ -451,6 +453,7 @@ TEST(FindMateRoot, AResetLeavesOnlyTheKeptPositions) {
   for (const bool reset : {true, false}) {
     TChessProblem problem;
     problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+    problem.m_Settings.m_bClearRegisterOnStartSolving = true;
     ASSERT_LT(problem.m_pStartBoard->m_usRootPlies, 15);
     TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
     reg.SetSlotCount(0x1000);
