@@ -87,8 +87,9 @@ ASAN_OPTIONS=detect_leaks=0 run_suites build/asan gui_tests
 run_suites build/asan $(ls build/asan/tests/*/*_tests | xargs -n1 basename | grep -v '^gui_tests$')
 
 stage "ThreadSanitizer build"
-# The register, the locks and the tablebase queries are shared by threads.
-tsan_suites=(platform_tests register_tests tablebase_tests)
+# The register, the locks, the tablebase queries and the threaded root are
+# shared by threads.
+tsan_suites=(platform_tests register_tests tablebase_tests search_threads_tests)
 cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
 cmake --build build/tsan -j "$jobs" --target "${tsan_suites[@]}"

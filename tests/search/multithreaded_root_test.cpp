@@ -1,0 +1,348 @@
+// The multithreaded root against the minimax reference: with one, two and
+// eight workers it proves exactly the reference's key moves, in both
+// solution modes; stops, pauses and resumes from another thread end every
+// solve without a hang and never leave an unproven key; a worker that
+// throws ends the solve with that error.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/heuristics_key.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+#include "platform/engine_host.h"
+#include "problem/chess_problem.h"
+#include "reference_check.h"
+#include "register_test_support.h"
+#include "search/find_mate_root.h"
+#include "search/multithreaded_root.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+// A problem whose start board is a multithreaded root board, set up for one
+// solve without special heuristics (the pass without them runs too).
+class TThreadedProblem {
+ public:
+  explicit TThreadedProblem(int threads, bool allSolutions = true) {
+    m_Problem.m_nModeBits =
+        static_cast<std::uint8_t>((allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE) | MODE_THREADS);
+    MakeStartBoard(&m_Problem, 2, 8);
+    SetThreads(threads);
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&m_Problem);
+    reg.SetSlotCount(0x4000);
+    register_test::SetEntryQuota(reg, 1u << 16);
+  }
+
+  TMultithreadedRootBoard* Root() { return GetRootBoard(&m_Problem); }
+  TChessProblem& Problem() { return m_Problem; }
+  void SetThreads(int threads) { Root()->m_usThreadCount = static_cast<std::uint16_t>(threads); }
+
+  // The position of source (its squares and summary) with the plies.
+  void SetPosition(const TChessboard* source, int plies) {
+    TMultithreadedRootBoard* root = Root();
+    TSearchContext* context = root->m_pSearchContext;
+    static_cast<TChessboard&>(*root) = *source;
+    root->m_pSearchContext = context;
+    root->m_pProblem = &m_Problem;
+    root->m_pParent = nullptr;
+    root->m_usPliesLeft = root->m_usRootPlies = static_cast<std::uint16_t>(plies);
+    m_Problem.m_nPlies = static_cast<std::uint16_t>(plies);
+    UseSearchLayerHooks(root);
+  }
+
+  // Keys of one solve, sorted; the result is checked against them.
+  std::vector<std::string> Solve(int plies, std::int8_t* result = nullptr) {
+    TMultithreadedRootBoard* root = Root();
+    root->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
+    root->m_uiSpecialHeuristics = 0;
+    root->m_iHeuristicsKey = ComputeHeuristicsKey(root);
+    root->m_ucSearchMode = 1;
+    TMoveVector found;
+    found.m_bUnique = 1;
+    const std::int8_t r = FindMateRootMultithreaded<false, false>(root, plies, &found, false);
+    if (result != nullptr) *result = r;
+    EXPECT_EQ(r, found.Empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND);
+    std::vector<std::string> keys;
+    for (const TMove& m : found.m_vMoves) keys.push_back(movetest::MoveText(m));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+
+ private:
+  TChessProblem m_Problem;
+};
+
+bool IsSubset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+}
+
+TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
+  for (const int threads : {1, 2, 8}) {
+    TThreadedProblem solve(threads);
+    matepos::TMatePositionSource source(31000 + threads);
+    matepos::TMatePositionSource light(32000 + threads, matepos::kLightMaterial);
+    TRootBoard scratch;
+    const int count = 80 / refcheck::kScale;
+    int withKeys = 0;
+    for (int i = 0; i < count; ++i) {
+      const int plies = i % 4 < 2 ? 3 : 5;
+      // Half of the positions with keys, as far as a few hundred tries give them.
+      const bool wantKeys = i % 2 == 0;
+      TChessboard* b = nullptr;
+      std::vector<std::string> expected;
+      for (int tries = 0; tries < 400; ++tries) {
+        b = plies == 5 ? light.Next(scratch, plies) : source.Next(scratch, plies);
+        // A double step just played needs its parent: left to the single-thread root.
+        if (b->m_pParent != nullptr) continue;
+        expected = refcheck::ReferenceKeys(b, plies);
+        if (expected.empty() != wantKeys) break;
+      }
+      if (b->m_pParent != nullptr) continue;
+      const std::string where =
+          matepos::Describe(b) + ", plies " + std::to_string(plies) + ", threads " + std::to_string(threads);
+      solve.SetPosition(b, plies);
+      const std::vector<std::string> keys = solve.Solve(plies);
+      EXPECT_EQ(keys, expected) << where;
+      EXPECT_EQ(std::memcmp(solve.Root()->m_ucSquares, b->m_ucSquares, 64), 0) << where;
+      withKeys += !expected.empty();
+      if (keys != expected) break;
+    }
+    EXPECT_GT(withKeys, count / 4) << threads << " threads";
+  }
+}
+
+struct TFixture {
+  const char* name;
+  const char* fen;
+  int moves;
+  std::vector<std::string> keys;
+};
+
+// Composed for these tests; the reference confirms every key set.
+const std::vector<TFixture>& Fixtures() {
+  static const std::vector<TFixture> fixtures = {
+      {"one key, a try with one refutation", "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2, {"e7e8"}},
+      {"dual", "8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 2, {"f2f4", "f2f5"}},
+      {"dual of king moves", "k7/8/2K5/8/8/8/8/7R w", 2, {"c6b6", "c6c7"}},
+      {"no solution", "8/1k1P4/8/P7/5Q2/8/8/K7 w", 2, {}},
+      {"no solution in three", "k7/P7/1BR5/8/7K/8/8/8 w", 3, {}},
+      {"castling key", "8/2q5/8/8/1Q6/1Q1R4/p1q5/k3K2R w", 2, {"e1g1"}},
+      {"promotion key", "1k6/6P1/R7/2R5/8/8/8/5K2 w", 2, {"g7g8q"}},
+      {"Black promotion defence", "8/K7/1R6/8/8/5Q2/P2p4/2k5 w", 2, {"f3d3"}},
+      {"one key in three", "6N1/8/1P6/8/8/B7/7p/k3K2R w", 3, {"e1d2"}},
+  };
+  return fixtures;
+}
+
+// All solutions: exactly the keys, each reported once through the found
+// callback while the workers run, and the end once with no text. First
+// solution: one of the keys, and the workers stopped.
+std::mutex g_ReportedMutex;
+std::vector<std::string> g_Reported;
+int g_EndReports = 0;
+
+void RecordReport(const TChessProblem*, TMove move, const char* text) {
+  std::lock_guard lock(g_ReportedMutex);
+  if (text == nullptr)
+    ++g_EndReports;
+  else
+    g_Reported.push_back(movetest::MoveText(move));
+}
+
+TEST(FindMateRootMultithreaded, SolvesTheFixturesInBothModes) {
+  for (const TFixture& f : Fixtures()) {
+    const int plies = 2 * f.moves - 1;
+    TRootBoard source(f.fen, plies);
+    ASSERT_TRUE(source.IsSetUp()) << f.name;
+    UseSearchLayerHooks(source.get());
+    ASSERT_EQ(refcheck::ReferenceKeys(source.get(), plies), f.keys) << "reference: " << f.name;
+    for (const int threads : {1, 2, 8}) {
+      const std::string where = std::string(f.name) + ", threads " + std::to_string(threads);
+      {
+        TThreadedProblem all(threads, true);
+        all.SetPosition(source.get(), plies);
+        {
+          std::lock_guard lock(g_ReportedMutex);
+          g_Reported.clear();
+          g_EndReports = 0;
+        }
+        all.Problem().m_pfnFoundText = &RecordReport;
+        EXPECT_EQ(all.Solve(plies), f.keys) << where;
+        std::lock_guard lock(g_ReportedMutex);
+        std::sort(g_Reported.begin(), g_Reported.end());
+        EXPECT_EQ(g_Reported, f.keys) << where;
+        EXPECT_EQ(g_EndReports, 1) << where;
+        EXPECT_EQ(all.Problem().m_nRootWorkersDone, threads) << where;
+      }
+      TThreadedProblem first(threads, false);
+      first.SetPosition(source.get(), plies);
+      const std::vector<std::string> keys = first.Solve(plies);
+      EXPECT_EQ(keys.size(), f.keys.empty() ? 0u : 1u) << where;
+      EXPECT_TRUE(IsSubset(keys, f.keys)) << where;
+      EXPECT_EQ(first.Problem().m_nSearchStatus.load(), SEARCH_STOP) << where;
+    }
+  }
+}
+
+// A thread count of 0 or less runs one worker; more than 64 run 64.
+TEST(FindMateRootMultithreaded, ThreadCountsAreBounded) {
+  struct TCase {
+    int configured;
+    int workers;
+  };
+  for (const TCase c : {TCase{0, 1}, TCase{-3, 1}, TCase{100, 64}}) {
+    TThreadedProblem solve(c.configured);
+    solve.Problem().m_nMultithreadingLevels = 3;
+    TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 3);
+    solve.SetPosition(board.get(), 3);
+    EXPECT_EQ(solve.Solve(3), (std::vector<std::string>{"c6b6", "c6c7"})) << c.configured;
+    EXPECT_EQ(solve.Problem().m_nRootWorkersDone, c.workers) << c.configured;
+    if (c.workers == 1) {
+      EXPECT_EQ(solve.Problem().m_nMultithreadingLevels, 1) << c.configured;
+    }
+  }
+}
+
+// A host whose progress reports fail on the workers' threads.
+class TFailingHost : public IEngineHost {
+ public:
+  void ReportProgress(TChessboard*, const TChessboard*) override {
+    if (std::this_thread::get_id() != m_Owner) throw std::runtime_error("worker failed");
+  }
+
+ private:
+  std::thread::id m_Owner = std::this_thread::get_id();
+};
+
+TEST(FindMateRootMultithreaded, AWorkerThatThrowsEndsTheSolveWithItsError) {
+  for (const bool allSolutions : {true, false}) {
+    TThreadedProblem solve(4, allSolutions);
+    // No key: every analysis ends with a progress report.
+    TRootBoard board("8/1k1P4/8/P7/5Q2/8/8/K7 w", 3);
+    solve.SetPosition(board.get(), 3);
+    TFailingHost host;
+    solve.Problem().m_pHost = &host;
+    EXPECT_THROW(solve.Solve(3), std::runtime_error) << allSolutions;
+    solve.Problem().m_pHost = nullptr;
+  }
+}
+
+// A host that holds the worker making a chosen progress report until the
+// controlling thread has acted, so that its actions land while the workers
+// search.
+class THoldingHost : public IEngineHost {
+ public:
+  void ReportProgress(TChessboard*, const TChessboard*) override {
+    const int n = m_iReports.fetch_add(1) + 1;
+    if (n != m_iHoldAt.load()) return;
+    m_iHeldAt = n;
+    while (m_iReleasedAt.load() < n) std::this_thread::yield();
+  }
+  // The next report after n reports is held.
+  void HoldAfter(int n) { m_iHoldAt = n + 1; }
+  void WaitForHoldOrEnd(const std::atomic<bool>& ended) const {
+    while (m_iHeldAt.load() != m_iHoldAt.load() && !ended.load()) std::this_thread::yield();
+  }
+  void Release() { m_iReleasedAt = m_iHoldAt.load(); }
+  // A new solve counts its reports from 0.
+  void Restart() {
+    m_iReports = 0;
+    m_iHoldAt = 0;
+    m_iHeldAt = -1;
+    m_iReleasedAt = 0;
+  }
+
+  std::atomic<int> m_iReports{0};
+
+ private:
+  std::atomic<int> m_iHoldAt{0};
+  std::atomic<int> m_iHeldAt{-1};
+  std::atomic<int> m_iReleasedAt{0};
+};
+
+// 100 cycles of pause, resume and stop during an eight-thread solve of a
+// mate in four, driven from this thread: every solve ends, none reports a
+// move that is not a key, and the register they leave gives the exact keys
+// to a last full solve.
+TEST(FindMateRootMultithreaded, StopPauseResumeCyclesEndAndLeaveTheSameKeys) {
+  const int plies = 7;
+  // A mate in four with no shorter mate and six keys.
+  TRootBoard source("k7/8/8/3K4/8/8/1R6/8 w", plies);
+  ASSERT_TRUE(source.IsSetUp());
+  UseSearchLayerHooks(source.get());
+  const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), plies);
+  ASSERT_EQ(expected.size(), 6u);
+  ASSERT_TRUE(refcheck::ReferenceKeys(source.get(), plies - 2).empty());
+
+  TThreadedProblem solve(8);
+  solve.Problem().m_shQuickerMateDepth = 0;
+  solve.SetPosition(source.get(), plies);
+  THoldingHost host;
+  solve.Problem().m_pHost = &host;
+  TSolveControl& control = solve.Problem();
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    control.m_nSearchStatus = SEARCH_RUN;  // a new solve starts running
+    host.Restart();
+    // The first report comes from the driver, the next ones from workers.
+    host.HoldAfter(1 + cycle % 6);
+    std::atomic<bool> ended{false};
+    std::vector<std::string> keys;
+    std::int8_t result = -1;
+    std::thread solver([&] {
+      keys = solve.Solve(plies, &result);
+      ended = true;
+    });
+    host.WaitForHoldOrEnd(ended);
+    SetSearchStatus(&control, SEARCH_PAUSE, TARGET_ALL_THREADS);
+    if (cycle % 4 == 1) {
+      // A pause of one worker only, then of all again.
+      SetSearchStatus(&control, SEARCH_PAUSE, 3);
+      std::this_thread::yield();
+      SetSearchStatus(&control, SEARCH_PAUSE, TARGET_ALL_THREADS);
+    }
+    host.Release();
+    if (cycle % 3 == 0) {
+      std::this_thread::yield();
+      StopSearch(&control);  // a stop in the pause
+    } else {
+      host.HoldAfter(host.m_iReports.load() + cycle % 2);
+      SetSearchStatus(&control, SEARCH_RUN, TARGET_ALL_THREADS);
+      host.WaitForHoldOrEnd(ended);
+      StopSearch(&control);
+      host.Release();
+    }
+    solver.join();
+    EXPECT_TRUE(IsSubset(keys, expected)) << "cycle " << cycle;
+    EXPECT_EQ(result, keys.empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND) << "cycle " << cycle;
+    if (HasFailure()) break;
+  }
+  control.m_nSearchStatus = SEARCH_RUN;
+  host.Restart();
+  EXPECT_EQ(solve.Solve(plies), expected);
+  solve.Problem().m_pHost = nullptr;
+}
+
+TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {
+  char text[96];
+  FormatRootProgressLine(text, sizeof text, 12, false, 5);
+  EXPECT_STREQ(text, "12... 5 sec(s)...     \r");
+  FormatRootProgressLine(text, sizeof text, 3, true, 61);
+  EXPECT_STREQ(text, "3(m)... 61 sec(s)...     \r");
+}
+
+}  // namespace
