@@ -26,7 +26,7 @@
 #include "register/aggregated_temporary_register.h"
 
 struct TChessProblem;
-struct TTwoPassSettings;           // the settings of one pass of a two-pass solve
+struct TSolveOverrides;            // settings a run replaces (solve_overrides.h)
 struct THintMoveQueue;             // moves the root publishes to the worker threads
 struct TSquareProbeMap;            // a square-probe map of the king hunts (search layer)
 struct TFindMateRootThreadParams;  // a worker of the multithreaded root (search layer)
@@ -192,7 +192,7 @@ struct TChessProblem : TSolveControl {
   std::map<std::uint32_t, std::int64_t> m_mapFirstMoveNodes;  // MoveKey -> nodes
   std::int16_t m_shGuiCheckDepth = 0;
   std::uint32_t m_nStartTick = 0;
-  const TTwoPassSettings* m_pPassSettings = nullptr;  // borrowed, during a pass only
+  const TSolveOverrides* m_pPassSettings = nullptr;  // borrowed, for the length of a run
   TMoveList m_lFoundKeyMoves;
   THeuristicSnapshot m_HeuristicSnapshot;
   std::set<TKeptPosition, TKeptPositionLess> m_setKeptPositions;
@@ -217,8 +217,9 @@ struct TChessProblem : TSolveControl {
   std::set<std::pair<std::uint32_t, std::uint32_t>> m_setHeuristicPairs;  // (SH_ word, key)
   TCriticalSection m_csHeuristicPairs;  // guards the pairs and m_nProgressTotal changes
   std::string m_sStatusText;
-  std::uint8_t m_nPassMode = 0;    // 0 none, 1 first pass, 2 second pass
-  std::uint8_t m_bSecondPass = 0;  // two threads per level; keeps positions for restore
+  std::uint8_t m_nPassMode = 0;                  // the hybrid phase: 0 none, 1 first phase, 2 brute-force phase
+  std::uint8_t* m_pAllSolutionsBlock = nullptr;  // taken for an all-solutions pass
+  std::uint8_t m_bSecondPass = 0;                // two threads per level; keeps positions for restore
   std::map<std::string, TVariant> m_mapVariants;
   std::uint8_t m_bCancelled = 0;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up

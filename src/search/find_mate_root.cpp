@@ -25,6 +25,7 @@
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
 #include "problem/solve_bookkeeping.h"
+#include "problem/solve_overrides.h"
 #include "register/register_cleanup.h"
 #include "search/candidate_checks.h"
 #include "search/find_mate.h"
@@ -171,8 +172,7 @@ void CountProgress(TChessProblem* problem) {
 bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
   if (problem == nullptr || !freshRegister || !problem->m_Settings.m_bClearRegisterOnStartSolving) return false;
   // A pass of the hybrid run whose settings keep the register.
-  const auto* overrides = reinterpret_cast<const std::uint8_t*>(problem->m_pPassSettings);
-  return overrides == nullptr || *overrides != 0;
+  return problem->m_pPassSettings == nullptr || problem->m_pPassSettings->m_cClearRegister != 0;
 }
 
 void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {

@@ -1,0 +1,66 @@
+// Solve time of a fixed set of problems through the solve session's
+// brute-force run, with one and with eight threads (the speed-up is the
+// ratio of the two), and the nodes per second the solves count.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/search_hooks.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "search/search_layer_hooks.h"
+#include "session/brute_force_runs.h"
+#include "session/solve_session.h"
+
+namespace {
+
+struct TBenchProblem {
+  const char* fen;
+  int moves;
+};
+
+// A #3 with one key, two of our own #4 problems, no mate in five from the
+// start position and a queen's #5 with two keys.
+constexpr TBenchProblem kSet[] = {
+    {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w", 3},
+    {"8/8/8/8/8/8/1k1N2R1/RBn1K2R w", 4},
+    {"3K4/5p2/5R2/5r1k/8/2Q5/8/8 w", 4},
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 5},
+    {"8/8/8/8/5k2/8/6K1/4Q3 w", 5},
+};
+
+void QuietLine(const std::string&) {}
+
+void SolveSet(benchmark::State& state) {
+  InstallSearchHooks(&SearchLayerHooks());
+  const auto threads = static_cast<unsigned>(state.range(0));
+  std::uint64_t nodes = 0;
+  for (auto _ : state) {
+    for (const TBenchProblem& p : kSet) {
+      TChessProblem problem;
+      bool castlingRestricted = false;
+      bool enPassant = false;
+      if (!ParseFen(problem.m_pStartBoard, p.fen, castlingRestricted, enPassant)) {
+        state.SkipWithError(p.fen);
+        return;
+      }
+      SetDirectMateMoves(&problem, static_cast<std::uint16_t>(p.moves));
+      SetThreadsOption(&problem, threads);
+      TSolveSessionArgs args;
+      args.m_pfnRunLine = QuietLine;
+      TMoveList result;
+      HybridBruteForceSolve(&problem, BRUTE_FORCE_RUN, result, args);
+      benchmark::DoNotOptimize(result.m_vMoves.data());
+      nodes += problem.m_nNodeCount.load() + problem.m_nNodeCount2.load();
+    }
+  }
+  state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  InstallSearchHooks(nullptr);
+}
+
+BENCHMARK(SolveSet)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
