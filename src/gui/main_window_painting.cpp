@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -21,10 +22,14 @@
 #include "gui/board_mouse.h"
 #include "gui/busy_state.h"
 #include "gui/edit_history.h"
+#include "gui/main_window.h"
 #include "gui/moves_panel.h"
 #include "gui/pictures.h"
+#include "gui/problem_clock.h"
+#include "gui/progress_panel.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/solving_commands.h"
 #include "gui/status_line.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
@@ -110,21 +115,17 @@ bool IsBoardConsistent(const TChessboard* board) {
 // single-queen-mate pattern; never finds the pattern yet.
 bool ScanWhitePawnBreakthrough(TChessboard*) { return false; }
 
-// TODO(progress panel): the problem clock of a busy problem.
-void RedrawProblemClock(QPainter&, std::int32_t) {}
-
-// TODO(progress panel): the progress panel itself; until it exists the
-// panel's first line shows the status text.
-void DrawProgressPanel(QPainter& painter, const TRect& panel) {
-  const std::string status = GetStatusText();
-  if (status.empty()) return;
-  painter.setFont(SmallPaintFont());
+// The clock box of a busy problem: its seconds, centred; nothing for a
+// problem that never had a clock.
+void RedrawProblemClock(QPainter& painter, std::int32_t problemId) {
+  TRect area;
+  SetRectCoords(area, 427, 92, 493, 128);
+  FillRect(painter, area, Qt::white);
+  const std::int64_t seconds = ProblemClockSeconds(problemId);
+  if (seconds < 0) return;
   painter.setPen(Qt::black);
-  TRect line;
-  SetRectCoords(line, panel.left + 5, panel.top + 2, panel.right - 5, panel.top + 30);
-  DrawText(painter, line, Qt::AlignVCenter | Qt::TextSingleLine,
-           StatusLineForWidth(status, painter.fontMetrics(), line.right - line.left));
-  painter.setFont(DefaultPaintFont());
+  DrawText(painter, area, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+           QString::fromLatin1(FormatClockText(seconds).c_str()));
 }
 
 // TODO(problem-file commands): the shortening of a description to a width;
@@ -340,7 +341,7 @@ void PaintRightPanel(QPainter& painter, const TChessboard* board, bool notSetup,
     FillWhiteRect(painter, progress);
   }
   ProgressPanel().m_PanelRect = progress;
-  DrawProgressPanel(painter, ProgressPanel().m_PanelRect);
+  DrawProgressPanel(painter, ProgressPanel().m_PanelRect, board ? board->m_pProblem : nullptr);
 }
 
 // Step 11: the setup palette or the two tabs of the panel.
@@ -477,7 +478,7 @@ void PaintRegisterCounter(QPainter& painter) {
 }
 
 void PaintFull(QPainter& painter) {
-  painter.fillRect(QRect(0, 0, 640, 557), Qt::white);
+  painter.fillRect(painter.window().united(QRect(0, 0, 640, 557)), Qt::white);
   painter.setFont(DefaultPaintFont());
   painter.setPen(Qt::black);
   // Step 3.
@@ -546,10 +547,9 @@ void PaintFull(QPainter& painter) {
     DrawDashedFrame(painter, frame, ColorFromRef(kBluePen), ColorFromRef(kLightBrush), 16, 2);
   }
   // Step 18.
-  if (g_SolveAfterFirstPaint.exchange(0)) {
-    // TODO(solving threads): start the resumed analysis (StartSolving) on
-    // a thread of its own.
-  }
+  // The resumed analysis starts once this paint is over.
+  if (g_SolveAfterFirstPaint.exchange(0) && g_MainWindow != nullptr)
+    QTimer::singleShot(0, g_MainWindow, [] { StartSolving(false, 0); });
 }
 
 }  // namespace
