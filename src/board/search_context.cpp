@@ -57,9 +57,50 @@ TSearchContext::~TSearchContext() {
   std::free(m_pOverflowBoards);
 }
 
-void ResetSolverState(TSearchState& state, int /*mode*/) {
-  // TODO(root solve driver): the solver block of the threading code.
+void ResetSolverState(TSearchState& state, int keepLinePointers) {
+  TSearchStatePlain& p = state.m_Plain;
+  if (!keepLinePointers) {
+    p.m_pOwnerNode = nullptr;
+    p.m_pRootNode = nullptr;
+  }
   ResetPerPlyArrays(state);
+  p.m_bLetRelaxHeuristics = true;
+  p.m_bHeuristicsFallback = true;
+  p.m_bRunPass2 = true;
+  p.m_bDontLetKingMoveStrict = true;
+  p.m_bDontLetKingMoveAllowExceptions = false;
+  p.m_bExtEdgeStrict = false;
+  p.m_bAssertSurroundedStrict = false;
+  p.m_cKeepNearCornerDistance = 0;
+  p.m_ucRelaxOnCapturedFigures = 0;
+  p.m_bRelaxOnCapturedPawnsToo = false;
+  p.m_bRelaxForExtEdgeOnly = true;
+  p.m_bRelaxOnAdvancedPawn = false;
+  p.m_bSkipDeferCheckIfNoBalanceChange = true;
+  p.m_bAutoDynamicRelaxation = true;
+  p.m_ucKeyWhiteFigureSquare = 0xFF;
+  p.m_ucKeyWhiteFigurePinnedSquare = 0xFF;
+  p.m_usDeferCheckMoves = 0;
+  p.m_bEdgeInclCorner = false;
+  p.m_ucDontLoseFiguresPawns = 0;
+  p.m_ucMainDiagonalBlackPiece = 0xFF;
+  p.m_cForcedMateLevel = 2;
+  p.m_cForcedMateWithOtherHeuristics = -1;
+  p.m_ucForcedMateRelaxCount = 0;
+  p.m_bForcedMateInitialEdgePass = false;
+  p.m_bDontLetPromotedStrict = false;
+  p.m_uPassHeuristics = 0;
+  p.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
+  p.m_ucWorkersPerLevel = 1;
+  // The per-solve records of the last solve.
+  p.m_ucRelaxCount = 0;
+  p.m_iDecidingHeuristic = 0;
+  p.m_CurrentRootMove = TMove{};
+  p.m_ForcedMateRootMove = TMove{};
+  p.m_QueenLineKeyMove = TMove{};
+  p.m_cQueenLineSquare = -1;
+  p.m_ucQueenLineMarkSquare = 0xFF;
+  p.m_MatingMove = TMove{};
 }
 
 void InitSearchState(TSearchState& state) {
@@ -72,7 +113,7 @@ void InitSearchState(TSearchState& state) {
   lists.m_SeaSnakeKingPlan.clear();
   state.m_Plain = TSearchStatePlain{};
   SetInitialValues(state.m_Plain);
-  ResetSolverState(state, 0);
+  ResetPerPlyArrays(state);
 }
 
 void DestroySearchState(TSearchState& state) {
@@ -97,7 +138,14 @@ TSearchState& CopySearchState(TSearchState& destination, const TSearchState& sou
   to.m_ucValuesFlag = from.m_ucValuesFlag;
   to.m_MultithreadingLevels = from.m_MultithreadingLevels;
   to.m_Records = from.m_Records;
+  // A moves-log file of the destination's own would be lost by the copy.
+  TSearchStatePlain& plain = destination.m_Plain;
+  if (plain.m_pMovesLogFile != nullptr && plain.m_usSharedLogFile == 0 &&
+      plain.m_pMovesLogFile != source.m_Plain.m_pMovesLogFile)
+    std::fclose(plain.m_pMovesLogFile);
   destination.m_Plain = source.m_Plain;
+  // The source's file stays the source's to close.
+  if (plain.m_pMovesLogFile != nullptr) plain.m_usSharedLogFile = 1;
   to.m_SeaSnakeKingPlan = from.m_SeaSnakeKingPlan;
   // Owned arrays are deep-copied: two contexts never free one array.
   to.m_pOptionalVectorA = CloneOptional(from.m_pOptionalVectorA);

@@ -86,6 +86,10 @@ struct TSearchStatePlain {
   bool m_bLetRelaxHeuristics;
   bool m_bHeuristicsFallback;
   bool m_bRunPass2;
+  // The SH_ word of the root's current pass, and a block on the root's
+  // suggestion of another thread count.
+  std::uint32_t m_uPassHeuristics;
+  bool m_bBlockThreadSuggestion;
   std::uint8_t m_ucCaptureKnightState;
   bool m_bRegisterProbeSearch;
 
@@ -224,8 +228,14 @@ struct TSearchStatePlain {
   TMove* m_pPlyMoveList[NODE_STACK_SIZE];
   std::uint16_t m_usPlyMaxValues[NODE_STACK_SIZE];
 
-  std::uint16_t m_usSharedLogFile;  // non-zero: the log file belongs to another context
+  // The moves log: the file (null until a line needs it), the slot it was
+  // opened for, and whether it was inherited from the context this one was
+  // cloned from (non-zero: that context closes it).
+  std::uint16_t m_usSharedLogFile;
   std::FILE* m_pMovesLogFile;
+  std::int32_t m_nMovesLogSlot;
+  // Relaxation steps applied since the heuristics were chosen ("1a", "1b").
+  std::uint8_t m_ucRelaxCount;
 
   // Lists filled by the root preparation.
   std::uint8_t m_ucPosTypeMenSquares[64];
@@ -290,8 +300,10 @@ void DestroySearchState(TSearchState& state);
 TSearchState& CopySearchState(TSearchState& destination, const TSearchState& source);
 void CopyConstructSearchState(TSearchState& destination, const TSearchState& source);
 void ResetPerPlyArrays(TSearchState& state);
-// Resets the thread's solver block.
-void ResetSolverState(TSearchState& state, int mode);
+// The per-solve fields of the context to their defaults (the per-ply
+// arrays, the heuristic parameters); the owner and root pointers are kept
+// only with keepLinePointers.
+void ResetSolverState(TSearchState& state, int keepLinePointers);
 
 // The level registered under the smallest key strictly greater than `key`.
 TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key);

@@ -26,9 +26,9 @@
 #include "register/aggregated_temporary_register.h"
 
 struct TChessProblem;
-struct TTwoPassSettings;  // the settings of one pass of a two-pass solve
-struct THintMoveQueue;    // moves the root publishes to the worker threads
-struct TSquareProbeMap;   // a square-probe map of the king hunts (search layer)
+struct TSolveOverrides;  // settings a run replaces (solve_overrides.h)
+struct THintMoveQueue;   // moves the root publishes to the worker threads
+struct TSquareProbeMap;  // a square-probe map of the king hunts (search layer)
 
 // The scheduler level of a solve; the kernel reads only its thread count.
 // TODO(root solve driver): the scheduler itself.
@@ -175,7 +175,7 @@ struct TChessProblem : TSolveControl {
   std::map<std::uint32_t, std::int64_t> m_mapFirstMoveNodes;  // MoveKey -> nodes
   std::int16_t m_shGuiCheckDepth = 0;
   std::uint32_t m_nStartTick = 0;
-  const TTwoPassSettings* m_pPassSettings = nullptr;  // borrowed, during a pass only
+  const TSolveOverrides* m_pPassSettings = nullptr;  // borrowed, for the length of a run
   TMoveList m_lFoundKeyMoves;
   THeuristicSnapshot m_HeuristicSnapshot;
   std::set<TKeptPosition, TKeptPositionLess> m_setKeptPositions;
@@ -183,7 +183,10 @@ struct TChessProblem : TSolveControl {
   std::set<std::string> m_setRequires;
   std::set<std::string> m_setAllSolutionsRequires;
   std::atomic<std::uint8_t> m_bRegisterProbeUsed{0};  // set by any solving thread
-  THintMoveQueue* m_pHintMoveQueue = nullptr;         // borrowed: the solve driver owns it
+  // Work done by the light nodes and the register prechecks: what a reply
+  // of the defence analysis cost. Raised by every solving thread.
+  std::atomic<std::uint64_t> m_nCostCounter{0};
+  THintMoveQueue* m_pHintMoveQueue = nullptr;  // borrowed: the solve driver owns it
   std::int16_t m_shProbeSequence = 0;
   std::int16_t m_shQuickerMateDepth = -1;
   // Whether the probes of the defence analysis's nodes work the depth out
@@ -197,12 +200,14 @@ struct TChessProblem : TSolveControl {
   std::set<std::pair<std::uint32_t, std::uint32_t>> m_setHeuristicPairs;  // (SH_ word, key)
   TCriticalSection m_csHeuristicPairs;  // guards the pairs and m_nProgressTotal changes
   std::string m_sStatusText;
-  std::uint8_t m_nPassMode = 0;    // 0 none, 1 first pass, 2 second pass
-  std::uint8_t m_bSecondPass = 0;  // two threads per level; keeps positions for restore
+  std::uint8_t m_nPassMode = 0;                  // the hybrid phase: 0 none, 1 first phase, 2 brute-force phase
+  std::uint8_t* m_pAllSolutionsBlock = nullptr;  // taken for an all-solutions pass
+  std::uint8_t m_bSecondPass = 0;                // two threads per level; keeps positions for restore
   std::map<std::string, TVariant> m_mapVariants;
   std::uint8_t m_bCancelled = 0;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
   std::uint8_t m_bDepthShortcutTaken = 0;
+  std::uint8_t m_bThreadSuggestionMade = 0;  // the root asked once for another thread count
 
   std::atomic<std::uint8_t> m_bFinished{1};  // no solve of this problem runs
   // Solve memory: NODE_SAMPLE_COUNT samples each, made when a solve starts

@@ -300,7 +300,8 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
       legalReplySeen = true;
       st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
       st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
-      LogMove<LogMoves>(child, reply, made != MAKE_MOVE_DOUBTFUL);
+      // A doubtful reply is logged as not made, from the position before it.
+      LogMove<LogMoves>(made == MAKE_MOVE_DOUBTFUL ? b : child, reply, made != MAKE_MOVE_DOUBTFUL);
       book.StartReply(reply);
       // White cannot mate after it, by the material rules or a drawn ending.
       if (made == MAKE_MOVE_DOUBTFUL) {

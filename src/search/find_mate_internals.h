@@ -12,6 +12,7 @@
 #include "board/solve_control.h"
 #include "problem/chess_problem.h"
 #include "register/register_caller_protocol.h"
+#include "search/moves_log.h"
 #include "search/short_mate_register.h"
 
 namespace find_mate {
@@ -55,14 +56,19 @@ inline void MergeHorizon(TSearchStatePlain& st, std::uint16_t level) {
     st.m_usPlyMaxValues[level + 1] = st.m_usPlyMaxValues[level];
 }
 
-// Moves log. TODO(root solve driver): the moves log's line writer; until it
-// exists the logging instances write nothing but keep the reason field.
+// Moves log: only the logging instances write it.
 template <bool LogMoves>
-inline void LogMove(const TChessboard*, TMove, bool) {}
+inline void LogMove(const TChessboard* b, TMove move, bool made) {
+  if constexpr (LogMoves) ::LogMove(b, &move, made);
+}
 template <bool LogMoves>
-inline void LogResult(const TChessboard*, std::uint8_t) {}
+inline void LogResult(const TChessboard* b, std::uint8_t result) {
+  if constexpr (LogMoves) ::LogResult(b, result);
+}
 template <bool LogMoves>
-inline void LogText(const TChessboard*, const char*) {}
+inline void LogText(const TChessboard* b, const char* text) {
+  if constexpr (LogMoves) ::LogText(b, text);
+}
 template <bool LogMoves>
 inline void SetDecidingHeuristic(const TChessboard* b, std::int32_t reason) {
   if constexpr (LogMoves) StateOf(b).m_iDecidingHeuristic = reason;

@@ -1,6 +1,9 @@
 #include "search/find_mate_root.h"
 
+#include "search/root_solve_loop.h"
+
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "board/evasions.h"
@@ -19,9 +22,11 @@
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
+#include "problem/solve_bookkeeping.h"
 #include "register/register_cleanup.h"
 #include "search/candidate_checks.h"
 #include "search/find_mate.h"
+#include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
@@ -29,9 +34,13 @@
 #include "search/node_control.h"
 #include "search/queen_line_probe.h"
 #include "search/register_shortcut.h"
+#include "search/root_move_preparation.h"
 #include "search/root_one_colour_trial.h"
 #include "search/short_mate_register.h"
 #include "search/single_queen_mate_search.h"
+#include "search/solve_problem_root.h"
+#include "platform/ticks.h"
+#include "predicates/move_vector_scans.h"
 
 namespace {
 
@@ -49,21 +58,6 @@ int GenerateRootMoves(const TChessboard* b, TMove* list) {
   for (int square = 0; square < 64; ++square)
     if (IsWhite(b->m_ucSquares[square])) count += GenerateWhiteFigureMoves(b, square, list + count);
   return count;
-}
-
-// TODO(root solve driver): PrepareRootMoves, which also chooses the SH_
-// word and may prove moves at once. Until it exists the list stays the
-// legal moves in generator order and nothing is proven.
-int PrepareRootMoves(TChessboard* board, TMove* list, int count) {
-  int kept = 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = ChildSlotOf(board);
-    *child = *board;
-    child->m_pParent = board;
-    TMove move = list[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED) list[kept++] = list[i];
-  }
-  return kept;
 }
 
 // Slots by the depth of the problem's solve: the register is sized before
@@ -119,14 +113,6 @@ bool IsReplyAnsweredQuickly(TChessboard* grandchild) {
   return IsWhiteMateInTwo(grandchild);
 }
 
-// The moves of the list that foundMoves already holds leave the list (with
-// their result bytes).
-void RemoveFoundMoves(TMove* list, int& count, const TMoveList* found) {
-  if (found == nullptr) return;
-  count =
-      static_cast<int>(std::remove_if(list, list + count, [&](const TMove& m) { return found->Contains(m); }) - list);
-}
-
 }  // namespace
 
 bool IsRootMoveProvenQuickly(TChessboard* child) {
@@ -156,77 +142,148 @@ bool IsRootMoveProvenQuickly(TChessboard* child) {
   return legal || child->m_cBlackKingChecker != CHECKER_NONE;
 }
 
-std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, bool allowThreadRequest,
-                         bool resetRegister) {
+
+namespace {
+
+// TODO(special-heuristic choice): CountHeuristicRelaxationSteps; no steps.
+void CountHeuristicRelaxationSteps(const TChessboard* /*board*/, int& steps, int& timeDependent) {
+  steps = 0;
+  timeDependent = 0;
+}
+
+// TODO(special-heuristic choice): RelaxKingEdgeHeuristics; the word stays.
+void RelaxKingEdgeHeuristics(TChessboard* /*board*/) {}
+
+// TODO(special-heuristic choice): RelaxEdgeForQueenAndBishop; the word stays.
+void RelaxEdgeForQueenAndBishop(TChessboard* /*board*/) {}
+
+// TODO(special-heuristic choice): TryRelaxSpecialHeuristics; nothing is left
+// to relax, so the pass runs without heuristics.
+int TryRelaxSpecialHeuristics(TChessboard* board) {
+  board->m_uiSpecialHeuristics = 0;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  return 0;
+}
+
+bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
+  if (problem == nullptr || !freshRegister || !problem->m_Settings.m_bClearRegisterOnStartSolving) return false;
+  // A pass of the hybrid run whose settings keep the register.
+  const auto* overrides = reinterpret_cast<const std::uint8_t*>(problem->m_pPassSettings);
+  return overrides == nullptr || *overrides != 0;
+}
+
+void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {
+  if (problem == nullptr) return;
+  int steps = 0;
+  int timeDependent = 0;
+  CountHeuristicRelaxationSteps(board, steps, timeDependent);
+  const int passes = steps + (StateOf(board).m_bRunPass2 ? 1 : 0) + (board->m_uiSpecialHeuristics != 0 ? 1 : 0) -
+                     timeDependent;
+  problem->m_nProgressTotal.store(static_cast<std::uint64_t>(std::max(passes, 0)), std::memory_order_relaxed);
+}
+
+void ReportSolutionsOfPreparation(TChessProblem* problem, const TChessboard* board, const TMoveList* solutions) {
+  if (problem == nullptr || problem->m_pfnFoundText == nullptr || solutions == nullptr) return;
+  for (const TMove& m : solutions->m_vMoves) {
+    SetPreferredMoveEnabled(problem, m, true);
+    ReportFoundMove(problem, board, m);
+  }
+}
+
+}  // namespace
+
+template <bool LogMoves>
+std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bool stopBeforeFreePass, bool autoThreads,
+                         bool freshRegister, bool prepareOnly, bool reportEnd, std::uint8_t startMode) {
   TSearchStatePlain& st = StateOf(board);
   TChessProblem* problem = board->m_pProblem;
   TSolveControl* control = SolveControlOf(board);
   const bool analysing = IsPositionAnalysis(board);
+  const bool trueRoot = board->m_usPliesLeft == board->m_usRootPlies;
 
   // Entry.
-  if (board->m_usPliesLeft == board->m_usRootPlies) {
-    if (!analysing) {
-      ResetSolverState(board->m_pSearchContext->m_State, 0);
-      st.m_cQueenLineSquare = -1;
-    }
+  if (trueRoot) {
+    if (!analysing) ResetSolverState(board->m_pSearchContext->m_State, 1);
     st.m_pRootNode = board;
   }
   TAggregatedTemporaryChessboardRegister* reg = problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
-  if (resetRegister && reg != nullptr) reg->Clear(0, true);
+  const bool clearAtStart = MayClearRegisterAtStart(problem, freshRegister);
+  if (clearAtStart && reg != nullptr) reg->Clear(0, true);
   if (reg != nullptr) SizeTemporaryRegister(problem, board, reg);
   if (problem != nullptr) {
     problem->m_vPreferredFirstMoves.clear();
     problem->m_nRootWorkersDone = 0;
   }
+  st.m_ucRelaxCount = 0;
   board->m_usPliesLeft = static_cast<std::uint16_t>(plies);
-  board->m_ucSearchMode = 1;
+  board->m_ucSearchMode = startMode;
   // A stop already set stays: the kernel refuses to overwrite it.
   if (control != nullptr) SetSearchStatus(control, SEARCH_RUN, TARGET_ALL_THREADS);
   st.m_shSlotId = 0;
   st.m_ucWorkersPerLevel = 1;
   MarkGlobalRegisterProbe(board, true);
-  if (allowThreadRequest && plies > 12 && (board->m_usNodeFlags & NF_PARALLEL_THRESHOLD) && foundMoves != nullptr &&
-      foundMoves->Size() > 3 && !(foundMoves->m_vMoves.front().m_ucPromotion & 0x40))
+  if (autoThreads && plies > 12 && (board->m_usNodeFlags & NF_PARALLEL_THRESHOLD) && solutions != nullptr &&
+      solutions->Size() > 3 && !(solutions->m_vMoves.front().m_ucPromotion & ROOT_MARK_TWO_LINE_MEN))
     return ROOT_ENTRY_THREAD_REQUEST;
 
   TMove list[kRootRoom];
   int count = GenerateRootMoves(board, list);
 
   if (plies > 3) {
-    if (board->m_usPliesLeft != board->m_usRootPlies) {
+    if (!trueRoot) {
       board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     } else {
+      int resolved = 0;
       if (analysing) {
         std::uint32_t found = 0;
         std::uint8_t filterByte = 0;
         count = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, static_cast<std::uint8_t>(count), list,
                                                                       &found, &filterByte);
-      } else if (plies > 5) {
-        count = PrepareRootMoves(board, list, count);
+        resolved = static_cast<int>(found);
       } else {
-        count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
+        if (plies > 5)
+          count = PrepareRootMoves(board, count, list, resolved);
+        else
+          count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
+        SetExpectedPassCount(problem, board);
       }
-      if (board->m_uiSpecialHeuristics == 0 && !allowThreadRequest) board->m_ucSearchMode = 2;
+      if (board->m_uiSpecialHeuristics == 0 && !autoThreads) board->m_ucSearchMode = 2;
+      if (resolved != 0) {
+        if (resolved > 0 && solutions != nullptr)
+          for (int i = 0; i < resolved && i < count; ++i) solutions->Add(list[i]);
+        if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
+        if (StopRuleMet(problem, solutions)) return ROOT_KEY_FOUND;
+        ReportSolutionsOfPreparation(problem, board, solutions);
+        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, solutions);
+      }
       if (problem != nullptr && (problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0)
         return ROOT_MISSING_HEURISTIC;
-      if (TrySingleQueenMateSolutions(board, foundMoves)) {
+      if (prepareOnly) return ROOT_PREPARED_ONLY;
+      if (TrySingleQueenMateSolutions(board, solutions)) {
         if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
-        RemoveFoundMoves(list, count, foundMoves);
+        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, solutions);
       }
-      // TODO(special-heuristic choice): the thread request of the marked
-      // moves and RelaxKingEdgeHeuristics.
+      const int marked = CountMarkedMoves(board, count, list);
+      if (plies > 13 && marked > 1 && autoThreads && !st.m_bBlockThreadSuggestion && problem != nullptr &&
+          !problem->m_bThreadSuggestionMade) {
+        problem->m_bThreadSuggestionMade = 1;
+        return static_cast<std::int8_t>(-std::min(marked, 127));
+      }
+      if (problem != nullptr) problem->m_nStartTick = GetTickCount();
       if (st.m_bZugzwangTrianglesOn && MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles))
         MoveSuggestedMovesToFront(board, count, list);
+      st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
+      RelaxKingEdgeHeuristics(board);
       st.m_QueenLineKeyMove = TMove{};
       if (plies >= 21) {
         TMove key{};
-        if (ProbeQueenLineThroughBlackRook(board, &key) && foundMoves != nullptr) {
-          foundMoves->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
+        if (ProbeQueenLineThroughBlackRook(board, &key) && solutions != nullptr) {
+          solutions->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
           if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
-          if (problem->m_bStopRelaxOnFirstSolution) problem->m_bFirstSolutionFound = 1;
-          ReportFoundMove(problem, board, foundMoves->m_vMoves.back());
-          if (StopRuleMet(problem, foundMoves)) return ROOT_KEY_FOUND;
-          RemoveFoundMoves(list, count, foundMoves);
+          if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+          ReportFoundMove(problem, board, solutions->m_vMoves.back());
+          if (StopRuleMet(problem, solutions)) return ROOT_KEY_FOUND;
+          count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, solutions);
         }
       }
     }
@@ -236,10 +293,10 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   std::vector<std::int8_t> results(static_cast<std::size_t>(count), kUndecided);
   int undecided = count;
   std::int8_t overall = ROOT_NO_KEY;
-  const int firstMode = resetRegister ? 1 : 0;
+  const int firstMode = clearAtStart ? startMode : 0;
   TOneColourTrial trial;
   StartOneColourTrial(board, analysing, trial);
-  if (resetRegister && problem != nullptr) {
+  if (freshRegister && problem != nullptr) {
     // The positions kept from an earlier pass are known mates: they survive
     // the reset, in a register sized before they go in.
     if (reg == nullptr && !problem->m_setKeptPositions.empty()) reg = &GetTemporaryRegister(problem);
@@ -251,28 +308,51 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
   }
   st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
   st.m_pPlyMoveList[plies] = list;
+  if (problem != nullptr && !analysing) problem->m_nProgressFactor = static_cast<std::uint8_t>(count);
   int mode = firstMode == 1 && board->m_uiSpecialHeuristics == 0 && board->m_ucSearchMode == 2 ? 2 : firstMode;
 
   auto finish = [&]() {
     EndOneColourTrial(board, trial);
     if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
-    if (problem != nullptr && problem->m_pfnFoundText != nullptr)
+    if (reportEnd && problem != nullptr && problem->m_pfnFoundText != nullptr)
       problem->m_pfnFoundText(problem, count > 0 ? list[0] : TMove{}, nullptr);
+    return overall;
+  };
+  // A solution ends the solve early: the board is put back first.
+  auto leave = [&]() {
+    EndOneColourTrial(board, trial);
+    if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
     return overall;
   };
 
   for (;;) {
+    if (startMode == 2 && mode == 1) mode = 2;
     board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
     if (mode == 2) {
+      if (stopBeforeFreePass && !(board->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
+        break;
       EndOneColourTrial(board, trial);
-      // The doubtful results of these heuristics are of no use without them.
-      if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
-        RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
-      // TODO(special-heuristic choice): TryRelaxSpecialHeuristics; with
-      // nothing left to relax the pass runs without heuristics.
-      board->m_uiSpecialHeuristics = 0;
-      board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-      if (!st.m_bRunPass2) break;
+      if (board->m_uiSpecialHeuristics != 0) {
+        // The doubtful results of these heuristics are of no use without them.
+        if (reg != nullptr) RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+        const bool wantMore = problem != nullptr && ((problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS ||
+                                                     (solutions != nullptr && solutions->Empty()));
+        if (plies > 1 && wantMore) {
+          mode = 1;
+          const int relaxed = TryRelaxSpecialHeuristics(board);
+          if (relaxed == 0) {
+            mode = 2;
+          } else {
+            if (relaxed < 0) problem->m_nProgressTotal.fetch_add(1, std::memory_order_relaxed);
+            st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
+          }
+        } else {
+          board->m_uiSpecialHeuristics = 0;
+          board->m_iHeuristicsKey = 0;
+        }
+        board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
+      }
+      if (mode == 2 && !st.m_bRunPass2) break;
     }
     // The pass relies on the doubtful results of its heuristics: no clean-up
     // may drop them meanwhile.
@@ -292,67 +372,104 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
         break;
       }
       const TMove move = list[k];
-      if (results[k] == 0 || results[k] == 1) {
-        ++k;
-        continue;
-      }
-      TChessboard* child = ChildSlotOf(board);
-      *child = *board;
-      child->m_pParent = board;
-      TMove made = move;
-      if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
-        results[k] = kIllegal;
-        ++k;
-        continue;
-      }
-      st.m_CurrentRootMove = move;
-      st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
-      st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
-      std::int8_t result;
-      if (mode == 0) {
-        if (plies < 2 || !IsRootMoveProvenQuickly(child)) {
+      std::int8_t result = kUndecided;
+      bool searched = false;
+      if (mode != 0 && (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && plies > 3) {
+        st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+        st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+        st.m_CurrentRootMove = move;
+        st.m_ForcedMateRootMove = move;
+        const std::uint32_t word = board->m_uiSpecialHeuristics;
+        const std::int32_t key = board->m_iHeuristicsKey;
+        RelaxEdgeForQueenAndBishop(board);
+        const std::uint8_t proven = RunFindForcedMateRoot(board);
+        board->m_uiSpecialHeuristics = word;
+        board->m_iHeuristicsKey = key;
+        if (!proven) {
+          ++undecided;
+          UpdateProgressPercent(problem);
           ++k;
           continue;
         }
         result = 1;
-      } else {
-        // TODO(forced-mate search): under SH_FINDFORCEDMATE the forced-mate
-        // root answers; the generic Black half stands in for it.
-        if (const std::uint32_t reason = RejectingHeuristicOfCandidate(board, child, made)) {
-          st.m_iDecidingHeuristic = static_cast<std::int32_t>(reason);
-          ++undecided;
-          ++k;
-          continue;
-        }
-        // TODO(sea-snake move generation): the sea-snake sort-indication test.
-        result = static_cast<std::int8_t>(FindMateBlackToMove<0, false>(child));
-        if (IsSearchInterrupted(board)) {
-          // Cut short: never recorded, searched again once served.
-          interrupted = true;
-          continue;
-        }
-      }
-      if (result == 1 && trial.m_bActive && !ConfirmKeyWithBlackBishop(board, trial, move)) {
-        if (IsSearchInterrupted(board)) {
-          interrupted = true;
-          continue;
-        }
-        result = kUndecided;
-      }
-      results[k] = result;
-      if (result != 1) {
-        if (result < 0) ++undecided;
+        searched = true;
+      } else if (mode != 0 && (board->m_uiSpecialHeuristics & SH_ZUGZWANG) && problem != nullptr &&
+                 !HasRootMove(problem, move) && !HasNullRootMove(problem)) {
+        ++undecided;
+        UpdateProgressPercent(problem);
         ++k;
         continue;
       }
-      overall = ROOT_KEY_FOUND;
-      if (foundMoves != nullptr && !foundMoves->Contains(move)) {
-        foundMoves->Add(move);
-        if (IsFirstSolutionMode(problem)) return finish();
-        if (problem != nullptr && problem->m_bStopRelaxOnFirstSolution) problem->m_bFirstSolutionFound = 1;
-        ReportFoundMove(problem, board, move);
-        if (StopRuleMet(problem, foundMoves)) return finish();
+      if (!searched && (results[k] == 0 || results[k] == 1)) {
+        if (mode != 0) UpdateProgressPercent(problem);
+        ++k;
+        continue;
       }
+      TChessboard* child = ChildSlotOf(board);
+      TMove made = move;
+      if (!searched) {
+        *child = *board;
+        child->m_pParent = board;
+        if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
+          results[k] = kIllegal;
+          if (mode != 0) UpdateProgressPercent(problem);
+          ++k;
+          continue;
+        }
+        st.m_CurrentRootMove = move;
+        st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+        st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+        find_mate::LogMove<LogMoves>(child, move, true);
+        if (mode == 0 && plies > 1) {
+          if (!IsRootMoveProvenQuickly(child)) {
+            ++k;
+            continue;
+          }
+          result = 1;
+        } else {
+          if (const std::uint32_t reason = RejectingHeuristicOfCandidate(board, child, made)) {
+            st.m_iDecidingHeuristic = static_cast<std::int32_t>(reason);
+            find_mate::LogResult<LogMoves>(child, NODE_DOUBTFUL);
+            ++undecided;
+            UpdateProgressPercent(problem);
+            ++k;
+            continue;
+          }
+          // TODO(sea-snake move generation): the sea-snake sort-indication test.
+          result = static_cast<std::int8_t>(FindMateBlackToMove<0, LogMoves>(child));
+          if (IsSearchInterrupted(board)) {
+            // Cut short: never recorded, searched again once served.
+            interrupted = true;
+            continue;
+          }
+        }
+        if (result == 1 && trial.m_bActive && !ConfirmKeyWithBlackBishop(board, trial, move)) {
+          if (IsSearchInterrupted(board)) {
+            interrupted = true;
+            continue;
+          }
+          result = kUndecided;
+        }
+      }
+      results[k] = result;
+      if (result == 1) {
+        overall = ROOT_KEY_FOUND;
+        if (solutions != nullptr && !solutions->Contains(move)) {
+          solutions->Add(move);
+          if (IsFirstSolutionMode(problem)) return leave();
+          if (problem != nullptr && problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+          ReportFoundMove(problem, board, move);
+          if (StopRuleMet(problem, solutions)) return leave();
+        }
+      } else if (result < 0) {
+        ++undecided;
+      }
+      if (solutions != nullptr && ReportEngineProgress(board)) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        st.m_ullLastProgressTick =
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+      }
+      if (mode != 0) UpdateProgressPercent(problem);
       ++k;
     }
     if (stopped) break;
@@ -360,4 +477,13 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
     if (++mode > 2) break;
   }
   return finish();
+}
+
+// The two instances: the root solve and its moves-log twin.
+template std::int8_t RunRootSolve<false>(TChessboard*, int, TMoveList*, bool, bool, bool, bool, bool, std::uint8_t);
+template std::int8_t RunRootSolve<true>(TChessboard*, int, TMoveList*, bool, bool, bool, bool, bool, std::uint8_t);
+
+std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, bool allowThreadRequest,
+                         bool resetRegister) {
+  return RunRootSolve<true>(board, plies, foundMoves, false, allowThreadRequest, resetRegister, false, true, 1);
 }

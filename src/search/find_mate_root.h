@@ -9,12 +9,7 @@
 
 #include "board/chessboard.h"
 #include "problem/chess_problem.h"
-
-// Results of FindMateRoot.
-inline constexpr std::int8_t ROOT_NO_KEY = 0;
-inline constexpr std::int8_t ROOT_KEY_FOUND = 1;
-inline constexpr std::int8_t ROOT_MISSING_HEURISTIC = 127;
-inline constexpr std::int8_t ROOT_ENTRY_THREAD_REQUEST = -4;
+#include "search/solve_problem_root.h"
 
 // The board carries the problem and the thread's search context; plies are
 // stored as its plies remaining. foundMoves (may be null, may hold moves

@@ -1,0 +1,29 @@
+#pragma once
+// The preparation of White's first moves before the root's first pass:
+// the special heuristics are chosen, every move is evaluated and the list
+// ordered by the Black answers each leaves (fewest first), preferred moves
+// put in front; with little material the registers, the tablebase and the
+// White candidate filter may resolve or reorder the list.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+
+// Answer counts (with bonus) to the moves carrying them.
+using TAnswerCountMap = std::map<int, std::vector<TMove>>;
+
+// Marks of a root move's third byte.
+inline constexpr std::uint8_t ROOT_MARK_STRONG = 0x80;        // few Black answers
+inline constexpr std::uint8_t ROOT_MARK_TWO_LINE_MEN = 0x40;  // the target is attacked by two black line pieces
+
+// Rewrites the count moves in place and returns the new count (0: nothing
+// to search). resolved receives the number of moves at the front already
+// proven to be key moves (0 when none).
+int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved);
+
+// The key of the entry holding the move (from, to and promotion kind);
+// throws the string "Error in GetAnswerCountFromMap!" when none does.
+int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map);

@@ -1,0 +1,589 @@
+#include "session/solve_session.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+#include "board/chess_exception.h"
+#include "board/global_register_registry.h"
+#include "board/heuristics_key.h"
+#include "board/make_white_move.h"
+#include "board/move_text.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "platform/ticks.h"
+#include "problem/heuristic_snapshot.h"
+#include "problem/position_legality.h"
+#include "problem/problem_services.h"
+#include "problem/run_options.h"
+#include "problem/solve_bookkeeping.h"
+#include "problem/solve_overrides.h"
+#include "problem/solve_pass.h"
+#include "problem/sort_indication_text.h"
+#include "problem/variant_line_match.h"
+#include "register/solved_positions_store.h"
+#include "search/find_mate_root.h"
+#include "session/auto_save.h"
+
+namespace {
+
+constexpr std::size_t ALL_SOLUTIONS_BLOCK_COUNT = 4;
+constexpr std::size_t ALL_SOLUTIONS_BLOCK_BYTES = 1024;
+constexpr int MAX_GLOBAL_REGISTER_MEN = 7;
+constexpr std::uint16_t STORE_MIN_PLIES = 12;
+constexpr std::uint8_t MODE_MULTITHREADED_KEY = MODE_KEY_MOVE | MODE_THREADS;
+
+struct TAllSolutionsBlock {
+  std::atomic<std::uint8_t> m_bInUse{0};
+  std::array<std::uint8_t, ALL_SOLUTIONS_BLOCK_BYTES> m_aBytes{};
+};
+
+// The pool the Parts name g_AllSolutionsBlocks, with its use count.
+std::array<TAllSolutionsBlock, ALL_SOLUTIONS_BLOCK_COUNT> g_AllSolutionsBlocks;
+std::atomic<std::uint64_t> g_AllSolutionsBlocksUsed{0};
+
+std::uint64_t Load(const std::atomic<std::uint64_t>* value) {
+  return value != nullptr ? value->load(std::memory_order_relaxed) : 0;
+}
+
+int MenOnBoard(const TChessboard* board) {
+  int men = 0;
+  for (const TFigureCode code : board->m_ucSquares) men += code != EMPTY;
+  return men;
+}
+
+// The progress thread of one driver call; stopped and joined by its owner,
+// also when an exception leaves the session.
+class TProgressThread {
+ public:
+  TProgressThread(TChessProblem* problem, const TSolveSessionArgs& args) {
+    m_Watch.m_pProblem = problem;
+    m_Watch.m_bWindow = args.m_pWindow != nullptr;
+    m_Watch.m_pTimeLimitHit = args.m_pTimeLimitHit;
+    m_Watch.m_llTimeLimitSeconds = args.m_llTimeLimitSeconds;
+    m_Watch.m_pCreditedMs = args.m_pCreditedMs;
+    m_Thread = std::thread([this] { SolveProgressWatch(m_Watch); });
+  }
+  TProgressThread(const TProgressThread&) = delete;
+  TProgressThread& operator=(const TProgressThread&) = delete;
+  ~TProgressThread() { Stop(); }
+
+  void Stop() {
+    if (!m_Thread.joinable()) return;
+    {
+      std::lock_guard lock(m_Watch.m_Mutex);
+      m_Watch.m_bStop.store(1, std::memory_order_release);
+    }
+    m_Watch.m_Wake.notify_all();
+    m_Thread.join();
+  }
+
+ private:
+  TSolveProgressWatch m_Watch;
+  std::thread m_Thread;
+};
+
+// What SolveSession sets for the length of the call or of a pass and puts
+// back however it is left.
+class TSessionFields {
+ public:
+  explicit TSessionFields(TChessProblem* problem, std::uint32_t requiredHeuristics)
+      : m_pProblem(problem),
+        m_uiRequired(problem->m_nRequiredHeuristics),
+        m_ucRunning(problem->m_bSessionRunning.load()) {
+    problem->m_nRequiredHeuristics = requiredHeuristics;
+    problem->m_bSessionRunning.store(1);
+  }
+  TSessionFields(const TSessionFields&) = delete;
+  TSessionFields& operator=(const TSessionFields&) = delete;
+  ~TSessionFields() {
+    EndPass();
+    m_pProblem->m_nRequiredHeuristics = m_uiRequired;
+    m_pProblem->m_bSessionRunning.store(m_ucRunning);
+  }
+
+  void BeginPass() {
+    if (m_bInPass) return;
+    m_ucIdle = m_pProblem->m_bFinished.load();
+    m_pProblem->m_bFinished.store(0);
+    m_bInPass = true;
+  }
+  void EndPass() {
+    if (m_bInPass) m_pProblem->m_bFinished.store(m_ucIdle);
+    m_bInPass = false;
+    if (m_pProblem->m_pAllSolutionsBlock != nullptr) GiveBackAllSolutionsBlock(m_pProblem->m_pAllSolutionsBlock);
+  }
+
+ private:
+  TChessProblem* m_pProblem;
+  std::uint32_t m_uiRequired;
+  std::uint8_t m_ucRunning;
+  std::uint8_t m_ucIdle = 1;
+  bool m_bInPass = false;
+};
+
+const TSolveOverrides* OverridesOf(const TChessProblem* problem) { return problem->m_pPassSettings; }
+
+bool SafeMode(const TChessProblem* problem) {
+  const TSolveOverrides* overrides = OverridesOf(problem);
+  return problem->m_Settings.m_nQuickMode == 0 || (problem->m_nRunOptions & RO_SAFEMODE) ||
+         (overrides != nullptr && overrides->m_cSafeMode > 0);
+}
+
+// Step 5.8.
+void ChooseSchedulerLevels(TChessProblem* problem, const TChessboard* start) {
+  const TSolveOverrides* overrides = OverridesOf(problem);
+  std::int16_t levels;
+  if (overrides != nullptr && overrides->m_cSchedulerLevels >= 0) {
+    levels = overrides->m_cSchedulerLevels;
+  } else {
+    levels = SchedulerDepthLimit(start, static_cast<std::int16_t>(problem->m_Settings.m_nSchedulerLevels + 1));
+    if (problem->m_shSchedulerLevelsOption >= 0)
+      levels = SchedulerDepthLimit(start, problem->m_shSchedulerLevelsOption);
+  }
+  problem->m_nSchedulerLevels = static_cast<std::uint8_t>(std::max<std::int16_t>(levels, 0));
+  if (problem->m_nSchedulerLevels == 0) problem->m_bCustomScheduler = 0;
+}
+
+// Step 5.11: the hint moves of the pass.
+void FillHintMoves(TChessProblem* problem, bool usableMainVariant) {
+  if (!problem->m_SearchSortIndications) problem->m_SearchSortIndications = std::make_unique<TSortIndications>();
+  TSortIndications& hints = *problem->m_SearchSortIndications;
+  const std::uint8_t mode = problem->m_nMainVariantAsSortIndications;
+  if (mode == 0 || (mode == 1 && !usableMainVariant)) {
+    AssignSortIndications(hints, problem->m_SortIndications);
+    return;
+  }
+  hints = TSortIndications{};
+  if (mode == 1) {
+    AddSortIndicationsFromVariant(hints, *GetMainVariant(problem));
+  } else {
+    for (const auto& [name, variant] : problem->m_mapVariants) AddSortIndicationsFromVariant(hints, variant);
+  }
+  for (const auto& [number, indications] : problem->m_SortIndications.m_mapByMoveNumber)
+    for (const TSortIndication& indication : indications) AddSortIndication(hints, indication);
+}
+
+// Step 5.13: a result from the solved-positions store; false when it has
+// none for these plies.
+bool TakeStoredResult(TChessProblem* problem, std::uint16_t plies, TMoveList& result, TStoredAnswer* answer) {
+  TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+  if (HasSolutionFor(store, plies)) {
+    const TSolvedProblemSummary summary = GetSolvedProblemInfo(store);
+    if (answer != nullptr)
+      *answer = {summary.m_Info.m_uiAllDate, summary.m_Info.m_uiAllTime, summary.m_Info.m_uiAllVersion,
+                 summary.m_Info.m_uiAllElapsedMs};
+    for (const TMove& move : summary.m_vKeyMoves) result.Add(move);
+    return true;
+  }
+  if (GetSolvedState(store, plies)) {
+    const TSolvedProblemSummary summary = GetSolvedProblemInfo(store);
+    if (answer != nullptr)
+      *answer = {summary.m_Info.m_uiFirstDate, summary.m_Info.m_uiFirstTime, summary.m_Info.m_uiFirstVersion,
+                 summary.m_Info.m_uiFirstElapsedMs};
+    if (summary.m_Info.m_uiHasKeyMove != 0) result.Add(summary.m_Info.m_KeyMove);
+    return true;
+  }
+  return false;
+}
+
+// The overrides the root reads of a brute-force phase, applied to the start
+// board before the driver runs.
+void ApplyRunOverrides(TChessProblem* problem, TChessboard* start) {
+  const TSolveOverrides* overrides = OverridesOf(problem);
+  if (overrides == nullptr) return;
+  if (overrides->m_shShortMateDepth > 0)
+    problem->m_shQuickerMateDepth = static_cast<std::int16_t>(2 * overrides->m_shShortMateDepth - 1);
+  else if (overrides->m_shShortMateDepth < 0)
+    problem->m_shQuickerMateDepth = -1;
+  if (overrides->m_cNoHeuristics > 0) {
+    start->m_uiSpecialHeuristics = 0;
+    start->m_ucSearchMode = 2;
+    start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
+  }
+}
+
+bool ResetRegisterOnStart(const TChessProblem* problem) {
+  const TSolveOverrides* overrides = OverridesOf(problem);
+  return problem->m_Settings.m_bClearRegisterOnStartSolving &&
+         !(overrides != nullptr && overrides->m_cClearRegister == 0);
+}
+
+// Step 14.3: the driver that fits the thread settings.
+std::int8_t CallRootDriver(TChessProblem* problem, TChessboard* start, TMoveList& result, bool allowForcing) {
+  const int plies = problem->m_nPlies;
+  // A proof of "no mate" needs the pass without special heuristics.
+  start->m_pSearchContext->m_State->m_bRunPass2 = true;
+  if (GetThreadCount(problem) < 2) {
+    // TODO(root solve driver): SolveProblemRoot; FindMateRoot, its twin, runs the passes meanwhile.
+    return FindMateRoot(start, plies, &result, allowForcing, ResetRegisterOnStart(problem));
+  }
+  // TODO(solving threads): FindMateRootMultithreaded; the single-thread root answers for every thread meanwhile.
+  return FindMateRoot(start, plies, &result, allowForcing, ResetRegisterOnStart(problem));
+}
+
+std::string RunDescription(const TChessProblem* problem) {
+  return "mode " + std::to_string(problem->m_nModeBits) + ", threads " + std::to_string(problem->m_nThreads) + "^" +
+         std::to_string(problem->m_nMultithreadingLevels);
+}
+
+std::string MoveNotation(const TChessboard* start, TMove move) {
+  char text[MOVE_TEXT_SIZE];
+  const TFigureCode figure = start->m_ucSquares[move.m_ucFrom];
+  const TFigureCode target = start->m_ucSquares[move.m_ucTo];
+  const bool pawnChangesFile = (figure == WHITE_PAWN) && ((move.m_ucFrom & 7) != (move.m_ucTo & 7));
+  Move2String(move, text, figure, IsBlack(target) || pawnChangesFile);
+  return text;
+}
+
+// Step 16: the line of a windowless or regression run.
+std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_t mirrored, bool regression,
+                    bool usableMainVariant, bool stopped, std::uint64_t elapsed) {
+  char line[1024];
+  const std::string tag = " M" + std::to_string(regression ? mirrored : 0);
+  const std::string description = RunDescription(problem);
+  const long long ms = static_cast<long long>(elapsed);
+  const int id = problem->m_nId;
+  if (problem->m_nRunOptions & RO_EXPECTEDSORTWHITEMOVES) {
+    const std::string failures = CheckExpectedSortWhiteMoves(problem);
+    if (!failures.empty()) {
+      std::snprintf(line, sizeof line, "[%s] Test #%d%s failed: %s\n", description.c_str(), id, tag.c_str(),
+                    failures.c_str());
+      return line;
+    }
+  }
+  if (problem->m_nRunOptions & RO_EXPECTEDSORTWHITEMOVESONLY) {
+    std::snprintf(line, sizeof line, "[%s] Test #%d%s ok (%lld msec) - ExpectedSortWhiteMovesOnly.\n",
+                  description.c_str(), id, tag.c_str(), ms);
+    return line;
+  }
+  const TVariant* main = GetMainVariant(problem);
+  const bool answerGiven = (problem->m_nRunOptions & RO_EXPECTEDANSWERS) != 0;
+  if (answerGiven || main != nullptr) {
+    bool ok;
+    TMoveList expected = problem->m_lExpectedAnswers;
+    if (answerGiven) {
+      ok = result.Size() == expected.Size() &&
+           std::all_of(result.m_vMoves.begin(), result.m_vMoves.end(), [&](TMove m) { return expected.Contains(m); });
+    } else {
+      expected.Clear();
+      if (usableMainVariant) expected.Add(main->m_vMoves.front().m_Move);
+      ok = !usableMainVariant || (result.Size() == 1 && MovesEqual(result.m_vMoves.front(), expected.m_vMoves.front()));
+    }
+    if (ok) {
+      std::snprintf(line, sizeof line, "[%s] Test #%d%s ok (%lld msec).\n", description.c_str(), id, tag.c_str(), ms);
+      return line;
+    }
+    std::string found, should;
+    PrintNumberedMoves(result, true, &found);
+    PrintNumberedMoves(expected, true, &should);
+    return "[" + description + "] Test #" + std::to_string(id) + tag + " failed:\n\tfound:\n" + found +
+           "\tshould be:\n" + should;
+  }
+  std::string keys;
+  for (const TMove& move : result.m_vMoves) {
+    if (!keys.empty()) keys += ", ";
+    keys += MoveNotation(problem->m_pStartBoard, move);
+  }
+  std::snprintf(line, sizeof line, "[%s] Prob.#%d%s %s (%lld msec).\n", description.c_str(), id, tag.c_str(),
+                result.Empty() ? (stopped ? "Stopped" : "No solution") : keys.c_str(), ms);
+  return line;
+}
+
+void RetireAutoSave() { BackupAutoSave(true); }
+
+// File f becomes 7 - f; 255 (none) stays.
+std::uint8_t MirrorSquare(std::uint8_t square) {
+  return square == 255 ? square : static_cast<std::uint8_t>((square & 0xF8) + 7 - (square & 7));
+}
+
+}  // namespace
+
+std::uint8_t* TakeAllSolutionsBlock() {
+  if (g_AllSolutionsBlocksUsed.load() >= ALL_SOLUTIONS_BLOCK_COUNT) return nullptr;
+  for (TAllSolutionsBlock& block : g_AllSolutionsBlocks) {
+    if (block.m_bInUse.exchange(1) != 0) continue;
+    block.m_aBytes[0] = block.m_aBytes[1] = 0;
+    g_AllSolutionsBlocksUsed.fetch_add(1);
+    return block.m_aBytes.data();
+  }
+  return nullptr;
+}
+
+void GiveBackAllSolutionsBlock(std::uint8_t*& block) {
+  for (TAllSolutionsBlock& candidate : g_AllSolutionsBlocks) {
+    if (candidate.m_aBytes.data() != block) continue;
+    candidate.m_bInUse.store(0);
+    g_AllSolutionsBlocksUsed.fetch_sub(1);
+  }
+  block = nullptr;
+}
+
+std::uint32_t MarkSolveStartTick(TChessProblem* problem) {
+  problem->m_nStartTick = GetTickCount();
+  return problem->m_nStartTick;
+}
+
+void SolveProgressWatch(TSolveProgressWatch& watch) {
+  TChessProblem* problem = watch.m_pProblem;
+  if (watch.m_pTimeLimitHit != nullptr) watch.m_pTimeLimitHit->store(0);
+  const std::uint64_t start = GetTickCount64();
+  // Read as unsigned 32 bits: -1 never ends a run.
+  const std::uint64_t limitMs =
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(watch.m_llTimeLimitSeconds)) * 1000;
+  bool timedOut = false;
+  bool exceeded = false;
+  int ticks = 0;
+  for (;;) {
+    exceeded = GetTickCount64() - start > Load(watch.m_pCreditedMs) + limitMs;
+    const bool allPaused =
+        problem->m_nSearchStatus.load() == SEARCH_PAUSE && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS;
+    if (exceeded && !allPaused) break;
+    if (watch.m_bStop.load(std::memory_order_acquire)) break;
+    std::unique_lock lock(watch.m_Mutex);
+    timedOut = !watch.m_Wake.wait_for(lock, std::chrono::seconds(1),
+                                      [&] { return watch.m_bStop.load(std::memory_order_acquire) != 0; });
+    if (!watch.m_bWindow && timedOut) {
+      ++ticks;
+      std::fprintf(stderr, "%d%s... %d sec(s)...     \r", problem->m_nId, "", ticks);
+      std::fflush(stderr);
+    }
+    // A short limit is met within its second, not at the next report.
+    if (timedOut && limitMs < 1000) timedOut = true;
+  }
+  if (exceeded && !watch.m_bStop.load(std::memory_order_acquire)) {
+    if (watch.m_pTimeLimitHit != nullptr) watch.m_pTimeLimitHit->store(1);
+    StopSearch(problem);
+  }
+}
+
+TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSessionArgs& args) {
+  result.Clear();
+  IEngineHost* window = args.m_pWindow;
+  if (args.m_pSettings != nullptr) RefreshEngineSettings(problem, *args.m_pSettings);
+  const TEngineSettings& settings = problem->m_Settings;
+
+  // Step 1.
+  TSessionFields fields(problem, args.m_uiRequiredHeuristics);
+  problem->m_bCancelled = 0;
+  problem->m_bFirstSolutionFound.store(0);
+  problem->m_bDepthShortcutTaken = 0;
+  problem->m_nRootWorkersDone = 0;
+  problem->m_lFoundKeyMoves.Clear();
+  ClearSolvedPositionCosts(problem);
+  AcquireSolveMemory(problem);
+  MarkSolveStartTick(problem);
+
+  // Step 2.
+  if (!TakeSolveResumedFromAutoSave()) RetireAutoSave();
+
+  // Step 3.
+  GetTemporaryRegister(problem).SetSlotCount(
+      CopiedRegisterSlotCount(problem->m_nPlies, settings.m_ullTempRegMemLimitMB));
+
+  // Step 4. TODO(global register): the precalculated-data quota (NOGLOBREG, GLOBREGMB, the memory ratio).
+
+  // Step 5: the one pass.
+  TMoveList& lastResult = problem->m_lFoundKeyMoves;
+  std::uint8_t forcedThreads = 0;
+  std::uint64_t elapsed = 0;
+  std::uint8_t mirrored = 0;
+  bool usableMainVariant = false;
+  std::uint64_t startTick = 0;
+  std::int8_t rootResult = ROOT_NO_KEY;
+  bool searched = false;
+  if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
+
+  // Step 5.1.
+  if (problem->m_mapIndicationSquares) problem->m_mapIndicationSquares->clear();
+  // Step 5.2.
+  if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) && problem->m_pAllSolutionsBlock == nullptr) {
+    problem->m_pAllSolutionsBlock = TakeAllSolutionsBlock();
+    if (problem->m_pAllSolutionsBlock == nullptr && window != nullptr)
+      window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
+  }
+  // Step 5.3.
+  problem->m_bSafeMode = SafeMode(problem);
+  // Step 5.4.
+  problem->m_bCancelled = 0;
+  problem->m_bFirstSolutionFound.store(0);
+  if (const TVariant* main = GetMainVariant(problem); main != nullptr && !main->m_vMoves.empty())
+    usableMainVariant = true;
+  // Step 5.5.
+  mirrored = problem->m_bMirrored;
+  problem->m_bMirrored = 0;
+  startTick = GetTickCount64();
+
+  for (;;) {
+    // Step 5.6.
+    // An interactive run was prepared by the window's solve thread.
+    if (window == nullptr || forcedThreads != 0 || args.m_bRegression) {
+      PrepareSolvePass(problem, forcedThreads);
+      if (window != nullptr && problem->m_pfnBoardSwitch != nullptr) problem->m_pfnBoardSwitch(problem);
+    }
+    fields.BeginPass();
+    TChessboard* start = problem->m_pStartBoard;
+    EnsureSearchContext(start);
+    start->m_pProblem = problem;
+    start->m_pSearchContext->m_State->m_pRootNode = start;
+    AttachSolveControl(start, problem);
+    SetupStartPosition(start, problem->m_nPlies, true);
+
+    // Step 5.7.
+    if (problem->m_nPlies > 14 && MenOnBoard(start) <= MAX_GLOBAL_REGISTER_MEN) {
+      if (GetGlobalRegisterForNode(start) != nullptr)
+        start->m_usNodeFlags |= NF_GLOBAL_REGISTER;
+      else
+        start->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);
+      // TODO(online tablebase): the start-position query (TablebaseAnswerArrived, WaitForTablebaseAnswer).
+    }
+
+    // Step 5.8 to 5.12.
+    ChooseSchedulerLevels(problem, start);
+    const std::int32_t sortMode = settings.m_nUseMainVariantAsSortIndications;
+    problem->m_nMainVariantAsSortIndications =
+        sortMode == 2                                                                      ? 2
+        : (sortMode == 1 || (problem->m_nRunOptions & RO_USEMAINVARIANTASSORTINDICATIONS)) ? 1
+                                                                                           : 0;
+    if (!args.m_bRegression && !CheckQueensAndPawns(problem, window)) {
+      result.Clear();
+      return result;
+    }
+    FillHintMoves(problem, usableMainVariant);
+    if (settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
+      ApplyPredefinedSortIndications(problem);
+
+    // Step 5.13 and 5.14.
+    if (args.m_bStoredResultMode && TakeStoredResult(problem, start->m_usRootPlies, result, args.m_pAnswer)) break;
+    searched = true;
+    ApplyRunOverrides(problem, start);
+    const bool forcingAllowed = static_cast<std::int8_t>(problem->m_nThreadsOption) < 0 && problem->m_nPassMode < 2;
+    result.m_bUnique = 1;
+    std::optional<TProgressThread> progress;
+    progress.emplace(problem, args);
+    rootResult = CallRootDriver(problem, start, result, forcingAllowed);
+    progress.reset();
+    if (rootResult >= 0 ||
+        (problem->m_nSearchStatus.load() == SEARCH_STOP && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS))
+      break;
+    // Step 14.5 to 14.7: the engine asks for -rootResult threads.
+    const int wanted = -rootResult;
+    const std::uint64_t askedAt = GetTickCount64();
+    bool accepted = true;
+    if (window != nullptr && !args.m_bRegression) {
+      const std::string question =
+          "Engine wants to force a different number of threads (" + std::to_string(wanted) + "). Do you accept it?";
+      accepted =
+          window->AskQuestion("Question", question, THostQuestion::YesNo, TMessageIcon::Question) == THostAnswer::Yes;
+    }
+    if (!accepted) {
+      startTick = GetTickCount64();
+      if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
+      result.Clear();
+      progress.emplace(problem, args);
+      rootResult = CallRootDriver(problem, start, result, false);
+      break;
+    }
+    if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->fetch_add(GetTickCount64() - askedAt);
+    forcedThreads = static_cast<std::uint8_t>(std::min(wanted, 255));
+    result.Clear();
+    if (problem->m_nThreads < 2) {
+      if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
+      continue;  // the pass is prepared again for the forced count
+    }
+    if (TRootBoard* root = GetRootBoard(problem)) SetRootThreadCount(root, forcedThreads);
+    problem->m_nThreads = forcedThreads;
+    progress.emplace(problem, args);
+    rootResult = CallRootDriver(problem, start, result, false);
+    break;
+  }
+
+  // Step 15.
+  const std::uint64_t endTick = GetTickCount64();
+  lastResult = result;
+  const std::uint64_t excluded = Load(args.m_pExcludedTime);
+  elapsed = endTick - startTick > excluded ? endTick - startTick - excluded : 0;
+
+  // Step 16.
+  if (rootResult != ROOT_MISSING_HEURISTIC) {
+    TChessboard* start = problem->m_pStartBoard;
+    const bool stopped = problem->m_nSearchStatus.load() == SEARCH_STOP;
+    if (searched && start->m_usRootPlies > STORE_MIN_PLIES &&
+        (!stopped || (problem->m_nModeBits == MODE_MULTITHREADED_KEY && !result.Empty()))) {
+      // TODO(solved-positions store): the recording routines of a solve's result.
+    }
+    if (!result.Empty()) {
+      if (!searched) start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
+      // TODO(solving threads): the key-move board of the problem (a copy of the start board after the first key).
+    }
+    if (args.m_pElapsed != nullptr) *args.m_pElapsed = elapsed;
+    if ((window != nullptr && !args.m_bRegression) || problem->m_nPassMode == 1) {
+      fields.EndPass();
+      RetireAutoSave();
+      return result;
+    }
+    const std::string line = RunLine(problem, result, mirrored, args.m_bRegression, usableMainVariant,
+                                     problem->m_nSearchStatus.load() == SEARCH_STOP, elapsed);
+    if (!args.m_bRegression) {
+      if (args.m_pfnRunLine != nullptr)
+        args.m_pfnRunLine(line);
+      else
+        std::fputs(line.c_str(), stdout);
+    } else if (args.m_pfnRegressionCheck == nullptr || args.m_pfnRegressionCheck(problem->m_nId)) {
+      WriteRegressionLogLine(problem, line);
+    }
+    if (window == nullptr) {
+      if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, false);
+      // TODO(global register): UnloadGlobalRegisters once registers are loaded.
+    }
+  }
+  // Step 6.
+  fields.EndPass();
+  RetireAutoSave();
+  return result;
+}
+
+bool MirrorBoard(TChessboard* board) {
+  std::uint8_t squares[64];
+  for (int s = 0; s < 64; ++s) squares[(s & 0xF8) + 7 - (s & 7)] = board->m_ucSquares[s];
+  std::memcpy(board->m_ucSquares, squares, sizeof squares);
+  CheckPositionLegality(board, false);
+  if (TChessProblem* problem = board->m_pProblem) {
+    SetStartPosition(problem->m_SolvedPositions, board, &problem->m_bSolvedPositionsToRead);
+    for (auto& [number, indications] : problem->m_SortIndications.m_mapByMoveNumber)
+      for (TSortIndication& indication : indications) {
+        indication.m_ucFrom = MirrorSquare(indication.m_ucFrom);
+        indication.m_ucTo = MirrorSquare(indication.m_ucTo);
+      }
+  }
+  const auto at = [&](int square, TFigureCode code) { return board->m_ucSquares[square] == code; };
+  const bool whiteSetup = (at(4, WHITE_KING) || at(3, WHITE_KING)) && (at(0, WHITE_ROOK) || at(7, WHITE_ROOK));
+  const bool blackSetup = (at(60, BLACK_KING) || at(59, BLACK_KING)) && (at(56, BLACK_ROOK) || at(63, BLACK_ROOK));
+  return !whiteSetup && !blackSetup;
+}
+
+void WriteRegressionLogLine(const TChessProblem*, const std::string& text) {
+  std::FILE* file = std::fopen("RegressionTest.log", "a");
+  if (file == nullptr) return;
+  std::fputs(text.c_str(), file);
+  std::fclose(file);
+}
+
+void PrintNumberedMoves(const TMoveList& moves, bool lineBreaks, std::string* buffer) {
+  std::string text = lineBreaks ? "\n" : "";
+  int number = 1;
+  for (const TMove& move : moves.m_vMoves) {
+    char notation[MOVE_TEXT_SIZE];
+    Move2String(move, notation, EMPTY, false);
+    text += std::to_string(number++) + ". " + notation;
+    if (lineBreaks) text += "\n";
+  }
+  if (buffer != nullptr)
+    *buffer += text;
+  else
+    std::fputs(text.c_str(), stdout);
+}

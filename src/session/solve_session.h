@@ -1,0 +1,103 @@
+#pragma once
+// SolveSession: the one place where a problem is handed to the engine. It
+// readies the problem for a run (register size, memory quota, start
+// position, global-register look-up, move-order hints), starts the progress
+// thread with the time limit beside the root driver, negotiates a thread
+// count the engine asks to force, and returns the proven key moves.
+//
+// The window is the solve's host interface: null selects the windowless
+// behaviour (the pass prepared here, the notes and the progress line
+// written to the standard streams, one result line per run).
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "board/chessboard.h"
+#include "board/engine_settings.h"
+#include "platform/engine_host.h"
+#include "problem/chess_problem.h"
+
+// Date, time and version of a result taken from the solved-positions store.
+struct TStoredAnswer {
+  std::uint32_t m_uiDate = 0;     // yyyymmdd as a decimal number
+  std::uint32_t m_uiTime = 0;     // hh * 10000 + mm * 100 + ss
+  std::uint32_t m_uiVersion = 0;  // the program's revision; the running one is not shown
+  std::uint32_t m_uiFourth = 0;   // copied with them
+};
+
+// Tells whether the regression test is still on (it zeroes the problem's
+// clock too).
+using TRegressionCheck = bool (*)(std::int32_t problemId);
+
+// The arguments of SolveSession after the problem and the result list, in
+// their order; the time limit is the solve's own (seconds, -1 none).
+struct TSolveSessionArgs {
+  IEngineHost* m_pWindow = nullptr;     // the main window's host; null: windowless
+  std::uint64_t* m_pElapsed = nullptr;  // out: milliseconds of the run
+  bool m_bStoredResultMode = false;     // take the result from the solved-positions store when it has one
+  TStoredAnswer* m_pAnswer = nullptr;   // out: header of a stored result
+  // Milliseconds to leave out of the elapsed time (dialog time): reset and
+  // increased here, increased by dialogs meanwhile.
+  std::atomic<std::uint64_t>* m_pExcludedTime = nullptr;
+  std::uint32_t m_uiRequiredHeuristics = 0;
+  bool m_bRegression = false;
+  TRegressionCheck m_pfnRegressionCheck = nullptr;
+  std::atomic<std::uint8_t>* m_pTimeLimitHit = nullptr;  // out: 1 when the time limit stopped the run
+  std::int64_t m_llTimeLimitSeconds = -1;
+  // The settings snapshot of this solve; null keeps the problem's copy.
+  const TEngineSettings* m_pSettings = nullptr;
+  // Milliseconds credited to the time limit (the heuristics dialog's open
+  // time); read by the progress watch.
+  std::atomic<std::uint64_t>* m_pCreditedMs = nullptr;
+  // Where the line of a windowless run goes; null: the standard output.
+  void (*m_pfnRunLine)(const std::string& line) = nullptr;
+};
+
+// Solves the problem: the proven key moves into result (emptied first), also
+// returned. With a window the caller has prepared the pass (PrepareSolvePass)
+// already; a windowless or regression run is prepared here. Never throws on its own; a bad start position
+// (ChessException) and the engine's exceptions pass through, after the progress thread was joined and the problem's
+// per-call fields restored.
+TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSessionArgs& args);
+
+// The progress thread's arguments; the stop flag is written before the
+// condition variable is signalled.
+struct TSolveProgressWatch {
+  TChessProblem* m_pProblem = nullptr;
+  bool m_bWindow = false;
+  std::atomic<std::uint8_t>* m_pTimeLimitHit = nullptr;
+  std::int64_t m_llTimeLimitSeconds = -1;
+  const std::atomic<std::uint64_t>* m_pCreditedMs = nullptr;
+  std::atomic<std::uint8_t> m_bStop{0};
+  std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+};
+
+// The body of the progress thread: ends the run at the time limit (state 3,
+// target -1, the time-limit flag set) unless every thread is paused; without
+// a window writes "<id>... <n> sec(s)...     \r" to the error stream each
+// second.
+void SolveProgressWatch(TSolveProgressWatch& watch);
+
+// Stores the tick in the problem's solve-start tick and returns it.
+std::uint32_t MarkSolveStartTick(TChessProblem* problem);
+
+// Reflects the position left to right and re-derives the board; a board of a
+// problem also gets the problem's store and sort indications reflected.
+// True when neither side has a castling setup.
+bool MirrorBoard(TChessboard* board);
+
+// Appends the text to "RegressionTest.log"; nothing when it cannot be opened.
+void WriteRegressionLogLine(const TChessProblem* problem, const std::string& text);
+
+// "1. e2e4" style numbered moves, each followed by a line break when asked
+// (and one line break first); into the buffer when given, else to stdout.
+void PrintNumberedMoves(const TMoveList& moves, bool lineBreaks, std::string* buffer);
+
+// The all-solutions blocks: four blocks of 1,024 bytes shared by the solves
+// of the process. Take returns null when all are in use.
+std::uint8_t* TakeAllSolutionsBlock();
+void GiveBackAllSolutionsBlock(std::uint8_t*& block);

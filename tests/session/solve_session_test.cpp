@@ -1,0 +1,236 @@
+// A solve session on our own #2-#4 problems: the brute-force reference
+// confirms their keys, the brute-force run proves exactly those keys with
+// one and with eight threads, the time limit stops a run without a false
+// result, and a refused start position leaves the problem as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "board/chess_exception.h"
+#include "board/perft.h"
+#include "board/search_hooks.h"
+#include "move_test_helpers.h"
+#include "own_problems.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
+#include "problem/run_options.h"
+#include "problem/solve_pass.h"
+#include "recording_host.h"
+#include "reference_check.h"
+#include "search/search_layer_hooks.h"
+#include "session/brute_force_runs.h"
+#include "session/solve_session.h"
+
+namespace {
+
+// The program installs the search layer's hooks at start-up; so do these
+// tests, for their own length.
+class SolveSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallSearchHooks(&SearchLayerHooks()); }
+  void TearDown() override { InstallSearchHooks(nullptr); }
+};
+
+std::vector<std::string> Texts(const TMoveList& moves) {
+  std::vector<std::string> texts;
+  for (const TMove& move : moves.m_vMoves) texts.push_back(PerftMoveText(move));
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+std::vector<std::string> g_RunLines;
+void RecordRunLine(const std::string& line) { g_RunLines.push_back(line); }
+
+TSolveSessionArgs QuietArgs() {
+  TSolveSessionArgs args;
+  args.m_pfnRunLine = RecordRunLine;
+  return args;
+}
+
+// A problem of its own on the FEN, White to mate in `moves`.
+void SetUpProblem(TChessProblem& problem, const char* fen, int moves) {
+  bool castlingRestricted = false;
+  bool enPassant = false;
+  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, fen, castlingRestricted, enPassant)) << fen;
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
+}
+
+TEST_F(SolveSessionTest, TheReferenceConfirmsTheKeysOfOurProblems) {
+  for (const ownproblems::TOwnProblem& p : ownproblems::Problems()) {
+    const int plies = 2 * p.moves - 1;
+    movetest::TRootBoard root(p.fen, plies);
+    ASSERT_TRUE(root.IsSetUp()) << p.number;
+    UseSearchLayerHooks(root.get());
+    EXPECT_EQ(refcheck::ReferenceKeys(root.get(), plies), p.keys) << "problem " << p.number;
+  }
+}
+
+TEST_F(SolveSessionTest, TheBruteForceRunProvesExactlyTheKeysWithOneAndEightThreads) {
+  for (const unsigned threads : {1u, 8u}) {
+    TChessProblemFile collection;
+    ReadProblemFileInto(ownproblems::CollectionPath(), collection, false);
+    for (const ownproblems::TOwnProblem& p : ownproblems::Problems()) {
+      TChessProblem* problem = collection.m_mapProblems.at(p.number);
+      SetThreadsOption(problem, threads);
+      TMoveList result;
+      std::uint64_t elapsed = 0;
+      TSolveSessionArgs args = QuietArgs();
+      args.m_pElapsed = &elapsed;
+      HybridBruteForceSolve(problem, BRUTE_FORCE_RUN, result, args);
+      EXPECT_EQ(Texts(result), p.keys) << "problem " << p.number << ", " << threads << " threads";
+      EXPECT_EQ(problem->m_nPassMode, 2) << p.number;
+      EXPECT_EQ(problem->m_pPassSettings, nullptr) << p.number;
+      EXPECT_EQ(problem->m_bFinished.load(), 1) << p.number;
+      ReleaseSolveMemory(problem, nullptr);
+    }
+  }
+}
+
+// One solution asked for: one of the keys, or none when there is none.
+TEST_F(SolveSessionTest, AFirstSolutionRunFindsOneOfTheKeys) {
+  for (const ownproblems::TOwnProblem& p : ownproblems::Problems()) {
+    TChessProblem problem;
+    problem.m_nId = p.number;
+    SetUpProblem(problem, p.fen, p.moves);
+    TMoveList result;
+    g_RunLines.clear();
+    SolveSession(&problem, result, QuietArgs());
+    const std::vector<std::string> found = Texts(result);
+    ASSERT_EQ(found.size(), p.keys.empty() ? 0u : 1u) << p.number;
+    if (!found.empty()) {
+      EXPECT_NE(std::find(p.keys.begin(), p.keys.end(), found.front()), p.keys.end()) << p.number;
+    }
+    // A windowless run writes its one line.
+    ASSERT_EQ(g_RunLines.size(), 1u) << p.number;
+    EXPECT_NE(g_RunLines.front().find("Prob.#" + std::to_string(p.number) + " M0 "), std::string::npos)
+        << g_RunLines.front();
+  }
+}
+
+// No forced mate in seven from the start position, and proving it takes
+// far longer than the one second allowed.
+TEST_F(SolveSessionTest, TheTimeLimitStopsARunWithoutAFalseResult) {
+  TChessProblem problem;
+  SetUpProblem(problem, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 7);
+  std::atomic<std::uint8_t> hit{0};
+  TSolveSessionArgs args = QuietArgs();
+  args.m_pTimeLimitHit = &hit;
+  args.m_llTimeLimitSeconds = 1;
+  g_RunLines.clear();
+  TMoveList result;
+  SolveSession(&problem, result, args);
+  EXPECT_EQ(hit.load(), 1);
+  EXPECT_TRUE(result.Empty());
+  EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_STOP);
+  ASSERT_EQ(g_RunLines.size(), 1u);
+  EXPECT_EQ(g_RunLines.front().find("No solution"), std::string::npos) << g_RunLines.front();
+}
+
+TEST_F(SolveSessionTest, ARunWithinItsLimitLeavesTheFlagClear) {
+  TChessProblem problem;
+  SetUpProblem(problem, "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2);
+  std::atomic<std::uint8_t> hit{1};
+  TSolveSessionArgs args = QuietArgs();
+  args.m_pTimeLimitHit = &hit;
+  args.m_llTimeLimitSeconds = 60;
+  TMoveList result;
+  SolveSession(&problem, result, args);
+  EXPECT_EQ(hit.load(), 0);
+  EXPECT_EQ(Texts(result), std::vector<std::string>{"e7e8"});
+}
+
+TEST_F(SolveSessionTest, ARefusedStartPositionThrowsAndRestoresTheProblem) {
+  TChessProblem problem;
+  // Black stands in check with White to move.
+  SetUpProblem(problem, "k6R/8/8/8/8/8/8/K7 w", 2);
+  problem.m_nRequiredHeuristics = 0x5;
+  problem.m_nRunOptions |= RO_ALLSOLUTIONS;
+  TSolveSessionArgs args = QuietArgs();
+  args.m_uiRequiredHeuristics = 0x10;
+  TMoveList result;
+  EXPECT_THROW(SolveSession(&problem, result, args), ChessException);
+  EXPECT_EQ(problem.m_bFinished.load(), 1);
+  EXPECT_EQ(problem.m_bSessionRunning.load(), 0);
+  EXPECT_EQ(problem.m_nRequiredHeuristics, 0x5u);
+  EXPECT_EQ(problem.m_pAllSolutionsBlock, nullptr);
+  // Every block went back: four can be taken.
+  std::vector<std::uint8_t*> blocks;
+  for (int i = 0; i < 4; ++i) blocks.push_back(TakeAllSolutionsBlock());
+  for (std::uint8_t*& block : blocks) {
+    EXPECT_NE(block, nullptr);
+    if (block != nullptr) GiveBackAllSolutionsBlock(block);
+  }
+}
+
+// Four solves for all solutions hold every block; a fifth is warned and
+// still runs.
+TEST_F(SolveSessionTest, AFifthAllSolutionsSolveIsWarnedAndStillRuns) {
+  std::vector<std::uint8_t*> blocks;
+  for (int i = 0; i < 4; ++i) blocks.push_back(TakeAllSolutionsBlock());
+  EXPECT_EQ(TakeAllSolutionsBlock(), nullptr);
+  TChessProblem problem;
+  SetUpProblem(problem, "8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 2);
+  problem.m_nRunOptions |= RO_ALLSOLUTIONS;
+  PrepareSolvePass(&problem, 0);
+  TRecordingHost window;
+  TSolveSessionArgs args = QuietArgs();
+  args.m_pWindow = &window;
+  TMoveList result;
+  SolveSession(&problem, result, args);
+  for (std::uint8_t*& block : blocks)
+    if (block != nullptr) GiveBackAllSolutionsBlock(block);
+  ASSERT_EQ(window.m_vMessages.size(), 1u);
+  EXPECT_EQ(window.m_vMessages.front().m_sText, "Too many problems being solved at the same time.");
+  EXPECT_EQ(window.m_vMessages.front().m_sCaption, "Warning");
+  EXPECT_EQ(Texts(result), (std::vector<std::string>{"f2f4", "f2f5"}));
+}
+
+// Declining the note about too many queens and pawns ends the solve before
+// it starts.
+TEST_F(SolveSessionTest, DecliningTheQueensAndPawnsNoteEndsTheSolve) {
+  TChessProblem problem;
+  // Nine White pawns and a queen: a position the board holds, chess does not.
+  SetUpProblem(problem, "k7/8/PPPPPPPP/8/8/8/P7/K1Q5 w", 2);
+  PrepareSolvePass(&problem, 0);
+  TRecordingHost window;
+  window.m_Answer = THostAnswer::No;
+  TSolveSessionArgs args = QuietArgs();
+  args.m_pWindow = &window;
+  TMoveList result;
+  SolveSession(&problem, result, args);
+  EXPECT_TRUE(result.Empty());
+  ASSERT_EQ(window.m_vQuestions.size(), 1u);
+  EXPECT_EQ(window.m_vQuestions.front().m_sCaption, "Question");
+  EXPECT_EQ(problem.m_bFinished.load(), 1);
+}
+
+// The hybrid run: the first phase finds one key with the heuristics, the
+// brute-force phase all of them.
+TEST_F(SolveSessionTest, TheHybridRunEndsWithEveryKey) {
+  TChessProblem problem;
+  SetUpProblem(problem, "3K4/5p2/5R2/5r1k/8/2Q5/8/8 w", 4);
+  TMoveList result;
+  HybridBruteForceSolve(&problem, HYBRID_BRUTE_FORCE_RUN, result, QuietArgs());
+  EXPECT_EQ(Texts(result), (std::vector<std::string>{"c3h3", "f6f5"}));
+  EXPECT_EQ(problem.m_nPassMode, 2);
+}
+
+TEST_F(SolveSessionTest, ARegressionTestRunsNoBruteForce) {
+  TChessProblem problem;
+  SetUpProblem(problem, "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2);
+  TSolveSessionArgs args = QuietArgs();
+  args.m_bRegression = true;
+  g_RunLines.clear();
+  TMoveList result;
+  HybridBruteForceSolve(&problem, BRUTE_FORCE_RUN, result, args);
+  EXPECT_TRUE(result.Empty());
+  EXPECT_TRUE(g_RunLines.empty());
+}
+
+}  // namespace

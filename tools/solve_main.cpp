@@ -1,0 +1,259 @@
+// solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] "<FEN>" <moves>
+// solve [options] --collection FILE.cp [--problem K]
+// White to play and mate in <moves>: every proven key move as "key e7e8q",
+// then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
+// none, 3 when the time limit stopped the solve, 2 for bad input.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/chess_exception.h"
+#include "board/perft.h"
+#include "board/search_hooks.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/position_legality.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
+#include "problem/run_options.h"
+#include "search/search_layer_hooks.h"
+#include "session/brute_force_runs.h"
+#include "session/solve_session.h"
+
+namespace {
+
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_STOPPED = 3;
+constexpr long MAX_THREADS = 255;
+
+struct TOptions {
+  long threads = 0;  // 0: the problem's own choice
+  bool all = false;
+  bool bruteForce = false;
+  std::int64_t timeLimit = -1;
+  std::string fen;
+  std::string moves;
+  std::string collection;
+  std::optional<std::int32_t> problem;
+};
+
+class TBadInput : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
+               "       solve [options] --collection FILE.cp [--problem K]\n");
+}
+
+long ReadNumber(std::string_view what, const char* text, long lo, long hi) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || value < lo || value > hi)
+    throw TBadInput(std::string(what) + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ", not \"" + text + "\"");
+  return value;
+}
+
+TOptions ReadOptions(int argc, char** argv) {
+  TOptions options;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const auto value = [&]() -> const char* {
+      if (i + 1 >= argc) throw TBadInput(std::string(arg) + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--threads")
+      options.threads = ReadNumber("--threads", value(), 1, MAX_THREADS);
+    else if (arg == "--all")
+      options.all = true;
+    else if (arg == "--brute-force")
+      options.bruteForce = true;
+    else if (arg == "--time-limit")
+      options.timeLimit = ReadNumber("--time-limit", value(), 1, 1000000);
+    else if (arg == "--collection")
+      options.collection = value();
+    else if (arg == "--problem")
+      options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
+    else if (arg.size() > 2 && arg.substr(0, 2) == "--")
+      throw TBadInput("unknown option " + std::string(arg));
+    else
+      positional.emplace_back(arg);
+  }
+  if (!options.collection.empty()) {
+    if (!positional.empty()) throw TBadInput("a collection takes no FEN and no moves");
+  } else {
+    if (options.problem) throw TBadInput("--problem needs --collection");
+    if (positional.size() != 2) throw TBadInput("expected \"<FEN>\" <moves>");
+    options.fen = positional[0];
+    options.moves = positional[1];
+  }
+  return options;
+}
+
+// Eight ranks of piece letters and digits, eight squares each.
+bool PlacementReads(std::string_view placement) {
+  int ranks = 1;
+  int files = 0;
+  for (const char c : placement) {
+    if (c == '/') {
+      if (files != 8) return false;
+      ++ranks;
+      files = 0;
+    } else if (c >= '1' && c <= '8') {
+      files += c - '0';
+    } else if (std::string_view("KQRBNPkqrbnp").find(c) != std::string_view::npos) {
+      ++files;
+    } else {
+      return false;
+    }
+    if (files > 8) return false;
+  }
+  return ranks == 8 && files == 8;
+}
+
+// The placement and side to move of the FEN; White must be to move.
+void SetUpPosition(TChessProblem* problem, const std::string& fen) {
+  const std::string placement = fen.substr(0, fen.find(' '));
+  if (!PlacementReads(placement)) throw TBadInput("cannot read the FEN \"" + fen + "\"");
+  if (const std::size_t side = fen.find_first_not_of(' ', placement.size()); side != std::string::npos) {
+    if (fen[side] != 'w' && fen[side] != 'W') throw TBadInput("White must be to move in \"" + fen + "\"");
+  }
+  bool castlingRestricted = false;
+  bool enPassant = false;
+  TChessboard* board = problem->m_pStartBoard;
+  if (ParseFen(board, fen, castlingRestricted, enPassant)) return;
+  // The placement reads: the position is what is wrong.
+  try {
+    CheckPositionLegality(board, true);
+  } catch (const ChessException& e) {
+    throw TBadInput(std::string("illegal position: ") + e.what());
+  }
+  throw TBadInput("cannot read the FEN \"" + fen + "\"");
+}
+
+void ApplyOptions(TChessProblem* problem, const TOptions& options) {
+  if (options.all) problem->m_nRunOptions |= RO_ALLSOLUTIONS;
+  if (options.threads > 0) SetThreadsOption(problem, static_cast<unsigned>(options.threads));
+  problem->m_nSearchStatus.store(SEARCH_RUN);
+}
+
+// Sends the standard output to the error stream while it lives.
+class TStdoutToStderr {
+ public:
+  TStdoutToStderr() {
+    std::fflush(stdout);
+    m_iSaved = dup(STDOUT_FILENO);
+    if (m_iSaved >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+  }
+  TStdoutToStderr(const TStdoutToStderr&) = delete;
+  TStdoutToStderr& operator=(const TStdoutToStderr&) = delete;
+  ~TStdoutToStderr() {
+    std::fflush(stdout);
+    if (m_iSaved < 0) return;
+    dup2(m_iSaved, STDOUT_FILENO);
+    close(m_iSaved);
+  }
+
+ private:
+  int m_iSaved = -1;
+};
+
+// After the progress line, which ends in a carriage return.
+void RunLineToStderr(const std::string& line) { std::fprintf(stderr, "\n%s", line.c_str()); }
+
+// Solves one problem and prints its lines; true when the time limit stopped it.
+bool SolveAndPrint(TChessProblem* problem, const TOptions& options) {
+  std::atomic<std::uint8_t> timeLimitHit{0};
+  std::uint64_t elapsed = 0;
+  TSolveSessionArgs args;
+  args.m_pElapsed = &elapsed;
+  args.m_pTimeLimitHit = &timeLimitHit;
+  args.m_llTimeLimitSeconds = options.timeLimit;
+  args.m_pfnRunLine = RunLineToStderr;
+  TMoveList result;
+  try {
+    if (options.bruteForce || (problem->m_nRunOptions & (RO_BRUTEFORCE | RO_HYBRIDBRUTEFORCE)))
+      HybridBruteForceSolve(problem, BRUTE_FORCE_RUN, result, args);
+    else
+      SolveSession(problem, result, args);
+  } catch (const ChessException& e) {
+    throw TBadInput(std::string("illegal position: ") + e.what());
+  }
+  for (const TMove& move : result.m_vMoves) std::printf("key %s\n", PerftMoveText(move).c_str());
+  const bool stopped = timeLimitHit.load() != 0;
+  std::printf("result %s\n", stopped ? "stopped" : result.Empty() ? "none" : "mate");
+  std::printf("time %llu\n", static_cast<unsigned long long>(elapsed));
+  std::fflush(stdout);
+  return stopped;
+}
+
+int SolvePosition(const TOptions& options) {
+  const std::int64_t moves = ReadNumber("<moves>", options.moves.c_str(), 1, (MAX_SEARCH_PLIES + 1) / 2);
+  TChessProblem problem;
+  problem.m_nId = 1;
+  SetUpPosition(&problem, options.fen);
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
+  ApplyOptions(&problem, options);
+  return SolveAndPrint(&problem, options) ? EXIT_STOPPED : EXIT_DONE;
+}
+
+int SolveCollection(const TOptions& options) {
+  TChessProblemFile collection;
+  try {
+    // The reader notes each problem on the standard output, which holds
+    // only the results here: its notes go with the progress.
+    TStdoutToStderr notes;
+    ReadProblemFileInto(options.collection, collection, false);
+  } catch (const std::exception& e) {
+    throw TBadInput(e.what());
+  }
+  std::vector<TChessProblem*> problems;
+  for (const auto& [number, problem] : collection.m_mapProblems)
+    if (!options.problem || *options.problem == number) problems.push_back(problem);
+  if (problems.empty())
+    throw TBadInput(options.problem ? "no problem " + std::to_string(*options.problem) + " in " + options.collection
+                                    : "no problem in " + options.collection);
+  bool stopped = false;
+  for (TChessProblem* problem : problems) {
+    if (problem->m_nType != PROBLEM_DIRECT_MATE)
+      throw TBadInput("problem " + std::to_string(problem->m_nId) + " is not a direct mate");
+    if (problems.size() > 1) std::printf("problem %d\n", problem->m_nId);
+    ApplyOptions(problem, options);
+    stopped = SolveAndPrint(problem, options) || stopped;
+    ReleaseSolveMemory(problem, nullptr);
+  }
+  return stopped ? EXIT_STOPPED : EXIT_DONE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InstallSearchHooks(&SearchLayerHooks());
+  if (argc < 2) {
+    Usage();
+    return EXIT_BAD_INPUT;
+  }
+  try {
+    const TOptions options = ReadOptions(argc, argv);
+    return options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
+  } catch (const TBadInput& e) {
+    std::fprintf(stderr, "solve: %s\n", e.what());
+    return EXIT_BAD_INPUT;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "solve: %s\n", e.what());
+    return 1;
+  }
+}
