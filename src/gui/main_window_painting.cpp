@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
-#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -29,7 +28,6 @@
 #include "gui/progress_panel.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
-#include "gui/solving_commands.h"
 #include "gui/status_line.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
@@ -547,9 +545,10 @@ void PaintFull(QPainter& painter) {
     DrawDashedFrame(painter, frame, ColorFromRef(kBluePen), ColorFromRef(kLightBrush), 16, 2);
   }
   // Step 18.
-  // The resumed analysis starts once this paint is over.
-  if (g_SolveAfterFirstPaint.exchange(0) && g_MainWindow != nullptr)
-    QTimer::singleShot(0, g_MainWindow, [] { StartSolving(false, 0); });
+  if (g_SolveAfterFirstPaint.exchange(0)) {
+    // TODO(solving threads): start the resumed analysis (StartSolving) on
+    // a thread of its own.
+  }
 }
 
 }  // namespace

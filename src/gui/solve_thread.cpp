@@ -46,6 +46,8 @@ struct TSolveRun {
   std::int32_t m_nProblemId = 0;
   TChessProblem* m_pProblem = nullptr;
   bool m_bAllSolutions = false;
+  std::uint8_t m_ucBruteForceMode = 0;
+  bool m_bStoredResultMode = false;
   std::vector<TMove> m_vKeys;
   std::uint64_t m_ullElapsedMs = 0;
   bool m_bFailed = false;
@@ -76,7 +78,8 @@ void FinishSolveRun(std::uint64_t serial);
 void SolveProblemThread(void* argument) {
   auto* run = static_cast<TSolveRun*>(argument);
   try {
-    RunWindowSolve(run->m_pProblem, run->m_bAllSolutions, run->m_vKeys, run->m_ullElapsedMs);
+    RunWindowSolve(run->m_pProblem, run->m_ucBruteForceMode, run->m_bStoredResultMode, run->m_vKeys,
+                   run->m_ullElapsedMs);
   } catch (const std::exception& error) {
     run->m_bFailed = true;
     run->m_sError = error.what();
@@ -133,6 +136,7 @@ void ReportFailure(TChessProblem* problem, const TSolveRun& run, bool shown) {
   else
     WriteGuiLog("Engine stopped with error: %s", text);
   if (shown) {
+    g_FoundKeyMoves.clear();
     SetCurrentProblemBusy(false);
     g_ShownProblemSolving.store(0);
     InvalidateMainWindow(true);
@@ -179,7 +183,9 @@ std::string NoSolutionText(const TChessboard* start) {
 }
 
 void ReportResult(TChessProblem* problem, const TSolveRun& run) {
-  const bool stopped = problem->m_bCancelled != 0;
+  // A stop (by the user or the time limit) proves nothing: no "no
+  // solution" for it.
+  const bool stopped = problem->m_bCancelled != 0 || problem->m_nSearchStatus.load() == SEARCH_STOP;
   TChessboard* start = problem->m_pStartBoard;
   const std::vector<TMove>& keys = run.m_vKeys;
   g_FoundKeyMoves = keys;
@@ -255,8 +261,11 @@ std::size_t SolverStackBytes(int plies) {
   return std::max(static_cast<std::size_t>(std::max(plies, 0)) * 2048, kMinimum);
 }
 
-bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions) {
+bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uint8_t bruteForceMode,
+                             bool storedResultMode) {
   auto run = std::make_unique<TSolveRun>();
+  run->m_ucBruteForceMode = bruteForceMode;
+  run->m_bStoredResultMode = storedResultMode;
   run->m_ullSerial = g_ullNextSerial++;
   run->m_nProblemId = problem->m_nId;
   run->m_pProblem = problem;

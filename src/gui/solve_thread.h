@@ -25,10 +25,12 @@ extern std::atomic<std::int32_t> g_BusyThreadCount;
 extern std::atomic<std::int32_t> g_PausedThreadCount;
 
 // Starts SolveProblemThread for the problem's start position with a stack
-// of max(plies x 2048 bytes, 1 MiB). The problem must be marked busy and
-// its control block set running. False, with the failure reported in the
-// status line and the program log, when no thread could be started.
-bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions);
+// of max(plies x 2048 bytes, 1 MiB). The problem must be marked busy, its
+// pass prepared and its control block set running. False, with the failure
+// reported in the status line and the program log, when no thread could be
+// started.
+bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uint8_t bruteForceMode,
+                             bool storedResultMode);
 
 // The stack of a solving thread for a line of `plies` plies.
 std::size_t SolverStackBytes(int plies);

@@ -13,12 +13,15 @@
 #include "gui/progress_report.h"
 #include "gui/settings_file.h"
 #include "gui/setup_mode.h"
+#include "gui/shown_board.h"
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
+#include "problem/solve_pass.h"
+#include "search/search_layer_hooks.h"
 
 std::uint8_t g_BruteForceMode = 0;
 
@@ -47,6 +50,14 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   }
   problem->m_bSafeMode =
       (!g_Settings.QuickMode || (problem->m_nRunOptions & RO_SAFEMODE) || g_BruteForceMode != 0) ? 1 : 0;
+  // The pass is prepared here: it may give the problem a new start board,
+  // which only this thread may show.
+  const std::uint64_t threads = std::clamp<std::uint64_t>(g_ThreadsPerLevel, 1, 255);
+  problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
+  TChessboard* start = PrepareSolvePass(problem, static_cast<std::uint8_t>(threads));
+  EnsureSearchContext(start);
+  UseSearchLayerHooks(start);
+  ShowBoard(start, true, false);
   // A new solve runs: no stop, pause or request of an earlier one is left.
   problem->m_bCancelled = 0;
   problem->m_nSearchStatus.store(SEARCH_RUN);
@@ -57,7 +68,7 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
                   "Перевірка типу початкової позиції..."));
   ResetProblemClock(id);
-  if (!StartSolveProblemThread(problem, allSolutions)) {
+  if (!StartSolveProblemThread(problem, allSolutions, g_BruteForceMode, WindowState().m_bStartButtonCornerClick != 0)) {
     g_ShownProblemSolving.store(0);
     SetCurrentProblemBusy(false);
     InvalidateMainWindow(true);

@@ -9,7 +9,9 @@
 
 struct TChessProblem;
 
-// Runs on the solving thread. The problem's control block must hold no
-// stop (the caller sets it running before the thread starts). Exceptions of
-// the engine pass through.
-void RunWindowSolve(TChessProblem* problem, bool allSolutions, std::vector<TMove>& keys, std::uint64_t& elapsedMs);
+// Runs on the solving thread, after the window prepared the pass
+// (PrepareSolvePass) on the GUI thread: SolveSession with the window as its
+// host, or the brute-force or hybrid run (bruteForceMode 1 or 2, or the
+// problem's option). Exceptions of the engine pass through.
+void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool storedResultMode,
+                    std::vector<TMove>& keys, std::uint64_t& elapsedMs);

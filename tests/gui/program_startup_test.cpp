@@ -259,7 +259,7 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
 TEST_F(ProgramStartup, CommandsNotBuiltYetSaySo) {
   s_Window->OnCommand(286);
   s_Boxes->clear();
-  s_Window->OnCommand(140);  // solving comes with the solving threads
+  s_Window->OnCommand(164);  // the main-variant play comes with the position analysis
   ASSERT_EQ(s_Boxes->size(), 1u);
   EXPECT_EQ(s_Boxes->back().m_sText, "This function is not available yet.");
   s_Boxes->clear();

@@ -46,8 +46,7 @@ const TSolvingCase kTwoMovers[] = {
 constexpr std::int32_t kLongWithKeys = 5;
 // The king in the centre: rook and king need far more than six moves.
 constexpr std::int32_t kLongWithoutKey = 6;
-// Two rooks against the king in the centre, all solutions: a solve of a few
-// seconds.
+// Two rooks against the king in the centre: a solve long enough to report.
 constexpr std::int32_t kFewSeconds = 7;
 
 std::string SolvingCollection() {
@@ -58,6 +57,7 @@ std::string SolvingCollection() {
   text += "5 #6\n{\n\tDescription: Mate in two as a six-mover\n\tFEN: k7/8/2K5/8/8/8/8/7R\n}\n";
   text += "6 #6\n{\n\tDescription: No mate in six\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n";
   text += "7 #6\n{\n\tDescription: Two rooks\n\tFEN: 8/8/8/8/3k4/8/8/R3K2R\n}\n";
+  text += "8 #2\n{\n\tDescription: Black in check\n\tFEN: 4k3/8/8/8/8/8/8/4R1K1\n}\n";
   return text;
 }
 
@@ -239,6 +239,21 @@ TEST_F(WindowSolving, APausedAndResumedSolveFindsTheSameKeys) {
   EXPECT_EQ(CoordinateTexts(g_FoundKeyMoves), uninterrupted);
 }
 
+// A solve that fails ends with the error in the status line, the program
+// log and a box, never with "no solution"; the problem is free again.
+TEST_F(WindowSolving, AFailedSolveReportsItsError) {
+  GoTo(8);
+  m_vMessages.clear();
+  SolveShown(false);
+  EXPECT_FALSE(IsCurrentProblemBusy());
+  EXPECT_EQ(GetStatusText().rfind("An error occurred: ", 0), 0u) << GetStatusText();
+  EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine stopped with error: "), std::string::npos);
+  ASSERT_FALSE(m_vMessages.empty());
+  EXPECT_EQ(m_vMessages.back().m_sCaption, "An error occurred");
+  EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
+  EXPECT_TRUE(g_FoundKeyMoves.empty());
+}
+
 // Start while the problem is busy is refused with its message; the quit
 // question counts the busy problems.
 TEST_F(WindowSolving, BusyProblemRefusesASecondStartAndQuitAsks) {
@@ -266,7 +281,7 @@ TEST_F(WindowSolving, ThePanelShowsTheLineAndTheStatusLineTheResult) {
   ASSERT_TRUE(ProgressPanel().m_bShown);
   EXPECT_EQ(m_Window->Canvas()->height(), 639);
   GoTo(kFewSeconds);
-  Command(CMD_START_ALL_SOLUTIONS);
+  Command(CMD_START);
   ASSERT_TRUE(ServeUntil([] { return SnapshotHasLine() || !IsCurrentProblemBusy(); }));
   ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its first report";
   const QImage during = m_Window->grab().toImage();
