@@ -225,6 +225,15 @@ void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t
   InvalidateMainWindow(true);
 }
 
+void StopSolvingAndWait(TChessProblem* problem) {
+  if (problem == nullptr) return;
+  const std::int32_t id = problem->m_nId;
+  if (!IsSolveRunning(id)) return;
+  IsProblemBusy(id, true);
+  CancelSearch(problem);
+  WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
+}
+
 void StopAllSolving() {
   for (auto& entry : g_ProblemFile.m_mapProblems)
     if (entry.second && IsProblemBusy(entry.second->m_nId, true)) CancelSearch(entry.second);

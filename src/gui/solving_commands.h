@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct TChessProblem;
+
 // The mode of the last StartSolving: 0 normal, 1 brute force, 2 hybrid.
 extern std::uint8_t g_BruteForceMode;
 
@@ -25,6 +27,10 @@ void ResumeSolving();
 // number (599 the key move), the worker slot (-1 every thread), the
 // reordering and the jump count.
 void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t mode, std::int8_t count);
+
+// Stops the problem's solve, when one runs, and waits (serving events)
+// until its thread has ended: nothing of a problem may go under its thread.
+void StopSolvingAndWait(TChessProblem* problem);
 
 // Sets the stop state on every problem of the collection and waits
 // (serving events) until every solving thread has ended.
