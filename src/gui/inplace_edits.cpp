@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "gui/control_refresh.h"
@@ -10,6 +11,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/progress_panel.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
@@ -56,17 +58,6 @@ bool IsPlacementLetter(char c) {
 }
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// TODO(progress panel): FormatMemorySize of the panel.
-std::string FormatMemorySize(std::uint64_t bytes) {
-  const std::uint64_t m = bytes >> 20;
-  char text[32];
-  if (m < 1000)
-    std::snprintf(text, sizeof text, "%dMB", static_cast<int>(m));
-  else
-    std::snprintf(text, sizeof text, "%0.1fGB", static_cast<double>(m) / 1024.0);
-  return text;
-}
 
 }  // namespace
 
@@ -240,11 +231,12 @@ std::string PrecalcProgressText(std::uint64_t registerEntries, std::uint64_t glo
 }
 
 void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag, std::int16_t atLeast) {
-  const TChessProblem* problem = CurrentProblemOrNull();
-  // TODO(progress panel): the entry count the panel last showed; the shown
-  // problem's register stands in for it.
-  const TAggregatedTemporaryChessboardRegister* reg = problem ? FindTemporaryRegister(problem) : nullptr;
-  const std::uint64_t entries = reg ? reg->GetElementsIn() : 0;
+  // The entry count the progress panel last showed.
+  std::uint64_t entries = 0;
+  {
+    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    entries = ProgressPanel().m_uiShownRegisterEntries;
+  }
   SetStatusText(PrecalcProgressText(entries, TotalGlobalRegisterMemory(), mateNumber, percent, flag, atLeast));
   InvalidateMainWindow(false);
   if (g_ThreadsPerLevel == 1) PumpPendingMessages();

@@ -57,8 +57,8 @@ namespace {
 
 void InvalidateSquare(int square) { InvalidateBoardSquare(square & 7, square >> 3); }
 
-// The progress panel's hover state. The panel's items come with the
-// progress panel; until then it holds none.
+// The progress panel's hover state: the header or the item of the current
+// line under the mouse; the board shows the position after a hovered item.
 bool ProgressPanelHitTest(int x, int y) {
   const TRect& panel = ProgressPanel().m_PanelRect;
   const std::int16_t hoveredBefore = ProgressPanel().m_shHoveredItem;
@@ -78,8 +78,22 @@ bool ProgressPanelHitTest(int x, int y) {
   }
   // Steps 3 and 4.
   ProgressPanel().m_bHeaderHover = 0;
-  // TODO(progress panel): search the panel's items for the hovered one.
   ProgressPanel().m_shHoveredItem = -1;
+  {
+    TProgressPanel& progress = ProgressPanel();
+    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    const std::size_t count = std::min(progress.m_vItemBoxes.size(), progress.m_vItems.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!RectContainsPoint(progress.m_vItemBoxes[i], x - panel.left, y - panel.top)) continue;
+      const TProgressItem& item = progress.m_vItems[i];
+      progress.m_shHoveredItem = static_cast<std::int16_t>(i);
+      progress.m_usHoveredItemPlies = item.m_usPliesBefore;
+      progress.m_usHoveredItemDepth = item.m_usDepth;
+      progress.m_usHoveredItemSlot = static_cast<std::uint16_t>(item.m_shSlotId);
+      std::copy(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), progress.m_aHoveredItemBoard.begin());
+      break;
+    }
+  }
   if (hoveredBefore != ProgressPanel().m_shHoveredItem || headerBefore) InvalidateMainWindow(false);
   return true;
 }
@@ -215,6 +229,8 @@ TMainWindow::TMainWindow() {
 }
 
 TMainWindow::~TMainWindow() {
+  // No solving thread may outlive the window it reports to.
+  ShutDownSolving();
   qApp->removeEventFilter(this);
   UnloadMenus();
   if (g_MainWindow == this) g_MainWindow = nullptr;

@@ -225,6 +225,33 @@ void TMainWindow::OnCommand(int id, int code) {
       g_RegressionRunning = 0;
       StopSolving();
       return;
+    // Solving.
+    case CMD_START:
+    case CMD_BLACK_DEFENCE:
+    case CMD_ACCEL_START:
+      StartSolving(false, 0);
+      return;
+    case CMD_START_ALL_SOLUTIONS:
+    case CMD_BLACK_DEFENCE_THOROUGH:
+    case CMD_ACCEL_START_ALL_SOLUTIONS:
+      StartSolving(true, 0);
+      return;
+    case CMD_PAUSE:
+      PauseSolving(false);
+      return;
+    case CMD_PAUSE_ONE_THREAD:
+      PauseSolving(true);
+      return;
+    case CMD_RESUME:
+      ResumeSolving();
+      return;
+    case CMD_SKIP_ANALYSED_MOVE:
+      RequestMoveChange(599, -1, 0, 1);
+      return;
+    case CMD_PROGRESS_AREA:
+    case CMD_ACCEL_PROGRESS_AREA:
+      ToggleProgressPanel(true);
+      return;
     case CMD_NEXT_PROBLEM:
     case CMD_ACCEL_NEXT_PROBLEM:
       GoToProblem(1, false, true, true);
@@ -395,18 +422,10 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_COPY_MOVES_SHORT,
                                                CMD_SWAP_COLOURS,
                                                CMD_ROTATE_POSITION,
-                                               CMD_START,
-                                               CMD_START_ALL_SOLUTIONS,
-                                               CMD_PAUSE,
-                                               CMD_RESUME,
-                                               CMD_SKIP_ANALYSED_MOVE,
-                                               CMD_BLACK_DEFENCE,
-                                               CMD_BLACK_DEFENCE_THOROUGH,
                                                CMD_FIND,
                                                CMD_FIND_PREVIOUS,
                                                CMD_FIND_NEXT,
                                                CMD_SOLVE_AND_SHOW,
-                                               CMD_PAUSE_ONE_THREAD,
                                                CMD_OPTIONS,
                                                CMD_SORT_INDICATIONS,
                                                CMD_PRECALCULATE,
@@ -422,7 +441,6 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_ABOUT,
                                                CMD_VERIFY_PRECALC,
                                                CMD_CHECK_PRECALC_FILES,
-                                               CMD_PROGRESS_AREA,
                                                CMD_SAVE_TEMP_REGISTER_AS,
                                                CMD_READ_TEMP_REGISTER,
                                                CMD_CHECK_PRECALC_FILES_RESUME,
@@ -457,11 +475,8 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_ACCEL_COPY_FEN,
                                                CMD_ACCEL_PASTE,
                                                CMD_ACCEL_FIND,
-                                               CMD_ACCEL_PROGRESS_AREA,
                                                CMD_ACCEL_FIND_NEXT,
-                                               CMD_ACCEL_START,
                                                CMD_ACCEL_FIND_PREVIOUS,
-                                               CMD_ACCEL_START_ALL_SOLUTIONS,
                                                CMD_ASK_HEURISTICS_START,
                                                CMD_ASK_HEURISTICS_START_ALL,
                                                CMD_ACCEL_SOLVE_AND_SHOW,

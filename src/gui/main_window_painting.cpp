@@ -22,8 +22,11 @@
 #include "gui/busy_state.h"
 #include "gui/edit_history.h"
 #include "gui/header_text_fit.h"
+#include "gui/main_window.h"
 #include "gui/moves_panel.h"
 #include "gui/pictures.h"
+#include "gui/problem_clock.h"
+#include "gui/progress_panel.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/status_line.h"
@@ -111,21 +114,17 @@ bool IsBoardConsistent(const TChessboard* board) {
 // single-queen-mate pattern; never finds the pattern yet.
 bool ScanWhitePawnBreakthrough(TChessboard*) { return false; }
 
-// TODO(progress panel): the problem clock of a busy problem.
-void RedrawProblemClock(QPainter&, std::int32_t) {}
-
-// TODO(progress panel): the progress panel itself; until it exists the
-// panel's first line shows the status text.
-void DrawProgressPanel(QPainter& painter, const TRect& panel) {
-  const std::string status = GetStatusText();
-  if (status.empty()) return;
-  painter.setFont(SmallPaintFont());
+// The clock box of a busy problem: its seconds, centred; nothing for a
+// problem that never had a clock.
+void RedrawProblemClock(QPainter& painter, std::int32_t problemId) {
+  TRect area;
+  SetRectCoords(area, 427, 92, 493, 128);
+  FillRect(painter, area, Qt::white);
+  const std::int64_t seconds = ProblemClockSeconds(problemId);
+  if (seconds < 0) return;
   painter.setPen(Qt::black);
-  TRect line;
-  SetRectCoords(line, panel.left + 5, panel.top + 2, panel.right - 5, panel.top + 30);
-  DrawText(painter, line, Qt::AlignVCenter | Qt::TextSingleLine,
-           StatusLineForWidth(status, painter.fontMetrics(), line.right - line.left));
-  painter.setFont(DefaultPaintFont());
+  DrawText(painter, area, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+           QString::fromLatin1(FormatClockText(seconds).c_str()));
 }
 
 QString FitDescriptionText(const std::string& description, const QFontMetrics& metrics, int width,
@@ -339,7 +338,7 @@ void PaintRightPanel(QPainter& painter, const TChessboard* board, bool notSetup,
     FillWhiteRect(painter, progress);
   }
   ProgressPanel().m_PanelRect = progress;
-  DrawProgressPanel(painter, ProgressPanel().m_PanelRect);
+  DrawProgressPanel(painter, ProgressPanel().m_PanelRect, board ? board->m_pProblem : nullptr);
 }
 
 // Step 11: the setup palette or the two tabs of the panel.
@@ -476,7 +475,7 @@ void PaintRegisterCounter(QPainter& painter) {
 }
 
 void PaintFull(QPainter& painter) {
-  painter.fillRect(QRect(0, 0, 640, 557), Qt::white);
+  painter.fillRect(painter.window().united(QRect(0, 0, 640, 557)), Qt::white);
   painter.setFont(DefaultPaintFont());
   painter.setPen(Qt::black);
   // Step 3.

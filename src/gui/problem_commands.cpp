@@ -3,9 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/problem_search.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 
 void ShowNotAvailableYet() {
@@ -17,10 +19,24 @@ void ShowNotAvailableYet() {
 
 bool LastSearchFoundProblems() { return !g_SearchResults.m_setFound.empty() || !g_SearchResults.m_wsErrorText.empty(); }
 
-void ToggleProgressPanel(bool toggle) {
-  (void)toggle;
-  // TODO(progress panel): the panel's layout for the shown problem's depth.
-  InvalidateMainWindow(true);
+int ProgressPanelClientHeight(bool large, int rootPlies) {
+  if (!large) return CLIENT_HEIGHT;
+  return rootPlies <= 60 ? 639 : rootPlies <= 128 ? 709 : 959;
+}
+
+bool ToggleProgressPanel(bool toggle) {
+  TProgressPanel& panel = ProgressPanel();
+  if (toggle)
+    panel.m_bShown = panel.m_bShown ? 0 : 1;
+  else if (!panel.m_bShown)
+    return false;
+  TMainWindow* window = g_MainWindow;
+  if (window == nullptr) return false;
+  const int height = ProgressPanelClientHeight(panel.m_bShown != 0, g_ShownBoard ? g_ShownBoard->m_usRootPlies : 0);
+  window->Canvas()->setFixedSize(CLIENT_WIDTH, height);
+  window->adjustSize();
+  InvalidateMainWindow(false);
+  return true;
 }
 
 void CopyTextToClipboard(const std::string& text) {

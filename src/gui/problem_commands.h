@@ -11,8 +11,13 @@ void ShowNotAvailableYet();
 // The last search of the find commands found problems.
 bool LastSearchFoundProblems();
 
-// Lays the progress panel out again (show, resize or hide with toggle).
-void ToggleProgressPanel(bool toggle);
+// With toggle the progress panel is enlarged or made small again; without
+// it a large panel follows the shown board's depth. The client area grows
+// to 639, 709 or 959 pixels (up to 60, 128 or more plies at the root) for a
+// large panel and is 557 for a small one. True when the window was resized.
+bool ToggleProgressPanel(bool toggle);
+// The client height of the window for a large (or small) panel.
+int ProgressPanelClientHeight(bool large, int rootPlies);
 
 // Copies a text to the clipboard.
 void CopyTextToClipboard(const std::string& text);

@@ -1,7 +1,9 @@
 #pragma once
 // How the engine's progress reaches the progress panel: the solving threads
 // report through the window's host; the report refreshes the panel's
-// snapshot at most every 500 ms, and only for the problem shown.
+// snapshot at most every 500 ms, and only for the problem shown. Engine
+// threads never paint: the GUI thread repaints the panel from the snapshot
+// on its own timer.
 
 #include <cstdint>
 
@@ -17,3 +19,14 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey);
 // The problem whose progress the panel shows from now on (null: none); its
 // old snapshot is dropped. From any thread.
 void SetReportingProblem(const TChessProblem* problem);
+
+// Drops the snapshot: the panel shows the status line until the next
+// report. From any thread.
+void ClearProgressSnapshot();
+
+// The panel's repaint timer (GUI thread): runs every 500 ms while a solve
+// runs and repaints the panel when a report refreshed the snapshot.
+void StartProgressRepaintTimer();
+void StopProgressRepaintTimer();
+// One tick of that timer: true when it repainted.
+bool RepaintProgressPanelIfRefreshed();

@@ -19,6 +19,7 @@
 #include "gui/problem_commands.h"
 #include "gui/progress_report.h"
 #include "gui/settings_file.h"
+#include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
 #include "gui/window_engine_host.h"
@@ -79,6 +80,7 @@ bool VariantsEqualInOrder(const std::map<std::string, TVariant>& a, const std::m
 // Removes the shown problem (a new one that was never saved) from the
 // collection and the visit history.
 void RemoveShownProblem(TChessProblem* problem) {
+  StopSolvingAndWait(problem);
   const std::int32_t id = problem->m_nId;
   for (std::size_t i = 0; i < g_ProblemHistory.size();) {
     if (g_ProblemHistory[i] == id) {

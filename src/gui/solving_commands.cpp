@@ -1,31 +1,265 @@
 #include "gui/solving_commands.h"
 
+#include <algorithm>
+#include <string>
+
 #include "gui/busy_state.h"
+#include "gui/control_refresh.h"
 #include "gui/gui_state.h"
-#include "platform/rw_spin_lock.h"
-#include "platform/ticks.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/problem_clock.h"
+#include "gui/problem_commands.h"
+#include "gui/progress_report.h"
+#include "gui/settings_file.h"
+#include "gui/setup_mode.h"
+#include "gui/shown_board.h"
+#include "gui/solve_thread.h"
+#include "gui/status_text.h"
+#include "gui/window_state.h"
+#include "platform/language.h"
 #include "problem/chess_problem.h"
+#include "problem/run_options.h"
+#include "problem/solve_pass.h"
+#include "search/search_layer_hooks.h"
+
+std::uint8_t g_BruteForceMode = 0;
+
+namespace {
+
+std::string T(const char* polish, const char* english, const char* ukrainian) {
+  return PickLanguageText(polish, english, ukrainian);
+}
+
+bool IsPausedForEveryThread(const TChessProblem* problem) {
+  return problem->m_nSearchStatus.load() == SEARCH_PAUSE && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS;
+}
+
+// Steps of the start of a solve of the problem's start position.
+void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
+  const std::int32_t id = problem->m_nId;
+  SetCurrentProblemBusy(true);
+  InvalidateMainWindow(true);
+  if (g_Settings.ClearRegisterOnStartSolving && !WindowState().m_bStartButtonCornerClick) {
+    SetStatusText(
+        T("Usuwanie danych tymczasowych z pamięci...\n(opcja czyszczenia tych danych przy starcie jest "
+          "włączona)",
+          "Removing temporary data from memory...\n(the option to clear this data on start solving is on)",
+          "Видалення тимчасових даних з пам'яті...\n(опцію очищення цих даних при старті увімкнено)"));
+    if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
+  }
+  problem->m_bSafeMode =
+      (!g_Settings.QuickMode || (problem->m_nRunOptions & RO_SAFEMODE) || g_BruteForceMode != 0) ? 1 : 0;
+  // The pass is prepared here: it may give the problem a new start board,
+  // which only this thread may show.
+  const std::uint64_t threads = std::clamp<std::uint64_t>(g_ThreadsPerLevel, 1, 255);
+  problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
+  TChessboard* start = PrepareSolvePass(problem, static_cast<std::uint8_t>(threads));
+  EnsureSearchContext(start);
+  UseSearchLayerHooks(start);
+  ShowBoard(start, true, false);
+  // A new solve runs: no stop, pause or request of an earlier one is left.
+  problem->m_bCancelled = 0;
+  problem->m_nSearchStatus.store(SEARCH_RUN);
+  problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
+  g_ShownProblemSolving.store(1);
+  ProgressPanel().m_nFollowedThread.store(-1);
+  ClearProgressSnapshot();
+  SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
+                  "Перевірка типу початкової позиції..."));
+  ResetProblemClock(id);
+  if (!StartSolveProblemThread(problem, allSolutions, g_BruteForceMode, WindowState().m_bStartButtonCornerClick != 0)) {
+    g_ShownProblemSolving.store(0);
+    SetCurrentProblemBusy(false);
+    InvalidateMainWindow(true);
+    return;
+  }
+  SetBusyIndicator(1);
+  SetProblemClock(id, true);
+  g_ClockRunning.store(1);
+  StartProgressRepaintTimer();
+  RefreshControls();
+}
+
+}  // namespace
+
+void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
+  g_BruteForceMode = bruteForceMode;
+  TChessProblem* problem = CurrentProblemOrNull();
+  TChessboard* board = g_ShownBoard;
+  if (problem == nullptr || board == nullptr) return;
+  if (g_StoppingProblems.Contains(problem->m_nId)) return;
+  if (g_VariantPresentation.load() == 2 && g_ShowMainVariantAfterSolve.load() != 2) {
+    g_VariantPresentation.store(1);
+    RefreshControls();
+    InvalidateMainWindow(true);
+    return;
+  }
+  if (g_ShowMainVariantAfterSolve.load() == 2) {
+    g_ShowMainVariantAfterSolve.store(1);
+    if (board->m_usPliesLeft == 0) {
+      g_ShowMainVariantAfterSolve.store(0);
+      if (g_VariantPresentation.load() == 2) g_VariantPresentation.store(1);
+      RefreshControls();
+      InvalidateMainWindow(true);
+      return;
+    }
+    InvalidateMainWindow(true);
+  }
+  if (IsCurrentProblemBusy()) {
+    ShowMessageBox(g_MainWindow,
+                   T("Szukanie rozwiązania bieżącego problemu jest w toku",
+                     "Search for solution of the current problem is pending", "Пошук розв'язку поточної задачі триває"),
+                   CaptionInformation(), MB_ICONINFORMATION);
+    return;
+  }
+  if (!IsNotInSetupMode() && board == problem->m_pStartBoard) {
+    if (!ToggleSetupMode() || !IsNotInSetupMode()) return;
+    board = g_ShownBoard;
+  }
+  if (problem->m_nType == PROBLEM_MOVE_TASK) {
+    // TODO(move task thread): the engine's answer in a move task.
+    ShowNotAvailableYet();
+    return;
+  }
+  if (board == problem->m_pStartBoard) {
+    StartProblemSolve(problem, allSolutions);
+    return;
+  }
+  if (board->m_usPliesLeft == 0) return;
+  // TODO(position analysis): the analysis threads of a later position.
+  ShowNotAvailableYet();
+}
+
+void StopSolving() {
+  if (g_ShowMainVariantAfterSolve.load() != 0 || g_VariantPresentation.load() != 0) {
+    g_ShowMainVariantAfterSolve.store(0);
+    if (g_VariantPresentation.load() != 0) {
+      g_StopPresentation.store(1);
+      g_VariantPresentation.store(1);
+    }
+    SetStatusText("");
+    RefreshControls();
+    InvalidateMainWindow(true);
+  }
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (problem == nullptr) return;
+  const std::int32_t id = problem->m_nId;
+  if (!IsProblemBusy(id, true)) {
+    g_ShowMainVariantAfterSolve.store(0);
+    return;
+  }
+  if (IsPausedForEveryThread(problem)) SetBusyIndicator(2);
+  CancelSearch(problem);
+  InvalidateMainWindow(true);
+  // The thread hands its result to this thread when it ends.
+  WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
+  SetProblemBusy(false, id);
+  g_ShowMainVariantAfterSolve.store(0);
+  if (g_StoppingProblems.Contains(id)) SetStatusText(T("Zatrzymywanie...", "Stop pending...", "Зупинка..."));
+  InvalidateMainWindow(true);
+}
+
+void PauseSolving(bool oneThread) {
+  if (g_ShowMainVariantAfterSolve.load() == 1) {
+    g_ShowMainVariantAfterSolve.store(2);
+    RefreshControls();
+    oneThread = false;
+  } else if (g_VariantPresentation.load() == 1) {
+    g_VariantPresentation.store(2);
+    RefreshControls();
+    return;
+  }
+  if (!IsCurrentProblemBusy()) return;
+  TChessProblem* problem = CurrentProblemOrNull();
+  const bool allPaused = IsPausedForEveryThread(problem);
+  // A stop already set is never turned into a pause.
+  if (!SetSearchStatus(problem, SEARCH_PAUSE, TARGET_ALL_THREADS)) return;
+  const std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
+  if (oneThread && followed != -1) {
+    // TODO(progress panel): the slot of the followed thread's last report; its number stands in.
+    SetSearchStatus(problem, SEARCH_PAUSE, static_cast<std::int16_t>(followed));
+  } else if (!allPaused) {
+    SetProblemClock(problem->m_nId, false);
+    g_ClockRunning.store(0);
+    SetBusyIndicator(-1);
+  }
+  InvalidateMainWindow(true);
+  RefreshControls();
+}
+
+void ResumeSolving() {
+  if (g_ShowMainVariantAfterSolve.load() == 2) {
+    // TODO(position analysis): the main-variant play goes on from the position reached.
+    g_ShowMainVariantAfterSolve.store(0);
+  }
+  if (g_VariantPresentation.load() != 0) {
+    if (g_VariantPresentation.load() == 2) g_VariantPresentation.store(1);
+    RefreshControls();
+    InvalidateMainWindow(true);
+    return;
+  }
+  if (!IsCurrentProblemBusy()) return;
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (problem->m_nSearchStatus.load() != SEARCH_PAUSE) return;
+  const bool onlyOne = problem->m_shStatusTarget.load() != TARGET_ALL_THREADS;
+  if (!SetSearchStatus(problem, SEARCH_RUN, TARGET_ALL_THREADS)) return;
+  if (!onlyOne) {
+    SetProblemClock(problem->m_nId, true);
+    g_ClockRunning.store(1);
+    SetBusyIndicator(2);
+  }
+  InvalidateMainWindow(true);
+  RefreshControls();
+}
+
+void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t mode, std::int8_t count) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (problem == nullptr || !IsProblemBusy(problem->m_nId, false)) return;
+  if (count < 1) {
+    // TODO(enter move dialog): the move to continue with.
+    return;
+  }
+  PostManualControlRequest(problem, slot, moveNumber, mode, static_cast<std::uint8_t>(count), TMove{});
+  SetStatusText("");
+  InvalidateMainWindow(true);
+}
+
+void StopSolvingAndWait(TChessProblem* problem) {
+  if (problem == nullptr) return;
+  const std::int32_t id = problem->m_nId;
+  if (!IsSolveRunning(id)) return;
+  IsProblemBusy(id, true);
+  CancelSearch(problem);
+  WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
+}
 
 void StopAllSolving() {
-  const bool anyBusy = !NoProblemBusy();
   for (auto& entry : g_ProblemFile.m_mapProblems)
-    if (entry.second) StopSearch(entry.second);
-  if (anyBusy) SleepMilliseconds(300);
-  // The threads are not waited for: callers that must wait poll the set.
+    if (entry.second && IsProblemBusy(entry.second->m_nId, true)) CancelSearch(entry.second);
+  // Nothing of a problem may go while a thread still solves it.
+  WaitForSolvingThreads(true);
   std::lock_guard<TCriticalSection> guard(g_BusyStateLock);
   TExclusiveLockGuard exclusive(g_BusyProblems.m_Lock);
   g_BusyProblems.m_setIds.clear();
 }
 
-void StopSolving() {
-  if (TChessProblem* problem = CurrentProblemOrNull()) {
-    IsProblemBusy(problem->m_nId, true);
-    CancelSearch(problem);
-  }
+void ShutDownSolving() {
+  for (auto& entry : g_ProblemFile.m_mapProblems)
+    if (entry.second && IsSolveRunning(entry.second->m_nId)) CancelSearch(entry.second);
+  WaitForSolvingThreads(false);
+  g_AnimationRunning.store(0);
+  StopProgressRepaintTimer();
+  ResetAllProblemClocks();
 }
 
 bool ConfirmQuitWhileSolving() {
-  // TODO(solving threads): the question about pending solves. No solve can
-  // run before the solving threads exist.
-  return true;
+  const std::size_t busy = CountBusyProblems();
+  if (busy == 0 && !g_RegressionRunning.load() && !g_RegressionThreadBusy.load()) return true;
+  const std::string text =
+      T("Szukanie rozwiązania trwa dla ", "Search for solution is pending for ", "Пошук розв'язку триває для ") +
+      std::to_string(busy) +
+      T(" problemu(ów).\nCzy na pewno chcesz zakończyć?", " problem(s).\nAre you sure you want to quit?",
+        " задач(і).\nВи впевнені, що хочете вийти?");
+  return ShowMessageBox(g_MainWindow, text, CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -1,14 +1,44 @@
 #pragma once
-// What the window asks of the solving threads: stopping them, and the
-// question before quitting while solves run. Solving itself comes with the
-// solving threads.
+// The commands that start, stop, pause and resume the engine on the problem
+// shown, the question before quitting while solves run, and the stop of
+// every solve when the collection or the window goes. GUI thread only.
 
-// Sets the stop state on every problem of the collection; waits briefly
-// (300 ms) when any problem was busy.
+#include <cstdint>
+
+struct TChessProblem;
+
+// The mode of the last StartSolving: 0 normal, 1 brute force, 2 hybrid.
+extern std::uint8_t g_BruteForceMode;
+
+// Starts solving what is shown: the start position of the shown problem
+// on the window's solving thread. Refused with a message while the
+// problem is busy, silently while its stop is pending.
+void StartSolving(bool allSolutions, std::uint8_t bruteForceMode);
+
+// Stops the shown problem's solve and returns when it has finished.
+void StopSolving();
+
+// Pauses every thread of the shown problem's solve (or, with oneThread and
+// a followed thread in the progress panel, that thread only).
+void PauseSolving(bool oneThread);
+void ResumeSolving();
+
+// A manual request to the running solve of the shown problem: the move
+// number (599 the key move), the worker slot (-1 every thread), the
+// reordering and the jump count.
+void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t mode, std::int8_t count);
+
+// Stops the problem's solve, when one runs, and waits (serving events)
+// until its thread has ended: nothing of a problem may go under its thread.
+void StopSolvingAndWait(TChessProblem* problem);
+
+// Sets the stop state on every problem of the collection and waits
+// (serving events) until every solving thread has ended.
 void StopAllSolving();
 
-// Stops the solve of the shown problem.
-void StopSolving();
+// Stops every solve and waits for the threads without reporting: the
+// window goes away.
+void ShutDownSolving();
 
 // Asks whether to quit while solves run; true when the program may quit.
 bool ConfirmQuitWhileSolving();

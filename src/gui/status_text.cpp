@@ -1,5 +1,6 @@
 #include "gui/status_text.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "gui/gui_state.h"
@@ -8,6 +9,7 @@
 namespace {
 std::string g_StatusMessage;
 std::function<std::string()> g_ComposeStatus;
+std::atomic<bool> g_StatusIsMessage{true};
 }  // namespace
 
 void SetStatusText(const std::string& text) {
@@ -15,6 +17,7 @@ void SetStatusText(const std::string& text) {
     std::lock_guard<TCriticalSection> guard(g_StatusLock);
     g_StatusMessage = text;
     g_ComposeStatus = nullptr;
+    g_StatusIsMessage.store(true);
   }
   InvalidateMainWindow(false);
 }
@@ -25,6 +28,7 @@ void SetComposedStatusText(std::function<std::string()> compose) {
     std::lock_guard<TCriticalSection> guard(g_StatusLock);
     g_StatusMessage = text;
     g_ComposeStatus = std::move(compose);
+    g_StatusIsMessage.store(true);
   }
   InvalidateMainWindow(false);
 }
@@ -43,3 +47,7 @@ void RecomposeStatusText() {
   // Composed outside the lock: composing may read what the lock guards.
   SetComposedStatusText(std::move(compose));
 }
+
+void SetStatusMessageMode(bool on) { g_StatusIsMessage.store(on); }
+
+bool IsStatusMessageMode() { return g_StatusIsMessage.load(); }

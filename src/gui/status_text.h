@@ -1,11 +1,14 @@
 #pragma once
-// The status text of the window's top strip, written by commands and by
-// threads under g_StatusLock and painted by the window.
+// The status text of the window, written by commands and by threads under
+// g_StatusLock and painted by the window: while the status-message mode is
+// on, the progress panel shows only this text; a progress report of the
+// shown problem's solve turns the mode off.
 
 #include <functional>
 #include <string>
 
-// Sets the status text (from any thread) and repaints the strip.
+// Sets the status text (from any thread), turns the message mode on and
+// repaints.
 void SetStatusText(const std::string& text);
 // Sets a status text that `compose` writes in the language then in force;
 // after a language switch it is written again (GUI thread).
@@ -15,3 +18,5 @@ std::string GetStatusText();
 // After a language switch: a composed text is written again in the new
 // language; any other text, written in the old one, is cleared.
 void RecomposeStatusText();
+void SetStatusMessageMode(bool on);
+bool IsStatusMessageMode();

@@ -100,10 +100,22 @@ class TProgressPanel {
   TRect m_FollowedThreadBox;  // kept from the last paint that drew the selector
 
   // The snapshot of the shown problem's search, refreshed by the solving
-  // threads (OnEngineProgress) under g_ProgressPanelLock: the current line
-  // and the SH word of the reporting board.
+  // threads (OnEngineProgress) under g_ProgressPanelLock: the current line,
+  // the SH word and pass of the reporting board, the found-so-far text and
+  // the problem's counters. The GUI thread paints from it.
   std::vector<TProgressItem> m_vItems;
   std::uint32_t m_uiShownHeuristics = 0;
+  std::uint8_t m_bHasSnapshot = 0;
+  std::uint8_t m_ucShownPass = 0;
+  std::uint8_t m_bShownSafeMode = 0;
+  std::uint32_t m_uiShownRegisterEntries = 0;
+  float m_fShownPercent = 0.0f;
+  std::uint64_t m_ullShownPositions = 0;
+  std::string m_sFoundSoFar;
+  // The painted boxes of the items, relative to the panel (empty: not shown).
+  std::vector<TRect> m_vItemBoxes;
+  // Set by a refresh, cleared by the panel's repaint timer.
+  std::atomic<std::uint8_t> m_bRepaintPending{0};
   // The problem whose search the panel shows (the shown problem) and the
   // tick of the last refresh; read by the solving threads.
   std::atomic<const TChessProblem*> m_pReportingProblem{nullptr};

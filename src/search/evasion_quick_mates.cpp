@@ -111,7 +111,7 @@ bool HasTakingPawnBeside(const TChessboard* b, int t) {
 
 // Whether the pawn analysis of the sea-snake pattern found a target square
 // for the tracked piece.
-// TODO(root solve driver): the tracked-piece record of the pattern keeps
+// TODO(sea-snake pattern): the tracked-piece record of the pattern keeps
 // the flag; until it does, no target is known, and the reply escapes.
 bool HasPawnAnalysisTarget(const TChessboard* /*board*/) { return false; }
 

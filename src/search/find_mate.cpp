@@ -274,7 +274,7 @@ void ReportProgress(TChessboard* b) {
     StateOf(b).m_ullLastProgressTick =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
-  // TODO(root solve driver): the hint-move queue that stops this thread
+  // TODO(hint-move queue): the hint-move queue that stops this thread
   // when its first move was proven elsewhere.
 }
 

@@ -49,7 +49,7 @@ std::string PositionIdText(const TChessboard* b) {
   }
 }
 
-// TODO(special heuristics): SpecialHeuristicsText with the detail of each bit; until it exists the names alone.
+// TODO(special-heuristic choice): SpecialHeuristicsText with the detail of each bit; until it exists the names alone.
 std::string HeuristicsText(const TChessboard* b) {
   std::string text;
   for (int bit = 0; bit < 32; ++bit) {

@@ -24,6 +24,7 @@
 #include "predicates/move_weighing.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
+#include "problem/solve_overrides.h"
 #include "register/register_cleanup.h"
 #include "search/find_mate_root.h"
 #include "search/progress_line.h"
@@ -285,9 +286,11 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     st.m_pRootNode = board;
   }
   // Steps 2 and 3.
-  // TODO(brute-force runs): the clear-register byte and quicker-mate depth of the run's settings override.
+  // A pass of the hybrid run whose settings keep the register does not empty
+  // it; the session applies the run's quicker-mate depth to the problem.
   TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
-  if (reg != nullptr && problem->m_Settings.m_bClearRegisterOnStartSolving) reg->Clear(0, true);
+  const bool keepRegister = problem->m_pPassSettings != nullptr && problem->m_pPassSettings->m_cClearRegister == 0;
+  if (reg != nullptr && problem->m_Settings.m_bClearRegisterOnStartSolving && !keepRegister) reg->Clear(0, true);
   if (reg != nullptr) {
     const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
     reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));

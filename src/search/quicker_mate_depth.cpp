@@ -37,7 +37,7 @@ int MenOnBoard(const TChessboard* b) {
   return men;
 }
 
-// TODO(root solve driver): the root-move map of the sort indications; with
+// TODO(root sort indications): the root-move map of the sort indications; with
 // it empty no reply is indicated.
 bool IsIndicatedReply(const TChessboard* /*board*/) { return false; }
 

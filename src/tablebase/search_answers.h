@@ -11,7 +11,7 @@
 // board's problem gives LICHESSLEVELS 1 or more. Two callers may pass the
 // wait together; the cache's placeholder still asks each position once.
 //
-// TODO(root solve driver): the node's candidate step calls
+// TODO(tablebase service): the node's candidate step calls
 // ApplyTablebaseToWhiteCandidates and QueryTablebaseForPosition once the
 // solve owns a tablebase service; the start of a solve asks the start
 // position on a query thread and waits for it.

@@ -32,10 +32,12 @@
 #include "gui/menus.h"
 #include "gui/message_box.h"
 #include "gui/modal_dialogs.h"
+#include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
 #include "gui/process_startup.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/solving_commands.h"
 #include "gui/startup_thread.h"
 #include "gui/variants.h"
 #include "gui/window_state.h"
@@ -107,10 +109,11 @@ TEST_F(ProgramStartup, WindowOpensOnTheDefaultCollection) {
   EXPECT_EQ(g_ShownBoard, CurrentProblemOrNull()->m_pStartBoard);
   // The menu bar holds the nine popups once the menus are built.
   EXPECT_EQ(s_Window->menuBar()->actions().size(), 9);
-  // The client area grabs to a picture of 640 by 557 pixels.
+  // The client area grabs to a picture of 640 by 557 pixels, taller while
+  // the progress panel is enlarged (start-up enlarges it once).
   const QImage picture = s_Window->Canvas()->grab().toImage();
   EXPECT_EQ(picture.width(), CLIENT_WIDTH);
-  EXPECT_EQ(picture.height(), CLIENT_HEIGHT);
+  EXPECT_EQ(picture.height(), ProgressPanelClientHeight(ProgressPanel().m_bShown != 0, g_ShownBoard->m_usRootPlies));
   const QString png = QString::fromUtf8(s_Dir->File("window.png").c_str());
   EXPECT_TRUE(picture.save(png, "PNG"));
   if (!qEnvironmentVariableIsEmpty("TESSARINE_SCREENSHOT"))
@@ -161,10 +164,10 @@ TEST_F(ProgramStartup, LanguageSwitchRetextsMenusInAllThreeLanguages) {
 }
 
 TEST_F(ProgramStartup, TooltipTitlesFollowTheLanguage) {
-  WindowState().m_SaveButton = TRect{100, 500, 120, 520};
-  EXPECT_EQ(TooltipTextAt(110, 510), "");  // nothing changed: no text
+  WindowState().m_SaveButton = TRect{615, 300, 630, 320};
+  EXPECT_EQ(TooltipTextAt(620, 310), "");  // nothing changed: no text
   WindowState().m_aControlTooltips[TT_SAVE].m_sText = "Zapisz zmiany do pliku";
-  EXPECT_EQ(TooltipTextAt(110, 510), "Save changes to file");
+  EXPECT_EQ(TooltipTextAt(620, 310), "Save changes to file");
   s_Window->OnCommand(285);
   EXPECT_EQ(WindowState().m_aControlTooltips[TT_SAVE].m_sTitle, "");
   s_Window->OnCommand(287);
@@ -172,7 +175,7 @@ TEST_F(ProgramStartup, TooltipTitlesFollowTheLanguage) {
   s_Window->OnCommand(286);
   EXPECT_EQ(WindowState().m_aControlTooltips[TT_SAVE].m_sTitle, "Save changes to file");
   // The refresh sends the text by the state: nothing changed, no text.
-  EXPECT_EQ(TooltipTextAt(110, 510), "");
+  EXPECT_EQ(TooltipTextAt(620, 310), "");
   WindowState().m_SaveButton = TRect{};
 }
 
@@ -239,8 +242,9 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
   }
   SetModalDialogHook({});
   SetExternalUrlHook({});
-  // The in-place boxes and a presentation the commands opened end here, as
-  // Escape and Stop end them.
+  // The in-place boxes, a presentation and the solves the commands opened
+  // end here, as Escape and Stop end them.
+  StopAllSolving();
   CancelOpenBoxes();
   StopVariantPresentation();
   // What the commands changed (transforms, pastes, moves) is taken back, so
@@ -259,7 +263,7 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
 TEST_F(ProgramStartup, CommandsNotBuiltYetSaySo) {
   s_Window->OnCommand(286);
   s_Boxes->clear();
-  s_Window->OnCommand(140);  // solving comes with the solving threads
+  s_Window->OnCommand(164);  // the main-variant play comes with the position analysis
   ASSERT_EQ(s_Boxes->size(), 1u);
   EXPECT_EQ(s_Boxes->back().m_sText, "This function is not available yet.");
   s_Boxes->clear();

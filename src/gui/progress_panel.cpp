@@ -1,0 +1,159 @@
+#include "gui/progress_panel.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "gui/main_window_painting.h"
+#include "gui/settings_file.h"
+#include "gui/status_line.h"
+#include "gui/status_text.h"
+#include "gui/window_state.h"
+#include "problem/chess_problem.h"
+
+namespace {
+
+constexpr std::uint32_t kGreen = 0x008000;
+constexpr std::uint32_t kGrey = 0x808080;
+constexpr std::uint32_t kYellow = 0x00FFFF;
+
+// Places runs of text left to right, starting a new line when a run does
+// not fit; stops once a line would pass the panel's bottom.
+class TRunLayout {
+ public:
+  TRunLayout(QPainter& painter, const TRect& panel) : m_Painter(painter), m_Panel(panel) {
+    m_iX = panel.left;
+    m_iY = panel.top;
+    m_iLineHeight = std::max(painter.fontMetrics().height(), 12);
+  }
+  bool Full() const { return m_bFull; }
+  // Draws the run; `gap` pixels after the previous run on the same line.
+  // Returns its rectangle (empty when nothing was drawn).
+  QRect Draw(const QString& text, std::uint32_t colour, int gap, const QColor* background = nullptr) {
+    if (m_bFull || text.isEmpty()) return {};
+    const int width = m_Painter.fontMetrics().horizontalAdvance(text);
+    int x = m_iX == m_Panel.left ? m_iX : m_iX + gap;
+    if (x + width > m_Panel.right && m_iX != m_Panel.left) {
+      m_iY += m_iLineHeight + 1;
+      x = m_Panel.left;
+    }
+    if (m_iY + m_iLineHeight > m_Panel.bottom) {
+      m_bFull = true;
+      return {};
+    }
+    const QRect box(x, m_iY, width, m_iLineHeight);
+    if (background != nullptr) m_Painter.fillRect(box, *background);
+    m_Painter.setPen(ColorFromRef(colour));
+    m_Painter.drawText(box, Qt::TextSingleLine | Qt::AlignVCenter, text);
+    m_iX = x + width;
+    return box;
+  }
+
+ private:
+  QPainter& m_Painter;
+  TRect m_Panel;
+  int m_iX, m_iY, m_iLineHeight;
+  bool m_bFull = false;
+};
+
+void DrawStatusMessage(QPainter& painter, const TRect& panel) {
+  const std::string status = GetStatusText();
+  if (status.empty()) return;
+  painter.setFont(SmallPaintFont());
+  painter.setPen(Qt::black);
+  if (panel.bottom - panel.top > 40) {
+    const QRect box(panel.left + 5, panel.top + 2, panel.right - panel.left - 10, panel.bottom - panel.top - 4);
+    painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(status.c_str()));
+  } else {
+    TRect line;
+    SetRectCoords(line, panel.left + 5, panel.top + 2, panel.right - 5, panel.top + 30);
+    painter.drawText(QRect(line.left, line.top, line.right - line.left, line.bottom - line.top),
+                     Qt::AlignVCenter | Qt::TextSingleLine,
+                     StatusLineForWidth(status, painter.fontMetrics(), line.right - line.left));
+  }
+  painter.setFont(DefaultPaintFont());
+}
+
+bool IsStoppedForEveryThread(const TChessProblem* problem) {
+  return problem != nullptr && problem->m_nSearchStatus.load() == SEARCH_STOP &&
+         problem->m_shStatusTarget.load() == TARGET_ALL_THREADS;
+}
+
+}  // namespace
+
+std::string FormatMemorySize(std::uint64_t bytes) {
+  const std::uint64_t m = bytes >> 20;
+  char text[32];
+  if (m < 1000)
+    std::snprintf(text, sizeof text, "%dMB", static_cast<int>(m));
+  else
+    std::snprintf(text, sizeof text, "%0.1fGB", static_cast<double>(m) / 1024.0);
+  return text;
+}
+
+std::string ProgressHeaderText(std::uint8_t pass, std::uint32_t heuristics, bool safeModeShown) {
+  std::string text = "Pass " + std::to_string(pass);
+  if (heuristics != 0) {
+    char word[16];
+    std::snprintf(word, sizeof word, "%xh", heuristics);
+    text += std::string(" SH(") + word + ")";
+  }
+  text += " ";
+  if (safeModeShown) text += "Safe mode ON ";
+  return text;
+}
+
+void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProblem* problem) {
+  TProgressPanel& state = ProgressPanel();
+  std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+  const bool busy = problem != nullptr && problem == state.m_pReportingProblem.load() && state.m_bHasSnapshot;
+  if (IsStatusMessageMode() || !busy) {
+    DrawStatusMessage(painter, panel);
+    return;
+  }
+  if (IsStoppedForEveryThread(problem)) return;
+  try {
+    painter.setFont(SmallPaintFont());
+    TRect inner = panel;
+    inner.left += 5;
+    inner.right -= 5;
+    inner.top += 2;
+    TRunLayout layout(painter, inner);
+    if (!state.m_sFoundSoFar.empty()) layout.Draw(QString::fromUtf8((state.m_sFoundSoFar + "... ").c_str()), 0, 0);
+    const bool safeShown = state.m_bShownSafeMode != 0 && g_Settings.QuickMode != 0;
+    const QColor yellow = ColorFromRef(kYellow);
+    const QRect header = layout.Draw(
+        QString::fromUtf8(ProgressHeaderText(state.m_ucShownPass, state.m_uiShownHeuristics, safeShown).c_str()), 0, 5,
+        state.m_bHeaderHover ? &yellow : nullptr);
+    if (!header.isEmpty())
+      SetRectCoords(state.m_HeaderBox, header.left() - panel.left, header.top() - panel.top,
+                    header.right() - panel.left, header.bottom() - panel.top);
+    const auto registerBytes =
+        static_cast<std::uint64_t>(static_cast<double>(state.m_uiShownRegisterEntries) * 96 * 1.36986301369863);
+    layout.Draw(QString::fromUtf8(("TR=" + FormatMemorySize(registerBytes)).c_str()), kGrey, 5);
+    state.m_vItemBoxes.assign(state.m_vItems.size(), TRect{});
+    for (std::size_t i = 0; i < state.m_vItems.size() && !layout.Full(); ++i) {
+      TProgressItem& item = state.m_vItems[i];
+      QString text = QString::fromUtf8(item.m_sText.c_str());
+      if (i % 2 == 0) {
+        const int number = WindowState().m_bShowRemainingMoves ? item.m_usPliesBefore : (item.m_usDepth + 1) / 2;
+        text = QString::number(number) + "." + text;
+      }
+      const bool hovered = static_cast<int>(i) == state.m_shHoveredItem;
+      const QRect box = layout.Draw(text, 0, 5, hovered ? &yellow : nullptr);
+      if (!box.isEmpty())
+        SetRectCoords(state.m_vItemBoxes[i], box.left() - panel.left, box.top() - panel.top,
+                      box.right() + 1 - panel.left, box.bottom() - panel.top);
+    }
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%0.1f%%", static_cast<double>(state.m_fShownPercent));
+    layout.Draw(QString::fromLatin1(percent), kGreen, 5);
+    layout.Draw(QString::number(state.m_ullShownPositions), 0, 5);
+  } catch (...) {
+    // A failed text build gives up the rest of the paint.
+  }
+  painter.setPen(Qt::black);
+  painter.setFont(DefaultPaintFont());
+}

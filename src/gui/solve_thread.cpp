@@ -1,0 +1,324 @@
+#include "gui/solve_thread.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "board/search_context.h"
+#include "gui/busy_state.h"
+#include "gui/control_refresh.h"
+#include "gui/edit_history.h"
+#include "gui/gui_state.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/problem_clock.h"
+#include "gui/program_log.h"
+#include "gui/progress_report.h"
+#include "gui/result_texts.h"
+#include "gui/shown_board.h"
+#include "gui/status_text.h"
+#include "gui/window_solve_run.h"
+#include "platform/language.h"
+#include "platform/worker_thread.h"
+#include "problem/chess_problem.h"
+#include "problem/run_options.h"
+#include "problem/shown_board_moves.h"
+
+std::vector<TMove> g_FoundKeyMoves;
+std::atomic<std::uint8_t> g_ShownProblemSolving{0};
+std::atomic<std::uint8_t> g_ClockRunning{0};
+std::atomic<std::int32_t> g_BusyThreadCount{0};
+std::atomic<std::int32_t> g_PausedThreadCount{0};
+
+namespace {
+
+constexpr int kKeyMoveAnimationMs = 800;
+
+// One solve of the window. The solving thread writes the result fields and
+// then m_bEnded; the GUI thread reads them only after m_bEnded.
+struct TSolveRun {
+  std::uint64_t m_ullSerial = 0;
+  std::int32_t m_nProblemId = 0;
+  TChessProblem* m_pProblem = nullptr;
+  bool m_bAllSolutions = false;
+  std::uint8_t m_ucBruteForceMode = 0;
+  bool m_bStoredResultMode = false;
+  std::vector<TMove> m_vKeys;
+  std::uint64_t m_ullElapsedMs = 0;
+  bool m_bFailed = false;
+  std::string m_sError;
+  std::atomic<bool> m_bEnded{false};
+  TWorkerThread m_Thread;
+};
+
+// GUI thread only.
+std::map<std::uint64_t, std::unique_ptr<TSolveRun>>& Runs() {
+  static std::map<std::uint64_t, std::unique_ptr<TSolveRun>> runs;
+  return runs;
+}
+std::vector<QEventLoop*>& WaitLoops() {
+  static std::vector<QEventLoop*> loops;
+  return loops;
+}
+std::uint64_t g_ullNextSerial = 1;
+bool g_bDroppingResults = false;
+std::mutex g_BusyIndicatorLock;
+
+std::string T(const char* polish, const char* english, const char* ukrainian) {
+  return PickLanguageText(polish, english, ukrainian);
+}
+
+void FinishSolveRun(std::uint64_t serial);
+
+void SolveProblemThread(void* argument) {
+  auto* run = static_cast<TSolveRun*>(argument);
+  try {
+    RunWindowSolve(run->m_pProblem, run->m_ucBruteForceMode, run->m_bStoredResultMode, run->m_vKeys,
+                   run->m_ullElapsedMs);
+  } catch (const std::exception& error) {
+    run->m_bFailed = true;
+    run->m_sError = error.what();
+  } catch (...) {
+    run->m_bFailed = true;
+    run->m_sError = "Unknown error";
+  }
+  const std::uint64_t serial = run->m_ullSerial;
+  run->m_bEnded.store(true, std::memory_order_release);
+  // The GUI thread reports; it joins this thread when it does.
+  if (TMainWindow* window = g_MainWindow)
+    QMetaObject::invokeMethod(
+        window, [serial] { FinishSolveRun(serial); }, Qt::QueuedConnection);
+}
+
+void WakeWaitLoops() {
+  for (QEventLoop* loop : WaitLoops()) loop->quit();
+}
+
+TChessProblem* ProblemById(std::int32_t id, const TChessProblem* expected) {
+  const auto it = g_ProblemFile.m_mapProblems.find(id);
+  return it != g_ProblemFile.m_mapProblems.end() && it->second == expected ? it->second : nullptr;
+}
+
+// Plays the key move on the shown start board after a pause, as the user
+// would have played it; the status line keeps the result.
+void AnimateKeyMove(std::int32_t problemId, TMove move) {
+  g_AnimationRunning.store(1);
+  if (g_MainWindow == nullptr) {
+    g_AnimationRunning.store(0);
+    return;
+  }
+  QTimer::singleShot(kKeyMoveAnimationMs, g_MainWindow, [problemId, move] {
+    TChessProblem* problem = CurrentProblemOrNull();
+    TChessboard* board = g_ShownBoard;
+    if (problem != nullptr && problem->m_nId == problemId && board == problem->m_pStartBoard &&
+        !IsCurrentProblemBusy() && TryMakeMoveOnBoard(board, move)) {
+      TChessboard* next = ChildSlotOf(board);
+      PopRedoMove(next->m_LastMove, -1);
+      ShowBoard(next, false, false);
+    }
+    g_AnimationRunning.store(0);
+    g_ShownProblemSolving.store(0);
+    InvalidateMainWindow(true);
+    RefreshControls();
+  });
+}
+
+void ReportFailure(TChessProblem* problem, const TSolveRun& run, bool shown) {
+  const std::string text = run.m_sError.empty() ? std::string("Unknown error") : run.m_sError;
+  SetStatusText(T("Wystąpił błąd: ", "An error occurred: ", "Сталася помилка: ") + text);
+  if (problem->m_pStartBoard != nullptr)
+    WriteSolveLogLine(problem->m_pStartBoard, "Engine stopped with error: %s", text, run.m_bAllSolutions);
+  else
+    WriteGuiLog("Engine stopped with error: %s", text);
+  if (shown) {
+    g_FoundKeyMoves.clear();
+    SetCurrentProblemBusy(false);
+    g_ShownProblemSolving.store(0);
+    InvalidateMainWindow(true);
+    ShowMessageBox(g_MainWindow, text, "An error occurred", MB_ICONWARNING);
+  } else {
+    SetProblemBusy(false, run.m_nProblemId);
+    ReportThreadError(problem, text);
+  }
+}
+
+std::string SeveralSolutionsText(const TChessProblem* problem, std::size_t count) {
+  const std::uint32_t options = problem->m_nRunOptions;
+  if (options & RO_STOPONDUAL)
+    return T("Szukanie rozwiązań zostało zatrzymane po wykryciu dualu.",
+             "Search for solutions has been stopped after detection of dual.",
+             "Пошук розв'язків зупинено після виявлення дуалю.");
+  if (options & RO_STOPON3SOL)
+    return T("Szukanie rozwiązań zostało zatrzymane po znalezieniu 3 rozwiązań",
+             "Search for solutions has been stopped after finding 3 solutions",
+             "Пошук розв'язків зупинено після знаходження 3 розв'язків");
+  if (options & RO_STOPON4SOL)
+    return T("Szukanie rozwiązań zostało zatrzymane po znalezieniu 4 rozwiązań",
+             "Search for solutions has been stopped after finding 4 solutions",
+             "Пошук розв'язків зупинено після знаходження 4 розв'язків");
+  return T("Znaleziono więcej niż jedno rozwiązanie: ", "More than one solution found: ",
+           "Знайдено більше одного розв'язку: ") +
+         std::to_string(count);
+}
+
+std::string NoSolutionText(const TChessboard* start) {
+  std::string text = T("Nie znaleziono żadnych rozwiązań dla #", "Not found any solutions for #",
+                       "Не знайдено жодних розв'язків для #") +
+                     std::to_string(start->m_usRootPlies / 2 + 1);
+  if (start->m_pSearchContext == nullptr) return text;
+  const TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
+  std::string notes;
+  if (!st.m_bLetRelaxHeuristics)
+    notes +=
+        "\t* there was only one pass with heuristcs (relaxation of heuristics was switched off by user's "
+        "request)\n";
+  if (!st.m_bRunPass2) notes += "\t* pass without heuristics has been skipped (on user's request)\n";
+  if (!notes.empty()) text += "\n\nNote:\n" + notes;
+  return text;
+}
+
+void ReportResult(TChessProblem* problem, const TSolveRun& run) {
+  // A stop (by the user or the time limit) proves nothing: no "no
+  // solution" for it.
+  const bool stopped = problem->m_bCancelled != 0 || problem->m_nSearchStatus.load() == SEARCH_STOP;
+  TChessboard* start = problem->m_pStartBoard;
+  const std::vector<TMove>& keys = run.m_vKeys;
+  g_FoundKeyMoves = keys;
+  std::vector<std::uint8_t> kinds;
+  for (const TMove& key : keys) kinds.push_back(MoveMateKind(start, key));
+  // TODO(threat search): the threats after the first key move join the text.
+  const std::string text =
+      FormatSolutionMoves(start, keys, &kinds) + " (" + FormatSolveSeconds(run.m_ullElapsedMs) + " sec.)";
+  if (!(stopped && keys.empty()))
+    WriteSolveLogLine(start, stopped ? "Engine stopped: %s" : "Engine has completed: %s", text, run.m_bAllSolutions);
+  SetStatusText(text);
+  SetProblemBusy(false, run.m_nProblemId);
+  RefreshControls();
+  InvalidateMainWindow(true);
+  const bool regression = g_RegressionRunning.load() != 0;
+  if (!keys.empty()) {
+    if (keys.size() >= 2 && !regression)
+      ShowMessageBox(g_MainWindow, SeveralSolutionsText(problem, keys.size()),
+                     T("Wynik szukania mata", "Mate search result", "Результат пошуку мату"), MB_ICONINFORMATION);
+    AnimateKeyMove(run.m_nProblemId, keys.front());
+    return;
+  }
+  g_ShownProblemSolving.store(0);
+  if (!stopped && !regression)
+    ShowMessageBox(g_MainWindow, NoSolutionText(start),
+                   T("Wynik szukania mata", "Mate search result", "Результат пошуку мату"), MB_ICONINFORMATION);
+}
+
+void FinishSolveRun(std::uint64_t serial) {
+  const auto it = Runs().find(serial);
+  if (it == Runs().end() || !it->second->m_bEnded.load(std::memory_order_acquire)) return;
+  std::unique_ptr<TSolveRun> run = std::move(it->second);
+  Runs().erase(it);
+  run->m_Thread.Close();
+  WakeWaitLoops();
+  const std::int32_t id = run->m_nProblemId;
+  SetProblemClock(id, false);
+  SetBusyIndicator(0);
+  if (Runs().empty()) {
+    StopProgressRepaintTimer();
+    g_SolveThreadActive.store(0);
+  }
+  TChessProblem* problem = ProblemById(id, run->m_pProblem);
+  if (CurrentProblemOrNull() == problem) g_ClockRunning.store(0);
+  if (g_bDroppingResults || problem == nullptr) {
+    SetProblemBusy(false, id);
+    return;
+  }
+  const bool shown = CurrentProblemOrNull() == problem;
+  if (run->m_bFailed) {
+    ReportFailure(problem, *run, shown);
+    return;
+  }
+  if (!shown) {
+    SetProblemBusy(false, id);
+    ReportThreadCompleted(problem, run->m_vKeys);
+    return;
+  }
+  ReportResult(problem, *run);
+}
+
+void FinishEndedRuns() {
+  std::vector<std::uint64_t> ended;
+  for (const auto& entry : Runs())
+    if (entry.second->m_bEnded.load(std::memory_order_acquire)) ended.push_back(entry.first);
+  for (const std::uint64_t serial : ended) FinishSolveRun(serial);
+}
+
+}  // namespace
+
+std::size_t SolverStackBytes(int plies) {
+  constexpr std::size_t kMinimum = std::size_t{1} << 20;
+  return std::max(static_cast<std::size_t>(std::max(plies, 0)) * 2048, kMinimum);
+}
+
+bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uint8_t bruteForceMode,
+                             bool storedResultMode) {
+  auto run = std::make_unique<TSolveRun>();
+  run->m_ucBruteForceMode = bruteForceMode;
+  run->m_bStoredResultMode = storedResultMode;
+  run->m_ullSerial = g_ullNextSerial++;
+  run->m_nProblemId = problem->m_nId;
+  run->m_pProblem = problem;
+  run->m_bAllSolutions = allSolutions;
+  TSolveRun* raw = run.get();
+  Runs()[raw->m_ullSerial] = std::move(run);
+  g_SolveThreadActive.store(1);
+  const int stackPlies = ((problem->m_nPlies + 1) / 2) * 2 - 1;
+  if (raw->m_Thread.Start(&SolveProblemThread, raw, SolverStackBytes(stackPlies))) return true;
+  Runs().erase(raw->m_ullSerial);
+  if (Runs().empty()) g_SolveThreadActive.store(0);
+  const std::string text = T("Nie można uruchomić wątku szukania mata.", "The solving thread could not be started.",
+                             "Неможливо запустити потік пошуку мату.");
+  SetStatusText(text);
+  WriteGuiLog("Engine has not started: %s", text);
+  return false;
+}
+
+bool IsSolveRunning(std::int32_t problemId) {
+  for (const auto& entry : Runs())
+    if (entry.second->m_nProblemId == problemId) return true;
+  return false;
+}
+
+bool AnySolveRunning() { return !Runs().empty(); }
+
+void WaitWhileServingEvents(const std::function<bool()>& done) {
+  while (!done()) {
+    FinishEndedRuns();
+    if (done()) return;
+    QEventLoop loop;
+    WaitLoops().push_back(&loop);
+    // A wake-up that a closed window dropped is made up for here.
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    WaitLoops().erase(std::remove(WaitLoops().begin(), WaitLoops().end(), &loop), WaitLoops().end());
+  }
+}
+
+void WaitForSolvingThreads(bool report) {
+  const bool dropping = g_bDroppingResults;
+  g_bDroppingResults = !report;
+  WaitWhileServingEvents([] { return Runs().empty(); });
+  g_bDroppingResults = dropping;
+}
+
+void SetBusyIndicator(int event) {
+  // TODO(busy icons): the window and tray icons of a running and a paused solve.
+  std::lock_guard<std::mutex> guard(g_BusyIndicatorLock);
+  if (event == 2) g_PausedThreadCount.fetch_sub(1);
+  if (event == -1) g_PausedThreadCount.fetch_add(1);
+  if (event >= 1)
+    g_BusyThreadCount.fetch_add(1);
+  else
+    g_BusyThreadCount.fetch_sub(1);
+}

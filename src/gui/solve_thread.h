@@ -1,0 +1,54 @@
+#pragma once
+// The window's solving thread for the start position of a problem: it runs
+// the solve off the GUI thread and hands its result back to the GUI thread,
+// which reports it (status line, program log, boxes, the key move played on
+// the board). The engine thread never paints and never waits for the GUI
+// thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "board/move.h"
+
+struct TChessProblem;
+
+// The key moves of the last solve of the shown problem.
+extern std::vector<TMove> g_FoundKeyMoves;
+// 1 from the start of a solve of the shown problem until its result is shown.
+extern std::atomic<std::uint8_t> g_ShownProblemSolving;
+// 1 while the shown problem's clock runs.
+extern std::atomic<std::uint8_t> g_ClockRunning;
+// Solving threads that run (not paused) and those paused as a whole.
+extern std::atomic<std::int32_t> g_BusyThreadCount;
+extern std::atomic<std::int32_t> g_PausedThreadCount;
+
+// Starts SolveProblemThread for the problem's start position with a stack
+// of max(plies x 2048 bytes, 1 MiB). The problem must be marked busy, its
+// pass prepared and its control block set running. False, with the failure
+// reported in the status line and the program log, when no thread could be
+// started.
+bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uint8_t bruteForceMode,
+                             bool storedResultMode);
+
+// The stack of a solving thread for a line of `plies` plies.
+std::size_t SolverStackBytes(int plies);
+
+// Whether a solving thread of the window still runs for the problem (its
+// result not yet handed over).
+bool IsSolveRunning(std::int32_t problemId);
+bool AnySolveRunning();
+
+// Serves the window's events until `done` holds; woken whenever a solving
+// thread ends. GUI thread; it never spins: it sleeps in the event loop.
+void WaitWhileServingEvents(const std::function<bool()>& done);
+
+// Waits (serving events) until every solving thread has ended and joins
+// them; the stops must have been set. With `report` false the results are
+// dropped (the window goes away).
+void WaitForSolvingThreads(bool report);
+
+// 1 a thread starts, 0 a thread ends, -1 every thread of a problem pauses,
+// 2 they resume.
+void SetBusyIndicator(int event);

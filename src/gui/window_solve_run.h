@@ -1,0 +1,17 @@
+#pragma once
+// The solve the window's solving thread runs for the start position of a
+// problem: the keys it proved and the milliseconds it took.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/move.h"
+
+struct TChessProblem;
+
+// Runs on the solving thread, after the window prepared the pass
+// (PrepareSolvePass) on the GUI thread: SolveSession with the window as its
+// host, or the brute-force or hybrid run (bruteForceMode 1 or 2, or the
+// problem's option). Exceptions of the engine pass through.
+void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool storedResultMode,
+                    std::vector<TMove>& keys, std::uint64_t& elapsedMs);
