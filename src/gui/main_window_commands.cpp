@@ -19,6 +19,7 @@
 #include "gui/edit_history.h"
 #include "gui/file_commands.h"
 #include "gui/file_dialogs.h"
+#include "gui/gui_state.h"
 #include "gui/inplace_boxes.h"
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
@@ -236,6 +237,27 @@ void TMainWindow::OnCommand(int id, int code) {
     case CMD_ACCEL_START_ALL_SOLUTIONS:
       StartSolving(true, 0);
       return;
+    case CMD_BRUTE_FORCE:
+      if (ShowMessageBox(g_MainWindow,
+                         "Brute force run is a run without any heuristics and with many settings overridden for "
+                         "optimized search to exclude existence of any solutions.\n\nDo you want to continue?",
+                         CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+        StartSolving(true, 1);
+      return;
+    case CMD_HYBRID_BRUTE_FORCE: {
+      const int answer = ShowMessageBox(
+          g_MainWindow,
+          "Hybrid brute force run consists of two phases:\n* a standard run with heuristics to find one solution\n* "
+          "a brute force run to make sure that no other solutions exist.\n\nNote that in the second phase (brute "
+          "force run) many settings are overridden (number of threads, scheduler, MTL, safe mode, LFQM depth).\n\n* "
+          "Select 'Yes' to proceed with standard heuristics for the first stage\n* Select 'No' to display "
+          "heuristics selection window (for the first stage of hybrid brute force)",
+          CaptionQuestion(), MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL) return;
+      if (answer == IDNO) g_AskHeuristicsOnce = 1;
+      StartSolving(false, 2);
+      return;
+    }
     case CMD_PAUSE:
       PauseSolving(false);
       return;
@@ -456,7 +478,6 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_COPY_VARIANTS_SHORT,
                                                CMD_ANALYSIS_SETTINGS,
                                                CMD_FIND_IN_PDB,
-                                               CMD_BRUTE_FORCE,
                                                CMD_COPY_POSITION,
                                                CMD_COPY_POSITION_FEN,
                                                CMD_SKIP_TO_NEXT_MOVE,
@@ -464,7 +485,6 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_ANALYSE_MOVE_LAST,
                                                CMD_SKIP_FIVE_MOVES,
                                                CMD_SKIP_TO,
-                                               CMD_HYBRID_BRUTE_FORCE,
                                                CMD_SHIFT_LEFT,
                                                CMD_SHIFT_RIGHT,
                                                CMD_SHIFT_UP,

@@ -162,6 +162,33 @@ TEST_F(WindowSolving, TheStatusLineShowsTheKeysTheReferenceConfirms) {
   }
 }
 
+// The brute-force commands ask first: Cancel starts nothing; a confirmed
+// brute-force run and a hybrid run (Yes: heuristics as they are) both prove
+// exactly the reference's keys.
+TEST_F(WindowSolving, BruteForceCommandsAskThenProveTheReferenceKeys) {
+  const TSolvingCase& dual = kTwoMovers[2];
+  GoTo(dual.id);
+  const std::vector<std::string> expected = ReferenceKeysOf(dual);
+  m_nOkCancelAnswer = IDCANCEL;
+  m_nYesNoAnswer = IDCANCEL;
+  Command(CMD_BRUTE_FORCE);
+  Command(CMD_HYBRID_BRUTE_FORCE);
+  EXPECT_FALSE(IsCurrentProblemBusy());
+  EXPECT_EQ(MessagesContaining("Brute force run is a run without any heuristics"), 1u);
+  EXPECT_EQ(MessagesContaining("Hybrid brute force run consists of two phases"), 1u);
+  EXPECT_TRUE(g_FoundKeyMoves.empty());
+
+  for (const int command : {CMD_BRUTE_FORCE, CMD_HYBRID_BRUTE_FORCE}) {
+    SCOPED_TRACE(command);
+    m_nOkCancelAnswer = IDOK;
+    m_nYesNoAnswer = IDYES;
+    Command(command);
+    ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }))
+        << "the solve did not end";
+    EXPECT_EQ(CoordinateTexts(g_FoundKeyMoves), expected);
+  }
+}
+
 // A single-solution run stops at a key: one of the reference's.
 TEST_F(WindowSolving, ASingleSolutionRunShowsOneConfirmedKey) {
   const TSolvingCase& dual = kTwoMovers[2];
