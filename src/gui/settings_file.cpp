@@ -49,8 +49,6 @@ std::string CutToCharacters(const std::string& text, std::size_t count) {
   return text;
 }
 
-std::uint64_t MebibytesOfMemory() { return GetPhysicalMemoryBytes() / (1024 * 1024); }
-
 }  // namespace
 
 std::string OptionsIniPath() { return g_WorkingDirectory + "/options.ini"; }

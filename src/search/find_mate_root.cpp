@@ -1,5 +1,6 @@
 #include "search/find_mate_root.h"
 
+#include "search/root_results.h"
 #include "search/root_solve_loop.h"
 
 #include <algorithm>
@@ -53,40 +54,12 @@ constexpr std::int8_t kIllegal = static_cast<std::int8_t>(254);
 
 TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
 
-int GenerateRootMoves(const TChessboard* b, TMove* list) {
-  if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
-  int count = 0;
-  for (int square = 0; square < 64; ++square)
-    if (IsWhite(b->m_ucSquares[square])) count += GenerateWhiteFigureMoves(b, square, list + count);
-  return count;
-}
-
 // Slots by the depth of the problem's solve: the register is sized before
 // any search, keeping what it holds.
 void SizeTemporaryRegister(const TChessProblem* problem, const TChessboard* board,
                            TAggregatedTemporaryChessboardRegister* reg) {
   const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
   reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
-}
-
-bool StopRuleMet(const TChessProblem* problem, const TMoveList* found) {
-  if (problem == nullptr || found == nullptr) return false;
-  const std::size_t n = found->Size();
-  const std::uint32_t options = problem->m_nRunOptions;
-  return ((options & RO_STOPONDUAL) && n >= 2) || ((options & RO_STOPON3SOL) && n >= 3) ||
-         ((options & RO_STOPON4SOL) && n >= 4);
-}
-
-bool IsFirstSolutionMode(const TChessProblem* problem) {
-  return problem != nullptr && (problem->m_nModeBits & MODE_GOAL_MASK) != MODE_ALL_SOLUTIONS;
-}
-
-void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move) {
-  if (problem == nullptr || problem->m_pfnFoundText == nullptr) return;
-  char text[MOVE_TEXT_SIZE];
-  const TFigureCode captured = board->m_ucSquares[move.m_ucTo];
-  Move2String(move, text, board->m_ucSquares[move.m_ucFrom], captured != EMPTY);
-  problem->m_pfnFoundText(problem, move, text);
 }
 
 // One reply of the quick test, answered by the registers or a short mate.

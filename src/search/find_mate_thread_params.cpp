@@ -67,10 +67,6 @@ void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* nod
   record.m_pSharedMoveList = sharedList;
 }
 
-namespace {
-
-// Step 4: the search stopped its own slot (a key move found elsewhere);
-// the slot may search again, unless the whole solve stops.
 void LowerOwnStop(TChessboard* start) {
   TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
   if (!st.m_bSelfStopRequested) return;
@@ -83,8 +79,6 @@ void LowerOwnStop(TChessboard* start) {
   }
   st.m_bSelfStopRequested = false;
 }
-
-}  // namespace
 
 void FindMateMultithreadingLevelThreadProc(void* params) {
   auto* record = static_cast<TFindMateThreadParams*>(params);

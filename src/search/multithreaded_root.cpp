@@ -31,6 +31,7 @@
 #include "search/queen_line_probe.h"
 #include "search/root_move_preparation.h"
 #include "search/root_one_colour_trial.h"
+#include "search/root_results.h"
 #include "search/solve_problem_root.h"
 
 std::atomic<std::uint32_t> g_nSolveTimeLimit{NO_SOLVE_TIME_LIMIT};
@@ -48,32 +49,6 @@ constexpr std::size_t kMinWorkerStack = 0x100000;
 constexpr auto kPollStep = std::chrono::milliseconds(1000);
 
 TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
-int GenerateRootMoves(const TChessboard* b, TMove* list) {
-  if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
-  int count = 0;
-  for (int square = 0; square < 64; ++square)
-    if (IsWhite(b->m_ucSquares[square])) count += GenerateWhiteFigureMoves(b, square, list + count);
-  return count;
-}
-
-bool IsFirstSolutionMode(const TChessProblem* problem) {
-  return (problem->m_nModeBits & MODE_GOAL_MASK) != MODE_ALL_SOLUTIONS;
-}
-
-bool StopRuleMet(const TChessProblem* problem, const TMoveVector* found) {
-  const std::size_t n = found->Size();
-  const std::uint32_t options = problem->m_nRunOptions;
-  return ((options & RO_STOPONDUAL) && n >= 2) || ((options & RO_STOPON3SOL) && n >= 3) ||
-         ((options & RO_STOPON4SOL) && n >= 4);
-}
-
-void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move) {
-  if (problem->m_pfnFoundText == nullptr) return;
-  char text[MOVE_TEXT_SIZE];
-  Move2String(move, text, board->m_ucSquares[move.m_ucFrom], board->m_ucSquares[move.m_ucTo] != EMPTY);
-  problem->m_pfnFoundText(problem, move, text);
-}
 
 void AddPreferredFirstMove(TChessProblem* problem, TMove move) {
   auto& moves = problem->m_vPreferredFirstMoves;

@@ -22,17 +22,15 @@
 #include "search/candidate_checks.h"
 #include "search/find_mate.h"
 #include "search/find_mate_internals.h"
+#include "search/find_mate_thread_params.h"
 #include "search/multithreaded_root.h"
 #include "search/node_control.h"
+#include "search/root_results.h"
 #include "search/solve_problem_root.h"
 
 namespace {
 
 TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
-bool IsFirstSolutionMode(const TChessProblem* problem) {
-  return (problem->m_nModeBits & MODE_GOAL_MASK) != MODE_ALL_SOLUTIONS;
-}
 
 bool IsAimedAt(std::int16_t target, std::int16_t slot) { return target == TARGET_ALL_THREADS || target == slot; }
 
@@ -69,21 +67,6 @@ bool IsStoppedBeforeAnalysis(TChessboard* board) {
   }
 }
 
-// Lowers the stop a search of this thread raised for its own slot, unless
-// a stop for every thread came meanwhile.
-void LowerOwnStop(TChessboard* board) {
-  TSearchStatePlain& st = StateOf(board);
-  if (!st.m_bSelfStopRequested) return;
-  if (TSolveControl* control = SolveControlOf(board)) {
-    AcquireSpinFlag(control->m_bSpinLock);
-    const bool stopForAll = control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP &&
-                            control->m_shStatusTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
-    if (!stopForAll) control->m_nSearchStatus.store(SEARCH_RUN, std::memory_order_release);
-    ReleaseSpinFlag(control->m_bSpinLock);
-  }
-  st.m_bSelfStopRequested = false;
-}
-
 // Writes a result into the table unless another worker decided the move
 // first; the busy count drops with the write.
 void RecordResult(TMultithreadedRootBoard* driver, int k, std::uint8_t value) {
@@ -105,13 +88,6 @@ void GiveBack(TMultithreadedRootBoard* driver, int k) {
 void ReportProgress(TMultithreadedRootBoard* driver, TChessboard* board) {
   ReportEngineProgress(driver, nullptr);
   StateOf(board).m_ullLastProgressTick = GetTickCount64();
-}
-
-void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move) {
-  if (problem->m_pfnFoundText == nullptr) return;
-  char text[MOVE_TEXT_SIZE];
-  Move2String(move, text, board->m_ucSquares[move.m_ucFrom], board->m_ucSquares[move.m_ucTo] != EMPTY);
-  problem->m_pfnFoundText(problem, move, text);
 }
 
 }  // namespace

@@ -99,7 +99,10 @@ std::unique_ptr<TMainWindow> ProgramStartup::s_Window;
 std::unique_ptr<std::vector<TMessageBoxCall>> ProgramStartup::s_Boxes;
 
 TEST_F(ProgramStartup, WindowOpensOnTheDefaultCollection) {
-  EXPECT_EQ(s_Window->windowTitle(), QString("Tessarine"));
+  // The tests share the window: one before may have saved the collection,
+  // which names its path in the title.
+  const std::string title = s_Window->windowTitle().toStdString();
+  EXPECT_TRUE(title == "Tessarine" || title == "Tessarine - " + s_Dir->File("duZedevAzezirur.cp")) << title;
   EXPECT_TRUE(g_WindowReady.load());
   EXPECT_TRUE(g_FullPaintFinished.load());
   // The default collection was created in the working directory.

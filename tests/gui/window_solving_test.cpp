@@ -44,9 +44,10 @@ const TSolvingCase kTwoMovers[] = {
 // A mate in two set as a mate in six: keys at every depth, and deep lines
 // that report progress.
 constexpr std::int32_t kLongWithKeys = 5;
-// The king in the centre: rook and king need far more than six moves.
+// The king in the centre: rook and king need more than ten moves.
 constexpr std::int32_t kLongWithoutKey = 6;
-// Two rooks against the king in the centre: a solve long enough to report.
+// Two rooks against the king in the centre: all solutions of a #7 take
+// long enough to report.
 constexpr std::int32_t kFewSeconds = 7;
 
 std::string SolvingCollection() {
@@ -55,8 +56,8 @@ std::string SolvingCollection() {
     text += std::to_string(c.id) + " #" + std::to_string(c.moves) + "\n{\n\tDescription: Problem " +
             std::to_string(c.id) + "\n\tFEN: " + c.fen + "\n}\n";
   text += "5 #6\n{\n\tDescription: Mate in two as a six-mover\n\tFEN: k7/8/2K5/8/8/8/8/7R\n}\n";
-  text += "6 #6\n{\n\tDescription: No mate in six\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n";
-  text += "7 #6\n{\n\tDescription: Two rooks\n\tFEN: 8/8/8/8/3k4/8/8/R3K2R\n}\n";
+  text += "6 #10\n{\n\tDescription: No mate in ten\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n";
+  text += "7 #7\n{\n\tDescription: Two rooks\n\tFEN: 8/8/8/8/3k4/8/8/R3K2R\n}\n";
   text += "8 #2\n{\n\tDescription: Black in check\n\tFEN: 4k3/8/8/8/8/8/8/4R1K1\n}\n";
   return text;
 }
@@ -213,7 +214,7 @@ TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   Command(CMD_START);
   ASSERT_TRUE(IsCurrentProblemBusy());
   ASSERT_TRUE(ServeUntil([] { return SnapshotHasLine() || !IsCurrentProblemBusy(); }));
-  ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its first report";
+  ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its first report: " << GetStatusText();
   EXPECT_TRUE(IsProblemClockRunning(kLongWithoutKey));
   EXPECT_FALSE(IsStatusMessageMode());
   Paint();
@@ -308,9 +309,9 @@ TEST_F(WindowSolving, ThePanelShowsTheLineAndTheStatusLineTheResult) {
   ASSERT_TRUE(ProgressPanel().m_bShown);
   EXPECT_EQ(m_Window->Canvas()->height(), 639);
   GoTo(kFewSeconds);
-  Command(CMD_START);
+  Command(CMD_START_ALL_SOLUTIONS);
   ASSERT_TRUE(ServeUntil([] { return SnapshotHasLine() || !IsCurrentProblemBusy(); }));
-  ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its first report";
+  ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its first report: " << GetStatusText();
   const QImage during = m_Window->grab().toImage();
   EXPECT_FALSE(IsStatusMessageMode());
   ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }));

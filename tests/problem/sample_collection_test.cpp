@@ -16,27 +16,11 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/run_options.h"
+#include "reference_keys.h"
 
 namespace {
 
-// The White moves after which White mates within the plies against every
-// reply, by the reference alone, in text order.
-std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
-  std::vector<std::string> keys;
-  TMove moves[materef::kMoveRoom];
-  const int n = materef::LegalMoves(b, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = materef::PlayOnChild(b, moves[i]);
-    TMove replies[materef::kMoveRoom];
-    const int r = materef::LegalMoves(after, replies);
-    bool key = r == 0 ? materef::InCheck(after) : plies >= 3;
-    for (int j = 0; j < r && key; ++j)
-      key = materef::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), plies - 2);
-    if (key) keys.push_back(movetest::MoveText(moves[i]));
-  }
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
+using materef::ReferenceKeys;
 
 TEST(SampleCollection, EveryAnswerIsTheOnlyKeyByTheReference) {
   g_LanguageId = LANGUAGE_ENGLISH;

@@ -47,9 +47,9 @@ TEST(PrepareSolvePass, ModeBitsFollowTheMachineAndAllSolutions) {
   };
   const bool multiCore = GetNumberOfProcessorCores(false) > 1;
   const TCase cases[] = {
-      {"key move by the machine", 0, 0, multiCore ? 5 : 1},
-      {"all solutions by the machine", RO_ALLSOLUTIONS, 0, multiCore ? 6 : 2},
-      {"one thread asked for, all solutions", RO_ALLSOLUTIONS, 1, multiCore ? 6 : 2},
+      {"key move by the machine", 0, 0, static_cast<std::uint8_t>(multiCore ? 5 : 1)},
+      {"all solutions by the machine", RO_ALLSOLUTIONS, 0, static_cast<std::uint8_t>(multiCore ? 6 : 2)},
+      {"one thread asked for, all solutions", RO_ALLSOLUTIONS, 1, static_cast<std::uint8_t>(multiCore ? 6 : 2)},
   };
   for (const TCase& c : cases) {
     TChessProblem problem;

@@ -13,6 +13,7 @@
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "reference_keys.h"
 #include "search/search_layer_hooks.h"
 
 namespace refcheck {
@@ -61,23 +62,6 @@ inline int Run(const TRun& run) {
   return mates;
 }
 
-// The White moves after which White mates within the plies against every
-// reply, by the reference alone, in text order.
-inline std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
-  std::vector<std::string> keys;
-  TMove moves[materef::kMoveRoom];
-  const int n = materef::LegalMoves(b, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = materef::PlayOnChild(b, moves[i]);
-    TMove replies[materef::kMoveRoom];
-    const int r = materef::LegalMoves(after, replies);
-    bool key = r == 0 ? materef::InCheck(after) : plies >= 3;
-    for (int j = 0; j < r && key; ++j)
-      key = materef::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), plies - 2);
-    if (key) keys.push_back(movetest::MoveText(moves[i]));
-  }
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
+using materef::ReferenceKeys;
 
 }  // namespace refcheck

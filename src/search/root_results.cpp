@@ -1,0 +1,33 @@
+#include "search/root_results.h"
+
+#include "board/evasions.h"
+#include "board/move_generators.h"
+#include "board/move_text.h"
+#include "problem/run_options.h"
+
+int GenerateRootMoves(const TChessboard* b, TMove* list) {
+  if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
+  int count = 0;
+  for (int square = 0; square < 64; ++square)
+    if (IsWhite(b->m_ucSquares[square])) count += GenerateWhiteFigureMoves(b, square, list + count);
+  return count;
+}
+
+bool IsFirstSolutionMode(const TChessProblem* problem) {
+  return problem != nullptr && (problem->m_nModeBits & MODE_GOAL_MASK) != MODE_ALL_SOLUTIONS;
+}
+
+bool StopRuleMet(const TChessProblem* problem, const TMoveList* found) {
+  if (problem == nullptr || found == nullptr) return false;
+  const std::size_t n = found->Size();
+  const std::uint32_t options = problem->m_nRunOptions;
+  return ((options & RO_STOPONDUAL) && n >= 2) || ((options & RO_STOPON3SOL) && n >= 3) ||
+         ((options & RO_STOPON4SOL) && n >= 4);
+}
+
+void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move) {
+  if (problem == nullptr || problem->m_pfnFoundText == nullptr) return;
+  char text[MOVE_TEXT_SIZE];
+  Move2String(move, text, board->m_ucSquares[move.m_ucFrom], board->m_ucSquares[move.m_ucTo] != EMPTY);
+  problem->m_pfnFoundText(problem, move, text);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What every root driver does alike with its moves and its keys: the root
+// move list, the stop rules of the run options and the report of a key.
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "problem/chess_problem.h"
+
+// White's moves at the root: the evasions when the king is in check, else
+// every White man's moves square by square (a1 to h8).
+int GenerateRootMoves(const TChessboard* board, TMove* list);
+
+// The solve stops at its first key (every mode but "all solutions"); false
+// without a problem.
+bool IsFirstSolutionMode(const TChessProblem* problem);
+
+// The run options' stop at a dual, a third or a fourth key is reached by
+// the keys found; false without a problem or a list.
+bool StopRuleMet(const TChessProblem* problem, const TMoveList* found);
+
+// Tells the problem's found-so-far callback of a key, with its text on the
+// root board; nothing without a problem or a callback.
+void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move);

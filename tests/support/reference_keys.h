@@ -1,0 +1,32 @@
+#pragma once
+// The key moves of a position by the brute-force reference alone: the
+// truth the solvers' tests compare with.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+
+namespace materef {
+
+// The White moves after which White mates within the plies against every
+// reply, by the reference alone, in text order.
+inline std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
+  std::vector<std::string> keys;
+  TMove moves[kMoveRoom];
+  const int n = LegalMoves(b, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* after = PlayOnChild(b, moves[i]);
+    TMove replies[kMoveRoom];
+    const int r = LegalMoves(after, replies);
+    bool key = r == 0 ? InCheck(after) : plies >= 3;
+    for (int j = 0; j < r && key; ++j) key = WhiteMatesWithin(PlayOnChild(after, replies[j]), plies - 2);
+    if (key) keys.push_back(movetest::MoveText(moves[i]));
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+}  // namespace materef
