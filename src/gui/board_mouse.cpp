@@ -300,7 +300,7 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
   SetStatusText(WindowState().m_sLastMoveStatus);
   PopRedoMove(next->m_LastMove, -1);
   ShowBoard(next, false, false);
-  // TODO(solving threads): a move task lets the engine answer 200 ms after
+  // TODO(move task thread): a move task lets the engine answer 200 ms after
   // the user's move.
   ClearMoveEntry();
   Repaint();

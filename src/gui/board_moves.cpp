@@ -5,6 +5,7 @@
 #include "board/board_summary.h"
 #include "board/heuristics_key.h"
 #include "board/move_text.h"
+#include "board/plain_make_moves.h"
 #include "board/search_context.h"
 #include "gui/collection_access.h"
 #include "gui/control_refresh.h"
@@ -49,6 +50,15 @@ std::string ThreatStatusText(TChessboard* child) {
 }
 
 }  // namespace
+
+std::string ThreatTextAfterMove(TChessboard* board, TMove move) {
+  if (board == nullptr || board->m_pSearchContext == nullptr || !board->IsWhiteToMove()) return {};
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  if (!MakeWhiteMovePlain(child, move) || IsBlackStalemated(child) || IsCheckmate(child, true)) return {};
+  return ThreatStatusText(child);
+}
 
 std::string MovePlayedStatusText(TChessboard* child, bool whiteMoved, bool directMate) {
   std::string text;

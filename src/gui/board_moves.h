@@ -26,3 +26,7 @@ void NewGameProblem();
 // moved when whiteMoved): stalemate, White's threat, the mate and its
 // quality, or Black's defences.
 std::string MovePlayedStatusText(TChessboard* child, bool whiteMoved, bool directMate);
+// White to move: "threat: ..." after White's move, the shortest mates White
+// would have if Black could pass; empty when there is none, the move mates or
+// stalemates, or the board has no search context.
+std::string ThreatTextAfterMove(TChessboard* board, TMove move);

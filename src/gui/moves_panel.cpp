@@ -59,7 +59,7 @@ void CollectVariantBranches(const TChessProblem* problem, const TChessboard* boa
     next.push_back(THintBranch{TMove{}, text, std::vector<std::string>(playing.begin(), playing.end())});
 }
 
-// TODO(solving threads): the moves of the shown position with their
+// TODO(global register): the moves of the shown position with their
 // outcomes from the global register; no register is loaded yet.
 bool ListRegisterMoves(TChessboard*, TGlobalRegister*, std::map<std::int16_t, std::vector<TGroupedMove>>&) {
   return false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/search_context.h"
+#include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -191,9 +192,13 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
   g_FoundKeyMoves = keys;
   std::vector<std::uint8_t> kinds;
   for (const TMove& key : keys) kinds.push_back(MoveMateKind(start, key));
-  // TODO(threat search): the threats after the first key move join the text.
-  const std::string text =
-      FormatSolutionMoves(start, keys, &kinds) + " (" + FormatSolveSeconds(run.m_ullElapsedMs) + " sec.)";
+  std::string text = FormatSolutionMoves(start, keys, &kinds);
+  if (!keys.empty() && !run.m_bStoredResultMode && problem->m_nType == PROBLEM_DIRECT_MATE &&
+      g_RegressionRunning.load() == 0) {
+    const std::string threat = ThreatTextAfterMove(start, keys.front());
+    if (!threat.empty()) text += "; " + threat;
+  }
+  text += " (" + FormatSolveSeconds(run.m_ullElapsedMs) + " sec.)";
   if (!(stopped && keys.empty()))
     WriteSolveLogLine(start, stopped ? "Engine stopped: %s" : "Engine has completed: %s", text, run.m_bAllSolutions);
   SetStatusText(text);

@@ -1,5 +1,6 @@
 #include "gui/solving_commands.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "gui/settings_file.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
+#include "gui/small_dialogs.h"
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
@@ -216,11 +218,13 @@ void ResumeSolving() {
 void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t mode, std::int8_t count) {
   TChessProblem* problem = CurrentProblemOrNull();
   if (problem == nullptr || !IsProblemBusy(problem->m_nId, false)) return;
+  TMove entered{};
   if (count < 1) {
-    // TODO(enter move dialog): the move to continue with.
-    return;
+    if (ShowEnterMoveDialog() != QDialog::Accepted) return;
+    entered = g_EnteredMove;
+    if (entered.m_ucFrom == entered.m_ucTo) return;
   }
-  PostManualControlRequest(problem, slot, moveNumber, mode, static_cast<std::uint8_t>(count), TMove{});
+  PostManualControlRequest(problem, slot, moveNumber, mode, static_cast<std::uint8_t>(count < 1 ? 0 : count), entered);
   SetStatusText("");
   InvalidateMainWindow(true);
 }

@@ -125,7 +125,6 @@ using TSquareProbeCache = std::map<TSquareProbeKey, std::shared_ptr<TSquareProbe
 using TIndicationSquares = std::map<std::uint32_t, std::vector<std::uint8_t>>;
 
 // Callbacks of the interface.
-// TODO(solving threads): the reporting code fixes their arguments.
 using TFoundTextCallback = void (*)(const TChessProblem* problem, TMove move, const char* moveText);
 using TDroppedReplyCallback = void (*)(std::uint32_t move, const char* moveText, std::int32_t problemId,
                                        const std::string& description);

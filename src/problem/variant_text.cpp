@@ -7,14 +7,10 @@
 #include "problem/check_state.h"
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
+#include "problem/move_text_parsing.h"
 #include "problem/text_utilities.h"
 
 namespace {
-
-// TODO(solving threads): MakeMove plays a long-form move text on the next ply
-// slot of the board's context; until it exists no text can be played, so
-// variants are written without marks.
-TChessboard* MakeMove(TChessboard* /*board*/, const std::string& /*text*/) { return nullptr; }
 
 // TODO(special-heuristic choice): IsBlackStalemated.
 bool IsBlackStalemated(TChessboard* /*board*/) { return false; }
@@ -113,7 +109,7 @@ std::string VariantToText(const TVariant& variant, bool comments, int nameMode, 
     // Step 3.1.
     std::string moveText = move.m_sText;
     if (board) {
-      board = MakeMove(board, move.m_sText);
+      board = MakeMove(board, move.m_sText, {});
       if (board && computedNotation) moveText = ShortMoveText(board);
     }
     // Step 3.2.

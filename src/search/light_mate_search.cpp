@@ -320,7 +320,7 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   // Step 5.
   bool made = false;
   for (int i = 0; i < count; ++i) {
-    // TODO(solving threads): a manual-control request to reorder the
+    // TODO(manual engine control): a manual-control request to reorder the
     // replies (swap with the next, or move to the end) is not served here;
     // it ends this line like any request for a shallower ply.
     if (PollForStop(b) == LIGHT_CUT) {

@@ -170,6 +170,7 @@ TEST_F(WindowSolving, BruteForceCommandsAskThenProveTheReferenceKeys) {
   const TSolvingCase& dual = kTwoMovers[2];
   GoTo(dual.id);
   const std::vector<std::string> expected = ReferenceKeysOf(dual);
+  g_FoundKeyMoves.clear();
   m_nOkCancelAnswer = IDCANCEL;
   m_nYesNoAnswer = IDCANCEL;
   Command(CMD_BRUTE_FORCE);

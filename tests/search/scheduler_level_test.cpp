@@ -180,7 +180,10 @@ TEST_F(DeepScheduler, StopEndsTheWait) {
   StopSearch(&m_Control);
   waiter.join();
   EXPECT_TRUE(m_Level->ShouldStop());
-  if (result.load() != SLOT_PENDING) EXPECT_NE(result.load(), NODE_MATE);  // a stopped worker proves nothing
+  // A stopped worker proves nothing.
+  if (result.load() != SLOT_PENDING) {
+    EXPECT_NE(result.load(), NODE_MATE);
+  }
   m_Level.reset();
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
 }
