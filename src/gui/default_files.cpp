@@ -93,7 +93,7 @@ bool StartNewInstance(const std::string& path) {
 }
 
 void ShowPositionInNewInstance() {
-  // TODO(progress panel): the hovered item of the analysis line and its
+  // TODO(followed-thread rows): the hovered item of the analysis line and its
   // position; without them there is nothing to show.
   ShowNotAvailableYet();
 }

@@ -102,7 +102,7 @@ QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str(), s
 // data; nothing is ever loaded yet.
 bool IsGlobalRegistryBlocked() { return false; }
 
-// TODO(solving threads): the consistency test of a shown board's summary;
+// TODO(board consistency test): the consistency test of a shown board's summary;
 // here both kings must stand on the board.
 bool IsBoardConsistent(const TChessboard* board) {
   return board->m_cWhiteKingFile >= 0 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank >= 0 &&
@@ -545,7 +545,7 @@ void PaintFull(QPainter& painter) {
   }
   // Step 18.
   if (g_SolveAfterFirstPaint.exchange(0)) {
-    // TODO(solving threads): start the resumed analysis (StartSolving) on
+    // TODO(resumed analysis): start the resumed analysis (StartSolving) on
     // a thread of its own.
   }
 }

@@ -26,7 +26,7 @@ QPointer<QTimer>& RepaintTimer() {
 }  // namespace
 
 void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
-  // TODO(progress panel): the numbers of the solving threads, forgotten
+  // TODO(followed-thread rows): the numbers of the solving threads, forgotten
   // here when a thread ends (null board), and the thread the panel follows.
   (void)threadKey;
   if (board == nullptr) return;

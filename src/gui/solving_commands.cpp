@@ -179,7 +179,7 @@ void PauseSolving(bool oneThread) {
   if (!SetSearchStatus(problem, SEARCH_PAUSE, TARGET_ALL_THREADS)) return;
   const std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
   if (oneThread && followed != -1) {
-    // TODO(progress panel): the slot of the followed thread's last report; its number stands in.
+    // TODO(followed-thread rows): the slot of the followed thread's last report; its number stands in.
     SetSearchStatus(problem, SEARCH_PAUSE, static_cast<std::int16_t>(followed));
   } else if (!allPaused) {
     SetProblemClock(problem->m_nId, false);

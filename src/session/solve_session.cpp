@@ -527,7 +527,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     }
     if (!result.Empty()) {
       if (!searched) start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
-      // TODO(solving threads): the key-move board of the problem (a copy of the start board after the first key).
+      // TODO(key-move board): the key-move board of the problem (a copy of the start board after the first key).
     }
     if (args.m_pElapsed != nullptr) *args.m_pElapsed = elapsed;
     if ((window != nullptr && !args.m_bRegression) || problem->m_nPassMode == 1) {
