@@ -65,6 +65,11 @@ void FitMenuBar(QMenuBar* bar) {
 }
 
 void KeepMenuBarFitted(QMenuBar* bar) {
-  if (!bar || bar->findChild<TMenuBarFitter*>()) return;
-  bar->installEventFilter(new TMenuBarFitter(bar));
+  // The fitter has no meta-object of its own: it is found by its name, as
+  // findChild by type would take any child of the bar for it.
+  static const QString kName = QStringLiteral("TessarineMenuBarFitter");
+  if (!bar || bar->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) return;
+  auto* fitter = new TMenuBarFitter(bar);
+  fitter->setObjectName(kName);
+  bar->installEventFilter(fitter);
 }
