@@ -204,7 +204,8 @@ TEST_F(MovesLog, AWorkerWritesItsOwnFileAndResultsIntoTheInheritedOne) {
   LogResult(black1, 0);  // no move line yet: into the inherited file
   LogMove(black1, nullptr, true);
   LogResult(black1, 1);
-  FreeSearchContext(&workerRoot);  // a clone never closes what it inherited
+  const std::string black1Id = IdOf(black1);  // the board goes with the context
+  FreeSearchContext(&workerRoot);             // a clone never closes what it inherited
 
   LogResult(white1, 1);
   const std::vector<std::string> parent = FileLines(0);
@@ -215,7 +216,7 @@ TEST_F(MovesLog, AWorkerWritesItsOwnFileAndResultsIntoTheInheritedOne) {
   ASSERT_EQ(own.size(), 4u);
   EXPECT_EQ(own[0], kSeparator);
   EXPECT_EQ(own[1], "NextMultithreadingLevel analysis...");
-  EXPECT_EQ(own[2], "\t\t1 ... Ke8-f8 " + IdOf(black1));
+  EXPECT_EQ(own[2], "\t\t1 ... Ke8-f8 " + black1Id);
   EXPECT_EQ(own[3], "\t\t1 ...mate");
 }
 
