@@ -223,7 +223,9 @@ TEST(PrepareRootMoves, DropsNoKeyAndProvesOnlyKeys) {
   matepos::TMatePositionSource source(7104, matepos::kLightMaterial);
   TRootBoard root;
   UseSearchLayerHooks(root.get());
-  const int count = 60 / refcheck::kScale;
+  // The whole sample under the sanitizers too: a smaller one may hold no
+  // move to drop.
+  const int count = 60;
   int dropped = 0;
   for (int i = 0; i < count; ++i) {
     TChessboard* b = source.Next(root, 7);
