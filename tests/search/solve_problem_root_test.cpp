@@ -262,7 +262,9 @@ TEST(PrepareRootMoves, DropsNoKeyAndProvesOnlyKeys) {
   }
   // The whole sample holds moves that cannot lead to a mate (a knight left
   // alone); the quarter taken under the sanitizers may hold none.
-  if (refcheck::kScale == 1) EXPECT_GT(dropped, 0);
+  if (refcheck::kScale == 1) {
+    EXPECT_GT(dropped, 0);
+  }
 }
 
 TEST(PrepareRootMoves, ABareKingAgainstBishopsOfOneColourLeavesNothingToSearch) {
