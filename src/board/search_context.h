@@ -285,6 +285,10 @@ struct TSearchContext {
   // routines of the modules above the kernel; a clone shares both.
   TSolveControl* m_pSolveControl = nullptr;
   const TSearchHooks* m_pHooks = nullptr;
+  // A multithreading-level worker's context: the context of the node that
+  // handed its moves over (null elsewhere). The progress display follows
+  // these links to the thread the worker searches for.
+  const TSearchContext* m_pParentContext = nullptr;
 
   TSearchContext() = default;
   TSearchContext(const TSearchContext&) = delete;

@@ -149,6 +149,8 @@ void CycleFollowedThread(bool up) {
   else
     followed = followed == -1 ? static_cast<std::int32_t>(m) : followed == 1 ? -1 : followed - 1;
   ProgressPanel().m_nFollowedThread.store(followed);
+  // The slot is learnt again from the newly followed thread's next report.
+  ProgressPanel().m_nFollowedThreadSlot.store(-1);
   SetStatusText("");
   RefreshControls();
   Repaint();

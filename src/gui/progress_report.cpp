@@ -2,13 +2,16 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <map>
 #include <mutex>
 
 #include "board/chessboard.h"
+#include "board/search_context.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/result_texts.h"
 #include "gui/status_text.h"
+#include "gui/thread_numbers.h"
 #include "gui/window_state.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -23,21 +26,80 @@ QPointer<QTimer>& RepaintTimer() {
   return timer;
 }
 
+// The thread numbers of the solves the panel has shown, by problem number.
+std::mutex& ThreadNumbersLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<std::int32_t, TThreadNumbers>& ThreadNumbersByProblem() {
+  static std::map<std::int32_t, TThreadNumbers> numbers;
+  return numbers;
+}
+
+// A thread that ends is dropped from every problem's numbers: its key, the
+// address of a node stack, may come back for another thread.
+void ForgetThread(const void* key) {
+  std::lock_guard<std::mutex> guard(ThreadNumbersLock());
+  for (auto& [id, numbers] : ThreadNumbersByProblem()) numbers.Forget(key);
+}
+
+// The thread a context searches for: a level worker's outermost context.
+const void* ThreadKeyOf(const TSearchContext* context) {
+  while (context->m_pParentContext != nullptr) context = context->m_pParentContext;
+  return context->m_pNodeStack;
+}
+
+struct TNumberedReport {
+  std::int32_t m_nNumber;
+  bool m_bSingle;
+};
+
+TNumberedReport NumberThread(const TChessProblem* problem, const TSearchContext* context, std::int32_t slot) {
+  const int levels = problem->m_nMultithreadingLevels;
+  const int workers = context->m_State->m_ucWorkersPerLevel;
+  int branching = workers;
+  if (problem->m_bStartBoardIsRoot && problem->m_pStartBoard != nullptr) {
+    const auto* root = static_cast<const TRootBoard*>(problem->m_pStartBoard);
+    const int previous = root->m_iPreviousThreadCount;
+    if (root->m_usThreadCount > 1 && previous >= 2 && previous <= workers - 1) branching = previous;
+  }
+  const std::int32_t base = ThreadNumberBase(levels, workers, branching);
+  std::lock_guard<std::mutex> guard(ThreadNumbersLock());
+  const TThreadNumbers::TNumbered numbered =
+      ThreadNumbersByProblem()[problem->m_nId].Register(ThreadKeyOf(context), slot, base, levels);
+  return {numbered.m_nNumber, numbered.m_bSingle};
+}
+
 }  // namespace
 
 void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
-  // TODO(followed-thread rows): the numbers of the solving threads, forgotten
-  // here when a thread ends (null board), and the thread the panel follows.
-  (void)threadKey;
-  if (board == nullptr) return;
   TProgressPanel& panel = ProgressPanel();
+  if (board == nullptr) {
+    ForgetThread(threadKey);
+    return;
+  }
   const TChessProblem* problem = board->m_pProblem;
   if (problem == nullptr || problem != panel.m_pReportingProblem.load(std::memory_order_acquire)) return;
+  const std::int32_t followed = panel.m_nFollowedThread.load(std::memory_order_relaxed);
   const std::uint64_t now = GetTickCount64();
   std::uint64_t last = panel.m_ullLastRefreshTick.load(std::memory_order_relaxed);
+  if (followed == -1 && now - last < PROGRESS_REFRESH_MS) return;
+  const bool atLineRoot = board->m_usPliesLeft >= board->m_usRootPlies;
+  const TSearchContext* context = board->m_pSearchContext;
+  const std::int32_t slot = context != nullptr ? context->m_State->m_shSlotId : 0;
+  bool single = false;
+  if (!atLineRoot && context != nullptr) {
+    const TNumberedReport report = NumberThread(problem, context, slot);
+    single = report.m_bSingle;
+    if (followed != -1 && report.m_nNumber != followed) return;
+  } else if (followed != -1) {
+    return;  // a report without a thread number cannot be the followed thread's
+  }
+  if (followed != -1) panel.m_nFollowedThreadSlot.store(slot, std::memory_order_relaxed);
   if (now - last < PROGRESS_REFRESH_MS) return;
-  // One thread of many refreshes the snapshot.
-  if (!panel.m_ullLastRefreshTick.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
+  // One thread of many refreshes the snapshot; the root of a line does not
+  // hold the others back.
+  if (!atLineRoot && !panel.m_ullLastRefreshTick.compare_exchange_strong(last, now, std::memory_order_relaxed)) return;
   const std::string found = FoundSoFarText(problem->m_nId);
   const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
   const std::uint32_t entries = reg != nullptr ? reg->GetElementsIn() : 0;
@@ -54,7 +116,15 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
     panel.m_bHasSnapshot = 1;
   }
   SetStatusMessageMode(false);
-  panel.m_bRepaintPending.store(1, std::memory_order_release);
+  // The first numbered thread brings the thread selector: the whole window
+  // is repainted then.
+  panel.m_bRepaintPending.store(single ? REPAINT_WINDOW : REPAINT_PANEL, std::memory_order_release);
+}
+
+void ForgetThreadNumbers() {
+  std::lock_guard<std::mutex> guard(ThreadNumbersLock());
+  ThreadNumbersByProblem().clear();
+  ProgressPanel().m_nFollowedThreadSlot.store(-1, std::memory_order_relaxed);
 }
 
 void SetReportingProblem(const TChessProblem* problem) {
@@ -89,9 +159,10 @@ void StopProgressRepaintTimer() {
 
 bool RepaintProgressPanelIfRefreshed() {
   TProgressPanel& panel = ProgressPanel();
-  if (panel.m_bRepaintPending.exchange(0, std::memory_order_acq_rel) == 0) return false;
+  const std::uint8_t pending = panel.m_bRepaintPending.exchange(0, std::memory_order_acq_rel);
+  if (pending == 0) return false;
   const TRect& rect = panel.m_PanelRect;
-  if (rect.right > rect.left)
+  if (pending == REPAINT_PANEL && rect.right > rect.left)
     InvalidateClientRect(rect);
   else
     InvalidateMainWindow(false);

@@ -66,6 +66,7 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
   g_ShownProblemSolving.store(1);
   ProgressPanel().m_nFollowedThread.store(-1);
+  ForgetThreadNumbers();
   ClearProgressSnapshot();
   SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
                   "Перевірка типу початкової позиції..."));
@@ -178,9 +179,9 @@ void PauseSolving(bool oneThread) {
   // A stop already set is never turned into a pause.
   if (!SetSearchStatus(problem, SEARCH_PAUSE, TARGET_ALL_THREADS)) return;
   const std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
-  if (oneThread && followed != -1) {
-    // TODO(followed-thread rows): the slot of the followed thread's last report; its number stands in.
-    SetSearchStatus(problem, SEARCH_PAUSE, static_cast<std::int16_t>(followed));
+  const std::int32_t followedSlot = ProgressPanel().m_nFollowedThreadSlot.load();
+  if (oneThread && followed != -1 && followedSlot != -1) {
+    SetSearchStatus(problem, SEARCH_PAUSE, static_cast<std::int16_t>(followedSlot));
   } else if (!allPaused) {
     SetProblemClock(problem->m_nId, false);
     g_ClockRunning.store(0);

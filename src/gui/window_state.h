@@ -83,6 +83,9 @@ class TMovesPanel {
   std::vector<TDetailLine> m_vDetailLines;
 };
 
+inline constexpr std::uint8_t REPAINT_PANEL = 1;
+inline constexpr std::uint8_t REPAINT_WINDOW = 2;
+
 // The progress panel under the board and the item the mouse is over.
 class TProgressPanel {
  public:
@@ -97,6 +100,9 @@ class TProgressPanel {
   TRect m_HeaderBox;  // relative to the panel
   // The thread the panel follows (-1 automatic); solving threads read it.
   std::atomic<std::int32_t> m_nFollowedThread{-1};
+  // The slot id of the followed thread's last report (-1 none yet): a pause
+  // of one thread is aimed at it.
+  std::atomic<std::int32_t> m_nFollowedThreadSlot{-1};
   TRect m_FollowedThreadBox;  // kept from the last paint that drew the selector
 
   // The snapshot of the shown problem's search, refreshed by the solving
@@ -114,7 +120,8 @@ class TProgressPanel {
   std::string m_sFoundSoFar;
   // The painted boxes of the items, relative to the panel (empty: not shown).
   std::vector<TRect> m_vItemBoxes;
-  // Set by a refresh, cleared by the panel's repaint timer.
+  // Set by a refresh (REPAINT_PANEL, or REPAINT_WINDOW when the whole window
+  // must follow), cleared by the panel's repaint timer.
   std::atomic<std::uint8_t> m_bRepaintPending{0};
   // The problem whose search the panel shows (the shown problem) and the
   // tick of the last refresh; read by the solving threads.

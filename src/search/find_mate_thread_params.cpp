@@ -57,6 +57,7 @@ void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* nod
   TSearchContext* clone = CloneSearchContext(node->m_pSearchContext, record.m_pWorkerBoard);
   record.m_pWorkerBoard->m_pSearchContext = clone;
   clone->m_State->m_shSlotId = workerId;
+  clone->m_pParentContext = node->m_pSearchContext;
   TChessboard* start = &clone->m_pNodeStack[node->m_usPliesLeft + 1];
   *start = *node;
   start->m_pSearchContext = clone;

@@ -374,7 +374,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
   // Step 1.
   TSessionFields fields(problem, args.m_uiRequiredHeuristics);
-  problem->m_bCancelled = 0;
+  // The user's stop is not cleared here: the command that starts a solve
+  // clears it, and a stop given while the solve starts must end it.
   problem->m_bFirstSolutionFound.store(0);
   problem->m_bDepthShortcutTaken = 0;
   problem->m_nRootWorkersDone = 0;
@@ -414,10 +415,14 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   // Step 5.3.
   problem->m_bSafeMode = SafeMode(problem);
   // Step 5.4. A stop left by an earlier run (a worker that proved the one
-  // key asked for stops the others) must not end this one before it starts.
-  problem->m_bCancelled = 0;
-  problem->m_nSearchStatus.store(SEARCH_RUN);
-  problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
+  // key asked for stops the others) must not end this one before it starts;
+  // the user's stop stays. The spin flag keeps a stop given meanwhile.
+  AcquireSpinFlag(problem->m_bSpinLock);
+  if (problem->m_bCancelled == 0) {
+    problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
+    problem->m_nSearchStatus.store(SEARCH_RUN);
+  }
+  ReleaseSpinFlag(problem->m_bSpinLock);
   problem->m_bFirstSolutionFound.store(0);
   if (const TVariant* main = GetMainVariant(problem); main != nullptr && !main->m_vMoves.empty())
     usableMainVariant = true;

@@ -238,11 +238,14 @@ TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
   EXPECT_EQ(ReadFile(g_GuiLogPath).find("Engine has completed"), std::string::npos);
   EXPECT_EQ(ReadFile(g_GuiLogPath).find("Engine stopped"), std::string::npos);
-  // Start again at once: the stop left no stop state behind.
+  // Start again at once: the stop left no stop state behind, and a stop
+  // given while the solve starts ends it unfinished.
   Command(CMD_START);
   EXPECT_TRUE(IsCurrentProblemBusy());
   Command(CMD_STOP);
   EXPECT_FALSE(IsCurrentProblemBusy());
+  EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
+  EXPECT_EQ(ReadFile(g_GuiLogPath).find("Engine has completed"), std::string::npos);
 }
 
 // A solve paused and resumed mid-way finds the keys of a solve left alone.
@@ -281,6 +284,30 @@ TEST_F(WindowSolving, AFailedSolveReportsItsError) {
   EXPECT_EQ(m_vMessages.back().m_sCaption, "An error occurred");
   EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
   EXPECT_TRUE(g_FoundKeyMoves.empty());
+}
+
+// A thread chosen in the panel's selector is followed: its reports tell
+// the slot it searches in, and pausing one thread pauses only that slot.
+TEST_F(WindowSolving, PausingTheFollowedThreadPausesOnlyItsSlot) {
+  const std::uint64_t threadsBefore = g_ThreadsPerLevel;
+  g_ThreadsPerLevel = 4;
+  GoTo(kLongWithoutKey);
+  Shown()->m_shQuickerMateDepth = 0;
+  Command(CMD_START);
+  ASSERT_TRUE(IsCurrentProblemBusy());
+  ProgressPanel().m_nFollowedThread.store(2);
+  ASSERT_TRUE(
+      ServeUntil([] { return ProgressPanel().m_nFollowedThreadSlot.load() != -1 || !IsCurrentProblemBusy(); }));
+  ASSERT_TRUE(IsCurrentProblemBusy()) << "the followed thread never reported: " << GetStatusText();
+  const std::int32_t slot = ProgressPanel().m_nFollowedThreadSlot.load();
+  Command(CMD_PAUSE_ONE_THREAD);
+  EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_PAUSE);
+  EXPECT_EQ(Shown()->m_shStatusTarget.load(), slot);
+  // The other threads go on: the clock keeps running.
+  EXPECT_TRUE(IsProblemClockRunning(kLongWithoutKey));
+  Command(CMD_STOP);
+  EXPECT_FALSE(IsCurrentProblemBusy());
+  g_ThreadsPerLevel = threadsBefore;
 }
 
 // Start while the problem is busy is refused with its message; the quit
