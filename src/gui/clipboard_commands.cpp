@@ -23,6 +23,7 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/problem_commands.h"
+#include "gui/progress_panel.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
@@ -128,15 +129,7 @@ TChessProblem* ShownProblemOfBoard() {
 
 // The hovered status-line position as a problem text; empty on any error.
 std::string HoveredPositionText(const TChessProblem* problem) {
-  const TProgressPanel& panel = ProgressPanel();
-  std::uint8_t squares[64];
-  std::copy(panel.m_aHoveredItemBoard.begin(), panel.m_aHoveredItemBoard.end(), squares);
-  const int index = panel.m_shHoveredItem;
-  const int root = problem->m_pStartBoard->m_usRootPlies;
-  const int remaining = std::max(0, root - (index + 1));
-  return std::to_string(problem->m_nId) + " " +
-         PositionAsProblemText(static_cast<std::uint16_t>(index + 1), static_cast<std::uint16_t>(remaining),
-                               problem->m_wsDescription, squares);
+  return std::to_string(problem->m_nId) + " " + HoveredItemProblemText(problem);
 }
 
 bool IsCheckOn(const TChessboard* board, bool& doubleCheck) {

@@ -12,11 +12,16 @@
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/problem_commands.h"
+#include "gui/progress_panel.h"
+#include "gui/settings_file.h"
+#include "platform/file_utilities.h"
 #include "platform/language.h"
+#include "problem/chess_problem.h"
 
 namespace {
 
 TLocalFileHook g_LocalFileHook;
+TNewInstanceHook g_NewInstanceHook;
 
 bool IsFile(const std::string& path) {
   std::error_code error;
@@ -87,13 +92,22 @@ bool OpenQuickStartHelp() { return ShowLocalFile(QUICK_START_PICTURE_NAME); }
 
 void SetLocalFileHook(TLocalFileHook hook) { g_LocalFileHook = std::move(hook); }
 
+void SetNewInstanceHook(TNewInstanceHook hook) { g_NewInstanceHook = std::move(hook); }
+
 bool StartNewInstance(const std::string& path) {
+  if (g_NewInstanceHook) return g_NewInstanceHook(path);
   return QProcess::startDetached(QString::fromUtf8(g_ModulePath.c_str()), QStringList{QString::fromUtf8(path.c_str())},
                                  QString::fromUtf8(g_WorkingDirectory.c_str()));
 }
 
 void ShowPositionInNewInstance() {
-  // TODO(followed-thread rows): the hovered item of the analysis line and its
-  // position; without them there is nothing to show.
-  ShowNotAvailableYet();
+  const TChessProblem* problem = CurrentProblemOrNull();
+  // Without a hovered item there is no position to show.
+  const std::string text = HoveredItemProblemText(problem);
+  if (text.empty()) return;
+  std::string path = std::to_string(problem->m_nId) + "_";
+  const std::string content = "1 " + text;
+  // A file that cannot be written starts nothing, as a viewer that is missing.
+  if (!WriteTempProblemFile(path, &content, g_Settings.CommentCompatibilityMode != 0, g_WorkingDirectory)) return;
+  StartNewInstance(path);
 }

@@ -39,6 +39,10 @@ void SetLocalFileHook(TLocalFileHook hook);
 // Starts this program again with the collection path as its argument; true
 // when the process was created.
 bool StartNewInstance(const std::string& path);
+// Tests catch the new instances: the hook gets the collection path and
+// answers whether the process started. An empty hook starts processes.
+using TNewInstanceHook = std::function<bool(const std::string&)>;
+void SetNewInstanceHook(TNewInstanceHook hook);
 
 // Command 252: the hovered position of the analysis line in a new instance.
 void ShowPositionInNewInstance();

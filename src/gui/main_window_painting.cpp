@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -28,6 +29,7 @@
 #include "gui/problem_clock.h"
 #include "gui/progress_panel.h"
 #include "gui/settings_file.h"
+#include "gui/solving_commands.h"
 #include "gui/shown_board.h"
 #include "gui/status_line.h"
 #include "gui/status_text.h"
@@ -544,10 +546,9 @@ void PaintFull(QPainter& painter) {
     DrawDashedFrame(painter, frame, ColorFromRef(kBluePen), ColorFromRef(kLightBrush), 16, 2);
   }
   // Step 18.
-  if (g_SolveAfterFirstPaint.exchange(0)) {
-    // TODO(resumed analysis): start the resumed analysis (StartSolving) on
-    // a thread of its own.
-  }
+  // The resumed analysis starts once the paint is over: a solve is not
+  // started from inside a paint.
+  if (g_SolveAfterFirstPaint.exchange(0)) QTimer::singleShot(0, g_MainWindow, [] { StartSolving(false, 0); });
 }
 
 }  // namespace

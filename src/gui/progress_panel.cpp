@@ -12,6 +12,7 @@
 #include "gui/status_text.h"
 #include "gui/window_state.h"
 #include "problem/chess_problem.h"
+#include "problem/position_problem_text.h"
 
 namespace {
 
@@ -156,4 +157,15 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProble
   }
   painter.setPen(Qt::black);
   painter.setFont(DefaultPaintFont());
+}
+
+std::string HoveredItemProblemText(const TChessProblem* problem) {
+  const TProgressPanel& panel = ProgressPanel();
+  const int index = panel.m_shHoveredItem;
+  if (problem == nullptr || problem->m_pStartBoard == nullptr || index < 0) return {};
+  std::uint8_t squares[64];
+  std::copy(panel.m_aHoveredItemBoard.begin(), panel.m_aHoveredItemBoard.end(), squares);
+  const int remaining = std::max(0, problem->m_pStartBoard->m_usRootPlies - (index + 1));
+  return PositionAsProblemText(static_cast<std::uint16_t>(index + 1), static_cast<std::uint16_t>(remaining),
+                               problem->m_wsDescription, squares);
 }

@@ -21,3 +21,9 @@ std::string ProgressHeaderText(std::uint8_t pass, std::uint32_t heuristics, bool
 
 // Paints the panel into `panel` (client coordinates) for the shown problem.
 void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProblem* problem);
+
+// The position of the hovered item of the analysis line as a problem of its
+// own (without a number): what remains of the stipulation after the item,
+// described as "After n move(s): " and the problem's description. Empty
+// when nothing is hovered or the text cannot be built.
+std::string HoveredItemProblemText(const TChessProblem* problem);

@@ -187,7 +187,7 @@ void StartupThread(TMainWindow* window) {
 
 }  // namespace
 
-std::uint8_t g_SkipThreadProposalOnce = 0;
+std::atomic<std::uint8_t> g_SkipThreadProposalOnce{0};
 
 void StartStartupThread(TMainWindow* window) {
   JoinStartupThread();

@@ -7,6 +7,7 @@
 // the GUI thread, which keeps pumping events meanwhile. Also the reload of
 // the open collection after another program changed it.
 
+#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -15,7 +16,7 @@ class TMainWindow;
 // One-shot flag for the next solve, set when an interrupted analysis is
 // resumed: do not ask about the engine's thread-count proposal. (That the
 // solve keeps the auto-save files is the session's mark.)
-extern std::uint8_t g_SkipThreadProposalOnce;
+extern std::atomic<std::uint8_t> g_SkipThreadProposalOnce;
 
 // Starts the thread; its handle is kept but nothing waits on it except the
 // end of the process (and tests).

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "gui/result_texts.h"
+#include "gui/startup_thread.h"
 #include "gui/window_engine_host.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
@@ -21,6 +22,7 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   args.m_bStoredResultMode = storedResultMode;
   args.m_pExcludedTime = &excluded;
   args.m_pTimeLimitHit = &timeLimitHit;
+  args.m_bAcceptThreadProposal = g_SkipThreadProposalOnce.exchange(0) != 0;
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
   TMoveList result;

@@ -195,10 +195,13 @@ bool WidenByteFileToWords(const std::string& path, const std::string& backupPath
   return fail();
 }
 
-bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool compatibility) {
-  if (!IsDirectory(TEMP_PROBLEM_FOLDER)) mkdir(TEMP_PROBLEM_FOLDER, 0777);  // a failure shows at the write
+bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool compatibility,
+                          const std::string& baseDirectory) {
+  const std::string folder =
+      baseDirectory.empty() ? std::string(TEMP_PROBLEM_FOLDER) : baseDirectory + "/" + TEMP_PROBLEM_FOLDER;
+  if (!IsDirectory(folder)) mkdir(folder.c_str(), 0777);  // a failure shows at the write
   const std::string content = text ? "UTF-8\n\n" + WithLfLineEnds(*text) : std::string();
-  const std::string base = std::string(TEMP_PROBLEM_FOLDER) + "/" + prefix;
+  const std::string base = folder + "/" + prefix;
   TTempFileBeside temp(base + "1.cp");
   if (!temp.Write(content) || !temp.Sync()) return false;
   for (int n = 1; n <= MAX_BACKUP_NUMBER; ++n) {

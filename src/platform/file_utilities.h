@@ -60,10 +60,12 @@ bool WidenByteFileToWords(const std::string& path, const std::string& backupPath
 
 // Writes a problem text to a new file "tmp/<prefix><n>.cp" (".cpx" with the
 // compatibility flag) for the first n whose name is free, creating the
-// folder "tmp" when needed. With a text the file holds "UTF-8", an empty
+// folder "tmp" when needed; "tmp" lies in baseDirectory when one is given,
+// else in the current directory. With a text the file holds "UTF-8", an empty
 // line and the text (line ends LF); without one it is empty. On success the
 // prefix is replaced by the file's name.
-bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool compatibility);
+bool WriteTempProblemFile(std::string& prefix, const std::string* text, bool compatibility,
+                          const std::string& baseDirectory = "");
 
 // Saves a whole file the safe way: the data is written beside the path, the
 // old file gets the second name path + ".BAK" (an older backup is replaced),

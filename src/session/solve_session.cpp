@@ -488,7 +488,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     const int wanted = -rootResult;
     const std::uint64_t askedAt = GetTickCount64();
     bool accepted = true;
-    if (window != nullptr && !args.m_bRegression) {
+    if (window != nullptr && !args.m_bRegression && !args.m_bAcceptThreadProposal) {
       const std::string question =
           "Engine wants to force a different number of threads (" + std::to_string(wanted) + "). Do you accept it?";
       accepted =

@@ -44,6 +44,9 @@ struct TSolveSessionArgs {
   std::atomic<std::uint64_t>* m_pExcludedTime = nullptr;
   std::uint32_t m_uiRequiredHeuristics = 0;
   bool m_bRegression = false;
+  // The engine's proposal of another thread count is taken without asking
+  // (the solve that resumes an interrupted analysis).
+  bool m_bAcceptThreadProposal = false;
   TRegressionCheck m_pfnRegressionCheck = nullptr;
   std::atomic<std::uint8_t>* m_pTimeLimitHit = nullptr;  // out: 1 when the time limit stopped the run
   std::int64_t m_llTimeLimitSeconds = -1;

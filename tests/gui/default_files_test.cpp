@@ -92,6 +92,42 @@ TEST_F(DefaultFiles, SampleCollectionOpensOrAMissingOneLeavesTheOpenCollection) 
   EXPECT_EQ(Shown()->m_nId, 1);
 }
 
+// The hovered item of the analysis line opens in a new instance through a
+// numbered collection in "tmp" of the working directory: problem 1, the
+// rest of the stipulation, and "After n move(s): " before the description.
+TEST_F(DefaultFiles, TheHoveredPositionOpensInANewInstance) {
+  std::vector<std::string> started;
+  SetNewInstanceHook([&started](const std::string& path) {
+    started.push_back(path);
+    return true;
+  });
+  ProgressPanel().m_shHoveredItem = -1;
+  Command(CMD_POSITION_IN_NEW_INSTANCE);
+  EXPECT_TRUE(started.empty()) << "nothing hovered, nothing to show";
+
+  GoTo(4);  // the #5: nine plies
+  TChessProblem* problem = Shown();
+  const TChessboard* start = problem->m_pStartBoard;
+  std::copy(std::begin(start->m_ucSquares), std::end(start->m_ucSquares), ProgressPanel().m_aHoveredItemBoard.begin());
+  ProgressPanel().m_shHoveredItem = 2;  // the third item: six plies remain
+  Command(CMD_POSITION_IN_NEW_INSTANCE);
+  Command(CMD_POSITION_IN_NEW_INSTANCE);
+  ProgressPanel().m_shHoveredItem = -1;
+  SetNewInstanceHook({});
+
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], g_WorkingDirectory + "/tmp/4_1.cp");
+  EXPECT_EQ(started[1], g_WorkingDirectory + "/tmp/4_2.cp");
+  const std::string text = TScratchWorkingDirectory::Read(started[0]);
+  EXPECT_EQ(text.rfind("UTF-8\n\n1 #4", 0), 0u) << text;  // six plies, Black to move
+  EXPECT_NE(text.find("After 2* move(s): Two rooks"), std::string::npos) << text;
+  // The new instance can read what it is given.
+  TChessProblemFile file;
+  ASSERT_NO_THROW(ReadProblemFileInto(started[0], file, false));
+  ASSERT_EQ(file.m_mapProblems.size(), 1u);
+  EXPECT_EQ(file.m_mapProblems.begin()->second->m_nPlies, 7);
+}
+
 TEST(QuickStartPicture, BoardAndStepsAreDrawn) {
   const QImage image = DrawQuickStartPicture();
   ASSERT_EQ(image.size(), QSize(QUICK_START_WIDTH, QUICK_START_HEIGHT));

@@ -2,9 +2,13 @@
 // A scratch working directory for one test: the program's paths point into
 // it while the test runs, and it is removed afterwards.
 
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -53,4 +57,17 @@ inline void EndStartedProgram() {
   g_ShownBoard = nullptr;
   g_ProblemFile.DeleteAllProblems();
   g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+}
+
+// Serves the window's events until `done` holds or the deadline passes.
+inline bool ServeUntil(const std::function<bool()>& done,
+                       std::chrono::seconds limit = std::chrono::seconds(120)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
 }

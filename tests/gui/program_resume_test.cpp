@@ -1,7 +1,8 @@
 // Resuming an interrupted analysis at start-up: an auto-save left by a
 // process that no longer runs is offered, and a Yes loads the auto-saved
 // collection, the run's description and memory ratio and its temporary
-// register into the shown problem.
+// register into the shown problem; the first full paint then starts the
+// solve, which keeps the register and the auto-save.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/busy_state.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/process_startup.h"
 #include "gui/settings_file.h"
 #include "gui/startup_thread.h"
+#include "gui/status_text.h"
 #include "gui_test_support.h"
 #include "platform/private_profile.h"
 #include "platform/single_instance.h"
@@ -79,18 +82,27 @@ TEST(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
   window->show();
   StartStartupThread(window.get());
   JoinStartupThread();
+  // The resumed solve takes the one-shot thread flag when it starts.
+  ASSERT_TRUE(ServeUntil([] {
+    return g_SolveAfterFirstPaint.load() == 0 && g_SkipThreadProposalOnce.load() == 0 && !IsCurrentProblemBusy() &&
+           !g_AnimationRunning.load();
+  })) << "the resumed solve did not run";
 
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes[0].m_sText.find("Do you want to use it automatically and resume interrupted analysis?"),
             std::string::npos);
-  EXPECT_EQ(boxes.size(), 1u) << boxes.back().m_sText;  // the quiet load of a sound register shows nothing
+  // The quiet load of a sound register shows nothing; the solve may tell
+  // its result.
+  for (std::size_t i = 1; i < boxes.size(); ++i)
+    EXPECT_EQ(boxes[i].m_sText.rfind("Not found any solutions for #4", 0), 0u) << boxes[i].m_sText;
+  EXPECT_NE(GetStatusText().find(" sec.)"), std::string::npos) << GetStatusText();
   EXPECT_EQ(g_ProblemFile.m_wsPath, g_AutoSaveCpPath);
   TChessProblem* problem = CurrentProblemOrNull();
   ASSERT_NE(problem, nullptr);
   EXPECT_EQ(problem->m_wsDescription, DESCRIPTION);
   EXPECT_EQ(problem->m_nPlies, 7);
   TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(problem);
-  EXPECT_EQ(reg.GetElementsIn(), 60u);
+  EXPECT_GE(reg.GetElementsIn(), 60u);  // the solve added to the loaded register
   // The ratio of the run, shown as the setting, and the quota it gives.
   EXPECT_EQ(g_Settings.MaxMemRatioForTempReg, 35);
   EXPECT_EQ(problem->m_Settings.m_uiMaxMemRatioForTempReg, 35u);
@@ -98,9 +110,10 @@ TEST(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
             ComputeRegisterMemoryQuota(problem->m_Settings.m_ullTempRegMemLimitMB).m_uiCapacity);
   EXPECT_EQ(g_Settings.ClearRegisterOnStartSolving, 0);
   EXPECT_FALSE(problem->m_Settings.m_bClearRegisterOnStartSolving);
-  // This process runs the analysis now, and its first solve keeps the auto-save.
+  // This process ran the analysis, and its solve took the resumed auto-save
+  // over instead of retiring it at the start.
   EXPECT_EQ(ReadProfileString(AUTOSAVE_SECTION, "ProcessId", "", AutoSaveIniPath()), std::to_string(getpid()));
-  EXPECT_TRUE(TakeSolveResumedFromAutoSave());
+  EXPECT_FALSE(TakeSolveResumedFromAutoSave());
 
   window.reset();
   EndStartedProgram();

@@ -62,18 +62,6 @@ std::string SolvingCollection() {
   return text;
 }
 
-// Serves the window's events until `done` holds or the deadline passes.
-bool ServeUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(120)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
 std::vector<std::string> CoordinateTexts(const std::vector<TMove>& moves) {
   std::vector<std::string> texts;
   for (const TMove& m : moves) texts.push_back(movetest::MoveText(m));
