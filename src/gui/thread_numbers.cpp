@@ -9,8 +9,7 @@ std::int32_t ThreadNumberBase(int levels, int workersPerLevel, int branching) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(base, INT32_MAX));
 }
 
-TThreadNumbers::TNumbered TThreadNumbers::Register(const void* key, std::int32_t slot, std::int32_t base,
-                                                   int levels) {
+TThreadNumbers::TNumbered TThreadNumbers::Register(const void* key, std::int32_t slot, std::int32_t base, int levels) {
   const bool bySlot = levels > 1 && slot >= base;
   const auto it = m_Numbers.find(key);
   if (it != m_Numbers.end()) {

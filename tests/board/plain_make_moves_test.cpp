@@ -23,20 +23,15 @@ using movetest::ParseMove;
 using movetest::Sq;
 using movetest::TRootBoard;
 
-TChessboard* ChildOf(TChessboard* parent) {
-  TChessboard* child = ChildSlotOf(parent);
-  *child = *parent;
-  child->m_pParent = parent;
-  return child;
-}
+using movetest::ChildOf;
+
+bool WhitePlain(TChessboard* board, TMove& move) { return MakeWhiteMovePlain(board, move); }
+bool BlackPlain(TChessboard* board, TMove& move) { return MakeBlackMovePlain(board, move); }
 
 // The move on the board's child slot through the plain make-move of the
 // side to move; null when it is refused.
 TChessboard* PlayPlain(TChessboard* board, const char* text) {
-  TChessboard* child = ChildOf(board);
-  TMove move = ParseMove(text);
-  const bool made = board->IsWhiteToMove() ? MakeWhiteMovePlain(child, move) : MakeBlackMovePlain(child, move);
-  return made ? child : nullptr;
+  return movetest::PlayWith(board, text, WhitePlain, BlackPlain);
 }
 
 TChessboard* PlayPlainLine(TChessboard* board, std::initializer_list<const char*> moves) {
@@ -58,22 +53,7 @@ bool IsGenerated(TChessboard* board, const char* text) {
 }
 
 std::uint64_t PlainPerft(TChessboard* board, int depth) {
-  if (depth == 0) return 1;
-  const bool white = board->IsWhiteToMove();
-  std::uint64_t nodes = 0;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = board->m_ucSquares[square];
-    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
-    TMove moves[64];
-    const int n =
-        white ? GenerateWhiteFigureMoves(board, square, moves) : GenerateBlackFigureMoves(board, square, moves);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = ChildOf(board);
-      const bool made = white ? MakeWhiteMovePlain(child, moves[i]) : MakeBlackMovePlain(child, moves[i]);
-      if (made) nodes += PlainPerft(child, depth - 1);
-    }
-  }
-  return nodes;
+  return movetest::PerftWith(board, depth, WhitePlain, BlackPlain);
 }
 
 struct TPerftCase {

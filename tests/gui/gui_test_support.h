@@ -60,8 +60,7 @@ inline void EndStartedProgram() {
 }
 
 // Serves the window's events until `done` holds or the deadline passes.
-inline bool ServeUntil(const std::function<bool()>& done,
-                       std::chrono::seconds limit = std::chrono::seconds(120)) {
+inline bool ServeUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(120)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

@@ -284,8 +284,7 @@ TEST_F(WindowSolving, PausingTheFollowedThreadPausesOnlyItsSlot) {
   Command(CMD_START);
   ASSERT_TRUE(IsCurrentProblemBusy());
   ProgressPanel().m_nFollowedThread.store(2);
-  ASSERT_TRUE(
-      ServeUntil([] { return ProgressPanel().m_nFollowedThreadSlot.load() != -1 || !IsCurrentProblemBusy(); }));
+  ASSERT_TRUE(ServeUntil([] { return ProgressPanel().m_nFollowedThreadSlot.load() != -1 || !IsCurrentProblemBusy(); }));
   ASSERT_TRUE(IsCurrentProblemBusy()) << "the followed thread never reported: " << GetStatusText();
   const std::int32_t slot = ProgressPanel().m_nFollowedThreadSlot.load();
   Command(CMD_PAUSE_ONE_THREAD);

@@ -17,38 +17,16 @@ using movetest::ParseMove;
 using movetest::Sq;
 using movetest::TRootBoard;
 
-TChessboard* ChildOf(TChessboard* parent) {
-  TChessboard* child = ChildSlotOf(parent);
-  *child = *parent;
-  child->m_pParent = parent;
-  return child;
-}
+using movetest::ChildOf;
+
+bool WhiteQuick(TChessboard* board, TMove& move) { return MakeWhiteMoveQuickPlain(board, move); }
+bool BlackPlain(TChessboard* board, TMove& move) { return MakeBlackMovePlain(board, move); }
 
 TChessboard* Play(TChessboard* board, const char* text) {
-  TChessboard* child = ChildOf(board);
-  TMove move = ParseMove(text);
-  const bool made = board->IsWhiteToMove() ? MakeWhiteMoveQuickPlain(child, move) : MakeBlackMovePlain(child, move);
-  return made ? child : nullptr;
+  return movetest::PlayWith(board, text, WhiteQuick, BlackPlain);
 }
 
-std::uint64_t Perft(TChessboard* board, int depth) {
-  if (depth == 0) return 1;
-  const bool white = board->IsWhiteToMove();
-  std::uint64_t nodes = 0;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = board->m_ucSquares[square];
-    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
-    TMove moves[64];
-    const int n =
-        white ? GenerateWhiteFigureMoves(board, square, moves) : GenerateBlackFigureMoves(board, square, moves);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = ChildOf(board);
-      const bool made = white ? MakeWhiteMoveQuickPlain(child, moves[i]) : MakeBlackMovePlain(child, moves[i]);
-      if (made) nodes += Perft(child, depth - 1);
-    }
-  }
-  return nodes;
-}
+std::uint64_t Perft(TChessboard* board, int depth) { return movetest::PerftWith(board, depth, WhiteQuick, BlackPlain); }
 
 TEST(QuickWhiteMovePlain, AgreesWithPublishedPerftCounts) {
   const struct {

@@ -11,6 +11,7 @@
 #include "board/board_summary.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/move_generators.h"
 #include "board/search_context.h"
 #include "test_positions.h"
 
@@ -124,15 +125,54 @@ inline TChessboard* PlayLineByHand(TChessboard* root, std::initializer_list<cons
   return board;
 }
 
+// The board's child slot holding a copy of the board linked to it: where a
+// move of the board is made.
+inline TChessboard* ChildOf(TChessboard* parent) {
+  TChessboard* child = ChildSlotOf(parent);
+  *child = *parent;
+  child->m_pParent = parent;
+  return child;
+}
+
+// One move on the child slot through the given make-moves (White's or
+// Black's by the side to move); null when it is refused.
+template <class WhiteMake, class BlackMake>
+TChessboard* PlayWith(TChessboard* board, const char* text, WhiteMake makeWhite, BlackMake makeBlack) {
+  TChessboard* child = ChildOf(board);
+  TMove move = ParseMove(text);
+  const bool made = board->IsWhiteToMove() ? makeWhite(child, move) : makeBlack(child, move);
+  return made ? child : nullptr;
+}
+
+// Leaves of the move tree to the depth, the moves generated figure by
+// figure and made through the given make-moves.
+template <class WhiteMake, class BlackMake>
+std::uint64_t PerftWith(TChessboard* board, int depth, WhiteMake makeWhite, BlackMake makeBlack) {
+  if (depth == 0) return 1;
+  const bool white = board->IsWhiteToMove();
+  std::uint64_t nodes = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = board->m_ucSquares[square];
+    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
+    TMove moves[64];
+    const int n =
+        white ? GenerateWhiteFigureMoves(board, square, moves) : GenerateBlackFigureMoves(board, square, moves);
+    for (int i = 0; i < n; ++i) {
+      TChessboard* child = ChildOf(board);
+      const bool made = white ? makeWhite(child, moves[i]) : makeBlack(child, moves[i]);
+      if (made) nodes += PerftWith(child, depth - 1, makeWhite, makeBlack);
+    }
+  }
+  return nodes;
+}
+
 // Plays the moves in turn through make-move (White's or Black's by the
 // plies' parity), each on the child slot of the board before; null when
 // make-move refuses one.
 inline TChessboard* PlayLine(TChessboard* root, std::initializer_list<const char*> moves) {
   TChessboard* board = root;
   for (const char* text : moves) {
-    TChessboard* child = ChildSlotOf(board);
-    *child = *board;
-    child->m_pParent = board;
+    TChessboard* child = ChildOf(board);
     TMove m = ParseMove(text);
     const std::uint8_t made = board->IsWhiteToMove() ? MakeWhiteMove(child, m) : MakeBlackMove(child, m, false);
     if (made != 1) return nullptr;
