@@ -175,6 +175,20 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
 
     // Step 10.
     const std::uint8_t rejected = board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : ROOT_TABLE_DOUBTFUL;
+    // A proven key goes to the table and the worker's list; true when a
+    // single-solution run ends the worker with it.
+    const auto takeKey = [&] {
+      foundAny = true;
+      params->m_vecFound.Add(move);
+      RecordResult(driver, k, ROOT_TABLE_MATE);
+      if (IsFirstSolutionMode(problem)) {
+        params->m_nResult = ROOT_WORKER_FOUND;
+        return true;
+      }
+      if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+      ReportFoundMove(problem, board, move);
+      return false;
+    };
     if ((board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && plies > 1) {
       st.m_ForcedMateRootMove = move;
       st.m_CurrentRootMove = move;
@@ -192,15 +206,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
         continue;
       }
       if (mated != 0) {
-        foundAny = true;
-        params->m_vecFound.Add(move);
-        RecordResult(driver, k, ROOT_TABLE_MATE);
-        if (IsFirstSolutionMode(problem)) {
-          params->m_nResult = ROOT_WORKER_FOUND;
-          break;
-        }
-        if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
-        ReportFoundMove(problem, board, move);
+        if (takeKey()) break;
         ReportProgress(driver, board);
       } else {
         RecordResult(driver, k, rejected);
@@ -235,15 +241,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
           }
           // Step 11.
           if (result == NODE_MATE) {
-            foundAny = true;
-            params->m_vecFound.Add(move);
-            RecordResult(driver, k, ROOT_TABLE_MATE);
-            if (IsFirstSolutionMode(problem)) {
-              params->m_nResult = ROOT_WORKER_FOUND;
-              break;
-            }
-            if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
-            ReportFoundMove(problem, board, move);
+            if (takeKey()) break;
           } else {
             const bool open = (result & 0x80) != 0;
             RecordResult(driver, k, open && board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : result);
