@@ -290,21 +290,6 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
 
 }  // namespace
 
-// TODO(special-heuristic choice): the stalemate test of the heuristics; here
-// every generated Black move is tried on the board's child slot.
-bool IsBlackStalemated(TChessboard* board) {
-  if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0) return false;
-  TMove moves[MAX_MOVES];
-  for (int square = 0; square < 64; ++square) {
-    if (!IsBlack(board->m_ucSquares[square])) continue;
-    const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
-    for (int i = 0; i < count; ++i)
-      if (TryMakeMoveOnBoard(board, moves[i])) return false;
-  }
-  return true;
-}
-
 std::string MadeMoveSuffix(TChessboard* board, bool lastCell, bool busy) {
   if (lastCell && !busy && IsCheckmate(board, false)) return "x";
   const std::uint8_t check = GetCheckState(board);

@@ -18,6 +18,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "gui/gui_state.h"
+#include "problem/shown_board_moves.h"
 #include "problem/variant.h"
 
 class QPainter;
@@ -66,9 +67,6 @@ struct TDetailLine {
 
 // Set while a defence-analysis, position-analysis or solving thread runs.
 extern std::atomic<std::uint8_t> g_AnalysisThreadRunning;
-
-// Black to move, not in check, and no legal move.
-bool IsBlackStalemated(TChessboard* board);
 
 // The mark after a move made in the list: "x" for mate (only the last cell of
 // the list, and not while the problem is busy), "++" double check, "+"

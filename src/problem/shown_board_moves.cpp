@@ -60,3 +60,18 @@ int CountLineBoards(const TChessboard* board) {
   for (; board != nullptr; board = board->m_pParent) ++count;
   return count;
 }
+
+// TODO(special-heuristic choice): the heuristics' own stalemate test takes
+// this one's place.
+bool IsBlackStalemated(TChessboard* board) {
+  if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
+  if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0) return false;
+  TMove moves[MAX_MOVES];
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlack(board->m_ucSquares[square])) continue;
+    const std::uint8_t count = GenerateBlackFigureMoves(board, square, moves);
+    for (int i = 0; i < count; ++i)
+      if (TryMakeMoveOnBoard(board, moves[i])) return false;
+  }
+  return true;
+}

@@ -27,5 +27,10 @@ void SetInitialPosition(TChessboard* board);
 // also when the board has no ply left or no search context.
 bool TryMakeMoveOnBoard(TChessboard* board, TMove move);
 
+// Black to move, not in check and without a legal move: every generated
+// Black move is tried on the board's child slot. False for White to move
+// and for a board without a ply left or a search context.
+bool IsBlackStalemated(TChessboard* board);
+
 // Boards in the chain from the board through its parents; 0 for null.
 int CountLineBoards(const TChessboard* board);

@@ -8,12 +8,10 @@
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
 #include "problem/move_text_parsing.h"
+#include "problem/shown_board_moves.h"
 #include "problem/text_utilities.h"
 
 namespace {
-
-// TODO(special-heuristic choice): IsBlackStalemated.
-bool IsBlackStalemated(TChessboard* /*board*/) { return false; }
 
 bool IsAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/chess_exception.h"
+#include "move_test_helpers.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_relocalisation.h"
@@ -75,6 +76,32 @@ TEST(VariantText, FileAndNumberedForms) {
   polish.m_wsName = "Wariant główny";
   EXPECT_EQ(VariantFileText(polish, true, VARIANT_NAME_MAIN_IN_ENGLISH), "{Main variant} e2-e4");
   EXPECT_EQ(VariantFileText(polish, true, VARIANT_NAME_UNCHANGED), "{Wariant główny} e2-e4");
+}
+
+// Played on a start board, the moves get their marks: the queen that takes
+// Black's last squares without check stalemates, one rank further it mates.
+TEST(VariantText, MarksOfMovesPlayedOnTheStartBoard) {
+  const struct {
+    const char* moves;
+    const char* text;
+  } cases[] = {
+      {"Qc1-c7", "1.Qc1-c7="},
+      {"Qc1-c8", "1.Qc1-c8x"},
+      {"Qc1-d2", "1.Qc1-d2"},
+      {"Qc1-a3", "1.Qc1-a3+"},
+  };
+  for (const auto& c : cases) {
+    movetest::TRootBoard root("k7/8/1K6/8/8/8/8/2Q5 w", 3);
+    ASSERT_TRUE(root.IsSetUp());
+    const std::string text =
+        VariantToText(Parsed(c.moves), false, VARIANT_NAME_NONE, true, nullptr, nullptr, root.get(), false);
+    // A mate may carry its rating after the mark.
+    if (std::string(c.text).back() == 'x') {
+      EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
+  }
 }
 
 TEST(VariantText, ComparisonPrintsOnlyDifferentMoves) {
