@@ -27,6 +27,7 @@
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
 #include "gui/board_moves.h"
+#include "gui/busy_indicator.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -220,6 +221,7 @@ TMainWindow::TMainWindow() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8(g_WindowTitle.c_str()));
+  ResetBusyIndicator();
   m_pCanvas = new TMainCanvas(this);
   setCentralWidget(m_pCanvas);
   m_pStatusTimer = new QTimer(this);

@@ -33,8 +33,6 @@
 std::vector<TMove> g_FoundKeyMoves;
 std::atomic<std::uint8_t> g_ShownProblemSolving{0};
 std::atomic<std::uint8_t> g_ClockRunning{0};
-std::atomic<std::int32_t> g_BusyThreadCount{0};
-std::atomic<std::int32_t> g_PausedThreadCount{0};
 
 namespace {
 
@@ -68,7 +66,6 @@ std::vector<QEventLoop*>& WaitLoops() {
 }
 std::uint64_t g_ullNextSerial = 1;
 bool g_bDroppingResults = false;
-std::mutex g_BusyIndicatorLock;
 
 std::string T(const char* polish, const char* english, const char* ukrainian) {
   return PickLanguageText(polish, english, ukrainian);
@@ -315,15 +312,4 @@ void WaitForSolvingThreads(bool report) {
   g_bDroppingResults = !report;
   WaitWhileServingEvents([] { return Runs().empty(); });
   g_bDroppingResults = dropping;
-}
-
-void SetBusyIndicator(int event) {
-  // TODO(busy icons): the window and tray icons of a running and a paused solve.
-  std::lock_guard<std::mutex> guard(g_BusyIndicatorLock);
-  if (event == 2) g_PausedThreadCount.fetch_sub(1);
-  if (event == -1) g_PausedThreadCount.fetch_add(1);
-  if (event >= 1)
-    g_BusyThreadCount.fetch_add(1);
-  else
-    g_BusyThreadCount.fetch_sub(1);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/move.h"
+#include "gui/busy_indicator.h"
 
 struct TChessProblem;
 
@@ -20,9 +21,6 @@ extern std::vector<TMove> g_FoundKeyMoves;
 extern std::atomic<std::uint8_t> g_ShownProblemSolving;
 // 1 while the shown problem's clock runs.
 extern std::atomic<std::uint8_t> g_ClockRunning;
-// Solving threads that run (not paused) and those paused as a whole.
-extern std::atomic<std::int32_t> g_BusyThreadCount;
-extern std::atomic<std::int32_t> g_PausedThreadCount;
 
 // Starts SolveProblemThread for the problem's start position with a stack
 // of max(plies x 2048 bytes, 1 MiB). The problem must be marked busy, its
@@ -48,7 +46,3 @@ void WaitWhileServingEvents(const std::function<bool()>& done);
 // them; the stops must have been set. With `report` false the results are
 // dropped (the window goes away).
 void WaitForSolvingThreads(bool report);
-
-// 1 a thread starts, 0 a thread ends, -1 every thread of a problem pauses,
-// 2 they resume.
-void SetBusyIndicator(int event);

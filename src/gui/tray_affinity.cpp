@@ -8,32 +8,17 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include "gui/busy_indicator.h"
 #include "gui/control_refresh.h"
 #include "gui/main_window.h"
 #include "gui/menus.h"
 #include "gui/message_box.h"
 #include "gui/problem_navigation.h"
+#include "gui/program_icons.h"
 #include "gui/solving_commands.h"
 #include "platform/language.h"
 #include "platform/process_affinity.h"
 #include "platform/processors.h"
-
-namespace {
-
-// The program's small icon: a knight's glyph on a board-brown square.
-QIcon ProgramIcon() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(QColor(181, 136, 99));
-  QPainter painter(&pixmap);
-  painter.setPen(Qt::white);
-  QFont font("DejaVu Sans");
-  font.setPixelSize(28);
-  painter.setFont(font);
-  painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(0x265E)));
-  return QIcon(pixmap);
-}
-
-}  // namespace
 
 void AddTrayIcon(TMainWindow* window) {
   // Step 2.
@@ -44,7 +29,7 @@ void AddTrayIcon(TMainWindow* window) {
       ShowMessageBox(window, "Unable to Set Tray Icon", "", MB_OK);
       return;
     }
-    auto* icon = new QSystemTrayIcon(ProgramIcon(), window);
+    auto* icon = new QSystemTrayIcon(QIcon(ProgramIconPixmap(ShownSmallIcon())), window);
     if (g_Menus) icon->setContextMenu(g_Menus->m_Tray.m_pMenu);
     // A left click opens the same menu as the right one.
     QObject::connect(icon, &QSystemTrayIcon::activated, window, [icon](QSystemTrayIcon::ActivationReason reason) {

@@ -19,6 +19,7 @@
 #include "board/move_text.h"
 #include "command_window_fixture.h"
 #include "gui/problem_clock.h"
+#include "gui/program_icons.h"
 #include "gui/progress_panel.h"
 #include "gui/result_texts.h"
 #include "gui/solve_thread.h"
@@ -295,6 +296,35 @@ TEST_F(WindowSolving, PausingTheFollowedThreadPausesOnlyItsSlot) {
   Command(CMD_STOP);
   EXPECT_FALSE(IsCurrentProblemBusy());
   g_ThreadsPerLevel = threadsBefore;
+}
+
+// While a solve runs the window's icon is the solving one and its small
+// icon turns; a pause shows the paused icon, and the end of the solve
+// gives the program's own icons back.
+TEST_F(WindowSolving, TheIconsTellARunningAndAPausedSolve) {
+  EXPECT_EQ(ShownLargeIcon(), ICON_LARGE);
+  EXPECT_FALSE(m_Window->windowIcon().isNull());
+  GoTo(kLongWithoutKey);
+  Shown()->m_shQuickerMateDepth = 0;
+  Command(CMD_START);
+  ASSERT_TRUE(IsCurrentProblemBusy());
+  EXPECT_EQ(ShownLargeIcon(), ICON_LARGE_SOLVING);
+  EXPECT_TRUE(IsBusyIconTurning());
+  EXPECT_TRUE(ServeUntil([] { return ShownSmallIcon() != ICON_SMALL; }, std::chrono::seconds(10)));
+
+  Command(CMD_PAUSE);
+  EXPECT_EQ(ShownLargeIcon(), ICON_LARGE_PAUSED);
+  EXPECT_FALSE(IsBusyIconTurning());
+  Command(CMD_RESUME);
+  EXPECT_EQ(ShownLargeIcon(), ICON_LARGE_SOLVING);
+  EXPECT_TRUE(IsBusyIconTurning());
+
+  Command(CMD_STOP);
+  EXPECT_EQ(ShownLargeIcon(), ICON_LARGE);
+  EXPECT_EQ(ShownSmallIcon(), ICON_SMALL);
+  EXPECT_FALSE(IsBusyIconTurning());
+  EXPECT_EQ(g_BusyThreadCount.load(), 0);
+  EXPECT_EQ(g_PausedThreadCount.load(), 0);
 }
 
 // Start while the problem is busy is refused with its message; the quit

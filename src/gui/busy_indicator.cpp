@@ -1,0 +1,95 @@
+#include "gui/busy_indicator.h"
+
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <mutex>
+
+#include "gui/main_window.h"
+#include "gui/program_icons.h"
+
+std::atomic<std::int32_t> g_BusyThreadCount{0};
+std::atomic<std::int32_t> g_PausedThreadCount{0};
+
+namespace {
+
+constexpr int kIconFrameMs = 100;
+
+std::mutex g_BusyIndicatorLock;
+std::uint32_t g_IconFrame = 0;
+int g_LargeIcon = ICON_LARGE;
+int g_SmallIcon = ICON_SMALL;
+
+QPointer<QTimer>& IconTimer() {
+  static QPointer<QTimer> timer;
+  return timer;
+}
+
+void ShowIcons(int large, int small) {
+  g_LargeIcon = large;
+  g_SmallIcon = small;
+  if (g_MainWindow == nullptr) return;
+  g_MainWindow->setWindowIcon(ProgramIcon(large, small));
+}
+
+void ShowTrayIcon(int id) {
+  if (g_MainWindow != nullptr && g_MainWindow->TrayIcon() != nullptr)
+    g_MainWindow->TrayIcon()->setIcon(QIcon(ProgramIconPixmap(id)));
+}
+
+// One turn of the small icon.
+void IconTimerProc() {
+  const int frame = ICON_SMALL_SOLVING_FIRST + static_cast<int>(g_IconFrame % ICON_SMALL_SOLVING_FRAMES);
+  ShowIcons(g_LargeIcon, frame);
+  ShowTrayIcon(frame);
+  ++g_IconFrame;
+}
+
+void StartIconTimer() {
+  if (IconTimer() || g_MainWindow == nullptr) return;
+  auto* timer = new QTimer(g_MainWindow);
+  timer->setInterval(kIconFrameMs);
+  QObject::connect(timer, &QTimer::timeout, timer, [] { IconTimerProc(); });
+  timer->start();
+  IconTimer() = timer;
+}
+
+void StopIconTimer() {
+  if (IconTimer()) IconTimer()->deleteLater();
+  IconTimer() = nullptr;
+}
+
+}  // namespace
+
+void SetBusyIndicator(int event) {
+  std::lock_guard<std::mutex> guard(g_BusyIndicatorLock);
+  if (event == 2) g_PausedThreadCount.fetch_sub(1);
+  if (event == -1) g_PausedThreadCount.fetch_add(1);
+  if (event >= 1) {
+    if (g_BusyThreadCount.fetch_add(1) != 0) return;
+    ShowIcons(ICON_LARGE_SOLVING, g_SmallIcon);
+    StartIconTimer();
+    ShowTrayIcon(ICON_LARGE_SOLVING);
+    return;
+  }
+  if (g_BusyThreadCount.fetch_sub(1) != 1) return;
+  StopIconTimer();
+  if (g_PausedThreadCount.load() > 0)
+    ShowIcons(ICON_LARGE_PAUSED, ICON_SMALL_SOLVING_FIRST + 1);
+  else
+    ShowIcons(ICON_LARGE, ICON_SMALL);
+  ShowTrayIcon(g_SmallIcon);
+}
+
+int ShownLargeIcon() { return g_LargeIcon; }
+int ShownSmallIcon() { return g_SmallIcon; }
+bool IsBusyIconTurning() { return !IconTimer().isNull(); }
+
+void ResetBusyIndicator() {
+  std::lock_guard<std::mutex> guard(g_BusyIndicatorLock);
+  StopIconTimer();
+  g_BusyThreadCount.store(0);
+  g_PausedThreadCount.store(0);
+  g_IconFrame = 0;
+  ShowIcons(ICON_LARGE, ICON_SMALL);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The busy indicator: while any solving thread runs, the window's large
+// icon turns green and its small icon (and the tray icon) turns, one frame
+// every 100 ms; when the last one ends the icons go back, amber when a solve
+// was left paused. GUI thread only.
+
+#include <atomic>
+#include <cstdint>
+
+// Solving threads that run (not paused) and those paused as a whole.
+extern std::atomic<std::int32_t> g_BusyThreadCount;
+extern std::atomic<std::int32_t> g_PausedThreadCount;
+
+// 1 a thread starts, 0 a thread ends, -1 every thread of a problem pauses,
+// 2 they resume.
+void SetBusyIndicator(int event);
+
+// The icons the window shows now (numbers of program_icons.h), and whether
+// the small icon turns.
+int ShownLargeIcon();
+int ShownSmallIcon();
+bool IsBusyIconTurning();
+
+// The window's icons at start and after a reset: the program's own.
+void ResetBusyIndicator();
