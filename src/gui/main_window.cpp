@@ -67,6 +67,7 @@ bool ProgressPanelHitTest(int x, int y) {
   // Step 1.
   if (x < panel.left || x >= panel.right || y < panel.top || y > panel.bottom) {
     ProgressPanel().m_shHoveredItem = -1;
+    ProgressPanel().m_nTablePly.store(-1);
     ProgressPanel().m_bHeaderHover = 0;
     if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
     return false;
@@ -74,12 +75,21 @@ bool ProgressPanelHitTest(int x, int y) {
   // Step 2.
   if (RectContainsPoint(ProgressPanel().m_HeaderBox, x - panel.left, y - panel.top)) {
     ProgressPanel().m_shHoveredItem = -1;
-    if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
+    ProgressPanel().m_nTablePly.store(-1);
+    // The names show only when some heuristic is active.
+    bool anyHeuristic = false;
+    {
+      std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+      anyHeuristic = ProgressPanel().m_uiShownHeuristics != 0;
+    }
+    if (anyHeuristic) ProgressPanel().m_bHeaderHover = 1;
+    if (hoveredBefore != -1 || headerBefore != ProgressPanel().m_bHeaderHover) InvalidateMainWindow(false);
     return false;
   }
   // Steps 3 and 4.
   ProgressPanel().m_bHeaderHover = 0;
   ProgressPanel().m_shHoveredItem = -1;
+  ProgressPanel().m_nTablePly.store(-1);
   {
     TProgressPanel& progress = ProgressPanel();
     std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
@@ -91,6 +101,8 @@ bool ProgressPanelHitTest(int x, int y) {
       progress.m_usHoveredItemPlies = item.m_usPliesBefore;
       progress.m_usHoveredItemDepth = item.m_usDepth;
       progress.m_usHoveredItemSlot = static_cast<std::uint16_t>(item.m_shSlotId);
+      // The move table shows the moves of the ply the item was chosen from.
+      progress.m_nTablePly.store(item.m_usPliesBefore);
       std::copy(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), progress.m_aHoveredItemBoard.begin());
       break;
     }

@@ -19,6 +19,9 @@ namespace {
 constexpr std::uint32_t kGreen = 0x008000;
 constexpr std::uint32_t kGrey = 0x808080;
 constexpr std::uint32_t kYellow = 0x00FFFF;
+// The move box of a hovered item stands right of the board.
+constexpr int kTableX = 435;
+constexpr int kTableY = 130;
 
 // Places runs of text left to right, starting a new line when a run does
 // not fit; stops once a line would pass the panel's bottom.
@@ -94,8 +97,10 @@ std::string FormatMemorySize(std::uint64_t bytes) {
   return text;
 }
 
-std::string ProgressHeaderText(std::uint8_t pass, std::uint32_t heuristics, bool safeModeShown) {
+std::string ProgressHeaderText(std::uint8_t pass, std::uint8_t relaxCount, std::uint32_t heuristics,
+                               bool safeModeShown) {
   std::string text = "Pass " + std::to_string(pass);
+  if (pass < 2 && relaxCount != 0) text += static_cast<char>('a' + relaxCount);
   if (heuristics != 0) {
     char word[16];
     std::snprintf(word, sizeof word, "%xh", heuristics);
@@ -125,15 +130,21 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProble
     if (!state.m_sFoundSoFar.empty()) layout.Draw(QString::fromUtf8((state.m_sFoundSoFar + "... ").c_str()), 0, 0);
     const bool safeShown = state.m_bShownSafeMode != 0 && g_Settings.QuickMode != 0;
     const QColor yellow = ColorFromRef(kYellow);
-    const QRect header = layout.Draw(
-        QString::fromUtf8(ProgressHeaderText(state.m_ucShownPass, state.m_uiShownHeuristics, safeShown).c_str()), 0, 5,
-        state.m_bHeaderHover ? &yellow : nullptr);
+    const QRect header =
+        layout.Draw(QString::fromUtf8(ProgressHeaderText(state.m_ucShownPass, state.m_ucShownRelaxCount,
+                                                         state.m_uiShownHeuristics, safeShown)
+                                          .c_str()),
+                    0, 5, state.m_bHeaderHover ? &yellow : nullptr);
     if (!header.isEmpty())
       SetRectCoords(state.m_HeaderBox, header.left() - panel.left, header.top() - panel.top,
                     header.right() - panel.left, header.bottom() - panel.top);
     const auto registerBytes =
         static_cast<std::uint64_t>(static_cast<double>(state.m_uiShownRegisterEntries) * 96 * 1.36986301369863);
-    layout.Draw(QString::fromUtf8(("TR=" + FormatMemorySize(registerBytes)).c_str()), kGrey, 5);
+    // TODO(global register): " GR=" and the memory the global registers hold.
+    layout.Draw(QString::fromUtf8(("TR=" + FormatMemorySize(registerBytes) + state.m_sShownThreads).c_str()), kGrey, 5);
+    if (state.m_bHeaderHover)
+      for (const THeuristicRun& run : state.m_vShownHeuristicRuns)
+        layout.Draw(QString::fromUtf8(run.m_sName.c_str()), run.m_uColour, 5);
     state.m_vItemBoxes.assign(state.m_vItems.size(), TRect{});
     for (std::size_t i = 0; i < state.m_vItems.size() && !layout.Full(); ++i) {
       TProgressItem& item = state.m_vItems[i];
@@ -148,10 +159,13 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProble
         SetRectCoords(state.m_vItemBoxes[i], box.left() - panel.left, box.top() - panel.top,
                       box.right() + 1 - panel.left, box.bottom() - panel.top);
     }
-    char percent[32];
-    std::snprintf(percent, sizeof percent, "%0.1f%%", static_cast<double>(state.m_fShownPercent));
-    layout.Draw(QString::fromLatin1(percent), kGreen, 5);
-    layout.Draw(QString::number(state.m_ullShownPositions), 0, 5);
+    if (state.m_shHoveredItem >= 0) DrawPlyMoveTable(painter, kTableX, kTableY, state.m_Table);
+    if (problem->m_bDefenceAnalysis == 0) {
+      char percent[32];
+      std::snprintf(percent, sizeof percent, "%0.1f%%", static_cast<double>(state.m_fShownPercent));
+      layout.Draw(QString::fromLatin1(percent), kGreen, 5);
+      layout.Draw(QString::number(state.m_ullShownPositions), 0, 5);
+    }
   } catch (...) {
     // A failed text build gives up the rest of the paint.
   }

@@ -15,9 +15,12 @@ struct TChessProblem;
 // bytes >> 20 = m: "%dMB" below 1000, else "%0.1fGB" of m / 1024.
 std::string FormatMemorySize(std::uint64_t bytes);
 
-// The header run: "Pass n", " SH(<hex>h)" when heuristics are active, then
-// " " and "Safe mode ON " in safe mode with quick mode on.
-std::string ProgressHeaderText(std::uint8_t pass, std::uint32_t heuristics, bool safeModeShown);
+// The header run: "Pass n" (with the relaxation letter 'a' + relaxCount
+// below pass 2 once the heuristics were relaxed), " SH(<hex>h)" when
+// heuristics are active, then " " and "Safe mode ON " in safe mode with
+// quick mode on.
+std::string ProgressHeaderText(std::uint8_t pass, std::uint8_t relaxCount, std::uint32_t heuristics,
+                               bool safeModeShown);
 
 // Paints the panel into `panel` (client coordinates) for the shown problem.
 void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProblem* problem);

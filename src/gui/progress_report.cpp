@@ -7,6 +7,7 @@
 
 #include "board/chessboard.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/result_texts.h"
@@ -18,6 +19,7 @@
 #include "problem/search_progress_view.h"
 #include "register/aggregated_temporary_register.h"
 #include "search/progress_line.h"
+#include "search/scheduler_level.h"
 
 namespace {
 
@@ -70,6 +72,18 @@ TNumberedReport NumberThread(const TChessProblem* problem, const TSearchContext*
   return {numbered.m_nNumber, numbered.m_bSingle};
 }
 
+// The thread figure of a solve, shown with its scheduler levels and not in
+// an analysis.
+std::string ThreadsFigure(const TChessProblem* problem, const TChessboard* board) {
+  if (problem->m_nSchedulerLevels == 0 || problem->m_bDefenceAnalysis != 0 || IsPositionAnalysis(board)) return {};
+  const int rootThreads = GetThreadCount(problem);
+  int previous = 0;
+  if (problem->m_bStartBoardIsRoot && problem->m_pStartBoard != nullptr)
+    previous = static_cast<const TRootBoard*>(problem->m_pStartBoard)->m_iPreviousThreadCount;
+  return ThreadsFigureText(rootThreads, problem->m_nRootWorkersDone, problem->m_nMultithreadingLevels, previous,
+                           g_RunningLevelWorkers.load(std::memory_order_relaxed));
+}
+
 }  // namespace
 
 void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
@@ -103,11 +117,19 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
   const std::string found = FoundSoFarText(problem->m_nId);
   const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
   const std::uint32_t entries = reg != nullptr ? reg->GetElementsIn() : 0;
+  const std::uint32_t heuristics = GetActiveHeuristicBits(board);
+  const std::int32_t tablePly = panel.m_nTablePly.load(std::memory_order_relaxed);
+  TPlyMoveTable table = tablePly >= 0 ? TakePlyMoveTable(board, tablePly) : TPlyMoveTable{};
   {
     std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
     BuildCurrentVariationItems(board, panel.m_vItems);
-    panel.m_uiShownHeuristics = GetActiveHeuristicBits(board);
+    panel.m_uiShownHeuristics = heuristics;
     panel.m_ucShownPass = board->m_ucSearchMode;
+    panel.m_ucShownRelaxCount = context != nullptr ? context->m_State->m_ucRelaxCount : 0;
+    panel.m_sShownThreads = ThreadsFigure(problem, board);
+    panel.m_vShownHeuristicRuns =
+        context != nullptr ? HeuristicRuns(heuristics, context->m_State.m_Plain) : std::vector<THeuristicRun>{};
+    panel.m_Table = std::move(table);
     panel.m_bShownSafeMode = problem->m_bSafeMode;
     panel.m_uiShownRegisterEntries = entries;
     panel.m_fShownPercent = problem->m_fProgressPercent.load(std::memory_order_relaxed);
@@ -118,7 +140,8 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
   SetStatusMessageMode(false);
   // The first numbered thread brings the thread selector: the whole window
   // is repainted then.
-  panel.m_bRepaintPending.store(single ? REPAINT_WINDOW : REPAINT_PANEL, std::memory_order_release);
+  // So does the move box of a hovered item, which stands beside the board.
+  panel.m_bRepaintPending.store(single || tablePly >= 0 ? REPAINT_WINDOW : REPAINT_PANEL, std::memory_order_release);
 }
 
 void ForgetThreadNumbers() {
@@ -138,6 +161,9 @@ void ClearProgressSnapshot() {
   std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
   panel.m_vItems.clear();
   panel.m_uiShownHeuristics = 0;
+  panel.m_vShownHeuristicRuns.clear();
+  panel.m_sShownThreads.clear();
+  panel.m_Table = TPlyMoveTable{};
   panel.m_bHasSnapshot = 0;
   panel.m_sFoundSoFar.clear();
   panel.m_ullLastRefreshTick.store(0, std::memory_order_relaxed);

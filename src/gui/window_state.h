@@ -19,6 +19,8 @@
 #include "gui/gui_state.h"
 #include "gui/menus.h"
 #include "gui/moves_panel.h"
+#include "gui/ply_move_table.h"
+#include "gui/progress_header_runs.h"
 #include "problem/variant.h"
 #include "search/progress_line.h"
 
@@ -113,6 +115,13 @@ class TProgressPanel {
   std::uint32_t m_uiShownHeuristics = 0;
   std::uint8_t m_bHasSnapshot = 0;
   std::uint8_t m_ucShownPass = 0;
+  std::uint8_t m_ucShownRelaxCount = 0;
+  std::string m_sShownThreads;  // the thread figure, empty when none is shown
+  std::vector<THeuristicRun> m_vShownHeuristicRuns;
+  // The move table of the hovered item's ply, copied by the reporting thread
+  // for the ply asked in m_nTablePly (-1: no item hovered).
+  TPlyMoveTable m_Table;
+  std::atomic<std::int32_t> m_nTablePly{-1};
   std::uint8_t m_bShownSafeMode = 0;
   std::uint32_t m_uiShownRegisterEntries = 0;
   float m_fShownPercent = 0.0f;

@@ -327,6 +327,31 @@ TEST_F(WindowSolving, TheIconsTellARunningAndAPausedSolve) {
   EXPECT_EQ(g_PausedThreadCount.load(), 0);
 }
 
+// With an item of the line hovered the reporting thread copies the moves of
+// that item's ply: at the root, the moves of the start position.
+TEST_F(WindowSolving, AHoveredItemBringsTheMovesOfItsPly) {
+  GoTo(kLongWithoutKey);
+  Shown()->m_shQuickerMateDepth = 0;
+  Command(CMD_START);
+  ASSERT_TRUE(IsCurrentProblemBusy());
+  // The solve may have given the problem a new start board.
+  const TChessboard* start = Shown()->m_pStartBoard;
+  ProgressPanel().m_nTablePly.store(start->m_usRootPlies);
+  const auto tableFilled = [] {
+    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    return ProgressPanel().m_Table.m_bValid && !ProgressPanel().m_Table.m_vMoves.empty();
+  };
+  ASSERT_TRUE(ServeUntil([&] { return tableFilled() || !IsCurrentProblemBusy(); }));
+  ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its report: " << GetStatusText();
+  {
+    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    for (const TMove& m : ProgressPanel().m_Table.m_vMoves)
+      EXPECT_TRUE(IsWhite(start->m_ucSquares[m.m_ucFrom])) << movetest::MoveText(m);
+  }
+  ProgressPanel().m_nTablePly.store(-1);
+  Command(CMD_STOP);
+}
+
 // Start while the problem is busy is refused with its message; the quit
 // question counts the busy problems.
 TEST_F(WindowSolving, BusyProblemRefusesASecondStartAndQuitAsks) {
@@ -387,8 +412,10 @@ TEST(ResultTexts, ClockAndMemoryTexts) {
   EXPECT_EQ(FormatClockText(3661), "1:01:01");
   EXPECT_EQ(FormatMemorySize(static_cast<std::uint64_t>(10000 * 96 * 1.36986301369863)), "1MB");
   EXPECT_EQ(FormatMemorySize(static_cast<std::uint64_t>(8500000 * 96 * 1.36986301369863)), "1.0GB");
-  EXPECT_EQ(ProgressHeaderText(1, 0, false), "Pass 1 ");
-  EXPECT_EQ(ProgressHeaderText(2, 0x40, true), "Pass 2 SH(40h) Safe mode ON ");
+  EXPECT_EQ(ProgressHeaderText(1, 0, 0, false), "Pass 1 ");
+  EXPECT_EQ(ProgressHeaderText(2, 0, 0x40, true), "Pass 2 SH(40h) Safe mode ON ");
+  EXPECT_EQ(ProgressHeaderText(1, 1, 0x200, false), "Pass 1b SH(200h) ");
+  EXPECT_EQ(ProgressHeaderText(2, 1, 0, false), "Pass 2 ");
 }
 
 TEST(ResultTexts, FoundSoFarListsEachMoveOnce) {
