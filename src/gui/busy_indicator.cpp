@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <mutex>
+#include <set>
 
 #include "gui/main_window.h"
 #include "gui/program_icons.h"
@@ -19,6 +20,7 @@ std::mutex g_BusyIndicatorLock;
 std::uint32_t g_IconFrame = 0;
 int g_LargeIcon = ICON_LARGE;
 int g_SmallIcon = ICON_SMALL;
+std::set<std::int32_t> g_PausedProblems;  // GUI thread
 
 QPointer<QTimer>& IconTimer() {
   static QPointer<QTimer> timer;
@@ -55,7 +57,11 @@ void StartIconTimer() {
 }
 
 void StopIconTimer() {
-  if (IconTimer()) IconTimer()->deleteLater();
+  // Stopped at once: a tick still due would turn the icon back.
+  if (IconTimer()) {
+    IconTimer()->stop();
+    IconTimer()->deleteLater();
+  }
   IconTimer() = nullptr;
 }
 
@@ -81,6 +87,13 @@ void SetBusyIndicator(int event) {
   ShowTrayIcon(g_SmallIcon);
 }
 
+void SetProblemPausedIndicator(std::int32_t problemId, bool paused) {
+  if (paused ? g_PausedProblems.insert(problemId).second : g_PausedProblems.erase(problemId) != 0)
+    SetBusyIndicator(paused ? -1 : 2);
+}
+
+bool IsProblemPausedIndicator(std::int32_t problemId) { return g_PausedProblems.count(problemId) != 0; }
+
 int ShownLargeIcon() { return g_LargeIcon; }
 int ShownSmallIcon() { return g_SmallIcon; }
 bool IsBusyIconTurning() { return !IconTimer().isNull(); }
@@ -91,5 +104,6 @@ void ResetBusyIndicator() {
   g_BusyThreadCount.store(0);
   g_PausedThreadCount.store(0);
   g_IconFrame = 0;
+  g_PausedProblems.clear();
   ShowIcons(ICON_LARGE, ICON_SMALL);
 }

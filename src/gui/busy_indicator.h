@@ -15,6 +15,12 @@ extern std::atomic<std::int32_t> g_PausedThreadCount;
 // 2 they resume.
 void SetBusyIndicator(int event);
 
+// A problem's solve paused as a whole, or no longer: the indicator is told
+// once for each change (-1 and 2), whatever the engine did with the pause
+// meanwhile, so that its counts stay true. GUI thread.
+void SetProblemPausedIndicator(std::int32_t problemId, bool paused);
+bool IsProblemPausedIndicator(std::int32_t problemId);
+
 // The icons the window shows now (numbers of program_icons.h), and whether
 // the small icon turns.
 int ShownLargeIcon();

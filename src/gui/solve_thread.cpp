@@ -49,6 +49,7 @@ struct TSolveRun {
   bool m_bStoredResultMode = false;
   std::vector<TMove> m_vKeys;
   std::uint64_t m_ullElapsedMs = 0;
+  bool m_bTimeLimitHit = false;
   bool m_bFailed = false;
   std::string m_sError;
   std::atomic<bool> m_bEnded{false};
@@ -77,7 +78,7 @@ void SolveProblemThread(void* argument) {
   auto* run = static_cast<TSolveRun*>(argument);
   try {
     RunWindowSolve(run->m_pProblem, run->m_ucBruteForceMode, run->m_bStoredResultMode, run->m_vKeys,
-                   run->m_ullElapsedMs);
+                   run->m_ullElapsedMs, run->m_bTimeLimitHit);
   } catch (const std::exception& error) {
     run->m_bFailed = true;
     run->m_sError = error.what();
@@ -181,9 +182,10 @@ std::string NoSolutionText(const TChessboard* start) {
 }
 
 void ReportResult(TChessProblem* problem, const TSolveRun& run) {
-  // A stop (by the user or the time limit) proves nothing: no "no
-  // solution" for it.
-  const bool stopped = problem->m_bCancelled != 0 || problem->m_nSearchStatus.load() == SEARCH_STOP;
+  // A stop by the user or the time limit proves nothing: no "no solution"
+  // for it. The engine's own stop (a single solution found, a dual) leaves
+  // the state stopped too, but its result stands.
+  const bool stopped = problem->m_bCancelled != 0 || run.m_bTimeLimitHit;
   TChessboard* start = problem->m_pStartBoard;
   const std::vector<TMove>& keys = run.m_vKeys;
   g_FoundKeyMoves = keys;
@@ -225,6 +227,9 @@ void FinishSolveRun(std::uint64_t serial) {
   WakeWaitLoops();
   const std::int32_t id = run->m_nProblemId;
   SetProblemClock(id, false);
+  // A solve that ends while the window counts it paused was let go by a
+  // request the engine served: the indicator counts it running first.
+  SetProblemPausedIndicator(id, false);
   SetBusyIndicator(0);
   if (Runs().empty()) {
     StopProgressRepaintTimer();

@@ -152,7 +152,7 @@ void StopSolving() {
     g_ShowMainVariantAfterSolve.store(0);
     return;
   }
-  if (IsPausedForEveryThread(problem)) SetBusyIndicator(2);
+  SetProblemPausedIndicator(id, false);
   CancelSearch(problem);
   InvalidateMainWindow(true);
   // The thread hands its result to this thread when it ends.
@@ -185,7 +185,7 @@ void PauseSolving(bool oneThread) {
   } else if (!allPaused) {
     SetProblemClock(problem->m_nId, false);
     g_ClockRunning.store(0);
-    SetBusyIndicator(-1);
+    SetProblemPausedIndicator(problem->m_nId, true);
   }
   InvalidateMainWindow(true);
   RefreshControls();
@@ -204,13 +204,14 @@ void ResumeSolving() {
   }
   if (!IsCurrentProblemBusy()) return;
   TChessProblem* problem = CurrentProblemOrNull();
-  if (problem->m_nSearchStatus.load() != SEARCH_PAUSE) return;
-  const bool onlyOne = problem->m_shStatusTarget.load() != TARGET_ALL_THREADS;
-  if (!SetSearchStatus(problem, SEARCH_RUN, TARGET_ALL_THREADS)) return;
-  if (!onlyOne) {
+  // A pending request of the user (state 2) stays; a stop is never undone.
+  if (problem->m_nSearchStatus.load() == SEARCH_PAUSE) SetSearchStatus(problem, SEARCH_RUN, TARGET_ALL_THREADS);
+  // The clock and the indicator follow the window's own pause: a request
+  // served meanwhile may have let the engine run on already.
+  if (IsProblemPausedIndicator(problem->m_nId)) {
     SetProblemClock(problem->m_nId, true);
     g_ClockRunning.store(1);
-    SetBusyIndicator(2);
+    SetProblemPausedIndicator(problem->m_nId, false);
   }
   InvalidateMainWindow(true);
   RefreshControls();

@@ -11,17 +11,18 @@
 #include "session/solve_session.h"
 
 void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool storedResultMode,
-                    std::vector<TMove>& keys, std::uint64_t& elapsedMs) {
+                    std::vector<TMove>& keys, std::uint64_t& elapsedMs, bool& timeLimitHit) {
   keys.clear();
   elapsedMs = 0;
+  timeLimitHit = false;
   std::atomic<std::uint64_t> excluded{0};
-  std::atomic<std::uint8_t> timeLimitHit{0};
+  std::atomic<std::uint8_t> timeLimit{0};
   TSolveSessionArgs args;
   args.m_pWindow = WindowEngineHost();
   args.m_pElapsed = &elapsedMs;
   args.m_bStoredResultMode = storedResultMode;
   args.m_pExcludedTime = &excluded;
-  args.m_pTimeLimitHit = &timeLimitHit;
+  args.m_pTimeLimitHit = &timeLimit;
   args.m_bAcceptThreadProposal = g_SkipThreadProposalOnce.exchange(0) != 0;
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
@@ -31,4 +32,5 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   else
     SolveSession(problem, result, args);
   keys = result.m_vMoves;
+  timeLimitHit = timeLimit.load() != 0;
 }

@@ -374,7 +374,7 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
                                                                      probeTemporaryRegister);
     if (r == NODE_REPETITION) {
-      if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[plies + 1] = st.m_usPlyMaxValues[plies];
+      MergeHorizon(st, plies);
       return NODE_REPETITION;
     }
     // The workers knew nothing of moves the generation left out.

@@ -1,5 +1,6 @@
 #include "search/find_mate_thread_params.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "board/search_context.h"
@@ -114,7 +115,9 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
 
   // Steps 4 and 5.
   LowerOwnStop(start);
-  record->m_shPlyResult.exchange(static_cast<std::int16_t>(st.m_usPlyMaxValues[start->m_usPliesLeft]));
+  // A node that answers 253 leaves its horizon one ply above its own.
+  const int above = std::min<int>(start->m_usPliesLeft + 1, NODE_STACK_SIZE - 1);
+  record->m_shPlyResult.exchange(static_cast<std::int16_t>(st.m_usPlyMaxValues[above]));
   record->m_cResult.exchange(static_cast<std::int8_t>(result));
   record->m_cState.exchange(WORKER_DONE);
 }

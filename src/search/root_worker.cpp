@@ -43,8 +43,11 @@ void AcknowledgeManualRequest(TSolveControl* control, std::int16_t slot) {
   AcquireSpinFlag(control->m_bSpinLock);
   if (control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_MANUAL_REQUEST &&
       IsAimedAt(control->m_shStatusTarget.load(std::memory_order_relaxed), slot)) {
+    // A request saved as the state to return to would be served forever.
+    const std::uint8_t next = control->m_nRequestNextStatus == SEARCH_MANUAL_REQUEST ? std::uint8_t{SEARCH_RUN}
+                                                                                     : control->m_nRequestNextStatus;
     control->m_shStatusTarget.store(control->m_shRequestNextTarget, std::memory_order_relaxed);
-    control->m_nSearchStatus.store(control->m_nRequestNextStatus, std::memory_order_release);
+    control->m_nSearchStatus.store(next, std::memory_order_release);
   }
   ReleaseSpinFlag(control->m_bSpinLock);
 }
@@ -77,11 +80,11 @@ void RecordResult(TMultithreadedRootBoard* driver, int k, std::uint8_t value) {
 }
 
 // An analysis cut short by a stop or a request is never recorded: the move
-// goes back to the table.
+// goes back to the table. It keeps its count of analyses started, so that a
+// request to skip it lets the moves analysed less often go first.
 void GiveBack(TMultithreadedRootBoard* driver, int k) {
   std::lock_guard lock(driver->m_csRootTable);
   if (!(driver->m_vecRootResults[k] & 0x80)) return;
-  --driver->m_vecRootTaken[k];
   --driver->m_vecRootBusy[k];
 }
 

@@ -403,6 +403,9 @@ void SchedulerWorkerThreadProc(void* startRecord) {
     s.m_pException = std::current_exception();
     result = NODE_DOUBTFUL;
   }
+  // A search that a manual request or a stop cut short proved nothing: its
+  // "no mate" must not make the node's verdict certain.
+  if (result != NODE_MATE && ConfirmedControlStateForThread(node) >= CONTROL_REQUEST) result = NODE_DOUBTFUL;
   s.m_cResult.store(static_cast<std::int8_t>(result));
   if (result == NODE_MATE) {
     std::uint8_t none = 0;

@@ -191,6 +191,16 @@ TEST_F(WindowSolving, ASingleSolutionRunShowsOneConfirmedKey) {
   EXPECT_NE(std::find(expected.begin(), expected.end(), key), expected.end()) << key;
   EXPECT_EQ(GetStatusText().rfind(KeyText(key), 0), 0u) << GetStatusText();
   EXPECT_EQ(MessagesContaining("More than one solution found"), 0u);
+  EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine has completed: " + GetStatusText()), std::string::npos);
+
+  // A single-solution run that proves there is none says so, as a full run does.
+  const TSolvingCase& none = kTwoMovers[3];
+  ASSERT_TRUE(ReferenceKeysOf(none).empty());
+  GoTo(none.id);
+  m_vMessages.clear();
+  SolveShown(false);
+  EXPECT_TRUE(g_FoundKeyMoves.empty());
+  EXPECT_EQ(MessagesContaining("Not found any solutions for #2"), 1u);
 }
 
 // While the solve runs the panel's snapshot holds the current line and the

@@ -337,6 +337,42 @@ TEST(FindMateRootMultithreaded, StopPauseResumeCyclesEndAndLeaveTheSameKeys) {
   solve.Problem().m_pHost = nullptr;
 }
 
+// Two manual requests in a row, the second saving the first as the state to
+// return to: the workers serve them and the solve ends with every key.
+TEST(FindMateRootMultithreaded, RequestsInARowAreServedAndTheSolveEnds) {
+  const int plies = 7;
+  TRootBoard source("k7/8/8/3K4/8/8/1R6/8 w", plies);
+  ASSERT_TRUE(source.IsSetUp());
+  UseSearchLayerHooks(source.get());
+  const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), plies);
+  TThreadedProblem solve(4);
+  solve.Problem().m_shQuickerMateDepth = 0;
+  solve.SetPosition(source.get(), plies);
+  THoldingHost host;
+  solve.Problem().m_pHost = &host;
+  TSolveControl& control = solve.Problem();
+  host.HoldAfter(2);
+  std::atomic<bool> ended{false};
+  std::vector<std::string> keys;
+  std::thread solver([&] {
+    keys = solve.Solve(plies);
+    ended = true;
+  });
+  host.WaitForHoldOrEnd(ended);
+  PostManualControlRequest(&control, TARGET_ALL_THREADS, 599, 0, 1, TMove{});
+  PostManualControlRequest(&control, TARGET_ALL_THREADS, 599, 0, 1, TMove{});
+  host.Release();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended.load() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool endedInTime = ended.load();
+  if (!endedInTime) StopSearch(&control);  // lets the test end to report the fault
+  solver.join();
+  EXPECT_TRUE(endedInTime) << "the workers kept serving the request";
+  EXPECT_EQ(keys, expected);
+  solve.Problem().m_pHost = nullptr;
+}
+
 TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {
   char text[96];
   FormatRootProgressLine(text, sizeof text, 12, false, 5);
