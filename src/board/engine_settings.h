@@ -45,6 +45,8 @@ struct TEngineSettings {
   bool m_bCheckTempRegCoherency = true;
   // Append clean-up traces to registerInfo.log.
   bool m_bRegisterInfoLog = false;
+  // Every thread writes the moves it searches to a log file of its own.
+  bool m_bLogMoves = false;
   // Percent of physical memory the temporary register may use.
   std::uint32_t m_uiMaxMemRatioForTempReg = 20;
   // Empty the register when a solve starts.

@@ -1,14 +1,52 @@
 #include "gui/window_solve_run.h"
 
+#include <QMetaObject>
 #include <atomic>
+#include <exception>
 
+#include "gui/main_window.h"
+#include "gui/progress_report.h"
 #include "gui/result_texts.h"
+#include "gui/shown_board.h"
 #include "gui/startup_thread.h"
 #include "gui/window_engine_host.h"
+#include "gui/window_state.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
+#include "problem/solve_pass.h"
+#include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 #include "session/solve_session.h"
+
+namespace {
+
+// Between the two phases of a brute-force run: the pass is prepared again
+// for the second phase's thread settings and the window shows its start
+// board and an empty progress panel. Done on the GUI thread, which serves
+// its events while it waits for a solve; the solving thread waits for it.
+void ResetSolveDisplay(TChessProblem* problem) {
+  if (g_MainWindow == nullptr) return;
+  std::exception_ptr failure;
+  QMetaObject::invokeMethod(
+      g_MainWindow,
+      [problem, &failure] {
+        try {
+          TChessboard* start = PrepareSolvePass(problem, 0);
+          EnsureSearchContext(start);
+          UseSearchLayerHooks(start);
+          ShowBoard(start, true, true);
+          ClearProgressSnapshot();
+          ForgetThreadNumbers();
+          ProgressPanel().m_nFollowedThread.store(-1);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
 
 void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool storedResultMode,
                     std::vector<TMove>& keys, std::uint64_t& elapsedMs, bool& timeLimitHit) {
@@ -28,7 +66,7 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   FoundSoFarCallback(problem, TMove{}, nullptr);
   TMoveList result;
   if (bruteForceMode != 0 || (problem->m_nRunOptions & (RO_BRUTEFORCE | RO_HYBRIDBRUTEFORCE)) != 0)
-    HybridBruteForceSolve(problem, bruteForceMode, result, args);
+    HybridBruteForceSolve(problem, bruteForceMode, result, args, &ResetSolveDisplay);
   else
     SolveSession(problem, result, args);
   keys = result.m_vMoves;

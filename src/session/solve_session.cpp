@@ -25,7 +25,9 @@
 #include "problem/solve_pass.h"
 #include "problem/sort_indication_text.h"
 #include "problem/variant_line_match.h"
+#include "register/register_cleanup.h"
 #include "register/solved_positions_store.h"
+#include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
 #include "search/solve_problem_root.h"
 #include "session/auto_save.h"
@@ -218,16 +220,19 @@ void PublishDriverValues(const TChessProblem* problem, const TSolveSessionArgs& 
   g_nProgressSeconds.store(0);
 }
 
-// Step 14.3: the driver that fits the thread settings. No moves log: the
-// settings have no LogMoves switch.
+// Step 14.3: the driver that fits the thread settings, its moves-log twin
+// when the LogMoves setting is on.
 std::int8_t CallRootDriver(TChessProblem* problem, TChessboard* start, TMoveList& result, bool allowForcing,
                            bool window) {
   const int plies = problem->m_nPlies;
+  const bool logMoves = problem->m_Settings.m_bLogMoves;
+  const bool freshRegister = problem->m_Settings.m_bClearRegisterOnStartSolving;
   TRootBoard* root = GetRootBoard(problem);
-  if (GetThreadCount(problem) < 2 || root == nullptr || root != start)
-    return SolveProblemRoot(start, plies, &result, false, allowForcing,
-                            problem->m_Settings.m_bClearRegisterOnStartSolving, false, true, 1);
-  return SelectFindMateRootMultithreaded(window, false)(root, plies, &result, allowForcing);
+  if (GetThreadCount(problem) < 2 || root == nullptr || root != start) {
+    if (logMoves) return FindMateRoot(start, plies, &result, allowForcing, freshRegister);
+    return SolveProblemRoot(start, plies, &result, false, allowForcing, freshRegister, false, true, 1);
+  }
+  return SelectFindMateRootMultithreaded(window, logMoves)(root, plies, &result, allowForcing);
 }
 
 std::string RunDescription(const TChessProblem* problem) {
@@ -379,6 +384,10 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   problem->m_bFirstSolutionFound.store(0);
   problem->m_bDepthShortcutTaken = 0;
   problem->m_nRootWorkersDone = 0;
+  // The engine may propose another thread count once in every solve.
+  problem->m_bThreadProposalMade = 0;
+  problem->m_bThreadSuggestionMade = 0;
+  ResetRegisterCleanupLevel();
   problem->m_lFoundKeyMoves.Clear();
   ClearSolvedPositionCosts(problem);
   AcquireSolveMemory(problem);

@@ -177,6 +177,8 @@ TEST_F(WindowSolving, BruteForceCommandsAskThenProveTheReferenceKeys) {
     ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }))
         << "the solve did not end";
     EXPECT_EQ(CoordinateTexts(g_FoundKeyMoves), expected);
+    // The brute-force phase ran prepared for its own thread settings.
+    EXPECT_EQ(Shown()->m_nMultithreadingLevels, 2);
   }
 }
 
