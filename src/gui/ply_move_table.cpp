@@ -48,7 +48,6 @@ bool IsDrawable(const TMove& m) {
 void CopyRootTable(const TChessboard* board, TPlyMoveTable& table) {
   const TChessProblem* problem = board->m_pProblem;
   if (problem == nullptr || !problem->m_bStartBoardIsRoot || problem->m_pStartBoard == nullptr) return;
-  if (board->m_usPliesLeft != board->m_usRootPlies) return;
   auto* root = static_cast<TRootBoard*>(problem->m_pStartBoard);
   std::lock_guard<TCriticalSection> guard(root->m_csRootTable);
   table.m_vRootResults = root->m_vecRootResults;

@@ -33,6 +33,21 @@ class TRunLayout {
     m_iLineHeight = std::max(painter.fontMetrics().height(), 12);
   }
   bool Full() const { return m_bFull; }
+  // A text that may take several lines, broken at words over the whole
+  // width; the next run follows on its last line only when it took one.
+  void DrawWrapped(const QString& text) {
+    if (m_Painter.fontMetrics().horizontalAdvance(text) <= m_Panel.right - m_iX) {
+      Draw(text, 0, 0);
+      return;
+    }
+    const QRect area(m_Panel.left, m_iY, m_Panel.right - m_Panel.left, m_Panel.bottom - m_iY);
+    QRect used;
+    m_Painter.setPen(Qt::black);
+    m_Painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text, &used);
+    m_iX = m_Panel.left;
+    m_iY = used.bottom() + 1;
+    if (m_iY + m_iLineHeight > m_Panel.bottom) m_bFull = true;
+  }
   // Draws the run; `gap` pixels after the previous run on the same line.
   // Returns its rectangle (empty when nothing was drawn).
   QRect Draw(const QString& text, std::uint32_t colour, int gap, const QColor* background = nullptr) {
@@ -127,7 +142,7 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProble
     inner.right -= 5;
     inner.top += 2;
     TRunLayout layout(painter, inner);
-    if (!state.m_sFoundSoFar.empty()) layout.Draw(QString::fromUtf8((state.m_sFoundSoFar + "... ").c_str()), 0, 0);
+    if (!state.m_sFoundSoFar.empty()) layout.DrawWrapped(QString::fromUtf8((state.m_sFoundSoFar + "... ").c_str()));
     const bool safeShown = state.m_bShownSafeMode != 0 && g_Settings.QuickMode != 0;
     const QColor yellow = ColorFromRef(kYellow);
     const QRect header =
@@ -146,20 +161,24 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProble
       for (const THeuristicRun& run : state.m_vShownHeuristicRuns)
         layout.Draw(QString::fromUtf8(run.m_sName.c_str()), run.m_uColour, 5);
     state.m_vItemBoxes.assign(state.m_vItems.size(), TRect{});
+    bool hoveredDrawn = false;
     for (std::size_t i = 0; i < state.m_vItems.size() && !layout.Full(); ++i) {
       TProgressItem& item = state.m_vItems[i];
-      QString text = QString::fromUtf8(item.m_sText.c_str());
+      QRect label;
       if (i % 2 == 0) {
         const int number = WindowState().m_bShowRemainingMoves ? item.m_usPliesBefore : (item.m_usDepth + 1) / 2;
-        text = QString::number(number) + "." + text;
+        label = layout.Draw(QString::number(number) + ".", 0, 5);
       }
       const bool hovered = static_cast<int>(i) == state.m_shHoveredItem;
-      const QRect box = layout.Draw(text, 0, 5, hovered ? &yellow : nullptr);
-      if (!box.isEmpty())
-        SetRectCoords(state.m_vItemBoxes[i], box.left() - panel.left, box.top() - panel.top,
-                      box.right() + 1 - panel.left, box.bottom() - panel.top);
+      QRect box = layout.Draw(QString::fromUtf8(item.m_sText.c_str()), 0, 5, hovered ? &yellow : nullptr);
+      if (box.isEmpty()) continue;
+      hoveredDrawn = hoveredDrawn || hovered;
+      // The item is hit from its label on when both share a line.
+      if (!label.isEmpty() && label.top() == box.top()) box.setLeft(label.left());
+      SetRectCoords(state.m_vItemBoxes[i], box.left() - panel.left, box.top() - panel.top, box.right() + 1 - panel.left,
+                    box.bottom() - panel.top);
     }
-    if (state.m_shHoveredItem >= 0) DrawPlyMoveTable(painter, kTableX, kTableY, state.m_Table);
+    if (hoveredDrawn) DrawPlyMoveTable(painter, kTableX, kTableY, state.m_Table);
     if (problem->m_bDefenceAnalysis == 0) {
       char percent[32];
       std::snprintf(percent, sizeof percent, "%0.1f%%", static_cast<double>(state.m_fShownPercent));

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -82,6 +83,30 @@ std::string ThreadsFigure(const TChessProblem* problem, const TChessboard* board
     previous = static_cast<const TRootBoard*>(problem->m_pStartBoard)->m_iPreviousThreadCount;
   return ThreadsFigureText(rootThreads, problem->m_nRootWorkersDone, problem->m_nMultithreadingLevels, previous,
                            g_RunningLevelWorkers.load(std::memory_order_relaxed));
+}
+
+// The hovered item of a refreshed line: the board shows the position after
+// the item now in its place, or nothing once the line is shorter. True when
+// the shown position changed. GUI thread.
+bool FollowHoveredItem() {
+  TProgressPanel& panel = ProgressPanel();
+  if (panel.m_shHoveredItem < 0) return false;
+  std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+  const auto index = static_cast<std::size_t>(panel.m_shHoveredItem);
+  if (index >= panel.m_vItems.size()) {
+    panel.m_shHoveredItem = -1;
+    panel.m_nTablePly.store(-1);
+    return true;
+  }
+  const TProgressItem& item = panel.m_vItems[index];
+  if (std::equal(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), panel.m_aHoveredItemBoard.begin()))
+    return false;
+  std::copy(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), panel.m_aHoveredItemBoard.begin());
+  panel.m_usHoveredItemPlies = item.m_usPliesBefore;
+  panel.m_usHoveredItemDepth = item.m_usDepth;
+  panel.m_usHoveredItemSlot = static_cast<std::uint16_t>(item.m_shSlotId);
+  panel.m_nTablePly.store(item.m_usPliesBefore);
+  return true;
 }
 
 }  // namespace
@@ -185,8 +210,9 @@ void StopProgressRepaintTimer() {
 
 bool RepaintProgressPanelIfRefreshed() {
   TProgressPanel& panel = ProgressPanel();
-  const std::uint8_t pending = panel.m_bRepaintPending.exchange(0, std::memory_order_acq_rel);
+  std::uint8_t pending = panel.m_bRepaintPending.exchange(0, std::memory_order_acq_rel);
   if (pending == 0) return false;
+  if (FollowHoveredItem()) pending = REPAINT_WINDOW;
   const TRect& rect = panel.m_PanelRect;
   if (pending == REPAINT_PANEL && rect.right > rect.left)
     InvalidateClientRect(rect);

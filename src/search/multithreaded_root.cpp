@@ -351,6 +351,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
 
   // Step 9: counts of 0 or less are 1.
   const int threads = std::clamp<int>(static_cast<std::int16_t>(board->m_usThreadCount), 1, MAX_ROOT_WORKERS);
+  board->m_usThreadCount = static_cast<std::uint16_t>(threads);
   if (threads <= 1) problem->m_nMultithreadingLevels = 1;
 
   // Step 10.
@@ -367,6 +368,9 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       board->m_vecRootBusy.push_back(0);
       board->m_vecRootTaken.push_back(0);
     }
+    // The root moves are a factor of the progress percent; set before the
+    // workers start, which only read it.
+    if (!analysing) problem->m_nProgressFactor = static_cast<std::uint8_t>(board->m_vecRootMoves.Size());
   }
 
   // Steps 11 and 12: every record first, so that a failure leaves no
