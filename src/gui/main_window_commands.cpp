@@ -270,6 +270,22 @@ void TMainWindow::OnCommand(int id, int code) {
     case CMD_SKIP_ANALYSED_MOVE:
       RequestMoveChange(599, -1, 0, 1);
       return;
+    case CMD_ANALYSIS_SETTINGS:
+      ShowAnalysisSettings();
+      return;
+    // The menu of an item of the analysis line: requests at that item's
+    // level, to the thread that made it.
+    case CMD_SKIP_TO_NEXT_MOVE:
+    case CMD_SWAP_WITH_NEXT_MOVE:
+    case CMD_ANALYSE_MOVE_LAST:
+    case CMD_SKIP_FIVE_MOVES:
+    case CMD_SKIP_TO: {
+      const TProgressPanel& panel = ProgressPanel();
+      const std::uint8_t mode = id == CMD_SWAP_WITH_NEXT_MOVE ? 1 : id == CMD_ANALYSE_MOVE_LAST ? 2 : 0;
+      const std::int8_t count = id == CMD_SKIP_FIVE_MOVES ? 5 : id == CMD_SKIP_TO ? -1 : 1;
+      RequestMoveChange(panel.m_usHoveredItemPlies, static_cast<std::int16_t>(panel.m_usHoveredItemSlot), mode, count);
+      return;
+    }
     case CMD_PROGRESS_AREA:
     case CMD_ACCEL_PROGRESS_AREA:
       ToggleProgressPanel(true);
@@ -476,15 +492,9 @@ void TMainWindow::OnCommand(int id, int code) {
                                                CMD_COPY_VARIANTS_FULL,
                                                CMD_QUICK_REGRESSION_TEST,
                                                CMD_COPY_VARIANTS_SHORT,
-                                               CMD_ANALYSIS_SETTINGS,
                                                CMD_FIND_IN_PDB,
                                                CMD_COPY_POSITION,
                                                CMD_COPY_POSITION_FEN,
-                                               CMD_SKIP_TO_NEXT_MOVE,
-                                               CMD_SWAP_WITH_NEXT_MOVE,
-                                               CMD_ANALYSE_MOVE_LAST,
-                                               CMD_SKIP_FIVE_MOVES,
-                                               CMD_SKIP_TO,
                                                CMD_SHIFT_LEFT,
                                                CMD_SHIFT_RIGHT,
                                                CMD_SHIFT_UP,

@@ -24,6 +24,7 @@
 #include "gui/shown_board.h"
 #include "gui/status_text.h"
 #include "gui/window_solve_run.h"
+#include "gui/window_state.h"
 #include "platform/language.h"
 #include "platform/worker_thread.h"
 #include "problem/chess_problem.h"
@@ -37,6 +38,7 @@ std::atomic<std::uint8_t> g_ClockRunning{0};
 namespace {
 
 constexpr int kKeyMoveAnimationMs = 800;
+constexpr int kRegressionAnimationMs = 100;
 
 // One solve of the window. The solving thread writes the result fields and
 // then m_bEnded; the GUI thread reads them only after m_bEnded.
@@ -103,15 +105,22 @@ TChessProblem* ProblemById(std::int32_t id, const TChessProblem* expected) {
   return it != g_ProblemFile.m_mapProblems.end() && it->second == expected ? it->second : nullptr;
 }
 
-// Plays the key move on the shown start board after a pause, as the user
-// would have played it; the status line keeps the result.
+// Plays the key move on the shown start board as the user would: its from
+// square lights up, after a pause its to square and the move is made, and
+// after another pause the light goes out. The status line keeps the result.
 void AnimateKeyMove(std::int32_t problemId, TMove move) {
   g_AnimationRunning.store(1);
   if (g_MainWindow == nullptr) {
     g_AnimationRunning.store(0);
     return;
   }
-  QTimer::singleShot(kKeyMoveAnimationMs, g_MainWindow, [problemId, move] {
+  const int pause = g_RegressionRunning.load() != 0 ? kRegressionAnimationMs : kKeyMoveAnimationMs;
+  const auto from = static_cast<std::int8_t>(move.m_ucFrom);
+  const auto to = static_cast<std::int8_t>(move.m_ucTo);
+  BoardView().m_cSelectedSquare = from;
+  InvalidateMainWindow(false);
+  QTimer::singleShot(pause, g_MainWindow, [problemId, move, from, to, pause] {
+    if (BoardView().m_cSelectedSquare == from) BoardView().m_cSelectedSquare = to;
     TChessProblem* problem = CurrentProblemOrNull();
     TChessboard* board = g_ShownBoard;
     if (problem != nullptr && problem->m_nId == problemId && board == problem->m_pStartBoard &&
@@ -124,7 +133,22 @@ void AnimateKeyMove(std::int32_t problemId, TMove move) {
     g_ShownProblemSolving.store(0);
     InvalidateMainWindow(true);
     RefreshControls();
+    QTimer::singleShot(pause, g_MainWindow, [to] {
+      if (BoardView().m_cSelectedSquare != to) return;
+      BoardView().m_cSelectedSquare = -1;
+      InvalidateMainWindow(false);
+    });
   });
+}
+
+// The solve of a problem no longer shown found its key: the problem shows
+// the position after it when the user comes back.
+void PlayKeyOnProblemNotShown(TChessProblem* problem, TMove key) {
+  TChessboard* start = problem->m_pStartBoard;
+  if (start == nullptr || !TryMakeMoveOnBoard(start, key)) return;
+  TChessboard* next = ChildSlotOf(start);
+  PopRedoMove(next->m_LastMove, problem->m_nId);
+  problem->m_pCurrentBoard = next;
 }
 
 void ReportFailure(TChessProblem* problem, const TSolveRun& run, bool shown) {
@@ -248,6 +272,8 @@ void FinishSolveRun(std::uint64_t serial) {
   }
   if (!shown) {
     SetProblemBusy(false, id);
+    RefreshControls();
+    if (!run->m_vKeys.empty()) PlayKeyOnProblemNotShown(problem, run->m_vKeys.front());
     ReportThreadCompleted(problem, run->m_vKeys);
     return;
   }

@@ -24,6 +24,7 @@
 #include "problem/run_options.h"
 #include "problem/solve_pass.h"
 #include "search/search_layer_hooks.h"
+#include "session/brute_force_runs.h"
 
 std::uint8_t g_BruteForceMode = 0;
 
@@ -226,6 +227,7 @@ void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t
     entered = g_EnteredMove;
     if (entered.m_ucFrom == entered.m_ucTo) return;
   }
+  // TODO(solved-positions store): an all-solutions solve's store keeps to memory once a request changes its course.
   PostManualControlRequest(problem, slot, moveNumber, mode, static_cast<std::uint8_t>(count < 1 ? 0 : count), entered);
   SetStatusText("");
   InvalidateMainWindow(true);
@@ -268,4 +270,63 @@ bool ConfirmQuitWhileSolving() {
       T(" problemu(ów).\nCzy na pewno chcesz zakończyć?", " problem(s).\nAre you sure you want to quit?",
         " задач(і).\nВи впевнені, що хочете вийти?");
   return ShowMessageBox(g_MainWindow, text, CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+std::string AnalysisSettingsText(const TChessProblem* problem) {
+  std::string text;
+  const bool hybrid = g_BruteForceMode == HYBRID_BRUTE_FORCE_RUN || (problem->m_nRunOptions & RO_HYBRIDBRUTEFORCE) != 0;
+  if (hybrid && problem->m_nPassMode != 0) {
+    text +=
+        "* Hybrid brute force - first heuristical search for single solution, then brute force search for "
+        "dual(s)\n";
+    text += problem->m_nPassMode == 1
+                ? "  - now running the first (heuristical) phase of hybrid brute force (no solution found yet)\n"
+                : "  - now running the second (brute force) phase of hybrid brute force (at least one solution "
+                  "already found)\n";
+  } else if (problem->m_nModeBits & MODE_KEY_MOVE) {
+    text += "* Search for single solution\n";
+  } else if (problem->m_nRunOptions & RO_STOPONDUAL) {
+    text += "* Search for no more than 2 solutions\n";
+  } else if (problem->m_nRunOptions & RO_STOPON3SOL) {
+    text += "* Search for no more than 3 solutions\n";
+  } else if (problem->m_nRunOptions & RO_STOPON4SOL) {
+    text += "* Search for no more than 4 solutions\n";
+  } else {
+    text += "* Search for all solutions\n";
+  }
+  text += problem->m_bSafeMode ? "* Safe mode is on (implicit quick mode heuristics is off)\n"
+                               : "* Quick mode implicit heuristics is on, but it does not affect second pass (without "
+                                 "heuristics), which is/will be run is safe mode\n";
+  const int depth = problem->m_shQuickerMateDepth;
+  text += depth > 0 ? "* Custom depth of search for short mate: #" + std::to_string(depth / 2 + 1) + "\n"
+                    : std::string("* Default depth of search for short mate (typically #7, sometimes #6 or #8)\n");
+  const std::uint64_t requested = g_ThreadsPerLevel;
+  const std::uint64_t used = problem->m_nThreads;
+  text += "* Threads = " + std::to_string(requested);
+  if (used > requested) text += " (but forced by engine to " + std::to_string(used) + ")";
+  text += "\n";
+  const int levels = problem->m_nMultithreadingLevels;
+  text += "* Multithreading levels = " + std::to_string(levels) + "\n";
+  if (levels > 1) {
+    std::uint64_t effective = used;
+    for (int i = 1; i < levels; ++i) effective *= problem->m_bSecondPass ? 2 : requested;
+    text += "* Effective number of main threads = " + std::to_string(effective) + "\n";
+  }
+  const int scheduler = problem->m_nSchedulerLevels;
+  if (scheduler > 0) {
+    text += "* Scheduler is on: moves from " + std::to_string(levels + 1) + " to " +
+            std::to_string(levels + scheduler) + " are 'juggled' by scheduler\n";
+    text += problem->m_bCustomScheduler ? "* Custom scheduler is on\n" : "* Custom scheduler is off\n";
+  } else {
+    text += "* Scheduler is off\n";
+  }
+  // TODO(special-heuristic choice): the problem's heuristics text; none is kept yet.
+  text += "* Initial set of heuristics: none";
+  return text;
+}
+
+void ShowAnalysisSettings() {
+  if (!IsCurrentProblemBusy()) return;
+  ShowMessageBox(g_MainWindow, AnalysisSettingsText(CurrentProblemOrNull()), "Main settings of current analysis",
+                 MB_ICONINFORMATION);
 }

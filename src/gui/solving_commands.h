@@ -4,6 +4,7 @@
 // every solve when the collection or the window goes. GUI thread only.
 
 #include <cstdint>
+#include <string>
 
 struct TChessProblem;
 
@@ -27,6 +28,12 @@ void ResumeSolving();
 // number (599 the key move), the worker slot (-1 every thread), the
 // reordering and the jump count.
 void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t mode, std::int8_t count);
+
+// The text of the running solve's main settings (solutions asked for, safe
+// mode, short-mate depth, threads, levels, scheduler, heuristics), shown in
+// a box by ShowAnalysisSettings while the shown problem is busy.
+std::string AnalysisSettingsText(const TChessProblem* problem);
+void ShowAnalysisSettings();
 
 // Stops the problem's solve, when one runs, and waits (serving events)
 // until its thread has ended: nothing of a problem may go under its thread.

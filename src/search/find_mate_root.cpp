@@ -430,6 +430,7 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
       results[k] = result;
       if (result == 1) {
         overall = ROOT_KEY_FOUND;
+        // TODO(key-move board): RecordSolvedMoveBoard keeps the root board in the first-move statistics.
         if (solutions != nullptr && !solutions->Contains(move)) {
           solutions->Add(move);
           if (IsFirstSolutionMode(problem)) return leave();

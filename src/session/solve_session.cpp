@@ -549,6 +549,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       RetireAutoSave();
       return result;
     }
+    // TODO(tablebase service): ClearTablebaseCache empties the cache the start-position query filled.
     const std::string line = RunLine(problem, result, mirrored, args.m_bRegression, usableMainVariant,
                                      problem->m_nSearchStatus.load() == SEARCH_STOP, elapsed);
     if (!args.m_bRegression) {

@@ -25,6 +25,7 @@
 #include "gui/solve_thread.h"
 #include "gui/solving_commands.h"
 #include "move_test_helpers.h"
+#include "problem/run_options.h"
 
 namespace {
 
@@ -194,6 +195,9 @@ TEST_F(WindowSolving, ASingleSolutionRunShowsOneConfirmedKey) {
   EXPECT_EQ(GetStatusText().rfind(KeyText(key), 0), 0u) << GetStatusText();
   EXPECT_EQ(MessagesContaining("More than one solution found"), 0u);
   EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine has completed: " + GetStatusText()), std::string::npos);
+  // The key was played with its to square lit; the light then goes out.
+  EXPECT_EQ(BoardView().m_cSelectedSquare, g_FoundKeyMoves.front().m_ucTo);
+  EXPECT_TRUE(ServeUntil([] { return BoardView().m_cSelectedSquare == -1; }, std::chrono::seconds(10)));
 
   // A single-solution run that proves there is none says so, as a full run does.
   const TSolvingCase& none = kTwoMovers[3];
@@ -364,6 +368,24 @@ TEST_F(WindowSolving, AHoveredItemBringsTheMovesOfItsPly) {
   Command(CMD_STOP);
 }
 
+// A solve whose problem is no longer shown leaves its key played: the
+// problem shows the position after it when the user comes back.
+TEST_F(WindowSolving, AProblemLeftWhileSolvedShowsItsKeyOnReturn) {
+  GoTo(kFewSeconds);
+  Command(CMD_START);
+  ASSERT_TRUE(IsCurrentProblemBusy());
+  m_nYesNoAnswer = IDNO;  // the solve goes on while the user looks at another problem
+  GoTo(kTwoMovers[0].id);
+  m_nYesNoAnswer = IDYES;
+  ASSERT_TRUE(IsProblemBusy(kFewSeconds, true)) << "the solve ended before the user went on";
+  ASSERT_TRUE(ServeUntil([] { return !IsProblemBusy(kFewSeconds, true); }));
+  GoTo(kFewSeconds);
+  const TChessboard* start = Shown()->m_pStartBoard;
+  ASSERT_NE(g_ShownBoard, start);
+  EXPECT_EQ(g_ShownBoard->m_pParent, start);
+  EXPECT_EQ(start->m_ucSquares[g_ShownBoard->m_LastMove.m_ucTo], EMPTY);  // the rooks' mate needs no capture
+}
+
 // Start while the problem is busy is refused with its message; the quit
 // question counts the busy problems.
 TEST_F(WindowSolving, BusyProblemRefusesASecondStartAndQuitAsks) {
@@ -428,6 +450,39 @@ TEST(ResultTexts, ClockAndMemoryTexts) {
   EXPECT_EQ(ProgressHeaderText(2, 0, 0x40, true), "Pass 2 SH(40h) Safe mode ON ");
   EXPECT_EQ(ProgressHeaderText(1, 1, 0x200, false), "Pass 1b SH(200h) ");
   EXPECT_EQ(ProgressHeaderText(2, 1, 0, false), "Pass 2 ");
+}
+
+TEST(ResultTexts, AnalysisSettingsTellTheRunningSolve) {
+  const std::uint64_t threadsBefore = g_ThreadsPerLevel;
+  g_ThreadsPerLevel = 4;
+  TChessProblem problem;
+  problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+  problem.m_nRunOptions = RO_STOPON3SOL;
+  problem.m_bSafeMode = 1;
+  problem.m_shQuickerMateDepth = 5;
+  problem.m_nThreads = 6;
+  problem.m_nMultithreadingLevels = 3;
+  problem.m_nSchedulerLevels = 2;
+  problem.m_bCustomScheduler = 1;
+  EXPECT_EQ(AnalysisSettingsText(&problem),
+            "* Search for no more than 3 solutions\n"
+            "* Safe mode is on (implicit quick mode heuristics is off)\n"
+            "* Custom depth of search for short mate: #3\n"
+            "* Threads = 4 (but forced by engine to 6)\n"
+            "* Multithreading levels = 3\n"
+            "* Effective number of main threads = 96\n"
+            "* Scheduler is on: moves from 4 to 5 are 'juggled' by scheduler\n"
+            "* Custom scheduler is on\n"
+            "* Initial set of heuristics: none");
+  problem.m_nModeBits = MODE_KEY_MOVE;
+  problem.m_nMultithreadingLevels = 1;
+  problem.m_nSchedulerLevels = 0;
+  problem.m_nThreads = 4;
+  const std::string single = AnalysisSettingsText(&problem);
+  EXPECT_EQ(single.rfind("* Search for single solution\n", 0), 0u) << single;
+  EXPECT_NE(single.find("* Threads = 4\n* Multithreading levels = 1\n* Scheduler is off\n"), std::string::npos)
+      << single;
+  g_ThreadsPerLevel = threadsBefore;
 }
 
 TEST(ResultTexts, FoundSoFarListsEachMoveOnce) {
