@@ -10,6 +10,7 @@
 
 #include "board/search_state_lists.h"
 #include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
 #include "platform/memory_status.h"
 #include "platform/processors.h"
 #include "problem/chess_problem.h"
@@ -311,6 +312,8 @@ TChessboard* TSchedulerLevel::MakeWorkerBoard(TChessboard* owner, bool) {
   board->m_pSearchContext = nullptr;
   try {
     board->m_pSearchContext = CloneSearchContext(m_pNode->m_pSearchContext, board);
+    // The progress display shows the worker under the thread it works for.
+    board->m_pSearchContext->m_pParentContext = m_pNode->m_pSearchContext;
   } catch (const std::exception&) {
     delete board;
     return nullptr;
@@ -390,8 +393,11 @@ void SchedulerWorkerThreadProc(void* startRecord) {
   std::uint8_t result = NODE_NO_MATE;
   try {
     const TChessboard* b = level->m_pNode;
+    // As the node's own serial search: not while the king is held strictly on the edge.
+    const bool strictEdge = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 &&
+                            b->m_pSearchContext->m_State->m_bDontLetKingMoveStrict;
     const bool edgeFirst = level->m_pEdgeFirstSearch != nullptr && node->m_usPliesLeft >= 17 &&
-                           node->m_usRootPlies - node->m_usPliesLeft <= 9 && node->m_ucSearchMode < 2 &&
+                           node->m_usRootPlies - node->m_usPliesLeft <= 9 && node->m_ucSearchMode < 2 && !strictEdge &&
                            b->EdgeDistanceOfBlackKing() == 0 && ShouldTryKingOnEdgeFirstBlack(node);
     if (edgeFirst)
       result = level->m_pEdgeFirstSearch(node);
