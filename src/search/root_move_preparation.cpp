@@ -337,6 +337,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // Step 11.
   MarkGlobalRegisterProbe(board, true);
+  // TODO(heuristics dialog): the PromptHeuristics setting asks the user to confirm the heuristics here.
 
   // Step 13: moves that reach the positions of the root-move map go first.
   std::vector<TMove> first;
@@ -384,7 +385,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   const int blackMaterial =
       material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
   const std::uint32_t word = board->m_uiSpecialHeuristics;
-  // TODO(root endgame gate): the pawn-only, single-heavy-piece and edge-heuristic tests
+  // TODO(root endgame gate): the pawn-only, stuck-material, single-heavy-piece, lone-minor-piece,
+  // promotion-flag and edge-heuristic tests
   const bool gate =
       board->m_usPliesLeft >= 13 &&
       (MenBesideKings(board) <= 3 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT)) || (word & SH_KEYWHITEFIGURE) ||
