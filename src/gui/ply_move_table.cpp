@@ -21,22 +21,8 @@ constexpr std::uint32_t kDone = 0x808080;
 constexpr std::uint32_t kOpen = 0x000000;
 constexpr std::uint32_t kCurrentPair = 0x0080FF;
 
-char PromotionLetter(std::uint8_t kind) {
-  switch (kind) {
-    case KIND_KING:
-      return 'K';
-    case KIND_BISHOP:
-      return 'B';
-    case KIND_ROOK:
-      return 'R';
-    case KIND_QUEEN:
-      return 'Q';
-    case KIND_KNIGHT:
-      return 'N';
-    default:
-      return ' ';
-  }
-}
+// A blank for a move that promotes nothing (or to a pawn, the capture mark).
+char PromotionLetter(std::uint8_t kind) { return kind == 0 || kind == KIND_PAWN ? ' ' : LetterByFigureCode[kind]; }
 
 bool IsDrawable(const TMove& m) {
   const std::uint8_t kind = m.PromotionKind();

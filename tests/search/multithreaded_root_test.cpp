@@ -242,6 +242,18 @@ TEST(FindMateRootMultithreaded, AWorkerThatThrowsEndsTheSolveWithItsError) {
   }
 }
 
+// A mate in four with no shorter mate and six keys, with the keys the
+// reference proves.
+struct TMateInFour {
+  static constexpr int kPlies = 7;
+  TMateInFour() : m_Source("k7/8/8/3K4/8/8/1R6/8 w", kPlies) {
+    UseSearchLayerHooks(m_Source.get());
+    m_vKeys = refcheck::ReferenceKeys(m_Source.get(), kPlies);
+  }
+  TRootBoard m_Source;
+  std::vector<std::string> m_vKeys;
+};
+
 // A host that holds the worker making a chosen progress report until the
 // controlling thread has acted, so that its actions land while the workers
 // search.
@@ -280,12 +292,11 @@ class THoldingHost : public IEngineHost {
 // move that is not a key, and the register they leave gives the exact keys
 // to a last full solve.
 TEST(FindMateRootMultithreaded, StopPauseResumeCyclesEndAndLeaveTheSameKeys) {
-  const int plies = 7;
-  // A mate in four with no shorter mate and six keys.
-  TRootBoard source("k7/8/8/3K4/8/8/1R6/8 w", plies);
-  ASSERT_TRUE(source.IsSetUp());
-  UseSearchLayerHooks(source.get());
-  const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), plies);
+  const int plies = TMateInFour::kPlies;
+  TMateInFour mate;
+  ASSERT_TRUE(mate.m_Source.IsSetUp());
+  TRootBoard& source = mate.m_Source;
+  const std::vector<std::string>& expected = mate.m_vKeys;
   ASSERT_EQ(expected.size(), 6u);
   ASSERT_TRUE(refcheck::ReferenceKeys(source.get(), plies - 2).empty());
 
@@ -340,11 +351,11 @@ TEST(FindMateRootMultithreaded, StopPauseResumeCyclesEndAndLeaveTheSameKeys) {
 // Two manual requests in a row, the second saving the first as the state to
 // return to: the workers serve them and the solve ends with every key.
 TEST(FindMateRootMultithreaded, RequestsInARowAreServedAndTheSolveEnds) {
-  const int plies = 7;
-  TRootBoard source("k7/8/8/3K4/8/8/1R6/8 w", plies);
-  ASSERT_TRUE(source.IsSetUp());
-  UseSearchLayerHooks(source.get());
-  const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), plies);
+  const int plies = TMateInFour::kPlies;
+  TMateInFour mate;
+  ASSERT_TRUE(mate.m_Source.IsSetUp());
+  TRootBoard& source = mate.m_Source;
+  const std::vector<std::string>& expected = mate.m_vKeys;
   TThreadedProblem solve(4);
   solve.Problem().m_shQuickerMateDepth = 0;
   solve.SetPosition(source.get(), plies);
