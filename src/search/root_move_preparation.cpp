@@ -247,6 +247,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   resolved = 0;
 
   // Step 2: a fresh choice of heuristics.
+  // TODO(position analysis): an analysis that keeps its heuristics skips the choice.
   board->m_uiSpecialHeuristics = 0;
   board->m_iHeuristicsKey = 0;
   board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
@@ -267,6 +268,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // narrow the list; it stays whole.
   // TODO(tablebase service): FindTablebaseCacheEntry at the root
 
+  // TODO(White candidate filter): the material values and the promotion pre-test that the move
+  // evaluation reads (its quiet flag); the stand-in evaluation reads neither.
   // Step 7.
   const int blackDefenders = CountBlackDefendersNearKing(board);
   const int whiteDefenders = CountWhiteDefendersNearKing(board);
@@ -332,13 +335,17 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     if (secondaryKey != -1 && !e.m_bGivesCheck) secondary[secondaryKey].push_back(marked);
   }
 
+  // TODO(White candidate filter): with an empty root-move map a null move is evaluated and stored.
   // Step 10.
   board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
+  // TODO(special-heuristic choice): the problem's heuristics text ("none" in the pass without them).
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // Step 11.
   MarkGlobalRegisterProbe(board, true);
   // TODO(heuristics dialog): the PromptHeuristics setting asks the user to confirm the heuristics here.
 
+  // TODO(White candidate filter): the forced positions of the evaluations; those that several root
+  // moves reach join the problem's converging positions.
   // Step 13: moves that reach the positions of the root-move map go first.
   std::vector<TMove> first;
   if (problem != nullptr && HasNullRootMove(problem)) {
