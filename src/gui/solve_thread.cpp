@@ -26,6 +26,7 @@
 #include "gui/window_solve_run.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
+#include "platform/thread_priority.h"
 #include "platform/worker_thread.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
@@ -78,6 +79,7 @@ void FinishSolveRun(std::uint64_t serial);
 
 void SolveProblemThread(void* argument) {
   auto* run = static_cast<TSolveRun*>(argument);
+  SetCurrentThreadPriority(run->m_pProblem->m_nThreadPriority);
   try {
     RunWindowSolve(run->m_pProblem, run->m_ucBruteForceMode, run->m_bStoredResultMode, run->m_vKeys,
                    run->m_ullElapsedMs, run->m_bTimeLimitHit);

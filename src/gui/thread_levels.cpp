@@ -22,15 +22,3 @@ std::uint64_t TotalThreadCount(std::uint64_t threadsPerLevel, std::int32_t level
   const double power = std::pow(static_cast<double>(threadsPerLevel), levels);
   return std::min<std::uint64_t>(cores, static_cast<std::uint64_t>(power));
 }
-
-std::string FormatThreadCountText(std::uint8_t solveMode, std::size_t threads, std::size_t levels) {
-  std::string text;
-  if (solveMode == 1 || solveMode == 5) text = "SnglSolution,";
-  if (solveMode == 2 || solveMode == 6) text = "AllSolutions,";
-  char part[64];
-  if (levels > 1)
-    std::snprintf(part, sizeof part, "%2zu^%zuthrd(s)", threads, levels);
-  else
-    std::snprintf(part, sizeof part, "%2zuthrd(s)", threads);
-  return text + part;
-}

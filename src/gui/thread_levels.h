@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "search/progress_line.h"
+
 // Start-up's rule: on a machine with more than 7 physical cores, or more
 // than 5 cores and more than 11 logical processors, two multithreading
 // levels with max(4, floor(sqrt(cores))) threads each. Returns true and
@@ -18,8 +20,3 @@ bool ApplyMachineThreadRule(std::uint64_t physicalCores, std::uint64_t logicalPr
 // one level or fewer, or when t already reaches the physical cores; else
 // t^levels capped at the physical cores.
 std::uint64_t TotalThreadCount(std::uint64_t threadsPerLevel, std::int32_t levels);
-
-// "SnglSolution," for solve modes 1 and 5, "AllSolutions," for 2 and 6,
-// nothing otherwise; then "%2zd^%zdthrd(s)" with a and b when b > 1, else
-// "%2zdthrd(s)" with a.
-std::string FormatThreadCountText(std::uint8_t solveMode, std::size_t threads, std::size_t levels);

@@ -8,11 +8,15 @@
 #include <cerrno>
 
 bool SetCurrentThreadPriority(std::int32_t priority) {
-  if (priority == 0) return true;
   const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+  // Counted from the process's main thread, so that a thread started by a
+  // lowered thread is not lowered twice.
+  errno = 0;
+  const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  if (base == -1 && errno != 0) return false;
+  const int nice = std::clamp(base - 2 * priority, -20, 19);
   errno = 0;
   const int current = getpriority(PRIO_PROCESS, thread);
-  if (current == -1 && errno != 0) return false;
-  const int nice = std::clamp(current - 2 * priority, -20, 19);
+  if (current == nice && errno == 0) return true;
   return setpriority(PRIO_PROCESS, thread, nice) == 0;
 }

@@ -141,3 +141,15 @@ std::uint32_t BuildCurrentVariationItems(const TChessboard* board, std::vector<T
   }
   return 0;
 }
+
+std::string FormatThreadCountText(std::uint8_t solveMode, std::size_t threads, std::size_t levels) {
+  std::string text;
+  if (solveMode == 1 || solveMode == 5) text = "SnglSolution,";
+  if (solveMode == 2 || solveMode == 6) text = "AllSolutions,";
+  char part[64];
+  if (levels > 1)
+    std::snprintf(part, sizeof part, "%2zu^%zuthrd(s)", threads, levels);
+  else
+    std::snprintf(part, sizeof part, "%2zuthrd(s)", threads);
+  return text + part;
+}

@@ -4,6 +4,7 @@
 // paints (the panel keeps the list).
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,3 +41,9 @@ void PrintProgressLine(const TChessboard* board);
 // the board's SH word when it is the root of its search (the list stays
 // empty), else 0.
 std::uint32_t BuildCurrentVariationItems(const TChessboard* board, std::vector<TProgressItem>& items);
+
+// The thread figure of a run: "SnglSolution," for solve modes 1 and 5,
+// "AllSolutions," for 2 and 6, nothing otherwise; then "%2zu^%zuthrd(s)"
+// with the threads and levels when there is more than one level, else
+// "%2zuthrd(s)".
+std::string FormatThreadCountText(std::uint8_t solveMode, std::size_t threads, std::size_t levels);

@@ -29,6 +29,7 @@
 #include "register/solved_positions_store.h"
 #include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
+#include "search/progress_line.h"
 #include "search/solve_problem_root.h"
 #include "session/auto_save.h"
 
@@ -236,8 +237,7 @@ std::int8_t CallRootDriver(TChessProblem* problem, TChessboard* start, TMoveList
 }
 
 std::string RunDescription(const TChessProblem* problem) {
-  return "mode " + std::to_string(problem->m_nModeBits) + ", threads " + std::to_string(problem->m_nThreads) + "^" +
-         std::to_string(problem->m_nMultithreadingLevels);
+  return FormatThreadCountText(problem->m_nModeBits, problem->m_nThreads, problem->m_nMultithreadingLevels);
 }
 
 std::string MoveNotation(const TChessboard* start, TMove move) {
