@@ -5,7 +5,9 @@
 // first relaxes up to that count, so the analyses of one move run at levels
 // 0, 1, 2, ... in turn.
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
@@ -31,6 +33,8 @@
 namespace {
 
 TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+constexpr int kAllThreadsRequestWaitMs = 500;
 
 bool IsAimedAt(std::int16_t target, std::int16_t slot) { return target == TARGET_ALL_THREADS || target == slot; }
 
@@ -61,6 +65,10 @@ bool IsStoppedBeforeAnalysis(TChessboard* board) {
   for (;;) {
     const std::uint8_t state = control->m_nSearchStatus.load(std::memory_order_acquire);
     if (state == SEARCH_MANUAL_REQUEST && IsAimedAt(control->m_shStatusTarget.load(), slot)) {
+      // A request to every thread is left a while to the lines that can
+      // serve it before this worker, between moves, withdraws it.
+      if (control->m_shStatusTarget.load() == TARGET_ALL_THREADS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kAllThreadsRequestWaitMs));
       AcknowledgeManualRequest(control, slot);
       continue;
     }
