@@ -39,8 +39,13 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 std::uint8_t PauseByte(const TChessboard* b) { return LoadPauseByte(b->m_pSearchContext->m_State.m_Plain); }
 
-// The stop test of a context: told to leave, or a stop aimed at its thread.
-bool StopTest(const TChessboard* b) { return PauseByte(b) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP; }
+// The stop test of a context: told to leave, a stop aimed at its thread, or
+// a manual request aimed at it for a line above this board.
+bool StopTest(const TChessboard* b) {
+  if (PauseByte(b) >= 2) return true;
+  const std::uint8_t state = ConfirmedControlStateForThread(b);
+  return state == CONTROL_STOP || (state == CONTROL_REQUEST && b->m_usPliesLeft < RequestPlies(b));
+}
 
 struct TWorkerStart {
   TSchedulerLevel* m_pLevel;
