@@ -392,8 +392,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   const int blackMaterial =
       material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
   const std::uint32_t word = board->m_uiSpecialHeuristics;
-  // TODO(root endgame gate): the pawn-only, stuck-material, single-heavy-piece, lone-minor-piece,
-  // promotion-flag and edge-heuristic tests
+  // TODO(White candidate filter): the gate's pawn-only, stuck-material, single-heavy-piece,
+  // lone-minor-piece, promotion-flag and edge-heuristic tests; the stage they choose hands the list to the filter.
   const bool gate =
       board->m_usPliesLeft >= 13 &&
       (MenBesideKings(board) <= 3 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT)) || (word & SH_KEYWHITEFIGURE) ||
