@@ -49,7 +49,12 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
           "włączona)",
           "Removing temporary data from memory...\n(the option to clear this data on start solving is on)",
           "Видалення тимчасових даних з пам'яті...\n(опцію очищення цих даних при старті увімкнено)"));
-    if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
+    if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) {
+      // A large register takes a while: the text is painted before the clear.
+      if (reg->GetElementsIn() != 0 && g_MainWindow != nullptr && g_MainWindow->Canvas() != nullptr)
+        g_MainWindow->Canvas()->repaint();
+      reg->Clear(0, 0);
+    }
   }
   problem->m_bSafeMode =
       (!g_Settings.QuickMode || (problem->m_nRunOptions & RO_SAFEMODE) || g_BruteForceMode != 0) ? 1 : 0;
