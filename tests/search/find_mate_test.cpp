@@ -425,9 +425,11 @@ TEST(FindMateRoot, ManualRequestsMidSearchChangeNoKey) {
   AttachSolveControl(b, &control);
   std::atomic<bool> done{false};
   std::atomic<int> posted{0};
+  // A bounded number of requests, so that a slow build's solves still end.
+  constexpr int kRequests = 12;
   std::thread requester([&] {
     const std::uint16_t levels[] = {4, 7, 2, 6};
-    for (int n = 0; !done.load(); ++n) {
+    for (int n = 0; !done.load() && posted.load() < kRequests; ++n) {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
       if (control.m_nSearchStatus.load() != SEARCH_RUN) continue;
       PostManualControlRequest(&control, 0, levels[n % 4], static_cast<std::uint8_t>(n % 3), 1, TMove{});
