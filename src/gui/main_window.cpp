@@ -66,16 +66,14 @@ bool ProgressPanelHitTest(int x, int y) {
   const std::uint8_t headerBefore = ProgressPanel().m_bHeaderHover;
   // Step 1.
   if (x < panel.left || x >= panel.right || y < panel.top || y > panel.bottom) {
-    ProgressPanel().m_shHoveredItem = -1;
-    ProgressPanel().m_nTablePly.store(-1);
+    ProgressPanel().ClearHover();
     ProgressPanel().m_bHeaderHover = 0;
     if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
     return false;
   }
   // Step 2.
   if (RectContainsPoint(ProgressPanel().m_HeaderBox, x - panel.left, y - panel.top)) {
-    ProgressPanel().m_shHoveredItem = -1;
-    ProgressPanel().m_nTablePly.store(-1);
+    ProgressPanel().ClearHover();
     // The names show only when some heuristic is active.
     bool anyHeuristic = false;
     {
@@ -88,22 +86,14 @@ bool ProgressPanelHitTest(int x, int y) {
   }
   // Steps 3 and 4.
   ProgressPanel().m_bHeaderHover = 0;
-  ProgressPanel().m_shHoveredItem = -1;
-  ProgressPanel().m_nTablePly.store(-1);
+  ProgressPanel().ClearHover();
   {
     TProgressPanel& progress = ProgressPanel();
     std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
     const std::size_t count = std::min(progress.m_vItemBoxes.size(), progress.m_vItems.size());
     for (std::size_t i = 0; i < count; ++i) {
       if (!RectContainsPoint(progress.m_vItemBoxes[i], x - panel.left, y - panel.top)) continue;
-      const TProgressItem& item = progress.m_vItems[i];
-      progress.m_shHoveredItem = static_cast<std::int16_t>(i);
-      progress.m_usHoveredItemPlies = item.m_usPliesBefore;
-      progress.m_usHoveredItemDepth = item.m_usDepth;
-      progress.m_usHoveredItemSlot = static_cast<std::uint16_t>(item.m_shSlotId);
-      // The move table shows the moves of the ply the item was chosen from.
-      progress.m_nTablePly.store(item.m_usPliesBefore);
-      std::copy(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), progress.m_aHoveredItemBoard.begin());
+      progress.HoverItem(i);
       break;
     }
   }

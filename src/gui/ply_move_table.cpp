@@ -32,9 +32,8 @@ bool IsDrawable(const TMove& m) {
 }
 
 void CopyRootTable(const TChessboard* board, TPlyMoveTable& table) {
-  const TChessProblem* problem = board->m_pProblem;
-  if (problem == nullptr || !problem->m_bStartBoardIsRoot || problem->m_pStartBoard == nullptr) return;
-  auto* root = static_cast<TRootBoard*>(problem->m_pStartBoard);
+  TRootBoard* root = board->m_pProblem != nullptr ? GetRootBoard(board->m_pProblem) : nullptr;
+  if (root == nullptr) return;
   std::lock_guard<TCriticalSection> guard(root->m_csRootTable);
   table.m_vRootResults = root->m_vecRootResults;
   table.m_vRootBusy = root->m_vecRootBusy;

@@ -61,8 +61,7 @@ TNumberedReport NumberThread(const TChessProblem* problem, const TSearchContext*
   const int levels = problem->m_nMultithreadingLevels;
   const int workers = context->m_State->m_ucWorkersPerLevel;
   int branching = workers;
-  if (problem->m_bStartBoardIsRoot && problem->m_pStartBoard != nullptr) {
-    const auto* root = static_cast<const TRootBoard*>(problem->m_pStartBoard);
+  if (const TRootBoard* root = GetRootBoard(problem)) {
     const int previous = root->m_iPreviousThreadCount;
     if (root->m_usThreadCount > 1 && previous >= 2 && previous <= workers - 1) branching = previous;
   }
@@ -78,9 +77,8 @@ TNumberedReport NumberThread(const TChessProblem* problem, const TSearchContext*
 std::string ThreadsFigure(const TChessProblem* problem, const TChessboard* board) {
   if (problem->m_nSchedulerLevels == 0 || problem->m_bDefenceAnalysis != 0 || IsPositionAnalysis(board)) return {};
   const int rootThreads = GetThreadCount(problem);
-  int previous = 0;
-  if (problem->m_bStartBoardIsRoot && problem->m_pStartBoard != nullptr)
-    previous = static_cast<const TRootBoard*>(problem->m_pStartBoard)->m_iPreviousThreadCount;
+  const TRootBoard* root = GetRootBoard(problem);
+  const int previous = root != nullptr ? root->m_iPreviousThreadCount : 0;
   return ThreadsFigureText(rootThreads, problem->m_nRootWorkersDone, problem->m_nMultithreadingLevels, previous,
                            g_RunningLevelWorkers.load(std::memory_order_relaxed));
 }
@@ -94,18 +92,13 @@ bool FollowHoveredItem() {
   std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
   const auto index = static_cast<std::size_t>(panel.m_shHoveredItem);
   if (index >= panel.m_vItems.size()) {
-    panel.m_shHoveredItem = -1;
-    panel.m_nTablePly.store(-1);
+    panel.ClearHover();
     return true;
   }
   const TProgressItem& item = panel.m_vItems[index];
   if (std::equal(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), panel.m_aHoveredItemBoard.begin()))
     return false;
-  std::copy(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), panel.m_aHoveredItemBoard.begin());
-  panel.m_usHoveredItemPlies = item.m_usPliesBefore;
-  panel.m_usHoveredItemDepth = item.m_usDepth;
-  panel.m_usHoveredItemSlot = static_cast<std::uint16_t>(item.m_shSlotId);
-  panel.m_nTablePly.store(item.m_usPliesBefore);
+  panel.HoverItem(index);
   return true;
 }
 
@@ -169,10 +162,14 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
   panel.m_bRepaintPending.store(single || tablePly >= 0 ? REPAINT_WINDOW : REPAINT_PANEL, std::memory_order_release);
 }
 
-void ForgetThreadNumbers() {
-  std::lock_guard<std::mutex> guard(ThreadNumbersLock());
-  ThreadNumbersByProblem().clear();
+void ResetProgressForNewSolve() {
+  {
+    std::lock_guard<std::mutex> guard(ThreadNumbersLock());
+    ThreadNumbersByProblem().clear();
+  }
+  ProgressPanel().m_nFollowedThread.store(-1);
   ProgressPanel().m_nFollowedThreadSlot.store(-1, std::memory_order_relaxed);
+  ClearProgressSnapshot();
 }
 
 void SetReportingProblem(const TChessProblem* problem) {

@@ -16,9 +16,10 @@ inline constexpr std::uint64_t PROGRESS_REFRESH_MS = 500;
 // ends. From any thread.
 void OnEngineProgress(TChessboard* board, const TChessboard* threadKey);
 
-// A new solve numbers its threads afresh: the numbers of earlier solves and
-// the followed thread's slot are dropped. From any thread.
-void ForgetThreadNumbers();
+// A new solve (or the second phase of a run) starts on an empty panel: the
+// snapshot, the thread numbers of earlier solves and the followed thread
+// are dropped. GUI thread.
+void ResetProgressForNewSolve();
 
 // The problem whose progress the panel shows from now on (null: none); its
 // old snapshot is dropped. From any thread.

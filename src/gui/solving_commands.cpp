@@ -71,9 +71,7 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   problem->m_nSearchStatus.store(SEARCH_RUN);
   problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
   g_ShownProblemSolving.store(1);
-  ProgressPanel().m_nFollowedThread.store(-1);
-  ForgetThreadNumbers();
-  ClearProgressSnapshot();
+  ResetProgressForNewSolve();
   SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
                   "Перевірка типу початкової позиції..."));
   ResetProblemClock(id);

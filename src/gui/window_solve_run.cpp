@@ -35,9 +35,7 @@ void ResetSolveDisplay(TChessProblem* problem) {
           EnsureSearchContext(start);
           UseSearchLayerHooks(start);
           ShowBoard(start, true, true);
-          ClearProgressSnapshot();
-          ForgetThreadNumbers();
-          ProgressPanel().m_nFollowedThread.store(-1);
+          ResetProgressForNewSolve();
         } catch (...) {
           failure = std::current_exception();
         }

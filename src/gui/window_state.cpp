@@ -1,5 +1,7 @@
 #include "gui/window_state.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "gui/main_window.h"
@@ -22,3 +24,14 @@ TWindowState& WindowState() {
 }
 
 void ResetStateWithoutWindow() { StateWithoutWindow() = std::make_unique<TWindowState>(); }
+
+void TProgressPanel::HoverItem(std::size_t index) {
+  const TProgressItem& item = m_vItems[index];
+  m_shHoveredItem = static_cast<std::int16_t>(index);
+  m_usHoveredItemPlies = item.m_usPliesBefore;
+  m_usHoveredItemDepth = item.m_usDepth;
+  m_usHoveredItemSlot = static_cast<std::uint16_t>(item.m_shSlotId);
+  // The move box shows the moves of the ply the item was chosen from.
+  m_nTablePly.store(item.m_usPliesBefore);
+  std::copy(std::begin(item.m_ucSquares), std::end(item.m_ucSquares), m_aHoveredItemBoard.begin());
+}

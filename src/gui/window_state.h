@@ -136,6 +136,15 @@ class TProgressPanel {
   // tick of the last refresh; read by the solving threads.
   std::atomic<const TChessProblem*> m_pReportingProblem{nullptr};
   std::atomic<std::uint64_t> m_ullLastRefreshTick{0};
+
+  // Hovers item `index` of the line (its position, level and thread, and the
+  // ply whose moves the move box shows), or nothing. Under g_ProgressPanelLock
+  // for HoverItem; GUI thread.
+  void HoverItem(std::size_t index);
+  void ClearHover() {
+    m_shHoveredItem = -1;
+    m_nTablePly.store(-1);
+  }
 };
 
 struct TWindowState {

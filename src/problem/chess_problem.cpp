@@ -105,6 +105,10 @@ TRootBoard* GetRootBoard(TChessProblem* problem) {
   return problem->m_bStartBoardIsRoot ? static_cast<TRootBoard*>(problem->m_pStartBoard) : nullptr;
 }
 
+const TRootBoard* GetRootBoard(const TChessProblem* problem) {
+  return GetRootBoard(const_cast<TChessProblem*>(problem));
+}
+
 std::uint32_t CopiedRegisterSlotCount(std::uint16_t rootPlies, std::uint64_t tempRegMemLimitMB) {
   if (rootPlies < 15) return 0x4000;
   if (rootPlies < 23 || tempRegMemLimitMB <= 8192) return 0x80000;

@@ -350,6 +350,7 @@ void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processor
 void FreeStartBoard(TChessProblem* problem);
 // The start board as a TRootBoard, or null when it is a plain board.
 TRootBoard* GetRootBoard(TChessProblem* problem);
+const TRootBoard* GetRootBoard(const TChessProblem* problem);
 
 // Slots of a copied problem's temporary register: fewer than 15 plies at the
 // root 0x4000; fewer than 23 plies, or a memory limit of at most 8192 MB,
