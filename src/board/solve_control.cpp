@@ -64,12 +64,52 @@ void PostManualControlRequest(TSolveControl* control, std::int16_t slot, std::ui
   TControlLock lock(control);
   control->m_nRequestNextStatus = control->m_nSearchStatus.load(std::memory_order_relaxed);
   control->m_shRequestNextTarget = control->m_shStatusTarget.load(std::memory_order_relaxed);
-  control->m_shRequestPlies =
-      moveNumber == FIRST_MOVE_REQUEST ? static_cast<std::uint16_t>((control->m_nPlies + 1) / 2) : moveNumber;
+  control->m_shRequestPlies.store(
+      moveNumber == FIRST_MOVE_REQUEST ? static_cast<std::uint16_t>((control->m_nPlies + 1) / 2) : moveNumber,
+      std::memory_order_relaxed);
   control->m_nRequestReorder = reorder;
   control->m_nRequestJump = jump;
   control->m_RequestMove = move;
   StoreState(control, SEARCH_MANUAL_REQUEST, slot);
+}
+
+TRequestTake TakeManualRequest(TSolveControl* control, std::int16_t slot, std::uint16_t plies,
+                               TManualRequest& request) {
+  TControlLock lock(control);
+  const std::uint8_t state = control->m_nSearchStatus.load(std::memory_order_relaxed);
+  if (!IsAimedAt(control->m_shStatusTarget.load(std::memory_order_relaxed), slot)) return TRequestTake::NotPending;
+  if (state == SEARCH_STOP) return TRequestTake::Stopped;
+  if (state != SEARCH_MANUAL_REQUEST) return TRequestTake::NotPending;
+  const std::uint16_t requestPlies = control->m_shRequestPlies.load(std::memory_order_relaxed);
+  if (plies < requestPlies) return TRequestTake::Unwind;
+  request.m_nNextStatus = control->m_nRequestNextStatus;
+  request.m_shNextTarget = control->m_shRequestNextTarget;
+  request.m_shPlies = requestPlies;
+  request.m_nReorder = control->m_nRequestReorder;
+  request.m_nJump = control->m_nRequestJump;
+  request.m_Move = control->m_RequestMove;
+  // A request saved as the state to return to would be served forever.
+  const std::uint8_t next = request.m_nNextStatus == SEARCH_MANUAL_REQUEST ? SEARCH_RUN : request.m_nNextStatus;
+  StoreState(control, next, request.m_shNextTarget);
+  return TRequestTake::Taken;
+}
+
+void SetSolveDeadline(TSolveControl* control, std::uint64_t startTick, std::int64_t limitSeconds,
+                      const std::atomic<std::uint64_t>* credited) {
+  control->m_pCreditedMs = credited;
+  control->m_ullDeadlineStartTick.store(startTick, std::memory_order_relaxed);
+  control->m_ullTimeLimitMs.store(
+      limitSeconds < 0 ? NO_SOLVE_TIME_LIMIT_MS : static_cast<std::uint64_t>(limitSeconds) * 1000,
+      std::memory_order_release);
+}
+
+std::uint64_t MillisecondsToSolveDeadline(const TSolveControl* control, std::uint64_t now) {
+  const std::uint64_t limit = control->m_ullTimeLimitMs.load(std::memory_order_acquire);
+  if (limit == NO_SOLVE_TIME_LIMIT_MS) return NO_SOLVE_TIME_LIMIT_MS;
+  const std::uint64_t credited =
+      control->m_pCreditedMs != nullptr ? control->m_pCreditedMs->load(std::memory_order_relaxed) : 0;
+  const std::uint64_t deadline = control->m_ullDeadlineStartTick.load(std::memory_order_relaxed) + limit + credited;
+  return now >= deadline ? 0 : deadline - now;
 }
 
 TControlVerdict PollSolveControl(const TChessboard* board, std::uint32_t pauseStepMs) {
@@ -91,7 +131,9 @@ TControlVerdict PollSolveControl(const TChessboard* board, std::uint32_t pauseSt
       continue;
     }
     if (state == SEARCH_MANUAL_REQUEST)
-      return board->m_usPliesLeft >= control->m_shRequestPlies ? TControlVerdict::GoOn : TControlVerdict::Unwind;
+      return board->m_usPliesLeft >= control->m_shRequestPlies.load(std::memory_order_relaxed)
+                 ? TControlVerdict::GoOn
+                 : TControlVerdict::Unwind;
     std::this_thread::sleep_for(std::chrono::milliseconds(pauseStepMs));
   }
 }

@@ -26,16 +26,43 @@ inline constexpr std::uint8_t SEARCH_MANUAL_REQUEST = 2;
 inline constexpr std::uint8_t SEARCH_STOP = 3;
 inline constexpr std::int16_t TARGET_ALL_THREADS = -1;
 
+inline constexpr std::uint64_t NO_SOLVE_TIME_LIMIT_MS = ~std::uint64_t{0};
+
+// A manual-control request as posted, copied whole under the spin byte.
+struct TManualRequest {
+  std::uint8_t m_nNextStatus = 0;
+  std::int16_t m_shNextTarget = 0;
+  std::uint16_t m_shPlies = 0;
+  std::uint8_t m_nReorder = 0;
+  std::uint8_t m_nJump = 0;
+  TMove m_Move{};
+};
+
 struct TSolveControl {
   std::atomic<std::uint8_t> m_bSpinLock{0};
   std::atomic<std::uint8_t> m_nSearchStatus{SEARCH_RUN};           // 0 run, 1 pause, 2 manual request, 3 stop
   std::atomic<std::int16_t> m_shStatusTarget{TARGET_ALL_THREADS};  // -1 every thread, else a slot id
-  std::uint8_t m_nRequestNextStatus = 0;                           // manual request: state once served
-  std::int16_t m_shRequestNextTarget = 0;                          // manual request: target once served
-  std::uint16_t m_shRequestPlies = 0;                              // manual request: the move number it addresses
-  std::uint8_t m_nRequestReorder = 0;                              // 0 none, 1 swap with the next, else move to the end
-  std::uint8_t m_nRequestJump = 0;                                 // 0 go to m_RequestMove, 1 same move, n skip n-1
+  // The manual request's fields are written and read whole under the spin
+  // byte (TakeManualRequest); the move number is also read alone, without
+  // the lock, as a hint by loops deciding whether to unwind.
+  std::uint8_t m_nRequestNextStatus = 0;           // manual request: state once served
+  std::int16_t m_shRequestNextTarget = 0;          // manual request: target once served
+  std::atomic<std::uint16_t> m_shRequestPlies{0};  // manual request: the move number it addresses
+  std::uint8_t m_nRequestReorder = 0;              // 0 none, 1 swap with the next, else move to the end
+  std::uint8_t m_nRequestJump = 0;                 // 0 go to m_RequestMove, 1 same move, n skip n-1
   TMove m_RequestMove{};
+
+  // The solve's one deadline, fixed when the solve starts; every party that
+  // may stop the solve at its time limit reads it (IsSolveDeadlinePassed).
+  std::atomic<std::uint64_t> m_ullDeadlineStartTick{0};
+  std::atomic<std::uint64_t> m_ullTimeLimitMs{NO_SOLVE_TIME_LIMIT_MS};
+  // Milliseconds credited to the limit while the solve runs (dialog time).
+  const std::atomic<std::uint64_t>* m_pCreditedMs = nullptr;
+  // Written by the root driver as it returns: 1 when it left some root move
+  // undecided (a stop, a worker cut short) without having what was asked
+  // (the one key of a single-solution run, the keys a stop rule wants).
+  // Whether a solve was cut is read here, never from a clock.
+  std::atomic<std::uint8_t> m_bRootCut{0};
 
   std::atomic<std::uint64_t> m_nNodeCount{0};
   std::atomic<std::uint64_t> m_nNodeCount2{0};
@@ -112,6 +139,47 @@ void ClearManualControlRequest(TSolveControl* control);
 // as (plies + 1) / 2.
 void PostManualControlRequest(TSolveControl* control, std::int16_t slot, std::uint16_t moveNumber, std::uint8_t reorder,
                               std::uint8_t jump, TMove move);
+
+// What TakeManualRequest found.
+enum class TRequestTake : std::uint8_t {
+  NotPending,  // no request (any longer) aimed at this slot
+  Unwind,      // a request for a line above `plies`: left pending
+  Stopped,     // a stop aimed at this slot is in force
+  Taken,       // copied into the caller's record; the saved state is back
+};
+
+// Under the spin byte: a request aimed at the slot (or every thread) that
+// addresses `plies` or a shallower move number than the caller's is copied
+// and served at once by putting back the state it saved (a saved request
+// becomes run), so that one thread serves it, from one consistent copy.
+TRequestTake TakeManualRequest(TSolveControl* control, std::int16_t slot, std::uint16_t plies, TManualRequest& request);
+
+// Fixes the solve's deadline: limitSeconds after startTick (ticks of
+// GetTickCount64), plus whatever `credited` holds when it is read; a
+// negative limit is none.
+void SetSolveDeadline(TSolveControl* control, std::uint64_t startTick, std::int64_t limitSeconds,
+                      const std::atomic<std::uint64_t>* credited);
+inline bool HasSolveTimeLimit(const TSolveControl* control) {
+  return control != nullptr && control->m_ullTimeLimitMs.load(std::memory_order_relaxed) != NO_SOLVE_TIME_LIMIT_MS;
+}
+// Milliseconds from `now` to the deadline, 0 once passed; the largest
+// value without a limit.
+std::uint64_t MillisecondsToSolveDeadline(const TSolveControl* control, std::uint64_t now);
+inline bool IsSolveDeadlinePassed(const TSolveControl* control, std::uint64_t now) {
+  return HasSolveTimeLimit(control) && MillisecondsToSolveDeadline(control, now) == 0;
+}
+
+// State 1 aimed at every thread.
+inline bool IsWholeSolvePaused(const TSolveControl* control) {
+  return control != nullptr && control->m_nSearchStatus.load() == SEARCH_PAUSE &&
+         control->m_shStatusTarget.load() == TARGET_ALL_THREADS;
+}
+
+// The time limit ends the solve now: its deadline has passed and the solve
+// is not paused as a whole (a paused solve is stopped once it resumes).
+inline bool IsSolveTimeUp(const TSolveControl* control, std::uint64_t now) {
+  return IsSolveDeadlinePassed(control, now) && !IsWholeSolvePaused(control);
+}
 
 // What a stoppable loop does next.
 enum class TControlVerdict : std::uint8_t {

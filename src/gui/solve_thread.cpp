@@ -52,7 +52,7 @@ struct TSolveRun {
   bool m_bStoredResultMode = false;
   std::vector<TMove> m_vKeys;
   std::uint64_t m_ullElapsedMs = 0;
-  bool m_bTimeLimitHit = false;
+  bool m_bCut = false;  // a stop left something asked unproven
   bool m_bFailed = false;
   std::string m_sError;
   std::atomic<bool> m_bEnded{false};
@@ -82,7 +82,7 @@ void SolveProblemThread(void* argument) {
   SetCurrentThreadPriority(run->m_pProblem->m_nThreadPriority);
   try {
     RunWindowSolve(run->m_pProblem, run->m_ucBruteForceMode, run->m_bStoredResultMode, run->m_vKeys,
-                   run->m_ullElapsedMs, run->m_bTimeLimitHit);
+                   run->m_ullElapsedMs, run->m_bCut);
   } catch (const std::exception& error) {
     run->m_bFailed = true;
     run->m_sError = error.what();
@@ -208,10 +208,10 @@ std::string NoSolutionText(const TChessboard* start) {
 }
 
 void ReportResult(TChessProblem* problem, const TSolveRun& run) {
-  // A stop by the user or the time limit proves nothing: no "no solution"
-  // for it. The engine's own stop (a single solution found, a dual) leaves
-  // the state stopped too, but its result stands.
-  const bool stopped = problem->m_bCancelled != 0 || run.m_bTimeLimitHit;
+  // A cut run proves only its keys: no "no solution" for it. The engine's
+  // own stop (a single solution found, a dual) leaves the state stopped
+  // too, but that run asked no more than it proved.
+  const bool stopped = run.m_bCut;
   TChessboard* start = problem->m_pStartBoard;
   const std::vector<TMove>& keys = run.m_vKeys;
   g_FoundKeyMoves = keys;

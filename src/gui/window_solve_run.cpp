@@ -47,18 +47,18 @@ void ResetSolveDisplay(TChessProblem* problem) {
 }  // namespace
 
 void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool storedResultMode,
-                    std::vector<TMove>& keys, std::uint64_t& elapsedMs, bool& timeLimitHit) {
+                    std::vector<TMove>& keys, std::uint64_t& elapsedMs, bool& cut) {
   keys.clear();
   elapsedMs = 0;
-  timeLimitHit = false;
+  cut = false;
   std::atomic<std::uint64_t> excluded{0};
-  std::atomic<std::uint8_t> timeLimit{0};
+  std::atomic<std::uint8_t> runCut{0};
   TSolveSessionArgs args;
   args.m_pWindow = WindowEngineHost();
   args.m_pElapsed = &elapsedMs;
   args.m_bStoredResultMode = storedResultMode;
   args.m_pExcludedTime = &excluded;
-  args.m_pTimeLimitHit = &timeLimit;
+  args.m_pCut = &runCut;
   args.m_bAcceptThreadProposal = g_SkipThreadProposalOnce.exchange(0) != 0;
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
@@ -68,5 +68,5 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   else
     SolveSession(problem, result, args);
   keys = result.m_vMoves;
-  timeLimitHit = timeLimit.load() != 0;
+  cut = runCut.load() != 0;
 }

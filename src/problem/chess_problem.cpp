@@ -249,7 +249,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bFinished.store(1, std::memory_order_relaxed);
   m_bDepthShortcutTaken = 0;
   m_nThreadPriority = other.m_nThreadPriority;
-  m_shRequestPlies = other.m_shRequestPlies;
+  m_shRequestPlies.store(other.m_shRequestPlies.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_bCancelled = other.m_bCancelled;
   m_bRegisterProbeUsed.store(other.m_bRegisterProbeUsed.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_bAnalysisProgressOff = other.m_bAnalysisProgressOff;

@@ -287,7 +287,14 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
   if (problem != nullptr && !analysing) problem->m_nProgressFactor = static_cast<std::uint8_t>(count);
   int mode = firstMode == 1 && board->m_uiSpecialHeuristics == 0 && board->m_ucSearchMode == 2 ? 2 : firstMode;
 
+  // Whether a root move was left undecided (a stop, a pass skipped), read
+  // by the solve from what the loop did; written by the true root only.
+  const auto recordCut = [&](bool cut) {
+    if (trueRoot && control != nullptr) control->m_bRootCut.store(cut ? 1 : 0);
+  };
   auto finish = [&]() {
+    recordCut(
+        std::any_of(results.begin(), results.end(), [](std::int8_t r) { return r != 0 && r != 1 && r != kIllegal; }));
     EndOneColourTrial(board, trial);
     if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
     if (reportEnd && problem != nullptr && problem->m_pfnFoundText != nullptr)
@@ -296,6 +303,7 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
   };
   // A solution ends the solve early: the board is put back first.
   auto leave = [&]() {
+    recordCut(false);
     EndOneColourTrial(board, trial);
     if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
     return overall;

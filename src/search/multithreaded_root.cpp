@@ -34,8 +34,6 @@
 #include "search/root_results.h"
 #include "search/solve_problem_root.h"
 
-std::atomic<std::uint32_t> g_nSolveTimeLimit{NO_SOLVE_TIME_LIMIT};
-std::atomic<std::uint64_t> g_nExcludedMilliseconds{0};
 std::atomic<std::uint32_t> g_nProgressProblemNumber{0};
 std::atomic<std::uint8_t> g_bMirroredPass{0};
 std::atomic<std::uint32_t> g_nProgressSeconds{0};
@@ -143,9 +141,10 @@ class TRootWorkers {
   TSolveControl* m_pControl;
 };
 
-bool IsWholeSolvePaused(const TSolveControl* control) {
-  return control != nullptr && control->m_nSearchStatus.load() == SEARCH_PAUSE &&
-         control->m_shStatusTarget.load() == TARGET_ALL_THREADS;
+bool AnyRootMoveOpen(TMultithreadedRootBoard* board) {
+  std::lock_guard lock(board->m_csRootTable);
+  return std::any_of(board->m_vecRootResults.begin(), board->m_vecRootResults.end(),
+                     [](std::uint8_t r) { return (r & 0x80) != 0; });
 }
 
 void ReportUnstartedWorker(bool mainWindow, TSolveControl* control, int index, int threads) {
@@ -273,8 +272,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   // Step 4.
   problem->m_vPreferredFirstMoves.clear();
   RestorePositionsToTempRegister(problem, board);
-  const std::uint64_t startTick = GetTickCount64();
-  const bool timeLimited = g_nSolveTimeLimit.load() != NO_SOLVE_TIME_LIMIT;
+  const bool timeLimited = HasSolveTimeLimit(control);
 
   // Step 5.
   TMove list[kRootRoom];
@@ -346,8 +344,12 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   ReportEngineProgress(board, nullptr);
   st.m_ullLastProgressTick = GetTickCount64();
 
-  // Step 8.
-  if (count == 0 || (control != nullptr && control->m_nSearchStatus.load() >= SEARCH_STOP)) return ROOT_NO_KEY;
+  // Step 8: a stop before any worker started leaves every move undecided.
+  if (count == 0) return ROOT_NO_KEY;
+  if (control != nullptr && control->m_nSearchStatus.load() >= SEARCH_STOP) {
+    control->m_bRootCut.store(1);
+    return ROOT_NO_KEY;
+  }
 
   // Step 9: counts of 0 or less are 1.
   const int threads = std::clamp<int>(static_cast<std::int16_t>(board->m_usThreadCount), 1, MAX_ROOT_WORKERS);
@@ -427,12 +429,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
 
   // Step 13.
   const bool poll = !MainWindow || timeLimited;
-  auto timeExceeded = [&] {
-    if (!timeLimited) return false;
-    const std::uint64_t allowed =
-        g_nExcludedMilliseconds.load() + static_cast<std::uint64_t>(g_nSolveTimeLimit.load()) * 1000;
-    return GetTickCount64() - startTick > allowed && !IsWholeSolvePaused(control);
-  };
+  auto timeExceeded = [&] { return IsSolveTimeUp(control, GetTickCount64()); };
   auto printProgress = [] {
     const std::uint32_t seconds = g_nProgressSeconds.fetch_add(1) + 1;
     char text[96];
@@ -499,13 +496,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
           break;
         }
       }
-      bool open = false;
-      {
-        std::lock_guard lock(board->m_csRootTable);
-        open = std::any_of(board->m_vecRootResults.begin(), board->m_vecRootResults.end(),
-                           [](std::uint8_t r) { return (r & 0x80) != 0; });
-      }
-      if (!open) {
+      if (!AnyRootMoveOpen(board)) {
         stopAll();
         break;
       }
@@ -522,7 +513,12 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     for (const TMove& move : found->m_vMoves) AddPreferredFirstMove(problem, move);
   }
 
-  // Step 14.
+  // Step 14: whether some root move was left undecided, from the table
+  // itself; the key of a single-solution run is all that run asks.
+  if (control != nullptr) {
+    const bool asked = result == ROOT_KEY_FOUND && (IsFirstSolutionMode(problem) || StopRuleMet(problem, found));
+    control->m_bRootCut.store(!asked && AnyRootMoveOpen(board) ? 1 : 0);
+  }
   std::exception_ptr failure;
   for (auto& r : workers.m_Records)
     if (failure == nullptr && r->m_pException != nullptr) failure = r->m_pException;

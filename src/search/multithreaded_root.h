@@ -29,9 +29,7 @@ using TMoveVector = TMoveList;
 using TMultithreadedRootBoard = TRootBoard;
 
 // Engine-wide values of a solve, set by the solve session.
-inline constexpr std::uint32_t NO_SOLVE_TIME_LIMIT = 0xFFFFFFFF;
-extern std::atomic<std::uint32_t> g_nSolveTimeLimit;         // seconds; NO_SOLVE_TIME_LIMIT none
-extern std::atomic<std::uint64_t> g_nExcludedMilliseconds;   // not counted against the limit
+// The time limit is the solve's own deadline (TSolveControl).
 extern std::atomic<std::uint32_t> g_nProgressProblemNumber;  // printed in the progress line
 extern std::atomic<std::uint8_t> g_bMirroredPass;            // adds "(m)" to it
 extern std::atomic<std::uint32_t> g_nProgressSeconds;        // its seconds counter

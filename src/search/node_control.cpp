@@ -20,8 +20,6 @@ void Publish(TChessboard* board, std::uint16_t plies, TMove* list, int count) {
   st.m_pPlyMoveList[plies] = list;
 }
 
-// Reorders and moves the index as the request says. Returns false when a
-// stop came in before the saved state could be put back.
 template <typename T>
 void Reorder(T* items, int i, int count, std::uint8_t reorder) {
   if (reorder == 1) {
@@ -31,12 +29,12 @@ void Reorder(T* items, int i, int count, std::uint8_t reorder) {
   }
 }
 
-// The move at i is the one whose search the request interrupted (already
-// stepped back to); without an interruption a reorder steps back to the
-// move searched last.
-bool ServeRequest(TChessboard* board, TSolveControl* control, std::uint16_t plies, TMove* list, int count, int& i,
-                  bool interrupted, std::int8_t* results, int* skipped) {
-  const std::uint8_t reorder = control->m_nRequestReorder;
+// Applies a request taken from the control block. The move at i is the
+// one whose search the request interrupted (already stepped back to);
+// without an interruption a reorder steps back to the move searched last.
+void ApplyRequest(TChessboard* board, const TManualRequest& request, std::uint16_t plies, TMove* list, int count,
+                  int& i, bool interrupted, std::int8_t* results, int* skipped) {
+  const std::uint8_t reorder = request.m_nReorder;
   const bool stepBack = !interrupted && reorder != 0 && i > 0;
   if (stepBack) --i;
   if ((interrupted || stepBack) && reorder != 0 && i < count) {
@@ -44,18 +42,11 @@ bool ServeRequest(TChessboard* board, TSolveControl* control, std::uint16_t plie
     if (results != nullptr) Reorder(results, i, count, reorder);
     Publish(board, plies, list, count);
   }
-  // A request saved as the state to return to would be served forever.
-  const std::uint8_t next =
-      control->m_nRequestNextStatus == CONTROL_REQUEST ? CONTROL_RUN : control->m_nRequestNextStatus;
-  while (!SetSearchStatus(control, next, control->m_shRequestNextTarget)) {
-    if (ConfirmedControlStateForThread(board) == CONTROL_STOP || IsToldToLeave(board)) return false;
-    std::this_thread::yield();
-  }
-  const std::uint8_t jump = control->m_nRequestJump;
+  const std::uint8_t jump = request.m_nJump;
   const int from = i;
   if (jump == 0) {
     for (int j = i + 1; j < count; ++j)
-      if (MovesEqual(list[j], control->m_RequestMove)) {
+      if (MovesEqual(list[j], request.m_Move)) {
         i = j;
         break;
       }
@@ -63,7 +54,6 @@ bool ServeRequest(TChessboard* board, TSolveControl* control, std::uint16_t plie
     i = std::min(i + jump - 1, count - 1);
   }
   if (skipped != nullptr) *skipped += i - from;
-  return true;
 }
 
 }  // namespace
@@ -83,9 +73,15 @@ TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, i
     const std::uint8_t confirmed = ConfirmedControlStateForThread(board);
     if (confirmed == CONTROL_STOP) return TNodePoll::Stop;
     if (confirmed == CONTROL_REQUEST) {
-      if (plies < control->m_shRequestPlies) return TNodePoll::Unwind;
-      if (!ServeRequest(board, control, plies, list, count, i, interrupted, results, skipped)) return TNodePoll::Stop;
-      interrupted = false;
+      TManualRequest request;
+      const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
+      const TRequestTake take = TakeManualRequest(control, slot, plies, request);
+      if (take == TRequestTake::Unwind) return TNodePoll::Unwind;
+      if (take == TRequestTake::Stopped) return TNodePoll::Stop;
+      if (take == TRequestTake::Taken) {
+        ApplyRequest(board, request, plies, list, count, i, interrupted, results, skipped);
+        interrupted = false;
+      }
     }
   }
 }

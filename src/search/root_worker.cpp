@@ -6,6 +6,7 @@
 // 0, 1, 2, ... in turn.
 
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -16,7 +17,6 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "platform/spin_wait.h"
 #include "platform/thread_priority.h"
 #include "platform/ticks.h"
 #include "problem/solve_bookkeeping.h"
@@ -44,16 +44,8 @@ std::uint32_t TryRelaxSpecialHeuristics(TChessboard*) { return 0; }
 // A manual-control request aimed at this worker that reached the root: its
 // lines are gone, so it is acknowledged by putting back the state it saved.
 void AcknowledgeManualRequest(TSolveControl* control, std::int16_t slot) {
-  AcquireSpinFlag(control->m_bSpinLock);
-  if (control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_MANUAL_REQUEST &&
-      IsAimedAt(control->m_shStatusTarget.load(std::memory_order_relaxed), slot)) {
-    // A request saved as the state to return to would be served forever.
-    const std::uint8_t next = control->m_nRequestNextStatus == SEARCH_MANUAL_REQUEST ? std::uint8_t{SEARCH_RUN}
-                                                                                     : control->m_nRequestNextStatus;
-    control->m_shStatusTarget.store(control->m_shRequestNextTarget, std::memory_order_relaxed);
-    control->m_nSearchStatus.store(next, std::memory_order_release);
-  }
-  ReleaseSpinFlag(control->m_bSpinLock);
+  TManualRequest request;
+  TakeManualRequest(control, slot, std::numeric_limits<std::uint16_t>::max(), request);
 }
 
 // Before an analysis: pauses are waited out (100 ms steps), a manual

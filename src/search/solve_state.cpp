@@ -39,7 +39,7 @@ void WaitWhilePaused(const TChessboard* board, int stepMs) {
 
 std::uint16_t RequestPlies(const TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
-  return control != nullptr ? control->m_shRequestPlies : 0;
+  return control != nullptr ? control->m_shRequestPlies.load(std::memory_order_relaxed) : 0;
 }
 
 std::uint16_t StipulatedPlies(const TChessboard* board) {

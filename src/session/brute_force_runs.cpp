@@ -1,5 +1,6 @@
 #include "session/brute_force_runs.h"
 
+#include "platform/ticks.h"
 #include "problem/run_options.h"
 
 namespace {
@@ -62,13 +63,16 @@ TMoveList HybridBruteForceSolve(TChessProblem* problem, std::uint8_t bruteForceM
   const bool hybrid = bruteForceMode == HYBRID_BRUTE_FORCE_RUN || (problem->m_nRunOptions & RO_HYBRIDBRUTEFORCE);
   problem->m_nPassMode = hybrid ? 1 : 0;
   std::uint64_t firstElapsed = 0;
+  // One time limit for the whole run, both phases.
+  TSolveSessionArgs run = args;
+  if (run.m_ullDeadlineStartTick == 0) run.m_ullDeadlineStartTick = GetTickCount64();
 
   // Step 3.
   if (hybrid) {
     problem->m_nModeBits = MODE_MULTITHREADED_KEY | MODE_SET_BY_CALLER;
     const TSolveOverrides overrides = FirstPhaseOverrides();
     TOverridesHung hung(problem, &overrides);
-    TSolveSessionArgs first = args;
+    TSolveSessionArgs first = run;
     first.m_pElapsed = &firstElapsed;
     SolveSession(problem, result, first);
     if (args.m_pElapsed != nullptr) *args.m_pElapsed = firstElapsed;
@@ -88,7 +92,7 @@ TMoveList HybridBruteForceSolve(TChessProblem* problem, std::uint8_t bruteForceM
   const TSolveOverrides overrides = BruteForcePhaseOverrides();
   TOverridesHung hung(problem, &overrides);
   if (resetSolveDisplay != nullptr) resetSolveDisplay(problem);
-  TSolveSessionArgs second = args;
+  TSolveSessionArgs second = run;
   second.m_pExcludedTime = nullptr;
   std::uint64_t secondElapsed = 0;
   second.m_pElapsed = &secondElapsed;

@@ -39,7 +39,8 @@ constexpr std::size_t ALL_SOLUTIONS_BLOCK_COUNT = 4;
 constexpr std::size_t ALL_SOLUTIONS_BLOCK_BYTES = 1024;
 constexpr int MAX_GLOBAL_REGISTER_MEN = 7;
 constexpr std::uint16_t STORE_MIN_PLIES = 12;
-constexpr std::uint8_t MODE_MULTITHREADED_KEY = MODE_KEY_MOVE | MODE_THREADS;
+constexpr std::uint64_t PROGRESS_LINE_MS = 1000;
+constexpr std::uint64_t PAUSED_PAST_DEADLINE_POLL_MS = 20;
 
 struct TAllSolutionsBlock {
   std::atomic<std::uint8_t> m_bInUse{0};
@@ -67,9 +68,7 @@ class TProgressThread {
   TProgressThread(TChessProblem* problem, const TSolveSessionArgs& args) {
     m_Watch.m_pProblem = problem;
     m_Watch.m_bWindow = args.m_pWindow != nullptr;
-    m_Watch.m_pTimeLimitHit = args.m_pTimeLimitHit;
-    m_Watch.m_llTimeLimitSeconds = args.m_llTimeLimitSeconds;
-    m_Watch.m_pCreditedMs = args.m_pCreditedMs;
+    m_Watch.m_uiStartDelayMs = args.m_uiWatchStartDelayMs;
     m_Thread = std::thread([this] { SolveProgressWatch(m_Watch); });
   }
   TProgressThread(const TProgressThread&) = delete;
@@ -211,11 +210,10 @@ void ApplyRunOverrides(TChessProblem* problem, TChessboard* start) {
   }
 }
 
-// The engine-wide values the multithreaded driver reads.
-void PublishDriverValues(const TChessProblem* problem, const TSolveSessionArgs& args, std::uint8_t mirrored) {
-  g_nSolveTimeLimit.store(args.m_llTimeLimitSeconds < 0 ? NO_SOLVE_TIME_LIMIT
-                                                        : static_cast<std::uint32_t>(args.m_llTimeLimitSeconds));
-  g_nExcludedMilliseconds.store(Load(args.m_pCreditedMs));
+// The engine-wide values the progress line reads; the driver's record of
+// undecided root moves starts clear.
+void PublishDriverValues(TChessProblem* problem, std::uint8_t mirrored) {
+  problem->m_bRootCut.store(0);
   g_nProgressProblemNumber.store(static_cast<std::uint32_t>(problem->m_nId));
   g_bMirroredPass.store(mirrored);
   g_nProgressSeconds.store(0);
@@ -240,6 +238,8 @@ std::string RunDescription(const TChessProblem* problem) {
   return FormatThreadCountText(problem->m_nModeBits, problem->m_nThreads, problem->m_nMultithreadingLevels);
 }
 
+}  // namespace
+
 std::string MoveNotation(const TChessboard* start, TMove move) {
   char text[MOVE_TEXT_SIZE];
   const TFigureCode figure = start->m_ucSquares[move.m_ucFrom];
@@ -248,6 +248,8 @@ std::string MoveNotation(const TChessboard* start, TMove move) {
   Move2String(move, text, figure, IsBlack(target) || pawnChangesFile);
   return text;
 }
+
+namespace {
 
 // Step 16: the line of a windowless or regression run.
 std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_t mirrored, bool regression,
@@ -287,9 +289,15 @@ std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_
       std::snprintf(line, sizeof line, "[%s] Test #%d%s ok (%lld msec).\n", description.c_str(), id, tag.c_str(), ms);
       return line;
     }
+    // A cut run proved too little to fail the test.
+    if (stopped) {
+      std::snprintf(line, sizeof line, "[%s] Test #%d%s stopped (%lld msec).\n", description.c_str(), id, tag.c_str(),
+                    ms);
+      return line;
+    }
     std::string found, should;
-    PrintNumberedMoves(result, true, &found);
-    PrintNumberedMoves(expected, true, &should);
+    PrintNumberedMoves(problem->m_pStartBoard, result, true, &found);
+    PrintNumberedMoves(problem->m_pStartBoard, expected, true, &should);
     return "[" + description + "] Test #" + std::to_string(id) + tag + " failed:\n\tfound:\n" + found +
            "\tshould be:\n" + should;
   }
@@ -298,8 +306,9 @@ std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_
     if (!keys.empty()) keys += ", ";
     keys += MoveNotation(problem->m_pStartBoard, move);
   }
+  if (stopped) keys = keys.empty() ? "Stopped" : keys + ", then stopped";
   std::snprintf(line, sizeof line, "[%s] Prob.#%d%s %s (%lld msec).\n", description.c_str(), id, tag.c_str(),
-                result.Empty() ? (stopped ? "Stopped" : "No solution") : keys.c_str(), ms);
+                keys.empty() ? "No solution" : keys.c_str(), ms);
   return line;
 }
 
@@ -339,35 +348,35 @@ std::uint32_t MarkSolveStartTick(TChessProblem* problem) {
 
 void SolveProgressWatch(TSolveProgressWatch& watch) {
   TChessProblem* problem = watch.m_pProblem;
-  if (watch.m_pTimeLimitHit != nullptr) watch.m_pTimeLimitHit->store(0);
-  const std::uint64_t start = GetTickCount64();
-  // Read as unsigned 32 bits: -1 never ends a run.
-  const std::uint64_t limitMs =
-      static_cast<std::uint64_t>(static_cast<std::uint32_t>(watch.m_llTimeLimitSeconds)) * 1000;
-  bool exceeded = false;
+  const auto told = [&] { return watch.m_bStop.load(std::memory_order_acquire) != 0; };
+  if (watch.m_uiStartDelayMs != 0) {
+    std::unique_lock lock(watch.m_Mutex);
+    if (watch.m_Wake.wait_for(lock, std::chrono::milliseconds(watch.m_uiStartDelayMs), told)) return;
+  }
+  std::uint64_t nextLine = GetTickCount64() + PROGRESS_LINE_MS;
   int ticks = 0;
   for (;;) {
-    exceeded = GetTickCount64() - start > Load(watch.m_pCreditedMs) + limitMs;
-    const bool allPaused =
-        problem->m_nSearchStatus.load() == SEARCH_PAUSE && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS;
-    if (exceeded && !allPaused) break;
-    if (watch.m_bStop.load(std::memory_order_acquire)) break;
-    std::unique_lock lock(watch.m_Mutex);
-    const bool timedOut = !watch.m_Wake.wait_for(lock, std::chrono::seconds(1),
-                                                 [&] { return watch.m_bStop.load(std::memory_order_acquire) != 0; });
-    if (!watch.m_bWindow && timedOut) {
-      ++ticks;
-      std::fprintf(stderr, "%d%s... %d sec(s)...     \r", problem->m_nId, "", ticks);
-      std::fflush(stderr);
+    if (told()) return;
+    const std::uint64_t now = GetTickCount64();
+    if (IsSolveTimeUp(problem, now)) {
+      StopSearch(problem);
+      return;
     }
-  }
-  // The multithreaded driver keeps the same limit and may stop the run
-  // first: a stop once the limit has passed is the limit's too.
-  exceeded = GetTickCount64() - start > Load(watch.m_pCreditedMs) + limitMs;
-  const bool stopped = problem->m_nSearchStatus.load() == SEARCH_STOP;
-  if (exceeded && (!watch.m_bStop.load(std::memory_order_acquire) || stopped)) {
-    if (watch.m_pTimeLimitHit != nullptr) watch.m_pTimeLimitHit->store(1);
-    StopSearch(problem);
+    if (now >= nextLine) {
+      nextLine = now + PROGRESS_LINE_MS;
+      if (!watch.m_bWindow) {
+        ++ticks;
+        std::fprintf(stderr, "%d%s... %d sec(s)...     \r", problem->m_nId, "", ticks);
+        std::fflush(stderr);
+      }
+    }
+    // Wakes for the next progress line or the deadline, whichever is first;
+    // a solve paused past its deadline is looked at often, to stop it soon
+    // after it resumes.
+    std::uint64_t wait = std::min(nextLine - now, MillisecondsToSolveDeadline(problem, now));
+    if (wait == 0) wait = PAUSED_PAST_DEADLINE_POLL_MS;
+    std::unique_lock lock(watch.m_Mutex);
+    watch.m_Wake.wait_for(lock, std::chrono::milliseconds(wait), told);
   }
 }
 
@@ -439,6 +448,15 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   mirrored = problem->m_bMirrored;
   problem->m_bMirrored = 0;
   startTick = GetTickCount64();
+  // The solve's one deadline, read by every party that may stop it.
+  SetSolveDeadline(problem, args.m_ullDeadlineStartTick != 0 ? args.m_ullDeadlineStartTick : startTick,
+                   args.m_llTimeLimitSeconds, args.m_pCreditedMs);
+  bool cut = false;
+  const auto reportCut = [&] {
+    if (args.m_pCut != nullptr) args.m_pCut->store(cut ? 1 : 0);
+    if (args.m_pTimeLimitHit != nullptr) args.m_pTimeLimitHit->store(cut && problem->m_bCancelled == 0 ? 1 : 0);
+  };
+  reportCut();
 
   for (;;) {
     // Step 5.6.
@@ -472,7 +490,10 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
         : (sortMode == 1 || (problem->m_nRunOptions & RO_USEMAINVARIANTASSORTINDICATIONS)) ? 1
                                                                                            : 0;
     if (!args.m_bRegression && !CheckQueensAndPawns(problem, window)) {
+      // Declined: nothing was searched, so nothing is proven either way.
       result.Clear();
+      cut = true;
+      reportCut();
       return result;
     }
     FillHintMoves(problem, usableMainVariant);
@@ -486,7 +507,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     const bool forcingAllowed = static_cast<std::int8_t>(problem->m_nThreadsOption) < 0 && problem->m_nPassMode < 2;
     result.m_bUnique = 1;
     std::optional<TProgressThread> progress;
-    PublishDriverValues(problem, args, mirrored);
+    PublishDriverValues(problem, mirrored);
     progress.emplace(problem, args);
     rootResult = CallRootDriver(problem, start, result, forcingAllowed, window != nullptr);
     progress.reset();
@@ -507,6 +528,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       startTick = GetTickCount64();
       if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
       result.Clear();
+      PublishDriverValues(problem, mirrored);
       progress.emplace(problem, args);
       rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
       break;
@@ -520,12 +542,16 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     }
     if (TRootBoard* root = GetRootBoard(problem)) SetRootThreadCount(root, forcedThreads);
     problem->m_nThreads = forcedThreads;
+    PublishDriverValues(problem, mirrored);
     progress.emplace(problem, args);
     rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
     break;
   }
 
-  // Step 15.
+  // Step 15. Whether the run was cut comes from the driver's own record of
+  // undecided root moves.
+  cut = rootResult == ROOT_MISSING_HEURISTIC || (searched && problem->m_bRootCut.load() != 0);
+  reportCut();
   const std::uint64_t endTick = GetTickCount64();
   lastResult = result;
   const std::uint64_t excluded = Load(args.m_pExcludedTime);
@@ -534,9 +560,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   // Step 16.
   if (rootResult != ROOT_MISSING_HEURISTIC) {
     TChessboard* start = problem->m_pStartBoard;
-    const bool stopped = problem->m_nSearchStatus.load() == SEARCH_STOP;
-    if (searched && start->m_usRootPlies > STORE_MIN_PLIES &&
-        (!stopped || (problem->m_nModeBits == MODE_MULTITHREADED_KEY && !result.Empty()))) {
+    if (searched && start->m_usRootPlies > STORE_MIN_PLIES && !cut) {
       // TODO(solved-positions store): the recording routines of a solve's result.
     }
     if (!result.Empty()) {
@@ -550,8 +574,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       return result;
     }
     // TODO(tablebase service): ClearTablebaseCache empties the cache the start-position query filled.
-    const std::string line = RunLine(problem, result, mirrored, args.m_bRegression, usableMainVariant,
-                                     problem->m_nSearchStatus.load() == SEARCH_STOP, elapsed);
+    const std::string line = RunLine(problem, result, mirrored, args.m_bRegression, usableMainVariant, cut, elapsed);
     if (!args.m_bRegression) {
       if (args.m_pfnRunLine != nullptr)
         args.m_pfnRunLine(line);
@@ -597,13 +620,11 @@ void WriteRegressionLogLine(const TChessProblem*, const std::string& text) {
   std::fclose(file);
 }
 
-void PrintNumberedMoves(const TMoveList& moves, bool lineBreaks, std::string* buffer) {
+void PrintNumberedMoves(const TChessboard* start, const TMoveList& moves, bool lineBreaks, std::string* buffer) {
   std::string text = lineBreaks ? "\n" : "";
   int number = 1;
   for (const TMove& move : moves.m_vMoves) {
-    char notation[MOVE_TEXT_SIZE];
-    Move2String(move, notation, EMPTY, false);
-    text += std::to_string(number++) + ". " + notation;
+    text += std::to_string(number++) + ". " + MoveNotation(start, move);
     if (lineBreaks) text += "\n";
   }
   if (buffer != nullptr)

@@ -48,8 +48,20 @@ struct TSolveSessionArgs {
   // (the solve that resumes an interrupted analysis).
   bool m_bAcceptThreadProposal = false;
   TRegressionCheck m_pfnRegressionCheck = nullptr;
-  std::atomic<std::uint8_t>* m_pTimeLimitHit = nullptr;  // out: 1 when the time limit stopped the run
+  // out: 1 when the run was cut short (m_pCut) and not by the user's stop:
+  // the time limit, in practice.
+  std::atomic<std::uint8_t>* m_pTimeLimitHit = nullptr;
+  // out: 1 when the run ended with something asked left unproven: a root
+  // move undecided after a stop, nothing searched. Read from what the
+  // engine did, never from a clock.
+  std::atomic<std::uint8_t>* m_pCut = nullptr;
   std::int64_t m_llTimeLimitSeconds = -1;
+  // The tick the time limit counts from; 0: this call's start. The phases
+  // of a brute-force run share their first phase's.
+  std::uint64_t m_ullDeadlineStartTick = 0;
+  // Tests: the progress watch starts this many milliseconds late, as on a
+  // loaded machine; the deadline does not move with it.
+  std::uint32_t m_uiWatchStartDelayMs = 0;
   // The settings snapshot of this solve; null keeps the problem's copy.
   const TEngineSettings* m_pSettings = nullptr;
   // Milliseconds credited to the time limit (the heuristics dialog's open
@@ -71,17 +83,15 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 struct TSolveProgressWatch {
   TChessProblem* m_pProblem = nullptr;
   bool m_bWindow = false;
-  std::atomic<std::uint8_t>* m_pTimeLimitHit = nullptr;
-  std::int64_t m_llTimeLimitSeconds = -1;
-  const std::atomic<std::uint64_t>* m_pCreditedMs = nullptr;
+  std::uint32_t m_uiStartDelayMs = 0;
   std::atomic<std::uint8_t> m_bStop{0};
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
 };
 
-// The body of the progress thread: ends the run at the time limit (state 3,
-// target -1, the time-limit flag set) unless every thread is paused; without
-// a window writes "<id>... <n> sec(s)...     \r" to the error stream each
+// The body of the progress thread: stops the run (state 3, target -1) once
+// the solve's deadline has passed, unless every thread is paused; without a
+// window writes "<id>... <n> sec(s)...     \r" to the error stream each
 // second.
 void SolveProgressWatch(TSolveProgressWatch& watch);
 
@@ -96,9 +106,14 @@ bool MirrorBoard(TChessboard* board);
 // Appends the text to "RegressionTest.log"; nothing when it cannot be opened.
 void WriteRegressionLogLine(const TChessProblem* problem, const std::string& text);
 
-// "1. e2e4" style numbered moves, each followed by a line break when asked
-// (and one line break first); into the buffer when given, else to stdout.
-void PrintNumberedMoves(const TMoveList& moves, bool lineBreaks, std::string* buffer);
+// A move of White's on the start board in the program's notation: figure
+// letter, squares, ':' for a capture, "0-0" for castling.
+std::string MoveNotation(const TChessboard* start, TMove move);
+
+// "1. Qa3-a4" style numbered moves of White's on the start board, each
+// followed by a line break when asked (and one line break first); into the
+// buffer when given, else to stdout.
+void PrintNumberedMoves(const TChessboard* start, const TMoveList& moves, bool lineBreaks, std::string* buffer);
 
 // The all-solutions blocks: four blocks of 1,024 bytes shared by the solves
 // of the process. Take returns null when all are in use.

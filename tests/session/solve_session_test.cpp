@@ -114,22 +114,91 @@ TEST_F(SolveSessionTest, AFirstSolutionRunFindsOneOfTheKeys) {
 }
 
 // No forced mate in seven from the start position, and proving it takes
-// far longer than the one second allowed.
+// far longer than the one second allowed. Whichever party stops the run at
+// the deadline, and however late the progress watch starts (a loaded
+// machine), the run is reported cut: never "no solution".
 TEST_F(SolveSessionTest, TheTimeLimitStopsARunWithoutAFalseResult) {
+  struct TCase {
+    unsigned threads;
+    std::uint32_t watchDelayMs;
+  };
+  for (const TCase c : {TCase{1, 0}, TCase{1, 1500}, TCase{2, 0}, TCase{4, 3000}, TCase{8, 3000}}) {
+    SCOPED_TRACE(testing::Message() << c.threads << " threads, watch " << c.watchDelayMs << " ms late");
+    TChessProblem problem;
+    SetUpProblem(problem, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 7);
+    SetThreadsOption(&problem, c.threads);
+    std::atomic<std::uint8_t> hit{0};
+    std::atomic<std::uint8_t> cut{0};
+    TSolveSessionArgs args = QuietArgs();
+    args.m_pTimeLimitHit = &hit;
+    args.m_pCut = &cut;
+    args.m_llTimeLimitSeconds = 1;
+    args.m_uiWatchStartDelayMs = c.watchDelayMs;
+    g_RunLines.clear();
+    TMoveList result;
+    SolveSession(&problem, result, args);
+    EXPECT_EQ(hit.load(), 1);
+    EXPECT_EQ(cut.load(), 1);
+    EXPECT_TRUE(result.Empty());
+    ASSERT_EQ(g_RunLines.size(), 1u);
+    EXPECT_NE(g_RunLines.front().find(" Stopped ("), std::string::npos) << g_RunLines.front();
+    ReleaseSolveMemory(&problem, nullptr);
+  }
+}
+
+// A search that ends by itself, with several threads too, says what it
+// found: the multithreaded driver stops its idle workers at the end, which
+// is no cut.
+TEST_F(SolveSessionTest, AFinishedSearchIsNeverReportedStopped) {
+  struct TCase {
+    const char* fen;
+    int moves;
+    const char* line;
+  };
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    for (const TCase c : {TCase{"4k3/8/8/8/8/8/8/R3K3 w", 2, " No solution ("},
+                          TCase{"6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2, " Re7-e8 ("}}) {
+      SCOPED_TRACE(testing::Message() << c.fen << ", " << threads << " threads");
+      TChessProblem problem;
+      SetUpProblem(problem, c.fen, c.moves);
+      SetThreadsOption(&problem, threads);
+      problem.m_nRunOptions |= RO_ALLSOLUTIONS;
+      std::atomic<std::uint8_t> cut{1};
+      TSolveSessionArgs args = QuietArgs();
+      args.m_pCut = &cut;
+      g_RunLines.clear();
+      TMoveList result;
+      SolveSession(&problem, result, args);
+      EXPECT_EQ(cut.load(), 0);
+      ASSERT_EQ(g_RunLines.size(), 1u);
+      EXPECT_NE(g_RunLines.front().find(c.line), std::string::npos) << g_RunLines.front();
+      ReleaseSolveMemory(&problem, nullptr);
+    }
+  }
+}
+
+// The lines of a failed test name the moves as the program writes them:
+// figure letters from the one table, castling as 0-0.
+TEST_F(SolveSessionTest, AFailedTestListsTheMovesWithTheirFigures) {
   TChessProblem problem;
-  SetUpProblem(problem, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 7);
-  std::atomic<std::uint8_t> hit{0};
-  TSolveSessionArgs args = QuietArgs();
-  args.m_pTimeLimitHit = &hit;
-  args.m_llTimeLimitSeconds = 1;
+  SetUpProblem(problem, "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2);
+  problem.m_nRunOptions |= RO_EXPECTEDANSWERS;
+  problem.m_lExpectedAnswers.Add(MakeMove(47, 55));  // Rh6-h7, not the key
   g_RunLines.clear();
   TMoveList result;
-  SolveSession(&problem, result, args);
-  EXPECT_EQ(hit.load(), 1);
-  EXPECT_TRUE(result.Empty());
-  EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_STOP);
+  SolveSession(&problem, result, QuietArgs());
   ASSERT_EQ(g_RunLines.size(), 1u);
-  EXPECT_EQ(g_RunLines.front().find("No solution"), std::string::npos) << g_RunLines.front();
+  EXPECT_NE(g_RunLines.front().find("failed:\n\tfound:\n\n1. Re7-e8\n\tshould be:\n\n1. Rh6-h7\n"), std::string::npos)
+      << g_RunLines.front();
+
+  movetest::TRootBoard castling("4k3/8/8/8/8/8/8/4K2R w", 3);
+  ASSERT_TRUE(castling.IsSetUp());
+  TMoveList moves;
+  moves.Add(MakeMove(4, 6));
+  moves.Add(MakeMove(7, 15));
+  std::string text;
+  PrintNumberedMoves(castling.get(), moves, false, &text);
+  EXPECT_EQ(text, "1. 0-02. Rh1-h2");
 }
 
 TEST_F(SolveSessionTest, ARunWithinItsLimitLeavesTheFlagClear) {
