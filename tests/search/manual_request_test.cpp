@@ -1,0 +1,84 @@
+// A manual-control request is served from one consistent copy by one
+// thread, however requests and takers meet; under ThreadSanitizer this is
+// also the check that no field is read outside the lock.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "board/solve_control.h"
+
+namespace {
+
+struct TPosted {
+  std::int16_t slot;
+  std::uint16_t moveNumber;
+  std::uint8_t reorder;
+  std::uint8_t jump;
+  TMove move;
+};
+
+constexpr TPosted kFirst{3, 4, 1, 0, MakeMove(12, 28)};
+constexpr TPosted kSecond{TARGET_ALL_THREADS, 2, 2, 5, MakeMove(6, 21)};
+
+bool IsWholeCopyOf(const TManualRequest& taken, const TPosted& posted) {
+  return taken.m_shPlies == posted.moveNumber && taken.m_nReorder == posted.reorder && taken.m_nJump == posted.jump &&
+         MovesEqual(taken.m_Move, posted.move);
+}
+
+TEST(ManualRequest, IsTakenOnceWithTheStateItSavedPutBack) {
+  TSolveControl control;
+  SetSearchStatus(&control, SEARCH_PAUSE, 7);
+  PostManualControlRequest(&control, kFirst.slot, kFirst.moveNumber, kFirst.reorder, kFirst.jump, kFirst.move);
+
+  TManualRequest request;
+  // Another slot, a line above the request's, then the slot it names.
+  EXPECT_EQ(TakeManualRequest(&control, 5, 9, request), TRequestTake::NotPending);
+  EXPECT_EQ(TakeManualRequest(&control, 3, 3, request), TRequestTake::Unwind);
+  ASSERT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::Taken);
+  EXPECT_TRUE(IsWholeCopyOf(request, kFirst));
+  EXPECT_EQ(control.m_nSearchStatus.load(), SEARCH_PAUSE);
+  EXPECT_EQ(control.m_shStatusTarget.load(), 7);
+  EXPECT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::NotPending);
+
+  // A request posted over a request goes back to run once served.
+  PostManualControlRequest(&control, 3, 4, 0, 0, TMove{});
+  PostManualControlRequest(&control, 3, 4, 0, 1, TMove{});
+  ASSERT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::Taken);
+  EXPECT_EQ(control.m_nSearchStatus.load(), SEARCH_RUN);
+
+  StopSearch(&control);
+  EXPECT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::Stopped);
+}
+
+TEST(ManualRequest, TakersNeverSeeAMixOfTwoRequests) {
+  TSolveControl control;
+  constexpr int kPosts = 2000;
+  std::atomic<bool> posting{true};
+  std::atomic<int> taken{0};
+  std::atomic<int> mixed{0};
+  std::vector<std::thread> takers;
+  for (const std::int16_t slot : {std::int16_t{3}, std::int16_t{4}, std::int16_t{3}}) {
+    takers.emplace_back([&, slot] {
+      while (posting.load()) {
+        TManualRequest request;
+        if (TakeManualRequest(&control, slot, 10, request) != TRequestTake::Taken) continue;
+        taken.fetch_add(1);
+        if (!IsWholeCopyOf(request, kFirst) && !IsWholeCopyOf(request, kSecond)) mixed.fetch_add(1);
+      }
+    });
+  }
+  for (int i = 0; i < kPosts; ++i) {
+    const TPosted& p = i % 2 == 0 ? kFirst : kSecond;
+    PostManualControlRequest(&control, p.slot, p.moveNumber, p.reorder, p.jump, p.move);
+    std::this_thread::yield();
+  }
+  posting.store(false);
+  for (std::thread& t : takers) t.join();
+  EXPECT_EQ(mixed.load(), 0);
+  EXPECT_GT(taken.load(), 0);
+}
+
+}  // namespace
