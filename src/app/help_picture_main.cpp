@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "gui/quick_start_picture.h"
+#include "platform/atomic_file.h"
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <picture.png>\n", argv[0]);
     return 2;

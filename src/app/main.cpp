@@ -4,9 +4,13 @@
 
 #include "board/search_hooks.h"
 #include "gui/process_startup.h"
+#include "platform/atomic_file.h"
 #include "search/search_layer_hooks.h"
 
 int main(int argc, char** argv) {
+  // A save beyond the file-size limit then fails and says so, instead of
+  // ending the program with the user's unsaved edits.
+  IgnoreFileSizeSignal();
   // Before any search context is made: every context takes this table.
   InstallSearchHooks(&SearchLayerHooks());
   QApplication application(argc, argv);

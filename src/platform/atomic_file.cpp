@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -21,6 +23,9 @@ constexpr const char* TEMP_INFIX = ".tmp";
 constexpr std::size_t RANDOM_SUFFIX_LENGTH = 6;  // mkstemp's XXXXXX
 constexpr std::size_t COPY_CHUNK = 1 << 20;
 constexpr int CREATE_ATTEMPTS = 16;
+// The kernel's own limit on the links followed in one path.
+constexpr int MAX_LINK_HOPS = 40;
+constexpr mode_t PERMISSION_BITS = 07777;
 
 std::atomic<TFileStepHook> g_pFileStepHook{nullptr};
 
@@ -33,6 +38,41 @@ std::string TempPrefixOf(const std::string& path) {
   return "." + std::filesystem::path(path).filename().string() + TEMP_INFIX;
 }
 
+// The file a path names, through its symbolic links: a save replaces the
+// file the link points to and leaves the link in place. A link to a missing
+// file names that file; a loop of links gives the path unchanged.
+std::string FollowLinks(const std::string& path) {
+  std::filesystem::path current(path);
+  for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+    struct stat info;
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return current.string();
+    const std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(length)));
+    current = next.is_absolute() || !current.has_parent_path() ? next : current.parent_path() / next;
+  }
+  return path;
+}
+
+// A new file takes the owner, group and permission bits of the file it
+// replaces (a private file stays private); without one, those of any new
+// file. An owner or group this process may not give is left as it is.
+void TakeAttributesOf(int fd, const std::string& target) {
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    // Owner before mode: a change of owner clears the set-id bits.
+    [[maybe_unused]] const bool taken =
+        fchown(fd, info.st_uid, info.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
+    fchmod(fd, info.st_mode & PERMISSION_BITS);
+    return;
+  }
+  // mkstemp makes the file private; give it the usual permissions of a new file.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+}
+
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t written = write(fd, data.data(), data.size());
@@ -40,6 +80,7 @@ bool WriteAll(int fd, std::string_view data) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (written == 0) return false;
     data.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
@@ -87,8 +128,8 @@ void ReportFileStep(TFileStep step, const std::string& path) {
   if (TFileStepHook hook = g_pFileStepHook.load(std::memory_order_acquire)) hook(step, path);
 }
 
-TTempFileBeside::TTempFileBeside(const std::string& target) : m_sTarget(target) {
-  const std::string pattern = FolderOf(target) + "/" + TempPrefixOf(target) + "XXXXXX";
+TTempFileBeside::TTempFileBeside(const std::string& target) : m_sTarget(FollowLinks(target)) {
+  const std::string pattern = FolderOf(m_sTarget) + "/" + TempPrefixOf(m_sTarget) + "XXXXXX";
   for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -102,10 +143,7 @@ TTempFileBeside::TTempFileBeside(const std::string& target) : m_sTarget(target) 
       close(fd);
       continue;
     }
-    // mkstemp makes the file private; give it the usual permissions of a new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    TakeAttributesOf(fd, m_sTarget);
     m_iFd = fd;
     m_sPath.assign(name.data());
     return;
@@ -130,7 +168,11 @@ bool TTempFileBeside::Write(std::string_view data) {
 bool TTempFileBeside::Sync() {
   if (m_iFd < 0) return false;
   ReportFileStep(TFileStep::Sync, m_sPath);
-  return fsync(m_iFd) == 0;
+  if (fsync(m_iFd) != 0) return false;
+  // Some file systems (NFS) report a lost write only when a descriptor
+  // closes: a duplicate is closed to hear it, the original keeps the lock.
+  const int duplicate = dup(m_iFd);
+  return duplicate >= 0 && close(duplicate) == 0;
 }
 
 bool TTempFileBeside::ReplaceTarget() {
@@ -181,7 +223,9 @@ bool MakeBackupCopy(const std::string& path, const std::string& backup) {
   ReportFileStep(TFileStep::Remove, backup);
   if (unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
   ReportFileStep(TFileStep::Link, backup);
-  if (link(path.c_str(), backup.c_str()) == 0) return true;
+  // Through a symbolic link to the file itself: a second name of the link
+  // would show the new file once the save went through it.
+  if (linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
   // No hard links here (or the name reappeared): a copy, written beside the
   // backup and renamed over it.
   TTempFileBeside copy(backup);
@@ -198,9 +242,12 @@ bool ReplaceFileKeepingBackup(const std::string& path, std::string_view data, co
   return temp.ReplaceTarget();
 }
 
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
 int RemoveStaleTempFiles(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  const std::string prefix = TempPrefixOf(path);
+  const std::string target = FollowLinks(path);
+  const std::string folder = FolderOf(target);
+  const std::string prefix = TempPrefixOf(target);
   DIR* directory = opendir(folder.c_str());
   if (directory == nullptr) return 0;
   std::vector<std::string> candidates;

@@ -5,6 +5,13 @@
 // made as a second name of it (a hard link, or a copy), never by moving it
 // away, so that the name holds the old or the new file at every moment.
 //
+// A path that is a symbolic link saves to the file the link points to (the
+// temporary file lies beside that file and takes its name), so the link
+// stays a link. The new file keeps the old one's permission bits, group and,
+// where this process may give it, owner. Every write, flush and close is
+// checked: a failed one (a full disk, EFBIG beyond the file-size limit)
+// fails the save and leaves the old file as it was.
+//
 // Temporary files are named "." + the file's name + ".tmp" + six random
 // characters, and are locked while their writer lives: one that an
 // interrupted save left behind is unlocked, and RemoveStaleTempFiles takes it
@@ -35,7 +42,8 @@ void ReportFileStep(TFileStep step, const std::string& path);
 // object lives. Unless it took a name, the file goes with the object.
 class TTempFileBeside {
  public:
-  // Creates the file in the target's folder; IsOpen tells whether it could.
+  // Creates the file in the folder of the target (of the file it links to,
+  // when it is a symbolic link); IsOpen tells whether it could.
   explicit TTempFileBeside(const std::string& target);
   ~TTempFileBeside();
   TTempFileBeside(const TTempFileBeside&) = delete;
@@ -47,7 +55,7 @@ class TTempFileBeside {
 
   // Appends the data; false on a write error.
   bool Write(std::string_view data);
-  // Flushes the data to the disk.
+  // Flushes the data to the disk; false when any write to it was lost.
   bool Sync();
   // Gives the file the target's name in one step (an existing target is
   // replaced); the folder entry is flushed after it.
@@ -90,6 +98,12 @@ bool MakeBackupCopy(const std::string& path, const std::string& backup);
 // `backup` (MakeBackupCopy; a backup that cannot be made is skipped). False,
 // with the old file under its name, when the new file could not be written.
 bool ReplaceFileKeepingBackup(const std::string& path, std::string_view data, const std::string& backup);
+
+// A write beyond the file-size limit (ulimit -f) raises SIGXFSZ, whose
+// default action ends the process with the user's unsaved work. Ignored,
+// the write fails with EFBIG and the save reports it, the old file intact.
+// Called first thing in main() of every program that writes files.
+void IgnoreFileSizeSignal();
 
 // Removes the temporary files of this module's naming pattern beside `path`
 // that no living writer holds. Returns how many went.
