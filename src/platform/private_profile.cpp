@@ -1,8 +1,10 @@
 #include "platform/private_profile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::size_t READ_CHUNK = 4096;
 
 std::string_view TrimBlanks(std::string_view text) {
   const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -31,13 +34,36 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The file's bytes; `error` is 0 when they were read or the file does not
+// exist (no bytes then), else the errno value of the failure.
+std::string ReadFileText(const std::string& path, int& error) {
+  error = 0;
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) error = errno;
+    return text;
+  }
+  char buffer[READ_CHUNK];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  if (error != 0) text.clear();
+  return text;
+}
+
 // The lines of the file without their line ends (LF, CR LF or a lone CR)
-// and without a UTF-8 byte-order mark; nullopt when it cannot be read.
+// and without a UTF-8 byte-order mark: none for a missing file, nullopt when
+// the file exists but cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+  int error = 0;
+  const std::string text = ReadFileText(path, error);
+  if (error != 0) return std::nullopt;
   std::string_view rest = text;
   if (rest.starts_with(BYTE_ORDER_MARK)) rest.remove_prefix(BYTE_ORDER_MARK.size());
   std::vector<std::string> lines;
@@ -113,6 +139,12 @@ bool IsNameSound(std::string_view name, char forbidden) {
 
 }  // namespace
 
+int ProfileFileError(const std::string& path) {
+  int error = 0;
+  ReadFileText(path, error);
+  return error;
+}
+
 std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
                               const std::string& path) {
   const auto lines = ReadLines(path);
@@ -181,16 +213,17 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
 
 bool WriteProfileStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys,
                          const std::string& path) {
-  std::vector<std::string> lines;
-  if (auto existing = ReadLines(path)) lines = std::move(*existing);
+  // A file that exists but could not be read is never rebuilt from nothing.
+  auto lines = ReadLines(path);
+  if (!lines) return false;
   for (const auto& [key, value] : keys)
-    if (!SetKeyInLines(lines, section, key, value)) return false;
-  return WriteLines(lines, path);
+    if (!SetKeyInLines(*lines, section, key, value)) return false;
+  return WriteLines(*lines, path);
 }
 
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path) {
   auto lines = ReadLines(path);
-  if (!lines) return true;
+  if (!lines) return false;
   const TKeyPosition position = FindKey(*lines, section, key);
   if (!position.m_KeyLine) return true;
   lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(*position.m_KeyLine));

@@ -10,6 +10,14 @@
 #include <utility>
 #include <vector>
 
+// A file that exists but cannot be read (permissions, an I/O error, a
+// folder) reads as empty and is never written: every write fails and leaves
+// it as it was. A missing file is no error.
+
+// 0 when the file can be read or does not exist; else the errno value of
+// the failure.
+int ProfileFileError(const std::string& path);
+
 // The value of the key, without surrounding blanks and without one pair of
 // enclosing double or single quotes; `defaultValue` when the file, the
 // section or the key is missing.
@@ -27,7 +35,7 @@ std::int32_t ReadProfileInt(const std::string& section, const std::string& key, 
 // the section at the end of the file when missing; creates the file when it
 // does not exist. Every other line is kept as it was. The file is replaced in
 // one step (written beside it, then renamed). False when it cannot be
-// written, or when a name is empty or holds a character that the format
+// read or written, or when a name is empty or holds a character that the format
 // cannot carry (a line end, or '=' / ']' inside a key / section name).
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path);
@@ -38,5 +46,6 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
 bool WriteProfileStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys,
                          const std::string& path);
 
-// Removes the key from its section; true also when there was nothing to remove.
+// Removes the key from its section; true also when there was nothing to
+// remove, false when the file cannot be read or written.
 bool DeleteProfileKey(const std::string& section, const std::string& key, const std::string& path);

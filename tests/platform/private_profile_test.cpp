@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "temp_folder.h"
+#include "unreadable_file.h"
 
 namespace {
 
@@ -68,6 +71,29 @@ TEST_F(PrivateProfile, RefusesNamesAndValuesTheFormatCannotCarry) {
   EXPECT_FALSE(WriteProfileString("s]", "k", "v", m_sPath));
   EXPECT_FALSE(WriteProfileString("s", "k", "two\nlines", m_sPath));
   EXPECT_FALSE(WriteProfileString("s", "k", "v", m_Folder.File("no/such/folder.ini")));
+}
+
+// A file that exists but cannot be read is never rebuilt from nothing: every
+// write fails and leaves it as it was; a missing file is no such failure.
+TEST_F(PrivateProfile, UnreadableFileIsNeverRewritten) {
+  const std::string text = "; mine\n[chess]\nLanguageId=0\nQuickMode=0\n[other]\nKey=v\n";
+  TTempFolder::Write(m_sPath, text);
+  EXPECT_EQ(ProfileFileError(m_sPath), 0);
+  EXPECT_EQ(ProfileFileError(m_Folder.File("missing.ini")), 0);
+  {
+    TUnreadableFile unreadable(m_sPath);
+    if (!unreadable.Holds()) GTEST_SKIP() << "this process reads every file";
+    EXPECT_NE(ProfileFileError(m_sPath), 0);
+    EXPECT_EQ(ReadProfileInt("chess", "LanguageId", 1, m_sPath), 1);
+    EXPECT_FALSE(WriteProfileString("chess", "LanguageId", "1", m_sPath));
+    EXPECT_FALSE(WriteProfileStrings("chess", {{"QuickMode", "1"}, {"New", "x"}}, m_sPath));
+    EXPECT_FALSE(DeleteProfileKey("chess", "QuickMode", m_sPath));
+  }
+  EXPECT_EQ(TTempFolder::Read(m_sPath), text);
+  // A folder under the name cannot be read either.
+  std::filesystem::create_directory(m_Folder.File("folder.ini"));
+  EXPECT_NE(ProfileFileError(m_Folder.File("folder.ini")), 0);
+  EXPECT_FALSE(WriteProfileString("chess", "LanguageId", "1", m_Folder.File("folder.ini")));
 }
 
 }  // namespace
