@@ -63,6 +63,11 @@ class TChessboardRegister<bool> : public std::map<std::uint16_t, TSolvedPosition
   std::list<TMove> m_lstAllSolutionKeyMoves;
   std::string m_sStoreFilePath;  // .cspdb
   std::string m_sInfoFilePath;   // .cpdb
+  // 1 once the file was read whole or found missing: only then may it be
+  // rewritten from the store. A file not read yet, or one that exists but
+  // could not be read, is never replaced by the little the store holds.
+  std::uint8_t m_bStoreFileRead = 1;
+  std::uint8_t m_bInfoFileRead = 1;
   std::atomic<std::uint32_t> m_uiStoreElements{0};
   // Guards the store map and, in an aggregated register, the sub-register
   // map and the pin map.

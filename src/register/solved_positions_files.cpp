@@ -1,5 +1,6 @@
 #include "register/solved_positions_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -48,10 +49,14 @@ std::string StorePath(const TChessboardId& id, const char* extension) {
   throw TStoreFileError(what + "\nwhen loading file " + path);
 }
 
-// The whole file, refused above maxBytes; false when it cannot be opened.
+// The whole file, refused above maxBytes; false when it does not exist. A
+// file that exists but cannot be opened is an error like a damaged one.
 bool ReadFileBounded(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
   TFileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  if (!file) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    ThrowDamaged(path, "Error opening file");
+  }
   if (std::fseek(file.get(), 0, SEEK_END) != 0) ThrowDamaged(path, "Error reading file");
   const long size = std::ftell(file.get());
   if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) ThrowDamaged(path, "Error reading file");
@@ -128,8 +133,12 @@ bool ReadSolvedPositionsFile(TChessboardRegister<bool>& store) {
   const std::string path = store.m_sStoreFilePath;
   TExclusiveLockGuard guard(store.m_RegisterLock);
   store.Clear();
+  store.m_bStoreFileRead = 0;
   std::vector<std::uint8_t> bytes;
-  if (!ReadFileBounded(path, MAX_SOLVED_POSITION_RECORDS * SOLVED_POSITION_RECORD_BYTES, bytes)) return false;
+  if (!ReadFileBounded(path, MAX_SOLVED_POSITION_RECORDS * SOLVED_POSITION_RECORD_BYTES, bytes)) {
+    store.m_bStoreFileRead = 1;
+    return false;
+  }
   if (bytes.size() % SOLVED_POSITION_RECORD_BYTES != 0) ThrowDamaged(path, "Truncated record");
   TPruneOffGuard pruneOff(store);
   try {
@@ -140,6 +149,7 @@ bool ReadSolvedPositionsFile(TChessboardRegister<bool>& store) {
     store.Clear();
     throw;
   }
+  store.m_bStoreFileRead = 1;
   return true;
 }
 
@@ -149,6 +159,7 @@ bool WriteSolvedPositionsFile(TChessboardRegister<bool>& store) {
   bool whole = true;
   {
     TSharedLockGuard guard(store.m_RegisterLock);
+    if (store.m_bStoreFileRead == 0) return false;
     std::size_t records = 0;
     for (const auto& [plies, positions] : store) {
       for (const auto& [item, info] : positions) {
@@ -174,10 +185,15 @@ bool ReadSolvedProblemInfoFile(TChessboardRegister<bool>& store) {
   // Read before the lock: the header is only replaced once the file passed.
   const std::size_t maxBytes = HEADER_BYTES + MAX_STORED_KEY_MOVES * MOVE_BYTES;
   try {
-    if (!ReadFileBounded(path, maxBytes, bytes)) return false;
+    if (!ReadFileBounded(path, maxBytes, bytes)) {
+      TExclusiveLockGuard guard(store.m_RegisterLock);
+      store.m_bInfoFileRead = 1;
+      return false;
+    }
     if (bytes.size() < HEADER_BYTES) ThrowDamaged(path, "Truncated header");
   } catch (...) {
     TExclusiveLockGuard guard(store.m_RegisterLock);
+    store.m_bInfoFileRead = 0;
     store.m_SolvedInfo.m_bFirstSolutionRecorded = 0;
     store.m_SolvedInfo.m_bAllSolutionsRecorded = 0;
     store.m_lstAllSolutionKeyMoves.clear();
@@ -217,6 +233,7 @@ bool ReadSolvedProblemInfoFile(TChessboardRegister<bool>& store) {
 
   TExclusiveLockGuard guard(store.m_RegisterLock);
   if (!damage.empty()) {
+    store.m_bInfoFileRead = 0;
     store.m_SolvedInfo.m_bFirstSolutionRecorded = 0;
     store.m_SolvedInfo.m_bAllSolutionsRecorded = 0;
     store.m_lstAllSolutionKeyMoves.clear();
@@ -224,6 +241,7 @@ bool ReadSolvedProblemInfoFile(TChessboardRegister<bool>& store) {
   }
   store.m_SolvedInfo = info;
   store.m_lstAllSolutionKeyMoves = std::move(moves);
+  store.m_bInfoFileRead = 1;
   return true;
 }
 
@@ -232,6 +250,7 @@ bool WriteSolvedProblemInfoFile(TChessboardRegister<bool>& store) {
   std::string data;
   {
     TSharedLockGuard guard(store.m_RegisterLock);
+    if (store.m_bInfoFileRead == 0) return false;
     TSolvedProblemInfo info = store.m_SolvedInfo;
     const std::size_t moves = store.m_lstAllSolutionKeyMoves.size();
     if (info.m_bAllSolutionsRecorded != 0) {

@@ -7,9 +7,11 @@
 //   <id>.<case key>.cpdb   the 48-byte TSolvedProblemInfo, then, when the
 //                          all-solutions record is present, its key moves
 // Both are written beside their name and renamed over it, the old file kept
-// as ".BAK". Everything read is checked before use: a damaged file throws
-// TStoreFileError naming the file, leaving the store empty (positions) or
-// without records (header), never half read.
+// as ".BAK". Everything read is checked before use: a damaged file, or one
+// that exists but cannot be opened, throws TStoreFileError naming the file,
+// leaving the store empty (positions) or without records (header), never
+// half read. Such a file (and one not read yet since the store was bound)
+// is never rewritten from the store: its writer fails, the file stays.
 
 #include <cstddef>
 #include <string>
@@ -37,7 +39,8 @@ std::string SolvedProblemInfoFilePath(const TChessboardId& id);
 bool ReadSolvedPositionsFile(TChessboardRegister<bool>& store);
 
 // Rewrites the .cspdb file from the store. False for a temporary store or
-// one without paths, when the file cannot be written, and when the store
+// one without paths, when the file was not read whole (or found missing)
+// since the store was bound, when it cannot be written, and when the store
 // holds more records than a file may: the file then keeps the first
 // MAX_SOLVED_POSITION_RECORDS in writing order and the store all of them.
 bool WriteSolvedPositionsFile(TChessboardRegister<bool>& store);
@@ -47,6 +50,7 @@ bool WriteSolvedPositionsFile(TChessboardRegister<bool>& store);
 bool ReadSolvedProblemInfoFile(TChessboardRegister<bool>& store);
 
 // Rewrites the .cpdb file. False for a temporary store or one without paths,
-// when the file cannot be written, and for a key-move list longer than
+// when the file was not read whole (or found missing) since the store was
+// bound, when it cannot be written, and for a key-move list longer than
 // MAX_STORED_KEY_MOVES (nothing is written then).
 bool WriteSolvedProblemInfoFile(TChessboardRegister<bool>& store);

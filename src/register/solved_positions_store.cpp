@@ -163,6 +163,9 @@ void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board
     store.Clear();
     // Step 3.
     if (store.m_bTemporary != 0) return;
+    // The new position's files are not read yet: nothing may replace them.
+    store.m_bStoreFileRead = 0;
+    store.m_bInfoFileRead = 0;
   }
   // Step 4.
   if (readLater != nullptr) {

@@ -24,8 +24,9 @@ inline constexpr std::uint8_t STORE_UNKNOWN = 254;
 // nothing; another empties the store and computes its id and file paths.
 // Unless the store is temporary: with a read-later flag (the problem's),
 // sets it so that the files are read when its board is shown; without one,
-// reads both files at once (a damaged file throws TStoreFileError, after the other file was
-// read).
+// reads both files at once (a damaged or unreadable file throws
+// TStoreFileError, after the other file was read). Until a file was read
+// (or found missing) it is never rewritten.
 void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board, std::uint8_t* readLater);
 
 // White to move, odd plies: result 1 = mate within the plies, 0 = none.
@@ -37,7 +38,7 @@ void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board
 // are not stored after a clean-up turned them off; a full store stores
 // nothing; plies of the wrong parity, 0 or above 599 are refused. Returns
 // false only when a file write was asked for and the file could not be
-// written whole.
+// written whole (or was not read, and so was left alone).
 bool Insert(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, bool result,
             const TMove* move, bool writeFile);
 

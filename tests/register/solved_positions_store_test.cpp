@@ -19,6 +19,7 @@
 #include "problem/chess_problem.h"
 #include "register/solved_positions_files.h"
 #include "register_test_support.h"
+#include "unreadable_file.h"
 
 namespace {
 
@@ -534,6 +535,82 @@ TEST_F(SolvedPositionsStore, DamagedFileMetAtBindingStillReadsTheHeader) {
   EXPECT_EQ(CountStoredEntries(other), 0u);
   EXPECT_EQ(other.m_SolvedInfo.m_bFirstSolutionRecorded, 1);
   EXPECT_EQ(other.m_SolvedInfo.m_shPlies, 9);
+}
+
+// A store file that exists but could not be read (no permission, damaged)
+// or was not read yet is never rewritten from the little the store holds:
+// the insert that would write it reports failure and both files keep every
+// byte. Once read, the store writes again.
+TEST_F(SolvedPositionsStore, FileThatCouldNotBeReadIsNeverRewritten) {
+  TChessboardRegister<bool> full;
+  Bind(full, kStart);
+  FillStore(full, 500);
+  full.m_SolvedInfo.m_bFirstSolutionRecorded = 1;
+  full.m_SolvedInfo.m_shPlies = 9;
+  ASSERT_TRUE(WriteSolvedProblemInfoFile(full));
+  const std::string positionsPath = full.m_sStoreFilePath;
+  const std::string infoPath = full.m_sInfoFilePath;
+  const std::vector<char> positions = ReadBytes(positionsPath);
+  const std::vector<char> info = ReadBytes(infoPath);
+  const std::size_t entries = CountStoredEntries(full);
+  std::vector<char> torn = positions;
+  torn.pop_back();
+  std::vector<char> tornInfo = info;
+  tornInfo.pop_back();
+  const TChessboard extra = NumberedBoard(9000);
+
+  enum class TWay { Unreadable, Damaged, NotReadYet };
+  struct TCase {
+    const char* m_pName;
+    TWay m_Way;
+  };
+  const TCase cases[] = {
+      {"unreadable", TWay::Unreadable},
+      {"damaged", TWay::Damaged},
+      {"not read yet", TWay::NotReadYet},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.m_pName);
+    const std::vector<char>& onDiskPositions = c.m_Way == TWay::Damaged ? torn : positions;
+    const std::vector<char>& onDiskInfo = c.m_Way == TWay::Damaged ? tornInfo : info;
+    WriteBytes(positionsPath, onDiskPositions);
+    WriteBytes(infoPath, onDiskInfo);
+    TChessboardRegister<bool> store;
+    {
+      TUnreadableFile unreadablePositions(positionsPath);
+      TUnreadableFile unreadableInfo(infoPath);
+      if (c.m_Way == TWay::Unreadable) {
+        if (!unreadablePositions.Holds()) GTEST_SKIP() << "this process reads every file";
+      } else {
+        unreadablePositions.Restore();
+        unreadableInfo.Restore();
+      }
+      if (c.m_Way == TWay::NotReadYet) {
+        std::uint8_t readLater = 0;
+        SetStartPosition(store, &kStart, &readLater);
+        EXPECT_EQ(readLater, 1);
+      } else {
+        EXPECT_THROW(Bind(store, kStart), TStoreFileError);
+        EXPECT_THROW(ReadSolvedProblemInfoFile(store), TStoreFileError);
+      }
+      EXPECT_EQ(CountStoredEntries(store), 0u);
+      EXPECT_FALSE(Insert(store, 9, &extra, true, nullptr, true));
+      EXPECT_EQ(LookupMate(store, 9, &extra), STORE_YES);  // memory still answers
+      store.m_SolvedInfo.m_bFirstSolutionRecorded = 1;
+      store.m_SolvedInfo.m_shPlies = 11;
+      EXPECT_FALSE(WriteSolvedProblemInfoFile(store));
+    }
+    EXPECT_EQ(ReadBytes(positionsPath), onDiskPositions);
+    EXPECT_EQ(ReadBytes(infoPath), onDiskInfo);
+    if (c.m_Way == TWay::Damaged) continue;
+    // Read whole at last: the store holds the file's entries and saves again.
+    ASSERT_TRUE(ReadSolvedPositionsFile(store));
+    ASSERT_TRUE(ReadSolvedProblemInfoFile(store));
+    EXPECT_EQ(CountStoredEntries(store), entries);
+    EXPECT_TRUE(Insert(store, 9, &extra, true, nullptr, true));
+    EXPECT_TRUE(WriteSolvedProblemInfoFile(store));
+    EXPECT_EQ(ReadBytes(positionsPath).size(), positions.size() + SOLVED_POSITION_RECORD_BYTES);
+  }
 }
 
 // A store save killed at any step: the next start reads the old store or
