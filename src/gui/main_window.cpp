@@ -47,7 +47,6 @@
 #include "gui/variants.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
-#include "platform/private_profile.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_relocalisation.h"
 #include "problem/shown_board_moves.h"
@@ -530,7 +529,7 @@ void TMainWindow::ShowScalingWarningOnce() {
       CaptionInformation(), MB_YESNO | MB_ICONINFORMATION);
   if (answer == IDNO) {
     g_Settings.ScalingWarningDismissed = 1;
-    WriteProfileString("chess", "ScalingWarningDismissed", "1", OptionsIniPath());
+    WriteSetting("ScalingWarningDismissed", "1");
   }
 }
 

@@ -13,7 +13,6 @@
 #include "gui/settings_file.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
-#include "platform/private_profile.h"
 
 TMenus* g_Menus = nullptr;
 std::int32_t g_AppliedLanguage = 0;
@@ -238,7 +237,7 @@ void ApplyLanguage() {
   // Step 4.
   if (language != g_AppliedLanguage) {
     g_AppliedLanguage = language;
-    WriteProfileString("chess", "LanguageId", std::to_string(language), OptionsIniPath());
+    WriteSetting("LanguageId", std::to_string(language));
     RelocaliseLoadedProblems(language);
   }
   // Step 5: the popups and the items of positions 0 to 7.

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -108,6 +109,9 @@ void InitializeProcess(const std::string& workingDirectory, const std::string& c
   ApplyMachineThreadRule(g_PhysicalCores, g_LogicalProcessors, g_ThreadsPerLevel, g_Settings.MultithreadingLevels);
   // Step 9.
   WriteGuiLog("Program opened (%s)", g_ModulePath);
+  if (const int error = SettingsFileReadError())
+    WriteGuiLog("Settings file could not be read, default settings used and the file left unchanged (%s)",
+                OptionsIniPath() + ": " + std::strerror(error));
   // Step 10.
   g_ResumeFromAutoSave = 0;
   CheckForInterruptedAnalysis();

@@ -123,7 +123,7 @@ void ReadNewsFile(const std::string& text, const std::string& host, const TNewsS
     const std::uint64_t id = ShowNewsMessage(line, lastId, host, show);
     if (id != 0) {
       std::lock_guard<std::mutex> guard(g_MessageIdMutex);
-      WriteProfileString("chess", "LastProcessedMsgId", std::to_string(id), OptionsIniPath());
+      WriteSetting("LastProcessedMsgId", std::to_string(id));
       return;
     }
   }

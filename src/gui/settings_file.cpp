@@ -1,5 +1,6 @@
 #include "gui/settings_file.h"
 
+#include <atomic>
 #include <string>
 
 #include "gui/gui_state.h"
@@ -17,8 +18,19 @@ namespace {
 
 constexpr const char* SECTION = "chess";
 
+// Set by LoadOptions: a file that could not be read is neither read from
+// (a later read that happens to succeed would mix its keys with defaults)
+// nor written.
+std::atomic<int> g_SettingsReadError{0};
+
 std::int32_t ReadInt(const char* key, std::int32_t defaultValue) {
+  if (g_SettingsReadError.load() != 0) return defaultValue;
   return ReadProfileInt(SECTION, key, defaultValue, OptionsIniPath());
+}
+
+std::string ReadText(const char* key, const std::string& defaultValue) {
+  if (g_SettingsReadError.load() != 0) return defaultValue;
+  return ReadProfileString(SECTION, key, defaultValue, OptionsIniPath());
 }
 
 std::uint8_t ReadFlag(const char* key, std::int32_t defaultValue) { return ReadInt(key, defaultValue) != 0 ? 1 : 0; }
@@ -34,7 +46,7 @@ std::uint16_t ReadWord(const char* key, std::int32_t defaultValue) {
 // 0, 1, and 2 for every other value.
 std::uint8_t FoldToTwo(std::int64_t value) { return value == 0 ? 0 : value == 1 ? 1 : 2; }
 
-void Write(const char* key, const std::string& value) { WriteProfileString(SECTION, key, value, OptionsIniPath()); }
+void Write(const char* key, const std::string& value) { WriteSetting(key, value); }
 void WriteFlag(const char* key, std::uint8_t flag) { Write(key, flag ? "1" : "0"); }
 void WriteNumber(const char* key, std::int64_t value) { Write(key, std::to_string(value)); }
 
@@ -53,8 +65,25 @@ std::string CutToCharacters(const std::string& text, std::size_t count) {
 
 std::string OptionsIniPath() { return g_WorkingDirectory + "/options.ini"; }
 
+bool WriteSetting(const std::string& key, const std::string& value) {
+  if (g_SettingsReadError.load() != 0) return false;
+  return WriteProfileString(SECTION, key, value, OptionsIniPath());
+}
+
+int SettingsFileReadError() { return g_SettingsReadError.load(); }
+
+std::string UnreadableSettingsText() {
+  return PickLanguageText(
+      "Nie można odczytać pliku ustawień options.ini: program używa ustawień domyślnych i nie zmieni tego pliku.",
+      "The settings file options.ini could not be read: the program uses default settings and leaves the file "
+      "unchanged.",
+      "Не вдалося прочитати файл налаштувань options.ini: програма використовує типові налаштування і не змінює "
+      "цей файл.");
+}
+
 void LoadOptions(const TSettingsNotice& notice) {
   TProgramSettings& s = g_Settings;
+  g_SettingsReadError.store(ProfileFileError(OptionsIniPath()));
   // Keys 1 to 24 in the table's order.
   g_LanguageId.store(ReadInt("LanguageId", 1));
   s.QuickMode = ReadFlag("QuickMode", 1);
@@ -83,7 +112,7 @@ void LoadOptions(const TSettingsNotice& notice) {
   s.UseDataPackedForRandomAccess = ReadByte("UseDataPackedForRandomAccess", 2);
   s.GlobalRegisterForceDiskAccess = ReadFlag("GlobalRegisterForceDiskAccess", 1);
   // Key 25.
-  s.PrecalcPath = CutToCharacters(ReadProfileString(SECTION, "PrecalcPath", "", OptionsIniPath()), 254);
+  s.PrecalcPath = CutToCharacters(ReadText("PrecalcPath", ""), 254);
   // The two checks speak the language just read.
   const std::int32_t language = g_LanguageId.load();
   const std::string caption = language == 0 ? "Ostrzeżenie" : language == 2 ? "Увага" : "Warning";
@@ -111,10 +140,9 @@ void LoadOptions(const TSettingsNotice& notice) {
   s.UsePredefinedIndications = ReadByte("UsePredefinedIndications", 0);
   s.AutoSaveMinutes = ReadInt("AutoSaveMinutes", 240);
   s.AutoSaveMB = ReadInt("AutoSaveMB", 256);
-  s.NewsHost = ReadProfileString(SECTION, "NewsHost", "", OptionsIniPath());
-  s.TablebaseAddress = ReadProfileString(SECTION, "TablebaseAddress", DEFAULT_TABLEBASE_ADDRESS, OptionsIniPath());
-  s.ProblemDatabaseAddress =
-      ReadProfileString(SECTION, "ProblemDatabaseAddress", DEFAULT_PROBLEM_DATABASE_ADDRESS, OptionsIniPath());
+  s.NewsHost = ReadText("NewsHost", "");
+  s.TablebaseAddress = ReadText("TablebaseAddress", DEFAULT_TABLEBASE_ADDRESS);
+  s.ProblemDatabaseAddress = ReadText("ProblemDatabaseAddress", DEFAULT_PROBLEM_DATABASE_ADDRESS);
 }
 
 void SaveOptions() {
@@ -174,4 +202,5 @@ TEngineSettings CurrentEngineSettings() {
 void ResetSettingsToDefaults() {
   g_Settings = TProgramSettings{};
   g_LanguageId.store(1);
+  g_SettingsReadError.store(0);
 }

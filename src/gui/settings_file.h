@@ -2,7 +2,9 @@
 // The program's settings: options.ini in the working directory recorded at
 // start, section "chess", one key per setting. LoadOptions reads every key
 // once at start; SaveOptions (the options dialog) writes most of them back.
-// A missing file or key gives the default; nothing here is an error.
+// A missing file or key gives the default. A file that exists but could not
+// be read at start (permissions, an I/O error) gives every default too, and
+// is then never written in this run: the user's settings in it survive.
 //
 // These are the program's live settings, owned by the interface; they change
 // only through the options dialog, the language switch, the thread-level
@@ -92,6 +94,17 @@ void LoadOptions(const TSettingsNotice& notice);
 
 // Writes the settings the options dialog shows, in their fixed order.
 void SaveOptions();
+
+// Writes one key of the settings file; false, writing nothing, when the
+// file could not be read at start (or cannot be written).
+bool WriteSetting(const std::string& key, const std::string& value);
+
+// 0 when the last LoadOptions read the settings file or found none; else the
+// errno value of the failed read.
+int SettingsFileReadError();
+
+// The status line's note of a settings file that could not be read.
+std::string UnreadableSettingsText();
 
 // The copy of the live settings that a problem or a solve takes: the
 // engine's share of g_Settings, with the temporary register's memory limit

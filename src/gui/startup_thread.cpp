@@ -123,15 +123,23 @@ void StartupThread(TMainWindow* window) {
     CompleteThemeTagTable();
     // Step 3.
     try {
-      if (!g_CommandLine.empty()) {
+      if (g_ResumeFromAutoSave) {
+        // The user's Yes to resuming holds however the program was started:
+        // the analysis goes on in the auto-saved collection, and a title
+        // that would have named the collection of the command line names
+        // the file that is open instead.
+        LoadCollectionFile(g_AutoSaveCpPath, true);
+        SetProblemFilePath(g_AutoSaveCpPath);
+        if (!g_CommandLine.empty()) OnGuiThread([] { SetWindowTitleForPath(g_AutoSaveCpPath); });
+        ResumeInterruptedAnalysis();
+      } else if (!g_CommandLine.empty()) {
         LoadCollectionFile(g_CommandLine, false);
         SetProblemFilePath(g_CommandLine);
         OnGuiThread([] { SetWindowTitleForPath(g_CommandLine); });
       } else {
-        const std::string path = g_ResumeFromAutoSave ? g_AutoSaveCpPath : g_WorkingDirectory + "/duZedevAzezirur.cp";
+        const std::string path = g_WorkingDirectory + "/duZedevAzezirur.cp";
         LoadCollectionFile(path, true);
         SetProblemFilePath(path);
-        if (g_ResumeFromAutoSave) ResumeInterruptedAnalysis();
       }
     } catch (const std::exception& error) {
       // Step 4.
@@ -142,6 +150,7 @@ void StartupThread(TMainWindow* window) {
     // Steps 5 and 7 on the GUI thread, which owns the shown board.
     OnGuiThread([&status] {
       ShowLoadedCollection(status);
+      if (SettingsFileReadError() != 0) status = UnreadableSettingsText() + (status.empty() ? "" : "\n") + status;
       SetStatusText(status);
     });
   } catch (const std::exception& error) {

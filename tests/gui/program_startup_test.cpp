@@ -1,7 +1,7 @@
 // The program as a whole on the offscreen platform: start-up in a scratch
 // working directory, the window and its title, the default collection, the
-// menus in three languages, commands by id, processor affinity, and the
-// log lines of opening and closing.
+// menus in three languages, commands by id, processor affinity, the log
+// lines of opening and closing, and a settings file that cannot be read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -39,6 +39,7 @@
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
 #include "gui/startup_thread.h"
+#include "gui/status_text.h"
 #include "gui/variants.h"
 #include "gui/window_state.h"
 #include "gui_test_support.h"
@@ -48,6 +49,7 @@
 #include "platform/single_instance.h"
 #include "problem/chess_problem.h"
 #include "register/register_log_directory.h"
+#include "unreadable_file.h"
 
 namespace {
 
@@ -334,6 +336,60 @@ TEST(ProgramShutdown, ClosingWritesTheLogLine) {
   EXPECT_TRUE(std::regex_search(
       log, std::regex(", " + std::to_string(getpid()) + ": Program close \\(/usr/bin/tessarine\\)\n$")))
       << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A program started on an options.ini it cannot read runs on the defaults,
+// says so once in the status line and once in the log, and never writes the
+// file, not at start (the language) nor later (a language switch, the
+// options dialog): every setting in it survives.
+TEST(ProgramStartupSettings, UnreadableSettingsFileIsLeftAloneAndSaidOnce) {
+  TScratchWorkingDirectory dir;
+  const std::string options = dir.File("options.ini");
+  const std::string text = "; kept\n[chess]\nLanguageId=0\nQuickMode=0\nAutoSaveMinutes=5\n";
+  TScratchWorkingDirectory::Write(options, text);
+  std::vector<TMessageBoxCall> boxes;
+  SetMessageBoxHook([&boxes](const TMessageBoxCall& call) {
+    boxes.push_back(call);
+    return (call.m_uFlags & 0xF) == MB_YESNO || (call.m_uFlags & 0xF) == MB_YESNOCANCEL ? IDNO : IDCANCEL;
+  });
+  SetFileDialogHook([](bool, const std::string&) { return std::string(); });
+  ResetSettingsToDefaults();
+  {
+    TUnreadableFile unreadable(options);
+    if (!unreadable.Holds()) GTEST_SKIP() << "this process reads every file";
+    InitializeProcess(dir.Path(), "", "/usr/bin/tessarine");
+    auto window = std::make_unique<TMainWindow>();
+    window->show();
+    StartStartupThread(window.get());
+    JoinStartupThread();
+    EXPECT_EQ(g_LanguageId.load(), LANGUAGE_ENGLISH);
+    EXPECT_EQ(g_Settings.QuickMode, 1);
+    EXPECT_EQ(g_Settings.AutoSaveMinutes, 240);
+    const std::string status = GetStatusText();
+    EXPECT_EQ(status.rfind("The settings file options.ini could not be read", 0), 0u) << status;
+    window->OnCommand(CMD_LANGUAGE_POLISH);
+    EXPECT_EQ(g_LanguageId.load(), LANGUAGE_POLISH);
+    window->OnCommand(CMD_LANGUAGE_ENGLISH);
+    // Readable again, it is still not this run's to write.
+    unreadable.Restore();
+    SaveOptions();
+    EXPECT_FALSE(WriteSetting("LanguageId", "2"));
+    window.reset();
+    EndStartedProgram();
+  }
+  SetMessageBoxHook(nullptr);
+  SetFileDialogHook(nullptr);
+  ResetSettingsToDefaults();
+  EXPECT_EQ(TScratchWorkingDirectory::Read(options), text);
+  const std::string log = TScratchWorkingDirectory::Read(dir.File("derozIDI.log"));
+  const std::regex line(": Settings file could not be read, default settings used and the file left unchanged \\(" +
+                        options + ": [^)]+\\)\n");
+  EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator()), 1) << log;
+  for (const TMessageBoxCall& box : boxes) ADD_FAILURE() << "unexpected box: " << box.m_sText;
 }
 
 }  // namespace

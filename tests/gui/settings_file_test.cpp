@@ -1,11 +1,13 @@
 // options.ini: every key's default, the stored forms of odd values, the two
-// checks' messages, and the exact text the options path writes.
+// checks' messages, the exact text the options path writes, and a file that
+// cannot be read.
 #include "gui/settings_file.h"
 #include "platform/processors.h"
 #include "search/scheduler_level.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "problem/chess_problem.h"
+#include "unreadable_file.h"
 
 namespace {
 
@@ -258,6 +261,41 @@ TEST_F(SettingsFile, PrecalcPathIsCutTo254Characters) {
   TScratchWorkingDirectory::Write(OptionsIniPath(), "[chess]\nPrecalcPath=" + letters + "\n");
   Load();
   EXPECT_EQ(g_Settings.PrecalcPath.size(), 254u * 2);
+}
+
+// A file that exists but cannot be read gives every default and is never
+// written in this run, even once it reads again: the defaults would replace
+// the user's settings. A missing file is no such case: it is created.
+TEST_F(SettingsFile, UnreadableFileGivesDefaultsAndIsNeverWritten) {
+  const std::string text = "[chess]\nLanguageId=0\nQuickMode=0\nNewsHost=news.example\n";
+  TScratchWorkingDirectory::Write(OptionsIniPath(), text);
+  {
+    TUnreadableFile unreadable(OptionsIniPath());
+    if (!unreadable.Holds()) GTEST_SKIP() << "this process reads every file";
+    EXPECT_TRUE(Load().empty());
+    EXPECT_NE(SettingsFileReadError(), 0);
+    EXPECT_EQ(g_LanguageId.load(), 1);
+    EXPECT_EQ(g_Settings.QuickMode, 1);
+    EXPECT_EQ(g_Settings.NewsHost, "");
+    EXPECT_FALSE(WriteSetting("LanguageId", "1"));
+    SaveOptions();
+    unreadable.Restore();
+    EXPECT_FALSE(WriteSetting("LanguageId", "1"));
+    SaveOptions();
+  }
+  EXPECT_EQ(TScratchWorkingDirectory::Read(OptionsIniPath()), text);
+  // Read at the next start, the file is the program's again.
+  Load();
+  EXPECT_EQ(SettingsFileReadError(), 0);
+  EXPECT_EQ(g_Settings.QuickMode, 0);
+  EXPECT_TRUE(WriteSetting("QuickMode", "1"));
+  EXPECT_EQ(TScratchWorkingDirectory::Read(OptionsIniPath()),
+            "[chess]\nLanguageId=0\nQuickMode=1\nNewsHost=news.example\n");
+  std::remove(OptionsIniPath().c_str());
+  Load();
+  EXPECT_EQ(SettingsFileReadError(), 0);
+  EXPECT_TRUE(WriteSetting("LanguageId", "2"));
+  EXPECT_EQ(TScratchWorkingDirectory::Read(OptionsIniPath()), "[chess]\nLanguageId=2\n");
 }
 
 }  // namespace
