@@ -30,6 +30,7 @@
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
+#include "problem/problem_file_writer.h"
 
 namespace {
 
@@ -136,6 +137,100 @@ void ReselectShownProblem(std::int32_t id) {
   g_CurrentProblem = it;
 }
 
+// How a save ended. Declined: the user chose not to write, which lets the
+// command that asked go on; Cancelled: the user stopped the save, which
+// stops that command too, without an error.
+enum class TSaveOutcome : std::uint8_t { Written, Declined, Cancelled, Failed };
+
+// Asked when another program wrote the collection's file since it was read:
+// Yes overwrites it, No saves under another name, Cancel does not save.
+int AskAboutChangedFile(const std::string& path) {
+  return ShowMessageBox(
+      g_MainWindow,
+      T("Plik ", "File ", "Файл ") + path +
+          T(" został zmieniony przez inny program od czasu jego odczytu.\n\nTak: nadpisz go kolekcją widoczną "
+            "tutaj\nNie: zapisz pod inną nazwą\nAnuluj: nie zapisuj",
+            " has been changed by another program since it was read.\n\nYes: overwrite it with the collection "
+            "shown here\nNo: save under another name\nCancel: do not save",
+            " було змінено іншою програмою після його зчитування.\n\nТак: перезаписати його збіркою, показаною "
+            "тут\nНі: зберегти під іншим ім'ям\nСкасувати: не зберігати"),
+      CaptionQuestion(), MB_YESNOCANCEL | MB_ICONWARNING);
+}
+
+TSaveOutcome SaveShownCollectionAs();
+
+// The save of Ctrl+S. overwriteAgreed: the user has already agreed to write
+// over the file (Save As to an existing name), so it is not asked again.
+TSaveOutcome SaveShownCollection(bool overwriteAgreed) {
+  try {
+    // Step 1.
+    if (TChessProblem* shown = CurrentProblemOrNull()) {
+      if (const TChessProblem* same = FindSamePositionProblem(shown->m_pStartBoard, shown)) {
+        const std::string line =
+            std::to_string(same->m_nId) + ". #" + std::to_string(MovesOf(same)) + " " + same->m_wsDescription;
+        if (ShowMessageBox(g_MainWindow,
+                           T("Ta sama pozycja istnieje już w tym pliku jako problem:\n",
+                             "The same position already exists in this file as the following problem:\n",
+                             "Така сама позиція вже є в цьому файлі як задача:\n") +
+                               line +
+                               T("\n\nCzy mimo to chcesz zapisać zmiany?", "\n\nDo you want to save changes anyway?",
+                                 "\n\nВсе одно зберегти зміни?"),
+                           CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+          return TSaveOutcome::Declined;
+      }
+    }
+    // A collection never holds men that no game can bring about: the reader
+    // would refuse the file.
+    for (const auto& [id, problem] : g_ProblemFile.m_mapProblems) {
+      if (!problem) continue;
+      if (const std::string reason = UnreachableMaterialReason(problem->m_pStartBoard->m_ucSquares); !reason.empty()) {
+        ShowMessageBox(g_MainWindow, T("Problem ", "Problem ", "Задача ") + std::to_string(id) + ": " + reason,
+                       CaptionError(), MB_ICONWARNING);
+        return TSaveOutcome::Failed;
+      }
+    }
+    // Step 2.
+    if (g_ProblemFile.m_wsPath.empty()) return SaveShownCollectionAs();
+    // Another program's version of the file is never replaced unasked: the
+    // backup of one save is gone with the next.
+    g_ProblemFile.m_Settings = CurrentEngineSettings();
+    if (!overwriteAgreed && IsCollectionFileChanged(g_ProblemFile.m_wsPath, g_ProblemFile)) {
+      const int answer = AskAboutChangedFile(g_ProblemFile.m_ReadState.m_sPath);
+      if (answer == IDNO) return SaveShownCollectionAs();
+      if (answer != IDYES) return TSaveOutcome::Cancelled;
+    }
+    // Steps 3 to 5.
+    SaveCollectionFile();
+    LoadProblemIntoEditor(false);
+    CloseDescriptionEditor(false);
+    CloseCommentEditor(false);
+    InvalidateMainWindow(false);
+    return TSaveOutcome::Written;
+  } catch (const std::exception&) {
+    ShowMessageBox(g_MainWindow, T("Błąd zapisu pliku", "Error writing to file", "Помилка запису у файл"),
+                   CaptionError(), MB_ICONWARNING);
+    return TSaveOutcome::Failed;
+  }
+}
+
+TSaveOutcome SaveShownCollectionAs() {
+  const std::string name = SaveFileDialog("cp");
+  if (name.empty()) return TSaveOutcome::Cancelled;
+  // An existing file is replaced only when the user agrees.
+  if (IsExistingFile(name) && ShowMessageBox(g_MainWindow,
+                                             T("Plik już istnieje. Czy chcesz go nadpisać?",
+                                               "The file already exists. Do you want to overwrite it?",
+                                               "Файл уже існує. Ви хочете перезаписати його?"),
+                                             CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return TSaveOutcome::Cancelled;
+  SetProblemFilePath(name);
+  const TSaveOutcome outcome = SaveShownCollection(true);
+  if (outcome == TSaveOutcome::Written || outcome == TSaveOutcome::Declined) SetWindowTitleForPath(name);
+  return outcome;
+}
+
+bool Saved(TSaveOutcome outcome) { return outcome == TSaveOutcome::Written || outcome == TSaveOutcome::Declined; }
+
 }  // namespace
 
 // Problem 1 with the two kings, no path, in setup mode: what an empty or
@@ -203,7 +298,9 @@ int AskSaveChanges(bool okCancelOnly) {
   }
   if (save) {
     // Step 5.
-    if (SaveProblemFile()) return ASK_GO_ON;
+    const TSaveOutcome outcome = SaveShownCollection(false);
+    if (Saved(outcome)) return ASK_GO_ON;
+    if (outcome == TSaveOutcome::Cancelled) return ASK_CANCELLED;
     ShowMessageBox(g_MainWindow, T("Błąd zapisu do pliku", "Error saving to file", "Помилка збереження у файл"),
                    CaptionError(), MB_ICONWARNING);
     return ASK_CANCELLED;
@@ -263,65 +360,9 @@ void OpenProblemFile(const std::string& path, bool create) {
 
 void NewProblemFile() { OpenProblemFile("", true); }
 
-bool SaveProblemFile() {
-  try {
-    // Step 1.
-    if (TChessProblem* shown = CurrentProblemOrNull()) {
-      if (const TChessProblem* same = FindSamePositionProblem(shown->m_pStartBoard, shown)) {
-        const std::string line =
-            std::to_string(same->m_nId) + ". #" + std::to_string(MovesOf(same)) + " " + same->m_wsDescription;
-        if (ShowMessageBox(g_MainWindow,
-                           T("Ta sama pozycja istnieje już w tym pliku jako problem:\n",
-                             "The same position already exists in this file as the following problem:\n",
-                             "Така сама позиція вже є в цьому файлі як задача:\n") +
-                               line +
-                               T("\n\nCzy mimo to chcesz zapisać zmiany?", "\n\nDo you want to save changes anyway?",
-                                 "\n\nВсе одно зберегти зміни?"),
-                           CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-          return true;
-      }
-    }
-    // A collection never holds men that no game can bring about: the reader
-    // would refuse the file.
-    for (const auto& [id, problem] : g_ProblemFile.m_mapProblems) {
-      if (!problem) continue;
-      if (const std::string reason = UnreachableMaterialReason(problem->m_pStartBoard->m_ucSquares); !reason.empty()) {
-        ShowMessageBox(g_MainWindow, T("Problem ", "Problem ", "Задача ") + std::to_string(id) + ": " + reason,
-                       CaptionError(), MB_ICONWARNING);
-        return false;
-      }
-    }
-    // Step 2.
-    if (g_ProblemFile.m_wsPath.empty()) return SaveProblemFileAs();
-    // Steps 3 to 5.
-    SaveCollectionFile();
-    LoadProblemIntoEditor(false);
-    CloseDescriptionEditor(false);
-    CloseCommentEditor(false);
-    InvalidateMainWindow(false);
-    return true;
-  } catch (const std::exception&) {
-    ShowMessageBox(g_MainWindow, T("Błąd zapisu pliku", "Error writing to file", "Помилка запису у файл"),
-                   CaptionError(), MB_ICONWARNING);
-    return false;
-  }
-}
+bool SaveProblemFile() { return Saved(SaveShownCollection(false)); }
 
-bool SaveProblemFileAs() {
-  const std::string name = SaveFileDialog("cp");
-  if (name.empty()) return false;
-  // An existing file is replaced only when the user agrees.
-  if (IsExistingFile(name) && ShowMessageBox(g_MainWindow,
-                                             T("Plik już istnieje. Czy chcesz go nadpisać?",
-                                               "The file already exists. Do you want to overwrite it?",
-                                               "Файл уже існує. Ви хочете перезаписати його?"),
-                                             CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-    return false;
-  SetProblemFilePath(name);
-  if (!SaveProblemFile()) return false;
-  SetWindowTitleForPath(name);
-  return true;
-}
+bool SaveProblemFileAs() { return Saved(SaveShownCollectionAs()); }
 
 void AppendProblemsFromFile() {
   const std::string path = PrepareOtherFile();

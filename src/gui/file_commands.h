@@ -20,6 +20,9 @@ int AskSaveChanges(bool okCancelOnly);
 void OpenProblemFile(const std::string& path, bool create);
 void NewProblemFile();
 // True when the collection was written or the user chose not to write.
+// Before writing over a file that another program changed since it was
+// read or last written, asks whether to overwrite it, save under another
+// name or cancel (false); a command that wanted the save stops then.
 bool SaveProblemFile();
 bool SaveProblemFileAs();
 void AppendProblemsFromFile();

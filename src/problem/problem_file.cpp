@@ -21,13 +21,15 @@ TChessProblemFile::TChessProblemFile(TChessProblemFile&& other) noexcept
       m_wsFileName(std::move(other.m_wsFileName)),
       m_hChange(other.m_hChange),
       m_Settings(other.m_Settings),
-      m_sTrailingComments(std::move(other.m_sTrailingComments)) {
+      m_sTrailingComments(std::move(other.m_sTrailingComments)),
+      m_ReadState(std::move(other.m_ReadState)) {
   other.m_mapProblems.clear();
   other.m_sTrailingComments.clear();
   other.m_wsPath.clear();
   other.m_wsFolder.clear();
   other.m_wsFileName.clear();
   other.m_hChange = INVALID_CHANGE_HANDLE;
+  other.m_ReadState = {};
 }
 
 void TChessProblemFile::DeleteAllProblems() {
@@ -102,6 +104,8 @@ void MoveIntoProblemFile(TChessProblemFile&& other) {
   target.m_wsFolder = std::move(other.m_wsFolder);
   target.m_wsFileName = std::move(other.m_wsFileName);
   target.m_hChange = other.m_hChange;
+  target.m_ReadState = std::move(other.m_ReadState);
+  other.m_ReadState = {};
   other.m_wsPath.clear();
   other.m_wsFolder.clear();
   other.m_wsFileName.clear();

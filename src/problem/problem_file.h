@@ -12,6 +12,7 @@
 #include "board/engine_settings.h"
 #include "platform/change_notification.h"
 #include "platform/critical_section.h"
+#include "platform/file_fingerprint.h"
 
 struct TChessProblem;
 
@@ -20,8 +21,9 @@ class TChessProblemFile {
   TChessProblemFile() = default;
   // Closes the notification and deletes every problem.
   ~TChessProblemFile();
-  // Takes the map, the strings, the write time and the handle, and copies
-  // the settings; the other is left empty with an invalid handle.
+  // Takes the map, the strings, the write time, the read state and the
+  // handle, and copies the settings; the other is left empty with an
+  // invalid handle.
   TChessProblemFile(TChessProblemFile&& other) noexcept;
   TChessProblemFile(const TChessProblemFile&) = delete;
   TChessProblemFile& operator=(const TChessProblemFile&) = delete;
@@ -62,6 +64,11 @@ class TChessProblemFile {
   // The comments after the last problem of the file, each on a line of its
   // own; a save writes them at the end. Emptied with the problems.
   std::string m_sTrailingComments;
+  // What the file held when the collection was last read from it or
+  // written to it (the file the reader reads: with its "x" in comment
+  // compatibility mode). The change watch does not update it, so a save can
+  // still tell that another program wrote the file since.
+  TFileFingerprint m_ReadState;
 
   friend void MoveIntoProblemFile(TChessProblemFile&& other);
 };
@@ -77,7 +84,7 @@ extern std::set<std::string> g_AllTags;
 // Moves a collection into g_ProblemFile: its notification is closed and the
 // problems it held are deleted (nothing can refer to them: this restores a
 // collection after a failed reopen), then it takes the other's map, strings,
-// write time and handle; the other is left empty with an invalid handle.
+// write time, read state and handle; the other is left empty with an invalid handle.
 // g_ProblemFile keeps its settings.
 void MoveIntoProblemFile(TChessProblemFile&& other);
 

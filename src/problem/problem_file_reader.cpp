@@ -20,6 +20,7 @@
 #include "board/text_helpers.h"
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
+#include "platform/file_fingerprint.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
 #include "platform/processors.h"
@@ -711,6 +712,7 @@ void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection,
   try {
     const std::string bytes = ReadOpenedFile(file, filePath);
     file.close();
+    collection.m_ReadState = FingerprintOfBytes(filePath, bytes);
     ReadProblemText(bytes, collection, &place);
   } catch (const ChessException& e) {
     throw ChessException(e.m_sMessage + suffix + PlaceText(place));

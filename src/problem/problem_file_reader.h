@@ -60,5 +60,5 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection);
 // path and, for an error inside a problem, ", line N, problem M" appended;
 // running out of memory as "Cannot allocate memory". A
 // file that opens has the temporary files of interrupted saves beside it
-// removed.
+// removed, and what it held becomes the collection's m_ReadState.
 void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "board/move_text.h"
 #include "board/special_heuristic_names.h"
@@ -9,6 +10,7 @@
 #include "board/text_helpers.h"
 #include "platform/atomic_file.h"
 #include "platform/engine_host.h"
+#include "platform/file_fingerprint.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
@@ -213,6 +215,19 @@ bool SaveCollectionFile(const std::string& path, const std::string& text) {
   return ReplaceFileKeepingBackup(path, text, path + ".BAK");
 }
 
+// The files a save of the collection under a path writes, the one the
+// reader reads first: with CommentCompatibilityMode the path with "x" (with
+// comments), then without it (no comments).
+struct TWritePass {
+  std::string m_sName;
+  bool m_bComments;
+};
+
+std::vector<TWritePass> WritePasses(const std::string& path, const TChessProblemFile& collection) {
+  if (collection.m_Settings.m_nCommentCompatibilityMode == 0) return {{path, true}};
+  return {{ToggleCompanionSuffix(path, true), true}, {ToggleCompanionSuffix(path, false), false}};
+}
+
 }  // namespace
 
 std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
@@ -273,22 +288,23 @@ void WriteProblemFile(const std::string& path, TChessProblemFile& collection) {
   // Step 1.
   collection.CloseChangeNotification();
   // Steps 2 to 4.
-  const bool compatibility = collection.m_Settings.m_nCommentCompatibilityMode != 0;
-  struct TPass {
-    std::string m_sName;
-    bool m_bComments;
-  };
-  std::vector<TPass> passes;
-  if (compatibility) {
-    passes.push_back({ToggleCompanionSuffix(path, true), true});
-    passes.push_back({ToggleCompanionSuffix(path, false), false});
-  } else {
-    passes.push_back({path, true});
+  const std::vector<TWritePass> passes = WritePasses(path, collection);
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    const std::string text = ProblemFileText(collection, passes[i].m_bComments);
+    if (!SaveCollectionFile(passes[i].m_sName, text)) throw TTextError("Error opening file: " + passes[i].m_sName);
+    // The first file is the one the reader reads: from now on a save
+    // compares the file with what was written.
+    if (i == 0) collection.m_ReadState = FingerprintOfBytes(passes[i].m_sName, text);
   }
-  for (const TPass& pass : passes)
-    if (!SaveCollectionFile(pass.m_sName, ProblemFileText(collection, pass.m_bComments)))
-      throw TTextError("Error opening file: " + pass.m_sName);
   collection.RefreshFileInfo();
+}
+
+bool IsCollectionFileChanged(const std::string& path, const TChessProblemFile& collection) {
+  const TFileFingerprint& read = collection.m_ReadState;
+  if (!read.IsKnown()) return false;
+  for (const TWritePass& pass : WritePasses(path, collection))
+    if (pass.m_sName == read.m_sPath) return IsFileChangedSince(read);
+  return false;
 }
 
 std::string NewProblemFileText() {

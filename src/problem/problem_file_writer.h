@@ -23,10 +23,17 @@ std::string ProblemFileText(const TChessProblemFile& collection, bool comments);
 // comments), then without it (no comments). Each file is written beside its
 // name and takes it in one step, the old file kept as ".BAK". The change
 // notification is off during the write and re-armed by RefreshFileInfo
-// after it. Throws TTextError "Error opening file: " + name when a file
-// cannot be written.
+// after it; what the first file (the one the reader reads) now holds
+// becomes the collection's m_ReadState. Throws TTextError
+// "Error opening file: " + name when a file cannot be written.
 void WriteProblemFile(const std::string& path);
 void WriteProblemFile(const std::string& path, TChessProblemFile& collection);
+
+// True when a save of the collection under the path would write over the
+// file it was last read from or written to, and another program has changed
+// that file since (its size, time or bytes differ). A file that is gone, or
+// one the save does not write, is no change.
+bool IsCollectionFileChanged(const std::string& path, const TChessProblemFile& collection);
 
 // Creation modes.
 inline constexpr int NEW_FILE_KEEP_EXISTING = 0;

@@ -195,6 +195,59 @@ TEST_F(ProblemFileWriter, SaveKeepsTheOldFileAsBackupAndArmsTheWatch) {
   EXPECT_EQ(files, 2);
 }
 
+// A save compares the file it would write over with what the collection
+// last read from it or wrote to it; the file the reader reads is the one
+// compared, with its "x" in compatibility mode.
+TEST_F(ProblemFileWriter, ASaveTellsAFileChangedSinceItWasReadOrWritten) {
+  struct TCase {
+    const char* m_pName;
+    bool m_bCompatibility;
+    const char* m_pChanged;  // the file another program writes ("" none)
+    const char* m_pSavedAs;  // the path the save is asked for
+    bool m_bChanged;
+  };
+  const TCase cases[] = {
+      {"as read", false, "", "c.cp", false},
+      {"another program wrote it", false, "c.cp", "c.cp", true},
+      {"saved under another name", false, "c.cp", "d.cp", false},
+      {"compatibility: the file read", true, "c.cpx", "c.cp", true},
+      {"compatibility: as read", true, "", "c.cp", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.m_pName);
+    TTempFolder folder;
+    const std::string read = folder.File(c.m_bCompatibility ? "c.cpx" : "c.cp");
+    WriteBytes(read, "1 #2 { W: Ke1 B: Ke8 }");
+    TChessProblemFile collection;
+    collection.m_Settings.m_nCommentCompatibilityMode = c.m_bCompatibility ? 1 : 0;
+    ReadProblemFileInto(folder.File("c.cp"), collection, false);
+    if (*c.m_pChanged != '\0') WriteBytes(folder.File(c.m_pChanged), "1 #3 { W: Ke1 B: Ke8 }");
+    EXPECT_EQ(IsCollectionFileChanged(folder.File(c.m_pSavedAs), collection), c.m_bChanged);
+    // The restore of a failed reload moves the collection, and what it read
+    // goes with it.
+    const TChessProblemFile moved(std::move(collection));
+    EXPECT_EQ(IsCollectionFileChanged(folder.File(c.m_pSavedAs), moved), c.m_bChanged);
+  }
+}
+
+// After a save the file just written is what a save compares with; a file
+// that is gone holds nothing to lose.
+TEST_F(ProblemFileWriter, AfterASaveTheWrittenFileIsWhatIsCompared) {
+  TTempFolder folder;
+  const std::string path = folder.File("c.cp");
+  WriteBytes(path, "1 #2 { W: Ke1 B: Ke8 }");
+  TChessProblemFile collection;
+  ReadProblemFileInto(path, collection, false);
+  WriteBytes(path, "1 #3 { W: Ke1 B: Ke8 }");
+  ASSERT_TRUE(IsCollectionFileChanged(path, collection));
+  WriteProblemFile(path, collection);
+  EXPECT_FALSE(IsCollectionFileChanged(path, collection));
+  WriteBytes(path, ReadBytes(path) + "\n");
+  EXPECT_TRUE(IsCollectionFileChanged(path, collection));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(IsCollectionFileChanged(path, collection));
+}
+
 TEST_F(ProblemFileWriter, UnwritableFolderIsReported) {
   TTempFolder folder;
   const std::string path = folder.File("no/such/folder/c.cp");
