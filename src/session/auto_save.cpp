@@ -6,11 +6,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/engine_host.h"
+#include "platform/file_fingerprint.h"
 #include "platform/file_utilities.h"
+#include "platform/language.h"
 #include "platform/private_profile.h"
 #include "platform/process_status.h"
 #include "platform/ticks.h"
@@ -33,9 +38,10 @@ constexpr const char* INI_SUFFIX = ".ini";
 constexpr const char* BACKUP_SUFFIX = ".BAK";
 // The INI key naming the register file of the auto-save it describes.
 constexpr const char* REGISTER_CHECK_KEY = "TmpRegCheck";
+// The INI key naming the collection the auto-save wrote, by its content: a
+// collection that no longer matches it was changed by someone else.
+constexpr const char* COLLECTION_CHECK_KEY = "CpCheck";
 constexpr std::size_t CHECK_CHUNK = 1 << 20;
-constexpr std::uint64_t CHECK_MULTIPLIER = 0x100000001B3ull;
-constexpr std::uint64_t CHECK_SEED = 0xCBF29CE484222325ull;
 constexpr int RENAME_RETRIES = 10;
 constexpr std::uint64_t MS_PER_MINUTE = 60000;
 constexpr std::size_t PROCESS_ID_MAX_CHARS = 127;
@@ -45,6 +51,11 @@ constexpr std::int32_t MIN_RATIO = 1;
 constexpr std::int32_t MAX_RATIO = 100;
 
 std::atomic<bool> g_bSolveResumedFromAutoSave{false};
+
+// The changed collection the user was last told about (its bytes and time),
+// so that every auto-save of a long run does not tell it again.
+std::mutex g_ToldCollectionMutex;
+TFileFingerprint g_ToldCollection;
 
 std::string FolderFile(const std::string& name) {
   return RegisterWorkingFile(std::string(AUTOSAVE_FOLDER) + "/" + name);
@@ -175,20 +186,19 @@ std::string RegisterFileCheck(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::vector<char> buffer(CHECK_CHUNK);
-  std::uint64_t hash = CHECK_SEED;
+  std::uint64_t hash = BYTES_HASH_SEED;
   std::uint64_t size = 0;
   while (in) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
-    for (std::size_t i = 0; i < got; ++i) hash = (hash ^ static_cast<unsigned char>(buffer[i])) * CHECK_MULTIPLIER;
+    hash = HashBytes(std::string_view(buffer.data(), got), hash);
     size += got;
   }
   if (in.bad()) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "%llu-%016llx", static_cast<unsigned long long>(size),
-                static_cast<unsigned long long>(hash));
-  return text;
+  return ContentCheckText(size, hash);
 }
+
+std::string TextCheck(const std::string& text) { return ContentCheckText(text.size(), HashBytes(text)); }
 
 // The one-problem collection the INI file describes (its FEN placement,
 // stipulation and run option), or empty when the file names no problem.
@@ -220,6 +230,52 @@ std::string DescribedRegisterFile() {
   return {};
 }
 
+// What the auto-save does with AutoSave.cp.
+enum class TCollectionWrite : std::uint8_t { Write, Keep, Skip };
+
+// Write when the file is missing or still what the last auto-save wrote (an
+// INI file of an older release names no check: then what it describes);
+// Keep when it holds the text already, so that a window showing the file
+// does not see it rewritten; Skip anything else: another program wrote it,
+// or it was saved there from the window, and it is not the auto-save's to
+// replace. With Skip `found` is what the file holds.
+TCollectionWrite AutoSaveCollectionWrite(const std::string& text, TFileFingerprint& found) {
+  std::ifstream in(AutoSaveCpPath(), std::ios::binary);
+  if (!in) return TCollectionWrite::Write;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes == text) return TCollectionWrite::Keep;
+  found = FingerprintOfBytes(AutoSaveCpPath(), bytes);
+  const std::string recorded = ReadProfileString(AUTOSAVE_SECTION, COLLECTION_CHECK_KEY, "", AutoSaveIniPath());
+  const std::string described = recorded.empty() ? ProblemTextOfIni() : std::string();
+  const bool ours = recorded.empty() ? !described.empty() && bytes == described
+                                     : ContentCheckText(found.m_ullSize, found.m_ullHash) == recorded;
+  return ours ? TCollectionWrite::Write : TCollectionWrite::Skip;
+}
+
+// Tells the solve's host, once for each changed state of the file, that the
+// auto-save was skipped.
+void TellAutoSaveSkipped(const TChessProblem* problem, const TFileFingerprint& found) {
+  {
+    std::lock_guard<std::mutex> guard(g_ToldCollectionMutex);
+    if (g_ToldCollection == found) return;
+    g_ToldCollection = found;
+  }
+  const std::string path = AutoSaveCpPath();
+  const std::string text =
+      PickLanguageText("Automatyczny zapis analizy został pominięty: plik\n",
+                       "The auto-save of the analysis was skipped: file\n",
+                       "Автоматичне збереження аналізу пропущено: файл\n") +
+      path +
+      PickLanguageText(
+          "\nzostał zmieniony przez inny program od czasu, gdy zapis automatyczny go utworzył, i nie zostanie "
+          "nadpisany.\n\nPrzenieś ten plik lub zmień jego nazwę, aby zapis automatyczny mógł być kontynuowany.",
+          "\nhas been changed by another program since the auto-save wrote it, and the auto-save does not write "
+          "over it.\n\nMove or rename that file to let the auto-save go on.",
+          "\nбуло змінено іншою програмою після того, як автозбереження його записало, тому його не буде "
+          "перезаписано.\n\nПеремістіть або перейменуйте цей файл, щоб автозбереження могло продовжуватися.");
+  HostOf(problem).ShowMessage(PickLanguageText("Ostrzeżenie", "Warning", "Увага"), text, TMessageIcon::Warning);
+}
+
 // The pending file becomes AutoSave.tmpReg, the old one kept as its ".BAK":
 // the name holds the old or the new register at every moment.
 bool CommitPendingAutoSave() {
@@ -234,9 +290,21 @@ bool CommitPendingAutoSave() {
 void WriteAutoSaveGeneration(const TChessProblem* problem) {
   const std::string check = RegisterFileCheck(AutoSavePendingPath());
   if (check.empty()) return;
-  WriteFileReplacing(AutoSaveCpPath(), AutoSaveProblemText(problem));
+  // A generation without its collection could not be resumed (or would
+  // replace the changed file when it is): the whole of it is skipped, the
+  // last complete auto-save kept.
+  const std::string text = AutoSaveProblemText(problem);
+  TFileFingerprint found;
+  const TCollectionWrite write = AutoSaveCollectionWrite(text, found);
+  if (write == TCollectionWrite::Skip) {
+    std::remove(AutoSavePendingPath().c_str());
+    TellAutoSaveSkipped(problem, found);
+    return;
+  }
+  if (write == TCollectionWrite::Write) WriteFileReplacing(AutoSaveCpPath(), text);
   auto keys = AutoSaveIniKeys(problem);
   keys.emplace_back(REGISTER_CHECK_KEY, check);
+  keys.emplace_back(COLLECTION_CHECK_KEY, TextCheck(text));
   if (!WriteProfileStrings(AUTOSAVE_SECTION, keys, AutoSaveIniPath())) return;
   CommitPendingAutoSave();
 }

@@ -40,7 +40,11 @@ std::string AutoSaveIniPath();
 // AutoSave.tmpReg in one step, the old file kept as its ".BAK". A kill at
 // any step leaves the last complete auto-save to offer, and never pairs one
 // run's collection or INI file with another run's register. Every failure
-// is silent and leaves the last complete auto-save as it was.
+// is silent and leaves the last complete auto-save as it was. The INI file
+// also records the collection's content (CpCheck): an AutoSave.cp changed
+// since by another program, or saved there from the window, is never
+// written over; that generation is skipped instead, and the solve's host is
+// told (once for each change of the file).
 void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister* reg);
 // Lets the clean-ups of the problem's register run the auto-save step (the
 // register is made when the problem has none; a solve enables it after

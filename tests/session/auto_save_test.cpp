@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "platform/ticks.h"
 #include "problem/fen.h"
 #include "problem/run_options.h"
+#include "recording_host.h"
 #include "register/register_memory_quota.h"
 #include "session/auto_save.h"
 #include "session/tmp_reg_writer.h"
@@ -557,6 +559,67 @@ TEST_F(AutoSave, AutoSaveOfAnotherProblemIsNeverPairedWithThisRunsRegister) {
                                    });
   EXPECT_GE(staleOnes, 2);
   EXPECT_GE(newOnes, 2);
+}
+
+// AutoSave.cp changed since the auto-save wrote it (by another program, or
+// by a save from the window that shows it) is never written over: that
+// auto-save is skipped whole, the last complete one kept, and the solve's
+// host is told once. Moved away, the file is written again. A file that
+// holds the text already is left as it is.
+TEST_F(AutoSave, ACollectionChangedSinceTheAutoSaveWroteItIsNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  TRecordingHost host;
+  problem.m_pHost = &host;
+  RunAutoSave(problem);
+  const std::string written = ReadFileBytes(AutoSaveCpPath());
+  ASSERT_FALSE(written.empty());
+  const fs::file_time_type earlier = fs::last_write_time(AutoSaveCpPath()) - std::chrono::seconds(10);
+  fs::last_write_time(AutoSaveCpPath(), earlier);
+  RunAutoSave(problem);
+  EXPECT_EQ(fs::last_write_time(AutoSaveCpPath()), earlier);
+
+  const std::string saved = std::string("UTF-8\n\n\n1 #3\n{\n\tDescription: mine\n\tFEN: ") + PLACEMENT + "\n}\n";
+  WriteFileBytes(AutoSaveCpPath(), saved);
+  const TChessboard extra = NumberedBoard(6000);
+  GetTemporaryRegister(&problem).Insert(5, &extra, true);
+  const std::string registerBefore = ReadFileBytes(AutoSaveTmpRegPath());
+  const std::string iniBefore = ReadFileBytes(AutoSaveIniPath());
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    RunAutoSave(problem);
+    EXPECT_EQ(ReadFileBytes(AutoSaveCpPath()), saved);
+    EXPECT_EQ(ReadFileBytes(AutoSaveTmpRegPath()), registerBefore);
+    EXPECT_EQ(ReadFileBytes(AutoSaveIniPath()), iniBefore);
+    EXPECT_FALSE(Exists(AutoSavePendingPath()));
+    ASSERT_EQ(host.m_vMessages.size(), 1u);  // told once
+  }
+  EXPECT_NE(host.m_vMessages[0].m_sText.find(AutoSaveCpPath()), std::string::npos);
+  EXPECT_EQ(host.m_vMessages[0].m_Icon, TMessageIcon::Warning);
+
+  fs::rename(AutoSaveCpPath(), AutoSaveCpPath() + ".mine");
+  RunAutoSave(problem);
+  EXPECT_EQ(ReadFileBytes(AutoSaveCpPath()), written);
+  EXPECT_NE(ReadFileBytes(AutoSaveTmpRegPath()), registerBefore);
+  EXPECT_EQ(host.m_vMessages.size(), 1u);
+}
+
+// The INI file of an older release records no collection: the collection it
+// describes is still the auto-save's own, and a new run replaces it.
+TEST_F(AutoSave, TheCollectionOfAnOlderReleasesAutoSaveIsReplaced) {
+  constexpr const char* OTHER_PLACEMENT = "k7/8/1K6/8/8/8/8/1R6";
+  TChessProblem older;
+  SetUpSolvingProblem(older, 4, OTHER_PLACEMENT);
+  ASSERT_TRUE(WriteAutoSaveIni(&older, AutoSaveIniPath(), AutoSaveCpPath()));
+  ASSERT_EQ(IniValue("CpCheck"), "<absent>");
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  TRecordingHost host;
+  problem.m_pHost = &host;
+  RunAutoSave(problem);
+  EXPECT_EQ(ReadFileBytes(AutoSaveCpPath()), AutoSaveProblemText(&problem));
+  EXPECT_TRUE(host.m_vMessages.empty());
 }
 
 }  // namespace
