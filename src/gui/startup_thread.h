@@ -1,6 +1,7 @@
 #pragma once
-// The start-up thread: loads the collection to show (the command line's, the
-// auto-saved copy of an interrupted analysis, or the default collection),
+// The start-up thread: loads the collection to show (the auto-saved copy of
+// an interrupted analysis the user chose to resume, whatever the command
+// line names; else the command line's, or the default collection),
 // builds the status text, the accelerators and the menus, waits until the
 // window has been painted and hands the window over to the normal flow.
 // The file work runs on the thread; everything that touches widgets runs on

@@ -2,7 +2,8 @@
 // process that no longer runs is offered, and a Yes loads the auto-saved
 // collection, the run's description and memory ratio and its temporary
 // register into the shown problem; the first full paint then starts the
-// solve, which keeps the register and the auto-save.
+// solve, which keeps the register and the auto-save. So it goes whether the
+// program was started alone or with a collection to open.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,9 +67,18 @@ void WriteInterruptedAutoSave(const std::string& folder, std::uint32_t entries) 
   ASSERT_EQ(SaveTempRegister(nullptr, &run, AutoSaveTmpRegPath(), true, true), TMPREG_SAVED);
 }
 
-TEST(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
+constexpr const char* GIVEN_COLLECTION = "UTF-8\n1 #2\n{\n\tFEN: 4k3/8/4K3/8/8/8/8/Q7\n}\n";
+
+// With the parameter the program is started as the README starts it, with
+// the path of a collection (which the resume leaves unopened and unchanged).
+class ProgramResume : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
   TScratchWorkingDirectory dir;
   WriteInterruptedAutoSave(dir.Path(), 60);
+  const bool withCollection = GetParam();
+  const std::string given = withCollection ? dir.File("collection.cp") : "";
+  if (withCollection) TScratchWorkingDirectory::Write(given, GIVEN_COLLECTION);
   std::vector<TMessageBoxCall> boxes;
   SetMessageBoxHook([&boxes](const TMessageBoxCall& call) {
     boxes.push_back(call);
@@ -76,7 +86,7 @@ TEST(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
     return (call.m_uFlags & 0xF) == MB_YESNO ? IDNO : IDCANCEL;
   });
   ResetSettingsToDefaults();
-  InitializeProcess(dir.Path(), "", "/usr/bin/tessarine");
+  InitializeProcess(dir.Path(), given, "/usr/bin/tessarine");
   ASSERT_EQ(g_ResumeFromAutoSave, 1);
   auto window = std::make_unique<TMainWindow>();
   window->show();
@@ -97,6 +107,11 @@ TEST(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
     EXPECT_EQ(boxes[i].m_sText.rfind("Not found any solutions for #4", 0), 0u) << boxes[i].m_sText;
   EXPECT_NE(GetStatusText().find(" sec.)"), std::string::npos) << GetStatusText();
   EXPECT_EQ(g_ProblemFile.m_wsPath, g_AutoSaveCpPath);
+  if (withCollection) {
+    // The title names the file the window holds, not the one asked for.
+    EXPECT_EQ(window->windowTitle().toStdString(), g_WindowTitle + " - " + g_AutoSaveCpPath);
+    EXPECT_EQ(TScratchWorkingDirectory::Read(given), GIVEN_COLLECTION);
+  }
   TChessProblem* problem = CurrentProblemOrNull();
   ASSERT_NE(problem, nullptr);
   EXPECT_EQ(problem->m_wsDescription, DESCRIPTION);
@@ -119,9 +134,12 @@ TEST(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
   EndStartedProgram();
   g_ResumeFromAutoSave = 0;
   g_SolveAfterFirstPaint = 0;
+  g_CommandLine.clear();
   SetMessageBoxHook(nullptr);
   ResetSettingsToDefaults();
   SetRegisterLogDirectory("");
 }
+
+INSTANTIATE_TEST_SUITE_P(StartedAloneOrWithACollection, ProgramResume, ::testing::Bool());
 
 }  // namespace
