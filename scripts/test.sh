@@ -28,28 +28,46 @@ seed=${TESSARINE_TEST_SEED:-$(( 0x$(git rev-parse --short=7 HEAD 2>/dev/null || 
 echo "Test order seed: $seed (set TESSARINE_TEST_SEED to repeat another)"
 
 passed=0
+# Suites that run a second time beside their own run, with these extra
+# arguments (a rare race shows only over many runs); set per stage.
+declare -A extra_runs=()
 # Runs every suite of a build directory in one process each, shuffled; the
 # suites run side by side (they share no files), and a failing one prints
 # its log.
 run_suites() {
   local dir=$1
   shift
-  local suite log count failed=0
-  local suites=()
-  for suite in "$dir"/tests/*/*_tests; do
-    [ -x "$suite" ] || continue
-    if [ $# -gt 0 ] && [[ " $* " != *" $(basename "$suite") "* ]]; then continue; fi
-    suites+=("$suite")
-    log="$suite.log"
+  local suite name log count failed=0
+  local suites=() logs=()
+  start_run() {
+    local suite=$1 log=$2
+    shift 2
     (
       rc=0
-      QT_QPA_PLATFORM=offscreen "$suite" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log" 2>&1 || rc=$?
+      QT_QPA_PLATFORM=offscreen "$suite" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 "$@" >"$log" 2>&1 ||
+        rc=$?
       echo "$rc" >"$log.rc"
     ) &
+  }
+  for suite in "$dir"/tests/*/*_tests; do
+    [ -x "$suite" ] || continue
+    name=$(basename "$suite")
+    if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
+    suites+=("$suite")
+    logs+=("$suite.log")
+    start_run "$suite" "$suite.log"
+    if [ -n "${extra_runs[$name]:-}" ]; then
+      suites+=("$suite ${extra_runs[$name]}")
+      logs+=("$suite.extra.log")
+      # shellcheck disable=SC2086
+      start_run "$suite" "$suite.extra.log" ${extra_runs[$name]}
+    fi
   done
   wait
-  for suite in "${suites[@]}"; do
-    log="$suite.log"
+  local i
+  for i in "${!suites[@]}"; do
+    suite=${suites[$i]}
+    log=${logs[$i]}
     echo "-- $(basename "$suite")"
     if [ "$(cat "$log.rc")" != 0 ]; then
       cat "$log"
@@ -57,6 +75,8 @@ run_suites() {
       failed=1
       continue
     fi
+    # A second run repeats tests already counted.
+    [[ "$log" == *.extra.log ]] && continue
     count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
     passed=$((passed + ${count:-0}))
   done
@@ -94,7 +114,11 @@ cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCM
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
 cmake --build build/tsan -j "$jobs" --target "${tsan_suites[@]}"
 stage "suites, ThreadSanitizer"
+# The control protocol's races show in a few runs out of many: its tests
+# run five more times.
+extra_runs[search_thread_tests]="--gtest_filter=*Request*:*StopPauseResume* --gtest_repeat=5"
 TSAN_OPTIONS=halt_on_error=1 run_suites build/tsan "${tsan_suites[@]}"
+extra_runs=()
 
 stage "fuzz targets"
 bash scripts/fuzz.sh 15
