@@ -1,7 +1,10 @@
 #include "tablebase/cached_query.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
+
+#include "tablebase/tablebase_answer_check.h"
 
 namespace {
 
@@ -17,26 +20,49 @@ class TInFlightRelease {
   std::atomic<std::int32_t>& m_Counter;
 };
 
+// Leaves the mark of a failed query on the claimed position unless the
+// query was answered, on every way out.
+class TClaimedPosition {
+ public:
+  TClaimedPosition(TTablebaseCache& cache, const std::string& key) : m_Cache(cache), m_sKey(key) {}
+  ~TClaimedPosition() {
+    if (m_bAnswered) return;
+    try {
+      m_Cache.MarkFailed(m_sKey, TTablebaseCache::TClock::now());
+    } catch (...) {
+      // Out of memory: the placeholder stays unmarked until the cache is
+      // cleared.
+    }
+  }
+  TClaimedPosition(const TClaimedPosition&) = delete;
+  TClaimedPosition& operator=(const TClaimedPosition&) = delete;
+  void Answered() { m_bAnswered = true; }
+
+ private:
+  TTablebaseCache& m_Cache;
+  const std::string& m_sKey;
+  bool m_bAnswered = false;
+};
+
 // Steps 3 to 6; the status and the messages for the reporter.
 std::uint8_t AskThroughCache(TTablebaseService& service, const std::string& key, const std::string& cacheFilePath,
                              const TTablebaseSettings& settings, TTablebaseMessages& messages) {
-  // Step 3.
+  // Step 3: claim the position, or find it answered, asked or failed lately.
   TTablebaseCache& cache = service.Cache();
-  {
-    std::lock_guard<std::mutex> guard(cache.Lock());
-    TTablebaseCacheMap& map = cache.MapLocked();
-    if (FindTablebaseCacheByFen(key, map) != map.end()) return TB_QUERY_CACHED;
-    map[key] = std::make_shared<const TTablebaseResult>(TablebasePlaceholder());
-  }
+  if (!cache.ClaimForQuery(key, TTablebaseCache::TClock::now(),
+                           std::chrono::milliseconds(settings.m_nRetryFailedAfterMs)))
+    return TB_QUERY_CACHED;
+  TClaimedPosition claim(cache, key);
   // Step 4.
   TTablebaseResult result = service.Client().QueryTablebase(key);
-  // Step 5.
-  if (IsUsableTablebaseReply(result)) {
+  // Step 5: only an answer that fits the asked position is kept.
+  if (IsUsableTablebaseReply(result) && TTablebaseAnswerCheck().Fits(key, result)) {
     cache.Store(key, result);
+    claim.Answered();
     AppendTablebaseCacheRecord(service.Files(), cacheFilePath, key, result, settings, messages);
     return TB_QUERY_ANSWERED;
   }
-  // Step 6.
+  // Step 6: the claim's mark lets the position be asked again later.
   std::this_thread::yield();
   return TB_QUERY_NOTHING;
 }

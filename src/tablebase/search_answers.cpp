@@ -18,9 +18,9 @@ constexpr std::int32_t SLEEP_STEP_MS = 50;
 // The fullmove number of every query's FEN; lookups ignore it.
 constexpr std::uint16_t QUERY_FULLMOVE = 64;
 
-// Steps 2 to 4: false when the query under way outlasts the limit. The test
-// and the increment are separate steps, so two threads may pass together.
-bool WaitForQueryTurn(std::atomic<std::int32_t>& inFlight, std::int32_t limitMs) {
+}  // namespace
+
+bool WaitForTablebaseQueryTurn(std::atomic<std::int32_t>& inFlight, std::int32_t limitMs) {
   for (int i = 0; i < YIELDS_BEFORE_SLEEP && inFlight.load(std::memory_order_acquire) != 0; ++i)
     std::this_thread::yield();
   std::int32_t waited = 0;
@@ -33,13 +33,18 @@ bool WaitForQueryTurn(std::atomic<std::int32_t>& inFlight, std::int32_t limitMs)
   return true;
 }
 
-std::string CacheFileOfProblem(const TChessboard* board, const TTablebaseSettings& settings) {
-  const TChessProblem* problem = board->m_pProblem;
-  if (!problem || !problem->m_pStartBoard) return {};
-  return TablebaseCacheFilePath(problem->m_pStartBoard, settings.m_sWorkingDirectory);
+bool MayAskTablebase(const TChessboard* board, const TTablebaseSettings& settings) {
+  return IsTablebaseAskingOn(board, settings) && TablebaseMenCount(board) <= MAX_MEN;
 }
 
-}  // namespace
+TTablebaseQueryTarget TablebaseQueryTargetOf(const TChessboard* board, const TTablebaseSettings& settings) {
+  TTablebaseQueryTarget target;
+  target.m_sKey = TablebaseFenKey(board, QUERY_FULLMOVE);
+  const TChessProblem* problem = board->m_pProblem;
+  if (problem && problem->m_pStartBoard)
+    target.m_sCacheFile = TablebaseCacheFilePath(problem->m_pStartBoard, settings.m_sWorkingDirectory);
+  return target;
+}
 
 int TablebaseMenCount(const TChessboard* board) {
   int men = 2;
@@ -55,38 +60,35 @@ bool IsTablebaseAskingOn(const TChessboard* board, const TTablebaseSettings& set
 std::uint8_t QueryTablebaseForPosition(TTablebaseService& service, const TChessboard* board,
                                        const TTablebaseSettings& settings) {
   // Step 1.
-  if (!IsTablebaseAskingOn(board, settings) || TablebaseMenCount(board) > MAX_MEN) return TB_START_NOT_ASKED;
+  if (!MayAskTablebase(board, settings)) return TB_START_NOT_ASKED;
   // Steps 2 to 4.
-  if (!WaitForQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
+  if (!WaitForTablebaseQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
   // Step 5 and the query; the counter goes back inside the query.
-  std::string fen;
-  std::string cacheFile;
+  TTablebaseQueryTarget target;
   try {
-    fen = TablebaseFenKey(board, QUERY_FULLMOVE);
-    cacheFile = CacheFileOfProblem(board, settings);
+    target = TablebaseQueryTargetOf(board, settings);
   } catch (...) {
     service.QueriesInFlight().fetch_sub(1, std::memory_order_acq_rel);
     throw;
   }
-  QueryTablebaseCached(service, std::move(fen), cacheFile, settings);
+  QueryTablebaseCached(service, std::move(target.m_sKey), target.m_sCacheFile, settings);
   return TB_START_NOT_ASKED;
 }
 
 std::uint8_t StartTablebaseQueryThread(TTablebaseService& service, const TChessboard* board,
                                        const TTablebaseSettings& settings, TTablebaseQueryCallback callback) {
   // Step 1.
-  if (!IsTablebaseAskingOn(board, settings) || TablebaseMenCount(board) > MAX_MEN) return TB_START_NOT_ASKED;
+  if (!MayAskTablebase(board, settings)) return TB_START_NOT_ASKED;
   // Steps 2 to 4.
-  if (!WaitForQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
+  if (!WaitForTablebaseQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
   // Step 5: everything the thread needs is copied now; the board may be
   // gone by the time it runs.
   bool started = false;
   try {
-    std::string fen = TablebaseFenKey(board, QUERY_FULLMOVE);
-    std::string cacheFile = CacheFileOfProblem(board, settings);
-    started = service.StartQueryThread(
-        [&service, fen = std::move(fen), cacheFile = std::move(cacheFile), settings, callback = std::move(callback)] {
-          QueryTablebaseCached(service, fen, cacheFile, settings, callback);
+    TTablebaseQueryTarget target = TablebaseQueryTargetOf(board, settings);
+    started =
+        service.StartQueryThread([&service, target = std::move(target), settings, callback = std::move(callback)] {
+          QueryTablebaseCached(service, target.m_sKey, target.m_sCacheFile, settings, callback);
         });
   } catch (...) {
     service.QueriesInFlight().fetch_sub(1, std::memory_order_acq_rel);

@@ -4,8 +4,8 @@
 // at most seven men), turn-taking between queries (a caller that finds a
 // query under way waits for it, up to the settings' limit, and then goes on
 // without asking), and the query itself, on the calling thread for the
-// search or on a query thread of its own for the window and the start of a
-// solve.
+// search or on a query thread of its own for the start of a solve. The
+// window, which must never wait, asks through latest_query.h.
 //
 // Asking is on for a board when LichessLevels is not negative or the
 // board's problem gives LICHESSLEVELS 1 or more. Two callers may pass the
@@ -16,7 +16,9 @@
 // solve owns a tablebase service; the start of a solve asks the start
 // position on a query thread and waits for it.
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "board/chessboard.h"
 #include "tablebase/cached_query.h"
@@ -33,6 +35,23 @@ int TablebaseMenCount(const TChessboard* board);
 
 // Asking switched on for the board (see above).
 bool IsTablebaseAskingOn(const TChessboard* board, const TTablebaseSettings& settings);
+// Asking switched on and at most seven men.
+bool MayAskTablebase(const TChessboard* board, const TTablebaseSettings& settings);
+
+// Waits while a query is under way (zero-length yields first, then steps of
+// 50 ms), up to limitMs, then counts one more query in flight and returns
+// true; false, with nothing counted, when the limit passed first. The test
+// and the increment are separate steps, so two threads may pass together.
+bool WaitForTablebaseQueryTurn(std::atomic<std::int32_t>& inFlight, std::int32_t limitMs);
+
+// What a query about a board needs once the board may be gone: the key
+// (blanks as '_', fullmove 64) and the cache file of the start board of
+// the board's problem (empty without a problem).
+struct TTablebaseQueryTarget {
+  std::string m_sKey;
+  std::string m_sCacheFile;
+};
+TTablebaseQueryTarget TablebaseQueryTargetOf(const TChessboard* board, const TTablebaseSettings& settings);
 
 // Asks about the board on the calling thread, through the cache. 0 when the
 // board is not to be asked or the query has run (its answer, if any, is

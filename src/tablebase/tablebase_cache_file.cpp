@@ -1,18 +1,26 @@
 #include "tablebase/tablebase_cache_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "board/position_id.h"
+#include "platform/atomic_file.h"
 #include "problem/fen.h"
+#include "tablebase/tablebase_answer_check.h"
 
 namespace {
 
 constexpr std::size_t RECORD_HEAD_BYTES = 8;  // L, N, and the six bytes after the key
 constexpr std::size_t MOVE_BYTES = 8;
+constexpr mode_t FILE_MODE = 0666;  // less the umask, as fopen would make it
 
 void PutInt16(std::string& out, std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
@@ -54,12 +62,119 @@ std::string CurrentDirectoryText(const TTablebaseSettings& settings) {
   return std::filesystem::current_path(error).string();
 }
 
-bool WriteWholeRecord(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+// All the bytes or none: an append cut short (a full disk, the file-size
+// limit) is cut back off, so that the next record starts on a record
+// boundary instead of completing this one with its own head.
+bool AppendWholeRecord(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, FILE_MODE);
+  if (fd < 0) return false;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    ::close(fd);
+    return false;
+  }
+  const off_t before = status.st_size;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  bool whole = written == bytes.size();
+  if (!whole) {
+    const bool cut = ::ftruncate(fd, before) == 0;
+    static_cast<void>(cut);  // nothing better to do: the reader skips what stays
+  }
+  if (::close(fd) != 0 && whole) {
+    whole = false;
+    const bool cut = ::truncate(path.c_str(), before) == 0;
+    static_cast<void>(cut);
+  }
+  return whole;
 }
+
+enum class TRecordFit : std::uint8_t {
+  Valid,    // a whole record that passes every check
+  PastEnd,  // its length runs past the end of the data
+  Invalid,  // fails a check
+};
+
+struct TRecordAt {
+  TRecordFit m_Fit = TRecordFit::Invalid;
+  std::size_t m_nLength = 0;
+  TTablebaseFileRecord m_Record;
+};
+
+// The record that would start at an offset, decoded and checked. The format
+// has no marks between records, so after damage the reader tries offset
+// after offset; the last record read is kept, because the scan reads each
+// record once ahead (to see where it ends) before it takes it.
+class TRecordReader {
+ public:
+  TRecordReader(const std::uint8_t* data, std::size_t size) : m_pData(data), m_nSize(size) {}
+
+  const TRecordAt& Read(std::size_t at) {
+    if (at != m_nReadAt) {
+      m_nReadAt = at;
+      m_Read = Decode(at);
+    }
+    return m_Read;
+  }
+  bool IsRecordAt(std::size_t at) { return Read(at).m_Fit == TRecordFit::Valid; }
+
+  // The first offset in [from, to) where a valid record starts, and, with
+  // landing, ends at the end of the data or where another valid record
+  // starts; `to` when there is none.
+  std::size_t FindRecord(std::size_t from, std::size_t to, bool landing) {
+    for (std::size_t at = from; at < to; ++at) {
+      if (!IsRecordAt(at)) continue;
+      const std::size_t end = at + m_Read.m_nLength;
+      if (!landing || end == m_nSize || IsRecordAt(end)) return at;
+    }
+    return to;
+  }
+
+ private:
+  TRecordAt Decode(std::size_t at) {
+    TRecordAt found;
+    const std::size_t left = m_nSize - at;
+    const std::uint8_t* p = m_pData + at;
+    // The record's length is known from its first two bytes.
+    if (left < 2) {
+      found.m_Fit = TRecordFit::PastEnd;
+      return found;
+    }
+    const std::size_t L = p[0];
+    const std::size_t N = p[1];
+    found.m_nLength = RECORD_HEAD_BYTES + L + MOVE_BYTES * N;
+    if (found.m_nLength > left) {
+      found.m_Fit = TRecordFit::PastEnd;
+      return found;
+    }
+    TTablebaseFileRecord& record = found.m_Record;
+    const std::uint8_t* fields = p + 2 + L;
+    TTablebaseResult& result = record.m_Result;
+    result.m_cCategory = static_cast<std::int8_t>(fields[0]);
+    result.m_shDtm = GetInt16(fields + 1);
+    result.m_ucDtz = fields[3];
+    result.m_shCount = GetInt16(fields + 4);
+    if (result.m_shCount != static_cast<std::int16_t>(N)) return found;
+    record.m_sKey.assign(reinterpret_cast<const char*>(p + 2), L);
+    if (!IsFenKey(record.m_sKey)) return found;
+    result.m_vMoves.reserve(N);
+    for (std::size_t i = 0; i < N; ++i) result.m_vMoves.push_back(DecodeMove(fields + 6 + MOVE_BYTES * i));
+    if (!IsUsableTablebaseFileRecord(result) || !m_Check.Fits(record.m_sKey, result)) return found;
+    found.m_Fit = TRecordFit::Valid;
+    return found;
+  }
+
+  const std::uint8_t* m_pData;
+  std::size_t m_nSize;
+  TTablebaseAnswerCheck m_Check;
+  std::size_t m_nReadAt = SIZE_MAX;
+  TRecordAt m_Read;
+};
 
 }  // namespace
 
@@ -90,44 +205,49 @@ std::string EncodeTablebaseCacheRecord(std::string_view key, const TTablebaseRes
 
 TTablebaseFileScan ReadTablebaseCacheRecords(const std::uint8_t* data, std::size_t size) {
   TTablebaseFileScan scan;
+  TRecordReader reader(data, size);
+  bool skipped = false;
+  bool tail = false;
   std::size_t at = 0;
   while (at < size) {
-    const std::size_t left = size - at;
-    const std::uint8_t* p = data + at;
-    // The record's length is known from its first two bytes.
-    if (left < 2) {
-      scan.m_End = TTablebaseFileEnd::TruncatedTail;
+    const TRecordAt& here = reader.Read(at);
+    if (here.m_Fit == TRecordFit::Valid) {
+      const std::size_t next = at + here.m_nLength;
+      TTablebaseFileRecord record = here.m_Record;
+      // A record that ends where no record starts may have been completed
+      // with the head of the next one (an append cut short, then another
+      // append): a record starting inside it that ends on a boundary wins.
+      if (next < size && !reader.IsRecordAt(next)) {
+        const std::size_t inside = reader.FindRecord(at + 1, next, true);
+        if (inside < next) {
+          skipped = true;
+          at = inside;
+          continue;
+        }
+      }
+      scan.m_vRecords.push_back(std::move(record));
+      at = next;
+      scan.m_nWholeBytes = at;
+      continue;
+    }
+    const bool pastEnd = here.m_Fit == TRecordFit::PastEnd;
+    const std::size_t resume = reader.FindRecord(at + 1, size, false);
+    if (resume == size) {
+      // Nothing valid follows. A record running past the end is the
+      // half-written tail of an append that a crash cut short.
+      if (pastEnd) {
+        tail = true;
+      } else {
+        skipped = true;
+      }
       break;
     }
-    const std::size_t L = p[0];
-    const std::size_t N = p[1];
-    const std::size_t length = RECORD_HEAD_BYTES + L + MOVE_BYTES * N;
-    if (length > left) {
-      scan.m_End = TTablebaseFileEnd::TruncatedTail;
-      break;
-    }
-    TTablebaseFileRecord record;
-    record.m_sKey.assign(reinterpret_cast<const char*>(p + 2), L);
-    const std::uint8_t* fields = p + 2 + L;
-    TTablebaseResult& result = record.m_Result;
-    result.m_cCategory = static_cast<std::int8_t>(fields[0]);
-    result.m_shDtm = GetInt16(fields + 1);
-    result.m_ucDtz = fields[3];
-    result.m_shCount = GetInt16(fields + 4);
-    if (result.m_shCount != static_cast<std::int16_t>(N) || !IsFenKey(record.m_sKey)) {
-      scan.m_End = TTablebaseFileEnd::Damaged;
-      break;
-    }
-    result.m_vMoves.reserve(N);
-    for (std::size_t i = 0; i < N; ++i) result.m_vMoves.push_back(DecodeMove(fields + 6 + MOVE_BYTES * i));
-    if (!IsUsableTablebaseFileRecord(result)) {
-      scan.m_End = TTablebaseFileEnd::Damaged;
-      break;
-    }
-    scan.m_vRecords.push_back(std::move(record));
-    at += length;
-    scan.m_nWholeBytes = at;
+    skipped = true;
+    at = resume;
   }
+  scan.m_End = skipped ? TTablebaseFileEnd::Damaged
+               : tail  ? TTablebaseFileEnd::TruncatedTail
+                       : TTablebaseFileEnd::Complete;
   return scan;
 }
 
@@ -157,7 +277,7 @@ bool AppendTablebaseCacheRecord(TTablebaseCacheFiles& files, const std::string& 
   std::lock_guard<std::mutex> guard(files.m_FileLock);
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  if (WriteWholeRecord(path, bytes)) return true;
+  if (AppendWholeRecord(path, bytes)) return true;
   // Step 5.
   if (path != files.m_sLastFailedAppend) {
     messages.push_back({TTablebaseMessageKind::WriteError,
@@ -177,8 +297,13 @@ bool LoadTablebaseCacheFile(TTablebaseCacheFiles& files, TTablebaseCache& cache,
   // Step 2.
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  // Step 4.
+  // Step 3: the records that pass, and for a damaged file their bytes alone.
   TTablebaseFileScan scan = ReadTablebaseCacheRecords(bytes.data(), bytes.size());
+  std::string repaired;
+  if (scan.m_End == TTablebaseFileEnd::Damaged)
+    for (const TTablebaseFileRecord& record : scan.m_vRecords)
+      repaired += EncodeTablebaseCacheRecord(record.m_sKey, record.m_Result);
+  // Step 4.
   {
     std::lock_guard<std::mutex> cacheGuard(cache.Lock());
     TTablebaseCacheMap& map = cache.MapLocked();
@@ -208,6 +333,10 @@ bool LoadTablebaseCacheFile(TTablebaseCacheFiles& files, TTablebaseCache& cache,
     case TTablebaseFileEnd::Damaged:
       break;
   }
-  messages.push_back({TTablebaseMessageKind::ReadError, "Error reading file " + path});
+  // Step 5: the damage is told once, and the file is made whole again from
+  // the records that passed, through a complete new file under its name.
+  if (files.m_DamageReported.insert(path).second)
+    messages.push_back({TTablebaseMessageKind::ReadError, "Error reading file " + path});
+  if (!settings.m_bReadOnlyFiles && WriteFileReplacing(path, repaired)) files.m_DamageReported.erase(path);
   return false;
 }

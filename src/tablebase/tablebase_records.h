@@ -47,11 +47,19 @@ struct TTablebaseResult {
 // query fails.
 inline TTablebaseResult TablebasePlaceholder() { return TTablebaseResult{}; }
 
+// The sign of a dtm fits the category it stands beside: a win is counted
+// from the winner's side (positive), a loss from the loser's (negative, 0
+// for mated), a draw has no distance but 0. Undetermined and none fit
+// anything.
+bool TablebaseDistanceFitsCategory(std::int8_t category, std::int16_t dtm);
+
 // The check of a record before it is kept. A reply from the service must
 // hold a decided category (or a dtm beside an undetermined one); a record
 // read from a cache file may hold any category code. Both need a count of 0
-// to 255 matching the moves, and moves with category codes from -2 to 1 and
-// two different squares of the board.
+// to 255 matching the moves, moves with category codes from -2 to 1 and
+// two different squares of the board, no move (from, to, promotion kind)
+// twice, and every dtm fitting its category. Whether the moves are legal
+// is the answer check's question (tablebase_answer_check.h).
 bool IsUsableTablebaseReply(const TTablebaseResult& result);
 bool IsUsableTablebaseFileRecord(const TTablebaseResult& result);
 

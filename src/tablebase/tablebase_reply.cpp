@@ -33,26 +33,29 @@ TField ReadInteger(const TJson& object, const char* name, std::int64_t& value) {
 
 bool FitsDistance(std::int64_t v) { return v > TB_DTM_NONE && v <= std::numeric_limits<std::int16_t>::max(); }
 
-// "wdl" when present, else "category". False when neither is there or one
-// is of the wrong type.
+// "wdl" when present, else "category". False when neither is there, one is
+// of the wrong type, or both are there and decide different results.
 bool ReadCategory(const TJson& object, std::int8_t& category) {
   std::int64_t wdl = 0;
-  switch (ReadInteger(object, "wdl", wdl)) {
+  const TField wdlField = ReadInteger(object, "wdl", wdl);
+  if (wdlField == TField::Wrong) return false;
+  const auto found = object.find("category");
+  const bool named = found != object.end();
+  if (named && !found->is_string()) return false;
+  const std::int8_t namedCode = named ? TablebaseCategoryToCode(found->get_ref<const std::string&>()) : TB_UNDETERMINED;
+  switch (wdlField) {
     case TField::Null:
       category = TB_UNDETERMINED;
       return true;
     case TField::Value:
       category = TablebaseWdlToCode(wdl);
-      return true;
-    case TField::Wrong:
-      return false;
+      return namedCode == TB_UNDETERMINED || namedCode == category;
     case TField::Missing:
+    case TField::Wrong:
       break;
   }
-  const auto found = object.find("category");
-  if (found == object.end() || !found->is_string()) return false;
-  category = TablebaseCategoryToCode(found->get_ref<const std::string&>());
-  return true;
+  category = namedCode;
+  return named;
 }
 
 // dtm: none when null (and, at the top level, when missing).
@@ -75,7 +78,23 @@ bool ReadDtm(const TJson& object, bool required, std::int16_t& dtm) {
   return false;
 }
 
-bool ReadDtz(const TJson& object, std::uint8_t& dtz) {
+// The dtz code keeps no sign, so the sign is checked here, where the value
+// still has one: a win counts towards the winner's zeroing (positive), a
+// loss towards the loser's (negative, 0 once mated), a draw 0.
+bool DtzFitsCategory(std::int8_t category, std::int64_t dtz) {
+  switch (category) {
+    case TB_WIN:
+      return dtz > 0;
+    case TB_LOSS:
+      return dtz <= 0;
+    case TB_DRAW:
+      return dtz == 0;
+    default:
+      return true;
+  }
+}
+
+bool ReadDtz(const TJson& object, std::int8_t category, std::uint8_t& dtz) {
   std::int64_t value = 0;
   switch (ReadInteger(object, "dtz", value)) {
     case TField::Missing:
@@ -83,7 +102,7 @@ bool ReadDtz(const TJson& object, std::uint8_t& dtz) {
       dtz = TB_DTZ_NONE;
       return true;
     case TField::Value:
-      if (!FitsDistance(value)) return false;
+      if (!FitsDistance(value) || !DtzFitsCategory(category, value)) return false;
       dtz = TablebaseDtzToCode(value);
       return true;
     case TField::Wrong:
@@ -128,7 +147,8 @@ bool ReadMove(const TJson& object, TTablebaseMove& move) {
   move.m_ucPromotion = 0;
   if (text.size() == 5 && !ReadPromotion(text[4], move.m_ucPromotion)) return false;
   move.m_ucReserved = 0;
-  return ReadCategory(object, move.m_cCategory) && ReadDtm(object, true, move.m_shDtm) && ReadDtz(object, move.m_ucDtz);
+  return ReadCategory(object, move.m_cCategory) && ReadDtm(object, true, move.m_shDtm) &&
+         ReadDtz(object, move.m_cCategory, move.m_ucDtz);
 }
 
 }  // namespace
@@ -155,7 +175,7 @@ TTablebaseResult ReadTablebaseReply(std::string_view reply) {
   // Step 2 to 4: the position's own fields.
   TTablebaseResult result;
   if (!ReadCategory(json, result.m_cCategory) || !ReadDtm(json, false, result.m_shDtm) ||
-      !ReadDtz(json, result.m_ucDtz))
+      !ReadDtz(json, result.m_cCategory, result.m_ucDtz))
     return unusable;
   // Step 5: the moves.
   result.m_shCount = -1;

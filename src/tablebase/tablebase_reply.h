@@ -8,11 +8,16 @@
 //   q, r, b or n), "wdl" (integer or null) or else "category" (string),
 //   "dtm" (integer or null, must be present), "dtz" (integer or null, may
 //   be missing).
-// Other fields are ignored. A reply that does not parse, or whose top level
-// lacks both "wdl" and "category" or holds a field of the wrong type, gives
-// an unusable record (category undetermined, dtm none, count -1). A
-// malformed move list, or one longer than TB_MAX_MOVES, leaves the top-level
-// fields and gives count -1. Nothing here throws.
+// Other fields are ignored. Where both "wdl" and "category" are given and
+// the category decides a result (win, cursed-win, draw, blessed-loss, loss),
+// they must agree; a "dtz" must have the sign its result gives it (positive
+// for a win, 0 or negative for a loss, 0 for a draw): anything else
+// contradicts itself. A reply that does not parse, or whose top level lacks
+// both "wdl" and "category", holds a field of the wrong type or contradicts
+// itself, gives an unusable record (category undetermined, dtm none, count
+// -1). A malformed or self-contradicting move, or a list longer than
+// TB_MAX_MOVES, leaves the top-level fields and gives count -1. Nothing here
+// throws.
 
 #include <cstdint>
 #include <string_view>

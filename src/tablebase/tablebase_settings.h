@@ -26,4 +26,7 @@ struct TTablebaseSettings {
   // How long a caller waits for another thread's query before it goes on
   // without asking.
   std::int32_t m_nWaitForQueryMs = 1500;
+  // How long a position whose query failed reads as "no answer" before it
+  // may be asked again.
+  std::int32_t m_nRetryFailedAfterMs = 15000;
 };

@@ -1,8 +1,9 @@
-// The cached query against a server of the test's own: each position is
-// asked once, answers are kept in memory and appended to the start
-// position's cache file, failures leave their placeholder, and a server
-// that misbehaves in any way gives "no answer" in bounded time with only
-// good entries kept.
+// The cached query against a server of the test's own: an answered
+// position is asked once, answers are kept in memory and appended to the
+// start position's cache file, failures leave their placeholder until the
+// retry delay has passed, answers that do not fit the position are no
+// answer, and a server that misbehaves in any way gives "no answer" in
+// bounded time with only good entries kept.
 
 #include "tablebase/cached_query.h"
 
@@ -80,22 +81,105 @@ TEST_F(CachedQueryTest, APositionIsAskedOnceAndItsAnswerKept) {
   EXPECT_TRUE(m_Log.Messages().empty());
 }
 
-TEST_F(CachedQueryTest, AFailedQueryLeavesItsPlaceholder) {
+// A failed query is no verdict on the position: it reads as "no answer"
+// (the placeholder) and is not asked again at once, but once the retry
+// delay has passed it is asked again.
+TEST_F(CachedQueryTest, AFailedQueryIsAskedAgainAfterTheRetryDelay) {
+  struct TRow {
+    const char* m_szName;
+    TCannedReply m_Reply;
+  };
+  const std::string good = tbtest::ReadFixture("krkr_draw.json");
+  const TRow rows[] = {
+      {"status 500", {500, good}},
+      {"status 404", {404, good}},
+      {"past the time-out", {200, good, 4000}},
+      {"cut short", {200, good, 0, true}},
+  };
   TTestBoard board(tbtest::KRKR_DRAW);
-  m_Replies.Set(QueryTarget(board.Board()), {500, tbtest::ReadFixture("krkr_draw.json")});
-  EXPECT_EQ(Ask(board.Board()), TB_QUERY_NOTHING);
-  const TTablebaseEntry placeholder = m_Service.Cache().FindTablebaseCacheEntry(board.Board());
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->m_shCount, -1);
-  EXPECT_EQ(placeholder->m_cCategory, TB_UNDETERMINED);
-  // Not asked again until the cache is cleared.
-  m_Replies.Set(QueryTarget(board.Board()), {200, tbtest::ReadFixture("krkr_draw.json")});
-  EXPECT_EQ(Ask(board.Board()), TB_QUERY_CACHED);
-  EXPECT_EQ(m_Server.RequestCount(), 1);
-  EXPECT_FALSE(std::filesystem::exists(CacheFile(board.Board())));
+  TTablebaseSettings retryAtOnce = Settings();
+  retryAtOnce.m_nRetryFailedAfterMs = 0;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.m_szName);
+    m_Service.Cache().ClearTablebaseCache();
+    const int before = m_Server.RequestCount();
+    m_Replies.Set(QueryTarget(board.Board()), row.m_Reply);
+    EXPECT_EQ(Ask(board.Board()), TB_QUERY_NOTHING);
+    const TTablebaseEntry placeholder = m_Service.Cache().FindTablebaseCacheEntry(board.Board());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->m_shCount, -1);
+    EXPECT_EQ(placeholder->m_cCategory, TB_UNDETERMINED);
+    // Within the delay (15 s by default) the failure stands.
+    m_Replies.Set(QueryTarget(board.Board()), {200, good});
+    EXPECT_EQ(Ask(board.Board()), TB_QUERY_CACHED);
+    EXPECT_EQ(m_Server.RequestCount(), before + 1);
+    EXPECT_FALSE(std::filesystem::exists(CacheFile(board.Board())));
+    // Past it, the position is asked again and answered.
+    EXPECT_EQ(Ask(board.Board(), retryAtOnce), TB_QUERY_ANSWERED);
+    EXPECT_EQ(m_Server.RequestCount(), before + 2);
+    EXPECT_EQ(m_Service.Cache().FindTablebaseCacheEntry(board.Board())->m_shCount, 4);
+    // An answer is never asked again, whatever the delay.
+    EXPECT_EQ(Ask(board.Board(), retryAtOnce), TB_QUERY_CACHED);
+    EXPECT_EQ(m_Server.RequestCount(), before + 2);
+    std::filesystem::remove(CacheFile(board.Board()));
+  }
+  // No network at all: asked again too.
+  TTablebaseService refused("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/",
+                            tbtest::ShortLimits());
+  for (int round = 0; round < 2; ++round) {
+    refused.QueriesInFlight().fetch_add(1);
+    EXPECT_EQ(QueryTablebaseCached(refused, QueryKey(board.Board()), CacheFile(board.Board()), retryAtOnce),
+              TB_QUERY_NOTHING)
+        << round;
+  }
+  refused.QueriesInFlight().fetch_add(1);
+  EXPECT_EQ(QueryTablebaseCached(refused, QueryKey(board.Board()), CacheFile(board.Board()), Settings()),
+            TB_QUERY_CACHED);
+  EXPECT_EQ(m_Service.QueriesInFlight().load(), 0);
+  EXPECT_EQ(refused.QueriesInFlight().load(), 0);
+}
+
+// Answers that do not fit the asked position, or contradict themselves, are
+// no answer: nothing of them is cached or written, and the window shows
+// "not available" instead of moves that do not exist.
+TEST_F(CachedQueryTest, AnswersThatDoNotFitThePositionAreNotKept) {
+  struct TRow {
+    const char* m_szName;
+    std::string m_sMoves;
+    const char* m_szTop;
+  };
+  const char* const won = R"("category":"win","dtm":17,"dtz":17)";
+  const std::string b1b5 = R"({"uci":"b1b5","category":"loss","dtm":-16,"dtz":-16})";
+  const TRow rows[] = {
+      {"a king across the board", R"({"uci":"a1h8","category":"loss","dtm":-2,"dtz":-2})", won},
+      {"from an empty square", b1b5 + R"(,{"uci":"c3c4","category":"loss","dtm":-2,"dtz":-2})", won},
+      {"the other side's king", R"({"uci":"d5d6","category":"loss","dtm":-2,"dtz":-2})", won},
+      {"a castling that does not exist", R"({"uci":"e1c1","category":"loss","dtm":-2,"dtz":-2})", won},
+      {"the same move twice", b1b5 + "," + b1b5, won},
+      {"wdl against category", b1b5, R"("wdl":-2,"category":"win","dtm":17,"dtz":17)"},
+      {"a won position with a negative dtz", b1b5, R"("category":"win","dtm":17,"dtz":-17)"},
+      {"a won position with a negative dtm", b1b5, R"("category":"win","dtm":-17,"dtz":17)"},
+      {"a lost move with a positive dtm", R"({"uci":"b1b5","category":"loss","dtm":16,"dtz":-16})", won},
+      {"a drawn move with a distance", R"({"uci":"b1e4","category":"draw","dtm":null,"dtz":3})", won},
+  };
+  TTestBoard board(tbtest::KQK_WHITE_WINS);
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.m_szName);
+    m_Service.Cache().ClearTablebaseCache();
+    m_Replies.Set(QueryTarget(board.Board()),
+                  {200, std::string("{") + row.m_szTop + R"(,"moves":[)" + row.m_sMoves + "]}"});
+    EXPECT_EQ(Ask(board.Board()), TB_QUERY_NOTHING);
+    const TTablebaseEntry entry = m_Service.Cache().FindTablebaseCacheEntry(board.Board());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_shCount, -1);
+    EXPECT_TRUE(entry->m_vMoves.empty());
+    EXPECT_FALSE(std::filesystem::exists(CacheFile(board.Board())));
+  }
+  // The same reply with the moves of the position is kept.
   m_Service.Cache().ClearTablebaseCache();
+  m_Replies.Set(QueryTarget(board.Board()), {200, std::string("{") + won + R"(,"moves":[)" + b1b5 + "]}"});
   EXPECT_EQ(Ask(board.Board()), TB_QUERY_ANSWERED);
-  EXPECT_EQ(m_Server.RequestCount(), 2);
+  EXPECT_EQ(m_Service.Cache().FindTablebaseCacheEntry(board.Board())->m_shCount, 1);
   EXPECT_EQ(m_Service.QueriesInFlight().load(), 0);
 }
 

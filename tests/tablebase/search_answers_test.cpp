@@ -22,33 +22,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using tbtest::QueryTarget;
+using tbtest::TCallbackWait;
 using tbtest::TTestBoard;
 
 long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
-
-// Waits for a callback of a query thread.
-class TCallbackWait {
- public:
-  TTablebaseQueryCallback Callback() {
-    return [this](const std::string& key, std::uint8_t status) {
-      std::lock_guard<std::mutex> guard(m_Lock);
-      m_vCalls.emplace_back(key, status);
-      m_Changed.notify_all();
-    };
-  }
-  std::vector<std::pair<std::string, std::uint8_t>> WaitFor(std::size_t count) {
-    std::unique_lock<std::mutex> guard(m_Lock);
-    m_Changed.wait_for(guard, std::chrono::seconds(10), [&] { return m_vCalls.size() >= count; });
-    return m_vCalls;
-  }
-
- private:
-  std::mutex m_Lock;
-  std::condition_variable m_Changed;
-  std::vector<std::pair<std::string, std::uint8_t>> m_vCalls;
-};
 
 class SearchAnswersTest : public ::testing::Test {
  protected:

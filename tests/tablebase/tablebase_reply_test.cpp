@@ -20,9 +20,18 @@ std::string Reply(const std::string& moves, const std::string& top = R"("categor
   return "{" + top + R"(,"moves":[)" + moves + "]}";
 }
 
+std::string SquareText(int square) {
+  return {static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)};
+}
+
+// n different moves.
 std::string ManyMoves(int n) {
   std::string moves;
-  for (int i = 0; i < n; ++i) moves += (i ? "," : "") + Move("a1b1");
+  for (int i = 0; i < n; ++i) {
+    const int from = i % 64;
+    const int to = (from + 1 + i / 64) % 64;
+    moves += (i ? "," : "") + Move(SquareText(from) + SquareText(to));
+  }
   return moves;
 }
 
@@ -31,8 +40,11 @@ TEST(TablebaseCodes, WdlCategoryAndDtz) {
   EXPECT_EQ(ReadTablebaseReply(R"({"wdl":-1})").m_cCategory, -1);
   EXPECT_EQ(ReadTablebaseReply(R"({"wdl":0})").m_cCategory, 0);
   EXPECT_EQ(ReadTablebaseReply(R"({"wdl":null})").m_cCategory, -2);
-  // wdl wins over category.
-  EXPECT_EQ(ReadTablebaseReply(R"({"wdl":-2,"category":"win"})").m_cCategory, -1);
+  // wdl stands for the category where both are given; a category that
+  // decides nothing does not contradict it.
+  EXPECT_EQ(ReadTablebaseReply(R"({"wdl":-2,"category":"loss"})").m_cCategory, -1);
+  EXPECT_EQ(ReadTablebaseReply(R"({"wdl":1,"category":"cursed-win"})").m_cCategory, 1);
+  EXPECT_EQ(ReadTablebaseReply(R"({"wdl":2,"category":"maybe-win"})").m_cCategory, 1);
 
   const std::pair<const char*, int> categories[] = {
       {"win", 1},      {"cursed-win", 1}, {"loss", -1},       {"blessed-loss", -1}, {"draw", 0},
@@ -46,10 +58,10 @@ TEST(TablebaseCodes, WdlCategoryAndDtz) {
   const std::pair<std::int64_t, int> dtz[] = {{-300, 255}, {-255, 255}, {-254, 254}, {-20, 20}, {-1, 1},
                                               {0, 0},      {254, 254},  {255, 254},  {300, 254}};
   for (const auto& [value, code] : dtz) EXPECT_EQ(TablebaseDtzToCode(value), code) << value;
-  EXPECT_EQ(ReadTablebaseReply(R"({"category":"win","dtz":-20})").m_ucDtz, 20);
+  EXPECT_EQ(ReadTablebaseReply(R"({"category":"loss","dtz":-20})").m_ucDtz, 20);
   EXPECT_EQ(ReadTablebaseReply(R"({"category":"win","dtz":null})").m_ucDtz, 255);
   EXPECT_EQ(ReadTablebaseReply(R"({"category":"win"})").m_ucDtz, 255);
-  EXPECT_EQ(ReadTablebaseReply(R"({"category":"win","dtm":-7})").m_shDtm, -7);
+  EXPECT_EQ(ReadTablebaseReply(R"({"category":"loss","dtm":-7})").m_shDtm, -7);
   EXPECT_EQ(ReadTablebaseReply(R"({"category":"win","dtm":null})").m_shDtm, TB_DTM_NONE);
   // A top level without dtm counts as dtm none.
   EXPECT_EQ(ReadTablebaseReply(R"({"category":"win"})").m_shDtm, TB_DTM_NONE);
@@ -181,6 +193,47 @@ TEST(TablebaseReply, RepliesThatDoNotFitGiveNoAnswer) {
   EXPECT_FALSE(IsUsableTablebaseReply(noMoves));
 }
 
+// A reply that contradicts itself is no answer: a wdl and a category that
+// decide different results, a distance whose sign its result forbids, a
+// move named twice. What agrees passes.
+TEST(TablebaseReply, ContradictionsGiveNoAnswer) {
+  const std::string contradictions[] = {
+      R"({"wdl":-2,"category":"win","moves":[]})",
+      R"({"wdl":0,"category":"loss","moves":[]})",
+      R"({"wdl":2,"category":"draw","moves":[]})",
+      R"({"category":"win","dtz":-3,"moves":[]})",
+      R"({"category":"win","dtz":0,"moves":[]})",
+      R"({"category":"loss","dtz":3,"moves":[]})",
+      R"({"category":"draw","dtz":2,"moves":[]})",
+      R"({"category":"win","dtm":-5,"moves":[]})",
+      R"({"category":"loss","dtm":5,"moves":[]})",
+      R"({"category":"draw","dtm":5,"moves":[]})",
+      R"({"wdl":-1,"dtz":7,"moves":[]})",
+      Reply(Move("a1b1", R"("wdl":2,"category":"loss","dtm":-4)")),
+      Reply(Move("a1b1", R"("category":"loss","dtm":4,"dtz":-4)")),
+      Reply(Move("a1b1", R"("category":"loss","dtm":-4,"dtz":4)")),
+      Reply(Move("a1b1", R"("category":"draw","dtm":null,"dtz":2)")),
+      Reply(Move("a1b1", R"("category":"win","dtm":-4,"dtz":4)")),
+      Reply(Move("a1b1") + "," + Move("a1b1")),
+      Reply(Move("b1a1") + "," + Move("a1b1") + "," + Move("b1a1", R"("category":"draw","dtm":null,"dtz":0)")),
+      Reply(Move("a7a8q") + "," + Move("a7a8r") + "," + Move("a7a8q")),
+  };
+  for (const std::string& text : contradictions) EXPECT_FALSE(IsUsableTablebaseReply(ReadTablebaseReply(text))) << text;
+
+  const std::string agreements[] = {
+      R"({"wdl":1,"category":"cursed-win","dtm":51,"dtz":103,"moves":[]})",
+      R"({"wdl":-1,"category":"blessed-loss","dtm":-50,"dtz":-104,"moves":[]})",
+      R"({"category":"loss","dtm":0,"dtz":0,"moves":[]})",  // mated
+      R"({"category":"draw","dtm":0,"dtz":0,"moves":[]})",  // stalemate
+      R"({"category":"draw","dtm":null,"dtz":null,"moves":[]})",
+      R"({"category":"maybe-win","dtm":-3,"dtz":-101,"moves":[]})",  // undetermined: no sign is wrong
+      Reply(Move("a7a8q") + "," + Move("a7a8r") + "," + Move("a7a8n") + "," + Move("a7b8q")),
+      Reply(Move("h2h8", R"("category":"loss","dtm":0,"dtz":0)") + "," +
+            Move("h2c7", R"("category":"draw","dtm":0,"dtz":0)")),
+  };
+  for (const std::string& text : agreements) EXPECT_TRUE(IsUsableTablebaseReply(ReadTablebaseReply(text))) << text;
+}
+
 TEST(TablebaseReply, AtMost248Moves) {
   const TTablebaseResult full = ReadTablebaseReply(Reply(ManyMoves(TB_MAX_MOVES)));
   EXPECT_EQ(full.m_shCount, TB_MAX_MOVES);
@@ -208,6 +261,29 @@ TEST(TablebaseReply, UsableRecordCheck) {
   countWithoutMoves.m_cCategory = TB_WIN;
   countWithoutMoves.m_shCount = 2;
   EXPECT_FALSE(IsUsableTablebaseReply(countWithoutMoves));
+  // The dtm rule holds for file records too, whose dtz keeps no sign.
+  TTablebaseResult wrongSign;
+  wrongSign.m_cCategory = TB_LOSS;
+  wrongSign.m_shDtm = 7662;
+  wrongSign.m_shCount = 0;
+  EXPECT_FALSE(IsUsableTablebaseFileRecord(wrongSign));
+}
+
+TEST(TablebaseReply, DistanceSignsOfEachResult) {
+  struct TRow {
+    std::int8_t m_cCategory;
+    std::int16_t m_shDtm;
+    bool m_bFits;
+  };
+  const TRow rows[] = {
+      {TB_WIN, 1, true},           {TB_WIN, 0, false},   {TB_WIN, -1, false},          {TB_WIN, TB_DTM_NONE, true},
+      {TB_LOSS, -1, true},         {TB_LOSS, 0, true},   {TB_LOSS, 1, false},          {TB_DRAW, 0, true},
+      {TB_DRAW, 1, false},         {TB_DRAW, -1, false}, {TB_DRAW, TB_DTM_NONE, true}, {TB_UNDETERMINED, 9, true},
+      {TB_UNDETERMINED, -9, true},
+  };
+  for (const TRow& row : rows)
+    EXPECT_EQ(TablebaseDistanceFitsCategory(row.m_cCategory, row.m_shDtm), row.m_bFits)
+        << int{row.m_cCategory} << " " << row.m_shDtm;
 }
 
 }  // namespace

@@ -6,15 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "board/perft.h"
 #include "problem/chess_problem.h"
+#include "tablebase/cached_query.h"
 #include "tablebase/tablebase_cache.h"
 #include "tablebase/tablebase_messages.h"
 #include "tablebase/tablebase_service.h"
@@ -79,6 +84,42 @@ class TScratchFolder {
  private:
   TTempFolder m_Temp;
 };
+
+// Waits for the callbacks of query threads.
+class TCallbackWait {
+ public:
+  TTablebaseQueryCallback Callback() {
+    return [this](const std::string& key, std::uint8_t status) {
+      std::lock_guard<std::mutex> guard(m_Lock);
+      m_vCalls.emplace_back(key, status);
+      m_Changed.notify_all();
+    };
+  }
+  // The calls so far once there are `count` of them (or after ten seconds,
+  // so that a missing call fails the test instead of hanging it).
+  std::vector<std::pair<std::string, std::uint8_t>> WaitFor(std::size_t count) {
+    std::unique_lock<std::mutex> guard(m_Lock);
+    m_Changed.wait_for(guard, std::chrono::seconds(10), [&] { return m_vCalls.size() >= count; });
+    return m_vCalls;
+  }
+
+ private:
+  std::mutex m_Lock;
+  std::condition_variable m_Changed;
+  std::vector<std::pair<std::string, std::uint8_t>> m_vCalls;
+};
+
+// Polls until the condition holds; false when it still does not after ten
+// seconds (a bound against hanging, not a measure of anything).
+template <typename TCondition>
+bool WaitUntil(TCondition condition) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 // The messages a service reported, in order.
 class TMessageLog {

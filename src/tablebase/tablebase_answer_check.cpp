@@ -1,0 +1,148 @@
+#include "tablebase/tablebase_answer_check.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "board/fen_placement.h"
+#include "board/figure_codes.h"
+#include "board/line_rights.h"
+#include "board/move.h"
+#include "board/search_context.h"
+#include "problem/shown_board_moves.h"
+
+namespace {
+
+constexpr int KEY_FIELDS = 6;
+constexpr int NO_EN_PASSANT = -1;
+constexpr int RANK_3 = 2;
+constexpr int RANK_6 = 5;
+constexpr int RANK_STEP = 8;
+constexpr int CASTLING_STEP = 2;
+
+struct TKeyFields {
+  std::string_view m_Placement;
+  bool m_bWhiteToMove = true;
+  std::uint8_t m_ucCastling = 0;  // CASTLE_* bits the key grants
+  int m_iEnPassant = NO_EN_PASSANT;
+};
+
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// "-" or letters of "KQkq" in that order, each at most once.
+bool ReadCastling(std::string_view text, std::uint8_t& rights) {
+  rights = 0;
+  if (text == "-") return true;
+  constexpr std::array<std::pair<char, std::uint8_t>, 4> ORDER = {
+      {{'K', CASTLE_WHITE_SHORT}, {'Q', CASTLE_WHITE_LONG}, {'k', CASTLE_BLACK_SHORT}, {'q', CASTLE_BLACK_LONG}}};
+  std::size_t next = 0;
+  for (const char c : text) {
+    while (next < ORDER.size() && ORDER[next].first != c) ++next;
+    if (next == ORDER.size()) return false;
+    rights |= ORDER[next++].second;
+  }
+  return !text.empty();
+}
+
+// The square a double step passed over: on the third rank when Black is to
+// move, on the sixth when White is.
+bool ReadEnPassant(std::string_view text, bool whiteToMove, int& square) {
+  square = NO_EN_PASSANT;
+  if (text == "-") return true;
+  if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return false;
+  const int rank = text[1] - '1';
+  if (rank != (whiteToMove ? RANK_6 : RANK_3)) return false;
+  square = SquareAt(text[0] - 'a', rank);
+  return true;
+}
+
+bool ReadKey(std::string_view key, TKeyFields& fields) {
+  std::array<std::string_view, KEY_FIELDS> parts;
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = key.find('_', start);
+    if (count == parts.size()) return false;
+    parts[count++] = key.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (count != parts.size() || parts[0].empty()) return false;
+  if (parts[1] != "w" && parts[1] != "b") return false;
+  fields.m_Placement = parts[0];
+  fields.m_bWhiteToMove = parts[1] == "w";
+  return ReadCastling(parts[2], fields.m_ucCastling) &&
+         ReadEnPassant(parts[3], fields.m_bWhiteToMove, fields.m_iEnPassant) && IsDigits(parts[4]) &&
+         IsDigits(parts[5]);
+}
+
+std::string CastlingText(std::uint8_t rights) {
+  std::string text;
+  if (rights & CASTLE_WHITE_SHORT) text += 'K';
+  if (rights & CASTLE_WHITE_LONG) text += 'Q';
+  if (rights & CASTLE_BLACK_SHORT) text += 'k';
+  if (rights & CASTLE_BLACK_LONG) text += 'q';
+  return text.empty() ? "-" : text;
+}
+
+// The castling right a move would use, or 0 when it is no castling.
+std::uint8_t CastlingOf(const TChessboard* board, const TTablebaseMove& move) {
+  const int from = move.m_ucFrom;
+  const int to = move.m_ucTo;
+  const TFigureCode man = board->m_ucSquares[from];
+  const bool sideways = RankOf(from) == RankOf(to) && (to - from == CASTLING_STEP || from - to == CASTLING_STEP);
+  if (!sideways) return 0;
+  if (man == WHITE_KING && from == E1) return to > from ? CASTLE_WHITE_SHORT : CASTLE_WHITE_LONG;
+  if (man == BLACK_KING && from == E8) return to > from ? CASTLE_BLACK_SHORT : CASTLE_BLACK_LONG;
+  return 0;
+}
+
+}  // namespace
+
+bool TTablebaseAnswerCheck::Fits(std::string_view key, const TTablebaseResult& result) {
+  TKeyFields fields;
+  if (!ReadKey(key, fields)) return false;
+  // A board without a context is the root of its own line: its rights are
+  // those of the kings and rooks on their home squares.
+  TChessboard placed;
+  if (!ReadFenPlacement(fields.m_Placement, placed.m_ucSquares)) return false;
+  const std::uint8_t possible = CastlingRightsFromHistory(&placed);
+  if ((fields.m_ucCastling & ~possible) != 0) return false;
+  const std::string castling = CastlingText(possible);
+
+  TChessboard* board = m_Line.Board();
+  if (fields.m_iEnPassant == NO_EN_PASSANT) {
+    const std::string fen = std::string(fields.m_Placement) + (fields.m_bWhiteToMove ? " w " : " b ") + castling + " -";
+    if (!m_Line.SetUp(fen).empty()) return false;
+  } else {
+    // The root board knows no previous move: the line starts one ply
+    // earlier, with the pawn on its home square, and makes the double step.
+    const int passed = fields.m_iEnPassant;
+    const int landed = fields.m_bWhiteToMove ? passed - RANK_STEP : passed + RANK_STEP;
+    const int home = fields.m_bWhiteToMove ? passed + RANK_STEP : passed - RANK_STEP;
+    const TFigureCode pawn = fields.m_bWhiteToMove ? BLACK_PAWN : WHITE_PAWN;
+    if (placed.m_ucSquares[landed] != pawn || placed.m_ucSquares[passed] != EMPTY || placed.m_ucSquares[home] != EMPTY)
+      return false;
+    placed.m_ucSquares[home] = pawn;
+    placed.m_ucSquares[landed] = EMPTY;
+    char buffer[FEN_BUFFER_SIZE];
+    const std::string before =
+        std::string(WriteFen(&placed, buffer, true)) + (fields.m_bWhiteToMove ? " b " : " w ") + castling + " -";
+    if (!m_Line.SetUp(before).empty() || !TryMakeMoveOnBoard(board, MakeMove(home, landed))) return false;
+    board = ChildSlotOf(board);
+  }
+
+  for (const TTablebaseMove& move : result.m_vMoves) {
+    if (move.m_ucFrom >= 64 || move.m_ucTo >= 64) return false;
+    const std::uint8_t castlingRight = CastlingOf(board, move);
+    if (castlingRight != 0 && (fields.m_ucCastling & castlingRight) == 0) return false;
+    if (!TryMakeMoveOnBoard(board, MakeMove(move.m_ucFrom, move.m_ucTo, move.m_ucPromotion & MOVE_PROMOTION_MASK)))
+      return false;
+  }
+  return true;
+}
