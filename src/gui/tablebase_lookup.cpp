@@ -10,13 +10,15 @@
 #include "gui/message_box.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
-#include "tablebase/search_answers.h"
+#include "tablebase/latest_query.h"
 
 namespace {
 
 // Owned by the GUI thread; query threads reach the service only through
 // the pointer the starter gives them, and closing joins them first.
 std::unique_ptr<TTablebaseService> g_WindowTablebase;
+// The shown boards' queries: the window hands positions in and never waits.
+std::unique_ptr<TLatestTablebaseQuery> g_WindowQueries;
 
 void ShowTablebaseMessage(const TTablebaseMessage& message) {
   std::string caption;
@@ -47,9 +49,13 @@ void PutInt16(std::vector<std::uint8_t>& out, std::int16_t value) {
 void OpenWindowTablebase(const std::string& address, const THttpLimits& limits) {
   CloseWindowTablebase();
   g_WindowTablebase = std::make_unique<TTablebaseService>(address, limits, &ReportTablebaseMessage);
+  g_WindowQueries = std::make_unique<TLatestTablebaseQuery>(*g_WindowTablebase);
 }
 
-void CloseWindowTablebase() { g_WindowTablebase.reset(); }
+void CloseWindowTablebase() {
+  g_WindowQueries.reset();
+  g_WindowTablebase.reset();
+}
 
 TTablebaseService* WindowTablebase() { return g_WindowTablebase.get(); }
 
@@ -73,18 +79,19 @@ void LoadWindowTablebaseCacheFile(const TChessboard* startBoard) {
 }
 
 void StartWindowTablebaseQuery(const TChessboard* board) {
-  if (!g_WindowTablebase || !board) return;
+  if (!g_WindowQueries || !board) return;
   try {
-    StartTablebaseQueryThread(*g_WindowTablebase, board, WindowTablebaseSettings(),
-                              [](const std::string& key, std::uint8_t status) {
-                                if (!qApp) return;
-                                QMetaObject::invokeMethod(
-                                    qApp, [key, status] { OnTablebaseAnswer(key, status); }, Qt::QueuedConnection);
-                              });
+    g_WindowQueries->Ask(board, WindowTablebaseSettings(), [](const std::string& key, std::uint8_t status) {
+      if (!qApp) return;
+      QMetaObject::invokeMethod(
+          qApp, [key, status] { OnTablebaseAnswer(key, status); }, Qt::QueuedConnection);
+    });
   } catch (const std::exception&) {
     // No thread for the look-up: the shown board goes without an answer.
   }
 }
+
+bool IsWindowTablebaseIdle() { return !g_WindowQueries || g_WindowQueries->IsIdle(); }
 
 std::vector<std::uint8_t> WindowTablebaseEntry(const TChessboard* board) {
   std::vector<std::uint8_t> bytes;

@@ -31,9 +31,14 @@ TTablebaseSettings WindowTablebaseSettings();
 void ClearWindowTablebaseCache();
 // Reads the cache file of a start board, unless asking is switched off.
 void LoadWindowTablebaseCacheFile(const TChessboard* startBoard);
-// Asks about the shown board on a query thread; the answer repaints the
-// window when it still fits the shown board.
+// Asks about the shown board on a query thread and returns at once, never
+// waiting for the network or another query: a board shown while a query
+// runs is asked after it (the last one shown, when several were). The
+// answer repaints the window when it still fits the shown board.
 void StartWindowTablebaseQuery(const TChessboard* board);
+// No shown board's query waiting or under way (its answer handed to the
+// GUI thread's queue).
+bool IsWindowTablebaseIdle();
 
 // The cached answer of the board in the layout the position details read: a
 // signed 16-bit count, then that many 8-byte moves (from, to, promotion,

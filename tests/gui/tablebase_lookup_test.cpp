@@ -1,7 +1,8 @@
 // The window's tablebase look-ups: the shown board is asked through the
 // client (a server of the test's own), its answer fills the position
 // details, without a network the details say the tablebase is not
-// available, and with asking switched off nothing is asked.
+// available, with asking switched off nothing is asked, and switching
+// problems never waits for the network.
 #include "gui/tablebase_lookup.h"
 
 #include <QApplication>
@@ -14,10 +15,12 @@
 
 #include "gui/main_window.h"
 #include "gui/moves_panel.h"
+#include "gui/problem_navigation.h"
 #include "gui/settings_file.h"
 #include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "local_http_server.h"
+#include "reply_gate.h"
 #include "shown_problem_fixture.h"
 
 namespace {
@@ -31,7 +34,11 @@ constexpr const char* KQK_REPLY = R"({"category":"win","dtm":17,"dtz":17,"moves"
 
 class WindowTablebaseTest : public ShownProblemTest {
  protected:
-  WindowTablebaseTest() : m_Server([this](const std::string& target) { return m_Replies(target); }) {}
+  WindowTablebaseTest()
+      : m_Server([this](const std::string& target) {
+          m_Gate.Pass();
+          return m_Replies(target);
+        }) {}
   // The window first: the state the fixture and the tests set is the
   // window's.
   void SetUp() override {
@@ -40,6 +47,7 @@ class WindowTablebaseTest : public ShownProblemTest {
     ResetSettingsToDefaults();
   }
   void TearDown() override {
+    m_Gate.Open();
     CloseWindowTablebase();
     ResetSettingsToDefaults();
     ShownProblemTest::TearDown();
@@ -52,9 +60,20 @@ class WindowTablebaseTest : public ShownProblemTest {
     limits.m_nTotalTimeoutMs = 1000;
     return limits;
   }
-  // Until the shown board's query has ended and its answer was handled.
+  // Long enough that no transfer ends by itself while the gate holds it.
+  static THttpLimits PatientLimits() {
+    THttpLimits limits;
+    limits.m_nConnectTimeoutMs = 30000;
+    limits.m_nTotalTimeoutMs = 30000;
+    return limits;
+  }
+  // Until the shown boards' queries have ended and their answers were
+  // handled (bounded, so that a lost query fails instead of hanging).
   static void WaitForQueries() {
-    while (WindowTablebase()->QueriesInFlight().load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!IsWindowTablebaseIdle() && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(IsWindowTablebaseIdle());
     QApplication::processEvents();
   }
   // Paints the window with the position details tab chosen.
@@ -73,6 +92,7 @@ class WindowTablebaseTest : public ShownProblemTest {
 
   TScratchWorkingDirectory m_Folder;
   std::unique_ptr<TMainWindow> m_pWindow;
+  TReplyGate m_Gate;
   TCannedReplies m_Replies;
   TLocalHttpServer m_Server;
 };
@@ -119,6 +139,48 @@ TEST_F(WindowTablebaseTest, NothingIsAskedWhenAskingIsOffOrNoClientIsOpen) {
   EXPECT_TRUE(WindowTablebaseEntry(problem->m_pStartBoard).empty());
   PaintDetails();
   EXPECT_FALSE(RectsDiffer(MovesPanel().m_DetailsTabBox, TRect{}));
+}
+
+// Each problem switch asks about the board it shows. While the first
+// problem's reply is held back, switching on through three more returns at
+// once each time (a switch that waited for the network would have waited
+// for the gate), and once the reply comes the problem shown last is asked
+// and its answer shown; the problems passed over are not asked.
+TEST_F(WindowTablebaseTest, SwitchingProblemsNeverWaitsForTheNetwork) {
+  const char* const fens[] = {KQK, "8/8/8/4k3/8/8/8/KQ6 w - - 0 1", "8/8/5k2/8/8/8/8/KQ6 w - - 0 1",
+                              "8/8/8/6k1/8/8/8/KQ6 w - - 0 1"};
+  const char* const targets[] = {KQK_TARGET, "standard?fen=8/8/8/4k3/8/8/8/KQ6_w_-_-_0_64",
+                                 "standard?fen=8/8/5k2/8/8/8/8/KQ6_w_-_-_0_64",
+                                 "standard?fen=8/8/8/6k1/8/8/8/KQ6_w_-_-_0_64"};
+  constexpr const char* reply = R"({"category":"win","dtm":19,"dtz":19,"moves":[)"
+                                R"({"uci":"b1b2","category":"loss","dtm":-18,"dtz":-18},)"
+                                R"({"uci":"a1a2","category":"loss","dtm":-20,"dtz":-20}]})";
+  m_Replies.Set(targets[0], {200, KQK_REPLY});
+  for (int i = 1; i < 4; ++i) m_Replies.Set(targets[i], {200, reply});
+  OpenWindowTablebase(m_Server.Address(), PatientLimits());
+  std::vector<TChessProblem*> problems;
+  for (int i = 0; i < 4; ++i) problems.push_back(MakeFenProblem(i + 1, fens[i], 9));
+  for (int i = 1; i < 4; ++i) g_ProblemFile.InsertProblem(problems[static_cast<std::size_t>(i)]);
+  m_Gate.Close();
+  Show(problems[0]);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (m_Server.RequestCount(targets[0]) == 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(m_Server.RequestCount(targets[0]), 1);
+  for (int id = 2; id <= 4; ++id) GoToProblem(id, true, true, true);
+  EXPECT_FALSE(m_Gate.HeldTooLong());
+  ASSERT_EQ(CurrentProblemOrNull(), problems[3]);
+  EXPECT_EQ(m_Server.RequestCount(), 1);
+  m_Gate.Open();
+  WaitForQueries();
+  EXPECT_EQ(m_Server.RequestCount(targets[3]), 1);
+  EXPECT_EQ(m_Server.RequestCount(targets[1]), 0);
+  EXPECT_EQ(m_Server.RequestCount(targets[2]), 0);
+  const std::vector<std::uint8_t> entry = WindowTablebaseEntry(problems[3]->m_pStartBoard);
+  ASSERT_EQ(entry.size(), 2u + 2 * 8);
+  EXPECT_EQ(entry[0], 2);
+  PaintDetails();
+  EXPECT_EQ(MovesPanel().m_vDetailLines.size(), 2u);
 }
 
 TEST_F(WindowTablebaseTest, ADamagedCacheFileIsReportedInABox) {
