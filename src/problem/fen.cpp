@@ -1,13 +1,126 @@
 #include "problem/fen.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "board/reachable_material.h"
 #include "board/search_context.h"
+#include "board/text_error.h"
 #include "board/text_helpers.h"
 #include "problem/position_legality.h"
 
 namespace {
+
+// Blanks around and between the fields of a start position's FEN; a text
+// pasted or typed may carry tabs and line ends.
+constexpr std::string_view FEN_BLANKS = " \t\r\n";
+
+enum TFenField : std::size_t {
+  FIELD_PLACEMENT,
+  FIELD_SIDE,
+  FIELD_CASTLING,
+  FIELD_EN_PASSANT,
+  FIELD_HALFMOVE_CLOCK,
+  FIELD_MOVE_NUMBER,
+  FEN_FIELD_COUNT
+};
+
+struct TCastlingWing {
+  std::uint8_t m_ucRight;
+  char m_cLetter;
+  int m_iKing;
+  int m_iRook;
+  const char* m_pSide;
+};
+
+// In the order the castling field lists them.
+constexpr TCastlingWing CASTLING_WINGS[] = {
+    {CASTLE_WHITE_SHORT, 'K', E1, H1, "White"},
+    {CASTLE_WHITE_LONG, 'Q', E1, A1, "White"},
+    {CASTLE_BLACK_SHORT, 'k', E8, H8, "Black"},
+    {CASTLE_BLACK_LONG, 'q', E8, A8, "Black"},
+};
+
+constexpr int EN_PASSANT_RANK = 5;  // the sixth, White being to move
+constexpr int ONE_RANK = 8;
+
+std::string SquareName(int square) {
+  return {static_cast<char>('a' + FileOf(square)), static_cast<char>('1' + RankOf(square))};
+}
+
+[[noreturn]] void RefuseText(std::string_view text, const std::string& why) {
+  throw ChessException("cannot read the FEN \"" + QuotedInput(text) + "\": " + why);
+}
+
+[[noreturn]] void RefusePosition(const std::string& why) { throw ChessException("illegal position: " + why); }
+
+bool IsDigits(std::string_view field) {
+  if (field.empty()) return false;
+  for (const char c : field)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The castlings the field grants (CASTLE_* bits).
+std::uint8_t ReadCastlingField(std::string_view text, std::string_view field) {
+  if (field == "-") return 0;
+  std::uint8_t granted = 0;
+  std::size_t next = 0;  // a wing may follow only those listed before it
+  for (const char c : field) {
+    std::size_t wing = next;
+    while (wing < std::size(CASTLING_WINGS) && CASTLING_WINGS[wing].m_cLetter != c) ++wing;
+    if (wing == std::size(CASTLING_WINGS))
+      RefuseText(text, "the castling field \"" + QuotedInput(field) + "\" must be \"-\" or K, Q, k, q in this order");
+    granted |= CASTLING_WINGS[wing].m_ucRight;
+    next = wing + 1;
+  }
+  return granted;
+}
+
+std::uint8_t ReadEnPassantField(std::string_view text, std::string_view field) {
+  if (field == "-") return NO_SQUARE;
+  if (field.size() != 2 || field[0] < 'a' || field[0] > 'h' || field[1] - '1' != EN_PASSANT_RANK)
+    RefuseText(text, "the en-passant field \"" + QuotedInput(field) + "\" must be \"-\" or a square of the sixth rank");
+  return static_cast<std::uint8_t>(SquareAt(field[0] - 'a', EN_PASSANT_RANK));
+}
+
+// The castlings granted must have their men at home: the board is the root
+// of its own line, so the kernel's rights are exactly those.
+void CheckGrantedCastling(const TChessboard& board, std::uint8_t granted) {
+  const std::uint8_t atHome = CastlingRightsFromHistory(&board);
+  for (const TCastlingWing& wing : CASTLING_WINGS)
+    if ((granted & wing.m_ucRight) != 0 && (atHome & wing.m_ucRight) == 0)
+      RefusePosition(std::string("the castling field grants ") + wing.m_cLetter + ", but the " + wing.m_pSide +
+                     " king and rook do not stand on " + SquareName(wing.m_iKing) + " and " + SquareName(wing.m_iRook));
+}
+
+// A Black pawn can have just passed the square: it stands in front of it,
+// the square and the one it came from are empty, and before the double step
+// (Black to move) White's king was not in check.
+void CheckEnPassantSquare(const TChessboard& board, int passed) {
+  const int to = passed - ONE_RANK;
+  const int from = passed + ONE_RANK;
+  const std::string step = SquareName(from) + "-" + SquareName(to);
+  if (board.m_ucSquares[to] != BLACK_PAWN || board.m_ucSquares[passed] != EMPTY || board.m_ucSquares[from] != EMPTY)
+    RefusePosition("the en-passant square " + SquareName(passed) + " needs a Black pawn that has just played " + step);
+  TChessboard before;
+  std::memcpy(before.m_ucSquares, board.m_ucSquares, sizeof before.m_ucSquares);
+  before.m_ucSquares[from] = BLACK_PAWN;
+  before.m_ucSquares[to] = EMPTY;
+  bool whiteInCheck = true;
+  try {
+    CheckPositionLegality(&before, true);
+    whiteInCheck = before.m_cWhiteKingChecker != CHECKER_NONE;
+  } catch (const ChessException&) {
+    // Both kings attacked: White's among them.
+  }
+  if (whiteInCheck)
+    RefusePosition("the en-passant square " + SquareName(passed) + " needs the double step " + step +
+                   ", but White's king would have stood in check before it");
+}
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
   while (i < text.size() && text[i] == ' ') ++i;
@@ -94,4 +207,67 @@ bool IsValidFenPlacement(std::string_view text) {
     }
   }
   return slashes == 7 && whiteKings == 1 && blackKings == 1 && upper + lower + digits == 64;
+}
+
+TFenRights ReadStartPositionFen(TChessboard* board, std::string_view text) {
+  // Step 1: the fields between the blanks.
+  const std::size_t first = text.find_first_not_of(FEN_BLANKS);
+  if (first == std::string_view::npos) throw ChessException("cannot read the FEN: the text is empty");
+  const std::string_view trimmed = text.substr(first, text.find_last_not_of(FEN_BLANKS) - first + 1);
+  std::array<std::string_view, FEN_FIELD_COUNT> fields;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < trimmed.size();) {
+    const std::size_t end = std::min(trimmed.find_first_of(FEN_BLANKS, i), trimmed.size());
+    if (count == FEN_FIELD_COUNT) RefuseText(trimmed, "a FEN has at most six fields");
+    fields[count++] = trimmed.substr(i, end - i);
+    i = std::min(trimmed.find_first_not_of(FEN_BLANKS, end), trimmed.size());
+  }
+
+  // Step 2: every field read before the position is judged.
+  TChessboard scratch;
+  if (!ReadFenPlacement(fields[FIELD_PLACEMENT], scratch.m_ucSquares))
+    RefuseText(trimmed, "the placement must be eight ranks of eight squares, from rank 8 down, separated by '/'");
+  if (count > FIELD_SIDE && fields[FIELD_SIDE] != "w") {
+    if (fields[FIELD_SIDE] == "b") throw ChessException("White must be to move in \"" + QuotedInput(trimmed) + "\"");
+    RefuseText(trimmed, "the side to move \"" + QuotedInput(fields[FIELD_SIDE]) + "\" must be w");
+  }
+  const bool castlingStated = count > FIELD_CASTLING;
+  const std::uint8_t granted = castlingStated ? ReadCastlingField(trimmed, fields[FIELD_CASTLING]) : 0;
+  const std::uint8_t enPassant =
+      count > FIELD_EN_PASSANT ? ReadEnPassantField(trimmed, fields[FIELD_EN_PASSANT]) : NO_SQUARE;
+  if (count > FIELD_HALFMOVE_CLOCK && !IsDigits(fields[FIELD_HALFMOVE_CLOCK]))
+    RefuseText(trimmed, "the halfmove clock \"" + QuotedInput(fields[FIELD_HALFMOVE_CLOCK]) + "\" must be digits");
+  if (count > FIELD_MOVE_NUMBER && !IsDigits(fields[FIELD_MOVE_NUMBER]))
+    RefuseText(trimmed, "the move number \"" + QuotedInput(fields[FIELD_MOVE_NUMBER]) + "\" must be digits");
+
+  // Step 3: the position, by the rules a collection's positions pass.
+  try {
+    CheckPositionLegality(&scratch, true);
+  } catch (const ChessException& e) {
+    RefusePosition(e.m_sMessage);
+  }
+  if (const std::string reason = UnreachableMaterialReason(scratch.m_ucSquares); !reason.empty())
+    throw TUnreachableMaterialError("illegal position: " + reason);
+
+  // Step 4: the rights must fit the men.
+  TFenRights rights;
+  CheckGrantedCastling(scratch, granted);
+  if (castlingStated) rights.m_ucWithheldCastling = CastlingRightsFromHistory(&scratch) & ~granted;
+  if (enPassant != NO_SQUARE) {
+    CheckEnPassantSquare(scratch, enPassant);
+    rights.m_ucEnPassantSquare = enPassant;
+  }
+
+  // Step 5.
+  std::memcpy(board->m_ucSquares, scratch.m_ucSquares, sizeof scratch.m_ucSquares);
+  CheckPositionLegality(board, true);
+  return rights;
+}
+
+bool StartsWithFenPlacement(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(FEN_BLANKS);
+  if (first == std::string_view::npos) return false;
+  const std::string_view rest = text.substr(first);
+  TFigureCode squares[64];
+  return ReadFenPlacement(rest.substr(0, rest.find_first_of(FEN_BLANKS)), squares);
 }

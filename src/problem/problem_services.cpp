@@ -58,16 +58,27 @@ void SetThreadCount(TChessProblem* problem, std::uint8_t preferred) {
   // Step 3.
   problem->m_nThreadsAvailable = problem->m_nThreads = static_cast<std::uint8_t>(count);
   std::uint8_t squares[64];
-  if (problem->m_pStartBoard)
+  // The moves a FEN says were just played go with the squares: they carry
+  // the start position's castling and en-passant rights.
+  TChessboard* history = nullptr;
+  TMove lastMove{};
+  if (problem->m_pStartBoard) {
     std::memcpy(squares, problem->m_pStartBoard->m_ucSquares, sizeof squares);
-  else
+    history = problem->m_pStartBoard->m_pParent;
+    lastMove = problem->m_pStartBoard->m_LastMove;
+  } else {
     std::memset(squares, EMPTY, sizeof squares);
+  }
   const std::uint8_t modeBits = problem->m_nModeBits;
   MakeStartBoard(problem, count, GetNumberOfProcessorCores(false));
   TChessboard* board = problem->m_pStartBoard;
   problem->m_pCurrentBoard = board;
   board->m_usPliesLeft = board->m_usRootPlies = problem->m_nPlies;
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
+  if (history != nullptr) {
+    board->m_pParent = history;
+    board->m_LastMove = lastMove;
+  }
   problem->m_nModeBits = modeBits;
   if (count > 1) problem->m_nModeBits |= MODE_THREADS;
 }

@@ -28,9 +28,10 @@ void RecordFoundKeyMove(TChessProblem* problem, TMove move);
 // Builds the start board for the thread count: THREADS n of the problem when
 // given, else the preferred count, 0 meaning the physical cores (at most
 // 255). Nothing changes when the board already fits; else a new plain board
-// (one thread) or root board keeps the squares, the plies of the problem and
-// the mode bits (0x4 added for more than one thread), and becomes the
-// current board.
+// (one thread) or root board keeps the squares, the line above them (the
+// parent and last move a start position's FEN gave, see start_history.h),
+// the plies of the problem and the mode bits (0x4 added for more than one
+// thread), and becomes the current board.
 void SetThreadCount(TChessProblem* problem, std::uint8_t preferred);
 
 // The root board's thread count before its last change; 0 with one thread.

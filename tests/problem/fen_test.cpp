@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "board/line_rights.h"
 #include "board/position_id.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
@@ -328,6 +330,109 @@ TEST(PlacementDistance, RankDecoderNeverWritesPastTheRank) {
   EXPECT_EQ(RankSquaresFromText("2h", 0, rank), 2u);  // Polish queen
   EXPECT_EQ(rank[2], BLACK_QUEEN);
   EXPECT_EQ(RankSquaresFromText("", 0, rank), 0u);
+}
+
+// A start position's FEN: what it states beyond the placement.
+TEST(StartPositionFen, ReadsTheRightsTheFieldsState) {
+  const struct {
+    const char* m_pText;
+    const char* m_pPlacement;
+    std::uint8_t m_ucWithheld;
+    std::uint8_t m_ucEnPassant;
+  } cases[] = {
+      {"8/8/8/3N4/6Q1/3k4/8/R3K3 w - - 0 1", "8/8/8/3N4/6Q1/3k4/8/R3K3", CASTLE_WHITE_LONG, NO_SQUARE},
+      {"8/8/8/3N4/6Q1/3k4/8/R3K3 w Q - 0 1", "8/8/8/3N4/6Q1/3k4/8/R3K3", 0, NO_SQUARE},
+      // Without a castling field men at home keep their castling.
+      {"8/8/8/3N4/6Q1/3k4/8/R3K3 w", "8/8/8/3N4/6Q1/3k4/8/R3K3", 0, NO_SQUARE},
+      {"8/8/8/3N4/6Q1/3k4/8/R3K3", "8/8/8/3N4/6Q1/3k4/8/R3K3", 0, NO_SQUARE},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w Kq", "r3k2r/8/8/8/8/8/8/R3K2R", CASTLE_WHITE_LONG | CASTLE_BLACK_SHORT, NO_SQUARE},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 12 40", "r3k2r/8/8/8/8/8/8/R3K2R", 0, NO_SQUARE},
+      {"4k2r/6p1/p6p/8/1R2N3/8/4Q3/1K6 w - -", "4k2r/6p1/p6p/8/1R2N3/8/4Q3/1K6", CASTLE_BLACK_SHORT, NO_SQUARE},
+      // Blanks around and between the fields.
+      {" \t8/4N3/6Pp/R2pP2k/8/6PP/8/4K3   w -  d6 0 1 \n", "8/4N3/6Pp/R2pP2k/8/6PP/8/4K3", 0, D6},
+      // A double step that discovers a check is one Black may just have made.
+      {"4b3/8/8/1K1pP3/8/8/8/7k w - d6", "4b3/8/8/1K1pP3/8/8/8/7k", 0, D6},
+  };
+  for (const auto& c : cases) {
+    TFenBoard board;
+    const TFenRights rights = ReadStartPositionFen(board.get(), c.m_pText);
+    EXPECT_EQ(GetFenString(board.get(), true), c.m_pPlacement) << c.m_pText;
+    EXPECT_EQ(rights.m_ucWithheldCastling, c.m_ucWithheld) << c.m_pText;
+    EXPECT_EQ(rights.m_ucEnPassantSquare, c.m_ucEnPassant) << c.m_pText;
+    EXPECT_EQ(rights.StatesAny(), c.m_ucWithheld != 0 || c.m_ucEnPassant != NO_SQUARE) << c.m_pText;
+    // The summary is rebuilt for the new squares.
+    const auto* squares = board->m_ucSquares;
+    EXPECT_EQ(board->WhiteKingSquare(), std::find(squares, squares + 64, WHITE_KING) - squares) << c.m_pText;
+    EXPECT_EQ(board->BlackKingSquare(), std::find(squares, squares + 64, BLACK_KING) - squares) << c.m_pText;
+  }
+}
+
+TEST(StartPositionFen, RefusalsGiveTheReasonAndLeaveTheBoard) {
+  const std::string longGarbage = "4k3/8/8/8/8/8/8/R3K3 w " + std::string(130000, 'Z');
+  const struct {
+    std::string m_sText;
+    const char* m_pReason;
+    bool m_bUnreachable;
+  } cases[] = {
+      {"", "the text is empty", false},
+      {" \t ", "the text is empty", false},
+      {"4k3/8/8/8/8/8/4K3 w", "the placement must be eight ranks of eight squares", false},
+      {"4k3/8/8/8/8/8/8/R3K3 b", "White must be to move", false},
+      {"4k3/8/8/8/8/8/8/R3K3 x", "the side to move \"x\" must be w", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w ZZZZ", "the castling field \"ZZZZ\" must be \"-\" or K, Q, k, q in this order", false},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w QK", "the castling field \"QK\"", false},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KK", "the castling field \"KK\"", false},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w -K", "the castling field \"-K\"", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - z9", "the en-passant field \"z9\" must be \"-\" or a square of the sixth rank", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - d3", "the en-passant field \"d3\"", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - d6x", "the en-passant field \"d6x\"", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - x 1", "the halfmove clock \"x\" must be digits", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 +1", "the move number \"+1\" must be digits", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 -1", "the move number \"-1\" must be digits", false},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1 Qa1", "a FEN has at most six fields", false},
+      {longGarbage, "cannot read the FEN \"4k3/8/8/8/8/8/8/R3K3 w ZZZZ", false},
+      // Rights the men cannot have.
+      {"4k3/8/8/8/8/8/8/R3K3 w K", "the castling field grants K, but the White king and rook do not stand on e1 and h1",
+       false},
+      {"4k3/8/8/8/8/8/8/R3K3 w Qk", "grants k, but the Black king and rook do not stand on e8 and h8", false},
+      {"r2k4/8/8/8/8/8/8/R3K3 w Qq", "grants q, but the Black king and rook do not stand on e8 and a8", false},
+      {"8/4N3/6Pp/R2pP2k/8/6PP/8/4K3 w - e6", "the en-passant square e6 needs a Black pawn that has just played e7-e5",
+       false},
+      {"8/3p4/8/3pP3/8/8/8/k3K3 w - d6", "needs a Black pawn that has just played d7-d5", false},
+      {"b7/8/8/3pP3/8/8/6K1/k7 w - d6", "White's king would have stood in check before it", false},
+      // Positions no rule lets stand.
+      {"k7/8/8/8/8/8/8/KK6 w", "illegal position: Illegal number of kings.", false},
+      {"4k2R/8/8/8/8/8/8/4K2r w", "illegal position: Both kings attacked.", false},
+      {"4k3/8/8/8/P7/PPPPPPPP/8/4K3 w - - 0 1", "illegal position: White has more than 8 pawns", true},
+      {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w", "White has more promoted men than missing pawns", true},
+      {"k1qq4/8/8/8/8/8/pppppppp/K7 w", "Black has more promoted men than missing pawns", true},
+      {"QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/8/8/QQK4k w", "White has more than 16 men", true},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.m_sText.substr(0, 60);
+    TFenBoard board;
+    ASSERT_TRUE(board.Parse("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"));
+    try {
+      ReadStartPositionFen(board.get(), c.m_sText);
+      ADD_FAILURE() << shown;
+    } catch (const TUnreachableMaterialError& e) {
+      EXPECT_TRUE(c.m_bUnreachable) << shown << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.m_pReason), std::string::npos) << shown << ": " << e.what();
+    } catch (const ChessException& e) {
+      EXPECT_FALSE(c.m_bUnreachable) << shown << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.m_pReason), std::string::npos) << shown << ": " << e.what();
+      // Long input is quoted cut short.
+      EXPECT_LT(std::string(e.what()).size(), 400u) << shown;
+    }
+    EXPECT_EQ(GetFenString(board.get(), true), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR") << shown;
+  }
+}
+
+TEST(StartPositionFen, APlacementAtTheStartMarksATextMeantAsAFen) {
+  for (const char* text : {"4k3/8/8/8/8/8/8/R3K3", "  4k3/8/8/8/8/8/8/R3K3 w ZZZZ", "4k3/8/8/8/8/8/8/R3K3\tw"})
+    EXPECT_TRUE(StartsWithFenPlacement(text)) << text;
+  for (const char* text : {"", "   ", "4k3/8/8/8/8/8/4K3 w", "#2\n{ FEN: 4k3/8/8/8/8/8/8/R3K3 }", "1. e2-e4 e7-e5"})
+    EXPECT_FALSE(StartsWithFenPlacement(text)) << text;
 }
 
 }  // namespace
