@@ -177,7 +177,8 @@ bool CheckQueensAndPawns(const TChessProblem* problem, IEngineHost* window) {
     return true;
   const std::string note = QueensAndPawnsNote();
   if (window == nullptr) {
-    std::printf("\n%s\n", note.c_str());
+    // The standard output of a windowless run holds only its results.
+    std::fprintf(stderr, "\n%s\n", note.c_str());
     return true;
   }
   const std::string question =

@@ -24,7 +24,7 @@ void ApplyProblemHeuristicOptions(const TChessProblem* problem, TChessboard* boa
 
 // The note about more than nine queens and pawns of one colour. With a
 // window (a host) the note is a Yes/No question and No returns false;
-// without one it is printed to the standard output and the answer is true.
+// without one it is printed to the error stream and the answer is true.
 bool CheckQueensAndPawns(const TChessProblem* problem, IEngineHost* window);
 
 // The problem's UsePredefinedSettings run option.

@@ -175,10 +175,14 @@ TEST(CheckQueensAndPawns, AsksOnlyBeyondNineOfAColour) {
       EXPECT_NE(window.m_vQuestions.front().m_sText.find("\nDo you want to continue anyway?"), std::string::npos);
       window.m_Answer = THostAnswer::Yes;
       EXPECT_TRUE(CheckQueensAndPawns(&problem, &window)) << c.name;
-      // Without a window the note is printed and the solve goes on.
+      // Without a window the note goes to the error stream, the standard
+      // output being kept for the results, and the solve goes on.
       testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
       EXPECT_TRUE(CheckQueensAndPawns(&problem, nullptr)) << c.name;
-      EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + QueensAndPawnsNote() + "\n");
+      const std::string errors = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+      EXPECT_EQ(errors, "\n" + QueensAndPawnsNote() + "\n") << c.name;
     }
   }
 }
