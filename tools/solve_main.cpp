@@ -2,12 +2,14 @@
 // solve [options] --collection FILE.cp [--problem K]
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
-// none, 3 when the time limit stopped the solve, 2 for bad input.
+// none, 3 when the time limit stopped the solve, 2 for bad input. A problem
+// of a collection that cannot be solved here gets "result error <reason>"
+// and the others are solved; the run then exits 2.
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -18,12 +20,14 @@
 #include "board/chess_exception.h"
 #include "board/perft.h"
 #include "board/search_hooks.h"
+#include "board/text_error.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/run_options.h"
+#include "problem/start_history.h"
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 #include "session/solve_session.h"
@@ -57,12 +61,15 @@ void Usage() {
                "       solve [options] --collection FILE.cp [--problem K]\n");
 }
 
-long ReadNumber(std::string_view what, const char* text, long lo, long hi) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || value < lo || value > hi)
+// Digits only: no sign, no blanks.
+long ReadNumber(std::string_view what, std::string_view text, long lo, long hi) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() < '0' || text.front() > '9' || error != std::errc() || stop != end || value < lo ||
+      value > hi)
     throw TBadInput(std::string(what) + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                    ", not \"" + text + "\"");
+                    ", not \"" + QuotedInput(text) + "\"");
   return value;
 }
 
@@ -88,7 +95,7 @@ TOptions ReadOptions(int argc, char** argv) {
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
-      throw TBadInput("unknown option " + std::string(arg));
+      throw TBadInput("unknown option " + QuotedInput(arg));
     else
       positional.emplace_back(arg);
   }
@@ -103,45 +110,16 @@ TOptions ReadOptions(int argc, char** argv) {
   return options;
 }
 
-// Eight ranks of piece letters and digits, eight squares each.
-bool PlacementReads(std::string_view placement) {
-  int ranks = 1;
-  int files = 0;
-  for (const char c : placement) {
-    if (c == '/') {
-      if (files != 8) return false;
-      ++ranks;
-      files = 0;
-    } else if (c >= '1' && c <= '8') {
-      files += c - '0';
-    } else if (std::string_view("KQRBNPkqrbnp").find(c) != std::string_view::npos) {
-      ++files;
-    } else {
-      return false;
-    }
-    if (files > 8) return false;
-  }
-  return ranks == 8 && files == 8;
-}
-
-// The placement and side to move of the FEN; White must be to move.
-void SetUpPosition(TChessProblem* problem, const std::string& fen) {
-  const std::string placement = fen.substr(0, fen.find(' '));
-  if (!PlacementReads(placement)) throw TBadInput("cannot read the FEN \"" + fen + "\"");
-  if (const std::size_t side = fen.find_first_not_of(' ', placement.size()); side != std::string::npos) {
-    if (fen[side] != 'w' && fen[side] != 'W') throw TBadInput("White must be to move in \"" + fen + "\"");
-  }
-  bool castlingRestricted = false;
-  bool enPassant = false;
-  TChessboard* board = problem->m_pStartBoard;
-  if (ParseFen(board, fen, castlingRestricted, enPassant)) return;
-  // The placement reads: the position is what is wrong.
+// The FEN's position and the moves it says were just played, which carry
+// its castling and en-passant rights.
+void SetUpPosition(TChessProblem* problem, const std::string& fen, TStartHistory& history) {
+  TFenRights rights;
   try {
-    CheckPositionLegality(board, true);
+    rights = ReadStartPositionFen(problem->m_pStartBoard, fen);
   } catch (const ChessException& e) {
-    throw TBadInput(std::string("illegal position: ") + e.what());
+    throw TBadInput(e.what());
   }
-  throw TBadInput("cannot read the FEN \"" + fen + "\"");
+  InstallStartHistory(problem->m_pStartBoard, rights, problem->m_nPlies, history);
 }
 
 void ApplyOptions(TChessProblem* problem, const TOptions& options) {
@@ -200,12 +178,28 @@ bool SolveAndPrint(TChessProblem* problem, const TOptions& options) {
   return stopped;
 }
 
+// Empty for a direct mate, the only kind solved here.
+std::string UnsolvableReason(const TChessProblem* problem) {
+  switch (problem->m_nType) {
+    case PROBLEM_DIRECT_MATE:
+      return {};
+    case PROBLEM_SELFMATE:
+      return GetStipulationText(problem) + " is a selfmate: only direct mates are solved here";
+    case PROBLEM_MOVE_TASK:
+      return "a problem without a stipulation (moves to play): only direct mates are solved here";
+    default:
+      return "a problem of unknown type: only direct mates are solved here";
+  }
+}
+
 int SolvePosition(const TOptions& options) {
-  const std::int64_t moves = ReadNumber("<moves>", options.moves.c_str(), 1, (MAX_SEARCH_PLIES + 1) / 2);
+  const std::int64_t moves = ReadNumber("<moves>", options.moves, 1, (MAX_SEARCH_PLIES + 1) / 2);
+  // Outlives the problem: its start board points into it.
+  TStartHistory history;
   TChessProblem problem;
   problem.m_nId = 1;
-  SetUpPosition(&problem, options.fen);
   SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
+  SetUpPosition(&problem, options.fen, history);
   ApplyOptions(&problem, options);
   return SolveAndPrint(&problem, options) ? EXIT_STOPPED : EXIT_DONE;
 }
@@ -227,15 +221,27 @@ int SolveCollection(const TOptions& options) {
     throw TBadInput(options.problem ? "no problem " + std::to_string(*options.problem) + " in " + options.collection
                                     : "no problem in " + options.collection);
   bool stopped = false;
+  bool bad = false;
   for (TChessProblem* problem : problems) {
-    if (problem->m_nType != PROBLEM_DIRECT_MATE)
-      throw TBadInput("problem " + std::to_string(problem->m_nId) + " is not a direct mate");
     if (!options.problem) std::printf("problem %d\n", problem->m_nId);
-    ApplyOptions(problem, options);
-    stopped = SolveAndPrint(problem, options) || stopped;
-    ReleaseSolveMemory(problem, nullptr);
+    std::string reason = UnsolvableReason(problem);
+    if (reason.empty()) {
+      ApplyOptions(problem, options);
+      try {
+        stopped = SolveAndPrint(problem, options) || stopped;
+      } catch (const TBadInput& e) {
+        reason = e.what();
+      }
+      ReleaseSolveMemory(problem, nullptr);
+    }
+    if (reason.empty()) continue;
+    // One bad problem does not keep the others from being solved.
+    bad = true;
+    std::printf("result error %s\n", reason.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "solve: problem %d: %s\n", problem->m_nId, reason.c_str());
   }
-  return stopped ? EXIT_STOPPED : EXIT_DONE;
+  return bad ? EXIT_BAD_INPUT : stopped ? EXIT_STOPPED : EXIT_DONE;
 }
 
 }  // namespace

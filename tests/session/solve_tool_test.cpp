@@ -119,6 +119,20 @@ TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {
       {"--collection '" TESSARINE_TEST_DATA_DIR "/own_problems.cp' --problem 99", "no problem 99 in"},
       {"--problem 1 \"k7/8/8/8/8/8/8/KR6 w\" 2", "--problem needs --collection"},
       {"", "usage: solve"},
+      // Numbers are digits only.
+      {"\"k7/8/8/8/8/8/8/KR6 w\" +2", "<moves> must be a number from 1 to 300, not \"+2\""},
+      {"\"k7/8/8/8/8/8/8/KR6 w\" ' 2'", "<moves> must be a number from 1 to 300, not \" 2\""},
+      {"--threads ' 4' \"k7/8/8/8/8/8/8/KR6 w\" 2", "--threads must be a number from 1 to 255"},
+      // Every field of the FEN is read, and the rights it states must fit.
+      {"\"k7/8/8/8/8/8/8/R3K3 w ZZZZ\" 2", "the castling field \"ZZZZ\""},
+      {"\"k7/8/8/8/8/8/8/R3K3 w - z9\" 2", "the en-passant field \"z9\""},
+      {"\"k7/8/8/8/8/8/8/R3K3 w - - 0 +1\" 2", "the move number \"+1\" must be digits"},
+      {"\"k7/8/8/8/8/8/8/R3K3 w K - 0 1\" 2", "illegal position: the castling field grants K"},
+      {"\"k7/8/8/8/8/8/8/R3K3 w - d6 0 1\" 2", "illegal position: the en-passant square d6 needs a Black pawn"},
+      // Men no game can reach, as the collections refuse them.
+      {"\"4k3/8/8/8/P7/PPPPPPPP/8/4K3 w - - 0 1\" 1", "illegal position: White has more than 8 pawns"},
+      {"\"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w\" 1", "White has more promoted men than missing pawns"},
+      {"\"kQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q5Q1/1QQQQQ1K w\" 1", "White has more than 16 men"},
   };
   for (const TCase& c : cases) {
     const TToolRun run = RunSolve(c.arguments);
@@ -126,6 +140,92 @@ TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
     EXPECT_TRUE(run.out.empty()) << c.arguments << ": " << run.out;
   }
+}
+
+// Chess facts the FEN's castling and en-passant fields decide.
+TEST(SolveTool, TheFenCastlingAndEnPassantFieldsHold) {
+  const struct {
+    const char* arguments;
+    const char* lines;  // without the time line, keys sorted
+  } cases[] = {
+      // 0-0-0 mates only where the field grants it, or where no field says.
+      {"\"8/8/8/3N4/6Q1/3k4/8/R3K3 w - - 0 1\" 1", "result none\n"},
+      {"\"8/8/8/3N4/6Q1/3k4/8/R3K3 w Q - 0 1\" 1", "key e1c1\nresult mate\n"},
+      {"\"8/8/8/3N4/6Q1/3k4/8/R3K3 w\" 1", "key e1c1\nresult mate\n"},
+      // Black's 0-0 refutes Rb7 unless the field withholds it.
+      {"--all \"4k2r/6p1/p6p/8/1R2N3/8/4Q3/1K6 w - -\" 3", "key b4b7\nkey e4c5\nresult mate\n"},
+      {"--all \"4k2r/6p1/p6p/8/1R2N3/8/4Q3/1K6 w k -\" 3", "key e4c5\nresult mate\n"},
+      {"--all --threads 1 \"4k2r/6p1/p6p/8/1R2N3/8/4Q3/1K6 w - -\" 3", "key b4b7\nkey e4c5\nresult mate\n"},
+      // e5xd6 e.p. uncovers the rook's mate; only the field allows it.
+      {"--all \"8/4N3/6Pp/R2pP2k/8/6PP/8/4K3 w - d6 0 1\" 1", "key e5d6\nresult mate\n"},
+      {"--all --brute-force \"8/4N3/6Pp/R2pP2k/8/6PP/8/4K3 w - d6 0 1\" 1", "key e5d6\nresult mate\n"},
+      {"--all \"8/4N3/6Pp/R2pP2k/8/6PP/8/4K3 w - - 0 1\" 1", "result none\n"},
+      // Blanks around the FEN are no part of it.
+      {"\"  8/8/8/3N4/6Q1/3k4/8/R3K3 w Q - 0 1 \" 1", "key e1c1\nresult mate\n"},
+  };
+  for (const auto& c : cases) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+    EXPECT_EQ(WithoutTimeLines(run.out), c.lines) << c.arguments;
+  }
+}
+
+TEST(SolveTool, ALongBadFenIsQuotedCutShort) {
+  TTempFolder folder;
+  const std::string fenFile = folder.File("fen.txt");
+  TTempFolder::Write(fenFile, "k7/8/8/8/8/8/8/KR6 w " + std::string(130000, 'Z'));
+  const TToolRun run = RunSolve("\"$(cat '" + fenFile + "')\" 2");
+  EXPECT_EQ(run.exitCode, 2) << run.err.substr(0, 300);
+  EXPECT_NE(run.err.find("the castling field \"ZZZ"), std::string::npos) << run.err.substr(0, 300);
+  EXPECT_LT(run.err.size(), 1000u);
+  EXPECT_TRUE(run.out.empty());
+}
+
+// One problem that cannot be solved here does not keep the others from
+// being solved; the run says so in its exit code.
+TEST(SolveTool, ACollectionReportsEachBadProblemAndGoesOn) {
+  TTempFolder folder;
+  const std::string collection = folder.File("mixed.cp");
+  TTempFolder::Write(collection,
+                     "1 #1\n{ FEN: 8/8/8/3N4/6Q1/3k4/8/R3K3 }\n"
+                     "2 s#2\n{ FEN: 4k3/8/4K3/8/8/8/8/Q7 }\n"
+                     "3 #1\n{ FEN: k6R/8/8/8/8/8/8/K7 }\n"
+                     "4\n{ FEN: 4k3/8/8/8/8/8/8/R3K3 }\n"
+                     "5 #1\n{ FEN: 6k1/5ppp/8/8/8/8/8/K3R3 }\n");
+  TToolRun run = RunSolve("--collection '" + collection + "'");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_EQ(WithoutTimeLines(run.out),
+            "problem 1\nkey e1c1\nresult mate\n"
+            "problem 2\nresult error s#2 is a selfmate: only direct mates are solved here\n"
+            "problem 3\nresult error illegal position: Black king cannot be checked in the mate task starting "
+            "postition.\n"
+            "problem 4\nresult error a problem without a stipulation (moves to play): only direct mates are solved "
+            "here\n"
+            "problem 5\nkey e1e8\nresult mate\n");
+  for (const char* reason : {"solve: problem 2: s#2 is a selfmate", "solve: problem 3: illegal position",
+                             "solve: problem 4: a problem without a stipulation"})
+    EXPECT_NE(run.err.find(reason), std::string::npos) << reason << " in " << run.err;
+
+  run = RunSolve("--collection '" + collection + "' --problem 2");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_EQ(run.out, "result error s#2 is a selfmate: only direct mates are solved here\n");
+  run = RunSolve("--collection '" + collection + "' --problem 5");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A stop is exit 3 as long as no problem was bad; a bad one makes it 2.
+TEST(SolveTool, ACollectionStoppedByTheTimeLimitExitsThreeUnlessAProblemWasBad) {
+  TTempFolder folder;
+  const std::string hard = "{ FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR }\n";
+  const std::string stopped = folder.File("stopped.cp");
+  TTempFolder::Write(stopped, "1 #7\n" + hard + "2 #1\n{ FEN: 6k1/5ppp/8/8/8/8/8/K3R3 }\n");
+  TToolRun run = RunSolve("--time-limit 1 --collection '" + stopped + "'");
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_EQ(WithoutTimeLines(run.out), "problem 1\nresult stopped\nproblem 2\nkey e1e8\nresult mate\n");
+  const std::string bad = folder.File("bad.cp");
+  TTempFolder::Write(bad, "1 #7\n" + hard + "2 s#2\n{ FEN: 4k3/8/4K3/8/8/8/8/Q7 }\n");
+  run = RunSolve("--time-limit 1 --collection '" + bad + "'");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
 }
 
 }  // namespace
