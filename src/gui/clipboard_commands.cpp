@@ -523,14 +523,23 @@ void PasteFromClipboard(bool mirrored) {
     clearRedo();
     if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, true);
     TChessboard* start = problem->m_pStartBoard;
-    bool castlingRestricted = false, enPassant = false;
+    bool rightsStated = false;
+    bool unreachable = false;
     std::string description;
-    // The readers write into the start board; a FEN refused halfway is
+    // The readers write into the start board; an id refused halfway is
     // undone here, the other readers put the board back themselves.
     std::uint8_t saved[64];
     std::memcpy(saved, start->m_ucSquares, sizeof saved);
-    if (!ParseFen(start, text, castlingRestricted, enPassant)) {
-      RestoreSquares(start, saved);
+    if (StartsWithFenPlacement(text)) {
+      // Read as every start position's FEN is, refusals with their reason.
+      // A problem of the window keeps no moves before its start, so the
+      // rights a FEN states earn the note only.
+      try {
+        rightsStated = ReadStartPositionFen(start, text).StatesAny();
+      } catch (const TUnreachableMaterialError&) {
+        unreachable = true;
+      }
+    } else {
       if (!ParseChessboardIdText(start, text)) {
         try {
           description = ReadProblemFile(start, WithoutProblemNumber(text), false);
@@ -549,7 +558,7 @@ void PasteFromClipboard(bool mirrored) {
         }
       }
     }
-    if (!UnreachableMaterialReason(start->m_ucSquares).empty()) {
+    if (unreachable || !UnreachableMaterialReason(start->m_ucSquares).empty()) {
       RevertPaste();
       Inform(MenCountRefusal());
       return;
@@ -572,7 +581,7 @@ void PasteFromClipboard(bool mirrored) {
       problem->m_wsDescription = description;
     }
     ShowBoard(start, false, false);
-    FinishTextPaste(problem, castlingRestricted || enPassant);
+    FinishTextPaste(problem, rightsStated);
   } catch (const std::exception& error) {
     restoreRedo();
     DropLastEditSnapshot();

@@ -47,12 +47,15 @@ TEST_F(ClipboardCommands, FenCopiedFromOneProblemPastesIntoAnotherAndUndoes) {
 
 TEST_F(ClipboardCommands, FullFenWithCastlingFieldsGivesTheNote) {
   GoTo(2);
-  SetClipboard("4k3/8/8/8/8/8/8/R3K2R w - - 0 1");
-  Command(CMD_PASTE);
-  EXPECT_EQ(Placement(), "4k3/8/8/8/8/8/8/R3K2R");
-  ASSERT_EQ(m_vMessages.size(), 1u);
-  EXPECT_EQ(m_vMessages[0].m_sText.rfind("Note: Program does not consider additional information about castling", 0),
-            0u);
+  for (const char* fen : {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", "8/4N3/6Pp/R2pP2k/8/6PP/8/4K3 w - d6 0 1"}) {
+    m_vMessages.clear();
+    SetClipboard(fen);
+    Command(CMD_PASTE);
+    EXPECT_EQ(Placement(), std::string(fen).substr(0, std::string(fen).find(' ')));
+    ASSERT_EQ(m_vMessages.size(), 1u) << fen;
+    EXPECT_EQ(m_vMessages[0].m_sText.rfind("Note: Program does not consider additional information about castling", 0),
+              0u);
+  }
 }
 
 TEST_F(ClipboardCommands, PositionIdRoundTrips) {
@@ -153,6 +156,10 @@ TEST_F(ClipboardCommands, RefusalsLeaveTheProblemAndTheHistoryAsTheyWere) {
       // Ten White pawns, and two queens with all eight pawns.
       {"4k3/8/PPPPP3/PPPPP3/8/8/8/4K3", "No legal game can reach this position"},
       {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3", "No legal game can reach this position"},
+      // A FEN's fields are read as the console solver reads them.
+      {"4k3/8/8/8/8/8/8/R3K3 w ZZZZ", "Operation failed:\ncannot read the FEN"},
+      {"4k3/8/8/8/8/8/8/R3K3 w K - 0 1", "Operation failed:\nillegal position: the castling field grants K"},
+      {"4k3/8/8/8/8/8/8/R3K3 w - d6 0 1", "Operation failed:\nillegal position: the en-passant square d6"},
   };
   for (const TCase& c : cases) {
     m_vMessages.clear();
