@@ -398,10 +398,12 @@ bool PrepareAutoSaveForResume() {
   // An auto-save killed before its pending file took its name is finished.
   if (registerFile == AutoSavePendingPath() && !CommitPendingAutoSave()) return false;
   // The collection of the described run: one killed between writing the
-  // collection and the INI file names the next run's problem.
+  // collection and the INI file names the next run's problem. What the file
+  // held is kept as its ".BAK": it may as well be a collection saved there
+  // from the window.
   const std::string described = ProblemTextOfIni();
   if (!described.empty() && IsExistingFile(AutoSaveCpPath()) && FileText(AutoSaveCpPath()) != described)
-    return WriteFileReplacing(AutoSaveCpPath(), described);
+    return ReplaceFileKeepingBackup(AutoSaveCpPath(), described, AutoSaveCpPath() + BACKUP_SUFFIX);
   return true;
 }
 

@@ -98,8 +98,8 @@ inline bool IsAutoSaveResumeOffered() { return FindInterruptedAutoSave().m_bInte
 
 // Readies the offered auto-save to be resumed: a pending file that holds it
 // takes the name AutoSave.tmpReg, and an AutoSave.cp that describes another
-// problem than the INI file is written again from it. False when no
-// complete auto-save is there.
+// problem than the INI file is written again from it (what it held kept as
+// AutoSave.cp.BAK). False when no complete auto-save is there.
 bool PrepareAutoSaveForResume();
 
 // What resuming did.

@@ -622,4 +622,19 @@ TEST_F(AutoSave, TheCollectionOfAnOlderReleasesAutoSaveIsReplaced) {
   EXPECT_TRUE(host.m_vMessages.empty());
 }
 
+// Resuming rewrites an AutoSave.cp that names another problem than the INI
+// file (a kill between the two writes leaves one); what it held may be a
+// collection saved there from the window, and stays as its ".BAK".
+TEST_F(AutoSave, ResumeKeepsTheCollectionItRewritesAsBackup) {
+  TChessProblem problem;
+  SetUpSolvingProblem(problem, 3);
+  RunAutoSave(problem);
+  WriteProfileString(AUTOSAVE_SECTION, "ProcessId", "999999999", AutoSaveIniPath());
+  const std::string saved = "UTF-8\n\n\n1 #2\n{\n\tDescription: mine\n\tFEN: k7/8/1K6/8/8/8/8/1R6\n}\n";
+  WriteFileBytes(AutoSaveCpPath(), saved);
+  ASSERT_TRUE(PrepareAutoSaveForResume());
+  EXPECT_EQ(ReadFileBytes(AutoSaveCpPath()), AutoSaveProblemText(&problem));
+  EXPECT_EQ(ReadFileBytes(AutoSaveCpPath() + ".BAK"), saved);
+}
+
 }  // namespace
