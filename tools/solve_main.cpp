@@ -21,6 +21,7 @@
 #include "board/perft.h"
 #include "board/search_hooks.h"
 #include "board/text_error.h"
+#include "platform/atomic_file.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
@@ -247,6 +248,9 @@ int SolveCollection(const TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A solve session writes files (the auto-save of its register): past the
+  // file-size limit they fail instead of ending the solve.
+  IgnoreFileSizeSignal();
   InstallSearchHooks(&SearchLayerHooks());
   if (argc < 2) {
     Usage();
