@@ -1,5 +1,7 @@
 #include "search/root_results.h"
 
+#include <cassert>
+
 #include "board/evasions.h"
 #include "board/move_generators.h"
 #include "board/move_text.h"
@@ -10,6 +12,8 @@ int GenerateRootMoves(const TChessboard* b, TMove* list) {
   int count = 0;
   for (int square = 0; square < 64; ++square)
     if (IsWhite(b->m_ucSquares[square])) count += GenerateWhiteFigureMoves(b, square, list + count);
+  // The material rule every start position passes keeps this far below.
+  assert(count <= MAX_MOVES);
   return count;
 }
 

@@ -13,6 +13,7 @@
 #include "board/heuristics_key.h"
 #include "board/make_white_move.h"
 #include "board/move_text.h"
+#include "board/reachable_material.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "platform/ticks.h"
@@ -472,6 +473,10 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     start->m_pSearchContext->m_State->m_pRootNode = start;
     AttachSolveControl(start, problem);
     SetupStartPosition(start, problem->m_nPlies, true);
+    // Men no game can reach may hold more moves than the search's lists:
+    // refused whatever way the position came in.
+    if (const std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty())
+      throw ChessException("illegal position: " + reason);
 
     // Step 5.7.
     if (problem->m_nPlies > 14 && MenOnBoard(start) <= MAX_GLOBAL_REGISTER_MEN) {

@@ -237,6 +237,19 @@ TEST_F(SolveSessionTest, ARefusedStartPositionThrowsAndRestoresTheProblem) {
   }
 }
 
+// Men no game can reach are refused at the start of every solve, however
+// the position got onto the problem: their moves could overflow the lists.
+TEST_F(SolveSessionTest, UnreachableMaterialIsRefusedBeforeTheSearch) {
+  TChessProblem problem;
+  SetUpProblem(problem, "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2);
+  TChessboard* start = problem.m_pStartBoard;
+  // Ten white queens: nine promotions of eight pawns.
+  for (const int square : {0, 1, 2, 3, 4, 8, 9, 10, 11, 16}) start->m_ucSquares[square] = WHITE_QUEEN;
+  TMoveList result;
+  EXPECT_THROW(SolveSession(&problem, result, QuietArgs()), ChessException);
+  EXPECT_TRUE(result.Empty());
+}
+
 // Four solves for all solutions hold every block; a fifth is warned and
 // still runs.
 TEST_F(SolveSessionTest, AFifthAllSolutionsSolveIsWarnedAndStillRuns) {
