@@ -163,7 +163,11 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   if (!okCancelOnly) ReleaseSolveData(CurrentProblemOrNull());
   // Step 5.
   WindowState().m_bPositionFixed = 1;
-  if (AskSaveChanges(okCancelOnly) != ASK_GO_ON) return;
+  // A discarded new problem is gone and the problem before it is shown: a
+  // step back or forward has arrived there, a problem named by id is still
+  // to be reached.
+  const int asked = AskSaveChanges(okCancelOnly);
+  if (asked != ASK_GO_ON && !(asked == ASK_NEW_PROBLEM_DROPPED && absolute)) return;
   // Step 6.
   WaitForKeyMoveAnimation();
   EnableMainMenuItem(CMD_NO_OPERATION, false);
