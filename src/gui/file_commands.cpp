@@ -22,6 +22,7 @@
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/variants.h"
+#include "gui/window_engine_host.h"
 #include "gui/window_state.h"
 #include "platform/file_utilities.h"
 #include "platform/language.h"
@@ -31,6 +32,7 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/problem_file_writer.h"
+#include "problem/problem_relocalisation.h"
 
 namespace {
 
@@ -279,9 +281,16 @@ std::string CollectionSummaryText() {
   return text;
 }
 
-int AskSaveChanges(bool okCancelOnly) {
+namespace {
+
+// What the user chose about the shown problem's unsaved changes.
+enum class TChangesChoice : std::uint8_t { GoOn, Discard, Cancel };
+
+// Steps 1 to 5 of AskSaveChanges: asks, and saves on Yes; a No is left to
+// the caller, which may still need the changes.
+TChangesChoice AskAboutChanges(bool okCancelOnly) {
   // Step 1.
-  if (!IsCurrentProblemChanged()) return ASK_GO_ON;
+  if (!IsCurrentProblemChanged()) return TChangesChoice::GoOn;
   bool save = false;
   if (WindowState().m_pProblemListCombo) {
     save = true;  // Step 2.
@@ -293,18 +302,25 @@ int AskSaveChanges(bool okCancelOnly) {
                          "There are changes in the current problem.\nDo you want to save them?",
                          "У поточній задачі є зміни.\nБажаєте їх зберегти?"),
                        CaptionQuestion(), (okCancelOnly ? MB_OKCANCEL : MB_YESNOCANCEL) | MB_ICONQUESTION);
-    if (answer == IDCANCEL) return ASK_CANCELLED;
+    if (answer == IDCANCEL) return TChangesChoice::Cancel;
     save = answer == IDYES || answer == IDOK;
   }
-  if (save) {
-    // Step 5.
-    const TSaveOutcome outcome = SaveShownCollection(false);
-    if (Saved(outcome)) return ASK_GO_ON;
-    if (outcome == TSaveOutcome::Cancelled) return ASK_CANCELLED;
-    ShowMessageBox(g_MainWindow, T("Błąd zapisu do pliku", "Error saving to file", "Помилка збереження у файл"),
-                   CaptionError(), MB_ICONWARNING);
-    return ASK_CANCELLED;
-  }
+  if (!save) return TChangesChoice::Discard;
+  // Step 5.
+  const TSaveOutcome outcome = SaveShownCollection(false);
+  if (Saved(outcome)) return TChangesChoice::GoOn;
+  if (outcome == TSaveOutcome::Cancelled) return TChangesChoice::Cancel;
+  ShowMessageBox(g_MainWindow, T("Błąd zapisu do pliku", "Error saving to file", "Помилка збереження у файл"),
+                 CaptionError(), MB_ICONWARNING);
+  return TChangesChoice::Cancel;
+}
+
+}  // namespace
+
+int AskSaveChanges(bool okCancelOnly) {
+  const TChangesChoice choice = AskAboutChanges(okCancelOnly);
+  if (choice == TChangesChoice::Cancel) return ASK_CANCELLED;
+  if (choice == TChangesChoice::GoOn) return ASK_GO_ON;
   // Step 6.
   if (TChessProblem* problem = CurrentProblemOrNull()) {
     std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
@@ -316,43 +332,53 @@ int AskSaveChanges(bool okCancelOnly) {
 }
 
 void OpenProblemFile(const std::string& path, bool create) {
-  // Steps 1 and 2.
+  // Steps 1 and 2. Changes the user does not keep are dropped with the old
+  // collection once the new one is read: an open that fails or is given up
+  // leaves them as they are.
   if (!StopSolvesFirst(true, true)) return;
-  if (AskSaveChanges(false) != ASK_GO_ON) return;
+  if (AskAboutChanges(false) == TChangesChoice::Cancel) return;
   // Step 3.
   std::string name = path;
   if (name.empty()) name = create ? SaveFileDialog("cp") : OpenFileDialog("cp");
   if (name.empty()) return;
-  // Step 4.
-  ClearRedoAndHistory();
   // Step 5: the user may keep an existing file; it is then opened unchanged.
   if (create) CreateCollectionFile(name, true);
   // Step 6.
-  SetWindowTitleForPath("");
   SetStatusText(T("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
   PumpPendingMessages();
-  // Step 7.
-  g_ShownBoard = nullptr;
-  g_ProblemFile.DeleteAllProblems();
-  g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
-  ResetFindResults();
-  g_AllTags.clear();
-  ClearEditStacks();
+  // Steps 8 to 10. The file is read beside the shown collection, which
+  // stays whole until the new one is: the reader also adds to the known
+  // tags, so they are kept too.
+  TChessProblemFile loaded;
+  loaded.m_Settings = CurrentEngineSettings();
+  const std::set<std::string> knownTags = g_AllTags;
   try {
-    // Steps 8 to 10.
-    LoadCollectionFile(name, false);
-    SetProblemFilePath(name);
-    ShowFirstProblem();
-    SetWindowTitleForPath(name);
-    SetComposedStatusText(CollectionSummaryText);
+    ReadProblemFileInto(name, loaded, false);
   } catch (const std::exception& error) {
     // Step 11.
-    g_ShownBoard = nullptr;
-    g_ProblemFile.DeleteAllProblems();
-    g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+    g_AllTags = knownTags;
     ShowMessageBox(g_MainWindow, error.what(), CaptionAnErrorOccurred(), MB_ICONWARNING);
     SetStatusText(T("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
+    InvalidateMainWindow(true);
+    return;
   }
+  // Steps 4 and 7: the old collection goes, with every box and record that
+  // points into it.
+  CloseDescriptionEditor(true);
+  CloseCommentEditor(true);
+  ClearRedoAndHistory();
+  g_ShownBoard = nullptr;
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
+  ResetFindResults();
+  ClearEditStacks();
+  MoveIntoProblemFile(std::move(loaded));
+  g_ProblemFile.m_Settings = CurrentEngineSettings();
+  AttachWindowHostToCollection();
+  RebuildCollectionTagSet();
+  SetProblemFilePath(name);
+  ShowFirstProblem();
+  SetWindowTitleForPath(name);
+  SetComposedStatusText(CollectionSummaryText);
   // Step 12.
   if (g_ProblemFile.m_mapProblems.empty()) MakeFallbackProblem();
   InvalidateMainWindow(true);
