@@ -179,6 +179,8 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bMirrorRun = other.m_bMirrorRun;
   m_lExpectedSortWhiteMoves = other.m_lExpectedSortWhiteMoves;
   m_lExpectedAnswers = other.m_lExpectedAnswers;
+  m_WrittenSortWhiteMoves = other.m_WrittenSortWhiteMoves;
+  m_WrittenAnswers = other.m_WrittenAnswers;
   m_nRunOptions = other.m_nRunOptions;
   m_nMultithreadingLevels = other.m_nMultithreadingLevels;
   m_nThreads = other.m_nThreads;

@@ -62,6 +62,16 @@ struct TMoveList {
   void Clear() { m_vMoves.clear(); }
 };
 
+// A move list as the collection file wrote it: its sections (keyword to the
+// last move, each a line with the indentation it had) and the moves read
+// from them. A save writes the text back for as long as the list holds
+// those moves, so what the user wrote is never rewritten, even when it no
+// longer fits the position.
+struct TWrittenMoveList {
+  std::string m_sText;
+  std::vector<TMove> m_vMoves;
+};
+
 // The start board of a problem built for more than one thread. The problem
 // owns it through its board pointer; FreeStartBoard knows its real type.
 // The multithreaded root drivers take it as their board and keep their
@@ -167,6 +177,9 @@ struct TChessProblem : TSolveControl {
   // A move whose check failed carries 64 on its from and to squares until
   // CheckExpectedSortWhiteMoves reports it.
   TMoveList m_lExpectedSortWhiteMoves;
+  // The two lists above as the file wrote them.
+  TWrittenMoveList m_WrittenAnswers;
+  TWrittenMoveList m_WrittenSortWhiteMoves;
   std::uint8_t m_bMirrored = 0;
   std::uint8_t m_bMirrorRun = 0;
   std::uint32_t m_nRunOptions = 0;              // RO_* bits

@@ -378,6 +378,40 @@ void ReadAnswerList(TMoveList& list, TTextCursor& cursor, std::string& lexem) {
   }
 }
 
+// Where the sections of one move list stand in the text: from the keyword
+// to the end of the list, blanks after it included.
+struct TSectionTexts {
+  std::vector<std::pair<std::size_t, std::size_t>> m_vSections;
+};
+
+// The sections of one list as they were written, each a line with its
+// indentation (a tab when the section did not start its line), with the
+// moves read from them. The comments inside go with the text, so that a save
+// does not write them twice. A text the file's encoding would change on the
+// way back is not kept: the list is then written anew.
+TWrittenMoveList KeptSectionText(const TSectionTexts& texts, TTextCursor& cursor, bool utf8, const TMoveList& list) {
+  TWrittenMoveList written;
+  const std::string_view text = cursor.m_Text;
+  for (auto [start, end] : texts.m_vSections) {
+    while (end > start && IsLexemBlank(text[end - 1])) --end;
+    const std::string_view section = text.substr(start, end - start);
+    const bool ascii = std::all_of(section.begin(), section.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii && !(utf8 && IsValidUtf8(section))) return {};
+    std::size_t lineStart = start;
+    while (lineStart > 0 && (text[lineStart - 1] == ' ' || text[lineStart - 1] == '\t')) --lineStart;
+    const bool ownLine = lineStart == 0 || text[lineStart - 1] == '\n';
+    if (!written.m_sText.empty()) written.m_sText += '\n';
+    written.m_sText += ownLine ? std::string(text.substr(lineStart, start - lineStart)) : std::string("\t");
+    written.m_sText += section;
+  }
+  if (cursor.m_pComments != nullptr)
+    for (const auto& [start, end] : texts.m_vSections)
+      std::erase_if(*cursor.m_pComments,
+                    [&](const auto& comment) { return comment.first >= start && comment.first < end; });
+  written.m_vMoves = list.m_vMoves;
+  return written;
+}
+
 // LF, CR LF and a lone CR all end a line; the reader sees LF alone.
 std::string NormalizeLineEnds(std::string_view bytes) {
   std::string text;
@@ -570,13 +604,18 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
 
   // Step 13. A problem may carry both an answer list and an expected order
   // of White's moves: each list ends at "}" or at the keyword of the next.
+  // The text of every section is kept for a save to write back.
   problem->m_nRunOptions &= ~RO_EXPECTEDANSWERS;
   problem->m_lExpectedAnswers.Clear();
+  TSectionTexts answerTexts, sortTexts;
   for (std::string section = ToUpperAscii(lexem); IsAnswerKeyword(section); section = ToUpperAscii(lexem)) {
+    const std::size_t sectionStart = cursor.m_nPos - lexem.size();
     TMoveList* list = &problem->m_lExpectedSortWhiteMoves;
+    TSectionTexts* texts = &sortTexts;
     if (section == "SOLUTION" || section == "ANSWER" || section == "A") {
       problem->m_nRunOptions |= RO_EXPECTEDANSWERS;
       list = &problem->m_lExpectedAnswers;
+      texts = &answerTexts;
     } else if (section == "EXPECTEDSORTWHITEMOVESONLY") {
       problem->m_nRunOptions |= RO_EXPECTEDSORTWHITEMOVES | RO_EXPECTEDSORTWHITEMOVESONLY;
     } else {
@@ -585,7 +624,11 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     NextToken(lexem, cursor);
     if (lexem != ":") throw TTextError("Colon expected after correct answer identifier.");
     ReadAnswerList(*list, cursor, lexem);
+    // The list ends where the lexem that closed it starts.
+    texts->m_vSections.push_back({sectionStart, cursor.m_nPos - lexem.size()});
   }
+  problem->m_WrittenAnswers = KeptSectionText(answerTexts, cursor, utf8, problem->m_lExpectedAnswers);
+  problem->m_WrittenSortWhiteMoves = KeptSectionText(sortTexts, cursor, utf8, problem->m_lExpectedSortWhiteMoves);
 
   // Step 14.
   if (lexem != "}") throw TTextError("Closing bracket expected.");

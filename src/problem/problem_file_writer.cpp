@@ -1,5 +1,6 @@
 #include "problem/problem_file_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ constexpr TWrittenFlag TRAILING_FLAGS[] = {
     {RO_HYBRIDBRUTEFORCE, " HybridBruteForce"},
     {RO_BRUTEFORCE, " BruteForce"},
 };
+
+// The new problem's description prompt in Polish, English and Ukrainian.
+constexpr std::string_view DESCRIPTION_PROMPTS[] = {"Kliknij, aby zmienić opis problemu",
+                                                    "Click here to change problem description",
+                                                    "Натисніть тут, щоб змінити опис проблеми"};
 
 // A line of the file cannot hold a line break: one inside a text set by the
 // interface becomes a blank.
@@ -136,7 +142,7 @@ void AppendMoveList(std::string& text, const char* keyword, const TMoveList& lis
   text += keyword;
   for (std::size_t i = 0; i < list.Size(); ++i) {
     const TMove move = list.m_vMoves[i];
-    if (i > 0) text += ", ";
+    text += i > 0 ? ", " : " ";
     const bool onBoard = move.m_ucFrom < 64 && move.m_ucTo < 64;
     const TFigureCode figure = onBoard ? start->m_ucSquares[move.m_ucFrom] : EMPTY;
     const bool capture = onBoard && start->m_ucSquares[move.m_ucTo] != EMPTY;
@@ -151,9 +157,27 @@ void AppendMoveList(std::string& text, const char* keyword, const TMoveList& lis
     // another square) is written by its squares.
     const bool whiteCastling = move.m_ucFrom == WHITE_KING_SQUARE && (move.m_ucTo == 2 || move.m_ucTo == 6);
     if (written.starts_with('0') && !whiteCastling) written = SquaresText(move);
-    text += " " + written;
+    text += written;
   }
   text += "\n";
+}
+
+// A move without the marks a solve may leave on its squares.
+bool SameSquares(TMove a, TMove b) {
+  constexpr std::uint8_t SQUARE_BITS = 63;
+  return (a.m_ucFrom & SQUARE_BITS) == (b.m_ucFrom & SQUARE_BITS) &&
+         (a.m_ucTo & SQUARE_BITS) == (b.m_ucTo & SQUARE_BITS) && a.PromotionKind() == b.PromotionKind();
+}
+
+// The list as the file wrote it while it holds the moves read from there;
+// else written anew from the moves and the start position.
+void AppendKeptMoveList(std::string& text, const char* keyword, const TMoveList& list, const TWrittenMoveList& written,
+                        const TChessboard* start) {
+  if (!written.m_sText.empty() && std::ranges::equal(list.m_vMoves, written.m_vMoves, SameSquares)) {
+    text += written.m_sText + "\n";
+    return;
+  }
+  AppendMoveList(text, keyword, list, start);
 }
 
 // The moves from the start board to the current board, first move first.
@@ -255,7 +279,8 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
   // The description as the reader takes it back: one line, trimmed of
   // blanks, so that a second save writes the same text.
   const std::string description = TrimSpaces(OneLine(problem->m_wsDescription));
-  if (!description.empty()) text += "\tDescription: " + description + "\n";
+  if (!description.empty() && !IsNewProblemDescriptionPrompt(description))
+    text += "\tDescription: " + description + "\n";
   AppendPosition(text, problem->m_pStartBoard);
   // The moves before the answers: the reader takes them in this order.
   if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard != nullptr &&
@@ -263,11 +288,12 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
     AppendMovesLine(text, problem);
   const std::uint32_t flags = problem->m_nRunOptions;
   if (flags & RO_EXPECTEDANSWERS)
-    AppendMoveList(text, "\tAnswer: ", problem->m_lExpectedAnswers, problem->m_pStartBoard);
+    AppendKeptMoveList(text, "\tAnswer:", problem->m_lExpectedAnswers, problem->m_WrittenAnswers,
+                       problem->m_pStartBoard);
   if (flags & RO_EXPECTEDSORTWHITEMOVES)
-    AppendMoveList(
-        text, flags & RO_EXPECTEDSORTWHITEMOVESONLY ? "\tExpectedSortWhiteMovesOnly: " : "\tExpectedSortWhiteMoves: ",
-        problem->m_lExpectedSortWhiteMoves, problem->m_pStartBoard);
+    AppendKeptMoveList(
+        text, flags & RO_EXPECTEDSORTWHITEMOVESONLY ? "\tExpectedSortWhiteMovesOnly:" : "\tExpectedSortWhiteMoves:",
+        problem->m_lExpectedSortWhiteMoves, problem->m_WrittenSortWhiteMoves, problem->m_pStartBoard);
   text += "}\n";
   return text;
 }
@@ -308,11 +334,15 @@ bool IsCollectionFileChanged(const std::string& path, const TChessProblemFile& c
 }
 
 std::string NewProblemFileText() {
-  std::string text = "UTF-8\n1 #2\n{\n\tDesc: ";
-  text += PickLanguageText("Kliknij, aby zmienić opis problemu", "Click here to change problem description",
-                           "Натисніть тут, щоб змінити опис проблеми");
-  text += "\n\tWhite: Ke1\n\tBlack: Ke8\n}\n";
-  return text;
+  return "UTF-8\n1 #2\n{\n\tDesc: " + NewProblemDescriptionPrompt() + "\n\tWhite: Ke1\n\tBlack: Ke8\n}\n";
+}
+
+std::string NewProblemDescriptionPrompt() {
+  return PickLanguageText(DESCRIPTION_PROMPTS[0].data(), DESCRIPTION_PROMPTS[1].data(), DESCRIPTION_PROMPTS[2].data());
+}
+
+bool IsNewProblemDescriptionPrompt(std::string_view description) {
+  return std::ranges::find(DESCRIPTION_PROMPTS, description) != std::end(DESCRIPTION_PROMPTS);
 }
 
 bool CreateNewProblemFile(const std::string& path, IEngineHost* host, int mode, bool commentCompatibility) {

@@ -4,6 +4,7 @@
 // collection file with its one sample problem.
 
 #include <string>
+#include <string_view>
 
 struct TChessProblem;
 class TChessProblemFile;
@@ -42,6 +43,12 @@ inline constexpr int NEW_FILE_REPLACE = 2;
 
 // The text of a new collection in the interface language.
 std::string NewProblemFileText();
+
+// The description a new collection's problem is written with, asking the
+// user to change it, in the interface language. It is a prompt, not the
+// user's text: a save never writes it, in any language.
+std::string NewProblemDescriptionPrompt();
+bool IsNewProblemDescriptionPrompt(std::string_view description);
 
 // Writes a new collection (one direct mate in 2, kings on e1 and e8, the
 // description asking to be changed). An existing file is kept with mode 0,

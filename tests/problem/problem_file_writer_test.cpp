@@ -38,6 +38,18 @@ std::string TextOf(const std::string& fileText) {
   return ProblemFileText(collection, true);
 }
 
+// The text a save writes for lists that no file wrote: what the reader
+// kept of the file's own text is dropped first.
+std::string GeneratedTextOf(const std::string& fileText) {
+  TChessProblemFile collection;
+  ReadProblemTextInto(fileText, collection);
+  for (auto& [id, problem] : collection.m_mapProblems) {
+    problem->m_WrittenAnswers = {};
+    problem->m_WrittenSortWhiteMoves = {};
+  }
+  return ProblemFileText(collection, true);
+}
+
 TEST_F(ProblemFileWriter, PlainMateInTwoIsWrittenExactly) {
   EXPECT_EQ(TextOf("1 #2 { W: Ke1, Qd1 B: Ke8 }"), "UTF-8\n\n\n1 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\n}\n");
 }
@@ -60,13 +72,80 @@ TEST_F(ProblemFileWriter, OptionWordsInTheirOrder) {
 }
 
 TEST_F(ProblemFileWriter, AnswersAndMoves) {
-  EXPECT_EQ(TextOf("1 #2 { W: Ke1, Qd1, Pe5 B: Ke8, Pd6 A: Qd1-d8 e5:d6 }"),
-            "UTF-8\n\n\n1 #2\n{\n\tFEN: 4k3/8/3p4/4P3/8/8/8/3QK3\n\tAnswer:  Qd1-d8,  e5:d6\n}\n");
-  const std::string game = TextOf("3 { W: Ke1 B: Ke8 Moves: e2-e4 d7-d5 e4:d5 A: Qd1-d3 }");
+  EXPECT_EQ(GeneratedTextOf("1 #2 { W: Ke1, Qd1, Pe5 B: Ke8, Pd6 A: Qd1-d8 e5:d6 }"),
+            "UTF-8\n\n\n1 #2\n{\n\tFEN: 4k3/8/3p4/4P3/8/8/8/3QK3\n\tAnswer: Qd1-d8, e5:d6\n}\n");
+  const std::string game = GeneratedTextOf("3 { W: Ke1 B: Ke8 Moves: e2-e4 d7-d5 e4:d5 A: Qd1-d3 }");
   EXPECT_NE(game.find("\tFEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n   Moves:     e2-e4 d7-d5 e4:d5\n"
-                      "\tAnswer:  Qd1-d3\n}\n"),
+                      "\tAnswer: Qd1-d3\n}\n"),
             std::string::npos)
       << game;
+}
+
+// The position of the answer tests: White Ke1, Rb1, Qf6; Black Ke8.
+constexpr const char* kAnswerPosition = "UTF-8\n1 #2\n{\n\tFEN: 4k3/8/5Q2/8/8/8/8/1R2K3\n";
+
+TEST_F(ProblemFileWriter, AnswerSectionsAreWrittenBackAsTheyWereWritten) {
+  const char* const sections[] = {
+      "\tAnswer: Qf6-d4",
+      "\tA: Qf6-d4 Rb1-b8",
+      "  Solution:Qf6-d4 ,  0-0-0",
+      "\tAnswer: Qf6-d4, /* the try */ Rb1-b8 // and the key",
+      "\tAnswer:",
+      "\tAnswer: Qf6-d4,\n\t\tRb1-b8",
+      "\tExpectedSortWhiteMoves: Qf6-d4,Rb1-b8",
+      "\tAnswer: Qf6-d4\n\tExpectedSortWhiteMovesOnly: Qf6-d4, Rb1-b8",
+      "\tAnswer: Qf6-d4\n\tA: Rb1-b8",
+  };
+  for (const char* section : sections) {
+    SCOPED_TRACE(section);
+    const std::string saved = TextOf(kAnswerPosition + std::string(section) + "\n}\n");
+    EXPECT_NE(saved.find(std::string("\n") + section + "\n}\n"), std::string::npos) << saved;
+    // Read and saved again, nothing grows: no blank, no comment twice.
+    EXPECT_EQ(TextOf(saved), saved);
+  }
+}
+
+TEST_F(ProblemFileWriter, AnAnswerThatNoLongerFitsThePositionIsKeptAsWritten) {
+  TTempFolder folder;
+  const std::string path = folder.File("answers.cp");
+  WriteBytes(path, kAnswerPosition + std::string("\tAnswer: Qf6-d4\n\tSWM: Rb1-b7, Qf6-f7\n}\n"));
+  constexpr int f6 = 45, d6 = 43, b1 = 1;
+  std::string lastSave;
+  for (int save = 0; save < 3; ++save) {
+    SCOPED_TRACE(save);
+    TChessProblemFile collection;
+    ReadProblemFileInto(path, collection, false);
+    TChessProblem* problem = collection.m_mapProblems.at(1);
+    // The queen and the rook leave the squares the lists name.
+    if (save == 1) {
+      problem->m_pStartBoard->m_ucSquares[f6] = EMPTY;
+      problem->m_pStartBoard->m_ucSquares[d6] = WHITE_QUEEN;
+      problem->m_pStartBoard->m_ucSquares[b1] = EMPTY;
+    }
+    WriteProblemFile(path, collection);
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("\n\tAnswer: Qf6-d4\n\tSWM: Rb1-b7, Qf6-f7\n}\n"), std::string::npos) << bytes;
+    if (save == 2) {
+      EXPECT_EQ(bytes, lastSave);
+    }
+    lastSave = bytes;
+  }
+}
+
+TEST_F(ProblemFileWriter, AListThatNoLongerHoldsTheMovesReadIsWrittenAnew) {
+  TChessProblemFile collection;
+  ReadProblemTextInto(kAnswerPosition + std::string("\tA: Qf6-d4 Rb1-b8\n}\n"), collection);
+  collection.m_mapProblems.at(1)->m_lExpectedAnswers.m_vMoves.pop_back();
+  const std::string saved = ProblemFileText(collection, true);
+  EXPECT_NE(saved.find("\n\tAnswer: Qf6-d4\n}\n"), std::string::npos) << saved;
+}
+
+TEST_F(ProblemFileWriter, AnAnswerWithTextTheFileEncodingWouldChangeIsWrittenAnew) {
+  // A Windows-1250 comment inside the list: the list is written anew and the
+  // comment, in UTF-8, goes before the problem as every other comment.
+  const std::string saved = TextOf("1 #2\n{\n\tFEN: 4k3/8/5Q2/8/8/8/8/1R2K3\n\tA: Qf6-d4 /* \xB9 */\n}\n");
+  EXPECT_NE(saved.find("/* \xC4\x85 */\n1 #2\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\n\tAnswer: Qf6-d4\n}\n"), std::string::npos) << saved;
 }
 
 TEST_F(ProblemFileWriter, VariantsTagsAndSortIndications) {
@@ -82,9 +161,9 @@ TEST_F(ProblemFileWriter, VariantsTagsAndSortIndications) {
 }
 
 TEST_F(ProblemFileWriter, AnswersThatNoMoveTextCarries) {
-  EXPECT_NE(
-      TextOf("1 #2 { W: Ke1, Qd1 B: Ke8 A: Qd1-d1, e7-e8P, e7-e8K }").find("\tAnswer:  d1-d1,  e7-e8P,  e7-e8K\n"),
-      std::string::npos);
+  EXPECT_NE(GeneratedTextOf("1 #2 { W: Ke1, Qd1 B: Ke8 A: Qd1-d1, e7-e8P, e7-e8K }")
+                .find("\tAnswer: d1-d1, e7-e8P, e7-e8K\n"),
+            std::string::npos);
 }
 
 TEST_F(ProblemFileWriter, TwoMainVariantsKeepTheirNames) {
@@ -337,6 +416,25 @@ TEST_F(ProblemFileWriter, EmptyCollectionIsRejectedWhenReadBack) {
   EXPECT_EQ(ProblemFileText(empty, true), "UTF-8\n\n");
   TChessProblemFile collection;
   EXPECT_THROW(ReadProblemTextInto(ProblemFileText(empty, true), collection), TTextError);
+}
+
+TEST_F(ProblemFileWriter, TheNewProblemsDescriptionPromptIsNeverSaved) {
+  for (const std::int32_t written : {LANGUAGE_POLISH, LANGUAGE_ENGLISH, LANGUAGE_UKRAINIAN}) {
+    g_LanguageId = written;
+    const std::string fileText = NewProblemFileText();
+    // Saved in any language, the prompt of any language is left out.
+    for (const std::int32_t saving : {LANGUAGE_POLISH, LANGUAGE_ENGLISH, LANGUAGE_UKRAINIAN}) {
+      g_LanguageId = saving;
+      const std::string saved = TextOf(fileText);
+      EXPECT_EQ(saved.find("Desc"), std::string::npos) << saved;
+    }
+  }
+  // The user's own words are saved, even around the prompt's.
+  const std::string own = "Click here to change problem description, and see the mate";
+  TChessProblemFile collection;
+  ReadProblemTextInto("1 #2 { W: Ke1 B: Ke8 }", collection);
+  collection.m_mapProblems.at(1)->m_wsDescription = own;
+  EXPECT_NE(ProblemFileText(collection, true).find("\tDescription: " + own + "\n"), std::string::npos);
 }
 
 TEST_F(ProblemFileWriter, TextsFromTheInterfaceStayOnTheirLine) {
