@@ -540,7 +540,9 @@ bool TMainWindow::HandleEditKey(int key) {
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  // A modal dialog or question box owns the keyboard: its Enter and Escape
+  // answer it, not the in-place box it was asked for.
+  if (event->type() == QEvent::KeyPress && !QApplication::activeModalWidget()) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (HandleEditKey(key->key())) return true;
   }

@@ -4,11 +4,78 @@
 // menu items that either work or say that they are not available yet.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+
 #include "command_window_fixture.h"
+#include "gui/inplace_boxes.h"
 
 namespace {
 
-class DialogKeys : public CommandWindowTest {};
+class DialogKeys : public CommandWindowTest {
+ protected:
+  // Presses the key on the widget as the keyboard does: the application's
+  // filters see it first.
+  static void PressOn(QWidget* widget, int key) {
+    const QPointer<QWidget> target(widget);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    if (target) QApplication::sendEvent(target, &release);
+  }
+  // Answers every real question box that opens with `key`; a box still
+  // open after three presses is closed, so that a box that ignores its
+  // keys cannot hang the test. The number of presses the boxes took.
+  static int AnswerBoxesWith(int key, const std::function<void()>& action) {
+    constexpr int kMostPresses = 3;
+    int presses = 0;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&presses, key] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (presses == kMostPresses) {
+        box->reject();
+        return;
+      }
+      ++presses;
+      // Posted, as the keyboard's events come: the timer is not re-entered
+      // while a box the press opens waits for its own answer.
+      QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    });
+    answerer.start();
+    action();
+    return presses;
+  }
+};
+
+// Ctrl+T, a new tag and Enter ask whether to create the tag; the question
+// takes Enter as Yes and Escape as No, each with one press.
+TEST_F(DialogKeys, NewTagQuestionTakesEnterAndEscape) {
+  struct TCase {
+    int m_nKey;
+    bool m_bCreated;
+  };
+  for (const TCase& row : {TCase{Qt::Key_Escape, false}, TCase{Qt::Key_Return, true}}) {
+    SetMessageBoxHook({});  // the real box, answered by its keys
+    ASSERT_TRUE(PressKey(QKeySequence("Ctrl+T")));
+    QComboBox* combo = WindowState().m_pTagCombo;
+    ASSERT_NE(combo, nullptr);
+    combo->setEditText("pinned mate");
+    const int presses = AnswerBoxesWith(row.m_nKey, [combo] { PressOn(combo->lineEdit(), Qt::Key_Return); });
+    EXPECT_EQ(presses, 1) << row.m_nKey;
+    EXPECT_EQ(Shown()->m_setTags.count("pinned mate"), row.m_bCreated ? 1u : 0u) << row.m_nKey;
+    // Declined, the tag box stays open for another name; Escape closes it.
+    EXPECT_EQ(WindowState().m_pTagCombo != nullptr, !row.m_bCreated) << row.m_nKey;
+    CancelOpenBoxes();
+    QApplication::processEvents();
+  }
+}
 
 // A new problem with a change that the user then discards: Ctrl+Home still
 // goes to the first problem, not to the one the discarded problem followed.
