@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -285,12 +286,18 @@ void TOptionsDialog::UpdateAmount(int editId, int labelId) {
 bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
   TProgramSettings& s = g_Settings;
   const TOptionsBackup backup{s, g_ThreadsPerLevel, g_PrecalcMemQuota};
-  auto refuse = [&](const std::string& text, bool warning) {
+  // The refused field, when one is at fault, gets the focus with its text
+  // selected, so that the next keys correct it.
+  auto refuse = [&](const std::string& text, bool warning, QLineEdit* field = nullptr) {
     s = backup.settings;
     g_ThreadsPerLevel = backup.threads;
     g_PrecalcMemQuota = backup.precalcQuota;
     EnableManualControlItems();
     Note(this, text, warning);
+    if (field) {
+      field->setFocus();
+      field->selectAll();
+    }
     return false;
   };
   // Steps 1 and 2.
@@ -299,14 +306,14 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
     return refuse(T("Nieprawidłowa wartość w polu proporcji pamięci dla danych przeliczonych.",
                     "Improper value in field with memory ratio for precalculated data.",
                     "Неправильне значення в полі частки пам'яті для попередньо обчислених даних."),
-                  false);
+                  false, Edit(969));
   s.MaxMemRatioForPrecalculatedData = static_cast<std::uint8_t>(ratio);
   g_PrecalcMemQuota = PrecalcMemQuotaForRatio(ratio);
   if (!ReadUnsignedText(Edit(951)->text().toStdString(), ratio) || ratio > 100)
     return refuse(T("Nieprawidłowa wartość w polu proporcji pamięci dla danych tymczasowych.",
                     "Improper value in field with memory ratio for temporary data.",
                     "Неправильне значення в полі частки пам'яті для тимчасових даних."),
-                  false);
+                  false, Edit(951));
   const bool tempRatioChanged = s.MaxMemRatioForTempReg != ratio;
   s.MaxMemRatioForTempReg = static_cast<std::uint8_t>(ratio);
   // Step 3.
@@ -316,7 +323,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
         T("Nieprawidłowa liczba poziomów planisty (min=0, max=", "Invalid number of scheduler levels (min=0, max=",
           "Неправильна кількість рівнів планувальника (min=0, max=") +
             "9).",
-        false);
+        false, Edit(925));
   s.SchedulerLevels = static_cast<std::uint16_t>(value);
   // Step 4.
   if (!ReadLevels(Edit(987), -1, 255, value))
@@ -324,12 +331,18 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
                     "Invalid number of levels of analysis with solutions dowanloaded from ",
                     "Неправильна кількість рівнів аналізу з розв'язками, завантаженими з ") +
                       s.TablebaseAddress + " (min=-1, max=255).",
-                  false);
+                  false, Edit(987));
   s.LichessLevels = static_cast<std::int16_t>(value);
-  // Step 5.
+  // Step 5: a count that is no number is refused rather than taken as 1;
+  // a number out of range is brought into it.
+  std::uint32_t typedThreads = 0;
+  if (!ReadUnsignedText(Edit(861)->text().toStdString(), typedThreads))
+    return refuse(T("Liczba wątków musi być liczbą całkowitą od 1 do 64.",
+                    "The number of threads must be a whole number from 1 to 64.",
+                    "Кількість потоків має бути цілим числом від 1 до 64."),
+                  false, Edit(861));
+  const long threads = std::clamp(static_cast<long>(typedThreads), 1L, 64L);
   bool hasNumber = false;
-  long threads = LeadingNumber(TrimSpaces(Edit(861)->text().toStdString()), hasNumber);
-  threads = std::clamp(threads, 1L, 64L);
   long levels = 1;
   if (threads >= 2) {
     levels = LeadingNumber(TrimSpaces(Edit(866)->text().toStdString()), hasNumber);

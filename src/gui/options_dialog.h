@@ -2,7 +2,8 @@
 // The Options dialog (command 170): the program-wide settings held in
 // memory, applied at OK and also written to options.ini by "Save settings".
 // Every field is checked in a fixed order; the first refused one shows its
-// message, keeps the dialog open and leaves the settings as they were.
+// message, keeps the dialog open with that field focused for correction and
+// leaves the settings as they were.
 
 #include <QDialog>
 #include <cstdint>

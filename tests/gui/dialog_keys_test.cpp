@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 
 #include "command_window_fixture.h"
 #include "gui/inplace_boxes.h"
+#include "gui/options_dialog.h"
 
 namespace {
 
@@ -90,6 +92,39 @@ TEST_F(DialogKeys, FirstProblemKeyAfterADiscardedNewProblemGoesToTheFirst) {
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->m_nId, 1);
   EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
+}
+
+// A thread count that is no number is refused at OK with a message that
+// names the field; the dialog stays open with the text selected for
+// correction and the settings stay as they were. A number is then taken.
+TEST_F(DialogKeys, ThreadCountThatIsNoNumberIsRefused) {
+  const std::uint64_t threads = g_ThreadsPerLevel;
+  for (const char* text : {"abc", "", "4x", "-2"}) {
+    m_vMessages.clear();
+    bool stayedOpen = false, fieldHeld = false;
+    WhenDialogOpens<TOptionsDialog>([&stayedOpen, &fieldHeld, text](TOptionsDialog* dialog) {
+      dialog->Edit(861)->setText(text);
+      dialog->OnOk();
+      stayedOpen = dialog->isVisible();
+      fieldHeld = dialog->focusWidget() == dialog->Edit(861) && dialog->Edit(861)->selectedText() == text;
+      dialog->reject();
+    });
+    Command(CMD_OPTIONS);
+    EXPECT_TRUE(stayedOpen) << '"' << text << '"';
+    EXPECT_TRUE(fieldHeld) << '"' << text << '"';
+    EXPECT_EQ(LastMessage(), "The number of threads must be a whole number from 1 to 64.") << '"' << text << '"';
+    EXPECT_EQ(g_ThreadsPerLevel, threads);
+  }
+  WhenDialogOpens<TOptionsDialog>([](TOptionsDialog* dialog) {
+    dialog->Edit(861)->setText(" 3 ");
+    dialog->Edit(866)->setText("1");
+    dialog->OnOk();
+    EXPECT_FALSE(dialog->isVisible());
+  });
+  Command(CMD_OPTIONS);
+  EXPECT_EQ(g_ThreadsPerLevel, 3u);
+  g_ThreadsPerLevel = threads;
+  ResetSettingsToDefaults();
 }
 
 }  // namespace
