@@ -69,6 +69,51 @@ std::string RotatedDescription(const std::string& description) {
   return RotationAngleText(angle + QUARTER_TURN) + std::string(DEGREE_SIGN) + ": " + rest;
 }
 
+constexpr int OFF_BOARD = -1;
+
+int RotatedSquare(int square) { return SquareAt(RankOf(square), 7 - FileOf(square)); }
+
+// One shift of every man by whole files or ranks.
+struct TSquareShift {
+  int m_iFiles = 0;
+  int m_iRanks = 0;
+  int operator()(int square) const {
+    const int file = FileOf(square) + m_iFiles, rank = RankOf(square) + m_iRanks;
+    return OnBoard(file, rank) ? SquareAt(file, rank) : OFF_BOARD;
+  }
+};
+
+bool DecodeShift(int step, TSquareShift& shift) {
+  shift = {};
+  if (step == SHIFT_RANK_UP)
+    shift.m_iRanks = 1;
+  else if (step == SHIFT_RANK_DOWN)
+    shift.m_iRanks = -1;
+  else if (step >= -MAX_FILE_SHIFT && step <= MAX_FILE_SHIFT)
+    shift.m_iFiles = step;
+  else
+    return false;
+  return true;
+}
+
+// Puts every man of `from` on its target square in `to`; the refusal, if
+// any, says what the move would break (`to` is then of no use).
+template <typename TTarget>
+TPositionEditRefusal MoveMen(const std::uint8_t* from, std::uint8_t* to, const TTarget& target) {
+  std::memset(to, EMPTY, 64);
+  TPositionEditRefusal refusal = TPositionEditRefusal::NONE;
+  for (int square = 0; square < 64; ++square) {
+    const std::uint8_t code = from[square];
+    if (code == EMPTY) continue;
+    const int next = target(square);
+    if (next == OFF_BOARD) return TPositionEditRefusal::MAN_OFF_BOARD;
+    if (IsPawnOnEdgeRank(code, next) && !IsPawnOnEdgeRank(code, square))
+      refusal = TPositionEditRefusal::PAWN_ON_EDGE_RANK;
+    to[next] = code;
+  }
+  return refusal;
+}
+
 }  // namespace
 
 void MirrorBoardSwapColours(TChessboard* board) {
@@ -87,35 +132,39 @@ void SwapProblemColours(TChessProblem* problem) {
   problem->m_wsDescription = std::string(SWAPPED_PREFIX) + problem->m_wsDescription;
 }
 
-void RotateProblemPosition(TChessProblem* problem) {
+TPositionEditRefusal RotationRefusal(const TChessboard* board) {
+  std::uint8_t squares[64];
+  return MoveMen(board->m_ucSquares, squares, RotatedSquare);
+}
+
+TPositionEditRefusal RotateProblemPosition(TChessProblem* problem) {
   TChessboard* board = problem->m_pStartBoard;
   std::uint8_t squares[64];
-  for (int square = 0; square < 64; ++square)
-    squares[SquareAt(RankOf(square), 7 - FileOf(square))] = board->m_ucSquares[square];
+  const TPositionEditRefusal refusal = MoveMen(board->m_ucSquares, squares, RotatedSquare);
+  if (refusal != TPositionEditRefusal::NONE) return refusal;
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
   AfterPositionEdit(problem);
   problem->m_wsDescription = RotatedDescription(problem->m_wsDescription);
+  return refusal;
 }
 
-void ShiftProblemPosition(TChessProblem* problem, int step) {
-  int fileStep = 0, rankStep = 0;
-  if (step == SHIFT_RANK_UP)
-    rankStep = 1;
-  else if (step == SHIFT_RANK_DOWN)
-    rankStep = -1;
-  else if (step >= -MAX_FILE_SHIFT && step <= MAX_FILE_SHIFT)
-    fileStep = step;
-  else
-    return;
+TPositionEditRefusal ShiftRefusal(const TChessboard* board, int step) {
+  TSquareShift shift;
+  if (!DecodeShift(step, shift)) return TPositionEditRefusal::NONE;
+  std::uint8_t squares[64];
+  return MoveMen(board->m_ucSquares, squares, shift);
+}
+
+TPositionEditRefusal ShiftProblemPosition(TChessProblem* problem, int step) {
+  TSquareShift shift;
+  if (!DecodeShift(step, shift)) return TPositionEditRefusal::NONE;
   TChessboard* board = problem->m_pStartBoard;
   std::uint8_t squares[64];
-  std::memset(squares, EMPTY, sizeof squares);
-  for (int square = 0; square < 64; ++square) {
-    const int file = FileOf(square) + fileStep, rank = RankOf(square) + rankStep;
-    if (OnBoard(file, rank)) squares[SquareAt(file, rank)] = board->m_ucSquares[square];
-  }
+  const TPositionEditRefusal refusal = MoveMen(board->m_ucSquares, squares, shift);
+  if (refusal != TPositionEditRefusal::NONE) return refusal;
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
   AfterPositionEdit(problem);
+  return refusal;
 }
 
 void ChangeStipulation(TChessProblem* problem, int moves) {

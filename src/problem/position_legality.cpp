@@ -27,10 +27,7 @@ bool CheckPositionLegality(TChessboard* board, bool resetFlags) {
   for (int square = 0; square < 64; ++square) {
     const TFigureCode code = board->m_ucSquares[square];
     if (code == EMPTY) continue;
-    if (code == WHITE_PAWN || code == BLACK_PAWN) {
-      const int rank = RankOf(square);
-      if (rank == 0 || rank == 7) throw ChessException(PAWN_ON_EDGE_RANK_MESSAGE);
-    }
+    if (IsPawnOnEdgeRank(code, square)) throw ChessException(PAWN_ON_EDGE_RANK_MESSAGE);
     if (code == WHITE_KING) ++whiteKings;
     if (code == BLACK_KING) ++blackKings;
     PutFigure(board, square, code);
@@ -103,4 +100,25 @@ void SetupStartPosition(TChessboard* board, std::uint16_t plies, bool resetFlags
   counts[7] = static_cast<std::uint8_t>(whiteFigures + whitePawns);
   counts[8] = static_cast<std::uint8_t>(counts[4] + counts[5]);
   counts[9] = board->m_ucFigureCounts[FC_BLACK_QUEENS];
+}
+
+std::string StartPositionRefusal(const TChessboard* board, std::uint16_t plies) {
+  // A copy of no problem: the refusal leaves its summary half rebuilt, and
+  // the problem's start counts belong to the position it was last solved in.
+  TChessboard copy = *board;
+  copy.m_pProblem = nullptr;
+  try {
+    SetupStartPosition(&copy, plies, true);
+  } catch (const ChessException& error) {
+    return error.what();
+  }
+  return {};
+}
+
+TPlacementRefusal PlacementRefusal(const TFigureCode* squares, int square, TFigureCode code, int from) {
+  if (IsPawnOnEdgeRank(code, square)) return TPlacementRefusal::PAWN_ON_EDGE_RANK;
+  if (KindOf(code) == KIND_KING)
+    for (int other = 0; other < 64; ++other)
+      if (other != from && other != square && squares[other] == code) return TPlacementRefusal::SECOND_KING;
+  return TPlacementRefusal::NONE;
 }

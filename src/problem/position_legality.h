@@ -5,8 +5,10 @@
 // position for a search.
 
 #include <cstdint>
+#include <string>
 
 #include "board/chessboard.h"
+#include "board/figure_codes.h"
 
 // Refusal texts, shown to the user as they are.
 inline constexpr const char* PAWN_ON_EDGE_RANK_MESSAGE = "Pawns cannot occupy 1st nor 8th line of the chessboard.";
@@ -40,3 +42,28 @@ bool CheckPositionLegality(TChessboard* board, bool resetFlags);
 // changes.
 void SetupStartPosition(TChessboard* board, std::uint16_t plies, bool resetFlags,
                         const TChessboard* countBoard = nullptr);
+
+// The reason SetupStartPosition would refuse the board as the start of a
+// search of `plies` plies, or empty when it would not. The board and its
+// problem are left as they are: a position being set up is asked while it
+// is edited.
+std::string StartPositionRefusal(const TChessboard* board, std::uint16_t plies);
+
+// True for a pawn on the first or last rank, where no pawn may stand (the
+// search's capture-only pawn is no pawn here).
+constexpr bool IsPawnOnEdgeRank(TFigureCode code, int square) {
+  return (code == WHITE_PAWN || code == BLACK_PAWN) && (RankOf(square) == 0 || RankOf(square) == 7);
+}
+
+// Why a man may not be put on a square of a position being set up.
+enum class TPlacementRefusal : std::uint8_t {
+  NONE,
+  PAWN_ON_EDGE_RANK,
+  SECOND_KING,
+};
+
+// Whether `code` may be put on `square` of the 64 squares, replacing what
+// stands there: never a pawn on the first or last rank, never a second king
+// of a colour. `from` is the square the man leaves, -1 when it comes from
+// outside the board: a king moved stays its colour's one king.
+TPlacementRefusal PlacementRefusal(const TFigureCode* squares, int square, TFigureCode code, int from);

@@ -69,21 +69,52 @@ TEST(PositionEdits, RotationDescriptions) {
   }
 }
 
-TEST(PositionEdits, ShiftsLoseMenPushedOffTheBoard) {
+TEST(PositionEdits, ShiftsMoveEveryManOrNone) {
   struct TCase {
+    const char* m_szBefore;
     int m_iStep;
-    const char* m_szAfter;
+    TPositionEditRefusal m_Refusal;
+    const char* m_szAfter;  // the position as it stands after the shift or its refusal
   };
+  using R = TPositionEditRefusal;
   const TCase cases[] = {
-      {-1, "6k1/8/8/8/8/8/8/6R1"},  // the king on a1 is lost
-      {1, "8/8/8/8/8/8/8/1K6"},    {8, "8/8/8/8/8/8/K6R/8"},  {-8, "8/7k/8/8/8/8/8/8"},
-      {3, "8/8/8/8/8/8/8/3K4"},    {9, "7k/8/8/8/8/8/8/K6R"},  // no such step
+      {"8/7k/8/8/8/8/1K6/6R1", -1, R::NONE, "8/6k1/8/8/8/8/K7/5R2"},
+      {"8/7k/8/8/8/8/1K6/6R1", 1, R::MAN_OFF_BOARD, "8/7k/8/8/8/8/1K6/6R1"},  // the king on h7
+      {"8/7k/8/8/8/8/1K6/6R1", 8, R::NONE, "7k/8/8/8/8/1K6/6R1/8"},
+      {"8/7k/8/8/8/8/1K6/6R1", -8, R::MAN_OFF_BOARD, "8/7k/8/8/8/8/1K6/6R1"},  // the rook on g1
+      {"8/7k/8/8/8/8/1K6/6R1", -1 * 2, R::MAN_OFF_BOARD, "8/7k/8/8/8/8/1K6/6R1"},
+      {"8/7k/8/8/8/8/1K6/6R1", 9, R::NONE, "8/7k/8/8/8/8/1K6/6R1"},  // no such step
+      {"8/1P5k/8/8/8/8/1K6/8", 8, R::PAWN_ON_EDGE_RANK, "8/1P5k/8/8/8/8/1K6/8"},
+      {"7k/8/8/8/8/8/1p6/K7", -8, R::MAN_OFF_BOARD, "7k/8/8/8/8/8/1p6/K7"},  // a lost man comes first
+      {"8/7k/8/8/8/1K6/1p6/8", -8, R::PAWN_ON_EDGE_RANK, "8/7k/8/8/8/1K6/1p6/8"},
+      {"8/7k/8/8/8/1K6/1p6/8", 8, R::NONE, "7k/8/8/8/1K6/1p6/8/8"},
   };
   for (const TCase& c : cases) {
-    auto problem = ProblemAt("7k/8/8/8/8/8/8/K6R", "Loyd");
-    ShiftProblemPosition(problem.get(), c.m_iStep);
-    EXPECT_EQ(Placement(*problem), c.m_szAfter) << c.m_iStep;
+    auto problem = ProblemAt(c.m_szBefore, "Loyd");
+    EXPECT_EQ(ShiftRefusal(problem->m_pStartBoard, c.m_iStep), c.m_Refusal) << c.m_szBefore << " " << c.m_iStep;
+    EXPECT_EQ(ShiftProblemPosition(problem.get(), c.m_iStep), c.m_Refusal) << c.m_szBefore << " " << c.m_iStep;
+    EXPECT_EQ(Placement(*problem), c.m_szAfter) << c.m_szBefore << " " << c.m_iStep;
     EXPECT_EQ(problem->m_wsDescription, "Loyd");
+  }
+}
+
+TEST(PositionEdits, RotationThatWouldPutAPawnOnAnEdgeRankIsRefused) {
+  // A rook's pawn turns onto the eighth or the first rank; a pawn on b2 onto b7.
+  const struct {
+    const char* m_szBefore;
+    TPositionEditRefusal m_Refusal;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/P7/4K3", TPositionEditRefusal::PAWN_ON_EDGE_RANK},
+      {"4k3/7p/8/8/8/8/8/4K3", TPositionEditRefusal::PAWN_ON_EDGE_RANK},
+      {"4k3/8/8/8/8/8/1P6/4K3", TPositionEditRefusal::NONE},
+  };
+  for (const auto& c : cases) {
+    auto problem = ProblemAt(c.m_szBefore);
+    EXPECT_EQ(RotationRefusal(problem->m_pStartBoard), c.m_Refusal) << c.m_szBefore;
+    EXPECT_EQ(RotateProblemPosition(problem.get()), c.m_Refusal) << c.m_szBefore;
+    const bool refused = c.m_Refusal != TPositionEditRefusal::NONE;
+    EXPECT_EQ(Placement(*problem) == c.m_szBefore, refused) << c.m_szBefore;
+    EXPECT_EQ(problem->m_wsDescription, refused ? "Loyd" : "Rotated 90\xC2\xB0: Loyd") << c.m_szBefore;
   }
 }
 

@@ -191,4 +191,53 @@ TEST(SetupStartPosition, RefusalLeavesTheProblemCountersAlone) {
   EXPECT_EQ(board.m_usPliesLeft, 5);  // set before the check, as the refusal leaves it
 }
 
+TEST(StartPositionRefusal, NamesTheRefusalAndLeavesBoardAndProblemAlone) {
+  for (const TMessageCase& c : kMessageCases) {
+    if (c.m_iPlies == 0) continue;
+    TChessProblem problem;
+    problem.m_nNodeCount = 7;
+    TChessboard board = SquaresOf(c.m_pPlacement);
+    board.m_pProblem = &problem;
+    board.m_usPliesLeft = board.m_usRootPlies = 3;
+    EXPECT_EQ(StartPositionRefusal(&board, static_cast<std::uint16_t>(c.m_iPlies)), c.m_pMessage) << c.m_pPlacement;
+    // Neither the plies nor the summary that SquaresOf spoilt were touched.
+    EXPECT_EQ(board.m_usPliesLeft, 3);
+    EXPECT_EQ(board.m_usRootPlies, 3);
+    EXPECT_EQ(board.m_ucFigureCounts[0], 0xEE);
+    EXPECT_EQ(board.m_cWhiteKingChecker, 0x33);
+    EXPECT_EQ(problem.m_nNodeCount.load(), 7u);
+  }
+  const TChessboard kingless = SquaresOf("8/8/8/8/8/8/8/4K3");
+  EXPECT_EQ(StartPositionRefusal(&kingless, 3), "Illegal number of kings.");
+}
+
+TEST(PlacementRefusal, NoPawnOnAnEdgeRankAndOneKingAColour) {
+  const TChessboard board = SquaresOf("4k3/1P6/8/8/8/8/8/4K3");
+  const TFigureCode* squares = board.m_ucSquares;
+  struct TCase {
+    int m_iSquare;
+    TFigureCode m_Code;
+    int m_iFrom;
+    TPlacementRefusal m_Refusal;
+  };
+  using R = TPlacementRefusal;
+  const TCase cases[] = {
+      {A8, WHITE_PAWN, -1, R::PAWN_ON_EDGE_RANK},
+      {H1, BLACK_PAWN, -1, R::PAWN_ON_EDGE_RANK},
+      {B8, WHITE_PAWN, B7, R::PAWN_ON_EDGE_RANK},
+      {A2, WHITE_PAWN, -1, R::NONE},
+      {A7, BLACK_PAWN, -1, R::NONE},
+      {A1, BLACK_CAPTURE_ONLY_PAWN, -1, R::NONE},
+      {A4, WHITE_KING, -1, R::SECOND_KING},
+      {A4, BLACK_KING, -1, R::SECOND_KING},
+      {D1, WHITE_KING, E1, R::NONE},
+      {E1, WHITE_KING, -1, R::NONE},  // replaces the king
+      {E8, BLACK_KING, -1, R::NONE},
+      {A4, WHITE_QUEEN, -1, R::NONE},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(PlacementRefusal(squares, c.m_iSquare, c.m_Code, c.m_iFrom), c.m_Refusal)
+        << c.m_iSquare << " " << int(c.m_Code);
+}
+
 }  // namespace
