@@ -10,6 +10,7 @@
 
 #include "board/board_summary.h"
 #include "board/chess_exception.h"
+#include "board/evasions.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
@@ -60,13 +61,60 @@ bool InRect(int x, int y, int left, int top, int right, int bottom) {
   return x >= left && x <= right && y >= top && y <= bottom;
 }
 
-bool IsGeneratedMove(const TChessboard* board, TMove move) {
+// Why the board refused a move: the rule it breaks, as far as chess tells.
+enum class TMoveRefusal : std::uint8_t {
+  NOT_A_MOVE,     // the man cannot go there at all
+  NO_PLY_LEFT,    // the stipulation allows no further move
+  KING_IN_CHECK,  // the mover's king would stand in check after it
+  ENGINE_RULE,    // legal, but White could not mate any more after it
+};
+
+TMoveRefusal ClassifyRefusedMove(TChessboard* board, TMove move) {
+  if (board->m_usPliesLeft == 0) return TMoveRefusal::NO_PLY_LEFT;
+  const bool white = board->IsWhiteToMove();
   TMove moves[MAX_MOVES];
-  const std::uint8_t count = board->IsWhiteToMove() ? GenerateWhiteFigureMoves(board, move.m_ucFrom, moves)
-                                                    : GenerateBlackFigureMoves(board, move.m_ucFrom, moves);
-  for (int i = 0; i < count; ++i)
-    if (MovesEqual(moves[i], move)) return true;
-  return false;
+  std::uint8_t count = white ? GenerateWhiteFigureMoves(board, move.m_ucFrom, moves)
+                             : GenerateBlackFigureMoves(board, move.m_ucFrom, moves);
+  const auto listed = [&moves, move](std::uint8_t n) {
+    return std::any_of(moves, moves + n, [move](const TMove& m) { return MovesEqual(m, move); });
+  };
+  if (!listed(count)) return TMoveRefusal::NOT_A_MOVE;
+  count = white ? DropIllegalWhiteMoves(board, moves, count) : DropIllegalBlackMoves(board, moves, count);
+  return listed(count) ? TMoveRefusal::ENGINE_RULE : TMoveRefusal::KING_IN_CHECK;
+}
+
+void ShowStipulationExhausted(const TChessboard* board) {
+  SetStatusText(std::string(PickLanguageText("Nie można wykonać więcej ruchów z powodu warunku #",
+                                             "No more moves can be made because of stipulation #",
+                                             "Більше ходів не можна зробити через умову #")) +
+                std::to_string(board->m_usRootPlies / 2 + 1));
+}
+
+// Tells the user the rule that refused the move; a man that simply cannot
+// go there needs no words.
+void ExplainRefusedMove(TChessboard* board, TMove move) {
+  switch (ClassifyRefusedMove(board, move)) {
+    case TMoveRefusal::NOT_A_MOVE:
+      return;
+    case TMoveRefusal::NO_PLY_LEFT:
+      ShowStipulationExhausted(board);
+      return;
+    case TMoveRefusal::KING_IN_CHECK:
+      ShowMessageBox(g_MainWindow,
+                     PickLanguageText("Niedozwolony ruch: król stałby pod szachem.",
+                                      "Illegal move: the king would stand in check.",
+                                      "Неприпустимий хід: король опинився б під шахом."),
+                     CaptionInformation(), MB_ICONINFORMATION);
+      return;
+    case TMoveRefusal::ENGINE_RULE:
+      ShowMessageBox(g_MainWindow,
+                     PickLanguageText("Silnik odmawia wykonania tego ruchu.\nUniemożliwia on zamatowanie czarnego "
+                                      "króla...",
+                                      "Engine refuses to make this move.\nIt makes mating black king impossible...",
+                                      "Рушій відмовляється зробити цей хід.\nВін унеможливлює мат чорному королю..."),
+                     CaptionInformation(), MB_ICONINFORMATION);
+      return;
+  }
 }
 
 // What the temporary register has stored for the position White is to move
@@ -205,17 +253,19 @@ bool HandleSetupClick(int x, int y, bool onBoard, bool onPalette) {
       changed = true;
     }
   } else if (selected >= 0 && square != selected) {
-    PushEditSnapshot(board, true);
-    board->m_ucSquares[square] = board->m_ucSquares[selected];
-    board->m_ucSquares[selected] = EMPTY;
-    changed = true;
+    if (!RefuseSetupPlacement(board, square, board->m_ucSquares[selected], selected)) {
+      PushEditSnapshot(board, true);
+      board->m_ucSquares[square] = board->m_ucSquares[selected];
+      board->m_ucSquares[selected] = EMPTY;
+      changed = true;
+    }
   } else if (selected < 0 && board->m_ucSquares[square] != EMPTY) {
     if (SetupPalette().m_HeldFigure == 0) {
       PushEditSnapshot(board, true);
       SetupPalette().m_HeldFigure = board->m_ucSquares[square];
     }
   } else if (selected < 0) {
-    if (SetupPalette().m_HeldFigure != 0) {
+    if (SetupPalette().m_HeldFigure != 0 && !RefuseSetupPlacement(board, square, SetupPalette().m_HeldFigure, -1)) {
       PushEditSnapshot(board, true);
       board->m_ucSquares[square] = SetupPalette().m_HeldFigure;
       changed = true;
@@ -286,15 +336,7 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
   const TMove move = MakeMove(from, to, promotionKind);
   const bool whiteMoved = board->IsWhiteToMove();
   if (!TryMakeMoveOnBoard(board, move)) {
-    // A move the rules allow that the make-move still refuses: White could
-    // not mate any more after it.
-    if (board->m_usPliesLeft > 0 && board->m_pSearchContext && IsGeneratedMove(board, move))
-      ShowMessageBox(g_MainWindow,
-                     PickLanguageText("Silnik odmawia wykonania tego ruchu.\nUniemożliwia on zamatowanie czarnego "
-                                      "króla...",
-                                      "Engine refuses to make this move.\nIt makes mating black king impossible...",
-                                      "Рушій відмовляється зробити цей хід.\nВін унеможливлює мат чорному королю..."),
-                     CaptionInformation(), MB_ICONINFORMATION);
+    ExplainRefusedMove(board, move);
     return false;
   }
   TChessboard* next = ChildSlotOf(board);
@@ -428,14 +470,10 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
     if (MovesPanel().m_ucDetailsTab == 1 && !MovesPanel().m_vDetailLines.empty()) {
       for (const TDetailLine& line : MovesPanel().m_vDetailLines) {
         if (!RectContainsPoint(line.m_Rect, x, y)) continue;
-        if (board->m_usPliesLeft > 0) {
+        if (board->m_usPliesLeft > 0)
           PlayMoveOnShownBoard(line.m_Move.m_ucFrom, line.m_Move.m_ucTo, line.m_Move.PromotionKind());
-        } else {
-          SetStatusText(std::string(PickLanguageText("Nie można wykonać więcej ruchów z powodu warunku #",
-                                                     "No more moves can be made because of stipulation #",
-                                                     "Більше ходів не можна зробити через умову #")) +
-                        std::to_string(board->m_usRootPlies / 2 + 1));
-        }
+        else
+          ShowStipulationExhausted(board);
         return;
       }
     } else if (!busy) {

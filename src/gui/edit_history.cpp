@@ -8,6 +8,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/settings_file.h"
+#include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/variants.h"
 #include "problem/chess_problem.h"
@@ -73,6 +74,8 @@ void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std:
   }
   // Step 9.
   from.pop_back();
+  // The setup counter and verdict belong to the position now restored.
+  if (!busy && !IsNotInSetupMode()) ShowSetupStatus();
   RefreshControls();
   InvalidateMainWindow(true);
 }

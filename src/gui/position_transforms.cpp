@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -9,6 +10,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
@@ -16,12 +18,32 @@
 
 namespace {
 
-void TransformShownProblem(const std::function<void(TChessProblem*)>& transform) {
+using TEditCheck = std::function<TPositionEditRefusal(const TChessboard*)>;
+
+void ShowEditRefused(TPositionEditRefusal refusal) {
+  const std::string text =
+      refusal == TPositionEditRefusal::MAN_OFF_BOARD
+          ? PickLanguageText("Operacja odrzucona: bierka znalazłaby się poza szachownicą.",
+                             "The operation is refused: a man would leave the board.",
+                             "Операцію відхилено: фігура опинилася б за межами шахівниці.")
+          : PickLanguageText("Operacja odrzucona: pion stanąłby na 1. lub 8. linii.",
+                             "The operation is refused: a pawn would stand on the 1st or 8th rank.",
+                             "Операцію відхилено: пішак став би на 1-у чи 8-у горизонталь.");
+  ShowMessageBox(g_MainWindow, text, CaptionInformation(), MB_ICONINFORMATION);
+}
+
+void TransformShownProblem(const TEditCheck& check, const std::function<void(TChessProblem*)>& transform) {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_ShownBoard) return;
   // Step 1.
   if (IsCurrentProblemBusy() || g_ShowMainVariantAfterSolve.load() != 0 || g_VariantPresentation.load() != 0) {
     ShowModificationRefused();
+    return;
+  }
+  // A man lost or a pawn on an edge rank makes a position no one set up:
+  // refused before any move is taken back.
+  if (const TPositionEditRefusal refusal = check(problem->m_pStartBoard); refusal != TPositionEditRefusal::NONE) {
+    ShowEditRefused(refusal);
     return;
   }
   // Step 2: every move played is taken back.
@@ -39,6 +61,7 @@ void TransformShownProblem(const std::function<void(TChessProblem*)>& transform)
   RefreshControls();
   // Steps 5 and 6.
   transform(problem);
+  if (!IsNotInSetupMode()) ShowSetupStatus();
   InvalidateMainWindow(true);
 }
 
@@ -63,9 +86,13 @@ bool AskStartPositionOperation() {
 }
 
 void ShiftShownProblem(int offset) {
-  TransformShownProblem([offset](TChessProblem* problem) { ShiftProblemPosition(problem, offset); });
+  TransformShownProblem([offset](const TChessboard* board) { return ShiftRefusal(board, offset); },
+                        [offset](TChessProblem* problem) { ShiftProblemPosition(problem, offset); });
 }
 
-void RotateShownProblem() { TransformShownProblem(RotateProblemPosition); }
+void RotateShownProblem() { TransformShownProblem(RotationRefusal, RotateProblemPosition); }
 
-void SwapShownProblemColours() { TransformShownProblem(SwapProblemColours); }
+void SwapShownProblemColours() {
+  // A swap mirrors the ranks: every man keeps a square and no pawn reaches an edge rank.
+  TransformShownProblem([](const TChessboard*) { return TPositionEditRefusal::NONE; }, SwapProblemColours);
+}

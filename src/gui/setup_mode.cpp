@@ -22,6 +22,45 @@
 #include "problem/position_legality.h"
 #include "register/solved_positions_store.h"
 
+namespace {
+
+// The plies of the start position setup mode installs: White to move.
+std::uint16_t SetupPlies(const TChessProblem* problem) {
+  return static_cast<std::uint16_t>(((problem->m_nPlies + 1) & ~1u) - 1);
+}
+
+// Why the position set up cannot be solved; empty when it can.
+std::string SetupRefusal(const TChessProblem* problem, const TChessboard* board) {
+  if (std::string reason = StartPositionRefusal(board, SetupPlies(problem)); !reason.empty()) return reason;
+  return UnreachableMaterialReason(board->m_ucSquares);
+}
+
+std::string SetupStatusText() {
+  if (!g_ShownBoard) return {};
+  int white = 0, black = 0;
+  for (std::uint8_t code : g_ShownBoard->m_ucSquares) {
+    if (code == EMPTY) continue;
+    if (code & WHITE)
+      ++white;
+    else
+      ++black;
+  }
+  // TODO(global register): the verdict of precalculated data ("  DB: #n").
+  std::string text = std::to_string(white) + "+" + std::to_string(black);
+  // What Start would refuse is named at once, not only when setup ends.
+  if (const TChessProblem* problem = g_ShownBoard->m_pProblem) {
+    if (const std::string reason = StartPositionRefusal(g_ShownBoard, SetupPlies(problem)); !reason.empty())
+      text += "  " +
+              std::string(PickLanguageText("Niepoprawna pozycja: ", "Invalid position: ", "Неправильна позиція: ")) +
+              reason;
+  }
+  if (const std::string reason = UnreachableMaterialReason(g_ShownBoard->m_ucSquares); !reason.empty())
+    text += "  " + reason;
+  return text;
+}
+
+}  // namespace
+
 bool ToggleSetupMode() {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_ShownBoard) return false;
@@ -39,7 +78,7 @@ bool ToggleSetupMode() {
     // Step 2: leaving setup mode; the mode is left even when the position is refused.
     bool result = true;
     try {
-      SetupStartPosition(start, static_cast<std::uint16_t>(((problem->m_nPlies + 1) & ~1u) - 1), true);
+      SetupStartPosition(start, SetupPlies(problem), true);
     } catch (const std::exception& error) {
       ShowMessageBox(g_MainWindow, error.what(), CaptionError(), MB_ICONWARNING);
       result = false;
@@ -90,29 +129,40 @@ bool ToggleSetupMode() {
   return false;
 }
 
-namespace {
-
-std::string SetupStatusText() {
-  if (!g_ShownBoard) return {};
-  int white = 0, black = 0;
-  for (std::uint8_t code : g_ShownBoard->m_ucSquares) {
-    if (code == EMPTY) continue;
-    if (code & WHITE)
-      ++white;
-    else
-      ++black;
-  }
-  // TODO(global register): the verdict of precalculated data ("  DB: #n").
-  std::string text = std::to_string(white) + "+" + std::to_string(black);
-  // Men that no game can bring about are named at once, not only when setup ends.
-  if (const std::string reason = UnreachableMaterialReason(g_ShownBoard->m_ucSquares); !reason.empty())
-    text += "  " + reason;
-  return text;
-}
-
-}  // namespace
-
 void ShowSetupStatus() {
   if (!g_ShownBoard) return;
   SetComposedStatusText(SetupStatusText);
+}
+
+bool LeaveSetupModeToSolve() {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem || IsNotInSetupMode()) return false;
+  if (const std::string reason = SetupRefusal(problem, problem->m_pStartBoard); !reason.empty()) {
+    ShowMessageBox(g_MainWindow, reason, CaptionError(), MB_ICONWARNING);
+    ShowSetupStatus();
+    return false;
+  }
+  return ToggleSetupMode() && IsNotInSetupMode();
+}
+
+bool RefuseSetupPlacement(const TChessboard* board, int square, TFigureCode code, int from) {
+  switch (PlacementRefusal(board->m_ucSquares, square, code, from)) {
+    case TPlacementRefusal::NONE:
+      return false;
+    case TPlacementRefusal::PAWN_ON_EDGE_RANK:
+      ShowMessageBox(
+          g_MainWindow,
+          PickLanguageText("Pion nie może stać na 1. ani 8. linii.", "A pawn cannot stand on the 1st or 8th rank.",
+                           "Пішак не може стояти на 1-й чи 8-й горизонталі."),
+          CaptionInformation(), MB_ICONINFORMATION);
+      return true;
+    case TPlacementRefusal::SECOND_KING:
+      ShowMessageBox(
+          g_MainWindow,
+          PickLanguageText("Na szachownicy może stać tylko jeden król każdego koloru.",
+                           "There can be only one king of each colour.", "Може бути лише один король кожного кольору."),
+          CaptionInformation(), MB_ICONINFORMATION);
+      return true;
+  }
+  return false;
 }

@@ -121,7 +121,7 @@ void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
     return;
   }
   if (!IsNotInSetupMode() && board == problem->m_pStartBoard) {
-    if (!ToggleSetupMode() || !IsNotInSetupMode()) return;
+    if (!LeaveSetupModeToSolve()) return;
     board = g_ShownBoard;
   }
   if (problem->m_nType == PROBLEM_MOVE_TASK) {

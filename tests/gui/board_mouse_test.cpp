@@ -132,11 +132,10 @@ TEST_F(BoardMouse, LeavingSetupModeGivesTheStoreTheNewStartPosition) {
   EXPECT_EQ(LookupMate(store, 3, &before), STORE_UNKNOWN);
   EXPECT_EQ(CountStoredEntries(store), 0u);
 
-  // A second White king: the position is refused, the store follows it.
+  // No Black king: the position is refused, the store follows it.
   ASSERT_FALSE(ToggleSetupMode());
-  ClickPalette(0, true);
-  ClickSquare(a1);
-  ASSERT_EQ(board->m_ucSquares[a1], WHITE_KING);
+  ClickSquare(e8);
+  ASSERT_EQ(board->m_ucSquares[e8], EMPTY);
   m_vMessages.clear();
   EXPECT_FALSE(ToggleSetupMode());
   ASSERT_EQ(m_vMessages.size(), 1u);

@@ -15,19 +15,25 @@ class PositionTransforms : public CommandWindowTest {
   std::string StartPlacement() { return GetFenString(Shown()->m_pStartBoard, true); }
 };
 
-TEST_F(PositionTransforms, ShiftsMoveEveryManAndLoseThoseThatLeave) {
+TEST_F(PositionTransforms, ShiftsMoveEveryManAndNeverLoseOne) {
   GoTo(1);  // 4k3/8/4K3/8/8/8/8/Q7
   Command(CMD_SHIFT_RIGHT);
   EXPECT_EQ(StartPlacement(), "5k2/8/5K2/8/8/8/8/1Q6");
   Command(CMD_SHIFT_LEFT);
-  Command(CMD_SHIFT_LEFT);
-  EXPECT_EQ(StartPlacement(), "3k4/8/3K4/8/8/8/8/8");  // the queen fell off the a-file
-  Command(CMD_SHIFT_UP);
-  EXPECT_EQ(StartPlacement(), "8/3K4/8/8/8/8/8/8");  // and the king off the eighth rank
-  Command(CMD_SHIFT_DOWN);
-  EXPECT_EQ(StartPlacement(), "8/8/3K4/8/8/8/8/8");
-  for (int i = 0; i < 5; ++i) Command(CMD_UNDO_EDIT);
   EXPECT_EQ(StartPlacement(), "4k3/8/4K3/8/8/8/8/Q7");
+  ASSERT_TRUE(m_vMessages.empty());
+  // The queen would fall off the a-file, the king off the eighth rank, the
+  // queen off the first.
+  for (const int command : {CMD_SHIFT_LEFT, CMD_SHIFT_UP, CMD_SHIFT_DOWN}) {
+    Command(command);
+    EXPECT_EQ(LastMessage(), "The operation is refused: a man would leave the board.");
+    EXPECT_EQ(StartPlacement(), "4k3/8/4K3/8/8/8/8/Q7");
+  }
+  for (int i = 0; i < 2; ++i) Command(CMD_UNDO_EDIT);
+  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_EQ(StartPlacement(), "4k3/8/4K3/8/8/8/8/Q7");
+  Command(CMD_REDO_EDIT);
+  EXPECT_EQ(StartPlacement(), "5k2/8/5K2/8/8/8/8/1Q6");
 }
 
 TEST_F(PositionTransforms, FourRotationsAndTwoSwapsRestore) {
@@ -48,19 +54,19 @@ TEST_F(PositionTransforms, FourRotationsAndTwoSwapsRestore) {
 }
 
 TEST_F(PositionTransforms, MovesPlayedAreTakenBackOnlyAfterOk) {
-  GoTo(3);
-  ASSERT_TRUE(TryMakeMoveOnBoard(g_ShownBoard, MakeMove(E2, E4)));
+  GoTo(1);  // 4k3/8/4K3/8/8/8/8/Q7
+  ASSERT_TRUE(TryMakeMoveOnBoard(g_ShownBoard, MakeMove(A1, A2)));
   ShowBoard(ChildSlotOf(g_ShownBoard), false, true);
   m_nOkCancelAnswer = IDCANCEL;
-  Command(CMD_SHIFT_UP);
+  Command(CMD_SHIFT_RIGHT);
   EXPECT_EQ(LastMessage(),
             "Operation will be performed on a starting position of the problem. Do you want to continue?");
   EXPECT_NE(g_ShownBoard, Shown()->m_pStartBoard);
   EXPECT_TRUE(g_EditUndoStack.empty());
   m_nOkCancelAnswer = IDOK;
-  Command(CMD_SHIFT_UP);
+  Command(CMD_SHIFT_RIGHT);
   EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
-  EXPECT_EQ(StartPlacement(), "pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8");
+  EXPECT_EQ(StartPlacement(), "5k2/8/5K2/8/8/8/8/1Q6");
 }
 
 TEST_F(PositionTransforms, RefusedWhileTheProblemIsSolved) {
