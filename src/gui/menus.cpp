@@ -80,6 +80,16 @@ void Retext(TBuiltMenu& built, const TMenuLine* lines, std::size_t count, std::i
   }
 }
 
+// The tick goes to the language the texts are in: every id other than
+// Polish and Ukrainian speaks English (a hand-edited settings file may hold
+// any number).
+void TickLanguageItems() {
+  const std::int32_t language = g_LanguageId.load();
+  CheckMainMenuItem(CMD_LANGUAGE_POLISH, language == LANGUAGE_POLISH);
+  CheckMainMenuItem(CMD_LANGUAGE_ENGLISH, language != LANGUAGE_POLISH && language != LANGUAGE_UKRAINIAN);
+  CheckMainMenuItem(CMD_LANGUAGE_UKRAINIAN, language == LANGUAGE_UKRAINIAN);
+}
+
 void SetEnabled(TBuiltMenu& built, int id, bool enabled) {
   auto it = built.m_mapActions.find(id);
   if (it != built.m_mapActions.end()) it->second->setEnabled(enabled);
@@ -115,6 +125,8 @@ void LoadMenus(TMainWindow* window) {
                  CMD_HELPMATE, CMD_PRIORITY_HIGH, CMD_PRIORITY_ABOVE_NORMAL, CMD_PRIORITY_NORMAL,
                  CMD_PRIORITY_BELOW_NORMAL, CMD_PRIORITY_LOW, CMD_AFFINITY_FIRST})
     if (QAction* action = MainMenuItem(id)) action->setCheckable(true);
+  // The menu bar is shown before the window's first refresh.
+  TickLanguageItems();
   g_Menus->m_Tray = BuildPopup(g_TrayMenuLines, g_TrayMenuLineCount, window);
   g_Menus->m_AnalysisPanel = BuildPopup(g_AnalysisPanelMenuLines, g_AnalysisPanelMenuLineCount, window);
   g_Menus->m_Variant = BuildPopup(g_VariantMenuLines, g_VariantMenuLineCount, window);
@@ -227,9 +239,7 @@ void ApplyLanguage() {
   if (!g_Menus) return;
   const std::int32_t language = g_LanguageId.load();
   // Step 1: the language ticks, on every call.
-  CheckMainMenuItem(CMD_LANGUAGE_POLISH, language == 0);
-  CheckMainMenuItem(CMD_LANGUAGE_ENGLISH, language == 1);
-  CheckMainMenuItem(CMD_LANGUAGE_UKRAINIAN, language == 2);
+  TickLanguageItems();
   // Step 2.
   if (language == g_AppliedLanguage && !g_LanguagePending) return;
   // Step 3.

@@ -8,12 +8,16 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 
 #include "command_window_fixture.h"
 #include "gui/inplace_boxes.h"
+#include "gui/menus.h"
 #include "gui/options_dialog.h"
+#include "gui/process_startup.h"
+#include "gui/startup_thread.h"
 
 namespace {
 
@@ -125,6 +129,62 @@ TEST_F(DialogKeys, ThreadCountThatIsNoNumberIsRefused) {
   EXPECT_EQ(g_ThreadsPerLevel, 3u);
   g_ThreadsPerLevel = threads;
   ResetSettingsToDefaults();
+}
+
+// The language menu ticks the language of the texts shown; exactly one item
+// is ticked.
+std::vector<int> TickedLanguages() {
+  std::vector<int> ids;
+  for (const int id : {CMD_LANGUAGE_POLISH, CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_UKRAINIAN})
+    if (IsMainMenuItemChecked(id)) ids.push_back(id);
+  return ids;
+}
+
+// The menus are in the menu bar during the start window, before the window
+// refreshes its controls: the tick is there from the first moment.
+TEST_F(DialogKeys, LanguageIsTickedAsSoonAsTheMenusExist) {
+  g_WindowReady.store(0);
+  for (const auto& [language, item] :
+       {std::pair{LANGUAGE_UKRAINIAN, CMD_LANGUAGE_UKRAINIAN}, std::pair{LANGUAGE_POLISH, CMD_LANGUAGE_POLISH},
+        std::pair{LANGUAGE_ENGLISH, CMD_LANGUAGE_ENGLISH}}) {
+    g_LanguageId.store(language);
+    LoadMenus(m_Window.get());
+    EXPECT_EQ(TickedLanguages(), std::vector<int>{item}) << language;
+  }
+  LoadAccelerators(m_Window.get());
+  g_WindowReady.store(1);
+}
+
+// A program started on a hand-edited language id it does not know speaks
+// English, and ticks English; a switch moves the tick with the language.
+TEST(DialogKeysStartup, LanguageMenuTicksTheLanguageOfTheTexts) {
+  TScratchWorkingDirectory dir;
+  TScratchWorkingDirectory::Write(dir.File("options.ini"), "[chess]\nLanguageId=7\n");
+  SetMessageBoxHook([](const TMessageBoxCall& call) {
+    const unsigned kind = call.m_uFlags & 0xF;
+    return kind == MB_YESNO || kind == MB_YESNOCANCEL ? IDNO : IDCANCEL;
+  });
+  SetFileDialogHook([](bool, const std::string&) { return std::string(); });
+  ResetSettingsToDefaults();
+  InitializeProcess(dir.Path(), "", "/usr/bin/tessarine");
+  auto window = std::make_unique<TMainWindow>();
+  window->show();
+  StartStartupThread(window.get());
+  JoinStartupThread();
+  QApplication::processEvents();
+  EXPECT_EQ(MainSubmenu(0)->title().toStdString(), "&File");
+  EXPECT_EQ(TickedLanguages(), std::vector<int>{CMD_LANGUAGE_ENGLISH});
+  for (const int id : {CMD_LANGUAGE_UKRAINIAN, CMD_LANGUAGE_POLISH, CMD_LANGUAGE_ENGLISH}) {
+    MainMenuItem(id)->trigger();  // as a click on the item
+    QApplication::processEvents();
+    EXPECT_EQ(TickedLanguages(), std::vector<int>{id});
+  }
+  window.reset();
+  EndStartedProgram();
+  SetMessageBoxHook({});
+  SetFileDialogHook({});
+  ResetSettingsToDefaults();
+  g_LanguageId.store(LANGUAGE_ENGLISH);
 }
 
 }  // namespace
