@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -264,8 +265,14 @@ void ClearSearchResults() {
 }
 
 void SearchProblems(const TSearchCriteria& criteria) {
-  // Step 2: the logs are rewritten by every search.
-  { std::ofstream truncate(g_WorkingDirectory + "/SearchHeuristics.log", std::ios::trunc); }
+  // Step 2: the logs are rewritten by every search, and a search with
+  // nothing to log leaves none: an empty file would only clutter the
+  // working folder, an earlier search's log would tell about that search.
+  // The heuristics log is appended to by a survey alone.
+  const std::string foundLog = g_WorkingDirectory + "/SearchProblems.log";
+  std::error_code ignored;
+  std::filesystem::remove(g_WorkingDirectory + "/SearchHeuristics.log", ignored);
+  std::filesystem::remove(foundLog, ignored);
   ClearSearchResults();
   const std::vector<TSearchItem> items = CollectSearchItems();
   std::future<TSearchOutcome> pending = std::async(std::launch::async, [criteria, &items] {
@@ -276,8 +283,10 @@ void SearchProblems(const TSearchCriteria& criteria) {
     if (IsGuiThread()) PumpPendingMessages();
   const TSearchOutcome outcome = pending.get();  // rethrows TSearchPatternError
   // Step 10.
-  std::ofstream log(g_WorkingDirectory + "/SearchProblems.log", std::ios::trunc);
-  for (const std::int32_t id : outcome.m_setFound) log << id << "\n";
+  if (!outcome.m_setFound.empty()) {
+    std::ofstream log(foundLog, std::ios::trunc);
+    for (const std::int32_t id : outcome.m_setFound) log << id << "\n";
+  }
   g_SearchResults.m_setFound = outcome.m_setFound;
   g_SearchResults.m_uCurrentIndex = 0;
   g_SearchResults.m_vCriteriaTexts = outcome.m_vCriteriaTexts;

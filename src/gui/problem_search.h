@@ -118,8 +118,10 @@ TSearchOutcome SearchProblemItems(const TSearchCriteria& criteria, const std::ve
 std::vector<TSearchItem> CollectSearchItems();
 
 // The whole search on the open collection: the matching on a worker
-// thread while the GUI thread keeps handling events, the two logs, then
-// the results published in g_SearchResults. Throws TSearchPatternError.
+// thread while the GUI thread keeps handling events, the two logs in the
+// working folder (each written only when it has lines, and removed
+// otherwise), then the results published in g_SearchResults. Throws
+// TSearchPatternError.
 void SearchProblems(const TSearchCriteria& criteria);
 
 // Empties the found set, the only-similar state and the error text.

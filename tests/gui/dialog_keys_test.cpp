@@ -13,9 +13,11 @@
 #include <QPointer>
 
 #include "command_window_fixture.h"
+#include "gui/find_dialog.h"
 #include "gui/inplace_boxes.h"
 #include "gui/menus.h"
 #include "gui/options_dialog.h"
+#include "gui/problem_search.h"
 #include "gui/process_startup.h"
 #include "gui/startup_thread.h"
 
@@ -185,6 +187,34 @@ TEST(DialogKeysStartup, LanguageMenuTicksTheLanguageOfTheTexts) {
   SetFileDialogHook({});
   ResetSettingsToDefaults();
   g_LanguageId.store(LANGUAGE_ENGLISH);
+}
+
+// Find writes its list of found problems only when it found some, and no
+// log of heuristics when it surveyed none; a search that finds nothing
+// leaves no list of an earlier search behind.
+TEST_F(DialogKeys, FindWritesLogsOnlyWithSomethingToLog) {
+  g_FindCriteria = TSearchCriteria();
+  g_FindTags.clear();
+  const std::string found = m_Dir.File("SearchProblems.log");
+  const std::string surveyed = m_Dir.File("SearchHeuristics.log");
+  const auto find = [this](const char* text) {
+    WhenDialogOpens<TFindDialog>([text](TFindDialog* dialog) {
+      dialog->Edit(710)->setText(text);
+      dialog->OnOk();
+    });
+    Command(CMD_ACCEL_FIND);
+  };
+  find("no such description");
+  EXPECT_FALSE(std::filesystem::exists(found));
+  EXPECT_FALSE(std::filesystem::exists(surveyed));
+  find("smith");
+  EXPECT_EQ(TScratchWorkingDirectory::Read(found), "1\n2\n");
+  EXPECT_FALSE(std::filesystem::exists(surveyed));
+  find("no such description");
+  EXPECT_FALSE(std::filesystem::exists(found));
+  g_FindCriteria = TSearchCriteria();
+  g_FindTags.clear();
+  ClearSearchResults();
 }
 
 }  // namespace
