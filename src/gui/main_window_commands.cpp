@@ -10,9 +10,11 @@
 
 #include "board/position_id.h"
 #include "board/text_helpers.h"
+#include "gui/board_mouse.h"
 #include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/clipboard_dialog_commands.h"
+#include "gui/command_dispatch.h"
 #include "gui/command_ids.h"
 #include "gui/control_refresh.h"
 #include "gui/default_files.h"
@@ -28,6 +30,7 @@
 #include "gui/problem_navigation.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
+#include "gui/small_dialogs.h"
 #include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/tray_affinity.h"
@@ -146,104 +149,116 @@ void GoToHistoryEntry(int step) {
 
 }  // namespace
 
-void TMainWindow::OnCommand(int id, int code) {
-  (void)code;
+bool RunCommandHandler(TMainWindow* window, int id) {
   // Variant items of the marker menu.
   if (id >= CMD_VARIANT_ITEM_FIRST && id <= CMD_VARIANT_ITEM_LAST) {
     OnVariantListItem(id);
-    return;
+    return true;
   }
   if (id >= CMD_AFFINITY_FIRST && id <= CMD_AFFINITY_LAST) {
     ToggleAffinityItem(static_cast<std::uint16_t>(id - CMD_AFFINITY_FIRST));
-    return;
+    return true;
   }
-  if (id < CMD_FIRST_DISPATCHED || id > CMD_LAST_DISPATCHED) return;
+  if (id < CMD_FIRST_DISPATCHED || id > CMD_LAST_DISPATCHED) return false;
   switch (id) {
     // File.
     case CMD_OPEN_DEFAULT_FILE:
       OpenProblemFile(DefaultProblemFilePath(), false);
-      return;
+      return true;
     case CMD_OPEN_SAMPLE_FILE:
       OpenSampleProblemFile();
-      return;
+      return true;
     case CMD_OPEN_FILE:
     case CMD_ACCEL_OPEN_FILE:
       OpenProblemFile("", false);
-      return;
+      return true;
     case CMD_SAVE:
     case CMD_SAVE_BUTTON:
     case CMD_ACCEL_SAVE:
       SaveProblemFile();
-      return;
+      return true;
     case CMD_SAVE_AS:
       SaveProblemFileAs();
-      return;
+      return true;
     case CMD_NEW_FILE:
       NewProblemFile();
-      return;
+      return true;
     case CMD_APPEND_PROBLEMS:
       AppendProblemsFromFile();
-      return;
+      return true;
     case CMD_REMOVE_PROBLEMS_OF_FILE:
       RemoveProblemsOfOtherFile();
-      return;
+      return true;
     case CMD_EXIT:
-      close();
-      return;
+      window->close();
+      return true;
     case CMD_NO_OPERATION:
     case CMD_HELPMATE:
     case CMD_UNLISTED_219:
-      return;
+      return true;
     // Position.
     case CMD_TOGGLE_SETUP_MODE:
       ToggleSetupMode();
-      return;
+      return true;
     case CMD_UNDO_EDIT:
       UndoEdit();
-      return;
+      return true;
     case CMD_REDO_EDIT:
       RedoEdit();
-      return;
+      return true;
+    // What the arrows beside the number of moves do, by one move or by ten.
+    case CMD_STIPULATION_UP:
+      ChangeStipulation(+1);
+      return true;
+    case CMD_STIPULATION_DOWN:
+      ChangeStipulation(-1);
+      return true;
+    case CMD_STIPULATION_UP_TEN:
+      ChangeStipulation(+10);
+      return true;
+    case CMD_STIPULATION_DOWN_TEN:
+      ChangeStipulation(-10);
+      return true;
     // Problem.
     case CMD_UNDO_MOVE:
       UndoMove(true, false);
-      return;
+      return true;
     case CMD_REDO_MOVE:
       RedoMove(false);
-      return;
+      return true;
     case CMD_NEW_MOVE_TASK:
       NewGameProblem();
-      return;
+      return true;
     case CMD_DIRECT_MATE:
       UndoAllMoves(false, true);
       SetProblemKind(PROBLEM_DIRECT_MATE);
-      return;
+      return true;
     case CMD_SELFMATE:
       UndoAllMoves(false, true);
       SetProblemKind(PROBLEM_SELFMATE);
-      return;
+      return true;
     case CMD_STOP:
       g_RegressionRunning = 0;
       StopSolving();
-      return;
+      return true;
     // Solving.
     case CMD_START:
     case CMD_BLACK_DEFENCE:
     case CMD_ACCEL_START:
       StartSolving(false, 0);
-      return;
+      return true;
     case CMD_START_ALL_SOLUTIONS:
     case CMD_BLACK_DEFENCE_THOROUGH:
     case CMD_ACCEL_START_ALL_SOLUTIONS:
       StartSolving(true, 0);
-      return;
+      return true;
     case CMD_BRUTE_FORCE:
       if (ShowMessageBox(g_MainWindow,
                          "Brute force run is a run without any heuristics and with many settings overridden for "
                          "optimized search to exclude existence of any solutions.\n\nDo you want to continue?",
                          CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
         StartSolving(true, 1);
-      return;
+      return true;
     case CMD_HYBRID_BRUTE_FORCE: {
       const int answer = ShowMessageBox(
           g_MainWindow,
@@ -253,26 +268,26 @@ void TMainWindow::OnCommand(int id, int code) {
           "Select 'Yes' to proceed with standard heuristics for the first stage\n* Select 'No' to display "
           "heuristics selection window (for the first stage of hybrid brute force)",
           CaptionQuestion(), MB_YESNOCANCEL | MB_ICONQUESTION);
-      if (answer == IDCANCEL) return;
+      if (answer == IDCANCEL) return true;
       if (answer == IDNO) g_AskHeuristicsOnce = 1;
       StartSolving(false, 2);
-      return;
+      return true;
     }
     case CMD_PAUSE:
       PauseSolving(false);
-      return;
+      return true;
     case CMD_PAUSE_ONE_THREAD:
       PauseSolving(true);
-      return;
+      return true;
     case CMD_RESUME:
       ResumeSolving();
-      return;
+      return true;
     case CMD_SKIP_ANALYSED_MOVE:
       RequestMoveChange(599, -1, 0, 1);
-      return;
+      return true;
     case CMD_ANALYSIS_SETTINGS:
       ShowAnalysisSettings();
-      return;
+      return true;
     // The menu of an item of the analysis line: requests at that item's
     // level, to the thread that made it.
     case CMD_SKIP_TO_NEXT_MOVE:
@@ -284,232 +299,199 @@ void TMainWindow::OnCommand(int id, int code) {
       const std::uint8_t mode = id == CMD_SWAP_WITH_NEXT_MOVE ? 1 : id == CMD_ANALYSE_MOVE_LAST ? 2 : 0;
       const std::int8_t count = id == CMD_SKIP_FIVE_MOVES ? 5 : id == CMD_SKIP_TO ? -1 : 1;
       RequestMoveChange(panel.m_usHoveredItemPlies, static_cast<std::int16_t>(panel.m_usHoveredItemSlot), mode, count);
-      return;
+      return true;
     }
     case CMD_PROGRESS_AREA:
     case CMD_ACCEL_PROGRESS_AREA:
       ToggleProgressPanel(true);
-      return;
+      return true;
     case CMD_NEXT_PROBLEM:
     case CMD_ACCEL_NEXT_PROBLEM:
       GoToProblem(1, false, true, true);
-      return;
+      return true;
     case CMD_PREVIOUS_PROBLEM:
     case CMD_ACCEL_PREVIOUS_PROBLEM:
       GoToProblem(-1, false, true, true);
-      return;
+      return true;
     case CMD_NEW_PROBLEM:
     case CMD_ACCEL_NEW_PROBLEM:
       NewProblem();
-      return;
+      return true;
     case CMD_FIRST_PROBLEM:
     case CMD_ACCEL_FIRST_PROBLEM:
       if (!g_ProblemFile.m_mapProblems.empty())
         GoToProblem(g_ProblemFile.m_mapProblems.begin()->first, true, true, true);
-      return;
+      return true;
     case CMD_LAST_PROBLEM:
     case CMD_ACCEL_LAST_PROBLEM:
       if (!g_ProblemFile.m_mapProblems.empty())
         GoToProblem(g_ProblemFile.m_mapProblems.rbegin()->first, true, true, true);
-      return;
+      return true;
     case CMD_HISTORY_BACK:
       GoToHistoryEntry(-1);
-      return;
+      return true;
     case CMD_HISTORY_FORWARD:
       GoToHistoryEntry(+1);
-      return;
+      return true;
     case CMD_PROBLEM_NUMBER:
     case CMD_ACCEL_PROBLEM_NUMBER:
       OpenProblemCombo(false);
-      return;
+      return true;
     case CMD_PROBLEM_LIST:
     case CMD_ACCEL_PROBLEM_LIST:
       OpenProblemCombo(true);
-      return;
+      return true;
     case CMD_TAG_ADD:
       OpenTagCombo(false);
-      return;
+      return true;
     case CMD_TAG_REMOVE:
       OpenTagCombo(true);
-      return;
+      return true;
     case CMD_COMMENT_LAST_MOVE:
       CommentLastMove();
-      return;
+      return true;
     case CMD_EDIT_MOVE_COMMENT:
       EditCommentOfMenuMove();
-      return;
+      return true;
     case CMD_EDIT_DESCRIPTION:
       OpenDescriptionEditor();
-      return;
+      return true;
     // Variants.
     case CMD_SAVE_MAIN_VARIANT:
       SaveMovesAsMainVariant();
-      return;
+      return true;
     case CMD_SAVE_VARIANT:
       OpenVariantNameCombo(VARIANT_BOX_STORE);
-      return;
+      return true;
     case CMD_SHOW_MAIN_VARIANT:
       ShowMainVariant(true, true, false, true);
-      return;
+      return true;
     case CMD_ANIMATE_MAIN_VARIANT:
       ShowMainVariant(true, false, true, true);
-      return;
+      return true;
     case CMD_SHOW_VARIANT:
       OpenVariantNameCombo(VARIANT_BOX_SHOW);
-      return;
+      return true;
     case CMD_ANIMATE_VARIANT:
       OpenVariantNameCombo(VARIANT_BOX_PRESENT);
-      return;
+      return true;
     case CMD_STOP_ANIMATION:
       StopVariantPresentation();
-      return;
+      return true;
     case CMD_RENAME_VARIANT:
       if (!g_VariantToRename) g_VariantToRename = VariantFollowedBeyondMain();
       OpenVariantNameCombo(VARIANT_BOX_RENAME);
-      return;
+      return true;
     case CMD_REMOVE_VARIANT:
       OpenVariantNameCombo(VARIANT_BOX_DELETE);
-      return;
+      return true;
     case CMD_IMPORT_TAGS:
       ImportTagsFromFile();
-      return;
+      return true;
     // View.
     case CMD_FLIP_BOARD:
       BoardView().m_bFlipped = BoardView().m_bFlipped ? 0 : 1;
       InvalidateMainWindow(true);
-      return;
+      return true;
     // Advanced.
     case CMD_CLEAR_TEMP_REGISTER:
       ClearTemporaryRegister();
-      return;
+      return true;
+    case CMD_LOAD_TEMP_REGISTER:
+      LoadShownTempRegister(false);
+      return true;
+    case CMD_READ_TEMP_REGISTER:
+      LoadShownTempRegister(true);
+      return true;
     case CMD_POSITION_ID:
       ShowPositionId();
-      return;
+      return true;
     case CMD_CHECK_FENS_OF_FILE: {
       const std::string path = OpenFileDialog("*");
       if (!path.empty()) CheckFensOfFile(path);
-      return;
+      return true;
     }
     // Priority.
     case CMD_PRIORITY_HIGH:
       SetPriority(HIGH_PRIORITY_CLASS);
-      return;
+      return true;
     case CMD_PRIORITY_ABOVE_NORMAL:
       SetPriority(ABOVE_NORMAL_PRIORITY_CLASS);
-      return;
+      return true;
     case CMD_PRIORITY_NORMAL:
       SetPriority(NORMAL_PRIORITY_CLASS);
-      return;
+      return true;
     case CMD_PRIORITY_BELOW_NORMAL:
       SetPriority(BELOW_NORMAL_PRIORITY_CLASS);
-      return;
+      return true;
     case CMD_PRIORITY_LOW:
       SetPriority(IDLE_PRIORITY_CLASS);
-      return;
+      return true;
     // Help and language.
     case CMD_QUICK_START:
       OpenQuickStartHelp();
-      return;
+      return true;
     case CMD_OPEN_README:
       OpenReadme();
-      return;
+      return true;
     case CMD_THREADS_HELP:
       ShowThreadsHelp();
-      return;
+      return true;
     case CMD_LANGUAGE_POLISH:
       SwitchLanguage(0);
-      return;
+      return true;
     case CMD_LANGUAGE_ENGLISH:
       SwitchLanguage(1);
-      return;
+      return true;
     case CMD_LANGUAGE_UKRAINIAN:
       SwitchLanguage(2);
-      return;
+      return true;
     // Tray menu.
     case CMD_SHOW_PROGRAM:
-      showNormal();
-      RemoveTrayIcon(this);
-      show();
-      return;
+      window->showNormal();
+      RemoveTrayIcon(window);
+      window->show();
+      return true;
     case CMD_CLOSE_PROGRAM:
-      CloseFromTray(this);
-      return;
+      CloseFromTray(window);
+      return true;
     // Analysis-line menu.
     case CMD_POSITION_IN_NEW_INSTANCE:
       ShowPositionInNewInstance();
-      return;
+      return true;
     // Link menu.
     case CMD_OPEN_LINK:
       OpenLinkOfMenu();
-      return;
+      return true;
     case CMD_COPY_LINK:
       if (WindowState().m_ucLinkMenuIndex < 5)
         CopyTextToClipboard(WindowState().m_aLinkUrls[WindowState().m_ucLinkMenuIndex]);
-      return;
+      return true;
     default:
       break;
   }
-  if (DispatchClipboardAndDialogCommand(id)) return;
+  return DispatchClipboardAndDialogCommand(id);
+}
+
+bool IsCommandNotAvailableYet(int id) {
+  // The subsystems behind these are not built yet: the heuristics
+  // selection, the main-variant play after a solve, the precalculated data
+  // and global registers, the regression test and the doubtfulness check.
+  static const std::set<int> kLaterCommands = {
+      CMD_SOLVE_AND_SHOW,           CMD_ACCEL_SOLVE_AND_SHOW, CMD_ASK_HEURISTICS_START,
+      CMD_ASK_HEURISTICS_START_ALL, CMD_PRECALCULATE,         CMD_VERIFY_PRECALC,
+      CMD_VERIFY_PARTIAL_PRECALC,   CMD_CHECK_PRECALC_FILES,  CMD_CHECK_PRECALC_FILES_RESUME,
+      CMD_GLOBAL_REGISTER_STATE,    CMD_MAX_MATE_NEXT,        CMD_MAX_MATE_PREVIOUS,
+      CMD_POSITION_INFORMATION,     CMD_NEXT_OF_TYPE,         CMD_PREVIOUS_OF_TYPE,
+      CMD_PASTE_BY_INDEX,           CMD_REGRESSION_TEST,      CMD_QUICK_REGRESSION_TEST,
+      CMD_DOUBTFULNESS_CHECK};
+  return kLaterCommands.count(id) != 0;
+}
+
+void TMainWindow::OnCommand(int id, int code) {
+  (void)code;
+  if (RunCommandHandler(this, id)) return;
   // Commands whose subsystems come later are in the menus and say so; a
   // number that no table lists does nothing.
-  static const std::set<int> kLaterCommands = {CMD_COPY_FULL_FEN,
-                                               CMD_COPY,
-                                               CMD_PASTE,
-                                               CMD_PASTE_MIRRORED,
-                                               CMD_COPY_MOVES_FULL,
-                                               CMD_COPY_MOVES_SHORT,
-                                               CMD_SWAP_COLOURS,
-                                               CMD_ROTATE_POSITION,
-                                               CMD_FIND,
-                                               CMD_FIND_PREVIOUS,
-                                               CMD_FIND_NEXT,
-                                               CMD_SOLVE_AND_SHOW,
-                                               CMD_OPTIONS,
-                                               CMD_SORT_INDICATIONS,
-                                               CMD_PRECALCULATE,
-                                               CMD_MAX_MATE_NEXT,
-                                               CMD_MAX_MATE_PREVIOUS,
-                                               CMD_POSITION_INFORMATION,
-                                               CMD_SAVE_TEMP_REGISTER,
-                                               CMD_LOAD_TEMP_REGISTER,
-                                               CMD_GLOBAL_REGISTER_STATE,
-                                               CMD_NEXT_OF_TYPE,
-                                               CMD_PREVIOUS_OF_TYPE,
-                                               CMD_REGRESSION_TEST,
-                                               CMD_ABOUT,
-                                               CMD_VERIFY_PRECALC,
-                                               CMD_CHECK_PRECALC_FILES,
-                                               CMD_SAVE_TEMP_REGISTER_AS,
-                                               CMD_READ_TEMP_REGISTER,
-                                               CMD_CHECK_PRECALC_FILES_RESUME,
-                                               CMD_PASTE_BY_INDEX,
-                                               CMD_VERIFY_PARTIAL_PRECALC,
-                                               CMD_FIND_SIMILAR,
-                                               CMD_STIPULATION_UP,
-                                               CMD_STIPULATION_DOWN,
-                                               CMD_STIPULATION_UP_TEN,
-                                               CMD_STIPULATION_DOWN_TEN,
-                                               CMD_COPY_VARIANTS_FULL,
-                                               CMD_QUICK_REGRESSION_TEST,
-                                               CMD_COPY_VARIANTS_SHORT,
-                                               CMD_FIND_IN_PDB,
-                                               CMD_COPY_POSITION,
-                                               CMD_COPY_POSITION_FEN,
-                                               CMD_SHIFT_LEFT,
-                                               CMD_SHIFT_RIGHT,
-                                               CMD_SHIFT_UP,
-                                               CMD_COPY_WITHOUT_VARIANTS,
-                                               CMD_COPY_WITHOUT_VARIANTS_OR_TAGS,
-                                               CMD_SHIFT_DOWN,
-                                               CMD_ACCEL_COPY,
-                                               CMD_ACCEL_COPY_FEN,
-                                               CMD_ACCEL_PASTE,
-                                               CMD_ACCEL_FIND,
-                                               CMD_ACCEL_FIND_NEXT,
-                                               CMD_ACCEL_FIND_PREVIOUS,
-                                               CMD_ASK_HEURISTICS_START,
-                                               CMD_ASK_HEURISTICS_START_ALL,
-                                               CMD_ACCEL_SOLVE_AND_SHOW,
-                                               CMD_DOUBTFULNESS_CHECK};
-  if (kLaterCommands.count(id)) ShowNotAvailableYet();
+  if (IsCommandNotAvailableYet(id)) ShowNotAvailableYet();
 }

@@ -13,16 +13,19 @@
 #include "board/move_text.h"
 #include "board/position_id.h"
 #include "board/text_helpers.h"
+#include "gui/busy_state.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/modal_dialogs.h"
 #include "gui/settings_file.h"
+#include "gui/status_text.h"
 #include "gui/window_engine_host.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/sort_indication_text.h"
+#include "session/tmp_reg_reader.h"
 #include "session/tmp_reg_writer.h"
 
 TChessboard* g_SortIndicationsBoard = nullptr;
@@ -170,12 +173,34 @@ void SaveShownTempRegister(bool chooseFile) {
     path = SaveFileDialog("tmpReg");
     if (path.empty()) return;
   } else {
-    const std::string folder = g_WorkingDirectory + "/SavedTmpRegisterData";
+    path = PositionTempRegisterPath(problem);
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string id = ToAlphanum6(TChessboardId(problem->m_pStartBoard->m_ucSquares));
-    path = folder + "/" + id + "." + CasePatternKey(id) + ".tmpReg";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   }
   problem->m_Settings.m_nTmpRegSaveLimitMB = g_Settings.TmpRegSaveLimitMB;
   SaveTempRegister(WindowEngineHost(), problem, path, g_Settings.TmpRegSaveCompress != 0, false);
+}
+
+void LoadShownTempRegister(bool chooseFile) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  if (!problem) return;
+  // The solve writes to the register meanwhile.
+  if (IsCurrentProblemBusy()) {
+    ShowMessageBox(g_MainWindow,
+                   T("Rozwiązywanie problemu w toku.", "Analysis is pending.", "Виконується вирішення задачі."),
+                   CaptionInformation(), MB_ICONINFORMATION);
+    return;
+  }
+  const std::string path = chooseFile ? OpenFileDialog("tmpReg") : PositionTempRegisterPath(problem);
+  if (path.empty()) return;
+  SetStatusText(T("Odczyt pliku...", "Loading file...", "Читання файлу..."));
+  InvalidateMainWindow(true);
+  PumpPendingMessages();
+  AttachWindowHost(problem);
+  LoadTempRegister(problem, path, false);
+}
+
+std::string PositionTempRegisterPath(const TChessProblem* problem) {
+  const std::string id = ToAlphanum6(TChessboardId(problem->m_pStartBoard->m_ucSquares));
+  return g_WorkingDirectory + "/SavedTmpRegisterData/" + id + "." + CasePatternKey(id) + ".tmpReg";
 }

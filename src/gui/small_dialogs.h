@@ -2,14 +2,17 @@
 // The small modal dialogs of the main window: the size and compression of
 // a saved temporary register (1006), the sort indications of a problem
 // (1005) and one move typed for the manual engine control (1008), with
-// their launchers. Each dialog checks what was typed at OK and stays open
-// with a message when it is refused.
+// their launchers, and the commands that save and read the temporary
+// register. Each dialog checks what was typed at OK and stays open with a
+// message when it is refused.
 
 #include <QDialog>
+#include <string>
 
 #include "board/chessboard.h"
 #include "board/move.h"
 
+struct TChessProblem;
 class QCheckBox;
 class QLineEdit;
 
@@ -62,3 +65,10 @@ int ShowEnterMoveDialog();
 // Commands 178 (folder SavedTmpRegisterData, named by the position id) and
 // 193 (a file the user chooses): the dialog, then the save.
 void SaveShownTempRegister(bool chooseFile);
+// Commands 179 (the position's own file, as 178 names it) and 194 (a file
+// the user chooses): the file merged into the shown problem's temporary
+// register, with the result in a box. Refused while the problem is solved.
+void LoadShownTempRegister(bool chooseFile);
+// The position's own register file: SavedTmpRegisterData in the working
+// folder, the file named by the id of the problem's start position.
+std::string PositionTempRegisterPath(const TChessProblem* problem);

@@ -13,13 +13,23 @@
 #include <QPointer>
 
 #include "command_window_fixture.h"
+#include "gui/about_window.h"
+#include "gui/busy_state.h"
+#include "gui/command_dispatch.h"
+#include "gui/default_files.h"
 #include "gui/find_dialog.h"
 #include "gui/inplace_boxes.h"
+#include "gui/menu_texts.h"
 #include "gui/menus.h"
+#include "gui/modal_dialogs.h"
 #include "gui/options_dialog.h"
 #include "gui/problem_search.h"
 #include "gui/process_startup.h"
+#include "gui/solving_commands.h"
 #include "gui/startup_thread.h"
+#include "gui/variants.h"
+#include "platform/process_affinity.h"
+#include "platform/process_priority.h"
 
 namespace {
 
@@ -215,6 +225,157 @@ TEST_F(DialogKeys, FindWritesLogsOnlyWithSomethingToLog) {
   g_FindCriteria = TSearchCriteria();
   g_FindTags.clear();
   ClearSearchResults();
+}
+
+// The stipulation items of the Position menu do what the arrows beside the
+// number of moves do: in setup mode they change the number of moves by one
+// or by ten; outside it they say how to reach the tool.
+TEST_F(DialogKeys, StipulationItemsChangeTheNumberOfMoves) {
+  GoTo(1);
+  const auto moves = [this] { return (Shown()->m_nPlies + 1) / 2; };
+  ASSERT_EQ(moves(), 2);
+  m_vMessages.clear();
+  Command(CMD_STIPULATION_UP);
+  EXPECT_EQ(moves(), 2);
+  ASSERT_EQ(m_vMessages.size(), 1u);
+  EXPECT_EQ(LastMessage().rfind("Tool to change stipulation (length of analysis) is currently unavailable.", 0), 0u)
+      << LastMessage();
+  Command(CMD_TOGGLE_SETUP_MODE);
+  ASSERT_FALSE(IsNotInSetupMode());
+  m_vMessages.clear();
+  for (const auto& [command, expected] :
+       {std::pair{CMD_STIPULATION_UP, 3}, std::pair{CMD_STIPULATION_UP_TEN, 13}, std::pair{CMD_STIPULATION_DOWN, 12},
+        std::pair{CMD_STIPULATION_DOWN_TEN, 2}}) {
+    Command(command);
+    EXPECT_EQ(moves(), expected) << command;
+    EXPECT_EQ(g_ShownBoard->m_usRootPlies, expected * 2 - 1) << command;
+  }
+  EXPECT_TRUE(m_vMessages.empty()) << LastMessage();
+  // Each change is one edit that Ctrl+Z takes back.
+  Command(CMD_UNDO_EDIT);
+  EXPECT_EQ(moves(), 12);
+}
+
+// The register items of the Advanced menu read back what the save items
+// wrote: from the position's own file, or from a file the user picks. While
+// the problem is being solved they refuse.
+TEST_F(DialogKeys, TemporaryRegisterItemsReadWhatWasSaved) {
+  GoTo(2);
+  SetModalDialogHook([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
+  const auto serve = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  // The position's own file.
+  Command(CMD_SAVE_TEMP_REGISTER);
+  serve();
+  std::string saved;
+  for (const auto& entry : std::filesystem::directory_iterator(m_Dir.File("SavedTmpRegisterData")))
+    saved = entry.path().string();
+  ASSERT_FALSE(saved.empty());
+  m_vMessages.clear();
+  Command(CMD_LOAD_TEMP_REGISTER);
+  serve();
+  ASSERT_FALSE(m_vMessages.empty());
+  EXPECT_EQ(LastMessage().rfind("File has been read: " + saved, 0), 0u) << LastMessage();
+  // A file the user picks.
+  m_sDialogAnswer = m_Dir.File("picked.tmpReg");
+  Command(CMD_SAVE_TEMP_REGISTER_AS);
+  serve();
+  ASSERT_TRUE(std::filesystem::exists(m_sDialogAnswer));
+  m_vMessages.clear();
+  Command(CMD_READ_TEMP_REGISTER);
+  serve();
+  ASSERT_FALSE(m_vMessages.empty());
+  EXPECT_EQ(LastMessage().rfind("File has been read: " + m_sDialogAnswer, 0), 0u) << LastMessage();
+  // No file picked: nothing happens.
+  m_sDialogAnswer.clear();
+  m_vMessages.clear();
+  Command(CMD_READ_TEMP_REGISTER);
+  serve();
+  EXPECT_TRUE(m_vMessages.empty()) << LastMessage();
+  // Solving.
+  SetProblemBusy(true, 2);
+  for (const int command : {CMD_LOAD_TEMP_REGISTER, CMD_READ_TEMP_REGISTER}) {
+    m_vMessages.clear();
+    Command(command);
+    serve();
+    ASSERT_EQ(m_vMessages.size(), 1u) << command;
+    EXPECT_EQ(LastMessage(), "Analysis is pending.") << command;
+  }
+  SetProblemBusy(false, 2);
+  SetModalDialogHook({});
+}
+
+// The command ids of the menu bar and of the popup menus, as the menu
+// definitions list them.
+std::set<int> MenuCommandIds() {
+  std::set<int> ids;
+  const auto add = [&ids](const TMenuLine* lines, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (lines[i].m_nId > 0) ids.insert(lines[i].m_nId);
+  };
+  for (const TMenuPopup& popup : g_MainMenuLayout) add(popup.m_pLines, popup.m_nLines);
+  add(g_TrayMenuLines, g_TrayMenuLineCount);
+  add(g_AnalysisPanelMenuLines, g_AnalysisPanelMenuLineCount);
+  add(g_VariantMenuLines, g_VariantMenuLineCount);
+  add(g_CommentMenuLines, g_CommentMenuLineCount);
+  add(g_LinkMenuLines, g_LinkMenuLineCount);
+  return ids;
+}
+
+// Every item of the menus either runs its handler or says that it is not
+// available yet, never both and never neither; the list of commands not
+// available yet names no command that a handler takes, and names only
+// commands that a menu or key offers.
+TEST_F(DialogKeys, EveryMenuItemRunsItsHandlerOrSaysItIsNotAvailableYet) {
+  const std::string kNotAvailable = "This function is not available yet.";
+  // Every box is answered No or Cancel, every dialog cancelled; no file is
+  // chosen and nothing leaves for a browser or a viewer.
+  m_nYesNoAnswer = IDNO;
+  m_nOkCancelAnswer = IDCANCEL;
+  m_sDialogAnswer.clear();
+  SetModalDialogHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+  SetExternalUrlHook([](const QUrl&) {});
+  SetLocalFileHook([](const std::string&) { return true; });
+  WindowState().m_ucLinkMenuIndex = 5;  // no link under the cursor
+  const std::uint32_t priority = GetProcessPriorityClass();
+  std::uint64_t affinity = 0, system = 0;
+  const bool affinityKnown = GetProcessAffinityMasks(affinity, system);
+  const auto settle = [this] {
+    StopAllSolving();
+    StopVariantPresentation();
+    CancelOpenBoxes();
+    QApplication::processEvents();
+    if (!m_Window->isVisible()) m_Window->show();  // Exit closes it
+    g_LanguageId.store(LANGUAGE_ENGLISH);          // the language items switch it
+  };
+  const std::set<int> menuIds = MenuCommandIds();
+  for (const int id : menuIds) {
+    m_vMessages.clear();
+    const bool handled = RunCommandHandler(m_Window.get(), id);
+    settle();
+    EXPECT_NE(handled, IsCommandNotAvailableYet(id)) << "command " << id << (handled ? " has a handler" : "");
+    if (handled) continue;
+    m_vMessages.clear();
+    Command(id);
+    ASSERT_EQ(m_vMessages.size(), 1u) << "command " << id;
+    EXPECT_EQ(LastMessage(), kNotAvailable) << "command " << id;
+  }
+  std::set<int> keyIds;
+  for (std::size_t i = 0; i < g_AcceleratorCount; ++i) keyIds.insert(g_AcceleratorTable[i].m_nCommand);
+  for (int id = CMD_FIRST_DISPATCHED; id <= CMD_LAST_DISPATCHED; ++id) {
+    if (!IsCommandNotAvailableYet(id)) continue;
+    EXPECT_TRUE(menuIds.count(id) || keyIds.count(id)) << "command " << id << " is offered nowhere";
+    EXPECT_FALSE(RunCommandHandler(m_Window.get(), id)) << "command " << id << " has a handler";
+    settle();
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (qobject_cast<TAboutWindow*>(widget)) widget->close();
+  SetProcessPriorityClass(priority);
+  if (affinityKnown) SetProcessAffinityMask(affinity);
+  SetModalDialogHook({});
+  SetExternalUrlHook({});
+  SetLocalFileHook({});
 }
 
 }  // namespace
