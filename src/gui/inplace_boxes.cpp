@@ -22,6 +22,7 @@
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
+#include "problem/problem_file_writer.h"
 #include "problem/variant_line_match.h"
 
 namespace {
@@ -146,9 +147,7 @@ void OpenTagCombo(bool removeMode) {
   QComboBox* box = MakeCombo(440, 100, 190, 22);
   box->setProperty("removes", removeMode);
   for (const std::string& name : names) box->addItem(Q(name));
-  box->setEditText(Q(removeMode
-                         ? T("Wybierz tag do usunięcia", "Select tag/label to remove", "Виберіть мітку для видалення")
-                         : T("Wybierz lub wpisz tag", "Select or enter tag/label", "Виберіть або введіть мітку")));
+  box->setEditText(Q(TagBoxPrompt(removeMode)));
   box->lineEdit()->selectAll();
   WindowState().m_pTagCombo = box;
   QObject::connect(box, &QObject::destroyed, [box] {
@@ -172,6 +171,11 @@ void CommitTagBox() {
   }
   const std::string tag = box->currentText().left(511).toStdString();
   const bool removes = box->property("removes").toBool();
+  // The box as it opened names no tag to add.
+  if (!removes && IsInPlacePrompt(tag)) {
+    CloseTagCombo();
+    return;
+  }
   const bool known = g_AllTags.count(tag) != 0 || (removes && problem->m_setTags.count(tag) != 0);
   if (removes) {
     if (!known) {
@@ -224,7 +228,12 @@ void OpenDescriptionEditor() {
   auto* box = new QLineEdit(g_MainWindow->Canvas());
   box->setGeometry(area.left, std::max(area.top, 0), area.right - area.left, area.bottom - area.top);
   WindowState().m_sSavedDescription = problem->m_wsDescription;
-  box->setText(Q(problem->m_wsDescription));
+  // The new problem's prompt is shown behind an empty box: what is typed
+  // replaces it.
+  if (IsNewProblemDescriptionPrompt(problem->m_wsDescription))
+    box->setPlaceholderText(Q(problem->m_wsDescription));
+  else
+    box->setText(Q(problem->m_wsDescription));
   QObject::connect(box, &QLineEdit::textEdited, [](const QString& text) {
     // The problem holds what is typed at once; the header follows it.
     if (TChessProblem* shown = CurrentProblemOrNull()) shown->m_wsDescription = text.toStdString();

@@ -1,11 +1,13 @@
 #include "gui/inplace_edits.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "board/text_helpers.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
@@ -18,6 +20,7 @@
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_file.h"
+#include "problem/problem_file_writer.h"
 #include "problem/problem_services.h"
 
 namespace {
@@ -59,7 +62,39 @@ bool IsPlacementLetter(char c) {
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// One prompt in Polish, English and Ukrainian.
+struct TBoxPrompt {
+  const char* m_szPolish;
+  const char* m_szEnglish;
+  const char* m_szUkrainian;
+};
+
+constexpr TBoxPrompt TAG_ADD_PROMPT = {"Wybierz lub wpisz tag", "Select or enter tag/label",
+                                       "Виберіть або введіть мітку"};
+constexpr TBoxPrompt TAG_REMOVE_PROMPT = {"Wybierz tag do usunięcia", "Select tag/label to remove",
+                                          "Виберіть мітку для видалення"};
+constexpr TBoxPrompt VARIANT_NAME_PROMPT = {"Wybierz/wpisz nazwę", "Select/enter name", "Виберіть/введіть назву"};
+constexpr TBoxPrompt BOX_PROMPTS[] = {TAG_ADD_PROMPT, TAG_REMOVE_PROMPT, VARIANT_NAME_PROMPT};
+
+std::string InInterfaceLanguage(const TBoxPrompt& prompt) {
+  return PickLanguageText(prompt.m_szPolish, prompt.m_szEnglish, prompt.m_szUkrainian);
+}
+
 }  // namespace
+
+std::string TagBoxPrompt(bool removeMode) {
+  return InInterfaceLanguage(removeMode ? TAG_REMOVE_PROMPT : TAG_ADD_PROMPT);
+}
+
+std::string VariantNameBoxPrompt() { return InInterfaceLanguage(VARIANT_NAME_PROMPT); }
+
+bool IsInPlacePrompt(std::string_view text) {
+  const std::string trimmed = TrimSpaces(text);
+  if (trimmed.empty() || IsNewProblemDescriptionPrompt(trimmed)) return true;
+  return std::ranges::any_of(BOX_PROMPTS, [&](const TBoxPrompt& prompt) {
+    return trimmed == prompt.m_szPolish || trimmed == prompt.m_szEnglish || trimmed == prompt.m_szUkrainian;
+  });
+}
 
 void CloseDescriptionEditor(bool cancel) {
   // Step 1.

@@ -14,6 +14,16 @@
 
 #include "problem/variant.h"
 
+// The prompts the tag and variant-name boxes open with, in the interface
+// language.
+std::string TagBoxPrompt(bool removeMode);
+std::string VariantNameBoxPrompt();
+// True for a text that is no text of the user's: empty, or a prompt of the
+// in-place boxes (the new problem's description prompt too) in any
+// language. A box committed with it chooses nothing, so that no prompt is
+// ever stored or saved.
+bool IsInPlacePrompt(std::string_view text);
+
 // Close the boxes, committing (cancel false) or restoring the saved text. A
 // committed change becomes one undo entry that gives the old text back.
 void CloseDescriptionEditor(bool cancel);

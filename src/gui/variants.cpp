@@ -14,6 +14,7 @@
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
+#include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/shown_board.h"
@@ -242,7 +243,7 @@ void OpenVariantNameCombo(TVariantBoxMode mode) {
   if (mode == VARIANT_BOX_STORE) box->addItem(QString::fromUtf8(main.c_str()));
   for (const auto& [name, variant] : problem->m_mapVariants)
     if (mode != VARIANT_BOX_STORE || name != main) box->addItem(QString::fromUtf8(name.c_str()));
-  std::string prompt = T("Wybierz/wpisz nazwę", "Select/enter name", "Виберіть/введіть назву");
+  std::string prompt = VariantNameBoxPrompt();
   if (mode == VARIANT_BOX_RENAME && g_VariantToRename) prompt = *g_VariantToRename;
   box->setEditText(QString::fromUtf8(prompt.c_str()));
   box->lineEdit()->selectAll();
@@ -278,6 +279,11 @@ void CommitVariantNameBox() {
   name = TrimSpaces(name);
   switch (g_VariantBoxMode) {
     case VARIANT_BOX_STORE: {
+      // The box as it opened names no variant.
+      if (IsInPlacePrompt(name)) {
+        CloseVariantNameBox();
+        return;
+      }
       TVariant variant;
       variant.m_wsName = name;
       CollectPlayedMoves(variant);
@@ -308,7 +314,8 @@ void CommitVariantNameBox() {
       return;
     }
     case VARIANT_BOX_RENAME: {
-      if (!g_VariantToRename || name == *g_VariantToRename || !FindVariant(problem, *g_VariantToRename)) {
+      if (!g_VariantToRename || name == *g_VariantToRename || IsInPlacePrompt(name) ||
+          !FindVariant(problem, *g_VariantToRename)) {
         CloseVariantNameBox();
         return;
       }
