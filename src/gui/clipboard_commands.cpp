@@ -22,6 +22,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/pictures.h"
 #include "gui/problem_commands.h"
 #include "gui/progress_panel.h"
 #include "gui/setup_mode.h"
@@ -312,13 +313,24 @@ void FinishTextPaste(TChessProblem* problem, bool castlingNote) {
           "неможливе в першому ході)"));
 }
 
-// A picture of a diagram: its squares replace the start position's.
+// Why the squares read from a picture cannot be the problem's start
+// position (empty when they can): the rules the start of a solve and a
+// pasted FEN's position pass.
+std::string PictureRefusal(const TChessProblem* problem, const std::uint8_t (&squares)[64]) {
+  TChessboard read = *problem->m_pStartBoard;
+  std::memcpy(read.m_ucSquares, squares, sizeof read.m_ucSquares);
+  const auto plies = static_cast<std::uint16_t>(((problem->m_nPlies + 1) & ~1u) - 1);
+  if (const std::string reason = StartPositionRefusal(&read, plies); !reason.empty())
+    return T("Pozycja odczytana z obrazu jest niepoprawna:\n", "The position read from the picture is not legal:\n",
+             "Позиція, прочитана із зображення, неправильна:\n") +
+           reason;
+  if (!UnreachableMaterialReason(squares).empty()) return MenCountRefusal();
+  return {};
+}
+
+// A picture of a diagram: its squares replace the start position's. A
+// picture that does not read as a legal position changes nothing.
 void PasteDiagramPicture(TChessProblem* problem, const QImage& picture, bool mirrored) {
-  {
-    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
-    g_RedoMoves.erase(problem->m_nId);
-  }
-  if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, true);
   const std::size_t width = static_cast<std::size_t>(std::max(0, picture.width()));
   const std::size_t height = static_cast<std::size_t>(std::max(0, picture.height()));
   auto refuse = [](const std::string& text) {
@@ -336,22 +348,23 @@ void PasteDiagramPicture(TChessProblem* problem, const QImage& picture, bool mir
   for (std::size_t y = 0; y < height; ++y)
     std::memcpy(pixels.data() + y * width, image.constScanLine(static_cast<int>(y)), width * 4);
   TDiagramRecognizer recognizer;
-  if (image.isNull() || !RecognizeDiagram(recognizer, width, height, pixels.data())) {
+  if (image.isNull() || !RecognizeDiagram(recognizer, width, height, pixels.data(), &OwnBoardLook())) {
     refuse(T("Obraz nie został poprawnie rozpoznany", "Image was not recognized properly",
              "Зображення не було правильно розпізнано"));
     return;
   }
-  if (!UnreachableMaterialReason(recognizer.m_ucSquares).empty()) {
-    refuse(MenCountRefusal());
+  if (const std::string refusal = PictureRefusal(problem, recognizer.m_ucSquares); !refusal.empty()) {
+    refuse(refusal);
     return;
   }
+  {
+    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
+    g_RedoMoves.erase(problem->m_nId);
+  }
+  if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, true);
   TChessboard* start = problem->m_pStartBoard;
   std::memcpy(start->m_ucSquares, recognizer.m_ucSquares, 64);
-  try {
-    CheckPositionLegality(start, true);
-  } catch (...) {
-    // A wrongly read cell is left to the position checks of setup and solving.
-  }
+  CheckPositionLegality(start, true);
   if (mirrored) MirrorBoardFiles(start);
   ShowBoard(start, false, false);
   ShowSetupStatus();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -483,6 +484,28 @@ const QPixmap& SquareImage(TFigureCode code, bool lightSquare) {
   auto found = squares.find({code, lightSquare});
   if (found == squares.end()) found = squares.find({EMPTY, lightSquare});
   return found->second;
+}
+
+const TOwnBoardLook& OwnBoardLook() {
+  static const TOwnBoardLook look = [] {
+    TOwnBoardLook built;
+    built.m_uLightRgb = LIGHT_SQUARE_RGB;
+    built.m_uDarkRgb = DARK_SQUARE_RGB;
+    for (const auto& [key, pixmap] : Store().m_mapSquares) {
+      const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+      TOwnSquarePicture square;
+      square.m_ucCode = key.first;
+      square.m_nSide = static_cast<std::size_t>(std::min(image.width(), image.height()));
+      for (int y = 0; y < static_cast<int>(square.m_nSide); ++y)
+        for (int x = 0; x < static_cast<int>(square.m_nSide); ++x) {
+          const QRgb pixel = image.pixel(x, y);
+          square.m_vGrey.push_back(static_cast<std::uint8_t>((qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3));
+        }
+      built.m_vSquares.push_back(std::move(square));
+    }
+    return built;
+  }();
+  return look;
 }
 
 const QPixmap& PromotionPreviewPicture(TFigureCode man) {

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "board/figure_codes.h"
+#include "gui/diagram_recognition.h"
 
 // Picture numbers.
 inline constexpr int PIC_FILE_LETTERS = 346;  // 397 x 38, under the board
@@ -56,6 +57,10 @@ const QPixmap& PromotionPreviewPicture(TFigureCode man);
 // The 50 x 50 image of a square holding the code (0 empty) on a light or
 // dark square. Any code of a valid figure has one; other codes draw as empty.
 const QPixmap& SquareImage(TFigureCode code, bool lightSquare);
+
+// Our board as the reader of pasted pictures knows it: the square colours
+// and the image of every man on either square colour.
+const TOwnBoardLook& OwnBoardLook();
 
 // The square colours, for the painter's tests and the loading picture.
 inline constexpr unsigned LIGHT_SQUARE_RGB = 0xF0D9B5;
