@@ -85,18 +85,26 @@ TEST_F(PastedPositions, TheFixturePositionsAreLegalWithNobodyInCheck) {
 }
 
 TEST_F(PastedPositions, AGrabOfTheWindowPastesBackAsTheShownPosition) {
-  for (const char* placement : kEveryManOnBothColours) {
-    GoTo(1);
-    SetClipboard(placement);
-    Command(CMD_PASTE);
-    ASSERT_EQ(Placement(), placement);
-    Paint();
-    const QImage grab = m_Window->Canvas()->grab().toImage();
-    GoTo(2);
-    PasteImage(grab);
-    EXPECT_TRUE(m_vMessages.empty()) << placement << ": " << LastMessage();
-    EXPECT_EQ(Placement(), placement);
-  }
+  for (const char* placement : kEveryManOnBothColours)
+    for (const bool framed : {false, true}) {
+      GoTo(1);
+      SetClipboard(placement);
+      Command(CMD_PASTE);
+      ASSERT_EQ(Placement(), placement);
+      // A screenshot taken with a man picked up and another square under
+      // the mouse: both squares framed.
+      if (framed) {
+        BoardView().m_cSelectedSquare = static_cast<std::int8_t>(C3);
+        BoardView().m_cHoverSquare = static_cast<std::int8_t>(D1);
+      }
+      Paint();
+      const QImage grab = m_Window->Canvas()->grab().toImage();
+      BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = -1;
+      GoTo(2);
+      PasteImage(grab);
+      EXPECT_TRUE(m_vMessages.empty()) << placement << ": " << LastMessage();
+      EXPECT_EQ(Placement(), placement) << (framed ? "framed" : "");
+    }
 }
 
 TEST_F(PastedPositions, OurBoardPicturePastesBackAtEverySize) {
