@@ -13,10 +13,19 @@
 
 namespace {
 
-// Seconds by problem id, under g_ProblemClockLock.
-std::map<std::int32_t, std::int64_t>& Seconds() {
-  static std::map<std::int32_t, std::int64_t> seconds;
-  return seconds;
+// The box is looked at this often, and repainted when its second changed.
+constexpr int kClockLookMs = 100;
+
+struct TProblemClock {
+  std::shared_ptr<TSolveStopwatch> m_pWatch = std::make_shared<TSolveStopwatch>();
+  bool m_bOn = false;
+  std::int64_t m_llPaintedSeconds = -1;
+};
+
+// By problem id, under g_ProblemClockLock.
+std::map<std::int32_t, TProblemClock>& Clocks() {
+  static std::map<std::int32_t, TProblemClock> clocks;
+  return clocks;
 }
 
 // The running timers (GUI thread only); a timer dies with its window.
@@ -25,33 +34,41 @@ std::map<std::int32_t, QPointer<QTimer>>& Timers() {
   return timers;
 }
 
-void Tick(std::int32_t problemId) {
-  {
-    std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
-    ++Seconds()[problemId];
-  }
+void RepaintClockBox(std::int32_t problemId) {
   const TChessProblem* shown = CurrentProblemOrNull();
-  if (shown != nullptr && GetProblemId(shown) == problemId) {
-    TRect box;
-    SetRectCoords(box, 427, 92, 493, 128);
-    InvalidateClientRect(box);
-  }
+  if (shown == nullptr || GetProblemId(shown) != problemId) return;
+  TRect box;
+  SetRectCoords(box, 427, 92, 493, 128);
+  InvalidateClientRect(box);
 }
 
-void SetClockOnGuiThread(std::int32_t problemId, bool on) {
+void LookAtClock(std::int32_t problemId) {
+  const std::int64_t seconds = ProblemClockSeconds(problemId);
+  {
+    std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+    TProblemClock& clock = Clocks()[problemId];
+    if (clock.m_llPaintedSeconds == seconds) return;
+    clock.m_llPaintedSeconds = seconds;
+  }
+  RepaintClockBox(problemId);
+}
+
+void SetTimerOnGuiThread(std::int32_t problemId, bool on) {
   auto it = Timers().find(problemId);
   if (!on) {
     if (it != Timers().end()) {
       if (it->second) it->second->deleteLater();
       Timers().erase(it);
     }
+    // The box shows where the clock stood.
+    LookAtClock(problemId);
     return;
   }
   if (it != Timers().end() && it->second) return;
   if (g_MainWindow == nullptr) return;
   auto* timer = new QTimer(g_MainWindow);
-  timer->setInterval(1000);
-  QObject::connect(timer, &QTimer::timeout, timer, [problemId] { Tick(problemId); });
+  timer->setInterval(kClockLookMs);
+  QObject::connect(timer, &QTimer::timeout, timer, [problemId] { LookAtClock(problemId); });
   timer->start();
   Timers()[problemId] = timer;
 }
@@ -60,28 +77,47 @@ void SetClockOnGuiThread(std::int32_t problemId, bool on) {
 
 void ResetProblemClock(std::int32_t problemId) {
   std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
-  Seconds()[problemId] = 0;
+  TProblemClock& clock = Clocks()[problemId];
+  clock.m_pWatch = std::make_shared<TSolveStopwatch>();
+  if (clock.m_bOn) clock.m_pWatch->Release();
 }
 
 void SetProblemClock(std::int32_t problemId, bool on) {
+  {
+    std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+    TProblemClock& clock = Clocks()[problemId];
+    if (clock.m_bOn != on) {
+      if (on)
+        clock.m_pWatch->Release();
+      else
+        clock.m_pWatch->Hold();
+      clock.m_bOn = on;
+    }
+  }
   if (IsGuiThread()) {
-    SetClockOnGuiThread(problemId, on);
+    SetTimerOnGuiThread(problemId, on);
     return;
   }
   if (TMainWindow* window = g_MainWindow)
     QMetaObject::invokeMethod(
-        window, [problemId, on] { SetClockOnGuiThread(problemId, on); }, Qt::QueuedConnection);
+        window, [problemId, on] { SetTimerOnGuiThread(problemId, on); }, Qt::QueuedConnection);
 }
 
 bool IsProblemClockRunning(std::int32_t problemId) {
-  const auto it = Timers().find(problemId);
-  return it != Timers().end() && it->second;
+  std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+  const auto it = Clocks().find(problemId);
+  return it != Clocks().end() && it->second.m_bOn;
+}
+
+std::shared_ptr<TSolveStopwatch> ProblemStopwatch(std::int32_t problemId) {
+  std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+  const auto it = Clocks().find(problemId);
+  return it == Clocks().end() ? nullptr : it->second.m_pWatch;
 }
 
 std::int64_t ProblemClockSeconds(std::int32_t problemId) {
-  std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
-  const auto it = Seconds().find(problemId);
-  return it == Seconds().end() ? -1 : it->second;
+  const std::shared_ptr<TSolveStopwatch> watch = ProblemStopwatch(problemId);
+  return watch == nullptr ? -1 : static_cast<std::int64_t>(watch->ElapsedMs() / 1000);
 }
 
 std::string FormatClockText(std::int64_t seconds) {
@@ -99,5 +135,5 @@ void ResetAllProblemClocks() {
     if (entry.second) entry.second->deleteLater();
   Timers().clear();
   std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
-  Seconds().clear();
+  Clocks().clear();
 }

@@ -3,8 +3,10 @@
 #include <QMetaObject>
 #include <atomic>
 #include <exception>
+#include <memory>
 
 #include "gui/main_window.h"
+#include "gui/problem_clock.h"
 #include "gui/progress_report.h"
 #include "gui/result_texts.h"
 #include "gui/shown_board.h"
@@ -51,13 +53,24 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   keys.clear();
   elapsedMs = 0;
   cut = false;
-  std::atomic<std::uint64_t> excluded{0};
+  // The problem's clock is the solve's one time: what it shows is what the
+  // result reports. A problem without a clock gets one of its own.
+  std::shared_ptr<TSolveStopwatch> watch = ProblemStopwatch(problem->m_nId);
+  if (watch == nullptr) {
+    watch = std::make_shared<TSolveStopwatch>();
+    watch->Release();
+  }
+  // The time ends with the solve, also when it throws.
+  struct TTimeEnd {
+    TSolveStopwatch& watch;
+    std::uint64_t& elapsedMs;
+    ~TTimeEnd() { elapsedMs = watch.Stop(); }
+  } timeEnd{*watch, elapsedMs};
   std::atomic<std::uint8_t> runCut{0};
   TSolveSessionArgs args;
   args.m_pWindow = WindowEngineHost();
-  args.m_pElapsed = &elapsedMs;
   args.m_bStoredResultMode = storedResultMode;
-  args.m_pExcludedTime = &excluded;
+  args.m_pStopwatch = watch.get();
   args.m_pCut = &runCut;
   args.m_bAcceptThreadProposal = g_SkipThreadProposalOnce.exchange(0) != 0;
   problem->m_pfnFoundText = &FoundSoFarCallback;

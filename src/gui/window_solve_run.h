@@ -13,7 +13,8 @@ struct TChessProblem;
 // (PrepareSolvePass) on the GUI thread: SolveSession with the window as its
 // host, or the brute-force or hybrid run (bruteForceMode 1 or 2, or the
 // problem's option). cut tells a run that a stop ended with something asked
-// left unproven (the engine's own record, not a clock's). Exceptions of the
-// engine pass through.
+// left unproven (the engine's own record, not a clock's). elapsedMs is the
+// final reading of the problem's clock, which stops with the solve. Exceptions
+// of the engine pass through.
 void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool storedResultMode,
                     std::vector<TMove>& keys, std::uint64_t& elapsedMs, bool& cut);

@@ -93,7 +93,6 @@ TMoveList HybridBruteForceSolve(TChessProblem* problem, std::uint8_t bruteForceM
   TOverridesHung hung(problem, &overrides);
   if (resetSolveDisplay != nullptr) resetSolveDisplay(problem);
   TSolveSessionArgs second = run;
-  second.m_pExcludedTime = nullptr;
   std::uint64_t secondElapsed = 0;
   second.m_pElapsed = &secondElapsed;
   SolveSession(problem, result, second);

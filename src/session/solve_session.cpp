@@ -52,9 +52,37 @@ struct TAllSolutionsBlock {
 std::array<TAllSolutionsBlock, ALL_SOLUTIONS_BLOCK_COUNT> g_AllSolutionsBlocks;
 std::atomic<std::uint64_t> g_AllSolutionsBlocksUsed{0};
 
-std::uint64_t Load(const std::atomic<std::uint64_t>* value) {
-  return value != nullptr ? value->load(std::memory_order_relaxed) : 0;
-}
+// The host of a solve with a window: the solve's stopwatch stands while a
+// question waits for the user, whose thinking time is no solving time.
+class TTimedHost final : public IEngineHost {
+ public:
+  TTimedHost(IEngineHost& host, TSolveStopwatch& watch) : m_Host(host), m_Watch(watch) {}
+
+  void ShowMessage(const std::string& caption, const std::string& text, TMessageIcon icon) override {
+    m_Host.ShowMessage(caption, text, icon);
+  }
+  THostAnswer AskQuestion(const std::string& caption, const std::string& text, THostQuestion buttons,
+                          TMessageIcon icon) override {
+    struct THeld {
+      TSolveStopwatch& watch;
+      explicit THeld(TSolveStopwatch& w) : watch(w) { watch.Hold(); }
+      ~THeld() { watch.Release(); }
+    } held(m_Watch);
+    return m_Host.AskQuestion(caption, text, buttons, icon);
+  }
+  void ReportProgress(TChessboard* board, const TChessboard* threadKey) override {
+    m_Host.ReportProgress(board, threadKey);
+  }
+  void SetStatusText(const std::string& text) override { m_Host.SetStatusText(text); }
+  void RepaintNow() override { m_Host.RepaintNow(); }
+  bool IsCtrlDown() override { return m_Host.IsCtrlDown(); }
+  bool IsShiftDown() override { return m_Host.IsShiftDown(); }
+  void PumpMessages() override { m_Host.PumpMessages(); }
+
+ private:
+  IEngineHost& m_Host;
+  TSolveStopwatch& m_Watch;
+};
 
 int MenOnBoard(const TChessboard* board) {
   int men = 0;
@@ -383,7 +411,12 @@ void SolveProgressWatch(TSolveProgressWatch& watch) {
 
 TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSessionArgs& args) {
   result.Clear();
-  IEngineHost* window = args.m_pWindow;
+  TSolveStopwatch ownWatch;
+  if (args.m_pStopwatch == nullptr) ownWatch.Release();
+  TSolveStopwatch& watch = args.m_pStopwatch != nullptr ? *args.m_pStopwatch : ownWatch;
+  std::optional<TTimedHost> timedHost;
+  if (args.m_pWindow != nullptr) timedHost.emplace(*args.m_pWindow, watch);
+  IEngineHost* window = timedHost ? &*timedHost : nullptr;
   if (args.m_pSettings != nullptr) RefreshEngineSettings(problem, *args.m_pSettings);
   const TEngineSettings& settings = problem->m_Settings;
 
@@ -419,9 +452,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   std::uint8_t mirrored = 0;
   bool usableMainVariant = false;
   std::uint64_t startTick = 0;
+  std::uint64_t watchStart = 0;
   std::int8_t rootResult = ROOT_NO_KEY;
   bool searched = false;
-  if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
 
   // Step 5.1.
   if (problem->m_mapIndicationSquares) problem->m_mapIndicationSquares->clear();
@@ -449,6 +482,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   mirrored = problem->m_bMirrored;
   problem->m_bMirrored = 0;
   startTick = GetTickCount64();
+  watchStart = watch.ElapsedMs(startTick);
   // The solve's one deadline, read by every party that may stop it.
   SetSolveDeadline(problem, args.m_ullDeadlineStartTick != 0 ? args.m_ullDeadlineStartTick : startTick,
                    args.m_llTimeLimitSeconds, args.m_pCreditedMs);
@@ -521,7 +555,6 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       break;
     // Step 14.5 to 14.7: the engine asks for -rootResult threads.
     const int wanted = -rootResult;
-    const std::uint64_t askedAt = GetTickCount64();
     bool accepted = true;
     if (window != nullptr && !args.m_bRegression && !args.m_bAcceptThreadProposal) {
       const std::string question =
@@ -530,19 +563,15 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
           window->AskQuestion("Question", question, THostQuestion::YesNo, TMessageIcon::Question) == THostAnswer::Yes;
     }
     if (!accepted) {
-      startTick = GetTickCount64();
-      if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
       result.Clear();
       PublishDriverValues(problem, mirrored);
       progress.emplace(problem, args);
       rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
       break;
     }
-    if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->fetch_add(GetTickCount64() - askedAt);
     forcedThreads = static_cast<std::uint8_t>(std::min(wanted, 255));
     result.Clear();
     if (problem->m_nThreads < 2) {
-      if (args.m_pExcludedTime != nullptr) args.m_pExcludedTime->store(0);
       continue;  // the pass is prepared again for the forced count
     }
     if (TRootBoard* root = GetRootBoard(problem)) SetRootThreadCount(root, forcedThreads);
@@ -559,8 +588,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   reportCut();
   const std::uint64_t endTick = GetTickCount64();
   lastResult = result;
-  const std::uint64_t excluded = Load(args.m_pExcludedTime);
-  elapsed = endTick - startTick > excluded ? endTick - startTick - excluded : 0;
+  const std::uint64_t watchEnd = watch.ElapsedMs(endTick);
+  elapsed = watchEnd > watchStart ? watchEnd - watchStart : 0;
 
   // Step 16.
   if (rootResult != ROOT_MISSING_HEURISTIC) {

@@ -19,6 +19,7 @@
 #include "board/engine_settings.h"
 #include "platform/engine_host.h"
 #include "problem/chess_problem.h"
+#include "session/solve_stopwatch.h"
 
 // Date, time and version of a result taken from the solved-positions store.
 struct TStoredAnswer {
@@ -39,9 +40,11 @@ struct TSolveSessionArgs {
   std::uint64_t* m_pElapsed = nullptr;  // out: milliseconds of the run
   bool m_bStoredResultMode = false;     // take the result from the solved-positions store when it has one
   TStoredAnswer* m_pAnswer = nullptr;   // out: header of a stored result
-  // Milliseconds to leave out of the elapsed time (dialog time): reset and
-  // increased here, increased by dialogs meanwhile.
-  std::atomic<std::uint64_t>* m_pExcludedTime = nullptr;
+  // The solve's running time, whose reading gives the elapsed time: held
+  // here while the engine's question waits for the user, and by the caller
+  // while it pauses the solve (the window's clock shows it). Null: the
+  // session times itself.
+  TSolveStopwatch* m_pStopwatch = nullptr;
   std::uint32_t m_uiRequiredHeuristics = 0;
   bool m_bRegression = false;
   // The engine's proposal of another thread count is taken without asking
