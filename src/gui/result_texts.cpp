@@ -135,21 +135,55 @@ std::string FormatSolveSeconds(std::uint64_t milliseconds) {
   return text;
 }
 
-void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves) {
-  const std::string id = std::to_string(problem->m_nId);
-  const std::string caption = "Thread solving problem " + id + " has completed successfully.";
+std::string NoSolutionHeading(int moves) {
+  return PickLanguageText("Nie znaleziono żadnych rozwiązań dla #", "Not found any solutions for #",
+                          "Не знайдено жодних розв'язків для #") +
+         std::to_string(moves);
+}
+
+std::string SolveOutcomeText(bool stopped, const std::string& keys, int moves, std::uint64_t milliseconds) {
   std::string text;
-  if (moves.empty()) {
-    text = "No solution found of the problem " + id + ". " + problem->m_wsDescription;
-  } else {
-    text = std::to_string(moves.size()) + " solution(s) found of the problem " + id + ". " + problem->m_wsDescription +
-           ": ";
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      if (i != 0) text += ", ";
-      text += MoveText(problem->m_pStartBoard, moves[i]);
-    }
+  if (!stopped)
+    text = keys.empty() ? NoSolutionHeading(moves) : keys;
+  else if (keys.empty())
+    text = PickLanguageText("Zatrzymano przed znalezieniem rozwiązania", "Stopped before any solution was found",
+                            "Зупинено до знаходження розв'язку");
+  else
+    text = PickLanguageText("Zatrzymano; znalezione dotychczas rozwiązania: ", "Stopped; solutions found so far: ",
+                            "Зупинено; знайдені досі розв'язки: ") +
+           keys;
+  return text + " (" + FormatSolveSeconds(milliseconds) + " sec.)";
+}
+
+void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves, bool stopped) {
+  const std::string id = std::to_string(problem->m_nId);
+  std::string keys;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (i != 0) keys += ", ";
+    keys += MoveText(problem->m_pStartBoard, moves[i]);
   }
-  WriteSolveLogLine(problem->m_pStartBoard, "Engine has completed: %s\n", text, true);
+  std::string caption;
+  std::string text;
+  if (stopped) {
+    caption =
+        PickLanguageText("Wątek rozwiązujący problem ", "Thread solving problem ", "Потік розв'язування задачі ") + id +
+        PickLanguageText(" został zatrzymany.", " has been stopped.", " зупинено.");
+    text = moves.empty() ? PickLanguageText("Zatrzymano przed znalezieniem rozwiązania problemu ",
+                                            "Stopped before any solution was found of the problem ",
+                                            "Зупинено до знаходження розв'язку задачі ") +
+                               id + ". " + problem->m_wsDescription
+                         : PickLanguageText("Zatrzymano; znalezione dotychczas rozwiązania problemu ",
+                                            "Stopped; solutions found so far of the problem ",
+                                            "Зупинено; знайдені досі розв'язки задачі ") +
+                               id + ". " + problem->m_wsDescription + ": " + keys;
+  } else {
+    caption = "Thread solving problem " + id + " has completed successfully.";
+    text = moves.empty() ? "No solution found of the problem " + id + ". " + problem->m_wsDescription
+                         : std::to_string(moves.size()) + " solution(s) found of the problem " + id + ". " +
+                               problem->m_wsDescription + ": " + keys;
+  }
+  WriteSolveLogLine(problem->m_pStartBoard, stopped ? "Engine stopped: %s\n" : "Engine has completed: %s\n", text,
+                    true);
   ShowMessageBox(g_MainWindow, text, caption, MB_ICONINFORMATION);
 }
 

@@ -34,7 +34,17 @@ std::string FormatSolutionMoves(TChessboard* board, const std::vector<TMove>& mo
 // 1 below 600 s, none from there on; a fraction of 0 is left out.
 std::string FormatSolveSeconds(std::uint64_t milliseconds);
 
+// "Not found any solutions for #n" in the window's language.
+std::string NoSolutionHeading(int moves);
+
+// What the status line and the program log say of a solve that ended: the
+// keys' text (their threat included), led by "Stopped; solutions found so
+// far: " when a stop cut the solve short; without keys, that it was stopped
+// first, or NoSolutionHeading of the n-mover; then " (<seconds> sec.)".
+std::string SolveOutcomeText(bool stopped, const std::string& keys, int moves, std::uint64_t milliseconds);
+
 // The boxes of a thread whose problem is no longer the one shown (GUI
-// thread): the solutions it found, or the error it met.
-void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves);
+// thread): the solutions it found (so far, when it was stopped), or the
+// error it met.
+void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves, bool stopped);
 void ReportThreadError(const TChessProblem* problem, const std::string& text);

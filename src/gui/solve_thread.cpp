@@ -191,10 +191,10 @@ std::string SeveralSolutionsText(const TChessProblem* problem, std::size_t count
          std::to_string(count);
 }
 
+int MovesOf(const TChessboard* start) { return start->m_usRootPlies / 2 + 1; }
+
 std::string NoSolutionText(const TChessboard* start) {
-  std::string text = T("Nie znaleziono żadnych rozwiązań dla #", "Not found any solutions for #",
-                       "Не знайдено жодних розв'язків для #") +
-                     std::to_string(start->m_usRootPlies / 2 + 1);
+  std::string text = NoSolutionHeading(MovesOf(start));
   if (start->m_pSearchContext == nullptr) return text;
   const TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
   std::string notes;
@@ -217,15 +217,16 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
   g_FoundKeyMoves = keys;
   std::vector<std::uint8_t> kinds;
   for (const TMove& key : keys) kinds.push_back(MoveMateKind(start, key));
-  std::string text = FormatSolutionMoves(start, keys, &kinds);
+  std::string keysText = FormatSolutionMoves(start, keys, &kinds);
   if (!keys.empty() && !run.m_bStoredResultMode && problem->m_nType == PROBLEM_DIRECT_MATE &&
       g_RegressionRunning.load() == 0) {
     const std::string threat = ThreatTextAfterMove(start, keys.front());
-    if (!threat.empty()) text += "; " + threat;
+    if (!threat.empty()) keysText += "; " + threat;
   }
-  text += " (" + FormatSolveSeconds(run.m_ullElapsedMs) + " sec.)";
-  if (!(stopped && keys.empty()))
-    WriteSolveLogLine(start, stopped ? "Engine stopped: %s" : "Engine has completed: %s", text, run.m_bAllSolutions);
+  // A stop is told as a stop, with what it proved so far, in the status
+  // line and the log alike.
+  const std::string text = SolveOutcomeText(stopped, keysText, MovesOf(start), run.m_ullElapsedMs);
+  WriteSolveLogLine(start, stopped ? "Engine stopped: %s" : "Engine has completed: %s", text, run.m_bAllSolutions);
   SetStatusText(text);
   SetProblemBusy(false, run.m_nProblemId);
   RefreshControls();
@@ -276,7 +277,7 @@ void FinishSolveRun(std::uint64_t serial) {
     SetProblemBusy(false, id);
     RefreshControls();
     if (!run->m_vKeys.empty()) PlayKeyOnProblemNotShown(problem, run->m_vKeys.front());
-    ReportThreadCompleted(problem, run->m_vKeys);
+    ReportThreadCompleted(problem, run->m_vKeys, run->m_bCut);
     return;
   }
   ReportResult(problem, *run);
@@ -308,8 +309,12 @@ bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uin
   TSolveRun* raw = run.get();
   Runs()[raw->m_ullSerial] = std::move(run);
   g_SolveThreadActive.store(1);
+  // The clock runs from the thread's start: a solve quicker than the
+  // window's next event still reports the time it took.
+  SetProblemClock(problem->m_nId, true);
   const int stackPlies = ((problem->m_nPlies + 1) / 2) * 2 - 1;
   if (raw->m_Thread.Start(&SolveProblemThread, raw, SolverStackBytes(stackPlies))) return true;
+  SetProblemClock(problem->m_nId, false);
   Runs().erase(raw->m_ullSerial);
   if (Runs().empty()) g_SolveThreadActive.store(0);
   const std::string text = T("Nie można uruchomić wątku szukania mata.", "The solving thread could not be started.",

@@ -212,7 +212,7 @@ TEST_F(WindowSolving, ASingleSolutionRunShowsOneConfirmedKey) {
 // While the solve runs the panel's snapshot holds the current line and the
 // clock ticks; a pause stops the clock and holds the search, a resume goes
 // on; a stop returns once the solve has ended and claims nothing: no key,
-// no "no solution", no completed line in the log.
+// no "no solution"; the log says it was stopped.
 TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   GoTo(kLongWithoutKey);
   Shown()->m_shQuickerMateDepth = 0;  // the full search reaches the reporting depth
@@ -242,7 +242,7 @@ TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   EXPECT_TRUE(g_FoundKeyMoves.empty());
   EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
   EXPECT_EQ(ReadFile(g_GuiLogPath).find("Engine has completed"), std::string::npos);
-  EXPECT_EQ(ReadFile(g_GuiLogPath).find("Engine stopped"), std::string::npos);
+  EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine stopped: Stopped before any solution was found ("), std::string::npos);
   // Start again at once: the stop left no stop state behind, and a stop
   // given while the solve starts ends it unfinished.
   Command(CMD_START);
