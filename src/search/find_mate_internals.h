@@ -14,6 +14,7 @@
 #include "register/register_caller_protocol.h"
 #include "search/moves_log.h"
 #include "search/short_mate_register.h"
+#include "search/solve_counters.h"
 
 namespace find_mate {
 
@@ -27,12 +28,9 @@ inline TChessboard* MakeChildCopy(TChessboard* node) {
   return child;
 }
 
-// One more position visited, by this thread and by the solve; other
-// threads' counts are only ever added to.
-inline void CountNode(const TChessboard* b) {
-  ++StateOf(b).m_ullOwnPositionCount;
-  if (TSolveControl* control = SolveControlOf(b)) control->m_nNodeCount.fetch_add(1, std::memory_order_relaxed);
-}
+// One more position visited, by this thread and (outside probes) by the
+// solve.
+inline void CountNode(const TChessboard* b) { CountVisitedPosition(b); }
 
 // The store conditions: a deep enough root, at least 3 plies, no stop,
 // request or leave aimed at the thread, stores allowed, the squares telling

@@ -148,16 +148,6 @@ bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
   return problem->m_pPassSettings == nullptr || problem->m_pPassSettings->m_cClearRegister != 0;
 }
 
-void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {
-  if (problem == nullptr) return;
-  int steps = 0;
-  int timeDependent = 0;
-  CountHeuristicRelaxationSteps(board, steps, timeDependent);
-  const int passes =
-      steps + (StateOf(board).m_bRunPass2 ? 1 : 0) + (board->m_uiSpecialHeuristics != 0 ? 1 : 0) - timeDependent;
-  problem->m_nProgressTotal.store(static_cast<std::uint64_t>(std::max(passes, 0)), std::memory_order_relaxed);
-}
-
 void ReportSolutionsOfPreparation(TChessProblem* problem, const TChessboard* board, const TMoveList* solutions) {
   if (problem == nullptr || problem->m_pfnFoundText == nullptr || solutions == nullptr) return;
   for (const TMove& m : solutions->m_vMoves) {
@@ -167,6 +157,16 @@ void ReportSolutionsOfPreparation(TChessProblem* problem, const TChessboard* boa
 }
 
 }  // namespace
+
+void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {
+  if (problem == nullptr) return;
+  int steps = 0;
+  int timeDependent = 0;
+  CountHeuristicRelaxationSteps(board, steps, timeDependent);
+  const int passes =
+      steps + (StateOf(board).m_bRunPass2 ? 1 : 0) + (board->m_uiSpecialHeuristics != 0 ? 1 : 0) - timeDependent;
+  problem->m_nProgressTotal.store(static_cast<std::uint64_t>(std::max(passes, 0)), std::memory_order_relaxed);
+}
 
 template <bool LogMoves>
 std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bool stopBeforeFreePass, bool autoThreads,

@@ -25,3 +25,10 @@ std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, b
 // one, two or three moves within the plies. A reply that make-move
 // declares doubtful ends the test without proof.
 bool IsRootMoveProvenQuickly(TChessboard* child);
+
+// The passes over the root moves the solve expects (the progress
+// percentage's divisor besides the root moves): the heuristics' relaxation
+// steps, the pass without heuristics when it runs, and the pass with them
+// when the board has any. Both root drivers set it once their moves are
+// prepared.
+void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board);

@@ -286,7 +286,8 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
     else
       count = PrepareRootMoves(board, count, list, solved);
-    // TODO(special-heuristic choice): CountHeuristicRelaxationSteps and the expected pass count.
+    // Step 6c: without the passes the percentage has nothing to divide by.
+    if (!analysing) SetExpectedPassCount(problem, board);
     if (board->m_uiSpecialHeuristics == 0 && !autoThreads) board->m_ucSearchMode = 2;
     if (solved != 0) {
       for (int i = 0; i < solved && i < count; ++i) found->Add(list[i]);

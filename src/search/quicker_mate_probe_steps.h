@@ -54,15 +54,12 @@ inline TProbeEntry EnterProbe(const TChessboard* board) {
   return {st.m_ullOwnPositionCount, st.m_usQuickerMateRegisterMoves, st.m_usQuickerMateMovesCut, board->m_usPliesLeft};
 }
 
-// The exit, on every path: the positions this probe visited leave the
-// shared count again (what other threads added meanwhile stays), the
-// board's plies and the tolerance are put back, one probe fewer.
+// The exit, on every path: the thread's own count forgets the positions
+// this probe visited (they never reached the shared count), the board's
+// plies and the tolerance are put back, one probe fewer.
 inline void LeaveProbe(TChessboard* board, const TProbeEntry& entry) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const std::uint64_t own = st.m_ullOwnPositionCount - entry.ownCount;
   st.m_ullOwnPositionCount = entry.ownCount;
-  if (own != 0)
-    if (std::atomic<std::uint64_t>* shared = SharedPositionCount(board)) shared->fetch_sub(own);
   board->m_usPliesLeft = entry.plies;
   const bool outermost = st.m_ucQuickerMateNesting == 1;
   st.m_usQuickerMateRegisterMoves = outermost ? 0 : entry.tolerance;

@@ -240,9 +240,13 @@ void ApplyRunOverrides(TChessProblem* problem, TChessboard* start) {
 }
 
 // The engine-wide values the progress line reads; the driver's record of
-// undecided root moves starts clear.
+// undecided root moves and its progress start clear (the driver sets the
+// passes it expects), so that every run counts its root moves from 0.
 void PublishDriverValues(TChessProblem* problem, std::uint8_t mirrored) {
   problem->m_bRootCut.store(0);
+  problem->m_nProgressCount.store(0);
+  problem->m_nProgressTotal.store(0);
+  problem->m_fProgressPercent.store(0.0f);
   g_nProgressProblemNumber.store(static_cast<std::uint32_t>(problem->m_nId));
   g_bMirroredPass.store(mirrored);
   g_nProgressSeconds.store(0);

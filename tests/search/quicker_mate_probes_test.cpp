@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "problem/chess_problem.h"
 #include "search/quicker_mate_probe_steps.h"
 #include "search/quicker_mate_probes.h"
+#include "search/solve_counters.h"
 
 namespace {
 
@@ -15,7 +17,8 @@ using movetest::TRootBoard;
 
 // A recording stand-in for the generic node: it notes the limit and the
 // tolerance of every run, answers from a table by limit, and counts
-// positions: 3 of its own and 5 that other threads add meanwhile.
+// positions: 3 of its own, as the search's nodes count them, and 5 that
+// other threads add meanwhile.
 struct TRun {
   std::uint16_t plies;
   std::uint16_t tolerance;
@@ -30,6 +33,7 @@ struct TRecorder {
   bool earlyTestAnswer = false;
   int nestAtRun = -1;  // the run index at which a nested cap-5 probe runs
   std::vector<std::uint16_t> tolerancesAfterNested;
+  std::vector<std::uint64_t> sharedAtRun;  // the solve's position count each run saw
 };
 
 TRecorder* g_pRecorder = nullptr;  // the running test's recorder
@@ -42,8 +46,9 @@ std::uint8_t RecordingNode(TChessboard* board, bool /*entryProbes*/) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   g_pRecorder->runs.push_back(
       {board->m_usPliesLeft, st.m_usQuickerMateRegisterMoves, st.m_ucQuickerMateNesting, st.m_usQuickerMateMovesCut});
-  st.m_ullOwnPositionCount += kOwnPositions;
-  SolveControlOf(board)->m_nNodeCount += kOwnPositions + kOtherPositions;
+  g_pRecorder->sharedAtRun.push_back(SolveControlOf(board)->m_nNodeCount.load());
+  for (std::uint64_t i = 0; i < kOwnPositions; ++i) CountVisitedPosition(board);
+  SolveControlOf(board)->m_nNodeCount += kOtherPositions;
   if (static_cast<int>(g_pRecorder->runs.size()) - 1 == g_pRecorder->nestAtRun) {
     const std::uint16_t before = st.m_usQuickerMateRegisterMoves;
     NestedProbe(board);
@@ -140,14 +145,18 @@ TEST_F(QuickerMateProbe, TheBoardAndTheContextComeBack) {
   EXPECT_EQ(State().m_usQuickerMateRootPlies, 41);
 }
 
-// Only the probe's own positions leave the shared count; what other threads
-// added meanwhile stays.
-TEST_F(QuickerMateProbe, TakesBackOnlyItsOwnPositions) {
+// The probe's own positions stay out of the shared count, which never
+// falls: what other threads add meanwhile stays, and the thread's own count
+// comes back to its value at the probe's start.
+TEST_F(QuickerMateProbe, ItsOwnPositionsNeverReachTheSharedCount) {
   m_Problem.m_nNodeCount = 1000;
   EXPECT_FALSE(Probe<7>(Board(7)));
   ASSERT_EQ(m_Recorder.runs.size(), 4u);
   EXPECT_EQ(m_Problem.m_nNodeCount.load(), 1000 + 4 * kOtherPositions);
   EXPECT_EQ(State().m_ullOwnPositionCount, 0u);
+  std::vector<std::uint64_t> seen = m_Recorder.sharedAtRun;
+  seen.push_back(m_Problem.m_nNodeCount.load());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
 }
 
 TEST_F(QuickerMateProbe, ToleranceSequence) {
