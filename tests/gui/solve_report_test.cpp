@@ -4,6 +4,7 @@
 // and the progress panel's figures only move forward.
 
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -324,5 +325,32 @@ TEST_F(SolveReport, EachCompleteSolveEndsWithinAHundredPercent) {
       EXPECT_GT(percent, 0.0f);
       EXPECT_LE(percent, 100.0f);
     }
+  }
+}
+
+// On the screen the two ends read differently: the status line under the
+// board after a solve without solution is not the one after a stop. Both
+// windows are saved for a look when TESSARINE_SCREENSHOT_DIR names a folder.
+TEST_F(SolveReport, TheWindowShowsAStopAndNoSolutionApart) {
+  const auto statusStrip = [this] {
+    const QImage canvas = m_Window->Canvas()->grab().toImage();
+    const TRect& panel = ProgressPanel().m_PanelRect;
+    return canvas.copy(QRect(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top));
+  };
+  ASSERT_TRUE(StartFresh(kNoSolution, CMD_START));
+  WaitForTheEnd();
+  const QImage unsolved = m_Window->grab().toImage();
+  const QImage unsolvedStrip = statusStrip();
+  ASSERT_TRUE(StartFresh(kLongWithoutKey, CMD_START));
+  ServeFor(std::chrono::milliseconds(300));
+  Command(CMD_STOP);
+  WaitForTheEnd();
+  const QImage stopped = m_Window->grab().toImage();
+  const QImage stoppedStrip = statusStrip();
+  ASSERT_FALSE(unsolvedStrip.isNull());
+  EXPECT_TRUE(unsolvedStrip != stoppedStrip);
+  if (const char* folder = std::getenv("TESSARINE_SCREENSHOT_DIR")) {
+    unsolved.save(QString::fromUtf8((std::string(folder) + "/no_solution.png").c_str()));
+    stopped.save(QString::fromUtf8((std::string(folder) + "/stopped.png").c_str()));
   }
 }
