@@ -73,7 +73,7 @@ class DialogKeys : public CommandWindowTest {
 };
 
 // Ctrl+T, a new tag and Enter ask whether to create the tag; the question
-// takes Enter as Yes and Escape as No, each with one press.
+// takes Enter as OK and Escape as Cancel, each with one press.
 TEST_F(DialogKeys, NewTagQuestionTakesEnterAndEscape) {
   struct TCase {
     int m_nKey;
