@@ -64,7 +64,9 @@ int DigitCount(std::int32_t value) { return static_cast<int>(std::to_string(std:
 }  // namespace
 
 void OpenProblemCombo(bool listMode) {
-  if (!g_MainWindow || AskSaveChanges(false) != ASK_GO_ON || WindowState().m_pProblemListCombo) return;
+  if (!g_MainWindow || WindowState().m_pProblemListCombo) return;
+  // A discarded new problem is gone: the box lists the problems left.
+  if (AskSaveChanges(false) == ASK_CANCELLED) return;
   const TRect field = WindowState().m_ProblemNumberBox;
   const int width = (DigitCount(GetLastProblemId()) + 2) * 10 + (listMode ? 250 : 0);
   QComboBox* box = nullptr;

@@ -110,6 +110,24 @@ TEST_F(DialogKeys, FirstProblemKeyAfterADiscardedNewProblemGoesToTheFirst) {
   EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
 }
 
+// The problem-number box opens after a new problem was discarded, listing
+// the problems left, as it does without one.
+TEST_F(DialogKeys, ProblemNumberBoxOpensAfterADiscardedNewProblem) {
+  for (const int command : {CMD_PROBLEM_NUMBER, CMD_PROBLEM_LIST}) {
+    GoTo(2);
+    Command(CMD_NEW_PROBLEM);
+    ASSERT_EQ(Shown()->m_nId, 5);
+    Shown()->m_wsDescription = "draft";
+    m_nYesNoAnswer = IDNO;
+    Command(command);
+    EXPECT_EQ(g_ProblemFile.m_mapProblems.count(5), 0u);
+    QComboBox* box = WindowState().m_pProblemListCombo;
+    ASSERT_NE(box, nullptr) << command;
+    EXPECT_EQ(box->count(), static_cast<int>(g_ProblemFile.m_mapProblems.size()));
+    CloseProblemCombo();
+  }
+}
+
 // A thread count that is no number is refused at OK with a message that
 // names the field; the dialog stays open with the text selected for
 // correction and the settings stay as they were. A number is then taken.
