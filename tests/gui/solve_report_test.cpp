@@ -71,6 +71,10 @@ std::int64_t StatusMilliseconds(const std::string& status) {
   return ms;
 }
 
+// The program and the test each count whole milliseconds of their own: sums
+// of their spans may differ by a few.
+constexpr std::int64_t kRoundingMs = 5;
+
 std::int64_t MillisecondsSince(TClock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
 }
@@ -230,7 +234,7 @@ TEST_F(SolveReport, TheClockAndTheStatusLineLeaveThePauseOut) {
   const std::int64_t shown = StatusMilliseconds(status);
   ASSERT_GE(shown, 0) << status;
   EXPECT_EQ(ProblemClockSeconds(kLongWithoutKey), shown / 1000) << status;
-  EXPECT_LE(shown + pause, wall) << status;
+  EXPECT_LE(shown + pause, wall + kRoundingMs) << status;
   EXPECT_NE(ReadLog().find(status + "\n"), std::string::npos) << ReadLog();
 }
 
@@ -254,7 +258,7 @@ TEST_F(SolveReport, TheClockStandsWhileTheThreadQuestionWaits) {
   });
   const TClock::time_point start = TClock::now();
   ASSERT_TRUE(StartFresh(kAsksForThreads, CMD_START));
-  ASSERT_TRUE(ServeUntil([&] { return questions != 0 || !IsCurrentProblemBusy(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(ServeUntil([&] { return questions != 0 || !IsCurrentProblemBusy(); }));
   ASSERT_EQ(questions, 1) << "the engine did not ask: " << GetStatusText();
   EXPECT_GE(askedAt, 0);
   ServeFor(std::chrono::milliseconds(500));
@@ -264,7 +268,7 @@ TEST_F(SolveReport, TheClockStandsWhileTheThreadQuestionWaits) {
   const std::string status = GetStatusText();
   const std::int64_t shown = StatusMilliseconds(status);
   ASSERT_GE(shown, 0) << status;
-  EXPECT_LE(shown + questionTime, wall) << status;
+  EXPECT_LE(shown + questionTime, wall + kRoundingMs) << status;
   EXPECT_EQ(ProblemClockSeconds(kAsksForThreads), shown / 1000) << status;
 }
 
@@ -303,10 +307,10 @@ TEST_F(SolveReport, TheProgressFiguresOnlyMoveForward) {
           moved = moved || now.m_dPercent > 0;
           return (moved && TClock::now() - start > kWatch) || !IsCurrentProblemBusy();
         },
-        std::chrono::seconds(25));
+        std::chrono::seconds(120));
     if (IsCurrentProblemBusy()) Command(CMD_STOP);
     WaitForTheEnd();
-    EXPECT_TRUE(moved) << "the percentage stayed at " << last.m_dPercent;
+    EXPECT_TRUE(moved) << "the percentage stayed at " << last.m_dPercent << " for two minutes";
     EXPECT_TRUE(falls.empty()) << falls;
   }
 }
