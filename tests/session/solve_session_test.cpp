@@ -275,7 +275,10 @@ TEST_F(SolveSessionTest, AFifthAllSolutionsSolveIsWarnedAndStillRuns) {
 
 // Declining the note about too many queens and pawns ends the solve before
 // it starts.
-TEST_F(SolveSessionTest, DecliningTheQueensAndPawnsNoteEndsTheSolve) {
+// More than nine queens and pawns of a colour are more than chess can give:
+// such a position is refused before the queens-and-pawns question could be
+// asked, since the search's lists are not sure to hold its moves.
+TEST_F(SolveSessionTest, NineWhitePawnsAreRefusedBeforeAnyQuestion) {
   TChessProblem problem;
   // Nine White pawns and a queen: a position the board holds, chess does not.
   SetUpProblem(problem, "k7/8/PPPPPPPP/8/8/8/P7/K1Q5 w", 2);
@@ -285,10 +288,9 @@ TEST_F(SolveSessionTest, DecliningTheQueensAndPawnsNoteEndsTheSolve) {
   TSolveSessionArgs args = QuietArgs();
   args.m_pWindow = &window;
   TMoveList result;
-  SolveSession(&problem, result, args);
+  EXPECT_THROW(SolveSession(&problem, result, args), ChessException);
   EXPECT_TRUE(result.Empty());
-  ASSERT_EQ(window.m_vQuestions.size(), 1u);
-  EXPECT_EQ(window.m_vQuestions.front().m_sCaption, "Question");
+  EXPECT_TRUE(window.m_vQuestions.empty());
   EXPECT_EQ(problem.m_bFinished.load(), 1);
 }
 
