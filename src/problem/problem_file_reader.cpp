@@ -405,9 +405,10 @@ TWrittenMoveList KeptSectionText(const TSectionTexts& texts, TTextCursor& cursor
     written.m_sText += section;
   }
   if (cursor.m_pComments != nullptr)
-    for (const auto& [start, end] : texts.m_vSections)
-      std::erase_if(*cursor.m_pComments,
-                    [&](const auto& comment) { return comment.first >= start && comment.first < end; });
+    for (const auto& section : texts.m_vSections)
+      std::erase_if(*cursor.m_pComments, [&section](const auto& comment) {
+        return comment.first >= section.first && comment.first < section.second;
+      });
   written.m_vMoves = list.m_vMoves;
   return written;
 }
