@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
@@ -81,6 +84,22 @@ class CommandWindowTest : public ::testing::Test {
     SetFileDialogHook({});
     ResetWindow();
     g_LanguageId.store(LANGUAGE_ENGLISH);
+  }
+
+  // Types into the open in-place box and presses Enter (or Escape).
+  static void TypeIntoBox(QWidget* box, const std::string& text, int finalKey = Qt::Key_Return) {
+    ASSERT_NE(box, nullptr);
+    QLineEdit* line = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) line = combo->lineEdit();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    for (char c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(line, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, finalKey, Qt::NoModifier);
+    QApplication::sendEvent(line, &enter);
+    QApplication::processEvents();
   }
 
   static void ResetWindow() {

@@ -13,22 +13,6 @@ namespace {
 
 class UserTextTest : public CommandWindowTest {
  protected:
-  // Types into the open in-place box and presses Enter.
-  static void TypeIntoBox(QWidget* box, const std::string& text) {
-    ASSERT_NE(box, nullptr);
-    QLineEdit* line = qobject_cast<QLineEdit*>(box);
-    if (auto* combo = qobject_cast<QComboBox*>(box)) line = combo->lineEdit();
-    ASSERT_NE(line, nullptr);
-    line->selectAll();
-    for (char c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
-      QApplication::sendEvent(line, &press);
-    }
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(line, &enter);
-    QApplication::processEvents();
-  }
-
   std::string Title() const { return m_Window->windowTitle().toStdString(); }
 };
 

@@ -40,22 +40,6 @@ class Variants : public CommandWindowTest {
 
   TChessProblem* Problem() { return CurrentProblemOrNull(); }
 
-  // Types into the open in-place box and presses Enter (or Escape).
-  void TypeIntoBox(QWidget* box, const std::string& text, int finalKey = Qt::Key_Return) {
-    ASSERT_NE(box, nullptr);
-    QLineEdit* line = qobject_cast<QLineEdit*>(box);
-    if (auto* combo = qobject_cast<QComboBox*>(box)) line = combo->lineEdit();
-    ASSERT_NE(line, nullptr);
-    line->selectAll();
-    for (char c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
-      QApplication::sendEvent(line, &press);
-    }
-    QKeyEvent enter(QEvent::KeyPress, finalKey, Qt::NoModifier);
-    QApplication::sendEvent(line, &enter);
-    QApplication::processEvents();
-  }
-
   void PlayKeyLine() {
     ASSERT_TRUE(PlayMoveOnShownBoard(h1, h2, 0));
     ASSERT_TRUE(PlayMoveOnShownBoard(a8, b8, 0));
