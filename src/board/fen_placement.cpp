@@ -8,6 +8,14 @@
 
 namespace {
 
+// The castlings in the order the field lists them.
+struct TCastlingLetter {
+  char m_cLetter;
+  std::uint8_t m_ucRight;
+};
+constexpr TCastlingLetter CASTLING_LETTERS[] = {
+    {'K', CASTLE_WHITE_SHORT}, {'Q', CASTLE_WHITE_LONG}, {'k', CASTLE_BLACK_SHORT}, {'q', CASTLE_BLACK_LONG}};
+
 char FenLetter(TFigureCode code) {
   char letter;
   if (code == WHITE_PAWN || code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN) {
@@ -100,12 +108,7 @@ char* WriteFen(const TChessboard* board, char (&buffer)[FEN_BUFFER_SIZE], bool p
 
   // Step 3.
   buffer[n++] = ' ';
-  const std::uint8_t rights = CastlingRightsFromHistory(board);
-  if (rights == 0) buffer[n++] = '-';
-  if (rights & CASTLE_WHITE_SHORT) buffer[n++] = 'K';
-  if (rights & CASTLE_WHITE_LONG) buffer[n++] = 'Q';
-  if (rights & CASTLE_BLACK_SHORT) buffer[n++] = 'k';
-  if (rights & CASTLE_BLACK_LONG) buffer[n++] = 'q';
+  for (const char c : FenCastlingField(CastlingRightsFromHistory(board))) buffer[n++] = c;
 
   // Step 4. The square passed over by the opponent's double step.
   buffer[n++] = ' ';
@@ -138,4 +141,27 @@ char* WriteFen(const TChessboard* board, char (&buffer)[FEN_BUFFER_SIZE], bool p
 std::string GetFenString(const TChessboard* board, bool placementOnly) {
   char buffer[FEN_BUFFER_SIZE];
   return WriteFen(board, buffer, placementOnly, 0);
+}
+
+bool ReadFenCastlingField(std::string_view field, std::uint8_t& granted) {
+  granted = 0;
+  if (field == "-") return true;
+  std::size_t next = 0;  // a letter may follow only those listed before it
+  for (const char c : field) {
+    while (next < std::size(CASTLING_LETTERS) && CASTLING_LETTERS[next].m_cLetter != c) ++next;
+    if (next == std::size(CASTLING_LETTERS)) return false;
+    granted |= CASTLING_LETTERS[next++].m_ucRight;
+  }
+  return !field.empty();
+}
+
+std::string FenCastlingField(std::uint8_t rights) {
+  std::string field;
+  for (const TCastlingLetter& letter : CASTLING_LETTERS)
+    if (rights & letter.m_ucRight) field += letter.m_cLetter;
+  return field.empty() ? "-" : field;
+}
+
+bool IsFenCounterField(std::string_view field) {
+  return !field.empty() && field.find_first_not_of("0123456789") == std::string_view::npos;
 }

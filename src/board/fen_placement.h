@@ -21,6 +21,16 @@
 // malformed placement (the squares may then be partly written).
 bool ReadFenPlacement(std::string_view placement, TFigureCode (&squares)[64]);
 
+// The castling field of a FEN: "-" or K, Q, k, q in this order, each at
+// most once. Sets the CASTLE_* bits it grants; false for any other text.
+bool ReadFenCastlingField(std::string_view field, std::uint8_t& granted);
+
+// The field of those bits, as WriteFen writes it ("-" for none).
+std::string FenCastlingField(std::uint8_t rights);
+
+// The halfmove clock or move number of a FEN: digits only.
+bool IsFenCounterField(std::string_view field);
+
 // Room WriteFen needs: 89 characters and the terminating zero.
 inline constexpr int FEN_BUFFER_SIZE = 90;
 

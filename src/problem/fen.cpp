@@ -57,26 +57,11 @@ std::string SquareName(int square) {
 
 [[noreturn]] void RefusePosition(const std::string& why) { throw ChessException("illegal position: " + why); }
 
-bool IsDigits(std::string_view field) {
-  if (field.empty()) return false;
-  for (const char c : field)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // The castlings the field grants (CASTLE_* bits).
 std::uint8_t ReadCastlingField(std::string_view text, std::string_view field) {
-  if (field == "-") return 0;
   std::uint8_t granted = 0;
-  std::size_t next = 0;  // a wing may follow only those listed before it
-  for (const char c : field) {
-    std::size_t wing = next;
-    while (wing < std::size(CASTLING_WINGS) && CASTLING_WINGS[wing].m_cLetter != c) ++wing;
-    if (wing == std::size(CASTLING_WINGS))
-      RefuseText(text, "the castling field \"" + QuotedInput(field) + "\" must be \"-\" or K, Q, k, q in this order");
-    granted |= CASTLING_WINGS[wing].m_ucRight;
-    next = wing + 1;
-  }
+  if (!ReadFenCastlingField(field, granted))
+    RefuseText(text, "the castling field \"" + QuotedInput(field) + "\" must be \"-\" or K, Q, k, q in this order");
   return granted;
 }
 
@@ -235,9 +220,9 @@ TFenRights ReadStartPositionFen(TChessboard* board, std::string_view text) {
   const std::uint8_t granted = castlingStated ? ReadCastlingField(trimmed, fields[FIELD_CASTLING]) : 0;
   const std::uint8_t enPassant =
       count > FIELD_EN_PASSANT ? ReadEnPassantField(trimmed, fields[FIELD_EN_PASSANT]) : NO_SQUARE;
-  if (count > FIELD_HALFMOVE_CLOCK && !IsDigits(fields[FIELD_HALFMOVE_CLOCK]))
+  if (count > FIELD_HALFMOVE_CLOCK && !IsFenCounterField(fields[FIELD_HALFMOVE_CLOCK]))
     RefuseText(trimmed, "the halfmove clock \"" + QuotedInput(fields[FIELD_HALFMOVE_CLOCK]) + "\" must be digits");
-  if (count > FIELD_MOVE_NUMBER && !IsDigits(fields[FIELD_MOVE_NUMBER]))
+  if (count > FIELD_MOVE_NUMBER && !IsFenCounterField(fields[FIELD_MOVE_NUMBER]))
     RefuseText(trimmed, "the move number \"" + QuotedInput(fields[FIELD_MOVE_NUMBER]) + "\" must be digits");
 
   // Step 3: the position, by the rules a collection's positions pass.

@@ -27,28 +27,6 @@ struct TKeyFields {
   int m_iEnPassant = NO_EN_PASSANT;
 };
 
-bool IsDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// "-" or letters of "KQkq" in that order, each at most once.
-bool ReadCastling(std::string_view text, std::uint8_t& rights) {
-  rights = 0;
-  if (text == "-") return true;
-  constexpr std::array<std::pair<char, std::uint8_t>, 4> ORDER = {
-      {{'K', CASTLE_WHITE_SHORT}, {'Q', CASTLE_WHITE_LONG}, {'k', CASTLE_BLACK_SHORT}, {'q', CASTLE_BLACK_LONG}}};
-  std::size_t next = 0;
-  for (const char c : text) {
-    while (next < ORDER.size() && ORDER[next].first != c) ++next;
-    if (next == ORDER.size()) return false;
-    rights |= ORDER[next++].second;
-  }
-  return !text.empty();
-}
-
 // The square a double step passed over: on the third rank when Black is to
 // move, on the sixth when White is.
 bool ReadEnPassant(std::string_view text, bool whiteToMove, int& square) {
@@ -76,18 +54,9 @@ bool ReadKey(std::string_view key, TKeyFields& fields) {
   if (parts[1] != "w" && parts[1] != "b") return false;
   fields.m_Placement = parts[0];
   fields.m_bWhiteToMove = parts[1] == "w";
-  return ReadCastling(parts[2], fields.m_ucCastling) &&
-         ReadEnPassant(parts[3], fields.m_bWhiteToMove, fields.m_iEnPassant) && IsDigits(parts[4]) &&
-         IsDigits(parts[5]);
-}
-
-std::string CastlingText(std::uint8_t rights) {
-  std::string text;
-  if (rights & CASTLE_WHITE_SHORT) text += 'K';
-  if (rights & CASTLE_WHITE_LONG) text += 'Q';
-  if (rights & CASTLE_BLACK_SHORT) text += 'k';
-  if (rights & CASTLE_BLACK_LONG) text += 'q';
-  return text.empty() ? "-" : text;
+  return ReadFenCastlingField(parts[2], fields.m_ucCastling) &&
+         ReadEnPassant(parts[3], fields.m_bWhiteToMove, fields.m_iEnPassant) && IsFenCounterField(parts[4]) &&
+         IsFenCounterField(parts[5]);
 }
 
 // The castling right a move would use, or 0 when it is no castling.
@@ -113,7 +82,7 @@ bool TTablebaseAnswerCheck::Fits(std::string_view key, const TTablebaseResult& r
   if (!ReadFenPlacement(fields.m_Placement, placed.m_ucSquares)) return false;
   const std::uint8_t possible = CastlingRightsFromHistory(&placed);
   if ((fields.m_ucCastling & ~possible) != 0) return false;
-  const std::string castling = CastlingText(possible);
+  const std::string castling = FenCastlingField(possible);
 
   TChessboard* board = m_Line.Board();
   if (fields.m_iEnPassant == NO_EN_PASSANT) {
