@@ -62,8 +62,7 @@ void RefreshOnGuiThread() {
   const bool white = (board->m_usPliesLeft & 1) != 0;
   const bool d0 = board->m_usPliesLeft == 0;
   const bool later = board->m_usPliesLeft < board->m_usRootPlies;
-  const bool pausedAll =
-      problem->m_nSearchStatus.load() == SEARCH_PAUSE && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS;
+  const bool pausedAll = IsWholeSolvePaused(problem);
   const bool changed = IsCurrentProblemChanged();
   const bool hasVariants = !problem->m_mapVariants.empty();
   const std::int32_t language = g_LanguageId.load();

@@ -34,10 +34,6 @@ std::string T(const char* polish, const char* english, const char* ukrainian) {
   return PickLanguageText(polish, english, ukrainian);
 }
 
-bool IsPausedForEveryThread(const TChessProblem* problem) {
-  return problem->m_nSearchStatus.load() == SEARCH_PAUSE && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS;
-}
-
 // Steps of the start of a solve of the problem's start position.
 void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   const std::int32_t id = problem->m_nId;
@@ -179,7 +175,7 @@ void PauseSolving(bool oneThread) {
   }
   if (!IsCurrentProblemBusy()) return;
   TChessProblem* problem = CurrentProblemOrNull();
-  const bool allPaused = IsPausedForEveryThread(problem);
+  const bool allPaused = IsWholeSolvePaused(problem);
   // A stop already set is never turned into a pause.
   if (!SetSearchStatus(problem, SEARCH_PAUSE, TARGET_ALL_THREADS)) return;
   const std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
