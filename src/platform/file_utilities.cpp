@@ -168,10 +168,11 @@ bool WidenByteFileToWords(const std::string& path, const std::string& backupPath
     unlink(backupPath.c_str());
     return false;
   };
-  // Step 3.
+  // Step 3: open the old file for reading
   TFileDescriptor input(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!input.Valid()) return fail();
-  // Steps 4 to 6, into a file beside the path that takes its name only when complete.
+  // Steps 4 to 6: widen every byte to a little-endian word, written beside the path; the new file takes the old
+  // one's name only when complete.
   std::unique_ptr<std::uint8_t[]> in(new (std::nothrow) std::uint8_t[WIDEN_READ_CHUNK]);
   std::unique_ptr<std::uint8_t[]> out(new (std::nothrow) std::uint8_t[2 * WIDEN_READ_CHUNK]);
   TTempFileBeside output(path);
