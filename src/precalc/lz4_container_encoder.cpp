@@ -25,15 +25,15 @@ struct TSlot {
 
 bool LZ4EncodeContainer(const std::uint8_t* source, std::uint64_t sourceLength, std::uint8_t** output,
                         std::uint64_t* outputLength, std::uint32_t blockCount) {
-  // Step 1.
+  // Step 1: refuse an input larger than a block format can describe
   if (sourceLength > LZ4_MAX_INPUT) return false;
-  // Step 2.
+  // Step 2: split the input into one aligned chunk per block
   const std::uint32_t count = std::max<std::uint32_t>(blockCount, 1);
   std::uint64_t chunk = (sourceLength + count - 1) / count;
   chunk = (chunk + CHUNK_ALIGNMENT - 1) / CHUNK_ALIGNMENT * CHUNK_ALIGNMENT;
 
-  // Steps 3 and 4. With many blocks and a small input the aligned chunks can
-  // reach the end early; the blocks past it are empty.
+  // Steps 3 and 4: compress the chunks side by side, one thread each. With many blocks and a small input the aligned
+  // chunks can reach the end early; the blocks past it are empty.
   std::vector<TSlot> slots(count);
   RunJoinedThreads(count, [&](std::uint32_t i) {
     const std::uint64_t begin = std::min(sourceLength, i * chunk);
@@ -45,7 +45,7 @@ bool LZ4EncodeContainer(const std::uint8_t* source, std::uint64_t sourceLength, 
     }
   });
 
-  // Step 5.
+  // Step 5: every block must have compressed, and their sum must fit one container body
   std::uint64_t body = 0;
   for (const TSlot& slot : slots) {
     if (slot.m_pBuffer == nullptr || slot.m_nLength == 0) return false;
@@ -53,7 +53,7 @@ bool LZ4EncodeContainer(const std::uint8_t* source, std::uint64_t sourceLength, 
   }
   if (body > LZ4_MAX_BLOCK) return false;
 
-  // Step 6.
+  // Step 6: an output buffer that holds the header and the body, new or the caller's grown
   const std::uint64_t total = body + LZ4_CONTAINER_HEADER_SIZE;
   std::uint8_t* out = *output;
   if (out == nullptr) {
@@ -63,7 +63,7 @@ bool LZ4EncodeContainer(const std::uint8_t* source, std::uint64_t sourceLength, 
   }
   if (out == nullptr) return false;
 
-  // Step 7.
+  // Step 7: write the header, then the blocks one after another
   std::memcpy(out, LZ4_CONTAINER_TAG, 4);
   WriteLE32(out + LZ4_CONTAINER_SIZE_OFFSET, static_cast<std::uint32_t>(sourceLength));
   WriteLE32(out + LZ4_CONTAINER_BODY_OFFSET, static_cast<std::uint32_t>(body));

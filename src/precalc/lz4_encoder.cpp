@@ -62,11 +62,11 @@ bool EncodeBlock(const std::uint8_t* source, std::uint64_t sourceLength, std::ui
                  std::uint64_t* outputLength, bool shrink) {
   constexpr TLZ4MatchLimits limits = Extended ? LZ4_EXTENDED_LIMITS : LZ4_PLAIN_LIMITS;
 
-  // Step 1.
+  // Step 1: refuse an input larger than a block can describe
   if (sourceLength > LZ4_MAX_INPUT) return false;
-  // Step 2.
+  // Step 2: an empty match table with the window of this format
   TLZ4MatchTable table(limits);
-  // Step 3.
+  // Step 3: an output buffer large enough for the worst case
   const bool callerBuffer = *output != nullptr;
   const std::uint64_t capacity = LZ4WorkingCapacity(sourceLength);
   std::uint8_t* out = ProvideOutput(output, outputLength, capacity);
@@ -75,33 +75,33 @@ bool EncodeBlock(const std::uint8_t* source, std::uint64_t sourceLength, std::ui
   std::unique_ptr<std::uint8_t, TFreeDeleter> owned(callerBuffer ? nullptr : out);
   const std::uint8_t* const outEnd = out + capacity;
 
-  // Step 4.
+  // Step 4: the block header, its length left zero until the end
   std::memcpy(out, Extended ? LZ4_EXTENDED_TAG : LZ4_PLAIN_TAG, 4);
   WriteLE32(out + LZ4_BLOCK_SIZE_OFFSET, static_cast<std::uint32_t>(sourceLength));
   std::memset(out + LZ4_BLOCK_LENGTH_OFFSET, 0, LZ4_BLOCK_HEADER_SIZE - LZ4_BLOCK_LENGTH_OFFSET);
   std::uint64_t length = LZ4_BLOCK_HEADER_SIZE;
 
-  // Step 5. Positions with fewer than 4 bytes left are never entered: they
-  // have no bucket, and no later position could match them.
+  // Step 5: walk the input, emitting a sequence at every match. Positions with fewer than 4 bytes left are never
+  // entered: they have no bucket, and no later position could match them.
   const std::uint64_t lastEnterable = sourceLength >= LZ4_MIN_MATCH ? sourceLength - LZ4_MIN_MATCH + 1 : 0;
   std::uint64_t anchor = 0, position = 0, nextToEnter = 0, lastPruning = 0;
   while (position < sourceLength) {
-    // Step 5.1.
+    // Step 5.1: enter every position passed since the last round into the match table
     for (const std::uint64_t end = std::min(position, lastEnterable); nextToEnter < end; ++nextToEnter)
       table.Enter(nextToEnter, ReadLE32(source + nextToEnter));
     nextToEnter = position;
-    // Step 5.2.
+    // Step 5.2: drop the positions that fell out of the window, once per pruning interval
     if (position - lastPruning >= limits.m_nPruningInterval) {
       PruneMatchTable(table, position, limits.m_nWindow);
       lastPruning = position;
     }
-    // Step 5.3.
+    // Step 5.3: the last bytes, too few for a match, stay literals
     const std::uint64_t remaining = sourceLength - position;
     if (remaining < LZ4_MIN_MATCH) {
       ++position;
       continue;
     }
-    // Step 5.4.
+    // Step 5.4: find the longest match inside the window among the positions with the same four bytes
     const std::uint32_t here = ReadLE32(source + position);
     const std::vector<std::uint64_t>& bucket = table.m_Buckets[LZ4BucketOf(here)];
     std::uint64_t bestLength = 0, bestDistance = 0;
@@ -122,7 +122,7 @@ bool EncodeBlock(const std::uint8_t* source, std::uint64_t sourceLength, std::ui
       bestDistance = distance;
       if (bestLength == remaining) break;  // nothing older can be strictly longer
     }
-    // Step 5.5.
+    // Step 5.5: a match ends a sequence with the literals before it; without one the position stays a literal
     if (bestLength != 0) {
       length +=
           WriteSequence<Extended>(out + length, outEnd, position - anchor, bestLength, source + anchor, bestDistance);
@@ -133,10 +133,11 @@ bool EncodeBlock(const std::uint8_t* source, std::uint64_t sourceLength, std::ui
     }
   }
 
-  // Step 6.
+  // Step 6: the literals after the last match end the block
   length += WriteSequence<Extended>(out + length, outEnd, sourceLength - anchor, 0, source + anchor, 0);
 
-  // Step 7.
+  // Step 7: a block over the format's limit is given up; otherwise its length goes into the header and the buffer
+  // shrinks if asked
   if (length > LZ4_MAX_BLOCK) {
     owned.reset();
     if (callerBuffer) std::free(out);
@@ -147,7 +148,7 @@ bool EncodeBlock(const std::uint8_t* source, std::uint64_t sourceLength, std::ui
   if (shrink && length < capacity) {
     if (auto* shrunk = static_cast<std::uint8_t*>(std::realloc(out, length))) out = shrunk;
   }
-  // Step 8.
+  // Step 8: hand the buffer to the caller
   (void)owned.release();
   *output = out;
   *outputLength = length;
