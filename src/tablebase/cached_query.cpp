@@ -44,7 +44,7 @@ class TClaimedPosition {
   bool m_bAnswered = false;
 };
 
-// Steps 3 to 6; the status and the messages for the reporter.
+// Steps 3 to 6: ask through the cache; the status and the messages for the reporter.
 std::uint8_t AskThroughCache(TTablebaseService& service, const std::string& key, const std::string& cacheFilePath,
                              const TTablebaseSettings& settings, TTablebaseMessages& messages) {
   // Step 3: claim the position, or find it answered, asked or failed lately.
@@ -53,7 +53,7 @@ std::uint8_t AskThroughCache(TTablebaseService& service, const std::string& key,
                            std::chrono::milliseconds(settings.m_nRetryFailedAfterMs)))
     return TB_QUERY_CACHED;
   TClaimedPosition claim(cache, key);
-  // Step 4.
+  // Step 4: ask the server
   TTablebaseResult result = service.Client().QueryTablebase(key);
   // Step 5: only an answer that fits the asked position is kept.
   if (IsUsableTablebaseReply(result) && TTablebaseAnswerCheck().Fits(key, result)) {
@@ -72,9 +72,9 @@ std::uint8_t AskThroughCache(TTablebaseService& service, const std::string& key,
 std::uint8_t QueryTablebaseCached(TTablebaseService& service, std::string fen, const std::string& cacheFilePath,
                                   const TTablebaseSettings& settings, const TTablebaseQueryCallback& callback) {
   const TInFlightRelease release(service.QueriesInFlight());
-  // Step 1.
+  // Step 1: nothing is asked while the settings give no tablebase levels
   if (settings.m_shLichessLevels < 0) return TB_QUERY_NOTHING;
-  // Step 2.
+  // Step 2: the key is the FEN with underscores for its blanks
   std::replace(fen.begin(), fen.end(), ' ', '_');
   std::uint8_t status = TB_QUERY_NOTHING;
   TTablebaseMessages messages;

@@ -56,7 +56,7 @@ bool GroupTablebaseMovesByDistance(const TTablebaseResult* entry, TTablebaseMove
 
 int CollectTablebaseMovesWithinDepth(const TChessboard* board, TMove* moves, int count,
                                      const TTablebaseMoveGroups& groups) {
-  // Step 1.
+  // Step 1: the moves of the groups within the plies left, or without a distance, each with its distance to zeroing
   std::map<TMoveKey, std::uint8_t> kept;
   for (const auto& [code, group] : groups) {
     const bool within = code == TB_CODE_NONE || code == TB_CODE_WIN || (code > 0 && code <= board->m_usPliesLeft);
@@ -64,9 +64,9 @@ int CollectTablebaseMovesWithinDepth(const TChessboard* board, TMove* moves, int
     for (const TTablebaseGroupMove& move : group)
       kept[KeyOf(move.m_ucFrom, move.m_ucTo, move.m_ucPromotion)] = move.m_ucDtz;
   }
-  // Step 2.
+  // Step 2: with no such move the list stays as it is
   if (kept.empty()) return count;
-  // Step 3.
+  // Step 3: keep only those moves, each carrying its distance
   int left = 0;
   for (int i = 0; i < count; ++i) {
     const auto found = kept.find(KeyOf(moves[i].m_ucFrom, moves[i].m_ucTo, moves[i].m_ucPromotion));

@@ -59,11 +59,11 @@ bool IsTablebaseAskingOn(const TChessboard* board, const TTablebaseSettings& set
 
 std::uint8_t QueryTablebaseForPosition(TTablebaseService& service, const TChessboard* board,
                                        const TTablebaseSettings& settings) {
-  // Step 1.
+  // Step 1: ask only when asking is on and the men are few enough
   if (!MayAskTablebase(board, settings)) return TB_START_NOT_ASKED;
-  // Steps 2 to 4.
+  // Steps 2 to 4: wait for a free query slot and take it
   if (!WaitForTablebaseQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
-  // Step 5 and the query; the counter goes back inside the query.
+  // Step 5: the key and the cache file, then the query; the counter goes back inside the query.
   TTablebaseQueryTarget target;
   try {
     target = TablebaseQueryTargetOf(board, settings);
@@ -77,9 +77,9 @@ std::uint8_t QueryTablebaseForPosition(TTablebaseService& service, const TChessb
 
 std::uint8_t StartTablebaseQueryThread(TTablebaseService& service, const TChessboard* board,
                                        const TTablebaseSettings& settings, TTablebaseQueryCallback callback) {
-  // Step 1.
+  // Step 1: ask only when asking is on and the men are few enough
   if (!MayAskTablebase(board, settings)) return TB_START_NOT_ASKED;
-  // Steps 2 to 4.
+  // Steps 2 to 4: wait for a free query slot and take it
   if (!WaitForTablebaseQueryTurn(service.QueriesInFlight(), settings.m_nWaitForQueryMs)) return TB_START_GAVE_UP;
   // Step 5: everything the thread needs is copied now; the board may be
   // gone by the time it runs.

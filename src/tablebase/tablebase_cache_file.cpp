@@ -268,17 +268,17 @@ std::string TablebaseCacheFilePath(const TChessboard* startBoard, const std::str
 bool AppendTablebaseCacheRecord(TTablebaseCacheFiles& files, const std::string& path, const std::string& key,
                                 const TTablebaseResult& result, const TTablebaseSettings& settings,
                                 TTablebaseMessages& messages) {
-  // Step 1.
+  // Step 1: nothing is written to read-only files or without a path
   if (settings.m_bReadOnlyFiles || path.empty()) return false;
-  // Step 3.
+  // Step 3: the record's bytes; an answer that cannot be encoded is not kept
   const std::string bytes = EncodeTablebaseCacheRecord(key, result);
   if (bytes.empty()) return false;
-  // Step 4.
+  // Step 4: append the whole record under the file lock, the folder made first
   std::lock_guard<std::mutex> guard(files.m_FileLock);
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   if (AppendWholeRecord(path, bytes)) return true;
-  // Step 5.
+  // Step 5: a failed append is told once, not again while the same file keeps failing
   if (path != files.m_sLastFailedAppend) {
     messages.push_back({TTablebaseMessageKind::WriteError,
                         "Error writing do file " + path + "\n\nCurrent directory = " + CurrentDirectoryText(settings)});
@@ -291,10 +291,10 @@ bool LoadTablebaseCacheFile(TTablebaseCacheFiles& files, TTablebaseCache& cache,
                             const TTablebaseSettings& settings, TTablebaseMessages& messages) {
   if (path.empty()) return false;
   std::lock_guard<std::mutex> fileGuard(files.m_FileLock);
-  // Step 1.
+  // Step 1: open the file; a missing one loads nothing
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  // Step 2.
+  // Step 2: read it whole
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   // Step 3: the records that pass, and for a damaged file their bytes alone.
@@ -303,7 +303,7 @@ bool LoadTablebaseCacheFile(TTablebaseCacheFiles& files, TTablebaseCache& cache,
   if (scan.m_End == TTablebaseFileEnd::Damaged)
     for (const TTablebaseFileRecord& record : scan.m_vRecords)
       repaired += EncodeTablebaseCacheRecord(record.m_sKey, record.m_Result);
-  // Step 4.
+  // Step 4: enter the records in the cache; a later entry for a key replaces the earlier one, told if asked
   {
     std::lock_guard<std::mutex> cacheGuard(cache.Lock());
     TTablebaseCacheMap& map = cache.MapLocked();

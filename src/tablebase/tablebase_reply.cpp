@@ -172,7 +172,7 @@ TTablebaseResult ReadTablebaseReply(std::string_view reply) {
   const TTablebaseResult unusable;
   const TJson json = TJson::parse(reply.begin(), reply.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) return unusable;
-  // Step 2 to 4: the position's own fields.
+  // Steps 2 to 4: the position's own fields (category, distance to mate, distance to zeroing).
   TTablebaseResult result;
   if (!ReadCategory(json, result.m_cCategory) || !ReadDtm(json, false, result.m_shDtm) ||
       !ReadDtz(json, result.m_cCategory, result.m_ucDtz))
