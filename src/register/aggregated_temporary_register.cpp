@@ -168,25 +168,25 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubRegister(std::uint16_t
     if (m_Quota.m_uiCapacity == 0) return;
     EmptySomeDataWhenRegisterFull(this, false);
   }
-  // Step 2.
+  // Step 2: short results are dropped while the register keeps none
   if (dropShortWhenFlagged && m_bStoreShortResults.load(std::memory_order_relaxed) == 0 &&
       plies == SHORT_RESULT_PLIES) {
     return;
   }
   // A register that was never given slots stores nothing.
   if (m_uiSlotCount == 0) return;
-  // Step 3. The creation lock keeps the map from changing under us: it
-  // changes only while this lock and the exclusive register lock are held.
+  // Step 3: look up the sub-register of the heuristics key under the creation lock, which keeps the map from changing
+  // under us: it changes only while this lock and the exclusive register lock are held.
   TCriticalSectionGuard creationLock(m_csCreation, true);
   const std::int64_t key = CombinedHeuristicsKey(shWord, heuristicsKey);
   try {
     if (TSubRegister* sub = FindSubRegister(key)) {
-      // Step 5. The new entries are counted by the insert itself: a clean-up
+      // Step 5: an existing sub-register takes the entry. The new entries are counted by the insert itself: a clean-up
       // may take entries out of this sub-register meanwhile.
       m_uiDoubtfulElementsIn.fetch_add(sub->Insert(plies, board, mate), std::memory_order_relaxed);
       return;
     }
-    // Step 4.
+    // Step 4: a new sub-register for the key, sized like the others, holding the entry
     std::unique_ptr<TSubRegister, TSubRegisterDeleter> created(new TSubRegister());
     created->m_bTemporary = 1;
     created->m_pOwner = this;
@@ -200,7 +200,7 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubRegister(std::uint16_t
     created.release();
     m_uiDoubtfulElementsIn.fetch_add(added, std::memory_order_relaxed);
   } catch (const std::bad_alloc&) {
-    // Step 6: the result is not stored.
+    // Step 6: out of memory, the result is not stored and the register makes room.
     if (m_Quota.m_uiCapacity != 0) EmptySomeDataWhenRegisterFull(this, false);
   }
 }

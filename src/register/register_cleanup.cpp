@@ -44,9 +44,9 @@ void ResetRegisterCleanupLevel() { g_shRegisterCleanupLastLevel.store(0, std::me
 
 void EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister* reg, bool allocationFailed) {
   const std::uint32_t capacity = reg->m_Quota.m_uiCapacity;
-  // Step 1.
+  // Step 1: log the start
   WriteRegisterInfoLog(reg, "EmptySomeDataWhenRegisterFull started", allocationFailed ? 1 : 0, 0);
-  // Step 2.
+  // Step 2: one clean-up at a time; another caller, or a re-entry on this thread, leaves at once
   if (g_bRegisterCleanupBusy.load(std::memory_order_acquire) != 0) return;
   TCriticalSectionGuard cleanupLock(g_RegisterCleanupLock, true);
   const std::uint8_t wasBusy = g_bRegisterCleanupBusy.exchange(1, std::memory_order_acq_rel);
@@ -54,13 +54,13 @@ void EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister* reg, 
     // Entered again from within a clean-up on this thread.
     return;
   }
-  // Steps 3 and 4.
+  // Steps 3 and 4: no clean-up soon after the last one, nor for a failed allocation with a quarter of the room free
   const bool tooSoon = GetTickCount64() <= reg->m_ullLastCleanupTick + MIN_CLEANUP_INTERVAL_MS;
   const bool notOurShortage = allocationFailed && reg->FreeRoom() >= capacity / 4;
   if (!tooSoon && !notOurShortage) {
-    // Step 5.
+    // Step 5: let the auto-save run before entries go
     if (reg->m_pfnAutoSaveStep != nullptr) reg->m_pfnAutoSaveStep(reg);
-    // Step 6.
+    // Step 6: drop every doubtful entry, then the short results if that was not enough
     std::uint64_t freed = reg->RemoveAllDoubtful();
     bool enough = freed > (allocationFailed ? ENOUGH_DOUBTFUL_AFTER_ALLOCATION_FAILURE : ENOUGH_DOUBTFUL);
     if (!enough && reg->m_bStoreShortResults.load(std::memory_order_relaxed) == 1) {
@@ -73,7 +73,7 @@ void EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister* reg, 
         for (auto& [key, sub] : reg->m_mapDoubtful) sub->m_bStoreShortResults.store(0, std::memory_order_relaxed);
       }
     }
-    // Step 7.
+    // Step 7: drop positions by length, two levels at a time from just below where the last clean-up stopped
     const std::int16_t lastLevel = g_shRegisterCleanupLastLevel.load(std::memory_order_relaxed);
     std::int16_t n = lastLevel > 6 ? static_cast<std::int16_t>(lastLevel - 2) : FIRST_REMOVAL_LEVEL;
     for (;;) {
@@ -93,11 +93,11 @@ void EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister* reg, 
       }
       n = static_cast<std::int16_t>(n + 2);
     }
-    // Step 8.
+    // Step 8: log the end and remember when it happened
     WriteRegisterInfoLog(reg, "EmptySomeDataWhenRegisterFull complete", 0, 0);
     reg->m_ullLastCleanupTick = GetTickCount64();
   }
-  // Step 9.
+  // Step 9: leave the busy mark as it was found
   g_bRegisterCleanupBusy.store(wasBusy, std::memory_order_release);
 }
 

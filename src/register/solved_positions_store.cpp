@@ -84,10 +84,10 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
   // would only mislead later lookups.
   if (p == 0 || p > MAX_STORE_PLIES || ((p & 1) != 0) != white) return true;
 
-  // Step 1.
+  // Step 1: short results are not kept while they are switched off
   if (store.m_bStoreShortResults.load(std::memory_order_relaxed) == 0 && p <= SHORT_RESULT_PLIES) return true;
 
-  // Step 2.
+  // Step 2: a full store has its owner clean up; still full, the result is not kept
   const std::uint32_t capacity = store.m_Quota.m_uiCapacity;
   TAggregatedTemporaryChessboardRegister* owner = store.m_pOwner;
   auto elements = [&] { return owner != nullptr ? owner->GetElementsIn() : store.GetElementsIn(); };
@@ -100,12 +100,12 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
   bool allocationFailed = false;
   bool written = true;
   {
-    // Step 3.
+    // Step 3: take the register lock
     TExclusiveLockGuard guard(store.m_RegisterLock);
-    // Step 4.
+    // Step 4: look the position up
     const std::uint8_t known = LookupLocked(store, p, item, white, nullptr);
     if (known == STORE_UNKNOWN) {
-      // Step 5.
+      // Step 5: enter an unknown position, drop the entries it makes redundant, write the file
       try {
         auto& positions = store[p];
         if (positions.find(item) == positions.end()) {
@@ -127,13 +127,13 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
       }
       if (!allocationFailed && writeFile) written = WriteSolvedPositionsFile(store);
     } else if ((known == STORE_YES) != r) {
-      // Step 6.
+      // Step 6: a stored answer that contradicts the new one means the register is incoherent
       ThrowIncoherent(white);
     }
     // Step 7: known already.
   }
 
-  // Step 8. Only a sub-register has an owner to log to and to clean.
+  // Step 8: a failed allocation makes the owner clean up; only a sub-register has an owner to log to and to clean.
   if (allocationFailed && owner != nullptr) {
     WriteRegisterInfoLog(owner, "Exception caught in method TChessboardRegister::Insert", 0, 0);
     EmptySomeDataWhenRegisterFull(owner, true);
@@ -146,10 +146,10 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
 void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board, std::uint8_t* readLater) {
   {
     TExclusiveLockGuard guard(store.m_RegisterLock);
-    // Step 1.
+    // Step 1: the same start position keeps the store as it is
     if (std::memcmp(store.m_ucStartPosition, board->m_ucSquares, sizeof store.m_ucStartPosition) == 0) return;
-    // Step 2. A position without an id (a code with no short code) has no
-    // files: the store then works in memory only.
+    // Step 2: take the new position, its id and its file paths, and empty the store. A position without an id (a code
+    // with no short code) has no files: the store then works in memory only.
     std::memcpy(store.m_ucStartPosition, board->m_ucSquares, sizeof store.m_ucStartPosition);
     store.m_sStoreFilePath.clear();
     store.m_sInfoFilePath.clear();
@@ -161,13 +161,13 @@ void SetStartPosition(TChessboardRegister<bool>& store, const TChessboard* board
       store.m_StartId.Clear();
     }
     store.Clear();
-    // Step 3.
+    // Step 3: a temporary store has no files
     if (store.m_bTemporary != 0) return;
     // The new position's files are not read yet: nothing may replace them.
     store.m_bStoreFileRead = 0;
     store.m_bInfoFileRead = 0;
   }
-  // Step 4.
+  // Step 4: read the files now, unless the caller reads them later
   if (readLater != nullptr) {
     *readLater = 1;
     return;
