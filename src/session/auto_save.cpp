@@ -317,7 +317,7 @@ std::string AutoSaveCpPath() { return FolderFile(CP_NAME); }
 std::string AutoSaveIniPath() { return AutoSaveTmpRegPath() + INI_SUFFIX; }
 
 void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister* reg) {
-  // Step 1.
+  // Step 1: save only when the auto-save is switched on, a session runs and a whole period has passed.
   // A register is owned by a problem, which carries its solve control.
   TChessProblem* problem = static_cast<TChessProblem*>(reg->m_pProblem);
   if (problem == nullptr) return;
@@ -326,14 +326,15 @@ void AutoSaveTemporaryRegisterIfDue(TAggregatedTemporaryChessboardRegister* reg)
   if (problem->m_bSessionRunning.load(std::memory_order_relaxed) == 0) return;
   const std::uint32_t elapsed = GetTickCount() - problem->m_nStartTick;
   if (elapsed <= minutes * MS_PER_MINUTE) return;
-  // Step 2.
+  // Step 2: save the register under the pending name
   const std::uint8_t result = SaveTempRegister(nullptr, problem, AutoSavePendingPath(), true, true);
   // Step 4: the next attempt comes a whole period later, whatever became of this one.
   problem->m_nStartTick = GetTickCount();
   // A failed save leaves the last complete auto-save as it was, with its
   // INI file and collection.
   if (result == TMPREG_SAVE_FAILED) return;
-  // Steps 3 and 5, as one generation.
+  // Steps 3 and 5: the collection and the INI file, then the pending register takes the auto-save's name, as one
+  // generation.
   WriteAutoSaveGeneration(problem);
 }
 
@@ -354,14 +355,14 @@ bool WriteAutoSaveIni(const TChessProblem* problem, const std::string& iniPath, 
 }
 
 void BackupAutoSave(bool checkProcess) {
-  // Step 2.
+  // Step 2: only the run that made the auto-save moves it aside
   if (checkProcess && ProcessIdOf(ReadProcessIdText()) != GetCurrentProcessId()) return;
   // A pending file of this run is no auto-save any more either.
   std::remove(AutoSavePendingPath().c_str());
-  // Step 1.
+  // Step 1: nothing to do without an auto-saved register
   const std::string path = AutoSaveTmpRegPath();
   if (!IsExistingFile(path)) return;
-  // Step 3.
+  // Step 3: the file takes the backup name, replacing an older backup
   const std::string backup = path + BACKUP_SUFFIX;
   std::remove(backup.c_str());
   RenameWithRetry(path, backup, RENAME_RETRIES);

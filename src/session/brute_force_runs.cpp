@@ -56,10 +56,10 @@ TSolveOverrides BruteForcePhaseOverrides() {
 TMoveList HybridBruteForceSolve(TChessProblem* problem, std::uint8_t bruteForceMode, TMoveList& result,
                                 const TSolveSessionArgs& args, void (*resetSolveDisplay)(TChessProblem*)) {
   result.Clear();
-  // Step 1.
+  // Step 1: a regression run solves nothing here
   if (args.m_bRegression) return result;
 
-  // Step 2.
+  // Step 2: hybrid or plain brute force
   const bool hybrid = bruteForceMode == HYBRID_BRUTE_FORCE_RUN || (problem->m_nRunOptions & RO_HYBRIDBRUTEFORCE);
   problem->m_nPassMode = hybrid ? 1 : 0;
   std::uint64_t firstElapsed = 0;
@@ -67,7 +67,7 @@ TMoveList HybridBruteForceSolve(TChessProblem* problem, std::uint8_t bruteForceM
   TSolveSessionArgs run = args;
   if (run.m_ullDeadlineStartTick == 0) run.m_ullDeadlineStartTick = GetTickCount64();
 
-  // Step 3.
+  // Step 3: the hybrid run's first phase, in safe mode with threads over the key moves
   if (hybrid) {
     problem->m_nModeBits = MODE_MULTITHREADED_KEY | MODE_SET_BY_CALLER;
     const TSolveOverrides overrides = FirstPhaseOverrides();
@@ -78,7 +78,7 @@ TMoveList HybridBruteForceSolve(TChessProblem* problem, std::uint8_t bruteForceM
     if (args.m_pElapsed != nullptr) *args.m_pElapsed = firstElapsed;
   }
 
-  // Step 4.
+  // Step 4: the brute-force phase, on all processors without heuristics, unless the first phase was stopped
   if (hybrid && StoppedInPhaseOne(problem, args)) return result;
   const std::uint8_t twoThreads = problem->m_bSecondPass;
   problem->m_bSecondPass = 1;

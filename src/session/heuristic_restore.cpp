@@ -16,14 +16,14 @@ constexpr int UNBLOCK_ENTRIES = 8;
 
 bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* board) {
   const THeuristicSnapshot& s = *snapshot;
-  // Step 1.
+  // Step 1: an empty snapshot restores nothing
   if (s.m_cLevel == LEVEL_EMPTY) return false;
   TChessProblem* problem = board->m_pProblem;
   if (problem == nullptr) return false;
   // Step 2: these hold for the problem whatever its position.
   problem->m_bSafeMode = s.m_bSafeMode;
   problem->m_shQuickerMateDepth = s.m_shQuickerMateDepth;
-  // Step 3.
+  // Step 3: the rest holds only for the position the snapshot was taken from
   if (problem->m_pStartBoard == nullptr ||
       std::memcmp(problem->m_pStartBoard->m_ucSquares, s.m_ucSquares, sizeof s.m_ucSquares) != 0) {
     return false;
@@ -32,7 +32,7 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
   // replaces whatever the word alone would give.
   board->m_uiSpecialHeuristics = s.m_uHeuristics;
   board->m_iHeuristicsKey = s.m_iHeuristicsKey;
-  // Step 5.
+  // Step 5: the heuristic parameters into the search state and the board
   if (board->m_pSearchContext != nullptr) {
     TSearchStatePlain& c = board->m_pSearchContext->m_State.m_Plain;
     c.m_bDontLetKingMoveStrict = s.m_bDontLetKingMoveStrict;
@@ -81,10 +81,10 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
     const std::uint8_t root = s.m_ucUnblockRootSquares[i];
     board->m_ucKeptBlockedSquares[i] = root == NO_SQUARE ? NO_SQUARE : CurrentSquareOfRootPiece(board, root);
   }
-  // Step 6.
+  // Step 6: the key's line and diagonal
   problem->m_nKeyLine = s.m_ucKeyLine;
   problem->m_shKeyDiagonal = s.m_usKeyDiagonal;
-  // Step 7.
+  // Step 7: whether the key's White man is a rook, where that heuristic is on
   if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0 && board->m_pSearchContext != nullptr) {
     const std::uint8_t square = s.m_ucKeyWhiteFigureSquare;
     board->m_pSearchContext->m_State->m_bKeyWhiteFigureIsRook = square < 64 && board->m_ucSquares[square] == WHITE_ROOK;

@@ -142,18 +142,18 @@ std::uint64_t MaxTmpRegImageBytes(const TAggregatedTemporaryChessboardRegister& 
 
 bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t slotCount, std::uint64_t fileSize,
                                                   TTmpRegLoadStatistics& statistics, bool logging) {
-  // Step 1.
+  // Step 1: size the register's slots for the problem
   try {
     SetSlotCount(slotCount);
   } catch (const std::bad_alloc&) {
     throw TTmpRegFileError(ALLOCATION_TEXT);
   }
-  // Step 2.
+  // Step 2: the first four bytes tell a compressed file from a plain one
   std::uint8_t first[4];
   if (fileSize < sizeof first || std::fread(first, 1, sizeof first, file) != sizeof first) {
     throw TTmpRegFileError(EMPTY_FILE_TEXT);
   }
-  // Step 3.
+  // Step 3: the records come from the decoded image or straight from the plain file
   TMallocBuffer image;
   std::uint64_t imageSize = 0;
   std::unique_ptr<TRecordSource> source;
@@ -165,7 +165,7 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
     if (std::fseek(file, 0, SEEK_SET) != 0) throw TTmpRegFileError(READ_TEXT);
     source = std::make_unique<TRecordSource>(file, fileSize);
   }
-  // Step 4.
+  // Step 4: read the records one by one
   std::int64_t key = 0;
   bool damaged = false;
   bool firstRecord = true;
@@ -173,12 +173,12 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
   TChessboard board;
   board.m_pProblem = static_cast<TChessProblem*>(m_pProblem);  // a register is owned by a problem
   while (source->TakeRecord(bytes)) {
-    // Step 4.1.
+    // Step 4.1: an empty first record is skipped
     if (firstRecord) {
       firstRecord = false;
       if (std::all_of(bytes, bytes + EMPTY_FIRST_RECORD_BYTES, [](std::uint8_t b) { return b == 0; })) continue;
     }
-    // Step 4.2.
+    // Step 4.2: a marker sets the heuristics key of the records after it
     bool complete = true;
     while (IsTmpRegMarker(bytes)) {
       key = DecodeTmpRegMarkerKey(bytes);
@@ -229,7 +229,7 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
         if (HasRoomForMainStore()) InsertLoaded(plies, &board, mate);
       }
     };
-    // Step 4.5.
+    // Step 4.5: a mate length goes to the sub-register of its key, or without a key to the main register
     if (item.MovesMate != 0) {
       if (key != 0) {
         ++statistics.m_ullMateNotDoubtful;
@@ -239,7 +239,7 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
         storeMain(item.MovesMate, true);
       }
     }
-    // Step 4.6.
+    // Step 4.6: a no-mate length likewise
     if (item.MovesNoMate != 0) {
       if (key != 0) {
         ++statistics.m_ullMateDoubtful;
@@ -249,10 +249,10 @@ bool TAggregatedTemporaryChessboardRegister::Load(std::FILE* file, std::uint32_t
         storeMain(item.MovesNoMate, false);
       }
     }
-    // Step 4.7.
+    // Step 4.7: log the record if asked
     if (logging) WriteTmpRegLoadLog(item.MovesMate, item.MovesNoMate, shWord, heuristicsKey, &board);
   }
-  // Step 5.
+  // Step 5: true when no record was damaged or refused
   return !damaged;
 }
 
@@ -285,7 +285,7 @@ TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& pa
   const auto show = [&](const std::string& text, TMessageIcon icon) {
     host.ShowMessage(TmpRegText(TTmpRegText::CaptionInformation), text, icon);
   };
-  // Steps 1 to 3.
+  // Steps 1 to 3: read the file into the register; a file that cannot be read is reported and ends here
   try {
     report.m_bValid = LoadTempRegisterFile(
         GetTemporaryRegister(problem), path,
@@ -296,16 +296,16 @@ TTmpRegLoadReport LoadTempRegister(TChessProblem* problem, const std::string& pa
     return report;
   }
   report.m_bRead = true;
-  // Step 4.
+  // Step 4: the report names the file, read whole or with errors
   std::string text = TmpRegText(report.m_bValid ? TTmpRegText::FileRead : TTmpRegText::FileReadWithErrors) + path;
-  // Step 5.
+  // Step 5: clear the status line and let the window catch up
   if (!quiet) {
     host.SetStatusText("");
     host.PumpMessages();
   }
-  // Step 6.
+  // Step 6: a damaged file warns of invalid positions
   if (!report.m_bValid) text += TmpRegText(TTmpRegText::InvalidPositions);
-  // Step 7.
+  // Step 7: the counts of what was read
   text += "\n\n" + FormatTmpRegLoadStatistics(report.m_Statistics);
   if (problem->m_Settings.m_bClearRegisterOnStartSolving) {
     text += TmpRegText(TTmpRegText::ClearOnStartNote);

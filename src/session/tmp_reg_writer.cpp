@@ -246,7 +246,7 @@ std::string TmpRegSaveReport(const std::string& path, std::uint16_t problemPlies
 
 std::uint8_t SaveTempRegister(IEngineHost* host, TChessProblem* problem, const std::string& path, bool compress,
                               bool automatic) {
-  // Step 1.
+  // Step 1: the size limit of this save and the file beside the target
   const std::int64_t limitSetting =
       automatic ? problem->m_Settings.m_uiAutoSaveMB : problem->m_Settings.m_nTmpRegSaveLimitMB;
   const std::uint64_t limitMB = limitSetting > 0 ? static_cast<std::uint64_t>(limitSetting) : 0;
@@ -261,7 +261,7 @@ std::uint8_t SaveTempRegister(IEngineHost* host, TChessProblem* problem, const s
   std::uint8_t result = TMPREG_SAVED;
   std::int32_t stoppedLevel = NO_LEVEL;
   try {
-    // Steps 2 and 3.
+    // Steps 2 and 3: the compressed image; when it cannot be made, the file starts again plain and the user is warned
     bool plain = !compress;
     if (compress && !SaveCompressed(reg, file.Get(), topLevel, limitMB, stoppedLevel)) {
       result = TMPREG_SAVED_UNCOMPRESSED;
@@ -270,15 +270,15 @@ std::uint8_t SaveTempRegister(IEngineHost* host, TChessProblem* problem, const s
       if (!file.Rewind()) throw TTmpRegFileError("Error writing");
       plain = true;
     }
-    // Step 4.
+    // Step 4: the plain records
     if (plain) SavePlain(reg, file.Get(), topLevel, limitMB, stoppedLevel);
   } catch (const std::exception&) {
-    // Step 6.
+    // Step 6: a failed write leaves the old file in place
     ShowBox(host, automatic, TTmpRegText::CaptionInformation, TmpRegText(TTmpRegText::ErrorWriting) + path,
             TMessageIcon::None);
     return TMPREG_SAVE_FAILED;
   }
-  // Step 5.
+  // Step 5: the complete file takes the target's name, and the report is shown
   if (!file.Commit()) return TMPREG_SAVE_FAILED;
   ShowBox(host, automatic, TTmpRegText::CaptionInformation, TmpRegSaveReport(path, problem->m_nPlies, stoppedLevel),
           TMessageIcon::Information);
