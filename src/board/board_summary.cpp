@@ -150,7 +150,7 @@ void LiftFigureFromSquare(TChessboard* board, int square) {
 }
 
 bool RecomputeChessboardSummary(TChessboard* board, bool clear) {
-  // Step 1.
+  // Step 1: clear the counts and the king squares
   for (auto& count : board->m_ucFigureCounts) count = 0;
   board->m_bWhiteListsValid = true;
   board->m_cWhiteKingFile = board->m_cWhiteKingRank = -1;
@@ -158,7 +158,7 @@ bool RecomputeChessboardSummary(TChessboard* board, bool clear) {
   int whiteKings = 0;
   int blackKings = 0;
 
-  // Step 2.
+  // Step 2: count the men and find the kings
   for (int s = 0; s < 64; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
     const int rank = RankOf(s);
@@ -198,23 +198,23 @@ bool RecomputeChessboardSummary(TChessboard* board, bool clear) {
     }
   }
 
-  // Step 3.
+  // Step 3: exactly one king a side
   if (whiteKings != 1 || blackKings != 1) return false;
 
-  // Step 4.
+  // Step 4: the man checking each king
   board->m_cWhiteKingChecker = static_cast<std::int8_t>(
       ListBlackAttackers(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, nullptr, nullptr));
   board->m_cBlackKingChecker = static_cast<std::int8_t>(
       ListWhiteAttackers(board, board->m_cBlackKingFile, board->m_cBlackKingRank, nullptr, nullptr));
 
-  // Step 5.
+  // Step 5: the Black king's distance to the edge; no captures recorded yet
   StoreBlackKingEdgeDistance(board);
   board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~(PF_BLACK_CAPTURES | PF_WHITE_CAPTURES));
 
-  // Step 6.
+  // Step 6: both kings in check is no position
   if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cBlackKingChecker != CHECKER_NONE) return false;
 
-  // Step 7.
+  // Step 7: a cleared board starts without node flags and heuristics
   if (clear) {
     board->m_usNodeFlags = 0;
     board->m_uiSpecialHeuristics = 0;

@@ -82,7 +82,7 @@ bool ReadFenPlacement(std::string_view placement, TFigureCode (&squares)[64]) {
 char* WriteFen(const TChessboard* board, char (&buffer)[FEN_BUFFER_SIZE], bool placementOnly,
                std::uint16_t moveNumber) {
   int n = 0;
-  // Step 1.
+  // Step 1: the placement, rank 8 first
   for (int rank = 7; rank >= 0; --rank) {
     int empty = 0;
     for (int file = 0; file < 8; ++file) {
@@ -101,16 +101,16 @@ char* WriteFen(const TChessboard* board, char (&buffer)[FEN_BUFFER_SIZE], bool p
   buffer[n] = '\0';
   if (placementOnly) return buffer;
 
-  // Step 2.
+  // Step 2: the side to move
   const bool whiteToMove = board->IsWhiteToMove();
   buffer[n++] = ' ';
   buffer[n++] = whiteToMove ? 'w' : 'b';
 
-  // Step 3.
+  // Step 3: the castling rights the line has left
   buffer[n++] = ' ';
   for (const char c : FenCastlingField(CastlingRightsFromHistory(board))) buffer[n++] = c;
 
-  // Step 4. The square passed over by the opponent's double step.
+  // Step 4: the en passant square, passed over by the opponent's double step
   buffer[n++] = ' ';
   int passed = -1;
   if (board->m_pParent != nullptr) {
@@ -132,7 +132,7 @@ char* WriteFen(const TChessboard* board, char (&buffer)[FEN_BUFFER_SIZE], bool p
     buffer[n++] = static_cast<char>('1' + RankOf(passed));
   }
 
-  // Steps 5 and 6.
+  // Steps 5 and 6: the halfmove clock, always 0, and the move number
   const int number = moveNumber != 0 ? moveNumber : (board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1;
   std::snprintf(buffer + n, FEN_BUFFER_SIZE - n, " 0 %d", number);
   return buffer;

@@ -30,7 +30,8 @@ bool WasCapture(const TChessboard* b) {
   return b->m_pParent != nullptr && m.m_ucFrom != m.m_ucTo && b->m_pParent->m_ucSquares[m.m_ucTo] != EMPTY;
 }
 
-// Step 6.
+// Step 6: without a register for the node, the flag tells whether one for the position's type is ready.
+// Short lines never probe.
 void FallbackLookup(TChessboard* b) {
   const int p = b->m_usPliesLeft;
   if (p < 3 || (p < 5 && b->m_ucFigureCounts[FC_WHITE_QUEENS] == 0)) {
@@ -60,7 +61,7 @@ void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
   // register will do; elsewhere only one usable at this node, deep enough.
   const bool anyRegister = !mainMode && state.m_ucQuickerMateNesting != 0 && state.m_usQuickerMateRegisterMoves != 0;
   if (!anyRegister && p < kMinPliesForNodeRegister) return FallbackLookup(board);
-  // Step 2.
+  // Step 2: no precalculated data may be used
   if (EngineSettingsOf(board).m_uiMaxMemRatioForPrecalculatedData == 0) return FallbackLookup(board);
   // Step 3: bare kings.
   if (men == 0) return ClearFlag(board);
@@ -79,7 +80,7 @@ void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
         return ClearFlag(board);
     }
   }
-  // Step 5.
+  // Step 5: the register for the node; one read from a file only for long enough lines
   TGlobalRegister* reg = anyRegister ? GetGlobalRegister(board) : GetGlobalRegisterForNode(board);
   if (reg == nullptr) return FallbackLookup(board);
   if (anyRegister) {

@@ -78,10 +78,10 @@ std::int32_t ComputeHeuristicsKey(const TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   const u32 state = board->m_usStateFlags;
 
-  // Steps 2 and 3.
+  // Steps 2 and 3: the kept-blocked squares and whether the rule applies dynamically
   const u32 a = (sh & SH_DONTLETFIGUREUNBLOCK) ? KeptBlockedPart(board, st) : 0;
   u32 k = a * 2 + Bit(st.m_bApplyDLFUDynamically);
-  // Step 4.
+  // Step 4: the square of the key White man
   if (sh & SH_KEYWHITEFIGURE) k = k * 64 + Signed(static_cast<std::int8_t>(st.m_ucKeyWhiteFigureSquare));
 
   // Step 5: the parameter terms, in ascending bit order.
@@ -106,7 +106,7 @@ std::int32_t ComputeHeuristicsKey(const TChessboard* board) {
     k = k * 8 + Signed(v);
   }
 
-  // Step 6.
+  // Step 6: the forced-mate level and its mode
   if (sh & SH_FINDFORCEDMATE) {
     const u32 level = static_cast<std::uint8_t>(st.m_cForcedMateLevel);
     const u32 edgePass = static_cast<std::uint8_t>(st.m_bForcedMateInitialEdgePass);
@@ -115,7 +115,7 @@ std::int32_t ComputeHeuristicsKey(const TChessboard* board) {
     else
       k = (k * 8 + level) * 8 * 2 - 18 + edgePass;
   }
-  // Step 7.
+  // Step 7: the single-queen-mate index
   if (sh & SH_SINGLEQUEENMATE) k = k * 4 + st.m_ucSingleQueenMateIndex;
   return static_cast<std::int32_t>(k);
 }
@@ -126,7 +126,7 @@ bool IsKeptBlockedPawnSquare(const TChessboard* board, int square) {
 
 std::uint8_t AddDontLetFigureUnblockSquare(TChessboard* board, int square) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  // Step 1.
+  // Step 1: a square already listed is not added twice
   if (board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
     for (int i = 0; i < KEPT_BLOCKED_CAPACITY; ++i)
       if (board->m_ucKeptBlockedSquares[i] == square) return KEPT_BLOCKED_NOT_ADDED;
@@ -140,12 +140,12 @@ std::uint8_t AddDontLetFigureUnblockSquare(TChessboard* board, int square) {
     }
   }
   const bool pawnSquare = IsKeptBlockedPawnSquare(board, square);
-  // Step 3.
+  // Step 3: a pawn's square listed at the root lets pawns into the list
   if (IsRoot(board) && !st.m_bKeptBlockedPawnsAllowed && pawnSquare) st.m_bKeptBlockedPawnsAllowed = true;
-  // Steps 4 and 5.
+  // Steps 4 and 5: refuse a pawn's square while pawns are not let in, and any square when the list is full
   if (pawnSquare && !st.m_bKeptBlockedPawnsAllowed) return KEPT_BLOCKED_NOT_ADDED;
   if (st.m_ucKeptBlockedCount >= KEPT_BLOCKED_CAPACITY) return KEPT_BLOCKED_NOT_ADDED;
-  // Step 6.
+  // Step 6: list the square
   const int i = st.m_ucKeptBlockedCount++;
   st.m_ucKeptBlockedListedSquares[i] = static_cast<std::uint8_t>(square);
   // Step 7: follow the man back up the line to its square on the topmost
@@ -154,7 +154,7 @@ std::uint8_t AddDontLetFigureUnblockSquare(TChessboard* board, int square) {
   for (const TChessboard* b = board; b->m_pParent != nullptr; b = b->m_pParent)
     if (b->m_LastMove.m_ucTo == t) t = b->m_LastMove.m_ucFrom;
   st.m_ucKeptBlockedRootSquares[i] = static_cast<std::uint8_t>(t);
-  // Step 8.
+  // Step 8: the board's copy follows the man as it moves
   board->m_ucKeptBlockedSquares[i] = static_cast<std::uint8_t>(square);
   return static_cast<std::uint8_t>(i);
 }

@@ -144,7 +144,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
   const std::uint8_t promotion = move.PromotionKind();
   std::uint32_t& sh = b->m_uiSpecialHeuristics;
 
-  // Step 2.
+  // Step 2: pawn rules: a capture-only pawn cannot push, pawns held at their ply stay, en passant takes the pawn beside
   bool enPassant = false;
   int capturedSquare = to;
   if (kind == KIND_PAWN) {
@@ -163,8 +163,8 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
   }
   move.m_ucExtra = enPassant ? 1 : 0;
 
-  // Step 3. The count update reads the from-square (a 0xA2 was never
-  // counted), so it runs before the square is emptied.
+  // Step 3: place the man, or what it becomes. The count update reads the from-square (a 0xA2 was never counted), so it
+  // runs before the square is emptied.
   if (promotion != 0) {
     b->m_ucSquares[to] = static_cast<TFigureCode>(promotion | BLACK);
     UpdateCountsAfterBlackPromotion(b, move);
@@ -175,7 +175,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
   }
   b->m_ucSquares[from] = EMPTY;
 
-  // Step 4.
+  // Step 4: castling moves the rook too, which may then be the checking man
   int checkingSquare = to;
   if (kind == KIND_KING && FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) > 1) {
     const bool kingside = FileOf(to) > FileOf(from);
@@ -191,7 +191,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
     checkingSquare = rookTo;
   }
 
-  // Step 5.
+  // Step 5: a capture updates the counts, Black's capture record and the White lists
   if (captured != EMPTY) {
     const int index = CapturedCountIndex<false>(KindOf(captured));
     assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
@@ -214,7 +214,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
 
   bool drawn = false;
   if (kind == KIND_KING) {
-    // Step 6.
+    // Step 6: a king move: the new king square, its legality, the king-move heuristics, drawn pawn endings
     b->m_cBlackKingFile = static_cast<std::int8_t>(FileOf(to));
     b->m_cBlackKingRank = static_cast<std::int8_t>(RankOf(to));
     StoreBlackKingEdgeDistance(b);
@@ -230,7 +230,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
         drawn = IsWrongBishopRookPawnDrawn(b);
     }
   } else if (!legalityKnown) {
-    // Step 7.
+    // Step 7: any other move must not leave the king in check nor expose it
     if (b->m_cBlackKingChecker >= 0) {
       if (IsSquareAttackedByWhite(b, b->m_cBlackKingFile, b->m_cBlackKingRank)) return MAKE_MOVE_REFUSED;
     } else {
@@ -242,7 +242,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
     }
   }
 
-  // Steps 8 and 9.
+  // Steps 8 and 9: record the move, find the check it gives, one ply less
   b->m_LastMove = move;
   b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
   --b->m_usPliesLeft;
@@ -261,7 +261,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
     }
   }
 
-  // Step 11.
+  // Step 11: a legal Black move leaves Black out of check
   b->m_cBlackKingChecker = CHECKER_NONE;
 
   if constexpr (!kSearch) {
@@ -269,7 +269,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
     return MAKE_MOVE_MADE;
   }
 
-  // Step 12. A drawn pawn ending is already decided: the board is complete.
+  // Step 12: the search's verdicts. A drawn pawn ending is already decided: the board is complete.
   if (drawn) return MAKE_MOVE_DOUBTFUL;
   if (AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL) return MAKE_MOVE_DOUBTFUL;
   st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;

@@ -88,17 +88,17 @@ bool IsSinglePawnEndingDrawn(const TChessboard* board) {
 
   // Step 1: a rook pawn is held by a king in front of it.
   if (pf == 0 || pf == 7) return Abs(bf - pf) <= 1 && br > pr;
-  // Step 2.
+  // Step 2: a pawn on its starting rank is never judged drawn
   if (pr <= 1) return false;
   // Step 3: the king blockades the pawn.
   const int blackKing = SquareAt(bf, br);
   if (blackKing == pawn + 8 || blackKing == pawn + 16) return br != 7;
-  // Step 4.
+  // Step 4: otherwise only a pawn below its sixth rank, the Black king beside the square before it, can be held
   if (pr >= 5) return false;
   if (KingDistance(blackKing, pawn + 8) != 1) return false;
   // Step 5: the White king already stands two ranks ahead beside the file.
   if (wr == pr + 2 && Abs(wf - pf) <= 1) return false;
-  // Step 6.
+  // Step 6: otherwise drawn unless the White king stands by the pawn's other side, on one of the ranks below that win
   const int c = bf == pf - 1 ? pf + 1 : pf - 1;
   if (Abs(wf - c) > 1) return true;
   if (br == pr) {
@@ -220,7 +220,7 @@ bool HasBlackPawnMoved(const TChessboard* board, int square) {
   // A board of the line always has a parent; without one there is no history.
   const TChessboard* parent = board->m_pParent;
   if (parent == nullptr) return false;
-  // Step 2.
+  // Step 2: a man that just came to the square is followed back over that move
   int s = square;
   if (board->m_LastMove.m_ucTo == s) {
     if (parent->m_ucSquares[board->m_LastMove.m_ucFrom] == BLACK_PAWN) return true;

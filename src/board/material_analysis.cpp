@@ -148,7 +148,7 @@ bool UpdateWrongBishopFlag(TChessboard* b) {
   return true;
 }
 
-// Step 4. True when the line is doubtful.
+// Step 4: the wrong-bishop draw of a rook pawn. True when the line is doubtful.
 bool IsWrongBishopDraw(TChessboard* b) {
   if (!UpdateWrongBishopFlag(b)) return false;
   // Corner test: the Black king has reached the corner of the wrong colour.
@@ -189,7 +189,7 @@ int FindWhiteQueen(const TChessboard* b) {
 
 void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b); }
 
-// Step 6.
+// Step 6: White left with one queen and at most an irrelevant minor piece switches to the single-queen mate
 void TrySingleQueenMate(TChessboard* b, bool blackCaptured) {
   const TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
   const auto* c = b->m_ucFigureCounts;
@@ -248,17 +248,17 @@ void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured, bool
 }
 
 std::uint8_t AnalyseMaterialAfterBlackMove(TChessboard* board, bool blackCaptured) {
-  // Step 1.
+  // Step 1: only a capture, a watched material case or a minor promotion is analysed; any promotion is probed
   const int previousPromotion = WhitePreviousPromotion(board);
   const bool analyse = (board->m_usStateFlags & (SF_MATERIAL_WATCH | SF_WRONG_BISHOP)) != 0 || blackCaptured ||
                        previousPromotion == KIND_BISHOP || previousPromotion == KIND_KNIGHT;
   const bool probe = analyse || board->m_LastMove.PromotionKind() != 0;
   if (analyse) {
-    // Steps 2 to 4.
+    // Steps 2 to 4: material that cannot win, and the wrong-bishop draw
     if (IsMaterialCaseLost(board, blackCaptured)) return MAKE_MOVE_DOUBTFUL;
     if (IsWrongBishopDraw(board)) return MAKE_MOVE_DOUBTFUL;
   }
-  // Step 5.
+  // Step 5: probe the global register and try the single-queen mate
   if (probe) ProbeGlobalRegister(board);
   TrySingleQueenMate(board, blackCaptured);
   return MAKE_MOVE_MADE;

@@ -114,9 +114,9 @@ bool DoesWhiteMoveExposeKing(TChessboard* board, TMove move) {
   const int to = move.m_ucTo;
   const int captured = to - 8;
   const int k = board->WhiteKingSquare();
-  // Step 1.
+  // Step 1: the capturing pawn must not be pinned off its move
   if (!PinRuleAllowsWhiteMove(board, from, to)) return true;
-  // Step 2.
+  // Step 2: the captured pawn leaves a diagonal through the king
   const int fx = FileOf(captured), rx = RankOf(captured);
   if (Abs(fx - FileOf(k)) == Abs(rx - RankOf(k))) {
     return IsWalkClear(board, captured, k) &&
@@ -161,7 +161,7 @@ bool DoesBlackEnPassantDiscoverCheck(TChessboard* board, int file, int rank) {
   const int kf = FileOf(k), kr = RankOf(k);
   std::uint8_t* squares = board->m_ucSquares;
 
-  // Step 1.
+  // Step 1: both pawns leave the White king's rank at once
   if (kr == rank) {
     const TFigureCode savedS = squares[s], savedT = squares[t];
     squares[s] = squares[t] = EMPTY;
@@ -172,7 +172,7 @@ bool DoesBlackEnPassantDiscoverCheck(TChessboard* board, int file, int rank) {
     squares[t] = savedT;
     if (check) return true;
   } else if (kf == file) {
-    // Step 2.
+    // Step 2: the capturing pawn leaves the White king's file
     if (IsWalkClear(board, k, s) && RayEndsOnSlider(board, file, rank, 0, Sign(rank - kr), BLACK_ROOK_OR_QUEEN))
       return true;
   } else if (Abs(file - kf) == Abs(rank - kr)) {
@@ -184,7 +184,7 @@ bool DoesBlackEnPassantDiscoverCheck(TChessboard* board, int file, int rank) {
     squares[landing] = savedL;
     if (check) return true;
   }
-  // Step 4.
+  // Step 4: the captured pawn leaves a diagonal through the White king
   const int ft = FileOf(t), rt = RankOf(t);
   if (t != k && Abs(ft - kf) == Abs(rt - kr)) {
     if (IsWalkClear(board, k, t) && RayEndsOnSlider(board, ft, rt, Sign(ft - kf), Sign(rt - kr), BLACK_BISHOP_OR_QUEEN))
