@@ -19,14 +19,14 @@ std::int8_t CheckerByte(std::uint8_t listResult) {
 }  // namespace
 
 bool UpdateChecksAndKingEdgeDistance(TChessboard* board) {
-  // Step 1.
+  // Step 1: the man checking each king
   board->m_cWhiteKingChecker =
       CheckerByte(ListBlackAttackers(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, nullptr, nullptr));
   board->m_cBlackKingChecker =
       CheckerByte(ListWhiteAttackers(board, board->m_cBlackKingFile, board->m_cBlackKingRank, nullptr, nullptr));
-  // Step 2.
+  // Step 2: both kings in check is no position
   if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  // Step 3.
+  // Step 3: the Black king's distance to the edge
   StoreBlackKingEdgeDistance(board);
   return true;
 }

@@ -132,8 +132,8 @@ void TChessProblem::Construct(bool idle, const TEngineSettings& settings) {
     m_nThreadsAvailable = m_nThreads = 1;
     m_nModeBits = MODE_KEY_MOVE;
   }
-  // Step 3. An idle problem's start board is a plain one without context:
-  // the pass of a solve builds the board for its threads anyway.
+  // Step 3: the start board. An idle problem's is a plain one without context: the pass of a solve builds the board for
+  // its threads anyway.
   if (idle) {
     m_pStartBoard = new TChessboard(false);
     m_pStartBoard->m_pProblem = this;
@@ -147,7 +147,7 @@ void TChessProblem::Construct(bool idle, const TEngineSettings& settings) {
   m_pStartBoard->m_usRootPlies = NEW_BOARD_PLIES;
   if (m_pStartBoard->m_pSearchContext) m_pStartBoard->m_pSearchContext->m_State->m_pRootNode = m_pStartBoard;
   m_pCurrentBoard = m_pStartBoard;
-  // Step 5.
+  // Step 5: safe mode, scheduler and sort indications from the settings; a solving problem gets its search indexes
   m_bSafeMode = m_Settings.m_nQuickMode == 0;
   m_nSchedulerLevels = ToByte(m_Settings.m_nSchedulerLevels + 1);
   if (m_shSchedulerLevelsOption >= 0) m_nSchedulerLevels = ToByte(m_shSchedulerLevelsOption);
@@ -168,7 +168,7 @@ TChessProblem::~TChessProblem() { FreeStartBoard(this); }
 TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   if (this == &other) return *this;
 
-  // Step 1.
+  // Step 1: the settings, the stipulation, the thread counts and the options
   RefreshEngineSettings(this, other.m_Settings);
   m_nType = other.m_nType;
   m_nId = other.m_nId;
@@ -206,7 +206,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_pCurrentBoard = m_pStartBoard;
   EnsureSearchContext(m_pStartBoard);
 
-  // Step 3.
+  // Step 3: the key moves found; node counts restart, and the copy gets its own temporary register sized for its plies
   m_lFoundKeyMoves = other.m_lFoundKeyMoves;
   m_nKeyLine = other.m_nKeyLine;
   m_shKeyDiagonal = other.m_shKeyDiagonal;
@@ -217,7 +217,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   reg.m_bStoreShortResults.store(1, std::memory_order_relaxed);
   reg.SetSlotCount(CopiedRegisterSlotCount(m_pStartBoard->m_usRootPlies, m_Settings.m_ullTempRegMemLimitMB));
 
-  // Step 4.
+  // Step 4: the callbacks, the square maps, the heuristic state and the sort indications
   m_pfnFoundText = other.m_pfnFoundText;
   m_pfnHeuristicsPrompt = other.m_pfnHeuristicsPrompt;
   m_pfnBoardSwitch = other.m_pfnBoardSwitch;
@@ -256,7 +256,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bRegisterProbeUsed.store(other.m_bRegisterProbeUsed.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_bAnalysisProgressOff = other.m_bAnalysisProgressOff;
 
-  // Step 6.
+  // Step 6: the root moves, adopted by the copy's board, and the rest of the solve's records
   if (other.m_pRootMoves) {
     m_pRootMoves = std::make_unique<TRootMoveMap>(*other.m_pRootMoves);
     for (auto& [key, entry] : *m_pRootMoves) AdoptRootMoveBoard(entry.m_Board, this, other.m_pStartBoard);

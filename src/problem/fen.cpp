@@ -124,7 +124,7 @@ std::size_t NextBlankAfterFirst(std::string_view text, std::size_t i) {
 bool ParseFen(TChessboard* board, std::string_view text, bool& castlingRestricted, bool& enPassant) {
   castlingRestricted = false;
 
-  // Steps 1 and 2.
+  // Steps 1 and 2: split off the placement; note the castling rights withheld and any en passant square named
   const std::string stripped = TrimSpaces(text);
   const std::size_t firstBlank = text.find(' ');
   std::string_view placement = stripped;
@@ -144,14 +144,14 @@ bool ParseFen(TChessboard* board, std::string_view text, bool& castlingRestricte
     enPassantNamed = i < text.size() && text[i] != '-';
   }
 
-  // Step 3.
+  // Step 3: a placement has ranks and no comment brace
   if (placement.find('{') != std::string_view::npos || placement.find('/') == std::string_view::npos) return false;
 
-  // Step 4.
+  // Step 4: read the placement
   TFigureCode squares[64];
   if (!ReadFenPlacement(placement, squares)) return false;
 
-  // Step 5.
+  // Step 5: the position must be legal
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
   try {
     CheckPositionLegality(board, true);
@@ -159,7 +159,7 @@ bool ParseFen(TChessboard* board, std::string_view text, bool& castlingRestricte
     return false;
   }
 
-  // Steps 6 and 7.
+  // Steps 6 and 7: withheld rights the men would allow restrict castling; a named square allows en passant
   castlingRestricted = (CastlingRightsFromHistory(board) & withheld) != 0;
   if (enPassantNamed) enPassant = true;
   return true;
@@ -243,7 +243,7 @@ TFenRights ReadStartPositionFen(TChessboard* board, std::string_view text) {
     rights.m_ucEnPassantSquare = enPassant;
   }
 
-  // Step 5.
+  // Step 5: the position goes on the board, which must be legal
   std::memcpy(board->m_ucSquares, scratch.m_ucSquares, sizeof scratch.m_ucSquares);
   CheckPositionLegality(board, true);
   return rights;

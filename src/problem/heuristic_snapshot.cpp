@@ -91,10 +91,10 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
 
 void KeepHeuristicState(TChessProblem* problem, const TChessboard* board) {
   TCriticalSectionGuard lock(g_HeuristicSnapshotLock, true);
-  // Step 1.
+  // Step 1: an analysis ranks above a solve
   const bool analysis = problem->m_bPositionAnalysis != 0;
   const std::int8_t level = analysis ? LEVEL_ANALYSIS : LEVEL_SOLVE;
-  // Step 2.
+  // Step 2: take the state when nothing is kept, the level is higher, or the same level shows another position
   const THeuristicSnapshot& stored = problem->m_HeuristicSnapshot;
   const bool take =
       stored.m_cLevel == LEVEL_EMPTY || level > stored.m_cLevel ||
@@ -160,9 +160,9 @@ std::size_t TSolvedPositionCosts::PositionCount() const {
 
 void RecordSolvedPositionCost(TChessProblem* problem, std::uint16_t /*plies*/, const TChessboard* board,
                               std::uint32_t shWord, std::int32_t heuristicsKey, std::int64_t nodes) {
-  // Step 1.
+  // Step 1: a position solved without nodes costs nothing
   if (nodes == 0) return;
-  // Steps 2 and 3.
+  // Steps 2 and 3: record the cost under the position's heuristics; one that finds no memory is counted and dropped
   try {
     problem->m_mapSolvedPositionCosts.Record(shWord, heuristicsKey, board->m_ucSquares, nodes);
   } catch (const std::bad_alloc&) {

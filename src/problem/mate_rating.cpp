@@ -52,8 +52,8 @@ std::uint8_t RateMate(const TChessboard* board) {
   const int kingSquare = work.BlackKingSquare();
   const int kf = FileOf(kingSquare), kr = RankOf(kingSquare);
 
-  // Step 1. The king is off its square while the field is examined, so that
-  // a line through it covers the squares behind it.
+  // Step 1: the White men covering the king's field; a square covered twice makes the mate plain. The king is off its
+  // square while the field is examined, so that a line through it covers the squares behind it.
   std::uint64_t attackers = 0;
   work.m_ucSquares[kingSquare] = EMPTY;
   for (int df = -1; df <= 1; ++df) {
@@ -69,13 +69,13 @@ std::uint8_t RateMate(const TChessboard* board) {
   }
   work.m_ucSquares[kingSquare] = BLACK_KING;
 
-  // Step 2.
+  // Step 2: every White man covers the field
   const std::uint8_t* counts = work.m_ucFigureCounts;
   const int whiteMen = counts[FC_WHITE_QUEENS] + counts[FC_WHITE_ROOKS] + counts[FC_WHITE_BISHOPS] +
                        counts[FC_WHITE_KNIGHTS] + counts[FC_WHITE_PAWNS] + 1;
   if (std::popcount(attackers) == whiteMen) return 2;
 
-  // Step 3.
+  // Step 3: a double check cannot be answered, so no pin is needed and a man that covers nothing takes no part
   if (work.m_cBlackKingChecker == CHECKER_DOUBLE) return 1;
 
   // Step 4. A man that covers nothing takes part only by a pin that keeps
@@ -91,7 +91,7 @@ std::uint8_t RateMate(const TChessboard* board) {
     PutFigure(&work, square, code);
     if (!answered) return 1;
   }
-  // Step 5.
+  // Step 5: every White man takes part
   return 2;
 }
 
@@ -102,7 +102,7 @@ std::uint8_t FindPinnedBlackPiece(const TChessboard* board, int square) {
   if (df == 0 && dr == 0) return 0;
   const bool straight = df == 0 || dr == 0;
   const bool diagonal = df == dr || df == -dr;
-  // Step 1.
+  // Step 1: only a rook or queen on a straight line, or a bishop or queen on a diagonal, can pin
   if (straight) {
     if ((code & WHITE_ROOK_OR_QUEEN) != WHITE_ROOK_OR_QUEEN) return 0;
   } else if (diagonal) {
@@ -113,7 +113,7 @@ std::uint8_t FindPinnedBlackPiece(const TChessboard* board, int square) {
   const int stepFile = Sign(df), stepRank = Sign(dr);
   const int step = SquareAt(stepFile, stepRank) - SquareAt(0, 0);
 
-  // Step 2.
+  // Step 2: the first man towards the king must be Black and not move along that kind of line
   int pinned = square + step;
   while (pinned != kingSquare && board->m_ucSquares[pinned] == EMPTY) pinned += step;
   if (pinned == kingSquare) return 0;
@@ -122,7 +122,7 @@ std::uint8_t FindPinnedBlackPiece(const TChessboard* board, int square) {
   const TFigureCode sameLine = straight ? BLACK_ROOK_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
   if ((man & sameLine) == sameLine) return 0;
 
-  // Step 3.
+  // Step 3: nothing may stand between it and the king
   for (int between = pinned + step; between != kingSquare; between += step)
     if (board->m_ucSquares[between] != EMPTY) return 0;
   return static_cast<std::uint8_t>(pinned);

@@ -16,7 +16,7 @@ int SquareOf(char file, char rank) {
 }  // namespace
 
 bool ParseMoveListMove(const TChessboard* /*board*/, TTextCursor& cursor, TMove& move, bool whiteToMove) {
-  // Step 1.
+  // Step 1: a from-square, or the "0" that starts a castling
   const TTextCursor start = cursor;
   std::string lexem;
   NextLexemTrimmed(lexem, cursor, true, false);
@@ -26,7 +26,7 @@ bool ParseMoveListMove(const TChessboard* /*board*/, TTextCursor& cursor, TMove&
   }
   move = TMove{};
   if (lexem != "0") {
-    // Step 2.
+    // Step 2: an ordinary move, from and to with "-" or ":" between, and perhaps a promotion letter
     const std::string from = ToUpperAscii(lexem);
     const int fromSquare = SquareOf(from[from.size() - 2], from[from.size() - 1]);
     if (fromSquare < 0) throw TTextError("Invalid 'from' position: " + QuotedInput(from));
@@ -41,7 +41,7 @@ bool ParseMoveListMove(const TChessboard* /*board*/, TTextCursor& cursor, TMove&
     move.m_ucPromotion = to.size() == 3 ? FigureTypeFromLetter(to[2]) : 0;
     return true;
   }
-  // Step 3.
+  // Step 3: castling, short or with a third "0" long
   NextLexemTrimmed(lexem, cursor, true, false);
   if (lexem != "-") throw TTextError("Hyphen expected.");
   NextLexemTrimmed(lexem, cursor, true, false);

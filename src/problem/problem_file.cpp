@@ -61,9 +61,9 @@ void TChessProblemFile::CloseChangeNotification() {
 }
 
 void TChessProblemFile::RefreshFileInfo() {
-  // Step 1.
+  // Step 1: the time of the last write
   m_ftLastWrite = GetFileLastWriteTime(m_wsPath);
-  // Step 2.
+  // Step 2: split the path into folder and file name
   const std::size_t separator = m_wsPath.find_last_of("/\\");
   if (separator == std::string::npos) {
     m_wsFolder = ".";
@@ -72,7 +72,7 @@ void TChessProblemFile::RefreshFileInfo() {
     m_wsFolder = m_wsPath.substr(0, separator);
     m_wsFileName = m_wsPath.substr(separator + 1);
   }
-  // Step 3. A handle left armed would leak its descriptor.
+  // Step 3: watch the folder for changes. A handle left armed would leak its descriptor.
   CloseChangeNotification();
   m_hChange = FindFirstChangeNotification(m_wsFolder);
 }

@@ -46,16 +46,16 @@ void RecordFoundKeyMove(TChessProblem* problem, TMove move) {
 }
 
 void SetThreadCount(TChessProblem* problem, std::uint8_t preferred) {
-  // Step 1.
+  // Step 1: the problem's option, else the caller's choice, else one thread per core
   unsigned count = static_cast<std::int8_t>(problem->m_nThreadsOption) >= 0 ? problem->m_nThreadsOption : preferred;
   if (count == 0) count = std::min(GetNumberOfProcessorCores(false), MAX_THREAD_COUNT);
 
-  // Step 2.
+  // Step 2: nothing to do when the board already fits the count
   const TRootBoard* root = GetRootBoard(problem);
   const bool boardFits = problem->m_pStartBoard && (count == 1 || (root && root->m_usThreadCount == count));
   if (count == problem->m_nThreadsAvailable && count == problem->m_nThreads && boardFits) return;
 
-  // Step 3.
+  // Step 3: a new start board for the count, keeping the squares and the line above them
   problem->m_nThreadsAvailable = problem->m_nThreads = static_cast<std::uint8_t>(count);
   std::uint8_t squares[64];
   // The moves a FEN says were just played go with the squares: they carry

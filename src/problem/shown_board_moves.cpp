@@ -33,12 +33,12 @@ bool TryMakeMoveOnBoard(TChessboard* board, TMove move) {
       !kingAt(board->m_cBlackKingFile, board->m_cBlackKingRank, BLACK_KING))
     return false;
 
-  // Step 1.
+  // Step 1: the man must belong to the side to move
   const bool white = board->IsWhiteToMove();
   const TFigureCode man = board->m_ucSquares[move.m_ucFrom];
   if (white ? !IsWhite(man) : !IsBlack(man)) return false;
 
-  // Step 2.
+  // Step 2: the move must be one the man has
   TMove generated[MAX_MOVES];
   const std::uint8_t count = white ? GenerateWhiteFigureMoves(board, move.m_ucFrom, generated)
                                    : GenerateBlackFigureMoves(board, move.m_ucFrom, generated);
@@ -47,7 +47,7 @@ bool TryMakeMoveOnBoard(TChessboard* board, TMove move) {
     if (MovesEqual(generated[i], move)) found = &generated[i];
   if (found == nullptr) return false;
 
-  // Step 3.
+  // Step 3: make it on the child board
   TChessboard* child = ChildSlotOf(board);
   *child = *board;
   child->m_pParent = board;

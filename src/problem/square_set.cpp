@@ -20,7 +20,7 @@ void ParseSetOfSquares(TSquareSet& set, std::string_view text) {
   const auto fail = [&]() { throw TTextError("Error in ParseSetOfSquares: " + QuotedInput(text)); };
   std::size_t i = 0;
   while (i < text.size()) {
-    // Step 1.
+    // Step 1: skip the separators; a square starts with a letter
     const std::size_t start = i;
     while (i < text.size() && IsSeparator(text[i])) ++i;
     if (i >= text.size()) {
@@ -28,7 +28,7 @@ void ParseSetOfSquares(TSquareSet& set, std::string_view text) {
       break;
     }
     if (!IsLetter(text[i])) fail();
-    // Step 2.
+    // Step 2: a digit follows; a square listed twice counts once
     if (i + 1 >= text.size() || !IsDigit(text[i + 1])) fail();
     std::uint8_t square = 0;
     try {
