@@ -121,11 +121,11 @@ int CountOtherMovers(const TChessboard* board, std::uint8_t (&out)[64]) {
   const TChessboard* before = parent ? parent : board;
   const TMove move = board->m_LastMove;
   if (move.m_ucFrom > 63 || move.m_ucTo > 63) return 0;
-  // Step 1.
+  // Step 1: the man that moved; a king has no rival
   const TFigureCode mover = parent ? parent->m_ucSquares[move.m_ucFrom] : board->m_ucSquares[move.m_ucTo];
   if (mover == EMPTY || KindOf(mover) == KIND_KING) return 0;
   int count = 0;
-  // Step 2.
+  // Step 2: the other men of its kind that stood still and could have reached the square
   for (int square = 0; square < 64; ++square) {
     if (square == move.m_ucTo || square == move.m_ucFrom || board->m_ucSquares[square] != mover) continue;
     if (before->m_ucSquares[square] != mover) continue;
@@ -134,7 +134,7 @@ int CountOtherMovers(const TChessboard* board, std::uint8_t (&out)[64]) {
     const bool allowed = IsWhite(mover) ? PinRuleAllowsWhiteMove(before, square, move.m_ucTo)
                                         : PinRuleAllowsBlackMove(before, square, move.m_ucTo);
     if (!allowed) continue;
-    // Step 4.
+    // Step 4: list the rival
     out[count++] = static_cast<std::uint8_t>(square);
   }
   return count;
@@ -146,13 +146,13 @@ void ShortMoveText(const TChessboard* board, char (&out)[SHORT_MOVE_TEXT_SIZE]) 
 }
 
 std::string ShortMoveText(const TChessboard* board) {
-  // Step 1.
+  // Step 1: the move that led to this board
   const TChessboard* parent = board->m_pParent;
   if (parent == nullptr) return {};
   const TMove move = board->m_LastMove;
   const int from = move.m_ucFrom, to = move.m_ucTo;
   if (from > 63 || to > 63) return {};
-  // Step 2.
+  // Step 2: the from-square's file, rank or whole square, as far as rivals make it needed
   std::uint8_t others[64];
   const int otherCount = CountOtherMovers(board, others);
   std::string disambiguation;
@@ -163,17 +163,17 @@ std::string ShortMoveText(const TChessboard* board) {
     AppendSquare(disambiguation, from);
     wholeSquare = true;
   }
-  // Step 3.
+  // Step 3: a promoted man is written as the pawn it was
   TFigureCode mover = board->m_ucSquares[to];
   if (move.PromotionKind() != 0) mover = static_cast<TFigureCode>((mover & (WHITE | BLACK)) | KIND_PAWN);
-  // Step 4.
+  // Step 4: castling
   const int fileStep = FileOf(to) - FileOf(from);
   if (KindOf(mover) == KIND_KING && (fileStep == 2 || fileStep == -2)) return fileStep > 0 ? "0-0" : "0-0-0";
-  // Step 5.
+  // Step 5: the man's letter (a pawn has none) and the from-square part
   std::string text;
   if (const char letter = ShortLetter(KindOf(mover))) text += letter;
   text += disambiguation;
-  // Step 6.
+  // Step 6: a capture is marked by the pawn's file or ":"; a whole from-square by "-"
   const bool pawn = KindOf(mover) == KIND_PAWN;
   const bool capture = (parent->m_ucSquares[to] != EMPTY && !move.IsNull()) ||
                        (pawn && fileStep != 0 && parent->m_ucSquares[to] == EMPTY);
@@ -185,7 +185,7 @@ std::string ShortMoveText(const TChessboard* board) {
   } else if (wholeSquare) {
     text += '-';
   }
-  // Step 7.
+  // Step 7: the to-square and the letter of a promotion
   AppendSquare(text, to);
   if (move.PromotionKind() != 0) {
     if (const char letter = ShortLetter(move.PromotionKind())) text += letter;
@@ -194,12 +194,12 @@ std::string ShortMoveText(const TChessboard* board) {
 }
 
 std::string DefencesText(const TChessboard* board) {
-  // Step 1.
+  // Step 1: only at the end of the line
   if (board->m_usPliesLeft != 0) return {};
-  // Step 2.
+  // Step 2: the last move gave no mate; nothing more unless Black is in check
   std::string text = PickLanguageText("Ostatni ruch, brak mata. ", "Last move, no mate. ", "Останній хід, без мату. ");
   if (board->m_cBlackKingChecker == CHECKER_NONE) return text;
-  // Step 3.
+  // Step 3: list Black's legal answers to the check
   TChessboard scratch = *board;
   TMove moves[MAX_MOVES];
   std::uint8_t count = GenerateBlackEvasions(&scratch, moves);
@@ -220,19 +220,19 @@ std::string DefencesText(const TChessboard* board) {
 }
 
 TMove ParseMoveText(TChessboard* board, std::string_view input) {
-  // Step 1.
+  // Step 1: trim the text; an empty one is no move
   if (input.empty()) throw ChessException("Empty string");
   const std::size_t originalLength = input.size();
   std::string text = TrimSpaces(input);
   if (text.empty()) throw ChessException("Empty string");
   const bool white = board->IsWhiteToMove();
 
-  // Step 2.
+  // Step 2: the capture sign, which cannot come first
   std::size_t captureSign = text.find(':');
   if (captureSign == std::string::npos) captureSign = text.find('x');
   if (captureSign == 0) throw ChessException(IMPROPER_MOVE);
 
-  // Step 3. A long form without its separator is read as if it had one.
+  // Step 3: only the long form is read; one written without its separator is read as if it had one.
   const std::string separated = WithSeparator(text);
   if (!separated.empty()) {
     text = separated;
@@ -241,7 +241,7 @@ TMove ParseMoveText(TChessboard* board, std::string_view input) {
     if (letterBeforeSign || originalLength <= 4) throw ChessException("Short notation not supported.");
   }
 
-  // Step 4.
+  // Step 4: read the squares of the move
   TMove move{};
   String2Move(move, text, white);
   const TFigureCode own = white ? WHITE : BLACK;
@@ -250,7 +250,7 @@ TMove ParseMoveText(TChessboard* board, std::string_view input) {
   const TFigureCode man = board->m_ucSquares[from];
 
   if (text[0] == '0') {
-    // Step 9.
+    // Step 9: castling needs its right, an unmoved king and rook, empty squares between and a safe way for the king
     const std::uint8_t rights = CastlingRightsFromHistory(board);
     const bool shortSide = to > from;
     const std::uint8_t needed = white ? (shortSide ? CASTLE_WHITE_SHORT : CASTLE_WHITE_LONG)
@@ -270,7 +270,7 @@ TMove ParseMoveText(TChessboard* board, std::string_view input) {
       if (attacked) throw ChessException(ILLEGAL_MOVE);
     }
   } else {
-    // Step 5.
+    // Step 5: the man on the from-square must be the named piece, or an own pawn, and not land on an own man
     const bool pieceLetter = text.size() > 3 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]);
     if (pieceLetter) {
       std::uint8_t kind;
@@ -285,7 +285,7 @@ TMove ParseMoveText(TChessboard* board, std::string_view input) {
     }
     if ((board->m_ucSquares[to] & own) != 0) throw ChessException(IMPROPER_MOVE);
 
-    // Step 6.
+    // Step 6: the man must reach the square: by its attack, or a pawn by a push
     TAttackerList attackers;
     const std::uint8_t attackerCount = white ? ListWhiteAttackersForExchange(board, FileOf(to), RankOf(to), attackers)
                                              : ListBlackAttackersForExchange(board, FileOf(to), RankOf(to), attackers);
@@ -301,7 +301,7 @@ TMove ParseMoveText(TChessboard* board, std::string_view input) {
                                                board->m_ucSquares[from + 8 * ahead] == EMPTY));
       if (!push) throw ChessException(ILLEGAL_MOVE);
     }
-    // Step 7.
+    // Step 7: a pawn moving aside onto no opposing man must take en passant
     if (pawn && FileOf(to) != FileOf(from) && (board->m_ucSquares[to] & other) == 0) {
       const TChessboard* parent = board->m_pParent;
       const TMove last = board->m_LastMove;
@@ -321,7 +321,7 @@ TMove ParseMoveText(TChessboard* board, std::string_view input) {
       throw ChessException(ILLEGAL_MOVE);
   }
 
-  // Step 10.
+  // Step 10: at the end of the line the move is only read; elsewhere it must be made without refusal
   if (board->m_usPliesLeft == 0) return move;
   if (!EnsureSearchContext(board) || board->m_usPliesLeft > MAX_SEARCH_PLIES) throw ChessException(ILLEGAL_MOVE);
   TChessboard* child = ChildSlotOf(board);

@@ -59,10 +59,10 @@ class TPasteReader {
 };
 
 std::string TPasteReader::Read() {
-  // Step 1 (the caller saved what is restored).
+  // Step 1: an empty board (the caller saved what is restored)
   std::memset(m_pBoard->m_ucSquares, EMPTY, sizeof m_pBoard->m_ucSquares);
 
-  // Steps 2 and 3.
+  // Steps 2 and 3: "#" and the number of moves
   Next();
   if (m_sLexem != "#")
     throw TTextError(PickLanguageText("Niepoprawny opis szachownicy", "Invalid chessboard definition",
@@ -72,7 +72,7 @@ std::string TPasteReader::Read() {
   const std::uint16_t plies = StipulationPlies(false, LeadingNumber(movesText), movesText);
   m_pBoard->m_usRootPlies = m_pBoard->m_usPliesLeft = plies;
 
-  // Steps 4 to 7.
+  // Steps 4 to 7: the comment lines before the position: tags, variants and sort indications
   NextWithLines();
   if (m_pProblem) {
     if (m_sLexem == "//#TAGS") ReadTags();
@@ -84,10 +84,10 @@ std::string TPasteReader::Read() {
     }
   }
 
-  // Step 8.
+  // Step 8: the position opens with "{"
   if (m_sLexem != "{") throw TTextError("Opening bracket expected.");
 
-  // Step 9.
+  // Step 9: an optional description
   NextIdentifier(m_sLexem, m_Cursor);
   std::string keyword = ToUpperAscii(m_sLexem);
   if (keyword == "D" || keyword == "DESC" || keyword == "DESCRIPTION") {
@@ -97,8 +97,7 @@ std::string TPasteReader::Read() {
   }
 
   if (keyword == "FEN") {
-    // Step 10. A refused placement leaves no two kings: the legality check
-    // below reports it.
+    // Step 10: the position as a FEN. A refused placement leaves no two kings: the legality check below reports it.
     Next();
     if (m_sLexem != ":") throw TTextError("Colon ':' expected after FEN identifier.");
     std::string placement;
@@ -107,7 +106,7 @@ std::string TPasteReader::Read() {
     ParseFen(m_pBoard, placement, castlingRestricted, m_bEnPassant);
     Next();
   } else {
-    // Steps 11 and 12.
+    // Steps 11 and 12: the White men, then the Black men
     if (keyword != "W" && keyword != "WH" && keyword != "WHITE")
       throw TTextError("White figures identifier expected (W, WH or WHITE).");
     Next();
@@ -121,7 +120,7 @@ std::string TPasteReader::Read() {
     ReadFigures(false);
   }
 
-  // Steps 13 to 16.
+  // Steps 13 to 16: "}" closes a legal position, which becomes the problem's direct mate and start position
   if (m_sLexem != "}") throw TTextError("Closing bracket expected.");
   CheckPositionLegality(m_pBoard, true);
   if (m_pProblem) {

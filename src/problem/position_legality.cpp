@@ -16,12 +16,12 @@ std::int8_t CheckerByte(std::uint8_t listResult) {
 }  // namespace
 
 bool CheckPositionLegality(TChessboard* board, bool resetFlags) {
-  // Step 1.
+  // Step 1: clear the counts
   for (auto& count : board->m_ucFigureCounts) count = 0;
   board->m_bWhiteListsValid = true;
 
-  // Step 2. PutFigure rewrites each man where it stands and keeps the counts
-  // and lists by the same rules as every other summary upkeep.
+  // Step 2: refuse pawns on an edge rank, count the kings and put each man back. PutFigure rewrites each man where it
+  // stands and keeps the counts and lists by the same rules as every other summary upkeep.
   int whiteKings = 0;
   int blackKings = 0;
   for (int square = 0; square < 64; ++square) {
@@ -33,24 +33,24 @@ bool CheckPositionLegality(TChessboard* board, bool resetFlags) {
     PutFigure(board, square, code);
   }
 
-  // Step 3.
+  // Step 3: exactly one king a side
   if (whiteKings != 1 || blackKings != 1) throw ChessException(KING_COUNT_MESSAGE);
 
-  // Step 4.
+  // Step 4: the man checking each king
   board->m_cWhiteKingChecker =
       CheckerByte(ListBlackAttackers(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, nullptr, nullptr));
   board->m_cBlackKingChecker =
       CheckerByte(ListWhiteAttackers(board, board->m_cBlackKingFile, board->m_cBlackKingRank, nullptr, nullptr));
 
-  // Step 5.
+  // Step 5: the Black king's distance to the edge; no captures recorded yet
   StoreBlackKingEdgeDistance(board);
   board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~(PF_BLACK_CAPTURES | PF_WHITE_CAPTURES));
 
-  // Step 6.
+  // Step 6: both kings in check is no position
   if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cBlackKingChecker != CHECKER_NONE)
     throw ChessException(BOTH_KINGS_ATTACKED_MESSAGE);
 
-  // Step 7.
+  // Step 7: a reset board starts without node flags and heuristics
   if (resetFlags) {
     board->m_usNodeFlags = 0;
     board->m_uiSpecialHeuristics = 0;
@@ -62,14 +62,14 @@ void SetupStartPosition(TChessboard* board, std::uint16_t plies, bool resetFlags
   // Every later child slot is indexed by plies remaining.
   if (plies > MAX_SEARCH_PLIES) throw ChessException(PLIES_OUT_OF_RANGE_MESSAGE);
 
-  // Step 1.
+  // Step 1: the plies of the stipulation
   board->m_usPliesLeft = plies;
   board->m_usRootPlies = plies;
 
-  // Step 2.
+  // Step 2: the position must be legal
   CheckPositionLegality(board, resetFlags);
 
-  // Step 3.
+  // Step 3: the side not to move must not be in check
   if ((plies & 1) != 0) {
     if (IsSquareAttackedByWhite(board, board->m_cBlackKingFile, board->m_cBlackKingRank))
       throw ChessException(BLACK_KING_CHECKED_MESSAGE);
@@ -81,12 +81,12 @@ void SetupStartPosition(TChessboard* board, std::uint16_t plies, bool resetFlags
   TChessProblem* problem = board->m_pProblem;
   if (problem == nullptr) return;
 
-  // Step 4.
+  // Step 4: the progress and the node counts restart
   problem->m_fProgressPercent.exchange(0.0f);
   problem->m_nNodeCount.exchange(0);
   problem->m_nNodeCount2.exchange(0);
 
-  // Step 5.
+  // Step 5: the men of the start position, counted by kind and colour
   std::uint8_t figures, pawns, whiteFigures, whitePawns;
   CountMenByKind(countBoard != nullptr ? countBoard : board, figures, pawns, whiteFigures, whitePawns);
   std::uint8_t* counts = problem->m_aStartCounts;

@@ -72,7 +72,7 @@ std::string ProblemEntryText(const TChessboard* board, bool withVariants, int na
   const bool atStart = board->m_usPliesLeft == board->m_usRootPlies;
   const std::string original = problem ? problem->m_wsDescription : std::string();
 
-  // Step 1.
+  // Step 1: the description, its move count advanced by the moves played since the start
   std::string description;
   if (atStart) {
     description = original;
@@ -87,16 +87,16 @@ std::string ProblemEntryText(const TChessboard* board, bool withVariants, int na
   }
   description = CutToCharacters(description, PROBLEM_TEXT_DESCRIPTION_LIMIT);
 
-  // Step 2.
+  // Step 2: the stipulation of what is left
   std::string text = "#" + std::to_string(board->m_usPliesLeft / 2 + 1) + "\n";
-  // Steps 3 and 4.
+  // Steps 3 and 4: the tags, and at the start the variants and sort indications
   if (problem && withTags) text += WriteTagsLine(problem);
   if (problem && withVariants && atStart) {
     text += WriteVariantsBlock(problem->m_mapVariants, nameMode);
     if (!problem->m_SortIndications.m_mapByMoveNumber.empty())
       text += "//@SortIndications: " + AnsiToWide(JoinSortIndications(problem->m_SortIndications)) + "\n";
   }
-  // Steps 5 to 7.
+  // Steps 5 to 7: the description and the FEN between braces
   text += "{  Description: " + description + "\n";
   text += "  FEN: " + AnsiToWide(GetFenString(board, true)) + "\n";
   text += "}";
