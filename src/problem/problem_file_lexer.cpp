@@ -28,14 +28,14 @@ void NextLexem(std::string& token, TTextCursor& cursor, bool endIsError, bool re
   const std::size_t n = text.size();
   token.clear();
   for (;;) {
-    // Step 1.
+    // Step 1: skip the blanks; the end of the text ends the lexem
     while (i < n && IsLexemBlank(text[i])) ++i;
     if (i >= n) {
       if (endIsError) throw TTextError(UNEXPECTED_END_MESSAGE);
       return;
     }
     const char c = text[i];
-    // Step 2.
+    // Step 2: an identifier
     if (IsAsciiAlnum(c)) {
       const std::size_t start = i++;
       while (i < n && IsIdentifierPart(text[i])) ++i;
@@ -43,14 +43,14 @@ void NextLexem(std::string& token, TTextCursor& cursor, bool endIsError, bool re
       return;
     }
     if (c != '/') {
-      // Step 6.
+      // Step 6: any other sign is a lexem of its own
       token.assign(1, c);
       ++i;
       return;
     }
     const char next = i + 1 < n ? text[i + 1] : '\0';
     if (next == '*') {
-      // Step 3.
+      // Step 3: a block comment is kept aside and skipped
       const std::size_t close = text.find("*/", i + 2);
       RecordComment(cursor, i, close == std::string_view::npos ? n : close + 2);
       if (close == std::string_view::npos) {
@@ -61,8 +61,9 @@ void NextLexem(std::string& token, TTextCursor& cursor, bool endIsError, bool re
       i = close + 2;
       continue;
     }
-    if (next != '/') throw TTextError("Unexpected lexem (slash).");  // Step 5.
-    // Step 4. A line ends at LF, CR LF or a lone CR.
+    if (next != '/') throw TTextError("Unexpected lexem (slash).");  // Step 5: a lone slash
+    // Step 4: a line comment; the marker lines are returned when asked, the rest kept aside and skipped. A line ends at
+    // LF, CR LF or a lone CR.
     const std::size_t lineFeed = text.find_first_of("\r\n", i);
     const std::size_t lineEnd = lineFeed == std::string_view::npos ? n : lineFeed;
     const char kind = i + 2 < n ? text[i + 2] : '\0';

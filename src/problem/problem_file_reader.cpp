@@ -139,7 +139,7 @@ void ApplyGuiCheckDepth(TChessProblem* problem, TTextCursor& cursor) {
   }
 }
 
-// Step 4 of the parse.
+// Step 4 of the parse: a heuristic option's text in brackets, or OFF.
 void ApplySpecialHeuristicOption(TChessProblem* problem, std::uint32_t bit, const std::string& word,
                                  TTextCursor& cursor) {
   std::string lexem;
@@ -457,23 +457,23 @@ std::uint16_t StipulationPlies(bool selfmate, std::int64_t moves, std::string_vi
 }
 
 bool ReadDefaultClause(TTextCursor& cursor, TDefaultClauses& clauses) {
-  // Step 1.
+  // Step 1: the next lexem, comment lines included
   const TTextCursor start = cursor;
   std::string lexem;
   NextLexemTrimmed(lexem, cursor, true, true);
-  // Step 2.
+  // Step 2: only a "//!default" line is a clause
   if (lexem.size() < 10 || !lexem.starts_with("//!default")) {
     cursor = start;
     return false;
   }
-  // Step 3.
+  // Step 3: it has three words
   std::vector<std::string> words;
   SplitAtBlanks(lexem, words);
   if (words.size() != 3) throw TTextError("Incorrect 'default' clause.");
-  // Step 4.
+  // Step 4: the second is "#" and the number of moves
   const std::int64_t moves = words[1].starts_with("#") ? LeadingNumber(std::string_view(words[1]).substr(1)) : 0;
   if (moves == 0) throw TTextError("Error in 'default' clause.");
-  // Step 5.
+  // Step 5: the third is the option for problems of that length
   clauses[static_cast<std::int32_t>(std::min<std::int64_t>(moves, INT32_MAX))].insert(words[2]);
   return true;
 }
@@ -482,7 +482,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   TChessboard* start = problem->m_pStartBoard;
   std::string lexem;
 
-  // Step 1.
+  // Step 1: the problem's number
   NextIdentifier(lexem, cursor);
   problem->m_nId = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingNumber(lexem), INT32_MAX));
 
@@ -514,13 +514,13 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     start->m_usPliesLeft = start->m_usRootPlies = MOVE_TASK_PLIES;
   }
 
-  // Steps 3 and 4.
+  // Steps 3 and 4: the options, up to the position or a marker line
   while (lexem != "{" && !IsSectionMarker(lexem)) {
     ApplyOption(problem, ToUpperAscii(lexem), cursor);
     NextTokenWithLines(lexem, cursor);
   }
 
-  // Step 5.
+  // Step 5: the tags
   if (lexem == "//#TAGS") {
     for (NextTokenWithLines(lexem, cursor); lexem.starts_with("//#"); NextTokenWithLines(lexem, cursor)) {
       std::string tag = DecodeFileText(std::string_view(lexem).substr(3), utf8);
@@ -530,7 +530,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     }
   }
 
-  // Step 6.
+  // Step 6: the variants
   if (lexem == "//!VARIANTS") {
     for (;;) {
       NextTokenWithLines(lexem, cursor);
@@ -546,16 +546,16 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     }
   }
 
-  // Step 7.
+  // Step 7: the sort indications
   if (lexem.starts_with("//@SortIndications: ")) {
     ParseSortIndications(problem->m_SortIndications, std::string_view(lexem).substr(SORT_INDICATIONS_PREFIX_LENGTH));
     NextTokenWithLines(lexem, cursor);
   }
 
-  // Step 8.
+  // Step 8: the position opens with "{"
   if (lexem != "{") throw TTextError("Opening bracket expected.");
 
-  // Step 9.
+  // Step 9: an optional description, the rest of its line
   NextIdentifier(lexem, cursor);
   std::string keyword = ToUpperAscii(lexem);
   if (keyword == "D" || keyword == "DESC" || keyword == "DESCRIPTION") {
@@ -571,7 +571,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   }
 
   if (keyword == "W" || keyword == "WH" || keyword == "WHITE") {
-    // Step 10.
+    // Step 10: the White men, then the Black men
     NextToken(lexem, cursor);
     if (lexem != ":") throw TTextError("Colon ':' expected after white figures identifier.");
     ReadManList(start, cursor, true, lexem);
@@ -582,7 +582,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     if (lexem != ":") throw TTextError("Colon expected after black figures identifier.");
     ReadManList(start, cursor, false, lexem);
   } else if (keyword == "FEN") {
-    // Step 11.
+    // Step 11: the position as a FEN
     NextToken(lexem, cursor);
     if (lexem != ":") throw TTextError("Colon ':' expected after FEN identifier.");
     std::string placement;
@@ -595,7 +595,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     throw TTextError("White figures identifier expected (W, WH or WHITE).");
   }
 
-  // Step 12.
+  // Step 12: the moves of a game played from the position
   if (ToUpperAscii(lexem) == "MOVES") {
     NextToken(lexem, cursor);
     if (lexem != ":") throw TTextError("Colon expected after Moves section start.");
@@ -631,7 +631,7 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   problem->m_WrittenAnswers = KeptSectionText(answerTexts, cursor, utf8, problem->m_lExpectedAnswers);
   problem->m_WrittenSortWhiteMoves = KeptSectionText(sortTexts, cursor, utf8, problem->m_lExpectedSortWhiteMoves);
 
-  // Step 14.
+  // Step 14: "}" closes the problem, whose men a game must be able to reach
   if (lexem != "}") throw TTextError("Closing bracket expected.");
   // A collection never brings in men that no game can put on the board.
   if (std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty()) throw TTextError(reason);
@@ -685,16 +685,16 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
   const std::string text = NormalizeLineEnds(bytes);
   TSkippedComments comments;
   TTextCursor cursor{text, 0, &comments};
-  // Step 4.
+  // Step 4: a "UTF-8" mark (or a byte-order mark) says how the text is encoded
   while (!cursor.AtEnd() && (text[cursor.m_nPos] == ' ' || text[cursor.m_nPos] == '\t')) ++cursor.m_nPos;
   const bool utf8Mark = cursor.Rest().starts_with("UTF-8");
   if (utf8Mark) cursor.m_nPos += 5;
   const bool utf8 = utf8Mark || byteOrderMark;
-  // Step 5.
+  // Step 5: the default clauses
   TDefaultClauses clauses;
   while (ReadDefaultClause(cursor, clauses)) {
   }
-  // Step 6.
+  // Step 6: the problems, one after another
   do {
     // A problem of a collection is idle until it is shown or solved.
     auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM, collection.m_Settings);
@@ -738,11 +738,11 @@ std::string PlaceText(const TReadPlace& place) {
 }  // namespace
 
 void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing) {
-  // Step 1.
+  // Step 1: the file name, the companion's in compatibility mode
   std::string filePath = path;
   const bool compatibility = collection.m_Settings.m_nCommentCompatibilityMode != 0;
   if (compatibility) filePath = ToggleCompanionSuffix(filePath, true);
-  // Step 2.
+  // Step 2: open the file, made first if it is missing and that is asked
   std::ifstream file;
   if (!OpenCollectionFile(filePath, file)) {
     if (createWhenMissing && !IsExistingFile(filePath)) CreateNewProblemFile(filePath, nullptr, 0, compatibility);
@@ -750,7 +750,8 @@ void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection,
   }
   // Temporary files that an interrupted save left beside the file go.
   RemoveStaleTempFiles(filePath);
-  // Steps 3 to 7: reading the bytes may run out of memory as well.
+  // Steps 3 to 7: read the bytes and the problems; a failure names the file and the place. Reading the bytes may run
+  // out of memory as well.
   const std::string suffix = "\nwhen loading file " + filePath;
   TReadPlace place;
   try {

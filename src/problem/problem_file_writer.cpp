@@ -311,9 +311,9 @@ std::string ProblemFileText(const TChessProblemFile& collection, bool comments) 
 void WriteProblemFile(const std::string& path) { WriteProblemFile(path, g_ProblemFile); }
 
 void WriteProblemFile(const std::string& path, TChessProblemFile& collection) {
-  // Step 1.
+  // Step 1: stop watching the file while it is written
   collection.CloseChangeNotification();
-  // Steps 2 to 4.
+  // Steps 2 to 4: write every file of the save, each with or without its comments
   const std::vector<TWritePass> passes = WritePasses(path, collection);
   for (std::size_t i = 0; i < passes.size(); ++i) {
     const std::string text = ProblemFileText(collection, passes[i].m_bComments);
@@ -346,7 +346,7 @@ bool IsNewProblemDescriptionPrompt(std::string_view description) {
 }
 
 bool CreateNewProblemFile(const std::string& path, IEngineHost* host, int mode, bool commentCompatibility) {
-  // Step 1.
+  // Step 1: an existing file is kept, or replaced only if the user agrees, as the mode says
   if (IsExistingFile(path)) {
     if (mode == NEW_FILE_KEEP_EXISTING) return false;
     if (mode == NEW_FILE_ASK) {
@@ -359,7 +359,7 @@ bool CreateNewProblemFile(const std::string& path, IEngineHost* host, int mode, 
       if (answer != THostAnswer::Yes) return false;
     }
   }
-  // Step 2.
+  // Step 2: write the new collection, in both files in compatibility mode
   const std::string text = NewProblemFileText();
   bool written = true;
   if (commentCompatibility) {
@@ -368,6 +368,6 @@ bool CreateNewProblemFile(const std::string& path, IEngineHost* host, int mode, 
   } else {
     written = WriteNewFile(path, text);
   }
-  // Step 3.
+  // Step 3: true when every file was written
   return written;
 }

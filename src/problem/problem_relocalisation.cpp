@@ -25,13 +25,13 @@ void RelocaliseMainVariant(std::map<std::string, TVariant>& variants, std::int32
   if (variants.empty()) return;
   const int language = languageId >= 0 && languageId <= 2 ? languageId : 1;
   const std::string target = MainVariantNames[language];
-  // Step 1.
+  // Step 1: a main variant already named in the language stays
   if (variants.contains(target)) return;
-  // Step 2.
+  // Step 2: find the main variant under its name in another language
   for (const char* name : MainVariantNames) {
     auto it = variants.find(name);
     if (it == variants.end()) continue;
-    // Step 3.
+    // Step 3: rename it
     TVariant renamed = std::move(it->second);
     variants.erase(it);
     renamed.m_wsName = target;
@@ -42,7 +42,7 @@ void RelocaliseMainVariant(std::map<std::string, TVariant>& variants, std::int32
 
 void RelocaliseTags(TChessProblem* problem, std::int32_t languageId, bool editCopy) {
   const int language = languageId >= 0 && languageId <= 2 ? languageId : 1;
-  // Step 1.
+  // Step 1: the theme tags written in another language and their translations
   std::vector<std::string> removals, additions;
   for (const std::string& tag : problem->m_setTags) {
     for (int other = 0; other < 3; ++other) {
@@ -53,14 +53,14 @@ void RelocaliseTags(TChessProblem* problem, std::int32_t languageId, bool editCo
       }
     }
   }
-  // Step 2.
+  // Step 2: swap them in the problem and in the collection's tag set
   const auto apply = [&](std::set<std::string>& tags) {
     for (const std::string& tag : removals) tags.erase(tag);
     for (const std::string& tag : additions) tags.insert(tag);
   };
   apply(problem->m_setTags);
   apply(g_AllTags);
-  // Step 3.
+  // Step 3: and in the edit copy, when asked
   if (editCopy) {
     if (std::set<std::string>* tags = GetEditCopy().m_pTags) apply(*tags);
   }
