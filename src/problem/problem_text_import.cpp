@@ -303,7 +303,7 @@ void ApplyProblemTextInfo(TChessboard* board, const TProblemTextInfo& info) {
   if (info.m_iMoves != 0) plies = StipulationPlies(false, info.m_iMoves, std::to_string(info.m_iMoves));
   if (!info.m_sFenPlacement.empty() && !IsValidFen(info.m_sFenPlacement)) throw TTextError("Improper FEN code");
 
-  // Step 1.
+  // Step 1: the stipulation makes the problem a direct mate
   if (plies != 0) {
     if (problem) {
       problem->m_nType = PROBLEM_DIRECT_MATE;
@@ -311,16 +311,16 @@ void ApplyProblemTextInfo(TChessboard* board, const TProblemTextInfo& info) {
     }
     board->m_usRootPlies = board->m_usPliesLeft = plies;
   }
-  // Step 2.
+  // Step 2: the description from the names, the year and the links
   if (problem && (!info.m_wsNames.empty() || !info.m_wsLinks.empty() || info.m_iYear != 0)) {
     std::string description = info.m_wsNames;
     if (info.m_iYear != 0) AppendJoined(description, IntToWide(info.m_iYear));
     if (!info.m_wsLinks.empty()) AppendJoined(description, info.m_wsLinks);
     problem->m_wsDescription = description;
   }
-  // Step 3.
+  // Step 3: a prize becomes its tag
   if (problem && info.m_shPrize >= 1 && info.m_shPrize <= 3) problem->m_setTags.insert(PRIZE_TAGS[info.m_shPrize - 1]);
-  // Step 4.
+  // Step 4: the position
   if (!info.m_sFenPlacement.empty()) {
     bool castlingRestricted = false, enPassant = false;
     ParseFen(board, info.m_sFenPlacement, castlingRestricted, enPassant);

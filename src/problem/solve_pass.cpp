@@ -62,13 +62,13 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
   const TSolveOverrides* pass = problem->m_pPassSettings;
   const TEngineSettings& settings = problem->m_Settings;
 
-  // Step 1.
+  // Step 1: forget what the last pass found
   if (problem->m_mapSquareProbes) problem->m_mapSquareProbes->clear();
   if (problem->m_mapIndicationSquares) problem->m_mapIndicationSquares->clear();
   if (problem->m_setIndicatedMoves) problem->m_setIndicatedMoves->clear();
   if (problem->m_pRootMoves) problem->m_pRootMoves->clear();
 
-  // Step 2.
+  // Step 2: the scheduler levels, from the pass, the problem's option or the settings
   if (pass != nullptr && pass->m_cSchedulerLevels >= 0) {
     problem->m_nSchedulerLevels = static_cast<std::uint8_t>(pass->m_cSchedulerLevels);
     problem->m_bCustomScheduler = pass->m_cSchedulerLevels != 0;
@@ -79,7 +79,7 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
     if (problem->m_nSchedulerLevels == 0) problem->m_bCustomScheduler = 0;
   }
 
-  // Step 3.
+  // Step 3: the mode: as the caller set it, or from the overrides, the cores and whether all solutions are wanted
   std::uint8_t modeBits;
   if (problem->m_nModeBits & MODE_SET_BY_CALLER) {
     modeBits = static_cast<std::uint8_t>(problem->m_nModeBits & ~MODE_SET_BY_CALLER);
@@ -96,7 +96,7 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
   }
   problem->m_nModeBits = modeBits;
 
-  // Step 4.
+  // Step 4: the thread count, from the pass (half the processors named), the caller, or the problem's override
   std::uint8_t threads;
   if (pass != nullptr && pass->m_llThreads > 0) {
     const std::int64_t n =
@@ -109,10 +109,10 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
     threads = problem->m_nThreadsOverride;
   }
 
-  // Step 5.
+  // Step 5: a start board for that many threads
   SetThreadCount(problem, threads);
 
-  // Step 6.
+  // Step 6: the multithreading levels of a threaded pass, from the pass, the problem's option or the settings
   if (problem->m_nModeBits & MODE_THREADS) {
     if (pass != nullptr && pass->m_cMultithreadingLevels >= 0)
       problem->m_nMultithreadingLevels = static_cast<std::uint8_t>(pass->m_cMultithreadingLevels);
@@ -122,7 +122,7 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
       problem->m_nMultithreadingLevels = ToByte(settings.m_nMultithreadingLevels);
   }
 
-  // Step 7.
+  // Step 7: the kept-blocked list is not yet set at the root
   TChessboard* start = problem->m_pStartBoard;
   if (start->m_pSearchContext != nullptr) start->m_pSearchContext->m_State->m_bKeptBlockedSetAtRoot = false;
   return start;
@@ -200,7 +200,7 @@ int ApplyPredefinedSortIndications(TChessProblem* problem) {
   const std::string placement = GetFenString(problem->m_pStartBoard, true);
   int variants = 0;
   try {
-    // Step 1.
+    // Step 1: the known solutions of the position, as variants and sort indications
     if (const auto lines = g_KnownSolutions.find(placement); lines != g_KnownSolutions.end()) {
       int number = 0;
       for (const std::string& line : lines->second) {
@@ -215,7 +215,7 @@ int ApplyPredefinedSortIndications(TChessProblem* problem) {
         ++number;
       }
     }
-    // Step 2.
+    // Step 2: the predefined sort indications of the position
     if (const auto table = g_PredefinedSortIndications.find(placement); table != g_PredefinedSortIndications.end()) {
       for (const auto& [reached, moveText] : table->second) {
         TSortIndication indication;

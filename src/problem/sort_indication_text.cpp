@@ -84,12 +84,12 @@ void RepointSources(TSortIndications& copy, const TSortIndications& original) {
 }  // namespace
 
 void ParseSortIndication(TSortIndication& indication, std::string_view input) {
-  // Step 1.
+  // Step 1: trim; an empty text is no indication
   if (input.empty()) ThrowInvalid();
   const std::string whole = TrimSpaces(input);
   std::string_view text = whole;
   indication = TSortIndication{};
-  // Step 2.
+  // Step 2: the check marks and the star at the end
   if (text.ends_with("++")) {
     indication.m_ucChecks = 2;
     text.remove_suffix(2);
@@ -101,12 +101,12 @@ void ParseSortIndication(TSortIndication& indication, std::string_view input) {
     indication.m_bStar = 1;
     text.remove_suffix(1);
   }
-  // Step 3.
+  // Step 3: a leading "~"
   if (text.starts_with("~")) {
     indication.m_bTilde = 1;
     text.remove_prefix(1);
   }
-  // Step 4.
+  // Step 4: the move number before a dot, negative or capped
   const std::size_t dot = text.find('.');
   if (dot != std::string_view::npos) {
     std::string_view number = text.substr(0, dot);
@@ -126,12 +126,12 @@ void ParseSortIndication(TSortIndication& indication, std::string_view input) {
     text.remove_prefix(dot + 1);
   }
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  // Step 5.
+  // Step 5: a piece letter not followed by a rank
   if (!text.empty() && IsLetter(text[0]) && (text.size() < 2 || !IsDigit(text[1]))) {
     indication.m_ucFigure = static_cast<std::uint8_t>(FigureTypeFromLetter(text[0]) | 0x40);
     text.remove_prefix(1);
   }
-  // Step 6.
+  // Step 6: castling
   if (!text.empty() && text[0] == '0') {
     indication.m_ucCapture = 0;
     indication.m_ucFrom = 4;
@@ -143,7 +143,7 @@ void ParseSortIndication(TSortIndication& indication, std::string_view input) {
       ThrowInvalid(whole);
     return;
   }
-  // Step 7.
+  // Step 7: the from-square, the capture sign, the to-square and a promotion letter; nothing may follow
   if (text.size() >= 2 && IsLetter(text[0]) && text.find_first_of(":>-") != std::string_view::npos) {
     const int from = SquareOf(text[0], text[1]);
     if (from < 0) ThrowInvalid(whole);
@@ -216,14 +216,14 @@ void AddSortIndication(TSortIndications& set, const TSortIndication& indication)
 }
 
 void ParseSortIndications(TSortIndications& set, std::string_view input) {
-  // Step 1. The variant copies are not touched, so the saved indications'
-  // sources stay valid.
+  // Step 1: save the indications for a failure to restore. The variant copies are not touched, so the saved
+  // indications' sources stay valid.
   auto saved = set.m_mapByMoveNumber;
   const std::uint8_t savedUnnumbered = set.m_bUnnumbered;
   const std::uint8_t savedLetters = set.m_ucLetterMaximum;
   set.m_mapByMoveNumber.clear();
   try {
-    // Step 2.
+    // Step 2: the indications, separated by commas or else by semicolons
     const std::string text = TrimSpaces(input);
     if (text.empty()) return;
     std::vector<std::string> pieces;
@@ -237,7 +237,7 @@ void ParseSortIndications(TSortIndications& set, std::string_view input) {
       AddSortIndication(set, indication);
     }
   } catch (...) {
-    // Step 3.
+    // Step 3: a failure restores what was there
     set.m_mapByMoveNumber = std::move(saved);
     set.m_bUnnumbered = savedUnnumbered;
     set.m_ucLetterMaximum = savedLetters;
@@ -257,12 +257,12 @@ std::string JoinSortIndications(const TSortIndications& set) {
 }
 
 void AddSortIndicationsFromVariant(TSortIndications& set, const TVariant& variant) {
-  // Step 1.
+  // Step 1: keep the variant once
   const TVariant* stored = nullptr;
   for (const TVariant& existing : set.m_lVariants)
     if (VariantsEqual(existing, variant)) stored = &existing;
   if (!stored) stored = &set.m_lVariants.emplace_back(variant);
-  // Step 2.
+  // Step 2: each White move of the stored variant, last first, becomes an indication
   const std::size_t count = stored->m_vMoves.size();
   for (std::size_t k = count; k-- > 0;) {
     if (k % 2 != 0) continue;

@@ -41,15 +41,15 @@ bool IsMainVariantName(const std::string& name) {
 }
 
 bool ParseVariantToken(std::string_view text, std::size_t& cursor, std::string& moveText, std::string& comment) {
-  // Step 1.
+  // Step 1: skip to the next move on the line
   while (cursor < text.size() && text[cursor] != '\n' && !IsAsciiLetterOrDigit(text[cursor])) ++cursor;
   if (cursor >= text.size() || text[cursor] == '\n') return false;
-  // Step 2.
+  // Step 2: the move, up to a blank or a comment
   const std::size_t start = cursor;
   while (cursor < text.size() && text[cursor] != ' ' && text[cursor] != '[') ++cursor;
   moveText.assign(text.substr(start, cursor - start));
   comment.clear();
-  // Step 3.
+  // Step 3: a comment in brackets, to the end if unclosed
   if (cursor < text.size() && text[cursor] == '[') {
     const std::size_t close = text.find(']', cursor + 1);
     if (close == std::string_view::npos) {
@@ -64,7 +64,7 @@ bool ParseVariantToken(std::string_view text, std::size_t& cursor, std::string& 
 }
 
 void ParseVariantText(TVariant& variant, std::string_view text, bool translateMainVariant) {
-  // Step 1.
+  // Step 1: the name in braces
   std::string name;
   std::size_t cursor = 0;
   const std::size_t open = text.find('{');
@@ -73,9 +73,9 @@ void ParseVariantText(TVariant& variant, std::string_view text, bool translateMa
     name.assign(text.substr(open + 1, close - open - 1));
     cursor = close + 1;
   }
-  // Step 2.
+  // Step 2: the main variant takes the name of the current language
   if (translateMainVariant && IsMainVariantName(name)) name = MainVariantName();
-  // Step 3.
+  // Step 3: the moves, without their check and mate signs
   std::vector<TVariantMove> moves;
   std::string moveText, comment;
   while (ParseVariantToken(text, cursor, moveText, comment)) {
@@ -86,7 +86,7 @@ void ParseVariantText(TVariant& variant, std::string_view text, bool translateMa
     move.m_wsComment = comment;
     moves.push_back(std::move(move));
   }
-  // Step 4.
+  // Step 4: store name and moves
   variant.m_wsName = std::move(name);
   variant.m_vMoves = std::move(moves);
 }
@@ -94,23 +94,23 @@ void ParseVariantText(TVariant& variant, std::string_view text, bool translateMa
 std::string VariantToText(const TVariant& variant, bool comments, int nameMode, bool numbered, const TVariant* compareA,
                           const TVariant* compareB, TChessboard* startBoard, bool computedNotation) {
   std::string text;
-  // Step 1.
+  // Step 1: the name in braces
   if ((nameMode & VARIANT_NAME_NONE) == 0) text = "{" + HeaderName(variant.m_wsName, nameMode) + "}";
-  // Step 2.
+  // Step 2: whether variants are compared, and the board the moves are played on
   const bool comparing = compareA != nullptr || compareB != nullptr;
   bool firstPrinted = true;
   TChessboard* board = startBoard;
-  // Step 3.
+  // Step 3: the moves
   for (std::size_t i = 0; i < variant.m_vMoves.size(); ++i) {
     const TVariantMove& move = variant.m_vMoves[i];
     const bool whiteMove = i % 2 == 0;
-    // Step 3.1.
+    // Step 3.1: play the move on the board, for its computed notation
     std::string moveText = move.m_sText;
     if (board) {
       board = MakeMove(board, move.m_sText, {});
       if (board && computedNotation) moveText = ShortMoveText(board);
     }
-    // Step 3.2.
+    // Step 3.2: mate, check or stalemate after it
     std::uint8_t mate = 0, check = 0;
     bool stalemate = false;
     if (board) {
@@ -118,15 +118,15 @@ std::string VariantToText(const TVariant& variant, bool comments, int nameMode, 
       if (mate == 0) check = GetCheckState(board);
       if (whiteMove && mate == 0 && check == 0) stalemate = IsBlackStalemated(board);
     }
-    // Step 3.3.
+    // Step 3.3: when comparing, print only a move that differs from the variants compared
     if (comparing) {
       const bool printed =
           compareA != nullptr && DiffersAt(compareA, move, i) && (compareB == nullptr || DiffersAt(compareB, move, i));
       if (!printed) continue;
     }
-    // Step 3.4.
+    // Step 3.4: a blank between moves
     if (!text.empty()) text += ' ';
-    // Step 3.5.
+    // Step 3.5: the move number
     const int number = static_cast<int>(i / 2 + 1);
     if (numbered) {
       if (whiteMove) {
@@ -137,9 +137,9 @@ std::string VariantToText(const TVariant& variant, bool comments, int nameMode, 
       }
     }
     firstPrinted = false;
-    // Step 3.6.
+    // Step 3.6: the move
     text += moveText;
-    // Step 3.7.
+    // Step 3.7: its mate, check or stalemate sign
     if (mate != 0)
       text += "x" + MateQualitySuffix(mate);
     else if (check == 2)
@@ -148,7 +148,7 @@ std::string VariantToText(const TVariant& variant, bool comments, int nameMode, 
       text += "+";
     else if (stalemate)
       text += "=";
-    // Step 3.8.
+    // Step 3.8: its comment, when asked
     if (comments && !move.m_wsComment.empty())
       text += numbered ? "(" + move.m_wsComment + ")" : "[" + move.m_wsComment + "]";
   }
