@@ -486,9 +486,9 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   NextIdentifier(lexem, cursor);
   problem->m_nId = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingNumber(lexem), INT32_MAX));
 
-  // Step 2. The lexem after the number is read with the comment lines: a
-  // problem without stipulation is written as its bare number, and the
-  // marker lines of its tags, variants and sort indications follow it.
+  // Step 2: the stipulation, "#" or "s#" with the number of moves, else a move task. The lexem after the number is read
+  // with the comment lines: a problem without stipulation is written as its bare number, and the marker lines of its
+  // tags, variants and sort indications follow it.
   NextStipulationLexem(lexem, cursor);
   bool selfmate = false;
   if (lexem == "s") {
