@@ -46,7 +46,7 @@ void EmptySomeDataWhenRegisterFull(TAggregatedTemporaryChessboardRegister* reg, 
   const std::uint32_t capacity = reg->m_Quota.m_uiCapacity;
   // Step 1: log the start
   WriteRegisterInfoLog(reg, "EmptySomeDataWhenRegisterFull started", allocationFailed ? 1 : 0, 0);
-  // Step 2: one clean-up at a time; another caller, or a re-entry on this thread, leaves at once
+  // Step 2: one clean-up at a time; a caller that finds one running leaves, as does a re-entry on this thread
   if (g_bRegisterCleanupBusy.load(std::memory_order_acquire) != 0) return;
   TCriticalSectionGuard cleanupLock(g_RegisterCleanupLock, true);
   const std::uint8_t wasBusy = g_bRegisterCleanupBusy.exchange(1, std::memory_order_acq_rel);
