@@ -154,7 +154,7 @@ std::uint8_t AddDontLetFigureUnblockSquare(TChessboard* board, int square) {
   for (const TChessboard* b = board; b->m_pParent != nullptr; b = b->m_pParent)
     if (b->m_LastMove.m_ucTo == t) t = b->m_LastMove.m_ucFrom;
   st.m_ucKeptBlockedRootSquares[i] = static_cast<std::uint8_t>(t);
-  // Step 8: the board's copy follows the man as it moves
+  // Step 8: the board's own copy, which follows the man as it moves
   board->m_ucKeptBlockedSquares[i] = static_cast<std::uint8_t>(square);
   return static_cast<std::uint8_t>(i);
 }

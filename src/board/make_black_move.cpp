@@ -144,7 +144,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
   const std::uint8_t promotion = move.PromotionKind();
   std::uint32_t& sh = b->m_uiSpecialHeuristics;
 
-  // Step 2: pawn rules: a capture-only pawn cannot push, pawns held at their ply stay, en passant takes the pawn beside
+  // Step 2: pawn rules: a capture-only pawn cannot push, no pawn moves at the blocked ply, en passant takes its pawn
   bool enPassant = false;
   int capturedSquare = to;
   if (kind == KIND_PAWN) {
