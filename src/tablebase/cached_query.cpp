@@ -62,7 +62,7 @@ std::uint8_t AskThroughCache(TTablebaseService& service, const std::string& key,
     AppendTablebaseCacheRecord(service.Files(), cacheFilePath, key, result, settings, messages);
     return TB_QUERY_ANSWERED;
   }
-  // Step 6: the claim's mark lets the position be asked again later.
+  // Step 6: nothing usable came back; the claim's mark lets the position be asked again later.
   std::this_thread::yield();
   return TB_QUERY_NOTHING;
 }
@@ -83,7 +83,7 @@ std::uint8_t QueryTablebaseCached(TTablebaseService& service, std::string fen, c
   } catch (...) {
     status = TB_QUERY_NOTHING;
   }
-  // Step 7: every lock is released by now.
+  // Step 7: report the messages and call back, with every lock released by now.
   try {
     service.Report(messages);
     if (callback) callback(fen, status);
