@@ -130,7 +130,7 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
       // Step 6: a stored answer that contradicts the new one means the register is incoherent
       ThrowIncoherent(white);
     }
-    // Step 7: known already.
+    // Step 7: a position known with the same answer stays as it is.
   }
 
   // Step 8: a failed allocation makes the owner clean up; only a sub-register has an owner to log to and to clean.
