@@ -63,7 +63,7 @@ void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
   if (!anyRegister && p < kMinPliesForNodeRegister) return FallbackLookup(board);
   // Step 2: no precalculated data may be used
   if (EngineSettingsOf(board).m_uiMaxMemRatioForPrecalculatedData == 0) return FallbackLookup(board);
-  // Step 3: bare kings.
+  // Step 3: bare kings have no register to probe.
   if (men == 0) return ClearFlag(board);
   // Step 4: more men than a material class holds need the blockade gate.
   if (men > 5) {
