@@ -20,7 +20,7 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
   if (s.m_cLevel == LEVEL_EMPTY) return false;
   TChessProblem* problem = board->m_pProblem;
   if (problem == nullptr) return false;
-  // Step 2: these hold for the problem whatever its position.
+  // Step 2: safe mode and the quicker-mate depth, which hold for the problem whatever its position.
   problem->m_bSafeMode = s.m_bSafeMode;
   problem->m_shQuickerMateDepth = s.m_shQuickerMateDepth;
   // Step 3: the rest holds only for the position the snapshot was taken from
@@ -28,8 +28,8 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
       std::memcmp(problem->m_pStartBoard->m_ucSquares, s.m_ucSquares, sizeof s.m_ucSquares) != 0) {
     return false;
   }
-  // Step 4: the stored key stands for every setting restored below, so it
-  // replaces whatever the word alone would give.
+  // Step 4: the heuristics word and its key. The stored key stands for every setting restored below, so it replaces
+  // whatever the word alone would give.
   board->m_uiSpecialHeuristics = s.m_uHeuristics;
   board->m_iHeuristicsKey = s.m_iHeuristicsKey;
   // Step 5: the heuristic parameters into the search state and the board
