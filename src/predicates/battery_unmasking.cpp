@@ -104,12 +104,12 @@ bool CanWhiteFigureMove(TChessboard* board, int square) {
 }
 
 bool CanFigureGiveCheckOrUnmaskBattery(TChessboard* board, int square) {
-  // Step 1.
+  // Step 1: on Black's move, ask the board after a Black pass.
   if (!board->IsWhiteToMove()) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     return pass != nullptr && CanFigureGiveCheckOrUnmaskBattery(pass, square);
   }
-  // Step 2.
+  // Step 2: the man gives check itself.
   if (CanFigureGiveCheck(board, square)) return true;
 
   // Step 3: a rear man aimed at the Black king.
@@ -131,7 +131,7 @@ bool CanFigureGiveCheckOrUnmaskBattery(TChessboard* board, int square) {
   }
   if (front < 0 || !IsWhite(board->m_ucSquares[front])) return false;
 
-  // Steps 5 and 6.
+  // Steps 5 and 6: the front man can move, and a move of it leaves the line.
   if (!CanWhiteFigureMove(board, front)) return false;
   const int ff = FileOf(front), fr = RankOf(front);
   switch (board->m_ucSquares[front]) {

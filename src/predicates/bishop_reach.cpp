@@ -47,17 +47,17 @@ bool CanBishopApproachBlackKing(const TChessboard* board, int square) {
 bool CanBishopReachKingArea(const TChessboard* board, int square, int target) {
   const int e = FileOf(square), g = RankOf(square);
   const int fx = FileOf(target), rx = RankOf(target);
-  // Step 1.
+  // Step 1: the box of 7 x 7 squares around the target, cut at the edges.
   const int h = std::max(fx - BOX_REACH, 0), d = std::min(fx + BOX_REACH, 7);
   const int l = std::max(rx - BOX_REACH, 0), t = std::min(rx + BOX_REACH, 7);
-  // Step 2.
+  // Step 2: a bishop inside the box reaches it.
   if (e >= h && e <= d && g >= l && g <= t) return true;
-  // Step 3.
+  // Step 3: a bishop at most one file or rank outside the box reaches it.
   const int horizontal = e > d ? e - d : (e < h ? h - e : 0);
   const int vertical = g > t ? g - t : (g < l ? l - g : 0);
   const int reach = std::max(horizontal, vertical);
   if (reach <= 1) return true;
-  // Step 4.
+  // Step 4: else a free diagonal of n squares towards a box corner it does not miss by more than the slack.
   const int n = reach - 1;
   TRayTry tries[2];
   int count = 0;

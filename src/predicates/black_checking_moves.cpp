@@ -113,7 +113,7 @@ bool PawnCheckNextToKing(const TChessboard* board, int k) {
   return false;
 }
 
-// Step 4, a Black pawn on s.
+// Step 4 for a Black pawn on s: a push or a capture that checks.
 bool PawnChecks(const TChessboard* board, int s, int k) {
   const TFigureCode* sq = board->m_ucSquares;
   const TFigureCode code = sq[s];
@@ -137,7 +137,8 @@ bool PawnChecks(const TChessboard* board, int s, int k) {
   return false;
 }
 
-// Step 4, a Black bishop (diagonal) or rook (line) on s.
+// Step 4 for a Black bishop (diagonal) or rook (line) on s: a capture on the king's line, or a move to a crossing
+// square of the two lines.
 bool LinePieceChecks(const TChessboard* board, int s, int k, bool diagonal) {
   const TFigureCode* sq = board->m_ucSquares;
   const bool onKingLine = diagonal ? OnOneDiagonal(s, k) : OnOneLine(s, k);
@@ -215,12 +216,12 @@ bool ArrivalChecks(TChessboard* board, int s, int t, int k) {
 }  // namespace
 
 bool HasBlackCheckingMove(TChessboard* board) {
-  // Step 1.
+  // Step 1: in check, only the replies to the check are looked at.
   if (board->m_cBlackKingChecker >= 0) return HasBlackCheckingMoveWhenInCheck(board);
   const int k = board->WhiteKingSquare();
   const TFigureCode* sq = board->m_ucSquares;
 
-  // Step 2.
+  // Step 2: pawn checks next to the White king.
   if (PawnCheckNextToKing(board, k)) return true;
 
   // Step 3: en passant landing diagonally in front of the king.
@@ -234,7 +235,7 @@ bool HasBlackCheckingMove(TChessboard* board) {
     }
   }
 
-  // Steps 4 and 5.
+  // Steps 4 and 5: each Black man's own checks, then its moves off a line that uncover a Black slider.
   for (int s = 0; s < 64; ++s) {
     const TFigureCode code = sq[s];
     if (!IsBlack(code)) continue;
@@ -275,7 +276,7 @@ bool HasBlackCheckingMove(TChessboard* board) {
     }
   }
 
-  // Step 7.
+  // Step 7: castling whose rook lands on a line to the White king.
   return CastlingChecks(board, k);
 }
 

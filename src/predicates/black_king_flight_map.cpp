@@ -254,29 +254,29 @@ std::uint8_t ComputeBlackKingFlightMap(const TChessboard* board, std::uint8_t* o
   TFlightMap map(board);
   const int kf = map.kf, kr = map.kr;
 
-  // Step 1.
+  // Step 1: squares held by Black men are no flights.
   ApplyBlackMen(map);
-  // Step 2.
+  // Step 2: the lines of up to two White rooks.
   const int rooks = std::min<int>(board->m_ucFigureCounts[FC_WHITE_ROOKS], 2);
   for (int i = 0; i < rooks; ++i) ApplyRook(map, FileOf(board->m_ucWhiteRooks[i]), RankOf(board->m_ucWhiteRooks[i]));
-  // Step 3.
+  // Step 3: the squares the White king guards.
   ApplyWhiteKing(map, board->m_cWhiteKingFile - kf, board->m_cWhiteKingRank - kr);
-  // Step 4.
+  // Step 4: the squares up to two White knights guard.
   const int knights = std::min<int>(board->m_ucFigureCounts[FC_WHITE_KNIGHTS], 2);
   for (int i = 0; i < knights; ++i)
     ApplyKnight(map, FileOf(board->m_ucWhiteKnights[i]) - kf, RankOf(board->m_ucWhiteKnights[i]) - kr);
-  // Step 5.
+  // Step 5: the diagonals of up to two White bishops.
   const int bishops = std::min<int>(board->m_ucFigureCounts[FC_WHITE_BISHOPS], 2);
   for (int i = 0; i < bishops; ++i)
     ApplyBishop(map, FileOf(board->m_ucWhiteBishops[i]), RankOf(board->m_ucWhiteBishops[i]));
-  // Step 6.
+  // Step 6: the squares White pawns guard.
   ApplyWhitePawns(map);
 
-  // Step 7.
+  // Step 7: the free cells less the king's own square.
   const int result = map.FreeCells() - 1;
   map.Clear(0, 0);
   if (result == 2) {
-    // Step 8.
+    // Step 8: two flights; whether they are a diagonal pair.
     int cells[2], n = 0;
     for (int i = 0; i < 9 && n < 2; ++i)
       if (map.m_Cells[i]) cells[n++] = i;
@@ -288,7 +288,7 @@ std::uint8_t ComputeBlackKingFlightMap(const TChessboard* board, std::uint8_t* o
                           is(-1, -1, 1, 1) || is(-1, 1, 1, -1);
     *outDiagonalPair = diagonal ? 1 : 0;
   } else if (result == 3) {
-    // Step 9.
+    // Step 9: three flights; whether they fill the rank above or below the king.
     const bool above = map.IsFree(-1, 1) && map.IsFree(0, 1) && map.IsFree(1, 1);
     const bool below = map.IsFree(-1, -1) && map.IsFree(0, -1) && map.IsFree(1, -1);
     *outFullRank = (above || below) ? 1 : 0;

@@ -37,12 +37,12 @@ int PassCheckerSquare(const TChessboard* board) {
 }  // namespace
 
 std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
-  // Step 1.
+  // Step 1: on White's move, count on the board after a White pass.
   if (board->IsWhiteToMove()) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);
     return pass == nullptr ? 0 : CountMobileBlackFigures(pass, countPawnPushes);
   }
-  // Step 2.
+  // Step 2: each Black man with a legal move; the man that checked before the pass counts.
   const int checker = PassCheckerSquare(board);
   std::uint8_t count = 0;
   for (int s = 0; s < 64; ++s) {
@@ -67,12 +67,12 @@ std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board) {
 }
 
 bool CanBlackMoveAfterWhitePass(TChessboard* board) {
-  // Step 1.
+  // Step 1: on White's move, ask the board after a White pass.
   if (board->IsWhiteToMove()) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);
     return pass != nullptr && CanBlackMoveAfterWhitePass(pass);
   }
-  // Step 2.
+  // Step 2: any Black man with a move (a legal one when the pass left a check, else a safe one).
   const bool passInCheck = IsPassInCheck(board);
   const int checker = PassCheckerSquare(board);
   for (int s = 0; s < 64; ++s) {
@@ -83,6 +83,6 @@ bool CanBlackMoveAfterWhitePass(TChessboard* board) {
       return true;
     }
   }
-  // Step 3.
+  // Step 3: no Black man can move.
   return false;
 }

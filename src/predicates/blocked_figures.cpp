@@ -36,7 +36,7 @@ bool IsEdge(int square) {
 bool IsBlackFigureBlocked(const TChessboard* board, int file, int rank) {
   const TFigureCode code = board->m_ucSquares[SquareAt(file, rank)];
   const auto held = [&](int s) { return IsBlack(board->m_ucSquares[s]); };
-  // Step 1.
+  // Step 1: a knight whose every jump lands on a Black man.
   if (code == BLACK_KNIGHT) return AllKnightSquaresHeld(file, rank, held);
   // Step 2: pushes and captures only; en passant is not looked at.
   if (code == BLACK_PAWN) {
@@ -45,7 +45,7 @@ bool IsBlackFigureBlocked(const TChessboard* board, int file, int rank) {
     if (file > 0 && IsWhite(board->m_ucSquares[s - 9])) return false;
     return !(file < 7 && IsWhite(board->m_ucSquares[s - 7]));
   }
-  // Steps 3 to 5.
+  // Steps 3 to 5: rook and queen need every line neighbour held, bishop and queen every diagonal one.
   if ((code & KIND_ROOK) && !AllNeighboursHeld(file, rank, LINE_STEPS, held)) return false;
   if (code & KIND_BISHOP) return AllNeighboursHeld(file, rank, DIAGONAL_STEPS, held);
   return true;
@@ -58,11 +58,11 @@ bool IsWhiteFigureBlocked(TChessboard* board, int square) {
     const TFigureCode c = board->m_ucSquares[s];
     return IsWhite(c) && c != WHITE_KING;
   };
-  // Step 1.
+  // Step 1: a knight whose every jump lands on a White man other than the king.
   if (code == WHITE_KNIGHT) return AllKnightSquaresHeld(file, rank, held);
-  // Step 2.
+  // Step 2: a rook or queen with a line neighbour not held can move.
   if ((code & KIND_ROOK) && !AllNeighboursHeld(file, rank, LINE_STEPS, held)) return false;
-  // Step 3.
+  // Step 3: without diagonal moves the figure is blocked.
   if ((code & KIND_BISHOP) == 0) return true;
   // Step 4: a free edge square next to the Black king that no other White
   // man covers is no escape for the figure.

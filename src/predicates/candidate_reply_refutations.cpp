@@ -338,19 +338,19 @@ bool AllBlackRepliesToSquareAllowPromotion(TChessboard* board, std::int8_t squar
 }
 
 bool AllBlackKingEscapesAllowMateInFour(TChessboard* board) {
-  // Step 1.
+  // Step 1: only a Black king in check is looked at.
   if (!IsBlackInCheck(board)) return false;
   const int king = board->BlackKingSquare();
-  // Step 2.
+  // Step 2: a check Black answers by taking the checking man fails.
   const int checker = board->m_cBlackKingChecker;
   if (checker != CHECKER_DOUBLE && CanBlackTakeOn(board, checker)) return false;
-  // Step 3.
+  // Step 3: every legal evasion must be a king move.
   TMove evasions[MAX_MOVES];
   std::uint8_t n = GenerateBlackEvasions(board, evasions);
   n = DropIllegalBlackMoves(board, evasions, n);
   for (int i = 0; i < n; ++i)
     if (evasions[i].m_ucFrom != king) return false;
-  // Step 4.
+  // Step 4: each king move that does not go nearer the edge must allow a mate in four.
   const int edge = std::min(EdgeDistance[FileOf(king)], EdgeDistance[RankOf(king)]);
   for (int i = 0; i < n; ++i) {
     const int to = evasions[i].m_ucTo;
@@ -361,12 +361,12 @@ bool AllBlackKingEscapesAllowMateInFour(TChessboard* board) {
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInFour(child)) return false;
   }
-  // Step 5.
+  // Step 5: every such escape allows the mate.
   return true;
 }
 
 bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
-  // Step 1. In check Black has no pass, and the same board must not be asked
+  // Step 1: on Black's move, ask after a Black pass. In check Black has no pass, and the same board must not be asked
   // again: no answer.
   if (!board->IsWhiteToMove()) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
@@ -374,7 +374,7 @@ bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
     board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
     return HasUncapturableCheckAmongStoredMoves(pass);
   }
-  // Step 2.
+  // Step 2: the stored White candidates, when there are some and plies are left.
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   const int count = state.m_ucStoredWhiteMoveCount;
   if (count == 0 || state.m_pStoredWhiteMoves == nullptr || board->m_usPliesLeft == 0) return false;
@@ -387,11 +387,12 @@ bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
     if (from == whiteKing && KingDistance(from, to) == 1 &&
         !(DoesFigureCheckBlackKingOnLine(board, from) && !IsOnLineThrough(to, from, blackKing)))
       continue;
-    // Step 4.
+    // Step 4: the move must be legal and give check.
     TChessboard* child = CopyToChild(board);
     TMove move = candidate;
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker == CHECKER_NONE) continue;
-    // Step 5.
+    // Step 5: the check holds when Black cannot take the checking man; on a discovered check, when the mover is not
+    // next to the Black king or stays guarded.
     if (child->m_cBlackKingChecker == to) {
       if (!CanBlackTakeOn(child, to)) return true;
     } else {
@@ -400,6 +401,6 @@ bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
         return true;
     }
   }
-  // Step 6.
+  // Step 6: no stored move gives such a check.
   return false;
 }

@@ -57,14 +57,14 @@ bool CanWhiteCaptureOnSquare(TChessboard* board, int file, int rank) {
   const int wk = board->WhiteKingSquare();
   const int bk = board->BlackKingSquare();
 
-  // Step 1 (the king takes nothing on an empty en-passant square).
+  // Step 1: the White king takes a man next to it on an unguarded square (nothing on an empty en-passant square).
   if (KingDistance(wk, t) == 1 && board->m_ucSquares[t] != EMPTY &&
       !IsSquareAttackedByBlackOrKingVacating(board, file, rank, wk))
     return true;
-  // Step 2.
+  // Step 2: in check, only a capture of the checking man helps.
   if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cWhiteKingChecker != t) return false;
 
-  // Step 3.
+  // Step 3: the unpinned White takers, with the pawns that take en passant.
   TAttackerList list;
   int count = ListUnpinnedWhiteAttackers(board, file, rank, list);
   if (IsEnPassantTarget(board, t)) {
@@ -118,11 +118,11 @@ bool CanWhiteCaptureOnSquare(TChessboard* board, int file, int rank) {
     for (int j = i + 1; j < count; ++j) list[j - 1] = list[j];
     --count;
   }
-  // Step 5.
+  // Step 5: no taker left.
   if (count == 0) return false;
 
-  // Step 6. A pawn taking en passant onto an empty T also takes the pawn
-  // below T off the board, which may open a line onto T.
+  // Step 6: a taker Black cannot retake (or that uncovers a check). A pawn taking en passant onto an empty T also takes
+  // the pawn below T off the board, which may open a line onto T.
   const bool emptyTarget = board->m_ucSquares[t] == EMPTY;
   for (int i = 0; i < count; ++i) {
     const int d = list[i] & ATTACKER_SQUARE_MASK;
@@ -155,7 +155,7 @@ bool IsLastMovedFigureCapturableForFree(TChessboard* board) {
     return IsSquareAttackedByBlack(board, file, rank);
   }
 
-  // Step 1.
+  // Step 1: a capture or a move of the Black king is never taken for free.
   if (m == BLACK_KING || parent->m_ucSquares[t] != EMPTY) return false;
   const int checker = board->m_cWhiteKingChecker;
   // Step 2: only the king can take. Its own square is emptied, so that a
@@ -178,7 +178,7 @@ bool IsLastMovedFigureCapturableForFree(TChessboard* board) {
     }
     return false;
   }
-  // Step 4, taker by taker.
+  // Step 4: a taker, off its square, that no unpinned Black guard answers.
   TAttackerList white;
   const int listed = ListUnpinnedWhiteAttackersWithKingAndXRays(board, file, rank, white);
   const int bk = board->BlackKingSquare();
@@ -213,10 +213,11 @@ bool IsLastMovedFigureCapturableForFree(TChessboard* board) {
 
 bool IsWhitePromotionSquareSafe(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank) {
   const int from = SquareAt(fromFile, fromRank), to = SquareAt(toFile, toRank);
-  // Steps 1 and 2.
+  // Steps 1 and 2: in check only the capture of the checking man, and the pawn's pin must allow the move.
   if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cWhiteKingChecker != to) return false;
   if (!PinRuleAllowsWhiteMove(board, from, to)) return false;
-  // Steps 3 to 6.
+  // Steps 3 to 6: with the pawn lifted no unpinned Black man guards the square, and the Black king only where White
+  // covers it.
   const TSquareLift pawn(board, from);
   std::uint8_t square;
   if (FindUnpinnedBlackAttacker(board, toFile, toRank, &square)) return false;

@@ -125,19 +125,19 @@ bool DoesWhiteEnPassantGiveCheck(TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   const int captured = SquareAt(FileOf(to), RankOf(from));
   const int king = board->BlackKingSquare();
-  // Step 1.
+  // Step 1: the pawn itself attacks the king from its new square.
   if (IsPawnAttackOnKing(board, to)) return true;
   // Step 2: both squares emptied for the test (only squares are read).
   TSquareLift pawn(board, from);
   TSquareLift taken(board, captured);
-  // Step 3.
+  // Step 3: the pawn leaving its square uncovers a White slider.
   if (IsClearLine(board, from, king) && !IsOnLineThrough(to, from, king) && HasSliderBehind(board, from, king))
     return true;
-  // Step 4.
+  // Step 4: the taken pawn leaving its square (on the king's rank or a diagonal) uncovers a White slider.
   if ((RankOf(captured) == RankOf(king) || IsDiagonalLine(captured, king)) && IsClearLine(board, captured, king) &&
       HasSliderBehind(board, captured, king))
     return true;
-  // Step 5.
+  // Step 5: no check.
   return false;
 }
 
@@ -145,13 +145,13 @@ std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   const int captured = SquareAt(FileOf(to), RankOf(from));
   const int king = board->BlackKingSquare();
-  // Step 1.
+  // Step 1: a bishop or queen behind the taken pawn on a diagonal to the king.
   if (IsDiagonalLine(captured, king) && IsClearLine(board, captured, king)) {
     const int s = FirstManBeyond(board, captured, king);
     if (s >= 0 && (board->m_ucSquares[s] & WHITE_BISHOP_OR_QUEEN) == WHITE_BISHOP_OR_QUEEN)
       return static_cast<std::uint8_t>(s);
   }
-  // Step 2.
+  // Step 2: a rook or queen behind the taken pawn on the king's rank, with the taking pawn lifted.
   if (RankOf(from) == RankOf(king)) {
     TSquareLift pawn(board, from);
     if (IsClearLine(board, captured, king)) {
@@ -160,7 +160,7 @@ std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move) {
         return static_cast<std::uint8_t>(s);
     }
   }
-  // Step 3.
+  // Step 3: a rook or queen behind the taking pawn on the king's file or rank, with the taken pawn lifted.
   if (FileOf(from) == FileOf(king) || RankOf(from) == RankOf(king)) {
     TSquareLift taken(board, captured);
     if (IsClearLine(board, from, king)) {
@@ -169,13 +169,13 @@ std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move) {
         return static_cast<std::uint8_t>(s);
     }
   }
-  // Step 4.
+  // Step 4: a bishop or queen behind the taking pawn on a diagonal the pawn leaves.
   if (IsDiagonalLine(from, king) && !IsDiagonalLine(to, king) && IsClearLine(board, from, king)) {
     const int s = FirstManBeyond(board, from, king);
     if (s >= 0 && (board->m_ucSquares[s] & WHITE_BISHOP_OR_QUEEN) == WHITE_BISHOP_OR_QUEEN)
       return static_cast<std::uint8_t>(s);
   }
-  // Step 5.
+  // Step 5: no line opens onto the king.
   return NO_SQUARE;
 }
 

@@ -138,14 +138,14 @@ int AppendCandidates(const TChessboard* board, int s, TMove* out, int room) {
 }  // namespace
 
 bool HasDoubleCheckBoxingBlackKing(TChessboard* board) {
-  // Step 1.
+  // Step 1: not while White is in double check, nor without a White line piece.
   const auto* c = board->m_ucFigureCounts;
   if (board->m_cWhiteKingChecker == CHECKER_DOUBLE || c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] == 0)
     return false;
   // The answer needs Black's king steps made after White's move.
   if (board->m_usPliesLeft < 2) return false;
 
-  // Steps 2 to 4.
+  // Steps 2 to 4: the front men and their candidate moves, the checking ones first.
   TShortSquareList front{};
   CollectFrontMen(board, front);
   TMove candidates[kCandidateCapacity];
@@ -154,7 +154,8 @@ bool HasDoubleCheckBoxingBlackKing(TChessboard* board) {
     count += AppendCandidates(board, s, candidates + count, kCandidateCapacity - count);
   if (count == 0) return false;
 
-  // Steps 5 to 7.
+  // Steps 5 to 7: a double check that boxes the king in, even after each of its steps to a square free and unguarded
+  // before the move.
   for (int i = 0; i < count; ++i) {
     TChessboard* child = ChildSlotOf(board);
     *child = *board;

@@ -17,21 +17,21 @@ int ValueOn(const TChessboard* board, int square) { return FigureValueByType[Kin
 bool IsMovedFigureEnPrise(const TChessboard* board) {
   const int t = board->m_LastMove.m_ucTo;
   const TFigureCode mover = board->m_ucSquares[t];
-  // Step 1.
+  // Step 1: a Black man other than the king that did not take a man worth as much.
   if (!IsBlack(mover) || mover == BLACK_KING) return false;
   const int moverValue = FigureValueByType[KindOf(mover)];
   if (board->m_pParent != nullptr) {
     const TFigureCode taken = board->m_pParent->m_ucSquares[t];
     if (taken != EMPTY && FigureValueByType[KindOf(taken)] >= moverValue) return false;
   }
-  // Step 2.
+  // Step 2: the unpinned White men (the king too) that attack it.
   TAttackerList attackers;
   const int attackerCount = ListUnpinnedWhiteAttackersWithKing(board, FileOf(t), RankOf(t), attackers);
   if (attackerCount == 0) return false;
-  // Step 3.
+  // Step 3: an attacker worth less than the mover wins it.
   for (int i = 0; i < attackerCount; ++i)
     if (ValueOn(board, attackers[i] & ATTACKER_SQUARE_MASK) < moverValue) return true;
-  // Step 4.
+  // Step 4: the Black defenders; a lone attacker never wins a man next to the Black king.
   TAttackerList defenders;
   int defenderCount;
   if (attackerCount == 1) {
@@ -42,10 +42,10 @@ bool IsMovedFigureEnPrise(const TChessboard* board) {
   } else {
     defenderCount = ListUnpinnedBlackAttackersWithXRays(board, FileOf(t), RankOf(t), defenders);
   }
-  // Step 5.
+  // Step 5: undefended it is lost; with as many defenders as attackers it is held.
   if (defenderCount == 0) return true;
   if (defenderCount >= attackerCount) return false;
-  // Step 6.
+  // Step 6: lost when the dearest attacker is worth no more than the cheapest defender.
   int dearestAttacker = -1;
   for (int i = 0; i < attackerCount; ++i) {
     if (attackers[i] >= 64) continue;

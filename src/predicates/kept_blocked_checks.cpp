@@ -93,9 +93,9 @@ std::uint8_t CountUnblockedMarkedBlackKnights(TChessboard* board) {
 bool AreMarkedBlackFiguresStillBlocked(TChessboard* board) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   const int n = state.m_ucKeptBlockedCount < 8 ? state.m_ucKeptBlockedCount : 8;
-  // Step 1.
+  // Step 1: no listed figure, no answer.
   if (n == 0) return false;
-  // Step 2.
+  // Step 2: a listed figure must be able to take on the last move's target.
   const int target = board->m_LastMove.m_ucTo;
   bool nextToTarget = false;
   for (int i = 0; i < n && !nextToTarget; ++i) {
@@ -103,14 +103,14 @@ bool AreMarkedBlackFiguresStillBlocked(TChessboard* board) {
     nextToTarget = CouldTakeOn(board->m_ucSquares[listed], listed, target);
   }
   if (!nextToTarget) return false;
-  // Step 3.
+  // Step 3: every listed figure still on its root square (the current squares are noted).
   for (int i = 0; i < n; ++i) {
     const int listed = state.m_ucKeptBlockedListedSquares[i];
     const std::uint8_t current = CurrentSquareOfRootPiece(board, listed);
     board->m_ucKeptBlockedSquares[i] = current;
     if (current != listed) return false;
   }
-  // Step 4.
+  // Step 4: each one walled in by Black men in the directions it moves.
   for (int i = 0; i < n; ++i) {
     const int square = state.m_ucKeptBlockedListedSquares[i];
     switch (board->m_ucSquares[square]) {
@@ -130,6 +130,6 @@ bool AreMarkedBlackFiguresStillBlocked(TChessboard* board) {
         break;
     }
   }
-  // Step 5.
+  // Step 5: all still blocked.
   return true;
 }

@@ -82,7 +82,7 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   const bool effective = state.m_bKeptBlockedEffective;
   for (int i = 0; i < state.m_ucKeptBlockedCount && i < 8; ++i) {
-    // Step 1.
+    // Step 1: the figure's square (in effective mode where it stands now, a freed slot skipped); the mover is not one.
     const int listed = state.m_ucKeptBlockedListedSquares[i];
     int figure = listed;
     if (effective) {
@@ -90,19 +90,19 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
       figure = board->m_ucKeptBlockedSquares[i];
     }
     if (figure == from) continue;
-    // Step 2.
+    // Step 2: a figure with two ways out is free anyway.
     const TFigureCode code = board->m_ucSquares[figure];
     if (CountWaysOut(board, figure) >= WAYS_OUT_OF_FREE_FIGURE) continue;
-    // Step 3.
+    // Step 3: a knight is released when the mover leaves one of its jump squares.
     if (code == BLACK_KNIGHT) {
       if ((FileOf(from) - FileOf(listed)) * (RankOf(from) - RankOf(listed)) == 2 ||
           (FileOf(from) - FileOf(listed)) * (RankOf(from) - RankOf(listed)) == -2)
         return RELEASE_FREE;
       continue;
     }
-    // Step 4.
+    // Step 4: the mover's king distance from the listed square.
     const int distance = KingDistance(from, listed);
-    // Step 5.
+    // Step 5: a figure that has moved is released when the mover, within two squares, opens its line by going beyond.
     if (effective && figure != listed) {
       if (distance > 2) continue;
       if (code & KIND_BISHOP) {
@@ -115,7 +115,7 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
       }
       continue;
     }
-    // Step 6.
+    // Step 6: a neighbour on the figure's line leaving it, or (effective) a man two squares away past an empty middle.
     if (distance <= 1) {
       const int difference = Abs(listed - from);
       const bool diagonalNeighbour = difference == 7 || difference == 9;
@@ -132,6 +132,6 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
         return RELEASE_FREE;
     }
   }
-  // Step 7.
+  // Step 7: no listed figure released.
   return RELEASE_NONE;
 }

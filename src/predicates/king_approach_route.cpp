@@ -43,10 +43,10 @@ std::uint8_t ListBlackLinesToSquare(const TChessboard* board, int file, int rank
   for (int s = 0; s < 64 && count < MAX_MOVES; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || s == target) continue;
-    // Step 1 to 3: which men are considered.
+    // Steps 1 to 3: the king and a pawn that bears at once always count, other men only when no pin freezes them.
     const bool atOnce = code == BLACK_KING || (code == BLACK_PAWN && IsPawnTakenInAtOnce(board, s));
     if (!atOnce && IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s))) continue;
-    // Step 4.
+    // Step 4: a man already attacking the square adds nothing; the others list their ways to it.
     if (DoesFigureAttackSquare(board, target, s)) continue;
     count += CanManReachSquare(board, s, target, out + count, MAX_MOVES - count);
   }

@@ -78,13 +78,13 @@ bool CanWhiteWinManAfterTrialMove(TChessboard* board, int file, int rank, int fr
   // may reorder the piece lists.
   const TChessboard saved = *board;
 
-  // Step 1.
+  // Step 1: make the trial move on the board itself (the record is restored in step 5).
   const TFigureCode man = board->m_ucSquares[fromSquare];
   LiftFigureFromSquare(board, fromSquare);
   if (board->m_ucSquares[toSquare] != EMPTY) LiftFigureFromSquare(board, toSquare);
   PutFigure(board, toSquare, man);
 
-  // Step 2.
+  // Step 2: the White attackers of the man (only rooks under the sweeping-rook heuristic).
   const TFigureCode victim = board->m_ucSquares[SquareAt(file, rank)];
   TAttackerList list;
   int n = ListWhiteAttackersForExchange(board, file, rank, list);
@@ -95,7 +95,7 @@ bool CanWhiteWinManAfterTrialMove(TChessboard* board, int file, int rank, int fr
     n = kept;
   }
 
-  // Step 3.
+  // Step 3: the cheapest unpinned attacker.
   int cheapest = -1;
   for (int i = 0; i < n; ++i) {
     if (list[i] >= ATTACKER_PINNED) continue;
@@ -104,7 +104,8 @@ bool CanWhiteWinManAfterTrialMove(TChessboard* board, int file, int rank, int fr
       cheapest = list[i];
   }
 
-  // Step 4.
+  // Step 4: it wins a dearer man, or one no unpinned Black man guards and, for a lone taker, not next to the Black
+  // king.
   bool wins = false;
   if (cheapest >= 0) {
     if (FigureValueByType[KindOf(board->m_ucSquares[cheapest])] < FigureValueByType[KindOf(victim)]) {
@@ -119,7 +120,7 @@ bool CanWhiteWinManAfterTrialMove(TChessboard* board, int file, int rank, int fr
     }
   }
 
-  // Step 5.
+  // Step 5: put the record back.
   *board = saved;
   return wins;
 }

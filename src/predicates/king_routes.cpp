@@ -88,7 +88,7 @@ void PreferStepWithoutBlackCheck(TChessboard* board, std::uint8_t* route, const 
 }  // namespace
 
 std::uint8_t ChooseWhiteKingApproachStep(TChessboard* board) {
-  // Step 1.
+  // Step 1: the plain approach map.
   const std::uint8_t step = FindWhiteKingPathStep(board);
   if ((step & 0x80) == 0) return step;
   // Steps 2 and 3: the same map, where Black's remaining ways to a square may
@@ -102,15 +102,15 @@ std::int8_t FindKingRouteStoppable(TChessboard* board, int startFile, int startR
                                    const std::uint8_t* allowed, std::uint8_t* route, const TSharedRouteMap* routeMap) {
   const int start = SquareAt(startFile, startRank);
   const int target = SquareAt(targetFile, targetRank);
-  // Step 1.
+  // Step 1: the route starts on its start square; at the target it is done.
   route[0] = static_cast<std::uint8_t>(start);
   if (start == target) return 1;
-  // Step 2.
+  // Step 2: the steps the shared route map lists for the start, if any.
   TShortSquareList listed;
   const bool hasList = routeMap != nullptr && routeMap->Lookup(start, &listed);
-  // Step 3.
+  // Step 3: honour a stop or a manual request.
   if (HonourControlRequests(board) < 0) return -1;
-  // Steps 4 and 5.
+  // Steps 4 and 5: the shortest route through each allowed step, in the preferred order, cut at the best length so far.
   int steps[8];
   const int n = OrderedSteps(start, target, steps);
   int best = -1;
@@ -129,11 +129,11 @@ std::int8_t FindKingRouteStoppable(TChessboard* board, int startFile, int startR
       for (int k = 0; k < best; ++k) bestRoute[k] = candidate[k];
     }
   }
-  // Steps 6 and 7.
+  // Steps 6 and 7: no route, or take the best one; two squares or fewer need no choice of first step.
   if (best < 0) return -1;
   for (int k = 0; k < best; ++k) route[k] = bestRoute[k];
   if (best <= 2) return static_cast<std::int8_t>(best);
-  // Step 8. The White king is put on an empty start for the trial moves.
+  // Step 8: the White king is put on an empty start for the trial moves.
   const TFigureCode onStart = board->m_ucSquares[start];
   if (onStart != EMPTY && onStart != WHITE_KING) return static_cast<std::int8_t>(best);
   const int whiteKing = board->WhiteKingSquare();
@@ -144,7 +144,7 @@ std::int8_t FindKingRouteStoppable(TChessboard* board, int startFile, int startR
     board->m_cWhiteKingFile = static_cast<std::int8_t>(startFile);
     board->m_cWhiteKingRank = static_cast<std::int8_t>(startRank);
   }
-  // Steps 9 and 10.
+  // Steps 9 and 10: prefer a first step after which Black has no check; the king goes back.
   PreferStepWithoutBlackCheck(board, route, allowed);
   if (moveKing) {
     board->m_ucSquares[start] = EMPTY;

@@ -91,9 +91,10 @@ bool IsGuardedByBlackPawn(const TChessboard* board, int t) {
 // t without the moving figure.
 bool ExchangeKeepsFigure(const TChessboard* board, int t, TFigureCode mover, const std::uint8_t* blackList,
                          int blackCount, int attacks, const std::uint8_t* whiteList, int whiteCount) {
-  // Step 6.
+  // Step 6: a single attack, no Black taker but the king, and a White defender keep the figure.
   if (attacks <= 1 && blackCount == 0 && whiteCount > 0) return true;
-  // Step 7.
+  // Step 7: the exchange pays when the cheapest White retaker and the mover cost less than the cheapest Black taker and
+  // the man on t.
   const int white = CheapestEntryValue(board, whiteList, whiteCount, board->WhiteKingSquare());
   const int black = CheapestEntryValue(board, blackList, blackCount, board->BlackKingSquare());
   return white + ValueOfCode(mover) < black + ValueOfCode(board->m_ucSquares[t]);
@@ -102,24 +103,24 @@ bool ExchangeKeepsFigure(const TChessboard* board, int t, TFigureCode mover, con
 // The target test of a lifted bishop, rook or queen moving onto t.
 TTarget TestSliderTarget(const TChessboard* board, int t, TFigureCode mover) {
   const TFigureCode code = board->m_ucSquares[t];
-  // Step 1.
+  // Step 1: a White man ends the ray.
   if (IsWhite(code)) return TTarget::RefusedEndsRay;
-  // Step 2.
+  // Step 2: a Black man worth taking for this mover is sound whatever guards it.
   if (IsBlack(code)) {
     const bool worthTaking = mover == WHITE_QUEEN  ? code == BLACK_QUEEN
                              : mover == WHITE_ROOK ? code >= ROOK_CAPTURE_THRESHOLD
                                                    : code >= MINOR_CAPTURE_THRESHOLD;
     if (worthTaking) return TTarget::Sound;
   }
-  // Step 3.
+  // Step 3: a square a Black pawn guards ends the ray.
   if (IsGuardedByBlackPawn(board, t)) return TTarget::RefusedEndsRay;
-  // Step 4.
+  // Step 4: a square Black does not attack is sound.
   const int f = FileOf(t), r = RankOf(t);
   TAttackerList black;
   const int blackCount = ListUnpinnedBlackAttackers(board, f, r, black);
   const int attacks = blackCount + (IsKingNext(board->BlackKingSquare(), t) ? 1 : 0);
   if (attacks == 0) return TTarget::Sound;
-  // Step 5.
+  // Step 5: an attacked square White does not defend ends the ray.
   TAttackerList white;
   const int whiteCount = ListUnpinnedWhiteAttackers(board, f, r, white);
   const int defences = whiteCount + (IsKingNext(board->WhiteKingSquare(), t) ? 1 : 0);
@@ -236,13 +237,13 @@ enum class TInterposer { Rook, Minor, Pawn };
 
 bool IsInterpositionUnsafe(TChessboard* board, int from, int to, TInterposer member) {
   const int tf = FileOf(to), tr = RankOf(to);
-  // Steps 1 and 2.
+  // Steps 1 and 2: a move that uncovers a check is unsafe only next to the Black king where White no longer guards.
   if (DoesMoveUncoverCheck(board, from, to)) {
     if (!IsKingNext(board->BlackKingSquare(), to)) return false;
     TSquareLift lift(board, from);
     return !IsSquareAttackedByWhiteScanning(board, tf, tr);
   }
-  // Step 3.
+  // Step 3: a Black taker the exchange does not answer (or one this interposer cannot face) makes it unsafe.
   TAttackerList black;
   int count;
   {
@@ -304,7 +305,7 @@ bool SlidesTo(const TChessboard* board, int s, int t, bool diagonal, bool straig
 }  // namespace
 
 bool CanWhiteFigureMoveSafely(TChessboard* board, int square) {
-  // Step 1.
+  // Step 1: in double check no figure moves; in check it must answer the check.
   const std::int8_t checker = board->m_cWhiteKingChecker;
   if (checker == CHECKER_DOUBLE) return false;
   if (checker >= 0) return CanWhiteFigureAnswerCheck(board, square);
@@ -402,7 +403,7 @@ bool CanWhiteFigureAnswerCheck(TChessboard* board, int square) {
         break;
     }
   }
-  // Step 3.
+  // Step 3: the figure cannot answer the check.
   return false;
 }
 
@@ -463,12 +464,12 @@ bool CanWhiteFigureMoveOffLine(TChessboard* board, int file, int rank, int fileS
 bool CanBlackPawnMoveLegally(TChessboard* board, int square) {
   const int s = square;
   const int f = FileOf(s), r = RankOf(s);
-  // Step 1.
+  // Step 1: the push.
   if (board->m_ucSquares[s - 8] == EMPTY && PinRuleAllowsBlackMove(board, s, s - 8)) return true;
-  // Step 2.
+  // Step 2: the captures.
   if (f > 0 && IsWhite(board->m_ucSquares[s - 9]) && PinRuleAllowsBlackMove(board, s, s - 9)) return true;
   if (f < 7 && IsWhite(board->m_ucSquares[s - 7]) && PinRuleAllowsBlackMove(board, s, s - 7)) return true;
-  // Step 3.
+  // Step 3: en passant.
   if (r != BLACK_EN_PASSANT_RANK) return false;
   const TMove last = board->m_LastMove;
   for (const int side : {-1, 1}) {

@@ -44,7 +44,7 @@ bool RepeatsEarlierPosition(const TChessboard* board) {
     if (!ReachedReversibly(earlier) || !ReachedReversibly(earlier->m_pParent)) return false;
     earlier = earlier->m_pParent->m_pParent;
   }
-  // Step 5. Outside a solve there is no stipulation to bound the line.
+  // Step 5: the earlier board lies within the stipulation, the same side to move; outside a solve nothing bounds it.
   const TSolveControl* control = SolveControlOf(board);
   const int stipulated = control != nullptr ? control->m_nPlies : 255;
   const int plies = earlier->m_usPliesLeft;

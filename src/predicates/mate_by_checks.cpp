@@ -66,19 +66,19 @@ bool CanBlackTakeTheChecker(TChessboard* board, TMove move) {
   return !guarded;
 }
 
-// Steps 2 to 5 with the given ply limit.
+// Steps 2 to 5 with the given ply limit: a check Black cannot simply take, met by no defence or by a single one.
 bool CheckLoop(TChessboard* board, int limit) {
   TMove moves[MAX_MOVES];
   const int n = GenerateWhiteCheckingMoves(board, moves);
   for (int i = 0; i < n; ++i) {
     if (CanBlackTakeTheChecker(board, moves[i])) continue;
-    // Step 3.
+    // Step 3: make the check in the child slot.
     TChessboard* child = ChildSlotOf(board);
     *child = *board;
     child->m_pParent = board;
     TMove move = moves[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    // Step 4.
+    // Step 4: no defence is mate; more than one ends this check.
     TMove defence{};
     const std::uint8_t result = FindSingleBlackDefenceWithBoxedKing(child, &defence, -1);
     if (result == DEFENCE_NONE) return true;

@@ -109,7 +109,7 @@ int CheapestPlainEntry(const TChessboard* board, const std::uint8_t* list, int c
 // Steps c to f of the winning-capture test for the Black man on x.
 bool IsWinningCaptureOn(TChessboard* board, int x) {
   const int f = FileOf(x), r = RankOf(x);
-  // Step c.
+  // Step c: the White attackers of x (only rooks under the sweeping-rook heuristic).
   TAttackerList listed;
   const int listedCount = ListWhiteAttackersForExchange(board, f, r, listed);
   std::uint8_t white[ATTACKER_LIST_CAPACITY];
@@ -118,10 +118,10 @@ bool IsWinningCaptureOn(TChessboard* board, int x) {
   for (int i = 0; i < listedCount; ++i)
     if (!rooksOnly || board->m_ucSquares[listed[i] & ATTACKER_SQUARE_MASK] == WHITE_ROOK) white[count++] = listed[i];
   if (count == 0) return false;
-  // Step d.
+  // Step d: the cheapest plain attacker.
   const int attacker = CheapestPlainEntry(board, white, count);
   if (attacker < 0) return false;
-  // Step e.
+  // Step e: a man worth no more than the taker must not be retaken, nor a lone taker stand next to the Black king.
   if (ValueOfCode(board->m_ucSquares[x]) <= ValueOfCode(board->m_ucSquares[attacker])) {
     std::uint8_t taker;
     const bool retakes = count == 1 ? FindUnpinnedBlackAttackerVacating(board, f, r, &taker, attacker)
@@ -129,7 +129,7 @@ bool IsWinningCaptureOn(TChessboard* board, int x) {
     if (retakes) return false;
     if (count == 1 && KingDistance(board->BlackKingSquare(), x) == 1) return false;
   }
-  // Step f.
+  // Step f: the taker must not be left en prise on x.
   return DoesMoveLeaveWhiteFigureEnPrise(board, attacker, x) == 0;
 }
 
@@ -178,7 +178,7 @@ bool CanWhiteWinAnyBlackPiece(const TChessboard* board) {
 }
 
 bool HasWinningWhiteCapture(TChessboard* board) {
-  // Step 1.
+  // Step 1: in check, only the answers to the check.
   const std::int8_t checker = board->m_cWhiteKingChecker;
   if (checker >= 0) {
     // Step 1a: the king takes a Black figure next to it.
@@ -193,14 +193,14 @@ bool HasWinningWhiteCapture(TChessboard* board) {
         board->m_ucSquares[king] = WHITE_KING;
         if (!guarded && DoesMoveLeaveWhiteFigureEnPrise(board, king, SquareAt(f, r)) == 0) return true;
       }
-    // Step 1b.
+    // Step 1b: in double check only the king takes.
     if (checker == CHECKER_DOUBLE) return false;
-    // Steps 1c to 1f.
+    // Steps 1c to 1f: a winning capture of the checking man.
     if (IsWinningCaptureOn(board, checker)) return true;
   }
-  // Step 2.
+  // Step 2: a winning capture of any Black figure.
   for (int s = 0; s < 64; ++s)
     if (board->m_ucSquares[s] >= BLACK_BISHOP && IsWinningCaptureOn(board, s)) return true;
-  // Step 3.
+  // Step 3: no winning capture.
   return false;
 }

@@ -60,27 +60,27 @@ std::uint8_t WeighAndSortWhiteMoves(TChessboard* board, std::uint8_t count, TMov
   std::uint8_t accepted = 0;
   for (int i = 0; i < count; ++i) {
     TMove& move = moves[i];
-    // Step 1.
+    // Step 1: make the move in the child slot; a refused move is weighed as refused.
     TChessboard* child = MakeOnChildSlot(board, move);
     if (child == nullptr) {
       move.m_ucExtra = WEIGHT_REFUSED;
       continue;
     }
-    // Step 2.
+    // Step 2: the base weight of a check, a mate threat or a quiet move.
     ++accepted;
     std::uint8_t weight = child->m_cBlackKingChecker >= 0      ? WEIGHT_CHECK
                           : TestMateInOneAfterBlackPass(child) ? WEIGHT_MATE_THREAT
                                                                : WEIGHT_QUIET;
-    // Steps 3 and 4 (8-bit arithmetic that wraps).
+    // Steps 3 and 4: a safe queen promotion earlier, a figure Black can take later (8-bit arithmetic that wraps).
     const int to = move.m_ucTo;
     if (move.PromotionKind() == KIND_QUEEN) {
       if (!CanBlackTakeOn(child, to)) weight = static_cast<std::uint8_t>(weight - QUEEN_PROMOTION_BONUS);
     } else if (child->m_ucSquares[to] >= WHITE_BISHOP && CanBlackTakeOn(child, to)) {
       weight = static_cast<std::uint8_t>(weight + FIGURE_EN_PRISE_PENALTY);
     }
-    // Step 5.
+    // Step 5: a Black pawn about to promote puts the move later.
     if (CountBlackPawnsAboutToPromote(child) != 0) weight = static_cast<std::uint8_t>(weight + BLACK_PROMOTION_PENALTY);
-    // Step 6.
+    // Step 6: the weight goes into the move's fourth byte.
     move.m_ucExtra = weight;
   }
   SortBySignedWeight(moves, count);
@@ -93,25 +93,25 @@ std::uint8_t WeighAndSortWhiteMovesMatesFirst(TChessboard* board, TMove* moves, 
   for (int i = 0; i < count; ++i) {
     TMove& move = moves[i];
     const TFigureCode taken = board->m_ucSquares[move.m_ucTo];
-    // Step 1.
+    // Step 1: make the move in the child slot; a refused move is weighed as refused.
     TChessboard* child = MakeOnChildSlot(board, move);
     if (child == nullptr) {
       move.m_ucExtra = WEIGHT_REFUSED;
       continue;
     }
     ++accepted;
-    // Step 2.
+    // Step 2: a mate comes first.
     const std::int8_t checker = child->m_cBlackKingChecker;
     if (checker >= 0 && BlackHasLegalMove(child) == 0) {
       move.m_ucExtra = WEIGHT_MATE;
       continue;
     }
-    // Step 3.
+    // Step 3: then taking a rook while the White queen, if any, stays safe.
     if (taken == BLACK_ROOK && (!whiteHasQueen || IsWhiteQueenSafe(child))) {
       move.m_ucExtra = WEIGHT_WINS_ROOK;
       continue;
     }
-    // Step 4; step 5 keeps what make-move left in byte 3.
+    // Step 4: then a double check or a safe queen check; step 5 keeps what make-move left in byte 3.
     if (checker == CHECKER_DOUBLE ||
         (checker >= 0 && child->m_ucSquares[checker] == WHITE_QUEEN && IsWhiteQueenSafe(child)))
       move.m_ucExtra = WEIGHT_STRONG_CHECK;

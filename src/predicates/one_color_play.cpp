@@ -107,9 +107,10 @@ bool IsOneColorPlayPossibleForKnights(const TChessboard* board) {
 }
 
 bool IsOneColorPlayPossibleForBlackPawns(const TChessboard* board, int colour) {
-  // Step 1.
+  // Step 1: with no pawns on the board nothing stops it.
   if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0 && board->m_ucFigureCounts[FC_BLACK_PAWNS] == 0) return true;
-  // Step 2.
+  // Step 2: no Black pawn on the colour, none that can take (or is blocked by a White man Black attacks), none that can
+  // push but onto a square White alone guards.
   for (int square = 8; square < 64; ++square) {
     if (board->m_ucSquares[square] != BLACK_PAWN) continue;
     if (SquareColor(square) == colour) return false;
@@ -131,20 +132,20 @@ bool IsOneColorPlayPossibleForBlackPawns(const TChessboard* board, int colour) {
     if (!IsSquareAttackedByWhite(board, file, rank - 1)) return false;
     if (IsSquareAttackedByBlack(board, file, rank - 1)) return false;
   }
-  // Step 3.
+  // Step 3: every White pawn on the colour, and blocked by a Black pawn unless on the third to fifth rank.
   for (int square = 8; square < 56; ++square) {
     if (board->m_ucSquares[square] != WHITE_PAWN) continue;
     if (SquareColor(square) != colour) return false;
     const int rank = RankOf(square);
     if (board->m_ucSquares[square + 8] != BLACK_PAWN && (rank == 1 || rank >= 5)) return false;
   }
-  // Step 4.
+  // Step 4: one-colour play is possible.
   return true;
 }
 
 std::uint8_t IsOneColorPlayPossibleForBlackBishop(const TChessboard* board, int square) {
   const int king = board->BlackKingSquare();
-  // Step 1.
+  // Step 1: a bishop away from the Black king allows it.
   if (KingDistance(square, king) >= 2) return 1;
   // Step 2: the boards up the line, the first test read from the node stack
   // as the search left it (the child of a node with p plies lives in slot p).
@@ -163,7 +164,7 @@ std::uint8_t IsOneColorPlayPossibleForBlackBishop(const TChessboard* board, int 
         return 1;
     }
   }
-  // Step 3.
+  // Step 3: a bishop White attacks allows it only off the colour of the king's square.
   if (IsSquareAttackedByWhite(board, FileOf(square), RankOf(square)))
     return SquareColor(square) != SquareColor(king) ? 1 : 0;
   return 0;

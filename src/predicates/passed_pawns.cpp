@@ -59,15 +59,15 @@ void ClassifyRunningBlackPawns(TChessboard* board, TShortSquareList* runners, st
                                TShortSquareList* flagged) {
   for (int square = 0; square < 64; ++square) {
     if (board->m_ucSquares[square] != BLACK_PAWN) continue;
-    // Step 1.
+    // Step 1: whether the pawn runs; the flag marks one worth noting.
     std::uint8_t flag = 0;
     const bool running = IsBlackPawnRunning(board, FileOf(square), RankOf(square), &flag);
-    // Step 2.
+    // Step 2: a pawn that does not run is only noted when flagged.
     if (!running) {
       if (flag != 0) flagged->Add(static_cast<std::uint8_t>(square));
       continue;
     }
-    // Steps 3 to 5.
+    // Steps 3 to 5: a new runner, while there is room, with how White can reach it.
     if (runners->Contains(static_cast<std::uint8_t>(square))) continue;
     if (runners->m_ucCount >= TShortSquareList::kCapacity) continue;
     status[runners->m_ucCount] = RateWhiteAccessToBlackPawn(board, square);
@@ -88,12 +88,13 @@ bool CanWhitePawnRunToPromotion(const TChessboard* board) {
 }
 
 bool FindPromotingWhitePawn(TChessboard* board, std::uint8_t* outFar) {
-  // Step 1.
+  // Step 1: no White pawn, no promotion.
   if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return false;
   if (outFar != nullptr) *outFar = 1;
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   bool found = false;
-  // Step 2.
+  // Step 2: each pawn whose promotion cannot be stopped; one well clear of the Black king clears *outFar and answers at
+  // once.
   for (int square = 8; square < 56; ++square) {
     if (board->m_ucSquares[square] != WHITE_PAWN || !IsWhitePawnPromotionUnstoppable(board, square)) continue;
     if (outFar == nullptr) return true;
@@ -113,6 +114,6 @@ bool FindPromotingWhitePawn(TChessboard* board, std::uint8_t* outFar) {
       }
     }
   }
-  // Step 3.
+  // Step 3: only pawns close to the Black king were found, if any.
   return found;
 }

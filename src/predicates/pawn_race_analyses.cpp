@@ -118,9 +118,9 @@ int CollectWhiteRooks(const TChessboard* board, int* rooks) {
 }  // namespace
 
 std::uint8_t FindMostAdvancedFreeWhitePawn(const TChessboard* board) {
-  // Step 1.
+  // Step 1: no White pawn.
   if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return NO_SQUARE;
-  // Step 2.
+  // Step 2: the most advanced pawn, when no other shares its rank.
   int pawns[64], n = 0;
   for (int s = 0; s < 64; ++s)
     if (board->m_ucSquares[s] == WHITE_PAWN) pawns[n++] = s;
@@ -128,7 +128,7 @@ std::uint8_t FindMostAdvancedFreeWhitePawn(const TChessboard* board) {
   const int last = pawns[n - 1];
   const int top = RankOf(last);
   if (n == 1 || RankOf(pawns[n - 2]) < top) return static_cast<std::uint8_t>(last);
-  // Step 3.
+  // Step 3: the cost of the squares in front of a pawn on that rank.
   const int king = board->BlackKingSquare();
   auto cost = [&](int pawn) {
     int c = 0;
@@ -220,7 +220,7 @@ bool AnalyseBlackPawnBreakthrough(TChessboard* board, int a, int b, TShortSquare
           TShortSquareList scratch{};
           if (AnyWhiteFigureAttackerBlocked(board, a + 1, f) ||
               AnalyseBlackPawnBreakthrough(board, a + 1, f, known, &scratch, outRookSquare, depth, firstStep)) {
-            // Step 3 follows.
+            // Step 3 (the square straight below) decides.
           } else if (!IsWhitePawnFree(board, q)) {
             if (!leftPawn) return false;
           } else if (Contains(known, q)) {

@@ -69,9 +69,9 @@ bool IsWhitePawnPromotionUnstoppable(TChessboard* board, int square) {
   const int w = (plies + 1) / 2;
   const std::uint8_t* c = board->m_ucFigureCounts;
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  // Step 1.
+  // Step 1: a seventh-rank pawn that promotes at once.
   if (r == SEVENTH_RANK && PromotesAtOnce(board, f)) return true;
-  // Step 2.
+  // Step 2: with no free Black figure and no Black pawn ahead, the pawn outruns the king within the moves left.
   const auto freeFigures = static_cast<std::int8_t>((c[FC_BLACK_QUEENS] - CountUnblockedMarkedBlackQueens(board)) +
                                                     (c[FC_BLACK_ROOKS] - CountUnblockedMarkedBlackRooks(board)) +
                                                     (c[FC_BLACK_BISHOPS] - CountUnblockedMarkedBlackBishops(board)) +
@@ -89,28 +89,28 @@ bool IsWhitePawnPromotionUnstoppable(TChessboard* board, int square) {
       }
     }
   }
-  // Step 3.
+  // Step 3: a Black bishop, rook or queen, or two knights, stop it.
   if (c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] > 0 || c[FC_BLACK_KNIGHTS] >= 2) return false;
-  // Step 4.
+  // Step 4: the pawn must stand far enough up for the moves left (a rank more with the Black king in front).
   const int t = std::min(w, 127) / 2;
   const int u = std::max(0, 7 - t);
   const int v = Abs(kf - f) <= 1 && kr > r ? u + 1 : u;
   if (r < v) return false;
-  // Step 5.
+  // Step 5: no Black pawn ahead: it runs.
   if (!pawnAhead) return true;
-  // Step 6.
+  // Step 6: past Black pawns only with two White figures against none, two ranks further up.
   const int whiteFigures = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
   const int blackFigures = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
   if (whiteFigures <= 1 || blackFigures > 0 || r < u + 2) return false;
-  // Step 7.
+  // Step 7: a centre pawn with at most one Black pawn ahead.
   if (f >= CENTRE_FILE_FIRST && f <= CENTRE_FILE_LAST && CountBlackPawnsAheadOfPawn(board, f, r) <= 1) return true;
-  // Step 8.
+  // Step 8: two White queens, rooks or knights; else one of them with a bishop.
   const int h = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_KNIGHTS];
   if (h >= 2) return true;
   if (h != 1 || c[FC_WHITE_BISHOPS] == 0) return false;
-  // Step 9.
+  // Step 9: bishops on both colours.
   if (c[FC_WHITE_BISHOPS] >= 2 && HasWhiteBishopsOnBothColours(board)) return true;
-  // Step 10.
+  // Step 10: one bishop: no Black pawn ahead on its file or a file next to it stands off the bishop's colour.
   const int bishop = FirstWhiteBishop(board);
   if (bishop < 0) return false;
   for (int s = 8 * r; s < 64; ++s)

@@ -35,16 +35,16 @@ bool IsTargetHeld(TChessboard* board, int pawnSquare, int g) {
 // Is the man on x the only guard of d against the pawn (lifted by the caller)?
 bool IsOnlyGuard(TChessboard* board, int x, int d) {
   const int df = FileOf(d), dr = RankOf(d);
-  // Step 2.1.
+  // Step 2.1: the man on x attacks d.
   if (!DoesFigureAttackSquare(board, d, x)) return false;
-  // Step 2.2.
+  // Step 2.2: with the man off its square, no Black man guards d.
   const TFigureCode man = board->m_ucSquares[x];
   std::uint8_t found;
   board->m_ucSquares[x] = EMPTY;
   const bool blackGuards = FindBlackDefenderOfSquare(board, df, dr, &found) != 0;
   board->m_ucSquares[x] = man;
   if (blackGuards) return false;
-  // Step 2.3.
+  // Step 2.3: no other unpinned White man guards d.
   LiftFigureFromSquare(board, x);
   const bool otherGuard = FindUnpinnedWhiteDefenderOfSquare(board, df, dr, &found);
   PutFigure(board, x, man);
@@ -57,11 +57,12 @@ bool CanWhitePawnOnSquarePromote(TChessboard* board, int square) {
   const int f = FileOf(square);
   const int front = SquareAt(f, WHITE_PAWN_LAST_RANK + 1);
   const int k = board->BlackKingSquare();
-  // Step 1.
+  // Step 1: a Black king close by on the upper ranks catches the pawn.
   if (KingDistance(k, square) <= 2 && board->m_cBlackKingRank >= BLACK_KING_REACH_RANK) return false;
-  // Step 2.
+  // Step 2: without Black figures it promotes unless a man on the front square checks the White king next to the Black
+  // king.
   if (!BlackHasFigures(board)) return !(board->m_cWhiteKingChecker == front && KingDistance(k, front) <= 1);
-  // Step 3.
+  // Step 3: no Black man but the king guards the front square or the pawn's own.
   if (IsSquareAttackedByBlackWithoutKing(board, f, WHITE_PAWN_LAST_RANK + 1)) return false;
   return !IsSquareAttackedByBlackWithoutKing(board, f, WHITE_PAWN_LAST_RANK);
 }
@@ -87,13 +88,13 @@ bool CanBlackPawnPromote(TChessboard* board, int square) {
   for (int p = 8; p < 16; ++p) {
     if (board->m_ucSquares[p] != BLACK_PAWN) continue;
     const int f = FileOf(p);
-    // Step 1.
+    // Step 1: the pawn's targets: the square in front and the White men it can take.
     int targets[MAX_PROMOTION_TARGETS];
     int count = 0;
     if (board->m_ucSquares[p - 8] == EMPTY) targets[count++] = p - 8;
     if (f > 0 && IsWhite(board->m_ucSquares[p - 9])) targets[count++] = p - 9;
     if (f < 7 && IsWhite(board->m_ucSquares[p - 7])) targets[count++] = p - 7;
-    // Step 2.
+    // Step 2: the man on square is the only guard of a target.
     for (int i = 0; i < count; ++i) {
       const int d = targets[i];
       LiftFigureFromSquare(board, p);

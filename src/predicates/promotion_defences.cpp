@@ -120,30 +120,30 @@ bool DoesWhiteMovePinBlackMan(TChessboard* board, TMove move, int squareA, int s
   const bool uncovers =
       !lands && LieOnOneLine(from, squareA, king) && AreAligned(from, squareA) && IsWalkClear(board, from, squareA);
   if (!lands && !uncovers) return false;
-  // Step 3.
+  // Step 3: with the move played in place, the pin keeps the man on A from going to B.
   TMoveInPlace played(board, move);
   return !PinRuleAllowsBlackMove(board, squareA, squareB);
 }
 
 bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squareB) {
   const int king = board->BlackKingSquare();
-  // Step 1.
+  // Step 1: only with plies to spare, A next to the Black king and B at most one step from it.
   if (board->m_usPliesLeft <= MIN_PLIES_FOR_DEFENCE_TEST || KingDistance(squareA, king) != 1 ||
       KingDistance(squareB, king) >= 2)
     return false;
-  // Step 2.
+  // Step 2: the material gate.
   if (!PassesMaterialGate(board)) return false;
-  // Step 3.
+  // Step 3: a move that uncovers a check does not count.
   if (UncoversCheck(board, move)) return false;
-  // Step 4.
+  // Step 4: make the move in the child slot; a refused move answers yes.
   TChessboard* child = ChildSlotOf(board);
   *child = *board;
   child->m_pParent = board;
   TMove played = move;
   if (MakeWhiteMove(child, played) == MAKE_MOVE_REFUSED) return true;
-  // Step 5.
+  // Step 5: a move that repeats an earlier position answers yes.
   if (RepeatsEarlierPosition(child)) return true;
-  // Step 6.
+  // Step 6: a check, or a Black king with at most one flight, answers no.
   if (child->m_cBlackKingChecker != CHECKER_NONE) return false;
   {
     const int k = child->BlackKingSquare();
@@ -153,7 +153,8 @@ bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squar
     child->m_ucSquares[k] = saved;
     if (flights <= 1) return false;
   }
-  // Step 7.
+  // Step 7: a king step next to B, onto a square White does not guard past A, that White cannot stop (or only weakly)
+  // answers yes.
   const int k = child->BlackKingSquare();
   for (int df = -1; df <= 1; ++df)
     for (int dr = -1; dr <= 1; ++dr) {
@@ -176,14 +177,15 @@ bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squar
                                                                   FileOf(squareB), RankOf(squareB), stoppers);
       if (n == 0 || (stoppers[0].m_ucExtra == WEIGHT_WEAK && stoppers[n - 1].m_ucExtra == WEIGHT_WEAK)) return true;
     }
-  // Step 8.
+  // Step 8: White stops every such king step.
   return false;
 }
 
 std::uint8_t EvaluateBlackPromotionSquare(TChessboard* board, int file, int flag) {
   const int target = SquareAt(file, 0);
   const int king = board->BlackKingSquare();
-  // Step 1.
+  // Step 1: a White man on the promotion square that Black takes, with no White move to guard it again, makes it
+  // unguardable.
   if (IsWhite(board->m_ucSquares[target]) && PassesMaterialGate(board)) {
     const bool blackTakes = (KingDistance(king, target) == 1 && !IsSquareAttackedByWhite(board, file, 0)) ||
                             IsSquareAttackedByBlackWithoutKing(board, file, 0);
@@ -196,10 +198,10 @@ std::uint8_t EvaluateBlackPromotionSquare(TChessboard* board, int file, int flag
       if (n == 0 || allFromTarget) return PROMOTION_SQUARE_UNGUARDABLE;
     }
   }
-  // Step 2.
+  // Step 2: only a flagged Black pawn in front of the square is looked at further.
   const int pawn = SquareAt(file, 1);
   if (flag != 1 || board->m_ucSquares[pawn] != BLACK_PAWN) return PROMOTION_SQUARE_PLAIN;
-  // Step 3.
+  // Step 3: the pawn's promotions: the push and the captures its pin allows.
   int targets[3], count = 0;
   if (board->m_ucSquares[target] == EMPTY && PinRuleAllowsBlackMove(board, pawn, target)) targets[count++] = target;
   if (file > 0 && IsWhite(board->m_ucSquares[target - 1]) && PinRuleAllowsBlackMove(board, pawn, target - 1))
@@ -207,7 +209,7 @@ std::uint8_t EvaluateBlackPromotionSquare(TChessboard* board, int file, int flag
   if (file < 7 && IsWhite(board->m_ucSquares[target + 1]) && PinRuleAllowsBlackMove(board, pawn, target + 1))
     targets[count++] = target + 1;
   if (count == 0) return PROMOTION_SQUARE_PLAIN;
-  // Step 4.
+  // Step 4: White's moves that stop each promotion; a lone promotion is judged by its list.
   std::vector<std::vector<TMove>> lists;
   for (int i = 0; i < count; ++i) {
     TMove moves[MAX_MOVES];

@@ -8,20 +8,20 @@
 bool RecordCheapestWhiteAttacker(const TChessboard* board, int targetFile, int targetRank, int manFile, int manRank,
                                  bool* outFlag, TShortSquareList* list) {
   const int q = SquareAt(manFile, manRank);
-  // Step 1.
+  // Step 1: a square no White man attacks is uncovered.
   TAttackerList white;
   const std::uint8_t whiteCount = ListWhiteAttackersForExchange(board, targetFile, targetRank, white);
   if (whiteCount == 0) return true;
-  // Step 2.
+  // Step 2: the cheapest attacker other than the man itself; without one the square is uncovered.
   const std::uint8_t attacker = PickCheapestWhiteAttacker(board, white, whiteCount, q);
   if (attacker == NO_SQUARE) return true;
-  // Step 3.
+  // Step 3: a pawn is recorded and clears the flag.
   if (board->m_ucSquares[attacker] == WHITE_PAWN) {
     list->Add(attacker);
     *outFlag = false;
     return false;
   }
-  // Step 4.
+  // Step 4: the Black attackers; an unguarded square is recorded, and the flag tells a lone White attacker.
   TAttackerList black;
   const std::uint8_t blackCount = ListBlackAttackersForExchange(board, targetFile, targetRank, black);
   *outFlag = whiteCount == 1;

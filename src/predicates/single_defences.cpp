@@ -134,7 +134,7 @@ std::uint8_t FindSingleBlackDefenceWithBoxedKing(TChessboard* board, TMove* outM
   board->m_ucSquares[king] = BLACK_KING;
   const int allowed = excludedSquare < 0 ? 1 : 2;
   if (flights > allowed) return DEFENCE_NONE_OR_SEVERAL;
-  // Steps 2 to 4.
+  // Steps 2 to 4: count the defences of the boxed king.
   return CountDefences(board, outMove, TRule::BoxedKing, excludedSquare);
 }
 
@@ -161,25 +161,26 @@ bool AllBlackRepliesAllowMateInThree(TChessboard* board) {
 }
 
 std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
-  // Step 1.
+  // Step 1: on White's move, count after a White pass.
   if (board->IsWhiteToMove()) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);
     return pass == nullptr ? 0 : CountBlackFiguresWithSafeMove(pass);
   }
-  // Step 2.
+  // Step 2: the man that checked before the pass, if the pass was in check.
   const bool passInCheck = IsPassInCheck(board);
   const int checker = passInCheck ? board->m_pParent->m_cWhiteKingChecker : -1;
   std::uint8_t counted = 0;
   for (int s = 0; s < 64 && counted < 2; ++s) {
-    // Step 3.
+    // Step 3: Black figures only, not pawns.
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || code == BLACK_PAWN) continue;
-    // Step 4.
+    // Step 4: the man that checked counts.
     if (s == checker) {
       ++counted;
       continue;
     }
-    // Step 5.
+    // Step 5: a figure with a legal move counts after a pass in check, else when one of its moves allows no mate in
+    // one.
     TMove moves[MOVES_PER_MAN];
     const int n = DropIllegalBlackMoves(board, moves, GenerateBlackFigureMoves(board, s, moves));
     if (n == 0) continue;
@@ -197,22 +198,22 @@ std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
       }
     }
   }
-  // Step 6.
+  // Step 6: the count, stopped at two.
   return counted;
 }
 
 bool TestMateInTwoAfterBlackPass(TChessboard* board) {
-  // Steps 1 and 2; without plies left Black cannot pass.
+  // Steps 1 and 2: Black passes only out of check and with plies left.
   if (board->m_cBlackKingChecker >= 0 || board->m_usPliesLeft == 0) return false;
   TChessboard* pass = ChildSlotOf(board);
   *pass = *board;
   pass->m_pParent = board;
-  // Step 3.
+  // Step 3: make the pass (the king to its own square) and clear the ply's maximum.
   const int king = board->BlackKingSquare();
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
   board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
-  // Step 4.
+  // Step 4: a White mate in at most two moves, the plies capped at three.
   const std::uint16_t p = pass->m_usPliesLeft;
   if (p == 1) return SearchHooks(pass).IsWhiteMateInOne(pass);
   if (p <= MATE_IN_TWO_PLIES) return SearchHooks(pass).IsWhiteMateInTwo(pass);

@@ -40,7 +40,7 @@ void RemoveEntry(std::uint8_t* list, std::uint8_t& count, int i) {
 }  // namespace
 
 std::uint8_t StaticExchange(TStaticExchange* exchange, std::uint8_t value) {
-  // Steps 1 and 2.
+  // Steps 1 and 2: no attacker wins nothing; no defender gives up the whole value.
   if (exchange->m_ucAttackerCount == 0) return 0;
   if (exchange->m_ucDefenderCount == 0) return value;
   // Step 3: a king never takes a defended man.
@@ -48,7 +48,7 @@ std::uint8_t StaticExchange(TStaticExchange* exchange, std::uint8_t value) {
   if (i == NO_CHOICE) return 0;
   const std::uint8_t a = ValueOfEntry(exchange->m_pBoard, exchange->m_ucAttackers[i]);
   if (a == KING_VALUE) return 0;
-  // Step 4.
+  // Step 4: the cheapest attacker takes and leaves the list.
   RemoveEntry(exchange->m_ucAttackers, exchange->m_ucAttackerCount, i);
   if (a == 0) return 0;
   // Step 5: the defenders' gain.
@@ -64,7 +64,7 @@ std::uint8_t StaticExchange(TStaticExchange* exchange, std::uint8_t value) {
       if (lost < 0) lost = 0;
     }
   }
-  // Step 6.
+  // Step 6: the value less what the defenders win back, never below zero.
   const int won = value - lost;
   return static_cast<std::uint8_t>(won < 0 ? 0 : won);
 }

@@ -125,7 +125,7 @@ void AddPawnCandidates(const TChessboard* board, int s, int k, TCandidateWriter&
   }
 
   if (kr == r + 2) {
-    // Step 2.2.
+    // Step 2.2: a pawn two ranks below the king: a push or a capture (en passant too) onto a square that attacks it.
     if (Abs(kf - f) == 1 && sq[s + 8] == EMPTY) {
       w.Add(s, s + 8);
       return;
@@ -140,10 +140,10 @@ void AddPawnCandidates(const TChessboard* board, int s, int k, TCandidateWriter&
     if (e == s + 1 && (kf == f || kf == f + 2)) w.Add(s, s + 9);
     if (e == s - 1 && (kf == f || kf == f - 2)) w.Add(s, s + 7);
   } else if (r == 1 && kr == 4) {
-    // Step 2.3.
+    // Step 2.3: a double step that lands attacking the king.
     if (Abs(kf - f) == 1 && sq[s + 8] == EMPTY && sq[s + 16] == EMPTY) w.Add(s, s + 16);
   } else if (r == 6) {
-    // Step 2.4.
+    // Step 2.4: the promotions of a seventh-rank pawn.
     if (sq[s + 8] == EMPTY) AddPromotionCandidates(board, s, s + 8, k, w);
     if (f < 7 && IsBlack(sq[s + 9])) AddPromotionCandidates(board, s, s + 9, k, w);
     if (f > 0 && IsBlack(sq[s + 7])) AddPromotionCandidates(board, s, s + 7, k, w);

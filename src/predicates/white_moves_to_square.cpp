@@ -127,7 +127,7 @@ std::uint8_t ListLegalWhiteMovesToSquare(TChessboard* board, int target, TMove* 
   const int king = board->WhiteKingSquare();
   const std::int8_t checker = board->m_cWhiteKingChecker;
 
-  // Step 1. In check only the checker's square, a square between, or a king step.
+  // Step 1: in check only the checker's square, a square between, or a king step.
   if (checker >= 0 && checker != target) {
     if (checker == CHECKER_DOUBLE || !IsSquareBetween(target, king, checker)) {
       // A checking pawn that has just made its double step is also taken en
@@ -138,7 +138,7 @@ std::uint8_t ListLegalWhiteMovesToSquare(TChessboard* board, int target, TMove* 
     }
   }
 
-  // Step 2. Knights.
+  // Step 2: the knights a pin does not freeze.
   if (board->m_ucFigureCounts[FC_WHITE_KNIGHTS] > 0) {
     const int cls = KnightMoveClassBySquare[target];
     for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
@@ -148,11 +148,11 @@ std::uint8_t ListLegalWhiteMovesToSquare(TChessboard* board, int target, TMove* 
     }
   }
 
-  // Step 3. Sliders. Step 4. Pawns.
+  // Step 3: the sliders; step 4: the pawns.
   AddSliders(board, writer, target);
   AddPawns(board, writer, target);
 
-  // Step 5. The king (under check: the capture of an unguarded checker).
+  // Step 5: the king (under check: the capture of an unguarded checker).
   if (KingMayStepTo(board, king, target)) writer.Add(king, target);
   return writer.Count();
 }
