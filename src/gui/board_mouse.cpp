@@ -12,7 +12,6 @@
 #include "board/chess_exception.h"
 #include "board/evasions.h"
 #include "board/move_generators.h"
-#include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
@@ -39,6 +38,7 @@
 #include "problem/shown_board_moves.h"
 #include "problem/text_utilities.h"
 #include "register/aggregated_temporary_register.h"
+#include "search/progress_snapshot.h"
 
 namespace {
 
@@ -187,7 +187,8 @@ void CycleFollowedThread(bool up) {
   if (!problem) return;
   // The threads of the problem's solve: the workers of a level to the power
   // of the levels below the root, two a level in a second pass.
-  const std::uint64_t perLevel = problem->m_bSecondPass ? 2 : std::max<std::uint64_t>(g_ThreadsPerLevel, 1);
+  const std::uint64_t perLevel =
+      problem->m_bSecondPass ? 2 : std::max<std::uint64_t>(ProcessInfo().m_ullThreadsPerLevel, 1);
   std::int64_t m = 1;
   for (int i = 1; i < std::max<int>(problem->m_nMultithreadingLevels, g_Settings.MultithreadingLevels); ++i)
     m = std::min<std::int64_t>(m * static_cast<std::int64_t>(perLevel), 32767);
@@ -217,13 +218,13 @@ void ChangeThreadsPerLevel(bool up) {
     }
     return sum;
   };
-  std::uint64_t t = g_ThreadsPerLevel;
+  std::uint64_t t = ProcessInfo().m_ullThreadsPerLevel;
   if (up) {
     if (total(t + 1) < 32767) ++t;
   } else if (t > 1) {
     --t;
   }
-  g_ThreadsPerLevel = std::clamp<std::uint64_t>(t, 1, 32);
+  ProcessInfo().m_ullThreadsPerLevel = std::clamp<std::uint64_t>(t, 1, 32);
   Repaint();
 }
 
@@ -304,13 +305,14 @@ void WalkToMoveCell(int x, int y) {
 
 void HandleStartButton(int x, bool middle, bool shift, bool ctrl) {
   TChessProblem* problem = CurrentProblemOrNull();
-  const bool stateBytes = g_ShowMainVariantAfterSolve.load() || g_VariantPresentation.load();
+  const bool stateBytes = Presentation().m_ucMainVariantAfterSolve.load() || Presentation().m_ucVariant.load();
   const bool busy = IsCurrentProblemBusy();
   if (busy || stateBytes) {
     const bool paused = problem && problem->m_nSearchStatus.load() == SEARCH_PAUSE;
     if (paused) {
       Command(x <= 17 ? CMD_STOP : CMD_RESUME);
-    } else if (x > 17 && (g_ShowMainVariantAfterSolve.load() > 1 || g_VariantPresentation.load() > 1)) {
+    } else if (x > 17 &&
+               (Presentation().m_ucMainVariantAfterSolve.load() > 1 || Presentation().m_ucVariant.load() > 1)) {
       Command(CMD_START);
     } else {
       Command(CMD_STOP);
@@ -339,7 +341,7 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
     ExplainRefusedMove(board, move);
     return false;
   }
-  TChessboard* next = ChildSlotOf(board);
+  TChessboard* next = ChildSlotForWindow(board);
   WindowState().m_sLastMoveStatus = MoveOutcomeText(problem, next, whiteMoved);
   SetStatusText(WindowState().m_sLastMoveStatus);
   PopRedoMove(next->m_LastMove, -1);
@@ -404,8 +406,8 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   const bool busy = IsCurrentProblemBusy();
 
   // Step 2.
-  if (g_AnimationRunning.load() || g_MoveAnimations.load() > 0) {
-    if (onStart && (g_ShowMainVariantAfterSolve.load() || g_VariantPresentation.load()))
+  if (Presentation().m_bAnimationRunning.load() || WatchedThreads().m_nMoveAnimations.load() > 0) {
+    if (onStart && (Presentation().m_ucMainVariantAfterSolve.load() || Presentation().m_ucVariant.load()))
       HandleStartButton(x, middle, shift, ctrl);
     return;
   }
@@ -574,7 +576,7 @@ bool ChangeStipulation(int delta) {
 }
 
 bool HitTestHintCells(int x, int y, std::set<std::string>& texts) {
-  std::lock_guard<TCriticalSection> guard(g_StatusLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
   std::set<TRect, TRectLess> cells;
   for (const auto& entry : MovesPanel().m_mapHintCellNames) cells.insert(entry.first);
   for (const auto& entry : MovesPanel().m_mapHintCellBranches) cells.insert(entry.first);

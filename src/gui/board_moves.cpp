@@ -6,7 +6,6 @@
 #include "board/heuristics_key.h"
 #include "board/move_text.h"
 #include "board/plain_make_moves.h"
-#include "board/search_context.h"
 #include "gui/collection_access.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -25,6 +24,7 @@
 #include "problem/move_notation.h"
 #include "problem/shown_board_moves.h"
 #include "problem/text_utilities.h"
+#include "search/progress_snapshot.h"
 #include "search/threats.h"
 
 namespace {
@@ -53,7 +53,7 @@ std::string ThreatStatusText(TChessboard* child) {
 
 std::string ThreatTextAfterMove(TChessboard* board, TMove move) {
   if (board == nullptr || board->m_pSearchContext == nullptr || !board->IsWhiteToMove()) return {};
-  TChessboard* child = ChildSlotOf(board);
+  TChessboard* child = ChildSlotForWindow(board);
   *child = *board;
   child->m_pParent = board;
   if (!MakeWhiteMovePlain(child, move) || IsBlackStalemated(child) || IsCheckmate(child, true)) return {};
@@ -79,8 +79,8 @@ void UndoMove(bool clearStatus, bool moreFollow) {
   {
     char text[MOVE_TEXT_SIZE];
     LastMoveToText(board, text);
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves[problem->m_nId].m_vEntries.push_back({board->m_LastMove, text});
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.push_back({board->m_LastMove, text});
   }
   if (made == 1) {
     ShowBoard(problem->m_pStartBoard, false, moreFollow);
@@ -99,9 +99,9 @@ void RedoMove(bool moreFollow) {
   if (!problem || !board) return;
   TMove move{};
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    const auto list = g_RedoMoves.find(problem->m_nId);
-    if (list == g_RedoMoves.end() || list->second.m_vEntries.empty()) return;
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    const auto list = EditHistoryState().m_RedoMoves.find(problem->m_nId);
+    if (list == EditHistoryState().m_RedoMoves.end() || list->second.m_vEntries.empty()) return;
     move = list->second.m_vEntries.back().m_Move;
   }
   const bool whiteMoves = board->IsWhiteToMove();
@@ -110,12 +110,12 @@ void RedoMove(bool moreFollow) {
                    CaptionInformation(), MB_ICONINFORMATION);
     return;
   }
-  TChessboard* child = ChildSlotOf(board);
+  TChessboard* child = ChildSlotForWindow(board);
   const std::string status = MovePlayedStatusText(child, whiteMoves, problem->m_nType == PROBLEM_DIRECT_MATE);
   ShowBoard(child, false, moreFollow);
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    auto& entries = g_RedoMoves[problem->m_nId].m_vEntries;
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    auto& entries = EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries;
     if (!entries.empty()) entries.pop_back();
   }
   SetStatusText(status);
@@ -135,8 +135,8 @@ void UndoAllMoves(bool emptyRedo, bool clearStatus) {
     if (g_ShownBoard == before) break;
   }
   if (emptyRedo) {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves[problem->m_nId].m_vEntries.clear();
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.clear();
   }
 }
 

@@ -9,8 +9,10 @@
 #include "gui/main_window.h"
 #include "gui/program_icons.h"
 
-std::atomic<std::int32_t> g_BusyThreadCount{0};
-std::atomic<std::int32_t> g_PausedThreadCount{0};
+TBusyThreadCounts& BusyThreadCounts() {
+  static TBusyThreadCounts counts;
+  return counts;
+}
 
 namespace {
 
@@ -69,18 +71,18 @@ void StopIconTimer() {
 
 void SetBusyIndicator(int event) {
   std::lock_guard<std::mutex> guard(g_BusyIndicatorLock);
-  if (event == 2) g_PausedThreadCount.fetch_sub(1);
-  if (event == -1) g_PausedThreadCount.fetch_add(1);
+  if (event == 2) BusyThreadCounts().m_nPaused.fetch_sub(1);
+  if (event == -1) BusyThreadCounts().m_nPaused.fetch_add(1);
   if (event >= 1) {
-    if (g_BusyThreadCount.fetch_add(1) != 0) return;
+    if (BusyThreadCounts().m_nRunning.fetch_add(1) != 0) return;
     ShowIcons(ICON_LARGE_SOLVING, g_SmallIcon);
     StartIconTimer();
     ShowTrayIcon(ICON_LARGE_SOLVING);
     return;
   }
-  if (g_BusyThreadCount.fetch_sub(1) != 1) return;
+  if (BusyThreadCounts().m_nRunning.fetch_sub(1) != 1) return;
   StopIconTimer();
-  if (g_PausedThreadCount.load() > 0)
+  if (BusyThreadCounts().m_nPaused.load() > 0)
     ShowIcons(ICON_LARGE_PAUSED, ICON_SMALL_SOLVING_FIRST + 1);
   else
     ShowIcons(ICON_LARGE, ICON_SMALL);
@@ -101,8 +103,8 @@ bool IsBusyIconTurning() { return !IconTimer().isNull(); }
 void ResetBusyIndicator() {
   std::lock_guard<std::mutex> guard(g_BusyIndicatorLock);
   StopIconTimer();
-  g_BusyThreadCount.store(0);
-  g_PausedThreadCount.store(0);
+  BusyThreadCounts().m_nRunning.store(0);
+  BusyThreadCounts().m_nPaused.store(0);
   g_IconFrame = 0;
   g_PausedProblems.clear();
   ShowIcons(ICON_LARGE, ICON_SMALL);

@@ -8,8 +8,11 @@
 #include <cstdint>
 
 // Solving threads that run (not paused) and those paused as a whole.
-extern std::atomic<std::int32_t> g_BusyThreadCount;
-extern std::atomic<std::int32_t> g_PausedThreadCount;
+struct TBusyThreadCounts {
+  std::atomic<std::int32_t> m_nRunning{0};
+  std::atomic<std::int32_t> m_nPaused{0};
+};
+TBusyThreadCounts& BusyThreadCounts();
 
 // 1 a thread starts, 0 a thread ends, -1 every thread of a problem pauses,
 // 2 they resume.

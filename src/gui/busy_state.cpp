@@ -6,10 +6,10 @@
 #include "gui/gui_state.h"
 #include "problem/chess_problem.h"
 
-TLockedIdSet g_BusyProblems;
-TLockedIdSet g_StoppingProblems;
-TCriticalSection g_BusyStateLock{4000};
-std::uint8_t g_bShownProblemBusy = 0;
+TBusyState& BusyState() {
+  static TBusyState state;
+  return state;
+}
 
 bool TLockedIdSet::Contains(std::int32_t id) const {
   TSharedLockGuard guard(m_Lock);
@@ -33,14 +33,14 @@ void TLockedIdSet::Erase(std::int32_t id) {
 
 void SetProblemBusy(bool busy, std::int32_t id) {
   {
-    std::lock_guard<TCriticalSection> guard(g_BusyStateLock);
+    std::lock_guard<TCriticalSection> guard(BusyState().m_Lock);
     if (busy) {
-      g_bShownProblemBusy = 1;
-      g_BusyProblems.Insert(id);
+      BusyState().m_bShownProblemBusy = 1;
+      BusyState().m_BusyProblems.Insert(id);
     } else {
-      g_bShownProblemBusy = 0;
-      g_BusyProblems.Erase(id);
-      g_StoppingProblems.Erase(id);
+      BusyState().m_bShownProblemBusy = 0;
+      BusyState().m_BusyProblems.Erase(id);
+      BusyState().m_StoppingProblems.Erase(id);
     }
   }
   RefreshControls();
@@ -49,7 +49,7 @@ void SetProblemBusy(bool busy, std::int32_t id) {
 void SetCurrentProblemBusy(bool busy) {
   const TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) {
-    g_bShownProblemBusy = busy ? 1 : 0;
+    BusyState().m_bShownProblemBusy = busy ? 1 : 0;
     RefreshControls();
     return;
   }
@@ -57,24 +57,24 @@ void SetCurrentProblemBusy(bool busy) {
 }
 
 bool IsProblemBusy(std::int32_t id, bool markStopping) {
-  std::lock_guard<TCriticalSection> guard(g_BusyStateLock);
-  if (!g_BusyProblems.Contains(id)) return false;
-  if (markStopping) g_StoppingProblems.Insert(id);
+  std::lock_guard<TCriticalSection> guard(BusyState().m_Lock);
+  if (!BusyState().m_BusyProblems.Contains(id)) return false;
+  if (markStopping) BusyState().m_StoppingProblems.Insert(id);
   return true;
 }
 
 bool IsCurrentProblemBusy() {
-  std::lock_guard<TCriticalSection> guard(g_BusyStateLock);
+  std::lock_guard<TCriticalSection> guard(BusyState().m_Lock);
   const TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return false;
-  return g_BusyProblems.Contains(problem->m_nId);
+  return BusyState().m_BusyProblems.Contains(problem->m_nId);
 }
 
-std::size_t CountBusyProblems() { return g_BusyProblems.Count(); }
+std::size_t CountBusyProblems() { return BusyState().m_BusyProblems.Count(); }
 
-bool NoProblemBusy() { return g_BusyProblems.Count() == 0; }
+bool NoProblemBusy() { return BusyState().m_BusyProblems.Count() == 0; }
 
 bool IsAnyProblemBusy() {
-  std::lock_guard<TCriticalSection> guard(g_BusyStateLock);
+  std::lock_guard<TCriticalSection> guard(BusyState().m_Lock);
   return CountBusyProblems() != 0;
 }

@@ -23,18 +23,24 @@ struct TLockedIdSet {
   void Erase(std::int32_t id);
 };
 
-extern TLockedIdSet g_BusyProblems;
-extern TLockedIdSet g_StoppingProblems;
-// Serialises every change of the busy state and the combined look-ups.
-// Lock order: this first, then a set's lock.
-extern TCriticalSection g_BusyStateLock;
-// The shown problem is busy, as last set here or by ShowBoard.
-extern std::uint8_t g_bShownProblemBusy;
+// The busy problems, the ones being stopped and the lock over both.
+struct TBusyState {
+  TLockedIdSet m_BusyProblems;
+  TLockedIdSet m_StoppingProblems;
+  // Serialises every change of the busy state and the combined look-ups.
+  // Lock order: this first, then a set's lock.
+  TCriticalSection m_Lock{4000};
+  // The shown problem is busy, as last set here or by ShowBoard.
+  std::uint8_t m_bShownProblemBusy = 0;
+};
+
+// The one busy state of the program.
+TBusyState& BusyState();
 
 // Marks the shown problem busy or idle (idle also ends its stopping mark),
 // then refreshes the controls.
 void SetCurrentProblemBusy(bool busy);
-// The same for a given problem id; g_bShownProblemBusy takes the new state
+// The same for a given problem id; BusyState().m_bShownProblemBusy takes the new state
 // whether or not that problem is shown.
 void SetProblemBusy(bool busy, std::int32_t id);
 // Whether the id is busy; with markStopping a busy id is also marked as

@@ -13,7 +13,6 @@
 #include "board/figure_codes.h"
 #include "board/move_text.h"
 #include "board/reachable_material.h"
-#include "board/search_context.h"
 #include "gui/busy_state.h"
 #include "gui/command_ids.h"
 #include "gui/control_refresh.h"
@@ -291,7 +290,7 @@ void RestoreSquares(TChessboard* board, const std::uint8_t (&saved)[64]) {
 // snapshot off the history.
 void RevertPaste() {
   UndoEdit();
-  if (!g_EditRedoStack.empty()) g_EditRedoStack.pop_back();
+  if (!EditHistoryState().m_RedoStack.empty()) EditHistoryState().m_RedoStack.pop_back();
   RefreshControls();
 }
 
@@ -358,8 +357,8 @@ void PasteDiagramPicture(TChessProblem* problem, const QImage& picture, bool mir
     return;
   }
   {
-    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
-    g_RedoMoves.erase(problem->m_nId);
+    std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves.erase(problem->m_nId);
   }
   if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, true);
   TChessboard* start = problem->m_pStartBoard;
@@ -484,7 +483,8 @@ void PasteFromClipboard(bool mirrored) {
   TChessProblem* problem = ShownProblemOfBoard();
   if (!problem) return;
   // Step 1.
-  if (IsCurrentProblemBusy() || g_ShowMainVariantAfterSolve.load() != 0 || g_VariantPresentation.load() != 0) {
+  if (IsCurrentProblemBusy() || Presentation().m_ucMainVariantAfterSolve.load() != 0 ||
+      Presentation().m_ucVariant.load() != 0) {
     Inform(T("Trwa analiza - nie można modyfikować pozycji", "Analysis pending - position cannot be modified",
              "Триває аналіз - позицію не можна змінити"));
     return;
@@ -496,16 +496,16 @@ void PasteFromClipboard(bool mirrored) {
   RefreshControls();
   TRedoMoveList redoCopy;
   {
-    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
-    redoCopy = g_RedoMoves[problem->m_nId];
+    std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
+    redoCopy = EditHistoryState().m_RedoMoves[problem->m_nId];
   }
   auto restoreRedo = [&] {
-    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
-    g_RedoMoves[problem->m_nId] = redoCopy;
+    std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves[problem->m_nId] = redoCopy;
   };
   auto clearRedo = [&] {
-    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
-    g_RedoMoves.erase(problem->m_nId);
+    std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves.erase(problem->m_nId);
   };
   // Steps 4 to 6.
   QClipboard* clipboard = QGuiApplication::clipboard();

@@ -27,7 +27,7 @@ bool CreateCollectionFile(const std::string& path, bool askBeforeReplacing) {
 }
 
 void RelocaliseLoadedProblems(std::int32_t language) {
-  RelocaliseMainVariant(g_EditorCopy.m_mapVariants, language);
+  RelocaliseMainVariant(ShownBoardState().m_EditorCopy.m_mapVariants, language);
   const TChessProblem* shown = CurrentProblemOrNull();
   for (auto& entry : g_ProblemFile.m_mapProblems) {
     if (!entry.second) continue;

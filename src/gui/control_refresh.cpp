@@ -30,13 +30,15 @@ void SetTooltipText(TControlTooltip which, const std::string& text) {
 }
 
 void RefreshOnGuiThread() {
+  // A command may have changed the shown position.
+  RefreshShownPosition();
   // Step 1.
-  if (!g_WindowReady.load() || !g_Menus) return;
+  if (!PaintSync().m_bWindowReady.load() || !g_Menus) return;
   // Step 2.
   ApplyLanguage();
   // Step 3.
   const std::uint32_t priority = GetProcessPriorityClass();
-  g_ProcessPriorityClass.store(priority);
+  ProcessInfo().m_uPriorityClass.store(priority);
   CheckMainMenuItem(CMD_PRIORITY_HIGH, priority == HIGH_PRIORITY_CLASS || priority == REALTIME_PRIORITY_CLASS);
   CheckMainMenuItem(CMD_PRIORITY_ABOVE_NORMAL, priority == ABOVE_NORMAL_PRIORITY_CLASS);
   CheckMainMenuItem(CMD_PRIORITY_NORMAL, priority == NORMAL_PRIORITY_CLASS);
@@ -47,16 +49,16 @@ void RefreshOnGuiThread() {
   const TChessboard* board = g_ShownBoard;
   if (!board || !problem) return;
   // Inputs.
-  const bool busy = IsCurrentProblemBusy() || g_RegressionRunning.load();
-  const std::uint8_t S = g_ShowMainVariantAfterSolve.load();
-  const std::uint8_t H = g_VariantPresentation.load();
+  const bool busy = IsCurrentProblemBusy() || WatchedThreads().m_bRegressionRunning.load();
+  const std::uint8_t S = Presentation().m_ucMainVariantAfterSolve.load();
+  const std::uint8_t H = Presentation().m_ucVariant.load();
   const bool idle = !busy && S == 0 && H == 0;
   const bool moved = !busy && board != problem->m_pStartBoard;
   bool redoAvailable = false;
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    auto it = g_RedoMoves.find(problem->m_nId);
-    redoAvailable = it != g_RedoMoves.end() && !it->second.m_vEntries.empty();
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    auto it = EditHistoryState().m_RedoMoves.find(problem->m_nId);
+    redoAvailable = it != EditHistoryState().m_RedoMoves.end() && !it->second.m_vEntries.empty();
   }
   const bool redo = !busy && redoAvailable;
   const bool white = (board->m_usPliesLeft & 1) != 0;
@@ -74,8 +76,8 @@ void RefreshOnGuiThread() {
   EnableMainMenuItem(CMD_HELPMATE, false);
   // Step 6.
   EnableMainMenuItem(CMD_SAVE, changed);
-  EnableMainMenuItem(CMD_UNDO_EDIT, (idle && !g_EditUndoStack.empty()) || CanUndoEditWhileBusy());
-  EnableMainMenuItem(CMD_REDO_EDIT, (idle && !g_EditRedoStack.empty()) || CanRedoEditWhileBusy());
+  EnableMainMenuItem(CMD_UNDO_EDIT, (idle && !EditHistoryState().m_UndoStack.empty()) || CanUndoEditWhileBusy());
+  EnableMainMenuItem(CMD_REDO_EDIT, (idle && !EditHistoryState().m_RedoStack.empty()) || CanRedoEditWhileBusy());
   for (int id : {CMD_TOGGLE_SETUP_MODE, CMD_STIPULATION_UP, CMD_STIPULATION_DOWN, CMD_STIPULATION_UP_TEN,
                  CMD_STIPULATION_DOWN_TEN})
     EnableMainMenuItem(id, idle);
@@ -99,9 +101,9 @@ void RefreshOnGuiThread() {
   EnableMainMenuItem(CMD_REDO_MOVE, idle && redo);
   EnableMainMenuItem(CMD_COMMENT_LAST_MOVE, idle && later);
   EnableMainMenuItem(CMD_PREVIOUS_PROBLEM, g_CurrentProblem != g_ProblemFile.m_mapProblems.begin());
-  EnableMainMenuItem(CMD_HISTORY_BACK, g_ProblemHistoryPos >= 1);
-  EnableMainMenuItem(CMD_HISTORY_FORWARD,
-                     static_cast<std::int32_t>(g_ProblemHistory.size()) != g_ProblemHistoryPos + 1);
+  EnableMainMenuItem(CMD_HISTORY_BACK, EditHistoryState().m_nProblemHistoryPos >= 1);
+  EnableMainMenuItem(CMD_HISTORY_FORWARD, static_cast<std::int32_t>(EditHistoryState().m_ProblemHistory.size()) !=
+                                              EditHistoryState().m_nProblemHistoryPos + 1);
   EnableMainMenuItem(CMD_SORT_INDICATIONS, idle);
   EnableMainMenuItem(CMD_SKIP_ANALYSED_MOVE, busy);
   for (int id : {CMD_CLEAR_TEMP_REGISTER, CMD_LOAD_TEMP_REGISTER, CMD_READ_TEMP_REGISTER}) EnableMainMenuItem(id, idle);
@@ -164,7 +166,7 @@ void RefreshOnGuiThread() {
 }  // namespace
 
 void RefreshControls() {
-  if (!g_WindowReady.load()) return;
+  if (!PaintSync().m_bWindowReady.load()) return;
   if (IsGuiThread()) {
     RefreshOnGuiThread();
     return;

@@ -30,12 +30,12 @@ bool IsFile(const std::string& path) {
 
 // The folder of the executable; empty when it is not known.
 std::string ProgramFolder() {
-  const std::filesystem::path module(g_ModulePath);
+  const std::filesystem::path module(ProcessInfo().m_sModulePath);
   return module.has_parent_path() ? module.parent_path().string() : std::string();
 }
 
 void ReportMissingFile(const std::string& name) {
-  const std::string where = g_WorkingDirectory + (ProgramFolder().empty() ? "" : "\n" + ProgramFolder());
+  const std::string where = ProcessInfo().m_sWorkingDirectory + (ProgramFolder().empty() ? "" : "\n" + ProgramFolder());
   ShowMessageBox(g_MainWindow,
                  PickLanguageText("Nie znaleziono pliku ", "File not found: ", "Файл не знайдено: ") + name +
                      PickLanguageText("\nSzukano w:\n", "\nLooked in:\n", "\nШукали в:\n") + where,
@@ -63,18 +63,18 @@ bool ShowLocalFile(const std::string& name) {
 }  // namespace
 
 std::string FindDefaultFile(const std::string& name) {
-  const std::string here = g_WorkingDirectory + "/" + name;
+  const std::string here = ProcessInfo().m_sWorkingDirectory + "/" + name;
   if (IsFile(here)) return here;
   const std::string folder = ProgramFolder();
   if (!folder.empty() && IsFile(folder + "/" + name)) return folder + "/" + name;
   return {};
 }
 
-std::string DefaultProblemFilePath() { return g_WorkingDirectory + "/duZedevAzezirur.cp"; }
+std::string DefaultProblemFilePath() { return ProcessInfo().m_sWorkingDirectory + "/duZedevAzezirur.cp"; }
 
 std::string SampleProblemFilePath() {
   const std::string found = FindDefaultFile(SAMPLE_COLLECTION_NAME);
-  return found.empty() ? g_WorkingDirectory + "/" + SAMPLE_COLLECTION_NAME : found;
+  return found.empty() ? ProcessInfo().m_sWorkingDirectory + "/" + SAMPLE_COLLECTION_NAME : found;
 }
 
 void OpenSampleProblemFile() {
@@ -96,8 +96,9 @@ void SetNewInstanceHook(TNewInstanceHook hook) { g_NewInstanceHook = std::move(h
 
 bool StartNewInstance(const std::string& path) {
   if (g_NewInstanceHook) return g_NewInstanceHook(path);
-  return QProcess::startDetached(QString::fromUtf8(g_ModulePath.c_str()), QStringList{QString::fromUtf8(path.c_str())},
-                                 QString::fromUtf8(g_WorkingDirectory.c_str()));
+  return QProcess::startDetached(QString::fromUtf8(ProcessInfo().m_sModulePath.c_str()),
+                                 QStringList{QString::fromUtf8(path.c_str())},
+                                 QString::fromUtf8(ProcessInfo().m_sWorkingDirectory.c_str()));
 }
 
 void ShowPositionInNewInstance() {
@@ -108,6 +109,8 @@ void ShowPositionInNewInstance() {
   std::string path = std::to_string(problem->m_nId) + "_";
   const std::string content = "1 " + text;
   // A file that cannot be written starts nothing, as a viewer that is missing.
-  if (!WriteTempProblemFile(path, &content, g_Settings.CommentCompatibilityMode != 0, g_WorkingDirectory)) return;
+  if (!WriteTempProblemFile(path, &content, g_Settings.CommentCompatibilityMode != 0,
+                            ProcessInfo().m_sWorkingDirectory))
+    return;
   StartNewInstance(path);
 }

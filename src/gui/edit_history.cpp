@@ -13,12 +13,10 @@
 #include "gui/variants.h"
 #include "problem/chess_problem.h"
 
-std::deque<std::unique_ptr<TEditSnapshot>> g_EditUndoStack;
-std::deque<std::unique_ptr<TEditSnapshot>> g_EditRedoStack;
-std::map<std::int32_t, TRedoMoveList> g_RedoMoves;
-std::mutex g_RedoMovesMutex;
-std::vector<std::int32_t> g_ProblemHistory;
-std::int32_t g_ProblemHistoryPos = -1;
+TEditHistory& EditHistoryState() {
+  static TEditHistory history;
+  return history;
+}
 
 namespace {
 
@@ -55,8 +53,8 @@ void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std:
   if (!busy) {
     if (g_ShownBoard != start) ShowBoard(start, false, false);
     {
-      std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-      g_RedoMoves[problem->m_nId].m_vEntries.clear();
+      std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+      EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.clear();
     }
     start->m_usPliesLeft = start->m_usRootPlies = e.m_nPlies;
     problem->m_nPlies = problem->m_nCurrentPlies = static_cast<std::uint16_t>(e.m_nPlies | 1);
@@ -94,28 +92,28 @@ TEditSnapshot& MakeEditSnapshot(TEditSnapshot& snapshot, const TChessboard* boar
 
 void PushEditSnapshot(const TChessboard* board, bool clearRedo, const std::string* description,
                       const TVariantMap* variants) {
-  if (clearRedo) g_EditRedoStack.clear();
+  if (clearRedo) EditHistoryState().m_RedoStack.clear();
   auto snapshot = std::make_unique<TEditSnapshot>();
   MakeEditSnapshot(*snapshot, board);
   if (description)
     snapshot->m_wsDescription = *description;
   else if (variants)
     snapshot->m_mapVariants = *variants;
-  g_EditUndoStack.push_back(std::move(snapshot));
+  EditHistoryState().m_UndoStack.push_back(std::move(snapshot));
   RefreshControls();
 }
 
 void DropLastEditSnapshot() {
-  if (g_EditUndoStack.empty()) return;
-  g_EditUndoStack.pop_back();
+  if (EditHistoryState().m_UndoStack.empty()) return;
+  EditHistoryState().m_UndoStack.pop_back();
   RefreshControls();
 }
 
-void UndoEdit() { ApplyEdit(g_EditUndoStack, g_EditRedoStack); }
-void RedoEdit() { ApplyEdit(g_EditRedoStack, g_EditUndoStack); }
+void UndoEdit() { ApplyEdit(EditHistoryState().m_UndoStack, EditHistoryState().m_RedoStack); }
+void RedoEdit() { ApplyEdit(EditHistoryState().m_RedoStack, EditHistoryState().m_UndoStack); }
 
-bool CanUndoEditWhileBusy() { return CanApplyWhileBusy(g_EditUndoStack); }
-bool CanRedoEditWhileBusy() { return CanApplyWhileBusy(g_EditRedoStack); }
+bool CanUndoEditWhileBusy() { return CanApplyWhileBusy(EditHistoryState().m_UndoStack); }
+bool CanRedoEditWhileBusy() { return CanApplyWhileBusy(EditHistoryState().m_RedoStack); }
 
 bool TagMapsDiffer(const TTagSet& a, const TTagSet& b) { return a != b; }
 
@@ -138,8 +136,8 @@ void PopRedoMove(TMove move, std::int32_t problemId) {
     if (!problem) return;
     problemId = problem->m_nId;
   }
-  std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-  std::vector<TRedoMoveEntry>& list = g_RedoMoves[problemId].m_vEntries;
+  std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+  std::vector<TRedoMoveEntry>& list = EditHistoryState().m_RedoMoves[problemId].m_vEntries;
   if (list.empty()) return;
   if (!MovesDiffer(list.back().m_Move, move))
     list.pop_back();
@@ -148,26 +146,28 @@ void PopRedoMove(TMove move, std::int32_t problemId) {
 }
 
 std::int32_t PushProblemHistory(std::int32_t id) {
-  const std::int32_t last = static_cast<std::int32_t>(g_ProblemHistory.size()) - 1;
-  if (g_ProblemHistoryPos != last) g_ProblemHistory.resize(static_cast<std::size_t>(g_ProblemHistoryPos + 1), 0);
-  g_ProblemHistory.push_back(id);
-  g_ProblemHistoryPos = static_cast<std::int32_t>(g_ProblemHistory.size()) - 1;
-  return g_ProblemHistoryPos;
+  const std::int32_t last = static_cast<std::int32_t>(EditHistoryState().m_ProblemHistory.size()) - 1;
+  if (EditHistoryState().m_nProblemHistoryPos != last)
+    EditHistoryState().m_ProblemHistory.resize(static_cast<std::size_t>(EditHistoryState().m_nProblemHistoryPos + 1),
+                                               0);
+  EditHistoryState().m_ProblemHistory.push_back(id);
+  EditHistoryState().m_nProblemHistoryPos = static_cast<std::int32_t>(EditHistoryState().m_ProblemHistory.size()) - 1;
+  return EditHistoryState().m_nProblemHistoryPos;
 }
 
 void ClearEditStacks() {
-  g_EditUndoStack.clear();
-  g_EditRedoStack.clear();
+  EditHistoryState().m_UndoStack.clear();
+  EditHistoryState().m_RedoStack.clear();
   RefreshControls();
 }
 
 void ClearEditHistory() {
-  g_EditUndoStack.clear();
-  g_EditRedoStack.clear();
+  EditHistoryState().m_UndoStack.clear();
+  EditHistoryState().m_RedoStack.clear();
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves.clear();
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves.clear();
   }
-  g_ProblemHistory.clear();
-  g_ProblemHistoryPos = -1;
+  EditHistoryState().m_ProblemHistory.clear();
+  EditHistoryState().m_nProblemHistoryPos = -1;
 }

@@ -30,15 +30,20 @@ struct TEditSnapshot {
   TTagSet m_setTags;
 };
 
-// Stacks (push and pop at the back) that follow whatever problem is shown.
-extern std::deque<std::unique_ptr<TEditSnapshot>> g_EditUndoStack;
-extern std::deque<std::unique_ptr<TEditSnapshot>> g_EditRedoStack;
-// Per problem id, the moves taken back that can be played again.
-extern std::map<std::int32_t, TRedoMoveList> g_RedoMoves;
-extern std::mutex g_RedoMovesMutex;  // solving threads pop from the lists
-// Visited problem ids and the index of the current entry (-1 when empty).
-extern std::vector<std::int32_t> g_ProblemHistory;
-extern std::int32_t g_ProblemHistoryPos;
+struct TEditHistory {
+  // Stacks (push and pop at the back) that follow whatever problem is shown.
+  std::deque<std::unique_ptr<TEditSnapshot>> m_UndoStack;
+  std::deque<std::unique_ptr<TEditSnapshot>> m_RedoStack;
+  // Per problem id, the moves taken back that can be played again.
+  std::map<std::int32_t, TRedoMoveList> m_RedoMoves;
+  std::mutex m_RedoMovesMutex;  // solving threads pop from the lists
+  // Visited problem ids and the index of the current entry (-1 when empty).
+  std::vector<std::int32_t> m_ProblemHistory;
+  std::int32_t m_nProblemHistoryPos = -1;
+};
+
+// The one edit history of the program.
+TEditHistory& EditHistoryState();
 
 // Fills the snapshot from the board and its problem.
 TEditSnapshot& MakeEditSnapshot(TEditSnapshot& snapshot, const TChessboard* board);

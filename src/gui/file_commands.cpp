@@ -46,7 +46,9 @@ std::string CaptionAnErrorOccurred() { return T("Wystąpił błąd", "An error o
 // user keeps them. With waitForEnd the solves and the regression test are
 // also waited for.
 bool StopSolvesFirst(bool includeRegression, bool waitForEnd) {
-  const bool running = IsAnyProblemBusy() || (includeRegression && (g_RegressionRunning || g_RegressionThreadBusy));
+  const bool running =
+      IsAnyProblemBusy() ||
+      (includeRegression && (WatchedThreads().m_bRegressionRunning || WatchedThreads().m_bRegressionThreadBusy));
   if (!running) return true;
   if (ShowMessageBox(g_MainWindow,
                      T("Wszystkie trwające wątki szukania mata zostaną zatrzymane.\nCzy chcesz kontynuować?",
@@ -54,10 +56,10 @@ bool StopSolvesFirst(bool includeRegression, bool waitForEnd) {
                        "Усі потоки пошуку мату буде зупинено.\nБажаєте продовжити?"),
                      CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
-  if (includeRegression) g_RegressionRunning = 0;
+  if (includeRegression) WatchedThreads().m_bRegressionRunning = 0;
   StopAllSolving();
   if (waitForEnd)
-    while (IsAnyProblemBusy() || g_RegressionRunning || g_RegressionThreadBusy) {
+    while (IsAnyProblemBusy() || WatchedThreads().m_bRegressionRunning || WatchedThreads().m_bRegressionThreadBusy) {
       PumpPendingMessages();
       SleepMilliseconds(100);
     }
@@ -66,11 +68,11 @@ bool StopSolvesFirst(bool includeRegression, bool waitForEnd) {
 
 void ClearRedoAndHistory() {
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves.clear();
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves.clear();
   }
-  g_ProblemHistory.clear();
-  g_ProblemHistoryPos = -1;
+  EditHistoryState().m_ProblemHistory.clear();
+  EditHistoryState().m_nProblemHistoryPos = -1;
 }
 
 // Shows the collection's first problem after a load.
@@ -254,7 +256,7 @@ void MakeFallbackProblem() {
 
 void SetWindowTitleForPath(const std::string& path) {
   if (!g_MainWindow) return;
-  const std::string title = path.empty() ? g_WindowTitle : g_WindowTitle + " - " + path;
+  const std::string title = path.empty() ? ProcessInfo().m_sWindowTitle : ProcessInfo().m_sWindowTitle + " - " + path;
   g_MainWindow->setWindowTitle(QString::fromUtf8(title.c_str()));
 }
 
@@ -294,7 +296,7 @@ TChangesChoice AskAboutChanges(bool okCancelOnly) {
   bool save = false;
   if (WindowState().m_pProblemListCombo) {
     save = true;  // Step 2.
-  } else if (!g_RegressionRunning) {
+  } else if (!WatchedThreads().m_bRegressionRunning) {
     // Step 4 (step 3 discards without asking).
     const int answer =
         ShowMessageBox(g_MainWindow,
@@ -323,8 +325,8 @@ int AskSaveChanges(bool okCancelOnly) {
   if (choice == TChangesChoice::GoOn) return ASK_GO_ON;
   // Step 6.
   if (TChessProblem* problem = CurrentProblemOrNull()) {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves[problem->m_nId].m_vEntries.clear();
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.clear();
   }
   const bool dropped = RevertCurrentProblemToEditorCopy();
   InvalidateMainWindow(true);

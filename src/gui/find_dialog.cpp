@@ -29,9 +29,6 @@
 #include "problem/fen.h"
 #include "problem/problem_file.h"
 
-TSearchCriteria g_FindCriteria;
-std::set<std::string> g_FindTags;
-
 namespace {
 
 TFindDialog* g_FindDialog = nullptr;
@@ -135,19 +132,19 @@ void ApplyHeuristicNumber(TSearchCriteria& c, long number) {
 
 // Runs the search and turns its errors into the result's error text.
 void RunSearch(const TSearchCriteria& criteria) {
-  g_SearchRunning = 1;
+  FindState().m_bRunning = 1;
   try {
     SearchProblems(criteria);
   } catch (const TSearchPatternError& error) {
-    g_SearchResults.m_wsErrorText =
+    FindState().m_Results.m_wsErrorText =
         T("Niepoprawne wyrażenie regularne.\n\nSzczegóły błędu:\n", "Illegal regular expression.\n\nError details:\n",
           "Неправильний регулярний вираз.\n\nДеталі помилки:\n") +
         error.what();
   } catch (const std::exception&) {
-    g_SearchResults.m_wsErrorText =
+    FindState().m_Results.m_wsErrorText =
         T("Wystąpił błąd podczas wyszukiwania", "An error occurred during search", "Під час пошуку сталася помилка");
   }
-  g_SearchRunning = 0;
+  FindState().m_bRunning = 0;
 }
 
 }  // namespace
@@ -260,7 +257,7 @@ QComboBox* TFindDialog::List(int id) const {
 }
 
 void TFindDialog::FillFromCriteria() {
-  const TSearchCriteria& c = g_FindCriteria;
+  const TSearchCriteria& c = FindState().m_Criteria;
   Edit(710)->setText(Q(c.m_wsText));
   Edit(825)->setText(Q(c.m_sFen));
   Check(730)->setChecked(c.m_bCaseSensitive);
@@ -296,9 +293,9 @@ void TFindDialog::FillFromCriteria() {
         return;
       }
   };
-  auto tag = g_FindTags.begin();
-  if (tag != g_FindTags.end()) select(List(835), *tag++);
-  if (tag != g_FindTags.end()) select(List(836), *tag);
+  auto tag = FindState().m_Tags.begin();
+  if (tag != FindState().m_Tags.end()) select(List(835), *tag++);
+  if (tag != FindState().m_Tags.end()) select(List(836), *tag);
   QComboBox* heuristics = List(845);
   heuristics->clear();
   for (const auto& [text, number] : HeuristicEntries()) heuristics->addItem(Q(text), number);
@@ -307,7 +304,7 @@ void TFindDialog::FillFromCriteria() {
 }
 
 bool TFindDialog::ReadRanges() {
-  TSearchCriteria& c = g_FindCriteria;
+  TSearchCriteria& c = FindState().m_Criteria;
   for (const TRangeRow& r : kRanges) {
     const bool stipulation = r.index < 0;
     const long defaultFrom = stipulation ? 1 : DefaultCountRanges[r.index].m_ucFrom;
@@ -333,7 +330,7 @@ bool TFindDialog::ReadRanges() {
 }
 
 void TFindDialog::OnOk() {
-  TSearchCriteria& c = g_FindCriteria;
+  TSearchCriteria& c = FindState().m_Criteria;
   // Step 1.
   c.m_wsText = Edit(710)->text().left(static_cast<int>(SEARCH_TEXT_LIMIT)).toStdString();
   const std::string fen = TrimSpaces(Edit(825)->text().left(static_cast<int>(SEARCH_TEXT_LIMIT)).toStdString());
@@ -355,7 +352,7 @@ void TFindDialog::OnOk() {
     const std::string tag = TrimSpaces(List(id)->currentText().left(127).toStdString());
     if (!tag.empty()) tags.insert(tag);
   }
-  g_FindTags = tags;
+  FindState().m_Tags = tags;
   c.m_setTags = tags;
   // Step 6.
   QComboBox* heuristics = List(845);
@@ -402,21 +399,21 @@ void TFindDialog::OnOk() {
 }
 
 void TFindDialog::OnStop() {
-  if (g_SearchRunning.load()) {
-    g_SearchRunning = 0;
+  if (FindState().m_bRunning.load()) {
+    FindState().m_bRunning = 0;
     return;
   }
   reject();
 }
 
 void TFindDialog::OnReset() {
-  g_FindCriteria = TSearchCriteria();
-  g_FindCriteria.m_aCounts[CR_BLACK_PIECES].m_ucFrom = 1;
+  FindState().m_Criteria = TSearchCriteria();
+  FindState().m_Criteria.m_aCounts[CR_BLACK_PIECES].m_ucFrom = 1;
   FillFromCriteria();
 }
 
 bool ShowSearchResult(bool first, bool back, bool silent) {
-  TSearchResults& results = g_SearchResults;
+  TSearchResults& results = FindState().m_Results;
   // Step 1.
   if (!results.m_wsErrorText.empty()) {
     Inform(g_MainWindow, results.m_wsErrorText);
@@ -508,13 +505,13 @@ void SearchSimilarPositions() {
   criteria.m_wsText = GetFenString(g_ShownBoard, true);
   criteria.m_aCounts[CR_BLACK_PIECES].m_ucFrom = 1;
   criteria.m_bSimilarOnly = true;
-  g_SearchRunning = 1;
+  FindState().m_bRunning = 1;
   try {
     SearchProblems(criteria);
   } catch (...) {
     // What was published is shown.
   }
-  g_SearchRunning = 0;
+  FindState().m_bRunning = 0;
 }
 
 void RunFindCommand() {

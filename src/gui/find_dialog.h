@@ -17,9 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-extern TSearchCriteria g_FindCriteria;
-extern std::set<std::string> g_FindTags;
-
 class TFindDialog : public QDialog {
   Q_OBJECT
  public:

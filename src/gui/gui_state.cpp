@@ -6,32 +6,20 @@
 #include "gui/window_state.h"
 #include "problem/chess_problem.h"
 
-std::uint8_t g_SecondInstance = 0;
-std::string g_CommandLine;
-std::string g_WorkingDirectory;
-std::string g_GuiLogPath;
-std::string g_ModulePath;
-std::string g_AutoSaveTmpRegPath;
-std::string g_AutoSaveCpPath;
-std::uint8_t g_ResumeFromAutoSave = 0;
-std::atomic<std::uint32_t> g_ProcessPriorityClass{0x4000};
-std::thread::id g_MainThreadId;
-std::uint64_t g_PhysicalCores = 1;
-std::uint64_t g_LogicalProcessors = 1;
-std::uint64_t g_ThreadsPerLevel = 1;
-std::string g_WindowTitle = "Tessarine";
+TProcessInfo& ProcessInfo() {
+  static TProcessInfo info;
+  return info;
+}
 
-TCriticalSection g_StatusLock;
-TCriticalSection g_ProgressPanelLock;
-TCriticalSection g_FoundTextLock{4000};
-TCriticalSection g_ProblemClockLock;
-std::mutex g_MessageIdMutex;
-std::mutex g_OptionsPathMutex;
+TGuiLocks& GuiLocks() {
+  static TGuiLocks locks;
+  return locks;
+}
 
-std::atomic<std::uint8_t> g_SolveThreadActive{0};
-std::atomic<std::int32_t> g_PositionAnalysisThreads{0};
-std::atomic<std::int32_t> g_DefenceAnalysisThreads{0};
-std::atomic<std::int32_t> g_MoveAnimations{0};
+TWatchedThreads& WatchedThreads() {
+  static TWatchedThreads threads;
+  return threads;
+}
 
 TProblemEntry g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
 TChessboard* g_ShownBoard = nullptr;
@@ -41,30 +29,25 @@ TChessProblem* CurrentProblemOrNull() {
   return g_CurrentProblem->second;
 }
 
-std::atomic<std::uint8_t> g_WindowReady{0};
-std::atomic<std::uint8_t> g_SolveAfterFirstPaint{0};
-std::atomic<std::uint8_t> g_RegressionRunning{0};
-std::atomic<std::uint8_t> g_RegressionThreadBusy{0};
-std::thread g_RegressionThread;
-std::atomic<std::uint8_t> g_VariantPresentation{0};
-std::atomic<std::uint8_t> g_StopPresentation{0};
-std::atomic<std::uint8_t> g_AnimationRunning{0};
-std::uint8_t g_AskHeuristicsOnce = 0;
-std::atomic<std::uint8_t> g_ShowMainVariantAfterSolve{0};
-std::atomic<std::uint8_t> g_InSizeMove{0};
+TPaintSync& PaintSync() {
+  static TPaintSync sync;
+  return sync;
+}
 
-std::atomic<std::int32_t> g_PaintDepth{0};
-std::atomic<std::uint8_t> g_PaintFinished{0};
-std::atomic<std::uint8_t> g_FullPaintFinished{0};
+TPresentation& Presentation() {
+  static TPresentation presentation;
+  return presentation;
+}
 
 void RecordProcessPaths(const std::string& workingDirectory, const std::string& commandLine,
                         const std::string& modulePath) {
-  g_WorkingDirectory = workingDirectory;
-  g_CommandLine = commandLine;
-  g_ModulePath = modulePath;
-  g_GuiLogPath = g_WorkingDirectory + "/derozIDI.log";
-  g_AutoSaveTmpRegPath = g_WorkingDirectory + "/SavedTmpRegisterData/AutoSave.tmpReg";
-  g_AutoSaveCpPath = g_WorkingDirectory + "/SavedTmpRegisterData/AutoSave.cp";
+  TProcessInfo& info = ProcessInfo();
+  info.m_sWorkingDirectory = workingDirectory;
+  info.m_sCommandLine = commandLine;
+  info.m_sModulePath = modulePath;
+  info.m_sGuiLogPath = workingDirectory + "/derozIDI.log";
+  info.m_sAutoSaveTmpRegPath = workingDirectory + "/SavedTmpRegisterData/AutoSave.tmpReg";
+  info.m_sAutoSaveCpPath = workingDirectory + "/SavedTmpRegisterData/AutoSave.cp";
 }
 
 void SetRectCoords(TRect& rect, int left, int top, int right, int bottom) {

@@ -24,20 +24,25 @@ class QComboBox;
 
 // ---- Process-wide state recorded at start -------------------------------
 
-extern std::uint8_t g_SecondInstance;      // another instance held the lock at start
-extern std::string g_CommandLine;          // the whole of it is a collection path
-extern std::string g_WorkingDirectory;     // current directory at start; never changed
-extern std::string g_GuiLogPath;           // working directory + "/derozIDI.log"
-extern std::string g_ModulePath;           // this program's executable
-extern std::string g_AutoSaveTmpRegPath;   // working directory + "/SavedTmpRegisterData/AutoSave.tmpReg"
-extern std::string g_AutoSaveCpPath;       // ... "/AutoSave.cp"
-extern std::uint8_t g_ResumeFromAutoSave;  // the user chose to resume an interrupted analysis
-extern std::atomic<std::uint32_t> g_ProcessPriorityClass;  // refreshed by RefreshControls
-extern std::thread::id g_MainThreadId;
-extern std::uint64_t g_PhysicalCores;
-extern std::uint64_t g_LogicalProcessors;
-extern std::uint64_t g_ThreadsPerLevel;  // threads of each multithreading level
-extern std::string g_WindowTitle;        // "Tessarine"; collections append " - " + path
+struct TProcessInfo {
+  std::uint8_t m_bSecondInstance = 0;                   // another instance held the lock at start
+  std::string m_sCommandLine;                           // the whole of it is a collection path
+  std::string m_sWorkingDirectory;                      // current directory at start; never changed
+  std::string m_sGuiLogPath;                            // working directory + "/derozIDI.log"
+  std::string m_sModulePath;                            // this program's executable
+  std::string m_sAutoSaveTmpRegPath;                    // working directory + "/SavedTmpRegisterData/AutoSave.tmpReg"
+  std::string m_sAutoSaveCpPath;                        // ... "/AutoSave.cp"
+  std::uint8_t m_bResumeFromAutoSave = 0;               // the user chose to resume an interrupted analysis
+  std::atomic<std::uint32_t> m_uPriorityClass{0x4000};  // refreshed by RefreshControls
+  std::thread::id m_MainThreadId;
+  std::uint64_t m_ullPhysicalCores = 1;
+  std::uint64_t m_ullLogicalProcessors = 1;
+  std::uint64_t m_ullThreadsPerLevel = 1;    // threads of each multithreading level
+  std::string m_sWindowTitle = "Tessarine";  // collections append " - " + path
+};
+
+// The one record of the process.
+TProcessInfo& ProcessInfo();
 
 // Records the working directory, the paths derived from it, the command
 // line and the module path (the steps of start-up before the settings are
@@ -47,19 +52,30 @@ void RecordProcessPaths(const std::string& workingDirectory, const std::string& 
 
 // ---- Locks created before the window ------------------------------------
 
-extern TCriticalSection g_StatusLock;  // status line, progress items, hover state
-extern TCriticalSection g_ProgressPanelLock;
-extern TCriticalSection g_FoundTextLock;
-extern TCriticalSection g_ProblemClockLock;
-extern std::mutex g_MessageIdMutex;  // LastProcessedMsgId
-extern std::mutex g_OptionsPathMutex;
+struct TGuiLocks {
+  TCriticalSection m_Status;  // status line, progress items, hover state
+  TCriticalSection m_ProgressPanel;
+  TCriticalSection m_FoundText{4000};
+  TCriticalSection m_ProblemClock;
+  std::mutex m_MessageId;  // LastProcessedMsgId
+  std::mutex m_OptionsPath;
+};
+
+TGuiLocks& GuiLocks();
 
 // ---- Threads the window watches (written by their threads) --------------
 
-extern std::atomic<std::uint8_t> g_SolveThreadActive;
-extern std::atomic<std::int32_t> g_PositionAnalysisThreads;
-extern std::atomic<std::int32_t> g_DefenceAnalysisThreads;
-extern std::atomic<std::int32_t> g_MoveAnimations;
+struct TWatchedThreads {
+  std::atomic<std::uint8_t> m_bSolveThreadActive{0};
+  std::atomic<std::int32_t> m_nPositionAnalysis{0};
+  std::atomic<std::int32_t> m_nDefenceAnalysis{0};
+  std::atomic<std::int32_t> m_nMoveAnimations{0};
+  std::atomic<std::uint8_t> m_bRegressionRunning{0};
+  std::atomic<std::uint8_t> m_bRegressionThreadBusy{0};
+  std::thread m_RegressionThread;
+};
+
+TWatchedThreads& WatchedThreads();
 
 // ---- Main-window state ---------------------------------------------------
 
@@ -76,25 +92,32 @@ extern TChessboard* g_ShownBoard;
 
 // What the start-up, the solving threads and painting coordinate through
 // (the window's own state is TWindowState, window_state.h).
-extern std::atomic<std::uint8_t> g_WindowReady;  // set by the start-up thread
-extern std::atomic<std::uint8_t> g_SolveAfterFirstPaint;
-extern std::atomic<std::uint8_t> g_RegressionRunning;
-extern std::atomic<std::uint8_t> g_RegressionThreadBusy;
-extern std::thread g_RegressionThread;
-extern std::atomic<std::uint8_t> g_VariantPresentation;  // 0 none, 1 runs, 2 paused
-extern std::atomic<std::uint8_t> g_StopPresentation;
-extern std::atomic<std::uint8_t> g_AnimationRunning;  // a key-move animation runs
-extern std::uint8_t g_AskHeuristicsOnce;
-extern std::atomic<std::uint8_t> g_ShowMainVariantAfterSolve;  // 0 none, 1 playing, 2 paused
-extern std::atomic<std::uint8_t> g_InSizeMove;
+struct TPaintSync {
+  std::atomic<std::uint8_t> m_bWindowReady{0};  // set by the start-up thread
+  std::atomic<std::uint8_t> m_bSolveAfterFirstPaint{0};
+  std::atomic<std::uint8_t> m_bInSizeMove{0};
+  // Raised while a paint runs; solving threads wait for 0 before they change
+  // the shown board.
+  std::atomic<std::int32_t> m_nPaintDepth{0};
+  // Set by painting when a paint (any) and a full paint have finished; the
+  // start-up thread waits for them.
+  std::atomic<std::uint8_t> m_bPaintFinished{0};
+  std::atomic<std::uint8_t> m_bFullPaintFinished{0};
+};
 
-// Raised while a paint runs; solving threads wait for 0 before they change
-// the shown board.
-extern std::atomic<std::int32_t> g_PaintDepth;
-// Set by painting when a paint (any) and a full paint have finished; the
-// start-up thread waits for them.
-extern std::atomic<std::uint8_t> g_PaintFinished;
-extern std::atomic<std::uint8_t> g_FullPaintFinished;
+TPaintSync& PaintSync();
+
+// The shows the window plays on its own: variant presentations, key-move
+// animations and the main variant after a solve.
+struct TPresentation {
+  std::atomic<std::uint8_t> m_ucVariant{0};  // 0 none, 1 runs, 2 paused
+  std::atomic<std::uint8_t> m_bStop{0};
+  std::atomic<std::uint8_t> m_bAnimationRunning{0};  // a key-move animation runs
+  std::uint8_t m_bAskHeuristicsOnce = 0;
+  std::atomic<std::uint8_t> m_ucMainVariantAfterSolve{0};  // 0 none, 1 playing, 2 paused
+};
+
+TPresentation& Presentation();
 
 // ---- Rectangles ------------------------------------------------------------
 

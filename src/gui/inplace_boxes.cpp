@@ -90,12 +90,12 @@ void OpenProblemCombo(bool listMode) {
   QObject::connect(box, &QComboBox::activated, [](int) { OnProblemComboSelect(true); });
   QObject::connect(box, &QComboBox::currentIndexChanged, [](int) { OnProblemComboSelect(false); });
   WindowState().m_pProblemListCombo = box;
-  g_bProblemListOpen = 1;
+  ShownBoardState().m_bProblemListOpen = 1;
   // A box that goes with its window leaves no state behind.
   QObject::connect(box, &QObject::destroyed, [box] {
     if (WindowState().m_pProblemListCombo != box) return;
     WindowState().m_pProblemListCombo = nullptr;
-    g_bProblemListOpen = 0;
+    ShownBoardState().m_bProblemListOpen = 0;
   });
   box->show();
   box->setFocus();
@@ -104,7 +104,7 @@ void OpenProblemCombo(bool listMode) {
 void CloseProblemCombo() {
   if (!WindowState().m_pProblemListCombo) return;
   DestroyCombo(WindowState().m_pProblemListCombo);
-  g_bProblemListOpen = 0;
+  ShownBoardState().m_bProblemListOpen = 0;
   if (g_ShownBoard) ShowBoard(g_ShownBoard, false, false);
 }
 
@@ -258,8 +258,9 @@ std::optional<TCommentTarget> CommentTargetAt(int index) {
   if (!problem || !board || index < 0) return std::nullopt;
   std::vector<TMove> redo;
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    for (const TRedoMoveEntry& entry : g_RedoMoves[problem->m_nId].m_vEntries) redo.push_back(entry.m_Move);
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    for (const TRedoMoveEntry& entry : EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries)
+      redo.push_back(entry.m_Move);
   }
   const TVariant* best = nullptr;
   const int mainCount = MatchMainVariant(problem, board, redo);

@@ -108,7 +108,7 @@ void CloseDescriptionEditor(bool cancel) {
       problem->m_wsDescription = WindowState().m_sSavedDescription;
     } else if (problem->m_wsDescription != WindowState().m_sSavedDescription) {
       // Step 3.
-      g_EditRedoStack.clear();
+      EditHistoryState().m_RedoStack.clear();
       PushEditSnapshot(problem->m_pStartBoard, false, &WindowState().m_sSavedDescription);
       RefreshControls();
     }
@@ -129,7 +129,7 @@ void CloseCommentEditor(bool cancel) {
       WindowState().m_pCommentTargetMove->m_wsComment = WindowState().m_sSavedComment;
   } else if (problem && !VariantMapsEqual(problem->m_mapVariants, WindowState().m_mapSavedVariants)) {
     // Step 3.
-    g_EditRedoStack.clear();
+    EditHistoryState().m_RedoStack.clear();
     PushEditSnapshot(problem->m_pStartBoard, false, nullptr, &WindowState().m_mapSavedVariants);
     RefreshControls();
   }
@@ -269,12 +269,12 @@ void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag,
   // The entry count the progress panel last showed.
   std::uint64_t entries = 0;
   {
-    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
     entries = ProgressPanel().m_uiShownRegisterEntries;
   }
   SetStatusText(PrecalcProgressText(entries, TotalGlobalRegisterMemory(), mateNumber, percent, flag, atLeast));
   InvalidateMainWindow(false);
-  if (g_ThreadsPerLevel == 1) PumpPendingMessages();
+  if (ProcessInfo().m_ullThreadsPerLevel == 1) PumpPendingMessages();
 }
 
 // TODO(global register): the sizes of loaded and loading registers; none is

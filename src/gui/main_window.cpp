@@ -76,7 +76,7 @@ bool ProgressPanelHitTest(int x, int y) {
     // The names show only when some heuristic is active.
     bool anyHeuristic = false;
     {
-      std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+      std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
       anyHeuristic = ProgressPanel().m_uiShownHeuristics != 0;
     }
     if (anyHeuristic) ProgressPanel().m_bHeaderHover = 1;
@@ -88,7 +88,7 @@ bool ProgressPanelHitTest(int x, int y) {
   ProgressPanel().ClearHover();
   {
     TProgressPanel& progress = ProgressPanel();
-    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
     const std::size_t count = std::min(progress.m_vItemBoxes.size(), progress.m_vItems.size());
     for (std::size_t i = 0; i < count; ++i) {
       if (!RectContainsPoint(progress.m_vItemBoxes[i], x - panel.left, y - panel.top)) continue;
@@ -141,7 +141,7 @@ TMainCanvas::TMainCanvas(QWidget* parent) : QWidget(parent) {
 }
 
 void TMainCanvas::paintEvent(QPaintEvent* event) {
-  g_PaintDepth.fetch_add(1);
+  PaintSync().m_nPaintDepth.fetch_add(1);
   const TCanvasScale scale = Scale();
   {
     QPainter painter(this);
@@ -150,11 +150,11 @@ void TMainCanvas::paintEvent(QPaintEvent* event) {
     painter.setTransform(scale.Transform());
     PaintMainWindow(painter, scale.Transform().inverted().mapRect(event->rect()));
   }
-  if (g_WindowReady.load()) {
-    g_PaintFinished.store(1);
-    if (event->rect().contains(rect())) g_FullPaintFinished.store(1);
+  if (PaintSync().m_bWindowReady.load()) {
+    PaintSync().m_bPaintFinished.store(1);
+    if (event->rect().contains(rect())) PaintSync().m_bFullPaintFinished.store(1);
   }
-  g_PaintDepth.fetch_sub(1);
+  PaintSync().m_nPaintDepth.fetch_sub(1);
 }
 
 void TMainCanvas::mousePressEvent(QMouseEvent* event) {
@@ -218,10 +218,12 @@ void TMainCanvas::PlaceChild(QWidget* child) {
 TMainWindow::TMainWindow() {
   ResetStateWithoutWindow();
   g_MainWindow = this;
-  SetEditCopyProvider([] { return TEditCopyView{&g_EditorCopy.m_setTags, &g_EditorCopy.m_SortIndications}; });
+  SetEditCopyProvider([] {
+    return TEditCopyView{&ShownBoardState().m_EditorCopy.m_setTags, &ShownBoardState().m_EditorCopy.m_SortIndications};
+  });
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  setWindowTitle(QString::fromUtf8(g_WindowTitle.c_str()));
+  setWindowTitle(QString::fromUtf8(ProcessInfo().m_sWindowTitle.c_str()));
   ResetBusyIndicator();
   m_pCanvas = new TMainCanvas(this);
   setCentralWidget(m_pCanvas);
@@ -249,10 +251,10 @@ bool TMainWindow::RunCloseSequence() {
   // Step 1.
   if (!ExitCheck()) return false;
   // Steps 2 to 5.
-  g_RegressionRunning = 0;
+  WatchedThreads().m_bRegressionRunning = 0;
   StopAllSolving();
-  while (g_RegressionThreadBusy.load()) PumpPendingMessages();
-  if (g_RegressionThread.joinable()) g_RegressionThread.join();
+  while (WatchedThreads().m_bRegressionThreadBusy.load()) PumpPendingMessages();
+  if (WatchedThreads().m_RegressionThread.joinable()) WatchedThreads().m_RegressionThread.join();
   // Step 6.
   m_bClosing = true;
   return true;
@@ -312,7 +314,7 @@ void TMainWindow::OnStartupLoaded() {
   WindowState().m_aControlTooltips[TT_ROTATE].m_pRect = &BoardView().m_RotateButton;
   WindowState().m_aControlTooltips[TT_THREAD_PEEK].m_pRect = &ProgressPanel().m_FollowedThreadBox;
   // The titles of the language now in force.
-  g_LanguagePending = 1;
+  AppliedLanguage().m_bPending = 1;
   // Step 5.
   RefreshControls();
 }
@@ -320,12 +322,12 @@ void TMainWindow::OnStartupLoaded() {
 void TMainWindow::OnRelayout() { ToggleProgressPanel(true); }
 
 void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
-  if (g_AnimationRunning.load() || !g_Menus) return;
+  if (Presentation().m_bAnimationRunning.load() || !g_Menus) return;
   TChessProblem* problem = CurrentProblemOrNull();
   const bool busy = IsCurrentProblemBusy();
   bool panelHit = false;
   {
-    std::lock_guard<TCriticalSection> guard(g_StatusLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
     panelHit = ProgressPanelHitTest(x, y);
   }
   // Case 1.
@@ -347,8 +349,8 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
   WindowState().m_bStartButtonCornerClick = 0;
   if (x <= 51 && y >= 462 && y <= 501) {
     WindowState().m_bStartButtonCornerClick = x < 15 && y < 477;
-    if (!busy && g_VariantPresentation == 0 && g_ShowMainVariantAfterSolve == 0) {
-      if (modifiers & Qt::ControlModifier) g_AskHeuristicsOnce = 1;
+    if (!busy && Presentation().m_ucVariant == 0 && Presentation().m_ucMainVariantAfterSolve == 0) {
+      if (modifiers & Qt::ControlModifier) Presentation().m_bAskHeuristicsOnce = 1;
       OnCommand(CMD_START_ALL_SOLUTIONS);
     } else if (!WindowState().m_bMenuGuard) {
       WindowState().m_bMenuGuard = 1;
@@ -383,8 +385,9 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
     } else {
       int steps = 0;
       {
-        std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-        steps = std::min(static_cast<int>(g_RedoMoves[problem ? problem->m_nId : -1].m_vEntries.size()), 10);
+        std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+        steps = std::min(
+            static_cast<int>(EditHistoryState().m_RedoMoves[problem ? problem->m_nId : -1].m_vEntries.size()), 10);
       }
       for (int i = 0; i < steps; ++i) RedoMove(i + 1 < steps);
     }
@@ -413,7 +416,7 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
   if (OpenCommentMenuAt(x, y)) return;
   // Case 12.
   if (RectContainsPoint(MovesPanel().m_MainVariantMarker, x, y) && problem) {
-    const bool presenting = g_VariantPresentation != 0;
+    const bool presenting = Presentation().m_ucVariant != 0;
     const bool moved = g_ShownBoard && g_ShownBoard != problem->m_pStartBoard;
     const bool hasMain = problem->m_mapVariants.count(MainVariantName()) != 0;
     const bool hasVariants = !problem->m_mapVariants.empty();
@@ -425,14 +428,14 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
     EnableIn(menu, CMD_STOP_ANIMATION, presenting);
     for (int id : {CMD_SHOW_VARIANT, CMD_ANIMATE_VARIANT, CMD_REMOVE_VARIANT})
       EnableIn(menu, id, hasVariants && !presenting);
-    g_VariantToRename = VariantFollowedBeyondMain();
-    EnableIn(menu, CMD_RENAME_VARIANT, g_VariantToRename.has_value() && !presenting);
+    VariantBoxState().m_ToRename = VariantFollowedBeyondMain();
+    EnableIn(menu, CMD_RENAME_VARIANT, VariantBoxState().m_ToRename.has_value() && !presenting);
     menu.m_pMenu->popup(QCursor::pos());
   }
 }
 
 void TMainWindow::OnMouseMove(int x, int y) {
-  std::lock_guard<TCriticalSection> guard(g_StatusLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
   // Step 1.
   if (ProgressPanelHitTest(x, y)) return;
   // Step 2.

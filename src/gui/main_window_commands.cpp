@@ -61,7 +61,7 @@ void SetPriority(std::uint32_t priorityClass) {
 }
 
 void SwitchLanguage(std::int32_t language) {
-  if (g_RegressionRunning) {
+  if (WatchedThreads().m_bRegressionRunning) {
     ShowMessageBox(
         g_MainWindow,
         T("Nie można zmienić języka podczas trwania testu regresyjnego.",
@@ -141,10 +141,10 @@ void OpenLinkOfMenu() {
 }
 
 void GoToHistoryEntry(int step) {
-  const std::int32_t position = g_ProblemHistoryPos + step;
-  if (position < 0 || position >= static_cast<std::int32_t>(g_ProblemHistory.size())) return;
-  g_ProblemHistoryPos = position;
-  GoToProblem(g_ProblemHistory[static_cast<std::size_t>(position)], true, false, true);
+  const std::int32_t position = EditHistoryState().m_nProblemHistoryPos + step;
+  if (position < 0 || position >= static_cast<std::int32_t>(EditHistoryState().m_ProblemHistory.size())) return;
+  EditHistoryState().m_nProblemHistoryPos = position;
+  GoToProblem(EditHistoryState().m_ProblemHistory[static_cast<std::size_t>(position)], true, false, true);
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ bool RunCommandHandler(TMainWindow* window, int id) {
       SetProblemKind(PROBLEM_SELFMATE);
       return true;
     case CMD_STOP:
-      g_RegressionRunning = 0;
+      WatchedThreads().m_bRegressionRunning = 0;
       StopSolving();
       return true;
     // Solving.
@@ -269,7 +269,7 @@ bool RunCommandHandler(TMainWindow* window, int id) {
           "heuristics selection window (for the first stage of hybrid brute force)",
           CaptionQuestion(), MB_YESNOCANCEL | MB_ICONQUESTION);
       if (answer == IDCANCEL) return true;
-      if (answer == IDNO) g_AskHeuristicsOnce = 1;
+      if (answer == IDNO) Presentation().m_bAskHeuristicsOnce = 1;
       StartSolving(false, 2);
       return true;
     }
@@ -379,7 +379,7 @@ bool RunCommandHandler(TMainWindow* window, int id) {
       StopVariantPresentation();
       return true;
     case CMD_RENAME_VARIANT:
-      if (!g_VariantToRename) g_VariantToRename = VariantFollowedBeyondMain();
+      if (!VariantBoxState().m_ToRename) VariantBoxState().m_ToRename = VariantFollowedBeyondMain();
       OpenVariantNameCombo(VARIANT_BOX_RENAME);
       return true;
     case CMD_REMOVE_VARIANT:

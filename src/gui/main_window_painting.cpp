@@ -6,17 +6,12 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
-#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "board/global_register_registry.h"
-#include "board/search_context.h"
-#include "board/search_hooks.h"
-#include "board/search_state_lists.h"
-#include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
 #include "gui/board_geometry.h"
 #include "gui/board_mouse.h"
@@ -30,20 +25,17 @@
 #include "gui/progress_panel.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
-#include "gui/solving_commands.h"
+#include "gui/solve_thread.h"
 #include "gui/status_line.h"
 #include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
-#include "predicates/blocked_positions.h"
 #include "predicates/heuristic_pattern_services.h"
 #include "problem/chess_problem.h"
 #include "problem/description_links.h"
 #include "problem/problem_file.h"
 #include "register/solved_positions_store.h"
-
-std::atomic<std::uint8_t> g_ClearingTempRegister{0};
 
 namespace {
 
@@ -100,22 +92,6 @@ void Blit(QPainter& painter, int x, int y, int id, int width, int height) {
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
 
-// TODO(global register): the registry's block while it loads or repairs
-// data; nothing is ever loaded yet.
-bool IsGlobalRegistryBlocked() { return false; }
-
-// TODO(board consistency test): the consistency test of a shown board's summary;
-// here both kings must stand on the board.
-bool IsBoardConsistent(const TChessboard* board) {
-  return board->m_cWhiteKingFile >= 0 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank >= 0 &&
-         board->m_cWhiteKingRank < 8 && board->m_cBlackKingFile >= 0 && board->m_cBlackKingFile < 8 &&
-         board->m_cBlackKingRank >= 0 && board->m_cBlackKingRank < 8;
-}
-
-// TODO(single-queen-mate switch): the pawn-breakthrough scan of the
-// single-queen-mate pattern; never finds the pattern yet.
-bool ScanWhitePawnBreakthrough(TChessboard*) { return false; }
-
 // The clock box of a busy problem: its seconds, centred; nothing for a
 // problem that never had a clock.
 void RedrawProblemClock(QPainter& painter, std::int32_t problemId) {
@@ -143,7 +119,7 @@ int MenCount(const TChessboard* board) {
 // Raised to the power of the levels, 1 for no level.
 std::uint64_t ThreadTotal() {
   std::uint64_t total = 1;
-  for (int i = 0; i < g_Settings.MultithreadingLevels; ++i) total *= g_ThreadsPerLevel;
+  for (int i = 0; i < g_Settings.MultithreadingLevels; ++i) total *= ProcessInfo().m_ullThreadsPerLevel;
   return total;
 }
 
@@ -284,9 +260,10 @@ void PaintBoard(QPainter& painter, const TChessboard* board, bool notSetup) {
 
 // Step 9: the face of the start button.
 int StartButtonPicture(TChessProblem* problem, TChessboard* board, bool notSetup, bool busy) {
-  if (busy || g_ShowMainVariantAfterSolve.load() || g_VariantPresentation.load() || g_RegressionRunning.load()) {
-    const bool paused = problem->m_nSearchStatus.load() == SEARCH_PAUSE || g_ShowMainVariantAfterSolve.load() > 1 ||
-                        g_VariantPresentation.load() > 1;
+  if (busy || Presentation().m_ucMainVariantAfterSolve.load() || Presentation().m_ucVariant.load() ||
+      WatchedThreads().m_bRegressionRunning.load()) {
+    const bool paused = problem->m_nSearchStatus.load() == SEARCH_PAUSE ||
+                        Presentation().m_ucMainVariantAfterSolve.load() > 1 || Presentation().m_ucVariant.load() > 1;
     return paused ? PIC_START_PAUSED : PIC_START_BUSY;
   }
   TChessboardRegister<bool>& store = problem->m_SolvedPositions;
@@ -400,13 +377,13 @@ void PaintButtons(QPainter& painter, TChessProblem* problem, TChessboard* board,
     TRect area;
     SetRectCoords(area, 427, 92, 493, 128);
     FillRect(painter, area, Qt::white);
-    if (!g_ShowMainVariantAfterSolve.load() && !g_VariantPresentation.load()) {
+    if (!Presentation().m_ucMainVariantAfterSolve.load() && !Presentation().m_ucVariant.load()) {
       if (board != problem->m_pStartBoard) Blit(painter, 430, 95, PIC_UNDO, 29, 29);
       bool redo;
       {
-        std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-        const auto found = g_RedoMoves.find(problem->m_nId);
-        redo = found != g_RedoMoves.end() && !found->second.m_vEntries.empty();
+        std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+        const auto found = EditHistoryState().m_RedoMoves.find(problem->m_nId);
+        redo = found != EditHistoryState().m_RedoMoves.end() && !found->second.m_vEntries.empty();
       }
       if (redo) Blit(painter, 463, 95, PIC_REDO, 31, 30);
     }
@@ -417,13 +394,16 @@ void PaintButtons(QPainter& painter, TChessProblem* problem, TChessboard* board,
   const bool adjustable = board == problem->m_pStartBoard && board->IsWhiteToMove();
   Blit(painter, 562, 93, adjustable && !busy ? PIC_THREADS : PIC_THREADS_FIXED, 28, 33);
   SetRectCoords(WindowState().m_ThreadsButton, 562, 93, 589, 125);
-  static const std::uint64_t coresAndProcessors = g_PhysicalCores + g_LogicalProcessors;
+  static const std::uint64_t coresAndProcessors =
+      ProcessInfo().m_ullPhysicalCores + ProcessInfo().m_ullLogicalProcessors;
   const std::uint64_t total = ThreadTotal();
-  const std::uint32_t colour = total > coresAndProcessors ? 0x0000FF : total > g_PhysicalCores ? 0x226DDB : 0x00FF00;
+  const std::uint32_t colour = total > coresAndProcessors                 ? 0x0000FF
+                               : total > ProcessInfo().m_ullPhysicalCores ? 0x226DDB
+                                                                          : 0x00FF00;
   if (adjustable) {
     painter.setPen(ColorFromRef(colour));
     TRect box = WindowState().m_ThreadsButton;
-    const bool twoNumbers = g_Settings.MultithreadingLevels > 1 && g_ThreadsPerLevel > 1;
+    const bool twoNumbers = g_Settings.MultithreadingLevels > 1 && ProcessInfo().m_ullThreadsPerLevel > 1;
     if (twoNumbers) {
       box.left -= 3;
       box.right -= 3;
@@ -431,7 +411,7 @@ void PaintButtons(QPainter& painter, TChessProblem* problem, TChessboard* board,
       box.bottom += 3;
     }
     const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
-    DrawText(painter, box, flags, QString::number(g_ThreadsPerLevel));
+    DrawText(painter, box, flags, QString::number(ProcessInfo().m_ullThreadsPerLevel));
     if (twoNumbers) {
       TRect quarter;
       SetRectCoords(quarter, (box.left + box.right) / 2, box.top, box.right, (box.top + box.bottom) / 2);
@@ -487,17 +467,8 @@ void PaintFull(QPainter& painter) {
   // A solving thread that is starting may still switch the shown board: the
   // board is painted as it stands, and the switch repaints (ShowBoard).
   TChessboard* board = g_ShownBoard;
-  // Step 4.
-  struct THeldRegister {
-    TGlobalRegister* m_pRegister = nullptr;
-    ~THeldRegister() {
-      if (m_pRegister) TouchGlobalRegister(m_pRegister, false);
-    }
-  } held;
-  if (!IsGlobalRegistryBlocked() && !g_bShownProblemBusy && board && IsBoardConsistent(board)) {
-    if (MenCount(board) <= 7 || (!g_bShownProblemBusy && QualifiesForSingleQueenMate(board)))
-      held.m_pRegister = GetGlobalRegister(board);
-  }
+  // Step 4: the register the shown position took when it was shown.
+  TGlobalRegister* shownRegister = !BusyState().m_bShownProblemBusy && board ? ShownPositionRegister() : nullptr;
   // Step 5.
   FillRect(painter, TRect{0, 0, 640, 30}, Qt::white);
   FillRect(painter, TRect{0, 470, 640, 500}, Qt::white);
@@ -519,14 +490,14 @@ void PaintFull(QPainter& painter) {
     SetRectFromSize(WindowState().m_StartButtonBox, 0, 463, 51, 31);
     PaintRightPanel(painter, board, notSetup, busy);
     std::vector<std::uint8_t> tablebaseEntry;
-    if (!held.m_pRegister && MenCount(board) <= 7 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank < 8 &&
+    if (!shownRegister && MenCount(board) <= 7 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank < 8 &&
         board->m_cBlackKingFile < 8 && board->m_cBlackKingRank < 8 && board->m_cWhiteKingChecker >= -1 &&
         board->m_cWhiteKingChecker <= 64 && board->m_cBlackKingChecker >= -1)
       tablebaseEntry = WindowTablebaseEntry(board);
     const std::uint8_t* tablebase = tablebaseEntry.empty() ? nullptr : tablebaseEntry.data();
-    PaintPaletteOrTabs(painter, notSetup, held.m_pRegister != nullptr || tablebase != nullptr);
+    PaintPaletteOrTabs(painter, notSetup, shownRegister != nullptr || tablebase != nullptr);
     PaintButtons(painter, problem, board, busy);
-    PaintMovesPanel(painter, problem, board, notSetup, busy, held.m_pRegister, tablebase);
+    PaintMovesPanel(painter, problem, board, notSetup, busy, shownRegister, tablebase);
     Blit(painter, 400, 430, notSetup ? PIC_SETUP_TOOL_OFF : PIC_SETUP_TOOL_ON, 34, 40);
     SetRectCoords(SetupPalette().m_SetupToolButton, 400, 430, 433, 469);
     if (known) {
@@ -538,17 +509,13 @@ void PaintFull(QPainter& painter) {
     }
   }
   // Step 16.
-  if (!busy || g_ClearingTempRegister.load()) PaintRegisterCounter(painter);
+  if (!busy || SolvingState().m_bClearingTempRegister.load()) PaintRegisterCounter(painter);
   // Step 17.
   if (!notSetup && !busy) {
     TRect frame;
     SetRectCoords(frame, 0, 30, 400, 430);
     DrawDashedFrame(painter, frame, ColorFromRef(kBluePen), ColorFromRef(kLightBrush), 16, 2);
   }
-  // Step 18.
-  // The resumed analysis starts once the paint is over: a solve is not
-  // started from inside a paint.
-  if (g_SolveAfterFirstPaint.exchange(0)) QTimer::singleShot(0, g_MainWindow, [] { StartSolving(false, 0); });
 }
 
 }  // namespace
@@ -583,11 +550,11 @@ const QFont& SmallPaintFont() {
 void PaintMainWindow(QPainter& painter, const QRect& dirty) {
   (void)dirty;
   ResetVariantMarkerTooltips();
-  if (!g_WindowReady.load()) {
+  if (!PaintSync().m_bWindowReady.load()) {
     PaintLoadingScreen(painter);
     return;
   }
-  std::lock_guard<TCriticalSection> status(g_StatusLock);
+  std::lock_guard<TCriticalSection> status(GuiLocks().m_Status);
   try {
     PaintFull(painter);
   } catch (...) {
@@ -680,36 +647,6 @@ std::string FormatRegisterCount() {
   if (!board || !board->m_pProblem) return {};
   const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(board->m_pProblem);
   return FormatRegisterCount(reg ? reg->GetElementsIn() : 0);
-}
-
-bool QualifiesForSingleQueenMate(TChessboard* board) {
-  if (!board->m_pSearchContext) return (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
-  TSearchState& state = board->m_pSearchContext->m_State;
-  // Step 1.
-  if (board->m_cBlackKingChecker != CHECKER_NONE) {
-    state->m_cSingleQueenMateVariant = -1;
-    return false;
-  }
-  // Step 2.
-  if (EvaluateBlockedPosition(board, false)) {
-    const std::uint32_t keySquares = SearchHooks(board).PackKeySquareCandidates(board);
-    state->m_uiSingleQueenMateSquares = keySquares;
-    state.m_pLists->m_Values.clear();
-    if (keySquares != 255) {
-      board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
-      state->m_cSingleQueenMateVariant = 0;
-    }
-  }
-  // Step 3.
-  if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) == 0 && ScanWhitePawnBreakthrough(board)) {
-    state.m_pLists->m_Values.clear();
-    board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
-    state->m_cSingleQueenMateVariant = 1;
-  }
-  // Step 4.
-  if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
-  state->m_cSingleQueenMateVariant = -1;
-  return false;
 }
 
 std::uint8_t PieceToColumn(TFigureCode code) {

@@ -18,11 +18,6 @@ class QRect;
 class QFont;
 class QColor;
 
-// Set by the solve command while it empties the temporary register before a
-// solve; the register counter is drawn meanwhile even though the problem is
-// busy.
-extern std::atomic<std::uint8_t> g_ClearingTempRegister;
-
 // Paints the area `dirty` of the client area: the loading screen until the
 // window is ready, then the full window. Runs on the GUI thread inside the
 // canvas's paint event; a failure ends the paint with "Out of memory..." in
@@ -56,10 +51,6 @@ int DashLengthForPerimeter(int perimeter);
 std::string FormatRegisterCount(std::uint32_t entries);
 // The text for the temporary register of the shown board's problem.
 std::string FormatRegisterCount();
-
-// Whether the single-queen-mate pattern applies to the board; sets the
-// pattern data on the board and its search context as a side effect.
-bool QualifiesForSingleQueenMate(TChessboard* board);
 
 // The palette column of a figure's kind: king 0, queen 1, rook 2, bishop 3,
 // knight 4, pawn 5; 255 for kind 0. Throws the string "Unknown figure code

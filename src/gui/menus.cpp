@@ -15,8 +15,11 @@
 #include "platform/language.h"
 
 TMenus* g_Menus = nullptr;
-std::int32_t g_AppliedLanguage = 0;
-std::uint8_t g_LanguagePending = 1;
+
+TAppliedLanguage& AppliedLanguage() {
+  static TAppliedLanguage language;
+  return language;
+}
 
 namespace {
 
@@ -241,12 +244,12 @@ void ApplyLanguage() {
   // Step 1: the language ticks, on every call.
   TickLanguageItems();
   // Step 2.
-  if (language == g_AppliedLanguage && !g_LanguagePending) return;
+  if (language == AppliedLanguage().m_nLanguage && !AppliedLanguage().m_bPending) return;
   // Step 3.
-  g_LanguagePending = 0;
+  AppliedLanguage().m_bPending = 0;
   // Step 4.
-  if (language != g_AppliedLanguage) {
-    g_AppliedLanguage = language;
+  if (language != AppliedLanguage().m_nLanguage) {
+    AppliedLanguage().m_nLanguage = language;
     WriteSetting("LanguageId", std::to_string(language));
     RelocaliseLoadedProblems(language);
   }

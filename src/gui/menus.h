@@ -44,8 +44,12 @@ extern TMenus* g_Menus;
 
 // The language whose texts were applied last, and the pending first
 // application.
-extern std::int32_t g_AppliedLanguage;
-extern std::uint8_t g_LanguagePending;
+struct TAppliedLanguage {
+  std::int32_t m_nLanguage = 0;
+  std::uint8_t m_bPending = 1;
+};
+
+TAppliedLanguage& AppliedLanguage();
 
 // The tooltips of the window's controls, in the order of their titles.
 enum TControlTooltip : int {

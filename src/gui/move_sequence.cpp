@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/search_context.h"
 #include "gui/edit_history.h"
 #include "problem/move_text_parsing.h"
 
@@ -21,14 +20,14 @@ TChessboard* PlayMoveSequence(TChessboard* board, std::string_view text) {
   if (text.empty() || !board) return nullptr;
   std::map<std::int32_t, TRedoMoveList> backup;
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    backup = g_RedoMoves;
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    backup = EditHistoryState().m_RedoMoves;
   }
   std::vector<TChessboard*> played;
   auto fail = [&]() -> TChessboard* {
     {
-      std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-      g_RedoMoves = backup;
+      std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+      EditHistoryState().m_RedoMoves = backup;
     }
     // The positions reached are gone: each slot holds its parent again.
     for (TChessboard* child : played) *child = *child->m_pParent;

@@ -8,11 +8,11 @@
 
 #include "board/move_generators.h"
 #include "board/move_text.h"
-#include "board/search_context.h"
 #include "gui/busy_state.h"
 #include "gui/edit_history.h"
 #include "gui/main_window_painting.h"
 #include "gui/pictures.h"
+#include "gui/solve_thread.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
 #include "problem/check_state.h"
@@ -20,8 +20,6 @@
 #include "problem/shown_board_moves.h"
 #include "problem/variant_line_match.h"
 #include "problem/variant_text.h"
-
-std::atomic<std::uint8_t> g_AnalysisThreadRunning{0};
 
 namespace {
 
@@ -147,9 +145,9 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
   const TVariant* mainVariant = GetMainVariant(problem);
   std::vector<TRedoMoveEntry> redo;
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    const auto found = g_RedoMoves.find(problem->m_nId);
-    if (found != g_RedoMoves.end()) redo = found->second.m_vEntries;
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    const auto found = EditHistoryState().m_RedoMoves.find(problem->m_nId);
+    if (found != EditHistoryState().m_RedoMoves.end()) redo = found->second.m_vEntries;
   }
   int R = static_cast<int>(redo.size());
   int m = 0, k = 0;
@@ -240,7 +238,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
         const auto foundVariants = branchVariants.find(b->m_pParent);
         if (foundVariants != branchVariants.end()) variants = foundVariants->second;
         markerBoard = b->m_pParent;
-        text += MadeMoveSuffix(b, n == N - 1, g_bShownProblemBusy != 0);
+        text += MadeMoveSuffix(b, n == N - 1, BusyState().m_bShownProblemBusy != 0);
         b = b->m_pParent;
       }
       if (!allShown && column == 1) {
@@ -428,7 +426,7 @@ void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* boa
   MovesPanel().m_vDetailLines.clear();
   MovesPanel().m_usFirstRow = 0;
   int markerTop = 131;
-  if (busy || g_AnalysisThreadRunning.load()) {
+  if (busy || SolvingState().m_bAnalysisThreadRunning.load()) {
     // Step 2.
     MovesPanel().m_MainVariantMarker = TRect{};
     for (int i = 0; i < MOVE_CELL_COUNT; ++i)

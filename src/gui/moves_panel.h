@@ -65,9 +65,6 @@ struct TDetailLine {
   std::string m_sText;
 };
 
-// Set while a defence-analysis, position-analysis or solving thread runs.
-extern std::atomic<std::uint8_t> g_AnalysisThreadRunning;
-
 // The mark after a move made in the list: "x" for mate (only the last cell of
 // the list, and not while the problem is busy), "++" double check, "+"
 // check, "=" for a White move that stalemates Black as the last cell.

@@ -145,7 +145,7 @@ TOptionsDialog::TOptionsDialog(QWidget* owner) : QDialog(owner) {
 
   label(T("Liczba wątków ^ liczba poziomów wielowątkowości", "Num.of threads ^ num.of multithreading levels",
           "Кількість потоків ^ кількість рівнів багатопотоковості"));
-  edit(861, static_cast<long>(g_ThreadsPerLevel));
+  edit(861, static_cast<long>(ProcessInfo().m_ullThreadsPerLevel));
   grid->addWidget(new QLabel("^", this), row, 2);
   edit(866, s.MultithreadingLevels, 3);
   ++row;
@@ -285,12 +285,12 @@ void TOptionsDialog::UpdateAmount(int editId, int labelId) {
 
 bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
   TProgramSettings& s = g_Settings;
-  const TOptionsBackup backup{s, g_ThreadsPerLevel, g_PrecalcMemQuota};
+  const TOptionsBackup backup{s, ProcessInfo().m_ullThreadsPerLevel, g_PrecalcMemQuota};
   // The refused field, when one is at fault, gets the focus with its text
   // selected, so that the next keys correct it.
   auto refuse = [&](const std::string& text, bool warning, QLineEdit* field = nullptr) {
     s = backup.settings;
-    g_ThreadsPerLevel = backup.threads;
+    ProcessInfo().m_ullThreadsPerLevel = backup.threads;
     g_PrecalcMemQuota = backup.precalcQuota;
     EnableManualControlItems();
     Note(this, text, warning);
@@ -364,7 +364,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
                   false);
   threadsChanged = static_cast<std::uint64_t>(threads) != backup.threads ||
                    static_cast<std::uint8_t>(levels) != backup.settings.MultithreadingLevels;
-  g_ThreadsPerLevel = static_cast<std::uint64_t>(threads);
+  ProcessInfo().m_ullThreadsPerLevel = static_cast<std::uint64_t>(threads);
   s.MultithreadingLevels = static_cast<std::uint8_t>(levels);
   // Step 7.
   const bool manual = Button(994)->isChecked();

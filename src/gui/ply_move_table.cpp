@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "board/chessboard.h"
 #include "board/figure_codes.h"
-#include "board/search_context.h"
 #include "gui/main_window_painting.h"
 #include "problem/chess_problem.h"
-#include "problem/search_progress_view.h"
+#include "search/progress_snapshot.h"
 
 namespace {
 
@@ -44,23 +44,13 @@ void CopyRootTable(const TChessboard* board, TPlyMoveTable& table) {
 
 TPlyMoveTable TakePlyMoveTable(const TChessboard* board, int ply) {
   TPlyMoveTable table;
-  const TSearchContext* context = board->m_pSearchContext;
-  if (context == nullptr || ply < 0 || ply >= NODE_STACK_SIZE) return table;
-  TPlyProgress progress{};
-  table.m_bIsTop = GetPlyProgress(context, ply, progress);
-  // Above a level worker's start the ply belongs to the thread it works for.
-  while (progress.m_ucSecondByte == 255 && context->m_pParentContext != nullptr) {
-    context = context->m_pParentContext;
-    GetPlyProgress(context, ply, progress);
-    table.m_bIsTop = true;
-  }
-  table.m_ucFirstIndex = progress.m_ucMoveIndex;
-  table.m_ucSecondIndex = progress.m_ucSecondByte;
-  table.m_ucCount = progress.m_ucMoveCount;
-  if (progress.m_pMoveList != nullptr) {
-    const int n = std::min<int>(progress.m_ucMoveCount, PLY_TABLE_MAX_MOVES);
-    table.m_vMoves.assign(progress.m_pMoveList, progress.m_pMoveList + n);
-  }
+  TPlyProgressCopy progress = CopyPlyProgress(board, ply, PLY_TABLE_MAX_MOVES);
+  if (!progress.m_bValid) return table;
+  table.m_bIsTop = progress.m_bIsTop;
+  table.m_ucFirstIndex = progress.m_ucFirstIndex;
+  table.m_ucSecondIndex = progress.m_ucSecondIndex;
+  table.m_ucCount = progress.m_ucCount;
+  table.m_vMoves = std::move(progress.m_vMoves);
   if (table.m_bIsTop && ply == board->m_usRootPlies) CopyRootTable(board, table);
   table.m_bValid = true;
   return table;

@@ -36,7 +36,8 @@ void TransformShownProblem(const TEditCheck& check, const std::function<void(TCh
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_ShownBoard) return;
   // Step 1.
-  if (IsCurrentProblemBusy() || g_ShowMainVariantAfterSolve.load() != 0 || g_VariantPresentation.load() != 0) {
+  if (IsCurrentProblemBusy() || Presentation().m_ucMainVariantAfterSolve.load() != 0 ||
+      Presentation().m_ucVariant.load() != 0) {
     ShowModificationRefused();
     return;
   }
@@ -53,8 +54,8 @@ void TransformShownProblem(const TEditCheck& check, const std::function<void(TCh
   }
   // Step 3.
   {
-    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
-    g_RedoMoves.erase(problem->m_nId);
+    std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves.erase(problem->m_nId);
   }
   // Step 4.
   PushEditSnapshot(problem->m_pStartBoard, true);

@@ -22,7 +22,7 @@ struct TProblemClock {
   std::int64_t m_llPaintedSeconds = -1;
 };
 
-// By problem id, under g_ProblemClockLock.
+// By problem id, under GuiLocks().m_ProblemClock.
 std::map<std::int32_t, TProblemClock>& Clocks() {
   static std::map<std::int32_t, TProblemClock> clocks;
   return clocks;
@@ -45,7 +45,7 @@ void RepaintClockBox(std::int32_t problemId) {
 void LookAtClock(std::int32_t problemId) {
   const std::int64_t seconds = ProblemClockSeconds(problemId);
   {
-    std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProblemClock);
     TProblemClock& clock = Clocks()[problemId];
     if (clock.m_llPaintedSeconds == seconds) return;
     clock.m_llPaintedSeconds = seconds;
@@ -76,7 +76,7 @@ void SetTimerOnGuiThread(std::int32_t problemId, bool on) {
 }  // namespace
 
 void ResetProblemClock(std::int32_t problemId) {
-  std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProblemClock);
   TProblemClock& clock = Clocks()[problemId];
   clock.m_pWatch = std::make_shared<TSolveStopwatch>();
   if (clock.m_bOn) clock.m_pWatch->Release();
@@ -84,7 +84,7 @@ void ResetProblemClock(std::int32_t problemId) {
 
 void SetProblemClock(std::int32_t problemId, bool on) {
   {
-    std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProblemClock);
     TProblemClock& clock = Clocks()[problemId];
     if (clock.m_bOn != on) {
       if (on)
@@ -104,13 +104,13 @@ void SetProblemClock(std::int32_t problemId, bool on) {
 }
 
 bool IsProblemClockRunning(std::int32_t problemId) {
-  std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProblemClock);
   const auto it = Clocks().find(problemId);
   return it != Clocks().end() && it->second.m_bOn;
 }
 
 std::shared_ptr<TSolveStopwatch> ProblemStopwatch(std::int32_t problemId) {
-  std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProblemClock);
   const auto it = Clocks().find(problemId);
   return it == Clocks().end() ? nullptr : it->second.m_pWatch;
 }
@@ -134,6 +134,6 @@ void ResetAllProblemClocks() {
   for (auto& entry : Timers())
     if (entry.second) entry.second->deleteLater();
   Timers().clear();
-  std::lock_guard<TCriticalSection> guard(g_ProblemClockLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProblemClock);
   Clocks().clear();
 }

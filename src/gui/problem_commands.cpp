@@ -17,7 +17,9 @@ void ShowNotAvailableYet() {
                  CaptionInformation(), MB_ICONINFORMATION);
 }
 
-bool LastSearchFoundProblems() { return !g_SearchResults.m_setFound.empty() || !g_SearchResults.m_wsErrorText.empty(); }
+bool LastSearchFoundProblems() {
+  return !FindState().m_Results.m_setFound.empty() || !FindState().m_Results.m_wsErrorText.empty();
+}
 
 int ProgressPanelClientHeight(bool large, int rootPlies) {
   if (!large) return CLIENT_HEIGHT;

@@ -85,7 +85,7 @@ void ReleaseSolveData(TChessProblem* problem) {
 }
 
 void WaitForKeyMoveAnimation() {
-  while (g_AnimationRunning.load()) {
+  while (Presentation().m_bAnimationRunning.load()) {
     SleepMilliseconds(1);
     PumpPendingMessages();
   }
@@ -112,7 +112,7 @@ void ShowReachedProblem(bool clearStatus) {
   ToggleProgressPanel(false);
   BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
   g_FindNote.clear();
-  g_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
+  BusyState().m_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
   InvalidateMainWindow(true);
 }
 
@@ -171,7 +171,7 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   // Step 6.
   WaitForKeyMoveAnimation();
   EnableMainMenuItem(CMD_NO_OPERATION, false);
-  g_ShowMainVariantAfterSolve = 0;
+  Presentation().m_ucMainVariantAfterSolve = 0;
   // Step 7.
   auto& problems = g_ProblemFile.m_mapProblems;
   if (problems.empty()) return;
@@ -238,7 +238,7 @@ void NewProblem() {
   // Steps 5 to 7.
   const std::int32_t id = g_ProblemFile.m_mapProblems.empty() ? 1 : g_ProblemFile.m_mapProblems.rbegin()->first + 1;
   EnableMainMenuItem(CMD_NO_OPERATION, false);
-  g_ShowMainVariantAfterSolve = 0;
+  Presentation().m_ucMainVariantAfterSolve = 0;
   WaitForKeyMoveAnimation();
   InsertNewProblem(id, true);
   // Step 8.
@@ -252,7 +252,7 @@ void NewProblem() {
   ClearEditStacks();
   RefreshControls();
   BoardView().m_cSelectedSquare = BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
-  g_bShownProblemBusy = 0;
+  BusyState().m_bShownProblemBusy = 0;
   InvalidateMainWindow(true);
 }
 

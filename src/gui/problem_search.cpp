@@ -26,8 +26,10 @@
 #include "problem/placement_distance.h"
 #include "problem/problem_file.h"
 
-TSearchResults g_SearchResults;
-std::atomic<std::uint8_t> g_SearchRunning{0};
+TFindState& FindState() {
+  static TFindState state;
+  return state;
+}
 
 namespace {
 
@@ -259,9 +261,9 @@ std::vector<TSearchItem> CollectSearchItems() {
 }
 
 void ClearSearchResults() {
-  g_SearchResults.m_setFound.clear();
-  g_SearchResults.m_ucOnlySimilar = 0;
-  g_SearchResults.m_wsErrorText.clear();
+  FindState().m_Results.m_setFound.clear();
+  FindState().m_Results.m_ucOnlySimilar = 0;
+  FindState().m_Results.m_wsErrorText.clear();
 }
 
 void SearchProblems(const TSearchCriteria& criteria) {
@@ -269,16 +271,16 @@ void SearchProblems(const TSearchCriteria& criteria) {
   // nothing to log leaves none: an empty file would only clutter the
   // working folder, an earlier search's log would tell about that search.
   // The heuristics log is appended to by a survey alone.
-  const std::string foundLog = g_WorkingDirectory + "/SearchProblems.log";
+  const std::string foundLog = ProcessInfo().m_sWorkingDirectory + "/SearchProblems.log";
   std::error_code ignored;
-  std::filesystem::remove(g_WorkingDirectory + "/SearchHeuristics.log", ignored);
+  std::filesystem::remove(ProcessInfo().m_sWorkingDirectory + "/SearchHeuristics.log", ignored);
   std::filesystem::remove(foundLog, ignored);
   ClearSearchResults();
   const std::vector<TSearchItem> items = CollectSearchItems();
   std::future<TSearchOutcome> pending = std::async(std::launch::async, [criteria, &items] {
-    return SearchProblemItems(criteria, items, g_SearchRunning, TSearchProgress());
+    return SearchProblemItems(criteria, items, FindState().m_bRunning, TSearchProgress());
   });
-  // The window stays alive meanwhile: Stop clears g_SearchRunning.
+  // The window stays alive meanwhile: Stop clears FindState().m_bRunning.
   while (pending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
     if (IsGuiThread()) PumpPendingMessages();
   const TSearchOutcome outcome = pending.get();  // rethrows TSearchPatternError
@@ -287,9 +289,9 @@ void SearchProblems(const TSearchCriteria& criteria) {
     std::ofstream log(foundLog, std::ios::trunc);
     for (const std::int32_t id : outcome.m_setFound) log << id << "\n";
   }
-  g_SearchResults.m_setFound = outcome.m_setFound;
-  g_SearchResults.m_uCurrentIndex = 0;
-  g_SearchResults.m_vCriteriaTexts = outcome.m_vCriteriaTexts;
-  g_SearchResults.m_ucOnlySimilar = outcome.m_bOnlySimilar ? 1 : 0;
+  FindState().m_Results.m_setFound = outcome.m_setFound;
+  FindState().m_Results.m_uCurrentIndex = 0;
+  FindState().m_Results.m_vCriteriaTexts = outcome.m_vCriteriaTexts;
+  FindState().m_Results.m_ucOnlySimilar = outcome.m_bOnlySimilar ? 1 : 0;
   RefreshControls();
 }

@@ -8,7 +8,7 @@
 // The collection is copied on the GUI thread into plain records; the
 // matching runs on a worker thread over the copies, so that a user's
 // regular expression never stalls or crashes the window, and Stop
-// (g_SearchRunning cleared) ends it before the next problem.
+// (FindState().m_bRunning cleared) ends it before the next problem.
 
 #include <array>
 #include <atomic>
@@ -79,9 +79,17 @@ struct TSearchResults {
   std::string m_wsErrorText;
 };
 
-extern TSearchResults g_SearchResults;
-// 1 while a search runs; Stop clears it.
-extern std::atomic<std::uint8_t> g_SearchRunning;
+// The find dialog's criteria and chosen tags, and the search they run.
+struct TFindState {
+  TSearchCriteria m_Criteria;
+  std::set<std::string> m_Tags;
+  TSearchResults m_Results;
+  // 1 while a search runs; Stop clears it.
+  std::atomic<std::uint8_t> m_bRunning{0};
+};
+
+// The one find state of the program.
+TFindState& FindState();
 
 // A regular expression that cannot be used; its text is the engine's own.
 class TSearchPatternError : public std::runtime_error {
@@ -120,7 +128,7 @@ std::vector<TSearchItem> CollectSearchItems();
 // The whole search on the open collection: the matching on a worker
 // thread while the GUI thread keeps handling events, the two logs in the
 // working folder (each written only when it has lines, and removed
-// otherwise), then the results published in g_SearchResults. Throws
+// otherwise), then the results published in FindState().m_Results. Throws
 // TSearchPatternError.
 void SearchProblems(const TSearchCriteria& criteria);
 

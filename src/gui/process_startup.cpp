@@ -41,8 +41,8 @@ std::string CaptionByLanguage(const char* polish, const char* english, const cha
 
 // Step 2: the note of a second instance.
 void CheckSingleInstance() {
-  g_SecondInstance = AcquireSingleInstanceLock(INSTANCE_LOCK_NAME) ? 0 : 1;
-  if (!g_SecondInstance) return;
+  ProcessInfo().m_bSecondInstance = AcquireSingleInstanceLock(INSTANCE_LOCK_NAME) ? 0 : 1;
+  if (!ProcessInfo().m_bSecondInstance) return;
   const auto warn =
       static_cast<std::uint8_t>(ReadProfileInt("chess", "WarnAboutSecondInstanceOfProgram", 2, OptionsIniPath()));
   g_Settings.WarnAboutSecondInstanceOfProgram = warn;
@@ -91,11 +91,11 @@ void InitializeProcess(const std::string& workingDirectory, const std::string& c
   // The working directory first: every relative file, options.ini included,
   // lives there.
   RecordProcessPaths(workingDirectory, commandLine, modulePath);
-  SetRegisterLogDirectory(g_WorkingDirectory);
-  g_MainThreadId = std::this_thread::get_id();
+  SetRegisterLogDirectory(ProcessInfo().m_sWorkingDirectory);
+  ProcessInfo().m_MainThreadId = std::this_thread::get_id();
   CheckSingleInstance();
   // Step 4.
-  g_ProcessPriorityClass = BELOW_NORMAL_PRIORITY_CLASS;
+  ProcessInfo().m_uPriorityClass = BELOW_NORMAL_PRIORITY_CLASS;
   SetProcessPriorityClass(BELOW_NORMAL_PRIORITY_CLASS);
   // Step 7.
   LoadOptions([](const std::string& caption, const std::string& text) {
@@ -103,17 +103,18 @@ void InitializeProcess(const std::string& workingDirectory, const std::string& c
   });
   FetchNewsInBackground(g_Settings.NewsHost);
   // Step 8.
-  g_PhysicalCores = GetNumberOfProcessorCores(false, true);
-  g_LogicalProcessors = GetNumberOfProcessorCores(true, true);
-  g_ThreadsPerLevel = g_PhysicalCores;
-  ApplyMachineThreadRule(g_PhysicalCores, g_LogicalProcessors, g_ThreadsPerLevel, g_Settings.MultithreadingLevels);
+  ProcessInfo().m_ullPhysicalCores = GetNumberOfProcessorCores(false, true);
+  ProcessInfo().m_ullLogicalProcessors = GetNumberOfProcessorCores(true, true);
+  ProcessInfo().m_ullThreadsPerLevel = ProcessInfo().m_ullPhysicalCores;
+  ApplyMachineThreadRule(ProcessInfo().m_ullPhysicalCores, ProcessInfo().m_ullLogicalProcessors,
+                         ProcessInfo().m_ullThreadsPerLevel, g_Settings.MultithreadingLevels);
   // Step 9.
-  WriteGuiLog("Program opened (%s)", g_ModulePath);
+  WriteGuiLog("Program opened (%s)", ProcessInfo().m_sModulePath);
   if (const int error = SettingsFileReadError())
     WriteGuiLog("Settings file could not be read, default settings used and the file left unchanged (%s)",
                 OptionsIniPath() + ": " + std::strerror(error));
   // Step 10.
-  g_ResumeFromAutoSave = 0;
+  ProcessInfo().m_bResumeFromAutoSave = 0;
   CheckForInterruptedAnalysis();
   // Step 11.
   g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
@@ -130,12 +131,12 @@ void CheckForInterruptedAnalysis() {
   const std::string caption = CaptionByLanguage("Informacja", "Information", "Інформація");
   const std::string head =
       "The last program analysis seems to have been closed forcibly.\n\nPartial solution data is available in file\n" +
-      g_AutoSaveTmpRegPath +
+      ProcessInfo().m_sAutoSaveTmpRegPath +
       "\n(you can load it using menu 'Advanced->Read temporary register from file' and restart analysis)\n\n";
   if (offer.m_bProblemFileExists) {
     if (ShowMessageBox(nullptr, head + "Do you want to use it automatically and resume interrupted analysis?", caption,
                        MB_ICONQUESTION | MB_YESNO) == IDYES)
-      g_ResumeFromAutoSave = PrepareAutoSaveForResume() ? 1 : 0;
+      ProcessInfo().m_bResumeFromAutoSave = PrepareAutoSaveForResume() ? 1 : 0;
   } else {
     ShowMessageBox(nullptr,
                    head +
@@ -149,8 +150,9 @@ void PollCollectionChange() {
   if (g_WatchBusy) return;
   // Nothing is reported while a solve, an analysis, an animation or a
   // regression test runs; the next look after it ends reports it.
-  if (g_SolveThreadActive || g_PositionAnalysisThreads > 0 || g_DefenceAnalysisThreads > 0 || g_MoveAnimations > 0 ||
-      g_RegressionRunning || g_RegressionThreadBusy)
+  if (WatchedThreads().m_bSolveThreadActive || WatchedThreads().m_nPositionAnalysis > 0 ||
+      WatchedThreads().m_nDefenceAnalysis > 0 || WatchedThreads().m_nMoveAnimations > 0 ||
+      WatchedThreads().m_bRegressionRunning || WatchedThreads().m_bRegressionThreadBusy)
     return;
   if (!g_ProblemFile.TestForOutsideChange()) return;
   g_WatchBusy = true;
@@ -186,14 +188,14 @@ void StartCollectionWatch(TMainWindow* window) {
   auto* timer = new QTimer(window);
   timer->setInterval(250);
   QObject::connect(timer, &QTimer::timeout, window, [] {
-    if (g_WindowReady) PollCollectionChange();
+    if (PaintSync().m_bWindowReady) PollCollectionChange();
   });
   timer->start();
 }
 
 void FinishProcess() {
   // Step 18.
-  WriteGuiLog("Program close (%s)", g_ModulePath);
+  WriteGuiLog("Program close (%s)", ProcessInfo().m_sModulePath);
 }
 
 int RunProgram(QApplication& application) {

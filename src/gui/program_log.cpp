@@ -58,7 +58,7 @@ void WriteGuiLog(const std::string& format) {
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   const std::string line = std::string(stamp) + ", " + std::to_string(getpid()) + ": " + format + "\n";
-  FILE* file = std::fopen(g_GuiLogPath.c_str(), "ab");
+  FILE* file = std::fopen(ProcessInfo().m_sGuiLogPath.c_str(), "ab");
   if (!file) return;
   std::fwrite(line.data(), 1, line.size(), file);
   std::fclose(file);
@@ -111,7 +111,7 @@ std::uint64_t ShowNewsMessage(const std::string& line, std::uint64_t lastId, con
 void ReadNewsFile(const std::string& text, const std::string& host, const TNewsShower& show) {
   std::uint64_t lastId = 0;
   {
-    std::lock_guard<std::mutex> guard(g_MessageIdMutex);
+    std::lock_guard<std::mutex> guard(GuiLocks().m_MessageId);
     const std::string stored = Trimmed(ReadProfileString("chess", "LastProcessedMsgId", "0", OptionsIniPath()));
     if (!ParseStrictId(stored, lastId)) lastId = 0;
   }
@@ -122,7 +122,7 @@ void ReadNewsFile(const std::string& text, const std::string& host, const TNewsS
     if (line.empty() || (line.size() >= 2 && line.compare(0, 2, "//") == 0)) continue;
     const std::uint64_t id = ShowNewsMessage(line, lastId, host, show);
     if (id != 0) {
-      std::lock_guard<std::mutex> guard(g_MessageIdMutex);
+      std::lock_guard<std::mutex> guard(GuiLocks().m_MessageId);
       WriteSetting("LastProcessedMsgId", std::to_string(id));
       return;
     }

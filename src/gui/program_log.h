@@ -10,7 +10,7 @@
 
 struct TChessboard;
 
-// Appends "YYYY-MM-DD hh:mm:ss, <pid>: <text>\n" to g_GuiLogPath, where the
+// Appends "YYYY-MM-DD hh:mm:ss, <pid>: <text>\n" to ProcessInfo().m_sGuiLogPath, where the
 // text is `format` with its first "%s" replaced by `argument` (the format is
 // never handed to printf: an argument may hold any character). Without an
 // argument the format is written unchanged. A log that cannot be opened

@@ -1,6 +1,5 @@
 #include "gui/progress_header_runs.h"
 
-#include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/special_heuristic_names.h"
 
@@ -11,13 +10,13 @@ constexpr std::uint32_t kForcedMateAlone = 0xC8C8C8;
 constexpr std::uint32_t kForcedMatePartly = 0xFFC8C8;
 constexpr std::uint32_t kActive = 0xFF0000;
 
-std::uint32_t RunColour(std::uint32_t bit, std::uint32_t word, const TSearchStatePlain& st) {
+std::uint32_t RunColour(std::uint32_t bit, std::uint32_t word, const TForcedMateRunView& st) {
   if ((word & SH_FINDFORCEDMATE) == 0) return kActive;
-  const bool edgePass = st.m_bForcedMateInitialEdgePass;
+  const bool edgePass = st.m_bInitialEdgePass;
   if (edgePass && (bit == SH_FINDFORCEDMATE || bit == SH_KEEPKINGWITHINEXTEDGE)) return kEdgePass;
   if (bit == SH_FINDFORCEDMATE || edgePass) return kActive;
-  if (st.m_cForcedMateWithOtherHeuristics == 0) return kForcedMateAlone;
-  if (st.m_cForcedMateWithOtherHeuristics == -1 && !st.m_bForcedMateCycleTwice) return kForcedMatePartly;
+  if (st.m_cWithOtherHeuristics == 0) return kForcedMateAlone;
+  if (st.m_cWithOtherHeuristics == -1 && !st.m_bCycleTwice) return kForcedMatePartly;
   return kActive;
 }
 
@@ -33,7 +32,7 @@ std::string ThreadsFigureText(int rootThreads, int finishedRootWorkers, int leve
   return text;
 }
 
-std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TSearchStatePlain& state) {
+std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TForcedMateRunView& state) {
   std::vector<THeuristicRun> runs;
   for (int i = 0; i < 32; ++i) {
     const std::uint32_t bit = std::uint32_t{1} << i;

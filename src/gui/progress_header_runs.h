@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct TSearchStatePlain;
+#include "search/progress_snapshot.h"
 
 // " Thrds=" + the root threads still running, then "*" + t once per
 // multithreading level after the first (t: the previous root thread count
@@ -23,5 +23,5 @@ struct THeuristicRun {
 };
 
 // One run per set bit of the word, lowest first, coloured by the forced-mate
-// parameters of the search state.
-std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TSearchStatePlain& state);
+// parameters of the search.
+std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TForcedMateRunView& forcedMate);

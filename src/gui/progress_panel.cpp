@@ -128,7 +128,7 @@ std::string ProgressHeaderText(std::uint8_t pass, std::uint8_t relaxCount, std::
 
 void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProblem* problem) {
   TProgressPanel& state = ProgressPanel();
-  std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
   const bool busy = problem != nullptr && problem == state.m_pReportingProblem.load() && state.m_bHasSnapshot;
   if (IsStatusMessageMode() || !busy) {
     DrawStatusMessage(painter, panel);

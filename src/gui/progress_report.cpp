@@ -7,8 +7,6 @@
 #include <mutex>
 
 #include "board/chessboard.h"
-#include "board/search_context.h"
-#include "board/solve_control.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/result_texts.h"
@@ -17,10 +15,9 @@
 #include "gui/window_state.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
-#include "problem/search_progress_view.h"
 #include "register/aggregated_temporary_register.h"
 #include "search/progress_line.h"
-#include "search/scheduler_level.h"
+#include "search/progress_snapshot.h"
 
 namespace {
 
@@ -46,20 +43,14 @@ void ForgetThread(const void* key) {
   for (auto& [id, numbers] : ThreadNumbersByProblem()) numbers.Forget(key);
 }
 
-// The thread a context searches for: a level worker's outermost context.
-const void* ThreadKeyOf(const TSearchContext* context) {
-  while (context->m_pParentContext != nullptr) context = context->m_pParentContext;
-  return context->m_pNodeStack;
-}
-
 struct TNumberedReport {
   std::int32_t m_nNumber;
   bool m_bSingle;
 };
 
-TNumberedReport NumberThread(const TChessProblem* problem, const TSearchContext* context, std::int32_t slot) {
+TNumberedReport NumberThread(const TChessProblem* problem, const TProgressOrigin& origin) {
   const int levels = problem->m_nMultithreadingLevels;
-  const int workers = context->m_State->m_ucWorkersPerLevel;
+  const int workers = origin.m_nWorkersPerLevel;
   int branching = workers;
   if (const TRootBoard* root = GetRootBoard(problem)) {
     const int previous = root->m_iPreviousThreadCount;
@@ -68,19 +59,19 @@ TNumberedReport NumberThread(const TChessProblem* problem, const TSearchContext*
   const std::int32_t base = ThreadNumberBase(levels, workers, branching);
   std::lock_guard<std::mutex> guard(ThreadNumbersLock());
   const TThreadNumbers::TNumbered numbered =
-      ThreadNumbersByProblem()[problem->m_nId].Register(ThreadKeyOf(context), slot, base, levels);
+      ThreadNumbersByProblem()[problem->m_nId].Register(origin.m_pThreadKey, origin.m_nSlotId, base, levels);
   return {numbered.m_nNumber, numbered.m_bSingle};
 }
 
 // The thread figure of a solve, shown with its scheduler levels and not in
 // an analysis.
-std::string ThreadsFigure(const TChessProblem* problem, const TChessboard* board) {
-  if (problem->m_nSchedulerLevels == 0 || problem->m_bDefenceAnalysis != 0 || IsPositionAnalysis(board)) return {};
+std::string ThreadsFigure(const TChessProblem* problem, const TProgressSnapshot& snapshot) {
+  if (problem->m_nSchedulerLevels == 0 || problem->m_bDefenceAnalysis != 0 || snapshot.m_bPositionAnalysis) return {};
   const int rootThreads = GetThreadCount(problem);
   const TRootBoard* root = GetRootBoard(problem);
   const int previous = root != nullptr ? root->m_iPreviousThreadCount : 0;
   return ThreadsFigureText(rootThreads, problem->m_nRootWorkersDone, problem->m_nMultithreadingLevels, previous,
-                           g_RunningLevelWorkers.load(std::memory_order_relaxed));
+                           snapshot.m_nRunningLevelWorkers);
 }
 
 // The hovered item of a refreshed line: the board shows the position after
@@ -89,7 +80,7 @@ std::string ThreadsFigure(const TChessProblem* problem, const TChessboard* board
 bool FollowHoveredItem() {
   TProgressPanel& panel = ProgressPanel();
   if (panel.m_shHoveredItem < 0) return false;
-  std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
   const auto index = static_cast<std::size_t>(panel.m_shHoveredItem);
   if (index >= panel.m_vItems.size()) {
     panel.ClearHover();
@@ -116,12 +107,12 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
   const std::uint64_t now = GetTickCount64();
   std::uint64_t last = panel.m_ullLastRefreshTick.load(std::memory_order_relaxed);
   if (followed == -1 && now - last < PROGRESS_REFRESH_MS) return;
-  const bool atLineRoot = board->m_usPliesLeft >= board->m_usRootPlies;
-  const TSearchContext* context = board->m_pSearchContext;
-  const std::int32_t slot = context != nullptr ? context->m_State->m_shSlotId : 0;
+  const TProgressOrigin origin = ReadProgressOrigin(board);
+  const bool atLineRoot = origin.m_bAtLineRoot;
+  const std::int32_t slot = origin.m_nSlotId;
   bool single = false;
-  if (!atLineRoot && context != nullptr) {
-    const TNumberedReport report = NumberThread(problem, context, slot);
+  if (!atLineRoot && origin.m_bHasContext) {
+    const TNumberedReport report = NumberThread(problem, origin);
     single = report.m_bSingle;
     if (followed != -1 && report.m_nNumber != followed) return;
   } else if (followed != -1) {
@@ -135,18 +126,18 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
   const std::string found = FoundSoFarText(problem->m_nId);
   const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
   const std::uint32_t entries = reg != nullptr ? reg->GetElementsIn() : 0;
-  const std::uint32_t heuristics = GetActiveHeuristicBits(board);
   const std::int32_t tablePly = panel.m_nTablePly.load(std::memory_order_relaxed);
   TPlyMoveTable table = tablePly >= 0 ? TakePlyMoveTable(board, tablePly) : TPlyMoveTable{};
+  TProgressSnapshot snapshot = TakeProgressSnapshot(board);
   {
-    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
-    BuildCurrentVariationItems(board, panel.m_vItems);
-    panel.m_uiShownHeuristics = heuristics;
-    panel.m_ucShownPass = board->m_ucSearchMode;
-    panel.m_ucShownRelaxCount = context != nullptr ? context->m_State->m_ucRelaxCount : 0;
-    panel.m_sShownThreads = ThreadsFigure(problem, board);
-    panel.m_vShownHeuristicRuns =
-        context != nullptr ? HeuristicRuns(heuristics, context->m_State.m_Plain) : std::vector<THeuristicRun>{};
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
+    panel.m_vItems = std::move(snapshot.m_vItems);
+    panel.m_uiShownHeuristics = snapshot.m_uiHeuristics;
+    panel.m_ucShownPass = snapshot.m_ucSearchMode;
+    panel.m_ucShownRelaxCount = snapshot.m_ucRelaxCount;
+    panel.m_sShownThreads = ThreadsFigure(problem, snapshot);
+    panel.m_vShownHeuristicRuns = origin.m_bHasContext ? HeuristicRuns(snapshot.m_uiHeuristics, snapshot.m_ForcedMate)
+                                                       : std::vector<THeuristicRun>{};
     panel.m_Table = std::move(table);
     panel.m_bShownSafeMode = problem->m_bSafeMode;
     panel.m_uiShownRegisterEntries = entries;
@@ -180,7 +171,7 @@ void SetReportingProblem(const TChessProblem* problem) {
 
 void ClearProgressSnapshot() {
   TProgressPanel& panel = ProgressPanel();
-  std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
   panel.m_vItems.clear();
   panel.m_uiShownHeuristics = 0;
   panel.m_vShownHeuristicRuns.clear();

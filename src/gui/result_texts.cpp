@@ -6,7 +6,6 @@
 
 #include "board/make_white_move.h"
 #include "board/move_text.h"
-#include "board/search_context.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
@@ -16,6 +15,7 @@
 #include "problem/check_state.h"
 #include "problem/chess_problem.h"
 #include "problem/text_utilities.h"
+#include "search/progress_snapshot.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct TFoundSoFar {
   std::set<TMove, TMoveLess> m_setMoves;
 };
 
-// Guarded by g_FoundTextLock.
+// Guarded by GuiLocks().m_FoundText.
 std::map<std::int32_t, TFoundSoFar>& FoundTexts() {
   static std::map<std::int32_t, TFoundSoFar> texts;
   return texts;
@@ -34,7 +34,7 @@ std::map<std::int32_t, TFoundSoFar>& FoundTexts() {
 // move cannot be played.
 TChessboard* PlayOnChildSlot(TChessboard* board, TMove move) {
   if (board == nullptr || board->m_pSearchContext == nullptr || board->m_usPliesLeft == 0) return nullptr;
-  TChessboard* child = ChildSlotOf(board);
+  TChessboard* child = ChildSlotForWindow(board);
   *child = *board;
   child->m_pParent = board;
   TMove made = move;
@@ -52,7 +52,7 @@ std::string MoveText(const TChessboard* board, TMove move) {
 
 void FoundSoFarCallback(const TChessProblem* problem, TMove move, const char* moveText) {
   if (problem == nullptr) return;
-  std::lock_guard<TCriticalSection> guard(g_FoundTextLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_FoundText);
   TFoundSoFar& found = FoundTexts()[problem->m_nId];
   if (moveText == nullptr) {
     found = TFoundSoFar{};
@@ -72,13 +72,13 @@ void FoundSoFarCallback(const TChessProblem* problem, TMove move, const char* mo
 }
 
 std::string FoundSoFarText(std::int32_t problemId) {
-  std::lock_guard<TCriticalSection> guard(g_FoundTextLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_FoundText);
   const auto it = FoundTexts().find(problemId);
   return it == FoundTexts().end() ? std::string() : it->second.m_sText;
 }
 
 void ForgetFoundSoFarText(std::int32_t problemId) {
-  std::lock_guard<TCriticalSection> guard(g_FoundTextLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_FoundText);
   FoundTexts().erase(problemId);
 }
 

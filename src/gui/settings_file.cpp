@@ -63,7 +63,7 @@ std::string CutToCharacters(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-std::string OptionsIniPath() { return g_WorkingDirectory + "/options.ini"; }
+std::string OptionsIniPath() { return ProcessInfo().m_sWorkingDirectory + "/options.ini"; }
 
 bool WriteSetting(const std::string& key, const std::string& value) {
   if (g_SettingsReadError.load() != 0) return false;

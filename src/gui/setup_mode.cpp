@@ -104,8 +104,8 @@ bool ToggleSetupMode() {
   // Step 3: entering setup mode.
   WindowState().m_bPositionFixed = 0;
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves[problem->m_nId].m_vEntries.clear();
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.clear();
   }
   if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard && problem->m_pCurrentBoard != start) {
     if (ShowMessageBox(g_MainWindow,

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "board/global_register_registry.h"
+#include "board/single_queen_mate_switch.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -33,11 +35,10 @@
 #include "register/solved_positions_files.h"
 #include "register/solved_positions_store.h"
 
-TEditorCopy g_EditorCopy;
-TChessProblem* g_LastShownProblem = nullptr;
-std::atomic<std::int32_t> g_nBoardReplayCount{0};
-std::atomic<std::uint8_t> g_bSolverThreadStarting{0};
-std::uint8_t g_bProblemListOpen = 0;
+TShownBoardState& ShownBoardState() {
+  static TShownBoardState state;
+  return state;
+}
 
 namespace {
 
@@ -46,6 +47,23 @@ int MenCount(const TChessboard* board) {
   for (const std::uint8_t code : board->m_ucSquares)
     if (code != EMPTY) ++men;
   return men;
+}
+
+// TODO(global register): the registry's block while it loads or repairs
+// data; nothing is ever loaded yet.
+bool IsGlobalRegistryBlocked() { return false; }
+
+// TODO(board consistency test): the consistency test of a shown board's summary;
+// here both kings must stand on the board.
+bool IsBoardConsistent(const TChessboard* board) {
+  return board->m_cWhiteKingFile >= 0 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank >= 0 &&
+         board->m_cWhiteKingRank < 8 && board->m_cBlackKingFile >= 0 && board->m_cBlackKingFile < 8 &&
+         board->m_cBlackKingRank >= 0 && board->m_cBlackKingRank < 8;
+}
+
+bool IsSameShownPosition(const TShownPosition& shown, const TChessboard* board, bool busy) {
+  return shown.m_pBoard == board && shown.m_bBusy == busy && shown.m_usPliesLeft == board->m_usPliesLeft &&
+         std::equal(shown.m_aSquares.begin(), shown.m_aSquares.end(), std::begin(board->m_ucSquares));
 }
 
 // Reads the problem's solved-positions files again; a damaged file is
@@ -82,18 +100,20 @@ bool VariantsEqualInOrder(const std::map<std::string, TVariant>& a, const std::m
 void RemoveShownProblem(TChessProblem* problem) {
   StopSolvingAndWait(problem);
   const std::int32_t id = problem->m_nId;
-  for (std::size_t i = 0; i < g_ProblemHistory.size();) {
-    if (g_ProblemHistory[i] == id) {
-      if (static_cast<std::int32_t>(i) <= g_ProblemHistoryPos) --g_ProblemHistoryPos;
-      g_ProblemHistory.erase(g_ProblemHistory.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i = 0; i < EditHistoryState().m_ProblemHistory.size();) {
+    if (EditHistoryState().m_ProblemHistory[i] == id) {
+      if (static_cast<std::int32_t>(i) <= EditHistoryState().m_nProblemHistoryPos)
+        --EditHistoryState().m_nProblemHistoryPos;
+      EditHistoryState().m_ProblemHistory.erase(EditHistoryState().m_ProblemHistory.begin() +
+                                                static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
     }
   }
-  if (g_ProblemHistoryPos < -1) g_ProblemHistoryPos = -1;
+  if (EditHistoryState().m_nProblemHistoryPos < -1) EditHistoryState().m_nProblemHistoryPos = -1;
   std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
   if (g_ShownBoard && g_ShownBoard->m_pProblem == problem) g_ShownBoard = nullptr;
-  if (g_LastShownProblem == problem) g_LastShownProblem = nullptr;
+  if (ShownBoardState().m_pLastShownProblem == problem) ShownBoardState().m_pLastShownProblem = nullptr;
   g_ProblemFile.m_mapProblems.erase(id);
   g_ProblemFile.KeepCommentsOfRemoved(*problem);
   delete problem;
@@ -106,9 +126,9 @@ void RemoveShownProblem(TChessProblem* problem) {
 void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   if (!board) return;
   TChessProblem* problem = board->m_pProblem;
-  const bool quiet = g_nBoardReplayCount.load() != 0 || g_bProblemListOpen;
+  const bool quiet = ShownBoardState().m_nReplayCount.load() != 0 || ShownBoardState().m_bProblemListOpen;
   // Step 1.
-  const bool switched = problem != g_LastShownProblem && !quiet;
+  const bool switched = problem != ShownBoardState().m_pLastShownProblem && !quiet;
   if (problem) {
     // The shown problem's moves are made on its start board's context.
     EnsureSearchContext(problem->m_pStartBoard);
@@ -122,11 +142,11 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   g_ShownBoard = board;
   SetReportingProblem(problem);
   // Step 4.
-  g_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
+  BusyState().m_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
   // Step 5.
   if (switched) {
-    g_LastShownProblem = problem;
-    if (!g_bShownProblemBusy) {
+    ShownBoardState().m_pLastShownProblem = problem;
+    if (!BusyState().m_bShownProblemBusy) {
       if (NoProblemBusy()) ClearWindowTablebaseCache();
       if (problem && problem->m_pStartBoard && MenCount(problem->m_pStartBoard) <= 7)
         LoadWindowTablebaseCacheFile(problem->m_pStartBoard);
@@ -134,15 +154,39 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   }
   // Step 6.
   if (releaseSolverStart) {
-    g_bSolverThreadStarting.store(0);
+    ShownBoardState().m_bSolverThreadStarting.store(0);
     // A paint meanwhile may have shown the board before the switch.
     InvalidateMainWindow(false);
   }
-  // Step 7.
+  // Step 7: the shown position's register, then the controls.
+  RefreshShownPosition();
   RefreshControls();
   // Step 8.
   if (!noLookup && !quiet) StartWindowTablebaseQuery(board);
 }
+
+void RefreshShownPosition() {
+  if (!IsGuiThread()) return;
+  TShownPosition& shown = WindowState().m_ShownPosition;
+  TChessboard* board = g_ShownBoard;
+  const bool busy = BusyState().m_bShownProblemBusy != 0;
+  if (board == nullptr) {
+    shown.Release();
+    return;
+  }
+  if (IsSameShownPosition(shown, board, busy)) return;
+  shown.Release();
+  shown.m_pBoard = board;
+  std::copy(std::begin(board->m_ucSquares), std::end(board->m_ucSquares), shown.m_aSquares.begin());
+  shown.m_usPliesLeft = board->m_usPliesLeft;
+  shown.m_bBusy = busy;
+  // A busy problem's boards belong to its solve: the switch and the pin wait
+  // until it is idle again.
+  if (busy || IsGlobalRegistryBlocked() || !IsBoardConsistent(board)) return;
+  if (MenCount(board) <= 7 || TryEnableSingleQueenMate(board)) shown.m_pRegister = GetGlobalRegister(board);
+}
+
+TGlobalRegister* ShownPositionRegister() { return WindowState().m_ShownPosition.m_pRegister; }
 
 void OnProblemBoardSwitch(TChessProblem* problem) {
   if (!problem || problem != CurrentProblemOrNull()) return;
@@ -165,47 +209,49 @@ bool OnTablebaseAnswer(const std::string& queryText, int status) {
 
 void LoadProblemIntoEditor(bool newProblem) {
   if (newProblem) {
-    g_EditorCopy.m_nType = -1;
-    g_EditorCopy.m_nMoves = 0;
-    g_EditorCopy.m_wsDescription = "New Problem";
-    g_EditorCopy.m_bNewProblem = 1;
-    g_EditorCopy.m_setTags.clear();
-    g_EditorCopy.m_mapVariants.clear();
-    g_EditorCopy.m_SortIndications = TSortIndications{};
-    g_EditorCopy.m_bHasCurrentSquares = 0;
+    ShownBoardState().m_EditorCopy.m_nType = -1;
+    ShownBoardState().m_EditorCopy.m_nMoves = 0;
+    ShownBoardState().m_EditorCopy.m_wsDescription = "New Problem";
+    ShownBoardState().m_EditorCopy.m_bNewProblem = 1;
+    ShownBoardState().m_EditorCopy.m_setTags.clear();
+    ShownBoardState().m_EditorCopy.m_mapVariants.clear();
+    ShownBoardState().m_EditorCopy.m_SortIndications = TSortIndications{};
+    ShownBoardState().m_EditorCopy.m_bHasCurrentSquares = 0;
     return;
   }
   const TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !problem->m_pStartBoard) return;
-  g_EditorCopy.m_bNewProblem = 0;
-  g_EditorCopy.m_nMoves = static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2);
-  g_EditorCopy.m_nType = problem->m_nType;
-  g_EditorCopy.m_wsDescription = problem->m_wsDescription;
-  std::memcpy(g_EditorCopy.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64);
-  g_EditorCopy.m_setTags = problem->m_setTags;
-  g_EditorCopy.m_mapVariants = problem->m_mapVariants;
-  g_EditorCopy.m_SortIndications = problem->m_SortIndications;
-  g_EditorCopy.m_bHasCurrentSquares = 0;
+  ShownBoardState().m_EditorCopy.m_bNewProblem = 0;
+  ShownBoardState().m_EditorCopy.m_nMoves = static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2);
+  ShownBoardState().m_EditorCopy.m_nType = problem->m_nType;
+  ShownBoardState().m_EditorCopy.m_wsDescription = problem->m_wsDescription;
+  std::memcpy(ShownBoardState().m_EditorCopy.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64);
+  ShownBoardState().m_EditorCopy.m_setTags = problem->m_setTags;
+  ShownBoardState().m_EditorCopy.m_mapVariants = problem->m_mapVariants;
+  ShownBoardState().m_EditorCopy.m_SortIndications = problem->m_SortIndications;
+  ShownBoardState().m_EditorCopy.m_bHasCurrentSquares = 0;
   if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard) {
-    std::memcpy(g_EditorCopy.m_ucCurrentSquares, problem->m_pCurrentBoard->m_ucSquares, 64);
-    g_EditorCopy.m_bHasCurrentSquares = 1;
+    std::memcpy(ShownBoardState().m_EditorCopy.m_ucCurrentSquares, problem->m_pCurrentBoard->m_ucSquares, 64);
+    ShownBoardState().m_EditorCopy.m_bHasCurrentSquares = 1;
   }
 }
 
 bool IsCurrentProblemChanged() {
   const TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !problem->m_pStartBoard) return false;
-  if (g_EditorCopy.m_nMoves != (problem->m_nPlies + 1) / 2) return true;
-  if (g_EditorCopy.m_nType != problem->m_nType) return true;
-  if (g_EditorCopy.m_wsDescription != problem->m_wsDescription) return true;
-  if (std::memcmp(g_EditorCopy.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64) != 0) return true;
-  if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard && g_EditorCopy.m_bHasCurrentSquares &&
-      std::memcmp(g_EditorCopy.m_ucCurrentSquares, problem->m_pCurrentBoard->m_ucSquares, 64) != 0)
+  if (ShownBoardState().m_EditorCopy.m_nMoves != (problem->m_nPlies + 1) / 2) return true;
+  if (ShownBoardState().m_EditorCopy.m_nType != problem->m_nType) return true;
+  if (ShownBoardState().m_EditorCopy.m_wsDescription != problem->m_wsDescription) return true;
+  if (std::memcmp(ShownBoardState().m_EditorCopy.m_ucSquares, problem->m_pStartBoard->m_ucSquares, 64) != 0)
     return true;
-  if (g_EditorCopy.m_mapVariants.size() != problem->m_mapVariants.size()) return true;
-  if (!SortIndicationsEqual(g_EditorCopy.m_SortIndications, problem->m_SortIndications)) return true;
-  if (!VariantsEqualInOrder(g_EditorCopy.m_mapVariants, problem->m_mapVariants)) return true;
-  return g_EditorCopy.m_setTags != problem->m_setTags;
+  if (problem->m_nType == PROBLEM_MOVE_TASK && problem->m_pCurrentBoard &&
+      ShownBoardState().m_EditorCopy.m_bHasCurrentSquares &&
+      std::memcmp(ShownBoardState().m_EditorCopy.m_ucCurrentSquares, problem->m_pCurrentBoard->m_ucSquares, 64) != 0)
+    return true;
+  if (ShownBoardState().m_EditorCopy.m_mapVariants.size() != problem->m_mapVariants.size()) return true;
+  if (!SortIndicationsEqual(ShownBoardState().m_EditorCopy.m_SortIndications, problem->m_SortIndications)) return true;
+  if (!VariantsEqualInOrder(ShownBoardState().m_EditorCopy.m_mapVariants, problem->m_mapVariants)) return true;
+  return ShownBoardState().m_EditorCopy.m_setTags != problem->m_setTags;
 }
 
 bool RevertCurrentProblemToEditorCopy() {
@@ -214,7 +260,7 @@ bool RevertCurrentProblemToEditorCopy() {
   // Step 1.
   if (WindowState().m_bDescriptionEditOpen) CloseDescriptionEditor(true);
   // Step 2.
-  if (g_EditorCopy.m_bNewProblem) {
+  if (ShownBoardState().m_EditorCopy.m_bNewProblem) {
     RemoveShownProblem(problem);
     // The edits were the removed problem's; another problem is shown now.
     ClearEditStacks();
@@ -236,17 +282,18 @@ bool RevertCurrentProblemToEditorCopy() {
     return true;
   }
   // Step 3.
-  const std::uint16_t plies =
-      problem->m_nType == PROBLEM_MOVE_TASK ? 255 : static_cast<std::uint16_t>(g_EditorCopy.m_nMoves * 2 - 1);
+  const std::uint16_t plies = problem->m_nType == PROBLEM_MOVE_TASK
+                                  ? 255
+                                  : static_cast<std::uint16_t>(ShownBoardState().m_EditorCopy.m_nMoves * 2 - 1);
   problem->m_nPlies = plies;
   problem->m_nCurrentPlies = plies;
-  problem->m_nType = static_cast<std::uint8_t>(g_EditorCopy.m_nType);
-  problem->m_wsDescription = g_EditorCopy.m_wsDescription;
-  problem->m_setTags = g_EditorCopy.m_setTags;
-  problem->m_mapVariants = g_EditorCopy.m_mapVariants;
-  problem->m_SortIndications = g_EditorCopy.m_SortIndications;
+  problem->m_nType = static_cast<std::uint8_t>(ShownBoardState().m_EditorCopy.m_nType);
+  problem->m_wsDescription = ShownBoardState().m_EditorCopy.m_wsDescription;
+  problem->m_setTags = ShownBoardState().m_EditorCopy.m_setTags;
+  problem->m_mapVariants = ShownBoardState().m_EditorCopy.m_mapVariants;
+  problem->m_SortIndications = ShownBoardState().m_EditorCopy.m_SortIndications;
   TChessboard* start = problem->m_pStartBoard;
-  std::memcpy(start->m_ucSquares, g_EditorCopy.m_ucSquares, 64);
+  std::memcpy(start->m_ucSquares, ShownBoardState().m_EditorCopy.m_ucSquares, 64);
   if (start != problem->m_pCurrentBoard) ShowBoard(start, false, false);
   start->m_usPliesLeft = plies;
   start->m_usRootPlies = plies;

@@ -32,22 +32,38 @@ struct TEditorCopy {
   std::uint8_t m_ucCurrentSquares[64] = {};
 };
 
-extern TEditorCopy g_EditorCopy;
-// The problem whose board was last shown with the tablebase cache switch.
-extern TChessProblem* g_LastShownProblem;
-// Raised while a sequence of moves is replayed onto the shown board: the
-// tablebase cache and the quick look-up are left alone meanwhile.
-extern std::atomic<std::int32_t> g_nBoardReplayCount;
-// Set by the solve command before it starts a solving thread; the thread
-// clears it through ShowBoard, which repaints the window.
-extern std::atomic<std::uint8_t> g_bSolverThreadStarting;
-// The in-place list of problem numbers is open (same effect as a replay).
-extern std::uint8_t g_bProblemListOpen;
+struct TShownBoardState {
+  TEditorCopy m_EditorCopy;
+  // The problem whose board was last shown with the tablebase cache switch.
+  TChessProblem* m_pLastShownProblem = nullptr;
+  // Raised while a sequence of moves is replayed onto the shown board: the
+  // tablebase cache and the quick look-up are left alone meanwhile.
+  std::atomic<std::int32_t> m_nReplayCount{0};
+  // Set by the solve command before it starts a solving thread; the thread
+  // clears it through ShowBoard, which repaints the window.
+  std::atomic<std::uint8_t> m_bSolverThreadStarting{0};
+  // The in-place list of problem numbers is open (same effect as a replay).
+  std::uint8_t m_bProblemListOpen = 0;
+};
+
+TShownBoardState& ShownBoardState();
 
 // Makes the board the shown one, keeps the problem's stores and callbacks in
 // step and refreshes the controls. releaseSolverStart clears
-// g_bSolverThreadStarting; noLookup skips the quick tablebase look-up.
+// ShownBoardState().m_bSolverThreadStarting; noLookup skips the quick tablebase look-up.
 void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup);
+
+struct TGlobalRegister;
+
+// Keeps the window's record of the shown position in step when it changed
+// (another board, other squares or plies, the problem busy or idle): the
+// kernel's single-queen-mate switch runs on a position of more than seven
+// men, and the global register of the position is pinned for the panel
+// while the problem is idle. GUI thread; elsewhere it leaves the record to
+// the refresh of the controls, which runs it too.
+void RefreshShownPosition();
+// The register pinned for the shown position, or null.
+TGlobalRegister* ShownPositionRegister();
 
 // The board-switch callback installed in a shown problem: when the problem
 // is the shown one its start board becomes the shown board.
@@ -59,10 +75,10 @@ void OnProblemBoardSwitch(TChessProblem* problem);
 // it repainted.
 bool OnTablebaseAnswer(const std::string& queryText, int status);
 
-// Fills g_EditorCopy from the shown problem, or as a new problem.
+// Fills ShownBoardState().m_EditorCopy from the shown problem, or as a new problem.
 void LoadProblemIntoEditor(bool newProblem);
 
-// The shown problem differs from g_EditorCopy (false when none is shown).
+// The shown problem differs from ShownBoardState().m_EditorCopy (false when none is shown).
 bool IsCurrentProblemChanged();
 
 // Discards unsaved changes; true when the shown problem was removed (it was

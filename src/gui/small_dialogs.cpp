@@ -28,8 +28,10 @@
 #include "session/tmp_reg_reader.h"
 #include "session/tmp_reg_writer.h"
 
-TChessboard* g_SortIndicationsBoard = nullptr;
-TMove g_EnteredMove{};
+TDialogInputs& DialogInputs() {
+  static TDialogInputs inputs;
+  return inputs;
+}
 
 namespace {
 
@@ -95,8 +97,8 @@ TSortIndicationsDialog::TSortIndicationsDialog(QWidget* owner) : QDialog(owner) 
   auto* layout = new QVBoxLayout(this);
   m_pText = new QLineEdit(this);
   m_pText->setMaxLength(1023);
-  if (g_SortIndicationsBoard && g_SortIndicationsBoard->m_pProblem)
-    m_pText->setText(Q(JoinSortIndications(g_SortIndicationsBoard->m_pProblem->m_SortIndications)));
+  if (DialogInputs().m_pSortIndicationsBoard && DialogInputs().m_pSortIndicationsBoard->m_pProblem)
+    m_pText->setText(Q(JoinSortIndications(DialogInputs().m_pSortIndicationsBoard->m_pProblem->m_SortIndications)));
   layout->addWidget(m_pText);
   for (const char* line :
        {"Syntax: [ ~ ] [n.] [F] sqrFrom [| - | : | > ] sqrTo [ + | * ]",
@@ -108,7 +110,8 @@ TSortIndicationsDialog::TSortIndicationsDialog(QWidget* owner) : QDialog(owner) 
 }
 
 void TSortIndicationsDialog::OnOk() {
-  TChessProblem* problem = g_SortIndicationsBoard ? g_SortIndicationsBoard->m_pProblem : nullptr;
+  TChessProblem* problem =
+      DialogInputs().m_pSortIndicationsBoard ? DialogInputs().m_pSortIndicationsBoard->m_pProblem : nullptr;
   if (!problem) {
     reject();
     return;
@@ -124,7 +127,7 @@ void TSortIndicationsDialog::OnOk() {
 
 TEnterMoveDialog::TEnterMoveDialog(QWidget* owner) : QDialog(owner) {
   setWindowTitle(Q(T("Wprowadź ruch", "Enter move", "Введіть хід")));
-  g_EnteredMove = TMove{};
+  DialogInputs().m_EnteredMove = TMove{};
   auto* layout = new QVBoxLayout(this);
   m_pText = new QLineEdit(this);
   m_pText->setMaxLength(1023);
@@ -137,7 +140,7 @@ void TEnterMoveDialog::OnOk() {
     TMove move{};
     // Castling is read as White's, whoever is to move.
     String2Move(move, TrimSpaces(m_pText->text().toStdString()), true);
-    g_EnteredMove = move;
+    DialogInputs().m_EnteredMove = move;
     accept();
   } catch (const std::exception& error) {
     Inform(this, error.what());
@@ -152,7 +155,7 @@ int ShowSaveTempRegisterDialog() {
 }
 
 int ShowSortIndicationsDialog(TChessboard* board) {
-  g_SortIndicationsBoard = board;
+  DialogInputs().m_pSortIndicationsBoard = board;
   TSortIndicationsDialog dialog(g_MainWindow);
   return RunModalDialog(dialog);
 }
@@ -160,7 +163,7 @@ int ShowSortIndicationsDialog(TChessboard* board) {
 int ShowEnterMoveDialog() {
   TEnterMoveDialog dialog(g_MainWindow);
   const int result = RunModalDialog(dialog);
-  if (result != QDialog::Accepted) g_EnteredMove = TMove{};
+  if (result != QDialog::Accepted) DialogInputs().m_EnteredMove = TMove{};
   return result;
 }
 
@@ -202,5 +205,5 @@ void LoadShownTempRegister(bool chooseFile) {
 
 std::string PositionTempRegisterPath(const TChessProblem* problem) {
   const std::string id = ToAlphanum6(TChessboardId(problem->m_pStartBoard->m_ucSquares));
-  return g_WorkingDirectory + "/SavedTmpRegisterData/" + id + "." + CasePatternKey(id) + ".tmpReg";
+  return ProcessInfo().m_sWorkingDirectory + "/SavedTmpRegisterData/" + id + "." + CasePatternKey(id) + ".tmpReg";
 }

@@ -30,7 +30,7 @@ class TSaveTempRegisterDialog : public QDialog {
   QCheckBox* m_pCompress = nullptr;
 };
 
-// Dialog 1005 over the problem of g_SortIndicationsBoard.
+// Dialog 1005 over the problem of DialogInputs().m_pSortIndicationsBoard.
 class TSortIndicationsDialog : public QDialog {
   Q_OBJECT
  public:
@@ -42,7 +42,7 @@ class TSortIndicationsDialog : public QDialog {
   QLineEdit* m_pText = nullptr;
 };
 
-// Dialog 1008: the move goes to g_EnteredMove.
+// Dialog 1008: the move goes to DialogInputs().m_EnteredMove.
 class TEnterMoveDialog : public QDialog {
   Q_OBJECT
  public:
@@ -54,8 +54,13 @@ class TEnterMoveDialog : public QDialog {
   QLineEdit* m_pText = nullptr;
 };
 
-extern TChessboard* g_SortIndicationsBoard;
-extern TMove g_EnteredMove;  // from equal to to: no move
+// What the small dialogs work on and give back.
+struct TDialogInputs {
+  TChessboard* m_pSortIndicationsBoard = nullptr;
+  TMove m_EnteredMove{};  // from equal to to: no move
+};
+
+TDialogInputs& DialogInputs();
 
 // Launchers: the dialog's result (QDialog::Accepted or Rejected).
 int ShowSaveTempRegisterDialog();

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <string>
 
-#include "board/search_context.h"
 #include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -31,10 +30,12 @@
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
 #include "problem/shown_board_moves.h"
+#include "search/progress_snapshot.h"
 
-std::vector<TMove> g_FoundKeyMoves;
-std::atomic<std::uint8_t> g_ShownProblemSolving{0};
-std::atomic<std::uint8_t> g_ClockRunning{0};
+TSolvingState& SolvingState() {
+  static TSolvingState state;
+  return state;
+}
 
 namespace {
 
@@ -111,12 +112,12 @@ TChessProblem* ProblemById(std::int32_t id, const TChessProblem* expected) {
 // square lights up, after a pause its to square and the move is made, and
 // after another pause the light goes out. The status line keeps the result.
 void AnimateKeyMove(std::int32_t problemId, TMove move) {
-  g_AnimationRunning.store(1);
+  Presentation().m_bAnimationRunning.store(1);
   if (g_MainWindow == nullptr) {
-    g_AnimationRunning.store(0);
+    Presentation().m_bAnimationRunning.store(0);
     return;
   }
-  const int pause = g_RegressionRunning.load() != 0 ? kRegressionAnimationMs : kKeyMoveAnimationMs;
+  const int pause = WatchedThreads().m_bRegressionRunning.load() != 0 ? kRegressionAnimationMs : kKeyMoveAnimationMs;
   const auto from = static_cast<std::int8_t>(move.m_ucFrom);
   const auto to = static_cast<std::int8_t>(move.m_ucTo);
   BoardView().m_cSelectedSquare = from;
@@ -127,12 +128,12 @@ void AnimateKeyMove(std::int32_t problemId, TMove move) {
     TChessboard* board = g_ShownBoard;
     if (problem != nullptr && problem->m_nId == problemId && board == problem->m_pStartBoard &&
         !IsCurrentProblemBusy() && TryMakeMoveOnBoard(board, move)) {
-      TChessboard* next = ChildSlotOf(board);
+      TChessboard* next = ChildSlotForWindow(board);
       PopRedoMove(next->m_LastMove, -1);
       ShowBoard(next, false, false);
     }
-    g_AnimationRunning.store(0);
-    g_ShownProblemSolving.store(0);
+    Presentation().m_bAnimationRunning.store(0);
+    SolvingState().m_bShownProblemSolving.store(0);
     InvalidateMainWindow(true);
     RefreshControls();
     QTimer::singleShot(pause, g_MainWindow, [to] {
@@ -148,7 +149,7 @@ void AnimateKeyMove(std::int32_t problemId, TMove move) {
 void PlayKeyOnProblemNotShown(TChessProblem* problem, TMove key) {
   TChessboard* start = problem->m_pStartBoard;
   if (start == nullptr || !TryMakeMoveOnBoard(start, key)) return;
-  TChessboard* next = ChildSlotOf(start);
+  TChessboard* next = ChildSlotForWindow(start);
   PopRedoMove(next->m_LastMove, problem->m_nId);
   problem->m_pCurrentBoard = next;
 }
@@ -161,9 +162,9 @@ void ReportFailure(TChessProblem* problem, const TSolveRun& run, bool shown) {
   else
     WriteGuiLog("Engine stopped with error: %s", text);
   if (shown) {
-    g_FoundKeyMoves.clear();
+    SolvingState().m_FoundKeyMoves.clear();
     SetCurrentProblemBusy(false);
-    g_ShownProblemSolving.store(0);
+    SolvingState().m_bShownProblemSolving.store(0);
     InvalidateMainWindow(true);
     ShowMessageBox(g_MainWindow, text, "An error occurred", MB_ICONWARNING);
   } else {
@@ -196,13 +197,13 @@ int MovesOf(const TChessboard* start) { return start->m_usRootPlies / 2 + 1; }
 std::string NoSolutionText(const TChessboard* start) {
   std::string text = NoSolutionHeading(MovesOf(start));
   if (start->m_pSearchContext == nullptr) return text;
-  const TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
+  const TSolvePassesView passes = ReadSolvePasses(start);
   std::string notes;
-  if (!st.m_bLetRelaxHeuristics)
+  if (!passes.m_bLetRelaxHeuristics)
     notes +=
         "\t* there was only one pass with heuristcs (relaxation of heuristics was switched off by user's "
         "request)\n";
-  if (!st.m_bRunPass2) notes += "\t* pass without heuristics has been skipped (on user's request)\n";
+  if (!passes.m_bRunPass2) notes += "\t* pass without heuristics has been skipped (on user's request)\n";
   if (!notes.empty()) text += "\n\nNote:\n" + notes;
   return text;
 }
@@ -214,12 +215,12 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
   const bool stopped = run.m_bCut;
   TChessboard* start = problem->m_pStartBoard;
   const std::vector<TMove>& keys = run.m_vKeys;
-  g_FoundKeyMoves = keys;
+  SolvingState().m_FoundKeyMoves = keys;
   std::vector<std::uint8_t> kinds;
   for (const TMove& key : keys) kinds.push_back(MoveMateKind(start, key));
   std::string keysText = FormatSolutionMoves(start, keys, &kinds);
   if (!keys.empty() && !run.m_bStoredResultMode && problem->m_nType == PROBLEM_DIRECT_MATE &&
-      g_RegressionRunning.load() == 0) {
+      WatchedThreads().m_bRegressionRunning.load() == 0) {
     const std::string threat = ThreatTextAfterMove(start, keys.front());
     if (!threat.empty()) keysText += "; " + threat;
   }
@@ -231,7 +232,7 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
   SetProblemBusy(false, run.m_nProblemId);
   RefreshControls();
   InvalidateMainWindow(true);
-  const bool regression = g_RegressionRunning.load() != 0;
+  const bool regression = WatchedThreads().m_bRegressionRunning.load() != 0;
   if (!keys.empty()) {
     if (keys.size() >= 2 && !regression)
       ShowMessageBox(g_MainWindow, SeveralSolutionsText(problem, keys.size()),
@@ -239,7 +240,7 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
     AnimateKeyMove(run.m_nProblemId, keys.front());
     return;
   }
-  g_ShownProblemSolving.store(0);
+  SolvingState().m_bShownProblemSolving.store(0);
   if (!stopped && !regression)
     ShowMessageBox(g_MainWindow, NoSolutionText(start),
                    T("Wynik szukania mata", "Mate search result", "Результат пошуку мату"), MB_ICONINFORMATION);
@@ -260,10 +261,10 @@ void FinishSolveRun(std::uint64_t serial) {
   SetBusyIndicator(0);
   if (Runs().empty()) {
     StopProgressRepaintTimer();
-    g_SolveThreadActive.store(0);
+    WatchedThreads().m_bSolveThreadActive.store(0);
   }
   TChessProblem* problem = ProblemById(id, run->m_pProblem);
-  if (CurrentProblemOrNull() == problem) g_ClockRunning.store(0);
+  if (CurrentProblemOrNull() == problem) SolvingState().m_bClockRunning.store(0);
   if (g_bDroppingResults || problem == nullptr) {
     SetProblemBusy(false, id);
     return;
@@ -308,7 +309,7 @@ bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uin
   run->m_bAllSolutions = allSolutions;
   TSolveRun* raw = run.get();
   Runs()[raw->m_ullSerial] = std::move(run);
-  g_SolveThreadActive.store(1);
+  WatchedThreads().m_bSolveThreadActive.store(1);
   // The clock runs from the thread's start: a solve quicker than the
   // window's next event still reports the time it took.
   SetProblemClock(problem->m_nId, true);
@@ -316,7 +317,7 @@ bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uin
   if (raw->m_Thread.Start(&SolveProblemThread, raw, SolverStackBytes(stackPlies))) return true;
   SetProblemClock(problem->m_nId, false);
   Runs().erase(raw->m_ullSerial);
-  if (Runs().empty()) g_SolveThreadActive.store(0);
+  if (Runs().empty()) WatchedThreads().m_bSolveThreadActive.store(0);
   const std::string text = T("Nie można uruchomić wątku szukania mata.", "The solving thread could not be started.",
                              "Неможливо запустити потік пошуку мату.");
   SetStatusText(text);

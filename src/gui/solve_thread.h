@@ -15,12 +15,28 @@
 
 struct TChessProblem;
 
-// The key moves of the last solve of the shown problem.
-extern std::vector<TMove> g_FoundKeyMoves;
-// 1 from the start of a solve of the shown problem until its result is shown.
-extern std::atomic<std::uint8_t> g_ShownProblemSolving;
-// 1 while the shown problem's clock runs.
-extern std::atomic<std::uint8_t> g_ClockRunning;
+// What the window keeps of the solves it starts.
+struct TSolvingState {
+  // The key moves of the last solve of the shown problem.
+  std::vector<TMove> m_FoundKeyMoves;
+  // 1 from the start of a solve of the shown problem until its result is shown.
+  std::atomic<std::uint8_t> m_bShownProblemSolving{0};
+  // 1 while the shown problem's clock runs.
+  std::atomic<std::uint8_t> m_bClockRunning{0};
+  // The mode of the last StartSolving: 0 normal, 1 brute force, 2 hybrid.
+  std::uint8_t m_ucBruteForceMode = 0;
+  // One-shot flag for the next solve, set when an interrupted analysis is
+  // resumed: do not ask about the engine's thread-count proposal. (That the
+  // solve keeps the auto-save files is the session's mark.)
+  std::atomic<std::uint8_t> m_bSkipThreadProposalOnce{0};
+  // Set while the temporary register is emptied before a solve; the register
+  // counter is drawn meanwhile even though the problem is busy.
+  std::atomic<std::uint8_t> m_bClearingTempRegister{0};
+  // Set while a defence-analysis, position-analysis or solving thread runs.
+  std::atomic<std::uint8_t> m_bAnalysisThreadRunning{0};
+};
+
+TSolvingState& SolvingState();
 
 // Starts SolveProblemThread for the problem's start position with a stack
 // of max(plies x 2048 bytes, 1 MiB). The problem must be marked busy, its

@@ -26,8 +26,6 @@
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 
-std::uint8_t g_BruteForceMode = 0;
-
 namespace {
 
 std::string T(const char* polish, const char* english, const char* ukrainian) {
@@ -53,10 +51,11 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
     }
   }
   problem->m_bSafeMode =
-      (!g_Settings.QuickMode || (problem->m_nRunOptions & RO_SAFEMODE) || g_BruteForceMode != 0) ? 1 : 0;
+      (!g_Settings.QuickMode || (problem->m_nRunOptions & RO_SAFEMODE) || SolvingState().m_ucBruteForceMode != 0) ? 1
+                                                                                                                  : 0;
   // The pass is prepared here: it may give the problem a new start board,
   // which only this thread may show.
-  const std::uint64_t threads = std::clamp<std::uint64_t>(g_ThreadsPerLevel, 1, 255);
+  const std::uint64_t threads = std::clamp<std::uint64_t>(ProcessInfo().m_ullThreadsPerLevel, 1, 255);
   problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
   TChessboard* start = PrepareSolvePass(problem, static_cast<std::uint8_t>(threads));
   EnsureSearchContext(start);
@@ -66,20 +65,21 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   problem->m_bCancelled = 0;
   problem->m_nSearchStatus.store(SEARCH_RUN);
   problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
-  g_ShownProblemSolving.store(1);
+  SolvingState().m_bShownProblemSolving.store(1);
   ResetProgressForNewSolve();
   SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
                   "Перевірка типу початкової позиції..."));
   ResetProblemClock(id);
-  if (!StartSolveProblemThread(problem, allSolutions, g_BruteForceMode, WindowState().m_bStartButtonCornerClick != 0)) {
-    g_ShownProblemSolving.store(0);
+  if (!StartSolveProblemThread(problem, allSolutions, SolvingState().m_ucBruteForceMode,
+                               WindowState().m_bStartButtonCornerClick != 0)) {
+    SolvingState().m_bShownProblemSolving.store(0);
     SetCurrentProblemBusy(false);
     InvalidateMainWindow(true);
     return;
   }
   SetBusyIndicator(1);
   SetProblemClock(id, true);
-  g_ClockRunning.store(1);
+  SolvingState().m_bClockRunning.store(1);
   StartProgressRepaintTimer();
   RefreshControls();
 }
@@ -87,22 +87,22 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
 }  // namespace
 
 void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
-  g_BruteForceMode = bruteForceMode;
+  SolvingState().m_ucBruteForceMode = bruteForceMode;
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
   if (problem == nullptr || board == nullptr) return;
-  if (g_StoppingProblems.Contains(problem->m_nId)) return;
-  if (g_VariantPresentation.load() == 2 && g_ShowMainVariantAfterSolve.load() != 2) {
-    g_VariantPresentation.store(1);
+  if (BusyState().m_StoppingProblems.Contains(problem->m_nId)) return;
+  if (Presentation().m_ucVariant.load() == 2 && Presentation().m_ucMainVariantAfterSolve.load() != 2) {
+    Presentation().m_ucVariant.store(1);
     RefreshControls();
     InvalidateMainWindow(true);
     return;
   }
-  if (g_ShowMainVariantAfterSolve.load() == 2) {
-    g_ShowMainVariantAfterSolve.store(1);
+  if (Presentation().m_ucMainVariantAfterSolve.load() == 2) {
+    Presentation().m_ucMainVariantAfterSolve.store(1);
     if (board->m_usPliesLeft == 0) {
-      g_ShowMainVariantAfterSolve.store(0);
-      if (g_VariantPresentation.load() == 2) g_VariantPresentation.store(1);
+      Presentation().m_ucMainVariantAfterSolve.store(0);
+      if (Presentation().m_ucVariant.load() == 2) Presentation().m_ucVariant.store(1);
       RefreshControls();
       InvalidateMainWindow(true);
       return;
@@ -135,11 +135,11 @@ void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
 }
 
 void StopSolving() {
-  if (g_ShowMainVariantAfterSolve.load() != 0 || g_VariantPresentation.load() != 0) {
-    g_ShowMainVariantAfterSolve.store(0);
-    if (g_VariantPresentation.load() != 0) {
-      g_StopPresentation.store(1);
-      g_VariantPresentation.store(1);
+  if (Presentation().m_ucMainVariantAfterSolve.load() != 0 || Presentation().m_ucVariant.load() != 0) {
+    Presentation().m_ucMainVariantAfterSolve.store(0);
+    if (Presentation().m_ucVariant.load() != 0) {
+      Presentation().m_bStop.store(1);
+      Presentation().m_ucVariant.store(1);
     }
     SetStatusText("");
     RefreshControls();
@@ -149,7 +149,7 @@ void StopSolving() {
   if (problem == nullptr) return;
   const std::int32_t id = problem->m_nId;
   if (!IsProblemBusy(id, true)) {
-    g_ShowMainVariantAfterSolve.store(0);
+    Presentation().m_ucMainVariantAfterSolve.store(0);
     return;
   }
   SetProblemPausedIndicator(id, false);
@@ -158,18 +158,19 @@ void StopSolving() {
   // The thread hands its result to this thread when it ends.
   WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
   SetProblemBusy(false, id);
-  g_ShowMainVariantAfterSolve.store(0);
-  if (g_StoppingProblems.Contains(id)) SetStatusText(T("Zatrzymywanie...", "Stop pending...", "Зупинка..."));
+  Presentation().m_ucMainVariantAfterSolve.store(0);
+  if (BusyState().m_StoppingProblems.Contains(id))
+    SetStatusText(T("Zatrzymywanie...", "Stop pending...", "Зупинка..."));
   InvalidateMainWindow(true);
 }
 
 void PauseSolving(bool oneThread) {
-  if (g_ShowMainVariantAfterSolve.load() == 1) {
-    g_ShowMainVariantAfterSolve.store(2);
+  if (Presentation().m_ucMainVariantAfterSolve.load() == 1) {
+    Presentation().m_ucMainVariantAfterSolve.store(2);
     RefreshControls();
     oneThread = false;
-  } else if (g_VariantPresentation.load() == 1) {
-    g_VariantPresentation.store(2);
+  } else if (Presentation().m_ucVariant.load() == 1) {
+    Presentation().m_ucVariant.store(2);
     RefreshControls();
     return;
   }
@@ -184,7 +185,7 @@ void PauseSolving(bool oneThread) {
     SetSearchStatus(problem, SEARCH_PAUSE, static_cast<std::int16_t>(followedSlot));
   } else if (!allPaused) {
     SetProblemClock(problem->m_nId, false);
-    g_ClockRunning.store(0);
+    SolvingState().m_bClockRunning.store(0);
     SetProblemPausedIndicator(problem->m_nId, true);
   }
   InvalidateMainWindow(true);
@@ -192,12 +193,12 @@ void PauseSolving(bool oneThread) {
 }
 
 void ResumeSolving() {
-  if (g_ShowMainVariantAfterSolve.load() == 2) {
+  if (Presentation().m_ucMainVariantAfterSolve.load() == 2) {
     // TODO(position analysis): the main-variant play goes on from the position reached.
-    g_ShowMainVariantAfterSolve.store(0);
+    Presentation().m_ucMainVariantAfterSolve.store(0);
   }
-  if (g_VariantPresentation.load() != 0) {
-    if (g_VariantPresentation.load() == 2) g_VariantPresentation.store(1);
+  if (Presentation().m_ucVariant.load() != 0) {
+    if (Presentation().m_ucVariant.load() == 2) Presentation().m_ucVariant.store(1);
     RefreshControls();
     InvalidateMainWindow(true);
     return;
@@ -210,7 +211,7 @@ void ResumeSolving() {
   // served meanwhile may have let the engine run on already.
   if (IsProblemPausedIndicator(problem->m_nId)) {
     SetProblemClock(problem->m_nId, true);
-    g_ClockRunning.store(1);
+    SolvingState().m_bClockRunning.store(1);
     SetProblemPausedIndicator(problem->m_nId, false);
   }
   InvalidateMainWindow(true);
@@ -223,7 +224,7 @@ void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t
   TMove entered{};
   if (count < 1) {
     if (ShowEnterMoveDialog() != QDialog::Accepted) return;
-    entered = g_EnteredMove;
+    entered = DialogInputs().m_EnteredMove;
     if (entered.m_ucFrom == entered.m_ucTo) return;
   }
   // TODO(solved-positions store): an all-solutions solve's store keeps to memory once a request changes its course.
@@ -246,23 +247,24 @@ void StopAllSolving() {
     if (entry.second && IsProblemBusy(entry.second->m_nId, true)) CancelSearch(entry.second);
   // Nothing of a problem may go while a thread still solves it.
   WaitForSolvingThreads(true);
-  std::lock_guard<TCriticalSection> guard(g_BusyStateLock);
-  TExclusiveLockGuard exclusive(g_BusyProblems.m_Lock);
-  g_BusyProblems.m_setIds.clear();
+  std::lock_guard<TCriticalSection> guard(BusyState().m_Lock);
+  TExclusiveLockGuard exclusive(BusyState().m_BusyProblems.m_Lock);
+  BusyState().m_BusyProblems.m_setIds.clear();
 }
 
 void ShutDownSolving() {
   for (auto& entry : g_ProblemFile.m_mapProblems)
     if (entry.second && IsSolveRunning(entry.second->m_nId)) CancelSearch(entry.second);
   WaitForSolvingThreads(false);
-  g_AnimationRunning.store(0);
+  Presentation().m_bAnimationRunning.store(0);
   StopProgressRepaintTimer();
   ResetAllProblemClocks();
 }
 
 bool ConfirmQuitWhileSolving() {
   const std::size_t busy = CountBusyProblems();
-  if (busy == 0 && !g_RegressionRunning.load() && !g_RegressionThreadBusy.load()) return true;
+  if (busy == 0 && !WatchedThreads().m_bRegressionRunning.load() && !WatchedThreads().m_bRegressionThreadBusy.load())
+    return true;
   const std::string text =
       T("Szukanie rozwiązania trwa dla ", "Search for solution is pending for ", "Пошук розв'язку триває для ") +
       std::to_string(busy) +
@@ -273,7 +275,8 @@ bool ConfirmQuitWhileSolving() {
 
 std::string AnalysisSettingsText(const TChessProblem* problem) {
   std::string text;
-  const bool hybrid = g_BruteForceMode == HYBRID_BRUTE_FORCE_RUN || (problem->m_nRunOptions & RO_HYBRIDBRUTEFORCE) != 0;
+  const bool hybrid = SolvingState().m_ucBruteForceMode == HYBRID_BRUTE_FORCE_RUN ||
+                      (problem->m_nRunOptions & RO_HYBRIDBRUTEFORCE) != 0;
   if (hybrid && problem->m_nPassMode != 0) {
     text +=
         "* Hybrid brute force - first heuristical search for single solution, then brute force search for "
@@ -299,7 +302,7 @@ std::string AnalysisSettingsText(const TChessProblem* problem) {
   const int depth = problem->m_shQuickerMateDepth;
   text += depth > 0 ? "* Custom depth of search for short mate: #" + std::to_string(depth / 2 + 1) + "\n"
                     : std::string("* Default depth of search for short mate (typically #7, sometimes #6 or #8)\n");
-  const std::uint64_t requested = g_ThreadsPerLevel;
+  const std::uint64_t requested = ProcessInfo().m_ullThreadsPerLevel;
   const std::uint64_t used = problem->m_nThreads;
   text += "* Threads = " + std::to_string(requested);
   if (used > requested) text += " (but forced by engine to " + std::to_string(used) + ")";

@@ -8,9 +8,6 @@
 
 struct TChessProblem;
 
-// The mode of the last StartSolving: 0 normal, 1 brute force, 2 hybrid.
-extern std::uint8_t g_BruteForceMode;
-
 // Starts solving what is shown: the start position of the shown problem
 // on the window's solving thread. Refused with a message while the
 // problem is busy, silently while its stop is pending.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMetaObject>
+#include <QTimer>
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -22,6 +23,8 @@
 #include "gui/problem_commands.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
+#include "gui/solve_thread.h"
+#include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/tray_affinity.h"
 #include "gui/variants.h"
@@ -83,8 +86,8 @@ void ResumeInterruptedAnalysis() {
     g_Settings.MaxMemRatioForTempReg = static_cast<std::uint8_t>(resume.m_iTempRegRatio);
     ApplyTempRegMemoryRatio();
   }
-  g_SolveAfterFirstPaint = 1;
-  g_SkipThreadProposalOnce = 1;
+  PaintSync().m_bSolveAfterFirstPaint = 1;
+  SolvingState().m_bSkipThreadProposalOnce = 1;
 }
 
 // Steps 5 and 7: the first problem shown, or the two-kings problem when the
@@ -100,7 +103,7 @@ void ShowLoadedCollection(std::string& status) {
     } catch (const std::exception&) {
       // The reader checked the position; a refusal here only leaves it unsolvable.
     }
-    if (g_Settings.WarnAboutSecondInstanceOfProgram == 1 && g_SecondInstance)
+    if (g_Settings.WarnAboutSecondInstanceOfProgram == 1 && ProcessInfo().m_bSecondInstance)
       status += T("UWAGA: Nie jest to pierwsza działająca instacja programu.\n",
                   "WARNING: This is not the first instance of the program running.\n",
                   "ПРИМІТКА: Це не перша установка програми.\n");
@@ -123,21 +126,22 @@ void StartupThread(TMainWindow* window) {
     CompleteThemeTagTable();
     // Step 3.
     try {
-      if (g_ResumeFromAutoSave) {
+      if (ProcessInfo().m_bResumeFromAutoSave) {
         // The user's Yes to resuming holds however the program was started:
         // the analysis goes on in the auto-saved collection, and a title
         // that would have named the collection of the command line names
         // the file that is open instead.
-        LoadCollectionFile(g_AutoSaveCpPath, true);
-        SetProblemFilePath(g_AutoSaveCpPath);
-        if (!g_CommandLine.empty()) OnGuiThread([] { SetWindowTitleForPath(g_AutoSaveCpPath); });
+        LoadCollectionFile(ProcessInfo().m_sAutoSaveCpPath, true);
+        SetProblemFilePath(ProcessInfo().m_sAutoSaveCpPath);
+        if (!ProcessInfo().m_sCommandLine.empty())
+          OnGuiThread([] { SetWindowTitleForPath(ProcessInfo().m_sAutoSaveCpPath); });
         ResumeInterruptedAnalysis();
-      } else if (!g_CommandLine.empty()) {
-        LoadCollectionFile(g_CommandLine, false);
-        SetProblemFilePath(g_CommandLine);
-        OnGuiThread([] { SetWindowTitleForPath(g_CommandLine); });
+      } else if (!ProcessInfo().m_sCommandLine.empty()) {
+        LoadCollectionFile(ProcessInfo().m_sCommandLine, false);
+        SetProblemFilePath(ProcessInfo().m_sCommandLine);
+        OnGuiThread([] { SetWindowTitleForPath(ProcessInfo().m_sCommandLine); });
       } else {
-        const std::string path = g_WorkingDirectory + "/duZedevAzezirur.cp";
+        const std::string path = ProcessInfo().m_sWorkingDirectory + "/duZedevAzezirur.cp";
         LoadCollectionFile(path, true);
         SetProblemFilePath(path);
       }
@@ -174,15 +178,20 @@ void StartupThread(TMainWindow* window) {
     EnableMainMenuItem(CMD_NO_OPERATION, false);
   });
   // Step 13: the start window shows for at least a second.
-  if (g_CommandLine.empty())
+  if (ProcessInfo().m_sCommandLine.empty())
     while (GetTickCount64() - start < 1000) SleepMilliseconds(1);
   // Step 14.
-  g_WindowReady = 1;
+  PaintSync().m_bWindowReady = 1;
   WindowState().m_bPositionFixed = 0;
   InvalidateMainWindow(true);
   // Steps 15 and 16.
-  WaitForFlag(g_PaintFinished, 5000);
-  WaitForFlag(g_FullPaintFinished, 5000);
+  WaitForFlag(PaintSync().m_bPaintFinished, 5000);
+  WaitForFlag(PaintSync().m_bFullPaintFinished, 5000);
+  // The resumed analysis starts once the window has been painted, as a
+  // command of its own (never from inside a paint).
+  OnGuiThread([window] {
+    if (PaintSync().m_bSolveAfterFirstPaint.exchange(0)) QTimer::singleShot(0, window, [] { StartSolving(false, 0); });
+  });
   OnGuiThread([window] { window->OnStartupLoaded(); });
   // Step 17.
   OnGuiThread([] {
@@ -196,13 +205,11 @@ void StartupThread(TMainWindow* window) {
 
 }  // namespace
 
-std::atomic<std::uint8_t> g_SkipThreadProposalOnce{0};
-
 void StartStartupThread(TMainWindow* window) {
   JoinStartupThread();
-  g_WindowReady = 0;
-  g_PaintFinished = 0;
-  g_FullPaintFinished = 0;
+  PaintSync().m_bWindowReady = 0;
+  PaintSync().m_bPaintFinished = 0;
+  PaintSync().m_bFullPaintFinished = 0;
   g_StartupDone = false;
   g_StartupThread = std::thread(StartupThread, window);
 }
@@ -225,11 +232,11 @@ void ReloadProblemFile() {
   const std::int32_t shownId = CurrentProblemOrNull() ? CurrentProblemOrNull()->m_nId : -1;
   TChessProblemFile backup(std::move(g_ProblemFile));
   g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
-  g_ProblemHistory.clear();
-  g_ProblemHistoryPos = -1;
+  EditHistoryState().m_ProblemHistory.clear();
+  EditHistoryState().m_nProblemHistoryPos = -1;
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves.clear();
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves.clear();
   }
   ResetFindResults();
   try {
@@ -257,7 +264,7 @@ void ReloadProblemFile() {
       PushProblemHistory(problem->m_nId);
     }
     RefreshFileInfo();
-    g_EditorCopy.m_wsDescription += " ";
+    ShownBoardState().m_EditorCopy.m_wsDescription += " ";
     ShowMessageBox(g_MainWindow, error.what(), T("Wystąpił błąd", "An error occurred", "Сталась помилка"),
                    MB_ICONWARNING);
     SetStatusText("");

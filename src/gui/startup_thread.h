@@ -14,11 +14,6 @@
 
 class TMainWindow;
 
-// One-shot flag for the next solve, set when an interrupted analysis is
-// resumed: do not ask about the engine's thread-count proposal. (That the
-// solve keeps the auto-save files is the session's mark.)
-extern std::atomic<std::uint8_t> g_SkipThreadProposalOnce;
-
 // Starts the thread; its handle is kept but nothing waits on it except the
 // end of the process (and tests).
 void StartStartupThread(TMainWindow* window);

@@ -14,7 +14,7 @@ std::atomic<bool> g_StatusIsMessage{true};
 
 void SetStatusText(const std::string& text) {
   {
-    std::lock_guard<TCriticalSection> guard(g_StatusLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
     g_StatusMessage = text;
     g_ComposeStatus = nullptr;
     g_StatusIsMessage.store(true);
@@ -25,7 +25,7 @@ void SetStatusText(const std::string& text) {
 void SetComposedStatusText(std::function<std::string()> compose) {
   const std::string text = compose ? compose() : std::string();
   {
-    std::lock_guard<TCriticalSection> guard(g_StatusLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
     g_StatusMessage = text;
     g_ComposeStatus = std::move(compose);
     g_StatusIsMessage.store(true);
@@ -34,14 +34,14 @@ void SetComposedStatusText(std::function<std::string()> compose) {
 }
 
 std::string GetStatusText() {
-  std::lock_guard<TCriticalSection> guard(g_StatusLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
   return g_StatusMessage;
 }
 
 void RecomposeStatusText() {
   std::function<std::string()> compose;
   {
-    std::lock_guard<TCriticalSection> guard(g_StatusLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
     compose = g_ComposeStatus;
   }
   // Composed outside the lock: composing may read what the lock guards.

@@ -1,6 +1,6 @@
 #pragma once
 // The status text of the window, written by commands and by threads under
-// g_StatusLock and painted by the window: while the status-message mode is
+// GuiLocks().m_Status and painted by the window: while the status-message mode is
 // on, the progress panel shows only this text; a progress report of the
 // shown problem's solve turns the mode off.
 

@@ -63,8 +63,8 @@ TTablebaseSettings WindowTablebaseSettings() {
   TTablebaseSettings settings;
   settings.m_shLichessLevels = g_Settings.LichessLevels;
   settings.m_bWarnOnDuplicates = g_Settings.WarningOnLichessDataRepetition != 0;
-  settings.m_bReadOnlyFiles = g_SecondInstance != 0;
-  settings.m_sWorkingDirectory = g_WorkingDirectory;
+  settings.m_bReadOnlyFiles = ProcessInfo().m_bSecondInstance != 0;
+  settings.m_sWorkingDirectory = ProcessInfo().m_sWorkingDirectory;
   return settings;
 }
 

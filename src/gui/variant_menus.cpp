@@ -24,8 +24,10 @@
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 
-std::vector<std::string> g_VariantItemNames;
-std::vector<std::string> g_VariantItemMoves;
+TVariantMenuItems& VariantMenuItems() {
+  static TVariantMenuItems items;
+  return items;
+}
 
 namespace {
 
@@ -34,7 +36,7 @@ std::optional<TCommentTarget> g_CommentMenuTarget;
 
 void AddVariantItem(QMenu* menu, const QString& text) {
   QAction* action = menu->addAction(text);
-  const int id = CMD_VARIANT_ITEM_FIRST + static_cast<int>(g_VariantItemNames.size()) - 1;
+  const int id = CMD_VARIANT_ITEM_FIRST + static_cast<int>(VariantMenuItems().m_vNames.size()) - 1;
   action->setData(id);
   QObject::connect(action, &QAction::triggered, [id] {
     if (g_MainWindow) g_MainWindow->OnCommand(id);
@@ -43,7 +45,7 @@ void AddVariantItem(QMenu* menu, const QString& text) {
 
 // The marker under the point and the variants passing through its move.
 bool MarkerAt(int x, int y, TRect& marker, std::map<std::string, std::vector<TVariantMove>>& variants) {
-  std::lock_guard<TCriticalSection> guard(g_StatusLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
   std::set<TRect, TRectLess> cells;
   for (const auto& entry : MovesPanel().m_mapHintCellNames) cells.insert(entry.first);
   for (const auto& entry : MovesPanel().m_mapHintCellBranches) cells.insert(entry.first);
@@ -85,8 +87,8 @@ void FillVariantListMenu(int index, const std::map<std::string, std::vector<TVar
   QMenu* menu = g_Menus ? g_Menus->m_pVariantList : nullptr;
   if (!menu) return;
   menu->clear();
-  g_VariantItemNames.clear();
-  g_VariantItemMoves.clear();
+  VariantMenuItems().m_vNames.clear();
+  VariantMenuItems().m_vMoves.clear();
   const std::string word = PickLanguageText("Wariant ", "Variant ", "Варіант ");
   const std::string etc = PickLanguageText(" itd.", " e.t.c.", " і т.д.");
   // Per label, the names that play that move, in order.
@@ -95,16 +97,16 @@ void FillVariantListMenu(int index, const std::map<std::string, std::vector<TVar
   for (const auto& [name, moves] : variants) {
     if (next > CMD_VARIANT_ITEM_LAST) break;
     const std::string label = VariantMoveLabel(index, moves);
-    g_VariantItemNames.push_back(name);
-    g_VariantItemMoves.emplace_back();
+    VariantMenuItems().m_vNames.push_back(name);
+    VariantMenuItems().m_vMoves.emplace_back();
     AddVariantItem(menu, QString::fromStdString(word + name + " (" + label + etc + ")"));
     ++next;
     labels[label].push_back(name);
   }
   if (labels.empty() || next + static_cast<int>(labels.size()) > CMD_VARIANT_ITEM_LAST) return;
   menu->addSeparator();
-  g_VariantItemNames.emplace_back();
-  g_VariantItemMoves.emplace_back();
+  VariantMenuItems().m_vNames.emplace_back();
+  VariantMenuItems().m_vMoves.emplace_back();
   ++next;
   // The labels ordered by the names that play them.
   std::multimap<std::string, std::string> byNames;
@@ -116,8 +118,8 @@ void FillVariantListMenu(int index, const std::map<std::string, std::vector<TVar
   for (const auto& [joined, label] : byNames)
     for (const std::string& name : labels[label]) {
       if (next > CMD_VARIANT_ITEM_LAST) return;
-      g_VariantItemNames.push_back(name);
-      g_VariantItemMoves.push_back(label);
+      VariantMenuItems().m_vNames.push_back(name);
+      VariantMenuItems().m_vMoves.push_back(label);
       AddVariantItem(menu, QString::fromStdString(label + " (" + name + ")"));
       ++next;
     }
@@ -129,18 +131,19 @@ bool OpenVariantListMenuAt(int x, int y) {
   if (!MarkerAt(x, y, marker, variants)) return false;
   // The marker stands left of its move's cell.
   FillVariantListMenu(MoveCellIndexAt(marker.right + 1, marker.top), variants);
-  if (g_Menus && !g_VariantItemNames.empty()) g_Menus->m_pVariantList->popup(QCursor::pos());
+  if (g_Menus && !VariantMenuItems().m_vNames.empty()) g_Menus->m_pVariantList->popup(QCursor::pos());
   return true;
 }
 
 void OnVariantListItem(int id) {
   const std::size_t i = static_cast<std::size_t>(id - CMD_VARIANT_ITEM_FIRST);
-  if (id < CMD_VARIANT_ITEM_FIRST || i >= g_VariantItemNames.size() || g_VariantItemNames[i].empty()) return;
+  if (id < CMD_VARIANT_ITEM_FIRST || i >= VariantMenuItems().m_vNames.size() || VariantMenuItems().m_vNames[i].empty())
+    return;
   try {
     TChessProblem* problem = CurrentProblemOrNull();
     if (!problem) return;
-    const std::string name = g_VariantItemNames[i];
-    const std::string label = i < g_VariantItemMoves.size() ? g_VariantItemMoves[i] : std::string();
+    const std::string name = VariantMenuItems().m_vNames[i];
+    const std::string label = i < VariantMenuItems().m_vMoves.size() ? VariantMenuItems().m_vMoves[i] : std::string();
     const auto found = problem->m_mapVariants.find(name);
     if (found == problem->m_mapVariants.end()) return;
     const TVariant variant = found->second;

@@ -12,8 +12,12 @@
 // For item 1900 + i: the variant's name and the label of the chosen move
 // ("3. Qh5" or "3...Kf8"); both empty for a separator, the label empty for
 // an item that shows the variant to its end.
-extern std::vector<std::string> g_VariantItemNames;
-extern std::vector<std::string> g_VariantItemMoves;
+struct TVariantMenuItems {
+  std::vector<std::string> m_vNames;
+  std::vector<std::string> m_vMoves;
+};
+
+TVariantMenuItems& VariantMenuItems();
 
 // The half-move index of a cell of the list of moves made (0 is White's
 // first move), by the rows of the last paint.

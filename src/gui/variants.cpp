@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "board/move_text.h"
-#include "board/search_context.h"
 #include "board/text_helpers.h"
 #include "gui/board_moves.h"
 #include "gui/control_refresh.h"
@@ -27,9 +26,12 @@
 #include "problem/variant_line_match.h"
 #include "problem/variant_operations.h"
 #include "problem/variant_text.h"
+#include "search/progress_snapshot.h"
 
-std::uint8_t g_VariantBoxMode = VARIANT_BOX_STORE;
-std::optional<std::string> g_VariantToRename;
+TVariantBoxState& VariantBoxState() {
+  static TVariantBoxState state;
+  return state;
+}
 
 namespace {
 
@@ -53,23 +55,23 @@ void ShowInvalidMove(const TVariantMove& move) {
 
 std::vector<TMove> RedoListMoves(std::int32_t problemId) {
   std::vector<TMove> moves;
-  std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-  const auto found = g_RedoMoves.find(problemId);
-  if (found != g_RedoMoves.end())
+  std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+  const auto found = EditHistoryState().m_RedoMoves.find(problemId);
+  if (found != EditHistoryState().m_RedoMoves.end())
     for (const TRedoMoveEntry& entry : found->second.m_vEntries) moves.push_back(entry.m_Move);
   return moves;
 }
 
 bool RedoListEmpty(std::int32_t problemId) {
-  std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-  const auto found = g_RedoMoves.find(problemId);
-  return found == g_RedoMoves.end() || found->second.m_vEntries.empty();
+  std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+  const auto found = EditHistoryState().m_RedoMoves.find(problemId);
+  return found == EditHistoryState().m_RedoMoves.end() || found->second.m_vEntries.empty();
 }
 
 // The replay keeps counting while it runs, whatever way it ends.
 struct TReplayCount {
-  TReplayCount() { ++g_nBoardReplayCount; }
-  ~TReplayCount() { --g_nBoardReplayCount; }
+  TReplayCount() { ++ShownBoardState().m_nReplayCount; }
+  ~TReplayCount() { --ShownBoardState().m_nReplayCount; }
 };
 
 // The start board's heuristic bits do not belong to the user's replay.
@@ -105,12 +107,12 @@ TVariant* FindVariant(TChessProblem* problem, const std::string& name) {
 void OnPresentationTick() {
   TChessProblem* problem = CurrentProblemOrNull();
   const bool sameProblem = problem && problem->m_nId == g_PresentedProblemId;
-  if (g_StopPresentation.load() || !sameProblem || RedoListEmpty(problem->m_nId)) {
+  if (Presentation().m_bStop.load() || !sameProblem || RedoListEmpty(problem->m_nId)) {
     StopVariantPresentation();
     return;
   }
   // Paused: the clock keeps ticking, the line waits.
-  if (g_VariantPresentation.load() > 1) return;
+  if (Presentation().m_ucVariant.load() > 1) return;
   RedoMove(false);
   if (RedoListEmpty(problem->m_nId)) StopVariantPresentation();
 }
@@ -150,7 +152,7 @@ bool ShowVariant(const TVariant& variant, bool takeBack, bool present, bool clea
       RefreshControls();
       return false;
     }
-    board = ChildSlotOf(board);
+    board = ChildSlotForWindow(board);
   }
   if (CurrentProblemOrNull() == problem) {
     problem->m_pCurrentBoard = board;
@@ -234,7 +236,7 @@ void SaveMovesAsMainVariant() {
 void OpenVariantNameCombo(TVariantBoxMode mode) {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_MainWindow || WindowState().m_pVariantCombo) return;
-  g_VariantBoxMode = mode;
+  VariantBoxState().m_ucMode = mode;
   auto* box = new QComboBox(g_MainWindow->Canvas());
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
@@ -244,7 +246,7 @@ void OpenVariantNameCombo(TVariantBoxMode mode) {
   for (const auto& [name, variant] : problem->m_mapVariants)
     if (mode != VARIANT_BOX_STORE || name != main) box->addItem(QString::fromUtf8(name.c_str()));
   std::string prompt = VariantNameBoxPrompt();
-  if (mode == VARIANT_BOX_RENAME && g_VariantToRename) prompt = *g_VariantToRename;
+  if (mode == VARIANT_BOX_RENAME && VariantBoxState().m_ToRename) prompt = *VariantBoxState().m_ToRename;
   box->setEditText(QString::fromUtf8(prompt.c_str()));
   box->lineEdit()->selectAll();
   box->show();
@@ -277,7 +279,7 @@ void CommitVariantNameBox() {
   std::erase(name, '{');
   std::erase(name, '}');
   name = TrimSpaces(name);
-  switch (g_VariantBoxMode) {
+  switch (VariantBoxState().m_ucMode) {
     case VARIANT_BOX_STORE: {
       // The box as it opened names no variant.
       if (IsInPlacePrompt(name)) {
@@ -295,7 +297,7 @@ void CommitVariantNameBox() {
       const TVariant* found = FindVariant(problem, name);
       const std::optional<TVariant> copy = found ? std::optional<TVariant>(*found) : std::nullopt;
       CloseVariantNameBox();
-      if (copy) ShowVariant(*copy, true, g_VariantBoxMode == VARIANT_BOX_PRESENT, true);
+      if (copy) ShowVariant(*copy, true, VariantBoxState().m_ucMode == VARIANT_BOX_PRESENT, true);
       return;
     }
     case VARIANT_BOX_DELETE: {
@@ -314,8 +316,8 @@ void CommitVariantNameBox() {
       return;
     }
     case VARIANT_BOX_RENAME: {
-      if (!g_VariantToRename || name == *g_VariantToRename || IsInPlacePrompt(name) ||
-          !FindVariant(problem, *g_VariantToRename)) {
+      if (!VariantBoxState().m_ToRename || name == *VariantBoxState().m_ToRename || IsInPlacePrompt(name) ||
+          !FindVariant(problem, *VariantBoxState().m_ToRename)) {
         CloseVariantNameBox();
         return;
       }
@@ -323,18 +325,18 @@ void CommitVariantNameBox() {
         ShowMessageBox(
             g_MainWindow,
             T("Nie można zmienić nazwy wariantu ", "Cannot rename variant ", "Неможливо перейменувати варіант ") +
-                Quoted(*g_VariantToRename) + T(" na ", " to ", " на ") + Quoted(name) +
+                Quoted(*VariantBoxState().m_ToRename) + T(" na ", " to ", " на ") + Quoted(name) +
                 T(" (taki wariant już istnieje)", " (such variant already exists)", " (такий варіант вже існує)"),
             CaptionInformation(), MB_ICONINFORMATION);
         CloseVariantNameBox();
         return;
       }
       PushEditSnapshot(problem->m_pStartBoard, true);
-      TVariant renamed = problem->m_mapVariants[*g_VariantToRename];
+      TVariant renamed = problem->m_mapVariants[*VariantBoxState().m_ToRename];
       renamed.m_wsName = name;
-      problem->m_mapVariants.erase(*g_VariantToRename);
+      problem->m_mapVariants.erase(*VariantBoxState().m_ToRename);
       problem->m_mapVariants[name] = renamed;
-      g_VariantToRename.reset();
+      VariantBoxState().m_ToRename.reset();
       CloseVariantNameBox();
       return;
     }
@@ -348,22 +350,22 @@ void StartVariantPresentation(const TVariant& variant) {
   (void)variant;  // its moves lie on the redo list already
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_MainWindow) return;
-  g_StopPresentation = 0;
+  Presentation().m_bStop = 0;
   g_PresentedProblemId = problem->m_nId;
-  g_VariantPresentation = 1;
+  Presentation().m_ucVariant = 1;
   if (!g_PresentationTimer) {
     g_PresentationTimer = new QTimer(g_MainWindow);
     QObject::connect(g_PresentationTimer, &QTimer::timeout, &OnPresentationTick);
     QObject::connect(g_MainWindow, &QObject::destroyed, [] { g_PresentationTimer = nullptr; });
   }
-  g_PresentationTimer->start(g_RegressionRunning ? 100 : 800);
+  g_PresentationTimer->start(WatchedThreads().m_bRegressionRunning ? 100 : 800);
   RefreshControls();
 }
 
 void StopVariantPresentation() {
-  g_StopPresentation = 1;
+  Presentation().m_bStop = 1;
   if (g_PresentationTimer) g_PresentationTimer->stop();
-  g_VariantPresentation = 0;
+  Presentation().m_ucVariant = 0;
   RefreshControls();
 }
 

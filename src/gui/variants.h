@@ -20,10 +20,14 @@ enum TVariantBoxMode : std::uint8_t {
   VARIANT_BOX_RENAME = 4,
 };
 
-extern std::uint8_t g_VariantBoxMode;
-// The name of the variant that rename acts on, set when the variant menu
-// opens: the variant the line played follows furthest.
-extern std::optional<std::string> g_VariantToRename;
+struct TVariantBoxState {
+  std::uint8_t m_ucMode = VARIANT_BOX_STORE;
+  // The name of the variant that rename acts on, set when the variant menu
+  // opens: the variant the line played follows furthest.
+  std::optional<std::string> m_ToRename;
+};
+
+TVariantBoxState& VariantBoxState();
 
 // Replays the variant from the start position of the shown problem; with
 // takeBack the start position is shown afterwards with the variant on the

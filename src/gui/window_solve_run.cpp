@@ -10,6 +10,7 @@
 #include "gui/progress_report.h"
 #include "gui/result_texts.h"
 #include "gui/shown_board.h"
+#include "gui/solve_thread.h"
 #include "gui/startup_thread.h"
 #include "gui/window_engine_host.h"
 #include "gui/window_state.h"
@@ -72,7 +73,7 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   args.m_bStoredResultMode = storedResultMode;
   args.m_pStopwatch = watch.get();
   args.m_pCut = &runCut;
-  args.m_bAcceptThreadProposal = g_SkipThreadProposalOnce.exchange(0) != 0;
+  args.m_bAcceptThreadProposal = SolvingState().m_bSkipThreadProposalOnce.exchange(0) != 0;
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
   TMoveList result;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "board/global_register_registry.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -21,6 +22,12 @@ std::unique_ptr<TWindowState>& StateWithoutWindow() {
 TWindowState& WindowState() {
   if (g_MainWindow) return g_MainWindow->State();
   return *StateWithoutWindow();
+}
+
+void TShownPosition::Release() {
+  if (m_pRegister != nullptr) TouchGlobalRegister(m_pRegister, false);
+  m_pRegister = nullptr;
+  m_pBoard = nullptr;
 }
 
 void ResetStateWithoutWindow() { StateWithoutWindow() = std::make_unique<TWindowState>(); }

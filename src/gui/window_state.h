@@ -26,6 +26,25 @@
 
 class QComboBox;
 class QLineEdit;
+struct TGlobalRegister;
+
+// The shown position as the window last took it, and the global register
+// pinned for it (null while the problem is busy or none applies). Taken by
+// RefreshShownPosition when the shown position changes; painting only reads
+// it. The pin is handed back when the position changes or the state goes.
+struct TShownPosition {
+  const TChessboard* m_pBoard = nullptr;
+  std::array<std::uint8_t, 64> m_aSquares{};
+  std::uint16_t m_usPliesLeft = 0;
+  bool m_bBusy = false;
+  TGlobalRegister* m_pRegister = nullptr;
+
+  TShownPosition() = default;
+  TShownPosition(const TShownPosition&) = delete;
+  TShownPosition& operator=(const TShownPosition&) = delete;
+  ~TShownPosition() { Release(); }
+  void Release();
+};
 
 // The drawn board: the move being entered with the mouse and the side it is
 // seen from.
@@ -108,7 +127,7 @@ class TProgressPanel {
   TRect m_FollowedThreadBox;  // kept from the last paint that drew the selector
 
   // The snapshot of the shown problem's search, refreshed by the solving
-  // threads (OnEngineProgress) under g_ProgressPanelLock: the current line,
+  // threads (OnEngineProgress) under GuiLocks().m_ProgressPanel: the current line,
   // the SH word and pass of the reporting board, the found-so-far text and
   // the problem's counters. The GUI thread paints from it.
   std::vector<TProgressItem> m_vItems;
@@ -138,7 +157,7 @@ class TProgressPanel {
   std::atomic<std::uint64_t> m_ullLastRefreshTick{0};
 
   // Hovers item `index` of the line (its position, level and thread, and the
-  // ply whose moves the move box shows), or nothing. Under g_ProgressPanelLock
+  // ply whose moves the move box shows), or nothing. Under GuiLocks().m_ProgressPanel
   // for HoverItem; GUI thread.
   void HoverItem(std::size_t index);
   void ClearHover() {
@@ -152,6 +171,7 @@ struct TWindowState {
   TSetupPalette m_Palette;
   TMovesPanel m_Moves;
   TProgressPanel m_Progress;
+  TShownPosition m_ShownPosition;
 
   std::uint8_t m_bPositionFixed = 0;  // cleared when the user starts editing the position
   std::uint8_t m_bScalingDetected = 0;
@@ -195,10 +215,6 @@ struct TWindowState {
   std::array<std::string, 5> m_aLinkUrls;
   std::uint8_t m_ucLinkMenuIndex = 0;
 
-  // Items 1900 + i of the variant menu: name and label of the chosen move;
-  // both empty for a separator.
-  std::vector<std::string> m_vVariantItemNames;
-  std::vector<std::string> m_vVariantItemMoves;
   TVariantMove* m_pCommentTargetMove = nullptr;  // the move whose comment is edited
   // The in-place lists while they are open (null otherwise).
   QComboBox* m_pProblemListCombo = nullptr;

@@ -119,8 +119,8 @@ TEST_F(SmallWindows, EnterMoveReadsLongNotationAndWhiteCastling) {
   EXPECT_EQ(LastMessage(), "Empty string");
   dialog.TextEdit()->setText("0-0");
   dialog.OnOk();
-  EXPECT_EQ(g_EnteredMove.m_ucFrom, E1);
-  EXPECT_EQ(g_EnteredMove.m_ucTo, G1);
+  EXPECT_EQ(DialogInputs().m_EnteredMove.m_ucFrom, E1);
+  EXPECT_EQ(DialogInputs().m_EnteredMove.m_ucTo, G1);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
   ClickSquare(d4);
   EXPECT_EQ(board->m_ucSquares[d4], WHITE_ROOK);
   EXPECT_EQ(board->m_ucFigureCounts[FC_WHITE_ROOKS], 1);  // the summary follows
-  EXPECT_EQ(g_EditUndoStack.size(), 1u);
+  EXPECT_EQ(EditHistoryState().m_UndoStack.size(), 1u);
   EXPECT_TRUE(IsCurrentProblemChanged());
 
   // A Black knight dragged from the palette onto h8.
@@ -103,7 +103,7 @@ TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
   const TPixelPoint from = At(a1);
   Drag(from.x, from.y, 500, 300);
   EXPECT_EQ(board->m_ucSquares[a1], EMPTY);
-  EXPECT_EQ(g_EditUndoStack.size(), 5u);  // every edit can be undone
+  EXPECT_EQ(EditHistoryState().m_UndoStack.size(), 5u);  // every edit can be undone
 
   UndoEdit();
   EXPECT_EQ(board->m_ucSquares[a1], WHITE_ROOK);
@@ -154,7 +154,7 @@ TEST_F(BoardMouse, PaletteManReleasedOnTheHelpBoxIsNotPlaced) {
   Click(500, 300);
   Drag(430 + 32 * 3 + 16, 71, 436, 446);
   EXPECT_EQ(0, std::memcmp(&before, problem->m_pStartBoard, sizeof before));
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
   EXPECT_FALSE(IsCurrentProblemChanged());
   // The man held is still placed by the next click on the board.
   ClickSquare(d4);
@@ -166,7 +166,7 @@ TEST_F(BoardMouse, SetupModeIsOffWhileThePositionIsFixed) {
   ClickPalette(2, true);
   ClickSquare(d4);
   EXPECT_EQ(problem->m_pStartBoard->m_ucSquares[d4], EMPTY);
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
 }
 
 TEST_F(BoardMouse, LegalMoveIsPlayedOnTheShownBoard) {

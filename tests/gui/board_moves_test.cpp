@@ -17,9 +17,9 @@ namespace {
 constexpr int a1 = 0, c1 = 2, e2 = 12, e4 = 28, e5 = 36, e7 = 52, g1 = 6, f3 = 21, h1 = 7, h2 = 15, c7 = 50;
 
 std::size_t RedoCount() {
-  std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+  std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
   const TChessProblem* problem = CurrentProblemOrNull();
-  return problem ? g_RedoMoves[problem->m_nId].m_vEntries.size() : 0;
+  return problem ? EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.size() : 0;
 }
 
 int MovesMade() { return g_ShownBoard->m_usRootPlies - g_ShownBoard->m_usPliesLeft; }
@@ -141,8 +141,8 @@ TEST_F(BoardMoves, ReplayReportsThreatStalemateAndMate) {
 TEST_F(BoardMoves, AMoveThatNoLongerFitsIsRefusedAndKept) {
   const TChessProblem* problem = CurrentProblemOrNull();
   {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves[problem->m_nId].m_vEntries.push_back({MakeMove(a1, h1, 0), "Ra1-h1"});
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.push_back({MakeMove(a1, h1, 0), "Ra1-h1"});
   }
   m_Window->OnCommand(CMD_REDO_MOVE);
   ASSERT_EQ(m_vMessages.size(), 1u);
@@ -190,8 +190,8 @@ TEST_F(BoardMoves, NumberedLinesArePlayedWhole) {
   TChessboard* start = g_ShownBoard;
   const TChessProblem* problem = CurrentProblemOrNull();
   auto fillRedo = [&] {
-    std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
-    g_RedoMoves[problem->m_nId].m_vEntries = {
+    std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries = {
         {MakeMove(g1, f3, 0), "Ng1-f3"}, {MakeMove(e7, e5, 0), "e7-e5"}, {MakeMove(e2, e4, 0), "e2-e4"}};
   };
   struct TRow {

@@ -36,11 +36,11 @@ TEST_F(ClipboardCommands, FenCopiedFromOneProblemPastesIntoAnotherAndUndoes) {
 
   GoTo(2);
   const std::string before = Placement();
-  const std::size_t history = g_EditUndoStack.size();
+  const std::size_t history = EditHistoryState().m_UndoStack.size();
   Command(CMD_ACCEL_PASTE);
   EXPECT_TRUE(m_vMessages.empty()) << LastMessage();
   EXPECT_EQ(Placement(), "4k3/8/4K3/8/8/8/8/Q7");
-  EXPECT_EQ(g_EditUndoStack.size(), history + 1);
+  EXPECT_EQ(EditHistoryState().m_UndoStack.size(), history + 1);
   Command(CMD_UNDO_EDIT);
   EXPECT_EQ(GetFenString(Shown()->m_pStartBoard, true), before);
 }
@@ -169,20 +169,20 @@ TEST_F(ClipboardCommands, RefusalsLeaveTheProblemAndTheHistoryAsTheyWere) {
     ASSERT_FALSE(m_vMessages.empty()) << c.clipboard;
     EXPECT_EQ(m_vMessages.back().m_sText.rfind(c.message, 0), 0u) << c.clipboard << ": " << m_vMessages.back().m_sText;
     EXPECT_EQ(Placement(), before) << c.clipboard;
-    EXPECT_TRUE(g_EditUndoStack.empty()) << c.clipboard;
-    EXPECT_TRUE(g_EditRedoStack.empty()) << c.clipboard;
+    EXPECT_TRUE(EditHistoryState().m_UndoStack.empty()) << c.clipboard;
+    EXPECT_TRUE(EditHistoryState().m_RedoStack.empty()) << c.clipboard;
   }
 }
 
 TEST_F(ClipboardCommands, PasteWhileTheProblemIsSolvedChangesNothing) {
   GoTo(1);
-  g_BusyProblems.m_setIds.insert(1);
-  g_bShownProblemBusy = 1;
+  BusyState().m_BusyProblems.m_setIds.insert(1);
+  BusyState().m_bShownProblemBusy = 1;
   SetClipboard("6k1/8/6K1/8/8/8/8/R7");
   Command(CMD_PASTE);
   EXPECT_EQ(LastMessage(), "Analysis pending - position cannot be modified");
   EXPECT_EQ(Placement(), "4k3/8/4K3/8/8/8/8/Q7");
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
 }
 
 }  // namespace

@@ -88,18 +88,18 @@ class CollectionBrowsing : public ::testing::Test {
 
   static void ResetWindow() {
     ClearEditHistory();
-    g_ProblemHistory.clear();
-    g_ProblemHistoryPos = -1;
+    EditHistoryState().m_ProblemHistory.clear();
+    EditHistoryState().m_nProblemHistoryPos = -1;
     g_ShownBoard = nullptr;
-    g_LastShownProblem = nullptr;
+    ShownBoardState().m_pLastShownProblem = nullptr;
     g_ProblemFile.DeleteAllProblems();
     g_ProblemFile.CloseChangeNotification();
     g_ProblemFile.m_wsPath.clear();
     g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
-    g_BusyProblems.m_setIds.clear();
-    g_StoppingProblems.m_setIds.clear();
-    g_bShownProblemBusy = 0;
-    g_WindowReady.store(1);
+    BusyState().m_BusyProblems.m_setIds.clear();
+    BusyState().m_StoppingProblems.m_setIds.clear();
+    BusyState().m_bShownProblemBusy = 0;
+    PaintSync().m_bWindowReady.store(1);
     WindowState().m_bPositionFixed = 1;
   }
 

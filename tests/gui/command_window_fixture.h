@@ -105,15 +105,15 @@ class CommandWindowTest : public ::testing::Test {
   static void ResetWindow() {
     ClearEditHistory();
     g_ShownBoard = nullptr;
-    g_LastShownProblem = nullptr;
+    ShownBoardState().m_pLastShownProblem = nullptr;
     g_ProblemFile.DeleteAllProblems();
     g_ProblemFile.CloseChangeNotification();
     g_ProblemFile.m_wsPath.clear();
     g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
-    g_BusyProblems.m_setIds.clear();
-    g_StoppingProblems.m_setIds.clear();
-    g_bShownProblemBusy = 0;
-    g_WindowReady.store(1);
+    BusyState().m_BusyProblems.m_setIds.clear();
+    BusyState().m_StoppingProblems.m_setIds.clear();
+    BusyState().m_bShownProblemBusy = 0;
+    PaintSync().m_bWindowReady.store(1);
     WindowState().m_bPositionFixed = 1;
     BoardView().m_bFlipped = 0;
     BoardView().m_cSelectedSquare = BoardView().m_cHoverSquare = BoardView().m_cDragSquare = -1;

@@ -116,8 +116,8 @@ TEST_F(DefaultFiles, TheHoveredPositionOpensInANewInstance) {
   SetNewInstanceHook({});
 
   ASSERT_EQ(started.size(), 2u);
-  EXPECT_EQ(started[0], g_WorkingDirectory + "/tmp/4_1.cp");
-  EXPECT_EQ(started[1], g_WorkingDirectory + "/tmp/4_2.cp");
+  EXPECT_EQ(started[0], ProcessInfo().m_sWorkingDirectory + "/tmp/4_1.cp");
+  EXPECT_EQ(started[1], ProcessInfo().m_sWorkingDirectory + "/tmp/4_2.cp");
   const std::string text = TScratchWorkingDirectory::Read(started[0]);
   EXPECT_EQ(text.rfind("UTF-8\n\n1 #4", 0), 0u) << text;  // six plies, Black to move
   EXPECT_NE(text.find("After 2* move(s): Two rooks"), std::string::npos) << text;

@@ -77,7 +77,7 @@ TEST_F(DiagramPaste, APictureOnTheClipboardIsReadOrRefusedWithAMessage) {
   QGuiApplication::clipboard()->setImage(plain);
   Command(CMD_PASTE);
   EXPECT_EQ(LastMessage(), "Image was not recognized properly");
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
   QGuiApplication::clipboard()->setImage(QImage(9000, 2, QImage::Format_RGB32));
   Command(CMD_PASTE);
   EXPECT_EQ(LastMessage(), "Image is too large (at most 8192 pixels a side)");

@@ -132,7 +132,7 @@ TEST_F(DialogKeys, ProblemNumberBoxOpensAfterADiscardedNewProblem) {
 // names the field; the dialog stays open with the text selected for
 // correction and the settings stay as they were. A number is then taken.
 TEST_F(DialogKeys, ThreadCountThatIsNoNumberIsRefused) {
-  const std::uint64_t threads = g_ThreadsPerLevel;
+  const std::uint64_t threads = ProcessInfo().m_ullThreadsPerLevel;
   for (const char* text : {"abc", "", "4x", "-2"}) {
     m_vMessages.clear();
     bool stayedOpen = false, fieldHeld = false;
@@ -147,7 +147,7 @@ TEST_F(DialogKeys, ThreadCountThatIsNoNumberIsRefused) {
     EXPECT_TRUE(stayedOpen) << '"' << text << '"';
     EXPECT_TRUE(fieldHeld) << '"' << text << '"';
     EXPECT_EQ(LastMessage(), "The number of threads must be a whole number from 1 to 64.") << '"' << text << '"';
-    EXPECT_EQ(g_ThreadsPerLevel, threads);
+    EXPECT_EQ(ProcessInfo().m_ullThreadsPerLevel, threads);
   }
   WhenDialogOpens<TOptionsDialog>([](TOptionsDialog* dialog) {
     dialog->Edit(861)->setText(" 3 ");
@@ -156,8 +156,8 @@ TEST_F(DialogKeys, ThreadCountThatIsNoNumberIsRefused) {
     EXPECT_FALSE(dialog->isVisible());
   });
   Command(CMD_OPTIONS);
-  EXPECT_EQ(g_ThreadsPerLevel, 3u);
-  g_ThreadsPerLevel = threads;
+  EXPECT_EQ(ProcessInfo().m_ullThreadsPerLevel, 3u);
+  ProcessInfo().m_ullThreadsPerLevel = threads;
   ResetSettingsToDefaults();
 }
 
@@ -173,7 +173,7 @@ std::vector<int> TickedLanguages() {
 // The menus are in the menu bar during the start window, before the window
 // refreshes its controls: the tick is there from the first moment.
 TEST_F(DialogKeys, LanguageIsTickedAsSoonAsTheMenusExist) {
-  g_WindowReady.store(0);
+  PaintSync().m_bWindowReady.store(0);
   for (const auto& [language, item] :
        {std::pair{LANGUAGE_UKRAINIAN, CMD_LANGUAGE_UKRAINIAN}, std::pair{LANGUAGE_POLISH, CMD_LANGUAGE_POLISH},
         std::pair{LANGUAGE_ENGLISH, CMD_LANGUAGE_ENGLISH}}) {
@@ -182,7 +182,7 @@ TEST_F(DialogKeys, LanguageIsTickedAsSoonAsTheMenusExist) {
     EXPECT_EQ(TickedLanguages(), std::vector<int>{item}) << language;
   }
   LoadAccelerators(m_Window.get());
-  g_WindowReady.store(1);
+  PaintSync().m_bWindowReady.store(1);
 }
 
 // A program started on a hand-edited language id it does not know speaks
@@ -221,8 +221,8 @@ TEST(DialogKeysStartup, LanguageMenuTicksTheLanguageOfTheTexts) {
 // log of heuristics when it surveyed none; a search that finds nothing
 // leaves no list of an earlier search behind.
 TEST_F(DialogKeys, FindWritesLogsOnlyWithSomethingToLog) {
-  g_FindCriteria = TSearchCriteria();
-  g_FindTags.clear();
+  FindState().m_Criteria = TSearchCriteria();
+  FindState().m_Tags.clear();
   const std::string found = m_Dir.File("SearchProblems.log");
   const std::string surveyed = m_Dir.File("SearchHeuristics.log");
   const auto find = [this](const char* text) {
@@ -240,8 +240,8 @@ TEST_F(DialogKeys, FindWritesLogsOnlyWithSomethingToLog) {
   EXPECT_FALSE(std::filesystem::exists(surveyed));
   find("no such description");
   EXPECT_FALSE(std::filesystem::exists(found));
-  g_FindCriteria = TSearchCriteria();
-  g_FindTags.clear();
+  FindState().m_Criteria = TSearchCriteria();
+  FindState().m_Tags.clear();
   ClearSearchResults();
 }
 

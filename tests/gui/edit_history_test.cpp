@@ -27,8 +27,8 @@ class EditHistory : public ::testing::Test {
     g_ShownBoard = nullptr;
     g_ProblemFile.DeleteAllProblems();
     g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
-    g_BusyProblems.m_setIds.clear();
-    g_StoppingProblems.m_setIds.clear();
+    BusyState().m_BusyProblems.m_setIds.clear();
+    BusyState().m_StoppingProblems.m_setIds.clear();
   }
   TChessProblem* m_pProblem = nullptr;
 };
@@ -36,7 +36,7 @@ class EditHistory : public ::testing::Test {
 TEST_F(EditHistory, UndoAndRedoRestorePositionStipulationAndTexts) {
   UndoEdit();  // empty: nothing happens
   RedoEdit();
-  EXPECT_TRUE(g_EditRedoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_RedoStack.empty());
   PushEditSnapshot(m_pProblem->m_pStartBoard, true);
   m_pProblem->m_pStartBoard->m_ucSquares[0] = WHITE_ROOK;
   m_pProblem->m_wsDescription = "changed";
@@ -48,7 +48,7 @@ TEST_F(EditHistory, UndoAndRedoRestorePositionStipulationAndTexts) {
   EXPECT_TRUE(m_pProblem->m_setTags.empty());
   EXPECT_EQ(m_pProblem->m_nPlies, 3);
   EXPECT_EQ(m_pProblem->m_pStartBoard->m_usRootPlies, 3);
-  ASSERT_EQ(g_EditRedoStack.size(), 1u);
+  ASSERT_EQ(EditHistoryState().m_RedoStack.size(), 1u);
   RedoEdit();
   EXPECT_EQ(m_pProblem->m_pStartBoard->m_ucSquares[0], WHITE_ROOK);
   EXPECT_EQ(m_pProblem->m_wsDescription, "changed");
@@ -56,7 +56,7 @@ TEST_F(EditHistory, UndoAndRedoRestorePositionStipulationAndTexts) {
   // A new edit pushed with clearRedo empties the redo stack.
   UndoEdit();
   PushEditSnapshot(m_pProblem->m_pStartBoard, true);
-  EXPECT_TRUE(g_EditRedoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_RedoStack.empty());
 }
 
 TEST_F(EditHistory, SnapshotOfAnEvenStipulationRecordsTheOddBelow) {
@@ -79,7 +79,7 @@ TEST_F(EditHistory, WhileBusyOnlyDescriptionAndTagChangesApply) {
   EXPECT_FALSE(CanUndoEditWhileBusy());
   UndoEdit();
   EXPECT_EQ(m_pProblem->m_pStartBoard->m_ucSquares[0], WHITE_ROOK);
-  EXPECT_EQ(g_EditUndoStack.size(), 1u);
+  EXPECT_EQ(EditHistoryState().m_UndoStack.size(), 1u);
   SetCurrentProblemBusy(false);
   EXPECT_FALSE(IsCurrentProblemBusy());
 }
@@ -91,20 +91,20 @@ TEST_F(EditHistory, BusySetsAndStoppingMarks) {
   EXPECT_EQ(CountBusyProblems(), 1u);
   EXPECT_FALSE(IsCurrentProblemBusy());  // 7 is not the shown problem
   EXPECT_TRUE(IsProblemBusy(7, true));
-  EXPECT_TRUE(g_StoppingProblems.Contains(7));
+  EXPECT_TRUE(BusyState().m_StoppingProblems.Contains(7));
   EXPECT_FALSE(IsProblemBusy(8, true));
-  EXPECT_FALSE(g_StoppingProblems.Contains(8));
+  EXPECT_FALSE(BusyState().m_StoppingProblems.Contains(8));
   SetProblemBusy(false, 7);
-  EXPECT_FALSE(g_StoppingProblems.Contains(7));
+  EXPECT_FALSE(BusyState().m_StoppingProblems.Contains(7));
   EXPECT_TRUE(NoProblemBusy());
 }
 
 TEST_F(EditHistory, PopRedoMoveKeepsTheListOnlyWhenTheMoveMatches) {
-  g_RedoMoves[1].m_vEntries = {{MakeMove(1, 2), "a"}, {MakeMove(3, 4), "b"}};
+  EditHistoryState().m_RedoMoves[1].m_vEntries = {{MakeMove(1, 2), "a"}, {MakeMove(3, 4), "b"}};
   PopRedoMove(MakeMove(3, 4, 0x80), -1);
-  EXPECT_EQ(g_RedoMoves[1].m_vEntries.size(), 1u);
+  EXPECT_EQ(EditHistoryState().m_RedoMoves[1].m_vEntries.size(), 1u);
   PopRedoMove(MakeMove(5, 6), 1);
-  EXPECT_TRUE(g_RedoMoves[1].m_vEntries.empty());
+  EXPECT_TRUE(EditHistoryState().m_RedoMoves[1].m_vEntries.empty());
   PopRedoMove(MakeMove(5, 6), 1);  // empty: nothing happens
 }
 
@@ -112,9 +112,9 @@ TEST_F(EditHistory, VisitingAfterSteppingBackDropsTheForwardPart) {
   EXPECT_EQ(PushProblemHistory(1), 0);
   EXPECT_EQ(PushProblemHistory(2), 1);
   EXPECT_EQ(PushProblemHistory(3), 2);
-  g_ProblemHistoryPos -= 2;
+  EditHistoryState().m_nProblemHistoryPos -= 2;
   EXPECT_EQ(PushProblemHistory(5), 1);
-  EXPECT_EQ(g_ProblemHistory, (std::vector<std::int32_t>{1, 5}));
+  EXPECT_EQ(EditHistoryState().m_ProblemHistory, (std::vector<std::int32_t>{1, 5}));
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ class FindCommands : public CommandWindowTest {
  protected:
   void SetUp() override {
     CommandWindowTest::SetUp();
-    g_FindCriteria = TSearchCriteria();
-    g_FindTags.clear();
+    FindState().m_Criteria = TSearchCriteria();
+    FindState().m_Tags.clear();
     ClearSearchResults();
   }
   void TearDown() override {
-    g_FindCriteria = TSearchCriteria();
-    g_FindTags.clear();
+    FindState().m_Criteria = TSearchCriteria();
+    FindState().m_Tags.clear();
     ClearSearchResults();
     CommandWindowTest::TearDown();
   }
@@ -120,7 +120,7 @@ TEST_F(FindCommands, StopEndsTheSearchBeforeTheNextProblem) {
 TEST_F(FindCommands, DialogFindsByTextAndF3StepsThroughTheResults) {
   Find([](TFindDialog* d) { d->Edit(710)->setText("smith"); });
   ASSERT_EQ(Shown()->m_nId, 1);
-  EXPECT_EQ(g_SearchResults.m_setFound, (std::set<std::int32_t>{1, 2}));
+  EXPECT_EQ(FindState().m_Results.m_setFound, (std::set<std::int32_t>{1, 2}));
   Command(CMD_ACCEL_FIND_NEXT);
   EXPECT_EQ(Shown()->m_nId, 2);
   m_vMessages.clear();
@@ -171,7 +171,7 @@ TEST_F(FindCommands, DialogRefusesRangesWithTheirMessages) {
                          {825, "not a fen", "Improper FEN code."}};
   for (const TCase& c : cases) {
     m_vMessages.clear();
-    g_FindCriteria = TSearchCriteria();
+    FindState().m_Criteria = TSearchCriteria();
     Find([&c](TFindDialog* d) { d->Edit(c.edit)->setText(c.value); });
     EXPECT_EQ(LastMessage(), c.message) << c.edit;
   }
@@ -184,7 +184,7 @@ TEST_F(FindCommands, FindSimilarThenF3ReportsOnlySimilarFirst) {
   Command(CMD_PASTE);
   GoTo(2);
   Command(CMD_FIND_SIMILAR);
-  EXPECT_EQ(g_SearchResults.m_setFound, (std::set<std::int32_t>{4}));
+  EXPECT_EQ(FindState().m_Results.m_setFound, (std::set<std::int32_t>{4}));
   EXPECT_EQ(Shown()->m_nId, 4);
   GoTo(2);
   m_vMessages.clear();

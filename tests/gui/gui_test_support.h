@@ -53,7 +53,7 @@ class TScratchWorkingDirectory {
 inline void EndStartedProgram() {
   FinishProcess();
   ReleaseSingleInstanceLock();
-  g_WindowReady = 0;
+  PaintSync().m_bWindowReady = 0;
   g_ShownBoard = nullptr;
   g_ProblemFile.DeleteAllProblems();
   g_CurrentProblem = g_ProblemFile.m_mapProblems.end();

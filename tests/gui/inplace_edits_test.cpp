@@ -19,20 +19,20 @@ TEST_F(InPlaceEdits, DescriptionBoxCommitOrCancel) {
   problem->m_wsDescription = "typed";
   CloseDescriptionEditor(true);
   EXPECT_EQ(problem->m_wsDescription, "old");
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
   EXPECT_EQ(WindowState().m_bDescriptionEditOpen, 0);
   // Commit unchanged: no undo entry.
   WindowState().m_bDescriptionEditOpen = 1;
   CloseDescriptionEditor(false);
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
   // Commit a change: one undo entry that gives the old text back, and the
   // redo stack is emptied.
-  g_EditRedoStack.push_back(std::make_unique<TEditSnapshot>());
+  EditHistoryState().m_RedoStack.push_back(std::make_unique<TEditSnapshot>());
   WindowState().m_bDescriptionEditOpen = 1;
   problem->m_wsDescription = "new";
   CloseDescriptionEditor(false);
-  ASSERT_EQ(g_EditUndoStack.size(), 1u);
-  EXPECT_TRUE(g_EditRedoStack.empty());
+  ASSERT_EQ(EditHistoryState().m_UndoStack.size(), 1u);
+  EXPECT_TRUE(EditHistoryState().m_RedoStack.empty());
   UndoEdit();
   EXPECT_EQ(problem->m_wsDescription, "old");
   // A closed box closes once.
@@ -57,7 +57,7 @@ TEST_F(InPlaceEdits, CommentBoxReportsARemovedBracket) {
     EXPECT_EQ(m_vMessages[0].m_sText, "Komentarze nie mogą zawierać znaku ']'");
   }
   // The committed comment is one undo entry.
-  EXPECT_EQ(g_EditUndoStack.size(), 1u);
+  EXPECT_EQ(EditHistoryState().m_UndoStack.size(), 1u);
   EXPECT_EQ(move->m_wsComment, "good");
   WindowState().m_pCommentTargetMove = nullptr;
 }

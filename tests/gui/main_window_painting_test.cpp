@@ -146,10 +146,10 @@ TEST_F(WindowPicture, SelectedSquareIsFramedGreenAndAnIllegalTargetRed) {
 }
 
 TEST_F(WindowPicture, LoadingScreenBeforeTheCollectionIsRead) {
-  g_WindowReady.store(0);
+  PaintSync().m_bWindowReady.store(0);
   const QImage image = Grab();
   EXPECT_EQ(image.pixel(600, 10), ColorFromRef(0xE6D8AD).rgb());
-  g_WindowReady.store(1);
+  PaintSync().m_bWindowReady.store(1);
 }
 
 TEST(PainterTexts, RegisterCounterTexts) {

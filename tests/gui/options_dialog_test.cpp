@@ -17,12 +17,12 @@ class OptionsDialogTest : public CommandWindowTest {
  protected:
   void SetUp() override {
     CommandWindowTest::SetUp();
-    m_uThreads = g_ThreadsPerLevel;
+    m_uThreads = ProcessInfo().m_ullThreadsPerLevel;
     m_pDialog = std::make_unique<TOptionsDialog>(m_Window.get());
   }
   void TearDown() override {
     m_pDialog.reset();
-    g_ThreadsPerLevel = m_uThreads;
+    ProcessInfo().m_ullThreadsPerLevel = m_uThreads;
     ResetSettingsToDefaults();
     CommandWindowTest::TearDown();
   }
@@ -69,10 +69,10 @@ TEST_F(OptionsDialogTest, LevelFieldsKeepTheirBounds) {
 
 TEST_F(OptionsDialogTest, ThreadsAndLevelsAreClampedOrRefusedByLoad) {
   EXPECT_TRUE(Apply({{861, "0"}, {866, "5"}}));
-  EXPECT_EQ(g_ThreadsPerLevel, 1u);
+  EXPECT_EQ(ProcessInfo().m_ullThreadsPerLevel, 1u);
   EXPECT_EQ(g_Settings.MultithreadingLevels, 1);
   EXPECT_TRUE(Apply({{861, "100"}, {866, "1"}}));
-  EXPECT_EQ(g_ThreadsPerLevel, 64u);
+  EXPECT_EQ(ProcessInfo().m_ullThreadsPerLevel, 64u);
   EXPECT_TRUE(Apply({{861, "4"}, {866, "0"}}));
   EXPECT_EQ(g_Settings.MultithreadingLevels, 1);
   EXPECT_EQ(LastMessage(), "Improper value in multithreading levels option: value truncated/adjusted");
@@ -83,7 +83,7 @@ TEST_F(OptionsDialogTest, ThreadsAndLevelsAreClampedOrRefusedByLoad) {
   EXPECT_FALSE(Apply({{969, "50"}, {861, "32"}, {866, "3"}}));
   EXPECT_EQ(LastMessage(), "Too many threads and/or multithreading levels.");
   EXPECT_EQ(g_Settings.MaxMemRatioForPrecalculatedData, 20);
-  EXPECT_EQ(g_ThreadsPerLevel, 31u);
+  EXPECT_EQ(ProcessInfo().m_ullThreadsPerLevel, 31u);
   EXPECT_FALSE(Apply({{861, "4"}, {866, "8"}}));
 }
 

@@ -64,7 +64,7 @@ TEST_F(PastedPositions, AFenWithBlackToMoveIsRefusedAndChangesNothing) {
     EXPECT_EQ(m_vMessages[0].m_sText.rfind("Operation failed:\nWhite must be to move", 0), 0u)
         << fen << ": " << m_vMessages[0].m_sText;
     EXPECT_EQ(Placement(), before) << fen;
-    EXPECT_TRUE(g_EditUndoStack.empty()) << fen;
+    EXPECT_TRUE(EditHistoryState().m_UndoStack.empty()) << fen;
   }
   // The same position with White to move is taken.
   m_vMessages.clear();
@@ -142,8 +142,8 @@ TEST_F(PastedPositions, APictureOfAnIllegalPositionIsRefusedAndChangesNothing) {
   const TChessboard* shown = g_ShownBoard;
   ASSERT_EQ(shown->m_pParent, Shown()->m_pStartBoard);
   auto replayable = [this] {
-    std::lock_guard<std::mutex> lock(g_RedoMovesMutex);
-    return g_RedoMoves[Shown()->m_nId].m_vEntries.size();
+    std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
+    return EditHistoryState().m_RedoMoves[Shown()->m_nId].m_vEntries.size();
   };
   ASSERT_EQ(replayable(), 1u);
   const std::string before = Placement();
@@ -169,7 +169,7 @@ TEST_F(PastedPositions, APictureOfAnIllegalPositionIsRefusedAndChangesNothing) {
     EXPECT_EQ(replayable(), 1u) << c.placement;
     EXPECT_EQ(Placement(), before) << c.placement;
     EXPECT_EQ(GetFenString(Shown()->m_pStartBoard, true), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
-    EXPECT_TRUE(g_EditUndoStack.empty()) << c.placement;
+    EXPECT_TRUE(EditHistoryState().m_UndoStack.empty()) << c.placement;
   }
   // Men that no game can bring about are refused as a pasted FEN's are.
   PasteImage(OwnBoardPicture("4k3/8/PPPPP3/PPPPP3/8/8/8/4K3", 50, false));

@@ -30,7 +30,7 @@ TEST_F(PositionTransforms, ShiftsMoveEveryManAndNeverLoseOne) {
     EXPECT_EQ(StartPlacement(), "4k3/8/4K3/8/8/8/8/Q7");
   }
   for (int i = 0; i < 2; ++i) Command(CMD_UNDO_EDIT);
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
   EXPECT_EQ(StartPlacement(), "4k3/8/4K3/8/8/8/8/Q7");
   Command(CMD_REDO_EDIT);
   EXPECT_EQ(StartPlacement(), "5k2/8/5K2/8/8/8/8/1Q6");
@@ -62,7 +62,7 @@ TEST_F(PositionTransforms, MovesPlayedAreTakenBackOnlyAfterOk) {
   EXPECT_EQ(LastMessage(),
             "Operation will be performed on a starting position of the problem. Do you want to continue?");
   EXPECT_NE(g_ShownBoard, Shown()->m_pStartBoard);
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
   m_nOkCancelAnswer = IDOK;
   Command(CMD_SHIFT_RIGHT);
   EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
@@ -71,8 +71,8 @@ TEST_F(PositionTransforms, MovesPlayedAreTakenBackOnlyAfterOk) {
 
 TEST_F(PositionTransforms, RefusedWhileTheProblemIsSolved) {
   GoTo(1);
-  g_BusyProblems.m_setIds.insert(1);
-  g_bShownProblemBusy = 1;
+  BusyState().m_BusyProblems.m_setIds.insert(1);
+  BusyState().m_bShownProblemBusy = 1;
   Command(CMD_ROTATE_POSITION);
   EXPECT_EQ(LastMessage(), "Analysis pending - position modification is not possible");
   EXPECT_EQ(StartPlacement(), "4k3/8/4K3/8/8/8/8/Q7");

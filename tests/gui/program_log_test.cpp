@@ -33,9 +33,9 @@ TEST(ProgramLog, LinesCarryTimePidAndTheArgumentLiterally) {
 
 TEST(ProgramLog, UnwritableLogLosesTheLineSilently) {
   TScratchWorkingDirectory dir;
-  g_GuiLogPath = dir.File("missing-folder/derozIDI.log");
+  ProcessInfo().m_sGuiLogPath = dir.File("missing-folder/derozIDI.log");
   WriteGuiLog("Program opened (%s)", "x");
-  EXPECT_FALSE(std::filesystem::exists(g_GuiLogPath));
+  EXPECT_FALSE(std::filesystem::exists(ProcessInfo().m_sGuiLogPath));
 }
 
 TEST(ProgramLog, SplitByAnyOfKeepsInnerEmptyPiecesButNoEmptyTail) {

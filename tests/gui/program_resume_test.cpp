@@ -18,6 +18,7 @@
 #include "gui/message_box.h"
 #include "gui/process_startup.h"
 #include "gui/settings_file.h"
+#include "gui/solve_thread.h"
 #include "gui/startup_thread.h"
 #include "gui/status_text.h"
 #include "gui_test_support.h"
@@ -87,15 +88,15 @@ TEST_P(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
   });
   ResetSettingsToDefaults();
   InitializeProcess(dir.Path(), given, "/usr/bin/tessarine");
-  ASSERT_EQ(g_ResumeFromAutoSave, 1);
+  ASSERT_EQ(ProcessInfo().m_bResumeFromAutoSave, 1);
   auto window = std::make_unique<TMainWindow>();
   window->show();
   StartStartupThread(window.get());
   JoinStartupThread();
   // The resumed solve takes the one-shot thread flag when it starts.
   ASSERT_TRUE(ServeUntil([] {
-    return g_SolveAfterFirstPaint.load() == 0 && g_SkipThreadProposalOnce.load() == 0 && !IsCurrentProblemBusy() &&
-           !g_AnimationRunning.load();
+    return PaintSync().m_bSolveAfterFirstPaint.load() == 0 && SolvingState().m_bSkipThreadProposalOnce.load() == 0 &&
+           !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load();
   })) << "the resumed solve did not run";
 
   ASSERT_FALSE(boxes.empty());
@@ -106,10 +107,11 @@ TEST_P(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
   for (std::size_t i = 1; i < boxes.size(); ++i)
     EXPECT_EQ(boxes[i].m_sText.rfind("Not found any solutions for #4", 0), 0u) << boxes[i].m_sText;
   EXPECT_NE(GetStatusText().find(" sec.)"), std::string::npos) << GetStatusText();
-  EXPECT_EQ(g_ProblemFile.m_wsPath, g_AutoSaveCpPath);
+  EXPECT_EQ(g_ProblemFile.m_wsPath, ProcessInfo().m_sAutoSaveCpPath);
   if (withCollection) {
     // The title names the file the window holds, not the one asked for.
-    EXPECT_EQ(window->windowTitle().toStdString(), g_WindowTitle + " - " + g_AutoSaveCpPath);
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              ProcessInfo().m_sWindowTitle + " - " + ProcessInfo().m_sAutoSaveCpPath);
     EXPECT_EQ(TScratchWorkingDirectory::Read(given), GIVEN_COLLECTION);
   }
   TChessProblem* problem = CurrentProblemOrNull();
@@ -132,9 +134,9 @@ TEST_P(ProgramResume, YesResumesTheInterruptedAnalysisFromTheAutoSave) {
 
   window.reset();
   EndStartedProgram();
-  g_ResumeFromAutoSave = 0;
-  g_SolveAfterFirstPaint = 0;
-  g_CommandLine.clear();
+  ProcessInfo().m_bResumeFromAutoSave = 0;
+  PaintSync().m_bSolveAfterFirstPaint = 0;
+  ProcessInfo().m_sCommandLine.clear();
   SetMessageBoxHook(nullptr);
   ResetSettingsToDefaults();
   SetRegisterLogDirectory("");

@@ -105,8 +105,8 @@ TEST_F(ProgramStartup, WindowOpensOnTheDefaultCollection) {
   // which names its path in the title.
   const std::string title = s_Window->windowTitle().toStdString();
   EXPECT_TRUE(title == "Tessarine" || title == "Tessarine - " + s_Dir->File("duZedevAzezirur.cp")) << title;
-  EXPECT_TRUE(g_WindowReady.load());
-  EXPECT_TRUE(g_FullPaintFinished.load());
+  EXPECT_TRUE(PaintSync().m_bWindowReady.load());
+  EXPECT_TRUE(PaintSync().m_bFullPaintFinished.load());
   // The default collection was created in the working directory.
   EXPECT_TRUE(std::filesystem::exists(s_Dir->File("duZedevAzezirur.cp")));
   ASSERT_NE(CurrentProblemOrNull(), nullptr);
@@ -160,9 +160,9 @@ TEST_F(ProgramStartup, LanguageSwitchRetextsMenusInAllThreeLanguages) {
   EXPECT_EQ(ReadProfileInt("chess", "LanguageId", 9, OptionsIniPath()), 1);
   // While a regression test runs the language stays.
   s_Boxes->clear();
-  g_RegressionRunning = 1;
+  WatchedThreads().m_bRegressionRunning = 1;
   s_Window->OnCommand(285);
-  g_RegressionRunning = 0;
+  WatchedThreads().m_bRegressionRunning = 0;
   EXPECT_EQ(g_LanguageId.load(), 1);
   ASSERT_EQ(s_Boxes->size(), 1u);
   EXPECT_EQ(s_Boxes->back().m_sText, "Language cannot be changed during regression test.");
@@ -255,8 +255,8 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
   // What the commands changed (transforms, pastes, moves) is taken back, so
   // that the suite's later tests find the start position of the first
   // problem as before.
-  for (int i = 0; i < 100 && !g_EditUndoStack.empty(); ++i) s_Window->OnCommand(CMD_UNDO_EDIT);
-  g_EditRedoStack.clear();
+  for (int i = 0; i < 100 && !EditHistoryState().m_UndoStack.empty(); ++i) s_Window->OnCommand(CMD_UNDO_EDIT);
+  EditHistoryState().m_RedoStack.clear();
   if (IsCurrentProblemChanged()) RevertCurrentProblemToEditorCopy();
   UndoAllMoves(true, true);
   if (!g_ProblemFile.m_mapProblems.empty()) GoToProblem(g_ProblemFile.m_mapProblems.begin()->first, true, false, true);
@@ -315,7 +315,7 @@ TEST_F(ProgramStartup, SetupModeTogglesAndChecksTheStartPosition) {
 
 TEST_F(ProgramStartup, SecondInstanceIsNoticed) {
   // Each test process has its own runtime folder, so this run took the lock.
-  EXPECT_EQ(g_SecondInstance, 0);
+  EXPECT_EQ(ProcessInfo().m_bSecondInstance, 0);
   EXPECT_TRUE(AcquireSingleInstanceLock("tessarine"));
   // A second process asking for the same lock is refused while we hold it.
   const std::string lockPath = SingleInstanceLockPath("tessarine");

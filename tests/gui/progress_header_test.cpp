@@ -3,9 +3,6 @@
 // the moves of a ply by how far the search has come.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/special_heuristic_names.h"
 #include "gui/ply_move_table.h"
@@ -28,7 +25,7 @@ TEST(ProgressHeader, ThreadFigure) {
 }
 
 TEST(ProgressHeader, HeuristicNamesTakeTheColoursOfTheForcedMateSearch) {
-  auto state = std::make_unique<TSearchStatePlain>();
+  TForcedMateRunView forcedMate;
   const std::uint32_t word = SH_KEEPKINGWITHINEXTEDGE | SH_FINDFORCEDMATE;
   const struct {
     bool ffm, edgePass, cycleTwice;
@@ -43,10 +40,10 @@ TEST(ProgressHeader, HeuristicNamesTakeTheColoursOfTheForcedMateSearch) {
       {true, false, false, 1, 0xFF0000, 0xFF0000},   // with them
   };
   for (const auto& c : cases) {
-    state->m_bForcedMateInitialEdgePass = c.edgePass;
-    state->m_bForcedMateCycleTwice = c.cycleTwice;
-    state->m_cForcedMateWithOtherHeuristics = c.withOthers;
-    const std::vector<THeuristicRun> runs = HeuristicRuns(c.ffm ? word : SH_KEEPKINGWITHINEXTEDGE, *state);
+    forcedMate.m_bInitialEdgePass = c.edgePass;
+    forcedMate.m_bCycleTwice = c.cycleTwice;
+    forcedMate.m_cWithOtherHeuristics = c.withOthers;
+    const std::vector<THeuristicRun> runs = HeuristicRuns(c.ffm ? word : SH_KEEPKINGWITHINEXTEDGE, forcedMate);
     ASSERT_EQ(runs.size(), c.ffm ? 2u : 1u);
     EXPECT_EQ(runs[0].m_sName, SpecialHeuristicName(SH_KEEPKINGWITHINEXTEDGE));  // lowest bit first
     EXPECT_EQ(runs[0].m_uColour, c.edge);

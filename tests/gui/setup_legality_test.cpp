@@ -113,7 +113,7 @@ TEST_F(SetupLegality, SetupRefusesAPawnOnAnEdgeRankAndASecondKing) {
   EXPECT_EQ(LastMessage(), SECOND_KING_TEXT);
   EXPECT_EQ(m_vMessages.size(), 5u);
   EXPECT_EQ(StartPlacement(), before);
-  EXPECT_TRUE(g_EditUndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
   // A king moved stays the one king; a king taken off may be put back elsewhere.
   Drag(E1, D1);
   ClickSquare(E7);
@@ -151,12 +151,12 @@ TEST_F(SetupLegality, TransformsNeverLoseAManNorPutAPawnOnAnEdgeRank) {
     GoTo(c.problem);
     m_vMessages.clear();
     const std::string placement = StartPlacement(), description = Shown()->m_wsDescription;
-    const std::size_t edits = g_EditUndoStack.size();
+    const std::size_t edits = EditHistoryState().m_UndoStack.size();
     Command(c.command);
     EXPECT_EQ(LastMessage(), c.message) << c.problem << " " << c.command;
     EXPECT_EQ(StartPlacement(), placement) << c.problem << " " << c.command;
     EXPECT_EQ(Shown()->m_wsDescription, description);
-    EXPECT_EQ(g_EditUndoStack.size(), edits);
+    EXPECT_EQ(EditHistoryState().m_UndoStack.size(), edits);
   }
   // What loses nothing is done.
   GoTo(6);

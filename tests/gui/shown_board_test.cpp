@@ -17,7 +17,7 @@ TEST_F(ShownBoard, ShowingABoardMakesItTheProblemsCurrentBoard) {
   EXPECT_EQ(g_ShownBoard, problem->m_pStartBoard);
   EXPECT_EQ(problem->m_pCurrentBoard, problem->m_pStartBoard);
   EXPECT_EQ(problem->m_pfnBoardSwitch, &OnProblemBoardSwitch);
-  EXPECT_EQ(g_LastShownProblem, problem);
+  EXPECT_EQ(ShownBoardState().m_pLastShownProblem, problem);
   ASSERT_TRUE(TryMakeMoveOnBoard(problem->m_pStartBoard, MakeMove(8, 48)));
   TChessboard* next = ChildSlotOf(problem->m_pStartBoard);
   ShowBoard(next, false, false);
@@ -25,9 +25,9 @@ TEST_F(ShownBoard, ShowingABoardMakesItTheProblemsCurrentBoard) {
   // The engine resets a problem to its start board through the callback.
   problem->m_pfnBoardSwitch(problem);
   EXPECT_EQ(g_ShownBoard, problem->m_pStartBoard);
-  g_bSolverThreadStarting.store(1);
+  ShownBoardState().m_bSolverThreadStarting.store(1);
   ShowBoard(next, true, true);
-  EXPECT_EQ(g_bSolverThreadStarting.load(), 0);
+  EXPECT_EQ(ShownBoardState().m_bSolverThreadStarting.load(), 0);
 }
 
 TEST_F(ShownBoard, TablebaseAnswerForAnOlderPositionCausesNoRepaint) {
@@ -79,7 +79,7 @@ TEST_F(ShownBoard, RevertingANewProblemRemovesIt) {
   ASSERT_NE(CurrentProblemOrNull(), nullptr);
   EXPECT_EQ(CurrentProblemOrNull()->m_nId, 1);
   EXPECT_EQ(g_ShownBoard, CurrentProblemOrNull()->m_pStartBoard);
-  EXPECT_EQ(std::count(g_ProblemHistory.begin(), g_ProblemHistory.end(), 2), 0);
+  EXPECT_EQ(std::count(EditHistoryState().m_ProblemHistory.begin(), EditHistoryState().m_ProblemHistory.end(), 2), 0);
   // The only problem of a collection: the collection becomes empty.
   LoadProblemIntoEditor(true);
   EXPECT_TRUE(RevertCurrentProblemToEditorCopy());

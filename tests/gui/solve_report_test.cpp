@@ -49,7 +49,7 @@ std::string ReportCollection() {
 }
 
 std::string ReadLog() {
-  std::ifstream in(g_GuiLogPath);
+  std::ifstream in(ProcessInfo().m_sGuiLogPath);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -93,7 +93,7 @@ struct TPanelFigures {
 };
 
 TPanelFigures PanelFigures() {
-  std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
   const TProgressPanel& panel = ProgressPanel();
   return {panel.m_fShownPercent, panel.m_ullShownPositions, panel.m_bHasSnapshot != 0};
 }
@@ -106,13 +106,13 @@ class SolveReport : public CommandWindowTest {
 
   void SetUp() override {
     CommandWindowTest::SetUp();
-    m_ullThreadsBefore = g_ThreadsPerLevel;
-    g_ThreadsPerLevel = 1;
+    m_ullThreadsBefore = ProcessInfo().m_ullThreadsPerLevel;
+    ProcessInfo().m_ullThreadsPerLevel = 1;
   }
   void TearDown() override {
     if (IsCurrentProblemBusy()) Command(CMD_STOP);
-    ServeUntil([] { return !g_AnimationRunning.load(); }, std::chrono::seconds(10));
-    g_ThreadsPerLevel = m_ullThreadsBefore;
+    ServeUntil([] { return !Presentation().m_bAnimationRunning.load(); }, std::chrono::seconds(10));
+    ProcessInfo().m_ullThreadsPerLevel = m_ullThreadsBefore;
     CommandWindowTest::TearDown();
   }
 
@@ -125,7 +125,7 @@ class SolveReport : public CommandWindowTest {
     return IsCurrentProblemBusy();
   }
   void WaitForTheEnd() {
-    ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }))
+    ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load(); }))
         << "the solve did not end";
   }
 
@@ -184,8 +184,9 @@ TEST_F(SolveReport, StoppedAndUnsolvedSolvesSayWhichTheyWere) {
     ASSERT_TRUE(IsCurrentProblemBusy()) << "every key was found before the stop: " << GetStatusText();
     Command(CMD_STOP);
     WaitForTheEnd();
-    ASSERT_FALSE(g_FoundKeyMoves.empty());
-    const std::string keys = FormatSolutionMoves(Shown()->m_pStartBoard, {g_FoundKeyMoves.front()}, nullptr);
+    ASSERT_FALSE(SolvingState().m_FoundKeyMoves.empty());
+    const std::string keys =
+        FormatSolutionMoves(Shown()->m_pStartBoard, {SolvingState().m_FoundKeyMoves.front()}, nullptr);
     const std::string withKeys = GetStatusText();
     EXPECT_EQ(withKeys.rfind(c.stoppedWithKeys + keys, 0), 0u) << withKeys;
     EXPECT_GE(StatusMilliseconds(withKeys), 0) << withKeys;
@@ -241,7 +242,7 @@ TEST_F(SolveReport, TheClockAndTheStatusLineLeaveThePauseOut) {
 // The engine's question about another thread count stops the clock until
 // it is answered, and its time is not in the reported time.
 TEST_F(SolveReport, TheClockStandsWhileTheThreadQuestionWaits) {
-  g_ThreadsPerLevel = 2;
+  ProcessInfo().m_ullThreadsPerLevel = 2;
   constexpr auto kAnswerTime = std::chrono::milliseconds(2300);
   std::int64_t askedAt = -1, answeredAt = -1, questionTime = -1;
   int questions = 0;
@@ -290,7 +291,7 @@ TEST_F(SolveReport, TheProgressFiguresOnlyMoveForward) {
                          {1, kManyKeys, CMD_START_ALL_SOLUTIONS}};
   for (const TCase& c : cases) {
     SCOPED_TRACE("threads " + std::to_string(c.threads) + ", problem " + std::to_string(c.problem));
-    g_ThreadsPerLevel = c.threads;
+    ProcessInfo().m_ullThreadsPerLevel = c.threads;
     ASSERT_TRUE(StartFresh(c.problem, c.command));
     const TClock::time_point start = TClock::now();
     TPanelFigures last;
@@ -319,12 +320,12 @@ TEST_F(SolveReport, TheProgressFiguresOnlyMoveForward) {
 // and at most 100, and so does the next solve of the same problem.
 TEST_F(SolveReport, EachCompleteSolveEndsWithinAHundredPercent) {
   for (const std::uint64_t threads : {4u, 1u}) {
-    g_ThreadsPerLevel = threads;
+    ProcessInfo().m_ullThreadsPerLevel = threads;
     for (int round = 1; round <= 2; ++round) {
       SCOPED_TRACE("threads " + std::to_string(threads) + ", solve " + std::to_string(round));
       ASSERT_TRUE(StartFresh(kMateInThree, CMD_START_ALL_SOLUTIONS));
       WaitForTheEnd();
-      ASSERT_FALSE(g_FoundKeyMoves.empty()) << GetStatusText();
+      ASSERT_FALSE(SolvingState().m_FoundKeyMoves.empty()) << GetStatusText();
       const float percent = Shown()->m_fProgressPercent.load();
       EXPECT_GT(percent, 0.0f);
       EXPECT_LE(percent, 100.0f);

@@ -110,7 +110,8 @@ TEST_F(WindowTablebaseTest, TheShownBoardIsAnsweredFromTheClient) {
   EXPECT_EQ(MovesPanel().m_vDetailLines.size(), 3u);
   EXPECT_TRUE(RectsDiffer(MovesPanel().m_DetailsTabBox, TRect{}));
   // The answer went to the start position's cache file.
-  EXPECT_TRUE(std::filesystem::exists(TablebaseCacheFilePath(problem->m_pStartBoard, g_WorkingDirectory)));
+  EXPECT_TRUE(
+      std::filesystem::exists(TablebaseCacheFilePath(problem->m_pStartBoard, ProcessInfo().m_sWorkingDirectory)));
 }
 
 TEST_F(WindowTablebaseTest, WithoutANetworkTheDetailsSayNotAvailable) {
@@ -186,7 +187,7 @@ TEST_F(WindowTablebaseTest, SwitchingProblemsNeverWaitsForTheNetwork) {
 TEST_F(WindowTablebaseTest, ADamagedCacheFileIsReportedInABox) {
   OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", Limits());
   TChessProblem* problem = MakeFenProblem(1, KQK, 9);
-  const std::string path = TablebaseCacheFilePath(problem->m_pStartBoard, g_WorkingDirectory);
+  const std::string path = TablebaseCacheFilePath(problem->m_pStartBoard, ProcessInfo().m_sWorkingDirectory);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   TScratchWorkingDirectory::Write(path, std::string("\x05\x00XXXXX\x01\x00\x00\x00\x00\x00", 13));
   Show(problem);

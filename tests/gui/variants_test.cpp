@@ -19,9 +19,9 @@ namespace {
 constexpr int a8 = 56, b8 = 57, h1 = 7, h2 = 15, h7 = 55, h8 = 63;
 
 std::size_t RedoCount() {
-  std::lock_guard<std::mutex> guard(g_RedoMovesMutex);
+  std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
   const TChessProblem* problem = CurrentProblemOrNull();
-  return problem ? g_RedoMoves[problem->m_nId].m_vEntries.size() : 0;
+  return problem ? EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.size() : 0;
 }
 
 std::vector<std::string> MoveTexts(const TVariant& variant) {
@@ -85,7 +85,7 @@ TEST_F(Variants, StoredShownRenamedDeletedAndSaved) {
   // Rename the variant the line follows further than the main one.
   PressKey(QKeySequence(Qt::Key_PageDown));
   ASSERT_EQ(VariantFollowedBeyondMain(), std::optional<std::string>("Side"));
-  g_VariantToRename.reset();
+  VariantBoxState().m_ToRename.reset();
   m_Window->OnCommand(CMD_RENAME_VARIANT);
   ASSERT_NE(WindowState().m_pVariantCombo, nullptr);
   EXPECT_EQ(WindowState().m_pVariantCombo->currentText().toStdString(), "Side");
@@ -95,7 +95,7 @@ TEST_F(Variants, StoredShownRenamedDeletedAndSaved) {
   EXPECT_EQ(problem->m_mapVariants["Try"].m_wsName, "Try");
 
   // Renaming onto an existing name is refused and keeps both.
-  g_VariantToRename = "Try";
+  VariantBoxState().m_ToRename = "Try";
   m_Window->OnCommand(CMD_RENAME_VARIANT);
   TypeIntoBox(WindowState().m_pVariantCombo, "Main variant");
   ASSERT_FALSE(m_vMessages.empty());
@@ -176,12 +176,12 @@ TEST_F(Variants, AnimationEndsOnTheLastPositionWithAnEmptyRedoList) {
   std::memcpy(mated, g_ShownBoard->m_ucSquares, 64);
   m_Window->OnCommand(CMD_SAVE_MAIN_VARIANT);
   m_Window->OnCommand(CMD_ANIMATE_MAIN_VARIANT);
-  EXPECT_EQ(g_VariantPresentation.load(), 1);
-  for (int i = 0; i < 100 && g_VariantPresentation.load() != 0; ++i) {
+  EXPECT_EQ(Presentation().m_ucVariant.load(), 1);
+  for (int i = 0; i < 100 && Presentation().m_ucVariant.load() != 0; ++i) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(50);
   }
-  EXPECT_EQ(g_VariantPresentation.load(), 0);
+  EXPECT_EQ(Presentation().m_ucVariant.load(), 0);
   EXPECT_EQ(0, std::memcmp(mated, g_ShownBoard->m_ucSquares, 64));
   EXPECT_EQ(RedoCount(), 0u);
   EXPECT_NE(g_ShownBoard, problem->m_pStartBoard);

@@ -87,7 +87,7 @@ TEST_F(WindowEdits, RedoNeverCrossesProblems) {
   ASSERT_EQ(first->m_pStartBoard->m_ucSquares[d4], WHITE_QUEEN);
   m_Window->OnCommand(CMD_UNDO_EDIT);
   ASSERT_EQ(first->m_pStartBoard->m_ucSquares[d4], EMPTY);
-  ASSERT_EQ(g_EditRedoStack.size(), 1u);
+  ASSERT_EQ(EditHistoryState().m_RedoStack.size(), 1u);
 
   m_Window->OnCommand(CMD_NEXT_PROBLEM);
   TChessProblem* second = CurrentProblemOrNull();
@@ -100,8 +100,8 @@ TEST_F(WindowEdits, RedoNeverCrossesProblems) {
   EXPECT_EQ(second->m_nPlies, plies);
   EXPECT_EQ(second->m_nType, PROBLEM_SELFMATE);
   EXPECT_FALSE(IsCurrentProblemChanged());
-  EXPECT_TRUE(g_EditUndoStack.empty());
-  EXPECT_TRUE(g_EditRedoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_UndoStack.empty());
+  EXPECT_TRUE(EditHistoryState().m_RedoStack.empty());
 }
 
 TEST_F(WindowEdits, RightClickRemovalInSetupModeCanBeUndone) {
@@ -110,12 +110,12 @@ TEST_F(WindowEdits, RightClickRemovalInSetupModeCanBeUndone) {
   m_Window->OnCommand(CMD_TOGGLE_SETUP_MODE);
   ClickPalette(1, true);
   ClickSquare(d4);
-  ASSERT_EQ(g_EditUndoStack.size(), 1u);
+  ASSERT_EQ(EditHistoryState().m_UndoStack.size(), 1u);
   const int a2 = 8;
   ClickSquare(a2, Qt::RightButton);
   EXPECT_EQ(start->m_ucSquares[a2], EMPTY);
   EXPECT_EQ(start->m_ucFigureCounts[FC_WHITE_ROOKS], 0);  // the summary follows
-  ASSERT_EQ(g_EditUndoStack.size(), 2u);
+  ASSERT_EQ(EditHistoryState().m_UndoStack.size(), 2u);
   m_Window->OnCommand(CMD_UNDO_EDIT);
   EXPECT_EQ(start->m_ucSquares[a2], WHITE_ROOK);
   EXPECT_EQ(start->m_ucSquares[d4], WHITE_QUEEN);  // the edit before stays

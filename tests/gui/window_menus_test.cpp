@@ -192,7 +192,7 @@ TEST_F(WindowMenus, RightClickOnAMarkerOpensTheBranchMenu) {
                                                             : MovesPanel().m_mapHintCellBranches.begin()->first;
   Click(marker.left + 2, marker.top + 2, Qt::RightButton);
   EXPECT_TRUE(g_Menus->m_pVariantList->isVisible());
-  EXPECT_FALSE(g_VariantItemNames.empty());
+  EXPECT_FALSE(VariantMenuItems().m_vNames.empty());
   g_Menus->m_pVariantList->hide();
   // A left click on it names a variant on the status line.
   Click(marker.left + 2, marker.top + 2);

@@ -79,7 +79,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool SnapshotHasLine() {
-  std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+  std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
   return ProgressPanel().m_bHasSnapshot && !ProgressPanel().m_vItems.empty();
 }
 
@@ -92,7 +92,7 @@ class WindowSolving : public CommandWindowTest {
   void TearDown() override {
     // A solve still running is stopped before the window goes.
     if (IsCurrentProblemBusy()) Command(CMD_STOP);
-    ServeUntil([] { return !g_AnimationRunning.load(); }, std::chrono::seconds(10));
+    ServeUntil([] { return !Presentation().m_bAnimationRunning.load(); }, std::chrono::seconds(10));
     CommandWindowTest::TearDown();
   }
 
@@ -100,7 +100,7 @@ class WindowSolving : public CommandWindowTest {
   // animation.
   void SolveShown(bool allSolutions) {
     Command(allSolutions ? CMD_START_ALL_SOLUTIONS : CMD_START);
-    ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }))
+    ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load(); }))
         << "the solve did not end";
   }
 
@@ -138,17 +138,17 @@ TEST_F(WindowSolving, TheStatusLineShowsTheKeysTheReferenceConfirms) {
     m_vMessages.clear();
     const std::vector<std::string> expected = ReferenceKeysOf(c);
     SolveShown(true);
-    EXPECT_EQ(CoordinateTexts(g_FoundKeyMoves), expected);
+    EXPECT_EQ(CoordinateTexts(SolvingState().m_FoundKeyMoves), expected);
     const std::string status = GetStatusText();
     for (const std::string& key : expected) EXPECT_NE(status.find(KeyText(key)), std::string::npos) << status;
     EXPECT_NE(status.find(" sec.)"), std::string::npos) << status;
     EXPECT_EQ(MessagesContaining("More than one solution found: "), expected.size() >= 2 ? 1u : 0u);
     EXPECT_EQ(MessagesContaining("Not found any solutions for #2"), expected.empty() ? 1u : 0u);
-    EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine has completed: " + status), std::string::npos);
+    EXPECT_NE(ReadFile(ProcessInfo().m_sGuiLogPath).find("Engine has completed: " + status), std::string::npos);
     if (!expected.empty()) {
       // The first key is played on the board.
       ASSERT_NE(g_ShownBoard, Shown()->m_pStartBoard);
-      EXPECT_TRUE(MovesEqual(g_ShownBoard->m_LastMove, g_FoundKeyMoves.front()));
+      EXPECT_TRUE(MovesEqual(g_ShownBoard->m_LastMove, SolvingState().m_FoundKeyMoves.front()));
     }
   }
 }
@@ -160,7 +160,7 @@ TEST_F(WindowSolving, BruteForceCommandsAskThenProveTheReferenceKeys) {
   const TSolvingCase& dual = kTwoMovers[2];
   GoTo(dual.id);
   const std::vector<std::string> expected = ReferenceKeysOf(dual);
-  g_FoundKeyMoves.clear();
+  SolvingState().m_FoundKeyMoves.clear();
   m_nOkCancelAnswer = IDCANCEL;
   m_nYesNoAnswer = IDCANCEL;
   Command(CMD_BRUTE_FORCE);
@@ -168,16 +168,16 @@ TEST_F(WindowSolving, BruteForceCommandsAskThenProveTheReferenceKeys) {
   EXPECT_FALSE(IsCurrentProblemBusy());
   EXPECT_EQ(MessagesContaining("Brute force run is a run without any heuristics"), 1u);
   EXPECT_EQ(MessagesContaining("Hybrid brute force run consists of two phases"), 1u);
-  EXPECT_TRUE(g_FoundKeyMoves.empty());
+  EXPECT_TRUE(SolvingState().m_FoundKeyMoves.empty());
 
   for (const int command : {CMD_BRUTE_FORCE, CMD_HYBRID_BRUTE_FORCE}) {
     SCOPED_TRACE(command);
     m_nOkCancelAnswer = IDOK;
     m_nYesNoAnswer = IDYES;
     Command(command);
-    ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }))
+    ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load(); }))
         << "the solve did not end";
-    EXPECT_EQ(CoordinateTexts(g_FoundKeyMoves), expected);
+    EXPECT_EQ(CoordinateTexts(SolvingState().m_FoundKeyMoves), expected);
     // The brute-force phase ran prepared for its own thread settings.
     EXPECT_EQ(Shown()->m_nMultithreadingLevels, 2);
   }
@@ -189,14 +189,14 @@ TEST_F(WindowSolving, ASingleSolutionRunShowsOneConfirmedKey) {
   GoTo(dual.id);
   const std::vector<std::string> expected = ReferenceKeysOf(dual);
   SolveShown(false);
-  ASSERT_EQ(g_FoundKeyMoves.size(), 1u);
-  const std::string key = movetest::MoveText(g_FoundKeyMoves.front());
+  ASSERT_EQ(SolvingState().m_FoundKeyMoves.size(), 1u);
+  const std::string key = movetest::MoveText(SolvingState().m_FoundKeyMoves.front());
   EXPECT_NE(std::find(expected.begin(), expected.end(), key), expected.end()) << key;
   EXPECT_EQ(GetStatusText().rfind(KeyText(key), 0), 0u) << GetStatusText();
   EXPECT_EQ(MessagesContaining("More than one solution found"), 0u);
-  EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine has completed: " + GetStatusText()), std::string::npos);
+  EXPECT_NE(ReadFile(ProcessInfo().m_sGuiLogPath).find("Engine has completed: " + GetStatusText()), std::string::npos);
   // The key was played with its to square lit; the light then goes out.
-  EXPECT_EQ(BoardView().m_cSelectedSquare, g_FoundKeyMoves.front().m_ucTo);
+  EXPECT_EQ(BoardView().m_cSelectedSquare, SolvingState().m_FoundKeyMoves.front().m_ucTo);
   EXPECT_TRUE(ServeUntil([] { return BoardView().m_cSelectedSquare == -1; }, std::chrono::seconds(10)));
 
   // A single-solution run that proves there is none says so, as a full run does.
@@ -205,7 +205,7 @@ TEST_F(WindowSolving, ASingleSolutionRunShowsOneConfirmedKey) {
   GoTo(none.id);
   m_vMessages.clear();
   SolveShown(false);
-  EXPECT_TRUE(g_FoundKeyMoves.empty());
+  EXPECT_TRUE(SolvingState().m_FoundKeyMoves.empty());
   EXPECT_EQ(MessagesContaining("Not found any solutions for #2"), 1u);
 }
 
@@ -228,7 +228,7 @@ TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   Command(CMD_PAUSE);
   EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_PAUSE);
   EXPECT_FALSE(IsProblemClockRunning(kLongWithoutKey));
-  EXPECT_EQ(g_ClockRunning.load(), 0);
+  EXPECT_EQ(SolvingState().m_bClockRunning.load(), 0);
   // Stop is refused nowhere, but a second pause or resume changes nothing.
   Command(CMD_RESUME);
   EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_RUN);
@@ -239,10 +239,11 @@ TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   EXPECT_FALSE(IsCurrentProblemBusy());
   EXPECT_FALSE(IsSolveRunning(kLongWithoutKey));
   EXPECT_FALSE(IsProblemClockRunning(kLongWithoutKey));
-  EXPECT_TRUE(g_FoundKeyMoves.empty());
+  EXPECT_TRUE(SolvingState().m_FoundKeyMoves.empty());
   EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
-  EXPECT_EQ(ReadFile(g_GuiLogPath).find("Engine has completed"), std::string::npos);
-  EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine stopped: Stopped before any solution was found ("), std::string::npos);
+  EXPECT_EQ(ReadFile(ProcessInfo().m_sGuiLogPath).find("Engine has completed"), std::string::npos);
+  EXPECT_NE(ReadFile(ProcessInfo().m_sGuiLogPath).find("Engine stopped: Stopped before any solution was found ("),
+            std::string::npos);
   // Start again at once: the stop left no stop state behind, and a stop
   // given while the solve starts ends it unfinished.
   Command(CMD_START);
@@ -250,7 +251,7 @@ TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   Command(CMD_STOP);
   EXPECT_FALSE(IsCurrentProblemBusy());
   EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
-  EXPECT_EQ(ReadFile(g_GuiLogPath).find("Engine has completed"), std::string::npos);
+  EXPECT_EQ(ReadFile(ProcessInfo().m_sGuiLogPath).find("Engine has completed"), std::string::npos);
 }
 
 // A solve paused and resumed mid-way finds the keys of a solve left alone.
@@ -258,7 +259,7 @@ TEST_F(WindowSolving, APausedAndResumedSolveFindsTheSameKeys) {
   GoTo(kLongWithKeys);
   Shown()->m_shQuickerMateDepth = 0;
   SolveShown(true);
-  const std::vector<std::string> uninterrupted = CoordinateTexts(g_FoundKeyMoves);
+  const std::vector<std::string> uninterrupted = CoordinateTexts(SolvingState().m_FoundKeyMoves);
   ASSERT_FALSE(uninterrupted.empty());
   // The two-move key is among them.
   EXPECT_NE(std::find(uninterrupted.begin(), uninterrupted.end(), "h1h8"), uninterrupted.end());
@@ -272,8 +273,8 @@ TEST_F(WindowSolving, APausedAndResumedSolveFindsTheSameKeys) {
     EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_PAUSE);
     Command(CMD_RESUME);
   }
-  ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }));
-  EXPECT_EQ(CoordinateTexts(g_FoundKeyMoves), uninterrupted);
+  ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load(); }));
+  EXPECT_EQ(CoordinateTexts(SolvingState().m_FoundKeyMoves), uninterrupted);
 }
 
 // A solve that fails ends with the error in the status line, the program
@@ -284,18 +285,18 @@ TEST_F(WindowSolving, AFailedSolveReportsItsError) {
   SolveShown(false);
   EXPECT_FALSE(IsCurrentProblemBusy());
   EXPECT_EQ(GetStatusText().rfind("An error occurred: ", 0), 0u) << GetStatusText();
-  EXPECT_NE(ReadFile(g_GuiLogPath).find("Engine stopped with error: "), std::string::npos);
+  EXPECT_NE(ReadFile(ProcessInfo().m_sGuiLogPath).find("Engine stopped with error: "), std::string::npos);
   ASSERT_FALSE(m_vMessages.empty());
   EXPECT_EQ(m_vMessages.back().m_sCaption, "An error occurred");
   EXPECT_EQ(MessagesContaining("Not found any solutions"), 0u);
-  EXPECT_TRUE(g_FoundKeyMoves.empty());
+  EXPECT_TRUE(SolvingState().m_FoundKeyMoves.empty());
 }
 
 // A thread chosen in the panel's selector is followed: its reports tell
 // the slot it searches in, and pausing one thread pauses only that slot.
 TEST_F(WindowSolving, PausingTheFollowedThreadPausesOnlyItsSlot) {
-  const std::uint64_t threadsBefore = g_ThreadsPerLevel;
-  g_ThreadsPerLevel = 4;
+  const std::uint64_t threadsBefore = ProcessInfo().m_ullThreadsPerLevel;
+  ProcessInfo().m_ullThreadsPerLevel = 4;
   GoTo(kLongWithoutKey);
   Shown()->m_shQuickerMateDepth = 0;
   Command(CMD_START);
@@ -311,7 +312,7 @@ TEST_F(WindowSolving, PausingTheFollowedThreadPausesOnlyItsSlot) {
   EXPECT_TRUE(IsProblemClockRunning(kLongWithoutKey));
   Command(CMD_STOP);
   EXPECT_FALSE(IsCurrentProblemBusy());
-  g_ThreadsPerLevel = threadsBefore;
+  ProcessInfo().m_ullThreadsPerLevel = threadsBefore;
 }
 
 // While a solve runs the window's icon is the solving one and its small
@@ -339,8 +340,8 @@ TEST_F(WindowSolving, TheIconsTellARunningAndAPausedSolve) {
   EXPECT_EQ(ShownLargeIcon(), ICON_LARGE);
   EXPECT_EQ(ShownSmallIcon(), ICON_SMALL);
   EXPECT_FALSE(IsBusyIconTurning());
-  EXPECT_EQ(g_BusyThreadCount.load(), 0);
-  EXPECT_EQ(g_PausedThreadCount.load(), 0);
+  EXPECT_EQ(BusyThreadCounts().m_nRunning.load(), 0);
+  EXPECT_EQ(BusyThreadCounts().m_nPaused.load(), 0);
 }
 
 // With an item of the line hovered the reporting thread copies the moves of
@@ -354,13 +355,13 @@ TEST_F(WindowSolving, AHoveredItemBringsTheMovesOfItsPly) {
   const TChessboard* start = Shown()->m_pStartBoard;
   ProgressPanel().m_nTablePly.store(start->m_usRootPlies);
   const auto tableFilled = [] {
-    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
     return ProgressPanel().m_Table.m_bValid && !ProgressPanel().m_Table.m_vMoves.empty();
   };
   ASSERT_TRUE(ServeUntil([&] { return tableFilled() || !IsCurrentProblemBusy(); }));
   ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its report: " << GetStatusText();
   {
-    std::lock_guard<TCriticalSection> guard(g_ProgressPanelLock);
+    std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
     for (const TMove& m : ProgressPanel().m_Table.m_vMoves)
       EXPECT_TRUE(IsWhite(start->m_ucSquares[m.m_ucFrom])) << movetest::MoveText(m);
   }
@@ -418,9 +419,9 @@ TEST_F(WindowSolving, ThePanelShowsTheLineAndTheStatusLineTheResult) {
   ASSERT_TRUE(IsCurrentProblemBusy()) << "the solve ended before its first report: " << GetStatusText();
   const QImage during = m_Window->grab().toImage();
   EXPECT_FALSE(IsStatusMessageMode());
-  ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !g_AnimationRunning.load(); }));
+  ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load(); }));
   EXPECT_TRUE(IsStatusMessageMode());
-  EXPECT_FALSE(g_FoundKeyMoves.empty());
+  EXPECT_FALSE(SolvingState().m_FoundKeyMoves.empty());
   const QImage after = m_Window->grab().toImage();
   EXPECT_TRUE(during != after);
   if (const char* folder = std::getenv("TESSARINE_SCREENSHOT_DIR")) {
@@ -453,8 +454,8 @@ TEST(ResultTexts, ClockAndMemoryTexts) {
 }
 
 TEST(ResultTexts, AnalysisSettingsTellTheRunningSolve) {
-  const std::uint64_t threadsBefore = g_ThreadsPerLevel;
-  g_ThreadsPerLevel = 4;
+  const std::uint64_t threadsBefore = ProcessInfo().m_ullThreadsPerLevel;
+  ProcessInfo().m_ullThreadsPerLevel = 4;
   TChessProblem problem;
   problem.m_nModeBits = MODE_ALL_SOLUTIONS;
   problem.m_nRunOptions = RO_STOPON3SOL;
@@ -482,7 +483,7 @@ TEST(ResultTexts, AnalysisSettingsTellTheRunningSolve) {
   EXPECT_EQ(single.rfind("* Search for single solution\n", 0), 0u) << single;
   EXPECT_NE(single.find("* Threads = 4\n* Multithreading levels = 1\n* Scheduler is off\n"), std::string::npos)
       << single;
-  g_ThreadsPerLevel = threadsBefore;
+  ProcessInfo().m_ullThreadsPerLevel = threadsBefore;
 }
 
 TEST(ResultTexts, FoundSoFarListsEachMoveOnce) {
