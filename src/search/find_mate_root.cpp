@@ -8,40 +8,27 @@
 #include <vector>
 
 #include "board/evasions.h"
-#include "board/global_register_probe.h"
-#include "board/heuristics_key.h"
 #include "board/make_black_move.h"
-#include "board/make_white_move.h"
 #include "board/move_generators.h"
-#include "board/move_text.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "platform/ticks.h"
-#include "predicates/generic_node_predicates.h"
-#include "predicates/move_vector_scans.h"
-#include "predicates/move_weighing.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
 #include "problem/solve_bookkeeping.h"
-#include "problem/solve_overrides.h"
 #include "register/register_cleanup.h"
-#include "search/candidate_checks.h"
 #include "search/find_mate.h"
-#include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
-#include "search/move_ordering.h"
 #include "search/node_control.h"
-#include "search/queen_line_probe.h"
 #include "search/register_shortcut.h"
-#include "search/root_move_preparation.h"
+#include "search/relaxation.h"
+#include "search/root_entry.h"
+#include "search/root_move_analysis.h"
 #include "search/root_one_colour_trial.h"
 #include "search/short_mate_register.h"
-#include "search/single_queen_mate_search.h"
 #include "search/solve_problem_root.h"
 
 namespace {
@@ -53,14 +40,6 @@ constexpr std::int8_t kUndecided = -1;
 constexpr std::int8_t kIllegal = static_cast<std::int8_t>(254);
 
 TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
-// Slots by the depth of the problem's solve: the register is sized before
-// any search, keeping what it holds.
-void SizeTemporaryRegister(const TChessProblem* problem, const TChessboard* board,
-                           TAggregatedTemporaryChessboardRegister* reg) {
-  const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
-  reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
-}
 
 // One reply of the quick test, answered by the registers or a short mate.
 bool IsReplyAnsweredQuickly(TChessboard* grandchild) {
@@ -118,161 +97,47 @@ bool IsRootMoveProvenQuickly(TChessboard* child) {
 
 namespace {
 
-// TODO(special-heuristic choice): CountHeuristicRelaxationSteps; no steps.
-void CountHeuristicRelaxationSteps(const TChessboard* /*board*/, int& steps, int& timeDependent) {
-  steps = 0;
-  timeDependent = 0;
-}
-
-// TODO(special-heuristic choice): RelaxKingEdgeHeuristics; the word stays.
-void RelaxKingEdgeHeuristics(TChessboard* /*board*/) {}
-
-// TODO(special-heuristic choice): RelaxEdgeForQueenAndBishop; the word stays.
-void RelaxEdgeForQueenAndBishop(TChessboard* /*board*/) {}
-
-// TODO(special-heuristic choice): TryRelaxSpecialHeuristics; nothing is left
-// to relax, so the pass runs without heuristics.
-int TryRelaxSpecialHeuristics(TChessboard* board) {
-  board->m_uiSpecialHeuristics = 0;
-  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  return 0;
-}
-
 void CountProgress(TChessProblem* problem) {
   if (problem != nullptr) UpdateProgressPercent(problem);
-}
-
-bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
-  if (problem == nullptr || !freshRegister || !problem->m_Settings.m_bClearRegisterOnStartSolving) return false;
-  // A pass of the hybrid run whose settings keep the register.
-  return problem->m_pPassSettings == nullptr || problem->m_pPassSettings->m_cClearRegister != 0;
-}
-
-void ReportSolutionsOfPreparation(TChessProblem* problem, const TChessboard* board, const TMoveList* solutions) {
-  if (problem == nullptr || problem->m_pfnFoundText == nullptr || solutions == nullptr) return;
-  for (const TMove& m : solutions->m_vMoves) {
-    SetPreferredMoveEnabled(problem, m, true);
-    ReportFoundMove(problem, board, m);
-  }
 }
 
 }  // namespace
 
 void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {
   if (problem == nullptr) return;
-  int steps = 0;
-  int timeDependent = 0;
-  CountHeuristicRelaxationSteps(board, steps, timeDependent);
-  const int passes =
-      steps + (StateOf(board).m_bRunPass2 ? 1 : 0) + (board->m_uiSpecialHeuristics != 0 ? 1 : 0) - timeDependent;
+  const TRelaxationSteps relax = TRelaxation::CountSteps(board);
+  const int passes = relax.m_nSteps + (StateOf(board).m_bRunPass2 ? 1 : 0) +
+                     (board->m_uiSpecialHeuristics != 0 ? 1 : 0) - relax.m_nTimeDependent;
   problem->m_nProgressTotal.store(static_cast<std::uint64_t>(std::max(passes, 0)), std::memory_order_relaxed);
 }
 
 template <bool LogMoves>
-std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bool stopBeforeFreePass, bool autoThreads,
-                         bool freshRegister, bool prepareOnly, bool reportEnd, std::uint8_t startMode) {
+std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, TMoveList* solutions) {
+  const TRootRequest& entry = options.m_Entry;
+  const int plies = entry.m_nPlies;
+  const std::uint8_t startMode = entry.m_ucStartMode;
   TSearchStatePlain& st = StateOf(board);
   TChessProblem* problem = board->m_pProblem;
   TSolveControl* control = SolveControlOf(board);
   const bool analysing = IsPositionAnalysis(board);
   const bool trueRoot = board->m_usPliesLeft == board->m_usRootPlies;
 
-  // Entry.
-  if (trueRoot) {
-    if (!analysing) ResetSolverState(board->m_pSearchContext->m_State, 1);
-    st.m_pRootNode = board;
-  }
-  TAggregatedTemporaryChessboardRegister* reg = problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
-  const bool clearAtStart = MayClearRegisterAtStart(problem, freshRegister);
-  if (clearAtStart && reg != nullptr) reg->Clear(0, true);
-  if (reg != nullptr) SizeTemporaryRegister(problem, board, reg);
-  if (problem != nullptr) {
-    problem->m_vPreferredFirstMoves.clear();
-    problem->m_nRootWorkersDone = 0;
-  }
-  st.m_ucRelaxCount = 0;
-  board->m_usPliesLeft = static_cast<std::uint16_t>(plies);
-  board->m_ucSearchMode = startMode;
-  // A stop already set stays: the kernel refuses to overwrite it.
-  if (control != nullptr) SetSearchStatus(control, SEARCH_RUN, TARGET_ALL_THREADS);
-  st.m_shSlotId = 0;
-  st.m_ucWorkersPerLevel = 1;
-  MarkGlobalRegisterProbe(board, true);
-  if (autoThreads && plies > 12 && (board->m_usNodeFlags & NF_PARALLEL_THRESHOLD) && solutions != nullptr &&
-      solutions->Size() > 3 && !(solutions->m_vMoves.front().m_ucPromotion & ROOT_MARK_TWO_LINE_MEN))
-    return ROOT_ENTRY_THREAD_REQUEST;
-
+  // Step 1: the entry prepares the root moves or ends the solve.
   TMove list[kRootRoom];
-  int count = GenerateRootMoves(board, list);
+  const TPreparedRoot prepared = PrepareRoot(board, entry, solutions, list);
+  if (prepared.m_bEnded) return prepared.m_cResult;
+  const int count = prepared.m_nCount;
+  TAggregatedTemporaryChessboardRegister* reg = prepared.m_pRegister;
+  TRelaxation relaxation(board);
 
-  if (plies > 3) {
-    if (!trueRoot) {
-      board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-    } else {
-      int resolved = 0;
-      if (analysing) {
-        std::uint32_t found = 0;
-        std::uint8_t filterByte = 0;
-        count = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, static_cast<std::uint8_t>(count), list,
-                                                                      &found, &filterByte);
-        resolved = static_cast<int>(found);
-      } else {
-        if (plies > 5)
-          count = PrepareRootMoves(board, count, list, resolved);
-        else
-          count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
-        SetExpectedPassCount(problem, board);
-      }
-      if (board->m_uiSpecialHeuristics == 0 && !autoThreads) board->m_ucSearchMode = 2;
-      if (resolved != 0) {
-        if (resolved > 0 && solutions != nullptr)
-          for (int i = 0; i < resolved && i < count; ++i) solutions->Add(list[i]);
-        if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
-        if (StopRuleMet(problem, solutions)) return ROOT_KEY_FOUND;
-        ReportSolutionsOfPreparation(problem, board, solutions);
-        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, solutions);
-      }
-      if (problem != nullptr && (problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0)
-        return ROOT_MISSING_HEURISTIC;
-      if (prepareOnly) return ROOT_PREPARED_ONLY;
-      if (TrySingleQueenMateSolutions(board, solutions)) {
-        if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
-        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, solutions);
-      }
-      const int marked = CountMarkedMoves(board, count, list);
-      if (plies > 13 && marked > 1 && autoThreads && !st.m_bBlockThreadSuggestion && problem != nullptr &&
-          !problem->m_bThreadSuggestionMade) {
-        problem->m_bThreadSuggestionMade = 1;
-        return static_cast<std::int8_t>(-std::min(marked, 127));
-      }
-      if (problem != nullptr) problem->m_nStartTick = GetTickCount();
-      if (st.m_bZugzwangTrianglesOn && MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles))
-        MoveSuggestedMovesToFront(board, count, list);
-      st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
-      RelaxKingEdgeHeuristics(board);
-      st.m_QueenLineKeyMove = TMove{};
-      if (plies >= 21) {
-        TMove key{};
-        if (ProbeQueenLineThroughBlackRook(board, &key) && solutions != nullptr) {
-          solutions->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
-          if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
-          if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
-          ReportFoundMove(problem, board, solutions->m_vMoves.back());
-          if (StopRuleMet(problem, solutions)) return ROOT_KEY_FOUND;
-          count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, solutions);
-        }
-      }
-    }
-  }
-
-  // Pass set-up.
+  // Step 2: the passes' set-up.
   std::vector<std::int8_t> results(static_cast<std::size_t>(count), kUndecided);
   int undecided = count;
   std::int8_t overall = ROOT_NO_KEY;
-  const int firstMode = clearAtStart ? startMode : 0;
+  const int firstMode = prepared.m_bClearedAtStart ? startMode : 0;
   TOneColourTrial trial;
   StartOneColourTrial(board, analysing, trial);
-  if (freshRegister && problem != nullptr) {
+  if (entry.m_bFreshRegister && problem != nullptr) {
     // The positions kept from an earlier pass are known mates: they survive
     // the reset, in a register sized before they go in.
     if (reg == nullptr && !problem->m_setKeptPositions.empty()) reg = &GetTemporaryRegister(problem);
@@ -297,7 +162,7 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
         std::any_of(results.begin(), results.end(), [](std::int8_t r) { return r != 0 && r != 1 && r != kIllegal; }));
     EndOneColourTrial(board, trial);
     if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
-    if (reportEnd && problem != nullptr && problem->m_pfnFoundText != nullptr)
+    if (options.m_bReportEnd && problem != nullptr && problem->m_pfnFoundText != nullptr)
       problem->m_pfnFoundText(problem, count > 0 ? list[0] : TMove{}, nullptr);
     return overall;
   };
@@ -308,12 +173,18 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
     if (board->m_ucSearchMode > 2) board->m_ucSearchMode = 2;
     return overall;
   };
+  if (options.m_bTrialOnly && !trial.m_bActive) return finish();
 
+  // Step 3: the passes, quick, with heuristics (again after each
+  // relaxation) and without them.
   for (;;) {
     if (startMode == 2 && mode == 1) mode = 2;
     board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
     if (mode == 2) {
-      if (stopBeforeFreePass && !(board->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
+      // The trial lasts until the first pass without heuristics.
+      if (options.m_bTrialOnly) break;
+      if (options.m_bStopBeforeFreePass &&
+          !(board->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED)))
         break;
       EndOneColourTrial(board, trial);
       if (board->m_uiSpecialHeuristics != 0) {
@@ -323,11 +194,11 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
                                                      (solutions != nullptr && solutions->Empty()));
         if (plies > 1 && wantMore) {
           mode = 1;
-          const int relaxed = TryRelaxSpecialHeuristics(board);
-          if (relaxed == 0) {
+          const TRelaxStep step = relaxation.TryRelax();
+          if (step == TRelaxStep::Nothing) {
             mode = 2;
           } else {
-            if (relaxed < 0) problem->m_nProgressTotal.fetch_add(1, std::memory_order_relaxed);
+            if (step == TRelaxStep::RelaxedByTime) problem->m_nProgressTotal.fetch_add(1, std::memory_order_relaxed);
             st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
           }
         } else {
@@ -356,87 +227,36 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
         break;
       }
       const TMove move = list[k];
-      std::int8_t result = kUndecided;
-      bool searched = false;
-      if (mode != 0 && (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && plies > 3) {
-        st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
-        st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
-        st.m_CurrentRootMove = move;
-        st.m_ForcedMateRootMove = move;
-        const std::uint32_t word = board->m_uiSpecialHeuristics;
-        const std::int32_t key = board->m_iHeuristicsKey;
-        RelaxEdgeForQueenAndBishop(board);
-        const std::uint8_t proven = RunFindForcedMateRoot(board);
-        board->m_uiSpecialHeuristics = word;
-        board->m_iHeuristicsKey = key;
-        if (!proven) {
+      const bool decided = results[k] == 0 || results[k] == 1;
+      const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Serial, move, k, decided, &trial);
+      switch (analysis.m_Outcome) {
+        case TRootMoveOutcome::Interrupted:
+          // Never recorded: searched again once the poll has served it.
+          interrupted = true;
+          continue;
+        case TRootMoveOutcome::Rejected:
           ++undecided;
           CountProgress(problem);
           ++k;
           continue;
-        }
-        result = 1;
-        searched = true;
-      } else if (mode != 0 && (board->m_uiSpecialHeuristics & SH_ZUGZWANG) && problem != nullptr &&
-                 !HasRootMove(problem, move) && !HasNullRootMove(problem)) {
-        ++undecided;
-        CountProgress(problem);
-        ++k;
-        continue;
-      }
-      if (!searched && (results[k] == 0 || results[k] == 1)) {
-        if (mode != 0) CountProgress(problem);
-        ++k;
-        continue;
-      }
-      TChessboard* child = ChildSlotOf(board);
-      TMove made = move;
-      if (!searched) {
-        *child = *board;
-        child->m_pParent = board;
-        if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
+        case TRootMoveOutcome::Unproven:
+          ++k;
+          continue;
+        case TRootMoveOutcome::Illegal:
           results[k] = kIllegal;
+          [[fallthrough]];
+        case TRootMoveOutcome::Decided:
           if (mode != 0) CountProgress(problem);
           ++k;
           continue;
-        }
-        st.m_CurrentRootMove = move;
-        st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
-        st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
-        find_mate::LogMove<LogMoves>(child, move, true);
-        if (mode == 0 && plies > 1) {
-          if (!IsRootMoveProvenQuickly(child)) {
-            ++k;
-            continue;
-          }
-          result = 1;
-        } else {
-          if (const std::uint32_t reason = RejectingHeuristicOfCandidate(board, child, made)) {
-            st.m_iDecidingHeuristic = static_cast<std::int32_t>(reason);
-            find_mate::LogResult<LogMoves>(child, NODE_DOUBTFUL);
-            ++undecided;
-            CountProgress(problem);
-            ++k;
-            continue;
-          }
-          // TODO(sea-snake move generation): the sea-snake sort-indication test.
-          result = static_cast<std::int8_t>(FindMateBlackToMove<0, LogMoves>(child));
-          if (IsSearchInterrupted(board)) {
-            // Cut short: never recorded, searched again once served.
-            interrupted = true;
-            continue;
-          }
-        }
-        if (result == 1 && trial.m_bActive && !ConfirmKeyWithBlackBishop(board, trial, move)) {
-          if (IsSearchInterrupted(board)) {
-            interrupted = true;
-            continue;
-          }
-          result = kUndecided;
-        }
+        case TRootMoveOutcome::Key:
+        case TRootMoveOutcome::Searched:
+          break;
       }
+      const std::int8_t result =
+          analysis.m_Outcome == TRootMoveOutcome::Key ? ROOT_KEY_FOUND : static_cast<std::int8_t>(analysis.m_ucResult);
       results[k] = result;
-      if (result == 1) {
+      if (result == ROOT_KEY_FOUND) {
         overall = ROOT_KEY_FOUND;
         // TODO(key-move board): RecordSolvedMoveBoard keeps the root board in the first-move statistics.
         if (solutions != nullptr && !solutions->Contains(move)) {
@@ -465,10 +285,15 @@ std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bo
 }
 
 // The two instances: the root solve and its moves-log twin.
-template std::int8_t RunRootSolve<false>(TChessboard*, int, TMoveList*, bool, bool, bool, bool, bool, std::uint8_t);
-template std::int8_t RunRootSolve<true>(TChessboard*, int, TMoveList*, bool, bool, bool, bool, bool, std::uint8_t);
+template std::int8_t RunRootSolve<false>(TChessboard*, const TRootSolveOptions&, TMoveList*);
+template std::int8_t RunRootSolve<true>(TChessboard*, const TRootSolveOptions&, TMoveList*);
 
 std::int8_t FindMateRoot(TChessboard* board, int plies, TMoveList* foundMoves, bool allowThreadRequest,
                          bool resetRegister) {
-  return RunRootSolve<true>(board, plies, foundMoves, false, allowThreadRequest, resetRegister, false, true, 1);
+  TRootSolveOptions options;
+  options.m_Entry.m_nPlies = plies;
+  options.m_Entry.m_bAutoThreads = allowThreadRequest;
+  options.m_Entry.m_bFreshRegister = resetRegister;
+  options.m_bReportEnd = true;
+  return RunRootSolve<true>(board, options, foundMoves);
 }

@@ -9,28 +9,14 @@
 #include <vector>
 
 #include "board/chess_exception.h"
-#include "board/evasions.h"
-#include "board/make_white_move.h"
-#include "board/move_generators.h"
 #include "board/move_text.h"
-#include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
-#include "board/special_heuristic_bits.h"
-#include "platform/processors.h"
 #include "platform/spin_wait.h"
 #include "platform/ticks.h"
-#include "predicates/mate_threat_tests.h"
-#include "predicates/move_weighing.h"
-#include "problem/heuristic_snapshot.h"
 #include "problem/run_options.h"
-#include "problem/solve_overrides.h"
-#include "register/register_cleanup.h"
-#include "search/find_mate_root.h"
 #include "search/progress_line.h"
-#include "search/queen_line_probe.h"
-#include "search/root_move_preparation.h"
-#include "search/root_one_colour_trial.h"
+#include "search/root_entry.h"
 #include "search/root_results.h"
 #include "search/solve_problem_root.h"
 
@@ -47,53 +33,6 @@ constexpr std::size_t kMinWorkerStack = 0x100000;
 constexpr auto kPollStep = std::chrono::milliseconds(1000);
 
 TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
-void AddPreferredFirstMove(TChessProblem* problem, TMove move) {
-  auto& moves = problem->m_vPreferredFirstMoves;
-  if (std::none_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); }))
-    moves.push_back(move);
-}
-
-int CountMarkedMoves(const TMove* list, int count) {
-  int marked = 0;
-  for (int i = 0; i < count; ++i)
-    if ((list[i].m_ucPromotion & 0x80) && list[i].m_ucExtra != 0) ++marked;
-  return marked;
-}
-
-// Either side has a queen, rook, bishop or knight.
-bool HasFigures(const TChessboard* b) {
-  for (int i = FC_WHITE_QUEENS; i <= FC_BLACK_KNIGHTS; ++i)
-    if (b->m_ucFigureCounts[i] != 0) return true;
-  return false;
-}
-
-// The thread count the driver proposes instead of the configured one, as a
-// negative number; 0 for none.
-std::int8_t ProposeThreadCount(TMultithreadedRootBoard* board, int plies, int count, int marked, bool autoThreads) {
-  TChessProblem* problem = board->m_pProblem;
-  // TODO(special-heuristic choice): the few-men flag that forbids a proposal.
-  if (plies <= 13 || !autoThreads || problem->m_bThreadProposalMade) return 0;
-  const int t = std::max<int>(1, board->m_usThreadCount);
-  const int c = static_cast<int>(GetNumberOfProcessorCores(false, true));
-  if (t < count && count <= 2 * t && 2 * c > t) {
-    problem->m_bThreadProposalMade = 1;
-    const int n = !HasFigures(board) && CountMobileWhitePawns(board) <= 1 ? 3 * t / 2 : 2 * t;
-    const int proposal = static_cast<std::uint8_t>(std::min({n, count, 2 * c}));
-    return static_cast<std::int8_t>(-std::min(127, proposal));
-  }
-  if (marked > t) {
-    problem->m_bThreadProposalMade = 1;
-    // TODO(special-heuristic choice): the single Black rook or queen move without a king flight (factor 3).
-    const int rook = 0;
-    return static_cast<std::int8_t>(-std::min(127, std::min(marked, std::min(255, (rook + 2) * t))));
-  }
-  if (marked == 0 && count > 8 * t) {
-    problem->m_bThreadProposalMade = 1;
-    return static_cast<std::int8_t>(-std::min(127, t + t / 2));
-  }
-  return 0;
-}
 
 // The workers of one run: started, watched and, whatever happens, stopped
 // and waited for before their records go.
@@ -196,52 +135,6 @@ std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board) {
   return static_cast<std::uint8_t>(std::max(m, 0));
 }
 
-std::uint8_t CountForcingMoves(TChessboard* board, std::uint8_t count, const TMove* moves) {
-  int forcing = 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = ChildSlotOf(board);
-    *child = *board;
-    child->m_pParent = board;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if (child->m_cBlackKingChecker != CHECKER_NONE || ThreatensMateInOne(child) || ThreatensMateInTwo(child)) ++forcing;
-  }
-  return static_cast<std::uint8_t>(forcing);
-}
-
-std::uint8_t CountMobileWhitePawns(const TChessboard* board) {
-  const int kingFile = board->m_cWhiteKingFile, kingRank = board->m_cWhiteKingRank;
-  // A pawn that is on no line with its king, or on the a or h file, is pinned
-  // along its file at most.
-  auto onKingLine = [&](int file, int rank) {
-    const int df = file - kingFile, dr = rank - kingRank;
-    return df == 0 || dr == 0 || df == dr || df == -dr;
-  };
-  int mobile = 0;
-  for (int square = 8; square < 56; ++square) {
-    if (board->m_ucSquares[square] != (WHITE | KIND_PAWN)) continue;
-    const int file = FileOf(square), rank = RankOf(square);
-    const bool mayBePinned = onKingLine(file, rank) && file != 0 && file != 7;
-    const bool pinned = mayBePinned && IsPinnedToWhiteKing(board, file, rank);
-    if (board->m_ucSquares[square + 8] == EMPTY && (!pinned || file == kingFile)) {
-      ++mobile;
-      continue;
-    }
-    for (const int df : {-1, 1}) {
-      if (file + df < 0 || file + df > 7) continue;
-      const std::uint8_t target = board->m_ucSquares[square + 8 + df];
-      if (!IsBlack(target) || KindOf(target) == KIND_KING) continue;
-      // Pinned along that very diagonal: the capture stays on the pin line.
-      const bool alongPin = (file - kingFile) * (rank + 1 - kingRank) == (file + df - kingFile) * (rank - kingRank);
-      if (!pinned || alongPin) {
-        ++mobile;
-        break;
-      }
-    }
-  }
-  return static_cast<std::uint8_t>(mobile);
-}
-
 template <bool MainWindow, bool LogMoves>
 std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies, TMoveVector* found, bool autoThreads) {
   TChessProblem* problem = board->m_pProblem;
@@ -249,97 +142,21 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   TSearchStatePlain& st = StateOf(board);
   const bool analysing = IsPositionAnalysis(board);
 
-  // Step 1. A stop already set stays: the kernel refuses to overwrite it, so
-  // that a stop given while the solve starts is not lost.
-  if (control != nullptr) SetSearchStatus(control, SEARCH_RUN, TARGET_ALL_THREADS);
-  if (board->m_usPliesLeft == board->m_usRootPlies) {
-    if (!analysing) {
-      ResetSolverState(board->m_pSearchContext->m_State, 1);
-      st.m_cQueenLineSquare = -1;
-    }
-    st.m_pRootNode = board;
-  }
-  // Steps 2 and 3.
-  // A pass of the hybrid run whose settings keep the register does not empty
-  // it; the session applies the run's quicker-mate depth to the problem.
-  TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
-  const bool keepRegister = problem->m_pPassSettings != nullptr && problem->m_pPassSettings->m_cClearRegister == 0;
-  if (reg != nullptr && problem->m_Settings.m_bClearRegisterOnStartSolving && !keepRegister) reg->Clear(0, true);
-  if (reg != nullptr) {
-    const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
-    reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
-  }
-  // Step 4.
-  problem->m_vPreferredFirstMoves.clear();
-  RestorePositionsToTempRegister(problem, board);
+  // Steps 1 to 6: the entry prepares the root moves or ends the solve.
+  TRootRequest request;
+  request.m_Kind = TRootKind::Threaded;
+  request.m_nPlies = plies;
+  request.m_bAutoThreads = autoThreads;
+  request.m_bFreshRegister = true;
+  request.m_bLogMoves = LogMoves;
+  request.m_nThreads = board->m_usThreadCount;
+  TMove list[kRootRoom];
+  const TPreparedRoot prepared = PrepareRoot(board, request, found, list);
+  if (prepared.m_bEnded) return prepared.m_cResult;
+  const int count = prepared.m_nCount;
   const bool timeLimited = HasSolveTimeLimit(control);
 
-  // Step 5.
-  TMove list[kRootRoom];
-  int count = GenerateRootMoves(board, list);
-  board->m_ucSearchMode = 1;
-
-  // Step 6.
-  if (plies > 3) {
-    int solved = 0;
-    if (plies < 6)
-      count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
-    else
-      count = PrepareRootMoves(board, count, list, solved);
-    // Step 6c: without the passes the percentage has nothing to divide by.
-    if (!analysing) SetExpectedPassCount(problem, board);
-    if (board->m_uiSpecialHeuristics == 0 && !autoThreads) board->m_ucSearchMode = 2;
-    if (solved != 0) {
-      for (int i = 0; i < solved && i < count; ++i) found->Add(list[i]);
-      if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
-      if (problem->m_pfnFoundText != nullptr) {
-        for (const TMove& move : found->m_vMoves) {
-          AddPreferredFirstMove(problem, move);
-          ReportFoundMove(problem, board, move);
-        }
-      }
-      count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
-    }
-    if ((problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0) return ROOT_MISSING_HEURISTIC;
-    int marked = CountMarkedMoves(list, count);
-    const int forcing =
-        plies > 13 && autoThreads ? CountForcingMoves(board, static_cast<std::uint8_t>(count), list) : 0;
-    if (forcing > marked) marked += 2 * (forcing - marked) / 3;
-    if (const std::int8_t proposal = ProposeThreadCount(board, plies, count, marked, autoThreads)) return proposal;
-    problem->m_nStartTick = GetTickCount();
-    // TODO(forced-mate search): the initial edge pass of SH_FINDFORCEDMATE and the single-level rule of a kept-blocked
-    // rook.
-    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
-    st.m_pPlyMoveList[plies] = list;
-    const TChessboard saved = *board;
-    // Step 6l: one-colour play on a board below the root.
-    if ((board->m_usPliesLeft != board->m_usRootPlies || analysing) && plies > 12 && IsOneColourTrialPossible(board)) {
-      TakeBlackBishopOffForOneColourPlay(board);
-      const std::int8_t r = LogMoves ? FindMateRoot(board, plies, found, false, true)
-                                     : SolveProblemRoot(board, plies, found, false, false, true, false, true, 1);
-      static_cast<TChessboard&>(*board) = saved;
-      if (r == ROOT_KEY_FOUND) {
-        if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
-        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
-      }
-    }
-    // Step 6m.
-    if (plies > 20) {
-      st.m_QueenLineKeyMove = TMove{};
-      TMove key{};
-      if (ProbeQueenLineThroughBlackRook(board, &key)) {
-        found->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
-        if (IsFirstSolutionMode(problem)) return ROOT_KEY_FOUND;
-        if (problem->m_bStopRelaxOnFirstSolution) problem->m_bFirstSolutionFound = 1;
-        ReportFoundMove(problem, board, found->m_vMoves.back());
-        if (StopRuleMet(problem, found)) return ROOT_KEY_FOUND;
-        count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
-      }
-      ReportEngineProgress(nullptr, board->m_pSearchContext->m_pNodeStack);
-    }
-  }
-
-  // Step 7.
+  // Step 7: the progress starts from nothing.
   problem->m_fProgressPercent.exchange(0.0f);
   board->m_usStateFlags |= SF_ROOT_UNFILTERED;
   ReportEngineProgress(board, nullptr);
@@ -357,7 +174,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   board->m_usThreadCount = static_cast<std::uint16_t>(threads);
   if (threads <= 1) problem->m_nMultithreadingLevels = 1;
 
-  // Step 10.
+  // Step 10: the root-move table.
   {
     std::lock_guard lock(board->m_csRootTable);
     board->m_vecRootMoves.Clear();
@@ -428,7 +245,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     throw ChessException("No solving thread could be started.");
   }
 
-  // Step 13.
+  // Step 13: watch the workers.
   const bool poll = !MainWindow || timeLimited;
   auto timeExceeded = [&] { return IsSolveTimeUp(control, GetTickCount64()); };
   auto printProgress = [] {

@@ -105,12 +105,6 @@ void FindMateRootWorker(TFindMateRootThreadParams* params);
 // taken count (less the busy count) of an open move; 255 when none is open.
 std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board);
 
-// Of the moves, those that check, or else threaten a mate in one or two.
-std::uint8_t CountForcingMoves(TChessboard* board, std::uint8_t count, const TMove* moves);
-// White pawns on ranks 2 to 7 that can advance one square legally, plus
-// those of the others that can take a Black man besides the king.
-std::uint8_t CountMobileWhitePawns(const TChessboard* board);
-
 // "<number>[(m)]... <seconds> sec(s)...     \r"
 void FormatRootProgressLine(char* text, std::size_t size, std::uint32_t problemNumber, bool mirrored,
                             std::uint32_t seconds);

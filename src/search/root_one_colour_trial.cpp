@@ -55,7 +55,8 @@ bool IsOneColourTrialPossible(const TChessboard* b) {
 
 void StartOneColourTrial(TChessboard* b, bool analysing, TOneColourTrial& trial) {
   trial.m_bActive = false;
-  if ((b->m_usPliesLeft == b->m_usRootPlies && !analysing) || b->m_usPliesLeft <= 12 || !IsOneColourTrialPossible(b))
+  if ((b->m_usPliesLeft == b->m_usRootPlies && !analysing) || b->m_usPliesLeft <= kOneColourTrialPlies ||
+      !IsOneColourTrialPossible(b))
     return;
   trial.m_Saved = *b;
   trial.m_bActive = true;

@@ -8,6 +8,9 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
+// The trial needs more plies than this.
+inline constexpr int kOneColourTrialPlies = 12;
+
 struct TOneColourTrial {
   bool m_bActive = false;
   TChessboard m_Saved;  // the board as it was before the trial

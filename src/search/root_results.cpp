@@ -1,5 +1,6 @@
 #include "search/root_results.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "board/evasions.h"
@@ -34,4 +35,10 @@ void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove mov
   char text[MOVE_TEXT_SIZE];
   Move2String(move, text, board->m_ucSquares[move.m_ucFrom], board->m_ucSquares[move.m_ucTo] != EMPTY);
   problem->m_pfnFoundText(problem, move, text);
+}
+
+void AddPreferredFirstMove(TChessProblem* problem, TMove move) {
+  auto& moves = problem->m_vPreferredFirstMoves;
+  if (std::none_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); }))
+    moves.push_back(move);
 }

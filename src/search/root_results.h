@@ -21,3 +21,7 @@ bool StopRuleMet(const TChessProblem* problem, const TMoveList* found);
 // Tells the problem's found-so-far callback of a key, with its text on the
 // root board; nothing without a problem or a callback.
 void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move);
+
+// Lists the move among the problem's preferred first moves unless it is
+// there (from, to and promotion kind).
+void AddPreferredFirstMove(TChessProblem* problem, TMove move);

@@ -7,13 +7,22 @@
 
 #include "board/chessboard.h"
 #include "problem/chess_problem.h"
+#include "search/root_entry.h"
 
-// Arguments and results as SolveProblemRoot's.
+// The serial root's options besides its entry's (SolveProblemRoot's
+// arguments of those names).
+struct TRootSolveOptions {
+  TRootRequest m_Entry;
+  bool m_bStopBeforeFreePass = false;
+  bool m_bReportEnd = false;
+  // Only the passes of the one-colour trial run, none when it cannot start:
+  // the driver's trial before its workers take the board with the bishop.
+  bool m_bTrialOnly = false;
+};
+
+// Results as SolveProblemRoot's; solutions as there.
 template <bool LogMoves>
-std::int8_t RunRootSolve(TChessboard* board, int plies, TMoveList* solutions, bool stopBeforeFreePass, bool autoThreads,
-                         bool freshRegister, bool prepareOnly, bool reportEnd, std::uint8_t startMode);
+std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, TMoveList* solutions);
 
-extern template std::int8_t RunRootSolve<false>(TChessboard*, int, TMoveList*, bool, bool, bool, bool, bool,
-                                                std::uint8_t);
-extern template std::int8_t RunRootSolve<true>(TChessboard*, int, TMoveList*, bool, bool, bool, bool, bool,
-                                               std::uint8_t);
+extern template std::int8_t RunRootSolve<false>(TChessboard*, const TRootSolveOptions&, TMoveList*);
+extern template std::int8_t RunRootSolve<true>(TChessboard*, const TRootSolveOptions&, TMoveList*);

@@ -27,6 +27,8 @@
 #include "search/find_mate_thread_params.h"
 #include "search/multithreaded_root.h"
 #include "search/node_control.h"
+#include "search/relaxation.h"
+#include "search/root_move_analysis.h"
 #include "search/root_results.h"
 #include "search/solve_problem_root.h"
 
@@ -37,9 +39,6 @@ TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m
 constexpr int kAllThreadsRequestWaitMs = 500;
 
 bool IsAimedAt(std::int16_t target, std::int16_t slot) { return target == TARGET_ALL_THREADS || target == slot; }
-
-// TODO(special-heuristic choice): TryRelaxSpecialHeuristics; until it exists nothing can be relaxed.
-std::uint32_t TryRelaxSpecialHeuristics(TChessboard*) { return 0; }
 
 // A manual-control request aimed at this worker that reached the root: its
 // lines are gone, so it is acknowledged by putting back the state it saved.
@@ -101,10 +100,10 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
   TMultithreadedRootBoard* driver = params->m_pDriver;
   TChessProblem* problem = board->m_pProblem;
   TSearchStatePlain& st = StateOf(board);
-  const int plies = board->m_usPliesLeft;
   TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
+  TRelaxation relaxation(board);
 
-  // Steps 1 to 3.
+  // Step 1: the worker's root node, its result and its global-register flag.
   if (board->m_usPliesLeft == board->m_usRootPlies) st.m_pRootNode = board;
   params->m_nResult = ROOT_WORKER_RUNNING;
   MarkGlobalRegisterProbe(board, true);
@@ -149,17 +148,16 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       ++level;
       // TODO(special-heuristic choice): the SH_SEASNAKE wait for the other workers' analyses (MinFinishedAnalyses).
       if (problem->m_bFirstSolutionFound.load()) continue;
-      const std::uint32_t relaxed = TryRelaxSpecialHeuristics(board);
-      if (relaxed != 0) {
-        if (relaxed & 0x80000000u) InsertPairLocked(problem, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+      const TRelaxStep step = relaxation.TryRelax();
+      if (step != TRelaxStep::Nothing) {
+        if (step == TRelaxStep::RelaxedByTime)
+          InsertPairLocked(problem, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
         board->m_ucSearchMode = 1;
         if (reg != nullptr) PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
         continue;
       }
       // Nothing left to relax: the worker goes on without heuristics.
       board->m_ucSearchMode = 2;
-      board->m_uiSpecialHeuristics = 0;
-      board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
       if (b > 1) {
         // Another worker holds the move: give it back and take one nobody analyses.
         std::lock_guard lock(driver->m_csRootTable);
@@ -172,11 +170,11 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     }
     if (gaveBack) continue;
 
-    // Step 9.
+    // Step 9: without heuristics the worker goes on only when that pass runs; a stop ends it.
     if (board->m_ucSearchMode == 2 && !st.m_bRunPass2) break;
     if (IsStoppedBeforeAnalysis(board)) break;
 
-    // Step 10.
+    // Step 10: what a rejected move records, and how a key is taken.
     const std::uint8_t rejected = board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : ROOT_TABLE_DOUBTFUL;
     // A proven key goes to the table and the worker's list; true when a
     // single-solution run ends the worker with it.
@@ -193,72 +191,28 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       ReportFoundMove(problem, board, move);
       return false;
     };
-    if ((board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && plies > 1) {
-      st.m_ForcedMateRootMove = move;
-      st.m_CurrentRootMove = move;
-      st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
-      st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
-      const std::uint32_t word = board->m_uiSpecialHeuristics;
-      const std::int32_t key = board->m_iHeuristicsKey;
-      // TODO(forced-mate search): RelaxEdgeForQueenAndBishop and the choice of the forced-mate root selector.
-      const std::uint8_t mated = RunFindForcedMateRoot(board);
-      board->m_uiSpecialHeuristics = word;
-      board->m_iHeuristicsKey = key;
-      if (IsSearchInterrupted(board)) {
-        GiveBack(driver, k);
-        if (IsStoppedBeforeAnalysis(board)) break;
-        continue;
-      }
-      if (mated != 0) {
-        if (takeKey()) break;
-        ReportProgress(driver, board);
-      } else {
-        RecordResult(driver, k, rejected);
-      }
-    } else if ((board->m_uiSpecialHeuristics & SH_ZUGZWANG) && !HasRootMove(problem, move) &&
-               !HasNullRootMove(problem)) {
-      RecordResult(driver, k, rejected);
+    // Step 11: the analysis and its record.
+    const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
+    if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
+      GiveBack(driver, k);
+      if (IsStoppedBeforeAnalysis(board)) break;
+      continue;
+    }
+    if (analysis.m_Outcome == TRootMoveOutcome::Key) {
+      if (takeKey()) break;
+      ReportProgress(driver, board);
+    } else if (analysis.m_Outcome == TRootMoveOutcome::Searched) {
+      const bool open = (analysis.m_ucResult & 0x80) != 0;
+      RecordResult(driver, k, open && board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : analysis.m_ucResult);
+      ReportProgress(driver, board);
     } else {
-      TChessboard* child = ChildSlotOf(board);
-      *child = *board;
-      child->m_pParent = board;
-      TMove made = move;
-      if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
-        RecordResult(driver, k, ROOT_TABLE_NO_MATE);
-      } else {
-        st.m_CurrentRootMove = move;
-        st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
-        st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
-        find_mate::LogMove<LogMoves>(child, move, true);
-        std::uint32_t reason = 0;
-        if (board->m_uiSpecialHeuristics != 0) reason = RejectingHeuristicOfCandidate(board, child, made);
-        // TODO(sea-snake move generation): the sea-snake sort-indication test of the root move.
-        if (reason != 0) {
-          find_mate::SetDecidingHeuristic<LogMoves>(board, static_cast<std::int32_t>(reason));
-          RecordResult(driver, k, rejected);
-        } else {
-          const std::uint8_t result = FindMateBlackToMove<0, LogMoves>(child);
-          if (IsSearchInterrupted(board)) {
-            GiveBack(driver, k);
-            if (IsStoppedBeforeAnalysis(board)) break;
-            continue;
-          }
-          // Step 11.
-          if (result == NODE_MATE) {
-            if (takeKey()) break;
-          } else {
-            const bool open = (result & 0x80) != 0;
-            RecordResult(driver, k, open && board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : result);
-          }
-          ReportProgress(driver, board);
-        }
-      }
+      RecordResult(driver, k, analysis.m_Outcome == TRootMoveOutcome::Illegal ? ROOT_TABLE_NO_MATE : rejected);
     }
     UpdateProgressPercent(problem);
     share = shareSetting;
   }
 
-  // Step 12.
+  // Step 12: the worker's result; its own moves-log file closes.
   if (params->m_nResult.load() != ROOT_WORKER_FOUND)
     params->m_nResult = foundAny ? ROOT_WORKER_FOUND : ROOT_WORKER_NONE;
   if constexpr (LogMoves) {

@@ -7,8 +7,15 @@
 std::int8_t SolveProblemRoot(TChessboard* board, int plies, TMoveList* solutions, bool stopBeforeFreePass,
                              bool autoThreads, bool freshRegister, bool prepareOnly, bool reportEnd,
                              std::uint8_t startMode) {
-  return RunRootSolve<false>(board, plies, solutions, stopBeforeFreePass, autoThreads, freshRegister, prepareOnly,
-                             reportEnd, startMode);
+  TRootSolveOptions options;
+  options.m_Entry.m_nPlies = plies;
+  options.m_Entry.m_bAutoThreads = autoThreads;
+  options.m_Entry.m_bFreshRegister = freshRegister;
+  options.m_Entry.m_bPrepareOnly = prepareOnly;
+  options.m_Entry.m_ucStartMode = startMode;
+  options.m_bStopBeforeFreePass = stopBeforeFreePass;
+  options.m_bReportEnd = reportEnd;
+  return RunRootSolve<false>(board, options, solutions);
 }
 
 // TODO(forced-mate search): not proven; the move stays undecided.

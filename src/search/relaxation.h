@@ -1,0 +1,43 @@
+#pragma once
+// Relaxing a root's special heuristics between its passes: the one place
+// where both roots (the serial root and the root workers) ask how many
+// relaxation steps a solve may take and take them. The heuristic choice
+// decides the steps; the roots only act on the answers.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// What one relaxation step did to the board's SH_ word.
+enum class TRelaxStep : std::uint8_t {
+  Nothing,        // nothing left to relax: the word is empty, the next pass runs without heuristics
+  Relaxed,        // the word is relaxed by one step
+  RelaxedByTime,  // relaxed by a time-dependent step: one more pass than counted
+};
+
+// The relaxation steps a solve expects, counted once the root moves are
+// prepared, and how many of them depend on the time taken.
+struct TRelaxationSteps {
+  int m_nSteps = 0;
+  int m_nTimeDependent = 0;
+};
+
+class TRelaxation {
+ public:
+  explicit TRelaxation(TChessboard* board) : m_pBoard(board) {}
+
+  // The relaxation starts afresh: no step taken yet.
+  void Start();
+  static TRelaxationSteps CountSteps(const TChessboard* board);
+  // Before the first pass: the king-edge heuristics that the position does
+  // not support any more.
+  void RelaxKingEdge();
+  // Before the forced-mate root of one root move; the caller keeps the
+  // word and the key and puts them back afterwards.
+  void RelaxEdgeForQueenAndBishop();
+  // One step for the next pass; Nothing leaves the word empty.
+  TRelaxStep TryRelax();
+
+ private:
+  TChessboard* m_pBoard;
+};

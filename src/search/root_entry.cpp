@@ -1,0 +1,250 @@
+#include "search/root_entry.h"
+
+#include "board/global_register_probe.h"
+#include "board/heuristics_key.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/solve_control.h"
+#include "platform/ticks.h"
+#include "predicates/generic_node_predicates.h"
+#include "predicates/move_weighing.h"
+#include "problem/heuristic_snapshot.h"
+#include "problem/solve_bookkeeping.h"
+#include "problem/solve_overrides.h"
+#include "register/register_cleanup.h"
+#include "search/find_mate_root.h"
+#include "search/move_ordering.h"
+#include "search/queen_line_probe.h"
+#include "search/relaxation.h"
+#include "search/root_move_preparation.h"
+#include "search/root_one_colour_trial.h"
+#include "search/root_results.h"
+#include "search/root_solve_loop.h"
+#include "search/root_thread_proposal.h"
+#include "search/single_queen_mate_search.h"
+#include "search/solve_problem_root.h"
+
+namespace {
+
+// Below this many plies the moves are searched as generated; below the
+// second they are only weighed and sorted, not prepared.
+constexpr int kPreparationMinPlies = 4;
+constexpr int kFullPreparationMinPlies = 6;
+// From this many plies on the queen-line probe may prove a key.
+constexpr int kQueenLineMinPlies = 21;
+
+TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+
+bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
+  if (problem == nullptr || !freshRegister || !problem->m_Settings.m_bClearRegisterOnStartSolving) return false;
+  // A pass of the hybrid run whose settings keep the register.
+  return problem->m_pPassSettings == nullptr || problem->m_pPassSettings->m_cClearRegister != 0;
+}
+
+TPreparedRoot Ended(std::int8_t result) {
+  TPreparedRoot prepared;
+  prepared.m_bEnded = true;
+  prepared.m_cResult = result;
+  return prepared;
+}
+
+// The preparation's keys are reported at once. The serial root enables
+// them as preferred first moves; the driver only lists them.
+void ReportKeysOfPreparation(TRootKind kind, TChessProblem* problem, const TChessboard* board, const TMoveList* found) {
+  if (problem == nullptr || problem->m_pfnFoundText == nullptr || found == nullptr) return;
+  for (const TMove& m : found->m_vMoves) {
+    if (kind == TRootKind::Serial)
+      SetPreferredMoveEnabled(problem, m, true);
+    else
+      AddPreferredFirstMove(problem, m);
+    ReportFoundMove(problem, board, m);
+  }
+}
+
+// The moves the preparation resolved: keys at the front of the list.
+// True when they end the solve.
+bool TakeResolvedKeys(TChessboard* board, TRootKind kind, int resolved, TMoveList* found, TMove* list, int& count) {
+  TChessProblem* problem = board->m_pProblem;
+  if (resolved > 0 && found != nullptr)
+    for (int i = 0; i < resolved && i < count; ++i) found->Add(list[i]);
+  if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return true;
+  ReportKeysOfPreparation(kind, problem, board, found);
+  count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
+  return false;
+}
+
+// The driver's one-colour trial: the serial root searches the board with
+// the Black bishop lifted for as long as its trial lasts, and a key it
+// proves counts only once it mates with the bishop back too. The workers
+// then take what is left. True when its keys end the solve.
+bool RunDriverOneColourTrial(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list,
+                             int& count) {
+  const int plies = request.m_nPlies;
+  if ((board->m_usPliesLeft == board->m_usRootPlies && !IsPositionAnalysis(board)) || plies <= kOneColourTrialPlies ||
+      !IsOneColourTrialPossible(board))
+    return false;
+  TRootSolveOptions trial;
+  trial.m_Entry.m_nPlies = plies;
+  trial.m_Entry.m_bFreshRegister = true;
+  trial.m_bReportEnd = true;
+  trial.m_bTrialOnly = true;
+  const TChessboard saved = *board;
+  const std::int8_t r =
+      request.m_bLogMoves ? RunRootSolve<true>(board, trial, found) : RunRootSolve<false>(board, trial, found);
+  *board = saved;
+  if (r != ROOT_KEY_FOUND) return false;
+  if (IsFirstSolutionMode(board->m_pProblem) || StopRuleMet(board->m_pProblem, found)) return true;
+  count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
+  return false;
+}
+
+// A long solve may have its key proven by a queen line through a Black
+// rook. True when that key ends the solve.
+bool TakeQueenLineKey(TChessboard* board, TMoveList* found, TMove* list, int& count) {
+  TSearchStatePlain& st = StateOf(board);
+  TChessProblem* problem = board->m_pProblem;
+  TMove key{};
+  if (!ProbeQueenLineThroughBlackRook(board, &key) || found == nullptr) return false;
+  found->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
+  if (IsFirstSolutionMode(problem)) return true;
+  if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+  ReportFoundMove(problem, board, found->m_vMoves.back());
+  if (StopRuleMet(problem, found)) return true;
+  count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
+  return false;
+}
+
+// The preparation of the root moves proper, more than 3 plies left.
+// Returns the prepared root, ended when the preparation decides the solve.
+TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list,
+                           TPreparedRoot prepared) {
+  const TRootKind kind = request.m_Kind;
+  const int plies = request.m_nPlies;
+  const bool analysing = IsPositionAnalysis(board);
+  TChessProblem* problem = board->m_pProblem;
+  TSearchStatePlain& st = StateOf(board);
+  TRelaxation relaxation(board);
+  int& count = prepared.m_nCount;
+
+  // Step 1: order the moves; the serial root's analysis of a shown position
+  // filters them as White's candidates instead.
+  int resolved = 0;
+  if (kind == TRootKind::Serial && analysing) {
+    std::uint32_t solved = 0;
+    std::uint8_t filterByte = 0;
+    count = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, static_cast<std::uint8_t>(count), list,
+                                                                  &solved, &filterByte);
+    resolved = static_cast<int>(solved);
+  } else {
+    if (plies < kFullPreparationMinPlies)
+      count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
+    else
+      count = PrepareRootMoves(board, count, list, resolved);
+    // Without the passes the percentage has nothing to divide by.
+    if (!analysing) SetExpectedPassCount(problem, board);
+  }
+  if (board->m_uiSpecialHeuristics == 0 && !request.m_bAutoThreads) board->m_ucSearchMode = 2;
+
+  // Step 2: the keys the preparation proved, and the heuristics the solve requires.
+  if (resolved != 0 && TakeResolvedKeys(board, kind, resolved, found, list, count)) return Ended(ROOT_KEY_FOUND);
+  if (problem != nullptr && (problem->m_nRequiredHeuristics & ~board->m_uiSpecialHeuristics) != 0)
+    return Ended(ROOT_MISSING_HEURISTIC);
+  if (request.m_bPrepareOnly) return Ended(ROOT_PREPARED_ONLY);
+
+  // Step 3: the serial root's single-queen mates.
+  if (kind == TRootKind::Serial && TrySingleQueenMateSolutions(board, found)) {
+    if (IsFirstSolutionMode(problem)) return Ended(ROOT_KEY_FOUND);
+    count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
+  }
+
+  // Step 4: the thread proposal; the solve's clock starts after it.
+  if (const std::int8_t proposal = ProposeRootThreads(board, request, count, list)) return Ended(proposal);
+  if (problem != nullptr) problem->m_nStartTick = GetTickCount();
+
+  // Step 5: the serial root's zugzwang triangle and king-edge relaxation;
+  // the driver's one-colour trial on the prepared list.
+  if (kind == TRootKind::Serial) {
+    if (st.m_bZugzwangTrianglesOn && MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles))
+      MoveSuggestedMovesToFront(board, count, list);
+    st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
+    relaxation.RelaxKingEdge();
+  } else {
+    // TODO(forced-mate search): the initial edge pass of SH_FINDFORCEDMATE and the single-level rule of a kept-blocked
+    // rook.
+    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
+    st.m_pPlyMoveList[plies] = list;
+    if (RunDriverOneColourTrial(board, request, found, list, count)) return Ended(ROOT_KEY_FOUND);
+  }
+
+  // Step 6: the queen line through a Black rook.
+  st.m_QueenLineKeyMove = TMove{};
+  if (plies >= kQueenLineMinPlies) {
+    if (TakeQueenLineKey(board, found, list, count)) return Ended(ROOT_KEY_FOUND);
+    if (kind == TRootKind::Threaded) ReportEngineProgress(nullptr, board->m_pSearchContext->m_pNodeStack);
+  }
+  return prepared;
+}
+
+}  // namespace
+
+TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list) {
+  const TRootKind kind = request.m_Kind;
+  TSearchStatePlain& st = StateOf(board);
+  TChessProblem* problem = board->m_pProblem;
+  TSolveControl* control = SolveControlOf(board);
+  const bool analysing = IsPositionAnalysis(board);
+  const bool trueRoot = board->m_usPliesLeft == board->m_usRootPlies;
+  TPreparedRoot prepared;
+
+  // Step 1: the control runs (a stop already set stays: the kernel refuses
+  // to overwrite it, so that a stop given while the solve starts is not
+  // lost) and a true root starts a fresh solve.
+  if (control != nullptr) SetSearchStatus(control, SEARCH_RUN, TARGET_ALL_THREADS);
+  if (trueRoot) {
+    if (!analysing) ResetSolverState(board->m_pSearchContext->m_State, 1);
+    st.m_pRootNode = board;
+  }
+
+  // Step 2: the temporary register, emptied when the solve starts afresh,
+  // sized by the depth of the problem's solve before any search.
+  TAggregatedTemporaryChessboardRegister* reg = problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
+  prepared.m_pRegister = reg;
+  prepared.m_bClearedAtStart = MayClearRegisterAtStart(problem, request.m_bFreshRegister);
+  if (prepared.m_bClearedAtStart && reg != nullptr) reg->Clear(0, true);
+  if (reg != nullptr) SizeTemporaryRegister(problem, board, reg);
+
+  // Step 3: the per-solve values.
+  if (problem != nullptr) {
+    problem->m_vPreferredFirstMoves.clear();
+    problem->m_nRootWorkersDone = 0;
+  }
+  TRelaxation(board).Start();
+  board->m_ucSearchMode = request.m_ucStartMode;
+  st.m_shSlotId = 0;
+  st.m_ucWorkersPerLevel = 1;
+  if (kind == TRootKind::Serial) {
+    board->m_usPliesLeft = static_cast<std::uint16_t>(request.m_nPlies);
+    MarkGlobalRegisterProbe(board, true);
+    if (const std::int8_t proposal = ProposeThreadsAtEntry(board, request.m_nPlies, found, request.m_bAutoThreads))
+      return Ended(proposal);
+  } else {
+    // The driver's workers start from the positions kept from an earlier pass.
+    RestorePositionsToTempRegister(problem, board);
+  }
+
+  // Step 4: White's first moves, prepared on a true root (the driver: on
+  // any board) with more than 3 plies; below the root only the key changes.
+  prepared.m_nCount = GenerateRootMoves(board, list);
+  if (request.m_nPlies < kPreparationMinPlies) return prepared;
+  if (kind == TRootKind::Serial && !trueRoot) {
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    return prepared;
+  }
+  return PrepareMoves(board, request, found, list, prepared);
+}
+
+void SizeTemporaryRegister(const TChessProblem* problem, const TChessboard* board,
+                           TAggregatedTemporaryChessboardRegister* reg) {
+  const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
+  reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
+}

@@ -1,0 +1,107 @@
+#include "search/root_move_analysis.h"
+
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "problem/solve_bookkeeping.h"
+#include "search/candidate_checks.h"
+#include "search/find_mate.h"
+#include "search/find_mate_internals.h"
+#include "search/find_mate_root.h"
+#include "search/node_control.h"
+#include "search/relaxation.h"
+#include "search/solve_problem_root.h"
+
+namespace {
+
+// The forced-mate root takes a root move with more plies than this: the
+// serial root leaves the short ones to the quick pass and the generic
+// node, a worker (which has no quick pass) takes every move with a reply.
+constexpr int ForcedMateMinPlies(TRootKind kind) { return kind == TRootKind::Serial ? 3 : 1; }
+
+TRootMoveAnalysis Outcome(TRootMoveOutcome outcome, std::uint8_t result = NODE_NO_MATE) { return {outcome, result}; }
+
+void MarkRootMove(TChessboard* board, TMove move, int k) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  const int plies = board->m_usPliesLeft;
+  st.m_CurrentRootMove = move;
+  st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+  st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+}
+
+// A proven move under the one-colour trial: the Black half is searched
+// again with the bishop back before the move counts as a key.
+TRootMoveAnalysis ConfirmedKey(TChessboard* board, const TOneColourTrial* trial, TMove move) {
+  if (trial == nullptr || !trial->m_bActive || ConfirmKeyWithBlackBishop(board, *trial, move))
+    return Outcome(TRootMoveOutcome::Key);
+  if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
+  return Outcome(TRootMoveOutcome::Searched, NODE_DOUBTFUL);
+}
+
+// The forced-mate root on the move; the queen-and-bishop relaxation holds
+// only for this search.
+TRootMoveAnalysis AnalyseByForcedMateRoot(TChessboard* board, TMove move, int k, const TOneColourTrial* trial) {
+  MarkRootMove(board, move, k);
+  board->m_pSearchContext->m_State.m_Plain.m_ForcedMateRootMove = move;
+  const std::uint32_t word = board->m_uiSpecialHeuristics;
+  const std::int32_t key = board->m_iHeuristicsKey;
+  TRelaxation(board).RelaxEdgeForQueenAndBishop();
+  const std::uint8_t proven = RunFindForcedMateRoot(board);
+  board->m_uiSpecialHeuristics = word;
+  board->m_iHeuristicsKey = key;
+  if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
+  if (proven == 0) return Outcome(TRootMoveOutcome::Rejected);
+  return ConfirmedKey(board, trial, move);
+}
+
+}  // namespace
+
+template <bool LogMoves>
+TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move, int k, bool decided,
+                                  const TOneColourTrial* trial) {
+  const int plies = board->m_usPliesLeft;
+  const std::uint8_t mode = board->m_ucSearchMode;
+  const std::uint32_t word = board->m_uiSpecialHeuristics;
+  TChessProblem* problem = board->m_pProblem;
+
+  // Step 1: the forced-mate root and the zugzwang rule, in the passes with
+  // or without heuristics.
+  if (mode != 0 && (word & SH_FINDFORCEDMATE) && plies > ForcedMateMinPlies(kind))
+    return AnalyseByForcedMateRoot(board, move, k, trial);
+  if (mode != 0 && (word & SH_ZUGZWANG) && problem != nullptr && !HasRootMove(problem, move) &&
+      !HasNullRootMove(problem))
+    return Outcome(TRootMoveOutcome::Rejected);
+  if (decided) return Outcome(TRootMoveOutcome::Decided);
+
+  // Step 2: make the move.
+  TChessboard* child = ChildSlotOf(board);
+  *child = *board;
+  child->m_pParent = board;
+  TMove made = move;
+  if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) return Outcome(TRootMoveOutcome::Illegal);
+  MarkRootMove(board, move, k);
+  find_mate::LogMove<LogMoves>(child, move, true);
+
+  // Step 3: the quick pass proves what the registers and short mates prove.
+  if (mode == 0 && plies > 1) {
+    if (!IsRootMoveProvenQuickly(child)) return Outcome(TRootMoveOutcome::Unproven);
+    return ConfirmedKey(board, trial, move);
+  }
+
+  // Step 4: the pre-search tests of the heuristics, then the Black half.
+  if (const std::uint32_t reason = RejectingHeuristicOfCandidate(board, child, made)) {
+    find_mate::SetDecidingHeuristic<LogMoves>(board, static_cast<std::int32_t>(reason));
+    find_mate::LogResult<LogMoves>(child, NODE_DOUBTFUL);
+    return Outcome(TRootMoveOutcome::Rejected);
+  }
+  // TODO(sea-snake move generation): the sea-snake sort-indication test of the root move.
+  const std::uint8_t result = FindMateBlackToMove<0, LogMoves>(child);
+  // Cut short: never recorded, searched again once served.
+  if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
+  if (result == NODE_MATE) return ConfirmedKey(board, trial, move);
+  return Outcome(TRootMoveOutcome::Searched, result);
+}
+
+// The two instances: the roots and their moves-log twins.
+template TRootMoveAnalysis AnalyseRootMove<false>(TChessboard*, TRootKind, TMove, int, bool, const TOneColourTrial*);
+template TRootMoveAnalysis AnalyseRootMove<true>(TChessboard*, TRootKind, TMove, int, bool, const TOneColourTrial*);
