@@ -73,31 +73,6 @@ bool TakeResolvedKeys(TChessboard* board, TRootKind kind, int resolved, TMoveLis
   return false;
 }
 
-// The driver's one-colour trial: the serial root searches the board with
-// the Black bishop lifted for as long as its trial lasts, and a key it
-// proves counts only once it mates with the bishop back too. The workers
-// then take what is left. True when its keys end the solve.
-bool RunDriverOneColourTrial(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list,
-                             int& count) {
-  const int plies = request.m_nPlies;
-  if ((board->m_usPliesLeft == board->m_usRootPlies && !IsPositionAnalysis(board)) || plies <= kOneColourTrialPlies ||
-      !IsOneColourTrialPossible(board))
-    return false;
-  TRootSolveOptions trial;
-  trial.m_Entry.m_nPlies = plies;
-  trial.m_Entry.m_bFreshRegister = true;
-  trial.m_bReportEnd = true;
-  trial.m_bTrialOnly = true;
-  const TChessboard saved = *board;
-  const std::int8_t r =
-      request.m_bLogMoves ? RunRootSolve<true>(board, trial, found) : RunRootSolve<false>(board, trial, found);
-  *board = saved;
-  if (r != ROOT_KEY_FOUND) return false;
-  if (IsFirstSolutionMode(board->m_pProblem) || StopRuleMet(board->m_pProblem, found)) return true;
-  count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
-  return false;
-}
-
 // A long solve may have its key proven by a queen line through a Black
 // rook. True when that key ends the solve.
 bool TakeQueenLineKey(TChessboard* board, TMoveList* found, TMove* list, int& count) {
@@ -173,7 +148,7 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
     // rook.
     st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
     st.m_pPlyMoveList[plies] = list;
-    if (RunDriverOneColourTrial(board, request, found, list, count)) return Ended(ROOT_KEY_FOUND);
+    if (RunOneColourTrialBeforeWorkers(board, request, found, list, count)) return Ended(ROOT_KEY_FOUND);
   }
 
   // Step 6: the queen line through a Black rook.
@@ -247,4 +222,25 @@ void SizeTemporaryRegister(const TChessProblem* problem, const TChessboard* boar
                            TAggregatedTemporaryChessboardRegister* reg) {
   const TChessboard* start = problem->m_pStartBoard != nullptr ? problem->m_pStartBoard : board;
   reg->SetSlotCount(CopiedRegisterSlotCount(start->m_usRootPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
+}
+
+bool RunOneColourTrialBeforeWorkers(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list,
+                                    int& count) {
+  const int plies = request.m_nPlies;
+  if ((board->m_usPliesLeft == board->m_usRootPlies && !IsPositionAnalysis(board)) || plies <= kOneColourTrialPlies ||
+      !IsOneColourTrialPossible(board))
+    return false;
+  TRootSolveOptions trial;
+  trial.m_Entry.m_nPlies = plies;
+  trial.m_Entry.m_bFreshRegister = true;
+  trial.m_bReportEnd = true;
+  trial.m_bTrialOnly = true;
+  const TChessboard saved = *board;
+  const std::int8_t r =
+      request.m_bLogMoves ? RunRootSolve<true>(board, trial, found) : RunRootSolve<false>(board, trial, found);
+  *board = saved;
+  if (r != ROOT_KEY_FOUND) return false;
+  if (IsFirstSolutionMode(board->m_pProblem) || StopRuleMet(board->m_pProblem, found)) return true;
+  count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
+  return false;
 }

@@ -46,6 +46,15 @@ struct TPreparedRoot {
 // receives the keys the preparation proves.
 TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list);
 
+// The driver's one-colour trial, once its moves are prepared: where the
+// trial's conditions hold, the serial root searches the board with the
+// Black bishop lifted for as long as its trial lasts, and a key it proves
+// counts only once it mates with the bishop back too. The keys go to found
+// and leave the list; the workers take what is left. True when the keys
+// end the solve. The board is as before.
+bool RunOneColourTrialBeforeWorkers(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list,
+                                    int& count);
+
 // Slots by the depth of the problem's solve (its start board's plies at
 // the root): the register is sized before any search, keeping what it holds.
 void SizeTemporaryRegister(const TChessProblem* problem, const TChessboard* board,

@@ -19,6 +19,7 @@
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -28,6 +29,9 @@
 #include "register_test_support.h"
 #include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
+#include "search/root_entry.h"
+#include "search/root_one_colour_trial.h"
+#include "search/root_results.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -382,6 +386,54 @@ TEST(FindMateRootMultithreaded, RequestsInARowAreServedAndTheSolveEnds) {
   EXPECT_TRUE(endedInTime) << "the workers kept serving the request";
   EXPECT_EQ(keys, expected);
   solve.Problem().m_pHost = nullptr;
+}
+
+// Before its workers start, the driver lets the serial root search a board
+// below the root with the Black bishop lifted (one-colour play, which the
+// heuristic choice allows); a key found so counts only when it mates with
+// the bishop back too. Bb7 mates at once: the bishop on a5 stays on the
+// other colour.
+TEST(FindMateRootMultithreaded, TheOneColourTrialReportsKeysThatHoldWithTheBishop) {
+  constexpr int kPlies = 13;
+  TRootBoard source("k1B5/3N4/K7/b7/8/8/8/8 w", kPlies);
+  ASSERT_TRUE(source.IsSetUp());
+  UseSearchLayerHooks(source.get());
+  const std::vector<std::string> shortKeys = refcheck::ReferenceKeys(source.get(), 3);
+  ASSERT_FALSE(shortKeys.empty());
+  for (const bool allSolutions : {false, true}) {
+    TThreadedProblem solve(2, allSolutions);
+    solve.SetPosition(source.get(), kPlies);
+    TMultithreadedRootBoard* root = solve.Root();
+    root->m_usRootPlies = kPlies + 2;
+    root->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
+    root->m_uiSpecialHeuristics = SH_ONECOLORPLAYPOSSIBLE;
+    root->m_iHeuristicsKey = ComputeHeuristicsKey(root);
+    root->m_ucSearchMode = 1;
+    ASSERT_TRUE(IsOneColourTrialPossible(root)) << allSolutions;
+    const TChessboard before = *root;
+    TRootRequest request;
+    request.m_Kind = TRootKind::Threaded;
+    request.m_nPlies = kPlies;
+    TMove list[MAX_MOVES + 32];
+    int count = GenerateRootMoves(root, list);
+    const int generated = count;
+    TMoveVector found;
+    found.m_bUnique = 1;
+    // A first key ends a first-solution run; otherwise the keys leave the list.
+    EXPECT_EQ(RunOneColourTrialBeforeWorkers(root, request, &found, list, count), !allSolutions) << allSolutions;
+    ASSERT_FALSE(found.Empty()) << allSolutions;
+    for (const TMove& m : found.m_vMoves) {
+      const std::string key = movetest::MoveText(m);
+      EXPECT_TRUE(std::find(shortKeys.begin(), shortKeys.end(), key) != shortKeys.end()) << key << ", " << allSolutions;
+    }
+    if (allSolutions) {
+      EXPECT_EQ(count, generated - static_cast<int>(found.Size()));
+    }
+    // The bishop is back where it stood.
+    EXPECT_EQ(std::memcmp(root->m_ucSquares, before.m_ucSquares, 64), 0) << allSolutions;
+    EXPECT_EQ(root->m_ucFigureCounts[FC_BLACK_BISHOPS], 1) << allSolutions;
+    EXPECT_EQ(root->m_uiSpecialHeuristics, before.m_uiSpecialHeuristics) << allSolutions;
+  }
 }
 
 TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {

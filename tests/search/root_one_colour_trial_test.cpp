@@ -1,14 +1,16 @@
 // The one-colour trial of a root: when it starts, that it gives the board
 // back as it was, and that a key proven without the Black bishop counts
-// only when it mates with the bishop on the board too.
+// only when it mates with the bishop on the board too, in both roots.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
 #include "move_test_helpers.h"
+#include "search/root_move_analysis.h"
 #include "search/root_one_colour_trial.h"
 #include "search/search_layer_hooks.h"
 
@@ -113,6 +115,45 @@ TEST(ConfirmKeyWithBlackBishop, CountsOnlyAMateThatTheBishopCannotStop) {
       if (b->m_ucSquares[s] == BLACK_BISHOP) b->m_ucSquares[s] = EMPTY;
     --b->m_ucFigureCounts[FC_BLACK_BISHOPS];
     EXPECT_EQ(ConfirmKeyWithBlackBishop(b, trial, movetest::ParseMove("g1g8")), c.expected) << c.name;
+  }
+}
+
+// The serial root and the root workers analyse a move through one routine:
+// under the trial Rg8+ is a key only where the bishop cannot interpose.
+TEST(AnalyseRootMove, AKeyOfTheTrialCountsOnlyWithTheBishopBackInBothRoots) {
+  struct TCase {
+    const char* name;
+    const char* withBishop;
+    TRootMoveOutcome expected;
+  };
+  const TCase cases[] = {
+      {"the bishop interposes", "k7/8/1K6/8/8/8/7b/6R1 w", TRootMoveOutcome::Searched},
+      {"the bishop is too far", "k7/8/1K6/8/8/8/8/b5R1 w", TRootMoveOutcome::Key},
+  };
+  for (const TCase& c : cases) {
+    for (const TRootKind kind : {TRootKind::Serial, TRootKind::Threaded}) {
+      const std::string where = std::string(c.name) + (kind == TRootKind::Serial ? ", serial" : ", threaded");
+      TRootBoard root(c.withBishop, 1);
+      ASSERT_TRUE(root.IsSetUp()) << where;
+      UseSearchLayerHooks(root.get());
+      TChessboard* b = root.get();
+      b->m_ucSearchMode = 2;
+      TOneColourTrial trial;
+      trial.m_Saved = *b;
+      trial.m_bActive = true;
+      for (int s = 0; s < 64; ++s)
+        if (b->m_ucSquares[s] == BLACK_BISHOP) b->m_ucSquares[s] = EMPTY;
+      --b->m_ucFigureCounts[FC_BLACK_BISHOPS];
+      const TMove move = movetest::ParseMove("g1g8");
+      // Without the bishop the move mates in both cases.
+      EXPECT_EQ(AnalyseRootMove<false>(b, kind, move, 0, false, nullptr).m_Outcome, TRootMoveOutcome::Key) << where;
+      const TRootMoveAnalysis analysis = AnalyseRootMove<false>(b, kind, move, 0, false, &trial);
+      EXPECT_EQ(analysis.m_Outcome, c.expected) << where;
+      // Refuted with the bishop back, the move stays open for a later pass.
+      if (c.expected == TRootMoveOutcome::Searched) {
+        EXPECT_EQ(analysis.m_ucResult, 255) << where;
+      }
+    }
   }
 }
 
