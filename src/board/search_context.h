@@ -21,7 +21,6 @@ inline constexpr std::uint16_t OVERFLOW_NOT_IN_USE = 0xFFFF;
 struct TMultithreadingLevel;  // owned by the threading code
 struct TSolveControl;         // solve_control.h
 struct TSearchHooks;          // search_hooks.h
-struct TSharedMoveList;       // shared_move_list.h
 
 // One small record of the kept-blocked bookkeeping (appended by other subsystems).
 struct TSearchStateRecord {
@@ -204,14 +203,6 @@ struct TSearchStatePlain {
   TMove m_CurrentRootMove;  // the root move whose line this thread searches
   std::uint64_t m_ullLastProgressTick;
 
-  // Hand-off to multithreading levels. A list handed to the thread's next
-  // node: 0 none; 1 and 2 the m_ucHandOverCount moves at m_pHandOverMoves;
-  // 3 moves taken one by one from the level's shared list. The node that
-  // takes the list clears the mode, so no child or nested search sees it.
-  std::uint8_t m_ucHandOverMode;
-  std::uint8_t m_ucHandOverCount;
-  TMove* m_pHandOverMoves;
-  TSharedMoveList* m_pSharedMoveList;
   // The search raised the stop state for its own slot; the worker that ran
   // it lowers the state again once the search has ended.
   bool m_bSelfStopRequested;

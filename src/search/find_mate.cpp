@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
-#include <memory>
 
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
@@ -18,13 +17,12 @@
 #include "predicates/generic_node_predicates.h"
 #include "predicates/move_weighing.h"
 #include "search/candidate_checks.h"
-#include "search/find_mate_fan_out.h"
-#include "search/find_mate_hand_off.h"
 #include "search/find_mate_internals.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_one_special_rules.h"
 #include "search/move_ordering.h"
 #include "search/node_control.h"
+#include "search/node_loop.h"
 #include "search/node_move_lists.h"
 #include "search/node_satellites.h"
 #include "search/promotion_kinds.h"
@@ -32,13 +30,14 @@
 #include "search/scheduler_level.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
+#include "search/worker_nodes.h"
 
 namespace find_mate {
 
 namespace {
 
-// Room for every pseudo-legal move of one side, with a man's worth to spare.
-constexpr int kListRoom = MAX_MOVES + 32;
+using TCandidates = node_loop::TNodeCandidates;
+constexpr int kListRoom = node_loop::kCandidateRoom;
 
 constexpr std::uint32_t kSpecialGenerationMask =
     SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANGTRIANGLES | SH_KEYWHITEFIGURE | SH_SEASNAKE | SH_ZUGZWANG;
@@ -60,15 +59,6 @@ std::uint8_t GenerateAllWhiteMoves(const TChessboard* b, TMove* list) {
   }
   return static_cast<std::uint8_t>(count);
 }
-
-// The candidate list of a node and how it is walked.
-struct TCandidates {
-  TMove m_List[kListRoom];
-  int m_iCount = 0;
-  bool m_bPieceByPiece = false;  // more pieces may follow the current batch
-  int m_iCursor = 0;
-  int m_iDoubtful = 0;
-};
 
 enum class TGeneration : std::uint8_t { Ready, Mate };
 
@@ -227,8 +217,8 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
   return GenerateDefault(b, c);
 }
 
-// Step 2 of the loop: a White king move away from the Black king that takes
-// nothing is not searched under SH_DONTRECEDEBLACKKING.
+// A White king move away from the Black king that takes nothing is not
+// searched under SH_DONTRECEDEBLACKKING.
 bool IsRecedingKingMove(const TChessboard* b, TMove move) {
   if (!(b->m_uiSpecialHeuristics & SH_DONTRECEDEBLACKKING) || b->m_ucSearchMode != 1) return false;
   if (b->m_ucSquares[move.m_ucFrom] != WHITE_KING || IsBlack(b->m_ucSquares[move.m_ucTo])) return false;
@@ -310,17 +300,129 @@ std::uint8_t HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind
   return NODE_MATE;
 }
 
-}  // namespace
-
+// The generic node's side of the candidate loop.
 template <int NodeKind, bool LogMoves, bool ProbeRegisters>
-std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
+class TGenericNodePolicy {
+ public:
+  static constexpr std::uint32_t kPauseStepMs = NODE_PAUSE_STEP_MS;
+  static constexpr bool kMarksMoveBeforeMaking = false;
+  static constexpr TNodeKey kKey = kGenericNodeKey<NodeKind, LogMoves>;
+  static constexpr TSchedulerLevel::TBlackSearch kPlainBlackSearch = &FindMateBlackToMove<NodeKind, LogMoves>;
+  static constexpr TSchedulerLevel::TBlackSearch kEdgeFirstBlackSearch =
+      &FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>;
+
+  TGenericNodePolicy(TChessboard* b, TProofMarksOf<NodeKind>& proof)
+      : m_pNode(b), m_Proof(proof), m_bEdgeFirstNode(IsEdgeFirstNode(b)) {}
+
+  TChessboard* Node() const { return m_pNode; }
+  void OnMoveStart() { m_Proof.MarkMoveStart(m_pNode); }
+  bool Skips(TMove move) const { return IsRecedingKingMove(m_pNode, move); }
+
+  bool Admits(TChessboard* child, TMove made) const {
+    LogMove<LogMoves>(child, made, true);
+    const std::uint32_t reason = RejectingHeuristicOfCandidate(m_pNode, child, made);
+    if (reason == 0) return true;
+    SetDecidingHeuristic<LogMoves>(child, static_cast<std::int32_t>(reason));
+    LogResult<LogMoves>(child, NODE_DOUBTFUL);
+    return false;
+  }
+
+  node_loop::TMoveStep SearchMove(TCandidates& c, TChessboard* child, TMove made) {
+    return node_loop::SearchSerially(*this, c, child, made);
+  }
+
+  std::uint8_t SearchChild(TChessboard* child) const {
+    return m_bEdgeFirstNode && ShouldTryKingOnEdgeFirstBlack(child) ? kEdgeFirstBlackSearch(child)
+                                                                    : kPlainBlackSearch(child);
+  }
+
+  void LogChildMate(const TChessboard* child, std::uint8_t result) const {
+    if (result == NODE_MATE) LogResult<LogMoves>(child, NODE_MATE);
+  }
+
+  std::uint8_t Mate(TMove move) const { return HandleMate<NodeKind, ProbeRegisters>(m_pNode, move, m_Proof); }
+  bool NextBatch(TCandidates& c) const { return NextPieceBatch(m_pNode, c); }
+  std::uint8_t Conclude(TCandidates& c) const;
+
+ private:
+  // Near the root, with the Black king on the edge, a child is searched
+  // first with the king kept there.
+  static bool IsEdgeFirstNode(const TChessboard* b) {
+    const std::uint16_t plies = b->m_usPliesLeft;
+    return plies >= 17 && b->m_usRootPlies - plies <= 9 && b->m_ucSearchMode < 2 &&
+           (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !StateOf(b).m_bDontLetKingMoveStrict) &&
+           b->EdgeDistanceOfBlackKing() == 0;
+  }
+
+  TChessboard* m_pNode;
+  TProofMarksOf<NodeKind>& m_Proof;
+  bool m_bEdgeFirstNode;
+};
+
+// The store rule: the end of a node in which no candidate mated.
+template <int NodeKind, bool LogMoves, bool ProbeRegisters>
+std::uint8_t TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TCandidates& c) const {
+  TChessboard* const b = m_pNode;
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
-  // A level's shared list is read and cleared first: no search that the
-  // entry probes start may take it.
-  TSharedMoveList* const shared = st.m_ucHandOverMode >= 3 ? st.m_pSharedMoveList : nullptr;
-  st.m_ucHandOverMode = 0;
-  st.m_pSharedMoveList = nullptr;
+  if (IsSearchInterrupted(b)) return NODE_NO_MATE;
+  // A level worker searched only its share of the moves.
+  const bool mayStore = c.m_pShared == nullptr;
+  const TSolveControl* control = SolveControlOf(b);
+  const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
+  if (b->m_ucSearchMode < 2 && !safeMode) {
+    std::uint8_t result = NODE_NO_MATE;
+    if (c.m_iRepetitions != 0) {
+      ++c.m_iDoubtful;
+      MergeHorizon(st, plies);
+      result = NODE_REPETITION;
+    } else if (c.m_iDoubtful != 0) {
+      result = NODE_DOUBTFUL;
+    }
+    const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
+    if (!mayStore) {
+    } else if (c.m_iDoubtful != 0) {
+      StoreDoubtful(b, plies);
+      if (filed) m_Proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
+    } else {
+      StoreCertain(b, plies, false);
+      if (filed) m_Proof.RecordCost(b, 0, 0);
+    }
+    // TODO(White candidate filter): the retry without
+    // SH_DONTLETFIGUREUNBLOCK that the filter's unblock flag asks for.
+    LogResult<LogMoves>(b, result);
+    return result;
+  }
+  const std::uint16_t horizon = plies + 1 < NODE_STACK_SIZE ? st.m_usPlyMaxValues[plies + 1] : 0;
+  if (horizon > plies) {
+    LogResult<LogMoves>(b, NODE_REPETITION);
+    MergeHorizon(st, plies);
+    return NODE_REPETITION;
+  }
+  const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
+  if (horizon == 0 && c.m_iDoubtful == 0) {
+    if (mayStore) StoreCertain(b, plies, false);
+    if (filed) m_Proof.RecordCost(b, 0, 0);
+    LogResult<LogMoves>(b, NODE_NO_MATE);
+    return NODE_NO_MATE;
+  }
+  if (!mayStore) {
+  } else if (b->m_uiSpecialHeuristics != 0) {
+    StoreDoubtful(b, plies);
+    if (filed) m_Proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
+  } else if (c.m_iDoubtful == 0) {
+    StoreCertain(b, plies, false);
+  }
+  LogResult<LogMoves>(b, NODE_DOUBTFUL);
+  return c.m_iDoubtful != 0 || b->m_uiSpecialHeuristics != 0 ? NODE_DOUBTFUL : NODE_NO_MATE;
+}
+
+}  // namespace
+
+// shared: a level worker's list, taken as the node's candidates.
+template <int NodeKind, bool LogMoves, bool ProbeRegisters>
+std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TSharedMoveList* shared) {
+  const std::uint16_t plies = b->m_usPliesLeft;
   TProofMarksOf<NodeKind> proof(b);
 
   if constexpr (ProbeRegisters) {
@@ -362,7 +464,8 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
   int first = 0;
   if (shared != nullptr) {
     // A worker of a level: this node searches only the moves it takes from
-    // the list, so it stores no verdict of its own below.
+    // the list, so it stores no verdict of its own.
+    c.m_pShared = shared;
     c.m_iCount = shared->m_ucCount;
     std::copy_n(shared->m_Moves, shared->m_ucCount, c.m_List);
     first = TakeNextMoveIndex(*shared);
@@ -370,212 +473,20 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister) {
     LogResult<LogMoves>(b, NODE_MATE);
     return NODE_MATE;
   }
-  if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, shared != nullptr)) {
-    std::uint8_t r = FindMateMultithreadingLevel<NodeKind, LogMoves>(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
-                                                                     probeTemporaryRegister);
-    if (r == NODE_REPETITION) {
-      MergeHorizon(st, plies);
-      return NODE_REPETITION;
-    }
-    // The workers knew nothing of moves the generation left out.
-    if (r == NODE_NO_MATE && c.m_iDoubtful != 0 && !IsSearchInterrupted(b)) r = NODE_DOUBTFUL;
-    if (r != LEVEL_NOT_PARALLEL) return r;
-  }
-  int repetitions = 0;
-  // Beyond the multithreading levels a deep node lets a scheduler level's
-  // workers search its moves, one running at a time.
-  std::unique_ptr<TSchedulerLevel> level;
-  if (shared == nullptr && !c.m_bPieceByPiece && c.m_iCount >= 2 && ShouldOpenSchedulerLevel(b, 0)) {
-    if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return NODE_NO_MATE;
-    level = OpenSchedulerLevel(b, 0);
-    if (level)
-      level->SetBlackSearches(&FindMateBlackToMove<NodeKind, LogMoves>,
-                              &FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>);
-  }
-  bool mayDecline = true;
-  // A collected answer of slot s: the slot whose move mates, or -1.
-  const auto takeSlot = [&](std::uint8_t rs, int s) -> int {
-    const int f = level->MatingSlot();
-    if (f != 0 && rs != NODE_MATE) return f - 1;
-    if (rs == NODE_NO_MATE || rs == SLOT_PENDING) return -1;
-    if (IsMateResult(rs)) return s;
-    if (rs == NODE_DOUBTFUL) {
-      ++c.m_iDoubtful;
-    } else {
-      const std::uint16_t h = WaitForWorkerResult(level.get(), static_cast<std::uint8_t>(s));
-      if (h > st.m_usPlyMaxValues[plies]) st.m_usPlyMaxValues[plies] = h;
-      MergeHorizon(st, plies);
-      ++repetitions;
-    }
-    return -1;
-  };
-  // Collects slots until none is left to wait on: -1, or the mating slot;
-  // -2 when the node must give up.
-  const auto collect = [&](bool decline) -> int {
-    for (;;) {
-      if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return -2;
-      const std::uint16_t s = level->PickFinishedSlot(decline);
-      if (s == NO_SLOT) return -1;
-      const int mating = takeSlot(WaitForWorker(level.get(), static_cast<std::uint8_t>(s)), s);
-      if (mating >= 0) return mating;
-    }
-  };
-  const auto mateBySlot = [&](int s) { return HandleMate<NodeKind, ProbeRegisters>(b, c.m_List[s], proof); };
-
-  const bool edgeFirstNode = plies >= 17 && b->m_usRootPlies - plies <= 9 && b->m_ucSearchMode < 2 &&
-                             (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !st.m_bDontLetKingMoveStrict) &&
-                             b->EdgeDistanceOfBlackKing() == 0;
-  for (;;) {
-    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(c.m_iCount);
-    st.m_pPlyMoveList[plies] = c.m_List;
-    bool interrupted = false;
-    // The next move: the list's next index in a level worker.
-    const auto next = [&](int i) { return shared != nullptr ? static_cast<int>(TakeNextMoveIndex(*shared)) : i + 1; };
-    for (int i = first; i < c.m_iCount;) {
-      proof.MarkMoveStart(b);
-      switch (
-          PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, NODE_PAUSE_STEP_MS, nullptr, &c.m_iDoubtful)) {
-        case TNodePoll::Stop:
-          return NODE_NO_MATE;
-        case TNodePoll::Unwind:
-          return RequestPlies(b) == plies + 1 ? NODE_MATE : NODE_NO_MATE;
-        case TNodePoll::GoOn:
-          break;
-      }
-      interrupted = false;
-      const TMove move = c.m_List[i];
-      if (IsRecedingKingMove(b, move)) {
-        ++c.m_iDoubtful;
-        i = next(i);
-        continue;
-      }
-      TChessboard* child = MakeChildCopy(b);
-      TMove made = move;
-      if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
-        i = next(i);
-        continue;
-      }
-      LogMove<LogMoves>(child, made, true);
-      if (const std::uint32_t reason = RejectingHeuristicOfCandidate(b, child, made)) {
-        SetDecidingHeuristic<LogMoves>(child, static_cast<std::int32_t>(reason));
-        LogResult<LogMoves>(child, NODE_DOUBTFUL);
-        ++c.m_iDoubtful;
-        i = next(i);
-        continue;
-      }
-      st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
-      st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
-      if (level) {
-        const auto slot = static_cast<std::uint8_t>(i);
-        const auto count = static_cast<std::uint8_t>(c.m_iCount);
-        TWorkerThread* worker = StartWorkerThread(level.get(), child, slot, count);
-        for (int tries = 0; worker == nullptr && tries < 3; ++tries) {
-          if (level->ShouldStop()) return NODE_NO_MATE;
-          worker = StartWorkerThread(level.get(), child, slot, count);
-        }
-        if (worker != nullptr || level->RunningCount() > 0) {
-          int mating = -1;
-          bool pending = worker == nullptr;
-          if (worker == nullptr) mayDecline = false;  // the move is started again later
-          if (worker != nullptr) {
-            const std::uint8_t r = WaitForWorker(level.get(), slot);
-            pending = r == SLOT_PENDING;
-            mating = takeSlot(r, i);
-          }
-          if (mating < 0 && pending) mating = collect(mayDecline && i + 1 < c.m_iCount);
-          if (mating == -2) return NODE_NO_MATE;
-          if (mating >= 0) return mateBySlot(mating);
-          if (worker != nullptr) i = next(i);
-          continue;
-        }
-      }
-      const std::uint8_t r = edgeFirstNode && ShouldTryKingOnEdgeFirstBlack(child)
-                                 ? FindMateBlackToMoveEdgeFirst<NodeKind, LogMoves>(child)
-                                 : FindMateBlackToMove<NodeKind, LogMoves>(child);
-      if (IsSearchInterrupted(b)) {
-        // The answer may rest on the interruption: never used. The move is
-        // searched again once the request is served.
-        interrupted = true;
-        continue;
-      }
-      if (IsMateResult(r)) {
-        if (r == NODE_MATE) LogResult<LogMoves>(child, NODE_MATE);
-        return HandleMate<NodeKind, ProbeRegisters>(b, made, proof);
-      }
-      if (r == NODE_DOUBTFUL) {
-        ++c.m_iDoubtful;
-      } else if (r != NODE_NO_MATE && r != NODE_NOT_KNOWN) {
-        MergeHorizon(st, plies);
-        ++repetitions;
-      }
-      i = next(i);
-    }
-    if (level) {
-      const int mating = collect(false);
-      if (mating == -2) return NODE_NO_MATE;
-      if (mating >= 0) return mateBySlot(mating);
-    }
-    if (!c.m_bPieceByPiece || !NextPieceBatch(b, c)) break;
-  }
-
-  // End of the node: no candidate mated.
-  if (IsSearchInterrupted(b)) return NODE_NO_MATE;
-  // A level worker searched only its share of the moves.
-  const bool mayStore = shared == nullptr;
-  const TSolveControl* control = SolveControlOf(b);
-  const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
-  if (b->m_ucSearchMode < 2 && !safeMode) {
-    std::uint8_t result = NODE_NO_MATE;
-    if (repetitions != 0) {
-      ++c.m_iDoubtful;
-      MergeHorizon(st, plies);
-      result = NODE_REPETITION;
-    } else if (c.m_iDoubtful != 0) {
-      result = NODE_DOUBTFUL;
-    }
-    const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
-    if (!mayStore) {
-    } else if (c.m_iDoubtful != 0) {
-      StoreDoubtful(b, plies);
-      if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
-    } else {
-      StoreCertain(b, plies, false);
-      if (filed) proof.RecordCost(b, 0, 0);
-    }
-    // TODO(White candidate filter): the retry without
-    // SH_DONTLETFIGUREUNBLOCK that the filter's unblock flag asks for.
-    LogResult<LogMoves>(b, result);
-    return result;
-  }
-  const std::uint16_t horizon = plies + 1 < NODE_STACK_SIZE ? st.m_usPlyMaxValues[plies + 1] : 0;
-  if (horizon > plies) {
-    LogResult<LogMoves>(b, NODE_REPETITION);
-    MergeHorizon(st, plies);
-    return NODE_REPETITION;
-  }
-  const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
-  if (horizon == 0 && c.m_iDoubtful == 0) {
-    if (mayStore) StoreCertain(b, plies, false);
-    if (filed) proof.RecordCost(b, 0, 0);
-    LogResult<LogMoves>(b, NODE_NO_MATE);
-    return NODE_NO_MATE;
-  }
-  if (!mayStore) {
-  } else if (b->m_uiSpecialHeuristics != 0) {
-    StoreDoubtful(b, plies);
-    if (filed) proof.RecordCost(b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
-  } else if (c.m_iDoubtful == 0) {
-    StoreCertain(b, plies, false);
-  }
-  LogResult<LogMoves>(b, NODE_DOUBTFUL);
-  return c.m_iDoubtful != 0 || b->m_uiSpecialHeuristics != 0 ? NODE_DOUBTFUL : NODE_NO_MATE;
+  TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters> policy(b, proof);
+  return node_loop::SearchCandidates(policy, c, first);
 }
 
 }  // namespace find_mate
 
 template <int NodeKind, bool LogMoves, bool ProbeRegisters>
 std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
-  return find_mate::SearchWhiteNode<NodeKind, LogMoves, ProbeRegisters>(board, probeTemporaryRegister);
+  return find_mate::SearchWhiteNode<NodeKind, LogMoves, ProbeRegisters>(board, probeTemporaryRegister, nullptr);
+}
+
+template <int NodeKind, bool LogMoves>
+std::uint8_t FindMateOnSharedList(TChessboard* board, TSharedMoveList* shared) {
+  return find_mate::SearchWhiteNode<NodeKind, LogMoves, true>(board, true, shared);
 }
 
 // The instances: the main search's node with and without the moves log,
@@ -591,6 +502,13 @@ template std::uint8_t FindMate<2, true, true>(TChessboard*, bool);
 // Their top-node forms without register probes, for the queen-line test.
 template std::uint8_t FindMate<1, false, false>(TChessboard*, bool);
 template std::uint8_t FindMate<2, false, false>(TChessboard*, bool);
+// The level workers' entries: the probing node of each kind and log switch.
+template std::uint8_t FindMateOnSharedList<0, false>(TChessboard*, TSharedMoveList*);
+template std::uint8_t FindMateOnSharedList<0, true>(TChessboard*, TSharedMoveList*);
+template std::uint8_t FindMateOnSharedList<1, false>(TChessboard*, TSharedMoveList*);
+template std::uint8_t FindMateOnSharedList<1, true>(TChessboard*, TSharedMoveList*);
+template std::uint8_t FindMateOnSharedList<2, false>(TChessboard*, TSharedMoveList*);
+template std::uint8_t FindMateOnSharedList<2, true>(TChessboard*, TSharedMoveList*);
 
 std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
   return FindMate<0, false, true>(board, probeTemporaryRegister);

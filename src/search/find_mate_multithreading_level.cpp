@@ -15,7 +15,6 @@
 #include "platform/spin_wait.h"
 #include "problem/chess_problem.h"
 #include "search/find_mate.h"
-#include "search/find_mate_fan_out.h"
 #include "search/find_mate_thread_params.h"
 #include "search/level_slots.h"
 
@@ -176,8 +175,7 @@ int MultithreadingLevelThreadCount(const TChessboard* node, int count) {
   return std::max(1, std::min({kMaxLevelWorkers, count, static_cast<int>(workers), static_cast<int>(capped)}));
 }
 
-template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateMultithreadingLevel(TChessboard* node, std::uint8_t count, TMove* moves, bool) {
+std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves) {
   // Step 1.
   if (count == 0) return NODE_NO_MATE;
   TSolveControl* control = SolveControlOf(node);
@@ -204,7 +202,7 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, std::uint8_t count, 
     const int failAt = g_FailThreadStartAt.load();
     for (int i = 0; i < threads && started; ++i) {
       TFindMateThreadParams& record = queue[static_cast<std::size_t>(i)];
-      PrepareFindMateWorker(record, node, static_cast<std::int16_t>(base + i), NodeKind, LogMoves, &shared);
+      PrepareFindMateWorker(record, node, static_cast<std::int16_t>(base + i), key, &shared);
       started = i != failAt &&
                 record.m_hThread.Start(FindMateMultithreadingLevelThreadProc, &record, stack, &record.m_uThreadId);
     }
@@ -292,11 +290,3 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, std::uint8_t count, 
   if (failure) std::rethrow_exception(failure);
   return answer;
 }
-
-// The level's own instance and the five beside it.
-template std::uint8_t FindMateMultithreadingLevel<0, false>(TChessboard*, std::uint8_t, TMove*, bool);
-template std::uint8_t FindMateMultithreadingLevel<0, true>(TChessboard*, std::uint8_t, TMove*, bool);
-template std::uint8_t FindMateMultithreadingLevel<1, false>(TChessboard*, std::uint8_t, TMove*, bool);
-template std::uint8_t FindMateMultithreadingLevel<1, true>(TChessboard*, std::uint8_t, TMove*, bool);
-template std::uint8_t FindMateMultithreadingLevel<2, false>(TChessboard*, std::uint8_t, TMove*, bool);
-template std::uint8_t FindMateMultithreadingLevel<2, true>(TChessboard*, std::uint8_t, TMove*, bool);

@@ -12,6 +12,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "platform/critical_section.h"
+#include "search/node_key.h"
 
 // The level's answer when it did not search in parallel: the node searches
 // its list itself.
@@ -24,17 +25,15 @@ inline constexpr int kMaxLevelWorkers = 64;
 // that only one such sequence runs in the process.
 extern TCriticalSection g_LevelSiblingStopLock;
 
-// (node, move count, move list, register probe at entry; the last is not
-// read) -> 1 when a worker proved a mate; 0 when none did, at once for an
+// (node, the key of the node its workers run, move count, move list) -> 1
+// when a worker proved a mate; 0 when none did, at once for an
 // empty list or a stop aimed at the node's slot, and when the level was
 // stopped; else the smallest worker result as a signed byte (253 with the
 // largest bound of those workers kept at the node's ply); 128 when the
 // workers could not all be started (nothing was searched).
 // A worker whose search threw ends the level: the others are stopped, and
 // the exception is thrown again on the caller's thread.
-template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateMultithreadingLevel(TChessboard* node, std::uint8_t count, TMove* moves,
-                                         bool probeTemporaryRegister);
+std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves);
 
 // The number of workers the level starts for the node and count.
 int MultithreadingLevelThreadCount(const TChessboard* node, int count);

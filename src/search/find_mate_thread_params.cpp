@@ -7,7 +7,7 @@
 #include "board/solve_control.h"
 #include "platform/spin_wait.h"
 #include "search/find_mate.h"
-#include "search/find_mate_fan_out.h"
+#include "search/worker_nodes.h"
 
 TFindMateThreadParams::TFindMateThreadParams() {
   // As the level's protocol has it: set by exchange, so that a worker that
@@ -52,7 +52,7 @@ void TFindMateWorkerQueue::RemoveLast() {
 }
 
 void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* node, std::int16_t workerId,
-                           std::int32_t nodeKind, bool logMoves, TSharedMoveList* sharedList) {
+                           const TNodeKey& key, TSharedMoveList* sharedList) {
   record.m_pWorkerBoard = new TChessboard(*node);
   record.m_pWorkerBoard->m_pSearchContext = nullptr;
   TSearchContext* clone = CloneSearchContext(node->m_pSearchContext, record.m_pWorkerBoard);
@@ -64,8 +64,7 @@ void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* nod
   start->m_pSearchContext = clone;
   record.m_pStartBoard = start;
   record.m_shWorkerId = workerId;
-  record.m_nNodeKind = nodeKind;
-  record.m_bLogMoves = logMoves ? 1 : 0;
+  record.m_Key = key;
   record.m_pSharedMoveList = sharedList;
 }
 
@@ -84,36 +83,30 @@ void LowerOwnStop(TChessboard* start) {
 
 void FindMateMultithreadingLevelThreadProc(void* params) {
   auto* record = static_cast<TFindMateThreadParams*>(params);
-  // Step 1.
+  // Step 1: wait to be released, or leave.
   std::int8_t state;
   while ((state = record->m_cState.load()) == WORKER_WAIT) std::this_thread::yield();
   if (state == WORKER_LEAVE) return;
   record->m_cState.exchange(WORKER_RUNNING);
 
-  // Step 2.
+  // Step 2: the clone takes the top of the line as its root node.
   TChessboard* start = record->m_pStartBoard;
   TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
-  st.m_ucHandOverMode = 3;
-  st.m_pSharedMoveList = record->m_pSharedMoveList;
   TChessboard* top = start;
   while (top->m_pParent != nullptr) top = top->m_pParent;
   st.m_pRootNode = top;
 
-  // Step 3.
+  // Step 3: run the key's node on the shared list.
   std::uint8_t result = 0;
   try {
-    if (const TFindMateWorkerNode node = FindMateWorkerNode(record->m_nNodeKind, record->m_bLogMoves != 0))
-      result = node(start, true);
+    if (const TWorkerNode node = WorkerNodeOf(record->m_Key)) result = node(start, record->m_pSharedMoveList);
   } catch (...) {
     record->m_pException = std::current_exception();
     result = NODE_DOUBTFUL;
   }
-  // The node clears the mode when it takes the list; a worker that ran no
-  // node must not leave it behind either.
-  st.m_ucHandOverMode = 0;
-  st.m_pSharedMoveList = nullptr;
 
-  // Steps 4 and 5.
+  // Step 4: lower the node's own stop, then publish the bound, the result
+  // and the state.
   LowerOwnStop(start);
   // A node that answers 253 leaves its horizon one ply above its own.
   const int above = std::min<int>(start->m_usPliesLeft + 1, NODE_STACK_SIZE - 1);

@@ -16,6 +16,7 @@
 #include "board/chessboard.h"
 #include "board/shared_move_list.h"
 #include "platform/worker_thread.h"
+#include "search/node_key.h"
 
 // The record's state.
 inline constexpr std::int8_t WORKER_WAIT = -1;   // created: the worker waits to be released
@@ -39,10 +40,9 @@ struct TFindMateThreadParams {
   std::atomic<std::int8_t> m_cState{WORKER_WAIT};
   std::uint32_t m_uThreadId = 0;
   TWorkerThread m_hThread;
-  std::uint8_t m_bLogMoves = 0;    // run the node instance that writes the moves log
-  std::int32_t m_nNodeKind = 0;    // 0 main node, 1 defence analysis, 2 light node
-  std::int16_t m_shWorkerId = -1;  // the worker's slot id, as its context has it
-  TSharedMoveList* m_pSharedMoveList = nullptr;
+  TNodeKey m_Key;                                // the node the worker runs
+  std::int16_t m_shWorkerId = -1;                // the worker's slot id, as its context has it
+  TSharedMoveList* m_pSharedMoveList = nullptr;  // handed to the worker's node as its argument
   // What the worker's search threw, for the level to throw again on its own
   // thread; the result is then 255 (doubtful), which proves nothing.
   std::exception_ptr m_pException;
@@ -76,16 +76,15 @@ class TFindMateWorkerQueue {
 // Fills record for a worker of the level at node: a worker board with a
 // clone of the node's search context, the node copied into the clone's
 // stack slot for the node's plies plus one as the start board, the slot id
-// in the clone and in the record, the node kind, the log switch and the
-// shared list. Throws when memory runs out (the record keeps what it got,
+// in the clone and in the record, the key of the node to run and the shared
+// list. Throws when memory runs out (the record keeps what it got,
 // and Remove frees it).
 void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* node, std::int16_t workerId,
-                           std::int32_t nodeKind, bool logMoves, TSharedMoveList* sharedList);
+                           const TNodeKey& key, TSharedMoveList* sharedList);
 
 // The worker: waits (yielding) until the level releases it, leaves at once
-// when told to, runs the node instance of its record's kind and log switch
-// on the start board with the temporary-register probe at entry allowed
-// (a kind without an instance answers 0 without searching), lowers a stop
+// when told to, runs the node of its record's key on the start board and
+// the shared list (a key without a node answers 0 without searching), lowers a stop
 // the search raised for its own slot, then publishes the per-ply result,
 // the result and the state 0. The argument is the worker's record. Nothing
 // is thrown out of it: an exception of the search is kept in the record.

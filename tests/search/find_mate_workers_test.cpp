@@ -1,5 +1,5 @@
 // The workers of the generic node's multithreading levels: their records
-// and queue, what a worker runs for its record, the fan-out instances, and
+// and queue, what a worker runs for its record's key, the node keys, and
 // the rules by which a node hands its moves off.
 
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 #include "problem/chess_problem.h"
 #include "reference_check.h"
 #include "search/find_mate.h"
-#include "search/find_mate_fan_out.h"
 #include "search/find_mate_hand_off.h"
 #include "search/find_mate_thread_params.h"
+#include "search/worker_nodes.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ TEST(FindMateWorkerQueue, FreshRecordsAndRemovalOfBareOnes) {
     EXPECT_EQ(r.m_pSharedMoveList, nullptr);
     EXPECT_FALSE(r.m_hThread.IsOpen());
     EXPECT_EQ(r.m_uThreadId, 0u);
-    EXPECT_EQ(r.m_bLogMoves, 0);
-    EXPECT_EQ(r.m_nNodeKind, 0);
+    EXPECT_EQ(r.m_Key, TNodeKey{});  // the main node, no moves log
   }
   // Records never got a board or a thread: removing them frees nothing,
   // and the records before them stay where they are.
@@ -81,7 +80,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   TFindMateThreadParams& r = queue[0];
-  PrepareFindMateWorker(r, root.get(), 7, 0, true, &shared);
+  PrepareFindMateWorker(r, root.get(), 7, kGenericNodeKey<0, true>, &shared);
   ASSERT_NE(r.m_pWorkerBoard, nullptr);
   TSearchContext* clone = r.m_pWorkerBoard->m_pSearchContext;
   ASSERT_NE(clone, nullptr);
@@ -91,7 +90,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   EXPECT_EQ(std::memcmp(r.m_pStartBoard->m_ucSquares, root->m_ucSquares, 64), 0);
   EXPECT_EQ(clone->m_State->m_shSlotId, 7);
   EXPECT_EQ(r.m_shWorkerId, 7);
-  EXPECT_EQ(r.m_bLogMoves, 1);
+  EXPECT_EQ(r.m_Key, (kGenericNodeKey<0, true>));
   EXPECT_EQ(r.m_pSharedMoveList, &shared);
 
   r.m_cState.exchange(WORKER_RUNNING);
@@ -99,7 +98,6 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   EXPECT_EQ(r.m_cState.load(), WORKER_DONE);
   EXPECT_EQ(r.m_cResult.load(), 1);  // Ra8 mates
   EXPECT_EQ(root->m_pSearchContext->m_State->m_shSlotId, 0);
-  EXPECT_EQ(clone->m_State->m_ucHandOverMode, 0);
 }
 
 // Whatever state the workers reached, the queue's end waits for their
@@ -113,7 +111,7 @@ TEST(FindMateWorkerQueue, DestructionEndsEveryWorker) {
     TFindMateWorkerQueue queue;
     queue.Resize(3);
     for (std::size_t i = 0; i < 3; ++i) {
-      PrepareFindMateWorker(queue[i], root.get(), static_cast<std::int16_t>(i + 1), 0, false, &shared);
+      PrepareFindMateWorker(queue[i], root.get(), static_cast<std::int16_t>(i + 1), kGenericNodeKey<0, false>, &shared);
       ASSERT_TRUE(queue[i].m_hThread.Start(FindMateMultithreadingLevelThreadProc, &queue[i], kWorkerStack,
                                            &queue[i].m_uThreadId));
       EXPECT_NE(queue[i].m_uThreadId, 0u);
@@ -136,7 +134,7 @@ bool WorkerMates(TChessboard* b) {
   FillShared(shared, b);
   TFindMateWorkerQueue queue;
   queue.Resize(1);
-  PrepareFindMateWorker(queue[0], b, 1, 0, false, &shared);
+  PrepareFindMateWorker(queue[0], b, 1, kGenericNodeKey<0, false>, &shared);
   b->m_ucSearchMode = mode;
   EXPECT_TRUE(queue[0].m_hThread.Start(FindMateMultithreadingLevelThreadProc, &queue[0], kWorkerStack));
   queue[0].m_cState.exchange(WORKER_RUNNING);
@@ -153,20 +151,29 @@ TEST(FindMateWorkerQueue, WorkerAgreesWithTheReference) {
   EXPECT_GT(mates, 120 / refcheck::kScale / 3);
 }
 
+// Every generic key finds the probing node of its own kind and log switch;
+// a key without an instance finds none.
 TEST(FindMateWorkerQueue, NodeKindsAndTheirNodes) {
-  EXPECT_EQ(FindMateWorkerNode(0, false), (&FindMate<0, false, true>));
-  EXPECT_EQ(FindMateWorkerNode(0, true), (&FindMate<0, true, true>));
-  EXPECT_EQ(FindMateWorkerNode(1, false), (&FindMate<1, false, true>));
-  EXPECT_EQ(FindMateWorkerNode(2, true), (&FindMate<2, true, true>));
-  EXPECT_EQ(FindMateWorkerNode(3, false), nullptr);
-  EXPECT_EQ(FindMateWorkerNode(-1, true), nullptr);
+  EXPECT_EQ(WorkerNodeOf(kGenericNodeKey<0, false>), (&FindMateOnSharedList<0, false>));
+  EXPECT_EQ(WorkerNodeOf(kGenericNodeKey<0, true>), (&FindMateOnSharedList<0, true>));
+  EXPECT_EQ(WorkerNodeOf(kGenericNodeKey<1, false>), (&FindMateOnSharedList<1, false>));
+  EXPECT_EQ(WorkerNodeOf(kGenericNodeKey<1, true>), (&FindMateOnSharedList<1, true>));
+  EXPECT_EQ(WorkerNodeOf(kGenericNodeKey<2, false>), (&FindMateOnSharedList<2, false>));
+  EXPECT_EQ(WorkerNodeOf(kGenericNodeKey<2, true>), (&FindMateOnSharedList<2, true>));
+  EXPECT_EQ(WorkerNodeOf(TNodeKey{TNodeFamily::Generic, 3}), nullptr);
+  EXPECT_EQ(WorkerNodeOf(TNodeKey{TNodeFamily::Generic, 255, true}), nullptr);
+  // A forced-mate parameter on a generic key, or a forced-mate key, names
+  // no generic node.
+  EXPECT_EQ(WorkerNodeOf(TNodeKey{TNodeFamily::Generic, 0, false, 3}), nullptr);
+  TNodeKey forced{TNodeFamily::ForcedMate, 0, false, 3, true, 1, 2, 5};
+  EXPECT_EQ(WorkerNodeOf(forced), nullptr);
 
   // A kind outside 0 to 2 answers 0 without searching, even where White
   // mates.
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
   TFindMateWorkerQueue queue;
   queue.Resize(1);
-  PrepareFindMateWorker(queue[0], root.get(), 1, 3, false, nullptr);
+  PrepareFindMateWorker(queue[0], root.get(), 1, TNodeKey{TNodeFamily::Generic, 3}, nullptr);
   const std::uint64_t before = queue[0].m_pStartBoard->m_pSearchContext->m_State->m_ullOwnPositionCount;
   queue[0].m_cState.exchange(WORKER_RUNNING);
   FindMateMultithreadingLevelThreadProc(&queue[0]);
@@ -188,7 +195,7 @@ TEST(FindMateWorkerQueue, WorkerLowersOnlyItsOwnStop) {
     AttachSolveControl(root.get(), &control);
     TFindMateWorkerQueue queue;
     queue.Resize(1);
-    PrepareFindMateWorker(queue[0], root.get(), 5, 0, false, nullptr);
+    PrepareFindMateWorker(queue[0], root.get(), 5, kGenericNodeKey<0, false>, nullptr);
     SetSearchStatus(&control, SEARCH_STOP, c.target);
     queue[0].m_pStartBoard->m_pSearchContext->m_State->m_bSelfStopRequested = true;
     queue[0].m_cState.exchange(WORKER_RUNNING);
@@ -211,7 +218,7 @@ TEST(FindMateWorkerQueue, WorkerKeepsTheExceptionOfItsSearch) {
   root->m_pSearchContext->m_pHooks = &hooks;
   TFindMateWorkerQueue queue;
   queue.Resize(1);
-  PrepareFindMateWorker(queue[0], root.get(), 1, 0, false, nullptr);
+  PrepareFindMateWorker(queue[0], root.get(), 1, kGenericNodeKey<0, false>, nullptr);
   ASSERT_TRUE(queue[0].m_hThread.Start(FindMateMultithreadingLevelThreadProc, &queue[0], kWorkerStack));
   queue[0].m_cState.exchange(WORKER_RUNNING);
   WaitUntilDone(queue[0]);
@@ -220,21 +227,21 @@ TEST(FindMateWorkerQueue, WorkerKeepsTheExceptionOfItsSearch) {
   EXPECT_THROW(std::rethrow_exception(queue[0].m_pException), std::runtime_error);
 }
 
-// Each instance writes its caller's kind and log switch, so the workers run
+// Each instance's key names its kind and log switch, so the workers run
 // the probing node of the caller's family, also below a node without
 // register probes.
 TEST(FindMateFanOut, InstancesWriteTheirCallersKindAndLog) {
-  EXPECT_EQ((TFanOutRecordValues<0, false>::kNodeKind), 0);
-  EXPECT_FALSE((TFanOutRecordValues<0, false>::kLogMoves));
-  EXPECT_EQ((TFanOutRecordValues<0, true>::kNodeKind), 0);
-  EXPECT_TRUE((TFanOutRecordValues<0, true>::kLogMoves));
-  EXPECT_EQ((TFanOutRecordValues<1, false>::kNodeKind), 1);
-  EXPECT_TRUE((TFanOutRecordValues<1, true>::kLogMoves));
-  EXPECT_EQ((TFanOutRecordValues<2, false>::kNodeKind), 2);
-  EXPECT_TRUE((TFanOutRecordValues<2, true>::kLogMoves));
-  using TBareNodeLevel = TFanOutRecordValues<0, false>;  // the level of FindMateWithoutRegisterProbes
-  EXPECT_EQ(FindMateWorkerNode(TBareNodeLevel::kNodeKind, TBareNodeLevel::kLogMoves), (&FindMate<0, false, true>));
-  EXPECT_NE(FindMateWorkerNode(TBareNodeLevel::kNodeKind, TBareNodeLevel::kLogMoves), (&FindMate<0, false, false>));
+  EXPECT_EQ((kGenericNodeKey<0, false>.m_ucKind), 0);
+  EXPECT_FALSE((kGenericNodeKey<0, false>.m_bLogMoves));
+  EXPECT_EQ((kGenericNodeKey<0, true>.m_ucKind), 0);
+  EXPECT_TRUE((kGenericNodeKey<0, true>.m_bLogMoves));
+  EXPECT_EQ((kGenericNodeKey<1, false>.m_ucKind), 1);
+  EXPECT_TRUE((kGenericNodeKey<1, true>.m_bLogMoves));
+  EXPECT_EQ((kGenericNodeKey<2, false>.m_ucKind), 2);
+  EXPECT_TRUE((kGenericNodeKey<2, true>.m_bLogMoves));
+  // The level of FindMateWithoutRegisterProbes runs the probing node.
+  const TNodeKey bareNodeLevel = kGenericNodeKey<0, false>;
+  EXPECT_EQ(WorkerNodeOf(bareNodeLevel), (&FindMateOnSharedList<0, false>));
 }
 
 // A node of a solve with two multithreading levels and six scheduler

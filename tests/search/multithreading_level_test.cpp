@@ -39,7 +39,7 @@ std::uint8_t RunLevel(TChessboard* b, int threads) {
   const std::uint8_t mode = b->m_ucSearchMode;
   st.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
   b->m_ucSearchMode = 2;  // no heuristics: every answer is certain
-  const std::uint8_t r = FindMateMultithreadingLevel<0, false>(b, static_cast<std::uint8_t>(n), moves, true);
+  const std::uint8_t r = FindMateMultithreadingLevel(b, kGenericNodeKey<0, false>, static_cast<std::uint8_t>(n), moves);
   b->m_ucSearchMode = mode;
   st.m_ucWorkersPerLevel = workers;
   return r;
@@ -136,7 +136,7 @@ class DeepLevel : public ::testing::Test {
   std::uint8_t Level() {
     TMove moves[materef::kMoveRoom];
     const int n = materef::LegalMoves(m_Root.get(), moves);
-    return FindMateMultithreadingLevel<0, false>(m_Root.get(), static_cast<std::uint8_t>(n), moves, true);
+    return FindMateMultithreadingLevel(m_Root.get(), kGenericNodeKey<0, false>, static_cast<std::uint8_t>(n), moves);
   }
 
   TRootBoard m_Root;

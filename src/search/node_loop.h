@@ -1,0 +1,323 @@
+#pragma once
+// The candidate loop of a White-to-move node, written once: the node's
+// moves are tried in turn until one mates, the control block is polled
+// before each, and what the children answered decides the node's verdict.
+//
+// The loop is a template over a node policy and a strategy, both resolved
+// at compile time (no virtual call, no std::function per move):
+// - the policy says how a move's child is searched and what its answer
+//   does (a mate's store, log and proof count), which moves are skipped or
+//   rejected, where more moves come from, and the store rule that ends a
+//   node in which nothing mated;
+// - the strategy says who searches a move: the node itself (serial), or a
+//   scheduler level's worker, one running at a time. The third strategy,
+//   the hand-off, gives the whole list to a multithreading level before any
+//   move is tried; SearchCandidates picks among the three.
+//
+// A policy provides:
+//   static constexpr std::uint32_t kPauseStepMs;      sleep step while paused
+//   static constexpr bool kMarksMoveBeforeMaking;     the ply's move index is
+//                                                     published before the move is made
+//   TChessboard* Node() const;
+//   void OnMoveStart();                               before the poll of each move
+//   bool Skips(TMove move);                           not searched, so doubtful
+//   bool Admits(TChessboard* child, TMove made);      false: rejected after making, doubtful
+//   TMoveStep SearchMove(TNodeCandidates& c, TChessboard* child, TMove made);
+//   std::uint8_t Mate(TMove move);                    the node's answer once move mates
+//   bool NextBatch(TNodeCandidates& c);               more moves (piece by piece)
+//   std::uint8_t Conclude(TNodeCandidates& c);        no move mated: verdict and store
+// and, for the parallel strategies:
+//   static constexpr TNodeKey kKey;                   the node its level workers run
+//   static constexpr TSchedulerLevel::TBlackSearch kPlainBlackSearch, kEdgeFirstBlackSearch;
+//   std::uint8_t SearchChild(TChessboard* child);     the Black-to-move search
+//   void LogChildMate(const TChessboard* child, std::uint8_t result);
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "board/shared_move_list.h"
+#include "search/find_mate.h"
+#include "search/find_mate_hand_off.h"
+#include "search/find_mate_internals.h"
+#include "search/find_mate_multithreading_level.h"
+#include "search/node_control.h"
+#include "search/scheduler_level.h"
+#include "search/solve_state.h"
+
+namespace node_loop {
+
+// Room for every pseudo-legal move of one side, with a man's worth to spare.
+inline constexpr int kCandidateRoom = MAX_MOVES + 32;
+
+// The candidate list of a node and how it is walked.
+struct TNodeCandidates {
+  TMove m_List[kCandidateRoom];
+  int m_iCount = 0;
+  bool m_bPieceByPiece = false;  // more pieces may follow the current batch
+  int m_iCursor = 0;
+  int m_iDoubtful = 0;     // moves left out or answered doubtfully
+  int m_iRepetitions = 0;  // children that answered with a repetition
+  // A level worker's list: the node searches only the moves it takes from
+  // it, and stores no verdict of its own.
+  TSharedMoveList* m_pShared = nullptr;
+};
+
+// The index after i: the shared list's next one in a level worker.
+inline int NextIndex(TNodeCandidates& c, int i) {
+  return c.m_pShared != nullptr ? static_cast<int>(TakeNextMoveIndex(*c.m_pShared)) : i + 1;
+}
+
+// What a strategy did with one move.
+enum class TStep : std::uint8_t {
+  Next,         // go on with the next index
+  Again,        // try the same index again (its worker could not start)
+  Interrupted,  // the child's answer may rest on an interruption: search it again once served
+  Answer,       // the node answers m_ucAnswer
+};
+struct TMoveStep {
+  TStep m_Step;
+  std::uint8_t m_ucAnswer = NODE_NO_MATE;
+};
+
+// The node searches the move itself: the policy's Black-to-move search,
+// its answer combined into the node's counts.
+template <class Policy>
+TMoveStep SearchSerially(Policy& policy, TNodeCandidates& c, TChessboard* child, TMove made) {
+  TChessboard* const b = policy.Node();
+  const std::uint8_t r = policy.SearchChild(child);
+  if (IsSearchInterrupted(b)) return {TStep::Interrupted};
+  if (IsMateResult(r)) {
+    policy.LogChildMate(child, r);
+    return {TStep::Answer, policy.Mate(made)};
+  }
+  if (r == NODE_DOUBTFUL) {
+    ++c.m_iDoubtful;
+  } else if (r != NODE_NO_MATE && r != NODE_NOT_KNOWN) {
+    find_mate::MergeHorizon(find_mate::StateOf(b), b->m_usPliesLeft);
+    ++c.m_iRepetitions;
+  }
+  return {TStep::Next};
+}
+
+struct TSerialStrategy {
+  template <class Policy>
+  TMoveStep Search(Policy& policy, TNodeCandidates& c, int, TChessboard* child, TMove made) {
+    return policy.SearchMove(c, child, made);
+  }
+  // After each batch: nothing is left to collect.
+  template <class Policy>
+  bool EndBatch(Policy&, TNodeCandidates&, std::uint8_t&) {
+    return false;
+  }
+};
+
+// Beyond the multithreading levels a deep node lets a scheduler level's
+// workers search its moves, one running at a time; a move whose worker
+// cannot start while none runs is searched by the node itself.
+class TSchedulerStrategy {
+ public:
+  explicit TSchedulerStrategy(std::unique_ptr<TSchedulerLevel> level) : m_pLevel(std::move(level)) {}
+
+  template <class Policy>
+  TMoveStep Search(Policy& policy, TNodeCandidates& c, int i, TChessboard* child, TMove made) {
+    TSchedulerLevel* const level = m_pLevel.get();
+    const auto slot = static_cast<std::uint8_t>(i);
+    const auto count = static_cast<std::uint8_t>(c.m_iCount);
+    TWorkerThread* worker = StartWorkerThread(level, child, slot, count);
+    for (int tries = 0; worker == nullptr && tries < kStartTries; ++tries) {
+      if (level->ShouldStop()) return {TStep::Answer, NODE_NO_MATE};
+      worker = StartWorkerThread(level, child, slot, count);
+    }
+    if (worker == nullptr && level->RunningCount() == 0) return policy.SearchMove(c, child, made);
+    int mating = kNoMatingSlot;
+    bool pending = worker == nullptr;
+    if (worker == nullptr) m_bMayDecline = false;  // the move is started again later
+    if (worker != nullptr) {
+      const std::uint8_t r = WaitForWorker(level, slot);
+      pending = r == SLOT_PENDING;
+      mating = TakeSlot(policy, c, r, i);
+    }
+    if (mating < 0 && pending) mating = Collect(policy, c, m_bMayDecline && i + 1 < c.m_iCount);
+    if (mating == kGiveUp) return {TStep::Answer, NODE_NO_MATE};
+    if (mating >= 0) return {TStep::Answer, policy.Mate(c.m_List[mating])};
+    return {worker != nullptr ? TStep::Next : TStep::Again};
+  }
+
+  // After each batch the node waits for every started move.
+  template <class Policy>
+  bool EndBatch(Policy& policy, TNodeCandidates& c, std::uint8_t& answer) {
+    const int mating = Collect(policy, c, false);
+    if (mating == kGiveUp) {
+      answer = NODE_NO_MATE;
+      return true;
+    }
+    if (mating >= 0) {
+      answer = policy.Mate(c.m_List[mating]);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kStartTries = 3;
+  static constexpr int kNoMatingSlot = -1;
+  static constexpr int kGiveUp = -2;
+
+  // A collected answer of slot s: the slot whose move mates, or -1.
+  template <class Policy>
+  int TakeSlot(Policy& policy, TNodeCandidates& c, std::uint8_t rs, int s) {
+    const int f = m_pLevel->MatingSlot();
+    if (f != 0 && rs != NODE_MATE) return f - 1;
+    if (rs == NODE_NO_MATE || rs == SLOT_PENDING) return kNoMatingSlot;
+    if (IsMateResult(rs)) return s;
+    if (rs == NODE_DOUBTFUL) {
+      ++c.m_iDoubtful;
+    } else {
+      TChessboard* const b = policy.Node();
+      TSearchStatePlain& st = find_mate::StateOf(b);
+      const std::uint16_t plies = b->m_usPliesLeft;
+      const std::uint16_t h = WaitForWorkerResult(m_pLevel.get(), static_cast<std::uint8_t>(s));
+      if (h > st.m_usPlyMaxValues[plies]) st.m_usPlyMaxValues[plies] = h;
+      find_mate::MergeHorizon(st, plies);
+      ++c.m_iRepetitions;
+    }
+    return kNoMatingSlot;
+  }
+
+  // Collects slots until none is left to wait on: -1, or the mating slot;
+  // -2 when the node must give up.
+  template <class Policy>
+  int Collect(Policy& policy, TNodeCandidates& c, bool decline) {
+    const TChessboard* const b = policy.Node();
+    for (;;) {
+      if (LoadPauseByte(find_mate::StateOf(b)) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP)
+        return kGiveUp;
+      const std::uint16_t s = m_pLevel->PickFinishedSlot(decline);
+      if (s == NO_SLOT) return kNoMatingSlot;
+      const int mating = TakeSlot(policy, c, WaitForWorker(m_pLevel.get(), static_cast<std::uint8_t>(s)), s);
+      if (mating >= 0) return mating;
+    }
+  }
+
+  std::unique_ptr<TSchedulerLevel> m_pLevel;
+  bool m_bMayDecline = true;
+};
+
+// The move the loop at plies searches, for the progress display.
+inline void MarkMove(TSearchStatePlain& st, std::uint16_t plies, int i) {
+  st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
+  st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
+}
+
+// The loop itself, from index first of the current batch; then the next
+// batches, then the policy's conclusion.
+template <class Policy, class Strategy>
+std::uint8_t WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates& c, int first) {
+  TChessboard* const b = policy.Node();
+  TSearchStatePlain& st = find_mate::StateOf(b);
+  const std::uint16_t plies = b->m_usPliesLeft;
+  for (;;) {
+    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(c.m_iCount);
+    st.m_pPlyMoveList[plies] = c.m_List;
+    bool interrupted = false;
+    for (int i = first; i < c.m_iCount;) {
+      policy.OnMoveStart();
+      switch (PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, Policy::kPauseStepMs, nullptr,
+                             &c.m_iDoubtful)) {
+        case TNodePoll::Stop:
+          return NODE_NO_MATE;
+        case TNodePoll::Unwind:
+          return RequestPlies(b) == plies + 1 ? NODE_MATE : NODE_NO_MATE;
+        case TNodePoll::GoOn:
+          break;
+      }
+      interrupted = false;
+      const TMove move = c.m_List[i];
+      if (policy.Skips(move)) {
+        ++c.m_iDoubtful;
+        i = NextIndex(c, i);
+        continue;
+      }
+      TChessboard* child = find_mate::MakeChildCopy(b);
+      TMove made = move;
+      if constexpr (Policy::kMarksMoveBeforeMaking) MarkMove(st, plies, i);
+      if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) {
+        i = NextIndex(c, i);
+        continue;
+      }
+      if (!policy.Admits(child, made)) {
+        ++c.m_iDoubtful;
+        i = NextIndex(c, i);
+        continue;
+      }
+      if constexpr (!Policy::kMarksMoveBeforeMaking) MarkMove(st, plies, i);
+      const TMoveStep step = strategy.Search(policy, c, i, child, made);
+      switch (step.m_Step) {
+        case TStep::Next:
+          i = NextIndex(c, i);
+          break;
+        case TStep::Again:
+          break;
+        case TStep::Interrupted:
+          interrupted = true;
+          break;
+        case TStep::Answer:
+          return step.m_ucAnswer;
+      }
+    }
+    std::uint8_t answer = NODE_NO_MATE;
+    if (strategy.EndBatch(policy, c, answer)) return answer;
+    if (!c.m_bPieceByPiece || !policy.NextBatch(c)) break;
+  }
+  return policy.Conclude(c);
+}
+
+// Step 1 of the hand-off: a node near the root gives its whole list to a
+// multithreading level, whose workers run the policy's node on it; the
+// level's answer stands unless it did not search (LEVEL_NOT_PARALLEL).
+template <class Policy>
+[[gnu::noinline]] std::uint8_t HandOff(Policy& policy, TNodeCandidates& c) {
+  TChessboard* const b = policy.Node();
+  std::uint8_t r = FindMateMultithreadingLevel(b, Policy::kKey, static_cast<std::uint8_t>(c.m_iCount), c.m_List);
+  if (r == NODE_REPETITION) {
+    find_mate::MergeHorizon(find_mate::StateOf(b), b->m_usPliesLeft);
+    return NODE_REPETITION;
+  }
+  // The workers knew nothing of moves the generation left out.
+  if (r == NODE_NO_MATE && c.m_iDoubtful != 0 && !IsSearchInterrupted(b)) r = NODE_DOUBTFUL;
+  return r;
+}
+
+// The scheduler strategy's walk, out of line: the serial walk of every
+// other node keeps its frame small.
+template <class Policy>
+[[gnu::noinline]] std::uint8_t WalkWithScheduler(Policy& policy, TNodeCandidates& c, int first,
+                                                 std::unique_ptr<TSchedulerLevel> level) {
+  level->SetBlackSearches(Policy::kPlainBlackSearch, Policy::kEdgeFirstBlackSearch);
+  TSchedulerStrategy strategy(std::move(level));
+  return WalkCandidates(policy, strategy, c, first);
+}
+
+// The node's candidates, searched by the strategy that applies: the
+// hand-off to a multithreading level, a scheduler level, or the node alone.
+template <class Policy>
+std::uint8_t SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
+  TChessboard* const b = policy.Node();
+  if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, c.m_pShared != nullptr)) {
+    const std::uint8_t r = HandOff(policy, c);
+    if (r != LEVEL_NOT_PARALLEL) return r;
+  }
+  if (c.m_pShared == nullptr && !c.m_bPieceByPiece && c.m_iCount >= 2 && ShouldOpenSchedulerLevel(b, 0)) {
+    if (LoadPauseByte(find_mate::StateOf(b)) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP)
+      return NODE_NO_MATE;
+    if (std::unique_ptr<TSchedulerLevel> level = OpenSchedulerLevel(b, 0))
+      return WalkWithScheduler(policy, c, first, std::move(level));
+  }
+  TSerialStrategy serial;
+  return WalkCandidates(policy, serial, c, first);
+}
+
+}  // namespace node_loop
