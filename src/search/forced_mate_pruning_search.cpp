@@ -18,6 +18,7 @@
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
 #include "search/node_control.h"
+#include "search/node_loop.h"
 #include "search/position_repetition.h"
 #include "search/quicker_mate_probes.h"
 #include "search/reply_scorer_services.h"
@@ -35,7 +36,6 @@ constexpr std::uint16_t kProbeCap = 11;
 constexpr std::uint16_t kSmallProbeCap = 3;
 constexpr std::uint16_t kScorerPlies = 4;
 constexpr std::uint16_t kSpecialHeuristicsPlies = 12;
-constexpr std::uint32_t kPauseStepMs = 10;
 constexpr std::uint32_t kBlockedFigureHeuristics = 0x80044;
 constexpr std::uint32_t kBlockedFigureReplacement = 0x2004000;
 constexpr std::uint32_t kSkipWorstPlies = 13;
@@ -212,6 +212,40 @@ TMoveResult JudgeWhiteMove(TChessboard* b, TChessboard* child, TMove white, std:
   return TMoveResult::kMates;
 }
 
+// The pruning search's side of the candidate loop: every move is judged by
+// its Black replies; an interruption ends the node.
+class TPruningNodePolicy {
+ public:
+  static constexpr std::uint32_t kPauseStepMs = 10;
+  static constexpr bool kMarksMoveBeforeMaking = true;
+
+  TPruningNodePolicy(TChessboard* b, std::uint16_t limit) : m_pNode(b), m_usLimit(limit) {}
+
+  TChessboard* Node() const { return m_pNode; }
+  void OnMoveStart() const {}
+  bool Skips(TMove) const { return false; }
+  bool Admits(TChessboard*, TMove) const { return true; }
+
+  node_loop::TMoveStep SearchMove(node_loop::TNodeCandidates&, TChessboard* child, TMove made) const {
+    switch (JudgeWhiteMove(m_pNode, child, made, m_usLimit)) {
+      case TMoveResult::kMates:
+        return {node_loop::TStep::Answer, kMate};
+      case TMoveResult::kInterrupted:
+        return {node_loop::TStep::Answer, kNoMate};
+      case TMoveResult::kFails:
+        break;
+    }
+    return {node_loop::TStep::Next};
+  }
+
+  bool NextBatch(node_loop::TNodeCandidates&) const { return false; }
+  std::uint8_t Conclude(node_loop::TNodeCandidates&) const { return kNoMate; }
+
+ private:
+  TChessboard* m_pNode;
+  std::uint16_t m_usLimit;
+};
+
 }  // namespace
 
 std::uint8_t FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit) {
@@ -228,48 +262,21 @@ std::uint8_t FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit)
   const std::uint8_t level = CandidateLevel(b);
   ReportProgress(b);
   if (QuickerMateProbe(b, plies)) return kMate;
-  // Step 7.
-  TMove list[MAX_MOVES];
-  std::uint8_t count = GenerateWhiteCandidatesForLevel<false>(b, level, list, false);
+  // Step 7: the forcing candidates, filtered by the special heuristics
+  // far enough from the leaves.
+  node_loop::TNodeCandidates c;
+  c.m_iCount = GenerateWhiteCandidatesForLevel<false>(b, level, c.m_List, false);
   if (std::min(plies, left) > kSpecialHeuristicsPlies) {
     std::uint32_t found = 0;
     std::uint8_t filterByte = 0;
-    count = SearchHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, count, list, &found, &filterByte);
+    c.m_iCount = SearchHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
+                                                                   &found, &filterByte);
     if (found != 0) return kMate;
   }
   // Step 8: the hand-off to the multithreading level needs a limit above
   // 0x3FFF, which no caller passes; the moves are searched here.
-  // Step 9.
-  TSearchStatePlain& st = StateOf(b);
-  st.m_ucPlyMoveCount[left] = count;
-  st.m_pPlyMoveList[left] = list;
-  for (int i = 0; i < count;) {
-    switch (PollBeforeMove(b, left, list, count, i, false, kPauseStepMs)) {
-      case TNodePoll::Stop:
-        return kNoMate;
-      case TNodePoll::Unwind:
-        // Only to unwind: the parent drops it as interrupted.
-        return RequestPlies(b) == left + 1 ? kMate : kNoMate;
-      case TNodePoll::GoOn:
-        break;
-    }
-    if (i >= count) break;
-    TChessboard* child = ChildSlotOf(b);
-    *child = *b;
-    child->m_pParent = b;
-    TMove move = list[i];
-    st.m_ucPlyMoveIndex[left] = static_cast<std::uint8_t>(i);
-    st.m_ucPlyReportedMoveIndex[left] = static_cast<std::uint8_t>(i);
-    ++i;
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    switch (JudgeWhiteMove(b, child, move, limit)) {
-      case TMoveResult::kMates:
-        return kMate;
-      case TMoveResult::kInterrupted:
-        return kNoMate;
-      case TMoveResult::kFails:
-        break;
-    }
-  }
-  return kNoMate;
+  // Step 9: the node's own loop over the candidates.
+  TPruningNodePolicy policy(b, limit);
+  node_loop::TSerialStrategy serial;
+  return node_loop::WalkCandidates(policy, serial, c, 0);
 }
