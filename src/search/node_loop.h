@@ -26,11 +26,11 @@
 //   std::uint8_t Mate(TMove move);                    the node's answer once move mates
 //   bool NextBatch(TNodeCandidates& c);               more moves (piece by piece)
 //   std::uint8_t Conclude(TNodeCandidates& c);        no move mated: verdict and store
-// and, for the parallel strategies:
-//   static constexpr TNodeKey kKey;                   the node its level workers run
-//   static constexpr TSchedulerLevel::TBlackSearch kPlainBlackSearch, kEdgeFirstBlackSearch;
+// and, for SearchSerially and the parallel strategies:
 //   std::uint8_t SearchChild(TChessboard* child);     the Black-to-move search
 //   void LogChildMate(const TChessboard* child, std::uint8_t result);
+//   static constexpr TNodeKey kKey;                   the node its level workers run
+//   static constexpr TSchedulerLevel::TBlackSearch kPlainBlackSearch, kEdgeFirstBlackSearch;
 
 #include <cstdint>
 #include <memory>
@@ -275,7 +275,7 @@ std::uint8_t WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates&
   return policy.Conclude(c);
 }
 
-// Step 1 of the hand-off: a node near the root gives its whole list to a
+// The hand-off: a node near the root gives its whole list to a
 // multithreading level, whose workers run the policy's node on it; the
 // level's answer stands unless it did not search (LEVEL_NOT_PARALLEL).
 template <class Policy>
