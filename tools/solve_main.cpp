@@ -126,7 +126,7 @@ void SetUpPosition(TChessProblem* problem, const std::string& fen, TStartHistory
 void ApplyOptions(TChessProblem* problem, const TOptions& options) {
   if (options.all) problem->m_nRunOptions |= RO_ALLSOLUTIONS;
   if (options.threads > 0) SetThreadsOption(problem, static_cast<unsigned>(options.threads));
-  problem->m_nSearchStatus.store(SEARCH_RUN);
+  problem->ForceState(TSolveState::Run, problem->Target());
 }
 
 // Sends the standard output to the error stream while it lives.

@@ -5,93 +5,143 @@
 
 #include "platform/spin_wait.h"
 
-namespace {
-
-constexpr std::uint16_t FIRST_MOVE_REQUEST = 599;
-
-class TControlLock {
+class TSolveControl::TLock {
  public:
-  explicit TControlLock(TSolveControl* control) : m_pFlag(&control->m_bSpinLock) { AcquireSpinFlag(*m_pFlag); }
-  ~TControlLock() { ReleaseSpinFlag(*m_pFlag); }
-  TControlLock(const TControlLock&) = delete;
-  TControlLock& operator=(const TControlLock&) = delete;
+  explicit TLock(TSolveControl* control) : m_pFlag(&control->m_bSpinLock) { AcquireSpinFlag(*m_pFlag); }
+  ~TLock() { ReleaseSpinFlag(*m_pFlag); }
+  TLock(const TLock&) = delete;
+  TLock& operator=(const TLock&) = delete;
 
  private:
   std::atomic<std::uint8_t>* m_pFlag;
 };
 
-void StoreState(TSolveControl* control, std::uint8_t state, std::int16_t target) {
-  // Target first: a loop that sees the new state finds its target already there.
-  control->m_shStatusTarget.store(target, std::memory_order_relaxed);
-  control->m_nSearchStatus.store(state, std::memory_order_release);
+void TSolveControl::SleepPauseStep(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TSolveState TSolveControl::ConfirmedStateFor(std::int16_t slot) {
+  if (StateFor(slot) <= TSolveState::Pause) return TSolveState::Run;
+  TLock lock(this);
+  const TSolveState state = StateFor(slot);
+  return state > TSolveState::Pause ? state : TSolveState::Run;
 }
 
-bool IsAimedAt(std::int16_t target, std::int16_t slot) { return target == TARGET_ALL_THREADS || target == slot; }
-
-}  // namespace
-
-bool SetSearchStatus(TSolveControl* control, std::uint8_t state, std::int16_t target) {
-  TControlLock lock(control);
-  if (control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP) return false;
-  StoreState(control, state, target);
+bool TSolveControl::SetState(TSolveState state, std::int32_t target) {
+  if (!IsControlTarget(target)) return false;
+  TLock lock(this);
+  if (m_State.load(std::memory_order_relaxed) == TSolveState::Stop) return false;
+  Store(state, static_cast<std::int16_t>(target));
   return true;
 }
 
-bool SetSearchStatusIfHigher(TSolveControl* control, std::uint8_t state, std::int16_t target) {
-  TControlLock lock(control);
-  const std::uint8_t current = control->m_nSearchStatus.load(std::memory_order_relaxed);
+bool TSolveControl::SetStateIfHigher(TSolveState state, std::int32_t target) {
+  if (!IsControlTarget(target)) return false;
+  TLock lock(this);
+  const TSolveState current = m_State.load(std::memory_order_relaxed);
   if (current > state) return false;
-  if (current == state && target != TARGET_ALL_THREADS &&
-      target != control->m_shStatusTarget.load(std::memory_order_relaxed))
+  if (current == state && target != TARGET_ALL_THREADS && target != m_shTarget.load(std::memory_order_relaxed))
     return false;
-  StoreState(control, state, target);
+  Store(state, static_cast<std::int16_t>(target));
   return true;
 }
 
-void StopSearch(TSolveControl* control) {
-  TControlLock lock(control);
-  StoreState(control, SEARCH_STOP, TARGET_ALL_THREADS);
+void TSolveControl::StopAll() {
+  TLock lock(this);
+  Store(TSolveState::Stop, TARGET_ALL_THREADS);
 }
 
-void ClearManualControlRequest(TSolveControl* control) {
-  TControlLock lock(control);
-  if (control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_MANUAL_REQUEST)
-    control->m_nSearchStatus.store(SEARCH_RUN, std::memory_order_release);
+void TSolveControl::Cancel() {
+  TLock lock(this);
+  m_bCancelled = 1;
+  Store(TSolveState::Stop, TARGET_ALL_THREADS);
 }
 
-void PostManualControlRequest(TSolveControl* control, std::int16_t slot, std::uint16_t moveNumber, std::uint8_t reorder,
-                              std::uint8_t jump, TMove move) {
-  TControlLock lock(control);
-  control->m_nRequestNextStatus = control->m_nSearchStatus.load(std::memory_order_relaxed);
-  control->m_shRequestNextTarget = control->m_shStatusTarget.load(std::memory_order_relaxed);
-  control->m_shRequestPlies.store(
-      moveNumber == FIRST_MOVE_REQUEST ? static_cast<std::uint16_t>((control->m_nPlies + 1) / 2) : moveNumber,
-      std::memory_order_relaxed);
-  control->m_nRequestReorder = reorder;
-  control->m_nRequestJump = jump;
-  control->m_RequestMove = move;
-  StoreState(control, SEARCH_MANUAL_REQUEST, slot);
+void TSolveControl::StartRun() {
+  TLock lock(this);
+  m_bCancelled = 0;
+  Store(TSolveState::Run, TARGET_ALL_THREADS);
 }
 
-TRequestTake TakeManualRequest(TSolveControl* control, std::int16_t slot, std::uint16_t plies,
-                               TManualRequest& request) {
-  TControlLock lock(control);
-  const std::uint8_t state = control->m_nSearchStatus.load(std::memory_order_relaxed);
-  if (!IsAimedAt(control->m_shStatusTarget.load(std::memory_order_relaxed), slot)) return TRequestTake::NotPending;
-  if (state == SEARCH_STOP) return TRequestTake::Stopped;
-  if (state != SEARCH_MANUAL_REQUEST) return TRequestTake::NotPending;
-  const std::uint16_t requestPlies = control->m_shRequestPlies.load(std::memory_order_relaxed);
+void TSolveControl::RestartUnlessCancelled() {
+  TLock lock(this);
+  if (m_bCancelled == 0) Store(TSolveState::Run, TARGET_ALL_THREADS);
+}
+
+void TSolveControl::ForceState(TSolveState state, std::int16_t target) {
+  TLock lock(this);
+  Store(state, target);
+}
+
+void TSolveControl::ResumeUnlessStoppedForAll() {
+  TLock lock(this);
+  const bool stopForAll = m_State.load(std::memory_order_relaxed) == TSolveState::Stop &&
+                          m_shTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
+  if (!stopForAll) m_State.store(TSolveState::Run, std::memory_order_release);
+}
+
+void TSolveControl::ClearRequest() {
+  TLock lock(this);
+  if (m_State.load(std::memory_order_relaxed) == TSolveState::Request)
+    m_State.store(TSolveState::Run, std::memory_order_release);
+}
+
+bool TSolveControl::PostRequest(std::int32_t slot, std::uint16_t moveNumber, std::uint8_t reorder, std::uint8_t jump,
+                                TMove move) {
+  if (!IsControlTarget(slot)) return false;
+  TLock lock(this);
+  m_Request.m_NextState = m_State.load(std::memory_order_relaxed);
+  m_Request.m_shNextTarget = m_shTarget.load(std::memory_order_relaxed);
+  const std::uint16_t plies =
+      moveNumber == FIRST_MOVE_REQUEST ? static_cast<std::uint16_t>((m_nPlies + 1) / 2) : moveNumber;
+  m_Request.m_shPlies = plies;
+  m_shRequestPlies.store(plies, std::memory_order_relaxed);
+  m_Request.m_nReorder = reorder;
+  m_Request.m_nJump = jump;
+  m_Request.m_Move = move;
+  Store(TSolveState::Request, static_cast<std::int16_t>(slot));
+  return true;
+}
+
+TRequestTake TSolveControl::TakeRequest(std::int16_t slot, std::uint16_t plies, TManualRequest& request) {
+  TLock lock(this);
+  const TSolveState state = m_State.load(std::memory_order_relaxed);
+  if (!IsAimedAt(slot)) return TRequestTake::NotPending;
+  if (state == TSolveState::Stop) return TRequestTake::Stopped;
+  if (state != TSolveState::Request) return TRequestTake::NotPending;
+  const std::uint16_t requestPlies = m_shRequestPlies.load(std::memory_order_relaxed);
   if (plies < requestPlies) return TRequestTake::Unwind;
-  request.m_nNextStatus = control->m_nRequestNextStatus;
-  request.m_shNextTarget = control->m_shRequestNextTarget;
+  request = m_Request;
   request.m_shPlies = requestPlies;
-  request.m_nReorder = control->m_nRequestReorder;
-  request.m_nJump = control->m_nRequestJump;
-  request.m_Move = control->m_RequestMove;
   // A request saved as the state to return to would be served forever.
-  const std::uint8_t next = request.m_nNextStatus == SEARCH_MANUAL_REQUEST ? SEARCH_RUN : request.m_nNextStatus;
-  StoreState(control, next, request.m_shNextTarget);
+  const TSolveState next = request.m_NextState == TSolveState::Request ? TSolveState::Run : request.m_NextState;
+  Store(next, request.m_shNextTarget);
   return TRequestTake::Taken;
+}
+
+TAimedStop TSolveControl::AimStopAt(std::int16_t slot, std::int16_t lastAimed, TControlSnapshot& saved) {
+  TLock lock(this);
+  saved = Snapshot();
+  if (saved.m_State == TSolveState::Stop && saved.m_shTarget == TARGET_ALL_THREADS) return TAimedStop::StopForAll;
+  if (saved.m_State == TSolveState::Stop && saved.m_shTarget != lastAimed && saved.m_shTarget != slot)
+    return TAimedStop::Busy;
+  m_shTarget.store(slot, std::memory_order_release);
+  m_State.store(TSolveState::Stop, std::memory_order_release);
+  return TAimedStop::Aimed;
+}
+
+void TSolveControl::RestoreAimedStop(std::int16_t slot, TControlSnapshot back) {
+  TLock lock(this);
+  const TControlSnapshot now = Snapshot();
+  if (now.m_State != TSolveState::Stop || now.m_shTarget != slot) return;
+  m_shTarget.store(back.m_shTarget, std::memory_order_release);
+  m_State.store(back.m_State, std::memory_order_release);
+}
+
+void TSolveControl::CopyControlFrom(const TSolveControl& other) {
+  m_bSpinLock.store(0, std::memory_order_relaxed);
+  m_State.store(other.m_State.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_shTarget.store(other.m_shTarget.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_shRequestPlies.store(other.m_shRequestPlies.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  m_bCancelled = other.m_bCancelled;
 }
 
 void SetSolveDeadline(TSolveControl* control, std::uint64_t startTick, std::int64_t limitSeconds,
@@ -110,30 +160,4 @@ std::uint64_t MillisecondsToSolveDeadline(const TSolveControl* control, std::uin
       control->m_pCreditedMs != nullptr ? control->m_pCreditedMs->load(std::memory_order_relaxed) : 0;
   const std::uint64_t deadline = control->m_ullDeadlineStartTick.load(std::memory_order_relaxed) + limit + credited;
   return now >= deadline ? 0 : deadline - now;
-}
-
-TControlVerdict PollSolveControl(const TChessboard* board, std::uint32_t pauseStepMs) {
-  TSolveControl* control = SolveControlOf(board);
-  if (control == nullptr) return TControlVerdict::GoOn;
-  const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
-  for (;;) {
-    const std::uint8_t state = control->m_nSearchStatus.load(std::memory_order_acquire);
-    if (state == SEARCH_RUN) return TControlVerdict::GoOn;
-    if (!IsAimedAt(control->m_shStatusTarget.load(std::memory_order_acquire), slot)) return TControlVerdict::GoOn;
-    if (state == SEARCH_STOP) {
-      bool confirmed;
-      {
-        TControlLock lock(control);
-        confirmed = control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP &&
-                    IsAimedAt(control->m_shStatusTarget.load(std::memory_order_relaxed), slot);
-      }
-      if (confirmed) return TControlVerdict::Stop;
-      continue;
-    }
-    if (state == SEARCH_MANUAL_REQUEST)
-      return board->m_usPliesLeft >= control->m_shRequestPlies.load(std::memory_order_relaxed)
-                 ? TControlVerdict::GoOn
-                 : TControlVerdict::Unwind;
-    std::this_thread::sleep_for(std::chrono::milliseconds(pauseStepMs));
-  }
 }

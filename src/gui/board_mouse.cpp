@@ -308,7 +308,7 @@ void HandleStartButton(int x, bool middle, bool shift, bool ctrl) {
   const bool stateBytes = Presentation().m_ucMainVariantAfterSolve.load() || Presentation().m_ucVariant.load();
   const bool busy = IsCurrentProblemBusy();
   if (busy || stateBytes) {
-    const bool paused = problem && problem->m_nSearchStatus.load() == SEARCH_PAUSE;
+    const bool paused = problem && problem->State() == TSolveState::Pause;
     if (paused) {
       Command(x <= 17 ? CMD_STOP : CMD_RESUME);
     } else if (x > 17 &&

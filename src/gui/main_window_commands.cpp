@@ -9,6 +9,7 @@
 #include <set>
 
 #include "board/position_id.h"
+#include "board/solve_control.h"
 #include "board/text_helpers.h"
 #include "gui/board_mouse.h"
 #include "gui/board_moves.h"
@@ -283,7 +284,7 @@ bool RunCommandHandler(TMainWindow* window, int id) {
       ResumeSolving();
       return true;
     case CMD_SKIP_ANALYSED_MOVE:
-      RequestMoveChange(599, -1, 0, 1);
+      RequestMoveChange(FIRST_MOVE_REQUEST, TARGET_ALL_THREADS, 0, 1);
       return true;
     case CMD_ANALYSIS_SETTINGS:
       ShowAnalysisSettings();

@@ -262,8 +262,8 @@ void PaintBoard(QPainter& painter, const TChessboard* board, bool notSetup) {
 int StartButtonPicture(TChessProblem* problem, TChessboard* board, bool notSetup, bool busy) {
   if (busy || Presentation().m_ucMainVariantAfterSolve.load() || Presentation().m_ucVariant.load() ||
       WatchedThreads().m_bRegressionRunning.load()) {
-    const bool paused = problem->m_nSearchStatus.load() == SEARCH_PAUSE ||
-                        Presentation().m_ucMainVariantAfterSolve.load() > 1 || Presentation().m_ucVariant.load() > 1;
+    const bool paused = problem->State() == TSolveState::Pause || Presentation().m_ucMainVariantAfterSolve.load() > 1 ||
+                        Presentation().m_ucVariant.load() > 1;
     return paused ? PIC_START_PAUSED : PIC_START_BUSY;
   }
   TChessboardRegister<bool>& store = problem->m_SolvedPositions;

@@ -95,10 +95,7 @@ void DrawStatusMessage(QPainter& painter, const TRect& panel) {
   painter.setFont(DefaultPaintFont());
 }
 
-bool IsStoppedForEveryThread(const TChessProblem* problem) {
-  return problem != nullptr && problem->m_nSearchStatus.load() == SEARCH_STOP &&
-         problem->m_shStatusTarget.load() == TARGET_ALL_THREADS;
-}
+bool IsStoppedForEveryThread(const TChessProblem* problem) { return problem != nullptr && problem->IsStoppedForAll(); }
 
 }  // namespace
 

@@ -62,9 +62,7 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   UseSearchLayerHooks(start);
   ShowBoard(start, true, false);
   // A new solve runs: no stop, pause or request of an earlier one is left.
-  problem->m_bCancelled = 0;
-  problem->m_nSearchStatus.store(SEARCH_RUN);
-  problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
+  problem->StartRun();
   SolvingState().m_bShownProblemSolving.store(1);
   ResetProgressForNewSolve();
   SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
@@ -178,11 +176,11 @@ void PauseSolving(bool oneThread) {
   TChessProblem* problem = CurrentProblemOrNull();
   const bool allPaused = IsWholeSolvePaused(problem);
   // A stop already set is never turned into a pause.
-  if (!SetSearchStatus(problem, SEARCH_PAUSE, TARGET_ALL_THREADS)) return;
+  if (!problem->SetState(TSolveState::Pause, TARGET_ALL_THREADS)) return;
   const std::int32_t followed = ProgressPanel().m_nFollowedThread.load();
   const std::int32_t followedSlot = ProgressPanel().m_nFollowedThreadSlot.load();
   if (oneThread && followed != -1 && followedSlot != -1) {
-    SetSearchStatus(problem, SEARCH_PAUSE, static_cast<std::int16_t>(followedSlot));
+    problem->SetState(TSolveState::Pause, followedSlot);
   } else if (!allPaused) {
     SetProblemClock(problem->m_nId, false);
     SolvingState().m_bClockRunning.store(0);
@@ -206,7 +204,7 @@ void ResumeSolving() {
   if (!IsCurrentProblemBusy()) return;
   TChessProblem* problem = CurrentProblemOrNull();
   // A pending request of the user (state 2) stays; a stop is never undone.
-  if (problem->m_nSearchStatus.load() == SEARCH_PAUSE) SetSearchStatus(problem, SEARCH_RUN, TARGET_ALL_THREADS);
+  if (problem->State() == TSolveState::Pause) problem->SetState(TSolveState::Run, TARGET_ALL_THREADS);
   // The clock and the indicator follow the window's own pause: a request
   // served meanwhile may have let the engine run on already.
   if (IsProblemPausedIndicator(problem->m_nId)) {
@@ -228,7 +226,7 @@ void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t
     if (entered.m_ucFrom == entered.m_ucTo) return;
   }
   // TODO(solved-positions store): an all-solutions solve's store keeps to memory once a request changes its course.
-  PostManualControlRequest(problem, slot, moveNumber, mode, static_cast<std::uint8_t>(count < 1 ? 0 : count), entered);
+  problem->PostRequest(slot, moveNumber, mode, static_cast<std::uint8_t>(count < 1 ? 0 : count), entered);
   SetStatusText("");
   InvalidateMainWindow(true);
 }

@@ -22,7 +22,7 @@ void PauseSolving(bool oneThread);
 void ResumeSolving();
 
 // A manual request to the running solve of the shown problem: the move
-// number (599 the key move), the worker slot (-1 every thread), the
+// number (FIRST_MOVE_REQUEST the key move), the worker slot (-1 every thread), the
 // reordering and the jump count.
 void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t mode, std::int8_t count);
 

@@ -245,14 +245,10 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bFirstSolutionFound.store(other.m_bFirstSolutionFound.load(std::memory_order_relaxed), std::memory_order_relaxed);
 
   // Step 5: the control block.
-  m_bSpinLock.store(0, std::memory_order_relaxed);
-  m_nSearchStatus.store(other.m_nSearchStatus.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  m_shStatusTarget.store(other.m_shStatusTarget.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  CopyControlFrom(other);
   m_bFinished.store(1, std::memory_order_relaxed);
   m_bDepthShortcutTaken = 0;
   m_nThreadPriority = other.m_nThreadPriority;
-  m_shRequestPlies.store(other.m_shRequestPlies.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  m_bCancelled = other.m_bCancelled;
   m_bRegisterProbeUsed.store(other.m_bRegisterProbeUsed.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_bAnalysisProgressOff = other.m_bAnalysisProgressOff;
 
@@ -404,10 +400,4 @@ void SetThreadsOverride(TChessProblem* problem, unsigned threads) {
   problem->m_nThreadsOverride = static_cast<std::uint8_t>(std::min(ClampThreadCountToMachine(threads), MAX_THREADS));
 }
 
-void CancelSearch(TChessProblem* problem) {
-  AcquireSpinFlag(problem->m_bSpinLock);
-  problem->m_bCancelled = 1;
-  problem->m_shStatusTarget.store(TARGET_ALL_THREADS, std::memory_order_relaxed);
-  problem->m_nSearchStatus.store(SEARCH_STOP, std::memory_order_release);
-  ReleaseSpinFlag(problem->m_bSpinLock);
-}
+void CancelSearch(TChessProblem* problem) { problem->Cancel(); }

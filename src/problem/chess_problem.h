@@ -233,7 +233,6 @@ struct TChessProblem : TSolveControl {
   std::uint8_t* m_pAllSolutionsBlock = nullptr;  // taken for an all-solutions pass
   std::uint8_t m_bSecondPass = 0;                // two threads per level; keeps positions for restore
   std::map<std::string, TVariant> m_mapVariants;
-  std::uint8_t m_bCancelled = 0;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
   std::uint8_t m_bDepthShortcutTaken = 0;
   std::uint8_t m_bThreadSuggestionMade = 0;  // the root asked once for another thread count

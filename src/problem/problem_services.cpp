@@ -41,7 +41,7 @@ void RecordFoundKeyMove(TChessProblem* problem, TMove move) {
   problem->m_lFoundKeyMoves.m_vMoves.push_back(move);
   if (StopRuleReached(problem->m_nRunOptions, problem->m_lFoundKeyMoves.Size())) {
     TChessProblem* owner = problem->m_pStartBoard ? problem->m_pStartBoard->m_pProblem : problem;
-    StopSearch(owner ? owner : problem);
+    (owner ? owner : problem)->StopAll();
   }
 }
 

@@ -23,11 +23,6 @@ std::uint8_t MirrorSquare(std::uint8_t square) { return static_cast<std::uint8_t
 
 bool IsMarkedFailed(const TMove& move) { return move.m_ucFrom >= FAILED_MARK || move.m_ucTo >= FAILED_MARK; }
 
-void StopAllWithoutLock(TChessProblem* problem) {
-  problem->m_shStatusTarget.store(TARGET_ALL_THREADS, std::memory_order_relaxed);
-  problem->m_nSearchStatus.store(SEARCH_STOP, std::memory_order_release);
-}
-
 // Orders the moves as the White candidate filter would on the board.
 // TODO(White candidate filter): ApplySpecialHeuristicsToWhiteMoves with the
 // light flag clear; until then the moves keep their order.
@@ -170,11 +165,11 @@ void CompareExpectedSortWhiteMoves(TChessProblem* problem, const TMove* moves, i
         expected[i].m_ucFrom = static_cast<std::uint8_t>(expected[i].m_ucFrom + FAILED_MARK);
         expected[i].m_ucTo = static_cast<std::uint8_t>(expected[i].m_ucTo + FAILED_MARK);
       }
-      StopAllWithoutLock(problem);
+      problem->StopAll();
       break;
     }
   }
-  if (problem->m_nRunOptions & RO_EXPECTEDSORTWHITEMOVESONLY) StopAllWithoutLock(problem);
+  if (problem->m_nRunOptions & RO_EXPECTEDSORTWHITEMOVESONLY) problem->StopAll();
 }
 
 std::string CheckExpectedSortWhiteMoves(TChessProblem* problem) {

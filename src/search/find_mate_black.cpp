@@ -212,8 +212,7 @@ std::uint8_t SearchAfterReply(const TChessboard* node, TChessboard* child) {
 // from it.
 bool IsRequestForAllThreadsPending(const TChessboard* b) {
   const TSolveControl* control = SolveControlOf(b);
-  return control != nullptr && control->m_nSearchStatus.load(std::memory_order_relaxed) != SEARCH_RUN &&
-         control->m_shStatusTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
+  return control != nullptr && control->IsHeldForAllThreads();
 }
 
 // Kind 1 passes a cut on as it came; the bound it refers to still climbs,
@@ -233,7 +232,7 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
   const std::uint16_t plies = b->m_usPliesLeft;
 
   while (LoadPauseByte(st) != 0) {
-    if (LoadPauseByte(st) > 1 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return NODE_NO_MATE;
+    if (LoadPauseByte(st) > 1 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return NODE_NO_MATE;
     std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_STEP_MS));
   }
 

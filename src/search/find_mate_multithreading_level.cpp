@@ -35,29 +35,18 @@ std::int32_t SchedulerCap(const TChessProblem* problem, std::int32_t workers) {
   return s > 1 && s < workers ? s : workers;
 }
 
-struct TControlState {
-  std::uint8_t m_ucState;
-  std::int16_t m_shTarget;
-};
-
-TControlState ReadControl(const TSolveControl* control) {
-  return {control->m_nSearchStatus.load(std::memory_order_acquire),
-          control->m_shStatusTarget.load(std::memory_order_acquire)};
+bool IsStopFor(const TControlSnapshot& s, std::int16_t slot) {
+  return s.m_State == TSolveState::Stop && (s.m_shTarget == TARGET_ALL_THREADS || s.m_shTarget == slot);
 }
 
-bool IsStopFor(const TControlState& s, std::int16_t slot) {
-  return s.m_ucState == SEARCH_STOP && (s.m_shTarget == TARGET_ALL_THREADS || s.m_shTarget == slot);
+bool IsStopForAll(const TControlSnapshot& s) {
+  return s.m_State == TSolveState::Stop && s.m_shTarget == TARGET_ALL_THREADS;
 }
 
-bool IsStopForAll(const TControlState& s) { return s.m_ucState == SEARCH_STOP && s.m_shTarget == TARGET_ALL_THREADS; }
-
-// Confirmed under the spin lock.
+// Confirmed under the lock.
 bool IsStopAimedAt(TSolveControl* control, std::int16_t slot) {
-  if (control == nullptr || !IsStopFor(ReadControl(control), slot)) return false;
-  AcquireSpinFlag(control->m_bSpinLock);
-  const bool stop = IsStopFor(ReadControl(control), slot);
-  ReleaseSpinFlag(control->m_bSpinLock);
-  return stop;
+  if (control == nullptr || !IsStopFor(control->Snapshot(), slot)) return false;
+  return control->ConfirmedStateFor(slot) == TSolveState::Stop;
 }
 
 bool IsRunning(const TFindMateThreadParams& record) { return record.m_cState.load() > 0; }
@@ -70,36 +59,27 @@ void Pause() { std::this_thread::yield(); }
 // of every thread came in (nothing more to do: every worker sees it).
 // lastAimed is the slot another sequence may have aimed at legitimately.
 bool StopOneWorker(TSolveControl* control, TFindMateThreadParams& record, std::int16_t lastAimed,
-                   TControlState ifOurs) {
+                   TControlSnapshot ifOurs) {
   const std::int16_t slot = record.m_shWorkerId;
   for (;;) {
     // Another sequence owns the state: wait until it is done.
     for (;;) {
-      const TControlState s = ReadControl(control);
+      const TControlSnapshot s = control->Snapshot();
       if (IsStopForAll(s)) return false;
-      if (!(s.m_ucState == SEARCH_STOP && s.m_shTarget != lastAimed && s.m_shTarget != slot)) break;
+      if (!(s.m_State == TSolveState::Stop && s.m_shTarget != lastAimed && s.m_shTarget != slot)) break;
       if (!IsRunning(record)) return true;
       Pause();
     }
-    AcquireSpinFlag(control->m_bSpinLock);
-    const TControlState saved = ReadControl(control);
-    if (IsStopForAll(saved)) {
-      ReleaseSpinFlag(control->m_bSpinLock);
-      return false;
-    }
-    if (saved.m_ucState == SEARCH_STOP && saved.m_shTarget != lastAimed && saved.m_shTarget != slot) {
-      ReleaseSpinFlag(control->m_bSpinLock);
-      continue;
-    }
-    control->m_shStatusTarget.store(slot, std::memory_order_release);
-    control->m_nSearchStatus.store(SEARCH_STOP, std::memory_order_release);
-    ReleaseSpinFlag(control->m_bSpinLock);
+    TControlSnapshot saved;
+    const TAimedStop aimed = control->AimStopAt(slot, lastAimed, saved);
+    if (aimed == TAimedStop::StopForAll) return false;
+    if (aimed == TAimedStop::Busy) continue;
 
     bool lostAim = false;
     while (IsRunning(record)) {
-      const TControlState s = ReadControl(control);
+      const TControlSnapshot s = control->Snapshot();
       if (IsStopForAll(s)) return false;
-      if (s.m_shTarget != slot || s.m_ucState != SEARCH_STOP) {
+      if (s.m_shTarget != slot || s.m_State != TSolveState::Stop) {
         lostAim = true;
         break;
       }
@@ -107,14 +87,7 @@ bool StopOneWorker(TSolveControl* control, TFindMateThreadParams& record, std::i
     }
     if (lostAim) continue;
     // The worker has left: give the state back as it was.
-    AcquireSpinFlag(control->m_bSpinLock);
-    const TControlState now = ReadControl(control);
-    if (now.m_ucState == SEARCH_STOP && now.m_shTarget == slot) {
-      const TControlState back = saved.m_ucState == SEARCH_STOP ? ifOurs : saved;
-      control->m_shStatusTarget.store(back.m_shTarget, std::memory_order_release);
-      control->m_nSearchStatus.store(back.m_ucState, std::memory_order_release);
-    }
-    ReleaseSpinFlag(control->m_bSpinLock);
+    control->RestoreAimedStop(slot, saved.m_State == TSolveState::Stop ? ifOurs : saved);
     return true;
   }
 }
@@ -129,7 +102,7 @@ void WaitUntilAllLeft(TFindMateWorkerQueue& queue) {
 void PassStopOn(TSolveControl* control, TFindMateWorkerQueue& queue, std::int16_t ownSlot) {
   for (std::size_t i = 0; i < queue.Size(); ++i) {
     if (!IsRunning(queue[i])) continue;
-    if (!StopOneWorker(control, queue[i], ownSlot, {SEARCH_STOP, ownSlot})) break;
+    if (!StopOneWorker(control, queue[i], ownSlot, {TSolveState::Stop, ownSlot})) break;
   }
   WaitUntilAllLeft(queue);
 }
@@ -143,7 +116,7 @@ void StopSiblings(TSolveControl* control, TFindMateWorkerQueue& queue, std::size
       std::lock_guard lock(g_LevelSiblingStopLock);
       // A stop left aimed at the worker's slot would stop the next worker
       // that gets the same slot id: the state goes back to run.
-      if (!StopOneWorker(control, queue[i], queue[i].m_shWorkerId, {SEARCH_RUN, TARGET_ALL_THREADS})) break;
+      if (!StopOneWorker(control, queue[i], queue[i].m_shWorkerId, {TSolveState::Run, TARGET_ALL_THREADS})) break;
     }
   }
   WaitUntilAllLeft(queue);
@@ -188,6 +161,9 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
   // Steps 3 to 5.
   const int threads = MultithreadingLevelThreadCount(node, count);
   const std::int32_t base = ComputeLevelSlotBase(node);
+  // Slot ids that do not fit are never wrapped onto another worker's: the
+  // node then searches its moves itself.
+  if (!IsSlotId(base) || !IsSlotId(std::int64_t{base} + threads - 1)) return LEVEL_NOT_PARALLEL;
   TSharedMoveList shared;
   std::memcpy(shared.m_Moves, moves, sizeof(TMove) * count);
   shared.m_ucCount = count;
@@ -239,7 +215,7 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
                              [&](std::uint8_t i) { return queue[i].m_cState.load() == WORKER_DONE; });
     if (done == pending.end()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (IsStopAimedAt(control, ownSlot) && !IsStopForAll(ReadControl(control))) {
+      if (IsStopAimedAt(control, ownSlot) && !control->IsStoppedForAll()) {
         PassStopOn(control, queue, ownSlot);
         stopped = true;
         break;

@@ -278,7 +278,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
       ++k;
     }
     if (stopped) break;
-    if (control != nullptr) ClearManualControlRequest(control);
+    if (control != nullptr) control->ClearRequest();
     if (++mode > 2) break;
   }
   return finish();

@@ -72,11 +72,7 @@ void LowerOwnStop(TChessboard* start) {
   TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
   if (!st.m_bSelfStopRequested) return;
   if (TSolveControl* control = SolveControlOf(start)) {
-    AcquireSpinFlag(control->m_bSpinLock);
-    const bool stopForAll = control->m_nSearchStatus.load(std::memory_order_relaxed) == SEARCH_STOP &&
-                            control->m_shStatusTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
-    if (!stopForAll) control->m_nSearchStatus.store(SEARCH_RUN, std::memory_order_release);
-    ReleaseSpinFlag(control->m_bSpinLock);
+    control->ResumeUnlessStoppedForAll();
   }
   st.m_bSelfStopRequested = false;
 }

@@ -126,15 +126,15 @@ bool KeyFigureMoveAllowed(const TChessboard* /*board*/, TMove /*move*/, std::uin
 
 // A stop or a request that ends the light search: 3, else 0.
 int PollForStop(const TChessboard* b) {
-  const std::uint8_t state = ControlStateForThread(b);
-  if (state == CONTROL_PAUSE) WaitWhilePaused(b, kPauseStepMs);
-  if (state > CONTROL_PAUSE && ConfirmedControlStateForThread(b) > CONTROL_PAUSE) return LIGHT_CUT;
+  const TSolveState state = ControlStateForThread(b);
+  if (state == TSolveState::Pause) WaitWhilePaused(b, kPauseStepMs);
+  if (state > TSolveState::Pause && ConfirmedControlStateForThread(b) > TSolveState::Pause) return LIGHT_CUT;
   return 0;
 }
 
 // A manual-control request that reaches above the outermost light search.
 bool RequestReachesAbove(const TChessboard* b) {
-  if (ConfirmedControlStateForThread(b) != CONTROL_REQUEST) return false;
+  if (ConfirmedControlStateForThread(b) != TSolveState::Request) return false;
   const TChessboard* root = State(b).m_pShortMateRoot;
   return root != nullptr && root->m_usPliesLeft < RequestPlies(b);
 }
@@ -271,7 +271,7 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
       doubtful = true;
     } else if (reply == LIGHT_CUT) {
       if (RequestReachesAbove(b)) return LIGHT_CUT;
-      if (ConfirmedControlStateForThread(b) == CONTROL_STOP) {
+      if (ConfirmedControlStateForThread(b) == TSolveState::Stop) {
         SetPlyBound(b, r + 1, rootPlies);
         return LIGHT_CUT;
       }
@@ -296,7 +296,7 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   const std::uint16_t r = b->m_usPliesLeft;
   // Step 1.
   while (LoadPauseByte(st) != 0) {
-    if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == CONTROL_STOP) return LIGHT_NOT_REFUTED;
+    if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return LIGHT_NOT_REFUTED;
     std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveStepMs));
   }
   // Step 2.
@@ -324,8 +324,8 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
     // replies (swap with the next, or move to the end) is not served here;
     // it ends this line like any request for a shallower ply.
     if (PollForStop(b) == LIGHT_CUT) {
-      const std::uint8_t state = ConfirmedControlStateForThread(b);
-      if (state == CONTROL_STOP || (state == CONTROL_REQUEST && r < RequestPlies(b))) return LIGHT_CUT;
+      const TSolveState state = ConfirmedControlStateForThread(b);
+      if (state == TSolveState::Stop || (state == TSolveState::Request && r < RequestPlies(b))) return LIGHT_CUT;
     }
     TChessboard* child = CopyIntoChildSlot(b);
     if (child == nullptr) return LIGHT_NOT_REFUTED;

@@ -20,9 +20,6 @@
 #include "search/root_results.h"
 #include "search/solve_problem_root.h"
 
-std::atomic<std::uint32_t> g_nProgressProblemNumber{0};
-std::atomic<std::uint8_t> g_bMirroredPass{0};
-std::atomic<std::uint32_t> g_nProgressSeconds{0};
 TCriticalSection g_RootWorkersDoneLock{4000};
 
 namespace {
@@ -41,7 +38,7 @@ class TRootWorkers {
   TRootWorkers(TSolveControl* control) : m_pControl(control) {}
   ~TRootWorkers() {
     if (AnyRunning()) {
-      if (m_pControl != nullptr) StopSearch(m_pControl);
+      if (m_pControl != nullptr) m_pControl->StopAll();
       JoinAll();
     }
   }
@@ -164,7 +161,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
 
   // Step 8: a stop before any worker started leaves every move undecided.
   if (count == 0) return ROOT_NO_KEY;
-  if (control != nullptr && control->m_nSearchStatus.load() >= SEARCH_STOP) {
+  if (control != nullptr && control->State() >= TSolveState::Stop) {
     control->m_bRootCut.store(1);
     return ROOT_NO_KEY;
   }
@@ -248,14 +245,16 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   // Step 13: watch the workers.
   const bool poll = !MainWindow || timeLimited;
   auto timeExceeded = [&] { return IsSolveTimeUp(control, GetTickCount64()); };
-  auto printProgress = [] {
-    const std::uint32_t seconds = g_nProgressSeconds.fetch_add(1) + 1;
+  TProgressLineValues noSolveLine;
+  TProgressLineValues& line = control != nullptr ? control->m_ProgressLine : noSolveLine;
+  auto printProgress = [&line] {
+    const std::uint32_t seconds = line.m_nSeconds.fetch_add(1) + 1;
     char text[96];
-    FormatRootProgressLine(text, sizeof text, g_nProgressProblemNumber.load(), g_bMirroredPass.load() != 0, seconds);
+    FormatRootProgressLine(text, sizeof text, line.m_nProblemNumber.load(), line.m_bMirroredPass.load() != 0, seconds);
     std::fputs(text, stderr);
   };
   auto stopAll = [&] {
-    if (control != nullptr) StopSearch(control);
+    if (control != nullptr) control->StopAll();
   };
   std::int8_t result = ROOT_NO_KEY;
   if (IsFirstSolutionMode(problem)) {

@@ -28,11 +28,6 @@ using TMoveVector = TMoveList;
 // The problem's start board in a multithreaded solve.
 using TMultithreadedRootBoard = TRootBoard;
 
-// Engine-wide values of a solve, set by the solve session.
-// The time limit is the solve's own deadline (TSolveControl).
-extern std::atomic<std::uint32_t> g_nProgressProblemNumber;  // printed in the progress line
-extern std::atomic<std::uint8_t> g_bMirroredPass;            // adds "(m)" to it
-extern std::atomic<std::uint32_t> g_nProgressSeconds;        // its seconds counter
 // Guards the problem's count of finished root workers.
 extern TCriticalSection g_RootWorkersDoneLock;
 

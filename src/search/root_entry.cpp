@@ -174,7 +174,7 @@ TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMove
   // Step 1: the control runs (a stop already set stays: the kernel refuses
   // to overwrite it, so that a stop given while the solve starts is not
   // lost) and a true root starts a fresh solve.
-  if (control != nullptr) SetSearchStatus(control, SEARCH_RUN, TARGET_ALL_THREADS);
+  if (control != nullptr) control->SetState(TSolveState::Run, TARGET_ALL_THREADS);
   if (trueRoot) {
     if (!analysing) ResetSolverState(board->m_pSearchContext->m_State, 1);
     st.m_pRootNode = board;

@@ -38,13 +38,12 @@ TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m
 
 constexpr int kAllThreadsRequestWaitMs = 500;
 
-bool IsAimedAt(std::int16_t target, std::int16_t slot) { return target == TARGET_ALL_THREADS || target == slot; }
 
 // A manual-control request aimed at this worker that reached the root: its
 // lines are gone, so it is acknowledged by putting back the state it saved.
 void AcknowledgeManualRequest(TSolveControl* control, std::int16_t slot) {
   TManualRequest request;
-  TakeManualRequest(control, slot, std::numeric_limits<std::uint16_t>::max(), request);
+  control->TakeRequest(slot, std::numeric_limits<std::uint16_t>::max(), request);
 }
 
 // Before an analysis: pauses are waited out (100 ms steps), a manual
@@ -54,11 +53,10 @@ bool IsStoppedBeforeAnalysis(TChessboard* board) {
   if (control == nullptr) return false;
   const std::int16_t slot = StateOf(board).m_shSlotId;
   for (;;) {
-    const std::uint8_t state = control->m_nSearchStatus.load(std::memory_order_acquire);
-    if (state == SEARCH_MANUAL_REQUEST && IsAimedAt(control->m_shStatusTarget.load(), slot)) {
+    if (control->State() == TSolveState::Request && control->IsAimedAt(slot)) {
       // A request to every thread is left a while to the lines that can
       // serve it before this worker, between moves, withdraws it.
-      if (control->m_shStatusTarget.load() == TARGET_ALL_THREADS)
+      if (control->Target() == TARGET_ALL_THREADS)
         std::this_thread::sleep_for(std::chrono::milliseconds(kAllThreadsRequestWaitMs));
       AcknowledgeManualRequest(control, slot);
       continue;

@@ -43,8 +43,8 @@ std::uint8_t PauseByte(const TChessboard* b) { return LoadPauseByte(b->m_pSearch
 // a manual request aimed at it for a line above this board.
 bool StopTest(const TChessboard* b) {
   if (PauseByte(b) >= 2) return true;
-  const std::uint8_t state = ConfirmedControlStateForThread(b);
-  return state == CONTROL_STOP || (state == CONTROL_REQUEST && b->m_usPliesLeft < RequestPlies(b));
+  const TSolveState state = ConfirmedControlStateForThread(b);
+  return state == TSolveState::Stop || (state == TSolveState::Request && b->m_usPliesLeft < RequestPlies(b));
 }
 
 struct TWorkerStart {
@@ -416,7 +416,7 @@ void SchedulerWorkerThreadProc(void* startRecord) {
   }
   // A search that a manual request or a stop cut short proved nothing: its
   // "no mate" must not make the node's verdict certain.
-  if (result != NODE_MATE && ConfirmedControlStateForThread(node) >= CONTROL_REQUEST) result = NODE_DOUBTFUL;
+  if (result != NODE_MATE && ConfirmedControlStateForThread(node) >= TSolveState::Request) result = NODE_DOUBTFUL;
   s.m_cResult.store(static_cast<std::int8_t>(result));
   if (result == NODE_MATE) {
     std::uint8_t none = 0;

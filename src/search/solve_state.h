@@ -1,24 +1,27 @@
 #pragma once
 // What the short solvers read of the solve's control block: the state
-// (0 run, 1 pause, 2 manual-control request, 3 stop) when it is aimed at
-// this thread (target -1 or the thread's slot), and the fields of a
-// manual-control request.
+// when it is aimed at this thread (every thread or the thread's slot), and
+// the fields of a manual-control request.
 
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
 
-inline constexpr std::uint8_t CONTROL_RUN = 0;
-inline constexpr std::uint8_t CONTROL_PAUSE = 1;
-inline constexpr std::uint8_t CONTROL_REQUEST = 2;
-inline constexpr std::uint8_t CONTROL_STOP = 3;
+// The state when aimed at the board's thread, else run; run outside a
+// solve. Read without the control block's lock.
+inline TSolveState ControlStateForThread(const TChessboard* board) {
+  const TSolveControl* control = SolveControlOf(board);
+  return control != nullptr ? control->StateFor(board->m_pSearchContext->m_State->m_shSlotId) : TSolveState::Run;
+}
 
-// The state when aimed at the board's thread, else 0; 0 outside a solve.
-// Read without the control block's lock.
-std::uint8_t ControlStateForThread(const TChessboard* board);
-
-// A state above 1 aimed at the thread, confirmed under the lock.
-std::uint8_t ConfirmedControlStateForThread(const TChessboard* board);
+// A request or a stop aimed at the thread, confirmed under the lock; else run.
+inline TSolveState ConfirmedControlStateForThread(const TChessboard* board) {
+  TSolveControl* control = SolveControlOf(board);
+  return control != nullptr ? control->ConfirmedStateFor(board->m_pSearchContext->m_State->m_shSlotId)
+                            : TSolveState::Run;
+}
 
 // Sleeps in steps of the given milliseconds while a pause stays aimed at
 // the thread.

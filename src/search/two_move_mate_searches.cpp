@@ -28,10 +28,7 @@ constexpr int FEW_EVASIONS = 2;
 bool IsStoreRequested(const TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return true;
-  const std::uint8_t state = control->m_nSearchStatus.load(std::memory_order_relaxed);
-  const std::int16_t target = control->m_shStatusTarget.load(std::memory_order_relaxed);
-  return !(state > SEARCH_PAUSE &&
-           (target == TARGET_ALL_THREADS || target == board->m_pSearchContext->m_State->m_shSlotId));
+  return control->StateFor(board->m_pSearchContext->m_State->m_shSlotId) <= TSolveState::Pause;
 }
 
 void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {

@@ -247,9 +247,9 @@ void PublishDriverValues(TChessProblem* problem, std::uint8_t mirrored) {
   problem->m_nProgressCount.store(0);
   problem->m_nProgressTotal.store(0);
   problem->m_fProgressPercent.store(0.0f);
-  g_nProgressProblemNumber.store(static_cast<std::uint32_t>(problem->m_nId));
-  g_bMirroredPass.store(mirrored);
-  g_nProgressSeconds.store(0);
+  problem->m_ProgressLine.m_nProblemNumber.store(static_cast<std::uint32_t>(problem->m_nId));
+  problem->m_ProgressLine.m_bMirroredPass.store(mirrored);
+  problem->m_ProgressLine.m_nSeconds.store(0);
 }
 
 // Step 14.3: the driver that fits the thread settings, its moves-log twin
@@ -392,7 +392,7 @@ void SolveProgressWatch(TSolveProgressWatch& watch) {
     if (told()) return;
     const std::uint64_t now = GetTickCount64();
     if (IsSolveTimeUp(problem, now)) {
-      StopSearch(problem);
+      problem->StopAll();
       return;
     }
     if (now >= nextLine) {
@@ -473,12 +473,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   // Step 5.4. A stop left by an earlier run (a worker that proved the one
   // key asked for stops the others) must not end this one before it starts;
   // the user's stop stays. The spin flag keeps a stop given meanwhile.
-  AcquireSpinFlag(problem->m_bSpinLock);
-  if (problem->m_bCancelled == 0) {
-    problem->m_shStatusTarget.store(TARGET_ALL_THREADS);
-    problem->m_nSearchStatus.store(SEARCH_RUN);
-  }
-  ReleaseSpinFlag(problem->m_bSpinLock);
+  problem->RestartUnlessCancelled();
   problem->m_bFirstSolutionFound.store(0);
   if (const TVariant* main = GetMainVariant(problem); main != nullptr && !main->m_vMoves.empty())
     usableMainVariant = true;
@@ -554,9 +549,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     progress.emplace(problem, args);
     rootResult = CallRootDriver(problem, start, result, forcingAllowed, window != nullptr);
     progress.reset();
-    if (rootResult >= 0 ||
-        (problem->m_nSearchStatus.load() == SEARCH_STOP && problem->m_shStatusTarget.load() == TARGET_ALL_THREADS))
-      break;
+    if (rootResult >= 0 || problem->IsStoppedForAll()) break;
     // Step 14.5 to 14.7: the engine asks for -rootResult threads.
     const int wanted = -rootResult;
     bool accepted = true;

@@ -192,13 +192,12 @@ TEST_F(ProgramStartup, ControlsFollowTheShownPosition) {
   // A problem being solved and paused for all threads.
   TChessProblem* problem = CurrentProblemOrNull();
   SetProblemBusy(true, problem->m_nId);
-  problem->m_nSearchStatus = SEARCH_PAUSE;
-  problem->m_shStatusTarget = TARGET_ALL_THREADS;
+  problem->ForceState(TSolveState::Pause, TARGET_ALL_THREADS);
   RefreshControls();
   for (int id : {142, 144, 178, 193}) EXPECT_TRUE(MainMenuItem(id)->isEnabled()) << id;
   for (int id : {143, 169, 140}) EXPECT_FALSE(MainMenuItem(id)->isEnabled()) << id;
   EXPECT_TRUE(s_Window->RemainingMovesCheckBox()->isVisibleTo(s_Window->Canvas()));
-  problem->m_nSearchStatus = SEARCH_RUN;
+  problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);
   SetProblemBusy(false, problem->m_nId);
   RefreshControls();
   EXPECT_FALSE(s_Window->RemainingMovesCheckBox()->isVisibleTo(s_Window->Canvas()));

@@ -226,12 +226,12 @@ TEST_F(WindowSolving, ProgressPauseResumeAndAStopThatClaimsNothing) {
   Paint();
 
   Command(CMD_PAUSE);
-  EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_PAUSE);
+  EXPECT_EQ(Shown()->State(), TSolveState::Pause);
   EXPECT_FALSE(IsProblemClockRunning(kLongWithoutKey));
   EXPECT_EQ(SolvingState().m_bClockRunning.load(), 0);
   // Stop is refused nowhere, but a second pause or resume changes nothing.
   Command(CMD_RESUME);
-  EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_RUN);
+  EXPECT_EQ(Shown()->State(), TSolveState::Run);
   EXPECT_TRUE(IsProblemClockRunning(kLongWithoutKey));
   EXPECT_TRUE(IsCurrentProblemBusy());
 
@@ -270,7 +270,7 @@ TEST_F(WindowSolving, APausedAndResumedSolveFindsTheSameKeys) {
   ASSERT_TRUE(ServeUntil([] { return SnapshotHasLine() || !IsCurrentProblemBusy(); }));
   if (IsCurrentProblemBusy()) {
     Command(CMD_PAUSE);
-    EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_PAUSE);
+    EXPECT_EQ(Shown()->State(), TSolveState::Pause);
     Command(CMD_RESUME);
   }
   ASSERT_TRUE(ServeUntil([] { return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load(); }));
@@ -306,8 +306,8 @@ TEST_F(WindowSolving, PausingTheFollowedThreadPausesOnlyItsSlot) {
   ASSERT_TRUE(IsCurrentProblemBusy()) << "the followed thread never reported: " << GetStatusText();
   const std::int32_t slot = ProgressPanel().m_nFollowedThreadSlot.load();
   Command(CMD_PAUSE_ONE_THREAD);
-  EXPECT_EQ(Shown()->m_nSearchStatus.load(), SEARCH_PAUSE);
-  EXPECT_EQ(Shown()->m_shStatusTarget.load(), slot);
+  EXPECT_EQ(Shown()->State(), TSolveState::Pause);
+  EXPECT_EQ(Shown()->Target(), slot);
   // The other threads go on: the clock keeps running.
   EXPECT_TRUE(IsProblemClockRunning(kLongWithoutKey));
   Command(CMD_STOP);

@@ -278,7 +278,7 @@ class FindKingRouteStoppableTest : public ::testing::Test {
 
 TEST_F(FindKingRouteStoppableTest, StartEqualToTargetIsOne) {
   // Not even a stop request is looked at.
-  m_Problem.m_nSearchStatus = SEARCH_STOP;
+  m_Problem.ForceState(TSolveState::Stop, m_Problem.Target());
   EXPECT_EQ(Run(Sq("c3"), Sq("c3")), 1);
   EXPECT_EQ(m_Route[0], Sq("c3"));
 }
@@ -295,28 +295,26 @@ TEST_F(FindKingRouteStoppableTest, ShortestRouteOnAnOpenBoard) {
 }
 
 TEST_F(FindKingRouteStoppableTest, StopRequestsByTarget) {
-  m_Problem.m_nSearchStatus = SEARCH_STOP;
-  m_Problem.m_shStatusTarget = 5;  // another thread's slot
+  m_Problem.ForceState(TSolveState::Stop, 5);  // another thread's slot
   m_pBoard->m_pSearchContext->m_State->m_shSlotId = 2;
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), 3);
-  m_Problem.m_shStatusTarget = TARGET_ALL_THREADS;
+  m_Problem.ForceState(TSolveState::Stop, TARGET_ALL_THREADS);
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), -1);
-  m_Problem.m_shStatusTarget = 2;
+  m_Problem.ForceState(TSolveState::Stop, 2);
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), -1);
   // A manual request addressed to shallower plies ends the search; to
   // deeper ones it lets it go on.
-  m_Problem.m_nSearchStatus = SEARCH_MANUAL_REQUEST;
-  m_Problem.m_shRequestPlies = static_cast<std::uint16_t>(m_pBoard->m_usPliesLeft + 1);
+  m_Problem.PostRequest(2, static_cast<std::uint16_t>(m_pBoard->m_usPliesLeft + 1), 0, 0, TMove{});
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), -1);
-  m_Problem.m_shRequestPlies = m_pBoard->m_usPliesLeft;
+  m_Problem.PostRequest(2, m_pBoard->m_usPliesLeft, 0, 0, TMove{});
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), 3);
 }
 
 TEST_F(FindKingRouteStoppableTest, PauseIsWaitedOut) {
-  m_Problem.m_nSearchStatus = SEARCH_PAUSE;
+  m_Problem.ForceState(TSolveState::Pause, m_Problem.Target());
   std::thread resume([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    m_Problem.m_nSearchStatus = SEARCH_RUN;
+    m_Problem.ForceState(TSolveState::Run, m_Problem.Target());
   });
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), 3);
   resume.join();

@@ -45,8 +45,8 @@ TEST(ChessProblem, NewProblemIsAMateInTwoWhoseBoardSaysFivePlies) {
   EXPECT_EQ(board->m_usStateFlags, SF_ROOT_UNFILTERED);
   for (int square = 0; square < 64; ++square) EXPECT_EQ(board->m_ucSquares[square], EMPTY);
   EXPECT_EQ(GetCurrentBoard(&problem), board);
-  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_RUN);
-  EXPECT_EQ(problem.m_shStatusTarget, TARGET_ALL_THREADS);
+  EXPECT_EQ(problem.State(), TSolveState::Run);
+  EXPECT_EQ(problem.Target(), TARGET_ALL_THREADS);
   EXPECT_EQ(problem.m_bFinished, 1);
   EXPECT_EQ(problem.m_nKeyLine, 255);
   EXPECT_EQ(problem.m_shKeyDiagonal, 65535);
@@ -320,8 +320,7 @@ TEST(ChessProblem, CopyHasItsOwnBoardAndLeavesTextsBehind) {
   source.m_nNodeCount2 = 99;
   source.m_nProgressCount = 5;
   source.m_fProgressPercent = 12.5f;
-  source.m_nSearchStatus = SEARCH_PAUSE;
-  source.m_shStatusTarget = 4;
+  source.ForceState(TSolveState::Pause, 4);
   source.m_bFinished = 0;
   source.m_setTags.insert("Miniature");
   source.m_sStatusText = "initial position check pending...";
@@ -346,8 +345,8 @@ TEST(ChessProblem, CopyHasItsOwnBoardAndLeavesTextsBehind) {
   EXPECT_EQ(copy.m_nNodeCount2, 0u);
   EXPECT_EQ(copy.m_nProgressCount, 5u);
   EXPECT_EQ(copy.m_fProgressPercent, 12.5f);
-  EXPECT_EQ(copy.m_nSearchStatus, SEARCH_PAUSE);
-  EXPECT_EQ(copy.m_shStatusTarget, 4);
+  EXPECT_EQ(copy.State(), TSolveState::Pause);
+  EXPECT_EQ(copy.Target(), 4);
   EXPECT_EQ(copy.m_bFinished, 1);
   EXPECT_EQ(copy.m_setTags.count("Miniature"), 1u);
 
@@ -416,27 +415,26 @@ TEST(ControlBlock, StateMachine) {
     const auto& c = cases[i];
     TMachine machine(1, 1);
     TChessProblem problem;
-    problem.m_nSearchStatus = c.m_ucState;
-    problem.m_shStatusTarget = c.m_shTarget;
+    problem.ForceState(static_cast<TSolveState>(c.m_ucState), c.m_shTarget);
     bool result = true;
     switch (c.m_Op) {
       case TOp::SetStatus:
-        result = SetSearchStatus(&problem, c.m_ucArgState, c.m_shArgTarget);
+        result = problem.SetState(static_cast<TSolveState>(c.m_ucArgState), c.m_shArgTarget);
         break;
       case TOp::SetIfHigher:
-        result = SetSearchStatusIfHigher(&problem, c.m_ucArgState, c.m_shArgTarget);
+        result = problem.SetStateIfHigher(static_cast<TSolveState>(c.m_ucArgState), c.m_shArgTarget);
         break;
       case TOp::Stop:
-        StopSearch(&problem);
+        problem.StopAll();
         break;
       case TOp::ClearRequest:
-        ClearManualControlRequest(&problem);
+        problem.ClearRequest();
         break;
     }
     EXPECT_EQ(result, c.m_bResult) << "row " << i;
-    EXPECT_EQ(problem.m_nSearchStatus, c.m_ucNewState) << "row " << i;
-    EXPECT_EQ(problem.m_shStatusTarget, c.m_shNewTarget) << "row " << i;
-    EXPECT_EQ(problem.m_bSpinLock, 0) << "row " << i;
+    EXPECT_EQ(problem.State(), static_cast<TSolveState>(c.m_ucNewState)) << "row " << i;
+    EXPECT_EQ(problem.Target(), c.m_shNewTarget) << "row " << i;
+    EXPECT_TRUE(problem.IsUnlocked()) << "row " << i;
   }
 }
 
@@ -444,44 +442,44 @@ TEST(ControlBlock, ManualRequestKeepsTheStateToRestore) {
   TMachine machine(1, 1);
   TChessProblem problem;
   SetDirectMateMoves(&problem, 7);
-  problem.m_nSearchStatus = SEARCH_PAUSE;
-  problem.m_shStatusTarget = 3;
-  PostManualControlRequest(&problem, 5, 599, 1, 2, MakeMove(8, 16));
-  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_MANUAL_REQUEST);
-  EXPECT_EQ(problem.m_shStatusTarget, 5);
-  EXPECT_EQ(problem.m_nRequestNextStatus, SEARCH_PAUSE);
-  EXPECT_EQ(problem.m_shRequestNextTarget, 3);
-  EXPECT_EQ(problem.m_shRequestPlies, 7);  // 599 asks for the first move: (13 + 1) / 2
-  EXPECT_EQ(problem.m_nRequestReorder, 1);
-  EXPECT_EQ(problem.m_nRequestJump, 2);
-  EXPECT_TRUE(MovesEqual(problem.m_RequestMove, MakeMove(8, 16)));
+  problem.ForceState(TSolveState::Pause, 3);
+  problem.PostRequest(5, FIRST_MOVE_REQUEST, 1, 2, MakeMove(8, 16));
+  EXPECT_EQ(problem.State(), TSolveState::Request);
+  EXPECT_EQ(problem.Target(), 5);
+  TManualRequest request;
+  ASSERT_EQ(problem.TakeRequest(5, 7, request), TRequestTake::Taken);
+  EXPECT_EQ(request.m_NextState, TSolveState::Pause);
+  EXPECT_EQ(request.m_shNextTarget, 3);
+  EXPECT_EQ(request.m_shPlies, 7);  // the first move: (13 + 1) / 2
+  EXPECT_EQ(request.m_nReorder, 1);
+  EXPECT_EQ(request.m_nJump, 2);
+  EXPECT_TRUE(MovesEqual(request.m_Move, MakeMove(8, 16)));
   // The serving node restores the saved state.
-  EXPECT_TRUE(SetSearchStatus(&problem, problem.m_nRequestNextStatus, problem.m_shRequestNextTarget));
-  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_PAUSE);
-  PostManualControlRequest(&problem, 2, 4, 0, 0, MakeMove(0, 0));
-  EXPECT_EQ(problem.m_shRequestPlies, 4);
+  EXPECT_EQ(problem.State(), TSolveState::Pause);
+  problem.PostRequest(2, 4, 0, 0, MakeMove(0, 0));
+  EXPECT_EQ(problem.RequestPlies(), 4);
   CancelSearch(&problem);
   EXPECT_EQ(problem.m_bCancelled, 1);
-  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_STOP);
-  EXPECT_EQ(problem.m_shStatusTarget, TARGET_ALL_THREADS);
+  EXPECT_EQ(problem.State(), TSolveState::Stop);
+  EXPECT_EQ(problem.Target(), TARGET_ALL_THREADS);
 }
 
 TEST(ControlBlock, SpinFlagExcludesOtherThreads) {
   TMachine machine(1, 1);
-  TChessProblem problem;
+  std::atomic<std::uint8_t> flag{0};
   long counter = 0;  // guarded by the spin flag only
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&] {
       for (int i = 0; i < 20000; ++i) {
-        AcquireSpinFlag(problem.m_bSpinLock);
+        AcquireSpinFlag(flag);
         ++counter;
-        ReleaseSpinFlag(problem.m_bSpinLock);
+        ReleaseSpinFlag(flag);
       }
     });
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(counter, 160000);
-  EXPECT_EQ(problem.m_bSpinLock, 0);
+  EXPECT_EQ(flag.load(), 0);
 }
 
 TEST(ControlBlock, StopOfEveryThreadIsFinalUnderContention) {
@@ -499,30 +497,30 @@ TEST(ControlBlock, StopOfEveryThreadIsFinalUnderContention) {
         bool accepted = false;
         switch (i % 4) {
           case 0:
-            accepted = SetSearchStatusIfHigher(&problem, SEARCH_STOP, slot);
+            accepted = problem.SetStateIfHigher(TSolveState::Stop, slot);
             break;
           case 1:
-            accepted = SetSearchStatus(&problem, SEARCH_PAUSE, slot);
+            accepted = problem.SetState(TSolveState::Pause, slot);
             break;
           case 2:
-            accepted = SetSearchStatus(&problem, SEARCH_RUN, TARGET_ALL_THREADS);
+            accepted = problem.SetState(TSolveState::Run, TARGET_ALL_THREADS);
             break;
           default:
-            ClearManualControlRequest(&problem);
+            problem.ClearRequest();
             break;
         }
         if (accepted && stopSeen) acceptedAfterStop++;
         if (t == 0 && i == 10000) {
-          StopSearch(&problem);
+          problem.StopAll();
           stopped.store(true);
         }
       }
     });
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(acceptedAfterStop.load(), 0);
-  EXPECT_EQ(problem.m_nSearchStatus, SEARCH_STOP);
-  EXPECT_EQ(problem.m_shStatusTarget, TARGET_ALL_THREADS);
-  EXPECT_EQ(problem.m_bSpinLock, 0);
+  EXPECT_EQ(problem.State(), TSolveState::Stop);
+  EXPECT_EQ(problem.Target(), TARGET_ALL_THREADS);
+  EXPECT_TRUE(problem.IsUnlocked());
 }
 
 // What a problem that is neither shown nor solved holds: no search context,

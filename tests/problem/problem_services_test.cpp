@@ -23,7 +23,7 @@ int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 TMove M(const char* from, const char* to, int promotion = 0) { return MakeMove(Sq(from), Sq(to), promotion); }
 
 bool Stopped(const TChessProblem& problem) {
-  return problem.m_nSearchStatus.load() == SEARCH_STOP && problem.m_shStatusTarget.load() == TARGET_ALL_THREADS;
+  return problem.IsStoppedForAll();
 }
 
 TEST(RecordFoundKeyMove, StopRules) {

@@ -294,7 +294,7 @@ class TStoppingHost : public IEngineHost {
   explicit TStoppingHost(TSolveControl* control) : m_pControl(control) {}
   void ReportProgress(TChessboard*, const TChessboard*) override {
     ++m_iReports;
-    StopSearch(m_pControl);
+    m_pControl->StopAll();
   }
   std::atomic<int> m_iReports{0};
 
@@ -332,7 +332,7 @@ TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(reg.GetElementsIn(), 0u);
   EXPECT_EQ(reg.GetDoubtfulElementsIn(), 0u);
-  EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_STOP);
+  EXPECT_EQ(problem.State(), TSolveState::Stop);
   AttachSolveControl(b, nullptr);
   b->m_pProblem = nullptr;
 }
@@ -344,7 +344,7 @@ class TPausingHost : public IEngineHost {
   explicit TPausingHost(TSolveControl* control) : m_pControl(control) {}
   void ReportProgress(TChessboard*, const TChessboard*) override {
     if (m_bPaused.exchange(true)) return;
-    SetSearchStatus(m_pControl, SEARCH_PAUSE, TARGET_ALL_THREADS);
+    m_pControl->SetState(TSolveState::Pause, TARGET_ALL_THREADS);
   }
   std::atomic<bool> m_bPaused{false};
 
@@ -386,9 +386,9 @@ TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       EXPECT_EQ(problem.m_nNodeCount.load(), parked);
       if (stopInPause)
-        StopSearch(&problem);
+        problem.StopAll();
       else
-        SetSearchStatus(&problem, SEARCH_RUN, TARGET_ALL_THREADS);
+        problem.SetState(TSolveState::Run, TARGET_ALL_THREADS);
     });
     std::int8_t result = -1;
     const std::vector<std::string> keys = RootKeys(b, 11, true, &result);
@@ -401,7 +401,7 @@ TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
       EXPECT_TRUE(keys.empty());
       // What the stopped solve stored must be true: a solve on the same
       // register finds the same keys.
-      problem.m_nSearchStatus = SEARCH_RUN;  // a new solve starts running
+      problem.ForceState(TSolveState::Run, problem.Target());  // a new solve starts running
       EXPECT_EQ(RootKeys(b, 11, false), uninterrupted);
     } else {
       EXPECT_EQ(keys, uninterrupted);
@@ -431,8 +431,8 @@ TEST(FindMateRoot, ManualRequestsMidSearchChangeNoKey) {
     const std::uint16_t levels[] = {4, 7, 2, 6};
     for (int n = 0; !done.load() && posted.load() < kRequests; ++n) {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
-      if (control.m_nSearchStatus.load() != SEARCH_RUN) continue;
-      PostManualControlRequest(&control, 0, levels[n % 4], static_cast<std::uint8_t>(n % 3), 1, TMove{});
+      if (control.State() != TSolveState::Run) continue;
+      control.PostRequest(0, levels[n % 4], static_cast<std::uint8_t>(n % 3), 1, TMove{});
       ++posted;
     }
   });

@@ -187,20 +187,20 @@ TEST(FindMateWorkerQueue, NodeKindsAndTheirNodes) {
 TEST(FindMateWorkerQueue, WorkerLowersOnlyItsOwnStop) {
   struct TCase {
     std::int16_t target;
-    std::uint8_t after;
+    TSolveState after;
   };
-  for (const TCase c : {TCase{5, SEARCH_RUN}, TCase{TARGET_ALL_THREADS, SEARCH_STOP}}) {
+  for (const TCase c : {TCase{5, TSolveState::Run}, TCase{TARGET_ALL_THREADS, TSolveState::Stop}}) {
     TSolveControl control;
     TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
     AttachSolveControl(root.get(), &control);
     TFindMateWorkerQueue queue;
     queue.Resize(1);
     PrepareFindMateWorker(queue[0], root.get(), 5, kGenericNodeKey<0, false>, nullptr);
-    SetSearchStatus(&control, SEARCH_STOP, c.target);
+    control.SetState(TSolveState::Stop, c.target);
     queue[0].m_pStartBoard->m_pSearchContext->m_State->m_bSelfStopRequested = true;
     queue[0].m_cState.exchange(WORKER_RUNNING);
     FindMateMultithreadingLevelThreadProc(&queue[0]);
-    EXPECT_EQ(control.m_nSearchStatus.load(), c.after) << c.target;
+    EXPECT_EQ(control.State(), c.after) << c.target;
     EXPECT_FALSE(queue[0].m_pStartBoard->m_pSearchContext->m_State->m_bSelfStopRequested);
   }
 }

@@ -65,10 +65,9 @@ TEST(FindMateLightWhite, StopsOnlyForItsOwnThread) {
   TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 5);
   ASSERT_TRUE(board.IsSetUp());
   AttachSolveControl(board.get(), &problem);
-  problem.m_nSearchStatus = 3;
-  problem.m_shStatusTarget = 5;
+  problem.ForceState(TSolveState::Stop, 5);
   EXPECT_EQ(FindMateLightWhite(board.get(), 4), LIGHT_NOT_REFUTED);
-  problem.m_shStatusTarget = -1;
+  problem.ForceState(TSolveState::Stop, TARGET_ALL_THREADS);
   EXPECT_EQ(FindMateLightWhite(board.get(), 4), LIGHT_CUT);
   AttachSolveControl(board.get(), nullptr);
 }

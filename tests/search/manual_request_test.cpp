@@ -30,27 +30,27 @@ bool IsWholeCopyOf(const TManualRequest& taken, const TPosted& posted) {
 
 TEST(ManualRequest, IsTakenOnceWithTheStateItSavedPutBack) {
   TSolveControl control;
-  SetSearchStatus(&control, SEARCH_PAUSE, 7);
-  PostManualControlRequest(&control, kFirst.slot, kFirst.moveNumber, kFirst.reorder, kFirst.jump, kFirst.move);
+  control.SetState(TSolveState::Pause, 7);
+  control.PostRequest(kFirst.slot, kFirst.moveNumber, kFirst.reorder, kFirst.jump, kFirst.move);
 
   TManualRequest request;
   // Another slot, a line above the request's, then the slot it names.
-  EXPECT_EQ(TakeManualRequest(&control, 5, 9, request), TRequestTake::NotPending);
-  EXPECT_EQ(TakeManualRequest(&control, 3, 3, request), TRequestTake::Unwind);
-  ASSERT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::Taken);
+  EXPECT_EQ(control.TakeRequest(5, 9, request), TRequestTake::NotPending);
+  EXPECT_EQ(control.TakeRequest(3, 3, request), TRequestTake::Unwind);
+  ASSERT_EQ(control.TakeRequest(3, 4, request), TRequestTake::Taken);
   EXPECT_TRUE(IsWholeCopyOf(request, kFirst));
-  EXPECT_EQ(control.m_nSearchStatus.load(), SEARCH_PAUSE);
-  EXPECT_EQ(control.m_shStatusTarget.load(), 7);
-  EXPECT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::NotPending);
+  EXPECT_EQ(control.State(), TSolveState::Pause);
+  EXPECT_EQ(control.Target(), 7);
+  EXPECT_EQ(control.TakeRequest(3, 4, request), TRequestTake::NotPending);
 
   // A request posted over a request goes back to run once served.
-  PostManualControlRequest(&control, 3, 4, 0, 0, TMove{});
-  PostManualControlRequest(&control, 3, 4, 0, 1, TMove{});
-  ASSERT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::Taken);
-  EXPECT_EQ(control.m_nSearchStatus.load(), SEARCH_RUN);
+  control.PostRequest(3, 4, 0, 0, TMove{});
+  control.PostRequest(3, 4, 0, 1, TMove{});
+  ASSERT_EQ(control.TakeRequest(3, 4, request), TRequestTake::Taken);
+  EXPECT_EQ(control.State(), TSolveState::Run);
 
-  StopSearch(&control);
-  EXPECT_EQ(TakeManualRequest(&control, 3, 4, request), TRequestTake::Stopped);
+  control.StopAll();
+  EXPECT_EQ(control.TakeRequest(3, 4, request), TRequestTake::Stopped);
 }
 
 TEST(ManualRequest, TakersNeverSeeAMixOfTwoRequests) {
@@ -64,7 +64,7 @@ TEST(ManualRequest, TakersNeverSeeAMixOfTwoRequests) {
     takers.emplace_back([&, slot] {
       while (posting.load()) {
         TManualRequest request;
-        if (TakeManualRequest(&control, slot, 10, request) != TRequestTake::Taken) continue;
+        if (control.TakeRequest(slot, 10, request) != TRequestTake::Taken) continue;
         taken.fetch_add(1);
         if (!IsWholeCopyOf(request, kFirst) && !IsWholeCopyOf(request, kSecond)) mixed.fetch_add(1);
       }
@@ -72,7 +72,7 @@ TEST(ManualRequest, TakersNeverSeeAMixOfTwoRequests) {
   }
   for (int i = 0; i < kPosts; ++i) {
     const TPosted& p = i % 2 == 0 ? kFirst : kSecond;
-    PostManualControlRequest(&control, p.slot, p.moveNumber, p.reorder, p.jump, p.move);
+    control.PostRequest(p.slot, p.moveNumber, p.reorder, p.jump, p.move);
     std::this_thread::yield();
   }
   posting.store(false);

@@ -198,7 +198,7 @@ TEST(FindMateRootMultithreaded, SolvesTheFixturesInBothModes) {
       const std::vector<std::string> keys = first.Solve(plies);
       EXPECT_EQ(keys.size(), f.keys.empty() ? 0u : 1u) << where;
       EXPECT_TRUE(IsSubset(keys, f.keys)) << where;
-      EXPECT_EQ(first.Problem().m_nSearchStatus.load(), SEARCH_STOP) << where;
+      EXPECT_EQ(first.Problem().State(), TSolveState::Stop) << where;
     }
   }
 }
@@ -311,7 +311,7 @@ TEST(FindMateRootMultithreaded, StopPauseResumeCyclesEndAndLeaveTheSameKeys) {
   solve.Problem().m_pHost = &host;
   TSolveControl& control = solve.Problem();
   for (int cycle = 0; cycle < 100; ++cycle) {
-    control.m_nSearchStatus = SEARCH_RUN;  // a new solve starts running
+    control.ForceState(TSolveState::Run, control.Target());  // a new solve starts running
     host.Restart();
     // The first report comes from the driver, the next ones from workers.
     host.HoldAfter(1 + cycle % 6);
@@ -323,22 +323,22 @@ TEST(FindMateRootMultithreaded, StopPauseResumeCyclesEndAndLeaveTheSameKeys) {
       ended = true;
     });
     host.WaitForHoldOrEnd(ended);
-    SetSearchStatus(&control, SEARCH_PAUSE, TARGET_ALL_THREADS);
+    control.SetState(TSolveState::Pause, TARGET_ALL_THREADS);
     if (cycle % 4 == 1) {
       // A pause of one worker only, then of all again.
-      SetSearchStatus(&control, SEARCH_PAUSE, 3);
+      control.SetState(TSolveState::Pause, 3);
       std::this_thread::yield();
-      SetSearchStatus(&control, SEARCH_PAUSE, TARGET_ALL_THREADS);
+      control.SetState(TSolveState::Pause, TARGET_ALL_THREADS);
     }
     host.Release();
     if (cycle % 3 == 0) {
       std::this_thread::yield();
-      StopSearch(&control);  // a stop in the pause
+      control.StopAll();  // a stop in the pause
     } else {
       host.HoldAfter(host.m_iReports.load() + cycle % 2);
-      SetSearchStatus(&control, SEARCH_RUN, TARGET_ALL_THREADS);
+      control.SetState(TSolveState::Run, TARGET_ALL_THREADS);
       host.WaitForHoldOrEnd(ended);
-      StopSearch(&control);
+      control.StopAll();
       host.Release();
     }
     solver.join();
@@ -346,7 +346,7 @@ TEST(FindMateRootMultithreaded, StopPauseResumeCyclesEndAndLeaveTheSameKeys) {
     EXPECT_EQ(result, keys.empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND) << "cycle " << cycle;
     if (HasFailure()) break;
   }
-  control.m_nSearchStatus = SEARCH_RUN;
+  control.ForceState(TSolveState::Run, control.Target());
   host.Restart();
   EXPECT_EQ(solve.Solve(plies), expected);
   solve.Problem().m_pHost = nullptr;
@@ -374,14 +374,14 @@ TEST(FindMateRootMultithreaded, RequestsInARowAreServedAndTheSolveEnds) {
     ended = true;
   });
   host.WaitForHoldOrEnd(ended);
-  PostManualControlRequest(&control, TARGET_ALL_THREADS, 599, 0, 1, TMove{});
-  PostManualControlRequest(&control, TARGET_ALL_THREADS, 599, 0, 1, TMove{});
+  control.PostRequest(TARGET_ALL_THREADS, FIRST_MOVE_REQUEST, 0, 1, TMove{});
+  control.PostRequest(TARGET_ALL_THREADS, FIRST_MOVE_REQUEST, 0, 1, TMove{});
   host.Release();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!ended.load() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const bool endedInTime = ended.load();
-  if (!endedInTime) StopSearch(&control);  // lets the test end to report the fault
+  if (!endedInTime) control.StopAll();  // lets the test end to report the fault
   solver.join();
   EXPECT_TRUE(endedInTime) << "the workers kept serving the request";
   EXPECT_EQ(keys, expected);

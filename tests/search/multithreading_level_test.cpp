@@ -114,7 +114,7 @@ std::atomic<bool> g_Throw{false};
 std::uint8_t HoldingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint32_t*, std::uint8_t*) {
   g_FilterCalls.fetch_add(1);
   if (g_Throw.load()) throw std::runtime_error("the filter failed");
-  while (g_Control.load()->m_nSearchStatus.load() != SEARCH_STOP) std::this_thread::yield();
+  while (g_Control.load()->State() != TSolveState::Stop) std::this_thread::yield();
   return count;
 }
 
@@ -149,26 +149,23 @@ class DeepLevel : public ::testing::Test {
 // node is passed to each worker and then aimed back at the node.
 TEST_F(DeepLevel, StopWhileWorkersSearch) {
   for (const std::int16_t target : {TARGET_ALL_THREADS, std::int16_t{0}}) {
-    SetSearchStatus(&m_Control, SEARCH_RUN, TARGET_ALL_THREADS);
+    m_Control.SetState(TSolveState::Run, TARGET_ALL_THREADS);
     g_FilterCalls.store(0);
     std::uint8_t result = 99;
     std::thread level([&] { result = Level(); });
     while (g_FilterCalls.load() == 0) std::this_thread::yield();
-    AcquireSpinFlag(m_Control.m_bSpinLock);
-    m_Control.m_shStatusTarget.store(target);
-    m_Control.m_nSearchStatus.store(SEARCH_STOP);
-    ReleaseSpinFlag(m_Control.m_bSpinLock);
+    m_Control.ForceState(TSolveState::Stop, target);
     level.join();
     EXPECT_EQ(result, NODE_NO_MATE) << target;
-    EXPECT_EQ(m_Control.m_nSearchStatus.load(), SEARCH_STOP) << target;
-    EXPECT_EQ(m_Control.m_shStatusTarget.load(), target);
-    m_Control.m_nSearchStatus.store(SEARCH_RUN);
+    EXPECT_EQ(m_Control.State(), TSolveState::Stop) << target;
+    EXPECT_EQ(m_Control.Target(), target);
+    m_Control.ForceState(TSolveState::Run, m_Control.Target());
   }
 }
 
 // A stop aimed at the node before the call starts nothing.
 TEST_F(DeepLevel, StopBeforeTheCallStartsNoThread) {
-  SetSearchStatus(&m_Control, SEARCH_STOP, 0);
+  m_Control.SetState(TSolveState::Stop, 0);
   EXPECT_EQ(Level(), NODE_NO_MATE);
   EXPECT_EQ(g_FilterCalls.load(), 0);
 }
@@ -179,7 +176,7 @@ TEST_F(DeepLevel, WorkerExceptionFailsTheLevel) {
   g_Throw.store(true);
   EXPECT_THROW(Level(), std::runtime_error);
   EXPECT_GT(g_FilterCalls.load(), 0);
-  EXPECT_EQ(m_Control.m_nSearchStatus.load(), SEARCH_RUN);
+  EXPECT_EQ(m_Control.State(), TSolveState::Run);
 }
 
 // A level that cannot start every thread starts none: 128, nothing

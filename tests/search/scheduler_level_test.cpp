@@ -177,7 +177,7 @@ TEST_F(DeepScheduler, DestructionEndsPausedWorkers) {
 TEST_F(DeepScheduler, StopEndsTheWait) {
   std::atomic<std::uint8_t> result{0};
   std::thread waiter([&] { result.store(WaitForWorker(m_Level.get(), 0)); });
-  StopSearch(&m_Control);
+  m_Control.StopAll();
   waiter.join();
   EXPECT_TRUE(m_Level->ShouldStop());
   // A stopped worker proves nothing.

@@ -76,15 +76,14 @@ TEST_F(ShortMateRegister, ShallowRootsNeitherReadNorWrite) {
 
 TEST_F(ShortMateRegister, NothingIsStoredWhileAStopIsPending) {
   TChessboard* mate = Board(kMateInThree, 11);
-  m_Problem.m_nSearchStatus = SEARCH_STOP;
-  m_Problem.m_shStatusTarget = TARGET_ALL_THREADS;
+  m_Problem.ForceState(TSolveState::Stop, TARGET_ALL_THREADS);
   EXPECT_TRUE(IsWhiteMateInThree(mate)) << "the verdict is returned";
   EXPECT_EQ(Stored(mate, 5), REGISTER_UNKNOWN) << "but not stored";
   // A stop aimed at another worker does not hold the store back.
-  m_Problem.m_shStatusTarget = 3;
+  m_Problem.ForceState(TSolveState::Stop, 3);
   EXPECT_TRUE(IsWhiteMateInThree(mate));
   EXPECT_EQ(Stored(mate, 5), REGISTER_MATE);
-  m_Problem.m_nSearchStatus = SEARCH_RUN;
+  m_Problem.ForceState(TSolveState::Run, m_Problem.Target());
 }
 
 TEST_F(ShortMateRegister, EnPassantAndCastlingPositionsAreNotComparable) {

@@ -183,7 +183,7 @@ TEST(SolveProblemRoot, AsksOnceForAThreadPerStrongMove) {
   EXPECT_LE(r, -2);
   EXPECT_TRUE(found.Empty());
   EXPECT_EQ(problem->m_bThreadSuggestionMade, 1);
-  StopSearch(problem.get());
+  problem->StopAll();
   b->m_usPliesLeft = b->m_usRootPlies;
   EXPECT_GE(SolveProblemRoot(b, 15, &found, false, true, false, false, false, 1), 0);
 }

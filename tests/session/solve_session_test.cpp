@@ -214,6 +214,25 @@ TEST_F(SolveSessionTest, ARunWithinItsLimitLeavesTheFlagClear) {
   EXPECT_EQ(Texts(result), std::vector<std::string>{"e7e8"});
 }
 
+// Each solve keeps the values its progress line prints: a later solve of
+// another problem leaves the first one's number and mirrored mark alone.
+TEST_F(SolveSessionTest, EachSolveKeepsItsOwnProgressLineValues) {
+  TChessProblem first;
+  TChessProblem second;
+  SetUpProblem(first, "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2);
+  SetUpProblem(second, "6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 2);
+  first.m_nId = 11;
+  first.m_bMirrored = 1;
+  second.m_nId = 12;
+  TMoveList result;
+  SolveSession(&first, result, QuietArgs());
+  SolveSession(&second, result, QuietArgs());
+  EXPECT_EQ(first.m_ProgressLine.m_nProblemNumber.load(), 11u);
+  EXPECT_EQ(first.m_ProgressLine.m_bMirroredPass.load(), 1);
+  EXPECT_EQ(second.m_ProgressLine.m_nProblemNumber.load(), 12u);
+  EXPECT_EQ(second.m_ProgressLine.m_bMirroredPass.load(), 0);
+}
+
 TEST_F(SolveSessionTest, ARefusedStartPositionThrowsAndRestoresTheProblem) {
   TChessProblem problem;
   // Black stands in check with White to move.
