@@ -22,9 +22,7 @@ namespace {
 int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 TMove M(const char* from, const char* to, int promotion = 0) { return MakeMove(Sq(from), Sq(to), promotion); }
 
-bool Stopped(const TChessProblem& problem) {
-  return problem.IsStoppedForAll();
-}
+bool Stopped(const TChessProblem& problem) { return problem.IsStoppedForAll(); }
 
 TEST(RecordFoundKeyMove, StopRules) {
   struct TCase {
