@@ -1,7 +1,11 @@
 #include "gui/settings_file.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "gui/gui_state.h"
 #include "platform/language.h"
@@ -23,32 +27,8 @@ constexpr const char* SECTION = "chess";
 // nor written.
 std::atomic<int> g_SettingsReadError{0};
 
-std::int32_t ReadInt(const char* key, std::int32_t defaultValue) {
-  if (g_SettingsReadError.load() != 0) return defaultValue;
-  return ReadProfileInt(SECTION, key, defaultValue, OptionsIniPath());
-}
-
-std::string ReadText(const char* key, const std::string& defaultValue) {
-  if (g_SettingsReadError.load() != 0) return defaultValue;
-  return ReadProfileString(SECTION, key, defaultValue, OptionsIniPath());
-}
-
-std::uint8_t ReadFlag(const char* key, std::int32_t defaultValue) { return ReadInt(key, defaultValue) != 0 ? 1 : 0; }
-
-std::uint8_t ReadByte(const char* key, std::int32_t defaultValue) {
-  return static_cast<std::uint8_t>(ReadInt(key, defaultValue));
-}
-
-std::uint16_t ReadWord(const char* key, std::int32_t defaultValue) {
-  return static_cast<std::uint16_t>(ReadInt(key, defaultValue));
-}
-
 // 0, 1, and 2 for every other value.
 std::uint8_t FoldToTwo(std::int64_t value) { return value == 0 ? 0 : value == 1 ? 1 : 2; }
-
-void Write(const char* key, const std::string& value) { WriteSetting(key, value); }
-void WriteFlag(const char* key, std::uint8_t flag) { Write(key, flag ? "1" : "0"); }
-void WriteNumber(const char* key, std::int64_t value) { Write(key, std::to_string(value)); }
 
 // The first `count` characters of a UTF-8 text.
 std::string CutToCharacters(const std::string& text, std::size_t count) {
@@ -59,6 +39,150 @@ std::string CutToCharacters(const std::string& text, std::size_t count) {
     ++characters;
   }
   return text;
+}
+
+// How a key's value in the file becomes the setting.
+enum class TReadForm : std::uint8_t {
+  Number,       // the integer, narrowed to the setting's type
+  Flag,         // 1 for every value but 0
+  FoldedToTwo,  // 0, 1, and 2 for every other value
+  OneAbove,     // the setting holds the file's value + 1
+  Text,
+  Path,  // text, cut to 254 characters
+};
+
+// How the options dialog writes the setting back; Never for the keys it
+// does not show.
+enum class TWriteForm : std::uint8_t { Never, Number, Flag, FoldedToTwo, OneAbove };
+
+// Where a key's value lives: a member of the settings, or the language.
+using TSettingPlace =
+    std::variant<std::atomic<std::int32_t>*, std::uint8_t TProgramSettings::*, std::uint16_t TProgramSettings::*,
+                 std::int16_t TProgramSettings::*, std::int32_t TProgramSettings::*, std::string TProgramSettings::*>;
+
+struct TSettingKey {
+  const char* m_pszKey;
+  TSettingPlace m_Place;
+  TReadForm m_Read;
+  TWriteForm m_Write;
+  // The value of a missing key, in the file's terms.
+  std::int32_t m_nDefault;
+  const char* m_pszDefault;
+};
+
+using P = TProgramSettings;
+using R = TReadForm;
+using W = TWriteForm;
+
+// Every key of options.ini, read in this order at start. The keys the
+// options dialog writes come first, in the order it writes them: a new file
+// gets its lines in this order.
+const TSettingKey kSettingKeys[] = {
+    {"QuickMode", &P::QuickMode, R::Flag, W::Flag, 1, ""},
+    {"SchedulerLevels", &P::SchedulerLevels, R::OneAbove, W::OneAbove, 5, ""},
+    {"CustomScheduler", &P::CustomScheduler, R::Flag, W::Flag, 1, ""},
+    {"ObserverLevels", &P::ObserverLevels, R::Number, W::Number, 0, ""},
+    {"LichessLevels", &P::LichessLevels, R::Number, W::Number, 1, ""},
+    {"WarnAboutSecondInstanceOfProgram", &P::WarnAboutSecondInstanceOfProgram, R::Number, W::FoldedToTwo, 2, ""},
+    {"PromptHeuristics", &P::PromptHeuristics, R::Flag, W::Flag, 0, ""},
+    {"MaxMemRatioForTempReg", &P::MaxMemRatioForTempReg, R::Number, W::Number, 20, ""},
+    {"ClearRegisterOnStartSolving", &P::ClearRegisterOnStartSolving, R::Flag, W::Flag, 0, ""},
+    {"GlobalRegisterForceDiskAccess", &P::GlobalRegisterForceDiskAccess, R::Flag, W::Flag, 1, ""},
+    {"MaxMemRatioForPrecalculatedData", &P::MaxMemRatioForPrecalculatedData, R::Number, W::Number, 20, ""},
+    {"CommentCompatibilityMode", &P::CommentCompatibilityMode, R::Flag, W::Flag, 0, ""},
+    {"ShowMainVariant", &P::ShowMainVariant, R::Flag, W::Flag, 1, ""},
+    {"UseMainVariantAsSortIndications", &P::UseMainVariantAsSortIndications, R::FoldedToTwo, W::FoldedToTwo, 0, ""},
+    {"LogMoves", &P::LogMoves, R::Flag, W::Flag, 0, ""},
+    {"LetAnalyzeTheSameMoveInTwoThreads", &P::LetAnalyzeTheSameMoveInTwoThreads, R::Flag, W::Flag, 1, ""},
+    {"RegisterInfoLog", &P::RegisterInfoLog, R::Flag, W::Flag, 0, ""},
+    {"TryRelaxSpecialHeuristicsLog", &P::TryRelaxSpecialHeuristicsLog, R::Flag, W::Flag, 0, ""},
+    {"MinimizeToTray", &P::MinimizeToTray, R::Number, W::Number, 2, ""},
+    // Read as a flag; the machine's thread rule may raise it to 2, which is
+    // written as it stands.
+    {"MultithreadingLevels", &P::MultithreadingLevels, R::Flag, W::Number, 1, ""},
+    {"EnableManualEngineControl", &P::EnableManualEngineControl, R::Flag, W::Flag, 0, ""},
+    {"UsePredefinedIndications", &P::UsePredefinedIndications, R::Number, W::FoldedToTwo, 0, ""},
+    {"AutoSaveMinutes", &P::AutoSaveMinutes, R::Number, W::Number, 240, ""},
+    {"AutoSaveMB", &P::AutoSaveMB, R::Number, W::Number, 256, ""},
+    {"LanguageId", &g_LanguageId, R::Number, W::Never, 1, ""},
+    {"WarningOnLichessDataRepetition", &P::WarningOnLichessDataRepetition, R::Flag, W::Never, 0, ""},
+    {"CheckTempRegCoherency", &P::CheckTempRegCoherency, R::Flag, W::Never, 1, ""},
+    {"AskForGlobalRegisterRecompression", &P::AskForGlobalRegisterRecompression, R::Number, W::Never, 0, ""},
+    {"UseDataPackedForRandomAccess", &P::UseDataPackedForRandomAccess, R::Number, W::Never, 2, ""},
+    {"PrecalcPath", &P::PrecalcPath, R::Path, W::Never, 0, ""},
+    {"AskIfSaveAfterDecompressAllToMem", &P::AskIfSaveAfterDecompressAllToMem, R::Flag, W::Never, 0, ""},
+    {"LogToFileTmpRegLoad", &P::LogToFileTmpRegLoad, R::Flag, W::Never, 0, ""},
+    {"CustomizedVersion", &P::CustomizedVersion, R::Flag, W::Never, 0, ""},
+    {"ScalingWarningDismissed", &P::ScalingWarningDismissed, R::Flag, W::Never, 0, ""},
+    {"NewsHost", &P::NewsHost, R::Text, W::Never, 0, ""},
+    {"TablebaseAddress", &P::TablebaseAddress, R::Text, W::Never, 0, DEFAULT_TABLEBASE_ADDRESS},
+    {"ProblemDatabaseAddress", &P::ProblemDatabaseAddress, R::Text, W::Never, 0, DEFAULT_PROBLEM_DATABASE_ADDRESS},
+};
+
+constexpr std::size_t kPathCharacters = 254;
+
+// The file's integer for the key in the setting's terms.
+std::int64_t NumberFromFile(const TSettingKey& key, std::int32_t value) {
+  switch (key.m_Read) {
+    case R::Flag:
+      return value != 0 ? 1 : 0;
+    case R::FoldedToTwo:
+      return FoldToTwo(value);
+    case R::OneAbove:
+      return static_cast<std::int64_t>(value) + 1;
+    default:
+      return value;
+  }
+}
+
+void ReadKey(const TSettingKey& key, TProgramSettings& settings) {
+  // A file that could not be read gives the defaults.
+  const bool unread = g_SettingsReadError.load() != 0;
+  std::visit(
+      [&](auto place) {
+        using TPlace = decltype(place);
+        if constexpr (std::is_same_v<TPlace, std::string TProgramSettings::*>) {
+          std::string text =
+              unread ? key.m_pszDefault : ReadProfileString(SECTION, key.m_pszKey, key.m_pszDefault, OptionsIniPath());
+          settings.*place = key.m_Read == R::Path ? CutToCharacters(text, kPathCharacters) : std::move(text);
+        } else {
+          const std::int32_t raw =
+              unread ? key.m_nDefault : ReadProfileInt(SECTION, key.m_pszKey, key.m_nDefault, OptionsIniPath());
+          const std::int64_t value = NumberFromFile(key, raw);
+          if constexpr (std::is_same_v<TPlace, std::atomic<std::int32_t>*>)
+            place->store(static_cast<std::int32_t>(value));
+          else
+            settings.*place = static_cast<std::remove_reference_t<decltype(settings.*place)>>(value);
+        }
+      },
+      key.m_Place);
+}
+
+// The text the options dialog writes for the key.
+std::string TextToWrite(const TSettingKey& key, const TProgramSettings& settings) {
+  return std::visit(
+      [&](auto place) -> std::string {
+        using TPlace = decltype(place);
+        if constexpr (std::is_same_v<TPlace, std::string TProgramSettings::*>) {
+          return settings.*place;
+        } else if constexpr (std::is_same_v<TPlace, std::atomic<std::int32_t>*>) {
+          return std::to_string(place->load());
+        } else {
+          using TValue = std::remove_cv_t<std::remove_reference_t<decltype(settings.*place)>>;
+          const TValue value = settings.*place;
+          switch (key.m_Write) {
+            case W::Flag:
+              return value != 0 ? "1" : "0";
+            case W::FoldedToTwo:
+              return std::to_string(FoldToTwo(value));
+            case W::OneAbove:
+              return std::to_string(static_cast<TValue>(value - 1));
+            default:
+              return std::to_string(value);
+          }
+        }
+      },
+      key.m_Place);
 }
 
 }  // namespace
@@ -84,35 +208,9 @@ std::string UnreadableSettingsText() {
 void LoadOptions(const TSettingsNotice& notice) {
   TProgramSettings& s = g_Settings;
   g_SettingsReadError.store(ProfileFileError(OptionsIniPath()));
-  // Keys 1 to 24 in the table's order.
-  g_LanguageId.store(ReadInt("LanguageId", 1));
-  s.QuickMode = ReadFlag("QuickMode", 1);
-  s.WarningOnLichessDataRepetition = ReadFlag("WarningOnLichessDataRepetition", 0);
-  s.SchedulerLevels = static_cast<std::uint16_t>(ReadInt("SchedulerLevels", 5) + 1);
-  s.CheckTempRegCoherency = ReadFlag("CheckTempRegCoherency", 1);
-  s.CustomScheduler = ReadFlag("CustomScheduler", 1);
-  s.ObserverLevels = ReadWord("ObserverLevels", 0);
-  s.LichessLevels = static_cast<std::int16_t>(ReadInt("LichessLevels", 1));
-  s.WarnAboutSecondInstanceOfProgram = ReadByte("WarnAboutSecondInstanceOfProgram", 2);
-  s.PromptHeuristics = ReadFlag("PromptHeuristics", 0);
-  s.MaxMemRatioForTempReg = ReadByte("MaxMemRatioForTempReg", 20);
+  for (const TSettingKey& key : kSettingKeys) ReadKey(key, s);
   InitMaxLevelWorkers();
-  s.ClearRegisterOnStartSolving = ReadFlag("ClearRegisterOnStartSolving", 0);
-  s.MaxMemRatioForPrecalculatedData = ReadByte("MaxMemRatioForPrecalculatedData", 20);
   g_PrecalcMemQuota = PrecalcMemQuotaForRatio(s.MaxMemRatioForPrecalculatedData);
-  s.LetAnalyzeTheSameMoveInTwoThreads = ReadFlag("LetAnalyzeTheSameMoveInTwoThreads", 1);
-  s.CommentCompatibilityMode = ReadFlag("CommentCompatibilityMode", 0);
-  s.ShowMainVariant = ReadFlag("ShowMainVariant", 1);
-  s.UseMainVariantAsSortIndications = FoldToTwo(ReadInt("UseMainVariantAsSortIndications", 0));
-  s.LogMoves = ReadFlag("LogMoves", 0);
-  s.RegisterInfoLog = ReadFlag("RegisterInfoLog", 0);
-  s.TryRelaxSpecialHeuristicsLog = ReadFlag("TryRelaxSpecialHeuristicsLog", 0);
-  s.MinimizeToTray = ReadByte("MinimizeToTray", 2);
-  s.AskForGlobalRegisterRecompression = ReadByte("AskForGlobalRegisterRecompression", 0);
-  s.UseDataPackedForRandomAccess = ReadByte("UseDataPackedForRandomAccess", 2);
-  s.GlobalRegisterForceDiskAccess = ReadFlag("GlobalRegisterForceDiskAccess", 1);
-  // Key 25.
-  s.PrecalcPath = CutToCharacters(ReadText("PrecalcPath", ""), 254);
   // The two checks speak the language just read.
   const std::int32_t language = g_LanguageId.load();
   const std::string caption = language == 0 ? "Ostrzeżenie" : language == 2 ? "Увага" : "Warning";
@@ -124,53 +222,17 @@ void LoadOptions(const TSettingsNotice& notice) {
                                       "than UseDataPackedForRandomAccess.");
     s.AskForGlobalRegisterRecompression = s.UseDataPackedForRandomAccess;
   }
-  s.AskIfSaveAfterDecompressAllToMem = ReadFlag("AskIfSaveAfterDecompressAllToMem", 0);
   if (s.LogMoves && notice)
     notice(caption, language == 0
                         ? "Program został otwarty z opcją zapisu pełnego loga analizy - opcja jest niezalecana "
                           "(wydłuża czas analizy i produkowane są b.duże pliki)"
                         : "Program has been opened with the option to write log of full analysis - this option is "
                           "not recommended (it makes solving last much longer and produces large log files)");
-  // Keys 27 to 34.
-  s.MultithreadingLevels = ReadFlag("MultithreadingLevels", 1);
-  s.LogToFileTmpRegLoad = ReadFlag("LogToFileTmpRegLoad", 0);
-  s.CustomizedVersion = ReadFlag("CustomizedVersion", 0);
-  s.EnableManualEngineControl = ReadFlag("EnableManualEngineControl", 0);
-  s.ScalingWarningDismissed = ReadFlag("ScalingWarningDismissed", 0);
-  s.UsePredefinedIndications = ReadByte("UsePredefinedIndications", 0);
-  s.AutoSaveMinutes = ReadInt("AutoSaveMinutes", 240);
-  s.AutoSaveMB = ReadInt("AutoSaveMB", 256);
-  s.NewsHost = ReadText("NewsHost", "");
-  s.TablebaseAddress = ReadText("TablebaseAddress", DEFAULT_TABLEBASE_ADDRESS);
-  s.ProblemDatabaseAddress = ReadText("ProblemDatabaseAddress", DEFAULT_PROBLEM_DATABASE_ADDRESS);
 }
 
 void SaveOptions() {
-  const TProgramSettings& s = g_Settings;
-  WriteFlag("QuickMode", s.QuickMode);
-  WriteNumber("SchedulerLevels", static_cast<std::uint16_t>(s.SchedulerLevels - 1));
-  WriteFlag("CustomScheduler", s.CustomScheduler);
-  WriteNumber("ObserverLevels", s.ObserverLevels);
-  WriteNumber("LichessLevels", s.LichessLevels);
-  WriteNumber("WarnAboutSecondInstanceOfProgram", FoldToTwo(s.WarnAboutSecondInstanceOfProgram));
-  WriteFlag("PromptHeuristics", s.PromptHeuristics);
-  WriteNumber("MaxMemRatioForTempReg", s.MaxMemRatioForTempReg);
-  WriteFlag("ClearRegisterOnStartSolving", s.ClearRegisterOnStartSolving);
-  WriteFlag("GlobalRegisterForceDiskAccess", s.GlobalRegisterForceDiskAccess);
-  WriteNumber("MaxMemRatioForPrecalculatedData", s.MaxMemRatioForPrecalculatedData);
-  WriteFlag("CommentCompatibilityMode", s.CommentCompatibilityMode);
-  WriteFlag("ShowMainVariant", s.ShowMainVariant);
-  WriteNumber("UseMainVariantAsSortIndications", FoldToTwo(s.UseMainVariantAsSortIndications));
-  WriteFlag("LogMoves", s.LogMoves);
-  WriteFlag("LetAnalyzeTheSameMoveInTwoThreads", s.LetAnalyzeTheSameMoveInTwoThreads);
-  WriteFlag("RegisterInfoLog", s.RegisterInfoLog);
-  WriteFlag("TryRelaxSpecialHeuristicsLog", s.TryRelaxSpecialHeuristicsLog);
-  WriteNumber("MinimizeToTray", s.MinimizeToTray);
-  WriteNumber("MultithreadingLevels", s.MultithreadingLevels);
-  WriteFlag("EnableManualEngineControl", s.EnableManualEngineControl);
-  WriteNumber("UsePredefinedIndications", FoldToTwo(s.UsePredefinedIndications));
-  WriteNumber("AutoSaveMinutes", s.AutoSaveMinutes);
-  WriteNumber("AutoSaveMB", s.AutoSaveMB);
+  for (const TSettingKey& key : kSettingKeys)
+    if (key.m_Write != W::Never) WriteSetting(key.m_pszKey, TextToWrite(key, g_Settings));
 }
 
 TEngineSettings CurrentEngineSettings() {

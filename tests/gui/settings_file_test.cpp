@@ -167,6 +167,103 @@ TEST_F(SettingsFile, SaveWritesTheDialogKeysExactlyInOrder) {
             "AutoSaveMB=256\n");
 }
 
+// Every key the options path writes, each away from its default: written
+// into a file that holds other lines, read back, and written again, the file
+// is the same to the byte, and the values read are those that were written.
+TEST_F(SettingsFile, WrittenSettingsReadBackAndWriteTheSameFile) {
+  const std::string before = "; kept as it is\n[chess]\nLanguageId=2\n[view]\nZoom=2\n";
+  const std::string written =
+      "; kept as it is\n"
+      "[chess]\n"
+      "LanguageId=2\n"
+      "QuickMode=0\n"
+      "SchedulerLevels=2\n"
+      "CustomScheduler=0\n"
+      "ObserverLevels=3\n"
+      "LichessLevels=-1\n"
+      "WarnAboutSecondInstanceOfProgram=1\n"
+      "PromptHeuristics=1\n"
+      "MaxMemRatioForTempReg=35\n"
+      "ClearRegisterOnStartSolving=1\n"
+      "GlobalRegisterForceDiskAccess=0\n"
+      "MaxMemRatioForPrecalculatedData=15\n"
+      "CommentCompatibilityMode=1\n"
+      "ShowMainVariant=0\n"
+      "UseMainVariantAsSortIndications=2\n"
+      "LogMoves=1\n"
+      "LetAnalyzeTheSameMoveInTwoThreads=0\n"
+      "RegisterInfoLog=1\n"
+      "TryRelaxSpecialHeuristicsLog=1\n"
+      "MinimizeToTray=0\n"
+      "MultithreadingLevels=0\n"
+      "EnableManualEngineControl=1\n"
+      "UsePredefinedIndications=1\n"
+      "AutoSaveMinutes=30\n"
+      "AutoSaveMB=512\n"
+      "[view]\n"
+      "Zoom=2\n";
+  TScratchWorkingDirectory::Write(OptionsIniPath(), before);
+  Load();
+  TProgramSettings& s = g_Settings;
+  s.QuickMode = 0;
+  s.SchedulerLevels = 3;
+  s.CustomScheduler = 0;
+  s.ObserverLevels = 3;
+  s.LichessLevels = -1;
+  s.WarnAboutSecondInstanceOfProgram = 1;
+  s.PromptHeuristics = 1;
+  s.MaxMemRatioForTempReg = 35;
+  s.ClearRegisterOnStartSolving = 1;
+  s.GlobalRegisterForceDiskAccess = 0;
+  s.MaxMemRatioForPrecalculatedData = 15;
+  s.CommentCompatibilityMode = 1;
+  s.ShowMainVariant = 0;
+  s.UseMainVariantAsSortIndications = 2;
+  s.LogMoves = 1;
+  s.LetAnalyzeTheSameMoveInTwoThreads = 0;
+  s.RegisterInfoLog = 1;
+  s.TryRelaxSpecialHeuristicsLog = 1;
+  s.MinimizeToTray = 0;
+  s.MultithreadingLevels = 0;
+  s.EnableManualEngineControl = 1;
+  s.UsePredefinedIndications = 1;
+  s.AutoSaveMinutes = 30;
+  s.AutoSaveMB = 512;
+  const TProgramSettings set = s;
+  SaveOptions();
+  EXPECT_EQ(TScratchWorkingDirectory::Read(OptionsIniPath()), written);
+
+  ResetSettingsToDefaults();
+  Load();
+  EXPECT_EQ(g_LanguageId.load(), 2);
+  EXPECT_EQ(s.QuickMode, set.QuickMode);
+  EXPECT_EQ(s.SchedulerLevels, set.SchedulerLevels);
+  EXPECT_EQ(s.CustomScheduler, set.CustomScheduler);
+  EXPECT_EQ(s.ObserverLevels, set.ObserverLevels);
+  EXPECT_EQ(s.LichessLevels, set.LichessLevels);
+  EXPECT_EQ(s.WarnAboutSecondInstanceOfProgram, set.WarnAboutSecondInstanceOfProgram);
+  EXPECT_EQ(s.PromptHeuristics, set.PromptHeuristics);
+  EXPECT_EQ(s.MaxMemRatioForTempReg, set.MaxMemRatioForTempReg);
+  EXPECT_EQ(s.ClearRegisterOnStartSolving, set.ClearRegisterOnStartSolving);
+  EXPECT_EQ(s.GlobalRegisterForceDiskAccess, set.GlobalRegisterForceDiskAccess);
+  EXPECT_EQ(s.MaxMemRatioForPrecalculatedData, set.MaxMemRatioForPrecalculatedData);
+  EXPECT_EQ(s.CommentCompatibilityMode, set.CommentCompatibilityMode);
+  EXPECT_EQ(s.ShowMainVariant, set.ShowMainVariant);
+  EXPECT_EQ(s.UseMainVariantAsSortIndications, set.UseMainVariantAsSortIndications);
+  EXPECT_EQ(s.LogMoves, set.LogMoves);
+  EXPECT_EQ(s.LetAnalyzeTheSameMoveInTwoThreads, set.LetAnalyzeTheSameMoveInTwoThreads);
+  EXPECT_EQ(s.RegisterInfoLog, set.RegisterInfoLog);
+  EXPECT_EQ(s.TryRelaxSpecialHeuristicsLog, set.TryRelaxSpecialHeuristicsLog);
+  EXPECT_EQ(s.MinimizeToTray, set.MinimizeToTray);
+  EXPECT_EQ(s.MultithreadingLevels, set.MultithreadingLevels);
+  EXPECT_EQ(s.EnableManualEngineControl, set.EnableManualEngineControl);
+  EXPECT_EQ(s.UsePredefinedIndications, set.UsePredefinedIndications);
+  EXPECT_EQ(s.AutoSaveMinutes, set.AutoSaveMinutes);
+  EXPECT_EQ(s.AutoSaveMB, set.AutoSaveMB);
+  SaveOptions();
+  EXPECT_EQ(TScratchWorkingDirectory::Read(OptionsIniPath()), written);
+}
+
 TEST_F(SettingsFile, OddValuesAreStoredNarrowedAndWrittenBackAsStored) {
   TScratchWorkingDirectory::Write(OptionsIniPath(),
                                   "[chess]\n"
