@@ -17,31 +17,7 @@ constexpr TCastlingLetter CASTLING_LETTERS[] = {
     {'K', CASTLE_WHITE_SHORT}, {'Q', CASTLE_WHITE_LONG}, {'k', CASTLE_BLACK_SHORT}, {'q', CASTLE_BLACK_LONG}};
 
 char FenLetter(TFigureCode code) {
-  char letter;
-  if (code == WHITE_PAWN || code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN) {
-    letter = 'P';
-  } else {
-    switch (KindOf(code)) {
-      case KIND_KING:
-        letter = 'K';
-        break;
-      case KIND_BISHOP:
-        letter = 'B';
-        break;
-      case KIND_ROOK:
-        letter = 'R';
-        break;
-      case KIND_QUEEN:
-        letter = 'Q';
-        break;
-      case KIND_KNIGHT:
-        letter = 'N';
-        break;
-      default:
-        letter = 'E';
-        break;
-    }
-  }
+  const char letter = KindLetter(KindLettersWithPawn, KindOf(code));
   return IsBlack(code) ? static_cast<char>(letter - 'A' + 'a') : letter;
 }
 

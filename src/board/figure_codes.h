@@ -95,27 +95,47 @@ inline constexpr std::array<std::uint8_t, 8> EdgeDistance = {0, 1, 2, 3, 3, 2, 1
 // Promotion kinds in the order the generators emit them.
 inline constexpr std::array<std::uint8_t, 4> PromotionKinds = {KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT};
 
-// Letter tables. Filled at compile time; BuildFigureCodeTables is kept as the
-// start-up hook that the program calls and is a no-op.
+// Figure letters by kind (code & 0x1f; larger indexes name no figure). The
+// texts agree on the letters of the pieces but not on the pawn's, so each
+// variant is named for the texts that use it; index 0 holds what a code
+// naming no figure shows.
+using TKindLetters = std::array<char, 64>;
+
 namespace detail {
-constexpr char KindLetter(int kind) {
-  switch (kind) {
-    case KIND_KING:
-      return 'K';
-    case KIND_PAWN:
-      return 'P';
-    case KIND_BISHOP:
-      return 'B';
-    case KIND_ROOK:
-      return 'R';
-    case KIND_QUEEN:
-      return 'Q';
-    case KIND_KNIGHT:
-      return 'N';
-    default:
-      return 0;
-  }
+// `pieces` lists the king, queen, rook, bishop and knight.
+constexpr TKindLetters MakeKindLetters(const char (&pieces)[6], char pawn, char none) {
+  TKindLetters t{};
+  for (char& letter : t) letter = none;
+  t[KIND_KING] = pieces[0];
+  t[KIND_QUEEN] = pieces[1];
+  t[KIND_ROOK] = pieces[2];
+  t[KIND_BISHOP] = pieces[3];
+  t[KIND_KNIGHT] = pieces[4];
+  t[KIND_PAWN] = pawn;
+  return t;
 }
+}  // namespace detail
+
+// FEN, the figure letters of the board record and of sort indications, a
+// piece move in the engine's move text: the pawn is 'P'.
+inline constexpr TKindLetters KindLettersWithPawn = detail::MakeKindLetters("KQRBN", 'P', 'E');
+// The move list's texts and a promotion in the engine's move text: a blank
+// where a pawn would be named.
+inline constexpr TKindLetters KindLettersBlankPawn = detail::MakeKindLetters("KQRBN", ' ', 'E');
+// Short algebraic notation: no letter (0) for the pawn.
+inline constexpr TKindLetters KindLettersNoPawn = detail::MakeKindLetters("KQRBN", '\0', 'E');
+// The German letters of the problem database's queries (Bauer also for a
+// code naming no figure).
+inline constexpr TKindLetters GermanKindLetters = detail::MakeKindLetters("KDTLS", 'B', 'B');
+
+// The kind's letter in the variant; a kind beyond the table names no figure.
+constexpr char KindLetter(const TKindLetters& letters, unsigned kind) {
+  return kind < letters.size() ? letters[kind] : letters[0];
+}
+
+// Letter tables of whole codes, filled at compile time; BuildFigureCodeTables
+// is kept as the start-up hook that the program calls and is a no-op.
+namespace detail {
 constexpr std::array<TFigureCode, 256> MakeFigureCodeByLetter() {
   std::array<TFigureCode, 256> t{};
   t['K'] = WHITE_KING;
@@ -135,11 +155,8 @@ constexpr std::array<TFigureCode, 256> MakeFigureCodeByLetter() {
 constexpr std::array<char, 256> MakeLetterByFigureCode() {
   std::array<char, 256> t{};
   for (int c = 0; c < 256; ++c) {
-    const char upper = KindLetter(c & 0x3f);
-    if (c < 0x80)
-      t[c] = upper ? upper : 'E';
-    else
-      t[c] = upper ? static_cast<char>(upper - 'A' + 'a') : 'e';
+    const char upper = KindLettersWithPawn[c & 0x3f];
+    t[c] = c < 0x80 ? upper : static_cast<char>(upper - 'A' + 'a');
   }
   return t;
 }

@@ -14,42 +14,6 @@ constexpr int SHORT_CASTLING_TO_FILE = 6;
 constexpr int WHITE_KING_START = 4;
 constexpr int BLACK_KING_START = 60;
 
-char PromotionLetter(int kind) {
-  switch (kind) {
-    case KIND_QUEEN:
-      return 'Q';
-    case KIND_ROOK:
-      return 'R';
-    case KIND_BISHOP:
-      return 'B';
-    case KIND_KNIGHT:
-      return 'N';
-    case KIND_KING:
-      return 'K';
-    case KIND_PAWN:
-      return ' ';
-    default:
-      return 'E';
-  }
-}
-
-char FigureLetter(int kind) {
-  switch (kind) {
-    case KIND_KING:
-      return 'K';
-    case KIND_BISHOP:
-      return 'B';
-    case KIND_ROOK:
-      return 'R';
-    case KIND_QUEEN:
-      return 'Q';
-    case KIND_KNIGHT:
-      return 'N';
-    default:
-      return 'E';
-  }
-}
-
 void CopyText(const char* source, char (&text)[MOVE_TEXT_SIZE]) { std::snprintf(text, MOVE_TEXT_SIZE, "%s", source); }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -100,7 +64,7 @@ void Move2String(const TMove& move, char (&text)[MOVE_TEXT_SIZE], TFigureCode fi
       static_cast<char>('a' + toFile),   static_cast<char>('1' + RankOf(move.m_ucTo)),   '\0'};
 
   if (move.PromotionKind() != 0) {
-    std::snprintf(text, MOVE_TEXT_SIZE, "%s%c", squares, PromotionLetter(move.PromotionKind()));
+    std::snprintf(text, MOVE_TEXT_SIZE, "%s%c", squares, KindLetter(KindLettersBlankPawn, move.PromotionKind()));
     return;
   }
   const int kind = KindOf(figure);
@@ -113,7 +77,7 @@ void Move2String(const TMove& move, char (&text)[MOVE_TEXT_SIZE], TFigureCode fi
     CopyText(toFile == SHORT_CASTLING_TO_FILE ? "0-0" : "0-0-0", text);
     return;
   }
-  std::snprintf(text, MOVE_TEXT_SIZE, "%c%s", FigureLetter(kind), squares);
+  std::snprintf(text, MOVE_TEXT_SIZE, "%c%s", KindLetter(KindLettersWithPawn, kind), squares);
 }
 
 void String2Move(TMove& move, std::string_view text, bool whiteToMove) {

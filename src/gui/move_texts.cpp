@@ -6,25 +6,6 @@
 
 namespace {
 
-char KindLetter(std::uint8_t kind) {
-  switch (kind) {
-    case 1:
-      return 'K';
-    case 2:
-      return ' ';
-    case 4:
-      return 'B';
-    case 8:
-      return 'R';
-    case 12:
-      return 'Q';
-    case 16:
-      return 'N';
-    default:
-      return 'E';
-  }
-}
-
 std::uint8_t PromotionBits(TMove move) { return move.m_ucPromotion & 0x1f; }
 
 // UTF-8 to code points and back; author names are wide text in the design.
@@ -128,14 +109,14 @@ std::string MoveToNotation(TMove move, const std::uint8_t* squares) {
     const int fileDistance = (from & 7) > (to & 7) ? (from & 7) - (to & 7) : (to & 7) - (from & 7);
     if (king && fileDistance > 1) return to < from ? "0-0-0" : "0-0";
     if (squares[to] != 0 || (pawn && (from & 7) != (to & 7))) sep = ':';
-    if (!pawn) text += KindLetter(f & 0x1f);
+    if (!pawn) text += KindLetter(KindLettersBlankPawn, f & 0x1f);
   }
   text += static_cast<char>('a' + (from & 7));
   text += std::to_string(from / 8 + 1);
   text += sep;
   text += static_cast<char>('a' + (to & 7));
   text += std::to_string(to / 8 + 1);
-  if (PromotionBits(move) != 0) text += KindLetter(PromotionBits(move));
+  if (PromotionBits(move) != 0) text += KindLetter(KindLettersBlankPawn, PromotionBits(move));
   return text;
 }
 

@@ -10,26 +10,9 @@
 
 namespace {
 
-char FigureLetter(std::uint8_t kind) {
-  switch (kind) {
-    case KIND_KING:
-      return 'K';
-    case KIND_QUEEN:
-      return 'D';
-    case KIND_ROOK:
-      return 'T';
-    case KIND_BISHOP:
-      return 'L';
-    case KIND_KNIGHT:
-      return 'S';
-    default:
-      return 'B';
-  }
-}
-
 std::string Token(bool white, std::uint8_t kind, int square) {
   if (square < 0 || square > 63) square = 0;
-  return std::string{white ? 'w' : 's', FigureLetter(kind), static_cast<char>('a' + FileOf(square)),
+  return std::string{white ? 'w' : 's', KindLetter(GermanKindLetters, kind), static_cast<char>('a' + FileOf(square)),
                      static_cast<char>('1' + RankOf(square))};
 }
 

@@ -30,25 +30,6 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsFileLetter(char c) { return (c >= 'a' && c <= 'h') || (c >= 'A' && c <= 'H'); }
 bool IsRankDigit(char c) { return c >= '1' && c <= '8'; }
 
-char ShortLetter(std::uint8_t kind) {
-  switch (kind) {
-    case KIND_KING:
-      return 'K';
-    case KIND_BISHOP:
-      return 'B';
-    case KIND_ROOK:
-      return 'R';
-    case KIND_QUEEN:
-      return 'Q';
-    case KIND_KNIGHT:
-      return 'N';
-    case KIND_PAWN:
-      return 0;
-    default:
-      return 'E';
-  }
-}
-
 char FileChar(int square) { return static_cast<char>('a' + FileOf(square)); }
 char RankChar(int square) { return static_cast<char>('1' + RankOf(square)); }
 
@@ -171,7 +152,7 @@ std::string ShortMoveText(const TChessboard* board) {
   if (KindOf(mover) == KIND_KING && (fileStep == 2 || fileStep == -2)) return fileStep > 0 ? "0-0" : "0-0-0";
   // Step 5: the man's letter (a pawn has none) and the from-square part
   std::string text;
-  if (const char letter = ShortLetter(KindOf(mover))) text += letter;
+  if (const char letter = KindLetter(KindLettersNoPawn, KindOf(mover))) text += letter;
   text += disambiguation;
   // Step 6: a capture is marked by the pawn's file or ":"; a whole from-square by "-"
   const bool pawn = KindOf(mover) == KIND_PAWN;
@@ -188,7 +169,7 @@ std::string ShortMoveText(const TChessboard* board) {
   // Step 7: the to-square and the letter of a promotion
   AppendSquare(text, to);
   if (move.PromotionKind() != 0) {
-    if (const char letter = ShortLetter(move.PromotionKind())) text += letter;
+    if (const char letter = KindLetter(KindLettersNoPawn, move.PromotionKind())) text += letter;
   }
   return text;
 }

@@ -41,25 +41,6 @@ int SquareOf(char file, char rank) {
   return (rank - '1') * 8 + (lower - 'a');
 }
 
-char KindLetter(std::uint8_t kind) {
-  switch (kind) {
-    case 1:
-      return 'K';
-    case 2:
-      return 'P';
-    case 4:
-      return 'B';
-    case 8:
-      return 'R';
-    case 12:
-      return 'Q';
-    case 16:
-      return 'N';
-    default:
-      return 'E';
-  }
-}
-
 void AppendSquare(std::string& text, std::uint8_t square) {
   text += static_cast<char>('a' + (square & 7));
   text += static_cast<char>('1' + (square >> 3));
@@ -185,7 +166,7 @@ std::string SortIndicationToText(const TSortIndication& indication) {
     else if (kind == 2)
       text += ' ';
     else
-      text += KindLetter(kind);
+      text += KindLetter(KindLettersWithPawn, kind);
   }
   if (indication.m_ucFrom < 64) AppendSquare(text, indication.m_ucFrom);
   if (indication.m_ucCapture == 1)
@@ -197,7 +178,7 @@ std::string SortIndicationToText(const TSortIndication& indication) {
   if (indication.m_ucTo < 64) AppendSquare(text, indication.m_ucTo);
   // A promotion to a pawn or king is written by its letter, so that the
   // text reads back to what was read.
-  if (indication.m_ucPromotion != 0) text += KindLetter(indication.m_ucPromotion);
+  if (indication.m_ucPromotion != 0) text += KindLetter(KindLettersWithPawn, indication.m_ucPromotion);
   // The star is written too: a saved collection keeps what it read.
   if (indication.m_bStar) text += '*';
   for (int i = 0; i < indication.m_ucChecks && i < 2; ++i) text += '+';

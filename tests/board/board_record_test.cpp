@@ -36,6 +36,28 @@ TEST(BoardRecord, LetterTables) {
   EXPECT_EQ(FigureCodeByLetter['x'], 0);
 }
 
+// The kind letters of each text: the English and German piece letters, the
+// pawn as that text writes it, and what a kind that names no figure shows.
+TEST(BoardRecord, KindLetterVariants) {
+  const struct {
+    const char* name;
+    const TKindLetters& letters;
+    const char* kqrbnp;  // six letters
+    char none;
+  } rows[] = {
+      {"with pawn", KindLettersWithPawn, "KQRBNP", 'E'},
+      {"blank pawn", KindLettersBlankPawn, "KQRBN ", 'E'},
+      {"no pawn", KindLettersNoPawn, "KQRBN\0", 'E'},
+      {"German", GermanKindLetters, "KDTLSB", 'B'},
+  };
+  const std::uint8_t kinds[] = {KIND_KING, KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT, KIND_PAWN};
+  for (const auto& row : rows) {
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(KindLetter(row.letters, kinds[i]), row.kqrbnp[i]) << row.name << " " << i;
+    for (const unsigned none : {0u, 3u, 31u, 0x22u, 200u})
+      EXPECT_EQ(KindLetter(row.letters, none), row.none) << row.name;
+  }
+}
+
 TEST(BoardRecord, MovesEqualIgnoresMarksAndWeight) {
   const TMove queen = MakeMove(52, 60, KIND_QUEEN);
   const TMove rook = MakeMove(52, 60, KIND_ROOK);
