@@ -1,6 +1,7 @@
 #pragma once
 // The checks, exposures and counts that both make-moves need, once for each
-// colour: `White` is the side that moves. Internal to the two make-moves.
+// colour: `White` is the side that moves. Internal to the make-moves and
+// the mate-in-one test's in-place moves.
 
 #include <cstdint>
 
@@ -77,15 +78,22 @@ bool ManChecks(const TChessboard* b, int square, int king) {
   }
 }
 
-// The mover's slider that now sees the king through the vacated square, or -1.
+// The mover's slider that now sees the king through the vacated square, or
+// -1. Lines of a kind the mover has no slider for are not walked.
 template <bool White>
 int DiscoveredChecker(const TChessboard* b, int vacated, int king) {
-  if (vacated == king || !AreAligned(vacated, king) || !IsWalkClear(b, king, vacated)) return -1;
+  if (vacated == king || !AreAligned(vacated, king)) return -1;
   const int fileStep = Sign(FileOf(vacated) - FileOf(king));
   const int rankStep = Sign(RankOf(vacated) - RankOf(king));
+  const bool straight = fileStep == 0 || rankStep == 0;
+  const auto* c = b->m_ucFigureCounts;
+  const int queens = White ? c[FC_WHITE_QUEENS] : c[FC_BLACK_QUEENS];
+  const int sliders =
+      straight ? (White ? c[FC_WHITE_ROOKS] : c[FC_BLACK_ROOKS]) : (White ? c[FC_WHITE_BISHOPS] : c[FC_BLACK_BISHOPS]);
+  if (sliders + queens == 0 || !IsWalkClear(b, king, vacated)) return -1;
   const int s = FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
   if (s < 0) return -1;
-  const TFigureCode mask = (fileStep == 0 || rankStep == 0) ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
+  const TFigureCode mask = straight ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
   return (b->m_ucSquares[s] & mask) == mask ? s : -1;
 }
 
