@@ -405,7 +405,8 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   b->m_LastMove = move;
   // Only the mate tests reach here without plies; they keep the old checker.
   if (!Quick || b->m_usPliesLeft > 0)
-    b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
+    b->m_cBlackKingChecker =
+        FindOpponentKingChecker<true, Quick>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
   --b->m_usPliesLeft;
 
   // Steps 10 to 13 belong to the search; the mate tests leave them out.

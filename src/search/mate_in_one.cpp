@@ -43,7 +43,7 @@ bool IsMatingInPlace(TChessboard* b, int from, int to) {
   b->m_ucSquares[to] = code;
   if (slot >= 0) list[slot] = static_cast<std::uint8_t>(to);
   std::int8_t checker = static_cast<std::int8_t>(to);
-  const int discovered = make_move_side::DiscoveredChecker<true>(b, from, b->BlackKingSquare());
+  const int discovered = make_move_side::DiscoveredChecker<true, true>(b, from, b->BlackKingSquare());
   if (discovered >= 0) make_move_side::AddChecker(checker, discovered);
   b->m_cBlackKingChecker = checker;
   const bool escapes = BlackHasLegalMove(b) != 0;
