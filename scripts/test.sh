@@ -22,6 +22,9 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# The targets read precompiled headers; ccache caches such a compile only when
+# told that the header may define macros and hold build times.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 
 # A fixed seed per commit, so that a failing order can be run again.
 seed=${TESSARINE_TEST_SEED:-$(( 0x$(git rev-parse --short=7 HEAD 2>/dev/null || echo 1) % 100000 ))}
@@ -100,7 +103,10 @@ ls src/board/*.cpp | xargs -P "$jobs" -n 4 clang-tidy -p build/test --quiet --ex
 stage "sanitizer build"
 cmake -S . -B build/asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_SANITIZE=ON -DTESSARINE_BENCH=OFF -DTESSARINE_WERROR=ON
-cmake --build build/asan -j "$jobs"
+# Only the suites (and the solve tool a suite runs): the program, the tools
+# and the benchmarks are built, with warnings as errors, by the optimised
+# build, and nothing of them runs here.
+cmake --build build/asan -j "$jobs" --target tessarine_suites
 stage "suites, AddressSanitizer and UndefinedBehaviorSanitizer"
 # Qt keeps one-time allocations to the end of the process.
 ASAN_OPTIONS=detect_leaks=0 run_suites build/asan gui_tests
@@ -112,6 +118,8 @@ stage "ThreadSanitizer build"
 tsan_suites=(platform_tests register_tests tablebase_tests search_thread_tests)
 cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
+# Only these suites and the layers they link: nothing else runs threads of
+# its own.
 cmake --build build/tsan -j "$jobs" --target "${tsan_suites[@]}"
 stage "suites, ThreadSanitizer"
 # The control protocol's races show in a few runs out of many: its tests
