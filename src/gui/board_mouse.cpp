@@ -405,7 +405,7 @@ void HandleMouseButtonUp(int x, int y, bool middle, bool shift, bool ctrl) {
   TChessboard* board = g_ShownBoard;
   const bool busy = IsCurrentProblemBusy();
 
-  // Step 2.
+  // Step 2: hand the click to the area under it; during an animation only the start button answers.
   if (Presentation().m_bAnimationRunning.load() || WatchedThreads().m_nMoveAnimations.load() > 0) {
     if (onStart && (Presentation().m_ucMainVariantAfterSolve.load() || Presentation().m_ucVariant.load()))
       HandleStartButton(x, middle, shift, ctrl);

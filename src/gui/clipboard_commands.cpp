@@ -482,16 +482,16 @@ void CopyVariants(bool shortNotation) {
 void PasteFromClipboard(bool mirrored) {
   TChessProblem* problem = ShownProblemOfBoard();
   if (!problem) return;
-  // Step 1.
+  // Step 1: refuse while the position is analysed or a variant is shown.
   if (IsCurrentProblemBusy() || Presentation().m_ucMainVariantAfterSolve.load() != 0 ||
       Presentation().m_ucVariant.load() != 0) {
     Inform(T("Trwa analiza - nie można modyfikować pozycji", "Analysis pending - position cannot be modified",
              "Триває аналіз - позицію не можна змінити"));
     return;
   }
-  // Step 2.
+  // Step 2: leave setup mode, so that the paste replaces the start position.
   if (!IsNotInSetupMode() && g_ShownBoard == problem->m_pStartBoard) ToggleSetupMode();
-  // Step 3.
+  // Step 3: snapshot the start board for undo; the replay list is kept to restore on a failed paste.
   PushEditSnapshot(problem->m_pStartBoard, true);
   RefreshControls();
   TRedoMoveList redoCopy;
@@ -507,7 +507,7 @@ void PasteFromClipboard(bool mirrored) {
     std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
     EditHistoryState().m_RedoMoves.erase(problem->m_nId);
   };
-  // Steps 4 to 6.
+  // Steps 4 to 6: read the clipboard; a picture goes to the diagram reader, nothing usable undoes the snapshot.
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (!data || (!data->hasText() && !data->hasImage()) || (data->hasText() && data->text().isEmpty())) {
@@ -520,11 +520,11 @@ void PasteFromClipboard(bool mirrored) {
     PasteDiagramPicture(problem, qvariant_cast<QImage>(data->imageData()), mirrored);
     return;
   }
-  // Step 7.
+  // Step 7: take the text without surrounding spaces.
   const std::string wide = data->text().toStdString();
   const std::string text = TrimSpaces(wide);
   try {
-    // Step 8.
+    // Step 8: moves that can be played from the shown position are played there.
     std::vector<TMove> played;
     if (TChessboard* reached = PlayMoveWords(g_ShownBoard, WithoutMoveNumbers(text), played)) {
       for (const TMove move : played) PopRedoMove(move, problem->m_nId);
@@ -532,7 +532,7 @@ void PasteFromClipboard(bool mirrored) {
       FinishTextPaste(problem, false);
       return;
     }
-    // Step 9.
+    // Step 9: otherwise the text is a whole position: read it into the start board.
     clearRedo();
     if (g_ShownBoard != problem->m_pStartBoard) ShowBoard(problem->m_pStartBoard, false, true);
     TChessboard* start = problem->m_pStartBoard;
@@ -576,7 +576,7 @@ void PasteFromClipboard(bool mirrored) {
       Inform(MenCountRefusal());
       return;
     }
-    // Step 10.
+    // Step 10: a mirrored paste flips the files of the board and of the variants.
     if (mirrored) {
       if (!MirrorBoardFiles(start))
         Inform(T("Uwaga: w pozycji lustrzanej zmieniły się możliwości roszad",
@@ -587,7 +587,7 @@ void PasteFromClipboard(bool mirrored) {
                  "Some variants that position contains were not rotated properly (castling)",
                  "Деякі варіанти позиції не були правильно перевернуті (рокіровка)"));
     }
-    // Step 11.
+    // Step 11: take the pasted description, marked as mirrored when it was flipped.
     if (!description.empty()) {
       if (mirrored)
         description = description.rfind("Mirror: ", 0) == 0 ? description.substr(8) : "Mirror: " + description;

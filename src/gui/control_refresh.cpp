@@ -32,11 +32,11 @@ void SetTooltipText(TControlTooltip which, const std::string& text) {
 void RefreshOnGuiThread() {
   // A command may have changed the shown position.
   RefreshShownPosition();
-  // Step 1.
+  // Step 1: nothing to refresh before the window and its menus exist.
   if (!PaintSync().m_bWindowReady.load() || !g_Menus) return;
-  // Step 2.
+  // Step 2: the texts follow the chosen language.
   ApplyLanguage();
-  // Step 3.
+  // Step 3: tick the process priority as the system reports it.
   const std::uint32_t priority = GetProcessPriorityClass();
   ProcessInfo().m_uPriorityClass.store(priority);
   CheckMainMenuItem(CMD_PRIORITY_HIGH, priority == HIGH_PRIORITY_CLASS || priority == REALTIME_PRIORITY_CLASS);
@@ -44,7 +44,7 @@ void RefreshOnGuiThread() {
   CheckMainMenuItem(CMD_PRIORITY_NORMAL, priority == NORMAL_PRIORITY_CLASS);
   CheckMainMenuItem(CMD_PRIORITY_BELOW_NORMAL, priority == BELOW_NORMAL_PRIORITY_CLASS);
   CheckMainMenuItem(CMD_PRIORITY_LOW, priority == IDLE_PRIORITY_CLASS);
-  // Step 4.
+  // Step 4: the state the items depend on; nothing more without a shown problem.
   TChessProblem* problem = CurrentProblemOrNull();
   const TChessboard* board = g_ShownBoard;
   if (!board || !problem) return;
@@ -69,12 +69,12 @@ void RefreshOnGuiThread() {
   const bool hasVariants = !problem->m_mapVariants.empty();
   const std::int32_t language = g_LanguageId.load();
   const bool hasMainVariant = problem->m_mapVariants.count(MainVariantName(language)) != 0;
-  // Step 5.
+  // Step 5: tick the problem type; only direct mates can be chosen.
   CheckMainMenuItem(CMD_DIRECT_MATE, problem->m_nType == PROBLEM_DIRECT_MATE);
   CheckMainMenuItem(CMD_SELFMATE, problem->m_nType == PROBLEM_SELFMATE);
   EnableMainMenuItem(CMD_SELFMATE, false);
   EnableMainMenuItem(CMD_HELPMATE, false);
-  // Step 6.
+  // Step 6: enable the edit, save and copy items as far as the state allows.
   EnableMainMenuItem(CMD_SAVE, changed);
   EnableMainMenuItem(CMD_UNDO_EDIT, (idle && !EditHistoryState().m_UndoStack.empty()) || CanUndoEditWhileBusy());
   EnableMainMenuItem(CMD_REDO_EDIT, (idle && !EditHistoryState().m_RedoStack.empty()) || CanRedoEditWhileBusy());
@@ -151,7 +151,7 @@ void RefreshOnGuiThread() {
     SetTooltipText(TT_TAG, tags);
     SetTooltipText(TT_MAIN_VARIANT, busy ? "" : "Oznacz jako wariant główny (prawy klawisz: menu kontekstowe)");
   }
-  // Step 8.
+  // Step 8: tick the processors of the process's affinity mask.
   std::uint64_t processMask = 0, systemMask = 0;
   if (GetProcessAffinityMasks(processMask, systemMask))
     for (int i = 0; i < 64; ++i)
@@ -159,7 +159,7 @@ void RefreshOnGuiThread() {
         item->setCheckable(true);
         item->setChecked((processMask >> i) & 1);
       }
-  // Step 9.
+  // Step 9: the remaining-moves box shows only while a solve runs.
   if (g_MainWindow && g_MainWindow->RemainingMovesCheckBox()) g_MainWindow->RemainingMovesCheckBox()->setVisible(busy);
 }
 

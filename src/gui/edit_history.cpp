@@ -34,18 +34,18 @@ bool CanApplyWhileBusy(const std::deque<std::unique_ptr<TEditSnapshot>>& stack) 
 
 // Undo and redo are mirror images with the two stacks exchanged.
 void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std::unique_ptr<TEditSnapshot>>& to) {
-  // Step 1.
+  // Step 1: nothing to apply without a snapshot or a shown problem.
   if (from.empty()) return;
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return;
-  // Step 2.
+  // Step 2: while solving, only a snapshot that keeps the position and stipulation applies.
   const bool busy = IsCurrentProblemBusy();
   if (busy && !CanApplyWhileBusy(from)) return;
-  // Step 3.
+  // Step 3: the present state goes on the opposite stack.
   auto current = std::make_unique<TEditSnapshot>();
   MakeEditSnapshot(*current, problem->m_pStartBoard);
   to.push_back(std::move(current));
-  // Step 4.
+  // Step 4: the snapshot to restore, and whether its variants differ.
   TEditSnapshot& e = *from.back();
   const bool variantsDiffered = !VariantMapsEqual(e.m_mapVariants, problem->m_mapVariants);
   // Step 5: every move taken back at once; the replay list goes with them.
@@ -61,7 +61,7 @@ void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std:
     std::memcpy(start->m_ucSquares, e.m_ucSquares, 64);
     RecomputeChessboardSummary(start, true);
   }
-  // Steps 6 to 8.
+  // Steps 6 to 8: restore the description, the tags and the variants that differ.
   if (e.m_wsDescription != problem->m_wsDescription) problem->m_wsDescription = e.m_wsDescription;
   if (TagMapsDiffer(e.m_setTags, problem->m_setTags)) problem->m_setTags = e.m_setTags;
   if (variantsDiffered) {
@@ -70,7 +70,7 @@ void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std:
       if (RecomputeChessboardSummary(start, false)) ShowMainVariant(false, true, false, true);
     }
   }
-  // Step 9.
+  // Step 9: drop the applied snapshot and redraw.
   from.pop_back();
   // The setup counter and verdict belong to the position now restored.
   if (!busy && !IsNotInSetupMode()) ShowSetupStatus();

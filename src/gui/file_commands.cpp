@@ -167,7 +167,7 @@ TSaveOutcome SaveShownCollectionAs();
 // over the file (Save As to an existing name), so it is not asked again.
 TSaveOutcome SaveShownCollection(bool overwriteAgreed) {
   try {
-    // Step 1.
+    // Step 1: ask before saving a position that the collection holds already.
     if (TChessProblem* shown = CurrentProblemOrNull()) {
       if (const TChessProblem* same = FindSamePositionProblem(shown->m_pStartBoard, shown)) {
         const std::string line =
@@ -193,7 +193,7 @@ TSaveOutcome SaveShownCollection(bool overwriteAgreed) {
         return TSaveOutcome::Failed;
       }
     }
-    // Step 2.
+    // Step 2: a collection without a file is saved under a new name.
     if (g_ProblemFile.m_wsPath.empty()) return SaveShownCollectionAs();
     // Another program's version of the file is never replaced unasked: the
     // backup of one save is gone with the next.
@@ -203,7 +203,7 @@ TSaveOutcome SaveShownCollection(bool overwriteAgreed) {
       if (answer == IDNO) return SaveShownCollectionAs();
       if (answer != IDYES) return TSaveOutcome::Cancelled;
     }
-    // Steps 3 to 5.
+    // Steps 3 to 5: write the file, reload the shown problem and close the in-place editors.
     SaveCollectionFile();
     LoadProblemIntoEditor(false);
     CloseDescriptionEditor(false);
@@ -291,13 +291,13 @@ enum class TChangesChoice : std::uint8_t { GoOn, Discard, Cancel };
 // Steps 1 to 5 of AskSaveChanges: asks, and saves on Yes; a No is left to
 // the caller, which may still need the changes.
 TChangesChoice AskAboutChanges(bool okCancelOnly) {
-  // Step 1.
+  // Step 1: nothing to ask when the shown problem is unchanged.
   if (!IsCurrentProblemChanged()) return TChangesChoice::GoOn;
   bool save = false;
   if (WindowState().m_pProblemListCombo) {
-    save = true;  // Step 2.
+    save = true;  // Step 2: with the problem list open, save unasked.
   } else if (!WatchedThreads().m_bRegressionRunning) {
-    // Step 4 (step 3 discards without asking).
+    // Step 4: ask whether to save (step 3, a regression run, discards without asking).
     const int answer =
         ShowMessageBox(g_MainWindow,
                        T("W bieżącym problemie są zmiany.\nCzy chcesz je zapisać?",
@@ -308,7 +308,7 @@ TChangesChoice AskAboutChanges(bool okCancelOnly) {
     save = answer == IDYES || answer == IDOK;
   }
   if (!save) return TChangesChoice::Discard;
-  // Step 5.
+  // Step 5: save, and report a failed save.
   const TSaveOutcome outcome = SaveShownCollection(false);
   if (Saved(outcome)) return TChangesChoice::GoOn;
   if (outcome == TSaveOutcome::Cancelled) return TChangesChoice::Cancel;
@@ -323,7 +323,7 @@ int AskSaveChanges(bool okCancelOnly) {
   const TChangesChoice choice = AskAboutChanges(okCancelOnly);
   if (choice == TChangesChoice::Cancel) return ASK_CANCELLED;
   if (choice == TChangesChoice::GoOn) return ASK_GO_ON;
-  // Step 6.
+  // Step 6: discard: the replay list goes and the problem returns to the editor's copy.
   if (TChessProblem* problem = CurrentProblemOrNull()) {
     std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);
     EditHistoryState().m_RedoMoves[problem->m_nId].m_vEntries.clear();
@@ -339,13 +339,13 @@ void OpenProblemFile(const std::string& path, bool create) {
   // leaves them as they are.
   if (!StopSolvesFirst(true, true)) return;
   if (AskAboutChanges(false) == TChangesChoice::Cancel) return;
-  // Step 3.
+  // Step 3: the file name, asked for when none is given.
   std::string name = path;
   if (name.empty()) name = create ? SaveFileDialog("cp") : OpenFileDialog("cp");
   if (name.empty()) return;
   // Step 5: the user may keep an existing file; it is then opened unchanged.
   if (create) CreateCollectionFile(name, true);
-  // Step 6.
+  // Step 6: show that the file is being opened before reading it.
   SetStatusText(T("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
   PumpPendingMessages();
   // Steps 8 to 10. The file is read beside the shown collection, which
@@ -357,7 +357,7 @@ void OpenProblemFile(const std::string& path, bool create) {
   try {
     ReadProblemFileInto(name, loaded, false);
   } catch (const std::exception& error) {
-    // Step 11.
+    // Step 11: a file that cannot be read leaves the shown collection and the known tags as they were.
     g_AllTags = knownTags;
     ShowMessageBox(g_MainWindow, error.what(), CaptionAnErrorOccurred(), MB_ICONWARNING);
     SetStatusText(T("Błąd otwarcia pliku", "Error opening file", "Помилка відкриття файлу"));
@@ -381,7 +381,7 @@ void OpenProblemFile(const std::string& path, bool create) {
   ShowFirstProblem();
   SetWindowTitleForPath(name);
   SetComposedStatusText(CollectionSummaryText);
-  // Step 12.
+  // Step 12: an empty collection gets a problem to show.
   if (g_ProblemFile.m_mapProblems.empty()) MakeFallbackProblem();
   InvalidateMainWindow(true);
 }
@@ -399,7 +399,7 @@ void AppendProblemsFromFile() {
   if (!ReadOtherCollection(path, other)) return;
   const TChessProblem* shown = CurrentProblemOrNull();
   const std::int32_t shownId = shown ? shown->m_nId : -1;
-  // Step 6.
+  // Step 6: append the problems whose position is new; note those that differ only in stipulation.
   std::set<std::int32_t> appended;
   std::map<std::int32_t, std::uint16_t> differing;
   for (auto it = other.m_mapProblems.begin(); it != other.m_mapProblems.end(); ++it) {
@@ -417,7 +417,7 @@ void AppendProblemsFromFile() {
       differing[same->m_nId] = MovesOf(problem);
     }
   }
-  // Step 7.
+  // Step 7: the report of what was appended.
   std::string text =
       T("Dołączone problemy: ", "Appended problems: ", "Додані задачі: ") + std::to_string(appended.size());
   if (!differing.empty()) {
@@ -436,7 +436,7 @@ void AppendProblemsFromFile() {
     text += T("\n\nCzy chcesz zapisać zmiany? (wybierz 'Nie', aby je odrzucić)",
               "\n\nDo you want to save changes? (select 'No' to reject them)",
               "\n\nБажаєте зберегти зміни? (виберіть «Ні», щоб відхилити їх)");
-    // Step 8.
+    // Step 8: save the merged collection, or take the appended problems out again.
     if (ShowMessageBox(g_MainWindow, text, CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
       SaveProblemFile();
     } else {
@@ -449,7 +449,7 @@ void AppendProblemsFromFile() {
   } else {
     ShowMessageBox(g_MainWindow, text, CaptionInformation(), MB_OK | MB_ICONINFORMATION);
   }
-  // Step 9.
+  // Step 9: show the problem that was shown before.
   ReselectShownProblem(shownId);
   RefreshControls();
   InvalidateMainWindow(true);
@@ -462,7 +462,7 @@ void RemoveProblemsOfOtherFile() {
   if (!ReadOtherCollection(path, other)) return;
   const TChessProblem* shown = CurrentProblemOrNull();
   const std::int32_t shownId = shown ? shown->m_nId : -1;
-  // Step 6.
+  // Step 6: collect the problems with the same position; the shown problem is never removed.
   bool shownKept = false;
   std::map<std::int32_t, TChessProblem*> removed;
   for (auto& entry : other.m_mapProblems) {
@@ -478,7 +478,7 @@ void RemoveProblemsOfOtherFile() {
     removed[same->m_nId] = same;
   }
   ReselectShownProblem(shownId);
-  // Step 7.
+  // Step 7: the report of what would be removed.
   std::string text =
       T("Usunięte problemy: ", "Removed problems: ", "Видалені задачі: ") + std::to_string(removed.size());
   if (shownKept)
@@ -493,7 +493,7 @@ void RemoveProblemsOfOtherFile() {
   } else {
     ShowMessageBox(g_MainWindow, text, CaptionInformation(), MB_OK | MB_ICONINFORMATION);
   }
-  // Step 8.
+  // Step 8: save without the removed problems, or keep them.
   if (keepRemoval) {
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) g_ProblemFile.KeepCommentsOfRemoved(*it->second);
     SaveProblemFile();
@@ -502,7 +502,7 @@ void RemoveProblemsOfOtherFile() {
     std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
     for (auto& [id, problem] : removed) g_ProblemFile.m_mapProblems[id] = problem;
   }
-  // Step 9.
+  // Step 9: show the problem that was shown before.
   ReselectShownProblem(shownId);
   RefreshControls();
   InvalidateMainWindow(true);

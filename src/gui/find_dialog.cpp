@@ -331,7 +331,7 @@ bool TFindDialog::ReadRanges() {
 
 void TFindDialog::OnOk() {
   TSearchCriteria& c = FindState().m_Criteria;
-  // Step 1.
+  // Step 1: the searched text and FEN; an invalid FEN is refused.
   c.m_wsText = Edit(710)->text().left(static_cast<int>(SEARCH_TEXT_LIMIT)).toStdString();
   const std::string fen = TrimSpaces(Edit(825)->text().left(static_cast<int>(SEARCH_TEXT_LIMIT)).toStdString());
   if (!fen.empty() && !IsValidFen(fen)) {
@@ -339,14 +339,14 @@ void TFindDialog::OnOk() {
     return;
   }
   c.m_sFen = fen;
-  // Steps 2 to 4.
+  // Steps 2 to 4: the text options, the ranges and the flags.
   c.m_bCaseSensitive = Check(730)->isChecked();
   c.m_bRegularExpression = Check(735)->isChecked();
   if (!ReadRanges()) return;
   c.m_bBlackKingOnEdge = Check(815)->isChecked();
   c.m_bUnsolvedOnly = Check(816)->isChecked();
   c.m_bForcedSafeModeOnly = Check(855)->isChecked();
-  // Step 5.
+  // Step 5: the tags, empty ones left out.
   std::set<std::string> tags;
   for (const int id : {835, 836}) {
     const std::string tag = TrimSpaces(List(id)->currentText().left(127).toStdString());
@@ -354,7 +354,7 @@ void TFindDialog::OnOk() {
   }
   FindState().m_Tags = tags;
   c.m_setTags = tags;
-  // Step 6.
+  // Step 6: the heuristic, picked from the list or typed as a number.
   QComboBox* heuristics = List(845);
   long number = 0;
   const QString typed = heuristics->currentText().left(127);
@@ -368,7 +368,7 @@ void TFindDialog::OnOk() {
       }
   }
   ApplyHeuristicNumber(c, number);
-  // Step 7.
+  // Step 7: a heuristic criterion needs every solve stopped.
   c.m_bIncludeRelaxed = false;
   if (c.m_uiHeuristic != 0 || c.m_bForcedSafeModeOnly) {
     if (IsAnyProblemBusy()) {
@@ -414,18 +414,18 @@ void TFindDialog::OnReset() {
 
 bool ShowSearchResult(bool first, bool back, bool silent) {
   TSearchResults& results = FindState().m_Results;
-  // Step 1.
+  // Step 1: report a search that failed.
   if (!results.m_wsErrorText.empty()) {
     Inform(g_MainWindow, results.m_wsErrorText);
     return false;
   }
-  // Step 2.
+  // Step 2: say once that only similar positions were found.
   if (results.m_ucOnlySimilar == 1 && !silent) {
     Inform(g_MainWindow,
            T("Znaleziono tylko podobne pozycje", "Only similar positions found", "Знайдено лише схожі позиції"));
     results.m_ucOnlySimilar = 2;
   }
-  // Step 3.
+  // Step 3: the next found problem after the shown one.
   const std::set<std::int32_t>& found = results.m_setFound;
   const std::size_t n = found.size();
   const TChessProblem* shown = CurrentProblemOrNull();
@@ -464,7 +464,7 @@ bool ShowSearchResult(bool first, bool back, bool silent) {
       }
     }
   }
-  // Step 4.
+  // Step 4: go to the found problem and tell how many there are.
   if (hasTarget) {
     std::string note;
     if (first) {
@@ -486,7 +486,7 @@ bool ShowSearchResult(bool first, bool back, bool silent) {
     GoToProblem(target, true, true, false);
     return true;
   }
-  // Step 5.
+  // Step 5: nothing found: say so, with the criteria.
   SetStatusText("");
   InvalidateMainWindow(true);
   std::string text = T("Nie znaleziono problemu spełniającego kryteria wyszukiwania",

@@ -97,45 +97,45 @@ bool IsInPlacePrompt(std::string_view text) {
 }
 
 void CloseDescriptionEditor(bool cancel) {
-  // Step 1.
+  // Step 1: close the description box, if open.
   if (!WindowState().m_bDescriptionEditOpen) return;
   WindowState().m_bDescriptionEditOpen = 0;
   CloseBox(WindowState().m_pDescriptionEdit);
   TChessProblem* problem = CurrentProblemOrNull();
   if (problem) {
     if (cancel) {
-      // Step 2.
+      // Step 2: a cancel restores the description as it was.
       problem->m_wsDescription = WindowState().m_sSavedDescription;
     } else if (problem->m_wsDescription != WindowState().m_sSavedDescription) {
-      // Step 3.
+      // Step 3: a changed description becomes an undoable edit.
       EditHistoryState().m_RedoStack.clear();
       PushEditSnapshot(problem->m_pStartBoard, false, &WindowState().m_sSavedDescription);
       RefreshControls();
     }
   }
-  // Step 4.
+  // Step 4: redraw.
   InvalidateMainWindow(false);
 }
 
 void CloseCommentEditor(bool cancel) {
-  // Step 1.
+  // Step 1: close the comment box, if open.
   if (!WindowState().m_bCommentEditOpen) return;
   WindowState().m_bCommentEditOpen = 0;
   CloseBox(WindowState().m_pCommentEdit);
   TChessProblem* problem = CurrentProblemOrNull();
   if (cancel) {
-    // Step 2.
+    // Step 2: a cancel restores the comment as it was.
     if (WindowState().m_pCommentTargetMove)
       WindowState().m_pCommentTargetMove->m_wsComment = WindowState().m_sSavedComment;
   } else if (problem && !VariantMapsEqual(problem->m_mapVariants, WindowState().m_mapSavedVariants)) {
-    // Step 3.
+    // Step 3: changed variants become an undoable edit.
     EditHistoryState().m_RedoStack.clear();
     PushEditSnapshot(problem->m_pStartBoard, false, nullptr, &WindowState().m_mapSavedVariants);
     RefreshControls();
   }
-  // Step 4.
+  // Step 4: redraw.
   InvalidateMainWindow(false);
-  // Step 5.
+  // Step 5: tell that ']' was taken out of the comment.
   if (WindowState().m_bCommentBracketRemoved)
     ShowMessageBox(g_MainWindow, "Komentarze nie mogą zawierać znaku ']'", CaptionInformation(), MB_ICONINFORMATION);
 }
@@ -173,16 +173,16 @@ std::vector<std::string> FindFenPlacements(std::string_view line) {
   std::vector<std::string> placements;
   std::size_t i = 0;
   while (i < line.size()) {
-    // Step 4.1.
+    // Step 4.1: skip white space.
     const char c = line[i];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
       ++i;
       continue;
     }
-    // Step 4.2.
+    // Step 4.2: keep a FEN placement that starts here.
     const std::size_t length = FenPlacementLength(line.substr(i));
     if (length) placements.emplace_back(line.substr(i, length));
-    // Step 4.3.
+    // Step 4.3: skip the rest of the word.
     ++i;
     while (i < line.size() && (IsAsciiAlnum(line[i]) || line[i] == '/')) ++i;
   }
@@ -191,13 +191,13 @@ std::vector<std::string> FindFenPlacements(std::string_view line) {
 
 void CheckFensOfFile(const std::string& path) {
   const std::string caption = CaptionInformation();
-  // Step 1.
+  // Step 1: open the file, or say why not.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
   if (!file) {
     ShowMessageBox(g_MainWindow, ErrorOpeningFileText(path), caption, MB_ICONINFORMATION);
     return;
   }
-  // Step 2.
+  // Step 2: tell where the missing codes go, and let the user decline.
   const std::string out = path + ".FENNotFound.txt";
   if (ShowMessageBox(g_MainWindow,
                      "All the file will be searched for FEN codes and it will be verified if such positions are "
@@ -206,7 +206,7 @@ void CheckFensOfFile(const std::string& path) {
                          out,
                      caption, MB_ICONQUESTION | MB_YESNO) != IDYES)
     return;
-  // Steps 3 to 5.
+  // Steps 3 to 5: look every FEN of the file up in the collection; the missing ones are written out.
   std::size_t found = 0;
   std::vector<std::string> missing;
   try {
@@ -223,7 +223,7 @@ void CheckFensOfFile(const std::string& path) {
     ShowMessageBox(g_MainWindow, "Exception has been caught.", caption, MB_ICONINFORMATION);
   }
   file.reset();
-  // Step 6.
+  // Step 6: report what was found.
   if (found == 0) {
     ShowMessageBox(g_MainWindow, "No FEN codes found in this file", caption, MB_ICONINFORMATION);
     return;

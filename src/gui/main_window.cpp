@@ -63,14 +63,14 @@ bool ProgressPanelHitTest(int x, int y) {
   const TRect& panel = ProgressPanel().m_PanelRect;
   const std::int16_t hoveredBefore = ProgressPanel().m_shHoveredItem;
   const std::uint8_t headerBefore = ProgressPanel().m_bHeaderHover;
-  // Step 1.
+  // Step 1: outside the panel: clear its hover.
   if (x < panel.left || x >= panel.right || y < panel.top || y > panel.bottom) {
     ProgressPanel().ClearHover();
     ProgressPanel().m_bHeaderHover = 0;
     if (hoveredBefore != -1 || headerBefore) InvalidateMainWindow(false);
     return false;
   }
-  // Step 2.
+  // Step 2: over the header: the heuristic names, when any is active.
   if (RectContainsPoint(ProgressPanel().m_HeaderBox, x - panel.left, y - panel.top)) {
     ProgressPanel().ClearHover();
     // The names show only when some heuristic is active.
@@ -83,7 +83,7 @@ bool ProgressPanelHitTest(int x, int y) {
     if (hoveredBefore != -1 || headerBefore != ProgressPanel().m_bHeaderHover) InvalidateMainWindow(false);
     return false;
   }
-  // Steps 3 and 4.
+  // Steps 3 and 4: over a row: hover it.
   ProgressPanel().m_bHeaderHover = 0;
   ProgressPanel().ClearHover();
   {
@@ -248,14 +248,14 @@ void TMainWindow::StopStatusTimer() { m_pStatusTimer->stop(); }
 std::string TMainWindow::TooltipAt(int x, int y) const { return TooltipTextAt(x, y); }
 
 bool TMainWindow::RunCloseSequence() {
-  // Step 1.
+  // Step 1: the user may refuse to close.
   if (!ExitCheck()) return false;
-  // Steps 2 to 5.
+  // Steps 2 to 5: stop the regression run and every solve, and wait for them.
   WatchedThreads().m_bRegressionRunning = 0;
   StopAllSolving();
   while (WatchedThreads().m_bRegressionThreadBusy.load()) PumpPendingMessages();
   if (WatchedThreads().m_RegressionThread.joinable()) WatchedThreads().m_RegressionThread.join();
-  // Step 6.
+  // Step 6: the window may close.
   m_bClosing = true;
   return true;
 }
@@ -315,7 +315,7 @@ void TMainWindow::OnStartupLoaded() {
   WindowState().m_aControlTooltips[TT_THREAD_PEEK].m_pRect = &ProgressPanel().m_FollowedThreadBox;
   // The titles of the language now in force.
   AppliedLanguage().m_bPending = 1;
-  // Step 5.
+  // Step 5: refresh the controls, which applies the titles.
   RefreshControls();
 }
 
@@ -436,15 +436,15 @@ void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
 
 void TMainWindow::OnMouseMove(int x, int y) {
   std::lock_guard<TCriticalSection> guard(GuiLocks().m_Status);
-  // Step 1.
+  // Step 1: the progress panel takes the move first.
   if (ProgressPanelHitTest(x, y)) return;
-  // Step 2.
+  // Step 2: ignore a move that arrives while one is handled.
   if (WindowState().m_bMouseMoveBusy) return;
   WindowState().m_bMouseMoveBusy = 1;
   struct TClear {
     ~TClear() { WindowState().m_bMouseMoveBusy = 0; }
   } clearOnExit;
-  // Step 3.
+  // Step 3: the hand cursor over a link.
   bool overLink = false;
   for (const TRect& box : WindowState().m_aLinkBoxes)
     if (RectContainsPoint(box, x, y)) overLink = true;
@@ -452,16 +452,16 @@ void TMainWindow::OnMouseMove(int x, int y) {
     WindowState().m_bLinkCursorShown = overLink;
     m_pCanvas->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
-  // Steps 4 and 5.
+  // Steps 4 and 5: only a drag from a selected man goes on.
   if (BoardView().m_cDragSquare < 0) return;
   if (BoardView().m_cSelectedSquare < 0) {
     BoardView().m_cDragSquare = BoardView().m_cHoverSquare = -1;
     InvalidateMainWindow(true);
     return;
   }
-  // Step 6.
+  // Step 6: the drag cursor.
   m_pCanvas->setCursor(Qt::SizeAllCursor);
-  // Steps 7 and 8.
+  // Steps 7 and 8: preview the move to the square under the cursor.
   if (IsBoardPixel(x, y)) {
     const int square = BoardSquareAtPixel(x, y, BoardView().m_bFlipped != 0);
     // The preview follows the quarter of the square: the man the release gives.

@@ -460,7 +460,7 @@ void PaintFull(QPainter& painter) {
   painter.fillRect(painter.window().united(QRect(0, 0, 640, 557)), Qt::white);
   painter.setFont(DefaultPaintFont());
   painter.setPen(Qt::black);
-  // Step 3.
+  // Step 3: the mode and the shown problem and board.
   const bool notSetup = IsNotInSetupMode();
   const bool busy = IsCurrentProblemBusy();
   TChessProblem* problem = CurrentProblemOrNull();
@@ -469,17 +469,17 @@ void PaintFull(QPainter& painter) {
   TChessboard* board = g_ShownBoard;
   // Step 4: the register the shown position took when it was shown.
   TGlobalRegister* shownRegister = !BusyState().m_bShownProblemBusy && board ? ShownPositionRegister() : nullptr;
-  // Step 5.
+  // Step 5: clear the title and status strips.
   FillRect(painter, TRect{0, 0, 640, 30}, Qt::white);
   FillRect(painter, TRect{0, 470, 640, 500}, Qt::white);
-  // Step 6.
+  // Step 6: the problem line.
   bool known = false;
   if (problem) {
     known = g_Settings.UsePredefinedIndications > 1 && IsKnownProblem(problem);
     PaintProblemLine(painter, problem, notSetup, known);
     painter.setPen(Qt::black);
   }
-  // Steps 7 to 15.
+  // Steps 7 to 15: the board, the buttons and the right-hand panel.
   if (board && problem) {
     Blit(painter, 0, 0, PIC_PREVIOUS_PROBLEM, 29, 29);
     SetRectFromSize(WindowState().m_PrevProblemButton, 0, 0, 29, 29);
@@ -508,9 +508,9 @@ void PaintFull(QPainter& painter) {
       painter.fillRect(QRect(401, 31, 1, 401), green);
     }
   }
-  // Step 16.
+  // Step 16: the register counter, unless a solve fills it.
   if (!busy || SolvingState().m_bClearingTempRegister.load()) PaintRegisterCounter(painter);
-  // Step 17.
+  // Step 17: the dashed frame of setup mode.
   if (!notSetup && !busy) {
     TRect frame;
     SetRectCoords(frame, 0, 30, 400, 430);

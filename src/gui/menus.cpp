@@ -243,11 +243,11 @@ void ApplyLanguage() {
   const std::int32_t language = g_LanguageId.load();
   // Step 1: the language ticks, on every call.
   TickLanguageItems();
-  // Step 2.
+  // Step 2: nothing to do when the language is applied already.
   if (language == AppliedLanguage().m_nLanguage && !AppliedLanguage().m_bPending) return;
-  // Step 3.
+  // Step 3: the pending change is being applied.
   AppliedLanguage().m_bPending = 0;
-  // Step 4.
+  // Step 4: store a new language and relocalise the loaded problems.
   if (language != AppliedLanguage().m_nLanguage) {
     AppliedLanguage().m_nLanguage = language;
     WriteSetting("LanguageId", std::to_string(language));
@@ -263,7 +263,7 @@ void ApplyLanguage() {
     Retext(built, popup.m_pLines, popup.m_nLines, language);
   }
   if (g_Menus->m_bMainMenuAttached && g_MainWindow) FitMenuBar(g_MainWindow->menuBar());
-  // Steps 6 and 7.
+  // Steps 6 and 7: retext the context menus.
   Retext(g_Menus->m_Tray, g_TrayMenuLines, g_TrayMenuLineCount, language);
   Retext(g_Menus->m_AnalysisPanel, g_AnalysisPanelMenuLines, 3, language);
   EnableManualControlItems();

@@ -141,7 +141,7 @@ void PaintDetails(QPainter& painter, TChessboard* board, TGlobalRegister* global
 int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board, bool notSetup,
                    std::array<std::string, MOVE_CELL_COUNT>& comments) {
   int markerTop = 131;
-  // Step 1.
+  // Step 1: the main variant, the replay list and the variants that match the moves made.
   const TVariant* mainVariant = GetMainVariant(problem);
   std::vector<TRedoMoveEntry> redo;
   {
@@ -167,12 +167,12 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
     branchVariants.clear();
     nextMoves.clear();
   }
-  // Step 2.
+  // Step 2: nothing to list at the start position without replay moves.
   const int S = ((problem->m_nPlies + 1) & ~1) - 1;
   const int p = board->m_usPliesLeft;
   const bool extra = R == 0 && nextMoves.size() >= 2;
   if (!notSetup || (p == S && R == 0 && !extra)) return markerTop;
-  // Steps 3 to 5.
+  // Steps 3 to 5: lay the cells out.
   const int N = (S - p) + R;
   const int made = board->m_usRootPlies - p;
   const TMovesLayout layout = LayoutMovesList(N, made, R);
@@ -183,7 +183,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
   MovesPanel().m_usLastColumn = static_cast<std::uint16_t>(layout.m_nLastColumn);
   MovesPanel().m_usRedoShown = static_cast<std::uint16_t>(R);
   bool allShown = static_cast<int>(redo.size()) <= R;
-  // Step 6.
+  // Step 6: the cells, last first: moves to replay, then moves made back to the start.
   TChessboard* b = board;
   std::size_t j = static_cast<std::size_t>(layout.m_nHidden);
   int c = 0;
@@ -251,7 +251,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
         painter.drawPixmap(cell.left, cell.top, Picture(PIC_COMMENT_MARK), 0, 0, 18, 15);
       }
       comments[static_cast<std::size_t>(row * 2 + column)] = comment;
-      // Step 6.7 follows the marker.
+      // Step 6.7 (done before the marker): the cell's tooltip; the first move made clears the cells after it.
       const int i = row * 2 + column;
       if (c == 1 && moveMade) {
         for (int cellIndex = i + 1; cellIndex < MOVE_CELL_COUNT; ++cellIndex) ClearMoveCellTooltip(cellIndex);
@@ -262,7 +262,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
       painter.setPen(defaultPen);
       ++j;
     }
-    // Step 6.6.
+    // Step 6.6: the variant marker of a branching cell, with its hints.
     if (!names.empty() || nextWithBranches || branchCell) {
       TRect marker;
       SetRectCoords(marker, cell.left - 14, cell.top + 2, cell.left - 1, cell.bottom);
@@ -281,7 +281,7 @@ int PaintMovesList(QPainter& painter, TChessProblem* problem, TChessboard* board
       }
     }
   }
-  // Step 7.
+  // Step 7: the first row shown.
   MovesPanel().m_usFirstRow = static_cast<std::uint16_t>((b->m_usRootPlies - b->m_usPliesLeft) / 2);
   return markerTop;
 }
@@ -358,7 +358,7 @@ bool GroupTablebaseMoves(const std::uint8_t* entry, std::map<std::int16_t, std::
     const TMove move = MakeMove(record[0], record[1], record[2], record[3]);
     const auto category = static_cast<std::int8_t>(record[4]);
     const std::int16_t distance = ReadInt16(record + 5);
-    // Step 1.
+    // Step 1: the move's text.
     char text[MOVE_TEXT_SIZE] = {};
     if (move.m_ucFrom < 64 && move.m_ucTo < 64) {
       const TFigureCode figure = board->m_ucSquares[move.m_ucFrom];
@@ -367,7 +367,7 @@ bool GroupTablebaseMoves(const std::uint8_t* entry, std::map<std::int16_t, std::
           pawn ? FileOf(move.m_ucFrom) != FileOf(move.m_ucTo) : board->m_ucSquares[move.m_ucTo] != EMPTY;
       Move2String(move, text, figure, capture);
     }
-    // Step 2.
+    // Step 2: the sort key: a win first, then by distance to mate; unknowns last.
     std::int32_t key;
     const std::int32_t winSign = blackToMove ? 0x7FFF : -0x7FFF;
     if (distance == -0x8000) {
@@ -386,7 +386,7 @@ bool GroupTablebaseMoves(const std::uint8_t* entry, std::map<std::int16_t, std::
       key = blackToMove ? distance : -distance;
     }
     if (!blackToMove && key >= 1 && key <= 0x7FFE && (key & 1) == 0) key += 1;
-    // Step 3.
+    // Step 3: file the move under its key.
     map[static_cast<std::int16_t>(key)].push_back(TGroupedMove{move, text, record[7]});
   }
   return true;
@@ -418,7 +418,7 @@ TDetailLabel TablebaseDetailLabel(std::int16_t key, const TChessboard* board) {
 
 void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* board, bool notSetup, bool busy,
                      TGlobalRegister* globalRegister, const std::uint8_t* tablebaseEntry) {
-  // Step 1.
+  // Step 1: clear what the last paint recorded.
   std::array<std::string, MOVE_CELL_COUNT> comments;
   MovesPanel().m_mapHintCellNames.clear();
   MovesPanel().m_mapHintCellVariants.clear();
@@ -427,15 +427,15 @@ void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* boa
   MovesPanel().m_usFirstRow = 0;
   int markerTop = 131;
   if (busy || SolvingState().m_bAnalysisThreadRunning.load()) {
-    // Step 2.
+    // Step 2: while solving, no list and no markers.
     MovesPanel().m_MainVariantMarker = TRect{};
     for (int i = 0; i < MOVE_CELL_COUNT; ++i)
       if (!MovesPanel().m_aCellComments[static_cast<std::size_t>(i)].empty()) ClearMoveCellTooltip(i);
   } else if (notSetup && MovesPanel().m_ucDetailsTab == 1 && (globalRegister || tablebaseEntry)) {
-    // Step 3.
+    // Step 3: the register's or the tablebase's details.
     PaintDetails(painter, board, globalRegister, tablebaseEntry);
   } else {
-    // Step 4.
+    // Step 4: the list of moves and the main-variant marker.
     markerTop = PaintMovesList(painter, problem, board, notSetup, comments);
     SetRectFromSize(MovesPanel().m_MainVariantMarker, kMarkerLeft, markerTop, 16, 16);
     int face;
@@ -448,6 +448,6 @@ void PaintMovesPanel(QPainter& painter, TChessProblem* problem, TChessboard* boa
     painter.drawPixmap(MovesPanel().m_MainVariantMarker.left, MovesPanel().m_MainVariantMarker.top, Picture(face), 0, 0,
                        16, 16);
   }
-  // Step 5.
+  // Step 5: keep the comments for their tooltips.
   MovesPanel().m_aCellComments = comments;
 }

@@ -300,7 +300,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
     }
     return false;
   };
-  // Steps 1 and 2.
+  // Steps 1 and 2: the memory ratio, at most 100.
   std::uint32_t ratio = 0;
   if (!ReadUnsignedText(Edit(969)->text().toStdString(), ratio) || ratio > 100)
     return refuse(T("Nieprawidłowa wartość w polu proporcji pamięci dla danych przeliczonych.",
@@ -316,7 +316,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
                   false, Edit(951));
   const bool tempRatioChanged = s.MaxMemRatioForTempReg != ratio;
   s.MaxMemRatioForTempReg = static_cast<std::uint8_t>(ratio);
-  // Step 3.
+  // Step 3: the scheduler levels.
   long value = 0;
   if (!ReadLevels(Edit(925), 0, 9, value))
     return refuse(
@@ -325,7 +325,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
             "9).",
         false, Edit(925));
   s.SchedulerLevels = static_cast<std::uint16_t>(value);
-  // Step 4.
+  // Step 4: the tablebase levels.
   if (!ReadLevels(Edit(987), -1, 255, value))
     return refuse(T("Nieprawidłowa liczba poziomów analizy z rozwiązaniami pobieranymi z ",
                     "Invalid number of levels of analysis with solutions dowanloaded from ",
@@ -357,7 +357,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
            false);
     }
   }
-  // Step 6.
+  // Step 6: refuse a thread load too large.
   if (ThreadLoad(threads, levels) >= 32767)
     return refuse(T("Za dużo wątków i/lub poziomów wielowątkowości.", "Too many threads and/or multithreading levels.",
                     "Забагато потоків та/або рівнів багатопотоковості."),
@@ -366,7 +366,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
                    static_cast<std::uint8_t>(levels) != backup.settings.MultithreadingLevels;
   ProcessInfo().m_ullThreadsPerLevel = static_cast<std::uint64_t>(threads);
   s.MultithreadingLevels = static_cast<std::uint8_t>(levels);
-  // Step 7.
+  // Step 7: warn before manual engine control is switched on.
   const bool manual = Button(994)->isChecked();
   if (manual && !s.EnableManualEngineControl)
     Note(this,
@@ -380,7 +380,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
          true);
   s.EnableManualEngineControl = manual ? 1 : 0;
   EnableManualControlItems();
-  // Step 8.
+  // Step 8: the auto-save minutes and megabytes.
   const std::string minutesText = TrimSpaces(Edit(229)->text().toStdString());
   const std::string megabytesText = TrimSpaces(Edit(230)->text().toStdString());
   const long minutes = LeadingNumber(minutesText, hasNumber);
@@ -390,7 +390,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
     return refuse(T("Nieprawidłowe ustawienia automatycznego zapisu", "Invalid settings for auto save",
                     "Неправильні налаштування автозбереження"),
                   true);
-  // Step 9.
+  // Step 9: store the accepted values.
   s.AutoSaveMinutes = static_cast<std::int32_t>(minutes);
   s.AutoSaveMB = static_cast<std::int32_t>(megabytes);
   s.QuickMode = Button(921)->isChecked() ? 1 : 0;
@@ -403,7 +403,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
   s.CustomScheduler = Button(972)->isChecked() ? 1 : 0;
   s.UseMainVariantAsSortIndications = Button(978)->isChecked() ? 2 : Button(977)->isChecked() ? 1 : 0;
   s.UsePredefinedIndications = Button(999)->isChecked() ? 2 : Button(998)->isChecked() ? 1 : 0;
-  // Step 10.
+  // Step 10: advise against the scheduler with full logging.
   if (s.LogMoves && s.SchedulerLevels != 0)
     Note(this,
          T("Pełne logowanie analizy jest włączone. Zaleca się wyłączenie planisty dla czytelności/liniowości "

@@ -35,7 +35,7 @@ void ShowEditRefused(TPositionEditRefusal refusal) {
 void TransformShownProblem(const TEditCheck& check, const std::function<void(TChessProblem*)>& transform) {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_ShownBoard) return;
-  // Step 1.
+  // Step 1: refuse while the position is analysed or a variant is shown.
   if (IsCurrentProblemBusy() || Presentation().m_ucMainVariantAfterSolve.load() != 0 ||
       Presentation().m_ucVariant.load() != 0) {
     ShowModificationRefused();
@@ -52,15 +52,15 @@ void TransformShownProblem(const TEditCheck& check, const std::function<void(TCh
     if (!AskStartPositionOperation()) return;
     ShowBoard(problem->m_pStartBoard, false, true);
   }
-  // Step 3.
+  // Step 3: the replay list no longer fits the position.
   {
     std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
     EditHistoryState().m_RedoMoves.erase(problem->m_nId);
   }
-  // Step 4.
+  // Step 4: snapshot the start board for undo.
   PushEditSnapshot(problem->m_pStartBoard, true);
   RefreshControls();
-  // Steps 5 and 6.
+  // Steps 5 and 6: transform, and show the setup verdict.
   transform(problem);
   if (!IsNotInSetupMode()) ShowSetupStatus();
   InvalidateMainWindow(true);

@@ -142,14 +142,14 @@ void InsertNewProblem(std::int32_t id, bool recordHistory) {
 void SetFindNote(const std::string& note) { g_FindNote = note; }
 
 void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool clearStatus) {
-  // Step 1.
+  // Step 1: no navigation inside another.
   TNavigationGuard navigation;
   if (!navigation.m_bEntered) return;
-  // Step 2.
+  // Step 2: close the in-place editors.
   CloseDescriptionEditor(false);
   CloseCommentEditor(false);
   MovesPanel().m_ucDetailsTab = 0;
-  // Steps 3 and 4.
+  // Steps 3 and 4: a running solve is stopped or kept; a kept one allows only OK and Cancel.
   bool okCancelOnly = false;
   if (IsCurrentProblemBusy()) {
     if (WindowState().m_pProblemListCombo) {
@@ -161,18 +161,18 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
     }
   }
   if (!okCancelOnly) ReleaseSolveData(CurrentProblemOrNull());
-  // Step 5.
+  // Step 5: fix the position while the user is asked about changes.
   WindowState().m_bPositionFixed = 1;
   // A discarded new problem is gone and the problem before it is shown: a
   // step back or forward has arrived there, a problem named by id is still
   // to be reached.
   const int asked = AskSaveChanges(okCancelOnly);
   if (asked != ASK_GO_ON && !(asked == ASK_NEW_PROBLEM_DROPPED && absolute)) return;
-  // Step 6.
+  // Step 6: finish the key animation and drop the shown variant.
   WaitForKeyMoveAnimation();
   EnableMainMenuItem(CMD_NO_OPERATION, false);
   Presentation().m_ucMainVariantAfterSolve = 0;
-  // Step 7.
+  // Step 7: find the problem to go to.
   auto& problems = g_ProblemFile.m_mapProblems;
   if (problems.empty()) return;
   if (absolute) {
@@ -212,17 +212,17 @@ void GoToProblem(std::int32_t target, bool absolute, bool recordHistory, bool cl
   ClearEditStacks();
   RefreshControls();
   if (!g_FindNote.empty() || clearStatus) SetStatusText(g_FindNote);
-  // Step 8.
+  // Step 8: show it.
   ShowReachedProblem(clearStatus);
 }
 
 void NewProblem() {
-  // Step 1.
+  // Step 1: no navigation inside another; close the in-place editors.
   TNavigationGuard navigation;
   if (!navigation.m_bEntered) return;
   CloseDescriptionEditor(false);
   CloseCommentEditor(false);
-  // Steps 2 and 3.
+  // Steps 2 and 3: a running solve is stopped or kept; a kept one allows only OK and Cancel.
   bool okCancelOnly = false;
   if (IsCurrentProblemBusy()) {
     const int answer = AskAboutPendingSearch();
@@ -233,15 +233,15 @@ void NewProblem() {
     ReleaseSolveData(CurrentProblemOrNull());
     SetStatusText("");
   }
-  // Step 4.
+  // Step 4: the user may keep the changes or cancel.
   if (AskSaveChanges(okCancelOnly) != ASK_GO_ON) return;
-  // Steps 5 to 7.
+  // Steps 5 to 7: the new problem's id, after the last.
   const std::int32_t id = g_ProblemFile.m_mapProblems.empty() ? 1 : g_ProblemFile.m_mapProblems.rbegin()->first + 1;
   EnableMainMenuItem(CMD_NO_OPERATION, false);
   Presentation().m_ucMainVariantAfterSolve = 0;
   WaitForKeyMoveAnimation();
   InsertNewProblem(id, true);
-  // Step 8.
+  // Step 8: hide the progress panel and drop the tablebase answers.
   ToggleProgressPanel(false);
   if (NoProblemBusy()) ClearWindowTablebaseCache();
   if (const TChessProblem* shown = CurrentProblemOrNull(); shown && shown->m_pStartBoard) {

@@ -68,14 +68,14 @@ TTextCriterion PrepareText(const TSearchCriteria& criteria) {
   TTextCriterion prepared;
   const std::string& text = criteria.m_wsText;
   if (text.empty()) return prepared;
-  // Step 4.
+  // Step 4: a FEN text is matched by its placement.
   if (IsValidFen(text)) {
     prepared.fen = true;
     const std::string trimmed = TrimSpaces(text);
     prepared.placement = trimmed.substr(0, trimmed.find(' '));
     prepared.letters = CountLetters(prepared.placement);
   }
-  // Step 5.
+  // Step 5: a text that is a position id is matched by its squares.
   TChessboardId id;
   if (!prepared.fen && id.FromAlphanum6(text)) {
     try {
@@ -85,7 +85,7 @@ TTextCriterion PrepareText(const TSearchCriteria& criteria) {
       prepared.positionId = false;
     }
   }
-  // Step 6.
+  // Step 6: prepare the text for case-blind or pattern matching.
   if (!criteria.m_bCaseSensitive) prepared.upper = Upper(text);
   if (criteria.m_bRegularExpression) {
     if (text.size() > SEARCH_TEXT_LIMIT)
@@ -190,22 +190,22 @@ bool TextMatches(const TSearchCriteria& c, const TTextCriterion& t, const TSearc
 }
 
 bool ProblemMatches(const TSearchCriteria& c, const TTextCriterion& t, const TSearchItem& item, int tolerance) {
-  // Step 1.
+  // Step 1: the text.
   if (!TextMatches(c, t, item, tolerance)) return false;
-  // Step 2.
+  // Step 2: every tag asked for.
   for (const std::string& tag : c.m_setTags)
     if (!item.m_setTags.count(tag)) return false;
-  // Step 3.
+  // Step 3: the exact position.
   if (!c.m_sFen.empty() && GetFenString(&item.m_Board, true) != c.m_sFen) return false;
-  // Step 4.
+  // Step 4: the stipulation range.
   const int moves = (item.m_nPlies + 1) / 2;
   if (moves < c.m_shStipulationFrom || moves > c.m_shStipulationTo) return false;
-  // Steps 5 and 6.
+  // Steps 5 and 6: a black king on the edge, an unsolved problem.
   if (c.m_bBlackKingOnEdge && item.m_Board.EdgeDistanceOfBlackKing() != 0) return false;
   if (c.m_bUnsolvedOnly && item.m_bSolved) return false;
-  // Step 7.
+  // Step 7: the numbers of men.
   if (!CountsMatch(c, item.m_Board)) return false;
-  // Step 8.
+  // Step 8: the heuristics.
   // TODO(special-heuristic choice): SurveyProblemHeuristics tells the
   // heuristics a solve would choose; until then none is known, and a
   // heuristic or forced-SafeMode criterion is met by no problem.
@@ -230,7 +230,7 @@ TSearchOutcome SearchProblemItems(const TSearchCriteria& criteria, const std::ve
         progress(static_cast<double>(count) / static_cast<double>(items.size()), outcome.m_setFound.size());
       if (ProblemMatches(criteria, prepared, item, tolerance)) outcome.m_setFound.insert(item.m_nId);
     }
-    // Step 9.
+    // Step 9: retry a FEN with a tolerance when no exact match was found.
     if ((!outcome.m_setFound.empty() && tolerance == 0) || !prepared.fen || criteria.m_uiHeuristic != 0 ||
         tolerance > 0)
       break;
@@ -284,7 +284,7 @@ void SearchProblems(const TSearchCriteria& criteria) {
   while (pending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
     if (IsGuiThread()) PumpPendingMessages();
   const TSearchOutcome outcome = pending.get();  // rethrows TSearchPatternError
-  // Step 10.
+  // Step 10: log the found problems and keep them as the result.
   if (!outcome.m_setFound.empty()) {
     std::ofstream log(foundLog, std::ios::trunc);
     for (const std::int32_t id : outcome.m_setFound) log << id << "\n";

@@ -94,29 +94,29 @@ void InitializeProcess(const std::string& workingDirectory, const std::string& c
   SetRegisterLogDirectory(ProcessInfo().m_sWorkingDirectory);
   ProcessInfo().m_MainThreadId = std::this_thread::get_id();
   CheckSingleInstance();
-  // Step 4.
+  // Step 4: start at below-normal priority.
   ProcessInfo().m_uPriorityClass = BELOW_NORMAL_PRIORITY_CLASS;
   SetProcessPriorityClass(BELOW_NORMAL_PRIORITY_CLASS);
-  // Step 7.
+  // Step 7: read the options and fetch the news.
   LoadOptions([](const std::string& caption, const std::string& text) {
     ShowMessageBox(nullptr, text, caption, MB_ICONINFORMATION);
   });
   FetchNewsInBackground(g_Settings.NewsHost);
-  // Step 8.
+  // Step 8: the threads a level gets from the cores of the machine.
   ProcessInfo().m_ullPhysicalCores = GetNumberOfProcessorCores(false, true);
   ProcessInfo().m_ullLogicalProcessors = GetNumberOfProcessorCores(true, true);
   ProcessInfo().m_ullThreadsPerLevel = ProcessInfo().m_ullPhysicalCores;
   ApplyMachineThreadRule(ProcessInfo().m_ullPhysicalCores, ProcessInfo().m_ullLogicalProcessors,
                          ProcessInfo().m_ullThreadsPerLevel, g_Settings.MultithreadingLevels);
-  // Step 9.
+  // Step 9: log the start, and a settings file that could not be read.
   WriteGuiLog("Program opened (%s)", ProcessInfo().m_sModulePath);
   if (const int error = SettingsFileReadError())
     WriteGuiLog("Settings file could not be read, default settings used and the file left unchanged (%s)",
                 OptionsIniPath() + ": " + std::strerror(error));
-  // Step 10.
+  // Step 10: offer to resume an interrupted analysis.
   ProcessInfo().m_bResumeFromAutoSave = 0;
   CheckForInterruptedAnalysis();
-  // Step 11.
+  // Step 11: no problem shown yet; seed the random numbers.
   g_CurrentProblem = g_ProblemFile.m_mapProblems.end();
   std::srand(GetTickCount());
 }
@@ -127,7 +127,7 @@ void CheckForInterruptedAnalysis() {
   // the auto-save's name).
   const TAutoSaveOffer offer = FindInterruptedAutoSave();
   if (!offer.m_bInterrupted) return;
-  // Step 4.
+  // Step 4: tell where the partial solution lies.
   const std::string caption = CaptionByLanguage("Informacja", "Information", "Інформація");
   const std::string head =
       "The last program analysis seems to have been closed forcibly.\n\nPartial solution data is available in file\n" +
@@ -194,7 +194,7 @@ void StartCollectionWatch(TMainWindow* window) {
 }
 
 void FinishProcess() {
-  // Step 18.
+  // Step 18: log the close.
   WriteGuiLog("Program close (%s)", ProcessInfo().m_sModulePath);
 }
 
@@ -206,12 +206,12 @@ int RunProgram(QApplication& application) {
   OpenWindowTablebase(g_Settings.TablebaseAddress);
   int result = 0;
   {
-    // Steps 12 to 16.
+    // Steps 12 to 16: show the window and start its background threads.
     TMainWindow window;
     window.show();
     StartStartupThread(&window);
     StartCollectionWatch(&window);
-    // Step 17.
+    // Step 17: run the events until the window closes.
     result = application.exec();
     JoinStartupThread();
     // Query threads end now, without waiting for the network.

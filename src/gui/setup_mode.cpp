@@ -64,7 +64,7 @@ std::string SetupStatusText() {
 bool ToggleSetupMode() {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem || !g_ShownBoard) return false;
-  // Step 1.
+  // Step 1: refuse while the engine analyses the position.
   if (IsCurrentProblemBusy()) {
     ShowMessageBox(g_MainWindow,
                    PickLanguageText("Narzędzie jest niedostępne, gdy silnik analizuje pozycję",

@@ -127,23 +127,23 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   if (!board) return;
   TChessProblem* problem = board->m_pProblem;
   const bool quiet = ShownBoardState().m_nReplayCount.load() != 0 || ShownBoardState().m_bProblemListOpen;
-  // Step 1.
+  // Step 1: whether another problem is being shown.
   const bool switched = problem != ShownBoardState().m_pLastShownProblem && !quiet;
   if (problem) {
     // The shown problem's moves are made on its start board's context.
     EnsureSearchContext(problem->m_pStartBoard);
-    // Step 2.
+    // Step 2: the problem's solved positions.
     ReloadSolvedPositions(problem);
-    // Step 3.
+    // Step 3: the problem follows the board shown.
     problem->m_pCurrentBoard = board;
     problem->m_pfnBoardSwitch = &OnProblemBoardSwitch;
     AttachWindowHost(problem);
   }
   g_ShownBoard = board;
   SetReportingProblem(problem);
-  // Step 4.
+  // Step 4: whether the shown problem is being solved.
   BusyState().m_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
-  // Step 5.
+  // Step 5: a newly shown problem gets its tablebase answers.
   if (switched) {
     ShownBoardState().m_pLastShownProblem = problem;
     if (!BusyState().m_bShownProblemBusy) {
@@ -152,7 +152,7 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
         LoadWindowTablebaseCacheFile(problem->m_pStartBoard);
     }
   }
-  // Step 6.
+  // Step 6: release the solver thread that waited for the switch.
   if (releaseSolverStart) {
     ShownBoardState().m_bSolverThreadStarting.store(0);
     // A paint meanwhile may have shown the board before the switch.
@@ -161,7 +161,7 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   // Step 7: the shown position's register, then the controls.
   RefreshShownPosition();
   RefreshControls();
-  // Step 8.
+  // Step 8: ask the tablebase about the position.
   if (!noLookup && !quiet) StartWindowTablebaseQuery(board);
 }
 
@@ -257,9 +257,9 @@ bool IsCurrentProblemChanged() {
 bool RevertCurrentProblemToEditorCopy() {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return false;
-  // Step 1.
+  // Step 1: close the description box.
   if (WindowState().m_bDescriptionEditOpen) CloseDescriptionEditor(true);
-  // Step 2.
+  // Step 2: a new problem is discarded whole.
   if (ShownBoardState().m_EditorCopy.m_bNewProblem) {
     RemoveShownProblem(problem);
     // The edits were the removed problem's; another problem is shown now.
@@ -281,7 +281,7 @@ bool RevertCurrentProblemToEditorCopy() {
     if (ProgressPanel().m_bShown) ToggleProgressPanel(false);
     return true;
   }
-  // Step 3.
+  // Step 3: restore the stipulation.
   const std::uint16_t plies = problem->m_nType == PROBLEM_MOVE_TASK
                                   ? 255
                                   : static_cast<std::uint16_t>(ShownBoardState().m_EditorCopy.m_nMoves * 2 - 1);

@@ -117,14 +117,14 @@ void ShowLoadedCollection(std::string& status) {
 }
 
 void StartupThread(TMainWindow* window) {
-  // Step 1.
+  // Step 1: the status timer runs while the collection loads.
   const std::uint64_t start = GetTickCount64();
   OnGuiThread([window] { window->StartStatusTimer(); });
   std::string status;
   try {
-    // Step 2.
+    // Step 2: the table of theme tags.
     CompleteThemeTagTable();
-    // Step 3.
+    // Step 3: load the collection, the auto-saved one when resuming.
     try {
       if (ProcessInfo().m_bResumeFromAutoSave) {
         // The user's Yes to resuming holds however the program was started:
@@ -146,7 +146,7 @@ void StartupThread(TMainWindow* window) {
         SetProblemFilePath(path);
       }
     } catch (const std::exception& error) {
-      // Step 4.
+      // Step 4: a collection that cannot be read is dropped and the error shown.
       g_ProblemFile.DeleteAllProblems();
       const std::string message = error.what();
       OnGuiThread([message] { ShowMessageBox(g_MainWindow, message, CAPTION_AN_ERROR_OCCURRED, MB_ICONWARNING); });
@@ -161,7 +161,7 @@ void StartupThread(TMainWindow* window) {
     const std::string message = error.what();
     OnGuiThread([message] { ShowMessageBox(g_MainWindow, message, CAPTION_AN_ERROR_OCCURRED, MB_ICONWARNING); });
   }
-  // Step 6.
+  // Step 6: stop the status timer.
   OnGuiThread([window] { window->StopStatusTimer(); });
   // Steps 8 to 12: accelerators and menus.
   OnGuiThread([window] {
@@ -180,11 +180,11 @@ void StartupThread(TMainWindow* window) {
   // Step 13: the start window shows for at least a second.
   if (ProcessInfo().m_sCommandLine.empty())
     while (GetTickCount64() - start < 1000) SleepMilliseconds(1);
-  // Step 14.
+  // Step 14: the window is ready to paint.
   PaintSync().m_bWindowReady = 1;
   WindowState().m_bPositionFixed = 0;
   InvalidateMainWindow(true);
-  // Steps 15 and 16.
+  // Steps 15 and 16: wait for the first paints.
   WaitForFlag(PaintSync().m_bPaintFinished, 5000);
   WaitForFlag(PaintSync().m_bFullPaintFinished, 5000);
   // The resumed analysis starts once the window has been painted, as a
@@ -193,12 +193,12 @@ void StartupThread(TMainWindow* window) {
     if (PaintSync().m_bSolveAfterFirstPaint.exchange(0)) QTimer::singleShot(0, window, [] { StartSolving(false, 0); });
   });
   OnGuiThread([window] { window->OnStartupLoaded(); });
-  // Step 17.
+  // Step 17: the main variant and the progress panel.
   OnGuiThread([] {
     if (g_Settings.ShowMainVariant) ShowMainVariant(false, true, false, true);
     if (!ProgressPanel().m_bShown) ToggleProgressPanel(true);
   });
-  // Step 18.
+  // Step 18: startup is done.
   WindowState().m_bPositionFixed = 0;
   g_StartupDone = true;
 }
@@ -225,9 +225,9 @@ void JoinStartupThread() {
 }
 
 void ReloadProblemFile() {
-  // Step 1.
+  // Step 1: show that the file is being opened.
   SetStatusText(T("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
-  // Steps 2 and 3.
+  // Steps 2 and 3: set the collection aside as the backup.
   const std::string path = g_ProblemFile.m_wsPath;
   const std::int32_t shownId = CurrentProblemOrNull() ? CurrentProblemOrNull()->m_nId : -1;
   TChessProblemFile backup(std::move(g_ProblemFile));
@@ -240,10 +240,10 @@ void ReloadProblemFile() {
   }
   ResetFindResults();
   try {
-    // Step 4.
+    // Step 4: read the file; an empty one is an error.
     LoadCollectionFile(path, false);
     if (g_ProblemFile.m_mapProblems.empty()) throw std::runtime_error("File cannot be empty.");
-    // Step 5.
+    // Step 5: show its first problem.
     SetProblemFilePath(path);
     g_CurrentProblem = g_ProblemFile.m_mapProblems.begin();
     TChessProblem* problem = CurrentProblemOrNull();
@@ -254,7 +254,7 @@ void ReloadProblemFile() {
     SetComposedStatusText(CollectionSummaryText);
     InvalidateMainWindow(true);
   } catch (const std::exception& error) {
-    // Step 7.
+    // Step 7: the backup returns, with the problem shown before.
     g_ShownBoard = nullptr;
     MoveIntoProblemFile(std::move(backup));
     g_CurrentProblem = g_ProblemFile.m_mapProblems.find(shownId);

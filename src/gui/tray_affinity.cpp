@@ -21,9 +21,9 @@
 #include "platform/processors.h"
 
 void AddTrayIcon(TMainWindow* window) {
-  // Step 2.
+  // Step 2: the tray menu must exist.
   if (!g_Menus || !g_Menus->m_Tray.m_pMenu) ShowMessageBox(window, "Unable to Load menu", "", MB_OK);
-  // Step 3.
+  // Step 3: the tray icon, where the system has a tray.
   if (!window->TrayIcon()) {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
       ShowMessageBox(window, "Unable to Set Tray Icon", "", MB_OK);
@@ -38,7 +38,7 @@ void AddTrayIcon(TMainWindow* window) {
     icon->show();
     window->SetTrayIcon(icon);
   }
-  // Step 4.
+  // Step 4: the window goes to the tray.
   window->showMinimized();
   window->hide();
 }
@@ -83,7 +83,7 @@ void BuildAffinityItems() {
 }
 
 void ToggleAffinityItem(std::uint16_t index) {
-  // Step 1.
+  // Step 1: the process's mask.
   std::uint64_t processMask = 0, systemMask = 0;
   if (!GetProcessAffinityMasks(processMask, systemMask)) return;
   // Steps 2 and 3: the ticks as they are shown, with the clicked one flipped.
@@ -96,7 +96,7 @@ void ToggleAffinityItem(std::uint16_t index) {
       if (IsMainMenuItemChecked(CMD_AFFINITY_FIRST + i)) shown |= std::uint64_t{1} << i;
     }
   const std::uint64_t wanted = shown ^ (std::uint64_t{1} << (index & 63));
-  // Steps 4 and 5.
+  // Steps 4 and 5: set the new mask, or say the shown ticks are stale.
   if (shown == (processMask & items)) {
     SetProcessAffinityMask(wanted);  // an empty mask is refused; the refresh shows the old one
   } else {
@@ -107,7 +107,7 @@ void ToggleAffinityItem(std::uint16_t index) {
                          "Поточні налаштування були змінені поза програмою.\nСпробуйте змінити налаштування."),
         CaptionInformation(), MB_ICONINFORMATION);
   }
-  // Step 6.
+  // Step 6: refresh the ticks.
   RefreshControls();
 }
 
