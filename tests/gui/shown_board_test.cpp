@@ -1,10 +1,20 @@
 // The shown board and the setup editor's copy: what showing a board keeps in
-// step, which changes count as unsaved, and discarding them.
+// step, which changes count as unsaved, and discarding them. Also the
+// engine state the shown position takes when it is shown (the
+// single-queen-mate switch, the pinned register), which painting only reads.
 #include "gui/shown_board.h"
 
+#include <QApplication>
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
+#include "board/global_register_registry.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/special_heuristic_bits.h"
+#include "gui/control_refresh.h"
+#include "gui/main_window.h"
 #include "problem/shown_board_moves.h"
 #include "shown_problem_fixture.h"
 
@@ -95,6 +105,231 @@ TEST_F(ShownBoard, FindTextLosesBlanksOnlyAroundAValidFen) {
   std::string words = " Loyd ";
   EXPECT_FALSE(TrimFindTextIfFen(words));
   EXPECT_EQ(words, " Loyd ");
+}
+
+// A register of one position type, registered and loaded for the length of
+// a test, with its pins and last-use stamp as the registry counts them.
+class ScopedRegister {
+ public:
+  explicit ScopedRegister(std::uint64_t posType) {
+    m_Register.m_nPosType = posType;
+    m_Register.m_bLoaded = true;
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
+    SetGlobalRegisterEntry(*g_GlobalRegisterRegistry, posType, &m_Register);
+    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
+  }
+  ~ScopedRegister() {
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
+    EraseGlobalRegisterEntry(*g_GlobalRegisterRegistry, m_Register.m_nPosType);
+    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse.erase(&m_Register);
+  }
+  ScopedRegister(const ScopedRegister&) = delete;
+  ScopedRegister& operator=(const ScopedRegister&) = delete;
+
+  TGlobalRegister* Get() { return &m_Register; }
+  TGlobalRegisterUse Use() {
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csUse);
+    return g_GlobalRegisterRegistry->m_mapUse[&m_Register];
+  }
+  // Stamps nothing a real hand-back could stamp, so that a take and give
+  // back in between shows.
+  void ClearStamp() {
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse[&m_Register].m_nLastUseTick = 0;
+  }
+
+ private:
+  TGlobalRegister m_Register;
+};
+
+// The pattern tests of the single-queen-mate switch, answering "found" and
+// counting how often the switch asks: every run of the switch asks once for
+// variant 0.
+struct TQueenPatternHooks {
+  static inline int s_nAsked = 0;
+  static bool Blocked(TChessboard*, int variant) {
+    if (variant == 0) ++s_nAsked;
+    return true;
+  }
+  static std::uint32_t KeySquares(const TChessboard*) { return 0x1C; }
+  static const TSearchHooks* Table() {
+    static const TSearchHooks table = [] {
+      TSearchHooks hooks = DefaultSearchHooks();
+      hooks.EvaluateBlockedPosition = &Blocked;
+      hooks.PackKeySquareCandidates = &KeySquares;
+      return hooks;
+    }();
+    return &table;
+  }
+};
+
+// Ten men: the switch runs on it (more than seven men), Black not in check.
+constexpr const char* kQueenAndPawns = "4k3/pppp4/8/8/8/8/PPP5/Q3K3 w - - 0 1";
+// Three men, rook against bare king, on two different squares: one
+// position type.
+constexpr const char* kRookOnA2 = "4k3/8/8/8/8/8/R7/4K3 w - - 0 1";
+constexpr const char* kRookOnB2 = "4k3/8/8/8/8/8/1R6/4K3 w - - 0 1";
+// Queen against bare king: another position type.
+constexpr const char* kQueenOnA2 = "4k3/8/8/8/8/8/Q7/4K3 w - - 0 1";
+
+std::uint64_t PosTypeOf(const char* fen) {
+  std::unique_ptr<TChessProblem> problem(MakeFenProblem(99, fen, 2));
+  return GetPosType(problem->m_pStartBoard);
+}
+
+// The shown position's engine state, with the fake pattern tests installed
+// for the contexts the shown problems get. The pins of one test never
+// outlive it.
+class ShownPosition : public ShownProblemTest {
+ protected:
+  void SetUp() override {
+    m_pPreviousHooks = &InstalledSearchHooks();
+    InstallSearchHooks(TQueenPatternHooks::Table());
+    TQueenPatternHooks::s_nAsked = 0;
+    ShownProblemTest::SetUp();
+    WindowState().m_ShownPosition.Release();
+  }
+  void TearDown() override {
+    WindowState().m_ShownPosition.Release();
+    ShownProblemTest::TearDown();
+    InstallSearchHooks(m_pPreviousHooks);
+  }
+  const TSearchHooks* m_pPreviousHooks = nullptr;
+};
+
+TEST_F(ShownPosition, AQualifyingPositionRunsTheSwitchOnceWhenShown) {
+  TChessProblem* problem = Show(MakeFenProblem(1, kQueenAndPawns, 3));
+  TChessboard* board = problem->m_pStartBoard;
+  ASSERT_NE(board->m_pSearchContext, nullptr);
+  EXPECT_EQ(TQueenPatternHooks::s_nAsked, 1);
+  EXPECT_NE(board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE, 0u);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_cSingleQueenMateVariant, 0);
+  // The same position again, by every route that refreshes: no second run.
+  RefreshShownPosition();
+  RefreshControls();
+  ShowBoard(board, false, true);
+  EXPECT_EQ(TQueenPatternHooks::s_nAsked, 1);
+  // Too many men for a register: nothing pinned.
+  EXPECT_EQ(ShownPositionRegister(), nullptr);
+}
+
+TEST_F(ShownPosition, TheSwitchWaitsForAnIdleProblemAndSkipsSmallPositions) {
+  // Seven men or fewer: the register answers, the switch is not asked.
+  Show(MakeFenProblem(1, kRookOnA2, 2));
+  EXPECT_EQ(TQueenPatternHooks::s_nAsked, 0);
+  EXPECT_EQ(g_ShownBoard->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE, 0u);
+  // A busy problem's board belongs to its solve.
+  TChessProblem* busy = MakeFenProblem(2, kQueenAndPawns, 3);
+  g_ProblemFile.InsertProblem(busy);
+  g_CurrentProblem = g_ProblemFile.m_mapProblems.find(2);
+  BusyState().m_BusyProblems.m_setIds.insert(2);
+  ShowBoard(busy->m_pStartBoard, false, true);
+  EXPECT_EQ(TQueenPatternHooks::s_nAsked, 0);
+  EXPECT_EQ(busy->m_pStartBoard->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE, 0u);
+  // Idle again: the same position now runs the switch, once.
+  BusyState().m_BusyProblems.m_setIds.clear();
+  ShowBoard(busy->m_pStartBoard, false, true);
+  ShowBoard(busy->m_pStartBoard, false, true);
+  EXPECT_EQ(TQueenPatternHooks::s_nAsked, 1);
+  EXPECT_NE(busy->m_pStartBoard->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE, 0u);
+}
+
+TEST_F(ShownPosition, APositionChangeReleasesThePreviousPin) {
+  ScopedRegister rook(PosTypeOf(kRookOnA2));
+  ASSERT_EQ(PosTypeOf(kRookOnA2), PosTypeOf(kRookOnB2));
+  ASSERT_NE(PosTypeOf(kRookOnA2), PosTypeOf(kQueenOnA2));
+
+  Show(MakeFenProblem(1, kRookOnA2, 2));
+  EXPECT_EQ(ShownPositionRegister(), rook.Get());
+  EXPECT_EQ(rook.Use().m_nUseCount, 1);
+  // Refreshing an unchanged position takes no second pin.
+  RefreshShownPosition();
+  RefreshControls();
+  EXPECT_EQ(rook.Use().m_nUseCount, 1);
+
+  // Another position of the same type: the old pin goes, the new one comes.
+  Show(MakeFenProblem(2, kRookOnB2, 2));
+  EXPECT_EQ(ShownPositionRegister(), rook.Get());
+  EXPECT_EQ(rook.Use().m_nUseCount, 1);
+
+  // A changed square of the shown board itself is a change too.
+  g_ShownBoard->m_ucSquares[9] = EMPTY;
+  g_ShownBoard->m_ucSquares[10] = WHITE_ROOK;
+  rook.ClearStamp();
+  RefreshShownPosition();
+  EXPECT_EQ(rook.Use().m_nUseCount, 1);
+  EXPECT_NE(rook.Use().m_nLastUseTick, 0u);
+
+  // A position of a type without a register: nothing pinned any more.
+  Show(MakeFenProblem(3, kQueenOnA2, 2));
+  EXPECT_EQ(ShownPositionRegister(), nullptr);
+  EXPECT_EQ(rook.Use().m_nUseCount, 0);
+
+  // No board shown: nothing pinned either.
+  Show(MakeFenProblem(4, kRookOnA2, 2));
+  EXPECT_EQ(rook.Use().m_nUseCount, 1);
+  g_ShownBoard = nullptr;
+  RefreshShownPosition();
+  EXPECT_EQ(ShownPositionRegister(), nullptr);
+  EXPECT_EQ(rook.Use().m_nUseCount, 0);
+}
+
+// The window painted: paint reads what showing the position left.
+class PaintedShownPosition : public ShownPosition {
+ protected:
+  // The window first: the state the fixture and the tests set is the
+  // window's.
+  void SetUp() override {
+    m_pWindow = std::make_unique<TMainWindow>();
+    m_pWindow->show();
+    QApplication::processEvents();
+    ShownPosition::SetUp();
+  }
+  void TearDown() override {
+    ShownPosition::TearDown();
+    m_pWindow.reset();
+  }
+  // Paints the whole window the given number of times; true when every
+  // paint drew the board and its buttons.
+  bool Paint(int times) {
+    bool painted = true;
+    for (int i = 0; i < times; ++i) {
+      WindowState().m_StartButtonBox = TRect{};
+      (void)m_pWindow->Canvas()->grab();
+      painted = painted && WindowState().m_StartButtonBox.right > 0;
+    }
+    return painted;
+  }
+  std::unique_ptr<TMainWindow> m_pWindow;
+};
+
+TEST_F(PaintedShownPosition, PaintingLeavesTheSwitchAndTheHeuristicWordAlone) {
+  TChessProblem* problem = Show(MakeFenProblem(1, kQueenAndPawns, 3));
+  TChessboard* board = problem->m_pStartBoard;
+  ASSERT_EQ(TQueenPatternHooks::s_nAsked, 1);
+  // Whatever the word and the variant hold when paint comes, they stay.
+  board->m_uiSpecialHeuristics = 0;
+  board->m_pSearchContext->m_State->m_cSingleQueenMateVariant = -1;
+  const std::int32_t key = board->m_iHeuristicsKey;
+  ASSERT_TRUE(Paint(3));
+  EXPECT_EQ(TQueenPatternHooks::s_nAsked, 1);
+  EXPECT_EQ(board->m_uiSpecialHeuristics, 0u);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_cSingleQueenMateVariant, -1);
+  EXPECT_EQ(board->m_iHeuristicsKey, key);
+}
+
+TEST_F(PaintedShownPosition, PaintingTakesNoRegister) {
+  ScopedRegister rook(PosTypeOf(kRookOnA2));
+  Show(MakeFenProblem(1, kRookOnA2, 2));
+  ASSERT_EQ(rook.Use().m_nUseCount, 1);
+  rook.ClearStamp();
+  ASSERT_TRUE(Paint(3));
+  // Not even a pin taken and handed back: the hand-back would stamp it.
+  EXPECT_EQ(rook.Use().m_nUseCount, 1);
+  EXPECT_EQ(rook.Use().m_nLastUseTick, 0u);
+  EXPECT_EQ(ShownPositionRegister(), rook.Get());
 }
 
 }  // namespace
