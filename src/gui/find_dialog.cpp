@@ -425,7 +425,7 @@ bool ShowSearchResult(bool first, bool back, bool silent) {
            T("Znaleziono tylko podobne pozycje", "Only similar positions found", "Знайдено лише схожі позиції"));
     results.m_ucOnlySimilar = 2;
   }
-  // Step 3: the next found problem after the shown one.
+  // Step 3: the found problem to go to: the first, or the next or previous one from the shown problem.
   const std::set<std::int32_t>& found = results.m_setFound;
   const std::size_t n = found.size();
   const TChessProblem* shown = CurrentProblemOrNull();

@@ -367,7 +367,7 @@ bool GroupTablebaseMoves(const std::uint8_t* entry, std::map<std::int16_t, std::
           pawn ? FileOf(move.m_ucFrom) != FileOf(move.m_ucTo) : board->m_ucSquares[move.m_ucTo] != EMPTY;
       Move2String(move, text, figure, capture);
     }
-    // Step 2: the sort key: a win first, then by distance to mate; unknowns last.
+    // Step 2: the sort key, from the category and the distance, signed for the side to move.
     std::int32_t key;
     const std::int32_t winSign = blackToMove ? 0x7FFF : -0x7FFF;
     if (distance == -0x8000) {

@@ -143,7 +143,7 @@ void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   SetReportingProblem(problem);
   // Step 4: whether the shown problem is being solved.
   BusyState().m_bShownProblemBusy = IsCurrentProblemBusy() ? 1 : 0;
-  // Step 5: a newly shown problem gets its tablebase answers.
+  // Step 5: a newly shown idle problem gets the tablebase cache of its start position.
   if (switched) {
     ShownBoardState().m_pLastShownProblem = problem;
     if (!BusyState().m_bShownProblemBusy) {
