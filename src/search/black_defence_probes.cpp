@@ -134,11 +134,11 @@ bool IsBlackPawnMoveRelevant(TChessboard* board) {
   const int t = board->m_LastMove.m_ucTo;
   const int f = FileOf(t);
   const TFigureCode* sq = board->m_ucSquares;
-  // Step 1.
+  // Step 1: only a Black pawn's move counts.
   if (sq[t] != BLACK_PAWN) return false;
   // Step 2: the pawn attacks a White figure now.
   if ((f > 0 && t >= 9 && IsWhiteFigure(sq[t - 9])) || (f < 7 && t >= 7 && IsWhiteFigure(sq[t - 7]))) return true;
-  // Step 3.
+  // Step 3: a pawn that is blocked, or on its second rank, has no quiet step to come.
   if (t < 16 || sq[t - 8] != EMPTY) return false;
   // Step 4: the White king can stop the pawn's next step.
   const int front = t - 8;

@@ -305,11 +305,11 @@ std::uint8_t FlightSquaresWithinLimit(TChessboard* b, int limit, int mode) {
   int n;
   {
     TLiftedBlackKing lifted(b);
-    // Step 1.
+    // Step 1: the lifted king's flights, those on the edge counted half where asked.
     int listed = ListFlightSquares(b, kf, kr, list);
     n = EffectiveCount<EdgeHalf>(list, listed);
     if (n <= limit) return static_cast<std::uint8_t>(n);
-    // Step 3.
+    // Step 3: four flights that the heavy pieces hold count as three.
     if (n == 4 && limit == 3 && w.heavy >= 1 && FourFlightsCountAsThree(b, list, w)) return 3;
     // Step 4: Black men next to the king that White wins are set aside,
     // the king hidden from the defence test meanwhile.
@@ -331,16 +331,16 @@ std::uint8_t FlightSquaresWithinLimit(TChessboard* b, int limit, int mode) {
     n = EffectiveCount<EdgeHalf>(list, listed);
     for (int i = 0; i < removed; ++i) b->m_ucSquares[removedSquares[i]] = removedCodes[i];
   }
-  // Step 5.
+  // Step 5: within the limit now, or no further tests asked for.
   if (n <= limit || mode == 0) return static_cast<std::uint8_t>(n);
-  // Step 6.
+  // Step 6: in the close mode, give up when the excess or White's force says so.
   if (mode == kModeWhenClose) {
     const int excess = n - limit;
     const bool strong = w.pieces > 2 || w.heavy >= 2;
     if (excess > 2 || !strong) return static_cast<std::uint8_t>(n);
     if (excess == 2 && (BlackFigureDefendsKingZone(b) || !IsWhiteQueenClose(b))) return static_cast<std::uint8_t>(n);
   }
-  // Step 7.
+  // Step 7: every remaining flight must be one White can deal with.
   for (int i = 0; i < n; ++i)
     if (!IsFlightSettled<EdgeHalf>(b, list[i], limit, w)) return static_cast<std::uint8_t>(n);
   return 0;
@@ -408,7 +408,7 @@ bool CanWhiteCaptureUndefendedPieceNextToBlackKing(const TChessboard* board) {
 }
 
 bool BlackPawnReachedSquareWithoutQueenLoss(const TChessboard* board, int square) {
-  // Step 1.
+  // Step 1: a root board has no pawn move behind it, unless a position analysis made it.
   if (board->m_usPliesLeft == board->m_usRootPlies && (board->m_pParent == nullptr || !IsPositionAnalysis(board)))
     return false;
   // Step 2: the latest Black pawn move onto the square, Black's boards only.

@@ -8,7 +8,7 @@
 #include "predicates/white_captures.h"
 
 bool FindCaptureThatMatesInFive(TChessboard* board) {
-  // Step 1.
+  // Step 1: list every White capture; only captures are tried.
   TMove captures[MAX_MOVES];
   int n = 0;
   for (int s = 0; s < 64; ++s) {
@@ -18,7 +18,7 @@ bool FindCaptureThatMatesInFive(TChessboard* board) {
     for (int i = 0; i < k && n < MAX_MOVES; ++i) captures[n++] = moves[i];
   }
   for (int i = 0; i < n; ++i) {
-    // Step 2.
+    // Step 2: make the capture on a child board.
     TMove capture = captures[i];
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
@@ -37,7 +37,7 @@ bool FindCaptureThatMatesInFive(TChessboard* board) {
       // Step 4. A discovered check: the king must not take the capturer.
       if (!IsSquareAttackedByWhiteVacating(child, f, r, child->BlackKingSquare())) continue;
     }
-    // Step 5.
+    // Step 5: a capture after which every Black reply allows a mate in four is the move.
     if (AllBlackRepliesAllowMateInFour(child)) {
       board->m_pSearchContext->m_State->m_FoundWhiteMove = capture;
       return true;

@@ -151,7 +151,7 @@ bool BlackEscapesAfterEvasion(TChessboard* board) {
   for (int i = 0; i < count; ++i) {
     const TMove reply = replies[i];
     const int f = reply.m_ucFrom, t = reply.m_ucTo;
-    // Step 2.
+    // Step 2: the checking man stepping straight back, and quiet pawn steps, are not tried.
     if (f == checkTo && t == checkFrom) continue;
     const bool quietPawn = board->m_ucSquares[f] == BLACK_PAWN && board->m_ucSquares[t] == EMPTY;
     if (quietPawn) continue;
@@ -161,12 +161,13 @@ bool BlackEscapesAfterEvasion(TChessboard* board) {
     const std::uint8_t result = MakeBlackMove(child, made, false);
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL || IsPromotedBeyondReach(child, reply)) return true;
-    // Step 3.
+    // Step 3: a reply the probe answers is refuted.
     bool leftTrackedSquares = false;
     if (ProbeAnswersReply(board, child, f, t, &leftTrackedSquares)) continue;
     const bool capture = board->m_ucSquares[t] != EMPTY && !reply.IsNull();
     if (capture || f != checkTo) {
-      // Step 4.
+      // Step 4: a capture or another man's move escapes, unless a tracked man moved and
+      // a safe promotion or White forcing the man back answers it.
       const std::uint8_t* tracked = board->m_pSearchContext->m_State->m_ucTrackedPiece;
       const bool trackedMove = (f == tracked[0] || f == tracked[1]) && board->m_ucSquares[f] == tracked[kTrackedCode];
       if (capture || !trackedMove) return true;
