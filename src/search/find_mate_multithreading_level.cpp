@@ -149,16 +149,16 @@ int MultithreadingLevelThreadCount(const TChessboard* node, int count) {
 }
 
 std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves) {
-  // Step 1.
+  // Step 1: no candidates, no mate.
   if (count == 0) return NODE_NO_MATE;
   TSolveControl* control = SolveControlOf(node);
   TSearchStatePlain& st = node->m_pSearchContext->m_State.m_Plain;
   const std::int16_t ownSlot = st.m_shSlotId;
-  // Step 2.
+  // Step 2: a stop aimed at the node ends it; a list too long stays serial.
   if (IsStopAimedAt(control, ownSlot)) return NODE_NO_MATE;
   if (count > MAX_MOVES) return LEVEL_NOT_PARALLEL;
 
-  // Steps 3 to 5.
+  // Steps 3 to 5: the thread count, the level's slot base and the shared move list.
   const int threads = MultithreadingLevelThreadCount(node, count);
   const std::int32_t base = ComputeLevelSlotBase(node);
   // Slot ids that do not fit are never wrapped onto another worker's: the
@@ -197,13 +197,14 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
     return LEVEL_NOT_PARALLEL;
   }
 
-  // Step 7.
+  // Step 7: every waiting worker is let run at once.
   for (std::size_t i = 0; i < queue.Size(); ++i) {
     std::int8_t waiting = WORKER_WAIT;
     queue[i].m_cState.compare_exchange_strong(waiting, WORKER_RUNNING);
   }
 
-  // Step 8.
+  // Step 8: fold in the workers' results as they finish; a mate or a failure
+  // stops the others, a stop aimed at the node is passed on to them.
   std::vector<std::uint8_t> pending;
   for (int i = 0; i < threads; ++i) pending.push_back(static_cast<std::uint8_t>(i));
   std::int8_t result = 0;
@@ -257,7 +258,7 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
       st.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
   }
 
-  // Step 11.
+  // Step 11: the workers are forgotten; a failed worker's error ends the solve.
   const std::exception_ptr failure = FirstFailure(queue);
   ForgetWorkers(queue);
   queue.Resize(0);

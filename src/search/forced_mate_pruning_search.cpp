@@ -92,7 +92,7 @@ std::uint8_t CandidateLevel(const TChessboard* b) {
   return kBaseLevel;
 }
 
-// Step 5.
+// Step 5: progress is reported where 11 plies (mod 32) are left, away from the root.
 void ReportProgress(TChessboard* b) {
   const int p = b->m_usPliesLeft;
   if (p % 32 != 11 || (p != 11 && b->m_usRootPlies - p <= 10)) return;
@@ -253,12 +253,12 @@ std::uint8_t FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit)
   const std::uint16_t plies = static_cast<std::uint16_t>(2 * limit - 1);
   const std::uint16_t left = b->m_usPliesLeft;
   // Step 1: this instance is never handed a move list.
-  // Step 2.
+  // Step 2: near the leaves the mate-in-one and mate-in-two tests decide.
   if (left < 4 || plies < 5) return NearLeaves(b, plies);
-  // Step 3.
+  // Step 3: the register may decide the node.
   const std::uint8_t known = RegisterAnswer(b, plies);
   if (known != NODE_NOT_KNOWN) return known;
-  // Steps 4 to 6.
+  // Steps 4 to 6: the candidate level, the progress report and the quicker-mate probe.
   const std::uint8_t level = CandidateLevel(b);
   ReportProgress(b);
   if (QuickerMateProbe(b, plies)) return kMate;

@@ -29,20 +29,21 @@ bool ProbeMateInTwo(TChessboard* board) {
 int SearchShortMateIteratively(TChessboard* board, std::uint16_t firstPlyLimit, std::uint16_t lastPlyLimit,
                                bool testMateInOne) {
   TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  // Step 1.
+  // Step 1: none inside a quicker-mate probe, nor where White mates in one when asked.
   if (state.m_ucQuickerMateNesting != 0) return 0;
   if (testMateInOne && SearchHooks(board).IsWhiteMateInOne(board)) return 0;
-  // Step 2.
+  // Step 2: the outermost call marks its board as the short-mate root.
   if (state.m_ucShortMateNesting == 0) state.m_pShortMateRoot = board;
   ++state.m_ucShortMateNesting;
-  // Step 3; a wider counter, so that a last limit near 65535 cannot wrap it.
+  // Step 3: deepen two plies at a time up to the last limit (a wider counter,
+  // so that a last limit near 65535 cannot wrap it).
   int result = 0;
   for (std::uint32_t p = firstPlyLimit; p <= lastPlyLimit; p += 2) {
     if (p == MATE_IN_TWO_PROBE_LIMIT && ProbeMateInTwo(board)) break;
     result = SearchHooks(board).FindMateLightWhite(board, static_cast<std::uint16_t>(p));
     if (result != 0) break;
   }
-  // Step 4.
+  // Step 4: leave the nesting.
   --state.m_ucShortMateNesting;
   return result;
 }

@@ -201,10 +201,10 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   // Without a budget nothing can be refuted (and the Black half's budget
   // must not wrap below zero).
   if (budget == 0) return LIGHT_NOT_REFUTED;
-  // Step 1.
+  // Step 1: the global register may answer.
   const int global = ProbeGlobalRegister(b);
   if (global >= 0) return global;
-  // Step 2.
+  // Step 2: the temporary register and its stored position results may answer.
   if (MayUseTemporaryRegister(b)) {
     TAggregatedTemporaryChessboardRegister& reg = *b->m_pProblem->m_TemporaryRegister;
     const std::uint8_t known = LookupTemporaryRegister(reg, b, r);
@@ -220,7 +220,8 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
                                b->EdgeDistanceOfBlackKing() != 0;
     if (stored == 1 && !edgeException) return LIGHT_NOT_REFUTED;
   }
-  // Step 3.
+  // Step 3: White's moves: the forcing candidates where a forced-mate search asks for
+  // them, else all; weighed and sorted when the budget exceeds three.
   TMove moves[MAX_MOVES];
   int count;
   if ((b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && budget + 2 >= st.m_cForcedMateLevel &&
@@ -230,12 +231,13 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
     count = ListWhiteMovesOfSide(b, moves);
   }
   if (budget > 3) count = WeighAndSortWhiteMoves(b, static_cast<std::uint8_t>(count), moves);
-  // Step 4.
+  // Step 4: track the key White figure's square.
   const std::uint8_t key = KeyWhiteFigureSquare(b);
   if (static_cast<std::int8_t>(st.m_ucKeyWhiteFigureSquare) >= 0) st.m_ucKeyWhiteFigureNow = key;
-  // Step 5.
+  // Step 5: no White move refutes the line.
   if (count == 0) return LIGHT_REFUTED;
-  // Step 6.
+  // Step 6: a move whose Black half is not refuted mates; repetitions and cuts keep
+  // their ply bound, doubtful moves are noted.
   bool made = false, doubtful = false, cut = false;
   std::uint16_t cutBound = 0;
   for (int i = 0; i < count; ++i) {
@@ -279,7 +281,8 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
       cut = true;
     }
   }
-  // Step 7.
+  // Step 7: no move made refutes; a cut below its bound is passed up; else the verdict
+  // is stored.
   if (!made) return LIGHT_REFUTED;
   if (cut && r < cutBound) {
     SetPlyBound(b, r + 1, cutBound);
@@ -294,15 +297,17 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   TChessboard* const b = board;
   TSearchStatePlain& st = State(b);
   const std::uint16_t r = b->m_usPliesLeft;
-  // Step 1.
+  // Step 1: wait while the solve is paused; a stop or a pause of kind 2 and up leaves
+  // the line unrefuted.
   while (LoadPauseByte(st) != 0) {
     if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return LIGHT_NOT_REFUTED;
     std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveStepMs));
   }
-  // Step 2.
+  // Step 2: list Black's replies.
   TMove replies[MAX_MOVES];
   int count = ListBlackRepliesOfSide(b, replies);
-  // Step 3.
+  // Step 3: with budget enough, filter and order them; a filter that gives up makes the
+  // node doubtful or cut.
   if (budget >= 2) {
     count = FilterAndOrderBlackMoves(b, count, replies);
     if (count == -1 || count == -2) return LIGHT_DOUBTFUL;
@@ -314,10 +319,11 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
       return LIGHT_DOUBTFUL;
     }
   }
-  // Step 4.
+  // Step 4: no reply: checkmate stands, stalemate refutes.
   const bool inCheck = b->m_cBlackKingChecker >= 0;
   if (count <= 0) return inCheck ? LIGHT_NOT_REFUTED : LIGHT_REFUTED;
-  // Step 5.
+  // Step 5: every reply must allow a mate: in one, by the register or by White's light
+  // search.
   bool made = false;
   for (int i = 0; i < count; ++i) {
     // TODO(manual engine control): a manual-control request to reorder the
@@ -363,6 +369,6 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
     }
     return LIGHT_DOUBTFUL;
   }
-  // Step 6.
+  // Step 6: every legal reply lost; with none, only a king in check is mated.
   return made || inCheck ? LIGHT_NOT_REFUTED : LIGHT_REFUTED;
 }
