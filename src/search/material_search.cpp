@@ -54,26 +54,28 @@ TChessboard* PrepareChild(TChessboard* board) {
 }
 
 bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
-  // Step 1.
+  // Step 1: White's moves, evasions when in check.
   TMove moves[MAX_MOVES];
   const int count =
       board->m_cWhiteKingChecker >= 0 ? GenerateWhiteEvasions(board, moves) : ListAllMoves(board, true, moves);
   const int kingEdge = std::max(EdgeDistance[board->m_cBlackKingFile & 7], EdgeDistance[board->m_cBlackKingRank & 7]);
   for (int i = 0; i < count; ++i) {
-    // Step 2.
+    // Step 2: make the move on the child board.
     TMove move = moves[i];
     TChessboard* child = PrepareChild(board);
     if (child == nullptr || MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    // Step 3.
+    // Step 3: the material it wins, a promotion counted at its value less three.
     int s = ValueOfCode(board->m_ucSquares[move.m_ucTo]);
     if (move.PromotionKind() != 0) s += FigureValueByType[move.PromotionKind()] - PROMOTION_GAIN_OFFSET;
     const int l = gain + s;
-    // Step 4.
+    // Step 4: enough gained when Black's best capture or promotion in reply leaves the
+    // threshold met.
     if (l >= threshold) {
       const int answer = std::max(BestBlackPromotionGain(child), BestBlackCaptureGain(child));
       if (l - answer >= threshold) return true;
     }
-    // Steps 5 and 6.
+    // Steps 5 and 6: with plies left, search on; on the last ply the edge rules may still win
+    // a figure after every Black reply.
     if (plies > 1) {
       if (CanWhiteWinMaterial(child, static_cast<std::uint8_t>(plies - 1), static_cast<std::int16_t>(threshold),
                               static_cast<std::int16_t>(gain + s), static_cast<std::int8_t>(edgeLimit)))
@@ -83,12 +85,12 @@ bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
       return true;
     }
   }
-  // Step 7.
+  // Step 7: no move wins the material.
   return false;
 }
 
 bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
-  // Step 1.
+  // Step 1: Black's moves, evasions when in check; the pass where special rules allow it.
   const bool inCheck = board->m_cBlackKingChecker >= 0;
   TMove moves[MAX_MOVES];
   int count = inCheck ? GenerateBlackEvasions(board, moves) : ListAllMoves(board, false, moves);
@@ -96,7 +98,7 @@ bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
     const int king = board->BlackKingSquare();
     moves[count++] = MakeMove(king, king);
   }
-  // Step 2.
+  // Step 2: no move: a king in check is mated, else stalemate saves Black.
   if (count == 0) return inCheck;
   bool anyLegal = false;
   for (int i = 0; i < count; ++i) {
@@ -106,14 +108,15 @@ bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
       const int to = move.m_ucTo;
       if (std::min(EdgeDistance[FileOf(to)], EdgeDistance[RankOf(to)]) <= edgeLimit - EDGE_RULES_FROM) continue;
     }
-    // Step 4.
+    // Step 4: make the reply; a doubtful one saves Black.
     TChessboard* child = PrepareChild(board);
     if (child == nullptr) continue;
     const std::uint8_t result = MakeBlackMove(child, move, false);
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL) return false;
     anyLegal = true;
-    // Step 5.
+    // Step 5: what the reply wins back: the White man taken (a pawn on the
+    // seventh rank counts three) and a promotion's value less one.
     const TFigureCode taken = board->m_ucSquares[move.m_ucTo];
     int c = 0;
     if (taken == WHITE_PAWN && RankOf(move.m_ucTo) == WHITE_SEVENTH_RANK)
@@ -121,12 +124,12 @@ bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
     else if (IsWhite(taken))
       c = ValueOfCode(taken);
     const int n = move.PromotionKind() != 0 ? FigureValueByType[move.PromotionKind()] - 1 : 0;
-    // Step 6.
+    // Step 6: every reply must still let White win the material.
     if (!CanWhiteWinMaterial(child, static_cast<std::uint8_t>(plies - 1), static_cast<std::int16_t>(threshold),
                              static_cast<std::int16_t>(gain - n - c), static_cast<std::int8_t>(edgeLimit)))
       return false;
   }
-  // Step 7.
+  // Step 7: every legal reply lost; with none, only a king in check is lost.
   return anyLegal || inCheck;
 }
 

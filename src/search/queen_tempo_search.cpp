@@ -64,10 +64,10 @@ bool AnswerBlackReply(TChessboard* board, TMove reply, int plies, TMoveEntryArra
 
 bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, const TChessboard* reference,
                      bool passesAllowed) {
-  // Step 1.
+  // Step 1: back at the reference position the tempo is won; no plies left, lost.
   if (SameSquares(board, reference)) return true;
   if (board->m_usPliesLeft == 0) return false;
-  // Step 2.
+  // Step 2: find the White queen; without one there is no tempo.
   int queen = 0;
   while (queen < 64 && board->m_ucSquares[queen] != WHITE_QUEEN) ++queen;
   if (queen == 64) return false;
@@ -83,7 +83,8 @@ bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, co
     }
   }
 
-  // Step 4.
+  // Step 4: the queen's moves, filtered by the special heuristics far from the
+  // leaves; a filter that finds the answer ends the search.
   TMove moves[FIGURE_MOVES_CAPACITY];
   std::uint8_t n = GenerateWhiteFigureMoves(board, queen, moves);
   if (plies >= FILTER_FROM_PLIES) {
@@ -94,7 +95,8 @@ bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, co
   }
   if (n == 0) return false;
 
-  // Step 5.
+  // Step 5: a queen move succeeds by winning the Black queen safely, by a check
+  // whose only evasion restores the reference, or by the search below it.
   for (int i = 0; i < n; ++i) {
     TMove move = moves[i];
     const bool takesQueen = board->m_ucSquares[move.m_ucTo] == BLACK_QUEEN;
@@ -129,15 +131,16 @@ bool IsFarPawnMove(const TChessboard* board, TMove move) {
 bool KingOnlyDefenceSearchBlack(TChessboard* board, int plies, TMoveEntryArray* entries, const TChessboard* reference,
                                 bool /*movedKing*/, bool passesAllowed) {
   if (plies % 2 != 0) return SearchWhiteHalf(board, plies, entries, reference, passesAllowed);
-  // Step 1.
+  // Step 1: no plies left, no tempo.
   if (plies <= 0 || board->m_usPliesLeft == 0) return false;
-  // Step 2.
+  // Step 2: the king's legal steps; without one White has won, with one it is forced.
   TMove steps[KING_STEPS_CAPACITY];
   std::uint8_t n = AppendBlackKingMoves(board, board->m_cBlackKingFile, board->m_cBlackKingRank, steps);
   n = DropIllegalBlackMoves(board, steps, n);
   if (n == 0) return true;
   const bool forced = passesAllowed && n == 1;
-  // Step 3.
+  // Step 3: every king step must be answered; none is asked of a king on the back rank
+  // with a White pawn in front of it.
   const int king = board->BlackKingSquare();
   const bool boxedByPawn = RankOf(king) == 7 && board->m_ucSquares[king - 8] == WHITE_PAWN;
   for (int i = 0; i < n; ++i) {
