@@ -119,16 +119,20 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
   const std::uint32_t s = board->m_uiSpecialHeuristics;
   const int w = WhitePieces(board);
   const int wq = board->m_ucFigureCounts[FC_WHITE_QUEENS];
-  // Step 2.
+  // Step 2: the plies less one (all of them on the outermost sweeping-rook search
+  // with the Black king off the first rank), at most 13.
   std::uint16_t d = (s & SH_SWEEPINGWHITEROOK) && board->m_cBlackKingRank > 0 && outermost
                         ? Min(p, 13)
                         : Min(static_cast<std::uint16_t>(p - 1), 13);
-  // Step 3.
+  // Step 3: at most 11 at the parallel threshold, without heuristics, with two
+  // queens among three or more pieces, or below the root's first plies without a
+  // king fence when White has no queen or only a lone, far one.
   const bool loneQueenFar = w == 1 && wq == 1 && KingDistanceOfKings(board) > 3 && !IsWhitePawnNextToBlackKing(board);
   if ((board->m_usNodeFlags & NF_PARALLEL_THRESHOLD) || s == 0 || (wq >= 2 && w >= 3) ||
       (!(s & kKingFence) && p + 4 < board->m_usRootPlies && (wq == 0 || loneQueenFar)))
     d = Min(d, 11);
-  // Step 4.
+  // Step 4: the one-colour trial roughly halves the depth; zugzwang without a
+  // king-keeping heuristic caps it at 11.
   if (s & (SH_ZUGZWANG | SH_ONECOLORPLAYPOSSIBLE | SH_SWEEPINGWHITEROOK)) {
     if ((s & SH_ONECOLORPLAYPOSSIBLE) || (board->m_usNodeFlags & kOneColourDepthNodeFlag)) {
       const std::uint16_t h = static_cast<std::uint16_t>(d / 2 + 3);
@@ -138,9 +142,10 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
         SH_ZUGZWANG)
       d = Min(d, 11);
   }
-  // Step 5.
+  // Step 5: at most 11 where the state asks for the cap.
   if (board->m_usStateFlags & kDepthCapStateFlag) d = Min(d, 11);
-  // Step 6.
+  // Step 6: at the unfiltered root, zugzwang declines an indicated reply; else the
+  // evaluation probe's depth caps it.
   if (board->m_usStateFlags & SF_ROOT_UNFILTERED) {
     if (s & SH_ZUGZWANG) {
       if (p + 2 == board->m_usRootPlies && IsIndicatedReply(board)) {
@@ -151,12 +156,13 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
       d = Min(d, board->m_pSearchContext->m_State->m_usEvaluationProbeDepth);
     }
   }
-  // Step 7.
+  // Step 7: at most 9 with three queens and fewer than 16 men.
   if (wq >= 3 && MenOnBoard(board) < 16 && d > 9) d = 9;
-  // Steps 8 and 9.
+  // Steps 8 and 9: more plies after White takes the Black queen or promotes to a queen.
   d = ExtendAfterQueenCapture(board, d);
   d = ExtendAfterQueenPromotion(board, d);
-  // Step 10.
+  // Step 10: two plies less for a deep probe close to the plies left, with a White
+  // queen and no sea-snake, forced-mate or king-fence heuristic.
   if (!(s & (SH_SEASNAKE | SH_FINDFORCEDMATE | kKingFence)) && d >= 13 && static_cast<std::uint16_t>(p - d) <= 4 &&
       wq >= 1)
     d = static_cast<std::uint16_t>(d - 2);

@@ -20,8 +20,8 @@ bool CastlingRightsAgree(const TChessboard* board) {
 }  // namespace
 
 bool IsRegisterComparable(const TChessboard* board) {
-  // Step 1.
+  // Step 1: no en passant capture may be open.
   if (CanTakeEnPassantNow(board)) return false;
-  // Steps 2 and 3.
+  // Steps 2 and 3: the castlings the squares show must be the ones the line allows.
   return CastlingRightsAgree(board);
 }
