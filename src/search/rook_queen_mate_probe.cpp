@@ -69,11 +69,12 @@ bool IsSquareCloseToBlackKingLine(const TChessboard* board, int file, int rank) 
 bool IsRookQueenApproachCandidate(const TChessboard* board, TMove move) {
   const int f = move.m_ucFrom, t = move.m_ucTo;
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  // Step 3.
+  // Step 3: the move changes to a file (or rank) on or next to the king's.
   const bool fileBeside = Abs(FileOf(t) - kf) <= 1 && FileOf(t) != FileOf(f);
   const bool rankBeside = Abs(RankOf(t) - kr) <= 1 && RankOf(t) != RankOf(f);
   if (!fileBeside && !rankBeside) return false;
-  // Step 4.
+  // Step 4: beyond three king steps at most two men may stand between it and the
+  // king; and the piece must not leave a square close to the king's lines.
   if (KingDistance(t, board->BlackKingSquare()) > 3 && CountObstaclesTowardBlackKing(board, FileOf(t), RankOf(t)) > 2)
     return false;
   return !IsSquareCloseToBlackKingLine(board, FileOf(f), RankOf(f));
@@ -93,9 +94,9 @@ bool ThreatensMateInFourAfterPass(TChessboard* board) {
 }
 
 bool ProbeRookQueenMateNextToKing(TChessboard* board) {
-  // Step 1.
+  // Step 1: too few plies left for the probe.
   if (board->m_usPliesLeft < kMinimumPlies) return false;
-  // Step 2.
+  // Step 2: the moves of White's rooks and queens.
   TMove moves[MAX_MOVES];
   int count = 0;
   for (int s = 0; s < 64 && count + 27 <= MAX_MOVES; ++s) {
@@ -104,15 +105,15 @@ bool ProbeRookQueenMateNextToKing(TChessboard* board) {
   }
   for (int i = 0; i < count; ++i) {
     TMove move = moves[i];
-    // Steps 3 and 4.
+    // Steps 3 and 4: only moves that approach the king's lines.
     if (!IsRookQueenApproachCandidate(board, move)) continue;
-    // Step 5.
+    // Step 5: make the move.
     TChessboard* child = CopyIntoChildSlot(board);
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    // Steps 6 and 7.
+    // Steps 6 and 7: the piece lands safe and checks, or threatens mate in four were Black to pass.
     if (!IsPieceSafe(child, move.m_ucTo)) continue;
     if (child->m_cBlackKingChecker < 0 && !ThreatensMateInFourAfterPass(child)) continue;
-    // Steps 8 and 9.
+    // Steps 8 and 9: every Black reply allows the cap-9 quicker mate.
     if (EveryReplyAllowsQuickMate(child) == 1) return true;
   }
   return false;
