@@ -172,21 +172,22 @@ std::uint8_t ListWhiteMovesToSquare(TChessboard* board, int s, TMove* out) {
 
 std::uint8_t CanWhiteKingGoToSquare(TChessboard* board, int file, int rank, const std::uint8_t* tracked,
                                     std::uint8_t* scratch, std::uint8_t* afterCaptures) {
-  // Step 1.
+  // Step 1: with White to move, a White pass hands the move to Black.
   TChessboard* b = board;
   if (b->IsWhiteToMove()) {
     b = MakeWhitePass(board);
     if (b == nullptr) return 0;
   }
-  // Step 2.
+  // Step 2: nothing learned after captures yet.
   if (afterCaptures != nullptr) *afterCaptures = 0;
-  // Step 3.
+  // Step 3: the square must be empty or hold the White king, a Black pawn or the tracked man.
   const int target = SquareAt(file, rank);
   const TFigureCode there = b->m_ucSquares[target];
   if (there != EMPTY && there != WHITE_KING && there != BLACK_PAWN &&
       !(tracked != nullptr && target == tracked[1] && there == tracked[kTrackedCode]))
     return 0;
-  // Step 4.
+  // Step 4: a square safe for the king (its own square emptied) is reached when the
+  // king there forces the mate.
   const int king = b->WhiteKingSquare();
   b->m_ucSquares[king] = EMPTY;
   const bool attacked = IsSquareAttackedByBlack(b, file, rank);
@@ -205,7 +206,7 @@ std::uint8_t CanWhiteKingGoToSquare(TChessboard* board, int file, int rank, cons
     pawns[count++] = p;
   }
   if (count == 0) return 0;
-  // Step 6.
+  // Step 6: with those pawns gone the square must be safe.
   for (int i = 0; i < count; ++i) b->m_ucSquares[pawns[i]] = EMPTY;
   b->m_ucSquares[king] = EMPTY;
   const bool stillAttacked = IsSquareAttackedByBlack(b, file, rank);
@@ -218,7 +219,8 @@ std::uint8_t CanWhiteKingGoToSquare(TChessboard* board, int file, int rank, cons
     std::uint8_t fresh = 0;
     if (CanWhiteKingGoToSquare(b, FileOf(pawns[i]), RankOf(pawns[i]), tracked, scratch, &fresh) != 1) return 0;
   }
-  // Step 8.
+  // Step 8: what the king could do with the pawns taken goes to afterCaptures; the
+  // square itself is refused.
   for (int i = 0; i < count; ++i) b->m_ucSquares[pawns[i]] = EMPTY;
   std::uint8_t fresh = 0;
   *afterCaptures = CanWhiteKingGoToSquare(b, file, rank, tracked, scratch, &fresh);
@@ -228,16 +230,17 @@ std::uint8_t CanWhiteKingGoToSquare(TChessboard* board, int file, int rank, cons
 
 bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const std::uint8_t* tracked,
                                  std::uint8_t* scratch, std::uint8_t* /*out*/) {
-  // Step 1.
+  // Step 1: with White to move, a White pass hands the move to Black.
   TChessboard* b = board;
   if (b->IsWhiteToMove()) {
     b = MakeWhitePass(board);
     if (b == nullptr) return false;
   }
-  // Step 2.
+  // Step 2: keep the board to restore it; note whether pawns cage the Black king.
   const TChessboard saved = *b;
   const bool caged = IsBlackKingCagedByPawns(b);
-  // Step 3.
+  // Step 3: lift the man on the target square; lifting a kept blocked square's man
+  // ends the no-unblock heuristic.
   const int target = SquareAt(file, rank);
   if (b->m_ucSquares[target] != EMPTY && b->m_ucSquares[target] != WHITE_KING) {
     LiftFigureFromSquare(b, target);
@@ -250,7 +253,7 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
         }
     }
   }
-  // Step 4.
+  // Step 4: the White king onto the square, and the check on the Black king anew.
   const int king = b->WhiteKingSquare();
   b->m_ucSquares[king] = EMPTY;
   b->m_ucSquares[target] = WHITE_KING;
@@ -263,9 +266,10 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   b->m_cBlackKingChecker = attackers == 255 ? CHECKER_NONE
                            : pairCount > 0  ? static_cast<std::int8_t>(SquareAt(pairs[0], pairs[1]))
                                             : static_cast<std::int8_t>(attackers);
-  // Step 5.
+  // Step 5: the tracked man's replies are left out.
   const int excluded = TrackedSquare(b, tracked);
-  // Step 6.
+  // Step 6: every other reply must allow a mate in one or a short mate (a caged
+  // king's and harmless pawn steps skipped); a special square's man ends it.
   const TShortSquareList& special = b->m_pSearchContext->m_State->m_SpecialSquares;
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(b, replies);
@@ -294,7 +298,7 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
     }
     if (!IsWhiteMateInOne(child) && !FindShortMateOrMateAfterCapture(child, reply, scratch, tracked)) result = false;
   }
-  // Step 7.
+  // Step 7: restore the board.
   *b = saved;
   return result;
 }
@@ -326,19 +330,19 @@ bool WhiteKingMoveForcesQuickerMate(TChessboard* board) {
 }
 
 bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, int goal) {
-  // Step 1.
+  // Step 1: a mate in one; with one ply or less left, nothing more.
   if (IsWhiteMateInOne(board)) return true;
   if (board->m_usPliesLeft <= 1) return false;
-  // Step 2.
+  // Step 2: deep enough, the register may know the mate.
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   const bool deepEnough =
       board->m_usPliesLeft >= 3 || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
   if (deepEnough && short_mate_register::MayLookUp(board) &&
       short_mate_register::LookupWithHeuristics(board, board->m_usPliesLeft) == 1)
     return true;
-  // Step 3.
+  // Step 3: the cap-7 quicker mate.
   if (LookForQuickerMate<7>(board)) return true;
-  // Step 4.
+  // Step 4: White's moves, weighed and sorted.
   TMove moves[MAX_MOVES];
   std::uint8_t count = ListWhiteMovesOfSide(board, moves);
   count = WeighAndSortWhiteMoves(board, count, moves);
@@ -367,12 +371,13 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
     }
     int budget = 7 + bonus - (IsLastMovedFigureCapturableForFree(child) ? 4 : 0);
     if (budget < 3) budget = 3;
-    // Step 6.
+    // Step 6: Black's replies, filtered and ordered; a filter that gives up skips the move.
     TMove replies[MAX_MOVES];
     int kept = ListBlackRepliesOfSide(child, replies);
     kept = FilterAndOrderBlackMovesReducedPlain(child, kept, replies);
     if (kept < 0) continue;
-    // Step 7.
+    // Step 7: every reply must allow a mate, or let the followed man reach the goal,
+    // within the budget.
     bool made = false, fails = false;
     for (int j = 0; j < kept && !fails; ++j) {
       TChessboard* after = CopyIntoChildSlot(child);
@@ -393,7 +398,8 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
       if (goal != NO_SQUARE && followed == goal) continue;
       fails = !FindMateOrTrackedPieceOnSquareDeeper(after, budget - 2, followed, goal);
     }
-    // Step 8.
+    // Step 8: a move that beats every legal reply (or leaves none with the king in
+    // check) is found.
     if (!fails && (made || child->m_cBlackKingChecker >= 0)) return true;
   }
   return false;
@@ -403,14 +409,14 @@ std::uint8_t AppendQuietThreatMoves(TChessboard* board, int square, std::uint8_t
   TMove moves[FIGURE_MOVES_CAPACITY];
   const int n = GenerateWhiteFigureMoves(board, square, moves);
   for (int i = 0; i < n && count < MAX_MOVES; ++i) {
-    // Step 1.
+    // Step 1: make the move; a check is not a quiet threat.
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) break;
     TMove move = moves[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker >= 0) continue;
-    // Step 2.
+    // Step 2: the moved man must be safe.
     if (CanBeTaken(child, move.m_ucTo)) continue;
-    // Step 3.
+    // Step 3: Black passing, White must mate within two.
     TChessboard* pass = ChildSlotOf(child);
     if (child->m_usPliesLeft == 0) continue;
     *pass = *child;
@@ -419,7 +425,7 @@ std::uint8_t AppendQuietThreatMoves(TChessboard* board, int square, std::uint8_t
     pass->m_LastMove = MakeMove(bk, bk);
     pass->m_usPliesLeft = static_cast<std::uint16_t>(child->m_usPliesLeft - 1);
     if (!IsWhiteMateInOne(pass) && !MateWithinTwo(pass)) continue;
-    // Step 4.
+    // Step 4: list the move once.
     bool listed = false;
     for (int k = 0; k < count && !listed; ++k) listed = MovesEqual(list[k], move);
     if (!listed) list[count++] = move;
