@@ -31,12 +31,14 @@ bool MatchesUpToCapturedBlackMen(const TChessboard* board, const TChessboard* ea
 }  // namespace
 
 bool IsPositionRepeated(const TChessboard* board, int pairs) {
-  // Step 1.
+  // Step 1: a cycle needs the plies for its pairs, a parent and a White knight.
   const int played = static_cast<int>(board->m_usRootPlies) - static_cast<int>(board->m_usPliesLeft);
   if (played < 2 * pairs || board->m_pParent == nullptr || board->m_ucFigureCounts[FC_WHITE_KNIGHTS] == 0) {
     return false;
   }
-  // Step 2.
+  // Step 2: walk back a move pair at a time to a cycle of White checks (at least
+  // one a knight's and one a capture) and Black moves that take nothing, which
+  // returns to the position bar the Black men taken since.
   int captures = 0;
   int knightMoves = 0;
   const TChessboard* q = board;

@@ -143,7 +143,9 @@ bool RookApproaches(const TMoveFacts& m) {
   return false;
 }
 
-// Step 2.5.4.
+// Step 2.5.4: a move that takes none of the king's flights is rejected unless a queen
+// can win an undefended man beside a king near the edge, and the flights,
+// edge ones counted half, stay within the limit.
 bool FinalFlightTestRejects(const TMoveFacts& m, int flights, int limit, int g) {
   TChessboard* p = m.parent;
   const int king = p->BlackKingSquare();
@@ -165,11 +167,11 @@ bool SurroundedKingRejects(const TMoveFacts& m) {
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;
   const std::uint32_t sh = c->m_uiSpecialHeuristics;
   if ((sh & SH_FINDFORCEDMATE) && st.m_bForcedMateCycleTwice) return false;
-  // Step 2.1.
+  // Step 2.1: the strict form allows two flights at most, edge ones counted once.
   if (st.m_bAssertSurroundedStrict) return BlackKingHasMoreFlightSquaresEdgeOnce(c, 2);
-  // Step 2.2.
+  // Step 2.2: a double check is never rejected.
   if (c->m_cBlackKingChecker == CHECKER_DOUBLE) return false;
-  // Step 2.3.
+  // Step 2.3: the flight limit, from the check, White's force and what the move won.
   const auto* n = c->m_ucFigureCounts;
   int b = m.blackInCheck ? 3 : ((sh & SH_SAVEQUEENROOK) && m.whitePieces == 1 ? 3 : 2);
   bool highPawn = false;
@@ -180,7 +182,8 @@ bool SurroundedKingRejects(const TMoveFacts& m) {
     if (n[FC_WHITE_QUEENS] >= 3 && m.whitePieces <= 4) ++b;
   }
   int limit = b + (m.promotion == KIND_QUEEN ? 1 : 0) + (IsPiece(m.captured) ? 1 : 0);
-  // Step 2.4.
+  // Step 2.4: the depth variant counts the flights plainly against little force, else
+  // edge ones once.
   if (c->m_usNodeFlags & NF_DEPTH_VARIANT) {
     const int near = KingDistance(c->WhiteKingSquare(), c->BlackKingSquare()) <= 3 ? 1 : 0;
     if ((n[FC_WHITE_QUEENS] == 0 && n[FC_WHITE_ROOKS] == 0) || m.whitePieces + near < 3)
@@ -188,7 +191,8 @@ bool SurroundedKingRejects(const TMoveFacts& m) {
     return BlackKingHasMoreFlightSquaresEdgeOnce(c, limit);
   }
   if (!m.blackInCheck) {
-    // Step 2.5.
+    // Step 2.5: a quiet move: the limit grows when Black has no pieces against
+    // three White; the queen and rook exceptions pass before the last flight test.
     if (m.blackPieces == 0 && m.whitePieces >= 3) limit += 1 + (m.captured == BLACK_PAWN ? 1 : 0);
     int g = 0;
     if (n[FC_WHITE_QUEENS] >= 2 || (n[FC_WHITE_QUEENS] > 0 && n[FC_WHITE_ROOKS] > 0))
@@ -202,7 +206,9 @@ bool SurroundedKingRejects(const TMoveFacts& m) {
       return false;
     return FinalFlightTestRejects(m, flights, limit, g);
   }
-  // Step 2.6.
+  // Step 2.6: a check with too many flights is rejected unless the queen exception, a
+  // new queen's check from the last rank or enough force behind a queen's
+  // check lets it pass.
   const int flights = BlackKingFlightSquaresWithinLimit(c, limit, 0xFE);
   if (flights <= limit || QueenExceptionPasses(m)) return false;
   const int checker = c->m_cBlackKingChecker;
@@ -214,7 +220,8 @@ bool SurroundedKingRejects(const TMoveFacts& m) {
   return m.whitePieces + (c->EdgeDistanceOfBlackKing() == 0 ? 1 : 0) < 4;
 }
 
-// Step 3.
+// Step 3: a bishop on the king's diagonal must not leave it while the king is kept
+// on the edge.
 bool BishopLeavesKingDiagonal(const TMoveFacts& m) {
   const TChessboard* c = m.child;
   const std::uint32_t sh = c->m_uiSpecialHeuristics;
@@ -257,7 +264,8 @@ bool MarkedReplyRejects(const TMoveFacts& m) {
   return false;
 }
 
-// Step 5.
+// Step 5: mark the child when Black's reply took a White piece, for the
+// no-figure-loss heuristic.
 void MarkLostFigure(const TMoveFacts& m) {
   TChessboard* c = m.child;
   if (!(c->m_uiSpecialHeuristics & SH_DONTLOSEANYFIGURES)) return;
@@ -289,14 +297,14 @@ bool IsWhiteMoveDoubtfulBeforeSearch(TChessboard* child) {
   m.blackInCheck = child->m_cBlackKingChecker >= 0;
   const std::uint32_t sh = child->m_uiSpecialHeuristics;
 
-  // Step 1.
+  // Step 1: the sweeping-rook rule, which may switch itself off.
   if ((sh & SH_SWEEPINGWHITEROOK) && !(m.blackPieces == 0 && m.whitePieces > 0)) {
     if (SweepingRookRejects(m)) return true;
     SwitchOffSweepingRook(m);
   }
-  // Step 2.
+  // Step 2: the surrounded-king rule.
   if ((sh & SH_ASSERTBLACKKINGSURROUNDED) && SurroundedKingRejects(m)) return true;
-  // Step 3.
+  // Step 3: the bishop's diagonal rule.
   if (BishopLeavesKingDiagonal(m)) return true;
   // Steps 4 and 5: only after a Black reply the per-reply checks marked.
   if (!(parent->m_LastMove.m_ucPromotion & kReplyMark) || parent->m_pParent == nullptr) return false;

@@ -91,7 +91,7 @@ std::string FormatProgressLine(const TChessboard* board) {
   } catch (...) {
   }
 
-  // Step 5.
+  // Step 5: the tail: percent done and positions searched.
   char tail[64];
   const double percent = problem ? problem->m_fProgressPercent.load(std::memory_order_relaxed) : 0.0;
   const unsigned long long positions = problem ? problem->m_nNodeCount.load(std::memory_order_relaxed) : 0;
