@@ -146,19 +146,20 @@ bool BoardMatchesPositionPattern(const TSortIndicationMap& map, std::int16_t mov
     auto below = map.lower_bound(n);
     if (below == map.begin()) return true;
     below = std::prev(below);
-    // Step 2.
+    // Step 2: below move 1 only the hints for any move are left: the pattern holds.
     const std::int16_t d = below->first;
     if (d <= 0) return true;
-    // Step 3.
+    // Step 3: the board where that move was made, and the move.
     TChessboard* b = Ancestor(board, 2 * (n - d));
     if (b == nullptr || b->m_pParent == nullptr) return false;
     TChessboard* p = b->m_pParent;
     const TMove m = b->m_LastMove;
-    // Step 4.
+    // Step 4: a hint of that move number, else one for any move, must match it.
     const TSortIndication* match = FirstMatch(map, &below->second, d, m, b, p);
     if (match == nullptr) match = FirstMatch(map, FindPlyEntry(map, 0), 0, m, b, p);
     if (match == nullptr) return false;
-    // Step 5.
+    // Step 5: a matched hint whose text has no letter (and no tilde) fails; else go on
+    // below that move.
     if (!match->m_sAttachedText.empty() && match->m_bTilde == 0 && !HasLetter(match->m_sAttachedText)) return false;
     n = d;
     board = b;

@@ -270,7 +270,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
 
   // TODO(White candidate filter): the material values and the promotion pre-test that the move
   // evaluation reads (its quiet flag); the stand-in evaluation reads neither.
-  // Step 7.
+  // Step 7: what the evaluation weighs: both sides' defenders near the king, White's
+  // heavy pieces and the men of the starting position.
   const int blackDefenders = CountBlackDefendersNearKing(board);
   const int whiteDefenders = CountWhiteDefendersNearKing(board);
   const bool heavyWhite = fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] > 0;
@@ -336,11 +337,11 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   }
 
   // TODO(White candidate filter): with an empty root-move map a null move is evaluated and stored.
-  // Step 10.
+  // Step 10: choose the special heuristics from the answer counts, and key them.
   board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
   // TODO(special-heuristic choice): the problem's heuristics text ("none" in the pass without them).
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  // Step 11.
+  // Step 11: mark the root for the global-register probe.
   MarkGlobalRegisterProbe(board, true);
   // TODO(heuristics dialog): the PromptHeuristics setting asks the user to confirm the heuristics here.
 
@@ -353,7 +354,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     const int k = GetSortIndicationMoves(board, indicated);
     for (int i = 0; i < k; ++i) AppendUnique(first, indicated[i]);
   }
-  // Step 14.
+  // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
+  // of White's moves or a key with a single defence asks for it.
   if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && board->m_usPliesLeft > 14 &&
       (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
        FindKeyMoveWithSingleDefence(board, count, moves))) {

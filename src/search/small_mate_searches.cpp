@@ -208,16 +208,17 @@ bool FindMateThroughSingleDefences(TChessboard* board, std::uint16_t budget) {
 }
 
 bool FindMateLightReduced(TChessboard* board, std::uint16_t budget, int trackedSquare, int homeSquare) {
-  // Step 1.
+  // Step 1: a mate in one; without budget or plies for more, none.
   if (IsWhiteMateInOne(board)) return true;
   if (budget <= 1 || board->m_usPliesLeft <= 1) return false;
-  // Steps 2 and 3.
+  // Steps 2 and 3: the register or a quicker mate within the budget.
   if (RegisterKnowsMate(board) || QuickerMateWithinBudget(board, budget)) return true;
-  // Step 4.
+  // Step 4: White's moves, weighed and sorted when the budget allows.
   TMove moves[MAX_MOVES];
   std::uint8_t count = ListWhiteMovesOfSide(board, moves);
   if (budget >= kWeighingBudget) count = WeighAndSortWhiteMoves(board, count, moves);
-  // Steps 5 to 9.
+  // Steps 5 to 9: each move gets its own budget (a bonus, less for a man left hanging) and
+  // must beat every Black reply.
   for (int i = 0; i < count; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
