@@ -173,20 +173,22 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   const std::uint16_t left = b->m_usPliesLeft;
   // Step 1. TODO(global register): GetGlobalRegisterForNode and
   // IsMateByIndex; until they answer, the node searches.
-  // Step 2.
+  // Step 2: the key squares: a variant chooses them (and may decide the node); else
+  // the flag comes from the key square.
   if (st.m_cSingleQueenMateVariant != 0) {
     const std::uint8_t chosen = ChooseKeySquares<Root>(b, flag, found);
     if (chosen != NODE_NOT_KNOWN) return chosen;
   } else if (flag == 0) {
     flag = FlagFromKeySquare(b);
   }
-  // Step 3.
+  // Step 3: below the root, the register may decide the node.
   const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
   if (!root && (left >= kMinStoredPlies || extra) && short_mate_register::MayLookUp(b)) {
     const std::uint8_t known = short_mate_register::LookupWithHeuristics(b, left);
     if (known == kMate || known == kNoMate || known == kDoubtful) return known;
   }
-  // Step 4. The root searches its moves, so that it can name the key.
+  // Step 4: with one ply left a mate in one decides; the root searches its
+  // moves, so that it can name the key.
   if (left == 1 && !root) {
     if (TSolveControl* control = SolveControlOf(b)) {
       control->m_nNodeCount.fetch_add(1, std::memory_order_relaxed);
@@ -194,11 +196,12 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
     }
     return IsWhiteMateInOne(b) ? kMate : kNoMate;
   }
-  // Step 5.
+  // Step 5: without a White queen or pawn the plan cannot work: doubtful.
   if (b->m_ucFigureCounts[FC_WHITE_QUEENS] == 0 && b->m_ucFigureCounts[FC_WHITE_PAWNS] == 0) return kDoubtful;
-  // Step 6.
+  // Step 6: report progress.
   ReportProgress(b);
-  // Step 7.
+  // Step 7: the moves ordered for the pawn plan toward the key square; below the root
+  // the first mate decides, the root collects its share of the keys.
   bool doubtful = false, restricted = false;
   std::vector<int> mating;  // at the root: the indices proven mating
   int keyIndex = st.m_ucSingleQueenMateIndex;
@@ -259,7 +262,8 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
     if (found != nullptr && !found->Empty()) return kMate;
     break;
   }
-  // Step 8.
+  // Step 8: no mate found: below the root the verdict is stored, doubtful where
+  // the search was narrowed.
   return EndOfNode<Root>(b, doubtful, restricted);
 }
 
@@ -306,14 +310,14 @@ std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) 
 }
 
 bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves) {
-  // Step 1.
+  // Step 1: only with the single-queen-mate heuristic, never on a global-register node.
   if (!(board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) || (board->m_usNodeFlags & NF_GLOBAL_REGISTER)) return false;
   TSearchStatePlain& st = StateOf(board);
-  // Step 2.
+  // Step 2: search with that heuristic alone.
   const std::uint32_t saved = board->m_uiSpecialHeuristics;
   board->m_uiSpecialHeuristics = SH_SINGLEQUEENMATE;
   RecomputeKey(board);
-  // Step 3.
+  // Step 3: try the key squares in turn until one yields a key.
   TMoveList found;
   found.m_bUnique = 1;
   bool success = false;
@@ -324,13 +328,13 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves) {
     success = RunNode<true>(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
     if (!success && st.m_cSingleQueenMateVariant != 0) break;
   }
-  // Step 4.
+  // Step 4: no key: the heuristics are restored without this one.
   if (!success) {
     board->m_uiSpecialHeuristics = saved & ~SH_SINGLEQUEENMATE;
     RecomputeKey(board);
     return false;
   }
-  // Step 5.
+  // Step 5: hand over the keys, and report them when all solutions are asked for.
   TChessProblem* problem = board->m_pProblem;
   if (foundMoves != nullptr) {
     for (const TMove& move : found.m_vMoves) foundMoves->Add(move);
