@@ -133,14 +133,14 @@ void CollectKingReachableSquares(const TChessboard* board, std::uint8_t* list, s
 void CompleteSquareProbeMap(TChessboard* board, TSquareProbeMap& map, std::uint8_t target) {
   const int king = board->WhiteKingSquare();
   if (king < 0 || king > 63) return;
-  // Step 1.
+  // Step 1: the squares the White king can reach over the map's open squares.
   std::uint8_t fresh[64], freshCount = 0, path[kPathCapacity];
   CollectKingReachableSquares(board, fresh, &freshCount, FileOf(king), RankOf(king), map.m_cMap, path, 0);
-  // Step 2.
+  // Step 2: add the new ones to the map's king squares.
   for (int i = 0; i < freshCount; ++i)
     if (!KnowsKingSquare(map, fresh[i]) && map.m_ucKingSquareCount < 64)
       map.m_ucKingSquares[map.m_ucKingSquareCount++] = fresh[i];
-  // Step 3.
+  // Step 3: with a target, the king's route length and next square from each new one.
   if (target < 64) {
     std::uint8_t allowed[64], route[ROUTE_CAPACITY];
     FillAllowedSquares(map.m_cMap, allowed);
@@ -154,7 +154,7 @@ void CompleteSquareProbeMap(TChessboard* board, TSquareProbeMap& map, std::uint8
       if (d > 0) map.m_cRouteNext[x] = static_cast<std::int8_t>(d == 1 ? target : route[1]);
     }
   }
-  // Step 4.
+  // Step 4: mark the triangles on which the king can lose a tempo.
   MarkTriangles(map);
 }
 
@@ -294,7 +294,8 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
                                                TResolvedProbeSquares* resolved) {
   const std::uint8_t a = tracked[kTrackedA], b = tracked[kTrackedB], c = tracked[kTrackedC];
   std::int8_t map[64];
-  // Step 1.
+  // Step 1: the tracked squares seeded: the third man's square open, the other two
+  // closed; the root-sort hints gathered when asked for.
   std::memset(map, -1, sizeof map);
   if (c != NO_SQUARE) map[c] = 1;
   if (a != NO_SQUARE) map[a] = 0;
@@ -302,7 +303,8 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
   TShortSquareList indicated;
   indicated.Clear();
   if (withIndications && HasSortIndications(board)) CollectSortIndicationSquares(board, &indicated);
-  // Step 2.
+  // Step 2: probe every other square; a hinted square is open, an answer that waits
+  // on candidates stays pending.
   std::map<std::uint8_t, TProbeCandidates> pending;
   for (int file = 0; file < 8; ++file)
     for (int rank = 0; rank < 8; ++rank) {
@@ -325,9 +327,9 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
         map[s] = static_cast<std::int8_t>(answer);
       }
     }
-  // Step 3.
+  // Step 3: resolve the pending squares.
   ResolvePending(board, map, pending, c, resolved);
-  // Step 4.
+  // Step 4: store the map in the problem's cache and take its entry back.
   TSquareProbeCache* cache = board->m_pProblem != nullptr ? board->m_pProblem->m_mapSquareProbes.get() : nullptr;
   std::shared_ptr<TSquareProbeMap> entry;
   if (cache != nullptr) {
@@ -336,7 +338,7 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
                                withIndications ? TProbeStore::kReplacing : TProbeStore::kKeeping);
     entry = FindSquareProbeMapInCache(*cache, board, a, b);
   }
-  // Step 5.
+  // Step 5: deepen the cached reach probe, cut short where a depth is slow.
   std::uint8_t result = NO_SQUARE;
   if (entry != nullptr) {
     const int plies = board->m_usPliesLeft;
@@ -350,10 +352,10 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
     }
   }
   tracked[kTrackedResult] = result;
-  // Step 6.
+  // Step 6: no result without the hints: build again with them.
   if (!withIndications && result == NO_SQUARE && HasSortIndications(board))
     return BuildSquareProbeMapWith(probe, true, board, out, tracked, resolved);
-  // Step 7.
+  // Step 7: hand the map out.
   std::memcpy(out->m_cMap, map, sizeof map);
   return out;
 }
