@@ -29,12 +29,12 @@ bool FindCaptureThatMatesInFive(TChessboard* board) {
     const std::int8_t checker = child->m_cBlackKingChecker;
     const bool besideKing = KingDistance(at, child->BlackKingSquare()) == 1;
     if (checker == CHECKER_NONE || checker == at) {
-      // Step 3. Black must not win the capturer back.
+      // Step 3: Black must not win the capturer back.
       if (besideKing && !IsSquareAttackedByWhite(child, f, r)) continue;
       std::uint8_t attacker;
       if (FindUnpinnedBlackAttacker(child, f, r, &attacker)) continue;
     } else if (besideKing) {
-      // Step 4. A discovered check: the king must not take the capturer.
+      // Step 4: a discovered check: the king must not take the capturer.
       if (!IsSquareAttackedByWhiteVacating(child, f, r, child->BlackKingSquare())) continue;
     }
     // Step 5: a capture after which every Black reply allows a mate in four is the move.

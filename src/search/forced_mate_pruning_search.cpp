@@ -174,7 +174,8 @@ bool GenericNodeRefutes(TChessboard* b, TChessboard* child, TChessboard* g, TMov
 
 enum class TMoveResult : std::uint8_t { kMates, kFails, kInterrupted };
 
-// Steps 9.4 to 9.8 for one White move made on the child.
+// Steps 9.4 to 9.8: judge one White move made on the child; it mates when
+// every Black reply loses.
 TMoveResult JudgeWhiteMove(TChessboard* b, TChessboard* child, TMove white, std::uint16_t limit) {
   const std::uint16_t left = b->m_usPliesLeft;
   if (child->m_cBlackKingChecker >= 0 && BlackHasLegalMove(child) == 0) {

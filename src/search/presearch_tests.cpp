@@ -68,7 +68,7 @@ bool HasBlackPawnAtOrBelowRank(const TChessboard* b, int rank) {
 
 bool HasBlackPawnOnFirstTwoRanks(const TChessboard* b) { return HasBlackPawnAtOrBelowRank(b, 1); }
 
-// Step 1.1. True when the rook rule rejects the move.
+// Step 1.1: true when the rook rule rejects the move.
 bool SweepingRookRejects(const TMoveFacts& m) {
   TChessboard* c = m.child;
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;
@@ -161,7 +161,7 @@ bool FinalFlightTestRejects(const TMoveFacts& m, int flights, int limit, int g) 
   return BlackKingFlightSquaresWithinLimitEdgeHalf(c, limit, g) > limit;
 }
 
-// Step 2. True when the surrounded-king rule rejects the move.
+// Step 2: true when the surrounded-king rule rejects the move.
 bool SurroundedKingRejects(const TMoveFacts& m) {
   TChessboard* c = m.child;
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;
@@ -235,7 +235,7 @@ bool BishopLeavesKingDiagonal(const TMoveFacts& m) {
   return onDiagonal(m.from) && !onDiagonal(m.to);
 }
 
-// Step 4. True when a test of the marked reply rejects the move.
+// Step 4: true when a test of the marked reply rejects the move.
 bool MarkedReplyRejects(const TMoveFacts& m) {
   TChessboard* c = m.child;
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;

@@ -72,7 +72,7 @@ bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, co
   while (queen < 64 && board->m_ucSquares[queen] != WHITE_QUEEN) ++queen;
   if (queen == 64) return false;
 
-  // Step 3. A pass first, while the queen is safe where it stands.
+  // Step 3: a pass first, while the queen is safe where it stands.
   if (passesAllowed && board->m_cWhiteKingChecker < 0 && !CanQueenBeTaken(board, queen)) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);
     if (pass != nullptr) {

@@ -171,8 +171,8 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   TSearchStatePlain& st = StateOf(b);
   const bool root = IsRoot(b);
   const std::uint16_t left = b->m_usPliesLeft;
-  // Step 1. TODO(global register): GetGlobalRegisterForNode and
-  // IsMateByIndex; until they answer, the node searches.
+  // Step 1: the global register may decide the node. TODO(global register):
+  // GetGlobalRegisterForNode and IsMateByIndex; until they answer, the node searches.
   // Step 2: the key squares: a variant chooses them (and may decide the node); else
   // the flag comes from the key square.
   if (st.m_cSingleQueenMateVariant != 0) {
