@@ -138,7 +138,7 @@ bool IsBlackPawnMoveRelevant(TChessboard* board) {
   if (sq[t] != BLACK_PAWN) return false;
   // Step 2: the pawn attacks a White figure now.
   if ((f > 0 && t >= 9 && IsWhiteFigure(sq[t - 9])) || (f < 7 && t >= 7 && IsWhiteFigure(sq[t - 7]))) return true;
-  // Step 3: a pawn that is blocked, or on its second rank, has no quiet step to come.
+  // Step 3: a blocked pawn, or one on the second rank (its next step promotes), is not relevant.
   if (t < 16 || sq[t - 8] != EMPTY) return false;
   // Step 4: the White king can stop the pawn's next step.
   const int front = t - 8;

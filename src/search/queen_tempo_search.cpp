@@ -95,8 +95,8 @@ bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, co
   }
   if (n == 0) return false;
 
-  // Step 5: a queen move succeeds by winning the Black queen safely, by a check
-  // whose only evasion restores the reference, or by the search below it.
+  // Step 5: a queen move succeeds by winning the Black queen safely, by a last-ply
+  // check whose only evasion restores the reference, or by the search below it.
   for (int i = 0; i < n; ++i) {
     TMove move = moves[i];
     const bool takesQueen = board->m_ucSquares[move.m_ucTo] == BLACK_QUEEN;

@@ -110,7 +110,7 @@ bool ProbeRookQueenMateNextToKing(TChessboard* board) {
     // Step 5: make the move.
     TChessboard* child = CopyIntoChildSlot(board);
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    // Steps 6 and 7: the piece lands safe and checks, or threatens mate in four were Black to pass.
+    // Steps 6 and 7: the piece must land safe, and check or threaten mate in four were Black to pass.
     if (!IsPieceSafe(child, move.m_ucTo)) continue;
     if (child->m_cBlackKingChecker < 0 && !ThreatensMateInFourAfterPass(child)) continue;
     // Steps 8 and 9: every Black reply allows the cap-9 quicker mate.

@@ -159,7 +159,7 @@ bool BoardMatchesPositionPattern(const TSortIndicationMap& map, std::int16_t mov
     if (match == nullptr) match = FirstMatch(map, FindPlyEntry(map, 0), 0, m, b, p);
     if (match == nullptr) return false;
     // Step 5: a matched hint whose text has no letter (and no tilde) fails; else go on
-    // below that move.
+    // to the hints before that move.
     if (!match->m_sAttachedText.empty() && match->m_bTilde == 0 && !HasLetter(match->m_sAttachedText)) return false;
     n = d;
     board = b;

@@ -294,8 +294,8 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
                                                TResolvedProbeSquares* resolved) {
   const std::uint8_t a = tracked[kTrackedA], b = tracked[kTrackedB], c = tracked[kTrackedC];
   std::int8_t map[64];
-  // Step 1: the tracked squares seeded: the third man's square open, the other two
-  // closed; the root-sort hints gathered when asked for.
+  // Step 1: the tracked squares seeded (the third open, the first two closed); the
+  // root-sort hints gathered when asked for.
   std::memset(map, -1, sizeof map);
   if (c != NO_SQUARE) map[c] = 1;
   if (a != NO_SQUARE) map[a] = 0;
