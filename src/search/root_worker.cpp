@@ -38,7 +38,6 @@ TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m
 
 constexpr int kAllThreadsRequestWaitMs = 500;
 
-
 // A manual-control request aimed at this worker that reached the root: its
 // lines are gone, so it is acknowledged by putting back the state it saved.
 void AcknowledgeManualRequest(TSolveControl* control, std::int16_t slot) {
