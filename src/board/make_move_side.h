@@ -1,7 +1,6 @@
 #pragma once
 // The checks, exposures and counts that both make-moves need, once for each
-// colour: `White` is the side that moves. Internal to the make-moves and
-// the mate-in-one test's in-place moves.
+// colour: `White` is the side that moves. Internal to the two make-moves.
 
 #include <cstdint>
 
@@ -78,40 +77,29 @@ bool ManChecks(const TChessboard* b, int square, int king) {
   }
 }
 
-// The mover's slider that now sees the king through the vacated square, or
-// -1. With CountsFirst, lines of a kind the mover has no slider for are not
-// walked (it pays where few sliders are left, as in the mate tests).
-template <bool White, bool CountsFirst = false>
+// The mover's slider that now sees the king through the vacated square, or -1.
+template <bool White>
 int DiscoveredChecker(const TChessboard* b, int vacated, int king) {
-  if (vacated == king || !AreAligned(vacated, king)) return -1;
+  if (vacated == king || !AreAligned(vacated, king) || !IsWalkClear(b, king, vacated)) return -1;
   const int fileStep = Sign(FileOf(vacated) - FileOf(king));
   const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const bool straight = fileStep == 0 || rankStep == 0;
-  if constexpr (CountsFirst) {
-    const auto* c = b->m_ucFigureCounts;
-    const int queens = White ? c[FC_WHITE_QUEENS] : c[FC_BLACK_QUEENS];
-    const int sliders = straight ? (White ? c[FC_WHITE_ROOKS] : c[FC_BLACK_ROOKS])
-                                 : (White ? c[FC_WHITE_BISHOPS] : c[FC_BLACK_BISHOPS]);
-    if (sliders + queens == 0) return -1;
-  }
-  if (!IsWalkClear(b, king, vacated)) return -1;
   const int s = FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
   if (s < 0) return -1;
-  const TFigureCode mask = straight ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
+  const TFigureCode mask = (fileStep == 0 || rankStep == 0) ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
   return (b->m_ucSquares[s] & mask) == mask ? s : -1;
 }
 
 // The men that give check to the opponent's king after the move: the man on
 // the checking square and the sliders behind the one or two vacated squares.
-template <bool White, bool CountsFirst = false>
+template <bool White>
 std::int8_t FindOpponentKingChecker(const TChessboard* b, int checkingSquare, int from, int alsoVacated) {
   const int king = White ? b->BlackKingSquare() : b->WhiteKingSquare();
   std::int8_t checker = CHECKER_NONE;
   if (ManChecks<White>(b, checkingSquare, king)) AddChecker(checker, checkingSquare);
-  const int d1 = DiscoveredChecker<White, CountsFirst>(b, from, king);
+  const int d1 = DiscoveredChecker<White>(b, from, king);
   if (d1 >= 0) AddChecker(checker, d1);
   if (alsoVacated >= 0) {
-    const int d2 = DiscoveredChecker<White, CountsFirst>(b, alsoVacated, king);
+    const int d2 = DiscoveredChecker<White>(b, alsoVacated, king);
     if (d2 >= 0) AddChecker(checker, d2);
   }
   return checker;

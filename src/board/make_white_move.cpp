@@ -32,6 +32,8 @@ using board_geometry::FirstManOnRay;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
+constexpr int kWhiteShortCastlingRook = 7;  // h1
+constexpr int kWhiteLongCastlingRook = 0;   // a1
 constexpr int kLastMoveRank = 7;
 
 bool ListContains(const std::uint8_t* squares, int count, int capacity, int square) {
@@ -214,99 +216,26 @@ void DropEdgeHeuristicsAfterQueenPromotion(TChessboard* b, int to) {
   RecomputeKey(b);
 }
 
-// Steps 10 to 12 of the search's make-move, once the move stands: the kept
-// blocks and key square a capture ends, the register mark, the knights-only
-// rule, the heuristics a capture or a new queen relaxes, and the root mark.
-// False when the knights-only rule refuses the move.
+// The search's make-move, or with Plain the one that judges by chess alone:
+// no single-queen-mate king rule, no refusal by the material rules, no
+// locked-area bishop lifted; the heuristic bookkeeping is kept all the same.
 template <bool Plain>
-bool KeepSearchBookkeeping(TChessboard* b, const TMove& move, TFigureCode captured, int capturedSquare,
-                           bool enPassant) {
-  const TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  const int to = move.m_ucTo;
-  const std::uint8_t promotion = move.PromotionKind();
-
-  // Step 10: a capture frees kept blocks and may end the key square, marks
-  // the register, meets the knights-only rule and may relax the edge rules.
-  if (captured != EMPTY) {
-    if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-      bool listed = false;
-      for (int i = 0; i < KEPT_BLOCKED_CAPACITY; ++i)
-        if (b->m_ucKeptBlockedSquares[i] == capturedSquare) {
-          b->m_ucKeptBlockedSquares[i] = NO_SQUARE;
-          listed = true;
-          break;
-        }
-      if (listed && (b->m_uiSpecialHeuristics & SH_KEYSQUARE) && !enPassant && (captured & KIND_ROOK) &&
-          st.m_ucKeySquare < 64 && KingDistance(to, st.m_ucKeySquare) == 1) {
-        b->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
-        b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
-        RecomputeKey(b);
-      }
-    }
-    ProbeGlobalRegister(b);
-    if (!Plain && !PassesKnightsOnlyRule(b)) return false;
-    RelaxEdgeHeuristicsAfterCapture(b, captured);
-  }
-
-  // Step 11: a move without the filter's mark clears the unfiltered flag.
-  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
-
-  // Step 12: a promotion marks the register and may end the edge rules and
-  // the wrong-bishop state.
-  if (promotion != 0) {
-    ProbeGlobalRegister(b);
-    if (promotion == KIND_QUEEN) DropEdgeHeuristicsAfterQueenPromotion(b, to);
-    if (!(b->m_ucFigureCounts[FC_WHITE_BISHOPS] == 1 && b->m_ucFigureCounts[FC_WHITE_PAWNS] >= 1))
-      b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
-  }
-
-  return true;
-}
-
-// The castling rook may go: for the search the root's man, unmoved in the
-// line; the mate tests ask king and rook against the line's history, with
-// the board as its own root when no root is set.
-template <bool Quick>
-bool MayCastleWith(const TChessboard* b, int rookSquare) {
-  if constexpr (Quick)
-    return AreCastlingMenUnmoved(b->m_pParent != nullptr ? b->m_pParent : b, E1, rookSquare);
-  else
-    return MayCastleWithRook(b, rookSquare);
-}
-
-void ReplaceInList(std::uint8_t* list, int from, int to) {
-  if (list[0] == from)
-    list[0] = static_cast<std::uint8_t>(to);
-  else if (list[1] == from)
-    list[1] = static_cast<std::uint8_t>(to);
-}
-
-// The one White make-move, its rules fixed at compile time:
-//  - Plain judges by chess alone: no single-queen-mate king rule, no refusal
-//    by the material rules, no locked-area bishop lifted; the heuristic
-//    bookkeeping is kept all the same.
-//  - Quick is the mate tests' make-move: it plays the move and finds the
-//    checks, and leaves out the plies guard, the search's bookkeeping after
-//    the move (register probes, heuristic relaxation, the knights-only rule,
-//    the root and ply marks) and takes castling rights from the line alone.
-template <bool Plain, bool Quick>
 std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   TChessboard* const b = board;
   // A move on a board without plies would make a child outside the stack.
-  if (!Quick && (b->m_usPliesLeft == 0 || b->m_usPliesLeft >= NODE_STACK_SIZE)) return MAKE_MOVE_REFUSED;
+  if (b->m_usPliesLeft == 0 || b->m_usPliesLeft >= NODE_STACK_SIZE) return MAKE_MOVE_REFUSED;
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
   const int from = move.m_ucFrom;
   const int to = move.m_ucTo;
   const TFigureCode moving = b->m_ucSquares[from];
+  TFigureCode captured = b->m_ucSquares[to];
   const std::uint8_t kind = KindOf(moving);
   const std::uint8_t promotion = move.PromotionKind();
 
   // Step 1.
   if (!PassesSpecialRules<Plain>(b, move)) return MAKE_MOVE_REFUSED;
 
-  // Step 2: mark an en-passant capture (the target is read after step 1,
-  // which may lift a Black bishop).
-  TFigureCode captured = b->m_ucSquares[to];
+  // Step 2.
   const bool enPassant = kind == KIND_PAWN && captured == EMPTY && FileOf(from) != FileOf(to);
   move.m_ucExtra = enPassant ? 1 : 0;
 
@@ -328,14 +257,17 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   int capturedSquare = to;
   if (kind == KIND_KING) {
     // Step 4.
-    if (from == E1 && Abs(FileOf(to) - FileOf(from)) == 2) {
-      const bool kingside = to == G1;
-      const int rookFrom = kingside ? H1 : A1;
-      const int rookTo = kingside ? F1 : D1;
-      if (!MayCastleWith<Quick>(b, rookFrom)) return MAKE_MOVE_REFUSED;
+    if (FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) == 2) {
+      const bool kingside = FileOf(to) == 6;
+      const int rookFrom = kingside ? kWhiteShortCastlingRook : kWhiteLongCastlingRook;
+      const int rookTo = kingside ? 5 : 3;
+      if (!MayCastleWithRook(b, rookFrom)) return MAKE_MOVE_REFUSED;
       b->m_ucSquares[rookTo] = b->m_ucSquares[rookFrom];
       b->m_ucSquares[rookFrom] = EMPTY;
-      ReplaceInList(b->m_ucWhiteRooks, rookFrom, rookTo);
+      if (b->m_ucWhiteRooks[0] == rookFrom)
+        b->m_ucWhiteRooks[0] = static_cast<std::uint8_t>(rookTo);
+      else
+        b->m_ucWhiteRooks[1] = static_cast<std::uint8_t>(rookTo);
       checkingSquare = rookTo;
     }
     if (!Plain && (b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) &&
@@ -354,7 +286,10 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
     else if (kind == KIND_KNIGHT)
       list = b->m_ucWhiteKnights;
     if (list != nullptr) {
-      ReplaceInList(list, from, to);
+      if (list[0] == from)
+        list[0] = static_cast<std::uint8_t>(to);
+      else if (list[1] == from)
+        list[1] = static_cast<std::uint8_t>(to);
     } else if (kind == KIND_QUEEN) {
       b->m_ucWhiteQueen = static_cast<std::uint8_t>(to);
     }
@@ -403,33 +338,52 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
 
   // Steps 7 to 9.
   b->m_LastMove = move;
-  // Only the mate tests reach here without plies; they keep the old checker.
-  if (!Quick || b->m_usPliesLeft > 0)
-    b->m_cBlackKingChecker =
-        FindOpponentKingChecker<true, Quick>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
+  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
   --b->m_usPliesLeft;
 
-  // Steps 10 to 13 belong to the search; the mate tests leave them out.
-  if constexpr (!Quick) {
-    if (!KeepSearchBookkeeping<Plain>(b, move, captured, capturedSquare, enPassant)) return MAKE_MOVE_REFUSED;
-    st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  // Step 10.
+  if (captured != EMPTY) {
+    if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+      bool listed = false;
+      for (int i = 0; i < KEPT_BLOCKED_CAPACITY; ++i)
+        if (b->m_ucKeptBlockedSquares[i] == capturedSquare) {
+          b->m_ucKeptBlockedSquares[i] = NO_SQUARE;
+          listed = true;
+          break;
+        }
+      if (listed && (b->m_uiSpecialHeuristics & SH_KEYSQUARE) && !enPassant && (captured & KIND_ROOK) &&
+          st.m_ucKeySquare < 64 && KingDistance(to, st.m_ucKeySquare) == 1) {
+        b->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
+        b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
+        RecomputeKey(b);
+      }
+    }
+    ProbeGlobalRegister(b);
+    if (!Plain && !PassesKnightsOnlyRule(b)) return MAKE_MOVE_REFUSED;
+    RelaxEdgeHeuristicsAfterCapture(b, captured);
   }
+
+  // Step 11.
+  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
+
+  // Step 12.
+  if (promotion != 0) {
+    ProbeGlobalRegister(b);
+    if (promotion == KIND_QUEEN) DropEdgeHeuristicsAfterQueenPromotion(b, to);
+    if (!(b->m_ucFigureCounts[FC_WHITE_BISHOPS] == 1 && b->m_ucFigureCounts[FC_WHITE_PAWNS] >= 1))
+      b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
+  }
+
+  // Step 13.
+  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   b->m_cWhiteKingChecker = CHECKER_NONE;
   return MAKE_MOVE_MADE;
 }
 
 }  // namespace
 
-std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) { return MakeWhiteMoveOf<false, false>(board, move); }
+std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) { return MakeWhiteMoveOf<false>(board, move); }
 
 bool MakeWhiteMovePlain(TChessboard* board, TMove& move) {
-  return MakeWhiteMoveOf<true, false>(board, move) != MAKE_MOVE_REFUSED;
-}
-
-bool MakeWhiteMoveQuick(TChessboard* board, TMove& move) {
-  return MakeWhiteMoveOf<false, true>(board, move) != MAKE_MOVE_REFUSED;
-}
-
-bool MakeWhiteMoveQuickPlain(TChessboard* board, TMove& move) {
-  return MakeWhiteMoveOf<true, true>(board, move) != MAKE_MOVE_REFUSED;
+  return MakeWhiteMoveOf<true>(board, move) != MAKE_MOVE_REFUSED;
 }

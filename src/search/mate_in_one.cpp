@@ -2,13 +2,13 @@
 
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
-#include "board/make_move_side.h"
-#include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "predicates/side_move_lists.h"
+#include "search/check_lines.h"
 #include "search/checking_move_enumeration.h"
 #include "search/mate_in_one_variants.h"
+#include "search/quick_white_move.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ bool IsMatingInPlace(TChessboard* b, int from, int to) {
   b->m_ucSquares[to] = code;
   if (slot >= 0) list[slot] = static_cast<std::uint8_t>(to);
   std::int8_t checker = static_cast<std::int8_t>(to);
-  const int discovered = make_move_side::DiscoveredChecker<true, true>(b, from, b->BlackKingSquare());
-  if (discovered >= 0) make_move_side::AddChecker(checker, discovered);
+  const int discovered = check_lines::DiscoveredChecker(b, from, b->BlackKingSquare());
+  if (discovered >= 0) check_lines::AddChecker(checker, discovered);
   b->m_cBlackKingChecker = checker;
   const bool escapes = BlackHasLegalMove(b) != 0;
   b->m_cBlackKingChecker = CHECKER_NONE;

@@ -7,6 +7,7 @@
 #include "predicates/side_move_lists.h"
 #include "search/checking_move_enumeration.h"
 #include "search/mate_in_one.h"
+#include "search/quick_white_move.h"
 
 namespace {
 

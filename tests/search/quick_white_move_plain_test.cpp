@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/perft.h"
 #include "board/plain_make_moves.h"
 #include "board/search_context.h"
 #include "move_test_helpers.h"
+#include "search/quick_white_move.h"
 
 namespace {
 
