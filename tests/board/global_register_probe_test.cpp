@@ -8,37 +8,11 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "move_test_helpers.h"
+#include "scoped_global_register.h"
 
 namespace {
 
 using movetest::TRootBoard;
-
-// Registers a register in the process registry for the length of a test.
-class ScopedRegister {
- public:
-  explicit ScopedRegister(std::uint64_t posType) {
-    m_Register.m_nPosType = posType;
-    m_Register.m_bLoaded = true;
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
-    SetGlobalRegisterEntry(*g_GlobalRegisterRegistry, posType, &m_Register);
-    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
-    g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
-  }
-  ~ScopedRegister() {
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
-    EraseGlobalRegisterEntry(*g_GlobalRegisterRegistry, m_Register.m_nPosType);
-    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
-    g_GlobalRegisterRegistry->m_mapUse.erase(&m_Register);
-  }
-  TGlobalRegister& Get() { return m_Register; }
-  int Pins() {
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csUse);
-    return g_GlobalRegisterRegistry->m_mapUse[&m_Register].m_nUseCount;
-  }
-
- private:
-  TGlobalRegister m_Register;
-};
 
 // White king e1, queen d1 against king e8 and a rook h8: material class Qr.
 constexpr const char* kQueenAgainstRook = "4k2r/8/8/8/8/8/8/3QK3 w";

@@ -16,6 +16,7 @@
 #include "gui/control_refresh.h"
 #include "gui/main_window.h"
 #include "problem/shown_board_moves.h"
+#include "scoped_global_register.h"
 #include "shown_problem_fixture.h"
 
 namespace {
@@ -106,43 +107,6 @@ TEST_F(ShownBoard, FindTextLosesBlanksOnlyAroundAValidFen) {
   EXPECT_FALSE(TrimFindTextIfFen(words));
   EXPECT_EQ(words, " Loyd ");
 }
-
-// A register of one position type, registered and loaded for the length of
-// a test, with its pins and last-use stamp as the registry counts them.
-class ScopedRegister {
- public:
-  explicit ScopedRegister(std::uint64_t posType) {
-    m_Register.m_nPosType = posType;
-    m_Register.m_bLoaded = true;
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
-    SetGlobalRegisterEntry(*g_GlobalRegisterRegistry, posType, &m_Register);
-    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
-    g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
-  }
-  ~ScopedRegister() {
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
-    EraseGlobalRegisterEntry(*g_GlobalRegisterRegistry, m_Register.m_nPosType);
-    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
-    g_GlobalRegisterRegistry->m_mapUse.erase(&m_Register);
-  }
-  ScopedRegister(const ScopedRegister&) = delete;
-  ScopedRegister& operator=(const ScopedRegister&) = delete;
-
-  TGlobalRegister* Get() { return &m_Register; }
-  TGlobalRegisterUse Use() {
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csUse);
-    return g_GlobalRegisterRegistry->m_mapUse[&m_Register];
-  }
-  // Stamps nothing a real hand-back could stamp, so that a take and give
-  // back in between shows.
-  void ClearStamp() {
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csUse);
-    g_GlobalRegisterRegistry->m_mapUse[&m_Register].m_nLastUseTick = 0;
-  }
-
- private:
-  TGlobalRegister m_Register;
-};
 
 // The pattern tests of the single-queen-mate switch, answering "found" and
 // counting how often the switch asks: every run of the switch asks once for
@@ -242,7 +206,7 @@ TEST_F(ShownPosition, APositionChangeReleasesThePreviousPin) {
   ASSERT_NE(PosTypeOf(kRookOnA2), PosTypeOf(kQueenOnA2));
 
   Show(MakeFenProblem(1, kRookOnA2, 2));
-  EXPECT_EQ(ShownPositionRegister(), rook.Get());
+  EXPECT_EQ(ShownPositionRegister(), &rook.Get());
   EXPECT_EQ(rook.Use().m_nUseCount, 1);
   // Refreshing an unchanged position takes no second pin.
   RefreshShownPosition();
@@ -251,7 +215,7 @@ TEST_F(ShownPosition, APositionChangeReleasesThePreviousPin) {
 
   // Another position of the same type: the old pin goes, the new one comes.
   Show(MakeFenProblem(2, kRookOnB2, 2));
-  EXPECT_EQ(ShownPositionRegister(), rook.Get());
+  EXPECT_EQ(ShownPositionRegister(), &rook.Get());
   EXPECT_EQ(rook.Use().m_nUseCount, 1);
 
   // A changed square of the shown board itself is a change too.
@@ -329,7 +293,7 @@ TEST_F(PaintedShownPosition, PaintingTakesNoRegister) {
   // Not even a pin taken and handed back: the hand-back would stamp it.
   EXPECT_EQ(rook.Use().m_nUseCount, 1);
   EXPECT_EQ(rook.Use().m_nLastUseTick, 0u);
-  EXPECT_EQ(ShownPositionRegister(), rook.Get());
+  EXPECT_EQ(ShownPositionRegister(), &rook.Get());
 }
 
 }  // namespace

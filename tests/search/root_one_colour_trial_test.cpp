@@ -22,6 +22,18 @@ using movetest::TRootBoard;
 // bishop's colour, the knight close to the Black king.
 constexpr const char* kTrialPosition = "k7/8/3N4/8/8/2K5/8/2B4b w";
 
+// A trial under way on the root board: its saved copy holds the bishop,
+// which the board itself has lost.
+TOneColourTrial LiftBlackBishop(TChessboard* b) {
+  TOneColourTrial trial;
+  trial.m_Saved = *b;
+  trial.m_bActive = true;
+  for (int s = 0; s < 64; ++s)
+    if (b->m_ucSquares[s] == BLACK_BISHOP) b->m_ucSquares[s] = EMPTY;
+  --b->m_ucFigureCounts[FC_BLACK_BISHOPS];
+  return trial;
+}
+
 void Prepare(TChessboard* b, std::uint32_t sh, int rootPlies) {
   b->m_uiSpecialHeuristics = sh;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
@@ -108,12 +120,7 @@ TEST(ConfirmKeyWithBlackBishop, CountsOnlyAMateThatTheBishopCannotStop) {
     UseSearchLayerHooks(root.get());
     TChessboard* b = root.get();
     b->m_ucSearchMode = 2;
-    TOneColourTrial trial;
-    trial.m_Saved = *b;
-    trial.m_bActive = true;
-    for (int s = 0; s < 64; ++s)
-      if (b->m_ucSquares[s] == BLACK_BISHOP) b->m_ucSquares[s] = EMPTY;
-    --b->m_ucFigureCounts[FC_BLACK_BISHOPS];
+    TOneColourTrial trial = LiftBlackBishop(b);
     EXPECT_EQ(ConfirmKeyWithBlackBishop(b, trial, movetest::ParseMove("g1g8")), c.expected) << c.name;
   }
 }
@@ -138,12 +145,7 @@ TEST(AnalyseRootMove, AKeyOfTheTrialCountsOnlyWithTheBishopBackInBothRoots) {
       UseSearchLayerHooks(root.get());
       TChessboard* b = root.get();
       b->m_ucSearchMode = 2;
-      TOneColourTrial trial;
-      trial.m_Saved = *b;
-      trial.m_bActive = true;
-      for (int s = 0; s < 64; ++s)
-        if (b->m_ucSquares[s] == BLACK_BISHOP) b->m_ucSquares[s] = EMPTY;
-      --b->m_ucFigureCounts[FC_BLACK_BISHOPS];
+      TOneColourTrial trial = LiftBlackBishop(b);
       const TMove move = movetest::ParseMove("g1g8");
       // Without the bishop the move mates in both cases.
       EXPECT_EQ(AnalyseRootMove<false>(b, kind, move, 0, false, nullptr).m_Outcome, TRootMoveOutcome::Key) << where;
