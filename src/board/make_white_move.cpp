@@ -232,14 +232,14 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   const std::uint8_t kind = KindOf(moving);
   const std::uint8_t promotion = move.PromotionKind();
 
-  // Step 1.
+  // Step 1: refuse a move the special rules of the problem forbid.
   if (!PassesSpecialRules<Plain>(b, move)) return MAKE_MOVE_REFUSED;
 
-  // Step 2.
+  // Step 2: a pawn moving aside onto an empty square takes en passant.
   const bool enPassant = kind == KIND_PAWN && captured == EMPTY && FileOf(from) != FileOf(to);
   move.m_ucExtra = enPassant ? 1 : 0;
 
-  // Step 3.
+  // Step 3: place the moving man, or the promoted one with its counts.
   if (promotion != 0) {
     b->m_ucSquares[to] = static_cast<TFigureCode>(promotion | WHITE);
     UpdateCountsAfterWhitePromotion(b, move);
@@ -256,7 +256,8 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   int checkingSquare = to;
   int capturedSquare = to;
   if (kind == KIND_KING) {
-    // Step 4.
+    // Step 4: a king move; castling moves its rook, and the king may not step
+    // into check.
     if (FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) == 2) {
       const bool kingside = FileOf(to) == 6;
       const int rookFrom = kingside ? kWhiteShortCastlingRook : kWhiteLongCastlingRook;
@@ -293,13 +294,13 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
     } else if (kind == KIND_QUEEN) {
       b->m_ucWhiteQueen = static_cast<std::uint8_t>(to);
     }
-    // Step 5.2.
+    // Step 5.2: lift the pawn taken en passant.
     if (enPassant) {
       capturedSquare = SquareAt(FileOf(to), RankOf(from));
       b->m_ucSquares[capturedSquare] = EMPTY;
       captured = BLACK_PAWN;
     }
-    // Step 5.3.
+    // Step 5.3: refuse a move that leaves the White king in check.
     if (b->m_cWhiteKingChecker >= 0) {
       if (IsSquareAttackedByBlack(b, b->m_cWhiteKingFile, b->m_cWhiteKingRank)) return MAKE_MOVE_REFUSED;
     } else {
@@ -308,7 +309,8 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
     }
   }
 
-  // Step 6.
+  // Step 6: uncount and record a captured Black man; the search refuses a bare
+  // Black king against bishops that cannot mate.
   if (captured != EMPTY) {
     // The capture-only pawn 0xA2 was never counted, so it is not uncounted.
     if (captured != BLACK_CAPTURE_ONLY_PAWN) {
@@ -336,12 +338,14 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
     UpdateWrongBishopAfterCapture(b, kind == KIND_PAWN, to);
   }
 
-  // Steps 7 to 9.
+  // Steps 7 to 9: record the move, find the check on the Black king, spend
+  // the ply.
   b->m_LastMove = move;
   b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
   --b->m_usPliesLeft;
 
-  // Step 10.
+  // Step 10: after a capture, update the kept-blocked squares, probe the
+  // register and review the material rules and edge heuristics.
   if (captured != EMPTY) {
     if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
       bool listed = false;
@@ -363,10 +367,11 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
     RelaxEdgeHeuristicsAfterCapture(b, captured);
   }
 
-  // Step 11.
+  // Step 11: an unfiltered move clears the root's unfiltered mark.
   if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
 
-  // Step 12.
+  // Step 12: after a promotion, probe the register and review the edge
+  // heuristics and the wrong-bishop state.
   if (promotion != 0) {
     ProbeGlobalRegister(b);
     if (promotion == KIND_QUEEN) DropEdgeHeuristicsAfterQueenPromotion(b, to);
@@ -374,7 +379,7 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
       b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
   }
 
-  // Step 13.
+  // Step 13: reset the child's ply maximum and the White king's check.
   st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   b->m_cWhiteKingChecker = CHECKER_NONE;
   return MAKE_MOVE_MADE;
