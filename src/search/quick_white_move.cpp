@@ -202,10 +202,11 @@ bool MakeWhiteMoveQuickOf(TChessboard* board, TMove& move) {
   const std::uint8_t kind = KindOf(moving);
   const std::uint8_t promotion = move.PromotionKind();
 
-  // Step 1.
+  // Step 1: refuse a move that one-colour or locked-area play forbids.
   if (!PassesOneColourPlay<Plain>(b, move)) return false;
 
-  // Step 2.
+  // Step 2: note an en-passant capture and place the moving man, or the
+  // promoted one with its counts.
   TFigureCode captured = b->m_ucSquares[to];
   const bool enPassant = kind == KIND_PAWN && captured == EMPTY && FileOf(from) != FileOf(to);
   move.m_ucExtra = enPassant ? 1 : 0;
@@ -222,7 +223,8 @@ bool MakeWhiteMoveQuickOf(TChessboard* board, TMove& move) {
   }
   b->m_ucSquares[from] = EMPTY;
 
-  // Step 3.
+  // Step 3: move the king (and the rook of a castling) or update the man's
+  // list; refuse a move that leaves the White king in check.
   const bool wasInCheck = b->m_cWhiteKingChecker >= 0;
   int checkingSquare = to;
   int capturedSquare = to;
@@ -268,15 +270,16 @@ bool MakeWhiteMoveQuickOf(TChessboard* board, TMove& move) {
     }
   }
 
-  // Step 4.
+  // Step 4: book a capture, refusing a bare Black king against bishops that
+  // cannot mate.
   if (captured != EMPTY && !RecordCapture<Plain>(b, captured, capturedSquare, kind == KIND_PAWN, to)) return false;
 
-  // Step 5.
+  // Step 5: record the move and find the check on the Black king.
   b->m_LastMove = move;
   if (b->m_usPliesLeft > 0)
     b->m_cBlackKingChecker = FindBlackKingChecker(b, checkingSquare, from, enPassant ? capturedSquare : -1);
 
-  // Step 6.
+  // Step 6: clear the White king's check and spend the ply.
   b->m_cWhiteKingChecker = CHECKER_NONE;
   --b->m_usPliesLeft;
   return true;
