@@ -166,7 +166,8 @@ bool SafeMode(const TChessProblem* problem) {
          (overrides != nullptr && overrides->m_cSafeMode > 0);
 }
 
-// Step 5.8.
+// Step 5.8: the scheduler's depth levels, from the overrides or the start
+// board; none turns the custom scheduler off.
 void ChooseSchedulerLevels(TChessProblem* problem, const TChessboard* start) {
   const TSolveOverrides* overrides = OverridesOf(problem);
   std::int16_t levels;
@@ -424,7 +425,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   if (args.m_pSettings != nullptr) RefreshEngineSettings(problem, *args.m_pSettings);
   const TEngineSettings& settings = problem->m_Settings;
 
-  // Step 1.
+  // Step 1: reset the solve's state and take its memory and start tick.
   TSessionFields fields(problem, args.m_uiRequiredHeuristics);
   // The user's stop is not cleared here: the command that starts a solve
   // clears it, and a stop given while the solve starts must end it.
@@ -440,14 +441,15 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   AcquireSolveMemory(problem);
   MarkSolveStartTick(problem);
 
-  // Step 2.
+  // Step 2: retire the auto-save unless this solve resumes from it.
   if (!TakeSolveResumedFromAutoSave()) RetireAutoSave();
 
-  // Step 3.
+  // Step 3: size the temporary register for the plies and the memory limit.
   GetTemporaryRegister(problem).SetSlotCount(
       CopiedRegisterSlotCount(problem->m_nPlies, settings.m_ullTempRegMemLimitMB));
 
-  // Step 4. TODO(global register): the precalculated-data quota (NOGLOBREG, GLOBREGMB, the memory ratio).
+  // Step 4: the precalculated-data quota, not reserved yet.
+  // TODO(global register): the precalculated-data quota (NOGLOBREG, GLOBREGMB, the memory ratio).
 
   // Step 5: the one pass.
   TMoveList& lastResult = problem->m_lFoundKeyMoves;
@@ -460,24 +462,25 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   std::int8_t rootResult = ROOT_NO_KEY;
   bool searched = false;
 
-  // Step 5.1.
+  // Step 5.1: clear the indication squares.
   if (problem->m_mapIndicationSquares) problem->m_mapIndicationSquares->clear();
-  // Step 5.2.
+  // Step 5.2: take a block for all solutions; warn when none is free.
   if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) && problem->m_pAllSolutionsBlock == nullptr) {
     problem->m_pAllSolutionsBlock = TakeAllSolutionsBlock();
     if (problem->m_pAllSolutionsBlock == nullptr && window != nullptr)
       window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
   }
-  // Step 5.3.
+  // Step 5.3: choose safe mode.
   problem->m_bSafeMode = SafeMode(problem);
-  // Step 5.4. A stop left by an earlier run (a worker that proved the one
-  // key asked for stops the others) must not end this one before it starts;
-  // the user's stop stays. The spin flag keeps a stop given meanwhile.
+  // Step 5.4: clear a stop left by an earlier run (a worker that proved the
+  // one key asked for stops the others) so that it cannot end this one before
+  // it starts; the user's stop stays. The spin flag keeps a stop given
+  // meanwhile.
   problem->RestartUnlessCancelled();
   problem->m_bFirstSolutionFound.store(0);
   if (const TVariant* main = GetMainVariant(problem); main != nullptr && !main->m_vMoves.empty())
     usableMainVariant = true;
-  // Step 5.5.
+  // Step 5.5: take the mirrored flag, start the clock and set the deadline.
   mirrored = problem->m_bMirrored;
   problem->m_bMirrored = 0;
   startTick = GetTickCount64();
@@ -493,7 +496,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   reportCut();
 
   for (;;) {
-    // Step 5.6.
+    // Step 5.6: prepare the pass and set up the start board.
     // An interactive run was prepared by the window's solve thread.
     if (window == nullptr || forcedThreads != 0 || args.m_bRegression) {
       PrepareSolvePass(problem, forcedThreads);
@@ -511,7 +514,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (const std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty())
       throw ChessException("illegal position: " + reason);
 
-    // Step 5.7.
+    // Step 5.7: mark whether a global register covers a long start position.
     if (problem->m_nPlies > 14 && MenOnBoard(start) <= MAX_GLOBAL_REGISTER_MEN) {
       if (GetGlobalRegisterForNode(start) != nullptr)
         start->m_usNodeFlags |= NF_GLOBAL_REGISTER;
@@ -520,7 +523,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       // TODO(online tablebase): the start-position query (TablebaseAnswerArrived, WaitForTablebaseAnswer).
     }
 
-    // Step 5.8 to 5.12.
+    // Step 5.8 to 5.12: choose the scheduler levels and the hint mode, check
+    // the queens and pawns, and fill the hint moves.
     ChooseSchedulerLevels(problem, start);
     const std::int32_t sortMode = settings.m_nUseMainVariantAsSortIndications;
     problem->m_nMainVariantAsSortIndications =
@@ -538,7 +542,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
       ApplyPredefinedSortIndications(problem);
 
-    // Step 5.13 and 5.14.
+    // Step 5.13 and 5.14: take a stored result, or apply the overrides and run
+    // the root driver.
     if (args.m_bStoredResultMode && TakeStoredResult(problem, start->m_usRootPlies, result, args.m_pAnswer)) break;
     searched = true;
     ApplyRunOverrides(problem, start);
@@ -579,8 +584,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     break;
   }
 
-  // Step 15. Whether the run was cut comes from the driver's own record of
-  // undecided root moves.
+  // Step 15: decide whether the run was cut, from the driver's own record of
+  // undecided root moves, and keep the result and its time.
   cut = rootResult == ROOT_MISSING_HEURISTIC || (searched && problem->m_bRootCut.load() != 0);
   reportCut();
   const std::uint64_t endTick = GetTickCount64();
@@ -588,7 +593,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   const std::uint64_t watchEnd = watch.ElapsedMs(endTick);
   elapsed = watchEnd > watchStart ? watchEnd - watchStart : 0;
 
-  // Step 16.
+  // Step 16: report the run: its time, and the run line of a windowless or
+  // regression run.
   if (rootResult != ROOT_MISSING_HEURISTIC) {
     TChessboard* start = problem->m_pStartBoard;
     if (searched && start->m_usRootPlies > STORE_MIN_PLIES && !cut) {
@@ -619,7 +625,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       // TODO(global register): UnloadGlobalRegisters once registers are loaded.
     }
   }
-  // Step 6.
+  // Step 6: end the pass and retire the auto-save.
   fields.EndPass();
   RetireAutoSave();
   return result;
