@@ -19,7 +19,7 @@ inline constexpr int OVERFLOW_SLOTS = 17;
 inline constexpr std::uint16_t OVERFLOW_NOT_IN_USE = 0xFFFF;
 
 struct TMultithreadingLevel;  // owned by the threading code
-struct TSolveControl;         // solve_control.h
+class TSolveControl;          // solve_control.h
 struct TSearchHooks;          // search_hooks.h
 
 // One small record of the kept-blocked bookkeeping (appended by other subsystems).

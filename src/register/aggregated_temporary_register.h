@@ -16,7 +16,7 @@
 #include "platform/critical_section.h"
 #include "register/temporary_chessboard_register.h"
 
-struct TSolveControl;
+class TSolveControl;
 struct TTmpRegLoadStatistics;
 
 // The key of the sub-register maps: heuristics key << 32 | SH word.
