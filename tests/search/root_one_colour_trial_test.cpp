@@ -104,6 +104,9 @@ TEST(StartOneColourTrial, TakesTheBishopOffBelowTheRootAndEndGivesItBack) {
 
 // Rg8+ mates the bare king; a bishop on h2 interposes on b8, one on a1
 // cannot.
+constexpr const char* kBishopInterposes = "k7/8/1K6/8/8/8/7b/6R1 w";
+constexpr const char* kBishopTooFar = "k7/8/1K6/8/8/8/8/b5R1 w";
+
 TEST(ConfirmKeyWithBlackBishop, CountsOnlyAMateThatTheBishopCannotStop) {
   struct TCase {
     const char* name;
@@ -111,8 +114,8 @@ TEST(ConfirmKeyWithBlackBishop, CountsOnlyAMateThatTheBishopCannotStop) {
     bool expected;
   };
   const TCase cases[] = {
-      {"the bishop interposes", "k7/8/1K6/8/8/8/7b/6R1 w", false},
-      {"the bishop is too far", "k7/8/1K6/8/8/8/8/b5R1 w", true},
+      {"the bishop interposes", kBishopInterposes, false},
+      {"the bishop is too far", kBishopTooFar, true},
   };
   for (const TCase& c : cases) {
     TRootBoard root(c.withBishop, 1);
@@ -134,8 +137,8 @@ TEST(AnalyseRootMove, AKeyOfTheTrialCountsOnlyWithTheBishopBackInBothRoots) {
     TRootMoveOutcome expected;
   };
   const TCase cases[] = {
-      {"the bishop interposes", "k7/8/1K6/8/8/8/7b/6R1 w", TRootMoveOutcome::Searched},
-      {"the bishop is too far", "k7/8/1K6/8/8/8/8/b5R1 w", TRootMoveOutcome::Key},
+      {"the bishop interposes", kBishopInterposes, TRootMoveOutcome::Searched},
+      {"the bishop is too far", kBishopTooFar, TRootMoveOutcome::Key},
   };
   for (const TCase& c : cases) {
     for (const TRootKind kind : {TRootKind::Serial, TRootKind::Threaded}) {
