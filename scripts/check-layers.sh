@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a layer above its own:
-# dependencies point down (see src/CMakeLists.txt for the order).
+# Fails when a source file includes a header of a layer above its own, or
+# forward-declares a type that a header of a layer above its own defines:
+# dependencies point down (see src/CMakeLists.txt for the order). Checks
+# the tree at the given root (default: this repository).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 # The folders each layer may include from (its own and those below it).
 declare -A allowed=(
@@ -22,7 +24,29 @@ declare -A allowed=(
   [app]="platform board register problem predicates candidates search precalc tablebase heuristics forcedmate session gui app"
 )
 
+# Forward declarations of a higher layer's type that are still to go:
+# "<file> <type>" per line.
+# TODO(layer-owned state): the problem the board belongs to, the board the
+# host's progress report carries, and the search's square-probe maps and
+# root workers that the problem holds.
+known_upward_declarations="
+src/board/chessboard.h TChessProblem
+src/platform/engine_host.h TChessboard
+src/problem/chess_problem.h TSquareProbeMap
+src/problem/chess_problem.h TFindMateRootThreadParams
+"
+
 status=0
+
+# The layer of each type a header defines at file scope.
+declare -A defined_in=()
+while IFS=: read -r file _ text; do
+  type=$(sed -E 's/^(struct|class) ([A-Za-z_][A-Za-z0-9_]*).*/\2/' <<<"$text")
+  layer=${file#src/}
+  layer=${layer%%/*}
+  [ -z "${defined_in[$type]+x}" ] && defined_in[$type]=$layer
+done < <(grep -nE '^(struct|class) [A-Za-z_][A-Za-z0-9_]*( final)?( *[:{].*)?$' -r src --include='*.h' || true)
+
 for dir in src/*/; do
   layer=$(basename "$dir")
   if [ -z "${allowed[$layer]+x}" ]; then
@@ -41,7 +65,18 @@ for dir in src/*/; do
         ;;
     esac
   done < <(grep -nE '^#include "[a-z_]+/' -r "$dir" --include='*.h' --include='*.cpp' || true)
+  while IFS=: read -r file line text; do
+    type=$(sed -E 's/^(struct|class) ([A-Za-z_][A-Za-z0-9_]*);.*/\2/' <<<"$text")
+    owner=${defined_in[$type]:-}
+    [ -z "$owner" ] && continue
+    case " ${allowed[$layer]} " in
+      *" $owner "*) continue ;;
+    esac
+    grep -qxF "${file%%:*} $type" <<<"$known_upward_declarations" && continue
+    echo "$file:$line: $layer may not declare $type, a type of $owner ($text)" >&2
+    status=1
+  done < <(grep -nE '^(struct|class) [A-Za-z_][A-Za-z0-9_]*;' -r "$dir" --include='*.h' --include='*.cpp' || true)
 done
 
-if [ "$status" -eq 0 ]; then echo "check-layers: every include points down"; fi
+if [ "$status" -eq 0 ]; then echo "check-layers: every include and forward declaration points down"; fi
 exit "$status"

@@ -69,8 +69,8 @@ void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
   if (men > 5) {
     const bool gate =
         (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0 ||
-        ((isRoot || materialMove) && (SearchHooks(board).AreBlackPiecesBlockedWithoutWhiteQueen(board, 0) ||
-                                      SearchHooks(board).AreBlackPiecesBlockedWithoutWhiteQueen(board, 1)));
+        ((isRoot || materialMove) && (BlockedPositionHooks(board).AreBlackPiecesBlockedWithoutWhiteQueen(board, 0) ||
+                                      BlockedPositionHooks(board).AreBlackPiecesBlockedWithoutWhiteQueen(board, 1)));
     if (!gate) return FallbackLookup(board);
     if (!isRoot) {
       if (board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return ClearFlag(board);

@@ -330,7 +330,7 @@ bool AllBlackRepliesAllowMateInOne(TChessboard* board) {
     TChessboard* child = MakeOnChild(board, moves[i], &result);
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL) return false;
-    if (!SearchHooks(child).IsWhiteMateInOne(child)) return false;
+    if (!ShortMateHooks(child).IsWhiteMateInOne(child)) return false;
     replyFound = true;
   }
   return replyFound || inCheck;

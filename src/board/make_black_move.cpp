@@ -85,7 +85,7 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
     b->m_cBlackKingChecker = CHECKER_NONE;
     TMove check{};
     // Two plies at least: the look-ahead never makes a move past the stack.
-    const bool keep = b->m_usPliesLeft > 2 && SearchHooks(b).FindCheckForcingBlackReturn(b, &check);
+    const bool keep = b->m_usPliesLeft > 2 && CandidateGenerationHooks(b).FindCheckForcingBlackReturn(b, &check);
     if (!keep) {
       b->m_uiSpecialHeuristics &= ~SH_KEYWHITEFIGURE;
       RecomputeKey(b);
@@ -302,5 +302,5 @@ bool TestMateInOneAfterBlackPass(TChessboard* board) {
     board->m_pSearchContext->m_State->m_usPlyMaxValues[child->m_usPliesLeft] = 0;
     child->m_cWhiteKingChecker = board->m_cWhiteKingChecker;
   }
-  return SearchHooks(child).IsWhiteMateInOne(child);
+  return ShortMateHooks(child).IsWhiteMateInOne(child);
 }

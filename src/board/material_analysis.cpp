@@ -64,20 +64,20 @@ bool IsTwoKnightsCaseLost(TChessboard* b, bool blackCaptured) {
   }
   if (!IsBlackKingOnEdge(b)) return true;
   if (c[FC_BLACK_ROOKS] == 0) {
-    if (!SearchHooks(b).IsWhiteMateInOne(b)) return true;
+    if (!ShortMateHooks(b).IsWhiteMateInOne(b)) return true;
     Watch(b);
     return false;
   }
   bool mates;
   if (b->m_usPliesLeft <= kMateInTwoPlies) {
-    mates = SearchHooks(b).IsWhiteMateInTwo(b);
+    mates = ShortMateHooks(b).IsWhiteMateInTwo(b);
   } else {
     // The copy stands in for this board with a shorter horizon.
     TChessboard* copy = ChildSlotOf(b);
     *copy = *b;
     copy->m_usPliesLeft = kMateInTwoPlies;
     copy->m_pParent = b->m_pParent;
-    mates = SearchHooks(copy).IsWhiteMateInTwo(copy);
+    mates = ShortMateHooks(copy).IsWhiteMateInTwo(copy);
   }
   if (!mates) return true;
   Watch(b);

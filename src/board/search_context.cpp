@@ -186,7 +186,7 @@ TSearchContext* AllocateSearchContext(TChessboard* owner) {
     throw std::runtime_error("Cannot allocate memory");
   }
   context->m_State->m_pRootNode = owner;
-  context->m_pHooks = &InstalledSearchHooks();
+  context->m_Hooks = InstalledSearchHooks();
   return context;
 }
 
@@ -198,7 +198,7 @@ TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* ow
   context->m_State->m_pOwnerNode = owner;
   context->m_State->m_pRootNode = owner;
   context->m_pSolveControl = source->m_pSolveControl;
-  context->m_pHooks = source->m_pHooks;
+  context->m_Hooks = source->m_Hooks;
   return context;
 }
 

@@ -11,6 +11,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "board/sea_snake_data.h"
+#include "board/search_hook_set.h"
 #include "board/short_square_list.h"
 #include "board/zugzwang_triangle_pattern.h"
 
@@ -18,9 +19,11 @@ inline constexpr int NODE_STACK_SIZE = 600;  // bounds a line to 599 plies
 inline constexpr int OVERFLOW_SLOTS = 17;
 inline constexpr std::uint16_t OVERFLOW_NOT_IN_USE = 0xFFFF;
 
-struct TMultithreadingLevel;  // owned by the threading code
-class TSolveControl;          // solve_control.h
-struct TSearchHooks;          // search_hooks.h
+class TSolveControl;  // solve_control.h
+
+// The registry of a search context holds the multithreading levels its
+// search opens under this base; the threading code above derives them.
+struct TMultithreadingLevel {};
 
 // One small record of the kept-blocked bookkeeping (appended by other subsystems).
 struct TSearchStateRecord {
@@ -275,7 +278,7 @@ struct TSearchContext {
   // The solve this context searches for (null outside a solve) and the
   // routines of the modules above the kernel; a clone shares both.
   TSolveControl* m_pSolveControl = nullptr;
-  const TSearchHooks* m_pHooks = nullptr;
+  TSearchHooks m_Hooks;
   // A multithreading-level worker's context: the context of the node that
   // handed its moves over (null elsewhere). The progress display follows
   // these links to the thread the worker searches for.

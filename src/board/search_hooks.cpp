@@ -1,29 +1,66 @@
 #include "board/search_hooks.h"
 
 #include <atomic>
+#include <cassert>
+#include <stdexcept>
 
 namespace {
 
-bool NoMate(TChessboard*) { return false; }
-int NoLightMate(TChessboard*, std::uint16_t) { return 0; }
-// Not known whether Black has such a move: say it may, so that nothing is
-// pruned on the strength of it.
-std::int8_t MayHaveEscapingMove(TChessboard*) { return 1; }
-bool NoForcingChecks(TChessboard*, TMove*) { return false; }
-bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int8_t) { return false; }
-bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
-bool NotBlocked(TChessboard*, int) { return false; }
-bool NoPawnRun(const TChessboard*, int, int) { return false; }
-// The SH_ word the board carries stays.
-void ChooseNoHeuristics(TChessboard*) {}
+// The error of a table asked for but never installed.
+constexpr char kShortMatesMissing[] = "Search hooks not installed: TShortMateHooks (the short-mate solvers)";
+constexpr char kBlockedPositionsMissing[] =
+    "Search hooks not installed: TBlockedPositionHooks (the blocked-position tests)";
+constexpr char kCandidateGenerationMissing[] =
+    "Search hooks not installed: TCandidateGenerationHooks (White candidate generation)";
+constexpr char kRootSolveMissing[] = "Search hooks not installed: TRootSolveHooks (the root solve)";
 
-// The filter keeps every candidate and reports nothing.
+[[noreturn]] void FailNotInstalled(const char* text) {
+  assert(text == nullptr && "a search hook table is not installed");
+  throw std::logic_error(text);
+}
+
+// An entry of a table that is not installed: any signature, always fails.
+template <const char* Text, class TResult, class... TArgs>
+TResult NotInstalled(TArgs...) {
+  FailNotInstalled(Text);
+}
+
+constexpr TShortMateHooks kShortMatesNotInstalled{
+    .IsWhiteMateInOne = NotInstalled<kShortMatesMissing>,
+    .IsWhiteMateInTwo = NotInstalled<kShortMatesMissing>,
+    .IsWhiteMateInThree = NotInstalled<kShortMatesMissing>,
+    .IsWhiteMateInThreeByCheckOnSecondMove = NotInstalled<kShortMatesMissing>,
+    .IsWhiteMateInTwoByChecks = NotInstalled<kShortMatesMissing>,
+    .IsWhiteMateInFour = NotInstalled<kShortMatesMissing>,
+    .FindMateLightWhite = NotInstalled<kShortMatesMissing>,
+    .LookForQuickerMateSingleRun = NotInstalled<kShortMatesMissing>,
+    .BlackPieceHasMoveAvoidingMateInOne = NotInstalled<kShortMatesMissing>,
+    .BlackPieceHasMoveAvoidingMateInTwo = NotInstalled<kShortMatesMissing>,
+};
+
+constexpr TBlockedPositionHooks kBlockedPositionsNotInstalled{
+    .EvaluateBlockedPosition = NotInstalled<kBlockedPositionsMissing>,
+    .AreBlackPiecesBlockedWithoutWhiteQueen = NotInstalled<kBlockedPositionsMissing>,
+};
+
+constexpr TCandidateGenerationHooks kCandidateGenerationNotInstalled{
+    .FindCheckForcingBlackReturn = NotInstalled<kCandidateGenerationMissing>,
+    .CanWhiteWinMaterialWithRealGain = NotInstalled<kCandidateGenerationMissing>,
+    .DoesWhiteRookMoveStopPawn = NotInstalled<kCandidateGenerationMissing>,
+};
+
+constexpr TRootSolveHooks kRootSolveNotInstalled{
+    .ChooseRootSpecialHeuristics = NotInstalled<kRootSolveMissing>,
+};
+
+// The stand-ins claim nothing: no pawn run, every candidate kept, no line
+// doubtful, no pattern.
+bool NoPawnRun(const TChessboard*, int, int) { return false; }
 std::uint8_t KeepEveryCandidate(TChessboard*, std::uint8_t count, TMove*, std::uint32_t* found, std::uint8_t* outByte) {
   if (found != nullptr) *found = 0;
   if (outByte != nullptr) *outByte = 0;
   return count;
 }
-
 bool NotDoubtful(TChessboard*, const void*) { return false; }
 std::uint32_t NoKeySquares(const TChessboard*) { return 255; }
 void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
@@ -35,24 +72,16 @@ bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { re
 bool NoKingLine(TChessboard*, int, int) { return false; }
 std::uint8_t NoStoppingMoves(TChessboard*, int, int, int, int, TMove*) { return 0; }
 
-constexpr TSearchHooks kDefaultHooks{
-    .IsWhiteMateInOne = NoMate,
-    .IsWhiteMateInTwo = NoMate,
-    .IsWhiteMateInThree = NoMate,
-    .IsWhiteMateInThreeByCheckOnSecondMove = NoMate,
-    .IsWhiteMateInTwoByChecks = NoMate,
-    .IsWhiteMateInFour = NoMate,
-    .FindMateLightWhite = NoLightMate,
-    .LookForQuickerMateSingleRun = NoMate,
-    .BlackPieceHasMoveAvoidingMateInOne = MayHaveEscapingMove,
-    .BlackPieceHasMoveAvoidingMateInTwo = MayHaveEscapingMove,
-    .FindCheckForcingBlackReturn = NoForcingChecks,
-    .CanWhiteWinMaterialWithRealGain = NoRealGain,
-    .DoesWhiteRookMoveStopPawn = NoRookStop,
-    .EvaluateBlockedPosition = NotBlocked,
+constexpr TCandidateFilterHooks kCandidateFilterStandIns{
     .IsWhitePawnRunUnstoppable = NoPawnRun,
     .ApplySpecialHeuristicsToWhiteMoves = KeepEveryCandidate,
+};
+
+constexpr TReplyCheckHooks kReplyCheckStandIns{
     .IsMateDoubtfulAfterBlackMove = NotDoubtful,
+};
+
+constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
     .PackKeySquareCandidates = NoKeySquares,
     .FindKeyWhiteFigure = NoKeyFigure,
     .CanWhitePawnPromoteByForce = NoForcedPromotion,
@@ -60,18 +89,107 @@ constexpr TSearchHooks kDefaultHooks{
     .ScanRaysForBlackKingLine = NoKingLine,
     .ScanRaysForBlackKingLine2 = NoKingLine,
     .ListWhiteMovesStoppingBlackMove = NoStoppingMoves,
-    .AreBlackPiecesBlockedWithoutWhiteQueen = NotBlocked,
-    .ChooseRootSpecialHeuristics = ChooseNoHeuristics,
 };
 
-std::atomic<const TSearchHooks*> g_pInstalledHooks{&kDefaultHooks};
+// What a table answers when none is installed.
+template <class THooks>
+const THooks& Fallback();
+template <>
+const TShortMateHooks& Fallback() {
+  return kShortMatesNotInstalled;
+}
+template <>
+const TBlockedPositionHooks& Fallback() {
+  return kBlockedPositionsNotInstalled;
+}
+template <>
+const TCandidateGenerationHooks& Fallback() {
+  return kCandidateGenerationNotInstalled;
+}
+template <>
+const TCandidateFilterHooks& Fallback() {
+  return kCandidateFilterStandIns;
+}
+template <>
+const TReplyCheckHooks& Fallback() {
+  return kReplyCheckStandIns;
+}
+template <>
+const THeuristicChoiceHooks& Fallback() {
+  return kHeuristicChoiceStandIns;
+}
+template <>
+const TRootSolveHooks& Fallback() {
+  return kRootSolveNotInstalled;
+}
+
+template <class THooks>
+std::atomic<const THooks*> g_pInstalled{nullptr};
+
+// The error text of a table the board's search needs and lacks, else null.
+template <class THooks>
+const char* MissingText(const THooks& used, const char* text) {
+  return &used == &Fallback<THooks>() ? text : nullptr;
+}
 
 }  // namespace
 
-const TSearchHooks& DefaultSearchHooks() { return kDefaultHooks; }
-
-void InstallSearchHooks(const TSearchHooks* hooks) {
-  g_pInstalledHooks.store(hooks != nullptr ? hooks : &kDefaultHooks, std::memory_order_release);
+template <class THooks>
+void InstallHooks(const THooks* hooks) {
+  g_pInstalled<THooks>.store(hooks, std::memory_order_release);
 }
 
-const TSearchHooks& InstalledSearchHooks() { return *g_pInstalledHooks.load(std::memory_order_acquire); }
+template <class THooks>
+const THooks& InstalledHooks() {
+  const THooks* hooks = g_pInstalled<THooks>.load(std::memory_order_acquire);
+  return hooks != nullptr ? *hooks : Fallback<THooks>();
+}
+
+template void InstallHooks(const TShortMateHooks*);
+template void InstallHooks(const TBlockedPositionHooks*);
+template void InstallHooks(const TCandidateGenerationHooks*);
+template void InstallHooks(const TCandidateFilterHooks*);
+template void InstallHooks(const TReplyCheckHooks*);
+template void InstallHooks(const THeuristicChoiceHooks*);
+template void InstallHooks(const TRootSolveHooks*);
+template const TShortMateHooks& InstalledHooks();
+template const TBlockedPositionHooks& InstalledHooks();
+template const TCandidateGenerationHooks& InstalledHooks();
+template const TCandidateFilterHooks& InstalledHooks();
+template const TReplyCheckHooks& InstalledHooks();
+template const THeuristicChoiceHooks& InstalledHooks();
+template const TRootSolveHooks& InstalledHooks();
+
+void InstallSearchHooks(const TSearchHooks* hooks) {
+  const TSearchHooks set = hooks != nullptr ? *hooks : TSearchHooks{};
+  InstallHooks(set.m_pShortMates);
+  InstallHooks(set.m_pBlockedPositions);
+  InstallHooks(set.m_pCandidateGeneration);
+  InstallHooks(set.m_pCandidateFilter);
+  InstallHooks(set.m_pReplyChecks);
+  InstallHooks(set.m_pHeuristicChoice);
+  InstallHooks(set.m_pRootSolve);
+}
+
+TSearchHooks InstalledSearchHooks() {
+  return {g_pInstalled<TShortMateHooks>.load(std::memory_order_acquire),
+          g_pInstalled<TBlockedPositionHooks>.load(std::memory_order_acquire),
+          g_pInstalled<TCandidateGenerationHooks>.load(std::memory_order_acquire),
+          g_pInstalled<TCandidateFilterHooks>.load(std::memory_order_acquire),
+          g_pInstalled<TReplyCheckHooks>.load(std::memory_order_acquire),
+          g_pInstalled<THeuristicChoiceHooks>.load(std::memory_order_acquire),
+          g_pInstalled<TRootSolveHooks>.load(std::memory_order_acquire)};
+}
+
+const TCandidateFilterHooks& CandidateFilterStandIns() { return kCandidateFilterStandIns; }
+const TReplyCheckHooks& ReplyCheckStandIns() { return kReplyCheckStandIns; }
+const THeuristicChoiceHooks& HeuristicChoiceStandIns() { return kHeuristicChoiceStandIns; }
+
+void RequireSearchHooks(const TChessboard* board) {
+  for (const char* missing : {MissingText(ShortMateHooks(board), kShortMatesMissing),
+                              MissingText(BlockedPositionHooks(board), kBlockedPositionsMissing),
+                              MissingText(CandidateGenerationHooks(board), kCandidateGenerationMissing),
+                              MissingText(RootSolveHooks(board), kRootSolveMissing)}) {
+    if (missing != nullptr) FailNotInstalled(missing);
+  }
+}

@@ -21,8 +21,8 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
     state->m_cSingleQueenMateVariant = -1;
     return false;
   }
-  if (SearchHooks(board).EvaluateBlockedPosition(board, 0)) {
-    state->m_uiSingleQueenMateSquares = SearchHooks(board).PackKeySquareCandidates(board);
+  if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, 0)) {
+    state->m_uiSingleQueenMateSquares = HeuristicChoiceHooks(board).PackKeySquareCandidates(board);
     state.m_pLists->m_Values.clear();
     if (state->m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
       board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
@@ -30,7 +30,7 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
     }
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
-  if (SearchHooks(board).EvaluateBlockedPosition(board, 1)) {
+  if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, 1)) {
     state.m_pLists->m_Values.clear();
     board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
     state->m_cSingleQueenMateVariant = 1;

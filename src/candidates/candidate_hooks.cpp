@@ -15,10 +15,21 @@ bool AreBlackPiecesBlockedWithoutWhiteQueenHook(TChessboard* board, int variant)
   return AreBlackPiecesBlockedWithoutWhiteQueen(board, variant != 0);
 }
 
+// TODO(White candidate generation): CanWhiteWinMaterialWithRealGain and
+// DoesWhiteRookMoveStopPawn. Until they exist they claim nothing.
+bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int8_t) { return false; }
+bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
+
 }  // namespace
 
-void InstallCandidateHooks(TSearchHooks& hooks) {
-  hooks.FindCheckForcingBlackReturn = FindCheckForcingBlackReturnHook;
-  hooks.EvaluateBlockedPosition = EvaluateBlockedPositionHook;
-  hooks.AreBlackPiecesBlockedWithoutWhiteQueen = AreBlackPiecesBlockedWithoutWhiteQueenHook;
+void FillCandidateHooks(TSearchHookTables& tables) {
+  tables.m_BlockedPositions = {
+      .EvaluateBlockedPosition = EvaluateBlockedPositionHook,
+      .AreBlackPiecesBlockedWithoutWhiteQueen = AreBlackPiecesBlockedWithoutWhiteQueenHook,
+  };
+  tables.m_CandidateGeneration = {
+      .FindCheckForcingBlackReturn = FindCheckForcingBlackReturnHook,
+      .CanWhiteWinMaterialWithRealGain = NoRealGain,
+      .DoesWhiteRookMoveStopPawn = NoRookStop,
+  };
 }

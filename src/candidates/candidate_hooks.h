@@ -1,12 +1,10 @@
 #pragma once
 // The routines of candidate generation and of the predicates below it that
-// the kernel reaches through its hook table.
+// the kernel reaches through its hook tables.
 
-#include "board/search_hooks.h"
+#include "board/search_hook_set.h"
 
-// Fills the table's entries that these layers provide: the key-figure
-// look-ahead of Black's make-move (FindCheckForcingBlackReturn) and the
-// blocked-position tests (EvaluateBlockedPosition,
-// AreBlackPiecesBlockedWithoutWhiteQueen). Other entries are left as they
-// are.
-void InstallCandidateHooks(TSearchHooks& hooks);
+// Fills the tables these layers provide: the blocked-position tests and
+// White candidate generation (the key-figure look-ahead of Black's
+// make-move, and stand-ins for the entries not built yet).
+void FillCandidateHooks(TSearchHookTables& tables);

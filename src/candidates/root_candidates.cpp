@@ -21,7 +21,7 @@ constexpr int KING_WALK_TARGET = 2;
 
 // White mates quickly after the Black reply (the reply board, White to move).
 bool ReplyLoses(TChessboard* reply) {
-  const TSearchHooks& hooks = SearchHooks(reply);
+  const TShortMateHooks& hooks = ShortMateHooks(reply);
   if (hooks.IsWhiteMateInOne(reply)) return true;
   const std::uint16_t p = reply->m_usPliesLeft;
   if (p > 1) {

@@ -146,7 +146,7 @@ std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whit
   if (!whiteMoved) {
     // TODO(global register): with at most 7 men and no castling left, the
     // global register of the position type answers first.
-    if (next->m_usPliesLeft > 0 && SearchHooks(next).IsWhiteMateInOne(next)) {
+    if (next->m_usPliesLeft > 0 && ShortMateHooks(next).IsWhiteMateInOne(next)) {
       text = "#1 in current position";
     } else {
       // A problem without register knows nothing.

@@ -24,7 +24,7 @@ std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return SINGLE_DEFENCE_NONE_OR_MANY;
     legal = true;
-    if (SearchHooks(child).IsWhiteMateInOne(child)) continue;
+    if (ShortMateHooks(child).IsWhiteMateInOne(child)) continue;
     *out = replies[i];
     if (++defences == 2) return SINGLE_DEFENCE_NONE_OR_MANY;
   }
@@ -43,7 +43,7 @@ bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return true;
     if (IsLastMovedFigureCapturableForFree(child) || IsBlackQueenLineOpenedByLastMove(child) ||
-        IsMovedFigureEnPrise(child) || SearchHooks(child).IsWhiteMateInOne(child))
+        IsMovedFigureEnPrise(child) || ShortMateHooks(child).IsWhiteMateInOne(child))
       continue;
     return true;
   }

@@ -228,7 +228,7 @@ int PawnRaceAnswer(TChessboard* board, TChessboard* child, TMove reply) {
     if (taken != EMPTY) LiftFigureFromSquare(child, to);
     LiftFigureFromSquare(child, from);
     PutFigure(child, to, mover);
-    const bool runs = SearchHooks(child).IsWhitePawnRunUnstoppable(child, FileOf(pawn), RankOf(pawn));
+    const bool runs = CandidateFilterHooks(child).IsWhitePawnRunUnstoppable(child, FileOf(pawn), RankOf(pawn));
     LiftFigureFromSquare(child, to);
     PutFigure(child, from, mover);
     if (taken != EMPTY) PutFigure(child, to, taken);
@@ -262,11 +262,12 @@ bool AllBlackRepliesLoseMaterial(TChessboard* board, std::uint8_t plies, std::in
       gain = FigureValueByType[KIND_PAWN];  // en passant
     const int promotion = reply.PromotionKind() != 0 ? FigureValueByType[reply.PromotionKind()] - 1 : 0;
     const std::int16_t threshold = static_cast<std::int16_t>(gain + promotion + MATERIAL_MARGIN);
-    bool refuted = SearchHooks(child).CanWhiteWinMaterialWithRealGain(child, plies, threshold, 0, edgeLimit);
+    bool refuted =
+        CandidateGenerationHooks(child).CanWhiteWinMaterialWithRealGain(child, plies, threshold, 0, edgeLimit);
     if (!refuted && plies + EXTRA_PLIES_FOR_EN_PRISE_MOVER < board->m_usPliesLeft && IsMovedFigureEnPrise(child) &&
         (child->m_cWhiteKingChecker != CHECKER_NONE || CanBlackFigureCaptureWhitePiece(child, to)))
-      refuted = SearchHooks(child).CanWhiteWinMaterialWithRealGain(child, static_cast<std::uint8_t>(plies + 2),
-                                                                   threshold, 0, NO_EDGE_LIMIT);
+      refuted = CandidateGenerationHooks(child).CanWhiteWinMaterialWithRealGain(
+          child, static_cast<std::uint8_t>(plies + 2), threshold, 0, NO_EDGE_LIMIT);
     if (!refuted) return false;
   }
   return legal || IsBlackInCheck(board);
@@ -327,7 +328,8 @@ bool AllBlackRepliesToSquareAllowPromotion(TChessboard* board, std::int8_t squar
         const std::uint8_t r = MakeBlackMove(grandchild, move, false);
         if (r == MAKE_MOVE_REFUSED) continue;
         seen = true;
-        if (r == MAKE_MOVE_DOUBTFUL || !SearchHooks(grandchild).CanWhitePawnPromoteByForce(grandchild)) all = false;
+        if (r == MAKE_MOVE_DOUBTFUL || !HeuristicChoiceHooks(grandchild).CanWhitePawnPromoteByForce(grandchild))
+          all = false;
       }
       answered = all && seen;
     }
@@ -359,7 +361,7 @@ bool AllBlackKingEscapesAllowMateInFour(TChessboard* board) {
     TMove move = evasions[i];
     const std::uint8_t result = MakeBlackMove(child, move, false);
     if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInFour(child)) return false;
+    if (result == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInFour(child)) return false;
   }
   // Step 5: every such escape allows the mate.
   return true;

@@ -51,7 +51,7 @@ bool ReplyFailsCheck(TChessboard* after, const TMove& reply, const TMove& blackL
   if (IsTakeBack(reply, blackLast)) return RepeatsEarlierPosition(after);
   if (reply.m_ucTo != blackLast.m_ucFrom) return true;
   if (after->m_usPliesLeft == 1) return true;
-  const TSearchHooks& hooks = SearchHooks(after);
+  const TShortMateHooks& hooks = ShortMateHooks(after);
   const std::int8_t escapes = (after->m_uiSpecialHeuristics & SH_SEASNAKE) != 0
                                   ? hooks.BlackPieceHasMoveAvoidingMateInTwo(after)
                                   : hooks.BlackPieceHasMoveAvoidingMateInOne(after);
@@ -121,7 +121,7 @@ std::uint8_t FindCheckForcingBlackReturn(TChessboard* board, TMove* out) {
 
 bool IsMateByUncapturableChecks(TChessboard* board, std::uint16_t n) {
   if (n == 0 || board->m_usPliesLeft == 0) return false;
-  if (n < 3 && SearchHooks(board).IsWhiteMateInOne(board)) return true;
+  if (n < 3 && ShortMateHooks(board).IsWhiteMateInOne(board)) return true;
   if (n == 1) return CanWhiteGiveUncapturableCheck(board);
   TMove checks[MAX_MOVES];
   const int count = ListNonRepeatingUncapturableChecks(board, checks);

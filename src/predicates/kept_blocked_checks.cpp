@@ -16,13 +16,13 @@ using TBoxingTest = bool (*)(TChessboard* board, int file, int rank);
 bool QueenBoxingTest(TChessboard* board, int file, int rank) {
   TShortSquareList routes{};
   TShortSquareList second{};
-  return SearchHooks(board).MarkSquareAndScanRays(board, file, rank, &routes, &second);
+  return HeuristicChoiceHooks(board).MarkSquareAndScanRays(board, file, rank, &routes, &second);
 }
 bool RookBoxingTest(TChessboard* board, int file, int rank) {
-  return SearchHooks(board).ScanRaysForBlackKingLine2(board, file, rank);
+  return HeuristicChoiceHooks(board).ScanRaysForBlackKingLine2(board, file, rank);
 }
 bool BishopBoxingTest(TChessboard* board, int file, int rank) {
-  return SearchHooks(board).ScanRaysForBlackKingLine(board, file, rank);
+  return HeuristicChoiceHooks(board).ScanRaysForBlackKingLine(board, file, rank);
 }
 bool KnightBoxingTest(TChessboard* board, int file, int rank) {
   return IsSquareSurroundedByBlackMen(board, file, rank, true);

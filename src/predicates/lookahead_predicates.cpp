@@ -97,12 +97,12 @@ int AfterWhitePass(TChessboard* board, Count count) {
 
 TMoveVerdict AvoidsMateInFour(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
-  return SearchHooks(child).IsWhiteMateInFour(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
+  return ShortMateHooks(child).IsWhiteMateInFour(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
 }
 
 TMoveVerdict AvoidsMateInOne(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
-  return SearchHooks(child).IsWhiteMateInOne(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
+  return ShortMateHooks(child).IsWhiteMateInOne(child) ? TMoveVerdict::Neutral : TMoveVerdict::Counts;
 }
 
 TMoveVerdict KeepsMovedMan(TChessboard* child, std::uint8_t made) {
@@ -112,7 +112,7 @@ TMoveVerdict KeepsMovedMan(TChessboard* child, std::uint8_t made) {
 
 TMoveVerdict SafeAndNoMate(TChessboard* child, std::uint8_t made) {
   if (made == MAKE_MOVE_DOUBTFUL) return TMoveVerdict::Doubtful;
-  if (SearchHooks(child).IsWhiteMateInOne(child)) return TMoveVerdict::Neutral;
+  if (ShortMateHooks(child).IsWhiteMateInOne(child)) return TMoveVerdict::Neutral;
   return IsLastMovedFigureCapturableForFree(child) ? TMoveVerdict::Loses : TMoveVerdict::Counts;
 }
 
@@ -180,7 +180,7 @@ bool HasQuietMoveBoxingKingWithMateThreat(TChessboard* board) {
     const int to = moves[i].m_ucTo;
     if (IsSquareAttackedByBlack(child, FileOf(to), RankOf(to))) continue;
     TChessboard* pass = MakeBlackPassOnChildSlot(child);
-    if (pass != nullptr && SearchHooks(pass).IsWhiteMateInOne(pass)) return true;
+    if (pass != nullptr && ShortMateHooks(pass).IsWhiteMateInOne(pass)) return true;
   }
   return false;
 }
@@ -200,13 +200,14 @@ bool HasMateInTwoByCheckOrThreat(TChessboard* board) {
         TChessboard* reply = CopyIntoChildSlot(child);
         if (reply == nullptr) break;
         const std::uint8_t made = MakeBlackMove(reply, evasions[j], false);
-        fails = made == MAKE_MOVE_DOUBTFUL || (made == MAKE_MOVE_MADE && !SearchHooks(reply).IsWhiteMateInOne(reply));
+        fails =
+            made == MAKE_MOVE_DOUBTFUL || (made == MAKE_MOVE_MADE && !ShortMateHooks(reply).IsWhiteMateInOne(reply));
       }
       if (!fails) return true;
       continue;
     }
     TChessboard* pass = MakeBlackPassOnChildSlot(child);
-    if (pass != nullptr && SearchHooks(pass).IsWhiteMateInOne(pass) && !IsLastMovedWhiteFigureCapturable(child))
+    if (pass != nullptr && ShortMateHooks(pass).IsWhiteMateInOne(pass) && !IsLastMovedWhiteFigureCapturable(child))
       return true;
   }
   return false;
@@ -216,7 +217,7 @@ std::uint8_t HasWhiteFigureMoveWithUnflaggedReplies(TChessboard* board) {
   int keyFigure = -1;
   if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0) {
     std::uint8_t key[2];
-    SearchHooks(board).FindKeyWhiteFigure(board, key);
+    HeuristicChoiceHooks(board).FindKeyWhiteFigure(board, key);
     keyFigure = key[0];
   }
   for (int s = 0; s < 64; ++s) {

@@ -103,7 +103,7 @@ bool IsMateByChecksWithSingleDefences(TChessboard* board) {
 }
 
 bool IsMateByChecksWithinLimit(TChessboard* board, int plyLimit) {
-  if (SearchHooks(board).IsWhiteMateInOne(board)) return true;
+  if (ShortMateHooks(board).IsWhiteMateInOne(board)) return true;
   const int limit = plyLimit < board->m_usPliesLeft ? plyLimit : board->m_usPliesLeft;
   if (limit <= 1) return false;
   return CheckLoop(board, limit);

@@ -42,7 +42,7 @@ bool FigureHasMoveAvoidingMateInOne(TChessboard* board, int square, bool skipPaw
     if (child == nullptr) return false;
     const std::uint8_t made = MakeBlackMove(child, m, false);
     if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (made == MAKE_MOVE_MADE && !SearchHooks(child).IsWhiteMateInOne(child)) return true;
+    if (made == MAKE_MOVE_MADE && !ShortMateHooks(child).IsWhiteMateInOne(child)) return true;
   }
   return false;
 }
@@ -57,7 +57,7 @@ bool HasBlackManSafeMove(TChessboard* board, int square) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
     if (MakeBlackMove(child, moves[i], false) != MAKE_MOVE_MADE) continue;
-    if (SearchHooks(child).IsWhiteMateInOne(child) || IsBlackQueenLineOpenedByLastMove(child)) continue;
+    if (ShortMateHooks(child).IsWhiteMateInOne(child) || IsBlackQueenLineOpenedByLastMove(child)) continue;
     if (!pawn && (IsLastMovedFigureCapturableForFree(child) || IsMovedFigureEnPrise(child))) continue;
     return true;
   }
@@ -74,7 +74,7 @@ bool AllBlackRepliesAllowMateInFour(TChessboard* board) {
     if (child == nullptr) return false;
     const std::uint8_t made = MakeBlackMove(child, replies[i], false);
     if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInFour(child)) return false;
+    if (made == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInFour(child)) return false;
     anyLegal = true;
   }
   return anyLegal || board->m_cBlackKingChecker >= 0;

@@ -22,7 +22,7 @@ TChessboard* PassAndAskMateInOne(TChessboard* board, bool* mateInOne) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return nullptr;
   TChessboard* pass = MakeBlackPassOnChildSlot(board);
   if (pass == nullptr) return nullptr;
-  if (SearchHooks(pass).IsWhiteMateInOne(pass)) {
+  if (ShortMateHooks(pass).IsWhiteMateInOne(pass)) {
     *mateInOne = true;
     return nullptr;
   }
@@ -53,9 +53,9 @@ bool ThreatensMateInTwo(TChessboard* board) {
   if (pass == nullptr) return mate;
   const std::uint16_t n = pass->m_usPliesLeft;
   if (n <= 1) return false;
-  if (n <= MATE_IN_TWO_PLIES) return SearchHooks(pass).IsWhiteMateInTwo(pass);
+  if (n <= MATE_IN_TWO_PLIES) return ShortMateHooks(pass).IsWhiteMateInTwo(pass);
   TChessboard* copy = CappedCopy(board, pass, MATE_IN_TWO_PLIES);
-  return SearchHooks(copy).IsWhiteMateInTwo(copy);
+  return ShortMateHooks(copy).IsWhiteMateInTwo(copy);
 }
 
 bool ThreatensMateInThreeByCheck(TChessboard* board) {
@@ -64,34 +64,34 @@ bool ThreatensMateInThreeByCheck(TChessboard* board) {
   if (pass == nullptr) return mate;
   const std::uint16_t n = pass->m_usPliesLeft;
   if (n <= 1) return false;
-  if (n <= MATE_IN_TWO_PLIES) return SearchHooks(pass).IsWhiteMateInTwo(pass);
-  if (n <= MATE_IN_THREE_PLIES) return SearchHooks(pass).IsWhiteMateInThreeByCheckOnSecondMove(pass);
+  if (n <= MATE_IN_TWO_PLIES) return ShortMateHooks(pass).IsWhiteMateInTwo(pass);
+  if (n <= MATE_IN_THREE_PLIES) return ShortMateHooks(pass).IsWhiteMateInThreeByCheckOnSecondMove(pass);
   TChessboard* copy = CappedCopy(board, pass, MATE_IN_THREE_PLIES);
-  return SearchHooks(copy).IsWhiteMateInThreeByCheckOnSecondMove(copy);
+  return ShortMateHooks(copy).IsWhiteMateInThreeByCheckOnSecondMove(copy);
 }
 
 bool ThreatensMateInTwoByChecks(TChessboard* board) {
   bool mate;
   TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : SearchHooks(pass).IsWhiteMateInTwoByChecks(pass);
+  return pass == nullptr ? mate : ShortMateHooks(pass).IsWhiteMateInTwoByChecks(pass);
 }
 
 bool ThreatensMateInThree(TChessboard* board) {
   bool mate;
   TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : SearchHooks(pass).IsWhiteMateInThree(pass);
+  return pass == nullptr ? mate : ShortMateHooks(pass).IsWhiteMateInThree(pass);
 }
 
 bool ThreatensMateInFour(TChessboard* board) {
   bool mate;
   TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : SearchHooks(pass).IsWhiteMateInFour(pass);
+  return pass == nullptr ? mate : ShortMateHooks(pass).IsWhiteMateInFour(pass);
 }
 
 bool ThreatensMateWithinNinePlies(TChessboard* board) {
   bool mate;
   TChessboard* pass = PassAndAskMateInOne(board, &mate);
-  return pass == nullptr ? mate : SearchHooks(pass).LookForQuickerMateSingleRun(pass);
+  return pass == nullptr ? mate : ShortMateHooks(pass).LookForQuickerMateSingleRun(pass);
 }
 
 template <TThreatTest ThreatTest>

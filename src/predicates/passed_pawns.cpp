@@ -80,7 +80,7 @@ bool CanWhitePawnRunToPromotion(const TChessboard* board) {
   const int whiteMovesLeft = board->m_usPliesLeft / 2 + 1;
   for (int square = 8; square < 56; ++square) {
     if (board->m_ucSquares[square] != WHITE_PAWN) continue;
-    if (SearchHooks(board).IsWhitePawnRunUnstoppable(board, FileOf(square), RankOf(square)) &&
+    if (CandidateFilterHooks(board).IsWhitePawnRunUnstoppable(board, FileOf(square), RankOf(square)) &&
         whiteMovesLeft >= 7 - RankOf(square))
       return true;
   }

@@ -283,7 +283,7 @@ bool AnalyseBlackPawnBreakthrough(TChessboard* board, int a, int b, TShortSquare
         const int rook = rooks[i];
         const bool onFile = FileOf(rook) == a, onRank = RankOf(rook) == 0;
         if ((!onFile && !onRank) || !board_geometry::IsWalkClear(board, rook, s)) continue;
-        if (SearchHooks(board).DoesWhiteRookMoveStopPawn(board, rook, s, depth)) {
+        if (CandidateGenerationHooks(board).DoesWhiteRookMoveStopPawn(board, rook, s, depth)) {
           *outRookSquare = static_cast<std::uint8_t>(rook);
           return true;
         }

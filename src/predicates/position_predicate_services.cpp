@@ -51,7 +51,7 @@ bool HasSafeBlackMoveOfFigure(TChessboard* board, int square, bool capturesOnly)
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL) return true;
     if (!IsLastMovedFigureCapturableForFree(child) && !IsBlackQueenLineOpenedByLastMove(child) &&
-        !SearchHooks(child).IsWhiteMateInOne(child))
+        !ShortMateHooks(child).IsWhiteMateInOne(child))
       return true;
   }
   return false;

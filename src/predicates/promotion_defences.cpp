@@ -172,7 +172,7 @@ bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squar
       if (result == MAKE_MOVE_REFUSED) continue;
       if (result == MAKE_MOVE_DOUBTFUL) return true;
       TMove stoppers[MAX_MOVES];
-      const std::uint8_t n = SearchHooks(grandchild)
+      const std::uint8_t n = HeuristicChoiceHooks(grandchild)
                                  .ListWhiteMovesStoppingBlackMove(grandchild, FileOf(squareA), RankOf(squareA),
                                                                   FileOf(squareB), RankOf(squareB), stoppers);
       if (n == 0 || (stoppers[0].m_ucExtra == WEIGHT_WEAK && stoppers[n - 1].m_ucExtra == WEIGHT_WEAK)) return true;
@@ -213,8 +213,8 @@ std::uint8_t EvaluateBlackPromotionSquare(TChessboard* board, int file, int flag
   std::vector<std::vector<TMove>> lists;
   for (int i = 0; i < count; ++i) {
     TMove moves[MAX_MOVES];
-    const std::uint8_t n = SearchHooks(board).ListWhiteMovesStoppingBlackMove(board, file, 1, FileOf(targets[i]),
-                                                                              RankOf(targets[i]), moves);
+    const std::uint8_t n = HeuristicChoiceHooks(board).ListWhiteMovesStoppingBlackMove(
+        board, file, 1, FileOf(targets[i]), RankOf(targets[i]), moves);
     if (n == 0) return PROMOTION_SQUARE_NOT_STOPPED;
     if (count == 1) return VerdictOfList(moves, n);
     lists.emplace_back(moves, moves + n);

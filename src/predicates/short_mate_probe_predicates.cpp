@@ -22,8 +22,8 @@ constexpr std::uint8_t LIGHT_BLOCKER = 1;
 constexpr int NEAR_KING = 2;
 
 bool AllowsQuickMate(TChessboard* before, TChessboard* after) {
-  if (after->m_usPliesLeft == 1) return SearchHooks(after).IsWhiteMateInOne(after);
-  return IsWhiteMateWithinTwoAfter(before, after) || SearchHooks(after).IsWhiteMateInThree(after);
+  if (after->m_usPliesLeft == 1) return ShortMateHooks(after).IsWhiteMateInOne(after);
+  return IsWhiteMateWithinTwoAfter(before, after) || ShortMateHooks(after).IsWhiteMateInThree(after);
 }
 
 bool IsPendulumSquare(const TChessboard* board, int square) {

@@ -10,11 +10,11 @@ constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
 }  // namespace
 
 bool IsWhiteMateWithinTwoAfter(TChessboard* before, TChessboard* after) {
-  if (after->m_usPliesLeft <= 1) return after->m_usPliesLeft == 1 && SearchHooks(after).IsWhiteMateInOne(after);
-  if (after->m_usPliesLeft <= MATE_IN_TWO_PLIES) return SearchHooks(after).IsWhiteMateInTwo(after);
+  if (after->m_usPliesLeft <= 1) return after->m_usPliesLeft == 1 && ShortMateHooks(after).IsWhiteMateInOne(after);
+  if (after->m_usPliesLeft <= MATE_IN_TWO_PLIES) return ShortMateHooks(after).IsWhiteMateInTwo(after);
   TChessboard* copy = ChildSlotOf(after);
   *copy = *after;
   copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
   copy->m_pParent = before;
-  return SearchHooks(copy).IsWhiteMateInTwo(copy);
+  return ShortMateHooks(copy).IsWhiteMateInTwo(copy);
 }

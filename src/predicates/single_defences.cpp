@@ -67,17 +67,17 @@ TChessboard* CappedCopy(TChessboard* child, std::uint16_t plies) {
 // Horizon test H: true when the legal reply that led to the child is a
 // defence (no quick White mate follows).
 bool IsDefence(TChessboard* child) {
-  if (SearchHooks(child).IsWhiteMateInOne(child)) return false;
+  if (ShortMateHooks(child).IsWhiteMateInOne(child)) return false;
   const std::uint16_t p = child->m_usPliesLeft;
   bool mate;
   if (p == 1)
     mate = false;
   else if (p <= MATE_IN_TWO_PLIES)
-    mate = SearchHooks(child).IsWhiteMateInTwo(child);
+    mate = ShortMateHooks(child).IsWhiteMateInTwo(child);
   else if (p <= HORIZON_PLIES)
-    mate = SearchHooks(child).IsWhiteMateInThreeByCheckOnSecondMove(child);
+    mate = ShortMateHooks(child).IsWhiteMateInThreeByCheckOnSecondMove(child);
   else
-    mate = SearchHooks(CappedCopy(child, HORIZON_PLIES))
+    mate = ShortMateHooks(CappedCopy(child, HORIZON_PLIES))
                .IsWhiteMateInThreeByCheckOnSecondMove(CappedCopy(child, HORIZON_PLIES));
   return !mate;
 }
@@ -103,7 +103,7 @@ std::uint8_t CountDefences(TChessboard* board, TMove* outMove, TRule rule, int e
       // In check only an interposition can fail to defend, and only when
       // White then mates in one.
       defence = !(inCheck && reply.m_ucTo != board->m_cBlackKingChecker &&
-                  child->m_ucSquares[reply.m_ucTo] != BLACK_KING && SearchHooks(child).IsWhiteMateInOne(child));
+                  child->m_ucSquares[reply.m_ucTo] != BLACK_KING && ShortMateHooks(child).IsWhiteMateInOne(child));
     } else {
       defence = IsDefence(child) && !(rule == TRule::Sound && IsMovedFigureEnPrise(child));
     }
@@ -145,17 +145,17 @@ bool AllBlackRepliesAllowMateInThree(TChessboard* board) {
     TChessboard* child = nullptr;
     const std::uint8_t result = TryReply(board, replies[i], &child);
     if (result == MAKE_MOVE_DOUBTFUL) return false;
-    if (result == MAKE_MOVE_REFUSED || SearchHooks(child).IsWhiteMateInOne(child)) continue;
+    if (result == MAKE_MOVE_REFUSED || ShortMateHooks(child).IsWhiteMateInOne(child)) continue;
     const std::uint16_t p = child->m_usPliesLeft;
     bool mateInTwo;
     if (p == 1)
       mateInTwo = false;
     else if (p <= MATE_IN_TWO_PLIES)
-      mateInTwo = SearchHooks(child).IsWhiteMateInTwo(child);
+      mateInTwo = ShortMateHooks(child).IsWhiteMateInTwo(child);
     else
       mateInTwo =
-          SearchHooks(CappedCopy(child, MATE_IN_TWO_PLIES)).IsWhiteMateInTwo(CappedCopy(child, MATE_IN_TWO_PLIES));
-    if (!mateInTwo && !SearchHooks(child).IsWhiteMateInThree(child)) return false;
+          ShortMateHooks(CappedCopy(child, MATE_IN_TWO_PLIES)).IsWhiteMateInTwo(CappedCopy(child, MATE_IN_TWO_PLIES));
+    if (!mateInTwo && !ShortMateHooks(child).IsWhiteMateInThree(child)) return false;
   }
   return true;
 }
@@ -192,7 +192,7 @@ std::uint8_t CountBlackFiguresWithSafeMove(TChessboard* board) {
       TChessboard* child = nullptr;
       const std::uint8_t result = TryReply(board, moves[i], &child);
       if (result == MAKE_MOVE_REFUSED) continue;
-      if (result == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInOne(child)) {
+      if (result == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) {
         ++counted;
         break;
       }
@@ -215,11 +215,11 @@ bool TestMateInTwoAfterBlackPass(TChessboard* board) {
   board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
   // Step 4: a White mate in at most two moves, the plies capped at three.
   const std::uint16_t p = pass->m_usPliesLeft;
-  if (p == 1) return SearchHooks(pass).IsWhiteMateInOne(pass);
-  if (p <= MATE_IN_TWO_PLIES) return SearchHooks(pass).IsWhiteMateInTwo(pass);
+  if (p == 1) return ShortMateHooks(pass).IsWhiteMateInOne(pass);
+  if (p <= MATE_IN_TWO_PLIES) return ShortMateHooks(pass).IsWhiteMateInTwo(pass);
   TChessboard* copy = ChildSlotOf(pass);
   *copy = *pass;
   copy->m_usPliesLeft = MATE_IN_TWO_PLIES;
   copy->m_pParent = board;
-  return SearchHooks(copy).IsWhiteMateInTwo(copy);
+  return ShortMateHooks(copy).IsWhiteMateInTwo(copy);
 }

@@ -23,9 +23,7 @@ constexpr std::size_t POSITION_INDEX_BUCKETS = 16;
 constexpr std::uint8_t NO_KEY_FIGURE = 255;
 
 // The root solve's preparation alone, through the search's hook.
-void ChooseRootSpecialHeuristics(TChessboard* board) {
-  if (const auto choose = SearchHooks(board).ChooseRootSpecialHeuristics) choose(board);
-}
+void ChooseRootSpecialHeuristics(TChessboard* board) { RootSolveHooks(board).ChooseRootSpecialHeuristics(board); }
 
 bool StopRuleReached(std::uint32_t options, std::size_t keys) {
   return ((options & RO_STOPONDUAL) && keys >= 2) || ((options & RO_STOPON3SOL) && keys >= 3) ||

@@ -15,9 +15,9 @@
 
 #include "platform/critical_section.h"
 #include "register/temporary_chessboard_register.h"
+#include "register/tmp_reg_load_statistics.h"
 
 class TSolveControl;
-struct TTmpRegLoadStatistics;
 
 // The key of the sub-register maps: heuristics key << 32 | SH word.
 constexpr std::int64_t CombinedHeuristicsKey(std::uint32_t shWord, std::int32_t heuristicsKey) {

@@ -19,7 +19,7 @@ bool CanBlackFigureMoveWithoutMateInOne(TChessboard* board, int square) {
       if (child == nullptr) return false;
       const std::uint8_t made = MakeBlackMove(child, moves[i], false);
       if (made == MAKE_MOVE_REFUSED) continue;
-      if (made == MAKE_MOVE_DOUBTFUL || !SearchHooks(child).IsWhiteMateInOne(child)) return true;
+      if (made == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) return true;
     }
     return false;
   }

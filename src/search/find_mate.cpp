@@ -114,8 +114,8 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
   // The candidate filter (light and full alike until its light form exists).
   std::uint32_t found = 0;
   std::uint8_t filterByte = 0;
-  c.m_iCount = SearchHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
-                                                                 &found, &filterByte);
+  c.m_iCount = CandidateFilterHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount),
+                                                                          c.m_List, &found, &filterByte);
   if (found != 0) return TGeneration::Mate;
   const TSearchStatePlain& st = StateOf(b);
   if (kind == TDefaultKind::Full && st.m_bZugzwangTrianglesOn &&
@@ -204,7 +204,7 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
     ++c.m_iDoubtful;
     if (b->m_usPliesLeft > 7) {
       std::uint8_t key[2] = {NO_SQUARE, 0};
-      SearchHooks(b).FindKeyWhiteFigure(b, key);
+      HeuristicChoiceHooks(b).FindKeyWhiteFigure(b, key);
       if (key[1] != 0) {
         c.m_iCount = FilterWhiteMovesAgainstBlackReturn(b, c.m_List);
         return TGeneration::Ready;

@@ -270,8 +270,8 @@ std::uint8_t FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit)
   if (std::min(plies, left) > kSpecialHeuristicsPlies) {
     std::uint32_t found = 0;
     std::uint8_t filterByte = 0;
-    c.m_iCount = SearchHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List,
-                                                                   &found, &filterByte);
+    c.m_iCount = CandidateFilterHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount),
+                                                                            c.m_List, &found, &filterByte);
     if (found != 0) return kMate;
   }
   // Step 8: the hand-off to the multithreading level needs a limit above

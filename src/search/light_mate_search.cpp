@@ -113,7 +113,7 @@ bool IsPawnMoveOrCapture(const TChessboard* b) {
 std::uint8_t KeyWhiteFigureSquare(const TChessboard* b) {
   if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE)) return NO_SQUARE;
   std::uint8_t found[2] = {NO_SQUARE, 0};
-  SearchHooks(b).FindKeyWhiteFigure(b, found);
+  HeuristicChoiceHooks(b).FindKeyWhiteFigure(b, found);
   return found[0];
 }
 
@@ -348,7 +348,7 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
         return LIGHT_CUT;
       }
     }
-    if (SearchHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) return LIGHT_DOUBTFUL;
+    if (ReplyCheckHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) return LIGHT_DOUBTFUL;
     if (budget < 2) continue;
     const std::uint8_t known = ProbeRegisterForLightSearch(child, static_cast<std::uint16_t>(budget - 1));
     if (known == 1) continue;

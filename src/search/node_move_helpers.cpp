@@ -386,7 +386,8 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
       const std::uint8_t r = MakeBlackMove(after, reply, false);
       if (r == MAKE_MOVE_REFUSED) continue;
       made = true;
-      if (r == MAKE_MOVE_DOUBTFUL || (budget >= 7 && SearchHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))) {
+      if (r == MAKE_MOVE_DOUBTFUL ||
+          (budget >= 7 && ReplyCheckHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))) {
         fails = true;
         break;
       }

@@ -49,11 +49,11 @@ bool AnswerBlackReply(TChessboard* board, TMove reply, int plies, TMoveEntryArra
   TChessboard* child = CopyIntoChildSlot(board);
   const std::uint8_t made = MakeBlackMove(child, reply, false);
   if (made == MAKE_MOVE_REFUSED) return true;
-  if (made == MAKE_MOVE_DOUBTFUL || SearchHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) {
+  if (made == MAKE_MOVE_DOUBTFUL || ReplyCheckHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) {
     *failed = true;
     return false;
   }
-  if (SearchHooks(child).IsWhiteMateInOne(child)) return true;
+  if (ShortMateHooks(child).IsWhiteMateInOne(child)) return true;
   if (plies >= MATE_IN_TWO_FROM_PLIES && IsWhiteMateWithinTwoAfter(board, child)) return true;
   TMoveEntry* entry = AddMoveEntry(entries, reply);
   if (QueenTempoSearch(child, plies - 1, &entry->m_Next, reference, true, forced)) return true;
@@ -90,7 +90,7 @@ bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, co
   if (plies >= FILTER_FROM_PLIES) {
     std::uint32_t found = 0;
     std::uint8_t unused = 0;
-    n = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, n, moves, &found, &unused);
+    n = CandidateFilterHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, n, moves, &found, &unused);
     if (found != 0) return true;
   }
   if (n == 0) return false;

@@ -107,8 +107,8 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
   if (kind == TRootKind::Serial && analysing) {
     std::uint32_t solved = 0;
     std::uint8_t filterByte = 0;
-    count = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, static_cast<std::uint8_t>(count), list,
-                                                                  &solved, &filterByte);
+    count = CandidateFilterHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, static_cast<std::uint8_t>(count),
+                                                                           list, &solved, &filterByte);
     resolved = static_cast<int>(solved);
   } else {
     if (plies < kFullPreparationMinPlies)
@@ -170,6 +170,8 @@ TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMove
   const bool analysing = IsPositionAnalysis(board);
   const bool trueRoot = board->m_usPliesLeft == board->m_usRootPlies;
   TPreparedRoot prepared;
+  // A search without its hook tables fails here, before its first node.
+  RequireSearchHooks(board);
 
   // Step 1: the control runs (a stop already set stays: the kernel refuses
   // to overwrite it, so that a stop given while the solve starts is not

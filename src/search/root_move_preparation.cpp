@@ -428,7 +428,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     st.m_bDontLetKingMoveStrict = false;
     std::uint32_t found = 0;
     std::uint8_t filterByte = 0;
-    const int kept = SearchHooks(board).ApplySpecialHeuristicsToWhiteMoves(
+    const int kept = CandidateFilterHooks(board).ApplySpecialHeuristicsToWhiteMoves(
         board, static_cast<std::uint8_t>(written - p), moves + p, &found, &filterByte);
     if (strict) st.m_bDontLetKingMoveStrict = true;
     board->m_uiSpecialHeuristics = word;

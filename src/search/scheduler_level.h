@@ -18,9 +18,6 @@
 #include "platform/critical_section.h"
 #include "platform/worker_thread.h"
 
-// The registry of a search context holds the levels under this base.
-struct TMultithreadingLevel {};
-
 inline constexpr int kSchedulerSlots = 248;
 // WaitForWorker's answer when the slice ended before the worker did.
 inline constexpr std::uint8_t SLOT_PENDING = 254;

@@ -27,26 +27,36 @@ void ChooseRootSpecialHeuristics(TChessboard* board) {
   SolveProblemRoot(board, board->m_usPliesLeft, nullptr, false, false, false, true, true, 1);
 }
 
-TSearchHooks MakeSearchLayerHooks() {
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsWhiteMateInOne = IsWhiteMateInOne;
-  hooks.IsWhiteMateInTwo = IsWhiteMateInTwo;
-  hooks.IsWhiteMateInThree = IsWhiteMateInThree;
-  hooks.IsWhiteMateInThreeByCheckOnSecondMove = IsWhiteMateInThreeByCheckOnSecondMove;
-  hooks.IsWhiteMateInFour = IsWhiteMateInFour;
-  hooks.IsWhiteMateInTwoByChecks = IsWhiteMateInTwoByChecks;
-  hooks.FindMateLightWhite = FindMateLightWhite;
-  hooks.LookForQuickerMateSingleRun = LookForQuickerMateSingleRun;
-  hooks.BlackPieceHasMoveAvoidingMateInOne = AvoidsMateInOne;
-  hooks.BlackPieceHasMoveAvoidingMateInTwo = AvoidsMateInTwo;
-  hooks.ChooseRootSpecialHeuristics = ChooseRootSpecialHeuristics;
-  InstallCandidateHooks(hooks);
-  return hooks;
+TSearchHookTables MakeSearchLayerTables() {
+  TSearchHookTables tables{
+      .m_ShortMates =
+          {
+              .IsWhiteMateInOne = IsWhiteMateInOne,
+              .IsWhiteMateInTwo = IsWhiteMateInTwo,
+              .IsWhiteMateInThree = IsWhiteMateInThree,
+              .IsWhiteMateInThreeByCheckOnSecondMove = IsWhiteMateInThreeByCheckOnSecondMove,
+              .IsWhiteMateInTwoByChecks = IsWhiteMateInTwoByChecks,
+              .IsWhiteMateInFour = IsWhiteMateInFour,
+              .FindMateLightWhite = FindMateLightWhite,
+              .LookForQuickerMateSingleRun = LookForQuickerMateSingleRun,
+              .BlackPieceHasMoveAvoidingMateInOne = AvoidsMateInOne,
+              .BlackPieceHasMoveAvoidingMateInTwo = AvoidsMateInTwo,
+          },
+      .m_BlockedPositions = {},
+      .m_CandidateGeneration = {},
+      .m_CandidateFilter = CandidateFilterStandIns(),
+      .m_ReplyChecks = ReplyCheckStandIns(),
+      .m_HeuristicChoice = HeuristicChoiceStandIns(),
+      .m_RootSolve = {.ChooseRootSpecialHeuristics = ChooseRootSpecialHeuristics},
+  };
+  FillCandidateHooks(tables);
+  return tables;
 }
 
 }  // namespace
 
 const TSearchHooks& SearchLayerHooks() {
-  static const TSearchHooks hooks = MakeSearchLayerHooks();
+  static const TSearchHookTables tables = MakeSearchLayerTables();
+  static const TSearchHooks hooks = tables.Pointers();
   return hooks;
 }

@@ -119,7 +119,7 @@ std::uint8_t ChooseKeySquares(TChessboard* b, std::uint8_t flag, TMoveList* foun
       IsBlack(b->m_ucSquares[b->m_LastMove.m_ucTo]))
     return kNoMate;
   if (!AreBlackPawnsImmobile(b)) return NODE_NOT_KNOWN;
-  const std::uint32_t packed = SearchHooks(b).PackKeySquareCandidates(b);
+  const std::uint32_t packed = HeuristicChoiceHooks(b).PackKeySquareCandidates(b);
   const auto reset = [&] {
     st.m_uiSingleQueenMateSquares = kNoKeySquares;
     st.m_ucSingleQueenMateIndex = 0;

@@ -172,7 +172,7 @@ bool EveryReplyRefuted(TChessboard* child, TMove white, int budget, int childBud
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made != MAKE_MOVE_MADE) return false;
     replyMade = true;
-    if (childBudget >= kDoubtCheckBudget && SearchHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))
+    if (childBudget >= kDoubtCheckBudget && ReplyCheckHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))
       return false;
     const int followed = FollowTrackedSquare(tracked, white, reply);
     if (home < 64 && followed == home) continue;

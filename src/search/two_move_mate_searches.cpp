@@ -47,7 +47,7 @@ void RecordFoundMove(TChessboard* board, const TMove& move) {
   board->m_pSearchContext->m_State->m_FoundWhiteMove = MakeMove(move.m_ucFrom, move.m_ucTo, move.PromotionKind());
 }
 
-bool MatesInOne(TChessboard* board) { return SearchHooks(board).IsWhiteMateInOne(board); }
+bool MatesInOne(TChessboard* board) { return ShortMateHooks(board).IsWhiteMateInOne(board); }
 
 // Is the second move N, made on ggc from gc, worth following?
 bool IsSecondMoveExamined(const TChessboard* gc, TChessboard* ggc, const TMove& n) {

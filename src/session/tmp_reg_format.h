@@ -14,6 +14,7 @@
 
 #include "board/figure_codes.h"
 #include "register/register_item.h"
+#include "register/tmp_reg_load_statistics.h"
 
 inline constexpr std::uint32_t TMPREG_MARKER_TAG = 0xFFFFFFFF;
 inline constexpr std::size_t TMPREG_MARKER_SIZE = 12;
@@ -48,19 +49,6 @@ bool IsValidTmpRegRecord(const TTemporaryRegisterItem& item);
 inline std::uint16_t TmpRegRecordLevel(const TTemporaryRegisterItem& item) {
   return item.MovesMate > item.MovesNoMate ? item.MovesMate : item.MovesNoMate;
 }
-
-// What a load read.
-struct TTmpRegLoadStatistics {
-  std::uint64_t m_ullTotal = 0;
-  std::uint64_t m_ullMateDoubtful = 0;     // a sub-register's MovesNoMate
-  std::uint64_t m_ullMateNotDoubtful = 0;  // a sub-register's MovesMate
-  std::uint64_t m_ullMate = 0;             // the main table's MovesMate
-  std::uint64_t m_ullNoMate = 0;           // the main table's MovesNoMate
-  std::uint16_t m_usSmallestLevel = 0xFFFF;
-  std::uint16_t m_usLargestLevel = 0;
-  // Records refused as damaged (bad codes or counts, too many keys).
-  std::uint64_t m_ullDropped = 0;
-};
 
 // A .tmpReg file that cannot be read: the text says what went wrong, the
 // path names the file (empty when the error came from an open stream).

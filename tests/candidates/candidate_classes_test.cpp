@@ -12,11 +12,12 @@ namespace {
 using candtest::AlwaysMateHooks;
 using candtest::Texts;
 using candtest::TFixture;
+using matehooks::NotKnownHooks;
 using Strings = std::vector<std::string>;
 
 using TClass = std::uint8_t (*)(TChessboard*, std::uint8_t, TMove*);
 
-Strings Listed(TClass run, const char* fen, int plies = 7, const TSearchHooks& hooks = DefaultSearchHooks()) {
+Strings Listed(TClass run, const char* fen, int plies = 7, const TSearchHookTables& hooks = NotKnownHooks()) {
   TFixture board(fen, plies, hooks);
   EXPECT_TRUE(board.IsSetUp()) << fen;
   TMove list[MAX_MOVES];
@@ -85,8 +86,8 @@ TEST(AppendCapturesNearBlackKing, RooksThreeSquaresAwayOthersTwo) {
 TEST(AppendCapturesNearBlackKing, AManJustMovedThereNeedsTheThreat) {
   for (const bool threat : {false, true}) {
     for (const int plies : {4, 7}) {
-      TSearchHooks hooks = DefaultSearchHooks();
-      if (threat) hooks.IsWhiteMateInOne = candtest::AlwaysMate;
+      TSearchHookTables hooks = NotKnownHooks();
+      if (threat) hooks.m_ShortMates.IsWhiteMateInOne = candtest::AlwaysMate;
       TFixture root("8/8/4r2k/8/8/4R3/8/K7 b", plies + 1, hooks);
       TChessboard* board = movetest::PlayByHand(root.get(), "e6e5");
       TMove list[MAX_MOVES];
@@ -100,7 +101,7 @@ TEST(AppendCapturesNearBlackKing, AManJustMovedThereNeedsTheThreat) {
 }
 
 TEST(ThreatClasses, SafeCapturesPawnMovesAndBishopMoves) {
-  const TSearchHooks always = AlwaysMateHooks();
+  const TSearchHookTables always = AlwaysMateHooks();
   // A pawn capture that stays a pawn counts even onto a guarded square; the
   // rook's capture onto a guarded square does not.
   EXPECT_EQ(Listed(AppendSafeCapturesThreateningMate<false>, "k7/8/8/1p6/P1n5/8/8/2R4K w", 7, always), Strings{"a4b5"});
@@ -143,7 +144,7 @@ TEST(AppendBatterySliderMoves, AnAttackedRearSliderSlidesAlongTheLine) {
 }
 
 TEST(AppendPawnAdvancesAfterQueenCapture, PawnsOnTheSixthAndSeventhRanks) {
-  const TSearchHooks always = AlwaysMateHooks();
+  const TSearchHookTables always = AlwaysMateHooks();
   // Three plies: nothing; four: the test runs. A seventh-rank pawn moves
   // only as a queen.
   EXPECT_EQ(Listed(AppendPawnAdvancesAfterQueenCapture<5>, "k7/5P2/8/8/8/8/8/6K1 w", 3, always), Strings{});
@@ -158,7 +159,7 @@ TEST(AppendPawnAdvancesAfterQueenCapture, PawnsOnTheSixthAndSeventhRanks) {
 }
 
 TEST(AppendPawnAdvancesAfterQueenCapture, LevelThreeAsksEveryReply) {
-  const TSearchHooks always = AlwaysMateHooks();
+  const TSearchHookTables always = AlwaysMateHooks();
   // f8=Q mates: Black has no reply, the candidate is kept.
   EXPECT_EQ(Listed(AppendPawnAdvancesAfterQueenCapture<3>, "7k/5P2/6K1/8/8/8/8/8 w", 5, always), Strings{"f7f8q"});
   // Without any mate found after a reply, no candidate survives.

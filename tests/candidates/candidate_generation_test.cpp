@@ -16,6 +16,7 @@ namespace {
 
 using candtest::Texts;
 using candtest::TFixture;
+using matehooks::NotKnownHooks;
 using matehooks::TScopedHooks;
 using movetest::Sq;
 using Strings = std::vector<std::string>;
@@ -24,9 +25,9 @@ bool Holds(const Strings& list, const char* move) { return std::find(list.begin(
 
 // Only the three-move test by a check on the second move finds mates: the
 // level-6 collector then keeps quiet moves, the level-5 one does not.
-TSearchHooks ThreeByCheckHooks() {
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsWhiteMateInThreeByCheckOnSecondMove = candtest::AlwaysMate;
+TSearchHookTables ThreeByCheckHooks() {
+  TSearchHookTables hooks = NotKnownHooks();
+  hooks.m_ShortMates.IsWhiteMateInThreeByCheckOnSecondMove = candtest::AlwaysMate;
   return hooks;
 }
 
@@ -82,7 +83,7 @@ TEST(GenerateWhiteCandidates, TheRepetitionFlagAddsTheLevelSixCollectorAtLevelsO
 TEST(GenerateWhiteCandidates, PawnMovesFirstOnlyAgainstAKingWithFewFlights) {
   // The Black king on h8 has two flights (g8, h7): f6-f7 prepares a
   // checking promotion and comes first at levels 3 to 9.
-  TFixture few("7k/8/5P2/8/8/8/8/K7 w", 9, DefaultSearchHooks());
+  TFixture few("7k/8/5P2/8/8/8/8/K7 w", 9, NotKnownHooks());
   for (const int level : {3, 6, 9}) {
     const Strings list = ForLevel<false>(few.get(), level);
     ASSERT_FALSE(list.empty()) << level;
@@ -90,20 +91,20 @@ TEST(GenerateWhiteCandidates, PawnMovesFirstOnlyAgainstAKingWithFewFlights) {
   }
   EXPECT_TRUE(Holds(ForLevel<false>(few.get(), 1), "f6f7"));
   // With the king in the middle of the board the pawn move is not offered.
-  TFixture many("8/8/5P2/3k4/8/8/8/K7 w", 9, DefaultSearchHooks());
+  TFixture many("8/8/5P2/3k4/8/8/8/K7 w", 9, NotKnownHooks());
   EXPECT_FALSE(Holds(ForLevel<false>(many.get(), 3), "f6f7"));
 }
 
 TEST(GenerateWhiteCandidates, PromotionsUnderTheMaterialRule) {
   // One queen with a rook and two minor pieces: no promotions; with two
   // pieces besides the queen, or without a queen, b8=Q is offered.
-  TFixture three("8/1P6/8/8/7k/8/RBN5/Q3K3 w", 9, DefaultSearchHooks());
+  TFixture three("8/1P6/8/8/7k/8/RBN5/Q3K3 w", 9, NotKnownHooks());
   EXPECT_FALSE(Holds(ForLevel<false>(three.get(), 3), "b7b8q"));
-  TFixture two("8/1P6/8/8/7k/8/RB6/Q3K3 w", 9, DefaultSearchHooks());
+  TFixture two("8/1P6/8/8/7k/8/RB6/Q3K3 w", 9, NotKnownHooks());
   EXPECT_TRUE(Holds(ForLevel<false>(two.get(), 3), "b7b8q"));
   EXPECT_TRUE(Holds(ForLevel<false>(two.get(), 1), "b7b8q"));
   EXPECT_FALSE(Holds(ForLevel<false>(two.get(), 0), "b7b8q"));
-  TFixture none("8/1P6/8/8/7k/8/RBN5/4K3 w", 9, DefaultSearchHooks());
+  TFixture none("8/1P6/8/8/7k/8/RBN5/4K3 w", 9, NotKnownHooks());
   EXPECT_TRUE(Holds(ForLevel<false>(none.get(), 5), "b7b8q"));
 }
 
@@ -117,7 +118,7 @@ class HintFixture : public ::testing::Test {
     board->m_pProblem = &m_Problem;
     AcquireSolveMemory(&m_Problem);
     ParseSortIndications(*m_Problem.m_SearchSortIndications, indications);
-    m_Hooks = std::make_unique<TScopedHooks>(board, DefaultSearchHooks());
+    m_Hooks = std::make_unique<TScopedHooks>(board, NotKnownHooks());
     return board;
   }
   static Strings LevelZero(TChessboard* board) {
@@ -196,7 +197,7 @@ TEST(SortIndicationHint, IllegalHintsFromACollectionAreDropped) {
     AcquireSolveMemory(problem);
     AssignSortIndications(*problem->m_SearchSortIndications, problem->m_SortIndications);
     TChessboard* board = problem->m_pStartBoard;
-    TScopedHooks hooks(board, DefaultSearchHooks());
+    TScopedHooks hooks(board, NotKnownHooks());
     TMove list[MAX_MOVES];
     const Strings listed = Texts(list, GenerateWhiteCandidates<3, false>(board, list, false));
     if (id == 4) {

@@ -15,21 +15,21 @@ inline bool AlwaysMate(TChessboard*) { return true; }
 
 // Every solver finds a mate: a threat test then holds exactly when Black is
 // not in check and a pass can be made.
-inline TSearchHooks AlwaysMateHooks() {
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsWhiteMateInOne = AlwaysMate;
+inline TSearchHookTables AlwaysMateHooks() {
+  TSearchHookTables hooks = matehooks::NotKnownHooks();
+  hooks.m_ShortMates.IsWhiteMateInOne = AlwaysMate;
   return hooks;
 }
 
 // A board with its own context and hook table.
 class TFixture {
  public:
-  TFixture(const char* fen, int plies, const TSearchHooks& hooks)
+  TFixture(const char* fen, int plies, const TSearchHookTables& hooks)
       : m_Board(fen, plies), m_Hooks(m_Board.get(), hooks) {}
   TChessboard* get() { return m_Board.get(); }
   TChessboard* operator->() { return m_Board.get(); }
   bool IsSetUp() const { return m_Board.IsSetUp(); }
-  TSearchHooks& Hooks() { return m_Hooks.Hooks(); }
+  TSearchHookTables& Hooks() { return m_Hooks.Hooks(); }
 
  private:
   movetest::TRootBoard m_Board;

@@ -19,6 +19,7 @@
 namespace {
 
 using candtest::TFixture;
+using matehooks::NotKnownHooks;
 using Strings = std::vector<std::string>;
 
 // The reference answers within the plies the board has left (odd: White to
@@ -60,15 +61,17 @@ bool MatesInThreeByCheckOnSecondMove(TChessboard* b) {
   return false;
 }
 
-TSearchHooks ReferenceHooks() {
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsWhiteMateInOne = [](TChessboard* b) { return MatesWithin(b, 1); };
-  hooks.IsWhiteMateInTwo = [](TChessboard* b) { return MatesWithin(b, 3); };
-  hooks.IsWhiteMateInThree = [](TChessboard* b) { return MatesWithin(b, 5); };
-  hooks.IsWhiteMateInFour = [](TChessboard* b) { return MatesWithin(b, 7); };
-  hooks.IsWhiteMateInTwoByChecks = [](TChessboard* b) { return MatesWithin(b, 1) || MatesByCheckWithin(b, 3); };
-  hooks.IsWhiteMateInThreeByCheckOnSecondMove = MatesInThreeByCheckOnSecondMove;
-  hooks.LookForQuickerMateSingleRun = [](TChessboard* b) { return MatesWithin(b, 9); };
+TSearchHookTables ReferenceHooks() {
+  TSearchHookTables hooks = NotKnownHooks();
+  hooks.m_ShortMates.IsWhiteMateInOne = [](TChessboard* b) { return MatesWithin(b, 1); };
+  hooks.m_ShortMates.IsWhiteMateInTwo = [](TChessboard* b) { return MatesWithin(b, 3); };
+  hooks.m_ShortMates.IsWhiteMateInThree = [](TChessboard* b) { return MatesWithin(b, 5); };
+  hooks.m_ShortMates.IsWhiteMateInFour = [](TChessboard* b) { return MatesWithin(b, 7); };
+  hooks.m_ShortMates.IsWhiteMateInTwoByChecks = [](TChessboard* b) {
+    return MatesWithin(b, 1) || MatesByCheckWithin(b, 3);
+  };
+  hooks.m_ShortMates.IsWhiteMateInThreeByCheckOnSecondMove = MatesInThreeByCheckOnSecondMove;
+  hooks.m_ShortMates.LookForQuickerMateSingleRun = [](TChessboard* b) { return MatesWithin(b, 9); };
   return hooks;
 }
 

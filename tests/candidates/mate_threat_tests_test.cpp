@@ -12,6 +12,7 @@
 namespace {
 
 using matehooks::CallLog;
+using matehooks::NotKnownHooks;
 using matehooks::RecordAndFail;
 using matehooks::TScopedHooks;
 using movetest::TRootBoard;
@@ -74,41 +75,41 @@ struct TLadderCase {
   const char* m_szName;
   TThreatTest m_Test;
   std::uint16_t m_usPlies;
-  bool (*TSearchHooks::*m_Hook)(TChessboard*);
+  bool (*TShortMateHooks::*m_Hook)(TChessboard*);
   std::vector<std::uint16_t> m_Expected;
 };
 
 TEST(ThreatTests, AskTheSolverWithTheCappedReach) {
   const TLadderCase cases[] = {
-      {"two, one ply after the pass", ThreatensMateInTwo, 2, &TSearchHooks::IsWhiteMateInTwo, {}},
-      {"two, three plies", ThreatensMateInTwo, 4, &TSearchHooks::IsWhiteMateInTwo, {3}},
-      {"two, capped to three", ThreatensMateInTwo, 8, &TSearchHooks::IsWhiteMateInTwo, {3}},
-      {"three by check, mate in two only", ThreatensMateInThreeByCheck, 4, &TSearchHooks::IsWhiteMateInTwo, {3}},
+      {"two, one ply after the pass", ThreatensMateInTwo, 2, &TShortMateHooks::IsWhiteMateInTwo, {}},
+      {"two, three plies", ThreatensMateInTwo, 4, &TShortMateHooks::IsWhiteMateInTwo, {3}},
+      {"two, capped to three", ThreatensMateInTwo, 8, &TShortMateHooks::IsWhiteMateInTwo, {3}},
+      {"three by check, mate in two only", ThreatensMateInThreeByCheck, 4, &TShortMateHooks::IsWhiteMateInTwo, {3}},
       {"three by check, not yet",
        ThreatensMateInThreeByCheck,
        4,
-       &TSearchHooks::IsWhiteMateInThreeByCheckOnSecondMove,
+       &TShortMateHooks::IsWhiteMateInThreeByCheckOnSecondMove,
        {}},
       {"three by check, five plies",
        ThreatensMateInThreeByCheck,
        6,
-       &TSearchHooks::IsWhiteMateInThreeByCheckOnSecondMove,
+       &TShortMateHooks::IsWhiteMateInThreeByCheckOnSecondMove,
        {5}},
       {"three by check, capped to five",
        ThreatensMateInThreeByCheck,
        10,
-       &TSearchHooks::IsWhiteMateInThreeByCheckOnSecondMove,
+       &TShortMateHooks::IsWhiteMateInThreeByCheckOnSecondMove,
        {5}},
-      {"four, no cap", ThreatensMateInFour, 6, &TSearchHooks::IsWhiteMateInFour, {5}},
-      {"three", ThreatensMateInThree, 12, &TSearchHooks::IsWhiteMateInThree, {11}},
-      {"two by checks", ThreatensMateInTwoByChecks, 12, &TSearchHooks::IsWhiteMateInTwoByChecks, {11}},
-      {"nine plies", ThreatensMateWithinNinePlies, 20, &TSearchHooks::LookForQuickerMateSingleRun, {19}},
+      {"four, no cap", ThreatensMateInFour, 6, &TShortMateHooks::IsWhiteMateInFour, {5}},
+      {"three", ThreatensMateInThree, 12, &TShortMateHooks::IsWhiteMateInThree, {11}},
+      {"two by checks", ThreatensMateInTwoByChecks, 12, &TShortMateHooks::IsWhiteMateInTwoByChecks, {11}},
+      {"nine plies", ThreatensMateWithinNinePlies, 20, &TShortMateHooks::LookForQuickerMateSingleRun, {19}},
   };
   for (const TLadderCase& c : cases) {
     SCOPED_TRACE(c.m_szName);
     TRootBoard board("7k/8/6K1/8/8/8/8/1R6 b", c.m_usPlies);
-    TScopedHooks hooks(board.get(), DefaultSearchHooks());
-    hooks.Hooks().*c.m_Hook = RecordAndFail;
+    TScopedHooks hooks(board.get(), NotKnownHooks());
+    hooks.Hooks().m_ShortMates.*c.m_Hook = RecordAndFail;
     CallLog().clear();
     EXPECT_FALSE(c.m_Test(board.get()));
     std::vector<std::uint16_t> plies;
@@ -123,8 +124,8 @@ TEST(ThreatTests, AskTheSolverWithTheCappedReach) {
 bool AlwaysMate(TChessboard*) { return true; }
 
 TEST(EveryReplyLeavesThreat, NeedsThreePliesAndAnswersEveryLegalReply) {
-  TSearchHooks always = DefaultSearchHooks();
-  always.IsWhiteMateInOne = AlwaysMate;
+  TSearchHookTables always = NotKnownHooks();
+  always.m_ShortMates.IsWhiteMateInOne = AlwaysMate;
   {
     TRootBoard board("1k6/8/8/8/8/8/R7/7K b", 2);
     TScopedHooks hooks(board.get(), always);
@@ -141,10 +142,10 @@ TEST(EveryReplyLeavesThreat, NeedsThreePliesAndAnswersEveryLegalReply) {
   {
     // Mate and stalemate leave Black no reply to answer.
     TRootBoard mated("k7/1Q6/1K6/8/8/8/8/8 b", 6);
-    TScopedHooks matedHooks(mated.get(), DefaultSearchHooks());
+    TScopedHooks matedHooks(mated.get(), NotKnownHooks());
     EXPECT_TRUE(EveryReplyLeavesThreat<ThreatensMateInThree>(mated.get()));
     TRootBoard stalemate("k7/8/1Q6/8/8/8/8/7K b", 6);
-    TScopedHooks stalemateHooks(stalemate.get(), DefaultSearchHooks());
+    TScopedHooks stalemateHooks(stalemate.get(), NotKnownHooks());
     EXPECT_TRUE(EveryReplyLeavesThreat<ThreatensMateInThree>(stalemate.get()));
     // In one-colour play the pass is a reply of its own, here unanswered.
     stalemate->m_ucPlayFlags |= 1;

@@ -16,6 +16,7 @@ namespace {
 using candtest::Texts;
 using candtest::TFixture;
 using matehooks::CallLog;
+using matehooks::NotKnownHooks;
 using matehooks::RecordAndFail;
 using movetest::ParseMove;
 using Strings = std::vector<std::string>;
@@ -29,7 +30,7 @@ Strings Root(TChessboard* board, const TMove* rootMove) {
 }
 
 TEST(GenerateRootWhiteCandidates, TheRootMoveByItsThreatTest) {
-  TFixture board("k7/8/8/8/8/8/8/4K2R w", 9, DefaultSearchHooks());
+  TFixture board("k7/8/8/8/8/8/8/4K2R w", 9, NotKnownHooks());
   // No mate is found: a quiet root move is not listed; a check is listed
   // once, by the classes.
   const TMove quiet = ParseMove("h1h4");
@@ -44,7 +45,7 @@ TEST(GenerateRootWhiteCandidates, TheRootMoveByItsThreatTest) {
   }
   // With a mate in one found after the pass the quiet move is listed, all
   // four of its bytes as handed in.
-  board.Hooks().IsWhiteMateInOne = candtest::AlwaysMate;
+  board.Hooks().m_ShortMates.IsWhiteMateInOne = candtest::AlwaysMate;
   TMove marked = ParseMove("h1h4");
   marked.m_ucExtra = 0x55;
   TMove list[MAX_MOVES];
@@ -60,15 +61,15 @@ TEST(GenerateRootWhiteCandidates, TheRootMoveByItsThreatTest) {
 
 TEST(GenerateRootWhiteCandidates, AKingWalkingUpToTheBlackKingNeedsMateInFour) {
   // Ke2-f3 walks from three squares off the Black king on h4 to two.
-  TFixture board("8/8/8/8/7k/8/4K3/8 w", 9, DefaultSearchHooks());
-  board.Hooks().IsWhiteMateInFour = RecordAndFail;
+  TFixture board("8/8/8/8/7k/8/4K3/8 w", 9, NotKnownHooks());
+  board.Hooks().m_ShortMates.IsWhiteMateInFour = RecordAndFail;
   CallLog().clear();
   const TMove walk = ParseMove("e2f3");
   Root(board.get(), &walk);
   EXPECT_EQ(CallLog().size(), 1u);
   // From two squares to two: the mate-in-one test.
-  TFixture near("8/8/8/8/7k/5K2/8/8 w", 9, DefaultSearchHooks());
-  near.Hooks().IsWhiteMateInFour = RecordAndFail;
+  TFixture near("8/8/8/8/7k/5K2/8/8 w", 9, NotKnownHooks());
+  near.Hooks().m_ShortMates.IsWhiteMateInFour = RecordAndFail;
   CallLog().clear();
   const TMove step = ParseMove("f3f4");
   Root(near.get(), &step);
@@ -77,24 +78,24 @@ TEST(GenerateRootWhiteCandidates, AKingWalkingUpToTheBlackKingNeedsMateInFour) {
 
 TEST(LeavesSingleBlackDefence, OneEscapeTwoEscapesAndADoubtfulReply) {
   // Black's king has a7, b7 and b8; the search stops at the second escape.
-  TFixture two("k7/8/8/8/8/8/8/6KR b", 8, DefaultSearchHooks());
+  TFixture two("k7/8/8/8/8/8/8/6KR b", 8, NotKnownHooks());
   TMove out{};
   EXPECT_FALSE(LeavesSingleBlackDefence(two.get(), &out));
   EXPECT_EQ(movetest::MoveText(out), "a8b7");
   // One reply: Kb8 only, and no quick mate follows it.
-  TFixture one("k7/8/1K6/8/8/8/8/7N b", 8, DefaultSearchHooks());
+  TFixture one("k7/8/1K6/8/8/8/8/7N b", 8, NotKnownHooks());
   EXPECT_TRUE(LeavesSingleBlackDefence(one.get(), &out));
   EXPECT_EQ(movetest::MoveText(out), "a8b8");
   // Kxa7 leaves White a bare king: doubtful, so no single defence.
-  TFixture doubtful("1k6/R7/8/8/8/8/8/7K b", 8, DefaultSearchHooks());
+  TFixture doubtful("1k6/R7/8/8/8/8/8/7K b", 8, NotKnownHooks());
   EXPECT_FALSE(LeavesSingleBlackDefence(doubtful.get(), &out));
 }
 
 TEST(AppendRootThreatMoves, KeepsSingleDefenceThreatsAndSkipsListedMoves) {
   // After a knight move Black's only move is Kb8; the hooks mate after
   // every pass. Moves on entry are never listed again.
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsWhiteMateInFour = candtest::AlwaysMate;
+  TSearchHookTables hooks = NotKnownHooks();
+  hooks.m_ShortMates.IsWhiteMateInFour = candtest::AlwaysMate;
   TFixture board("k7/8/1K6/8/8/8/8/7N w", 9, hooks);
   TMove list[MAX_MOVES];
   list[0] = ParseMove("h1f2");
@@ -103,7 +104,7 @@ TEST(AppendRootThreatMoves, KeepsSingleDefenceThreatsAndSkipsListedMoves) {
   EXPECT_TRUE(Holds(added, "h1g3"));
   EXPECT_FALSE(Holds(added, "h1f2"));
   // Without the four-move mate nothing is kept.
-  board.Hooks().IsWhiteMateInFour = DefaultSearchHooks().IsWhiteMateInFour;
+  board.Hooks().m_ShortMates.IsWhiteMateInFour = NotKnownHooks().m_ShortMates.IsWhiteMateInFour;
   EXPECT_EQ(AppendRootThreatMoves(board.get(), 1, list), 1);
 }
 
@@ -116,7 +117,7 @@ void SetLevel(TChessboard* board, int level, int withOther, bool cycleTwice, boo
 }
 
 TEST(GenerateFirstWhiteCandidatesForLevel, SeriesAndLevelFromTheContext) {
-  TFixture board("k7/8/1K6/8/8/8/8/7R w", 9, DefaultSearchHooks());
+  TFixture board("k7/8/1K6/8/8/8/8/7R w", 9, NotKnownHooks());
   TMove list[MAX_MOVES];
   // The plain series stops at the first check; the VerifyHeuristics series
   // takes the first move leaving Black a single reply.
@@ -144,7 +145,7 @@ TEST(GenerateFirstWhiteCandidates, TheHintAloneIsFoundInTheTail) {
   ASSERT_TRUE(SetUpPosition(*board, "k7/8/8/8/8/8/4P3/4K3 w", 9));
   AcquireSolveMemory(&problem);
   ParseSortIndications(*problem.m_SearchSortIndications, "1.Ke1-d1");
-  matehooks::TScopedHooks hooks(board, DefaultSearchHooks());
+  matehooks::TScopedHooks hooks(board, NotKnownHooks());
   TMove list[MAX_MOVES];
   const int full = GenerateWhiteCandidates<4, true>(board, list, false);
   EXPECT_EQ(Texts(list, full), Strings{"e1d1"});
@@ -155,7 +156,7 @@ TEST(GenerateFirstWhiteCandidates, TheHintAloneIsFoundInTheTail) {
 TEST(GenerateFirstWhiteCandidates, EvasionsEndTheCallBeforeTheCollector) {
   // Level 4, in check, the Black king with many flights: the evasions that
   // keep a checking promotion are the whole answer.
-  TFixture board("8/4P3/8/8/k2b4/8/8/6K1 w", 9, DefaultSearchHooks());
+  TFixture board("8/4P3/8/8/k2b4/8/8/6K1 w", 9, NotKnownHooks());
   TMove list[MAX_MOVES];
   const int n = GenerateFirstWhiteCandidates<4, false>(board.get(), list, false);
   TMove full[MAX_MOVES];

@@ -11,10 +11,11 @@ namespace {
 
 using candtest::Texts;
 using candtest::TFixture;
+using matehooks::NotKnownHooks;
 using Strings = std::vector<std::string>;
 
 template <int Level, bool VerifyHeuristics>
-Strings Collected(const char* fen, const TSearchHooks& hooks = DefaultSearchHooks(), int plies = 7) {
+Strings Collected(const char* fen, const TSearchHookTables& hooks = NotKnownHooks(), int plies = 7) {
   TFixture board(fen, plies, hooks);
   EXPECT_TRUE(board.IsSetUp()) << fen;
   TMove list[MAX_MOVES];
@@ -29,7 +30,7 @@ TEST(AppendThreatMoves, ChecksWithoutAnyThreatTestAndNoMoveTwice) {
   EXPECT_EQ((Collected<3, false>("k7/8/8/8/8/8/8/1R4K1 w")), (Strings{"b1b8", "b1a1"}));
   // A move among the first entries is skipped whatever the upper bits of its
   // promotion byte; the first-hit form writes its move at position count.
-  TFixture board("k7/8/8/8/8/8/8/1R4K1 w", 7, DefaultSearchHooks());
+  TFixture board("k7/8/8/8/8/8/8/1R4K1 w", 7, NotKnownHooks());
   TMove list[MAX_MOVES];
   list[0] = MakeMove(movetest::Sq("b1"), movetest::Sq("b8"), MOVE_MARK_FILTERED);
   std::uint8_t n = AppendThreatMovesOfLevel<3, false, false>(board.get(), 1, list);
@@ -83,8 +84,8 @@ TEST(AppendThreatMoves, NearKingCapturesByLevel) {
 TEST(AppendThreatMoves, WhichTestASafeCaptureGets) {
   // Level 3: the plain test finds nothing, the safe-capture test a mate in
   // two after every pass.
-  TSearchHooks twoOnly = DefaultSearchHooks();
-  twoOnly.IsWhiteMateInTwo = candtest::AlwaysMate;
+  TSearchHookTables twoOnly = NotKnownHooks();
+  twoOnly.m_ShortMates.IsWhiteMateInTwo = candtest::AlwaysMate;
   // A safe capture with a rook on the board: the safe-capture test.
   EXPECT_TRUE(Holds(Collected<3, false>("7k/pppppp2/8/8/8/2n5/8/2R3K1 w", twoOnly), "c1c3"));
   // Without queen or rook the plain test decides: nothing.
@@ -104,7 +105,7 @@ TEST(AppendThreatMoves, ZugzwangOnlyWhenAheadWithTheKingBoxedIn) {
   EXPECT_TRUE(Holds(full, "a1b1"));
   EXPECT_TRUE(Holds(full, "f7f8"));
   EXPECT_FALSE(Holds(full, "f7e7"));  // g8 becomes a flight
-  EXPECT_EQ((Collected<3, false>(fen, DefaultSearchHooks(), 3)), Strings{"a1a8"});
+  EXPECT_EQ((Collected<3, false>(fen, NotKnownHooks(), 3)), Strings{"a1a8"});
   // Not ahead in material: nothing but the check.
   EXPECT_EQ((Collected<3, false>("7k/5K1p/7P/8/8/1pppp3/8/R7 w")), Strings{"a1a8"});
 }

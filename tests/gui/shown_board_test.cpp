@@ -15,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "gui/control_refresh.h"
 #include "gui/main_window.h"
+#include "mate_hooks.h"
 #include "problem/shown_board_moves.h"
 #include "scoped_global_register.h"
 #include "shown_problem_fixture.h"
@@ -119,13 +120,14 @@ struct TQueenPatternHooks {
   }
   static std::uint32_t KeySquares(const TChessboard*) { return 0x1C; }
   static const TSearchHooks* Table() {
-    static const TSearchHooks table = [] {
-      TSearchHooks hooks = DefaultSearchHooks();
-      hooks.EvaluateBlockedPosition = &Blocked;
-      hooks.PackKeySquareCandidates = &KeySquares;
+    static const TSearchHookTables tables = [] {
+      TSearchHookTables hooks = matehooks::NotKnownHooks();
+      hooks.m_BlockedPositions.EvaluateBlockedPosition = &Blocked;
+      hooks.m_HeuristicChoice.PackKeySquareCandidates = &KeySquares;
       return hooks;
     }();
-    return &table;
+    static const TSearchHooks set = tables.Pointers();
+    return &set;
   }
 };
 
@@ -149,7 +151,7 @@ std::uint64_t PosTypeOf(const char* fen) {
 class ShownPosition : public ShownProblemTest {
  protected:
   void SetUp() override {
-    m_pPreviousHooks = &InstalledSearchHooks();
+    m_PreviousHooks = InstalledSearchHooks();
     InstallSearchHooks(TQueenPatternHooks::Table());
     TQueenPatternHooks::s_nAsked = 0;
     ShownProblemTest::SetUp();
@@ -158,9 +160,9 @@ class ShownPosition : public ShownProblemTest {
   void TearDown() override {
     WindowState().m_ShownPosition.Release();
     ShownProblemTest::TearDown();
-    InstallSearchHooks(m_pPreviousHooks);
+    InstallSearchHooks(&m_PreviousHooks);
   }
-  const TSearchHooks* m_pPreviousHooks = nullptr;
+  TSearchHooks m_PreviousHooks;
 };
 
 TEST_F(ShownPosition, AQualifyingPositionRunsTheSwitchOnceWhenShown) {

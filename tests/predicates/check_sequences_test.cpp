@@ -15,6 +15,7 @@
 
 namespace {
 
+using matehooks::NotKnownHooks;
 using matehooks::TScopedHooks;
 using movetest::MoveText;
 using movetest::PlayLine;
@@ -67,12 +68,12 @@ TEST(ListNonRepeatingUncapturableChecks, ChecksBlackCannotTake) {
 
 TEST(IsMateByUncapturableChecks, ShortCases) {
   TRootBoard board("7k/4r3/8/8/8/8/8/R5K1 w", 7);
-  TScopedHooks hooks(board.get(), DefaultSearchHooks());
+  TScopedHooks hooks(board.get(), NotKnownHooks());
   EXPECT_FALSE(IsMateByUncapturableChecks(board.get(), 0));
   // One move: an uncapturable check is enough.
   EXPECT_TRUE(IsMateByUncapturableChecks(board.get(), 1));
   TRootBoard covered("7k/4r3/8/8/4b3/8/8/R5K1 w", 7);
-  TScopedHooks coveredHooks(covered.get(), DefaultSearchHooks());
+  TScopedHooks coveredHooks(covered.get(), NotKnownHooks());
   EXPECT_FALSE(IsMateByUncapturableChecks(covered.get(), 1));
   // A mate in one counts below three moves.
   TRootBoard mate("6k1/8/6K1/8/8/8/8/R7 w", 7);

@@ -13,6 +13,7 @@
 #include "board/search_state_lists.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "mate_hooks.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using matehooks::NotKnownHooks;
 using movetest::TRootBoard;
 
 constexpr std::size_t kWorkerStack = 1u << 20;
@@ -213,9 +215,9 @@ std::uint8_t ThrowingFilter(TChessboard*, std::uint8_t, TMove*, std::uint32_t*, 
 
 TEST(FindMateWorkerQueue, WorkerKeepsTheExceptionOfItsSearch) {
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 9);
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.ApplySpecialHeuristicsToWhiteMoves = ThrowingFilter;
-  root->m_pSearchContext->m_pHooks = &hooks;
+  TSearchHookTables hooks = NotKnownHooks();
+  hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = ThrowingFilter;
+  root->m_pSearchContext->m_Hooks = hooks.Pointers();
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   PrepareFindMateWorker(queue[0], root.get(), 1, kGenericNodeKey<0, false>, nullptr);

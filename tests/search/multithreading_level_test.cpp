@@ -15,6 +15,7 @@
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "mate_hooks.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using matehooks::NotKnownHooks;
 using movetest::TRootBoard;
 
 int g_Threads = 2;
@@ -122,9 +124,9 @@ class DeepLevel : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_Root.Set(kDeepFen, kDeepPlies));
-    m_Hooks = DefaultSearchHooks();
-    m_Hooks.ApplySpecialHeuristicsToWhiteMoves = HoldingFilter;
-    m_Root->m_pSearchContext->m_pHooks = &m_Hooks;
+    m_Hooks = NotKnownHooks();
+    m_Hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = HoldingFilter;
+    m_Root->m_pSearchContext->m_Hooks = m_Hooks.Pointers();
     AttachSolveControl(m_Root.get(), &m_Control);
     m_Root->m_pSearchContext->m_State->m_ucWorkersPerLevel = 3;
     g_FilterCalls.store(0);
@@ -140,7 +142,7 @@ class DeepLevel : public ::testing::Test {
   }
 
   TRootBoard m_Root;
-  TSearchHooks m_Hooks;
+  TSearchHookTables m_Hooks;
   TSolveControl m_Control;
 };
 

@@ -13,6 +13,7 @@
 #include "board/search_hooks.h"
 #include "board/search_state_lists.h"
 #include "board/solve_control.h"
+#include "mate_hooks.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -31,6 +32,7 @@ struct TSchedulerLevelTestAccess {
 
 namespace {
 
+using matehooks::NotKnownHooks;
 using movetest::TRootBoard;
 using TAccess = TSchedulerLevelTestAccess;
 
@@ -200,9 +202,9 @@ TEST(SchedulerLevelNode, DeepNodeMatesThroughItsWorkers) {
   problem.m_nMultithreadingLevels = 1;
   problem.m_nSchedulerLevels = 1;
   TRootBoard root("7k/R5pp/8/8/8/8/8/6K1 w", 15);
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.ApplySpecialHeuristicsToWhiteMoves = NothingBelowTheNode;
-  root->m_pSearchContext->m_pHooks = &hooks;
+  TSearchHookTables hooks = NotKnownHooks();
+  hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = NothingBelowTheNode;
+  root->m_pSearchContext->m_Hooks = hooks.Pointers();
   root->m_usRootPlies = 17;
   root->m_pProblem = &problem;
   root->m_ucSearchMode = 2;

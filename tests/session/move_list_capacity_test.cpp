@@ -11,6 +11,7 @@
 #include "board/move.h"
 #include "board/move_generators.h"
 #include "board/perft.h"
+#include "mate_hooks.h"
 #include "problem/fen.h"
 #include "search/root_results.h"
 
@@ -54,6 +55,7 @@ TEST(MoveListCapacity, TheMostCrowdedPositionsAFenMayGiveFitTheLists) {
     ASSERT_EQ(root.SetUp("4k3/8/8/8/8/8/8/4K3 w"), "");
     TChessboard* board = root.Board();
     ReadStartPositionFen(board, c.m_pFen);
+    matehooks::TScopedHooks hooks(board, matehooks::NotKnownHooks());
     const int count = CountSideMoves(*board, c.m_bWhiteMen);
     EXPECT_LE(count, MAX_MOVES) << c.m_pFen;
     if (c.m_bWhiteMen) {
@@ -64,6 +66,7 @@ TEST(MoveListCapacity, TheMostCrowdedPositionsAFenMayGiveFitTheLists) {
   TPerftRoot root;
   ASSERT_EQ(root.SetUp("4k3/8/8/8/8/8/8/4K3 w"), "");
   ReadStartPositionFen(root.Board(), cases[0].m_pFen);
+  matehooks::TScopedHooks hooks(root.Board(), matehooks::NotKnownHooks());
   EXPECT_EQ(PerftThroughMakeMove(root.Board(), 1), 218u);
 }
 

@@ -2,8 +2,9 @@
 // Hook tables for tests of the layers below the short-mate solvers: mates
 // found by a brute-force search of the test's own (every legal move through
 // the kernel's generators, legality filter and make-move, plain minimax),
-// recording fakes, and deterministic coin tosses for property tests.
-// Install on a board's context with TScopedHooks.
+// recording fakes, and deterministic coin tosses for property tests, each
+// over the "not known" tables (not_known_hooks.h). Install on a board's
+// context with TScopedHooks.
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "not_known_hooks.h"
 #include "predicates/side_move_lists.h"
 
 namespace matehooks {
@@ -57,10 +59,10 @@ inline bool MateInFour(TChessboard* b) { return WhiteMatesWithin(b, 4); }
 
 // The brute-force solvers for mate in one and two; the deeper entries keep
 // their "no mate found" defaults unless a test sets them.
-inline TSearchHooks BruteForceHooks() {
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsWhiteMateInOne = MateInOne;
-  hooks.IsWhiteMateInTwo = MateInTwo;
+inline TSearchHookTables BruteForceHooks() {
+  TSearchHookTables hooks = NotKnownHooks();
+  hooks.m_ShortMates.IsWhiteMateInOne = MateInOne;
+  hooks.m_ShortMates.IsWhiteMateInTwo = MateInTwo;
   return hooks;
 }
 
@@ -73,15 +75,15 @@ inline bool Coin(const TChessboard* board, std::uint32_t salt, std::uint32_t one
   return (h >> 29) % oneIn == 0;
 }
 
-inline TSearchHooks CoinHooks() {
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsWhiteMateInOne = [](TChessboard* b) { return Coin(b, 1, 9); };
-  hooks.IsWhiteMateInTwo = [](TChessboard* b) { return Coin(b, 2, 7); };
-  hooks.IsWhiteMateInThree = [](TChessboard* b) { return Coin(b, 3, 6); };
-  hooks.IsWhiteMateInThreeByCheckOnSecondMove = [](TChessboard* b) { return Coin(b, 4, 6); };
-  hooks.IsWhiteMateInTwoByChecks = [](TChessboard* b) { return Coin(b, 5, 6); };
-  hooks.IsWhiteMateInFour = [](TChessboard* b) { return Coin(b, 6, 5); };
-  hooks.LookForQuickerMateSingleRun = [](TChessboard* b) { return Coin(b, 7, 5); };
+inline TSearchHookTables CoinHooks() {
+  TSearchHookTables hooks = NotKnownHooks();
+  hooks.m_ShortMates.IsWhiteMateInOne = [](TChessboard* b) { return Coin(b, 1, 9); };
+  hooks.m_ShortMates.IsWhiteMateInTwo = [](TChessboard* b) { return Coin(b, 2, 7); };
+  hooks.m_ShortMates.IsWhiteMateInThree = [](TChessboard* b) { return Coin(b, 3, 6); };
+  hooks.m_ShortMates.IsWhiteMateInThreeByCheckOnSecondMove = [](TChessboard* b) { return Coin(b, 4, 6); };
+  hooks.m_ShortMates.IsWhiteMateInTwoByChecks = [](TChessboard* b) { return Coin(b, 5, 6); };
+  hooks.m_ShortMates.IsWhiteMateInFour = [](TChessboard* b) { return Coin(b, 6, 5); };
+  hooks.m_ShortMates.LookForQuickerMateSingleRun = [](TChessboard* b) { return Coin(b, 7, 5); };
   return hooks;
 }
 
@@ -101,23 +103,23 @@ inline bool RecordAndFail(TChessboard* board) {
   return false;
 }
 
-// Installs the table on the board's context for the test's length.
+// Installs the tables on the board's context for the test's length.
 class TScopedHooks {
  public:
-  TScopedHooks(TChessboard* board, const TSearchHooks& hooks) : m_pContext(board->m_pSearchContext), m_Hooks(hooks) {
-    m_pSaved = m_pContext->m_pHooks;
-    m_pContext->m_pHooks = &m_Hooks;
+  TScopedHooks(TChessboard* board, const TSearchHookTables& hooks)
+      : m_pContext(board->m_pSearchContext), m_Hooks(hooks), m_Saved(m_pContext->m_Hooks) {
+    m_pContext->m_Hooks = m_Hooks.Pointers();
   }
-  ~TScopedHooks() { m_pContext->m_pHooks = m_pSaved; }
+  ~TScopedHooks() { m_pContext->m_Hooks = m_Saved; }
   TScopedHooks(const TScopedHooks&) = delete;
   TScopedHooks& operator=(const TScopedHooks&) = delete;
 
-  TSearchHooks& Hooks() { return m_Hooks; }
+  TSearchHookTables& Hooks() { return m_Hooks; }
 
  private:
   TSearchContext* m_pContext;
-  TSearchHooks m_Hooks;
-  const TSearchHooks* m_pSaved;
+  TSearchHookTables m_Hooks;
+  TSearchHooks m_Saved;
 };
 
 }  // namespace matehooks

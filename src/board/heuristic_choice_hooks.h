@@ -1,0 +1,32 @@
+#pragma once
+// THeuristicChoiceHooks: the pattern tests of the special-heuristic choice.
+// Their module is not built yet: without an installed table the stand-ins
+// answer, finding no pattern.
+// TODO(special-heuristic choice): install the choice's routines, and then
+// require the table (search_hooks.h).
+
+#include <cstdint>
+
+#include "board/move.h"
+#include "board/short_square_list.h"
+
+struct TChessboard;
+
+struct THeuristicChoiceHooks {
+  // Key squares of the single-queen-mate pattern; 255 none.
+  std::uint32_t (*PackKeySquareCandidates)(const TChessboard* board);
+  // Square of the key White figure: out[0] (255 none) and its flag out[1].
+  void (*FindKeyWhiteFigure)(const TChessboard* board, std::uint8_t* out);
+  // White to move: a White pawn can promote safely; Black to move: after every reply.
+  bool (*CanWhitePawnPromoteByForce)(TChessboard* board);
+  // Boxing tests of the kept-blocked counters: true while the figure on the
+  // square stays walled in.
+  bool (*MarkSquareAndScanRays)(TChessboard* board, int file, int rank, TShortSquareList* routes,
+                                TShortSquareList* second);
+  bool (*ScanRaysForBlackKingLine)(TChessboard* board, int file, int rank);
+  bool (*ScanRaysForBlackKingLine2)(TChessboard* board, int file, int rank);
+  // White moves (byte 3 a weight 0, 1 or 2) that keep the Black man on the
+  // from-square from going to the to-square; returns their count.
+  std::uint8_t (*ListWhiteMovesStoppingBlackMove)(TChessboard* board, int fromFile, int fromRank, int toFile,
+                                                  int toRank, TMove* out);
+};

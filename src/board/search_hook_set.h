@@ -1,0 +1,38 @@
+#pragma once
+// TSearchHooks: the hook tables a search context uses, one per concern. A
+// null entry stands for the table the program installed (search_hooks.h).
+
+#include "board/blocked_position_hooks.h"
+#include "board/candidate_filter_hooks.h"
+#include "board/candidate_generation_hooks.h"
+#include "board/heuristic_choice_hooks.h"
+#include "board/reply_check_hooks.h"
+#include "board/root_solve_hooks.h"
+#include "board/short_mate_hooks.h"
+
+struct TSearchHooks {
+  const TShortMateHooks* m_pShortMates = nullptr;
+  const TBlockedPositionHooks* m_pBlockedPositions = nullptr;
+  const TCandidateGenerationHooks* m_pCandidateGeneration = nullptr;
+  const TCandidateFilterHooks* m_pCandidateFilter = nullptr;
+  const TReplyCheckHooks* m_pReplyChecks = nullptr;
+  const THeuristicChoiceHooks* m_pHeuristicChoice = nullptr;
+  const TRootSolveHooks* m_pRootSolve = nullptr;
+};
+
+// Every table by value: what a layer fills to make its set, and what a test
+// changes entry by entry. Pointers() is the set that points into it.
+struct TSearchHookTables {
+  TShortMateHooks m_ShortMates;
+  TBlockedPositionHooks m_BlockedPositions;
+  TCandidateGenerationHooks m_CandidateGeneration;
+  TCandidateFilterHooks m_CandidateFilter;
+  TReplyCheckHooks m_ReplyChecks;
+  THeuristicChoiceHooks m_HeuristicChoice;
+  TRootSolveHooks m_RootSolve;
+
+  TSearchHooks Pointers() const {
+    return {&m_ShortMates,      &m_BlockedPositions, &m_CandidateGeneration, &m_CandidateFilter, &m_ReplyChecks,
+            &m_HeuristicChoice, &m_RootSolve};
+  }
+};

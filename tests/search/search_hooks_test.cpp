@@ -1,0 +1,129 @@
+// The hook tables a search needs: a solve without one of them fails with an
+// error naming the table before its first node, never with a silent "not
+// known"; with the search layer's tables it solves; the tables of modules
+// not built yet answer with their stand-ins without being installed.
+
+#include "board/search_hooks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "board/solve_control.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "problem/run_options.h"
+#include "search/search_layer_hooks.h"
+#include "search/solve_problem_root.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+// Ra8 mates at once.
+constexpr const char* kMateInOne = "6k1/5ppp/8/8/8/8/8/R5K1 w";
+
+// The program's installed tables are taken away for the test's length.
+class SearchHooks : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallSearchHooks(nullptr); }
+  void TearDown() override { InstallSearchHooks(&m_Previous); }
+
+ private:
+  TSearchHooks m_Previous = InstalledSearchHooks();
+};
+
+// The root solve of the board (all solutions) with a problem attached;
+// returns the keys found.
+std::vector<std::string> Solve(TChessboard* board, int plies) {
+  TChessProblem problem;
+  problem.m_nModeBits = MODE_ALL_SOLUTIONS;
+  board->m_pProblem = &problem;
+  AttachSolveControl(board, &problem);
+  TMoveList found;
+  std::vector<std::string> keys;
+  try {
+    SolveProblemRoot(board, plies, &found, false, false, true, false, true, 1);
+  } catch (...) {
+    AttachSolveControl(board, nullptr);
+    board->m_pProblem = nullptr;
+    throw;
+  }
+  AttachSolveControl(board, nullptr);
+  board->m_pProblem = nullptr;
+  for (const TMove& m : found.m_vMoves) keys.push_back(movetest::MoveText(m));
+  return keys;
+}
+
+// The run fails as a missing table: std::logic_error naming it, or the
+// assertion before it in a debug build.
+void ExpectMissing(const std::function<void()>& run, const std::string& table) {
+#ifdef NDEBUG
+  try {
+    run();
+    ADD_FAILURE() << "no error for " << table;
+  } catch (const std::logic_error& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("Search hooks not installed: " + table));
+  }
+#else
+  EXPECT_DEATH(run(), "search hook table is not installed") << table;
+#endif
+}
+
+TEST_F(SearchHooks, SolveWithoutANeededTableFailsNamingIt) {
+  struct TCase {
+    const char* m_szTable;
+    void (*m_Remove)(TSearchHooks&);
+  };
+  const TCase cases[] = {
+      {"TShortMateHooks", [](TSearchHooks& set) { set.m_pShortMates = nullptr; }},
+      {"TBlockedPositionHooks", [](TSearchHooks& set) { set.m_pBlockedPositions = nullptr; }},
+      {"TCandidateGenerationHooks", [](TSearchHooks& set) { set.m_pCandidateGeneration = nullptr; }},
+      {"TRootSolveHooks", [](TSearchHooks& set) { set.m_pRootSolve = nullptr; }},
+      {"TShortMateHooks", [](TSearchHooks& set) { set = TSearchHooks{}; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.m_szTable);
+    TRootBoard root(kMateInOne, 1);
+    TSearchHooks set = SearchLayerHooks();
+    c.m_Remove(set);
+    root->m_pSearchContext->m_Hooks = set;
+    ExpectMissing([&] { Solve(root.get(), 1); }, c.m_szTable);
+  }
+}
+
+TEST_F(SearchHooks, AskingATableThatIsNotInstalledFails) {
+  TRootBoard root(kMateInOne, 1);
+  ExpectMissing([&] { ShortMateHooks(root.get()).IsWhiteMateInOne(root.get()); }, "TShortMateHooks");
+  ExpectMissing([&] { RootSolveHooks(root.get()).ChooseRootSpecialHeuristics(root.get()); }, "TRootSolveHooks");
+}
+
+TEST_F(SearchHooks, InstalledOrOnTheContextTheSearchLayersTablesSolve) {
+  TRootBoard onContext(kMateInOne, 1);
+  UseSearchLayerHooks(onContext.get());
+  EXPECT_EQ(Solve(onContext.get(), 1), std::vector<std::string>{"a1a8"});
+
+  // A context made after the program installed its tables takes them.
+  InstallSearchHooks(&SearchLayerHooks());
+  TRootBoard installed(kMateInOne, 1);
+  EXPECT_EQ(Solve(installed.get(), 1), std::vector<std::string>{"a1a8"});
+}
+
+TEST_F(SearchHooks, TablesOfModulesNotBuiltAnswerWithTheirStandIns) {
+  TRootBoard root(kMateInOne, 1);
+  TMove moves[3] = {};
+  std::uint32_t found = 7;
+  std::uint8_t filterByte = 7;
+  EXPECT_EQ(
+      CandidateFilterHooks(root.get()).ApplySpecialHeuristicsToWhiteMoves(root.get(), 3, moves, &found, &filterByte),
+      3);
+  EXPECT_EQ(found, 0u);
+  EXPECT_EQ(filterByte, 0);
+  EXPECT_FALSE(ReplyCheckHooks(root.get()).IsMateDoubtfulAfterBlackMove(root.get(), nullptr));
+  EXPECT_EQ(HeuristicChoiceHooks(root.get()).PackKeySquareCandidates(root.get()), 255u);
+}
+
+}  // namespace
