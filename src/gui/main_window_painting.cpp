@@ -270,14 +270,15 @@ int StartButtonPicture(TChessProblem* problem, TChessboard* board, bool notSetup
   const std::uint16_t p = board->m_usPliesLeft;
   if (notSetup && (p & 1) == 0 && problem->m_nType != PROBLEM_MOVE_TASK) {
     if (p == 0) return PIC_START_NO_PLIES;
-    return Lookup(store, p, board, nullptr) == STORE_UNKNOWN ? PIC_START_BLACK_UNKNOWN : PIC_START_BLACK_KNOWN;
+    return IsKnown(Lookup(store, p, board, nullptr)) ? PIC_START_BLACK_KNOWN : PIC_START_BLACK_UNKNOWN;
   }
   if (board == problem->m_pStartBoard) {
     if (HasSolutionFor(store, p) && notSetup) return PIC_START_ALL_SOLVED;
     if (GetSolvedState(store, p) && notSetup) return PIC_START_SOLVED;
     return PIC_START;
   }
-  if (notSetup && problem->m_nType == PROBLEM_DIRECT_MATE && LookupMate(store, p, board) < 128) return PIC_START_SOLVED;
+  if (notSetup && problem->m_nType == PROBLEM_DIRECT_MATE && IsKnown(LookupMate(store, p, board)))
+    return PIC_START_SOLVED;
   return PIC_START;
 }
 

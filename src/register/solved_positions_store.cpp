@@ -26,27 +26,27 @@ TChessboardRegisterItem ItemOf(const TChessboard* board) {
 // White entries (odd keys) answer for n: a mate in q for n >= q, no mate in
 // q for n <= q. Black entries (even keys): White mates in q for n >= q,
 // Black holds out for q for n <= q. The caller holds the lock.
-std::uint8_t LookupLocked(const TChessboardRegister<bool>& store, std::uint16_t n, const TChessboardRegisterItem& item,
+TStoreAnswer LookupLocked(const TChessboardRegister<bool>& store, std::uint16_t n, const TChessboardRegisterItem& item,
                           bool white, TMove* move) {
   for (const auto& [q, positions] : store) {
     if (((q & 1) != 0) != white) continue;
     const auto entry = positions.find(item);
     if (entry == positions.end()) continue;
     const TSubproblemRegisterInfo<bool>& info = entry->second;
-    std::uint8_t answer = STORE_UNKNOWN;
+    TStoreAnswer answer = TStoreAnswer::Unknown;
     if (white) {
-      if (info.m_ucResult == 1 && n >= q) answer = STORE_YES;
-      if (info.m_ucResult == 0 && q >= n) answer = STORE_NO;
+      if (info.m_ucResult == 1 && n >= q) answer = TStoreAnswer::Yes;
+      if (info.m_ucResult == 0 && q >= n) answer = TStoreAnswer::No;
     } else {
-      if (info.m_ucResult == 0 && n >= q) answer = STORE_NO;
-      if (info.m_ucResult == 1 && q >= n) answer = STORE_YES;
+      if (info.m_ucResult == 0 && n >= q) answer = TStoreAnswer::No;
+      if (info.m_ucResult == 1 && q >= n) answer = TStoreAnswer::Yes;
     }
-    if (answer != STORE_UNKNOWN) {
+    if (IsKnown(answer)) {
       if (move != nullptr) *move = info.m_Move;
       return answer;
     }
   }
-  return STORE_UNKNOWN;
+  return TStoreAnswer::Unknown;
 }
 
 // Drops the board's entries of its colour that the new entry (p, r) makes
@@ -103,8 +103,8 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
     // Step 3: take the register lock
     TExclusiveLockGuard guard(store.m_RegisterLock);
     // Step 4: look the position up
-    const std::uint8_t known = LookupLocked(store, p, item, white, nullptr);
-    if (known == STORE_UNKNOWN) {
+    const TStoreAnswer known = LookupLocked(store, p, item, white, nullptr);
+    if (known == TStoreAnswer::Unknown) {
       // Step 5: enter an unknown position, drop the entries it makes redundant, write the file
       try {
         auto& positions = store[p];
@@ -126,7 +126,7 @@ bool InsertEntry(TChessboardRegister<bool>& store, std::uint16_t p, const TChess
         allocationFailed = true;
       }
       if (!allocationFailed && writeFile) written = WriteSolvedPositionsFile(store);
-    } else if ((known == STORE_YES) != r) {
+    } else if ((known == TStoreAnswer::Yes) != r) {
       // Step 6: a stored answer that contradicts the new one means the register is incoherent
       ThrowIncoherent(white);
     }
@@ -192,12 +192,12 @@ bool InsertDefence(TChessboardRegister<bool>& store, std::uint16_t plies, const 
   return InsertEntry(store, plies, board, result, move, writeFile, false);
 }
 
-std::uint8_t LookupMate(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board) {
+TStoreAnswer LookupMate(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board) {
   TSharedLockGuard guard(store.m_RegisterLock);
   return LookupLocked(store, plies, ItemOf(board), true, nullptr);
 }
 
-std::uint8_t Lookup(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, TMove* move) {
+TStoreAnswer Lookup(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, TMove* move) {
   TSharedLockGuard guard(store.m_RegisterLock);
   return LookupLocked(store, plies, ItemOf(board), false, move);
 }

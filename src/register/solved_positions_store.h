@@ -15,10 +15,11 @@
 #include "board/move.h"
 #include "register/chessboard_register.h"
 
-// Answers of the lookups.
-inline constexpr std::uint8_t STORE_NO = 0;
-inline constexpr std::uint8_t STORE_YES = 1;
-inline constexpr std::uint8_t STORE_UNKNOWN = 254;
+// The answer of a lookup: Unknown when no entry answers for the plies.
+enum class TStoreAnswer : std::uint8_t { No = 0, Yes = 1, Unknown = 254 };
+static_assert(sizeof(TStoreAnswer) == 1);
+
+constexpr bool IsKnown(TStoreAnswer answer) { return answer != TStoreAnswer::Unknown; }
 
 // Ties the store to the board's position. The same position again changes
 // nothing; another empties the store and computes its id and file paths.
@@ -48,12 +49,13 @@ bool Insert(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessb
 bool InsertDefence(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, bool result,
                    const TMove* move, bool writeFile);
 
-// The White entries' answer for `plies`: 1, 0 or 254.
-std::uint8_t LookupMate(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board);
+// The White entries' answer for `plies`: yes (mate), no or unknown.
+TStoreAnswer LookupMate(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board);
 
-// The Black entries' answer for `plies`: 1, 0 or 254; with an answer, the
-// entry's move into *move when move is not null.
-std::uint8_t Lookup(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, TMove* move);
+// The Black entries' answer for `plies`: yes (Black holds out), no or
+// unknown; with an answer, the entry's move into *move when move is not
+// null.
+TStoreAnswer Lookup(TChessboardRegister<bool>& store, std::uint16_t plies, const TChessboard* board, TMove* move);
 
 // The all-solutions record is present and was made for exactly these plies.
 bool HasSolutionFor(TChessboardRegister<bool>& store, std::uint16_t plies);

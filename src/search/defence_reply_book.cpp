@@ -94,10 +94,10 @@ void TDefenceReplyBook::Unsettled(TMove reply, bool cut, bool report) {
   (cut ? m_bCut : m_bDoubtful) = true;
 }
 
-std::uint8_t TDefenceReplyBook::FinalAnswer(std::uint8_t plain) const {
-  if (m_bEscaped) return 0;
-  if (m_bDoubtful) return 255;
-  if (m_bCut) return 253;
+TNodeResult TDefenceReplyBook::FinalAnswer(TNodeResult plain) const {
+  if (m_bEscaped) return TNodeResult::NoMate;
+  if (m_bDoubtful) return TNodeResult::Doubtful;
+  if (m_bCut) return TNodeResult::Repetition;
   return plain;
 }
 

@@ -18,6 +18,7 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "problem/solve_bookkeeping.h"
+#include "search/find_mate.h"
 
 namespace find_mate {
 
@@ -52,10 +53,10 @@ class TDefenceReplyBook {
   // reply disabled and reported when `report`.
   void Unsettled(TMove reply, bool cut, bool report);
 
-  // The answer of the analysed level at the end of its list: 0 when a reply
-  // escaped, else 255 after a doubtful reply, else 253 after a cut one, else
-  // `plain`.
-  std::uint8_t FinalAnswer(std::uint8_t plain) const;
+  // The answer of the analysed level at the end of its list: no mate when a
+  // reply escaped, else doubtful after a doubtful reply, else a repetition
+  // after a cut one, else `plain`.
+  TNodeResult FinalAnswer(TNodeResult plain) const;
 
   const std::vector<TFirstMoveRecord>& Records() const { return m_vRecords; }
 

@@ -226,34 +226,34 @@ bool IsRecedingKingMove(const TChessboard* b, TMove move) {
   return KingDistance(move.m_ucTo, blackKing) > KingDistance(move.m_ucFrom, blackKing);
 }
 
-// Entry step 2: the temporary register's answer, or 254 when there is none
-// to use.
+// Entry step 2: the temporary register's answer, or not known when there is
+// none to use.
 template <int NodeKind, bool LogMoves>
-std::uint8_t ProbeTemporaryRegister(TChessboard* b) {
+TNodeResult ProbeTemporaryRegister(TChessboard* b) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
   const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
-  if (b->m_usRootPlies <= short_mate_register::kShallowRootPlies || (plies < 3 && !extra)) return NODE_NOT_KNOWN;
-  if (!short_mate_register::MayLookUp(b)) return NODE_NOT_KNOWN;
+  if (b->m_usRootPlies <= short_mate_register::kShallowRootPlies || (plies < 3 && !extra)) return TNodeResult::NotKnown;
+  if (!short_mate_register::MayLookUp(b)) return TNodeResult::NotKnown;
   TAggregatedTemporaryChessboardRegister& reg = *b->m_pProblem->m_TemporaryRegister;
   const std::uint8_t r =
       extra ? LookupTemporaryRegisterWithBounds(reg, b, plies,
                                                 static_cast<std::uint16_t>(plies + 2 * st.m_usQuickerMateRegisterMoves))
             : LookupTemporaryRegister(reg, b, plies);
-  if (static_cast<std::int8_t>(r) <= -2) return NODE_NOT_KNOWN;
-  if (r == NODE_DOUBTFUL && b->m_ucSearchMode >= 2) return NODE_NOT_KNOWN;
+  if (static_cast<std::int8_t>(r) <= -2) return TNodeResult::NotKnown;
+  if (r == REGISTER_DOUBTFUL && b->m_ucSearchMode >= 2) return TNodeResult::NotKnown;
   // The defence analysis measures costs: an answer outside the quicker-mate
   // probes counts only when the position's cost is known.
   if (b->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
       !KnowsCostOfRegisterAnswer<NodeKind>(b))
-    return NODE_NOT_KNOWN;
+    return TNodeResult::NotKnown;
   SetDecidingHeuristic<LogMoves>(b, r != 0 ? -1 : 0);
-  LogResult<LogMoves>(b, r);
-  if (r == 2) {
+  LogRegisterAnswer<LogMoves>(b, r);
+  if (r == REGISTER_LONGER_MATE) {
     st.m_bQuickerMateToleranceUsed = true;
-    return NODE_MATE;
+    return TNodeResult::Mate;
   }
-  return r;
+  return r == REGISTER_MATE ? TNodeResult::Mate : r == REGISTER_NO_MATE ? TNodeResult::NoMate : TNodeResult::Doubtful;
 }
 
 void ReportProgress(TChessboard* b) {
@@ -270,7 +270,7 @@ void ReportProgress(TChessboard* b) {
 
 // The mate handling of a candidate that mated.
 template <int NodeKind, bool ProbeRegisters>
-std::uint8_t HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind>& proof) {
+TNodeResult HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind>& proof) {
   proof.TakeBackFailedMoves(b);
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
@@ -297,7 +297,7 @@ std::uint8_t HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind
   StoreCertain(b, stored, true);
   if (filed) proof.RecordCost(b, 0, 0);
   if constexpr (!ProbeRegisters) st.m_MatingMove = move;
-  return NODE_MATE;
+  return TNodeResult::Mate;
 }
 
 // The generic node's side of the candidate loop.
@@ -323,7 +323,7 @@ class TGenericNodePolicy {
     const std::uint32_t reason = RejectingHeuristicOfCandidate(m_pNode, child, made);
     if (reason == 0) return true;
     SetDecidingHeuristic<LogMoves>(child, static_cast<std::int32_t>(reason));
-    LogResult<LogMoves>(child, NODE_DOUBTFUL);
+    LogResult<LogMoves>(child, TNodeResult::Doubtful);
     return false;
   }
 
@@ -331,18 +331,18 @@ class TGenericNodePolicy {
     return node_loop::SearchSerially(*this, c, child, made);
   }
 
-  std::uint8_t SearchChild(TChessboard* child) const {
+  TNodeResult SearchChild(TChessboard* child) const {
     return m_bEdgeFirstNode && ShouldTryKingOnEdgeFirstBlack(child) ? kEdgeFirstBlackSearch(child)
                                                                     : kPlainBlackSearch(child);
   }
 
-  void LogChildMate(const TChessboard* child, std::uint8_t result) const {
-    if (result == NODE_MATE) LogResult<LogMoves>(child, NODE_MATE);
+  void LogChildMate(const TChessboard* child, TNodeResult result) const {
+    if (result == TNodeResult::Mate) LogResult<LogMoves>(child, TNodeResult::Mate);
   }
 
-  std::uint8_t Mate(TMove move) const { return HandleMate<NodeKind, ProbeRegisters>(m_pNode, move, m_Proof); }
+  TNodeResult Mate(TMove move) const { return HandleMate<NodeKind, ProbeRegisters>(m_pNode, move, m_Proof); }
   bool NextBatch(TCandidates& c) const { return NextPieceBatch(m_pNode, c); }
-  std::uint8_t Conclude(TCandidates& c) const;
+  TNodeResult Conclude(TCandidates& c) const;
 
  private:
   // Near the root, with the Black king on the edge, a child is searched
@@ -361,23 +361,23 @@ class TGenericNodePolicy {
 
 // The store rule: the end of a node in which no candidate mated.
 template <int NodeKind, bool LogMoves, bool ProbeRegisters>
-std::uint8_t TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TCandidates& c) const {
+TNodeResult TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TCandidates& c) const {
   TChessboard* const b = m_pNode;
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
-  if (IsSearchInterrupted(b)) return NODE_NO_MATE;
+  if (IsSearchInterrupted(b)) return TNodeResult::NoMate;
   // A level worker searched only its share of the moves.
   const bool mayStore = c.m_pShared == nullptr;
   const TSolveControl* control = SolveControlOf(b);
   const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
   if (b->m_ucSearchMode < 2 && !safeMode) {
-    std::uint8_t result = NODE_NO_MATE;
+    TNodeResult result = TNodeResult::NoMate;
     if (c.m_iRepetitions != 0) {
       ++c.m_iDoubtful;
       MergeHorizon(st, plies);
-      result = NODE_REPETITION;
+      result = TNodeResult::Repetition;
     } else if (c.m_iDoubtful != 0) {
-      result = NODE_DOUBTFUL;
+      result = TNodeResult::Doubtful;
     }
     const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
     if (!mayStore) {
@@ -395,16 +395,16 @@ std::uint8_t TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TC
   }
   const std::uint16_t horizon = plies + 1 < NODE_STACK_SIZE ? st.m_usPlyMaxValues[plies + 1] : 0;
   if (horizon > plies) {
-    LogResult<LogMoves>(b, NODE_REPETITION);
+    LogResult<LogMoves>(b, TNodeResult::Repetition);
     MergeHorizon(st, plies);
-    return NODE_REPETITION;
+    return TNodeResult::Repetition;
   }
   const bool filed = kKeepsProofCount<NodeKind> && mayStore && MayStore(b);
   if (horizon == 0 && c.m_iDoubtful == 0) {
     if (mayStore) StoreCertain(b, plies, false);
     if (filed) m_Proof.RecordCost(b, 0, 0);
-    LogResult<LogMoves>(b, NODE_NO_MATE);
-    return NODE_NO_MATE;
+    LogResult<LogMoves>(b, TNodeResult::NoMate);
+    return TNodeResult::NoMate;
   }
   if (!mayStore) {
   } else if (b->m_uiSpecialHeuristics != 0) {
@@ -413,15 +413,15 @@ std::uint8_t TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TC
   } else if (c.m_iDoubtful == 0) {
     StoreCertain(b, plies, false);
   }
-  LogResult<LogMoves>(b, NODE_DOUBTFUL);
-  return c.m_iDoubtful != 0 || b->m_uiSpecialHeuristics != 0 ? NODE_DOUBTFUL : NODE_NO_MATE;
+  LogResult<LogMoves>(b, TNodeResult::Doubtful);
+  return c.m_iDoubtful != 0 || b->m_uiSpecialHeuristics != 0 ? TNodeResult::Doubtful : TNodeResult::NoMate;
 }
 
 }  // namespace
 
 // shared: a level worker's list, taken as the node's candidates.
 template <int NodeKind, bool LogMoves, bool ProbeRegisters>
-std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TSharedMoveList* shared) {
+TNodeResult SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TSharedMoveList* shared) {
   const std::uint16_t plies = b->m_usPliesLeft;
   TProofMarksOf<NodeKind> proof(b);
 
@@ -430,8 +430,8 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TShare
     // until the register answers by index it knows nothing here.
     // The defence analysis's own node looks up whatever its caller says.
     if (probeTemporaryRegister || NodeKind == 1) {
-      const std::uint8_t r = ProbeTemporaryRegister<NodeKind, LogMoves>(b);
-      if (r != NODE_NOT_KNOWN) return r;
+      const TNodeResult r = ProbeTemporaryRegister<NodeKind, LogMoves>(b);
+      if (r != TNodeResult::NotKnown) return r;
     }
   }
 
@@ -441,22 +441,22 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TShare
     if constexpr (NodeKind == 2) proof.CountLightNode(b);
   }
   if constexpr (ProbeRegisters) {
-    if (plies == 1) return IsWhiteMateInOne(b) ? NODE_MATE : NODE_NO_MATE;
+    if (plies == 1) return IsWhiteMateInOne(b) ? TNodeResult::Mate : TNodeResult::NoMate;
   } else {
     // The finder leaves the mating move in m_MatingMove.
-    if (plies == 1) return FindMateInOneMoveSpecialRules<true>(b) ? NODE_MATE : NODE_NO_MATE;
+    if (plies == 1) return FindMateInOneMoveSpecialRules<true>(b) ? TNodeResult::Mate : TNodeResult::NoMate;
   }
-  if (plies == 0) return NODE_NO_MATE;
+  if (plies == 0) return TNodeResult::NoMate;
 
   if (IsKingOnEdgeGateOpen(b) && ShouldTryKingOnEdgeFirstWhite(b)) {
-    const std::uint8_t r = TryFindMateKeepingKingOnEdge<NodeKind, LogMoves>(b);
-    if (IsMateResult(r)) return r;
+    const TNodeResult r = TryFindMateKeepingKingOnEdge<NodeKind, LogMoves>(b);
+    if (IsMate(r)) return r;
   }
   ReportProgress(b);
   if constexpr (ProbeRegisters) {
     if (IsExtraBishopGateOpen(b) && FindMateForEveryExtraBishopSquare<NodeKind, LogMoves>(b)) {
-      LogResult<LogMoves>(b, NODE_MATE);
-      return NODE_MATE;
+      LogResult<LogMoves>(b, TNodeResult::Mate);
+      return TNodeResult::Mate;
     }
   }
 
@@ -470,8 +470,8 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TShare
     std::copy_n(shared->m_Moves, shared->m_ucCount, c.m_List);
     first = TakeNextMoveIndex(*shared);
   } else if (GenerateCandidates(b, c) == TGeneration::Mate) {
-    LogResult<LogMoves>(b, NODE_MATE);
-    return NODE_MATE;
+    LogResult<LogMoves>(b, TNodeResult::Mate);
+    return TNodeResult::Mate;
   }
   TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters> policy(b, proof);
   return node_loop::SearchCandidates(policy, c, first);
@@ -480,40 +480,40 @@ std::uint8_t SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TShare
 }  // namespace find_mate
 
 template <int NodeKind, bool LogMoves, bool ProbeRegisters>
-std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
+TNodeResult FindMate(TChessboard* board, bool probeTemporaryRegister) {
   return find_mate::SearchWhiteNode<NodeKind, LogMoves, ProbeRegisters>(board, probeTemporaryRegister, nullptr);
 }
 
 template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateOnSharedList(TChessboard* board, TSharedMoveList* shared) {
+TNodeResult FindMateOnSharedList(TChessboard* board, TSharedMoveList* shared) {
   return find_mate::SearchWhiteNode<NodeKind, LogMoves, true>(board, true, shared);
 }
 
 // The instances: the main search's node with and without the moves log,
 // and its top-node form without register probes.
-template std::uint8_t FindMate<0, false, true>(TChessboard*, bool);
-template std::uint8_t FindMate<0, true, true>(TChessboard*, bool);
-template std::uint8_t FindMate<0, false, false>(TChessboard*, bool);
+template TNodeResult FindMate<0, false, true>(TChessboard*, bool);
+template TNodeResult FindMate<0, true, true>(TChessboard*, bool);
+template TNodeResult FindMate<0, false, false>(TChessboard*, bool);
 // The defence analysis's node and the light node below its replies.
-template std::uint8_t FindMate<1, false, true>(TChessboard*, bool);
-template std::uint8_t FindMate<1, true, true>(TChessboard*, bool);
-template std::uint8_t FindMate<2, false, true>(TChessboard*, bool);
-template std::uint8_t FindMate<2, true, true>(TChessboard*, bool);
+template TNodeResult FindMate<1, false, true>(TChessboard*, bool);
+template TNodeResult FindMate<1, true, true>(TChessboard*, bool);
+template TNodeResult FindMate<2, false, true>(TChessboard*, bool);
+template TNodeResult FindMate<2, true, true>(TChessboard*, bool);
 // Their top-node forms without register probes, for the queen-line test.
-template std::uint8_t FindMate<1, false, false>(TChessboard*, bool);
-template std::uint8_t FindMate<2, false, false>(TChessboard*, bool);
+template TNodeResult FindMate<1, false, false>(TChessboard*, bool);
+template TNodeResult FindMate<2, false, false>(TChessboard*, bool);
 // The level workers' entries: the probing node of each kind and log switch.
-template std::uint8_t FindMateOnSharedList<0, false>(TChessboard*, TSharedMoveList*);
-template std::uint8_t FindMateOnSharedList<0, true>(TChessboard*, TSharedMoveList*);
-template std::uint8_t FindMateOnSharedList<1, false>(TChessboard*, TSharedMoveList*);
-template std::uint8_t FindMateOnSharedList<1, true>(TChessboard*, TSharedMoveList*);
-template std::uint8_t FindMateOnSharedList<2, false>(TChessboard*, TSharedMoveList*);
-template std::uint8_t FindMateOnSharedList<2, true>(TChessboard*, TSharedMoveList*);
+template TNodeResult FindMateOnSharedList<0, false>(TChessboard*, TSharedMoveList*);
+template TNodeResult FindMateOnSharedList<0, true>(TChessboard*, TSharedMoveList*);
+template TNodeResult FindMateOnSharedList<1, false>(TChessboard*, TSharedMoveList*);
+template TNodeResult FindMateOnSharedList<1, true>(TChessboard*, TSharedMoveList*);
+template TNodeResult FindMateOnSharedList<2, false>(TChessboard*, TSharedMoveList*);
+template TNodeResult FindMateOnSharedList<2, true>(TChessboard*, TSharedMoveList*);
 
-std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister) {
+TNodeResult FindMate(TChessboard* board, bool probeTemporaryRegister) {
   return FindMate<0, false, true>(board, probeTemporaryRegister);
 }
 
-std::uint8_t FindMateWithoutRegisterProbes(TChessboard* board, bool probeTemporaryRegister) {
+TNodeResult FindMateWithoutRegisterProbes(TChessboard* board, bool probeTemporaryRegister) {
   return FindMate<0, false, false>(board, probeTemporaryRegister);
 }

@@ -12,9 +12,6 @@
 // and ProbeRegisters (the node may answer at its entry from stored
 // results); find_mate_instances.cpp lists the instances that exist.
 //
-// Results, as signed bytes: 1 mate; 0 no mate; 255 doubtful (the answer
-// rests on a special heuristic); 253 position repetition (the no-mate
-// answer holds only on this line); callers treat 2 and more as mate.
 // A search that a stop, a request to leave or a manual-control request cut
 // short answers something its callers never use: they look at the control
 // block after every child and leave without combining, storing or
@@ -24,39 +21,56 @@
 
 #include "board/chessboard.h"
 
-inline constexpr std::uint8_t NODE_NO_MATE = 0;
-inline constexpr std::uint8_t NODE_MATE = 1;
-inline constexpr std::uint8_t NODE_REPETITION = 253;
-inline constexpr std::uint8_t NODE_NOT_KNOWN = 254;
-inline constexpr std::uint8_t NODE_DOUBTFUL = 255;
+// The answer of a node, one byte that the search combines as a signed
+// byte: 1 and above mate; 0 no mate; -1 doubtful (the answer rests on a
+// special heuristic); -2 not known; -3 and below a position repetition (the
+// no-mate answer holds only on this line). Only IsMate and IsVerdict turn
+// it into a claim, so that doubtful, not known and a repetition never
+// become one.
+enum class TNodeResult : std::uint8_t {
+  NoMate = 0,
+  Mate = 1,
+  Repetition = 253,
+  NotKnown = 254,
+  Doubtful = 255,
+};
+static_assert(sizeof(TNodeResult) == 1);
+
+// The answer as a mate claim: 1 and above (as a signed byte, 2 to 127)
+// count as mate; no mate, doubtful, not known and a repetition do not.
+constexpr bool IsMate(TNodeResult result) { return static_cast<std::int8_t>(result) > 0; }
+// A repetition: 253 and below, as a signed byte.
+constexpr bool IsRepetition(TNodeResult result) { return static_cast<std::int8_t>(result) <= -3; }
+// A certain answer: a mate or no mate.
+constexpr bool IsVerdict(TNodeResult result) { return IsMate(result) || result == TNodeResult::NoMate; }
+// Of two answers, the one that claims least (the smaller signed byte).
+constexpr TNodeResult LeastOf(TNodeResult a, TNodeResult b) {
+  return static_cast<std::int8_t>(b) < static_cast<std::int8_t>(a) ? b : a;
+}
 
 // White to move, odd plies. probeTemporaryRegister allows the temporary
 // register's answer at the entry (probing instances only).
 template <int NodeKind, bool LogMoves, bool ProbeRegisters>
-std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister);
+TNodeResult FindMate(TChessboard* board, bool probeTemporaryRegister);
 
 // Black to move, even plies: 1 when White mates within the plies against
 // every reply.
 template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateBlackToMove(TChessboard* board);
+TNodeResult FindMateBlackToMove(TChessboard* board);
 
 // The Black half run first with the Black king kept on the edge
 // (SH_KEEPKINGONTHEEDGE, strict), then, unless that mated, once more as the
 // board has it. The board's heuristics come back unchanged.
 template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateBlackToMoveEdgeFirst(TChessboard* board);
+TNodeResult FindMateBlackToMoveEdgeFirst(TChessboard* board);
 
 // Whether the White node runs the edge-first half for this child.
 bool ShouldTryKingOnEdgeFirstBlack(const TChessboard* board);
 
 // The main search's node: kind 0, no moves log, with register probes.
-std::uint8_t FindMate(TChessboard* board, bool probeTemporaryRegister);
+TNodeResult FindMate(TChessboard* board, bool probeTemporaryRegister);
 
 // The top node of a nested search: kind 0, no moves log, no probes at its
-// entry. After a result of 1 the context's m_MatingMove holds the mating
+// entry. After a mate the context's m_MatingMove holds the mating
 // move when the node proved it itself.
-std::uint8_t FindMateWithoutRegisterProbes(TChessboard* board, bool probeTemporaryRegister);
-
-// The searched answer as a mate claim: 1 and above (taken as a signed
-// byte, 2 to 127) count as mate; 0, 255, 254 and 253 do not.
-constexpr bool IsMateResult(std::uint8_t result) { return static_cast<std::int8_t>(result) > 0; }
+TNodeResult FindMateWithoutRegisterProbes(TChessboard* board, bool probeTemporaryRegister);

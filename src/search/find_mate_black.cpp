@@ -85,14 +85,14 @@ int ScoreReplies(TChessboard* b, int count, TMove* replies) {
 
 // The answer of a line cut by a repetition: it climbs while the position
 // it referred to lies above this node.
-std::uint8_t RepetitionAnswer(const TChessboard* b, std::uint8_t result) {
+TNodeResult RepetitionAnswer(const TChessboard* b, TNodeResult result) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t r = b->m_usPliesLeft;
   if (st.m_usPlyMaxValues[r] > r) {
     st.m_usPlyMaxValues[r + 1] = st.m_usPlyMaxValues[r];
     return result;
   }
-  return b->m_ucSearchMode == 1 ? NODE_DOUBTFUL : NODE_NO_MATE;
+  return b->m_ucSearchMode == 1 ? TNodeResult::Doubtful : TNodeResult::NoMate;
 }
 
 // The other promotion kinds of the reply need no search once a mate took
@@ -156,30 +156,32 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
 }
 
 // Step 7.5: the temporary register's answer for the position after the
-// reply: 1 mated, 0 or 255 the node's answer, 254 nothing usable.
+// reply: mated, the node's answer (no mate or doubtful), or not known when
+// there is nothing usable.
 template <int NodeKind, bool LogMoves>
-std::uint8_t ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
+TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
   const TSearchStatePlain& st = StateOf(node);
   const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
   if (node->m_usPliesLeft <= 2 || child->m_usRootPlies <= short_mate_register::kShallowRootPlies ||
       (child->m_usPliesLeft < 3 && !extra) || !short_mate_register::MayLookUp(child))
-    return NODE_NOT_KNOWN;
+    return TNodeResult::NotKnown;
   const std::uint8_t code =
       LookupTemporaryRegister(*child->m_pProblem->m_TemporaryRegister, child, child->m_usPliesLeft);
-  if (static_cast<std::int8_t>(code) <= -2) return NODE_NOT_KNOWN;
-  if (code == NODE_DOUBTFUL && node->m_ucSearchMode >= 2) return NODE_NOT_KNOWN;
-  if (code == NODE_NO_MATE || code == NODE_DOUBTFUL) {
-    SetDecidingHeuristic<LogMoves>(child, code == NODE_NO_MATE ? 0 : -1);
-    LogResult<LogMoves>(child, code);
-    return code;
+  if (static_cast<std::int8_t>(code) <= -2) return TNodeResult::NotKnown;
+  if (code == REGISTER_DOUBTFUL && node->m_ucSearchMode >= 2) return TNodeResult::NotKnown;
+  if (code == REGISTER_NO_MATE || code == REGISTER_DOUBTFUL) {
+    const TNodeResult answer = code == REGISTER_NO_MATE ? TNodeResult::NoMate : TNodeResult::Doubtful;
+    SetDecidingHeuristic<LogMoves>(child, answer == TNodeResult::NoMate ? 0 : -1);
+    LogResult<LogMoves>(child, answer);
+    return answer;
   }
   // The defence analysis takes a stored mate only with its cost known.
   if (child->m_pProblem->m_bDefenceAnalysis != 0) {
-    if (NoteRegisterMate<NodeKind>(node, child, book)) return NODE_NOT_KNOWN;
-    if (st.m_ucQuickerMateNesting == 0 && !KnowsCostOfRegisterAnswer<NodeKind>(child)) return NODE_NOT_KNOWN;
+    if (NoteRegisterMate<NodeKind>(node, child, book)) return TNodeResult::NotKnown;
+    if (st.m_ucQuickerMateNesting == 0 && !KnowsCostOfRegisterAnswer<NodeKind>(child)) return TNodeResult::NotKnown;
   }
   LogText<LogMoves>(child, "Mate found (pos.in temp.reg.)");
-  return NODE_MATE;
+  return TNodeResult::Mate;
 }
 
 // Step 7.7: the White node for the position after the reply, first with
@@ -187,7 +189,7 @@ std::uint8_t ProbeAfterReply(const TChessboard* node, TChessboard* child, TReply
 // defence analysis's replies the light node searches, and this half has
 // asked the register for the position already.
 template <int NodeKind, bool LogMoves>
-std::uint8_t SearchAfterReply(const TChessboard* node, TChessboard* child) {
+TNodeResult SearchAfterReply(const TChessboard* node, TChessboard* child) {
   constexpr int kWhiteKind = NodeKind == 0 ? 0 : 2;
   constexpr bool kProbe = NodeKind == 0;
   const TSearchStatePlain& st = StateOf(node);
@@ -197,10 +199,10 @@ std::uint8_t SearchAfterReply(const TChessboard* node, TChessboard* child) {
     const std::int32_t key = child->m_iHeuristicsKey;
     child->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
     child->m_iHeuristicsKey = ComputeHeuristicsKey(child);
-    std::uint8_t o = FindMate<kWhiteKind, LogMoves, true>(child, kProbe);
+    TNodeResult o = FindMate<kWhiteKind, LogMoves, true>(child, kProbe);
     child->m_uiSpecialHeuristics = sh;
     child->m_iHeuristicsKey = key;
-    if (o != NODE_MATE) o = FindMate<kWhiteKind, LogMoves, true>(child, kProbe);
+    if (o != TNodeResult::Mate) o = FindMate<kWhiteKind, LogMoves, true>(child, kProbe);
     child->m_uiSpecialHeuristics = sh;
     child->m_iHeuristicsKey = key;
     return o;
@@ -217,29 +219,29 @@ bool IsRequestForAllThreadsPending(const TChessboard* b) {
 
 // Kind 1 passes a cut on as it came; the bound it refers to still climbs,
 // so that no node above takes the line's answer for a certain one.
-std::uint8_t PassCutOn(const TChessboard* b, std::uint8_t result) {
+TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t r = b->m_usPliesLeft;
-  if (static_cast<std::int8_t>(result) <= -3 && st.m_usPlyMaxValues[r] > r) MergeHorizon(st, r);
+  if (IsRepetition(result) && st.m_usPlyMaxValues[r] > r) MergeHorizon(st, r);
   return result;
 }
 
 }  // namespace
 
 template <int NodeKind, bool LogMoves>
-std::uint8_t SearchBlackNode(TChessboard* b) {
+TNodeResult SearchBlackNode(TChessboard* b) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
 
   while (LoadPauseByte(st) != 0) {
-    if (LoadPauseByte(st) > 1 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return NODE_NO_MATE;
+    if (LoadPauseByte(st) > 1 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return TNodeResult::NoMate;
     std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_STEP_MS));
   }
 
   const bool inCheck = b->m_cBlackKingChecker != CHECKER_NONE;
   if (plies == 0) {
-    if (!inCheck) return NODE_NO_MATE;
-    return BlackHasLegalMove(b) ? NODE_NO_MATE : NODE_MATE;
+    if (!inCheck) return TNodeResult::NoMate;
+    return BlackHasLegalMove(b) ? TNodeResult::NoMate : TNodeResult::Mate;
   }
 
   TReplyBookOf<NodeKind> book(b);
@@ -254,16 +256,17 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
   if (!lazy) {
     const int kept = ScoreReplies<NodeKind>(b, r.m_iCount, r.m_List);
     if (kept < 0) {
-      if (IsSearchInterrupted(b)) return NODE_NO_MATE;
+      if (IsSearchInterrupted(b)) return TNodeResult::NoMate;
       switch (kept) {
         case -3:
-          return RepetitionAnswer(b, NODE_REPETITION) == NODE_REPETITION ? NODE_REPETITION : NODE_DOUBTFUL;
+          return RepetitionAnswer(b, TNodeResult::Repetition) == TNodeResult::Repetition ? TNodeResult::Repetition
+                                                                                         : TNodeResult::Doubtful;
         case -1:
-          LogResult<LogMoves>(b, NODE_DOUBTFUL);
-          return NODE_DOUBTFUL;
+          LogResult<LogMoves>(b, TNodeResult::Doubtful);
+          return TNodeResult::Doubtful;
         default:
-          LogResult<LogMoves>(b, NODE_NO_MATE);
-          return NODE_NO_MATE;
+          LogResult<LogMoves>(b, TNodeResult::NoMate);
+          return TNodeResult::NoMate;
       }
     }
     r.m_iCount = kept;
@@ -282,7 +285,7 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
     for (;;) {
       const TNodePoll poll =
           PollBeforeMove(b, plies, r.m_List, r.m_iCount, k, interrupted, NODE_PAUSE_STEP_MS, nullptr, &skippedReplies);
-      if (poll != TNodePoll::GoOn) return NODE_NO_MATE;
+      if (poll != TNodePoll::GoOn) return TNodeResult::NoMate;
       interrupted = false;
       if (k >= r.m_iCount) break;
       TMove reply = r.m_List[k];
@@ -307,9 +310,9 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
         if constexpr (NodeKind == 1) {
           // The analysed level still searches it, to show how White fares.
           book.Escape(reply, false);
-          if (!book.AtAnalysedLevel()) return NODE_NO_MATE;
+          if (!book.AtAnalysedLevel()) return TNodeResult::NoMate;
         } else {
-          return NODE_NO_MATE;
+          return TNodeResult::NoMate;
         }
       }
 
@@ -323,20 +326,20 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
       if (b->m_ucSearchMode == 1 && child->m_usPliesLeft > 12 && IsOneColourTrialPossible(child))
         TakeBlackBishopOffForOneColourPlay(child);
 
-      std::uint8_t o;
+      TNodeResult o;
       if (IsPositionRepeated(child, REPETITION_PAIRS)) {
         // The repeated position lies at least eight move pairs up the line;
         // its exact height is not known here, so the cut counts as referring
         // to the root and no node of the line takes it for a certain answer.
         st.m_usPlyMaxValues[plies] = std::max<std::uint16_t>(st.m_usPlyMaxValues[plies], b->m_usRootPlies);
-        o = NODE_REPETITION;
+        o = TNodeResult::Repetition;
       } else {
-        const std::uint8_t known = ProbeAfterReply<NodeKind, LogMoves>(b, child, book);
-        if (known == NODE_NO_MATE || known == NODE_DOUBTFUL) {
+        const TNodeResult known = ProbeAfterReply<NodeKind, LogMoves>(b, child, book);
+        if (known == TNodeResult::NoMate || known == TNodeResult::Doubtful) {
           book.EndReply();
           return known;
         }
-        if (known == NODE_MATE) {
+        if (known == TNodeResult::Mate) {
           book.EndReply();
           ++k;
           continue;
@@ -351,29 +354,29 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
             LogText<LogMoves>(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
           if (quickerMate) book.MarkShortMate();
         }
-        o = quickerMate ? NODE_MATE : SearchAfterReply<NodeKind, LogMoves>(b, child);
+        o = quickerMate ? TNodeResult::Mate : SearchAfterReply<NodeKind, LogMoves>(b, child);
       }
       if (IsSearchInterrupted(b)) {
         interrupted = true;
         continue;
       }
       if constexpr (NodeKind == 1) {
-        if (o == NODE_NO_MATE) {
+        if (o == TNodeResult::NoMate) {
           // Under a request for every thread the answer may come from it:
           // not reported, yet no mate can be claimed past it.
           if (IsRequestForAllThreadsPending(b))
             book.Unsettled(reply, false, false);
           else
             book.Escape(reply, true);
-        } else if (!IsMateResult(o)) {
+        } else if (!IsMate(o)) {
           LogResult<LogMoves>(child, o);
-          const bool cut = static_cast<std::int8_t>(o) <= -3;
+          const bool cut = IsRepetition(o);
           book.Unsettled(reply, cut, b->m_ucSearchMode == 2 || b->m_uiSpecialHeuristics == 0);
         }
-        if (!IsMateResult(o)) {
+        if (!IsMate(o)) {
           book.EndReply();
           if (!book.AtAnalysedLevel()) {
-            if (o == NODE_NO_MATE) LogResult<LogMoves>(child, NODE_NO_MATE);
+            if (o == TNodeResult::NoMate) LogResult<LogMoves>(child, TNodeResult::NoMate);
             return PassCutOn(b, o);
           }
           // The analysed level examines every reply.
@@ -381,15 +384,15 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
           continue;
         }
       }
-      if (o == NODE_NO_MATE) {
-        LogResult<LogMoves>(child, NODE_NO_MATE);
-        return NODE_NO_MATE;
+      if (o == TNodeResult::NoMate) {
+        LogResult<LogMoves>(child, TNodeResult::NoMate);
+        return TNodeResult::NoMate;
       }
-      if (o == NODE_DOUBTFUL || o == NODE_NOT_KNOWN) {
+      if (o == TNodeResult::Doubtful || o == TNodeResult::NotKnown) {
         LogResult<LogMoves>(child, o);
         return o;
       }
-      if (static_cast<std::int8_t>(o) <= -3) return RepetitionAnswer(b, o);
+      if (IsRepetition(o)) return RepetitionAnswer(b, o);
       if (reply.PromotionKind() != 0 && st.m_bSkipOtherPromotions) {
         st.m_bSkipOtherPromotions = false;
         DropOtherPromotions(r, k);
@@ -403,26 +406,26 @@ std::uint8_t SearchBlackNode(TChessboard* b) {
   }
   if constexpr (NodeKind == 1) {
     if (book.AtAnalysedLevel()) {
-      const std::uint8_t answer = book.FinalAnswer(NODE_MATE);
+      const TNodeResult answer = book.FinalAnswer(TNodeResult::Mate);
       // An escape stands whatever a jump passed over.
-      if (answer == NODE_NO_MATE) return NODE_NO_MATE;
-      if (answer != NODE_MATE) return skippedReplies != 0 ? NODE_DOUBTFUL : PassCutOn(b, answer);
+      if (answer == TNodeResult::NoMate) return TNodeResult::NoMate;
+      if (answer != TNodeResult::Mate) return skippedReplies != 0 ? TNodeResult::Doubtful : PassCutOn(b, answer);
     }
   }
-  if (skippedReplies != 0) return NODE_DOUBTFUL;
-  if (legalReplySeen) return NODE_MATE;
-  return inCheck ? NODE_MATE : NODE_NO_MATE;
+  if (skippedReplies != 0) return TNodeResult::Doubtful;
+  if (legalReplySeen) return TNodeResult::Mate;
+  return inCheck ? TNodeResult::Mate : TNodeResult::NoMate;
 }
 
 }  // namespace find_mate
 
 template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateBlackToMove(TChessboard* board) {
+TNodeResult FindMateBlackToMove(TChessboard* board) {
   return find_mate::SearchBlackNode<NodeKind, LogMoves>(board);
 }
 
 template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateBlackToMoveEdgeFirst(TChessboard* board) {
+TNodeResult FindMateBlackToMoveEdgeFirst(TChessboard* board) {
   TSearchStatePlain& st = find_mate::StateOf(board);
   const std::uint32_t sh = board->m_uiSpecialHeuristics;
   const std::int32_t key = board->m_iHeuristicsKey;
@@ -431,12 +434,12 @@ std::uint8_t FindMateBlackToMoveEdgeFirst(TChessboard* board) {
   board->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
   st.m_bDontLetKingMoveStrict = true;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  std::uint8_t result = FindMateBlackToMove<NodeKind, LogMoves>(board);
+  TNodeResult result = FindMateBlackToMove<NodeKind, LogMoves>(board);
   --st.m_ucEdgeFirstNesting;
   board->m_uiSpecialHeuristics = sh;
   board->m_iHeuristicsKey = key;
   st.m_bDontLetKingMoveStrict = strict;
-  if (static_cast<std::int8_t>(result) <= 0) result = FindMateBlackToMove<NodeKind, LogMoves>(board);
+  if (!IsMate(result)) result = FindMateBlackToMove<NodeKind, LogMoves>(board);
   board->m_uiSpecialHeuristics = sh;
   board->m_iHeuristicsKey = key;
   st.m_bDontLetKingMoveStrict = strict;
@@ -485,15 +488,15 @@ bool ShouldTryKingOnEdgeFirstBlack(const TChessboard* board) {
   return !flight;
 }
 
-template std::uint8_t FindMateBlackToMove<0, false>(TChessboard*);
-template std::uint8_t FindMateBlackToMove<0, true>(TChessboard*);
-template std::uint8_t FindMateBlackToMoveEdgeFirst<0, false>(TChessboard*);
-template std::uint8_t FindMateBlackToMoveEdgeFirst<0, true>(TChessboard*);
-template std::uint8_t FindMateBlackToMove<1, false>(TChessboard*);
-template std::uint8_t FindMateBlackToMove<1, true>(TChessboard*);
-template std::uint8_t FindMateBlackToMoveEdgeFirst<1, false>(TChessboard*);
-template std::uint8_t FindMateBlackToMoveEdgeFirst<1, true>(TChessboard*);
-template std::uint8_t FindMateBlackToMove<2, false>(TChessboard*);
-template std::uint8_t FindMateBlackToMove<2, true>(TChessboard*);
-template std::uint8_t FindMateBlackToMoveEdgeFirst<2, false>(TChessboard*);
-template std::uint8_t FindMateBlackToMoveEdgeFirst<2, true>(TChessboard*);
+template TNodeResult FindMateBlackToMove<0, false>(TChessboard*);
+template TNodeResult FindMateBlackToMove<0, true>(TChessboard*);
+template TNodeResult FindMateBlackToMoveEdgeFirst<0, false>(TChessboard*);
+template TNodeResult FindMateBlackToMoveEdgeFirst<0, true>(TChessboard*);
+template TNodeResult FindMateBlackToMove<1, false>(TChessboard*);
+template TNodeResult FindMateBlackToMove<1, true>(TChessboard*);
+template TNodeResult FindMateBlackToMoveEdgeFirst<1, false>(TChessboard*);
+template TNodeResult FindMateBlackToMoveEdgeFirst<1, true>(TChessboard*);
+template TNodeResult FindMateBlackToMove<2, false>(TChessboard*);
+template TNodeResult FindMateBlackToMove<2, true>(TChessboard*);
+template TNodeResult FindMateBlackToMoveEdgeFirst<2, false>(TChessboard*);
+template TNodeResult FindMateBlackToMoveEdgeFirst<2, true>(TChessboard*);

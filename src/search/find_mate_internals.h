@@ -12,6 +12,7 @@
 #include "board/solve_control.h"
 #include "problem/chess_problem.h"
 #include "register/register_caller_protocol.h"
+#include "search/find_mate.h"
 #include "search/moves_log.h"
 #include "search/short_mate_register.h"
 #include "search/solve_counters.h"
@@ -59,9 +60,15 @@ template <bool LogMoves>
 inline void LogMove(const TChessboard* b, TMove move, bool made) {
   if constexpr (LogMoves) ::LogMove(b, &move, made);
 }
+// The log line takes the result's byte.
 template <bool LogMoves>
-inline void LogResult(const TChessboard* b, std::uint8_t result) {
-  if constexpr (LogMoves) ::LogResult(b, result);
+inline void LogResult(const TChessboard* b, TNodeResult result) {
+  if constexpr (LogMoves) ::LogResult(b, static_cast<std::uint8_t>(result));
+}
+// A register answer logged as the node's result, byte for byte.
+template <bool LogMoves>
+inline void LogRegisterAnswer(const TChessboard* b, std::uint8_t answer) {
+  if constexpr (LogMoves) ::LogResult(b, answer);
 }
 template <bool LogMoves>
 inline void LogText(const TChessboard* b, const char* text) {

@@ -148,22 +148,22 @@ int MultithreadingLevelThreadCount(const TChessboard* node, int count) {
   return std::max(1, std::min({kMaxLevelWorkers, count, static_cast<int>(workers), static_cast<int>(capped)}));
 }
 
-std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves) {
+TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves) {
   // Step 1: no candidates, no mate.
-  if (count == 0) return NODE_NO_MATE;
+  if (count == 0) return LevelAnswerOf(TNodeResult::NoMate);
   TSolveControl* control = SolveControlOf(node);
   TSearchStatePlain& st = node->m_pSearchContext->m_State.m_Plain;
   const std::int16_t ownSlot = st.m_shSlotId;
   // Step 2: a stop aimed at the node ends it; a list too long stays serial.
-  if (IsStopAimedAt(control, ownSlot)) return NODE_NO_MATE;
-  if (count > MAX_MOVES) return LEVEL_NOT_PARALLEL;
+  if (IsStopAimedAt(control, ownSlot)) return LevelAnswerOf(TNodeResult::NoMate);
+  if (count > MAX_MOVES) return TLevelAnswer::NotParallel;
 
   // Steps 3 to 5: the thread count, the level's slot base and the shared move list.
   const int threads = MultithreadingLevelThreadCount(node, count);
   const std::int32_t base = ComputeLevelSlotBase(node);
   // Slot ids that do not fit are never wrapped onto another worker's: the
   // node then searches its moves itself.
-  if (!IsSlotId(base) || !IsSlotId(std::int64_t{base} + threads - 1)) return LEVEL_NOT_PARALLEL;
+  if (!IsSlotId(base) || !IsSlotId(std::int64_t{base} + threads - 1)) return TLevelAnswer::NotParallel;
   TSharedMoveList shared;
   std::memcpy(shared.m_Moves, moves, sizeof(TMove) * count);
   shared.m_ucCount = count;
@@ -194,7 +194,7 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
       std::int8_t waiting = WORKER_WAIT;
       queue[i].m_cState.compare_exchange_strong(waiting, WORKER_LEAVE);
     }
-    return LEVEL_NOT_PARALLEL;
+    return TLevelAnswer::NotParallel;
   }
 
   // Step 7: every waiting worker is let run at once.
@@ -207,7 +207,7 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
   // stops the others, a stop aimed at the node is passed on to them.
   std::vector<std::uint8_t> pending;
   for (int i = 0; i < threads; ++i) pending.push_back(static_cast<std::uint8_t>(i));
-  std::int8_t result = 0;
+  TNodeResult result = TNodeResult::NoMate;
   std::uint16_t bound = 0;
   bool stopped = false;
   bool mate = false;
@@ -224,38 +224,37 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
       continue;
     }
     const std::size_t k = *done;
-    std::int8_t r = queue[k].m_cResult.load();
+    TNodeResult r = queue[k].m_Result.load();
     const std::uint16_t b = static_cast<std::uint16_t>(queue[k].m_shPlyResult.load());
-    if (r != 1)
+    if (r != TNodeResult::Mate)
       for (std::size_t i = 0; i < queue.Size(); ++i)
-        if (queue[i].m_cState.load() == WORKER_DONE && queue[i].m_cResult.load() == 1) r = 1;
-    if (r == 1 || queue[k].m_pException) {
+        if (queue[i].m_cState.load() == WORKER_DONE && queue[i].m_Result.load() == TNodeResult::Mate)
+          r = TNodeResult::Mate;
+    if (r == TNodeResult::Mate || queue[k].m_pException) {
       StopSiblings(control, queue, k);
-      mate = r == 1;
+      mate = r == TNodeResult::Mate;
       break;
     }
-    if (r <= static_cast<std::int8_t>(NODE_REPETITION)) bound = std::max(bound, b);
-    result = std::min(result, r);
+    if (IsRepetition(r)) bound = std::max(bound, b);
+    result = LeastOf(result, r);
     pending.erase(done);
   }
 
-  std::uint8_t answer;
+  TNodeResult answer;
   if (stopped) {
-    answer = NODE_NO_MATE;
+    answer = TNodeResult::NoMate;
   } else {
     // Step 10: every worker has left.
     WaitUntilAllLeft(queue);
     for (std::size_t i = 0; i < queue.Size(); ++i) {
-      const std::int8_t r = queue[i].m_cResult.load();
-      if (r == 1) mate = true;
+      const TNodeResult r = queue[i].m_Result.load();
+      if (r == TNodeResult::Mate) mate = true;
       if (r == WORKER_NO_RESULT) continue;  // stopped before it answered
-      result = std::min(result, r);
-      if (r <= static_cast<std::int8_t>(NODE_REPETITION))
-        bound = std::max(bound, static_cast<std::uint16_t>(queue[i].m_shPlyResult.load()));
+      result = LeastOf(result, r);
+      if (IsRepetition(r)) bound = std::max(bound, static_cast<std::uint16_t>(queue[i].m_shPlyResult.load()));
     }
-    answer = mate ? std::uint8_t{1} : static_cast<std::uint8_t>(result);
-    if (static_cast<std::int8_t>(answer) <= static_cast<std::int8_t>(NODE_REPETITION))
-      st.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
+    answer = mate ? TNodeResult::Mate : result;
+    if (IsRepetition(answer)) st.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
   }
 
   // Step 11: the workers are forgotten; a failed worker's error ends the solve.
@@ -265,5 +264,5 @@ std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
   // A failed worker fails the level, even beside a mate: the solve ends
   // with the error.
   if (failure) std::rethrow_exception(failure);
-  return answer;
+  return LevelAnswerOf(answer);
 }

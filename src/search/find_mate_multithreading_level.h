@@ -7,16 +7,27 @@
 // worker. The level combines their answers, stops the others as soon as one
 // of them proves a mate, and passes a stop aimed at the node on to them.
 
+#include <cassert>
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/move.h"
 #include "platform/critical_section.h"
+#include "search/find_mate.h"
 #include "search/node_key.h"
 
-// The level's answer when it did not search in parallel: the node searches
-// its list itself.
-inline constexpr std::uint8_t LEVEL_NOT_PARALLEL = 128;
+// The level's answer: the node's result, or NotParallel when the level did
+// not search (the node then searches its list itself). NotParallel is no
+// node result: ResultOf reads only an answer for which IsSearched holds.
+enum class TLevelAnswer : std::uint8_t { NotParallel = 128 };
+static_assert(sizeof(TLevelAnswer) == 1);
+
+constexpr TLevelAnswer LevelAnswerOf(TNodeResult result) { return static_cast<TLevelAnswer>(result); }
+constexpr bool IsSearched(TLevelAnswer answer) { return answer != TLevelAnswer::NotParallel; }
+constexpr TNodeResult ResultOf(TLevelAnswer answer) {
+  assert(IsSearched(answer));
+  return static_cast<TNodeResult>(answer);
+}
 
 // At most this many workers per level.
 inline constexpr int kMaxLevelWorkers = 64;
@@ -25,15 +36,15 @@ inline constexpr int kMaxLevelWorkers = 64;
 // that only one such sequence runs in the process.
 extern TCriticalSection g_LevelSiblingStopLock;
 
-// (node, the key of the node its workers run, move count, move list) -> 1
-// when a worker proved a mate; 0 when none did, at once for an
-// empty list or a stop aimed at the node's slot, and when the level was
-// stopped; else the smallest worker result as a signed byte (253 with the
-// largest bound of those workers kept at the node's ply); 128 when the
-// workers could not all be started (nothing was searched).
+// (node, the key of the node its workers run, move count, move list) -> mate
+// when a worker proved a mate; no mate when none did, at once for an empty
+// list or a stop aimed at the node's slot, and when the level was stopped;
+// else the least of the worker results (LeastOf; for a repetition the
+// largest bound of those workers kept at the node's ply); NotParallel when
+// the workers could not all be started (nothing was searched).
 // A worker whose search threw ends the level: the others are stopped, and
 // the exception is thrown again on the caller's thread.
-std::uint8_t FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves);
+TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves);
 
 // The number of workers the level starts for the node and count.
 int MultithreadingLevelThreadCount(const TChessboard* node, int count);

@@ -18,6 +18,7 @@
 #include "problem/run_options.h"
 #include "problem/solve_bookkeeping.h"
 #include "register/register_cleanup.h"
+#include "register/temporary_chessboard_register.h"
 #include "search/find_mate.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
@@ -50,7 +51,7 @@ bool IsReplyAnsweredQuickly(TChessboard* grandchild) {
   if ((plies > 2 || extra) && (analysing || grandchild->m_usRootPlies > short_mate_register::kShallowRootPlies) &&
       grandchild->m_pProblem != nullptr && FindTemporaryRegister(grandchild->m_pProblem) != nullptr &&
       short_mate_register::MayLookUp(grandchild)) {
-    if (short_mate_register::ProbeMainTable(grandchild, plies) == NODE_MATE) return true;
+    if (short_mate_register::ProbeMainTable(grandchild, plies) == REGISTER_MATE) return true;
     TMove move{};
     FindMatingMoveViaRegisters(grandchild, &move);
     if (move.m_ucFrom != 0 && move.m_ucTo != 0) return true;
@@ -254,7 +255,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
           break;
       }
       const std::int8_t result =
-          analysis.m_Outcome == TRootMoveOutcome::Key ? ROOT_KEY_FOUND : static_cast<std::int8_t>(analysis.m_ucResult);
+          analysis.m_Outcome == TRootMoveOutcome::Key ? ROOT_KEY_FOUND : static_cast<std::int8_t>(analysis.m_Result);
       results[k] = result;
       if (result == ROOT_KEY_FOUND) {
         overall = ROOT_KEY_FOUND;

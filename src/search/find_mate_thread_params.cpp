@@ -12,7 +12,7 @@
 TFindMateThreadParams::TFindMateThreadParams() {
   // As the level's protocol has it: set by exchange, so that a worker that
   // reads the record sees these values first.
-  m_cResult.exchange(WORKER_NO_RESULT);
+  m_Result.exchange(WORKER_NO_RESULT);
   m_shPlyResult.exchange(0);
   m_cState.exchange(WORKER_WAIT);
 }
@@ -93,20 +93,20 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
   st.m_pRootNode = top;
 
   // Step 3: run the key's node on the shared list.
-  std::uint8_t result = 0;
+  TNodeResult result = TNodeResult::NoMate;
   try {
     if (const TWorkerNode node = WorkerNodeOf(record->m_Key)) result = node(start, record->m_pSharedMoveList);
   } catch (...) {
     record->m_pException = std::current_exception();
-    result = NODE_DOUBTFUL;
+    result = TNodeResult::Doubtful;
   }
 
   // Step 4: lower the node's own stop, then publish the bound, the result
   // and the state.
   LowerOwnStop(start);
-  // A node that answers 253 leaves its horizon one ply above its own.
+  // A node that answers a repetition leaves its horizon one ply above its own.
   const int above = std::min<int>(start->m_usPliesLeft + 1, NODE_STACK_SIZE - 1);
   record->m_shPlyResult.exchange(static_cast<std::int16_t>(st.m_usPlyMaxValues[above]));
-  record->m_cResult.exchange(static_cast<std::int8_t>(result));
+  record->m_Result.exchange(result);
   record->m_cState.exchange(WORKER_DONE);
 }

@@ -16,6 +16,7 @@
 #include "board/chessboard.h"
 #include "board/shared_move_list.h"
 #include "platform/worker_thread.h"
+#include "search/find_mate.h"
 #include "search/node_key.h"
 
 // The record's state.
@@ -24,7 +25,7 @@ inline constexpr std::int8_t WORKER_LEAVE = -2;  // the level gave up: leave wit
 inline constexpr std::int8_t WORKER_RUNNING = 1;
 inline constexpr std::int8_t WORKER_DONE = 0;  // the result may be read
 // The result of a record whose worker has not answered.
-inline constexpr std::int8_t WORKER_NO_RESULT = -2;
+inline constexpr TNodeResult WORKER_NO_RESULT = TNodeResult::NotKnown;
 
 struct TFindMateThreadParams {
   // Owned: a board allocated for this worker; it owns the worker's cloned
@@ -35,7 +36,7 @@ struct TFindMateThreadParams {
   TChessboard* m_pStartBoard = nullptr;
   // Written by one atomic exchange each, the result before the state, so
   // that a state of 0 means that the result can be read.
-  std::atomic<std::int8_t> m_cResult{WORKER_NO_RESULT};
+  std::atomic<TNodeResult> m_Result{WORKER_NO_RESULT};
   std::atomic<std::int16_t> m_shPlyResult{0};  // the clone's bound at the start board's plies
   std::atomic<std::int8_t> m_cState{WORKER_WAIT};
   std::uint32_t m_uThreadId = 0;

@@ -14,6 +14,7 @@
 #include "candidates/candidate_generation.h"
 #include "predicates/forced_mate_node_tests.h"
 #include "predicates/side_move_lists.h"
+#include "register/temporary_chessboard_register.h"
 #include "search/find_mate.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr std::uint8_t kMate = 1, kNoMate = 0;
 constexpr std::uint8_t kBaseLevel = 3;
 constexpr std::uint16_t kRaisedLevelPlies = 13;
 constexpr std::uint16_t kSeriesPlies = 6;  // plies since the root before the grandparent is asked
@@ -58,28 +58,30 @@ std::uint16_t ToleranceUsed(const TChessboard* b) {
 }
 
 // Step 2: the mate-in-one and mate-in-two tests of the last plies.
-std::uint8_t NearLeaves(TChessboard* b, std::uint16_t plies) {
+TNodeResult NearLeaves(TChessboard* b, std::uint16_t plies) {
   const std::uint16_t left = b->m_usPliesLeft;
   const std::uint16_t n = std::min(plies, left);
-  if (n != 3) return IsWhiteMateInOne(b) ? kMate : kNoMate;
-  if (IsWhiteMateInOne(b)) return kMate;
-  if (left == 1) return kNoMate;
-  if (left <= 3) return IsWhiteMateInTwo(b) ? kMate : kNoMate;
+  if (n != 3) return IsWhiteMateInOne(b) ? TNodeResult::Mate : TNodeResult::NoMate;
+  if (IsWhiteMateInOne(b)) return TNodeResult::Mate;
+  if (left == 1) return TNodeResult::NoMate;
+  if (left <= 3) return IsWhiteMateInTwo(b) ? TNodeResult::Mate : TNodeResult::NoMate;
   TChessboard* copy = ChildSlotOf(b);
   *copy = *b;
   copy->m_pParent = b->m_pParent;
   copy->m_usPliesLeft = 3;
-  return IsWhiteMateInTwo(copy) ? kMate : kNoMate;
+  return IsWhiteMateInTwo(copy) ? TNodeResult::Mate : TNodeResult::NoMate;
 }
 
-// Step 3: 1 or 0 when the register decides the node, else 254.
-std::uint8_t RegisterAnswer(TChessboard* b, std::uint16_t plies) {
-  if (!short_mate_register::MayLookUp(b)) return NODE_NOT_KNOWN;
+// Step 3: mate or no mate when the register decides the node, else not
+// known.
+TNodeResult RegisterAnswer(TChessboard* b, std::uint16_t plies) {
+  if (!short_mate_register::MayLookUp(b)) return TNodeResult::NotKnown;
   const std::uint8_t known = short_mate_register::LookupWithHeuristics(b, std::min(plies, b->m_usPliesLeft));
-  if (known == NODE_NOT_KNOWN || known == NODE_REPETITION) return NODE_NOT_KNOWN;
-  if (known == NODE_DOUBTFUL && b->m_ucSearchMode >= 2) return NODE_NOT_KNOWN;
-  if (b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) return known == kMate ? kMate : kNoMate;
-  return known == NODE_DOUBTFUL ? NODE_NOT_KNOWN : known;
+  if (known == REGISTER_UNKNOWN || known == 253) return TNodeResult::NotKnown;
+  if (known == REGISTER_DOUBTFUL && b->m_ucSearchMode >= 2) return TNodeResult::NotKnown;
+  if (b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE)
+    return known == REGISTER_MATE ? TNodeResult::Mate : TNodeResult::NoMate;
+  return known == REGISTER_DOUBTFUL ? TNodeResult::NotKnown : static_cast<TNodeResult>(known);
 }
 
 // Step 4: the level is raised where the line nearly repeats.
@@ -154,7 +156,7 @@ bool GenericNodeRefutes(TChessboard* b, TChessboard* child, TChessboard* g, TMov
     trial |= SH_SKIPWORSTWHITEMOVES;
   const TChessboard saved = *g;
   SetHeuristics(g, trial);
-  bool mate = FindMate(g, true) == kMate;
+  bool mate = FindMate(g, true) == TNodeResult::Mate;
   *g = saved;
   if (!mate && (word & kBlockedFigureHeuristics) != 0 && !IsSearchInterrupted(b)) {
     SetHeuristics(g, (trial & ~kBlockedFigureHeuristics) | kBlockedFigureReplacement);
@@ -165,7 +167,7 @@ bool GenericNodeRefutes(TChessboard* b, TChessboard* child, TChessboard* g, TMov
     }
     const std::uint8_t slot = square >= 0 ? AddDontLetFigureUnblockSquare(g, square) : KEPT_BLOCKED_NOT_ADDED;
     g->m_iHeuristicsKey = ComputeHeuristicsKey(g);
-    mate = FindMate(g, true) == kMate;
+    mate = FindMate(g, true) == TNodeResult::Mate;
     if (slot != KEPT_BLOCKED_NOT_ADDED) RemoveMarkedSquare(g, slot);
     *g = saved;
   }
@@ -202,9 +204,9 @@ TMoveResult JudgeWhiteMove(TChessboard* b, TChessboard* child, TMove white, std:
     st.m_ucPlyReportedMoveIndex[child->m_usPliesLeft] = static_cast<std::uint8_t>(j);
     // A repetition is no mate, only a line that ends the search here.
     if (IsPositionRepeated(g, REPETITION_PAIRS)) return TMoveResult::kFails;
-    const std::uint8_t r = FindForcedMateForPruningChecks(g, static_cast<std::uint16_t>(limit - 1));
+    const TNodeResult r = FindForcedMateForPruningChecks(g, static_cast<std::uint16_t>(limit - 1));
     if (IsSearchInterrupted(b)) return TMoveResult::kInterrupted;
-    if (r != kNoMate) continue;
+    if (r != TNodeResult::NoMate) continue;
     if (!GenericNodeRefutes(b, child, g, white)) return TMoveResult::kFails;
     if (IsSearchInterrupted(b)) return TMoveResult::kInterrupted;
   }
@@ -230,9 +232,9 @@ class TPruningNodePolicy {
   node_loop::TMoveStep SearchMove(node_loop::TNodeCandidates&, TChessboard* child, TMove made) const {
     switch (JudgeWhiteMove(m_pNode, child, made, m_usLimit)) {
       case TMoveResult::kMates:
-        return {node_loop::TStep::Answer, kMate};
+        return {node_loop::TStep::Answer, TNodeResult::Mate};
       case TMoveResult::kInterrupted:
-        return {node_loop::TStep::Answer, kNoMate};
+        return {node_loop::TStep::Answer, TNodeResult::NoMate};
       case TMoveResult::kFails:
         break;
     }
@@ -240,7 +242,7 @@ class TPruningNodePolicy {
   }
 
   bool NextBatch(node_loop::TNodeCandidates&) const { return false; }
-  std::uint8_t Conclude(node_loop::TNodeCandidates&) const { return kNoMate; }
+  TNodeResult Conclude(node_loop::TNodeCandidates&) const { return TNodeResult::NoMate; }
 
  private:
   TChessboard* m_pNode;
@@ -249,20 +251,20 @@ class TPruningNodePolicy {
 
 }  // namespace
 
-std::uint8_t FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit) {
-  if (limit == 0) return kNoMate;
+TNodeResult FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit) {
+  if (limit == 0) return TNodeResult::NoMate;
   const std::uint16_t plies = static_cast<std::uint16_t>(2 * limit - 1);
   const std::uint16_t left = b->m_usPliesLeft;
   // Step 1: this instance is never handed a move list.
   // Step 2: near the leaves the mate-in-one and mate-in-two tests decide.
   if (left < 4 || plies < 5) return NearLeaves(b, plies);
   // Step 3: the register may decide the node.
-  const std::uint8_t known = RegisterAnswer(b, plies);
-  if (known != NODE_NOT_KNOWN) return known;
+  const TNodeResult known = RegisterAnswer(b, plies);
+  if (known != TNodeResult::NotKnown) return known;
   // Steps 4 to 6: the candidate level, the progress report and the quicker-mate probe.
   const std::uint8_t level = CandidateLevel(b);
   ReportProgress(b);
-  if (QuickerMateProbe(b, plies)) return kMate;
+  if (QuickerMateProbe(b, plies)) return TNodeResult::Mate;
   // Step 7: the forcing candidates, filtered by the special heuristics
   // far enough from the leaves.
   node_loop::TNodeCandidates c;
@@ -272,7 +274,7 @@ std::uint8_t FindForcedMateForPruningChecks(TChessboard* b, std::uint16_t limit)
     std::uint8_t filterByte = 0;
     c.m_iCount = CandidateFilterHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount),
                                                                             c.m_List, &found, &filterByte);
-    if (found != 0) return kMate;
+    if (found != 0) return TNodeResult::Mate;
   }
   // Step 8: the hand-off to the multithreading level needs a limit above
   // 0x3FFF, which no caller passes; the moves are searched here.

@@ -10,13 +10,14 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "search/find_mate.h"
 
 // The limit the pruning checks pass: 4 moves (7 plies).
 inline constexpr std::uint16_t PRUNING_FORCED_MATE_LIMIT = 4;
 
-// White to move; the limit in moves (plies 2 x limit - 1). 1 when White
-// forces mate within those plies and the plies left, else 0 (also after a
-// stop). A repetition on the line is never taken for a mate. After a stop
+// White to move; the limit in moves (plies 2 x limit - 1). Mate when White
+// forces mate within those plies and the plies left, else no mate (also
+// after a stop). A repetition on the line is never taken for a mate. After a stop
 // or a manual-control request aimed at the thread the answer counts for
 // nothing (IsSearchInterrupted): it only unwinds the line.
-std::uint8_t FindForcedMateForPruningChecks(TChessboard* board, std::uint16_t limit);
+TNodeResult FindForcedMateForPruningChecks(TChessboard* board, std::uint16_t limit);

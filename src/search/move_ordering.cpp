@@ -129,7 +129,7 @@ bool IsSuggestedQueenMoveSound(TChessboard* b, TMove move) {
       grandchild->m_usPliesLeft = static_cast<std::uint16_t>(p);
       grandchild->m_uiSpecialHeuristics = sh & ~SH_ZUGZWANGTRIANGLES;
       grandchild->m_iHeuristicsKey = ComputeHeuristicsKey(grandchild);
-      sound = FindMate(grandchild, true) == NODE_MATE;
+      sound = FindMate(grandchild, true) == TNodeResult::Mate;
       grandchild->m_uiSpecialHeuristics = sh;
       grandchild->m_iHeuristicsKey = key;
     }

@@ -79,8 +79,9 @@ class TRootWorkers {
 
 bool AnyRootMoveOpen(TMultithreadedRootBoard* board) {
   std::lock_guard lock(board->m_csRootTable);
-  return std::any_of(board->m_vecRootResults.begin(), board->m_vecRootResults.end(),
-                     [](std::uint8_t r) { return (r & 0x80) != 0; });
+  for (std::size_t k = 0; k < board->m_vecRootResults.size(); ++k)
+    if (IsOpen(RootTableEntry(board, k))) return true;
+  return false;
 }
 
 void ReportUnstartedWorker(bool mainWindow, TSolveControl* control, int index, int threads) {
@@ -125,7 +126,7 @@ std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board) {
   std::lock_guard lock(board->m_csRootTable);
   int m = 255;
   for (std::size_t i = 0; i < board->m_vecRootResults.size(); ++i) {
-    if (!(board->m_vecRootResults[i] & 0x80) || board->m_vecRootTaken[i] >= m) continue;
+    if (!IsOpen(RootTableEntry(board, i)) || board->m_vecRootTaken[i] >= m) continue;
     m = board->m_vecRootTaken[i];
     if (board->m_vecRootBusy[i] != 0) m -= board->m_vecRootBusy[i];
   }
@@ -181,7 +182,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     board->m_vecRootTaken.clear();
     for (int i = 0; i < count; ++i) {
       if (!board->m_vecRootMoves.Add(list[i])) continue;
-      board->m_vecRootResults.push_back(ROOT_TABLE_OPEN);
+      board->m_vecRootResults.push_back(static_cast<std::uint8_t>(TRootTableEntry::Open));
       board->m_vecRootBusy.push_back(0);
       board->m_vecRootTaken.push_back(0);
     }

@@ -21,6 +21,7 @@
 #include "platform/critical_section.h"
 #include "platform/worker_thread.h"
 #include "problem/chess_problem.h"
+#include "search/find_mate.h"
 
 // A list of moves with a unique flag: with the flag set an equal move (from,
 // to, promotion kind) is not added twice.
@@ -31,11 +32,24 @@ using TMultithreadedRootBoard = TRootBoard;
 // Guards the problem's count of finished root workers.
 extern TCriticalSection g_RootWorkersDoneLock;
 
-// Results of a root-table entry; any value with the high bit counts as open.
-inline constexpr std::uint8_t ROOT_TABLE_OPEN = 254;
-inline constexpr std::uint8_t ROOT_TABLE_DOUBTFUL = 255;
-inline constexpr std::uint8_t ROOT_TABLE_NO_MATE = 0;
-inline constexpr std::uint8_t ROOT_TABLE_MATE = 1;
+// An entry of the root-move table: what is known of its move. Every value
+// with the high bit counts as open (the move is taken again, a doubtful one
+// by a worker that relaxed its heuristics further); a searched move records
+// its node result as it came. The problem's board holds the entries as
+// bytes: RootTableEntry and SetRootTableEntry convert them.
+enum class TRootTableEntry : std::uint8_t { NoMate = 0, Mate = 1, Open = 254, Doubtful = 255 };
+static_assert(sizeof(TRootTableEntry) == 1);
+
+constexpr bool IsOpen(TRootTableEntry entry) { return (static_cast<std::uint8_t>(entry) & 0x80) != 0; }
+constexpr TRootTableEntry RootTableEntryOf(TNodeResult result) { return static_cast<TRootTableEntry>(result); }
+
+// Entry k of the table; the caller holds m_csRootTable.
+inline TRootTableEntry RootTableEntry(const TMultithreadedRootBoard* board, std::size_t k) {
+  return static_cast<TRootTableEntry>(board->m_vecRootResults[k]);
+}
+inline void SetRootTableEntry(TMultithreadedRootBoard* board, std::size_t k, TRootTableEntry entry) {
+  board->m_vecRootResults[k] = static_cast<std::uint8_t>(entry);
+}
 
 inline constexpr int MAX_ROOT_WORKERS = 64;
 

@@ -23,12 +23,12 @@
 //   bool Skips(TMove move);                           not searched, so doubtful
 //   bool Admits(TChessboard* child, TMove made);      false: rejected after making, doubtful
 //   TMoveStep SearchMove(TNodeCandidates& c, TChessboard* child, TMove made);
-//   std::uint8_t Mate(TMove move);                    the node's answer once move mates
+//   TNodeResult Mate(TMove move);                    the node's answer once move mates
 //   bool NextBatch(TNodeCandidates& c);               more moves (piece by piece)
-//   std::uint8_t Conclude(TNodeCandidates& c);        no move mated: verdict and store
+//   TNodeResult Conclude(TNodeCandidates& c);        no move mated: verdict and store
 // and, for SearchSerially and the parallel strategies:
-//   std::uint8_t SearchChild(TChessboard* child);     the Black-to-move search
-//   void LogChildMate(const TChessboard* child, std::uint8_t result);
+//   TNodeResult SearchChild(TChessboard* child);     the Black-to-move search
+//   void LogChildMate(const TChessboard* child, TNodeResult result);
 //   static constexpr TNodeKey kKey;                   the node its level workers run
 //   static constexpr TSchedulerLevel::TBlackSearch kPlainBlackSearch, kEdgeFirstBlackSearch;
 
@@ -75,11 +75,11 @@ enum class TStep : std::uint8_t {
   Next,         // go on with the next index
   Again,        // try the same index again (its worker could not start)
   Interrupted,  // the child's answer may rest on an interruption: search it again once served
-  Answer,       // the node answers m_ucAnswer
+  Answer,       // the node answers m_Answer
 };
 struct TMoveStep {
   TStep m_Step;
-  std::uint8_t m_ucAnswer = NODE_NO_MATE;
+  TNodeResult m_Answer = TNodeResult::NoMate;
 };
 
 // The node searches the move itself: the policy's Black-to-move search,
@@ -87,15 +87,15 @@ struct TMoveStep {
 template <class Policy>
 TMoveStep SearchSerially(Policy& policy, TNodeCandidates& c, TChessboard* child, TMove made) {
   TChessboard* const b = policy.Node();
-  const std::uint8_t r = policy.SearchChild(child);
+  const TNodeResult r = policy.SearchChild(child);
   if (IsSearchInterrupted(b)) return {TStep::Interrupted};
-  if (IsMateResult(r)) {
+  if (IsMate(r)) {
     policy.LogChildMate(child, r);
     return {TStep::Answer, policy.Mate(made)};
   }
-  if (r == NODE_DOUBTFUL) {
+  if (r == TNodeResult::Doubtful) {
     ++c.m_iDoubtful;
-  } else if (r != NODE_NO_MATE && r != NODE_NOT_KNOWN) {
+  } else if (r != TNodeResult::NoMate && r != TNodeResult::NotKnown) {
     find_mate::MergeHorizon(find_mate::StateOf(b), b->m_usPliesLeft);
     ++c.m_iRepetitions;
   }
@@ -109,7 +109,7 @@ struct TSerialStrategy {
   }
   // After each batch: nothing is left to collect.
   template <class Policy>
-  bool EndBatch(Policy&, TNodeCandidates&, std::uint8_t&) {
+  bool EndBatch(Policy&, TNodeCandidates&, TNodeResult&) {
     return false;
   }
 };
@@ -128,7 +128,7 @@ class TSchedulerStrategy {
     const auto count = static_cast<std::uint8_t>(c.m_iCount);
     TWorkerThread* worker = StartWorkerThread(level, child, slot, count);
     for (int tries = 0; worker == nullptr && tries < kStartTries; ++tries) {
-      if (level->ShouldStop()) return {TStep::Answer, NODE_NO_MATE};
+      if (level->ShouldStop()) return {TStep::Answer, TNodeResult::NoMate};
       worker = StartWorkerThread(level, child, slot, count);
     }
     if (worker == nullptr && level->RunningCount() == 0) return policy.SearchMove(c, child, made);
@@ -136,22 +136,22 @@ class TSchedulerStrategy {
     bool pending = worker == nullptr;
     if (worker == nullptr) m_bMayDecline = false;  // the move is started again later
     if (worker != nullptr) {
-      const std::uint8_t r = WaitForWorker(level, slot);
-      pending = r == SLOT_PENDING;
+      const TSlotAnswer r = WaitForWorker(level, slot);
+      pending = IsPending(r);
       mating = TakeSlot(policy, c, r, i);
     }
     if (mating < 0 && pending) mating = Collect(policy, c, m_bMayDecline && i + 1 < c.m_iCount);
-    if (mating == kGiveUp) return {TStep::Answer, NODE_NO_MATE};
+    if (mating == kGiveUp) return {TStep::Answer, TNodeResult::NoMate};
     if (mating >= 0) return {TStep::Answer, policy.Mate(c.m_List[mating])};
     return {worker != nullptr ? TStep::Next : TStep::Again};
   }
 
   // After each batch the node waits for every started move.
   template <class Policy>
-  bool EndBatch(Policy& policy, TNodeCandidates& c, std::uint8_t& answer) {
+  bool EndBatch(Policy& policy, TNodeCandidates& c, TNodeResult& answer) {
     const int mating = Collect(policy, c, false);
     if (mating == kGiveUp) {
-      answer = NODE_NO_MATE;
+      answer = TNodeResult::NoMate;
       return true;
     }
     if (mating >= 0) {
@@ -168,12 +168,14 @@ class TSchedulerStrategy {
 
   // A collected answer of slot s: the slot whose move mates, or -1.
   template <class Policy>
-  int TakeSlot(Policy& policy, TNodeCandidates& c, std::uint8_t rs, int s) {
+  int TakeSlot(Policy& policy, TNodeCandidates& c, TSlotAnswer answer, int s) {
     const int f = m_pLevel->MatingSlot();
-    if (f != 0 && rs != NODE_MATE) return f - 1;
-    if (rs == NODE_NO_MATE || rs == SLOT_PENDING) return kNoMatingSlot;
-    if (IsMateResult(rs)) return s;
-    if (rs == NODE_DOUBTFUL) {
+    if (f != 0 && answer != SlotAnswerOf(TNodeResult::Mate)) return f - 1;
+    if (IsPending(answer)) return kNoMatingSlot;
+    const TNodeResult rs = ResultOf(answer);
+    if (rs == TNodeResult::NoMate) return kNoMatingSlot;
+    if (IsMate(rs)) return s;
+    if (rs == TNodeResult::Doubtful) {
       ++c.m_iDoubtful;
     } else {
       TChessboard* const b = policy.Node();
@@ -215,7 +217,7 @@ inline void MarkMove(TSearchStatePlain& st, std::uint16_t plies, int i) {
 // The loop itself, from index first of the current batch; then the next
 // batches, then the policy's conclusion.
 template <class Policy, class Strategy>
-std::uint8_t WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates& c, int first) {
+TNodeResult WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates& c, int first) {
   TChessboard* const b = policy.Node();
   TSearchStatePlain& st = find_mate::StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
@@ -228,9 +230,9 @@ std::uint8_t WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates&
       switch (PollBeforeMove(b, plies, c.m_List, c.m_iCount, i, interrupted, Policy::kPauseStepMs, nullptr,
                              &c.m_iDoubtful)) {
         case TNodePoll::Stop:
-          return NODE_NO_MATE;
+          return TNodeResult::NoMate;
         case TNodePoll::Unwind:
-          return RequestPlies(b) == plies + 1 ? NODE_MATE : NODE_NO_MATE;
+          return RequestPlies(b) == plies + 1 ? TNodeResult::Mate : TNodeResult::NoMate;
         case TNodePoll::GoOn:
           break;
       }
@@ -265,10 +267,10 @@ std::uint8_t WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates&
           interrupted = true;
           break;
         case TStep::Answer:
-          return step.m_ucAnswer;
+          return step.m_Answer;
       }
     }
-    std::uint8_t answer = NODE_NO_MATE;
+    TNodeResult answer = TNodeResult::NoMate;
     if (strategy.EndBatch(policy, c, answer)) return answer;
     if (!c.m_bPieceByPiece || !policy.NextBatch(c)) break;
   }
@@ -277,25 +279,28 @@ std::uint8_t WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates&
 
 // The hand-off: a node near the root gives its whole list to a
 // multithreading level, whose workers run the policy's node on it; the
-// level's answer stands unless it did not search (LEVEL_NOT_PARALLEL).
+// level's answer stands unless it did not search.
 template <class Policy>
-[[gnu::noinline]] std::uint8_t HandOff(Policy& policy, TNodeCandidates& c) {
+[[gnu::noinline]] TLevelAnswer HandOff(Policy& policy, TNodeCandidates& c) {
   TChessboard* const b = policy.Node();
-  std::uint8_t r = FindMateMultithreadingLevel(b, Policy::kKey, static_cast<std::uint8_t>(c.m_iCount), c.m_List);
-  if (r == NODE_REPETITION) {
+  const TLevelAnswer answer =
+      FindMateMultithreadingLevel(b, Policy::kKey, static_cast<std::uint8_t>(c.m_iCount), c.m_List);
+  if (!IsSearched(answer)) return answer;
+  TNodeResult r = ResultOf(answer);
+  if (r == TNodeResult::Repetition) {
     find_mate::MergeHorizon(find_mate::StateOf(b), b->m_usPliesLeft);
-    return NODE_REPETITION;
+    return LevelAnswerOf(TNodeResult::Repetition);
   }
   // The workers knew nothing of moves the generation left out.
-  if (r == NODE_NO_MATE && c.m_iDoubtful != 0 && !IsSearchInterrupted(b)) r = NODE_DOUBTFUL;
-  return r;
+  if (r == TNodeResult::NoMate && c.m_iDoubtful != 0 && !IsSearchInterrupted(b)) r = TNodeResult::Doubtful;
+  return LevelAnswerOf(r);
 }
 
 // The scheduler strategy's walk, out of line: the serial walk of every
 // other node keeps its frame small.
 template <class Policy>
-[[gnu::noinline]] std::uint8_t WalkWithScheduler(Policy& policy, TNodeCandidates& c, int first,
-                                                 std::unique_ptr<TSchedulerLevel> level) {
+[[gnu::noinline]] TNodeResult WalkWithScheduler(Policy& policy, TNodeCandidates& c, int first,
+                                                std::unique_ptr<TSchedulerLevel> level) {
   level->SetBlackSearches(Policy::kPlainBlackSearch, Policy::kEdgeFirstBlackSearch);
   TSchedulerStrategy strategy(std::move(level));
   return WalkCandidates(policy, strategy, c, first);
@@ -304,15 +309,15 @@ template <class Policy>
 // The node's candidates, searched by the strategy that applies: the
 // hand-off to a multithreading level, a scheduler level, or the node alone.
 template <class Policy>
-std::uint8_t SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
+TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
   TChessboard* const b = policy.Node();
   if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, c.m_pShared != nullptr)) {
-    const std::uint8_t r = HandOff(policy, c);
-    if (r != LEVEL_NOT_PARALLEL) return r;
+    const TLevelAnswer answer = HandOff(policy, c);
+    if (IsSearched(answer)) return ResultOf(answer);
   }
   if (c.m_pShared == nullptr && !c.m_bPieceByPiece && c.m_iCount >= 2 && ShouldOpenSchedulerLevel(b, 0)) {
     if (LoadPauseByte(find_mate::StateOf(b)) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop)
-      return NODE_NO_MATE;
+      return TNodeResult::NoMate;
     if (std::unique_ptr<TSchedulerLevel> level = OpenSchedulerLevel(b, 0))
       return WalkWithScheduler(policy, c, first, std::move(level));
   }

@@ -95,7 +95,7 @@ bool ShouldTryKingOnEdgeFirstWhite(TChessboard* b) {
 }
 
 template <int NodeKind, bool LogMoves>
-std::uint8_t TryFindMateKeepingKingOnEdge(TChessboard* b) {
+TNodeResult TryFindMateKeepingKingOnEdge(TChessboard* b) {
   const TSavedHeuristics saved(b);
   b->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
   const auto* c = b->m_ucFigureCounts;
@@ -106,8 +106,8 @@ std::uint8_t TryFindMateKeepingKingOnEdge(TChessboard* b) {
   }
   StateOf(b).m_bDontLetKingMoveStrict = true;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-  const std::uint8_t r = FindMate<NodeKind, LogMoves, true>(b, true);
-  return IsMateResult(r) ? r : NODE_NO_MATE;
+  const TNodeResult r = FindMate<NodeKind, LogMoves, true>(b, true);
+  return IsMate(r) ? r : TNodeResult::NoMate;
 }
 
 bool IsExtraBishopGateOpen(const TChessboard* b) {
@@ -143,22 +143,22 @@ bool FindMateForEveryExtraBishopSquare(TChessboard* b) {
     if (b->m_usPliesLeft >= 3 && !(b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
         LookForQuickerMateWithDepthSetting<NodeKind>(b))
       continue;
-    const std::uint8_t r = FindMate<NodeKind, LogMoves, true>(b, true);
+    const TNodeResult r = FindMate<NodeKind, LogMoves, true>(b, true);
     // A mate that only unwinds a request proves nothing.
-    if (!IsMateResult(r) || IsSearchInterrupted(b)) return restore(false);
+    if (!IsMate(r) || IsSearchInterrupted(b)) return restore(false);
   }
   return restore(true);
 }
 
-template std::uint8_t TryFindMateKeepingKingOnEdge<0, false>(TChessboard*);
-template std::uint8_t TryFindMateKeepingKingOnEdge<0, true>(TChessboard*);
+template TNodeResult TryFindMateKeepingKingOnEdge<0, false>(TChessboard*);
+template TNodeResult TryFindMateKeepingKingOnEdge<0, true>(TChessboard*);
 template bool FindMateForEveryExtraBishopSquare<0, false>(TChessboard*);
 template bool FindMateForEveryExtraBishopSquare<0, true>(TChessboard*);
-template std::uint8_t TryFindMateKeepingKingOnEdge<1, false>(TChessboard*);
-template std::uint8_t TryFindMateKeepingKingOnEdge<1, true>(TChessboard*);
+template TNodeResult TryFindMateKeepingKingOnEdge<1, false>(TChessboard*);
+template TNodeResult TryFindMateKeepingKingOnEdge<1, true>(TChessboard*);
 template bool FindMateForEveryExtraBishopSquare<1, false>(TChessboard*);
 template bool FindMateForEveryExtraBishopSquare<1, true>(TChessboard*);
-template std::uint8_t TryFindMateKeepingKingOnEdge<2, false>(TChessboard*);
-template std::uint8_t TryFindMateKeepingKingOnEdge<2, true>(TChessboard*);
+template TNodeResult TryFindMateKeepingKingOnEdge<2, false>(TChessboard*);
+template TNodeResult TryFindMateKeepingKingOnEdge<2, true>(TChessboard*);
 template bool FindMateForEveryExtraBishopSquare<2, false>(TChessboard*);
 template bool FindMateForEveryExtraBishopSquare<2, true>(TChessboard*);

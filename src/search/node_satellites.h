@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "search/find_mate.h"
 
 // The king-on-edge gate of a White node: deep enough, near the root, with
 // heuristics, the strict keep-on-edge rule not yet in force and the Black
@@ -21,7 +22,7 @@ bool ShouldTryKingOnEdgeFirstWhite(TChessboard* board);
 // kings near each other for light material). Its result when that is a
 // mate, else 0; the board's heuristics come back unchanged.
 template <int NodeKind, bool LogMoves>
-std::uint8_t TryFindMateKeepingKingOnEdge(TChessboard* board);
+TNodeResult TryFindMateKeepingKingOnEdge(TChessboard* board);
 
 // One-colour play with White knights far from the Black king: the gate of
 // the extra-bishop sweep.

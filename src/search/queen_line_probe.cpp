@@ -62,7 +62,7 @@ std::uint16_t FindThreatDepth(TChessboard* board, bool* stopped) {
     root->m_pParent = pass;
     MakeProbeRoot(root, static_cast<std::uint16_t>(i + 1), static_cast<std::int16_t>(i));
     MakeWhitePass(root, threat);
-    const bool mate = IsMateResult(FindMateBlackToMove<NodeKind, false>(threat));
+    const bool mate = IsMate(FindMateBlackToMove<NodeKind, false>(threat));
     st.m_shBlockBlackPawnsPly = -1;
     if (IsSearchInterrupted(board)) {
       *stopped = true;
@@ -82,7 +82,7 @@ bool HasDirectMate(TChessboard* board, std::uint16_t i, bool* stopped) {
   if (copy == board) return true;  // the overflow slot holds the board: do not go on
   *copy = *board;
   MakeProbeRoot(copy, static_cast<std::uint16_t>(i + 3), static_cast<std::int16_t>(i + 3));
-  const bool mate = IsMateResult(FindMate<NodeKind, false, true>(copy, true));
+  const bool mate = IsMate(FindMate<NodeKind, false, true>(copy, true));
   st.m_shBlockBlackPawnsPly = -1;
   if (IsSearchInterrupted(board)) *stopped = true;
   return mate;
@@ -115,7 +115,7 @@ bool SearchWithTriangle(TChessboard* board, std::uint16_t threatPlies, TMove* ou
   const std::int32_t key = board->m_iHeuristicsKey;
   board->m_uiSpecialHeuristics |= SH_ZUGZWANGTRIANGLES;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  const bool mate = IsMateResult(FindMate<NodeKind, false, false>(board, true)) && !IsSearchInterrupted(board);
+  const bool mate = IsMate(FindMate<NodeKind, false, false>(board, true)) && !IsSearchInterrupted(board);
   board->m_uiSpecialHeuristics = heuristics;
   board->m_iHeuristicsKey = key;
   st.m_bQueenLineProbeActive = false;

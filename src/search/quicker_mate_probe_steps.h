@@ -9,12 +9,13 @@
 #include "board/chessboard.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "search/find_mate.h"
 #include "search/solve_counters.h"
 
 namespace quicker_mate {
 
 // The generic node run at the board's plies, and the early-mate test.
-using TNodeSearch = std::uint8_t (*)(TChessboard* board, bool entryProbes);
+using TNodeSearch = TNodeResult (*)(TChessboard* board, bool entryProbes);
 using TEarlyMateTest = bool (*)(TChessboard* board, TMove* outMove);
 
 inline constexpr std::uint16_t kUnbounded = 32767;
@@ -119,7 +120,7 @@ bool RunLimits(TChessboard* board, std::uint16_t n) {
     }
     if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[i + 1] = st.m_usPlyMaxValues[plies + 1];
     board->m_usPliesLeft = i;
-    const std::uint8_t result = Node(board, true);
+    const TNodeResult result = Node(board, true);
     *board = saved;
     if (!outermost) {
       if (st.m_usQuickerMateRegisterMoves != 0)
@@ -127,9 +128,9 @@ bool RunLimits(TChessboard* board, std::uint16_t n) {
       if (st.m_usQuickerMateMovesCut != 0)
         st.m_usQuickerMateMovesCut = static_cast<std::uint16_t>(st.m_usQuickerMateMovesCut - d);
     }
-    // 255 doubtful, 253 repetition and 252 the end of the forced-mate depth
-    // count as not found.
-    if (static_cast<std::int8_t>(result) > 0) return true;
+    // Doubtful, a repetition and the end of the forced-mate depth count as
+    // not found.
+    if (IsMate(result)) return true;
   }
   return false;
 }

@@ -19,7 +19,9 @@ namespace {
 // node, a worker (which has no quick pass) takes every move with a reply.
 constexpr int ForcedMateMinPlies(TRootKind kind) { return kind == TRootKind::Serial ? 3 : 1; }
 
-TRootMoveAnalysis Outcome(TRootMoveOutcome outcome, std::uint8_t result = NODE_NO_MATE) { return {outcome, result}; }
+TRootMoveAnalysis Outcome(TRootMoveOutcome outcome, TNodeResult result = TNodeResult::NoMate) {
+  return {outcome, result};
+}
 
 void MarkRootMove(TChessboard* board, TMove move, int k) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
@@ -35,7 +37,7 @@ TRootMoveAnalysis ConfirmedKey(TChessboard* board, const TOneColourTrial* trial,
   if (trial == nullptr || !trial->m_bActive || ConfirmKeyWithBlackBishop(board, *trial, move))
     return Outcome(TRootMoveOutcome::Key);
   if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
-  return Outcome(TRootMoveOutcome::Searched, NODE_DOUBTFUL);
+  return Outcome(TRootMoveOutcome::Searched, TNodeResult::Doubtful);
 }
 
 // The forced-mate root on the move; the queen-and-bishop relaxation holds
@@ -91,14 +93,14 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
   // Step 4: the pre-search tests of the heuristics, then the Black half.
   if (const std::uint32_t reason = RejectingHeuristicOfCandidate(board, child, made)) {
     find_mate::SetDecidingHeuristic<LogMoves>(board, static_cast<std::int32_t>(reason));
-    find_mate::LogResult<LogMoves>(child, NODE_DOUBTFUL);
+    find_mate::LogResult<LogMoves>(child, TNodeResult::Doubtful);
     return Outcome(TRootMoveOutcome::Rejected);
   }
   // TODO(sea-snake move generation): the sea-snake sort-indication test of the root move.
-  const std::uint8_t result = FindMateBlackToMove<0, LogMoves>(child);
+  const TNodeResult result = FindMateBlackToMove<0, LogMoves>(child);
   // Cut short: never recorded, searched again once served.
   if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
-  if (result == NODE_MATE) return ConfirmedKey(board, trial, move);
+  if (result == TNodeResult::Mate) return ConfirmedKey(board, trial, move);
   return Outcome(TRootMoveOutcome::Searched, result);
 }
 

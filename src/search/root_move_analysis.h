@@ -10,12 +10,13 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "search/find_mate.h"
 #include "search/root_entry.h"
 #include "search/root_one_colour_trial.h"
 
 enum class TRootMoveOutcome : std::uint8_t {
   Key,          // the move mates within the plies against every Black defence
-  Searched,     // the generic node searched it: m_ucResult holds its node result
+  Searched,     // the generic node searched it: m_Result holds its node result
   Rejected,     // a heuristic of the pass leaves it open without a search
   Unproven,     // the quick pass could not prove it; it waits for a later pass
   Illegal,      // White's move cannot be made
@@ -25,7 +26,7 @@ enum class TRootMoveOutcome : std::uint8_t {
 
 struct TRootMoveAnalysis {
   TRootMoveOutcome m_Outcome = TRootMoveOutcome::Rejected;
-  std::uint8_t m_ucResult = 0;  // the node result of a searched move (NODE_MATE never: that is a key)
+  TNodeResult m_Result = TNodeResult::NoMate;  // the node result of a searched move (never a mate: that is a key)
 };
 
 // The move, index k of the root list, on board (White to move, the pass's

@@ -96,6 +96,6 @@ bool ConfirmKeyWithBlackBishop(const TChessboard* board, const TOneColourTrial& 
   *child = real;
   child->m_pParent = &real;
   if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return false;
-  const std::uint8_t result = FindMateBlackToMove<0, false>(child);
-  return result == NODE_MATE && !IsSearchInterrupted(board);
+  const TNodeResult result = FindMateBlackToMove<0, false>(child);
+  return result == TNodeResult::Mate && !IsSearchInterrupted(board);
 }

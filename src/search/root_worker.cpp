@@ -68,10 +68,10 @@ bool IsStoppedBeforeAnalysis(TChessboard* board) {
 
 // Writes a result into the table unless another worker decided the move
 // first; the busy count drops with the write.
-void RecordResult(TMultithreadedRootBoard* driver, int k, std::uint8_t value) {
+void RecordResult(TMultithreadedRootBoard* driver, int k, TRootTableEntry value) {
   std::lock_guard lock(driver->m_csRootTable);
-  if (!(driver->m_vecRootResults[k] & 0x80)) return;
-  driver->m_vecRootResults[k] = value;
+  if (!IsOpen(RootTableEntry(driver, static_cast<std::size_t>(k)))) return;
+  SetRootTableEntry(driver, static_cast<std::size_t>(k), value);
   --driver->m_vecRootBusy[k];
 }
 
@@ -80,7 +80,7 @@ void RecordResult(TMultithreadedRootBoard* driver, int k, std::uint8_t value) {
 // request to skip it lets the moves analysed less often go first.
 void GiveBack(TMultithreadedRootBoard* driver, int k) {
   std::lock_guard lock(driver->m_csRootTable);
-  if (!(driver->m_vecRootResults[k] & 0x80)) return;
+  if (!IsOpen(RootTableEntry(driver, static_cast<std::size_t>(k)))) return;
   --driver->m_vecRootBusy[k];
 }
 
@@ -125,7 +125,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       const int n = static_cast<int>(driver->m_vecRootResults.size());
       for (int i = 0; i < n; ++i) {
         const int taken = driver->m_vecRootTaken[i];
-        if (taken < level || taken >= best || !(driver->m_vecRootResults[i] & 0x80)) continue;
+        if (taken < level || taken >= best || !IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i)))) continue;
         if (!share && driver->m_vecRootBusy[i] != 0) continue;
         k = i;
         best = taken;
@@ -172,14 +172,14 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     if (IsStoppedBeforeAnalysis(board)) break;
 
     // Step 10: what a rejected move records, and how a key is taken.
-    const std::uint8_t rejected = board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : ROOT_TABLE_DOUBTFUL;
+    const TRootTableEntry rejected = board->m_ucSearchMode == 2 ? TRootTableEntry::NoMate : TRootTableEntry::Doubtful;
     // A proven key goes to the table and the worker's list; true when a
     // single-solution run ends the worker with it.
     const auto takeKey = [&] {
       // TODO(key-move board): RecordSolvedMoveBoard keeps the root board in the first-move statistics.
       foundAny = true;
       params->m_vecFound.Add(move);
-      RecordResult(driver, k, ROOT_TABLE_MATE);
+      RecordResult(driver, k, TRootTableEntry::Mate);
       if (IsFirstSolutionMode(problem)) {
         params->m_nResult = ROOT_WORKER_FOUND;
         return true;
@@ -199,11 +199,11 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       if (takeKey()) break;
       ReportProgress(driver, board);
     } else if (analysis.m_Outcome == TRootMoveOutcome::Searched) {
-      const bool open = (analysis.m_ucResult & 0x80) != 0;
-      RecordResult(driver, k, open && board->m_ucSearchMode == 2 ? ROOT_TABLE_NO_MATE : analysis.m_ucResult);
+      const TRootTableEntry entry = RootTableEntryOf(analysis.m_Result);
+      RecordResult(driver, k, IsOpen(entry) && board->m_ucSearchMode == 2 ? TRootTableEntry::NoMate : entry);
       ReportProgress(driver, board);
     } else {
-      RecordResult(driver, k, analysis.m_Outcome == TRootMoveOutcome::Illegal ? ROOT_TABLE_NO_MATE : rejected);
+      RecordResult(driver, k, analysis.m_Outcome == TRootMoveOutcome::Illegal ? TRootTableEntry::NoMate : rejected);
     }
     UpdateProgressPercent(problem);
     share = shareSetting;

@@ -395,7 +395,7 @@ void SchedulerWorkerThreadProc(void* startRecord) {
   while (top->m_pParent != nullptr) top = top->m_pParent;
   state->m_pRootNode = top;
 
-  std::uint8_t result = NODE_NO_MATE;
+  TNodeResult result = TNodeResult::NoMate;
   try {
     const TChessboard* b = level->m_pNode;
     // As the node's own serial search: not while the king is held strictly on the edge.
@@ -412,13 +412,14 @@ void SchedulerWorkerThreadProc(void* startRecord) {
       result = FindMateBlackToMove<0, false>(node);
   } catch (...) {
     s.m_pException = std::current_exception();
-    result = NODE_DOUBTFUL;
+    result = TNodeResult::Doubtful;
   }
   // A search that a manual request or a stop cut short proved nothing: its
   // "no mate" must not make the node's verdict certain.
-  if (result != NODE_MATE && ConfirmedControlStateForThread(node) >= TSolveState::Request) result = NODE_DOUBTFUL;
-  s.m_cResult.store(static_cast<std::int8_t>(result));
-  if (result == NODE_MATE) {
+  if (result != TNodeResult::Mate && ConfirmedControlStateForThread(node) >= TSolveState::Request)
+    result = TNodeResult::Doubtful;
+  s.m_Result.store(result);
+  if (result == TNodeResult::Mate) {
     std::uint8_t none = 0;
     level->m_ucMatingSlot.compare_exchange_strong(none, static_cast<std::uint8_t>(slot + 1));
   }
@@ -429,16 +430,16 @@ void SchedulerWorkerThreadProc(void* startRecord) {
   g_RunningLevelWorkers.fetch_sub(1);
 }
 
-std::uint8_t WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
+TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
   TSchedulerSlot& s = level->m_Slots[slot];
-  const auto collect = [&]() -> std::uint8_t {
+  const auto collect = [&]() -> TSlotAnswer {
     {
       std::lock_guard lock(level->m_csLevel);
       level->m_WaitedSlots.erase(slot);
     }
     if (level->AnyRunningUnpaused()) level->PauseAllRunning();
     if (s.m_pException) std::rethrow_exception(s.m_pException);
-    return static_cast<std::uint8_t>(s.m_cResult.load());
+    return SlotAnswerOf(s.m_Result.load());
   };
   if (s.m_bDone.load() != 0) return collect();
   {
@@ -448,7 +449,7 @@ std::uint8_t WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
   const auto levelPaused = [&] { return level->m_bLevelPaused.load() != 0 || PauseByte(level->m_pNode) == 1; };
   for (;;) {
     while (levelPaused() && !level->ShouldWakeForSlot(slot)) SleepMs(10);
-    if (level->ShouldStop()) return SLOT_PENDING;
+    if (level->ShouldStop()) return TSlotAnswer::Pending;
     const int c = level->TimeSliceSeconds(slot);
     if (s.m_bPaused.load() != 0) {
       if (level->AnyRunningUnpaused(slot)) level->PauseAllRunning();
@@ -460,9 +461,9 @@ std::uint8_t WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
     // Only the time during which the level ran counts against the slice.
     int used = 0;
     while (s.m_bDone.load() == 0) {
-      if (level->ShouldStop()) return SLOT_PENDING;
+      if (level->ShouldStop()) return TSlotAnswer::Pending;
       if (levelPaused()) {
-        if (level->ShouldWakeForSlot(slot)) return SLOT_PENDING;
+        if (level->ShouldWakeForSlot(slot)) return TSlotAnswer::Pending;
         SleepMs(10);
         continue;
       }
@@ -471,7 +472,7 @@ std::uint8_t WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
         s.m_uWeight.fetch_add(c > 0 ? static_cast<std::uint32_t>(c) * 10 : c == 0 ? 3 : 1);
         if (s.m_bDone.load() != 0) break;
         level->PauseAllRunning();
-        return SLOT_PENDING;
+        return TSlotAnswer::Pending;
       }
       SleepMs(10);
       used += 10;

@@ -8,6 +8,7 @@
 // destroying a level ends every worker below it.
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -17,10 +18,24 @@
 #include "board/search_context.h"
 #include "platform/critical_section.h"
 #include "platform/worker_thread.h"
+#include "search/find_mate.h"
 
 inline constexpr int kSchedulerSlots = 248;
-// WaitForWorker's answer when the slice ended before the worker did.
-inline constexpr std::uint8_t SLOT_PENDING = 254;
+// WaitForWorker's answer: the slot's node result, or Pending when the
+// slice ended before the worker did. A worker's own "not known" proves
+// nothing either way and reads as pending; ResultOf reads only an answer
+// that is not pending.
+enum class TSlotAnswer : std::uint8_t { Pending = 254 };
+static_assert(sizeof(TSlotAnswer) == 1);
+
+constexpr TSlotAnswer SlotAnswerOf(TNodeResult result) {
+  return result == TNodeResult::NotKnown ? TSlotAnswer::Pending : static_cast<TSlotAnswer>(result);
+}
+constexpr bool IsPending(TSlotAnswer answer) { return answer == TSlotAnswer::Pending; }
+constexpr TNodeResult ResultOf(TSlotAnswer answer) {
+  assert(!IsPending(answer));
+  return static_cast<TNodeResult>(answer);
+}
 inline constexpr std::uint16_t NO_SLOT = 0xFFFF;
 
 // Serialises starting workers, pausing and resuming slots and levels and
@@ -47,7 +62,7 @@ struct TSchedulerSlot {
   std::uint8_t m_bSavedPaused = 0;
   TChessboard* m_pWorkerNode = nullptr;  // the child copied into the clone's stack
   TChessboard* m_pCallerBoard = nullptr;
-  std::atomic<std::int8_t> m_cResult{-2};
+  std::atomic<TNodeResult> m_Result{TNodeResult::NotKnown};
   std::atomic<std::uint32_t> m_uWeight{0};  // slice time used, in 100 ms
   std::atomic<std::uint16_t> m_usBound{0};
   // What the worker's search threw; the node throws it again when it
@@ -80,7 +95,7 @@ class TSchedulerLevel : public TMultithreadingLevel {
 
   // The Black-to-move searches the workers run: the instances of the
   // node's own kind and moves log.
-  using TBlackSearch = std::uint8_t (*)(TChessboard* board);
+  using TBlackSearch = TNodeResult (*)(TChessboard* board);
   void SetBlackSearches(TBlackSearch plain, TBlackSearch edgeFirst) {
     m_pPlainSearch = plain;
     m_pEdgeFirstSearch = edgeFirst;
@@ -99,7 +114,7 @@ class TSchedulerLevel : public TMultithreadingLevel {
  private:
   friend TWorkerThread* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot,
                                           std::uint8_t count);
-  friend std::uint8_t WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
+  friend TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
   friend std::uint16_t WaitForWorkerResult(TSchedulerLevel* level, std::uint8_t slot);
   friend void SchedulerWorkerThreadProc(void* startRecord);
   friend struct TSchedulerLevelTestAccess;
@@ -137,9 +152,8 @@ class TSchedulerLevel : public TMultithreadingLevel {
 // Starts the worker of slot (the move that made child) and returns its
 // thread, or null when no worker was started.
 TWorkerThread* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std::uint8_t slot, std::uint8_t count);
-// The slot's result (1, 0, 255, 253 and below), or 254 when the slice ended
-// before the worker did.
-std::uint8_t WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
+// The slot's result, or pending when the slice ended before the worker did.
+TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot);
 // Waits until the slot is done and returns the bound its worker left.
 std::uint16_t WaitForWorkerResult(TSchedulerLevel* level, std::uint8_t slot);
 // One step lower: time-critical 15 -> highest 2 -> above normal 1 -> normal

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr std::uint8_t kMate = 1, kNoMate = 0, kDoubtful = 255;
+constexpr std::uint8_t kMate = 1, kNoMate = 0, kNotKnown = 254, kDoubtful = 255;
 constexpr std::uint8_t kNoKeySquare = 0xFF;
 constexpr std::uint32_t kNoKeySquares = 0x000000FF;
 constexpr std::uint32_t kNoCandidates = 255;
@@ -118,7 +118,7 @@ std::uint8_t ChooseKeySquares(TChessboard* b, std::uint8_t flag, TMoveList* foun
   if (b->m_pParent != nullptr && b->m_ucSquares[b->m_LastMove.m_ucTo] > BLACK_PAWN &&
       IsBlack(b->m_ucSquares[b->m_LastMove.m_ucTo]))
     return kNoMate;
-  if (!AreBlackPawnsImmobile(b)) return NODE_NOT_KNOWN;
+  if (!AreBlackPawnsImmobile(b)) return kNotKnown;
   const std::uint32_t packed = HeuristicChoiceHooks(b).PackKeySquareCandidates(b);
   const auto reset = [&] {
     st.m_uiSingleQueenMateSquares = kNoKeySquares;
@@ -177,7 +177,7 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   // the flag comes from the key square.
   if (st.m_cSingleQueenMateVariant != 0) {
     const std::uint8_t chosen = ChooseKeySquares<Root>(b, flag, found);
-    if (chosen != NODE_NOT_KNOWN) return chosen;
+    if (chosen != kNotKnown) return chosen;
   } else if (flag == 0) {
     flag = FlagFromKeySquare(b);
   }

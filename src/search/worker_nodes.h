@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "search/find_mate.h"
 #include "search/node_key.h"
 
 struct TSharedMoveList;
 
-using TWorkerNode = std::uint8_t (*)(TChessboard* board, TSharedMoveList* shared);
+using TWorkerNode = TNodeResult (*)(TChessboard* board, TSharedMoveList* shared);
 
 // The node of the key; null for a key without an instance (the worker then
 // answers 0 without searching).
@@ -23,4 +24,4 @@ TWorkerNode WorkerNodeOf(const TNodeKey& key);
 // The generic node entry a worker runs: FindMate<NodeKind, LogMoves, true>
 // with the temporary-register probe at entry allowed, on the shared list.
 template <int NodeKind, bool LogMoves>
-std::uint8_t FindMateOnSharedList(TChessboard* board, TSharedMoveList* shared);
+TNodeResult FindMateOnSharedList(TChessboard* board, TSharedMoveList* shared);

@@ -119,7 +119,7 @@ TEST_F(BoardMouse, LeavingSetupModeGivesTheStoreTheNewStartPosition) {
   SetStartPosition(store, board, nullptr);
   const TChessboard before = *board;
   Insert(store, 3, &before, false, nullptr, false);
-  ASSERT_EQ(LookupMate(store, 3, &before), STORE_NO);
+  ASSERT_EQ(LookupMate(store, 3, &before), TStoreAnswer::No);
 
   ASSERT_FALSE(ToggleSetupMode());  // entering
   ClickPalette(1, true);
@@ -129,7 +129,7 @@ TEST_F(BoardMouse, LeavingSetupModeGivesTheStoreTheNewStartPosition) {
   EXPECT_TRUE(IsNotInSetupMode());
   EXPECT_EQ(0, std::memcmp(store.m_ucStartPosition, board->m_ucSquares, 64));
   EXPECT_EQ(store.m_sStoreFilePath, SolvedPositionsFilePath(TChessboardId(board->m_ucSquares)));
-  EXPECT_EQ(LookupMate(store, 3, &before), STORE_UNKNOWN);
+  EXPECT_EQ(LookupMate(store, 3, &before), TStoreAnswer::Unknown);
   EXPECT_EQ(CountStoredEntries(store), 0u);
 
   // No Black king: the position is refused, the store follows it.

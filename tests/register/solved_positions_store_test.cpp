@@ -77,15 +77,15 @@ TEST_F(SolvedPositionsStore, ShorterMateMakesTheLongerEntryRedundant) {
   Insert(store, 3, &b, true, &m2, false);
   EXPECT_EQ(store.GetElementsIn(), 1u);
   EXPECT_EQ(CountStoredEntries(store), 1u);
-  EXPECT_EQ(LookupMate(store, 3, &b), STORE_YES);
-  EXPECT_EQ(LookupMate(store, 7, &b), STORE_YES);
-  EXPECT_EQ(LookupMate(store, 1, &b), STORE_UNKNOWN);
+  EXPECT_EQ(LookupMate(store, 3, &b), TStoreAnswer::Yes);
+  EXPECT_EQ(LookupMate(store, 7, &b), TStoreAnswer::Yes);
+  EXPECT_EQ(LookupMate(store, 1, &b), TStoreAnswer::Unknown);
   // A longer no-mate bound replaces a shorter one.
   const TChessboard c = NumberedBoard(6);
   Insert(store, 3, &c, false, nullptr, false);
   Insert(store, 7, &c, false, nullptr, false);
   EXPECT_EQ(store.GetElementsIn(), 2u);
-  EXPECT_EQ(LookupMate(store, 5, &c), STORE_NO);
+  EXPECT_EQ(LookupMate(store, 5, &c), TStoreAnswer::No);
   // Knowledge already there stores nothing.
   Insert(store, 5, &c, false, nullptr, false);
   Insert(store, 9, &b, true, nullptr, false);
@@ -121,10 +121,10 @@ TEST_F(SolvedPositionsStore, ContradictionThrowsInTheLanguageOfTheInterface) {
     }
   }
   // The lock was given back: the store still answers and stores.
-  EXPECT_EQ(LookupMate(store, 5, &b), STORE_YES);
+  EXPECT_EQ(LookupMate(store, 5, &b), TStoreAnswer::Yes);
   const TChessboard c = NumberedBoard(7);
   Insert(store, 5, &c, true, nullptr, false);
-  EXPECT_EQ(LookupMate(store, 5, &c), STORE_YES);
+  EXPECT_EQ(LookupMate(store, 5, &c), TStoreAnswer::Yes);
 }
 
 TEST_F(SolvedPositionsStore, LookupsAnswerWithinTheirBounds) {
@@ -133,25 +133,25 @@ TEST_F(SolvedPositionsStore, LookupsAnswerWithinTheirBounds) {
   const TChessboard mate = NumberedBoard(5), noMate = NumberedBoard(6);
   Insert(store, 5, &mate, true, nullptr, false);
   Insert(store, 5, &noMate, false, nullptr, false);
-  EXPECT_EQ(LookupMate(store, 7, &mate), STORE_YES);
-  EXPECT_EQ(LookupMate(store, 3, &mate), STORE_UNKNOWN);
-  EXPECT_EQ(LookupMate(store, 7, &noMate), STORE_UNKNOWN);
-  EXPECT_EQ(LookupMate(store, 3, &noMate), STORE_NO);
-  EXPECT_EQ(LookupMate(store, 5, &noMate), STORE_NO);
+  EXPECT_EQ(LookupMate(store, 7, &mate), TStoreAnswer::Yes);
+  EXPECT_EQ(LookupMate(store, 3, &mate), TStoreAnswer::Unknown);
+  EXPECT_EQ(LookupMate(store, 7, &noMate), TStoreAnswer::Unknown);
+  EXPECT_EQ(LookupMate(store, 3, &noMate), TStoreAnswer::No);
+  EXPECT_EQ(LookupMate(store, 5, &noMate), TStoreAnswer::No);
   // White entries do not answer for Black to move.
-  EXPECT_EQ(Lookup(store, 6, &mate, nullptr), STORE_UNKNOWN);
+  EXPECT_EQ(Lookup(store, 6, &mate, nullptr), TStoreAnswer::Unknown);
 
   const TChessboard holds = NumberedBoard(8), falls = NumberedBoard(9);
   const TMove defence = MakeMove(60, 52), other = MakeMove(60, 59);
   InsertDefence(store, 6, &holds, true, &defence, false);
   InsertDefence(store, 2, &falls, false, &other, false);
   TMove move{};
-  EXPECT_EQ(Lookup(store, 4, &holds, &move), STORE_YES);
+  EXPECT_EQ(Lookup(store, 4, &holds, &move), TStoreAnswer::Yes);
   EXPECT_TRUE(MovesEqual(move, defence));
-  EXPECT_EQ(Lookup(store, 8, &holds, nullptr), STORE_UNKNOWN);
-  EXPECT_EQ(Lookup(store, 4, &falls, &move), STORE_NO);
+  EXPECT_EQ(Lookup(store, 8, &holds, nullptr), TStoreAnswer::Unknown);
+  EXPECT_EQ(Lookup(store, 4, &falls, &move), TStoreAnswer::No);
   EXPECT_TRUE(MovesEqual(move, other));
-  EXPECT_EQ(LookupMate(store, 5, &falls), STORE_UNKNOWN);
+  EXPECT_EQ(LookupMate(store, 5, &falls), TStoreAnswer::Unknown);
   // Black entries are not counted.
   EXPECT_EQ(store.GetElementsIn(), 2u);
   EXPECT_EQ(CountStoredEntries(store), 4u);
@@ -168,8 +168,8 @@ TEST_F(SolvedPositionsStore, DefenceEntriesPruneTheirMirrorImage) {
   InsertDefence(store, 8, &c, false, nullptr, false);
   InsertDefence(store, 4, &c, false, nullptr, false);  // a quicker mate covers the slower
   EXPECT_EQ(CountStoredEntries(store), 2u);
-  EXPECT_EQ(Lookup(store, 6, &c, nullptr), STORE_NO);
-  EXPECT_EQ(Lookup(store, 2, &c, nullptr), STORE_UNKNOWN);
+  EXPECT_EQ(Lookup(store, 6, &c, nullptr), TStoreAnswer::No);
+  EXPECT_EQ(Lookup(store, 2, &c, nullptr), TStoreAnswer::Unknown);
 }
 
 TEST_F(SolvedPositionsStore, RefusedEntries) {
@@ -192,7 +192,7 @@ TEST_F(SolvedPositionsStore, RefusedEntries) {
   store.m_Quota.m_uiCapacity = 1;
   const TChessboard c = NumberedBoard(6);
   Insert(store, 7, &c, true, nullptr, false);
-  EXPECT_EQ(LookupMate(store, 7, &c), STORE_UNKNOWN);
+  EXPECT_EQ(LookupMate(store, 7, &c), TStoreAnswer::Unknown);
 }
 
 TEST_F(SolvedPositionsStore, BindingKeepsOrEmptiesTheStore) {
@@ -205,11 +205,11 @@ TEST_F(SolvedPositionsStore, BindingKeepsOrEmptiesTheStore) {
   problem.m_bSolvedPositionsToRead = 0;
   SetStartPosition(store, &kStart, &problem.m_bSolvedPositionsToRead);
   EXPECT_EQ(problem.m_bSolvedPositionsToRead, 0);  // same position: nothing
-  EXPECT_EQ(LookupMate(store, 5, &b), STORE_YES);
+  EXPECT_EQ(LookupMate(store, 5, &b), TStoreAnswer::Yes);
   const TChessboard other = NumberedBoard(2);
   SetStartPosition(store, &other, &problem.m_bSolvedPositionsToRead);
   EXPECT_EQ(problem.m_bSolvedPositionsToRead, 1);
-  EXPECT_EQ(LookupMate(store, 5, &b), STORE_UNKNOWN);
+  EXPECT_EQ(LookupMate(store, 5, &b), TStoreAnswer::Unknown);
   EXPECT_EQ(store.GetElementsIn(), 0u);
   const std::string id = ToAlphanum6(TChessboardId(other.m_ucSquares));
   EXPECT_EQ(store.m_sStoreFilePath, "./SolvedProblemsDB/" + id + "." + CasePatternKey(id) + ".cspdb");
@@ -318,7 +318,7 @@ TEST_F(SolvedPositionsStore, MissingFolderLeavesTheStoreInMemory) {
   Bind(store, kStart);
   const TChessboard b = NumberedBoard(5);
   EXPECT_FALSE(Insert(store, 5, &b, true, nullptr, true));
-  EXPECT_EQ(LookupMate(store, 5, &b), STORE_YES);
+  EXPECT_EQ(LookupMate(store, 5, &b), TStoreAnswer::Yes);
   EXPECT_FALSE(ReadSolvedPositionsFile(store));
   EXPECT_FALSE(ReadSolvedProblemInfoFile(store));
 }
@@ -595,7 +595,7 @@ TEST_F(SolvedPositionsStore, FileThatCouldNotBeReadIsNeverRewritten) {
       }
       EXPECT_EQ(CountStoredEntries(store), 0u);
       EXPECT_FALSE(Insert(store, 9, &extra, true, nullptr, true));
-      EXPECT_EQ(LookupMate(store, 9, &extra), STORE_YES);  // memory still answers
+      EXPECT_EQ(LookupMate(store, 9, &extra), TStoreAnswer::Yes);  // memory still answers
       store.m_SolvedInfo.m_bFirstSolutionRecorded = 1;
       store.m_SolvedInfo.m_shPlies = 11;
       EXPECT_FALSE(WriteSolvedProblemInfoFile(store));

@@ -66,7 +66,7 @@ bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_u
 // the entry flag says, and a mate leaves a reference key in m_MatingMove.
 template <int NodeKind>
 bool NodeWithoutProbesMates(TChessboard* b) {
-  std::uint8_t result = NODE_NO_MATE;
+  TNodeResult result = TNodeResult::NoMate;
   TMove mating{};
   {
     TAttached attached(b, &g_pProblem->problem, 11);
@@ -76,14 +76,15 @@ bool NodeWithoutProbesMates(TChessboard* b) {
     mating = st.m_MatingMove;
     EXPECT_EQ((FindMate<NodeKind, false, false>(b, false)), result) << matepos::Describe(b);
   }
-  EXPECT_TRUE(result == NODE_MATE || result == NODE_NO_MATE) << int{result} << " " << matepos::Describe(b);
-  if (result == NODE_MATE) {
+  EXPECT_TRUE(result == TNodeResult::Mate || result == TNodeResult::NoMate)
+      << static_cast<int>(result) << " " << matepos::Describe(b);
+  if (result == TNodeResult::Mate) {
     const TChessboard kept = *b;
     EXPECT_TRUE(IsReferenceKey(b, mating, b->m_usPliesLeft))
         << NodeKind << " " << movetest::MoveText(mating) << " " << matepos::Describe(b);
     *b = kept;
   }
-  return result == NODE_MATE;
+  return result == TNodeResult::Mate;
 }
 
 TEST(AnalysisNodeWithoutRegisterProbes, AgreesWithTheReference) {

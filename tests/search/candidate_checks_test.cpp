@@ -240,15 +240,16 @@ TEST(FindMate, UnderTheCandidateHeuristicsClaimsNoMoreThanTheReference) {
     TChessboard* b = source.Next(root, plies);
     SetHeuristics(b, words[i % 3]);
     const bool reference = materef::WhiteMatesWithin(b, plies);
-    const std::uint8_t result = FindMate(b, true);
+    const TNodeResult result = FindMate(b, true);
     const std::string where = matepos::Describe(b) + ", plies " + std::to_string(plies);
-    if (result == NODE_MATE) {
+    if (result == TNodeResult::Mate) {
       EXPECT_TRUE(reference) << where;
-    } else if (result == NODE_NO_MATE) {
+    } else if (result == TNodeResult::NoMate) {
       EXPECT_FALSE(reference) << where;
     }
-    EXPECT_TRUE(result == NODE_MATE || result == NODE_NO_MATE || result == NODE_DOUBTFUL) << int{result} << where;
-    doubtful += result == NODE_DOUBTFUL;
+    EXPECT_TRUE(result == TNodeResult::Mate || result == TNodeResult::NoMate || result == TNodeResult::Doubtful)
+        << static_cast<int>(result) << where;
+    doubtful += result == TNodeResult::Doubtful;
   }
   // The checks did reject somewhere in the sample.
   EXPECT_GT(doubtful, 0);

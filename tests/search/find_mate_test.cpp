@@ -31,24 +31,25 @@ namespace {
 using movetest::TRootBoard;
 
 // The node without special heuristics, as the pass without them runs it.
-std::uint8_t SearchWithoutHeuristics(TChessboard* b) {
+TNodeResult SearchWithoutHeuristics(TChessboard* b) {
   const std::uint8_t mode = b->m_ucSearchMode;
   b->m_ucSearchMode = 2;
-  const std::uint8_t result = FindMate(b, true);
+  const TNodeResult result = FindMate(b, true);
   b->m_ucSearchMode = mode;
   return result;
 }
 
 bool NodeMates(TChessboard* b) {
-  const std::uint8_t result = SearchWithoutHeuristics(b);
+  const TNodeResult result = SearchWithoutHeuristics(b);
   // The moves log changes nothing but what is written.
   b->m_ucSearchMode = 2;
-  const std::uint8_t logged = FindMate<0, true, true>(b, true);
+  const TNodeResult logged = FindMate<0, true, true>(b, true);
   EXPECT_EQ(logged, result) << matepos::Describe(b);
   b->m_ucSearchMode = 1;
   // Without heuristics nothing is doubtful and nothing repeats this early.
-  EXPECT_TRUE(result == NODE_MATE || result == NODE_NO_MATE) << int{result} << " " << matepos::Describe(b);
-  return result == NODE_MATE;
+  EXPECT_TRUE(result == TNodeResult::Mate || result == TNodeResult::NoMate)
+      << static_cast<int>(result) << " " << matepos::Describe(b);
+  return result == TNodeResult::Mate;
 }
 
 bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
@@ -83,8 +84,9 @@ TEST(FindMate, RegisterAnswersAgreeWithTheReference) {
     b->m_usRootPlies = 11;
     for (const std::uint8_t mode : {std::uint8_t{2}, std::uint8_t{1}, std::uint8_t{2}}) {
       b->m_ucSearchMode = mode;
-      const std::uint8_t result = FindMate(b, true);
-      EXPECT_EQ(result, expected ? NODE_MATE : NODE_NO_MATE) << matepos::Describe(b) << ", mode " << int{mode};
+      const TNodeResult result = FindMate(b, true);
+      EXPECT_EQ(result, expected ? TNodeResult::Mate : TNodeResult::NoMate)
+          << matepos::Describe(b) << ", mode " << int{mode};
     }
     b->m_ucSearchMode = 1;
     b->m_pProblem = nullptr;
@@ -102,14 +104,14 @@ TEST(FindMate, ARegisterMateCountsInTheDefenceAnalysisOnlyWithItsCost) {
     const char* name;
     bool analysis;
     TCost cost;
-    std::uint8_t result;
+    TNodeResult result;
     std::uint64_t counted;
   };
   const TCase cases[] = {
-      {"outside the analysis", false, kNoCost, NODE_MATE, 0},
-      {"cost not known", true, kNoCost, NODE_NO_MATE, 0},
-      {"cost known under another key", true, kCostOfOtherKey, NODE_NO_MATE, 0},
-      {"cost known", true, kCost, NODE_MATE, 1234},
+      {"outside the analysis", false, kNoCost, TNodeResult::Mate, 0},
+      {"cost not known", true, kNoCost, TNodeResult::NoMate, 0},
+      {"cost known under another key", true, kCostOfOtherKey, TNodeResult::NoMate, 0},
+      {"cost known", true, kCost, TNodeResult::Mate, 1234},
   };
   for (const TCase& c : cases) {
     TChessProblem problem;
@@ -145,13 +147,13 @@ TEST(FindMate, ARegisterMateAfterAReplyCountsInTheDefenceAnalysisOnlyWithItsCost
     const char* name;
     bool analysis;
     bool costKnown;
-    std::uint8_t result;
+    TNodeResult result;
     std::uint64_t counted;
   };
   const TCase cases[] = {
-      {"outside the analysis", false, false, NODE_MATE, 0},
-      {"cost not known", true, false, NODE_NO_MATE, 0},
-      {"cost known", true, true, NODE_MATE, 3 * 50},
+      {"outside the analysis", false, false, TNodeResult::Mate, 0},
+      {"cost not known", true, false, TNodeResult::NoMate, 0},
+      {"cost known", true, true, TNodeResult::Mate, 3 * 50},
   };
   for (const TCase& c : cases) {
     TChessProblem problem;
@@ -195,10 +197,10 @@ TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
     TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
     st.m_MatingMove = TMove{};
     b->m_ucSearchMode = 2;
-    const std::uint8_t result = FindMateWithoutRegisterProbes(b, true);
+    const TNodeResult result = FindMateWithoutRegisterProbes(b, true);
     b->m_ucSearchMode = 1;
-    ASSERT_EQ(result, keys.empty() ? NODE_NO_MATE : NODE_MATE) << matepos::Describe(b);
-    if (result == NODE_MATE) {
+    ASSERT_EQ(result, keys.empty() ? TNodeResult::NoMate : TNodeResult::Mate) << matepos::Describe(b);
+    if (result == TNodeResult::Mate) {
       const std::string move = movetest::MoveText(st.m_MatingMove);
       EXPECT_NE(std::find(keys.begin(), keys.end(), move), keys.end()) << move << " " << matepos::Describe(b);
     }
@@ -283,7 +285,7 @@ TEST(FindMateRoot, SolvesTheFixtures) {
     TChessboard* b = f.lastMove != nullptr ? movetest::PlayLineByHand(root.get(), {f.lastMove}) : root.get();
     EXPECT_EQ(refcheck::ReferenceKeys(b, plies), f.keys) << "reference: " << f.name;
     for (const bool reset : {false, true}) EXPECT_EQ(RootKeys(b, plies, reset), f.keys) << f.name;
-    EXPECT_EQ(SearchWithoutHeuristics(b), f.keys.empty() ? NODE_NO_MATE : NODE_MATE) << f.name;
+    EXPECT_EQ(SearchWithoutHeuristics(b), f.keys.empty() ? TNodeResult::NoMate : TNodeResult::Mate) << f.name;
   }
 }
 

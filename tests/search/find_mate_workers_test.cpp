@@ -51,7 +51,7 @@ TEST(FindMateWorkerQueue, FreshRecordsAndRemovalOfBareOnes) {
   const TFindMateThreadParams* first = &queue[0];
   for (std::size_t i = 0; i < queue.Size(); ++i) {
     const TFindMateThreadParams& r = queue[i];
-    EXPECT_EQ(r.m_cResult.load(), -2);
+    EXPECT_EQ(r.m_Result.load(), WORKER_NO_RESULT);
     EXPECT_EQ(r.m_shPlyResult.load(), 0);
     EXPECT_EQ(r.m_cState.load(), WORKER_WAIT);
     EXPECT_EQ(r.m_shWorkerId, -1);
@@ -98,7 +98,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   r.m_cState.exchange(WORKER_RUNNING);
   FindMateMultithreadingLevelThreadProc(&r);  // on this thread
   EXPECT_EQ(r.m_cState.load(), WORKER_DONE);
-  EXPECT_EQ(r.m_cResult.load(), 1);  // Ra8 mates
+  EXPECT_EQ(r.m_Result.load(), TNodeResult::Mate);  // Ra8 mates
   EXPECT_EQ(root->m_pSearchContext->m_State->m_shSlotId, 0);
 }
 
@@ -120,7 +120,7 @@ TEST(FindMateWorkerQueue, DestructionEndsEveryWorker) {
     }
     queue[0].m_cState.exchange(WORKER_RUNNING);
     WaitUntilDone(queue[0]);
-    EXPECT_EQ(queue[0].m_cResult.load(), 1);
+    EXPECT_EQ(queue[0].m_Result.load(), TNodeResult::Mate);
     queue[1].m_cState.exchange(WORKER_LEAVE);
     // queue[2] still waits.
   }
@@ -141,9 +141,9 @@ bool WorkerMates(TChessboard* b) {
   EXPECT_TRUE(queue[0].m_hThread.Start(FindMateMultithreadingLevelThreadProc, &queue[0], kWorkerStack));
   queue[0].m_cState.exchange(WORKER_RUNNING);
   WaitUntilDone(queue[0]);
-  const std::int8_t result = queue[0].m_cResult.load();
-  EXPECT_TRUE(result == 0 || result == 1) << int{result};
-  return result == 1;
+  const TNodeResult result = queue[0].m_Result.load();
+  EXPECT_TRUE(result == TNodeResult::Mate || result == TNodeResult::NoMate) << static_cast<int>(result);
+  return result == TNodeResult::Mate;
 }
 
 bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
@@ -179,7 +179,7 @@ TEST(FindMateWorkerQueue, NodeKindsAndTheirNodes) {
   const std::uint64_t before = queue[0].m_pStartBoard->m_pSearchContext->m_State->m_ullOwnPositionCount;
   queue[0].m_cState.exchange(WORKER_RUNNING);
   FindMateMultithreadingLevelThreadProc(&queue[0]);
-  EXPECT_EQ(queue[0].m_cResult.load(), 0);
+  EXPECT_EQ(queue[0].m_Result.load(), TNodeResult::NoMate);
   EXPECT_EQ(queue[0].m_cState.load(), WORKER_DONE);
   EXPECT_EQ(queue[0].m_pStartBoard->m_pSearchContext->m_State->m_ullOwnPositionCount, before);
 }
@@ -224,7 +224,7 @@ TEST(FindMateWorkerQueue, WorkerKeepsTheExceptionOfItsSearch) {
   ASSERT_TRUE(queue[0].m_hThread.Start(FindMateMultithreadingLevelThreadProc, &queue[0], kWorkerStack));
   queue[0].m_cState.exchange(WORKER_RUNNING);
   WaitUntilDone(queue[0]);
-  EXPECT_EQ(static_cast<std::uint8_t>(queue[0].m_cResult.load()), NODE_DOUBTFUL);
+  EXPECT_EQ(queue[0].m_Result.load(), TNodeResult::Doubtful);
   ASSERT_TRUE(queue[0].m_pException);
   EXPECT_THROW(std::rethrow_exception(queue[0].m_pException), std::runtime_error);
 }

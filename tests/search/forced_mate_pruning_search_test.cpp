@@ -34,9 +34,10 @@ TEST(FindForcedMateForPruningChecks, EveryMateClaimedIsAMateAndTwoMovesAreExact)
     b->m_ucSearchMode = 2;
     const TChessboard before = *b;
     const int left = b->m_usPliesLeft;
-    ASSERT_EQ(FindForcedMateForPruningChecks(b, 2) == 1, materef::WhiteMatesWithin(b, std::min(left, 3)))
+    ASSERT_EQ(FindForcedMateForPruningChecks(b, 2) == TNodeResult::Mate,
+              materef::WhiteMatesWithin(b, std::min(left, 3)))
         << matepos::Describe(b) << ", plies " << left;
-    if (FindForcedMateForPruningChecks(b, PRUNING_FORCED_MATE_LIMIT) == 1) {
+    if (FindForcedMateForPruningChecks(b, PRUNING_FORCED_MATE_LIMIT) == TNodeResult::Mate) {
       ++claimed;
       ASSERT_TRUE(materef::WhiteMatesWithin(b, std::min(left, 7))) << matepos::Describe(b) << ", plies " << left;
     }
@@ -52,8 +53,8 @@ TEST(FindForcedMateForPruningChecks, FindsAShortMateAtFourMoves) {
   UseSearchLayerHooks(board.get());
   board->m_ucSearchMode = 2;
   ASSERT_TRUE(materef::WhiteMatesWithin(board.get(), 5));
-  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), PRUNING_FORCED_MATE_LIMIT), 1);
-  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), 2), 0) << "no mate in two";
+  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), PRUNING_FORCED_MATE_LIMIT), TNodeResult::Mate);
+  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), 2), TNodeResult::NoMate) << "no mate in two";
 }
 
 // Under SH_FINDFORCEDMATE a doubtful register answer is a "no" at once,
@@ -70,10 +71,10 @@ TEST(FindForcedMateForPruningChecks, ADoubtfulRegisterAnswerUnderTheSwitchIsNo) 
   board->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
   StoreDoubtfulInTemporaryRegister(*problem.m_TemporaryRegister, board.get(), 11);
-  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), PRUNING_FORCED_MATE_LIMIT), 0);
+  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), PRUNING_FORCED_MATE_LIMIT), TNodeResult::NoMate);
   board->m_uiSpecialHeuristics = 0;
   board->m_iHeuristicsKey = 0;
-  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), PRUNING_FORCED_MATE_LIMIT), 1)
+  EXPECT_EQ(FindForcedMateForPruningChecks(board.get(), PRUNING_FORCED_MATE_LIMIT), TNodeResult::Mate)
       << "the doubtful answer belongs to the heuristics' key";
   board->m_pProblem = nullptr;
   AttachSolveControl(board.get(), nullptr);

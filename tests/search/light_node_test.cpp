@@ -57,12 +57,13 @@ TAnalysisProblem* g_pShared = nullptr;  // the register the sample shares
 // own node: every one answers as the reference does.
 bool NodesMate(TChessboard* b) {
   TAttached attached(b, &g_pShared->problem, 11);
-  const std::uint8_t light = FindMate<2, false, true>(b, false);
-  EXPECT_TRUE(light == NODE_MATE || light == NODE_NO_MATE) << int{light} << " " << matepos::Describe(b);
+  const TNodeResult light = FindMate<2, false, true>(b, false);
+  EXPECT_TRUE(light == TNodeResult::Mate || light == TNodeResult::NoMate)
+      << static_cast<int>(light) << " " << matepos::Describe(b);
   EXPECT_EQ((FindMate<2, false, true>(b, true)), light) << "probing: " << matepos::Describe(b);
   EXPECT_EQ((FindMate<2, true, true>(b, false)), light) << "logged: " << matepos::Describe(b);
   EXPECT_EQ((FindMate<1, false, true>(b, true)), light) << "kind 1: " << matepos::Describe(b);
-  return light == NODE_MATE;
+  return light == TNodeResult::Mate;
 }
 
 bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
@@ -120,7 +121,7 @@ TEST(LightNode, BlackHalvesAgreeWithTheReference) {
         EXPECT_FALSE(key) << matepos::Describe(b) << " " << text;
         continue;
       }
-      const std::uint8_t expected = key ? NODE_MATE : NODE_NO_MATE;
+      const TNodeResult expected = key ? TNodeResult::Mate : TNodeResult::NoMate;
       const std::string where = matepos::Describe(b) + " " + text;
       const TChessboard before = *after;
       EXPECT_EQ((FindMateBlackToMove<2, false>(after)), expected) << "kind 2: " << where;
@@ -143,8 +144,8 @@ TEST(LightNode, BlackHalvesAgreeWithTheReference) {
 TEST(LightNode, OnePlyCountsItselfInBothCounts) {
   const struct {
     const char* fen;
-    std::uint8_t result;
-  } cases[] = {{"k7/8/1K6/8/8/8/8/7R w", NODE_MATE}, {"k7/8/8/1K6/8/8/8/7R w", NODE_NO_MATE}};
+    TNodeResult result;
+  } cases[] = {{"k7/8/1K6/8/8/8/8/7R w", TNodeResult::Mate}, {"k7/8/8/1K6/8/8/8/7R w", TNodeResult::NoMate}};
   for (const auto& c : cases) {
     TAnalysisProblem p;
     TRootBoard root(c.fen, 1);
@@ -193,14 +194,14 @@ TEST(LightNode, AMateKeepsOnlyTheMatingMovesCount) {
       TMove key = movetest::ParseMove(text.c_str());
       ASSERT_NE(MakeWhiteMove(after, key), MAKE_MOVE_REFUSED);
       p.problem.m_nNodeCount2 = 0;
-      ASSERT_EQ((FindMateBlackToMove<2, false>(after)), NODE_MATE) << c.fen << " " << text;
+      ASSERT_EQ((FindMateBlackToMove<2, false>(after)), TNodeResult::Mate) << c.fen << " " << text;
       ASSERT_GT(p.Proof(), 0u) << c.fen << " " << text;
       shares.push_back(p.Proof());
     }
 
     p.problem.m_nNodeCount2 = 1000;
     p.problem.m_nNodeCount = 0;
-    EXPECT_EQ((FindMate<2, false, true>(b, false)), NODE_MATE) << c.fen;
+    EXPECT_EQ((FindMate<2, false, true>(b, false)), TNodeResult::Mate) << c.fen;
     const std::uint64_t kept = p.Proof() - 1000;
     EXPECT_NE(std::find(shares.begin(), shares.end(), kept), shares.end()) << c.fen << ": kept " << kept;
     // The failed moves were searched, and counted as work.
@@ -233,9 +234,9 @@ TEST(LightNode, ABlackHalfKeepsEveryRepliesCount) {
   TAttached attached(root.get(), &p.problem, 2);
   for (const bool kind1 : {false, true}) {
     p.problem.m_nNodeCount2 = 0;
-    const std::uint8_t result =
+    const TNodeResult result =
         kind1 ? FindMateBlackToMove<1, false>(root.get()) : FindMateBlackToMove<2, false>(root.get());
-    EXPECT_EQ(result, NODE_MATE);
+    EXPECT_EQ(result, TNodeResult::Mate);
     EXPECT_EQ(p.Proof(), 3u) << kind1;  // one leaf per reply
   }
 }
@@ -250,14 +251,14 @@ TEST(LightNode, FilesTheCostOfWhatItStores) {
     const char* name;
     const char* fen;
     int plies;
-    std::uint8_t result;
+    TNodeResult result;
     bool filed;
   } cases[] = {
-      {"mate", "k7/8/2K5/8/8/8/8/7R w", 3, NODE_MATE, true},
-      {"no mate", "8/1k1P4/8/P7/5Q2/8/8/K7 w", 3, NODE_NO_MATE, true},
+      {"mate", "k7/8/2K5/8/8/8/8/7R w", 3, TNodeResult::Mate, true},
+      {"no mate", "8/1k1P4/8/P7/5Q2/8/8/K7 w", 3, TNodeResult::NoMate, true},
       // White has no move and the node, at five plies, is no leaf:
       // nothing was counted.
-      {"no rise", "k7/8/8/8/8/1q6/8/K7 w", 5, NODE_NO_MATE, false},
+      {"no rise", "k7/8/8/8/8/1q6/8/K7 w", 5, TNodeResult::NoMate, false},
   };
   for (const auto& c : cases) {
     TAnalysisProblem p;
@@ -268,7 +269,8 @@ TEST(LightNode, FilesTheCostOfWhatItStores) {
     TAttached attached(b, &p.problem, 11);
     p.problem.m_nNodeCount2 = 50;
     EXPECT_EQ((FindMate<2, false, true>(b, false)), c.result) << c.name;
-    EXPECT_EQ(p.reg->Lookup(static_cast<std::uint16_t>(c.plies), b, 0, 0), c.result) << c.name;
+    EXPECT_EQ(p.reg->Lookup(static_cast<std::uint16_t>(c.plies), b, 0, 0), static_cast<std::uint8_t>(c.result))
+        << c.name;
     std::int64_t cost = 0;
     EXPECT_EQ(FindSolvedPositionCost(&p.problem, b, 0, 0, cost), c.filed) << c.name;
     if (c.filed) {
@@ -293,18 +295,18 @@ TEST(LightNode, TakesARegisterAnswerOnlyWithItsCost) {
     bool analysis;
     TCost cost;
     std::uint32_t sh;
-    std::uint8_t result;
+    TNodeResult result;
     std::uint64_t counted;
   } cases[] = {
-      {"light, outside the analysis", 2, true, false, kNone, 0, NODE_MATE, 0},
-      {"light, not asked", 2, false, false, kNone, 0, NODE_NO_MATE, 0},
-      {"light, cost not known", 2, true, true, kNone, 0, NODE_NO_MATE, 0},
-      {"light, cost of another key", 2, true, true, kOtherKey, 0, NODE_NO_MATE, 0},
-      {"light, cost known", 2, true, true, kZeroPair, 0, NODE_MATE, 30},
+      {"light, outside the analysis", 2, true, false, kNone, 0, TNodeResult::Mate, 0},
+      {"light, not asked", 2, false, false, kNone, 0, TNodeResult::NoMate, 0},
+      {"light, cost not known", 2, true, true, kNone, 0, TNodeResult::NoMate, 0},
+      {"light, cost of another key", 2, true, true, kOtherKey, 0, TNodeResult::NoMate, 0},
+      {"light, cost known", 2, true, true, kZeroPair, 0, TNodeResult::Mate, 30},
       // Mates are filed under (0, 0): a node under a heuristic misses them.
-      {"light, own pair not (0, 0)", 2, true, true, kZeroPair, SH_KEYWHITEFIGURE, NODE_NO_MATE, 0},
-      {"kind 1, not asked", 1, false, false, kNone, 0, NODE_MATE, 0},
-      {"kind 1, cost known", 1, false, true, kZeroPair, 0, NODE_MATE, 30},
+      {"light, own pair not (0, 0)", 2, true, true, kZeroPair, SH_KEYWHITEFIGURE, TNodeResult::NoMate, 0},
+      {"kind 1, not asked", 1, false, false, kNone, 0, TNodeResult::Mate, 0},
+      {"kind 1, cost known", 1, false, true, kZeroPair, 0, TNodeResult::Mate, 30},
   };
   for (const auto& c : cases) {
     TAnalysisProblem p(c.analysis);
@@ -317,16 +319,16 @@ TEST(LightNode, TakesARegisterAnswerOnlyWithItsCost) {
     if (c.cost != kNone) RecordSolvedPositionCost(&p.problem, 5, b, 0, c.cost == kOtherKey ? 1 : 0, 30);
     b->m_uiSpecialHeuristics = c.sh;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-    const std::uint8_t result =
+    const TNodeResult result =
         c.kind == 2 ? FindMate<2, false, true>(b, c.probe) : FindMate<1, false, true>(b, c.probe);
     b->m_uiSpecialHeuristics = 0;
     b->m_iHeuristicsKey = 0;
     // A result under a heuristic may rest on it; it is never a mate.
     if (c.sh != 0)
-      EXPECT_FALSE(IsMateResult(result)) << c.name;
+      EXPECT_FALSE(IsMate(result)) << c.name;
     else
       EXPECT_EQ(result, c.result) << c.name;
-    if (result == NODE_MATE) {
+    if (result == TNodeResult::Mate) {
       EXPECT_EQ(p.Nodes(), c.counted) << c.name;
       EXPECT_EQ(p.Proof(), c.counted) << c.name;
     }
@@ -352,8 +354,8 @@ TEST(LightNode, BlackHalvesTakeARegisterMateOnlyWithItsCost) {
         ASSERT_EQ(p.reg->Insert(5, after.get(), true), 1u) << fen;
         if (costKnown) RecordSolvedPositionCost(&p.problem, 5, after.get(), 0, 0, 20);
       }
-      const std::uint8_t result = kind == 1 ? FindMateBlackToMove<1, false>(b) : FindMateBlackToMove<2, false>(b);
-      EXPECT_EQ(result, costKnown ? NODE_MATE : NODE_NO_MATE) << kind << " " << costKnown;
+      const TNodeResult result = kind == 1 ? FindMateBlackToMove<1, false>(b) : FindMateBlackToMove<2, false>(b);
+      EXPECT_EQ(result, costKnown ? TNodeResult::Mate : TNodeResult::NoMate) << kind << " " << costKnown;
       if (costKnown) {
         EXPECT_EQ(p.Nodes(), 3u * 20) << kind;
         EXPECT_EQ(p.Proof(), 3u * 20) << kind;
@@ -392,7 +394,7 @@ struct TAnalysedPosition {
   }
   ~TAnalysedPosition() { g_pDropped = nullptr; }
 
-  std::uint8_t Run() { return FindMateBlackToMove<1, false>(root.get()); }
+  TNodeResult Run() { return FindMateBlackToMove<1, false>(root.get()); }
   bool Enabled(const char* move) const {
     const auto& moves = p.problem.m_vPreferredFirstMoves;
     for (std::size_t i = 0; i < moves.size(); ++i)
@@ -409,7 +411,7 @@ struct TAnalysedPosition {
 // Every reply mated: mate, and each reply measured once (one leaf each).
 TEST(DefenceAnalysis, MeasuresEveryMatedReply) {
   TAnalysedPosition a(kEveryReplyMated, 2);
-  EXPECT_EQ(a.Run(), NODE_MATE);
+  EXPECT_EQ(a.Run(), TNodeResult::Mate);
   EXPECT_TRUE(a.dropped.texts.empty());
   const auto& nodes = a.p.problem.m_mapFirstMoveNodes;
   EXPECT_EQ(nodes.size(), 3u);
@@ -446,7 +448,7 @@ TEST(DefenceAnalysis, MarksRepliesWithAShortKnownMate) {
       ASSERT_EQ(a.p.reg->Insert(static_cast<std::uint16_t>(r.mate), after.get(), true), 1u) << r.fen;
       RecordSolvedPositionCost(&a.p.problem, 15, after.get(), 0, 0, r.cost);
     }
-    EXPECT_EQ(a.Run(), NODE_MATE) << c.mateAfterKing;
+    EXPECT_EQ(a.Run(), TNodeResult::Mate) << c.mateAfterKing;
     EXPECT_EQ(a.p.Proof(), 110u) << c.mateAfterKing;
     EXPECT_EQ(a.Enabled("h8h7"), !c.isShort) << c.mateAfterKing << " " << c.raised;
     EXPECT_EQ(a.Enabled("a7a6"), c.isShort) << c.mateAfterKing << " " << c.raised;
@@ -468,7 +470,7 @@ TEST(DefenceAnalysis, ReportsEveryEscapingReply) {
     return escaping;
   }();
   ASSERT_GE(keys.size(), 2u);
-  EXPECT_EQ(a.Run(), NODE_NO_MATE);
+  EXPECT_EQ(a.Run(), TNodeResult::NoMate);
   EXPECT_EQ(a.dropped.texts.size(), keys.size());
   for (const std::string& k : keys) {
     EXPECT_TRUE(a.Listed(k.c_str())) << k;
@@ -482,7 +484,7 @@ TEST(DefenceAnalysis, FollowsThePreferredReplies) {
   {
     TAnalysedPosition a(kEveryReplyMated, 2);
     SetPreferredMoveEnabled(&a.p.problem, movetest::ParseMove("a8b8"), false);
-    EXPECT_EQ(a.Run(), NODE_NO_MATE);
+    EXPECT_EQ(a.Run(), TNodeResult::NoMate);
     EXPECT_TRUE(a.dropped.texts.empty());
     // Only the other replies were searched: one leaf each.
     EXPECT_EQ(a.p.Proof(), 2u);
@@ -490,7 +492,7 @@ TEST(DefenceAnalysis, FollowsThePreferredReplies) {
   {
     TAnalysedPosition a(kEveryReplyMated, 2);
     SetPreferredMoveEnabled(&a.p.problem, movetest::ParseMove("a8b8"), true);
-    EXPECT_EQ(a.Run(), NODE_MATE);
+    EXPECT_EQ(a.Run(), TNodeResult::Mate);
     EXPECT_EQ(a.p.Proof(), 3u);
     EXPECT_FALSE(a.Listed("a8b8"));
   }
@@ -506,7 +508,7 @@ TEST(DefenceAnalysis, ARegisterNoMateEndsTheLevelUnreported) {
   TRootBoard planted("k7/8/1K5p/8/8/8/8/6R1 w", 3);
   ASSERT_TRUE(planted.IsSetUp());
   ASSERT_EQ(a.p.reg->Insert(3, planted.get(), false), 1u);
-  EXPECT_EQ(a.Run(), NODE_NO_MATE);
+  EXPECT_EQ(a.Run(), TNodeResult::NoMate);
   EXPECT_TRUE(a.dropped.texts.empty());
 }
 
@@ -520,11 +522,11 @@ TEST(DefenceAnalysis, ADoubtfulReplyMakesTheLevelDoubtful) {
   TAnalysedPosition a("k7/8/8/8/8/8/8/K6R b", 4, 1);
   a.root->m_uiSpecialHeuristics = SH_SEASNAKE;
   a.root->m_iHeuristicsKey = ComputeHeuristicsKey(a.root.get());
-  EXPECT_EQ(a.Run(), NODE_DOUBTFUL);
+  EXPECT_EQ(a.Run(), TNodeResult::Doubtful);
   EXPECT_TRUE(a.dropped.texts.empty());
   EXPECT_TRUE(a.p.problem.m_vPreferredFirstMoves.empty());
   a.p.problem.m_shAnalysisPlies = 0;
-  EXPECT_EQ(a.Run(), NODE_DOUBTFUL);
+  EXPECT_EQ(a.Run(), TNodeResult::Doubtful);
 }
 
 // Below the analysed level the first escaping reply ends the half; it is
@@ -532,7 +534,7 @@ TEST(DefenceAnalysis, ADoubtfulReplyMakesTheLevelDoubtful) {
 TEST(DefenceAnalysis, BelowTheAnalysedLevelAnEscapeEndsTheHalf) {
   TAnalysedPosition a("k7/p7/2K5/8/8/8/8/7R b", 2);
   a.p.problem.m_shAnalysisPlies = 4;
-  EXPECT_EQ(a.Run(), NODE_NO_MATE);
+  EXPECT_EQ(a.Run(), TNodeResult::NoMate);
   EXPECT_EQ(a.dropped.texts.size(), 1u);
 }
 
@@ -541,8 +543,8 @@ TEST(DefenceAnalysis, BelowTheAnalysedLevelAnEscapeEndsTheHalf) {
 TEST(DefenceAnalysis, NoPliesLeft) {
   const struct {
     const char* fen;
-    std::uint8_t result;
-  } cases[] = {{"k6R/8/1K6/8/8/8/8/8 b", NODE_MATE}, {"k7/8/1K6/8/8/8/8/7R b", NODE_NO_MATE}};
+    TNodeResult result;
+  } cases[] = {{"k6R/8/1K6/8/8/8/8/8 b", TNodeResult::Mate}, {"k7/8/1K6/8/8/8/8/7R b", TNodeResult::NoMate}};
   for (const auto& c : cases) {
     TAnalysedPosition a(c.fen, 2);
     a.root->m_usPliesLeft = 0;
@@ -557,8 +559,8 @@ TEST(DefenceAnalysis, NoPliesLeft) {
 // man taken): no mate, in every kind.
 TEST(DefenceAnalysis, AReplyLeavingWhiteNoMaterialEscapes) {
   TAnalysedPosition a("k1r5/8/8/8/8/8/8/K1R5 b", 2);
-  EXPECT_EQ((FindMateBlackToMove<2, false>(a.root.get())), NODE_NO_MATE);
-  EXPECT_EQ(a.Run(), NODE_NO_MATE);
+  EXPECT_EQ((FindMateBlackToMove<2, false>(a.root.get())), TNodeResult::NoMate);
+  EXPECT_EQ(a.Run(), TNodeResult::NoMate);
   EXPECT_TRUE(a.Listed("c8c1"));
   EXPECT_FALSE(a.Enabled("c8c1"));
 }

@@ -109,12 +109,12 @@ TEST(FindMateWithoutRegisterProbes, OnePlyLeavesTheMatingMove) {
   ASSERT_TRUE(board.IsSetUp());
   board->m_ucSearchMode = 2;
   Reported(board.get()) = TMove{};
-  ASSERT_EQ(FindMateWithoutRegisterProbes(board.get(), true), 1);
+  ASSERT_EQ(FindMateWithoutRegisterProbes(board.get(), true), TNodeResult::Mate);
   EXPECT_EQ(Reported(board.get()).m_ucFrom, Sq("h1"));
   EXPECT_EQ(Reported(board.get()).m_ucTo, Sq("h8"));
   TRootBoard none("k7/8/8/3K4/8/8/8/7R w", 1);
   none->m_ucSearchMode = 2;
-  EXPECT_EQ(FindMateWithoutRegisterProbes(none.get(), true), 0);
+  EXPECT_EQ(FindMateWithoutRegisterProbes(none.get(), true), TNodeResult::NoMate);
 }
 
 }  // namespace

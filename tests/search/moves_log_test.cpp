@@ -277,7 +277,7 @@ TEST_F(MovesLog, ThreadsSharingAFileNeverMixTheirLines) {
 namespace {
 
 // The node without special heuristics, with or without its moves log.
-std::uint8_t Search(TChessboard* b, bool logMoves) {
+TNodeResult Search(TChessboard* b, bool logMoves) {
   b->m_ucSearchMode = 2;
   return logMoves ? FindMate<0, true, true>(b, true) : FindMate<0, false, true>(b, true);
 }
@@ -290,7 +290,7 @@ TEST(MovesLogOfASearch, TracesEveryMoveAndResultOnlyWhenLogging) {
     TScopedWorkingDirectory directory;
     TRootBoard root("k7/8/2K5/8/8/8/8/7R w", 3);
     UseSearchLayerHooks(root.get());
-    EXPECT_EQ(Search(root.get(), logMoves), NODE_MATE);
+    EXPECT_EQ(Search(root.get(), logMoves), TNodeResult::Mate);
     CloseMovesLogFile(root->m_pSearchContext);
     const std::string path = directory.Folder().File(MovesLogFileName(0, 0));
     if (!logMoves) {

@@ -33,7 +33,7 @@ int g_Threads = 2;
 
 // The level over every legal White move of b, with g_Threads workers; the
 // board's own context is left as the level found it.
-std::uint8_t RunLevel(TChessboard* b, int threads) {
+TLevelAnswer RunLevel(TChessboard* b, int threads) {
   TMove moves[materef::kMoveRoom];
   const int n = materef::LegalMoves(b, moves);
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
@@ -41,7 +41,7 @@ std::uint8_t RunLevel(TChessboard* b, int threads) {
   const std::uint8_t mode = b->m_ucSearchMode;
   st.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
   b->m_ucSearchMode = 2;  // no heuristics: every answer is certain
-  const std::uint8_t r = FindMateMultithreadingLevel(b, kGenericNodeKey<0, false>, static_cast<std::uint8_t>(n), moves);
+  const TLevelAnswer r = FindMateMultithreadingLevel(b, kGenericNodeKey<0, false>, static_cast<std::uint8_t>(n), moves);
   b->m_ucSearchMode = mode;
   st.m_ucWorkersPerLevel = workers;
   return r;
@@ -49,9 +49,10 @@ std::uint8_t RunLevel(TChessboard* b, int threads) {
 
 bool LevelMates(TChessboard* b) {
   g_Threads = g_Threads % 3 + 2;  // 2, 3, 4 in turn
-  const std::uint8_t r = RunLevel(b, g_Threads);
-  EXPECT_TRUE(r == NODE_MATE || r == NODE_NO_MATE) << int{r} << " with " << g_Threads << " threads";
-  return r == NODE_MATE;
+  const TLevelAnswer r = RunLevel(b, g_Threads);
+  EXPECT_TRUE(r == LevelAnswerOf(TNodeResult::Mate) || r == LevelAnswerOf(TNodeResult::NoMate))
+      << static_cast<int>(r) << " with " << g_Threads << " threads";
+  return r == LevelAnswerOf(TNodeResult::Mate);
 }
 
 bool ReferenceMates(TChessboard* b) { return materef::WhiteMatesWithin(b, b->m_usPliesLeft); }
@@ -75,7 +76,7 @@ std::vector<std::string> LevelKeys(TChessboard* b, int plies, int threads) {
     for (int j = 0; j < r && key; ++j) {
       TChessboard* node = materef::PlayOnChild(after, replies[j]);
       node->m_usPliesLeft = static_cast<std::uint16_t>(plies - 2);
-      key = RunLevel(node, threads) == NODE_MATE;
+      key = RunLevel(node, threads) == LevelAnswerOf(TNodeResult::Mate);
     }
     if (key) keys.push_back(movetest::MoveText(moves[i]));
   }
@@ -135,7 +136,7 @@ class DeepLevel : public ::testing::Test {
   }
   void TearDown() override { g_Control.store(nullptr); }
 
-  std::uint8_t Level() {
+  TLevelAnswer Level() {
     TMove moves[materef::kMoveRoom];
     const int n = materef::LegalMoves(m_Root.get(), moves);
     return FindMateMultithreadingLevel(m_Root.get(), kGenericNodeKey<0, false>, static_cast<std::uint8_t>(n), moves);
@@ -153,12 +154,12 @@ TEST_F(DeepLevel, StopWhileWorkersSearch) {
   for (const std::int16_t target : {TARGET_ALL_THREADS, std::int16_t{0}}) {
     m_Control.SetState(TSolveState::Run, TARGET_ALL_THREADS);
     g_FilterCalls.store(0);
-    std::uint8_t result = 99;
+    TLevelAnswer result = static_cast<TLevelAnswer>(99);
     std::thread level([&] { result = Level(); });
     while (g_FilterCalls.load() == 0) std::this_thread::yield();
     m_Control.ForceState(TSolveState::Stop, target);
     level.join();
-    EXPECT_EQ(result, NODE_NO_MATE) << target;
+    EXPECT_EQ(result, LevelAnswerOf(TNodeResult::NoMate)) << target;
     EXPECT_EQ(m_Control.State(), TSolveState::Stop) << target;
     EXPECT_EQ(m_Control.Target(), target);
     m_Control.ForceState(TSolveState::Run, m_Control.Target());
@@ -168,7 +169,7 @@ TEST_F(DeepLevel, StopWhileWorkersSearch) {
 // A stop aimed at the node before the call starts nothing.
 TEST_F(DeepLevel, StopBeforeTheCallStartsNoThread) {
   m_Control.SetState(TSolveState::Stop, 0);
-  EXPECT_EQ(Level(), NODE_NO_MATE);
+  EXPECT_EQ(Level(), LevelAnswerOf(TNodeResult::NoMate));
   EXPECT_EQ(g_FilterCalls.load(), 0);
 }
 
@@ -186,7 +187,7 @@ TEST_F(DeepLevel, WorkerExceptionFailsTheLevel) {
 TEST_F(DeepLevel, ThreadThatCannotStartLeavesTheNodeToSearch) {
   for (const int failAt : {0, 2}) {
     SetLevelThreadStartFailureForTesting(failAt);
-    EXPECT_EQ(Level(), LEVEL_NOT_PARALLEL) << failAt;
+    EXPECT_EQ(Level(), TLevelAnswer::NotParallel) << failAt;
     SetLevelThreadStartFailureForTesting(-1);
     EXPECT_EQ(g_FilterCalls.load(), 0);
     EXPECT_EQ(m_Control.m_nNodeCount.load(), 0u);
@@ -207,7 +208,7 @@ TEST(MultithreadingLevelNode, NodeSearchesItselfWhenTheLevelCannotStart) {
     root->m_ucSearchMode = 2;
     root->m_pSearchContext->m_State->m_ucWorkersPerLevel = 3;
     SetLevelThreadStartFailureForTesting(failAt);
-    EXPECT_EQ(FindMate(root.get(), false), NODE_MATE) << failAt;
+    EXPECT_EQ(FindMate(root.get(), false), TNodeResult::Mate) << failAt;
     SetLevelThreadStartFailureForTesting(-1);
   }
 }

@@ -101,15 +101,15 @@ TEST(TryFindMateKeepingKingOnEdge, GivesOnlyAMateAndRestoresTheHeuristics) {
     const char* fen;
     int plies;
     std::uint32_t sh;
-    std::uint8_t direct;  // the node's own answer
-    std::uint8_t expected;
+    TNodeResult direct;  // the node's own answer
+    TNodeResult expected;
   };
   const TCase cases[] = {
-      {"mate in one", "k7/8/1K6/8/8/8/8/7R w", 1, SH_SWEEPINGWHITEROOK, NODE_MATE, NODE_MATE},
-      {"no mate", "k7/8/8/2K5/8/8/8/7R w", 1, 0, NODE_NO_MATE, NODE_NO_MATE},
+      {"mate in one", "k7/8/1K6/8/8/8/8/7R w", 1, SH_SWEEPINGWHITEROOK, TNodeResult::Mate, TNodeResult::Mate},
+      {"no mate", "k7/8/8/2K5/8/8/8/7R w", 1, 0, TNodeResult::NoMate, TNodeResult::NoMate},
       // Deep under SH_ZUGZWANG without a root-move map the node has no
       // candidate and can only doubt.
-      {"doubtful", "k7/8/8/2K5/8/8/8/7R w", 15, SH_ZUGZWANG, NODE_DOUBTFUL, NODE_NO_MATE},
+      {"doubtful", "k7/8/8/2K5/8/8/8/7R w", 15, SH_ZUGZWANG, TNodeResult::Doubtful, TNodeResult::NoMate},
   };
   for (const TCase& c : cases) {
     TRootBoard root(c.fen, c.plies);

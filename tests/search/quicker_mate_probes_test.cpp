@@ -42,7 +42,7 @@ constexpr std::uint64_t kOwnPositions = 3, kOtherPositions = 5;
 
 bool NestedProbe(TChessboard* board);
 
-std::uint8_t RecordingNode(TChessboard* board, bool /*entryProbes*/) {
+TNodeResult RecordingNode(TChessboard* board, bool /*entryProbes*/) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   g_pRecorder->runs.push_back(
       {board->m_usPliesLeft, st.m_usQuickerMateRegisterMoves, st.m_ucQuickerMateNesting, st.m_usQuickerMateMovesCut});
@@ -57,8 +57,7 @@ std::uint8_t RecordingNode(TChessboard* board, bool /*entryProbes*/) {
   }
   // The node may change the board freely; the probe puts it back.
   board->m_ucSquares[0] = WHITE_QUEEN;
-  const std::uint8_t r = g_pRecorder->resultByPlies[board->m_usPliesLeft & 63];
-  return r;
+  return static_cast<TNodeResult>(g_pRecorder->resultByPlies[board->m_usPliesLeft & 63]);
 }
 
 bool RecordingEarlyTest(TChessboard* /*board*/, TMove* /*out*/) {

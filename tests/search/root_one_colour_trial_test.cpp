@@ -156,7 +156,7 @@ TEST(AnalyseRootMove, AKeyOfTheTrialCountsOnlyWithTheBishopBackInBothRoots) {
       EXPECT_EQ(analysis.m_Outcome, c.expected) << where;
       // Refuted with the bishop back, the move stays open for a later pass.
       if (c.expected == TRootMoveOutcome::Searched) {
-        EXPECT_EQ(analysis.m_ucResult, 255) << where;
+        EXPECT_EQ(analysis.m_Result, TNodeResult::Doubtful) << where;
       }
     }
   }

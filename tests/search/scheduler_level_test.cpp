@@ -55,14 +55,16 @@ bool DriveLevel(TChessboard* b) {
   EXPECT_NE(level, nullptr);
   level->SetBlackSearches(&FindMateBlackToMove<0, false>, nullptr);
   bool mate = false;
-  const auto take = [&](std::uint8_t r) { mate = mate || r == NODE_MATE || level->MatingSlot() != 0; };
+  const auto take = [&](TSlotAnswer r) {
+    mate = mate || r == SlotAnswerOf(TNodeResult::Mate) || level->MatingSlot() != 0;
+  };
   for (int i = 0; i < n && !mate; ++i) {
     TChessboard* child = materef::PlayOnChild(b, moves[i]);
     EXPECT_NE(StartWorkerThread(level.get(), child, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(n)),
               nullptr);
-    const std::uint8_t r = WaitForWorker(level.get(), static_cast<std::uint8_t>(i));
+    const TSlotAnswer r = WaitForWorker(level.get(), static_cast<std::uint8_t>(i));
     take(r);
-    if (r != SLOT_PENDING) continue;
+    if (!IsPending(r)) continue;
     for (std::uint16_t s; !mate && (s = level->PickFinishedSlot(i + 1 < n)) != NO_SLOT;)
       take(WaitForWorker(level.get(), static_cast<std::uint8_t>(s)));
   }
@@ -136,7 +138,7 @@ TEST_F(SchedulerChoice, SlicesAndPicks) {
   // A finished slot that was waited on comes first.
   TAccess::Slot(*m_Level, 4).m_bNotStarted.store(0);
   TAccess::Slot(*m_Level, 4).m_bDone.store(1);
-  EXPECT_EQ(WaitForWorker(m_Level.get(), 4), static_cast<std::uint8_t>(-2));
+  EXPECT_EQ(WaitForWorker(m_Level.get(), 4), SlotAnswerOf(TNodeResult::NotKnown));
   TAccess::SetCounts(*m_Level, 0, 0);
   for (int i : {0, 2}) TAccess::Slot(*m_Level, i).m_bNotStarted.store(1);
 }
@@ -177,14 +179,14 @@ TEST_F(DeepScheduler, DestructionEndsPausedWorkers) {
 // A stop while the node waits on a worker ends the wait; the node gives
 // the level up and its workers leave.
 TEST_F(DeepScheduler, StopEndsTheWait) {
-  std::atomic<std::uint8_t> result{0};
+  std::atomic<TSlotAnswer> result{SlotAnswerOf(TNodeResult::NoMate)};
   std::thread waiter([&] { result.store(WaitForWorker(m_Level.get(), 0)); });
   m_Control.StopAll();
   waiter.join();
   EXPECT_TRUE(m_Level->ShouldStop());
   // A stopped worker proves nothing.
-  if (result.load() != SLOT_PENDING) {
-    EXPECT_NE(result.load(), NODE_MATE);
+  if (!IsPending(result.load())) {
+    EXPECT_NE(result.load(), SlotAnswerOf(TNodeResult::Mate));
   }
   m_Level.reset();
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
@@ -208,7 +210,7 @@ TEST(SchedulerLevelNode, DeepNodeMatesThroughItsWorkers) {
   root->m_usRootPlies = 17;
   root->m_pProblem = &problem;
   root->m_ucSearchMode = 2;
-  EXPECT_EQ(FindMate(root.get(), false), NODE_MATE);
+  EXPECT_EQ(FindMate(root.get(), false), TNodeResult::Mate);
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
   EXPECT_TRUE(root->m_pSearchContext->m_State.m_pLists->m_MultithreadingLevels.empty());
 }
