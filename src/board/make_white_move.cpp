@@ -18,30 +18,17 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/white_move_steps.h"
 
 namespace {
 
-using make_move_side::CapturedCountIndex;
-using make_move_side::ExposesOwnKing;
 using make_move_side::FindOpponentKingChecker;
-using make_move_side::MayCastleWithRook;
-
-using board_geometry::Abs;
-using board_geometry::AreAligned;
-using board_geometry::FirstManOnRay;
-using board_geometry::IsWalkClear;
-using board_geometry::Sign;
-
-constexpr int kWhiteShortCastlingRook = 7;  // h1
-constexpr int kWhiteLongCastlingRook = 0;   // a1
-constexpr int kLastMoveRank = 7;
-
-bool ListContains(const std::uint8_t* squares, int count, int capacity, int square) {
-  if (count > capacity) count = capacity;
-  for (int i = 0; i < count; ++i)
-    if (squares[i] == square) return true;
-  return false;
-}
+using white_move_steps::BookCapture;
+using white_move_steps::IsEnPassant;
+using white_move_steps::MoveWhiteKing;
+using white_move_steps::MoveWhiteMan;
+using white_move_steps::PassesSpecialRules;
+using white_move_steps::PlaceMovingMan;
 
 // A checking White man that Black cannot take: guarded when it stands next
 // to the Black king, no other Black man may take it, and no en-passant
@@ -63,75 +50,6 @@ bool IsWhiteCheckerUntakeable(TChessboard* b, int checker) {
     }
   }
   return true;
-}
-
-// Step 1: the special rules of the problem. Only the search lifts the Black
-// bishop of a locked area off the root board.
-template <bool Plain>
-bool PassesSpecialRules(TChessboard* b, const TMove& move) {
-  const int mode = b->m_ucPlayFlags & PF_SPECIAL_RULES;
-  if (mode == 0) return true;
-  const int from = move.m_ucFrom, to = move.m_ucTo;
-  if (mode != 3) {
-    if (SquareColor(to) != (mode & 1)) return false;
-    return !(b->m_ucSquares[from] == WHITE_PAWN && to == from + 16);
-  }
-  const TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  if (!Plain && b->m_usPliesLeft == b->m_usRootPlies) {
-    for (int s = 0; s < 64; ++s)
-      if (b->m_ucSquares[s] == BLACK_BISHOP) {
-        b->m_ucSquares[s] = EMPTY;
-        if (b->m_ucFigureCounts[FC_BLACK_BISHOPS] > 0) --b->m_ucFigureCounts[FC_BLACK_BISHOPS];
-        break;
-      }
-  }
-  const int targets = st.m_ucForbiddenTargetCount;
-  const int paths = st.m_ucForbiddenPathCount;
-  constexpr int kTargetCapacity = sizeof st.m_ucForbiddenTargetSquares;
-  constexpr int kPathCapacity = sizeof st.m_ucForbiddenPathSquares;
-  if (ListContains(st.m_ucForbiddenTargetSquares, targets, kTargetCapacity, to)) return false;
-  if (ListContains(st.m_ucForbiddenPathSquares, paths, kPathCapacity, to)) return false;
-  if (b->m_pParent != nullptr && b->m_pParent->m_pParent != nullptr &&
-      ListContains(st.m_ucForbiddenTargetSquares, targets, kTargetCapacity, b->m_LastMove.m_ucFrom))
-    return false;
-  const std::uint8_t kind = KindOf(b->m_ucSquares[from]);
-  if (kind != KIND_KING && kind != KIND_KNIGHT && AreAligned(from, to)) {
-    const int step = 8 * Sign(RankOf(to) - RankOf(from)) + Sign(FileOf(to) - FileOf(from));
-    for (int s = from + step; s != to; s += step)
-      if (ListContains(st.m_ucForbiddenPathSquares, paths, kPathCapacity, s)) return false;
-  }
-  return true;
-}
-
-// Step 6.4: Black is left with his king alone.
-bool IsBareKingAgainstBishopsOfOneColour(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  if (c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] + c[FC_WHITE_KNIGHTS] + c[FC_WHITE_PAWNS] != 0) return false;
-  return c[FC_WHITE_BISHOPS] < 2 || AreAllWhiteBishopsOnOneColor(b);
-}
-
-// Step 6.5: the wrong-bishop state after a capture.
-void UpdateWrongBishopAfterCapture(TChessboard* b, bool pawnMoved, int to) {
-  const auto* c = b->m_ucFigureCounts;
-  const bool onlyBishops = c[FC_WHITE_ROOKS] + c[FC_WHITE_KNIGHTS] + c[FC_WHITE_QUEENS] == 0;
-  if (pawnMoved) {
-    const int toFile = FileOf(to);
-    if (b->m_usStateFlags & SF_WRONG_BISHOP) {
-      if (toFile != 0 && toFile != 7) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
-      return;
-    }
-    if (!onlyBishops || (toFile != 0 && toFile != 7) || !AreAllWhiteBishopsOnOneColor(b)) return;
-    const int bishop = FindFirstWhiteBishop(b);
-    if (bishop >= 0 && SquareColor(bishop) != ((toFile + kLastMoveRank) & 1) && AreAllWhitePawnsOnOneRookFile(b))
-      b->m_usStateFlags |= SF_WRONG_BISHOP;
-    return;
-  }
-  if (!onlyBishops || c[FC_WHITE_PAWNS] == 0 || !AreAllWhiteBishopsOnOneColor(b)) return;
-  const int pawn = FindFirstWhitePawn(b);
-  const int bishop = FindFirstWhiteBishop(b);
-  if (pawn < 0 || bishop < 0) return;
-  if (SquareColor(bishop) != ((FileOf(pawn) + kLastMoveRank) & 1) && AreAllWhitePawnsOnOneRookFile(b))
-    b->m_usStateFlags |= SF_WRONG_BISHOP;
 }
 
 // Step 10.3: with knights alone White mates only in a few patterns; a
@@ -236,107 +154,28 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   if (!PassesSpecialRules<Plain>(b, move)) return MAKE_MOVE_REFUSED;
 
   // Step 2: a pawn moving aside onto an empty square takes en passant.
-  const bool enPassant = kind == KIND_PAWN && captured == EMPTY && FileOf(from) != FileOf(to);
+  const bool enPassant = IsEnPassant(kind, captured, from, to);
   move.m_ucExtra = enPassant ? 1 : 0;
 
   // Step 3: place the moving man, or the promoted one with its counts.
-  if (promotion != 0) {
-    b->m_ucSquares[to] = static_cast<TFigureCode>(promotion | WHITE);
-    UpdateCountsAfterWhitePromotion(b, move);
-    if (promotion == KIND_QUEEN) b->m_usStateFlags |= SF_WHITE_QUEEN_PROMOTED;
-    // A rook or queen ends light material; a minor piece ends it when the
-    // pattern no longer holds.
-    if ((promotion & KIND_ROOK) || ((b->m_usNodeFlags & NF_LIGHT_MATERIAL) && !IsLightMaterialPattern(b)))
-      b->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_LIGHT_MATERIAL);
-  } else {
-    b->m_ucSquares[to] = moving;
-  }
-  b->m_ucSquares[from] = EMPTY;
+  PlaceMovingMan(b, move, from, to, moving, promotion);
 
   int checkingSquare = to;
   int capturedSquare = to;
   if (kind == KIND_KING) {
-    // Step 4: a king move; castling moves its rook, and the king may not step
-    // into check.
-    if (FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) == 2) {
-      const bool kingside = FileOf(to) == 6;
-      const int rookFrom = kingside ? kWhiteShortCastlingRook : kWhiteLongCastlingRook;
-      const int rookTo = kingside ? 5 : 3;
-      if (!MayCastleWithRook(b, rookFrom)) return MAKE_MOVE_REFUSED;
-      b->m_ucSquares[rookTo] = b->m_ucSquares[rookFrom];
-      b->m_ucSquares[rookFrom] = EMPTY;
-      if (b->m_ucWhiteRooks[0] == rookFrom)
-        b->m_ucWhiteRooks[0] = static_cast<std::uint8_t>(rookTo);
-      else
-        b->m_ucWhiteRooks[1] = static_cast<std::uint8_t>(rookTo);
-      checkingSquare = rookTo;
-    }
-    if (!Plain && (b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) &&
-        ListContains(st.m_ucPosTypeMenSquares, st.m_ucPosTypeMenCount, 64, from))
-      return MAKE_MOVE_REFUSED;
-    if (IsSquareAttackedByBlack(b, FileOf(to), RankOf(to))) return MAKE_MOVE_REFUSED;
-    b->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(to));
-    b->m_cWhiteKingRank = static_cast<std::int8_t>(RankOf(to));
+    // Step 4: move the king, and the rook of a castling; refuse a king
+    // stepping into check.
+    if (!MoveWhiteKing<Plain, false>(b, st, from, to, checkingSquare)) return MAKE_MOVE_REFUSED;
   } else {
-    // Step 5.1: list upkeep; a promoted man was listed by the promotion.
-    std::uint8_t* list = nullptr;
-    if (kind == KIND_BISHOP)
-      list = b->m_ucWhiteBishops;
-    else if (kind == KIND_ROOK)
-      list = b->m_ucWhiteRooks;
-    else if (kind == KIND_KNIGHT)
-      list = b->m_ucWhiteKnights;
-    if (list != nullptr) {
-      if (list[0] == from)
-        list[0] = static_cast<std::uint8_t>(to);
-      else if (list[1] == from)
-        list[1] = static_cast<std::uint8_t>(to);
-    } else if (kind == KIND_QUEEN) {
-      b->m_ucWhiteQueen = static_cast<std::uint8_t>(to);
-    }
-    // Step 5.2: lift the pawn taken en passant.
-    if (enPassant) {
-      capturedSquare = SquareAt(FileOf(to), RankOf(from));
-      b->m_ucSquares[capturedSquare] = EMPTY;
-      captured = BLACK_PAWN;
-    }
-    // Step 5.3: refuse a move that leaves the White king in check.
-    if (b->m_cWhiteKingChecker >= 0) {
-      if (IsSquareAttackedByBlack(b, b->m_cWhiteKingFile, b->m_cWhiteKingRank)) return MAKE_MOVE_REFUSED;
-    } else {
-      if (ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
-      if (enPassant && ExposesOwnKing<true>(b, capturedSquare)) return MAKE_MOVE_REFUSED;
-    }
+    // Step 5: move the man in its list, lift a pawn taken en passant, and
+    // refuse a move that leaves the White king in check.
+    if (!MoveWhiteMan(b, kind, from, to, enPassant, capturedSquare, captured)) return MAKE_MOVE_REFUSED;
   }
 
   // Step 6: uncount and record a captured Black man; the search refuses a bare
   // Black king against bishops that cannot mate.
-  if (captured != EMPTY) {
-    // The capture-only pawn 0xA2 was never counted, so it is not uncounted.
-    if (captured != BLACK_CAPTURE_ONLY_PAWN) {
-      const int index = CapturedCountIndex<true>(KindOf(captured));
-      assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
-      if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
-    }
-    const int recorded = (b->m_ucPlayFlags & PF_WHITE_CAPTURES) >> PF_WHITE_CAPTURES_SHIFT;
-    if (recorded < 3) {
-      st.m_ucWhiteCapturedCodes[recorded] = captured;
-      st.m_ucWhiteCaptureSquares[recorded] = static_cast<std::uint8_t>(capturedSquare);
-      b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << PF_WHITE_CAPTURES_SHIFT));
-    }
-    const int promotions = b->m_usStateFlags & SF_BLACK_PROMOTIONS;
-    if (captured != BLACK_PAWN && (promotions == 1 || promotions == 2) && b->m_pParent != nullptr &&
-        HasBlackPawnMoved(b->m_pParent, to))
-      b->m_usStateFlags = static_cast<std::uint16_t>(b->m_usStateFlags - 1);
-    const auto* c = b->m_ucFigureCounts;
-    const bool bareBlackKing =
-        c[FC_BLACK_PAWNS] + c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] == 0;
-    if (bareBlackKing) {
-      if (!Plain && IsBareKingAgainstBishopsOfOneColour(b)) return MAKE_MOVE_REFUSED;
-      b->m_usNodeFlags |= NF_BLACK_BARE_KING;
-    }
-    UpdateWrongBishopAfterCapture(b, kind == KIND_PAWN, to);
-  }
+  if (captured != EMPTY && !BookCapture<Plain>(b, st, captured, capturedSquare, kind == KIND_PAWN, to))
+    return MAKE_MOVE_REFUSED;
 
   // Steps 7 to 9: record the move, find the check on the Black king, spend
   // the ply.
@@ -386,6 +225,36 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
 }
 
 }  // namespace
+
+namespace white_move_steps {
+
+// The rank a White pawn promotes on.
+constexpr int kLastMoveRank = 7;
+
+void UpdateWrongBishopAfterCapture(TChessboard* b, bool pawnMoved, int to) {
+  const auto* c = b->m_ucFigureCounts;
+  const bool onlyBishops = c[FC_WHITE_ROOKS] + c[FC_WHITE_KNIGHTS] + c[FC_WHITE_QUEENS] == 0;
+  if (pawnMoved) {
+    const int toFile = FileOf(to);
+    if (b->m_usStateFlags & SF_WRONG_BISHOP) {
+      if (toFile != 0 && toFile != 7) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
+      return;
+    }
+    if (!onlyBishops || (toFile != 0 && toFile != 7) || !AreAllWhiteBishopsOnOneColor(b)) return;
+    const int bishop = FindFirstWhiteBishop(b);
+    if (bishop >= 0 && SquareColor(bishop) != ((toFile + kLastMoveRank) & 1) && AreAllWhitePawnsOnOneRookFile(b))
+      b->m_usStateFlags |= SF_WRONG_BISHOP;
+    return;
+  }
+  if (!onlyBishops || c[FC_WHITE_PAWNS] == 0 || !AreAllWhiteBishopsOnOneColor(b)) return;
+  const int pawn = FindFirstWhitePawn(b);
+  const int bishop = FindFirstWhiteBishop(b);
+  if (pawn < 0 || bishop < 0) return;
+  if (SquareColor(bishop) != ((FileOf(pawn) + kLastMoveRank) & 1) && AreAllWhitePawnsOnOneRookFile(b))
+    b->m_usStateFlags |= SF_WRONG_BISHOP;
+}
+
+}  // namespace white_move_steps
 
 std::uint8_t MakeWhiteMove(TChessboard* board, TMove& move) { return MakeWhiteMoveOf<false>(board, move); }
 
