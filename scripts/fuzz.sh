@@ -30,7 +30,7 @@ fi
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 
 cmake -S . -B build/fuzz -G Ninja "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTESSARINE_FUZZ=ON -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTESSARINE_FUZZ=ON -DTESSARINE_TESTS=ON -DTESSARINE_BENCH=OFF
 # Only the fuzz targets: each links the lowest layers that hold its reader,
 # so the search and the window are not built here.
 cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz tmp_reg_load_fuzz lz4_decode_fuzzer \

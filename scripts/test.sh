@@ -2,8 +2,9 @@
 # Builds and runs every test, as CI does:
 #   1. the layer and format checks;
 #   2. an optimised build of everything (program, tools, benchmarks, tests)
-#      with warnings as errors, every suite run once in its own process with
-#      its tests shuffled (the seed is printed);
+#      with warnings as errors, every suite run once in its own process (a
+#      long one in several, each with its share of the tests) with its tests
+#      shuffled (the seed is printed);
 #   3. clang-tidy over the kernel;
 #   4. the same suites with assertions under AddressSanitizer and
 #      UndefinedBehaviorSanitizer;
@@ -31,24 +32,28 @@ seed=${TESSARINE_TEST_SEED:-$(( 0x$(git rev-parse --short=7 HEAD 2>/dev/null || 
 echo "Test order seed: $seed (set TESSARINE_TEST_SEED to repeat another)"
 
 passed=0
-# Suites that run a second time beside their own run, with these extra
-# arguments (a rare race shows only over many runs); set per stage.
-declare -A extra_runs=()
-# Runs every suite of a build directory in one process each, shuffled; the
-# suites run side by side (they share no files), and a failing one prints
-# its log.
+# Per stage: suites that run a second time beside their own run, with these
+# extra arguments (a rare race shows only over many runs); suites split into
+# this many processes (gtest's shards: each test runs in exactly one of them),
+# so that one long suite does not hold up a stage while the other cores idle;
+# and the environment a suite runs with.
+declare -A extra_runs=() shards=() suite_env=()
+# Runs every suite of a build directory (or only the named ones) shuffled, in
+# one process each or one per shard; the processes run side by side (they
+# share no files), and a failing one prints its log.
 run_suites() {
   local dir=$1
   shift
-  local suite name log count failed=0
-  local suites=() logs=()
+  local suite name run log environment count failed=0 shard total
+  local runs=() logs=()
   start_run() {
-    local suite=$1 log=$2
-    shift 2
+    local suite=$1 log=$2 environment=$3
+    shift 3
     (
       rc=0
-      QT_QPA_PLATFORM=offscreen "$suite" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 "$@" >"$log" 2>&1 ||
-        rc=$?
+      # shellcheck disable=SC2086
+      env $environment QT_QPA_PLATFORM=offscreen "$suite" --gtest_shuffle --gtest_random_seed="$seed" \
+        --gtest_brief=1 "$@" >"$log" 2>&1 || rc=$?
       echo "$rc" >"$log.rc"
     ) &
   }
@@ -56,25 +61,34 @@ run_suites() {
     [ -x "$suite" ] || continue
     name=$(basename "$suite")
     if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
-    suites+=("$suite")
-    logs+=("$suite.log")
-    start_run "$suite" "$suite.log"
-    if [ -n "${extra_runs[$name]:-}" ]; then
-      suites+=("$suite ${extra_runs[$name]}")
-      logs+=("$suite.extra.log")
-      # shellcheck disable=SC2086
-      start_run "$suite" "$suite.extra.log" ${extra_runs[$name]}
-    fi
+    total=${shards[$name]:-1}
+    for ((shard = 0; shard < total; shard++)); do
+      run=$suite log=$suite.log environment=${suite_env[$name]:-}
+      if [ "$total" -gt 1 ]; then
+        run="$suite (shard $((shard + 1)) of $total)"
+        log=$suite.shard$shard.log
+        environment+=" GTEST_TOTAL_SHARDS=$total GTEST_SHARD_INDEX=$shard"
+      fi
+      runs+=("$run")
+      logs+=("$log")
+      start_run "$suite" "$log" "$environment"
+      # The second run is split likewise.
+      if [ -n "${extra_runs[$name]:-}" ]; then
+        runs+=("$run ${extra_runs[$name]}")
+        logs+=("${log%.log}.extra.log")
+        # shellcheck disable=SC2086
+        start_run "$suite" "${log%.log}.extra.log" "$environment" ${extra_runs[$name]}
+      fi
+    done
   done
   wait
   local i
-  for i in "${!suites[@]}"; do
-    suite=${suites[$i]}
+  for i in "${!runs[@]}"; do
     log=${logs[$i]}
-    echo "-- $(basename "$suite")"
+    echo "-- $(basename "${runs[$i]}")"
     if [ "$(cat "$log.rc")" != 0 ]; then
       cat "$log"
-      echo "FAILED: $suite (seed $seed)"
+      echo "FAILED: ${runs[$i]} (seed $seed)"
       failed=1
       continue
     fi
@@ -109,8 +123,9 @@ cmake -S . -B build/asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCM
 cmake --build build/asan -j "$jobs" --target tessarine_suites
 stage "suites, AddressSanitizer and UndefinedBehaviorSanitizer"
 # Qt keeps one-time allocations to the end of the process.
-ASAN_OPTIONS=detect_leaks=0 run_suites build/asan gui_tests
-run_suites build/asan $(ls build/asan/tests/*/*_tests | xargs -n1 basename | grep -v '^gui_tests$')
+suite_env[gui_tests]="ASAN_OPTIONS=detect_leaks=0"
+run_suites build/asan
+suite_env=() shards=()
 
 stage "ThreadSanitizer build"
 # The register, the locks and the tablebase queries are shared by threads;
@@ -123,10 +138,12 @@ cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCM
 cmake --build build/tsan -j "$jobs" --target "${tsan_suites[@]}"
 stage "suites, ThreadSanitizer"
 # The control protocol's races show in a few runs out of many: its tests
-# run five more times.
+# run five more times. The thread suite, run and rerun, outlasts the others
+# by far: it runs in three shards.
 extra_runs[search_thread_tests]="--gtest_filter=*Request*:*StopPauseResume* --gtest_repeat=5"
+shards[search_thread_tests]=3
 TSAN_OPTIONS=halt_on_error=1 run_suites build/tsan "${tsan_suites[@]}"
-extra_runs=()
+extra_runs=() shards=()
 
 stage "fuzz targets"
 bash scripts/fuzz.sh 15
