@@ -74,6 +74,7 @@ class TWindowRegression final : public IRegressionDriver {
   bool ShowProblem(TChessProblem* problem) override {
     bool shown = false;
     OnGuiThread([&] {
+      if (!IsOn()) return;
       GoToProblem(problem->m_nId, true, true, true);
       shown = CurrentProblemOrNull() == problem;
       if (shown) TakeBackEveryMove();
@@ -81,7 +82,10 @@ class TWindowRegression final : public IRegressionDriver {
     return shown;
   }
   void Solve(TChessProblem*, bool allSolutions) override {
-    OnGuiThread([&] { StartSolving(allSolutions, 0); });
+    // A test stopped meanwhile starts nothing more.
+    OnGuiThread([&] {
+      if (IsOn()) StartSolving(allSolutions, 0);
+    });
     WaitUntilIdle();
   }
   bool TablebaseCovers(const TChessProblem* problem) override {
@@ -133,6 +137,14 @@ void StartRegressionTest(bool quick) {
   watched.m_bRegressionRunning.store(1);
   watched.m_bRegressionThreadBusy.store(1);
   watched.m_RegressionThread = std::thread(RegressionTestThread, answer == IDYES, quick);
+}
+
+void StopRegressionTest() {
+  TWatchedThreads& watched = WatchedThreads();
+  watched.m_bRegressionRunning.store(0);
+  StopAllSolving();
+  while (watched.m_bRegressionThreadBusy.load() != 0) PumpPendingMessages();
+  if (watched.m_RegressionThread.joinable()) watched.m_RegressionThread.join();
 }
 
 void RegressionTestThread(bool mirror, bool quick) {

@@ -8,5 +8,9 @@
 // positions are solved too, and about the shown problem's unsaved changes.
 void StartRegressionTest(bool quick);
 
+// Ends a running test and waits for its thread, serving the window's
+// events meanwhile (the thread drives the window). GUI thread.
+void StopRegressionTest();
+
 // The test's thread body.
 void RegressionTestThread(bool mirror, bool quick);
