@@ -8,6 +8,7 @@
 #include "board/global_register_registry.h"
 #include "platform/file_utilities.h"
 #include "problem/run_options.h"
+#include "register/register_log_directory.h"
 #include "session/solve_session.h"
 
 namespace {
@@ -109,9 +110,9 @@ TChessboard RequiredMaterialBoard(const std::string& word) {
 }
 
 void StartRegressionLog() {
-  const std::string backup = std::string(REGRESSION_LOG) + ".BAK";
-  std::remove(backup.c_str());
-  RotateRegressionLog();
+  const std::string log = RegisterWorkingFile(REGRESSION_LOG);
+  std::remove((log + ".BAK").c_str());
+  RenameWithRetry(log, log + ".BAK", 3);
 }
 
 void RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver) {

@@ -12,7 +12,6 @@
 
 #include "problem/chess_problem.h"
 
-inline constexpr const char* REGRESSION_LOG = "RegressionTest.log";
 // The quick test's bound on each solve.
 inline constexpr std::int64_t QUICK_REGRESSION_SECONDS = 64;
 
@@ -41,7 +40,7 @@ class IRegressionDriver {
 void RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver);
 
 // Deletes "RegressionTest.log.BAK" and makes the last log the backup, so
-// that every test starts a new log.
+// that every test starts a new log (in the folder of the program's logs).
 void StartRegressionLog();
 
 // The position that stands for a REQUIRES word: White king f8, Black king

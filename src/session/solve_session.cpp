@@ -28,6 +28,7 @@
 #include "problem/sort_indication_text.h"
 #include "problem/variant_line_match.h"
 #include "register/register_cleanup.h"
+#include "register/register_log_directory.h"
 #include "register/solve_result_records.h"
 #include "register/solved_positions_store.h"
 #include "search/find_mate_root.h"
@@ -650,7 +651,7 @@ void SetRegressionLogEcho(void (*echo)(const std::string& text)) { g_RegressionL
 
 void WriteRegressionLogLine(const TChessProblem*, const std::string& text) {
   if (auto* echo = g_RegressionLogEcho.load()) echo(text);
-  std::FILE* file = std::fopen("RegressionTest.log", "a");
+  std::FILE* file = std::fopen(RegisterWorkingFile(REGRESSION_LOG).c_str(), "a");
   if (file == nullptr) return;
   std::fputs(text.c_str(), file);
   std::fclose(file);

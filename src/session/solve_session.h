@@ -113,7 +113,10 @@ bool HasCastlingSetup(const TChessboard* board);
 // File f becomes 7 - f; 255 (none) stays.
 std::uint8_t MirrorSquare(std::uint8_t square);
 
-// Appends the text to "RegressionTest.log"; nothing when it cannot be opened.
+inline constexpr const char* REGRESSION_LOG = "RegressionTest.log";
+
+// Appends the text to "RegressionTest.log" in the folder of the program's
+// logs (RegisterLogDirectory); nothing when it cannot be opened.
 // The text is also handed to the echo, when one is set.
 void WriteRegressionLogLine(const TChessProblem* problem, const std::string& text);
 // The console's copy of the log; null: none.
