@@ -1,13 +1,17 @@
 // solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] "<FEN>" <moves>
 // solve [options] --collection FILE.cp [--problem K]
+// solve [options] --regression FILE.cp [--mirror]
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
 // none, 3 when the time limit stopped the solve, 2 for bad input. A problem
 // of a collection that cannot be solved here gets "result error <reason>"
-// and the others are solved; the run then exits 2.
+// and the others are solved; the run then exits 2. The regression test
+// solves every problem of the collection as the window's test does, writes
+// RegressionTest.log and prints its lines; exit 1 when a problem failed.
 
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -31,11 +35,13 @@
 #include "problem/start_history.h"
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
+#include "session/regression_test.h"
 #include "session/solve_session.h"
 
 namespace {
 
 constexpr int EXIT_DONE = 0;
+constexpr int EXIT_REGRESSION_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr int EXIT_STOPPED = 3;
 constexpr long MAX_THREADS = 255;
@@ -49,6 +55,8 @@ struct TOptions {
   std::string moves;
   std::string collection;
   std::optional<std::int32_t> problem;
+  bool regression = false;
+  bool mirror = false;
 };
 
 class TBadInput : public std::runtime_error {
@@ -59,7 +67,8 @@ class TBadInput : public std::runtime_error {
 void Usage() {
   std::fprintf(stderr,
                "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
-               "       solve [options] --collection FILE.cp [--problem K]\n");
+               "       solve [options] --collection FILE.cp [--problem K]\n"
+               "       solve [options] --regression FILE.cp [--mirror]\n");
 }
 
 // Digits only: no sign, no blanks.
@@ -93,6 +102,11 @@ TOptions ReadOptions(int argc, char** argv) {
       options.timeLimit = ReadNumber("--time-limit", value(), 1, 1000000);
     else if (arg == "--collection")
       options.collection = value();
+    else if (arg == "--regression") {
+      options.collection = value();
+      options.regression = true;
+    } else if (arg == "--mirror")
+      options.mirror = true;
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -100,6 +114,8 @@ TOptions ReadOptions(int argc, char** argv) {
     else
       positional.emplace_back(arg);
   }
+  if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
+  if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");
   if (!options.collection.empty()) {
     if (!positional.empty()) throw TBadInput("a collection takes no FEN and no moves");
   } else {
@@ -205,8 +221,7 @@ int SolvePosition(const TOptions& options) {
   return SolveAndPrint(&problem, options) ? EXIT_STOPPED : EXIT_DONE;
 }
 
-int SolveCollection(const TOptions& options) {
-  TChessProblemFile collection;
+void ReadCollection(const TOptions& options, TChessProblemFile& collection) {
   try {
     // The reader notes each problem on the standard output, which holds
     // only the results here: its notes go with the progress.
@@ -215,6 +230,11 @@ int SolveCollection(const TOptions& options) {
   } catch (const std::exception& e) {
     throw TBadInput(e.what());
   }
+}
+
+int SolveCollection(const TOptions& options) {
+  TChessProblemFile collection;
+  ReadCollection(options, collection);
   std::vector<TChessProblem*> problems;
   for (const auto& [number, problem] : collection.m_mapProblems)
     if (!options.problem || *options.problem == number) problems.push_back(problem);
@@ -245,6 +265,77 @@ int SolveCollection(const TOptions& options) {
   return bad ? EXIT_BAD_INPUT : stopped ? EXIT_STOPPED : EXIT_DONE;
 }
 
+// The regression test without a window: each problem is solved where it
+// stands, through the same session as every solve.
+class TConsoleRegression final : public IRegressionDriver {
+ public:
+  explicit TConsoleRegression(const TOptions& options) : m_Options(options) {}
+
+  bool IsOn() override { return true; }
+  bool ShowProblem(TChessProblem*) override { return true; }
+  void Solve(TChessProblem* problem, bool) override {
+    const std::string reason = UnsolvableReason(problem);
+    if (!reason.empty()) {
+      Fail(problem, reason);
+      return;
+    }
+    ApplyOptions(problem, m_Options);
+    std::atomic<std::uint8_t> timeLimitHit{0};
+    TSolveSessionArgs args;
+    args.m_bRegression = true;
+    args.m_pTimeLimitHit = &timeLimitHit;
+    args.m_llTimeLimitSeconds = m_Options.timeLimit;
+    TMoveList result;
+    try {
+      if (m_Options.bruteForce || (problem->m_nRunOptions & (RO_BRUTEFORCE | RO_HYBRIDBRUTEFORCE)))
+        HybridBruteForceSolve(problem, BRUTE_FORCE_RUN, result, args);
+      else
+        SolveSession(problem, result, args);
+    } catch (const ChessException& e) {
+      Fail(problem, std::string("illegal position: ") + e.what());
+    }
+    if (timeLimitHit.load() != 0 && m_Options.timeLimit != -1)
+      WriteRegressionLogLine(problem, "Solving time limit hit: " + std::to_string(m_Options.timeLimit) + " seconds\n");
+    ReleaseSolveMemory(problem, nullptr);
+  }
+  // No tablebase is asked here.
+  bool TablebaseCovers(const TChessProblem*) override { return false; }
+  void EndPass(TChessProblem*) override {}
+
+  bool Failed() const { return m_bFailed; }
+
+ private:
+  void Fail(const TChessProblem* problem, const std::string& reason) {
+    m_bFailed = true;
+    std::fprintf(stderr, "solve: problem %d: %s\n", problem->m_nId, reason.c_str());
+  }
+
+  const TOptions& m_Options;
+  bool m_bFailed = false;
+};
+
+// Set by the printed log lines: a problem failed its test.
+std::atomic<bool> g_RegressionLineFailed{false};
+
+void PrintRegressionLine(const std::string& line) {
+  if (line.find(" failed") != std::string::npos || line.rfind("Failed: ", 0) == 0) g_RegressionLineFailed = true;
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+int RunRegression(const TOptions& options) {
+  TChessProblemFile collection;
+  ReadCollection(options, collection);
+  std::vector<TChessProblem*> problems;
+  for (const auto& [number, problem] : collection.m_mapProblems) problems.push_back(problem);
+  StartRegressionLog();
+  SetRegressionLogEcho(PrintRegressionLine);
+  TConsoleRegression driver(options);
+  RunRegressionTest(problems, options.mirror, driver);
+  SetRegressionLogEcho(nullptr);
+  return driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,6 +349,7 @@ int main(int argc, char** argv) {
   }
   try {
     const TOptions options = ReadOptions(argc, argv);
+    if (options.regression) return RunRegression(options);
     return options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
   } catch (const TBadInput& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());

@@ -296,8 +296,9 @@ TChangesChoice AskAboutChanges(bool okCancelOnly) {
   bool save = false;
   if (WindowState().m_pProblemListCombo) {
     save = true;  // Step 2: with the problem list open, save unasked.
-  } else if (!WatchedThreads().m_bRegressionRunning) {
-    // Step 4: ask whether to save (step 3, a regression run, discards without asking).
+  } else {
+    // Step 4: ask whether to save; never discarded unasked, not even while
+    // a regression test runs.
     const int answer =
         ShowMessageBox(g_MainWindow,
                        T("W bieżącym problemie są zmiany.\nCzy chcesz je zapisać?",

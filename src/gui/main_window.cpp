@@ -38,6 +38,7 @@
 #include "gui/message_box.h"
 #include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
+#include "gui/regression_commands.h"
 #include "gui/settings_file.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
@@ -234,7 +235,9 @@ TMainWindow::TMainWindow() {
 }
 
 TMainWindow::~TMainWindow() {
-  // No solving thread may outlive the window it reports to.
+  // No solving thread may outlive the window it reports to, nor the
+  // regression test's thread that drives it.
+  StopRegressionTest();
   ShutDownSolving();
   qApp->removeEventFilter(this);
   UnloadMenus();
@@ -251,10 +254,7 @@ bool TMainWindow::RunCloseSequence() {
   // Step 1: the user may refuse to close.
   if (!ExitCheck()) return false;
   // Steps 2 to 5: stop the regression run and every solve, and wait for them.
-  WatchedThreads().m_bRegressionRunning = 0;
-  StopAllSolving();
-  while (WatchedThreads().m_bRegressionThreadBusy.load()) PumpPendingMessages();
-  if (WatchedThreads().m_RegressionThread.joinable()) WatchedThreads().m_RegressionThread.join();
+  StopRegressionTest();
   // Step 6: the window may close.
   m_bClosing = true;
   return true;

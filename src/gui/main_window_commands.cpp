@@ -29,6 +29,7 @@
 #include "gui/message_box.h"
 #include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
+#include "gui/regression_commands.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
 #include "gui/small_dialogs.h"
@@ -407,6 +408,12 @@ bool RunCommandHandler(TMainWindow* window, int id) {
     case CMD_POSITION_ID:
       ShowPositionId();
       return true;
+    case CMD_REGRESSION_TEST:
+      StartRegressionTest(false);
+      return true;
+    case CMD_QUICK_REGRESSION_TEST:
+      StartRegressionTest(true);
+      return true;
     case CMD_CHECK_FENS_OF_FILE: {
       const std::string path = OpenFileDialog("*");
       if (!path.empty()) CheckFensOfFile(path);
@@ -477,15 +484,14 @@ bool RunCommandHandler(TMainWindow* window, int id) {
 bool IsCommandNotAvailableYet(int id) {
   // The subsystems behind these are not built yet: the heuristics
   // selection, the main-variant play after a solve, the precalculated data
-  // and global registers, the regression test and the doubtfulness check.
+  // and global registers and the doubtfulness check.
   static const std::set<int> kLaterCommands = {
       CMD_SOLVE_AND_SHOW,           CMD_ACCEL_SOLVE_AND_SHOW, CMD_ASK_HEURISTICS_START,
       CMD_ASK_HEURISTICS_START_ALL, CMD_PRECALCULATE,         CMD_VERIFY_PRECALC,
       CMD_VERIFY_PARTIAL_PRECALC,   CMD_CHECK_PRECALC_FILES,  CMD_CHECK_PRECALC_FILES_RESUME,
       CMD_GLOBAL_REGISTER_STATE,    CMD_MAX_MATE_NEXT,        CMD_MAX_MATE_PREVIOUS,
       CMD_POSITION_INFORMATION,     CMD_NEXT_OF_TYPE,         CMD_PREVIOUS_OF_TYPE,
-      CMD_PASTE_BY_INDEX,           CMD_REGRESSION_TEST,      CMD_QUICK_REGRESSION_TEST,
-      CMD_DOUBTFULNESS_CHECK};
+      CMD_PASTE_BY_INDEX,           CMD_DOUBTFULNESS_CHECK};
   return kLaterCommands.count(id) != 0;
 }
 

@@ -170,7 +170,17 @@ int ShowEnterMoveDialog() {
 void SaveShownTempRegister(bool chooseFile) {
   TChessProblem* problem = CurrentProblemOrNull();
   if (!problem) return;
+  // Step 1: a running solve changes the register while it is written; say
+  // so, and save all the same.
+  if (IsCurrentProblemBusy() && !IsWholeSolvePaused(problem))
+    ShowMessageBox(g_MainWindow,
+                   T("Rozwiązywanie problemu w toku. Zatrzymaj je lub spauzuj przez zapisaniem rejestru tymczasowego",
+                     "Analysis pending. Stop it or pause it before trying to save temporary data",
+                     "Вирішується проблема. Зупиніть або призупиніть їх перед збереженням тимчасового реєстру"),
+                   CaptionInformation(), MB_ICONINFORMATION);
+  // Step 2: the size limit and the compression.
   if (ShowSaveTempRegisterDialog() != QDialog::Accepted) return;
+  // Step 3: the position's own file, or one the user names.
   std::string path;
   if (chooseFile) {
     path = SaveFileDialog("tmpReg");
@@ -180,6 +190,16 @@ void SaveShownTempRegister(bool chooseFile) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   }
+  // Step 4: an existing file is replaced only when the user says so.
+  std::error_code missing;
+  if (std::filesystem::exists(path, missing) &&
+      ShowMessageBox(
+          g_MainWindow,
+          T("Plik już istnieje. Czy chcesz go nadpisać?", "The file already exists. Do you want to overwrite it?",
+            "Файл уже існує. Ви хочете перезаписати його?"),
+          CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  // Step 5: the save.
   problem->m_Settings.m_nTmpRegSaveLimitMB = g_Settings.TmpRegSaveLimitMB;
   SaveTempRegister(WindowEngineHost(), problem, path, g_Settings.TmpRegSaveCompress != 0, false);
 }

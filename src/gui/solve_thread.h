@@ -34,6 +34,9 @@ struct TSolvingState {
   std::atomic<std::uint8_t> m_bClearingTempRegister{0};
   // Set while a defence-analysis, position-analysis or solving thread runs.
   std::atomic<std::uint8_t> m_bAnalysisThreadRunning{0};
+  // The longest a solve may run, in seconds; -1 none (the quick regression
+  // test sets it for its length).
+  std::atomic<std::int64_t> m_llSolveTimeLimit{-1};
 };
 
 TSolvingState& SolvingState();

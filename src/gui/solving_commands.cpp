@@ -23,6 +23,7 @@
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
 #include "problem/solve_pass.h"
+#include "register/solved_positions_store.h"
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 
@@ -225,7 +226,9 @@ void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t
     entered = DialogInputs().m_EnteredMove;
     if (entered.m_ucFrom == entered.m_ucTo) return;
   }
-  // TODO(solved-positions store): an all-solutions solve's store keeps to memory once a request changes its course.
+  // Step 3: an all-solutions solve whose course the user changed proves
+  // what it proves in another order; its store no longer touches the files.
+  if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0) KeepStoreInMemory(problem->m_SolvedPositions);
   problem->PostRequest(slot, moveNumber, mode, static_cast<std::uint8_t>(count < 1 ? 0 : count), entered);
   SetStatusText("");
   InvalidateMainWindow(true);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/problem_clock.h"
 #include "gui/progress_report.h"
@@ -47,6 +48,10 @@ void ResetSolveDisplay(TChessProblem* problem) {
   if (failure) std::rethrow_exception(failure);
 }
 
+// The regression test is still on when the solve ends: only then is its
+// line written.
+bool RegressionStillOn(std::int32_t) { return WatchedThreads().m_bRegressionRunning.load() != 0; }
+
 }  // namespace
 
 void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool storedResultMode,
@@ -74,6 +79,13 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   args.m_pStopwatch = watch.get();
   args.m_pCut = &runCut;
   args.m_bAcceptThreadProposal = SolvingState().m_bSkipThreadProposalOnce.exchange(0) != 0;
+  // A solve of the regression test writes its line to the test's log.
+  std::atomic<std::uint8_t> timeLimitHit{0};
+  const std::int64_t limit = SolvingState().m_llSolveTimeLimit.load();
+  args.m_bRegression = WatchedThreads().m_bRegressionRunning.load() != 0;
+  args.m_pfnRegressionCheck = &RegressionStillOn;
+  args.m_pTimeLimitHit = &timeLimitHit;
+  args.m_llTimeLimitSeconds = limit;
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
   TMoveList result;
@@ -83,4 +95,6 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
     SolveSession(problem, result, args);
   keys = result.m_vMoves;
   cut = runCut.load() != 0;
+  if (timeLimitHit.load() != 0 && limit != -1 && RegressionStillOn(problem->m_nId))
+    WriteRegressionLogLine(problem, "Solving time limit hit: " + std::to_string(limit) + " seconds\n");
 }

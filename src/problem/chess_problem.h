@@ -24,6 +24,7 @@
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
 #include "register/aggregated_temporary_register.h"
+#include "register/first_move_slots.h"
 
 struct TChessProblem;
 struct TSolveOverrides;            // settings a run replaces (solve_overrides.h)
@@ -229,9 +230,11 @@ struct TChessProblem : TSolveControl {
   std::set<std::pair<std::uint32_t, std::uint32_t>> m_setHeuristicPairs;  // (SH_ word, key)
   TCriticalSection m_csHeuristicPairs;  // guards the pairs and m_nProgressTotal changes
   std::string m_sStatusText;
-  std::uint8_t m_nPassMode = 0;                  // the hybrid phase: 0 none, 1 first phase, 2 brute-force phase
-  std::uint8_t* m_pAllSolutionsBlock = nullptr;  // taken for an all-solutions pass
-  std::uint8_t m_bSecondPass = 0;                // two threads per level; keeps positions for restore
+  std::uint8_t m_nPassMode = 0;  // the hybrid phase: 0 none, 1 first phase, 2 brute-force phase
+  // Lent for an all-solutions pass: the key moves found so far, read by
+  // the search threads.
+  std::atomic<TFirstMoveSlot*> m_pFirstMoveSlot{nullptr};
+  std::uint8_t m_bSecondPass = 0;  // two threads per level; keeps positions for restore
   std::map<std::string, TVariant> m_mapVariants;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
   std::uint8_t m_bDepthShortcutTaken = 0;

@@ -224,6 +224,11 @@ TSolvedProblemSummary GetSolvedProblemInfo(TChessboardRegister<bool>& store) {
   return summary;
 }
 
+void KeepStoreInMemory(TChessboardRegister<bool>& store) {
+  TExclusiveLockGuard guard(store.m_RegisterLock);
+  store.m_bTemporary = 1;
+}
+
 std::size_t CountStoredEntries(TChessboardRegister<bool>& store) {
   TSharedLockGuard guard(store.m_RegisterLock);
   std::size_t count = 0;

@@ -72,5 +72,9 @@ struct TSolvedProblemSummary {
 // A copy of the header and the key-move list.
 TSolvedProblemSummary GetSolvedProblemInfo(TChessboardRegister<bool>& store);
 
+// From now on the store's files are neither read nor written: what the
+// store learns stays in memory.
+void KeepStoreInMemory(TChessboardRegister<bool>& store);
+
 // Entries held, White and Black ones together.
 std::size_t CountStoredEntries(TChessboardRegister<bool>& store);

@@ -39,6 +39,8 @@ void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove mov
 
 void AddPreferredFirstMove(TChessProblem* problem, TMove move) {
   auto& moves = problem->m_vPreferredFirstMoves;
-  if (std::none_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); }))
+  if (std::none_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); })) {
     moves.push_back(move);
+    if (TFirstMoveSlot* slot = problem->m_pFirstMoveSlot.load()) AppendFirstMove(*slot, move);
+  }
 }

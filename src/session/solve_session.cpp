@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -27,6 +28,8 @@
 #include "problem/sort_indication_text.h"
 #include "problem/variant_line_match.h"
 #include "register/register_cleanup.h"
+#include "register/register_log_directory.h"
+#include "register/solve_result_records.h"
 #include "register/solved_positions_store.h"
 #include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
@@ -36,21 +39,10 @@
 
 namespace {
 
-constexpr std::size_t ALL_SOLUTIONS_BLOCK_COUNT = 4;
-constexpr std::size_t ALL_SOLUTIONS_BLOCK_BYTES = 1024;
 constexpr int MAX_GLOBAL_REGISTER_MEN = 7;
 constexpr std::uint16_t STORE_MIN_PLIES = 12;
 constexpr std::uint64_t PROGRESS_LINE_MS = 1000;
 constexpr std::uint64_t PAUSED_PAST_DEADLINE_POLL_MS = 20;
-
-struct TAllSolutionsBlock {
-  std::atomic<std::uint8_t> m_bInUse{0};
-  std::array<std::uint8_t, ALL_SOLUTIONS_BLOCK_BYTES> m_aBytes{};
-};
-
-// The pool the Parts name g_AllSolutionsBlocks, with its use count.
-std::array<TAllSolutionsBlock, ALL_SOLUTIONS_BLOCK_COUNT> g_AllSolutionsBlocks;
-std::atomic<std::uint64_t> g_AllSolutionsBlocksUsed{0};
 
 // The host of a solve with a window: the solve's stopwatch stands while a
 // question waits for the user, whose thinking time is no solving time.
@@ -147,7 +139,12 @@ class TSessionFields {
   void EndPass() {
     if (m_bInPass) m_pProblem->m_bFinished.store(m_ucIdle);
     m_bInPass = false;
-    if (m_pProblem->m_pAllSolutionsBlock != nullptr) GiveBackAllSolutionsBlock(m_pProblem->m_pAllSolutionsBlock);
+    ReleaseFirstMoveSlot(m_SlotHolder);
+  }
+  // A first-move slot for the pass; false when all are lent.
+  bool TakeFirstMoveSlot() {
+    if (m_pProblem->m_pFirstMoveSlot.load() != nullptr) return true;
+    return AcquireFirstMoveSlot(m_SlotHolder, m_pProblem->m_pFirstMoveSlot) != nullptr;
   }
 
  private:
@@ -156,6 +153,7 @@ class TSessionFields {
   std::uint8_t m_ucRunning;
   std::uint8_t m_ucIdle = 1;
   bool m_bInPass = false;
+  TFirstMoveSlotHolder m_SlotHolder{SharedFirstMoveSlots()};
 };
 
 const TSolveOverrides* OverridesOf(const TChessProblem* problem) { return problem->m_pPassSettings; }
@@ -312,11 +310,17 @@ std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_
     bool ok;
     TMoveList expected = problem->m_lExpectedAnswers;
     if (answerGiven) {
-      ok = result.Size() == expected.Size() &&
-           std::all_of(result.m_vMoves.begin(), result.m_vMoves.end(), [&](TMove m) { return expected.Contains(m); });
+      ok = SameMoveSet(result.m_vMoves, expected.m_vMoves);
     } else {
       expected.Clear();
-      if (usableMainVariant) expected.Add(main->m_vMoves.front().m_Move);
+      if (usableMainVariant) {
+        TMove key = main->m_vMoves.front().m_Move;
+        if (regression && mirrored != 0) {
+          key.m_ucFrom = MirrorSquare(key.m_ucFrom);
+          key.m_ucTo = MirrorSquare(key.m_ucTo);
+        }
+        expected.Add(key);
+      }
       ok = !usableMainVariant || (result.Size() == 1 && MovesEqual(result.m_vMoves.front(), expected.m_vMoves.front()));
     }
     if (ok) {
@@ -348,31 +352,10 @@ std::string RunLine(TChessProblem* problem, const TMoveList& result, std::uint8_
 
 void RetireAutoSave() { BackupAutoSave(true); }
 
-// File f becomes 7 - f; 255 (none) stays.
-std::uint8_t MirrorSquare(std::uint8_t square) {
-  return square == 255 ? square : static_cast<std::uint8_t>((square & 0xF8) + 7 - (square & 7));
-}
-
 }  // namespace
 
-std::uint8_t* TakeAllSolutionsBlock() {
-  if (g_AllSolutionsBlocksUsed.load() >= ALL_SOLUTIONS_BLOCK_COUNT) return nullptr;
-  for (TAllSolutionsBlock& block : g_AllSolutionsBlocks) {
-    if (block.m_bInUse.exchange(1) != 0) continue;
-    block.m_aBytes[0] = block.m_aBytes[1] = 0;
-    g_AllSolutionsBlocksUsed.fetch_add(1);
-    return block.m_aBytes.data();
-  }
-  return nullptr;
-}
-
-void GiveBackAllSolutionsBlock(std::uint8_t*& block) {
-  for (TAllSolutionsBlock& candidate : g_AllSolutionsBlocks) {
-    if (candidate.m_aBytes.data() != block) continue;
-    candidate.m_bInUse.store(0);
-    g_AllSolutionsBlocksUsed.fetch_sub(1);
-  }
-  block = nullptr;
+std::uint8_t MirrorSquare(std::uint8_t square) {
+  return square == 255 ? square : static_cast<std::uint8_t>((square & 0xF8) + 7 - (square & 7));
 }
 
 std::uint32_t MarkSolveStartTick(TChessProblem* problem) {
@@ -464,10 +447,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
   // Step 5.1: clear the indication squares.
   if (problem->m_mapIndicationSquares) problem->m_mapIndicationSquares->clear();
-  // Step 5.2: take a block for all solutions; warn when none is free.
-  if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) && problem->m_pAllSolutionsBlock == nullptr) {
-    problem->m_pAllSolutionsBlock = TakeAllSolutionsBlock();
-    if (problem->m_pAllSolutionsBlock == nullptr && window != nullptr)
+  // Step 5.2: take a first-move slot for all solutions; warn when none is free.
+  if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0) {
+    if (!fields.TakeFirstMoveSlot() && window != nullptr)
       window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
   }
   // Step 5.3: choose safe mode.
@@ -598,7 +580,14 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   if (rootResult != ROOT_MISSING_HEURISTIC) {
     TChessboard* start = problem->m_pStartBoard;
     if (searched && start->m_usRootPlies > STORE_MIN_PLIES && !cut) {
-      // TODO(solved-positions store): the recording routines of a solve's result.
+      // A long solve's answer is kept for the next time the problem is solved.
+      TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+      const auto ms =
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(elapsed, std::numeric_limits<std::uint32_t>::max()));
+      if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0)
+        RecordSolutions(store, result.m_vMoves, start->m_usRootPlies, ms);
+      else
+        RecordFirstSolution(store, result.Empty() ? nullptr : &result.m_vMoves.front(), start->m_usRootPlies, ms);
     }
     if (!result.Empty()) {
       if (!searched) start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
@@ -644,14 +633,25 @@ bool MirrorBoard(TChessboard* board) {
         indication.m_ucTo = MirrorSquare(indication.m_ucTo);
       }
   }
+  return !HasCastlingSetup(board);
+}
+
+bool HasCastlingSetup(const TChessboard* board) {
   const auto at = [&](int square, TFigureCode code) { return board->m_ucSquares[square] == code; };
   const bool whiteSetup = (at(4, WHITE_KING) || at(3, WHITE_KING)) && (at(0, WHITE_ROOK) || at(7, WHITE_ROOK));
   const bool blackSetup = (at(60, BLACK_KING) || at(59, BLACK_KING)) && (at(56, BLACK_ROOK) || at(63, BLACK_ROOK));
-  return !whiteSetup && !blackSetup;
+  return whiteSetup || blackSetup;
 }
 
+namespace {
+std::atomic<void (*)(const std::string&)> g_RegressionLogEcho{nullptr};
+}  // namespace
+
+void SetRegressionLogEcho(void (*echo)(const std::string& text)) { g_RegressionLogEcho.store(echo); }
+
 void WriteRegressionLogLine(const TChessProblem*, const std::string& text) {
-  std::FILE* file = std::fopen("RegressionTest.log", "a");
+  if (auto* echo = g_RegressionLogEcho.load()) echo(text);
+  std::FILE* file = std::fopen(RegisterWorkingFile(REGRESSION_LOG).c_str(), "a");
   if (file == nullptr) return;
   std::fputs(text.c_str(), file);
   std::fclose(file);

@@ -106,8 +106,21 @@ std::uint32_t MarkSolveStartTick(TChessProblem* problem);
 // True when neither side has a castling setup.
 bool MirrorBoard(TChessboard* board);
 
-// Appends the text to "RegressionTest.log"; nothing when it cannot be opened.
+// A king with a rook on its first rank stands where a castling may be
+// possible, for either side and either orientation of the board.
+bool HasCastlingSetup(const TChessboard* board);
+
+// File f becomes 7 - f; 255 (none) stays.
+std::uint8_t MirrorSquare(std::uint8_t square);
+
+inline constexpr const char* REGRESSION_LOG = "RegressionTest.log";
+
+// Appends the text to "RegressionTest.log" in the folder of the program's
+// logs (RegisterLogDirectory); nothing when it cannot be opened.
+// The text is also handed to the echo, when one is set.
 void WriteRegressionLogLine(const TChessProblem* problem, const std::string& text);
+// The console's copy of the log; null: none.
+void SetRegressionLogEcho(void (*echo)(const std::string& text));
 
 // A move of White's on the start board in the program's notation: figure
 // letter, squares, ':' for a capture, "0-0" for castling.
@@ -117,8 +130,3 @@ std::string MoveNotation(const TChessboard* start, TMove move);
 // followed by a line break when asked (and one line break first); into the
 // buffer when given, else to stdout.
 void PrintNumberedMoves(const TChessboard* start, const TMoveList& moves, bool lineBreaks, std::string* buffer);
-
-// The all-solutions blocks: four blocks of 1,024 bytes shared by the solves
-// of the process. Take returns null when all are in use.
-std::uint8_t* TakeAllSolutionsBlock();
-void GiveBackAllSolutionsBlock(std::uint8_t*& block);

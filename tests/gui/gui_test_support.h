@@ -15,6 +15,7 @@
 #include "gui/gui_state.h"
 #include "gui/process_startup.h"
 #include "platform/single_instance.h"
+#include "register/register_log_directory.h"
 
 class TScratchWorkingDirectory {
  public:
@@ -22,8 +23,10 @@ class TScratchWorkingDirectory {
     std::string pattern = (std::filesystem::temp_directory_path() / "tessarine_gui_XXXXXX").string();
     if (mkdtemp(pattern.data())) m_Path = pattern;
     RecordProcessPaths(m_Path, "", "/usr/bin/tessarine");
+    SetRegisterLogDirectory(m_Path);
   }
   ~TScratchWorkingDirectory() {
+    SetRegisterLogDirectory("");
     std::error_code error;
     std::filesystem::remove_all(m_Path, error);
   }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -246,13 +247,13 @@ TEST_F(SolveSessionTest, ARefusedStartPositionThrowsAndRestoresTheProblem) {
   EXPECT_EQ(problem.m_bFinished.load(), 1);
   EXPECT_EQ(problem.m_bSessionRunning.load(), 0);
   EXPECT_EQ(problem.m_nRequiredHeuristics, 0x5u);
-  EXPECT_EQ(problem.m_pAllSolutionsBlock, nullptr);
-  // Every block went back: four can be taken.
-  std::vector<std::uint8_t*> blocks;
-  for (int i = 0; i < 4; ++i) blocks.push_back(TakeAllSolutionsBlock());
-  for (std::uint8_t*& block : blocks) {
-    EXPECT_NE(block, nullptr);
-    if (block != nullptr) GiveBackAllSolutionsBlock(block);
+  EXPECT_EQ(problem.m_pFirstMoveSlot.load(), nullptr);
+  // Every slot went back: four can be taken.
+  std::atomic<TFirstMoveSlot*> places[4];
+  std::vector<std::unique_ptr<TFirstMoveSlotHolder>> holders;
+  for (int i = 0; i < 4; ++i) {
+    holders.push_back(std::make_unique<TFirstMoveSlotHolder>(SharedFirstMoveSlots()));
+    EXPECT_NE(AcquireFirstMoveSlot(*holders.back(), places[i]), nullptr);
   }
 }
 
@@ -269,12 +270,15 @@ TEST_F(SolveSessionTest, UnreachableMaterialIsRefusedBeforeTheSearch) {
   EXPECT_TRUE(result.Empty());
 }
 
-// Four solves for all solutions hold every block; a fifth is warned and
+// Four solves for all solutions hold every slot; a fifth is warned and
 // still runs.
 TEST_F(SolveSessionTest, AFifthAllSolutionsSolveIsWarnedAndStillRuns) {
-  std::vector<std::uint8_t*> blocks;
-  for (int i = 0; i < 4; ++i) blocks.push_back(TakeAllSolutionsBlock());
-  EXPECT_EQ(TakeAllSolutionsBlock(), nullptr);
+  std::atomic<TFirstMoveSlot*> places[5];
+  std::vector<std::unique_ptr<TFirstMoveSlotHolder>> holders;
+  for (int i = 0; i < 5; ++i) {
+    holders.push_back(std::make_unique<TFirstMoveSlotHolder>(SharedFirstMoveSlots()));
+    EXPECT_EQ(AcquireFirstMoveSlot(*holders.back(), places[i]) != nullptr, i < 4);
+  }
   TChessProblem problem;
   SetUpProblem(problem, "8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 2);
   problem.m_nRunOptions |= RO_ALLSOLUTIONS;
@@ -284,8 +288,7 @@ TEST_F(SolveSessionTest, AFifthAllSolutionsSolveIsWarnedAndStillRuns) {
   args.m_pWindow = &window;
   TMoveList result;
   SolveSession(&problem, result, args);
-  for (std::uint8_t*& block : blocks)
-    if (block != nullptr) GiveBackAllSolutionsBlock(block);
+  holders.clear();
   ASSERT_EQ(window.m_vMessages.size(), 1u);
   EXPECT_EQ(window.m_vMessages.front().m_sText, "Too many problems being solved at the same time.");
   EXPECT_EQ(window.m_vMessages.front().m_sCaption, "Warning");

@@ -228,4 +228,97 @@ TEST(SolveTool, ACollectionStoppedByTheTimeLimitExitsThreeUnlessAProblemWasBad) 
   EXPECT_EQ(run.exitCode, 2) << run.err;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// "[<settings>] Test #<n> M<m> ok (<t> msec)."
+bool IsOkLine(const std::string& line, int number, int mirrored) {
+  const std::string test = "] Test #" + std::to_string(number) + " M" + std::to_string(mirrored) + " ok (";
+  return line.front() == '[' && line.find(test) != std::string::npos && line.size() > 7 &&
+         line.compare(line.size() - 7, 7, " msec).") == 0;
+}
+
+class SolveToolRegression : public ::testing::Test {
+ protected:
+  // Runs the tool in the test's folder, where it writes its log.
+  TToolRun Run(const std::string& arguments) {
+    const std::string out = m_Folder.File("out.txt");
+    const std::string err = m_Folder.File("err.txt");
+    const std::string command = "cd '" + m_Folder.Path().string() + "' && '" + TESSARINE_SOLVE_TOOL +
+                                "' --regression " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    TToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = TTempFolder::Read(out);
+    run.err = TTempFolder::Read(err);
+    return run;
+  }
+  std::string Log() const { return TTempFolder::Read(m_Folder.File("RegressionTest.log")); }
+  std::string Collection(const std::string& text) {
+    const std::string path = m_Folder.File("collection.cp");
+    TTempFolder::Write(path, "UTF-8\n" + text);
+    return "'" + path + "'";
+  }
+
+  TTempFolder m_Folder;
+};
+
+// The sample collection carries its answers: every problem passes, as it
+// stands and mirrored, and the log holds what the tool printed.
+TEST_F(SolveToolRegression, TheSampleCollectionGivesOnlyOkLines) {
+  const TToolRun run = Run("'" TESSARINE_SAMPLE_COLLECTION "' --mirror");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 14u) << run.out;
+  for (int i = 0; i < 14; ++i) EXPECT_TRUE(IsOkLine(lines[i], i / 2 + 1, i % 2)) << lines[i];
+  EXPECT_EQ(Log(), run.out);
+}
+
+// One wrong answer among right ones: one failed block with the moves found
+// and the moves the file expects, and exit code 1.
+TEST_F(SolveToolRegression, AWrongStoredAnswerGivesExactlyOneFailedBlock) {
+  const TToolRun run =
+      Run(Collection("1 #2\n{\n\tFEN: 8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6\n\tAnswer: Kf5-f6\n}\n"
+                     "2 #2\n{\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n\tAnswer: Ra6-a7\n}\n"
+                     "3 #2 AllSolutions\n{\n\tFEN: 8/4P3/8/6k1/4B3/6B1/5Q2/7K\n\tAnswer: Qf2-f4, Qf2-f5\n}\n"));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 9u) << run.out;
+  EXPECT_TRUE(IsOkLine(lines[0], 1, 0)) << lines[0];
+  EXPECT_NE(lines[1].find("] Test #2 M0 failed:"), std::string::npos) << lines[1];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 8),
+            (std::vector<std::string>{"\tfound:", "", "1. g7-g8Q", "\tshould be:", "", "1. Ra6-a7"}));
+  EXPECT_TRUE(IsOkLine(lines.back(), 3, 0)) << lines.back();
+  EXPECT_EQ(Log(), run.out);
+}
+
+// A castling key cannot be reflected: the mirror pass leaves the problem,
+// and so gives no false failure.
+TEST_F(SolveToolRegression, ACastlingKeySurvivesTheMirrorPass) {
+  const TToolRun run = Run(Collection("1 #2\n{\n\tFEN: 8/2q5/8/8/1Q6/1Q1R4/p1q5/k3K2R\n\tAnswer: 0-0\n}\n"
+                                      "2 #2\n{\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n\tAnswer: g7-g8Q\n}\n") +
+                           " --mirror");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_TRUE(IsOkLine(lines[0], 1, 0)) << lines[0];
+  EXPECT_TRUE(IsOkLine(lines[1], 2, 0)) << lines[1];
+  EXPECT_TRUE(IsOkLine(lines[2], 2, 1)) << lines[2];
+}
+
+// Each test starts a new log and keeps the last one as the backup.
+TEST_F(SolveToolRegression, ANewTestKeepsTheLastLogAsTheBackup) {
+  const std::string collection = Collection("1 #1\n{\n\tFEN: 6k1/5ppp/8/8/8/8/8/K3R3\n\tAnswer: Re1-e8\n}\n");
+  TTempFolder::Write(m_Folder.File("RegressionTest.log.BAK"), "older");
+  TTempFolder::Write(m_Folder.File("RegressionTest.log"), "last");
+  const TToolRun run = Run(collection);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(TTempFolder::Read(m_Folder.File("RegressionTest.log.BAK")), "last");
+  EXPECT_EQ(Log(), run.out);
+}
+
 }  // namespace

@@ -1,0 +1,155 @@
+#include "session/regression_test.h"
+
+#include <cstdio>
+#include <set>
+
+#include "board/board_summary.h"
+#include "board/figure_codes.h"
+#include "board/global_register_registry.h"
+#include "platform/file_utilities.h"
+#include "problem/run_options.h"
+#include "register/register_log_directory.h"
+#include "session/solve_session.h"
+
+namespace {
+
+constexpr int MAX_TABLEBASE_MEN = 7;
+constexpr int WHITE_KING_SQUARE = 61;     // f8
+constexpr int BLACK_KING_SQUARE = 63;     // h8
+constexpr int FIRST_MATERIAL_SQUARE = 8;  // a2
+
+void Log(const TChessProblem* problem, const char* text) { WriteRegressionLogLine(problem, text); }
+
+// Some word names a material without precalculated data.
+bool AnyMaterialMissing(const std::set<std::string>& words) {
+  for (const std::string& word : words) {
+    TChessboard board = RequiredMaterialBoard(word);
+    TGlobalRegister* reg = GetGlobalRegister(&board);
+    if (reg == nullptr) return true;
+    TouchGlobalRegister(reg, false);
+  }
+  return false;
+}
+
+int MenOf(const TChessboard* board) {
+  int men = 0;
+  for (const TFigureCode code : board->m_ucSquares) men += code != EMPTY;
+  return men;
+}
+
+// The start position of at most seven men is known outside the search: by
+// a global register, or by the tablebase.
+bool SyzygySatisfied(TChessProblem* problem, IRegressionDriver& driver) {
+  TChessboard* start = problem->m_pStartBoard;
+  if (TGlobalRegister* reg = GetGlobalRegisterForNode(start)) {
+    TouchGlobalRegister(reg, false);
+    return true;
+  }
+  return MenOf(start) > MAX_TABLEBASE_MEN || driver.TablebaseCovers(problem);
+}
+
+void ReflectMoves(TMoveList& moves) {
+  for (TMove& move : moves.m_vMoves) {
+    move.m_ucFrom = MirrorSquare(move.m_ucFrom);
+    move.m_ucTo = MirrorSquare(move.m_ucTo);
+  }
+}
+
+// One pass over a problem: 0 as it stands, 1 reflected. False when the
+// problem could not be shown.
+bool RunPass(TChessProblem* problem, int pass, bool allSolutions, IRegressionDriver& driver) {
+  // Step 6.1: the problem at its start.
+  if (!driver.ShowProblem(problem)) return false;
+  const std::string description = problem->m_wsDescription;
+  // Step 6.2: the pass a problem asks to skip. A castling cannot be
+  // reflected: the mirror pass leaves positions where one may be possible.
+  if (pass == 0 && (problem->m_nRunOptions & RO_MIRRORONLY) != 0) return true;
+  if (pass == 1) {
+    if ((problem->m_nRunOptions & RO_NOMIRROR) != 0 || HasCastlingSetup(problem->m_pStartBoard)) return true;
+    MirrorBoard(problem->m_pStartBoard);
+    ReflectMoves(problem->m_lExpectedAnswers);
+    problem->m_bMirrored = 1;
+    problem->m_wsDescription = "Mirror: " + description;
+  }
+  // Step 6.3: the problem's own squares are reflected while this is set.
+  problem->m_bMirrorRun = pass == 1 ? 1 : 0;
+  // Step 6.4: the solve; it writes the result line.
+  driver.Solve(problem, allSolutions);
+  // Step 6.5: the main-variant checks.
+  // TODO(position analysis): GUICHECK and GUICHECKBESTDEFENCE replay the main variant against Black's-defence
+  // analysis and the position analysis.
+  // Steps 6.6 and 6.7: everything started has ended; the moves go back.
+  driver.EndPass(problem);
+  // Step 6.8: the problem as it was.
+  if (pass == 1) {
+    MirrorBoard(problem->m_pStartBoard);
+    ReflectMoves(problem->m_lExpectedAnswers);
+    problem->m_wsDescription = description;
+    problem->m_bMirrored = 0;
+  }
+  problem->m_bMirrorRun = 0;
+  // Step 6.9: nothing solved is carried over to the next problem.
+  if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, false);
+  // TODO(global register): UnloadGlobalRegisters (flag 1) once registers are loaded.
+  return true;
+}
+
+}  // namespace
+
+TChessboard RequiredMaterialBoard(const std::string& word) {
+  TChessboard board{};
+  board.m_ucSquares[WHITE_KING_SQUARE] = WHITE_KING;
+  board.m_ucSquares[BLACK_KING_SQUARE] = BLACK_KING;
+  int square = FIRST_MATERIAL_SQUARE;
+  for (const char letter : word) {
+    if (square >= WHITE_KING_SQUARE) break;
+    board.m_ucSquares[square++] = FigureCodeByLetter[static_cast<unsigned char>(letter)];
+  }
+  RecomputeChessboardSummary(&board, true);
+  return board;
+}
+
+void StartRegressionLog() {
+  const std::string log = RegisterWorkingFile(REGRESSION_LOG);
+  std::remove((log + ".BAK").c_str());
+  RenameWithRetry(log, log + ".BAK", 3);
+}
+
+void RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver) {
+  for (TChessProblem* problem : problems) {
+    // Step 2: a stopped test ends before the next problem.
+    if (!driver.IsOn()) return;
+    bool allSolutions = (problem->m_nRunOptions & RO_ALLSOLUTIONS) != 0;
+    // Step 3: the materials the problem requires.
+    if (AnyMaterialMissing(problem->m_setRequires)) {
+      Log(problem, "Requires clause not satisfied\n");
+      continue;
+    }
+    // Step 4: those its all-solutions test requires; without them one
+    // solution is tested.
+    if (allSolutions && AnyMaterialMissing(problem->m_setAllSolutionsRequires)) {
+      Log(problem, "AllSolutionsRequires clause not satisfied\n");
+      allSolutions = false;
+    }
+    // Step 5: the tablebase answers the problem requires.
+    if ((problem->m_nRunOptions & (RO_REQUIRESSYZYGY | RO_ALLSOLUTIONSREQUIRESSYZYGY)) != 0) {
+      if (!driver.ShowProblem(problem)) return;
+      if (!SyzygySatisfied(problem, driver)) {
+        if ((problem->m_nRunOptions & RO_REQUIRESSYZYGY) != 0) {
+          Log(problem, "RequiresSyzygy not satisfied\n");
+          continue;
+        }
+        Log(problem, "AllSolutionsRequiresSyzygy not satisfied\n");
+        allSolutions = false;
+      }
+    }
+    // Step 6: the passes; a switch to one solution holds for this test only.
+    const std::uint32_t options = problem->m_nRunOptions;
+    if (!allSolutions) problem->m_nRunOptions &= ~RO_ALLSOLUTIONS;
+    bool shown = true;
+    for (int pass = 0; pass <= (mirror ? 1 : 0) && shown; ++pass)
+      shown = driver.IsOn() && RunPass(problem, pass, allSolutions, driver);
+    problem->m_nRunOptions = options;
+    if (!shown) return;
+  }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The regression test: every problem of a collection solved in turn as the
+// user solves it, a line per problem and per check appended to
+// "RegressionTest.log", and with the mirror pass each problem solved a
+// second time reflected left to right. The window and the console tool
+// drive it through their own solve; the walk and the log are the same for
+// both.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "problem/chess_problem.h"
+
+// The quick test's bound on each solve.
+inline constexpr std::int64_t QUICK_REGRESSION_SECONDS = 64;
+
+// What the walk asks of whoever runs it.
+class IRegressionDriver {
+ public:
+  virtual ~IRegressionDriver() = default;
+  // The test is still on; asked before every problem and every pass.
+  virtual bool IsOn() = 0;
+  // Shows the problem at its start position, every move taken back. False
+  // when it could not be shown: the test ends.
+  virtual bool ShowProblem(TChessProblem* problem) = 0;
+  // Solves the shown start position for all solutions or for one, as the
+  // Solve command does, and returns once everything it started has ended.
+  // The solve writes its own result line to the log.
+  virtual void Solve(TChessProblem* problem, bool allSolutions) = 0;
+  // The online tablebase stands for the start position of at most seven
+  // men that no global register covers: asking it is off (nothing to
+  // check), or its cache holds a valid answer for the position.
+  virtual bool TablebaseCovers(const TChessProblem* problem) = 0;
+  // After a pass: the moves played on the shown board are taken back.
+  virtual void EndPass(TChessProblem* problem) = 0;
+};
+
+// Runs the test over the problems (in the order given: ascending ids).
+void RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver);
+
+// Deletes "RegressionTest.log.BAK" and makes the last log the backup, so
+// that every test starts a new log (in the folder of the program's logs).
+void StartRegressionLog();
+
+// The position that stands for a REQUIRES word: White king f8, Black king
+// h8 and the word's men (FEN letters) from a2 on.
+TChessboard RequiredMaterialBoard(const std::string& word);
