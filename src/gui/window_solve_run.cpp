@@ -12,6 +12,7 @@
 #include "gui/shown_board.h"
 #include "gui/solve_thread.h"
 #include "gui/startup_thread.h"
+#include "gui/tablebase_lookup.h"
 #include "gui/window_engine_host.h"
 #include "gui/window_state.h"
 #include "problem/chess_problem.h"
@@ -74,6 +75,8 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   args.m_pStopwatch = watch.get();
   args.m_pCut = &runCut;
   args.m_bAcceptThreadProposal = SolvingState().m_bSkipThreadProposalOnce.exchange(0) != 0;
+  args.m_Tablebase.m_pService = WindowTablebase();
+  args.m_Tablebase.m_Settings = WindowTablebaseSettings();
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
   TMoveList result;
