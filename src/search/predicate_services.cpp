@@ -62,8 +62,10 @@ int DropRepliesLosingToShortMate(TChessboard* board, TMove* replies, int count) 
     TChessboard* after = CopyIntoChildSlot(board);
     if (after == nullptr) break;
     TMove reply = replies[i];
-    if (MakeBlackMove(after, reply, false) != MAKE_MOVE_MADE) continue;
-    if (WhiteMatesWithinThree(after)) continue;
+    const std::uint8_t made = MakeBlackMove(after, reply, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    // A reply after which the material cannot mate is Black's best: kept.
+    if (made == MAKE_MOVE_MADE && WhiteMatesWithinThree(after)) continue;
     replies[kept++] = replies[i];
   }
   return kept;

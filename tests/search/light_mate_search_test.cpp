@@ -94,8 +94,7 @@ bool RecordReplyAndPostOnce(TChessboard* child, const void* /*log*/) {
   record.m_vTried.push_back(movetest::MoveText(child->m_LastMove));
   // A jump of 3 asks to pass two replies over; the light search only reorders.
   if (record.m_vTried.size() == 1)
-    PostManualControlRequest(record.m_pProblem, TARGET_ALL_THREADS, record.m_usRequestPlies, record.m_ucReorder, 3,
-                             TMove{});
+    record.m_pProblem->PostRequest(TARGET_ALL_THREADS, record.m_usRequestPlies, record.m_ucReorder, 3, TMove{});
   return false;
 }
 
@@ -142,7 +141,7 @@ TEST(FindMateLightBlack, ServesAReorderRequestForItsLine) {
     // Served at this node: four plies left, the request names four.
     EXPECT_EQ(TriedReplies(problem, 4, c.reorder, &result), c.expected) << int(c.reorder);
     EXPECT_EQ(result, LIGHT_NOT_REFUTED) << int(c.reorder);
-    EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_RUN) << "served, the saved state is back";
+    EXPECT_EQ(problem.State(), TSolveState::Run) << "served, the saved state is back";
   }
 }
 
@@ -151,7 +150,7 @@ TEST(FindMateLightBlack, LeavesARequestForAShallowerLinePending) {
   int result = -1;
   EXPECT_EQ(TriedReplies(problem, 5, 1, &result).size(), 1u);
   EXPECT_EQ(result, LIGHT_CUT);
-  EXPECT_EQ(problem.m_nSearchStatus.load(), SEARCH_MANUAL_REQUEST);
+  EXPECT_EQ(problem.State(), TSolveState::Request);
 }
 
 TEST(RepeatedPositionPlies, FourPliesBackWithoutPawnsOrCaptures) {
