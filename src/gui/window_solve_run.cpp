@@ -13,6 +13,7 @@
 #include "gui/shown_board.h"
 #include "gui/solve_thread.h"
 #include "gui/startup_thread.h"
+#include "gui/tablebase_lookup.h"
 #include "gui/window_engine_host.h"
 #include "gui/window_state.h"
 #include "problem/chess_problem.h"
@@ -86,6 +87,8 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   args.m_pfnRegressionCheck = &RegressionStillOn;
   args.m_pTimeLimitHit = &timeLimitHit;
   args.m_llTimeLimitSeconds = limit;
+  args.m_Tablebase.m_pService = WindowTablebase();
+  args.m_Tablebase.m_Settings = WindowTablebaseSettings();
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
   TMoveList result;

@@ -5,7 +5,6 @@
 #include "board/figure_codes.h"
 #include "board/move_generators.h"
 
-// TODO(position predicates)
 std::uint8_t ListWhiteCutOffMoves(TChessboard* board, int file, TMove* out) {
   const int kingFile = board->m_cBlackKingFile;
   if (file - kingFile >= -1 && file - kingFile <= 1) return 0;

@@ -1,7 +1,5 @@
 #pragma once
 // White queen and rook moves that cut the Black king off from a file.
-// TODO(position predicates): built from the short contract the board
-// predicates rely on; the module's own version replaces it.
 
 #include <cstdint>
 

@@ -14,19 +14,15 @@ bool IsRayFree(const TChessboard* board, int file, int rank, int n, int fileStep
 
 }  // namespace
 
-// TODO(position predicates)
 bool IsNorthEastRayFree(const TChessboard* board, int file, int rank, int n) {
   return IsRayFree(board, file, rank, n, 1, 1);
 }
-// TODO(position predicates)
 bool IsSouthEastRayFree(const TChessboard* board, int file, int rank, int n) {
   return IsRayFree(board, file, rank, n, 1, -1);
 }
-// TODO(position predicates)
 bool IsNorthWestRayFree(const TChessboard* board, int file, int rank, int n) {
   return IsRayFree(board, file, rank, n, -1, 1);
 }
-// TODO(position predicates)
 bool IsSouthWestRayFree(const TChessboard* board, int file, int rank, int n) {
   return IsRayFree(board, file, rank, n, -1, -1);
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Are the first n squares of a diagonal ray all on the board and empty? The
 // start square itself is not looked at; n is at least 1.
-// TODO(position predicates): built from the short contract the board
-// predicates rely on; the module's own versions replace them.
 
 #include "board/chessboard.h"
 

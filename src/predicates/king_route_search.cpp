@@ -102,7 +102,6 @@ void ListAlternativeRouteSteps(TShortSquareList* out, const std::uint8_t* route,
   }
 }
 
-// TODO(position predicates)
 std::uint8_t MeasureBlackKingRouteToSquare(int from, int to, std::uint8_t* route) {
   using board_geometry::Sign;
   const int steps = KingDistance(from, to);

@@ -36,7 +36,7 @@ std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, 
 // next to route[2].
 void ListAlternativeRouteSteps(TShortSquareList* out, const std::uint8_t* route, const std::uint8_t* allowed);
 
-// TODO(position predicates): the king steps between two squares on an open
-// board (king distance); the route (steps + 1 squares) is written when route
-// is given. 255 would mean no route.
+// The king steps between two squares (king distance): no board is given, so
+// the route runs over an open board and always exists (255, no route, never
+// comes back). The route (steps + 1 squares) is written when route is given.
 std::uint8_t MeasureBlackKingRouteToSquare(int from, int to, std::uint8_t* route);

@@ -29,7 +29,6 @@ bool CanBlackTakeOn(const TChessboard* board, int square) {
 
 }  // namespace
 
-// TODO(position predicates)
 bool FigureHasMoveAvoidingMateInOne(TChessboard* board, int square, bool skipPawnPushes) {
   TMove moves[FIGURE_MOVES_CAPACITY];
   int n = GenerateBlackFigureMoves(board, square, moves);
@@ -47,9 +46,24 @@ bool FigureHasMoveAvoidingMateInOne(TChessboard* board, int square, bool skipPaw
   return false;
 }
 
-// TODO(position predicates)
 bool HasBlackManSafeMove(TChessboard* board, int square) {
-  if (board->IsWhiteToMove()) return false;
+  if (board->IsWhiteToMove()) {
+    if (board->m_cWhiteKingChecker < 0) {
+      TChessboard* pass = MakeWhitePassOnChildSlot(board);
+      return pass != nullptr && HasBlackManSafeMove(pass, square);
+    }
+    // In check White cannot pass: the man must keep such a move whatever
+    // White answers.
+    TMove evasions[MAX_MOVES];
+    const int n = GenerateWhiteEvasions(board, evasions);
+    for (int i = 0; i < n; ++i) {
+      TChessboard* child = CopyIntoChildSlot(board);
+      if (child == nullptr) return false;
+      if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
+      if (evasions[i].m_ucTo == square || !HasBlackManSafeMove(child, square)) return false;
+    }
+    return true;
+  }
   TMove moves[FIGURE_MOVES_CAPACITY];
   const int n = GenerateBlackFigureMoves(board, square, moves);
   const bool pawn = KindOf(board->m_ucSquares[square]) == KIND_PAWN;
@@ -64,7 +78,6 @@ bool HasBlackManSafeMove(TChessboard* board, int square) {
   return false;
 }
 
-// TODO(position predicates)
 bool AllBlackRepliesAllowMateInFour(TChessboard* board) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
@@ -80,10 +93,9 @@ bool AllBlackRepliesAllowMateInFour(TChessboard* board) {
   return anyLegal || board->m_cBlackKingChecker >= 0;
 }
 
-// TODO(position predicates)
+// TODO(global register)
 std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* /*board*/, int /*plyLimit*/) { return 0; }
 
-// TODO(position predicates)
 bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture) {
   TChessboard* child = CopyIntoChildSlot(board);
   if (child == nullptr || MakeWhiteMove(child, capture) == MAKE_MOVE_REFUSED) return false;

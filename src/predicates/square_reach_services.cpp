@@ -72,7 +72,6 @@ bool IsPromotionSquareGuardedOnce(const TChessboard* board, int square) {
   return direct == 1;
 }
 
-// TODO(position predicates)
 bool DoesBlackMoveAbandonPromotionGuard(const TChessboard* board, TMove move, int pawnSquare) {
   const int promotion = pawnSquare + 8;
   if (promotion > 63 || move.m_ucTo == promotion || move.m_ucFrom == promotion) return false;

@@ -33,7 +33,7 @@ std::uint8_t RemoveMovesNearSquare(TMove* moves, std::uint8_t count, int manSqua
 // Black man attacks it.
 bool IsPromotionSquareGuardedOnce(const TChessboard* board, int square);
 
-// TODO(position predicates): true when the Black move takes the only guard
-// off the promotion square in front of the White pawn on pawnSquare (rank
-// index 6): the mover guards it alone and its destination no longer does.
+// True when the Black move takes the only guard off the promotion square in
+// front of the White pawn on pawnSquare (rank index 6): the mover guards it
+// alone and its destination no longer does.
 bool DoesBlackMoveAbandonPromotionGuard(const TChessboard* board, TMove move, int pawnSquare);

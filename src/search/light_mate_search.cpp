@@ -18,6 +18,7 @@
 #include "search/candidate_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
+#include "search/node_control.h"
 #include "search/position_repetition.h"
 #include "search/presearch_tests.h"
 #include "search/register_comparability.h"
@@ -326,12 +327,16 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   // search.
   bool made = false;
   for (int i = 0; i < count; ++i) {
-    // TODO(manual engine control): a manual-control request to reorder the
-    // replies (swap with the next, or move to the end) is not served here;
-    // it ends this line like any request for a shallower ply.
-    if (PollForStop(b) == LIGHT_CUT) {
-      const TSolveState state = ConfirmedControlStateForThread(b);
-      if (state == TSolveState::Stop || (state == TSolveState::Request && r < RequestPlies(b))) return LIGHT_CUT;
+    // Step 5.1: a request for this line reorders the replies and is served
+    // here; one for a shallower line ends it.
+    switch (PollBeforeReorderableMove(b, r, replies, count, i, kPauseStepMs)) {
+      case TNodePoll::Unwind:
+        return LIGHT_CUT;
+      case TNodePoll::Stop:
+        // A thread told to leave reports no refutation.
+        return LoadPauseByte(st) >= 2 ? LIGHT_NOT_REFUTED : LIGHT_CUT;
+      case TNodePoll::GoOn:
+        break;
     }
     TChessboard* child = CopyIntoChildSlot(b);
     if (child == nullptr) return LIGHT_NOT_REFUTED;

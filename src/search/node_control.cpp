@@ -28,8 +28,9 @@ void Reorder(T* items, int i, int count, std::uint8_t reorder) {
 // Applies a request taken from the control block. The move at i is the
 // one whose search the request interrupted (already stepped back to);
 // without an interruption a reorder steps back to the move searched last.
+// A loop that serves no jumps takes only the reorder.
 void ApplyRequest(TChessboard* board, const TManualRequest& request, std::uint16_t plies, TMove* list, int count,
-                  int& i, bool interrupted, std::int8_t* results, int* skipped) {
+                  int& i, bool interrupted, std::int8_t* results, int* skipped, bool jumps) {
   const std::uint8_t reorder = request.m_nReorder;
   const bool stepBack = !interrupted && reorder != REQUEST_REORDER_NONE && i > 0;
   if (stepBack) --i;
@@ -38,6 +39,7 @@ void ApplyRequest(TChessboard* board, const TManualRequest& request, std::uint16
     if (results != nullptr) Reorder(results, i, count, reorder);
     Publish(board, plies, list, count);
   }
+  if (!jumps) return;
   const std::uint8_t jump = request.m_nJump;
   const int from = i;
   if (jump == REQUEST_JUMP_TO_MOVE) {
@@ -52,10 +54,8 @@ void ApplyRequest(TChessboard* board, const TManualRequest& request, std::uint16
   if (skipped != nullptr) *skipped += i - from;
 }
 
-}  // namespace
-
-TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
-                         std::uint32_t pauseMs, std::int8_t* results, int* skipped) {
+TNodePoll Poll(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
+               std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps) {
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return IsToldToLeave(board) ? TNodePoll::Stop : TNodePoll::GoOn;
   const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
@@ -75,10 +75,22 @@ TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, i
     if (take == TRequestTake::Unwind) return TNodePoll::Unwind;
     if (take == TRequestTake::Stopped) return TNodePoll::Stop;
     if (take == TRequestTake::Taken) {
-      ApplyRequest(board, request, plies, list, count, i, interrupted, results, skipped);
+      ApplyRequest(board, request, plies, list, count, i, interrupted, results, skipped, jumps);
       interrupted = false;
     }
   }
+}
+
+}  // namespace
+
+TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
+                         std::uint32_t pauseMs, std::int8_t* results, int* skipped) {
+  return Poll(board, plies, list, count, i, interrupted, pauseMs, results, skipped, true);
+}
+
+TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
+                                    std::uint32_t pauseMs) {
+  return Poll(board, plies, list, count, i, false, pauseMs, nullptr, nullptr, false);
 }
 
 bool IsSearchInterrupted(const TChessboard* board) {

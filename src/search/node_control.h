@@ -32,6 +32,12 @@ enum class TNodePoll : std::uint8_t {
 TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
                          std::uint32_t pauseMs, std::int8_t* results = nullptr, int* skipped = nullptr);
 
+// As PollBeforeMove without an interruption, for the light search's reply
+// loop, which serves a request's reorder but not its jump: a jump there
+// would pass over replies the request never meant.
+TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
+                                    std::uint32_t pauseMs);
+
 // A stop or a manual-control request aimed at this thread is pending, or
 // the thread was told to leave: the answer of the search just made may rest
 // on an interruption.

@@ -8,6 +8,7 @@
 #include "predicates/king_zone_geometry.h"
 #include "problem/chess_problem.h"
 #include "search/find_mate.h"
+#include "search/move_ordering.h"
 #include "search/queen_line_probe.h"
 #include "search/quicker_mate_further_tests.h"
 #include "search/quicker_mate_probe_steps.h"
@@ -36,10 +37,6 @@ int MenOnBoard(const TChessboard* b) {
   for (int s = 0; s < 64; ++s) men += b->m_ucSquares[s] != EMPTY;
   return men;
 }
-
-// TODO(root sort indications): the root-move map of the sort indications; with
-// it empty no reply is indicated.
-bool IsIndicatedReply(const TChessboard* /*board*/) { return false; }
 
 // Step 8.1: the Black queen White just took came from a Black promotion
 // inside the line (traced back over the Black moves that reached its square).

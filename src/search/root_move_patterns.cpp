@@ -70,13 +70,13 @@ bool IsMovedManSafe(TChessboard* b, TMove m) {
 }
 
 // Steps 6 to 14: entry e of move number k matches the move m that led to
-// b, p being the board before it.
+// b, p being the board before it; the move captured and gave that check.
 bool EntryMatches(const TSortIndicationMap& map, const TSortIndication& e, std::int16_t k, TMove m, TChessboard* b,
-                  TChessboard* p) {
+                  TChessboard* p, const TMoveFacts& facts) {
   if (e.m_ucTo != m.m_ucTo || (e.m_ucFrom != kAnySquare && e.m_ucFrom != m.m_ucFrom)) return false;
-  if (e.m_ucCapture != kEitherCapture && Captured(p, m) != (e.m_ucCapture == 1)) return false;
+  if (e.m_ucCapture != kEitherCapture && facts.m_bCaptured != (e.m_ucCapture == 1)) return false;
   if (e.m_ucFigure != 0 && p->m_ucSquares[m.m_ucFrom] != e.m_ucFigure) return false;
-  if (CheckCount(b) < e.m_ucChecks) return false;
+  if (facts.m_iChecks < e.m_ucChecks) return false;
   if (e.m_ucPromotion != 0 && m.PromotionKind() != e.m_ucPromotion) return false;
   if (e.m_bFromText != 0 && k != 0 && !BoardMatchesPositionPattern(map, k, b)) return false;
   if (e.m_pSourceVariant != nullptr && e.m_shMoveNumber > 1 &&
@@ -87,14 +87,33 @@ bool EntryMatches(const TSortIndicationMap& map, const TSortIndication& e, std::
 }
 
 const TSortIndication* FirstMatch(const TSortIndicationMap& map, const std::vector<TSortIndication>* list,
-                                  std::int16_t k, TMove m, TChessboard* b, TChessboard* p) {
+                                  std::int16_t k, TMove m, TChessboard* b, TChessboard* p, const TMoveFacts& facts) {
   if (list == nullptr) return nullptr;
   for (const TSortIndication& e : *list)
-    if (EntryMatches(map, e, k, m, b, p)) return &e;
+    if (EntryMatches(map, e, k, m, b, p, facts)) return &e;
   return nullptr;
 }
 
+const TSortIndication* FirstMatchOfNumberOrAny(const TSortIndicationMap& map, std::int16_t moveNumber, TMove m,
+                                               TChessboard* after, TChessboard* before, const TMoveFacts& facts) {
+  const TSortIndication* match = FirstMatch(map, FindPlyEntry(map, moveNumber), moveNumber, m, after, before, facts);
+  return match != nullptr ? match : FirstMatch(map, FindPlyEntry(map, 0), 0, m, after, before, facts);
+}
+
 }  // namespace
+
+TMoveFacts MoveFactsOnBoards(const TChessboard* after, const TChessboard* before, TMove m) {
+  return TMoveFacts{Captured(before, m), CheckCount(after)};
+}
+
+const TSortIndication* FindMatchingSortIndication(const TSortIndicationMap& map, std::int16_t moveNumber, TMove m,
+                                                  TChessboard* after, TChessboard* before, const TMoveFacts& facts) {
+  return FirstMatchOfNumberOrAny(map, moveNumber, m, after, before, facts);
+}
+
+bool HasLetterlessPattern(const TSortIndication& entry) {
+  return !entry.m_sAttachedText.empty() && !HasLetter(entry.m_sAttachedText);
+}
 
 const std::vector<TSortIndication>* FindPlyEntry(const TSortIndicationMap& map, std::int16_t moveNumber) {
   const auto it = map.find(moveNumber);
@@ -155,8 +174,7 @@ bool BoardMatchesPositionPattern(const TSortIndicationMap& map, std::int16_t mov
     TChessboard* p = b->m_pParent;
     const TMove m = b->m_LastMove;
     // Step 4: a hint of that move number, else one for any move, must match it.
-    const TSortIndication* match = FirstMatch(map, &below->second, d, m, b, p);
-    if (match == nullptr) match = FirstMatch(map, FindPlyEntry(map, 0), 0, m, b, p);
+    const TSortIndication* match = FirstMatchOfNumberOrAny(map, d, m, b, p, MoveFactsOnBoards(b, p, m));
     if (match == nullptr) return false;
     // Step 5: a matched hint whose text has no letter (and no tilde) fails; else go on
     // to the hints before that move.

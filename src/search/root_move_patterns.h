@@ -34,6 +34,27 @@ bool BoardMatchesFenRow(const TChessboard* board, std::string_view pattern);
 // promotion kind). False when the variant or the line is shorter.
 bool LastMovesMatchSequence(const TVariant& variant, const TChessboard* board, int n);
 
+// What a move did, as an entry's capture and check fields compare it: it
+// captured, and the check it gave (0 none, 1 check, 2 double check).
+struct TMoveFacts {
+  bool m_bCaptured;
+  int m_iChecks;
+};
+
+// The facts of the move m that led from before to after, read from the
+// boards: an en-passant capture counts, and the check is after's.
+TMoveFacts MoveFactsOnBoards(const TChessboard* after, const TChessboard* before, TMove m);
+
+// The first hint of moveNumber, else of move number 0, that the move m
+// (from before to after, with the given facts) matches; null when none.
+// The root preparation asks it for each root move.
+const TSortIndication* FindMatchingSortIndication(const TSortIndicationMap& map, std::int16_t moveNumber, TMove m,
+                                                  TChessboard* after, TChessboard* before, const TMoveFacts& facts);
+
+// A hint whose placement pattern holds no letter: it matches, but gives the
+// move no priority.
+bool HasLetterlessPattern(const TSortIndication& entry);
+
 // Every hinted move number below moveNumber is matched by the White move
 // the line played at that number (a hint of move number 0 stands for any
 // number); board is the position after White's move of moveNumber. The

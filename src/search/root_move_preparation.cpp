@@ -18,6 +18,8 @@
 #include "problem/chess_problem.h"
 #include "problem/solve_bookkeeping.h"
 #include "search/move_ordering.h"
+#include "search/root_move_patterns.h"
+#include "tablebase/root_move_filter.h"
 
 namespace {
 
@@ -264,9 +266,10 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
       if (board->m_ucSquares[s] == WHITE_BISHOP) colours |= 1 << ((FileOf(s) + RankOf(s)) & 1);
     if (colours != 3) return 0;
   }
-  // The few-men probes of the global register and the tablebase cache would
-  // narrow the list; it stays whole.
-  // TODO(tablebase service): FindTablebaseCacheEntry at the root
+  // Step 4: with few men and no global register, the tablebase answer the
+  // start of the solve fetched rules out the moves that draw or lose.
+  if (problem != nullptr && problem->m_pTablebase != nullptr)
+    count = FilterRootMovesByTablebase(*problem->m_pTablebase, board, moves, count);
 
   // TODO(White candidate filter): the material values and the promotion pre-test that the move
   // evaluation reads (its quiet flag); the stand-in evaluation reads neither.
@@ -281,6 +284,28 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   int whiteStartNonPawn = 1;
   if (problem != nullptr)
     for (int i = FC_WHITE_QUEENS; i <= FC_WHITE_KNIGHTS; i += 2) whiteStartNonPawn += problem->m_aStartCounts[i];
+  // The problem's move-number sort indications, unless the quicker-mate
+  // probe runs or none reaches this move number.
+  const auto moveNumber = static_cast<std::int16_t>((board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1);
+  const TSortIndicationMap* hints = nullptr;
+  if (problem != nullptr && problem->m_SearchSortIndications && st.m_ucQuickerMateNesting == 0) {
+    const TSortIndications& set = *problem->m_SearchSortIndications;
+    if (!set.m_mapByMoveNumber.empty() &&
+        (set.m_bUnnumbered != 0 || set.m_mapByMoveNumber.rbegin()->first >= moveNumber))
+      hints = &set.m_mapByMoveNumber;
+  }
+  // The hint a root move matches, made on the child slot; null when none
+  // does or the move cannot be made.
+  const auto matchHint = [&](TMove move, std::int16_t number, const TMoveFacts* facts) -> const TSortIndication* {
+    TChessboard* after = ChildSlotOf(board);
+    *after = *board;
+    after->m_pParent = board;
+    TMove made = move;
+    made.m_ucPromotion &= MOVE_PROMOTION_MASK;
+    if (MakeWhiteMove(after, made) == MAKE_MOVE_REFUSED) return nullptr;
+    const TMoveFacts own = MoveFactsOnBoards(after, board, made);
+    return FindMatchingSortIndication(*hints, number, made, after, board, facts != nullptr ? *facts : own);
+  };
 
   // Step 8: every move evaluated and keyed by the Black answers it leaves.
   TAnswerCountMap primary;
@@ -297,10 +322,22 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     TMove marked = move;
     if (n != -1 && (e.m_iReplies != 0 || e.m_bGivesCheck)) {
       checkKinds[MoveKey(move)] = e.m_bGivesCheck + e.m_bDiscoveredOrDoubleCheck;
-      // TODO(root sort indications): the per-move-number entries are not matched
+      // Step 8.3: a hint sets the count to 0 and keeps it there, unless it
+      // sorts the move as the worst or its pattern holds no letter.
+      bool hinted = false;
+      if (hints != nullptr) {
+        if (const TSortIndication* hint = matchHint(move, moveNumber, nullptr)) {
+          hinted = hint->m_bTilde != 0 || !HasLetterlessPattern(*hint);
+          if (hint->m_bTilde == 0 && !HasLetterlessPattern(*hint)) {
+            n = 0;
+            e.m_iPawnReplies = e.m_iKingReplies = e.m_iKingToEdgeReplies = 0;
+            e.m_iCapturesOfMoved = e.m_iFarCapturesOfMoved = 0;
+          }
+        }
+      }
       bool lineBonus = false;
       if (n <= 1) {
-        if (!e.m_bRegisterHit) marked.m_ucPromotion |= ROOT_MARK_STRONG;
+        if (!e.m_bRegisterHit && !hinted) marked.m_ucPromotion |= ROOT_MARK_STRONG;
       } else if (n <= e.m_iFarCapturesOfMoved && n != e.m_iPawnReplies &&
                  IsSquareAttackedByTwoBlackLinePieces(board, move)) {
         n = 1;
@@ -371,8 +408,21 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     for (TMove m : list) {
       m.m_ucExtra = static_cast<std::uint8_t>(std::clamp(key, 0, 255));
       if (key <= 1) m.m_ucPromotion |= ROOT_MARK_STRONG;
-      const bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
-                           std::any_of(first.begin(), first.end(), [&](const TMove& f) { return MovesEqual(f, m); });
+      bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
+                     std::any_of(first.begin(), first.end(), [&](const TMove& f) { return MovesEqual(f, m); });
+      if (hints != nullptr) {
+        // The hints of the first move, with the capture read from the target
+        // square and the check kind from the evaluation.
+        const auto kind = checkKinds.find(MoveKey(m));
+        const TMoveFacts facts{m.m_ucTo < 64 && board->m_ucSquares[m.m_ucTo] != EMPTY,
+                               kind != checkKinds.end() ? kind->second : 0};
+        if (const TSortIndication* hint = matchHint(m, 1, &facts)) {
+          if (hint->m_bTilde != 0)
+            toFront = false;
+          else if (!HasLetterlessPattern(*hint))
+            toFront = true;
+        }
+      }
       if (toFront) {
         std::move_backward(moves + front, moves + written, moves + written + 1);
         moves[front++] = m;

@@ -115,12 +115,14 @@ class TProgressThread {
 // back however it is left.
 class TSessionFields {
  public:
-  explicit TSessionFields(TChessProblem* problem, std::uint32_t requiredHeuristics)
+  TSessionFields(TChessProblem* problem, std::uint32_t requiredHeuristics, const TSolveTablebase& tablebase)
       : m_pProblem(problem),
         m_uiRequired(problem->m_nRequiredHeuristics),
-        m_ucRunning(problem->m_bSessionRunning.load()) {
+        m_ucRunning(problem->m_bSessionRunning.load()),
+        m_pTablebase(problem->m_pTablebase) {
     problem->m_nRequiredHeuristics = requiredHeuristics;
     problem->m_bSessionRunning.store(1);
+    problem->m_pTablebase = tablebase.m_pService != nullptr ? &tablebase : nullptr;
   }
   TSessionFields(const TSessionFields&) = delete;
   TSessionFields& operator=(const TSessionFields&) = delete;
@@ -128,6 +130,7 @@ class TSessionFields {
     EndPass();
     m_pProblem->m_nRequiredHeuristics = m_uiRequired;
     m_pProblem->m_bSessionRunning.store(m_ucRunning);
+    m_pProblem->m_pTablebase = m_pTablebase;
   }
 
   void BeginPass() {
@@ -151,6 +154,7 @@ class TSessionFields {
   TChessProblem* m_pProblem;
   std::uint32_t m_uiRequired;
   std::uint8_t m_ucRunning;
+  const TSolveTablebase* m_pTablebase;
   std::uint8_t m_ucIdle = 1;
   bool m_bInPass = false;
   TFirstMoveSlotHolder m_SlotHolder{SharedFirstMoveSlots()};
@@ -409,7 +413,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   const TEngineSettings& settings = problem->m_Settings;
 
   // Step 1: reset the solve's state and take its memory and start tick.
-  TSessionFields fields(problem, args.m_uiRequiredHeuristics);
+  TSessionFields fields(problem, args.m_uiRequiredHeuristics, args.m_Tablebase);
   // The user's stop is not cleared here: the command that starts a solve
   // clears it, and a stop given while the solve starts must end it.
   problem->m_bFirstSolutionFound.store(0);
@@ -502,7 +506,15 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
         start->m_usNodeFlags |= NF_GLOBAL_REGISTER;
       else
         start->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);
-      // TODO(online tablebase): the start-position query (TablebaseAnswerArrived, WaitForTablebaseAnswer).
+      // The root's preparation reads the answer from the cache. The wait for
+      // it is bounded and counts as no solving time.
+      if (!(start->m_usNodeFlags & NF_GLOBAL_REGISTER)) {
+        const std::uint64_t asked = GetTickCount64();
+        AskTablebaseAboutStartPosition(args.m_Tablebase, start);
+        const std::uint64_t waited = GetTickCount64() - asked;
+        watchStart += waited;
+        problem->m_ullDeadlineStartTick.store(problem->m_ullDeadlineStartTick.load() + waited);
+      }
     }
 
     // Step 5.8 to 5.12: choose the scheduler levels and the hint mode, check
@@ -599,7 +611,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       RetireAutoSave();
       return result;
     }
-    // TODO(tablebase service): ClearTablebaseCache empties the cache the start-position query filled.
+    if (args.m_Tablebase.m_pService != nullptr) args.m_Tablebase.m_pService->Cache().ClearTablebaseCache();
     const std::string line = RunLine(problem, result, mirrored, args.m_bRegression, usableMainVariant, cut, elapsed);
     if (!args.m_bRegression) {
       if (args.m_pfnRunLine != nullptr)

@@ -1,9 +1,10 @@
 #pragma once
 // SolveSession: the one place where a problem is handed to the engine. It
 // readies the problem for a run (register size, memory quota, start
-// position, global-register look-up, move-order hints), starts the progress
-// thread with the time limit beside the root driver, negotiates a thread
-// count the engine asks to force, and returns the proven key moves.
+// position, global-register and tablebase look-ups, move-order hints),
+// starts the progress thread with the time limit beside the root driver,
+// negotiates a thread count the engine asks to force, and returns the
+// proven key moves.
 //
 // The window is the solve's host interface: null selects the windowless
 // behaviour (the pass prepared here, the notes and the progress line
@@ -20,6 +21,7 @@
 #include "platform/engine_host.h"
 #include "problem/chess_problem.h"
 #include "session/solve_stopwatch.h"
+#include "tablebase/solve_tablebase.h"
 
 // Date, time and version of a result taken from the solved-positions store.
 struct TStoredAnswer {
@@ -72,6 +74,9 @@ struct TSolveSessionArgs {
   std::atomic<std::uint64_t>* m_pCreditedMs = nullptr;
   // Where the line of a windowless run goes; null: the standard output.
   void (*m_pfnRunLine)(const std::string& line) = nullptr;
+  // The online tablebase of the run; without a service nothing is asked.
+  // Its answers may only rule out root moves (tablebase/root_move_filter.h).
+  TSolveTablebase m_Tablebase;
 };
 
 // Solves the problem: the proven key moves into result (emptied first), also

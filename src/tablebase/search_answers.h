@@ -11,10 +11,8 @@
 // board's problem gives LICHESSLEVELS 1 or more. Two callers may pass the
 // wait together; the cache's placeholder still asks each position once.
 //
-// TODO(tablebase service): the node's candidate step calls
-// ApplyTablebaseToWhiteCandidates and QueryTablebaseForPosition once the
-// solve owns a tablebase service; the start of a solve asks the start
-// position on a query thread and waits for it.
+// TODO(White candidate filter): the candidate step of the first move
+// levels LichessLevels allows calls ApplyTablebaseToWhiteCandidates.
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -80,9 +81,11 @@ TEST(WhiteForcesManBack, MateCounts) {
 }
 
 // By the rules: some White move mates, or leaves Black exactly the given
-// reply (no reply is taken for lost yet, see DropRepliesLosingToShortMate).
-// A stalemating move never counts.
+// reply once the replies that lose to a mate within three moves (within the
+// plies left) are set aside. A stalemating move never counts.
 TEST(WhiteForcesManBack, AgreesWithTheRules) {
+  // A mate within three moves takes five plies.
+  constexpr int kShortMatePlies = 5;
   matepos::TMatePositionSource source(9090, matepos::kLightMaterial);
   TRootBoard root;
   for (int i = 0; i < 300; ++i) {
@@ -98,7 +101,16 @@ TEST(WhiteForcesManBack, AgreesWithTheRules) {
       const int r = materef::LegalMoves(after, replies);
       if (k == 0 && r > 0) from = replies[0].m_ucFrom, to = replies[0].m_ucTo;
       if (r == 0 && materef::InCheck(after)) expected = true;
-      if (r == 1 && replies[0].m_ucFrom == from && replies[0].m_ucTo == to) expected = true;
+      int kept = 0;
+      TMove last{};
+      for (int j = 0; j < r; ++j) {
+        TChessboard* reply = materef::PlayOnChild(after, replies[j]);
+        const int plies = std::min<int>(reply->m_usPliesLeft, kShortMatePlies);
+        if (plies > 0 && materef::WhiteMatesWithin(reply, plies)) continue;
+        ++kept;
+        last = replies[j];
+      }
+      if (kept == 1 && last.m_ucFrom == from && last.m_ucTo == to) expected = true;
     }
     ASSERT_EQ(WhiteForcesManBack(b, from, to), expected) << matepos::Describe(b);
   }

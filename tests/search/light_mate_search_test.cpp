@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "mate_hooks.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
+#include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "search/light_mate_search.h"
 
@@ -70,6 +76,81 @@ TEST(FindMateLightWhite, StopsOnlyForItsOwnThread) {
   problem.ForceState(TSolveState::Stop, TARGET_ALL_THREADS);
   EXPECT_EQ(FindMateLightWhite(board.get(), 4), LIGHT_CUT);
   AttachSolveControl(board.get(), nullptr);
+}
+
+// The replies of a Black node in the order it tries them, with a manual
+// request posted while the first reply is searched. One test thread at a
+// time: the fake reads the record through a global.
+struct TReplyRecord {
+  TChessProblem* m_pProblem = nullptr;
+  std::uint16_t m_usRequestPlies = 0;
+  std::uint8_t m_ucReorder = 0;
+  std::vector<std::string> m_vTried;
+};
+TReplyRecord* g_pReplyRecord = nullptr;
+
+bool RecordReplyAndPostOnce(TChessboard* child, const void* /*log*/) {
+  TReplyRecord& record = *g_pReplyRecord;
+  record.m_vTried.push_back(movetest::MoveText(child->m_LastMove));
+  // A jump of 3 asks to pass two replies over; the light search only reorders.
+  if (record.m_vTried.size() == 1)
+    record.m_pProblem->PostRequest(TARGET_ALL_THREADS, record.m_usRequestPlies, record.m_ucReorder, 3, TMove{});
+  return false;
+}
+
+// The Black king in the middle has eight replies, none allowing a mate in
+// one: every one is answered at the horizon.
+std::vector<std::string> TriedReplies(TChessProblem& problem, std::uint16_t requestPlies, std::uint8_t reorder,
+                                      int* result) {
+  TRootBoard board("8/8/8/3k4/8/8/8/K6R b", 4);
+  EXPECT_TRUE(board.IsSetUp());
+  AttachSolveControl(board.get(), &problem);
+  TReplyRecord record{&problem, requestPlies, reorder, {}};
+  g_pReplyRecord = &record;
+  TSearchHooks hooks = DefaultSearchHooks();
+  hooks.IsMateDoubtfulAfterBlackMove = RecordReplyAndPostOnce;
+  {
+    matehooks::TScopedHooks scoped(board.get(), hooks);
+    *result = FindMateLightBlack(board.get(), 1);
+  }
+  g_pReplyRecord = nullptr;
+  AttachSolveControl(board.get(), nullptr);
+  return record.m_vTried;
+}
+
+TEST(FindMateLightBlack, ServesAReorderRequestForItsLine) {
+  int result = -1;
+  TChessProblem plain;
+  const std::vector<std::string> order = TriedReplies(plain, 0, 0, &result);
+  ASSERT_EQ(order.size(), 8u);
+  ASSERT_EQ(result, LIGHT_NOT_REFUTED);
+
+  // Swap (1): the first reply and the second change places and the list
+  // is taken again from the first place. To the end (2): the first reply
+  // goes behind the last. Neither skips a reply, whatever the jump says.
+  std::vector<std::string> swapped = {order[0], order[1], order[0]};
+  swapped.insert(swapped.end(), order.begin() + 2, order.end());
+  std::vector<std::string> toEnd = order;
+  toEnd.push_back(order[0]);
+  struct TCase {
+    std::uint8_t reorder;
+    std::vector<std::string> expected;
+  };
+  for (const TCase& c : {TCase{1, swapped}, TCase{2, toEnd}}) {
+    TChessProblem problem;
+    // Served at this node: four plies left, the request names four.
+    EXPECT_EQ(TriedReplies(problem, 4, c.reorder, &result), c.expected) << int(c.reorder);
+    EXPECT_EQ(result, LIGHT_NOT_REFUTED) << int(c.reorder);
+    EXPECT_EQ(problem.State(), TSolveState::Run) << "served, the saved state is back";
+  }
+}
+
+TEST(FindMateLightBlack, LeavesARequestForAShallowerLinePending) {
+  TChessProblem problem;
+  int result = -1;
+  EXPECT_EQ(TriedReplies(problem, 5, 1, &result).size(), 1u);
+  EXPECT_EQ(result, LIGHT_CUT);
+  EXPECT_EQ(problem.State(), TSolveState::Request);
 }
 
 TEST(RepeatedPositionPlies, FourPliesBackWithoutPawnsOrCaptures) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "board/special_heuristic_bits.h"
 #include "mate_reference.h"
@@ -82,6 +83,37 @@ TEST(QuickerMateDepth, ProblemSettingAndEvaluationBound) {
   b->m_usStateFlags &= ~SF_ROOT_UNFILTERED;
   EXPECT_EQ(Depth(b.get(), true), 13);
   b->m_pProblem = nullptr;
+}
+
+// Under the zugzwang heuristic, the reply just after the root move that the
+// root-move map lists for that move declines the probe; another reply of
+// the same line does not.
+TEST(QuickerMateDepth, DeclinesAtAnIndicatedReplyOfTheRoot) {
+  TChessProblem problem;
+  problem.m_pRootMoves = std::make_unique<TRootMoveMap>();
+  TRootMoveEntry& entry = (*problem.m_pRootMoves)[MoveKey(movetest::ParseMove("e2e4"))];
+  entry.m_Data.m_ucSquares[entry.m_Data.m_ucCount++] = static_cast<std::uint8_t>(movetest::Sq("d7"));
+  TRootBoard root("k7/3p4/8/8/8/8/4P3/K7 w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  root->m_pProblem = &problem;
+  TChessboard* afterKey = PlayByHand(root.get(), "e2e4");
+  struct TCase {
+    const char* reply;
+    bool declined;
+  };
+  for (const TCase& c : {TCase{"d7d5", true}, TCase{"a8b8", false}}) {
+    TChessboard* b = PlayByHand(afterKey, c.reply);
+    ASSERT_EQ(b->m_usPliesLeft + 2, b->m_usRootPlies);
+    b->m_uiSpecialHeuristics = SH_ZUGZWANG;
+    b->m_usStateFlags |= SF_ROOT_UNFILTERED;
+    bool decline = !c.declined;
+    const std::uint16_t depth = QuickerMateDepth(b, true, &decline);
+    EXPECT_EQ(decline, c.declined) << c.reply;
+    if (c.declined) {
+      EXPECT_EQ(depth, 0) << c.reply;
+    }
+  }
+  root->m_pProblem = nullptr;
 }
 
 // Six plies more when White has just taken the Black queen and fights on
