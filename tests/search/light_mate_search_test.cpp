@@ -107,8 +107,8 @@ std::vector<std::string> TriedReplies(TChessProblem& problem, std::uint16_t requ
   AttachSolveControl(board.get(), &problem);
   TReplyRecord record{&problem, requestPlies, reorder, {}};
   g_pReplyRecord = &record;
-  TSearchHooks hooks = DefaultSearchHooks();
-  hooks.IsMateDoubtfulAfterBlackMove = RecordReplyAndPostOnce;
+  TSearchHookTables hooks = matehooks::NotKnownHooks();
+  hooks.m_ReplyChecks.IsMateDoubtfulAfterBlackMove = RecordReplyAndPostOnce;
   {
     matehooks::TScopedHooks scoped(board.get(), hooks);
     *result = FindMateLightBlack(board.get(), 1);
