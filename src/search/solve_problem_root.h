@@ -38,7 +38,7 @@ std::int8_t SolveProblemRoot(TChessboard* board, int plies, TMoveList* solutions
 
 // Non-zero when the forced-mate root proves the context's current root
 // move a key move.
-std::uint8_t RunFindForcedMateRoot(TChessboard* board);
+std::uint8_t RunFindForcedMateRoot(TChessboard* board, TMove rootMove);
 
 // Drops from the list every move the solutions hold (from, to and
 // promotion kind), keeping the order of the rest; returns the new count.
