@@ -96,7 +96,6 @@ void ResetSolverState(TSearchState& state, int keepLinePointers) {
   p.m_ucRelaxCount = 0;
   p.m_iDecidingHeuristic = 0;
   p.m_CurrentRootMove = TMove{};
-  p.m_ForcedMateRootMove = TMove{};
   p.m_QueenLineKeyMove = TMove{};
   p.m_cQueenLineSquare = -1;
   p.m_ucQueenLineMarkSquare = 0xFF;

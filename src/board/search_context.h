@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "board/chessboard.h"
+#include "board/layer_state_slot.h"
 #include "board/move.h"
 #include "board/sea_snake_data.h"
 #include "board/search_hook_set.h"
@@ -39,7 +40,13 @@ struct TSearchStatePlain {
   std::int16_t m_shSlotId;
   std::uint8_t m_ucWorkersPerLevel;
 
-  // Parameters of the special heuristics.
+  // The records of the layers above the kernel: the heuristic parameters
+  // (heuristics/heuristic_parameters.h) and the forced-mate state
+  // (forcedmate/forced_mate_state.h).
+  TLayerStateSlot m_HeuristicsSlot;
+  TLayerStateSlot m_ForcedMateSlot;
+
+  // Parameters of the special heuristics not yet in the heuristics record.
   bool m_bDontLetKingMoveStrict;
   bool m_bDontLetKingMoveAllowExceptions;
   bool m_bExtEdgeStrict;
@@ -55,7 +62,6 @@ struct TSearchStatePlain {
   bool m_bRelaxEdgeAfterCaptureWider;
   bool m_bKeepEdgeAfterQueenPromotion;
   std::uint16_t m_usDeferCheckMoves;
-  std::uint16_t m_usDeferCheckMark;
   std::uint16_t m_usDeferCheckFromPly;
   bool m_bEdgeInclCorner;
   std::uint8_t m_ucDontLoseFiguresPawns;
@@ -69,19 +75,15 @@ struct TSearchStatePlain {
   bool m_bSaveQueenRookDynamic;
   std::uint16_t m_usSaveFigureMark;
   std::uint8_t m_ucPromotionSeen;
-  bool m_bRelaxBlackQueenCheckFirst;
   bool m_bDontLetPromotedStrict;
   bool m_bApplyDLFUDynamically;
+  // Forced-mate settings that the kernel, the candidates and the search read.
   std::int8_t m_cForcedMateLevel;
-  std::int8_t m_cForcedMateStartLevel;
   std::int8_t m_cForcedMateWithOtherHeuristics;
   bool m_bForcedMateCycleTwice;
   bool m_bForcedMateInitialEdgePass;
   std::uint8_t m_ucForcedMateRelaxCount;
   bool m_bForcedMateKingZoneCaptures;
-  std::uint32_t m_uForcedMateSavedHeuristics;
-  // The root move a root driver is about to hand to the forced-mate root.
-  TMove m_ForcedMateRootMove;
   // The Black figure last found able to move by the mobility probes.
   std::uint8_t m_ucMovableBlackFigureSquare;
   // Pass switches of a solve: relaxation of the heuristics, the fallback of

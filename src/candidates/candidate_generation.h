@@ -30,8 +30,8 @@ inline constexpr int HIGHEST_FOLDED_LEVEL = 12;  // 10 to 12 mean 9
 template <int Level, bool VerifyHeuristics>
 std::uint8_t GenerateWhiteCandidates(TChessboard* board, TMove* list, bool repetition);
 
-// rootMove: the root driver's move (a copy of the context's
-// m_ForcedMateRootMove), or null. Listed when no class listed it, when it is
+// rootMove: the move the root driver handed to the forced-mate root, or
+// null. Listed when no class listed it, when it is
 // legal and its threat test holds (mate in four for a king walking from
 // three or more squares off the Black king to two, else mate in one); all
 // four of its bytes are written as handed in.

@@ -59,7 +59,6 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
   s.m_bRelaxEdgeAfterCapture = c.m_bRelaxEdgeAfterCapture;
   s.m_ucKeyWhiteFigureSquare = c.m_ucKeyWhiteFigureSquare;
   s.m_usDeferCheckMoves = c.m_usDeferCheckMoves;
-  s.m_usDeferCheckMark = c.m_usDeferCheckMark;
   s.m_usDeferCheckFromPly = c.m_usDeferCheckFromPly;
   s.m_ucRelaxOnCapturedFigures = c.m_ucRelaxOnCapturedFigures;
   s.m_bRelaxOnCapturedPawnsToo = c.m_bRelaxOnCapturedPawnsToo;
@@ -77,16 +76,16 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
   s.m_bDontLetPromotedStrict = c.m_bDontLetPromotedStrict;
   s.m_cForcedMateLevel = c.m_cForcedMateLevel;
   s.m_ucForcedMateRelaxCount = c.m_ucForcedMateRelaxCount;
-  s.m_cForcedMateStartLevel = c.m_cForcedMateStartLevel;
   s.m_bForcedMateKingZoneCaptures = c.m_bForcedMateKingZoneCaptures;
   s.m_cForcedMateWithOtherHeuristics = c.m_cForcedMateWithOtherHeuristics;
   s.m_bForcedMateCycleTwice = c.m_bForcedMateCycleTwice;
   s.m_bForcedMateInitialEdgePass = c.m_bForcedMateInitialEdgePass;
-  s.m_uReturnHeuristics = c.m_uForcedMateSavedHeuristics;
   s.m_bKeepEdgeAfterQueenPromotion = c.m_bKeepEdgeAfterQueenPromotion;
   s.m_ucMainDiagonalBlackPiece = c.m_ucMainDiagonalBlackPiece;
   s.m_ucSaveQueenRookMode = c.m_ucSaveQueenRookMode;
   s.m_bSaveQueenRookDynamic = c.m_bSaveQueenRookDynamic;
+  s.m_HeuristicsSlot = c.m_HeuristicsSlot;
+  s.m_ForcedMateSlot = c.m_ForcedMateSlot;
 }
 
 void KeepHeuristicState(TChessProblem* problem, const TChessboard* board) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <shared_mutex>
 
+#include "board/layer_state_slot.h"
 #include "platform/critical_section.h"
 
 struct TChessboard;
@@ -40,7 +41,6 @@ struct THeuristicSnapshot {
   std::uint16_t m_usKeyDiagonal = 65535;  // the problem's m_shKeyDiagonal
   // Deferred checks.
   std::uint16_t m_usDeferCheckMoves = 0;
-  std::uint16_t m_usDeferCheckMark = 0;
   std::uint16_t m_usDeferCheckFromPly = 0;
   // Relaxation flags.
   std::uint8_t m_ucRelaxOnCapturedFigures = 0;
@@ -62,17 +62,18 @@ struct THeuristicSnapshot {
   // Forced-mate settings.
   std::int8_t m_cForcedMateLevel = 0;
   std::uint8_t m_ucForcedMateRelaxCount = 0;
-  std::int8_t m_cForcedMateStartLevel = 0;
   bool m_bForcedMateKingZoneCaptures = false;
   std::int8_t m_cForcedMateWithOtherHeuristics = 0;
   bool m_bForcedMateCycleTwice = false;
   bool m_bForcedMateInitialEdgePass = false;
-  std::uint32_t m_uReturnHeuristics = 0;  // the SH_ word the forced-mate initial pass returns to
   // Further settings.
   bool m_bKeepEdgeAfterQueenPromotion = false;
   std::uint8_t m_ucMainDiagonalBlackPiece = 255;
   std::uint8_t m_ucSaveQueenRookMode = 0;
   bool m_bSaveQueenRookDynamic = false;
+  // The records of the layers above the kernel, as their slots held them.
+  TLayerStateSlot m_HeuristicsSlot{};
+  TLayerStateSlot m_ForcedMateSlot{};
   // Of the problem.
   std::uint8_t m_bSafeMode = 0;
   std::int16_t m_shQuickerMateDepth = -1;

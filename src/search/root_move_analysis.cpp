@@ -44,11 +44,10 @@ TRootMoveAnalysis ConfirmedKey(TChessboard* board, const TOneColourTrial* trial,
 // only for this search.
 TRootMoveAnalysis AnalyseByForcedMateRoot(TChessboard* board, TMove move, int k, const TOneColourTrial* trial) {
   MarkRootMove(board, move, k);
-  board->m_pSearchContext->m_State.m_Plain.m_ForcedMateRootMove = move;
   const std::uint32_t word = board->m_uiSpecialHeuristics;
   const std::int32_t key = board->m_iHeuristicsKey;
   TRelaxation(board).RelaxEdgeForQueenAndBishop();
-  const std::uint8_t proven = RunFindForcedMateRoot(board);
+  const std::uint8_t proven = RunFindForcedMateRoot(board, move);
   board->m_uiSpecialHeuristics = word;
   board->m_iHeuristicsKey = key;
   if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);

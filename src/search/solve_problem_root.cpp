@@ -19,7 +19,7 @@ std::int8_t SolveProblemRoot(TChessboard* board, int plies, TMoveList* solutions
 }
 
 // TODO(forced-mate search): not proven; the move stays undecided.
-std::uint8_t RunFindForcedMateRoot(TChessboard* /*board*/) { return 0; }
+std::uint8_t RunFindForcedMateRoot(TChessboard* /*board*/, TMove /*rootMove*/) { return 0; }
 
 std::uint8_t RemoveKnownSolutionsFromList(const TChessboard* /*board*/, std::uint8_t count, TMove* moves,
                                           const TMoveList* solutions) {

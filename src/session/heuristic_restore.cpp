@@ -46,7 +46,6 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
     c.m_bRelaxEdgeAfterCapture = s.m_bRelaxEdgeAfterCapture;
     c.m_ucKeyWhiteFigureSquare = s.m_ucKeyWhiteFigureSquare;
     c.m_usDeferCheckMoves = s.m_usDeferCheckMoves;
-    c.m_usDeferCheckMark = s.m_usDeferCheckMark;
     c.m_usDeferCheckFromPly = s.m_usDeferCheckFromPly;
     c.m_ucRelaxOnCapturedFigures = s.m_ucRelaxOnCapturedFigures;
     c.m_bRelaxOnCapturedPawnsToo = s.m_bRelaxOnCapturedPawnsToo;
@@ -64,16 +63,16 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
     c.m_bDontLetPromotedStrict = s.m_bDontLetPromotedStrict;
     c.m_cForcedMateLevel = s.m_cForcedMateLevel;
     c.m_ucForcedMateRelaxCount = s.m_ucForcedMateRelaxCount;
-    c.m_cForcedMateStartLevel = s.m_cForcedMateStartLevel;
     c.m_bForcedMateKingZoneCaptures = s.m_bForcedMateKingZoneCaptures;
     c.m_cForcedMateWithOtherHeuristics = s.m_cForcedMateWithOtherHeuristics;
     c.m_bForcedMateCycleTwice = s.m_bForcedMateCycleTwice;
     c.m_bForcedMateInitialEdgePass = s.m_bForcedMateInitialEdgePass;
-    c.m_uForcedMateSavedHeuristics = s.m_uReturnHeuristics;
     c.m_bKeepEdgeAfterQueenPromotion = s.m_bKeepEdgeAfterQueenPromotion;
     c.m_ucMainDiagonalBlackPiece = s.m_ucMainDiagonalBlackPiece;
     c.m_ucSaveQueenRookMode = s.m_ucSaveQueenRookMode;
     c.m_bSaveQueenRookDynamic = s.m_bSaveQueenRookDynamic;
+    c.m_HeuristicsSlot = s.m_HeuristicsSlot;
+    c.m_ForcedMateSlot = s.m_ForcedMateSlot;
   }
   // The men kept blocked may have moved since the root: each is looked up
   // where it stands now.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
+#include "board/layer_state_slot.h"
 #include "board/search_context.h"
 #include "board/search_state_lists.h"
 #include "board/shared_move_list.h"
@@ -91,5 +92,33 @@ TEST(SearchContext, CloneIsIndependentOfSource) {
   EXPECT_EQ(copy.m_pSearchContext->m_pNodeStack[5].m_usPliesLeft, 5);
   ASSERT_TRUE(copy.m_pSearchContext->m_State.m_pLists->m_pOptionalVectorA);
   EXPECT_EQ(copy.m_pSearchContext->m_State.m_pLists->m_pOptionalVectorA->at(2), 7u);
+  FreeSearchContext(&copy);
+}
+
+// A record of a layer above the kernel, as its owner would define one.
+struct TOwnerRecord {
+  std::uint8_t m_ucLevel;
+  std::uint32_t m_uWord;
+};
+static_assert(kFitsLayerStateSlot<TOwnerRecord>);
+
+TEST(SearchContext, LayerRecordsStartZeroedAndTravelWithClones) {
+  BoardWithContext owner;
+  TSearchStatePlain& state = owner.board.m_pSearchContext->m_State.m_Plain;
+  TOwnerRecord& record = LayerRecord<TOwnerRecord>(state.m_ForcedMateSlot);
+  EXPECT_EQ(record.m_ucLevel, 0);
+  EXPECT_EQ(record.m_uWord, 0u);
+  record.m_ucLevel = 5;
+  record.m_uWord = 0x1234;
+  LayerRecord<TOwnerRecord>(state.m_HeuristicsSlot).m_uWord = 0x77;
+  TChessboard copy;
+  CopyChessboard(&copy, &owner.board);
+  const TSearchStatePlain& cloned = copy.m_pSearchContext->m_State.m_Plain;
+  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_ForcedMateSlot).m_ucLevel, 5);
+  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_ForcedMateSlot).m_uWord, 0x1234u);
+  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_HeuristicsSlot).m_uWord, 0x77u);
+  // The clone's records are its own.
+  record.m_uWord = 1;
+  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_ForcedMateSlot).m_uWord, 0x1234u);
   FreeSearchContext(&copy);
 }

@@ -8,6 +8,8 @@
 
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "forcedmate/forced_mate_state.h"
+#include "heuristics/heuristic_parameters.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "register_test_support.h"
@@ -45,7 +47,7 @@ void SetDistinctSettings(TChessProblem& problem, TChessboard* board) {
   c.m_ucKeptBlockedRootSquares[1] = 33;
   c.m_ucKeyWhiteFigureSquare = 0;
   c.m_usDeferCheckMoves = 7;
-  c.m_usDeferCheckMark = 9;
+  HeuristicParameters(c).m_usDeferCheckMark = 9;
   c.m_ucRelaxOnCapturedFigures = 2;
   c.m_bEdgeInclCorner = true;
   c.m_bLetRelaxHeuristics = true;
@@ -53,7 +55,7 @@ void SetDistinctSettings(TChessProblem& problem, TChessboard* board) {
   c.m_cForcedMateLevel = 4;
   c.m_ucForcedMateRelaxCount = 2;
   c.m_bForcedMateKingZoneCaptures = true;
-  c.m_uForcedMateSavedHeuristics = 0x77;
+  ForcedMateState(c).m_uForcedMateSavedHeuristics = 0x77;
   c.m_ucMainDiagonalBlackPiece = 18;
   problem.m_nKeyLine = 3;
   problem.m_shKeyDiagonal = 5;
@@ -139,7 +141,7 @@ TEST_F(HeuristicSnapshot, AnalysisStartsFromTheSolvesSettings) {
   EXPECT_EQ(c.m_ucKeptBlockedCount, 1);
   EXPECT_EQ(c.m_ucKeptBlockedListedSquares[1], 255);
   EXPECT_EQ(c.m_usDeferCheckMoves, 7);
-  EXPECT_EQ(c.m_usDeferCheckMark, 9);
+  EXPECT_EQ(HeuristicParameters(c).m_usDeferCheckMark, 9);
   EXPECT_EQ(c.m_ucRelaxOnCapturedFigures, 2);
   EXPECT_TRUE(c.m_bEdgeInclCorner);
   EXPECT_TRUE(c.m_bLetRelaxHeuristics);
@@ -147,7 +149,7 @@ TEST_F(HeuristicSnapshot, AnalysisStartsFromTheSolvesSettings) {
   EXPECT_EQ(c.m_cForcedMateLevel, 4);
   EXPECT_EQ(c.m_ucForcedMateRelaxCount, 2);
   EXPECT_TRUE(c.m_bForcedMateKingZoneCaptures);
-  EXPECT_EQ(c.m_uForcedMateSavedHeuristics, 0x77u);
+  EXPECT_EQ(ForcedMateState(c).m_uForcedMateSavedHeuristics, 0x77u);
   EXPECT_EQ(c.m_ucMainDiagonalBlackPiece, 18);
   // The kept man is found where it stands now.
   EXPECT_EQ(moved.m_ucKeptBlockedSquares[0], 32);

@@ -1,0 +1,22 @@
+#pragma once
+// THeuristicParameters: the settings of the special heuristics that a
+// thread's search state carries. They live in the context's heuristics
+// slot, so a worker clone copies them with the rest of the state; zeroed
+// bytes are their initial values.
+
+#include <cstdint>
+
+#include "board/layer_state_slot.h"
+#include "board/search_context.h"
+
+struct THeuristicParameters {
+  std::uint16_t m_usDeferCheckMark;
+};
+static_assert(kFitsLayerStateSlot<THeuristicParameters>);
+
+inline THeuristicParameters& HeuristicParameters(TSearchStatePlain& state) {
+  return LayerRecord<THeuristicParameters>(state.m_HeuristicsSlot);
+}
+inline const THeuristicParameters& HeuristicParameters(const TSearchStatePlain& state) {
+  return LayerRecord<THeuristicParameters>(state.m_HeuristicsSlot);
+}
