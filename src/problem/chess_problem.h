@@ -21,6 +21,7 @@
 #include "board/solve_control.h"
 #include "platform/critical_section.h"
 #include "problem/heuristic_snapshot.h"
+#include "problem/root_move_filter_source.h"
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
 #include "register/aggregated_temporary_register.h"
@@ -31,7 +32,6 @@ struct TSolveOverrides;            // settings a run replaces (solve_overrides.h
 struct THintMoveQueue;             // moves the root publishes to the worker threads
 struct TSquareProbeMap;            // a square-probe map of the king hunts (search layer)
 struct TFindMateRootThreadParams;  // a worker of the multithreaded root (search layer)
-struct TSolveTablebase;            // the online tablebase a run asks (tablebase layer)
 
 // The scheduler object of a solve: the extra workers a multithreading level
 // may number beyond its own (the scheduler levels themselves belong to the
@@ -206,8 +206,8 @@ struct TChessProblem : TSolveControl {
   std::map<std::uint32_t, std::int64_t> m_mapFirstMoveNodes;  // MoveKey -> nodes
   std::int16_t m_shGuiCheckDepth = 0;
   std::uint32_t m_nStartTick = 0;
-  const TSolveOverrides* m_pPassSettings = nullptr;  // borrowed, for the length of a run
-  const TSolveTablebase* m_pTablebase = nullptr;     // borrowed, for the length of a run; null: none
+  const TSolveOverrides* m_pPassSettings = nullptr;          // borrowed, for the length of a run
+  const TRootMoveFilterSource* m_pRootMoveFilter = nullptr;  // borrowed, for the length of a run; null: none
   TMoveList m_lFoundKeyMoves;
   THeuristicSnapshot m_HeuristicSnapshot;
   std::set<TKeptPosition, TKeptPositionLess> m_setKeptPositions;

@@ -19,7 +19,6 @@
 #include "problem/solve_bookkeeping.h"
 #include "search/move_ordering.h"
 #include "search/root_move_patterns.h"
-#include "tablebase/root_move_filter.h"
 
 namespace {
 
@@ -268,8 +267,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   }
   // Step 4: with few men and no global register, the tablebase answer the
   // start of the solve fetched rules out the moves that draw or lose.
-  if (problem != nullptr && problem->m_pTablebase != nullptr)
-    count = FilterRootMovesByTablebase(*problem->m_pTablebase, board, moves, count);
+  if (problem != nullptr && problem->m_pRootMoveFilter != nullptr)
+    count = problem->m_pRootMoveFilter->FilterRootMoves(board, moves, count);
 
   // TODO(White candidate filter): the material values and the promotion pre-test that the move
   // evaluation reads (its quiet flag); the stand-in evaluation reads neither.

@@ -36,6 +36,7 @@
 #include "search/progress_line.h"
 #include "search/solve_problem_root.h"
 #include "session/auto_save.h"
+#include "tablebase/root_move_filter.h"
 
 namespace {
 
@@ -119,10 +120,11 @@ class TSessionFields {
       : m_pProblem(problem),
         m_uiRequired(problem->m_nRequiredHeuristics),
         m_ucRunning(problem->m_bSessionRunning.load()),
-        m_pTablebase(problem->m_pTablebase) {
+        m_pRootMoveFilter(problem->m_pRootMoveFilter),
+        m_TablebaseFilter(tablebase) {
     problem->m_nRequiredHeuristics = requiredHeuristics;
     problem->m_bSessionRunning.store(1);
-    problem->m_pTablebase = tablebase.m_pService != nullptr ? &tablebase : nullptr;
+    problem->m_pRootMoveFilter = tablebase.m_pService != nullptr ? &m_TablebaseFilter : nullptr;
   }
   TSessionFields(const TSessionFields&) = delete;
   TSessionFields& operator=(const TSessionFields&) = delete;
@@ -130,7 +132,7 @@ class TSessionFields {
     EndPass();
     m_pProblem->m_nRequiredHeuristics = m_uiRequired;
     m_pProblem->m_bSessionRunning.store(m_ucRunning);
-    m_pProblem->m_pTablebase = m_pTablebase;
+    m_pProblem->m_pRootMoveFilter = m_pRootMoveFilter;
   }
 
   void BeginPass() {
@@ -154,7 +156,8 @@ class TSessionFields {
   TChessProblem* m_pProblem;
   std::uint32_t m_uiRequired;
   std::uint8_t m_ucRunning;
-  const TSolveTablebase* m_pTablebase;
+  const TRootMoveFilterSource* m_pRootMoveFilter;
+  TTablebaseRootMoveFilter m_TablebaseFilter;
   std::uint8_t m_ucIdle = 1;
   bool m_bInPass = false;
   TFirstMoveSlotHolder m_SlotHolder{SharedFirstMoveSlots()};

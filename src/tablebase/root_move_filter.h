@@ -14,6 +14,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "problem/root_move_filter_source.h"
 #include "tablebase/solve_tablebase.h"
 #include "tablebase/tablebase_records.h"
 
@@ -29,3 +30,15 @@ int DropRootMovesLostByTablebase(const TTablebaseResult& answer, const TChessboa
 // goes through DropRootMovesLostByTablebase. Nothing is asked here: the
 // start of the solve asked already.
 int FilterRootMovesByTablebase(const TSolveTablebase& tablebase, const TChessboard* board, TMove* moves, int count);
+
+// The run's tablebase as the problem carries it to the root's preparation.
+class TTablebaseRootMoveFilter final : public TRootMoveFilterSource {
+ public:
+  explicit TTablebaseRootMoveFilter(const TSolveTablebase& tablebase) : m_Tablebase(tablebase) {}
+  int FilterRootMoves(const TChessboard* board, TMove* moves, int count) const override {
+    return FilterRootMovesByTablebase(m_Tablebase, board, moves, count);
+  }
+
+ private:
+  const TSolveTablebase& m_Tablebase;
+};
