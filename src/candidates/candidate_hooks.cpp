@@ -15,9 +15,12 @@ bool AreBlackPiecesBlockedWithoutWhiteQueenHook(TChessboard* board, int variant)
   return AreBlackPiecesBlockedWithoutWhiteQueen(board, variant != 0);
 }
 
-// TODO(White candidate generation): CanWhiteWinMaterialWithRealGain and
-// DoesWhiteRookMoveStopPawn. Until they exist they claim nothing.
+// The material search lives in the search layer, which installs it over
+// this answer of nothing won.
 bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int8_t) { return false; }
+// TODO(White candidate generation): the reply test DoesWhiteRookMoveStopPawn
+// runs after the rook move is not described; until it is, the rook holds
+// against nothing.
 bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
 
 }  // namespace

@@ -53,6 +53,12 @@ TChessboard* PrepareChild(TChessboard* board) {
   return child;
 }
 
+template <bool RealGain>
+bool MaterialWon(TChessboard* board, int plies, int threshold, int gain, int edgeLimit);
+
+// RealGain: a White move counts at once only when it gains more than one
+// point itself; the search goes on without that rule after such a move.
+template <bool RealGain>
 bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
   // Step 1: White's moves, evasions when in check.
   TMove moves[MAX_MOVES];
@@ -68,18 +74,19 @@ bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
     int s = ValueOfCode(board->m_ucSquares[move.m_ucTo]);
     if (move.PromotionKind() != 0) s += FigureValueByType[move.PromotionKind()] - PROMOTION_GAIN_OFFSET;
     const int l = gain + s;
+    const bool realGain = !RealGain || s > 1;
     // Step 4: enough gained when Black's best capture or promotion in reply leaves the
     // threshold met.
-    if (l >= threshold) {
+    if (l >= threshold && realGain) {
       const int answer = std::max(BestBlackPromotionGain(child), BestBlackCaptureGain(child));
       if (l - answer >= threshold) return true;
     }
     // Steps 5 and 6: with plies left, search on; on the last ply the edge rules may still win
     // a figure after every Black reply.
     if (plies > 1) {
-      if (CanWhiteWinMaterial(child, static_cast<std::uint8_t>(plies - 1), static_cast<std::int16_t>(threshold),
-                              static_cast<std::int16_t>(gain + s), static_cast<std::int8_t>(edgeLimit)))
-        return true;
+      const bool won = realGain ? MaterialWon<false>(child, plies - 1, threshold, gain + s, edgeLimit)
+                                : MaterialWon<true>(child, plies - 1, threshold, gain + s, edgeLimit);
+      if (won) return true;
     } else if (edgeLimit >= EDGE_RULES_FROM && kingEdge < edgeLimit && l >= 0 &&
                CanWhiteWinFigureAfterEveryBlackReply(child)) {
       return true;
@@ -89,6 +96,7 @@ bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
   return false;
 }
 
+template <bool RealGain>
 bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
   // Step 1: Black's moves, evasions when in check; the pass where special rules allow it.
   const bool inCheck = board->m_cBlackKingChecker >= 0;
@@ -125,19 +133,32 @@ bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
       c = ValueOfCode(taken);
     const int n = move.PromotionKind() != 0 ? FigureValueByType[move.PromotionKind()] - 1 : 0;
     // Step 6: every reply must still let White win the material.
-    if (!CanWhiteWinMaterial(child, static_cast<std::uint8_t>(plies - 1), static_cast<std::int16_t>(threshold),
-                             static_cast<std::int16_t>(gain - n - c), static_cast<std::int8_t>(edgeLimit)))
-      return false;
+    if (!MaterialWon<RealGain>(child, plies - 1, threshold, gain - n - c, edgeLimit)) return false;
   }
   // Step 7: every legal reply lost; with none, only a king in check is lost.
   return anyLegal || inCheck;
+}
+
+// The arguments pass through the public signature's widths on every ply,
+// as the recursion through CanWhiteWinMaterial did.
+template <bool RealGain>
+bool MaterialWon(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
+  const auto p = static_cast<std::uint8_t>(plies);
+  const auto t = static_cast<std::int16_t>(threshold);
+  const auto g = static_cast<std::int16_t>(gain);
+  const auto e = static_cast<std::int8_t>(edgeLimit);
+  if (p == 0) return false;
+  return (p & 1) ? WhitePly<RealGain>(board, p, t, g, e) : BlackPly<RealGain>(board, p, t, g, e);
 }
 
 }  // namespace
 
 bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t threshold, std::int16_t gainSoFar,
                          std::int8_t edgeLimit) {
-  if (plies == 0) return false;
-  return (plies & 1) ? WhitePly(board, plies, threshold, gainSoFar, edgeLimit)
-                     : BlackPly(board, plies, threshold, gainSoFar, edgeLimit);
+  return MaterialWon<false>(board, plies, threshold, gainSoFar, edgeLimit);
+}
+
+bool CanWhiteWinMaterialWithRealGain(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+                                     std::int16_t gainSoFar, std::int8_t edgeLimit) {
+  return MaterialWon<true>(board, plies, threshold, gainSoFar, edgeLimit);
 }

@@ -13,3 +13,9 @@
 // stops where the board has no plies left to make a move.
 bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t threshold, std::int16_t gainSoFar,
                          std::int8_t edgeLimit);
+
+// The same, except that a White move's immediate success also needs the
+// move's own gain to exceed one point; after such a move the search goes on
+// as CanWhiteWinMaterial.
+bool CanWhiteWinMaterialWithRealGain(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+                                     std::int16_t gainSoFar, std::int8_t edgeLimit);

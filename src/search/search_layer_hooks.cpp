@@ -8,6 +8,7 @@
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
 #include "search/mate_in_two_by_checks.h"
+#include "search/material_search.h"
 #include "search/quicker_mate_probes.h"
 #include "search/solve_problem_root.h"
 
@@ -50,6 +51,8 @@ TSearchHookTables MakeSearchLayerTables() {
       .m_RootSolve = {.ChooseRootSpecialHeuristics = ChooseRootSpecialHeuristics},
   };
   FillCandidateHooks(tables);
+  // The material search sits in this layer, above the candidates.
+  tables.m_CandidateGeneration.CanWhiteWinMaterialWithRealGain = CanWhiteWinMaterialWithRealGain;
   return tables;
 }
 

@@ -35,6 +35,7 @@
 #include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
 #include "gui/process_startup.h"
+#include "gui/regression_commands.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
 #include "gui/solving_commands.h"
@@ -246,8 +247,9 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
   }
   SetModalDialogHook({});
   SetExternalUrlHook({});
-  // The in-place boxes, a presentation and the solves the commands opened
-  // end here, as Escape and Stop end them.
+  // The in-place boxes, a presentation, a regression test and the solves
+  // the commands opened end here, as Escape and Stop end them.
+  StopRegressionTest();
   StopAllSolving();
   CancelOpenBoxes();
   StopVariantPresentation();

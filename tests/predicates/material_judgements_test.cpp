@@ -112,6 +112,18 @@ TEST(MaterialSearch, CapturesAndPromotions) {
   EXPECT_FALSE(CanWhiteWinMaterial(promotion.get(), 1, 7, 0, -1));
 }
 
+TEST(MaterialSearch, RealGainNeedsMoreThanAPawnAtOnce) {
+  // Rxb3 takes a pawn (1) or a knight (3); nothing takes back.
+  TRootBoard pawn("k7/8/8/8/8/1p6/8/1R5K w");
+  TRootBoard knight("k7/8/8/8/8/1n6/8/1R5K w");
+  ASSERT_TRUE(pawn.IsSetUp());
+  ASSERT_TRUE(knight.IsSetUp());
+  EXPECT_TRUE(CanWhiteWinMaterial(pawn.get(), 1, 1, 0, -1));
+  EXPECT_FALSE(CanWhiteWinMaterialWithRealGain(pawn.get(), 1, 1, 0, -1));
+  EXPECT_TRUE(CanWhiteWinMaterialWithRealGain(knight.get(), 1, 1, 0, -1));
+  EXPECT_FALSE(CanWhiteWinMaterialWithRealGain(knight.get(), 1, 4, 0, -1));
+}
+
 TEST(MaterialSearch, BlackPly) {
   // Taking the pawn on the seventh rank costs White 3.
   TRootBoard seventh("k7/1P6/8/8/8/8/7R/7K b");
