@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "board/search_hooks.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
-#include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 #include "session/solve_session.h"
 
@@ -35,7 +33,6 @@ constexpr TBenchProblem kSet[] = {
 void QuietLine(const std::string&) {}
 
 void SolveSet(benchmark::State& state) {
-  InstallSearchHooks(&SearchLayerHooks());
   const auto threads = static_cast<unsigned>(state.range(0));
   std::uint64_t nodes = 0;
   for (auto _ : state) {
@@ -58,7 +55,6 @@ void SolveSet(benchmark::State& state) {
     }
   }
   state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-  InstallSearchHooks(nullptr);
 }
 
 BENCHMARK(SolveSet)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "board/perft.h"
+#include "board/search_hooks.h"
+#include "search/search_layer_hooks.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    InstallSearchHooks(&SearchLayerHooks());
     TPerftRoot root;
     const std::string error = root.SetUp(argv[1]);
     if (!error.empty()) {

@@ -21,18 +21,38 @@ struct TToolRun {
   std::string err;
 };
 
-TToolRun RunSolve(const std::string& arguments) {
-  TTempFolder folder;
+// Runs a tool in the folder (where it writes its files), with its output
+// captured there.
+TToolRun RunToolIn(const TTempFolder& folder, const std::string& tool, const std::string& arguments) {
   const std::string out = folder.File("out.txt");
   const std::string err = folder.File("err.txt");
   const std::string command =
-      std::string("'") + TESSARINE_SOLVE_TOOL + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+      "cd '" + folder.Path().string() + "' && '" + tool + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
   const int status = std::system(command.c_str());
   TToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = TTempFolder::Read(out);
   run.err = TTempFolder::Read(err);
   return run;
+}
+
+TToolRun RunSolveIn(const TTempFolder& folder, const std::string& arguments) {
+  return RunToolIn(folder, TESSARINE_SOLVE_TOOL, arguments);
+}
+
+TToolRun RunSolve(const std::string& arguments) {
+  TTempFolder folder;
+  return RunSolveIn(folder, arguments);
+}
+
+// The perft tool runs make-move as the program does, hook tables installed:
+// the published leaf count of the start position at depth 3.
+TEST(PerftTool, CountsTheStartPositionsPublishedLeaves) {
+  TTempFolder folder;
+  const TToolRun run =
+      RunToolIn(folder, TESSARINE_PERFT_TOOL, "'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' 3");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\n8902\n"), std::string::npos) << run.out;
 }
 
 // The lines "problem K", "key ..." and "result ..." that the collection's
@@ -245,18 +265,7 @@ bool IsOkLine(const std::string& line, int number, int mirrored) {
 class SolveToolRegression : public ::testing::Test {
  protected:
   // Runs the tool in the test's folder, where it writes its log.
-  TToolRun Run(const std::string& arguments) {
-    const std::string out = m_Folder.File("out.txt");
-    const std::string err = m_Folder.File("err.txt");
-    const std::string command = "cd '" + m_Folder.Path().string() + "' && '" + TESSARINE_SOLVE_TOOL +
-                                "' --regression " + arguments + " >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    TToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = TTempFolder::Read(out);
-    run.err = TTempFolder::Read(err);
-    return run;
-  }
+  TToolRun Run(const std::string& arguments) { return RunSolveIn(m_Folder, "--regression " + arguments); }
   std::string Log() const { return TTempFolder::Read(m_Folder.File("RegressionTest.log")); }
   std::string Collection(const std::string& text) {
     const std::string path = m_Folder.File("collection.cp");
