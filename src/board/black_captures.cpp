@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
-
 bool IsWhiteFigure(TFigureCode code) {
   return code == WHITE_BISHOP || code == WHITE_ROOK || code == WHITE_QUEEN || code == WHITE_KNIGHT;
 }

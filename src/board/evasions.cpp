@@ -30,8 +30,6 @@ bool IsBlackEnPassantBlockedByPin(TChessboard* board, TMove move) { return DoesB
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
 // Knight squares of a target in ascending offset order.
 
-bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
-
 // Bounded (file, rank) pair list.
 class TPairWriter {
  public:

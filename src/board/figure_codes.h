@@ -49,6 +49,8 @@ inline constexpr std::uint8_t NO_SQUARE = 255;
 constexpr bool IsWhite(TFigureCode c) { return (c & WHITE) != 0; }
 constexpr bool IsBlack(TFigureCode c) { return (c & BLACK) != 0; }
 constexpr std::uint8_t KindOf(TFigureCode c) { return c & KIND_MASK; }
+// A Black pawn, the capture-only kind included.
+constexpr bool IsBlackPawnCode(TFigureCode c) { return c == BLACK_PAWN || c == BLACK_CAPTURE_ONLY_PAWN; }
 
 constexpr int FileOf(int square) { return square & 7; }
 constexpr int RankOf(int square) { return square >> 3; }

@@ -28,8 +28,6 @@ namespace {
 // King step order: offsets -8, -9, -7, +8, +7, +9, -1, +1.
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
 
-bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
-
 bool SharesLine(int a, int b) {
   const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
   return df == 0 || dr == 0 || std::abs(df) == std::abs(dr);

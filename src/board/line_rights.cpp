@@ -21,7 +21,6 @@ bool HasPawnBeside(const TChessboard* board, int square, IsCapturer isCapturer) 
          (file < 7 && isCapturer(board->m_ucSquares[square + 1]));
 }
 
-bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
 bool IsWhitePawnCode(TFigureCode code) { return code == WHITE_PAWN; }
 
 }  // namespace

@@ -25,28 +25,41 @@ TResult NotInstalled(TArgs...) {
   FailNotInstalled(Text);
 }
 
+// Make-move asks the kernel's tables outside any search too (a file's move
+// line, perft, the window's moves), where "not known" only keeps it on its
+// plain path; a search checks at its start that they are installed
+// (RequireSearchHooks), so no search runs on these answers.
+bool NoMate(TChessboard*) { return false; }
+int NoLightMate(TChessboard*, std::uint16_t) { return 0; }
+// Said to have one, so that nothing is pruned on the strength of it.
+std::int8_t MayHaveEscapingMove(TChessboard*) { return 1; }
+bool NoForcingChecks(TChessboard*, TMove*) { return false; }
+bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int8_t) { return false; }
+bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
+bool NotBlocked(TChessboard*, int) { return false; }
+
 constexpr TShortMateHooks kShortMatesNotInstalled{
-    .IsWhiteMateInOne = NotInstalled<kShortMatesMissing>,
-    .IsWhiteMateInTwo = NotInstalled<kShortMatesMissing>,
-    .IsWhiteMateInThree = NotInstalled<kShortMatesMissing>,
-    .IsWhiteMateInThreeByCheckOnSecondMove = NotInstalled<kShortMatesMissing>,
-    .IsWhiteMateInTwoByChecks = NotInstalled<kShortMatesMissing>,
-    .IsWhiteMateInFour = NotInstalled<kShortMatesMissing>,
-    .FindMateLightWhite = NotInstalled<kShortMatesMissing>,
-    .LookForQuickerMateSingleRun = NotInstalled<kShortMatesMissing>,
-    .BlackPieceHasMoveAvoidingMateInOne = NotInstalled<kShortMatesMissing>,
-    .BlackPieceHasMoveAvoidingMateInTwo = NotInstalled<kShortMatesMissing>,
+    .IsWhiteMateInOne = NoMate,
+    .IsWhiteMateInTwo = NoMate,
+    .IsWhiteMateInThree = NoMate,
+    .IsWhiteMateInThreeByCheckOnSecondMove = NoMate,
+    .IsWhiteMateInTwoByChecks = NoMate,
+    .IsWhiteMateInFour = NoMate,
+    .FindMateLightWhite = NoLightMate,
+    .LookForQuickerMateSingleRun = NoMate,
+    .BlackPieceHasMoveAvoidingMateInOne = MayHaveEscapingMove,
+    .BlackPieceHasMoveAvoidingMateInTwo = MayHaveEscapingMove,
 };
 
 constexpr TBlockedPositionHooks kBlockedPositionsNotInstalled{
-    .EvaluateBlockedPosition = NotInstalled<kBlockedPositionsMissing>,
-    .AreBlackPiecesBlockedWithoutWhiteQueen = NotInstalled<kBlockedPositionsMissing>,
+    .EvaluateBlockedPosition = NotBlocked,
+    .AreBlackPiecesBlockedWithoutWhiteQueen = NotBlocked,
 };
 
 constexpr TCandidateGenerationHooks kCandidateGenerationNotInstalled{
-    .FindCheckForcingBlackReturn = NotInstalled<kCandidateGenerationMissing>,
-    .CanWhiteWinMaterialWithRealGain = NotInstalled<kCandidateGenerationMissing>,
-    .DoesWhiteRookMoveStopPawn = NotInstalled<kCandidateGenerationMissing>,
+    .FindCheckForcingBlackReturn = NoForcingChecks,
+    .CanWhiteWinMaterialWithRealGain = NoRealGain,
+    .DoesWhiteRookMoveStopPawn = NoRookStop,
 };
 
 constexpr TRootSolveHooks kRootSolveNotInstalled{

@@ -6,11 +6,13 @@
 //
 // The short-mate solvers, the blocked-position tests, candidate generation
 // and the root solve exist: the program (or a test) must install them
-// before a search runs. Asking one of them when it is not installed is an
-// error (an assertion, and std::logic_error naming the table), never a
-// silent "not known"; RequireSearchHooks checks this once per solve. The
-// tables of modules not built yet answer with honest stand-ins (nothing
-// claimed, nothing pruned) when not installed.
+// before a search runs. A search without one of them is an error (an
+// assertion, and std::logic_error naming the table), never a silent "not
+// known": RequireSearchHooks checks this once per solve, and the root
+// solve's entry fails whenever it is asked uninstalled. Make-move asks the
+// other three outside searches too (a file's move line, perft), where they
+// answer "not known" when not installed. The tables of modules not built
+// yet answer with honest stand-ins (nothing claimed, nothing pruned).
 
 #include "board/chessboard.h"
 #include "board/search_context.h"
@@ -25,8 +27,8 @@ void InstallSearchHooks(const TSearchHooks* hooks);
 // The installed tables (null entries where none is installed).
 TSearchHooks InstalledSearchHooks();
 
-// The installed table of one concern, else its stand-ins, else the table
-// whose every entry fails as not installed.
+// The installed table of one concern, else what it answers uninstalled
+// (see above).
 template <class THooks>
 const THooks& InstalledHooks();
 

@@ -2,6 +2,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/figure_codes.h"
 #include "board/knight_tables.h"
 #include "board/line_rights.h"
 #include "board/pins_and_exposure.h"
@@ -12,8 +13,6 @@ namespace {
 
 using board_geometry::Abs;
 using board_geometry::Sign;
-
-bool IsBlackPawnCode(TFigureCode c) { return c == BLACK_PAWN || c == BLACK_CAPTURE_ONLY_PAWN; }
 
 bool OnOneDiagonal(int a, int b) {
   const int df = Abs(FileOf(a) - FileOf(b));

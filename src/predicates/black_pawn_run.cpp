@@ -26,8 +26,6 @@ constexpr int CROWDED_PAWN_COUNT = 3;
 constexpr int MANY_BLACK_OFFICERS = 3;
 constexpr int LISTED_MEN = 2;
 
-bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
-
 bool IsKingNext(int king, int square) { return KingDistance(king, square) == 1; }
 
 int WhiteOfficers(const TChessboard* b) {

@@ -16,8 +16,6 @@ namespace {
 // plies: each is asked only within its own reach.
 constexpr std::uint16_t MATE_IN_TWO_PLIES = 3;
 
-bool IsBlackPawnCode(TFigureCode code) { return code == BLACK_PAWN || code == BLACK_CAPTURE_ONLY_PAWN; }
-
 bool CanBlackPawnMove(const TChessboard* board, int square) {
   // The capture-only pawn never pushes.
   if (board->m_ucSquares[square] == BLACK_PAWN && board->m_ucSquares[square - 8] == EMPTY &&

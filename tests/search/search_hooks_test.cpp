@@ -95,9 +95,12 @@ TEST_F(SearchHooks, SolveWithoutANeededTableFailsNamingIt) {
   }
 }
 
-TEST_F(SearchHooks, AskingATableThatIsNotInstalledFails) {
+// Make-move asks the kernel's tables outside searches too (reading a move
+// line, perft): there they answer "not known"; only a search needs them.
+TEST_F(SearchHooks, OutsideASearchOnlyTheRootSolveTableFails) {
   TRootBoard root(kMateInOne, 1);
-  ExpectMissing([&] { ShortMateHooks(root.get()).IsWhiteMateInOne(root.get()); }, "TShortMateHooks");
+  EXPECT_FALSE(ShortMateHooks(root.get()).IsWhiteMateInOne(root.get()));
+  EXPECT_FALSE(BlockedPositionHooks(root.get()).AreBlackPiecesBlockedWithoutWhiteQueen(root.get(), 0));
   ExpectMissing([&] { RootSolveHooks(root.get()).ChooseRootSpecialHeuristics(root.get()); }, "TRootSolveHooks");
 }
 
