@@ -75,21 +75,46 @@ std::uint32_t MoveKey(TMove move) {
          static_cast<std::uint32_t>(move.PromotionKind()) << 16;
 }
 
-void FreeStartBoard(TChessProblem* problem) {
-  TChessboard* board = problem->m_pStartBoard;
-  if (!board) return;
-  if (problem->m_pCurrentBoard == board) problem->m_pCurrentBoard = nullptr;
+namespace {
+
+void DeleteBoard(TChessboard* board, bool isRoot) {
+  if (board == nullptr) return;
   FreeSearchContext(board);
-  if (problem->m_bStartBoardIsRoot)
+  if (isRoot)
     delete static_cast<TRootBoard*>(board);
   else
     delete board;
+}
+
+void FreeRetiredStartBoard(TChessProblem* problem) {
+  DeleteBoard(problem->m_pRetiredStartBoard, problem->m_bRetiredStartBoardIsRoot != 0);
+  problem->m_pRetiredStartBoard = nullptr;
+  problem->m_bRetiredStartBoardIsRoot = 0;
+}
+
+}  // namespace
+
+void FreeStartBoard(TChessProblem* problem) {
+  FreeRetiredStartBoard(problem);
+  TChessboard* board = problem->m_pStartBoard;
+  if (!board) return;
+  if (problem->m_pCurrentBoard == board) problem->m_pCurrentBoard = nullptr;
+  DeleteBoard(board, problem->m_bStartBoardIsRoot != 0);
   problem->m_pStartBoard = nullptr;
   problem->m_bStartBoardIsRoot = 0;
 }
 
 void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processorCores) {
-  FreeStartBoard(problem);
+  // The board replaced stays alive until the next replacement: a solving
+  // thread makes its start board while the window may still paint the old one.
+  FreeRetiredStartBoard(problem);
+  if (problem->m_pStartBoard != nullptr) {
+    if (problem->m_pCurrentBoard == problem->m_pStartBoard) problem->m_pCurrentBoard = nullptr;
+    problem->m_pRetiredStartBoard = problem->m_pStartBoard;
+    problem->m_bRetiredStartBoardIsRoot = problem->m_bStartBoardIsRoot;
+    problem->m_pStartBoard = nullptr;
+    problem->m_bStartBoardIsRoot = 0;
+  }
   if (threads > 1) {
     problem->m_pStartBoard = new TRootBoard(static_cast<std::uint16_t>(std::min(processorCores, 0xFFFFu)),
                                             static_cast<std::uint16_t>(threads));

@@ -298,6 +298,10 @@ struct TChessProblem : TSolveControl {
   TSolvedPositionCosts m_mapSolvedPositionCosts;
 
   std::uint8_t m_bStartBoardIsRoot = 0;  // m_pStartBoard is a TRootBoard
+  // The start board a new one replaced, kept until the next replacement: the
+  // window may still paint it while a solving thread makes the new one.
+  TChessboard* m_pRetiredStartBoard = nullptr;
+  std::uint8_t m_bRetiredStartBoardIsRoot = 0;
 
   // A problem built with a copy of the settings (defaults when none are
   // given): quick mode, scheduler levels and the like come from them.
