@@ -284,7 +284,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   } else {
     m_pRootMoves.reset();
   }
-  m_pHintMoveQueue = other.m_pHintMoveQueue;
+  m_pHintMoveQueue.store(other.m_pHintMoveQueue.load());
   m_bMirrorRun = other.m_bMirrorRun;
   m_mapFirstMoveNodes = other.m_mapFirstMoveNodes;
   m_shGuiCheckDepth = other.m_shGuiCheckDepth;

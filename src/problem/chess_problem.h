@@ -25,11 +25,10 @@
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/first_move_slots.h"
+#include "register/hint_move_queue.h"
 
 struct TChessProblem;
 struct TSolveOverrides;            // settings a run replaces (solve_overrides.h)
-struct THintMoveQueue;             // moves the root publishes to the worker threads
 struct TSquareProbeMap;            // a square-probe map of the king hunts (search layer)
 struct TFindMateRootThreadParams;  // a worker of the multithreaded root (search layer)
 
@@ -218,7 +217,6 @@ struct TChessProblem : TSolveControl {
   // Work done by the light nodes and the register prechecks: what a reply
   // of the defence analysis cost. Raised by every solving thread.
   std::atomic<std::uint64_t> m_nCostCounter{0};
-  THintMoveQueue* m_pHintMoveQueue = nullptr;  // borrowed: the solve driver owns it
   std::int16_t m_shProbeSequence = 0;
   std::int16_t m_shQuickerMateDepth = -1;
   // Whether the probes of the defence analysis's nodes work the depth out
@@ -233,9 +231,9 @@ struct TChessProblem : TSolveControl {
   TCriticalSection m_csHeuristicPairs;  // guards the pairs and m_nProgressTotal changes
   std::string m_sStatusText;
   std::uint8_t m_nPassMode = 0;  // the hybrid phase: 0 none, 1 first phase, 2 brute-force phase
-  // Lent for an all-solutions pass: the key moves found so far, read by
-  // the search threads.
-  std::atomic<TFirstMoveSlot*> m_pFirstMoveSlot{nullptr};
+  // Lent for an all-solutions pass: the key moves the root has proven so
+  // far, read by the search threads.
+  std::atomic<THintMoveQueue*> m_pHintMoveQueue{nullptr};
   std::uint8_t m_bSecondPass = 0;  // two threads per level; keeps positions for restore
   std::map<std::string, TVariant> m_mapVariants;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up

@@ -247,13 +247,13 @@ TEST_F(SolveSessionTest, ARefusedStartPositionThrowsAndRestoresTheProblem) {
   EXPECT_EQ(problem.m_bFinished.load(), 1);
   EXPECT_EQ(problem.m_bSessionRunning.load(), 0);
   EXPECT_EQ(problem.m_nRequiredHeuristics, 0x5u);
-  EXPECT_EQ(problem.m_pFirstMoveSlot.load(), nullptr);
-  // Every slot went back: four can be taken.
-  std::atomic<TFirstMoveSlot*> places[4];
-  std::vector<std::unique_ptr<TFirstMoveSlotHolder>> holders;
+  EXPECT_EQ(problem.m_pHintMoveQueue.load(), nullptr);
+  // Every queue went back: four can be taken.
+  std::atomic<THintMoveQueue*> places[4];
+  std::vector<std::unique_ptr<THintMoveQueueHolder>> holders;
   for (int i = 0; i < 4; ++i) {
-    holders.push_back(std::make_unique<TFirstMoveSlotHolder>(SharedFirstMoveSlots()));
-    EXPECT_NE(AcquireFirstMoveSlot(*holders.back(), places[i]), nullptr);
+    holders.push_back(std::make_unique<THintMoveQueueHolder>(SharedHintMoveQueues()));
+    EXPECT_NE(AcquireHintMoveQueue(*holders.back(), places[i]), nullptr);
   }
 }
 
@@ -270,14 +270,14 @@ TEST_F(SolveSessionTest, UnreachableMaterialIsRefusedBeforeTheSearch) {
   EXPECT_TRUE(result.Empty());
 }
 
-// Four solves for all solutions hold every slot; a fifth is warned and
+// Four solves for all solutions hold every queue; a fifth is warned and
 // still runs.
 TEST_F(SolveSessionTest, AFifthAllSolutionsSolveIsWarnedAndStillRuns) {
-  std::atomic<TFirstMoveSlot*> places[5];
-  std::vector<std::unique_ptr<TFirstMoveSlotHolder>> holders;
+  std::atomic<THintMoveQueue*> places[5];
+  std::vector<std::unique_ptr<THintMoveQueueHolder>> holders;
   for (int i = 0; i < 5; ++i) {
-    holders.push_back(std::make_unique<TFirstMoveSlotHolder>(SharedFirstMoveSlots()));
-    EXPECT_EQ(AcquireFirstMoveSlot(*holders.back(), places[i]) != nullptr, i < 4);
+    holders.push_back(std::make_unique<THintMoveQueueHolder>(SharedHintMoveQueues()));
+    EXPECT_EQ(AcquireHintMoveQueue(*holders.back(), places[i]) != nullptr, i < 4);
   }
   TChessProblem problem;
   SetUpProblem(problem, "8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 2);
