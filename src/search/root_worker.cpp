@@ -27,6 +27,7 @@
 #include "search/find_mate_thread_params.h"
 #include "search/multithreaded_root.h"
 #include "search/node_control.h"
+#include "search/proven_first_move.h"
 #include "search/relaxation.h"
 #include "search/root_move_analysis.h"
 #include "search/root_results.h"
@@ -185,6 +186,9 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
         return true;
       }
       if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+      // Decided in the table first: the workers still on the move stop
+      // their lines and find it decided.
+      PublishProvenKey(problem, move);
       ReportFoundMove(problem, board, move);
       return false;
     };
@@ -192,6 +196,9 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
     if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
       GiveBack(driver, k);
+      // A line that stopped itself left the move to the worker that proved
+      // it: this worker lowers its own stop and goes on with the next move.
+      LowerOwnStop(board);
       if (IsStoppedBeforeAnalysis(board)) break;
       continue;
     }

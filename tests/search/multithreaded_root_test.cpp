@@ -25,7 +25,9 @@
 #include "move_test_helpers.h"
 #include "platform/engine_host.h"
 #include "problem/chess_problem.h"
+#include "problem/solve_bookkeeping.h"
 #include "reference_check.h"
+#include "register/hint_move_queue.h"
 #include "register_test_support.h"
 #include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
@@ -69,11 +71,15 @@ class TThreadedProblem {
     UseSearchLayerHooks(root);
   }
 
-  // Keys of one solve, sorted; the result is checked against them.
-  std::vector<std::string> Solve(int plies, std::int8_t* result = nullptr) {
+  // A hint-move queue of its own for the solve.
+  THintMoveQueue* LendHintMoveQueue() { return AcquireHintMoveQueue(m_QueueHolder, m_Problem.m_pHintMoveQueue); }
+
+  // Keys of one solve, sorted; the result is checked against them. The
+  // board starts with the special heuristics given (none by default).
+  std::vector<std::string> Solve(int plies, std::int8_t* result = nullptr, std::uint32_t heuristics = 0) {
     TMultithreadedRootBoard* root = Root();
     root->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
-    root->m_uiSpecialHeuristics = 0;
+    root->m_uiSpecialHeuristics = heuristics;
     root->m_iHeuristicsKey = ComputeHeuristicsKey(root);
     root->m_ucSearchMode = 1;
     TMoveVector found;
@@ -89,6 +95,9 @@ class TThreadedProblem {
 
  private:
   TChessProblem m_Problem;
+  // Given back before the problem goes.
+  THintMoveQueuePool m_QueuePool;
+  THintMoveQueueHolder m_QueueHolder{m_QueuePool};
 };
 
 bool IsSubset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
@@ -434,6 +443,114 @@ TEST(FindMateRootMultithreaded, TheOneColourTrialReportsKeysThatHoldWithTheBisho
     EXPECT_EQ(root->m_ucFigureCounts[FC_BLACK_BISHOPS], 1) << allSolutions;
     EXPECT_EQ(root->m_uiSpecialHeuristics, before.m_uiSpecialHeuristics) << allSolutions;
   }
+}
+
+// A mate in six with three keys and no mate in five: deep enough for the
+// workers' nodes nine plies from the end to read the hint-move queue. The
+// reference's keys are worked out once.
+constexpr const char* kDeepFen = "8/8/8/8/8/8/2k5/K6Q w";
+constexpr int kDeepPlies = 11;
+
+const std::vector<std::string>& DeepKeys() {
+  static const std::vector<std::string> keys = [] {
+    TRootBoard source(kDeepFen, kDeepPlies);
+    UseSearchLayerHooks(source.get());
+    return refcheck::ReferenceKeys(source.get(), kDeepPlies);
+  }();
+  return keys;
+}
+
+// A deep solve for all solutions with a hint-move queue, the workers sharing
+// the moves still searched: once a key is found STOPRELAXHEURISTICSONFIRSTSOLUTION
+// lets a worker take a move another worker is searching.
+class TDeepSolve {
+ public:
+  explicit TDeepSolve(int threads) : m_Solve(threads), m_Source(kDeepFen, kDeepPlies) {
+    m_pQueue = m_Solve.LendHintMoveQueue();
+    m_Solve.Problem().m_bStopRelaxOnFirstSolution = 1;
+    m_Solve.SetPosition(m_Source.get(), kDeepPlies);
+  }
+  TThreadedProblem& Solve() { return m_Solve; }
+  const THintMoveQueue* Queue() const { return m_pQueue; }
+  // No worker left a stop of its own line behind, and nothing was cut.
+  void ExpectNoStopLeft(const std::string& where) {
+    const TSolveControl& control = m_Solve.Problem();
+    EXPECT_FALSE(control.State() == TSolveState::Stop && control.Target() != TARGET_ALL_THREADS) << where;
+    EXPECT_EQ(control.m_bRootCut.load(), 0) << where;
+  }
+
+ private:
+  TThreadedProblem m_Solve;
+  TRootBoard m_Source;
+  THintMoveQueue* m_pQueue = nullptr;
+};
+
+TEST(FindMateRootMultithreaded, DeepKeysMatchTheReferenceWithTheHintMoveQueue) {
+  const std::vector<std::string>& expected = DeepKeys();
+  ASSERT_EQ(expected.size(), 3u);
+  for (const int threads : {1, 8}) {
+    const std::string where = "threads " + std::to_string(threads);
+    TDeepSolve deep(threads);
+    ASSERT_NE(deep.Queue(), nullptr) << where;
+    EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected) << where;
+    for (const std::string& key : expected)
+      EXPECT_TRUE(HintQueueContains(*deep.Queue(), movetest::ParseMove(key.c_str()))) << key << ", " << where;
+    deep.ExpectNoStopLeft(where);
+  }
+}
+
+// Holds the first worker whose line of a key reaches a node nine plies
+// from the end, at that node's progress report, until the key is published
+// (a minute at most).
+class TProvenMoveHost : public IEngineHost {
+ public:
+  TProvenMoveHost(const std::vector<std::string>& keys, const THintMoveQueue* queue) : m_vKeys(keys), m_pQueue(queue) {}
+  void ReportProgress(TChessboard* board, const TChessboard*) override {
+    if (board == nullptr || board->m_usPliesLeft != 9 || board->m_pSearchContext == nullptr) return;
+    const std::string move = movetest::MoveText(board->m_pSearchContext->m_State->m_CurrentRootMove);
+    if (std::find(m_vKeys.begin(), m_vKeys.end(), move) == m_vKeys.end() || m_bHeld.exchange(true)) return;
+    m_sHeldKey = move;
+    const TMove key = movetest::ParseMove(move.c_str());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HintQueueContains(*m_pQueue, key) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_bPublishedWhileHeld = HintQueueContains(*m_pQueue, key);
+  }
+
+  std::atomic<bool> m_bHeld{false};
+  std::atomic<bool> m_bPublishedWhileHeld{false};
+  std::string m_sHeldKey;  // read once the solve has ended
+
+ private:
+  std::vector<std::string> m_vKeys;
+  const THintMoveQueue* m_pQueue;
+};
+
+// Two workers on one key: the one held in the key's line until the other
+// has proven and published the key stops its line there, gives the move
+// back and goes on, so the key is proven and reported once; the keys are
+// still the reference's.
+TEST(FindMateRootMultithreaded, AWorkerWhoseMoveAnotherProvesStopsItsLineAndGoesOn) {
+  const std::vector<std::string>& expected = DeepKeys();
+  TDeepSolve deep(2);
+  ASSERT_NE(deep.Queue(), nullptr);
+  // The workers share moves from the start.
+  SetFirstSolutionFound(&deep.Solve().Problem());
+  TProvenMoveHost host(expected, deep.Queue());
+  deep.Solve().Problem().m_pHost = &host;
+  {
+    std::lock_guard lock(g_ReportedMutex);
+    g_Reported.clear();
+    g_EndReports = 0;
+  }
+  deep.Solve().Problem().m_pfnFoundText = &RecordReport;
+  EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected);
+  deep.Solve().Problem().m_pHost = nullptr;
+  ASSERT_TRUE(host.m_bHeld.load());
+  EXPECT_TRUE(host.m_bPublishedWhileHeld.load()) << host.m_sHeldKey;
+  std::lock_guard lock(g_ReportedMutex);
+  EXPECT_EQ(std::count(g_Reported.begin(), g_Reported.end(), host.m_sHeldKey), 1) << host.m_sHeldKey;
+  deep.ExpectNoStopLeft("two workers");
 }
 
 TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {
