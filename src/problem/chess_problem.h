@@ -203,6 +203,8 @@ struct TChessProblem : TSolveControl {
   std::vector<TMove> m_vPreferredFirstMoves;
   std::vector<bool> m_vPreferredFirstMoveEnabled;             // same index as the moves
   std::map<std::uint32_t, std::int64_t> m_mapFirstMoveNodes;  // MoveKey -> nodes
+  // Guards m_mapFirstMoveNodes while several threads may write it.
+  TCriticalSection m_csFirstMoveNodes;
   std::int16_t m_shGuiCheckDepth = 0;
   std::uint32_t m_nStartTick = 0;
   const TSolveOverrides* m_pPassSettings = nullptr;          // borrowed, for the length of a run

@@ -177,10 +177,10 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     // A proven key goes to the table and the worker's list; true when a
     // single-solution run ends the worker with it.
     const auto takeKey = [&] {
-      // TODO(key-move board): RecordSolvedMoveBoard keeps the root board in the first-move statistics.
       foundAny = true;
       params->m_vecFound.Add(move);
       RecordResult(driver, k, TRootTableEntry::Mate);
+      RecordSolvedMoveBoard(problem, board);
       if (IsFirstSolutionMode(problem)) {
         params->m_nResult = ROOT_WORKER_FOUND;
         return true;

@@ -35,6 +35,7 @@
 #include "search/root_one_colour_trial.h"
 #include "search/root_results.h"
 #include "search/search_layer_hooks.h"
+#include "search/solve_problem_root.h"
 
 namespace {
 
@@ -551,6 +552,102 @@ TEST(FindMateRootMultithreaded, AWorkerWhoseMoveAnotherProvesStopsItsLineAndGoes
   std::lock_guard lock(g_ReportedMutex);
   EXPECT_EQ(std::count(g_Reported.begin(), g_Reported.end(), host.m_sHeldKey), 1) << host.m_sHeldKey;
   deep.ExpectNoStopLeft("two workers");
+}
+
+// The serial root's problem: a plain start board, the register emptied at
+// the start, so that the first pass searches (no quick pass before it).
+class TSerialProblem {
+ public:
+  explicit TSerialProblem(bool allSolutions) {
+    m_Problem.m_nModeBits = allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE;
+    m_Problem.m_Settings.m_bClearRegisterOnStartSolving = true;
+    MakeStartBoard(&m_Problem, 1, 1);
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&m_Problem);
+    reg.SetSlotCount(0x4000);
+    register_test::SetEntryQuota(reg, 1u << 16);
+  }
+  TChessboard* Board() { return m_Problem.m_pStartBoard; }
+  TChessProblem& Problem() { return m_Problem; }
+  void SetPosition(const TChessboard* source, int plies) {
+    TChessboard* board = Board();
+    TSearchContext* context = board->m_pSearchContext;
+    *board = *source;
+    board->m_pSearchContext = context;
+    board->m_pProblem = &m_Problem;
+    board->m_pParent = nullptr;
+    board->m_usPliesLeft = board->m_usRootPlies = static_cast<std::uint16_t>(plies);
+    m_Problem.m_nPlies = static_cast<std::uint16_t>(plies);
+    UseSearchLayerHooks(board);
+  }
+  std::vector<std::string> Solve(int plies, std::uint32_t heuristics = 0) {
+    TChessboard* board = Board();
+    board->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
+    board->m_uiSpecialHeuristics = heuristics;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    board->m_ucSearchMode = 1;
+    TMoveList found;
+    found.m_bUnique = 1;
+    const std::int8_t r = SolveProblemRoot(board, plies, &found, false, false, true, false, true, 1);
+    EXPECT_EQ(r, found.Empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND);
+    std::vector<std::string> keys;
+    for (const TMove& m : found.m_vMoves) keys.push_back(movetest::MoveText(m));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+
+ private:
+  TChessProblem m_Problem;
+};
+
+// The dual fixture after the Black king's step that led to it: a root with
+// a line above it, as the analysis of a position reached in play has.
+constexpr const char* kBeforeTheDual = "8/4P3/7k/8/4B3/6B1/5Q2/7K b";
+constexpr const char* kStepToTheDual = "h6g5";
+
+// Both roots keep what solving their board cost under the move that led to
+// it; a board at the top of its line keeps nothing.
+TEST(RecordSolvedMoveBoard, BothRootsKeepTheCostOfTheBoardUnderTheMoveThatLedToIt) {
+  constexpr int kPlies = 3;
+  TRootBoard before(kBeforeTheDual, kPlies + 1);
+  ASSERT_TRUE(before.IsSetUp());
+  UseSearchLayerHooks(before.get());
+  TChessboard* dual = movetest::PlayByHand(before.get(), kStepToTheDual);
+  const std::vector<std::string> keys = refcheck::ReferenceKeys(dual, kPlies);
+  ASSERT_EQ(keys, (std::vector<std::string>{"f2f4", "f2f5"}));
+  const TMove step = movetest::ParseMove(kStepToTheDual);
+  // The line above the root: its parent and the move from there.
+  const auto putLineAbove = [&](TChessboard* root, bool withLine) {
+    root->m_pParent = withLine ? before.get() : nullptr;
+    root->m_LastMove = withLine ? step : TMove{};
+  };
+  const auto expectRecord = [&](TChessProblem& problem, bool withLine, const std::string& where) {
+    const auto& nodes = problem.m_mapFirstMoveNodes;
+    if (!withLine) {
+      EXPECT_TRUE(nodes.empty()) << where;
+      return;
+    }
+    ASSERT_EQ(nodes.size(), 1u) << where;
+    const auto entry = nodes.find(MoveKey(step));
+    ASSERT_NE(entry, nodes.end()) << where;
+    EXPECT_GE(entry->second, 0) << where;
+    EXPECT_LE(static_cast<std::uint64_t>(entry->second), problem.m_nNodeCount.load()) << where;
+  };
+  for (const bool withLine : {true, false}) {
+    const std::string line = withLine ? "below a line" : "at the top of its line";
+    TSerialProblem serial(true);
+    serial.SetPosition(dual, kPlies);
+    putLineAbove(serial.Board(), withLine);
+    EXPECT_EQ(serial.Solve(kPlies), keys) << "serial, " << line;
+    expectRecord(serial.Problem(), withLine, "serial, " + line);
+    for (const int threads : {1, 4}) {
+      const std::string where = "threads " + std::to_string(threads) + ", " + line;
+      TThreadedProblem threaded(threads);
+      threaded.SetPosition(dual, kPlies);
+      putLineAbove(threaded.Root(), withLine);
+      EXPECT_EQ(threaded.Solve(kPlies), keys) << where;
+      expectRecord(threaded.Problem(), withLine, where);
+    }
+  }
 }
 
 TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {
