@@ -302,6 +302,11 @@ struct TChessProblem : TSolveControl {
   // window may still paint it while a solving thread makes the new one.
   TChessboard* m_pRetiredStartBoard = nullptr;
   std::uint8_t m_bRetiredStartBoardIsRoot = 0;
+  // The key-move board: the start position after the first key of the last
+  // solve, on the start board's child slot (MakeKeyMoveBoard). Borrowed from
+  // the start board's search context, so it goes whenever that board or
+  // context goes, and when a solve starts; read it through GetKeyMoveBoard.
+  TChessboard* m_pKeyMoveBoard = nullptr;
 
   // A problem built with a copy of the settings (defaults when none are
   // given): quick mode, scheduler levels and the like come from them.
@@ -369,6 +374,16 @@ void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard);
 void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processorCores);
 // Frees the start board with its search context; m_pStartBoard becomes null.
 void FreeStartBoard(TChessProblem* problem);
+
+// Makes the key-move board: a copy of the start board on its child slot for
+// the problem's plies (or the overflow slot), the start board its parent,
+// with the key played on it. None when the start board has no search
+// context or the key cannot be played.
+void MakeKeyMoveBoard(TChessProblem* problem, TMove key);
+// The key-move board while its slot still holds the start position after the
+// first move of the last result (the window plays its own moves on that
+// slot too); null otherwise.
+const TChessboard* GetKeyMoveBoard(const TChessProblem* problem);
 // The start board as a TRootBoard, or null when it is a plain board.
 TRootBoard* GetRootBoard(TChessProblem* problem);
 const TRootBoard* GetRootBoard(const TChessProblem* problem);

@@ -427,6 +427,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   problem->m_bThreadSuggestionMade = 0;
   ResetRegisterCleanupLevel();
   problem->m_lFoundKeyMoves.Clear();
+  // The search reuses the slot of the last key-move board.
+  problem->m_pKeyMoveBoard = nullptr;
   ClearSolvedPositionCosts(problem);
   AcquireSolveMemory(problem);
   MarkSolveStartTick(problem);
@@ -606,7 +608,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     }
     if (!result.Empty()) {
       if (!searched) start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
-      // TODO(key-move board): the key-move board of the problem (a copy of the start board after the first key).
+      MakeKeyMoveBoard(problem, result.m_vMoves.front());
     }
     if (args.m_pElapsed != nullptr) *args.m_pElapsed = elapsed;
     if ((window != nullptr && !args.m_bRegression) || problem->m_nPassMode == 1) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,31 @@ TEST_F(SolveSessionTest, AFirstSolutionRunFindsOneOfTheKeys) {
     ASSERT_EQ(g_RunLines.size(), 1u) << p.number;
     EXPECT_NE(g_RunLines.front().find("Prob.#" + std::to_string(p.number) + " M0 "), std::string::npos)
         << g_RunLines.front();
+  }
+}
+
+// A run that found a key leaves the key-move board: the start position
+// after the first key, with the start board as its parent; a run without a
+// key leaves none.
+TEST_F(SolveSessionTest, ARunWithAKeyLeavesTheKeyMoveBoard) {
+  for (const ownproblems::TOwnProblem& p : ownproblems::Problems()) {
+    TChessProblem problem;
+    problem.m_nId = p.number;
+    SetUpProblem(problem, p.fen, p.moves);
+    TMoveList result;
+    SolveSession(&problem, result, QuietArgs());
+    const TChessboard* board = GetKeyMoveBoard(&problem);
+    if (result.Empty()) {
+      EXPECT_EQ(board, nullptr) << p.number;
+      continue;
+    }
+    ASSERT_NE(board, nullptr) << p.number;
+    const TChessboard* start = problem.m_pStartBoard;
+    EXPECT_EQ(board->m_pParent, start) << p.number;
+    EXPECT_TRUE(MovesEqual(board->m_LastMove, result.m_vMoves.front())) << p.number;
+    TFigureCode expected[64];
+    materef::PlayOnSquares(start->m_ucSquares, result.m_vMoves.front(), expected);
+    EXPECT_EQ(std::memcmp(board->m_ucSquares, expected, 64), 0) << p.number;
   }
 }
 
