@@ -650,6 +650,71 @@ TEST(RecordSolvedMoveBoard, BothRootsKeepTheCostOfTheBoardUnderTheMoveThatLedToI
   }
 }
 
+// The queen mates on the eighth rank and beside the king, the key square b8
+// gives the single-queen-mate trial its lines; White's king, whose moves
+// come first in the list, has no key.
+constexpr const char* kQueenMates = "k7/7Q/1K6/8/8/8/8/8 w";
+constexpr int kQueenPlies = 5;
+
+void UseQueenKeySquare(TChessboard* board) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  st.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("b8"));
+  st.m_ucSingleQueenMateIndex = 0;
+  st.m_cSingleQueenMateVariant = 0;
+}
+
+const std::vector<std::string>& QueenKeys() {
+  static const std::vector<std::string> keys = [] {
+    TRootBoard source(kQueenMates, kQueenPlies);
+    UseSearchLayerHooks(source.get());
+    return refcheck::ReferenceKeys(source.get(), kQueenPlies);
+  }();
+  return keys;
+}
+
+bool IsKingMove(const std::string& move) { return move.compare(0, 2, "b6") == 0; }
+
+// A root worker runs the trial before it takes any root move: in a run for
+// the first solution its key ends the solve although the king's moves,
+// none of them a key, come first in the root list.
+TEST(SingleQueenMateTrial, ItsKeyEndsAFirstSolutionRunBeforeAWorkerTakesAMove) {
+  TRootBoard source(kQueenMates, 1);
+  ASSERT_TRUE(source.IsSetUp());
+  UseSearchLayerHooks(source.get());
+  const std::vector<std::string> mates = refcheck::ReferenceKeys(source.get(), 1);
+  ASSERT_FALSE(std::any_of(mates.begin(), mates.end(), IsKingMove));
+  TThreadedProblem threaded(1, false);
+  threaded.SetPosition(source.get(), 1);
+  UseQueenKeySquare(threaded.Root());
+  const std::vector<std::string> keys = threaded.Solve(1, nullptr, SH_SINGLEQUEENMATE);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_TRUE(std::find(mates.begin(), mates.end(), keys.front()) != mates.end()) << keys.front();
+  EXPECT_EQ(threaded.Problem().m_nProgressCount.load(), 0u) << "no root move analysed";
+}
+
+// In a run for all solutions the trial's keys join those the passes find
+// after it: the reference's key set, king moves included, in both roots and
+// with several workers, each trying its share of the queen's moves.
+TEST(SingleQueenMateTrial, ItsKeysJoinTheOthersOfAnAllSolutionsRunInBothRoots) {
+  const std::vector<std::string>& expected = QueenKeys();
+  ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), IsKingMove));
+  TRootBoard source(kQueenMates, kQueenPlies);
+  ASSERT_TRUE(source.IsSetUp());
+  TSerialProblem serial(true);
+  serial.SetPosition(source.get(), kQueenPlies);
+  UseQueenKeySquare(serial.Board());
+  EXPECT_EQ(serial.Solve(kQueenPlies, SH_SINGLEQUEENMATE), expected) << "serial";
+  for (const int threads : {1, 8}) {
+    const std::string where = "threads " + std::to_string(threads);
+    TThreadedProblem threaded(threads);
+    threaded.SetPosition(source.get(), kQueenPlies);
+    UseQueenKeySquare(threaded.Root());
+    std::int8_t result = 0;
+    EXPECT_EQ(threaded.Solve(kQueenPlies, &result, SH_SINGLEQUEENMATE), expected) << where;
+    EXPECT_EQ(threaded.Problem().m_bRootCut.load(), 0) << where;
+  }
+}
+
 TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {
   char text[96];
   FormatRootProgressLine(text, sizeof text, 12, false, 5);
