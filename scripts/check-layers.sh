@@ -26,12 +26,10 @@ declare -A allowed=(
 
 # Forward declarations of a higher layer's type that are still to go:
 # "<file> <type>" per line.
-# TODO(layer-owned state): the problem the board belongs to, the board the
-# host's progress report carries, and the search's square-probe maps and
-# root workers that the problem holds.
+# TODO(layer-owned state): the problem the board belongs to, and the
+# search's square-probe maps and root workers that the problem holds.
 known_upward_declarations="
 src/board/chessboard.h TChessProblem
-src/platform/engine_host.h TChessboard
 src/problem/chess_problem.h TSquareProbeMap
 src/problem/chess_problem.h TFindMateRootThreadParams
 "

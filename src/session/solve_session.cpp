@@ -63,7 +63,7 @@ class TTimedHost final : public IEngineHost {
     } held(m_Watch);
     return m_Host.AskQuestion(caption, text, buttons, icon);
   }
-  void ReportProgress(TChessboard* board, const TChessboard* threadKey) override {
+  void ReportProgress(TProgressSource* board, const TProgressSource* threadKey) override {
     m_Host.ReportProgress(board, threadKey);
   }
   void SetStatusText(const std::string& text) override { m_Host.SetStatusText(text); }
