@@ -26,10 +26,9 @@ declare -A allowed=(
 
 # Forward declarations of a higher layer's type that are still to go:
 # "<file> <type>" per line.
-# TODO(layer-owned state): the problem the board belongs to, and the
-# search's square-probe maps and root workers that the problem holds.
+# TODO(layer-owned state): the search's square-probe maps and root workers
+# that the problem holds.
 known_upward_declarations="
-src/board/chessboard.h TChessProblem
 src/problem/chess_problem.h TSquareProbeMap
 src/problem/chess_problem.h TFindMateRootThreadParams
 "

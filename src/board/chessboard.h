@@ -9,8 +9,12 @@
 #include "board/move.h"
 #include "platform/progress_source.h"
 
-struct TChessProblem;
 struct TSearchContext;
+
+// The problem a board belongs to, as the kernel knows it: only its address.
+// The problem layer derives its problem from it and reads it through
+// ProblemOf (problem/chess_problem.h).
+struct TBoardProblem {};
 
 // The board's two flag words, one table for every module. Where two
 // descriptions of the program name or read a bit differently, the module
@@ -102,7 +106,7 @@ inline constexpr std::int8_t CHECKER_NONE = -1;
 // as a TProgressSource, an empty base that costs no byte.
 struct TChessboard : TProgressSource {
   std::uint8_t m_ucSquares[64];
-  TChessProblem* m_pProblem;
+  TBoardProblem* m_pProblem;
   std::uint8_t m_ucKeptBlockedSquares[8];  // 0xFF = free slot
   TChessboard* m_pParent;
   TSearchContext* m_pSearchContext;

@@ -164,8 +164,10 @@ struct TIdleProblem {};
 inline constexpr TIdleProblem IDLE_PROBLEM{};
 
 // The solve-control fields (state, target, requests, node counters,
-// stipulation, analysis and safe-mode flags) come from TSolveControl.
-struct TChessProblem : TSolveControl {
+// stipulation, analysis and safe-mode flags) come from TSolveControl. The
+// empty TBoardProblem comes first, so that the problem a board points to is
+// the problem itself, at no cost (ProblemOf).
+struct TChessProblem : TBoardProblem, TSolveControl {
   std::uint8_t m_nType = PROBLEM_DIRECT_MATE;
   std::int32_t m_nId = 0;
   // Owned: a TChessboard, or a TRootBoard when m_bStartBoardIsRoot is set.
@@ -329,6 +331,9 @@ struct TChessProblem : TSolveControl {
   // Steps 1 to 5 of the construction, with or without the solve-time parts.
   void Construct(bool idle, const TEngineSettings& settings);
 };
+
+// The problem the board belongs to; null for a board of none.
+inline TChessProblem* ProblemOf(const TChessboard* board) { return static_cast<TChessProblem*>(board->m_pProblem); }
 
 // The problem's temporary register, made (empty, owned by the problem) when
 // it has none. Call it on the interface thread or on a solve's thread

@@ -186,7 +186,7 @@ TSquareReachProbe ProbeOfVariant(int variant) {
 }
 
 bool HasSortIndications(const TChessboard* board) {
-  return board->m_pProblem != nullptr && !board->m_pProblem->m_SortIndications.m_mapByMoveNumber.empty();
+  return ProblemOf(board) != nullptr && !ProblemOf(board)->m_SortIndications.m_mapByMoveNumber.empty();
 }
 
 // Step 3: pending squares whose candidate squares lead to C over the map
@@ -330,7 +330,7 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
   // Step 3: resolve the pending squares.
   ResolvePending(board, map, pending, c, resolved);
   // Step 4: store the map in the problem's cache and take its entry back.
-  TSquareProbeCache* cache = board->m_pProblem != nullptr ? board->m_pProblem->m_mapSquareProbes.get() : nullptr;
+  TSquareProbeCache* cache = ProblemOf(board) != nullptr ? ProblemOf(board)->m_mapSquareProbes.get() : nullptr;
   std::shared_ptr<TSquareProbeMap> entry;
   if (cache != nullptr) {
     const TResolvedProbeSquares none;
