@@ -125,7 +125,7 @@ void RemoveShownProblem(TChessProblem* problem) {
   }
   if (EditHistoryState().m_nProblemHistoryPos < -1) EditHistoryState().m_nProblemHistoryPos = -1;
   std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
-  if (g_ShownBoard && g_ShownBoard->m_pProblem == problem) g_ShownBoard = nullptr;
+  if (g_ShownBoard && ProblemOf(g_ShownBoard) == problem) g_ShownBoard = nullptr;
   if (ShownBoardState().m_pLastShownProblem == problem) ShownBoardState().m_pLastShownProblem = nullptr;
   g_ProblemFile.m_mapProblems.erase(id);
   g_ProblemFile.KeepCommentsOfRemoved(*problem);
@@ -138,7 +138,7 @@ void RemoveShownProblem(TChessProblem* problem) {
 
 void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   if (!board) return;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   const bool quiet = ShownBoardState().m_nReplayCount.load() != 0 || ShownBoardState().m_bProblemListOpen;
   // Step 1: whether another problem is being shown.
   const bool switched = problem != ShownBoardState().m_pLastShownProblem && !quiet;

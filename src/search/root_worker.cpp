@@ -95,7 +95,7 @@ template <bool LogMoves>
 void FindMateRootWorker(TFindMateRootThreadParams* params) {
   TChessboard* board = params->m_pBoard;
   TMultithreadedRootBoard* driver = params->m_pDriver;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TSearchStatePlain& st = StateOf(board);
   TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
   TRelaxation relaxation(board);
@@ -239,7 +239,7 @@ void FindMateRootThreadProc(void* argument) {
   ResetPerPlyArrays(state);
   {
     std::lock_guard lock(g_RootWorkersDoneLock);
-    ++board->m_pProblem->m_nRootWorkersDone;
+    ++ProblemOf(board)->m_nRootWorkersDone;
   }
   LowerOwnStop(board);
   {

@@ -125,7 +125,7 @@ int DropRootMovesLostByTablebase(const TTablebaseResult& answer, const TChessboa
 
 int FilterRootMovesByTablebase(const TSolveTablebase& tablebase, const TChessboard* board, TMove* moves, int count) {
   if (tablebase.m_pService == nullptr) return count;
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   const bool searchAsks =
       tablebase.m_Settings.m_shLichessLevels > 0 || (problem != nullptr && problem->m_shLichessLevelsOption > 0);
   if (!searchAsks || TablebaseMenCount(board) > MAX_TABLEBASE_MEN || (board->m_usNodeFlags & NF_GLOBAL_REGISTER))

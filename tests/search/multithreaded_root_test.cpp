@@ -225,7 +225,7 @@ TEST(FindMateRootMultithreaded, ThreadCountsAreBounded) {
 // A host whose progress reports fail on the workers' threads.
 class TFailingHost : public IEngineHost {
  public:
-  void ReportProgress(TChessboard*, const TChessboard*) override {
+  void ReportProgress(TProgressSource*, const TProgressSource*) override {
     if (std::this_thread::get_id() != m_Owner) throw std::runtime_error("worker failed");
   }
 
@@ -263,7 +263,7 @@ struct TMateInFour {
 // search.
 class THoldingHost : public IEngineHost {
  public:
-  void ReportProgress(TChessboard*, const TChessboard*) override {
+  void ReportProgress(TProgressSource*, const TProgressSource*) override {
     const int n = m_iReports.fetch_add(1) + 1;
     if (n != m_iHoldAt.load()) return;
     m_iHeldAt = n;
