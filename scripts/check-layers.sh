@@ -24,18 +24,6 @@ declare -A allowed=(
   [app]="platform board register problem predicates candidates search precalc tablebase heuristics forcedmate session gui app"
 )
 
-# Forward declarations of a higher layer's type that are still to go:
-# "<file> <type>" per line.
-# TODO(layer-owned state): the problem the board belongs to, the board the
-# host's progress report carries, and the search's square-probe maps and
-# root workers that the problem holds.
-known_upward_declarations="
-src/board/chessboard.h TChessProblem
-src/platform/engine_host.h TChessboard
-src/problem/chess_problem.h TSquareProbeMap
-src/problem/chess_problem.h TFindMateRootThreadParams
-"
-
 status=0
 
 # The layer of each type a header defines at file scope.
@@ -72,7 +60,6 @@ for dir in src/*/; do
     case " ${allowed[$layer]} " in
       *" $owner "*) continue ;;
     esac
-    grep -qxF "${file%%:*} $type" <<<"$known_upward_declarations" && continue
     echo "$file:$line: $layer may not declare $type, a type of $owner ($text)" >&2
     status=1
   done < <(grep -nE '^(struct|class) [A-Za-z_][A-Za-z0-9_]*;' -r "$dir" --include='*.h' --include='*.cpp' || true)

@@ -7,9 +7,14 @@
 
 #include "board/figure_codes.h"
 #include "board/move.h"
+#include "platform/progress_source.h"
 
-struct TChessProblem;
 struct TSearchContext;
+
+// The problem a board belongs to, as the kernel knows it: only its address.
+// The problem layer derives its problem from it and reads it through
+// ProblemOf (problem/chess_problem.h).
+struct TBoardProblem {};
 
 // The board's two flag words, one table for every module. Where two
 // descriptions of the program name or read a bit differently, the module
@@ -97,9 +102,11 @@ enum TFigureCountIndex : int {
 inline constexpr std::int8_t CHECKER_DOUBLE = 64;
 inline constexpr std::int8_t CHECKER_NONE = -1;
 
-struct TChessboard {
+// A board is what the engine reports its progress on: the host receives it
+// as a TProgressSource, an empty base that costs no byte.
+struct TChessboard : TProgressSource {
   std::uint8_t m_ucSquares[64];
-  TChessProblem* m_pProblem;
+  TBoardProblem* m_pProblem;
   std::uint8_t m_ucKeptBlockedSquares[8];  // 0xFF = free slot
   TChessboard* m_pParent;
   TSearchContext* m_pSearchContext;
@@ -140,6 +147,12 @@ struct TChessboard {
 
 static_assert(sizeof(TChessboard) == 144, "TChessboard is copied by value on every move: keep it 144 bytes");
 static_assert(std::is_trivially_copyable_v<TChessboard>);
+
+// The board a progress report is about: every progress source is a board.
+inline TChessboard* ReportedBoard(TProgressSource* source) { return static_cast<TChessboard*>(source); }
+inline const TChessboard* ReportedBoard(const TProgressSource* source) {
+  return static_cast<const TChessboard*>(source);
+}
 
 // Copies every field, then gives the destination its own clone of the
 // source's search context (none when the source has none). Used when a

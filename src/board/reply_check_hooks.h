@@ -2,8 +2,8 @@
 // TReplyCheckHooks: the special-heuristic checks run after a Black reply.
 // Their module is not built yet: without an installed table the stand-in
 // answers, finding no line doubtful.
-// TODO(special-heuristic checks): install the checks, and then require the
-// table (search_hooks.h).
+// TODO(per-reply special-heuristic checks): install the checks, and then
+// require the table (search_hooks.h).
 
 struct TChessboard;
 

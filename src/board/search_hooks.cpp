@@ -194,6 +194,9 @@ TSearchHooks InstalledSearchHooks() {
           g_pInstalled<TRootSolveHooks>.load(std::memory_order_acquire)};
 }
 
+const TShortMateHooks& ShortMatesNotKnown() { return kShortMatesNotInstalled; }
+const TBlockedPositionHooks& BlockedPositionsNotKnown() { return kBlockedPositionsNotInstalled; }
+const TCandidateGenerationHooks& CandidateGenerationNotKnown() { return kCandidateGenerationNotInstalled; }
 const TCandidateFilterHooks& CandidateFilterStandIns() { return kCandidateFilterStandIns; }
 const TReplyCheckHooks& ReplyCheckStandIns() { return kReplyCheckStandIns; }
 const THeuristicChoiceHooks& HeuristicChoiceStandIns() { return kHeuristicChoiceStandIns; }

@@ -62,6 +62,12 @@ inline const TRootSolveHooks& RootSolveHooks(const TChessboard* board) {
   return BoardHooks<TRootSolveHooks, &TSearchHooks::m_pRootSolve>(board);
 }
 
+// What the kernel's own tables answer outside a search when nothing is
+// installed: no mate, no forcing check, no blockade (see above).
+const TShortMateHooks& ShortMatesNotKnown();
+const TBlockedPositionHooks& BlockedPositionsNotKnown();
+const TCandidateGenerationHooks& CandidateGenerationNotKnown();
+
 // The stand-ins of the tables whose module is not built yet: what those
 // tables answer when nothing is installed.
 const TCandidateFilterHooks& CandidateFilterStandIns();

@@ -236,7 +236,7 @@ std::uint8_t GenerateFirstWhiteCandidatesForLevel(TChessboard* board, TMove* lis
 int MoveNumberOfBoard(const TChessboard* board) { return (board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1; }
 
 std::uint8_t AppendSortIndicationHint(TChessboard* board, std::uint8_t count, TMove* list) {
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || board->m_pSearchContext == nullptr || !problem->m_SearchSortIndications) return count;
   const auto& byNumber = problem->m_SearchSortIndications->m_mapByMoveNumber;
   if (byNumber.empty() || board->m_pSearchContext->m_State->m_ucQuickerMateNesting != 0) return count;

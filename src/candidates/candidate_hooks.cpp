@@ -18,9 +18,10 @@ bool AreBlackPiecesBlockedWithoutWhiteQueenHook(TChessboard* board, int variant)
 // The material search lives in the search layer, which installs it over
 // this answer of nothing won.
 bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int8_t) { return false; }
-// TODO(White candidate generation): the reply test DoesWhiteRookMoveStopPawn
-// runs after the rook move is not described; until it is, the rook holds
-// against nothing.
+// No reply test is defined for the rook's move, so no rook is taken to stop
+// a pawn: AnalyseBlackPawnBreakthrough, the one caller, judges the pawn by
+// its other stoppers alone. No search node asks that analysis, so this
+// answer can neither hide a mate nor invent one.
 bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
 
 }  // namespace

@@ -81,7 +81,7 @@ void ApplyEdit(std::deque<std::unique_ptr<TEditSnapshot>>& from, std::deque<std:
 }  // namespace
 
 TEditSnapshot& MakeEditSnapshot(TEditSnapshot& snapshot, const TChessboard* board) {
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   snapshot.m_nPlies = OddPlies(problem->m_nPlies);
   std::memcpy(snapshot.m_ucSquares, board->m_ucSquares, 64);
   snapshot.m_wsDescription = problem->m_wsDescription;

@@ -318,7 +318,7 @@ void PaintRightPanel(QPainter& painter, const TChessboard* board, bool notSetup,
     FillWhiteRect(painter, progress);
   }
   ProgressPanel().m_PanelRect = progress;
-  DrawProgressPanel(painter, ProgressPanel().m_PanelRect, board ? board->m_pProblem : nullptr);
+  DrawProgressPanel(painter, ProgressPanel().m_PanelRect, board ? ProblemOf(board) : nullptr);
 }
 
 // Step 11: the setup palette or the two tabs of the panel.
@@ -645,8 +645,8 @@ std::string FormatRegisterCount(std::uint32_t n) {
 
 std::string FormatRegisterCount() {
   const TChessboard* board = g_ShownBoard;
-  if (!board || !board->m_pProblem) return {};
-  const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(board->m_pProblem);
+  if (!board || !ProblemOf(board)) return {};
+  const TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(ProblemOf(board));
   return FormatRegisterCount(reg ? reg->GetElementsIn() : 0);
 }
 

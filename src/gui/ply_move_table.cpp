@@ -32,7 +32,7 @@ bool IsDrawable(const TMove& m) {
 }
 
 void CopyRootTable(const TChessboard* board, TPlyMoveTable& table) {
-  TRootBoard* root = board->m_pProblem != nullptr ? GetRootBoard(board->m_pProblem) : nullptr;
+  TRootBoard* root = ProblemOf(board) != nullptr ? GetRootBoard(ProblemOf(board)) : nullptr;
   if (root == nullptr) return;
   std::lock_guard<TCriticalSection> guard(root->m_csRootTable);
   table.m_vRootResults = root->m_vecRootResults;

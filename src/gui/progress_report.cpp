@@ -101,7 +101,7 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
     ForgetThread(threadKey);
     return;
   }
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || problem != panel.m_pReportingProblem.load(std::memory_order_acquire)) return;
   const std::int32_t followed = panel.m_nFollowedThread.load(std::memory_order_relaxed);
   const std::uint64_t now = GetTickCount64();

@@ -48,7 +48,7 @@ std::string SetupStatusText() {
   // TODO(global register): the verdict of precalculated data ("  DB: #n").
   std::string text = std::to_string(white) + "+" + std::to_string(black);
   // What Start would refuse is named at once, not only when setup ends.
-  if (const TChessProblem* problem = g_ShownBoard->m_pProblem) {
+  if (const TChessProblem* problem = ProblemOf(g_ShownBoard)) {
     if (const std::string reason = StartPositionRefusal(g_ShownBoard, SetupPlies(problem)); !reason.empty())
       text += "  " +
               std::string(PickLanguageText("Niepoprawna pozycja: ", "Invalid position: ", "Неправильна позиція: ")) +

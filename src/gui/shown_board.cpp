@@ -53,13 +53,26 @@ int MenCount(const TChessboard* board) {
 // data; nothing is ever loaded yet.
 bool IsGlobalRegistryBlocked() { return false; }
 
-// TODO(board consistency test): the consistency test of a shown board's summary;
-// here both kings must stand on the board.
+}  // namespace
+
 bool IsBoardConsistent(const TChessboard* board) {
-  return board->m_cWhiteKingFile >= 0 && board->m_cWhiteKingFile < 8 && board->m_cWhiteKingRank >= 0 &&
-         board->m_cWhiteKingRank < 8 && board->m_cBlackKingFile >= 0 && board->m_cBlackKingFile < 8 &&
-         board->m_cBlackKingRank >= 0 && board->m_cBlackKingRank < 8;
+  constexpr int kOfficerCounts[] = {FC_WHITE_QUEENS,  FC_BLACK_QUEENS,  FC_WHITE_ROOKS,   FC_BLACK_ROOKS,
+                                    FC_WHITE_BISHOPS, FC_BLACK_BISHOPS, FC_WHITE_KNIGHTS, FC_BLACK_KNIGHTS};
+  for (const int i : kOfficerCounts)
+    if (board->m_ucFigureCounts[i] > 64) return false;
+  const auto onBoard = [](std::int8_t coordinate) { return coordinate >= 0 && coordinate < 8; };
+  if (!onBoard(board->m_cWhiteKingFile) || !onBoard(board->m_cWhiteKingRank) || !onBoard(board->m_cBlackKingFile) ||
+      !onBoard(board->m_cBlackKingRank))
+    return false;
+  const auto isChecker = [](std::int8_t square) { return square >= CHECKER_NONE && square <= CHECKER_DOUBLE; };
+  if (!isChecker(board->m_cWhiteKingChecker) || !isChecker(board->m_cBlackKingChecker)) return false;
+  // The flag's byte is read as stored: a damaged board may hold any value.
+  std::uint8_t listsValid;
+  std::memcpy(&listsValid, &board->m_bWhiteListsValid, 1);
+  return listsValid < 2;
 }
+
+namespace {
 
 bool IsSameShownPosition(const TShownPosition& shown, const TChessboard* board, bool busy) {
   return shown.m_pBoard == board && shown.m_bBusy == busy && shown.m_usPliesLeft == board->m_usPliesLeft &&
@@ -112,7 +125,7 @@ void RemoveShownProblem(TChessProblem* problem) {
   }
   if (EditHistoryState().m_nProblemHistoryPos < -1) EditHistoryState().m_nProblemHistoryPos = -1;
   std::lock_guard<TCriticalSection> guard(g_ProblemFileLock);
-  if (g_ShownBoard && g_ShownBoard->m_pProblem == problem) g_ShownBoard = nullptr;
+  if (g_ShownBoard && ProblemOf(g_ShownBoard) == problem) g_ShownBoard = nullptr;
   if (ShownBoardState().m_pLastShownProblem == problem) ShownBoardState().m_pLastShownProblem = nullptr;
   g_ProblemFile.m_mapProblems.erase(id);
   g_ProblemFile.KeepCommentsOfRemoved(*problem);
@@ -125,7 +138,7 @@ void RemoveShownProblem(TChessProblem* problem) {
 
 void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup) {
   if (!board) return;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   const bool quiet = ShownBoardState().m_nReplayCount.load() != 0 || ShownBoardState().m_bProblemListOpen;
   // Step 1: whether another problem is being shown.
   const bool switched = problem != ShownBoardState().m_pLastShownProblem && !quiet;

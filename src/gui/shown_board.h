@@ -53,6 +53,11 @@ TShownBoardState& ShownBoardState();
 // ShownBoardState().m_bSolverThreadStarting; noLookup skips the quick tablebase look-up.
 void ShowBoard(TChessboard* board, bool releaseSolverStart, bool noLookup);
 
+// The board's summary is sane enough to hand to the global register: the
+// eight officer counts at most 64, both kings' files and ranks 0 to 7, both
+// checker squares -1 (none) to 64 (double check), the White list flag 0 or 1.
+bool IsBoardConsistent(const TChessboard* board);
+
 struct TGlobalRegister;
 
 // Keeps the window's record of the shown position in step when it changed

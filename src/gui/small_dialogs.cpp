@@ -97,8 +97,8 @@ TSortIndicationsDialog::TSortIndicationsDialog(QWidget* owner) : QDialog(owner) 
   auto* layout = new QVBoxLayout(this);
   m_pText = new QLineEdit(this);
   m_pText->setMaxLength(1023);
-  if (DialogInputs().m_pSortIndicationsBoard && DialogInputs().m_pSortIndicationsBoard->m_pProblem)
-    m_pText->setText(Q(JoinSortIndications(DialogInputs().m_pSortIndicationsBoard->m_pProblem->m_SortIndications)));
+  if (DialogInputs().m_pSortIndicationsBoard && ProblemOf(DialogInputs().m_pSortIndicationsBoard))
+    m_pText->setText(Q(JoinSortIndications(ProblemOf(DialogInputs().m_pSortIndicationsBoard)->m_SortIndications)));
   layout->addWidget(m_pText);
   for (const char* line :
        {"Syntax: [ ~ ] [n.] [F] sqrFrom [| - | : | > ] sqrTo [ + | * ]",
@@ -111,7 +111,7 @@ TSortIndicationsDialog::TSortIndicationsDialog(QWidget* owner) : QDialog(owner) 
 
 void TSortIndicationsDialog::OnOk() {
   TChessProblem* problem =
-      DialogInputs().m_pSortIndicationsBoard ? DialogInputs().m_pSortIndicationsBoard->m_pProblem : nullptr;
+      DialogInputs().m_pSortIndicationsBoard ? ProblemOf(DialogInputs().m_pSortIndicationsBoard) : nullptr;
   if (!problem) {
     reject();
     return;

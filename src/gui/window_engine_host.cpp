@@ -73,8 +73,8 @@ THostAnswer TWindowEngineHost::AskQuestion(const std::string& caption, const std
   return AnswerOf(button);
 }
 
-void TWindowEngineHost::ReportProgress(TChessboard* board, const TChessboard* threadKey) {
-  OnEngineProgress(board, threadKey);
+void TWindowEngineHost::ReportProgress(TProgressSource* board, const TProgressSource* threadKey) {
+  OnEngineProgress(ReportedBoard(board), ReportedBoard(threadKey));
 }
 
 void TWindowEngineHost::SetStatusText(const std::string& text) {

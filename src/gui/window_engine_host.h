@@ -14,7 +14,7 @@ class TWindowEngineHost final : public IEngineHost {
   void ShowMessage(const std::string& caption, const std::string& text, TMessageIcon icon) override;
   THostAnswer AskQuestion(const std::string& caption, const std::string& text, THostQuestion buttons,
                           TMessageIcon icon) override;
-  void ReportProgress(TChessboard* board, const TChessboard* threadKey) override;
+  void ReportProgress(TProgressSource* board, const TProgressSource* threadKey) override;
   void SetStatusText(const std::string& text) override;
   void RepaintNow() override;
   bool IsCtrlDown() override;

@@ -12,7 +12,7 @@ THostAnswer IEngineHost::AskQuestion(const std::string&, const std::string&, THo
   return THostAnswer::None;
 }
 
-void IEngineHost::ReportProgress(TChessboard*, const TChessboard*) {}
+void IEngineHost::ReportProgress(TProgressSource*, const TProgressSource*) {}
 
 void IEngineHost::SetStatusText(const std::string&) {}
 

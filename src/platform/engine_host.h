@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-struct TChessboard;
+#include "platform/progress_source.h"
 
 // The icon of a message box.
 enum class TMessageIcon : std::uint8_t { None, Information, Warning, Question };
@@ -32,7 +32,7 @@ class IEngineHost {
   // Progress of a search: (its board, null) while it runs, (null, a
   // thread's key: the first board of its node stack) when that thread ends,
   // so that the display forgets it. The host limits its own rate.
-  virtual void ReportProgress(TChessboard* board, const TChessboard* threadKey);
+  virtual void ReportProgress(TProgressSource* board, const TProgressSource* threadKey);
   // Replaces the text of the status line; an empty text clears it.
   virtual void SetStatusText(const std::string& text);
   // Invalidates the whole window and paints it now.

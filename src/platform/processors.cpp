@@ -20,11 +20,16 @@ bool ReadNumber(const std::filesystem::path& path, long& value) {
   return static_cast<bool>(in >> value);
 }
 
-bool IsCpuDirectoryName(const std::string& name) {
-  if (name.size() <= 3 || name.compare(0, 3, "cpu") != 0) return false;
-  for (std::size_t i = 3; i < name.size(); ++i)
-    if (name[i] < '0' || name[i] > '9') return false;
-  return true;
+// The processor number of a "cpuN" directory, else -1.
+long CpuNumberOfDirectory(const std::string& name) {
+  if (name.size() <= 3 || name.compare(0, 3, "cpu") != 0) return -1;
+  long number = 0;
+  for (std::size_t i = 3; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    number = number * 10 + (name[i] - '0');
+    if (number >= CPU_SETSIZE) return -1;
+  }
+  return number;
 }
 
 }  // namespace
@@ -41,10 +46,16 @@ unsigned CountLogicalProcessors() {
 }
 
 unsigned CountPhysicalCores() {
+  // Only the processors this process may run on count: confined to two of
+  // sixteen, it has at most two cores, never more cores than processors.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const bool confined = sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0;
   std::set<std::pair<long, long>> cores;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/sys/devices/system/cpu", error)) {
-    if (!IsCpuDirectoryName(entry.path().filename().string())) continue;
+    const long number = CpuNumberOfDirectory(entry.path().filename().string());
+    if (number < 0 || (confined && !CPU_ISSET(number, &allowed))) continue;
     long online = 1;
     // cpu0 usually has no "online" file: it cannot be taken offline.
     if (ReadNumber(entry.path() / "online", online) && online == 0) continue;

@@ -6,9 +6,10 @@
 // Logical processors this process may run on (its affinity set); at least 1.
 unsigned CountLogicalProcessors();
 
-// Physical cores among the online processors: distinct (package, core) pairs
-// of /sys/devices/system/cpu/cpu*/topology; the logical count when the
-// topology cannot be read. At least 1.
+// Physical cores among the online processors this process may run on:
+// distinct (package, core) pairs of /sys/devices/system/cpu/cpu*/topology;
+// the logical count when the topology cannot be read. At least 1, and never
+// more than CountLogicalProcessors().
 unsigned CountPhysicalCores();
 
 // Physical cores (logical false) or logical processors (logical true). With

@@ -7,9 +7,9 @@
 #include "board/pins_and_exposure.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
+#include "predicates/black_pawn_run.h"
 #include "predicates/candidate_filter_services.h"
 #include "predicates/capture_safety.h"
-#include "predicates/position_predicate_services.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "board/pins_and_exposure.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
+#include "predicates/black_pawn_run.h"
 #include "predicates/blocked_figures.h"
-#include "predicates/position_predicate_services.h"
 #include "predicates/white_guard_probes.h"
 
 namespace {

@@ -1,11 +1,7 @@
 #include "predicates/position_predicate_services.h"
 
-#include <initializer_list>
-
-#include "board/black_captures.h"
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
-#include "board/knight_tables.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/move_generators.h"
@@ -23,7 +19,6 @@ using board_geometry::Sign;
 
 namespace {
 
-constexpr int QUEEN_PROMOTION_GAIN = 8;  // a queen for a pawn
 constexpr int MOVES_PER_MAN = 32;
 
 // The slider mask that moves along the line from a to b.
@@ -31,9 +26,16 @@ TFigureCode LineMask(int a, int b, TFigureCode rookMask, TFigureCode bishopMask)
   return (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)) ? rookMask : bishopMask;
 }
 
+// The White man on the square is no longer pinned once the vacated square
+// is empty.
+bool IsPinLiftedByVacating(const TChessboard* board, int square, int vacated) {
+  TChessboard scratch = *board;
+  scratch.m_ucSquares[vacated] = EMPTY;
+  return !IsPinnedToWhiteKing(&scratch, FileOf(square), RankOf(square));
+}
+
 }  // namespace
 
-// TODO(position predicates)
 bool HasSafeBlackMoveOfFigure(TChessboard* board, int square, bool capturesOnly) {
   // No move is made on a board without plies left.
   if (board->m_usPliesLeft == 0) return false;
@@ -57,23 +59,17 @@ bool HasSafeBlackMoveOfFigure(TChessboard* board, int square, bool capturesOnly)
   return false;
 }
 
-// TODO(position predicates)
 std::uint8_t PickCheapestWhiteAttacker(const TChessboard* board, const std::uint8_t* list, std::uint8_t count,
                                        int manSquare) {
   std::uint8_t best = NO_SQUARE;
   int bestValue = 99;
-  const int king = board->WhiteKingSquare();
   for (int i = 0; i < count; ++i) {
     const std::uint8_t entry = list[i];
     if (entry & ATTACKER_BEHIND) continue;
     const int s = entry & ATTACKER_SQUARE_MASK;
-    if (entry & ATTACKER_PINNED) {
-      // Pinned: it takes only when its pinner is the man that moves away.
-      if (!AreAligned(king, s)) continue;
-      const int pinner =
-          FirstManOnRay(board, FileOf(s), RankOf(s), Sign(FileOf(s) - FileOf(king)), Sign(RankOf(s) - RankOf(king)));
-      if (pinner != manSquare) continue;
-    }
+    // Pinned: it takes only when the pin is gone once the man has moved away.
+    if ((entry & ATTACKER_PINNED) && (manSquare < 0 || manSquare > 63 || !IsPinLiftedByVacating(board, s, manSquare)))
+      continue;
     const int value = FigureValueByType[KindOf(board->m_ucSquares[s])];
     if (value < bestValue) {
       bestValue = value;
@@ -83,42 +79,6 @@ std::uint8_t PickCheapestWhiteAttacker(const TChessboard* board, const std::uint
   return best;
 }
 
-// TODO(position predicates)
-std::uint8_t BestBlackCaptureGain(TChessboard* board) {
-  int best = 0;
-  for (int s = 0; s < 64; ++s) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (!IsWhite(code) || code < WHITE_BISHOP) continue;
-    const int value = FigureValueByType[KindOf(code)];
-    if (value > best && CanBlackCaptureOnSquare(board, FileOf(s), RankOf(s))) best = value;
-  }
-  return static_cast<std::uint8_t>(best);
-}
-
-// TODO(position predicates)
-std::uint8_t BestBlackPromotionGain(const TChessboard* board) {
-  int best = 0;
-  for (int s = 8; s < 16; ++s) {
-    if (board->m_ucSquares[s] != BLACK_PAWN) continue;
-    const int f = FileOf(s);
-    if (board->m_ucSquares[s - 8] == EMPTY && PinRuleAllowsBlackMove(board, s, s - 8) && best < QUEEN_PROMOTION_GAIN)
-      best = QUEEN_PROMOTION_GAIN;
-    for (const int side : {-1, 1}) {
-      if (f + side < 0 || f + side > 7) continue;
-      const int t = s - 8 + side;
-      const TFigureCode taken = board->m_ucSquares[t];
-      if (!IsWhite(taken) || !PinRuleAllowsBlackMove(board, s, t)) continue;
-      const int gain = QUEEN_PROMOTION_GAIN + FigureValueByType[KindOf(taken)];
-      if (gain > best) best = gain;
-    }
-  }
-  return static_cast<std::uint8_t>(best);
-}
-
-// TODO(position predicates): not available; no figure is claimed won.
-bool CanWhiteWinFigureAfterEveryBlackReply(TChessboard* /*board*/) { return false; }
-
-// TODO(position predicates)
 bool DoesLastMoveExposeToBlackQueen(const TChessboard* board) {
   const int from = board->m_LastMove.m_ucFrom;
   const int to = board->m_LastMove.m_ucTo;
@@ -134,14 +94,13 @@ bool DoesLastMoveExposeToBlackQueen(const TChessboard* board) {
   return false;
 }
 
-// TODO(position predicates)
 bool IsBlackQueenLineOpenedByLastMove(TChessboard* board) {
   if (board->m_ucFigureCounts[FC_BLACK_QUEENS] != 1) return false;
   const int from = board->m_LastMove.m_ucFrom;
   for (int q = 0; q < 64; ++q) {
     if (board->m_ucSquares[q] != BLACK_QUEEN) continue;
     const int df = FileOf(from) - FileOf(q), dr = RankOf(from) - RankOf(q);
-    if (df == 0 || Abs(df) != Abs(dr) || !IsWalkClear(board, q, from)) return false;
+    if (df == 0 || Abs(df) != Abs(dr)) return false;
     return CanWhiteCaptureOnSquare(board, FileOf(q), RankOf(q));
   }
   return false;

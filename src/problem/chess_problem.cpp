@@ -336,7 +336,7 @@ TAggregatedTemporaryChessboardRegister& GetTemporaryRegister(TChessProblem* prob
 
 bool EnsureSearchContext(TChessboard* board) {
   if (board->m_pSearchContext) return true;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || problem->m_pStartBoard != board) return false;
   // As a start board made with its context: the board owns it and is the
   // root of its line.

@@ -28,9 +28,20 @@
 #include "register/hint_move_queue.h"
 
 struct TChessProblem;
-struct TSolveOverrides;            // settings a run replaces (solve_overrides.h)
-struct TSquareProbeMap;            // a square-probe map of the king hunts (search layer)
-struct TFindMateRootThreadParams;  // a worker of the multithreaded root (search layer)
+struct TSolveOverrides;  // settings a run replaces (solve_overrides.h)
+
+// A worker of the multithreaded root, as the problem knows it: only its
+// address. The search layer derives its worker record from it
+// (TFindMateRootThreadParams, search/multithreaded_root.h).
+struct TRootWorker {};
+
+// An entry of the square-probe cache, as the problem knows it: the problem
+// makes, copies and frees the cache, the search fills and reads it. The
+// search layer derives its map from it and reads it through SquareProbeMapOf
+// (search/square_probe_map.h). The search makes each entry as its map
+// (make_shared), so the shared pointer frees it as one without a virtual
+// destructor.
+struct TSquareProbeCacheEntry {};
 
 // The scheduler object of a solve: the extra workers a multithreading level
 // may number beyond its own (the scheduler levels themselves belong to the
@@ -88,7 +99,7 @@ struct TRootBoard : TChessboard {
   std::vector<std::uint8_t> m_vecRootResults;
   std::vector<std::uint8_t> m_vecRootBusy;
   std::vector<std::uint8_t> m_vecRootTaken;
-  std::vector<TFindMateRootThreadParams*> m_vecWorkers;  // the driver's, while it runs
+  std::vector<TRootWorker*> m_vecWorkers;  // the driver's, while it runs
   TCriticalSection m_csRootTable{64000};
   std::int32_t m_iPreviousThreadCount = 0;
 
@@ -131,7 +142,7 @@ using TEvaluationCache = std::map<std::uint64_t, std::int32_t>;
 // The square-probe maps by the 64 squares of their class (the White king
 // and the tracked man left out), taken as eight 64-bit words.
 using TSquareProbeKey = std::array<std::uint64_t, 8>;
-using TSquareProbeCache = std::map<TSquareProbeKey, std::shared_ptr<TSquareProbeMap>>;
+using TSquareProbeCache = std::map<TSquareProbeKey, std::shared_ptr<TSquareProbeCacheEntry>>;
 // The search-side index of the sort indications: squares by move key.
 using TIndicationSquares = std::map<std::uint32_t, std::vector<std::uint8_t>>;
 
@@ -163,8 +174,10 @@ struct TIdleProblem {};
 inline constexpr TIdleProblem IDLE_PROBLEM{};
 
 // The solve-control fields (state, target, requests, node counters,
-// stipulation, analysis and safe-mode flags) come from TSolveControl.
-struct TChessProblem : TSolveControl {
+// stipulation, analysis and safe-mode flags) come from TSolveControl. The
+// empty TBoardProblem comes first, so that the problem a board points to is
+// the problem itself, at no cost (ProblemOf).
+struct TChessProblem : TBoardProblem, TSolveControl {
   std::uint8_t m_nType = PROBLEM_DIRECT_MATE;
   std::int32_t m_nId = 0;
   // Owned: a TChessboard, or a TRootBoard when m_bStartBoardIsRoot is set.
@@ -334,6 +347,9 @@ struct TChessProblem : TSolveControl {
   // Steps 1 to 5 of the construction, with or without the solve-time parts.
   void Construct(bool idle, const TEngineSettings& settings);
 };
+
+// The problem the board belongs to; null for a board of none.
+inline TChessProblem* ProblemOf(const TChessboard* board) { return static_cast<TChessProblem*>(board->m_pProblem); }
 
 // The problem's temporary register, made (empty, owned by the problem) when
 // it has none. Call it on the interface thread or on a solve's thread

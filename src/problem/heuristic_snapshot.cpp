@@ -37,7 +37,7 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
   s.m_cLevel = analysis ? LEVEL_ANALYSIS : LEVEL_SOLVE;
   s.m_uHeuristics = board->m_uiSpecialHeuristics;
   s.m_iHeuristicsKey = board->m_iHeuristicsKey;
-  if (const TChessProblem* problem = board->m_pProblem) {
+  if (const TChessProblem* problem = ProblemOf(board)) {
     s.m_ucKeyLine = problem->m_nKeyLine;
     s.m_usKeyDiagonal = problem->m_shKeyDiagonal;
     s.m_bSafeMode = problem->m_bSafeMode;

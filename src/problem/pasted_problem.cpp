@@ -36,7 +36,7 @@ std::string CheckedUtf8(std::string_view text) {
 class TPasteReader {
  public:
   TPasteReader(TChessboard* board, std::string_view text, bool enPassant)
-      : m_pBoard(board), m_pProblem(board->m_pProblem), m_Cursor{text, 0, nullptr}, m_bEnPassant(enPassant) {}
+      : m_pBoard(board), m_pProblem(ProblemOf(board)), m_Cursor{text, 0, nullptr}, m_bEnPassant(enPassant) {}
 
   std::string Read();
 
@@ -196,7 +196,7 @@ void TPasteReader::ReadFigure(bool white) {
 }  // namespace
 
 std::string ReadProblemFile(TChessboard* board, std::string_view text, bool enPassantScratch) {
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   // The board is a plain record: the whole of it is put back on failure, so
   // that the summary the legality check rebuilt goes back too.
   const TChessboard savedBoard = *board;

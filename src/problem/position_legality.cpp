@@ -78,7 +78,7 @@ void SetupStartPosition(TChessboard* board, std::uint16_t plies, bool resetFlags
       throw ChessException(WHITE_KING_CHECKED_MESSAGE);
   }
 
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr) return;
 
   // Step 4: the progress and the node counts restart

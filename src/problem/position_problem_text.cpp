@@ -68,7 +68,7 @@ std::string CutToCharacters(const std::string& text, std::size_t limit) {
 }  // namespace
 
 std::string ProblemEntryText(const TChessboard* board, bool withVariants, int nameMode, bool withTags) {
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   const bool atStart = board->m_usPliesLeft == board->m_usRootPlies;
   const std::string original = problem ? problem->m_wsDescription : std::string();
 

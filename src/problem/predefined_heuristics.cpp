@@ -106,13 +106,13 @@ void ApplyQuickerMateDepth(TChessboard* board, std::string_view value) {
   else
     plies = LeadingSignedNumber(value);
   plies = std::min<std::int64_t>(plies, INT16_MAX);
-  if (board->m_pProblem) board->m_pProblem->m_shQuickerMateDepth = static_cast<std::int16_t>(plies < 1 ? -1 : plies);
+  if (ProblemOf(board)) ProblemOf(board)->m_shQuickerMateDepth = static_cast<std::int16_t>(plies < 1 ? -1 : plies);
 }
 
 // Told to the host of the board's solve, or else of its problem.
 void ShowApplyError(const TChessboard* board, const std::string& text) {
   const TSolveControl* solve = SolveControlOf(board);
-  if (solve == nullptr) solve = board->m_pProblem;
+  if (solve == nullptr) solve = ProblemOf(board);
   HostOf(solve).ShowMessage(PickLanguageText("Informacja", "Information", "Інформація"), text,
                             TMessageIcon::Information);
 }
@@ -140,7 +140,7 @@ void ApplyPredefinedHeuristicWord(TChessboard* board, std::string_view word) {
   if (word.starts_with("DLFU(")) {
     if (BracketText(word, "DLFU(", inner)) ApplyDontLetFigureUnblock(board, inner);
   } else if (EqualsIgnoringCase(word, "SafeMode")) {
-    if (board->m_pProblem) board->m_pProblem->m_bSafeMode = 1;
+    if (ProblemOf(board)) ProblemOf(board)->m_bSafeMode = 1;
   } else if (word.starts_with("AssertBKS")) {
     sh = (sh | SH_ASSERTBLACKKINGSURROUNDED) & ~(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
     if (context) context->m_State->m_bAssertSurroundedStrict = EqualsIgnoringCase(word, "AssertBKS(strict)");

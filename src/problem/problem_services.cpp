@@ -38,7 +38,7 @@ void RecordFoundKeyMove(TChessProblem* problem, TMove move) {
   if (THintMoveQueue* queue = problem->m_pHintMoveQueue.load()) PublishHintMove(*queue, move);
   problem->m_lFoundKeyMoves.m_vMoves.push_back(move);
   if (StopRuleReached(problem->m_nRunOptions, problem->m_lFoundKeyMoves.Size())) {
-    TChessProblem* owner = problem->m_pStartBoard ? problem->m_pStartBoard->m_pProblem : problem;
+    TChessProblem* owner = problem->m_pStartBoard ? ProblemOf(problem->m_pStartBoard) : problem;
     (owner ? owner : problem)->StopAll();
   }
 }

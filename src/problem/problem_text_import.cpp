@@ -297,7 +297,7 @@ void ParseProblemText(const TChessboard*, TProblemTextInfo& info, const std::str
 }
 
 void ApplyProblemTextInfo(TChessboard* board, const TProblemTextInfo& info) {
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   // Everything is checked before anything changes.
   std::uint16_t plies = 0;
   if (info.m_iMoves != 0) plies = StipulationPlies(false, info.m_iMoves, std::to_string(info.m_iMoves));

@@ -247,7 +247,7 @@ std::uint32_t CheckAfterMarkedMove(const TChessboard* node, const TChessboard* c
   auto* mutableNode = const_cast<TChessboard*>(node);
   if ((sh & SH_DONTLETPROMOTEDQUEENMOVE) && mover == BLACK_QUEEN && last.PromotionKind() == 0 &&
       move.m_ucTo != last.m_ucTo) {
-    const TChessProblem* problem = node->m_pProblem;
+    const TChessProblem* problem = ProblemOf(node);
     const bool startQueens = problem != nullptr && problem->m_pStartBoard != nullptr &&
                              problem->m_pStartBoard->m_ucFigureCounts[FC_BLACK_QUEENS] != 0;
     if (!startQueens || BlackPawnReachedSquareWithoutQueenLoss(mutableNode, last.m_ucTo))

@@ -25,10 +25,10 @@ std::uint64_t ProofCountOf(const TChessProblem* problem) {
 
 TDefenceReplyBook::TDefenceReplyBook(const TChessboard* node)
     : m_pNode(node),
-      m_bAnalysed(node->m_pProblem != nullptr && node->m_pProblem->m_shAnalysisPlies == node->m_usPliesLeft) {}
+      m_bAnalysed(ProblemOf(node) != nullptr && ProblemOf(node)->m_shAnalysisPlies == node->m_usPliesLeft) {}
 
 TDefenceReplyBook::~TDefenceReplyBook() {
-  TChessProblem* problem = m_pNode->m_pProblem;
+  TChessProblem* problem = ProblemOf(m_pNode);
   if (problem == nullptr) return;
   try {
     BuildPreferredFirstMoves(problem, m_vRecords);
@@ -39,7 +39,7 @@ TDefenceReplyBook::~TDefenceReplyBook() {
 }
 
 bool TDefenceReplyBook::MayExamine(TMove reply) {
-  TChessProblem* problem = m_pNode->m_pProblem;
+  TChessProblem* problem = ProblemOf(m_pNode);
   if (!m_bAnalysed || problem == nullptr) return true;
   const auto& moves = problem->m_vPreferredFirstMoves;
   const auto it = std::find_if(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, reply); });
@@ -54,7 +54,7 @@ void TDefenceReplyBook::StartReply(TMove reply) {
   m_bExcluded = false;
   m_bShortMate = false;
   m_Reply = reply;
-  m_ullProofAtStart = ProofCountOf(m_pNode->m_pProblem);
+  m_ullProofAtStart = ProofCountOf(ProblemOf(m_pNode));
   m_uTickAtStart = TickMilliseconds();
 }
 
@@ -63,7 +63,7 @@ void TDefenceReplyBook::EndReply() {
   m_bOpen = false;
   if (m_bExcluded) return;
   const std::int64_t nodes =
-      static_cast<std::int64_t>(ProofCountOf(m_pNode->m_pProblem)) - static_cast<std::int64_t>(m_ullProofAtStart);
+      static_cast<std::int64_t>(ProofCountOf(ProblemOf(m_pNode))) - static_cast<std::int64_t>(m_ullProofAtStart);
   try {
     m_vRecords.push_back(
         TFirstMoveRecord{m_Reply, nodes, TickMilliseconds() - m_uTickAtStart, static_cast<std::uint8_t>(m_bShortMate)});
@@ -79,7 +79,7 @@ void TDefenceReplyBook::Drop() {
 }
 
 void TDefenceReplyBook::Escape(TMove reply, bool report) {
-  if (TChessProblem* problem = m_pNode->m_pProblem) SetPreferredMoveEnabled(problem, reply, false);
+  if (TChessProblem* problem = ProblemOf(m_pNode)) SetPreferredMoveEnabled(problem, reply, false);
   m_bEscaped = true;
   Drop();
   if (report) Report(reply);
@@ -87,7 +87,7 @@ void TDefenceReplyBook::Escape(TMove reply, bool report) {
 
 void TDefenceReplyBook::Unsettled(TMove reply, bool cut, bool report) {
   if (report) {
-    if (TChessProblem* problem = m_pNode->m_pProblem) SetPreferredMoveEnabled(problem, reply, false);
+    if (TChessProblem* problem = ProblemOf(m_pNode)) SetPreferredMoveEnabled(problem, reply, false);
     Report(reply);
   }
   Drop();
@@ -102,7 +102,7 @@ TNodeResult TDefenceReplyBook::FinalAnswer(TNodeResult plain) const {
 }
 
 void TDefenceReplyBook::Report(TMove reply) const {
-  const TChessProblem* problem = m_pNode->m_pProblem;
+  const TChessProblem* problem = ProblemOf(m_pNode);
   if (problem == nullptr || problem->m_pfnDroppedReply == nullptr) return;
   char text[MOVE_TEXT_SIZE];
   const TFigureCode mover = m_pNode->m_ucSquares[reply.m_ucFrom & 63];

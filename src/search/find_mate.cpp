@@ -176,7 +176,7 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
     // TODO(sea-snake move generation): GenerateWhiteNodeMoves; all White moves
     // stand in for it, the answer doubtful as the rule makes it.
     c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
-    const TChessProblem* problem = b->m_pProblem;
+    const TChessProblem* problem = ProblemOf(b);
     if (b->m_usRootPlies - b->m_usPliesLeft == 2 && problem != nullptr && problem->m_setIndicatedMoves2 &&
         !problem->m_setIndicatedMoves2->empty() && problem->m_setIndicatedMoves &&
         !problem->m_setIndicatedMoves->empty())
@@ -236,7 +236,7 @@ TNodeResult ProbeTemporaryRegister(TChessboard* b) {
   const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
   if (b->m_usRootPlies <= short_mate_register::kShallowRootPlies || (plies < 3 && !extra)) return TNodeResult::NotKnown;
   if (!short_mate_register::MayLookUp(b)) return TNodeResult::NotKnown;
-  TAggregatedTemporaryChessboardRegister& reg = *b->m_pProblem->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = *ProblemOf(b)->m_TemporaryRegister;
   const std::uint8_t r =
       extra ? LookupTemporaryRegisterWithBounds(reg, b, plies,
                                                 static_cast<std::uint16_t>(plies + 2 * st.m_usQuickerMateRegisterMoves))
@@ -245,7 +245,7 @@ TNodeResult ProbeTemporaryRegister(TChessboard* b) {
   if (r == REGISTER_DOUBTFUL && b->m_ucSearchMode >= 2) return TNodeResult::NotKnown;
   // The defence analysis measures costs: an answer outside the quicker-mate
   // probes counts only when the position's cost is known.
-  if (b->m_pProblem->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
+  if (ProblemOf(b)->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
       !KnowsCostOfRegisterAnswer<NodeKind>(b))
     return TNodeResult::NotKnown;
   SetDecidingHeuristic<LogMoves>(b, r != 0 ? -1 : 0);

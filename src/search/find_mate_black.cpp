@@ -140,7 +140,7 @@ template <int NodeKind>
 bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
   if constexpr (NodeKind == 1) {
     // The length as stored, without the one-colour marker.
-    const std::int16_t known = child->m_pProblem->m_TemporaryRegister->GetShortestKnownMate(
+    const std::int16_t known = ProblemOf(child)->m_TemporaryRegister->GetShortestKnownMate(
         child->m_usPliesLeft, child, child->m_uiSpecialHeuristics, child->m_iHeuristicsKey);
     if (known <= ((node->m_usNodeFlags & NF_PARALLEL_THRESHOLD) ? 13 : 11)) {
       book.MarkShortMate();
@@ -166,7 +166,7 @@ TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyB
       (child->m_usPliesLeft < 3 && !extra) || !short_mate_register::MayLookUp(child))
     return TNodeResult::NotKnown;
   const std::uint8_t code =
-      LookupTemporaryRegister(*child->m_pProblem->m_TemporaryRegister, child, child->m_usPliesLeft);
+      LookupTemporaryRegister(*ProblemOf(child)->m_TemporaryRegister, child, child->m_usPliesLeft);
   if (static_cast<std::int8_t>(code) <= -2) return TNodeResult::NotKnown;
   if (code == REGISTER_DOUBTFUL && node->m_ucSearchMode >= 2) return TNodeResult::NotKnown;
   if (code == REGISTER_NO_MATE || code == REGISTER_DOUBTFUL) {
@@ -176,7 +176,7 @@ TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyB
     return answer;
   }
   // The defence analysis takes a stored mate only with its cost known.
-  if (child->m_pProblem->m_bDefenceAnalysis != 0) {
+  if (ProblemOf(child)->m_bDefenceAnalysis != 0) {
     if (NoteRegisterMate<NodeKind>(node, child, book)) return TNodeResult::NotKnown;
     if (st.m_ucQuickerMateNesting == 0 && !KnowsCostOfRegisterAnswer<NodeKind>(child)) return TNodeResult::NotKnown;
   }

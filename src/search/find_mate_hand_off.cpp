@@ -22,7 +22,7 @@ constexpr int kSchedulerPliesUnflagged = 15;
 }  // namespace
 
 bool ShouldHandOffToMultithreadingLevel(const TChessboard* b, int count, bool morePieces, bool tookHandedOverList) {
-  const TChessProblem* problem = b->m_pProblem;
+  const TChessProblem* problem = ProblemOf(b);
   if (problem == nullptr) return false;
   const TSearchStatePlain& st = StateOf(b);
   const int plies = b->m_usPliesLeft;
@@ -39,7 +39,7 @@ bool ShouldHandOffToMultithreadingLevel(const TChessboard* b, int count, bool mo
 }
 
 bool ShouldOpenSchedulerLevel(const TChessboard* b, int flagged) {
-  const TChessProblem* problem = b->m_pProblem;
+  const TChessProblem* problem = ProblemOf(b);
   if (problem == nullptr) return false;
   const TSearchStatePlain& st = StateOf(b);
   const int plies = b->m_usPliesLeft;

@@ -41,11 +41,11 @@ inline bool MayStore(const TChessboard* b) {
 }
 
 inline void StoreCertain(TChessboard* b, std::uint16_t plies, bool mate) {
-  if (MayStore(b)) StoreInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, plies, mate);
+  if (MayStore(b)) StoreInTemporaryRegister(*ProblemOf(b)->m_TemporaryRegister, b, plies, mate);
 }
 
 inline void StoreDoubtful(TChessboard* b, std::uint16_t plies) {
-  if (MayStore(b)) StoreDoubtfulInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, plies);
+  if (MayStore(b)) StoreDoubtfulInTemporaryRegister(*ProblemOf(b)->m_TemporaryRegister, b, plies);
 }
 
 // Entry `level + 1` of the repetition horizon takes entry `level` when that

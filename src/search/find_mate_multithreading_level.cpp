@@ -141,7 +141,7 @@ std::exception_ptr FirstFailure(TFindMateWorkerQueue& queue) {
 void SetLevelThreadStartFailureForTesting(int n) { g_FailThreadStartAt.store(n); }
 
 int MultithreadingLevelThreadCount(const TChessboard* node, int count) {
-  const TChessProblem* problem = node->m_pProblem;
+  const TChessProblem* problem = ProblemOf(node);
   if (problem != nullptr && problem->m_bSecondPass != 0) return 2;
   std::int32_t workers = node->m_pSearchContext->m_State->m_ucWorkersPerLevel;
   if (workers < 1) workers = 1;

@@ -49,7 +49,7 @@ bool IsReplyAnsweredQuickly(TChessboard* grandchild) {
   const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
   const bool analysing = IsPositionAnalysis(grandchild);
   if ((plies > 2 || extra) && (analysing || grandchild->m_usRootPlies > short_mate_register::kShallowRootPlies) &&
-      grandchild->m_pProblem != nullptr && FindTemporaryRegister(grandchild->m_pProblem) != nullptr &&
+      ProblemOf(grandchild) != nullptr && FindTemporaryRegister(ProblemOf(grandchild)) != nullptr &&
       short_mate_register::MayLookUp(grandchild)) {
     if (short_mate_register::ProbeMainTable(grandchild, plies) == REGISTER_MATE) return true;
     TMove move{};
@@ -118,7 +118,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
   const int plies = entry.m_nPlies;
   const std::uint8_t startMode = entry.m_ucStartMode;
   TSearchStatePlain& st = StateOf(board);
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TSolveControl* control = SolveControlOf(board);
   const bool analysing = IsPositionAnalysis(board);
   const bool trueRoot = board->m_usPliesLeft == board->m_usRootPlies;

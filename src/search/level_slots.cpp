@@ -11,7 +11,7 @@ std::int32_t ComputeLevelSlotBase(const TChessboard* board) {
   const int n = FullMovesSinceRoot(board);
   const std::int32_t a = board->m_pSearchContext->m_State->m_ucWorkersPerLevel;
   std::int32_t c = a;
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   if (problem) {
     if (problem->m_nSchedulerLevels > 1 && problem->m_pScheduler) {
       const auto s = static_cast<std::int32_t>(problem->m_pScheduler->m_uiThreadCount);
@@ -28,7 +28,7 @@ std::int32_t ComputeLevelSlotBase(const TChessboard* board) {
 }
 
 bool IsWithinLevelSlotRange(const TChessboard* board, std::int16_t slotId) {
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   const int levels = problem ? problem->m_nMultithreadingLevels : 0;
   if (FullMovesSinceRoot(board) >= levels) return false;
   const std::int32_t base = ComputeLevelSlotBase(board);

@@ -72,12 +72,12 @@ bool MayUseTemporaryRegister(const TChessboard* b) {
   const TSearchStatePlain& st = State(b);
   const bool deep =
       b->m_usPliesLeft >= kMinStoredPlies || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
-  return b->m_pProblem != nullptr && FindTemporaryRegister(b->m_pProblem) != nullptr &&
+  return ProblemOf(b) != nullptr && FindTemporaryRegister(ProblemOf(b)) != nullptr &&
          b->m_usRootPlies >= kMinRootPlies && deep && IsRegisterComparable(b);
 }
 
 bool MayStore(const TChessboard* b) {
-  return b->m_pProblem != nullptr && FindTemporaryRegister(b->m_pProblem) != nullptr &&
+  return ProblemOf(b) != nullptr && FindTemporaryRegister(ProblemOf(b)) != nullptr &&
          b->m_usRootPlies >= kMinRootPlies && b->m_usPliesLeft >= kMinStoredPlies && !IsStorePaused(b) &&
          IsRegisterComparable(b);
 }
@@ -86,14 +86,14 @@ bool MayStore(const TChessboard* b) {
 void StoreWhiteVerdict(TChessboard* b, std::uint16_t plies, bool doubtful) {
   if (!MayStore(b)) return;
   TOneColourMarker marker(b);
-  b->m_pProblem->m_TemporaryRegister->InsertDoubtfulResult(plies, b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey,
-                                                           doubtful);
+  ProblemOf(b)->m_TemporaryRegister->InsertDoubtfulResult(plies, b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey,
+                                                          doubtful);
 }
 
 // The Black half's store of a refuted child.
 void StoreRefutedChild(TChessboard* child) {
   if (!MayStore(child)) return;
-  StoreDoubtfulInTemporaryRegister(*child->m_pProblem->m_TemporaryRegister, child, child->m_usPliesLeft);
+  StoreDoubtfulInTemporaryRegister(*ProblemOf(child)->m_TemporaryRegister, child, child->m_usPliesLeft);
 }
 
 // The castlings of one side the line allows.
@@ -207,7 +207,7 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   if (global >= 0) return global;
   // Step 2: the temporary register and its stored position results may answer.
   if (MayUseTemporaryRegister(b)) {
-    TAggregatedTemporaryChessboardRegister& reg = *b->m_pProblem->m_TemporaryRegister;
+    TAggregatedTemporaryChessboardRegister& reg = *ProblemOf(b)->m_TemporaryRegister;
     const std::uint8_t known = LookupTemporaryRegister(reg, b, r);
     if (known == REGISTER_MATE) return LIGHT_NOT_REFUTED;
     if (known == REGISTER_NO_MATE || known == REGISTER_DOUBTFUL) return LIGHT_DOUBTFUL;

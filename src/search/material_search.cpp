@@ -11,7 +11,7 @@
 #include "board/move.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
-#include "predicates/position_predicate_services.h"
+#include "predicates/material_gain_estimates.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
                                 : MaterialWon<true>(child, plies - 1, threshold, gain + s, edgeLimit);
       if (won) return true;
     } else if (edgeLimit >= EDGE_RULES_FROM && kingEdge < edgeLimit && l >= 0 &&
-               CanWhiteWinFigureAfterEveryBlackReply(child)) {
+               EveryBlackReplyLetsWhiteWinOfficer(child)) {
       return true;
     }
   }

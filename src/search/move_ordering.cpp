@@ -151,9 +151,9 @@ void MoveSuggestedMovesToFront(TChessboard* b, int count, TMove* moves) {
 }
 
 int GetSortIndicationMoves(TChessboard* b, TMove* out) {
-  if (b->m_usPliesLeft <= 13 || b->m_pProblem == nullptr || !b->m_pProblem->m_pRootMoves) return 0;
+  if (b->m_usPliesLeft <= 13 || ProblemOf(b) == nullptr || !ProblemOf(b)->m_pRootMoves) return 0;
   TMoveSet set;
-  for (const auto& [key, entry] : *b->m_pProblem->m_pRootMoves)
+  for (const auto& [key, entry] : *ProblemOf(b)->m_pRootMoves)
     AddMoveTowardIndicatedPosition(b, entry.m_Board, entry.m_Data, set);
   int count = 0;
   for (const TMove& m : set) {
@@ -164,7 +164,7 @@ int GetSortIndicationMoves(TChessboard* b, TMove* out) {
 }
 
 bool IsIndicatedReply(const TChessboard* b) {
-  const TChessProblem* problem = b->m_pProblem;
+  const TChessProblem* problem = ProblemOf(b);
   if (problem == nullptr || !problem->m_pRootMoves || problem->m_pRootMoves->empty() || b->m_pParent == nullptr)
     return false;
   const auto it = problem->m_pRootMoves->find(MoveKey(b->m_pParent->m_LastMove));

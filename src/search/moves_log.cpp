@@ -75,7 +75,7 @@ std::string PassText(const TChessboard* b) {
 
 std::int32_t ProblemNumberOf(const TSearchContext* context) {
   const TChessboard* owner = context->m_State->m_pOwnerNode;
-  return owner != nullptr && owner->m_pProblem != nullptr ? GetProblemId(owner->m_pProblem) : 0;
+  return owner != nullptr && ProblemOf(owner) != nullptr ? GetProblemId(ProblemOf(owner)) : 0;
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board) {
 
 template <bool MainWindow, bool LogMoves>
 std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies, TMoveVector* found, bool autoThreads) {
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TSolveControl* control = SolveControlOf(board);
   TSearchStatePlain& st = StateOf(board);
   const bool analysing = IsPositionAnalysis(board);

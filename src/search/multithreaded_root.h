@@ -65,8 +65,9 @@ struct TRootWorkersSignal {
   std::condition_variable m_Ended;
 };
 
-// One worker of the driver, owned by the driver.
-struct TFindMateRootThreadParams {
+// One worker of the driver, owned by the driver; the root board lists it
+// while the driver runs.
+struct TFindMateRootThreadParams : TRootWorker {
   TChessboard* m_pBoard = nullptr;  // owned: a copy of the driver's board with a cloned context
   TMultithreadedRootBoard* m_pDriver = nullptr;
   std::uint8_t m_ucIndex = 0;

@@ -78,7 +78,7 @@ std::string FormatProgressLine(const TChessboard* board) {
     std::snprintf(hex, sizeof hex, "%x", board->m_uiSpecialHeuristics);
     heuristics = std::string("SH:") + hex + "h";
   }
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   try {
     if (const TAggregatedTemporaryChessboardRegister* reg = problem ? FindTemporaryRegister(problem) : nullptr) {
       const std::uint32_t entries = reg->GetElementsIn();

@@ -24,7 +24,7 @@ template <int NodeKind>
 inline constexpr bool kKeepsProofCount = NodeKind == 1 || NodeKind == 2;
 
 inline std::uint64_t ProofCount(const TChessboard* b) {
-  return b->m_pProblem != nullptr ? b->m_pProblem->m_nNodeCount2.load(std::memory_order_relaxed) : 0;
+  return ProblemOf(b) != nullptr ? ProblemOf(b)->m_nNodeCount2.load(std::memory_order_relaxed) : 0;
 }
 
 // What one White node of kind 1 or 2 needs to keep the count: the count
@@ -37,27 +37,27 @@ class TProofNodeMarks {
   // After the register steps; the node's depth slot records it too.
   void MarkEntry(const TChessboard* b) {
     m_ullEntry = ProofCount(b);
-    WriteSlot(b, b->m_pProblem != nullptr ? b->m_pProblem->m_aNodesAtEntry.get() : nullptr, m_ullEntry);
+    WriteSlot(b, ProblemOf(b) != nullptr ? ProblemOf(b)->m_aNodesAtEntry.get() : nullptr, m_ullEntry);
   }
 
   // A light node with at most 3 plies is a node of the tree: both counts.
   static void CountLightNode(const TChessboard* b) {
-    if (b->m_pProblem == nullptr) return;
-    b->m_pProblem->m_nNodeCount2.fetch_add(1, std::memory_order_relaxed);
+    if (ProblemOf(b) == nullptr) return;
+    ProblemOf(b)->m_nNodeCount2.fetch_add(1, std::memory_order_relaxed);
     ++b->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount;
   }
 
   void MarkMoveStart(const TChessboard* b) {
     m_ullMoveStart = ProofCount(b);
-    WriteSlot(b, b->m_pProblem != nullptr ? b->m_pProblem->m_aNodesAtExit.get() : nullptr, m_ullMoveStart);
+    WriteSlot(b, ProblemOf(b) != nullptr ? ProblemOf(b)->m_aNodesAtExit.get() : nullptr, m_ullMoveStart);
   }
 
   // The move just searched mates: what the moves before it (and this
   // node's own count) added is taken back. Taken from the count, never
   // written over it, so that nothing counted elsewhere meanwhile is lost.
   void TakeBackFailedMoves(const TChessboard* b) const {
-    if (b->m_pProblem != nullptr && m_ullMoveStart > m_ullEntry) {
-      b->m_pProblem->m_nNodeCount2.fetch_sub(m_ullMoveStart - m_ullEntry, std::memory_order_relaxed);
+    if (ProblemOf(b) != nullptr && m_ullMoveStart > m_ullEntry) {
+      ProblemOf(b)->m_nNodeCount2.fetch_sub(m_ullMoveStart - m_ullEntry, std::memory_order_relaxed);
       b->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount -= m_ullMoveStart - m_ullEntry;
     }
   }
@@ -67,8 +67,8 @@ class TProofNodeMarks {
   // node's own pair). Nothing when the count did not rise.
   void RecordCost(const TChessboard* b, std::uint32_t shWord, std::int32_t heuristicsKey) const {
     const std::uint64_t now = ProofCount(b);
-    if (b->m_pProblem == nullptr || now <= m_ullBase) return;
-    RecordSolvedPositionCost(b->m_pProblem, b->m_usPliesLeft, b, shWord, heuristicsKey,
+    if (ProblemOf(b) == nullptr || now <= m_ullBase) return;
+    RecordSolvedPositionCost(ProblemOf(b), b->m_usPliesLeft, b, shWord, heuristicsKey,
                              static_cast<std::int64_t>(now - m_ullBase));
   }
 
@@ -103,7 +103,7 @@ using TProofMarksOf = std::conditional_t<kKeepsProofCount<NodeKind>, TProofNodeM
 // and in kinds 1 and 2 in the proof count as well.
 template <int NodeKind>
 bool KnowsCostOfRegisterAnswer(const TChessboard* b) {
-  TChessProblem* problem = b->m_pProblem;
+  TChessProblem* problem = ProblemOf(b);
   if constexpr (kKeepsProofCount<NodeKind>)
     return ApplySolvedPositionCost(problem, b, b->m_uiSpecialHeuristics, b->m_iHeuristicsKey);
   else

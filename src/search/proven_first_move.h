@@ -14,7 +14,7 @@
 // The board's hint-move queue; null without a problem or outside a pass
 // that lends one.
 inline THintMoveQueue* HintMoveQueueOf(const TChessboard* board) {
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   return problem != nullptr ? problem->m_pHintMoveQueue.load(std::memory_order_acquire) : nullptr;
 }
 

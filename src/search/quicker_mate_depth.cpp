@@ -109,7 +109,7 @@ std::uint16_t ExtendAfterQueenPromotion(TChessboard* board, std::uint16_t d) {
 
 std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline) {
   *decline = false;
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   if (problem != nullptr && problem->m_shQuickerMateDepth >= 0)
     return static_cast<std::uint16_t>(problem->m_shQuickerMateDepth);
   const std::uint16_t p = board->m_usPliesLeft;
@@ -173,7 +173,7 @@ namespace {
 template <int NodeKind>
 std::uint16_t ProbeDepth(TChessboard* board, bool outermost, bool* decline) {
   if constexpr (NodeKind != 0) {
-    const TChessProblem* problem = board->m_pProblem;
+    const TChessProblem* problem = ProblemOf(board);
     if (problem == nullptr || problem->m_bApplyQuickerMateDepth == 0) {
       *decline = false;
       return static_cast<std::uint16_t>(board->m_usPliesLeft - 2);
@@ -188,8 +188,8 @@ void TakeBackOwnProofCount(TChessboard* board, std::uint64_t ownAtEntry) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   const std::uint64_t own = st.m_ullOwnProofCount - ownAtEntry;
   st.m_ullOwnProofCount = ownAtEntry;
-  if (own != 0 && board->m_pProblem != nullptr)
-    board->m_pProblem->m_nNodeCount2.fetch_sub(own, std::memory_order_relaxed);
+  if (own != 0 && ProblemOf(board) != nullptr)
+    ProblemOf(board)->m_nNodeCount2.fetch_sub(own, std::memory_order_relaxed);
 }
 
 }  // namespace

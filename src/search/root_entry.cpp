@@ -64,7 +64,7 @@ void ReportKeysOfPreparation(TRootKind kind, TChessProblem* problem, const TChes
 // The moves the preparation resolved: keys at the front of the list.
 // True when they end the solve.
 bool TakeResolvedKeys(TChessboard* board, TRootKind kind, int resolved, TMoveList* found, TMove* list, int& count) {
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   if (resolved > 0 && found != nullptr)
     for (int i = 0; i < resolved && i < count; ++i) found->Add(list[i]);
   if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return true;
@@ -77,7 +77,7 @@ bool TakeResolvedKeys(TChessboard* board, TRootKind kind, int resolved, TMoveLis
 // rook. True when that key ends the solve.
 bool TakeQueenLineKey(TChessboard* board, TMoveList* found, TMove* list, int& count) {
   TSearchStatePlain& st = StateOf(board);
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TMove key{};
   if (!ProbeQueenLineThroughBlackRook(board, &key) || found == nullptr) return false;
   found->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
@@ -96,7 +96,7 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
   const TRootKind kind = request.m_Kind;
   const int plies = request.m_nPlies;
   const bool analysing = IsPositionAnalysis(board);
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TSearchStatePlain& st = StateOf(board);
   TRelaxation relaxation(board);
   int& count = prepared.m_nCount;
@@ -165,7 +165,7 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
 TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list) {
   const TRootKind kind = request.m_Kind;
   TSearchStatePlain& st = StateOf(board);
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TSolveControl* control = SolveControlOf(board);
   const bool analysing = IsPositionAnalysis(board);
   const bool trueRoot = board->m_usPliesLeft == board->m_usRootPlies;
@@ -242,7 +242,7 @@ bool RunOneColourTrialBeforeWorkers(TChessboard* board, const TRootRequest& requ
       request.m_bLogMoves ? RunRootSolve<true>(board, trial, found) : RunRootSolve<false>(board, trial, found);
   *board = saved;
   if (r != ROOT_KEY_FOUND) return false;
-  if (IsFirstSolutionMode(board->m_pProblem) || StopRuleMet(board->m_pProblem, found)) return true;
+  if (IsFirstSolutionMode(ProblemOf(board)) || StopRuleMet(ProblemOf(board), found)) return true;
   count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
   return false;
 }

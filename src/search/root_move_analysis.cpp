@@ -63,7 +63,7 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
   const int plies = board->m_usPliesLeft;
   const std::uint8_t mode = board->m_ucSearchMode;
   const std::uint32_t word = board->m_uiSpecialHeuristics;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
 
   // Step 1: the forced-mate root and the zugzwang rule, in the passes with
   // or without heuristics.

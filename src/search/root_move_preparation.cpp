@@ -239,7 +239,7 @@ int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map) {
 
 int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   ++st.m_ucCandidateFilterNesting;
   struct TNestingGuard {
     std::uint8_t& counter;

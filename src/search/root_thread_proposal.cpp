@@ -31,7 +31,7 @@ std::int8_t AsProposal(int threads) { return static_cast<std::int8_t>(-std::min(
 
 // One thread per strong move, when there are two or more.
 std::int8_t ProposeForSerialRoot(TChessboard* board, int plies, int count, const TMove* list, bool autoThreads) {
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   const int marked = CountMarkedMoves(board, count, list);
   if (plies <= kProposalMinPlies || marked <= 1 || !autoThreads ||
       board->m_pSearchContext->m_State.m_Plain.m_bBlockThreadSuggestion || problem == nullptr ||
@@ -45,7 +45,7 @@ std::int8_t ProposeForSerialRoot(TChessboard* board, int plies, int count, const
 // against the configured threads and the cores.
 std::int8_t ProposeForDriver(TChessboard* board, int plies, int count, const TMove* list, bool autoThreads,
                              int threads) {
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   int marked = CountMarkedMoves(board, count, list);
   const int forcing =
       plies > kProposalMinPlies && autoThreads ? CountForcingMoves(board, static_cast<std::uint8_t>(count), list) : 0;

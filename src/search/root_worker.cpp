@@ -104,7 +104,7 @@ void DecideUntakenKey(TMultithreadedRootBoard* driver, TMove key) {
 // of the solve undecided. True when the worker ends.
 bool RunSingleQueenMateTrial(TFindMateRootThreadParams* params, bool& foundAny) {
   TChessboard* board = params->m_pBoard;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   const std::size_t known = params->m_vecFound.Size();
   if (!TrySingleQueenMateSolutions(board, &params->m_vecFound, TRootKind::Threaded)) return false;
   foundAny = true;
@@ -131,7 +131,7 @@ template <bool LogMoves>
 void FindMateRootWorker(TFindMateRootThreadParams* params) {
   TChessboard* board = params->m_pBoard;
   TMultithreadedRootBoard* driver = params->m_pDriver;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TSearchStatePlain& st = StateOf(board);
   TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem);
   TRelaxation relaxation(board);
@@ -282,7 +282,7 @@ void FindMateRootThreadProc(void* argument) {
   ResetPerPlyArrays(state);
   {
     std::lock_guard lock(g_RootWorkersDoneLock);
-    ++board->m_pProblem->m_nRootWorkersDone;
+    ++ProblemOf(board)->m_nRootWorkersDone;
   }
   LowerOwnStop(board);
   {

@@ -97,8 +97,8 @@ TSchedulerLevel::TSchedulerLevel(TChessboard* node, TSchedulerLevel* parent, std
       m_pParent(parent),
       m_usPlies(node->m_usPliesLeft),
       m_usRootPlies(node->m_usRootPlies),
-      m_ucSchedulerLevels(node->m_pProblem != nullptr ? node->m_pProblem->m_nSchedulerLevels : 0),
-      m_ucMultithreadingLevels(node->m_pProblem != nullptr ? node->m_pProblem->m_nMultithreadingLevels : 0),
+      m_ucSchedulerLevels(ProblemOf(node) != nullptr ? ProblemOf(node)->m_nSchedulerLevels : 0),
+      m_ucMultithreadingLevels(ProblemOf(node) != nullptr ? ProblemOf(node)->m_nMultithreadingLevels : 0),
       m_ucPreferredCount(preferredCount) {
   const int d = m_usRootPlies - m_usPlies;
   const int mt = m_ucMultithreadingLevels, sl = m_ucSchedulerLevels;
@@ -496,7 +496,7 @@ std::unique_ptr<TSchedulerLevel> OpenSchedulerLevel(TChessboard* node, std::uint
     if (lists.m_MultithreadingLevels.size() >= static_cast<std::size_t>(kMaxSchedulerLevelsPerThread)) return nullptr;
     parent = static_cast<TSchedulerLevel*>(FindMultithreadingLevel(state, node->m_usPliesLeft));
   }
-  const TChessProblem* problem = node->m_pProblem;
+  const TChessProblem* problem = ProblemOf(node);
   const int mt = problem != nullptr ? problem->m_nMultithreadingLevels : 0;
   const int sl = problem != nullptr ? problem->m_nSchedulerLevels : 0;
   const int d = node->m_usRootPlies - node->m_usPliesLeft;

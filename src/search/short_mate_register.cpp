@@ -18,7 +18,7 @@ constexpr std::uint16_t kMinStoredPlies = 3;
 bool MayLookUp(const TChessboard* board) {
   // A problem without a temporary register (none made for the solve) knows
   // nothing and keeps nothing.
-  return board->m_pProblem != nullptr && FindTemporaryRegister(board->m_pProblem) != nullptr &&
+  return ProblemOf(board) != nullptr && FindTemporaryRegister(ProblemOf(board)) != nullptr &&
          board->m_pSearchContext != nullptr && board->m_usRootPlies > kShallowRootPlies && IsRegisterComparable(board);
 }
 
@@ -27,18 +27,18 @@ bool MayStore(const TChessboard* board) {
 }
 
 std::uint8_t ProbeMainTable(TChessboard* board, std::uint16_t plies) {
-  TAggregatedTemporaryChessboardRegister& reg = *board->m_pProblem->m_TemporaryRegister;
+  TAggregatedTemporaryChessboardRegister& reg = *ProblemOf(board)->m_TemporaryRegister;
   TOneColourMarker marker(board);
   return reg.Probe(plies, board->m_ucSquares, TemporaryRegisterHash(board->m_ucSquares));
 }
 
 std::uint8_t LookupWithHeuristics(TChessboard* board, std::uint16_t plies) {
-  return LookupTemporaryRegister(*board->m_pProblem->m_TemporaryRegister, board, plies);
+  return LookupTemporaryRegister(*ProblemOf(board)->m_TemporaryRegister, board, plies);
 }
 
 void StoreVerdict(TChessboard* board, std::uint16_t plies, bool mate) {
   if (!MayStore(board)) return;
-  StoreInTemporaryRegister(*board->m_pProblem->m_TemporaryRegister, board, plies, mate);
+  StoreInTemporaryRegister(*ProblemOf(board)->m_TemporaryRegister, board, plies, mate);
 }
 
 }  // namespace short_mate_register

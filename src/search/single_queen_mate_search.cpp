@@ -154,15 +154,15 @@ std::uint8_t EndOfNode(TChessboard* b, bool doubtful, bool restricted) {
   const bool safe = control != nullptr && control->m_bSafeMode != 0;
   const bool heuristic = b->m_uiSpecialHeuristics != 0 || (b->m_ucSearchMode < 2 && !safe);
   if (doubtful && heuristic) {
-    if (MayStore(b)) StoreDoubtfulInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, b->m_usPliesLeft);
+    if (MayStore(b)) StoreDoubtfulInTemporaryRegister(*ProblemOf(b)->m_TemporaryRegister, b, b->m_usPliesLeft);
     return kDoubtful;
   }
   if (MayStore(b)) {
     // Only the queen's moves were tried: no proof that nothing else mates.
     if (restricted || doubtful)
-      StoreDoubtfulInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, b->m_usPliesLeft);
+      StoreDoubtfulInTemporaryRegister(*ProblemOf(b)->m_TemporaryRegister, b, b->m_usPliesLeft);
     else
-      StoreInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, b->m_usPliesLeft, false);
+      StoreInTemporaryRegister(*ProblemOf(b)->m_TemporaryRegister, b, b->m_usPliesLeft, false);
   }
   return doubtful ? kDoubtful : kNoMate;
 }
@@ -245,12 +245,11 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
       const std::uint16_t bonus =
           st.m_bQuickerMateToleranceUsed ? static_cast<std::uint16_t>(2 * st.m_usQuickerMateRegisterMoves) : 0;
       if (MayStore(b))
-        StoreInTemporaryRegister(*b->m_pProblem->m_TemporaryRegister, b, static_cast<std::uint16_t>(left + bonus),
-                                 true);
+        StoreInTemporaryRegister(*ProblemOf(b)->m_TemporaryRegister, b, static_cast<std::uint16_t>(left + bonus), true);
       if (!root) return kMate;
       if (found != nullptr) found->Add(moves[index]);
       mating.push_back(index);
-      const TChessProblem* problem = b->m_pProblem;
+      const TChessProblem* problem = ProblemOf(b);
       if (problem != nullptr && (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_KEY_MOVE) return kMate;
     }
     // Step 7.5: the root orders its moves again for the next key square.
@@ -314,7 +313,7 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRoo
   // Step 1: only with the single-queen-mate heuristic, never on a global-register node.
   if (!(board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) || (board->m_usNodeFlags & NF_GLOBAL_REGISTER)) return false;
   TSearchStatePlain& st = StateOf(board);
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   TAggregatedTemporaryChessboardRegister* reg =
       kind == TRootKind::Threaded && problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
   if (reg != nullptr) PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);

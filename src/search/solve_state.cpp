@@ -23,7 +23,7 @@ std::uint16_t StipulatedPlies(const TChessboard* board) {
 }
 
 bool IsDefenceAnalysis(const TChessboard* board) {
-  return board->m_pProblem != nullptr && board->m_pProblem->m_bDefenceAnalysis != 0;
+  return ProblemOf(board) != nullptr && ProblemOf(board)->m_bDefenceAnalysis != 0;
 }
 
 bool IsStorePaused(const TChessboard* board) {

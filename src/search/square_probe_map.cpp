@@ -186,7 +186,7 @@ TSquareReachProbe ProbeOfVariant(int variant) {
 }
 
 bool HasSortIndications(const TChessboard* board) {
-  return board->m_pProblem != nullptr && !board->m_pProblem->m_SortIndications.m_mapByMoveNumber.empty();
+  return ProblemOf(board) != nullptr && !ProblemOf(board)->m_SortIndications.m_mapByMoveNumber.empty();
 }
 
 // Step 3: pending squares whose candidate squares lead to C over the map
@@ -330,7 +330,7 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
   // Step 3: resolve the pending squares.
   ResolvePending(board, map, pending, c, resolved);
   // Step 4: store the map in the problem's cache and take its entry back.
-  TSquareProbeCache* cache = board->m_pProblem != nullptr ? board->m_pProblem->m_mapSquareProbes.get() : nullptr;
+  TSquareProbeCache* cache = ProblemOf(board) != nullptr ? ProblemOf(board)->m_mapSquareProbes.get() : nullptr;
   std::shared_ptr<TSquareProbeMap> entry;
   if (cache != nullptr) {
     const TResolvedProbeSquares none;
@@ -376,13 +376,13 @@ std::shared_ptr<TSquareProbeMap> FindSquareProbeMapInCache(TSquareProbeCache& ca
   std::lock_guard<TCriticalSection> lock(g_SquareProbeCacheLock);
   const auto found = cache.find(key);
   if (found == cache.end()) return nullptr;
-  TSquareProbeMap& entry = *found->second;
+  TSquareProbeMap& entry = SquareProbeMapOf(*found->second);
   if (!KnowsKingSquare(entry, board->WhiteKingSquare())) {
     entry.m_Lock.LockExclusive();
     CompleteSquareProbeMap(board, entry, board->m_pSearchContext->m_State->m_ucTrackedPiece[kTrackedC]);
     entry.m_Lock.UnlockExclusive();
   }
-  return found->second;
+  return SquareProbeMapOf(found->second);
 }
 
 std::shared_ptr<TSquareProbeMap> GetSquareProbeMapCached(TSquareProbeCache& cache, TChessboard* board, std::uint8_t a,
@@ -406,7 +406,7 @@ void StoreSquareProbeMapInCache(TSquareProbeCache& cache, TChessboard* board, co
   if (form == TProbeStore::kKeeping) {
     std::lock_guard<TCriticalSection> lock(g_SquareProbeCacheLock);
     const auto found = cache.find(key);
-    if (found != cache.end() && !found->second->m_bRebuild) return;
+    if (found != cache.end() && !SquareProbeMapOf(*found->second).m_bRebuild) return;
   }
   // The entry is prepared outside the lock; two threads may prepare the
   // same key, and the later one wins (or is dropped by the keeping form).
@@ -417,6 +417,6 @@ void StoreSquareProbeMapInCache(TSquareProbeCache& cache, TChessboard* board, co
   entry->m_bRebuild = board->m_usPliesLeft < kRebuildBelowPlies ? 1 : 0;
   std::lock_guard<TCriticalSection> lock(g_SquareProbeCacheLock);
   auto& slot = cache[key];
-  if (form == TProbeStore::kKeeping && slot != nullptr && !slot->m_bRebuild) return;
+  if (form == TProbeStore::kKeeping && slot != nullptr && !SquareProbeMapOf(*slot).m_bRebuild) return;
   slot = std::move(entry);
 }

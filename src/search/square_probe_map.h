@@ -33,7 +33,7 @@ static_assert(sizeof(TSquareProbeMapRecord) == 138);
 // The cache entry. Square values: 1 or more, the White king may stand
 // there (2: the square belongs to a triangle on which the king can lose a
 // tempo); -1, attacked by Black pawns only; 0 or below -1, closed.
-struct TSquareProbeMap {
+struct TSquareProbeMap : TSquareProbeCacheEntry {
   std::int8_t m_cMap[64];
   std::int8_t m_cRouteLength[64];    // per reached square, the king route's length to the target (-1 none)
   std::int8_t m_cRouteNext[64];      // the route's first step (the target itself for length 1)
@@ -45,6 +45,12 @@ struct TSquareProbeMap {
 
   TSquareProbeMap();
 };
+
+// The map of a cache entry: every entry is a map.
+inline TSquareProbeMap& SquareProbeMapOf(TSquareProbeCacheEntry& entry) { return static_cast<TSquareProbeMap&>(entry); }
+inline std::shared_ptr<TSquareProbeMap> SquareProbeMapOf(const std::shared_ptr<TSquareProbeCacheEntry>& entry) {
+  return std::static_pointer_cast<TSquareProbeMap>(entry);
+}
 
 // Copies everything but the rebuild flag, the source held shared and the
 // destination exclusive.

@@ -33,8 +33,8 @@ bool IsStoreRequested(const TChessboard* board) {
 
 void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {
   // A problem that is not being solved has no register: it keeps nothing.
-  if (board->m_pProblem == nullptr || board->m_pSearchContext == nullptr) return;
-  TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(board->m_pProblem);
+  if (ProblemOf(board) == nullptr || board->m_pSearchContext == nullptr) return;
+  TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(ProblemOf(board));
   if (reg == nullptr) return;
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   if (board->m_usRootPlies < MIN_ROOT_PLIES_TO_STORE || board->m_usPliesLeft < MIN_PLIES_TO_STORE) return;

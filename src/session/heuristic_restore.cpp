@@ -18,7 +18,7 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
   const THeuristicSnapshot& s = *snapshot;
   // Step 1: an empty snapshot restores nothing
   if (s.m_cLevel == LEVEL_EMPTY) return false;
-  TChessProblem* problem = board->m_pProblem;
+  TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr) return false;
   // Step 2: safe mode and the quicker-mate depth, which hold for the problem whatever its position.
   problem->m_bSafeMode = s.m_bSafeMode;

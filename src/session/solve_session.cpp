@@ -63,7 +63,7 @@ class TTimedHost final : public IEngineHost {
     } held(m_Watch);
     return m_Host.AskQuestion(caption, text, buttons, icon);
   }
-  void ReportProgress(TChessboard* board, const TChessboard* threadKey) override {
+  void ReportProgress(TProgressSource* board, const TProgressSource* threadKey) override {
     m_Host.ReportProgress(board, threadKey);
   }
   void SetStatusText(const std::string& text) override { m_Host.SetStatusText(text); }
@@ -642,7 +642,7 @@ bool MirrorBoard(TChessboard* board) {
   for (int s = 0; s < 64; ++s) squares[(s & 0xF8) + 7 - (s & 7)] = board->m_ucSquares[s];
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
   CheckPositionLegality(board, false);
-  if (TChessProblem* problem = board->m_pProblem) {
+  if (TChessProblem* problem = ProblemOf(board)) {
     SetStartPosition(problem->m_SolvedPositions, board, &problem->m_bSolvedPositionsToRead);
     for (auto& [number, indications] : problem->m_SortIndications.m_mapByMoveNumber)
       for (TSortIndication& indication : indications) {

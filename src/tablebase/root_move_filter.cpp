@@ -1,11 +1,14 @@
 #include "tablebase/root_move_filter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "board/evasions.h"
 #include "board/move_generators.h"
 #include "problem/chess_problem.h"
 #include "tablebase/search_answers.h"
+#include "tablebase/tablebase_answer_check.h"
 #include "tablebase/tablebase_cache.h"
 
 namespace {
@@ -65,6 +68,27 @@ bool AgreesWithItself(const TTablebaseResult& answer) {
   return own == (draw ? TB_DRAW : TB_LOSS);
 }
 
+// A win's own distance is one ply longer than the quickest win among its
+// moves, as in an exact table; a move without a distance may be any, so it
+// only bounds it. A distance at odds with the moves means that some of the
+// moves' results are wrong. (An answer that is no win drops moves only
+// beside undecided ones, whose distances say nothing.)
+bool DistanceAgrees(const TTablebaseResult& answer) {
+  const int own = answer.m_shDtm;
+  if (answer.m_cCategory != TB_WIN || own == TB_DTM_NONE) return true;
+  bool unknown = false;
+  int quickest = std::numeric_limits<int>::max();
+  for (const TTablebaseMove& move : answer.m_vMoves) {
+    if (!WhiteWinsAfter(move)) continue;
+    if (move.m_shDtm == TB_DTM_NONE)
+      unknown = true;
+    else
+      quickest = std::min(quickest, 1 - move.m_shDtm);
+  }
+  if (quickest == std::numeric_limits<int>::max()) return true;
+  return unknown ? own <= quickest : own == quickest;
+}
+
 // The answer names exactly the board's legal moves.
 bool NamesEveryLegalMove(const TTablebaseResult& answer, const TChessboard* board) {
   TMove legal[LEGAL_MOVES_ROOM];
@@ -81,7 +105,8 @@ bool NamesEveryLegalMove(const TTablebaseResult& answer, const TChessboard* boar
 
 int DropRootMovesLostByTablebase(const TTablebaseResult& answer, const TChessboard* board, TMove* moves, int count) {
   if (answer.m_shCount < 0 || !IsUsableTablebaseFileRecord(answer) || !AgreesWithItself(answer) ||
-      !NamesEveryLegalMove(answer, board))
+      !DistanceAgrees(answer) || !NamesEveryLegalMove(answer, board) ||
+      !TTablebaseAnswerCheck().AgreesWithEndings(TablebaseFenKey(board), answer))
     return count;
   int left = 0;
   for (int i = 0; i < count; ++i) {
@@ -100,7 +125,7 @@ int DropRootMovesLostByTablebase(const TTablebaseResult& answer, const TChessboa
 
 int FilterRootMovesByTablebase(const TSolveTablebase& tablebase, const TChessboard* board, TMove* moves, int count) {
   if (tablebase.m_pService == nullptr) return count;
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   const bool searchAsks =
       tablebase.m_Settings.m_shLichessLevels > 0 || (problem != nullptr && problem->m_shLichessLevelsOption > 0);
   if (!searchAsks || TablebaseMenCount(board) > MAX_TABLEBASE_MEN || (board->m_usNodeFlags & NF_GLOBAL_REGISTER))

@@ -8,9 +8,10 @@
 // agrees with itself for the exact position: a stored answer (no
 // placeholder of a query under way or failed) that passes the record
 // check, names exactly the board's legal moves (from, to, promotion kind),
-// and whose own result is the best its moves give White. An answer that
-// would leave no legal move, or one that is missing or in doubt, leaves the
-// list as it is.
+// whose own result and distance are the best its moves give White, and
+// whose moves that mate or stalemate are shown as what they are. An answer
+// that would leave no legal move, or one that is missing or in doubt,
+// leaves the list as it is.
 
 #include "board/chessboard.h"
 #include "board/move.h"

@@ -40,7 +40,7 @@ bool MayAskTablebase(const TChessboard* board, const TTablebaseSettings& setting
 TTablebaseQueryTarget TablebaseQueryTargetOf(const TChessboard* board, const TTablebaseSettings& settings) {
   TTablebaseQueryTarget target;
   target.m_sKey = TablebaseFenKey(board, QUERY_FULLMOVE);
-  const TChessProblem* problem = board->m_pProblem;
+  const TChessProblem* problem = ProblemOf(board);
   if (problem && problem->m_pStartBoard)
     target.m_sCacheFile = TablebaseCacheFilePath(problem->m_pStartBoard, settings.m_sWorkingDirectory);
   return target;
@@ -54,7 +54,7 @@ int TablebaseMenCount(const TChessboard* board) {
 
 bool IsTablebaseAskingOn(const TChessboard* board, const TTablebaseSettings& settings) {
   if (settings.m_shLichessLevels >= 0) return true;
-  return board->m_pProblem && board->m_pProblem->m_shLichessLevelsOption >= 1;
+  return ProblemOf(board) && ProblemOf(board)->m_shLichessLevelsOption >= 1;
 }
 
 std::uint8_t QueryTablebaseForPosition(TTablebaseService& service, const TChessboard* board,

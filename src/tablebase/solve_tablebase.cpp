@@ -37,10 +37,13 @@ class TPendingTablebaseAnswer {
 bool AskTablebaseAboutStartPosition(const TSolveTablebase& tablebase, const TChessboard* start, std::int32_t waitMs) {
   TTablebaseService* service = tablebase.m_pService;
   const TTablebaseSettings& settings = tablebase.m_Settings;
+  if (service == nullptr) return false;
+  // Answers kept from earlier solves serve the root even when nothing may
+  // be asked: reading them asks nothing.
+  service->LoadTablebaseCacheFile(start, settings);
   // Negative LichessLevels: the cached query refuses whatever the problem
   // asks, and would not even call back.
-  if (service == nullptr || settings.m_shLichessLevels < 0) return false;
-  service->LoadTablebaseCacheFile(start, settings);
+  if (settings.m_shLichessLevels < 0) return false;
   auto pending = std::make_shared<TPendingTablebaseAnswer>();
   const std::uint8_t started = StartTablebaseQueryThread(
       *service, start, settings,

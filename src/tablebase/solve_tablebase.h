@@ -24,11 +24,12 @@ struct TSolveTablebase {
 // How long the start of a solve waits for the start position's answer.
 inline constexpr std::int32_t START_POSITION_ANSWER_WAIT_MS = 1500;
 
-// Reads the cache file of the start board, asks about the start position
-// on a query thread and waits up to waitMs for the query to end (besides
-// the starter's own wait for its turn, which the settings bound). True when
-// the query ended within the wait, its answer (if any) then in the cache;
-// false when nothing was asked (no service, LichessLevels negative, more than
-// seven men, no turn) or the wait ran out.
+// Reads the cache file of the start board (with a service, whatever the
+// levels), asks about the start position on a query thread and waits up to
+// waitMs for the query to end (besides the starter's own wait for its turn,
+// which the settings bound). True when the query ended within the wait, its
+// answer (if any) then in the cache; false when nothing was asked (no
+// service, LichessLevels negative, more than seven men, no turn) or the
+// wait ran out.
 bool AskTablebaseAboutStartPosition(const TSolveTablebase& tablebase, const TChessboard* start,
                                     std::int32_t waitMs = START_POSITION_ANSWER_WAIT_MS);

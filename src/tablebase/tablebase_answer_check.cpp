@@ -8,6 +8,7 @@
 #include "board/figure_codes.h"
 #include "board/line_rights.h"
 #include "board/move.h"
+#include "board/move_generators.h"
 #include "board/search_context.h"
 #include "problem/shown_board_moves.h"
 
@@ -71,47 +72,91 @@ std::uint8_t CastlingOf(const TChessboard* board, const TTablebaseMove& move) {
   return 0;
 }
 
+// The side to move on the board has a legal move; make-move decides.
+bool HasLegalMove(TChessboard* board) {
+  const bool white = board->IsWhiteToMove();
+  TMove moves[MAX_MOVES];
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode man = board->m_ucSquares[square];
+    if (white ? !IsWhite(man) : !IsBlack(man)) continue;
+    const std::uint8_t count =
+        white ? GenerateWhiteFigureMoves(board, square, moves) : GenerateBlackFigureMoves(board, square, moves);
+    for (int i = 0; i < count; ++i)
+      if (TryMakeMoveOnBoard(board, moves[i])) return true;
+  }
+  return false;
+}
+
+bool InCheck(const TChessboard* board) {
+  return (board->IsWhiteToMove() ? board->m_cWhiteKingChecker : board->m_cBlackKingChecker) != CHECKER_NONE;
+}
+
+// The move's claim (for the side to move after it) against the position
+// after it, which decides itself when it is a mate or a stalemate.
+bool ClaimAgreesWithEnding(TChessboard* after, const TTablebaseMove& move) {
+  const bool matedNow = move.m_cCategory == TB_LOSS && move.m_shDtm == 0;
+  if (HasLegalMove(after)) return !matedNow;
+  if (InCheck(after)) return move.m_cCategory == TB_LOSS && (move.m_shDtm == 0 || move.m_shDtm == TB_DTM_NONE);
+  return move.m_cCategory == TB_DRAW;
+}
+
 }  // namespace
 
-bool TTablebaseAnswerCheck::Fits(std::string_view key, const TTablebaseResult& result) {
+TChessboard* TTablebaseAnswerCheck::SetUpKey(std::string_view key, std::uint8_t& castling) {
   TKeyFields fields;
-  if (!ReadKey(key, fields)) return false;
+  if (!ReadKey(key, fields)) return nullptr;
+  castling = fields.m_ucCastling;
   // A board without a context is the root of its own line: its rights are
   // those of the kings and rooks on their home squares.
   TChessboard placed;
-  if (!ReadFenPlacement(fields.m_Placement, placed.m_ucSquares)) return false;
+  if (!ReadFenPlacement(fields.m_Placement, placed.m_ucSquares)) return nullptr;
   const std::uint8_t possible = CastlingRightsFromHistory(&placed);
-  if ((fields.m_ucCastling & ~possible) != 0) return false;
-  const std::string castling = FenCastlingField(possible);
+  if ((fields.m_ucCastling & ~possible) != 0) return nullptr;
+  const std::string rights = FenCastlingField(possible);
 
   TChessboard* board = m_Line.Board();
   if (fields.m_iEnPassant == NO_EN_PASSANT) {
-    const std::string fen = std::string(fields.m_Placement) + (fields.m_bWhiteToMove ? " w " : " b ") + castling + " -";
-    if (!m_Line.SetUp(fen).empty()) return false;
-  } else {
-    // The root board knows no previous move: the line starts one ply
-    // earlier, with the pawn on its home square, and makes the double step.
-    const int passed = fields.m_iEnPassant;
-    const int landed = fields.m_bWhiteToMove ? passed - RANK_STEP : passed + RANK_STEP;
-    const int home = fields.m_bWhiteToMove ? passed + RANK_STEP : passed - RANK_STEP;
-    const TFigureCode pawn = fields.m_bWhiteToMove ? BLACK_PAWN : WHITE_PAWN;
-    if (placed.m_ucSquares[landed] != pawn || placed.m_ucSquares[passed] != EMPTY || placed.m_ucSquares[home] != EMPTY)
-      return false;
-    placed.m_ucSquares[home] = pawn;
-    placed.m_ucSquares[landed] = EMPTY;
-    char buffer[FEN_BUFFER_SIZE];
-    const std::string before =
-        std::string(WriteFen(&placed, buffer, true)) + (fields.m_bWhiteToMove ? " b " : " w ") + castling + " -";
-    if (!m_Line.SetUp(before).empty() || !TryMakeMoveOnBoard(board, MakeMove(home, landed))) return false;
-    board = ChildSlotOf(board);
+    const std::string fen = std::string(fields.m_Placement) + (fields.m_bWhiteToMove ? " w " : " b ") + rights + " -";
+    return m_Line.SetUp(fen).empty() ? board : nullptr;
   }
+  // The root board knows no previous move: the line starts one ply
+  // earlier, with the pawn on its home square, and makes the double step.
+  const int passed = fields.m_iEnPassant;
+  const int landed = fields.m_bWhiteToMove ? passed - RANK_STEP : passed + RANK_STEP;
+  const int home = fields.m_bWhiteToMove ? passed + RANK_STEP : passed - RANK_STEP;
+  const TFigureCode pawn = fields.m_bWhiteToMove ? BLACK_PAWN : WHITE_PAWN;
+  if (placed.m_ucSquares[landed] != pawn || placed.m_ucSquares[passed] != EMPTY || placed.m_ucSquares[home] != EMPTY)
+    return nullptr;
+  placed.m_ucSquares[home] = pawn;
+  placed.m_ucSquares[landed] = EMPTY;
+  char buffer[FEN_BUFFER_SIZE];
+  const std::string before =
+      std::string(WriteFen(&placed, buffer, true)) + (fields.m_bWhiteToMove ? " b " : " w ") + rights + " -";
+  if (!m_Line.SetUp(before).empty() || !TryMakeMoveOnBoard(board, MakeMove(home, landed))) return nullptr;
+  return ChildSlotOf(board);
+}
 
-  for (const TTablebaseMove& move : result.m_vMoves) {
-    if (move.m_ucFrom >= 64 || move.m_ucTo >= 64) return false;
-    const std::uint8_t castlingRight = CastlingOf(board, move);
-    if (castlingRight != 0 && (fields.m_ucCastling & castlingRight) == 0) return false;
-    if (!TryMakeMoveOnBoard(board, MakeMove(move.m_ucFrom, move.m_ucTo, move.m_ucPromotion & MOVE_PROMOTION_MASK)))
-      return false;
-  }
+bool TTablebaseAnswerCheck::MakeAnswerMove(TChessboard* board, std::uint8_t castling, const TTablebaseMove& move) {
+  if (move.m_ucFrom >= 64 || move.m_ucTo >= 64) return false;
+  const std::uint8_t castlingRight = CastlingOf(board, move);
+  if (castlingRight != 0 && (castling & castlingRight) == 0) return false;
+  return TryMakeMoveOnBoard(board, MakeMove(move.m_ucFrom, move.m_ucTo, move.m_ucPromotion & MOVE_PROMOTION_MASK));
+}
+
+bool TTablebaseAnswerCheck::Fits(std::string_view key, const TTablebaseResult& result) {
+  std::uint8_t castling = 0;
+  TChessboard* board = SetUpKey(key, castling);
+  if (board == nullptr) return false;
+  for (const TTablebaseMove& move : result.m_vMoves)
+    if (!MakeAnswerMove(board, castling, move)) return false;
+  return true;
+}
+
+bool TTablebaseAnswerCheck::AgreesWithEndings(std::string_view key, const TTablebaseResult& result) {
+  std::uint8_t castling = 0;
+  TChessboard* board = SetUpKey(key, castling);
+  if (board == nullptr) return false;
+  for (const TTablebaseMove& move : result.m_vMoves)
+    if (!MakeAnswerMove(board, castling, move) || !ClaimAgreesWithEnding(ChildSlotOf(board), move)) return false;
   return true;
 }

@@ -32,7 +32,23 @@ class TTablebaseAnswerCheck {
   // position (a result without moves only needs a key that can be set up).
   bool Fits(std::string_view key, const TTablebaseResult& result);
 
+  // True when the result fits and every move's result agrees with the
+  // position after it wherever that position decides itself: a move that
+  // mates is a loss at distance 0 (or none given) for the side then to
+  // move, a move that stalemates a draw, and a move that leaves a legal
+  // reply is no loss at distance 0. Legal moves alone do not tell an
+  // answer from the answer for another position with the same moves; its
+  // mates and stalemates may.
+  bool AgreesWithEndings(std::string_view key, const TTablebaseResult& result);
+
  private:
+  // The key's position on the scratch line (null when it cannot be set up)
+  // and the castling rights the key grants.
+  TChessboard* SetUpKey(std::string_view key, std::uint8_t& castling);
+  // Makes the move on the board's child slot; false when it is not legal
+  // there or is a castling the key does not grant.
+  static bool MakeAnswerMove(TChessboard* board, std::uint8_t castling, const TTablebaseMove& move);
+
   // The scratch line; reused from one check to the next.
   TPerftRoot m_Line;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -107,6 +108,48 @@ TEST_F(ShownBoard, FindTextLosesBlanksOnlyAroundAValidFen) {
   std::string words = " Loyd ";
   EXPECT_FALSE(TrimFindTextIfFen(words));
   EXPECT_EQ(words, " Loyd ");
+}
+
+TEST(ShownBoardConsistency, SummaryFieldsOutOfRange) {
+  // Each row damages one field of a sound board's summary.
+  const struct {
+    const char* what;
+    void (*damage)(TChessboard&);
+    bool consistent;
+  } rows[] = {
+      {"sound", [](TChessboard&) {}, true},
+      {"64 queens", [](TChessboard& b) { b.m_ucFigureCounts[FC_WHITE_QUEENS] = 64; }, true},
+      {"65 White queens", [](TChessboard& b) { b.m_ucFigureCounts[FC_WHITE_QUEENS] = 65; }, false},
+      {"65 Black queens", [](TChessboard& b) { b.m_ucFigureCounts[FC_BLACK_QUEENS] = 65; }, false},
+      {"65 White rooks", [](TChessboard& b) { b.m_ucFigureCounts[FC_WHITE_ROOKS] = 65; }, false},
+      {"65 Black rooks", [](TChessboard& b) { b.m_ucFigureCounts[FC_BLACK_ROOKS] = 65; }, false},
+      {"65 White bishops", [](TChessboard& b) { b.m_ucFigureCounts[FC_WHITE_BISHOPS] = 65; }, false},
+      {"65 Black bishops", [](TChessboard& b) { b.m_ucFigureCounts[FC_BLACK_BISHOPS] = 65; }, false},
+      {"65 White knights", [](TChessboard& b) { b.m_ucFigureCounts[FC_WHITE_KNIGHTS] = 65; }, false},
+      {"255 Black knights", [](TChessboard& b) { b.m_ucFigureCounts[FC_BLACK_KNIGHTS] = 255; }, false},
+      {"White king off the files", [](TChessboard& b) { b.m_cWhiteKingFile = 8; }, false},
+      {"White king below the ranks", [](TChessboard& b) { b.m_cWhiteKingRank = -1; }, false},
+      {"Black king off the files", [](TChessboard& b) { b.m_cBlackKingFile = -1; }, false},
+      {"Black king above the ranks", [](TChessboard& b) { b.m_cBlackKingRank = 8; }, false},
+      {"White in double check", [](TChessboard& b) { b.m_cWhiteKingChecker = CHECKER_DOUBLE; }, true},
+      {"White checker 65", [](TChessboard& b) { b.m_cWhiteKingChecker = 65; }, false},
+      {"White checker -2", [](TChessboard& b) { b.m_cWhiteKingChecker = -2; }, false},
+      {"Black checker 100", [](TChessboard& b) { b.m_cBlackKingChecker = 100; }, false},
+      {"White lists not valid", [](TChessboard& b) { b.m_bWhiteListsValid = false; }, true},
+      {"White list flag 2",
+       [](TChessboard& b) {
+         const std::uint8_t two = 2;
+         std::memcpy(&b.m_bWhiteListsValid, &two, 1);
+       },
+       false},
+  };
+  for (const auto& row : rows) {
+    std::unique_ptr<TChessProblem> problem(MakeFenProblem(1, "4k3/pppp4/8/8/8/8/PPP5/Q3K3 w - - 0 1", 3));
+    TChessboard& board = *problem->m_pStartBoard;
+    ASSERT_TRUE(IsBoardConsistent(&board));
+    row.damage(board);
+    EXPECT_EQ(IsBoardConsistent(&board), row.consistent) << row.what;
+  }
 }
 
 // The pattern tests of the single-queen-mate switch, answering "found" and
@@ -238,6 +281,15 @@ TEST_F(ShownPosition, APositionChangeReleasesThePreviousPin) {
   EXPECT_EQ(rook.Use().m_nUseCount, 1);
   g_ShownBoard = nullptr;
   RefreshShownPosition();
+  EXPECT_EQ(ShownPositionRegister(), nullptr);
+  EXPECT_EQ(rook.Use().m_nUseCount, 0);
+}
+
+TEST_F(ShownPosition, ABoardWithADamagedSummaryPinsNoRegister) {
+  ScopedRegister rook(PosTypeOf(kRookOnA2));
+  TChessProblem* problem = MakeFenProblem(1, kRookOnA2, 2);
+  problem->m_pStartBoard->m_cBlackKingChecker = 65;
+  Show(problem);
   EXPECT_EQ(ShownPositionRegister(), nullptr);
   EXPECT_EQ(rook.Use().m_nUseCount, 0);
 }

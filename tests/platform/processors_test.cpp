@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -18,6 +20,31 @@ TEST(Processors, CountsAreSensible) {
   EXPECT_GE(logical, 1u);
   EXPECT_GE(physical, 1u);
   EXPECT_LE(physical, logical);
+}
+
+// A process confined to fewer processors than the machine has (taskset, a
+// container's CPU set) has no more cores than the processors it may use.
+TEST(Processors, AConfinedThreadCountsOnlyTheCoresItMayRunOn) {
+  unsigned logical = 0, physical = 0;
+  bool confined = false;
+  std::thread worker([&] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &set)) ++first;
+    if (first == CPU_SETSIZE) return;
+    CPU_ZERO(&set);
+    CPU_SET(first, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) return;
+    confined = true;
+    logical = CountLogicalProcessors();
+    physical = CountPhysicalCores();
+  });
+  worker.join();
+  ASSERT_TRUE(confined);
+  EXPECT_EQ(logical, 1u);
+  EXPECT_EQ(physical, 1u);
 }
 
 TEST(Processors, CacheCanPlayAnotherMachine) {

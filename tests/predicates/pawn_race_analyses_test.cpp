@@ -67,8 +67,9 @@ TEST(PawnRaceAnalyses, RunningBlackPawnsListed) {
   TRootBoard b("4k3/8/8/8/8/p7/8/4K3 w");
   TShortSquareList runners{}, flagged{};
   ListRunningBlackPawns(b.get(), &runners, &flagged);
-  // The running test is not available yet, so nothing is listed.
-  EXPECT_EQ(runners.m_ucCount, 0);
+  // The a3 pawn is outside the square of the White king: it runs.
+  ASSERT_EQ(runners.m_ucCount, 1);
+  EXPECT_EQ(runners.m_ucSquares[0], Sq("a3"));
   EXPECT_EQ(flagged.m_ucCount, 0);
 }
 

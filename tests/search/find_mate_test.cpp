@@ -294,7 +294,7 @@ TEST(FindMateRoot, SolvesTheFixtures) {
 class TStoppingHost : public IEngineHost {
  public:
   explicit TStoppingHost(TSolveControl* control) : m_pControl(control) {}
-  void ReportProgress(TChessboard*, const TChessboard*) override {
+  void ReportProgress(TProgressSource*, const TProgressSource*) override {
     ++m_iReports;
     m_pControl->StopAll();
   }
@@ -344,7 +344,7 @@ TEST(FindMateRoot, AStopMidSearchLeavesNoResult) {
 class TPausingHost : public IEngineHost {
  public:
   explicit TPausingHost(TSolveControl* control) : m_pControl(control) {}
-  void ReportProgress(TChessboard*, const TChessboard*) override {
+  void ReportProgress(TProgressSource*, const TProgressSource*) override {
     if (m_bPaused.exchange(true)) return;
     m_pControl->SetState(TSolveState::Pause, TARGET_ALL_THREADS);
   }

@@ -235,7 +235,7 @@ TEST(FindMateRootMultithreaded, ThreadCountsAreBounded) {
 // A host whose progress reports fail on the workers' threads.
 class TFailingHost : public IEngineHost {
  public:
-  void ReportProgress(TChessboard*, const TChessboard*) override {
+  void ReportProgress(TProgressSource*, const TProgressSource*) override {
     if (std::this_thread::get_id() != m_Owner) throw std::runtime_error("worker failed");
   }
 
@@ -273,7 +273,7 @@ struct TMateInFour {
 // search.
 class THoldingHost : public IEngineHost {
  public:
-  void ReportProgress(TChessboard*, const TChessboard*) override {
+  void ReportProgress(TProgressSource*, const TProgressSource*) override {
     const int n = m_iReports.fetch_add(1) + 1;
     if (n != m_iHoldAt.load()) return;
     m_iHeldAt = n;
@@ -506,7 +506,8 @@ TEST(FindMateRootMultithreaded, DeepKeysMatchTheReferenceWithTheHintMoveQueue) {
 class TProvenMoveHost : public IEngineHost {
  public:
   TProvenMoveHost(const std::vector<std::string>& keys, const THintMoveQueue* queue) : m_vKeys(keys), m_pQueue(queue) {}
-  void ReportProgress(TChessboard* board, const TChessboard*) override {
+  void ReportProgress(TProgressSource* source, const TProgressSource*) override {
+    const TChessboard* board = source != nullptr ? ReportedBoard(source) : nullptr;
     if (board == nullptr || board->m_usPliesLeft != 9 || board->m_pSearchContext == nullptr) return;
     const std::string move = movetest::MoveText(board->m_pSearchContext->m_State->m_CurrentRootMove);
     if (std::find(m_vKeys.begin(), m_vKeys.end(), move) == m_vKeys.end() || m_bHeld.exchange(true)) return;

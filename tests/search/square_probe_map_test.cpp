@@ -101,7 +101,7 @@ TEST_F(SquareProbeMapTest, RoutesLeadTheKingOverTheMapToTheTarget) {
   StoreSquareProbeMapInCache(*m_Problem.m_mapSquareProbes, m_Board.get(), map, NO_SQUARE, NO_SQUARE,
                              static_cast<std::uint8_t>(Sq("a5")), {}, TProbeStore::kReplacing);
   ASSERT_EQ(m_Problem.m_mapSquareProbes->size(), 1u);
-  const TSquareProbeMap& entry = *m_Problem.m_mapSquareProbes->begin()->second;
+  const TSquareProbeMap& entry = SquareProbeMapOf(*m_Problem.m_mapSquareProbes->begin()->second);
   std::set<int> kingSquares(entry.m_ucKingSquares, entry.m_ucKingSquares + entry.m_ucKingSquareCount);
   EXPECT_EQ(kingSquares, (std::set<int>{Sq("a1"), Sq("a2"), Sq("a3"), Sq("a4"), Sq("b3"), Sq("a5")}));
   // Lengths count the route's squares, start and target included.

@@ -15,8 +15,8 @@ class TRecordingHost : public IEngineHost {
     TMessageIcon m_Icon;
   };
   struct TProgress {
-    TChessboard* m_pBoard;
-    const TChessboard* m_pThreadKey;
+    TProgressSource* m_pBoard;
+    const TProgressSource* m_pThreadKey;
   };
 
   void ShowMessage(const std::string& caption, const std::string& text, TMessageIcon icon) override {
@@ -27,7 +27,7 @@ class TRecordingHost : public IEngineHost {
     m_vQuestions.push_back({caption, text, icon});
     return m_Answer;
   }
-  void ReportProgress(TChessboard* board, const TChessboard* threadKey) override {
+  void ReportProgress(TProgressSource* board, const TProgressSource* threadKey) override {
     m_vProgress.push_back({board, threadKey});
   }
   void SetStatusText(const std::string& text) override { m_vStatusTexts.push_back(text); }

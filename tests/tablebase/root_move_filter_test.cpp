@@ -16,8 +16,9 @@ namespace {
 using movetest::MoveText;
 using movetest::TRootBoard;
 
-// Black Ka8, White Kb6 and Qh7: Qb7 and Qa7 mate, Qc7 and Qh2 stalemate. The
-// answer of a tablebase lists Black's result after each White move.
+// Black Ka8, White Kb6 and Qh7: Qb7, Qa7, Qg8 and Qh8 mate, Qc7 and Qh2
+// stalemate. The answer of a tablebase lists Black's result after each
+// White move.
 constexpr const char* kPosition = "k7/7Q/1K6/8/8/8/8/8 w";
 
 struct TFilterCase {
@@ -26,6 +27,23 @@ struct TFilterCase {
   std::function<void(TTablebaseResult&)> shape;
   bool dropsTheStalemates;
 };
+
+TTablebaseMove& MoveOf(TTablebaseResult& answer, const std::string& text) {
+  for (TTablebaseMove& move : answer.m_vMoves)
+    if (MoveText(MakeMove(move.m_ucFrom, move.m_ucTo)) == text) return move;
+  ADD_FAILURE() << text;
+  return answer.m_vMoves.front();
+}
+
+// Every win but the mates at 2 plies (true or not, the moves agree among
+// themselves), the answer's own distance as given.
+std::function<void(TTablebaseResult&)> WithDistances(std::int16_t own) {
+  return [own](TTablebaseResult& a) {
+    for (TTablebaseMove& m : a.m_vMoves)
+      if (m.m_cCategory == TB_LOSS && m.m_shDtm == TB_DTM_NONE) m.m_shDtm = -2;
+    a.m_shDtm = own;
+  };
+}
 
 TTablebaseResult TruthfulAnswer(TChessboard* board, const TMove* legal, int count) {
   TTablebaseResult answer;
@@ -37,8 +55,10 @@ TTablebaseResult TruthfulAnswer(TChessboard* board, const TMove* legal, int coun
     move.m_ucPromotion = legal[i].PromotionKind();
     TChessboard* after = materef::PlayOnChild(board, legal[i]);
     TMove replies[materef::kMoveRoom];
-    const bool stalemate = materef::LegalMoves(after, replies) == 0 && !materef::InCheck(after);
+    const bool noReply = materef::LegalMoves(after, replies) == 0;
+    const bool stalemate = noReply && !materef::InCheck(after);
     move.m_cCategory = stalemate ? TB_DRAW : TB_LOSS;
+    if (noReply && !stalemate) move.m_shDtm = 0;
     answer.m_vMoves.push_back(move);
   }
   answer.m_shCount = static_cast<std::int16_t>(answer.m_vMoves.size());
@@ -71,6 +91,13 @@ TEST(DropRootMovesLostByTablebase, DropsOnlyWhatACompleteAnswerShowsToDraw) {
        false},
       {"its own result a draw beside winning moves", [](TTablebaseResult& a) { a.m_cCategory = TB_DRAW; }, false},
       {"every move a draw", markAll(TB_DRAW), false},
+      // Moves the position after them decides by itself.
+      {"a mate shown as a draw", [](TTablebaseResult& a) { MoveOf(a, "h7b7").m_cCategory = TB_DRAW; }, false},
+      {"a stalemate shown as a win", [](TTablebaseResult& a) { MoveOf(a, "h7h2").m_cCategory = TB_LOSS; }, false},
+      {"a quiet move shown as a mate", [](TTablebaseResult& a) { MoveOf(a, "b6c6").m_shDtm = 0; }, false},
+      // Distances: mate in one, so the answer's own is 1.
+      {"distances that agree", WithDistances(1), true},
+      {"its own distance longer than its best move gives", WithDistances(3), false},
   };
 
   TRootBoard root(kPosition, 3);

@@ -64,7 +64,7 @@ TEST_F(SearchAnswersTest, TheGateReadsTheSettingAndTheProblem) {
   EXPECT_EQ(QueryTablebaseForPosition(m_Service, board.Board(), off), TB_START_NOT_ASKED);
   // The problem's LICHESSLEVELS opens the gate, but the cached query still
   // refuses with asking switched off: nothing asked, the count given back.
-  board.Board()->m_pProblem->m_shLichessLevelsOption = 2;
+  ProblemOf(board.Board())->m_shLichessLevelsOption = 2;
   EXPECT_TRUE(IsTablebaseAskingOn(board.Board(), off));
   EXPECT_EQ(QueryTablebaseForPosition(m_Service, board.Board(), off), TB_START_NOT_ASKED);
   EXPECT_EQ(m_Service.QueriesInFlight().load(), 0);
@@ -73,7 +73,7 @@ TEST_F(SearchAnswersTest, TheGateReadsTheSettingAndTheProblem) {
   // LichessLevels 0: the search still may ask (its own level rule decides).
   TTablebaseSettings zero = Settings();
   zero.m_shLichessLevels = 0;
-  board.Board()->m_pProblem->m_shLichessLevelsOption = -1;
+  ProblemOf(board.Board())->m_shLichessLevelsOption = -1;
   EXPECT_TRUE(IsTablebaseAskingOn(board.Board(), zero));
 }
 
