@@ -196,6 +196,8 @@ TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* ow
   CopySearchState(context->m_State, source->m_State);
   context->m_State->m_pOwnerNode = owner;
   context->m_State->m_pRootNode = owner;
+  // A stop the source's thread raised for itself is that thread's to lower.
+  context->m_State->m_bSelfStopRequested = false;
   context->m_pSolveControl = source->m_pSolveControl;
   context->m_Hooks = source->m_Hooks;
   return context;

@@ -40,6 +40,7 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
   return false;
 }
 
-// TODO(single-queen-mate switch): the lists are left as the root
+// TODO(special-heuristic choice): SplitMenForPositionType of the choice's
+// pawn-pattern routines; until then the lists are left as the root
 // preparation filled them.
 void SplitMenForPositionType(TChessboard* /*board*/) {}

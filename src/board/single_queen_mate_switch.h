@@ -4,8 +4,9 @@
 //
 // The pattern tests it asks (blockade evaluation, key squares) are stand-ins
 // that never find the pattern yet, so make-move does not switch the
-// heuristic on by itself. TODO(single-queen-mate switch): the split of
-// fixed and blocked men is not built yet.
+// heuristic on by itself. TODO(special-heuristic choice): the split of
+// fixed and blocked men belongs to the choice's pawn-pattern routines and
+// waits for them.
 
 #include <cstdint>
 

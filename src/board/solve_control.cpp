@@ -71,11 +71,23 @@ void TSolveControl::ForceState(TSolveState state, std::int16_t target) {
   Store(state, target);
 }
 
-void TSolveControl::ResumeUnlessStoppedForAll() {
+TOwnStop TSolveControl::RaiseOwnStop(std::int16_t slot) {
+  // Aimed at no slot, the stop would stop every thread.
+  if (!IsSlotId(slot)) return TOwnStop::Held;
   TLock lock(this);
-  const bool stopForAll = m_State.load(std::memory_order_relaxed) == TSolveState::Stop &&
-                          m_shTarget.load(std::memory_order_relaxed) == TARGET_ALL_THREADS;
-  if (!stopForAll) m_State.store(TSolveState::Run, std::memory_order_release);
+  const TSolveState state = m_State.load(std::memory_order_relaxed);
+  if (state == TSolveState::Stop) return IsAimedAt(slot) ? TOwnStop::AlreadyStopped : TOwnStop::Busy;
+  if (state != TSolveState::Run) return TOwnStop::Held;
+  Store(TSolveState::Stop, slot);
+  return TOwnStop::Raised;
+}
+
+void TSolveControl::LowerOwnStop(std::int16_t slot) {
+  TLock lock(this);
+  if (m_State.load(std::memory_order_relaxed) != TSolveState::Stop ||
+      m_shTarget.load(std::memory_order_relaxed) != slot)
+    return;
+  m_State.store(TSolveState::Run, std::memory_order_release);
 }
 
 void TSolveControl::ClearRequest() {

@@ -94,6 +94,14 @@ enum class TAimedStop : std::uint8_t {
   StopForAll,  // every thread is stopped: nothing to aim
 };
 
+// What RaiseOwnStop did.
+enum class TOwnStop : std::uint8_t {
+  Raised,          // the stop is aimed at the slot; its thread lowers it (LowerOwnStop)
+  AlreadyStopped,  // a stop for the slot or every thread is in force: not the caller's to lower
+  Busy,            // another slot's stop is in force: try again once it is lowered
+  Held,            // a pause or a request is in force: the caller leaves it be
+};
+
 // The values the console progress line of one solve prints.
 struct TProgressLineValues {
   std::atomic<std::uint32_t> m_nProblemNumber{0};
@@ -177,9 +185,15 @@ class TSolveControl {
   void RestartUnlessCancelled();
   // Stores state and target whatever the current state.
   void ForceState(TSolveState state, std::int16_t target);
-  // A worker lowers the stop it raised for its own slot: the state becomes
-  // run (the target stays) unless every thread is stopped.
-  void ResumeUnlessStoppedForAll();
+  // A thread stops its own line: from run, a stop aimed at the slot. Any
+  // other state is left as it is, so that no pause or request of the user
+  // is lost and no other thread's stop is overwritten. A number that is no
+  // slot id is held.
+  TOwnStop RaiseOwnStop(std::int16_t slot);
+  // The thread lowers the stop it raised for its slot once its line has
+  // unwound: run, while that stop is still the state; whatever was set
+  // since stays.
+  void LowerOwnStop(std::int16_t slot);
   // A pending manual request becomes run; other states stay.
   void ClearRequest();
   // A manual-control request to one worker or every thread: the current

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "board/fen_placement.h"
+#include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/text_error.h"
 #include "platform/memory_status.h"
@@ -95,6 +96,7 @@ void FreeRetiredStartBoard(TChessProblem* problem) {
 }  // namespace
 
 void FreeStartBoard(TChessProblem* problem) {
+  problem->m_pKeyMoveBoard = nullptr;
   FreeRetiredStartBoard(problem);
   TChessboard* board = problem->m_pStartBoard;
   if (!board) return;
@@ -108,6 +110,8 @@ void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processor
   // The board replaced stays alive until the next replacement: a solving
   // thread makes its start board while the window may still paint the old one.
   FreeRetiredStartBoard(problem);
+  // The key move was played on the board replaced.
+  problem->m_pKeyMoveBoard = nullptr;
   if (problem->m_pStartBoard != nullptr) {
     if (problem->m_pCurrentBoard == problem->m_pStartBoard) problem->m_pCurrentBoard = nullptr;
     problem->m_pRetiredStartBoard = problem->m_pStartBoard;
@@ -124,6 +128,27 @@ void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processor
   }
   problem->m_pStartBoard->m_pProblem = problem;
   AttachSolveControl(problem->m_pStartBoard, problem);
+}
+
+void MakeKeyMoveBoard(TChessProblem* problem, TMove key) {
+  problem->m_pKeyMoveBoard = nullptr;
+  TChessboard* start = problem->m_pStartBoard;
+  if (start == nullptr || start->m_pSearchContext == nullptr) return;
+  TChessboard* board = start->m_pSearchContext->ChildSlot(problem->m_nPlies);
+  *board = *start;
+  board->m_pParent = start;
+  TMove made = key;
+  if (MakeWhiteMove(board, made) == MAKE_MOVE_REFUSED) return;
+  problem->m_pKeyMoveBoard = board;
+}
+
+const TChessboard* GetKeyMoveBoard(const TChessProblem* problem) {
+  const TChessboard* board = problem->m_pKeyMoveBoard;
+  const TMoveList& keys = problem->m_lFoundKeyMoves;
+  if (board == nullptr || keys.Empty() || board->m_pParent != problem->m_pStartBoard ||
+      !MovesEqual(board->m_LastMove, keys.m_vMoves.front()))
+    return nullptr;
+  return board;
 }
 
 TRootBoard* GetRootBoard(TChessProblem* problem) {
@@ -284,7 +309,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   } else {
     m_pRootMoves.reset();
   }
-  m_pHintMoveQueue = other.m_pHintMoveQueue;
+  m_pHintMoveQueue.store(other.m_pHintMoveQueue.load());
   m_bMirrorRun = other.m_bMirrorRun;
   m_mapFirstMoveNodes = other.m_mapFirstMoveNodes;
   m_shGuiCheckDepth = other.m_shGuiCheckDepth;
@@ -366,8 +391,9 @@ void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard) {
     problem->m_TemporaryRegister.reset();
   TChessboard* start = problem->m_pStartBoard;
   if (start == nullptr || start->m_pSearchContext == nullptr || LineLivesInContext(problem, shownBoard)) return;
-  // The root-move boards point at the context.
+  // The root-move boards and the key-move board point at the context.
   problem->m_pRootMoves.reset();
+  problem->m_pKeyMoveBoard = nullptr;
   FreeSearchContext(start);
 }
 

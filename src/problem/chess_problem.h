@@ -25,11 +25,10 @@
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
 #include "register/aggregated_temporary_register.h"
-#include "register/first_move_slots.h"
+#include "register/hint_move_queue.h"
 
 struct TChessProblem;
 struct TSolveOverrides;  // settings a run replaces (solve_overrides.h)
-struct THintMoveQueue;   // moves the root publishes to the worker threads
 
 // A worker of the multithreaded root, as the problem knows it: only its
 // address. The search layer derives its worker record from it
@@ -217,6 +216,8 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::vector<TMove> m_vPreferredFirstMoves;
   std::vector<bool> m_vPreferredFirstMoveEnabled;             // same index as the moves
   std::map<std::uint32_t, std::int64_t> m_mapFirstMoveNodes;  // MoveKey -> nodes
+  // Guards m_mapFirstMoveNodes while several threads may write it.
+  TCriticalSection m_csFirstMoveNodes;
   std::int16_t m_shGuiCheckDepth = 0;
   std::uint32_t m_nStartTick = 0;
   const TSolveOverrides* m_pPassSettings = nullptr;          // borrowed, for the length of a run
@@ -231,7 +232,6 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // Work done by the light nodes and the register prechecks: what a reply
   // of the defence analysis cost. Raised by every solving thread.
   std::atomic<std::uint64_t> m_nCostCounter{0};
-  THintMoveQueue* m_pHintMoveQueue = nullptr;  // borrowed: the solve driver owns it
   std::int16_t m_shProbeSequence = 0;
   std::int16_t m_shQuickerMateDepth = -1;
   // Whether the probes of the defence analysis's nodes work the depth out
@@ -246,9 +246,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   TCriticalSection m_csHeuristicPairs;  // guards the pairs and m_nProgressTotal changes
   std::string m_sStatusText;
   std::uint8_t m_nPassMode = 0;  // the hybrid phase: 0 none, 1 first phase, 2 brute-force phase
-  // Lent for an all-solutions pass: the key moves found so far, read by
-  // the search threads.
-  std::atomic<TFirstMoveSlot*> m_pFirstMoveSlot{nullptr};
+  // Lent for an all-solutions pass: the key moves the root has proven so
+  // far, read by the search threads.
+  std::atomic<THintMoveQueue*> m_pHintMoveQueue{nullptr};
   std::uint8_t m_bSecondPass = 0;  // two threads per level; keeps positions for restore
   std::map<std::string, TVariant> m_mapVariants;
   std::atomic<std::uint8_t> m_bSessionRunning{0};  // read by the register clean-up
@@ -315,6 +315,11 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // window may still paint it while a solving thread makes the new one.
   TChessboard* m_pRetiredStartBoard = nullptr;
   std::uint8_t m_bRetiredStartBoardIsRoot = 0;
+  // The key-move board: the start position after the first key of the last
+  // solve, on the start board's child slot (MakeKeyMoveBoard). Borrowed from
+  // the start board's search context, so it goes whenever that board or
+  // context goes, and when a solve starts; read it through GetKeyMoveBoard.
+  TChessboard* m_pKeyMoveBoard = nullptr;
 
   // A problem built with a copy of the settings (defaults when none are
   // given): quick mode, scheduler levels and the like come from them.
@@ -385,6 +390,16 @@ void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard);
 void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processorCores);
 // Frees the start board with its search context; m_pStartBoard becomes null.
 void FreeStartBoard(TChessProblem* problem);
+
+// Makes the key-move board: a copy of the start board on its child slot for
+// the problem's plies (or the overflow slot), the start board its parent,
+// with the key played on it. None when the start board has no search
+// context or the key cannot be played.
+void MakeKeyMoveBoard(TChessProblem* problem, TMove key);
+// The key-move board while its slot still holds the start position after the
+// first move of the last result (the window plays its own moves on that
+// slot too); null otherwise.
+const TChessboard* GetKeyMoveBoard(const TChessProblem* problem);
 // The start board as a TRootBoard, or null when it is a plain board.
 TRootBoard* GetRootBoard(TChessProblem* problem);
 const TRootBoard* GetRootBoard(const TChessProblem* problem);

@@ -9,10 +9,10 @@
 #include "board/special_heuristic_bits.h"
 #include "platform/processors.h"
 #include "problem/fen.h"
-#include "problem/hint_move_queue.h"
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/run_options.h"
+#include "register/hint_move_queue.h"
 
 TCriticalSection g_FoundKeyMovesLock;
 
@@ -35,7 +35,7 @@ bool StopRuleReached(std::uint32_t options, std::size_t keys) {
 void RecordFoundKeyMove(TChessProblem* problem, TMove move) {
   std::lock_guard lock(g_FoundKeyMovesLock);
   if (problem->m_lFoundKeyMoves.Contains(move)) return;
-  if (problem->m_pHintMoveQueue) PublishHintMove(*problem->m_pHintMoveQueue, move);
+  if (THintMoveQueue* queue = problem->m_pHintMoveQueue.load()) PublishHintMove(*queue, move);
   problem->m_lFoundKeyMoves.m_vMoves.push_back(move);
   if (StopRuleReached(problem->m_nRunOptions, problem->m_lFoundKeyMoves.Size())) {
     TChessProblem* owner = problem->m_pStartBoard ? ProblemOf(problem->m_pStartBoard) : problem;

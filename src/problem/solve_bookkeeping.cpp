@@ -64,6 +64,7 @@ void PushPreferredMoveFront(TChessProblem* problem, TMove move) {
 
 void BuildPreferredFirstMoves(TChessProblem* problem, const std::vector<TFirstMoveRecord>& records) {
   if (records.empty() || !problem->m_vPreferredFirstMoves.empty()) return;
+  std::lock_guard lock(problem->m_csFirstMoveNodes);
   auto& nodesMap = problem->m_mapFirstMoveNodes;
   nodesMap.clear();
   const auto recordNodes = [&](const TFirstMoveRecord& r) {
@@ -98,6 +99,14 @@ void BuildPreferredFirstMoves(TChessProblem* problem, const std::vector<TFirstMo
   if (chosenNodes <= CHEAP_MOVE_NODES && slowestTime > SLOW_MOVE_MILLISECONDS && chosenTime < slowestTime / 3)
     chosen = slowest;
   SetPreferredMoveEnabled(problem, records[chosen].m_Move, true);
+}
+
+void RecordSolvedMoveBoard(TChessProblem* problem, const TChessboard* board) {
+  if (problem == nullptr || board->m_pParent == nullptr || board->m_LastMove.IsNull()) return;
+  const auto nodes = static_cast<std::int64_t>(problem->m_nNodeCount.load(std::memory_order_relaxed));
+  std::lock_guard lock(problem->m_csFirstMoveNodes);
+  const auto [entry, added] = problem->m_mapFirstMoveNodes.try_emplace(MoveKey(board->m_LastMove), nodes);
+  if (!added && nodes > entry->second) entry->second = nodes;
 }
 
 void UpdateProgressPercent(TChessProblem* problem) {

@@ -6,7 +6,8 @@
 //
 // Threads: the preferred-move and root-move operations run on the thread
 // that owns the root (or the single analysis thread) and take no lock;
-// UpdateProgressPercent and InsertPairLocked may be called by every worker.
+// UpdateProgressPercent, InsertPairLocked and RecordSolvedMoveBoard may be
+// called by every worker.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,14 @@ void PushPreferredMoveFront(TChessProblem* problem, TMove move);
 // nodes; the slowest one when every move was cheap). Only when there are
 // records and no preferred first moves yet.
 void BuildPreferredFirstMoves(TChessProblem* problem, const std::vector<TFirstMoveRecord>& records);
+
+// A key was proven at the root board: the first-move statistics keep, under
+// the move that led to the board (the first move of the line above it, as a
+// defence analysis of that position meets it), what solving the board cost,
+// the positions the solve has visited so far, when that ranks higher than
+// the count kept for the move. A board at the top of its line records
+// nothing. Any root worker may call it: it takes the statistics' lock.
+void RecordSolvedMoveBoard(TChessProblem* problem, const TChessboard* board);
 
 // Counts one work unit and recomputes the percentage count x 100 / (factor x
 // total); nothing in defence analysis or a position analysis with progress

@@ -27,6 +27,7 @@
 #include "search/node_satellites.h"
 #include "search/promotion_kinds.h"
 #include "search/proof_node_count.h"
+#include "search/proven_first_move.h"
 #include "search/scheduler_level.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -264,8 +265,9 @@ void ReportProgress(TChessboard* b) {
     StateOf(b).m_ullLastProgressTick =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
-  // TODO(hint-move queue): the hint-move queue that stops this thread
-  // when its first move was proven elsewhere.
+  // A key proven elsewhere since this line began: the line is searched no
+  // further. The stop takes effect at the node's next poll.
+  if (HintMoveQueueOf(b) != nullptr && IsFirstMoveOfLineProven(b)) StopLineOfProvenFirstMove(b);
 }
 
 // The mate handling of a candidate that mated.

@@ -17,6 +17,7 @@
 #include "search/find_mate.h"
 #include "search/find_mate_thread_params.h"
 #include "search/level_slots.h"
+#include "search/proven_first_move.h"
 
 TCriticalSection g_LevelSiblingStopLock{2000};
 
@@ -255,6 +256,13 @@ TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
     }
     answer = mate ? TNodeResult::Mate : result;
     if (IsRepetition(answer)) st.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
+  }
+  // The line's first move was proven elsewhere meanwhile: a worker's answer
+  // may rest on the stop it raised for its own line, so this line stops too
+  // and its answer claims nothing.
+  if (!mate && IsFirstMoveOfLineProven(node)) {
+    StopLineOfProvenFirstMove(node);
+    answer = TNodeResult::Doubtful;
   }
 
   // Step 11: the workers are forgotten; a failed worker's error ends the solve.

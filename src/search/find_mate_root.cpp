@@ -259,7 +259,8 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
       results[k] = result;
       if (result == ROOT_KEY_FOUND) {
         overall = ROOT_KEY_FOUND;
-        // TODO(key-move board): RecordSolvedMoveBoard keeps the root board in the first-move statistics.
+        // The quick pass proves keys from what is known already: no cost to record.
+        if (mode != 0 && trueRoot) RecordSolvedMoveBoard(problem, board);
         if (solutions != nullptr && !solutions->Contains(move)) {
           solutions->Add(move);
           if (IsFirstSolutionMode(problem)) return leave();

@@ -7,6 +7,7 @@
 #include "board/solve_control.h"
 #include "platform/spin_wait.h"
 #include "search/find_mate.h"
+#include "search/proven_first_move.h"
 #include "search/worker_nodes.h"
 
 TFindMateThreadParams::TFindMateThreadParams() {
@@ -66,15 +67,6 @@ void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* nod
   record.m_shWorkerId = workerId;
   record.m_Key = key;
   record.m_pSharedMoveList = sharedList;
-}
-
-void LowerOwnStop(TChessboard* start) {
-  TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
-  if (!st.m_bSelfStopRequested) return;
-  if (TSolveControl* control = SolveControlOf(start)) {
-    control->ResumeUnlessStoppedForAll();
-  }
-  st.m_bSelfStopRequested = false;
 }
 
 void FindMateMultithreadingLevelThreadProc(void* params) {

@@ -90,7 +90,3 @@ void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* nod
 // the result and the state 0. The argument is the worker's record. Nothing
 // is thrown out of it: an exception of the search is kept in the record.
 void FindMateMultithreadingLevelThreadProc(void* params);
-
-// After a search that stopped its own slot (a key move found elsewhere):
-// the slot may search again, unless the whole solve stops meanwhile.
-void LowerOwnStop(TChessboard* start);

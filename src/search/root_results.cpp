@@ -7,6 +7,7 @@
 #include "board/move_generators.h"
 #include "board/move_text.h"
 #include "problem/run_options.h"
+#include "register/hint_move_queue.h"
 
 int GenerateRootMoves(const TChessboard* b, TMove* list) {
   if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
@@ -41,6 +42,14 @@ void AddPreferredFirstMove(TChessProblem* problem, TMove move) {
   auto& moves = problem->m_vPreferredFirstMoves;
   if (std::none_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); })) {
     moves.push_back(move);
-    if (TFirstMoveSlot* slot = problem->m_pFirstMoveSlot.load()) AppendFirstMove(*slot, move);
+    PublishProvenKey(problem, move);
   }
+}
+
+void PublishProvenKey(TChessProblem* problem, TMove move) {
+  if (problem == nullptr) return;
+  THintMoveQueue* queue = problem->m_pHintMoveQueue.load();
+  // Two workers may publish one key at once: the queue then holds it twice,
+  // which readers never notice.
+  if (queue != nullptr && !HintQueueContains(*queue, move)) PublishHintMove(*queue, move);
 }

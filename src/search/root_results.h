@@ -23,5 +23,11 @@ bool StopRuleMet(const TChessProblem* problem, const TMoveList* found);
 void ReportFoundMove(TChessProblem* problem, const TChessboard* board, TMove move);
 
 // Lists the move among the problem's preferred first moves unless it is
-// there (from, to and promotion kind).
+// there (from, to and promotion kind), and publishes it as a proven key.
 void AddPreferredFirstMove(TChessProblem* problem, TMove move);
+
+// Publishes a key the root has proven to the problem's hint-move queue, when
+// the pass has one and the queue does not hold the move yet. A root records
+// the key as decided before it publishes it: a thread that stops its line
+// for a published key leaves the move to that record.
+void PublishProvenKey(TChessProblem* problem, TMove move);

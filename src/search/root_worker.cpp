@@ -27,9 +27,11 @@
 #include "search/find_mate_thread_params.h"
 #include "search/multithreaded_root.h"
 #include "search/node_control.h"
+#include "search/proven_first_move.h"
 #include "search/relaxation.h"
 #include "search/root_move_analysis.h"
 #include "search/root_results.h"
+#include "search/single_queen_mate_search.h"
 #include "search/solve_problem_root.h"
 
 namespace {
@@ -84,6 +86,40 @@ void GiveBack(TMultithreadedRootBoard* driver, int k) {
   --driver->m_vecRootBusy[k];
 }
 
+// A key the worker's single-queen-mate trial proved without taking it from
+// the table: decided there, so that no worker takes it.
+void DecideUntakenKey(TMultithreadedRootBoard* driver, TMove key) {
+  std::lock_guard lock(driver->m_csRootTable);
+  const std::vector<TMove>& moves = driver->m_vecRootMoves.m_vMoves;
+  for (std::size_t i = 0; i < moves.size(); ++i)
+    if (MovesEqual(moves[i], key) && IsOpen(RootTableEntry(driver, i)))
+      SetRootTableEntry(driver, i, TRootTableEntry::Mate);
+}
+
+// Step 4: the single-queen-mate trial on the worker's share of the root
+// moves. Its keys end the worker in a first-solution run. In an
+// all-solutions run they are decided in the table and published, and the
+// worker goes on with the other moves under the heuristic, as the serial
+// root goes on with its passes; ending there would leave every other move
+// of the solve undecided. True when the worker ends.
+bool RunSingleQueenMateTrial(TFindMateRootThreadParams* params, bool& foundAny) {
+  TChessboard* board = params->m_pBoard;
+  TChessProblem* problem = ProblemOf(board);
+  const std::size_t known = params->m_vecFound.Size();
+  if (!TrySingleQueenMateSolutions(board, &params->m_vecFound, TRootKind::Threaded)) return false;
+  foundAny = true;
+  if (IsFirstSolutionMode(problem)) {
+    params->m_nResult = ROOT_WORKER_FOUND;
+    return true;
+  }
+  for (std::size_t i = known; i < params->m_vecFound.Size(); ++i) {
+    const TMove key = params->m_vecFound.m_vMoves[i];
+    DecideUntakenKey(params->m_pDriver, key);
+    PublishProvenKey(problem, key);
+  }
+  return false;
+}
+
 void ReportProgress(TMultithreadedRootBoard* driver, TChessboard* board) {
   ReportEngineProgress(driver, nullptr);
   StateOf(board).m_ullLastProgressTick = GetTickCount64();
@@ -104,16 +140,17 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
   if (board->m_usPliesLeft == board->m_usRootPlies) st.m_pRootNode = board;
   params->m_nResult = ROOT_WORKER_RUNNING;
   MarkGlobalRegisterProbe(board, true);
-  // TODO(single-queen-mate switch): the worker's single-queen-mate trial under SH_SINGLEQUEENMATE.
+  bool foundAny = false;
+  // Step 4: the single-queen-mate trial, which may end the worker.
+  const bool ended = RunSingleQueenMateTrial(params, foundAny);
   // Step 5: this level's doubtful results must survive clean-ups.
-  if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
+  if (!ended && reg != nullptr && board->m_uiSpecialHeuristics != 0)
     PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
 
   const bool shareSetting = problem->m_Settings.m_bLetAnalyzeTheSameMoveInTwoThreads;
   bool share = shareSetting;
-  bool foundAny = false;
   int level = 0;
-  for (;;) {
+  while (!ended) {
     // Step 7: the first move never taken, else the least taken one at or
     // above this worker's level.
     int k = -1;
@@ -176,15 +213,18 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     // A proven key goes to the table and the worker's list; true when a
     // single-solution run ends the worker with it.
     const auto takeKey = [&] {
-      // TODO(key-move board): RecordSolvedMoveBoard keeps the root board in the first-move statistics.
       foundAny = true;
       params->m_vecFound.Add(move);
       RecordResult(driver, k, TRootTableEntry::Mate);
+      RecordSolvedMoveBoard(problem, board);
       if (IsFirstSolutionMode(problem)) {
         params->m_nResult = ROOT_WORKER_FOUND;
         return true;
       }
       if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
+      // Decided in the table first: the workers still on the move stop
+      // their lines and find it decided.
+      PublishProvenKey(problem, move);
       ReportFoundMove(problem, board, move);
       return false;
     };
@@ -192,6 +232,9 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
     if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
       GiveBack(driver, k);
+      // A line that stopped itself left the move to the worker that proved
+      // it: this worker lowers its own stop and goes on with the next move.
+      LowerOwnStop(board);
       if (IsStoppedBeforeAnalysis(board)) break;
       continue;
     }

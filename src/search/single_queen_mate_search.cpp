@@ -15,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "predicates/side_move_lists.h"
 #include "register/register_caller_protocol.h"
+#include "register/register_cleanup.h"
 #include "search/find_mate.h"
 #include "search/mate_in_one.h"
 #include "search/node_control.h"
@@ -308,10 +309,14 @@ std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) 
   return board->m_cBlackKingChecker >= 0 ? kMate : kNoMate;
 }
 
-bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves) {
+bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRootKind kind) {
   // Step 1: only with the single-queen-mate heuristic, never on a global-register node.
   if (!(board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) || (board->m_usNodeFlags & NF_GLOBAL_REGISTER)) return false;
   TSearchStatePlain& st = StateOf(board);
+  TChessProblem* problem = ProblemOf(board);
+  TAggregatedTemporaryChessboardRegister* reg =
+      kind == TRootKind::Threaded && problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
+  if (reg != nullptr) PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
   // Step 2: search with that heuristic alone.
   const std::uint32_t saved = board->m_uiSpecialHeuristics;
   board->m_uiSpecialHeuristics = SH_SINGLEQUEENMATE;
@@ -325,6 +330,7 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves) {
     st.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
     RecomputeKey(board);
     success = RunNode<true>(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
+    if (reg != nullptr) RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
     if (!success && st.m_cSingleQueenMateVariant != 0) break;
   }
   // Step 4: no key: the heuristics are restored without this one.
@@ -334,7 +340,6 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves) {
     return false;
   }
   // Step 5: hand over the keys, and report them when all solutions are asked for.
-  TChessProblem* problem = ProblemOf(board);
   if (foundMoves != nullptr) {
     for (const TMove& move : found.m_vMoves) foundMoves->Add(move);
     if (problem != nullptr && (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS) {

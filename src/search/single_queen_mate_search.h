@@ -14,13 +14,17 @@
 
 #include "board/chessboard.h"
 #include "problem/chess_problem.h"
+#include "search/root_entry.h"
 
 // The root board, White to move. False at once unless SH_SINGLEQUEENMATE is
 // set and the global register does not cover the position. True when key
 // moves were proven: they are appended to foundMoves (when given) and, in
 // all-solutions mode, reported; the board then keeps SH_SINGLEQUEENMATE
-// alone. Otherwise the bit is taken off the board's heuristics.
-bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves);
+// alone. Otherwise the bit is taken off the board's heuristics. A root
+// worker (Threaded) tries its share of the root moves, pins the doubtful
+// results of its heuristics for the time of the trial and drops what each
+// key square's try left doubtful once the try is over.
+bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRootKind kind = TRootKind::Serial);
 
 // White to move: 1 mate, 0 no mate, 255 doubtful. flag 0 lets the node
 // derive it from the key square. The first form is the root's (it shares

@@ -144,12 +144,12 @@ class TSessionFields {
   void EndPass() {
     if (m_bInPass) m_pProblem->m_bFinished.store(m_ucIdle);
     m_bInPass = false;
-    ReleaseFirstMoveSlot(m_SlotHolder);
+    ReleaseHintMoveQueue(m_QueueHolder);
   }
-  // A first-move slot for the pass; false when all are lent.
-  bool TakeFirstMoveSlot() {
-    if (m_pProblem->m_pFirstMoveSlot.load() != nullptr) return true;
-    return AcquireFirstMoveSlot(m_SlotHolder, m_pProblem->m_pFirstMoveSlot) != nullptr;
+  // A hint-move queue for the pass; false when all are lent.
+  bool TakeHintMoveQueue() {
+    if (m_pProblem->m_pHintMoveQueue.load() != nullptr) return true;
+    return AcquireHintMoveQueue(m_QueueHolder, m_pProblem->m_pHintMoveQueue) != nullptr;
   }
 
  private:
@@ -160,7 +160,7 @@ class TSessionFields {
   TTablebaseRootMoveFilter m_TablebaseFilter;
   std::uint8_t m_ucIdle = 1;
   bool m_bInPass = false;
-  TFirstMoveSlotHolder m_SlotHolder{SharedFirstMoveSlots()};
+  THintMoveQueueHolder m_QueueHolder{SharedHintMoveQueues()};
 };
 
 const TSolveOverrides* OverridesOf(const TChessProblem* problem) { return problem->m_pPassSettings; }
@@ -427,6 +427,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   problem->m_bThreadSuggestionMade = 0;
   ResetRegisterCleanupLevel();
   problem->m_lFoundKeyMoves.Clear();
+  // The search reuses the slot of the last key-move board.
+  problem->m_pKeyMoveBoard = nullptr;
   ClearSolvedPositionCosts(problem);
   AcquireSolveMemory(problem);
   MarkSolveStartTick(problem);
@@ -454,9 +456,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
   // Step 5.1: clear the indication squares.
   if (problem->m_mapIndicationSquares) problem->m_mapIndicationSquares->clear();
-  // Step 5.2: take a first-move slot for all solutions; warn when none is free.
+  // Step 5.2: take a hint-move queue for all solutions; warn when none is free.
   if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0) {
-    if (!fields.TakeFirstMoveSlot() && window != nullptr)
+    if (!fields.TakeHintMoveQueue() && window != nullptr)
       window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
   }
   // Step 5.3: choose safe mode.
@@ -606,7 +608,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     }
     if (!result.Empty()) {
       if (!searched) start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
-      // TODO(key-move board): the key-move board of the problem (a copy of the start board after the first key).
+      MakeKeyMoveBoard(problem, result.m_vMoves.front());
     }
     if (args.m_pElapsed != nullptr) *args.m_pElapsed = elapsed;
     if ((window != nullptr && !args.m_bRegression) || problem->m_nPassMode == 1) {

@@ -625,4 +625,61 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
 }
 
+// The key-move board is the start position after the first key, on the
+// start board's child slot, for as long as that slot holds it and the start
+// board and its context live: a pointer the problem holds never outlives
+// the board it points at, whatever the window or a solve does meanwhile.
+TEST(KeyMoveBoard, HoldsThePositionAfterTheKeyWhileItsSlotAndBoardLive) {
+  TMachine machine(1, 1);
+  TChessProblem problem;
+  bool castling = false, enPassant = false;
+  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/3QK3", castling, enPassant));
+  SetDirectMateMoves(&problem, 2);
+  TChessboard* start = problem.m_pStartBoard;
+  start->m_usPliesLeft = start->m_usRootPlies = problem.m_nPlies;
+  const TMove key = MakeMove(3, 51);  // Qd1-d7+
+  problem.m_lFoundKeyMoves.m_vMoves = {key};
+  const auto make = [&] {
+    MakeKeyMoveBoard(&problem, key);
+    return GetKeyMoveBoard(&problem);
+  };
+
+  const TChessboard* board = make();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->m_pParent, start);
+  EXPECT_EQ(board->m_usPliesLeft, problem.m_nPlies - 1);
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode expected = s == 3 ? EMPTY : s == 51 ? WHITE_QUEEN : start->m_ucSquares[s];
+    EXPECT_EQ(board->m_ucSquares[s], expected) << s;
+  }
+
+  // The window plays another move on the slot: it no longer holds the key.
+  ASSERT_TRUE(TryMakeMoveOnBoard(start, MakeMove(4, 5)));
+  EXPECT_EQ(GetKeyMoveBoard(&problem), nullptr);
+  // A last result whose first key is another move.
+  ASSERT_NE(make(), nullptr);
+  problem.m_lFoundKeyMoves.m_vMoves = {MakeMove(3, 59)};
+  EXPECT_EQ(GetKeyMoveBoard(&problem), nullptr);
+  problem.m_lFoundKeyMoves.m_vMoves = {key};
+
+  // The start board's context goes when the window leaves the problem.
+  ASSERT_NE(make(), nullptr);
+  ReleaseSolveMemory(&problem, nullptr);
+  ASSERT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
+  EXPECT_EQ(problem.m_pKeyMoveBoard, nullptr);
+  MakeKeyMoveBoard(&problem, key);
+  EXPECT_EQ(problem.m_pKeyMoveBoard, nullptr) << "no context, no slot";
+
+  // A new start board, and the problem's end.
+  AcquireSolveMemory(&problem);
+  ASSERT_NE(make(), nullptr);
+  MakeStartBoard(&problem, 1, 1);
+  EXPECT_EQ(problem.m_pKeyMoveBoard, nullptr);
+  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/3QK3", castling, enPassant));
+  problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = problem.m_nPlies;
+  ASSERT_NE(make(), nullptr);
+  FreeStartBoard(&problem);
+  EXPECT_EQ(problem.m_pKeyMoveBoard, nullptr);
+}
+
 }  // namespace

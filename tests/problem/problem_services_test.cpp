@@ -13,9 +13,9 @@
 #include "board/search_context.h"
 #include "platform/processors.h"
 #include "problem/fen.h"
-#include "problem/hint_move_queue.h"
 #include "problem/problem_file.h"
 #include "problem/run_options.h"
+#include "register/hint_move_queue.h"
 
 namespace {
 

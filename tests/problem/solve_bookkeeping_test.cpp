@@ -122,6 +122,46 @@ TEST_F(SolveBookkeeping, BuildPreferredFirstMovesRecordsNodesOnce) {
   EXPECT_EQ(nodes.count(MoveKey(d)), 0u);
 }
 
+// A key proven at a root: the first-move statistics keep the solve's count
+// of positions under the move that led to the root board when it ranks
+// higher than the count kept for that move; a board at the top of its line
+// or after a pass keeps nothing.
+TEST_F(SolveBookkeeping, RecordSolvedMoveBoardKeepsTheHighestCountUnderTheMoveToTheBoard) {
+  struct TCase {
+    const char* name;
+    bool withLine;
+    TMove lastMove;
+    std::int64_t kept;  // -1: nothing kept for the move yet
+    std::uint64_t positions;
+    std::int64_t after;  // -1: nothing kept afterwards
+  };
+  const TCase cases[] = {
+      {"a move met first", true, a, -1, 40, 40},
+      {"a higher count ranks higher", true, a, 30, 40, 40},
+      {"a lower count does not", true, a, 50, 40, 50},
+      {"the marks of the move do not count", true, MakeMove(1, 18, MOVE_MARK_FILTERED, 9), 30, 40, 40},
+      {"the top of its line", false, a, -1, 40, -1},
+      {"after a pass", true, MakeMove(1, 1), -1, 40, -1},
+  };
+  TChessboard parent(false);
+  for (const TCase& c : cases) {
+    TChessProblem problem;
+    if (c.kept >= 0) problem.m_mapFirstMoveNodes[MoveKey(a)] = c.kept;
+    problem.m_nNodeCount = c.positions;
+    TChessboard board(false);
+    board.m_pParent = c.withLine ? &parent : nullptr;
+    board.m_LastMove = c.lastMove;
+    RecordSolvedMoveBoard(&problem, &board);
+    const auto& nodes = problem.m_mapFirstMoveNodes;
+    if (c.after < 0) {
+      EXPECT_TRUE(nodes.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(nodes.size(), 1u) << c.name;
+    EXPECT_EQ(nodes.at(MoveKey(a)), c.after) << c.name;
+  }
+}
+
 TEST_F(SolveBookkeeping, ProgressPercent) {
   m_Problem.m_nProgressFactor = 2;
   m_Problem.m_nProgressTotal = 5;

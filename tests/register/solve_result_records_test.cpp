@@ -1,5 +1,5 @@
 // What a finished solve records in the solved-positions store, the
-// comparison of found and expected key moves, the shared first-move slots,
+// comparison of found and expected key moves, the shared hint-move queues,
 // and the no-mate probe of the doubtful sub-registers.
 #include "register/solve_result_records.h"
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "register/aggregated_temporary_register.h"
-#include "register/first_move_slots.h"
+#include "register/hint_move_queue.h"
 #include "register/solved_positions_files.h"
 #include "register/solved_positions_store.h"
 #include "register_test_support.h"
@@ -169,75 +169,74 @@ TEST(SameMoveSet, ComparesTheMovesAsSets) {
   for (const TCase& c : cases) EXPECT_EQ(SameMoveSet(c.m_vFound, c.m_vExpected), c.m_bSame);
 }
 
-TEST(FirstMoveSlots, FourAreLentAndAFreedOneIsLentEmptyAgain) {
-  TFirstMoveSlotPool pool;
-  std::atomic<TFirstMoveSlot*> places[5];
-  std::vector<std::unique_ptr<TFirstMoveSlotHolder>> holders;
+TEST(HintMoveQueues, FourAreLentAndAFreedOneIsLentEmptyAgain) {
+  THintMoveQueuePool pool;
+  std::atomic<THintMoveQueue*> places[5];
+  std::vector<std::unique_ptr<THintMoveQueueHolder>> holders;
   for (int i = 0; i < 5; ++i) {
-    holders.push_back(std::make_unique<TFirstMoveSlotHolder>(pool));
-    EXPECT_EQ(AcquireFirstMoveSlot(*holders.back(), places[i]) != nullptr, i < 4) << i;
+    holders.push_back(std::make_unique<THintMoveQueueHolder>(pool));
+    EXPECT_EQ(AcquireHintMoveQueue(*holders.back(), places[i]) != nullptr, i < 4) << i;
     EXPECT_EQ(places[i].load() != nullptr, i < 4);
   }
-  TFirstMoveSlot* second = places[1].load();
-  ASSERT_TRUE(AppendFirstMove(*second, E2E4));
-  EXPECT_TRUE(ContainsFirstMove(*second, E2E4));
-  EXPECT_FALSE(ContainsFirstMove(*second, D2D4));
+  THintMoveQueue* second = places[1].load();
+  ASSERT_TRUE(PublishHintMove(*second, E2E4));
+  EXPECT_TRUE(HintQueueContains(*second, E2E4));
+  EXPECT_FALSE(HintQueueContains(*second, D2D4));
 
-  // A holder without a slot gives nothing back; one with a slot clears its place.
-  ReleaseFirstMoveSlot(*holders[4]);
+  // A holder without a queue gives nothing back; one with a queue clears its place.
+  ReleaseHintMoveQueue(*holders[4]);
   EXPECT_EQ(pool.m_ullLent.load(), 4u);
-  ReleaseFirstMoveSlot(*holders[1]);
+  ReleaseHintMoveQueue(*holders[1]);
   EXPECT_EQ(places[1].load(), nullptr);
   EXPECT_EQ(pool.m_ullLent.load(), 3u);
 
-  TFirstMoveSlotHolder next(pool);
-  std::atomic<TFirstMoveSlot*> place{nullptr};
-  EXPECT_EQ(AcquireFirstMoveSlot(next, place), second);
-  EXPECT_FALSE(ContainsFirstMove(*second, E2E4));
+  THintMoveQueueHolder next(pool);
+  std::atomic<THintMoveQueue*> place{nullptr};
+  EXPECT_EQ(AcquireHintMoveQueue(next, place), second);
+  EXPECT_FALSE(HintQueueContains(*second, E2E4));
   holders.clear();
   EXPECT_EQ(pool.m_ullLent.load(), 1u);
 }
 
-TEST(FirstMoveSlots, AFullSlotKeepsItsMovesAndTakesNoMore) {
-  TFirstMoveSlotPool pool;
-  TFirstMoveSlotHolder holder(pool);
-  std::atomic<TFirstMoveSlot*> place{nullptr};
-  TFirstMoveSlot* slot = AcquireFirstMoveSlot(holder, place);
-  ASSERT_NE(slot, nullptr);
-  for (std::size_t i = 0; i < FIRST_MOVE_SLOT_MOVES; ++i)
-    ASSERT_TRUE(AppendFirstMove(*slot, MakeMove(static_cast<int>(i % 64), static_cast<int>(i / 64))));
-  EXPECT_FALSE(AppendFirstMove(*slot, E2E4));
-  EXPECT_EQ(slot->m_ucPublished.load(), FIRST_MOVE_SLOT_MOVES);
-  EXPECT_TRUE(ContainsFirstMove(*slot, MakeMove(0, 3)));
-  EXPECT_FALSE(ContainsFirstMove(*slot, E2E4));
+TEST(HintMoveQueues, AFullQueueKeepsItsMovesAndTakesNoMore) {
+  THintMoveQueuePool pool;
+  THintMoveQueueHolder holder(pool);
+  std::atomic<THintMoveQueue*> place{nullptr};
+  THintMoveQueue* queue = AcquireHintMoveQueue(holder, place);
+  ASSERT_NE(queue, nullptr);
+  for (int i = 0; i < HINT_MOVE_QUEUE_CAPACITY; ++i) ASSERT_TRUE(PublishHintMove(*queue, MakeMove(i % 64, i / 64)));
+  EXPECT_FALSE(PublishHintMove(*queue, E2E4));
+  EXPECT_EQ(queue->m_ucReadyCount.load(), HINT_MOVE_QUEUE_CAPACITY);
+  EXPECT_TRUE(HintQueueContains(*queue, MakeMove(0, 3)));
+  EXPECT_FALSE(HintQueueContains(*queue, E2E4));
 }
 
-TEST(FirstMoveSlots, ReadersSeeOnlyStoredMovesWhileWritersAppend) {
-  TFirstMoveSlotPool pool;
-  TFirstMoveSlotHolder holder(pool);
-  std::atomic<TFirstMoveSlot*> place{nullptr};
-  TFirstMoveSlot* slot = AcquireFirstMoveSlot(holder, place);
-  ASSERT_NE(slot, nullptr);
+TEST(HintMoveQueues, ReadersSeeOnlyStoredMovesWhileWritersAppend) {
+  THintMoveQueuePool pool;
+  THintMoveQueueHolder holder(pool);
+  std::atomic<THintMoveQueue*> place{nullptr};
+  THintMoveQueue* queue = AcquireHintMoveQueue(holder, place);
+  ASSERT_NE(queue, nullptr);
   std::atomic<bool> done{false};
   std::atomic<int> unstored{0};
   std::thread reader([&] {
     while (!done.load()) {
-      const std::uint8_t count = slot->m_ucPublished.load();
+      const std::uint8_t count = queue->m_ucReadyCount.load();
       for (std::uint8_t i = 0; i < count; ++i)
-        if (slot->m_Moves[i].IsNull()) unstored.fetch_add(1);
+        if (queue->m_Moves[i].IsNull()) unstored.fetch_add(1);
     }
   });
   std::vector<std::thread> writers;
   for (int w = 0; w < 3; ++w)
     writers.emplace_back([&, w] {
-      for (int i = 0; i < 60; ++i) AppendFirstMove(*slot, MakeMove(w, 8 + i));
+      for (int i = 0; i < 60; ++i) PublishHintMove(*queue, MakeMove(w, 8 + i));
     });
   for (std::thread& writer : writers) writer.join();
   done = true;
   reader.join();
   EXPECT_EQ(unstored.load(), 0);
-  EXPECT_EQ(slot->m_ucPublished.load(), 180);
-  for (int w = 0; w < 3; ++w) EXPECT_TRUE(ContainsFirstMove(*slot, MakeMove(w, 67)));
+  EXPECT_EQ(queue->m_ucReadyCount.load(), 180);
+  for (int w = 0; w < 3; ++w) EXPECT_TRUE(HintQueueContains(*queue, MakeMove(w, 67)));
 }
 
 TEST(DoubtfulProbe, AMateLengthAloneAnswersNothing) {

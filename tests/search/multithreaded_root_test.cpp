@@ -25,7 +25,9 @@
 #include "move_test_helpers.h"
 #include "platform/engine_host.h"
 #include "problem/chess_problem.h"
+#include "problem/solve_bookkeeping.h"
 #include "reference_check.h"
+#include "register/hint_move_queue.h"
 #include "register_test_support.h"
 #include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
@@ -33,6 +35,7 @@
 #include "search/root_one_colour_trial.h"
 #include "search/root_results.h"
 #include "search/search_layer_hooks.h"
+#include "search/solve_problem_root.h"
 
 namespace {
 
@@ -69,11 +72,15 @@ class TThreadedProblem {
     UseSearchLayerHooks(root);
   }
 
-  // Keys of one solve, sorted; the result is checked against them.
-  std::vector<std::string> Solve(int plies, std::int8_t* result = nullptr) {
+  // A hint-move queue of its own for the solve.
+  THintMoveQueue* LendHintMoveQueue() { return AcquireHintMoveQueue(m_QueueHolder, m_Problem.m_pHintMoveQueue); }
+
+  // Keys of one solve, sorted; the result is checked against them. The
+  // board starts with the special heuristics given (none by default).
+  std::vector<std::string> Solve(int plies, std::int8_t* result = nullptr, std::uint32_t heuristics = 0) {
     TMultithreadedRootBoard* root = Root();
     root->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
-    root->m_uiSpecialHeuristics = 0;
+    root->m_uiSpecialHeuristics = heuristics;
     root->m_iHeuristicsKey = ComputeHeuristicsKey(root);
     root->m_ucSearchMode = 1;
     TMoveVector found;
@@ -89,6 +96,9 @@ class TThreadedProblem {
 
  private:
   TChessProblem m_Problem;
+  // Given back before the problem goes.
+  THintMoveQueuePool m_QueuePool;
+  THintMoveQueueHolder m_QueueHolder{m_QueuePool};
 };
 
 bool IsSubset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
@@ -433,6 +443,276 @@ TEST(FindMateRootMultithreaded, TheOneColourTrialReportsKeysThatHoldWithTheBisho
     EXPECT_EQ(std::memcmp(root->m_ucSquares, before.m_ucSquares, 64), 0) << allSolutions;
     EXPECT_EQ(root->m_ucFigureCounts[FC_BLACK_BISHOPS], 1) << allSolutions;
     EXPECT_EQ(root->m_uiSpecialHeuristics, before.m_uiSpecialHeuristics) << allSolutions;
+  }
+}
+
+// A mate in six with three keys and no mate in five: deep enough for the
+// workers' nodes nine plies from the end to read the hint-move queue. The
+// reference's keys are worked out once.
+constexpr const char* kDeepFen = "8/8/8/8/8/8/2k5/K6Q w";
+constexpr int kDeepPlies = 11;
+
+const std::vector<std::string>& DeepKeys() {
+  static const std::vector<std::string> keys = [] {
+    TRootBoard source(kDeepFen, kDeepPlies);
+    UseSearchLayerHooks(source.get());
+    return refcheck::ReferenceKeys(source.get(), kDeepPlies);
+  }();
+  return keys;
+}
+
+// A deep solve for all solutions with a hint-move queue, the workers sharing
+// the moves still searched: once a key is found STOPRELAXHEURISTICSONFIRSTSOLUTION
+// lets a worker take a move another worker is searching.
+class TDeepSolve {
+ public:
+  explicit TDeepSolve(int threads) : m_Solve(threads), m_Source(kDeepFen, kDeepPlies) {
+    m_pQueue = m_Solve.LendHintMoveQueue();
+    m_Solve.Problem().m_bStopRelaxOnFirstSolution = 1;
+    m_Solve.SetPosition(m_Source.get(), kDeepPlies);
+  }
+  TThreadedProblem& Solve() { return m_Solve; }
+  const THintMoveQueue* Queue() const { return m_pQueue; }
+  // No worker left a stop of its own line behind, and nothing was cut.
+  void ExpectNoStopLeft(const std::string& where) {
+    const TSolveControl& control = m_Solve.Problem();
+    EXPECT_FALSE(control.State() == TSolveState::Stop && control.Target() != TARGET_ALL_THREADS) << where;
+    EXPECT_EQ(control.m_bRootCut.load(), 0) << where;
+  }
+
+ private:
+  TThreadedProblem m_Solve;
+  TRootBoard m_Source;
+  THintMoveQueue* m_pQueue = nullptr;
+};
+
+TEST(FindMateRootMultithreaded, DeepKeysMatchTheReferenceWithTheHintMoveQueue) {
+  const std::vector<std::string>& expected = DeepKeys();
+  ASSERT_EQ(expected.size(), 3u);
+  for (const int threads : {1, 8}) {
+    const std::string where = "threads " + std::to_string(threads);
+    TDeepSolve deep(threads);
+    ASSERT_NE(deep.Queue(), nullptr) << where;
+    EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected) << where;
+    for (const std::string& key : expected)
+      EXPECT_TRUE(HintQueueContains(*deep.Queue(), movetest::ParseMove(key.c_str()))) << key << ", " << where;
+    deep.ExpectNoStopLeft(where);
+  }
+}
+
+// Holds the first worker whose line of a key reaches a node nine plies
+// from the end, at that node's progress report, until the key is published
+// (a minute at most).
+class TProvenMoveHost : public IEngineHost {
+ public:
+  TProvenMoveHost(const std::vector<std::string>& keys, const THintMoveQueue* queue) : m_vKeys(keys), m_pQueue(queue) {}
+  void ReportProgress(TProgressSource* source, const TProgressSource*) override {
+    const TChessboard* board = source != nullptr ? ReportedBoard(source) : nullptr;
+    if (board == nullptr || board->m_usPliesLeft != 9 || board->m_pSearchContext == nullptr) return;
+    const std::string move = movetest::MoveText(board->m_pSearchContext->m_State->m_CurrentRootMove);
+    if (std::find(m_vKeys.begin(), m_vKeys.end(), move) == m_vKeys.end() || m_bHeld.exchange(true)) return;
+    m_sHeldKey = move;
+    const TMove key = movetest::ParseMove(move.c_str());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HintQueueContains(*m_pQueue, key) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_bPublishedWhileHeld = HintQueueContains(*m_pQueue, key);
+  }
+
+  std::atomic<bool> m_bHeld{false};
+  std::atomic<bool> m_bPublishedWhileHeld{false};
+  std::string m_sHeldKey;  // read once the solve has ended
+
+ private:
+  std::vector<std::string> m_vKeys;
+  const THintMoveQueue* m_pQueue;
+};
+
+// Two workers on one key: the one held in the key's line until the other
+// has proven and published the key stops its line there, gives the move
+// back and goes on, so the key is proven and reported once; the keys are
+// still the reference's.
+TEST(FindMateRootMultithreaded, AWorkerWhoseMoveAnotherProvesStopsItsLineAndGoesOn) {
+  const std::vector<std::string>& expected = DeepKeys();
+  TDeepSolve deep(2);
+  ASSERT_NE(deep.Queue(), nullptr);
+  // The workers share moves from the start.
+  SetFirstSolutionFound(&deep.Solve().Problem());
+  TProvenMoveHost host(expected, deep.Queue());
+  deep.Solve().Problem().m_pHost = &host;
+  {
+    std::lock_guard lock(g_ReportedMutex);
+    g_Reported.clear();
+    g_EndReports = 0;
+  }
+  deep.Solve().Problem().m_pfnFoundText = &RecordReport;
+  EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected);
+  deep.Solve().Problem().m_pHost = nullptr;
+  ASSERT_TRUE(host.m_bHeld.load());
+  EXPECT_TRUE(host.m_bPublishedWhileHeld.load()) << host.m_sHeldKey;
+  std::lock_guard lock(g_ReportedMutex);
+  EXPECT_EQ(std::count(g_Reported.begin(), g_Reported.end(), host.m_sHeldKey), 1) << host.m_sHeldKey;
+  deep.ExpectNoStopLeft("two workers");
+}
+
+// The serial root's problem: a plain start board, the register emptied at
+// the start, so that the first pass searches (no quick pass before it).
+class TSerialProblem {
+ public:
+  explicit TSerialProblem(bool allSolutions) {
+    m_Problem.m_nModeBits = allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE;
+    m_Problem.m_Settings.m_bClearRegisterOnStartSolving = true;
+    MakeStartBoard(&m_Problem, 1, 1);
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&m_Problem);
+    reg.SetSlotCount(0x4000);
+    register_test::SetEntryQuota(reg, 1u << 16);
+  }
+  TChessboard* Board() { return m_Problem.m_pStartBoard; }
+  TChessProblem& Problem() { return m_Problem; }
+  void SetPosition(const TChessboard* source, int plies) {
+    TChessboard* board = Board();
+    TSearchContext* context = board->m_pSearchContext;
+    *board = *source;
+    board->m_pSearchContext = context;
+    board->m_pProblem = &m_Problem;
+    board->m_pParent = nullptr;
+    board->m_usPliesLeft = board->m_usRootPlies = static_cast<std::uint16_t>(plies);
+    m_Problem.m_nPlies = static_cast<std::uint16_t>(plies);
+    UseSearchLayerHooks(board);
+  }
+  std::vector<std::string> Solve(int plies, std::uint32_t heuristics = 0) {
+    TChessboard* board = Board();
+    board->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
+    board->m_uiSpecialHeuristics = heuristics;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    board->m_ucSearchMode = 1;
+    TMoveList found;
+    found.m_bUnique = 1;
+    const std::int8_t r = SolveProblemRoot(board, plies, &found, false, false, true, false, true, 1);
+    EXPECT_EQ(r, found.Empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND);
+    std::vector<std::string> keys;
+    for (const TMove& m : found.m_vMoves) keys.push_back(movetest::MoveText(m));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+
+ private:
+  TChessProblem m_Problem;
+};
+
+// The dual fixture after the Black king's step that led to it: a root with
+// a line above it, as the analysis of a position reached in play has.
+constexpr const char* kBeforeTheDual = "8/4P3/7k/8/4B3/6B1/5Q2/7K b";
+constexpr const char* kStepToTheDual = "h6g5";
+
+// Both roots keep what solving their board cost under the move that led to
+// it; a board at the top of its line keeps nothing.
+TEST(RecordSolvedMoveBoard, BothRootsKeepTheCostOfTheBoardUnderTheMoveThatLedToIt) {
+  constexpr int kPlies = 3;
+  TRootBoard before(kBeforeTheDual, kPlies + 1);
+  ASSERT_TRUE(before.IsSetUp());
+  UseSearchLayerHooks(before.get());
+  TChessboard* dual = movetest::PlayByHand(before.get(), kStepToTheDual);
+  const std::vector<std::string> keys = refcheck::ReferenceKeys(dual, kPlies);
+  ASSERT_EQ(keys, (std::vector<std::string>{"f2f4", "f2f5"}));
+  const TMove step = movetest::ParseMove(kStepToTheDual);
+  // The line above the root: its parent and the move from there.
+  const auto putLineAbove = [&](TChessboard* root, bool withLine) {
+    root->m_pParent = withLine ? before.get() : nullptr;
+    root->m_LastMove = withLine ? step : TMove{};
+  };
+  const auto expectRecord = [&](TChessProblem& problem, bool withLine, const std::string& where) {
+    const auto& nodes = problem.m_mapFirstMoveNodes;
+    if (!withLine) {
+      EXPECT_TRUE(nodes.empty()) << where;
+      return;
+    }
+    ASSERT_EQ(nodes.size(), 1u) << where;
+    const auto entry = nodes.find(MoveKey(step));
+    ASSERT_NE(entry, nodes.end()) << where;
+    EXPECT_GE(entry->second, 0) << where;
+    EXPECT_LE(static_cast<std::uint64_t>(entry->second), problem.m_nNodeCount.load()) << where;
+  };
+  for (const bool withLine : {true, false}) {
+    const std::string line = withLine ? "below a line" : "at the top of its line";
+    TSerialProblem serial(true);
+    serial.SetPosition(dual, kPlies);
+    putLineAbove(serial.Board(), withLine);
+    EXPECT_EQ(serial.Solve(kPlies), keys) << "serial, " << line;
+    expectRecord(serial.Problem(), withLine, "serial, " + line);
+    for (const int threads : {1, 4}) {
+      const std::string where = "threads " + std::to_string(threads) + ", " + line;
+      TThreadedProblem threaded(threads);
+      threaded.SetPosition(dual, kPlies);
+      putLineAbove(threaded.Root(), withLine);
+      EXPECT_EQ(threaded.Solve(kPlies), keys) << where;
+      expectRecord(threaded.Problem(), withLine, where);
+    }
+  }
+}
+
+// The queen mates on the eighth rank and beside the king, the key square b8
+// gives the single-queen-mate trial its lines; White's king, whose moves
+// come first in the list, has no key.
+constexpr const char* kQueenMates = "k7/7Q/1K6/8/8/8/8/8 w";
+constexpr int kQueenPlies = 5;
+
+void UseQueenKeySquare(TChessboard* board) {
+  TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+  st.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("b8"));
+  st.m_ucSingleQueenMateIndex = 0;
+  st.m_cSingleQueenMateVariant = 0;
+}
+
+const std::vector<std::string>& QueenKeys() {
+  static const std::vector<std::string> keys = [] {
+    TRootBoard source(kQueenMates, kQueenPlies);
+    UseSearchLayerHooks(source.get());
+    return refcheck::ReferenceKeys(source.get(), kQueenPlies);
+  }();
+  return keys;
+}
+
+bool IsKingMove(const std::string& move) { return move.compare(0, 2, "b6") == 0; }
+
+// A root worker runs the trial before it takes any root move: in a run for
+// the first solution its key ends the solve although the king's moves,
+// none of them a key, come first in the root list.
+TEST(SingleQueenMateTrial, ItsKeyEndsAFirstSolutionRunBeforeAWorkerTakesAMove) {
+  TRootBoard source(kQueenMates, 1);
+  ASSERT_TRUE(source.IsSetUp());
+  UseSearchLayerHooks(source.get());
+  const std::vector<std::string> mates = refcheck::ReferenceKeys(source.get(), 1);
+  ASSERT_FALSE(std::any_of(mates.begin(), mates.end(), IsKingMove));
+  TThreadedProblem threaded(1, false);
+  threaded.SetPosition(source.get(), 1);
+  UseQueenKeySquare(threaded.Root());
+  const std::vector<std::string> keys = threaded.Solve(1, nullptr, SH_SINGLEQUEENMATE);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_TRUE(std::find(mates.begin(), mates.end(), keys.front()) != mates.end()) << keys.front();
+  EXPECT_EQ(threaded.Problem().m_nProgressCount.load(), 0u) << "no root move analysed";
+}
+
+// In a run for all solutions the trial's keys join those the passes find
+// after it: the reference's key set, king moves included, in both roots and
+// with several workers, each trying its share of the queen's moves.
+TEST(SingleQueenMateTrial, ItsKeysJoinTheOthersOfAnAllSolutionsRunInBothRoots) {
+  const std::vector<std::string>& expected = QueenKeys();
+  ASSERT_TRUE(std::any_of(expected.begin(), expected.end(), IsKingMove));
+  TRootBoard source(kQueenMates, kQueenPlies);
+  ASSERT_TRUE(source.IsSetUp());
+  TSerialProblem serial(true);
+  serial.SetPosition(source.get(), kQueenPlies);
+  UseQueenKeySquare(serial.Board());
+  EXPECT_EQ(serial.Solve(kQueenPlies, SH_SINGLEQUEENMATE), expected) << "serial";
+  for (const int threads : {1, 8}) {
+    const std::string where = "threads " + std::to_string(threads);
+    TThreadedProblem threaded(threads);
+    threaded.SetPosition(source.get(), kQueenPlies);
+    UseQueenKeySquare(threaded.Root());
+    std::int8_t result = 0;
+    EXPECT_EQ(threaded.Solve(kQueenPlies, &result, SH_SINGLEQUEENMATE), expected) << where;
+    EXPECT_EQ(threaded.Problem().m_bRootCut.load(), 0) << where;
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
@@ -65,6 +68,39 @@ TEST(TrySingleQueenMateSolutions, ProvesTheQueenMateAsKeyMove) {
     EXPECT_TRUE(move.m_ucTo == Sq("h8") || move.m_ucTo == Sq("c8")) << int(move.m_ucTo);
   }
   EXPECT_EQ(board->m_uiSpecialHeuristics, SH_SINGLEQUEENMATE);
+}
+
+// Both roots run one trial: the serial root tries every queen move, each
+// root worker its share of them (index modulo the workers), so that the
+// workers' keys together are the serial root's.
+TEST(TrySingleQueenMateSolutions, TheWorkersShareTheQueensMovesOfTheSerialTrial) {
+  const auto keysOf = [](TRootKind kind, int workers, int slot) {
+    TRootBoard board(kQueenMate, 1);
+    UseSearchLayerHooks(board.get());
+    UseKeySquare(board.get(), Sq("b8"));
+    TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+    st.m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
+    st.m_shSlotId = static_cast<std::int16_t>(slot);
+    TMoveList found;
+    found.m_bUnique = 1;
+    const bool proven = TrySingleQueenMateSolutions(board.get(), &found, kind);
+    EXPECT_EQ(proven, !found.Empty());
+    std::vector<std::string> keys;
+    for (const TMove& move : found.m_vMoves) keys.push_back(movetest::MoveText(move));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  };
+  const std::vector<std::string> serial = keysOf(TRootKind::Serial, 1, 0);
+  EXPECT_EQ(serial, (std::vector<std::string>{"h3c8", "h3h8"}));
+  for (const int workers : {1, 2, 3}) {
+    std::vector<std::string> together;
+    for (int slot = 0; slot < workers; ++slot) {
+      const std::vector<std::string> share = keysOf(TRootKind::Threaded, workers, slot);
+      together.insert(together.end(), share.begin(), share.end());
+    }
+    std::sort(together.begin(), together.end());
+    EXPECT_EQ(together, serial) << workers << " workers";
+  }
 }
 
 TEST(TrySingleQueenMateSolutions, WithoutAMateTheHeuristicIsDropped) {

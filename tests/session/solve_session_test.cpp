@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,31 @@ TEST_F(SolveSessionTest, AFirstSolutionRunFindsOneOfTheKeys) {
     ASSERT_EQ(g_RunLines.size(), 1u) << p.number;
     EXPECT_NE(g_RunLines.front().find("Prob.#" + std::to_string(p.number) + " M0 "), std::string::npos)
         << g_RunLines.front();
+  }
+}
+
+// A run that found a key leaves the key-move board: the start position
+// after the first key, with the start board as its parent; a run without a
+// key leaves none.
+TEST_F(SolveSessionTest, ARunWithAKeyLeavesTheKeyMoveBoard) {
+  for (const ownproblems::TOwnProblem& p : ownproblems::Problems()) {
+    TChessProblem problem;
+    problem.m_nId = p.number;
+    SetUpProblem(problem, p.fen, p.moves);
+    TMoveList result;
+    SolveSession(&problem, result, QuietArgs());
+    const TChessboard* board = GetKeyMoveBoard(&problem);
+    if (result.Empty()) {
+      EXPECT_EQ(board, nullptr) << p.number;
+      continue;
+    }
+    ASSERT_NE(board, nullptr) << p.number;
+    const TChessboard* start = problem.m_pStartBoard;
+    EXPECT_EQ(board->m_pParent, start) << p.number;
+    EXPECT_TRUE(MovesEqual(board->m_LastMove, result.m_vMoves.front())) << p.number;
+    TFigureCode expected[64];
+    materef::PlayOnSquares(start->m_ucSquares, result.m_vMoves.front(), expected);
+    EXPECT_EQ(std::memcmp(board->m_ucSquares, expected, 64), 0) << p.number;
   }
 }
 
@@ -247,13 +273,13 @@ TEST_F(SolveSessionTest, ARefusedStartPositionThrowsAndRestoresTheProblem) {
   EXPECT_EQ(problem.m_bFinished.load(), 1);
   EXPECT_EQ(problem.m_bSessionRunning.load(), 0);
   EXPECT_EQ(problem.m_nRequiredHeuristics, 0x5u);
-  EXPECT_EQ(problem.m_pFirstMoveSlot.load(), nullptr);
-  // Every slot went back: four can be taken.
-  std::atomic<TFirstMoveSlot*> places[4];
-  std::vector<std::unique_ptr<TFirstMoveSlotHolder>> holders;
+  EXPECT_EQ(problem.m_pHintMoveQueue.load(), nullptr);
+  // Every queue went back: four can be taken.
+  std::atomic<THintMoveQueue*> places[4];
+  std::vector<std::unique_ptr<THintMoveQueueHolder>> holders;
   for (int i = 0; i < 4; ++i) {
-    holders.push_back(std::make_unique<TFirstMoveSlotHolder>(SharedFirstMoveSlots()));
-    EXPECT_NE(AcquireFirstMoveSlot(*holders.back(), places[i]), nullptr);
+    holders.push_back(std::make_unique<THintMoveQueueHolder>(SharedHintMoveQueues()));
+    EXPECT_NE(AcquireHintMoveQueue(*holders.back(), places[i]), nullptr);
   }
 }
 
@@ -270,14 +296,14 @@ TEST_F(SolveSessionTest, UnreachableMaterialIsRefusedBeforeTheSearch) {
   EXPECT_TRUE(result.Empty());
 }
 
-// Four solves for all solutions hold every slot; a fifth is warned and
+// Four solves for all solutions hold every queue; a fifth is warned and
 // still runs.
 TEST_F(SolveSessionTest, AFifthAllSolutionsSolveIsWarnedAndStillRuns) {
-  std::atomic<TFirstMoveSlot*> places[5];
-  std::vector<std::unique_ptr<TFirstMoveSlotHolder>> holders;
+  std::atomic<THintMoveQueue*> places[5];
+  std::vector<std::unique_ptr<THintMoveQueueHolder>> holders;
   for (int i = 0; i < 5; ++i) {
-    holders.push_back(std::make_unique<TFirstMoveSlotHolder>(SharedFirstMoveSlots()));
-    EXPECT_EQ(AcquireFirstMoveSlot(*holders.back(), places[i]) != nullptr, i < 4);
+    holders.push_back(std::make_unique<THintMoveQueueHolder>(SharedHintMoveQueues()));
+    EXPECT_EQ(AcquireHintMoveQueue(*holders.back(), places[i]) != nullptr, i < 4);
   }
   TChessProblem problem;
   SetUpProblem(problem, "8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 2);

@@ -15,6 +15,9 @@ namespace materef {
 // reply, by the reference alone, in text order.
 inline std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
   std::vector<std::string> keys;
+  // One memo for every reply: the lines after the root moves meet the same
+  // positions again and again.
+  detail::TMemo memo;
   TMove moves[kMoveRoom];
   const int n = LegalMoves(b, moves);
   for (int i = 0; i < n; ++i) {
@@ -22,7 +25,7 @@ inline std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
     TMove replies[kMoveRoom];
     const int r = LegalMoves(after, replies);
     bool key = r == 0 ? InCheck(after) : plies >= 3;
-    for (int j = 0; j < r && key; ++j) key = WhiteMatesWithin(PlayOnChild(after, replies[j]), plies - 2);
+    for (int j = 0; j < r && key; ++j) key = detail::WhiteMatesWithin(PlayOnChild(after, replies[j]), plies - 2, memo);
     if (key) keys.push_back(movetest::MoveText(moves[i]));
   }
   std::sort(keys.begin(), keys.end());
