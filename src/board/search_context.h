@@ -318,6 +318,9 @@ void ResetSolverState(TSearchState& state, int keepLinePointers);
 // The level registered under the smallest key strictly greater than `key`.
 TMultithreadingLevel* FindMultithreadingLevel(const TSearchState& state, std::uint16_t key);
 
+// The search state of a board's thread; the board must have a context.
+inline TSearchStatePlain& StateOf(const TChessboard* board) { return board->m_pSearchContext->m_State.m_Plain; }
+
 // Child slot of a board, by the rule above; the board must have a context.
 inline TChessboard* ChildSlotOf(const TChessboard* board) {
   return board->m_pSearchContext->ChildSlot(board->m_usPliesLeft);

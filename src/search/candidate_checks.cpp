@@ -15,8 +15,6 @@
 
 namespace {
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 bool IsOfficer(TFigureCode code) {
   const std::uint8_t kind = KindOf(code);
   return code != EMPTY && kind != KIND_KING && kind != KIND_PAWN;

@@ -9,8 +9,6 @@
 
 namespace {
 
-const TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 // Plies below which a node never hands off; the node flag lowers it.
 constexpr int kHandOffPlies = 13;
 constexpr int kHandOffPliesLowered = 11;

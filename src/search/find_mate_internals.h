@@ -19,7 +19,7 @@
 
 namespace find_mate {
 
-inline TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
+using ::StateOf;
 
 // A copy of the node in the slot for its children, linked to it.
 inline TChessboard* MakeChildCopy(TChessboard* node) {

@@ -40,8 +40,6 @@ constexpr int kRootRoom = MAX_MOVES + 32;
 constexpr std::int8_t kUndecided = -1;
 constexpr std::int8_t kIllegal = static_cast<std::int8_t>(254);
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 // One reply of the quick test, answered by the registers or a short mate.
 bool IsReplyAnsweredQuickly(TChessboard* grandchild) {
   const std::uint16_t plies = grandchild->m_usPliesLeft;

@@ -40,8 +40,6 @@ constexpr std::uint32_t kBlockedFigureHeuristics = 0x80044;
 constexpr std::uint32_t kBlockedFigureReplacement = 0x2004000;
 constexpr std::uint32_t kSkipWorstPlies = 13;
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 void SetHeuristics(TChessboard* b, std::uint32_t word) {
   b->m_uiSpecialHeuristics = word;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);

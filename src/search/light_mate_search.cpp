@@ -36,16 +36,14 @@ constexpr std::uint16_t kMinStoredPlies = 3;
 constexpr int kPauseStepMs = 100;
 constexpr int kLeaveStepMs = 10;
 
-TSearchStatePlain& State(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 // The per-ply bound entries; indexes past the stack read 0 and take no
 // write.
 std::uint16_t PlyBound(const TChessboard* b, int index) {
-  return index >= 0 && index < NODE_STACK_SIZE ? State(b).m_usPlyMaxValues[index] : 0;
+  return index >= 0 && index < NODE_STACK_SIZE ? StateOf(b).m_usPlyMaxValues[index] : 0;
 }
 
 void SetPlyBound(const TChessboard* b, int index, std::uint16_t value) {
-  if (index >= 0 && index < NODE_STACK_SIZE) State(b).m_usPlyMaxValues[index] = value;
+  if (index >= 0 && index < NODE_STACK_SIZE) StateOf(b).m_usPlyMaxValues[index] = value;
 }
 
 // The global register's mate length for the board in plies: 0 no mate,
@@ -69,7 +67,7 @@ int ProbeGlobalRegister(TChessboard* b) {
 }
 
 bool MayUseTemporaryRegister(const TChessboard* b) {
-  const TSearchStatePlain& st = State(b);
+  const TSearchStatePlain& st = StateOf(b);
   const bool deep =
       b->m_usPliesLeft >= kMinStoredPlies || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
   return ProblemOf(b) != nullptr && FindTemporaryRegister(ProblemOf(b)) != nullptr &&
@@ -136,7 +134,7 @@ int PollForStop(const TChessboard* b) {
 // A manual-control request that reaches above the outermost light search.
 bool RequestReachesAbove(const TChessboard* b) {
   if (ConfirmedControlStateForThread(b) != TSolveState::Request) return false;
-  const TChessboard* root = State(b).m_pShortMateRoot;
+  const TChessboard* root = StateOf(b).m_pShortMateRoot;
   return root != nullptr && root->m_usPliesLeft < RequestPlies(b);
 }
 
@@ -170,7 +168,7 @@ std::uint16_t RepeatedPositionPlies(const TChessboard* board) {
 }
 
 std::uint8_t GenerateWhiteCandidatesForLightSearch(TChessboard* board, TMove* out, std::uint8_t repetition) {
-  const TSearchStatePlain& state = State(board);
+  const TSearchStatePlain& state = StateOf(board);
   const std::int8_t level = state.m_cForcedMateLevel;
   // Unlike the node's dispatcher, the light search knows levels 0 to 9 only.
   if (level < 0 || level > 9) return 0;
@@ -197,7 +195,7 @@ std::uint8_t ProbeRegisterForLightSearch(TChessboard* board, std::uint16_t budge
 
 int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   TChessboard* const b = board;
-  TSearchStatePlain& st = State(b);
+  TSearchStatePlain& st = StateOf(b);
   const std::uint16_t r = b->m_usPliesLeft, rootPlies = b->m_usRootPlies;
   // Without a budget nothing can be refuted (and the Black half's budget
   // must not wrap below zero).
@@ -296,7 +294,7 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
 
 int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   TChessboard* const b = board;
-  TSearchStatePlain& st = State(b);
+  TSearchStatePlain& st = StateOf(b);
   const std::uint16_t r = b->m_usPliesLeft;
   // Step 1: wait while the solve is paused; a stop or a pause of kind 2 and up leaves
   // the line unrefuted.

@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kRoom = MAX_MOVES + 32;
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 TChessboard* CopyToChild(TChessboard* board) {
   TChessboard* child = ChildSlotOf(board);
   *child = *board;

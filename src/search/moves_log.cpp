@@ -14,8 +14,6 @@ namespace {
 // Deeper lines are not written; the root's own results wrap above it.
 constexpr std::uint16_t kDeepestLoggedPly = 600;
 
-const TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 // Probes and per-reply checks run logging instances too, but their lines
 // would bury the search's own.
 bool IsSilenced(const TChessboard* b) {

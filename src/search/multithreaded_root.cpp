@@ -29,8 +29,6 @@ constexpr int kRootRoom = MAX_MOVES + 32;
 constexpr std::size_t kMinWorkerStack = 0x100000;
 constexpr auto kPollStep = std::chrono::milliseconds(1000);
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 // The workers of one run: started, watched and, whatever happens, stopped
 // and waited for before their records go.
 class TRootWorkers {

@@ -13,8 +13,6 @@
 
 namespace {
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 bool IsEdgeSquare(int square) {
   return FileOf(square) == 0 || FileOf(square) == 7 || RankOf(square) == 0 || RankOf(square) == 7;
 }

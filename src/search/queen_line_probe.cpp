@@ -18,8 +18,6 @@ using board_geometry::Sign;
 
 constexpr std::uint16_t kMinimumPlies = 21;
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 // A White pass from the board onto the slot: Black to move, one ply fewer.
 TChessboard* MakeWhitePass(TChessboard* board, TChessboard* pass) {
   TSearchStatePlain& st = StateOf(board);

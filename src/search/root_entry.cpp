@@ -33,8 +33,6 @@ constexpr int kFullPreparationMinPlies = 6;
 // From this many plies on the queen-line probe may prove a key.
 constexpr int kQueenLineMinPlies = 21;
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 bool MayClearRegisterAtStart(const TChessProblem* problem, bool freshRegister) {
   if (problem == nullptr || !freshRegister || !problem->m_Settings.m_bClearRegisterOnStartSolving) return false;
   // A pass of the hybrid run whose settings keep the register.

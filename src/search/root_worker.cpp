@@ -36,8 +36,6 @@
 
 namespace {
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 constexpr int kAllThreadsRequestWaitMs = 500;
 
 // A manual-control request aimed at this worker that reached the root: its

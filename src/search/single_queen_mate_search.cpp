@@ -32,8 +32,6 @@ constexpr int kKeySquareSlots = 4;
 constexpr std::uint16_t kMinStoredPlies = 3;
 constexpr std::uint32_t kPauseStepMs = 10;
 
-TSearchStatePlain& StateOf(const TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
-
 int KeySquare(const TSearchStatePlain& st, int index) {
   return static_cast<int>((st.m_uiSingleQueenMateSquares >> (8 * index)) & 0xFF);
 }
