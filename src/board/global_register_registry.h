@@ -14,6 +14,9 @@
 
 #include "board/chessboard.h"
 
+// IsMateByIndex's answer when the data hold none for the position.
+inline constexpr std::uint16_t GLOBAL_REGISTER_NO_ENTRY = 0xFFFF;
+
 // Packed random-access buffer of a register's values.
 struct CRandomAccessPackedBufferBase {
   bool m_bFileBacked = false;
@@ -37,6 +40,11 @@ struct TGlobalRegister {
   CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPacked; }
   bool IsBlocked() const { return m_bBlocked; }
   bool IsRandomAccessPacked() const { return m_nStorage != 0; }
+
+  // Plies to mate for the board's position, 0 no mate, or
+  // GLOBAL_REGISTER_NO_ENTRY when the data hold no answer.
+  // TODO(global register): the values are not read yet: no answer.
+  std::uint16_t IsMateByIndex(const TChessboard* /*board*/) const { return GLOBAL_REGISTER_NO_ENTRY; }
 };
 
 struct TGlobalRegisterUse {

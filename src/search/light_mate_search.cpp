@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr std::uint16_t kNoGlobalEntry = 0xFFFF;
 constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr std::uint16_t kShortMateBudget = 6;
 constexpr std::uint16_t kMinRootPlies = 10;
@@ -46,23 +45,16 @@ void SetPlyBound(const TChessboard* b, int index, std::uint16_t value) {
   if (index >= 0 && index < NODE_STACK_SIZE) StateOf(b).m_usPlyMaxValues[index] = value;
 }
 
-// The global register's mate length for the board in plies: 0 no mate,
-// 0xFFFF no entry.
-// TODO(global register): the registers' values are not read yet: no entry.
-std::uint16_t GlobalRegisterMateLength(TGlobalRegister* /*reg*/, const TChessboard* /*board*/) {
-  return kNoGlobalEntry;
-}
-
 // Step 1 of the White half: 0 a mate known within the plies, 2 none, -1
 // nothing known.
 int ProbeGlobalRegister(TChessboard* b) {
   if (!(b->m_usNodeFlags & NF_GLOBAL_REGISTER) || IsDefenceAnalysis(b) || !HasNoCastlingOrEnPassantRights(b)) return -1;
   TGlobalRegister* reg = GetGlobalRegisterForNode(b);
   if (reg == nullptr) return -1;
-  const std::uint16_t v = GlobalRegisterMateLength(reg, b);
+  const std::uint16_t v = reg->IsMateByIndex(b);
   TouchGlobalRegister(reg, false);
   // "No entry" is never read as a length or as no mate.
-  if (v == kNoGlobalEntry) return -1;
+  if (v == GLOBAL_REGISTER_NO_ENTRY) return -1;
   return v == 0 || v > b->m_usPliesLeft ? LIGHT_REFUTED : LIGHT_NOT_REFUTED;
 }
 

@@ -1,0 +1,151 @@
+#include "search/register_key_move.h"
+
+#include "board/global_register_registry.h"
+#include "board/legal_move_counts.h"
+#include "board/line_rights.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "predicates/side_move_lists.h"
+#include "problem/chess_problem.h"
+#include "register/temporary_chessboard_register.h"
+#include "search/mate_in_one.h"
+#include "search/register_comparability.h"
+#include "search/short_mate_register.h"
+
+namespace {
+
+constexpr std::uint16_t kMinLookupPlies = 3;
+// The temporary register's "a mate stored under the heuristics key" answer.
+constexpr std::uint8_t kDoubtfulMate = 253;
+// Answers from 1 to this are mates within the plies.
+constexpr std::uint8_t kLastMateAnswer = 127;
+// Positions the reduced scorer's global-register step may ask about.
+constexpr int kMaxMenForScorerProbe = 6;
+
+enum class TReplyVerdict : std::uint8_t { Proven, Refuted, Unproven };
+
+bool QuickerMateProbeWithExtraMoves(const TChessboard* b) {
+  const TSearchStatePlain& st = StateOf(b);
+  return st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+}
+
+// The register gate (deep root, 3 plies or a probe with extra moves) and the
+// comparability test.
+bool MayLookUpHere(const TChessboard* b) {
+  return (b->m_usPliesLeft >= kMinLookupPlies || QuickerMateProbeWithExtraMoves(b)) &&
+         short_mate_register::MayLookUp(b);
+}
+
+int CountMen(const TChessboard* b) {
+  int men = 0;
+  for (const TFigureCode code : b->m_ucSquares) men += code != EMPTY ? 1 : 0;
+  return men;
+}
+
+// The reduced Black-reply scorer asks the global register for small
+// endings deep in its search.
+bool ReducedScorerProbesSmallEndings(const TChessboard* /*b*/) {
+  // TODO(Black-reply scorer): true while a reduced scorer runs whose
+  // outermost board has 16 plies or more left.
+  return false;
+}
+
+TReplyVerdict FromTemporaryRegister(TChessboard* reply, std::uint16_t plies) {
+  if (!MayLookUpHere(reply)) return TReplyVerdict::Unproven;
+  const std::uint8_t answer =
+      short_mate_register::LookupWithHeuristics(reply, plies == OWN_PLIES ? reply->m_usPliesLeft : plies);
+  if (answer >= REGISTER_MATE && answer <= kLastMateAnswer) return TReplyVerdict::Proven;
+  if (answer == kDoubtfulMate || answer == REGISTER_UNKNOWN) return TReplyVerdict::Unproven;
+  return TReplyVerdict::Refuted;
+}
+
+TGlobalRegister* GlobalRegisterFor(const TChessboard* reply) {
+  if ((reply->m_usNodeFlags & NF_GLOBAL_REGISTER) != 0) return GetGlobalRegisterForNode(reply);
+  if (CountMen(reply) <= kMaxMenForScorerProbe && ReducedScorerProbesSmallEndings(reply))
+    return GetGlobalRegister(reply);
+  return nullptr;
+}
+
+// The register is handed back on every path.
+TReplyVerdict FromGlobalRegister(TChessboard* reply, std::uint16_t plies) {
+  TGlobalRegister* reg = GlobalRegisterFor(reply);
+  if (reg == nullptr) return TReplyVerdict::Unproven;
+  TReplyVerdict verdict = TReplyVerdict::Unproven;
+  if (HasNoCastlingOrEnPassantRights(reply)) {
+    const std::uint16_t length = reg->IsMateByIndex(reply);
+    if (length != GLOBAL_REGISTER_NO_ENTRY)
+      verdict = length == 0 || (plies != OWN_PLIES && length > plies) ? TReplyVerdict::Refuted : TReplyVerdict::Proven;
+  }
+  TouchGlobalRegister(reg, false);
+  return verdict;
+}
+
+// A made reply: the temporary register, a mate in one, the global register,
+// the first that answers.
+TReplyVerdict JudgeReply(TChessboard* reply, int plies) {
+  const auto asked = static_cast<std::uint16_t>(plies);
+  const TReplyVerdict stored = FromTemporaryRegister(reply, asked);
+  if (stored != TReplyVerdict::Unproven) return stored;
+  if (IsWhiteMateInOne(reply)) return TReplyVerdict::Proven;
+  return FromGlobalRegister(reply, asked);
+}
+
+// Plies is what is left after the reply (OWN_PLIES for each reply's own);
+// it may be 0 or less when the caller's count leaves no room.
+std::int8_t JudgeAllReplies(TChessboard* board, int plies) {
+  // No count left for a reply and White's mate (a key asked to mate within
+  // one or two plies): only a mate on the board counts. The board may have
+  // no plies left for a reply to be made on.
+  if (plies <= 0)
+    return board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0 ? REPLIES_PROVEN : REPLIES_REFUTED;
+  TMove replies[MAX_MOVES];
+  const std::uint8_t count = ListBlackRepliesOfSide(board, replies);
+  std::int8_t answer = REPLIES_PROVEN;
+  bool anyMade = false;
+  for (std::uint8_t i = 0; i < count; ++i) {
+    TChessboard* reply = CopyIntoChildSlot(board);
+    if (reply == nullptr) return REPLIES_REFUTED;
+    TMove move = replies[i];
+    const std::uint8_t made = MakeBlackMove(reply, move, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return REPLIES_REFUTED;
+    anyMade = true;
+    const TReplyVerdict verdict = JudgeReply(reply, plies);
+    if (verdict == TReplyVerdict::Refuted) return REPLIES_REFUTED;
+    if (verdict == TReplyVerdict::Unproven) answer = REPLIES_UNPROVEN;
+  }
+  if (anyMade) return answer;
+  return board->m_cBlackKingChecker >= 0 ? REPLIES_PROVEN : REPLIES_REFUTED;
+}
+
+}  // namespace
+
+TMove FindKeyMoveFromRegisters(TChessboard* board, std::uint16_t plies) {
+  const TMove none{};
+  if (!MayLookUpHere(board)) return none;
+  const int asked = plies == 0 ? board->m_usPliesLeft : plies;
+  TMove moves[MAX_MOVES];
+  const std::uint8_t count = ListWhiteMovesOfSide(board, moves);
+  for (std::uint8_t i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return none;
+    TMove move = moves[i];
+    // A move whose line make-move cuts (255) is not a proven key.
+    if (MakeWhiteMove(child, move) != MAKE_MOVE_MADE) continue;
+    if (JudgeAllReplies(child, asked - 2) == REPLIES_PROVEN) return move;
+  }
+  return none;
+}
+
+std::int8_t AllBlackRepliesMateInRegisters(TChessboard* board, std::uint16_t plies) {
+  if (plies == OWN_PLIES) return JudgeAllReplies(board, OWN_PLIES);
+  return JudgeAllReplies(board, plies == 0 ? board->m_usPliesLeft - 1 : plies);
+}
+
+std::uint8_t LookupTemporaryRegisterForPlies(TChessboard* board) {
+  if (ProblemOf(board) == nullptr || FindTemporaryRegister(ProblemOf(board)) == nullptr) return 0;
+  if (!IsRegisterComparable(board)) return 0;
+  const std::uint8_t answer = short_mate_register::LookupWithHeuristics(board, board->m_usPliesLeft);
+  return answer >= REGISTER_MATE && answer <= kLastMateAnswer ? 1 : 0;
+}
