@@ -1,23 +1,13 @@
 #include "search/root_results.h"
 
 #include <algorithm>
-#include <cassert>
 
-#include "board/evasions.h"
-#include "board/move_generators.h"
 #include "board/move_text.h"
+#include "predicates/side_move_lists.h"
 #include "problem/run_options.h"
 #include "register/hint_move_queue.h"
 
-int GenerateRootMoves(const TChessboard* b, TMove* list) {
-  if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
-  int count = 0;
-  for (int square = 0; square < 64; ++square)
-    if (IsWhite(b->m_ucSquares[square])) count += GenerateWhiteFigureMoves(b, square, list + count);
-  // The material rule every start position passes keeps this far below.
-  assert(count <= MAX_MOVES);
-  return count;
-}
+int GenerateRootMoves(const TChessboard* b, TMove* list) { return ListWhiteMovesOfSide(b, list); }
 
 bool IsFirstSolutionMode(const TChessProblem* problem) {
   return problem != nullptr && (problem->m_nModeBits & MODE_GOAL_MASK) != MODE_ALL_SOLUTIONS;
