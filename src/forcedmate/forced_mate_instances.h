@@ -30,11 +30,11 @@
 
 #define TESSARINE_FM_LEVEL_0(X) TESSARINE_FM_STARTED(X, 0, 9) X(0, 0, false, 1, true, 0)
 #define TESSARINE_FM_LEVEL_1(X) TESSARINE_FM_STARTED(X, 1, 9)
-#define TESSARINE_FM_LEVEL_2(X)                                          \
-  TESSARINE_FM_STARTED(X, 2, 9)                                          \
-  TESSARINE_FM_FIRST_TRY(X, 2, 11)                                       \
-  TESSARINE_FM_FIRST_TRY(X, 2, -11) TESSARINE_FM_FIRST_TRY(X, 2, -32767) \
-      X(2, 1, false, FM_REGISTER_STORE_ONLY, false, 7)
+#define TESSARINE_FM_LEVEL_2(X)     \
+  TESSARINE_FM_STARTED(X, 2, 9)     \
+  TESSARINE_FM_FIRST_TRY(X, 2, 11)  \
+  TESSARINE_FM_FIRST_TRY(X, 2, -11) \
+  TESSARINE_FM_FIRST_TRY(X, 2, -32767) X(2, 1, false, FM_REGISTER_STORE_ONLY, false, 7)
 #define TESSARINE_FM_LEVEL_3(X)    \
   TESSARINE_FM_STARTED(X, 3, 9)    \
   TESSARINE_FM_FIRST_TRY(X, 3, 11) \
@@ -49,8 +49,9 @@
 #define TESSARINE_FORCED_MATE_INSTANCES(X)                                                        \
   TESSARINE_FM_LEVEL_0(X)                                                                         \
   TESSARINE_FM_LEVEL_1(X)                                                                         \
-  TESSARINE_FM_LEVEL_2(X) TESSARINE_FM_LEVEL_3(X) TESSARINE_FM_LEVEL_4(X) TESSARINE_FM_LEVEL_5(X) \
-      TESSARINE_FM_LEVEL_6(X) TESSARINE_FM_LEVEL_7(X) TESSARINE_FM_LEVEL_8(X) TESSARINE_FM_LEVEL_9(X)
+  TESSARINE_FM_LEVEL_2(X)                                                                         \
+  TESSARINE_FM_LEVEL_3(X) TESSARINE_FM_LEVEL_4(X) TESSARINE_FM_LEVEL_5(X) TESSARINE_FM_LEVEL_6(X) \
+      TESSARINE_FM_LEVEL_7(X) TESSARINE_FM_LEVEL_8(X) TESSARINE_FM_LEVEL_9(X)
 
 #define TESSARINE_DECLARE_FORCED_MATE_INSTANCE(L, VH, LOG, REG, CAP, D)                             \
   extern template TNodeResult FindForcedMate<L, VH, LOG, REG, CAP, D>(TChessboard*, std::uint16_t); \

@@ -1,0 +1,142 @@
+// The edges of the node's parameter rows: the queen cap, the escalation
+// thresholds, the progress plies and the probe heuristics of
+// VerifyHeuristics 255 with their restore.
+
+#include <gtest/gtest.h>
+
+#include "board/heuristics_key.h"
+#include "board/make_white_move.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "forcedmate/forced_mate_node_rules.h"
+#include "forcedmate/forced_mate_probe.h"
+#include "move_test_helpers.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+// The child's limit after White's move on the board.
+std::uint16_t ChildLimitAfter(const char* fen, const char* move, std::uint16_t limit) {
+  TRootBoard board(fen, 21);
+  EXPECT_TRUE(board.IsSetUp()) << fen;
+  TChessboard* child = movetest::PlayByHand(board.get(), move);
+  return forced_mate::QueenCappedLimit(board.get(), child, movetest::ParseMove(move), limit);
+}
+
+TEST(ForcedMateNodeRules, QueenCap) {
+  struct TRow {
+    const char* fen;
+    const char* move;
+    std::uint16_t limit;
+    std::uint16_t child;
+  };
+  // Two Black officers off the edge (knight c6, bishop f5), then three
+  // (a rook e4 added).
+  const TRow rows[] = {
+      {"k7/8/2n5/5b2/8/8/8/Q5K1 w", "a1a2", 6, 4},      // a queen move: 4, not 5
+      {"k7/8/2n5/5b2/8/8/8/Q5K1 w", "a1a2", 5, 4},      // 4 with or without the cap
+      {"k7/8/2n5/5b2/8/8/8/Q5K1 w", "a1a2", 40, 4},     // a long limit is cut too
+      {"k7/8/2n5/5b2/8/8/8/Q5K1 w", "a1a2", 32767, 4},  // and the unbounded one
+      {"k7/8/2n5/5b2/4r3/8/8/Q5K1 w", "a1a2", 6, 5},    // three officers: no cap
+      {"k7/8/2n5/5b2/8/8/8/R5K1 w", "a1a2", 6, 5},      // a rook move: no cap
+      {"k7/4P3/2n5/5b2/8/8/8/6K1 w", "e7e8q", 6, 4},    // a promotion to a queen counts
+      {"k7/4P3/2n5/5b2/8/8/8/6K1 w", "e7e8r", 6, 5},    // to a rook it does not
+      {"k7/8/2n5/5b2/8/8/3Q4/6K1 w", "d2f4", 3, 2},     // limit - 1 at 2: never raised
+  };
+  for (const TRow& row : rows)
+    EXPECT_EQ(ChildLimitAfter(row.fen, row.move, row.limit), row.child)
+        << row.fen << " " << row.move << " " << row.limit;
+}
+
+// Progress at 11 plies left (mod 32), beyond 11 only with 11 plies of the
+// line behind the node.
+TEST(ForcedMateNodeRules, ProgressPlies) {
+  struct TRow {
+    std::uint16_t plies, root;
+    bool due;
+  };
+  const TRow rows[] = {
+      {11, 11, true}, {43, 54, true},  {43, 53, false}, {43, 43, false},
+      {75, 90, true}, {27, 60, false}, {13, 60, false}, {9, 60, false},
+  };
+  TRootBoard board("k7/8/8/8/8/8/8/6KR w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  for (const TRow& row : rows) {
+    board->m_usPliesLeft = row.plies;
+    board->m_usRootPlies = row.root;
+    EXPECT_EQ(forced_mate::IsProgressDue(board.get()), row.due) << row.plies << " of " << row.root;
+  }
+}
+
+// Below 13 plies left the line is not asked whether it repeats; a root
+// board has no grandparent.
+TEST(ForcedMateNodeRules, EscalationNeedsThirteenPlies) {
+  TRootBoard board("k7/8/8/8/8/8/8/6KR w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  for (const std::uint16_t plies : {std::uint16_t{11}, std::uint16_t{12}, std::uint16_t{13}}) {
+    board->m_usPliesLeft = plies;
+    board->m_usRootPlies = plies;
+    const forced_mate::TEscalation e = forced_mate::EscalationOf(board.get());
+    EXPECT_FALSE(e.m_bTwoLevels || e.m_bOneLevel) << plies;
+  }
+}
+
+// VerifyHeuristics 255 with the edge rule: the probe runs with the strict
+// flag off and, for king, queen and bishop, the surrounded king in place of
+// the edge; the node gets its word, key and flag back.
+TEST(ForcedMateNodeRules, VerifyHeuristics255RestoresTheStrictFlag) {
+  struct TRow {
+    const char* fen;
+    bool strict;
+    std::uint32_t probeWord;
+  };
+  const std::uint32_t word = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE | SH_SWEEPINGWHITEROOK;
+  const TRow rows[] = {
+      {"k7/8/8/8/8/8/2B5/3QK3 w", true, SH_ASSERTBLACKKINGSURROUNDED | SH_SWEEPINGWHITEROOK},
+      {"k7/8/8/8/8/8/8/R2RK3 w", true, SH_KEEPKINGONTHEEDGE | SH_SWEEPINGWHITEROOK},
+      {"k7/8/8/8/8/8/8/R2RK3 w", false, SH_KEEPKINGONTHEEDGE | SH_SWEEPINGWHITEROOK},  // two rooks: kept
+      {"k7/8/8/8/8/8/8/RNBNK3 w", false, SH_ASSERTBLACKKINGSURROUNDED | SH_SWEEPINGWHITEROOK},
+  };
+  for (const TRow& row : rows) {
+    TRootBoard board(row.fen, 11);
+    ASSERT_TRUE(board.IsSetUp()) << row.fen;
+    board->m_uiSpecialHeuristics = word;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
+    const std::int32_t key = board->m_iHeuristicsKey;
+    StateOf(board.get()).m_bDontLetKingMoveStrict = row.strict;
+    forced_mate::TProbeHeuristics<255> probe(board.get());
+    EXPECT_EQ(board->m_uiSpecialHeuristics, row.probeWord) << row.fen;
+    EXPECT_FALSE(StateOf(board.get()).m_bDontLetKingMoveStrict) << row.fen;
+    probe.Restore();
+    EXPECT_EQ(board->m_uiSpecialHeuristics, word) << row.fen;
+    EXPECT_EQ(board->m_iHeuristicsKey, key) << row.fen;
+    EXPECT_EQ(StateOf(board.get()).m_bDontLetKingMoveStrict, row.strict) << row.fen;
+  }
+}
+
+// VerifyHeuristics 0 probes with no heuristic at all; 1 keeps the word but
+// the forced-mate switch (and, on a second cycle, the surrounded king).
+TEST(ForcedMateNodeRules, ProbeWordsOfTheOtherSeries) {
+  TRootBoard board("k7/8/8/8/8/8/8/6KR w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  const std::uint32_t word = 0x1 | SH_FINDFORCEDMATE | SH_ASSERTBLACKKINGSURROUNDED;
+  board->m_uiSpecialHeuristics = word;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
+  {
+    forced_mate::TProbeHeuristics<0> probe(board.get());
+    EXPECT_EQ(board->m_uiSpecialHeuristics, 0u);
+    EXPECT_EQ(board->m_iHeuristicsKey, 0);
+    probe.Restore();
+  }
+  StateOf(board.get()).m_bForcedMateCycleTwice = true;
+  {
+    forced_mate::TProbeHeuristics<1> probe(board.get());
+    EXPECT_EQ(board->m_uiSpecialHeuristics, 0x1u);
+    probe.Restore();
+  }
+  EXPECT_EQ(board->m_uiSpecialHeuristics, word);
+}
+
+}  // namespace
