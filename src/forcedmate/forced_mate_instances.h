@@ -46,12 +46,12 @@
 #define TESSARINE_FM_LEVEL_8(X) TESSARINE_FM_STARTED(X, 8, 11)
 #define TESSARINE_FM_LEVEL_9(X) TESSARINE_FM_STARTED(X, 9, 11)
 
-#define TESSARINE_FORCED_MATE_INSTANCES(X)                                                        \
-  TESSARINE_FM_LEVEL_0(X)                                                                         \
-  TESSARINE_FM_LEVEL_1(X)                                                                         \
-  TESSARINE_FM_LEVEL_2(X)                                                                         \
-  TESSARINE_FM_LEVEL_3(X) TESSARINE_FM_LEVEL_4(X) TESSARINE_FM_LEVEL_5(X) TESSARINE_FM_LEVEL_6(X) \
-      TESSARINE_FM_LEVEL_7(X) TESSARINE_FM_LEVEL_8(X) TESSARINE_FM_LEVEL_9(X)
+// clang-format off
+#define TESSARINE_FORCED_MATE_INSTANCES(X) \
+  TESSARINE_FM_LEVEL_0(X) TESSARINE_FM_LEVEL_1(X) TESSARINE_FM_LEVEL_2(X) TESSARINE_FM_LEVEL_3(X) \
+  TESSARINE_FM_LEVEL_4(X) TESSARINE_FM_LEVEL_5(X) TESSARINE_FM_LEVEL_6(X) TESSARINE_FM_LEVEL_7(X) \
+  TESSARINE_FM_LEVEL_8(X) TESSARINE_FM_LEVEL_9(X)
+// clang-format on
 
 #define TESSARINE_DECLARE_FORCED_MATE_INSTANCE(L, VH, LOG, REG, CAP, D)                             \
   extern template TNodeResult FindForcedMate<L, VH, LOG, REG, CAP, D>(TChessboard*, std::uint16_t); \
