@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "board/heuristics_key.h"
+#include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_node_rules.h"
 #include "forcedmate/forced_mate_probe.h"
 #include "move_test_helpers.h"
+#include "predicates/side_move_lists.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -70,16 +72,49 @@ TEST(ForcedMateNodeRules, ProgressPlies) {
   }
 }
 
-// Below 13 plies left the line is not asked whether it repeats; a root
-// board has no grandparent.
-TEST(ForcedMateNodeRules, EscalationNeedsThirteenPlies) {
-  TRootBoard board("k7/8/8/8/8/8/8/6KR w", 11);
-  ASSERT_TRUE(board.IsSetUp());
-  for (const std::uint16_t plies : {std::uint16_t{11}, std::uint16_t{12}, std::uint16_t{13}}) {
-    board->m_usPliesLeft = plies;
-    board->m_usRootPlies = plies;
-    const forced_mate::TEscalation e = forced_mate::EscalationOf(board.get());
-    EXPECT_FALSE(e.m_bTwoLevels || e.m_bOneLevel) << plies;
+// Plays the moves in turn from the board, each on its parent's child
+// slot, with the search's make-moves; the last board.
+TChessboard* PlayLine(TChessboard* from, std::initializer_list<const char*> moves) {
+  TChessboard* b = from;
+  for (const char* text : moves) {
+    TChessboard* child = CopyIntoChildSlot(b);
+    TMove move = movetest::ParseMove(text);
+    const std::uint8_t made = b->IsWhiteToMove() ? MakeWhiteMove(child, move) : MakeBlackMove(child, move, false);
+    EXPECT_EQ(made, MAKE_MOVE_MADE) << text;
+    b = child;
+  }
+  return b;
+}
+
+// Qxd7+ Kf8 Qd1 Ke8 comes back to the start but for the pawn taken next to
+// the Black king: at 13 plies left the node escalates two levels, at 11 it
+// is not asked; two plies later the grandparent escalates one level once 6
+// plies of the line are played, not at 5.
+TEST(ForcedMateNodeRules, EscalationThresholds) {
+  struct TRow {
+    int rootPlies;
+    bool further;        // two more plies, Qd2 Kf8
+    int playedOverride;  // 0: as played
+    bool twoLevels, oneLevel;
+  };
+  const TRow rows[] = {
+      {17, false, 0, true, false},   // 13 plies left
+      {15, false, 0, false, false},  // 11 plies left
+      {19, true, 0, false, true},    // 13 left, 6 played
+      {19, true, 5, false, false},   // as if 5 played
+      {17, true, 0, false, false},   // 11 left
+  };
+  for (const TRow& row : rows) {
+    TRootBoard root("4k3/3p4/8/8/8/8/8/3QK3 w", row.rootPlies);
+    ASSERT_TRUE(root.IsSetUp());
+    UseSearchLayerHooks(root.get());
+    TChessboard* node = PlayLine(root.get(), {"d1d7", "e8f8", "d7d1", "f8e8"});
+    if (row.further) node = PlayLine(node, {"d1d2", "e8f8"});
+    if (row.playedOverride != 0)
+      node->m_usRootPlies = static_cast<std::uint16_t>(node->m_usPliesLeft + row.playedOverride);
+    const forced_mate::TEscalation e = forced_mate::EscalationOf(node);
+    EXPECT_EQ(e.m_bTwoLevels, row.twoLevels) << row.rootPlies << " " << row.further;
+    EXPECT_EQ(e.m_bOneLevel, row.oneLevel) << row.rootPlies << " " << row.further;
   }
 }
 

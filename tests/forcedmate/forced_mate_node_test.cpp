@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/heuristics_key.h"
+#include "board/shared_move_list.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "candidates/candidate_generation.h"
@@ -238,6 +239,76 @@ TEST(FindForcedMate, AStopMidSearchStoresAndReportsNothing) {
   EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), 11), REGISTER_MATE);
   board->m_pProblem = nullptr;
   AttachSolveControl(board.get(), nullptr);
+}
+
+// White's move mates by the reference: every legal reply leaves a mate
+// within the plies left.
+bool ReferenceMatesWith(TChessboard* b, const char* text) {
+  TChessboard* after = movetest::PlayByHand(b, text);
+  TMove replies[materef::kMoveRoom];
+  const int n = materef::LegalMoves(after, replies);
+  if (n == 0) return materef::InCheck(after);
+  for (int j = 0; j < n; ++j)
+    if (!materef::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), b->m_usPliesLeft - 2)) return false;
+  return true;
+}
+
+// A worker's node searches only the moves it takes from the level's list,
+// and a list the other workers used up is no mate with no move tried. The
+// depth -32767 node has no probe of its own, so the list alone decides.
+TEST(FindForcedMateOnSharedList, SearchesTheMovesItTakes) {
+  struct TRow {
+    std::initializer_list<const char*> moves;
+    std::uint8_t nextIndex;
+    bool mate;  // Kb6 mates in two; the node's children then end at its depth end
+  };
+  const TRow rows[] = {
+      {{"c6b6"}, 0, true},          {{"h1h2", "c6b6"}, 0, true},  {{"h1h2", "c6b6"}, 2, false},
+      {{"h1g1", "c6d6"}, 0, false}, {{"c6c7", "h1h7"}, 0, false},
+  };
+  for (const TRow& row : rows) {
+    TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 5);
+    ASSERT_TRUE(board.IsSetUp());
+    UseSearchLayerHooks(board.get());
+    board->m_ucSearchMode = 2;
+    bool reference = false;
+    TSharedMoveList list;
+    for (const char* text : row.moves) {
+      if (list.m_ucCount >= row.nextIndex) reference |= ReferenceMatesWith(board.get(), text);
+      list.m_Moves[list.m_ucCount++] = movetest::ParseMove(text);
+    }
+    list.m_ucNextIndex = row.nextIndex;
+    const TNodeResult answer = FindForcedMateOnSharedList<2, 0, false, 1, false, -32767>(board.get(), &list);
+    if (answer == TNodeResult::Mate) {
+      EXPECT_TRUE(reference) << *row.moves.begin();
+    }
+    if (row.mate) {
+      EXPECT_EQ(answer, TNodeResult::Mate) << *row.moves.begin();
+    }
+    if (row.nextIndex == list.m_ucCount) {
+      EXPECT_EQ(answer, TNodeResult::NoMate);
+    }
+    if (answer == TNodeResult::NoMate) {
+      EXPECT_EQ(list.m_ucNextIndex, list.m_ucCount) << "every move taken";
+    }
+  }
+}
+
+// VerifyHeuristics 255: the strict edge flag the probe clears is set again,
+// and the node's SH word and key are as before, whatever the answer.
+TEST(FindForcedMate, VerifyHeuristics255GivesTheStrictFlagBack) {
+  TRootBoard board("k7/8/2K5/8/8/8/2B5/3Q4 w", 5);
+  ASSERT_TRUE(board.IsSetUp());
+  UseSearchLayerHooks(board.get());
+  board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
+  const TChessboard before = *board.get();
+  StateOf(board.get()).m_bDontLetKingMoveStrict = true;
+  for (const std::uint16_t limit : {std::uint16_t{3}, FM_ROOT_CHILD_LIMIT}) {
+    FindForcedMate<4, 255, false, 1, false, 9>(board.get(), limit);
+    EXPECT_TRUE(StateOf(board.get()).m_bDontLetKingMoveStrict) << limit;
+    EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << limit;
+  }
 }
 
 }  // namespace
