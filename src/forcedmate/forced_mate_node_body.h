@@ -17,7 +17,6 @@
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_patterns.h"
-#include "board/plain_make_moves.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/shared_move_list.h"
@@ -155,13 +154,13 @@ int ScoreBlackReplies(TChessboard* /*child*/, int count, TMove* /*replies*/) {
   return count;
 }
 
-// A reply MakeBlackMove refused although chess allows it: a heuristic of
-// the board took it away, and a move whose replies were thinned so is not
-// proven here.
-inline bool IsLegalReplyRefused(TChessboard* child, TChessboard* slot, TMove reply) {
-  *slot = *child;
-  slot->m_pParent = child;
-  return MakeBlackMovePlain(slot, reply);
+// A reply MakeBlackMove refused although the rules of chess allow it: a
+// heuristic of the board took it away, and a move whose replies were
+// thinned so is not proven here. Castling is judged by the king's safety
+// alone, so a castling refused for a lost right also counts as taken away:
+// that can only cost a mate.
+inline bool IsLegalReplyRefused(TChessboard* child, TMove reply) {
+  return DropIllegalBlackMoves(child, &reply, 1) == 1;
 }
 
 inline int OfficersOf(const std::uint8_t* c, bool white) {
@@ -413,7 +412,7 @@ typename TForcedMateNode<L, VH, Log, Reg, Cap, D>::TMoveVerdict TForcedMateNode<
     TMove reply = replies[j];
     const std::uint8_t outcome = MakeBlackMove(g, reply, false);
     if (outcome == MAKE_MOVE_REFUSED) {
-      if (forced_mate::IsLegalReplyRefused(child, g, replies[j])) return TMoveVerdict::Refuted;
+      if (forced_mate::IsLegalReplyRefused(child, replies[j])) return TMoveVerdict::Refuted;
       continue;
     }
     ++made_replies;

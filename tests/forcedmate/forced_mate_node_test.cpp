@@ -311,4 +311,36 @@ TEST(FindForcedMate, VerifyHeuristics255GivesTheStrictFlagBack) {
   }
 }
 
+// A reply the board's heuristics refuse at make-move (here Black's pawn
+// moves one ply down, SH_USEBLOCKBLACKPAWNSLEVEL) is still a reply: a
+// White move is not proven by replies left out. The probes run without
+// the heuristics (VerifyHeuristics 0), so every claim is the node's own.
+TEST(FindForcedMate, RepliesTheHeuristicsRefuseAreNotTakenForAnswered) {
+  const TNodeKey keys[] = {{TNodeFamily::ForcedMate, 0, false, 2, 0, 1, 0, -32767},
+                           StartedKey(0, 0, 9),
+                           StartedKey(5, 0, 9),
+                           StartedKey(9, 0, 11)};
+  matepos::TMatePositionSource source(4242, matepos::TMaterial{4, 3});
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  int claimed = 0;
+  for (int i = 0; i < 200 / refcheck::kScale; ++i) {
+    TChessboard* b = source.Next(root, 5);
+    b->m_ucSearchMode = 1;
+    b->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
+    b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+    StateOf(b).m_shBlockBlackPawnsPly = static_cast<std::int16_t>(b->m_usPliesLeft - 1);
+    for (const TNodeKey& key : keys) {
+      for (const std::uint16_t limit : {std::uint16_t{3}, FM_UNBOUNDED_LIMIT}) {
+        if (limit == FM_UNBOUNDED_LIMIT && key.m_shQuickerMateDepth > 0) continue;  // its probe would decide
+        if (ForcedMateInstanceOf(key).m_pNode(b, limit) != TNodeResult::Mate) continue;
+        ++claimed;
+        ASSERT_TRUE(materef::WhiteMatesWithin(b, Bound(b, limit)))
+            << matepos::Describe(b) << ", level " << int{key.m_ucLevel} << ", limit " << limit;
+      }
+    }
+  }
+  EXPECT_GT(claimed, 0);
+}
+
 }  // namespace
