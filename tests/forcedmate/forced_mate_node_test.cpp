@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "board/heuristics_key.h"
 #include "board/shared_move_list.h"
@@ -27,7 +30,9 @@
 #include "reference_check.h"
 #include "register/register_caller_protocol.h"
 #include "search/mate_in_two_by_checks.h"
+#include "search/moves_log.h"
 #include "search/search_layer_hooks.h"
+#include "working_directory.h"
 
 namespace {
 
@@ -100,7 +105,10 @@ TEST(FindForcedMate, EveryMateClaimedOutsideTheGridIsAMate) {
   int claimed = 0;
   for (int i = 0; i < 150 / refcheck::kScale; ++i) {
     TChessboard* b = source.Next(root, 3 + 2 * (i % 3));
-    b->m_ucSearchMode = 2;
+    // Half of them under the forced-mate switch, as the solve runs them.
+    b->m_ucSearchMode = i % 2 == 0 ? 2 : 1;
+    b->m_uiSpecialHeuristics = i % 2 == 0 ? 0 : SH_FINDFORCEDMATE;
+    b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
     const TChessboard before = *b;
     for (const TRow& row : rows) {
       if (ForcedMateInstanceOf(row.key).m_pNode(b, row.limit) != TNodeResult::Mate) continue;
@@ -341,6 +349,38 @@ TEST(FindForcedMate, RepliesTheHeuristicsRefuseAreNotTakenForAnswered) {
     }
   }
   EXPECT_GT(claimed, 0);
+}
+
+// With LogMoves the node traces its moves and results: a White move that
+// mates ends with the mate line under it, and a child cut by the limit
+// rather than by its plies says so; without it no file is written.
+TEST(FindForcedMate, TheMovesLogTracesTheNodeOnlyWhenLogging) {
+  for (const bool logMoves : {false, true}) {
+    TScopedWorkingDirectory directory;
+    // Kd5, Rh1 against Ka8: mate in three, none in two.
+    TRootBoard board("k7/8/8/3K4/8/8/8/7R w", 7);
+    ASSERT_TRUE(board.IsSetUp());
+    UseSearchLayerHooks(board.get());
+    board->m_ucSearchMode = 2;
+    const TNodeResult answer = logMoves ? FindForcedMate<5, 1, true, 1, false, 9>(board.get(), 3)
+                                        : FindForcedMate<5, 1, false, 1, false, 9>(board.get(), 3);
+    EXPECT_EQ(answer, TNodeResult::Mate);
+    CloseMovesLogFile(board->m_pSearchContext);
+    const std::string path = directory.Folder().File(MovesLogFileName(0, 0));
+    if (!logMoves) {
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    std::istringstream in(TTempFolder::Read(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "\t1.mate");
+    const bool cut = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("end of FindForcedMate depth") != std::string::npos;
+    });
+    EXPECT_TRUE(cut);
+  }
 }
 
 }  // namespace
