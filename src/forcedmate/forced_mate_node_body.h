@@ -330,10 +330,10 @@ TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::Search(TSharedMoveList* sh
     }
   }
   // Step 10: the hand-off to a multithreading level.
-  // TODO(forced-mate multithreading level): a node within the problem's
-  // first levels, with an unbounded limit and 13 plies or more, hands its
-  // list to FindMateMultithreadingLevelFFM; until the level exists every
-  // node searches its list itself.
+  // TODO(forced-mate multithreading level): where IsHandOffDue holds, the
+  // list goes to FindMateMultithreadingLevelFFM (1 mate, 0 no mate, not
+  // parallel: on here); until the level exists every node searches its
+  // list itself.
   // Steps 11 to 17: the White-move loop.
   node_loop::TSerialStrategy serial;
   return node_loop::WalkCandidates(*this, serial, c, first);

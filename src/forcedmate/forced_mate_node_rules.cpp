@@ -4,6 +4,7 @@
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
 #include "predicates/forced_mate_node_tests.h"
+#include "search/find_mate_hand_off.h"
 
 namespace forced_mate {
 
@@ -16,6 +17,7 @@ constexpr int kProgressPeriodMask = 31;
 constexpr int kFirstTryLinePlies = 2;
 constexpr std::uint16_t kQueenCapLimit = 4;
 constexpr int kQueenCapPieces = 3;
+constexpr std::uint16_t kBoundedLimits = 0x3FFF;
 
 }  // namespace
 
@@ -51,6 +53,10 @@ std::uint16_t QueenCappedLimit(const TChessboard* node, const TChessboard* child
       next > kQueenCapLimit)
     return kQueenCapLimit;
   return next;
+}
+
+bool IsHandOffDue(const TChessboard* node, std::uint16_t limit, int count, bool handedOver) {
+  return limit > kBoundedLimits && ShouldHandOffToMultithreadingLevel(node, count, false, handedOver);
 }
 
 }  // namespace forced_mate

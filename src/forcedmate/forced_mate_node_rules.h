@@ -35,4 +35,10 @@ bool IsLevel2FirstTryDue(const TChessboard* node);
 // Black officers off the edge stand unlisted on the node.
 std::uint16_t QueenCappedLimit(const TChessboard* node, const TChessboard* child, TMove made, std::uint16_t limit);
 
+// The parallel rule: an unbounded limit (above 0x3FFF) and then the
+// generic node's rule (within the problem's first multithreading levels,
+// not the line's root, outside every nested search, at least two
+// candidates of its own, 13 plies or 11 with the node flag).
+bool IsHandOffDue(const TChessboard* node, std::uint16_t limit, int count, bool handedOver);
+
 }  // namespace forced_mate

@@ -13,6 +13,7 @@
 #include "forcedmate/forced_mate_probe.h"
 #include "move_test_helpers.h"
 #include "predicates/side_move_lists.h"
+#include "problem/chess_problem.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -172,6 +173,49 @@ TEST(ForcedMateNodeRules, ProbeWordsOfTheOtherSeries) {
     probe.Restore();
   }
   EXPECT_EQ(board->m_uiSpecialHeuristics, word);
+}
+
+// The parallel rule, row by row against the one that holds.
+TEST(ForcedMateNodeRules, HandOff) {
+  struct TRow {
+    std::uint16_t limit;
+    std::uint16_t plies, root;
+    int count;
+    bool handedOver;
+    int levels;
+    std::uint16_t nodeFlags;
+    std::uint32_t heuristics;
+    bool due;
+  };
+  const TRow rows[] = {
+      {32767, 13, 15, 2, false, 2, 0, 0, true},
+      {0x3FFF, 13, 15, 2, false, 2, 0, 0, false},  // a bounded limit
+      {32766, 13, 15, 2, false, 2, 0, 0, true},
+      {32767, 13, 15, 1, false, 2, 0, 0, false},  // one candidate
+      {32767, 13, 15, 2, true, 2, 0, 0, false},   // a worker's list
+      {32767, 15, 15, 2, false, 2, 0, 0, false},  // the line's root
+      {32767, 13, 15, 2, false, 1, 0, 0, false},  // beyond the levels: 2 plies played need 2
+      {32767, 13, 17, 2, false, 2, 0, 0, false},  // 4 plies played need 3
+      {32767, 13, 17, 2, false, 3, 0, 0, true},
+      {32767, 11, 13, 2, false, 2, 0, 0, false},  // 11 plies without the flag
+      {32767, 11, 13, 2, false, 2, NF_PARALLEL_THRESHOLD, 0, true},
+      {32767, 9, 11, 2, false, 2, NF_PARALLEL_THRESHOLD, 0, false},
+      {32767, 13, 15, 2, false, 2, 0, SH_ZUGZWANGTRIANGLES, false},
+  };
+  for (const TRow& row : rows) {
+    TChessProblem problem;
+    problem.m_nMultithreadingLevels = row.levels;
+    TRootBoard board("k7/8/8/8/8/8/8/6KR w", 11);
+    ASSERT_TRUE(board.IsSetUp());
+    board->m_pProblem = &problem;
+    board->m_usPliesLeft = row.plies;
+    board->m_usRootPlies = row.root;
+    board->m_usNodeFlags = row.nodeFlags;
+    board->m_uiSpecialHeuristics = row.heuristics;
+    EXPECT_EQ(forced_mate::IsHandOffDue(board.get(), row.limit, row.count, row.handedOver), row.due)
+        << row.limit << " " << row.plies << "/" << row.root << " count " << row.count << " levels " << row.levels;
+    board->m_pProblem = nullptr;
+  }
 }
 
 }  // namespace
