@@ -56,8 +56,10 @@ struct TForcedMateTraits {
 
   static constexpr bool kLooksUp = UseTemporaryRegister == FM_REGISTER_LOOKUP_AND_STORE;
   static constexpr bool kStores = UseTemporaryRegister != FM_REGISTER_NONE;
-  // Level 0 has one generator for both series.
-  static constexpr bool kVerificationSeries = VerifyHeuristics == 1 && ForcedMateLevel != 0;
+  static constexpr bool kVerificationSeries = VerifyHeuristics == 1;
+  // Level 0 has one generator for both series; its escalations keep the
+  // node's series.
+  static constexpr bool kOwnGeneratorSeries = kVerificationSeries && ForcedMateLevel != 0;
   // Only checks are tried, so Black is in check on every child.
   static constexpr bool kChecksOnly = ForcedMateLevel == 0;
   static constexpr bool kComputesRepetition = ForcedMateLevel <= 2;
@@ -267,7 +269,7 @@ std::uint8_t TForcedMateNode<L, VH, Log, Reg, Cap, D>::GenerateCandidates(
   TChessboard* const b = m_pNode;
   if (escalation.m_bTwoLevels) return GenerateWhiteCandidatesForLevel<kSeries>(b, L + 2, list, m_bPositionRepeated);
   if (escalation.m_bOneLevel) return GenerateWhiteCandidatesForLevel<kSeries>(b, L + 1, list, m_bPositionRepeated);
-  return GenerateWhiteCandidates<L, kSeries>(b, list, m_bPositionRepeated);
+  return GenerateWhiteCandidates<L, TTraits::kOwnGeneratorSeries>(b, list, m_bPositionRepeated);
 }
 
 template <int L, int VH, bool Log, int Reg, bool Cap, int D>
