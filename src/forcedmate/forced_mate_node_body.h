@@ -246,6 +246,7 @@ class TForcedMateNode {
   std::uint16_t m_usLimit;
   std::uint16_t m_usPlies = 0;  // the ply budget 2 x limit - 1
   bool m_bPositionRepeated = false;
+  bool m_bProven = false;  // a White move of the loop was proven
 };
 
 template <int L, int VH, bool Log, int Reg, bool Cap, int D>
@@ -338,7 +339,11 @@ TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::Search(TSharedMoveList* sh
   // list itself.
   // Steps 11 to 17: the White-move loop.
   node_loop::TSerialStrategy serial;
-  return node_loop::WalkCandidates(*this, serial, c, first);
+  const TNodeResult result = node_loop::WalkCandidates(*this, serial, c, first);
+  // A mate the loop answers only to unwind a manual-control request is no
+  // proof: the request may be served by another thread before the caller
+  // looks, and the caller would take it for one.
+  return m_bProven ? result : TNodeResult::NoMate;
 }
 
 template <int L, int VH, bool Log, int Reg, bool Cap, int D>
@@ -350,6 +355,7 @@ node_loop::TMoveStep TForcedMateNode<L, VH, Log, Reg, Cap, D>::SearchMove(node_l
   if (RepeatsEarlierPosition(child)) return {node_loop::TStep::Next};
   switch (AnswerReplies(child, made)) {
     case TMoveVerdict::Proven:
+      m_bProven = true;
       if constexpr (TTraits::kStores) StoreMate(m_pNode, m_usPlies);
       find_mate::LogResult<Log>(child, TNodeResult::Mate);
       return {node_loop::TStep::Answer, TNodeResult::Mate};

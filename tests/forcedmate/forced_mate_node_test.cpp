@@ -383,4 +383,25 @@ TEST(FindForcedMate, TheMovesLogTracesTheNodeOnlyWhenLogging) {
   }
 }
 
+// A manual-control request for the position right above the node makes
+// its loop unwind; that answer proves nothing, so the node says no mate,
+// even where White mates, and stores nothing.
+TEST(FindForcedMate, AnUnwindForARequestIsNoMate) {
+  TChessProblem problem;
+  GetTemporaryRegister(&problem).SetSlotCount(1024);
+  TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
+  UseSearchLayerHooks(board.get());
+  board->m_ucSearchMode = 2;
+  ASSERT_TRUE(problem.PostRequest(TARGET_ALL_THREADS, 12, 0, 0, TMove{}));
+  EXPECT_EQ((FindForcedMate<2, 0, false, 1, false, -32767>(board.get(), FM_UNBOUNDED_LIMIT)), TNodeResult::NoMate);
+  EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), 11), REGISTER_UNKNOWN);
+  problem.ClearRequest();
+  EXPECT_EQ((FindForcedMate<2, 0, false, 1, false, -32767>(board.get(), FM_UNBOUNDED_LIMIT)), TNodeResult::Mate);
+  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
+}
+
 }  // namespace
