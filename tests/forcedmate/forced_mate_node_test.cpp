@@ -139,7 +139,7 @@ TEST(FindForcedMate, LevelZeroFindsEveryMateByChecks) {
       ASSERT_EQ(ForcedMateInstanceOf(key).m_pNode(b, 3), TNodeResult::Mate)
           << matepos::Describe(b) << ", depth " << key.m_shQuickerMateDepth;
   }
-  EXPECT_GT(found, 10);
+  EXPECT_GE(found, 12 / refcheck::kScale);
 }
 
 // Kd5, Rh1 against Ka8: a mate in three, none in two.
