@@ -411,7 +411,7 @@ typename TForcedMateNode<L, VH, Log, Reg, Cap, D>::TMoveVerdict TForcedMateNode<
   st.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
   st.m_pPlyMoveList[p] = replies;
   const std::uint16_t childLimit = ChildLimit(child, made);
-  int made_replies = 0;
+  int repliesMade = 0;
   // Step 15: every reply must be answered.
   for (int j = 0; j < count; ++j) {
     TChessboard* g = ChildSlotOf(child);
@@ -423,7 +423,7 @@ typename TForcedMateNode<L, VH, Log, Reg, Cap, D>::TMoveVerdict TForcedMateNode<
       if (forced_mate::IsLegalReplyRefused(child, replies[j])) return TMoveVerdict::Refuted;
       continue;
     }
-    ++made_replies;
+    ++repliesMade;
     if (outcome != MAKE_MOVE_MADE) return TMoveVerdict::Refuted;
     node_loop::MarkMove(st, p, j);
     find_mate::LogMove<Log>(g, reply, true);
@@ -438,7 +438,7 @@ typename TForcedMateNode<L, VH, Log, Reg, Cap, D>::TMoveVerdict TForcedMateNode<
     if (!mates) return TMoveVerdict::Refuted;
   }
   // A stalemate is no mate.
-  if (!inCheck && made_replies == 0) return TMoveVerdict::Refuted;
+  if (!inCheck && repliesMade == 0) return TMoveVerdict::Refuted;
   return TMoveVerdict::Proven;
 }
 
