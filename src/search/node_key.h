@@ -18,10 +18,13 @@ struct TNodeKey {
   bool m_bLogMoves = false;
   // The forced-mate node's parameters; zero for the generic node.
   std::uint8_t m_ucLevel = 0;
-  bool m_bVerifyHeuristics = false;
+  // 1 the verification series, 0 and 255 the plain series.
+  std::uint8_t m_ucVerifyHeuristics = 0;
+  // 0 no register, 1 looked up and stored, 2 stored only.
   std::uint8_t m_ucRegisterMode = 0;
   std::uint8_t m_ucQueenCap = 0;
-  std::uint8_t m_ucQuickerMateDepth = 0;
+  // 9, 11 or 32767 in the grid; 0, 3, 7, -11 and -32767 outside it.
+  std::int16_t m_shQuickerMateDepth = 0;
 
   friend constexpr bool operator==(const TNodeKey&, const TNodeKey&) = default;
 };

@@ -167,7 +167,7 @@ TEST(FindMateWorkerQueue, NodeKindsAndTheirNodes) {
   // A forced-mate parameter on a generic key, or a forced-mate key, names
   // no generic node.
   EXPECT_EQ(WorkerNodeOf(TNodeKey{TNodeFamily::Generic, 0, false, 3}), nullptr);
-  TNodeKey forced{TNodeFamily::ForcedMate, 0, false, 3, true, 1, 2, 5};
+  TNodeKey forced{TNodeFamily::ForcedMate, 0, false, 3, 1, 1, 0, 9};
   EXPECT_EQ(WorkerNodeOf(forced), nullptr);
 
   // A kind outside 0 to 2 answers 0 without searching, even where White
