@@ -232,7 +232,10 @@ TNodeResult WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates& 
         case TNodePoll::Stop:
           return TNodeResult::NoMate;
         case TNodePoll::Unwind:
-          return RequestPlies(b) == plies + 1 ? TNodeResult::Mate : TNodeResult::NoMate;
+          // The caller searches the line again once the request is served;
+          // if another thread served it first, the caller takes this answer
+          // as it stands, so it claims neither a mate nor a refutation.
+          return TNodeResult::Doubtful;
         case TNodePoll::GoOn:
           break;
       }

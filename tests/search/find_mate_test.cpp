@@ -482,4 +482,30 @@ TEST(FindMateRoot, AResetLeavesOnlyTheKeptPositions) {
   }
 }
 
+// A manual-control request for the position above the node makes its loop
+// unwind. Another thread may serve the request before the caller looks, and
+// then the caller takes the answer as it stands: it must claim nothing, and
+// nothing is stored.
+TEST(FindMate, AnUnwindForARequestClaimsNothing) {
+  TChessProblem problem;
+  GetTemporaryRegister(&problem).SetSlotCount(1024);
+  TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
+  UseSearchLayerHooks(board.get());
+  board->m_ucSearchMode = 2;
+  for (const std::uint16_t above : {12, 14}) {
+    ASSERT_TRUE(problem.PostRequest(TARGET_ALL_THREADS, above, 0, 0, TMove{}));
+    const TNodeResult unwound = FindMate<0, false, true>(board.get(), true);
+    EXPECT_FALSE(IsMate(unwound)) << above;
+    EXPECT_NE(unwound, TNodeResult::NoMate) << above;
+    EXPECT_EQ(problem.m_TemporaryRegister->Lookup(11, board.get(), 0, 0), REGISTER_UNKNOWN) << above;
+    problem.ClearRequest();
+  }
+  EXPECT_EQ((FindMate<0, false, true>(board.get(), true)), TNodeResult::Mate);
+  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
+}
+
 }  // namespace
