@@ -4,6 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+
 namespace {
 
 TGlobalRegisterRegistry g_Registry;
@@ -25,14 +28,6 @@ TGlobalRegister* PinLoadedLocked(TGlobalRegisterRegistry& registry, std::uint64_
   const auto it = registry.m_mapRegisters.find(posType);
   if (it == registry.m_mapRegisters.end() || it->second == nullptr || !it->second->IsLoaded()) return nullptr;
   return AcquireGlobalRegister(registry, it->second) ? it->second : nullptr;
-}
-
-TGlobalRegister* FindAndPinLoaded(std::uint64_t posType) {
-  if (posType == 0) return nullptr;
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  if (!HasRegisters(registry)) return nullptr;
-  std::lock_guard<std::mutex> lock(registry.m_csMap);
-  return PinLoadedLocked(registry, posType);
 }
 
 // The caller holds m_csMap. Pins of the register (0 without a use record).
@@ -78,16 +73,22 @@ void DeleteWhenUnpinned(TGlobalRegisterRegistry& registry, std::uint64_t posType
 // null (the type then recorded as unavailable, unless only the quota
 // refused it) when it cannot be had.
 TGlobalRegister* LoadAndPin(TGlobalRegisterRegistry& registry, std::uint64_t posType) {
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
-  {
+  const auto lookUp = [&](TGlobalRegister*& found) {
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     const auto it = registry.m_mapRegisters.find(posType);
-    if (it != registry.m_mapRegisters.end())
-      return it->second == nullptr ? nullptr : PinLoadedLocked(registry, posType);
-  }
-  if (registry.m_pfnLoader == nullptr) return nullptr;
+    if (it == registry.m_mapRegisters.end()) return false;
+    found = it->second == nullptr ? nullptr : PinLoadedLocked(registry, posType);
+    return true;
+  };
+  TGlobalRegister* found = nullptr;
+  if (lookUp(found)) return found;
+  const TGlobalRegisterLoader loader = registry.m_pfnLoader.load(std::memory_order_acquire);
+  if (loader == nullptr) return nullptr;
+  // One load at a time; a thread that waited finds the type loaded.
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  if (lookUp(found)) return found;
   std::string error;
-  std::unique_ptr<TGlobalRegister> made = registry.m_pfnLoader(registry.m_sPrecalcFolder, posType, error);
+  std::unique_ptr<TGlobalRegister> made = loader(registry.m_sPrecalcFolder, posType, error);
   if (made == nullptr) {
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     SetGlobalRegisterEntry(registry, posType, nullptr);
@@ -105,30 +106,60 @@ TGlobalRegister* LoadAndPin(TGlobalRegisterRegistry& registry, std::uint64_t pos
   return reg;
 }
 
+// Men on the board, both kings included, of which more are never loaded for
+// a node of a material class.
+constexpr int kMaxMenForNodeLoad = 7;
+// Heuristics that keep the Black king in a net: under them short lines are
+// searched faster than a data file is read.
+constexpr std::uint32_t kStrictHeuristics =
+    SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
+
+// Whether a node with this many plies left may start the load of its type:
+// a node with few plies left never waits for a data file. The thresholds
+// are 6 plies lower when all solutions are sought, and 2 higher under the
+// strict heuristics or without a White queen.
+// TODO(Black-reply scorer): inside its nested analyses the node loads no
+// type of five men or more unless packed random-access data are used.
+bool NodeMayStartLoad(const TChessboard* board) {
+  const int c = board->m_usPliesLeft;
+  int n = 0;
+  for (int i = 0; i < 10; ++i) n += board->m_ucFigureCounts[i];
+  if (n + 2 > kMaxMenForNodeLoad) return false;
+  const int q = board->m_ucFigureCounts[FC_WHITE_QUEENS];
+  const TSolveControl* control = SolveControlOf(board);
+  const int base = control != nullptr && control->m_bAllSolutionsSought != 0 ? 0 : 6;
+  const bool strict = q == 0 || (board->m_uiSpecialHeuristics & kStrictHeuristics) != 0;
+  if (!strict) return c >= 13 + base || (c >= 9 + base && n <= 2);
+  return c >= 15 + base || (c >= 13 + base && n <= 2) || (c >= 11 + base && q >= 1 && n <= 2);
+}
+
 }  // namespace
 
 TGlobalRegisterRegistry* g_GlobalRegisterRegistry = &g_Registry;
 
 TGlobalRegister* GetGlobalRegisterForType(std::uint64_t posType) {
   if (posType == 0) return nullptr;
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  {
-    std::lock_guard<std::mutex> lock(registry.m_csMap);
-    const auto it = registry.m_mapRegisters.find(posType);
-    if (it != registry.m_mapRegisters.end())
-      return it->second == nullptr ? nullptr : PinLoadedLocked(registry, posType);
-  }
-  return LoadAndPin(registry, posType);
+  return LoadAndPin(*g_GlobalRegisterRegistry, posType);
 }
 
 TGlobalRegister* GetGlobalRegister(const TChessboard* board) {
   return GetGlobalRegisterForType(GetPosTypeForRegister(board));
 }
 
-// TODO(global register node probe): the load gates of a search node are not
-// applied; a node uses only registers already loaded.
 TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board) {
-  return FindAndPinLoaded(GetPosTypeForRegister(board));
+  const std::uint64_t posType = GetPosTypeForRegister(board);
+  if (posType == 0) return nullptr;
+  // Step 1: a loaded register serves every node, whatever the gate says.
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  if (HasRegisters(registry)) {
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    const auto it = registry.m_mapRegisters.find(posType);
+    if (it != registry.m_mapRegisters.end())
+      return it->second == nullptr ? nullptr : PinLoadedLocked(registry, posType);
+  }
+  if (registry.m_pfnLoader.load(std::memory_order_relaxed) == nullptr || !NodeMayStartLoad(board)) return nullptr;
+  // Step 2: load on demand.
+  return LoadAndPin(registry, posType);
 }
 
 bool AcquireGlobalRegister(TGlobalRegisterRegistry& registry, TGlobalRegister* reg) {
@@ -177,7 +208,7 @@ void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t p
 void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
   std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
-  registry.m_pfnLoader = loader;
+  registry.m_pfnLoader.store(loader, std::memory_order_release);
   registry.m_sPrecalcFolder = folder;
   std::lock_guard<std::mutex> lock(registry.m_csMap);
   for (auto it = registry.m_mapRegisters.begin(); it != registry.m_mapRegisters.end();)

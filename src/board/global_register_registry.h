@@ -46,7 +46,7 @@ struct TGlobalRegisterRegistry {
   std::mutex m_csJobs;
   // Held while a register is being loaded, with the loader and its folder.
   std::mutex m_csLoad;
-  TGlobalRegisterLoader m_pfnLoader = nullptr;  // null: nothing is loaded on demand
+  std::atomic<TGlobalRegisterLoader> m_pfnLoader{nullptr};  // null: nothing is loaded on demand
   std::string m_sPrecalcFolder;
   std::string m_sLastLoadError;                      // the last refusal of the loader or the quota
   std::uint64_t m_nMemoryQuota = ~std::uint64_t{0};  // bytes the values of loaded registers may take
