@@ -629,7 +629,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     }
     if (window == nullptr) {
       if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, false);
-      // TODO(global register): UnloadGlobalRegisters once registers are loaded.
+      UnloadGlobalRegisters(true);
     }
   }
   // Step 6: end the pass and retire the auto-save.
