@@ -271,6 +271,13 @@ std::uint64_t GetGlobalRegisterMemoryInUse(const TGlobalRegisterRegistry& regist
   return used;
 }
 
+std::uint64_t TotalGlobalRegisterMemory() {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  if (!HasRegisters(registry)) return 0;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  return GetGlobalRegisterMemoryInUse(registry, 0);
+}
+
 bool ReserveGlobalRegisterMemory(std::uint64_t size, std::uint64_t posType) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
   std::lock_guard<std::mutex> lock(registry.m_csMap);

@@ -114,6 +114,9 @@ bool IsPrecalcJobRunning();
 // registers oldest first when needed; false when they cannot be made room
 // for (m_sLastLoadError then says so).
 bool ReserveGlobalRegisterMemory(std::uint64_t size, std::uint64_t posType);
+// Bytes the values of every registered register take (for the progress
+// panel); 0 when none is loaded.
+std::uint64_t TotalGlobalRegisterMemory();
 // Bytes the values of the registered registers take, but that of one type.
 std::uint64_t GetGlobalRegisterMemoryInUse(const TGlobalRegisterRegistry& registry, std::uint64_t exceptType);
 
