@@ -227,25 +227,33 @@ std::string LastGlobalRegisterLoadError() {
   return registry.m_sLastLoadError;
 }
 
-void ForgetGlobalRegister(std::uint64_t posType) {
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
-  DeleteWhenUnpinned(registry, posType);
-}
+// Neither waits for a pin while holding the load lock: the holder of a pin
+// may be loading another type.
+void ForgetGlobalRegister(std::uint64_t posType) { DeleteWhenUnpinned(*g_GlobalRegisterRegistry, posType); }
 
 void UnloadGlobalRegisters(bool onlyUnused) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  // No load is under way while the load lock is held.
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
-  std::vector<std::uint64_t> types;
+  std::vector<std::uint64_t> pinned;
   {
+    // No load is under way while the load lock is held.
+    std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
     std::lock_guard<std::mutex> lock(registry.m_csMap);
-    for (const auto& [posType, reg] : registry.m_mapRegisters) {
-      if (reg != nullptr && registry.m_setOwned.count(reg) == 0) continue;  // registered by its owner
-      if (reg == nullptr ? !onlyUnused : (!onlyUnused || PinsLocked(registry, reg) <= 0)) types.push_back(posType);
+    std::vector<std::pair<std::uint64_t, TGlobalRegister*>> entries(registry.m_mapRegisters.begin(),
+                                                                    registry.m_mapRegisters.end());
+    for (const auto& [posType, reg] : entries) {
+      if (reg == nullptr) {
+        if (!onlyUnused) EraseGlobalRegisterEntry(registry, posType);
+      } else if (registry.m_setOwned.count(reg) == 0) {
+        continue;  // registered by its owner, who takes it out
+      } else if (PinsLocked(registry, reg) <= 0) {
+        DeleteUnpinnedLocked(registry, posType, reg);
+      } else if (!onlyUnused) {
+        pinned.push_back(posType);
+      }
     }
   }
-  for (const std::uint64_t posType : types) DeleteWhenUnpinned(registry, posType);
+  // A full unload waits for the pinned ones to be handed back.
+  for (const std::uint64_t posType : pinned) DeleteWhenUnpinned(registry, posType);
 }
 
 void MarkPosTypeInProgress(const std::string& letters, bool on) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
@@ -177,6 +179,22 @@ TEST_F(PrecalcFolder, PinsAndTheMemoryQuota) {
   SetGlobalRegisterMemoryQuota(100);
   UnloadGlobalRegisters(false);
   EXPECT_EQ(GetGlobalRegisterForType(queenCode), nullptr);
+}
+
+// A full unload waits for a pinned register to be handed back, and the
+// holder of that pin can still load another type meanwhile.
+TEST_F(PrecalcFolder, FullUnloadWaitsForPinsWithoutBlockingLoads) {
+  std::string error;
+  ASSERT_TRUE(WritePlainDataFile(*GeneratedQueen().m_pRegister, m_Folder.File("R.precalc"), error));
+  TGlobalRegister* queen = GetGlobalRegisterForType(PosTypeFromLetters("Q"));
+  ASSERT_NE(queen, nullptr);
+  std::future<void> unload = std::async(std::launch::async, [] { UnloadGlobalRegisters(false); });
+  EXPECT_EQ(unload.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);  // the queen is pinned
+  TGlobalRegister* rook = GetGlobalRegisterForType(PosTypeFromLetters("R"));
+  ASSERT_NE(rook, nullptr);
+  TouchGlobalRegister(rook, false);
+  TouchGlobalRegister(queen, false);
+  EXPECT_EQ(unload.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 }  // namespace
