@@ -2,9 +2,12 @@
 // of a collection to open.
 #include <QApplication>
 
+#include <filesystem>
+
 #include "board/search_hooks.h"
 #include "gui/process_startup.h"
 #include "platform/atomic_file.h"
+#include "precalc/precalc_files.h"
 #include "search/search_layer_hooks.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +16,8 @@ int main(int argc, char** argv) {
   IgnoreFileSizeSignal();
   // Before any search context is made: every context takes this table.
   InstallSearchHooks(&SearchLayerHooks());
+  // Precalculated data load on demand from the start folder's data folder.
+  InstallPrecalcLoader((std::filesystem::current_path() / PRECALC_FOLDER_NAME).string());
   QApplication application(argc, argv);
   return RunProgram(application);
 }

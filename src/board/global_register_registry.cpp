@@ -1,10 +1,21 @@
 #include "board/global_register_registry.h"
 
 #include <chrono>
+#include <thread>
+#include <vector>
+
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
 
 namespace {
 
 TGlobalRegisterRegistry g_Registry;
+
+std::uint64_t NowTick() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
 
 // A hint read without the lock: a register registered meanwhile is seen by
 // the next probe.
@@ -12,61 +23,161 @@ bool HasRegisters(const TGlobalRegisterRegistry& registry) {
   return registry.m_uiRegisterCount.load(std::memory_order_relaxed) != 0;
 }
 
-// Pins the register registered under the code when it is loaded.
-TGlobalRegister* FindAndPinLoaded(std::uint64_t posType) {
-  if (posType == 0) return nullptr;
-  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  if (!HasRegisters(registry)) return nullptr;
-  TGlobalRegister* reg = nullptr;
+// The caller holds m_csMap. Pins the register of the code when it is loaded.
+TGlobalRegister* PinLoadedLocked(TGlobalRegisterRegistry& registry, std::uint64_t posType) {
+  const auto it = registry.m_mapRegisters.find(posType);
+  if (it == registry.m_mapRegisters.end() || it->second == nullptr || !it->second->IsLoaded()) return nullptr;
+  return AcquireGlobalRegister(registry, it->second) ? it->second : nullptr;
+}
+
+// The caller holds m_csMap. Pins of the register (0 without a use record).
+int PinsLocked(TGlobalRegisterRegistry& registry, TGlobalRegister* reg) {
+  std::lock_guard<std::mutex> lock(registry.m_csUse);
+  const auto it = registry.m_mapUse.find(reg);
+  return it == registry.m_mapUse.end() ? 0 : it->second.m_nUseCount;
+}
+
+// The caller holds m_csMap and has seen the register unpinned: takes it out
+// of the map and deletes it when the registry made it.
+void DeleteUnpinnedLocked(TGlobalRegisterRegistry& registry, std::uint64_t posType, TGlobalRegister* reg) {
+  EraseGlobalRegisterEntry(registry, posType);
   {
+    std::lock_guard<std::mutex> lock(registry.m_csUse);
+    registry.m_mapUse.erase(reg);
+  }
+  if (registry.m_setOwned.erase(reg) != 0) delete reg;
+}
+
+// Waits until the register is unpinned, then deletes it.
+void DeleteWhenUnpinned(TGlobalRegisterRegistry& registry, std::uint64_t posType) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(registry.m_csMap);
+      const auto it = registry.m_mapRegisters.find(posType);
+      if (it == registry.m_mapRegisters.end()) return;
+      TGlobalRegister* reg = it->second;
+      if (reg == nullptr) {
+        EraseGlobalRegisterEntry(registry, posType);
+        return;
+      }
+      if (PinsLocked(registry, reg) <= 0) {
+        DeleteUnpinnedLocked(registry, posType, reg);
+        return;
+      }
+    }
+    std::this_thread::yield();
+  }
+}
+
+// Loads the register of a type, registers it and pins it for the caller;
+// null (the type then recorded as unavailable, unless only the quota
+// refused it) when it cannot be had.
+TGlobalRegister* LoadAndPin(TGlobalRegisterRegistry& registry, std::uint64_t posType) {
+  const auto lookUp = [&](TGlobalRegister*& found) {
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     const auto it = registry.m_mapRegisters.find(posType);
-    if (it == registry.m_mapRegisters.end() || it->second == nullptr || !it->second->IsLoaded()) return nullptr;
-    reg = it->second;
+    if (it == registry.m_mapRegisters.end()) return false;
+    found = it->second == nullptr ? nullptr : PinLoadedLocked(registry, posType);
+    return true;
+  };
+  TGlobalRegister* found = nullptr;
+  if (lookUp(found)) return found;
+  const TGlobalRegisterLoader loader = registry.m_pfnLoader.load(std::memory_order_acquire);
+  if (loader == nullptr) return nullptr;
+  // One load at a time; a thread that waited finds the type loaded.
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  if (lookUp(found)) return found;
+  std::string error;
+  std::unique_ptr<TGlobalRegister> made = loader(registry.m_sPrecalcFolder, posType, error);
+  if (made == nullptr) {
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    SetGlobalRegisterEntry(registry, posType, nullptr);
+    if (!error.empty()) registry.m_sLastLoadError = error;
+    return nullptr;
   }
-  if (registry.m_ucPrecalcJobs.load(std::memory_order_relaxed) == 0) {
-    std::lock_guard<std::mutex> lock(registry.m_csUse);
-    ++registry.m_mapUse[reg].m_nUseCount;
-  }
+  if (!ReserveGlobalRegisterMemory(made->GetMemorySize(), posType)) return nullptr;
+  made->m_bLoaded = true;
+  TGlobalRegister* reg = made.release();
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  registry.m_setOwned.insert(reg);
+  SetGlobalRegisterEntry(registry, posType, reg);
+  std::lock_guard<std::mutex> useLock(registry.m_csUse);
+  registry.m_mapUse[reg] = {1, 0};
   return reg;
+}
+
+// Men on the board, both kings included, of which more are never loaded for
+// a node of a material class.
+constexpr int kMaxMenForNodeLoad = 7;
+// Heuristics that keep the Black king in a net: under them short lines are
+// searched faster than a data file is read.
+constexpr std::uint32_t kStrictHeuristics =
+    SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_DONTLETFIGUREUNBLOCK | SH_ASSERTBLACKKINGSURROUNDED;
+
+// Whether a node with this many plies left may start the load of its type:
+// a node with few plies left never waits for a data file. The thresholds
+// are 6 plies lower when all solutions are sought, and 2 higher under the
+// strict heuristics or without a White queen.
+// TODO(Black-reply scorer): inside its nested analyses the node loads no
+// type of five men or more unless packed random-access data are used.
+bool NodeMayStartLoad(const TChessboard* board) {
+  const int c = board->m_usPliesLeft;
+  int n = 0;
+  for (int i = 0; i < 10; ++i) n += board->m_ucFigureCounts[i];
+  if (n + 2 > kMaxMenForNodeLoad) return false;
+  const int q = board->m_ucFigureCounts[FC_WHITE_QUEENS];
+  const TSolveControl* control = SolveControlOf(board);
+  const int base = control != nullptr && control->m_bAllSolutionsSought != 0 ? 0 : 6;
+  const bool strict = q == 0 || (board->m_uiSpecialHeuristics & kStrictHeuristics) != 0;
+  if (!strict) return c >= 13 + base || (c >= 9 + base && n <= 2);
+  return c >= 15 + base || (c >= 13 + base && n <= 2) || (c >= 11 + base && q >= 1 && n <= 2);
 }
 
 }  // namespace
 
 TGlobalRegisterRegistry* g_GlobalRegisterRegistry = &g_Registry;
 
-std::uint64_t GetPosType(const TChessboard* board) {
-  // Count indexes in the order of the man digits 1..10.
-  static constexpr int kOrder[10] = {FC_WHITE_QUEENS,  FC_WHITE_ROOKS,  FC_WHITE_BISHOPS, FC_WHITE_KNIGHTS,
-                                     FC_WHITE_PAWNS,   FC_BLACK_QUEENS, FC_BLACK_ROOKS,   FC_BLACK_BISHOPS,
-                                     FC_BLACK_KNIGHTS, FC_BLACK_PAWNS};
-  int men = 0;
-  for (int i = 0; i < 10; ++i) men += board->m_ucFigureCounts[i];
-  if (men > 5) return 0;
-  std::uint64_t code = 0;
-  for (int digit = 1; digit <= 10; ++digit)
-    for (int n = 0; n < board->m_ucFigureCounts[kOrder[digit - 1]]; ++n) code = code * 16 + digit;
-  return code * 2;
+TGlobalRegister* GetGlobalRegisterForType(std::uint64_t posType) {
+  if (posType == 0) return nullptr;
+  return LoadAndPin(*g_GlobalRegisterRegistry, posType);
 }
 
-// TODO(global register): no loading on demand; only registers already
-// registered and loaded are found.
-TGlobalRegister* GetGlobalRegister(const TChessboard* board) { return FindAndPinLoaded(GetPosType(board)); }
+TGlobalRegister* GetGlobalRegister(const TChessboard* board) {
+  return GetGlobalRegisterForType(GetPosTypeForRegister(board));
+}
 
-// TODO(global register): the load gates of a search node are not applied.
-TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board) { return FindAndPinLoaded(GetPosType(board)); }
+TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board) {
+  const std::uint64_t posType = GetPosTypeForRegister(board);
+  if (posType == 0) return nullptr;
+  // Step 1: a loaded register serves every node, whatever the gate says.
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  if (HasRegisters(registry)) {
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    const auto it = registry.m_mapRegisters.find(posType);
+    if (it != registry.m_mapRegisters.end())
+      return it->second == nullptr ? nullptr : PinLoadedLocked(registry, posType);
+  }
+  if (registry.m_pfnLoader.load(std::memory_order_relaxed) == nullptr || !NodeMayStartLoad(board)) return nullptr;
+  // Step 2: load on demand.
+  return LoadAndPin(registry, posType);
+}
 
-void TouchGlobalRegister(TGlobalRegister* reg, bool force) {
+bool AcquireGlobalRegister(TGlobalRegisterRegistry& registry, TGlobalRegister* reg) {
+  std::lock_guard<std::mutex> lock(registry.m_csUse);
+  const auto it = registry.m_mapUse.find(reg);
+  if (it == registry.m_mapUse.end()) return false;
+  ++it->second.m_nUseCount;
+  return true;
+}
+
+void TouchGlobalRegister(TGlobalRegister* reg, bool /*force*/) {
   if (reg == nullptr) return;
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  if (registry.m_ucPrecalcJobs.load(std::memory_order_relaxed) != 0 && !force) return;
   std::lock_guard<std::mutex> lock(registry.m_csUse);
   const auto it = registry.m_mapUse.find(reg);
   if (it == registry.m_mapUse.end()) return;
-  --it->second.m_nUseCount;
-  it->second.m_nLastUseTick = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
+  if (it->second.m_nUseCount > 0) --it->second.m_nUseCount;
+  it->second.m_nLastUseTick = NowTick();
 }
 
 bool IsGlobalRegisterReadyForType(std::uint64_t posType) {
@@ -92,4 +203,115 @@ void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t p
   if (it == registry.m_mapRegisters.end()) return;
   if (it->second != nullptr) registry.m_uiRegisterCount.fetch_sub(1, std::memory_order_relaxed);
   registry.m_mapRegisters.erase(it);
+}
+
+void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  registry.m_pfnLoader.store(loader, std::memory_order_release);
+  registry.m_sPrecalcFolder = folder;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  for (auto it = registry.m_mapRegisters.begin(); it != registry.m_mapRegisters.end();)
+    it = it->second == nullptr ? registry.m_mapRegisters.erase(it) : std::next(it);
+}
+
+void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  registry.m_nMemoryQuota = bytes;
+}
+
+std::string LastGlobalRegisterLoadError() {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  return registry.m_sLastLoadError;
+}
+
+// Neither waits for a pin while holding the load lock: the holder of a pin
+// may be loading another type.
+void ForgetGlobalRegister(std::uint64_t posType) { DeleteWhenUnpinned(*g_GlobalRegisterRegistry, posType); }
+
+void UnloadGlobalRegisters(bool onlyUnused) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::vector<std::uint64_t> pinned;
+  {
+    // No load is under way while the load lock is held.
+    std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    std::vector<std::pair<std::uint64_t, TGlobalRegister*>> entries(registry.m_mapRegisters.begin(),
+                                                                    registry.m_mapRegisters.end());
+    for (const auto& [posType, reg] : entries) {
+      if (reg == nullptr) {
+        if (!onlyUnused) EraseGlobalRegisterEntry(registry, posType);
+      } else if (registry.m_setOwned.count(reg) == 0) {
+        continue;  // registered by its owner, who takes it out
+      } else if (PinsLocked(registry, reg) <= 0) {
+        DeleteUnpinnedLocked(registry, posType, reg);
+      } else if (!onlyUnused) {
+        pinned.push_back(posType);
+      }
+    }
+  }
+  // A full unload waits for the pinned ones to be handed back.
+  for (const std::uint64_t posType : pinned) DeleteWhenUnpinned(registry, posType);
+}
+
+void MarkPosTypeInProgress(const std::string& letters, bool on) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csJobs);
+  if (on) {
+    registry.m_ucPrecalcJobs.fetch_add(1, std::memory_order_relaxed);
+    ++registry.m_mapPrecalcJobTypes[letters];
+    return;
+  }
+  const auto it = registry.m_mapPrecalcJobTypes.find(letters);
+  if (it == registry.m_mapPrecalcJobTypes.end()) return;
+  registry.m_ucPrecalcJobs.fetch_sub(1, std::memory_order_relaxed);
+  if (--it->second == 0) registry.m_mapPrecalcJobTypes.erase(it);
+}
+
+bool IsPrecalcJobRunning() { return g_GlobalRegisterRegistry->m_ucPrecalcJobs.load(std::memory_order_relaxed) != 0; }
+
+std::uint64_t GetGlobalRegisterMemoryInUse(const TGlobalRegisterRegistry& registry, std::uint64_t exceptType) {
+  std::uint64_t used = 0;
+  for (const auto& [posType, reg] : registry.m_mapRegisters)
+    if (reg != nullptr && posType != exceptType) used += reg->GetMemorySize();
+  return used;
+}
+
+std::uint64_t TotalGlobalRegisterMemory() {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  if (!HasRegisters(registry)) return 0;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  return GetGlobalRegisterMemoryInUse(registry, 0);
+}
+
+bool ReserveGlobalRegisterMemory(std::uint64_t size, std::uint64_t posType) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  const std::uint64_t quota = registry.m_nMemoryQuota;
+  const auto refuse = [&] {
+    registry.m_sLastLoadError = "Cannot load subregister: memory quota for data generation exceeded";
+    return false;
+  };
+  if (size >= quota) return refuse();
+  std::uint64_t used = GetGlobalRegisterMemoryInUse(registry, posType);
+  if (used + size <= quota) return true;
+  // Unload unpinned registers, least recently released first.
+  std::multimap<std::uint64_t, std::pair<std::uint64_t, TGlobalRegister*>> byTick;
+  {
+    std::lock_guard<std::mutex> useLock(registry.m_csUse);
+    for (const auto& [code, reg] : registry.m_mapRegisters) {
+      if (reg == nullptr || code == posType || registry.m_setOwned.count(reg) == 0) continue;
+      const auto it = registry.m_mapUse.find(reg);
+      const bool pinned = it != registry.m_mapUse.end() && it->second.m_nUseCount > 0;
+      if (!pinned) byTick.emplace(it == registry.m_mapUse.end() ? 0 : it->second.m_nLastUseTick, std::pair{code, reg});
+    }
+  }
+  for (const auto& [tick, entry] : byTick) {
+    if (used + size <= quota) break;
+    used -= entry.second->GetMemorySize();
+    DeleteUnpinnedLocked(registry, entry.first, entry.second);
+  }
+  return used + size <= quota ? true : refuse();
 }

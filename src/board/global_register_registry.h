@@ -1,65 +1,55 @@
 #pragma once
 // The registry of loaded global registers (precalculated mate data by
-// position type), as far as make-move asks it.
+// position type): one per process. It keeps the registers by type code,
+// pins a register while a caller uses it, remembers types whose data are
+// missing, loads a register on demand through the loader that the data
+// layer installs, and unloads the least recently used registers when the
+// memory quota would be exceeded.
 //
-// TODO(global register): the real registry with its loading on demand,
-// memory quota, packed buffers and data files replaces this. Until then no
-// register is ever loaded or registered, so every lookup finds nothing.
+// Pins are counted at all times, also while a generation job runs: a
+// register that a generation worker reads must not be unloaded under it.
+// Lock order: m_csLoad, m_csMap, m_csUse, m_csJobs.
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "board/chessboard.h"
-
-// IsMateByIndex's answer when the data hold none for the position.
-inline constexpr std::uint16_t GLOBAL_REGISTER_NO_ENTRY = 0xFFFF;
-
-// Packed random-access buffer of a register's values.
-struct CRandomAccessPackedBufferBase {
-  bool m_bFileBacked = false;
-  // True when the buffer reads its blocks from an open file.
-  bool IsFileBacked() const { return m_bFileBacked; }
-};
-
-// Mate data of one position type.
-struct TGlobalRegister {
-  std::uint64_t m_nPosType = 0;
-  bool m_bLoaded = false;
-  std::FILE* m_pDiskFile = nullptr;  // values read from this open file
-  CRandomAccessPackedBufferBase* m_pPacked = nullptr;
-  bool m_bBlocked = false;  // cleared by the loader; lookups outside the getters need it clear
-  // Kind of the random-access packed buffer that holds the values; 0 when
-  // they are held as a plain array.
-  std::uint8_t m_nStorage = 0;
-
-  bool IsLoaded() const { return m_bLoaded; }
-  bool IsFileBacked() const { return m_pDiskFile != nullptr; }
-  CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPacked; }
-  bool IsBlocked() const { return m_bBlocked; }
-  bool IsRandomAccessPacked() const { return m_nStorage != 0; }
-
-  // Plies to mate for the board's position, 0 no mate, or
-  // GLOBAL_REGISTER_NO_ENTRY when the data hold no answer.
-  // TODO(global register): the values are not read yet: no answer.
-  std::uint16_t IsMateByIndex(const TChessboard* /*board*/) const { return GLOBAL_REGISTER_NO_ENTRY; }
-};
+#include "board/global_register.h"
+#include "board/position_type.h"
 
 struct TGlobalRegisterUse {
   std::int32_t m_nUseCount = 0;
-  std::uint64_t m_nLastUseTick = 0;
+  std::uint64_t m_nLastUseTick = 0;  // milliseconds of the last release, 0 before it
 };
+
+// Makes the register of a type from its data in the folder, or answers null:
+// with `error` empty when the type has no data there, else with the reason
+// the data were refused (a damaged or foreign file).
+using TGlobalRegisterLoader = std::unique_ptr<TGlobalRegister> (*)(const std::string& folder, std::uint64_t posType,
+                                                                   std::string& error);
 
 struct TGlobalRegisterRegistry {
   // Guarded by m_csMap; edited only through SetGlobalRegisterEntry and
   // EraseGlobalRegisterEntry, which keep m_uiRegisterCount.
   std::map<std::uint64_t, TGlobalRegister*> m_mapRegisters;
-  std::atomic<std::uint8_t> m_ucPrecalcJobs{0};             // while non-zero, pins are not counted
-  std::map<TGlobalRegister*, TGlobalRegisterUse> m_mapUse;  // guarded by m_csUse
+  std::atomic<std::uint8_t> m_ucPrecalcJobs{0};               // generation or verification jobs running
+  std::map<std::string, std::uint64_t> m_mapPrecalcJobTypes;  // guarded by m_csJobs
+  std::map<TGlobalRegister*, TGlobalRegisterUse> m_mapUse;    // guarded by m_csUse
+  std::set<TGlobalRegister*> m_setOwned;                      // made by the loader, deleted here; under m_csMap
   std::mutex m_csUse;
   std::mutex m_csMap;
+  std::mutex m_csJobs;
+  // Held while a register is being loaded, with the loader and its folder.
+  std::mutex m_csLoad;
+  std::atomic<TGlobalRegisterLoader> m_pfnLoader{nullptr};  // null: nothing is loaded on demand
+  std::string m_sPrecalcFolder;
+  std::string m_sLastLoadError;                      // the last refusal of the loader or the quota
+  std::uint64_t m_nMemoryQuota = ~std::uint64_t{0};  // bytes the values of loaded registers may take
   // Registers (non-null entries) in m_mapRegisters, written under m_csMap.
   // Make-move asks after every capture and promotion; while this is 0 the
   // answer is known without the lock. On a cache line of its own, which
@@ -71,20 +61,22 @@ struct TGlobalRegisterRegistry {
 // The one registry of the process.
 extern TGlobalRegisterRegistry* g_GlobalRegisterRegistry;
 
-// Material-class code of a board with at most five men besides the kings
-// (one hex digit per man: White Q 1, R 2, B 3, N 4, P 5, Black q 6 .. p 10,
-// in that order, the whole doubled); 0 with more men or none.
-std::uint64_t GetPosType(const TChessboard* board);
-
 // The register of the board's position type, pinned for the caller, or
-// null. The caller hands a non-null result back with TouchGlobalRegister.
+// null; loads it on demand. The caller hands a non-null result back with
+// TouchGlobalRegister.
 TGlobalRegister* GetGlobalRegister(const TChessboard* board);
+// The same by type code.
+TGlobalRegister* GetGlobalRegisterForType(std::uint64_t posType);
 
 // The loaded register usable at this node, pinned, or null.
 TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board);
 
-// Hands a pinned register back: one pin less and the last-use tick stamped
-// (left alone while a precalculation job runs, unless forced).
+// Pins a register of the map; false when the registry does not know it.
+bool AcquireGlobalRegister(TGlobalRegisterRegistry& registry, TGlobalRegister* reg);
+
+// Hands a pinned register back: one pin less and the last-use tick stamped.
+// `force` is kept for callers that hand back during a job; every release
+// counts.
 void TouchGlobalRegister(TGlobalRegister* reg, bool force);
 
 // Under the registry's map lock: true when a register is registered under
@@ -98,3 +90,56 @@ bool IsGlobalRegisterReadyForType(std::uint64_t posType);
 void SetGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t posType, TGlobalRegister* reg);
 // The caller holds registry.m_csMap. Drops the entry of a code, if any.
 void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t posType);
+
+// Installs the loader and the folder it reads (empty loader: none) and
+// forgets every type found unavailable before.
+void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder);
+// Sets the memory quota in bytes.
+void SetGlobalRegisterMemoryQuota(std::uint64_t bytes);
+// The last refusal of the loader or the quota ("" when none).
+std::string LastGlobalRegisterLoadError();
+
+// Drops the entry of a type: deletes its register once unpinned, or forgets
+// that it was unavailable. Used before a type's data are made anew.
+void ForgetGlobalRegister(std::uint64_t posType);
+// Deletes unpinned registers (onlyUnused) or every register the registry
+// made, and forgets the unavailable types unless onlyUnused.
+void UnloadGlobalRegisters(bool onlyUnused);
+
+// Counts a generation or verification job of the letters in or out.
+void MarkPosTypeInProgress(const std::string& letters, bool on);
+bool IsPrecalcJobRunning();
+
+// Admits `size` bytes for the type being loaded, unloading unpinned
+// registers oldest first when needed; false when they cannot be made room
+// for (m_sLastLoadError then says so).
+bool ReserveGlobalRegisterMemory(std::uint64_t size, std::uint64_t posType);
+// Bytes the values of every registered register take (for the progress
+// panel); 0 when none is loaded.
+std::uint64_t TotalGlobalRegisterMemory();
+// Bytes the values of the registered registers take, but that of one type.
+std::uint64_t GetGlobalRegisterMemoryInUse(const TGlobalRegisterRegistry& registry, std::uint64_t exceptType);
+
+// A pin held for a scope: handed back however the scope ends.
+class TGlobalRegisterPin {
+ public:
+  explicit TGlobalRegisterPin(TGlobalRegister* reg = nullptr) : m_pRegister(reg) {}
+  ~TGlobalRegisterPin() { TouchGlobalRegister(m_pRegister, true); }
+  TGlobalRegisterPin(TGlobalRegisterPin&& other) noexcept : m_pRegister(other.m_pRegister) {
+    other.m_pRegister = nullptr;
+  }
+  TGlobalRegisterPin& operator=(TGlobalRegisterPin&& other) noexcept {
+    if (this != &other) {
+      TouchGlobalRegister(m_pRegister, true);
+      m_pRegister = other.m_pRegister;
+      other.m_pRegister = nullptr;
+    }
+    return *this;
+  }
+  TGlobalRegister* get() const { return m_pRegister; }
+  TGlobalRegister* operator->() const { return m_pRegister; }
+  explicit operator bool() const { return m_pRegister != nullptr; }
+
+ private:
+  TGlobalRegister* m_pRegister;
+};

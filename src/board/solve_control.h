@@ -242,7 +242,8 @@ class TSolveControl {
 
   std::uint16_t m_nPlies = 3;  // the stipulation: 2n-1 for #n, 2n+1 for s#n, 255 for a move task
   std::uint8_t m_bPositionAnalysis = 0;
-  std::uint8_t m_bSafeMode = 0;  // 0: the register may answer in quick mode
+  std::uint8_t m_bAllSolutionsSought = 0;  // the solve seeks every key, not the first
+  std::uint8_t m_bSafeMode = 0;            // 0: the register may answer in quick mode
 
   // Where the solve's messages, questions and progress go; null: nowhere.
   IEngineHost* m_pHost = nullptr;

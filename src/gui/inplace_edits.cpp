@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "board/global_register_registry.h"
 #include "board/text_helpers.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -276,9 +277,5 @@ void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag,
   InvalidateMainWindow(false);
   if (ProcessInfo().m_ullThreadsPerLevel == 1) PumpPendingMessages();
 }
-
-// TODO(global register): the sizes of loaded and loading registers; none is
-// ever loaded yet.
-std::uint64_t TotalGlobalRegisterMemory() { return 0; }
 
 void InvalidateProgressPanel() { InvalidateClientRect(ProgressPanel().m_PanelRect); }

@@ -50,8 +50,5 @@ void PrecalcProgressCallback(std::int16_t mateNumber, double percent, bool flag,
 std::string PrecalcProgressText(std::uint64_t registerEntries, std::uint64_t globalRegisterBytes,
                                 std::int16_t mateNumber, double percent, bool flag, std::int16_t atLeast);
 
-// The memory held by precalculated data, loaded or being loaded.
-std::uint64_t TotalGlobalRegisterMemory();
-
 // Repaints the progress panel.
 void InvalidateProgressPanel();

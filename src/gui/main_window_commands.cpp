@@ -8,6 +8,7 @@
 #include <exception>
 #include <set>
 
+#include "board/global_register_registry.h"
 #include "board/position_id.h"
 #include "board/solve_control.h"
 #include "board/text_helpers.h"
@@ -92,7 +93,7 @@ void SetProblemKind(std::uint8_t type) {
     SetSelfmateMoves(problem, static_cast<std::uint16_t>((problem->m_nPlies + 1) / 2));
     if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
   }
-  // TODO(global register): unused global registers are unloaded here.
+  UnloadGlobalRegisters(true);
   problem->m_nType = type;
   TChessboard* board = g_ShownBoard;
   const std::uint16_t plies = problem->m_nPlies;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "board/engine_settings.h"
+#include "board/global_register_registry.h"
 #include "board/text_helpers.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
@@ -292,6 +293,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
     s = backup.settings;
     ProcessInfo().m_ullThreadsPerLevel = backup.threads;
     g_PrecalcMemQuota = backup.precalcQuota;
+    SetGlobalRegisterMemoryQuota(g_PrecalcMemQuota);
     EnableManualControlItems();
     Note(this, text, warning);
     if (field) {
@@ -309,6 +311,7 @@ bool TOptionsDialog::ApplyOptionsDialog(bool& threadsChanged) {
                   false, Edit(969));
   s.MaxMemRatioForPrecalculatedData = static_cast<std::uint8_t>(ratio);
   g_PrecalcMemQuota = PrecalcMemQuotaForRatio(ratio);
+  SetGlobalRegisterMemoryQuota(g_PrecalcMemQuota);
   if (!ReadUnsignedText(Edit(951)->text().toStdString(), ratio) || ratio > 100)
     return refuse(T("Nieprawidłowa wartość w polu proporcji pamięci dla danych tymczasowych.",
                     "Improper value in field with memory ratio for temporary data.",

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board_summary.h"
+#include "board/global_register_registry.h"
 #include "gui/busy_state.h"
 #include "gui/collection_access.h"
 #include "gui/control_refresh.h"
@@ -80,7 +81,7 @@ void ReleaseSolveData(TChessProblem* problem) {
     // An emptied register and the search context go with it.
     ReleaseSolveMemory(problem, g_ShownBoard);
   }
-  // TODO(global register): unload every global register when no problem is busy.
+  if (NoProblemBusy()) UnloadGlobalRegisters(false);
   SetStatusText(g_FindNote);
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "board/global_register_registry.h"
 #include "gui/main_window_painting.h"
 #include "gui/settings_file.h"
 #include "gui/status_line.h"
@@ -152,8 +153,10 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProble
                     header.right() - panel.left, header.bottom() - panel.top);
     const auto registerBytes =
         static_cast<std::uint64_t>(static_cast<double>(state.m_uiShownRegisterEntries) * 96 * 1.36986301369863);
-    // TODO(global register): " GR=" and the memory the global registers hold.
-    layout.Draw(QString::fromUtf8(("TR=" + FormatMemorySize(registerBytes) + state.m_sShownThreads).c_str()), kGrey, 5);
+    const std::uint64_t globalBytes = TotalGlobalRegisterMemory();
+    const std::string global = globalBytes != 0 ? " GR=" + FormatMemorySize(globalBytes) : std::string();
+    layout.Draw(QString::fromUtf8(("TR=" + FormatMemorySize(registerBytes) + global + state.m_sShownThreads).c_str()),
+                kGrey, 5);
     if (state.m_bHeaderHover)
       for (const THeuristicRun& run : state.m_vShownHeuristicRuns)
         layout.Draw(QString::fromUtf8(run.m_sName.c_str()), run.m_uColour, 5);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "board/global_register_registry.h"
 #include "gui/gui_state.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
@@ -211,6 +212,7 @@ void LoadOptions(const TSettingsNotice& notice) {
   for (const TSettingKey& key : kSettingKeys) ReadKey(key, s);
   InitMaxLevelWorkers();
   g_PrecalcMemQuota = PrecalcMemQuotaForRatio(s.MaxMemRatioForPrecalculatedData);
+  SetGlobalRegisterMemoryQuota(g_PrecalcMemQuota);
   // The two checks speak the language just read.
   const std::int32_t language = g_LanguageId.load();
   const std::string caption = language == 0 ? "Ostrzeżenie" : language == 2 ? "Увага" : "Warning";

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "board/board_summary.h"
+#include "board/global_register_registry.h"
+#include "board/line_rights.h"
 #include "board/reachable_material.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -35,6 +37,24 @@ std::string SetupRefusal(const TChessProblem* problem, const TChessboard* board)
   return UnreachableMaterialReason(board->m_ucSquares);
 }
 
+// What the precalculated data say of the set-up position with White to
+// move: "  DB: #n", "  No checkmate in this position", or nothing when they
+// hold no answer (no data, castling or en passant possible, Black in check).
+// TODO(extended position types): positions of more than five men besides the
+// kings are not asked.
+std::string PrecalculatedVerdictText(const TChessboard* shown) {
+  TChessboard board = *shown;
+  board.m_pSearchContext = nullptr;
+  if (!board.IsWhiteToMove() || !RecomputeChessboardSummary(&board, false)) return {};
+  if (board.m_cBlackKingChecker != CHECKER_NONE || !HasNoCastlingOrEnPassantRights(&board)) return {};
+  const TGlobalRegisterPin reg(GetGlobalRegister(&board));
+  if (!reg) return {};
+  const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(&board));
+  if (answer.m_Verdict == TGlobalRegisterVerdict::Mate) return "  DB: #" + std::to_string(answer.Moves());
+  if (answer.m_Verdict == TGlobalRegisterVerdict::NoMate) return "  No checkmate in this position";
+  return {};
+}
+
 std::string SetupStatusText() {
   if (!g_ShownBoard) return {};
   int white = 0, black = 0;
@@ -45,8 +65,7 @@ std::string SetupStatusText() {
     else
       ++black;
   }
-  // TODO(global register): the verdict of precalculated data ("  DB: #n").
-  std::string text = std::to_string(white) + "+" + std::to_string(black);
+  std::string text = std::to_string(white) + "+" + std::to_string(black) + PrecalculatedVerdictText(g_ShownBoard);
   // What Start would refuse is named at once, not only when setup ends.
   if (const TChessProblem* problem = ProblemOf(g_ShownBoard)) {
     if (const std::string reason = StartPositionRefusal(g_ShownBoard, SetupPlies(problem)); !reason.empty())

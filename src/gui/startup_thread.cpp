@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "board/global_register_registry.h"
 #include "gui/busy_state.h"
 #include "gui/collection_access.h"
 #include "gui/control_refresh.h"
@@ -81,6 +82,7 @@ void ResumeInterruptedAnalysis() {
   if (resume.m_iPrecalculatedDataRatio != -1) {
     g_Settings.MaxMemRatioForPrecalculatedData = static_cast<std::uint8_t>(resume.m_iPrecalculatedDataRatio);
     g_PrecalcMemQuota = PrecalcMemQuotaForRatio(static_cast<std::uint32_t>(resume.m_iPrecalculatedDataRatio));
+    SetGlobalRegisterMemoryQuota(g_PrecalcMemQuota);
   }
   if (resume.m_iTempRegRatio != -1) {
     g_Settings.MaxMemRatioForTempReg = static_cast<std::uint8_t>(resume.m_iTempRegRatio);

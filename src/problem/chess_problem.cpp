@@ -281,6 +281,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bCustomScheduler = other.m_bCustomScheduler;
   m_bDefenceAnalysis = other.m_bDefenceAnalysis;
   m_bPositionAnalysis = other.m_bPositionAnalysis;
+  m_bAllSolutionsSought = other.m_bAllSolutionsSought;
   m_HeuristicSnapshot = other.m_HeuristicSnapshot;
   m_setTags = other.m_setTags;
   m_SortIndications = other.m_SortIndications;

@@ -8,7 +8,9 @@
 #include <chrono>
 
 #include "board/evasions.h"
+#include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
+#include "board/line_rights.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_hooks.h"
@@ -257,6 +259,22 @@ TNodeResult ProbeTemporaryRegister(TChessboard* b) {
   return r == REGISTER_MATE ? TNodeResult::Mate : r == REGISTER_NO_MATE ? TNodeResult::NoMate : TNodeResult::Doubtful;
 }
 
+// The precalculated data of the node's material, when make-move marked the
+// node for it: an exact answer of chess, so it holds in pruned searches too.
+// The data know no castling or en-passant rights, and "no data" answers
+// nothing. The root asks for its key moves, which no answer here names.
+TNodeResult ProbeGlobalRegisterAtEntry(TChessboard* b) {
+  if ((b->m_usNodeFlags & NF_GLOBAL_REGISTER) == 0 || b->m_usPliesLeft == b->m_usRootPlies || IsDefenceAnalysis(b) ||
+      !HasNoCastlingOrEnPassantRights(b))
+    return TNodeResult::NotKnown;
+  const TGlobalRegisterPin reg(GetGlobalRegisterForNode(b));
+  if (!reg) return TNodeResult::NotKnown;
+  const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(b));
+  if (answer.MatesWithin(b->m_usPliesLeft)) return TNodeResult::Mate;
+  if (answer.RefutesWithin(b->m_usPliesLeft)) return TNodeResult::NoMate;
+  return TNodeResult::NotKnown;
+}
+
 void ReportProgress(TChessboard* b) {
   const int p = b->m_usPliesLeft;
   if (p % 16 != 9 || (p != 9 && b->m_usRootPlies - p < 9)) return;
@@ -428,8 +446,8 @@ TNodeResult SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TShared
   TProofMarksOf<NodeKind> proof(b);
 
   if constexpr (ProbeRegisters) {
-    // TODO(global register): GetGlobalRegisterForNode and IsMateByIndex;
-    // until the register answers by index it knows nothing here.
+    const TNodeResult known = ProbeGlobalRegisterAtEntry(b);
+    if (known != TNodeResult::NotKnown) return known;
     // The defence analysis's own node looks up whatever its caller says.
     if (probeTemporaryRegister || NodeKind == 1) {
       const TNodeResult r = ProbeTemporaryRegister<NodeKind, LogMoves>(b);

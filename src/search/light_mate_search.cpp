@@ -51,11 +51,11 @@ int ProbeGlobalRegister(TChessboard* b) {
   if (!(b->m_usNodeFlags & NF_GLOBAL_REGISTER) || IsDefenceAnalysis(b) || !HasNoCastlingOrEnPassantRights(b)) return -1;
   TGlobalRegister* reg = GetGlobalRegisterForNode(b);
   if (reg == nullptr) return -1;
-  const std::uint16_t v = reg->IsMateByIndex(b);
+  const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(b));
   TouchGlobalRegister(reg, false);
-  // "No entry" is never read as a length or as no mate.
-  if (v == GLOBAL_REGISTER_NO_ENTRY) return -1;
-  return v == 0 || v > b->m_usPliesLeft ? LIGHT_REFUTED : LIGHT_NOT_REFUTED;
+  // "No data" is never read as a length or as no mate.
+  if (!answer.IsKnown()) return -1;
+  return answer.MatesWithin(b->m_usPliesLeft) ? LIGHT_NOT_REFUTED : LIGHT_REFUTED;
 }
 
 bool MayUseTemporaryRegister(const TChessboard* b) {

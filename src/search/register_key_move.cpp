@@ -73,9 +73,11 @@ TReplyVerdict FromGlobalRegister(TChessboard* reply, std::uint16_t plies) {
   if (reg == nullptr) return TReplyVerdict::Unproven;
   TReplyVerdict verdict = TReplyVerdict::Unproven;
   if (HasNoCastlingOrEnPassantRights(reply)) {
-    const std::uint16_t length = reg->IsMateByIndex(reply);
-    if (length != GLOBAL_REGISTER_NO_ENTRY)
-      verdict = length == 0 || (plies != OWN_PLIES && length > plies) ? TReplyVerdict::Refuted : TReplyVerdict::Proven;
+    const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(reply));
+    if (answer.IsKnown())
+      verdict = answer.m_Verdict == TGlobalRegisterVerdict::Mate && (plies == OWN_PLIES || answer.MatesWithin(plies))
+                    ? TReplyVerdict::Proven
+                    : TReplyVerdict::Refuted;
   }
   TouchGlobalRegister(reg, false);
   return verdict;

@@ -90,7 +90,7 @@ bool RunPass(TChessProblem* problem, int pass, bool allSolutions, IRegressionDri
   problem->m_bMirrorRun = 0;
   // Step 6.9: nothing solved is carried over to the next problem.
   if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, false);
-  // TODO(global register): UnloadGlobalRegisters (flag 1) once registers are loaded.
+  UnloadGlobalRegisters(true);
   return true;
 }
 

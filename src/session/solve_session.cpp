@@ -461,8 +461,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (!fields.TakeHintMoveQueue() && window != nullptr)
       window->ShowMessage("Warning", "Too many problems being solved at the same time.", TMessageIcon::Information);
   }
-  // Step 5.3: choose safe mode.
+  // Step 5.3: choose safe mode; tell the nodes whether every key is sought.
   problem->m_bSafeMode = SafeMode(problem);
+  problem->m_bAllSolutionsSought = (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS ? 1 : 0;
   // Step 5.4: clear a stop left by an earlier run (a worker that proved the
   // one key asked for stops the others) so that it cannot end this one before
   // it starts; the user's stop stays. The spin flag keeps a stop given
@@ -628,7 +629,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     }
     if (window == nullptr) {
       if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, false);
-      // TODO(global register): UnloadGlobalRegisters once registers are loaded.
+      UnloadGlobalRegisters(true);
     }
   }
   // Step 6: end the pass and retire the auto-save.

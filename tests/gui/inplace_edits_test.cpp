@@ -2,6 +2,7 @@
 // FEN positions of a text file the open collection lacks.
 #include "gui/inplace_edits.h"
 
+#include "board/global_register_registry.h"
 #include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "shown_problem_fixture.h"

@@ -1,0 +1,295 @@
+#include "board/global_register.h"
+
+#include <algorithm>
+#include <array>
+
+#include "board/position_type.h"
+
+namespace {
+
+constexpr std::uint8_t kNoDigit = 255;
+// Pieces range over 64 squares, pawns over a2..h7.
+constexpr int kPieceSquares = 64;
+constexpr int kPawnSquares = 48;
+constexpr int kFirstPawnSquare = 8;
+// White-king part of the index: files a-d with pawns (4 x 8), the triangle
+// a1-d1-d4 without (10).
+constexpr int kKingAreaWithPawns = 32;
+constexpr int kKingAreaWithoutPawns = 10;
+
+// Man digit - 1 of each figure code (kNoDigit for kings, empty squares and
+// codes that are no man).
+constexpr std::array<std::uint8_t, 256> MakeDigitOfCode() {
+  std::array<std::uint8_t, 256> t{};
+  for (auto& d : t) d = kNoDigit;
+  t[WHITE_QUEEN] = 0, t[WHITE_ROOK] = 1, t[WHITE_BISHOP] = 2, t[WHITE_KNIGHT] = 3, t[WHITE_PAWN] = 4;
+  t[BLACK_QUEEN] = 5, t[BLACK_ROOK] = 6, t[BLACK_BISHOP] = 7, t[BLACK_KNIGHT] = 8, t[BLACK_PAWN] = 9;
+  t[BLACK_CAPTURE_ONLY_PAWN] = 9;
+  return t;
+}
+constexpr auto kDigitOfCode = MakeDigitOfCode();
+
+// Triangle number of a White-king square (a1 0 .. d4 9), 255 outside.
+constexpr std::array<std::uint8_t, 64> MakeTriangleNumbers() {
+  std::array<std::uint8_t, 64> t{};
+  for (auto& v : t) v = 255;
+  const int squares[10] = {A1, B1, C1, D1, B2, C2, D2, C3, D3, D4};
+  for (int i = 0; i < 10; ++i) t[squares[i]] = static_cast<std::uint8_t>(i);
+  return t;
+}
+constexpr auto kTriangleNumber = MakeTriangleNumbers();
+constexpr int kTriangleSquare[10] = {A1, B1, C1, D1, B2, C2, D2, C3, D3, D4};
+
+int Transpose(int s) { return (FileOf(s) << 3) | RankOf(s); }
+
+bool KingsTouch(int a, int b) { return KingDistance(a, b) <= 1; }
+
+}  // namespace
+
+TGlobalRegister::TGlobalRegister(std::uint64_t code) : m_sLetters(DecodePosTypeLetters(code)), m_nPosType(code) {
+  m_bHasX = m_sLetters.find_first_of("Xx") != std::string::npos;
+  for (std::size_t i = 0; i < m_sLetters.size(); ++i) {
+    const bool pawn = m_sLetters[i] == 'P' || m_sLetters[i] == 'p';
+    if (i < 8) m_abPawn[i] = pawn ? 1 : 0;
+    m_bHasPawns = m_bHasPawns || pawn;
+    const std::size_t digit = POS_TYPE_LETTERS.find(m_sLetters[i]);
+    if (digit < 10 && m_aucFirstLetterOfDigit[digit] == kNoDigit)
+      m_aucFirstLetterOfDigit[digit] = static_cast<std::uint8_t>(i);
+  }
+  m_apMappings.resize(m_sLetters.size());
+  m_anRunLength.assign(m_sLetters.size(), 0);
+  m_anRunCombinations.assign(m_sLetters.size(), 0);
+  ComputeIndexMultipliers();
+}
+
+void TGlobalRegister::ComputeIndexMultipliers() {
+  const int letters = static_cast<int>(m_sLetters.size());
+  const int men = letters + 2;
+  if (men > 8) return;
+  for (int i = 0; i < 8; ++i) m_anMultipliers[i] = 0;
+  for (int i = 0; i < men; ++i) m_anMultipliers[i] = 1;
+  for (int i = 0; i < men - 1; ++i) m_anMultipliers[i] = m_bHasPawns ? kKingAreaWithPawns : kKingAreaWithoutPawns;
+  for (int i = 0; i < men - 2; ++i) m_anMultipliers[i] *= kPieceSquares;
+  for (int j = men - 4; j >= 0; --j) {
+    if (m_bCombinations && m_sLetters[j + 1] == m_sLetters[j]) {
+      int k = j;
+      while (k > 0 && m_sLetters[k - 1] == m_sLetters[j]) --k;
+      if (m_apMappings[k]) {
+        for (int i = 0; i < k; ++i) m_anMultipliers[i] *= m_apMappings[k]->GetCombinationCount();
+        j = k - 1;  // the loop's step takes it to k - 2
+        continue;
+      }
+    }
+    for (int i = 0; i <= j; ++i) m_anMultipliers[i] *= m_abPawn[j + 1] ? kPawnSquares : kPieceSquares;
+  }
+}
+
+bool TGlobalRegister::EnableCombinations() {
+  const int letters = static_cast<int>(m_sLetters.size());
+  m_apMappings.clear();
+  m_apMappings.resize(letters);
+  m_anRunLength.assign(letters, 0);
+  m_anRunCombinations.assign(letters, 0);
+  // Classes of at most three men besides the kings keep the plain index.
+  if (letters + 2 < 6) return false;
+  bool made = false;
+  for (int i = 0; i < letters - 1;) {
+    int k = 1;
+    while (i + k < letters && k < 5 && m_sLetters[i + k] == m_sLetters[i]) ++k;
+    if (k < 2) {
+      ++i;
+      continue;
+    }
+    m_apMappings[i] = MakeCombinationMapping(k, m_abPawn[i] != 0);
+    m_anRunLength[i] = static_cast<std::uint8_t>(k);
+    m_anRunCombinations[i] = m_apMappings[i]->GetCombinationCount();
+    made = true;
+    i += k;
+  }
+  m_bCombinations = made;
+  ComputeIndexMultipliers();
+  return made;
+}
+
+std::uint64_t TGlobalRegister::GetEntryCount() const {
+  const int letters = static_cast<int>(m_sLetters.size());
+  if (letters == 0) return 0;
+  std::uint64_t count = (m_bHasPawns || m_bHasX) ? kKingAreaWithPawns : kKingAreaWithoutPawns;
+  for (int i = 0; i < letters + 1; ++i) count *= kPieceSquares;
+  if (m_bHasPawns && m_bPawns48)
+    for (int i = 0; i < letters; ++i)
+      if (m_abPawn[i]) count = count / 4 * 3;
+  if (m_bHasX) count /= 8;
+  if (m_bCombinations)
+    for (int i = 0; i < letters; ++i) {
+      if (!m_apMappings[i]) continue;
+      const std::uint64_t r = m_abPawn[i] ? kPawnSquares : kPieceSquares;
+      for (int k = 0; k < m_anRunLength[i]; ++k) count /= r;
+      count *= m_anRunCombinations[i];
+    }
+  return count;
+}
+
+std::uint64_t TGlobalRegister::GetMemorySize() const {
+  if (IsFileBacked()) return 0;
+  if (GetMenCount() < 5) return GetEntryCount();
+  return GetEntryCount() * m_nValueBytes;
+}
+
+std::uint8_t TGlobalRegister::DataFileFlags() const {
+  std::uint8_t flags = 0;
+  if (m_bHasPawns && m_bPawns48) flags |= PRECALC_FLAG_PAWNS48;
+  if (m_bCombinations) flags |= PRECALC_FLAG_COMBINATIONS;
+  if (m_nValueBytes == 2) flags |= PRECALC_FLAG_TWO_BYTES;
+  return flags;
+}
+
+std::uint64_t TGlobalRegister::GetIndexOfSquares(const std::uint8_t* squares) const {
+  const int letters = static_cast<int>(m_sLetters.size());
+  if (letters == 0 || m_bHasX || (m_bHasPawns && !m_bPawns48)) return GLOBAL_REGISTER_NO_INDEX;
+  // Step 1: the squares of the men, one letter per man, each kind's men in
+  // ascending square order.
+  std::uint8_t sq[8];
+  std::uint8_t seen[10] = {};
+  int wk = -1, bk = -1, men = 0;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = squares[s];
+    if (c == EMPTY) continue;
+    if (c == WHITE_KING) {
+      wk = s;
+      continue;
+    }
+    if (c == BLACK_KING) {
+      bk = s;
+      continue;
+    }
+    const std::uint8_t digit = kDigitOfCode[c];
+    if (digit == kNoDigit || m_aucFirstLetterOfDigit[digit] == kNoDigit) return GLOBAL_REGISTER_NO_INDEX;
+    const int at = m_aucFirstLetterOfDigit[digit] + seen[digit]++;
+    if (at >= letters || POS_TYPE_LETTERS[digit] != m_sLetters[at]) return GLOBAL_REGISTER_NO_INDEX;
+    sq[at] = static_cast<std::uint8_t>(s);
+    ++men;
+  }
+  if (men != letters || wk < 0 || bk < 0) return GLOBAL_REGISTER_NO_INDEX;
+
+  // Step 2: fold the board so that the White king lands in the canonical area.
+  int flip = 0;
+  bool transpose = false;
+  if (FileOf(wk) >= 4) flip |= 7;
+  if (!m_bHasPawns) {
+    if (RankOf(wk) >= 4) flip |= 56;
+    const int folded = wk ^ flip;
+    transpose = RankOf(folded) > FileOf(folded);
+  }
+  if (flip != 0 || transpose) {
+    const auto fold = [&](int s) { return transpose ? Transpose(s ^ flip) : s ^ flip; };
+    wk = fold(wk);
+    bk = fold(bk);
+    for (int i = 0; i < letters; ++i) sq[i] = static_cast<std::uint8_t>(fold(sq[i]));
+    if (m_bCombinations)
+      for (int i = 0; i < letters; ++i)
+        if (m_apMappings[i]) std::sort(sq + i, sq + i + m_anRunLength[i]);
+  }
+
+  // Step 3: the men number, first letter most significant.
+  std::uint64_t g = 0;
+  for (int i = 0; i < letters;) {
+    if (m_bCombinations && m_apMappings[i]) {
+      if (m_abPawn[i])
+        for (int k = 0; k < m_anRunLength[i]; ++k)
+          if (sq[i + k] < kFirstPawnSquare || sq[i + k] >= kFirstPawnSquare + kPawnSquares)
+            return GLOBAL_REGISTER_NO_INDEX;
+      g = g * m_anRunCombinations[i] + m_apMappings[i]->GetIndex(sq + i);
+      i += m_anRunLength[i];
+      continue;
+    }
+    if (m_abPawn[i]) {
+      if (sq[i] < kFirstPawnSquare || sq[i] >= kFirstPawnSquare + kPawnSquares) return GLOBAL_REGISTER_NO_INDEX;
+      g = g * kPawnSquares + (sq[i] - kFirstPawnSquare);
+    } else {
+      g = g * kPieceSquares + sq[i];
+    }
+    ++i;
+  }
+  if (m_bHasPawns) return (g * 64 + static_cast<std::uint64_t>(bk)) * kKingAreaWithPawns + RankOf(wk) * 4 + FileOf(wk);
+  return (g * 64 + static_cast<std::uint64_t>(bk)) * kKingAreaWithoutPawns + kTriangleNumber[wk];
+}
+
+bool TGlobalRegister::SquaresOfIndex(std::uint64_t index, std::uint8_t* squares, int& whiteKing, int& blackKing) const {
+  const int letters = static_cast<int>(m_sLetters.size());
+  std::fill(squares, squares + 64, EMPTY);
+  if (letters == 0 || index >= GetEntryCount() || m_bHasX || (m_bHasPawns && !m_bPawns48)) return false;
+  // Step 1: the kings.
+  std::uint64_t m;
+  if (m_bHasPawns) {
+    whiteKing = SquareAt(static_cast<int>(index % 4), static_cast<int>(index / 4 % 8));
+    m = index / kKingAreaWithPawns;
+  } else {
+    whiteKing = kTriangleSquare[index % kKingAreaWithoutPawns];
+    m = index / kKingAreaWithoutPawns;
+  }
+  blackKing = static_cast<int>(m % 64);
+  m /= 64;
+  if (KingsTouch(whiteKing, blackKing)) return false;
+  squares[whiteKing] = WHITE_KING;
+  squares[blackKing] = BLACK_KING;
+  // Step 2: the men, from the last letter back, each on a free square.
+  const auto put = [&](int letter, int s) {
+    if (squares[s] != EMPTY) return false;
+    squares[s] = FigureCodeOfPosTypeLetter(m_sLetters[letter]);
+    return true;
+  };
+  for (int i = letters - 1; i >= 0;) {
+    int start = i;
+    if (m_bCombinations)
+      while (start > 0 && m_sLetters[start - 1] == m_sLetters[i] && !m_apMappings[start]) --start;
+    if (m_bCombinations && m_apMappings[start]) {
+      const std::uint64_t c = m_anRunCombinations[start];
+      const std::uint8_t* set = m_apMappings[start]->GetSet(m % c);
+      m /= c;
+      const int offset = m_abPawn[start] ? kFirstPawnSquare : 0;
+      for (int k = 0; k < m_anRunLength[start]; ++k)
+        if (!put(start + k, set[k] + offset)) return false;
+      i = start - 1;
+      continue;
+    }
+    int s;
+    if (m_abPawn[i]) {
+      s = static_cast<int>(m % kPawnSquares) + kFirstPawnSquare;
+      m /= kPawnSquares;
+    } else {
+      s = static_cast<int>(m % kPieceSquares);
+      m /= kPieceSquares;
+    }
+    if (!put(i, s)) return false;
+    --i;
+  }
+  return true;
+}
+
+std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
+  // Index 0 (both kings on a1) holds the data file's flags, no value.
+  if (index == 0 || index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
+  // TODO(precalc loader): values read from the open data file.
+  if (IsFileBacked()) return GLOBAL_REGISTER_NO_ENTRY;
+  // TODO(two-bit generation form), TODO(packed buffers): the other stores.
+  if (m_bBitArray || m_nStorage != 0) return GLOBAL_REGISTER_NO_ENTRY;
+  const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
+  if (at + m_nValueBytes > m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
+  std::uint32_t v = m_aData[at];
+  if (m_nValueBytes == 2) {
+    v |= static_cast<std::uint32_t>(m_aData[at + 1]) << 8;
+    // A mate too long for the plies of an answer is no answer.
+    if (v > 0x7FFF) return GLOBAL_REGISTER_NO_ENTRY;
+  } else if (v == GLOBAL_REGISTER_NO_DATA) {
+    return GLOBAL_REGISTER_NO_ENTRY;
+  }
+  return v == 0 ? 0 : static_cast<std::uint16_t>(2 * v - 1);
+}
+
+void TGlobalRegister::SetMateByIndex(std::uint64_t index, std::uint16_t value) {
+  const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
+  if (at + m_nValueBytes > m_aData.size()) return;
+  m_aData[at] = static_cast<std::uint8_t>(value);
+  if (m_nValueBytes == 2) m_aData[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}

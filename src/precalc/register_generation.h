@@ -1,0 +1,36 @@
+#pragma once
+// Generation of a material class's mate data by retrograde passes. Pass f
+// (a ply count) visits every position index once: an odd pass finds the
+// White-to-move placements that mate in (f + 1) / 2 moves, judged by the
+// Black-to-move marks of the pass before; an even pass marks the
+// Black-to-move placements all of whose replies run into a mate within
+// f - 1 plies. Successors of another class (after a capture) are judged
+// from the finished registers of those classes, which the registry loads.
+// The passes run on worker threads over index ranges.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/global_register.h"
+
+struct TGenerationOptions {
+  unsigned m_uThreads = 0;  // 0: one per processor
+  // Called on the calling thread after each pass with the pass and the
+  // positions it decided.
+  std::function<void(int pass, std::uint64_t found)> m_fnProgress;
+};
+
+struct TGenerationResult {
+  bool m_bSuccess = false;
+  std::string m_sError;                          // why it failed
+  std::unique_ptr<TGlobalRegister> m_pRegister;  // the finished data
+  std::uint64_t m_nPositions = 0;                // indexes of the class
+  std::uint64_t m_nMates = 0;                    // White-to-move positions that mate
+  int m_nLongest = 0;                            // the longest mate, in moves
+};
+
+// Generates the class with these letters (e.g. "Q", "BN", "Qr"). Classes
+// with pawns are refused with a message (not generated yet).
+TGenerationResult GenerateMaterialClass(const std::string& letters, const TGenerationOptions& options);
