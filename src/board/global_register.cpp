@@ -211,7 +211,9 @@ std::uint64_t TGlobalRegister::GetIndexOfSquares(const std::uint8_t* squares) co
     }
     ++i;
   }
-  if (m_bHasPawns) return (g * 64 + static_cast<std::uint64_t>(bk)) * kKingAreaWithPawns + RankOf(wk) * 4 + FileOf(wk);
+  if (m_bHasPawns)
+    return (g * 64 + static_cast<std::uint64_t>(bk)) * kKingAreaWithPawns +
+           static_cast<std::uint64_t>(RankOf(wk) * 4 + FileOf(wk));
   return (g * 64 + static_cast<std::uint64_t>(bk)) * kKingAreaWithoutPawns + kTriangleNumber[wk];
 }
 
