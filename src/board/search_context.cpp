@@ -64,6 +64,7 @@ void ResetSolverState(TSearchState& state, int keepLinePointers) {
     p.m_pRootNode = nullptr;
   }
   ResetPerPlyArrays(state);
+  p.m_bUnwindingForRequest = false;
   p.m_bLetRelaxHeuristics = true;
   p.m_bHeuristicsFallback = true;
   p.m_bRunPass2 = true;
@@ -198,6 +199,7 @@ TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* ow
   context->m_State->m_pRootNode = owner;
   // A stop the source's thread raised for itself is that thread's to lower.
   context->m_State->m_bSelfStopRequested = false;
+  context->m_State->m_bUnwindingForRequest = false;
   context->m_pSolveControl = source->m_pSolveControl;
   context->m_Hooks = source->m_Hooks;
   return context;

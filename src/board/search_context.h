@@ -211,6 +211,11 @@ struct TSearchStatePlain {
   // The search raised the stop state for its own slot; the worker that ran
   // it lowers the state again once the search has ended.
   bool m_bSelfStopRequested;
+  // The thread's last poll told its line to unwind for a manual-control
+  // request above it. Until a node of the line polls again and goes on, what
+  // the unwound searches answer proves nothing, even when another thread has
+  // served the request meanwhile.
+  bool m_bUnwindingForRequest;
   // The node hands nothing off while a forked search runs on the thread
   // (-1: none), while a Black-reply scorer's search runs, and opens no
   // scheduler level while scheduling is off for the thread.

@@ -54,8 +54,8 @@ void ApplyRequest(TChessboard* board, const TManualRequest& request, std::uint16
   if (skipped != nullptr) *skipped += i - from;
 }
 
-TNodePoll Poll(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
-               std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps) {
+TNodePoll PollOnce(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
+                   std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps) {
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return IsToldToLeave(board) ? TNodePoll::Stop : TNodePoll::GoOn;
   const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
@@ -81,6 +81,15 @@ TNodePoll Poll(TChessboard* board, std::uint16_t plies, TMove* list, int count, 
   }
 }
 
+// The unwinding mark follows the last poll: set by an unwind, cleared by a
+// node that goes on.
+TNodePoll Poll(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
+               std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps) {
+  const TNodePoll poll = PollOnce(board, plies, list, count, i, interrupted, pauseMs, results, skipped, jumps);
+  if (poll != TNodePoll::Stop) board->m_pSearchContext->m_State->m_bUnwindingForRequest = poll == TNodePoll::Unwind;
+  return poll;
+}
+
 }  // namespace
 
 TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
@@ -94,7 +103,7 @@ TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMo
 }
 
 bool IsSearchInterrupted(const TChessboard* board) {
-  if (IsToldToLeave(board)) return true;
+  if (IsToldToLeave(board) || board->m_pSearchContext->m_State->m_bUnwindingForRequest) return true;
   return ControlStateForThread(board) > TSolveState::Pause &&
          ConfirmedControlStateForThread(board) > TSolveState::Pause;
 }

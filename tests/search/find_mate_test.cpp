@@ -24,6 +24,7 @@
 #include "register_test_support.h"
 #include "search/find_mate.h"
 #include "search/find_mate_root.h"
+#include "search/node_control.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -504,6 +505,27 @@ TEST(FindMate, AnUnwindForARequestClaimsNothing) {
     problem.ClearRequest();
   }
   EXPECT_EQ((FindMate<0, false, true>(board.get(), true)), TNodeResult::Mate);
+  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
+}
+
+// A line unwound for a request above it stays interrupted until one of its
+// nodes polls again and goes on, even when another thread served the
+// request first: what the unwound searches answered is never taken.
+TEST(FindMate, AnUnwoundLineStaysInterruptedUntilANodeGoesOn) {
+  TChessProblem problem;
+  TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
+  TMove list[1] = {MakeMove(7, 63)};
+  int i = 0;
+  ASSERT_TRUE(problem.PostRequest(TARGET_ALL_THREADS, 14, 0, 0, TMove{}));
+  EXPECT_EQ(PollBeforeMove(board.get(), 11, list, 1, i, false, 1, nullptr, nullptr), TNodePoll::Unwind);
+  problem.ClearRequest();
+  EXPECT_TRUE(IsSearchInterrupted(board.get())) << "served elsewhere, still unwound";
+  EXPECT_EQ(PollBeforeMove(board.get(), 13, list, 1, i, true, 1, nullptr, nullptr), TNodePoll::GoOn);
+  EXPECT_FALSE(IsSearchInterrupted(board.get()));
   board->m_pProblem = nullptr;
   AttachSolveControl(board.get(), nullptr);
 }
