@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "board/search_hooks.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/process_startup.h"
 #include "platform/atomic_file.h"
 #include "search/search_layer_hooks.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   IgnoreFileSizeSignal();
   // Before any search context is made: every context takes this table.
   InstallSearchHooks(&SearchLayerHooks());
+  InstallForcedMateLayerHooks();
   QApplication application(argc, argv);
   return RunProgram(application);
 }
