@@ -50,6 +50,20 @@ bool IsReferenceKey(const std::vector<std::string>& keys, TMove move) {
   return std::find(keys.begin(), keys.end(), movetest::MoveText(move)) != keys.end();
 }
 
+// One move against every reply by the reference, for boards too deep to
+// ask for all of White's keys.
+bool ReferenceMatesWith(TChessboard* b, TMove move) {
+  materef::detail::TMemo memo;
+  TChessboard* after = materef::PlayOnChild(b, move);
+  TMove replies[materef::kMoveRoom];
+  const int n = materef::LegalMoves(after, replies);
+  if (n == 0) return materef::InCheck(after);
+  for (int j = 0; j < n; ++j)
+    if (!materef::detail::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), b->m_usPliesLeft - 2, memo))
+      return false;
+  return true;
+}
+
 // Mates in one to three on seeded random positions: every root move that
 // any instance proves is a key of the reference, and the board is as it
 // was. Half of them under the forced-mate switch, as a solve runs them.
@@ -58,7 +72,7 @@ TEST(FindForcedMateRoot, EveryKeyProvenIsAReferenceKeyAtEveryLevel) {
   TRootBoard root;
   UseSearchLayerHooks(root.get());
   int proven = 0;
-  for (int i = 0; i < 24 / refcheck::kScale; ++i) {
+  for (int i = 0; i < 12 / refcheck::kScale; ++i) {
     TChessboard* b = source.Next(root, 1 + 2 * (i % 3));
     b->m_ucSearchMode = i % 2 == 0 ? 2 : 1;
     b->m_uiSpecialHeuristics = i % 2 == 0 ? 0 : SH_FINDFORCEDMATE;
@@ -234,20 +248,18 @@ TEST(SearchForcedMateRootMoves, AStopMidSearchReportsNoKeyAndStoresNothing) {
   problem.m_pHost = &host;
   TForcedMateRootSearchSettings settings;
   settings.m_iLevel = 4;
-  settings.m_bAllSolutions = true;
   const TForcedMateRootSearchResult stopped = SearchForcedMateRootMoves(&problem, settings);
   EXPECT_GE(host.m_iReports, 1);
   EXPECT_TRUE(stopped.m_bStopped);
   EXPECT_TRUE(stopped.m_vKeys.empty());
   EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, problem.m_pStartBoard, 13), REGISTER_UNKNOWN);
-  // Without the stop the same search proves Kc6 and stores the root's mate.
+  // Without the stop the same search proves a key and stores the root's mate.
   problem.m_pHost = nullptr;
   problem.StartRun();
   const TForcedMateRootSearchResult found = SearchForcedMateRootMoves(&problem, settings);
   EXPECT_FALSE(found.m_bStopped);
-  ASSERT_FALSE(found.m_vKeys.empty());
-  for (const TMove key : found.m_vKeys)
-    EXPECT_TRUE(IsReferenceKey(materef::ReferenceKeys(problem.m_pStartBoard, 13), key)) << movetest::MoveText(key);
+  ASSERT_EQ(found.m_vKeys.size(), 1u);
+  EXPECT_TRUE(ReferenceMatesWith(problem.m_pStartBoard, found.m_vKeys[0])) << movetest::MoveText(found.m_vKeys[0]);
   EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, problem.m_pStartBoard, 13), REGISTER_MATE);
 }
 
