@@ -61,16 +61,16 @@ TForcedMateRootLoop ForcedMateRootLoopOf(int level, std::uint8_t verifyHeuristic
 int ForcedMateRootInstanceCount();
 
 // Every instance: X(level, VerifyHeuristics, LogMoves, CustomQuickerMateDepth).
-#define TESSARINE_FM_ROOT_LEVELS(X, VH, LOG, CUSTOM)                                                            \
-  X(0, VH, LOG, CUSTOM)                                                                                         \
-  X(1, VH, LOG, CUSTOM) X(2, VH, LOG, CUSTOM) X(3, VH, LOG, CUSTOM) X(4, VH, LOG, CUSTOM) X(5, VH, LOG, CUSTOM) \
-      X(6, VH, LOG, CUSTOM) X(7, VH, LOG, CUSTOM) X(8, VH, LOG, CUSTOM) X(9, VH, LOG, CUSTOM)
-#define TESSARINE_FM_ROOT_OF_VH(X, VH)                                                      \
-  TESSARINE_FM_ROOT_LEVELS(X, VH, false, false)                                             \
-  TESSARINE_FM_ROOT_LEVELS(X, VH, false, true) TESSARINE_FM_ROOT_LEVELS(X, VH, true, false) \
-      TESSARINE_FM_ROOT_LEVELS(X, VH, true, true)
+// clang-format off
+#define TESSARINE_FM_ROOT_LEVELS(X, VH, LOG, CUSTOM) \
+  X(0, VH, LOG, CUSTOM) X(1, VH, LOG, CUSTOM) X(2, VH, LOG, CUSTOM) X(3, VH, LOG, CUSTOM) X(4, VH, LOG, CUSTOM) \
+  X(5, VH, LOG, CUSTOM) X(6, VH, LOG, CUSTOM) X(7, VH, LOG, CUSTOM) X(8, VH, LOG, CUSTOM) X(9, VH, LOG, CUSTOM)
+#define TESSARINE_FM_ROOT_OF_VH(X, VH) \
+  TESSARINE_FM_ROOT_LEVELS(X, VH, false, false) TESSARINE_FM_ROOT_LEVELS(X, VH, false, true) \
+  TESSARINE_FM_ROOT_LEVELS(X, VH, true, false) TESSARINE_FM_ROOT_LEVELS(X, VH, true, true)
 #define TESSARINE_FORCED_MATE_ROOT_INSTANCES(X) \
   TESSARINE_FM_ROOT_OF_VH(X, 1) TESSARINE_FM_ROOT_OF_VH(X, 0) TESSARINE_FM_ROOT_OF_VH(X, 255)
+// clang-format on
 
 #define TESSARINE_DECLARE_FORCED_MATE_ROOT(L, VH, LOG, CUSTOM) \
   extern template std::uint8_t FindForcedMateRoot<L, VH, LOG, CUSTOM>(TChessboard*, TMove);
