@@ -180,6 +180,37 @@ TEST(SelectFindForcedMateRoot, ALevelOutsideZeroToNineRunsNoLoop) {
   board->m_pProblem = nullptr;
 }
 
+// A proven root move offers the root to the register as a mate, except
+// in a search of 9 plies or fewer at the root; an unproven one stores
+// nothing.
+TEST(FindForcedMateRoot, StoresTheRootsMateOnlyBeyondNinePlies) {
+  const struct {
+    int plies;
+    const char* move;
+    std::uint8_t answer;
+    std::uint8_t stored;
+  } rows[] = {
+      {11, "a1a8", 1, REGISTER_MATE},
+      {9, "a1a8", 1, REGISTER_UNKNOWN},
+      {11, "g1h1", 0, REGISTER_UNKNOWN},
+  };
+  for (const auto& row : rows) {
+    TChessProblem problem;
+    GetTemporaryRegister(&problem).SetSlotCount(1024);
+    TRootBoard board("6k1/5ppp/8/8/8/8/8/R5K1 w", row.plies);
+    ASSERT_TRUE(board.IsSetUp());
+    board->m_pProblem = &problem;
+    AttachSolveControl(board.get(), &problem);
+    UseSearchLayerHooks(board.get());
+    board->m_ucSearchMode = 2;
+    StateOf(board.get()).m_cForcedMateLevel = 0;
+    EXPECT_EQ(RunFindForcedMateRoot<false>(board.get(), movetest::ParseMove(row.move)), row.answer) << row.plies;
+    EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), row.plies), row.stored) << row.plies;
+    board->m_pProblem = nullptr;
+    AttachSolveControl(board.get(), nullptr);
+  }
+}
+
 // The root drivers' one analysis of a root move: under SH_FINDFORCEDMATE
 // a key the forced-mate root proves is a key; a key its level does not
 // list (Kc6 is no check, level 0 tries checks only) is found by the
