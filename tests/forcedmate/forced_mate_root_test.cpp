@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/evasions.h"
+#include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -100,6 +101,38 @@ TEST(FindForcedMateRoot, EveryKeyProvenIsAReferenceKeyAtEveryLevel) {
     }
   }
   EXPECT_GT(proven, 0);
+}
+
+// Root moves that take the Black queen, where a reply the forced-mate
+// child cannot mate goes to the generic search: a key still needs every
+// reply mated, the fallback answering only the reply it searched.
+TEST(FindForcedMateRoot, KeysAfterTakingTheBlackQueenAreReferenceKeys) {
+  matepos::TMatePositionSource source(6007, matepos::TMaterial{2, 4});
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  int tried = 0;
+  for (int i = 0; i < 4000 / refcheck::kScale && tried < 20 / refcheck::kScale; ++i) {
+    TChessboard* b = source.Next(root, 7);
+    if (b->m_ucFigureCounts[FC_BLACK_QUEENS] == 0) continue;
+    b->m_ucSearchMode = 2;
+    std::vector<std::string> keys;
+    bool asked = false;
+    for (const TMove move : LegalWhiteMoves(b)) {
+      if (b->m_ucSquares[move.m_ucTo] != BLACK_QUEEN) continue;
+      ++tried;
+      for (const int level : {0, 1, 3}) {
+        StateOf(b).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+        for (const bool custom : {false, true}) {
+          if (ForcedMateRootLoopOf(level, 0, false, custom)(b, move) == 0) continue;
+          if (!asked) keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
+          asked = true;
+          ASSERT_TRUE(IsReferenceKey(keys, move))
+              << matepos::Describe(b) << ", " << movetest::MoveText(move) << ", level " << level;
+        }
+      }
+    }
+  }
+  EXPECT_GT(tried, 0);
 }
 
 // White's Rd1 has just taken the queen on d5 and Black's king went to b8:
