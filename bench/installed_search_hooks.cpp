@@ -3,12 +3,14 @@
 // asks them too, perft included).
 
 #include "board/search_hooks.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
 
 [[maybe_unused]] const bool kInstalled = [] {
   InstallSearchHooks(&SearchLayerHooks());
+  InstallForcedMateLayerHooks();
   return true;
 }();
 

@@ -1,6 +1,7 @@
 // solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] "<FEN>" <moves>
 // solve [options] --collection FILE.cp [--problem K]
 // solve [options] --regression FILE.cp [--mirror]
+// solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
 // none, 3 when the time limit stopped the solve, 2 for bad input. A problem
@@ -8,11 +9,16 @@
 // and the others are solved; the run then exits 2. The regression test
 // solves every problem of the collection as the window's test does, writes
 // RegressionTest.log and prints its lines; exit 1 when a problem failed.
+// The forced-mate search alone tries every first move with the forced-mate
+// root at LEVEL (then at each of the RELAX levels above it for the moves
+// not proven): "key ..." for each move it proves, then "result mate", or
+// "result notfound" (a restricted search proves no "none"), and "time".
 
 #include <unistd.h>
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -25,6 +31,8 @@
 #include "board/perft.h"
 #include "board/search_hooks.h"
 #include "board/text_error.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
+#include "forcedmate/forced_mate_root_search.h"
 #include "platform/atomic_file.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -57,6 +65,7 @@ struct TOptions {
   std::optional<std::int32_t> problem;
   bool regression = false;
   bool mirror = false;
+  std::optional<TForcedMateRootSearchSettings> forcedMate;
 };
 
 class TBadInput : public std::runtime_error {
@@ -68,7 +77,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
                "       solve [options] --collection FILE.cp [--problem K]\n"
-               "       solve [options] --regression FILE.cp [--mirror]\n");
+               "       solve [options] --regression FILE.cp [--mirror]\n"
+               "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n");
 }
 
 // Digits only: no sign, no blanks.
@@ -81,6 +91,19 @@ long ReadNumber(std::string_view what, std::string_view text, long lo, long hi) 
     throw TBadInput(std::string(what) + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                     ", not \"" + QuotedInput(text) + "\"");
   return value;
+}
+
+// LEVEL or LEVEL/RELAX: a level from 0 to 9, and the relax count the
+// levels above it that are tried in turn, up to 9.
+TForcedMateRootSearchSettings ReadForcedMate(std::string_view text) {
+  constexpr long kHighestLevel = 9;
+  const std::size_t slash = text.find('/');
+  TForcedMateRootSearchSettings settings;
+  settings.m_iLevel = static_cast<int>(ReadNumber("--forced-mate LEVEL", text.substr(0, slash), 0, kHighestLevel));
+  if (slash != std::string_view::npos)
+    settings.m_iRelaxCount = static_cast<int>(
+        ReadNumber("--forced-mate RELAX", text.substr(slash + 1), 0, kHighestLevel - settings.m_iLevel));
+  return settings;
 }
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -107,6 +130,8 @@ TOptions ReadOptions(int argc, char** argv) {
       options.regression = true;
     } else if (arg == "--mirror")
       options.mirror = true;
+    else if (arg == "--forced-mate")
+      options.forcedMate = ReadForcedMate(value());
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -115,6 +140,8 @@ TOptions ReadOptions(int argc, char** argv) {
       positional.emplace_back(arg);
   }
   if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
+  if (options.forcedMate && (!options.collection.empty() || options.bruteForce || options.timeLimit != -1))
+    throw TBadInput("--forced-mate takes a FEN and moves, with --threads and --all only");
   if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");
   if (!options.collection.empty()) {
     if (!positional.empty()) throw TBadInput("a collection takes no FEN and no moves");
@@ -209,6 +236,27 @@ std::string UnsolvableReason(const TChessProblem* problem) {
   }
 }
 
+// The forced-mate root search alone, on the problem's start position.
+int SolveByForcedMateRoot(TChessProblem* problem, const TOptions& options) {
+  TForcedMateRootSearchSettings settings = *options.forcedMate;
+  settings.m_uThreads = options.threads > 0 ? static_cast<unsigned>(options.threads) : 1;
+  settings.m_bAllSolutions = options.all;
+  const auto started = std::chrono::steady_clock::now();
+  TForcedMateRootSearchResult result;
+  try {
+    result = SearchForcedMateRootMoves(problem, settings);
+  } catch (const ChessException& e) {
+    throw TBadInput(std::string("illegal position: ") + e.what());
+  }
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+  for (const TMove& move : result.m_vKeys) std::printf("key %s\n", PerftMoveText(move).c_str());
+  std::printf("result %s\n", result.m_bStopped ? "stopped" : result.m_vKeys.empty() ? "notfound" : "mate");
+  std::printf("time %lld\n", static_cast<long long>(elapsed));
+  std::fflush(stdout);
+  return result.m_bStopped ? EXIT_STOPPED : EXIT_DONE;
+}
+
 int SolvePosition(const TOptions& options) {
   const std::int64_t moves = ReadNumber("<moves>", options.moves, 1, (MAX_SEARCH_PLIES + 1) / 2);
   // Outlives the problem: its start board points into it.
@@ -218,6 +266,7 @@ int SolvePosition(const TOptions& options) {
   SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
   SetUpPosition(&problem, options.fen, history);
   ApplyOptions(&problem, options);
+  if (options.forcedMate) return SolveByForcedMateRoot(&problem, options);
   return SolveAndPrint(&problem, options) ? EXIT_STOPPED : EXIT_DONE;
 }
 
@@ -343,6 +392,7 @@ int main(int argc, char** argv) {
   // file-size limit they fail instead of ending the solve.
   IgnoreFileSizeSignal();
   InstallSearchHooks(&SearchLayerHooks());
+  InstallForcedMateLayerHooks();
   if (argc < 2) {
     Usage();
     return EXIT_BAD_INPUT;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "board/search_hooks.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/process_startup.h"
 #include "platform/atomic_file.h"
 #include "precalc/precalc_files.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   InstallSearchHooks(&SearchLayerHooks());
   // Precalculated data load on demand from the start folder's data folder.
   InstallPrecalcLoader((std::filesystem::current_path() / PRECALC_FOLDER_NAME).string());
+  InstallForcedMateLayerHooks();
   QApplication application(argc, argv);
   return RunProgram(application);
 }

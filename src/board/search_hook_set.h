@@ -5,6 +5,7 @@
 #include "board/blocked_position_hooks.h"
 #include "board/candidate_filter_hooks.h"
 #include "board/candidate_generation_hooks.h"
+#include "board/forced_mate_root_hooks.h"
 #include "board/heuristic_choice_hooks.h"
 #include "board/reply_check_hooks.h"
 #include "board/root_solve_hooks.h"
@@ -18,10 +19,13 @@ struct TSearchHooks {
   const TReplyCheckHooks* m_pReplyChecks = nullptr;
   const THeuristicChoiceHooks* m_pHeuristicChoice = nullptr;
   const TRootSolveHooks* m_pRootSolve = nullptr;
+  // The forced-mate layer's, installed beside the search layer's set.
+  const TForcedMateRootHooks* m_pForcedMateRoot = nullptr;
 };
 
-// Every table by value: what a layer fills to make its set, and what a test
-// changes entry by entry. Pointers() is the set that points into it.
+// Every table of the search layer's set by value: what a layer fills to
+// make its set, and what a test changes entry by entry. Pointers() is the
+// set that points into it (without the forced-mate root, which lies above).
 struct TSearchHookTables {
   TShortMateHooks m_ShortMates;
   TBlockedPositionHooks m_BlockedPositions;
@@ -32,7 +36,7 @@ struct TSearchHookTables {
   TRootSolveHooks m_RootSolve;
 
   TSearchHooks Pointers() const {
-    return {&m_ShortMates,      &m_BlockedPositions, &m_CandidateGeneration, &m_CandidateFilter, &m_ReplyChecks,
-            &m_HeuristicChoice, &m_RootSolve};
+    return {&m_ShortMates,  &m_BlockedPositions, &m_CandidateGeneration, &m_CandidateFilter,
+            &m_ReplyChecks, &m_HeuristicChoice,  &m_RootSolve,           nullptr};
   }
 };

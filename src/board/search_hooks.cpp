@@ -13,6 +13,7 @@ constexpr char kBlockedPositionsMissing[] =
 constexpr char kCandidateGenerationMissing[] =
     "Search hooks not installed: TCandidateGenerationHooks (White candidate generation)";
 constexpr char kRootSolveMissing[] = "Search hooks not installed: TRootSolveHooks (the root solve)";
+constexpr char kForcedMateRootMissing[] = "Search hooks not installed: TForcedMateRootHooks (the forced-mate root)";
 
 [[noreturn]] void FailNotInstalled(const char* text) {
   assert(text == nullptr && "a search hook table is not installed");
@@ -64,6 +65,11 @@ constexpr TCandidateGenerationHooks kCandidateGenerationNotInstalled{
 
 constexpr TRootSolveHooks kRootSolveNotInstalled{
     .ChooseRootSpecialHeuristics = NotInstalled<kRootSolveMissing>,
+};
+
+constexpr TForcedMateRootHooks kForcedMateRootNotInstalled{
+    .RunFindForcedMateRoot = NotInstalled<kForcedMateRootMissing>,
+    .RunFindForcedMateRootLogged = NotInstalled<kForcedMateRootMissing>,
 };
 
 // The stand-ins claim nothing: no pawn run, every candidate kept, no line
@@ -135,6 +141,10 @@ template <>
 const TRootSolveHooks& Fallback() {
   return kRootSolveNotInstalled;
 }
+template <>
+const TForcedMateRootHooks& Fallback() {
+  return kForcedMateRootNotInstalled;
+}
 
 template <class THooks>
 std::atomic<const THooks*> g_pInstalled{nullptr};
@@ -165,6 +175,7 @@ template void InstallHooks(const TCandidateFilterHooks*);
 template void InstallHooks(const TReplyCheckHooks*);
 template void InstallHooks(const THeuristicChoiceHooks*);
 template void InstallHooks(const TRootSolveHooks*);
+template void InstallHooks(const TForcedMateRootHooks*);
 template const TShortMateHooks& InstalledHooks();
 template const TBlockedPositionHooks& InstalledHooks();
 template const TCandidateGenerationHooks& InstalledHooks();
@@ -172,6 +183,7 @@ template const TCandidateFilterHooks& InstalledHooks();
 template const TReplyCheckHooks& InstalledHooks();
 template const THeuristicChoiceHooks& InstalledHooks();
 template const TRootSolveHooks& InstalledHooks();
+template const TForcedMateRootHooks& InstalledHooks();
 
 void InstallSearchHooks(const TSearchHooks* hooks) {
   const TSearchHooks set = hooks != nullptr ? *hooks : TSearchHooks{};
@@ -182,6 +194,7 @@ void InstallSearchHooks(const TSearchHooks* hooks) {
   InstallHooks(set.m_pReplyChecks);
   InstallHooks(set.m_pHeuristicChoice);
   InstallHooks(set.m_pRootSolve);
+  InstallHooks(set.m_pForcedMateRoot);
 }
 
 TSearchHooks InstalledSearchHooks() {
@@ -191,7 +204,8 @@ TSearchHooks InstalledSearchHooks() {
           g_pInstalled<TCandidateFilterHooks>.load(std::memory_order_acquire),
           g_pInstalled<TReplyCheckHooks>.load(std::memory_order_acquire),
           g_pInstalled<THeuristicChoiceHooks>.load(std::memory_order_acquire),
-          g_pInstalled<TRootSolveHooks>.load(std::memory_order_acquire)};
+          g_pInstalled<TRootSolveHooks>.load(std::memory_order_acquire),
+          g_pInstalled<TForcedMateRootHooks>.load(std::memory_order_acquire)};
 }
 
 const TShortMateHooks& ShortMatesNotKnown() { return kShortMatesNotInstalled; }

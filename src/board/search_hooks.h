@@ -4,12 +4,13 @@
 // finds each table through its search context; a board without a context,
 // or a context without that table, uses the table the program installed.
 //
-// The short-mate solvers, the blocked-position tests, candidate generation
-// and the root solve exist: the program (or a test) must install them
-// before a search runs. A search without one of them is an error (an
+// The short-mate solvers, the blocked-position tests, candidate generation,
+// the root solve and the forced-mate root exist: the program (or a test)
+// must install them before a search runs. A search without one of them is an error (an
 // assertion, and std::logic_error naming the table), never a silent "not
 // known": RequireSearchHooks checks this once per solve, and the root
-// solve's entry fails whenever it is asked uninstalled. Make-move asks the
+// solve's entry and the forced-mate root fail whenever they are asked
+// uninstalled (only passes under SH_FINDFORCEDMATE ask the latter). Make-move asks the
 // other three outside searches too (a file's move line, perft), where they
 // answer "not known" when not installed. The tables of modules not built
 // yet answer with honest stand-ins (nothing claimed, nothing pruned).
@@ -60,6 +61,9 @@ inline const THeuristicChoiceHooks& HeuristicChoiceHooks(const TChessboard* boar
 }
 inline const TRootSolveHooks& RootSolveHooks(const TChessboard* board) {
   return BoardHooks<TRootSolveHooks, &TSearchHooks::m_pRootSolve>(board);
+}
+inline const TForcedMateRootHooks& ForcedMateRootHooks(const TChessboard* board) {
+  return BoardHooks<TForcedMateRootHooks, &TSearchHooks::m_pForcedMateRoot>(board);
 }
 
 // What the kernel's own tables answer outside a search when nothing is

@@ -1,6 +1,7 @@
 #pragma once
 // The body of FindForcedMate, for the files that build its instances
-// (forced_mate_instances_level_*.cpp) and nowhere else.
+// (forced_mate_instances_level_*.cpp) and the root loop's body, which
+// shares its Black-half steps, and nowhere else.
 //
 // Every difference between instances is an `if constexpr` on one of the six
 // parameters (TForcedMateTraits says what each value switches); the White
@@ -356,6 +357,9 @@ node_loop::TMoveStep TForcedMateNode<L, VH, Log, Reg, Cap, D>::SearchMove(node_l
   switch (AnswerReplies(child, made)) {
     case TMoveVerdict::Proven:
       m_bProven = true;
+      // Read by the root loop, for which the level-2 root child proves only
+      // the line it starts.
+      StateOf(m_pNode).m_MatingMove = made;
       if constexpr (TTraits::kStores) StoreMate(m_pNode, m_usPlies);
       find_mate::LogResult<Log>(child, TNodeResult::Mate);
       return {node_loop::TStep::Answer, TNodeResult::Mate};

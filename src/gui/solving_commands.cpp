@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/gui_state.h"
@@ -61,6 +62,7 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   TChessboard* start = PrepareSolvePass(problem, static_cast<std::uint8_t>(threads));
   EnsureSearchContext(start);
   UseSearchLayerHooks(start);
+  UseForcedMateLayerHooks(start);
   ShowBoard(start, true, false);
   // A new solve runs: no stop, pause or request of an earlier one is left.
   problem->StartRun();

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/problem_clock.h"
@@ -39,6 +40,7 @@ void ResetSolveDisplay(TChessProblem* problem) {
           TChessboard* start = PrepareSolvePass(problem, 0);
           EnsureSearchContext(start);
           UseSearchLayerHooks(start);
+          UseForcedMateLayerHooks(start);
           ShowBoard(start, true, true);
           ResetProgressForNewSolve();
         } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "board/make_white_move.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "problem/solve_bookkeeping.h"
 #include "search/candidate_checks.h"
@@ -40,19 +41,25 @@ TRootMoveAnalysis ConfirmedKey(TChessboard* board, const TOneColourTrial* trial,
   return Outcome(TRootMoveOutcome::Searched, TNodeResult::Doubtful);
 }
 
-// The forced-mate root on the move; the queen-and-bishop relaxation holds
-// only for this search.
-TRootMoveAnalysis AnalyseByForcedMateRoot(TChessboard* board, TMove move, int k, const TOneColourTrial* trial) {
+// The forced-mate root on the move (through the forced-mate layer's
+// table); the queen-and-bishop relaxation holds only for this search.
+// Proven, not proven (the generic analysis follows), or cut short.
+enum class TForcedMateRootAnswer : std::uint8_t { Proven, NotProven, Interrupted };
+
+template <bool LogMoves>
+TForcedMateRootAnswer TryForcedMateRoot(TChessboard* board, TMove move, int k) {
   MarkRootMove(board, move, k);
   const std::uint32_t word = board->m_uiSpecialHeuristics;
   const std::int32_t key = board->m_iHeuristicsKey;
   TRelaxation(board).RelaxEdgeForQueenAndBishop();
-  const std::uint8_t proven = RunFindForcedMateRoot(board, move);
+  const TForcedMateRootHooks& hooks = ForcedMateRootHooks(board);
+  const std::uint8_t proven =
+      LogMoves ? hooks.RunFindForcedMateRootLogged(board, move) : hooks.RunFindForcedMateRoot(board, move);
   board->m_uiSpecialHeuristics = word;
   board->m_iHeuristicsKey = key;
-  if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
-  if (proven == 0) return Outcome(TRootMoveOutcome::Rejected);
-  return ConfirmedKey(board, trial, move);
+  // Cut short: whatever it answered is neither recorded nor reported.
+  if (IsSearchInterrupted(board)) return TForcedMateRootAnswer::Interrupted;
+  return proven != 0 ? TForcedMateRootAnswer::Proven : TForcedMateRootAnswer::NotProven;
 }
 
 }  // namespace
@@ -66,9 +73,18 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
   TChessProblem* problem = ProblemOf(board);
 
   // Step 1: the forced-mate root and the zugzwang rule, in the passes with
-  // or without heuristics.
-  if (mode != 0 && (word & SH_FINDFORCEDMATE) && plies > ForcedMateMinPlies(kind))
-    return AnalyseByForcedMateRoot(board, move, k, trial);
+  // or without heuristics. A move the forced-mate root does not prove is
+  // analysed as any other.
+  if (mode != 0 && (word & SH_FINDFORCEDMATE) && plies > ForcedMateMinPlies(kind)) {
+    switch (TryForcedMateRoot<LogMoves>(board, move, k)) {
+      case TForcedMateRootAnswer::Proven:
+        return ConfirmedKey(board, trial, move);
+      case TForcedMateRootAnswer::Interrupted:
+        return Outcome(TRootMoveOutcome::Interrupted);
+      case TForcedMateRootAnswer::NotProven:
+        break;
+    }
+  }
   if (mode != 0 && (word & SH_ZUGZWANG) && problem != nullptr && !HasRootMove(problem, move) &&
       !HasNullRootMove(problem))
     return Outcome(TRootMoveOutcome::Rejected);

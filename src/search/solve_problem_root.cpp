@@ -18,9 +18,6 @@ std::int8_t SolveProblemRoot(TChessboard* board, int plies, TMoveList* solutions
   return RunRootSolve<false>(board, options, solutions);
 }
 
-// TODO(forced-mate search): not proven; the move stays undecided.
-std::uint8_t RunFindForcedMateRoot(TChessboard* /*board*/, TMove /*rootMove*/) { return 0; }
-
 std::uint8_t RemoveKnownSolutionsFromList(const TChessboard* /*board*/, std::uint8_t count, TMove* moves,
                                           const TMoveList* solutions) {
   if (solutions == nullptr) return count;

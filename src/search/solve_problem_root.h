@@ -36,9 +36,6 @@ std::int8_t SolveProblemRoot(TChessboard* board, int plies, TMoveList* solutions
                              bool autoThreads, bool freshRegister, bool prepareOnly, bool reportEnd,
                              std::uint8_t startMode);
 
-// Non-zero when the forced-mate root proves the root move a key move.
-std::uint8_t RunFindForcedMateRoot(TChessboard* board, TMove rootMove);
-
 // Drops from the list every move the solutions hold (from, to and
 // promotion kind), keeping the order of the rest; returns the new count.
 std::uint8_t RemoveKnownSolutionsFromList(const TChessboard* board, std::uint8_t count, TMove* moves,

@@ -17,6 +17,7 @@
 #include "board/reachable_material.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
 #include "platform/ticks.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/position_legality.h"
@@ -497,6 +498,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     fields.BeginPass();
     TChessboard* start = problem->m_pStartBoard;
     EnsureSearchContext(start);
+    // The session's solves ask the forced-mate root whatever the program installed.
+    UseForcedMateLayerHooks(start);
     start->m_pProblem = problem;
     start->m_pSearchContext->m_State->m_pRootNode = start;
     AttachSolveControl(start, problem);

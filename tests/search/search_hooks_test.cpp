@@ -13,9 +13,11 @@
 #include <string>
 
 #include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
+#include "search/root_move_analysis.h"
 #include "search/search_layer_hooks.h"
 #include "search/solve_problem_root.h"
 
@@ -92,6 +94,20 @@ TEST_F(SearchHooks, SolveWithoutANeededTableFailsNamingIt) {
     c.m_Remove(set);
     root->m_pSearchContext->m_Hooks = set;
     ExpectMissing([&] { Solve(root.get(), 1); }, c.m_szTable);
+  }
+}
+
+// The forced-mate root lies above the search layer: a root move under
+// SH_FINDFORCEDMATE without its table fails naming it, in either root.
+TEST_F(SearchHooks, ARootMoveUnderTheForcedMateSwitchWithoutItsTableFailsNamingIt) {
+  for (const TRootKind kind : {TRootKind::Serial, TRootKind::Threaded}) {
+    // Kd5, Rh1 against Ka8: Kc6 mates in three.
+    TRootBoard root("k7/8/8/3K4/8/8/8/7R w", 5);
+    UseSearchLayerHooks(root.get());
+    root->m_ucSearchMode = 1;
+    root->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
+    ExpectMissing([&] { AnalyseRootMove<false>(root.get(), kind, movetest::ParseMove("d5c6"), 0, false, nullptr); },
+                  "TForcedMateRootHooks");
   }
 }
 

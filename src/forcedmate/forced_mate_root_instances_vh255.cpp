@@ -1,0 +1,5 @@
+// The root loop instances of VerifyHeuristics 255.
+
+#include "forcedmate/forced_mate_root_body.h"
+
+TESSARINE_FM_ROOT_OF_VH(TESSARINE_DEFINE_FORCED_MATE_ROOT, 255)

@@ -1,0 +1,34 @@
+#pragma once
+// The forced-mate root search alone, without the full search behind it:
+// every legal first move of White is tried with the forced-mate root at a
+// level (and, when a relax count is given, at each higher level in turn for
+// the moves not proven yet). It proves keys and nothing else: a move it
+// does not prove may still mate, so it never says "no solution".
+
+#include <cstdint>
+#include <vector>
+
+#include "board/move.h"
+#include "problem/chess_problem.h"
+
+struct TForcedMateRootSearchSettings {
+  int m_iLevel = 0;       // 0 to 9
+  int m_iRelaxCount = 0;  // levels added one at a time; level + count is at most 9
+  unsigned m_uThreads = 1;
+  bool m_bAllSolutions = false;  // else the search ends at the first key
+};
+
+struct TForcedMateRootSearchResult {
+  std::vector<TMove> m_vKeys;  // in the order proven
+  bool m_bStopped = false;     // a stop ended it; the keys are what was proven before
+};
+
+// Solves the problem's start position (White to move, its plies) with the
+// forced-mate root under SH_FINDFORCEDMATE alone (VerifyHeuristics 0). The
+// start board gets its search context, problem, control block and a fresh
+// temporary register; the hook tables the program installed serve it, the
+// forced-mate root's given to its context. Throws ChessException for a
+// start position the search refuses, std::invalid_argument for settings
+// outside their ranges.
+TForcedMateRootSearchResult SearchForcedMateRootMoves(TChessProblem* problem,
+                                                      const TForcedMateRootSearchSettings& settings);

@@ -1,0 +1,366 @@
+// The forced-mate root loop: a key it proves is a key by the brute-force
+// reference at every level, in every series and depth mode; the level 7
+// to 9 root child proves a root move only through a line that starts with
+// it; the root drivers analyse a move it does not prove with the generic
+// search; the selectors map the settings to the instances; a stop stores
+// and reports nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "board/evasions.h"
+#include "board/figure_codes.h"
+#include "board/heuristics_key.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "candidates/candidate_generation.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
+#include "forcedmate/forced_mate_node.h"
+#include "forcedmate/forced_mate_root.h"
+#include "forcedmate/forced_mate_root_search.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+#include "platform/engine_host.h"
+#include "predicates/side_move_lists.h"
+#include "problem/chess_problem.h"
+#include "reference_check.h"
+#include "register/register_caller_protocol.h"
+#include "search/root_move_analysis.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+constexpr std::uint8_t kVerifyValues[] = {1, 0, 255};
+
+std::vector<TMove> LegalWhiteMoves(TChessboard* b) {
+  TMove moves[MAX_MOVES];
+  std::uint8_t n = ListWhiteMovesOfSide(b, moves);
+  if (n > 0) n = DropIllegalWhiteMoves(b, moves, n);
+  return {moves, moves + n};
+}
+
+bool IsReferenceKey(const std::vector<std::string>& keys, TMove move) {
+  return std::find(keys.begin(), keys.end(), movetest::MoveText(move)) != keys.end();
+}
+
+// One move against every reply by the reference, for boards too deep to
+// ask for all of White's keys.
+bool ReferenceMatesWith(TChessboard* b, TMove move) {
+  materef::detail::TMemo memo;
+  TChessboard* after = materef::PlayOnChild(b, move);
+  TMove replies[materef::kMoveRoom];
+  const int n = materef::LegalMoves(after, replies);
+  if (n == 0) return materef::InCheck(after);
+  for (int j = 0; j < n; ++j)
+    if (!materef::detail::WhiteMatesWithin(materef::PlayOnChild(after, replies[j]), b->m_usPliesLeft - 2, memo))
+      return false;
+  return true;
+}
+
+// Mates in one to three on seeded random positions: every root move that
+// any instance proves is a key of the reference, and the board is as it
+// was. Half of them under the forced-mate switch, as a solve runs them.
+TEST(FindForcedMateRoot, EveryKeyProvenIsAReferenceKeyAtEveryLevel) {
+  matepos::TMatePositionSource source(1913, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  int proven = 0;
+  for (int i = 0; i < 12 / refcheck::kScale; ++i) {
+    TChessboard* b = source.Next(root, 1 + 2 * (i % 3));
+    b->m_ucSearchMode = i % 2 == 0 ? 2 : 1;
+    b->m_uiSpecialHeuristics = i % 2 == 0 ? 0 : SH_FINDFORCEDMATE;
+    const TChessboard before = *b;
+    const std::vector<std::string> keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
+    for (const TMove move : LegalWhiteMoves(b)) {
+      for (int level = 0; level < CANDIDATE_LEVELS; ++level) {
+        StateOf(b).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+        b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+        for (const std::uint8_t verify : kVerifyValues) {
+          for (const bool custom : {false, true}) {
+            // The log twin only now and then: it decides as its twin does.
+            const bool log = (i + level) % 7 == 0;
+            if (ForcedMateRootLoopOf(level, verify, log, custom)(b, move) == 0) continue;
+            ++proven;
+            ASSERT_TRUE(IsReferenceKey(keys, move))
+                << matepos::Describe(b) << ", plies " << b->m_usPliesLeft << ", " << movetest::MoveText(move)
+                << ", level " << level << ", VerifyHeuristics " << int{verify} << ", custom " << custom;
+          }
+        }
+      }
+      StateOf(b).m_cForcedMateLevel = 0;
+      b->m_iHeuristicsKey = before.m_iHeuristicsKey;
+      ASSERT_EQ(std::memcmp(&before, b, sizeof before), 0) << matepos::Describe(b);
+    }
+  }
+  EXPECT_GT(proven, 0);
+}
+
+// Root moves that take the Black queen, where a reply the forced-mate
+// child cannot mate goes to the generic search: a key still needs every
+// reply mated, the fallback answering only the reply it searched.
+TEST(FindForcedMateRoot, KeysAfterTakingTheBlackQueenAreReferenceKeys) {
+  matepos::TMatePositionSource source(6007, matepos::TMaterial{2, 4});
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  int tried = 0;
+  for (int i = 0; i < 4000 / refcheck::kScale && tried < 20 / refcheck::kScale; ++i) {
+    TChessboard* b = source.Next(root, 7);
+    if (b->m_ucFigureCounts[FC_BLACK_QUEENS] == 0) continue;
+    b->m_ucSearchMode = 2;
+    std::vector<std::string> keys;
+    bool asked = false;
+    for (const TMove move : LegalWhiteMoves(b)) {
+      if (b->m_ucSquares[move.m_ucTo] != BLACK_QUEEN) continue;
+      ++tried;
+      for (const int level : {0, 1, 3}) {
+        StateOf(b).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+        for (const bool custom : {false, true}) {
+          if (ForcedMateRootLoopOf(level, 0, false, custom)(b, move) == 0) continue;
+          if (!asked) keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
+          asked = true;
+          ASSERT_TRUE(IsReferenceKey(keys, move))
+              << matepos::Describe(b) << ", " << movetest::MoveText(move) << ", level " << level;
+        }
+      }
+    }
+  }
+  EXPECT_GT(tried, 0);
+}
+
+// White's Rd1 has just taken the queen on d5 and Black's king went to b8:
+// the level-2 root child mates on this board (Rd8 mates at once). A root
+// move that is no key must not take the child's mate for its own.
+TEST(FindForcedMateRoot, TheRootChildProvesOnlyTheMoveItsLineStartsWith) {
+  TRootBoard root("k7/8/1K6/3q4/8/8/8/3R4 w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  root->m_ucSearchMode = 1;
+  TChessboard* b = movetest::PlayLineByHand(root.get(), {"d1d5", "a8b8"});
+  TSearchStatePlain& st = StateOf(b);
+  st.m_bHeuristicsFallback = true;
+  ASSERT_EQ((FindForcedMate<2, 0, false, 1, false, -11>(b, FM_UNBOUNDED_LIMIT)), TNodeResult::Mate);
+  const std::vector<std::string> keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
+  int others = 0;
+  for (int level = 7; level <= 9; ++level) {
+    st.m_cForcedMateLevel = static_cast<std::int8_t>(level);
+    for (const std::uint8_t verify : kVerifyValues) {
+      for (const TMove move : LegalWhiteMoves(b)) {
+        const std::uint8_t answer = ForcedMateRootLoopOf(level, verify, false, false)(b, move);
+        if (!IsReferenceKey(keys, move)) {
+          ++others;
+          EXPECT_EQ(answer, 0) << movetest::MoveText(move) << ", level " << level << ", VH " << int{verify};
+        }
+      }
+      // The child's own mate proves its first move.
+      EXPECT_EQ(ForcedMateRootLoopOf(level, verify, false, false)(b, movetest::ParseMove("d5d8")), 1);
+    }
+  }
+  EXPECT_GT(others, 0);
+}
+
+TEST(ForcedMateRootVerifyHeuristics, FollowsTheForcedMateSettings) {
+  struct TRow {
+    std::int8_t withOther;
+    bool edgePass;
+    bool cycleTwice;
+    std::uint8_t verify;
+  };
+  const TRow rows[] = {
+      {1, false, false, 1}, {0, false, false, 0}, {-1, false, false, 255}, {5, false, false, 255},
+      {-1, false, true, 1}, {0, true, false, 1},  {0, false, true, 1},
+  };
+  TRootBoard board("k7/8/8/8/8/8/8/KR6 w", 1);
+  for (const TRow& row : rows) {
+    TSearchStatePlain& st = StateOf(board.get());
+    st.m_cForcedMateWithOtherHeuristics = row.withOther;
+    st.m_bForcedMateInitialEdgePass = row.edgePass;
+    st.m_bForcedMateCycleTwice = row.cycleTwice;
+    EXPECT_EQ(ForcedMateRootVerifyHeuristics(st), row.verify) << int{row.withOther};
+  }
+}
+
+// Ra1-a8 mates at once: every level from 0 to 9 proves it, a level
+// outside runs no loop; the problem's depth sign picks the other set.
+TEST(SelectFindForcedMateRoot, ALevelOutsideZeroToNineRunsNoLoop) {
+  TChessProblem problem;
+  TRootBoard board("6k1/5ppp/8/8/8/8/8/R5K1 w", 3);
+  ASSERT_TRUE(board.IsSetUp());
+  board->m_pProblem = &problem;
+  UseSearchLayerHooks(board.get());
+  board->m_ucSearchMode = 1;
+  const TMove mate = movetest::ParseMove("a1a8");
+  for (const std::int16_t depth : {std::int16_t{-1}, std::int16_t{0}, std::int16_t{5}}) {
+    problem.m_shQuickerMateDepth = depth;
+    for (int level = 0; level <= 12; ++level) {
+      StateOf(board.get()).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+      EXPECT_EQ(RunFindForcedMateRoot<false>(board.get(), mate), level <= 9 ? 1 : 0) << level;
+      EXPECT_EQ(SelectFindForcedMateRoot<true>(board.get(), mate, 255), level <= 9 ? 1 : 0) << level;
+    }
+  }
+  EXPECT_THROW(SelectFindForcedMateRoot<false>(board.get(), mate, 2), std::logic_error);
+  EXPECT_EQ(ForcedMateRootInstanceCount(), 120);
+  EXPECT_NE(ForcedMateRootLoopOf(3, 1, false, false), ForcedMateRootLoopOf(3, 1, false, true));
+  EXPECT_EQ(ForcedMateRootLoopOf(10, 1, false, false), nullptr);
+  EXPECT_EQ(ForcedMateRootLoopOf(3, 2, false, false), nullptr);
+  board->m_pProblem = nullptr;
+}
+
+// A proven root move offers the root to the register as a mate, except
+// in a search of 9 plies or fewer at the root; an unproven one stores
+// nothing.
+TEST(FindForcedMateRoot, StoresTheRootsMateOnlyBeyondNinePlies) {
+  const struct {
+    int plies;
+    const char* move;
+    std::uint8_t answer;
+    std::uint8_t stored;
+  } rows[] = {
+      {11, "a1a8", 1, REGISTER_MATE},
+      {9, "a1a8", 1, REGISTER_UNKNOWN},
+      {11, "g1h1", 0, REGISTER_UNKNOWN},
+  };
+  for (const auto& row : rows) {
+    TChessProblem problem;
+    GetTemporaryRegister(&problem).SetSlotCount(1024);
+    TRootBoard board("6k1/5ppp/8/8/8/8/8/R5K1 w", row.plies);
+    ASSERT_TRUE(board.IsSetUp());
+    board->m_pProblem = &problem;
+    AttachSolveControl(board.get(), &problem);
+    UseSearchLayerHooks(board.get());
+    board->m_ucSearchMode = 2;
+    StateOf(board.get()).m_cForcedMateLevel = 0;
+    EXPECT_EQ(RunFindForcedMateRoot<false>(board.get(), movetest::ParseMove(row.move)), row.answer) << row.plies;
+    EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), row.plies), row.stored) << row.plies;
+    board->m_pProblem = nullptr;
+    AttachSolveControl(board.get(), nullptr);
+  }
+}
+
+// The root drivers' one analysis of a root move: under SH_FINDFORCEDMATE
+// a key the forced-mate root proves is a key; a key its level does not
+// list (Kc6 is no check, level 0 tries checks only) is found by the
+// generic search that follows; a move that is no key stays one.
+TEST(AnalyseRootMove, AMoveTheForcedMateRootDoesNotProveGoesToTheGenericSearch) {
+  struct TRow {
+    int level;
+    const char* move;
+    TRootMoveOutcome outcome;
+  };
+  const TRow rows[] = {
+      {5, "d5c6", TRootMoveOutcome::Key},
+      {0, "d5c6", TRootMoveOutcome::Key},
+      {0, "h1h8", TRootMoveOutcome::Searched},
+  };
+  for (const TRow& row : rows) {
+    for (const TRootKind kind : {TRootKind::Serial, TRootKind::Threaded}) {
+      TChessProblem problem;
+      TRootBoard board("k7/8/8/3K4/8/8/8/7R w", 5);
+      ASSERT_TRUE(board.IsSetUp());
+      board->m_pProblem = &problem;
+      AttachSolveControl(board.get(), &problem);
+      UseSearchLayerHooks(board.get());
+      UseForcedMateLayerHooks(board.get());
+      board->m_ucSearchMode = 1;
+      board->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
+      StateOf(board.get()).m_cForcedMateLevel = static_cast<std::int8_t>(row.level);
+      board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
+      const TRootMoveAnalysis analysis =
+          AnalyseRootMove<false>(board.get(), kind, movetest::ParseMove(row.move), 0, false, nullptr);
+      EXPECT_EQ(analysis.m_Outcome, row.outcome) << row.move << ", level " << row.level;
+      board->m_pProblem = nullptr;
+      AttachSolveControl(board.get(), nullptr);
+    }
+  }
+}
+
+// A host that stops the solve at the first progress report: the depth-9
+// children report at 11 plies, so the stop comes in the middle of the
+// root move's search.
+class TStoppingHost : public IEngineHost {
+ public:
+  explicit TStoppingHost(TChessProblem& problem) : m_Problem(problem) {}
+  void ReportProgress(TProgressSource*, const TProgressSource*) override {
+    ++m_iReports;
+    m_Problem.StopAll();
+  }
+  int m_iReports = 0;
+
+ private:
+  TChessProblem& m_Problem;
+};
+
+// Kd5, Rh1 against Ka8 in seven moves (Kc6 mates in three).
+void SetUpKingAndRook(TChessProblem& problem) {
+  SetDirectMateMoves(&problem, 7);
+  ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, "k7/8/8/3K4/8/8/8/7R w", 13));
+  EnsureSearchContext(problem.m_pStartBoard);
+  UseSearchLayerHooks(problem.m_pStartBoard);
+}
+
+TEST(SearchForcedMateRootMoves, AStopMidSearchReportsNoKeyAndStoresNothing) {
+  TChessProblem problem;
+  SetUpKingAndRook(problem);
+  TStoppingHost host(problem);
+  problem.m_pHost = &host;
+  TForcedMateRootSearchSettings settings;
+  settings.m_iLevel = 4;
+  const TForcedMateRootSearchResult stopped = SearchForcedMateRootMoves(&problem, settings);
+  EXPECT_GE(host.m_iReports, 1);
+  EXPECT_TRUE(stopped.m_bStopped);
+  EXPECT_TRUE(stopped.m_vKeys.empty());
+  EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, problem.m_pStartBoard, 13), REGISTER_UNKNOWN);
+  // Without the stop the same search proves a key and stores the root's mate.
+  problem.m_pHost = nullptr;
+  problem.StartRun();
+  const TForcedMateRootSearchResult found = SearchForcedMateRootMoves(&problem, settings);
+  EXPECT_FALSE(found.m_bStopped);
+  ASSERT_EQ(found.m_vKeys.size(), 1u);
+  EXPECT_TRUE(ReferenceMatesWith(problem.m_pStartBoard, found.m_vKeys[0])) << movetest::MoveText(found.m_vKeys[0]);
+  EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, problem.m_pStartBoard, 13), REGISTER_MATE);
+}
+
+// One thread or four: the same keys, each a key of the reference.
+TEST(SearchForcedMateRootMoves, FindsTheSameKeysWithOneOrFourThreads) {
+  std::vector<std::string> byThreads[2];
+  for (const unsigned threads : {1u, 4u}) {
+    TChessProblem problem;
+    SetDirectMateMoves(&problem, 3);
+    ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, "k7/8/8/3K4/8/8/8/7R w", 5));
+    EnsureSearchContext(problem.m_pStartBoard);
+    UseSearchLayerHooks(problem.m_pStartBoard);
+    TForcedMateRootSearchSettings settings;
+    settings.m_iLevel = 3;
+    settings.m_iRelaxCount = 2;
+    settings.m_uThreads = threads;
+    settings.m_bAllSolutions = true;
+    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    std::vector<std::string>& keys = byThreads[threads == 1 ? 0 : 1];
+    for (const TMove key : result.m_vKeys) keys.push_back(movetest::MoveText(key));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, materef::ReferenceKeys(problem.m_pStartBoard, 5)) << threads;
+  }
+  EXPECT_EQ(byThreads[0], byThreads[1]);
+}
+
+TEST(SearchForcedMateRootMoves, RefusesSettingsOutsideTheirRanges) {
+  TChessProblem problem;
+  SetDirectMateMoves(&problem, 1);
+  ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, "k7/8/8/8/8/8/8/KR6 w", 1));
+  for (const auto& [level, relax, threads] : {std::tuple{10, 0, 1u}, {-1, 0, 1u}, {7, 3, 1u}, {3, 0, 0u}}) {
+    TForcedMateRootSearchSettings settings;
+    settings.m_iLevel = level;
+    settings.m_iRelaxCount = relax;
+    settings.m_uThreads = threads;
+    EXPECT_THROW(SearchForcedMateRootMoves(&problem, settings), std::invalid_argument) << level << "/" << relax;
+  }
+}
+
+}  // namespace
