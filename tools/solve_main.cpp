@@ -25,6 +25,7 @@
 #include "board/perft.h"
 #include "board/search_hooks.h"
 #include "board/text_error.h"
+#include "forcedmate/forced_mate_dispatch.h"
 #include "platform/atomic_file.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -343,6 +344,7 @@ int main(int argc, char** argv) {
   // file-size limit they fail instead of ending the solve.
   IgnoreFileSizeSignal();
   InstallSearchHooks(&SearchLayerHooks());
+  InstallForcedMateWorkerNodes(&ForcedMateWorkerNodes());
   if (argc < 2) {
     Usage();
     return EXIT_BAD_INPUT;

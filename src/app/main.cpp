@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "board/search_hooks.h"
+#include "forcedmate/forced_mate_dispatch.h"
 #include "gui/process_startup.h"
 #include "platform/atomic_file.h"
 #include "search/search_layer_hooks.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   IgnoreFileSizeSignal();
   // Before any search context is made: every context takes this table.
   InstallSearchHooks(&SearchLayerHooks());
+  // Before any solve: the forced-mate levels' workers find their instances.
+  InstallForcedMateWorkerNodes(&ForcedMateWorkerNodes());
   QApplication application(argc, argv);
   return RunProgram(application);
 }

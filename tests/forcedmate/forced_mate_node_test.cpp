@@ -183,16 +183,23 @@ TEST(ForcedMateInstanceOf, NamesTheMissingParameterLevelFirstThenVerifyHeuristic
     const char* text;  // null: an instance exists
   };
   const TRow rows[] = {
-      {{TNodeFamily::ForcedMate, 0, false, 10, 2, 1, 0, 10}, FM_NO_LEVEL_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 2, 1, 0, 10}, FM_NO_VERIFY_HEURISTICS_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, 10}, FM_NO_DEPTH_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, -11}, FM_NO_DEPTH_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 0, 0, 9}, FM_NO_DEPTH_TEXT},  // the register off
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 1, 9}, FM_NO_DEPTH_TEXT},  // the queen cap on
-      {{TNodeFamily::Generic}, FM_NO_LEVEL_TEXT},
-      {StartedKey(3, 255, 9), nullptr},
-      {StartedKey(9, 1, 32767), nullptr},
-      {{TNodeFamily::ForcedMate, 0, false, 2, 255, 1, 0, -32767}, nullptr},
+    {{TNodeFamily::ForcedMate, 0, false, 10, 2, 1, 0, 10}, FM_NO_LEVEL_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 2, 1, 0, 10}, FM_NO_VERIFY_HEURISTICS_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, 10}, FM_NO_DEPTH_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, -11}, FM_NO_DEPTH_TEXT},
+  // The instances only the worker dispatch reaches: the register off, the
+  // queen cap on.
+#if TESSARINE_FM_FULL_GRID
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 0, 0, 9}, nullptr},
+    {{TNodeFamily::ForcedMate, 0, false, 7, 255, 0, 1, 32767}, nullptr},
+#else
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 0, 0, 9}, FM_NO_DEPTH_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 1, 9}, FM_NO_DEPTH_TEXT},
+#endif
+    {{TNodeFamily::Generic}, FM_NO_LEVEL_TEXT},
+    {StartedKey(3, 255, 9), nullptr},
+    {StartedKey(9, 1, 32767), nullptr},
+    {{TNodeFamily::ForcedMate, 0, false, 2, 255, 1, 0, -32767}, nullptr},
   };
   for (const TRow& row : rows) {
     if (row.text == nullptr) {
@@ -206,7 +213,11 @@ TEST(ForcedMateInstanceOf, NamesTheMissingParameterLevelFirstThenVerifyHeuristic
       EXPECT_EQ(std::string(e.what()), row.text);
     }
   }
+#if TESSARINE_FM_FULL_GRID
+  EXPECT_EQ(ForcedMateInstanceCount(), 731);
+#else
   EXPECT_EQ(ForcedMateInstanceCount(), 137);
+#endif
 }
 
 // A host that stops the solve at the first progress report: the depth-9
