@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "platform/engine_host.h"
 #include "problem/chess_problem.h"
 #include "reference_check.h"
 #include "register/register_caller_protocol.h"
@@ -203,6 +205,55 @@ TEST(ForcedMateLevel, TheDispatchNamesTheMissingParameterInOrder) {
       EXPECT_EQ(std::string(e.what()), row.text);
     }
   }
+}
+
+// A host that watches the progress reports of the deepest line: the
+// depth-3 node reports at 11 plies left (mod 32), so the report at 11
+// plies comes from a node some 290 nodes below the level's. Then it stops
+// the solve.
+class TDeepestLineHost : public IEngineHost {
+ public:
+  explicit TDeepestLineHost(TChessProblem& problem) : m_Problem(problem) {}
+  void ReportProgress(TProgressSource* source, const TProgressSource*) override {
+    if (source == nullptr) return;
+    const int plies = static_cast<const TChessboard*>(source)->m_usPliesLeft;
+    int deepest = m_iDeepest.load();
+    while (plies < deepest && !m_iDeepest.compare_exchange_weak(deepest, plies)) {
+    }
+    if (plies <= kStopPlies) m_Problem.StopAll();
+  }
+  static constexpr int kStopPlies = 11;
+  std::atomic<int> m_iDeepest{NODE_STACK_SIZE};
+
+ private:
+  TChessProblem& m_Problem;
+};
+
+// The deepest nesting a line allows: a level two plies below a root of
+// 599 plies, whose workers' first lines run down to the last plies, one
+// forced-mate node every two plies, on the stacks the level gives them.
+TEST(ForcedMateLevel, WorkersHoldTheDeepestLine) {
+  constexpr int kRootPlies = NODE_STACK_SIZE - 1;
+  TChessProblem problem;
+  GetTemporaryRegister(&problem).SetSlotCount(4096);
+  problem.m_nMultithreadingLevels = 2;
+  TDeepestLineHost host(problem);
+  problem.m_pHost = &host;
+  TRootBoard board("k7/8/8/3K4/8/8/8/7R w", kRootPlies - 2);
+  ASSERT_TRUE(board.IsSetUp());
+  UseSearchLayerHooks(board.get());
+  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
+  board->m_usRootPlies = kRootPlies;
+  board->m_ucSearchMode = 2;
+  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+  const TNodeResult answer = ForcedMateInstanceOf(kLevelKeys[1]).m_pNode(board.get(), FM_UNBOUNDED_LIMIT);
+  // Stopped: nothing is claimed.
+  EXPECT_EQ(answer, TNodeResult::NoMate);
+  EXPECT_LE(host.m_iDeepest.load(), TDeepestLineHost::kStopPlies);
+  problem.m_pHost = nullptr;
+  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
 }
 
 }  // namespace
