@@ -313,6 +313,35 @@ TEST(FindForcedMateOnSharedList, SearchesTheMovesItTakes) {
   }
 }
 
+int g_FilterCalls = 0;
+std::uint8_t CountingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint32_t* resolved, std::uint8_t* marked) {
+  ++g_FilterCalls;
+  *resolved = 0;
+  *marked = 0;
+  return count;
+}
+
+// The candidate filter runs where both the budget and the plies left
+// exceed 12, but never on a list a level handed over: the node that
+// shared it filtered it, and its workers' indices name its moves.
+TEST(FindForcedMateOnSharedList, AHandedOverListIsNotFilteredAgain) {
+  TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 13);
+  ASSERT_TRUE(board.IsSetUp());
+  TCandidateFilterHooks filter = *SearchLayerHooks().m_pCandidateFilter;
+  filter.ApplySpecialHeuristicsToWhiteMoves = CountingFilter;
+  TSearchHooks hooks = SearchLayerHooks();
+  hooks.m_pCandidateFilter = &filter;
+  board->m_pSearchContext->m_Hooks = hooks;
+  board->m_ucSearchMode = 2;
+  g_FilterCalls = 0;
+  TSharedMoveList list;
+  list.m_Moves[list.m_ucCount++] = movetest::ParseMove("c6b6");
+  EXPECT_EQ((FindForcedMateOnSharedList<2, 0, false, 1, false, -32767>(board.get(), &list)), TNodeResult::Mate);
+  EXPECT_EQ(g_FilterCalls, 0);
+  EXPECT_EQ((FindForcedMate<2, 0, false, 1, false, -32767>(board.get(), FM_UNBOUNDED_LIMIT)), TNodeResult::Mate);
+  EXPECT_EQ(g_FilterCalls, 1);
+}
+
 // VerifyHeuristics 255: the strict edge flag the probe clears is set again,
 // and the node's SH word and key are as before, whatever the answer.
 TEST(FindForcedMate, VerifyHeuristics255GivesTheStrictFlagBack) {
