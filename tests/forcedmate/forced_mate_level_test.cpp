@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -121,6 +123,38 @@ TEST(ForcedMateLevel, ThreadThatCannotStartGivesTheSerialAnswer) {
     }
     EXPECT_EQ(Search(fen, kLevelKeys[0], 2, 0), serial) << fen;
   }
+}
+
+// A pause aimed at the node's thread holds its workers too: the level does
+// not end while it lasts, and after it the node answers as alone.
+TEST(ForcedMateLevel, APauseOfTheNodesThreadHoldsItsWorkers) {
+  const std::string fen = "k7/8/2K5/8/8/8/8/7R w";  // two checks: the level-0 node hands off
+  const TOutcome serial = Search(fen, kLevelKeys[0], 0, 1);
+  TChessProblem problem;
+  GetTemporaryRegister(&problem).SetSlotCount(4096);
+  problem.m_nMultithreadingLevels = 2;
+  TRootBoard board(fen.c_str(), kPlies);
+  UseSearchLayerHooks(board.get());
+  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
+  board->m_usRootPlies = kPlies + 2;
+  board->m_usNodeFlags = NF_PARALLEL_THRESHOLD;
+  board->m_ucSearchMode = 2;
+  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+  ASSERT_TRUE(problem.SetState(TSolveState::Pause, board->m_pSearchContext->m_State->m_shSlotId));
+  std::atomic<bool> done{false};
+  TNodeResult answer = TNodeResult::NotKnown;
+  std::thread node([&] {
+    answer = ForcedMateInstanceOf(kLevelKeys[0]).m_pNode(board.get(), FM_UNBOUNDED_LIMIT);
+    done.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done.load());
+  ASSERT_TRUE(problem.SetState(TSolveState::Run, TARGET_ALL_THREADS));
+  node.join();
+  EXPECT_EQ(answer, serial.m_Answer);
+  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
 }
 
 // Never a false mate with workers: what a sharing node claims, White
