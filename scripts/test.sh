@@ -129,8 +129,9 @@ suite_env=() shards=()
 
 stage "ThreadSanitizer build"
 # The register, the locks and the tablebase queries are shared by threads;
-# the search's thread suites run the solving threads themselves.
-tsan_suites=(platform_tests register_tests tablebase_tests search_thread_tests)
+# the search's and the forced-mate search's thread suites run the solving
+# threads themselves.
+tsan_suites=(platform_tests register_tests tablebase_tests search_thread_tests forcedmate_thread_tests)
 cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
 # Only these suites and the layers they link: nothing else runs threads of

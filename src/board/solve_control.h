@@ -147,13 +147,17 @@ class TSolveControl {
   // or every slot) it sleeps a pause step at a time and reads again. `plies`
   // is what the loop's line has left; toldToLeave ends the loop whatever
   // the state.
-  template <typename TLeave>
-  TControlVerdict Poll(std::int16_t slot, std::uint16_t plies, std::uint32_t pauseStepMs, TLeave&& toldToLeave) {
+  // heldAbove says whether a pause aimed elsewhere holds this loop too (a
+  // level worker's, when the pause is aimed at the thread whose node
+  // started the level).
+  template <typename TLeave, typename THeldAbove>
+  TControlVerdict Poll(std::int16_t slot, std::uint16_t plies, std::uint32_t pauseStepMs, TLeave&& toldToLeave,
+                       THeldAbove&& heldAbove) {
     for (;;) {
       if (toldToLeave()) return TControlVerdict::Stop;
       const TSolveState state = StateFor(slot);
-      if (state == TSolveState::Run) return TControlVerdict::GoOn;
-      if (state == TSolveState::Pause) {
+      if (state == TSolveState::Run && !heldAbove()) return TControlVerdict::GoOn;
+      if (state == TSolveState::Run || state == TSolveState::Pause) {
         SleepPauseStep(pauseStepMs);
         continue;
       }
@@ -162,6 +166,10 @@ class TSolveControl {
       if (confirmed == TSolveState::Request)
         return plies >= RequestPlies() ? TControlVerdict::Serve : TControlVerdict::Unwind;
     }
+  }
+  template <typename TLeave>
+  TControlVerdict Poll(std::int16_t slot, std::uint16_t plies, std::uint32_t pauseStepMs, TLeave&& toldToLeave) {
+    return Poll(slot, plies, pauseStepMs, toldToLeave, [] { return false; });
   }
   TControlVerdict Poll(std::int16_t slot, std::uint16_t plies, std::uint32_t pauseStepMs) {
     return Poll(slot, plies, pauseStepMs, [] { return false; });

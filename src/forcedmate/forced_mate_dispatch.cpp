@@ -23,6 +23,10 @@ static_assert(AreKeysDistinct());
 
 constexpr int kLevels = 10;
 
+TWorkerNode WorkerNodeOfKey(const TNodeKey& key) { return ForcedMateInstanceOf(key).m_pWorkerNode; }
+
+constexpr TForcedMateWorkerNodes kWorkerNodes{.WorkerNodeOf = WorkerNodeOfKey};
+
 }  // namespace
 
 const TForcedMateInstance& ForcedMateInstanceOf(const TNodeKey& key) {
@@ -35,3 +39,5 @@ const TForcedMateInstance& ForcedMateInstanceOf(const TNodeKey& key) {
 }
 
 int ForcedMateInstanceCount() { return static_cast<int>(std::size(kInstances)); }
+
+const TForcedMateWorkerNodes& ForcedMateWorkerNodes() { return kWorkerNodes; }

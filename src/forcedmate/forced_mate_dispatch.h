@@ -7,8 +7,10 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "forcedmate/forced_mate_key.h"
 #include "search/find_mate.h"
 #include "search/node_key.h"
+#include "search/worker_nodes.h"
 
 struct TSharedMoveList;
 
@@ -20,18 +22,6 @@ struct TForcedMateInstance {
   TForcedMateNode m_pNode;
   TForcedMateWorkerNode m_pWorkerNode;
 };
-
-// The key of an instance.
-template <int ForcedMateLevel, int VerifyHeuristics, bool LogMoves, int UseTemporaryRegister,
-          bool CapDepthAfterQueenMove, int m_shLookForQuickerMateDepth>
-inline constexpr TNodeKey kForcedMateKey{TNodeFamily::ForcedMate,
-                                         0,
-                                         LogMoves,
-                                         static_cast<std::uint8_t>(ForcedMateLevel),
-                                         static_cast<std::uint8_t>(VerifyHeuristics),
-                                         static_cast<std::uint8_t>(UseTemporaryRegister),
-                                         static_cast<std::uint8_t>(CapDepthAfterQueenMove ? 1 : 0),
-                                         static_cast<std::int16_t>(m_shLookForQuickerMateDepth)};
 
 inline constexpr const char* FM_NO_LEVEL_TEXT =
     "Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for bAllowExceptions";
@@ -48,3 +38,9 @@ const TForcedMateInstance& ForcedMateInstanceOf(const TNodeKey& key);
 
 // The number of instances built.
 int ForcedMateInstanceCount();
+
+// The multithreading level's workers of forced-mate keys run the instance
+// of their record's key (ForcedMateInstanceOf, with its errors). The
+// program installs it with the layer's hooks (InstallForcedMateLayerHooks)
+// before any solve.
+const TForcedMateWorkerNodes& ForcedMateWorkerNodes();

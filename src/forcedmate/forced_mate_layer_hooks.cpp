@@ -1,6 +1,8 @@
 #include "forcedmate/forced_mate_layer_hooks.h"
 
+#include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_root.h"
+#include "search/worker_nodes.h"
 
 const TForcedMateRootHooks& ForcedMateLayerHooks() {
   static constexpr TForcedMateRootHooks kHooks{
@@ -8,4 +10,9 @@ const TForcedMateRootHooks& ForcedMateLayerHooks() {
       .RunFindForcedMateRootLogged = RunFindForcedMateRoot<true>,
   };
   return kHooks;
+}
+
+void InstallForcedMateLayerHooks() {
+  InstallHooks(&ForcedMateLayerHooks());
+  InstallForcedMateWorkerNodes(&ForcedMateWorkerNodes());
 }

@@ -9,8 +9,9 @@
 
 const TForcedMateRootHooks& ForcedMateLayerHooks();
 
-// Installs the table as the program's (after InstallSearchHooks).
-inline void InstallForcedMateLayerHooks() { InstallHooks(&ForcedMateLayerHooks()); }
+// Installs the table as the program's (after InstallSearchHooks), and the
+// instances the forced-mate levels' workers run.
+void InstallForcedMateLayerHooks();
 
 // Gives the board's context the table.
 inline void UseForcedMateLayerHooks(TChessboard* board) {

@@ -25,6 +25,8 @@
 #include "board/special_heuristic_bits.h"
 #include "candidates/candidate_generation.h"
 #include "forcedmate/forced_mate_instances.h"
+#include "forcedmate/forced_mate_key.h"
+#include "forcedmate/forced_mate_level.h"
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_node_rules.h"
 #include "forcedmate/forced_mate_probe.h"
@@ -69,6 +71,8 @@ struct TForcedMateTraits {
   static constexpr bool kReportsProgress = Depth == 9 || Depth == 3 || Depth == 7;
   static constexpr bool kProbes = Depth > 0;
   static constexpr bool kFilters = Depth != 0;
+  // The one-move evaluation's nodes never give their list to workers.
+  static constexpr bool kHandsOff = UseTemporaryRegister != FM_REGISTER_STORE_ONLY;
   // Depth 0 and the negative depths enter from outside the grid; their
   // children run the positive depth.
   static constexpr int kChildDepth = Depth < 0 ? -Depth : Depth;
@@ -212,6 +216,10 @@ class TForcedMateNode {
   static constexpr int kDepth = m_shLookForQuickerMateDepth;
   static constexpr std::uint32_t kPauseStepMs = forced_mate::kPauseStepMs;
   static constexpr bool kMarksMoveBeforeMaking = false;
+  // The key the node's multithreading level writes into its workers'
+  // records: they run this very instance.
+  static constexpr TNodeKey kKey = kForcedMateKey<ForcedMateLevel, VerifyHeuristics, LogMoves, UseTemporaryRegister,
+                                                  CapDepthAfterQueenMove, m_shLookForQuickerMateDepth>;
 
   TForcedMateNode(TChessboard* b, std::uint16_t limit) : m_pNode(b), m_usLimit(limit) {}
 
@@ -320,9 +328,10 @@ TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::Search(TSharedMoveList* sh
     if (c.m_iCount == 0) find_mate::SetDecidingHeuristic<Log>(b, static_cast<std::int32_t>(kEmptyListReason));
   }
   // Step 9: the candidate filter, where both the budget and the plies
-  // left exceed 12.
+  // left exceed 12. A list handed over by a level was filtered by the node
+  // that shared it: filtered again, its indices would name other moves.
   if constexpr (TTraits::kFilters) {
-    if (std::min(m_usPlies, r) >= kFilterPlies) {
+    if (shared == nullptr && std::min(m_usPlies, r) >= kFilterPlies) {
       // TODO(White candidate filter): the installed filter prunes and
       // orders the list; its stand-in keeps every candidate and proves
       // nothing.
@@ -333,11 +342,21 @@ TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::Search(TSharedMoveList* sh
       if (resolved != 0) return TNodeResult::Mate;
     }
   }
-  // Step 10: the hand-off to a multithreading level.
-  // TODO(forced-mate multithreading level): where IsHandOffDue holds, the
-  // list goes to FindMateMultithreadingLevelFFM (1 mate, 0 no mate, not
-  // parallel: on here); until the level exists every node searches its
-  // list itself.
+  // Step 10: the hand-off to a multithreading level, whose workers run this
+  // instance on the shared list; a level that could not start leaves the
+  // whole list to the node.
+  if constexpr (TTraits::kHandsOff) {
+    if (IsHandOffDue(b, m_usLimit, c.m_iCount, shared != nullptr)) {
+      switch (ForcedMateLevelAnswerOf(node_loop::HandOff(*this, c))) {
+        case TForcedMateLevelAnswer::Mate:
+          return TNodeResult::Mate;
+        case TForcedMateLevelAnswer::NoMate:
+          return TNodeResult::NoMate;
+        case TForcedMateLevelAnswer::NotParallel:
+          break;
+      }
+    }
+  }
   // Steps 11 to 17: the White-move loop.
   node_loop::TSerialStrategy serial;
   const TNodeResult result = node_loop::WalkCandidates(*this, serial, c, first);

@@ -19,14 +19,21 @@
 #include "search/level_slots.h"
 #include "search/proven_first_move.h"
 
-TCriticalSection g_LevelSiblingStopLock{2000};
-
 namespace {
 
 std::atomic<int> g_FailThreadStartAt{-1};
 
+// A worker's nodes nest down to the start node's plies: at -O2 a forced-mate
+// level of two plies takes about 2.6 KB (TForcedMateNode::Search 1296 to
+// 2528 bytes, the rest a few small frames), the generic node less, so 2048
+// bytes a ply leave room for the probes at the bottom. The sanitizers'
+// redzones make every frame several times larger.
 constexpr std::size_t kMinWorkerStack = std::size_t{1} << 20;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kStackPerPly = 4 * 2048;
+#else
 constexpr std::size_t kStackPerPly = 2048;
+#endif
 
 // The scheduler object's cap on a level's workers, as the slot numbering
 // takes it: a level never numbers more workers than its branching.
@@ -54,32 +61,42 @@ bool IsRunning(const TFindMateThreadParams& record) { return record.m_cState.loa
 
 void Pause() { std::this_thread::yield(); }
 
+enum class TWorkerStop : std::uint8_t {
+  Left,        // the worker has left
+  StopForAll,  // a stop of every thread came in: every worker sees it
+  CallerStop,  // a stop is aimed at the level's own node
+};
+
 // Stops one running worker: aims the control state at its slot and waits
 // until it has left. The state found before is put back afterwards, so a
-// pause or a request of the user outlives the sequence. False when a stop
-// of every thread came in (nothing more to do: every worker sees it).
-// lastAimed is the slot another sequence may have aimed at legitimately.
-bool StopOneWorker(TSolveControl* control, TFindMateThreadParams& record, std::int16_t lastAimed,
-                   TControlSnapshot ifOurs) {
+// pause or a request of the user outlives the sequence. lastAimed is the
+// slot another sequence may have aimed at legitimately. A stop aimed at
+// callerSlot (the level's own node, while it stops siblings after a mate)
+// is the enclosing level stopping this thread: waiting for it to go would
+// wait on the caller, who waits for this thread.
+TWorkerStop StopOneWorker(TSolveControl* control, TFindMateThreadParams& record, std::int16_t lastAimed,
+                          TControlSnapshot ifOurs, std::int16_t callerSlot) {
   const std::int16_t slot = record.m_shWorkerId;
   for (;;) {
     // Another sequence owns the state: wait until it is done.
     for (;;) {
       const TControlSnapshot s = control->Snapshot();
-      if (IsStopForAll(s)) return false;
+      if (IsStopForAll(s)) return TWorkerStop::StopForAll;
+      if (s.m_State == TSolveState::Stop && s.m_shTarget == callerSlot && callerSlot != lastAimed)
+        return TWorkerStop::CallerStop;
       if (!(s.m_State == TSolveState::Stop && s.m_shTarget != lastAimed && s.m_shTarget != slot)) break;
-      if (!IsRunning(record)) return true;
+      if (!IsRunning(record)) return TWorkerStop::Left;
       Pause();
     }
     TControlSnapshot saved;
     const TAimedStop aimed = control->AimStopAt(slot, lastAimed, saved);
-    if (aimed == TAimedStop::StopForAll) return false;
+    if (aimed == TAimedStop::StopForAll) return TWorkerStop::StopForAll;
     if (aimed == TAimedStop::Busy) continue;
 
     bool lostAim = false;
     while (IsRunning(record)) {
       const TControlSnapshot s = control->Snapshot();
-      if (IsStopForAll(s)) return false;
+      if (IsStopForAll(s)) return TWorkerStop::StopForAll;
       if (s.m_shTarget != slot || s.m_State != TSolveState::Stop) {
         lostAim = true;
         break;
@@ -89,7 +106,7 @@ bool StopOneWorker(TSolveControl* control, TFindMateThreadParams& record, std::i
     if (lostAim) continue;
     // The worker has left: give the state back as it was.
     control->RestoreAimedStop(slot, saved.m_State == TSolveState::Stop ? ifOurs : saved);
-    return true;
+    return TWorkerStop::Left;
   }
 }
 
@@ -103,21 +120,29 @@ void WaitUntilAllLeft(TFindMateWorkerQueue& queue) {
 void PassStopOn(TSolveControl* control, TFindMateWorkerQueue& queue, std::int16_t ownSlot) {
   for (std::size_t i = 0; i < queue.Size(); ++i) {
     if (!IsRunning(queue[i])) continue;
-    if (!StopOneWorker(control, queue[i], ownSlot, {TSolveState::Stop, ownSlot})) break;
+    if (StopOneWorker(control, queue[i], ownSlot, {TSolveState::Stop, ownSlot}, ownSlot) != TWorkerStop::Left) break;
   }
   WaitUntilAllLeft(queue);
 }
 
 // Step 9b: after a mate (or a worker's failure) the other workers are
-// stopped one at a time, under the process-wide sibling-stop lock.
-void StopSiblings(TSolveControl* control, TFindMateWorkerQueue& queue, std::size_t collected) {
+// stopped one at a time. Sequences of several levels take turns through
+// the control state alone: a process-wide lock held while a worker ends
+// would block that worker's own nested level, and so its end. A stop
+// aimed at the node meanwhile is passed on like any other.
+void StopSiblings(TSolveControl* control, TFindMateWorkerQueue& queue, std::size_t collected, std::int16_t ownSlot) {
   if (control != nullptr) {
     for (std::size_t i = 0; i < queue.Size(); ++i) {
       if (i == collected || !IsRunning(queue[i])) continue;
-      std::lock_guard lock(g_LevelSiblingStopLock);
       // A stop left aimed at the worker's slot would stop the next worker
       // that gets the same slot id: the state goes back to run.
-      if (!StopOneWorker(control, queue[i], queue[i].m_shWorkerId, {TSolveState::Run, TARGET_ALL_THREADS})) break;
+      const TWorkerStop stop =
+          StopOneWorker(control, queue[i], queue[i].m_shWorkerId, {TSolveState::Run, TARGET_ALL_THREADS}, ownSlot);
+      if (stop == TWorkerStop::CallerStop) {
+        PassStopOn(control, queue, ownSlot);
+        break;
+      }
+      if (stop == TWorkerStop::StopForAll) break;
     }
   }
   WaitUntilAllLeft(queue);
@@ -143,8 +168,8 @@ void SetLevelThreadStartFailureForTesting(int n) { g_FailThreadStartAt.store(n);
 int MultithreadingLevelThreadCount(const TChessboard* node, int count) {
   const TChessProblem* problem = ProblemOf(node);
   if (problem != nullptr && problem->m_bSecondPass != 0) return 2;
-  std::int32_t workers = node->m_pSearchContext->m_State->m_ucWorkersPerLevel;
-  if (workers < 1) workers = 1;
+  const std::int32_t workers = node->m_pSearchContext->m_State->m_ucWorkersPerLevel;
+  if (workers < 1) return 0;
   const std::int32_t capped = SchedulerCap(problem, workers);
   return std::max(1, std::min({kMaxLevelWorkers, count, static_cast<int>(workers), static_cast<int>(capped)}));
 }
@@ -161,6 +186,8 @@ TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
 
   // Steps 3 to 5: the thread count, the level's slot base and the shared move list.
   const int threads = MultithreadingLevelThreadCount(node, count);
+  // A context that allows no worker searches its moves itself.
+  if (threads == 0) return TLevelAnswer::NotParallel;
   const std::int32_t base = ComputeLevelSlotBase(node);
   // Slot ids that do not fit are never wrapped onto another worker's: the
   // node then searches its moves itself.
@@ -232,7 +259,7 @@ TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
         if (queue[i].m_cState.load() == WORKER_DONE && queue[i].m_Result.load() == TNodeResult::Mate)
           r = TNodeResult::Mate;
     if (r == TNodeResult::Mate || queue[k].m_pException) {
-      StopSiblings(control, queue, k);
+      StopSiblings(control, queue, k, ownSlot);
       mate = r == TNodeResult::Mate;
       break;
     }

@@ -12,7 +12,6 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
-#include "platform/critical_section.h"
 #include "search/find_mate.h"
 #include "search/node_key.h"
 
@@ -32,10 +31,6 @@ constexpr TNodeResult ResultOf(TLevelAnswer answer) {
 // At most this many workers per level.
 inline constexpr int kMaxLevelWorkers = 64;
 
-// Held while one level stops its workers one at a time after a mate, so
-// that only one such sequence runs in the process.
-extern TCriticalSection g_LevelSiblingStopLock;
-
 // (node, the key of the node its workers run, move count, move list) -> mate
 // when a worker proved a mate; no mate when none did, at once for an empty
 // list or a stop aimed at the node's slot, and when the level was stopped;
@@ -46,7 +41,8 @@ extern TCriticalSection g_LevelSiblingStopLock;
 // the exception is thrown again on the caller's thread.
 TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key, std::uint8_t count, TMove* moves);
 
-// The number of workers the level starts for the node and count.
+// The number of workers the level starts for the node and count; 0 when
+// the node's context allows none (the level then does not search).
 int MultithreadingLevelThreadCount(const TChessboard* node, int count);
 
 // For tests: the start of the n-th worker thread of every later level

@@ -10,6 +10,17 @@ namespace {
 
 bool IsToldToLeave(const TChessboard* board) { return LoadPauseByte(board->m_pSearchContext->m_State.m_Plain) >= 2; }
 
+// A pause aimed at a thread holds the workers of the levels its nodes
+// started, and theirs: the pause names one slot, their contexts descend
+// from its context.
+bool IsPausedAbove(const TChessboard* board, const TSolveControl& control) {
+  if (control.State() != TSolveState::Pause) return false;
+  const std::int16_t target = control.Target();
+  for (const TSearchContext* c = board->m_pSearchContext->m_pParentContext; c != nullptr; c = c->m_pParentContext)
+    if (c->m_State->m_shSlotId == target) return true;
+  return false;
+}
+
 void Publish(TChessboard* board, std::uint16_t plies, TMove* list, int count) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
@@ -60,7 +71,9 @@ TNodePoll PollOnce(TChessboard* board, std::uint16_t plies, TMove* list, int cou
   if (control == nullptr) return IsToldToLeave(board) ? TNodePoll::Stop : TNodePoll::GoOn;
   const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
   for (;;) {
-    switch (control->Poll(slot, plies, pauseMs, [board] { return IsToldToLeave(board); })) {
+    switch (control->Poll(
+        slot, plies, pauseMs, [board] { return IsToldToLeave(board); },
+        [board, control] { return IsPausedAbove(board, *control); })) {
       case TControlVerdict::GoOn:
         return TNodePoll::GoOn;
       case TControlVerdict::Stop:

@@ -1,7 +1,9 @@
 #include "search/worker_nodes.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -28,9 +30,21 @@ static_assert(GenericIndexOf(kGenericNodeKey<0, false>) == 0 && GenericIndexOf(k
 static_assert(GenericIndexOf(TNodeKey{TNodeFamily::ForcedMate}) < 0);
 static_assert(GenericIndexOf(TNodeKey{TNodeFamily::Generic, 0, false, 3}) < 0);
 
+std::atomic<const TForcedMateWorkerNodes*> g_ForcedMateWorkerNodes{nullptr};
+
+constexpr char kForcedMateNodesMissing[] =
+    "Worker nodes not installed: TForcedMateWorkerNodes (the forced-mate search)";
+
 }  // namespace
 
+void InstallForcedMateWorkerNodes(const TForcedMateWorkerNodes* nodes) { g_ForcedMateWorkerNodes.store(nodes); }
+
 TWorkerNode WorkerNodeOf(const TNodeKey& key) {
+  if (key.m_Family == TNodeFamily::ForcedMate) {
+    const TForcedMateWorkerNodes* nodes = g_ForcedMateWorkerNodes.load();
+    if (nodes == nullptr) throw std::logic_error(kForcedMateNodesMissing);
+    return nodes->WorkerNodeOf(key);
+  }
   const int index = GenericIndexOf(key);
   return index < 0 ? nullptr : kGenericNodes[static_cast<std::size_t>(index)];
 }

@@ -183,16 +183,23 @@ TEST(ForcedMateInstanceOf, NamesTheMissingParameterLevelFirstThenVerifyHeuristic
     const char* text;  // null: an instance exists
   };
   const TRow rows[] = {
-      {{TNodeFamily::ForcedMate, 0, false, 10, 2, 1, 0, 10}, FM_NO_LEVEL_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 2, 1, 0, 10}, FM_NO_VERIFY_HEURISTICS_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, 10}, FM_NO_DEPTH_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, -11}, FM_NO_DEPTH_TEXT},
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 0, 0, 9}, FM_NO_DEPTH_TEXT},  // the register off
-      {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 1, 9}, FM_NO_DEPTH_TEXT},  // the queen cap on
-      {{TNodeFamily::Generic}, FM_NO_LEVEL_TEXT},
-      {StartedKey(3, 255, 9), nullptr},
-      {StartedKey(9, 1, 32767), nullptr},
-      {{TNodeFamily::ForcedMate, 0, false, 2, 255, 1, 0, -32767}, nullptr},
+    {{TNodeFamily::ForcedMate, 0, false, 10, 2, 1, 0, 10}, FM_NO_LEVEL_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 2, 1, 0, 10}, FM_NO_VERIFY_HEURISTICS_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, 10}, FM_NO_DEPTH_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 0, -11}, FM_NO_DEPTH_TEXT},
+  // The instances only the worker dispatch reaches: the register off, the
+  // queen cap on.
+#if TESSARINE_FM_FULL_GRID
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 0, 0, 9}, nullptr},
+    {{TNodeFamily::ForcedMate, 0, false, 7, 255, 0, 1, 32767}, nullptr},
+#else
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 0, 0, 9}, FM_NO_DEPTH_TEXT},
+    {{TNodeFamily::ForcedMate, 0, false, 3, 0, 1, 1, 9}, FM_NO_DEPTH_TEXT},
+#endif
+    {{TNodeFamily::Generic}, FM_NO_LEVEL_TEXT},
+    {StartedKey(3, 255, 9), nullptr},
+    {StartedKey(9, 1, 32767), nullptr},
+    {{TNodeFamily::ForcedMate, 0, false, 2, 255, 1, 0, -32767}, nullptr},
   };
   for (const TRow& row : rows) {
     if (row.text == nullptr) {
@@ -206,7 +213,11 @@ TEST(ForcedMateInstanceOf, NamesTheMissingParameterLevelFirstThenVerifyHeuristic
       EXPECT_EQ(std::string(e.what()), row.text);
     }
   }
+#if TESSARINE_FM_FULL_GRID
+  EXPECT_EQ(ForcedMateInstanceCount(), 731);
+#else
   EXPECT_EQ(ForcedMateInstanceCount(), 137);
+#endif
 }
 
 // A host that stops the solve at the first progress report: the depth-9
@@ -300,6 +311,35 @@ TEST(FindForcedMateOnSharedList, SearchesTheMovesItTakes) {
       EXPECT_EQ(list.m_ucNextIndex, list.m_ucCount) << "every move taken";
     }
   }
+}
+
+int g_FilterCalls = 0;
+std::uint8_t CountingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint32_t* resolved, std::uint8_t* marked) {
+  ++g_FilterCalls;
+  *resolved = 0;
+  *marked = 0;
+  return count;
+}
+
+// The candidate filter runs where both the budget and the plies left
+// exceed 12, but never on a list a level handed over: the node that
+// shared it filtered it, and its workers' indices name its moves.
+TEST(FindForcedMateOnSharedList, AHandedOverListIsNotFilteredAgain) {
+  TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 13);
+  ASSERT_TRUE(board.IsSetUp());
+  TCandidateFilterHooks filter = *SearchLayerHooks().m_pCandidateFilter;
+  filter.ApplySpecialHeuristicsToWhiteMoves = CountingFilter;
+  TSearchHooks hooks = SearchLayerHooks();
+  hooks.m_pCandidateFilter = &filter;
+  board->m_pSearchContext->m_Hooks = hooks;
+  board->m_ucSearchMode = 2;
+  g_FilterCalls = 0;
+  TSharedMoveList list;
+  list.m_Moves[list.m_ucCount++] = movetest::ParseMove("c6b6");
+  EXPECT_EQ((FindForcedMateOnSharedList<2, 0, false, 1, false, -32767>(board.get(), &list)), TNodeResult::Mate);
+  EXPECT_EQ(g_FilterCalls, 0);
+  EXPECT_EQ((FindForcedMate<2, 0, false, 1, false, -32767>(board.get(), FM_UNBOUNDED_LIMIT)), TNodeResult::Mate);
+  EXPECT_EQ(g_FilterCalls, 1);
 }
 
 // VerifyHeuristics 255: the strict edge flag the probe clears is set again,

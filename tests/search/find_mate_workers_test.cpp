@@ -164,11 +164,12 @@ TEST(FindMateWorkerQueue, NodeKindsAndTheirNodes) {
   EXPECT_EQ(WorkerNodeOf(kGenericNodeKey<2, true>), (&FindMateOnSharedList<2, true>));
   EXPECT_EQ(WorkerNodeOf(TNodeKey{TNodeFamily::Generic, 3}), nullptr);
   EXPECT_EQ(WorkerNodeOf(TNodeKey{TNodeFamily::Generic, 255, true}), nullptr);
-  // A forced-mate parameter on a generic key, or a forced-mate key, names
-  // no generic node.
+  // A forced-mate parameter on a generic key names no generic node; a
+  // forced-mate key needs the forced-mate layer's table, and without it
+  // fails rather than answering.
   EXPECT_EQ(WorkerNodeOf(TNodeKey{TNodeFamily::Generic, 0, false, 3}), nullptr);
   TNodeKey forced{TNodeFamily::ForcedMate, 0, false, 3, 1, 1, 0, 9};
-  EXPECT_EQ(WorkerNodeOf(forced), nullptr);
+  EXPECT_THROW(WorkerNodeOf(forced), std::logic_error);
 
   // A kind outside 0 to 2 answers 0 without searching, even where White
   // mates.

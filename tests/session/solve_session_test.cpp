@@ -15,6 +15,7 @@
 #include "board/chess_exception.h"
 #include "board/perft.h"
 #include "board/search_hooks.h"
+#include "forcedmate/forced_mate_dispatch.h"
 #include "move_test_helpers.h"
 #include "own_problems.h"
 #include "problem/chess_problem.h"
@@ -35,8 +36,14 @@ namespace {
 // tests, for their own length.
 class SolveSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallSearchHooks(&SearchLayerHooks()); }
-  void TearDown() override { InstallSearchHooks(nullptr); }
+  void SetUp() override {
+    InstallSearchHooks(&SearchLayerHooks());
+    InstallForcedMateWorkerNodes(&ForcedMateWorkerNodes());
+  }
+  void TearDown() override {
+    InstallSearchHooks(nullptr);
+    InstallForcedMateWorkerNodes(nullptr);
+  }
 };
 
 std::vector<std::string> Texts(const TMoveList& moves) {

@@ -1,5 +1,0 @@
-// The level-9 instances of FindForcedMate.
-
-#include "forcedmate/forced_mate_node_body.h"
-
-TESSARINE_FM_LEVEL_9(TESSARINE_DEFINE_FORCED_MATE_INSTANCE)
