@@ -36,13 +36,19 @@ constexpr TRootLoopTable MakeTable() {
 }
 constexpr TRootLoopTable kTable = MakeTable();
 
+// Every cell named once (the instance list's own values: sanitizer builds
+// cannot compare function addresses in a constant expression).
 constexpr bool EveryCombinationBuilt() {
-  for (const auto& byLog : kTable)
-    for (const auto& byDepth : byLog)
-      for (const auto& byLevel : byDepth)
-        for (const TForcedMateRootLoop loop : byLevel)
-          if (loop == nullptr) return false;
-  return std::size(kEntries) == 3 * 2 * 2 * kLevels;
+  std::array<bool, 3 * 2 * 2 * kLevels> named{};
+  for (const TRootLoopEntry& e : kEntries) {
+    const int v = VerifyIndex(e.m_iVerifyHeuristics);
+    if (v < 0 || e.m_iLevel < 0 || e.m_iLevel >= kLevels) return false;
+    const std::size_t cell = static_cast<std::size_t>(
+        ((v * 2 + (e.m_bLogMoves ? 1 : 0)) * 2 + (e.m_bCustom ? 1 : 0)) * kLevels + e.m_iLevel);
+    if (named[cell]) return false;
+    named[cell] = true;
+  }
+  return std::size(kEntries) == named.size();
 }
 static_assert(EveryCombinationBuilt());
 
