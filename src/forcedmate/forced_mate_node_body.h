@@ -204,6 +204,56 @@ bool FallbackMates(TChessboard* b, TChessboard* child, TChessboard* g, TMove whi
   return FindMate<0, LogMoves, true>(g, true) == TNodeResult::Mate;
 }
 
+enum class TMoveVerdict : std::uint8_t { Proven, Refuted, Interrupted };
+
+// Every Black reply to the White move made on child must be mated (the root
+// loop and the node alike). searchChild(g) searches the position after a
+// reply; childLimit bounds the fallback; the line of b may be interrupted.
+template <bool ChecksOnly, int VH, bool Log, class TSearchChild>
+TMoveVerdict AnswerEveryReply(TChessboard* b, TChessboard* child, TMove made, std::uint16_t childLimit,
+                              bool scoreReplies, const TSearchChild& searchChild) {
+  const bool inCheck = ChecksOnly || child->m_cBlackKingChecker != CHECKER_NONE;
+  // Black's replies, scored.
+  TMove replies[node_loop::kCandidateRoom];
+  int count = ChecksOnly ? GenerateBlackEvasions(child, replies) : ListBlackRepliesOfSide(child, replies);
+  if (count >= 2 && scoreReplies) count = ScoreBlackReplies<VH, Log>(child, count, replies);
+  if (count < 0) return TMoveVerdict::Refuted;
+  TSearchStatePlain& st = StateOf(b);
+  const std::uint16_t p = child->m_usPliesLeft;
+  st.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
+  st.m_pPlyMoveList[p] = replies;
+  int repliesMade = 0;
+  // Every reply must be answered.
+  for (int j = 0; j < count; ++j) {
+    TChessboard* g = ChildSlotOf(child);
+    *g = *child;
+    g->m_pParent = child;
+    TMove reply = replies[j];
+    const std::uint8_t outcome = MakeBlackMove(g, reply, false);
+    if (outcome == MAKE_MOVE_REFUSED) {
+      // A reply the heuristics took away is still Black's to play.
+      if (IsLegalReplyRefused(child, replies[j])) return TMoveVerdict::Refuted;
+      continue;
+    }
+    ++repliesMade;
+    if (outcome != MAKE_MOVE_MADE) return TMoveVerdict::Refuted;
+    node_loop::MarkMove(st, p, j);
+    find_mate::LogMove<Log>(g, reply, true);
+    if (RepeatsEarlierPosition(g)) return TMoveVerdict::Refuted;
+    const TNodeResult result = searchChild(g);
+    if (IsSearchInterrupted(b)) return TMoveVerdict::Interrupted;
+    if (result == TNodeResult::Mate) continue;
+    // A fallback that mates answers this reply only; the others are still
+    // to be searched.
+    const bool mates = FallbackMates<Log>(b, child, g, made, childLimit);
+    if (IsSearchInterrupted(b)) return TMoveVerdict::Interrupted;
+    if (!mates) return TMoveVerdict::Refuted;
+  }
+  // A stalemate, or every reply refused, is no mate.
+  if (!inCheck && repliesMade == 0) return TMoveVerdict::Refuted;
+  return TMoveVerdict::Proven;
+}
+
 }  // namespace forced_mate
 
 template <int ForcedMateLevel, int VerifyHeuristics, bool LogMoves, int UseTemporaryRegister,
@@ -243,7 +293,7 @@ class TForcedMateNode {
   }
 
  private:
-  enum class TMoveVerdict : std::uint8_t { Proven, Refuted, Interrupted };
+  using TMoveVerdict = forced_mate::TMoveVerdict;
 
   bool Probe(const forced_mate::TEscalation& escalation);
   TMoveVerdict AnswerReplies(TChessboard* child, TMove made);
@@ -424,45 +474,10 @@ typename TForcedMateNode<L, VH, Log, Reg, Cap, D>::TMoveVerdict TForcedMateNode<
   const bool inCheck = TTraits::kChecksOnly || child->m_cBlackKingChecker != CHECKER_NONE;
   // Step 13: mate at once.
   if (inCheck && BlackHasLegalMove(child) == 0) return TMoveVerdict::Proven;
-  // Step 14: Black's replies, scored.
-  TMove replies[node_loop::kCandidateRoom];
-  int count = TTraits::kChecksOnly ? GenerateBlackEvasions(child, replies) : ListBlackRepliesOfSide(child, replies);
-  if (count >= 2) count = forced_mate::ScoreBlackReplies<VH, Log>(child, count, replies);
-  if (count < 0) return TMoveVerdict::Refuted;
-  TSearchStatePlain& st = StateOf(b);
-  const std::uint16_t p = child->m_usPliesLeft;
-  st.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
-  st.m_pPlyMoveList[p] = replies;
+  // Steps 14 and 15: Black's replies, scored; every reply must be answered.
   const std::uint16_t childLimit = ChildLimit(child, made);
-  int repliesMade = 0;
-  // Step 15: every reply must be answered.
-  for (int j = 0; j < count; ++j) {
-    TChessboard* g = ChildSlotOf(child);
-    *g = *child;
-    g->m_pParent = child;
-    TMove reply = replies[j];
-    const std::uint8_t outcome = MakeBlackMove(g, reply, false);
-    if (outcome == MAKE_MOVE_REFUSED) {
-      if (forced_mate::IsLegalReplyRefused(child, replies[j])) return TMoveVerdict::Refuted;
-      continue;
-    }
-    ++repliesMade;
-    if (outcome != MAKE_MOVE_MADE) return TMoveVerdict::Refuted;
-    node_loop::MarkMove(st, p, j);
-    find_mate::LogMove<Log>(g, reply, true);
-    if (RepeatsEarlierPosition(g)) return TMoveVerdict::Refuted;
-    const TNodeResult result = SearchChild(g, childLimit);
-    if (IsSearchInterrupted(b)) return TMoveVerdict::Interrupted;
-    if (result == TNodeResult::Mate) continue;
-    // A fallback that mates answers this reply only; the others are still
-    // to be searched.
-    const bool mates = forced_mate::FallbackMates<Log>(b, child, g, made, childLimit);
-    if (IsSearchInterrupted(b)) return TMoveVerdict::Interrupted;
-    if (!mates) return TMoveVerdict::Refuted;
-  }
-  // A stalemate is no mate.
-  if (!inCheck && repliesMade == 0) return TMoveVerdict::Refuted;
-  return TMoveVerdict::Proven;
+  return forced_mate::AnswerEveryReply<TTraits::kChecksOnly, VH, Log>(
+      b, child, made, childLimit, true, [&](TChessboard* g) { return SearchChild(g, childLimit); });
 }
 
 template <int ForcedMateLevel, int VerifyHeuristics, bool LogMoves, int UseTemporaryRegister,

@@ -67,7 +67,7 @@ class TForcedMateRootLoopBody {
   }
 
  private:
-  enum class TMoveVerdict : std::uint8_t { Proven, Refuted, Interrupted };
+  using TMoveVerdict = forced_mate::TMoveVerdict;
 
   bool RootChildProvesRootMove();
   TMoveVerdict AnswerReplies(TChessboard* child, TMove made);
@@ -176,45 +176,11 @@ TForcedMateRootLoopBody<L, VH, Log, Custom>::AnswerReplies(TChessboard* child, T
   // Mate at once; with the root's last ply spent nothing else mates.
   if (inCheck && BlackHasLegalMove(child) == 0) return TMoveVerdict::Proven;
   if (child->m_usPliesLeft == 0) return TMoveVerdict::Refuted;
-  // Black's replies, scored.
-  TMove replies[node_loop::kCandidateRoom];
-  int count = TTraits::kChecksOnly ? GenerateBlackEvasions(child, replies) : ListBlackRepliesOfSide(child, replies);
-  if (count >= 2 && b->m_usPliesLeft >= forced_mate::kRootScorerPlies)
-    count = forced_mate::ScoreBlackReplies<VH, Log>(child, count, replies);
-  if (count < 0) return TMoveVerdict::Refuted;
-  TSearchStatePlain& st = StateOf(b);
-  const std::uint16_t p = child->m_usPliesLeft;
-  st.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
-  st.m_pPlyMoveList[p] = replies;
-  int repliesMade = 0;
-  for (int j = 0; j < count; ++j) {
-    TChessboard* g = ChildSlotOf(child);
-    *g = *child;
-    g->m_pParent = child;
-    TMove reply = replies[j];
-    const std::uint8_t outcome = MakeBlackMove(g, reply, false);
-    if (outcome == MAKE_MOVE_REFUSED) {
-      // A reply the heuristics took away is still Black's to play.
-      if (forced_mate::IsLegalReplyRefused(child, replies[j])) return TMoveVerdict::Refuted;
-      continue;
-    }
-    ++repliesMade;
-    if (outcome != MAKE_MOVE_MADE) return TMoveVerdict::Refuted;
-    node_loop::MarkMove(st, p, j);
-    find_mate::LogMove<Log>(g, reply, true);
-    if (RepeatsEarlierPosition(g)) return TMoveVerdict::Refuted;
-    const TNodeResult result = SearchChild(g);
-    if (IsSearchInterrupted(b)) return TMoveVerdict::Interrupted;
-    if (result == TNodeResult::Mate) continue;
-    // A fallback that mates answers this reply only; the others are still
-    // to be searched.
-    const bool mates = forced_mate::FallbackMates<Log>(b, child, g, made, FM_ROOT_CHILD_LIMIT);
-    if (IsSearchInterrupted(b)) return TMoveVerdict::Interrupted;
-    if (!mates) return TMoveVerdict::Refuted;
-  }
-  // A stalemate, or every reply refused, is no mate.
-  if (!inCheck && repliesMade == 0) return TMoveVerdict::Refuted;
-  return TMoveVerdict::Proven;
+  // Black's replies, scored from the root scorer's depth on; every reply
+  // must be answered.
+  return forced_mate::AnswerEveryReply<TTraits::kChecksOnly, VH, Log>(
+      b, child, made, FM_ROOT_CHILD_LIMIT, b->m_usPliesLeft >= forced_mate::kRootScorerPlies,
+      [this](TChessboard* g) { return SearchChild(g); });
 }
 
 template <int ForcedMateLevel, int VerifyHeuristics, bool LogMoves, bool CustomQuickerMateDepth>
