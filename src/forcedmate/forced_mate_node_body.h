@@ -204,6 +204,21 @@ bool FallbackMates(TChessboard* b, TChessboard* child, TChessboard* g, TMove whi
   return FindMate<0, LogMoves, true>(g, true) == TNodeResult::Mate;
 }
 
+// The level-3 retry of a child search that failed where the node's position
+// repeats: retry(g) searches g again, the thread's level set to 3 meanwhile.
+template <class TRetry>
+TNodeResult RetryAtLevel3(const TChessboard* node, TChessboard* g, TNodeResult result, bool positionRepeated,
+                          const TRetry& retry) {
+  if (result != TNodeResult::NoMate || !positionRepeated || IsSearchInterrupted(node)) return result;
+  TSearchStatePlain& st = StateOf(g);
+  const std::int8_t level = st.m_cForcedMateLevel;
+  st.m_cForcedMateLevel = 3;
+  g->m_iHeuristicsKey = ComputeHeuristicsKey(g);
+  result = retry(g);
+  st.m_cForcedMateLevel = level;
+  return result;
+}
+
 enum class TMoveVerdict : std::uint8_t { Proven, Refuted, Interrupted };
 
 // Every Black reply to the White move made on child must be mated (the root
@@ -452,17 +467,11 @@ std::uint16_t TForcedMateNode<L, VH, Log, Reg, Cap, D>::ChildLimit(const TChessb
 template <int L, int VH, bool Log, int Reg, bool Cap, int D>
 TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::SearchChild(TChessboard* g, std::uint16_t childLimit) const {
   constexpr int kChildDepth = TTraits::kChildDepth;
-  TNodeResult result = FindForcedMate<L, VH, Log, Reg, Cap, kChildDepth>(g, childLimit);
-  if constexpr (TTraits::kRetriesAtLevel3) {
-    if (result == TNodeResult::NoMate && m_bPositionRepeated && !IsSearchInterrupted(m_pNode)) {
-      TSearchStatePlain& st = StateOf(g);
-      const std::int8_t level = st.m_cForcedMateLevel;
-      st.m_cForcedMateLevel = 3;
-      g->m_iHeuristicsKey = ComputeHeuristicsKey(g);
-      result = FindForcedMate<3, VH, Log, Reg, Cap, kChildDepth>(g, childLimit);
-      st.m_cForcedMateLevel = level;
-    }
-  }
+  const TNodeResult result = FindForcedMate<L, VH, Log, Reg, Cap, kChildDepth>(g, childLimit);
+  if constexpr (TTraits::kRetriesAtLevel3)
+    return forced_mate::RetryAtLevel3(m_pNode, g, result, m_bPositionRepeated, [childLimit](TChessboard* board) {
+      return FindForcedMate<3, VH, Log, Reg, Cap, kChildDepth>(board, childLimit);
+    });
   return result;
 }
 

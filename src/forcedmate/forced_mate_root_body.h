@@ -150,19 +150,13 @@ node_loop::TMoveStep TForcedMateRootLoopBody<L, VH, Log, Custom>::SearchMove(nod
 // one where the root position repeats.
 template <int L, int VH, bool Log, bool Custom>
 TNodeResult TForcedMateRootLoopBody<L, VH, Log, Custom>::SearchChild(TChessboard* g) const {
-  TNodeResult result =
+  const TNodeResult result =
       FindForcedMate<L, VH, Log, FM_REGISTER_LOOKUP_AND_STORE, false, TTraits::kChildDepth>(g, FM_ROOT_CHILD_LIMIT);
-  if constexpr (TTraits::kRetriesAtLevel3) {
-    if (result == TNodeResult::NoMate && m_bPositionRepeated && !IsSearchInterrupted(m_pNode)) {
-      TSearchStatePlain& st = StateOf(g);
-      const std::int8_t level = st.m_cForcedMateLevel;
-      st.m_cForcedMateLevel = 3;
-      g->m_iHeuristicsKey = ComputeHeuristicsKey(g);
-      result =
-          FindForcedMate<3, VH, Log, FM_REGISTER_LOOKUP_AND_STORE, false, TTraits::kRetryDepth>(g, FM_ROOT_CHILD_LIMIT);
-      st.m_cForcedMateLevel = level;
-    }
-  }
+  if constexpr (TTraits::kRetriesAtLevel3)
+    return forced_mate::RetryAtLevel3(m_pNode, g, result, m_bPositionRepeated, [](TChessboard* board) {
+      return FindForcedMate<3, VH, Log, FM_REGISTER_LOOKUP_AND_STORE, false, TTraits::kRetryDepth>(board,
+                                                                                                   FM_ROOT_CHILD_LIMIT);
+    });
   return result;
 }
 
