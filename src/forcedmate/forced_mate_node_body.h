@@ -384,10 +384,7 @@ TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::Search(TSharedMoveList* sh
   node_loop::TNodeCandidates c;
   int first = 0;
   if (shared != nullptr) {
-    c.m_pShared = shared;
-    c.m_iCount = shared->m_ucCount;
-    std::copy_n(shared->m_Moves, shared->m_ucCount, c.m_List);
-    first = TakeNextMoveIndex(*shared);
+    first = node_loop::TakeSharedCandidates(c, shared);
   } else {
     c.m_iCount = GenerateCandidates(c.m_List, escalation);
     if (c.m_iCount == 0) find_mate::SetDecidingHeuristic<Log>(b, static_cast<std::int32_t>(kEmptyListReason));

@@ -485,10 +485,7 @@ TNodeResult SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TShared
   if (shared != nullptr) {
     // A worker of a level: this node searches only the moves it takes from
     // the list, so it stores no verdict of its own.
-    c.m_pShared = shared;
-    c.m_iCount = shared->m_ucCount;
-    std::copy_n(shared->m_Moves, shared->m_ucCount, c.m_List);
-    first = TakeNextMoveIndex(*shared);
+    first = node_loop::TakeSharedCandidates(c, shared);
   } else if (GenerateCandidates(b, c) == TGeneration::Mate) {
     LogResult<LogMoves>(b, TNodeResult::Mate);
     return TNodeResult::Mate;

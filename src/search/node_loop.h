@@ -32,6 +32,7 @@
 //   static constexpr TNodeKey kKey;                   the node its level workers run
 //   static constexpr TSchedulerLevel::TBlackSearch kPlainBlackSearch, kEdgeFirstBlackSearch;
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -64,6 +65,15 @@ struct TNodeCandidates {
   // it, and stores no verdict of its own.
   TSharedMoveList* m_pShared = nullptr;
 };
+
+// A level worker's candidates: the level's whole list, of which the worker
+// searches the moves it takes; returns the first index it took.
+inline int TakeSharedCandidates(TNodeCandidates& c, TSharedMoveList* shared) {
+  c.m_pShared = shared;
+  c.m_iCount = shared->m_ucCount;
+  std::copy_n(shared->m_Moves, shared->m_ucCount, c.m_List);
+  return TakeNextMoveIndex(*shared);
+}
 
 // The index after i: the shared list's next one in a level worker.
 inline int NextIndex(TNodeCandidates& c, int i) {
