@@ -73,12 +73,18 @@ TEST(FindForcedMateRoot, EveryKeyProvenIsAReferenceKeyAtEveryLevel) {
   TRootBoard root;
   UseSearchLayerHooks(root.get());
   int proven = 0;
-  for (int i = 0; i < 12 / refcheck::kScale; ++i) {
-    TChessboard* b = source.Next(root, 1 + 2 * (i % 3));
+  for (int i = 0; i < 6 / refcheck::kScale + 1; ++i) {
+    // Positions with a key, so that even the sanitizers' short sample
+    // proves some.
+    TChessboard* b = nullptr;
+    std::vector<std::string> keys;
+    for (int tries = 0; tries < 400 && keys.empty(); ++tries) {
+      b = source.Next(root, 1 + 2 * (i % 3));
+      keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
+    }
     b->m_ucSearchMode = i % 2 == 0 ? 2 : 1;
     b->m_uiSpecialHeuristics = i % 2 == 0 ? 0 : SH_FINDFORCEDMATE;
     const TChessboard before = *b;
-    const std::vector<std::string> keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
     for (const TMove move : LegalWhiteMoves(b)) {
       for (int level = 0; level < CANDIDATE_LEVELS; ++level) {
         StateOf(b).m_cForcedMateLevel = static_cast<std::int8_t>(level);
