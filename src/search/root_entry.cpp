@@ -142,8 +142,8 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
     st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
     relaxation.RelaxKingEdge();
   } else {
-    // TODO(forced-mate search): the initial edge pass of SH_FINDFORCEDMATE and the single-level rule of a kept-blocked
-    // rook.
+    // TODO(special-heuristic choice): the initial edge pass of SH_FINDFORCEDMATE and the single-level rule of a
+    // kept-blocked rook.
     st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
     st.m_pPlyMoveList[plies] = list;
     if (RunOneColourTrialBeforeWorkers(board, request, found, list, count)) return Ended(ROOT_KEY_FOUND);
