@@ -99,6 +99,10 @@ void HeuristicArguments(benchmark::internal::Benchmark* b) {
   for (int index = -1; index < count; ++index) b->Arg(index);
 }
 
-BENCHMARK(SolveSetWithHeuristic)->Apply(HeuristicArguments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(SolveSetWithHeuristic)
+    ->Apply(HeuristicArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

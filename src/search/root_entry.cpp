@@ -19,9 +19,9 @@
 #include "search/move_ordering.h"
 #include "search/queen_line_probe.h"
 #include "search/relaxation.h"
+#include "search/root_key_verification.h"
 #include "search/root_move_preparation.h"
 #include "search/root_one_colour_trial.h"
-#include "search/root_key_verification.h"
 #include "search/root_results.h"
 #include "search/root_solve_loop.h"
 #include "search/root_thread_proposal.h"
@@ -63,10 +63,9 @@ void ReportKeysOfPreparation(TRootKind kind, TChessProblem* problem, const TChes
   }
 }
 
-// The moves the preparation resolved: keys at the front of the list.
-// True when they end the solve.
-// Those proven under heuristics are keys only once verified; the others
-// stay in the list for the passes.
+// The moves the preparation resolved: keys at the front of the list, those
+// proven under heuristics only once verified (the others stay in the list
+// for the passes). True when they end the solve.
 bool TakeResolvedKeys(TChessboard* board, TRootKind kind, int resolved, TMoveList* found, TMove* list, int& count) {
   TChessProblem* problem = ProblemOf(board);
   if (resolved > 0 && found != nullptr) {

@@ -38,11 +38,11 @@ TEST(VerifyRootKey, ConfirmsExactlyTheReferenceKeysWhateverTheBoardsHeuristics) 
     int plies;
   };
   const TCase cases[] = {
-      {"6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 3},    // one key, a try with one refutation
-      {"8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 3},    // a dual
-      {"8/K7/1R6/8/8/5Q2/P2p4/2k5 w", 3},     // Black's promotion defends the tries
-      {"6N1/8/1P6/8/8/B7/7p/k3K2R w", 5},     // one key in three
-      {"k7/P7/1BR5/8/7K/8/8/8 w", 5},         // no key in three
+      {"6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 3},  // one key, a try with one refutation
+      {"8/4P3/8/6k1/4B3/6B1/5Q2/7K w", 3},  // a dual
+      {"8/K7/1R6/8/8/5Q2/P2p4/2k5 w", 3},   // Black's promotion defends the tries
+      {"6N1/8/1P6/8/8/B7/7p/k3K2R w", 5},   // one key in three
+      {"k7/P7/1BR5/8/7K/8/8/8 w", 5},       // no key in three
   };
   const std::uint32_t words[] = {0, SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE, SH_USEBLOCKBLACKPAWNSLEVEL};
   for (const TCase& c : cases) {

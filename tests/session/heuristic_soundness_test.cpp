@@ -109,10 +109,10 @@ std::vector<THeuristicSet> HeuristicSets() {
     sets.push_back({name, one.m_uWord});
     all |= one.m_uWord;
   }
-  for (const char* mixed : {"KEEPKINGONTHEEDGE,FINDFORCEDMATE,3MOVESTOMATE",
-                            "USEBLOCKBLACKPAWNSLEVEL,SINGLEQUEENMATE,DONTLETFIGUREUNBLOCK",
-                            "ZUGZWANG,SEASNAKE,KEYWHITEFIGURE,CAPTUREKNIGHT",
-                            "KEEPKINGWITHINEXTEDGE,ASSERTBLACKKINGSURROUNDED,DONTLOSEANYFIGURES,SAVEQUEEN/ROOK"}) {
+  for (const char* mixed :
+       {"KEEPKINGONTHEEDGE,FINDFORCEDMATE,3MOVESTOMATE", "USEBLOCKBLACKPAWNSLEVEL,SINGLEQUEENMATE,DONTLETFIGUREUNBLOCK",
+        "ZUGZWANG,SEASNAKE,KEYWHITEFIGURE,CAPTUREKNIGHT",
+        "KEEPKINGWITHINEXTEDGE,ASSERTBLACKKINGSURROUNDED,DONTLOSEANYFIGURES,SAVEQUEEN/ROOK"}) {
     const THeuristicNameList list = ReadSpecialHeuristicNames(mixed);
     EXPECT_TRUE(list.m_bValid) << mixed;
     sets.push_back({mixed, list.m_uWord});
