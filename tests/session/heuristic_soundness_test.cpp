@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/search_hooks.h"
+#include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "mate_positions.h"
@@ -23,8 +24,11 @@
 #include "problem/solve_pass.h"
 #include "problem/switched_heuristics.h"
 #include "reference_check.h"
+#include "search/moves_log.h"
 #include "search/search_layer_hooks.h"
 #include "session/solve_session.h"
+#include "temp_folder.h"
+#include "working_directory.h"
 
 namespace {
 
@@ -156,6 +160,51 @@ TEST_F(HeuristicSoundness, EveryHeuristicSetProvesExactlyTheReferenceKeys) {
                               << " thread(s)";
       if (keys != p.keys) return;
     }
+  }
+}
+
+// A problem's own options in its .cp text, and what the user switches on,
+// reach the solve: the passes of the moves log name them, and the keys stay
+// the reference's.
+TEST_F(HeuristicSoundness, OptionsOfTheProblemAndSwitchedOnHeuristicsReachTheSolve) {
+  struct TCase {
+    const char* options;
+    std::uint32_t switchedOn;
+    std::vector<std::string> named;
+  };
+  const TCase cases[] = {
+      {"SH_KEEPKINGONTHEEDGE () SH_3MOVESTOMATE ()", 0, {"SH_KEEPKINGONTHEEDGE", "SH_3MOVESTOMATE"}},
+      {"", SH_AREKINGSNEAR | SH_DONTRECEDEBLACKKING, {"SH_AREKINGSNEAR", "SH_DONTRECEDEBLACKKING"}},
+  };
+  const std::string fen = "6k1/4K3/8/8/7p/R7/8/5N2";
+  movetest::TRootBoard root((fen + " w").c_str(), 7);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  const std::vector<std::string> keys = refcheck::ReferenceKeys(root.get(), 7);
+  ASSERT_FALSE(keys.empty());
+  for (const TCase& c : cases) {
+    TScopedWorkingDirectory directory;
+    const std::string path = directory.Folder().File("options.cp");
+    TTempFolder::Write(path, std::string("3 #4 ") + c.options + " { FEN: " + fen + " }\n");
+    TChessProblemFile collection;
+    ReadProblemFileInto(path, collection, false);
+    ASSERT_EQ(collection.m_mapProblems.size(), 1u);
+    TChessProblem* problem = collection.m_mapProblems.begin()->second;
+    problem->m_nRunOptions |= RO_ALLSOLUTIONS;
+    problem->m_Settings.m_bLogMoves = true;
+    SetThreadsOption(problem, 1);
+    SwitchOnSpecialHeuristics(problem, c.switchedOn);
+    TMoveList result;
+    TSolveSessionArgs args;
+    args.m_pfnRunLine = [](const std::string&) {};
+    SolveSession(problem, result, args);
+    EXPECT_EQ(Texts(result), keys) << c.options;
+    ReleaseSolveMemory(problem, nullptr);
+    const std::string log = TTempFolder::Read(directory.Folder().File(MovesLogFileName(3, 0)));
+    const std::size_t pass = log.find(" Pass 1a ");
+    ASSERT_NE(pass, std::string::npos) << c.options;
+    const std::string passLine = log.substr(pass, log.find('\n', pass) - pass);
+    for (const std::string& name : c.named) EXPECT_NE(passLine.find(name), std::string::npos) << passLine;
   }
 }
 
