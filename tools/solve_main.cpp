@@ -172,7 +172,8 @@ TOptions ReadOptions(int argc, char** argv) {
     return options;
   }
   if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
-  if (options.forcedMate && options.heuristics != 0) throw TBadInput("--forced-mate takes no --heuristics");
+  if (options.heuristics != 0 && (options.forcedMate || options.bruteForce))
+    throw TBadInput(std::string(options.forcedMate ? "--forced-mate" : "--brute-force") + " takes no --heuristics");
   if (options.forcedMate && (!options.collection.empty() || options.bruteForce || options.timeLimit != -1))
     throw TBadInput("--forced-mate takes a FEN and moves, with --threads and --all only");
   if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");

@@ -190,8 +190,14 @@ TEST(SolveTool, HeuristicsAreNamedAsTheListShowsThem) {
     EXPECT_NE(run.err.find(list.out), std::string::npos) << c.arguments << ": the list follows";
     EXPECT_TRUE(run.out.empty()) << c.arguments << ": " << run.out;
   }
-  const TToolRun listAndMore = RunSolve("--list-heuristics --all");
-  EXPECT_EQ(listAndMore.exitCode, 2);
+  // Nothing else goes with the list; the searches without heuristics take none.
+  for (const char* arguments :
+       {"--list-heuristics --all", "--brute-force --heuristics KEYLINE \"k7/8/8/8/8/8/8/KR6 w\" 2",
+        "--forced-mate 2 --heuristics KEYLINE \"k7/8/8/8/8/8/8/KR6 w\" 2"}) {
+    const TToolRun run = RunSolve(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_TRUE(run.out.empty()) << arguments << ": " << run.out;
+  }
 }
 
 // Under heuristics the solve still proves exactly the keys of our own
