@@ -2,6 +2,7 @@
 // solve [options] --collection FILE.cp [--problem K]
 // solve [options] --regression FILE.cp [--mirror]
 // solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
+// solve --list-heuristics
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
 // none, 3 when the time limit stopped the solve, 2 for bad input. A problem
@@ -13,6 +14,10 @@
 // root at LEVEL (then at each of the RELAX levels above it for the moves
 // not proven): "key ..." for each move it proves, then "result mate", or
 // "result notfound" (a restricted search proves no "none"), and "time".
+// --heuristics NAME[,NAME...] switches the named special heuristics on for
+// every solve of the run (the names --list-heuristics prints, one a line,
+// in any letter case); an unknown name exits 2 with the list. Keys found
+// under them are verified against every Black reply before they are shown.
 
 #include <unistd.h>
 
@@ -41,6 +46,7 @@
 #include "problem/problem_file_reader.h"
 #include "problem/run_options.h"
 #include "problem/start_history.h"
+#include "problem/switched_heuristics.h"
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 #include "session/regression_test.h"
@@ -66,6 +72,8 @@ struct TOptions {
   bool regression = false;
   bool mirror = false;
   std::optional<TForcedMateRootSearchSettings> forcedMate;
+  std::uint32_t heuristics = 0;
+  bool listHeuristics = false;
 };
 
 class TBadInput : public std::runtime_error {
@@ -78,7 +86,9 @@ void Usage() {
                "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
                "       solve [options] --collection FILE.cp [--problem K]\n"
                "       solve [options] --regression FILE.cp [--mirror]\n"
-               "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n");
+               "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
+               "       solve --list-heuristics\n"
+               "options: --heuristics NAME[,NAME...] switches special heuristics on\n");
 }
 
 // Digits only: no sign, no blanks.
@@ -104,6 +114,20 @@ TForcedMateRootSearchSettings ReadForcedMate(std::string_view text) {
     settings.m_iRelaxCount = static_cast<int>(
         ReadNumber("--forced-mate RELAX", text.substr(slash + 1), 0, kHighestLevel - settings.m_iLevel));
   return settings;
+}
+
+std::string HeuristicNamesText() {
+  std::string text;
+  for (const std::string& name : SpecialHeuristicShortNames()) text += name + "\n";
+  return text;
+}
+
+std::uint32_t ReadHeuristics(std::string_view text) {
+  const THeuristicNameList list = ReadSpecialHeuristicNames(text);
+  if (!list.m_bValid)
+    throw TBadInput("unknown heuristic \"" + QuotedInput(list.m_sUnknown) + "\"; the heuristics are:\n" +
+                    HeuristicNamesText());
+  return list.m_uWord;
 }
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -132,6 +156,10 @@ TOptions ReadOptions(int argc, char** argv) {
       options.mirror = true;
     else if (arg == "--forced-mate")
       options.forcedMate = ReadForcedMate(value());
+    else if (arg == "--heuristics")
+      options.heuristics = ReadHeuristics(value());
+    else if (arg == "--list-heuristics")
+      options.listHeuristics = true;
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -139,7 +167,13 @@ TOptions ReadOptions(int argc, char** argv) {
     else
       positional.emplace_back(arg);
   }
+  if (options.listHeuristics) {
+    if (argc != 2) throw TBadInput("--list-heuristics takes nothing else");
+    return options;
+  }
   if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
+  if (options.heuristics != 0 && (options.forcedMate || options.bruteForce))
+    throw TBadInput(std::string(options.forcedMate ? "--forced-mate" : "--brute-force") + " takes no --heuristics");
   if (options.forcedMate && (!options.collection.empty() || options.bruteForce || options.timeLimit != -1))
     throw TBadInput("--forced-mate takes a FEN and moves, with --threads and --all only");
   if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");
@@ -169,6 +203,7 @@ void SetUpPosition(TChessProblem* problem, const std::string& fen, TStartHistory
 void ApplyOptions(TChessProblem* problem, const TOptions& options) {
   if (options.all) problem->m_nRunOptions |= RO_ALLSOLUTIONS;
   if (options.threads > 0) SetThreadsOption(problem, static_cast<unsigned>(options.threads));
+  if (options.heuristics != 0) SwitchOnSpecialHeuristics(problem, options.heuristics);
   problem->ForceState(TSolveState::Run, problem->Target());
 }
 
@@ -399,6 +434,10 @@ int main(int argc, char** argv) {
   }
   try {
     const TOptions options = ReadOptions(argc, argv);
+    if (options.listHeuristics) {
+      std::fputs(HeuristicNamesText().c_str(), stdout);
+      return EXIT_DONE;
+    }
     if (options.regression) return RunRegression(options);
     return options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
   } catch (const TBadInput& e) {

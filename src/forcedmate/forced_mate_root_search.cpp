@@ -17,11 +17,22 @@
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
 #include "search/node_control.h"
+#include "search/root_key_verification.h"
+#include "search/short_mate_register.h"
 
 namespace {
 
 constexpr int kHighestLevel = 9;
 constexpr unsigned kMostThreads = 255;
+
+// A verified key makes the root a certain mate within its plies: stored as
+// the search without heuristics would store it.
+void StoreVerifiedRootMate(const TChessboard* board) {
+  TChessboard exact = *board;
+  exact.m_uiSpecialHeuristics = 0;
+  exact.m_iHeuristicsKey = 0;
+  short_mate_register::StoreVerdict(&exact, exact.m_usPliesLeft, true);
+}
 
 // What the threads of one level share: the moves, the next index, the keys.
 class TLevelRun {
@@ -43,6 +54,15 @@ class TLevelRun {
         return;
       }
       if (proven == 0) continue;
+      // The forced-mate root may have left Black replies out: a key only
+      // once the move mates against every reply.
+      const TKeyCheck check = VerifyRootKey<false>(*board, m_Moves[i]);
+      if (check == TKeyCheck::Interrupted) {
+        m_bStopped.store(true, std::memory_order_release);
+        return;
+      }
+      if (check != TKeyCheck::Confirmed) continue;
+      StoreVerifiedRootMate(board);
       std::lock_guard lock(m_Mutex);
       m_Result.m_vKeys.push_back(m_Moves[i]);
       m_bFound.store(true, std::memory_order_release);

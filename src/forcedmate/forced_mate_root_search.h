@@ -3,7 +3,9 @@
 // every legal first move of White is tried with the forced-mate root at a
 // level (and, when a relax count is given, at each higher level in turn for
 // the moves not proven yet). It proves keys and nothing else: a move it
-// does not prove may still mate, so it never says "no solution".
+// does not prove may still mate, so it never says "no solution". A move the
+// forced-mate root proves is searched again with every Black reply before
+// it counts as a key.
 
 #include <cstdint>
 #include <vector>

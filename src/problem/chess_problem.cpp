@@ -316,6 +316,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_shGuiCheckDepth = other.m_shGuiCheckDepth;
   m_setKeptPositions = other.m_setKeptPositions;
   m_mapHeuristicOptions = other.m_mapHeuristicOptions;
+  m_uiSwitchedOnHeuristics = other.m_uiSwitchedOnHeuristics;
   m_setRequires = other.m_setRequires;
   m_setAllSolutionsRequires = other.m_setAllSolutionsRequires;
   m_nProgressCount.store(other.m_nProgressCount.load(std::memory_order_relaxed), std::memory_order_relaxed);

@@ -282,6 +282,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::unique_ptr<TEvaluationCache> m_mapEvaluationCache;
   std::int32_t m_nThreadPriority = THREAD_PRIORITY_BELOW_NORMAL;
   std::uint32_t m_nRequiredHeuristics = 0;
+  // Special heuristics the user switched on for the solves (the console's
+  // --heuristics, the heuristics dialog), added after the problem's own options.
+  std::uint32_t m_uiSwitchedOnHeuristics = 0;
   std::uint8_t m_aStartCounts[10];
   std::uint8_t m_nSchedulerLevels = 1;
   TSolveScheduler* m_pScheduler = nullptr;

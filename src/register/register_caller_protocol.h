@@ -43,10 +43,21 @@ class TOneColourMarker {
 
 // Stores a certain result when the register has room; a full register gets
 // one clean-up and stores only when that made room. Capacity 0 stores
-// nothing.
+// nothing. A search under special heuristics may have dropped Black replies
+// (an invented mate) or White moves (a missed one): its results go under its
+// heuristics key, a mate as one not known doubtful and a refutation as
+// doubtful, so that they never answer a search under another key, above all
+// the exact one.
 inline void StoreInTemporaryRegister(TAggregatedTemporaryChessboardRegister& reg, TChessboard* board,
                                      std::uint16_t plies, bool mate) {
   TOneColourMarker marker(board);
+  if (board->m_uiSpecialHeuristics != 0) {
+    if (mate)
+      reg.InsertDoubtfulResult(plies, board, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey, false);
+    else
+      reg.InsertDoubtful(plies, board, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+    return;
+  }
   if (reg.HasRoomForMainStore()) {
     reg.Insert(plies, board, mate);
   } else if (reg.m_Quota.m_uiCapacity != 0) {

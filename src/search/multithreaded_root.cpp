@@ -82,6 +82,16 @@ bool AnyRootMoveOpen(TMultithreadedRootBoard* board) {
   return false;
 }
 
+// Open, or closed without a verdict: the solve did not decide every move.
+bool AnyRootMoveUndecided(TMultithreadedRootBoard* board) {
+  std::lock_guard lock(board->m_csRootTable);
+  for (std::size_t k = 0; k < board->m_vecRootResults.size(); ++k) {
+    const TRootTableEntry entry = RootTableEntry(board, k);
+    if (IsOpen(entry) || entry == TRootTableEntry::Undecided) return true;
+  }
+  return false;
+}
+
 void ReportUnstartedWorker(bool mainWindow, TSolveControl* control, int index, int threads) {
   const std::string text = "Solving thread " + std::to_string(index + 1) + " of " + std::to_string(threads) +
                            " could not be started; the solve goes on without it.";
@@ -333,7 +343,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   // itself; the key of a single-solution run is all that run asks.
   if (control != nullptr) {
     const bool asked = result == ROOT_KEY_FOUND && (IsFirstSolutionMode(problem) || StopRuleMet(problem, found));
-    control->m_bRootCut.store(!asked && AnyRootMoveOpen(board) ? 1 : 0);
+    control->m_bRootCut.store(!asked && AnyRootMoveUndecided(board) ? 1 : 0);
   }
   std::exception_ptr failure;
   for (auto& r : workers.m_Records)

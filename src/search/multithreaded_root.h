@@ -36,8 +36,11 @@ extern TCriticalSection g_RootWorkersDoneLock;
 // with the high bit counts as open (the move is taken again, a doubtful one
 // by a worker that relaxed its heuristics further); a searched move records
 // its node result as it came. The problem's board holds the entries as
-// bytes: RootTableEntry and SetRootTableEntry convert them.
-enum class TRootTableEntry : std::uint8_t { NoMate = 0, Mate = 1, Open = 254, Doubtful = 255 };
+// bytes: RootTableEntry and SetRootTableEntry convert them. Undecided is
+// closed without a verdict: the pass without heuristics could not decide
+// the move (a doubtful or unknown answer there is no refutation), so the
+// solve is cut, never "no solution".
+enum class TRootTableEntry : std::uint8_t { NoMate = 0, Mate = 1, Undecided = 2, Open = 254, Doubtful = 255 };
 static_assert(sizeof(TRootTableEntry) == 1);
 
 constexpr bool IsOpen(TRootTableEntry entry) { return (static_cast<std::uint8_t>(entry) & 0x80) != 0; }

@@ -1,5 +1,8 @@
 #include "search/root_entry.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
@@ -16,6 +19,7 @@
 #include "search/move_ordering.h"
 #include "search/queen_line_probe.h"
 #include "search/relaxation.h"
+#include "search/root_key_verification.h"
 #include "search/root_move_preparation.h"
 #include "search/root_one_colour_trial.h"
 #include "search/root_results.h"
@@ -59,12 +63,17 @@ void ReportKeysOfPreparation(TRootKind kind, TChessProblem* problem, const TChes
   }
 }
 
-// The moves the preparation resolved: keys at the front of the list.
-// True when they end the solve.
+// The moves the preparation resolved: keys at the front of the list, those
+// proven under heuristics only once verified (the others stay in the list
+// for the passes). True when they end the solve.
 bool TakeResolvedKeys(TChessboard* board, TRootKind kind, int resolved, TMoveList* found, TMove* list, int& count) {
   TChessProblem* problem = ProblemOf(board);
-  if (resolved > 0 && found != nullptr)
-    for (int i = 0; i < resolved && i < count; ++i) found->Add(list[i]);
+  if (resolved > 0 && found != nullptr) {
+    std::vector<TMove> keys(list, list + std::min(resolved, count));
+    keys.resize(static_cast<std::size_t>(KeepVerifiedKeys(board, keys.data(), static_cast<int>(keys.size()))));
+    if (keys.empty()) return false;
+    for (const TMove& key : keys) found->Add(key);
+  }
   if (IsFirstSolutionMode(problem) || StopRuleMet(problem, found)) return true;
   ReportKeysOfPreparation(kind, problem, board, found);
   count = RemoveKnownSolutionsFromList(board, static_cast<std::uint8_t>(count), list, found);
@@ -78,7 +87,10 @@ bool TakeQueenLineKey(TChessboard* board, TMoveList* found, TMove* list, int& co
   TChessProblem* problem = ProblemOf(board);
   TMove key{};
   if (!ProbeQueenLineThroughBlackRook(board, &key) || found == nullptr) return false;
-  found->Add(st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key);
+  // The probe holds Black's pawns still on one ply: a key only once verified.
+  TMove proven = st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key;
+  if (VerifyRootKey<false>(*board, proven) != TKeyCheck::Confirmed) return false;
+  found->Add(proven);
   if (IsFirstSolutionMode(problem)) return true;
   if (problem->m_bStopRelaxOnFirstSolution) SetFirstSolutionFound(problem);
   ReportFoundMove(problem, board, found->m_vMoves.back());

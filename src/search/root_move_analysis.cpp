@@ -11,6 +11,7 @@
 #include "search/find_mate_root.h"
 #include "search/node_control.h"
 #include "search/relaxation.h"
+#include "search/root_key_verification.h"
 #include "search/solve_problem_root.h"
 
 namespace {
@@ -32,13 +33,24 @@ void MarkRootMove(TChessboard* board, TMove move, int k) {
   st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
 }
 
-// A proven move under the one-colour trial: the Black half is searched
-// again with the bishop back before the move counts as a key.
+// A proven move is a key once no Black reply can have been left out: under
+// the one-colour trial the Black half is searched first with the bishop
+// back (the pass's heuristics kept), and a mate proven under any heuristic
+// is searched again with every reply (root_key_verification.h).
+template <bool LogMoves>
 TRootMoveAnalysis ConfirmedKey(TChessboard* board, const TOneColourTrial* trial, TMove move) {
-  if (trial == nullptr || !trial->m_bActive || ConfirmKeyWithBlackBishop(board, *trial, move))
-    return Outcome(TRootMoveOutcome::Key);
-  if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
-  return Outcome(TRootMoveOutcome::Searched, TNodeResult::Doubtful);
+  const bool oneColour = trial != nullptr && trial->m_bActive;
+  if (oneColour && !ConfirmKeyWithBlackBishop(board, *trial, move)) {
+    if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
+    return Outcome(TRootMoveOutcome::Searched, TNodeResult::Doubtful);
+  }
+  if (!MayRestOnDroppedReplies(board, oneColour)) return Outcome(TRootMoveOutcome::Key);
+  TChessboard real = oneColour ? trial->m_Saved : *board;
+  real.m_usPliesLeft = board->m_usPliesLeft;
+  const TKeyCheck check = VerifyRootKey<LogMoves>(real, move);
+  if (check == TKeyCheck::Interrupted) return Outcome(TRootMoveOutcome::Interrupted);
+  if (check == TKeyCheck::Confirmed) return Outcome(TRootMoveOutcome::Key);
+  return Outcome(TRootMoveOutcome::Searched, CheckAsNodeResult(check));
 }
 
 // The forced-mate root on the move (through the forced-mate layer's
@@ -78,7 +90,7 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
   if (mode != 0 && (word & SH_FINDFORCEDMATE) && plies > ForcedMateMinPlies(kind)) {
     switch (TryForcedMateRoot<LogMoves>(board, move, k)) {
       case TForcedMateRootAnswer::Proven:
-        return ConfirmedKey(board, trial, move);
+        return ConfirmedKey<LogMoves>(board, trial, move);
       case TForcedMateRootAnswer::Interrupted:
         return Outcome(TRootMoveOutcome::Interrupted);
       case TForcedMateRootAnswer::NotProven:
@@ -102,7 +114,7 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
   // Step 3: the quick pass proves what the registers and short mates prove.
   if (mode == 0 && plies > 1) {
     if (!IsRootMoveProvenQuickly(child)) return Outcome(TRootMoveOutcome::Unproven);
-    return ConfirmedKey(board, trial, move);
+    return ConfirmedKey<LogMoves>(board, trial, move);
   }
 
   // Step 4: the pre-search tests of the heuristics, then the Black half.
@@ -115,7 +127,7 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
   const TNodeResult result = FindMateBlackToMove<0, LogMoves>(child);
   // Cut short: never recorded, searched again once served.
   if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
-  if (result == TNodeResult::Mate) return ConfirmedKey(board, trial, move);
+  if (result == TNodeResult::Mate) return ConfirmedKey<LogMoves>(board, trial, move);
   return Outcome(TRootMoveOutcome::Searched, result);
 }
 

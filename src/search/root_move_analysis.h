@@ -5,7 +5,8 @@
 // rule, the quick pass of registers and short mates,
 // the pre-search tests of the heuristics and the generic node. A key
 // proven with the Black bishop lifted for one-colour play counts only
-// once it mates with the bishop back.
+// once it mates with the bishop back, and a key proven under any special
+// heuristic only once it mates against every reply (root_key_verification.h).
 
 #include <cstdint>
 

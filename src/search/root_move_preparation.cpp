@@ -16,7 +16,10 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "problem/chess_problem.h"
+#include "problem/predefined_heuristics.h"
 #include "problem/solve_bookkeeping.h"
+#include "problem/solve_pass.h"
+#include "problem/switched_heuristics.h"
 #include "search/move_ordering.h"
 #include "search/root_move_patterns.h"
 
@@ -95,10 +98,26 @@ int EvaluateWhiteMove(TChessboard* board, TMoveEvaluation& e) {
   return e.m_iReplies;
 }
 
-// No heuristic is chosen; the node flags stay.
+// Nothing is chosen from the position; the choice ends as the real one
+// does: the problem's own options, the words of a known problem, then what
+// the user switched on. The node flags stay.
 // TODO(special-heuristic choice): SelectSpecialHeuristics
 std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& /*secondary*/) {
   board->m_uiSpecialHeuristics = 0;
+  board->m_iHeuristicsKey = 0;
+  TChessProblem* problem = ProblemOf(board);
+  if (problem == nullptr) return board->m_usNodeFlags;
+  ApplyProblemHeuristicOptions(problem, board);
+  if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
+    ApplyPredefinedAdditionalHeuristics(board);
+  ApplySwitchedOnHeuristics(problem, board);
+  if (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) {
+    // TODO(forced-mate parameter choice): ChooseForcedMateParameters and SetForcedMateParameters.
+    TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+    st.m_cForcedMateLevel = 2;
+    st.m_ucForcedMateRelaxCount = 0;
+  }
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   return board->m_usNodeFlags;
 }
 

@@ -207,7 +207,10 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     if (IsStoppedBeforeAnalysis(board)) break;
 
     // Step 10: what a rejected move records, and how a key is taken.
-    const TRootTableEntry rejected = board->m_ucSearchMode == 2 ? TRootTableEntry::NoMate : TRootTableEntry::Doubtful;
+    // Without heuristics nothing is left to relax: a move still open there is
+    // closed undecided, never counted as refuted.
+    const bool lastPass = board->m_ucSearchMode == 2;
+    const TRootTableEntry rejected = lastPass ? TRootTableEntry::Undecided : TRootTableEntry::Doubtful;
     // A proven key goes to the table and the worker's list; true when a
     // single-solution run ends the worker with it.
     const auto takeKey = [&] {
@@ -241,7 +244,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       ReportProgress(driver, board);
     } else if (analysis.m_Outcome == TRootMoveOutcome::Searched) {
       const TRootTableEntry entry = RootTableEntryOf(analysis.m_Result);
-      RecordResult(driver, k, IsOpen(entry) && board->m_ucSearchMode == 2 ? TRootTableEntry::NoMate : entry);
+      RecordResult(driver, k, IsOpen(entry) && lastPass ? TRootTableEntry::Undecided : entry);
       ReportProgress(driver, board);
     } else {
       RecordResult(driver, k, analysis.m_Outcome == TRootMoveOutcome::Illegal ? TRootTableEntry::NoMate : rejected);

@@ -19,6 +19,7 @@
 #include "search/find_mate.h"
 #include "search/mate_in_one.h"
 #include "search/node_control.h"
+#include "search/root_key_verification.h"
 #include "search/short_mate_register.h"
 #include "search/solve_state.h"
 
@@ -331,7 +332,13 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRoo
     if (reg != nullptr) RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
     if (!success && st.m_cSingleQueenMateVariant != 0) break;
   }
-  // Step 4: no key: the heuristics are restored without this one.
+  // Step 4: no key: the heuristics are restored without this one. The
+  // heuristic cuts Black's replies: a key counts only once verified.
+  if (success) {
+    found.m_vMoves.resize(static_cast<std::size_t>(
+        KeepVerifiedKeys(board, found.m_vMoves.data(), static_cast<int>(found.m_vMoves.size()))));
+    success = !found.Empty();
+  }
   if (!success) {
     board->m_uiSpecialHeuristics = saved & ~SH_SINGLEQUEENMATE;
     RecomputeKey(board);

@@ -8,6 +8,7 @@
 
 #include "problem/chess_problem.h"
 #include "register/register_caller_protocol.h"
+#include "register/temporary_register_hash.h"
 #include "register_test_support.h"
 
 namespace {
@@ -342,6 +343,41 @@ TEST_F(RegisterLookupInsert, OneColourMarkerGivesItsOwnKeyAndIsRemoved) {
   plain.m_ucPlayFlags = 0;
   EXPECT_EQ(LookupTemporaryRegister(m_Reg, &plain, 5), 254);
   EXPECT_EQ(LookupTemporaryRegisterWithBounds(m_Reg, &board, 3, 5), 2);
+}
+
+// A search under special heuristics may have left Black replies out: what
+// it stores must never answer the search without them, by any look-up.
+TEST_F(RegisterLookupInsert, AResultStoredUnderHeuristicsNeverAnswersTheExactSearch) {
+  struct TCase {
+    const char* m_sName;
+    bool m_bMate;
+    std::uint8_t m_ucSameKey;  // what the pass that stored it reads back
+  };
+  const std::vector<TCase> cases = {
+      {"a mate", true, 254},         // a mate resting on dropped replies is no register mate
+      {"a refutation", false, 255},  // doubtful under its own key
+  };
+  std::uint32_t number = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.m_sName);
+    TChessboard pruned = NumberedBoard(++number);
+    pruned.m_uiSpecialHeuristics = SH_A;
+    pruned.m_iHeuristicsKey = KEY_A;
+    StoreInTemporaryRegister(m_Reg, &pruned, 5, c.m_bMate);
+    TChessboard exact = pruned;
+    exact.m_uiSpecialHeuristics = 0;
+    exact.m_iHeuristicsKey = 0;
+    EXPECT_EQ(LookupTemporaryRegister(m_Reg, &exact, 5), REGISTER_UNKNOWN);
+    EXPECT_EQ(LookupTemporaryRegister(m_Reg, &exact, 7), REGISTER_UNKNOWN);
+    EXPECT_EQ(LookupTemporaryRegisterWithBounds(m_Reg, &exact, 3, 9), REGISTER_UNKNOWN);
+    EXPECT_EQ(m_Reg.GetShortestKnownMate(7, &exact, 0, 0), -2);
+    EXPECT_EQ(m_Reg.Probe(5, exact.m_ucSquares, TemporaryRegisterHash(exact.m_ucSquares)), REGISTER_UNKNOWN);
+    EXPECT_EQ(LookupTemporaryRegister(m_Reg, &pruned, 5), c.m_ucSameKey);
+  }
+  // The same results of an exact search are certain.
+  TChessboard exact = NumberedBoard(++number);
+  StoreInTemporaryRegister(m_Reg, &exact, 5, true);
+  EXPECT_EQ(LookupTemporaryRegister(m_Reg, &exact, 5), REGISTER_MATE);
 }
 
 TEST_F(RegisterLookupInsert, StoreRespectsTheQuota) {

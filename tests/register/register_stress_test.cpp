@@ -78,6 +78,9 @@ std::vector<TOp> AllOps() {
 void Apply(TAggregatedTemporaryChessboardRegister& reg, const TOp& op) {
   TChessboard board = StressBoard(op.m_uiBoard);
   if (op.m_Kind == TOpKind::MAIN) {
+    // Certain results come from searches without special heuristics.
+    board.m_uiSpecialHeuristics = 0;
+    board.m_iHeuristicsKey = 0;
     StoreInTemporaryRegister(reg, &board, op.m_usPlies, op.m_bMate);
   } else {
     StoreDoubtfulInTemporaryRegister(reg, &board, op.m_usPlies);

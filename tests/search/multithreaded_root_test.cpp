@@ -716,6 +716,41 @@ TEST(SingleQueenMateTrial, ItsKeysJoinTheOthersOfAnAllSolutionsRunInBothRoots) {
   }
 }
 
+// A forced-mate root that claims a proof for every move it is asked, as one
+// whose reply filter dropped Black's only defence would: both roots search
+// each claim again with every reply and report the reference's keys only.
+std::atomic<int> g_ForcedMateClaims{0};
+std::uint8_t ClaimEveryMove(TChessboard*, TMove) {
+  ++g_ForcedMateClaims;
+  return 1;
+}
+constexpr TForcedMateRootHooks kClaimingForcedMateRoot{.RunFindForcedMateRoot = ClaimEveryMove,
+                                                       .RunFindForcedMateRootLogged = ClaimEveryMove};
+
+TEST(ForcedMateRootClaims, AreRefusedByTheVerificationInBothRoots) {
+  constexpr int kPlies = 5;
+  for (const char* fen : {"6N1/8/1P6/8/8/B7/7p/k3K2R w", "k7/P7/1BR5/8/7K/8/8/8 w", "7B/8/8/8/4RR1K/8/5p2/5k2 w"}) {
+    TRootBoard source(fen, kPlies);
+    ASSERT_TRUE(source.IsSetUp()) << fen;
+    UseSearchLayerHooks(source.get());
+    const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), kPlies);
+    g_ForcedMateClaims = 0;
+    TSerialProblem serial(true);
+    serial.SetPosition(source.get(), kPlies);
+    serial.Board()->m_pSearchContext->m_Hooks.m_pForcedMateRoot = &kClaimingForcedMateRoot;
+    EXPECT_EQ(serial.Solve(kPlies, SH_FINDFORCEDMATE), expected) << fen << ", serial";
+    EXPECT_GT(g_ForcedMateClaims.load(), 0) << fen << ", serial";
+    for (const int threads : {1, 4}) {
+      g_ForcedMateClaims = 0;
+      TThreadedProblem threaded(threads);
+      threaded.SetPosition(source.get(), kPlies);
+      threaded.Root()->m_pSearchContext->m_Hooks.m_pForcedMateRoot = &kClaimingForcedMateRoot;
+      EXPECT_EQ(threaded.Solve(kPlies, nullptr, SH_FINDFORCEDMATE), expected) << fen << ", " << threads << " threads";
+      EXPECT_GT(g_ForcedMateClaims.load(), 0) << fen << ", " << threads << " threads";
+    }
+  }
+}
+
 TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {
   char text[96];
   FormatRootProgressLine(text, sizeof text, 12, false, 5);

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -159,6 +160,56 @@ TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
     EXPECT_TRUE(run.out.empty()) << c.arguments << ": " << run.out;
+  }
+}
+
+// The names of the SH_ table without the prefix, one a line; any letter
+// case switches them on; an unknown or empty name lists them.
+TEST(SolveTool, HeuristicsAreNamedAsTheListShowsThem) {
+  const TToolRun list = RunSolve("--list-heuristics");
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  for (const char* name : {"AREKINGSNEAR\n", "\nKEEPKINGONTHEEDGE\n", "\nFINDFORCEDMATE\n", "\nSAVEQUEEN/ROOK\n",
+                           "\nUSEBLOCKBLACKPAWNSLEVEL\n", "\nZUGZWANG\n"})
+    EXPECT_NE(list.out.find(name), std::string::npos) << name;
+  EXPECT_EQ(list.out.find("SH_"), std::string::npos);
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 29);
+  struct TCase {
+    const char* arguments;
+    const char* unknown;
+  };
+  const TCase bad[] = {
+      {"--heuristics KEEPKINGONEDGE", "unknown heuristic \"KEEPKINGONEDGE\""},
+      {"--heuristics SH_KEYSQUARE", "unknown heuristic \"SH_KEYSQUARE\""},
+      {"--heuristics KEYSQUARE,", "unknown heuristic \"\""},
+      {"--heuristics ''", "unknown heuristic \"\""},
+  };
+  for (const TCase& c : bad) {
+    const TToolRun run = RunSolve(std::string(c.arguments) + " \"6k1/4K3/8/8/7p/R7/8/5N2 w\" 4");
+    EXPECT_EQ(run.exitCode, 2) << c.arguments;
+    EXPECT_NE(run.err.find(c.unknown), std::string::npos) << c.arguments << ": " << run.err;
+    EXPECT_NE(run.err.find(list.out), std::string::npos) << c.arguments << ": the list follows";
+    EXPECT_TRUE(run.out.empty()) << c.arguments << ": " << run.out;
+  }
+  // Nothing else goes with the list; the searches without heuristics take none.
+  for (const char* arguments :
+       {"--list-heuristics --all", "--brute-force --heuristics KEYLINE \"k7/8/8/8/8/8/8/KR6 w\" 2",
+        "--forced-mate 2 --heuristics KEYLINE \"k7/8/8/8/8/8/8/KR6 w\" 2"}) {
+    const TToolRun run = RunSolve(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_TRUE(run.out.empty()) << arguments << ": " << run.out;
+  }
+}
+
+// Under heuristics the solve still proves exactly the keys of our own
+// problems, with one and with two threads.
+TEST(SolveTool, SwitchedOnHeuristicsLeaveTheKeysOfOurCollection) {
+  for (const char* heuristics : {"keepKingOnTheEdge,FindForcedMate", "SAVEQUEEN/ROOK,zugzwang,3MovesToMate"}) {
+    for (const char* threads : {"1", "2"}) {
+      const TToolRun run = RunSolve(std::string("--all --threads ") + threads + " --heuristics '" + heuristics +
+                                    "' --collection '" + ownproblems::CollectionPath() + "'");
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(WithoutTimeLines(run.out), ExpectedCollectionLines()) << heuristics << ", " << threads << " threads";
+    }
   }
 }
 

@@ -1,0 +1,211 @@
+// Special heuristics may prune, never invent: with any of them switched on,
+// alone or together, an all-solutions solve proves exactly the keys of the
+// brute-force reference, on the sample collection and on seeded random
+// mates in two to four, with the serial root (one thread) and the threaded
+// one (two).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/search_hooks.h"
+#include "board/special_heuristic_bits.h"
+#include "forcedmate/forced_mate_dispatch.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
+#include "mate_positions.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
+#include "problem/run_options.h"
+#include "problem/solve_pass.h"
+#include "problem/switched_heuristics.h"
+#include "reference_check.h"
+#include "search/moves_log.h"
+#include "search/search_layer_hooks.h"
+#include "session/solve_session.h"
+#include "temp_folder.h"
+#include "working_directory.h"
+
+namespace {
+
+class HeuristicSoundness : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallSearchHooks(&SearchLayerHooks());
+    InstallForcedMateLayerHooks();
+  }
+  void TearDown() override {
+    InstallSearchHooks(nullptr);
+    InstallForcedMateWorkerNodes(nullptr);
+  }
+};
+
+struct TPosition {
+  std::string fen;  // placement and side, as Describe writes it
+  int moves;
+  std::vector<std::string> keys;  // by the reference, in text order
+};
+
+std::vector<std::string> Texts(const TMoveList& moves) {
+  std::vector<std::string> texts;
+  for (const TMove& move : moves.m_vMoves) texts.push_back(movetest::MoveText(move));
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+void AddWithReference(std::vector<TPosition>& positions, TChessboard* b, int plies) {
+  positions.push_back({matepos::Describe(b), (plies + 1) / 2, refcheck::ReferenceKeys(b, plies)});
+}
+
+std::vector<TPosition> SampleCollection() {
+  TChessProblemFile collection;
+  ReadProblemFileInto(TESSARINE_SAMPLE_COLLECTION, collection, false);
+  std::vector<TPosition> positions;
+  for (const auto& [id, problem] : collection.m_mapProblems) {
+    const std::string fen = matepos::Describe(problem->m_pStartBoard);
+    movetest::TRootBoard root(fen.c_str(), problem->m_nPlies);
+    EXPECT_TRUE(root.IsSetUp()) << fen;
+    UseSearchLayerHooks(root.get());
+    AddWithReference(positions, root.get(), problem->m_nPlies);
+  }
+  return positions;
+}
+
+// Mates in two, three and four (the last the only ones the heuristics
+// reach: the root chooses them from four moves on), about half with a key.
+std::vector<TPosition> RandomMates() {
+  matepos::TMatePositionSource source(9301, matepos::kLightMaterial);
+  movetest::TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  std::vector<TPosition> positions;
+  const int count = 12 / refcheck::kScale;
+  for (int i = 0; i < count; ++i) {
+    const int plies = 3 + 2 * (i % 3);
+    const bool wantKey = (i & 1) == 0;
+    for (int tries = 0; tries < 200; ++tries) {
+      TChessboard* b = source.Next(root, plies);
+      // En passant is not written into the placement: those stay out.
+      if (b != root.get()) continue;
+      if (refcheck::ReferenceKeys(b, plies).empty() != wantKey) {
+        AddWithReference(positions, b, plies);
+        break;
+      }
+    }
+  }
+  return positions;
+}
+
+struct THeuristicSet {
+  std::string name;
+  std::uint32_t word;
+};
+
+// Every named heuristic alone, a few mixed sets and all of them.
+std::vector<THeuristicSet> HeuristicSets() {
+  std::vector<THeuristicSet> sets;
+  std::uint32_t all = 0;
+  for (const std::string& name : SpecialHeuristicShortNames()) {
+    const THeuristicNameList one = ReadSpecialHeuristicNames(name);
+    sets.push_back({name, one.m_uWord});
+    all |= one.m_uWord;
+  }
+  for (const char* mixed :
+       {"KEEPKINGONTHEEDGE,FINDFORCEDMATE,3MOVESTOMATE", "USEBLOCKBLACKPAWNSLEVEL,SINGLEQUEENMATE,DONTLETFIGUREUNBLOCK",
+        "ZUGZWANG,SEASNAKE,KEYWHITEFIGURE,CAPTUREKNIGHT",
+        "KEEPKINGWITHINEXTEDGE,ASSERTBLACKKINGSURROUNDED,DONTLOSEANYFIGURES,SAVEQUEEN/ROOK"}) {
+    const THeuristicNameList list = ReadSpecialHeuristicNames(mixed);
+    EXPECT_TRUE(list.m_bValid) << mixed;
+    sets.push_back({mixed, list.m_uWord});
+  }
+  sets.push_back({"all", all});
+  return sets;
+}
+
+std::vector<std::string> SolveAll(const TPosition& p, std::uint32_t heuristics, unsigned threads) {
+  TChessProblem problem;
+  problem.m_nId = 1;
+  bool castlingRestricted = false;
+  bool enPassant = false;
+  EXPECT_TRUE(ParseFen(problem.m_pStartBoard, p.fen.c_str(), castlingRestricted, enPassant)) << p.fen;
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(p.moves));
+  problem.m_nRunOptions |= RO_ALLSOLUTIONS;
+  SetThreadsOption(&problem, threads);
+  SwitchOnSpecialHeuristics(&problem, heuristics);
+  TMoveList result;
+  TSolveSessionArgs args;
+  args.m_pfnRunLine = [](const std::string&) {};
+  SolveSession(&problem, result, args);
+  return Texts(result);
+}
+
+TEST_F(HeuristicSoundness, EveryHeuristicSetProvesExactlyTheReferenceKeys) {
+  std::vector<TPosition> positions = SampleCollection();
+  const std::vector<TPosition> random = RandomMates();
+  positions.insert(positions.end(), random.begin(), random.end());
+  const int withKeys = static_cast<int>(
+      std::count_if(positions.begin(), positions.end(), [](const TPosition& p) { return !p.keys.empty(); }));
+  ASSERT_GT(withKeys, 0);
+  ASSERT_LT(withKeys, static_cast<int>(positions.size()));
+  const std::vector<THeuristicSet> sets = HeuristicSets();
+  ASSERT_GT(sets.size(), 20u);
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    const unsigned threads = s % 2 == 0 ? 1u : 2u;
+    for (const TPosition& p : positions) {
+      const std::vector<std::string> keys = SolveAll(p, sets[s].word, threads);
+      EXPECT_EQ(keys, p.keys) << p.fen << " #" << p.moves << " under " << sets[s].name << ", " << threads
+                              << " thread(s)";
+      if (keys != p.keys) return;
+    }
+  }
+}
+
+// A problem's own options in its .cp text, and what the user switches on,
+// reach the solve: the passes of the moves log name them, and the keys stay
+// the reference's.
+TEST_F(HeuristicSoundness, OptionsOfTheProblemAndSwitchedOnHeuristicsReachTheSolve) {
+  struct TCase {
+    const char* options;
+    std::uint32_t switchedOn;
+    std::vector<std::string> named;
+  };
+  const TCase cases[] = {
+      {"SH_KEEPKINGONTHEEDGE () SH_3MOVESTOMATE ()", 0, {"SH_KEEPKINGONTHEEDGE", "SH_3MOVESTOMATE"}},
+      {"", SH_AREKINGSNEAR | SH_DONTRECEDEBLACKKING, {"SH_AREKINGSNEAR", "SH_DONTRECEDEBLACKKING"}},
+  };
+  const std::string fen = "6k1/4K3/8/8/7p/R7/8/5N2";
+  movetest::TRootBoard root((fen + " w").c_str(), 7);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  const std::vector<std::string> keys = refcheck::ReferenceKeys(root.get(), 7);
+  ASSERT_FALSE(keys.empty());
+  for (const TCase& c : cases) {
+    TScopedWorkingDirectory directory;
+    const std::string path = directory.Folder().File("options.cp");
+    TTempFolder::Write(path, std::string("3 #4 ") + c.options + " { FEN: " + fen + " }\n");
+    TChessProblemFile collection;
+    ReadProblemFileInto(path, collection, false);
+    ASSERT_EQ(collection.m_mapProblems.size(), 1u);
+    TChessProblem* problem = collection.m_mapProblems.begin()->second;
+    problem->m_nRunOptions |= RO_ALLSOLUTIONS;
+    problem->m_Settings.m_bLogMoves = true;
+    SetThreadsOption(problem, 1);
+    SwitchOnSpecialHeuristics(problem, c.switchedOn);
+    TMoveList result;
+    TSolveSessionArgs args;
+    args.m_pfnRunLine = [](const std::string&) {};
+    SolveSession(problem, result, args);
+    EXPECT_EQ(Texts(result), keys) << c.options;
+    ReleaseSolveMemory(problem, nullptr);
+    const std::string log = TTempFolder::Read(directory.Folder().File(MovesLogFileName(3, 0)));
+    const std::size_t pass = log.find(" Pass 1a ");
+    ASSERT_NE(pass, std::string::npos) << c.options;
+    const std::string passLine = log.substr(pass, log.find('\n', pass) - pass);
+    for (const std::string& name : c.named) EXPECT_NE(passLine.find(name), std::string::npos) << passLine;
+  }
+}
+
+}  // namespace
