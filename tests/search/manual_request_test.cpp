@@ -70,7 +70,9 @@ TEST(ManualRequest, TakersNeverSeeAMixOfTwoRequests) {
       }
     });
   }
-  for (int i = 0; i < kPosts; ++i) {
+  // On a loaded machine the takers may not run while the posts go by: post
+  // on until one of them has taken a request.
+  for (int i = 0; i < kPosts || taken.load() == 0; ++i) {
     const TPosted& p = i % 2 == 0 ? kFirst : kSecond;
     control.PostRequest(p.slot, p.moveNumber, p.reorder, p.jump, p.move);
     std::this_thread::yield();
