@@ -18,6 +18,10 @@ struct THeuristicParameters {
   std::uint8_t m_ucForcedMateSecondCycleRelaxCount;
   std::uint32_t m_uForcedMateSavedHeuristics;
   TRelaxationState m_Relaxation;
+  // The trial searches: the depth in plies of the last one that searched,
+  // and the listed Black rooks and queens a trial leaves out of the list.
+  std::uint8_t m_ucLastTrialDepth;
+  std::uint8_t m_ucTrialLeftOutHeavyPieces;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters>);
 
