@@ -511,9 +511,11 @@ TRelaxationStepCounts CountHeuristicRelaxationSteps(TChessboard* board, bool sto
       break;
   }
 
-  // Step 4: everything back.
+  // Step 4: everything back; the pause byte is the scheduler's to write meanwhile.
   *board = savedBoard;
+  const std::uint8_t pause = LoadPauseByte(st);
   st = savedState;
+  StorePauseByte(st, pause);
   if (problem != nullptr) {
     problem->m_bSafeMode = savedSafeMode;
     for (std::size_t i = 0; i < savedTicks.size(); ++i)
