@@ -4,6 +4,7 @@
 
 #include "board/search_hooks.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 [[maybe_unused]] const bool kInstalled = [] {
   InstallSearchHooks(&SearchLayerHooks());
   InstallForcedMateLayerHooks();
+  InstallHeuristicsLayerHooks();
   return true;
 }();
 

@@ -38,6 +38,7 @@
 #include "board/text_error.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "forcedmate/forced_mate_root_search.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -428,6 +429,7 @@ int main(int argc, char** argv) {
   IgnoreFileSizeSignal();
   InstallSearchHooks(&SearchLayerHooks());
   InstallForcedMateLayerHooks();
+  InstallHeuristicsLayerHooks();
   if (argc < 2) {
     Usage();
     return EXIT_BAD_INPUT;

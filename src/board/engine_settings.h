@@ -45,6 +45,9 @@ struct TEngineSettings {
   bool m_bCheckTempRegCoherency = true;
   // Append clean-up traces to registerInfo.log.
   bool m_bRegisterInfoLog = false;
+  // Trace every relaxation step of the special heuristics in
+  // TryRelaxSpecialHeuristics.log.
+  bool m_bTryRelaxSpecialHeuristicsLog = false;
   // Every thread writes the moves it searches to a log file of its own.
   bool m_bLogMoves = false;
   // Percent of physical memory the temporary register may use.

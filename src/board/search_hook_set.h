@@ -7,6 +7,7 @@
 #include "board/candidate_generation_hooks.h"
 #include "board/forced_mate_root_hooks.h"
 #include "board/heuristic_choice_hooks.h"
+#include "board/relaxation_hooks.h"
 #include "board/reply_check_hooks.h"
 #include "board/root_solve_hooks.h"
 #include "board/short_mate_hooks.h"
@@ -21,11 +22,14 @@ struct TSearchHooks {
   const TRootSolveHooks* m_pRootSolve = nullptr;
   // The forced-mate layer's, installed beside the search layer's set.
   const TForcedMateRootHooks* m_pForcedMateRoot = nullptr;
+  // The heuristics layer's, installed beside the search layer's set.
+  const TRelaxationHooks* m_pRelaxation = nullptr;
 };
 
 // Every table of the search layer's set by value: what a layer fills to
 // make its set, and what a test changes entry by entry. Pointers() is the
-// set that points into it (without the forced-mate root, which lies above).
+// set that points into it (without the forced-mate root and the relaxation,
+// which lie above).
 struct TSearchHookTables {
   TShortMateHooks m_ShortMates;
   TBlockedPositionHooks m_BlockedPositions;
@@ -37,6 +41,7 @@ struct TSearchHookTables {
 
   TSearchHooks Pointers() const {
     return {&m_ShortMates,  &m_BlockedPositions, &m_CandidateGeneration, &m_CandidateFilter,
-            &m_ReplyChecks, &m_HeuristicChoice,  &m_RootSolve,           nullptr};
+            &m_ReplyChecks, &m_HeuristicChoice,  &m_RootSolve,           nullptr,
+            nullptr};
   }
 };

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "board/heuristics_key.h"
+
 namespace {
 
 // The error of a table asked for but never installed.
@@ -70,6 +72,23 @@ constexpr TRootSolveHooks kRootSolveNotInstalled{
 constexpr TForcedMateRootHooks kForcedMateRootNotInstalled{
     .RunFindForcedMateRoot = NotInstalled<kForcedMateRootMissing>,
     .RunFindForcedMateRootLogged = NotInstalled<kForcedMateRootMissing>,
+};
+
+// Without the relaxation every pass after the first is the exact one.
+std::int8_t RelaxToExactPass(TChessboard* board) {
+  board->m_uiSpecialHeuristics = 0;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  return 0;
+}
+TRelaxationStepCounts NoRelaxationSteps(TChessboard*, bool) { return {}; }
+bool KeepKingEdge(TChessboard*) { return false; }
+void KeepEdgeForQueenAndBishop(TChessboard*) {}
+
+constexpr TRelaxationHooks kRelaxationNotInstalled{
+    .TryRelaxSpecialHeuristics = RelaxToExactPass,
+    .CountHeuristicRelaxationSteps = NoRelaxationSteps,
+    .RelaxKingEdgeHeuristics = KeepKingEdge,
+    .RelaxEdgeForQueenAndBishop = KeepEdgeForQueenAndBishop,
 };
 
 // The stand-ins claim nothing: no pawn run, every candidate kept, no line
@@ -145,6 +164,10 @@ template <>
 const TForcedMateRootHooks& Fallback() {
   return kForcedMateRootNotInstalled;
 }
+template <>
+const TRelaxationHooks& Fallback() {
+  return kRelaxationNotInstalled;
+}
 
 template <class THooks>
 std::atomic<const THooks*> g_pInstalled{nullptr};
@@ -176,6 +199,7 @@ template void InstallHooks(const TReplyCheckHooks*);
 template void InstallHooks(const THeuristicChoiceHooks*);
 template void InstallHooks(const TRootSolveHooks*);
 template void InstallHooks(const TForcedMateRootHooks*);
+template void InstallHooks(const TRelaxationHooks*);
 template const TShortMateHooks& InstalledHooks();
 template const TBlockedPositionHooks& InstalledHooks();
 template const TCandidateGenerationHooks& InstalledHooks();
@@ -184,6 +208,7 @@ template const TReplyCheckHooks& InstalledHooks();
 template const THeuristicChoiceHooks& InstalledHooks();
 template const TRootSolveHooks& InstalledHooks();
 template const TForcedMateRootHooks& InstalledHooks();
+template const TRelaxationHooks& InstalledHooks();
 
 void InstallSearchHooks(const TSearchHooks* hooks) {
   const TSearchHooks set = hooks != nullptr ? *hooks : TSearchHooks{};
@@ -195,6 +220,7 @@ void InstallSearchHooks(const TSearchHooks* hooks) {
   InstallHooks(set.m_pHeuristicChoice);
   InstallHooks(set.m_pRootSolve);
   InstallHooks(set.m_pForcedMateRoot);
+  InstallHooks(set.m_pRelaxation);
 }
 
 TSearchHooks InstalledSearchHooks() {
@@ -205,7 +231,8 @@ TSearchHooks InstalledSearchHooks() {
           g_pInstalled<TReplyCheckHooks>.load(std::memory_order_acquire),
           g_pInstalled<THeuristicChoiceHooks>.load(std::memory_order_acquire),
           g_pInstalled<TRootSolveHooks>.load(std::memory_order_acquire),
-          g_pInstalled<TForcedMateRootHooks>.load(std::memory_order_acquire)};
+          g_pInstalled<TForcedMateRootHooks>.load(std::memory_order_acquire),
+          g_pInstalled<TRelaxationHooks>.load(std::memory_order_acquire)};
 }
 
 const TShortMateHooks& ShortMatesNotKnown() { return kShortMatesNotInstalled; }
@@ -214,6 +241,7 @@ const TCandidateGenerationHooks& CandidateGenerationNotKnown() { return kCandida
 const TCandidateFilterHooks& CandidateFilterStandIns() { return kCandidateFilterStandIns; }
 const TReplyCheckHooks& ReplyCheckStandIns() { return kReplyCheckStandIns; }
 const THeuristicChoiceHooks& HeuristicChoiceStandIns() { return kHeuristicChoiceStandIns; }
+const TRelaxationHooks& RelaxationNotInstalled() { return kRelaxationNotInstalled; }
 
 void RequireSearchHooks(const TChessboard* board) {
   for (const char* missing : {MissingText(ShortMateHooks(board), kShortMatesMissing),

@@ -65,6 +65,9 @@ inline const TRootSolveHooks& RootSolveHooks(const TChessboard* board) {
 inline const TForcedMateRootHooks& ForcedMateRootHooks(const TChessboard* board) {
   return BoardHooks<TForcedMateRootHooks, &TSearchHooks::m_pForcedMateRoot>(board);
 }
+inline const TRelaxationHooks& RelaxationHooks(const TChessboard* board) {
+  return BoardHooks<TRelaxationHooks, &TSearchHooks::m_pRelaxation>(board);
+}
 
 // What the kernel's own tables answer outside a search when nothing is
 // installed: no mate, no forcing check, no blockade (see above).
@@ -77,6 +80,7 @@ const TCandidateGenerationHooks& CandidateGenerationNotKnown();
 const TCandidateFilterHooks& CandidateFilterStandIns();
 const TReplyCheckHooks& ReplyCheckStandIns();
 const THeuristicChoiceHooks& HeuristicChoiceStandIns();
+const TRelaxationHooks& RelaxationNotInstalled();
 
 // Throws std::logic_error (an assertion first in a debug build) naming the
 // first table the board's search needs that is not installed. A solve entry

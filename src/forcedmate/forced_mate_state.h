@@ -9,10 +9,11 @@
 #include "board/layer_state_slot.h"
 #include "board/search_context.h"
 
+// The forced-mate cycle's parameters (start level, the word its initial
+// pass returns to) are heuristic parameters: the heuristic choice sets them
+// and the relaxation reads them (heuristics/heuristic_parameters.h).
 struct TForcedMateState {
-  std::int8_t m_cForcedMateStartLevel;
-  // The SH_ word the forced-mate initial pass returns to.
-  std::uint32_t m_uForcedMateSavedHeuristics;
+  std::uint8_t m_ucReserved;
 };
 static_assert(kFitsLayerStateSlot<TForcedMateState>);
 

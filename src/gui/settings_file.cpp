@@ -249,6 +249,7 @@ TEngineSettings CurrentEngineSettings() {
   e.m_nCommentCompatibilityMode = s.CommentCompatibilityMode;
   e.m_bCheckTempRegCoherency = s.CheckTempRegCoherency != 0;
   e.m_bRegisterInfoLog = s.RegisterInfoLog != 0;
+  e.m_bTryRelaxSpecialHeuristicsLog = s.TryRelaxSpecialHeuristicsLog != 0;
   e.m_bLogMoves = s.LogMoves != 0;
   e.m_uiMaxMemRatioForTempReg = s.MaxMemRatioForTempReg;
   e.m_bClearRegisterOnStartSolving = s.ClearRegisterOnStartSolving != 0;

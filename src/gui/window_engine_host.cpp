@@ -9,6 +9,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/program_log.h"
 #include "gui/progress_report.h"
 #include "gui/status_text.h"
 #include "problem/chess_problem.h"
@@ -100,6 +101,8 @@ bool TWindowEngineHost::IsShiftDown() {
 }
 
 // The GUI thread serves its own events; an engine thread has none to serve.
+void TWindowEngineHost::WriteProgramLog(const std::string& text) { WriteGuiLog(text); }
+
 void TWindowEngineHost::PumpMessages() { PumpPendingMessages(); }
 
 IEngineHost* WindowEngineHost() {

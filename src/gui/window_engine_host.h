@@ -19,6 +19,7 @@ class TWindowEngineHost final : public IEngineHost {
   void RepaintNow() override;
   bool IsCtrlDown() override;
   bool IsShiftDown() override;
+  void WriteProgramLog(const std::string& text) override;
   void PumpMessages() override;
 };
 

@@ -8,9 +8,20 @@
 
 #include "board/layer_state_slot.h"
 #include "board/search_context.h"
+#include "heuristics/relaxation_state.h"
 
 struct THeuristicParameters {
   std::uint16_t m_usDeferCheckMark;
+  // The forced-mate cycle: the level it starts from, the relaxations its
+  // second run allows, and the SH_ word its initial edge pass returns to.
+  std::int8_t m_cForcedMateStartLevel;
+  std::uint8_t m_ucForcedMateSecondCycleRelaxCount;
+  std::uint32_t m_uForcedMateSavedHeuristics;
+  TRelaxationState m_Relaxation;
+  // The trial searches: the depth in plies of the last one that searched,
+  // and the listed Black rooks and queens a trial leaves out of the list.
+  std::uint8_t m_ucLastTrialDepth;
+  std::uint8_t m_ucTrialLeftOutHeavyPieces;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters>);
 

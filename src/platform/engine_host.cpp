@@ -22,6 +22,8 @@ bool IEngineHost::IsCtrlDown() { return false; }
 
 bool IEngineHost::IsShiftDown() { return false; }
 
+void IEngineHost::WriteProgramLog(const std::string&) {}
+
 void IEngineHost::PumpMessages() {}
 
 IEngineHost& NoEngineHost() {

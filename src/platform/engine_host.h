@@ -40,6 +40,9 @@ class IEngineHost {
   // The modifier keys of the input being handled.
   virtual bool IsCtrlDown();
   virtual bool IsShiftDown();
+  // One line for the program log; never a box, since a search thread may
+  // write it.
+  virtual void WriteProgramLog(const std::string& text);
   // Serves the interface's pending events, so that it stays alive while the
   // engine works on its thread.
   virtual void PumpMessages();

@@ -21,6 +21,7 @@
 #include "board/solve_control.h"
 #include "platform/critical_section.h"
 #include "problem/heuristic_snapshot.h"
+#include "problem/relaxation_clock.h"
 #include "problem/root_move_filter_source.h"
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
@@ -220,6 +221,7 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   TCriticalSection m_csFirstMoveNodes;
   std::int16_t m_shGuiCheckDepth = 0;
   std::uint32_t m_nStartTick = 0;
+  TRelaxationClock m_RelaxationClock;
   const TSolveOverrides* m_pPassSettings = nullptr;          // borrowed, for the length of a run
   const TRootMoveFilterSource* m_pRootMoveFilter = nullptr;  // borrowed, for the length of a run; null: none
   TMoveList m_lFoundKeyMoves;

@@ -2,22 +2,28 @@
 
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
-
-// TODO(special-heuristic choice): the relaxation steps of the heuristic
-// choice. Until it exists no step is counted or taken: the king-edge and
-// queen-and-bishop relaxations leave the word as it is, and a pass that
-// asks for a step gets Nothing, the word cleared.
+#include "board/search_hooks.h"
 
 void TRelaxation::Start() { m_pBoard->m_pSearchContext->m_State.m_Plain.m_ucRelaxCount = 0; }
 
-TRelaxationSteps TRelaxation::CountSteps(const TChessboard* /*board*/) { return {}; }
+TRelaxationSteps TRelaxation::CountSteps(const TChessboard* board) {
+  // The count runs the steps on the board and puts everything back.
+  auto* counted = const_cast<TChessboard*>(board);
+  const TRelaxationStepCounts counts = RelaxationHooks(board).CountHeuristicRelaxationSteps(counted, false);
+  return {static_cast<int>(counts.m_ullSteps), static_cast<int>(counts.m_ullTimeDependentSteps)};
+}
 
-void TRelaxation::RelaxKingEdge() {}
+void TRelaxation::RelaxKingEdge() { RelaxationHooks(m_pBoard).RelaxKingEdgeHeuristics(m_pBoard); }
 
-void TRelaxation::RelaxEdgeForQueenAndBishop() {}
+void TRelaxation::RelaxEdgeForQueenAndBishop() { RelaxationHooks(m_pBoard).RelaxEdgeForQueenAndBishop(m_pBoard); }
 
 TRelaxStep TRelaxation::TryRelax() {
-  m_pBoard->m_uiSpecialHeuristics = 0;
-  m_pBoard->m_iHeuristicsKey = ComputeHeuristicsKey(m_pBoard);
-  return TRelaxStep::Nothing;
+  const std::int8_t result = RelaxationHooks(m_pBoard).TryRelaxSpecialHeuristics(m_pBoard);
+  if (result == 0) {
+    // Nothing left: the next pass is the exact one, whatever the step left.
+    m_pBoard->m_uiSpecialHeuristics = 0;
+    m_pBoard->m_iHeuristicsKey = ComputeHeuristicsKey(m_pBoard);
+    return TRelaxStep::Nothing;
+  }
+  return result < 0 ? TRelaxStep::RelaxedByTime : TRelaxStep::Relaxed;
 }

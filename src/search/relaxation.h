@@ -1,8 +1,10 @@
 #pragma once
 // Relaxing a root's special heuristics between its passes: the one place
 // where both roots (the serial root and the root workers) ask how many
-// relaxation steps a solve may take and take them. The heuristic choice
-// decides the steps; the roots only act on the answers.
+// relaxation steps a solve may take and take them. The heuristics layer
+// decides the steps (through its relaxation hook table); the roots only act
+// on the answers, and "nothing left" always leaves the word empty, so that
+// the pass after the last step is the exact one.
 
 #include <cstdint>
 

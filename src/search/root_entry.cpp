@@ -144,7 +144,10 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
 
   // Step 4: the thread proposal; the solve's clock starts after it.
   if (const std::int8_t proposal = ProposeRootThreads(board, request, count, list)) return Ended(proposal);
-  if (problem != nullptr) problem->m_nStartTick = GetTickCount();
+  if (problem != nullptr) {
+    problem->m_nStartTick = GetTickCount();
+    problem->m_RelaxationClock.MarkRootStart();
+  }
 
   // Step 5: the serial root's zugzwang triangle and king-edge relaxation;
   // the driver's one-colour trial on the prepared list.

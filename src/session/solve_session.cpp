@@ -368,6 +368,7 @@ std::uint8_t MirrorSquare(std::uint8_t square) {
 
 std::uint32_t MarkSolveStartTick(TChessProblem* problem) {
   problem->m_nStartTick = GetTickCount();
+  problem->m_RelaxationClock.MarkSolveStart();
   return problem->m_nStartTick;
 }
 

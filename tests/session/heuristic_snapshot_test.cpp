@@ -8,7 +8,6 @@
 
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
-#include "forcedmate/forced_mate_state.h"
 #include "heuristics/heuristic_parameters.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
@@ -55,7 +54,7 @@ void SetDistinctSettings(TChessProblem& problem, TChessboard* board) {
   c.m_cForcedMateLevel = 4;
   c.m_ucForcedMateRelaxCount = 2;
   c.m_bForcedMateKingZoneCaptures = true;
-  ForcedMateState(c).m_uForcedMateSavedHeuristics = 0x77;
+  HeuristicParameters(c).m_uForcedMateSavedHeuristics = 0x77;
   c.m_ucMainDiagonalBlackPiece = 18;
   problem.m_nKeyLine = 3;
   problem.m_shKeyDiagonal = 5;
@@ -149,7 +148,7 @@ TEST_F(HeuristicSnapshot, AnalysisStartsFromTheSolvesSettings) {
   EXPECT_EQ(c.m_cForcedMateLevel, 4);
   EXPECT_EQ(c.m_ucForcedMateRelaxCount, 2);
   EXPECT_TRUE(c.m_bForcedMateKingZoneCaptures);
-  EXPECT_EQ(ForcedMateState(c).m_uForcedMateSavedHeuristics, 0x77u);
+  EXPECT_EQ(HeuristicParameters(c).m_uForcedMateSavedHeuristics, 0x77u);
   EXPECT_EQ(c.m_ucMainDiagonalBlackPiece, 18);
   // The kept man is found where it stands now.
   EXPECT_EQ(moved.m_ucKeptBlockedSquares[0], 32);

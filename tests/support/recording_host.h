@@ -35,6 +35,7 @@ class TRecordingHost : public IEngineHost {
   bool IsCtrlDown() override { return m_bCtrlDown; }
   bool IsShiftDown() override { return m_bShiftDown; }
   void PumpMessages() override { ++m_iPumps; }
+  void WriteProgramLog(const std::string& text) override { m_vLogLines.push_back(text); }
 
   // The status line was emptied this many times.
   int StatusClears() const {
@@ -51,6 +52,7 @@ class TRecordingHost : public IEngineHost {
   std::vector<TMessage> m_vQuestions;
   std::vector<TProgress> m_vProgress;
   std::vector<std::string> m_vStatusTexts;
+  std::vector<std::string> m_vLogLines;
   int m_iRepaints = 0;
   int m_iPumps = 0;
 };

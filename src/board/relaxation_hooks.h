@@ -1,0 +1,31 @@
+#pragma once
+// TRelaxationHooks: the relaxation of the special heuristics between the
+// passes of a solve, which the roots ask and the heuristics layer provides.
+// Uninstalled, nothing is relaxed: a step clears the word (the next pass is
+// the exact one) and no step is counted.
+
+#include <cstdint>
+
+struct TChessboard;
+
+// The relaxation steps a solve can take, and how many of them the time rule
+// decides.
+struct TRelaxationStepCounts {
+  std::uint64_t m_ullSteps = 0;
+  std::uint64_t m_ullTimeDependentSteps = 0;
+};
+
+struct TRelaxationHooks {
+  // One step on the board's SH_ word: 1 weakened, -1 weakened by the time
+  // rule, 0 nothing left (the word is then 0).
+  std::int8_t (*TryRelaxSpecialHeuristics)(TChessboard* board);
+  // The steps the relaxation would take from the board, which it leaves as
+  // it found it.
+  TRelaxationStepCounts (*CountHeuristicRelaxationSteps)(TChessboard* board, bool stopWhenEdgeHeuristicsGone);
+  // Before the first pass: the initial pass of the forced mate under the
+  // wider edge heuristic. True when the word changed.
+  bool (*RelaxKingEdgeHeuristics)(TChessboard* board);
+  // Before the forced-mate root of one root move (the caller restores the
+  // word and the key).
+  void (*RelaxEdgeForQueenAndBishop)(TChessboard* board);
+};
