@@ -217,14 +217,14 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
     bool ok = false;
     // Files of a quarter of the quota or more stay on disk unless a job
     // needs them in memory.
-    const bool large = !jobRunning && FileSize(path, ok) >= quota / 4;
+    const bool large = settings.m_bKeepLargeFilesOnDisk && !jobRunning && FileSize(path, ok) >= quota / 4;
     return keep(LoadPlainDataFile(path, posType, onDisk || large, why), why);
   };
   const auto packed = [&](const std::string& path, bool onDisk) {
     std::string why;
     if (!IsFile(path)) return std::unique_ptr<TGlobalRegister>();
     bool ok = false;
-    const bool large = FileSize(path, ok) > quota / 4;
+    const bool large = settings.m_bKeepLargeFilesOnDisk && FileSize(path, ok) > quota / 4;
     return keep(LoadPackedDataFile(path, posType, onDisk || large, why), why);
   };
   const auto finish = [&](std::unique_ptr<TGlobalRegister> reg) {
@@ -234,7 +234,8 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
 
   // Step 1: the memory route, unless the data may stay on disk or cannot
   // fit the quota.
-  const bool keepOnDisk = settings.m_bForceDiskAccess || (!jobRunning && count >= quota);
+  const bool keepOnDisk =
+      settings.m_bForceDiskAccess || (settings.m_bKeepLargeFilesOnDisk && !jobRunning && count >= quota);
   if (!keepOnDisk) {
     for (const std::string& path : {name(folder, TPrecalcFileKind::Lz4), name(extra, TPrecalcFileKind::Lz4)})
       if (auto reg = lz4(path)) return reg;

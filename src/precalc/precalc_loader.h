@@ -27,13 +27,16 @@ struct TPrecalcLoadSettings {
   int m_iUsePackedForRandomAccess = 2;
   // PrecalcPath: a second tree, looked in first for plain and packed files.
   std::string m_sAdditionalFolder;
+  // Data larger than the memory quota stay on disk, plain files of a
+  // quarter of it or more too, and packed files of that size keep their
+  // blocks there (the program's way; the tools read whole what the quota
+  // admits, and the registry refuses the rest).
+  bool m_bKeepLargeFilesOnDisk = false;
 };
 
 // The register of a type from the folders; null with `error` empty when no
 // file of the type exists, else with the reason every present file was
-// refused. `quota` is the memory quota of precalculated data in bytes:
-// plain files of a quarter of it or more stay on disk, packed files keep
-// their blocks there. While a generation or verification job runs
+// refused. `quota` is the memory quota of precalculated data in bytes. While a generation or verification job runs
 // (jobRunning) large files are still read into memory.
 std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, std::uint64_t posType,
                                                     const TPrecalcLoadSettings& settings, std::uint64_t quota,
