@@ -149,7 +149,9 @@ TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, c
   TGenMove moves[GEN_MOVE_ROOM];
   const int n = GenerateLegalPlacementMoves(squares, true, moves);
   int best = -1;
-  bool sawNoData = false;
+  // The least that a move with replies of no data could still give: its
+  // known replies' mates, and at least a reply and a mate.
+  int unknownBound = -1;
   for (int m = 0; m < n; ++m) {
     std::uint8_t after[64];
     const bool whiteCaptured = squares[moves[m].m_ucTo] != EMPTY;
@@ -161,27 +163,29 @@ TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, c
       if (!IsSideInCheck(after, false)) continue;  // stalemate
       f = 1;
     }
-    bool fails = false;
-    for (int k = 0; k < r && !fails; ++k) {
+    bool refuted = false, unknown = false;
+    for (int k = 0; k < r && !refuted; ++k) {
       std::uint8_t next[64];
       const bool captured = whiteCaptured || after[replies[k].m_ucTo] != EMPTY;
       PlayPlacementMove(after, replies[k], next);
       const TGlobalRegisterAnswer a =
           captured ? successors.Answer(next, CodeOfSquares(next))
                    : ReadGlobalRegisterPlies(reg.GetMateAtIndex(reg.GetIndexOfSquares(next)));
-      if (a.m_Verdict == TGlobalRegisterVerdict::NoData) sawNoData = true;
-      if (a.m_Verdict != TGlobalRegisterVerdict::Mate) {
-        fails = true;
-        break;
-      }
-      f = std::max(f, a.m_usPlies + 2);
+      if (a.m_Verdict == TGlobalRegisterVerdict::NoMate) refuted = true;
+      if (a.m_Verdict == TGlobalRegisterVerdict::NoData) unknown = true;
+      if (a.m_Verdict == TGlobalRegisterVerdict::Mate) f = std::max(f, a.m_usPlies + 2);
     }
-    if (fails) continue;
+    if (refuted) continue;
+    if (unknown) {
+      const int bound = std::max(f, 3);
+      unknownBound = unknownBound < 0 ? bound : std::min(unknownBound, bound);
+      continue;
+    }
     best = best < 0 ? f : std::min(best, f);
   }
-  // Only a line whose every reply is known proves anything; a move whose
-  // replies had no data might mate sooner than the best one found.
-  if (sawNoData) return {TGlobalRegisterVerdict::NoData, 0};
+  // A move whose replies hold no data proves nothing, but it cannot beat a
+  // mate no longer than the least it could give.
+  if (unknownBound >= 0 && (best < 0 || unknownBound < best)) return {TGlobalRegisterVerdict::NoData, 0};
   if (best < 0) return {TGlobalRegisterVerdict::NoMate, 0};
   return {TGlobalRegisterVerdict::Mate, static_cast<std::uint16_t>(best)};
 }
