@@ -2,6 +2,10 @@
 // solve [options] --collection FILE.cp [--problem K]
 // solve [options] --regression FILE.cp [--mirror]
 // solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
+// Every form takes --data-dir D: the precalculated mate data (the global
+// register) are loaded from the folder D on demand, as the window loads
+// them from its data folder; a data file found damaged there is named on
+// the error stream at the end. Without it no such data are used.
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
 // none, 3 when the time limit stopped the solve, 2 for bad input. A problem
@@ -21,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +33,14 @@
 #include <vector>
 
 #include "board/chess_exception.h"
+#include "board/global_register_registry.h"
 #include "board/perft.h"
 #include "board/search_hooks.h"
 #include "board/text_error.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "forcedmate/forced_mate_root_search.h"
 #include "platform/atomic_file.h"
+#include "precalc/precalc_loader.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
@@ -66,6 +73,7 @@ struct TOptions {
   bool regression = false;
   bool mirror = false;
   std::optional<TForcedMateRootSearchSettings> forcedMate;
+  std::string dataDir;
 };
 
 class TBadInput : public std::runtime_error {
@@ -78,7 +86,8 @@ void Usage() {
                "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
                "       solve [options] --collection FILE.cp [--problem K]\n"
                "       solve [options] --regression FILE.cp [--mirror]\n"
-               "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n");
+               "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
+               "       (each with --data-dir D: precalculated data from the folder D)\n");
 }
 
 // Digits only: no sign, no blanks.
@@ -132,6 +141,8 @@ TOptions ReadOptions(int argc, char** argv) {
       options.mirror = true;
     else if (arg == "--forced-mate")
       options.forcedMate = ReadForcedMate(value());
+    else if (arg == "--data-dir")
+      options.dataDir = value();
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -140,6 +151,9 @@ TOptions ReadOptions(int argc, char** argv) {
       positional.emplace_back(arg);
   }
   if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
+  std::error_code ec;
+  if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir, ec))
+    throw TBadInput("--data-dir \"" + QuotedInput(options.dataDir) + "\" is no folder");
   if (options.forcedMate && (!options.collection.empty() || options.bruteForce || options.timeLimit != -1))
     throw TBadInput("--forced-mate takes a FEN and moves, with --threads and --all only");
   if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");
@@ -399,8 +413,15 @@ int main(int argc, char** argv) {
   }
   try {
     const TOptions options = ReadOptions(argc, argv);
-    if (options.regression) return RunRegression(options);
-    return options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
+    if (!options.dataDir.empty()) InstallPrecalcLoader(options.dataDir);
+    int code = 0;
+    if (options.regression)
+      code = RunRegression(options);
+    else
+      code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
+    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty())
+      std::fprintf(stderr, "solve: %s\n", refusal.c_str());
+    return code;
   } catch (const TBadInput& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());
     return EXIT_BAD_INPUT;
