@@ -306,26 +306,30 @@ TGlobalRegister::~TGlobalRegister() {
 std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
   // Index 0 (both kings on a1) holds the data file's flags, no value.
   if (index == 0 || index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
+  // The search's usual case first, without the other stores' frames.
+  if (m_nStorage == 0 && !m_bBitArray && m_pDiskFile == nullptr) {
+    const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
+    if (at + m_nValueBytes > m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
+    std::uint32_t v = m_aData[at];
+    if (m_nValueBytes == 2) v |= static_cast<std::uint32_t>(m_aData[at + 1]) << 8;
+    return PliesOfStored(v, m_nValueBytes);
+  }
+  return GetMateFromOtherStore(index);
+}
+
+std::uint16_t TGlobalRegister::GetMateFromOtherStore(std::uint64_t index) const {
   std::uint32_t v = 0;
   if (IsFileBacked() || m_bBitArray) {
     std::FILE* file = IsFileBacked() ? m_pDiskFile : m_pDetailsFile;
     if (file == nullptr || !ReadStoredValue(file, index, m_nValueBytes, v)) return GLOBAL_REGISTER_NO_ENTRY;
     return PliesOfStored(v, m_nValueBytes);
   }
-  if (m_nStorage == 2) {
-    if (m_pPacked == nullptr) return GLOBAL_REGISTER_NO_ENTRY;
-    // The buffer's all-ones value (its answer for a block it cannot read)
-    // is no data in either element size.
-    v = m_pPacked->Get(index, false);
-    if (m_pPacked->GetElementSize() == 2 && v > 0x7FFF) return GLOBAL_REGISTER_NO_ENTRY;
-    return PliesOfStored(v, static_cast<std::uint8_t>(m_pPacked->GetElementSize()));
-  }
-  if (m_nStorage != 0) return GLOBAL_REGISTER_NO_ENTRY;
-  const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
-  if (at + m_nValueBytes > m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
-  v = m_aData[at];
-  if (m_nValueBytes == 2) v |= static_cast<std::uint32_t>(m_aData[at + 1]) << 8;
-  return PliesOfStored(v, m_nValueBytes);
+  if (m_nStorage != 2 || m_pPacked == nullptr) return GLOBAL_REGISTER_NO_ENTRY;
+  // The buffer's all-ones value (its answer for a block it cannot read) is
+  // no data in either element size.
+  v = m_pPacked->Get(index, false);
+  if (m_pPacked->GetElementSize() == 2 && v > 0x7FFF) return GLOBAL_REGISTER_NO_ENTRY;
+  return PliesOfStored(v, static_cast<std::uint8_t>(m_pPacked->GetElementSize()));
 }
 
 std::uint8_t TGlobalRegister::GetBitMarks(std::uint64_t index) const {

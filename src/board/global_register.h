@@ -123,6 +123,8 @@ struct TGlobalRegister {
   static std::uint64_t BitArrayBytes(std::uint64_t count) { return count / 4; }
 
  private:
+  // GetMateAtIndex of the stores other than the plain array.
+  [[gnu::noinline]] std::uint16_t GetMateFromOtherStore(std::uint64_t index) const;
   // First letter of each man digit 1..10 (at 0..9), 255 when absent.
   std::uint8_t m_aucFirstLetterOfDigit[10] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 };
