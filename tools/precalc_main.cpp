@@ -2,6 +2,7 @@
 // precalc pack CLASS [--dir D]
 // precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial]
 // precalc longest CLASS [--dir D]
+// precalc check MEN [--dir D] [--verify]
 // precalc probe "<FEN>" [--dir D]
 // generate makes the precalculated mate data of a material class (such as
 // Q, R, BN, Qr) into its data file in the folder D (default "Precalc"),
@@ -16,7 +17,9 @@
 // are listed in PrecalcFailures<CLASS>.txt in the working folder, and with
 // --repair the fixable ones are written back. longest prints the longest
 // mate and how many positions hold it (kept in MaxMateIndexesCache when
-// that folder exists). probe answers from the data: "mate <n>", "nomate"
+// that folder exists). check lists the classes of 3 to MEN men (kings
+// included) whose data the folder lacks, and with --verify verifies every
+// class it holds, printing "verified <CLASS> faults <n>". probe answers from the data: "mate <n>", "nomate"
 // or "nodata". Exit 0 on success, 1 when the work failed, 2 for bad input.
 
 #include <charconv>
@@ -32,6 +35,7 @@
 #include "platform/atomic_file.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/precalc_copies.h"
+#include "precalc/precalc_file_check.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_verification.h"
 #include "precalc/register_fen_probe.h"
@@ -50,6 +54,7 @@ struct TOptions {
   bool twoBit = false;
   bool repair = false;
   bool partial = false;
+  bool checkVerifies = false;
 };
 
 int Usage() {
@@ -58,6 +63,7 @@ int Usage() {
       "       precalc pack CLASS [--dir D]\n"
       "       precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial]\n"
       "       precalc longest CLASS [--dir D]\n"
+      "       precalc check MEN [--dir D] [--verify]\n"
       "       precalc probe \"<FEN>\" [--dir D]\n",
       stderr);
   return EXIT_BAD_INPUT;
@@ -159,6 +165,35 @@ int Longest(const std::string& letters) {
   return EXIT_DONE;
 }
 
+int Check(const std::string& menText, const TOptions& o, bool verify) {
+  constexpr int kMostMen = 7;
+  int men = 0;
+  const auto [end, ec] = std::from_chars(menText.data(), menText.data() + menText.size(), men);
+  if (ec != std::errc() || end != menText.data() + menText.size() || men < 3 || men > kMostMen) {
+    std::fprintf(stderr, "precalc: check takes 3 to %d men\n", kMostMen);
+    return EXIT_BAD_INPUT;
+  }
+  std::uint64_t faults = 0;
+  bool failed = false;
+  const std::vector<TMissingPrecalcData> missing = FindMissingPrecalcData(o.folder, men, [&](const std::string& l) {
+    if (!verify) return;
+    TVerificationOptions options;
+    options.m_uThreads = o.threads;
+    options.m_sFailureFolder = ".";
+    const TVerificationResult result = VerifyPrecalcFile(l, PlainDataFilePath(o.folder, l), options);
+    if (!result.m_bRan) {
+      std::fprintf(stderr, "precalc: %s\n", result.m_sError.c_str());
+      failed = true;
+      return;
+    }
+    faults += result.m_nFaults;
+    std::printf("verified %s faults %llu\n", l.c_str(), static_cast<unsigned long long>(result.m_nFaults));
+  });
+  for (const TMissingPrecalcData& m : missing)
+    if (!m.m_aLetters.empty()) std::printf("%s\n", MissingPrecalcDataText(m).c_str());
+  return failed || faults != 0 ? EXIT_FAILED : EXIT_DONE;
+}
+
 int Probe(const std::string& fen) {
   const TFenProbe probe = ProbeFenInGlobalRegister(fen);
   if (!probe.m_bValid) {
@@ -194,6 +229,8 @@ int main(int argc, char** argv) {
       o.repair = true;
     } else if (args[i] == "--partial" && args[0] == "verify") {
       o.partial = true;
+    } else if (args[i] == "--verify" && args[0] == "check") {
+      o.checkVerifies = true;
     } else {
       return Usage();
     }
@@ -203,6 +240,7 @@ int main(int argc, char** argv) {
   if (args[0] == "pack") return Pack(args[1], o);
   if (args[0] == "verify") return Verify(args[1], o);
   if (args[0] == "longest") return Longest(args[1]);
+  if (args[0] == "check") return Check(args[1], o, o.checkVerifies);
   if (args[0] == "probe") return Probe(args[1]);
   return Usage();
 }

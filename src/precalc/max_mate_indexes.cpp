@@ -9,6 +9,7 @@
 
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "platform/atomic_file.h"
 #include "precalc/precalc_files.h"
 #include "precalc/positional_io.h"
 
@@ -117,8 +118,7 @@ bool WriteMaxMateIndexesCache(const std::string& path, std::uint16_t maximum, co
   };
   put(maximum);
   for (const std::uint64_t index : indexes) put(index);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  return out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+  return WriteFileReplacing(path, bytes);
 }
 
 int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg, std::set<std::uint64_t>& indexes) {

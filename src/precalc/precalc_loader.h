@@ -23,7 +23,7 @@ struct TPrecalcLoadSettings {
   bool m_bForceDiskAccess = false;
   // UseDataPackedForRandomAccess: 2 or more, a packed file is used packed;
   // 0 or 1, it is decompressed whole; 3 or more, a ".packed.lz4" copy (which
-  // nothing reads) stops the loading.
+  // nothing reads) ends the loading without data.
   int m_iUsePackedForRandomAccess = 2;
   // PrecalcPath: a second tree, looked in first for plain and packed files.
   std::string m_sAdditionalFolder;

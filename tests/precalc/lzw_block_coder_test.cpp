@@ -122,7 +122,7 @@ void RoundTrips(bool plain) {
     ASSERT_EQ(coder.Decode(code, out, data.size()), static_cast<std::int64_t>(data.size()));
     out.resize(data.size());
     EXPECT_EQ(out, data);
-    // A read near the start stops early, with the same elements.
+    // A read near the start ends early, with the same elements.
     const std::int64_t some = coder.Decode(code, out, 3);
     ASSERT_GE(some, 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], data[i]);

@@ -143,11 +143,11 @@ TEST(PrecalcForms, RoutesTakeTheKindTheSettingsAskFor) {
     bool extra;                           // the files are in the additional folder instead
     int storage;                          // 0 plain, 1 plain on disk, 2 packed, 3 packed on disk, -1 refused
   };
-  TPrecalcLoadSettings memory, disk, unpack, stopAtCopy, extra;
+  TPrecalcLoadSettings memory, disk, unpack, endAtCopy, extra;
   disk.m_bForceDiskAccess = true;
   unpack.m_iUsePackedForRandomAccess = 1;
-  stopAtCopy.m_bForceDiskAccess = true;
-  stopAtCopy.m_iUsePackedForRandomAccess = 3;
+  endAtCopy.m_bForceDiskAccess = true;
+  endAtCopy.m_iUsePackedForRandomAccess = 3;
   extra.m_sAdditionalFolder = other.Path().string();
   using K = TPrecalcFileKind;
   const TRow rows[] = {
@@ -157,7 +157,7 @@ TEST(PrecalcForms, RoutesTakeTheKindTheSettingsAskFor) {
       {"memory: packed unpacked whole", unpack, {K::PackedLzw}, false, 0},
       {"disk: packed first, blocks on disk", disk, {K::Plain, K::Lz4, K::PackedLzw}, false, 3},
       {"disk: plain read from disk", disk, {K::Plain}, false, 1},
-      {"disk: a copy that is never read stops", stopAtCopy, {K::Plain, K::PackedLz4e}, false, -1},
+      {"disk: a copy that is never read ends the load", endAtCopy, {K::Plain, K::PackedLz4e}, false, -1},
       {"the additional folder", extra, {K::Plain}, true, 0},
   };
   for (const TRow& row : rows) {
