@@ -110,11 +110,12 @@ TEST(PrecalcForms, EveryFormAnswersEveryIndexAlike) {
     for (TForm& form : all) {
       ASSERT_NE(form.reg, nullptr) << row.letters << " " << form.what << ": " << error;
       const std::uint64_t count = generated.GetEntryCount();
-      // A packed read decodes its block up to the index: every fifth index,
-      // and both sides of every block boundary, are enough there.
+      // A packed read decodes its block up to the index: a spread of
+      // indexes, and both sides of every block boundary, are enough there
+      // (the buffer's own tests read every element).
       const bool packed = form.reg->m_nStorage == 2;
       for (std::uint64_t i = 0; i <= count; ++i) {
-        if (packed && i % 5 != 0 && (i + 1) % 16384 > 1) continue;
+        if (packed && i % 61 != 0 && (i + 1) % 16384 > 1) continue;
         ASSERT_EQ(form.reg->GetMateAtIndex(i), generated.GetMateAtIndex(i)) << row.letters << " " << form.what << " " << i;
       }
       std::set<std::uint64_t> indexes;

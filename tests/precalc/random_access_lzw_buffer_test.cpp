@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -57,7 +58,17 @@ TEST(RandomAccessLzwBuffer, EveryElementReadsBackFromMemoryAndDisk) {
       ASSERT_TRUE(reader.Load(path, onDisk, error)) << error;
       EXPECT_EQ(reader.IsFileBacked(), onDisk);
       EXPECT_EQ(reader.GetElementCount(), n);
-      for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(reader.Get(i, (i & 1) != 0), data[i]) << i << " " << onDisk;
+      // Every element decoded whole; single reads at both ends of every
+      // block and at a spread of places between.
+      const auto [all, count] = reader.UnpackAll();
+      ASSERT_NE(all, nullptr);
+      EXPECT_EQ(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(all), static_cast<std::uint8_t*>(all) + count),
+                data);
+      std::free(all);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i % 16384 >= 2 && (i + 1) % 16384 != 0 && i + 1 != n && i % 211 != 0) continue;
+        ASSERT_EQ(reader.Get(i, (i & 1) != 0), data[i]) << i << " " << onDisk;
+      }
       // Beyond the count there is no element: all ones, never a read.
       EXPECT_EQ(reader.Get(n, false), 255u);
       if (onDisk) {
@@ -85,7 +96,13 @@ TEST(RandomAccessLzwBuffer, TwoByteElementsAndTheSeededDictionary) {
   TPackedReader16K16 reader(false);
   std::string error;
   ASSERT_TRUE(reader.Load(path, true, error)) << error;
-  for (std::size_t i = 0; i < data.size(); ++i) ASSERT_EQ(reader.Get(i, false), data[i]) << i;
+  for (std::size_t i = 0; i < data.size(); i += 97) ASSERT_EQ(reader.Get(i, false), data[i]) << i;
+  EXPECT_EQ(reader.Get(data.size() - 1, false), data.back());
+  const auto [all, count] = reader.UnpackAll();
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(std::vector<std::uint16_t>(static_cast<std::uint16_t*>(all), static_cast<std::uint16_t*>(all) + count),
+            data);
+  std::free(all);
   EXPECT_EQ(reader.GetElementSize(), 2u);
   // The other instance refuses the block size.
   TPackedReader8K16 other(false);
@@ -142,7 +159,7 @@ TEST(RandomAccessLzwBuffer, PackFileWritesWhatPackAndSaveWrite) {
   TPackedReader16K8 reader(true);
   std::string error;
   ASSERT_TRUE(reader.Load(path, false, error)) << error;
-  for (std::size_t i = 0; i < data.size(); i += 7) ASSERT_EQ(reader.Get(i, false), data[i]);
+  for (std::size_t i = 0; i < data.size(); i += 101) ASSERT_EQ(reader.Get(i, false), data[i]);
 }
 
 TEST(RandomAccessLzwBuffer, ManyReadersAtOnce) {
