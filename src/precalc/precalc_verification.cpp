@@ -207,15 +207,18 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
   // Step 1: the class's values in memory, its data file open for repair.
   std::unique_ptr<TGlobalRegister> reg = LoadPlainDataFile(path, code, false, result.m_sError);
   if (reg == nullptr) return result;
+  // A two-bit working file holds marks: its values, and what a repair
+  // writes, are in the details file beside it.
+  const std::string valuesPath = reg->m_bBitArray ? path + ".details" : path;
   if (reg->m_bBitArray) {
-    result.m_sError = "The two-bit working file " + path + " holds marks, not values: verify its finished data";
-    return result;
+    reg = LoadPlainDataFile(valuesPath, code, false, result.m_sError);
+    if (reg == nullptr) return result;
   }
   std::FILE* dataFile = nullptr;
   if (options.m_bRepair) {
-    dataFile = std::fopen(path.c_str(), "rb+");
+    dataFile = std::fopen(valuesPath.c_str(), "rb+");
     if (dataFile == nullptr) {
-      result.m_sError = "Cannot open file " + path + " for update.";
+      result.m_sError = "Cannot open file " + valuesPath + " for update.";
       return result;
     }
   }

@@ -35,8 +35,9 @@ struct TVerificationResult {
   std::uint64_t m_nFixed = 0;
 };
 
-// Verifies the plain data file of the class at path; the successor classes
-// come from the registry. Classes with pawns are refused with a message.
+// Verifies the plain data file of the class at path (of a two-bit working
+// file, the details file beside it); the successor classes come from the
+// registry. Classes with pawns are refused with a message.
 TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
                                       const TVerificationOptions& options);
 

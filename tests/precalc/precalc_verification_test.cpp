@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/figure_codes.h"
 #include "board/fen_placement.h"
@@ -113,6 +114,19 @@ TEST_F(PrecalcVerification, UnfinishedOrForeignDataIsNoVerdict) {
   EXPECT_EQ(result.m_nFixed, 1u);
   EXPECT_EQ(TTempFolder::Read(Path("R")), original);
   EXPECT_EQ(Verify("R", false).m_nFaults, 0u);
+  // A two-bit working file is verified through its details file.
+  TTempFolder twoBit;
+  TGenerationOptions options;
+  options.m_sTwoBitDetailsPath = PrecalcFilePath(twoBit.Path().string(), "R", TPrecalcFileKind::Plain, true);
+  const TGenerationResult generated = GenerateMaterialClass("R", options);
+  ASSERT_TRUE(generated.m_bSuccess) << generated.m_sError;
+  const std::vector<std::uint8_t>& marks = generated.m_pRegister->m_aData;
+  TTempFolder::Write(PlainDataFilePath(twoBit.Path().string(), "R"), std::string(marks.begin(), marks.end()));
+  TVerificationOptions plain;
+  const TVerificationResult fromDetails =
+      VerifyPrecalcFile("R", PlainDataFilePath(twoBit.Path().string(), "R"), plain);
+  EXPECT_TRUE(fromDetails.m_bRan) << fromDetails.m_sError;
+  EXPECT_EQ(fromDetails.m_nFaults, 0u);
   // Classes and files it cannot check are refused with the reason.
   result = Verify("RP", false);
   EXPECT_FALSE(result.m_bRan);
