@@ -236,11 +236,22 @@ int main(int argc, char** argv) {
     }
   }
   InstallPrecalcLoader(o.folder);
-  if (args[0] == "generate") return Generate(args[1], o);
-  if (args[0] == "pack") return Pack(args[1], o);
-  if (args[0] == "verify") return Verify(args[1], o);
-  if (args[0] == "longest") return Longest(args[1]);
-  if (args[0] == "check") return Check(args[1], o, o.checkVerifies);
-  if (args[0] == "probe") return Probe(args[1]);
-  return Usage();
+  int code = EXIT_BAD_INPUT;
+  if (args[0] == "generate")
+    code = Generate(args[1], o);
+  else if (args[0] == "pack")
+    code = Pack(args[1], o);
+  else if (args[0] == "verify")
+    code = Verify(args[1], o);
+  else if (args[0] == "longest")
+    code = Longest(args[1]);
+  else if (args[0] == "check")
+    code = Check(args[1], o, o.checkVerifies);
+  else if (args[0] == "probe")
+    code = Probe(args[1]);
+  else
+    return Usage();
+  // The registry keeps what it loaded until it is told to let go.
+  UnloadGlobalRegisters(false);
+  return code;
 }

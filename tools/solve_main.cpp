@@ -421,6 +421,8 @@ int main(int argc, char** argv) {
       code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
     if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty())
       std::fprintf(stderr, "solve: %s\n", refusal.c_str());
+    // The registry keeps what it loaded until it is told to let go.
+    UnloadGlobalRegisters(false);
     return code;
   } catch (const TBadInput& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());
