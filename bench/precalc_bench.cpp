@@ -1,17 +1,29 @@
-// Generation of precalculated mate data: the whole of a material class,
-// with every processor. King, bishop and knight against king takes half a
-// minute or so, too long for a test; its longest mate (33 moves) is checked
-// here.
+// Precalculated mate data: generation of a whole material class (with every
+// processor, and with 1 and 8 threads), and probe look-ups per second from
+// each way the loader can hold a class's values. King, bishop and knight
+// against king takes half a minute or so, too long for a test; its longest
+// mate (33 moves) is checked here.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/position_type.h"
+#include "precalc/precalc_copies.h"
+#include "precalc/precalc_files.h"
 #include "precalc/register_generation.h"
+#include "temp_folder.h"
 
 namespace {
 
-void Generate(benchmark::State& state, const char* letters, int longest) {
+void Generate(benchmark::State& state, const char* letters, int longest, unsigned threads) {
+  TGenerationOptions options;
+  options.m_uThreads = threads;
   for (auto _ : state) {
-    const TGenerationResult result = GenerateMaterialClass(letters, {});
+    const TGenerationResult result = GenerateMaterialClass(letters, options);
     if (!result.m_bSuccess || result.m_nLongest != longest) {
       state.SkipWithError(result.m_bSuccess ? "wrong longest mate" : result.m_sError.c_str());
       return;
@@ -21,11 +33,59 @@ void Generate(benchmark::State& state, const char* letters, int longest) {
   }
 }
 
-void BM_GenerateQueen(benchmark::State& state) { Generate(state, "Q", 10); }
-void BM_GenerateRook(benchmark::State& state) { Generate(state, "R", 16); }
-void BM_GenerateBishopKnight(benchmark::State& state) { Generate(state, "BN", 33); }
+void BM_GenerateQueen(benchmark::State& state) { Generate(state, "Q", 10, 0); }
+void BM_GenerateRook(benchmark::State& state) { Generate(state, "R", 16, static_cast<unsigned>(state.range(0))); }
+void BM_GenerateBishopKnight(benchmark::State& state) { Generate(state, "BN", 33, 0); }
 BENCHMARK(BM_GenerateQueen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GenerateRook)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0: every processor.
+BENCHMARK(BM_GenerateRook)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GenerateBishopKnight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The king-and-rook class in every form, loaded once.
+struct TRookForms {
+  TTempFolder folder;
+  std::unique_ptr<TGlobalRegister> forms[4];
+  std::vector<std::uint64_t> indexes;
+
+  TRookForms() {
+    const TGenerationResult rook = GenerateMaterialClass("R", {});
+    const std::uint64_t code = PosTypeFromLetters("R");
+    const std::string root = folder.Path().string();
+    std::string error;
+    const std::string plain = PrecalcFilePath(root, "R", TPrecalcFileKind::Plain);
+    const std::string packed = PrecalcFilePath(root, "R", TPrecalcFileKind::PackedLzw);
+    WritePlainDataFile(*rook.m_pRegister, plain, error);
+    WritePackedDataFile(*rook.m_pRegister, packed, error);
+    forms[0] = LoadPlainDataFile(plain, code, false, error);
+    forms[1] = LoadPlainDataFile(plain, code, true, error);
+    forms[2] = LoadPackedDataFile(packed, code, false, error);
+    forms[3] = LoadPackedDataFile(packed, code, true, error);
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 4096; ++i) indexes.push_back(1 + random() % (rook.m_nPositions - 1));
+  }
+};
+
+const TRookForms& RookForms() {
+  static const TRookForms forms;
+  return forms;
+}
+
+// Form: 0 plain in memory, 1 read from disk, 2 packed in memory, 3 packed
+// with its blocks on disk.
+void BM_ProbeLookup(benchmark::State& state) {
+  const TRookForms& forms = RookForms();
+  const TGlobalRegister* reg = forms.forms[state.range(0)].get();
+  if (reg == nullptr) {
+    state.SkipWithError("the form did not load");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reg->GetMateAtIndex(forms.indexes[i]));
+    i = (i + 1) & 4095;
+  }
+  state.counters["lookups/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProbeLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace

@@ -1,21 +1,43 @@
-// precalc generate CLASS [--dir D] [--threads N]
+// precalc generate CLASS [--dir D] [--threads N] [--two-bit]
+// precalc pack CLASS [--dir D]
+// precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial]
+// precalc longest CLASS [--dir D]
+// precalc check MEN [--dir D] [--verify]
 // precalc probe "<FEN>" [--dir D]
-// Generates the precalculated mate data of a material class (such as Q, R,
-// BN, Qr) into its data file in the folder D (default "Precalc"), with the
-// progress of each pass on the error stream and, at the end, "positions
-// <n>" (the indexes of the class) and "longest <moves>". The classes that
-// captures lead to must have been generated first. probe answers from the
-// data: "mate <n>", "nomate" or "nodata". Exit 0 on success, 1 when the
-// generation failed, 2 for bad input.
+// generate makes the precalculated mate data of a material class (such as
+// Q, R, BN, Qr) into its data file in the folder D (default "Precalc"),
+// with the progress of each pass on the error stream and, at the end,
+// "positions <n>" (the indexes of the class) and "longest <moves>"; with
+// --two-bit it works in the two-bit form, the values going straight to the
+// details file. The classes that captures lead to must have been generated
+// first. pack writes the compressed forms of a class's plain data file
+// (".lz4", ".packed.lzw" and the LZ4e bucket copy ".packed.lz4"), each read
+// back before it counts. verify recomputes every position from its
+// successors and prints "faults <n>", "fixable <n>" and "fixed <n>"; faults
+// are listed in PrecalcFailures<CLASS>.txt in the working folder, and with
+// --repair the fixable ones are written back. longest prints the longest
+// mate and how many positions hold it (kept in MaxMateIndexesCache when
+// that folder exists). check lists the classes of 3 to MEN men (kings
+// included) whose data the folder lacks, and with --verify verifies every
+// class it holds, printing "verified <CLASS> faults <n>". probe answers from the data: "mate <n>", "nomate"
+// or "nodata". Exit 0 on success, 1 when the work failed, 2 for bad input.
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/global_register_registry.h"
+#include "board/position_type.h"
+#include "platform/atomic_file.h"
+#include "precalc/max_mate_indexes.h"
+#include "precalc/precalc_copies.h"
+#include "precalc/precalc_file_check.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_verification.h"
 #include "precalc/register_fen_probe.h"
 #include "precalc/register_generation.h"
 
@@ -26,34 +48,150 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr unsigned MAX_THREADS = 256;
 
+struct TOptions {
+  std::string folder = PRECALC_FOLDER_NAME;
+  unsigned threads = 0;
+  bool twoBit = false;
+  bool repair = false;
+  bool partial = false;
+  bool checkVerifies = false;
+};
+
 int Usage() {
-  std::fputs("usage: precalc generate CLASS [--dir D] [--threads N]\n       precalc probe \"<FEN>\" [--dir D]\n",
-             stderr);
+  std::fputs(
+      "usage: precalc generate CLASS [--dir D] [--threads N] [--two-bit]\n"
+      "       precalc pack CLASS [--dir D]\n"
+      "       precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial]\n"
+      "       precalc longest CLASS [--dir D]\n"
+      "       precalc check MEN [--dir D] [--verify]\n"
+      "       precalc probe \"<FEN>\" [--dir D]\n",
+      stderr);
   return EXIT_BAD_INPUT;
 }
 
-int Generate(const std::string& letters, const std::string& folder, unsigned threads) {
+int Failed(const std::string& error) {
+  std::fprintf(stderr, "precalc: %s\n", error.c_str());
+  return EXIT_FAILED;
+}
+
+int Generate(const std::string& letters, const TOptions& o) {
   TGenerationOptions options;
-  options.m_uThreads = threads;
+  options.m_uThreads = o.threads;
   options.m_fnProgress = [](int pass, std::uint64_t found) {
     std::fprintf(stderr, "pass %d (%s to move): %llu\n", pass, (pass & 1) ? "White" : "Black",
                  static_cast<unsigned long long>(found));
   };
+  const std::string path = PlainDataFilePath(o.folder, letters);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (o.twoBit) options.m_sTwoBitDetailsPath = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::Plain, true);
   TGenerationResult result = GenerateMaterialClass(letters, options);
-  if (!result.m_bSuccess) {
-    std::fprintf(stderr, "precalc: %s\n", result.m_sError.c_str());
-    return EXIT_FAILED;
-  }
+  if (!result.m_bSuccess) return Failed(result.m_sError);
   std::string error;
-  const std::string path = PlainDataFilePath(folder, letters);
-  if (!WritePlainDataFile(*result.m_pRegister, path, error)) {
-    std::fprintf(stderr, "precalc: %s\n", error.c_str());
-    return EXIT_FAILED;
+  const TGlobalRegister& reg = *result.m_pRegister;
+  if (o.twoBit) {
+    // The marks are the working file; the details file beside it holds the values.
+    const std::string_view marks(reinterpret_cast<const char*>(reg.m_aData.data()), reg.m_aData.size());
+    if (!WriteFileReplacing(path, marks)) return Failed("Cannot write " + path);
+  } else if (!WritePlainDataFile(reg, path, error)) {
+    return Failed(error);
   }
-  ForgetGlobalRegister(result.m_pRegister->m_nPosType);
+  ForgetGlobalRegister(reg.m_nPosType);
   std::fprintf(stderr, "written %s\n", path.c_str());
   std::printf("positions %llu\nlongest %d\n", static_cast<unsigned long long>(result.m_nPositions), result.m_nLongest);
   return EXIT_DONE;
+}
+
+// The class's values in memory, from its plain file or, for the two-bit
+// working form, from the details file beside it.
+std::unique_ptr<TGlobalRegister> ValuesOf(const std::string& letters, const TOptions& o, std::string& error) {
+  const std::uint64_t code = PosTypeFromLetters(letters);
+  if (code == 0) {
+    error = "Not a material class: " + letters;
+    return nullptr;
+  }
+  const std::string path = PlainDataFilePath(o.folder, letters);
+  std::unique_ptr<TGlobalRegister> reg = LoadPlainDataFile(path, code, false, error);
+  if (reg != nullptr && reg->m_bBitArray)
+    reg = LoadPlainDataFile(PrecalcFilePath(o.folder, letters, TPrecalcFileKind::Plain, true), code, false, error);
+  return reg;
+}
+
+int Pack(const std::string& letters, const TOptions& o) {
+  std::string error;
+  const std::unique_ptr<TGlobalRegister> reg = ValuesOf(letters, o, error);
+  if (reg == nullptr) return Failed(error);
+  const std::string lz4 = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::Lz4);
+  const std::string lzw = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::PackedLzw);
+  const std::string buckets = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::PackedLz4e);
+  if (!WriteLz4DataFile(*reg, lz4, error) || !WritePackedDataFile(*reg, lzw, error)) return Failed(error);
+  // The bucket copy reads the plain data as a file.
+  std::vector<std::uint8_t> bytes = reg->m_aData;
+  bytes[0] = reg->DataFileFlags();
+  std::FILE* data = std::tmpfile();
+  const bool ok = data != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), data) == bytes.size() &&
+                  std::fflush(data) == 0 &&
+                  WriteLz4eBucketFile(buckets, data, reg->GetEntryCount(), PackedCopyFlags(*reg));
+  if (data != nullptr) std::fclose(data);
+  if (!ok) return Failed("Cannot write " + buckets);
+  for (const std::string& path : {lz4, lzw, buckets}) std::fprintf(stderr, "written %s\n", path.c_str());
+  return EXIT_DONE;
+}
+
+int Verify(const std::string& letters, const TOptions& o) {
+  TVerificationOptions options;
+  options.m_uThreads = o.threads;
+  options.m_bRepair = o.repair;
+  options.m_bPartial = o.partial;
+  options.m_sFailureFolder = ".";
+  const TVerificationResult result = VerifyPrecalcFile(letters, PlainDataFilePath(o.folder, letters), options);
+  if (!result.m_bRan) return Failed(result.m_sError);
+  std::printf("faults %llu\nfixable %llu\nfixed %llu\n", static_cast<unsigned long long>(result.m_nFaults),
+              static_cast<unsigned long long>(result.m_nFixable), static_cast<unsigned long long>(result.m_nFixed));
+  return EXIT_DONE;
+}
+
+int Longest(const std::string& letters) {
+  const std::uint64_t code = PosTypeFromLetters(letters);
+  if (code == 0) return Failed("Not a material class: " + letters);
+  const TGlobalRegisterPin reg(GetGlobalRegisterForType(code));
+  if (!reg) return Failed("No global register found for position type " + letters);
+  std::error_code ec;
+  const std::string cache =
+      std::filesystem::is_directory(MAX_MATE_CACHE_FOLDER_NAME, ec) ? MAX_MATE_CACHE_FOLDER_NAME : "";
+  std::set<std::uint64_t> indexes;
+  const std::uint16_t longest = FindMaxMateIndexes(*reg.get(), indexes, ~std::uint64_t{0}, cache);
+  std::printf("longest %u\npositions %zu\n", longest, indexes.size());
+  return EXIT_DONE;
+}
+
+int Check(const std::string& menText, const TOptions& o, bool verify) {
+  constexpr int kMostMen = 7;
+  int men = 0;
+  const auto [end, ec] = std::from_chars(menText.data(), menText.data() + menText.size(), men);
+  if (ec != std::errc() || end != menText.data() + menText.size() || men < 3 || men > kMostMen) {
+    std::fprintf(stderr, "precalc: check takes 3 to %d men\n", kMostMen);
+    return EXIT_BAD_INPUT;
+  }
+  std::uint64_t faults = 0;
+  bool failed = false;
+  const std::vector<TMissingPrecalcData> missing = FindMissingPrecalcData(o.folder, men, [&](const std::string& l) {
+    if (!verify) return;
+    TVerificationOptions options;
+    options.m_uThreads = o.threads;
+    options.m_sFailureFolder = ".";
+    const TVerificationResult result = VerifyPrecalcFile(l, PlainDataFilePath(o.folder, l), options);
+    if (!result.m_bRan) {
+      std::fprintf(stderr, "precalc: %s\n", result.m_sError.c_str());
+      failed = true;
+      return;
+    }
+    faults += result.m_nFaults;
+    std::printf("verified %s faults %llu\n", l.c_str(), static_cast<unsigned long long>(result.m_nFaults));
+  });
+  for (const TMissingPrecalcData& m : missing)
+    if (!m.m_aLetters.empty()) std::printf("%s\n", MissingPrecalcDataText(m).c_str());
+  return failed || faults != 0 ? EXIT_FAILED : EXIT_DONE;
 }
 
 int Probe(const std::string& fen) {
@@ -71,26 +209,49 @@ int Probe(const std::string& fen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 2) return Usage();
-  std::string folder = PRECALC_FOLDER_NAME;
-  unsigned threads = 0;
+  TOptions o;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--dir" && i + 1 < args.size()) {
-      folder = args[++i];
+      o.folder = args[++i];
     } else if (args[i] == "--threads" && i + 1 < args.size()) {
       const std::string& text = args[++i];
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), threads);
-      if (ec != std::errc() || end != text.data() + text.size() || threads == 0 || threads > MAX_THREADS) {
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), o.threads);
+      if (ec != std::errc() || end != text.data() + text.size() || o.threads == 0 || o.threads > MAX_THREADS) {
         std::fprintf(stderr, "precalc: --threads takes 1 to %u\n", MAX_THREADS);
         return EXIT_BAD_INPUT;
       }
+    } else if (args[i] == "--two-bit" && args[0] == "generate") {
+      o.twoBit = true;
+    } else if (args[i] == "--repair" && args[0] == "verify") {
+      o.repair = true;
+    } else if (args[i] == "--partial" && args[0] == "verify") {
+      o.partial = true;
+    } else if (args[i] == "--verify" && args[0] == "check") {
+      o.checkVerifies = true;
     } else {
       return Usage();
     }
   }
-  InstallPrecalcLoader(folder);
-  if (args[0] == "generate") return Generate(args[1], folder, threads);
-  if (args[0] == "probe") return Probe(args[1]);
-  return Usage();
+  InstallPrecalcLoader(o.folder);
+  int code = EXIT_BAD_INPUT;
+  if (args[0] == "generate")
+    code = Generate(args[1], o);
+  else if (args[0] == "pack")
+    code = Pack(args[1], o);
+  else if (args[0] == "verify")
+    code = Verify(args[1], o);
+  else if (args[0] == "longest")
+    code = Longest(args[1]);
+  else if (args[0] == "check")
+    code = Check(args[1], o, o.checkVerifies);
+  else if (args[0] == "probe")
+    code = Probe(args[1]);
+  else
+    return Usage();
+  // The registry keeps what it loaded until it is told to let go.
+  UnloadGlobalRegisters(false);
+  return code;
 }

@@ -3,6 +3,10 @@
 // solve [options] --regression FILE.cp [--mirror]
 // solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
 // solve --list-heuristics
+// Every form takes --data-dir D: the precalculated mate data (the global
+// register) are loaded from the folder D on demand, as the window loads
+// them from its data folder; a data file found damaged there is named on
+// the error stream at the end. Without it no such data are used.
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
 // none, 3 when the time limit stopped the solve, 2 for bad input. A problem
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "board/chess_exception.h"
+#include "board/global_register_registry.h"
 #include "board/perft.h"
 #include "board/search_hooks.h"
 #include "board/text_error.h"
@@ -40,6 +46,7 @@
 #include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
+#include "precalc/precalc_loader.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
@@ -75,6 +82,7 @@ struct TOptions {
   std::optional<TForcedMateRootSearchSettings> forcedMate;
   std::uint32_t heuristics = 0;
   bool listHeuristics = false;
+  std::string dataDir;
 };
 
 class TBadInput : public std::runtime_error {
@@ -89,7 +97,8 @@ void Usage() {
                "       solve [options] --regression FILE.cp [--mirror]\n"
                "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
                "       solve --list-heuristics\n"
-               "options: --heuristics NAME[,NAME...] switches special heuristics on\n");
+               "options: --heuristics NAME[,NAME...] switches special heuristics on;\n"
+               "         --data-dir D takes precalculated data from the folder D\n");
 }
 
 // Digits only: no sign, no blanks.
@@ -161,6 +170,8 @@ TOptions ReadOptions(int argc, char** argv) {
       options.heuristics = ReadHeuristics(value());
     else if (arg == "--list-heuristics")
       options.listHeuristics = true;
+    else if (arg == "--data-dir")
+      options.dataDir = value();
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -175,6 +186,9 @@ TOptions ReadOptions(int argc, char** argv) {
   if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
   if (options.heuristics != 0 && (options.forcedMate || options.bruteForce))
     throw TBadInput(std::string(options.forcedMate ? "--forced-mate" : "--brute-force") + " takes no --heuristics");
+  std::error_code ec;
+  if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir, ec))
+    throw TBadInput("--data-dir \"" + QuotedInput(options.dataDir) + "\" is no folder");
   if (options.forcedMate && (!options.collection.empty() || options.bruteForce || options.timeLimit != -1))
     throw TBadInput("--forced-mate takes a FEN and moves, with --threads and --all only");
   if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");
@@ -440,8 +454,17 @@ int main(int argc, char** argv) {
       std::fputs(HeuristicNamesText().c_str(), stdout);
       return EXIT_DONE;
     }
-    if (options.regression) return RunRegression(options);
-    return options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
+    if (!options.dataDir.empty()) InstallPrecalcLoader(options.dataDir);
+    int code = 0;
+    if (options.regression)
+      code = RunRegression(options);
+    else
+      code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
+    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty())
+      std::fprintf(stderr, "solve: %s\n", refusal.c_str());
+    // The registry keeps what it loaded until it is told to let go.
+    UnloadGlobalRegisters(false);
+    return code;
   } catch (const TBadInput& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());
     return EXIT_BAD_INPUT;

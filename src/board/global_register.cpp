@@ -1,7 +1,10 @@
 #include "board/global_register.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "board/position_type.h"
 
@@ -133,6 +136,8 @@ std::uint64_t TGlobalRegister::GetEntryCount() const {
 std::uint64_t TGlobalRegister::GetMemorySize() const {
   if (IsFileBacked()) return 0;
   if (GetMenCount() < 5) return GetEntryCount();
+  if (m_nStorage == 2) return m_pPacked != nullptr ? m_pPacked->GetResidentMemorySize() : 0;
+  if (m_bBitArray) return BitArrayBytes(GetEntryCount());
   return GetEntryCount() * m_nValueBytes;
 }
 
@@ -269,27 +274,85 @@ bool TGlobalRegister::SquaresOfIndex(std::uint64_t index, std::uint8_t* squares,
   return true;
 }
 
-std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
-  // Index 0 (both kings on a1) holds the data file's flags, no value.
-  if (index == 0 || index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
-  // TODO(precalc loader): values read from the open data file.
-  if (IsFileBacked()) return GLOBAL_REGISTER_NO_ENTRY;
-  // TODO(two-bit generation form), TODO(packed buffers): the other stores.
-  if (m_bBitArray || m_nStorage != 0) return GLOBAL_REGISTER_NO_ENTRY;
-  const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
-  if (at + m_nValueBytes > m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
-  std::uint32_t v = m_aData[at];
-  if (m_nValueBytes == 2) {
-    v |= static_cast<std::uint32_t>(m_aData[at + 1]) << 8;
-    // A mate too long for the plies of an answer is no answer.
-    if (v > 0x7FFF) return GLOBAL_REGISTER_NO_ENTRY;
-  } else if (v == GLOBAL_REGISTER_NO_DATA) {
-    return GLOBAL_REGISTER_NO_ENTRY;
-  }
+namespace {
+
+// Plies of a stored value: 0 no mate, v a mate in v moves (2v - 1 plies);
+// 255 in one-byte data, and two-byte values that no ply count can hold,
+// are no data.
+std::uint16_t PliesOfStored(std::uint32_t v, std::uint8_t valueBytes) {
+  if (valueBytes == 1 && v == GLOBAL_REGISTER_NO_DATA) return GLOBAL_REGISTER_NO_ENTRY;
+  if (valueBytes == 2 && v > 0x7FFF) return GLOBAL_REGISTER_NO_ENTRY;
   return v == 0 ? 0 : static_cast<std::uint16_t>(2 * v - 1);
 }
 
+// The stored value of an index read from an open file; false when it
+// cannot be read. Positional reads share no file position, so concurrent
+// readers need no lock.
+bool ReadStoredValue(std::FILE* file, std::uint64_t index, std::uint8_t valueBytes, std::uint32_t& v) {
+  std::uint8_t bytes[2] = {};
+  const auto offset = static_cast<off_t>(index * valueBytes);
+  if (::pread(fileno(file), bytes, valueBytes, offset) != static_cast<ssize_t>(valueBytes)) return false;
+  v = bytes[0] | (valueBytes == 2 ? static_cast<std::uint32_t>(bytes[1]) << 8 : 0);
+  return true;
+}
+
+}  // namespace
+
+TGlobalRegister::~TGlobalRegister() {
+  if (m_pDiskFile != nullptr) std::fclose(m_pDiskFile);
+  if (m_pDetailsFile != nullptr) std::fclose(m_pDetailsFile);
+}
+
+std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
+  // Index 0 (both kings on a1) holds the data file's flags, no value.
+  if (index == 0 || index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
+  // The search's usual case first, without the other stores' frames.
+  if (m_nStorage == 0 && !m_bBitArray && m_pDiskFile == nullptr) {
+    const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
+    if (at + m_nValueBytes > m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
+    std::uint32_t v = m_aData[at];
+    if (m_nValueBytes == 2) v |= static_cast<std::uint32_t>(m_aData[at + 1]) << 8;
+    return PliesOfStored(v, m_nValueBytes);
+  }
+  return GetMateFromOtherStore(index);
+}
+
+std::uint16_t TGlobalRegister::GetMateFromOtherStore(std::uint64_t index) const {
+  std::uint32_t v = 0;
+  if (IsFileBacked() || m_bBitArray) {
+    std::FILE* file = IsFileBacked() ? m_pDiskFile : m_pDetailsFile;
+    if (file == nullptr || !ReadStoredValue(file, index, m_nValueBytes, v)) return GLOBAL_REGISTER_NO_ENTRY;
+    return PliesOfStored(v, m_nValueBytes);
+  }
+  if (m_nStorage != 2 || m_pPacked == nullptr) return GLOBAL_REGISTER_NO_ENTRY;
+  // The buffer's all-ones value (its answer for a block it cannot read) is
+  // no data in either element size.
+  v = m_pPacked->Get(index, false);
+  if (m_pPacked->GetElementSize() == 2 && v > 0x7FFF) return GLOBAL_REGISTER_NO_ENTRY;
+  return PliesOfStored(v, static_cast<std::uint8_t>(m_pPacked->GetElementSize()));
+}
+
+std::uint8_t TGlobalRegister::GetBitMarks(std::uint64_t index) const {
+  if (!m_bBitArray || index / 4 >= m_aData.size()) return 0;
+  const std::uint8_t byte =
+      std::atomic_ref<const std::uint8_t>(m_aData[static_cast<std::size_t>(index / 4)]).load(std::memory_order_relaxed);
+  return static_cast<std::uint8_t>((byte >> (2 * (index % 4))) & 3);
+}
+
 void TGlobalRegister::SetMateByIndex(std::uint64_t index, std::uint16_t value) {
+  if (m_bBitArray) {
+    if (index / 4 >= m_aData.size()) return;
+    // Four indexes share a byte, and workers of a pass own different ones.
+    std::atomic_ref<std::uint8_t>(m_aData[static_cast<std::size_t>(index / 4)])
+        .fetch_or(static_cast<std::uint8_t>((value & 3) << (2 * (index % 4))), std::memory_order_relaxed);
+    return;
+  }
+  if (m_nStorage == 2 && m_pPacked != nullptr) {
+    if (!m_pPacked->Update(index, value))
+      throw std::string(
+          "Error (no mem.) in call to CRandomAccessPackedBufferBase::Update in TGlobalRegister::SetMateByIndex()");
+    return;
+  }
   const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
   if (at + m_nValueBytes > m_aData.size()) return;
   m_aData[at] = static_cast<std::uint8_t>(value);

@@ -18,6 +18,7 @@
 #include "board/chessboard.h"
 #include "board/combination_mapping.h"
 #include "board/global_register_answer.h"
+#include "board/random_access_packed_buffer.h"
 
 // An index that names no placement of the type.
 inline constexpr std::uint64_t GLOBAL_REGISTER_NO_INDEX = ~std::uint64_t{0};
@@ -29,14 +30,6 @@ inline constexpr std::uint8_t GLOBAL_REGISTER_NO_DATA = 255;
 inline constexpr std::uint8_t PRECALC_FLAG_PAWNS48 = 1;       // pawns counted over a2..h7
 inline constexpr std::uint8_t PRECALC_FLAG_COMBINATIONS = 2;  // runs of equal men as combinations
 inline constexpr std::uint8_t PRECALC_FLAG_TWO_BYTES = 4;     // two-byte values
-
-// Packed random-access buffer of a register's values.
-// TODO(packed buffers): the buffer itself; nothing makes one yet.
-struct CRandomAccessPackedBufferBase {
-  bool m_bFileBacked = false;
-  // True when the buffer reads its blocks from an open file.
-  bool IsFileBacked() const { return m_bFileBacked; }
-};
 
 struct TGlobalRegister {
   std::string m_sLetters;  // class letters in the class order, e.g. "RPq"
@@ -51,28 +44,34 @@ struct TGlobalRegister {
   std::vector<std::unique_ptr<CMappingCombinationIndexIntoSetBase>> m_apMappings;  // at a run's first letter
   std::vector<std::uint8_t> m_anRunLength;
   std::vector<std::uint64_t> m_anRunCombinations;
-  // Values read from this open file. TODO(precalc loader): the disk mode
-  // that opens and owns it; no loader sets it yet, and this record never
-  // reads from it or closes it.
+  // Values read from this open data file (owned; closed with the record).
+  // The loader opens it only after checking its size against the class, so
+  // every index below the entry count lies inside it.
   std::FILE* m_pDiskFile = nullptr;
   bool m_bGenerating = false;  // the data are being generated
-  // TODO(two-bit generation form): the working form of large classes.
+  // m_aData holds two bits per index (the generation's marks: bit 0 White
+  // to move mates, bit 1 Black to move is lost); the values themselves live
+  // in the details file beside it.
   bool m_bBitArray = false;
+  // The details file of a two-bit register (owned), checked like the data
+  // file: count * m_nValueBytes bytes.
+  std::FILE* m_pDetailsFile = nullptr;
   std::uint8_t m_nValueBytes = 1;  // 1 or 2 bytes per value
-  std::uint8_t m_nStorage = 0;     // 0 plain array, else a packed buffer
-  CRandomAccessPackedBufferBase* m_pPacked = nullptr;
+  std::uint8_t m_nStorage = 0;     // 0 plain array, 2 packed buffer
+  std::unique_ptr<CRandomAccessPackedBufferBase> m_pPacked;
   std::vector<std::uint8_t> m_aData;  // the plain array, element i at i * m_nValueBytes
   bool m_bBlocked = false;            // cleared by the loader; lookups outside the getters need it clear
 
   TGlobalRegister() = default;
   // A register for a material-class code, with no data yet.
   explicit TGlobalRegister(std::uint64_t code);
+  ~TGlobalRegister();
   TGlobalRegister(const TGlobalRegister&) = delete;
   TGlobalRegister& operator=(const TGlobalRegister&) = delete;
 
   bool IsLoaded() const { return m_bLoaded; }
   bool IsFileBacked() const { return m_pDiskFile != nullptr; }
-  CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPacked; }
+  CRandomAccessPackedBufferBase* GetPackedBuffer() const { return m_pPacked.get(); }
   bool IsBlocked() const { return m_bBlocked; }
   bool IsRandomAccessPacked() const { return m_nStorage != 0; }
 
@@ -109,11 +108,23 @@ struct TGlobalRegister {
   std::uint16_t IsMateByIndex(const TChessboard* board) const {
     return GetMateAtIndex(GetIndexOfSquares(board->m_ucSquares));
   }
+  // Every storage answers alike: values of the plain array, of the open
+  // data file, of a two-bit register's details file or of the packed
+  // buffer; a value that cannot be read is no data.
   std::uint16_t GetMateAtIndex(std::uint64_t index) const;
-  // Stores a raw value (moves; 0 or 255) into the plain array.
+  // Stores a raw value: moves (0 or 255) into the plain array, or marks
+  // (1, 2 or 3, only ever set, safe from several threads) into the two-bit
+  // array. A packed buffer refuses with a std::string exception.
   void SetMateByIndex(std::uint64_t index, std::uint16_t value);
+  // The two generation marks of an index of a two-bit register.
+  std::uint8_t GetBitMarks(std::uint64_t index) const;
+
+  // Bytes of a two-bit array for this many indexes.
+  static std::uint64_t BitArrayBytes(std::uint64_t count) { return count / 4; }
 
  private:
+  // GetMateAtIndex of the stores other than the plain array.
+  [[gnu::noinline]] std::uint16_t GetMateFromOtherStore(std::uint64_t index) const;
   // First letter of each man digit 1..10 (at 0..9), 255 when absent.
   std::uint8_t m_aucFirstLetterOfDigit[10] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 };

@@ -12,6 +12,7 @@
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/private_profile.h"
+#include "precalc/precalc_loader.h"
 #include "search/scheduler_level.h"
 
 TProgramSettings g_Settings;
@@ -213,6 +214,12 @@ void LoadOptions(const TSettingsNotice& notice) {
   InitMaxLevelWorkers();
   g_PrecalcMemQuota = PrecalcMemQuotaForRatio(s.MaxMemRatioForPrecalculatedData);
   SetGlobalRegisterMemoryQuota(g_PrecalcMemQuota);
+  TPrecalcLoadSettings load;
+  load.m_bForceDiskAccess = s.GlobalRegisterForceDiskAccess != 0;
+  load.m_iUsePackedForRandomAccess = s.UseDataPackedForRandomAccess;
+  load.m_sAdditionalFolder = s.PrecalcPath;
+  load.m_bKeepLargeFilesOnDisk = true;
+  SetPrecalcLoadSettings(load);
   // The two checks speak the language just read.
   const std::int32_t language = g_LanguageId.load();
   const std::string caption = language == 0 ? "Ostrzeżenie" : language == 2 ? "Увага" : "Warning";

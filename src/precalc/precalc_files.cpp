@@ -22,8 +22,9 @@ std::string SizeFolderName(const std::string& letters) {
   return std::to_string(letters.size() + 2) + "pieces" + (pawns ? "+pawns" : "-pawns");
 }
 
-// Refuses flags that the class cannot have; the register takes the rest.
-bool ApplyFlags(TGlobalRegister& reg, std::uint8_t flags, std::string& why) {
+}  // namespace
+
+bool ApplyDataFileFlags(TGlobalRegister& reg, std::uint8_t flags, std::string& why) {
   if ((flags & ~kKnownFlags) != 0) {
     why = "unknown flags";
     return false;
@@ -46,8 +47,6 @@ bool ApplyFlags(TGlobalRegister& reg, std::uint8_t flags, std::string& why) {
   return true;
 }
 
-}  // namespace
-
 std::string PosTypeToFileStem(const std::string& letters) {
   std::string stem;
   const std::size_t plus = letters.find('+');
@@ -64,12 +63,25 @@ std::string PosTypeToFileStem(const std::string& letters) {
   return stem;
 }
 
-std::string PlainDataFilePath(const std::string& folder, const std::string& letters) {
+std::string PrecalcFilePath(const std::string& folder, const std::string& letters, TPrecalcFileKind kind,
+                            bool details) {
   std::string dir = folder.empty() ? std::string(".") : folder;
   std::error_code ec;
   const std::string sized = dir + "/" + SizeFolderName(letters);
   if (std::filesystem::is_directory(sized, ec)) dir = sized;
-  return dir + "/" + PosTypeToFileStem(letters) + ".precalc";
+  std::string name = dir + "/" + PosTypeToFileStem(letters) + ".precalc";
+  if (details) name += ".details";
+  switch (kind) {
+    case TPrecalcFileKind::Plain: break;
+    case TPrecalcFileKind::Lz4: name += ".lz4"; break;
+    case TPrecalcFileKind::PackedLzw: name += ".packed.lzw"; break;
+    case TPrecalcFileKind::PackedLz4e: name += ".packed.lz4"; break;
+  }
+  return name;
+}
+
+std::string PlainDataFilePath(const std::string& folder, const std::string& letters) {
+  return PrecalcFilePath(folder, letters, TPrecalcFileKind::Plain);
 }
 
 bool WritePlainDataFile(const TGlobalRegister& reg, const std::string& path, std::string& error) {
@@ -90,44 +102,5 @@ bool WritePlainDataFile(const TGlobalRegister& reg, const std::string& path, std
 }
 
 std::unique_ptr<TGlobalRegister> ReadPlainDataFile(const std::string& path, std::uint64_t posType, std::string& error) {
-  const auto refuse = [&](const std::string& why) {
-    error = "Refused data file " + path + ": " + why;
-    return nullptr;
-  };
-  auto reg = std::make_unique<TGlobalRegister>(posType);
-  if (reg->m_sLetters.empty() || PosTypeFromLetters(reg->m_sLetters) != posType) return refuse("no material class");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return refuse("cannot be opened");
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size == 0) return refuse("empty or unreadable");
-  // Step 1: the flags byte decides the element size and the indexing.
-  char first = 0;
-  if (!in.get(first)) return refuse("unreadable");
-  std::string why;
-  if (!ApplyFlags(*reg, static_cast<std::uint8_t>(first), why)) return refuse(why);
-  // Step 2: the size must be that of the class's values exactly.
-  const std::uint64_t expected = reg->GetEntryCount() * reg->m_nValueBytes;
-  if (size != expected)
-    return refuse("holds " + std::to_string(size) + " bytes where the class " + reg->m_sLetters + " has " +
-                  std::to_string(expected));
-  reg->m_aData.resize(expected);
-  reg->m_aData[0] = static_cast<std::uint8_t>(first);
-  if (!in.read(reinterpret_cast<char*>(reg->m_aData.data() + 1), static_cast<std::streamsize>(expected - 1)))
-    return refuse("shorter than its size");
-  return reg;
-}
-
-std::unique_ptr<TGlobalRegister> LoadGlobalRegisterFromFolder(const std::string& folder, std::uint64_t posType,
-                                                              std::string& error) {
-  const std::string letters = DecodePosTypeLetters(posType);
-  if (letters.empty() || PosTypeFromLetters(letters) != posType) return nullptr;
-  const std::string path = PlainDataFilePath(folder, letters);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return nullptr;
-  return ReadPlainDataFile(path, posType, error);
-}
-
-void InstallPrecalcLoader(const std::string& folder) {
-  InstallGlobalRegisterLoader(LoadGlobalRegisterFromFolder, folder);
+  return LoadPlainDataFile(path, posType, false, error);
 }

@@ -21,8 +21,25 @@ inline constexpr const char* PRECALC_FOLDER_NAME = "Precalc";
 // ("QRq" gives "QRq_").
 std::string PosTypeToFileStem(const std::string& letters);
 
+// The kinds of data file of a class, by the ending of their names.
+enum class TPrecalcFileKind : std::uint8_t {
+  Plain,       // ".precalc": the value array, or the two-bit working form
+  Lz4,         // ".precalc.lz4": the value array compressed as a whole
+  PackedLzw,   // ".precalc.packed.lzw": packed for random access
+  PackedLz4e,  // ".precalc.packed.lz4": LZ4e buckets, written, never loaded
+};
+
+// The file of a kind of a class in a data folder (in its size sub-folder
+// when that exists); `details` names the details file beside a two-bit one.
+std::string PrecalcFilePath(const std::string& folder, const std::string& letters, TPrecalcFileKind kind,
+                            bool details = false);
 // The plain data file of a class in a data folder.
 std::string PlainDataFilePath(const std::string& folder, const std::string& letters);
+
+// Takes a data file's flags byte into the register (element size,
+// combination indexing); false with the reason when the class cannot have
+// them.
+bool ApplyDataFileFlags(TGlobalRegister& reg, std::uint8_t flags, std::string& why);
 
 // Writes the register's values (flags byte first) to the file, replacing it
 // in one step; false with a message when it cannot.
@@ -32,10 +49,5 @@ bool WritePlainDataFile(const TGlobalRegister& reg, const std::string& path, std
 // message when the file is refused.
 std::unique_ptr<TGlobalRegister> ReadPlainDataFile(const std::string& path, std::uint64_t posType, std::string& error);
 
-// The registry's loader: the register of a type from its plain data file in
-// the folder; null with no message when the file does not exist.
-std::unique_ptr<TGlobalRegister> LoadGlobalRegisterFromFolder(const std::string& folder, std::uint64_t posType,
-                                                              std::string& error);
-
-// Lets the registry load registers on demand from the folder.
-void InstallPrecalcLoader(const std::string& folder);
+// The loading routes (which file kind, held how) are in precalc_loader.h.
+#include "precalc/precalc_loader.h"  // IWYU pragma: export

@@ -1,10 +1,16 @@
 #include "precalc/register_generation.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <mutex>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -14,6 +20,9 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "precalc/generation_moves.h"
+#include "precalc/successor_registers.h"
+#include "precalc/max_mate_indexes.h"
+#include "precalc/positional_io.h"
 
 namespace {
 
@@ -24,112 +33,67 @@ constexpr std::uint8_t kUndecided = GLOBAL_REGISTER_NO_DATA;
 constexpr int kLongestStorableMate = 254;
 constexpr std::uint64_t kGrain = 4096;
 
-struct TSuccessor {
-  std::uint64_t m_nPosType = 0;
-  TGlobalRegister* m_pRegister = nullptr;  // null: White cannot mate in that class
-};
-
-// The classes one capture leads to, with their registers pinned for the
-// whole generation.
-class TSuccessorRegisters {
+// The values of a two-bit generation: queued by the workers and written to
+// the details file in batches, each sorted so that its writes walk the file
+// forwards.
+class TDetailsWriter {
  public:
-  ~TSuccessorRegisters() {
-    for (const TSuccessor& s : m_aSuccessors) TouchGlobalRegister(s.m_pRegister, true);
+  ~TDetailsWriter() {
+    if (m_iFd >= 0) ::close(m_iFd);
   }
 
-  // Pins the register of every class that captures reach; false with an
-  // error when one is needed but missing.
-  bool Prepare(const std::string& letters, std::string& error) {
-    std::set<std::string> reached;
-    const unsigned all = (1u << letters.size()) - 1;
-    for (unsigned kept = 0; kept < all; ++kept) {
-      std::string rest;
-      for (std::size_t i = 0; i < letters.size(); ++i)
-        if (kept & (1u << i)) rest += letters[i];
-      reached.insert(rest);
-    }
-    for (const std::string& rest : reached) {
-      TSuccessor s;
-      s.m_nPosType = CodeOf(rest);
-      if (!NoMateIsCertain(rest)) {
-        s.m_pRegister = GetGlobalRegisterForType(s.m_nPosType);
-        if (s.m_pRegister == nullptr) {
-          const std::string why = LastGlobalRegisterLoadError();
-          error = "No global register found for position type " + rest + (why.empty() ? "" : " (" + why + ")");
-          return false;
-        }
-      }
-      m_aSuccessors.push_back(s);
+  // Creates the file of `bytes` zero bytes (index i at byte i).
+  bool Create(const std::string& path, std::uint64_t bytes, std::string& error) {
+    m_iFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_iFd < 0 || ::ftruncate(m_iFd, static_cast<off_t>(bytes)) != 0) {
+      error = "Cannot create " + path;
+      return false;
     }
     return true;
   }
 
-  // The answer for White to move in a placement of a successor class.
-  TGlobalRegisterAnswer Answer(const std::uint8_t* squares, std::uint64_t posType) const {
-    for (const TSuccessor& s : m_aSuccessors)
-      if (s.m_nPosType == posType) {
-        if (s.m_pRegister == nullptr) return {TGlobalRegisterVerdict::NoMate, 0};
-        return ReadGlobalRegisterPlies(s.m_pRegister->GetMateAtIndex(s.m_pRegister->GetIndexOfSquares(squares)));
-      }
-    return {TGlobalRegisterVerdict::NoData, 0};
+  void Queue(std::uint64_t index, std::uint8_t value) {
+    std::lock_guard<std::mutex> lock(m_csQueue);
+    m_aQueue.emplace_back(index, value);
+    if (m_aQueue.size() >= kBatch) FlushLocked();
   }
 
-  // The longest mate, in moves, of the successor classes.
-  int LongestMate() const {
-    int longest = 0;
-    for (const TSuccessor& s : m_aSuccessors) {
-      if (s.m_pRegister == nullptr) continue;
-      const std::vector<std::uint8_t>& data = s.m_pRegister->m_aData;
-      for (std::size_t i = 1; i < data.size(); ++i)
-        if (data[i] != GLOBAL_REGISTER_NO_DATA && data[i] > longest) longest = data[i];
-    }
-    return longest;
-  }
-
-  // The code of a class's letters, which may begin with a Black man.
-  static std::uint64_t CodeOf(const std::string& letters) {
-    std::uint64_t code = 0;
-    for (const char c : letters) code = code * 16 + POS_TYPE_LETTERS.find(c) + 1;
-    return code * 2;
+  // Writes what is queued; false when any write failed.
+  bool Flush() {
+    std::lock_guard<std::mutex> lock(m_csQueue);
+    FlushLocked();
+    return !m_bFailed && ::fsync(m_iFd) == 0;
   }
 
  private:
-  // No mate exists at all: White has no man, or a lone bishop or knight
-  // against the bare king.
-  static bool NoMateIsCertain(const std::string& letters) {
-    if (letters.empty() || POS_TYPE_LETTERS.find(letters[0]) >= 5) return true;
-    return letters == "B" || letters == "N";
+  static constexpr std::size_t kBatch = 16384;
+
+  void FlushLocked() {
+    std::sort(m_aQueue.begin(), m_aQueue.end());
+    for (const auto& [index, value] : m_aQueue)
+      if (!WriteFileAt(m_iFd, &value, 1, index)) m_bFailed = true;
+    m_aQueue.clear();
   }
 
-  std::vector<TSuccessor> m_aSuccessors;
+  int m_iFd = -1;
+  std::mutex m_csQueue;
+  std::vector<std::pair<std::uint64_t, std::uint8_t>> m_aQueue;  // guarded by m_csQueue
+  bool m_bFailed = false;                                         // guarded by m_csQueue
 };
 
-// Man digit - 1 of each figure code, 255 for kings and empty squares.
-constexpr std::array<std::uint8_t, 256> MakeDigitOfCode() {
-  std::array<std::uint8_t, 256> t{};
-  for (auto& d : t) d = 255;
-  const TFigureCode order[10] = {WHITE_QUEEN, WHITE_ROOK, WHITE_BISHOP, WHITE_KNIGHT, WHITE_PAWN,
-                                 BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT, BLACK_PAWN};
-  for (int d = 0; d < 10; ++d) t[order[d]] = static_cast<std::uint8_t>(d);
-  return t;
-}
-constexpr auto kDigitOfCode = MakeDigitOfCode();
-
-// The class code of a placement's men, in the class order.
-std::uint64_t CodeOfSquares(const std::uint8_t* squares) {
-  int counts[10] = {};
-  for (int s = 0; s < 64; ++s)
-    if (kDigitOfCode[squares[s]] != 255) ++counts[kDigitOfCode[squares[s]]];
-  std::uint64_t code = 0;
-  for (int d = 0; d < 10; ++d)
-    for (int k = 0; k < counts[d]; ++k) code = code * 16 + d + 1;
-  return code * 2;
-}
+// Two-bit marks of an index.
+constexpr std::uint8_t kWhiteMates = 1;
+constexpr std::uint8_t kBlackLost = 2;
 
 class TGenerator {
  public:
-  TGenerator(TGlobalRegister& reg, const TSuccessorRegisters& successors)
-      : m_Register(reg), m_Successors(successors), m_nCount(reg.GetEntryCount()), m_aMarks(m_nCount, 0) {}
+  // details: the two-bit form's writer, null for the byte form.
+  TGenerator(TGlobalRegister& reg, const TSuccessorRegisters& successors, TDetailsWriter* details)
+      : m_Register(reg),
+        m_Successors(successors),
+        m_pDetails(details),
+        m_nCount(reg.GetEntryCount()),
+        m_aMarks(details != nullptr ? 0 : m_nCount, 0) {}
 
   // One pass; the number of positions it decided.
   std::uint64_t RunPass(int pass, unsigned threads) {
@@ -148,7 +112,9 @@ class TGenerator {
   }
 
   // Undecided White-to-move placements do not mate: the passes are done.
+  // (The two-bit form's details file holds 0 wherever no mate was found.)
   void Close() {
+    if (m_pDetails != nullptr) return;
     std::vector<std::uint8_t>& data = m_Register.m_aData;
     for (std::uint64_t d = 1; d < m_nCount; ++d)
       if (data[d] == kUndecided) data[d] = 0;
@@ -172,7 +138,7 @@ class TGenerator {
     if (!captured) {
       if (plies == 0) return IsCheckmate(squares);
       const std::uint64_t j = m_Register.GetIndexOfSquares(squares);
-      return j != GLOBAL_REGISTER_NO_INDEX && m_aMarks[j] != 0;
+      return j != GLOBAL_REGISTER_NO_INDEX && BlackIsLost(j);
     }
     return BlackLostInOtherClass(squares, plies);
   }
@@ -197,14 +163,24 @@ class TGenerator {
     return true;
   }
 
+  bool BlackIsLost(std::uint64_t j) const {
+    return m_pDetails != nullptr ? (m_Register.GetBitMarks(j) & kBlackLost) != 0 : m_aMarks[j] != 0;
+  }
+  void MarkBlackLost(std::uint64_t d) {
+    if (m_pDetails != nullptr)
+      m_Register.SetMateByIndex(d, kBlackLost);
+    else
+      m_aMarks[d] = 1;
+  }
+
   // Odd pass: White to move mates in (pass + 1) / 2 moves.
   std::uint64_t WhiteStep(std::uint64_t d, int pass) {
     std::uint8_t* values = m_Register.m_aData.data();
-    if (values[d] != kUndecided) return 0;
+    if (m_pDetails != nullptr ? (m_Register.GetBitMarks(d) & kWhiteMates) != 0 : values[d] != kUndecided) return 0;
     std::uint8_t squares[64];
     int wk = 0, bk = 0;
     if (!m_Register.SquaresOfIndex(d, squares, wk, bk)) {
-      values[d] = 0;  // no position
+      if (m_pDetails == nullptr) values[d] = 0;  // no position
       return 0;
     }
     // White to move with Black in check is no position either; it stays
@@ -217,7 +193,13 @@ class TGenerator {
       const bool captured = squares[moves[i].m_ucTo] != EMPTY;
       PlayPlacementMove(squares, moves[i], after);
       if (BlackLostAfter(after, captured, pass - 1)) {
-        values[d] = static_cast<std::uint8_t>((pass + 1) / 2);
+        const auto moves = static_cast<std::uint8_t>((pass + 1) / 2);
+        if (m_pDetails != nullptr) {
+          m_Register.SetMateByIndex(d, kWhiteMates);
+          m_pDetails->Queue(d, moves);
+        } else {
+          values[d] = moves;
+        }
         return 1;
       }
     }
@@ -226,7 +208,7 @@ class TGenerator {
 
   // Even pass: Black to move is mated within `pass` plies.
   std::uint64_t BlackStep(std::uint64_t d, int pass) {
-    if (m_aMarks[d] != 0) return 0;
+    if (BlackIsLost(d)) return 0;
     std::uint8_t squares[64];
     int wk = 0, bk = 0;
     if (!m_Register.SquaresOfIndex(d, squares, wk, bk) || IsSideInCheck(squares, true)) return 0;
@@ -234,7 +216,7 @@ class TGenerator {
     const int n = GenerateLegalPlacementMoves(squares, false, replies);
     if (n == 0) {
       if (!IsSideInCheck(squares, false)) return 0;  // stalemate
-      m_aMarks[d] = 1;
+      MarkBlackLost(d);
       return 1;
     }
     const std::uint8_t* values = m_Register.m_aData.data();
@@ -246,22 +228,30 @@ class TGenerator {
       if (!captured) {
         const std::uint64_t j = m_Register.GetIndexOfSquares(after);
         if (j == GLOBAL_REGISTER_NO_INDEX) return 0;
+        if (m_pDetails != nullptr) {
+          // Every mate marked so far is at most movesWithin long: the passes
+          // find them shortest first.
+          if ((m_Register.GetBitMarks(j) & kWhiteMates) == 0) return 0;
+          continue;
+        }
         const std::uint8_t v = values[j];
         if (v == kUndecided || v == 0 || v > movesWithin) return 0;
       } else if (!Mates(after, pass - 1)) {
         return 0;
       }
     }
-    m_aMarks[d] = 1;
+    MarkBlackLost(d);
     return 1;
   }
 
   TGlobalRegister& m_Register;
   const TSuccessorRegisters& m_Successors;
+  TDetailsWriter* m_pDetails;
   const std::uint64_t m_nCount;
-  // Black-to-move marks, apart from the values: a White pass reads marks
-  // and writes values, a Black pass the other way round, so no pass reads
-  // what another worker of it writes.
+  // Black-to-move marks of the byte form, apart from the values: a White
+  // pass reads marks and writes values, a Black pass the other way round,
+  // so no pass reads what another worker of it writes. (The two-bit form
+  // keeps both marks in the register's bytes, set atomically.)
   std::vector<std::uint8_t> m_aMarks;
   mutable std::atomic<bool> m_bSawNoData{false};
 };
@@ -298,8 +288,17 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   auto reg = std::make_unique<TGlobalRegister>(code);
   reg->m_bGenerating = true;
   result.m_nPositions = reg->GetEntryCount();
-  reg->m_aData.assign(result.m_nPositions, kUndecided);
-  reg->m_aData[0] = reg->DataFileFlags();
+  const bool twoBit = !options.m_sTwoBitDetailsPath.empty();
+  std::unique_ptr<TDetailsWriter> details;
+  if (twoBit) {
+    details = std::make_unique<TDetailsWriter>();
+    if (!details->Create(options.m_sTwoBitDetailsPath, result.m_nPositions, result.m_sError)) return result;
+    reg->m_bBitArray = true;
+    reg->m_aData.assign(TGlobalRegister::BitArrayBytes(result.m_nPositions), 0);
+  } else {
+    reg->m_aData.assign(result.m_nPositions, kUndecided);
+    reg->m_aData[0] = reg->DataFileFlags();
+  }
 
   // Step 1: the registers of the classes a capture leads to, and the
   // longest of their mates, which bounds how long passes may find nothing.
@@ -310,7 +309,9 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   // Step 2: the passes, until one finds nothing past the successors' reach.
   const unsigned threads =
       options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
-  TGenerator generator(*reg, successors);
+  TGenerator generator(*reg, successors, details.get());
+  std::uint64_t twoBitMates = 0;
+  int twoBitLongest = 0;
   for (int pass = 1;; ++pass) {
     if ((pass & 1) && (pass + 1) / 2 > kLongestStorableMate) {
       result.m_sError = "Mates of " + letters + " are longer than " + std::to_string(kLongestStorableMate) +
@@ -322,12 +323,35 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
       result.m_sError = "The data of a class that captures lead to hold no value for some position";
       return result;
     }
+    if ((pass & 1) && found != 0) {
+      twoBitMates += found;
+      twoBitLongest = (pass + 1) / 2;
+    }
     if (options.m_fnProgress) options.m_fnProgress(pass, found);
     if (found == 0 && pass > atLeastPlies + 2) break;
   }
 
   // Step 3: close the undecided placements as no mate.
   generator.Close();
+  if (twoBit) {
+    // The details file is the value array: its byte 0 the flags byte.
+    if (const std::uint8_t flags = reg->DataFileFlags(); flags != 0) details->Queue(0, flags);
+    if (!details->Flush()) {
+      result.m_sError = "Cannot write " + options.m_sTwoBitDetailsPath;
+      return result;
+    }
+    reg->m_pDetailsFile = std::fopen(options.m_sTwoBitDetailsPath.c_str(), "rb");
+    if (reg->m_pDetailsFile == nullptr) {
+      result.m_sError = "Cannot read " + options.m_sTwoBitDetailsPath;
+      return result;
+    }
+    result.m_nMates = twoBitMates;
+    result.m_nLongest = twoBitLongest;
+    reg->m_bGenerating = false;
+    result.m_pRegister = std::move(reg);
+    result.m_bSuccess = true;
+    return result;
+  }
   for (std::uint64_t d = 1; d < result.m_nPositions; ++d) {
     const std::uint8_t v = reg->m_aData[d];
     if (v == 0) continue;

@@ -17,6 +17,11 @@
 
 struct TGenerationOptions {
   unsigned m_uThreads = 0;  // 0: one per processor
+  // The two-bit working form: two marks per index in memory (White to move
+  // mates, Black to move is lost), the values written as they are found to
+  // this details file (created, one byte per index), for classes too large
+  // for a byte per index. Empty: the byte form in memory.
+  std::string m_sTwoBitDetailsPath;
   // Called on the calling thread after each pass with the pass and the
   // positions it decided.
   std::function<void(int pass, std::uint64_t found)> m_fnProgress;
@@ -25,7 +30,9 @@ struct TGenerationOptions {
 struct TGenerationResult {
   bool m_bSuccess = false;
   std::string m_sError;                          // why it failed
-  std::unique_ptr<TGlobalRegister> m_pRegister;  // the finished data
+  // The finished data: a plain array, or in the two-bit form the marks
+  // with the details file open beside them.
+  std::unique_ptr<TGlobalRegister> m_pRegister;
   std::uint64_t m_nPositions = 0;                // indexes of the class
   std::uint64_t m_nMates = 0;                    // White-to-move positions that mate
   int m_nLongest = 0;                            // the longest mate, in moves

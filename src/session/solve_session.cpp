@@ -512,7 +512,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
     // Step 5.7: mark whether a global register covers a long start position.
     if (problem->m_nPlies > 14 && MenOnBoard(start) <= MAX_GLOBAL_REGISTER_MEN) {
-      if (GetGlobalRegisterForNode(start) != nullptr)
+      // The getter pins the register: the pin goes back at once.
+      if (const TGlobalRegisterPin reg(GetGlobalRegisterForNode(start)); reg)
         start->m_usNodeFlags |= NF_GLOBAL_REGISTER;
       else
         start->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);

@@ -163,6 +163,7 @@ TEST(GlobalRegisterProbe, QuickerMateProbeUsesAnyRegisterAtAnyDepth) {
   ProbeGlobalRegister(child);
   EXPECT_TRUE(child->m_usNodeFlags & NF_GLOBAL_REGISTER);
   EXPECT_EQ(reg.Pins(), 0);
+  reg.Get().m_pDiskFile = nullptr;
 }
 
 // The root loop asks in the main mode: inside a quicker-mate probe the

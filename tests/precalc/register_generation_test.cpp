@@ -13,23 +13,13 @@
 #include "board/board_summary.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "generated_classes.h"
 #include "kqk_distances.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "precalc/register_generation.h"
 
 namespace {
-
-// Each class is generated once per run, on first use; the result is never
-// changed afterwards.
-const TGenerationResult& Generated(const std::string& letters) {
-  static std::map<std::string, TGenerationResult> cache;
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  auto it = cache.find(letters);
-  if (it == cache.end()) it = cache.emplace(letters, GenerateMaterialClass(letters, {})).first;
-  return it->second;
-}
 
 // A board of the placement with White to move and the plies given.
 bool SetBoard(movetest::TRootBoard& board, const std::uint8_t* squares, int plies) {

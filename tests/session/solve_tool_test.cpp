@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "own_problems.h"
+#include "precalc/precalc_files.h"
+#include "precalc/register_generation.h"
 #include "temp_folder.h"
 
 namespace {
@@ -114,6 +117,34 @@ TEST(SolveTool, TheTimeLimitEndsWithResultStoppedAndExitCodeThree) {
   const TToolRun run = RunSolve("--time-limit 1 \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w\" 7");
   EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_EQ(run.out.rfind("result stopped\ntime ", 0), 0u) << run.out;
+}
+
+// --data-dir: the king-and-queen data of the folder answer the search (the
+// mate is found alike); a damaged file there is named, and the solve goes
+// on without it; a folder that does not exist is bad input.
+TEST(SolveTool, TakesThePrecalculatedDataOfTheDataFolder) {
+  const TGenerationResult queen = GenerateMaterialClass("Q", {});
+  ASSERT_TRUE(queen.m_bSuccess) << queen.m_sError;
+  TTempFolder folder;
+  std::string error;
+  ASSERT_TRUE(WritePlainDataFile(*queen.m_pRegister, folder.File("good/Q.precalc"), error)) << error;
+  const std::string good = TTempFolder::Read(folder.File("good/Q.precalc"));
+  std::filesystem::create_directory(folder.Path() / "bad");
+  TTempFolder::Write(folder.File("bad/Q.precalc"), good.substr(0, good.size() - 1));
+  // A mate in nine at most (king and queen mate in ten at most); the queen
+  // move that keeps the king in a box is one of its keys.
+  const std::string position = " \"8/8/8/3k4/8/8/8/KQ6 w - - 0 1\" 9";
+  const TToolRun withData = RunSolveIn(folder, "--data-dir good" + position);
+  EXPECT_EQ(withData.exitCode, 0) << withData.err;
+  EXPECT_NE(withData.out.find("result mate\n"), std::string::npos) << withData.out;
+  EXPECT_EQ(withData.err.find("Refused"), std::string::npos) << withData.err;
+  const TToolRun damaged = RunSolveIn(folder, "--data-dir bad" + position);
+  EXPECT_EQ(damaged.exitCode, 0) << damaged.err;
+  EXPECT_NE(damaged.out.find("result mate\n"), std::string::npos) << damaged.out;
+  EXPECT_NE(damaged.err.find("Refused data file bad/Q.precalc"), std::string::npos) << damaged.err;
+  const TToolRun nowhere = RunSolveIn(folder, "--data-dir nowhere" + position);
+  EXPECT_EQ(nowhere.exitCode, 2);
+  EXPECT_NE(nowhere.err.find("--data-dir \"nowhere\" is no folder"), std::string::npos) << nowhere.err;
 }
 
 TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {

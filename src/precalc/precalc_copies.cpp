@@ -1,0 +1,244 @@
+#include "precalc/precalc_copies.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "precalc/codec_error.h"
+#include "precalc/lz4_block_format.h"
+#include "precalc/lz4_decoder.h"
+#include "precalc/lz4_encoder.h"
+#include "precalc/packed_buffer_format.h"
+#include "precalc/positional_io.h"
+#include "precalc/random_access_lzw_buffer.h"
+
+namespace {
+
+using TMallocBytes = std::unique_ptr<std::uint8_t, decltype(&std::free)>;
+
+TMallocBytes Owned(std::uint8_t* p) { return TMallocBytes(p, &std::free); }
+
+// Decodes a block (or container) image; null when it does not decode.
+TMallocBytes Decode(const std::uint8_t* block, std::uint64_t length, std::uint64_t& size) {
+  std::uint8_t* out = nullptr;
+  size = 0;
+  try {
+    if (!LZ4Decode(block, length, &out, &size)) return Owned(nullptr);
+  } catch (const TCodecError&) {
+    return Owned(nullptr);
+  }
+  return Owned(out);
+}
+
+// The packed file, read back block by block, holds exactly the elements
+// that `next` gives in order.
+template <class TReader, class TElement, class TNext>
+bool PackedFileHolds(const std::string& path, std::uint64_t count, TNext&& next) {
+  TReader reader(true);
+  std::string why;
+  if (!reader.Load(path, true, why) || reader.GetElementCount() != count) return false;
+  std::vector<TElement> block(reader.GetBlockSize());
+  for (std::uint64_t b = 0, done = 0; done < count; ++b) {
+    const std::int64_t got = reader.DecodeWholeBlock(b, block.data());
+    if (got <= 0) return false;
+    for (std::int64_t i = 0; i < got; ++i, ++done)
+      if (block[static_cast<std::size_t>(i)] != next()) return false;
+  }
+  return true;
+}
+
+template <class TWriter, class TReader, class TElement>
+bool WritePacked(const TGlobalRegister& reg, const std::string& path, std::uint16_t flags) {
+  const std::uint64_t count = reg.GetEntryCount();
+  TWriter writer;
+  if (reg.IsFileBacked()) {
+    std::rewind(reg.m_pDiskFile);
+    if (!writer.PackFile(path, reg.m_pDiskFile, count, flags)) return false;
+    std::rewind(reg.m_pDiskFile);
+    std::vector<TElement> value(1);
+    return PackedFileHolds<TReader, TElement>(path, count, [&]() {
+      return std::fread(value.data(), sizeof(TElement), 1, reg.m_pDiskFile) == 1 ? value[0]
+                                                                              : static_cast<TElement>(~value[0]);
+    });
+  }
+  if (reg.m_aData.size() != count * sizeof(TElement)) return false;
+  std::vector<TElement> values(static_cast<std::size_t>(count));
+  std::memcpy(values.data(), reg.m_aData.data(), reg.m_aData.size());
+  if (!writer.Pack(count, values.data(), false, 0, 0, 1) || !writer.Save(path, true, flags)) return false;
+  std::uint64_t i = 0;
+  return PackedFileHolds<TReader, TElement>(path, count, [&]() { return values[static_cast<std::size_t>(i++)]; });
+}
+
+void WriteProgress(const std::string& path, std::uint64_t bucket, std::uint64_t packed, std::uint64_t total,
+                   std::uint64_t written) {
+  char line[256];
+  std::snprintf(line, sizeof line, "Compressed bucket %llu. Packed %llu of %llu (%llu%%). Compression ratio %0.1f%%\n",
+                static_cast<unsigned long long>(bucket), static_cast<unsigned long long>(packed),
+                static_cast<unsigned long long>(total),
+                static_cast<unsigned long long>(total == 0 ? 100 : packed * 100 / total),
+                packed == 0 ? 0.0 : static_cast<double>(written) * 100.0 / static_cast<double>(packed));
+  WriteFileReplacing(path + ".log", line);
+}
+
+}  // namespace
+
+std::uint16_t PackedCopyFlags(const TGlobalRegister& reg) {
+  return static_cast<std::uint16_t>((reg.m_bCombinations ? PACKED_FLAG_COMBINATIONS : 0) |
+                                    (reg.m_nValueBytes == 2 ? PACKED_FLAG_TWO_BYTES : 0));
+}
+
+bool WriteLz4eFile(const std::uint8_t* data, std::uint64_t size, const std::string& path) {
+  std::uint8_t* block = nullptr;
+  std::uint64_t length = 0;
+  if (!LZ4eEncode(data, size, &block, &length)) return false;
+  const TMallocBytes owner = Owned(block);
+  if (!WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(block), length))) return false;
+  // Read back what the file holds, not what was meant for it.
+  std::vector<std::uint8_t> file(static_cast<std::size_t>(length));
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(length))) return false;
+  std::uint64_t decodedSize = 0;
+  const TMallocBytes decoded = Decode(file.data(), length, decodedSize);
+  return decoded != nullptr && decodedSize == size && std::memcmp(decoded.get(), data, size) == 0;
+}
+
+bool WriteLz4DataFile(const TGlobalRegister& reg, const std::string& path, std::string& error) {
+  const std::uint64_t size = reg.GetEntryCount() * reg.m_nValueBytes;
+  if (reg.m_aData.size() != size || size == 0) {
+    error = "No complete data to compress for " + reg.m_sLetters;
+    return false;
+  }
+  std::vector<std::uint8_t> bytes = reg.m_aData;
+  bytes[0] = reg.DataFileFlags();
+  if (!WriteLz4eFile(bytes.data(), bytes.size(), path)) {
+    error = "Cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool WritePackedDataFile(const TGlobalRegister& reg, const std::string& path, std::string& error) {
+  const std::uint16_t flags = PackedCopyFlags(reg);
+  const bool ok = reg.m_nValueBytes == 2
+                      ? WritePacked<TPackedWriter16, TPackedReader16K16, std::uint16_t>(reg, path, flags)
+                      : WritePacked<TPackedWriter8, TPackedReader16K8, std::uint8_t>(reg, path, flags);
+  if (!ok) error = "Cannot write " + path;
+  return ok;
+}
+
+bool WriteLz4eBucketFile(const std::string& path, std::FILE* dataFile, std::uint64_t count, std::uint16_t flags,
+                         std::uint64_t bucketSize) {
+  if (dataFile == nullptr || bucketSize == 0 || bucketSize > LZ4E_BUCKET_SIZE) return false;
+  // The whole data: count elements of the flags' element size.
+  const std::uint64_t bytes = count * ((flags & PACKED_FLAG_TWO_BYTES) != 0 ? 2 : 1);
+  const std::uint64_t buckets = bytes / bucketSize + (bytes % bucketSize != 0 ? 1 : 0);
+  const std::uint64_t tableEnd = PACKED_HEADER_SIZE + 8 * buckets;
+  TTempFileBeside out(path);
+  if (!out.IsOpen() || !out.Write(std::string(static_cast<std::size_t>(tableEnd), '\0'))) return false;
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(tableEnd), 0);
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(bytes, bucketSize)));
+  std::uint8_t* block = nullptr;
+  std::uint64_t capacity = 0;
+  std::uint64_t written = 0;
+  bool ok = true;
+  std::rewind(dataFile);
+  for (std::uint64_t b = 0, done = 0; ok && b < buckets; ++b) {
+    const std::uint64_t n = std::min(bytes - done, bucketSize);
+    std::uint64_t length = capacity;
+    ok = std::fread(chunk.data(), 1, n, dataFile) == n && LZ4eEncodeBucket(chunk.data(), n, &block, &length) &&
+         length > LZ4_BLOCK_HEADER_SIZE;
+    if (!ok) break;
+    capacity = std::max(capacity, LZ4WorkingCapacity(n));
+    const std::string_view body(reinterpret_cast<const char*>(block) + LZ4_BLOCK_HEADER_SIZE,
+                                length - LZ4_BLOCK_HEADER_SIZE);
+    WriteLE64(&head[PACKED_HEADER_SIZE + 8 * b], tableEnd + written);
+    ok = out.Write(body);
+    written += body.size();
+    done += n;
+    WriteProgress(path, b, done, bytes, PACKED_HEADER_SIZE + written);
+  }
+  std::free(block);
+  if (!ok) return false;
+  WriteLE64(head.data(), PACKED_HEADER_SIZE + written);
+  WriteLE64(head.data() + 8, count);
+  WriteLE64(head.data() + 16, bucketSize);
+  head[24] = static_cast<std::uint8_t>(flags);
+  head[25] = static_cast<std::uint8_t>(flags >> 8);
+  std::memcpy(&head[28], LZ4_EXTENDED_TAG, 4);
+  if (!WriteFileAt(out.Descriptor(), head.data(), head.size(), 0) || !out.Sync() || !out.ReplaceTarget()) return false;
+
+  // Read the copy back and compare it with the data file.
+  std::rewind(dataFile);
+  std::string why;
+  return ReadLz4eBucketFile(
+      path,
+      [&](std::uint64_t, const std::uint8_t* decoded, std::uint64_t length) {
+        return std::fread(chunk.data(), 1, length, dataFile) == length &&
+               std::memcmp(chunk.data(), decoded, length) == 0;
+      },
+      why);
+}
+
+bool ReadLz4eBucketFile(const std::string& path, const TBucketSink& sink, std::string& why) {
+  std::vector<std::uint8_t> file;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      why = "cannot be opened";
+      return false;
+    }
+    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (file.size() < PACKED_HEADER_SIZE || std::memcmp(&file[28], LZ4_EXTENDED_TAG, 4) != 0) {
+    why = "no LZ4e bucket copy";
+    return false;
+  }
+  const std::uint64_t count = ReadLE64(&file[8]);
+  const std::uint64_t bucketSize = ReadLE64(&file[16]);
+  const std::uint16_t flags = static_cast<std::uint16_t>(file[24] | (file[25] << 8));
+  if (bucketSize == 0 || bucketSize > LZ4E_BUCKET_SIZE || count > (std::uint64_t{1} << 48)) {
+    why = "bucket size " + std::to_string(bucketSize);
+    return false;
+  }
+  const std::uint64_t bytes = count * ((flags & PACKED_FLAG_TWO_BYTES) != 0 ? 2 : 1);
+  const std::uint64_t buckets = bytes / bucketSize + (bytes % bucketSize != 0 ? 1 : 0);
+  const std::uint64_t tableEnd = PACKED_HEADER_SIZE + 8 * buckets;
+  // The size word leaves out the offset table.
+  if (tableEnd > file.size() || ReadLE64(&file[0]) + 8 * buckets != file.size()) {
+    why = "its header does not fit its " + std::to_string(file.size()) + " bytes";
+    return false;
+  }
+  std::vector<std::uint8_t> block;
+  for (std::uint64_t b = 0; b < buckets; ++b) {
+    const std::uint64_t from = ReadLE64(&file[PACKED_HEADER_SIZE + 8 * b]);
+    const std::uint64_t to = b + 1 < buckets ? ReadLE64(&file[PACKED_HEADER_SIZE + 8 * (b + 1)]) : file.size();
+    const std::uint64_t n = std::min(bytes - b * bucketSize, bucketSize);
+    if (from < tableEnd || to < from || to > file.size() || to - from > 0xFFFFFFFFull - LZ4_BLOCK_HEADER_SIZE) {
+      why = "bucket " + std::to_string(b) + " lies outside the file";
+      return false;
+    }
+    // Each bucket is an "LZ4e" block without its header: give it one back.
+    block.assign(LZ4_BLOCK_HEADER_SIZE, 0);
+    std::memcpy(block.data(), LZ4_EXTENDED_TAG, 4);
+    WriteLE32(&block[LZ4_BLOCK_SIZE_OFFSET], static_cast<std::uint32_t>(n));
+    WriteLE32(&block[LZ4_BLOCK_LENGTH_OFFSET], static_cast<std::uint32_t>(LZ4_BLOCK_HEADER_SIZE + (to - from)));
+    block.insert(block.end(), file.begin() + static_cast<std::ptrdiff_t>(from),
+                 file.begin() + static_cast<std::ptrdiff_t>(to));
+    std::uint64_t size = 0;
+    const TMallocBytes decoded = Decode(block.data(), block.size(), size);
+    if (decoded == nullptr || size != n) {
+      why = "bucket " + std::to_string(b) + " does not decode";
+      return false;
+    }
+    if (!sink(b, decoded.get(), size)) {
+      why = "bucket " + std::to_string(b) + " differs";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Writing a class's values in the compressed forms, each checked by reading
+// it back before it counts as written:
+// - the ".lz4" data file: the value array (flags byte first) as one "LZ4e"
+//   block, which the loader decodes whole;
+// - the ".packed.lzw" file of the packed random-access buffer;
+// - the LZ4e bucket copy (".packed.lz4"), the whole value array (count x
+//   element size bytes) in independently compressed buckets of 16 MiB,
+//   written for other readers and never loaded:
+//     0 u64 32 + the bucket bytes   8 u64 element count   16 u64 bucket size
+//    24 u16 flags (bit 1 combinations, bit 2 two-byte elements)  26 u16 0
+//    28 "LZ4e"   32 u64 x B absolute offset of each bucket, then the buckets,
+//   each the sequences of an "LZ4e" block without its 16-byte header.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "board/global_register.h"
+
+inline constexpr std::uint64_t LZ4E_BUCKET_SIZE = 16777216;
+
+// Compresses size bytes into one "LZ4e" block written to the file in one
+// step; true only when the whole block was written and decodes back to
+// the data.
+bool WriteLz4eFile(const std::uint8_t* data, std::uint64_t size, const std::string& path);
+
+// The register's values (held as a plain array) in the ".lz4" form.
+bool WriteLz4DataFile(const TGlobalRegister& reg, const std::string& path, std::string& error);
+
+// The register's values (a plain array, or the open data file) packed for
+// random access, with 16384-element blocks and the plain dictionary.
+bool WritePackedDataFile(const TGlobalRegister& reg, const std::string& path, std::string& error);
+
+// The bucket copy of count elements of elementSize bytes read from the open
+// data file (from its start). A progress line goes to path + ".log" after
+// every bucket. The copy is read back bucket by bucket and compared with
+// the data file before true is returned.
+bool WriteLz4eBucketFile(const std::string& path, std::FILE* dataFile, std::uint64_t count, std::uint16_t flags,
+                         std::uint64_t bucketSize = LZ4E_BUCKET_SIZE);
+
+// Decodes every bucket of a bucket copy and hands it to `sink` in order
+// (bucket number, bytes, length); false with the reason for a damaged copy.
+using TBucketSink = std::function<bool(std::uint64_t bucket, const std::uint8_t* bytes, std::uint64_t length)>;
+bool ReadLz4eBucketFile(const std::string& path, const TBucketSink& sink, std::string& why);
+
+// The flags word of the packed copies of a register.
+std::uint16_t PackedCopyFlags(const TGlobalRegister& reg);

@@ -1,0 +1,307 @@
+#include "precalc/precalc_loader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "board/global_register_registry.h"
+#include "board/position_type.h"
+#include "platform/file_utilities.h"
+#include "precalc/codec_error.h"
+#include "precalc/lz4_decoder.h"
+#include "precalc/packed_buffer_format.h"
+#include "precalc/precalc_files.h"
+#include "precalc/random_access_lzw_buffer.h"
+
+namespace {
+
+std::mutex g_csLoadSettings;
+TPrecalcLoadSettings g_LoadSettings;  // guarded by g_csLoadSettings
+
+constexpr std::uint16_t kKnownPackedFlags = PACKED_FLAG_COMBINATIONS | PACKED_FLAG_TWO_BYTES;
+constexpr std::size_t kMinLettersForTwoBytes = 4;
+
+std::unique_ptr<TGlobalRegister> Refuse(std::string& error, const std::string& path, const std::string& why) {
+  error = "Refused data file " + path + ": " + why;
+  return nullptr;
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::uint64_t FileSize(const std::string& path, bool& ok) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  ok = !ec;
+  return ok ? static_cast<std::uint64_t>(size) : 0;
+}
+
+// A register of the code whose letters name a material class; null else.
+std::unique_ptr<TGlobalRegister> MakeRegister(std::uint64_t posType) {
+  auto reg = std::make_unique<TGlobalRegister>(posType);
+  if (reg->m_sLetters.empty() || PosTypeFromLetters(reg->m_sLetters) != posType) return nullptr;
+  return reg;
+}
+
+bool ReadFirstByte(const std::string& path, std::uint8_t& byte) {
+  std::ifstream in(path, std::ios::binary);
+  char c = 0;
+  if (!in.get(c)) return false;
+  byte = static_cast<std::uint8_t>(c);
+  return true;
+}
+
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::uint64_t size) {
+  std::ifstream in(path, std::ios::binary);
+  bytes.resize(static_cast<std::size_t>(size));
+  return in && in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) &&
+         in.gcount() == static_cast<std::streamsize>(size);
+}
+
+// The two-bit working form: the marks in memory, the values in the details
+// file beside it, whose flags byte decides the element size.
+std::unique_ptr<TGlobalRegister> LoadTwoBitForm(const std::string& path, std::uint64_t posType, std::uint64_t size,
+                                                std::string& error) {
+  auto reg = MakeRegister(posType);
+  const std::string details = path + ".details";
+  std::uint8_t flags = 0;
+  if (!ReadFirstByte(details, flags)) return Refuse(error, path, "a two-bit working file without its details file");
+  std::string why;
+  if (!ApplyDataFileFlags(*reg, flags, why)) return Refuse(error, details, why);
+  const std::uint64_t count = reg->GetEntryCount();
+  if (size != TGlobalRegister::BitArrayBytes(count))
+    return Refuse(error, path,
+                  "holds " + std::to_string(size) + " bytes where the two-bit form of " + reg->m_sLetters + " has " +
+                      std::to_string(TGlobalRegister::BitArrayBytes(count)));
+  bool ok = false;
+  const std::uint64_t detailsSize = FileSize(details, ok);
+  if (!ok || detailsSize != count * reg->m_nValueBytes)
+    return Refuse(error, details,
+                  "holds " + std::to_string(detailsSize) + " bytes where the class " + reg->m_sLetters + " has " +
+                      std::to_string(count * reg->m_nValueBytes));
+  if (!ReadBytes(path, reg->m_aData, size)) return Refuse(error, path, "shorter than its size");
+  reg->m_pDetailsFile = std::fopen(details.c_str(), "rb");
+  if (reg->m_pDetailsFile == nullptr) return Refuse(error, details, "cannot be opened");
+  reg->m_bBitArray = true;
+  return reg;
+}
+
+}  // namespace
+
+std::unique_ptr<TGlobalRegister> LoadPlainDataFile(const std::string& path, std::uint64_t posType, bool keepOnDisk,
+                                                   std::string& error) {
+  auto reg = MakeRegister(posType);
+  if (reg == nullptr) return Refuse(error, path, "no material class");
+  bool ok = false;
+  const std::uint64_t size = FileSize(path, ok);
+  std::uint8_t flags = 0;
+  if (!ok || size == 0 || !ReadFirstByte(path, flags)) return Refuse(error, path, "empty or unreadable");
+  // Step 1: the flags byte decides the element size and the indexing, and
+  // the size must then be that of the class's values exactly; a file of a
+  // quarter of the entry count is the two-bit working form.
+  std::string why;
+  const bool flagsFit = ApplyDataFileFlags(*reg, flags, why);
+  const std::uint64_t expected = reg->GetEntryCount() * reg->m_nValueBytes;
+  if (!flagsFit || size != expected) {
+    const std::unique_ptr<TGlobalRegister> plainClass = MakeRegister(posType);
+    if (size == TGlobalRegister::BitArrayBytes(plainClass->GetEntryCount()) ||
+        (flagsFit && size == TGlobalRegister::BitArrayBytes(reg->GetEntryCount())))
+      return LoadTwoBitForm(path, posType, size, error);
+    if (!flagsFit) return Refuse(error, path, why);
+    return Refuse(error, path,
+                  "holds " + std::to_string(size) + " bytes where the class " + reg->m_sLetters + " has " +
+                      std::to_string(expected));
+  }
+  // Step 2: the values, in memory or left in the open file.
+  if (keepOnDisk) {
+    reg->m_pDiskFile = std::fopen(path.c_str(), "rb");
+    if (reg->m_pDiskFile == nullptr) return Refuse(error, path, "cannot be opened");
+    return reg;
+  }
+  if (!ReadBytes(path, reg->m_aData, expected)) return Refuse(error, path, "shorter than its size");
+  return reg;
+}
+
+std::unique_ptr<TGlobalRegister> LoadLz4DataFile(const std::string& path, std::uint64_t posType, std::string& error) {
+  auto reg = MakeRegister(posType);
+  if (reg == nullptr) return Refuse(error, path, "no material class");
+  std::vector<std::uint8_t> file;
+  std::size_t size = 0;
+  if (!ReadWholeFile(path, file, size)) return Refuse(error, path, "empty or unreadable");
+  std::uint8_t* decoded = nullptr;
+  std::uint64_t decodedSize = 0;
+  try {
+    if (!LZ4Decode(file.data(), size, &decoded, &decodedSize)) return Refuse(error, path, "not enough memory");
+  } catch (const TCodecError& e) {
+    return Refuse(error, path, e.what());
+  }
+  const std::unique_ptr<std::uint8_t, decltype(&std::free)> owner(decoded, &std::free);
+  if (decodedSize == 0) return Refuse(error, path, "holds no data");
+  // The flags byte of the decoded data is read as a plain file's.
+  std::string why;
+  if (!ApplyDataFileFlags(*reg, decoded[0], why)) return Refuse(error, path, why);
+  const std::uint64_t expected = reg->GetEntryCount() * reg->m_nValueBytes;
+  if (decodedSize != expected)
+    return Refuse(error, path,
+                  "decodes to " + std::to_string(decodedSize) + " bytes where the class " + reg->m_sLetters + " has " +
+                      std::to_string(expected));
+  reg->m_aData.assign(decoded, decoded + decodedSize);
+  return reg;
+}
+
+std::unique_ptr<TGlobalRegister> LoadPackedDataFile(const std::string& path, std::uint64_t posType, bool keepOnDisk,
+                                                    std::string& error) {
+  auto reg = MakeRegister(posType);
+  if (reg == nullptr) return Refuse(error, path, "no material class");
+  bool ok = false;
+  const std::uint64_t size = FileSize(path, ok);
+  std::vector<std::uint8_t> head;
+  if (!ok || size < PACKED_HEADER_SIZE || !ReadBytes(path, head, PACKED_HEADER_SIZE))
+    return Refuse(error, path, "shorter than its header");
+  TPackedBufferHeader header;
+  std::string why;
+  if (!ParsePackedBufferHeader(head.data(), size, header, why)) return Refuse(error, path, why);
+  // Step 1: the flags word, as the class may have it.
+  if ((header.m_nFlags & ~kKnownPackedFlags) != 0) return Refuse(error, path, "unknown flags");
+  const bool twoBytes = (header.m_nFlags & PACKED_FLAG_TWO_BYTES) != 0;
+  if (twoBytes && reg->m_sLetters.size() < kMinLettersForTwoBytes)
+    return Refuse(error, path, "two-byte values in a class of fewer than four men besides the kings");
+  if ((header.m_nFlags & PACKED_FLAG_COMBINATIONS) != 0 && !reg->EnableCombinations())
+    return Refuse(error, path, "combination indexing in a class without runs to map");
+  reg->m_nValueBytes = twoBytes ? 2 : 1;
+  // Step 2: one element per index of the class.
+  if (header.m_nElementCount != reg->GetEntryCount())
+    return Refuse(error, path,
+                  "holds " + std::to_string(header.m_nElementCount) + " values where the class " + reg->m_sLetters +
+                      " has " + std::to_string(reg->GetEntryCount()));
+  // Step 3: the buffer of the file's block and element size.
+  std::unique_ptr<CRandomAccessPackedBufferBase> buffer =
+      MakePackedReader(header.m_nBlockSize, twoBytes, header.m_bPlainDictionary);
+  if (buffer == nullptr) return Refuse(error, path, "block size " + std::to_string(header.m_nBlockSize));
+  if (!buffer->Load(path, keepOnDisk, error)) return nullptr;
+  reg->m_pPacked = std::move(buffer);
+  reg->m_nStorage = 2;
+  return reg;
+}
+
+std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, std::uint64_t posType,
+                                                    const TPrecalcLoadSettings& settings, std::uint64_t quota,
+                                                    bool jobRunning, std::string& error) {
+  error.clear();
+  const auto probe = MakeRegister(posType);
+  if (probe == nullptr) return nullptr;
+  const std::string& letters = probe->m_sLetters;
+  const std::uint64_t count = probe->GetEntryCount();
+  const auto name = [&](const std::string& tree, TPrecalcFileKind kind) {
+    return tree.empty() ? std::string() : PrecalcFilePath(tree, letters, kind);
+  };
+  const std::string& extra = settings.m_sAdditionalFolder;
+  std::string refusal;
+  const auto keep = [&](std::unique_ptr<TGlobalRegister> reg, std::string& why) {
+    if (reg == nullptr && !why.empty()) refusal = why;
+    return reg;
+  };
+  const auto lz4 = [&](const std::string& path) {
+    std::string why;
+    return IsFile(path) ? keep(LoadLz4DataFile(path, posType, why), why) : nullptr;
+  };
+  const auto plain = [&](const std::string& path, bool onDisk) {
+    std::string why;
+    if (!IsFile(path)) return std::unique_ptr<TGlobalRegister>();
+    bool ok = false;
+    // Files of a quarter of the quota or more stay on disk unless a job
+    // needs them in memory.
+    const bool large = settings.m_bKeepLargeFilesOnDisk && !jobRunning && FileSize(path, ok) >= quota / 4;
+    return keep(LoadPlainDataFile(path, posType, onDisk || large, why), why);
+  };
+  const auto packed = [&](const std::string& path, bool onDisk) {
+    std::string why;
+    if (!IsFile(path)) return std::unique_ptr<TGlobalRegister>();
+    bool ok = false;
+    const bool large = settings.m_bKeepLargeFilesOnDisk && FileSize(path, ok) > quota / 4;
+    return keep(LoadPackedDataFile(path, posType, onDisk || large, why), why);
+  };
+  const auto finish = [&](std::unique_ptr<TGlobalRegister> reg) {
+    if (reg == nullptr) error = refusal;
+    return reg;
+  };
+
+  // Step 1: the memory route, unless the data may stay on disk or cannot
+  // fit the quota.
+  const bool keepOnDisk =
+      settings.m_bForceDiskAccess || (settings.m_bKeepLargeFilesOnDisk && !jobRunning && count >= quota);
+  if (!keepOnDisk) {
+    for (const std::string& path : {name(folder, TPrecalcFileKind::Lz4), name(extra, TPrecalcFileKind::Lz4)})
+      if (auto reg = lz4(path)) return reg;
+    for (const std::string& path : {name(extra, TPrecalcFileKind::Plain), name(folder, TPrecalcFileKind::Plain)})
+      if (auto reg = plain(path, false)) return reg;
+  }
+  // Step 2: the packed route.
+  if (settings.m_iUsePackedForRandomAccess >= 2)
+    for (const std::string& path :
+         {name(extra, TPrecalcFileKind::PackedLzw), name(folder, TPrecalcFileKind::PackedLzw)})
+      if (auto reg = packed(path, keepOnDisk)) return reg;
+  if (settings.m_iUsePackedForRandomAccess >= 3)
+    for (const std::string& path :
+         {name(extra, TPrecalcFileKind::PackedLz4e), name(folder, TPrecalcFileKind::PackedLz4e)})
+      if (IsFile(path)) {
+        error = "Refused data of " + letters + ": only the copy " + path + " exists, which is never read";
+        return nullptr;
+      }
+  if (keepOnDisk) {
+    for (const std::string& path : {name(folder, TPrecalcFileKind::Lz4), name(extra, TPrecalcFileKind::Lz4)})
+      if (auto reg = lz4(path)) return reg;
+    for (const std::string& path : {name(extra, TPrecalcFileKind::Plain), name(folder, TPrecalcFileKind::Plain)})
+      if (auto reg = plain(path, true)) return reg;
+  }
+  // Step 3: a packed file decompressed whole.
+  if (settings.m_iUsePackedForRandomAccess < 2)
+    for (const std::string& path :
+         {name(extra, TPrecalcFileKind::PackedLzw), name(folder, TPrecalcFileKind::PackedLzw)}) {
+      auto reg = packed(path, false);
+      if (reg == nullptr) continue;
+      const auto [all, elements] = reg->m_pPacked->UnpackAll();
+      if (all == nullptr) {
+        refusal = "Refused data file " + path + ": it does not unpack";
+        continue;
+      }
+      const auto* bytes = static_cast<const std::uint8_t*>(all);
+      reg->m_aData.assign(bytes, bytes + elements * reg->m_nValueBytes);
+      std::free(all);
+      reg->m_pPacked.reset();
+      reg->m_nStorage = 0;
+      return reg;
+    }
+  return finish(nullptr);
+}
+
+std::unique_ptr<TGlobalRegister> LoadGlobalRegisterFromFolder(const std::string& folder, std::uint64_t posType,
+                                                              std::string& error) {
+  std::uint64_t quota = 0;
+  {
+    TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    quota = registry.m_nMemoryQuota;
+  }
+  return LoadGlobalRegister(folder, posType, GetPrecalcLoadSettings(), quota, IsPrecalcJobRunning(), error);
+}
+
+void InstallPrecalcLoader(const std::string& folder) {
+  InstallGlobalRegisterLoader(LoadGlobalRegisterFromFolder, folder);
+}
+
+void SetPrecalcLoadSettings(const TPrecalcLoadSettings& settings) {
+  std::lock_guard<std::mutex> lock(g_csLoadSettings);
+  g_LoadSettings = settings;
+}
+
+TPrecalcLoadSettings GetPrecalcLoadSettings() {
+  std::lock_guard<std::mutex> lock(g_csLoadSettings);
+  return g_LoadSettings;
+}

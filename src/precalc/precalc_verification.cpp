@@ -1,0 +1,261 @@
+#include "precalc/precalc_verification.h"
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "board/figure_codes.h"
+#include "board/global_register_registry.h"
+#include "board/position_type.h"
+#include "precalc/generation_moves.h"
+#include "precalc/max_mate_indexes.h"
+#include "precalc/precalc_loader.h"
+#include "precalc/successor_registers.h"
+
+namespace {
+
+constexpr std::uint64_t kGrain = 4096;
+
+// Signed plies of an answer for the failure list: -1 no data, 0 no mate.
+int ListedPlies(const TGlobalRegisterAnswer& a) {
+  if (a.m_Verdict == TGlobalRegisterVerdict::NoData) return -1;
+  return a.m_Verdict == TGlobalRegisterVerdict::NoMate ? 0 : a.m_usPlies;
+}
+
+// The placement field of the FEN of 64 figure codes.
+std::string PlacementText(const std::uint8_t* squares) {
+  std::string text;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const std::uint8_t c = squares[rank * 8 + file];
+      char letter = 0;
+      if (c == WHITE_KING) letter = 'K';
+      if (c == BLACK_KING) letter = 'k';
+      for (const char l : POS_TYPE_LETTERS.substr(0, 10))
+        if (c != EMPTY && FigureCodeOfPosTypeLetter(l) == c) letter = l;
+      if (letter == 0) {
+        ++empty;
+        continue;
+      }
+      if (empty != 0) text += static_cast<char>('0' + empty);
+      empty = 0;
+      text += letter;
+    }
+    if (empty != 0) text += static_cast<char>('0' + empty);
+    if (rank != 0) text += '/';
+  }
+  return text;
+}
+
+class TVerifier {
+ public:
+  TVerifier(TGlobalRegister& reg, const TSuccessorRegisters& successors, std::FILE* dataFile,
+            std::FILE* failureList, const TVerificationOptions& options, std::uint16_t partialLimit)
+      : m_Register(reg),
+        m_Successors(successors),
+        m_pDataFile(dataFile),
+        m_pFailureList(failureList),
+        m_bRepair(options.m_bRepair),
+        m_usPartialLimit(partialLimit) {}
+
+  void Entry(std::uint64_t i) {
+    std::uint8_t squares[64];
+    int wk = 0, bk = 0;
+    // Step 1: only positions with White to move; the generation stores no
+    // mate where Black's king stands in check.
+    if (!m_Register.SquaresOfIndex(i, squares, wk, bk) || IsSideInCheck(squares, false)) return;
+    const TGlobalRegisterAnswer stored = ReadGlobalRegisterPlies(m_Register.GetMateAtIndex(i));
+    // Step 2: the successors' verdict.
+    const TGlobalRegisterAnswer found = RecomputeMateFromSuccessors(squares, m_Register, m_Successors);
+    if (InOrder(stored, found)) return;
+    // Step 3: a fault; fixable only where the successors prove the value.
+    const bool fixable =
+        found.IsKnown() && (stored.m_Verdict != TGlobalRegisterVerdict::Mate ||
+                            (found.m_Verdict == TGlobalRegisterVerdict::Mate && found.m_usPlies < stored.m_usPlies));
+    const std::uint16_t moves = found.m_Verdict == TGlobalRegisterVerdict::Mate ? found.m_usPlies / 2 + 1 : 0;
+    std::lock_guard<std::mutex> lock(m_csFailures);
+    ++m_nFaults;
+    if (m_pFailureList != nullptr)
+      std::fprintf(m_pFailureList, "%llu,%s,%d,%d\n", static_cast<unsigned long long>(i),
+                   PlacementText(squares).c_str(), ListedPlies(stored), ListedPlies(found));
+    if (!fixable) return;
+    ++m_nFixable;
+    if (!m_bRepair) return;
+    if (WriteValue(i, moves)) ++m_nFixed;
+    m_Register.SetMateByIndex(i, moves);
+  }
+
+  std::uint64_t Faults() const { return m_nFaults; }
+  std::uint64_t Fixable() const { return m_nFixable; }
+  std::uint64_t Fixed() const { return m_nFixed; }
+
+ private:
+  bool InOrder(const TGlobalRegisterAnswer& stored, const TGlobalRegisterAnswer& found) const {
+    if (stored.m_Verdict != found.m_Verdict) {
+      return m_usPartialLimit != 0 && stored.m_Verdict == TGlobalRegisterVerdict::NoMate &&
+             found.m_Verdict == TGlobalRegisterVerdict::Mate && found.m_usPlies >= m_usPartialLimit;
+    }
+    return stored.m_Verdict != TGlobalRegisterVerdict::Mate || stored.m_usPlies == found.m_usPlies;
+  }
+
+  // The caller holds m_csFailures.
+  bool WriteValue(std::uint64_t i, std::uint16_t moves) {
+    if (m_pDataFile == nullptr) return false;
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(moves), static_cast<std::uint8_t>(moves >> 8)};
+    const auto offset = static_cast<off_t>(i * m_Register.m_nValueBytes);
+    return ::pwrite(fileno(m_pDataFile), bytes, m_Register.m_nValueBytes, offset) ==
+           static_cast<ssize_t>(m_Register.m_nValueBytes);
+  }
+
+  TGlobalRegister& m_Register;
+  const TSuccessorRegisters& m_Successors;
+  std::FILE* m_pDataFile;
+  std::FILE* m_pFailureList;
+  const bool m_bRepair;
+  const std::uint16_t m_usPartialLimit;
+  std::mutex m_csFailures;  // the list, the data file, the counters and the repair in memory
+  std::uint64_t m_nFaults = 0, m_nFixable = 0, m_nFixed = 0;
+};
+
+// A job of the registry while it lives.
+class TVerificationJob {
+ public:
+  explicit TVerificationJob(std::string letters) : m_sLetters(std::move(letters)) {
+    MarkPosTypeInProgress(m_sLetters, true);
+  }
+  ~TVerificationJob() { MarkPosTypeInProgress(m_sLetters, false); }
+  TVerificationJob(const TVerificationJob&) = delete;
+  TVerificationJob& operator=(const TVerificationJob&) = delete;
+
+ private:
+  std::string m_sLetters;
+};
+
+}  // namespace
+
+std::string PrecalcFailureListName(const std::string& letters) { return "PrecalcFailures" + letters + ".txt"; }
+
+TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
+                                                  const TSuccessorRegisters& successors) {
+  TGenMove moves[GEN_MOVE_ROOM];
+  const int n = GenerateLegalPlacementMoves(squares, true, moves);
+  int best = -1;
+  // The least that a move with replies of no data could still give: its
+  // known replies' mates, and at least a reply and a mate.
+  int unknownBound = -1;
+  for (int m = 0; m < n; ++m) {
+    std::uint8_t after[64];
+    const bool whiteCaptured = squares[moves[m].m_ucTo] != EMPTY;
+    PlayPlacementMove(squares, moves[m], after);
+    TGenMove replies[GEN_MOVE_ROOM];
+    const int r = GenerateLegalPlacementMoves(after, false, replies);
+    int f = 0;
+    if (r == 0) {
+      if (!IsSideInCheck(after, false)) continue;  // stalemate
+      f = 1;
+    }
+    bool refuted = false, unknown = false;
+    for (int k = 0; k < r && !refuted; ++k) {
+      std::uint8_t next[64];
+      const bool captured = whiteCaptured || after[replies[k].m_ucTo] != EMPTY;
+      PlayPlacementMove(after, replies[k], next);
+      const TGlobalRegisterAnswer a =
+          captured ? successors.Answer(next, CodeOfSquares(next))
+                   : ReadGlobalRegisterPlies(reg.GetMateAtIndex(reg.GetIndexOfSquares(next)));
+      if (a.m_Verdict == TGlobalRegisterVerdict::NoMate) refuted = true;
+      if (a.m_Verdict == TGlobalRegisterVerdict::NoData) unknown = true;
+      if (a.m_Verdict == TGlobalRegisterVerdict::Mate) f = std::max(f, a.m_usPlies + 2);
+    }
+    if (refuted) continue;
+    if (unknown) {
+      const int bound = std::max(f, 3);
+      unknownBound = unknownBound < 0 ? bound : std::min(unknownBound, bound);
+      continue;
+    }
+    best = best < 0 ? f : std::min(best, f);
+  }
+  // A move whose replies hold no data proves nothing, but it cannot beat a
+  // mate no longer than the least it could give.
+  if (unknownBound >= 0 && (best < 0 || unknownBound < best)) return {TGlobalRegisterVerdict::NoData, 0};
+  if (best < 0) return {TGlobalRegisterVerdict::NoMate, 0};
+  return {TGlobalRegisterVerdict::Mate, static_cast<std::uint16_t>(best)};
+}
+
+TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
+                                      const TVerificationOptions& options) {
+  TVerificationResult result;
+  const std::uint64_t code = PosTypeFromLetters(letters);
+  if (code == 0) {
+    result.m_sError = "Not a material class: " + letters;
+    return result;
+  }
+  if (letters.find_first_of("Pp") != std::string::npos) {
+    // TODO(pawn class generation): promotions and en-passant corrections.
+    result.m_sError = "Classes with pawns are not verified yet: " + letters;
+    return result;
+  }
+  TVerificationJob job(letters);
+  // Step 1: the class's values in memory, its data file open for repair.
+  std::unique_ptr<TGlobalRegister> reg = LoadPlainDataFile(path, code, false, result.m_sError);
+  if (reg == nullptr) return result;
+  // A two-bit working file holds marks: its values, and what a repair
+  // writes, are in the details file beside it.
+  const std::string valuesPath = reg->m_bBitArray ? path + ".details" : path;
+  if (reg->m_bBitArray) {
+    reg = LoadPlainDataFile(valuesPath, code, false, result.m_sError);
+    if (reg == nullptr) return result;
+  }
+  std::FILE* dataFile = nullptr;
+  if (options.m_bRepair) {
+    dataFile = std::fopen(valuesPath.c_str(), "rb+");
+    if (dataFile == nullptr) {
+      result.m_sError = "Cannot open file " + valuesPath + " for update.";
+      return result;
+    }
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> dataOwner(dataFile, &std::fclose);
+  // Step 2: the successors, pinned for the run.
+  TSuccessorRegisters successors;
+  if (!successors.Prepare(letters, result.m_sError)) return result;
+  std::uint16_t partialLimit = 0;
+  if (options.m_bPartial) {
+    std::set<std::uint64_t> none;
+    const std::uint16_t longest = FindMaxMateIndexes(*reg, none, 0);
+    if (longest != 0) partialLimit = static_cast<std::uint16_t>(2 * longest - 1);
+  }
+  std::FILE* list = nullptr;
+  if (!options.m_sFailureFolder.empty()) {
+    const std::string name = options.m_sFailureFolder + "/" + PrecalcFailureListName(letters);
+    list = std::fopen(name.c_str(), "a");
+    if (list == nullptr) {
+      result.m_sError = "Cannot open file " + name;
+      return result;
+    }
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
+  // Step 3: every index, on the workers.
+  TVerifier verifier(*reg, successors, dataFile, list, options, partialLimit);
+  const unsigned threads =
+      options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
+  oneapi::tbb::task_arena arena(static_cast<int>(threads));
+  arena.execute([&] {
+    oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::uint64_t>(0, reg->GetEntryCount(), kGrain),
+                              [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) {
+                                for (std::uint64_t i = range.begin(); i != range.end(); ++i) verifier.Entry(i);
+                              });
+  });
+  result.m_bRan = true;
+  result.m_nFaults = verifier.Faults();
+  result.m_nFixable = verifier.Fixable();
+  result.m_nFixed = verifier.Fixed();
+  return result;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Verification and repair of a material class's data: every index is set
+// up as a position, its mate length derived again from the stored values
+// of the positions one White move and one Black reply later (through the
+// successor classes' registers after a capture), and compared with the
+// stored value. Disagreements are faults, listed one per line in
+// "PrecalcFailures<letters>.txt"; with repair, the fixable ones are written
+// back into the data file and into the register, so that later indexes are
+// compared with the corrected value.
+//
+// A fault is fixable when the stored value says no mate (or holds no data)
+// where the successors prove one, or a longer mate than they prove. A
+// recomputation that meets no data anywhere proves nothing and is never
+// written.
+
+#include <cstdint>
+#include <string>
+
+#include "board/global_register.h"
+#include "board/global_register_answer.h"
+
+struct TVerificationOptions {
+  unsigned m_uThreads = 0;       // 0: one per processor
+  bool m_bRepair = false;        // write fixable faults back
+  bool m_bPartial = false;       // the data are not finished: a stored no-mate is in order where the
+                                 // recomputed mate is at least the longest mate stored
+  std::string m_sFailureFolder;  // where the failure list goes; empty: none is written
+};
+
+struct TVerificationResult {
+  bool m_bRan = false;
+  std::string m_sError;
+  std::uint64_t m_nFaults = 0;
+  std::uint64_t m_nFixable = 0;
+  std::uint64_t m_nFixed = 0;
+};
+
+// Verifies the plain data file of the class at path (of a two-bit working
+// file, the details file beside it); the successor classes come from the
+// registry. Classes with pawns are refused with a message.
+TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
+                                      const TVerificationOptions& options);
+
+// The mate length that the stored values of the successors imply for White
+// to move in the placement of reg's class.
+class TSuccessorRegisters;
+TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
+                                                  const TSuccessorRegisters& successors);
+
+// The list name of a class's faults: "PrecalcFailures" + letters + ".txt".
+std::string PrecalcFailureListName(const std::string& letters);
