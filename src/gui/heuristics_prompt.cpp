@@ -97,11 +97,12 @@ void OpenDialogFor(const std::shared_ptr<TPromptAsk>& ask) {
     return true;
   };
   auto* dialog = new THeuristicsDialog(g_MainWindow, ask->m_pBoard, ask->m_nCount, ask->m_pMoves, guard);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::ApplicationModal);
   g_OpenDialog = dialog;
   ask->m_pDialog = dialog;
   QObject::connect(dialog, &QDialog::finished, dialog, [ask, dialog, paused](int result) {
+    if (g_OpenDialog == dialog) g_OpenDialog = nullptr;
+    dialog->deleteLater();
     g_LastHeuristicsDialogMs.exchange(dialog->OpenMs());
     g_HeuristicsDialogTotalMs.fetch_add(dialog->OpenMs());
     ResumeDisplay(paused);
