@@ -103,8 +103,8 @@ THeuristicsDialog::THeuristicsDialog(QWidget* owner, TChessboard* board, int roo
       m_pRootMoves(rootMoves),
       m_Guard(std::move(guard)),
       m_ullOpenedTick(GetTickCount64()) {
-  setWindowTitle(QString::fromStdString(
-      PickLanguageText("Wybór heurystyk", "Selection of heuristics", "Вибір евристики ")));
+  setWindowTitle(
+      QString::fromStdString(PickLanguageText("Wybór heurystyk", "Selection of heuristics", "Вибір евристики ")));
   BuildControls();
   THeuristicsFields fields;
   if (m_Guard([&] {

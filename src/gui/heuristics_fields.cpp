@@ -183,7 +183,8 @@ void FillSeaSnake(THeuristicsFields& f, TChessboard* board, int count, TMove* mo
   f.m_setDisabled.insert(HD_SEA_SNAKE_APPROACH);
   f.m_setDisabled.insert(HD_SEA_SNAKE_TURN_BACK);
   // The sea snake and the forced-mate search exclude each other.
-  if (HasBit(board, SH_FINDFORCEDMATE)) SetSpecialHeuristicsWord(board, board->m_uiSpecialHeuristics & ~SH_FINDFORCEDMATE);
+  if (HasBit(board, SH_FINDFORCEDMATE))
+    SetSpecialHeuristicsWord(board, board->m_uiSpecialHeuristics & ~SH_FINDFORCEDMATE);
 }
 
 void FillEdgeHeuristics(THeuristicsFields& f, const TChessboard* board, const TSearchStatePlain& st) {
@@ -264,7 +265,8 @@ void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const T
   f.Check(HD_KEY_DIAGONAL, keyDiagonal);
   const bool diagonalShown = keyDiagonal && problem != nullptr;
   f.SetText(HD_KEY_DIAGONAL_1, diagonalShown ? SquareToText(problem->m_shKeyDiagonal & 0xFF) : "");
-  f.SetText(HD_KEY_DIAGONAL_2, diagonalShown ? SquareToText(static_cast<std::uint8_t>(problem->m_shKeyDiagonal >> 8)) : "");
+  f.SetText(HD_KEY_DIAGONAL_2,
+            diagonalShown ? SquareToText(static_cast<std::uint8_t>(problem->m_shKeyDiagonal >> 8)) : "");
   const bool zugzwang = HasBit(board, SH_ZUGZWANG);
   f.Check(HD_ZUGZWANG, zugzwang);
   f.SetText(HD_ZUGZWANG_MOVES,
@@ -277,7 +279,8 @@ void FillForcedMate(THeuristicsFields& f, const TChessboard* board, const TSearc
   for (const int id : {HD_FFM_CHECK_EXCEPTIONS, HD_FFM_THREAT_1, HD_FFM_MATE_1_PLUS, HD_FFM_MATE_2, HD_FFM_MATE_2_PLUS,
                        HD_FFM_MATE_3, HD_FFM_MATE_4, HD_FFM_MATE_5})
     f.Check(id, false);
-  if (st.m_cForcedMateLevel >= 2 && st.m_cForcedMateLevel <= 9) f.Check(ForcedMateLevelControl(st.m_cForcedMateLevel), true);
+  if (st.m_cForcedMateLevel >= 2 && st.m_cForcedMateLevel <= 9)
+    f.Check(ForcedMateLevelControl(st.m_cForcedMateLevel), true);
   f.Check(HD_FFM_KING_ZONE_CAPTURES, st.m_bForcedMateKingZoneCaptures);
   const int others = st.m_cForcedMateWithOtherHeuristics;
   f.Check(HD_FFM_OTHERS_NO, others == 0);
@@ -310,7 +313,8 @@ bool ApplyEdgeHeuristics(TChessboard* board, const THeuristicsFields& f, const T
   const bool inclCorner = f.Checked(HD_EDGE_INCL_CORNER);
   const bool nearCorner = f.Checked(HD_NEAR_CORNER);
   if (extEdge && extEdgeStrict) {
-    say(T("Konflikt heurystyk: wybierz tylko jedną z 'Nie wypuszczaj czarnego króla poza poszerzoną bandę' i '(Nie "
+    say(
+        T("Konflikt heurystyk: wybierz tylko jedną z 'Nie wypuszczaj czarnego króla poza poszerzoną bandę' i '(Nie "
           "pozwól czarnemu królowi) ruszać się, chyba że z powrotem na bandę'",
           "Conflict of heuristics: select only one of 'Don't let black king out of ext.edge' and '(Don't let black "
           "king) move unless back to the edge'",
@@ -319,7 +323,8 @@ bool ApplyEdgeHeuristics(TChessboard* board, const THeuristicsFields& f, const T
     return false;
   }
   if (dontMove && onEdge) {
-    say(T("Konflikt heurystyk (\"Nie pozwól ruszać się czarnemu królowi\" i \"Nie wypuszczaj czarnego króla poza "
+    say(
+        T("Konflikt heurystyk (\"Nie pozwól ruszać się czarnemu królowi\" i \"Nie wypuszczaj czarnego króla poza "
           "bandę i/lub poszerzoną bandę\") ",
           "Conflict of heuristics (\"Don't let black king move\" and \"Don't let black king out of the edge and/or "
           "ext.edge\") ",
@@ -328,7 +333,8 @@ bool ApplyEdgeHeuristics(TChessboard* board, const THeuristicsFields& f, const T
     return false;
   }
   if (!dontMove && allowExceptions) {
-    say(T("Heurystyka 'Nie pozwól ruszać się czarnemu królowi' jest wyłączona, a 'allow exc' włączona.\nWymaga to "
+    say(
+        T("Heurystyka 'Nie pozwól ruszać się czarnemu królowi' jest wyłączona, a 'allow exc' włączona.\nWymaga to "
           "poprawienia.",
           "Heuristics 'Don't let black king move' is off, while 'allow exc' is on.\nIt requires correction.",
           "Евристика 'Не дозволяти чорному королю ходити' вимкнена, а 'allow exc' увімкнена.\nЦе потребує "
@@ -446,7 +452,8 @@ bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeu
   }
   st.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
   // Pawns are looked for on the root board of the line.
-  const TChessboard* root = board->m_usPliesLeft == board->m_usRootPlies || st.m_pRootNode == nullptr ? board : st.m_pRootNode;
+  const TChessboard* root =
+      board->m_usPliesLeft == board->m_usRootPlies || st.m_pRootNode == nullptr ? board : st.m_pRootNode;
   bool pawn = false;
   for (int i = 0; i < count; ++i) pawn |= root->m_ucSquares[st.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
   st.m_bKeptBlockedPawnsAllowed = pawn;
@@ -549,7 +556,8 @@ bool ApplySeaSnake(TChessboard* board, const THeuristicsFields& f, const THeuris
   }
   if (read == kNoMoves && HasBit(board, SH_SEASNAKE)) st.m_bSeaSnakeManualSquares = true;
   if (f.Checked(HD_FIND_FORCED_MATE)) {
-    say(T("FindForcedMate nie może być użyte razem z SeaSnake.", "FindForcedMate cannot be used together with SeaSnake.",
+    say(T("FindForcedMate nie może być użyte razem z SeaSnake.",
+          "FindForcedMate cannot be used together with SeaSnake.",
           "FindForcedMate не може використовуватися разом з SeaSnake."));
     return false;
   }
@@ -613,7 +621,8 @@ bool ApplyForcedMate(TChessboard* board, const THeuristicsFields& f, const THeur
     const long n = NumberOf(text);
     if (level + n > 9) {
       const std::string most = std::to_string(9 - level);
-      say(T("Liczba rozluźnień heurystyk dla FFM jest za duża (max = ", "Number of heuristics relaxations for FFM is too large (max = ",
+      say(T("Liczba rozluźnień heurystyk dla FFM jest za duża (max = ",
+            "Number of heuristics relaxations for FFM is too large (max = ",
             "Кількість послаблень евристик для FFM завелика (max = ") +
           most + " => #5)");
       return false;
@@ -624,7 +633,8 @@ bool ApplyForcedMate(TChessboard* board, const THeuristicsFields& f, const THeur
       say(T("Uwaga: rozluźnianie heurystyk jest wyłączone, więc ustawienie dla FFM (",
             "Note: relaxation of heuristics is off, so setting for FFM (",
             "Увага: послаблення евристик вимкнено, тому налаштування для FFM (") +
-          std::to_string(n) + T(" raz(y)) zostanie zignorowane", " time(s)) will be ignored", " раз(и)) буде проігноровано"));
+          std::to_string(n) +
+          T(" raz(y)) zostanie zignorowane", " time(s)) will be ignored", " раз(и)) буде проігноровано"));
   }
   st.m_bForcedMateKingZoneCaptures = f.Checked(HD_FFM_KING_ZONE_CAPTURES);
   st.m_bForcedMateInitialEdgePass = false;

@@ -131,7 +131,8 @@ int AskOnGuiThread(TChessboard* board, int count, TMove* moves) {
   ask->m_pBoard = board;
   ask->m_nCount = count;
   ask->m_pMoves = moves;
-  QMetaObject::invokeMethod(window, [ask] { OpenDialogFor(ask); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      window, [ask] { OpenDialogFor(ask); }, Qt::QueuedConnection);
   std::unique_lock lock(ask->m_Lock);
   while (ask->m_nAnswer == 0) {
     if (StopRequested(board)) {
@@ -140,7 +141,8 @@ int AskOnGuiThread(TChessboard* board, int count, TMove* moves) {
       lock.unlock();
       if (TChessProblem* problem = ProblemOf(board)) problem->m_bHeuristicsDialogOpen.store(0);
       if (TMainWindow* still = g_MainWindow)
-        QMetaObject::invokeMethod(still, [ask] { CloseAbandonedDialog(ask); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            still, [ask] { CloseAbandonedDialog(ask); }, Qt::QueuedConnection);
       return kAnswerCancel;
     }
     ask->m_Answered.wait_for(lock, kPollStep);

@@ -13,10 +13,10 @@
 #include "gui/gui_state.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
-#include "search/special_heuristics_text.h"
 #include "search/relaxation.h"
 #include "search/root_move_preparation.h"
 #include "search/search_layer_hooks.h"
+#include "search/special_heuristics_text.h"
 
 namespace {
 

@@ -328,8 +328,8 @@ void SearchProblems(const TSearchCriteria& criteria) {
     // A survey runs the engine on the collection's own problems: on this
     // thread, the window served between problems.
     TCollectionSurveyor surveyor(ProcessInfo().m_sWorkingDirectory + "/SearchHeuristics.log");
-    outcome = SearchProblemItems(criteria, items, FindState().m_bRunning,
-                                 [](double, std::size_t) { PumpPendingMessages(); }, &surveyor);
+    outcome = SearchProblemItems(
+        criteria, items, FindState().m_bRunning, [](double, std::size_t) { PumpPendingMessages(); }, &surveyor);
   } else {
     std::future<TSearchOutcome> pending = std::async(std::launch::async, [criteria, &items] {
       return SearchProblemItems(criteria, items, FindState().m_bRunning, TSearchProgress());

@@ -138,8 +138,9 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
     panel.m_ucShownPass = snapshot.m_ucSearchMode;
     panel.m_ucShownRelaxCount = snapshot.m_ucRelaxCount;
     panel.m_sShownThreads = ThreadsFigure(problem, snapshot);
-    panel.m_vShownHeuristicRuns = origin.m_bHasContext ? HeuristicRuns(snapshot.m_uiHeuristics, snapshot.m_ForcedMate, board)
-                                                       : std::vector<THeuristicRun>{};
+    panel.m_vShownHeuristicRuns = origin.m_bHasContext
+                                      ? HeuristicRuns(snapshot.m_uiHeuristics, snapshot.m_ForcedMate, board)
+                                      : std::vector<THeuristicRun>{};
     panel.m_Table = std::move(table);
     panel.m_bShownSafeMode = problem->m_bSafeMode;
     panel.m_uiShownRegisterEntries = entries;

@@ -333,8 +333,8 @@ std::string AnalysisSettingsText(const TChessProblem* problem) {
   } else {
     text += "* Scheduler is off\n";
   }
-  text += "* Initial set of heuristics: " + (problem->m_sHeuristicsText.empty() ? std::string("none")
-                                                                              : problem->m_sHeuristicsText);
+  text += "* Initial set of heuristics: " +
+          (problem->m_sHeuristicsText.empty() ? std::string("none") : problem->m_sHeuristicsText);
   return text;
 }
 

@@ -200,7 +200,8 @@ std::string SpecialHeuristicsText(const TChessboard* board, bool quickModeReques
   // The problem decides safe mode; a board of no problem asks its solve.
   const TSolveControl* control = ProblemOf(board) != nullptr ? ProblemOf(board) : SolveControlOf(board);
   const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
-  if (quickModeRequested && board->m_ucSearchMode < 2 && !safeMode) text += text.empty() ? " QuickMode" : ",  QuickMode";
+  if (quickModeRequested && board->m_ucSearchMode < 2 && !safeMode)
+    text += text.empty() ? " QuickMode" : ",  QuickMode";
   if (board->m_pSearchContext != nullptr && !StateOf(board).m_bApplyDLFUDynamically)
     text += " (CannotApplyDLFUDynamically)";
   return text;

@@ -48,7 +48,8 @@ bool PawnMoveReleases(TChessboard* pos, int square) {
 
 void PrepareZugzwangPosition(TChessboard* pos, std::uint8_t (&pawns)[24]) {
   pos->m_uiSpecialHeuristics = 0;
-  if (FlightsWithKingLifted(pos) <= 1 && WhiteOfficers(pos) > 1) pos->m_uiSpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
+  if (FlightsWithKingLifted(pos) <= 1 && WhiteOfficers(pos) > 1)
+    pos->m_uiSpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
   pos->m_iHeuristicsKey = ComputeHeuristicsKey(pos);
   for (std::uint8_t& p : pawns) p = 0;
   int count = 0;

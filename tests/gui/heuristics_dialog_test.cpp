@@ -72,7 +72,8 @@ struct TBitCase {
   std::function<void(THeuristicsFields&)> on;
 };
 
-void Set(THeuristicsFields& f, std::initializer_list<int> checked, std::initializer_list<std::pair<int, const char*>> texts = {}) {
+void Set(THeuristicsFields& f, std::initializer_list<int> checked,
+         std::initializer_list<std::pair<int, const char*>> texts = {}) {
   for (int id : checked) f.Check(id, true);
   for (const auto& [id, text] : texts) f.SetText(id, text);
 }
@@ -87,12 +88,27 @@ const std::vector<TBitCase>& BitCases() {
       {SH_DONTLEAVEMAINDIAGONAL, [](auto& f) { Set(f, {HD_MAIN_DIAGONAL}); }},
       {SH_KEEPKINGWITHINEXTEDGE, [](auto& f) { Set(f, {HD_EXT_EDGE}); }},
       {SH_KEEPKINGWITHINEXTEDGE, [](auto& f) { Set(f, {HD_EXT_EDGE_STRICT}); }},
-      {SH_DONTLETFIGUREUNBLOCK, [](auto& f) { Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "e5"}}); }},
-      {SH_FINDFORCEDMATE, [](auto& f) { Set(f, {HD_FIND_FORCED_MATE}, {{HD_FFM_RELAX_COUNT, "0"}}); }},
+      {SH_DONTLETFIGUREUNBLOCK,
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "e5"}});
+       }},
+      {SH_FINDFORCEDMATE,
+       [](auto& f) {
+         Set(f, {HD_FIND_FORCED_MATE}, {{HD_FFM_RELAX_COUNT, "0"}});
+       }},
       {SH_DONTRECEDEBLACKKING, [](auto& f) { Set(f, {HD_DONT_RECEDE_KING}); }},
-      {SH_DONTLETPROMOTEDQUEENMOVE, [](auto& f) { Set(f, {HD_DONT_LET_PROMOTED, HD_PROMOTED_QUEEN}); }},
-      {SH_KEYLINE, [](auto& f) { Set(f, {HD_KEY_LINE}, {{HD_KEY_LINE_FILE, "c"}}); }},
-      {SH_KEYDIAGONAL, [](auto& f) { Set(f, {HD_KEY_DIAGONAL}, {{HD_KEY_DIAGONAL_1, "a1"}, {HD_KEY_DIAGONAL_2, "h8"}}); }},
+      {SH_DONTLETPROMOTEDQUEENMOVE,
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_PROMOTED, HD_PROMOTED_QUEEN});
+       }},
+      {SH_KEYLINE,
+       [](auto& f) {
+         Set(f, {HD_KEY_LINE}, {{HD_KEY_LINE_FILE, "c"}});
+       }},
+      {SH_KEYDIAGONAL,
+       [](auto& f) {
+         Set(f, {HD_KEY_DIAGONAL}, {{HD_KEY_DIAGONAL_1, "a1"}, {HD_KEY_DIAGONAL_2, "h8"}});
+       }},
       {SH_SAVEQUEENROOK, [](auto& f) { Set(f, {HD_SAVE_QUEEN_ROOK}); }},
       {SH_DONTLOSEANYFIGURES, [](auto& f) { Set(f, {HD_DONT_LOSE_FIGURES}); }},
       {SH_DONTLOSEANYFIGURES, [](auto& f) { Set(f, {HD_LOSE_INCL_PROMOTABLE}); }},
@@ -101,11 +117,20 @@ const std::vector<TBitCase>& BitCases() {
       {SH_ASSERTBLACKKINGSURROUNDED, [](auto& f) { Set(f, {HD_SURROUNDED_STRICT}); }},
       {SH_SINGLEQUEENMATE, [](auto& f) { Set(f, {HD_SINGLE_QUEEN}); }},
       {SH_3MOVESTOMATE, [](auto& f) { Set(f, {HD_THREE_MOVES_TO_MATE}); }},
-      {SH_KEYWHITEFIGURE, [](auto& f) { Set(f, {HD_KEY_WHITE_FIGURE}, {{HD_KEY_WHITE_FIGURE_SQUARE, "e1"}}); }},
+      {SH_KEYWHITEFIGURE,
+       [](auto& f) {
+         Set(f, {HD_KEY_WHITE_FIGURE}, {{HD_KEY_WHITE_FIGURE_SQUARE, "e1"}});
+       }},
       {SH_CAPTUREKNIGHT, [](auto& f) { Set(f, {HD_CAPTURE_KNIGHT}); }},
       {SH_SKIPWORSTWHITEMOVES, [](auto& f) { Set(f, {HD_SKIP_WORST_MOVES}); }},
-      {SH_DONTLETPROMOTEDFIGUREMOVE, [](auto& f) { Set(f, {HD_DONT_LET_PROMOTED, HD_PROMOTED_ANY_FIGURE}); }},
-      {SH_KEEPKINGNEARCORNER, [](auto& f) { Set(f, {HD_NEAR_CORNER, HD_NEAR_CORNER_SQUARES}, {{HD_NEAR_CORNER_DISTANCE, "2"}}); }},
+      {SH_DONTLETPROMOTEDFIGUREMOVE,
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_PROMOTED, HD_PROMOTED_ANY_FIGURE});
+       }},
+      {SH_KEEPKINGNEARCORNER,
+       [](auto& f) {
+         Set(f, {HD_NEAR_CORNER, HD_NEAR_CORNER_SQUARES}, {{HD_NEAR_CORNER_DISTANCE, "2"}});
+       }},
       {SH_SEASNAKE,
        [](auto& f) {
          Set(f, {HD_SEA_SNAKE},
@@ -140,8 +165,8 @@ TEST(HeuristicsFields, EveryControlSetsAndClearsItsBitOnTheRootBoard) {
     EXPECT_EQ(board.Board()->m_ucSearchMode, 2) << std::hex << c.bit;
     covered |= c.bit;
   }
-  EXPECT_EQ(covered, ~(SH_ZUGZWANGTRIANGLES | SH_USEBLOCKBLACKPAWNSLEVEL | SH_KEYSQUARE | 0x100u | 0x10000000u |
-                       0x20000000u));
+  EXPECT_EQ(covered,
+            ~(SH_ZUGZWANGTRIANGLES | SH_USEBLOCKBLACKPAWNSLEVEL | SH_KEYSQUARE | 0x100u | 0x10000000u | 0x20000000u));
 }
 
 TEST(HeuristicsFields, BitsWithoutAControlKeepTheirValues) {
@@ -164,16 +189,24 @@ struct TRefusalCase {
 
 TEST(HeuristicsFields, TheChecksRefuseWithTheirTexts) {
   const TRefusalCase cases[] = {
-      {"both ext-edge forms", [](auto& f) { Set(f, {HD_EXT_EDGE, HD_EXT_EDGE_STRICT}); },
+      {"both ext-edge forms",
+       [](auto& f) {
+         Set(f, {HD_EXT_EDGE, HD_EXT_EDGE_STRICT});
+       },
        "Conflict of heuristics: select only one of 'Don't let black king out of ext.edge' and '(Don't let black king) "
        "move unless back to the edge'"},
-      {"both king boxes", [](auto& f) { Set(f, {HD_DONT_LET_KING_MOVE, HD_KING_ON_EDGE}); },
+      {"both king boxes",
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_KING_MOVE, HD_KING_ON_EDGE});
+       },
        "Conflict of heuristics (\"Don't let black king move\" and \"Don't let black king out of the edge and/or "
        "ext.edge\") "},
       {"exceptions without the king box", [](auto& f) { Set(f, {HD_ALLOW_EXCEPTIONS}); },
        "Heuristics 'Don't let black king move' is off, while 'allow exc' is on.\nIt requires correction."},
       {"six squares from the corner",
-       [](auto& f) { Set(f, {HD_NEAR_CORNER, HD_NEAR_CORNER_SQUARES}, {{HD_NEAR_CORNER_DISTANCE, "6"}}); },
+       [](auto& f) {
+         Set(f, {HD_NEAR_CORNER, HD_NEAR_CORNER_SQUARES}, {{HD_NEAR_CORNER_DISTANCE, "6"}});
+       },
        "Invalid maximum distance from corner in the parameter of heuristics 'Keep king near corner'"},
       {"three moves from the corner",
        [](auto& f) {
@@ -181,46 +214,98 @@ TEST(HeuristicsFields, TheChecksRefuseWithTheirTexts) {
          f.Check(HD_NEAR_CORNER_SQUARES, false);
        },
        "Invalid maximum distance from corner in the parameter of heuristics 'Keep king near corner'"},
-      {"no figure count", [](auto& f) { Set(f, {}, {{HD_RELAX_CAPTURED_FIGURES, ""}}); },
+      {"no figure count",
+       [](auto& f) {
+         Set(f, {}, {{HD_RELAX_CAPTURED_FIGURES, ""}});
+       },
        "Invalid number of figures to capture for relaxation of edge heuristics"},
-      {"256 figures read as 0", [](auto& f) { Set(f, {}, {{HD_RELAX_CAPTURED_FIGURES, "256"}}); },
+      {"256 figures read as 0",
+       [](auto& f) {
+         Set(f, {}, {{HD_RELAX_CAPTURED_FIGURES, "256"}});
+       },
        "Invalid number of figures to capture for relaxation of edge heuristics"},
-      {"no defer count", [](auto& f) { Set(f, {}, {{HD_DEFER_CHECK_MOVES, "x"}}); }, "Invalid number of moves to defer"},
-      {"a deferral with nothing to wait for", [](auto& f) { Set(f, {}, {{HD_DEFER_CHECK_MOVES, "2"}}); },
+      {"no defer count",
+       [](auto& f) {
+         Set(f, {}, {{HD_DEFER_CHECK_MOVES, "x"}});
+       },
+       "Invalid number of moves to defer"},
+      {"a deferral with nothing to wait for",
+       [](auto& f) {
+         Set(f, {}, {{HD_DEFER_CHECK_MOVES, "2"}});
+       },
        "Defer check is meaningful only when 'on advanced pawn' or 'on figure captured' selected."},
-      {"both pawn options", [](auto& f) { Set(f, {HD_LOSE_INCL_PAWNS, HD_LOSE_INCL_PROMOTABLE}); },
+      {"both pawn options",
+       [](auto& f) {
+         Set(f, {HD_LOSE_INCL_PAWNS, HD_LOSE_INCL_PROMOTABLE});
+       },
        "Only one of additional options of Don't lose any figures (incl. pawns + incl.promotable pawns) can be "
        "selected."},
-      {"a square off the board", [](auto& f) { Set(f, {}, {{HD_MAIN_DIAGONAL_PIECE, "c9"}}); },
+      {"a square off the board",
+       [](auto& f) {
+         Set(f, {}, {{HD_MAIN_DIAGONAL_PIECE, "c9"}});
+       },
        "Invalid piece (Black figure not let leave main diagonal)"},
-      {"a White man on a long diagonal", [](auto& f) { Set(f, {}, {{HD_MAIN_DIAGONAL_PIECE, "a2"}}); },
+      {"a White man on a long diagonal",
+       [](auto& f) {
+         Set(f, {}, {{HD_MAIN_DIAGONAL_PIECE, "a2"}});
+       },
        "Improper field (Black figure not let leave main diagonal)"},
-      {"an empty square", [](auto& f) { Set(f, {}, {{HD_MAIN_DIAGONAL_PIECE, "h8"}}); },
+      {"an empty square",
+       [](auto& f) {
+         Set(f, {}, {{HD_MAIN_DIAGONAL_PIECE, "h8"}});
+       },
        "Improper field (Black figure not let leave main diagonal)"},
       {"no first kept-blocked man", [](auto& f) { Set(f, {HD_DONT_LET_UNBLOCK}); },
        "Invalid piece (Figure not let unblock #1)"},
-      {"an empty square kept blocked", [](auto& f) { Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "a1"}}); },
+      {"an empty square kept blocked",
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "a1"}});
+       },
        "Improper field: Figure not let unblock #1"},
-      {"a text of four characters", [](auto& f) { Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "Ne5x"}}); },
+      {"a text of four characters",
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "Ne5x"}});
+       },
        "Invalid piece (Figure not let unblock #1)"},
-      {"a single letter", [](auto& f) { Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "e"}}); },
+      {"a single letter",
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "e"}});
+       },
        "Invalid piece (Figure not let unblock #1)"},
-      {"file i", [](auto& f) { Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "i1"}}); },
+      {"file i",
+       [](auto& f) {
+         Set(f, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, "i1"}});
+       },
        "Invalid piece (Figure not let unblock #1)"},
-      {"a key king", [](auto& f) { Set(f, {HD_KEY_WHITE_FIGURE}, {{HD_KEY_WHITE_FIGURE_SQUARE, "g1"}}); },
+      {"a key king",
+       [](auto& f) {
+         Set(f, {HD_KEY_WHITE_FIGURE}, {{HD_KEY_WHITE_FIGURE_SQUARE, "g1"}});
+       },
        "Invalid key white figure"},
       {"a key figure off every line to the king",
-       [](auto& f) { Set(f, {HD_KEY_WHITE_FIGURE}, {{HD_KEY_WHITE_FIGURE_SQUARE, "a2"}}); },
+       [](auto& f) {
+         Set(f, {HD_KEY_WHITE_FIGURE}, {{HD_KEY_WHITE_FIGURE_SQUARE, "a2"}});
+       },
        "Invalid key white figure (pinned piece not found)"},
-      {"file I", [](auto& f) { Set(f, {HD_KEY_LINE}, {{HD_KEY_LINE_FILE, "I"}}); }, "Invalid field Key line"},
+      {"file I",
+       [](auto& f) {
+         Set(f, {HD_KEY_LINE}, {{HD_KEY_LINE_FILE, "I"}});
+       },
+       "Invalid field Key line"},
       {"a1 and h7",
-       [](auto& f) { Set(f, {HD_KEY_DIAGONAL}, {{HD_KEY_DIAGONAL_1, "a1"}, {HD_KEY_DIAGONAL_2, "h7"}}); },
+       [](auto& f) {
+         Set(f, {HD_KEY_DIAGONAL}, {{HD_KEY_DIAGONAL_1, "a1"}, {HD_KEY_DIAGONAL_2, "h7"}});
+       },
        "Invalid field Key diagonal"},
       {"three relaxations after #3",
-       [](auto& f) { Set(f, {HD_FIND_FORCED_MATE, HD_FFM_MATE_3}, {{HD_FFM_RELAX_COUNT, "3"}}); },
+       [](auto& f) {
+         Set(f, {HD_FIND_FORCED_MATE, HD_FFM_MATE_3}, {{HD_FFM_RELAX_COUNT, "3"}});
+       },
        "Number of heuristics relaxations for FFM is too large (max = 2 => #5)"},
       {"a relaxation count with a sign",
-       [](auto& f) { Set(f, {HD_FIND_FORCED_MATE}, {{HD_FFM_RELAX_COUNT, "+1"}}); },
+       [](auto& f) {
+         Set(f, {HD_FIND_FORCED_MATE}, {{HD_FFM_RELAX_COUNT, "+1"}});
+       },
        "Invalid value in field with number of heuristics relaxations for FFM (FindForcedMate)"},
       {"the forced-mate search with the sea snake",
        [](auto& f) {
@@ -239,11 +324,20 @@ TEST(HeuristicsFields, TheChecksRefuseWithTheirTexts) {
               {HD_SEA_SNAKE_ONLY_AFTER, "Re1-e8"}});
        },
        "Invalid move: \nSea snake: Only after\""},
-      {"an illegal zugzwang move", [](auto& f) { Set(f, {HD_ZUGZWANG}, {{HD_ZUGZWANG_MOVES, "Kg1-g3"}}); },
+      {"an illegal zugzwang move",
+       [](auto& f) {
+         Set(f, {HD_ZUGZWANG}, {{HD_ZUGZWANG_MOVES, "Kg1-g3"}});
+       },
        "Invalid move for SH_ZUGZWANG"},
-      {"depth 0", [](auto& f) { Set(f, {}, {{HD_QUICKER_MATE_DEPTH, "0"}}); },
+      {"depth 0",
+       [](auto& f) {
+         Set(f, {}, {{HD_QUICKER_MATE_DEPTH, "0"}});
+       },
        "Value of depth for quicker mate is out of range."},
-      {"depth 17", [](auto& f) { Set(f, {}, {{HD_QUICKER_MATE_DEPTH, "17"}}); },
+      {"depth 17",
+       [](auto& f) {
+         Set(f, {}, {{HD_QUICKER_MATE_DEPTH, "17"}});
+       },
        "Value of depth for quicker mate is out of range."},
   };
   for (const TRefusalCase& c : cases) {
@@ -279,7 +373,7 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
   EXPECT_TRUE(st.m_bKeptBlockedPawnsAllowed);
   EXPECT_EQ(board.m_Problem.m_shKeyDiagonal, 26 | (26 << 8)) << "the same square twice is a diagonal";
   EXPECT_EQ(st.m_ucKeyWhiteFigureSquare, 4);
-  EXPECT_EQ(st.m_ucKeyWhiteFigurePinnedSquare, 36) ;
+  EXPECT_EQ(st.m_ucKeyWhiteFigurePinnedSquare, 36);
   EXPECT_TRUE(st.m_bKeyWhiteFigureIsRook);
   EXPECT_EQ(board.m_Problem.m_shQuickerMateDepth, 31);
 
@@ -298,7 +392,8 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
   f.SetText(HD_FFM_RELAX_COUNT, "2");
   ASSERT_TRUE(board.Apply(f)) << board.FirstMessage();
   EXPECT_EQ(board.m_vMessages,
-            std::vector<std::string>{"Note: relaxation of heuristics is off, so setting for FFM (2 time(s)) will be ignored"});
+            std::vector<std::string>{
+                "Note: relaxation of heuristics is off, so setting for FFM (2 time(s)) will be ignored"});
   EXPECT_EQ(st.m_cKeepNearCornerDistance, -2);
   EXPECT_EQ(board.m_Problem.m_shQuickerMateDepth, -1);
   EXPECT_EQ(st.m_cForcedMateLevel, 7);
