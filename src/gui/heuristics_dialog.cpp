@@ -353,7 +353,11 @@ void THeuristicsDialog::BuildControls() {
   connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
   connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
   connect(show, &QPushButton::clicked, this, [this] { OnShowPasses(); });
-  connect(sort, &QPushButton::clicked, this, [this] { m_Guard([this] { ShowSortIndicationsDialog(m_pBoard); }); });
+  // The sort-indications dialog waits for the user: not under the guard,
+  // which a stop of the solve must be able to take meanwhile.
+  connect(sort, &QPushButton::clicked, this, [this] {
+    if (m_Guard([] {})) ShowSortIndicationsDialog(m_pBoard);
+  });
 }
 
 THeuristicsFields THeuristicsDialog::Fields() const {

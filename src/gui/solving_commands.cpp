@@ -75,6 +75,7 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
                   "Перевірка типу початкової позиції..."));
   ResetProblemClock(id);
+  problem->SetHeuristicsText("initial position check pending...");
   // The heuristics dialog: at every root by the setting, or once on request.
   AttachHeuristicsPrompt(problem, g_Settings.PromptHeuristics != 0, Presentation().m_bAskHeuristicsOnce != 0);
   Presentation().m_bAskHeuristicsOnce = 0;
@@ -333,8 +334,8 @@ std::string AnalysisSettingsText(const TChessProblem* problem) {
   } else {
     text += "* Scheduler is off\n";
   }
-  text += "* Initial set of heuristics: " +
-          (problem->m_sHeuristicsText.empty() ? std::string("none") : problem->m_sHeuristicsText);
+  const std::string heuristics = problem->HeuristicsText();
+  text += "* Initial set of heuristics: " + (heuristics.empty() ? std::string("none") : heuristics);
   return text;
 }
 

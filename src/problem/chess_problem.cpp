@@ -271,7 +271,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_pfnFoundText = other.m_pfnFoundText;
   m_pfnHeuristicsPrompt = other.m_pfnHeuristicsPrompt;
   m_bPromptHeuristics = other.m_bPromptHeuristics;
-  m_sHeuristicsText = other.m_sHeuristicsText;
+  m_sHeuristicsText = other.HeuristicsText();
   m_oHeuristicsWord = other.m_oHeuristicsWord;
   m_setSeaSnakeOnlyAfter = other.m_setSeaSnakeOnlyAfter;
   m_mapZugzwangPositions = other.m_mapZugzwangPositions;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -319,9 +320,18 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // reports stay silent meanwhile.
   std::atomic<std::uint8_t> m_bHeuristicsDialogOpen{0};
   // The heuristics the root chose, as the window shows them ("none" for a
-  // solve without special heuristics). Written by the root thread before
-  // its search starts.
+  // solve without special heuristics). The root thread writes it while the
+  // window may read it: through the two calls below only.
   std::string m_sHeuristicsText;
+  mutable TCriticalSection m_csHeuristicsText;
+  void SetHeuristicsText(std::string text) {
+    std::lock_guard<TCriticalSection> guard(m_csHeuristicsText);
+    m_sHeuristicsText = std::move(text);
+  }
+  std::string HeuristicsText() const {
+    std::lock_guard<TCriticalSection> guard(m_csHeuristicsText);
+    return m_sHeuristicsText;
+  }
   // A SH_ word given for the solve: the root takes it in place of its own
   // choice (SetSpecialHeuristicsWord). Unset: the root chooses.
   std::optional<std::uint32_t> m_oHeuristicsWord;

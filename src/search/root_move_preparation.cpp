@@ -251,7 +251,7 @@ bool ConfirmRootHeuristics(TChessProblem* problem, TChessboard* board, int count
     problem->Cancel();
     return false;
   }
-  problem->m_sHeuristicsText = ProblemHeuristicsText(board);
+  problem->SetHeuristicsText(ProblemHeuristicsText(board));
   return true;
 }
 
@@ -398,7 +398,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // A word given for the solve takes the place of the choice.
   if (problem != nullptr && problem->m_oHeuristicsWord) SetSpecialHeuristicsWord(board, *problem->m_oHeuristicsWord);
-  if (problem != nullptr) problem->m_sHeuristicsText = ProblemHeuristicsText(board);
+  if (problem != nullptr) problem->SetHeuristicsText(ProblemHeuristicsText(board));
   // Step 11: mark the root for the global-register probe.
   MarkGlobalRegisterProbe(board, true);
   // Step 12: the user may see and change the heuristics, or stop the solve.

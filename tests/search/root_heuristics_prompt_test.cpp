@@ -105,7 +105,7 @@ TEST_F(RootHeuristicsPrompt, TheWordThePromptLeavesIsTheRootsWordAndText) {
   EXPECT_GT(Prepare(), 0);
   EXPECT_EQ(m_Root->m_uiSpecialHeuristics, g_Script.m_uWord);
   EXPECT_EQ(m_Root->m_iHeuristicsKey, ComputeHeuristicsKey(m_Root.get()));
-  EXPECT_EQ(m_Problem.m_sHeuristicsText, "SH_AREKINGSNEAR, SH_3MOVESTOMATE, SH_ZUGZWANG");
+  EXPECT_EQ(m_Problem.HeuristicsText(), "SH_AREKINGSNEAR, SH_3MOVESTOMATE, SH_ZUGZWANG");
   EXPECT_FALSE(m_Problem.IsStoppedForAll());
 }
 
@@ -114,12 +114,12 @@ TEST_F(RootHeuristicsPrompt, AWordGivenForTheSolveReplacesTheChoice) {
   m_Problem.m_oHeuristicsWord = SH_DONTLOSEANYFIGURES | SH_SAVEQUEENROOK;
   Prepare();
   EXPECT_EQ(m_Root->m_uiSpecialHeuristics, SH_DONTLOSEANYFIGURES | SH_SAVEQUEENROOK);
-  EXPECT_EQ(m_Problem.m_sHeuristicsText.find("SH_SAVEQUEEN/ROOK, SH_DONTLOSEANYFIGURES"), 0u);
+  EXPECT_EQ(m_Problem.HeuristicsText().find("SH_SAVEQUEEN/ROOK, SH_DONTLOSEANYFIGURES"), 0u);
   m_Problem.m_oHeuristicsWord = 0;
   Prepare();
   EXPECT_EQ(m_Root->m_uiSpecialHeuristics, 0u);
   EXPECT_EQ(m_Root->m_ucSearchMode, 2) << "an empty word is a search without special heuristics";
-  EXPECT_EQ(m_Problem.m_sHeuristicsText, "none");
+  EXPECT_EQ(m_Problem.HeuristicsText(), "none");
 }
 
 TEST_F(RootHeuristicsPrompt, DecliningStopsTheSolveBeforeAnySearch) {
