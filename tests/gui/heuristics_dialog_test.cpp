@@ -613,3 +613,31 @@ TEST_F(CommandWindowTest, TheDoubtfulnessCheckTellsTheHeuristicsAndTheVerdict) {
 }
 
 }  // namespace
+
+namespace {
+
+// Show names the moves after which the sea snake applies, numbered, or
+// "some moves" for 64 and more.
+TEST(HeuristicsPassesText, TheSeaSnakeMovesAreListedUpTo63) {
+  TDialogBoard board;
+  board.m_Problem.m_bSafeMode = 1;
+  board.Board()->m_uiSpecialHeuristics = SH_AREKINGSNEAR;
+  board.m_Problem.m_setSeaSnakeOnlyAfter = {movetest::ParseMove("g1h1"), movetest::ParseMove("e1e2")};
+  EXPECT_EQ(HeuristicsPassesText(board.Board(), 0, nullptr),
+            "Pass 1: SH_AREKINGSNEAR, SH_SEASNAKE(after 1. Re1-e22. Kg1-h1 only)\n\nPass 1b: SH_AREKINGSNEAR");
+  TFirstMoveSet many;
+  for (int from = 0; from < 8; ++from)
+    for (int to = 8; to < 16; ++to) many.insert(MakeMove(from, to));
+  ASSERT_EQ(many.size(), 64u);
+  board.m_Problem.m_setSeaSnakeOnlyAfter = many;
+  board.Board()->m_uiSpecialHeuristics = SH_AREKINGSNEAR;
+  EXPECT_NE(HeuristicsPassesText(board.Board(), 0, nullptr).find("(after some moves only)"), std::string::npos);
+  many.erase(many.begin());
+  board.m_Problem.m_setSeaSnakeOnlyAfter = many;
+  board.Board()->m_uiSpecialHeuristics = SH_AREKINGSNEAR;
+  const std::string listed = HeuristicsPassesText(board.Board(), 0, nullptr);
+  EXPECT_NE(listed.find("63. "), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("64. "), std::string::npos) << listed;
+}
+
+}  // namespace
