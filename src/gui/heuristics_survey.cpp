@@ -1,6 +1,7 @@
 #include "gui/heuristics_survey.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "board/evasions.h"
 #include "board/global_register_registry.h"
@@ -10,6 +11,8 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "gui/board_moves.h"
+#include "gui/edit_history.h"
 #include "gui/gui_state.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
@@ -61,6 +64,13 @@ THeuristicSurvey SurveyProblemHeuristics(TChessProblem* problem, bool releaseReg
   if (start == nullptr || !EnsureSearchContext(start)) return survey;
   UseSearchLayerHooks(start);
   UseForcedMateLayerHooks(start);
+  // The survey prepares the start position on the child slots the played
+  // moves stand on: the problem goes back to its start, nothing to redo.
+  {
+    std::lock_guard<std::mutex> lock(EditHistoryState().m_RedoMovesMutex);
+    EditHistoryState().m_RedoMoves.erase(problem->m_nId);
+  }
+  if (problem == CurrentProblemOrNull() && g_ShownBoard != start) UndoAllMoves(true, false);
   problem->m_pCurrentBoard = start;
   if (!BlackKingInCheck(start)) {
     problem->StartRun();

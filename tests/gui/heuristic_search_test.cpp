@@ -168,4 +168,22 @@ TEST_F(CommandWindowTest, ASurveyOfTheCollectionFindsTheWordASolveWouldUse) {
   ClearSearchResults();
 }
 
+// The survey prepares the start position where the played moves stand:
+// the shown problem goes back to its start first.
+TEST_F(CommandWindowTest, ASurveyTakesTheShownProblemBackToItsStart) {
+  GoTo(4);
+  TChessboard* start = Shown()->m_pStartBoard;
+  ClickSquare(0);  // Ra1-a7
+  ClickSquare(48);
+  ASSERT_NE(g_ShownBoard, start) << "the move was not played";
+  struct TRunning {
+    TRunning() { FindState().m_bRunning.store(1); }
+    ~TRunning() { FindState().m_bRunning.store(0); }
+  } running;
+  SearchProblems(Heuristic(SH_3MOVESTOMATE));
+  EXPECT_EQ(g_ShownBoard, start);
+  EXPECT_EQ(Shown()->m_pCurrentBoard, start);
+  ClearSearchResults();
+}
+
 }  // namespace
