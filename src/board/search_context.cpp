@@ -33,6 +33,7 @@ void SetInitialValues(TSearchStatePlain& p) {
   p.m_ucSaveQueenRookMode = 1;
   p.m_bSaveQueenRookDynamic = true;
   p.m_bApplyDLFUDynamically = true;
+  p.m_bSeaSnakeAllowed = true;
   p.m_cForcedMateWithOtherHeuristics = -1;
   p.m_bDontLetKingMoveStrict = true;
   p.m_shBlockBlackPawnsPly = -1;
@@ -90,6 +91,8 @@ void ResetSolverState(TSearchState& state, int keepLinePointers) {
   p.m_ucForcedMateRelaxCount = 0;
   p.m_bForcedMateInitialEdgePass = false;
   p.m_bDontLetPromotedStrict = false;
+  p.m_bSeaSnakeAllowed = true;
+  p.m_bSeaSnakeManualSquares = false;
   p.m_uPassHeuristics = 0;
   p.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
   p.m_ucWorkersPerLevel = 1;

@@ -117,6 +117,11 @@ struct TSearchStatePlain {
   // SH_SEASNAKE: the pattern record and its lists.
   TSeaSnakeData m_SeaSnake;
   TSeaSnakeLists m_SeaSnakeLists;
+  // The root may look for a sea snake among White's first moves (the
+  // heuristics dialog's check box); the record's squares were entered by
+  // hand and are not to be worked out again.
+  bool m_bSeaSnakeAllowed;
+  bool m_bSeaSnakeManualSquares;
 
   // SH_ZUGZWANGTRIANGLES: the switch and the pattern.
   bool m_bZugzwangTrianglesOn;

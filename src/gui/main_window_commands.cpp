@@ -255,6 +255,15 @@ bool RunCommandHandler(TMainWindow* window, int id) {
     case CMD_ACCEL_START_ALL_SOLUTIONS:
       StartSolving(true, 0);
       return true;
+    case CMD_ASK_HEURISTICS_START:
+    case CMD_ASK_HEURISTICS_START_ALL:
+      // The heuristics dialog is shown at the next root, once.
+      Presentation().m_bAskHeuristicsOnce = 1;
+      StartSolving(id == CMD_ASK_HEURISTICS_START_ALL, 0);
+      return true;
+    case CMD_DOUBTFULNESS_CHECK:
+      ShowDoubtfulnessCheck();
+      return true;
     case CMD_BRUTE_FORCE:
       if (ShowMessageBox(g_MainWindow,
                          "Brute force run is a run without any heuristics and with many settings overridden for "
@@ -483,16 +492,22 @@ bool RunCommandHandler(TMainWindow* window, int id) {
 }
 
 bool IsCommandNotAvailableYet(int id) {
-  // The subsystems behind these are not built yet: the heuristics
-  // selection, the main-variant play after a solve, the precalculated data
-  // and global registers and the doubtfulness check.
-  static const std::set<int> kLaterCommands = {
-      CMD_SOLVE_AND_SHOW,           CMD_ACCEL_SOLVE_AND_SHOW, CMD_ASK_HEURISTICS_START,
-      CMD_ASK_HEURISTICS_START_ALL, CMD_PRECALCULATE,         CMD_VERIFY_PRECALC,
-      CMD_VERIFY_PARTIAL_PRECALC,   CMD_CHECK_PRECALC_FILES,  CMD_CHECK_PRECALC_FILES_RESUME,
-      CMD_GLOBAL_REGISTER_STATE,    CMD_MAX_MATE_NEXT,        CMD_MAX_MATE_PREVIOUS,
-      CMD_POSITION_INFORMATION,     CMD_NEXT_OF_TYPE,         CMD_PREVIOUS_OF_TYPE,
-      CMD_PASTE_BY_INDEX,           CMD_DOUBTFULNESS_CHECK};
+  // The subsystems behind these are not built yet: the main-variant play
+  // after a solve and the precalculated data and global registers.
+  static const std::set<int> kLaterCommands = {CMD_SOLVE_AND_SHOW,
+                                               CMD_ACCEL_SOLVE_AND_SHOW,
+                                               CMD_PRECALCULATE,
+                                               CMD_VERIFY_PRECALC,
+                                               CMD_VERIFY_PARTIAL_PRECALC,
+                                               CMD_CHECK_PRECALC_FILES,
+                                               CMD_CHECK_PRECALC_FILES_RESUME,
+                                               CMD_GLOBAL_REGISTER_STATE,
+                                               CMD_MAX_MATE_NEXT,
+                                               CMD_MAX_MATE_PREVIOUS,
+                                               CMD_POSITION_INFORMATION,
+                                               CMD_NEXT_OF_TYPE,
+                                               CMD_PREVIOUS_OF_TYPE,
+                                               CMD_PASTE_BY_INDEX};
   return kLaterCommands.count(id) != 0;
 }
 

@@ -14,6 +14,7 @@
 #include "board/figure_codes.h"
 #include "board/men_by_kind.h"
 #include "board/position_id.h"
+#include "board/special_heuristic_bits.h"
 #include "board/special_heuristic_names.h"
 #include "board/text_helpers.h"
 #include "gui/control_refresh.h"
@@ -205,18 +206,59 @@ bool ProblemMatches(const TSearchCriteria& c, const TTextCriterion& t, const TSe
   if (c.m_bUnsolvedOnly && item.m_bSolved) return false;
   // Step 7: the numbers of men.
   if (!CountsMatch(c, item.m_Board)) return false;
-  // Step 8: the heuristics.
-  // TODO(special-heuristic choice): SurveyProblemHeuristics tells the
-  // heuristics a solve would choose; until then none is known, and a
-  // heuristic or forced-SafeMode criterion is met by no problem.
-  if (c.m_uiHeuristic != 0 || c.m_bForcedSafeModeOnly) return false;
   return true;
+}
+
+// The set meets the heuristic asked for: it holds the bit, and for the
+// forced-mate search its combination, for the king edge its strictness.
+bool MeetsHeuristic(const TSearchCriteria& c, std::uint32_t word, std::uint8_t forcedMateMode,
+                    std::uint8_t strictness) {
+  if ((word & c.m_uiHeuristic) == 0) return false;
+  if (c.m_uiHeuristic == SH_FINDFORCEDMATE && forcedMateMode != c.m_ucForcedMateMode) return false;
+  if (c.m_uiHeuristic == SH_KEEPKINGONTHEEDGE && strictness != c.m_ucKingEdgeStrictness) return false;
+  return true;
+}
+
+// Step 8: the heuristics a solve would choose, and with relaxed
+// heuristics every step of their relaxation. The log text tells them.
+bool HeuristicsMatch(const TSearchCriteria& c, std::int32_t id, IHeuristicSurveyor* surveyor, std::string& logText) {
+  if (surveyor == nullptr) return false;
+  const THeuristicSurvey survey = surveyor->Survey(id);
+  if (c.m_bForcedSafeModeOnly && survey.m_bSafeMode == 0) return false;
+  std::uint32_t word = survey.m_uWord;
+  std::uint8_t mode = survey.m_ucForcedMateMode;
+  std::uint8_t strictness = survey.m_ucKingEdgeStrictness;
+  if (c.m_bIncludeRelaxed) {
+    if (surveyor->RelaxKingEdge(id)) word = surveyor->Word(id);
+    logText = "\t" + surveyor->SetText(id);
+  }
+  if (c.m_uiHeuristic == 0) return true;
+  // TODO(special-heuristic choice): both relaxation clocks of the problem set to now, so that every
+  // time-dependent step counts as reached in no time.
+  const auto relaxOnce = [&] {
+    const THeuristicRelaxStep step = surveyor->RelaxOnce(id);
+    if (step.m_uWord == 0) return false;
+    word = step.m_uWord;
+    mode = step.m_ucForcedMateMode;
+    strictness = surveyor->KingEdgeStrictness(id);
+    logText += "\n\t" + surveyor->SetText(id) + (step.m_bTimeDependent ? "* (time-dependent relaxation)" : "");
+    return true;
+  };
+  bool met = MeetsHeuristic(c, word, mode, strictness);
+  if (!c.m_bIncludeRelaxed) return met;
+  while (!met && relaxOnce()) met = MeetsHeuristic(c, word, mode, strictness);
+  // The log shows the whole relaxation ladder of a problem found.
+  if (met)
+    while (relaxOnce()) {
+    }
+  return met;
 }
 
 }  // namespace
 
 TSearchOutcome SearchProblemItems(const TSearchCriteria& criteria, const std::vector<TSearchItem>& items,
-                                  const std::atomic<std::uint8_t>& running, const TSearchProgress& progress) {
+                                  const std::atomic<std::uint8_t>& running, const TSearchProgress& progress,
+                                  IHeuristicSurveyor* surveyor) {
   const TTextCriterion prepared = PrepareText(criteria);
   TSearchOutcome outcome;
   outcome.m_vCriteriaTexts = CriteriaTexts(criteria);
@@ -228,7 +270,13 @@ TSearchOutcome SearchProblemItems(const TSearchCriteria& criteria, const std::ve
       ++count;
       if (progress && count % 10 == 1)
         progress(static_cast<double>(count) / static_cast<double>(items.size()), outcome.m_setFound.size());
-      if (ProblemMatches(criteria, prepared, item, tolerance)) outcome.m_setFound.insert(item.m_nId);
+      if (!ProblemMatches(criteria, prepared, item, tolerance)) continue;
+      std::string logText;
+      if ((criteria.m_uiHeuristic != 0 || criteria.m_bForcedSafeModeOnly) &&
+          !HeuristicsMatch(criteria, item.m_nId, surveyor, logText))
+        continue;
+      outcome.m_setFound.insert(item.m_nId);
+      if (!logText.empty()) outcome.m_mapLogTexts[item.m_nId] = logText;
     }
     // Step 9: retry a FEN with a tolerance when no exact match was found.
     if ((!outcome.m_setFound.empty() && tolerance == 0) || !prepared.fen || criteria.m_uiHeuristic != 0 ||
@@ -277,17 +325,30 @@ void SearchProblems(const TSearchCriteria& criteria) {
   std::filesystem::remove(foundLog, ignored);
   ClearSearchResults();
   const std::vector<TSearchItem> items = CollectSearchItems();
-  std::future<TSearchOutcome> pending = std::async(std::launch::async, [criteria, &items] {
-    return SearchProblemItems(criteria, items, FindState().m_bRunning, TSearchProgress());
-  });
-  // The window stays alive meanwhile: Stop clears FindState().m_bRunning.
-  while (pending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-    if (IsGuiThread()) PumpPendingMessages();
-  const TSearchOutcome outcome = pending.get();  // rethrows TSearchPatternError
+  TSearchOutcome outcome;
+  if (criteria.m_uiHeuristic != 0 || criteria.m_bForcedSafeModeOnly) {
+    // A survey runs the engine on the collection's own problems: on this
+    // thread, the window served between problems.
+    TCollectionSurveyor surveyor(ProcessInfo().m_sWorkingDirectory + "/SearchHeuristics.log");
+    outcome = SearchProblemItems(
+        criteria, items, FindState().m_bRunning, [](double, std::size_t) { PumpPendingMessages(); }, &surveyor);
+  } else {
+    std::future<TSearchOutcome> pending = std::async(std::launch::async, [criteria, &items] {
+      return SearchProblemItems(criteria, items, FindState().m_bRunning, TSearchProgress());
+    });
+    // The window stays alive meanwhile: Stop clears FindState().m_bRunning.
+    while (pending.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+      if (IsGuiThread()) PumpPendingMessages();
+    outcome = pending.get();  // rethrows TSearchPatternError
+  }
   // Step 10: log the found problems and keep them as the result.
   if (!outcome.m_setFound.empty()) {
     std::ofstream log(foundLog, std::ios::trunc);
-    for (const std::int32_t id : outcome.m_setFound) log << id << "\n";
+    for (const std::int32_t id : outcome.m_setFound) {
+      log << id << "\n";
+      const auto text = outcome.m_mapLogTexts.find(id);
+      if (text != outcome.m_mapLogTexts.end()) log << text->second << "\n";
+    }
   }
   FindState().m_Results.m_setFound = outcome.m_setFound;
   FindState().m_Results.m_uCurrentIndex = 0;

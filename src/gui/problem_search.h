@@ -14,12 +14,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "board/chessboard.h"
+#include "gui/heuristics_survey.h"
 
 struct TCountRange {
   std::uint8_t m_ucFrom;
@@ -111,6 +113,9 @@ struct TSearchOutcome {
   std::set<std::int32_t> m_setFound;
   std::vector<std::string> m_vCriteriaTexts;
   bool m_bOnlySimilar = false;
+  // The heuristics a found problem was surveyed with ("\t" + its set, one
+  // "\n\t" + set per relaxation step), written under its number.
+  std::map<std::int32_t, std::string> m_mapLogTexts;
 };
 
 // Progress: share examined (0..1) and problems found so far.
@@ -119,8 +124,11 @@ using TSearchProgress = std::function<void(double share, std::size_t found)>;
 // The matching itself, on any thread: items in ascending number order,
 // `running` read before every problem. Throws TSearchPatternError for an
 // expression that is not valid (or longer than SEARCH_TEXT_LIMIT).
+// A heuristic or forced-SafeMode criterion asks the surveyor; without one
+// no problem meets it.
 TSearchOutcome SearchProblemItems(const TSearchCriteria& criteria, const std::vector<TSearchItem>& items,
-                                  const std::atomic<std::uint8_t>& running, const TSearchProgress& progress);
+                                  const std::atomic<std::uint8_t>& running, const TSearchProgress& progress,
+                                  IHeuristicSurveyor* surveyor = nullptr);
 
 // The collection's problems as search items (GUI thread).
 std::vector<TSearchItem> CollectSearchItems();

@@ -1,7 +1,7 @@
 #include "gui/progress_header_runs.h"
 
 #include "board/special_heuristic_bits.h"
-#include "board/special_heuristic_names.h"
+#include "search/special_heuristics_text.h"
 
 namespace {
 
@@ -32,14 +32,13 @@ std::string ThreadsFigureText(int rootThreads, int finishedRootWorkers, int leve
   return text;
 }
 
-std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TForcedMateRunView& state) {
+std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TForcedMateRunView& state,
+                                         const TChessboard* board) {
   std::vector<THeuristicRun> runs;
   for (int i = 0; i < 32; ++i) {
     const std::uint32_t bit = std::uint32_t{1} << i;
     if ((word & bit) == 0) continue;
-    // TODO(special-heuristic choice): "(" + the bit's detail + ")" after the
-    // name, and the names the strict forms of SH_KEEPKINGONTHEEDGE take.
-    runs.push_back({SpecialHeuristicName(bit), RunColour(bit, word, state)});
+    runs.push_back({SpecialHeuristicItemText(bit, board), RunColour(bit, word, state)});
   }
   return runs;
 }

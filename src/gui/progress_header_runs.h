@@ -10,6 +10,8 @@
 
 #include "search/progress_snapshot.h"
 
+struct TChessboard;
+
 // " Thrds=" + the root threads still running, then "*" + t once per
 // multithreading level after the first (t: the previous root thread count
 // when it is set and smaller, else the root thread count), then "+" + the
@@ -23,5 +25,7 @@ struct THeuristicRun {
 };
 
 // One run per set bit of the word, lowest first, coloured by the forced-mate
-// parameters of the search.
-std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TForcedMateRunView& forcedMate);
+// parameters of the search; each bit's detail comes from the board's search
+// context and problem (none without a board).
+std::vector<THeuristicRun> HeuristicRuns(std::uint32_t word, const TForcedMateRunView& forcedMate,
+                                         const TChessboard* board = nullptr);

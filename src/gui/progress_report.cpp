@@ -103,6 +103,8 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
   }
   const TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || problem != panel.m_pReportingProblem.load(std::memory_order_acquire)) return;
+  // Nothing moves behind the heuristics dialog.
+  if (problem->m_bHeuristicsDialogOpen.load(std::memory_order_relaxed) != 0) return;
   const std::int32_t followed = panel.m_nFollowedThread.load(std::memory_order_relaxed);
   const std::uint64_t now = GetTickCount64();
   std::uint64_t last = panel.m_ullLastRefreshTick.load(std::memory_order_relaxed);
@@ -136,8 +138,9 @@ void OnEngineProgress(TChessboard* board, const TChessboard* threadKey) {
     panel.m_ucShownPass = snapshot.m_ucSearchMode;
     panel.m_ucShownRelaxCount = snapshot.m_ucRelaxCount;
     panel.m_sShownThreads = ThreadsFigure(problem, snapshot);
-    panel.m_vShownHeuristicRuns = origin.m_bHasContext ? HeuristicRuns(snapshot.m_uiHeuristics, snapshot.m_ForcedMate)
-                                                       : std::vector<THeuristicRun>{};
+    panel.m_vShownHeuristicRuns = origin.m_bHasContext
+                                      ? HeuristicRuns(snapshot.m_uiHeuristics, snapshot.m_ForcedMate, board)
+                                      : std::vector<THeuristicRun>{};
     panel.m_Table = std::move(table);
     panel.m_bShownSafeMode = problem->m_bSafeMode;
     panel.m_uiShownRegisterEntries = entries;

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "board/search_hooks.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/gui_state.h"
+#include "gui/heuristics_prompt.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/problem_clock.h"
@@ -25,7 +27,9 @@
 #include "problem/run_options.h"
 #include "problem/solve_pass.h"
 #include "register/solved_positions_store.h"
+#include "search/presearch_tests.h"
 #include "search/search_layer_hooks.h"
+#include "search/special_heuristics_text.h"
 #include "session/brute_force_runs.h"
 
 namespace {
@@ -71,8 +75,13 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   SetStatusText(T("Sprawdzanie typu pozycji wyjściowej...", "Initial position type check...",
                   "Перевірка типу початкової позиції..."));
   ResetProblemClock(id);
+  problem->SetHeuristicsText("initial position check pending...");
+  // The heuristics dialog: at every root by the setting, or once on request.
+  AttachHeuristicsPrompt(problem, g_Settings.PromptHeuristics != 0, Presentation().m_bAskHeuristicsOnce != 0);
+  Presentation().m_bAskHeuristicsOnce = 0;
   if (!StartSolveProblemThread(problem, allSolutions, SolvingState().m_ucBruteForceMode,
                                WindowState().m_bStartButtonCornerClick != 0)) {
+    DetachHeuristicsPrompt(problem);
     SolvingState().m_bShownProblemSolving.store(0);
     SetCurrentProblemBusy(false);
     InvalidateMainWindow(true);
@@ -325,8 +334,8 @@ std::string AnalysisSettingsText(const TChessProblem* problem) {
   } else {
     text += "* Scheduler is off\n";
   }
-  // TODO(special-heuristic choice): the problem's heuristics text; none is kept yet.
-  text += "* Initial set of heuristics: none";
+  const std::string heuristics = problem->HeuristicsText();
+  text += "* Initial set of heuristics: " + (heuristics.empty() ? std::string("none") : heuristics);
   return text;
 }
 
@@ -334,4 +343,22 @@ void ShowAnalysisSettings() {
   if (!IsCurrentProblemBusy()) return;
   ShowMessageBox(g_MainWindow, AnalysisSettingsText(CurrentProblemOrNull()), "Main settings of current analysis",
                  MB_ICONINFORMATION);
+}
+
+std::string DoubtfulnessCheckText(TChessboard* board) {
+  const std::string text = SpecialHeuristicsText(board, true);
+  bool doubtful = false;
+  if (board->m_pSearchContext != nullptr) {
+    // The checks may mark the board: they run on a copy of it.
+    TChessboard copy = *board;
+    doubtful = board->IsWhiteToMove() ? ReplyCheckHooks(&copy).IsMateDoubtfulAfterBlackMove(&copy, nullptr)
+                                      : IsWhiteMoveDoubtfulBeforeSearch(&copy);
+  }
+  return text + " " + (doubtful ? "Doubtful" : "No");
+}
+
+void ShowDoubtfulnessCheck() {
+  TChessboard* board = g_ShownBoard;
+  if (board == nullptr) return;
+  ShowMessageBox(g_MainWindow, DoubtfulnessCheckText(board), "IsMateDoubtful", MB_ICONINFORMATION);
 }

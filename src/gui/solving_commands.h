@@ -7,6 +7,7 @@
 #include <string>
 
 struct TChessProblem;
+struct TChessboard;
 
 // Starts solving what is shown: the start position of the shown problem
 // on the window's solving thread. Refused with a message while the
@@ -46,3 +47,10 @@ void ShutDownSolving();
 
 // Asks whether to quit while solves run; true when the program may quit.
 bool ConfirmQuitWhileSolving();
+
+// Command 695: the heuristics of the shown board and whether its position
+// reads as doubtful under them (White to move: after Black's move; Black
+// to move: White's move before it is searched), as "<heuristics> Doubtful"
+// or "<heuristics> No".
+std::string DoubtfulnessCheckText(TChessboard* board);
+void ShowDoubtfulnessCheck();

@@ -7,6 +7,7 @@
 
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/gui_state.h"
+#include "gui/heuristics_prompt.h"
 #include "gui/main_window.h"
 #include "gui/problem_clock.h"
 #include "gui/progress_report.h"
@@ -91,6 +92,15 @@ void RunWindowSolve(TChessProblem* problem, std::uint8_t bruteForceMode, bool st
   args.m_llTimeLimitSeconds = limit;
   args.m_Tablebase.m_pService = WindowTablebase();
   args.m_Tablebase.m_Settings = WindowTablebaseSettings();
+  // The heuristics dialog's time does not count against the time limit.
+  ForgetRememberedHeuristics();
+  args.m_pCreditedMs = &HeuristicsDialogTotalMs();
+  // A later run of the problem (a survey, another solve) asks only when its
+  // own start asks.
+  struct TPromptEnd {
+    TChessProblem* problem;
+    ~TPromptEnd() { DetachHeuristicsPrompt(problem); }
+  } promptEnd{problem};
   problem->m_pfnFoundText = &FoundSoFarCallback;
   FoundSoFarCallback(problem, TMove{}, nullptr);
   TMoveList result;

@@ -270,6 +270,11 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   // Step 4: the callbacks, the square maps, the heuristic state and the sort indications
   m_pfnFoundText = other.m_pfnFoundText;
   m_pfnHeuristicsPrompt = other.m_pfnHeuristicsPrompt;
+  m_bPromptHeuristics = other.m_bPromptHeuristics;
+  m_sHeuristicsText = other.HeuristicsText();
+  m_oHeuristicsWord = other.m_oHeuristicsWord;
+  m_setSeaSnakeOnlyAfter = other.m_setSeaSnakeOnlyAfter;
+  m_mapZugzwangPositions = other.m_mapZugzwangPositions;
   m_pfnBoardSwitch = other.m_pfnBoardSwitch;
   m_nThreadPriority = other.m_nThreadPriority;
   CopyOptional(m_mapSquareProbes, other.m_mapSquareProbes);

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "board/move.h"
 #include "board/solve_control.h"
 #include "platform/critical_section.h"
+#include "problem/heuristic_move_sets.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/relaxation_clock.h"
 #include "problem/root_move_filter_source.h"
@@ -151,7 +154,9 @@ using TIndicationSquares = std::map<std::uint32_t, std::vector<std::uint8_t>>;
 using TFoundTextCallback = void (*)(const TChessProblem* problem, TMove move, const char* moveText);
 using TDroppedReplyCallback = void (*)(std::uint32_t move, const char* moveText, std::int32_t problemId,
                                        const std::string& description);
-using THeuristicsPromptCallback = int (*)(TChessProblem* problem, TChessboard* board);  // 1 confirms
+// Shown the root board with its chosen heuristics and its moves; 1 goes on
+// with what the board then holds, anything else stops the solve.
+using THeuristicsPromptCallback = int (*)(TChessboard* board, int count, TMove* moves);
 using TBoardSwitchCallback = void (*)(TChessProblem* problem);
 
 // Problem types.
@@ -312,6 +317,33 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   TFoundTextCallback m_pfnFoundText = nullptr;
   TDroppedReplyCallback m_pfnDroppedReply = nullptr;
   THeuristicsPromptCallback m_pfnHeuristicsPrompt = nullptr;
+  // Whether the root asks the prompt: at every root, or at the next one
+  // only (taken by the root that asks).
+  std::uint8_t m_bPromptHeuristics = 0;
+  std::atomic<std::uint8_t> m_bPromptHeuristicsOnce{0};
+  // 1 while the heuristics dialog of this problem is open: the progress
+  // reports stay silent meanwhile.
+  std::atomic<std::uint8_t> m_bHeuristicsDialogOpen{0};
+  // The heuristics the root chose, as the window shows them ("none" for a
+  // solve without special heuristics). The root thread writes it while the
+  // window may read it: through the two calls below only.
+  std::string m_sHeuristicsText;
+  mutable TCriticalSection m_csHeuristicsText;
+  void SetHeuristicsText(std::string text) {
+    std::lock_guard<TCriticalSection> guard(m_csHeuristicsText);
+    m_sHeuristicsText = std::move(text);
+  }
+  std::string HeuristicsText() const {
+    std::lock_guard<TCriticalSection> guard(m_csHeuristicsText);
+    return m_sHeuristicsText;
+  }
+  // A SH_ word given for the solve: the root takes it in place of its own
+  // choice (SetSpecialHeuristicsWord). Unset: the root chooses.
+  std::optional<std::uint32_t> m_oHeuristicsWord;
+  // The White first moves after which the sea snake applies, and the
+  // zugzwang positions of SH_ZUGZWANG by the first move reaching them.
+  TFirstMoveSet m_setSeaSnakeOnlyAfter;
+  TZugzwangPositionMap m_mapZugzwangPositions;
   TBoardSwitchCallback m_pfnBoardSwitch = nullptr;
   TSolvedPositionCosts m_mapSolvedPositionCosts;
 

@@ -8,6 +8,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_names.h"
 #include "problem/chess_problem.h"
+#include "search/special_heuristics_text.h"
 
 namespace {
 
@@ -47,28 +48,12 @@ std::string PositionIdText(const TChessboard* b) {
   }
 }
 
-// TODO(special-heuristic choice): SpecialHeuristicsText with the detail of each bit; until it exists the names alone.
-std::string HeuristicsText(const TChessboard* b) {
-  std::string text;
-  for (int bit = 0; bit < 32; ++bit) {
-    const std::uint32_t value = std::uint32_t{1} << bit;
-    if ((b->m_uiSpecialHeuristics & value) == 0) continue;
-    if (!text.empty()) text += ", ";
-    text += SpecialHeuristicName(value);
-  }
-  const TSolveControl* control = SolveControlOf(b);
-  const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
-  if (b->m_ucSearchMode < 2 && !safeMode) text += text.empty() ? " QuickMode" : ",  QuickMode";
-  if (!StateOf(b).m_bApplyDLFUDynamically) text += " (CannotApplyDLFUDynamically)";
-  return text;
-}
-
 std::string PassText(const TChessboard* b) {
   if (b->m_ucSearchMode != 1) return std::to_string(b->m_ucSearchMode);
   char head[64];
   std::snprintf(head, sizeof head, "1%c Heur=%d HeurParams=%d ", static_cast<char>('a' + StateOf(b).m_ucRelaxCount),
                 static_cast<std::int32_t>(b->m_uiSpecialHeuristics), b->m_iHeuristicsKey);
-  return head + HeuristicsText(b);
+  return head + SpecialHeuristicsText(b, true);
 }
 
 std::int32_t ProblemNumberOf(const TSearchContext* context) {

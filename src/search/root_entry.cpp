@@ -125,6 +125,10 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
       count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
     else
       count = PrepareRootMoves(board, count, list, resolved);
+    // A stop during the preparation (the heuristics prompt declined) ends
+    // the root before any search: an empty list proves nothing.
+    if (SolveControlOf(board) != nullptr && SolveControlOf(board)->IsStoppedForAll())
+      return Ended(ROOT_STOPPED_BEFORE_SEARCH);
     // Without the passes the percentage has nothing to divide by.
     if (!analysing) SetExpectedPassCount(problem, board);
   }

@@ -22,6 +22,8 @@
 #include "problem/switched_heuristics.h"
 #include "search/move_ordering.h"
 #include "search/root_move_patterns.h"
+#include "search/special_heuristics_text.h"
+#include "search/special_heuristics_word.h"
 
 namespace {
 
@@ -124,9 +126,6 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const T
 // TODO(special-heuristic choice): FindFiguresNotToUnblock; no figure is kept blocked.
 std::uint8_t FindFiguresNotToUnblock(TChessboard* /*board*/) { return 0; }
 
-// TODO(root heuristic analyses): AnalyseWhiteMovesForHeuristicSelection; no choice.
-bool AnalyseWhiteMovesForHeuristicSelection(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
-
 // TODO(root heuristic analyses): FindKeyMoveWithSingleDefence; none found.
 bool FindKeyMoveWithSingleDefence(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
 
@@ -193,6 +192,9 @@ void AppendUnique(std::vector<TMove>& v, TMove m) {
 
 }  // namespace
 
+// TODO(root heuristic analyses): AnalyseWhiteMovesForHeuristicSelection; no choice.
+bool AnalyseWhiteMovesForHeuristicSelection(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
+
 std::uint8_t CountBlackDefendersNearKing(const TChessboard* board) {
   return static_cast<std::uint8_t>(NearKingSum(board, true));
 }
@@ -255,6 +257,24 @@ int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map) {
       if (MovesEqual(m, move)) return key;
   throw "Error in GetAnswerCountFromMap!";
 }
+
+namespace {
+
+// Asks the problem's prompt when the user wants to see the heuristics (at
+// every root, or once); the once-request is taken first. A prompt that does
+// not answer 1 stops the solve as the user's stop.
+bool ConfirmRootHeuristics(TChessProblem* problem, TChessboard* board, int count, TMove* moves) {
+  const bool once = problem->m_bPromptHeuristicsOnce.exchange(0) != 0;
+  if ((!once && problem->m_bPromptHeuristics == 0) || problem->m_pfnHeuristicsPrompt == nullptr) return true;
+  if (problem->m_pfnHeuristicsPrompt(board, count, moves) != 1) {
+    problem->Cancel();
+    return false;
+  }
+  problem->SetHeuristicsText(ProblemHeuristicsText(board));
+  return true;
+}
+
+}  // namespace
 
 int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
@@ -394,11 +414,14 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // TODO(White candidate filter): with an empty root-move map a null move is evaluated and stored.
   // Step 10: choose the special heuristics from the answer counts, and key them.
   board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
-  // TODO(special-heuristic choice): the problem's heuristics text ("none" in the pass without them).
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  // A word given for the solve takes the place of the choice.
+  if (problem != nullptr && problem->m_oHeuristicsWord) SetSpecialHeuristicsWord(board, *problem->m_oHeuristicsWord);
+  if (problem != nullptr) problem->SetHeuristicsText(ProblemHeuristicsText(board));
   // Step 11: mark the root for the global-register probe.
   MarkGlobalRegisterProbe(board, true);
-  // TODO(heuristics dialog): the PromptHeuristics setting asks the user to confirm the heuristics here.
+  // Step 12: the user may see and change the heuristics, or stop the solve.
+  if (problem != nullptr && !ConfirmRootHeuristics(problem, board, count, moves)) return 0;
 
   // TODO(White candidate filter): the forced positions of the evaluations; those that several root
   // moves reach join the problem's converging positions.
@@ -411,7 +434,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   }
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
   // of White's moves or a key with a single defence asks for it.
-  if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && board->m_usPliesLeft > 14 &&
+  if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_bSeaSnakeAllowed && board->m_usPliesLeft > 14 &&
       (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
        FindKeyMoveWithSingleDefence(board, count, moves))) {
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;

@@ -591,7 +591,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
   // Step 15: decide whether the run was cut, from the driver's own record of
   // undecided root moves, and keep the result and its time.
-  cut = rootResult == ROOT_MISSING_HEURISTIC || (searched && problem->m_bRootCut.load() != 0);
+  cut = rootResult == ROOT_MISSING_HEURISTIC || rootResult == ROOT_STOPPED_BEFORE_SEARCH ||
+        (searched && problem->m_bRootCut.load() != 0);
   reportCut();
   const std::uint64_t endTick = GetTickCount64();
   lastResult = result;
@@ -600,7 +601,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
 
   // Step 16: report the run: its time, and the run line of a windowless or
   // regression run.
-  if (rootResult != ROOT_MISSING_HEURISTIC) {
+  if (rootResult != ROOT_MISSING_HEURISTIC && rootResult != ROOT_STOPPED_BEFORE_SEARCH) {
     TChessboard* start = problem->m_pStartBoard;
     if (searched && start->m_usRootPlies > STORE_MIN_PLIES && !cut) {
       // A long solve's answer is kept for the next time the problem is solved.

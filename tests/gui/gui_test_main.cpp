@@ -8,8 +8,22 @@
 #include <filesystem>
 #include <string>
 
+#include "gui/gui_state.h"
+
+namespace {
+
+// A request to show the heuristics dialog at the next solve is the
+// program's own state: one a test left pending (a refused start, a Ctrl
+// click) must not open the dialog in another test's solve.
+class TPendingRequestReset : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { Presentation().m_bAskHeuristicsOnce = 0; }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new TPendingRequestReset);
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,432 @@
+#include "gui/heuristics_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "board/chessboard.h"
+#include "board/heuristics_key.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "forcedmate/forced_mate_state.h"
+#include "gui/heuristics_dialog_ids.h"
+#include "gui/heuristics_help_texts.h"
+#include "gui/message_box.h"
+#include "gui/move_texts.h"
+#include "gui/small_dialogs.h"
+#include "platform/language.h"
+#include "platform/ticks.h"
+#include "problem/chess_problem.h"
+#include "search/relaxation.h"
+#include "search/root_move_preparation.h"
+#include "search/special_heuristics_text.h"
+
+namespace {
+
+constexpr int kDialogResultOk = 1;
+constexpr int kDialogResultCancel = 2;
+constexpr std::size_t kMaxListedSeaSnakeMoves = 64;
+
+std::string InformationCaption() { return PickLanguageText("Informacja", "Information", "Інформація"); }
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+// The numbered moves after which the sea snake applies ("1. Kd2-e3" and so
+// on, nothing between a move and the next number); "some moves" for 64 or
+// more.
+std::string SeaSnakeMovesText(const TChessboard* board, const TFirstMoveSet& moves) {
+  if (moves.size() >= kMaxListedSeaSnakeMoves) return "some moves";
+  std::string text;
+  std::size_t i = 1;
+  for (const TMove& move : moves) text += std::to_string(i++) + ". " + MoveToNotation(move, board->m_ucSquares);
+  return text;
+}
+
+}  // namespace
+
+std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* rootMoves) {
+  TSearchStatePlain& st = StateOf(board);
+  TChessProblem* problem = ProblemOf(board);
+  if (st.m_bForcedMateInitialEdgePass && (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE)) {
+    ForcedMateState(st).m_uForcedMateSavedHeuristics = board->m_uiSpecialHeuristics;
+    board->m_uiSpecialHeuristics &= ~(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+    board->m_uiSpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  }
+  std::string text;
+  char letter = 'a';
+  bool seaSnakeListed = false;
+  if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE)) {
+    AnalyseWhiteMovesForHeuristicSelection(board, rootMoveCount, rootMoves);
+    if (problem != nullptr && !problem->m_setSeaSnakeOnlyAfter.empty()) {
+      const std::string heuristics = SpecialHeuristicsText(board, true);
+      text = "Pass 1: " + heuristics + ", SH_SEASNAKE(after " +
+             SeaSnakeMovesText(board, problem->m_setSeaSnakeOnlyAfter) + " only)" + "\n\nPass 1b: " + heuristics;
+      letter = 'b';
+      seaSnakeListed = true;
+    }
+  }
+  if (!seaSnakeListed) text = "Pass 1: " + SpecialHeuristicsText(board, true);
+  // TODO(special-heuristic choice): both relaxation time stamps of the problem read as now, so that every
+  // time-dependent step counts as reached in no time.
+  const std::uint8_t passCounter = st.m_ucRelaxCount;
+  bool timeDependent = false;
+  TRelaxation relaxation(board);
+  for (;;) {
+    const TRelaxStep step = relaxation.TryRelax();
+    if (step == TRelaxStep::Nothing) break;
+    ++letter;
+    const bool byTime = step == TRelaxStep::RelaxedByTime;
+    timeDependent |= byTime;
+    text += std::string("\n\nPass 1") + letter + (byTime ? "*" : "") + ": " + SpecialHeuristicsText(board, true);
+  }
+  st.m_ucRelaxCount = passCounter;
+  if (timeDependent)
+    text +=
+        "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all previous "
+        "passes are completed in a short time";
+  return text;
+}
+
+THeuristicsDialog::THeuristicsDialog(QWidget* owner, TChessboard* board, int rootMoveCount, TMove* rootMoves,
+                                     TBoardGuard guard)
+    : QDialog(owner),
+      m_pBoard(board),
+      m_nRootMoveCount(rootMoveCount),
+      m_pRootMoves(rootMoves),
+      m_Guard(std::move(guard)),
+      m_ullOpenedTick(GetTickCount64()) {
+  setWindowTitle(
+      QString::fromStdString(PickLanguageText("Wybór heurystyk", "Selection of heuristics", "Вибір евристики ")));
+  BuildControls();
+  THeuristicsFields fields;
+  if (m_Guard([&] {
+        if (TChessProblem* problem = ProblemOf(m_pBoard)) problem->m_bHeuristicsDialogOpen.store(1);
+        fields = FillHeuristicsFields(m_pBoard, m_nRootMoveCount, m_pRootMoves);
+      }))
+    ShowFields(fields);
+}
+
+QAbstractButton* THeuristicsDialog::Button(int id) const {
+  const auto it = m_mapButtons.find(id);
+  return it != m_mapButtons.end() ? it->second : nullptr;
+}
+
+QLineEdit* THeuristicsDialog::Edit(int id) const {
+  const auto it = m_mapEdits.find(id);
+  return it != m_mapEdits.end() ? it->second : nullptr;
+}
+
+QLabel* THeuristicsDialog::Label(int id) const {
+  const auto it = m_mapLabels.find(id);
+  return it != m_mapLabels.end() ? it->second : nullptr;
+}
+
+void THeuristicsDialog::BuildControls() {
+  auto* top = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* middle = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  top->addLayout(left);
+  top->addLayout(middle);
+  top->addLayout(right);
+  QButtonGroup* group = nullptr;
+  QHBoxLayout* row = nullptr;
+  QVBoxLayout* column = left;
+  const auto newRow = [&] {
+    row = new QHBoxLayout;
+    column->addLayout(row);
+  };
+  const auto check = [&](int id, const char* text) {
+    auto* box = new QCheckBox(Q(text), this);
+    m_mapButtons[id] = box;
+    row->addWidget(box);
+  };
+  const auto radio = [&](int id, const char* text) {
+    auto* button = new QRadioButton(Q(text), this);
+    m_mapButtons[id] = button;
+    group->addButton(button, id);
+    row->addWidget(button);
+  };
+  const auto edit = [&](int id, int width) {
+    auto* field = new QLineEdit(this);
+    field->setMaximumWidth(width);
+    m_mapEdits[id] = field;
+    row->addWidget(field);
+  };
+  const auto label = [&](int id, const char* text) {
+    auto* shown = new QLabel(Q(text), this);
+    m_mapLabels[id] = shown;
+    row->addWidget(shown);
+  };
+  const auto newGroup = [&] {
+    group = new QButtonGroup(this);
+    m_vRadioGroups.push_back(group);
+  };
+
+  // Edge and king-position heuristics.
+  newRow();
+  check(HD_DONT_LET_KING_MOVE, "Don't let bl.king move (unless immed.mate)");
+  check(HD_ALLOW_EXCEPTIONS, "allow exc");
+  newRow();
+  check(HD_KING_ON_EDGE, "Don't let bl.king out of the edge");
+  check(HD_EDGE_INCL_CORNER, "incl.b2/b7/g2/g7");
+  newRow();
+  label(HD_EXT_EDGE_LABEL, "Don't let bl.king");
+  check(HD_EXT_EDGE, "out of ext.edge");
+  check(HD_EXT_EDGE_STRICT, "move unless on the edge");
+  newRow();
+  check(HD_NEAR_CORNER, "Keep king near corner, max.");
+  edit(HD_NEAR_CORNER_DISTANCE, 30);
+  newGroup();
+  radio(HD_NEAR_CORNER_SQUARES, "squares");
+  radio(HD_NEAR_CORNER_MOVES, "moves away");
+  newRow();
+  check(HD_SURROUNDED, "Assert black king surrounded");
+  check(HD_SURROUNDED_STRICT, "strict (max 2 free sqrs)");
+
+  auto* relaxBox = new QGroupBox(Q("Dynamically relax edge/ext.edge heuristics"), this);
+  auto* relaxLayout = new QVBoxLayout(relaxBox);
+  left->addWidget(relaxBox);
+  column = relaxLayout;
+  newRow();
+  check(HD_RELAX_ADVANCED_PAWN, "on advanced pawn");
+  label(HD_RELAX_CAPTURED_LABEL, "on figure(s) captured");
+  edit(HD_RELAX_CAPTURED_FIGURES, 30);
+  label(HD_RELAX_OFF_LABEL, "(0 = off)");
+  check(HD_RELAX_PAWNS_TOO, "also pawn(s)");
+  newRow();
+  label(HD_DEFER_CHECK_LABEL, "defer check");
+  edit(HD_DEFER_CHECK_MOVES, 30);
+  label(HD_DEFER_MOVES_LABEL, "moves");
+  check(HD_RELAX_EXT_EDGE_ONLY, "applicable for ext.edge version ONLY");
+  newRow();
+  check(HD_SKIP_DEFER_CHECK, "skip defer check if balance change impossible");
+  newRow();
+  check(HD_AUTO_DYNAMIC_RELAXATION, "let program automatically dyn.relax heuristics");
+  column = left;
+
+  // Other heuristics.
+  newRow();
+  check(HD_SWEEPING_ROOK, "Sweeping white rook");
+  check(HD_DONT_RECEDE_KING, "Don't recede black king");
+  check(HD_KINGS_NEAR, "Are kings near?");
+  newRow();
+  check(HD_SAVE_QUEEN_ROOK, "Save queen/rook");
+  check(HD_DONT_LOSE_FIGURES, "Don't lose any figures");
+  check(HD_LOSE_INCL_PAWNS, "including pawns");
+  check(HD_LOSE_INCL_PROMOTABLE, "including promotable pawns");
+  newRow();
+  check(HD_MAIN_DIAGONAL, "Don't leave main diagonal (wh.bishop)");
+  label(HD_MAIN_DIAGONAL_LABEL, "Black piece not let leave main diagonal: ");
+  edit(HD_MAIN_DIAGONAL_PIECE, 40);
+  newRow();
+  check(HD_DONT_LET_PROMOTED, "Don't let promoted");
+  newGroup();
+  radio(HD_PROMOTED_QUEEN, "queen");
+  radio(HD_PROMOTED_ANY_FIGURE, "any figure move");
+  check(HD_PROMOTED_STRICT, "strict (less exceptions)");
+  newRow();
+  check(HD_QUEEN_CHECK_TWICE, "Don't let black queen check twice");
+
+  column = middle;
+  newRow();
+  check(HD_DONT_LET_UNBLOCK, "Don't let unblock figure");
+  for (int i = 0; i < 8; ++i) edit(HD_UNBLOCK_FIRST + i, 34);
+  newRow();
+  check(HD_UNBLOCK_DYNAMICALLY, "let program apply this heuristics dynamically");
+  newRow();
+  check(HD_GLOBAL_REGISTER, "Try reduce pos.to global reg. (endgame tablebase)");
+  newRow();
+  check(HD_THREE_MOVES_TO_MATE, "Check position on 3 moves to mate");
+  newRow();
+  check(HD_SINGLE_QUEEN, "Single queen mate");
+  label(HD_SINGLE_QUEEN_SQUARES, "");
+  newRow();
+  check(HD_SKIP_WORST_MOVES, "Skip worst wh.moves");
+  label(HD_SKIP_WORST_LABEL, "");
+  newRow();
+  check(HD_ONE_COLOR_PLAY, "One color play possible");
+  newRow();
+  check(HD_KEY_WHITE_FIGURE, "Key white figure");
+  edit(HD_KEY_WHITE_FIGURE_SQUARE, 40);
+  check(HD_KEY_LINE, "Key line (vertical)");
+  edit(HD_KEY_LINE_FILE, 30);
+  newRow();
+  check(HD_KEY_DIAGONAL, "Key diagonal");
+  edit(HD_KEY_DIAGONAL_1, 40);
+  edit(HD_KEY_DIAGONAL_2, 40);
+  newRow();
+  check(HD_ZUGZWANG, "Zugzwang position to return to");
+  label(HD_ZUGZWANG_AFTER_LABEL, "after");
+  edit(HD_ZUGZWANG_MOVES, 200);
+  newRow();
+  check(HD_CAPTURE_KNIGHT, "Capture black knight");
+  newRow();
+  check(HD_SEA_SNAKE, "Sea snake");
+  label(HD_SEA_SNAKE_APPROACH_LABEL, "approach");
+  edit(HD_SEA_SNAKE_APPROACH, 40);
+  label(HD_SEA_SNAKE_TURN_BACK_LABEL, "turn back");
+  edit(HD_SEA_SNAKE_TURN_BACK, 40);
+  newRow();
+  label(HD_SEA_SNAKE_PENDULUM_LABEL, "pendulum");
+  edit(HD_SEA_SNAKE_PENDULUM_1, 40);
+  label(HD_SEA_SNAKE_DASH_LABEL, "-");
+  edit(HD_SEA_SNAKE_PENDULUM_2, 40);
+  label(HD_SEA_SNAKE_ONLY_AFTER_LABEL, "only after");
+  edit(HD_SEA_SNAKE_ONLY_AFTER, 200);
+
+  auto* forcedBox = new QGroupBox(this);
+  auto* forcedLayout = new QVBoxLayout(forcedBox);
+  middle->addWidget(forcedBox);
+  column = forcedLayout;
+  newRow();
+  check(HD_FIND_FORCED_MATE, "First run FindForcedMate");
+  newGroup();
+  radio(HD_FFM_CHECK_EXCEPTIONS, "check+excps");
+  radio(HD_FFM_THREAT_1, "threat #1");
+  radio(HD_FFM_MATE_1_PLUS, "#1+");
+  radio(HD_FFM_MATE_2, "#2");
+  radio(HD_FFM_MATE_2_PLUS, "#2+");
+  radio(HD_FFM_MATE_3, "#3");
+  radio(HD_FFM_MATE_4, "#4");
+  radio(HD_FFM_MATE_5, "#5");
+  newRow();
+  check(HD_FFM_KING_ZONE_CAPTURES, "add captures of fig.in bl.king neighborh.in FFM #2/#2+...");
+  newRow();
+  label(HD_FFM_OTHERS_LABEL, "FFM with other heuristics");
+  newGroup();
+  radio(HD_FFM_OTHERS_NO, "No");
+  radio(HD_FFM_OTHERS_YES, "Yes");
+  radio(HD_FFM_OTHERS_PARTIALLY, "Partially");
+  radio(HD_FFM_OTHERS_INITIAL_EDGE, "Partially + initial pass with edge heur.");
+  newRow();
+  label(HD_FFM_RELAX_LABEL, "Let relax FFM");
+  edit(HD_FFM_RELAX_COUNT, 30);
+  label(HD_FFM_TIMES_LABEL, "time(s) and");
+  check(HD_FFM_CYCLE_TWICE, "run the whole FFM cycle twice (first with all other heuristics on)");
+
+  // Right-hand column.
+  column = right;
+  newRow();
+  check(HD_LET_RELAX, "Let relax heuristics");
+  auto* show = new QPushButton(Q("Show"), this);
+  m_mapButtons[HD_SHOW] = show;
+  row->addWidget(show);
+  newRow();
+  check(HD_RUN_PASS_2, "Let program run pass 2 (without heuristics)");
+  newRow();
+  check(HD_FALLBACK, "Enable heur.fallback");
+  newRow();
+  label(HD_QUICKER_MATE_LABEL, "Depth for quicker mate\n(empty for default)");
+  edit(HD_QUICKER_MATE_DEPTH, 40);
+  newRow();
+  auto* sort = new QPushButton(Q("Sort indications..."), this);
+  m_mapButtons[HD_SORT_INDICATIONS] = sort;
+  row->addWidget(sort);
+  newRow();
+  auto* ok = new QPushButton(Q("&OK"), this);
+  ok->setDefault(true);
+  m_mapButtons[HD_OK] = ok;
+  row->addWidget(ok);
+  auto* cancel = new QPushButton(Q("&Cancel"), this);
+  m_mapButtons[HD_CANCEL] = cancel;
+  row->addWidget(cancel);
+  newRow();
+  label(HD_QUICK_MODE_LABEL, "");
+  right->addStretch();
+
+  // The help of each heuristic; plain text, so nothing in it is markup.
+  for (const THeuristicsHelpText& help : HeuristicsHelpTexts()) {
+    QWidget* control = Button(help.m_nControlId);
+    if (control == nullptr) control = Edit(help.m_nControlId);
+    if (control != nullptr) control->setToolTip(QString::fromUtf8(help.m_pText).toHtmlEscaped().replace('\n', "<br>"));
+  }
+
+  connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+  connect(show, &QPushButton::clicked, this, [this] { OnShowPasses(); });
+  // The sort-indications dialog waits for the user: not under the guard,
+  // which a stop of the solve must be able to take meanwhile.
+  connect(sort, &QPushButton::clicked, this, [this] {
+    if (m_Guard([] {})) ShowSortIndicationsDialog(m_pBoard);
+  });
+}
+
+THeuristicsFields THeuristicsDialog::Fields() const {
+  THeuristicsFields fields;
+  for (const auto& [id, button] : m_mapButtons)
+    if (button->isCheckable()) fields.Check(id, button->isChecked());
+  for (const auto& [id, edit] : m_mapEdits) fields.SetText(id, edit->text().toStdString());
+  return fields;
+}
+
+void THeuristicsDialog::ShowFields(const THeuristicsFields& fields) {
+  // Radio groups may show no button on, as the board may have none.
+  for (QButtonGroup* group : m_vRadioGroups) group->setExclusive(false);
+  for (const auto& [id, button] : m_mapButtons)
+    if (button->isCheckable()) button->setChecked(fields.Checked(id));
+  for (QButtonGroup* group : m_vRadioGroups) group->setExclusive(true);
+  for (const auto& [id, edit] : m_mapEdits) {
+    edit->setText(QString::fromStdString(fields.Text(id)));
+    edit->setEnabled(fields.m_setDisabled.count(id) == 0);
+  }
+  for (const int id : {HD_QUICK_MODE_LABEL, HD_SINGLE_QUEEN_SQUARES})
+    if (QLabel* shown = Label(id)) shown->setText(QString::fromStdString(fields.Text(id)));
+}
+
+std::uint64_t THeuristicsDialog::OpenMs() const { return GetTickCount64() - m_ullOpenedTick; }
+
+void THeuristicsDialog::ShowMessages(const std::vector<std::string>& messages) {
+  for (const std::string& text : messages) ShowMessageBox(this, text, InformationCaption(), MB_ICONINFORMATION);
+}
+
+void THeuristicsDialog::OnOk() {
+  const THeuristicsFields fields = Fields();
+  std::vector<std::string> messages;
+  bool applied = false;
+  // The boxes are shown once the board is let go: the solve may want it.
+  const bool usable = m_Guard([&] {
+    if (TChessProblem* problem = ProblemOf(m_pBoard)) problem->m_bHeuristicsDialogOpen.store(0);
+    applied = ApplyHeuristicsFields(m_pBoard, fields, [&](const std::string& text) { messages.push_back(text); });
+  });
+  ShowMessages(messages);
+  if (!usable)
+    done(kDialogResultCancel);
+  else if (applied)
+    done(kDialogResultOk);
+}
+
+void THeuristicsDialog::OnCancel() {
+  m_Guard([this] {
+    if (TChessProblem* problem = ProblemOf(m_pBoard)) problem->m_bHeuristicsDialogOpen.store(0);
+  });
+  done(kDialogResultCancel);
+}
+
+void THeuristicsDialog::reject() { OnCancel(); }
+
+void THeuristicsDialog::OnShowPasses() {
+  const THeuristicsFields fields = Fields();
+  std::vector<std::string> messages;
+  std::string passes;
+  bool none = false;
+  m_Guard([&] {
+    if (!ApplyHeuristicsFields(m_pBoard, fields, [&](const std::string& text) { messages.push_back(text); })) return;
+    if (m_pBoard->m_uiSpecialHeuristics == 0) {
+      none = true;
+      return;
+    }
+    passes = HeuristicsPassesText(m_pBoard, m_nRootMoveCount, m_pRootMoves);
+  });
+  ShowMessages(messages);
+  if (none || !passes.empty())
+    ShowMessageBox(this, none ? "No heuristics selected." : passes, InformationCaption(), MB_ICONINFORMATION);
+}

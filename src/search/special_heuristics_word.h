@@ -1,0 +1,13 @@
+#pragma once
+// The one way a SH_ word given from outside the choice (the heuristics
+// dialog, a word named for the solve) reaches a root board: the word, its
+// key and the search mode stay consistent, so the passes that follow see
+// exactly that word.
+
+#include <cstdint>
+
+struct TChessboard;
+
+// Stores the word and recomputes the heuristics key; an empty word makes
+// the board's search one without special heuristics (search mode 2).
+void SetSpecialHeuristicsWord(TChessboard* board, std::uint32_t word);
