@@ -15,12 +15,12 @@
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
-#include "forcedmate/forced_mate_state.h"
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/heuristics_help_texts.h"
 #include "gui/message_box.h"
 #include "gui/move_texts.h"
 #include "gui/small_dialogs.h"
+#include "heuristics/heuristic_parameters.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -55,7 +55,7 @@ std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* r
   TSearchStatePlain& st = StateOf(board);
   TChessProblem* problem = ProblemOf(board);
   if (st.m_bForcedMateInitialEdgePass && (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE)) {
-    ForcedMateState(st).m_uForcedMateSavedHeuristics = board->m_uiSpecialHeuristics;
+    HeuristicParameters(st).m_uForcedMateSavedHeuristics = board->m_uiSpecialHeuristics;
     board->m_uiSpecialHeuristics &= ~(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
     board->m_uiSpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);

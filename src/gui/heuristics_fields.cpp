@@ -11,9 +11,9 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_helpers.h"
-#include "forcedmate/forced_mate_state.h"
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/settings_file.h"
+#include "heuristics/heuristic_parameters.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
@@ -627,7 +627,7 @@ bool ApplyForcedMate(TChessboard* board, const THeuristicsFields& f, const THeur
           most + " => #5)");
       return false;
     }
-    ForcedMateState(st).m_cForcedMateStartLevel = static_cast<std::int8_t>(level);
+    HeuristicParameters(st).m_cForcedMateStartLevel = static_cast<std::int8_t>(level);
     st.m_ucForcedMateRelaxCount = static_cast<std::uint8_t>(n);
     if (n > 0 && !st.m_bLetRelaxHeuristics)
       say(T("Uwaga: rozluźnianie heurystyk jest wyłączone, więc ustawienie dla FFM (",

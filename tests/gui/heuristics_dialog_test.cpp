@@ -17,7 +17,6 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "command_window_fixture.h"
-#include "forcedmate/forced_mate_state.h"
 #include "gui/heuristics_dialog.h"
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/heuristics_fields.h"
@@ -25,6 +24,7 @@
 #include "gui/heuristics_prompt.h"
 #include "gui/solve_thread.h"
 #include "gui/solving_commands.h"
+#include "heuristics/heuristic_parameters.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 
@@ -397,7 +397,7 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
   EXPECT_EQ(st.m_cKeepNearCornerDistance, -2);
   EXPECT_EQ(board.m_Problem.m_shQuickerMateDepth, -1);
   EXPECT_EQ(st.m_cForcedMateLevel, 7);
-  EXPECT_EQ(ForcedMateState(board.State()).m_cForcedMateStartLevel, 7);
+  EXPECT_EQ(HeuristicParameters(board.State()).m_cForcedMateStartLevel, 7);
   EXPECT_EQ(st.m_ucForcedMateRelaxCount, 2);
   f = board.Fill();
   EXPECT_TRUE(f.Checked(HD_NEAR_CORNER_MOVES));

@@ -173,7 +173,8 @@ TEST_F(HeuristicSoundness, OptionsOfTheProblemAndSwitchedOnHeuristicsReachTheSol
     std::vector<std::string> named;
   };
   const TCase cases[] = {
-      {"SH_KEEPKINGONTHEEDGE () SH_3MOVESTOMATE ()", 0, {"SH_KEEPKINGONTHEEDGE", "SH_3MOVESTOMATE"}},
+      // The strict king-on-the-edge form is shown under its own name.
+      {"SH_KEEPKINGONTHEEDGE () SH_3MOVESTOMATE ()", 0, {"SH_DONTLETKINGMOVE", "SH_3MOVESTOMATE"}},
       {"", SH_AREKINGSNEAR | SH_DONTRECEDEBLACKKING, {"SH_AREKINGSNEAR", "SH_DONTRECEDEBLACKKING"}},
   };
   const std::string fen = "6k1/4K3/8/8/7p/R7/8/5N2";
