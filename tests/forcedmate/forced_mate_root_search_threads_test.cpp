@@ -89,8 +89,8 @@ TEST(SearchForcedMateRootMoves, EveryKeyProvenOnOneOrEightThreadsIsAReferenceKey
             judged[text] = plies == 7 ? ReferenceMatesWith(board.get(), key, memo)
                                       : std::find(keys.begin(), keys.end(), text) != keys.end();
           const bool isKey = judged[text];
-          EXPECT_TRUE(isKey) << fen << ", plies " << plies << ", " << text << ", level " << level
-                             << ", " << threads << " threads";
+          EXPECT_TRUE(isKey) << fen << ", plies " << plies << ", " << text << ", level " << level << ", " << threads
+                             << " threads";
         }
       }
     }

@@ -369,12 +369,12 @@ TEST(SearchForcedMateRootMoves, SearchesTheDeepestStipulationAndRefusesWhatCanno
     int level;
     bool refused;
   } rows[] = {
-      {"6k1/8/8/8/8/8/3N4/R3K2R w", 299, 0, false},
-      {"6k1/8/8/8/8/8/3N4/R3K2R w", 300, 0, false},
-      {"6k1/8/8/8/8/8/3N4/R3K2R w", 300, 5, false},
-      {"6k1/8/8/8/8/8/3N4/R3K2R w", 301, 0, true},
-      {"7k/8/8/8/8/8/3N4/R3K2R w", 299, 0, true},
-      {"7k/8/8/8/8/8/3N4/R3K2R w", 2, 0, true},
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 299, 0, false},  // 597 plies
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 300, 0, false},  // 599, the most
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 300, 5, false},  // at a level with quiet moves
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 301, 0, true},   // 601
+      {"7k/8/8/8/8/8/3N4/R3K2R w", 299, 0, true},    // Rh1 gives check
+      {"7k/8/8/8/8/8/3N4/R3K2R w", 2, 0, true},      // at any depth
   };
   for (const auto& row : rows) {
     TChessProblem problem;
