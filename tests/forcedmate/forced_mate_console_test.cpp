@@ -50,6 +50,8 @@ TEST(SolveForcedMate, PrintsTheKeysItProvesAndNotFoundWhereItProvesNone) {
       {"--all --forced-mate 0 \"k7/8/8/3K4/8/8/8/7R w\" 3", "result notfound\n"},
       {"--all --forced-mate 0/3 \"k7/8/8/3K4/8/8/8/7R w\" 3", "key d5c6\nresult mate\n"},
       {"--all --threads 2 --forced-mate 5 \"k7/8/8/3K4/8/8/8/7R w\" 3", "key d5c6\nresult mate\n"},
+      // The deepest stipulation: only Ra8+ and Rh8+ are checks.
+      {"--forced-mate 0 \"6k1/8/8/8/8/8/3N4/R3K2R w - - 0 1\" 300", "key a1a8\nresult mate\n"},
       // No mate in three at all.
       {"--forced-mate 4/5 \"k7/P7/1BR5/8/7K/8/8/8 w\" 3", "result notfound\n"},
   };
@@ -78,6 +80,9 @@ TEST(SolveForcedMate, BadArgumentsEndWithExitCodeTwoAndAMessage) {
       {"--forced-mate 3 --threads 0 \"k7/8/8/8/8/8/8/KR6 w\" 2", "--threads must be a number from 1 to 255"},
       {"--forced-mate 3 \"k6R/8/8/8/8/8/8/K7 w\" 2", "illegal position: Black king cannot be checked"},
       {"--forced-mate 3 \"k7/8/8/8/8/8/8/KR6 w\" 0", "<moves> must be a number from 1 to 300"},
+      {"--forced-mate 0 \"6k1/8/8/8/8/8/3N4/R3K2R w - - 0 1\" 301", "<moves> must be a number from 1 to 300"},
+      // White could take the king: refused at any depth.
+      {"--forced-mate 0 \"7k/8/8/8/8/8/3N4/R3K2R w - - 0 1\" 299", "illegal position: Black king cannot be checked"},
   };
   for (const auto& c : cases) {
     const TToolRun run = RunSolve(c.arguments);

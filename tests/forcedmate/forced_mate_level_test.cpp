@@ -2,13 +2,16 @@
 // that shares its moves with 1, 2 or 8 workers answers what it answers
 // alone, and leaves the same certain entries in the register; a level that
 // cannot start its threads leaves the node to search alone; every mate
-// claimed with workers is a mate of the minimax reference; and the worker
-// dispatch reaches its owner's instance for every key a spawner writes.
+// claimed with workers is a mate of the minimax reference; a stop while
+// the workers search ends them all and lets nothing be claimed or stored;
+// and the worker dispatch reaches its owner's instance for every key a
+// spawner writes.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,7 @@
 #include "forcedmate/forced_mate_instances.h"
 #include "forcedmate/forced_mate_level.h"
 #include "forcedmate/forced_mate_node.h"
+#include "forcedmate/forced_mate_root_search.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -237,6 +241,142 @@ TEST(ForcedMateLevel, TheDispatchNamesTheMissingParameterInOrder) {
       ADD_FAILURE() << "no error for level " << int{row.key.m_ucLevel};
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), row.text);
+    }
+  }
+}
+
+// A host that, with stops on, stops the whole solve at every progress
+// report from a thread other than the given slot's, and notes the register's
+// count at the first. Every node at 11 plies reports before anything else,
+// and below a 13-ply node no mate of two moves or more is proven without
+// one: the workers prove nothing the stop could let through.
+class TWorkerStopHost : public IEngineHost {
+ public:
+  TWorkerStopHost(TChessProblem& problem, int nodeSlot, bool stops)
+      : m_Problem(problem), m_iNodeSlot(nodeSlot), m_bStops(stops) {}
+  void ReportProgress(TProgressSource* source, const TProgressSource*) override {
+    if (source == nullptr) return;
+    if (StateOf(static_cast<const TChessboard*>(source)).m_shSlotId == m_iNodeSlot) return;
+    std::lock_guard lock(m_Mutex);
+    ++m_iWorkerReports;
+    if (!m_bStops) return;
+    m_Problem.StopAll();
+    if (m_iWorkerReports == 1) m_uEntriesAtStop = GetTemporaryRegister(&m_Problem).GetElementsIn();
+  }
+  int WorkerReports() {
+    std::lock_guard lock(m_Mutex);
+    return m_iWorkerReports;
+  }
+  std::uint32_t EntriesAtStop() {
+    std::lock_guard lock(m_Mutex);
+    return m_uEntriesAtStop;
+  }
+
+ private:
+  TChessProblem& m_Problem;
+  const int m_iNodeSlot;
+  const bool m_bStops;
+  std::mutex m_Mutex;
+  int m_iWorkerReports = 0;
+  std::uint32_t m_uEntriesAtStop = 0;
+};
+
+struct TStopOutcome {
+  TNodeResult m_Answer;
+  std::uint8_t m_Stored;  // the node's entry
+  int m_iWorkerReports;
+  std::uint32_t m_uEntriesAtStop;
+  std::uint32_t m_uEntries;  // after the search
+};
+
+// The level-3 node at fen, 13 plies left two plies below the line's root,
+// with the workers, stopped or not.
+TStopOutcome SearchWithWorkerStop(const std::string& fen, int workers, bool stops) {
+  constexpr int kNodePlies = 13;  // its own thread does not report
+  TChessProblem problem;
+  GetTemporaryRegister(&problem).SetSlotCount(4096);
+  problem.m_nMultithreadingLevels = 2;
+  TRootBoard board(fen.c_str(), kNodePlies);
+  UseSearchLayerHooks(board.get());
+  TWorkerStopHost host(problem, board->m_pSearchContext->m_State->m_shSlotId, stops);
+  problem.m_pHost = &host;
+  board->m_pProblem = &problem;
+  AttachSolveControl(board.get(), &problem);
+  board->m_usRootPlies = kNodePlies + 2;
+  board->m_ucSearchMode = 2;
+  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
+  TStopOutcome outcome{};
+  outcome.m_Answer = ForcedMateInstanceOf(kLevelKeys[1]).m_pNode(board.get(), FM_UNBOUNDED_LIMIT);
+  outcome.m_Stored = LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), kNodePlies);
+  outcome.m_iWorkerReports = host.WorkerReports();
+  outcome.m_uEntriesAtStop = host.EntriesAtStop();
+  outcome.m_uEntries = GetTemporaryRegister(&problem).GetElementsIn();
+  problem.m_pHost = nullptr;
+  board->m_pProblem = nullptr;
+  AttachSolveControl(board.get(), nullptr);
+  return outcome;
+}
+
+// A stop that comes while the node's workers search reaches each of them:
+// the level ends, the node claims no mate where it mates without the stop,
+// and the register gains nothing from the moment of the stop, the node's
+// own entry least of all.
+TEST(ForcedMateLevel, AStopWhileTheWorkersSearchReachesEveryOneAndStoresNothing) {
+  // Mates the node's own probe does not find, so that its workers prove
+  // them, none of them a mate in one: every proof passes a node at 11
+  // plies, which reports first.
+  const char* const fens[] = {"8/5R2/k1N5/8/8/8/1K6/3Q4 w", "7k/8/8/8/Q7/5K2/8/8 w", "8/2P4k/4R3/1p6/6N1/8/8/5K2 w",
+                              "8/6R1/8/8/8/2Qp4/3K3r/5k2 w"};
+  for (const char* fen : fens) {
+    TRootBoard board(fen, 1);
+    ASSERT_TRUE(board.IsSetUp()) << fen;
+    ASSERT_FALSE(materef::WhiteMatesWithin(board.get(), 1)) << fen;
+    for (const int workers : {2, 4}) {
+      const TStopOutcome free = SearchWithWorkerStop(fen, workers, false);
+      ASSERT_EQ(free.m_Answer, TNodeResult::Mate) << fen << ", " << workers;
+      EXPECT_EQ(free.m_Stored, REGISTER_MATE) << fen << ", " << workers;
+      const TStopOutcome cut = SearchWithWorkerStop(fen, workers, true);
+      EXPECT_GT(cut.m_iWorkerReports, 0) << fen << ", " << workers;
+      EXPECT_EQ(cut.m_Answer, TNodeResult::NoMate) << fen << ", " << workers;
+      EXPECT_EQ(cut.m_Stored, REGISTER_UNKNOWN) << fen << ", " << workers;
+      EXPECT_EQ(cut.m_uEntries, cut.m_uEntriesAtStop) << fen << ", " << workers;
+    }
+  }
+}
+
+// The root search on four threads, its nodes sharing their moves with
+// workers of their own: a stop at the first report of any thread (Kd5, Rh1
+// against Ka8 in seven moves, so that every proof passes a node at 11
+// plies) ends every thread; no key is reported and nothing is stored from
+// the stop on, the root least of all. Without the stop a key is proven.
+TEST(SearchForcedMateRootMoves, AStopWithWorkersReportsNoKeyAndStoresNothing) {
+  constexpr int kAnySlot = -1000;  // no thread's: every report stops
+  for (const bool stops : {true, false}) {
+    TChessProblem problem;
+    SetDirectMateMoves(&problem, 7);
+    ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, "k7/8/8/3K4/8/8/8/7R w", 13));
+    EnsureSearchContext(problem.m_pStartBoard);
+    UseSearchLayerHooks(problem.m_pStartBoard);
+    problem.m_nMultithreadingLevels = 2;
+    problem.m_pStartBoard->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+    TWorkerStopHost host(problem, kAnySlot, stops);
+    problem.m_pHost = &host;
+    TForcedMateRootSearchSettings settings;
+    settings.m_iLevel = 4;
+    settings.m_uThreads = 4;
+    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    problem.m_pHost = nullptr;
+    EXPECT_GT(host.WorkerReports(), 0) << stops;
+    const std::uint8_t root = LookupTemporaryRegister(*problem.m_TemporaryRegister, problem.m_pStartBoard, 13);
+    if (stops) {
+      EXPECT_TRUE(result.m_bStopped);
+      EXPECT_TRUE(result.m_vKeys.empty());
+      EXPECT_EQ(root, REGISTER_UNKNOWN);
+      EXPECT_EQ(GetTemporaryRegister(&problem).GetElementsIn(), host.EntriesAtStop());
+    } else {
+      EXPECT_FALSE(result.m_bStopped);
+      EXPECT_FALSE(result.m_vKeys.empty());
+      EXPECT_EQ(root, REGISTER_MATE);
     }
   }
 }

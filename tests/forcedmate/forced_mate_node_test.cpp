@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -389,6 +390,41 @@ TEST(FindForcedMate, RepliesTheHeuristicsRefuseAreNotTakenForAnswered) {
     }
   }
   EXPECT_GT(claimed, 0);
+}
+
+// White takes the Black queen with check; for one reply the level's
+// candidates find no mate and the generic search of the fallback does,
+// while a later reply still has to be answered. The fallback answers only
+// its own reply: where the later one is mated the node mates, and where it
+// escapes (no mate within the plies at all) the node must not claim one.
+TEST(FindForcedMate, AFallbackThatMatesAnswersOnlyItsOwnReply) {
+  const TNodeKey levelZeroNoProbe{TNodeFamily::ForcedMate, 0, false, 0, 0, 1, 1, 0};
+  const TNodeKey level1 = StartedKey(1, 0, 9);
+  const TNodeKey level3 = StartedKey(3, 0, 9);
+  const struct {
+    const char* fen;
+    std::initializer_list<TNodeKey> keys;
+    bool mate;
+  } rows[] = {
+      {"5R2/8/2P5/8/8/qk1B4/8/R3K2R w", {levelZeroNoProbe, StartedKey(0, 0, 9), level1, level3}, true},
+      {"6B1/6k1/2P1q1p1/8/8/5P2/3Q4/4K2R w", {level1, level3}, true},
+      {"7Q/4p1K1/7q/5k2/2N5/6R1/8/8 w", {level1, level3}, true},
+      {"N7/1P6/1BQ5/8/1p6/1kq5/3K4/8 w", {levelZeroNoProbe, StartedKey(0, 0, 9), level1, level3}, false},
+      {"B6R/k7/1q6/B2R4/8/2p5/K7/8 w", {levelZeroNoProbe}, false},
+      {"2R5/p7/2R5/8/3KN3/8/4kq2/8 w", {level3}, false},
+      {"8/8/8/3R3P/8/6k1/8/3qKB2 w", {level3}, false},
+  };
+  for (const auto& row : rows) {
+    TRootBoard board(row.fen, 7);
+    ASSERT_TRUE(board.IsSetUp()) << row.fen;
+    UseSearchLayerHooks(board.get());
+    board->m_ucSearchMode = 2;
+    ASSERT_EQ(materef::WhiteMatesWithin(board.get(), 7), row.mate) << row.fen;
+    for (const TNodeKey& key : row.keys) {
+      EXPECT_EQ(ForcedMateInstanceOf(key).m_pNode(board.get(), 4), row.mate ? TNodeResult::Mate : TNodeResult::NoMate)
+          << row.fen << ", level " << int{key.m_ucLevel} << ", depth " << key.m_shQuickerMateDepth;
+    }
+  }
 }
 
 // With LogMoves the node traces its moves and results: a White move that

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "board/chess_exception.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
@@ -354,6 +355,47 @@ TEST(SearchForcedMateRootMoves, FindsTheSameKeysWithOneOrFourThreads) {
     EXPECT_EQ(keys, materef::ReferenceKeys(problem.m_pStartBoard, 5)) << threads;
   }
   EXPECT_EQ(byThreads[0], byThreads[1]);
+}
+
+// The deepest stipulation the node stacks hold, 300 moves, is searched to
+// its end; one more move, or a start position where White could take the
+// Black king (its assert in the capture bookkeeping), is refused before
+// any move is made. Two rooks and a knight mate the bare king from
+// anywhere in far fewer than 299 moves, so every move proven is a key.
+TEST(SearchForcedMateRootMoves, SearchesTheDeepestStipulationAndRefusesWhatCannotBeSearched) {
+  const struct {
+    const char* fen;
+    std::uint16_t moves;
+    int level;
+    bool refused;
+  } rows[] = {
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 299, 0, false},  // 597 plies
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 300, 0, false},  // 599, the most
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 300, 5, false},  // at a level with quiet moves
+      {"6k1/8/8/8/8/8/3N4/R3K2R w", 301, 0, true},   // 601
+      {"7k/8/8/8/8/8/3N4/R3K2R w", 299, 0, true},    // Rh1 gives check
+      {"7k/8/8/8/8/8/3N4/R3K2R w", 2, 0, true},      // at any depth
+  };
+  for (const auto& row : rows) {
+    TChessProblem problem;
+    SetDirectMateMoves(&problem, row.moves);
+    ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, row.fen, 1)) << row.fen;
+    EnsureSearchContext(problem.m_pStartBoard);
+    UseSearchLayerHooks(problem.m_pStartBoard);
+    TForcedMateRootSearchSettings settings;
+    settings.m_iLevel = row.level;
+    if (row.refused) {
+      EXPECT_THROW(SearchForcedMateRootMoves(&problem, settings), ChessException) << row.fen << ", " << row.moves;
+      continue;
+    }
+    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    EXPECT_FALSE(result.m_bStopped);
+    EXPECT_FALSE(result.m_vKeys.empty()) << row.fen << ", " << row.moves;
+    const std::vector<TMove> legal = LegalWhiteMoves(problem.m_pStartBoard);
+    for (const TMove key : result.m_vKeys)
+      EXPECT_TRUE(std::any_of(legal.begin(), legal.end(), [&](TMove m) { return MovesEqual(m, key); }))
+          << movetest::MoveText(key);
+  }
 }
 
 TEST(SearchForcedMateRootMoves, RefusesSettingsOutsideTheirRanges) {
