@@ -16,6 +16,7 @@
 
 #include "board/global_register_registry.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_work_files.h"
 #include "precalc/register_fen_probe.h"
 #include "precalc/register_generation.h"
 
@@ -46,7 +47,7 @@ int Generate(const std::string& letters, const std::string& folder, unsigned thr
   }
   std::string error;
   const std::string path = PlainDataFilePath(folder, letters);
-  if (!WritePlainDataFile(*result.m_pRegister, path, error)) {
+  if (!FinishGenerationFiles(*result.m_pRegister, path, error)) {
     std::fprintf(stderr, "precalc: %s\n", error.c_str());
     return EXIT_FAILED;
   }

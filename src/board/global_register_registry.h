@@ -96,6 +96,7 @@ void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t p
 void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder);
 // Sets the memory quota in bytes.
 void SetGlobalRegisterMemoryQuota(std::uint64_t bytes);
+std::uint64_t GetGlobalRegisterMemoryQuota();
 // The last refusal of the loader or the quota ("" when none).
 std::string LastGlobalRegisterLoadError();
 

@@ -9,6 +9,7 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/atomic_file.h"
+#include "precalc/precalc_work_files.h"
 
 namespace {
 
@@ -125,6 +126,10 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegisterFromFolder(const std::string&
   const std::string path = PlainDataFilePath(folder, letters);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return nullptr;
+  if (std::filesystem::exists(PassFilePath(path), ec)) {
+    error = "Refused data file " + path + ": its generation is unfinished";
+    return nullptr;
+  }
   return ReadPlainDataFile(path, posType, error);
 }
 
