@@ -222,6 +222,12 @@ void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
   registry.m_nMemoryQuota = bytes;
 }
 
+std::string GlobalRegisterFolder() {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  return registry.m_sPrecalcFolder;
+}
+
 std::uint64_t GetGlobalRegisterMemoryQuota() {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
   std::lock_guard<std::mutex> lock(registry.m_csMap);

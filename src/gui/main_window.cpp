@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "gui/precalc_commands.h"
 #include "gui/command_ids.h"
 
 #include <QApplication>
@@ -238,6 +239,7 @@ TMainWindow::~TMainWindow() {
   // No solving thread may outlive the window it reports to, nor the
   // regression test's thread that drives it.
   StopRegressionTest();
+  StopPrecalculation();
   ShutDownSolving();
   qApp->removeEventFilter(this);
   UnloadMenus();

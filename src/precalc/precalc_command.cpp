@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/language.h"
@@ -112,13 +113,17 @@ bool AskPrecalcSettingQuestions(IEngineHost& host, TPrecalcSlowSettings& setting
   return true;
 }
 
-unsigned PrecalcThreadCount(unsigned perLevel, unsigned levels, unsigned processors) {
-  if (perLevel == 0) perLevel = 1;
-  if (processors == 0) processors = 1;
-  if (levels <= 1 || perLevel >= processors) return perLevel;
-  unsigned count = 1;
-  for (unsigned i = 0; i < levels && count < processors; ++i) count *= perLevel;
-  return count < processors ? count : processors;
+int FindPawnOnPromotionRank(const std::uint8_t* squares) {
+  constexpr int kNone = 255;
+  constexpr int kMore = 64;
+  int found = kNone;
+  for (int s = 0; s < 64; ++s) {
+    const bool promoting = (squares[s] == WHITE_PAWN && RankOf(s) == 7) || (squares[s] == BLACK_PAWN && RankOf(s) == 0);
+    if (!promoting) continue;
+    if (found != kNone) return kMore;
+    found = s;
+  }
+  return found;
 }
 
 TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
@@ -131,7 +136,8 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
     ReportFailedPass(host, 1, "The two-bit form of " + args.m_sLetters + " is not generated yet", "");
     return TPrecalcResult::Failure;
   }
-  UnloadGlobalRegisters(false);
+  // Registers in use elsewhere (a solve of another problem) stay.
+  UnloadGlobalRegisters(true);
   TGenerationQuota quota;
   const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
   const TGlobalRegister shape(code);
@@ -140,8 +146,6 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
   const int firstPass = ChooseFirstPass(host, saved);
   if (firstPass == 0) return TPrecalcResult::Cancelled;
   if (firstPass < 0) return TPrecalcResult::Failure;
-  // The registry's copy of the class (if any) goes before it is made anew.
-  ForgetGlobalRegister(code);
 
   TGenerationWork resume{std::move(saved.m_aValues), std::move(saved.m_aMarks)};
   TGenerationOptions options;
@@ -177,6 +181,8 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
   }
   // TODO(precalc file forms): the ".lz4" copy of classes below four men
   // besides the kings and the ".packed.lzw" copy from three men on.
+  // The registry's copy of the class (or its note that there was none)
+  // goes, so that the next look-up reads the new data.
   ForgetGlobalRegister(code);
   return TPrecalcResult::Success;
 }

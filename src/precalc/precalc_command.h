@@ -41,6 +41,6 @@ struct TPrecalcCommandArgs {
 // and every register the generation pinned is handed back at its end.
 TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args);
 
-// The number of generation threads: the threads per level raised to the
-// levels, at most the processors.
-unsigned PrecalcThreadCount(unsigned perLevel, unsigned levels, unsigned processors);
+// The pawn standing on its promotion rank (a White pawn on rank 8, a Black
+// one on rank 1): its square, 255 for none, 64 for more than one.
+int FindPawnOnPromotionRank(const std::uint8_t* squares);

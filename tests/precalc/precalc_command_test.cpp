@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/atomic_file.h"
@@ -316,14 +317,25 @@ TEST(PrecalcQuestions, SlowSettingsAreAskedAbout) {
   }
 }
 
-TEST(PrecalcQuestions, ThreadCount) {
+TEST(PrecalcQuestions, PawnsOnTheirPromotionRank) {
   struct TCase {
-    unsigned perLevel, levels, processors, expected;
+    std::vector<std::pair<int, std::uint8_t>> men;
+    int expected;
   };
-  for (const TCase c : {TCase{4, 1, 16, 4}, TCase{4, 2, 16, 16}, TCase{4, 3, 16, 16}, TCase{3, 2, 16, 9},
-                        TCase{16, 2, 8, 16}, TCase{0, 1, 8, 1}})
-    EXPECT_EQ(PrecalcThreadCount(c.perLevel, c.levels, c.processors), c.expected)
-        << c.perLevel << " " << c.levels << " " << c.processors;
+  const std::vector<TCase> cases = {
+      {{}, 255},
+      {{{60, WHITE_PAWN}}, 60},                      // e8
+      {{{3, BLACK_PAWN}}, 3},                        // d1
+      {{{3, WHITE_PAWN}, {60, BLACK_PAWN}}, 255},    // each on its own first rank: no promotion
+      {{{60, WHITE_PAWN}, {3, BLACK_PAWN}}, 64},
+      {{{56, WHITE_PAWN}, {63, WHITE_PAWN}}, 64},
+      {{{52, WHITE_PAWN}, {60, WHITE_QUEEN}}, 255},  // e7 only
+  };
+  for (const TCase& c : cases) {
+    std::uint8_t squares[64] = {};
+    for (const auto& [square, code] : c.men) squares[square] = code;
+    EXPECT_EQ(FindPawnOnPromotionRank(squares), c.expected);
+  }
 }
 
 }  // namespace
