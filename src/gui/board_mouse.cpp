@@ -158,9 +158,10 @@ std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whit
   if (!whiteMoved) {
     // With little material and no castling left the precalculated data
     // answer first; where they hold nothing the short tests follow.
-    const TGlobalRegisterAnswer answer = MenOnBoard(next) <= kMaxMenForRegisterText && IsFreeOfCastlingAndEnPassant(next)
-                                             ? ReadGlobalRegisterPlies(RegisterMateLookup(next))
-                                             : TGlobalRegisterAnswer{TGlobalRegisterVerdict::NoData, 0};
+    const TGlobalRegisterAnswer answer =
+        MenOnBoard(next) <= kMaxMenForRegisterText && IsFreeOfCastlingAndEnPassant(next)
+            ? ReadGlobalRegisterPlies(RegisterMateLookup(next))
+            : TGlobalRegisterAnswer{TGlobalRegisterVerdict::NoData, 0};
     if (answer.m_Verdict == TGlobalRegisterVerdict::Mate) {
       char line[48];
       std::snprintf(line, sizeof line, "#%d in current position", answer.m_usPlies / 2 + 1);

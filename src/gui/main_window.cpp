@@ -1,6 +1,6 @@
 #include "gui/main_window.h"
-#include "gui/precalc_commands.h"
 #include "gui/command_ids.h"
+#include "gui/precalc_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -92,7 +92,8 @@ void PrecalculationThread(TPrecalcCommandArgs args) {
   }
   run.m_bEnded.store(true);
   if (TMainWindow* window = g_MainWindow)
-    QMetaObject::invokeMethod(window, [] { FinishPrecalculation(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window, [] { FinishPrecalculation(); }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -104,8 +105,8 @@ void StartPrecalculation() {
   TChessProblem* problem = CurrentProblemOrNull();
   if (problem == nullptr || run.m_bActive) return;
   if (IsProblemBusy(problem->m_nId, false)) {
-    ShowInformation(PickLanguageText("Rozwiązywanie problemu w toku.", "Analysis is pending.",
-                                     "Виконується вирішення задачі."));
+    ShowInformation(
+        PickLanguageText("Rozwiązywanie problemu w toku.", "Analysis is pending.", "Виконується вирішення задачі."));
     return;
   }
   const TChessboard* board = problem->m_pStartBoard;

@@ -58,7 +58,8 @@ std::string MoveText(const TChessboard* board, const TMove& move) {
   char text[MOVE_TEXT_SIZE] = {};
   const TFigureCode figure = board->m_ucSquares[move.m_ucFrom];
   const bool pawn = figure == WHITE_PAWN || figure == BLACK_PAWN;
-  const bool capture = board->m_ucSquares[move.m_ucTo] != EMPTY || (pawn && FileOf(move.m_ucFrom) != FileOf(move.m_ucTo));
+  const bool capture =
+      board->m_ucSquares[move.m_ucTo] != EMPTY || (pawn && FileOf(move.m_ucFrom) != FileOf(move.m_ucTo));
   Move2String(move, text, figure, capture);
   return text;
 }
@@ -138,8 +139,10 @@ std::uint16_t RegisterMateLookup(const TChessboard* board) {
 
 std::uint8_t EvaluateLowMaterialPosition(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
-  const int white = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] + c[FC_WHITE_PAWNS];
-  const int black = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] + c[FC_BLACK_PAWNS];
+  const int white =
+      c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] + c[FC_WHITE_PAWNS];
+  const int black =
+      c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] + c[FC_BLACK_PAWNS];
   // A bare White king, or one minor piece against the bare king.
   if (white == 0) return 0;
   if (white == 1 && black == 0 && (c[FC_WHITE_BISHOPS] == 1 || c[FC_WHITE_KNIGHTS] == 1)) return 0;

@@ -59,8 +59,7 @@ void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& erro
     return;
   }
   text += "\nShould partially generated file(s) be removed from disk?";
-  if (host.AskQuestion(CaptionQuestionText(), text, THostQuestion::YesNo, TMessageIcon::Question) !=
-      THostAnswer::Yes)
+  if (host.AskQuestion(CaptionQuestionText(), text, THostQuestion::YesNo, TMessageIcon::Question) != THostAnswer::Yes)
     return;
   std::error_code ec;
   std::filesystem::remove(dataPath, ec);
@@ -159,8 +158,8 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
   bool saveFailed = false;
   options.m_fnProgress = args.m_fnProgress;
   const std::uint8_t flags = shape.DataFileFlags();
-  options.m_fnSavePass = [&](int pass, const std::vector<std::uint8_t>& values,
-                             const std::vector<std::uint8_t>& marks, std::string& error) {
+  options.m_fnSavePass = [&](int pass, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
+                             std::string& error) {
     lastPass = pass;
     saveFailed = !SaveGenerationPass(dataPath, pass, values, marks, flags, error);
     return !saveFailed;

@@ -444,8 +444,8 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       CopiedRegisterSlotCount(problem->m_nPlies, settings.m_ullTempRegMemLimitMB));
 
   // Step 4: the precalculated-data quota of this problem.
-  SetGlobalRegisterMemoryQuota(PrecalcMemQuotaForProblem(problem, settings.m_uiMaxMemRatioForPrecalculatedData,
-                                                         GetPhysicalMemoryBytes()));
+  SetGlobalRegisterMemoryQuota(
+      PrecalcMemQuotaForProblem(problem, settings.m_uiMaxMemRatioForPrecalculatedData, GetPhysicalMemoryBytes()));
 
   // Step 5: the one pass.
   TMoveList& lastResult = problem->m_lFoundKeyMoves;

@@ -88,7 +88,8 @@ TEST_F(PrecalcWindow, RefusalsAndFailuresAreTold) {
   GoTo(2);
   RunCommand();
   ASSERT_EQ(m_vMessages.size(), 3u);
-  EXPECT_EQ(m_vMessages[2].m_sText, "An error occurred during data generation.\nClasses with pawns are not generated yet: P\n");
+  EXPECT_EQ(m_vMessages[2].m_sText,
+            "An error occurred during data generation.\nClasses with pawns are not generated yet: P\n");
   EXPECT_EQ(GetStatusText(), "Failure");
   // Declining a question ends the command before anything starts.
   m_vMessages.clear();

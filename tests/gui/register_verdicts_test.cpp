@@ -45,7 +45,7 @@ TEST_F(RegisterVerdicts, WhiteMovesOfKingAndQueen) {
   ASSERT_EQ(root.SetUp("7k/8/5K2/6Q1/8/8/8/8 w - - 0 1"), "");
   TVerdicts verdicts;
   EXPECT_TRUE(EvaluateMovesWithGlobalRegister(root.Board(), nullptr, verdicts));
-  EXPECT_EQ(Moves(verdicts, 1), std::vector<std::string>{"g5g7"});                     // Qg7#
+  EXPECT_EQ(Moves(verdicts, 1), std::vector<std::string>{"g5g7"});  // Qg7#
   // Qg6 stalemates; Qg8+ Kxg8 leaves the bare kings.
   EXPECT_EQ(Moves(verdicts, REGISTER_NO_WHITE_MATE), (std::vector<std::string>{"g5g6", "g5g8"}));
   EXPECT_EQ(verdicts.count(REGISTER_NO_VERDICT), 0u);

@@ -50,8 +50,8 @@ class TScriptedHost final : public IEngineHost {
 // The queen's class generated in one go, and the work saved after each of
 // its passes.
 struct TReference {
-  std::string m_sFinal;                // the finished data file
-  std::vector<std::string> m_aWork;    // [pass]: the work file after it
+  std::string m_sFinal;              // the finished data file
+  std::vector<std::string> m_aWork;  // [pass]: the work file after it
 };
 
 const TReference& QueenReference() {
@@ -148,8 +148,8 @@ TEST_F(PrecalcCommand, AStoppedGenerationIsTakenUpWithEitherAnswer) {
     THostAnswer answer;
     int stoppedAfter;
   };
-  for (const TCase c : {TCase{THostAnswer::Yes, 7}, TCase{THostAnswer::No, 7}, TCase{THostAnswer::No, 1},
-                        TCase{THostAnswer::Yes, 2}}) {
+  for (const TCase c :
+       {TCase{THostAnswer::Yes, 7}, TCase{THostAnswer::No, 7}, TCase{THostAnswer::No, 1}, TCase{THostAnswer::Yes, 2}}) {
     std::filesystem::remove(DataPath());
     ASSERT_EQ(RunStoppedAfter(c.stoppedAfter), TPrecalcResult::Cancelled);
     ASSERT_EQ(Pass(PassFilePath(DataPath())), c.stoppedAfter);
@@ -200,8 +200,8 @@ TEST_F(PrecalcCommand, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
   ASSERT_EQ(static_cast<int>(saveEnds.size()) - 1, passes);
   const int total = static_cast<int>(g_Steps.size());
   std::vector<int> kills;
-  for (int k = saveEnds[2] + 1; k <= saveEnds[3]; ++k) kills.push_back(k);       // the save of pass 3
-  for (int k = saveEnds[passes] + 1; k <= total; ++k) kills.push_back(k);     // the finish
+  for (int k = saveEnds[2] + 1; k <= saveEnds[3]; ++k) kills.push_back(k);  // the save of pass 3
+  for (int k = saveEnds[passes] + 1; k <= total; ++k) kills.push_back(k);   // the finish
   ASSERT_GE(kills.size(), 10u);
   for (const int kill : kills) {
     std::filesystem::remove_all(m_Folder.Path());
@@ -324,9 +324,9 @@ TEST(PrecalcQuestions, PawnsOnTheirPromotionRank) {
   };
   const std::vector<TCase> cases = {
       {{}, 255},
-      {{{60, WHITE_PAWN}}, 60},                      // e8
-      {{{3, BLACK_PAWN}}, 3},                        // d1
-      {{{3, WHITE_PAWN}, {60, BLACK_PAWN}}, 255},    // each on its own first rank: no promotion
+      {{{60, WHITE_PAWN}}, 60},                    // e8
+      {{{3, BLACK_PAWN}}, 3},                      // d1
+      {{{3, WHITE_PAWN}, {60, BLACK_PAWN}}, 255},  // each on its own first rank: no promotion
       {{{60, WHITE_PAWN}, {3, BLACK_PAWN}}, 64},
       {{{56, WHITE_PAWN}, {63, WHITE_PAWN}}, 64},
       {{{52, WHITE_PAWN}, {60, WHITE_QUEEN}}, 255},  // e7 only

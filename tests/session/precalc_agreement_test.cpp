@@ -77,7 +77,8 @@ TEST(PrecalcAgreement, ProbeAndSolveAgreeOnSampledPositions) {
   TTempFolder folder;
   const std::string data = folder.File("data");
   for (const char* letters : {"Q", "R"}) {
-    const TToolRun made = RunToolIn(folder, TESSARINE_PRECALC_TOOL, std::string("generate ") + letters + " --dir '" + data + "'");
+    const TToolRun made =
+        RunToolIn(folder, TESSARINE_PRECALC_TOOL, std::string("generate ") + letters + " --dir '" + data + "'");
     ASSERT_EQ(made.exitCode, 0) << made.err;
   }
   std::mt19937 random(20261219);

@@ -34,7 +34,8 @@ TEST(PrecalcQuotaTest, TheProblemsOptionsOverTheSettingsShare) {
       {true, 300, 20, 8 * kGiB, 0},             // NOGLOBREG wins over a figure
       {true, -1, 20, 8 * kGiB, 0},
       // A large machine does not overflow the product.
-      {false, -1, 90, ~std::uint64_t{0} / 10, ~std::uint64_t{0} / 10 / 100 * 90 + ~std::uint64_t{0} / 10 % 100 * 90 / 100},
+      {false, -1, 90, ~std::uint64_t{0} / 10,
+       ~std::uint64_t{0} / 10 / 100 * 90 + ~std::uint64_t{0} / 10 % 100 * 90 / 100},
   };
   for (const TQuotaCase& c : cases) {
     TChessProblem problem;
