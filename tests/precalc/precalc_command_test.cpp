@@ -254,6 +254,17 @@ TEST_F(PrecalcCommand, FailuresAreReportedAsFailures) {
     ASSERT_EQ(host.m_vMessages.size(), 1u);
     EXPECT_EQ(host.m_vMessages[0], "Error|Cannot open file to write: " + m_Folder.File("blocked") + "/Q.precalc");
   }
+  // A data file name held by a folder: the new file cannot take the name,
+  // and the save says so instead of going on.
+  {
+    std::filesystem::create_directory(DataPath());
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
+    ASSERT_EQ(host.m_vMessages.size(), 1u);
+    EXPECT_EQ(host.m_vMessages[0], "Error|Error writing to file: " + DataPath());
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+    std::filesystem::remove(DataPath());
+  }
   // A marker whose work is shorter than the class: refused, nothing written.
   {
     TTempFolder::Write(DataPath(), "short");
