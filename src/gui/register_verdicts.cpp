@@ -64,9 +64,9 @@ std::string MoveText(const TChessboard* board, const TMove& move) {
   return text;
 }
 
-// White to move after a reply: the value the data give, read as the Part
-// of no data says: a mate in one found here, or no mate from chess
-// knowledge, or nothing.
+// White to move after a reply: the value the data give; where they hold
+// nothing, a mate in one found here, or no mate from chess knowledge, or
+// no verdict.
 enum class TReplyOutcome : std::uint8_t { Value, NoMate, NoVerdict };
 TReplyOutcome ReadReply(TChessboard* grandchild, std::uint16_t& plies) {
   if (!IsFreeOfCastlingAndEnPassant(grandchild)) return TReplyOutcome::NoVerdict;
