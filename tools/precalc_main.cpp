@@ -38,6 +38,7 @@
 #include "precalc/precalc_file_check.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_verification.h"
+#include "precalc/precalc_work_files.h"
 #include "precalc/register_fen_probe.h"
 #include "precalc/register_generation.h"
 
@@ -93,7 +94,7 @@ int Generate(const std::string& letters, const TOptions& o) {
     // The marks are the working file; the details file beside it holds the values.
     const std::string_view marks(reinterpret_cast<const char*>(reg.m_aData.data()), reg.m_aData.size());
     if (!WriteFileReplacing(path, marks)) return Failed("Cannot write " + path);
-  } else if (!WritePlainDataFile(reg, path, error)) {
+  } else if (!FinishGenerationFiles(reg, path, error)) {
     return Failed(error);
   }
   ForgetGlobalRegister(reg.m_nPosType);

@@ -92,7 +92,8 @@ TGlobalRegister* LoadAndPin(TGlobalRegisterRegistry& registry, std::uint64_t pos
   if (made == nullptr) {
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     SetGlobalRegisterEntry(registry, posType, nullptr);
-    if (!error.empty()) registry.m_sLastLoadError = error;
+    // A type without data clears the reason an earlier one was refused.
+    registry.m_sLastLoadError = error;
     return nullptr;
   }
   if (!ReserveGlobalRegisterMemory(made->GetMemorySize(), posType)) return nullptr;
@@ -219,6 +220,18 @@ void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
   std::lock_guard<std::mutex> lock(registry.m_csMap);
   registry.m_nMemoryQuota = bytes;
+}
+
+std::string GlobalRegisterFolder() {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  return registry.m_sPrecalcFolder;
+}
+
+std::uint64_t GetGlobalRegisterMemoryQuota() {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  return registry.m_nMemoryQuota;
 }
 
 std::string LastGlobalRegisterLoadError() {

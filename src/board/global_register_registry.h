@@ -94,8 +94,11 @@ void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t p
 // Installs the loader and the folder it reads (empty loader: none) and
 // forgets every type found unavailable before.
 void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder);
+// The folder the installed loader reads.
+std::string GlobalRegisterFolder();
 // Sets the memory quota in bytes.
 void SetGlobalRegisterMemoryQuota(std::uint64_t bytes);
+std::uint64_t GetGlobalRegisterMemoryQuota();
 // The last refusal of the loader or the quota ("" when none).
 std::string LastGlobalRegisterLoadError();
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "board/board_summary.h"
@@ -24,6 +25,7 @@
 #include "gui/main_window_painting.h"
 #include "gui/message_box.h"
 #include "gui/moves_panel.h"
+#include "gui/register_verdicts.h"
 #include "gui/settings_file.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
@@ -41,6 +43,16 @@
 #include "search/progress_snapshot.h"
 
 namespace {
+
+// Men on the board (kings included) for which the data are asked first.
+constexpr int kMaxMenForRegisterText = 7;
+
+int MenOnBoard(const TChessboard* board) {
+  int men = 0;
+  for (const std::uint8_t code : board->m_ucSquares)
+    if (code != EMPTY) ++men;
+  return men;
+}
 
 // A click is handled only when the counter is 0 or 255 before it is
 // raised: a click that arrives while a message box of this handler pumps
@@ -144,9 +156,19 @@ std::string TemporaryRegisterVerdict(TAggregatedTemporaryChessboardRegister& reg
 std::string MoveOutcomeText(TChessProblem* problem, TChessboard* next, bool whiteMoved) {
   std::string text = MovePlayedStatusText(next, whiteMoved, problem->m_nType == PROBLEM_DIRECT_MATE);
   if (!whiteMoved) {
-    // TODO(global register): with at most 7 men and no castling left, the
-    // global register of the position type answers first.
-    if (next->m_usPliesLeft > 0 && ShortMateHooks(next).IsWhiteMateInOne(next)) {
+    // With little material and no castling left the precalculated data
+    // answer first; where they hold nothing the short tests follow.
+    const TGlobalRegisterAnswer answer =
+        MenOnBoard(next) <= kMaxMenForRegisterText && IsFreeOfCastlingAndEnPassant(next)
+            ? ReadGlobalRegisterPlies(RegisterMateLookup(next))
+            : TGlobalRegisterAnswer{TGlobalRegisterVerdict::NoData, 0};
+    if (answer.m_Verdict == TGlobalRegisterVerdict::Mate) {
+      char line[48];
+      std::snprintf(line, sizeof line, "#%d in current position", answer.m_usPlies / 2 + 1);
+      text = line;
+    } else if (answer.m_Verdict == TGlobalRegisterVerdict::NoMate) {
+      text = "No mate in this position";
+    } else if (next->m_usPliesLeft > 0 && ShortMateHooks(next).IsWhiteMateInOne(next)) {
       text = "#1 in current position";
     } else {
       // A problem without register knows nothing.

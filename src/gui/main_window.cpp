@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 #include "gui/command_ids.h"
+#include "gui/precalc_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -238,6 +239,7 @@ TMainWindow::~TMainWindow() {
   // No solving thread may outlive the window it reports to, nor the
   // regression test's thread that drives it.
   StopRegressionTest();
+  StopPrecalculation();
   ShutDownSolving();
   qApp->removeEventFilter(this);
   UnloadMenus();

@@ -28,6 +28,7 @@
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/precalc_commands.h"
 #include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
 #include "gui/regression_commands.h"
@@ -242,7 +243,14 @@ bool RunCommandHandler(TMainWindow* window, int id) {
       return true;
     case CMD_STOP:
       WatchedThreads().m_bRegressionRunning = 0;
+      if (IsPrecalculationRunning()) {
+        StopPrecalculation();
+        return true;
+      }
       StopSolving();
+      return true;
+    case CMD_PRECALCULATE:
+      StartPrecalculation();
       return true;
     // Solving.
     case CMD_START:
@@ -494,20 +502,11 @@ bool RunCommandHandler(TMainWindow* window, int id) {
 bool IsCommandNotAvailableYet(int id) {
   // The subsystems behind these are not built yet: the main-variant play
   // after a solve and the precalculated data and global registers.
-  static const std::set<int> kLaterCommands = {CMD_SOLVE_AND_SHOW,
-                                               CMD_ACCEL_SOLVE_AND_SHOW,
-                                               CMD_PRECALCULATE,
-                                               CMD_VERIFY_PRECALC,
-                                               CMD_VERIFY_PARTIAL_PRECALC,
-                                               CMD_CHECK_PRECALC_FILES,
-                                               CMD_CHECK_PRECALC_FILES_RESUME,
-                                               CMD_GLOBAL_REGISTER_STATE,
-                                               CMD_MAX_MATE_NEXT,
-                                               CMD_MAX_MATE_PREVIOUS,
-                                               CMD_POSITION_INFORMATION,
-                                               CMD_NEXT_OF_TYPE,
-                                               CMD_PREVIOUS_OF_TYPE,
-                                               CMD_PASTE_BY_INDEX};
+  static const std::set<int> kLaterCommands = {
+      CMD_SOLVE_AND_SHOW,      CMD_ACCEL_SOLVE_AND_SHOW,       CMD_VERIFY_PRECALC,        CMD_VERIFY_PARTIAL_PRECALC,
+      CMD_CHECK_PRECALC_FILES, CMD_CHECK_PRECALC_FILES_RESUME, CMD_GLOBAL_REGISTER_STATE, CMD_MAX_MATE_NEXT,
+      CMD_MAX_MATE_PREVIOUS,   CMD_POSITION_INFORMATION,       CMD_NEXT_OF_TYPE,          CMD_PREVIOUS_OF_TYPE,
+      CMD_PASTE_BY_INDEX};
   return kLaterCommands.count(id) != 0;
 }
 

@@ -1,4 +1,5 @@
 #include "gui/moves_panel.h"
+#include "gui/register_verdicts.h"
 
 #include <QFont>
 #include <QPainter>
@@ -57,10 +58,9 @@ void CollectVariantBranches(const TChessProblem* problem, const TChessboard* boa
     next.push_back(THintBranch{TMove{}, text, std::vector<std::string>(playing.begin(), playing.end())});
 }
 
-// TODO(global register): the moves of the shown position with their
-// outcomes from the global register; no register is loaded yet.
-bool ListRegisterMoves(TChessboard*, TGlobalRegister*, std::map<std::int16_t, std::vector<TGroupedMove>>&) {
-  return false;
+bool ListRegisterMoves(TChessboard* board, TGlobalRegister* reg,
+                       std::map<std::int16_t, std::vector<TGroupedMove>>& map) {
+  return EvaluateMovesWithGlobalRegister(board, reg, map);
 }
 
 QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }

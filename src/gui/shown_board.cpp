@@ -49,9 +49,9 @@ int MenCount(const TChessboard* board) {
   return men;
 }
 
-// TODO(global register): the registry's block while it loads or repairs
-// data; nothing is ever loaded yet.
-bool IsGlobalRegistryBlocked() { return false; }
+// While data are generated or checked the window takes no register: the
+// job drops and reloads the registers of its class.
+bool IsGlobalRegistryBlocked() { return IsPrecalcJobRunning(); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/atomic_file.h"
+#include "precalc/precalc_work_files.h"
 
 namespace {
 

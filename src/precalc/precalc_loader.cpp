@@ -15,6 +15,7 @@
 #include "precalc/lz4_decoder.h"
 #include "precalc/packed_buffer_format.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_work_files.h"
 #include "precalc/random_access_lzw_buffer.h"
 
 namespace {
@@ -283,6 +284,17 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
 
 std::unique_ptr<TGlobalRegister> LoadGlobalRegisterFromFolder(const std::string& folder, std::uint64_t posType,
                                                               std::string& error) {
+  // A generation that has not finished leaves its work under the data
+  // file's name: never read as answers.
+  const std::string letters = DecodePosTypeLetters(posType);
+  if (!letters.empty()) {
+    const std::string path = PlainDataFilePath(folder, letters);
+    std::error_code ec;
+    if (std::filesystem::exists(PassFilePath(path), ec)) {
+      error = "Refused data file " + path + ": its generation is unfinished";
+      return nullptr;
+    }
+  }
   std::uint64_t quota = 0;
   {
     TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;

@@ -87,21 +87,27 @@ constexpr std::uint8_t kBlackLost = 2;
 
 class TGenerator {
  public:
-  // details: the two-bit form's writer, null for the byte form.
-  TGenerator(TGlobalRegister& reg, const TSuccessorRegisters& successors, TDetailsWriter* details)
+  // details: the two-bit form's writer, null for the byte form; marks: the
+  // saved marks of a resumed generation, empty for a fresh one.
+  TGenerator(TGlobalRegister& reg, const TSuccessorRegisters& successors, TDetailsWriter* details,
+             std::vector<std::uint8_t> marks)
       : m_Register(reg),
         m_Successors(successors),
         m_pDetails(details),
         m_nCount(reg.GetEntryCount()),
-        m_aMarks(details != nullptr ? 0 : m_nCount, 0) {}
+        m_aMarks(std::move(marks)) {
+    m_aMarks.resize(details != nullptr ? 0 : m_nCount, 0);
+  }
 
-  // One pass; the number of positions it decided.
-  std::uint64_t RunPass(int pass, unsigned threads) {
+  // One pass; the number of positions it decided. A stop leaves the pass
+  // unfinished (the caller throws it away).
+  std::uint64_t RunPass(int pass, unsigned threads, const std::atomic<bool>* stop) {
     std::atomic<std::uint64_t> found{0};
     oneapi::tbb::task_arena arena(static_cast<int>(threads));
     arena.execute([&] {
       oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::uint64_t>(1, m_nCount, kGrain),
                                 [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) {
+                                  if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
                                   std::uint64_t local = 0;
                                   for (std::uint64_t d = range.begin(); d != range.end(); ++d)
                                     local += (pass & 1) ? WhiteStep(d, pass) : BlackStep(d, pass);
@@ -123,6 +129,8 @@ class TGenerator {
   // True when some successor's data held no value for a placement: the
   // pass's verdicts cannot be trusted then.
   bool SawNoData() const { return m_bSawNoData.load(); }
+
+  const std::vector<std::uint8_t>& Marks() const { return m_aMarks; }
 
  private:
   // White to move in a placement of another class mates within the plies.
@@ -289,12 +297,26 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   reg->m_bGenerating = true;
   result.m_nPositions = reg->GetEntryCount();
   const bool twoBit = !options.m_sTwoBitDetailsPath.empty();
+  if (twoBit && options.m_pResume != nullptr) {
+    result.m_sError = "The two-bit form cannot take up saved work of the class " + letters;
+    return result;
+  }
   std::unique_ptr<TDetailsWriter> details;
+  std::vector<std::uint8_t> marks;
   if (twoBit) {
     details = std::make_unique<TDetailsWriter>();
     if (!details->Create(options.m_sTwoBitDetailsPath, result.m_nPositions, result.m_sError)) return result;
     reg->m_bBitArray = true;
     reg->m_aData.assign(TGlobalRegister::BitArrayBytes(result.m_nPositions), 0);
+  } else if (options.m_pResume != nullptr) {
+    if (options.m_pResume->m_aValues.size() != result.m_nPositions ||
+        options.m_pResume->m_aMarks.size() != result.m_nPositions) {
+      result.m_sError = "The saved work does not fit the class " + letters;
+      return result;
+    }
+    reg->m_aData = std::move(options.m_pResume->m_aValues);
+    marks = std::move(options.m_pResume->m_aMarks);
+    reg->m_aData[0] = reg->DataFileFlags();
   } else {
     reg->m_aData.assign(result.m_nPositions, kUndecided);
     reg->m_aData[0] = reg->DataFileFlags();
@@ -302,6 +324,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
 
   // Step 1: the registers of the classes a capture leads to, and the
   // longest of their mates, which bounds how long passes may find nothing.
+  // They are handed back however the generation ends.
   TSuccessorRegisters successors;
   if (!successors.Prepare(letters, result.m_sError)) return result;
   const int atLeastPlies = 2 * successors.LongestMate() - 1;
@@ -309,16 +332,21 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   // Step 2: the passes, until one finds nothing past the successors' reach.
   const unsigned threads =
       options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
-  TGenerator generator(*reg, successors, details.get());
+  TGenerator generator(*reg, successors, details.get(), std::move(marks));
   std::uint64_t twoBitMates = 0;
   int twoBitLongest = 0;
-  for (int pass = 1;; ++pass) {
+  const int firstPass = std::max(1, options.m_nFirstPass);
+  for (int pass = firstPass;; ++pass) {
     if ((pass & 1) && (pass + 1) / 2 > kLongestStorableMate) {
       result.m_sError = "Mates of " + letters + " are longer than " + std::to_string(kLongestStorableMate) +
                         " moves, which the data cannot hold";
       return result;
     }
-    const std::uint64_t found = generator.RunPass(pass, threads);
+    const std::uint64_t found = generator.RunPass(pass, threads, options.m_pStop);
+    if (options.m_pStop != nullptr && options.m_pStop->load()) {
+      result.m_bCancelled = true;
+      return result;
+    }
     if (generator.SawNoData()) {
       result.m_sError = "The data of a class that captures lead to hold no value for some position";
       return result;
@@ -328,7 +356,12 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
       twoBitLongest = (pass + 1) / 2;
     }
     if (options.m_fnProgress) options.m_fnProgress(pass, found);
-    if (found == 0 && pass > atLeastPlies + 2) break;
+    if (options.m_fnSavePass && !options.m_fnSavePass(pass, reg->m_aData, generator.Marks(), result.m_sError))
+      return result;
+    // A resumed first pass may find nothing only because its results were
+    // saved before: it never ends the generation.
+    const bool mayEnd = pass != firstPass || options.m_pResume == nullptr;
+    if (mayEnd && found == 0 && pass > atLeastPlies + 2) break;
   }
 
   // Step 3: close the undecided placements as no mate.

@@ -8,12 +8,22 @@
 // from the finished registers of those classes, which the registry loads.
 // The passes run on worker threads over index ranges.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/global_register.h"
+
+// The work of a generation between two passes: the White-to-move values
+// (GLOBAL_REGISTER_NO_DATA while undecided; element 0 the flags byte) and
+// the Black-to-move marks "lost", one per index.
+struct TGenerationWork {
+  std::vector<std::uint8_t> m_aValues;
+  std::vector<std::uint8_t> m_aMarks;
+};
 
 struct TGenerationOptions {
   unsigned m_uThreads = 0;  // 0: one per processor
@@ -25,6 +35,19 @@ struct TGenerationOptions {
   // Called on the calling thread after each pass with the pass and the
   // positions it decided.
   std::function<void(int pass, std::uint64_t found)> m_fnProgress;
+  // Set from any thread to end the generation at the next block of
+  // indexes; a pass stopped so is thrown away.
+  const std::atomic<bool>* m_pStop = nullptr;
+  // Called on the calling thread after each complete pass, before the next
+  // one; false (with the reason) fails the generation.
+  std::function<bool(int pass, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
+                     std::string& error)>
+      m_fnSavePass;
+  // A generation taken up again: its work and the first pass to run. The
+  // work may already hold that pass's results (a save stopped between its
+  // data and its pass number), so that pass never ends the generation.
+  TGenerationWork* m_pResume = nullptr;
+  int m_nFirstPass = 1;
 };
 
 struct TGenerationResult {
@@ -36,8 +59,10 @@ struct TGenerationResult {
   std::uint64_t m_nPositions = 0;                // indexes of the class
   std::uint64_t m_nMates = 0;                    // White-to-move positions that mate
   int m_nLongest = 0;                            // the longest mate, in moves
+  bool m_bCancelled = false;                     // stopped through m_pStop
 };
 
 // Generates the class with these letters (e.g. "Q", "BN", "Qr"). Classes
-// with pawns are refused with a message (not generated yet).
+// with pawns are refused with a message (not generated yet). A resumed work
+// of the wrong size is refused.
 TGenerationResult GenerateMaterialClass(const std::string& letters, const TGenerationOptions& options);

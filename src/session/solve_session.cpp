@@ -18,6 +18,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "platform/memory_status.h"
 #include "platform/ticks.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/position_legality.h"
@@ -37,6 +38,7 @@
 #include "search/progress_line.h"
 #include "search/solve_problem_root.h"
 #include "session/auto_save.h"
+#include "session/precalc_quota.h"
 #include "tablebase/root_move_filter.h"
 
 namespace {
@@ -442,8 +444,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   GetTemporaryRegister(problem).SetSlotCount(
       CopiedRegisterSlotCount(problem->m_nPlies, settings.m_ullTempRegMemLimitMB));
 
-  // Step 4: the precalculated-data quota, not reserved yet.
-  // TODO(global register): the precalculated-data quota (NOGLOBREG, GLOBREGMB, the memory ratio).
+  // Step 4: the precalculated-data quota of this problem.
+  SetGlobalRegisterMemoryQuota(
+      PrecalcMemQuotaForProblem(problem, settings.m_uiMaxMemRatioForPrecalculatedData, GetPhysicalMemoryBytes()));
 
   // Step 5: the one pass.
   TMoveList& lastResult = problem->m_lFoundKeyMoves;

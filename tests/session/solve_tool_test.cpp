@@ -16,29 +16,9 @@
 #include "precalc/precalc_files.h"
 #include "precalc/register_generation.h"
 #include "temp_folder.h"
+#include "tool_run.h"
 
 namespace {
-
-struct TToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a tool in the folder (where it writes its files), with its output
-// captured there.
-TToolRun RunToolIn(const TTempFolder& folder, const std::string& tool, const std::string& arguments) {
-  const std::string out = folder.File("out.txt");
-  const std::string err = folder.File("err.txt");
-  const std::string command =
-      "cd '" + folder.Path().string() + "' && '" + tool + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-  const int status = std::system(command.c_str());
-  TToolRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = TTempFolder::Read(out);
-  run.err = TTempFolder::Read(err);
-  return run;
-}
 
 TToolRun RunSolveIn(const TTempFolder& folder, const std::string& arguments) {
   return RunToolIn(folder, TESSARINE_SOLVE_TOOL, arguments);

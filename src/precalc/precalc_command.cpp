@@ -1,0 +1,187 @@
+#include "precalc/precalc_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "board/figure_codes.h"
+#include "board/global_register_registry.h"
+#include "board/position_type.h"
+#include "platform/language.h"
+#include "platform/memory_status.h"
+#include "precalc/precalc_files.h"
+#include "precalc/precalc_work_files.h"
+#include "precalc/register_generation.h"
+
+namespace {
+
+constexpr int kPrecalcQuotaPercent = 90;
+// Classes of this many men besides the kings are kept two bits a position.
+constexpr std::size_t kMinLettersForTwoBitForm = 4;
+
+std::string CaptionQuestionText() { return PickLanguageText("Pytanie", "Question", "Питання"); }
+std::string CaptionInformationText() { return PickLanguageText("Informacja", "Information", "Інформація"); }
+std::string CaptionErrorText() { return PickLanguageText("Błąd", "Error", "Помилка"); }
+
+// Yes goes on, Cancel goes on with the setting off, No declines.
+bool AskAboutSlowSetting(IEngineHost& host, const std::string& text, std::uint8_t& setting) {
+  const THostAnswer answer =
+      host.AskQuestion(CaptionQuestionText(), text, THostQuestion::YesNoCancel, TMessageIcon::Question);
+  if (answer == THostAnswer::Cancel) setting = 0;
+  return answer == THostAnswer::Yes || answer == THostAnswer::Cancel;
+}
+
+// The registry's quota for the length of a generation, given back after.
+class TGenerationQuota {
+ public:
+  TGenerationQuota() : m_nOld(GetGlobalRegisterMemoryQuota()) {
+    SetGlobalRegisterMemoryQuota(GetPhysicalMemoryBytes() / 100 * kPrecalcQuotaPercent);
+  }
+  ~TGenerationQuota() { SetGlobalRegisterMemoryQuota(m_nOld); }
+  TGenerationQuota(const TGenerationQuota&) = delete;
+  TGenerationQuota& operator=(const TGenerationQuota&) = delete;
+
+ private:
+  std::uint64_t m_nOld;
+};
+
+bool IsTwoBitFormClass(const std::string& letters) {
+  return letters.size() >= kMinLettersForTwoBitForm || letters == "PPp";
+}
+
+// The report of a failed pass; after pass 1 the user may remove the
+// partial files.
+void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& error, const std::string& dataPath) {
+  std::string text = "An error occurred during data generation.\n";
+  if (!error.empty()) text += error + "\n";
+  if (failedPass < 2) {
+    host.ShowMessage(CaptionInformationText(), text, TMessageIcon::Information);
+    return;
+  }
+  text += "\nShould partially generated file(s) be removed from disk?";
+  if (host.AskQuestion(CaptionQuestionText(), text, THostQuestion::YesNo, TMessageIcon::Question) != THostAnswer::Yes)
+    return;
+  std::error_code ec;
+  std::filesystem::remove(dataPath, ec);
+  std::filesystem::remove(PassFilePath(dataPath), ec);
+}
+
+// The pass to start from: 1 for a new generation, else what the user picks
+// for the saved one (its work then in `resume`); 0 to cancel, -1 for a
+// saved state that cannot be read.
+int ChooseFirstPass(IEngineHost& host, TSavedGeneration& saved) {
+  if (saved.m_State == TResumeState::None) return 1;
+  if (saved.m_State == TResumeState::Damaged) return -1;
+  const std::string text = "File already exists and contains up to #" + std::to_string(saved.m_nPass / 2 + 1) +
+                           ".\nTo continue filling in the data from the next level, select 'Yes' or to fill in the "
+                           "contents from the current #n select 'No'.";
+  switch (host.AskQuestion(CaptionQuestionText(), text, THostQuestion::YesNoCancel, TMessageIcon::Question)) {
+    case THostAnswer::Yes:
+      return saved.m_nPass + 1;
+    case THostAnswer::No:
+      // The saved work stays: the pass is repeated on it.
+      return saved.m_nPass;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool AskPrecalcSettingQuestions(IEngineHost& host, TPrecalcSlowSettings& settings) {
+  if (settings.m_ucUseDataPackedForRandomAccess != 0 &&
+      !AskAboutSlowSetting(host,
+                           "Option to use compressed data \"random access\" (ini: UseDataPackedForRandomAccess) is on "
+                           "- it slows down data generation process.\nDo you want to continue?\n\nNOTE: Select "
+                           "CANCEL, to continue with changed setting to force unpack data to memory (for better "
+                           "performance)",
+                           settings.m_ucUseDataPackedForRandomAccess))
+    return false;
+  if (settings.m_ucGlobalRegisterForceDiskAccess != 0 &&
+      !AskAboutSlowSetting(host,
+                           "There is an option on to use data from disk (ini: GlobalRegisterForceDiskAccess) that "
+                           "significatly slows down data generation.\nDo you want to continue?\n\nSelect CANCEL to "
+                           "continue with adjusted value of the parameter (to load data into memory)",
+                           settings.m_ucGlobalRegisterForceDiskAccess))
+    return false;
+  if (!settings.m_sPrecalcPath.empty() &&
+      host.AskQuestion(CaptionQuestionText(),
+                       "There is an additional PrecalcPath = " + settings.m_sPrecalcPath + "\nDo you want to continue?",
+                       THostQuestion::YesNo, TMessageIcon::Question) != THostAnswer::Yes)
+    return false;
+  return true;
+}
+
+int FindPawnOnPromotionRank(const std::uint8_t* squares) {
+  constexpr int kNone = 255;
+  constexpr int kMore = 64;
+  int found = kNone;
+  for (int s = 0; s < 64; ++s) {
+    const bool promoting = (squares[s] == WHITE_PAWN && RankOf(s) == 7) || (squares[s] == BLACK_PAWN && RankOf(s) == 0);
+    if (!promoting) continue;
+    if (found != kNone) return kMore;
+    found = s;
+  }
+  return found;
+}
+
+TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
+  IEngineHost& host = HostOrNone(args.m_pHost);
+  const std::uint64_t code = PosTypeFromLetters(args.m_sLetters);
+  if (code == 0) return TPrecalcResult::Failure;
+  if (IsTwoBitFormClass(args.m_sLetters)) {
+    // TODO(two-bit generation form): classes of four men or more besides
+    // the kings, and "PPp".
+    ReportFailedPass(host, 1, "The two-bit form of " + args.m_sLetters + " is not generated yet", "");
+    return TPrecalcResult::Failure;
+  }
+  // Registers in use elsewhere (a solve of another problem) stay.
+  UnloadGlobalRegisters(true);
+  TGenerationQuota quota;
+  const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
+  const TGlobalRegister shape(code);
+
+  TSavedGeneration saved = ReadSavedGeneration(dataPath, shape.GetEntryCount());
+  const int firstPass = ChooseFirstPass(host, saved);
+  if (firstPass == 0) return TPrecalcResult::Cancelled;
+  if (firstPass < 0) return TPrecalcResult::Failure;
+
+  TGenerationWork resume{std::move(saved.m_aValues), std::move(saved.m_aMarks)};
+  TGenerationOptions options;
+  options.m_uThreads = args.m_uThreads;
+  options.m_pStop = args.m_pStop;
+  if (saved.m_State == TResumeState::Resumable) {
+    options.m_pResume = &resume;
+    options.m_nFirstPass = firstPass;
+  }
+  int lastPass = firstPass - 1;
+  bool saveFailed = false;
+  options.m_fnProgress = args.m_fnProgress;
+  const std::uint8_t flags = shape.DataFileFlags();
+  options.m_fnSavePass = [&](int pass, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
+                             std::string& error) {
+    lastPass = pass;
+    saveFailed = !SaveGenerationPass(dataPath, pass, values, marks, flags, error);
+    return !saveFailed;
+  };
+  TGenerationResult result = GenerateMaterialClass(args.m_sLetters, options);
+  if (result.m_bCancelled) return TPrecalcResult::Cancelled;
+  if (!result.m_bSuccess) {
+    if (saveFailed)
+      host.ShowMessage(CaptionErrorText(), result.m_sError, TMessageIcon::None);
+    else
+      ReportFailedPass(host, lastPass + 1, result.m_sError, dataPath);
+    return TPrecalcResult::Failure;
+  }
+  std::string error;
+  if (!FinishGenerationFiles(*result.m_pRegister, dataPath, error)) {
+    host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
+    return TPrecalcResult::Failure;
+  }
+  // TODO(precalc file forms): the ".lz4" copy of classes below four men
+  // besides the kings and the ".packed.lzw" copy from three men on.
+  // The registry's copy of the class (or its note that there was none)
+  // goes, so that the next look-up reads the new data.
+  ForgetGlobalRegister(code);
+  return TPrecalcResult::Success;
+}

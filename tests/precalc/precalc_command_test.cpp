@@ -1,0 +1,352 @@
+// The precalculation command: a generation saved after every pass, taken up
+// again after a stop or after a save killed at any step, with the same
+// finished data as a generation in one go; its questions and reports; and
+// the registers it pinned handed back however it ends.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "board/figure_codes.h"
+#include "board/global_register_registry.h"
+#include "board/position_type.h"
+#include "platform/atomic_file.h"
+#include "precalc/precalc_command.h"
+#include "precalc/precalc_files.h"
+#include "precalc/precalc_work_files.h"
+#include "precalc/register_generation.h"
+#include "temp_folder.h"
+
+namespace {
+
+// Answers questions from a list (None once it is used up) and keeps what
+// was shown.
+class TScriptedHost final : public IEngineHost {
+ public:
+  explicit TScriptedHost(std::deque<THostAnswer> answers = {}) : m_Answers(std::move(answers)) {}
+  void ShowMessage(const std::string& caption, const std::string& text, TMessageIcon) override {
+    m_vMessages.push_back(caption + "|" + text);
+  }
+  THostAnswer AskQuestion(const std::string& caption, const std::string& text, THostQuestion buttons,
+                          TMessageIcon) override {
+    m_vQuestions.push_back(caption + "|" + text);
+    m_vButtons.push_back(buttons);
+    if (m_Answers.empty()) return THostAnswer::None;
+    const THostAnswer answer = m_Answers.front();
+    m_Answers.pop_front();
+    return answer;
+  }
+  std::deque<THostAnswer> m_Answers;
+  std::vector<std::string> m_vMessages;
+  std::vector<std::string> m_vQuestions;
+  std::vector<THostQuestion> m_vButtons;
+};
+
+// The queen's class generated in one go, and the work saved after each of
+// its passes.
+struct TReference {
+  std::string m_sFinal;              // the finished data file
+  std::vector<std::string> m_aWork;  // [pass]: the work file after it
+};
+
+const TReference& QueenReference() {
+  static const TReference reference = [] {
+    TReference r;
+    r.m_aWork.emplace_back();
+    TGenerationOptions options;
+    options.m_fnSavePass = [&](int, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
+                               std::string&) {
+      std::string bytes;
+      EncodeWorkBytes(values, marks, values[0], bytes);
+      r.m_aWork.push_back(bytes);
+      return true;
+    };
+    TGenerationResult result = GenerateMaterialClass("Q", options);
+    TTempFolder folder;
+    std::string error;
+    if (result.m_bSuccess && WritePlainDataFile(*result.m_pRegister, folder.File("Q.precalc"), error))
+      r.m_sFinal = TTempFolder::Read(folder.File("Q.precalc"));
+    return r;
+  }();
+  return reference;
+}
+
+// The save is killed at the n-th step of the file layer (counted from 1),
+// as a crash there would: nothing after it happens.
+struct TKilled : std::runtime_error {
+  TKilled() : std::runtime_error("killed") {}
+};
+std::atomic<int> g_StepsLeft{0};
+std::vector<std::pair<TFileStep, std::string>> g_Steps;  // the steps seen, on the thread that saves
+void KillAtStep(TFileStep step, const std::string& path) {
+  g_Steps.emplace_back(step, path);
+  if (g_StepsLeft.load() > 0 && --g_StepsLeft == 0) throw TKilled();
+}
+
+int Pass(const std::string& passFile) {
+  const std::string bytes = TTempFolder::Read(passFile);
+  if (bytes.size() != 4) return -1;
+  return static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1]) << 8;
+}
+
+class PrecalcCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(QueenReference().m_sFinal.empty());
+    InstallPrecalcLoader(m_Folder.Path().string());
+    g_StepsLeft = 0;
+    g_Steps.clear();
+  }
+  void TearDown() override {
+    SetFileStepHook(nullptr);
+    UnloadGlobalRegisters(false);
+    InstallGlobalRegisterLoader(nullptr, "");
+    EXPECT_FALSE(IsPrecalcJobRunning());
+  }
+  TPrecalcResult Run(const std::string& letters, TScriptedHost& host, const std::atomic<bool>* stop = nullptr,
+                     std::function<void(int, std::uint64_t)> progress = {}) {
+    TPrecalcCommandArgs args;
+    args.m_sLetters = letters;
+    args.m_sFolder = m_Folder.Path().string();
+    args.m_uThreads = 2;
+    args.m_pStop = stop;
+    args.m_pHost = &host;
+    args.m_fnProgress = std::move(progress);
+    return RunPrecalcGeneration(args);
+  }
+  // Stops the queen's generation once the pass is saved.
+  TPrecalcResult RunStoppedAfter(int lastPass) {
+    std::atomic<bool> stop{false};
+    TScriptedHost host;
+    return Run("Q", host, &stop, [&](int pass, std::uint64_t) {
+      if (pass == lastPass) stop = true;
+    });
+  }
+  std::string DataPath() const { return m_Folder.File("Q.precalc"); }
+
+  TTempFolder m_Folder;
+};
+
+TEST_F(PrecalcCommand, ANewGenerationLeavesTheDataOfOneGoAndNoMarker) {
+  TScriptedHost host;
+  EXPECT_EQ(Run("Q", host), TPrecalcResult::Success);
+  EXPECT_TRUE(host.m_vQuestions.empty());
+  EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal);
+  EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+  // The registry reads the new data: the longest mate of king and queen.
+  TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
+  ASSERT_TRUE(pin);
+}
+
+TEST_F(PrecalcCommand, AStoppedGenerationIsTakenUpWithEitherAnswer) {
+  struct TCase {
+    THostAnswer answer;
+    int stoppedAfter;
+  };
+  for (const TCase c :
+       {TCase{THostAnswer::Yes, 7}, TCase{THostAnswer::No, 7}, TCase{THostAnswer::No, 1}, TCase{THostAnswer::Yes, 2}}) {
+    std::filesystem::remove(DataPath());
+    ASSERT_EQ(RunStoppedAfter(c.stoppedAfter), TPrecalcResult::Cancelled);
+    ASSERT_EQ(Pass(PassFilePath(DataPath())), c.stoppedAfter);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_aWork[c.stoppedAfter]);
+    // Unfinished work is no data for the registry.
+    EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("Q")), nullptr);
+    EXPECT_NE(LastGlobalRegisterLoadError().find("unfinished"), std::string::npos);
+
+    TScriptedHost host({c.answer});
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Success);
+    ASSERT_EQ(host.m_vQuestions.size(), 1u);
+    EXPECT_EQ(host.m_vQuestions[0], "Question|File already exists and contains up to #" +
+                                        std::to_string(c.stoppedAfter / 2 + 1) +
+                                        ".\nTo continue filling in the data from the next level, select 'Yes' or to "
+                                        "fill in the contents from the current #n select 'No'.");
+    EXPECT_EQ(host.m_vButtons[0], THostQuestion::YesNoCancel);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << static_cast<int>(c.answer);
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+  }
+}
+
+TEST_F(PrecalcCommand, CancelOnTheResumeQuestionTouchesNothing) {
+  ASSERT_EQ(RunStoppedAfter(3), TPrecalcResult::Cancelled);
+  const std::string work = TTempFolder::Read(DataPath());
+  TScriptedHost host({THostAnswer::Cancel});
+  EXPECT_EQ(Run("Q", host), TPrecalcResult::Cancelled);
+  EXPECT_EQ(TTempFolder::Read(DataPath()), work);
+  EXPECT_EQ(Pass(PassFilePath(DataPath())), 3);
+}
+
+// Killed at every step of the save of pass 3 and of the finished files,
+// the disk holds the old or the new state, and the generation taken up
+// again ends with the data of one go.
+TEST_F(PrecalcCommand, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
+  // The steps of the whole generation, counted once.
+  SetFileStepHook(KillAtStep);
+  {
+    TScriptedHost host;
+    ASSERT_EQ(Run("Q", host), TPrecalcResult::Success);
+  }
+  // Step numbers (from 1) at which the saves of the passes end: the renames
+  // of the pass file.
+  std::vector<int> saveEnds{0};
+  for (std::size_t i = 0; i < g_Steps.size(); ++i)
+    if (g_Steps[i].first == TFileStep::Rename && g_Steps[i].second == PassFilePath(DataPath()))
+      saveEnds.push_back(static_cast<int>(i) + 1);
+  const int passes = static_cast<int>(QueenReference().m_aWork.size()) - 1;
+  ASSERT_EQ(static_cast<int>(saveEnds.size()) - 1, passes);
+  const int total = static_cast<int>(g_Steps.size());
+  std::vector<int> kills;
+  for (int k = saveEnds[2] + 1; k <= saveEnds[3]; ++k) kills.push_back(k);  // the save of pass 3
+  for (int k = saveEnds[passes] + 1; k <= total; ++k) kills.push_back(k);   // the finish
+  ASSERT_GE(kills.size(), 10u);
+  for (const int kill : kills) {
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    g_StepsLeft = kill;
+    {
+      TScriptedHost host;
+      EXPECT_THROW(Run("Q", host), TKilled) << kill;
+    }
+    EXPECT_FALSE(IsPrecalcJobRunning());
+    const std::string data = TTempFolder::Read(DataPath());
+    const int saved = Pass(PassFilePath(DataPath()));
+    const bool finished = data == QueenReference().m_sFinal;
+    if (!finished) {
+      // The work of the pass the marker names, or of the one after it.
+      ASSERT_GE(saved, 1) << kill;
+      ASSERT_LT(saved, passes + 1) << kill;
+      const bool same = data == QueenReference().m_aWork[saved];
+      const bool ahead = saved < passes && data == QueenReference().m_aWork[saved + 1];
+      EXPECT_TRUE(same || ahead) << kill << " pass " << saved;
+    } else {
+      EXPECT_TRUE(saved == -1 || saved == passes) << kill;
+    }
+    TScriptedHost host({THostAnswer::Yes});
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << kill;
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
+  }
+}
+
+TEST_F(PrecalcCommand, FailuresAreReportedAsFailures) {
+  // A class whose capture leads to data that do not exist.
+  {
+    TScriptedHost host;
+    EXPECT_EQ(Run("Qr", host), TPrecalcResult::Failure);
+    ASSERT_EQ(host.m_vMessages.size(), 1u);
+    EXPECT_EQ(host.m_vMessages[0],
+              "Information|An error occurred during data generation.\nNo global register found for position type Q\n");
+  }
+  // A data folder that cannot be written: the first save fails.
+  {
+    InstallPrecalcLoader(m_Folder.File("blocked"));
+    TTempFolder::Write(m_Folder.File("blocked"), "a file, not a folder");
+    TPrecalcCommandArgs args;
+    TScriptedHost host;
+    args.m_sLetters = "Q";
+    args.m_sFolder = m_Folder.File("blocked");
+    args.m_pHost = &host;
+    EXPECT_EQ(RunPrecalcGeneration(args), TPrecalcResult::Failure);
+    ASSERT_EQ(host.m_vMessages.size(), 1u);
+    EXPECT_EQ(host.m_vMessages[0], "Error|Cannot open file to write: " + m_Folder.File("blocked") + "/Q.precalc");
+  }
+  // A data file name held by a folder: the new file cannot take the name,
+  // and the save says so instead of going on.
+  {
+    std::filesystem::create_directory(DataPath());
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
+    ASSERT_EQ(host.m_vMessages.size(), 1u);
+    EXPECT_EQ(host.m_vMessages[0], "Error|Error writing to file: " + DataPath());
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+    std::filesystem::remove(DataPath());
+  }
+  // A marker whose work is shorter than the class: refused, nothing written.
+  {
+    TTempFolder::Write(DataPath(), "short");
+    TTempFolder::Write(PassFilePath(DataPath()), std::string("\x03\0\0\0", 4));
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), "short");
+  }
+}
+
+TEST_F(PrecalcCommand, PinsTakenDuringAJobAreHandedBack) {
+  TScriptedHost host;
+  ASSERT_EQ(Run("Q", host), TPrecalcResult::Success);
+  // The queen's data are pinned for the passes of queen against rook;
+  // stopped, the job hands them back.
+  const std::atomic<bool> stop{true};
+  EXPECT_EQ(Run("Qr", host, &stop), TPrecalcResult::Cancelled);
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csUse);
+  for (const auto& [reg, use] : registry.m_mapUse) EXPECT_EQ(use.m_nUseCount, 0) << reg->m_sLetters;
+}
+
+TEST(PrecalcQuestions, SlowSettingsAreAskedAbout) {
+  const std::string packed =
+      "Question|Option to use compressed data \"random access\" (ini: UseDataPackedForRandomAccess) is on - it slows "
+      "down data generation process.\nDo you want to continue?\n\nNOTE: Select CANCEL, to continue with changed "
+      "setting to force unpack data to memory (for better performance)";
+  const std::string disk =
+      "Question|There is an option on to use data from disk (ini: GlobalRegisterForceDiskAccess) that significatly "
+      "slows down data generation.\nDo you want to continue?\n\nSelect CANCEL to continue with adjusted value of the "
+      "parameter (to load data into memory)";
+  const std::string path = "Question|There is an additional PrecalcPath = /data\nDo you want to continue?";
+  struct TCase {
+    std::uint8_t packed, disk;
+    const char* precalcPath;
+    std::deque<THostAnswer> answers;
+    bool goesOn;
+    std::vector<std::string> asked;
+    std::uint8_t packedAfter, diskAfter;
+  };
+  using A = THostAnswer;
+  const std::vector<TCase> cases = {
+      {0, 0, "", {}, true, {}, 0, 0},
+      {2, 1, "", {A::Yes, A::Yes}, true, {packed, disk}, 2, 1},
+      {2, 1, "", {A::Cancel, A::Cancel}, true, {packed, disk}, 0, 0},
+      {2, 1, "", {A::No}, false, {packed}, 2, 1},
+      {0, 1, "/data", {A::Yes, A::No}, false, {disk, path}, 0, 1},
+      {0, 0, "/data", {A::Yes}, true, {path}, 0, 0},
+      {1, 0, "", {}, false, {packed}, 1, 0},  // nobody answers: declined
+  };
+  for (const TCase& c : cases) {
+    TScriptedHost host(c.answers);
+    TPrecalcSlowSettings settings;
+    settings.m_ucUseDataPackedForRandomAccess = c.packed;
+    settings.m_ucGlobalRegisterForceDiskAccess = c.disk;
+    settings.m_sPrecalcPath = c.precalcPath;
+    EXPECT_EQ(AskPrecalcSettingQuestions(host, settings), c.goesOn);
+    EXPECT_EQ(host.m_vQuestions, c.asked);
+    EXPECT_EQ(settings.m_ucUseDataPackedForRandomAccess, c.packedAfter);
+    EXPECT_EQ(settings.m_ucGlobalRegisterForceDiskAccess, c.diskAfter);
+  }
+}
+
+TEST(PrecalcQuestions, PawnsOnTheirPromotionRank) {
+  struct TCase {
+    std::vector<std::pair<int, std::uint8_t>> men;
+    int expected;
+  };
+  const std::vector<TCase> cases = {
+      {{}, 255},
+      {{{60, WHITE_PAWN}}, 60},                    // e8
+      {{{3, BLACK_PAWN}}, 3},                      // d1
+      {{{3, WHITE_PAWN}, {60, BLACK_PAWN}}, 255},  // each on its own first rank: no promotion
+      {{{60, WHITE_PAWN}, {3, BLACK_PAWN}}, 64},
+      {{{56, WHITE_PAWN}, {63, WHITE_PAWN}}, 64},
+      {{{52, WHITE_PAWN}, {60, WHITE_QUEEN}}, 255},  // e7 only
+  };
+  for (const TCase& c : cases) {
+    std::uint8_t squares[64] = {};
+    for (const auto& [square, code] : c.men) squares[square] = code;
+    EXPECT_EQ(FindPawnOnPromotionRank(squares), c.expected);
+  }
+}
+
+}  // namespace
