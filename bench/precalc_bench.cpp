@@ -84,7 +84,8 @@ void BM_ProbeLookup(benchmark::State& state) {
     benchmark::DoNotOptimize(reg->GetMateAtIndex(forms.indexes[i]));
     i = (i + 1) & 4095;
   }
-  state.counters["lookups/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["lookups/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProbeLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 

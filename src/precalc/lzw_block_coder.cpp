@@ -133,10 +133,9 @@ std::int64_t LzwDecodeBlock(TLzwDictionary<TElement, BlockSize>& work,
     if (adds) {
       // A code equal to the entry count names the string being defined: the
       // previous string followed by its own first symbol.
-      const TElement first = code < work.m_nCount ? work.SymbolsAt(work.m_anOffsets[code])[0]
-                                                  : work.SymbolsAt(previousAt)[0];
-      const std::uint32_t at =
-          work.Append(work.SymbolsAt(previousAt), previousLength, previousLength + 1, first);
+      const TElement first =
+          code < work.m_nCount ? work.SymbolsAt(work.m_anOffsets[code])[0] : work.SymbolsAt(previousAt)[0];
+      const std::uint32_t at = work.Append(work.SymbolsAt(previousAt), previousLength, previousLength + 1, first);
       work.m_anOffsets[work.m_nCount] = at;
       work.Grow();
     }
@@ -153,12 +152,12 @@ std::int64_t LzwDecodeBlock(TLzwDictionary<TElement, BlockSize>& work,
   return static_cast<std::int64_t>(produced);
 }
 
-#define TESSARINE_LZW_INSTANCE(T, B)                                                                           \
-  template bool LzwFindString<T, B>(const TLzwDictionary<T, B>&, const T*, std::uint32_t, std::uint32_t&);    \
-  template std::uint64_t LzwEncodeBlock<T, B>(TLzwDictionary<T, B>&, const TLzwDictionary<T, B>&,             \
-                                              std::uint8_t*, std::uint64_t, const T*, std::uint64_t);         \
-  template std::int64_t LzwDecodeBlock<T, B>(TLzwDictionary<T, B>&, const TLzwDictionary<T, B>&, T*,          \
-                                             std::uint64_t, const std::uint8_t*, std::uint64_t, std::uint64_t);
+#define TESSARINE_LZW_INSTANCE(T, B)                                                                                \
+  template bool LzwFindString<T, B>(const TLzwDictionary<T, B>&, const T*, std::uint32_t, std::uint32_t&);          \
+  template std::uint64_t LzwEncodeBlock<T, B>(TLzwDictionary<T, B>&, const TLzwDictionary<T, B>&, std::uint8_t*,    \
+                                              std::uint64_t, const T*, std::uint64_t);                              \
+  template std::int64_t LzwDecodeBlock<T, B>(TLzwDictionary<T, B>&, const TLzwDictionary<T, B>&, T*, std::uint64_t, \
+                                             const std::uint8_t*, std::uint64_t, std::uint64_t);
 TESSARINE_LZW_INSTANCE(std::uint8_t, 8192)
 TESSARINE_LZW_INSTANCE(std::uint8_t, 16384)
 TESSARINE_LZW_INSTANCE(std::uint16_t, 8192)

@@ -10,8 +10,8 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/atomic_file.h"
-#include "precalc/precalc_files.h"
 #include "precalc/positional_io.h"
+#include "precalc/precalc_files.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg,
   return static_cast<int>(maximum);
 }
 
-std::uint16_t FindMaxMateIndexes(const TGlobalRegister& reg, std::set<std::uint64_t>& indexes,
-                                 std::uint64_t maxCount, const std::string& cacheFolder) {
+std::uint16_t FindMaxMateIndexes(const TGlobalRegister& reg, std::set<std::uint64_t>& indexes, std::uint64_t maxCount,
+                                 const std::string& cacheFolder) {
   const bool useCache = !cacheFolder.empty();
   const std::string cachePath = useCache ? MaxMateIndexesCachePath(cacheFolder, reg) : std::string();
   if (useCache) {
@@ -183,7 +183,8 @@ std::uint16_t FindMaxMateIndexes(const TGlobalRegister& reg, std::set<std::uint6
     TScan scan(keep);
     const std::uint32_t e = reg.m_nValueBytes;
     for (std::uint64_t i = 1; i < count && (i + 1) * e <= reg.m_aData.size(); ++i) {
-      const std::uint32_t v = reg.m_aData[i * e] | (e == 2 ? static_cast<std::uint32_t>(reg.m_aData[i * e + 1]) << 8 : 0);
+      const std::uint32_t v =
+          reg.m_aData[i * e] | (e == 2 ? static_cast<std::uint32_t>(reg.m_aData[i * e + 1]) << 8 : 0);
       scan.Visit(i, MovesOfStored(v, e));
     }
     maximum = Finish(scan, collector);

@@ -20,8 +20,8 @@ inline constexpr const char* MAX_MATE_CACHE_FOLDER_NAME = "MaxMateIndexesCache";
 // class with equal men not numbered as combinations, a board is listed once,
 // under its lowest index. With a cache folder the cache is read first and,
 // after a scan of data on disk or packed, written (maxCount then unlimited).
-std::uint16_t FindMaxMateIndexes(const TGlobalRegister& reg, std::set<std::uint64_t>& indexes,
-                                 std::uint64_t maxCount, const std::string& cacheFolder = "");
+std::uint16_t FindMaxMateIndexes(const TGlobalRegister& reg, std::set<std::uint64_t>& indexes, std::uint64_t maxCount,
+                                 const std::string& cacheFolder = "");
 
 std::string MaxMateIndexesCachePath(const std::string& cacheFolder, const TGlobalRegister& reg);
 bool WriteMaxMateIndexesCache(const std::string& path, std::uint16_t maximum, const std::set<std::uint64_t>& indexes);

@@ -14,9 +14,9 @@
 #include "board/global_register_answer.h"
 
 struct TMaxMateStep {
-  bool m_bFound = false;             // false: the walk is at its end (or start)
-  std::uint64_t m_nIndex = 0;        // the position's index
-  std::uint8_t m_ucSquares[64] = {};  // its men
+  bool m_bFound = false;                                              // false: the walk is at its end (or start)
+  std::uint64_t m_nIndex = 0;                                         // the position's index
+  std::uint8_t m_ucSquares[64] = {};                                  // its men
   TGlobalRegisterAnswer m_Answer{TGlobalRegisterVerdict::NoData, 0};  // its stored value
 };
 
@@ -33,8 +33,8 @@ class TMaxMateNavigation {
   // over and counted in `skipped`.
   TMaxMateStep Next(const TGlobalRegister& reg, const std::vector<int>& requiredPawnSquares, std::uint64_t& skipped,
                     const std::string& cacheFolder = "");
-  TMaxMateStep Previous(const TGlobalRegister& reg, const std::vector<int>& requiredPawnSquares,
-                        std::uint64_t& skipped, const std::string& cacheFolder = "");
+  TMaxMateStep Previous(const TGlobalRegister& reg, const std::vector<int>& requiredPawnSquares, std::uint64_t& skipped,
+                        const std::string& cacheFolder = "");
 
  private:
   void Build(const TGlobalRegister& reg, const std::string& cacheFolder, bool fromEnd);

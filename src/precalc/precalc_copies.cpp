@@ -63,7 +63,7 @@ bool WritePacked(const TGlobalRegister& reg, const std::string& path, std::uint1
     std::vector<TElement> value(1);
     return PackedFileHolds<TReader, TElement>(path, count, [&]() {
       return std::fread(value.data(), sizeof(TElement), 1, reg.m_pDiskFile) == 1 ? value[0]
-                                                                              : static_cast<TElement>(~value[0]);
+                                                                                 : static_cast<TElement>(~value[0]);
     });
   }
   if (reg.m_aData.size() != count * sizeof(TElement)) return false;

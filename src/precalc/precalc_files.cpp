@@ -73,10 +73,17 @@ std::string PrecalcFilePath(const std::string& folder, const std::string& letter
   std::string name = dir + "/" + PosTypeToFileStem(letters) + ".precalc";
   if (details) name += ".details";
   switch (kind) {
-    case TPrecalcFileKind::Plain: break;
-    case TPrecalcFileKind::Lz4: name += ".lz4"; break;
-    case TPrecalcFileKind::PackedLzw: name += ".packed.lzw"; break;
-    case TPrecalcFileKind::PackedLz4e: name += ".packed.lz4"; break;
+    case TPrecalcFileKind::Plain:
+      break;
+    case TPrecalcFileKind::Lz4:
+      name += ".lz4";
+      break;
+    case TPrecalcFileKind::PackedLzw:
+      name += ".packed.lzw";
+      break;
+    case TPrecalcFileKind::PackedLz4e:
+      name += ".packed.lz4";
+      break;
   }
   return name;
 }

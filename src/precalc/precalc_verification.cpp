@@ -58,8 +58,8 @@ std::string PlacementText(const std::uint8_t* squares) {
 
 class TVerifier {
  public:
-  TVerifier(TGlobalRegister& reg, const TSuccessorRegisters& successors, std::FILE* dataFile,
-            std::FILE* failureList, const TVerificationOptions& options, std::uint16_t partialLimit)
+  TVerifier(TGlobalRegister& reg, const TSuccessorRegisters& successors, std::FILE* dataFile, std::FILE* failureList,
+            const TVerificationOptions& options, std::uint16_t partialLimit)
       : m_Register(reg),
         m_Successors(successors),
         m_pDataFile(dataFile),
@@ -168,9 +168,9 @@ TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, c
       std::uint8_t next[64];
       const bool captured = whiteCaptured || after[replies[k].m_ucTo] != EMPTY;
       PlayPlacementMove(after, replies[k], next);
-      const TGlobalRegisterAnswer a =
-          captured ? successors.Answer(next, CodeOfSquares(next))
-                   : ReadGlobalRegisterPlies(reg.GetMateAtIndex(reg.GetIndexOfSquares(next)));
+      const TGlobalRegisterAnswer a = captured
+                                          ? successors.Answer(next, CodeOfSquares(next))
+                                          : ReadGlobalRegisterPlies(reg.GetMateAtIndex(reg.GetIndexOfSquares(next)));
       if (a.m_Verdict == TGlobalRegisterVerdict::NoMate) refuted = true;
       if (a.m_Verdict == TGlobalRegisterVerdict::NoData) unknown = true;
       if (a.m_Verdict == TGlobalRegisterVerdict::Mate) f = std::max(f, a.m_usPlies + 2);

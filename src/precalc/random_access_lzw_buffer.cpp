@@ -53,7 +53,7 @@ std::uint64_t CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Bl
 
 template <class TElement, std::uint32_t BlockSize, std::uint32_t SlotCount, bool Shared>
 bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::ReadOffsets(std::uint64_t total,
-                                                                                  std::string& why) {
+                                                                                 std::string& why) {
   const std::uint64_t tableEnd = PACKED_HEADER_SIZE + 8 * m_nBlocks;
   m_anOffsets.assign(m_nBlocks + 1, total);
   for (std::uint64_t b = 0; b < m_nBlocks; ++b) m_anOffsets[b] = ReadLE64(&m_aImage[PACKED_HEADER_SIZE + 8 * b]);
@@ -78,8 +78,7 @@ void CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Reset() {
 
 template <class TElement, std::uint32_t BlockSize, std::uint32_t SlotCount, bool Shared>
 bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::TakeHeader(const std::uint8_t* head,
-                                                                                 std::uint64_t size,
-                                                                                 std::string& why) {
+                                                                                std::uint64_t size, std::string& why) {
   TPackedBufferHeader header;
   if (!ParsePackedBufferHeader(head, size, header, why)) return false;
   if (header.m_nBlockSize != BlockSize) {
@@ -93,7 +92,7 @@ bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::TakeHeader(
 
 template <class TElement, std::uint32_t BlockSize, std::uint32_t SlotCount, bool Shared>
 bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::LoadImage(std::vector<std::uint8_t> image,
-                                                                                std::string& error) {
+                                                                               std::string& error) {
   Reset();
   std::string why;
   const std::uint64_t size = image.size();
@@ -115,7 +114,7 @@ bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::LoadImage(s
 
 template <class TElement, std::uint32_t BlockSize, std::uint32_t SlotCount, bool Shared>
 bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Load(const std::string& path, bool keepOnDisk,
-                                                                           std::string& error) {
+                                                                          std::string& error) {
   ClearCache();
   Reset();
   const auto fail = [&](const std::string& why) {
@@ -130,7 +129,8 @@ bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Load(const 
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a file");
   const auto fileSize = static_cast<std::uint64_t>(st.st_size);
   std::uint8_t head[PACKED_HEADER_SIZE];
-  if (fileSize < PACKED_HEADER_SIZE || !ReadFileAt(fd, head, PACKED_HEADER_SIZE, 0)) return fail("shorter than its header");
+  if (fileSize < PACKED_HEADER_SIZE || !ReadFileAt(fd, head, PACKED_HEADER_SIZE, 0))
+    return fail("shorter than its header");
   std::string why;
   if (!TakeHeader(head, fileSize, why)) return fail(why);
   const std::uint64_t tableEnd = PACKED_HEADER_SIZE + 8 * m_nBlocks;
@@ -154,8 +154,8 @@ bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Load(const 
 }
 
 template <class TElement, std::uint32_t BlockSize, std::uint32_t SlotCount, bool Shared>
-bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Save(const std::string& path,
-                                                                           bool callBeforeSave, std::uint16_t flags) {
+bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Save(const std::string& path, bool callBeforeSave,
+                                                                          std::uint16_t flags) {
   if (callBeforeSave) BeforeSave();
   if (m_aImage.size() < PACKED_HEADER_SIZE || IsFileBacked()) return false;
   m_aImage[24] = static_cast<std::uint8_t>(flags);
@@ -278,10 +278,9 @@ std::uint32_t CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Fi
 
 template <class TElement, std::uint32_t BlockSize, std::uint32_t SlotCount, bool Shared>
 bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Pack(std::uint64_t n, const void* source,
-                                                                           bool shrinkToFit,
-                                                                           std::uint32_t minBlockBytes,
-                                                                           std::uint32_t extraBytes,
-                                                                           std::uint32_t repeat) {
+                                                                          bool shrinkToFit, std::uint32_t minBlockBytes,
+                                                                          std::uint32_t extraBytes,
+                                                                          std::uint32_t repeat) {
   Reset();
   // Repetitions of a source are not used by the program's copies.
   if (repeat != 1) return false;
@@ -328,9 +327,9 @@ bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Pack(std::u
 }
 
 template <class TElement, std::uint32_t BlockSize, std::uint32_t SlotCount, bool Shared>
-bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::PackFile(const std::string& path,
-                                                                               std::FILE* raw, std::uint64_t count,
-                                                                               std::uint16_t flags) {
+bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::PackFile(const std::string& path, std::FILE* raw,
+                                                                              std::uint64_t count,
+                                                                              std::uint16_t flags) {
   const std::uint32_t rawSize = (flags & PACKED_FLAG_TWO_BYTES) != 0 ? 2 : 1;
   if (raw == nullptr || rawSize != sizeof(TElement)) return false;
   std::vector<TElement> chunk;

@@ -96,7 +96,7 @@ class CRandomAccessLZWBuffer final : public CRandomAccessPackedBufferBase {
   bool m_bPlainDictionary;
   std::uint64_t m_nCount = 0;
   std::uint64_t m_nBlocks = 0;
-  std::vector<std::uint8_t> m_aImage;   // header, offsets and (in memory) the blocks
+  std::vector<std::uint8_t> m_aImage;      // header, offsets and (in memory) the blocks
   std::vector<std::uint64_t> m_anOffsets;  // B + 1 entries, the last the total size
   int m_iFd = -1;                          // keep-on-disk: the open file
   std::unique_ptr<TDictionary> m_pInitial = std::make_unique<TDictionary>();

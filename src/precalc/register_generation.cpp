@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <atomic>
 #include <set>
 #include <thread>
 #include <vector>
@@ -20,9 +20,9 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "precalc/generation_moves.h"
-#include "precalc/successor_registers.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/positional_io.h"
+#include "precalc/successor_registers.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ class TDetailsWriter {
   int m_iFd = -1;
   std::mutex m_csQueue;
   std::vector<std::pair<std::uint64_t, std::uint8_t>> m_aQueue;  // guarded by m_csQueue
-  bool m_bFailed = false;                                         // guarded by m_csQueue
+  bool m_bFailed = false;                                        // guarded by m_csQueue
 };
 
 // Two-bit marks of an index.

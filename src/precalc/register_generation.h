@@ -52,14 +52,14 @@ struct TGenerationOptions {
 
 struct TGenerationResult {
   bool m_bSuccess = false;
-  std::string m_sError;                          // why it failed
+  std::string m_sError;  // why it failed
   // The finished data: a plain array, or in the two-bit form the marks
   // with the details file open beside them.
   std::unique_ptr<TGlobalRegister> m_pRegister;
-  std::uint64_t m_nPositions = 0;                // indexes of the class
-  std::uint64_t m_nMates = 0;                    // White-to-move positions that mate
-  int m_nLongest = 0;                            // the longest mate, in moves
-  bool m_bCancelled = false;                     // stopped through m_pStop
+  std::uint64_t m_nPositions = 0;  // indexes of the class
+  std::uint64_t m_nMates = 0;      // White-to-move positions that mate
+  int m_nLongest = 0;              // the longest mate, in moves
+  bool m_bCancelled = false;       // stopped through m_pStop
 };
 
 // Generates the class with these letters (e.g. "Q", "BN", "Qr"). Classes

@@ -105,9 +105,9 @@ void RoundTrips(bool plain) {
   for (std::uint32_t i = 0; i < B; ++i) ramp[i] = static_cast<T>(i % spread);
   std::vector<T> rows[] = {
       MateLike<T>(B, 1, 20),
-      MateLike<T>(B, 2, spread),        // fills the dictionary
-      MateLike<T>(B / 2 + 3, 3, 40),    // a short last block
-      std::vector<T>(B, 7),              // one long run: each code the string just defined
+      MateLike<T>(B, 2, spread),      // fills the dictionary
+      MateLike<T>(B / 2 + 3, 3, 40),  // a short last block
+      std::vector<T>(B, 7),           // one long run: each code the string just defined
       ramp,
   };
   for (std::vector<T>& data : rows) {

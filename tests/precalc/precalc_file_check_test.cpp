@@ -46,7 +46,8 @@ TEST(PrecalcFileCheck, ListsTheMissingClasses) {
   ASSERT_EQ(missing.size(), 4u);
   EXPECT_TRUE(missing[0].m_aLetters.empty());  // B and N need no file
   EXPECT_EQ(missing[1].m_aLetters, std::vector<std::string>{"P"});
-  EXPECT_EQ(MissingPrecalcDataText(missing[1]), "List of missing precalculated data for positions with 3 pieces with pawns:\nP");
+  EXPECT_EQ(MissingPrecalcDataText(missing[1]),
+            "List of missing precalculated data for positions with 3 pieces with pawns:\nP");
   const std::vector<std::string>& four = missing[2].m_aLetters;
   EXPECT_EQ(four.front(), "QQ");
   EXPECT_EQ(std::count(four.begin(), four.end(), "NN"), 0);

@@ -77,17 +77,17 @@ std::vector<TForm> EveryForm(const ClassForms& forms, std::string& error) {
   const std::string packed = forms.Path(TPrecalcFileKind::PackedLzw);
   all.push_back({"plain in memory", LoadPlainDataFile(plain, code, false, error)});
   all.push_back({"plain on disk", LoadPlainDataFile(plain, code, true, error)});
-  all.push_back({"two-bit with details",
-                 LoadPlainDataFile(PlainDataFilePath(forms.TwoBitFolder(), DecodePosTypeLetters(code)), code, false,
-                                   error)});
+  all.push_back(
+      {"two-bit with details",
+       LoadPlainDataFile(PlainDataFilePath(forms.TwoBitFolder(), DecodePosTypeLetters(code)), code, false, error)});
   all.push_back({"lz4", LoadLz4DataFile(forms.Path(TPrecalcFileKind::Lz4), code, error)});
   all.push_back({"packed in memory", LoadPackedDataFile(packed, code, false, error)});
   all.push_back({"packed on disk", LoadPackedDataFile(packed, code, true, error)});
   TPrecalcLoadSettings unpack;
   unpack.m_iUsePackedForRandomAccess = 0;
   TTempFolder onlyPacked;
-  std::filesystem::copy_file(packed, PrecalcFilePath(onlyPacked.Path().string(), DecodePosTypeLetters(code),
-                                                     TPrecalcFileKind::PackedLzw));
+  std::filesystem::copy_file(
+      packed, PrecalcFilePath(onlyPacked.Path().string(), DecodePosTypeLetters(code), TPrecalcFileKind::PackedLzw));
   all.push_back({"packed decompressed whole",
                  LoadGlobalRegister(onlyPacked.Path().string(), code, unpack, ~std::uint64_t{0}, false, error)});
   return all;
@@ -116,7 +116,8 @@ TEST(PrecalcForms, EveryFormAnswersEveryIndexAlike) {
       const bool packed = form.reg->m_nStorage == 2;
       for (std::uint64_t i = 0; i <= count; ++i) {
         if (packed && i % 61 != 0 && (i + 1) % 16384 > 1) continue;
-        ASSERT_EQ(form.reg->GetMateAtIndex(i), generated.GetMateAtIndex(i)) << row.letters << " " << form.what << " " << i;
+        ASSERT_EQ(form.reg->GetMateAtIndex(i), generated.GetMateAtIndex(i))
+            << row.letters << " " << form.what << " " << i;
       }
       std::set<std::uint64_t> indexes;
       EXPECT_EQ(FindMaxMateIndexes(*form.reg, indexes, 5), row.longest) << row.letters << " " << form.what;
@@ -180,8 +181,8 @@ TEST(PrecalcForms, RoutesTakeTheKindTheSettingsAskFor) {
       continue;
     }
     ASSERT_NE(reg, nullptr) << row.what << ": " << error;
-    const int storage = reg->m_nStorage == 2 ? (reg->GetPackedBuffer()->IsFileBacked() ? 3 : 2)
-                                             : (reg->IsFileBacked() ? 1 : 0);
+    const int storage =
+        reg->m_nStorage == 2 ? (reg->GetPackedBuffer()->IsFileBacked() ? 3 : 2) : (reg->IsFileBacked() ? 1 : 0);
     EXPECT_EQ(storage, row.storage) << row.what;
     EXPECT_EQ(reg->GetMateAtIndex(12345), Generated("Q").m_pRegister->GetMateAtIndex(12345)) << row.what;
   }
@@ -298,12 +299,12 @@ TEST(PrecalcForms, BucketCopyHoldsTheWholeData) {
       TTempFolder::Write(path, bad);
       std::string damaged;
       EXPECT_FALSE(ReadLz4eBucketFile(
-          path,
-          [&](std::uint64_t, const std::uint8_t* p, std::uint64_t n) {
-            damaged.append(reinterpret_cast<const char*>(p), n);
-            return true;
-          },
-          why) &&
+                       path,
+                       [&](std::uint64_t, const std::uint8_t* p, std::uint64_t n) {
+                         damaged.append(reinterpret_cast<const char*>(p), n);
+                         return true;
+                       },
+                       why) &&
                    damaged == data)
           << row.what << " byte " << at;
     }

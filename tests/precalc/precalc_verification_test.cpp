@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/figure_codes.h"
 #include "board/fen_placement.h"
+#include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "generated_classes.h"
@@ -86,7 +86,8 @@ TEST_F(PrecalcVerification, OneDamagedValueIsFoundAndRepaired) {
     // The list: index, placement, stored and recomputed plies.
     const std::string list = List(row.letters);
     EXPECT_EQ(list.rfind(std::to_string(index) + ",", 0), 0u) << list;
-    const std::string tail = "," + std::to_string(2 * row.longest + 1) + "," + std::to_string(2 * row.longest - 1) + "\n";
+    const std::string tail =
+        "," + std::to_string(2 * row.longest + 1) + "," + std::to_string(2 * row.longest - 1) + "\n";
     EXPECT_EQ(list.substr(list.size() - tail.size()), tail) << list;
 
     result = Verify(row.letters, true);
@@ -123,8 +124,7 @@ TEST_F(PrecalcVerification, UnfinishedOrForeignDataIsNoVerdict) {
   const std::vector<std::uint8_t>& marks = generated.m_pRegister->m_aData;
   TTempFolder::Write(PlainDataFilePath(twoBit.Path().string(), "R"), std::string(marks.begin(), marks.end()));
   TVerificationOptions plain;
-  const TVerificationResult fromDetails =
-      VerifyPrecalcFile("R", PlainDataFilePath(twoBit.Path().string(), "R"), plain);
+  const TVerificationResult fromDetails = VerifyPrecalcFile("R", PlainDataFilePath(twoBit.Path().string(), "R"), plain);
   EXPECT_TRUE(fromDetails.m_bRan) << fromDetails.m_sError;
   EXPECT_EQ(fromDetails.m_nFaults, 0u);
   // Classes and files it cannot check are refused with the reason.

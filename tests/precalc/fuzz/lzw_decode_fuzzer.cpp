@@ -37,10 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t pick = data[0];
   const bool plain = (pick & 4) != 0;
   switch (pick & 3) {
-    case 0: Decode<std::uint8_t, 8192>(plain, data + 1, size - 1); break;
-    case 1: Decode<std::uint8_t, 16384>(plain, data + 1, size - 1); break;
-    case 2: Decode<std::uint16_t, 8192>(plain, data + 1, size - 1); break;
-    default: Decode<std::uint16_t, 16384>(plain, data + 1, size - 1); break;
+    case 0:
+      Decode<std::uint8_t, 8192>(plain, data + 1, size - 1);
+      break;
+    case 1:
+      Decode<std::uint8_t, 16384>(plain, data + 1, size - 1);
+      break;
+    case 2:
+      Decode<std::uint16_t, 8192>(plain, data + 1, size - 1);
+      break;
+    default:
+      Decode<std::uint16_t, 16384>(plain, data + 1, size - 1);
+      break;
   }
   return 0;
 }

@@ -36,10 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool plain = (data[0] & 4) != 0;
   switch (data[0] & 3) {
-    case 0: Read<TPackedReader8K8>(plain, data + 1, size - 1); break;
-    case 1: Read<TPackedReader8K16>(plain, data + 1, size - 1); break;
-    case 2: Read<TPackedReader16K8>(plain, data + 1, size - 1); break;
-    default: Read<TPackedReader16K16>(plain, data + 1, size - 1); break;
+    case 0:
+      Read<TPackedReader8K8>(plain, data + 1, size - 1);
+      break;
+    case 1:
+      Read<TPackedReader8K16>(plain, data + 1, size - 1);
+      break;
+    case 2:
+      Read<TPackedReader16K8>(plain, data + 1, size - 1);
+      break;
+    default:
+      Read<TPackedReader16K16>(plain, data + 1, size - 1);
+      break;
   }
   return 0;
 }
