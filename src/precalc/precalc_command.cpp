@@ -9,6 +9,7 @@
 #include "board/position_type.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
+#include "precalc/precalc_copies.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_work_files.h"
 #include "precalc/register_generation.h"
@@ -178,8 +179,20 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
     host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
     return TPrecalcResult::Failure;
   }
-  // TODO(precalc file forms): the ".lz4" copy of classes below four men
-  // besides the kings and the ".packed.lzw" copy from three men on.
+  // The copies beside the data: the ".lz4" form below four men besides the
+  // kings, the packed random-access copy from three on.
+  const std::size_t men = args.m_sLetters.size();
+  const TGlobalRegister& reg = *result.m_pRegister;
+  if (men < 4 &&
+      !WriteLz4DataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::Lz4), error)) {
+    host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
+    return TPrecalcResult::Failure;
+  }
+  if (men >= 3 &&
+      !WritePackedDataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::PackedLzw), error)) {
+    host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
+    return TPrecalcResult::Failure;
+  }
   // The registry's copy of the class (or its note that there was none)
   // goes, so that the next look-up reads the new data.
   ForgetGlobalRegister(code);
