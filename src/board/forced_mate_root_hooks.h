@@ -19,4 +19,8 @@ struct TForcedMateRootHooks {
   // second writes the moves log.
   std::uint8_t (*RunFindForcedMateRoot)(TChessboard* board, TMove rootMove);
   std::uint8_t (*RunFindForcedMateRootLogged)(TChessboard* board, TMove rootMove);
+  // Before the forced-mate root of one root move: the edge heuristic that
+  // a lone White queen and bishop cannot keep gives way. True when the SH_
+  // word changed (the key recomputed); uninstalled it changes nothing.
+  bool (*RelaxEdgeForQueenAndBishop)(TChessboard* board);
 };

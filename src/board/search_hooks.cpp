@@ -67,9 +67,12 @@ constexpr TRootSolveHooks kRootSolveNotInstalled{
     .ChooseRootSpecialHeuristics = NotInstalled<kRootSolveMissing>,
 };
 
+bool NoEdgeRelaxation(TChessboard*) { return false; }
+
 constexpr TForcedMateRootHooks kForcedMateRootNotInstalled{
     .RunFindForcedMateRoot = NotInstalled<kForcedMateRootMissing>,
     .RunFindForcedMateRootLogged = NotInstalled<kForcedMateRootMissing>,
+    .RelaxEdgeForQueenAndBishop = NoEdgeRelaxation,
 };
 
 // The stand-ins claim nothing: no pawn run, every candidate kept, no line

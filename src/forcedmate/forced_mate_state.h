@@ -10,7 +10,6 @@
 #include "board/search_context.h"
 
 struct TForcedMateState {
-  std::int8_t m_cForcedMateStartLevel;
   // The SH_ word the forced-mate initial pass returns to.
   std::uint32_t m_uForcedMateSavedHeuristics;
 };

@@ -11,6 +11,18 @@
 
 struct THeuristicParameters {
   std::uint16_t m_usDeferCheckMark;
+  // The forced-mate level the relaxation cycle starts from, and the relax
+  // count of its second cycle.
+  std::int8_t m_cForcedMateStartLevel;
+  std::uint8_t m_ucForcedMateSecondCycleRelaxCount;
+  // What the search for the figures not to unblock locks at the root: the
+  // number of locked Black figures, and per kind the board count less the
+  // figures of that kind it finds free to move. Zero: nothing locked.
+  std::uint8_t m_ucLockedFigureCount;
+  std::uint8_t m_ucLockedBlackQueens;
+  std::uint8_t m_ucLockedBlackRooks;
+  std::uint8_t m_ucLockedBlackBishops;
+  std::uint8_t m_ucLockedBlackKnights;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters>);
 
