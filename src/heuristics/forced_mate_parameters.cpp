@@ -106,6 +106,16 @@ std::uint16_t AttackWord(std::uint8_t relaxClass) {
   return relaxClass != 0 ? static_cast<std::uint16_t>(relaxClass + 1) : WORD_NO_RELAX;
 }
 
+// The position mirrored with the colours swapped, without special
+// heuristics (the key follows the cleared word, so nothing the probes
+// store is filed under the real board's heuristics).
+bool MirrorWithColoursSwapped(TChessboard* board) {
+  MirrorBoardSwapColours(board);
+  if (!RecomputeChessboardSummary(board, true)) return false;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  return true;
+}
+
 // Step 10: Black's counterplay, judged on the position mirrored with the
 // colours swapped so that Black plays as White. The board record is put
 // back whole.
@@ -118,8 +128,7 @@ bool HasBlackCounterplay(TChessboard* board, const TCounts& n) {
   bool counterplay = false;
   if (manyFree) {
     if (whiteInCheck) return true;
-    MirrorBoardSwapColours(board);
-    if (RecomputeChessboardSummary(board, true)) {
+    if (MirrorWithColoursSwapped(board)) {
       TMove moves[MAX_MOVES];
       std::uint8_t count = GenerateWhiteCheckingMoves(board, moves);
       count = DropIllegalWhiteMoves(board, moves, count);
@@ -129,8 +138,7 @@ bool HasBlackCounterplay(TChessboard* board, const TCounts& n) {
     if (counterplay) return true;
   }
   if (whiteInCheck) return false;
-  MirrorBoardSwapColours(board);
-  if (RecomputeChessboardSummary(board, true)) {
+  if (MirrorWithColoursSwapped(board)) {
     board->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft | 1);
     counterplay = IsWhiteMateInTwoByChecks(board);
   }

@@ -35,6 +35,8 @@ std::uint8_t CountMenAroundBlackKing(const TChessboard* board, int radius) {
 }
 
 std::uint8_t RookLineReachesBlackKingZone(const TChessboard* board, int square) {
+  // Piece counts that disagree with the squares can name no square (255).
+  if (square < 0 || square >= 64) return 0;
   const int f = FileOf(square), r = RankOf(square);
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
   if (std::abs(f - kf) <= 1) {
@@ -58,6 +60,7 @@ std::uint8_t RookLineReachesBlackKingZone(const TChessboard* board, int square) 
 }
 
 bool IsWhiteRookPassive(TChessboard* board, int square) {
+  if (square < 0 || square >= 64) return false;
   if (RookLineReachesBlackKingZone(board, square) != 0) return false;
   const int king = board->BlackKingSquare();
   TSquareLift lift(board, square);
@@ -78,6 +81,8 @@ bool IsWhiteRookPassive(TChessboard* board, int square) {
 }
 
 bool IsWhiteRookUnhelpful(TChessboard* board, int square) {
+  // No rook there: nothing to call unhelpful.
+  if (square < 0 || square >= 64) return false;
   if (IsWhiteRookPassive(board, square)) return true;
   if ((board->m_usNodeFlags & NF_DEPTH_VARIANT) != 0 || CountMenOnBoard(board) < FULL_POSITION_MEN) return false;
   const int m1 = CountMenAroundBlackKing(board, 1);

@@ -20,6 +20,7 @@ std::uint8_t RookLineReachesBlackKingZone(const TChessboard* board, int square);
 bool IsWhiteRookPassive(TChessboard* board, int square);
 
 // Passive, or a crowded king's zone in a full position leaves it no work.
+// A square off the board (255) names no rook: false.
 bool IsWhiteRookUnhelpful(TChessboard* board, int square);
 
 // The men on the board, both kings included.

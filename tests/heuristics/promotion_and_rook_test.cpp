@@ -97,6 +97,14 @@ TEST(RookActivityTests, PassiveAndUnhelpfulRooks) {
   }
 }
 
+TEST(RookActivityTests, NoSquareNamesNoRook) {
+  TRootBoard b("7k/8/8/8/8/8/8/R5K1 w");
+  ASSERT_TRUE(b.IsSetUp());
+  EXPECT_EQ(RookLineReachesBlackKingZone(b.get(), NO_SQUARE), 0);
+  EXPECT_FALSE(IsWhiteRookPassive(b.get(), NO_SQUARE));
+  EXPECT_FALSE(IsWhiteRookUnhelpful(b.get(), NO_SQUARE));
+}
+
 TEST(RookActivityTests, CountMenAroundBlackKing) {
   TRootBoard b("8/8/2ppp3/2pkP3/2PPP3/8/8/K7 b");
   ASSERT_TRUE(b.IsSetUp());
