@@ -18,6 +18,8 @@ struct THeuristicParameters {
   // What the search for the figures not to unblock locks at the root: the
   // number of locked Black figures, and per kind the board count less the
   // figures of that kind it finds free to move. Zero: nothing locked.
+  // TODO(per-reply special-heuristic checks): that search writes them; until
+  // it exists nothing is locked.
   std::uint8_t m_ucLockedFigureCount;
   std::uint8_t m_ucLockedBlackQueens;
   std::uint8_t m_ucLockedBlackRooks;

@@ -33,6 +33,12 @@ TEST(MateThreatAssessmentTests, ByMaterialAndThreats) {
       // Two rooks, three minor pieces, and at most two White figures next to
       // the king: 1.
       {"4k3/nn6/bb6/q7/8/8/8/RRBBN1K1 w", 1},
+      // An edge king without flights, walled in by its own men (five next
+      // to it, seven within two) against a queen and a bishop: 1.
+      {"5rkn/4bppp/5p2/8/8/8/8/B2QK3 w", 1},
+      // Two rooks that cut no line and two minor pieces against a queen and
+      // a rook crowding a king without flights: 1.
+      {"5qkr/5ppp/8/8/8/8/P7/RRBNK3 w", 1},
   };
   for (const auto& row : rows) {
     TRootBoard b(row.fen);
