@@ -159,6 +159,8 @@ std::uint8_t DropWhiteMovesLeavingPinLine(TChessboard* board, TMove* moves, std:
 }
 
 bool HasSafeWhiteThreatMove(TChessboard* board) {
+  // White's threat moves exist only with White to move.
+  if (!board->IsWhiteToMove()) return false;
   TMove moves[MAX_MOVES];
   const int count = ListThreatMoves(board, moves);
   for (int i = 0; i < count; ++i) {

@@ -21,7 +21,8 @@ bool IsWhiteQueenLost(TChessboard* board, std::uint8_t* singleDefence = nullptr)
 // leave the pin line; under SH_SINGLEQUEENMATE the full legality filter.
 std::uint8_t DropWhiteMovesLeavingPinLine(TChessboard* board, TMove* moves, std::uint8_t count);
 
-// Some threat move of White leaves the man Black would have to take safe.
+// White to move: some threat move of White leaves the man Black would
+// have to take safe. False with Black to move.
 bool HasSafeWhiteThreatMove(TChessboard* board);
 
 // Some White rook (then queen) gives or can give a check along a line next

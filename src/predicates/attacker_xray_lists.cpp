@@ -22,7 +22,7 @@ constexpr TRay LINES[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 class TXRayList {
  public:
   TXRayList(const TChessboard* board, const TSide& side, int target, TAttackerList& out)
-      : m_pBoard(board), m_Side(side), m_iTarget(target), m_pOut(out) {}
+      : m_pBoard(board), m_Side(side), m_iTarget(target), m_Out(out) {}
 
   std::uint8_t Count() const { return static_cast<std::uint8_t>(m_iCount); }
 
@@ -30,7 +30,7 @@ class TXRayList {
     if (m_iCount >= ATTACKER_LIST_CAPACITY) return;
     const bool allowed = m_Side.white ? PinRuleAllowsWhiteMove(m_pBoard, square, m_iTarget)
                                       : PinRuleAllowsBlackMove(m_pBoard, square, m_iTarget);
-    m_pOut[m_iCount++] =
+    m_Out[m_iCount++] =
         static_cast<std::uint8_t>(square | (allowed ? 0 : ATTACKER_PINNED) | (behind ? ATTACKER_BEHIND : 0));
   }
 
@@ -51,7 +51,7 @@ class TXRayList {
   const TChessboard* m_pBoard;
   TSide m_Side;
   int m_iTarget;
-  TAttackerList& m_pOut;
+  TAttackerList& m_Out;
   int m_iCount = 0;
 };
 

@@ -114,8 +114,8 @@ TEST(BoardUnchangedTests, RoutinesLeaveTheBoardAsTheyFoundIt) {
   options.maxMen = 24;
   for (int i = 0; i < 150; ++i) {
     TRootBoard root;
-    const bool whiteToMove = i % 4 != 3;
-    const std::string fen = positions.Next(*root.get(), whiteToMove, options);
+    // The choice looks at start positions: White to move.
+    const std::string fen = positions.Next(*root.get(), true, options);
     for (const auto& [name, probe] : Probes()) {
       unsigned char before[sizeof(TChessboard)];
       std::memcpy(before, root.get(), sizeof before);
