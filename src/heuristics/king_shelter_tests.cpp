@@ -5,7 +5,6 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
-#include "board/board_summary.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -45,12 +44,9 @@ bool ScreensSquare(TChessboard* board, int man, int n) {
     std::uint8_t taker;
     if (FindUnpinnedBlackAttacker(board, FileOf(n), RankOf(n), &taker)) return false;
   }
-  const TFigureCode code = board->m_ucSquares[man];
-  LiftFigureFromSquare(board, man);
+  TCountedFigureLift lift(board, man);
   std::uint8_t defender;
-  const bool defended = FindWhiteDefenderOfSquare(board, FileOf(n), RankOf(n), &defender);
-  PutFigure(board, man, code);
-  return defended;
+  return FindWhiteDefenderOfSquare(board, FileOf(n), RankOf(n), &defender);
 }
 
 // Safe for the rook-cut test: guarded by White and not takeable; in check

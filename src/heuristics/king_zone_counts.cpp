@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
-#include "board/board_summary.h"
 #include "board/legal_move_counts.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -198,11 +197,8 @@ std::uint8_t CountKingFlightSquaresAt(TChessboard* board, int file, int rank) {
 }
 
 std::uint8_t CountKingFlightSquaresWithout(TChessboard* board, int file, int rank, int square) {
-  const TFigureCode code = board->m_ucSquares[square];
-  LiftFigureFromSquare(board, square);
-  const std::uint8_t count = CountKingFlightSquaresAt(board, file, rank);
-  PutFigure(board, square, code);
-  return count;
+  TCountedFigureLift lift(board, square);
+  return CountKingFlightSquaresAt(board, file, rank);
 }
 
 std::uint8_t CountBlackKingOuterFlightSquares(TChessboard* board) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "heuristics/king_zone_counts.h"
 #include "move_test_helpers.h"
 
@@ -85,6 +87,16 @@ TEST(KingZoneCountsTests, FlightSquares) {
   EXPECT_EQ(CountKingFlightSquaresAt(corner.get(), 0, 7), 3);
   EXPECT_EQ(CountBlackKingOuterFlightSquares(corner.get()), 5);
   EXPECT_EQ(CountBlackKingFlightsKingLifted(corner.get()), 3);
+}
+
+TEST(KingZoneCountsTests, FlightsWithoutAListedRookKeepTheListOrder) {
+  TRootBoard b("8/8/8/4k3/8/8/8/R3K2R w");
+  ASSERT_TRUE(b.IsSetUp());
+  ASSERT_TRUE(b->m_bWhiteListsValid);
+  unsigned char before[sizeof(TChessboard)];
+  std::memcpy(before, b.get(), sizeof before);
+  CountKingFlightSquaresWithout(b.get(), 4, 4, b->m_ucWhiteRooks[0]);
+  EXPECT_EQ(std::memcmp(before, b.get(), sizeof before), 0);
 }
 
 TEST(KingZoneCountsTests, WhiteKingFlightAndSecondRankPawns) {
