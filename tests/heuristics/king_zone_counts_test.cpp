@@ -99,6 +99,26 @@ TEST(KingZoneCountsTests, FlightsWithoutAListedRookKeepTheListOrder) {
   EXPECT_EQ(std::memcmp(before, b.get(), sizeof before), 0);
 }
 
+TEST(KingZoneCountsTests, TrappedWhiteFigures) {
+  const struct {
+    const char* fen;
+    int expected;
+  } rows[] = {
+      // A knight whose every target holds a White pawn blocked in front
+      // with nothing to take.
+      {"4k3/8/8/8/1p6/1Pp5/2P5/N3K3 w", 1},
+      // One of those pawns can step: the knight is free.
+      {"4k3/8/8/8/8/1Pp5/2P5/N3K3 w", 0},
+      // One of them can take: free as well.
+      {"4k3/8/8/8/pp6/1Pp5/2P5/N3K3 w", 0},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    EXPECT_EQ(CountTrappedWhiteFigures(b.get()), row.expected) << row.fen;
+  }
+}
+
 TEST(KingZoneCountsTests, WhiteKingFlightAndSecondRankPawns) {
   const struct {
     const char* fen;

@@ -28,6 +28,12 @@ TEST(WhiteAttackTests, IsWhiteQueenLost) {
       // Not attacked at all, or no queen.
       {"4k3/8/8/8/3Q4/8/8/4K3 w", false},
       {"1rk5/pp6/1b6/8/8/8/8/4K3 w", false},
+      // In check from a knight the queen sees: taking it saves the queen
+      // when nothing guards it; guarded, the queen is lost unless White
+      // has more men on the checker than Black guards it with.
+      {"4k3/8/8/8/8/5n2/8/r2Q2K1 w", false},
+      {"4k3/8/8/8/4p3/5n2/8/r2Q2K1 w", true},
+      {"4k3/8/8/8/4p3/5n2/6P1/r2Q2K1 w", false},
   };
   for (const auto& row : rows) {
     TRootBoard b(row.fen);
