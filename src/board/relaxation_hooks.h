@@ -25,7 +25,13 @@ struct TRelaxationHooks {
   // Before the first pass: the initial pass of the forced mate under the
   // wider edge heuristic. True when the word changed.
   bool (*RelaxKingEdgeHeuristics)(TChessboard* board);
-  // Before the forced-mate root of one root move (the caller restores the
-  // word and the key).
-  void (*RelaxEdgeForQueenAndBishop)(TChessboard* board);
+  // Before the forced-mate root of one root move: the edge heuristic that a
+  // lone White queen and bishop cannot keep gives way. True when the word
+  // changed (the key recomputed); the caller restores the word and the key.
+  bool (*RelaxEdgeForQueenAndBishop)(TChessboard* board);
+  // A root whose SH_ word holds SH_FINDFORCEDMATE without its parameters
+  // (switched on by name): the level and relax count the position suits.
+  // False when the forced-mate search does not suit it; the caller then
+  // keeps its own.
+  bool (*ChooseForcedMateParametersForRoot)(TChessboard* board);
 };

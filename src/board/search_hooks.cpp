@@ -82,13 +82,15 @@ std::int8_t RelaxToExactPass(TChessboard* board) {
 }
 TRelaxationStepCounts NoRelaxationSteps(TChessboard*, bool) { return {}; }
 bool KeepKingEdge(TChessboard*) { return false; }
-void KeepEdgeForQueenAndBishop(TChessboard*) {}
+bool KeepEdgeForQueenAndBishop(TChessboard*) { return false; }
+bool NoForcedMateParameters(TChessboard*) { return false; }
 
 constexpr TRelaxationHooks kRelaxationNotInstalled{
     .TryRelaxSpecialHeuristics = RelaxToExactPass,
     .CountHeuristicRelaxationSteps = NoRelaxationSteps,
     .RelaxKingEdgeHeuristics = KeepKingEdge,
     .RelaxEdgeForQueenAndBishop = KeepEdgeForQueenAndBishop,
+    .ChooseForcedMateParametersForRoot = NoForcedMateParameters,
 };
 
 // The stand-ins claim nothing: no pawn run, every candidate kept, no line

@@ -22,6 +22,16 @@ struct THeuristicParameters {
   // and the listed Black rooks and queens a trial leaves out of the list.
   std::uint8_t m_ucLastTrialDepth;
   std::uint8_t m_ucTrialLeftOutHeavyPieces;
+  // What the search for the figures not to unblock locks at the root: the
+  // number of locked Black figures, and per kind the board count less the
+  // figures of that kind it finds free to move. Zero: nothing locked.
+  // TODO(per-reply special-heuristic checks): that search writes them; until
+  // it exists nothing is locked.
+  std::uint8_t m_ucLockedFigureCount;
+  std::uint8_t m_ucLockedBlackQueens;
+  std::uint8_t m_ucLockedBlackRooks;
+  std::uint8_t m_ucLockedBlackBishops;
+  std::uint8_t m_ucLockedBlackKnights;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters>);
 

@@ -17,6 +17,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/special_heuristic_names.h"
 #include "candidates/candidate_classes.h"
+#include "heuristics/forced_mate_parameters.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/pass_first_predicates.h"
 #include "heuristics/relaxation_analyses.h"
@@ -149,7 +150,7 @@ std::int8_t ChooseEdgeSuccessor(TRelax& r) {
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
   const int d = std::min(kEdgeDistance[static_cast<std::size_t>(kf)], kEdgeDistance[static_cast<std::size_t>(kr)]);
   const int n = r.WhiteFigures();
-  const int flights = CountLiftedBlackKingFlights(b);
+  const int flights = CountBlackKingFlightsKingLifted(b);
   const bool depthVariant = (b->m_usNodeFlags & NF_DEPTH_VARIANT) != 0;
   const bool whiteHeavy = r.Count(FC_WHITE_QUEENS) + r.Count(FC_WHITE_ROOKS) != 0;
 
@@ -260,7 +261,7 @@ std::int8_t RelaxForcedMate(TRelax& r, int passIndex) {
   // 4: the forced mate with other heuristics chooses its parameters anew.
   if (r.st.m_cForcedMateWithOtherHeuristics > 0) {
     const std::uint16_t parameters =
-        ChooseForcedMateParameters(b, WhiteMaterial(b), BlackMaterial(b), CountLiftedBlackKingFlights(b));
+        ChooseForcedMateParameters(b, WhiteMaterial(b), BlackMaterial(b), CountBlackKingFlightsKingLifted(b));
     if (parameters != 0) {
       SetForcedMateParameters(b, parameters);
       return r.Done();
@@ -416,7 +417,7 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
       st.m_bExtEdgeStrict = false;
     } else {
       r.Clear(SH_KEEPKINGWITHINEXTEDGE);
-      if (CountLiftedBlackKingFlights(b) <= 1 || IsQueenAgainstPawnBlockadePattern(b) != 0)
+      if (CountBlackKingFlightsKingLifted(b) <= 1 || IsQueenAgainstPawnBlockadePattern(b) != 0)
         r.Set(SH_ASSERTBLACKKINGSURROUNDED);
     }
     return r.Done();

@@ -1,5 +1,6 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
+#include "heuristics/forced_mate_parameters.h"
 #include "heuristics/heuristic_relaxation.h"
 #include "heuristics/relaxation_services.h"
 
@@ -9,6 +10,7 @@ const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
       .CountHeuristicRelaxationSteps = CountHeuristicRelaxationSteps,
       .RelaxKingEdgeHeuristics = RelaxKingEdgeHeuristics,
       .RelaxEdgeForQueenAndBishop = RelaxEdgeForQueenAndBishop,
+      .ChooseForcedMateParametersForRoot = ChooseForcedMateParametersForRoot,
   };
   return kHooks;
 }

@@ -2,7 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
-#include "predicates/special_heuristic_services.h"
+#include "predicates/attacker_xray_lists.h"
 
 namespace {
 
@@ -57,6 +57,53 @@ bool IsMovedFigureEnPrise(const TChessboard* board) {
     const int entry = defenders[i] & DEFENDER_ENTRY_MASK;
     if (entry >= 64) continue;
     const int value = ValueOn(board, entry);
+    if (value < cheapestDefender) cheapestDefender = value;
+  }
+  return dearestAttacker <= cheapestDefender;
+}
+
+bool IsLastMovedWhitePieceEnPrise(const TChessboard* board) {
+  const int t = board->m_LastMove.m_ucTo;
+  const TFigureCode mover = board->m_ucSquares[t];
+  // Step 1: a White man other than the king.
+  if (!IsWhite(mover) || mover == WHITE_KING) return false;
+  const int moverValue = FigureValueByType[KindOf(mover)];
+  // Step 2: a man that took a dearer one has paid for itself.
+  if (board->m_pParent != nullptr) {
+    const TFigureCode taken = board->m_pParent->m_ucSquares[t];
+    if (taken != EMPTY && FigureValueByType[KindOf(taken)] > moverValue) return false;
+  }
+  // Step 3: the Black men, the king first, that can take it.
+  TAttackerList attackers;
+  const int attackerCount = ListUnpinnedBlackAttackersWithKing(board, FileOf(t), RankOf(t), attackers);
+  if (attackerCount == 0) return false;
+  // Step 4: a cheaper attacker wins it.
+  int dearestAttacker = 0;
+  for (int i = 0; i < attackerCount; ++i) {
+    const int value = ValueOn(board, attackers[i] & ATTACKER_SQUARE_MASK);
+    if (value < moverValue) return true;
+    if (value > dearestAttacker) dearestAttacker = value;
+  }
+  // Step 5: its defenders; a lone attacker never wins a man the White king guards.
+  TAttackerList defenders;
+  int defenderCount;
+  if (attackerCount == 1) {
+    if (KingDistance(board->WhiteKingSquare(), t) == 1) return false;
+    const bool kingTakes = (attackers[0] & ATTACKER_SQUARE_MASK) == board->BlackKingSquare();
+    defenderCount = kingTakes ? ListWhiteAttackersWithXRays(board, FileOf(t), RankOf(t), defenders)
+                              : ListUnpinnedWhiteAttackersWithXRays(board, FileOf(t), RankOf(t), defenders);
+  } else {
+    defenderCount = ListUnpinnedWhiteAttackersWithXRays(board, FileOf(t), RankOf(t), defenders);
+  }
+  // Step 6: undefended it is lost; as many defenders as attackers hold it.
+  if (defenderCount == 0) return true;
+  if (attackerCount <= defenderCount) return false;
+  // Step 7: lost when no attacker is dearer than the cheapest free defender.
+  // Every defender pinned leaves none to retake: lost.
+  int cheapestDefender = NO_VALUE;
+  for (int i = 0; i < defenderCount; ++i) {
+    if ((defenders[i] & ATTACKER_PINNED) != 0) continue;
+    const int value = ValueOn(board, defenders[i] & ATTACKER_SQUARE_MASK);
     if (value < cheapestDefender) cheapestDefender = value;
   }
   return dearestAttacker <= cheapestDefender;

@@ -101,11 +101,6 @@ std::uint8_t CountBlackPawnsAboutToPromote(const TChessboard* board) {
   return static_cast<std::uint8_t>(best);
 }
 
-// TODO(special-heuristic choice)
-std::uint8_t ListBlackAttackersWithXRays(const TChessboard* board, int file, int rank, TAttackerList& out) {
-  return ListBlackAttackersForExchange(board, file, rank, out);
-}
-
 namespace {
 
 bool SharesLineWith(int a, int b) { return board_geometry::AreAligned(a, b) && a != b; }

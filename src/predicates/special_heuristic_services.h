@@ -35,10 +35,6 @@ void GetCommonNeighbourSquares(int a, int b, TShortSquareList* out);
 // by push or capture; 0 when none can promote. Callers read only zero or not.
 std::uint8_t CountBlackPawnsAboutToPromote(const TChessboard* board);
 
-// Every Black man attacking the square, the king included, sliders behind
-// another attacker included (+128); pinned men +64.
-std::uint8_t ListBlackAttackersWithXRays(const TChessboard* board, int file, int rank, TAttackerList& out);
-
 // True when every neighbour of the square on the board holds a Black man
 // (the Black king counts only when kingAllowed).
 // TODO(special-heuristic choice): built from the short contract.

@@ -7,6 +7,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "predicates/en_prise.h"
 #include "predicates/generic_node_predicates.h"
 #include "problem/chess_problem.h"
 #include "search/black_king_cage.h"

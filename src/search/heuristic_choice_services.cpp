@@ -5,15 +5,6 @@
 #include "board/square_attacks.h"
 
 // TODO(special-heuristic choice)
-bool IsLastMovedWhitePieceEnPrise(TChessboard* board) {
-  const int t = board->m_LastMove.m_ucTo;
-  if (KingDistance(t, board->BlackKingSquare()) <= 1 && !IsSquareAttackedByWhite(board, FileOf(t), RankOf(t)))
-    return true;
-  std::uint8_t taker;
-  return FindUnpinnedBlackAttacker(board, FileOf(t), RankOf(t), &taker);
-}
-
-// TODO(special-heuristic choice)
 TChessboard* MakeBlackNullMove(TChessboard* board) {
   if (board->m_usPliesLeft == 0 || board->m_cBlackKingChecker >= 0) return nullptr;
   TChessboard* pass = ChildSlotOf(board);

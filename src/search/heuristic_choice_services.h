@@ -7,10 +7,6 @@
 #include "board/chessboard.h"
 #include "board/short_square_list.h"
 
-// After a White move: the moved man can be taken (a Black man other than
-// the king takes it, or it stands unguarded next to the Black king).
-bool IsLastMovedWhitePieceEnPrise(TChessboard* board);
-
 // Black to move and not in check: Black passes on the board's child slot;
 // the pass board, or null when no pass can be made.
 TChessboard* MakeBlackNullMove(TChessboard* board);

@@ -8,6 +8,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "predicates/en_prise.h"
 #include "search/black_king_cage.h"
 #include "search/candidate_services.h"
 #include "search/heuristic_choice_services.h"

@@ -114,10 +114,13 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const T
     ApplyPredefinedAdditionalHeuristics(board);
   ApplySwitchedOnHeuristics(problem, board);
   if (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) {
-    // TODO(forced-mate parameter choice): ChooseForcedMateParameters and SetForcedMateParameters.
-    TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-    st.m_cForcedMateLevel = 2;
-    st.m_ucForcedMateRelaxCount = 0;
+    // The position chooses the level; where the forced-mate search does not
+    // suit it, the one the user asked for runs at level 2 without relaxation.
+    if (!RelaxationHooks(board).ChooseForcedMateParametersForRoot(board)) {
+      TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
+      st.m_cForcedMateLevel = 2;
+      st.m_ucForcedMateRelaxCount = 0;
+    }
   }
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   return board->m_usNodeFlags;

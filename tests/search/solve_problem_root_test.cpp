@@ -322,8 +322,8 @@ TEST(PrepareRootMoves, TheChoiceEndsWithOptionsKnownProblemsAndSwitchedOnHeurist
   }
 }
 
-// The forced-mate search switched on runs at the checks-only level without
-// relaxation.
+// The forced-mate search switched on, where no layer chooses its
+// parameters from the position, runs at level 2 without relaxation.
 TEST(PrepareRootMoves, TheForcedMateSearchSwitchedOnStartsAtTheChecksOnlyLevel) {
   TRootBoard root("6k1/4K3/8/8/7p/R7/8/5N2 w", 7);
   ASSERT_TRUE(root.IsSetUp());

@@ -1,0 +1,141 @@
+// Every routine of the forced-mate choice works on the caller's board and
+// must hand it back as it found it: men taken off for a test, mirrored
+// copies and trial moves all undone.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "heuristics/forced_mate_cycle.h"
+#include "heuristics/forced_mate_parameters.h"
+#include "heuristics/king_shelter_tests.h"
+#include "heuristics/king_zone_counts.h"
+#include "heuristics/mate_threat_assessment.h"
+#include "heuristics/pass_first_predicates.h"
+#include "heuristics/promotion_weights.h"
+#include "heuristics/relaxation_services.h"
+#include "heuristics/rook_activity.h"
+#include "heuristics/white_attack_tests.h"
+#include "heuristics_test_helpers.h"
+#include "move_test_helpers.h"
+#include "predicates/attacker_xray_lists.h"
+#include "random_positions.h"
+
+namespace {
+
+using heuristicstest::Flights;
+using movetest::TRootBoard;
+
+using TProbe = std::function<void(TChessboard*)>;
+
+// Every square of a White rook, queen or knight the rook and shelter tests
+// take; every other man the approach tests take.
+void ProbeEveryMan(TChessboard* b) {
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = b->m_ucSquares[s];
+    if (c == WHITE_ROOK) {
+      RookLineReachesBlackKingZone(b, s);
+      IsWhiteRookPassive(b, s);
+      IsWhiteRookUnhelpful(b, s);
+    }
+    if (IsWhite(c) && c != WHITE_KING) {
+      IsKeyPieceBlockingKingZoneLine(b, s);
+      CanWhiteManGiveSafeCheck(b, s);
+    }
+    if (IsBlack(c) && c != BLACK_KING) {
+      const std::uint8_t a = FindApproachSquare(b, s, b->BlackKingSquare());
+      IsApproachSquareControlledByWhite(b, s, a);
+    }
+    TAttackerList list;
+    ListWhiteAttackersWithXRays(b, FileOf(s), RankOf(s), list);
+    ListBlackAttackersWithXRays(b, FileOf(s), RankOf(s), list);
+    CountKingFlightSquaresAt(b, FileOf(s), RankOf(s));
+    if (c != EMPTY && KindOf(c) != KIND_KING)
+      CountKingFlightSquaresWithout(b, b->m_cBlackKingFile, b->m_cBlackKingRank, s);
+  }
+}
+
+const std::vector<std::pair<const char*, TProbe>>& Probes() {
+  static const std::vector<std::pair<const char*, TProbe>> probes = {
+      {"choice",
+       [](TChessboard* b) {
+         const std::int16_t w = WhiteMaterial(b), k = BlackMaterial(b);
+         const std::uint8_t f = Flights(b);
+         SuitsForcedMateWithOtherHeuristics(b, w, k, f);
+         ChooseForcedMateParameters(b, w, k, f);
+         SuitsThreatLevelForForcedMate(b);
+         CountUnblockedWhitePawns(b);
+         TRegionList region;
+         region.Clear();
+         FloodBlackKingFreeRegion(b, b->BlackKingSquare(), &region);
+       }},
+      {"assessments",
+       [](TChessboard* b) {
+         const std::int16_t w = WhiteMaterial(b), k = BlackMaterial(b);
+         AssessForcedMateByMaterialAndThreats(b, w, k, Flights(b));
+         AssessForcedMateByAttack(b, w, k, false);
+         AssessForcedMateByAttack(b, w, k, true);
+         CountBlackSafeChecks(b);
+         CountWhiteUnitsInRange(b);
+       }},
+      {"zone and shelter",
+       [](TChessboard* b) {
+         CountTrappedWhiteFigures(b);
+         CountBlackKingOuterFlightSquares(b);
+         WhiteKingHasFlightSquareScan(b);
+         CountBlackMenNearBlackKing(b, 2);
+         CanWhiteRookCutBlackKingLine(b);
+         IsCornerKingGuardedByBlackRook(b);
+         BlackPawnsGuardCentre(b);
+       }},
+      {"attack and promotion",
+       [](TChessboard* b) {
+         IsWhiteQueenLost(b);
+         HasSafeWhiteThreatMove(b);
+         CanWhiteRookOrQueenGiveUncapturableCheck(b);
+         AddWhitePromotionWeight(b, 0);
+         AddBlackPromotionWeight(b, 0);
+         HasWhiteCheckOntoSafeSquare(b);
+         CanWhiteQueenMoveSafely(b);
+       }},
+      {"every man", ProbeEveryMan},
+  };
+  return probes;
+}
+
+TEST(BoardUnchangedTests, RoutinesLeaveTheBoardAsTheyFoundIt) {
+  TRandomPositions positions(20261219);
+  TRandomPositionOptions options;
+  options.minMen = 2;
+  options.maxMen = 24;
+  for (int i = 0; i < 150; ++i) {
+    TRootBoard root;
+    // The choice looks at start positions: White to move.
+    const std::string fen = positions.Next(*root.get(), true, options);
+    for (const auto& [name, probe] : Probes()) {
+      unsigned char before[sizeof(TChessboard)];
+      std::memcpy(before, root.get(), sizeof before);
+      probe(root.get());
+      EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << name << " changed " << fen;
+    }
+  }
+}
+
+TEST(BoardUnchangedTests, CycleDecisionChangesOnlyTheContext) {
+  TRandomPositions positions(7);
+  for (int i = 0; i < 40; ++i) {
+    TRootBoard root;
+    const std::string fen = positions.Next(*root.get(), true);
+    const std::int32_t key = root->m_iHeuristicsKey;
+    unsigned char before[sizeof(TChessboard)];
+    std::memcpy(before, root.get(), sizeof before);
+    DecideForcedMateCycleTwice(root.get());
+    root->m_iHeuristicsKey = key;
+    EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << fen;
+  }
+}
+
+}  // namespace

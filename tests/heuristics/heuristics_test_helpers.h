@@ -1,0 +1,15 @@
+#pragma once
+// Flight counts as the forced-mate choice's caller
+// computes them, for the choice's tests.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "heuristics/king_zone_counts.h"
+#include "heuristics/relaxation_services.h"
+
+namespace heuristicstest {
+
+inline std::uint8_t Flights(TChessboard* b) { return CountBlackKingFlightsKingLifted(b); }
+
+}  // namespace heuristicstest
