@@ -131,8 +131,9 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
   const std::uint64_t code = PosTypeFromLetters(args.m_sLetters);
   if (code == 0) return TPrecalcResult::Failure;
   if (IsTwoBitFormClass(args.m_sLetters)) {
-    // TODO(two-bit generation form): classes of four men or more besides
-    // the kings, and "PPp".
+    // TODO(two-bit saves of the precalculation command): classes of four men
+    // or more besides the kings, and "PPp", generate in the two-bit form,
+    // whose per-pass saves and resume the command does not make yet.
     ReportFailedPass(host, 1, "The two-bit form of " + args.m_sLetters + " is not generated yet", "");
     return TPrecalcResult::Failure;
   }
