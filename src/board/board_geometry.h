@@ -8,6 +8,11 @@ namespace board_geometry {
 constexpr int Sign(int x) { return (x > 0) - (x < 0); }
 constexpr int Abs(int x) { return x < 0 ? -x : x; }
 
+// a1, h1, a8 or h8.
+constexpr bool IsCorner(int square) {
+  return (FileOf(square) == 0 || FileOf(square) == 7) && (RankOf(square) == 0 || RankOf(square) == 7);
+}
+
 // True when a and b share a file, a rank or a diagonal (a != b not required).
 constexpr bool AreAligned(int a, int b) {
   const int df = FileOf(a) - FileOf(b);

@@ -10,6 +10,7 @@
 #include "heuristics/king_zone_counts.h"
 #include "heuristics/material_counts.h"
 #include "heuristics/promotion_weights.h"
+#include "heuristics/relaxation_services.h"
 #include "heuristics/white_attack_tests.h"
 #include "predicates/side_move_lists.h"
 
@@ -22,12 +23,6 @@ constexpr int RAISED_SECOND_RELAX = 3;
 constexpr int RAISE_BELOW = 2;
 constexpr int RAISE_BLACK_MATERIAL = 25;
 constexpr int ADVANCED_PAWNS = 3;
-
-int BlackMaterial(const TChessboard* board) {
-  const std::uint8_t* n = board->m_ucFigureCounts;
-  return 9 * n[FC_BLACK_QUEENS] + 5 * n[FC_BLACK_ROOKS] + 3 * (n[FC_BLACK_BISHOPS] + n[FC_BLACK_KNIGHTS]) +
-         n[FC_BLACK_PAWNS];
-}
 
 int WhiteFigures(const TChessboard* board) {
   const std::uint8_t* n = board->m_ucFigureCounts;

@@ -1,5 +1,6 @@
 #include "heuristics/forced_mate_parameters.h"
 
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
@@ -21,6 +22,8 @@
 #include "predicates/white_checking_moves.h"
 #include "problem/position_edits.h"
 #include "search/mate_in_two_by_checks.h"
+
+using board_geometry::IsCorner;
 
 namespace {
 
@@ -57,10 +60,6 @@ TCounts CountsOf(const TChessboard* board) {
   const std::uint8_t* n = board->m_ucFigureCounts;
   return {n[FC_WHITE_QUEENS], n[FC_WHITE_ROOKS], n[FC_WHITE_BISHOPS], n[FC_WHITE_KNIGHTS], n[FC_WHITE_PAWNS],
           n[FC_BLACK_QUEENS], n[FC_BLACK_ROOKS], n[FC_BLACK_BISHOPS], n[FC_BLACK_KNIGHTS]};
-}
-
-bool IsCorner(int square) {
-  return (FileOf(square) == 0 || FileOf(square) == 7) && (RankOf(square) == 0 || RankOf(square) == 7);
 }
 
 int BlackMenNextToKing(const TChessboard* board) {

@@ -12,6 +12,7 @@
 #include "predicates/capture_safety.h"
 
 using board_geometry::AreAligned;
+using board_geometry::IsCorner;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
@@ -21,10 +22,6 @@ constexpr int FAR_KINGS = 3;
 constexpr int CORNER_WHITE_FIGURES_MAX = 3;
 constexpr int CORNER_BLACK_FIGURES_MIN = 2;
 constexpr int CORNER_WHITE_COVER_MAX = 1;
-
-bool IsCorner(int square) {
-  return (FileOf(square) == 0 || FileOf(square) == 7) && (RankOf(square) == 0 || RankOf(square) == 7);
-}
 
 bool OnLineThrough(int a, int b, int c) {
   const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);

@@ -2,6 +2,7 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/make_black_move.h"
 #include "board/search_context.h"
 #include "board/square_lift.h"
@@ -18,6 +19,8 @@
 #include "predicates/battery_unmasking.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
+
+using board_geometry::IsCorner;
 
 namespace {
 
@@ -45,10 +48,6 @@ TCounts CountsOf(const TChessboard* board) {
   const std::uint8_t* n = board->m_ucFigureCounts;
   return {n[FC_WHITE_QUEENS], n[FC_WHITE_ROOKS], n[FC_WHITE_BISHOPS], n[FC_WHITE_KNIGHTS], n[FC_WHITE_PAWNS],
           n[FC_BLACK_QUEENS], n[FC_BLACK_ROOKS], n[FC_BLACK_BISHOPS], n[FC_BLACK_KNIGHTS], n[FC_BLACK_PAWNS]};
-}
-
-bool IsCorner(int square) {
-  return (FileOf(square) == 0 || FileOf(square) == 7) && (RankOf(square) == 0 || RankOf(square) == 7);
 }
 
 int CountWhiteMen(const TChessboard* board) {

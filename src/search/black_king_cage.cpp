@@ -10,6 +10,7 @@
 #include "predicates/white_control_tests.h"
 
 using board_geometry::Abs;
+using board_geometry::IsCorner;
 using board_geometry::Sign;
 
 namespace {
@@ -22,7 +23,6 @@ constexpr std::uint8_t kModeWhenClose = 254;
 
 bool IsEdge(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
 bool IsEdgeSquare(int s) { return IsEdge(FileOf(s), RankOf(s)); }
-bool IsCorner(int s) { return EdgeDistance[FileOf(s)] == 0 && EdgeDistance[RankOf(s)] == 0; }
 bool IsHeavy(TFigureCode c) { return c == WHITE_ROOK || c == WHITE_QUEEN; }
 
 // Lifts the Black king off its square for the guard's lifetime.

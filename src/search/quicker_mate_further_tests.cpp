@@ -1,6 +1,7 @@
 #include "search/quicker_mate_further_tests.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -16,6 +17,8 @@
 #include "search/quicker_mate_depth.h"
 #include "search/quicker_mate_probes.h"
 
+using board_geometry::IsCorner;
+
 namespace {
 
 constexpr int kEdgeTable[8] = {0, 1, 2, 3, 3, 2, 1, 0};
@@ -23,10 +26,6 @@ constexpr int kEdgeTable[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 int EdgeDistance(int square) {
   const int f = kEdgeTable[FileOf(square)], r = kEdgeTable[RankOf(square)];
   return f < r ? f : r;
-}
-
-bool IsCorner(int square) {
-  return (FileOf(square) == 0 || FileOf(square) == 7) && (RankOf(square) == 0 || RankOf(square) == 7);
 }
 
 int WhitePieces(const TChessboard* b) {

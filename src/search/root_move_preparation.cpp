@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
@@ -24,6 +25,8 @@
 #include "search/root_move_patterns.h"
 #include "search/special_heuristics_text.h"
 #include "search/special_heuristics_word.h"
+
+using board_geometry::IsCorner;
 
 namespace {
 
@@ -55,7 +58,6 @@ void InitMoveEvaluation(TMoveEvaluation& e, TMove move) {
 }
 
 bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
-bool IsCorner(int s) { return s == A1 || s == H1 || s == A8 || s == H8; }
 
 int GenerateBlackReplies(const TChessboard* b, TMove* out) {
   if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, out);
