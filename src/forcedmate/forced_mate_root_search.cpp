@@ -64,6 +64,8 @@ class TLevelRun {
       if (check != TKeyCheck::Confirmed) continue;
       StoreVerifiedRootMate(board);
       std::lock_guard lock(m_Mutex);
+      // A first-solution search reports one key, the first proven.
+      if (!m_bAll && !m_Result.m_vKeys.empty()) return;
       m_Result.m_vKeys.push_back(m_Moves[i]);
       m_bFound.store(true, std::memory_order_release);
     }
