@@ -357,6 +357,26 @@ TEST(SearchForcedMateRootMoves, FindsTheSameKeysWithOneOrFourThreads) {
   EXPECT_EQ(byThreads[0], byThreads[1]);
 }
 
+// A first-solution search on eight threads reports one key, a key of the
+// reference, however many moves mate.
+TEST(SearchForcedMateRootMoves, AFirstSolutionSearchOnEightThreadsReportsOneKey) {
+  for (int run = 0; run < 8; ++run) {
+    TChessProblem problem;
+    SetDirectMateMoves(&problem, 2);
+    ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, "7k/8/6K1/8/8/8/8/R7 w", 3));
+    EnsureSearchContext(problem.m_pStartBoard);
+    UseSearchLayerHooks(problem.m_pStartBoard);
+    TForcedMateRootSearchSettings settings;
+    settings.m_iLevel = 2;
+    settings.m_uThreads = 8;
+    settings.m_bAllSolutions = false;
+    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    ASSERT_EQ(result.m_vKeys.size(), 1u) << run;
+    const std::vector<std::string> reference = materef::ReferenceKeys(problem.m_pStartBoard, 3);
+    EXPECT_NE(std::find(reference.begin(), reference.end(), movetest::MoveText(result.m_vKeys[0])), reference.end());
+  }
+}
+
 // The deepest stipulation the node stacks hold, 300 moves, is searched to
 // its end; one more move, or a start position where White could take the
 // Black king (its assert in the capture bookkeeping), is refused before
