@@ -116,7 +116,7 @@ void ClearTemporaryRegister() {
                      CaptionQuestion(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
   if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
-  problem->m_mapSolvedPositionCosts.Clear();
+  ClearSolvedPositionCosts(problem);
 }
 
 // Command 183: the id of the shown position, copied and shown.

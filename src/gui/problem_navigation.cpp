@@ -77,7 +77,7 @@ void ReleaseSolveData(TChessProblem* problem) {
   InvalidateMainWindow(true);
   if (problem) {
     if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, 0);
-    problem->m_mapSolvedPositionCosts.Clear();
+    ClearSolvedPositionCosts(problem);
     // An emptied register and the search context go with it.
     ReleaseSolveMemory(problem, g_ShownBoard);
   }

@@ -210,9 +210,9 @@ std::int8_t RelaxFiguresNotToUnblock(TRelax& r, bool release) {
 // The time rule may raise the forced-mate level once more when the pass
 // began soon after the root's start. Refused without a clock.
 bool MayRaiseLevelByTime(TRelax& r, int passIndex) {
-  TChessProblem* problem = ProblemOf(r.board);
-  if (problem == nullptr) return false;
-  const std::uint64_t calcTime = problem->m_RelaxationClock.PassTime(passIndex);
+  TProblemSolveState* solve = FindSolveState(ProblemOf(r.board));
+  if (solve == nullptr) return false;
+  const std::uint64_t calcTime = solve->m_RelaxationClock.PassTime(passIndex);
   const std::int8_t level = r.st.m_cForcedMateLevel;
   const bool accepted = calcTime < RELAX_TIME_LIMIT_MS;
   if (calcTime >= RELAX_TIME_NOTE_FROM_MS && calcTime <= RELAX_TIME_NOTE_TO_MS) {
@@ -491,11 +491,11 @@ TRelaxationStepCounts CountHeuristicRelaxationSteps(TChessboard* board, bool sto
   TChessProblem* problem = ProblemOf(board);
   std::array<std::uint64_t, TRelaxationClock::kPassIndexes + 1> savedTicks{};
   std::uint8_t savedSafeMode = 0;
-  if (problem != nullptr) {
-    savedSafeMode = problem->m_bSafeMode;
+  TProblemSolveState* solve = FindSolveState(problem);
+  if (problem != nullptr) savedSafeMode = problem->m_bSafeMode;
+  if (solve != nullptr)
     for (std::size_t i = 0; i < savedTicks.size(); ++i)
-      savedTicks[i] = problem->m_RelaxationClock.m_aullPassTicks[i].load(std::memory_order_relaxed);
-  }
+      savedTicks[i] = solve->m_RelaxationClock.m_aullPassTicks[i].load(std::memory_order_relaxed);
 
   // Step 2: the initial pass of the forced mate, as the root starts it.
   RelaxKingEdgeHeuristics(board);
@@ -517,11 +517,10 @@ TRelaxationStepCounts CountHeuristicRelaxationSteps(TChessboard* board, bool sto
   const std::uint8_t pause = LoadPauseByte(st);
   st = savedState;
   StorePauseByte(st, pause);
-  if (problem != nullptr) {
-    problem->m_bSafeMode = savedSafeMode;
+  if (problem != nullptr) problem->m_bSafeMode = savedSafeMode;
+  if (solve != nullptr)
     for (std::size_t i = 0; i < savedTicks.size(); ++i)
-      problem->m_RelaxationClock.m_aullPassTicks[i].store(savedTicks[i], std::memory_order_relaxed);
-  }
+      solve->m_RelaxationClock.m_aullPassTicks[i].store(savedTicks[i], std::memory_order_relaxed);
   return counts;
 }
 

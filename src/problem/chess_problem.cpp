@@ -43,6 +43,24 @@ void MakeSearchIndexes(TChessProblem* problem) {
   MakeIfMissing(problem->m_SearchSortIndications);
 }
 
+// The first-move nodes, kept positions and heuristic pairs of the source's
+// solve state (none when it has none); the copy has a state of its own,
+// made with its context.
+void CopySolveRecords(TChessProblem& copy, const TChessProblem& source) {
+  TProblemSolveState* to = copy.m_pSolveState.get();
+  const TProblemSolveState* from = source.m_pSolveState.get();
+  if (to == nullptr) return;
+  if (from == nullptr) {
+    to->m_mapFirstMoveNodes.clear();
+    to->m_setKeptPositions.clear();
+    to->m_setHeuristicPairs.clear();
+    return;
+  }
+  to->m_mapFirstMoveNodes = from->m_mapFirstMoveNodes;
+  to->m_setKeptPositions = from->m_setKeptPositions;
+  to->m_setHeuristicPairs = from->m_setHeuristicPairs;
+}
+
 // Re-points a copied root-move board from the source problem to the copy:
 // left pointing into the source, it would dangle once the source is gone.
 void AdoptRootMoveBoard(TChessboard& board, TChessProblem* problem, const TChessboard* oldStart) {
@@ -128,6 +146,8 @@ void MakeStartBoard(TChessProblem* problem, unsigned threads, unsigned processor
   }
   problem->m_pStartBoard->m_pProblem = problem;
   AttachSolveControl(problem->m_pStartBoard, problem);
+  // Made on the thread that prepares the solve, before the solve's threads.
+  MakeIfMissing(problem->m_pSolveState);
 }
 
 void MakeKeyMoveBoard(TChessProblem* problem, TMove key) {
@@ -207,6 +227,8 @@ void TChessProblem::Construct(bool idle, const TEngineSettings& settings) {
   if (!idle) {
     m_pRootMoves = std::make_unique<TRootMoveMap>();
     MakeSearchIndexes(this);
+    MakeIfMissing(m_pSolveState);
+    MakeIfMissing(m_HeuristicSnapshot);
   }
   m_nStartTick = GetTickCount();
 }
@@ -287,7 +309,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bDefenceAnalysis = other.m_bDefenceAnalysis;
   m_bPositionAnalysis = other.m_bPositionAnalysis;
   m_bAllSolutionsSought = other.m_bAllSolutionsSought;
-  m_HeuristicSnapshot = other.m_HeuristicSnapshot;
+  CopyOptional(m_HeuristicSnapshot, other.m_HeuristicSnapshot);
   m_setTags = other.m_setTags;
   m_SortIndications = other.m_SortIndications;
   CopyOptional(m_SearchSortIndications, other.m_SearchSortIndications);
@@ -317,9 +339,8 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   }
   m_pHintMoveQueue.store(other.m_pHintMoveQueue.load());
   m_bMirrorRun = other.m_bMirrorRun;
-  m_mapFirstMoveNodes = other.m_mapFirstMoveNodes;
+  CopySolveRecords(*this, other);
   m_shGuiCheckDepth = other.m_shGuiCheckDepth;
-  m_setKeptPositions = other.m_setKeptPositions;
   m_mapHeuristicOptions = other.m_mapHeuristicOptions;
   m_uiSwitchedOnHeuristics = other.m_uiSwitchedOnHeuristics;
   m_setRequires = other.m_setRequires;
@@ -328,7 +349,6 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_nProgressTotal.store(other.m_nProgressTotal.load(std::memory_order_relaxed), std::memory_order_relaxed);
   m_nProgressFactor = other.m_nProgressFactor;
   m_fProgressPercent.store(other.m_fProgressPercent.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  m_setHeuristicPairs = other.m_setHeuristicPairs;
   m_bDepthShortcutTaken = other.m_bDepthShortcutTaken;
   m_shAnalysisPlies = other.m_shAnalysisPlies;
   m_setTags = other.m_setTags;
@@ -350,6 +370,9 @@ bool EnsureSearchContext(TChessboard* board) {
   board->m_pSearchContext = AllocateSearchContext(board);
   board->m_pSearchContext->m_State->m_pOwnerNode = board;
   AttachSolveControl(board, problem);
+  // A board with a context can be searched: the search keeps its records in
+  // the solve state, which goes with the context.
+  MakeIfMissing(problem->m_pSolveState);
   return true;
 }
 
@@ -358,8 +381,8 @@ void AcquireSolveMemory(TChessProblem* problem) {
   problem->m_SolvedPositions.m_RegisterLock.PrepareReaders();
   if (!problem->m_pRootMoves) problem->m_pRootMoves = std::make_unique<TRootMoveMap>();
   GetTemporaryRegister(problem);
-  if (!problem->m_aNodesAtEntry) problem->m_aNodesAtEntry = std::make_unique<std::uint64_t[]>(NODE_SAMPLE_COUNT);
-  if (!problem->m_aNodesAtExit) problem->m_aNodesAtExit = std::make_unique<std::uint64_t[]>(NODE_SAMPLE_COUNT);
+  MakeIfMissing(problem->m_pSolveState);
+  MakeIfMissing(problem->m_HeuristicSnapshot);
   if (!problem->m_aSolveStatistics)
     problem->m_aSolveStatistics = std::make_unique<std::uint64_t[]>(SOLVE_STATISTICS_WORDS);
   MakeSearchIndexes(problem);
@@ -386,8 +409,8 @@ bool LineLivesInContext(const TChessProblem* problem, const TChessboard* shownBo
 }  // namespace
 
 void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard) {
-  problem->m_aNodesAtEntry.reset();
-  problem->m_aNodesAtExit.reset();
+  // Workers of a running solve read all of it.
+  if (problem->m_bFinished.load(std::memory_order_acquire) == 0) return;
   problem->m_mapEvaluationCache.reset();
   problem->m_mapSquareProbes.reset();
   problem->m_mapIndicationSquares.reset();
@@ -402,6 +425,9 @@ void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard) {
   problem->m_pRootMoves.reset();
   problem->m_pKeyMoveBoard = nullptr;
   FreeSearchContext(start);
+  // The solve state goes with the context: a board shown or searched on it
+  // still counts on the state.
+  problem->m_pSolveState.reset();
 }
 
 void SetProblemType(TChessProblem* problem, std::uint8_t type) {

@@ -24,7 +24,7 @@
 #include "platform/critical_section.h"
 #include "problem/heuristic_move_sets.h"
 #include "problem/heuristic_snapshot.h"
-#include "problem/relaxation_clock.h"
+#include "problem/problem_solve_state.h"
 #include "problem/root_move_filter_source.h"
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
@@ -171,7 +171,6 @@ inline constexpr std::uint8_t MODE_ALL_SOLUTIONS = 0x2;
 inline constexpr std::uint8_t MODE_THREADS = 0x4;  // threads at the root and multithreading levels
 inline constexpr std::uint8_t MODE_SET_BY_CALLER = 0x8;
 
-inline constexpr int NODE_SAMPLE_COUNT = 300;  // move numbers sampled by m_aNodesAtEntry/Exit
 inline constexpr int SOLVE_STATISTICS_WORDS = 67;
 inline constexpr std::int32_t THREAD_PRIORITY_BELOW_NORMAL = -1;
 
@@ -220,18 +219,16 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::uint8_t m_nThreadsOverride = 0;                 // 0: automatic thread count
   std::atomic<std::uint8_t> m_bFirstSolutionFound{0};  // set by any solving thread
   std::vector<TMove> m_vPreferredFirstMoves;
-  std::vector<bool> m_vPreferredFirstMoveEnabled;             // same index as the moves
-  std::map<std::uint32_t, std::int64_t> m_mapFirstMoveNodes;  // MoveKey -> nodes
-  // Guards m_mapFirstMoveNodes while several threads may write it.
-  TCriticalSection m_csFirstMoveNodes;
+  std::vector<bool> m_vPreferredFirstMoveEnabled;  // same index as the moves
   std::int16_t m_shGuiCheckDepth = 0;
   std::uint32_t m_nStartTick = 0;
-  TRelaxationClock m_RelaxationClock;
   const TSolveOverrides* m_pPassSettings = nullptr;          // borrowed, for the length of a run
   const TRootMoveFilterSource* m_pRootMoveFilter = nullptr;  // borrowed, for the length of a run; null: none
   TMoveList m_lFoundKeyMoves;
-  THeuristicSnapshot m_HeuristicSnapshot;
-  std::set<TKeptPosition, TKeptPositionLess> m_setKeptPositions;
+  // Made when the first solve starts (AcquireSolveMemory) and kept after it:
+  // a later analysis and the heuristics dialog start from it. Null reads as
+  // an empty snapshot.
+  std::unique_ptr<THeuristicSnapshot> m_HeuristicSnapshot;
   std::map<std::uint32_t, std::string> m_mapHeuristicOptions;  // SH_ bit -> words or "OFF"
   std::set<std::string> m_setRequires;
   std::set<std::string> m_setAllSolutionsRequires;
@@ -249,9 +246,6 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::atomic<std::uint64_t> m_nProgressTotal{0};
   std::uint8_t m_nProgressFactor = 0;
   std::atomic<float> m_fProgressPercent{0.0f};
-  std::set<std::pair<std::uint32_t, std::uint32_t>> m_setHeuristicPairs;  // (SH_ word, key)
-  TCriticalSection m_csHeuristicPairs;  // guards the pairs and m_nProgressTotal changes
-  std::string m_sStatusText;
   std::uint8_t m_nPassMode = 0;  // the hybrid phase: 0 none, 1 first phase, 2 brute-force phase
   // Lent for an all-solutions pass: the key moves the root has proven so
   // far, read by the search threads.
@@ -263,10 +257,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::uint8_t m_bThreadSuggestionMade = 0;  // the root asked once for another thread count
 
   std::atomic<std::uint8_t> m_bFinished{1};  // no solve of this problem runs
-  // Solve memory: NODE_SAMPLE_COUNT samples each, made when a solve starts
-  // (AcquireSolveMemory) and released after it (ReleaseSolveMemory).
-  std::unique_ptr<std::uint64_t[]> m_aNodesAtEntry;
-  std::unique_ptr<std::uint64_t[]> m_aNodesAtExit;
+  // What only a solve needs (problem_solve_state.h): made with a problem in
+  // use and when a solve starts, released after it. Null on an idle problem.
+  std::unique_ptr<TProblemSolveState> m_pSolveState;
   std::uint8_t m_nModeBits = MODE_KEY_MOVE;
   std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
   std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
@@ -345,7 +338,6 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   TFirstMoveSet m_setSeaSnakeOnlyAfter;
   TZugzwangPositionMap m_mapZugzwangPositions;
   TBoardSwitchCallback m_pfnBoardSwitch = nullptr;
-  TSolvedPositionCosts m_mapSolvedPositionCosts;
 
   std::uint8_t m_bStartBoardIsRoot = 0;  // m_pStartBoard is a TRootBoard
   // The start board a new one replaced, kept until the next replacement: the
@@ -398,21 +390,23 @@ inline TAggregatedTemporaryChessboardRegister* FindTemporaryRegister(const TChes
 }
 
 // Gives the board a search context when it has none and it is the start
-// board of a problem (an idle problem's start board is made without one).
-// True when the board has a context; throws std::runtime_error "Cannot
-// allocate memory" when none can be had.
+// board of a problem (an idle problem's start board is made without one),
+// and the problem a solve state when it has none. True when the board has a
+// context; throws std::runtime_error "Cannot allocate memory" when none can
+// be had. Call it where the problem is owned (the interface thread, or a
+// solve's thread before its workers start).
 bool EnsureSearchContext(TChessboard* board);
 
 // What a solve of the problem needs and an idle problem does not hold: the
 // start board's search context, the reader counters of the store's lock, the
-// root-move map, the temporary register,
-// the node samples, the statistics words and the search-side caches and
-// indexes. Made by the solve driver when
-// a solve starts, before its threads; may throw std::bad_alloc or
-// std::runtime_error "Cannot allocate memory".
+// root-move map, the temporary register, the solve state, the heuristic
+// snapshot, the statistics words and the search-side caches and indexes.
+// Made by the solve driver when a solve starts, before its threads; may
+// throw std::bad_alloc or std::runtime_error "Cannot allocate memory".
 void AcquireSolveMemory(TChessProblem* problem);
 // After a solve (every thread of it has ended) or when the interface leaves
-// the problem: releases the node samples; the temporary register when it
+// the problem: releases the solve state (kept while a solve of the problem
+// still runs, m_bFinished clear); the temporary register when it
 // holds no entry (a filled one stays, to be saved or solved on, until it is
 // cleared); the search-side caches and indexes; and the start board's
 // search context with the root moves when
@@ -461,8 +455,13 @@ inline TChessboard* GetCurrentBoard(const TChessProblem* problem) { return probl
 // Empties the preferred first moves; their enable bits stay as they are.
 inline void ClearPreferredFirstMoves(TChessProblem* problem) { problem->m_vPreferredFirstMoves.clear(); }
 inline std::vector<TMove>* GetPreferredFirstMoves(TChessProblem* problem) { return &problem->m_vPreferredFirstMoves; }
+// Null while the problem has no solve state.
 inline std::map<std::uint32_t, std::int64_t>* GetFirstMoveNodes(TChessProblem* problem) {
-  return &problem->m_mapFirstMoveNodes;
+  return problem->m_pSolveState ? &problem->m_pSolveState->m_mapFirstMoveNodes : nullptr;
+}
+// The solve state, or null while the problem has none (an idle problem).
+inline TProblemSolveState* FindSolveState(const TChessProblem* problem) {
+  return problem != nullptr ? problem->m_pSolveState.get() : nullptr;
 }
 // "#n" for a direct mate, "s#n" for a selfmate, empty for a move task; any
 // other type throws TTextError "Only mate problems (type=1) supported currently.".

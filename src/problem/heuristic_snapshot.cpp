@@ -94,25 +94,28 @@ void KeepHeuristicState(TChessProblem* problem, const TChessboard* board) {
   const bool analysis = problem->m_bPositionAnalysis != 0;
   const std::int8_t level = analysis ? LEVEL_ANALYSIS : LEVEL_SOLVE;
   // Step 2: take the state when nothing is kept, the level is higher, or the same level shows another position
-  const THeuristicSnapshot& stored = problem->m_HeuristicSnapshot;
-  const bool take =
-      stored.m_cLevel == LEVEL_EMPTY || level > stored.m_cLevel ||
-      (level == stored.m_cLevel && std::memcmp(stored.m_ucSquares, board->m_ucSquares, sizeof stored.m_ucSquares) != 0);
-  if (take) CaptureHeuristicState(&problem->m_HeuristicSnapshot, board, analysis);
+  // A problem searched without a solve's memory keeps none.
+  THeuristicSnapshot* stored = problem->m_HeuristicSnapshot.get();
+  if (stored == nullptr) return;
+  const bool take = stored->m_cLevel == LEVEL_EMPTY || level > stored->m_cLevel ||
+                    (level == stored->m_cLevel &&
+                     std::memcmp(stored->m_ucSquares, board->m_ucSquares, sizeof stored->m_ucSquares) != 0);
+  if (take) CaptureHeuristicState(stored, board, analysis);
 }
 
 void KeepPositionForRestore(TChessProblem* problem, const std::uint8_t* squares, std::uint16_t plies) {
   TKeptPosition position;
   std::memcpy(position.m_ucSquares, squares, sizeof position.m_ucSquares);
   position.m_usPlies = plies;
-  problem->m_setKeptPositions.insert(position);
+  if (TProblemSolveState* solve = FindSolveState(problem)) solve->m_setKeptPositions.insert(position);
 }
 
 void RestorePositionsToTempRegister(TChessProblem* problem, TChessboard* board) {
-  if (problem->m_setKeptPositions.empty()) return;
+  const TProblemSolveState* solve = FindSolveState(problem);
+  if (solve == nullptr || solve->m_setKeptPositions.empty()) return;
   TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(problem);
   TChessboard copy = *board;
-  for (const TKeptPosition& position : problem->m_setKeptPositions) {
+  for (const TKeptPosition& position : solve->m_setKeptPositions) {
     std::memcpy(copy.m_ucSquares, position.m_ucSquares, sizeof copy.m_ucSquares);
     if (reg.HasRoomForMainStore()) {
       reg.Insert(position.m_usPlies, &copy, true);
@@ -162,8 +165,10 @@ void RecordSolvedPositionCost(TChessProblem* problem, std::uint16_t /*plies*/, c
   // Step 1: a position solved without nodes costs nothing
   if (nodes == 0) return;
   // Steps 2 and 3: record the cost under the position's heuristics; one that finds no memory is counted and dropped
+  TProblemSolveState* solve = FindSolveState(problem);
+  if (solve == nullptr) return;
   try {
-    problem->m_mapSolvedPositionCosts.Record(shWord, heuristicsKey, board->m_ucSquares, nodes);
+    solve->m_mapSolvedPositionCosts.Record(shWord, heuristicsKey, board->m_ucSquares, nodes);
   } catch (const std::bad_alloc&) {
     g_ullCostAllocationFailures.fetch_add(1, std::memory_order_relaxed);
   } catch (...) {
@@ -173,10 +178,13 @@ void RecordSolvedPositionCost(TChessProblem* problem, std::uint16_t /*plies*/, c
 
 bool FindSolvedPositionCost(const TChessProblem* problem, const TChessboard* board, std::uint32_t shWord,
                             std::int32_t heuristicsKey, std::int64_t& nodes) {
-  return problem->m_mapSolvedPositionCosts.Lookup(shWord, heuristicsKey, board->m_ucSquares, nodes);
+  const TProblemSolveState* solve = FindSolveState(problem);
+  return solve != nullptr && solve->m_mapSolvedPositionCosts.Lookup(shWord, heuristicsKey, board->m_ucSquares, nodes);
 }
 
-void ClearSolvedPositionCosts(TChessProblem* problem) { problem->m_mapSolvedPositionCosts.Clear(); }
+void ClearSolvedPositionCosts(TChessProblem* problem) {
+  if (TProblemSolveState* solve = FindSolveState(problem)) solve->m_mapSolvedPositionCosts.Clear();
+}
 
 std::uint64_t SolvedPositionCostAllocationFailures() {
   return g_ullCostAllocationFailures.load(std::memory_order_relaxed);

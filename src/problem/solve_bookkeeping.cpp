@@ -63,9 +63,10 @@ void PushPreferredMoveFront(TChessProblem* problem, TMove move) {
 }
 
 void BuildPreferredFirstMoves(TChessProblem* problem, const std::vector<TFirstMoveRecord>& records) {
-  if (records.empty() || !problem->m_vPreferredFirstMoves.empty()) return;
-  std::lock_guard lock(problem->m_csFirstMoveNodes);
-  auto& nodesMap = problem->m_mapFirstMoveNodes;
+  TProblemSolveState* solve = FindSolveState(problem);
+  if (records.empty() || !problem->m_vPreferredFirstMoves.empty() || solve == nullptr) return;
+  std::lock_guard lock(solve->m_csFirstMoveNodes);
+  auto& nodesMap = solve->m_mapFirstMoveNodes;
   nodesMap.clear();
   const auto recordNodes = [&](const TFirstMoveRecord& r) {
     if (r.m_llNodes != 0) nodesMap[MoveKey(r.m_Move)] = r.m_llNodes;
@@ -102,10 +103,11 @@ void BuildPreferredFirstMoves(TChessProblem* problem, const std::vector<TFirstMo
 }
 
 void RecordSolvedMoveBoard(TChessProblem* problem, const TChessboard* board) {
-  if (problem == nullptr || board->m_pParent == nullptr || board->m_LastMove.IsNull()) return;
+  TProblemSolveState* solve = FindSolveState(problem);
+  if (solve == nullptr || board->m_pParent == nullptr || board->m_LastMove.IsNull()) return;
   const auto nodes = static_cast<std::int64_t>(problem->m_nNodeCount.load(std::memory_order_relaxed));
-  std::lock_guard lock(problem->m_csFirstMoveNodes);
-  const auto [entry, added] = problem->m_mapFirstMoveNodes.try_emplace(MoveKey(board->m_LastMove), nodes);
+  std::lock_guard lock(solve->m_csFirstMoveNodes);
+  const auto [entry, added] = solve->m_mapFirstMoveNodes.try_emplace(MoveKey(board->m_LastMove), nodes);
   if (!added && nodes > entry->second) entry->second = nodes;
 }
 
@@ -122,8 +124,10 @@ void UpdateProgressPercent(TChessProblem* problem) {
 }
 
 void InsertPairLocked(TChessProblem* problem, std::uint32_t shWord, std::int32_t heuristicsKey) {
-  std::lock_guard lock(problem->m_csHeuristicPairs);
-  if (problem->m_setHeuristicPairs.emplace(shWord, static_cast<std::uint32_t>(heuristicsKey)).second)
+  TProblemSolveState* solve = FindSolveState(problem);
+  if (solve == nullptr) return;
+  std::lock_guard lock(solve->m_csHeuristicPairs);
+  if (solve->m_setHeuristicPairs.emplace(shWord, static_cast<std::uint32_t>(heuristicsKey)).second)
     problem->m_nProgressTotal.fetch_add(1, std::memory_order_relaxed);
 }
 

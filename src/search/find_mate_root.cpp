@@ -139,7 +139,8 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
   if (entry.m_bFreshRegister && problem != nullptr) {
     // The positions kept from an earlier pass are known mates: they survive
     // the reset, in a register sized before they go in.
-    if (reg == nullptr && !problem->m_setKeptPositions.empty()) reg = &GetTemporaryRegister(problem);
+    const TProblemSolveState* solve = FindSolveState(problem);
+    if (reg == nullptr && solve != nullptr && !solve->m_setKeptPositions.empty()) reg = &GetTemporaryRegister(problem);
     if (reg != nullptr) {
       reg->Clear(0, true);
       SizeTemporaryRegister(problem, board, reg);

@@ -37,7 +37,8 @@ class TProofNodeMarks {
   // After the register steps; the node's depth slot records it too.
   void MarkEntry(const TChessboard* b) {
     m_ullEntry = ProofCount(b);
-    WriteSlot(b, ProblemOf(b) != nullptr ? ProblemOf(b)->m_aNodesAtEntry.get() : nullptr, m_ullEntry);
+    TProblemSolveState* solve = FindSolveState(ProblemOf(b));
+    WriteSlot(b, solve != nullptr ? solve->m_aNodesAtEntry.data() : nullptr, m_ullEntry);
   }
 
   // A light node with at most 3 plies is a node of the tree: both counts.
@@ -49,7 +50,8 @@ class TProofNodeMarks {
 
   void MarkMoveStart(const TChessboard* b) {
     m_ullMoveStart = ProofCount(b);
-    WriteSlot(b, ProblemOf(b) != nullptr ? ProblemOf(b)->m_aNodesAtExit.get() : nullptr, m_ullMoveStart);
+    TProblemSolveState* solve = FindSolveState(ProblemOf(b));
+    WriteSlot(b, solve != nullptr ? solve->m_aNodesAtExit.data() : nullptr, m_ullMoveStart);
   }
 
   // The move just searched mates: what the moves before it (and this

@@ -150,7 +150,7 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
   if (const std::int8_t proposal = ProposeRootThreads(board, request, count, list)) return Ended(proposal);
   if (problem != nullptr) {
     problem->m_nStartTick = GetTickCount();
-    problem->m_RelaxationClock.MarkRootStart();
+    if (TProblemSolveState* solve = FindSolveState(problem)) solve->m_RelaxationClock.MarkRootStart();
   }
 
   // Step 5: the serial root's zugzwang triangle and king-edge relaxation;

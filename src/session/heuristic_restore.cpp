@@ -92,6 +92,7 @@ bool RestoreHeuristicState(const THeuristicSnapshot* snapshot, TChessboard* boar
 }
 
 bool ApplyKeptHeuristicState(TChessProblem* problem, TChessboard* board) {
-  if (problem->m_HeuristicSnapshot.m_cLevel == LEVEL_EMPTY) return false;
-  return RestoreHeuristicState(&problem->m_HeuristicSnapshot, board);
+  THeuristicSnapshot* snapshot = problem->m_HeuristicSnapshot.get();
+  if (snapshot == nullptr || snapshot->m_cLevel == LEVEL_EMPTY) return false;
+  return RestoreHeuristicState(snapshot, board);
 }

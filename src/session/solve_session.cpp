@@ -370,7 +370,7 @@ std::uint8_t MirrorSquare(std::uint8_t square) {
 
 std::uint32_t MarkSolveStartTick(TChessProblem* problem) {
   problem->m_nStartTick = GetTickCount();
-  problem->m_RelaxationClock.MarkSolveStart();
+  if (TProblemSolveState* solve = FindSolveState(problem)) solve->m_RelaxationClock.MarkSolveStart();
   return problem->m_nStartTick;
 }
 

@@ -33,8 +33,8 @@ class Relaxation : public ::testing::Test {
  protected:
   void SetUp() override {
     g_FakeNow = kRootStart;
-    m_Problem.m_RelaxationClock.m_pfnNow = FakeNow;
-    m_Problem.m_RelaxationClock.MarkSolveStart();
+    m_Problem.m_pSolveState->m_RelaxationClock.m_pfnNow = FakeNow;
+    m_Problem.m_pSolveState->m_RelaxationClock.MarkSolveStart();
     m_Problem.m_pHost = &m_Host;
     Use("4k3/8/8/8/8/8/8/R3K3 w");
   }
@@ -320,7 +320,7 @@ TEST_F(Relaxation, TimeRuleRaisesTheLevelEarlyOnly) {
   for (const auto& row : rows) {
     // Three rooks: the time rule applies; level 2, nothing left in the budget.
     Use("4k3/8/8/8/8/8/8/RRR1K3 w");
-    for (auto& tick : m_Problem.m_RelaxationClock.m_aullPassTicks) tick = 0;
+    for (auto& tick : m_Problem.m_pSolveState->m_RelaxationClock.m_aullPassTicks) tick = 0;
     m_Host.m_vLogLines.clear();
     SetForcedMate(2, 2, 0);
     SetWord(SH_FINDFORCEDMATE | SH_AREKINGSNEAR);
@@ -389,7 +389,7 @@ TEST_F(Relaxation, EndsWithTheExactPassAfterTheLastPassIndex) {
   State().m_ucRelaxCount = 63;
   g_FakeNow = kRootStart + 10;
   EXPECT_EQ(Relax(), -1);
-  EXPECT_EQ(m_Problem.m_RelaxationClock.m_aullPassTicks[64].load(), kRootStart + 10);
+  EXPECT_EQ(m_Problem.m_pSolveState->m_RelaxationClock.m_aullPassTicks[64].load(), kRootStart + 10);
   EXPECT_EQ(State().m_ucRelaxCount, 64);
 
   EXPECT_EQ(Relax(), 0);
@@ -469,7 +469,7 @@ TEST_F(Relaxation, CountsTheStepsAndPutsEverythingBack) {
   EXPECT_EQ(State().m_cForcedMateLevel, 2);
   EXPECT_EQ(State().m_ucRelaxCount, 0);
   EXPECT_EQ(m_Problem.m_bSafeMode, 0);
-  for (const auto& tick : m_Problem.m_RelaxationClock.m_aullPassTicks) EXPECT_EQ(tick.load(), 0u);
+  for (const auto& tick : m_Problem.m_pSolveState->m_RelaxationClock.m_aullPassTicks) EXPECT_EQ(tick.load(), 0u);
 
   // The same steps, taken for real.
   std::uint64_t steps = 0, timed = 0;

@@ -16,6 +16,7 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/shown_board_moves.h"
+#include "problem/solve_bookkeeping.h"
 #include "test_positions.h"
 
 namespace {
@@ -323,7 +324,7 @@ TEST(ChessProblem, CopyHasItsOwnBoardAndLeavesTextsBehind) {
   source.ForceState(TSolveState::Pause, 4);
   source.m_bFinished = 0;
   source.m_setTags.insert("Miniature");
-  source.m_sStatusText = "initial position check pending...";
+  source.m_pSolveState->m_sStatusText = "initial position check pending...";
   source.m_setIndicatedMoves2->insert(MakeMove(1, 2));
   TRootMoveEntry entry{*source.m_pStartBoard, TRootMoveData{}};
   entry.m_Board.m_pParent = source.m_pStartBoard;
@@ -336,7 +337,8 @@ TEST(ChessProblem, CopyHasItsOwnBoardAndLeavesTextsBehind) {
   EXPECT_TRUE(copy.m_mapVariants.empty());
   EXPECT_TRUE(copy.m_vPreferredFirstMoves.empty());
   EXPECT_TRUE(copy.m_setIndicatedMoves2->empty());
-  EXPECT_TRUE(copy.m_sStatusText.empty());
+  ASSERT_NE(copy.m_pSolveState, nullptr);
+  EXPECT_TRUE(copy.m_pSolveState->m_sStatusText.empty());
   EXPECT_EQ(copy.m_lExpectedAnswers.Size(), 1u);
   EXPECT_EQ(copy.m_lExpectedAnswers.m_bUnique, 1);
   EXPECT_EQ(copy.m_nRunOptions, 0x8001u);
@@ -524,13 +526,12 @@ TEST(ControlBlock, StopOfEveryThreadIsFinalUnderContention) {
 }
 
 // What a problem that is neither shown nor solved holds: no search context,
-// register, root moves, node samples or search indexes.
+// register, root moves, solve state or search indexes.
 void ExpectIdle(const TChessProblem& problem) {
   EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
   EXPECT_EQ(problem.m_TemporaryRegister, nullptr);
   EXPECT_EQ(problem.m_pRootMoves, nullptr);
-  EXPECT_EQ(problem.m_aNodesAtEntry, nullptr);
-  EXPECT_EQ(problem.m_aNodesAtExit, nullptr);
+  EXPECT_EQ(problem.m_pSolveState, nullptr);
   EXPECT_EQ(problem.m_mapSquareProbes, nullptr);
   EXPECT_EQ(problem.m_SearchSortIndications, nullptr);
 }
@@ -584,15 +585,19 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   ASSERT_NE(problem.m_TemporaryRegister, nullptr);
   EXPECT_EQ(problem.m_TemporaryRegister->m_pProblem, &problem);
   ASSERT_NE(problem.m_pRootMoves, nullptr);
-  ASSERT_NE(problem.m_aNodesAtEntry, nullptr);
-  EXPECT_EQ(problem.m_aNodesAtEntry[NODE_SAMPLE_COUNT - 1], 0u);
+  ASSERT_NE(problem.m_pSolveState, nullptr);
+  EXPECT_EQ(problem.m_pSolveState->m_aNodesAtEntry[NODE_SAMPLE_COUNT - 1], 0u);
   ASSERT_NE(problem.m_aSolveStatistics, nullptr);
   EXPECT_TRUE(problem.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "no search thread allocates them";
   problem.m_aSolveStatistics[3] = 42;
+  ASSERT_NE(problem.m_HeuristicSnapshot, nullptr);
+  problem.m_HeuristicSnapshot->m_cLevel = 1;
   ASSERT_NE(problem.m_setIndicatedMoves2, nullptr);
   ReleaseSolveMemory(&problem, nullptr);
   ExpectIdle(problem);
   EXPECT_EQ(problem.m_aSolveStatistics[3], 42u) << "the statistics outlive the solve";
+  ASSERT_NE(problem.m_HeuristicSnapshot, nullptr) << "a later analysis starts from it";
+  EXPECT_EQ(problem.m_HeuristicSnapshot->m_cLevel, 1);
 
   // A register that holds results stays, to be saved or solved on.
   AcquireSolveMemory(&problem);
@@ -618,11 +623,39 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   problem.m_pCurrentBoard = ChildSlotOf(problem.m_pStartBoard);
   ReleaseSolveMemory(&problem, nullptr);
   EXPECT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr);
+  EXPECT_NE(problem.m_pSolveState, nullptr) << "the state goes with the context";
   problem.m_pCurrentBoard = problem.m_pStartBoard;
   ReleaseSolveMemory(&problem, ChildSlotOf(problem.m_pStartBoard));
   EXPECT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr) << "the shown board is in it";
   ReleaseSolveMemory(&problem, nullptr);
   EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext, nullptr);
+}
+
+// While a solve of the problem runs its workers read the solve state and the
+// rest of the solve memory: a release asked meanwhile (the window leaving
+// the problem) frees nothing; once the solve has ended it frees it all.
+TEST(SolveMemory, NothingIsReleasedWhileASolveRuns) {
+  TChessProblem problem(IDLE_PROBLEM);
+  AcquireSolveMemory(&problem);
+  problem.m_bFinished.store(0);
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    TProblemSolveState* solve = FindSolveState(&problem);
+    for (std::uint32_t i = 0; i < 16 || !done.load(); ++i) {
+      solve->m_aNodesAtEntry[i % NODE_SAMPLE_COUNT] = i;
+      InsertPairLocked(&problem, i % 16, 0);
+    }
+  });
+  for (int i = 0; i < 100; ++i) ReleaseSolveMemory(&problem, nullptr);
+  done.store(true);
+  worker.join();
+  ASSERT_NE(problem.m_pSolveState, nullptr);
+  EXPECT_EQ(problem.m_pSolveState->m_setHeuristicPairs.size(), 16u);
+  EXPECT_NE(problem.m_pStartBoard->m_pSearchContext, nullptr);
+  EXPECT_NE(problem.m_mapSquareProbes, nullptr);
+  problem.m_bFinished.store(1);
+  ReleaseSolveMemory(&problem, nullptr);
+  ExpectIdle(problem);
 }
 
 // The key-move board is the start position after the first key, on the

@@ -110,7 +110,7 @@ TEST_F(SolveBookkeeping, BuildPreferredFirstMoves) {
 TEST_F(SolveBookkeeping, BuildPreferredFirstMovesRecordsNodesOnce) {
   BuildPreferredFirstMoves(&m_Problem, {});
   EXPECT_TRUE(Moves().empty());
-  m_Problem.m_mapFirstMoveNodes[7] = 7;
+  m_Problem.m_pSolveState->m_mapFirstMoveNodes[7] = 7;
   BuildPreferredFirstMoves(&m_Problem, {{a, 100, 1, 1}, {b, 0, 1, 1}, {c, 3, 1, 1}});
   const auto& nodes = *GetFirstMoveNodes(&m_Problem);
   EXPECT_EQ(nodes.size(), 2u);  // the old map is emptied; moves with 0 nodes are left out
@@ -146,13 +146,13 @@ TEST_F(SolveBookkeeping, RecordSolvedMoveBoardKeepsTheHighestCountUnderTheMoveTo
   TChessboard parent(false);
   for (const TCase& c : cases) {
     TChessProblem problem;
-    if (c.kept >= 0) problem.m_mapFirstMoveNodes[MoveKey(a)] = c.kept;
+    if (c.kept >= 0) problem.m_pSolveState->m_mapFirstMoveNodes[MoveKey(a)] = c.kept;
     problem.m_nNodeCount = c.positions;
     TChessboard board(false);
     board.m_pParent = c.withLine ? &parent : nullptr;
     board.m_LastMove = c.lastMove;
     RecordSolvedMoveBoard(&problem, &board);
-    const auto& nodes = problem.m_mapFirstMoveNodes;
+    const auto& nodes = problem.m_pSolveState->m_mapFirstMoveNodes;
     if (c.after < 0) {
       EXPECT_TRUE(nodes.empty()) << c.name;
       continue;
@@ -202,10 +202,10 @@ TEST_F(SolveBookkeeping, ProgressAndPairsFromSeveralThreads) {
     });
   for (auto& worker : workers) worker.join();
   EXPECT_EQ(m_Problem.m_nProgressCount, std::uint64_t{threads} * perThread);
-  EXPECT_EQ(m_Problem.m_setHeuristicPairs.size(), std::size_t{shared + threads * own});
+  EXPECT_EQ(m_Problem.m_pSolveState->m_setHeuristicPairs.size(), std::size_t{shared + threads * own});
   // The total started at 1 and grew by one per new pair.
   EXPECT_EQ(m_Problem.m_nProgressTotal, 1u + shared + threads * own);
-  EXPECT_EQ(m_Problem.m_setHeuristicPairs.count({0x1000u, static_cast<std::uint32_t>(-3)}), 1u);
+  EXPECT_EQ(m_Problem.m_pSolveState->m_setHeuristicPairs.count({0x1000u, static_cast<std::uint32_t>(-3)}), 1u);
 }
 
 TEST_F(SolveBookkeeping, FlagsAndCallback) {

@@ -102,7 +102,7 @@ TEST(AnalysisNodeWithoutRegisterProbes, AgreesWithTheReference) {
   EXPECT_GT(deep1, 100 / refcheck::kScale / 3);
   EXPECT_GT(deep2, 100 / refcheck::kScale / 3);
   // The nodes filed the costs of what they stored.
-  EXPECT_GT(shared.problem.m_mapSolvedPositionCosts.PositionCount(), 0u);
+  EXPECT_GT(shared.problem.m_pSolveState->m_mapSolvedPositionCosts.PositionCount(), 0u);
 }
 
 // --- Quicker-mate probes of kinds 1 and 2 ---------------------------------

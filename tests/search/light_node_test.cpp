@@ -79,7 +79,7 @@ TEST(LightNode, AgreesWithTheReferenceUpToThreeMoves) {
   EXPECT_GT(mates, 400 / refcheck::kScale / 3);
   EXPECT_GT(deep, 150 / refcheck::kScale / 3);
   EXPECT_GT(shared.reg->GetElementsIn(), 0u);
-  EXPECT_GT(shared.problem.m_mapSolvedPositionCosts.PositionCount(), 0u);
+  EXPECT_GT(shared.problem.m_pSolveState->m_mapSolvedPositionCosts.PositionCount(), 0u);
 }
 
 // The Black halves of kinds 1 and 2 after every White move: the light
@@ -153,9 +153,9 @@ TEST(LightNode, OnePlyCountsItselfInBothCounts) {
     UseSearchLayerHooks(root.get());
     TAttached attached(root.get(), &p.problem, 1);
     p.problem.m_nNodeCount2 = 100;
-    p.problem.m_aNodesAtEntry[0] = 7;
+    p.problem.m_pSolveState->m_aNodesAtEntry[0] = 7;
     EXPECT_EQ((FindMate<2, false, true>(root.get(), false)), c.result) << c.fen;
-    EXPECT_EQ(p.problem.m_aNodesAtEntry[0], 100u) << c.fen;
+    EXPECT_EQ(p.problem.m_pSolveState->m_aNodesAtEntry[0], 100u) << c.fen;
     EXPECT_EQ(p.Proof(), 101u) << c.fen;
     EXPECT_EQ(p.Nodes(), 1u) << c.fen;
   }
@@ -207,8 +207,8 @@ TEST(LightNode, AMateKeepsOnlyTheMatingMovesCount) {
     // The failed moves were searched, and counted as work.
     EXPECT_GT(p.Nodes(), kept + 1) << c.fen;
     const int slot = c.plies / 2;
-    EXPECT_EQ(p.problem.m_aNodesAtEntry[slot], 1000u) << c.fen;
-    EXPECT_GE(p.problem.m_aNodesAtExit[slot], 1000u + (c.plies <= 3 ? 1 : 0)) << c.fen;
+    EXPECT_EQ(p.problem.m_pSolveState->m_aNodesAtEntry[slot], 1000u) << c.fen;
+    EXPECT_GE(p.problem.m_pSolveState->m_aNodesAtExit[slot], 1000u + (c.plies <= 3 ? 1 : 0)) << c.fen;
   }
 }
 
@@ -276,7 +276,7 @@ TEST(LightNode, FilesTheCostOfWhatItStores) {
     if (c.filed) {
       EXPECT_EQ(cost, static_cast<std::int64_t>(p.Proof() - 50)) << c.name;
     }
-    EXPECT_EQ(p.problem.m_mapSolvedPositionCosts.PositionCount(), c.filed ? 1u : 0u) << c.name;
+    EXPECT_EQ(p.problem.m_pSolveState->m_mapSolvedPositionCosts.PositionCount(), c.filed ? 1u : 0u) << c.name;
   }
 }
 
@@ -413,7 +413,7 @@ TEST(DefenceAnalysis, MeasuresEveryMatedReply) {
   TAnalysedPosition a(kEveryReplyMated, 2);
   EXPECT_EQ(a.Run(), TNodeResult::Mate);
   EXPECT_TRUE(a.dropped.texts.empty());
-  const auto& nodes = a.p.problem.m_mapFirstMoveNodes;
+  const auto& nodes = a.p.problem.m_pSolveState->m_mapFirstMoveNodes;
   EXPECT_EQ(nodes.size(), 3u);
   for (const char* reply : {"a8b8", "h7h6", "h7h5"}) {
     const auto it = nodes.find(MoveKey(movetest::ParseMove(reply)));
@@ -551,7 +551,7 @@ TEST(DefenceAnalysis, NoPliesLeft) {
     a.p.problem.m_shAnalysisPlies = 0;
     EXPECT_EQ(a.Run(), c.result) << c.fen;
     EXPECT_EQ((FindMateBlackToMove<2, false>(a.root.get())), c.result) << c.fen;
-    EXPECT_TRUE(a.p.problem.m_mapFirstMoveNodes.empty()) << c.fen;
+    EXPECT_TRUE(a.p.problem.m_pSolveState->m_mapFirstMoveNodes.empty()) << c.fen;
   }
 }
 

@@ -622,7 +622,7 @@ TEST(RecordSolvedMoveBoard, BothRootsKeepTheCostOfTheBoardUnderTheMoveThatLedToI
     root->m_LastMove = withLine ? step : TMove{};
   };
   const auto expectRecord = [&](TChessProblem& problem, bool withLine, const std::string& where) {
-    const auto& nodes = problem.m_mapFirstMoveNodes;
+    const auto& nodes = problem.m_pSolveState->m_mapFirstMoveNodes;
     if (!withLine) {
       EXPECT_TRUE(nodes.empty()) << where;
       return;

@@ -53,8 +53,8 @@ TEST(LookupProblemPositionCache, AnUnknownCostChangesNothing) {
     EXPECT_EQ(problem.m_nNodeCount.load(), 100u) << m.name;
   }
   // A look-up never adds an entry, not even an empty pair.
-  EXPECT_EQ(problem.m_mapSolvedPositionCosts.PairCount(), 1u);
-  EXPECT_EQ(problem.m_mapSolvedPositionCosts.PositionCount(), 1u);
+  EXPECT_EQ(problem.m_pSolveState->m_mapSolvedPositionCosts.PairCount(), 1u);
+  EXPECT_EQ(problem.m_pSolveState->m_mapSolvedPositionCosts.PositionCount(), 1u);
   EXPECT_FALSE(LookupProblemPositionCache(nullptr, root.get(), 0x5, 7));
 }
 
@@ -74,7 +74,7 @@ TEST(ApplySolvedPositionCost, CountsAKnownCostInBothCounts) {
   EXPECT_FALSE(ApplySolvedPositionCost(&problem, root.get(), 0x4, 7));
   EXPECT_EQ(problem.m_nNodeCount.load(), 140u);
   EXPECT_EQ(problem.m_nNodeCount2.load(), 49u);
-  EXPECT_EQ(problem.m_mapSolvedPositionCosts.PairCount(), 1u);
+  EXPECT_EQ(problem.m_pSolveState->m_mapSolvedPositionCosts.PairCount(), 1u);
   EXPECT_FALSE(ApplySolvedPositionCost(nullptr, root.get(), 0x5, 7));
 }
 

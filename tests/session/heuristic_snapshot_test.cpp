@@ -96,14 +96,14 @@ TEST_F(HeuristicSnapshot, KeepTakesTheSnapshotByLevelAndPosition) {
     problem.m_bPositionAnalysis = row.m_bFirstAnalysis;
     board->m_uiSpecialHeuristics = 0x1;
     KeepHeuristicState(&problem, board);
-    EXPECT_EQ(problem.m_HeuristicSnapshot.m_cLevel, row.m_bFirstAnalysis ? -1 : 1);
+    EXPECT_EQ(problem.m_HeuristicSnapshot->m_cLevel, row.m_bFirstAnalysis ? -1 : 1);
 
     problem.m_bPositionAnalysis = row.m_bSecondAnalysis;
     board->m_uiSpecialHeuristics = 0x2;
     if (row.m_bSecondOtherSquares) board->m_ucSquares[20] = WHITE_PAWN;
     KeepHeuristicState(&problem, board);
-    EXPECT_EQ(problem.m_HeuristicSnapshot.m_uHeuristics, row.m_bReplaced ? 0x2u : 0x1u);
-    EXPECT_EQ(problem.m_HeuristicSnapshot.m_cLevel,
+    EXPECT_EQ(problem.m_HeuristicSnapshot->m_uHeuristics, row.m_bReplaced ? 0x2u : 0x1u);
+    EXPECT_EQ(problem.m_HeuristicSnapshot->m_cLevel,
               row.m_bReplaced ? (row.m_bSecondAnalysis ? -1 : 1) : (row.m_bFirstAnalysis ? -1 : 1));
   }
 }
@@ -112,7 +112,7 @@ TEST_F(HeuristicSnapshot, AnalysisStartsFromTheSolvesSettings) {
   TChessboard* root = m_Problem.m_pStartBoard;
   SetDistinctSettings(m_Problem, root);
   KeepHeuristicState(&m_Problem, root);
-  const THeuristicSnapshot& s = m_Problem.m_HeuristicSnapshot;
+  const THeuristicSnapshot& s = *m_Problem.m_HeuristicSnapshot;
   EXPECT_EQ(s.m_ucUnblockSquares[1], 255) << "entries beyond the count are emptied";
   EXPECT_EQ(s.m_ucUnblockRootSquares[1], 255);
 
@@ -167,9 +167,9 @@ TEST_F(HeuristicSnapshot, KeyFigureFlagFollowsThePieceOnItsSquare) {
   SetDistinctSettings(m_Problem, board);
   KeepHeuristicState(&m_Problem, board);
   board->m_ucSquares[0] = WHITE_QUEEN;
-  std::memcpy(m_Problem.m_HeuristicSnapshot.m_ucSquares, board->m_ucSquares, 64);
+  std::memcpy(m_Problem.m_HeuristicSnapshot->m_ucSquares, board->m_ucSquares, 64);
   ContextOf(board).m_bKeyWhiteFigureIsRook = true;
-  ASSERT_TRUE(RestoreHeuristicState(&m_Problem.m_HeuristicSnapshot, board));
+  ASSERT_TRUE(RestoreHeuristicState(m_Problem.m_HeuristicSnapshot.get(), board));
   EXPECT_FALSE(ContextOf(board).m_bKeyWhiteFigureIsRook);
 }
 
@@ -207,7 +207,7 @@ TEST_F(HeuristicSnapshot, KeptPositionsGoBackIntoTheRegisterAsMates) {
   KeepPositionForRestore(&m_Problem, a.m_ucSquares, 9);
   KeepPositionForRestore(&m_Problem, a.m_ucSquares, 7);
   KeepPositionForRestore(&m_Problem, b.m_ucSquares, 5);
-  EXPECT_EQ(m_Problem.m_setKeptPositions.size(), 3u);
+  EXPECT_EQ(m_Problem.m_pSolveState->m_setKeptPositions.size(), 3u);
   RestorePositionsToTempRegister(&m_Problem, m_Problem.m_pStartBoard);
   EXPECT_EQ(EntryOf<0>(reg, a), (TEntry{7, 0})) << "the shortest mate wins";
   EXPECT_EQ(EntryOf<0>(reg, b), (TEntry{5, 0}));
@@ -224,7 +224,7 @@ TEST_F(HeuristicSnapshot, SolvedPositionCosts) {
   const TChessboard a = NumberedBoard(1), b = NumberedBoard(2);
   std::int64_t nodes = -1;
   RecordSolvedPositionCost(&m_Problem, 9, &a, 0x5, 7, 0);
-  EXPECT_EQ(m_Problem.m_mapSolvedPositionCosts.PairCount(), 0u) << "a cost of 0 is not recorded";
+  EXPECT_EQ(m_Problem.m_pSolveState->m_mapSolvedPositionCosts.PairCount(), 0u) << "a cost of 0 is not recorded";
   RecordSolvedPositionCost(&m_Problem, 9, &a, 0x5, 7, 100);
   RecordSolvedPositionCost(&m_Problem, 9, &a, 0x5, 7, 40);
   ASSERT_TRUE(FindSolvedPositionCost(&m_Problem, &a, 0x5, 7, nodes));
@@ -233,8 +233,8 @@ TEST_F(HeuristicSnapshot, SolvedPositionCosts) {
   EXPECT_FALSE(FindSolvedPositionCost(&m_Problem, &a, 0x5, 8, nodes));
   EXPECT_FALSE(FindSolvedPositionCost(&m_Problem, &a, 0x6, 7, nodes));
   EXPECT_FALSE(FindSolvedPositionCost(&m_Problem, &b, 0x5, 7, nodes));
-  EXPECT_EQ(m_Problem.m_mapSolvedPositionCosts.PairCount(), 1u);
-  EXPECT_EQ(m_Problem.m_mapSolvedPositionCosts.PositionCount(), 1u);
+  EXPECT_EQ(m_Problem.m_pSolveState->m_mapSolvedPositionCosts.PairCount(), 1u);
+  EXPECT_EQ(m_Problem.m_pSolveState->m_mapSolvedPositionCosts.PositionCount(), 1u);
   ClearSolvedPositionCosts(&m_Problem);
   EXPECT_FALSE(FindSolvedPositionCost(&m_Problem, &a, 0x5, 7, nodes));
   EXPECT_EQ(HeuristicPairKey(0x5, -1), 0xFFFFFFFF00000005ull);
@@ -255,8 +255,8 @@ TEST_F(HeuristicSnapshot, WorkersRecordAndLookUpCostsAtOnce) {
     });
   }
   for (std::thread& worker : workers) worker.join();
-  EXPECT_EQ(m_Problem.m_mapSolvedPositionCosts.PairCount(), 6u);
-  EXPECT_EQ(m_Problem.m_mapSolvedPositionCosts.PositionCount(), 2u * POSITIONS);
+  EXPECT_EQ(m_Problem.m_pSolveState->m_mapSolvedPositionCosts.PairCount(), 6u);
+  EXPECT_EQ(m_Problem.m_pSolveState->m_mapSolvedPositionCosts.PositionCount(), 2u * POSITIONS);
   std::int64_t nodes = 0;
   const TChessboard board = NumberedBoard(17);
   ASSERT_TRUE(FindSolvedPositionCost(&m_Problem, &board, 1, 17 % 3, nodes));
