@@ -266,7 +266,7 @@ int StartButtonPicture(TChessProblem* problem, TChessboard* board, bool notSetup
                         Presentation().m_ucVariant.load() > 1;
     return paused ? PIC_START_PAUSED : PIC_START_BUSY;
   }
-  TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+  TChessboardRegister<bool>& store = SolvedPositionsOf(problem);
   const std::uint16_t p = board->m_usPliesLeft;
   if (notSetup && (p & 1) == 0 && problem->m_nType != PROBLEM_MOVE_TASK) {
     if (p == 0) return PIC_START_NO_PLIES;

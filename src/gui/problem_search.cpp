@@ -301,8 +301,11 @@ std::vector<TSearchItem> CollectSearchItems() {
     item.m_Board.m_pSearchContext = nullptr;
     item.m_wsDescription = problem->m_wsDescription;
     item.m_setTags = problem->m_setTags;
-    const TSolvedProblemInfo& solved = problem->m_SolvedPositions.m_SolvedInfo;
-    item.m_bSolved = solved.m_bFirstSolutionRecorded != 0 || solved.m_bAllSolutionsRecorded != 0;
+    // A problem not shown or solved yet has read no store files.
+    if (const TChessboardRegister<bool>* store = FindSolvedPositions(problem)) {
+      const TSolvedProblemInfo& solved = store->m_SolvedInfo;
+      item.m_bSolved = solved.m_bFirstSolutionRecorded != 0 || solved.m_bAllSolutionsRecorded != 0;
+    }
     items.push_back(std::move(item));
   }
   return items;

@@ -110,7 +110,7 @@ bool ToggleSetupMode() {
     // The store follows the edited position even when it was refused: what it
     // held belongs to the position before the edit.
     try {
-      SetStartPosition(problem->m_SolvedPositions, start, nullptr);
+      SetStartPosition(SolvedPositionsOf(problem), start, nullptr);
     } catch (const std::exception& error) {
       ShowMessageBox(g_MainWindow, error.what(), CaptionError(), MB_ICONWARNING);
     }

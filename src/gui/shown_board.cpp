@@ -82,7 +82,7 @@ bool IsSameShownPosition(const TShownPosition& shown, const TChessboard* board, 
 // Reads the problem's solved-positions files again; a damaged file is
 // reported in the status line and leaves the store as the reader left it.
 void ReloadSolvedPositions(TChessProblem* problem) {
-  TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+  TChessboardRegister<bool>& store = SolvedPositionsOf(problem);
   if (store.m_bTemporary || store.m_sStoreFilePath.empty()) return;
   store.m_sStoreFilePath = SolvedPositionsFilePath(store.m_StartId);
   store.m_sInfoFilePath = SolvedProblemInfoFilePath(store.m_StartId);

@@ -239,7 +239,7 @@ void RequestMoveChange(std::uint16_t moveNumber, std::int16_t slot, std::uint8_t
   }
   // Step 3: an all-solutions solve whose course the user changed proves
   // what it proves in another order; its store no longer touches the files.
-  if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0) KeepStoreInMemory(problem->m_SolvedPositions);
+  if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0) KeepStoreInMemory(SolvedPositionsOf(problem));
   problem->PostRequest(slot, moveNumber, mode, static_cast<std::uint8_t>(count < 1 ? 0 : count), entered);
   SetStatusText("");
   InvalidateMainWindow(true);

@@ -15,6 +15,7 @@
 #include "platform/ticks.h"
 #include "problem/predefined_sort_indications.h"
 #include "problem/shown_board_moves.h"
+#include "register/solved_positions_store.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ void TChessProblem::Construct(bool idle, const TEngineSettings& settings) {
     MakeSearchIndexes(this);
     MakeIfMissing(m_pSolveState);
     MakeIfMissing(m_HeuristicSnapshot);
+    m_SolvedPositions = std::make_unique<TChessboardRegister<bool>>(DEFER_READERS);
   }
   m_nStartTick = GetTickCount();
 }
@@ -309,7 +311,9 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_bDefenceAnalysis = other.m_bDefenceAnalysis;
   m_bPositionAnalysis = other.m_bPositionAnalysis;
   m_bAllSolutionsSought = other.m_bAllSolutionsSought;
-  CopyOptional(m_HeuristicSnapshot, other.m_HeuristicSnapshot);
+  // A copy is a problem in use: it keeps a snapshot, empty when the source has none.
+  m_HeuristicSnapshot = other.m_HeuristicSnapshot ? std::make_unique<THeuristicSnapshot>(*other.m_HeuristicSnapshot)
+                                                  : std::make_unique<THeuristicSnapshot>();
   m_setTags = other.m_setTags;
   m_SortIndications = other.m_SortIndications;
   CopyOptional(m_SearchSortIndications, other.m_SearchSortIndications);
@@ -361,6 +365,16 @@ TAggregatedTemporaryChessboardRegister& GetTemporaryRegister(TChessProblem* prob
   return *problem->m_TemporaryRegister;
 }
 
+TChessboardRegister<bool>& SolvedPositionsOf(TChessProblem* problem) {
+  if (!problem->m_SolvedPositions) {
+    auto store = std::make_unique<TChessboardRegister<bool>>(DEFER_READERS);
+    if (problem->m_pStartBoard != nullptr)
+      SetStartPosition(*store, problem->m_pStartBoard, &problem->m_bSolvedPositionsToRead);
+    problem->m_SolvedPositions = std::move(store);
+  }
+  return *problem->m_SolvedPositions;
+}
+
 bool EnsureSearchContext(TChessboard* board) {
   if (board->m_pSearchContext) return true;
   TChessProblem* problem = ProblemOf(board);
@@ -378,7 +392,7 @@ bool EnsureSearchContext(TChessboard* board) {
 
 void AcquireSolveMemory(TChessProblem* problem) {
   EnsureSearchContext(problem->m_pStartBoard);
-  problem->m_SolvedPositions.m_RegisterLock.PrepareReaders();
+  SolvedPositionsOf(problem).m_RegisterLock.PrepareReaders();
   if (!problem->m_pRootMoves) problem->m_pRootMoves = std::make_unique<TRootMoveMap>();
   GetTemporaryRegister(problem);
   MakeIfMissing(problem->m_pSolveState);

@@ -258,14 +258,17 @@ struct TChessProblem : TBoardProblem, TSolveControl {
 
   std::atomic<std::uint8_t> m_bFinished{1};  // no solve of this problem runs
   // What only a solve needs (problem_solve_state.h): made with a problem in
-  // use and when a solve starts, released after it. Null on an idle problem.
+  // use, when a solve starts and when the start board gets a context;
+  // released with that context after the solve. Null on an idle problem.
   std::unique_ptr<TProblemSolveState> m_pSolveState;
   std::uint8_t m_nModeBits = MODE_KEY_MOVE;
   std::uint8_t m_nKeyLine = 255;          // SH_KEYLINE file; 255 none
   std::uint16_t m_shKeyDiagonal = 65535;  // SH_KEYDIAGONAL; 65535 none
-  // The solved-positions store, tied to the start position. Its lock's reader
+  // The solved-positions store, tied to the start position: made with a
+  // problem in use, and for a problem of a collection when it is first shown
+  // or solved (SolvedPositionsOf); null until then. Its lock's reader
   // counters are made when it is first read or a solve starts.
-  TChessboardRegister<bool> m_SolvedPositions{DEFER_READERS};
+  std::unique_ptr<TChessboardRegister<bool>> m_SolvedPositions;
   // Set when the store was given a new start position: the interface reads
   // its files when it next shows a board of this problem, and clears it.
   std::uint8_t m_bSolvedPositionsToRead = 0;
@@ -389,6 +392,16 @@ inline TAggregatedTemporaryChessboardRegister* FindTemporaryRegister(const TChes
   return problem->m_TemporaryRegister.get();
 }
 
+// The problem's solved-positions store, made when it has none and tied to
+// the start board as the reader ties it: its files are read when the
+// interface next shows the problem. Call it where the problem is owned (the
+// interface thread, or a solve's thread before its workers start).
+TChessboardRegister<bool>& SolvedPositionsOf(TChessProblem* problem);
+// The store, or null while the problem has none (it then knows nothing).
+inline const TChessboardRegister<bool>* FindSolvedPositions(const TChessProblem* problem) {
+  return problem->m_SolvedPositions.get();
+}
+
 // Gives the board a search context when it has none and it is the start
 // board of a problem (an idle problem's start board is made without one),
 // and the problem a solve state when it has none. True when the board has a
@@ -405,14 +418,13 @@ bool EnsureSearchContext(TChessboard* board);
 // throw std::bad_alloc or std::runtime_error "Cannot allocate memory".
 void AcquireSolveMemory(TChessProblem* problem);
 // After a solve (every thread of it has ended) or when the interface leaves
-// the problem: releases the solve state (kept while a solve of the problem
-// still runs, m_bFinished clear); the temporary register when it
-// holds no entry (a filled one stays, to be saved or solved on, until it is
-// cleared); the search-side caches and indexes; and the start board's
-// search context with the root moves when
-// no board of the problem's line lives in the context (m_pCurrentBoard is
-// the start board, and the board the interface shows, null for none, is no
-// board of that line).
+// the problem: releases the temporary register when it holds no entry (a
+// filled one stays, to be saved or solved on, until it is cleared); the
+// search-side caches and indexes; and the start board's search context with
+// the root moves and the solve state when no board of the problem's line
+// lives in the context (m_pCurrentBoard is the start board, and the board
+// the interface shows, null for none, is no board of that line). Nothing
+// while a solve of the problem runs (m_bFinished clear): its workers read it.
 void ReleaseSolveMemory(TChessProblem* problem, const TChessboard* shownBoard);
 
 // The start board: a plain board with its own search context for fewer than

@@ -127,7 +127,7 @@ std::string TPasteReader::Read() {
     // The text is a direct mate, whatever kind of problem it replaces.
     m_pProblem->m_nType = PROBLEM_DIRECT_MATE;
     SetDirectMateMoves(m_pProblem, static_cast<std::uint16_t>(m_pBoard->m_usRootPlies / 2 + 1));
-    SetStartPosition(m_pProblem->m_SolvedPositions, m_pBoard, &m_pProblem->m_bSolvedPositionsToRead);
+    SetStartPosition(SolvedPositionsOf(m_pProblem), m_pBoard, &m_pProblem->m_bSolvedPositionsToRead);
   }
   return m_sDescription;
 }

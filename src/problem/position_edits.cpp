@@ -35,7 +35,7 @@ void AfterPositionEdit(TChessProblem* problem) {
   } catch (const std::exception&) {
   }
   try {
-    SetStartPosition(problem->m_SolvedPositions, board, nullptr);
+    SetStartPosition(SolvedPositionsOf(problem), board, nullptr);
   } catch (const std::exception&) {
     // A damaged store file must not undo the edit; the store stays empty.
   }

@@ -636,7 +636,12 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   // A collection never brings in men that no game can put on the board.
   if (std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty()) throw TTextError(reason);
   RecomputeChessboardSummary(start, true);
-  SetStartPosition(problem->m_SolvedPositions, start, &problem->m_bSolvedPositionsToRead);
+  // A problem of a collection gets its store when it is first shown or
+  // solved (SolvedPositionsOf), tied then to this position.
+  if (problem->m_SolvedPositions)
+    SetStartPosition(*problem->m_SolvedPositions, start, &problem->m_bSolvedPositionsToRead);
+  else
+    problem->m_bSolvedPositionsToRead = 1;
 }
 
 namespace {

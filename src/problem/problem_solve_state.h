@@ -3,8 +3,9 @@
 // the problem so that a collection of hundreds of thousands of problems does
 // not carry it for each one. The problem makes it when a solve starts
 // (AcquireSolveMemory) or its start board gets a search context, and frees
-// it once no solve of the problem runs (ReleaseSolveMemory); what the window
-// shows after a solve stays on the problem itself.
+// it with that context once no solve of the problem runs
+// (ReleaseSolveMemory); what the window shows after a solve (key moves,
+// heuristics text, statistics, progress) stays on the problem itself.
 
 #include <array>
 #include <cstdint>

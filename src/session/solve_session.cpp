@@ -212,7 +212,7 @@ void FillHintMoves(TChessProblem* problem, bool usableMainVariant) {
 // Step 5.13: a result from the solved-positions store; false when it has
 // none for these plies.
 bool TakeStoredResult(TChessProblem* problem, std::uint16_t plies, TMoveList& result, TStoredAnswer* answer) {
-  TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+  TChessboardRegister<bool>& store = SolvedPositionsOf(problem);
   if (HasSolutionFor(store, plies)) {
     const TSolvedProblemSummary summary = GetSolvedProblemInfo(store);
     if (answer != nullptr)
@@ -608,7 +608,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     TChessboard* start = problem->m_pStartBoard;
     if (searched && start->m_usRootPlies > STORE_MIN_PLIES && !cut) {
       // A long solve's answer is kept for the next time the problem is solved.
-      TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+      TChessboardRegister<bool>& store = SolvedPositionsOf(problem);
       const auto ms =
           static_cast<std::uint32_t>(std::min<std::uint64_t>(elapsed, std::numeric_limits<std::uint32_t>::max()));
       if ((problem->m_nModeBits & MODE_ALL_SOLUTIONS) != 0)
@@ -653,7 +653,7 @@ bool MirrorBoard(TChessboard* board) {
   std::memcpy(board->m_ucSquares, squares, sizeof squares);
   CheckPositionLegality(board, false);
   if (TChessProblem* problem = ProblemOf(board)) {
-    SetStartPosition(problem->m_SolvedPositions, board, &problem->m_bSolvedPositionsToRead);
+    SetStartPosition(SolvedPositionsOf(problem), board, &problem->m_bSolvedPositionsToRead);
     for (auto& [number, indications] : problem->m_SortIndications.m_mapByMoveNumber)
       for (TSortIndication& indication : indications) {
         indication.m_ucFrom = MirrorSquare(indication.m_ucFrom);

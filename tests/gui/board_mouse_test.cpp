@@ -115,7 +115,7 @@ TEST_F(BoardMouse, SetupModePlacesMovesAndRemovesMen) {
 TEST_F(BoardMouse, LeavingSetupModeGivesTheStoreTheNewStartPosition) {
   TChessProblem* problem = Show(MakeFenProblem(1, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2));
   TChessboard* board = problem->m_pStartBoard;
-  TChessboardRegister<bool>& store = problem->m_SolvedPositions;
+  TChessboardRegister<bool>& store = SolvedPositionsOf(problem);
   SetStartPosition(store, board, nullptr);
   const TChessboard before = *board;
   Insert(store, 3, &before, false, nullptr, false);

@@ -17,6 +17,7 @@
 #include "problem/problem_file_reader.h"
 #include "problem/shown_board_moves.h"
 #include "problem/solve_bookkeeping.h"
+#include "register/solved_positions_files.h"
 #include "test_positions.h"
 
 namespace {
@@ -543,9 +544,10 @@ TEST(SolveMemory, ProblemsOfACollectionAreIdleUntilShownOrSolved) {
       "1 #2 { W: Ke1, Qd1 B: Ke8 }\n"
       "2 { W: Ke1 B: Ke8 Moves: e2-e4 e7-e5 }",
       collection);
-  const TChessProblem& mate = *collection.m_mapProblems.at(1);
+  TChessProblem& mate = *collection.m_mapProblems.at(1);
   ExpectIdle(mate);
-  EXPECT_FALSE(mate.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "its store was never read";
+  EXPECT_EQ(mate.m_SolvedPositions, nullptr) << "made when the problem is first shown or solved";
+  EXPECT_EQ(mate.m_bSolvedPositionsToRead, 1);
   // As a new problem of the machine would be, but for the solve memory.
   EXPECT_EQ(mate.m_nThreads, 8);
   EXPECT_EQ(mate.m_nModeBits, MODE_KEY_MOVE | MODE_THREADS);
@@ -556,6 +558,18 @@ TEST(SolveMemory, ProblemsOfACollectionAreIdleUntilShownOrSolved) {
   ASSERT_NE(task.m_pStartBoard->m_pSearchContext, nullptr);
   EXPECT_EQ(task.m_pCurrentBoard->m_pSearchContext, task.m_pStartBoard->m_pSearchContext);
   EXPECT_EQ(task.m_pCurrentBoard->m_usPliesLeft, 253);
+
+  // The store made later is the one the reader would have tied to the start
+  // position: its files named by the position, not read until the problem
+  // is shown, and none of its lock's reader counters made.
+  const TChessboardRegister<bool>& store = SolvedPositionsOf(&mate);
+  EXPECT_EQ(std::memcmp(store.m_ucStartPosition, mate.m_pStartBoard->m_ucSquares, 64), 0);
+  EXPECT_EQ(store.m_sStoreFilePath, SolvedPositionsFilePath(TChessboardId(mate.m_pStartBoard->m_ucSquares)));
+  EXPECT_EQ(store.m_bStoreFileRead, 0);
+  EXPECT_EQ(store.m_bInfoFileRead, 0);
+  EXPECT_EQ(mate.m_bSolvedPositionsToRead, 1);
+  EXPECT_FALSE(store.m_RegisterLock.HasReaderSlots());
+  EXPECT_EQ(&SolvedPositionsOf(&mate), &store) << "made once";
 }
 
 TEST(SolveMemory, FirstMoveOnAnIdleProblemMakesItsContext) {
@@ -573,6 +587,10 @@ TEST(SolveMemory, FirstMoveOnAnIdleProblemMakesItsContext) {
   TChessProblem copy(idle);
   ASSERT_NE(copy.m_pStartBoard->m_pSearchContext, nullptr);
   EXPECT_EQ(copy.m_pStartBoard->m_pSearchContext->m_State->m_pRootNode, copy.m_pStartBoard);
+  EXPECT_NE(copy.m_pSolveState, nullptr);
+  EXPECT_NE(copy.m_HeuristicSnapshot, nullptr);
+  EXPECT_NE(copy.m_SolvedPositions, nullptr);
+  EXPECT_NE(problem.m_pSolveState, nullptr) << "a board with a context can be searched";
   // A board of no problem gets none.
   TChessboard loose;
   EXPECT_FALSE(EnsureSearchContext(&loose));
@@ -588,7 +606,8 @@ TEST(SolveMemory, MadeWhenASolveStartsAndReleasedAfterIt) {
   ASSERT_NE(problem.m_pSolveState, nullptr);
   EXPECT_EQ(problem.m_pSolveState->m_aNodesAtEntry[NODE_SAMPLE_COUNT - 1], 0u);
   ASSERT_NE(problem.m_aSolveStatistics, nullptr);
-  EXPECT_TRUE(problem.m_SolvedPositions.m_RegisterLock.HasReaderSlots()) << "no search thread allocates them";
+  ASSERT_NE(problem.m_SolvedPositions, nullptr);
+  EXPECT_TRUE(problem.m_SolvedPositions->m_RegisterLock.HasReaderSlots()) << "no search thread allocates them";
   problem.m_aSolveStatistics[3] = 42;
   ASSERT_NE(problem.m_HeuristicSnapshot, nullptr);
   problem.m_HeuristicSnapshot->m_cLevel = 1;

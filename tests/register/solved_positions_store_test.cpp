@@ -197,7 +197,7 @@ TEST_F(SolvedPositionsStore, RefusedEntries) {
 
 TEST_F(SolvedPositionsStore, BindingKeepsOrEmptiesTheStore) {
   TChessProblem problem;
-  TChessboardRegister<bool>& store = problem.m_SolvedPositions;
+  TChessboardRegister<bool>& store = SolvedPositionsOf(&problem);
   SetStartPosition(store, &kStart, &problem.m_bSolvedPositionsToRead);
   EXPECT_EQ(problem.m_bSolvedPositionsToRead, 1);
   const TChessboard b = NumberedBoard(5);
