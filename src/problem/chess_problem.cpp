@@ -45,12 +45,12 @@ void MakeSearchIndexes(TChessProblem* problem) {
 }
 
 // The first-move nodes, kept positions and heuristic pairs of the source's
-// solve state (none when it has none); the copy has a state of its own,
-// made with its context.
+// solve state (none when it has none), in a state of the copy's own: a copy
+// is a problem in use.
 void CopySolveRecords(TChessProblem& copy, const TChessProblem& source) {
+  MakeIfMissing(copy.m_pSolveState);
   TProblemSolveState* to = copy.m_pSolveState.get();
   const TProblemSolveState* from = source.m_pSolveState.get();
-  if (to == nullptr) return;
   if (from == nullptr) {
     to->m_mapFirstMoveNodes.clear();
     to->m_setKeptPositions.clear();

@@ -591,6 +591,12 @@ TEST(SolveMemory, FirstMoveOnAnIdleProblemMakesItsContext) {
   EXPECT_NE(copy.m_HeuristicSnapshot, nullptr);
   EXPECT_NE(copy.m_SolvedPositions, nullptr);
   EXPECT_NE(problem.m_pSolveState, nullptr) << "a board with a context can be searched";
+  // So is an idle problem a copy is assigned to.
+  TChessProblem assigned(IDLE_PROBLEM);
+  assigned = copy;
+  EXPECT_NE(assigned.m_pStartBoard->m_pSearchContext, nullptr);
+  EXPECT_NE(assigned.m_pSolveState, nullptr);
+  EXPECT_NE(assigned.m_HeuristicSnapshot, nullptr);
   // A board of no problem gets none.
   TChessboard loose;
   EXPECT_FALSE(EnsureSearchContext(&loose));
