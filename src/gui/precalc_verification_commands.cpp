@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,6 +163,33 @@ TVerificationOptions JobOptions(bool partial, bool batch, int repair) {
   return options;
 }
 
+// Outside a batch, a first pass's list of faults offers a second pass over
+// its indexes; false when the job ends here.
+bool ChooseSecondPass(const std::string& letters, std::set<std::uint64_t>& listed, bool& secondPass) {
+  const std::string firstName = PrecalcFailureListName(letters);
+  const std::string secondName = PrecalcFailureListName(letters, true);
+  const std::string folder = ProcessInfo().m_sWorkingDirectory + "/";
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(folder + firstName, error);
+  if (error || size < 1) return true;
+  if (ShowMessageBox(g_MainWindow,
+                     "Unempty log file " + firstName + " already exists\nApply second-pass fixes to data?",
+                     CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return true;
+  if (!ReadFailureListIndexes(folder + firstName, listed)) {
+    ShowInformation("Cannot open file " + firstName);
+    return false;
+  }
+  // The lists of two second passes are merged by hand.
+  if (std::filesystem::exists(folder + secondName, error)) {
+    ShowInformation("Istnieje plik 2-giego passu " + secondName + "\n\n Zmerge'uj go ręcznie z plikiem 1-szego passu " +
+                    firstName);
+    return false;
+  }
+  secondPass = true;
+  return true;
+}
+
 // One job on a worker, the window serving its events meanwhile. The caller
 // has marked the shown problem busy, so that the window holds no pin.
 TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool batch) {
@@ -179,12 +207,17 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
     if (!batch) ShowInformation("No information about positions of this type");
     return outcome;
   }
+  std::set<std::uint64_t> listed;
+  bool secondPass = false;
+  if (!batch && !ChooseSecondPass(letters, listed, secondPass)) return outcome;
   TVerificationRun& run = Run();
   run.m_bStop.store(false);
   run.m_bEnded.store(false);
   run.m_bRunning = true;
   TVerificationResult result;
-  std::thread worker([&, options = JobOptions(partial, batch, repair)] {
+  TVerificationOptions options = JobOptions(partial, batch, repair);
+  if (secondPass) options.m_pSecondPassIndexes = &listed;
+  std::thread worker([&] {
     try {
       result = VerifyPrecalcFile(letters, path, options);
     } catch (const std::exception& e) {

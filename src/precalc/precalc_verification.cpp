@@ -101,6 +101,9 @@ class TVerifier {
     // mate where Black's king stands in check.
     if (!m_Register.SquaresOfIndex(i, squares, wk, bk) || IsSideInCheck(squares, false)) return;
     const TGlobalRegisterAnswer stored = ReadGlobalRegisterPlies(m_Register.GetMateAtIndex(i));
+    // A second pass looks again at the listed indexes and the stored no-mates.
+    const std::set<std::uint64_t>* listed = m_Options.m_pSecondPassIndexes;
+    if (listed != nullptr && stored.m_Verdict != TGlobalRegisterVerdict::NoMate && listed->count(i) == 0) return;
     // Step 2: the successors' verdict.
     const TGlobalRegisterAnswer found = RecomputeMateFromSuccessors(squares, m_Register, m_Successors);
     if (InOrder(stored, found)) return;
@@ -171,7 +174,23 @@ class TVerificationJob {
 
 }  // namespace
 
-std::string PrecalcFailureListName(const std::string& letters) { return "PrecalcFailures" + letters + ".txt"; }
+std::string PrecalcFailureListName(const std::string& letters, bool secondPass) {
+  return "PrecalcFailures" + letters + (secondPass ? "_pass2" : "") + ".txt";
+}
+
+bool ReadFailureListIndexes(const std::string& path, std::set<std::uint64_t>& indexes) {
+  std::ifstream list(path);
+  if (!list) return false;
+  std::string line;
+  while (std::getline(list, line)) {
+    std::uint64_t index = 0;
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+      index = index * 10 + static_cast<std::uint64_t>(line[digits++] - '0');
+    if (digits != 0) indexes.insert(index);
+  }
+  return true;
+}
 
 TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
                                                   const TSuccessorRegisters& successors) {
@@ -269,7 +288,8 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
   std::string listName;
   bool listExisted = false;
   if (!options.m_sFailureFolder.empty()) {
-    listName = options.m_sFailureFolder + "/" + PrecalcFailureListName(letters);
+    listName =
+        options.m_sFailureFolder + "/" + PrecalcFailureListName(letters, options.m_pSecondPassIndexes != nullptr);
     std::error_code ignored;
     listExisted = std::filesystem::exists(listName, ignored);
     list = std::fopen(listName.c_str(), "a");

@@ -355,6 +355,47 @@ TEST_F(GlobalRegisterWindow, ARepairRestoresADamagedValue) {
   }
 }
 
+TEST_F(GlobalRegisterWindow, ASecondPassLooksOnlyAtTheListedIndexes) {
+  // Two damaged longest mates: one said to be no mate, one a mate in 9.
+  const std::uint64_t noMate = DamageOneLongestMate();
+  std::string bytes = TTempFolder::Read(DataPath());
+  std::uint64_t shorter = 0;
+  for (std::size_t i = noMate + 1; i < bytes.size() && shorter == 0; ++i)
+    if (static_cast<unsigned char>(bytes[i]) == kQueenLongestMate) shorter = i;
+  ASSERT_NE(shorter, 0u);
+  bytes[shorter] = kQueenLongestMate - 1;
+  TTempFolder::Write(DataPath(), bytes);
+  // The first pass's list names the first only.
+  TScratchWorkingDirectory::Write(FailureList(), std::to_string(noMate) + ",x,0,19\n");
+  const std::string question = "Unempty log file PrecalcFailuresQ.txt already exists\nApply second-pass fixes to data?";
+  Answer(question, IDYES);
+  Answer("Should program try to fix data", IDYES);
+  m_nYesNoAnswer = IDCANCEL;
+  Command(CMD_VERIFY_PRECALC);
+  const std::vector<std::string> texts = Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), question), 1);
+  EXPECT_EQ(GetStatusText(), "Complete (1 fault(s) found, 1 fixable, 1 fixed)");
+  const std::string second = TScratchWorkingDirectory::Read(m_Dir.File(PrecalcFailureListName("Q", true)));
+  EXPECT_EQ(second.rfind(std::to_string(noMate) + ",", 0), 0u) << second;
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1);
+  EXPECT_EQ(static_cast<unsigned char>(TTempFolder::Read(DataPath())[noMate]), kQueenLongestMate);
+  // With a second pass's list there already, the lists are merged by hand
+  // first: nothing runs.
+  SetStatusText("");
+  m_vMessages.clear();
+  Command(CMD_VERIFY_PRECALC);
+  EXPECT_EQ(LastMessage(),
+            "Istnieje plik 2-giego passu PrecalcFailuresQ_pass2.txt\n\n Zmerge'uj go ręcznie z plikiem 1-szego "
+            "passu PrecalcFailuresQ.txt");
+  EXPECT_EQ(GetStatusText(), "");
+  // Declining the second pass runs a first pass over every index.
+  m_vAnswers.clear();
+  Answer(question, IDNO);
+  Answer("Should program try to fix data", IDNO);
+  Command(CMD_VERIFY_PRECALC);
+  EXPECT_EQ(GetStatusText(), "Complete (1 fault(s) found, 0 fixable, 0 fixed)");
+}
+
 TEST_F(GlobalRegisterWindow, AStoppedVerificationIsCancelled) {
   DamageOneLongestMate();
   m_nYesNoAnswer = IDCANCEL;
