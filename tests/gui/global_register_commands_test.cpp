@@ -130,7 +130,7 @@ TEST_F(GlobalRegisterWindow, TheStatusNamesTheLoadedAndTheMissingTypes) {
 }
 
 TEST_F(GlobalRegisterWindow, PositionInformationTellsTheStoredMateAndIndex) {
-  Command(CMD_POSITION_INFORMATION);
+  ASSERT_TRUE(PressKey(QKeySequence("Ctrl+I")));
   EXPECT_TRUE(m_vMessages.empty());
   EXPECT_EQ(GetStatusText().rfind("#1 (index of this position: ", 0), 0u) << GetStatusText();
   // Black to move, and a type without data.
