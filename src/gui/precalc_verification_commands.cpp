@@ -203,7 +203,7 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
   const std::string path = letters.empty() ? std::string() : PlainDataFilePath(GlobalRegisterFolder(), letters);
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) {
-    outcome.m_sError = "No data file";
+    outcome.m_sError = "no plain data file";
     if (!batch) ShowInformation("No information about positions of this type");
     return outcome;
   }
