@@ -14,6 +14,7 @@
 #include "gui/board_moves.h"
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
+#include "gui/shown_board.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
 #include "search/relaxation.h"
@@ -90,7 +91,7 @@ THeuristicSurvey SurveyProblemHeuristics(TChessProblem* problem, bool releaseReg
     survey.m_bSafeMode = problem->m_bSafeMode;
     if (releaseRegisters) {
       GetTemporaryRegister(problem).Clear(0, false);
-      UnloadGlobalRegisters(false);
+      UnloadGlobalRegistersOfWindow();
     }
   }
   survey.m_ucForcedMateMode = ForcedMateModeOf(start);

@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 #include "gui/command_ids.h"
 #include "gui/precalc_commands.h"
+#include "gui/precalc_verification_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -240,6 +241,7 @@ TMainWindow::~TMainWindow() {
   // regression test's thread that drives it.
   StopRegressionTest();
   StopPrecalculation();
+  StopVerification();
   ShutDownSolving();
   qApp->removeEventFilter(this);
   UnloadMenus();
@@ -257,6 +259,8 @@ bool TMainWindow::RunCloseSequence() {
   if (!ExitCheck()) return false;
   // Steps 2 to 5: stop the regression run and every solve, and wait for them.
   StopRegressionTest();
+  // A verification of the data ends with what it examined.
+  StopVerification();
   // Step 6: the window may close.
   m_bClosing = true;
   return true;

@@ -23,12 +23,14 @@
 #include "gui/edit_history.h"
 #include "gui/file_commands.h"
 #include "gui/file_dialogs.h"
+#include "gui/global_register_commands.h"
 #include "gui/gui_state.h"
 #include "gui/inplace_boxes.h"
 #include "gui/inplace_edits.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
 #include "gui/precalc_commands.h"
+#include "gui/precalc_verification_commands.h"
 #include "gui/problem_commands.h"
 #include "gui/problem_navigation.h"
 #include "gui/regression_commands.h"
@@ -247,10 +249,44 @@ bool RunCommandHandler(TMainWindow* window, int id) {
         StopPrecalculation();
         return true;
       }
+      if (IsVerificationRunning()) {
+        StopVerification();
+        return true;
+      }
       StopSolving();
       return true;
     case CMD_PRECALCULATE:
       StartPrecalculation();
+      return true;
+    // The global register.
+    case CMD_GLOBAL_REGISTER_STATE:
+      ShowGlobalRegisterStatus();
+      return true;
+    case CMD_CHECK_PRECALC_FILES:
+      AskAndCheckPrecalcFiles();
+      return true;
+    case CMD_CHECK_PRECALC_FILES_RESUME:
+      CheckPrecalcFiles(true, true);
+      return true;
+    case CMD_VERIFY_PRECALC:
+    case CMD_VERIFY_PARTIAL_PRECALC:
+      VerifyShownPrecalcData(id == CMD_VERIFY_PARTIAL_PRECALC);
+      return true;
+    case CMD_POSITION_INFORMATION:
+      ShowPositionInfo();
+      return true;
+    case CMD_NEXT_OF_TYPE:
+    case CMD_PREVIOUS_OF_TYPE:
+      StepPositionOfType(id == CMD_NEXT_OF_TYPE ? +1 : -1);
+      InvalidateMainWindow(true);
+      ShowPositionInfo();
+      return true;
+    case CMD_PASTE_BY_INDEX:
+      PastePositionByIndex(GetClipboardText());
+      return true;
+    case CMD_MAX_MATE_NEXT:
+    case CMD_MAX_MATE_PREVIOUS:
+      StepMaxMatePosition(id == CMD_MAX_MATE_PREVIOUS);
       return true;
     // Solving.
     case CMD_START:
@@ -500,13 +536,9 @@ bool RunCommandHandler(TMainWindow* window, int id) {
 }
 
 bool IsCommandNotAvailableYet(int id) {
-  // The subsystems behind these are not built yet: the main-variant play
-  // after a solve and the precalculated data and global registers.
-  static const std::set<int> kLaterCommands = {
-      CMD_SOLVE_AND_SHOW,      CMD_ACCEL_SOLVE_AND_SHOW,       CMD_VERIFY_PRECALC,        CMD_VERIFY_PARTIAL_PRECALC,
-      CMD_CHECK_PRECALC_FILES, CMD_CHECK_PRECALC_FILES_RESUME, CMD_GLOBAL_REGISTER_STATE, CMD_MAX_MATE_NEXT,
-      CMD_MAX_MATE_PREVIOUS,   CMD_POSITION_INFORMATION,       CMD_NEXT_OF_TYPE,          CMD_PREVIOUS_OF_TYPE,
-      CMD_PASTE_BY_INDEX};
+  // The subsystem behind these is not built yet: the main-variant play
+  // after a solve.
+  static const std::set<int> kLaterCommands = {CMD_SOLVE_AND_SHOW, CMD_ACCEL_SOLVE_AND_SHOW};
   return kLaterCommands.count(id) != 0;
 }
 

@@ -10,6 +10,7 @@
 #include "board/position_type.h"
 #include "gui/busy_indicator.h"
 #include "gui/busy_state.h"
+#include "gui/global_register_commands.h"
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
@@ -61,7 +62,9 @@ void FinishPrecalculation() {
   run.m_bActive = false;
   RestoreSettings(run.m_Saved);
   SetProblemBusy(false, run.m_nProblemId);
-  // The shown position's register again, from the new data.
+  // The shown position's register again, from the new data; a walk
+  // through the old data's longest mates is over.
+  ResetMaxMateWalk();
   RefreshShownPosition();
   SetBusyIndicator(0);
   SetProblemClock(run.m_nProblemId, false);
@@ -119,7 +122,7 @@ void StartPrecalculation() {
   }
   if (pawn != kNoPromotionPawn) {
     // A pawn on its promotion rank has no generation of its own.
-    UnloadGlobalRegisters(false);
+    UnloadGlobalRegistersOfWindow();
     SetStatusText("Failure");
     return;
   }

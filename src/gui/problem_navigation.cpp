@@ -81,7 +81,7 @@ void ReleaseSolveData(TChessProblem* problem) {
     // An emptied register and the search context go with it.
     ReleaseSolveMemory(problem, g_ShownBoard);
   }
-  if (NoProblemBusy()) UnloadGlobalRegisters(false);
+  if (NoProblemBusy()) UnloadGlobalRegistersOfWindow();
   SetStatusText(g_FindNote);
 }
 

@@ -201,6 +201,11 @@ void RefreshShownPosition() {
 
 TGlobalRegister* ShownPositionRegister() { return WindowState().m_ShownPosition.m_pRegister; }
 
+void UnloadGlobalRegistersOfWindow() {
+  WindowState().m_ShownPosition.Release();
+  UnloadGlobalRegisters(false);
+}
+
 void OnProblemBoardSwitch(TChessProblem* problem) {
   if (!problem || problem != CurrentProblemOrNull()) return;
   g_ShownBoard = problem->m_pStartBoard;

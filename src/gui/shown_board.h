@@ -69,6 +69,10 @@ struct TGlobalRegister;
 void RefreshShownPosition();
 // The register pinned for the shown position, or null.
 TGlobalRegister* ShownPositionRegister();
+// Unloads every global register. A full unload waits until every pin is
+// handed back, so the window's own pin goes first; the next refresh pins
+// the shown position's register again. GUI thread.
+void UnloadGlobalRegistersOfWindow();
 
 // The board-switch callback installed in a shown problem: when the problem
 // is the shown one its start board becomes the shown board.

@@ -52,21 +52,25 @@ TMaxMateStep TMaxMateNavigation::Next(const TGlobalRegister& reg, const std::vec
 
 TMaxMateStep TMaxMateNavigation::Previous(const TGlobalRegister& reg, const std::vector<int>& requiredPawnSquares,
                                           std::uint64_t& skipped, const std::string& cacheFolder) {
+  // The search starts at the position returned last (one before the
+  // cursor); a fresh walk starts past the end, so that its first step
+  // returns the last position.
+  auto it = m_itCursor;
   if (m_pRegister != &reg || m_setIndexes.empty()) {
     Build(reg, cacheFolder, true);
-  } else {
-    // The cursor stands one past the position returned last: step over it.
-    if (m_itCursor == m_setIndexes.begin()) return {};
-    --m_itCursor;
+    it = m_itCursor;
+  } else if (it != m_setIndexes.begin()) {
+    --it;
   }
   TMaxMateStep step;
-  while (m_itCursor != m_setIndexes.begin()) {
-    const std::uint64_t index = *--m_itCursor;
+  while (it != m_setIndexes.begin()) {
+    const std::uint64_t index = *--it;
     if (Decode(reg, index, requiredPawnSquares, step)) {
-      ++m_itCursor;  // one past the position returned
+      m_itCursor = std::next(it);  // one past the position returned
       return step;
     }
     ++skipped;
   }
+  // Nothing before: the walk stays where it was.
   return {};
 }

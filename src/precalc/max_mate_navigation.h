@@ -27,6 +27,8 @@ class TMaxMateNavigation {
   // The register the set belongs to (null before the first step).
   const TGlobalRegister* Register() const { return m_pRegister; }
   const std::set<std::uint64_t>& Indexes() const { return m_setIndexes; }
+  // The last position of the set was returned (or the set is empty).
+  bool AtEnd() const { return m_itCursor == m_setIndexes.end(); }
 
   // The next (or previous) position of the longest mate. With required
   // squares, positions where one of them holds no Black pawn are passed

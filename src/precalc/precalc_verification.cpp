@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -64,16 +65,45 @@ class TVerifier {
         m_Successors(successors),
         m_pDataFile(dataFile),
         m_pFailureList(failureList),
-        m_bRepair(options.m_bRepair),
+        m_Options(options),
+        m_cRepair(options.m_bRepair                              ? 1
+                  : dataFile != nullptr && options.m_fnAskRepair ? -1
+                                                                 : 0),
         m_usPartialLimit(partialLimit) {}
 
   void Entry(std::uint64_t i) {
+    Examine(i);
+    const std::uint64_t done = m_nProcessed.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (done % VERIFICATION_PROGRESS_STEP == 0 && m_Options.m_fnProgress) Report(done);
+  }
+
+  std::uint64_t Faults() const { return m_nFaults; }
+  std::uint64_t Fixable() const { return m_nFixable; }
+  std::uint64_t Fixed() const { return m_nFixed; }
+
+ private:
+  void Report(std::uint64_t done) {
+    TVerificationResult counts;
+    {
+      std::lock_guard<std::mutex> lock(m_csFailures);
+      counts.m_nFaults = m_nFaults;
+      counts.m_nFixable = m_nFixable;
+      counts.m_nFixed = m_nFixed;
+    }
+    std::lock_guard<std::mutex> lock(m_csProgress);
+    m_Options.m_fnProgress(done, m_Register.GetEntryCount(), counts);
+  }
+
+  void Examine(std::uint64_t i) {
     std::uint8_t squares[64];
     int wk = 0, bk = 0;
     // Step 1: only positions with White to move; the generation stores no
     // mate where Black's king stands in check.
     if (!m_Register.SquaresOfIndex(i, squares, wk, bk) || IsSideInCheck(squares, false)) return;
     const TGlobalRegisterAnswer stored = ReadGlobalRegisterPlies(m_Register.GetMateAtIndex(i));
+    // A second pass looks again at the listed indexes and the stored no-mates.
+    const std::set<std::uint64_t>* listed = m_Options.m_pSecondPassIndexes;
+    if (listed != nullptr && stored.m_Verdict != TGlobalRegisterVerdict::NoMate && listed->count(i) == 0) return;
     // Step 2: the successors' verdict.
     const TGlobalRegisterAnswer found = RecomputeMateFromSuccessors(squares, m_Register, m_Successors);
     if (InOrder(stored, found)) return;
@@ -89,16 +119,15 @@ class TVerifier {
                    PlacementText(squares).c_str(), ListedPlies(stored), ListedPlies(found));
     if (!fixable) return;
     ++m_nFixable;
-    if (!m_bRepair) return;
+    // The open decision is taken at the first stored no-mate the
+    // successors refute; the other workers wait for the answer.
+    if (m_cRepair < 0 && stored.m_Verdict == TGlobalRegisterVerdict::NoMate)
+      m_cRepair = m_Options.m_fnAskRepair() ? 1 : 0;
+    if (m_cRepair <= 0) return;
     if (WriteValue(i, moves)) ++m_nFixed;
     m_Register.SetMateByIndex(i, moves);
   }
 
-  std::uint64_t Faults() const { return m_nFaults; }
-  std::uint64_t Fixable() const { return m_nFixable; }
-  std::uint64_t Fixed() const { return m_nFixed; }
-
- private:
   bool InOrder(const TGlobalRegisterAnswer& stored, const TGlobalRegisterAnswer& found) const {
     if (stored.m_Verdict != found.m_Verdict) {
       return m_usPartialLimit != 0 && stored.m_Verdict == TGlobalRegisterVerdict::NoMate &&
@@ -120,10 +149,13 @@ class TVerifier {
   const TSuccessorRegisters& m_Successors;
   std::FILE* m_pDataFile;
   std::FILE* m_pFailureList;
-  const bool m_bRepair;
+  const TVerificationOptions& m_Options;
+  std::int8_t m_cRepair;  // 1 repair, 0 not, -1 ask at the first stored no-mate refuted; under m_csFailures
   const std::uint16_t m_usPartialLimit;
-  std::mutex m_csFailures;  // the list, the data file, the counters and the repair in memory
+  std::mutex m_csFailures;  // the list, the data file, the counters, the decision and the repair in memory
+  std::mutex m_csProgress;
   std::uint64_t m_nFaults = 0, m_nFixable = 0, m_nFixed = 0;
+  std::atomic<std::uint64_t> m_nProcessed{0};
 };
 
 // A job of the registry while it lives.
@@ -142,7 +174,23 @@ class TVerificationJob {
 
 }  // namespace
 
-std::string PrecalcFailureListName(const std::string& letters) { return "PrecalcFailures" + letters + ".txt"; }
+std::string PrecalcFailureListName(const std::string& letters, bool secondPass) {
+  return "PrecalcFailures" + letters + (secondPass ? "_pass2" : "") + ".txt";
+}
+
+bool ReadFailureListIndexes(const std::string& path, std::set<std::uint64_t>& indexes) {
+  std::ifstream list(path);
+  if (!list) return false;
+  std::string line;
+  while (std::getline(list, line)) {
+    std::uint64_t index = 0;
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+      index = index * 10 + static_cast<std::uint64_t>(line[digits++] - '0');
+    if (digits != 0) indexes.insert(index);
+  }
+  return true;
+}
 
 TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
                                                   const TSuccessorRegisters& successors) {
@@ -221,6 +269,9 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
       result.m_sError = "Cannot open file " + valuesPath + " for update.";
       return result;
     }
+  } else if (options.m_fnAskRepair) {
+    // A file that cannot be updated is verified without the question.
+    dataFile = std::fopen(valuesPath.c_str(), "rb+");
   }
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> dataOwner(dataFile, &std::fclose);
   // Step 2: the successors, pinned for the run.
@@ -231,17 +282,23 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     std::set<std::uint64_t> none;
     const std::uint16_t longest = FindMaxMateIndexes(*reg, none, 0);
     if (longest != 0) partialLimit = static_cast<std::uint16_t>(2 * longest - 1);
+    if (options.m_fnLongestMate) options.m_fnLongestMate(longest);
   }
   std::FILE* list = nullptr;
+  std::string listName;
+  bool listExisted = false;
   if (!options.m_sFailureFolder.empty()) {
-    const std::string name = options.m_sFailureFolder + "/" + PrecalcFailureListName(letters);
-    list = std::fopen(name.c_str(), "a");
+    listName =
+        options.m_sFailureFolder + "/" + PrecalcFailureListName(letters, options.m_pSecondPassIndexes != nullptr);
+    std::error_code ignored;
+    listExisted = std::filesystem::exists(listName, ignored);
+    list = std::fopen(listName.c_str(), "a");
     if (list == nullptr) {
-      result.m_sError = "Cannot open file " + name;
+      result.m_sError = "Cannot open file " + listName;
       return result;
     }
   }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
   // Step 3: every index, on the workers.
   TVerifier verifier(*reg, successors, dataFile, list, options, partialLimit);
   const unsigned threads =
@@ -250,12 +307,22 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
   arena.execute([&] {
     oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::uint64_t>(0, reg->GetEntryCount(), kGrain),
                               [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) {
-                                for (std::uint64_t i = range.begin(); i != range.end(); ++i) verifier.Entry(i);
+                                for (std::uint64_t i = range.begin(); i != range.end(); ++i) {
+                                  if (options.m_pStop != nullptr && options.m_pStop->load()) return;
+                                  verifier.Entry(i);
+                                }
                               });
   });
   result.m_bRan = true;
+  result.m_bStopped = options.m_pStop != nullptr && options.m_pStop->load();
   result.m_nFaults = verifier.Faults();
   result.m_nFixable = verifier.Fixable();
   result.m_nFixed = verifier.Fixed();
+  // A run without faults leaves no list behind.
+  if (list != nullptr && !listExisted && result.m_nFaults == 0) {
+    listOwner.reset();
+    std::error_code ignored;
+    std::filesystem::remove(listName, ignored);
+  }
   return result;
 }

@@ -13,11 +13,26 @@
 // recomputation that meets no data anywhere proves nothing and is never
 // written.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "board/global_register.h"
 #include "board/global_register_answer.h"
+
+struct TVerificationResult {
+  bool m_bRan = false;
+  bool m_bStopped = false;  // ended early at the caller's request: the counts cover what was examined
+  std::string m_sError;
+  std::uint64_t m_nFaults = 0;
+  std::uint64_t m_nFixable = 0;
+  std::uint64_t m_nFixed = 0;
+};
+
+// Indexes examined between two progress reports.
+inline constexpr std::uint64_t VERIFICATION_PROGRESS_STEP = 500000;
 
 struct TVerificationOptions {
   unsigned m_uThreads = 0;       // 0: one per processor
@@ -25,14 +40,21 @@ struct TVerificationOptions {
   bool m_bPartial = false;       // the data are not finished: a stored no-mate is in order where the
                                  // recomputed mate is at least the longest mate stored
   std::string m_sFailureFolder;  // where the failure list goes; empty: none is written
-};
-
-struct TVerificationResult {
-  bool m_bRan = false;
-  std::string m_sError;
-  std::uint64_t m_nFaults = 0;
-  std::uint64_t m_nFixable = 0;
-  std::uint64_t m_nFixed = 0;
+  // Set to end the run early.
+  const std::atomic<bool>* m_pStop = nullptr;
+  // Without repair: asked once, at the first fixable fault where the data
+  // say no mate, whether to repair from then on. Faults met before the
+  // answer are listed, never written.
+  std::function<bool()> m_fnAskRepair;
+  // Partial data: the longest mate stored (moves), told before the run.
+  std::function<void(std::uint16_t)> m_fnLongestMate;
+  // Every VERIFICATION_PROGRESS_STEP indexes: those examined, the entry
+  // count, and the counts so far. From the workers, one at a time.
+  std::function<void(std::uint64_t done, std::uint64_t total, const TVerificationResult& counts)> m_fnProgress;
+  // A second pass: only these indexes (those of the first pass's list) and
+  // the stored no-mates are examined, and the faults go to the second
+  // pass's list. Null: a first pass over every index.
+  const std::set<std::uint64_t>* m_pSecondPassIndexes = nullptr;
 };
 
 // Verifies the plain data file of the class at path (of a two-bit working
@@ -47,5 +69,10 @@ class TSuccessorRegisters;
 TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
                                                   const TSuccessorRegisters& successors);
 
-// The list name of a class's faults: "PrecalcFailures" + letters + ".txt".
-std::string PrecalcFailureListName(const std::string& letters);
+// The list name of a class's faults: "PrecalcFailures" + letters + ".txt",
+// with "_pass2" after the letters for the second pass.
+std::string PrecalcFailureListName(const std::string& letters, bool secondPass = false);
+
+// Adds the index of every line of a failure list (the decimal number before
+// its first comma) to the set; false when the list cannot be opened.
+bool ReadFailureListIndexes(const std::string& path, std::set<std::uint64_t>& indexes);

@@ -47,6 +47,9 @@ TEST(MaxMateNavigation, WalksForwardsAndBack) {
   }
   EXPECT_FALSE(walk.Previous(rook, {}, skipped).m_bFound);
   EXPECT_EQ(skipped, 0u);
+  // The walk stays on the first position: forwards again is the second.
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(walk.Next(rook, {}, skipped).m_nIndex, order[1]);
   // A fresh backward walk starts with the last position.
   walk.Reset();
   EXPECT_EQ(walk.Previous(rook, {}, skipped).m_nIndex, order.back());
