@@ -26,8 +26,31 @@ bool IsKnightOnRow(const TChessboard* board, int target, TFigureCode knight) {
   return false;
 }
 
+// The first man from the square along the step matches the mask; the ray's
+// length comes from the table.
+bool RayFromSquareEndsOn(const TChessboard* board, int square, int fileStep, int rankStep, TFigureCode mask) {
+  const int step = 8 * rankStep + fileStep;
+  int s = square;
+  for (int n = board_geometry::kRayLengths.lengths[square][(fileStep + 1) * 3 + rankStep + 1]; n > 0; --n) {
+    s += step;
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code != EMPTY) return (code & mask) == mask;
+  }
+  return false;
+}
+
 bool ScanSliders(const TChessboard* board, int file, int rank, bool diagonals, bool lines, TFigureCode diagonalMask,
                  TFigureCode lineMask) {
+  if (OnBoard(file, rank)) {
+    const int t = SquareAt(file, rank);
+    if (diagonals)
+      for (int i = 0; i < 4; ++i)
+        if (RayFromSquareEndsOn(board, t, kDiagonalFileSteps[i], kDiagonalRankSteps[i], diagonalMask)) return true;
+    if (lines)
+      for (int i = 0; i < 4; ++i)
+        if (RayFromSquareEndsOn(board, t, kLineFileSteps[i], kLineRankSteps[i], lineMask)) return true;
+    return false;
+  }
   if (diagonals)
     for (int i = 0; i < 4; ++i)
       if (RayEndsOnSlider(board, file, rank, kDiagonalFileSteps[i], kDiagonalRankSteps[i], diagonalMask)) return true;
