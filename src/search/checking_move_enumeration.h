@@ -111,16 +111,18 @@ inline bool CastlingRookChecks(const TChessboard* b, int rookTo) {
 
 template <typename Leaf>
 bool TryCastlings(TChessboard* b) {
-  const std::uint8_t rights = CastlingRightsFromHistory(b);
-  if (!(rights & (CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG))) return false;
   const TFigureCode* sq = b->m_ucSquares;
+  // The squares first: the rights walk the whole line.
+  const bool shortChecks = sq[F1] == EMPTY && sq[G1] == EMPTY && CastlingRookChecks(b, F1);
+  const bool longChecks = sq[B1] == EMPTY && sq[C1] == EMPTY && sq[D1] == EMPTY && CastlingRookChecks(b, D1);
+  if (!shortChecks && !longChecks) return false;
+  const std::uint8_t rights = CastlingRightsFromHistory(b);
   // Kingside: the rook lands on f1, the king crosses f1 to g1.
-  if ((rights & CASTLE_WHITE_SHORT) && sq[F1] == EMPTY && sq[G1] == EMPTY && CastlingRookChecks(b, F1) &&
-      !IsSquareAttackedByBlack(b, FileOf(G1), 0) && !IsSquareAttackedByBlack(b, FileOf(F1), 0) && Leaf::Castling(b, G1))
+  if (shortChecks && (rights & CASTLE_WHITE_SHORT) && !IsSquareAttackedByBlack(b, FileOf(G1), 0) &&
+      !IsSquareAttackedByBlack(b, FileOf(F1), 0) && Leaf::Castling(b, G1))
     return true;
   // Queenside: the rook lands on d1, the king crosses d1 to c1.
-  return (rights & CASTLE_WHITE_LONG) && sq[B1] == EMPTY && sq[C1] == EMPTY && sq[D1] == EMPTY &&
-         CastlingRookChecks(b, D1) && !IsSquareAttackedByBlack(b, FileOf(D1), 0) &&
+  return longChecks && (rights & CASTLE_WHITE_LONG) && !IsSquareAttackedByBlack(b, FileOf(D1), 0) &&
          !IsSquareAttackedByBlack(b, FileOf(C1), 0) && Leaf::Castling(b, C1);
 }
 
