@@ -19,6 +19,7 @@
 // The board is White to move with its search context; the Leaf may change
 // it only if it puts it back before it returns.
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
+#include "board/square_masks.h"
 #include "predicates/black_king_flight_map.h"
 #include "predicates/queen_line_table.h"
 
@@ -390,9 +392,10 @@ bool EnumerateCheckingMoves(TChessboard* b) {
   TRefutation refutation = TRefutation::kEveryMan;
   if constexpr (UseFastRefutation) refutation = FastRefutation(b);
   if (refutation == TRefutation::kNoMate) return false;
-  for (int s = 0; s < 64; ++s) {
+  // The Leaf puts the board back, so the men found now are the men then.
+  for (std::uint64_t men = WhiteMenSquares(b); men != 0; men &= men - 1) {
+    const int s = std::countr_zero(men);
     const TFigureCode code = b->m_ucSquares[s];
-    if (!IsWhite(code)) continue;
     if ((refutation == TRefutation::kEveryMan || KindOf(code) == KIND_PAWN) && TryDirectChecks<Leaf>(b, s, code))
       return true;
     if (TryDiscoveredChecks<Leaf>(b, s, code)) return true;
