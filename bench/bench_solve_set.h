@@ -40,7 +40,7 @@ inline bool SetUpProblem(TChessProblem& problem, const TBenchProblem& p, unsigne
   return true;
 }
 
-// Solves the problem by the session's brute-force run; the result is the
+// Solves the problem by the hybrid brute-force run; the result is the
 // run's move list.
 inline void SolveByBruteForce(TChessProblem& problem, TMoveList& result) {
   TSolveSessionArgs args;
