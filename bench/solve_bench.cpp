@@ -11,31 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "problem/chess_problem.h"
-#include "problem/fen.h"
-#include "problem/run_options.h"
+#include "bench_solve_set.h"
 #include "problem/switched_heuristics.h"
-#include "session/brute_force_runs.h"
-#include "session/solve_session.h"
 
 namespace {
 
-struct TBenchProblem {
-  const char* fen;
-  int moves;
-};
-
-// A #3 with one key, two of our own #4 problems, no mate in five from the
-// start position and a queen's #5 with two keys.
-constexpr TBenchProblem kSet[] = {
-    {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w", 3},
-    {"8/8/8/8/8/8/1k1N2R1/RBn1K2R w", 4},
-    {"3K4/5p2/5R2/5r1k/8/2Q5/8/8 w", 4},
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 5},
-    {"8/8/8/8/5k2/8/6K1/4Q3 w", 5},
-};
-
-void QuietLine(const std::string&) {}
+using bench_solve_set::kSet;
+using bench_solve_set::QuietLine;
+using bench_solve_set::TBenchProblem;
 
 void SolveSet(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
@@ -43,18 +26,12 @@ void SolveSet(benchmark::State& state) {
   for (auto _ : state) {
     for (const TBenchProblem& p : kSet) {
       TChessProblem problem;
-      bool castlingRestricted = false;
-      bool enPassant = false;
-      if (!ParseFen(problem.m_pStartBoard, p.fen, castlingRestricted, enPassant)) {
+      if (!bench_solve_set::SetUpProblem(problem, p, threads)) {
         state.SkipWithError(p.fen);
         return;
       }
-      SetDirectMateMoves(&problem, static_cast<std::uint16_t>(p.moves));
-      SetThreadsOption(&problem, threads);
-      TSolveSessionArgs args;
-      args.m_pfnRunLine = QuietLine;
       TMoveList result;
-      HybridBruteForceSolve(&problem, BRUTE_FORCE_RUN, result, args);
+      bench_solve_set::SolveByBruteForce(problem, result);
       benchmark::DoNotOptimize(result.m_vMoves.data());
       nodes += problem.m_nNodeCount.load() + problem.m_nNodeCount2.load();
     }
@@ -75,14 +52,10 @@ void SolveSetWithHeuristic(benchmark::State& state) {
   for (auto _ : state) {
     for (const TBenchProblem& p : kSet) {
       TChessProblem problem;
-      bool castlingRestricted = false;
-      bool enPassant = false;
-      if (!ParseFen(problem.m_pStartBoard, p.fen, castlingRestricted, enPassant)) {
+      if (!bench_solve_set::SetUpProblem(problem, p, 1)) {
         state.SkipWithError(p.fen);
         return;
       }
-      SetDirectMateMoves(&problem, static_cast<std::uint16_t>(p.moves));
-      SetThreadsOption(&problem, 1);
       problem.m_nRunOptions |= RO_ALLSOLUTIONS;
       SwitchOnSpecialHeuristics(&problem, word);
       TSolveSessionArgs args;

@@ -4,7 +4,8 @@
 #   2. an optimised build of everything (program, tools, benchmarks, tests)
 #      with warnings as errors, every suite run once in its own process (a
 #      long one in several, each with its share of the tests) with its tests
-#      shuffled (the seed is printed);
+#      shuffled (the seed is printed), and the bench signature compared
+#      with bench/bench_signature.expected;
 #   3. clang-tidy over the kernel;
 #   4. the same suites with assertions under AddressSanitizer and
 #      UndefinedBehaviorSanitizer;
@@ -110,6 +111,16 @@ cmake -S . -B build/test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -D
 cmake --build build/test -j "$jobs"
 stage "suites, optimised"
 run_suites build/test
+
+# The node count of the fixed one-thread solve set: a change that alters
+# what the search visits must say so by committing the new figure.
+stage "bench signature"
+expected="signature $(cat bench/bench_signature.expected)"
+actual=$(build/test/bench/bench_signature 2>/dev/null)
+if [ "$actual" != "$expected" ]; then
+  echo "bench_signature printed '$actual', bench/bench_signature.expected holds '$expected'"
+  exit 1
+fi
 
 stage "clang-tidy over the kernel"
 ls src/board/*.cpp | xargs -P "$jobs" -n 4 clang-tidy -p build/test --quiet --extra-arg=-Wno-unknown-warning-option

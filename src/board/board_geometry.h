@@ -1,6 +1,8 @@
 #pragma once
 // Small ray helpers shared by the attack, pin and attacker-list code.
 
+#include <cstdint>
+
 #include "board/chessboard.h"
 
 namespace board_geometry {
@@ -20,9 +22,101 @@ constexpr bool AreAligned(int a, int b) {
   return df == 0 || dr == 0 || Abs(df) == Abs(dr);
 }
 
+// The common line of two squares as make-move walks it: the square step
+// from the first toward the second (8 * rank step + file step; 0 when they
+// are equal or on no common line) and how many squares lie beyond the first
+// in that direction before the edge.
+struct TLineStep {
+  std::int8_t step;
+  std::uint8_t squaresToEdge;
+};
+
+struct TLineTable {
+  TLineStep lines[64][64];
+};
+
+constexpr TLineTable MakeLineTable() {
+  TLineTable table{};
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) {
+      const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);
+      if (a == b || !(df == 0 || dr == 0 || Abs(df) == Abs(dr))) continue;
+      const int fs = Sign(df), rs = Sign(dr);
+      int n = 0;
+      for (int f = FileOf(a) + fs, r = RankOf(a) + rs; OnBoard(f, r); f += fs, r += rs) ++n;
+      table.lines[a][b] = {static_cast<std::int8_t>(8 * rs + fs), static_cast<std::uint8_t>(n)};
+    }
+  return table;
+}
+
+inline constexpr TLineTable kLineTable = MakeLineTable();
+
+constexpr TLineStep LineFromTo(int a, int b) { return kLineTable.lines[a][b]; }
+constexpr bool IsStraightStep(int step) { return step == 1 || step == -1 || step == 8 || step == -8; }
+
+// Square of the first man beyond `from` along the line, -1 at the edge.
+inline int FirstManAlong(const TChessboard* board, int from, TLineStep line) {
+  int s = from;
+  for (int i = 0; i < line.squaresToEdge; ++i) {
+    s += line.step;
+    if (board->m_ucSquares[s] != EMPTY) return s;
+  }
+  return -1;
+}
+
+// Walking the line from `origin` through `vacated` (which must lie on it,
+// and is itself not looked at): the first man beyond the vacated square,
+// or -1 when a man stands before it or none stands beyond it.
+inline int FirstManBeyondVacated(const TChessboard* board, int origin, int vacated, TLineStep line) {
+  int s = origin;
+  bool passed = false;
+  for (int i = 0; i < line.squaresToEdge; ++i) {
+    s += line.step;
+    if (s == vacated) {
+      passed = true;
+      continue;
+    }
+    if (board->m_ucSquares[s] == EMPTY) continue;
+    return passed ? s : -1;
+  }
+  return -1;
+}
+
+// How many squares a ray from each square runs before the edge, by
+// direction ((fileStep + 1) * 3 + rankStep + 1; the null direction 0).
+struct TRayLengths {
+  std::uint8_t lengths[64][9];
+};
+
+constexpr TRayLengths MakeRayLengths() {
+  TRayLengths table{};
+  for (int s = 0; s < 64; ++s)
+    for (int fs = -1; fs <= 1; ++fs)
+      for (int rs = -1; rs <= 1; ++rs) {
+        if (fs == 0 && rs == 0) continue;
+        int n = 0;
+        for (int f = FileOf(s) + fs, r = RankOf(s) + rs; OnBoard(f, r); f += fs, r += rs) ++n;
+        table.lengths[s][(fs + 1) * 3 + rs + 1] = static_cast<std::uint8_t>(n);
+      }
+  return table;
+}
+
+inline constexpr TRayLengths kRayLengths = MakeRayLengths();
+
 // Square of the first man on the ray from (file, rank) in steps of
 // (fileStep, rankStep), the start excluded; -1 when the ray leaves the board.
 inline int FirstManOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
+  const bool unitStep = fileStep >= -1 && fileStep <= 1 && rankStep >= -1 && rankStep <= 1;
+  if (unitStep && OnBoard(file, rank) && (fileStep != 0 || rankStep != 0)) {
+    int s = SquareAt(file, rank);
+    const int step = 8 * rankStep + fileStep;
+    for (int n = kRayLengths.lengths[s][(fileStep + 1) * 3 + rankStep + 1]; n > 0; --n) {
+      s += step;
+      if (board->m_ucSquares[s] != EMPTY) return s;
+    }
+    return -1;
+  }
+  // Starts off the board and odd steps walk square by square.
   for (;;) {
     file += fileStep;
     rank += rankStep;
@@ -35,6 +129,14 @@ inline int FirstManOnRay(const TChessboard* board, int file, int rank, int fileS
 // True when every square strictly between two aligned squares is empty;
 // false for squares on no common line.
 inline bool IsWalkClear(const TChessboard* board, int from, int to) {
+  if (from == to) return true;
+  if (((from | to) & ~63) == 0) {
+    const TLineStep line = LineFromTo(from, to);
+    if (line.step == 0) return false;
+    for (int s = from + line.step; s != to; s += line.step)
+      if (board->m_ucSquares[s] != EMPTY) return false;
+    return true;
+  }
   if (!AreAligned(from, to)) return false;
   const int fileStep = Sign(FileOf(to) - FileOf(from));
   const int rankStep = Sign(RankOf(to) - RankOf(from));

@@ -49,6 +49,9 @@ void FallbackLookup(TChessboard* b) {
 void ProbeGlobalRegister(TChessboard* board) { MarkGlobalRegisterProbe(board, false); }
 
 void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
+  // Every step below ends in a cleared flag when no register can be had:
+  // skip the blockade gate and the type codes.
+  if (!CanAnyGlobalRegisterBeHad()) return ClearFlag(board);
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   const int p = board->m_usPliesLeft;
   int men = 0;

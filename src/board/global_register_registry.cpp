@@ -163,6 +163,11 @@ TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board) {
   return LoadAndPin(registry, posType);
 }
 
+bool CanAnyGlobalRegisterBeHad() {
+  const TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  return HasRegisters(registry) || registry.m_pfnLoader.load(std::memory_order_relaxed) != nullptr;
+}
+
 bool AcquireGlobalRegister(TGlobalRegisterRegistry& registry, TGlobalRegister* reg) {
   std::lock_guard<std::mutex> lock(registry.m_csUse);
   const auto it = registry.m_mapUse.find(reg);

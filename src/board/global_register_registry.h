@@ -71,6 +71,10 @@ TGlobalRegister* GetGlobalRegisterForType(std::uint64_t posType);
 // The loaded register usable at this node, pinned, or null.
 TGlobalRegister* GetGlobalRegisterForNode(const TChessboard* board);
 
+// False while no register is registered and no loader is installed: no
+// look-up can then find or load one. A hint read without the locks.
+bool CanAnyGlobalRegisterBeHad();
+
 // Pins a register of the map; false when the registry does not know it.
 bool AcquireGlobalRegister(TGlobalRegisterRegistry& registry, TGlobalRegister* reg);
 

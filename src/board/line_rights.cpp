@@ -7,10 +7,15 @@ namespace {
 
 constexpr int DOUBLE_STEP = 16;
 
-// The wing's right: king and rook of the colour on their home squares, unmoved.
-bool KeepsCastlingRight(const TChessboard* board, int kingSquare, TFigureCode king, int rookSquare, TFigureCode rook) {
-  return board->m_ucSquares[kingSquare] == king && board->m_ucSquares[rookSquare] == rook &&
-         AreCastlingMenUnmoved(board, kingSquare, rookSquare);
+// The squares some move of the line landed on, as HasLineMoveLandedOn
+// asks it of each: one walk up the line for every square.
+std::uint64_t LandedSquares(const TChessboard* board) {
+  std::uint64_t landed = 0;
+  for (const TChessboard* b = board; b->m_pParent != nullptr; b = b->m_pParent) {
+    const TMove m = b->m_LastMove;
+    if (m.m_ucTo != m.m_ucFrom && m.m_ucTo < 64) landed |= std::uint64_t{1} << m.m_ucTo;
+  }
+  return landed;
 }
 
 // A pawn on the square beside `square` on its rank that passes the test.
@@ -42,15 +47,31 @@ bool AreCastlingMenUnmoved(const TChessboard* board, int kingSquare, int rookSqu
   const TChessboard* root = LineRootOf(board);
   if (root->m_ucSquares[kingSquare] != board->m_ucSquares[kingSquare]) return false;
   if (root->m_ucSquares[rookSquare] != board->m_ucSquares[rookSquare]) return false;
-  return !HasLineMoveLandedOn(board, kingSquare) && !HasLineMoveLandedOn(board, rookSquare);
+  // Both squares in one walk up the line.
+  for (const TChessboard* b = board; b->m_pParent != nullptr; b = b->m_pParent) {
+    const TMove m = b->m_LastMove;
+    if (m.m_ucTo != m.m_ucFrom && (m.m_ucTo == kingSquare || m.m_ucTo == rookSquare)) return false;
+  }
+  return true;
 }
 
 std::uint8_t CastlingRightsFromHistory(const TChessboard* board) {
+  const TFigureCode* sq = board->m_ucSquares;
+  // The wings whose king and rook stand at home; only they need the line.
+  std::uint8_t home = 0;
+  if (sq[E1] == WHITE_KING && sq[H1] == WHITE_ROOK) home |= CASTLE_WHITE_SHORT;
+  if (sq[E1] == WHITE_KING && sq[A1] == WHITE_ROOK) home |= CASTLE_WHITE_LONG;
+  if (sq[E8] == BLACK_KING && sq[H8] == BLACK_ROOK) home |= CASTLE_BLACK_SHORT;
+  if (sq[E8] == BLACK_KING && sq[A8] == BLACK_ROOK) home |= CASTLE_BLACK_LONG;
+  if (home == 0) return 0;
+  const TChessboard* root = LineRootOf(board);
+  const std::uint64_t landed = LandedSquares(board);
+  const auto unmoved = [&](int s) { return root->m_ucSquares[s] == sq[s] && ((landed >> s) & 1) == 0; };
   std::uint8_t rights = 0;
-  if (KeepsCastlingRight(board, E1, WHITE_KING, H1, WHITE_ROOK)) rights |= CASTLE_WHITE_SHORT;
-  if (KeepsCastlingRight(board, E1, WHITE_KING, A1, WHITE_ROOK)) rights |= CASTLE_WHITE_LONG;
-  if (KeepsCastlingRight(board, E8, BLACK_KING, H8, BLACK_ROOK)) rights |= CASTLE_BLACK_SHORT;
-  if (KeepsCastlingRight(board, E8, BLACK_KING, A8, BLACK_ROOK)) rights |= CASTLE_BLACK_LONG;
+  if ((home & CASTLE_WHITE_SHORT) && unmoved(E1) && unmoved(H1)) rights |= CASTLE_WHITE_SHORT;
+  if ((home & CASTLE_WHITE_LONG) && unmoved(E1) && unmoved(A1)) rights |= CASTLE_WHITE_LONG;
+  if ((home & CASTLE_BLACK_SHORT) && unmoved(E8) && unmoved(H8)) rights |= CASTLE_BLACK_SHORT;
+  if ((home & CASTLE_BLACK_LONG) && unmoved(E8) && unmoved(A8)) rights |= CASTLE_BLACK_LONG;
   return rights;
 }
 

@@ -14,9 +14,12 @@ namespace make_move_side {
 
 using board_geometry::Abs;
 using board_geometry::AreAligned;
-using board_geometry::FirstManOnRay;
+using board_geometry::FirstManAlong;
+using board_geometry::FirstManBeyondVacated;
+using board_geometry::IsStraightStep;
 using board_geometry::IsWalkClear;
-using board_geometry::Sign;
+using board_geometry::LineFromTo;
+using board_geometry::TLineStep;
 
 template <bool White>
 struct TSide {
@@ -80,12 +83,11 @@ bool ManChecks(const TChessboard* b, int square, int king) {
 // The mover's slider that now sees the king through the vacated square, or -1.
 template <bool White>
 int DiscoveredChecker(const TChessboard* b, int vacated, int king) {
-  if (vacated == king || !AreAligned(vacated, king) || !IsWalkClear(b, king, vacated)) return -1;
-  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
-  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const int s = FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
+  const TLineStep line = LineFromTo(king, vacated);
+  if (line.step == 0) return -1;
+  const int s = FirstManBeyondVacated(b, king, vacated, line);
   if (s < 0) return -1;
-  const TFigureCode mask = (fileStep == 0 || rankStep == 0) ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
+  const TFigureCode mask = IsStraightStep(line.step) ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
   return (b->m_ucSquares[s] & mask) == mask ? s : -1;
 }
 
@@ -110,17 +112,16 @@ std::int8_t FindOpponentKingChecker(const TChessboard* b, int checkingSquare, in
 template <bool White>
 bool ExposesOwnKing(const TChessboard* b, int vacated) {
   const int king = White ? b->WhiteKingSquare() : b->BlackKingSquare();
-  if (vacated == king || !AreAligned(vacated, king)) return false;
+  const TLineStep line = LineFromTo(king, vacated);
+  if (line.step == 0) return false;
   const auto* c = b->m_ucFigureCounts;
-  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
-  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const bool straight = fileStep == 0 || rankStep == 0;
+  const bool straight = IsStraightStep(line.step);
   const int rooks = White ? c[FC_BLACK_ROOKS] : c[FC_WHITE_ROOKS];
   const int bishops = White ? c[FC_BLACK_BISHOPS] : c[FC_WHITE_BISHOPS];
   const int queens = White ? c[FC_BLACK_QUEENS] : c[FC_WHITE_QUEENS];
   if (straight && rooks + queens == 0) return false;
   if (!straight && bishops + queens == 0) return false;
-  const int s = FirstManOnRay(b, FileOf(king), RankOf(king), fileStep, rankStep);
+  const int s = FirstManAlong(b, king, line);
   if (s < 0) return false;
   const TFigureCode mask = straight ? TSide<White>::kOpponentRookOrQueen : TSide<White>::kOpponentBishopOrQueen;
   return (b->m_ucSquares[s] & mask) == mask;

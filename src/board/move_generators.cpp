@@ -97,6 +97,32 @@ std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMov
   }
 }
 
+int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* truncated) {
+  const bool white = board->IsWhiteToMove();
+  int count = 0;
+  for (int square = 0; square < 64; ++square) {
+    const TFigureCode code = board->m_ucSquares[square];
+    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
+    // Straight into the list while a man's most moves fit, else through a
+    // buffer that is copied only when its moves do.
+    if (count + FIGURE_MOVE_ROOM <= room) {
+      count += white ? GenerateWhiteFigureMoves(board, square, out + count)
+                     : GenerateBlackFigureMoves(board, square, out + count);
+      continue;
+    }
+    TMove buffer[FIGURE_MOVE_ROOM];
+    const int n =
+        white ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
+    if (count + n > room) {
+      if (truncated != nullptr) *truncated = true;
+      break;
+    }
+    for (int i = 0; i < n; ++i) out[count + i] = buffer[i];
+    count += n;
+  }
+  return count;
+}
+
 std::uint8_t AppendWhiteKnightMoves(const TChessboard* board, int file, int rank, TMove* out) {
   return Count(AppendKnightJumps(board, file, rank, out, [](TFigureCode c) { return !(c & WHITE); }));
 }

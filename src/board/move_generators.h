@@ -32,6 +32,15 @@ std::uint8_t GenerateWhiteFigureMoves(const TChessboard* board, int square, TMov
 // capture), never a push.
 std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMove* out);
 
+// Room the generators above may fill for one man (a queen has 27 moves).
+inline constexpr int FIGURE_MOVE_ROOM = 32;
+
+// The moves of every man of the side to move, from a1 to h8, by the two
+// generators above; a man whose moves would not fit in the room that is
+// left ends the list before it (then `truncated`, when given, is set).
+// Returns the count.
+int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* truncated = nullptr);
+
 // Pushes, double step, promotions, captures and en passant of the White pawn.
 // While White is in check the answers come from AppendWhitePawnEvasions.
 std::uint8_t AppendWhitePawnMoves(const TChessboard* board, int file, int rank, TMove* out);

@@ -1,7 +1,6 @@
 #include "board/perft.h"
 
 #include <cassert>
-#include <cstring>
 #include <sstream>
 
 #include "board/board_summary.h"
@@ -21,18 +20,9 @@ namespace {
 constexpr int kMoveRoom = 256;
 
 int GenerateAll(const TChessboard* board, TMove* out) {
-  const bool white = board->IsWhiteToMove();
-  int count = 0;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = board->m_ucSquares[square];
-    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
-    TMove buffer[32];
-    const int n =
-        white ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
-    assert(count + n <= kMoveRoom);
-    std::memcpy(out + count, buffer, sizeof(TMove) * static_cast<std::size_t>(n));
-    count += n;
-  }
+  bool truncated = false;
+  const int count = GenerateAllMoves(board, out, kMoveRoom, &truncated);
+  assert(!truncated);
   return count;
 }
 

@@ -26,8 +26,31 @@ bool IsKnightOnRow(const TChessboard* board, int target, TFigureCode knight) {
   return false;
 }
 
+// The first man from the square along the step matches the mask; the ray's
+// length comes from the table.
+bool RayFromSquareEndsOn(const TChessboard* board, int square, int fileStep, int rankStep, TFigureCode mask) {
+  const int step = 8 * rankStep + fileStep;
+  int s = square;
+  for (int n = board_geometry::kRayLengths.lengths[square][(fileStep + 1) * 3 + rankStep + 1]; n > 0; --n) {
+    s += step;
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code != EMPTY) return (code & mask) == mask;
+  }
+  return false;
+}
+
 bool ScanSliders(const TChessboard* board, int file, int rank, bool diagonals, bool lines, TFigureCode diagonalMask,
                  TFigureCode lineMask) {
+  if (OnBoard(file, rank)) {
+    const int t = SquareAt(file, rank);
+    if (diagonals)
+      for (int i = 0; i < 4; ++i)
+        if (RayFromSquareEndsOn(board, t, kDiagonalFileSteps[i], kDiagonalRankSteps[i], diagonalMask)) return true;
+    if (lines)
+      for (int i = 0; i < 4; ++i)
+        if (RayFromSquareEndsOn(board, t, kLineFileSteps[i], kLineRankSteps[i], lineMask)) return true;
+    return false;
+  }
   if (diagonals)
     for (int i = 0; i < 4; ++i)
       if (RayEndsOnSlider(board, file, rank, kDiagonalFileSteps[i], kDiagonalRankSteps[i], diagonalMask)) return true;
@@ -56,19 +79,29 @@ bool ScanWhiteSliders(const TChessboard* board, int file, int rank) {
 
 // A listed slider on square s reaches t along a free line. Entries off the
 // board (0xFF from a rebuild that found no man) never attack.
+// The squares strictly between t and s along their line are empty.
+bool IsLineFree(const TChessboard* board, int t, int s, int step) {
+  for (int q = t + step; q != s; q += step)
+    if (board->m_ucSquares[q] != EMPTY) return false;
+  return true;
+}
+
 bool ListedRookReaches(const TChessboard* board, int t, int s) {
   if (s == t || s >= 64) return false;
-  return (FileOf(s) == FileOf(t) || RankOf(s) == RankOf(t)) && IsWalkClear(board, t, s);
+  const int step = board_geometry::LineFromTo(t, s).step;
+  return board_geometry::IsStraightStep(step) && IsLineFree(board, t, s, step);
 }
 
 bool ListedBishopReaches(const TChessboard* board, int t, int s) {
   if (s == t || s >= 64) return false;
-  return Abs(FileOf(s) - FileOf(t)) == Abs(RankOf(s) - RankOf(t)) && IsWalkClear(board, t, s);
+  const int step = board_geometry::LineFromTo(t, s).step;
+  return step != 0 && !board_geometry::IsStraightStep(step) && IsLineFree(board, t, s, step);
 }
 
 bool ListedQueenReaches(const TChessboard* board, int t, int s) {
   if (s == t || s >= 64) return false;
-  return AreAligned(s, t) && IsWalkClear(board, t, s);
+  const int step = board_geometry::LineFromTo(t, s).step;
+  return step != 0 && IsLineFree(board, t, s, step);
 }
 
 bool IsAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {
@@ -92,6 +125,7 @@ bool IsSquareAttackedByWhite(const TChessboard* board, int file, int rank) {
 
   // While the lists are valid they name every White slider: the answer is final.
   const int t = SquareAt(file, rank);
+  if (t < 0 || t >= 64) return ScanWhiteSliders(board, file, rank);
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] != 0 && ListedQueenReaches(board, t, board->m_ucWhiteQueen)) return true;
   if (c[FC_WHITE_ROOKS] != 0) {

@@ -1,7 +1,6 @@
 #include "gui/register_verdicts.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "board/board_summary.h"
 #include "board/global_register_registry.h"
@@ -15,21 +14,7 @@ namespace {
 
 constexpr int kMoveRoom = 256;
 
-int GenerateAll(const TChessboard* board, TMove* out) {
-  const bool white = board->IsWhiteToMove();
-  int count = 0;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = board->m_ucSquares[square];
-    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
-    TMove buffer[32];
-    const int n =
-        white ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
-    if (count + n > kMoveRoom) break;
-    std::memcpy(out + count, buffer, sizeof(TMove) * static_cast<std::size_t>(n));
-    count += n;
-  }
-  return count;
-}
+int GenerateAll(const TChessboard* board, TMove* out) { return GenerateAllMoves(board, out, kMoveRoom); }
 
 // The move made on the board's child slot; null when it is refused.
 TChessboard* MakeOnChild(TChessboard* board, TMove move) {

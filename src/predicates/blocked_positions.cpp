@@ -50,6 +50,15 @@ bool IsOfficer(TFigureCode code) {
   return code == BLACK_BISHOP || code == BLACK_ROOK || code == BLACK_QUEEN || code == BLACK_KNIGHT;
 }
 
+// Boxed in needs Black men around the officer only: no White man counts.
+bool AreAllBlackOfficersBoxedIn(const TChessboard* board) {
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (IsOfficer(code) && !IsOfficerBoxedIn(board, s, code)) return false;
+  }
+  return true;
+}
+
 // A Black pawn on (f, r) with no push and no capture now.
 bool IsBlackPawnBlockedNow(const TChessboard* board, int f, int r) {
   if (r == 0) return true;
@@ -212,6 +221,9 @@ bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent) 
   if (board->m_usPliesLeft < MIN_PLIES || BlackOfficers(board) < MIN_BLACK_OFFICERS ||
       board->m_ucFigureCounts[FC_WHITE_QUEENS] != 1)
     return false;
+  // Make-move asks after every capture: a free officer, which fails both
+  // tests whatever the queen does, is found without lifting her.
+  if (!AreAllBlackOfficersBoxedIn(board)) return false;
   return BlockadeWithoutQueen(board, permanent);
 }
 

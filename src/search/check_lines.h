@@ -43,15 +43,12 @@ inline bool WhiteManChecks(const TChessboard* b, int square, int king) {
 // The square of the White slider that sees the king through the vacated
 // square, or -1. Lines of a kind White has no slider for are not walked.
 inline int DiscoveredChecker(const TChessboard* b, int vacated, int king) {
-  using board_geometry::Sign;
-  if (vacated == king || !board_geometry::AreAligned(vacated, king)) return -1;
-  const int fileStep = Sign(FileOf(vacated) - FileOf(king));
-  const int rankStep = Sign(RankOf(vacated) - RankOf(king));
-  const bool straight = fileStep == 0 || rankStep == 0;
+  const board_geometry::TLineStep line = board_geometry::LineFromTo(king, vacated);
+  if (line.step == 0) return -1;
+  const bool straight = board_geometry::IsStraightStep(line.step);
   const auto* c = b->m_ucFigureCounts;
   if (straight ? c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0 : c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] == 0) return -1;
-  if (!board_geometry::IsWalkClear(b, king, vacated)) return -1;
-  const int s = board_geometry::FirstManOnRay(b, FileOf(vacated), RankOf(vacated), fileStep, rankStep);
+  const int s = board_geometry::FirstManBeyondVacated(b, king, vacated, line);
   if (s < 0) return -1;
   const TFigureCode mask = straight ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
   return (b->m_ucSquares[s] & mask) == mask ? s : -1;

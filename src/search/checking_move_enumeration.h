@@ -19,6 +19,7 @@
 // The board is White to move with its search context; the Leaf may change
 // it only if it puts it back before it returns.
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
+#include "board/square_masks.h"
 #include "predicates/black_king_flight_map.h"
 #include "predicates/queen_line_table.h"
 
@@ -111,16 +113,18 @@ inline bool CastlingRookChecks(const TChessboard* b, int rookTo) {
 
 template <typename Leaf>
 bool TryCastlings(TChessboard* b) {
-  const std::uint8_t rights = CastlingRightsFromHistory(b);
-  if (!(rights & (CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG))) return false;
   const TFigureCode* sq = b->m_ucSquares;
+  // The squares first: the rights walk the whole line.
+  const bool shortChecks = sq[F1] == EMPTY && sq[G1] == EMPTY && CastlingRookChecks(b, F1);
+  const bool longChecks = sq[B1] == EMPTY && sq[C1] == EMPTY && sq[D1] == EMPTY && CastlingRookChecks(b, D1);
+  if (!shortChecks && !longChecks) return false;
+  const std::uint8_t rights = CastlingRightsFromHistory(b);
   // Kingside: the rook lands on f1, the king crosses f1 to g1.
-  if ((rights & CASTLE_WHITE_SHORT) && sq[F1] == EMPTY && sq[G1] == EMPTY && CastlingRookChecks(b, F1) &&
-      !IsSquareAttackedByBlack(b, FileOf(G1), 0) && !IsSquareAttackedByBlack(b, FileOf(F1), 0) && Leaf::Castling(b, G1))
+  if (shortChecks && (rights & CASTLE_WHITE_SHORT) && !IsSquareAttackedByBlack(b, FileOf(G1), 0) &&
+      !IsSquareAttackedByBlack(b, FileOf(F1), 0) && Leaf::Castling(b, G1))
     return true;
   // Queenside: the rook lands on d1, the king crosses d1 to c1.
-  return (rights & CASTLE_WHITE_LONG) && sq[B1] == EMPTY && sq[C1] == EMPTY && sq[D1] == EMPTY &&
-         CastlingRookChecks(b, D1) && !IsSquareAttackedByBlack(b, FileOf(D1), 0) &&
+  return longChecks && (rights & CASTLE_WHITE_LONG) && !IsSquareAttackedByBlack(b, FileOf(D1), 0) &&
          !IsSquareAttackedByBlack(b, FileOf(C1), 0) && Leaf::Castling(b, C1);
 }
 
@@ -388,9 +392,10 @@ bool EnumerateCheckingMoves(TChessboard* b) {
   TRefutation refutation = TRefutation::kEveryMan;
   if constexpr (UseFastRefutation) refutation = FastRefutation(b);
   if (refutation == TRefutation::kNoMate) return false;
-  for (int s = 0; s < 64; ++s) {
+  // The Leaf puts the board back, so the men found now are the men then.
+  for (std::uint64_t men = WhiteMenSquares(b); men != 0; men &= men - 1) {
+    const int s = std::countr_zero(men);
     const TFigureCode code = b->m_ucSquares[s];
-    if (!IsWhite(code)) continue;
     if ((refutation == TRefutation::kEveryMan || KindOf(code) == KIND_PAWN) && TryDirectChecks<Leaf>(b, s, code))
       return true;
     if (TryDiscoveredChecks<Leaf>(b, s, code)) return true;

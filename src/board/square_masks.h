@@ -1,0 +1,38 @@
+#pragma once
+// The squares of the board that hold a man of one colour, as a 64-bit set
+// (bit s for square s), read eight squares at a time: walking the set visits
+// the men in square order without testing the empty squares.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "board/chessboard.h"
+#include "board/figure_codes.h"
+
+namespace square_masks {
+
+static_assert(std::endian::native == std::endian::little, "eight squares are read as one little-endian word");
+
+// Bit i of the result is bit `colourBit` of byte i of the word.
+inline std::uint8_t GatherBytesBit(std::uint64_t word, int colourBit) {
+  const std::uint64_t lows = (word >> colourBit) & 0x0101010101010101ULL;
+  // Each byte's bit lands in its own place of the top byte: no carries.
+  return static_cast<std::uint8_t>((lows * 0x0102040810204080ULL) >> 56);
+}
+
+inline std::uint64_t MenOfColour(const TChessboard* board, TFigureCode colour) {
+  const int colourBit = colour == WHITE ? 6 : 7;
+  std::uint64_t set = 0;
+  for (int rank = 0; rank < 8; ++rank) {
+    std::uint64_t word;
+    std::memcpy(&word, board->m_ucSquares + 8 * rank, sizeof word);
+    set |= static_cast<std::uint64_t>(GatherBytesBit(word, colourBit)) << (8 * rank);
+  }
+  return set;
+}
+
+}  // namespace square_masks
+
+// Squares holding a White man (IsWhite).
+inline std::uint64_t WhiteMenSquares(const TChessboard* board) { return square_masks::MenOfColour(board, WHITE); }
