@@ -153,6 +153,10 @@ void StartPrecalculation() {
   args.m_uThreads = static_cast<unsigned>(
       TotalThreadCount(ProcessInfo().m_ullThreadsPerLevel, static_cast<std::int32_t>(g_Settings.MultithreadingLevels)));
   args.m_pStop = &run.m_bStop;
+  // The pause and resume commands reach the generation through the
+  // problem's control block, set to run before it starts.
+  problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);
+  args.m_pControl = problem;
   args.m_pHost = WindowEngineHost();
   args.m_fnProgress = [](int pass, std::uint64_t found) {
     std::string text = "#";
