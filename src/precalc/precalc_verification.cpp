@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
@@ -58,16 +62,22 @@ std::string PlacementText(const std::uint8_t* squares) {
 
 class TVerifier {
  public:
+  // listed: the second pass's indexes of the first pass's list, null in
+  // the first pass.
   TVerifier(TGlobalRegister& reg, const TSuccessorRegisters& successors, std::FILE* dataFile, std::FILE* failureList,
-            const TVerificationOptions& options, std::uint16_t partialLimit)
+            const TVerificationOptions& options, std::uint16_t partialLimit, const std::vector<bool>* listed)
       : m_Register(reg),
         m_Successors(successors),
         m_pDataFile(dataFile),
         m_pFailureList(failureList),
         m_bRepair(options.m_bRepair),
-        m_usPartialLimit(partialLimit) {}
+        m_usPartialLimit(partialLimit),
+        m_pListed(listed) {}
 
   void Entry(std::uint64_t i) {
+    // The second pass: a stored no-mate may have become a mate by the
+    // first pass's repairs, so it is checked whether listed or not.
+    if (m_pListed != nullptr && !(*m_pListed)[i] && m_Register.GetMateAtIndex(i) != 0) return;
     std::uint8_t squares[64];
     int wk = 0, bk = 0;
     // Step 1: only positions with White to move; the generation stores no
@@ -122,9 +132,43 @@ class TVerifier {
   std::FILE* m_pFailureList;
   const bool m_bRepair;
   const std::uint16_t m_usPartialLimit;
+  const std::vector<bool>* m_pListed;
   std::mutex m_csFailures;  // the list, the data file, the counters and the repair in memory
   std::uint64_t m_nFaults = 0, m_nFixable = 0, m_nFixed = 0;
 };
+
+// The indexes of a first pass's list (the number before each line's first
+// comma) that lie below count.
+bool ReadListedIndexes(const std::string& path, std::uint64_t count, std::vector<bool>& listed) {
+  std::ifstream in(path);
+  if (!in) return false;
+  listed.assign(static_cast<std::size_t>(count), false);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::uint64_t index = 0;
+    const char* end = line.data() + std::min(line.find(','), line.size());
+    const auto [stop, ec] = std::from_chars(line.data(), end, index);
+    if (ec == std::errc() && stop == end && index < count) listed[static_cast<std::size_t>(index)] = true;
+  }
+  return true;
+}
+
+// The second pass's indexes, or false with the reason it cannot run.
+bool PrepareSecondPass(const std::string& letters, const std::string& folder, std::uint64_t count,
+                       std::vector<bool>& listed, std::string& error) {
+  const std::string first = folder + "/" + PrecalcFailureListName(letters);
+  const std::string second = folder + "/" + PrecalcFailureListName(letters, true);
+  std::error_code ec;
+  if (std::filesystem::exists(second, ec)) {
+    error = "Istnieje plik 2-giego passu " + second + "\n\n Zmerge'uj go ręcznie z plikiem 1-szego passu " + first;
+    return false;
+  }
+  if (!ReadListedIndexes(first, count, listed)) {
+    error = "Cannot open file " + first;
+    return false;
+  }
+  return true;
+}
 
 // A job of the registry while it lives.
 class TVerificationJob {
@@ -142,7 +186,9 @@ class TVerificationJob {
 
 }  // namespace
 
-std::string PrecalcFailureListName(const std::string& letters) { return "PrecalcFailures" + letters + ".txt"; }
+std::string PrecalcFailureListName(const std::string& letters, bool secondPass) {
+  return "PrecalcFailures" + letters + (secondPass ? "_pass2" : "") + ".txt";
+}
 
 TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
                                                   const TSuccessorRegisters& successors) {
@@ -232,9 +278,13 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     const std::uint16_t longest = FindMaxMateIndexes(*reg, none, 0);
     if (longest != 0) partialLimit = static_cast<std::uint16_t>(2 * longest - 1);
   }
+  std::vector<bool> listed;
+  if (options.m_bSecondPass &&
+      !PrepareSecondPass(letters, options.m_sFailureFolder, reg->GetEntryCount(), listed, result.m_sError))
+    return result;
   std::FILE* list = nullptr;
   if (!options.m_sFailureFolder.empty()) {
-    const std::string name = options.m_sFailureFolder + "/" + PrecalcFailureListName(letters);
+    const std::string name = options.m_sFailureFolder + "/" + PrecalcFailureListName(letters, options.m_bSecondPass);
     list = std::fopen(name.c_str(), "a");
     if (list == nullptr) {
       result.m_sError = "Cannot open file " + name;
@@ -243,7 +293,8 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
   }
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
   // Step 3: every index, on the workers.
-  TVerifier verifier(*reg, successors, dataFile, list, options, partialLimit);
+  TVerifier verifier(*reg, successors, dataFile, list, options, partialLimit,
+                     options.m_bSecondPass ? &listed : nullptr);
   const unsigned threads =
       options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
   oneapi::tbb::task_arena arena(static_cast<int>(threads));

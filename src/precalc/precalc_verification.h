@@ -25,6 +25,10 @@ struct TVerificationOptions {
   bool m_bPartial = false;       // the data are not finished: a stored no-mate is in order where the
                                  // recomputed mate is at least the longest mate stored
   std::string m_sFailureFolder;  // where the failure list goes; empty: none is written
+  // The second pass: only the indexes that the first pass listed (its list
+  // in the failure folder) and every stored no-mate are checked again, and
+  // the faults go to the second-pass list, which must not exist yet.
+  bool m_bSecondPass = false;
 };
 
 struct TVerificationResult {
@@ -47,5 +51,6 @@ class TSuccessorRegisters;
 TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
                                                   const TSuccessorRegisters& successors);
 
-// The list name of a class's faults: "PrecalcFailures" + letters + ".txt".
-std::string PrecalcFailureListName(const std::string& letters);
+// The list name of a class's faults: "PrecalcFailures" + letters + ".txt",
+// in the second pass with "_pass2" before ".txt".
+std::string PrecalcFailureListName(const std::string& letters, bool secondPass = false);
