@@ -1,9 +1,5 @@
 #include "precalc/precalc_verification.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -21,6 +17,7 @@
 #include "board/position_type.h"
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
+#include "precalc/parallel_index_loop.h"
 #include "precalc/precalc_loader.h"
 #include "precalc/successor_registers.h"
 
@@ -297,12 +294,8 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
                      options.m_bSecondPass ? &listed : nullptr);
   const unsigned threads =
       options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
-  oneapi::tbb::task_arena arena(static_cast<int>(threads));
-  arena.execute([&] {
-    oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::uint64_t>(0, reg->GetEntryCount(), kGrain),
-                              [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) {
-                                for (std::uint64_t i = range.begin(); i != range.end(); ++i) verifier.Entry(i);
-                              });
+  TParallelIndexLoop(threads).Run(0, reg->GetEntryCount(), kGrain, [&](std::uint64_t begin, std::uint64_t end) {
+    for (std::uint64_t i = begin; i != end; ++i) verifier.Entry(i);
   });
   result.m_bRan = true;
   result.m_nFaults = verifier.Faults();

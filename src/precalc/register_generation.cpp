@@ -4,10 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -25,6 +21,7 @@
 #include "platform/atomic_file.h"
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
+#include "precalc/parallel_index_loop.h"
 #include "precalc/positional_io.h"
 #include "precalc/successor_registers.h"
 
@@ -137,17 +134,13 @@ class TGenerator {
   // unfinished (the caller throws it away).
   std::uint64_t RunPass(int pass, unsigned threads, const std::atomic<bool>* stop, const TSolveControl* control) {
     std::atomic<std::uint64_t> found{0};
-    // One arena for every pass: its workers stay from pass to pass.
-    if (m_pArena == nullptr) m_pArena = std::make_unique<oneapi::tbb::task_arena>(static_cast<int>(threads));
-    m_pArena->execute([&] {
-      oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::uint64_t>(1, m_nCount, GrainFor(m_nCount, threads)),
-                                [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) {
-                                  if (HeldThenStopped(control, stop)) return;
-                                  std::uint64_t local = 0;
-                                  for (std::uint64_t d = range.begin(); d != range.end(); ++d)
-                                    local += (pass & 1) ? WhiteStep(d, pass) : BlackStep(d, pass);
-                                  found.fetch_add(local, std::memory_order_relaxed);
-                                });
+    // One loop for every pass: its workers stay from pass to pass.
+    if (m_pLoop == nullptr) m_pLoop = std::make_unique<TParallelIndexLoop>(threads);
+    m_pLoop->Run(1, m_nCount, GrainFor(m_nCount, threads), [&](std::uint64_t begin, std::uint64_t end) {
+      if (HeldThenStopped(control, stop)) return;
+      std::uint64_t local = 0;
+      for (std::uint64_t d = begin; d != end; ++d) local += (pass & 1) ? WhiteStep(d, pass) : BlackStep(d, pass);
+      found.fetch_add(local, std::memory_order_relaxed);
     });
     return found.load();
   }
@@ -297,7 +290,7 @@ class TGenerator {
   // keeps both marks in the register's bytes, set atomically.)
   std::vector<std::uint8_t> m_aMarks;
   mutable std::atomic<bool> m_bSawNoData{false};
-  std::unique_ptr<oneapi::tbb::task_arena> m_pArena;
+  std::unique_ptr<TParallelIndexLoop> m_pLoop;
 };
 
 // The two-bit form's marks and details file: fresh, or those of a saved
