@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,12 @@ class TVerifier {
         m_pListed(listed) {}
 
   void Entry(std::uint64_t i) {
+    // With repair the values change under the other workers' reads: they
+    // read under the shared lock, a repair writes under the exclusive one
+    // (a two-byte value is two stores, which a reader must not see half
+    // done).
+    std::shared_lock<std::shared_mutex> reading(m_csValues, std::defer_lock);
+    if (m_bRepair) reading.lock();
     // The second pass: a stored no-mate may have become a mate by the
     // first pass's repairs, so it is checked whether listed or not.
     if (m_pListed != nullptr && !(*m_pListed)[i] && m_Register.GetMateAtIndex(i) != 0) return;
@@ -89,6 +96,7 @@ class TVerifier {
         found.IsKnown() && (stored.m_Verdict != TGlobalRegisterVerdict::Mate ||
                             (found.m_Verdict == TGlobalRegisterVerdict::Mate && found.m_usPlies < stored.m_usPlies));
     const std::uint16_t moves = found.m_Verdict == TGlobalRegisterVerdict::Mate ? found.m_usPlies / 2 + 1 : 0;
+    if (reading.owns_lock()) reading.unlock();
     std::lock_guard<std::mutex> lock(m_csFailures);
     ++m_nFaults;
     if (m_pFailureList != nullptr)
@@ -98,6 +106,7 @@ class TVerifier {
     ++m_nFixable;
     if (!m_bRepair) return;
     if (WriteValue(i, moves)) ++m_nFixed;
+    const std::unique_lock<std::shared_mutex> writing(m_csValues);
     m_Register.SetMateByIndex(i, moves);
   }
 
@@ -130,7 +139,8 @@ class TVerifier {
   const bool m_bRepair;
   const std::uint16_t m_usPartialLimit;
   const std::vector<bool>* m_pListed;
-  std::mutex m_csFailures;  // the list, the data file, the counters and the repair in memory
+  std::mutex m_csFailures;       // the list, the data file, the counters and the repair in memory
+  std::shared_mutex m_csValues;  // the register's values, while a repair may change them
   std::uint64_t m_nFaults = 0, m_nFixable = 0, m_nFixed = 0;
 };
 
