@@ -1,10 +1,11 @@
 // Precalculated mate data: generation of a whole material class (with every
-// processor, and with 1 and 8 threads), and probe look-ups per second from
-// each way the loader can hold a class's values. King, bishop and knight
-// against king takes half a minute or so, too long for a test; its longest
+// processor, and with 1 and 8 threads) with its peak memory, and probe
+// look-ups per second from each way the loader can hold a class's values.
+// King, bishop and knight against king is too long for a test; its longest
 // mate (33 moves) is checked here.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <random>
@@ -19,6 +20,14 @@
 
 namespace {
 
+// The process's peak resident memory so far, in MiB (getrusage). Run one
+// generation benchmark per process (--benchmark_filter) for its own peak.
+double PeakResidentMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 void Generate(benchmark::State& state, const char* letters, int longest, unsigned threads) {
   TGenerationOptions options;
   options.m_uThreads = threads;
@@ -31,15 +40,19 @@ void Generate(benchmark::State& state, const char* letters, int longest, unsigne
     state.counters["positions/s"] =
         benchmark::Counter(static_cast<double>(result.m_nPositions), benchmark::Counter::kIsRate);
   }
+  state.counters["peak_MiB"] = PeakResidentMiB();
 }
 
 void BM_GenerateQueen(benchmark::State& state) { Generate(state, "Q", 10, 0); }
 void BM_GenerateRook(benchmark::State& state) { Generate(state, "R", 16, static_cast<unsigned>(state.range(0))); }
-void BM_GenerateBishopKnight(benchmark::State& state) { Generate(state, "BN", 33, 0); }
+// The longest mate of king, bishop and knight against king is 33 moves.
+void BM_GenerateBishopKnight(benchmark::State& state) {
+  Generate(state, "BN", 33, static_cast<unsigned>(state.range(0)));
+}
 BENCHMARK(BM_GenerateQueen)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 0: every processor.
-BENCHMARK(BM_GenerateRook)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GenerateBishopKnight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_GenerateRook)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GenerateBishopKnight)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The king-and-rook class in every form, loaded once.
 struct TRookForms {

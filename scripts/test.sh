@@ -142,7 +142,7 @@ stage "ThreadSanitizer build"
 # The register, the locks and the tablebase queries are shared by threads;
 # the search's and the forced-mate search's thread suites run the solving
 # threads themselves.
-tsan_suites=(platform_tests register_tests tablebase_tests search_thread_tests forcedmate_thread_tests)
+tsan_suites=(platform_tests register_tests tablebase_tests search_thread_tests forcedmate_thread_tests precalc_tests)
 cmake -S . -B build/tsan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTESSARINE_TSAN=ON -DTESSARINE_BENCH=OFF
 # Only these suites and the layers they link: nothing else runs threads of
@@ -154,8 +154,14 @@ stage "suites, ThreadSanitizer"
 # by far: it runs in three shards.
 extra_runs[search_thread_tests]="--gtest_filter=*Request*:*StopPauseResume* --gtest_repeat=5"
 shards[search_thread_tests]=3
+# The precalculated data's passes and verification run their parallel loop
+# (on standard threads in this build). The saves killed at every step and
+# the stopped generations taken up again repeat the same generations some
+# fifty times over, too long here; the optimised build runs them.
+suite_env[precalc_tests]="GTEST_FILTER=-*KilledAtAnyStep*:*StoppedGeneration*"
+shards[precalc_tests]=3
 TSAN_OPTIONS=halt_on_error=1 run_suites build/tsan "${tsan_suites[@]}"
-extra_runs=() shards=()
+extra_runs=() shards=() suite_env=()
 
 stage "fuzz targets"
 bash scripts/fuzz.sh 15

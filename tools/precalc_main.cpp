@@ -1,6 +1,6 @@
 // precalc generate CLASS [--dir D] [--threads N] [--two-bit]
 // precalc pack CLASS [--dir D]
-// precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial]
+// precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial] [--second-pass]
 // precalc longest CLASS [--dir D]
 // precalc check MEN [--dir D] [--verify]
 // precalc probe "<FEN>" [--dir D]
@@ -15,7 +15,9 @@
 // back before it counts. verify recomputes every position from its
 // successors and prints "faults <n>", "fixable <n>" and "fixed <n>"; faults
 // are listed in PrecalcFailures<CLASS>.txt in the working folder, and with
-// --repair the fixable ones are written back. longest prints the longest
+// --repair the fixable ones are written back; --second-pass checks again
+// only what that list holds and every stored no-mate, listing into
+// PrecalcFailures<CLASS>_pass2.txt. longest prints the longest
 // mate and how many positions hold it (kept in MaxMateIndexesCache when
 // that folder exists). check lists the classes of 3 to MEN men (kings
 // included) whose data the folder lacks, and with --verify verifies every
@@ -55,6 +57,7 @@ struct TOptions {
   bool twoBit = false;
   bool repair = false;
   bool partial = false;
+  bool secondPass = false;
   bool checkVerifies = false;
 };
 
@@ -62,7 +65,7 @@ int Usage() {
   std::fputs(
       "usage: precalc generate CLASS [--dir D] [--threads N] [--two-bit]\n"
       "       precalc pack CLASS [--dir D]\n"
-      "       precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial]\n"
+      "       precalc verify CLASS [--dir D] [--threads N] [--repair] [--partial] [--second-pass]\n"
       "       precalc longest CLASS [--dir D]\n"
       "       precalc check MEN [--dir D] [--verify]\n"
       "       precalc probe \"<FEN>\" [--dir D]\n",
@@ -144,6 +147,7 @@ int Verify(const std::string& letters, const TOptions& o) {
   options.m_uThreads = o.threads;
   options.m_bRepair = o.repair;
   options.m_bPartial = o.partial;
+  options.m_bSecondPass = o.secondPass;
   options.m_sFailureFolder = ".";
   const TVerificationResult result = VerifyPrecalcFile(letters, PlainDataFilePath(o.folder, letters), options);
   if (!result.m_bRan) return Failed(result.m_sError);
@@ -230,6 +234,8 @@ int main(int argc, char** argv) {
       o.repair = true;
     } else if (args[i] == "--partial" && args[0] == "verify") {
       o.partial = true;
+    } else if (args[i] == "--second-pass" && args[0] == "verify") {
+      o.secondPass = true;
     } else if (args[i] == "--verify" && args[0] == "check") {
       o.checkVerifies = true;
     } else {

@@ -1,6 +1,7 @@
 #include "gui/precalc_commands.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <string>
@@ -24,6 +25,8 @@
 #include "platform/language.h"
 #include "precalc/precalc_command.h"
 #include "problem/chess_problem.h"
+#include "register/aggregated_temporary_register.h"
+#include "register/register_memory_quota.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ struct TPrecalcRun {
   bool m_bActive = false;  // started and not yet finished on the GUI thread
   std::int32_t m_nProblemId = 0;
   TPrecalcSlowSettings m_Saved;  // the settings to restore
+  TChessProblem* m_pProblem = nullptr;
+  std::uint32_t m_uiSavedTempRegRatio = 0;  // the problem's own MaxMemRatioForTempReg
   TPrecalcResult m_Result = TPrecalcResult::Failure;
 };
 
@@ -54,6 +59,33 @@ void RestoreSettings(const TPrecalcSlowSettings& saved) {
   g_Settings.GlobalRegisterForceDiskAccess = saved.m_ucGlobalRegisterForceDiskAccess;
 }
 
+// The problem's temporary register gives way to the generation's memory
+// until the command ends: 16384 slots (what it holds is kept) and at most
+// 3 % of the physical memory.
+constexpr std::uint32_t kPrecalcTempRegSlots = 16384;
+constexpr std::uint32_t kPrecalcTempRegRatio = 3;
+
+void ShrinkTemporaryRegister(TChessProblem* problem, TPrecalcRun& run) {
+  TEngineSettings& settings = problem->m_Settings;
+  run.m_uiSavedTempRegRatio = settings.m_uiMaxMemRatioForTempReg;
+  try {
+    GetTemporaryRegister(problem).SetSlotCount(kPrecalcTempRegSlots);
+  } catch (const std::exception&) {
+    // The register keeps its slots (or, a rehash given up, none of its
+    // entries); the generation does not need it.
+  }
+  SetMaxMemRatioForTempReg(settings, std::min(settings.m_uiMaxMemRatioForTempReg, kPrecalcTempRegRatio));
+  SetRegisterMemoryQuota(&GetTemporaryRegister(problem), settings.m_ullTempRegMemLimitMB);
+}
+
+void RestoreTemporaryRegister(const TPrecalcRun& run) {
+  TChessProblem* problem = CurrentProblemOrNull();
+  // Only the problem the command shrank, still shown.
+  if (problem == nullptr || problem != run.m_pProblem || problem->m_nId != run.m_nProblemId) return;
+  SetMaxMemRatioForTempReg(problem->m_Settings, run.m_uiSavedTempRegRatio);
+  SetRegisterMemoryQuota(&GetTemporaryRegister(problem), problem->m_Settings.m_ullTempRegMemLimitMB);
+}
+
 // On the GUI thread once the worker has ended.
 void FinishPrecalculation() {
   TPrecalcRun& run = Run();
@@ -61,6 +93,7 @@ void FinishPrecalculation() {
   if (run.m_Thread.joinable()) run.m_Thread.join();
   run.m_bActive = false;
   RestoreSettings(run.m_Saved);
+  RestoreTemporaryRegister(run);
   SetProblemBusy(false, run.m_nProblemId);
   // The shown position's register again, from the new data; a walk
   // through the old data's longest mates is over.
@@ -156,6 +189,10 @@ void StartPrecalculation() {
   args.m_uThreads = static_cast<unsigned>(
       TotalThreadCount(ProcessInfo().m_ullThreadsPerLevel, static_cast<std::int32_t>(g_Settings.MultithreadingLevels)));
   args.m_pStop = &run.m_bStop;
+  // The pause and resume commands reach the generation through the
+  // problem's control block, set to run before it starts.
+  problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);
+  args.m_pControl = problem;
   args.m_pHost = WindowEngineHost();
   args.m_fnProgress = [](int pass, std::uint64_t found) {
     std::string text = "#";
@@ -166,6 +203,8 @@ void StartPrecalculation() {
   };
 
   run.m_nProblemId = problem->m_nId;
+  run.m_pProblem = problem;
+  ShrinkTemporaryRegister(problem, run);
   run.m_bStop.store(false);
   run.m_bEnded.store(false);
   run.m_bActive = true;

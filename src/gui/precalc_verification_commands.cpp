@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,25 +164,19 @@ TVerificationOptions JobOptions(bool partial, bool batch, int repair) {
 
 // Outside a batch, a first pass's list of faults offers a second pass over
 // its indexes; false when the job ends here.
-bool ChooseSecondPass(const std::string& letters, std::set<std::uint64_t>& listed, bool& secondPass) {
+bool ChooseSecondPass(const std::string& letters, bool& secondPass) {
   const std::string firstName = PrecalcFailureListName(letters);
-  const std::string secondName = PrecalcFailureListName(letters, true);
-  const std::string folder = ProcessInfo().m_sWorkingDirectory + "/";
+  const std::string folder = ProcessInfo().m_sWorkingDirectory;
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(folder + firstName, error);
+  const std::uintmax_t size = std::filesystem::file_size(folder + "/" + firstName, error);
   if (error || size < 1) return true;
   if (ShowMessageBox(g_MainWindow,
                      "Unempty log file " + firstName + " already exists\nApply second-pass fixes to data?",
                      CaptionQuestion(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return true;
-  if (!ReadFailureListIndexes(folder + firstName, listed)) {
-    ShowInformation("Cannot open file " + firstName);
-    return false;
-  }
-  // The lists of two second passes are merged by hand.
-  if (std::filesystem::exists(folder + secondName, error)) {
-    ShowInformation("Istnieje plik 2-giego passu " + secondName + "\n\n Zmerge'uj go ręcznie z plikiem 1-szego passu " +
-                    firstName);
+  const std::string refusal = SecondPassRefusal(letters, folder, "");
+  if (!refusal.empty()) {
+    ShowInformation(refusal);
     return false;
   }
   secondPass = true;
@@ -207,16 +200,15 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
     if (!batch) ShowInformation("No information about positions of this type");
     return outcome;
   }
-  std::set<std::uint64_t> listed;
   bool secondPass = false;
-  if (!batch && !ChooseSecondPass(letters, listed, secondPass)) return outcome;
+  if (!batch && !ChooseSecondPass(letters, secondPass)) return outcome;
   TVerificationRun& run = Run();
   run.m_bStop.store(false);
   run.m_bEnded.store(false);
   run.m_bRunning = true;
   TVerificationResult result;
   TVerificationOptions options = JobOptions(partial, batch, repair);
-  if (secondPass) options.m_pSecondPassIndexes = &listed;
+  options.m_bSecondPass = secondPass;
   std::thread worker([&] {
     try {
       result = VerifyPrecalcFile(letters, path, options);

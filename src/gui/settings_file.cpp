@@ -1,5 +1,6 @@
 #include "gui/settings_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "board/global_register_registry.h"
 #include "gui/gui_state.h"
+#include "gui/window_engine_host.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/private_profile.h"
@@ -219,6 +221,10 @@ void LoadOptions(const TSettingsNotice& notice) {
   load.m_iUsePackedForRandomAccess = s.UseDataPackedForRandomAccess;
   load.m_sAdditionalFolder = s.PrecalcPath;
   load.m_bKeepLargeFilesOnDisk = true;
+  // Kept no higher than UseDataPackedForRandomAccess, as the check below
+  // tells the user.
+  load.m_iAskForRecompression = std::min(s.AskForGlobalRegisterRecompression, s.UseDataPackedForRandomAccess);
+  load.m_pHost = WindowEngineHost();
   SetPrecalcLoadSettings(load);
   // The two checks speak the language just read.
   const std::int32_t language = g_LanguageId.load();

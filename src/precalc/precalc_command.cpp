@@ -52,7 +52,8 @@ bool IsTwoBitFormClass(const std::string& letters) {
 
 // The report of a failed pass; after pass 1 the user may remove the
 // partial files.
-void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& error, const std::string& dataPath) {
+void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& error, const std::string& dataPath,
+                      bool twoBit) {
   std::string text = "An error occurred during data generation.\n";
   if (!error.empty()) text += error + "\n";
   if (failedPass < 2) {
@@ -65,6 +66,7 @@ void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& erro
   std::error_code ec;
   std::filesystem::remove(dataPath, ec);
   std::filesystem::remove(PassFilePath(dataPath), ec);
+  if (twoBit) std::filesystem::remove(DetailsFilePath(dataPath), ec);
 }
 
 // The pass to start from: 1 for a new generation, else what the user picks
@@ -85,6 +87,35 @@ int ChooseFirstPass(IEngineHost& host, TSavedGeneration& saved) {
     default:
       return 0;
   }
+}
+
+// The byte form's finished files: the data in place of the work, then the
+// ".lz4" form below four men besides the kings and the packed copy from
+// three on.
+bool FinishByteFormData(const TGenerationResult& result, const TPrecalcCommandArgs& args, std::string& error) {
+  const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
+  const TGlobalRegister& reg = *result.m_pRegister;
+  if (!FinishGenerationFiles(reg, dataPath, error)) return false;
+  const std::size_t men = args.m_sLetters.size();
+  if (men < 4 && !WriteLz4DataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::Lz4), error))
+    return false;
+  return men < 3 ||
+         WritePackedDataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::PackedLzw), error);
+}
+
+// The two-bit form's finished files: the details file becomes the data
+// file, and from three men besides the kings the packed copy is made from
+// it as it lies on the disk.
+bool FinishTwoBitData(TGenerationResult& result, const TPrecalcCommandArgs& args, std::string& error) {
+  const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
+  const std::uint64_t code = result.m_pRegister->m_nPosType;
+  result.m_pRegister.reset();  // its details file closed
+  if (!FinishTwoBitGenerationFiles(dataPath, error)) return false;
+  if (args.m_sLetters.size() < 3) return true;
+  const std::unique_ptr<TGlobalRegister> onDisk = LoadPlainDataFile(dataPath, code, true, error);
+  return onDisk != nullptr &&
+         WritePackedDataFile(*onDisk, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::PackedLzw),
+                             error);
 }
 
 }  // namespace
@@ -127,23 +158,21 @@ int FindPawnOnPromotionRank(const std::uint8_t* squares) {
 }
 
 TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
+  return RunPrecalcGenerationInForm(args, IsTwoBitFormClass(args.m_sLetters));
+}
+
+TPrecalcResult RunPrecalcGenerationInForm(const TPrecalcCommandArgs& args, bool twoBit) {
   IEngineHost& host = HostOrNone(args.m_pHost);
   const std::uint64_t code = PosTypeFromLetters(args.m_sLetters);
   if (code == 0) return TPrecalcResult::Failure;
-  if (IsTwoBitFormClass(args.m_sLetters)) {
-    // TODO(two-bit saves of the precalculation command): classes of four men
-    // or more besides the kings, and "PPp", generate in the two-bit form,
-    // whose per-pass saves and resume the command does not make yet.
-    ReportFailedPass(host, 1, "The two-bit form of " + args.m_sLetters + " is not generated yet", "");
-    return TPrecalcResult::Failure;
-  }
   // Registers in use elsewhere (a solve of another problem) stay.
   UnloadGlobalRegisters(true);
   TGenerationQuota quota;
   const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
   const TGlobalRegister shape(code);
 
-  TSavedGeneration saved = ReadSavedGeneration(dataPath, shape.GetEntryCount());
+  TSavedGeneration saved = twoBit ? ReadSavedTwoBitGeneration(dataPath, shape.GetEntryCount())
+                                  : ReadSavedGeneration(dataPath, shape.GetEntryCount());
   const int firstPass = ChooseFirstPass(host, saved);
   if (firstPass == 0) return TPrecalcResult::Cancelled;
   if (firstPass < 0) return TPrecalcResult::Failure;
@@ -152,6 +181,8 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
   TGenerationOptions options;
   options.m_uThreads = args.m_uThreads;
   options.m_pStop = args.m_pStop;
+  options.m_pControl = args.m_pControl;
+  if (twoBit) options.m_sTwoBitDetailsPath = DetailsFilePath(dataPath);
   if (saved.m_State == TResumeState::Resumable) {
     options.m_pResume = &resume;
     options.m_nFirstPass = firstPass;
@@ -163,34 +194,24 @@ TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
   options.m_fnSavePass = [&](int pass, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
                              std::string& error) {
     lastPass = pass;
-    saveFailed = !SaveGenerationPass(dataPath, pass, values, marks, flags, error);
+    saveFailed = twoBit ? !SaveTwoBitGenerationPass(dataPath, pass, values, flags, error)
+                        : !SaveGenerationPass(dataPath, pass, values, marks, flags, error);
     return !saveFailed;
   };
   TGenerationResult result = GenerateMaterialClass(args.m_sLetters, options);
   if (result.m_bCancelled) return TPrecalcResult::Cancelled;
   if (!result.m_bSuccess) {
-    if (saveFailed)
+    // A failed save of the two-bit form says nothing more: its files stay
+    // as the last complete save left them.
+    if (saveFailed && !twoBit)
       host.ShowMessage(CaptionErrorText(), result.m_sError, TMessageIcon::None);
-    else
-      ReportFailedPass(host, lastPass + 1, result.m_sError, dataPath);
+    else if (!saveFailed)
+      ReportFailedPass(host, lastPass + 1, result.m_sError, dataPath, twoBit);
     return TPrecalcResult::Failure;
   }
   std::string error;
-  if (!FinishGenerationFiles(*result.m_pRegister, dataPath, error)) {
-    host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
-    return TPrecalcResult::Failure;
-  }
-  // The copies beside the data: the ".lz4" form below four men besides the
-  // kings, the packed random-access copy from three on.
-  const std::size_t men = args.m_sLetters.size();
-  const TGlobalRegister& reg = *result.m_pRegister;
-  if (men < 4 &&
-      !WriteLz4DataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::Lz4), error)) {
-    host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
-    return TPrecalcResult::Failure;
-  }
-  if (men >= 3 &&
-      !WritePackedDataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::PackedLzw), error)) {
+  const bool finished = twoBit ? FinishTwoBitData(result, args, error) : FinishByteFormData(result, args, error);
+  if (!finished) {
     host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
     return TPrecalcResult::Failure;
   }

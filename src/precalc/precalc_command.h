@@ -12,6 +12,8 @@
 
 #include "platform/engine_host.h"
 
+class TSolveControl;
+
 enum class TPrecalcResult : std::uint8_t { Failure = 0, Success = 1, Cancelled = 255 };
 
 // The settings the command asks about before it starts.
@@ -31,6 +33,8 @@ struct TPrecalcCommandArgs {
   std::string m_sFolder;   // the data folder
   unsigned m_uThreads = 1;
   const std::atomic<bool>* m_pStop = nullptr;  // set to cancel
+  // The problem's control block: its pause holds the generation. Null: none.
+  const TSolveControl* m_pControl = nullptr;
   IEngineHost* m_pHost = nullptr;
   // After each pass: the pass and the positions it decided.
   std::function<void(int pass, std::uint64_t found)> m_fnProgress;
@@ -40,6 +44,11 @@ struct TPrecalcCommandArgs {
 // data folder. The registry's quota is raised for the length of the call
 // and every register the generation pinned is handed back at its end.
 TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args);
+// The same in the form given: the byte form (a byte an index, for classes
+// of at most three men besides the kings) or the two-bit form (marks in
+// memory, the values in the details file). RunPrecalcGeneration takes the
+// form of the class.
+TPrecalcResult RunPrecalcGenerationInForm(const TPrecalcCommandArgs& args, bool twoBit);
 
 // The pawn standing on its promotion rank (a White pawn on rank 8, a Black
 // one on rank 1): its square, 255 for none, 64 for more than one.

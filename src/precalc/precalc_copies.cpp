@@ -1,6 +1,7 @@
 #include "precalc/precalc_copies.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -241,4 +242,92 @@ bool ReadLz4eBucketFile(const std::string& path, const TBucketSink& sink, std::s
     }
   }
   return true;
+}
+
+std::string GetPackedCopyName(const std::string& name, bool lzw) {
+  const char* ending = lzw ? ".packed.lzw" : ".packed.lz4";
+  if (name.find(".LZ4") != std::string::npos) return name.substr(0, name.rfind('.')) + ending;
+  return name + ending;
+}
+
+namespace {
+
+constexpr std::uint8_t kFirstRunByte = 0x80;
+constexpr std::uint8_t kLastRunByte = 0xFE;
+constexpr std::uint8_t kRunBase = 0x7E;  // run byte = kRunBase + run length
+constexpr std::uint64_t kLongestRun = 128;
+constexpr std::uint64_t kImageHead = 8;
+
+bool IsRunByte(std::uint8_t b) { return b >= kFirstRunByte && b <= kLastRunByte; }
+
+std::uint32_t ReadLE32At(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+void WriteLE32At(std::vector<std::uint8_t>& bytes, std::uint64_t at, std::uint64_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<std::uint8_t>(value >> (8 * k));
+}
+
+}  // namespace
+
+bool EncodeSimplePackedImage(const std::uint8_t* values, std::uint64_t count, std::vector<std::uint8_t>& image) {
+  const std::uint64_t blocks = (count + SIMPLE_COPY_BLOCK - 1) / SIMPLE_COPY_BLOCK;
+  const std::uint64_t codesAt = kImageHead + 4 * blocks;
+  image.assign(static_cast<std::size_t>(codesAt), 0);
+  image.reserve(static_cast<std::size_t>(codesAt + count / 2));
+  for (std::uint64_t s = 0; s < count; ++s) {
+    const std::uint8_t v = values[s];
+    if (IsRunByte(v)) return false;
+    image.push_back(v);
+    const std::uint64_t blockEnd = s / SIMPLE_COPY_BLOCK * SIMPLE_COPY_BLOCK + SIMPLE_COPY_BLOCK - 1;
+    std::uint64_t n = 1;
+    while (s + 1 < count && values[s + 1] == v && n < kLongestRun && s < blockEnd) {
+      ++n;
+      ++s;
+    }
+    if (n >= 2) image.push_back(static_cast<std::uint8_t>(kRunBase + n));
+    if (s == blockEnd && s + 1 < count)
+      WriteLE32At(image, kImageHead + 4 * ((s + 1) / SIMPLE_COPY_BLOCK), image.size() - codesAt);
+  }
+  if (image.size() > 0xFFFFFFFFu) return false;
+  WriteLE32At(image, 0, image.size());
+  WriteLE32At(image, 4, blocks);
+  return true;
+}
+
+bool DecodeSimplePackedImage(const std::vector<std::uint8_t>& image, std::uint64_t count,
+                             std::vector<std::uint8_t>& values) {
+  if (image.size() < kImageHead || ReadLE32At(image, 0) != image.size()) return false;
+  const std::uint64_t blocks = ReadLE32At(image, 4);
+  if (blocks != (count + SIMPLE_COPY_BLOCK - 1) / SIMPLE_COPY_BLOCK || image.size() < kImageHead + 4 * blocks)
+    return false;
+  const std::uint64_t codesAt = kImageHead + 4 * blocks;
+  values.clear();
+  values.reserve(static_cast<std::size_t>(count));
+  std::uint64_t at = codesAt;
+  for (std::uint64_t b = 0; b < blocks; ++b) {
+    if (ReadLE32At(image, kImageHead + 4 * b) != at - codesAt) return false;
+    const std::uint64_t end = std::min(count, (b + 1) * SIMPLE_COPY_BLOCK);
+    while (values.size() < end) {
+      if (at >= image.size() || IsRunByte(image[at])) return false;
+      const std::uint8_t v = image[at++];
+      std::uint64_t n = 1;
+      if (at < image.size() && IsRunByte(image[at])) n = image[at++] - kRunBase;
+      if (values.size() + n > end) return false;
+      values.insert(values.end(), static_cast<std::size_t>(n), v);
+    }
+  }
+  return at == image.size();
+}
+
+bool WriteSimplePackedCopy(const std::vector<std::uint8_t>& image, const std::uint8_t* values, std::uint64_t count,
+                           const std::string& path) {
+  // The block decodes back to the image (WriteLz4eFile checks that), and
+  // the image must give back the values; a copy that does not goes.
+  std::vector<std::uint8_t> back;
+  const bool ok = WriteLz4eFile(image.data(), image.size(), path) && DecodeSimplePackedImage(image, count, back) &&
+                  back.size() == count && std::memcmp(back.data(), values, count) == 0;
+  if (!ok) std::remove(path.c_str());
+  return ok;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/global_register.h"
 
@@ -47,3 +48,29 @@ bool ReadLz4eBucketFile(const std::string& path, const TBucketSink& sink, std::s
 
 // The flags word of the packed copies of a register.
 std::uint16_t PackedCopyFlags(const TGlobalRegister& reg);
+
+// The name of a copy of a data file: name + ".packed.lzw" (lzw) or
+// ".packed.lz4"; a name holding ".LZ4" in capitals has the part from its
+// last dot replaced instead.
+std::string GetPackedCopyName(const std::string& name, bool lzw);
+
+// The simple copy, one-byte values in run-length blocks of 2048 positions,
+// little-endian: u32 size of the image, u32 B blocks, u32 x B offsets of
+// each block's first code (from the start of the codes), then the codes: a
+// value byte (0x00..0x7F, 0xFF), and after it a run byte r (0x80..0xFE)
+// when the value holds for r - 126 positions (2 to 128); runs end with
+// their block. The image goes to the file as one "LZ4e" block; nothing of
+// the program reads it back but the writer's check.
+inline constexpr std::uint64_t SIMPLE_COPY_BLOCK = 2048;
+
+// The image of count values; false for a value 0x80..0xFE, which the codes
+// cannot hold, or an image beyond 4 GiB.
+bool EncodeSimplePackedImage(const std::uint8_t* values, std::uint64_t count, std::vector<std::uint8_t>& image);
+// The values of an image; false when it is damaged or does not hold count
+// values.
+bool DecodeSimplePackedImage(const std::vector<std::uint8_t>& image, std::uint64_t count,
+                             std::vector<std::uint8_t>& values);
+// Writes the encoded image to path as one "LZ4e" block, read back and
+// decoded to the values before true is returned.
+bool WriteSimplePackedCopy(const std::vector<std::uint8_t>& image, const std::uint8_t* values, std::uint64_t count,
+                           const std::string& path);

@@ -14,6 +14,7 @@
 #include "precalc/codec_error.h"
 #include "precalc/lz4_decoder.h"
 #include "precalc/packed_buffer_format.h"
+#include "precalc/packed_copy_offer.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_work_files.h"
 #include "precalc/random_access_lzw_buffer.h"
@@ -219,7 +220,10 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
     // Files of a quarter of the quota or more stay on disk unless a job
     // needs them in memory.
     const bool large = settings.m_bKeepLargeFilesOnDisk && !jobRunning && FileSize(path, ok) >= quota / 4;
-    return keep(LoadPlainDataFile(path, posType, onDisk || large, why), why);
+    auto reg = keep(LoadPlainDataFile(path, posType, onDisk || large, why), why);
+    if (reg != nullptr && reg->IsFileBacked())
+      OfferPackedCopy(*reg, path, 3, settings.m_iAskForRecompression, HostOrNone(settings.m_pHost));
+    return reg;
   };
   const auto packed = [&](const std::string& path, bool onDisk) {
     std::string why;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "board/global_register.h"
+#include "platform/engine_host.h"
 
 // The settings of options.ini that choose the route. The defaults read
 // everything into memory (what the developer tools want); the program
@@ -32,6 +33,11 @@ struct TPrecalcLoadSettings {
   // blocks there (the program's way; the tools read whole what the quota
   // admits, and the registry refuses the rest).
   bool m_bKeepLargeFilesOnDisk = false;
+  // AskForGlobalRegisterRecompression: which smaller copies of a plain file
+  // just opened for reads from disk are offered (packed_copy_offer.h), and
+  // the host that asks. 0: none.
+  int m_iAskForRecompression = 0;
+  IEngineHost* m_pHost = nullptr;
 };
 
 // The register of a type from the folders; null with `error` empty when no

@@ -1,23 +1,24 @@
 #include "precalc/precalc_verification.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
-
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
+#include "precalc/parallel_index_loop.h"
 #include "precalc/precalc_loader.h"
 #include "precalc/successor_registers.h"
 
@@ -59,8 +60,10 @@ std::string PlacementText(const std::uint8_t* squares) {
 
 class TVerifier {
  public:
+  // listed: the second pass's indexes of the first pass's list, null in
+  // the first pass.
   TVerifier(TGlobalRegister& reg, const TSuccessorRegisters& successors, std::FILE* dataFile, std::FILE* failureList,
-            const TVerificationOptions& options, std::uint16_t partialLimit)
+            const TVerificationOptions& options, std::uint16_t partialLimit, const std::vector<bool>* listed)
       : m_Register(reg),
         m_Successors(successors),
         m_pDataFile(dataFile),
@@ -69,7 +72,8 @@ class TVerifier {
         m_cRepair(options.m_bRepair                              ? 1
                   : dataFile != nullptr && options.m_fnAskRepair ? -1
                                                                  : 0),
-        m_usPartialLimit(partialLimit) {}
+        m_usPartialLimit(partialLimit),
+        m_pListed(listed) {}
 
   void Entry(std::uint64_t i) {
     Examine(i);
@@ -95,15 +99,21 @@ class TVerifier {
   }
 
   void Examine(std::uint64_t i) {
+    // With repair the values change under the other workers' reads: they
+    // read under the shared lock, a repair writes under the exclusive one
+    // (a two-byte value is two stores, which a reader must not see half
+    // done).
+    std::shared_lock<std::shared_mutex> reading(m_csValues, std::defer_lock);
+    if (m_cRepair.load(std::memory_order_relaxed) != 0) reading.lock();
+    // The second pass: a stored no-mate may have become a mate by the
+    // first pass's repairs, so it is checked whether listed or not.
+    if (m_pListed != nullptr && !(*m_pListed)[i] && m_Register.GetMateAtIndex(i) != 0) return;
     std::uint8_t squares[64];
     int wk = 0, bk = 0;
     // Step 1: only positions with White to move; the generation stores no
     // mate where Black's king stands in check.
     if (!m_Register.SquaresOfIndex(i, squares, wk, bk) || IsSideInCheck(squares, false)) return;
     const TGlobalRegisterAnswer stored = ReadGlobalRegisterPlies(m_Register.GetMateAtIndex(i));
-    // A second pass looks again at the listed indexes and the stored no-mates.
-    const std::set<std::uint64_t>* listed = m_Options.m_pSecondPassIndexes;
-    if (listed != nullptr && stored.m_Verdict != TGlobalRegisterVerdict::NoMate && listed->count(i) == 0) return;
     // Step 2: the successors' verdict.
     const TGlobalRegisterAnswer found = RecomputeMateFromSuccessors(squares, m_Register, m_Successors);
     if (InOrder(stored, found)) return;
@@ -112,6 +122,7 @@ class TVerifier {
         found.IsKnown() && (stored.m_Verdict != TGlobalRegisterVerdict::Mate ||
                             (found.m_Verdict == TGlobalRegisterVerdict::Mate && found.m_usPlies < stored.m_usPlies));
     const std::uint16_t moves = found.m_Verdict == TGlobalRegisterVerdict::Mate ? found.m_usPlies / 2 + 1 : 0;
+    if (reading.owns_lock()) reading.unlock();
     std::lock_guard<std::mutex> lock(m_csFailures);
     ++m_nFaults;
     if (m_pFailureList != nullptr)
@@ -121,10 +132,11 @@ class TVerifier {
     ++m_nFixable;
     // The open decision is taken at the first stored no-mate the
     // successors refute; the other workers wait for the answer.
-    if (m_cRepair < 0 && stored.m_Verdict == TGlobalRegisterVerdict::NoMate)
-      m_cRepair = m_Options.m_fnAskRepair() ? 1 : 0;
-    if (m_cRepair <= 0) return;
+    if (m_cRepair.load(std::memory_order_relaxed) < 0 && stored.m_Verdict == TGlobalRegisterVerdict::NoMate)
+      m_cRepair.store(m_Options.m_fnAskRepair() ? 1 : 0, std::memory_order_relaxed);
+    if (m_cRepair.load(std::memory_order_relaxed) <= 0) return;
     if (WriteValue(i, moves)) ++m_nFixed;
+    const std::unique_lock<std::shared_mutex> writing(m_csValues);
     m_Register.SetMateByIndex(i, moves);
   }
 
@@ -150,13 +162,45 @@ class TVerifier {
   std::FILE* m_pDataFile;
   std::FILE* m_pFailureList;
   const TVerificationOptions& m_Options;
-  std::int8_t m_cRepair;  // 1 repair, 0 not, -1 ask at the first stored no-mate refuted; under m_csFailures
+  // 1 repair, 0 not, -1 ask at the first stored no-mate refuted; changed
+  // under m_csFailures.
+  std::atomic<std::int8_t> m_cRepair;
   const std::uint16_t m_usPartialLimit;
+  const std::vector<bool>* m_pListed;
   std::mutex m_csFailures;  // the list, the data file, the counters, the decision and the repair in memory
   std::mutex m_csProgress;
+  std::shared_mutex m_csValues;  // the register's values, while a repair may change them
   std::uint64_t m_nFaults = 0, m_nFixable = 0, m_nFixed = 0;
   std::atomic<std::uint64_t> m_nProcessed{0};
 };
+
+// The indexes of a first pass's list (the number before each line's first
+// comma) that lie below count.
+bool ReadListedIndexes(const std::string& path, std::uint64_t count, std::vector<bool>& listed) {
+  std::ifstream in(path);
+  if (!in) return false;
+  listed.assign(static_cast<std::size_t>(count), false);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::uint64_t index = 0;
+    const char* end = line.data() + std::min(line.find(','), line.size());
+    const auto [stop, ec] = std::from_chars(line.data(), end, index);
+    if (ec == std::errc() && stop == end && index < count) listed[static_cast<std::size_t>(index)] = true;
+  }
+  return true;
+}
+
+// The second pass's indexes, or false with the reason it cannot run.
+bool PrepareSecondPass(const std::string& letters, const std::string& folder, std::uint64_t count,
+                       std::vector<bool>& listed, std::string& error) {
+  error = SecondPassRefusal(letters, folder, folder + "/");
+  if (!error.empty()) return false;
+  if (!ReadListedIndexes(folder + "/" + PrecalcFailureListName(letters), count, listed)) {
+    error = "Cannot open file " + folder + "/" + PrecalcFailureListName(letters);
+    return false;
+  }
+  return true;
+}
 
 // A job of the registry while it lives.
 class TVerificationJob {
@@ -178,18 +222,15 @@ std::string PrecalcFailureListName(const std::string& letters, bool secondPass) 
   return "PrecalcFailures" + letters + (secondPass ? "_pass2" : "") + ".txt";
 }
 
-bool ReadFailureListIndexes(const std::string& path, std::set<std::uint64_t>& indexes) {
-  std::ifstream list(path);
-  if (!list) return false;
-  std::string line;
-  while (std::getline(list, line)) {
-    std::uint64_t index = 0;
-    std::size_t digits = 0;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
-      index = index * 10 + static_cast<std::uint64_t>(line[digits++] - '0');
-    if (digits != 0) indexes.insert(index);
-  }
-  return true;
+std::string SecondPassRefusal(const std::string& letters, const std::string& folder, const std::string& shownFolder) {
+  const std::string first = PrecalcFailureListName(letters);
+  const std::string second = PrecalcFailureListName(letters, true);
+  std::error_code ec;
+  if (std::filesystem::exists(folder + "/" + second, ec))
+    return "Istnieje plik 2-giego passu " + shownFolder + second +
+           "\n\n Zmerge'uj go ręcznie z plikiem 1-szego passu " + shownFolder + first;
+  if (!std::ifstream(folder + "/" + first)) return "Cannot open file " + shownFolder + first;
+  return std::string();
 }
 
 TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, const TGlobalRegister& reg,
@@ -284,12 +325,15 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     if (longest != 0) partialLimit = static_cast<std::uint16_t>(2 * longest - 1);
     if (options.m_fnLongestMate) options.m_fnLongestMate(longest);
   }
+  std::vector<bool> listed;
+  if (options.m_bSecondPass &&
+      !PrepareSecondPass(letters, options.m_sFailureFolder, reg->GetEntryCount(), listed, result.m_sError))
+    return result;
   std::FILE* list = nullptr;
   std::string listName;
   bool listExisted = false;
   if (!options.m_sFailureFolder.empty()) {
-    listName =
-        options.m_sFailureFolder + "/" + PrecalcFailureListName(letters, options.m_pSecondPassIndexes != nullptr);
+    listName = options.m_sFailureFolder + "/" + PrecalcFailureListName(letters, options.m_bSecondPass);
     std::error_code ignored;
     listExisted = std::filesystem::exists(listName, ignored);
     list = std::fopen(listName.c_str(), "a");
@@ -300,18 +344,15 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
   // Step 3: every index, on the workers.
-  TVerifier verifier(*reg, successors, dataFile, list, options, partialLimit);
+  TVerifier verifier(*reg, successors, dataFile, list, options, partialLimit,
+                     options.m_bSecondPass ? &listed : nullptr);
   const unsigned threads =
       options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
-  oneapi::tbb::task_arena arena(static_cast<int>(threads));
-  arena.execute([&] {
-    oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::uint64_t>(0, reg->GetEntryCount(), kGrain),
-                              [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) {
-                                for (std::uint64_t i = range.begin(); i != range.end(); ++i) {
-                                  if (options.m_pStop != nullptr && options.m_pStop->load()) return;
-                                  verifier.Entry(i);
-                                }
-                              });
+  TParallelIndexLoop(threads).Run(0, reg->GetEntryCount(), kGrain, [&](std::uint64_t begin, std::uint64_t end) {
+    for (std::uint64_t i = begin; i != end; ++i) {
+      if (options.m_pStop != nullptr && options.m_pStop->load()) return;
+      verifier.Entry(i);
+    }
   });
   result.m_bRan = true;
   result.m_bStopped = options.m_pStop != nullptr && options.m_pStop->load();

@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 
 #include "board/global_register.h"
@@ -51,10 +50,10 @@ struct TVerificationOptions {
   // Every VERIFICATION_PROGRESS_STEP indexes: those examined, the entry
   // count, and the counts so far. From the workers, one at a time.
   std::function<void(std::uint64_t done, std::uint64_t total, const TVerificationResult& counts)> m_fnProgress;
-  // A second pass: only these indexes (those of the first pass's list) and
-  // the stored no-mates are examined, and the faults go to the second
-  // pass's list. Null: a first pass over every index.
-  const std::set<std::uint64_t>* m_pSecondPassIndexes = nullptr;
+  // The second pass: only the indexes that the first pass listed (its list
+  // in the failure folder) and every stored no-mate are checked again, and
+  // the faults go to the second-pass list, which must not exist yet.
+  bool m_bSecondPass = false;
 };
 
 // Verifies the plain data file of the class at path (of a two-bit working
@@ -73,6 +72,8 @@ TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, c
 // with "_pass2" after the letters for the second pass.
 std::string PrecalcFailureListName(const std::string& letters, bool secondPass = false);
 
-// Adds the index of every line of a failure list (the decimal number before
-// its first comma) to the set; false when the list cannot be opened.
-bool ReadFailureListIndexes(const std::string& path, std::set<std::uint64_t>& indexes);
+// Why a second pass of the class cannot run from the failure folder: the
+// second pass's list exists already (two second passes are merged by
+// hand), or the first pass's list cannot be opened. Empty when it can.
+// The message names the lists after shownFolder.
+std::string SecondPassRefusal(const std::string& letters, const std::string& folder, const std::string& shownFolder);

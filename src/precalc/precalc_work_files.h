@@ -54,3 +54,28 @@ TSavedGeneration ReadSavedGeneration(const std::string& dataPath, std::uint64_t 
 // Puts the finished data in place of the work and only then removes the
 // resume marker. False with the message to show when either fails.
 bool FinishGenerationFiles(const TGlobalRegister& reg, const std::string& dataPath, std::string& error);
+
+// The two-bit form (classes of four men and more besides the kings): D
+// holds the marks, two bits an index (count / 4 bytes; bits 0 and 1 of
+// byte 0, index 0 being no position, the flags), and the values live in the
+// details file beside it, written as they are found. A save puts the
+// details on the disk first (the generation does), then D, then the pass
+// number, each replaced in one step. At the end D becomes D + ".BIT_DATA"
+// and the details file takes the name D; the resume marker goes last.
+
+// The details file of a two-bit generation saved at D.
+std::string DetailsFilePath(const std::string& dataPath);
+
+// Saves the marks of a complete pass, as SaveGenerationPass the work.
+bool SaveTwoBitGenerationPass(const std::string& dataPath, int pass, const std::vector<std::uint8_t>& bits,
+                              std::uint8_t flags, std::string& error);
+
+// The unfinished two-bit generation of a class of `entries` indexes saved at
+// D: the marks in m_aValues (m_aMarks empty). A finish that was cut short
+// is first undone, so that the work of its last pass is there again.
+TSavedGeneration ReadSavedTwoBitGeneration(const std::string& dataPath, std::uint64_t entries);
+
+// Gives the details file the name D (the marks kept as D + ".BIT_DATA") and
+// only then removes the resume marker; false with the message to show when
+// any step fails.
+bool FinishTwoBitGenerationFiles(const std::string& dataPath, std::string& error);

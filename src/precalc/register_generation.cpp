@@ -1,15 +1,13 @@
 #include "precalc/register_generation.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -19,8 +17,11 @@
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "board/solve_control.h"
+#include "platform/atomic_file.h"
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
+#include "precalc/parallel_index_loop.h"
 #include "precalc/positional_io.h"
 #include "precalc/successor_registers.h"
 
@@ -31,7 +32,16 @@ namespace {
 constexpr std::uint8_t kUndecided = GLOBAL_REGISTER_NO_DATA;
 // The longest mate a one-byte value holds (255 is "no data").
 constexpr int kLongestStorableMate = 254;
-constexpr std::uint64_t kGrain = 4096;
+// Blocks of indexes handed to the workers: small enough that every worker
+// gets many blocks of a small class (the last blocks of a pass would else
+// leave most workers idle), large enough to keep the hand-out cheap.
+constexpr std::uint64_t kMaxGrain = 4096;
+constexpr std::uint64_t kMinGrain = 64;
+constexpr std::uint64_t kBlocksPerWorker = 32;
+
+std::uint64_t GrainFor(std::uint64_t count, unsigned threads) {
+  return std::clamp<std::uint64_t>(count / (std::uint64_t{threads} * kBlocksPerWorker), kMinGrain, kMaxGrain);
+}
 
 // The values of a two-bit generation: queued by the workers and written to
 // the details file in batches, each sorted so that its writes walk the file
@@ -42,11 +52,16 @@ class TDetailsWriter {
     if (m_iFd >= 0) ::close(m_iFd);
   }
 
-  // Creates the file of `bytes` zero bytes (index i at byte i).
-  bool Create(const std::string& path, std::uint64_t bytes, std::string& error) {
-    m_iFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (m_iFd < 0 || ::ftruncate(m_iFd, static_cast<off_t>(bytes)) != 0) {
-      error = "Cannot create " + path;
+  // Creates the file of `bytes` zero bytes (index i at byte i), or with
+  // `keep` opens the one a saved generation left, which must hold them all.
+  bool Open(const std::string& path, std::uint64_t bytes, bool keep, std::string& error) {
+    m_sPath = path;
+    m_iFd = ::open(path.c_str(), keep ? O_RDWR | O_CLOEXEC : O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    struct stat st {};
+    const bool ok = m_iFd >= 0 && (keep ? ::fstat(m_iFd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == bytes
+                                        : ::ftruncate(m_iFd, static_cast<off_t>(bytes)) == 0);
+    if (!ok) {
+      error = (keep ? "Cannot take up " : "Cannot create ") + path;
       return false;
     }
     return true;
@@ -58,10 +73,13 @@ class TDetailsWriter {
     if (m_aQueue.size() >= kBatch) FlushLocked();
   }
 
-  // Writes what is queued; false when any write failed.
+  // Writes what is queued and puts it on the disk; false when any write
+  // failed. Called on the generation's own thread, between passes.
   bool Flush() {
     std::lock_guard<std::mutex> lock(m_csQueue);
+    ReportFileStep(TFileStep::Write, m_sPath);
     FlushLocked();
+    ReportFileStep(TFileStep::Sync, m_sPath);
     return !m_bFailed && ::fsync(m_iFd) == 0;
   }
 
@@ -75,6 +93,7 @@ class TDetailsWriter {
     m_aQueue.clear();
   }
 
+  std::string m_sPath;
   int m_iFd = -1;
   std::mutex m_csQueue;
   std::vector<std::pair<std::uint64_t, std::uint8_t>> m_aQueue;  // guarded by m_csQueue
@@ -84,6 +103,18 @@ class TDetailsWriter {
 // Two-bit marks of an index.
 constexpr std::uint8_t kWhiteMates = 1;
 constexpr std::uint8_t kBlackLost = 2;
+
+// Holds a worker while the problem's control block is paused (the window
+// stays live: it runs on another thread); true when the generation stops.
+// Stops come only through the stop flag, so that a pass is never taken
+// for complete when it was left.
+bool HeldThenStopped(const TSolveControl* control, const std::atomic<bool>* stop) {
+  for (;;) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return true;
+    if (control == nullptr || control->State() != TSolveState::Pause) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_STEP_MS));
+  }
+}
 
 class TGenerator {
  public:
@@ -101,18 +132,15 @@ class TGenerator {
 
   // One pass; the number of positions it decided. A stop leaves the pass
   // unfinished (the caller throws it away).
-  std::uint64_t RunPass(int pass, unsigned threads, const std::atomic<bool>* stop) {
+  std::uint64_t RunPass(int pass, unsigned threads, const std::atomic<bool>* stop, const TSolveControl* control) {
     std::atomic<std::uint64_t> found{0};
-    oneapi::tbb::task_arena arena(static_cast<int>(threads));
-    arena.execute([&] {
-      oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::uint64_t>(1, m_nCount, kGrain),
-                                [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) {
-                                  if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
-                                  std::uint64_t local = 0;
-                                  for (std::uint64_t d = range.begin(); d != range.end(); ++d)
-                                    local += (pass & 1) ? WhiteStep(d, pass) : BlackStep(d, pass);
-                                  found.fetch_add(local, std::memory_order_relaxed);
-                                });
+    // One loop for every pass: its workers stay from pass to pass.
+    if (m_pLoop == nullptr) m_pLoop = std::make_unique<TParallelIndexLoop>(threads);
+    m_pLoop->Run(1, m_nCount, GrainFor(m_nCount, threads), [&](std::uint64_t begin, std::uint64_t end) {
+      if (HeldThenStopped(control, stop)) return;
+      std::uint64_t local = 0;
+      for (std::uint64_t d = begin; d != end; ++d) local += (pass & 1) ? WhiteStep(d, pass) : BlackStep(d, pass);
+      found.fetch_add(local, std::memory_order_relaxed);
     });
     return found.load();
   }
@@ -262,7 +290,28 @@ class TGenerator {
   // keeps both marks in the register's bytes, set atomically.)
   std::vector<std::uint8_t> m_aMarks;
   mutable std::atomic<bool> m_bSawNoData{false};
+  std::unique_ptr<TParallelIndexLoop> m_pLoop;
 };
+
+// The two-bit form's marks and details file: fresh, or those of a saved
+// generation taken up again (its marks, and the details file as it left it).
+bool TakeTwoBitWork(TGlobalRegister& reg, const TGenerationOptions& options, std::unique_ptr<TDetailsWriter>& details,
+                    std::string& error) {
+  const std::uint64_t count = reg.GetEntryCount();
+  const bool resumed = options.m_pResume != nullptr;
+  if (resumed && options.m_pResume->m_aValues.size() != TGlobalRegister::BitArrayBytes(count)) {
+    error = "The saved work does not fit the class " + reg.m_sLetters;
+    return false;
+  }
+  details = std::make_unique<TDetailsWriter>();
+  if (!details->Open(options.m_sTwoBitDetailsPath, count, resumed, error)) return false;
+  reg.m_bBitArray = true;
+  if (resumed)
+    reg.m_aData = std::move(options.m_pResume->m_aValues);
+  else
+    reg.m_aData.assign(TGlobalRegister::BitArrayBytes(count), 0);
+  return true;
+}
 
 // A job of the registry while it lives.
 class TPrecalcJob {
@@ -297,17 +346,10 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   reg->m_bGenerating = true;
   result.m_nPositions = reg->GetEntryCount();
   const bool twoBit = !options.m_sTwoBitDetailsPath.empty();
-  if (twoBit && options.m_pResume != nullptr) {
-    result.m_sError = "The two-bit form cannot take up saved work of the class " + letters;
-    return result;
-  }
   std::unique_ptr<TDetailsWriter> details;
   std::vector<std::uint8_t> marks;
   if (twoBit) {
-    details = std::make_unique<TDetailsWriter>();
-    if (!details->Create(options.m_sTwoBitDetailsPath, result.m_nPositions, result.m_sError)) return result;
-    reg->m_bBitArray = true;
-    reg->m_aData.assign(TGlobalRegister::BitArrayBytes(result.m_nPositions), 0);
+    if (!TakeTwoBitWork(*reg, options, details, result.m_sError)) return result;
   } else if (options.m_pResume != nullptr) {
     if (options.m_pResume->m_aValues.size() != result.m_nPositions ||
         options.m_pResume->m_aMarks.size() != result.m_nPositions) {
@@ -342,7 +384,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
                         " moves, which the data cannot hold";
       return result;
     }
-    const std::uint64_t found = generator.RunPass(pass, threads, options.m_pStop);
+    const std::uint64_t found = generator.RunPass(pass, threads, options.m_pStop, options.m_pControl);
     if (options.m_pStop != nullptr && options.m_pStop->load()) {
       result.m_bCancelled = true;
       return result;
@@ -356,8 +398,14 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
       twoBitLongest = (pass + 1) / 2;
     }
     if (options.m_fnProgress) options.m_fnProgress(pass, found);
-    if (options.m_fnSavePass && !options.m_fnSavePass(pass, reg->m_aData, generator.Marks(), result.m_sError))
-      return result;
+    if (options.m_fnSavePass) {
+      // The values go to the disk before the marks that say they are there.
+      if (twoBit && !details->Flush()) {
+        result.m_sError = "Cannot write " + options.m_sTwoBitDetailsPath;
+        return result;
+      }
+      if (!options.m_fnSavePass(pass, reg->m_aData, generator.Marks(), result.m_sError)) return result;
+    }
     // A resumed first pass may find nothing only because its results were
     // saved before: it never ends the generation.
     const bool mayEnd = pass != firstPass || options.m_pResume == nullptr;

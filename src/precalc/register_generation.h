@@ -17,6 +17,8 @@
 
 #include "board/global_register.h"
 
+class TSolveControl;
+
 // The work of a generation between two passes: the White-to-move values
 // (GLOBAL_REGISTER_NO_DATA while undecided; element 0 the flags byte) and
 // the Black-to-move marks "lost", one per index.
@@ -29,8 +31,10 @@ struct TGenerationOptions {
   unsigned m_uThreads = 0;  // 0: one per processor
   // The two-bit working form: two marks per index in memory (White to move
   // mates, Black to move is lost), the values written as they are found to
-  // this details file (created, one byte per index), for classes too large
-  // for a byte per index. Empty: the byte form in memory.
+  // this details file (created, one byte per index; kept when the work is
+  // taken up again), for classes too large for a byte per index. Empty: the
+  // byte form in memory. Before each save the details file is put on the
+  // disk, and the save is handed the marks (values) and no byte marks.
   std::string m_sTwoBitDetailsPath;
   // Called on the calling thread after each pass with the pass and the
   // positions it decided.
@@ -43,11 +47,15 @@ struct TGenerationOptions {
   std::function<bool(int pass, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
                      std::string& error)>
       m_fnSavePass;
-  // A generation taken up again: its work and the first pass to run. The
-  // work may already hold that pass's results (a save stopped between its
-  // data and its pass number), so that pass never ends the generation.
+  // A generation taken up again: its work and the first pass to run (in
+  // the two-bit form the marks bytes in m_aValues). The work may already
+  // hold that pass's results (a save stopped between its data and its pass
+  // number), so that pass never ends the generation.
   TGenerationWork* m_pResume = nullptr;
   int m_nFirstPass = 1;
+  // The problem's control block: a pause holds the workers at their next
+  // block of indexes. Null: none.
+  const TSolveControl* m_pControl = nullptr;
 };
 
 struct TGenerationResult {

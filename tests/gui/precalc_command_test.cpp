@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 
 #include "board/global_register_registry.h"
@@ -13,6 +14,8 @@
 #include "precalc/precalc_command.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_work_files.h"
+#include "problem/chess_problem.h"
+#include "register/aggregated_temporary_register.h"
 #include "temp_folder.h"
 
 namespace {
@@ -74,6 +77,33 @@ TEST_F(PrecalcWindow, GeneratesTheShownClassOnAWorker) {
   EXPECT_TRUE(std::filesystem::exists(DataPath()));
   EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
   EXPECT_FALSE(IsCurrentProblemBusy());
+}
+
+// While the command runs the problem's temporary register keeps to 3 % of
+// the memory, and the pause command holds the generation; both end with it.
+TEST_F(PrecalcWindow, ThePauseHoldsItAndTheTemporaryRegisterGivesWay) {
+  GoTo(1);
+  TChessProblem* problem = CurrentProblemOrNull();
+  ASSERT_NE(problem, nullptr);
+  const std::uint32_t ratio = problem->m_Settings.m_uiMaxMemRatioForTempReg;
+  ASSERT_GT(ratio, 3u);
+  const std::uint64_t limit = GetTemporaryRegister(problem).m_Quota.m_ullMemoryLimit;
+  m_nYesNoAnswer = IDCANCEL;
+  Command(CMD_PRECALCULATE);
+  ASSERT_TRUE(IsPrecalculationRunning());
+  EXPECT_EQ(problem->m_Settings.m_uiMaxMemRatioForTempReg, 3u);
+  EXPECT_LT(GetTemporaryRegister(problem).m_Quota.m_ullMemoryLimit, limit);
+  Command(CMD_PAUSE);
+  EXPECT_EQ(problem->State(), TSolveState::Pause);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  WaitWhileServingEvents([&] { return std::chrono::steady_clock::now() >= until; });
+  EXPECT_TRUE(IsPrecalculationRunning());
+  EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+  Command(CMD_RESUME);
+  WaitWhileServingEvents([] { return !IsPrecalculationRunning(); });
+  EXPECT_EQ(m_vMessages.back().m_sText, "Success");
+  EXPECT_EQ(problem->m_Settings.m_uiMaxMemRatioForTempReg, ratio);
+  EXPECT_EQ(GetTemporaryRegister(problem).m_Quota.m_ullMemoryLimit, limit);
 }
 
 TEST_F(PrecalcWindow, RefusalsAndFailuresAreTold) {

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "board/solve_control.h"
 #include "platform/atomic_file.h"
 #include "precalc/precalc_command.h"
 #include "precalc/precalc_files.h"
@@ -76,6 +79,31 @@ const TReference& QueenReference() {
   return reference;
 }
 
+// The same class in the two-bit form: the marks saved after each pass and
+// the details file it leaves as the data.
+const TReference& QueenTwoBitReference() {
+  static const TReference reference = [] {
+    TReference r;
+    r.m_aWork.emplace_back();
+    TTempFolder folder;
+    TGenerationOptions options;
+    options.m_sTwoBitDetailsPath = folder.File("Q.precalc.details");
+    const std::uint8_t flags = TGlobalRegister(PosTypeFromLetters("Q")).DataFileFlags();
+    options.m_fnSavePass = [&](int, const std::vector<std::uint8_t>& bits, const std::vector<std::uint8_t>&,
+                               std::string&) {
+      std::string bytes(bits.begin(), bits.end());
+      bytes[0] = static_cast<char>((bits[0] & ~3u) | (flags & 3u));
+      r.m_aWork.push_back(bytes);
+      return true;
+    };
+    TGenerationResult result = GenerateMaterialClass("Q", options);
+    result.m_pRegister.reset();
+    if (result.m_bSuccess) r.m_sFinal = TTempFolder::Read(options.m_sTwoBitDetailsPath);
+    return r;
+  }();
+  return reference;
+}
+
 // The save is killed at the n-th step of the file layer (counted from 1),
 // as a crash there would: nothing after it happens.
 struct TKilled : std::runtime_error {
@@ -117,7 +145,8 @@ class PrecalcCommand : public ::testing::Test {
     args.m_pStop = stop;
     args.m_pHost = &host;
     args.m_fnProgress = std::move(progress);
-    return RunPrecalcGeneration(args);
+    args.m_pControl = m_pControl;
+    return RunPrecalcGenerationInForm(args, m_bTwoBit);
   }
   // Stops the queen's generation once the pass is saved.
   TPrecalcResult RunStoppedAfter(int lastPass) {
@@ -128,8 +157,22 @@ class PrecalcCommand : public ::testing::Test {
     });
   }
   std::string DataPath() const { return m_Folder.File("Q.precalc"); }
+  const TReference& Reference() const { return m_bTwoBit ? QueenTwoBitReference() : QueenReference(); }
 
   TTempFolder m_Folder;
+  bool m_bTwoBit = false;  // the queen's class in the two-bit form
+  const TSolveControl* m_pControl = nullptr;
+};
+
+// The same tests in the two-bit form, which keeps the marks in the work
+// file and the values in the details file beside it.
+class PrecalcCommandTwoBit : public PrecalcCommand {
+ protected:
+  void SetUp() override {
+    PrecalcCommand::SetUp();
+    ASSERT_FALSE(QueenTwoBitReference().m_sFinal.empty());
+    m_bTwoBit = true;
+  }
 };
 
 TEST_F(PrecalcCommand, ANewGenerationLeavesTheDataOfOneGoAndNoMarker) {
@@ -285,6 +328,159 @@ TEST_F(PrecalcCommand, PinsTakenDuringAJobAreHandedBack) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
   std::lock_guard<std::mutex> lock(registry.m_csUse);
   for (const auto& [reg, use] : registry.m_mapUse) EXPECT_EQ(use.m_nUseCount, 0) << reg->m_sLetters;
+}
+
+TEST_F(PrecalcCommand, APauseHoldsTheGenerationUntilItGoesOnOrStops) {
+  for (const bool resumed : {true, false}) {
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    TSolveControl control;
+    ASSERT_TRUE(control.SetState(TSolveState::Pause, TARGET_ALL_THREADS));
+    m_pControl = &control;
+    std::atomic<bool> stop{false};
+    std::atomic<int> passes{0};
+    TPrecalcResult result = TPrecalcResult::Failure;
+    std::thread generation([&] {
+      TScriptedHost host;
+      result = Run("Q", host, &stop, [&](int, std::uint64_t) { ++passes; });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(passes.load(), 0);
+    if (resumed)
+      control.SetState(TSolveState::Run, TARGET_ALL_THREADS);
+    else
+      stop = true;
+    generation.join();
+    if (resumed) {
+      EXPECT_EQ(result, TPrecalcResult::Success);
+      EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal);
+    } else {
+      // Stopped while held: no pass was taken for done.
+      EXPECT_EQ(result, TPrecalcResult::Cancelled);
+      EXPECT_EQ(passes.load(), 0);
+      EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+    }
+  }
+}
+
+TEST_F(PrecalcCommandTwoBit, TheFinishedDataAreThoseOfTheByteForm) {
+  TScriptedHost host;
+  ASSERT_EQ(Run("Q", host), TPrecalcResult::Success);
+  EXPECT_TRUE(host.m_vMessages.empty());
+  EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal);
+  EXPECT_EQ(TTempFolder::Read(DataPath() + ".BIT_DATA"), QueenTwoBitReference().m_aWork.back());
+  EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+  EXPECT_FALSE(std::filesystem::exists(DetailsFilePath(DataPath())));
+  TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
+  EXPECT_TRUE(pin);
+}
+
+TEST_F(PrecalcCommandTwoBit, AStoppedGenerationIsTakenUpWithEitherAnswer) {
+  struct TCase {
+    THostAnswer answer;
+    int stoppedAfter;
+  };
+  for (const TCase c :
+       {TCase{THostAnswer::Yes, 7}, TCase{THostAnswer::No, 7}, TCase{THostAnswer::No, 1}, TCase{THostAnswer::Yes, 2}}) {
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    ASSERT_EQ(RunStoppedAfter(c.stoppedAfter), TPrecalcResult::Cancelled);
+    ASSERT_EQ(Pass(PassFilePath(DataPath())), c.stoppedAfter);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), Reference().m_aWork[c.stoppedAfter]);
+    EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("Q")), nullptr);
+
+    TScriptedHost host({c.answer});
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Success);
+    ASSERT_EQ(host.m_vQuestions.size(), 1u);
+    EXPECT_NE(host.m_vQuestions[0].find("contains up to #" + std::to_string(c.stoppedAfter / 2 + 1) + "."),
+              std::string::npos);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << static_cast<int>(c.answer);
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+  }
+}
+
+// Killed at every step of the save of pass 3 (the details file put on the
+// disk, the marks, the pass number) and of the finish (the renames, the
+// marker), the disk holds a state that the next run takes up, and that run
+// ends with the data of one go.
+TEST_F(PrecalcCommandTwoBit, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
+  SetFileStepHook(KillAtStep);
+  {
+    TScriptedHost host;
+    ASSERT_EQ(Run("Q", host), TPrecalcResult::Success);
+  }
+  std::vector<int> saveEnds{0};
+  for (std::size_t i = 0; i < g_Steps.size(); ++i)
+    if (g_Steps[i].first == TFileStep::Rename && g_Steps[i].second == PassFilePath(DataPath()))
+      saveEnds.push_back(static_cast<int>(i) + 1);
+  const int passes = static_cast<int>(Reference().m_aWork.size()) - 1;
+  ASSERT_EQ(static_cast<int>(saveEnds.size()) - 1, passes);
+  const int total = static_cast<int>(g_Steps.size());
+  std::vector<int> kills;
+  for (int k = saveEnds[2] + 1; k <= saveEnds[3]; ++k) kills.push_back(k);
+  for (int k = saveEnds[passes] + 1; k <= total; ++k) kills.push_back(k);
+  ASSERT_GE(kills.size(), 10u);
+  const std::uint64_t entries = TGlobalRegister(PosTypeFromLetters("Q")).GetEntryCount();
+  for (const int kill : kills) {
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    g_StepsLeft = kill;
+    {
+      TScriptedHost host;
+      EXPECT_THROW(Run("Q", host), TKilled) << kill;
+    }
+    EXPECT_FALSE(IsPrecalcJobRunning());
+    const int saved = Pass(PassFilePath(DataPath()));
+    if (saved != -1) {
+      // The marks of the pass the marker names, or of the one after it,
+      // with the details file beside them.
+      ASSERT_LE(saved, passes) << kill;
+      const TSavedGeneration work = ReadSavedTwoBitGeneration(DataPath(), entries);
+      ASSERT_EQ(work.m_State, TResumeState::Resumable) << kill;
+      EXPECT_EQ(work.m_nPass, saved) << kill;
+      const std::string bits(work.m_aValues.begin(), work.m_aValues.end());
+      const bool same = bits == Reference().m_aWork[saved];
+      const bool ahead = saved < passes && bits == Reference().m_aWork[saved + 1];
+      EXPECT_TRUE(same || ahead) << kill << " pass " << saved;
+    } else {
+      EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
+    }
+    TScriptedHost host({THostAnswer::Yes});
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << kill;
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
+  }
+}
+
+TEST_F(PrecalcCommandTwoBit, FailuresAreReportedAsFailures) {
+  // A data file name held by a folder: the first save fails, silently in
+  // this form, and nothing claims a saved pass.
+  {
+    std::filesystem::create_directory(DataPath());
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
+    EXPECT_TRUE(host.m_vMessages.empty());
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+    std::filesystem::remove(DataPath());
+  }
+  // Saved marks without their details file, or short marks: refused, the
+  // files left as they are.
+  ASSERT_EQ(RunStoppedAfter(3), TPrecalcResult::Cancelled);
+  const std::string marks = TTempFolder::Read(DataPath());
+  std::filesystem::rename(DetailsFilePath(DataPath()), m_Folder.File("elsewhere"));
+  {
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
+    EXPECT_TRUE(host.m_vQuestions.empty());
+    EXPECT_EQ(TTempFolder::Read(DataPath()), marks);
+  }
+  std::filesystem::rename(m_Folder.File("elsewhere"), DetailsFilePath(DataPath()));
+  TTempFolder::Write(DataPath(), marks.substr(1));
+  {
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), marks.substr(1));
+  }
 }
 
 TEST(PrecalcQuestions, SlowSettingsAreAskedAbout) {

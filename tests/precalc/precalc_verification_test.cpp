@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +99,70 @@ TEST_F(PrecalcVerification, OneDamagedValueIsFoundAndRepaired) {
     result = Verify(row.letters, false);
     EXPECT_EQ(result.m_nFaults, 0u);
   }
+}
+
+// The second pass checks again what the first listed and every stored
+// no-mate, and nothing else; it lists into a list of its own, which it never
+// adds to.
+TEST_F(PrecalcVerification, TheSecondPassTakesTheFirstPassListAndStoredNoMates) {
+  const std::string original = TTempFolder::Read(Path("Q"));
+  std::set<std::uint64_t> longest;
+  ASSERT_EQ(FindMaxMateIndexes(*Generated("Q").m_pRegister, longest, 2), 10);
+  ASSERT_GE(longest.size(), 2u);
+  const std::uint64_t listed = *longest.begin();
+  const std::uint64_t unlisted = *std::next(longest.begin());
+  std::string damaged = original;
+  damaged[listed] = 11;
+  TTempFolder::Write(Path("Q"), damaged);
+  TVerificationResult result = Verify("Q", false);
+  ASSERT_EQ(result.m_nFaults, 1u);
+  const std::string firstList = List("Q");
+
+  // Damage made after the first pass: a longer mate it did not list, and a
+  // mate in one (Qb8#) stored as no mate.
+  TFigureCode squares[64];
+  ASSERT_TRUE(ReadFenPlacement("7k/8/6K1/8/8/8/8/1Q6", squares));
+  std::uint8_t raw[64];
+  std::memcpy(raw, squares, 64);
+  const std::uint64_t mateInOne = Generated("Q").m_pRegister->GetIndexOfSquares(raw);
+  ASSERT_EQ(original[mateInOne], 1);
+  damaged[unlisted] = 11;
+  damaged[mateInOne] = 0;
+  TTempFolder::Write(Path("Q"), damaged);
+
+  TVerificationOptions options;
+  options.m_bRepair = true;
+  options.m_bSecondPass = true;
+  options.m_sFailureFolder = m_Lists.Path().string();
+  result = VerifyPrecalcFile("Q", Path("Q"), options);
+  ASSERT_TRUE(result.m_bRan) << result.m_sError;
+  EXPECT_EQ(result.m_nFaults, 2u);
+  EXPECT_EQ(result.m_nFixed, 2u);
+  std::string expected = original;
+  expected[unlisted] = 11;  // not checked again
+  EXPECT_EQ(TTempFolder::Read(Path("Q")), expected);
+  EXPECT_EQ(List("Q"), firstList);
+  const std::string secondList = TTempFolder::Read(m_Lists.File(PrecalcFailureListName("Q", true)));
+  EXPECT_EQ(std::count(secondList.begin(), secondList.end(), '\n'), 2) << secondList;
+  // Its line: the index, the placement (as the index sets it up), no mate
+  // stored where the successors give one ply.
+  const std::size_t line = secondList.find(std::to_string(mateInOne) + ",");
+  ASSERT_NE(line, std::string::npos) << secondList;
+  EXPECT_EQ(secondList.substr(secondList.find('\n', line) - 4, 5), ",0,1\n") << secondList;
+
+  // A second-pass list already there is to be merged by hand first; without
+  // a first-pass list there is nothing to take.
+  result = VerifyPrecalcFile("Q", Path("Q"), options);
+  EXPECT_FALSE(result.m_bRan);
+  EXPECT_EQ(result.m_sError, "Istnieje plik 2-giego passu " + m_Lists.File(PrecalcFailureListName("Q", true)) +
+                                 "\n\n Zmerge'uj go ręcznie z plikiem 1-szego passu " +
+                                 m_Lists.File(PrecalcFailureListName("Q")));
+  EXPECT_EQ(TTempFolder::Read(Path("Q")), expected);
+  std::filesystem::remove(m_Lists.File(PrecalcFailureListName("Q", true)));
+  std::filesystem::remove(m_Lists.File(PrecalcFailureListName("Q")));
+  result = VerifyPrecalcFile("Q", Path("Q"), options);
+  EXPECT_FALSE(result.m_bRan);
+  EXPECT_EQ(result.m_sError, "Cannot open file " + m_Lists.File(PrecalcFailureListName("Q")));
 }
 
 TEST_F(PrecalcVerification, UnfinishedOrForeignDataIsNoVerdict) {

@@ -1,0 +1,70 @@
+#include "precalc/parallel_index_loop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+#define TESSARINE_LOOP_ON_STD_THREADS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TESSARINE_LOOP_ON_STD_THREADS 1
+#endif
+#endif
+
+#ifndef TESSARINE_LOOP_ON_STD_THREADS
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
+#endif
+
+#ifdef TESSARINE_LOOP_ON_STD_THREADS
+
+struct TParallelIndexLoop::TImpl {};
+
+TParallelIndexLoop::TParallelIndexLoop(unsigned threads) : m_uThreads(std::max(1u, threads)) {}
+
+void TParallelIndexLoop::Run(std::uint64_t first, std::uint64_t last, std::uint64_t grain,
+                             const std::function<void(std::uint64_t, std::uint64_t)>& block) {
+  if (first >= last) return;
+  grain = std::max<std::uint64_t>(grain, 1);
+  std::atomic<std::uint64_t> next{first};
+  const auto work = [&] {
+    for (;;) {
+      const std::uint64_t b = next.fetch_add(grain);
+      if (b >= last) return;
+      block(b, std::min(last, b + grain));
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < m_uThreads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers) w.join();
+}
+
+#else
+
+struct TParallelIndexLoop::TImpl {
+  explicit TImpl(unsigned threads) : m_Arena(static_cast<int>(threads)) {}
+  oneapi::tbb::task_arena m_Arena;
+};
+
+TParallelIndexLoop::TParallelIndexLoop(unsigned threads)
+    : m_uThreads(std::max(1u, threads)), m_pImpl(std::make_unique<TImpl>(m_uThreads)) {}
+
+void TParallelIndexLoop::Run(std::uint64_t first, std::uint64_t last, std::uint64_t grain,
+                             const std::function<void(std::uint64_t, std::uint64_t)>& block) {
+  if (first >= last) return;
+  m_pImpl->m_Arena.execute([&] {
+    oneapi::tbb::parallel_for(
+        oneapi::tbb::blocked_range<std::uint64_t>(first, last, std::max<std::uint64_t>(grain, 1)),
+        [&](const oneapi::tbb::blocked_range<std::uint64_t>& range) { block(range.begin(), range.end()); },
+        oneapi::tbb::simple_partitioner());
+  });
+}
+
+#endif
+
+TParallelIndexLoop::~TParallelIndexLoop() = default;
