@@ -37,7 +37,7 @@ struct TVerificationResult {
 
 // Verifies the plain data file of the class at path (of a two-bit working
 // file, the details file beside it); the successor classes come from the
-// registry. Classes with pawns are refused with a message.
+// registry.
 TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
                                       const TVerificationOptions& options);
 
