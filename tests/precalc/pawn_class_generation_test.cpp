@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "precalc/generation_moves.h"
+#include "precalc/precalc_verification.h"
 #include "precalc/register_generation.h"
+#include "precalc/successor_registers.h"
 #include "temp_folder.h"
 
 namespace {
@@ -230,3 +233,73 @@ TEST(PawnClassGeneration, SuccessorsWithoutValuesFailTheGeneration) {
 }
 
 }  // namespace
+
+// The registers of the classes a pawn class leads to: king and pawn
+// against king as generated, every other class without a mate.
+std::unique_ptr<TGlobalRegister> KingAndPawnElseNoMate(const std::string&, std::uint64_t posType, std::string&) {
+  auto reg = std::make_unique<TGlobalRegister>(posType);
+  if (posType == PosTypeFromLetters("P"))
+    reg->m_aData = Generated("P").m_pRegister->m_aData;
+  else
+    reg->m_aData.assign(reg->GetEntryCount(), 0);
+  reg->m_aData[0] = reg->DataFileFlags();
+  return reg;
+}
+
+// Installs that loader for a test; the registers it made are gone after
+// it (declared before the successors that pin them).
+struct TFakeSuccessorsInstalled {
+  TFakeSuccessorsInstalled() {
+    UnloadGlobalRegisters(false);
+    InstallGlobalRegisterLoader(&KingAndPawnElseNoMate, "en passant");
+  }
+  ~TFakeSuccessorsInstalled() {
+    UnloadGlobalRegisters(false);
+    InstallGlobalRegisterLoader(nullptr, "");
+  }
+};
+
+// The data hold no en-passant right, so the recomputation of a position of
+// "Pp" adds the captures: a Black double step that the data leave unmated
+// is lost when White takes en passant into a won king-and-pawn ending, and
+// a White double step that the data find mating is not when Black takes.
+TEST(PawnClassGeneration, RecomputationAddsTheEnPassantCaptures) {
+  ASSERT_TRUE(Generated("P").m_bSuccess);
+  const TFakeSuccessorsInstalled installed;
+  TSuccessorRegisters successors;
+  std::string error;
+  ASSERT_TRUE(successors.Prepare("Pp", error)) << error;
+  struct TRow {
+    const char* placement;
+    TGenMove key;  // the one White move whose normal replies the data answer with a mate in one
+    bool mate;     // the recomputed verdict
+  };
+  const TRow rows[] = {
+      // 1.Kc7 d5 2.exd6 e.p. and the pawn queens.
+      {"8/3p4/1K6/4P3/8/8/8/7k", {B6, C7}, true},
+      // With the pawn on e4 there is no such capture.
+      {"8/3p4/1K6/8/4P3/8/8/7k", {B6, C7}, false},
+      // 1.e4 dxe3 e.p. leaves White without a pawn.
+      {"7k/8/8/8/3p4/8/4P3/K7", {E2, E4}, false},
+      // With the pawn on c4 Black cannot take.
+      {"7k/8/8/8/2p5/8/4P3/K7", {E2, E4}, true},
+  };
+  TGlobalRegister reg(PosTypeFromLetters("Pp"));
+  for (const TRow& row : rows) {
+    std::vector<std::uint8_t> squares = Placement(row.placement);
+    reg.m_aData.assign(reg.GetEntryCount(), 0);
+    std::uint8_t after[64];
+    PlayPlacementMove(squares.data(), row.key, after);
+    TGenMove replies[GEN_MOVE_ROOM];
+    const int n = GenerateLegalPlacementMoves(after, false, replies);
+    for (int i = 0; i < n; ++i) {
+      if (IsPawnDoubleStep(after, replies[i])) continue;
+      std::uint8_t next[64];
+      PlayPlacementMove(after, replies[i], next);
+      const std::uint64_t j = reg.GetIndexOfSquares(next);
+      if (j != GLOBAL_REGISTER_NO_INDEX) reg.m_aData[j] = 1;
+    }
+    const TGlobalRegisterAnswer a = RecomputeMateFromSuccessors(squares.data(), reg, successors);
+    EXPECT_EQ(a.m_Verdict, row.mate ? TGlobalRegisterVerdict::Mate : TGlobalRegisterVerdict::NoMate) << row.placement;
+  }
+}
