@@ -30,12 +30,12 @@ int AppendPawnMoves(const std::uint8_t* squares, int from, bool white, TGenMove*
   const std::uint8_t colour = white ? WHITE : BLACK;
   const auto add = [&](int to) {
     if (!promotes) {
-      out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)};
+      out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0, false};
       return;
     }
     for (const std::uint8_t kind : {KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT})
       out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                  static_cast<std::uint8_t>(colour | kind)};
+                  static_cast<std::uint8_t>(colour | kind), false};
   };
   if (squares[SquareAt(f, r)] == EMPTY) {
     add(SquareAt(f, r));
@@ -53,7 +53,9 @@ int AppendPawnMoves(const std::uint8_t* squares, int from, bool white, TGenMove*
 // Appends the steps and lines of a man to `out`, own men excluded.
 int AppendPseudoMoves(const std::uint8_t* squares, int from, bool white, TGenMove* out, int n) {
   const int f = FileOf(from), r = RankOf(from);
-  const auto add = [&](int to) { out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)}; };
+  const auto add = [&](int to) {
+    out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0, false};
+  };
   const auto steps = [&](const int(*table)[2]) {
     for (int i = 0; i < 8; ++i) {
       const int tf = f + table[i][0], tr = r + table[i][1];
@@ -149,7 +151,8 @@ bool IsPawnDoubleStep(const std::uint8_t* before, TGenMove move) {
 namespace {
 
 // Keeps the moves after which the side's king is not attacked.
-int KeepLegal(const std::uint8_t* squares, bool white, const TGenMove* pseudo, int n, TGenMove* out) {
+[[gnu::always_inline]] inline int KeepLegal(const std::uint8_t* squares, bool white, const TGenMove* pseudo, int n,
+                                            TGenMove* out) {
   const int king = KingSquareOf(squares, white);
   int legal = 0;
   for (int i = 0; i < n; ++i) {

@@ -13,11 +13,13 @@ struct TGenPlacement {
   std::uint8_t m_ucSquares[64];
 };
 
+// Plain, so that move lists on the stack cost nothing to make; a move
+// written as {from, to} has neither promotion nor en passant.
 struct TGenMove {
   std::uint8_t m_ucFrom;
   std::uint8_t m_ucTo;
-  std::uint8_t m_ucPromotion = 0;  // figure code of the new piece, 0 for none
-  bool m_bEnPassant = false;       // takes the pawn beside m_ucFrom that just passed m_ucTo
+  std::uint8_t m_ucPromotion;  // figure code of the new piece, 0 for none
+  bool m_bEnPassant;           // takes the pawn beside m_ucFrom that just passed m_ucTo
 };
 
 // Room for every move of one side of a placement of at most seven men

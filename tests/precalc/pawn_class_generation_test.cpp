@@ -113,10 +113,10 @@ TEST(PawnClassGeneration, EnPassantCapturesFollowTheRules) {
   }
   // A double step is told from a single one.
   const std::vector<std::uint8_t> squares = Placement("4k3/4p3/8/8/8/8/4P3/4K3");
-  EXPECT_TRUE(IsPawnDoubleStep(squares.data(), TGenMove{E2, E4}));
-  EXPECT_FALSE(IsPawnDoubleStep(squares.data(), TGenMove{E2, E3}));
-  EXPECT_TRUE(IsPawnDoubleStep(squares.data(), TGenMove{E7, E5}));
-  EXPECT_FALSE(IsPawnDoubleStep(squares.data(), TGenMove{E1, E2}));
+  EXPECT_TRUE(IsPawnDoubleStep(squares.data(), TGenMove{E2, E4, 0, false}));
+  EXPECT_FALSE(IsPawnDoubleStep(squares.data(), TGenMove{E2, E3, 0, false}));
+  EXPECT_TRUE(IsPawnDoubleStep(squares.data(), TGenMove{E7, E5, 0, false}));
+  EXPECT_FALSE(IsPawnDoubleStep(squares.data(), TGenMove{E1, E2, 0, false}));
 }
 
 TEST(PawnClassGeneration, IndexOfKingAndPawn) {
@@ -276,13 +276,13 @@ TEST(PawnClassGeneration, RecomputationAddsTheEnPassantCaptures) {
   };
   const TRow rows[] = {
       // 1.Kc7 d5 2.exd6 e.p. and the pawn queens.
-      {"8/3p4/1K6/4P3/8/8/8/7k", {B6, C7}, true},
+      {"8/3p4/1K6/4P3/8/8/8/7k", {B6, C7, 0, false}, true},
       // With the pawn on e4 there is no such capture.
-      {"8/3p4/1K6/8/4P3/8/8/7k", {B6, C7}, false},
+      {"8/3p4/1K6/8/4P3/8/8/7k", {B6, C7, 0, false}, false},
       // 1.e4 dxe3 e.p. leaves White without a pawn.
-      {"7k/8/8/8/3p4/8/4P3/K7", {E2, E4}, false},
+      {"7k/8/8/8/3p4/8/4P3/K7", {E2, E4, 0, false}, false},
       // With the pawn on c4 Black cannot take.
-      {"7k/8/8/8/2p5/8/4P3/K7", {E2, E4}, true},
+      {"7k/8/8/8/2p5/8/4P3/K7", {E2, E4, 0, false}, true},
   };
   TGlobalRegister reg(PosTypeFromLetters("Pp"));
   for (const TRow& row : rows) {
