@@ -350,7 +350,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
     reg->m_aData[0] = reg->DataFileFlags();
   }
 
-  // Step 1: the registers of the classes a capture leads to, and the
+  // Step 1: the registers of the classes captures and promotions lead to, and the
   // longest of their mates, which bounds how long passes may find nothing.
   // They are handed back however the generation ends.
   TSuccessorRegisters successors;
@@ -376,7 +376,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
       return result;
     }
     if (generator.SawNoData()) {
-      result.m_sError = "The data of a class that captures lead to hold no value for some position";
+      result.m_sError = "The data of a class that captures and promotions lead to hold no value for some position";
       return result;
     }
     if ((pass & 1) && found != 0) {

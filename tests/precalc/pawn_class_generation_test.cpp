@@ -203,6 +203,26 @@ TEST_F(KingAndPawn, SampledMatesAgreeWithTheReference) {
   EXPECT_EQ(others, 40);
 }
 
+// The two-bit form, for classes too large for a byte per index, finds the
+// same values.
+TEST_F(KingAndPawn, TwoBitFormFindsTheSameValues) {
+  TTempFolder folder;
+  ASSERT_TRUE(WriteGenerated("Q", folder.Path().string()));
+  ASSERT_TRUE(WriteGenerated("R", folder.Path().string()));
+  UnloadGlobalRegisters(false);
+  InstallPrecalcLoader(folder.Path().string());
+  TGenerationOptions options;
+  options.m_sTwoBitDetailsPath = folder.File("P.details");
+  const TGenerationResult twoBit = GenerateMaterialClass("P", options);
+  UnloadGlobalRegisters(false);
+  InstallGlobalRegisterLoader(nullptr, "");
+  ASSERT_TRUE(twoBit.m_bSuccess) << twoBit.m_sError;
+  EXPECT_EQ(twoBit.m_nLongest, 28);
+  EXPECT_EQ(twoBit.m_nMates, Generated("P").m_nMates);
+  const std::vector<std::uint8_t>& values = Register().m_aData;
+  EXPECT_EQ(TTempFolder::Read(options.m_sTwoBitDetailsPath), std::string(values.begin(), values.end()));
+}
+
 // Data that hold no value for a class that promotions lead to never turn
 // into verdicts: the generation fails instead.
 TEST(PawnClassGeneration, SuccessorsWithoutValuesFailTheGeneration) {
