@@ -5,12 +5,13 @@
 // precalc check MEN [--dir D] [--verify]
 // precalc probe "<FEN>" [--dir D]
 // generate makes the precalculated mate data of a material class (such as
-// Q, R, BN, Qr) into its data file in the folder D (default "Precalc"),
-// with the progress of each pass on the error stream and, at the end,
-// "positions <n>" (the indexes of the class) and "longest <moves>"; with
-// --two-bit it works in the two-bit form, the values going straight to the
-// details file. The classes that captures lead to must have been generated
-// first. pack writes the compressed forms of a class's plain data file
+// Q, R, BN, Qr, P, Qp) into its data file in the folder D (default
+// "Precalc"), with the progress of each pass on the error stream and, at
+// the end, "positions <n>" (the indexes of the class) and "longest
+// <moves>"; with --two-bit it works in the two-bit form, the values going
+// straight to the details file. The classes that captures and promotions
+// lead to must have been generated first (for P: Q and R). pack writes the compressed forms of a class's plain data
+// file
 // (".lz4", ".packed.lzw" and the LZ4e bucket copy ".packed.lz4"), each read
 // back before it counts. verify recomputes every position from its
 // successors and prints "faults <n>", "fixable <n>" and "fixed <n>"; faults

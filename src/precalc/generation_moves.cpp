@@ -20,10 +20,42 @@ int KingSquareOf(const std::uint8_t* squares, bool white) {
   return -1;
 }
 
+// Appends a pawn's steps and captures; one move per piece it may become on
+// the last rank.
+int AppendPawnMoves(const std::uint8_t* squares, int from, bool white, TGenMove* out, int n) {
+  const int dr = white ? 1 : -1;
+  const int f = FileOf(from), r = RankOf(from) + dr;
+  if (!OnBoard(f, r)) return n;
+  const bool promotes = r == (white ? 7 : 0);
+  const std::uint8_t colour = white ? WHITE : BLACK;
+  const auto add = [&](int to) {
+    if (!promotes) {
+      out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0, false};
+      return;
+    }
+    for (const std::uint8_t kind : {KIND_QUEEN, KIND_ROOK, KIND_BISHOP, KIND_KNIGHT})
+      out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                  static_cast<std::uint8_t>(colour | kind), false};
+  };
+  if (squares[SquareAt(f, r)] == EMPTY) {
+    add(SquareAt(f, r));
+    const int start = white ? 1 : 6;
+    if (RankOf(from) == start && squares[SquareAt(f, r + dr)] == EMPTY) add(SquareAt(f, r + dr));
+  }
+  for (const int df : {-1, 1}) {
+    if (!OnBoard(f + df, r)) continue;
+    const std::uint8_t there = squares[SquareAt(f + df, r)];
+    if (there != EMPTY && !IsOwn(there, white)) add(SquareAt(f + df, r));
+  }
+  return n;
+}
+
 // Appends the steps and lines of a man to `out`, own men excluded.
 int AppendPseudoMoves(const std::uint8_t* squares, int from, bool white, TGenMove* out, int n) {
   const int f = FileOf(from), r = RankOf(from);
-  const auto add = [&](int to) { out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)}; };
+  const auto add = [&](int to) {
+    out[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to), 0, false};
+  };
   const auto steps = [&](const int(*table)[2]) {
     for (int i = 0; i < 8; ++i) {
       const int tf = f + table[i][0], tr = r + table[i][1];
@@ -40,6 +72,8 @@ int AppendPseudoMoves(const std::uint8_t* squares, int from, bool white, TGenMov
       }
   };
   switch (KindOf(squares[from])) {
+    case KIND_PAWN:
+      return AppendPawnMoves(squares, from, white, out, n);
     case KIND_KING:
       steps(kKingSteps);
       break;
@@ -99,15 +133,26 @@ bool IsSideInCheck(const std::uint8_t* squares, bool white) {
 
 void PlayPlacementMove(const std::uint8_t* before, TGenMove move, std::uint8_t* after) {
   std::memcpy(after, before, 64);
-  after[move.m_ucTo] = after[move.m_ucFrom];
+  after[move.m_ucTo] = move.m_ucPromotion != 0 ? move.m_ucPromotion : after[move.m_ucFrom];
   after[move.m_ucFrom] = EMPTY;
+  // The taken pawn stands beside the capturing one, on the rank it left.
+  if (move.m_bEnPassant) after[SquareAt(FileOf(move.m_ucTo), RankOf(move.m_ucFrom))] = EMPTY;
 }
 
-int GenerateLegalPlacementMoves(const std::uint8_t* squares, bool white, TGenMove* out) {
-  TGenMove pseudo[GEN_MOVE_ROOM];
-  int n = 0;
-  for (int s = 0; s < 64; ++s)
-    if (IsOwn(squares[s], white)) n = AppendPseudoMoves(squares, s, white, pseudo, n);
+bool LeavesMaterialClass(const std::uint8_t* before, TGenMove move) {
+  return move.m_ucPromotion != 0 || move.m_bEnPassant || before[move.m_ucTo] != EMPTY;
+}
+
+bool IsPawnDoubleStep(const std::uint8_t* before, TGenMove move) {
+  return KindOf(before[move.m_ucFrom]) == KIND_PAWN &&
+         (move.m_ucTo - move.m_ucFrom == 16 || move.m_ucFrom - move.m_ucTo == 16);
+}
+
+namespace {
+
+// Keeps the moves after which the side's king is not attacked.
+[[gnu::always_inline]] inline int KeepLegal(const std::uint8_t* squares, bool white, const TGenMove* pseudo, int n,
+                                            TGenMove* out) {
   const int king = KingSquareOf(squares, white);
   int legal = 0;
   for (int i = 0; i < n; ++i) {
@@ -119,4 +164,30 @@ int GenerateLegalPlacementMoves(const std::uint8_t* squares, bool white, TGenMov
     if (!IsSquareAttackedBySide(after, kingAfter, !white)) out[legal++] = pseudo[i];
   }
   return legal;
+}
+
+}  // namespace
+
+int GenerateLegalPlacementMoves(const std::uint8_t* squares, bool white, TGenMove* out) {
+  TGenMove pseudo[GEN_MOVE_ROOM];
+  int n = 0;
+  for (int s = 0; s < 64; ++s)
+    if (IsOwn(squares[s], white)) n = AppendPseudoMoves(squares, s, white, pseudo, n);
+  return KeepLegal(squares, white, pseudo, n, out);
+}
+
+int GenerateEnPassantCaptures(const std::uint8_t* squares, int passedTo, bool white, TGenMove* out) {
+  const std::uint8_t pawn = white ? WHITE_PAWN : BLACK_PAWN;
+  // The pawn that passed stands one rank beyond the square it passed.
+  const int stands = passedTo + (white ? -8 : 8);
+  TGenMove pseudo[2];
+  int n = 0;
+  for (const int df : {-1, 1}) {
+    const int f = FileOf(stands) + df;
+    if (f < 0 || f > 7) continue;
+    const int from = SquareAt(f, RankOf(stands));
+    if (squares[from] == pawn)
+      pseudo[n++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(passedTo), 0, true};
+  }
+  return KeepLegal(squares, white, pseudo, n, out);
 }

@@ -58,6 +58,56 @@ std::string PlacementText(const std::uint8_t* squares) {
   return text;
 }
 
+// The shorter of two ways to mate, White to move; unknown when either way
+// is unknown, since the unknown one might be shorter.
+TGlobalRegisterAnswer Shorter(const TGlobalRegisterAnswer& a, const TGlobalRegisterAnswer& b) {
+  if (!a.IsKnown() || !b.IsKnown()) return {TGlobalRegisterVerdict::NoData, 0};
+  if (a.m_Verdict != TGlobalRegisterVerdict::Mate) return b;
+  if (b.m_Verdict != TGlobalRegisterVerdict::Mate) return a;
+  return a.m_usPlies <= b.m_usPlies ? a : b;
+}
+
+TGlobalRegisterAnswer EnPassantValue(const std::uint8_t* squares, int passedTo, const TSuccessorRegisters& successors);
+
+// Black to move in a placement of another class: the plies until White
+// mates (0 when Black is checkmated), read from the successors.
+TGlobalRegisterAnswer BlackToMoveValue(const std::uint8_t* squares, const TSuccessorRegisters& successors) {
+  TGenMove replies[GEN_MOVE_ROOM];
+  const int r = GenerateLegalPlacementMoves(squares, false, replies);
+  if (r == 0)
+    return IsSideInCheck(squares, false) ? TGlobalRegisterAnswer{TGlobalRegisterVerdict::Mate, 0}
+                                         : TGlobalRegisterAnswer{TGlobalRegisterVerdict::NoMate, 0};
+  int longest = 0;
+  bool unknown = false;
+  for (int k = 0; k < r; ++k) {
+    std::uint8_t next[64];
+    PlayPlacementMove(squares, replies[k], next);
+    TGlobalRegisterAnswer a = successors.Answer(next, CodeOfSquares(next));
+    if (IsPawnDoubleStep(squares, replies[k])) a = Shorter(a, EnPassantValue(next, replies[k].m_ucTo + 8, successors));
+    if (a.m_Verdict == TGlobalRegisterVerdict::NoMate) return a;
+    if (a.m_Verdict == TGlobalRegisterVerdict::NoData) unknown = true;
+    longest = std::max<int>(longest, a.m_usPlies + 1);
+  }
+  if (unknown) return {TGlobalRegisterVerdict::NoData, 0};
+  return {TGlobalRegisterVerdict::Mate, static_cast<std::uint16_t>(longest)};
+}
+
+// White to move after a Black double step past `passedTo`: the best mate
+// that an en-passant capture gives, which the data do not hold.
+TGlobalRegisterAnswer EnPassantValue(const std::uint8_t* squares, int passedTo, const TSuccessorRegisters& successors) {
+  TGenMove captures[2];
+  const int n = GenerateEnPassantCaptures(squares, passedTo, true, captures);
+  TGlobalRegisterAnswer best{TGlobalRegisterVerdict::NoMate, 0};
+  for (int i = 0; i < n; ++i) {
+    std::uint8_t after[64];
+    PlayPlacementMove(squares, captures[i], after);
+    TGlobalRegisterAnswer b = BlackToMoveValue(after, successors);
+    if (b.m_Verdict == TGlobalRegisterVerdict::Mate) b.m_usPlies = static_cast<std::uint16_t>(b.m_usPlies + 1);
+    best = Shorter(best, b);
+  }
+  return best;
+}
+
 class TVerifier {
  public:
   // listed: the second pass's indexes of the first pass's list, null in
@@ -243,10 +293,14 @@ TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, c
   int unknownBound = -1;
   for (int m = 0; m < n; ++m) {
     std::uint8_t after[64];
-    const bool whiteCaptured = squares[moves[m].m_ucTo] != EMPTY;
+    const bool whiteLeft = LeavesMaterialClass(squares, moves[m]);
     PlayPlacementMove(squares, moves[m], after);
-    TGenMove replies[GEN_MOVE_ROOM];
-    const int r = GenerateLegalPlacementMoves(after, false, replies);
+    TGenMove replies[GEN_MOVE_ROOM + 2];
+    int r = GenerateLegalPlacementMoves(after, false, replies);
+    // The data hold no en-passant right: Black's captures of a double step
+    // are replies of their own.
+    if (IsPawnDoubleStep(squares, moves[m]))
+      r += GenerateEnPassantCaptures(after, moves[m].m_ucTo - 8, false, replies + r);
     int f = 0;
     if (r == 0) {
       if (!IsSideInCheck(after, false)) continue;  // stalemate
@@ -255,11 +309,11 @@ TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, c
     bool refuted = false, unknown = false;
     for (int k = 0; k < r && !refuted; ++k) {
       std::uint8_t next[64];
-      const bool captured = whiteCaptured || after[replies[k].m_ucTo] != EMPTY;
+      const bool left = whiteLeft || LeavesMaterialClass(after, replies[k]);
       PlayPlacementMove(after, replies[k], next);
-      const TGlobalRegisterAnswer a = captured
-                                          ? successors.Answer(next, CodeOfSquares(next))
-                                          : ReadGlobalRegisterPlies(reg.GetMateAtIndex(reg.GetIndexOfSquares(next)));
+      TGlobalRegisterAnswer a = left ? successors.Answer(next, CodeOfSquares(next))
+                                     : ReadGlobalRegisterPlies(reg.GetMateAtIndex(reg.GetIndexOfSquares(next)));
+      if (IsPawnDoubleStep(after, replies[k])) a = Shorter(a, EnPassantValue(next, replies[k].m_ucTo + 8, successors));
       if (a.m_Verdict == TGlobalRegisterVerdict::NoMate) refuted = true;
       if (a.m_Verdict == TGlobalRegisterVerdict::NoData) unknown = true;
       if (a.m_Verdict == TGlobalRegisterVerdict::Mate) f = std::max(f, a.m_usPlies + 2);
@@ -285,11 +339,6 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
   const std::uint64_t code = PosTypeFromLetters(letters);
   if (code == 0) {
     result.m_sError = "Not a material class: " + letters;
-    return result;
-  }
-  if (letters.find_first_of("Pp") != std::string::npos) {
-    // TODO(pawn class generation): promotions and en-passant corrections.
-    result.m_sError = "Classes with pawns are not verified yet: " + letters;
     return result;
   }
   TVerificationJob job(letters);

@@ -2,7 +2,8 @@
 // Verification and repair of a material class's data: every index is set
 // up as a position, its mate length derived again from the stored values
 // of the positions one White move and one Black reply later (through the
-// successor classes' registers after a capture), and compared with the
+// successor classes' registers after a capture or a promotion, and with
+// the en-passant captures that the data leave out), and compared with the
 // stored value. Disagreements are faults, listed one per line in
 // "PrecalcFailures<letters>.txt"; with repair, the fixable ones are written
 // back into the data file and into the register, so that later indexes are
@@ -58,7 +59,7 @@ struct TVerificationOptions {
 
 // Verifies the plain data file of the class at path (of a two-bit working
 // file, the details file beside it); the successor classes come from the
-// registry. Classes with pawns are refused with a message.
+// registry.
 TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
                                       const TVerificationOptions& options);
 

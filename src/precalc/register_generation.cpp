@@ -163,20 +163,18 @@ class TGenerator {
  private:
   // White to move in a placement of another class mates within the plies.
   bool Mates(const std::uint8_t* squares, int plies) const {
+    if (plies < 1) return false;
     const TGlobalRegisterAnswer answer = m_Successors.Answer(squares, CodeOfSquares(squares));
     if (!answer.IsKnown()) m_bSawNoData.store(true, std::memory_order_relaxed);
     return answer.MatesWithin(plies);
   }
 
-  // Black to move after White's move: lost within `plies` (even). Only a
-  // capture leaves the class.
-  bool BlackLostAfter(const std::uint8_t* squares, bool captured, int plies) const {
-    if (!captured) {
-      if (plies == 0) return IsCheckmate(squares);
-      const std::uint64_t j = m_Register.GetIndexOfSquares(squares);
-      return j != GLOBAL_REGISTER_NO_INDEX && BlackIsLost(j);
-    }
-    return BlackLostInOtherClass(squares, plies);
+  // Black to move after a White move that stays in the class: lost within
+  // `plies` (even).
+  bool BlackLostInClass(const std::uint8_t* squares, int plies) const {
+    if (plies == 0) return IsCheckmate(squares);
+    const std::uint64_t j = m_Register.GetIndexOfSquares(squares);
+    return j != GLOBAL_REGISTER_NO_INDEX && BlackIsLost(j);
   }
 
   static bool IsCheckmate(const std::uint8_t* squares) {
@@ -190,10 +188,41 @@ class TGenerator {
     TGenMove replies[GEN_MOVE_ROOM];
     const int n = GenerateLegalPlacementMoves(squares, false, replies);
     if (n == 0) return IsSideInCheck(squares, false);
-    if (plies == 0) return false;
+    if (plies <= 0) return false;
     for (int i = 0; i < n; ++i) {
       std::uint8_t after[64];
       PlayPlacementMove(squares, replies[i], after);
+      if (Mates(after, plies - 1)) continue;
+      if (IsPawnDoubleStep(squares, replies[i]) && EnPassantMates(after, replies[i].m_ucTo + 8, plies - 1)) continue;
+      return false;
+    }
+    return true;
+  }
+
+  // The data hold no en-passant right. After a Black double step past
+  // `passedTo` White may take en passant: it mates within `plies` when one
+  // such capture leaves Black lost within plies - 1.
+  bool EnPassantMates(const std::uint8_t* squares, int passedTo, int plies) const {
+    if (plies < 1) return false;
+    TGenMove captures[2];
+    const int n = GenerateEnPassantCaptures(squares, passedTo, true, captures);
+    for (int i = 0; i < n; ++i) {
+      std::uint8_t after[64];
+      PlayPlacementMove(squares, captures[i], after);
+      if (BlackLostInOtherClass(after, plies - 1)) return true;
+    }
+    return false;
+  }
+
+  // After a White double step past `passedTo`, Black lost within `plies`
+  // stays lost only when each en-passant capture still runs into a mate
+  // within plies - 1.
+  bool EnPassantCapturesLose(const std::uint8_t* squares, int passedTo, int plies) const {
+    TGenMove captures[2];
+    const int n = GenerateEnPassantCaptures(squares, passedTo, false, captures);
+    for (int i = 0; i < n; ++i) {
+      std::uint8_t after[64];
+      PlayPlacementMove(squares, captures[i], after);
       if (!Mates(after, plies - 1)) return false;
     }
     return true;
@@ -226,18 +255,19 @@ class TGenerator {
     const int n = GenerateLegalPlacementMoves(squares, true, moves);
     for (int i = 0; i < n; ++i) {
       std::uint8_t after[64];
-      const bool captured = squares[moves[i].m_ucTo] != EMPTY;
       PlayPlacementMove(squares, moves[i], after);
-      if (BlackLostAfter(after, captured, pass - 1)) {
-        const auto moves = static_cast<std::uint8_t>((pass + 1) / 2);
-        if (m_pDetails != nullptr) {
-          m_Register.SetMateByIndex(d, kWhiteMates);
-          m_pDetails->Queue(d, moves);
-        } else {
-          values[d] = moves;
-        }
-        return 1;
+      const bool lost = LeavesMaterialClass(squares, moves[i]) ? BlackLostInOtherClass(after, pass - 1)
+                                                               : BlackLostInClass(after, pass - 1);
+      if (!lost) continue;
+      if (IsPawnDoubleStep(squares, moves[i]) && !EnPassantCapturesLose(after, moves[i].m_ucTo - 8, pass - 1)) continue;
+      const auto length = static_cast<std::uint8_t>((pass + 1) / 2);
+      if (m_pDetails != nullptr) {
+        m_Register.SetMateByIndex(d, kWhiteMates);
+        m_pDetails->Queue(d, length);
+      } else {
+        values[d] = length;
       }
+      return 1;
     }
     return 0;
   }
@@ -259,22 +289,25 @@ class TGenerator {
     const int movesWithin = pass / 2;  // 2v - 1 <= pass - 1
     for (int i = 0; i < n; ++i) {
       std::uint8_t after[64];
-      const bool captured = squares[replies[i].m_ucTo] != EMPTY;
       PlayPlacementMove(squares, replies[i], after);
-      if (!captured) {
+      bool refuted;
+      if (LeavesMaterialClass(squares, replies[i])) {
+        refuted = Mates(after, pass - 1);
+      } else {
         const std::uint64_t j = m_Register.GetIndexOfSquares(after);
         if (j == GLOBAL_REGISTER_NO_INDEX) return 0;
         if (m_pDetails != nullptr) {
           // Every mate marked so far is at most movesWithin long: the passes
           // find them shortest first.
-          if ((m_Register.GetBitMarks(j) & kWhiteMates) == 0) return 0;
-          continue;
+          refuted = (m_Register.GetBitMarks(j) & kWhiteMates) != 0;
+        } else {
+          const std::uint8_t v = values[j];
+          refuted = v != kUndecided && v != 0 && v <= movesWithin;
         }
-        const std::uint8_t v = values[j];
-        if (v == kUndecided || v == 0 || v > movesWithin) return 0;
-      } else if (!Mates(after, pass - 1)) {
-        return 0;
       }
+      if (!refuted && IsPawnDoubleStep(squares, replies[i]))
+        refuted = EnPassantMates(after, replies[i].m_ucTo + 8, pass - 1);
+      if (!refuted) return 0;
     }
     MarkBlackLost(d);
     return 1;
@@ -336,11 +369,6 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
     result.m_sError = "Not a material class: " + letters;
     return result;
   }
-  if (letters.find_first_of("Pp") != std::string::npos) {
-    // TODO(pawn class generation): promotions and en-passant corrections.
-    result.m_sError = "Classes with pawns are not generated yet: " + letters;
-    return result;
-  }
   TPrecalcJob job(letters);
   auto reg = std::make_unique<TGlobalRegister>(code);
   reg->m_bGenerating = true;
@@ -364,7 +392,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
     reg->m_aData[0] = reg->DataFileFlags();
   }
 
-  // Step 1: the registers of the classes a capture leads to, and the
+  // Step 1: the registers of the classes captures and promotions lead to, and the
   // longest of their mates, which bounds how long passes may find nothing.
   // They are handed back however the generation ends.
   TSuccessorRegisters successors;
@@ -390,7 +418,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
       return result;
     }
     if (generator.SawNoData()) {
-      result.m_sError = "The data of a class that captures lead to hold no value for some position";
+      result.m_sError = "The data of a class that captures and promotions lead to hold no value for some position";
       return result;
     }
     if ((pass & 1) && found != 0) {

@@ -4,9 +4,11 @@
 // White-to-move placements that mate in (f + 1) / 2 moves, judged by the
 // Black-to-move marks of the pass before; an even pass marks the
 // Black-to-move placements all of whose replies run into a mate within
-// f - 1 plies. Successors of another class (after a capture) are judged
-// from the finished registers of those classes, which the registry loads.
-// The passes run on worker threads over index ranges.
+// f - 1 plies. Successors of another class (after a capture or a
+// promotion) are judged from the finished registers of those classes,
+// which the registry loads. The data hold no en-passant right: a double
+// step beside an enemy pawn is judged once more with the capture it
+// allows. The passes run on worker threads over index ranges.
 
 #include <atomic>
 #include <cstdint>
@@ -70,7 +72,7 @@ struct TGenerationResult {
   bool m_bCancelled = false;       // stopped through m_pStop
 };
 
-// Generates the class with these letters (e.g. "Q", "BN", "Qr"). Classes
-// with pawns are refused with a message (not generated yet). A resumed work
-// of the wrong size is refused.
+// Generates the class with these letters (e.g. "Q", "BN", "Qr", "P", "Qp").
+// Every class that captures and promotions lead to must have data. A
+// resumed work of the wrong size is refused.
 TGenerationResult GenerateMaterialClass(const std::string& letters, const TGenerationOptions& options);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
@@ -29,6 +31,27 @@ constexpr std::array<std::uint8_t, 256> MakeDigitOfCode() {
 }
 constexpr auto kDigitOfCode = MakeDigitOfCode();
 
+std::string InClassOrder(std::string letters) {
+  std::stable_sort(letters.begin(), letters.end(),
+                   [](char a, char b) { return POS_TYPE_LETTERS.find(a) < POS_TYPE_LETTERS.find(b); });
+  return letters;
+}
+
+// The classes one capture or one promotion away.
+std::set<std::string> OneMoveAway(const std::string& letters) {
+  std::set<std::string> next;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    next.insert(letters.substr(0, i) + letters.substr(i + 1));
+    const char* pieces = letters[i] == 'P' ? "QRBN" : letters[i] == 'p' ? "qrbn" : "";
+    for (const char* p = pieces; *p != 0; ++p) {
+      std::string promoted = letters;
+      promoted[i] = *p;
+      next.insert(InClassOrder(promoted));
+    }
+  }
+  return next;
+}
+
 }  // namespace
 
 TSuccessorRegisters::~TSuccessorRegisters() {
@@ -36,14 +59,18 @@ TSuccessorRegisters::~TSuccessorRegisters() {
 }
 
 bool TSuccessorRegisters::Prepare(const std::string& letters, std::string& error) {
+  // Every class that captures and promotions reach, however many: the
+  // looks beyond a move into another class (an en-passant capture after
+  // it) may go on from there.
   std::set<std::string> reached;
-  const unsigned all = (1u << letters.size()) - 1;
-  for (unsigned kept = 0; kept < all; ++kept) {
-    std::string rest;
-    for (std::size_t i = 0; i < letters.size(); ++i)
-      if (kept & (1u << i)) rest += letters[i];
-    reached.insert(rest);
+  std::vector<std::string> open{letters};
+  while (!open.empty()) {
+    const std::string from = open.back();
+    open.pop_back();
+    for (const std::string& rest : OneMoveAway(from))
+      if (reached.insert(rest).second) open.push_back(rest);
   }
+  reached.erase(letters);
   for (const std::string& rest : reached) {
     TSuccessor s;
     s.m_nPosType = CodeOf(rest);

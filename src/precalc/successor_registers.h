@@ -1,7 +1,7 @@
 #pragma once
-// The registers of the classes that captures lead to from a material class,
-// pinned while a generation or a verification of the class runs, and the
-// answers they give for placements of those classes.
+// The registers of the classes that captures and promotions lead to from a
+// material class, pinned while a generation or a verification of the class
+// runs, and the answers they give for placements of those classes.
 
 #include <cstdint>
 #include <string>
@@ -22,8 +22,8 @@ class TSuccessorRegisters {
   TSuccessorRegisters(const TSuccessorRegisters&) = delete;
   TSuccessorRegisters& operator=(const TSuccessorRegisters&) = delete;
 
-  // Pins the register of every class that captures reach; false with an
-  // error when one is needed but missing.
+  // Pins the register of every class that captures and promotions reach;
+  // false with an error when one is needed but missing.
   bool Prepare(const std::string& letters, std::string& error);
   // The answer for White to move in a placement of a successor class; no
   // data for a class that is none of them.

@@ -118,8 +118,9 @@ TEST_F(PrecalcWindow, RefusalsAndFailuresAreTold) {
   GoTo(2);
   RunCommand();
   ASSERT_EQ(m_vMessages.size(), 3u);
+  // King and pawn against king needs the queen's and the rook's data first.
   EXPECT_EQ(m_vMessages[2].m_sText,
-            "An error occurred during data generation.\nClasses with pawns are not generated yet: P\n");
+            "An error occurred during data generation.\nNo global register found for position type Q\n");
   EXPECT_EQ(GetStatusText(), "Failure");
   // Declining a question ends the command before anything starts.
   m_vMessages.clear();

@@ -27,7 +27,7 @@ namespace {
 class PrecalcVerification : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* letters : {"Q", "R"}) ASSERT_TRUE(WriteGenerated(letters, Folder()));
+    for (const char* letters : {"Q", "R", "P"}) ASSERT_TRUE(WriteGenerated(letters, Folder()));
     InstallPrecalcLoader(Folder());
   }
   void TearDown() override {
@@ -53,7 +53,7 @@ class PrecalcVerification : public ::testing::Test {
 };
 
 TEST_F(PrecalcVerification, GeneratedDataIsInOrder) {
-  for (const char* letters : {"Q", "R"})
+  for (const char* letters : {"Q", "R", "P"})
     for (const unsigned threads : {1u, 4u}) {
       const TVerificationResult result = Verify(letters, false, threads);
       ASSERT_TRUE(result.m_bRan) << result.m_sError;
@@ -67,7 +67,7 @@ TEST_F(PrecalcVerification, OneDamagedValueIsFoundAndRepaired) {
     const char* letters;
     int longest;
   };
-  for (const TRow row : {TRow{"Q", 10}, TRow{"R", 16}}) {
+  for (const TRow row : {TRow{"Q", 10}, TRow{"R", 16}, TRow{"P", 28}}) {
     const std::string original = TTempFolder::Read(Path(row.letters));
     // A longest mate made one move longer: nothing before it leads there
     // by a best line, so this index alone is out of order.
@@ -75,7 +75,7 @@ TEST_F(PrecalcVerification, OneDamagedValueIsFoundAndRepaired) {
     ASSERT_EQ(FindMaxMateIndexes(*Generated(row.letters).m_pRegister, longest, 1), row.longest);
     const std::uint64_t index = *longest.begin();
     std::string damaged = original;
-    damaged[index] = static_cast<char>(damaged[index] ^ 0x01);  // one bit: 10 gives 11, 16 gives 17
+    damaged[index] = static_cast<char>(damaged[index] ^ 0x01);  // one bit: 10 gives 11, 16 gives 17, 28 gives 29
     ASSERT_EQ(static_cast<int>(static_cast<std::uint8_t>(damaged[index])), row.longest + 1);
     TTempFolder::Write(Path(row.letters), damaged);
 
