@@ -8,6 +8,8 @@
 #include "board/move_text.h"
 #include "board/plain_make_moves.h"
 #include "board/search_hooks.h"
+#include "problem/position_edits.h"
+#include "search/mate_in_one_special_rules.h"
 #include "search/progress_snapshot.h"
 
 namespace {
@@ -68,6 +70,66 @@ TReplyOutcome ReadReply(TChessboard* grandchild, std::uint16_t& plies) {
   return EvaluateLowMaterialPosition(grandchild) == 0 ? TReplyOutcome::NoMate : TReplyOutcome::NoVerdict;
 }
 
+// The board mirrored with the colours swapped and one ply more, so that
+// the side to move on it is the other one: Black's mates become White's,
+// which the data hold. Its rights are those of the board, tested before.
+// False when the mirrored summary cannot be rebuilt.
+bool SwapColours(const TChessboard* board, TChessboard& mirror) {
+  mirror = *board;
+  MirrorBoardSwapColours(&mirror);
+  if (!RecomputeChessboardSummary(&mirror, true)) return false;
+  mirror.m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft + 1);
+  mirror.m_pParent = nullptr;
+  mirror.m_LastMove = TMove{};
+  return true;
+}
+
+// Black to move on `child`, White having no mate: the moves in which Black
+// mates, 0 when Black does not mate either, -1 when that is not known.
+int BlackMateAfterWhiteMove(const TChessboard* child) {
+  TChessboard mirror;
+  if (!IsFreeOfCastlingAndEnPassant(child) || !SwapColours(child, mirror)) return -1;
+  std::uint16_t plies = 0;
+  switch (ReadReply(&mirror, plies)) {
+    case TReplyOutcome::Value:
+      return (plies + 1) / 2;
+    case TReplyOutcome::NoMate:
+      return 0;
+    case TReplyOutcome::NoVerdict:
+      break;
+  }
+  return -1;
+}
+
+// White to move on `child` after a Black move, White having no mate: the
+// plies in which Black mates counting White's replies (1: the Black move
+// mated), 0 when some White reply escapes, -1 when that is not known.
+int BlackMatePliesAfterBlackMove(const TChessboard* child) {
+  TChessboard mirror;
+  if (!IsFreeOfCastlingAndEnPassant(child) || !SwapColours(child, mirror)) return -1;
+  TMove moves[kMoveRoom];
+  const int count = GenerateAll(&mirror, moves);
+  bool anyMove = false;
+  int longest = 0;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = MakeOnChild(&mirror, moves[i]);
+    if (after == nullptr) continue;
+    anyMove = true;
+    std::uint16_t plies = 0;
+    switch (ReadReply(after, plies)) {
+      case TReplyOutcome::Value:
+        longest = std::max<int>(longest, plies);
+        break;
+      case TReplyOutcome::NoMate:
+        return 0;
+      case TReplyOutcome::NoVerdict:
+        return -1;
+    }
+  }
+  if (!anyMove) return InCheck(&mirror, false) ? 1 : 0;
+  return longest + 1;
+}
+
 // The key of a White move made on `child` (Black to move).
 std::int16_t WhiteMoveKey(TChessboard* child, bool& complete) {
   TMove replies[kMoveRoom];
@@ -80,11 +142,14 @@ std::int16_t WhiteMoveKey(TChessboard* child, bool& complete) {
     anyReply = true;
     std::uint16_t plies = 0;
     switch (ReadReply(grandchild, plies)) {
-      case TReplyOutcome::NoMate:
-        // TODO(colour-swapped register look-up): whether Black mates after
-        // the move; without it the verdict is only that White does not.
-        if (BlackHasMen(child)) complete = false;
+      case TReplyOutcome::NoMate: {
+        // White does not mate; whether Black does, the swapped colours tell.
+        if (!BlackHasMen(child)) return REGISTER_NO_WHITE_MATE;
+        const int blackMate = BlackMateAfterWhiteMove(child);
+        if (blackMate > 0) return static_cast<std::int16_t>(-blackMate);
+        if (blackMate < 0) complete = false;
         return REGISTER_NO_WHITE_MATE;
+      }
       case TReplyOutcome::NoVerdict:
         complete = false;
         return REGISTER_NO_VERDICT;
@@ -103,15 +168,73 @@ std::int16_t BlackMoveKey(TChessboard* child, bool& complete) {
   switch (ReadReply(child, plies)) {
     case TReplyOutcome::Value:
       return static_cast<std::int16_t>((plies + 1) / 2);
-    case TReplyOutcome::NoMate:
-      // TODO(colour-swapped register look-up): Black's own mate.
-      if (BlackHasMen(child)) complete = false;
+    case TReplyOutcome::NoMate: {
+      // White does not mate; whether Black does, the swapped colours tell.
+      if (!BlackHasMen(child)) return REGISTER_NO_WHITE_MATE;
+      const int blackMate = BlackMatePliesAfterBlackMove(child);
+      if (blackMate > 0) return static_cast<std::int16_t>(-(blackMate / 2) - 1);
+      if (blackMate < 0) complete = false;
       return REGISTER_NO_WHITE_MATE;
+    }
     case TReplyOutcome::NoVerdict:
       break;
   }
   complete = false;
   return REGISTER_NO_VERDICT;
+}
+
+// Low material, by kind and side (men besides the king).
+struct TSide {
+  int m_iQueens, m_iRooks, m_iBishops, m_iKnights, m_iPawns;
+  int Minors() const { return m_iBishops + m_iKnights; }
+  bool HasMajorOrPawn() const { return m_iQueens + m_iRooks + m_iPawns != 0; }
+};
+struct TMaterial {
+  TSide m_White, m_Black;
+  static int Men(const TSide& s) { return s.m_iQueens + s.m_iRooks + s.Minors() + s.m_iPawns; }
+  // White: two knights and nothing else besides the king.
+  bool HasOnlyTwoKnights() const { return m_White.m_iKnights == 2 && Men(m_White) == 2; }
+};
+
+TMaterial MaterialOf(const TChessboard* board) {
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  return {{c[FC_WHITE_QUEENS], c[FC_WHITE_ROOKS], c[FC_WHITE_BISHOPS], c[FC_WHITE_KNIGHTS], c[FC_WHITE_PAWNS]},
+          {c[FC_BLACK_QUEENS], c[FC_BLACK_ROOKS], c[FC_BLACK_BISHOPS], c[FC_BLACK_KNIGHTS], c[FC_BLACK_PAWNS]}};
+}
+
+// What chess says of a small material, or the test that decides.
+enum class TLowMaterialTest : std::uint8_t { NoMate, MateInOne, ShortSearch, CannotTell };
+
+// Four men, the White king counted and the Black king not.
+TLowMaterialTest FourMenTest(const TChessboard* board, const TMaterial& m, int white) {
+  const TSide& w = m.m_White;
+  const TSide& b = m.m_Black;
+  if (white == 1) {
+    // A lone minor piece against two men: only on the edge, where Black's
+    // own men may box the king in.
+    if (w.Minors() != 1) return TLowMaterialTest::CannotTell;
+    if (b.m_iPawns != 0) {
+      if (w.m_iKnights == 1 || b.m_iQueens + b.m_iRooks == 0) return TLowMaterialTest::CannotTell;
+      return TLowMaterialTest::ShortSearch;
+    }
+    return board->EdgeDistanceOfBlackKing() == 0 ? TLowMaterialTest::MateInOne : TLowMaterialTest::NoMate;
+  }
+  if (!m.HasOnlyTwoKnights()) return TLowMaterialTest::CannotTell;
+  if (b.m_iQueens == 1) return TLowMaterialTest::MateInOne;
+  if (b.m_iRooks == 1) return TLowMaterialTest::ShortSearch;
+  return TLowMaterialTest::CannotTell;
+}
+
+// White mates within two moves, by the mate tests' own rules; a longer
+// board is asked on a copy with three plies in its child slot.
+bool MatesWithinTwoUnderSpecialRules(TChessboard* board) {
+  if (board->m_usPliesLeft < 1) return false;
+  if (board->m_usPliesLeft == 1) return FindMateInOneMoveSpecialRules<false>(board);
+  if (board->m_usPliesLeft <= 3) return FindMateInTwoMovesSpecialRules(board);
+  TChessboard* copy = ChildSlotForWindow(board);
+  *copy = *board;
+  copy->m_usPliesLeft = 3;
+  return FindMateInTwoMovesSpecialRules(copy);
 }
 
 }  // namespace
@@ -122,17 +245,42 @@ std::uint16_t RegisterMateLookup(const TChessboard* board) {
   return reg->IsMateByIndex(board);
 }
 
-std::uint8_t EvaluateLowMaterialPosition(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int white =
-      c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] + c[FC_WHITE_PAWNS];
-  const int black =
-      c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] + c[FC_BLACK_PAWNS];
-  // A bare White king, or one minor piece against the bare king.
-  if (white == 0) return 0;
-  if (white == 1 && black == 0 && (c[FC_WHITE_BISHOPS] == 1 || c[FC_WHITE_KNIGHTS] == 1)) return 0;
-  // TODO(low-material knowledge): the cases of three and more men with
-  // their short mate tests; until then they cannot tell.
+std::uint8_t EvaluateLowMaterialPosition(TChessboard* board) {
+  const TMaterial m = MaterialOf(board);
+  const int white = m.Men(m.m_White);  // besides the king
+  const int black = m.Men(m.m_Black);
+  const int men = white + black + 1;  // the White king counted, Black's not
+  const TLowMaterialTest cannotTell = TLowMaterialTest::CannotTell;
+  TLowMaterialTest test = cannotTell;
+  if (white == 0) {
+    test = TLowMaterialTest::NoMate;
+  } else if (men == 2) {
+    test = m.m_White.Minors() == 1 ? TLowMaterialTest::NoMate : cannotTell;
+  } else if (men == 3) {
+    const TSide& w = m.m_White;
+    const TSide& b = m.m_Black;
+    if (m.HasOnlyTwoKnights()) {
+      test = black == 0 ? TLowMaterialTest::MateInOne : cannotTell;
+    } else if (black == 0 || w.HasMajorOrPawn() || (w.m_iKnights == 1 && b.m_iPawns == 1)) {
+      test = cannotTell;
+    } else {
+      test = b.m_iQueens == 1 ? TLowMaterialTest::NoMate : TLowMaterialTest::MateInOne;
+    }
+  } else if (men == 4) {
+    test = FourMenTest(board, m, white);
+  } else if (m.HasOnlyTwoKnights() && m.m_Black.m_iPawns + m.m_Black.Minors() == 0) {
+    test = TLowMaterialTest::MateInOne;
+  }
+  switch (test) {
+    case TLowMaterialTest::NoMate:
+      return 0;
+    case TLowMaterialTest::MateInOne:
+      return MatesInOne(board) ? 1 : 0;
+    case TLowMaterialTest::ShortSearch:
+      return MatesWithinTwoUnderSpecialRules(board) ? 1 : 0;
+    case TLowMaterialTest::CannotTell:
+      break;
+  }
   return 255;
 }
 

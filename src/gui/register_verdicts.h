@@ -23,8 +23,10 @@ inline constexpr std::int16_t REGISTER_NO_VERDICT = -0x8000;
 std::uint16_t RegisterMateLookup(const TChessboard* board);
 
 // Chess knowledge for material too small to mate, White to move: 0 White
-// cannot mate at all, 255 this cannot tell.
-std::uint8_t EvaluateLowMaterialPosition(const TChessboard* board);
+// cannot mate at all (or, where a short mate is all the material allows,
+// has none), 1 the short mate test that decides such material finds one,
+// 255 this cannot tell. Uses the board's child slot.
+std::uint8_t EvaluateLowMaterialPosition(TChessboard* board);
 
 // Neither side can castle any more and no en-passant capture is open.
 bool IsFreeOfCastlingAndEnPassant(const TChessboard* board);

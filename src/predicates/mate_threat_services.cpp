@@ -2,6 +2,9 @@
 
 #include "board/attacker_lists.h"
 #include "board/evasions.h"
+#include "board/global_register_answer.h"
+#include "board/global_register_registry.h"
+#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
@@ -12,10 +15,15 @@
 #include "predicates/capture_safety.h"
 #include "predicates/en_prise.h"
 #include "predicates/position_predicate_services.h"
+#include "predicates/short_mate_questions.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
+#include "problem/chess_problem.h"
+#include "register/temporary_register_hash.h"
 
 namespace {
+
+constexpr int kMateInTwoPlies = 3;
 
 // Black can take the White man on the square: the king next to it with the
 // square unguarded, or an unpinned Black man.
@@ -25,6 +33,60 @@ bool CanBlackTakeOn(const TChessboard* board, int square) {
     return true;
   std::uint8_t attacker;
   return FindUnpinnedBlackAttacker(board, FileOf(square), RankOf(square), &attacker);
+}
+
+// What a register says of a White-to-move position within a ply limit.
+enum class TStoredOutcome : std::uint8_t { Mated, Holds, NotKnown };
+
+// The registers hold positions by their squares alone: a castling or
+// en-passant right in play, or castling men on their home squares (the
+// temporary register's items stand for the rights they show), make another
+// position of the same squares.
+bool SquaresTellEveryRight(const TChessboard* b) {
+  if (!HasNoCastlingOrEnPassantRights(b)) return false;
+  const TFigureCode* sq = b->m_ucSquares;
+  const bool white = sq[E1] == WHITE_KING && (sq[A1] == WHITE_ROOK || sq[H1] == WHITE_ROOK);
+  const bool black = sq[E8] == BLACK_KING && (sq[A8] == BLACK_ROOK || sq[H8] == BLACK_ROOK);
+  return !white && !black;
+}
+
+// The temporary register's main table, which holds certain results only
+// (those of searches under special heuristics live in its sub-registers).
+TStoredOutcome FromTemporaryRegister(const TChessboard* b, int plyLimit) {
+  const TChessProblem* problem = ProblemOf(b);
+  TAggregatedTemporaryChessboardRegister* reg = problem != nullptr ? FindTemporaryRegister(problem) : nullptr;
+  if (reg == nullptr || !SquaresTellEveryRight(b)) return TStoredOutcome::NotKnown;
+  const std::uint8_t answer =
+      reg->Probe(static_cast<std::uint16_t>(plyLimit), b->m_ucSquares, TemporaryRegisterHash(b->m_ucSquares));
+  if (answer == REGISTER_MATE) return TStoredOutcome::Mated;
+  if (answer == REGISTER_NO_MATE) return TStoredOutcome::Holds;
+  return TStoredOutcome::NotKnown;
+}
+
+// The precalculated data of the position's material, where make-move
+// marked it for them; "no data" tells nothing.
+TStoredOutcome FromGlobalRegister(const TChessboard* b, int plyLimit) {
+  if ((b->m_usNodeFlags & NF_GLOBAL_REGISTER) == 0 || !HasNoCastlingOrEnPassantRights(b))
+    return TStoredOutcome::NotKnown;
+  const TGlobalRegisterPin reg(GetGlobalRegisterForNode(b));
+  if (!reg) return TStoredOutcome::NotKnown;
+  const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(b));
+  if (answer.MatesWithin(plyLimit)) return TStoredOutcome::Mated;
+  if (answer.RefutesWithin(plyLimit)) return TStoredOutcome::Holds;
+  return TStoredOutcome::NotKnown;
+}
+
+// White to move on reply, made from before: White mates within the limit,
+// as the registers know it or a mate in one or two finds it.
+bool IsReplyLostWithin(TChessboard* before, TChessboard* reply, int plyLimit) {
+  if (plyLimit < 1 || reply->m_usPliesLeft < 1) return false;
+  for (const TStoredOutcome known : {FromTemporaryRegister(reply, plyLimit), FromGlobalRegister(reply, plyLimit)}) {
+    if (known == TStoredOutcome::Mated) return true;
+    if (known == TStoredOutcome::Holds) return false;
+  }
+  if (plyLimit < kMateInTwoPlies || reply->m_usPliesLeft < kMateInTwoPlies)
+    return ShortMateHooks(reply).IsWhiteMateInOne(reply);
+  return IsWhiteMateWithinTwoAfter(before, reply);
 }
 
 }  // namespace
@@ -93,8 +155,20 @@ bool AllBlackRepliesAllowMateInFour(TChessboard* board) {
   return anyLegal || board->m_cBlackKingChecker >= 0;
 }
 
-// TODO(global register)
-std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* /*board*/, int /*plyLimit*/) { return 0; }
+std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* board, int plyLimit) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  bool anyMade = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* reply = CopyIntoChildSlot(board);
+    if (reply == nullptr) return 0;
+    const std::uint8_t made = MakeBlackMove(reply, replies[i], false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || !IsReplyLostWithin(board, reply, plyLimit)) return 0;
+    anyMade = true;
+  }
+  return anyMade || board->m_cBlackKingChecker >= 0 ? 1 : 0;
+}
 
 bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture) {
   TChessboard* child = CopyIntoChildSlot(board);

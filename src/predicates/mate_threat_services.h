@@ -23,10 +23,14 @@ bool HasBlackManSafeMove(TChessboard* board, int square);
 // true only in check. A doubtful reply gives false.
 bool AllBlackRepliesAllowMateInFour(TChessboard* board);
 
-// TODO(global register): positive when every Black reply is known lost by
-// the registers within the limit. The look-ups wait for the global register;
-// until then no reply is taken for lost, so the root's register shortcut
-// never replaces a search of the exact solve: 0.
+// Black to move after a White move: positive when every Black reply (the
+// evasions in check; else every man's moves and the pass of one-colour
+// play) is refused by make-move or lost for Black within plyLimit plies of
+// White's: a mate in one or two, or a mate the temporary register's certain
+// results or the precalculated data hold for it. No reply at all: positive
+// only in check. 0 otherwise, and whenever a reply's answer is doubtful,
+// not known, "no data", longer than the limit, or a position whose rights
+// the registers cannot tell apart.
 std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* board, int plyLimit);
 
 // After a White capture, the target stays attacked by White and the

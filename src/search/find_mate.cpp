@@ -269,10 +269,7 @@ TNodeResult ProbeGlobalRegisterAtEntry(TChessboard* b) {
     return TNodeResult::NotKnown;
   const TGlobalRegisterPin reg(GetGlobalRegisterForNode(b));
   if (!reg) return TNodeResult::NotKnown;
-  const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(b));
-  if (answer.MatesWithin(b->m_usPliesLeft)) return TNodeResult::Mate;
-  if (answer.RefutesWithin(b->m_usPliesLeft)) return TNodeResult::NoMate;
-  return TNodeResult::NotKnown;
+  return GlobalRegisterVerdict(*reg.get(), b);
 }
 
 void ReportProgress(TChessboard* b) {

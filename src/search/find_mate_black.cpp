@@ -7,8 +7,10 @@
 
 #include "board/attacker_lists.h"
 #include "board/evasions.h"
+#include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
+#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
 #include "board/special_heuristic_bits.h"
@@ -184,6 +186,29 @@ TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyB
   return TNodeResult::Mate;
 }
 
+// Step 7.6, for a position after the reply that make-move marked for the
+// precalculated data: whether they cover it (no castling or en-passant
+// right in play, a register usable at the node) and, where they do, their
+// exact answer within the plies as the White node's entry would read it,
+// or "no data": the White node then searches. The defence analysis
+// measures costs by searching, so there the data only stand in for the
+// quicker-mate probe.
+enum class TDataCover : std::uint8_t { None, Mate, NoMate, NoData };
+[[gnu::noinline]] TDataCover CoverOfGlobalRegister(TChessboard* child) {
+  if (!HasNoCastlingOrEnPassantRights(child)) return TDataCover::None;
+  const TGlobalRegisterPin reg(GetGlobalRegisterForNode(child));
+  if (!reg) return TDataCover::None;
+  if (IsDefenceAnalysis(child)) return TDataCover::NoData;
+  switch (GlobalRegisterVerdict(*reg.get(), child)) {
+    case TNodeResult::Mate:
+      return TDataCover::Mate;
+    case TNodeResult::NoMate:
+      return TDataCover::NoMate;
+    default:
+      return TDataCover::NoData;
+  }
+}
+
 // Step 7.7: the White node for the position after the reply, first with
 // the kept-blocked figures held when that is worth trying. Below the
 // defence analysis's replies the light node searches, and this half has
@@ -345,16 +370,24 @@ TNodeResult SearchBlackNode(TChessboard* b) {
           continue;
         }
         bool quickerMate = false;
+        TDataCover cover = TDataCover::None;
         if (plies > 2 && !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES)) {
-          // TODO(global register): when the global register covers the
-          // position the White node's own entry probe answers instead.
-          // The analysis's halves probe with the light node below them.
-          quickerMate = LookForQuickerMateWithDepthSetting < NodeKind == 0 ? 0 : 2 > (child);
-          if (quickerMate && st.m_bQuickerMateToleranceUsed)
-            LogText<LogMoves>(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
-          if (quickerMate) book.MarkShortMate();
+          // Where the precalculated data cover the position they answer,
+          // not the probe. The analysis's halves probe with the light node
+          // below them.
+          if ((child->m_usNodeFlags & NF_GLOBAL_REGISTER) != 0) [[unlikely]]
+            cover = CoverOfGlobalRegister(child);
+          if (cover == TDataCover::None) {
+            quickerMate = LookForQuickerMateWithDepthSetting < NodeKind == 0 ? 0 : 2 > (child);
+            if (quickerMate && st.m_bQuickerMateToleranceUsed)
+              LogText<LogMoves>(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
+            if (quickerMate) book.MarkShortMate();
+          }
         }
-        o = quickerMate ? TNodeResult::Mate : SearchAfterReply<NodeKind, LogMoves>(b, child);
+        if (cover == TDataCover::Mate || cover == TDataCover::NoMate) [[unlikely]]
+          o = cover == TDataCover::Mate ? TNodeResult::Mate : TNodeResult::NoMate;
+        else
+          o = quickerMate ? TNodeResult::Mate : SearchAfterReply<NodeKind, LogMoves>(b, child);
       }
       if (IsSearchInterrupted(b)) {
         interrupted = true;

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/global_register.h"
+#include "board/global_register_answer.h"
 #include "board/move.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -77,6 +79,16 @@ inline void LogText(const TChessboard* b, const char* text) {
 template <bool LogMoves>
 inline void SetDecidingHeuristic(const TChessboard* b, std::int32_t reason) {
   if constexpr (LogMoves) StateOf(b).m_iDecidingHeuristic = reason;
+}
+
+// The precalculated data's answer for a White-to-move board within its
+// plies: mate, no mate (none at all or only a longer one), or not known
+// where the data hold nothing for it.
+inline TNodeResult GlobalRegisterVerdict(const TGlobalRegister& reg, const TChessboard* b) {
+  const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg.IsMateByIndex(b));
+  if (answer.MatesWithin(b->m_usPliesLeft)) return TNodeResult::Mate;
+  if (answer.RefutesWithin(b->m_usPliesLeft)) return TNodeResult::NoMate;
+  return TNodeResult::NotKnown;
 }
 
 }  // namespace find_mate
