@@ -150,11 +150,10 @@ TSavedGeneration ReadSavedGeneration(const std::string& dataPath, std::uint64_t 
   return saved;
 }
 
-bool FinishGenerationFiles(const TGlobalRegister& reg, const std::string& dataPath, std::string& error) {
-  if (!WritePlainDataFile(reg, dataPath, error)) {
-    error = "Error writing to file: " + dataPath;
-    return false;
-  }
+namespace {
+
+// The pass marker goes last: without it the data count as finished.
+bool RemovePassMarker(const std::string& dataPath, std::string& error) {
   const std::string marker = PassFilePath(dataPath);
   ReportFileStep(TFileStep::Remove, marker);
   if (std::remove(marker.c_str()) != 0 && errno != ENOENT) {
@@ -162,6 +161,16 @@ bool FinishGenerationFiles(const TGlobalRegister& reg, const std::string& dataPa
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool FinishGenerationFiles(const TGlobalRegister& reg, const std::string& dataPath, std::string& error) {
+  if (!WritePlainDataFile(reg, dataPath, error)) {
+    error = "Error writing to file: " + dataPath;
+    return false;
+  }
+  return RemovePassMarker(dataPath, error);
 }
 
 bool SaveTwoBitGenerationPass(const std::string& dataPath, int pass, const std::vector<std::uint8_t>& bits,
@@ -203,11 +212,5 @@ bool FinishTwoBitGenerationFiles(const std::string& dataPath, std::string& error
     error = "Cannot rename file: " + details;
     return false;
   }
-  const std::string marker = PassFilePath(dataPath);
-  ReportFileStep(TFileStep::Remove, marker);
-  if (std::remove(marker.c_str()) != 0 && errno != ENOENT) {
-    error = "Cannot remove file: " + marker;
-    return false;
-  }
-  return true;
+  return RemovePassMarker(dataPath, error);
 }
