@@ -161,7 +161,9 @@ TEST(PrecheckNodeWithRegistersAndStore, AFailureOfTheQueenAloneIsNoProof) {
 
 // The walled type's data below the root: a mate they hold is a mate of
 // chess, every mate the search finds alone they find too, and a "no mate"
-// of theirs (the fixed men kept still) is only doubtful, never a proof.
+// of theirs (the fixed men kept still) is only doubtful, never a proof. The
+// key square a1 lies far from the Black king, so that the search alone
+// gives up where the data still answer.
 TEST(PrecheckNodeWithRegistersAndStore, AnExtendedTypesDataAnswerOnlyWhatTheSearchProves) {
   TTempFolder folder;
   InstallGlobalRegisterLoader(nullptr, "");
@@ -172,7 +174,7 @@ TEST(PrecheckNodeWithRegistersAndStore, AnExtendedTypesDataAnswerOnlyWhatTheSear
     for (const char* king : {"h8", "f8", "a8", "h5", "g7"}) {
       const walled::TPlacement p = walled::Walled(queen, walled::Square(king));
       if (p.squares[queen] != WHITE_QUEEN) continue;
-      for (const int plies : {3, 5}) {
+      for (const int plies : {3, 5, 9}) {
         TRootBoard board;
         std::memcpy(board->m_ucSquares, p.squares, 64);
         board->m_usPliesLeft = static_cast<std::uint16_t>(plies);
@@ -181,15 +183,23 @@ TEST(PrecheckNodeWithRegistersAndStore, AnExtendedTypesDataAnswerOnlyWhatTheSear
             KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) <= 1)
           continue;
         UseSearchLayerHooks(board.get());
-        UseKeySquare(board.get(), board->BlackKingSquare());
+        UseKeySquare(board.get(), Sq("a1"));
+        UnloadGlobalRegisters(false);
+        ASSERT_FALSE(HasExtendedGlobalRegisters());
         const std::uint8_t alone = PrecheckNodeWithRegistersAndStore(board.get(), 0);
         const TGlobalRegisterPin data(GetExtendedGlobalRegister(p.squares, true));
         ASSERT_TRUE(data);
         const std::uint8_t withData = PrecheckNodeWithRegistersAndStore(board.get(), 0);
-        if (alone == 1) EXPECT_EQ(withData, 1) << queen << king << plies;
+        if (alone == 1) {
+          EXPECT_EQ(withData, 1) << queen << king << plies;
+        }
         if (withData == 1) {
           ++mates;
-          ASSERT_TRUE(materef::WhiteMatesWithin(board.get(), plies)) << queen << king << plies;
+          // The reference is asked only for the short lines (the longer
+          // mates of the data are checked where they are generated).
+          if (plies <= 5) {
+            ASSERT_TRUE(materef::WhiteMatesWithin(board.get(), plies)) << queen << king << plies;
+          }
         }
         EXPECT_NE(withData, 0) << "the data's no mate is no proof";
         if (withData != alone) ++answered;
