@@ -391,6 +391,12 @@ TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool may
   return reg;
 }
 
+bool HasGlobalRegisterEntry(std::uint64_t posType) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  return registry.m_mapRegisters.count(posType) != 0;
+}
+
 bool HasExtendedGlobalRegisters() {
   return g_GlobalRegisterRegistry->m_uiExtendedCount.load(std::memory_order_relaxed) != 0;
 }

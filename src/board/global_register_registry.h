@@ -138,6 +138,9 @@ std::uint64_t GetGlobalRegisterMemoryInUse(const TGlobalRegisterRegistry& regist
 // the fixed men in place, so a mate it holds rests on Black replies left
 // out: only searches that verify their keys with every reply use it.
 TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool mayLoad);
+// True when the registry has an entry for the code (a register, or the note
+// that the type has no data).
+bool HasGlobalRegisterEntry(std::uint64_t posType);
 // True while some register of an extended type is registered (a hint read
 // without the lock).
 bool HasExtendedGlobalRegisters();

@@ -245,7 +245,7 @@ std::uint16_t GetMaxMateOfReducedTypes(const TGlobalRegister& reg, const std::ui
       for (const int i : chosen) reduced[items[static_cast<std::size_t>(i)]] = EMPTY;
       if (!HasBothKings(reduced) || MenBesidesKings(reduced) == 0) continue;
       const std::uint64_t code = CodeOfPlacement(reduced);
-      const bool wasLoaded = IsGlobalRegisterReadyForType(code);
+      const bool wasLoaded = HasGlobalRegisterEntry(code);
       std::uint64_t same = 0;
       TGlobalRegister* found = RegisterOfPlacement(reduced, same);
       if (found != nullptr) {
