@@ -79,6 +79,7 @@ TFigureCode FigureOfTextLetter(char letter) {
 
 TGlobalRegister::TGlobalRegister(std::uint64_t code, const std::uint8_t* squares, const TPosTypeSquares& fixed)
     : m_nPosType(code) {
+  m_bExtended = fixed.m_ucCount != 0;
   for (const std::uint8_t s : fixed) {
     m_setFixed.insert(static_cast<std::int8_t>(s));
     m_aucFixedMen[s] = squares[s];

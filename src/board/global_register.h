@@ -49,6 +49,7 @@ struct TGlobalRegister {
   bool m_bPawns48 = true;
   bool m_bHasX = false;
   bool m_bCombinations = false;
+  bool m_bExtended = false;  // an extended type: m_setFixed holds its fixed squares
   std::vector<std::unique_ptr<CMappingCombinationIndexIntoSetBase>> m_apMappings;  // at a run's first letter
   std::vector<std::uint8_t> m_anRunLength;
   std::vector<std::uint64_t> m_anRunCombinations;
@@ -95,7 +96,7 @@ struct TGlobalRegister {
   bool IsBlocked() const { return m_bBlocked; }
   bool IsRandomAccessPacked() const { return m_nStorage != 0; }
 
-  bool IsExtended() const { return !m_setFixed.empty(); }
+  bool IsExtended() const { return m_bExtended; }
   // Men on the board, both kings included.
   std::uint8_t GetMenCount() const {
     if (IsExtended()) return static_cast<std::uint8_t>(m_aMobile.size() + m_setFixed.size());
