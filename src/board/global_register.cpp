@@ -110,6 +110,8 @@ TGlobalRegister::TGlobalRegister(std::uint64_t code, const std::uint8_t* squares
     }
     m_aMobile.push_back(man);
   }
+  m_nExtendedEntries = m_aMobile.empty() ? 0 : 1;
+  for (const TMobileMan& man : m_aMobile) m_nExtendedEntries *= man.m_ucRange;
   m_apMappings.resize(m_sLetters.size());
   m_anRunLength.assign(m_sLetters.size(), 0);
   m_anRunCombinations.assign(m_sLetters.size(), 0);
@@ -230,12 +232,8 @@ bool TGlobalRegister::EnableCombinations() {
 }
 
 std::uint64_t TGlobalRegister::GetEntryCount() const {
-  if (IsExtended()) {
-    if (m_aMobile.empty()) return 0;
-    std::uint64_t count = 1;
-    for (const TMobileMan& man : m_aMobile) count *= man.m_ucRange;
-    return count;
-  }
+  if (IsExtended()) [[unlikely]]
+    return m_nExtendedEntries;
   const int letters = static_cast<int>(m_sLetters.size());
   if (letters == 0) return 0;
   std::uint64_t count = (m_bHasPawns || m_bHasX) ? kKingAreaWithPawns : kKingAreaWithoutPawns;
@@ -429,9 +427,12 @@ TGlobalRegister::~TGlobalRegister() {
 std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
   // Index 0 of a material class (both kings on a1) holds the data file's
   // flags, no value; an extended type has no flags byte.
-  if ((index == 0 && !IsExtended()) || index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
-  // The search's usual case first, without the other stores' frames.
+  if (index == 0 && !IsExtended()) return GLOBAL_REGISTER_NO_ENTRY;
+  // The search's usual case first, without the other stores' frames. The
+  // array holds the entry count's values (the loaders see to it), so its
+  // size bounds the index: a short array's missing tail is no data.
   if (m_nStorage == 0 && !m_bBitArray && m_pDiskFile == nullptr) {
+    if (index >= m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
     const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
     if (at + m_nValueBytes > m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
     std::uint32_t v = m_aData[at];
@@ -442,6 +443,7 @@ std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
 }
 
 std::uint16_t TGlobalRegister::GetMateFromOtherStore(std::uint64_t index) const {
+  if (index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
   std::uint32_t v = 0;
   if (IsFileBacked() || m_bBitArray) {
     std::FILE* file = IsFileBacked() ? m_pDiskFile : m_pDetailsFile;

@@ -49,7 +49,8 @@ struct TGlobalRegister {
   bool m_bPawns48 = true;
   bool m_bHasX = false;
   bool m_bCombinations = false;
-  bool m_bExtended = false;  // an extended type: m_setFixed holds its fixed squares
+  bool m_bExtended = false;              // an extended type: m_setFixed holds its fixed squares
+  std::uint64_t m_nExtendedEntries = 0;  // an extended type's index count
   std::vector<std::unique_ptr<CMappingCombinationIndexIntoSetBase>> m_apMappings;  // at a run's first letter
   std::vector<std::uint8_t> m_anRunLength;
   std::vector<std::uint64_t> m_anRunCombinations;
