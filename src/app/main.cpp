@@ -9,6 +9,7 @@
 #include "gui/process_startup.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
+#include "precalc/extended_type_generation.h"
 #include "precalc/precalc_files.h"
 #include "search/search_layer_hooks.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   InstallSearchHooks(&SearchLayerHooks());
   // Precalculated data load on demand from the start folder's data folder.
   InstallPrecalcLoader((std::filesystem::current_path() / PRECALC_FOLDER_NAME).string());
+  InstallExtendedPrecalcLoader((std::filesystem::current_path() / CUSTOM_PRECALC_FOLDER_NAME).string());
   InstallForcedMateLayerHooks();
   InstallHeuristicsLayerHooks();
   QApplication application(argc, argv);

@@ -65,7 +65,124 @@ TGlobalRegister::TGlobalRegister(std::uint64_t code) : m_sLetters(DecodePosTypeL
   ComputeIndexMultipliers();
 }
 
+namespace {
+
+TFigureCode FigureOfTextLetter(char letter) {
+  constexpr std::string_view kLetters = "KQRBNPkqrbnp";
+  constexpr TFigureCode kCodes[12] = {WHITE_KING, WHITE_QUEEN, WHITE_ROOK, WHITE_BISHOP, WHITE_KNIGHT, WHITE_PAWN,
+                                      BLACK_KING, BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT, BLACK_PAWN};
+  const std::size_t i = kLetters.find(letter);
+  return i < kLetters.size() ? kCodes[i] : EMPTY;
+}
+
+}  // namespace
+
+TGlobalRegister::TGlobalRegister(std::uint64_t code, const std::uint8_t* squares, const TPosTypeSquares& fixed)
+    : m_nPosType(code) {
+  m_bExtended = fixed.m_ucCount != 0;
+  for (const std::uint8_t s : fixed) {
+    m_setFixed.insert(static_cast<std::int8_t>(s));
+    m_aucFixedMen[s] = squares[s];
+  }
+  m_sLetters = GetExtendedPosTypeText(squares, fixed, false);
+  int below = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (m_setFixed.count(static_cast<std::int8_t>(s)) != 0) {
+      m_anSquareNumber[s] = 255;
+      ++below;
+    } else {
+      m_anSquareNumber[s] = static_cast<std::uint8_t>(s - below);
+    }
+  }
+  const auto free = static_cast<std::uint8_t>(64 - m_setFixed.size());
+  const std::size_t plus = m_sLetters.find('+');
+  for (std::size_t i = 0; i < plus && i < m_sLetters.size(); ++i) {
+    const char letter = m_sLetters[i];
+    if (m_aMobile.size() < 8) m_abPawn[m_aMobile.size()] = (letter == 'P' || letter == 'p') ? 1 : 0;
+    m_bHasPawns = m_bHasPawns || letter == 'P' || letter == 'p';
+    TMobileMan man{FigureOfTextLetter(letter), static_cast<std::uint8_t>(i), 255, free};
+    if (i + 3 < m_sLetters.size() && m_sLetters[i + 1] == '(') {
+      const int top = (m_sLetters[i + 3] - '1') * 8 + (m_sLetters[i + 2] - 'a');
+      man.m_ucTop = static_cast<std::uint8_t>(top);
+      man.m_ucRange = 1;
+      for (int t = top - 8; t > 0 && m_anSquareNumber[t] != 255; t -= 8) ++man.m_ucRange;
+      i += 4;  // the group "(f7)"
+    }
+    m_aMobile.push_back(man);
+  }
+  m_nExtendedEntries = m_aMobile.empty() ? 0 : 1;
+  for (const TMobileMan& man : m_aMobile) m_nExtendedEntries *= man.m_ucRange;
+  m_apMappings.resize(m_sLetters.size());
+  m_anRunLength.assign(m_sLetters.size(), 0);
+  m_anRunCombinations.assign(m_sLetters.size(), 0);
+}
+
+std::uint8_t TGlobalRegister::GetSquareOfLetter(const std::uint8_t* squares, std::size_t position) const {
+  if (position >= m_sLetters.size()) return 255;
+  const char letter = m_sLetters[position];
+  const TFigureCode code = FigureOfTextLetter(letter);
+  // Earlier letters of the same man take the men before.
+  int skip = 0;
+  for (const TMobileMan& man : m_aMobile)
+    if (man.m_ucTextAt < position && m_sLetters[man.m_ucTextAt] == letter) ++skip;
+  const auto isFixed = [&](int s) { return m_anSquareNumber[s] == 255; };
+  if (code == BLACK_PAWN) {
+    for (int f = 0; f < 8; ++f)
+      for (int r = 6; r >= 1; --r) {
+        const int s = SquareAt(f, r);
+        if (IsBlackPawnCode(squares[s]) && !isFixed(s) && skip-- == 0) return static_cast<std::uint8_t>(s);
+      }
+    return 255;
+  }
+  for (int s = 0; s < 64; ++s)
+    if (squares[s] == code && !isFixed(s) && skip-- == 0) return static_cast<std::uint8_t>(s);
+  return 255;
+}
+
+std::uint64_t TGlobalRegister::GetExtendedIndex(const std::uint8_t* squares) const {
+  // The fixed men must be this type's, and no other man may stand beside
+  // the mobile ones.
+  int men = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (m_anSquareNumber[s] == 255) {
+      if (squares[s] != m_aucFixedMen[s]) return GLOBAL_REGISTER_NO_INDEX;
+    } else if (squares[s] != EMPTY) {
+      ++men;
+    }
+  }
+  if (men != static_cast<int>(m_aMobile.size())) return GLOBAL_REGISTER_NO_INDEX;
+  std::uint64_t index = 0;
+  for (const TMobileMan& man : m_aMobile) {
+    const std::uint8_t s = GetSquareOfLetter(squares, man.m_ucTextAt);
+    if (s >= 64) return GLOBAL_REGISTER_NO_INDEX;
+    std::uint64_t digit;
+    if (man.m_ucTop != 255) {
+      if (FileOf(s) != FileOf(man.m_ucTop) || s > man.m_ucTop) return GLOBAL_REGISTER_NO_INDEX;
+      digit = static_cast<std::uint64_t>((man.m_ucTop - s) / 8);
+      if (digit >= man.m_ucRange) return GLOBAL_REGISTER_NO_INDEX;
+    } else {
+      digit = m_anSquareNumber[s];
+    }
+    index = index * man.m_ucRange + digit;
+  }
+  return index;
+}
+
+std::vector<std::uint8_t> TGlobalRegister::SquaresOfMobileMan(std::size_t man) const {
+  std::vector<std::uint8_t> squares;
+  if (man >= m_aMobile.size()) return squares;
+  const TMobileMan& m = m_aMobile[man];
+  if (m.m_ucTop != 255) {
+    for (int k = 0; k < m.m_ucRange; ++k) squares.push_back(static_cast<std::uint8_t>(m.m_ucTop - 8 * k));
+    return squares;
+  }
+  for (int s = 0; s < 64; ++s)
+    if (m_anSquareNumber[s] != 255) squares.push_back(static_cast<std::uint8_t>(s));
+  return squares;
+}
+
 void TGlobalRegister::ComputeIndexMultipliers() {
+  if (IsExtended()) return;
   const int letters = static_cast<int>(m_sLetters.size());
   const int men = letters + 2;
   if (men > 8) return;
@@ -115,6 +232,8 @@ bool TGlobalRegister::EnableCombinations() {
 }
 
 std::uint64_t TGlobalRegister::GetEntryCount() const {
+  if (IsExtended()) [[unlikely]]
+    return m_nExtendedEntries;
   const int letters = static_cast<int>(m_sLetters.size());
   if (letters == 0) return 0;
   std::uint64_t count = (m_bHasPawns || m_bHasX) ? kKingAreaWithPawns : kKingAreaWithoutPawns;
@@ -135,7 +254,7 @@ std::uint64_t TGlobalRegister::GetEntryCount() const {
 
 std::uint64_t TGlobalRegister::GetMemorySize() const {
   if (IsFileBacked()) return 0;
-  if (GetMenCount() < 5) return GetEntryCount();
+  if (IsExtended() || GetMenCount() < 5) return GetEntryCount();
   if (m_nStorage == 2) return m_pPacked != nullptr ? m_pPacked->GetResidentMemorySize() : 0;
   if (m_bBitArray) return BitArrayBytes(GetEntryCount());
   return GetEntryCount() * m_nValueBytes;
@@ -150,6 +269,7 @@ std::uint8_t TGlobalRegister::DataFileFlags() const {
 }
 
 std::uint64_t TGlobalRegister::GetIndexOfSquares(const std::uint8_t* squares) const {
+  if (IsExtended()) return GetExtendedIndex(squares);
   const int letters = static_cast<int>(m_sLetters.size());
   if (letters == 0 || m_bHasX || (m_bHasPawns && !m_bPawns48)) return GLOBAL_REGISTER_NO_INDEX;
   // Step 1: the squares of the men, one letter per man, each kind's men in
@@ -225,6 +345,7 @@ std::uint64_t TGlobalRegister::GetIndexOfSquares(const std::uint8_t* squares) co
 bool TGlobalRegister::SquaresOfIndex(std::uint64_t index, std::uint8_t* squares, int& whiteKing, int& blackKing) const {
   const int letters = static_cast<int>(m_sLetters.size());
   std::fill(squares, squares + 64, EMPTY);
+  if (IsExtended()) return false;
   if (letters == 0 || index >= GetEntryCount() || m_bHasX || (m_bHasPawns && !m_bPawns48)) return false;
   // Step 1: the kings.
   std::uint64_t m;
@@ -304,10 +425,14 @@ TGlobalRegister::~TGlobalRegister() {
 }
 
 std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
-  // Index 0 (both kings on a1) holds the data file's flags, no value.
-  if (index == 0 || index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
-  // The search's usual case first, without the other stores' frames.
+  // Index 0 of a material class (both kings on a1) holds the data file's
+  // flags, no value; an extended type has no flags byte.
+  if (index == 0 && !IsExtended()) return GLOBAL_REGISTER_NO_ENTRY;
+  // The search's usual case first, without the other stores' frames. The
+  // array holds the entry count's values (the loaders see to it), so its
+  // size bounds the index: a short array's missing tail is no data.
   if (m_nStorage == 0 && !m_bBitArray && m_pDiskFile == nullptr) {
+    if (index >= m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
     const std::size_t at = static_cast<std::size_t>(index) * m_nValueBytes;
     if (at + m_nValueBytes > m_aData.size()) return GLOBAL_REGISTER_NO_ENTRY;
     std::uint32_t v = m_aData[at];
@@ -318,6 +443,7 @@ std::uint16_t TGlobalRegister::GetMateAtIndex(std::uint64_t index) const {
 }
 
 std::uint16_t TGlobalRegister::GetMateFromOtherStore(std::uint64_t index) const {
+  if (index >= GetEntryCount()) return GLOBAL_REGISTER_NO_ENTRY;
   std::uint32_t v = 0;
   if (IsFileBacked() || m_bBitArray) {
     std::FILE* file = IsFileBacked() ? m_pDiskFile : m_pDetailsFile;

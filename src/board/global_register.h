@@ -1,22 +1,30 @@
 #pragma once
 // The mate data of one position type (a material class of at most five men
-// besides the kings): for every position index, with White to move, the
-// moves in which White mates, or that it does not, or that nothing is known.
+// besides the kings, or an extended type of fixed and mobile men, see
+// extended_position_type.h): for every position index, with White to move,
+// the moves in which White mates, or that it does not, or that nothing is
+// known.
 //
 // Stored values are moves: 0 no mate, v a mate in v moves, and in one-byte
 // data 255 no data. The index folds the board by its symmetries (left-right
 // with pawns, all eight without) so that the White king stands on files a-d
 // or in the triangle a1-d1-d4; runs of equal men in classes of six men or
-// more may be numbered as combinations (see combination_mapping.h).
+// more may be numbered as combinations (see combination_mapping.h). An
+// extended type numbers only its mobile men, without symmetry: each man by
+// its number among the free squares, a file-bound Black pawn by its ranks
+// below its top square.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "board/chessboard.h"
 #include "board/combination_mapping.h"
+#include "board/extended_position_type.h"
 #include "board/global_register_answer.h"
 #include "board/random_access_packed_buffer.h"
 
@@ -41,6 +49,8 @@ struct TGlobalRegister {
   bool m_bPawns48 = true;
   bool m_bHasX = false;
   bool m_bCombinations = false;
+  bool m_bExtended = false;              // an extended type: m_setFixed holds its fixed squares
+  std::uint64_t m_nExtendedEntries = 0;  // an extended type's index count
   std::vector<std::unique_ptr<CMappingCombinationIndexIntoSetBase>> m_apMappings;  // at a run's first letter
   std::vector<std::uint8_t> m_anRunLength;
   std::vector<std::uint64_t> m_anRunCombinations;
@@ -62,9 +72,21 @@ struct TGlobalRegister {
   std::vector<std::uint8_t> m_aData;  // the plain array, element i at i * m_nValueBytes
   bool m_bBlocked = false;            // cleared by the loader; lookups outside the getters need it clear
 
+  // Extended types only. The fixed squares (empty for a material class),
+  // the number of each free square among the free squares (255 for a fixed
+  // one) and the man each fixed square holds (EMPTY elsewhere).
+  std::set<std::int8_t> m_setFixed;
+  std::array<std::uint8_t, 64> m_anSquareNumber{};
+  std::array<std::uint8_t, 64> m_aucFixedMen{};
+  // The text is written without pawn ranks (a type the generation refuses).
+  std::uint8_t m_bOmitPawnRanks = 0;
+
   TGlobalRegister() = default;
   // A register for a material-class code, with no data yet.
   explicit TGlobalRegister(std::uint64_t code);
+  // A register for an extended code: the fixed men are those of the
+  // placement on the fixed squares, the mobile men those off them.
+  TGlobalRegister(std::uint64_t code, const std::uint8_t* squares, const TPosTypeSquares& fixed);
   ~TGlobalRegister();
   TGlobalRegister(const TGlobalRegister&) = delete;
   TGlobalRegister& operator=(const TGlobalRegister&) = delete;
@@ -75,8 +97,12 @@ struct TGlobalRegister {
   bool IsBlocked() const { return m_bBlocked; }
   bool IsRandomAccessPacked() const { return m_nStorage != 0; }
 
+  bool IsExtended() const { return m_bExtended; }
   // Men on the board, both kings included.
-  std::uint8_t GetMenCount() const { return static_cast<std::uint8_t>(m_sLetters.size() + 2); }
+  std::uint8_t GetMenCount() const {
+    if (IsExtended()) return static_cast<std::uint8_t>(m_aMobile.size() + m_setFixed.size());
+    return static_cast<std::uint8_t>(m_sLetters.size() + 2);
+  }
   // Number of position indexes.
   std::uint64_t GetEntryCount() const;
   // Bytes the values take in memory, for the memory quota.
@@ -92,7 +118,8 @@ struct TGlobalRegister {
   void ComputeIndexMultipliers();
 
   // Index of a placement of this type (the 64 squares, kings included);
-  // GLOBAL_REGISTER_NO_INDEX when the men are not those of the type.
+  // GLOBAL_REGISTER_NO_INDEX when the men are not those of the type. An
+  // extended type's is GetExtendedIndex.
   std::uint64_t GetIndexOfSquares(const std::uint8_t* squares) const;
   std::uint64_t GetIndexWithPawns(const TChessboard* board) const { return GetIndexOfSquares(board->m_ucSquares); }
   std::uint64_t GetIndexWithoutPawns(const TChessboard* board) const { return GetIndexOfSquares(board->m_ucSquares); }
@@ -101,6 +128,24 @@ struct TGlobalRegister {
   // (kings touching, men sharing a square, beyond the entry count). The
   // kings' squares are returned too.
   bool SquaresOfIndex(std::uint64_t index, std::uint8_t* squares, int& whiteKing, int& blackKing) const;
+
+  // Index of a placement of an extended type; GLOBAL_REGISTER_NO_INDEX
+  // when its fixed squares do not hold this type's fixed men, or its mobile
+  // men are not this type's or stand outside their ranges.
+  std::uint64_t GetExtendedIndex(const std::uint8_t* squares) const;
+  // The square of the man that character `position` of the text stands for
+  // (255 when missing).
+  std::uint8_t GetSquareOfLetter(const std::uint8_t* squares, std::size_t position) const;
+  // The mobile men of an extended type, in text order.
+  struct TMobileMan {
+    std::uint8_t m_ucCode;    // figure code
+    std::uint8_t m_ucTextAt;  // position of its letter in the text
+    std::uint8_t m_ucTop;     // file-bound pawn: its top square, else 255
+    std::uint8_t m_ucRange;   // the digits it takes
+  };
+  const std::vector<TMobileMan>& MobileMen() const { return m_aMobile; }
+  // The squares a mobile man may stand on, in the order of its digits.
+  std::vector<std::uint8_t> SquaresOfMobileMan(std::size_t man) const;
 
   // Plies to mate for the board, White to move: 0 no mate,
   // GLOBAL_REGISTER_NO_ENTRY when the data hold no answer (or the board is
@@ -125,6 +170,7 @@ struct TGlobalRegister {
  private:
   // GetMateAtIndex of the stores other than the plain array.
   [[gnu::noinline]] std::uint16_t GetMateFromOtherStore(std::uint64_t index) const;
+  std::vector<TMobileMan> m_aMobile;
   // First letter of each man digit 1..10 (at 0..9), 255 when absent.
   std::uint8_t m_aucFirstLetterOfDigit[10] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 };

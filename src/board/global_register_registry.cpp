@@ -201,6 +201,10 @@ void SetGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t pos
   // A replaced register never lets the count touch 0 on its way.
   if (entry == nullptr && reg != nullptr) registry.m_uiRegisterCount.fetch_add(1, std::memory_order_relaxed);
   if (entry != nullptr && reg == nullptr) registry.m_uiRegisterCount.fetch_sub(1, std::memory_order_relaxed);
+  if (IsExtendedPosType(posType) && entry == nullptr && reg != nullptr)
+    registry.m_uiExtendedCount.fetch_add(1, std::memory_order_relaxed);
+  if (IsExtendedPosType(posType) && entry != nullptr && reg == nullptr)
+    registry.m_uiExtendedCount.fetch_sub(1, std::memory_order_relaxed);
   entry = reg;
 }
 
@@ -208,6 +212,8 @@ void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t p
   const auto it = registry.m_mapRegisters.find(posType);
   if (it == registry.m_mapRegisters.end()) return;
   if (it->second != nullptr) registry.m_uiRegisterCount.fetch_sub(1, std::memory_order_relaxed);
+  if (it->second != nullptr && IsExtendedPosType(posType))
+    registry.m_uiExtendedCount.fetch_sub(1, std::memory_order_relaxed);
   registry.m_mapRegisters.erase(it);
 }
 
@@ -332,4 +338,86 @@ bool ReserveGlobalRegisterMemory(std::uint64_t size, std::uint64_t posType) {
     DeleteUnpinnedLocked(registry, entry.first, entry.second);
   }
   return used + size <= quota ? true : refuse();
+}
+
+namespace {
+
+// The caller holds m_csMap. The entry of the code: found (register or
+// null) when it exists; a register of other fixed men counts as none.
+bool FindExtendedLocked(TGlobalRegisterRegistry& registry, std::uint64_t posType, const std::uint8_t* squares,
+                        TGlobalRegister*& found) {
+  const auto it = registry.m_mapRegisters.find(posType);
+  if (it == registry.m_mapRegisters.end()) return false;
+  found = nullptr;
+  if (it->second != nullptr && it->second->GetExtendedIndex(squares) != GLOBAL_REGISTER_NO_INDEX)
+    found = PinLoadedLocked(registry, posType);
+  return true;
+}
+
+}  // namespace
+
+TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool mayLoad) {
+  int men = 0;
+  for (int s = 0; s < 64; ++s) men += squares[s] != EMPTY ? 1 : 0;
+  // Boards of a material class have their own registers.
+  if (men - 2 <= MAX_MATERIAL_CLASS_MEN) return nullptr;
+  TPosTypeSquares fixed, anchored;
+  const std::uint64_t posType = ExtendedPosTypeOfSquares(squares, fixed, anchored);
+  if (posType == 0 || fixed.m_ucCount == 0) return nullptr;
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  TGlobalRegister* found = nullptr;
+  if (HasRegisters(registry) || mayLoad) {
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    if (FindExtendedLocked(registry, posType, squares, found)) return found;
+  }
+  const TExtendedRegisterLoader loader = registry.m_pfnExtendedLoader.load(std::memory_order_acquire);
+  if (!mayLoad || loader == nullptr) return nullptr;
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  {
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    if (FindExtendedLocked(registry, posType, squares, found)) return found;
+  }
+  auto made = std::make_unique<TGlobalRegister>(posType, squares, fixed);
+  std::string error;
+  if (!loader(registry.m_sCustomFolder, *made, error)) {
+    std::lock_guard<std::mutex> lock(registry.m_csMap);
+    SetGlobalRegisterEntry(registry, posType, nullptr);
+    registry.m_sLastLoadError = error;
+    return nullptr;
+  }
+  if (!ReserveGlobalRegisterMemory(made->GetMemorySize(), posType)) return nullptr;
+  made->m_bLoaded = true;
+  TGlobalRegister* reg = made.release();
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  registry.m_setOwned.insert(reg);
+  SetGlobalRegisterEntry(registry, posType, reg);
+  std::lock_guard<std::mutex> useLock(registry.m_csUse);
+  registry.m_mapUse[reg] = {1, 0};
+  return reg;
+}
+
+bool HasGlobalRegisterEntry(std::uint64_t posType) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  return registry.m_mapRegisters.count(posType) != 0;
+}
+
+bool HasExtendedGlobalRegisters() {
+  return g_GlobalRegisterRegistry->m_uiExtendedCount.load(std::memory_order_relaxed) != 0;
+}
+
+void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::string& folder) {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  registry.m_pfnExtendedLoader.store(loader, std::memory_order_release);
+  registry.m_sCustomFolder = folder;
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  for (auto it = registry.m_mapRegisters.begin(); it != registry.m_mapRegisters.end();)
+    it = it->second == nullptr && IsExtendedPosType(it->first) ? registry.m_mapRegisters.erase(it) : std::next(it);
+}
+
+std::string ExtendedRegisterFolder() {
+  TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
+  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  return registry.m_sCustomFolder;
 }

@@ -32,6 +32,9 @@ struct TGlobalRegisterUse {
 // the data were refused (a damaged or foreign file).
 using TGlobalRegisterLoader = std::unique_ptr<TGlobalRegister> (*)(const std::string& folder, std::uint64_t posType,
                                                                    std::string& error);
+// Fills the values of an extended type's register (made from a board) from
+// its data in the folder; false as TGlobalRegisterLoader's null.
+using TExtendedRegisterLoader = bool (*)(const std::string& folder, TGlobalRegister& shape, std::string& error);
 
 struct TGlobalRegisterRegistry {
   // Guarded by m_csMap; edited only through SetGlobalRegisterEntry and
@@ -56,6 +59,11 @@ struct TGlobalRegisterRegistry {
   // only loaders write, so that the threads of a solve read it from their
   // own caches.
   alignas(64) std::atomic<std::uint32_t> m_uiRegisterCount{0};
+  // Of them, registers of extended types; the single-queen nodes compute a
+  // board's extended type only while this is not 0.
+  std::atomic<std::uint32_t> m_uiExtendedCount{0};
+  std::atomic<TExtendedRegisterLoader> m_pfnExtendedLoader{nullptr};
+  std::string m_sCustomFolder;  // under m_csLoad
 };
 
 // The one registry of the process.
@@ -126,6 +134,24 @@ bool ReserveGlobalRegisterMemory(std::uint64_t size, std::uint64_t posType);
 std::uint64_t TotalGlobalRegisterMemory();
 // Bytes the values of the registered registers take, but that of one type.
 std::uint64_t GetGlobalRegisterMemoryInUse(const TGlobalRegisterRegistry& registry, std::uint64_t exceptType);
+
+// The register of the extended type of a placement (see
+// extended_position_type.h), pinned, or null: when the placement has no
+// such type, when the register registered under its code is one of other
+// fixed men, or when it is not loaded and mayLoad is false. Its data leave
+// the fixed men in place, so a mate it holds rests on Black replies left
+// out: only searches that verify their keys with every reply use it.
+TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool mayLoad);
+// True when the registry has an entry for the code (a register, or the note
+// that the type has no data).
+bool HasGlobalRegisterEntry(std::uint64_t posType);
+// True while some register of an extended type is registered (a hint read
+// without the lock).
+bool HasExtendedGlobalRegisters();
+// Installs the loader of extended types and the folder it reads.
+void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::string& folder);
+// The folder the extended loader reads.
+std::string ExtendedRegisterFolder();
 
 // A pin held for a scope: handed back however the scope ends.
 class TGlobalRegisterPin {

@@ -24,9 +24,11 @@ inline constexpr int MAX_MATERIAL_CLASS_MEN = 5;
 // five men besides the kings or with none.
 std::uint64_t GetPosType(const TChessboard* board);
 
-// The code under which the board's register is stored and looked up.
-// TODO(extended position types): boards of more than five men (the walled-in
-// types of the single-queen pattern) get no code yet: 0, no register.
+// The code under which the board's register is stored and looked up by the
+// search nodes: its material class. Boards of more than five men have
+// extended types (extended_position_type.h), which are asked for by name
+// (GetExtendedGlobalRegister): their data leave the fixed men in place,
+// which a node that takes register answers as proven must not rely on.
 std::uint64_t GetPosTypeForRegister(const TChessboard* board);
 
 // Letters of a material-class code (at most seven digits are read), such as

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "board/extended_position_type.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "gui/busy_indicator.h"
@@ -132,6 +133,14 @@ void PrecalculationThread(TPrecalcCommandArgs args) {
         window, [] { FinishPrecalculation(); }, Qt::QueuedConnection);
 }
 
+// The single-queen pattern's boards of more than five men: one White queen
+// against a Black king walled in, of at most seven mobile men.
+bool HasExtendedType(const TChessboard* board) {
+  if (board->m_ucFigureCounts[FC_WHITE_QUEENS] != 1) return false;
+  TPosTypeSquares fixed, anchored;
+  return ExtendedPosTypeOfSquares(board->m_ucSquares, fixed, anchored) != 0;
+}
+
 }  // namespace
 
 bool IsPrecalculationRunning() { return Run().m_bActive; }
@@ -160,7 +169,8 @@ void StartPrecalculation() {
     return;
   }
   const std::uint64_t code = GetPosTypeForRegister(board);
-  if (code == 0) {
+  const bool extended = code == 0 && HasExtendedType(board);
+  if (code == 0 && !extended) {
     ShowInformation(PickLanguageText(
         "Obsługiwane są pozycje od 3 do 6 bierek (oraz pozycje zgodne z SH_SINGLEQUEENMATE)",
         "Only positions with from 3 up to 6 pieces are handled (and positions consistent with SH_SINGLEQUEENMATE)",
@@ -184,6 +194,20 @@ void StartPrecalculation() {
 
   TPrecalcCommandArgs args;
   args.m_sLetters = DecodePosTypeLetters(code);
+  if (extended) {
+    args.m_aucExtendedSquares.assign(board->m_ucSquares, board->m_ucSquares + 64);
+    args.m_sCustomFolder = ExtendedRegisterFolder();
+    args.m_bBlackMayPass = (board->m_ucPlayFlags & PF_SPECIAL_RULES) != 0;
+    args.m_fnExtendedProgress = [](int n, double percent, int atLeast) {
+      std::string text = "#";
+      text += std::to_string(n);
+      text += " (White): ";
+      text += std::to_string(static_cast<int>(percent));
+      text += "%  >= #";
+      text += std::to_string(atLeast);
+      WindowEngineHost()->SetStatusText(text);
+    };
+  }
   // Where the window reads the data from.
   args.m_sFolder = GlobalRegisterFolder();
   args.m_uThreads = static_cast<unsigned>(

@@ -40,14 +40,15 @@ std::string SetupRefusal(const TChessProblem* problem, const TChessboard* board)
 // What the precalculated data say of the set-up position with White to
 // move: "  DB: #n", "  No checkmate in this position", or nothing when they
 // hold no answer (no data, castling or en passant possible, Black in check).
-// TODO(extended position types): positions of more than five men besides the
-// kings are not asked.
+// Positions of more than five men besides the kings are asked of their
+// extended type's data.
 std::string PrecalculatedVerdictText(const TChessboard* shown) {
   TChessboard board = *shown;
   board.m_pSearchContext = nullptr;
   if (!board.IsWhiteToMove() || !RecomputeChessboardSummary(&board, false)) return {};
   if (board.m_cBlackKingChecker != CHECKER_NONE || !HasNoCastlingOrEnPassantRights(&board)) return {};
-  const TGlobalRegisterPin reg(GetGlobalRegister(&board));
+  const TGlobalRegisterPin reg(GetPosTypeForRegister(&board) != 0 ? GetGlobalRegister(&board)
+                                                                  : GetExtendedGlobalRegister(board.m_ucSquares, true));
   if (!reg) return {};
   const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(&board));
   if (answer.m_Verdict == TGlobalRegisterVerdict::Mate) return "  DB: #" + std::to_string(answer.Moves());

@@ -9,6 +9,7 @@
 #include "board/position_type.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
+#include "precalc/extended_type_generation.h"
 #include "precalc/precalc_copies.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_work_files.h"
@@ -118,6 +119,52 @@ bool FinishTwoBitData(TGenerationResult& result, const TPrecalcCommandArgs& args
                              error);
 }
 
+// An extended type's generation: its register from the board, the question
+// about mobile Black pawns, then the passes of extended_type_generation.h.
+TPrecalcResult RunExtendedPrecalcGeneration(const TPrecalcCommandArgs& args) {
+  IEngineHost& host = HostOrNone(args.m_pHost);
+  const std::uint8_t* squares = args.m_aucExtendedSquares.data();
+  if (args.m_aucExtendedSquares.size() != 64) return TPrecalcResult::Failure;
+  TPosTypeSquares fixed, anchored;
+  const std::uint64_t code = ExtendedPosTypeOfSquares(squares, fixed, anchored);
+  if (code == 0 || fixed.m_ucCount == 0) return TPrecalcResult::Failure;
+  UnloadGlobalRegisters(true);
+  TGenerationQuota quota;
+  TGlobalRegister reg(code, squares, fixed);
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlackPawnCode(squares[s]) || fixed.Contains(static_cast<std::uint8_t>(s))) continue;
+    if (host.AskQuestion(CaptionQuestionText(),
+                         PickLanguageText("Czy użyć krótkiej analizy dla niezablokowanych czarnych pionów?",
+                                          "Should short analysis for unblocked black pawns be used?",
+                                          "Should short analysis for unblocked black pawns be used?"),
+                         THostQuestion::YesNo, TMessageIcon::Question) == THostAnswer::No) {
+      reg.m_bOmitPawnRanks = 1;
+      reg.m_sLetters = GetExtendedPosTypeText(squares, fixed, true);
+    }
+    break;
+  }
+  ForgetGlobalRegister(code);
+  TExtendedGenerationArgs generation;
+  generation.m_sFolder = args.m_sCustomFolder;
+  generation.m_pHost = args.m_pHost;
+  generation.m_pStop = args.m_pStop;
+  generation.m_bBlackMayPass = args.m_bBlackMayPass;
+  if (args.m_fnExtendedProgress)
+    generation.m_fnProgress = [&](int n, double percent, bool, int atLeast) {
+      args.m_fnExtendedProgress(n, percent, atLeast);
+    };
+  std::uint8_t result = 0;
+  try {
+    result = GenerateBlockedPawnClass(reg, squares, fixed, anchored, generation);
+  } catch (const std::string& error) {
+    ReportFailedPass(host, 1, error, "", false);
+    return TPrecalcResult::Failure;
+  }
+  ForgetGlobalRegister(code);
+  if (result == 255) return TPrecalcResult::Cancelled;
+  return result == 1 ? TPrecalcResult::Success : TPrecalcResult::Failure;
+}
+
 }  // namespace
 
 bool AskPrecalcSettingQuestions(IEngineHost& host, TPrecalcSlowSettings& settings) {
@@ -158,6 +205,7 @@ int FindPawnOnPromotionRank(const std::uint8_t* squares) {
 }
 
 TPrecalcResult RunPrecalcGeneration(const TPrecalcCommandArgs& args) {
+  if (!args.m_aucExtendedSquares.empty()) return RunExtendedPrecalcGeneration(args);
   return RunPrecalcGenerationInForm(args, IsTwoBitFormClass(args.m_sLetters));
 }
 

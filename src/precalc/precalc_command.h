@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine_host.h"
 
@@ -38,6 +39,14 @@ struct TPrecalcCommandArgs {
   IEngineHost* m_pHost = nullptr;
   // After each pass: the pass and the positions it decided.
   std::function<void(int pass, std::uint64_t found)> m_fnProgress;
+  // An extended type (extended_position_type.h): the 64 squares of the
+  // board whose type is generated, empty for a material class; its data go
+  // to m_sCustomFolder. About once a second the progress of its pass: the
+  // mate length, the percent done and the at-least length.
+  std::vector<std::uint8_t> m_aucExtendedSquares;
+  std::string m_sCustomFolder;
+  bool m_bBlackMayPass = false;  // one-colour play
+  std::function<void(int n, double percent, int atLeast)> m_fnExtendedProgress;
 };
 
 // Generates the class (or takes up its unfinished generation) into the

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <vector>
 
+#include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
+#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
@@ -107,6 +109,33 @@ int ListNodeMoves(const TChessboard* b, TMove* out, bool* restricted) {
   return ListWhiteMovesOfSide(b, out);
 }
 
+// Step 1: what the precalculated data say of the node, kNotKnown when they
+// hold no answer. A material class's data are exact. An extended type's
+// leave its fixed men in place: its mate is a candidate, which the root's
+// key verification checks with every reply, and its "no mate" only doubtful.
+std::uint8_t ProbeRegisters(TChessboard* b, std::uint16_t left) {
+  const bool material = (b->m_usNodeFlags & NF_GLOBAL_REGISTER) != 0;
+  if (!material && !HasExtendedGlobalRegisters()) return kNotKnown;
+  if ((b->m_ucPlayFlags & PF_SPECIAL_RULES) != 0 || !HasNoCastlingOrEnPassantRights(b) || IsDefenceAnalysis(b))
+    return kNotKnown;
+  const TGlobalRegisterPin reg(material ? GetGlobalRegisterForNode(b)
+                                        : GetExtendedGlobalRegister(b->m_ucSquares, false));
+  if (!reg) return kNotKnown;
+  const std::uint16_t v = reg->IsMateByIndex(b);
+  if (v == GLOBAL_REGISTER_NO_ENTRY) return kNotKnown;
+  const bool exact = !reg->IsExtended();
+  if (v != 0 && v <= left) return kMate;
+  if (!exact) return kDoubtful;
+  if (v == 0) return kNoMate;
+  TSearchStatePlain& st = StateOf(b);
+  if (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0 &&
+      v <= left + 2 * st.m_usQuickerMateRegisterMoves) {
+    st.m_bQuickerMateToleranceUsed = true;
+    return kMate;
+  }
+  return kNoMate;
+}
+
 template <bool Root>
 std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found);
 
@@ -171,8 +200,10 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   TSearchStatePlain& st = StateOf(b);
   const bool root = IsRoot(b);
   const std::uint16_t left = b->m_usPliesLeft;
-  // Step 1: the global register may decide the node. TODO(global register):
-  // GetGlobalRegisterForNode and IsMateByIndex; until they answer, the node searches.
+  // Step 1: the global register may decide the node; the root searches, so
+  // that it can name its keys.
+  if (!root)
+    if (const std::uint8_t known = ProbeRegisters(b, left); known != kNotKnown) return known;
   // Step 2: the key squares: a variant chooses them (and may decide the node); else
   // the flag comes from the key square.
   if (st.m_cSingleQueenMateVariant != 0) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board_summary.h"
+#include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -21,6 +23,8 @@
 #include "register/temporary_register_hash.h"
 #include "search/search_layer_hooks.h"
 #include "search/single_queen_mate_search.h"
+#include "temp_folder.h"
+#include "walled_extended_types.h"
 
 namespace {
 
@@ -153,6 +157,60 @@ TEST(PrecheckNodeWithRegistersAndStore, AFailureOfTheQueenAloneIsNoProof) {
             REGISTER_UNKNOWN);
   board->m_pProblem = nullptr;
   AttachSolveControl(board.get(), nullptr);
+}
+
+// The walled type's data below the root: a mate they hold is a mate of
+// chess, every mate the search finds alone they find too, and a "no mate"
+// of theirs (the fixed men kept still) is only doubtful, never a proof. The
+// key square a1 lies far from the Black king, so that the search alone
+// gives up where the data still answer.
+TEST(PrecheckNodeWithRegistersAndStore, AnExtendedTypesDataAnswerOnlyWhatTheSearchProves) {
+  TTempFolder folder;
+  InstallGlobalRegisterLoader(nullptr, "");
+  UnloadGlobalRegisters(false);
+  ASSERT_EQ(walled::GenerateBoth(folder.Path().string()).m_ucResult, 1);
+  int answered = 0, doubtful = 0, mates = 0;
+  for (int queen = 0; queen < 64; queen += 3)
+    for (const char* king : {"h8", "f8", "a8", "h5", "g7"}) {
+      const walled::TPlacement p = walled::Walled(queen, walled::Square(king));
+      if (p.squares[queen] != WHITE_QUEEN) continue;
+      for (const int plies : {3, 5, 9}) {
+        TRootBoard board;
+        std::memcpy(board->m_ucSquares, p.squares, 64);
+        board->m_usPliesLeft = static_cast<std::uint16_t>(plies);
+        board->m_usRootPlies = 11;
+        if (!RecomputeChessboardSummary(board.get(), true) || board->m_cBlackKingChecker != CHECKER_NONE ||
+            KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) <= 1)
+          continue;
+        UseSearchLayerHooks(board.get());
+        UseKeySquare(board.get(), Sq("a1"));
+        UnloadGlobalRegisters(false);
+        ASSERT_FALSE(HasExtendedGlobalRegisters());
+        const std::uint8_t alone = PrecheckNodeWithRegistersAndStore(board.get(), 0);
+        const TGlobalRegisterPin data(GetExtendedGlobalRegister(p.squares, true));
+        ASSERT_TRUE(data);
+        const std::uint8_t withData = PrecheckNodeWithRegistersAndStore(board.get(), 0);
+        if (alone == 1) {
+          EXPECT_EQ(withData, 1) << queen << king << plies;
+        }
+        if (withData == 1) {
+          ++mates;
+          // The reference is asked only for the short lines (the longer
+          // mates of the data are checked where they are generated).
+          if (plies <= 5) {
+            ASSERT_TRUE(materef::WhiteMatesWithin(board.get(), plies)) << queen << king << plies;
+          }
+        }
+        EXPECT_NE(withData, 0) << "the data's no mate is no proof";
+        if (withData != alone) ++answered;
+        if (withData == 255) ++doubtful;
+      }
+    }
+  EXPECT_GT(mates, 0);
+  EXPECT_GT(doubtful, 0);
+  EXPECT_GT(answered, 0);
+  InstallExtendedRegisterLoader(nullptr, "");
+  UnloadGlobalRegisters(false);
 }
 
 }  // namespace
