@@ -21,6 +21,7 @@
 #include "gui/shown_board.h"
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
+#include "gui/temporary_register_yield.h"
 #include "gui/thread_levels.h"
 #include "gui/window_engine_host.h"
 #include "platform/language.h"
@@ -41,8 +42,7 @@ struct TPrecalcRun {
   bool m_bActive = false;  // started and not yet finished on the GUI thread
   std::int32_t m_nProblemId = 0;
   TPrecalcSlowSettings m_Saved;  // the settings to restore
-  TChessProblem* m_pProblem = nullptr;
-  std::uint32_t m_uiSavedTempRegRatio = 0;  // the problem's own MaxMemRatioForTempReg
+  TTemporaryRegisterYield m_TempReg;
   TPrecalcResult m_Result = TPrecalcResult::Failure;
 };
 
@@ -60,33 +60,6 @@ void RestoreSettings(const TPrecalcSlowSettings& saved) {
   g_Settings.GlobalRegisterForceDiskAccess = saved.m_ucGlobalRegisterForceDiskAccess;
 }
 
-// The problem's temporary register gives way to the generation's memory
-// until the command ends: 16384 slots (what it holds is kept) and at most
-// 3 % of the physical memory.
-constexpr std::uint32_t kPrecalcTempRegSlots = 16384;
-constexpr std::uint32_t kPrecalcTempRegRatio = 3;
-
-void ShrinkTemporaryRegister(TChessProblem* problem, TPrecalcRun& run) {
-  TEngineSettings& settings = problem->m_Settings;
-  run.m_uiSavedTempRegRatio = settings.m_uiMaxMemRatioForTempReg;
-  try {
-    GetTemporaryRegister(problem).SetSlotCount(kPrecalcTempRegSlots);
-  } catch (const std::exception&) {
-    // The register keeps its slots (or, a rehash given up, none of its
-    // entries); the generation does not need it.
-  }
-  SetMaxMemRatioForTempReg(settings, std::min(settings.m_uiMaxMemRatioForTempReg, kPrecalcTempRegRatio));
-  SetRegisterMemoryQuota(&GetTemporaryRegister(problem), settings.m_ullTempRegMemLimitMB);
-}
-
-void RestoreTemporaryRegister(const TPrecalcRun& run) {
-  TChessProblem* problem = CurrentProblemOrNull();
-  // Only the problem the command shrank, still shown.
-  if (problem == nullptr || problem != run.m_pProblem || problem->m_nId != run.m_nProblemId) return;
-  SetMaxMemRatioForTempReg(problem->m_Settings, run.m_uiSavedTempRegRatio);
-  SetRegisterMemoryQuota(&GetTemporaryRegister(problem), problem->m_Settings.m_ullTempRegMemLimitMB);
-}
-
 // On the GUI thread once the worker has ended.
 void FinishPrecalculation() {
   TPrecalcRun& run = Run();
@@ -94,7 +67,7 @@ void FinishPrecalculation() {
   if (run.m_Thread.joinable()) run.m_Thread.join();
   run.m_bActive = false;
   RestoreSettings(run.m_Saved);
-  RestoreTemporaryRegister(run);
+  RestoreTemporaryRegister(run.m_TempReg);
   SetProblemBusy(false, run.m_nProblemId);
   // The shown position's register again, from the new data; a walk
   // through the old data's longest mates is over.
@@ -227,8 +200,7 @@ void StartPrecalculation() {
   };
 
   run.m_nProblemId = problem->m_nId;
-  run.m_pProblem = problem;
-  ShrinkTemporaryRegister(problem, run);
+  run.m_TempReg = ShrinkTemporaryRegister(problem);
   run.m_bStop.store(false);
   run.m_bEnded.store(false);
   run.m_bActive = true;

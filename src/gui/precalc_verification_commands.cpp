@@ -24,6 +24,7 @@
 #include "gui/shown_board.h"
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
+#include "gui/temporary_register_yield.h"
 #include "gui/window_engine_host.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
@@ -71,11 +72,13 @@ class TJobSettings {
   TJobSettings()
       : m_ucPacked(g_Settings.UseDataPackedForRandomAccess),
         m_ucDisk(g_Settings.GlobalRegisterForceDiskAccess),
-        m_nQuota(GetGlobalRegisterMemoryQuota()) {}
+        m_nQuota(GetGlobalRegisterMemoryQuota()),
+        m_TempReg(ShrinkTemporaryRegister(CurrentProblemOrNull())) {}
   ~TJobSettings() {
     g_Settings.UseDataPackedForRandomAccess = m_ucPacked;
     g_Settings.GlobalRegisterForceDiskAccess = m_ucDisk;
     SetGlobalRegisterMemoryQuota(m_nQuota);
+    RestoreTemporaryRegister(m_TempReg);
   }
   TJobSettings(const TJobSettings&) = delete;
   TJobSettings& operator=(const TJobSettings&) = delete;
@@ -84,6 +87,7 @@ class TJobSettings {
   std::uint8_t m_ucPacked;
   std::uint8_t m_ucDisk;
   std::uint64_t m_nQuota;
+  TTemporaryRegisterYield m_TempReg;
 };
 
 // Yes goes on, Cancel goes on with the setting off, No ends the job; a
@@ -209,6 +213,11 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
   TVerificationResult result;
   TVerificationOptions options = JobOptions(partial, batch, repair);
   options.m_bSecondPass = secondPass;
+  // The window's pause holds the workers; a stop goes through the job's flag.
+  if (TChessProblem* problem = CurrentProblemOrNull()) {
+    problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);
+    options.m_pControl = problem;
+  }
   std::thread worker([&] {
     try {
       result = VerifyPrecalcFile(letters, path, options);

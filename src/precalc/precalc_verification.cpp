@@ -19,6 +19,7 @@
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/parallel_index_loop.h"
+#include "precalc/paused_work.h"
 #include "precalc/precalc_loader.h"
 #include "precalc/successor_registers.h"
 
@@ -399,7 +400,7 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
       options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
   TParallelIndexLoop(threads).Run(0, reg->GetEntryCount(), kGrain, [&](std::uint64_t begin, std::uint64_t end) {
     for (std::uint64_t i = begin; i != end; ++i) {
-      if (options.m_pStop != nullptr && options.m_pStop->load()) return;
+      if (HeldThenStopped(options.m_pControl, options.m_pStop)) return;
       verifier.Entry(i);
     }
   });

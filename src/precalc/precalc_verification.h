@@ -22,6 +22,8 @@
 #include "board/global_register.h"
 #include "board/global_register_answer.h"
 
+class TSolveControl;
+
 struct TVerificationResult {
   bool m_bRan = false;
   bool m_bStopped = false;  // ended early at the caller's request: the counts cover what was examined
@@ -42,6 +44,8 @@ struct TVerificationOptions {
   std::string m_sFailureFolder;  // where the failure list goes; empty: none is written
   // Set to end the run early.
   const std::atomic<bool>* m_pStop = nullptr;
+  // Paused, it holds the workers (a stop still goes through m_pStop).
+  const TSolveControl* m_pControl = nullptr;
   // Without repair: asked once, at the first fixable fault where the data
   // say no mate, whether to repair from then on. Faults met before the
   // answer are listed, never written.

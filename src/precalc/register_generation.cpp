@@ -22,6 +22,7 @@
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/parallel_index_loop.h"
+#include "precalc/paused_work.h"
 #include "precalc/positional_io.h"
 #include "precalc/successor_registers.h"
 
@@ -103,18 +104,6 @@ class TDetailsWriter {
 // Two-bit marks of an index.
 constexpr std::uint8_t kWhiteMates = 1;
 constexpr std::uint8_t kBlackLost = 2;
-
-// Holds a worker while the problem's control block is paused (the window
-// stays live: it runs on another thread); true when the generation stops.
-// Stops come only through the stop flag, so that a pass is never taken
-// for complete when it was left.
-bool HeldThenStopped(const TSolveControl* control, const std::atomic<bool>* stop) {
-  for (;;) {
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return true;
-    if (control == nullptr || control->State() != TSolveState::Pause) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_STEP_MS));
-  }
-}
 
 class TGenerator {
  public:

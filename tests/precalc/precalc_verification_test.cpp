@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/fen_placement.h"
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "board/solve_control.h"
 #include "generated_classes.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/precalc_verification.h"
@@ -60,6 +64,37 @@ TEST_F(PrecalcVerification, GeneratedDataIsInOrder) {
       EXPECT_EQ(result.m_nFaults, 0u) << letters << " " << threads;
       EXPECT_EQ(List(letters), "") << letters;
     }
+}
+
+TEST_F(PrecalcVerification, APauseHoldsTheWorkersUntilTheRunGoesOnOrStops) {
+  // One longest mate made one move longer: the fault shows whether any
+  // index was examined.
+  std::string data = TTempFolder::Read(Path("P"));
+  const std::size_t damaged = data.find(static_cast<char>(28));
+  ASSERT_NE(damaged, std::string::npos);
+  data[damaged] = 29;
+  TTempFolder::Write(Path("P"), data);
+  for (const bool resumed : {true, false}) {
+    TSolveControl control;
+    ASSERT_TRUE(control.SetState(TSolveState::Pause, TARGET_ALL_THREADS));
+    std::atomic<bool> stop{false};
+    TVerificationOptions options;
+    options.m_uThreads = 4;
+    options.m_pControl = &control;
+    options.m_pStop = &stop;
+    TVerificationResult result;
+    std::thread run([&] { result = VerifyPrecalcFile("P", Path("P"), options); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (resumed)
+      control.SetState(TSolveState::Run, TARGET_ALL_THREADS);
+    else
+      stop = true;
+    run.join();
+    ASSERT_TRUE(result.m_bRan) << result.m_sError;
+    EXPECT_EQ(result.m_bStopped, !resumed);
+    // Stopped while held, nothing was examined; resumed, the whole class.
+    EXPECT_EQ(result.m_nFaults, resumed ? 1u : 0u);
+  }
 }
 
 TEST_F(PrecalcVerification, OneDamagedValueIsFoundAndRepaired) {
