@@ -74,10 +74,12 @@ TReplyVerdict FromGlobalRegister(TChessboard* reply, std::uint16_t plies) {
   TReplyVerdict verdict = TReplyVerdict::Unproven;
   if (HasNoCastlingOrEnPassantRights(reply)) {
     const TGlobalRegisterAnswer answer = ReadGlobalRegisterPlies(reg->IsMateByIndex(reply));
+    // OWN_PLIES bounds the mate by the reply's own plies, as in the
+    // temporary register: a longer mate proves nothing within them.
+    const std::uint16_t within = plies == OWN_PLIES ? reply->m_usPliesLeft : plies;
     if (answer.IsKnown())
-      verdict = answer.m_Verdict == TGlobalRegisterVerdict::Mate && (plies == OWN_PLIES || answer.MatesWithin(plies))
-                    ? TReplyVerdict::Proven
-                    : TReplyVerdict::Refuted;
+      verdict = answer.m_Verdict == TGlobalRegisterVerdict::Mate && answer.MatesWithin(within) ? TReplyVerdict::Proven
+                                                                                               : TReplyVerdict::Refuted;
   }
   TouchGlobalRegister(reg, false);
   return verdict;

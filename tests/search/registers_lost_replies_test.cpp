@@ -21,6 +21,7 @@
 #include "predicates/mate_threat_services.h"
 #include "problem/chess_problem.h"
 #include "register/register_caller_protocol.h"
+#include "search/register_key_move.h"
 #include "search/search_layer_hooks.h"
 #include "temp_folder.h"
 
@@ -182,6 +183,17 @@ TEST_F(RegistersLostReplies, NoDataAndMissingDataProveNothing) {
   reg->SetMateByIndex(index, static_cast<std::uint16_t>((stored + 1) / 2));
   EXPECT_TRUE(Lost(kRookMateInThree, 5));
   EXPECT_FALSE(Lost(kRookMateInThree, 3));
+}
+
+// The key look-up's own-plies form bounds the data's mates by each reply's
+// plies left, as the temporary register does.
+TEST_F(RegistersLostReplies, TheRepliesOwnPliesBoundTheDataMates) {
+  LoadData({"R"}, {kRookSample});
+  // Every reply is mated within three moves, not every one within two; the
+  // replies of a board of 4 plies left ask the data too.
+  EXPECT_EQ(AllBlackRepliesMateInRegisters(Board(kRookMateInThree, 5), OWN_PLIES), REPLIES_PROVEN);
+  EXPECT_NE(AllBlackRepliesMateInRegisters(Board(kRookMateInThree, 4), OWN_PLIES), REPLIES_PROVEN);
+  EXPECT_NE(AllBlackRepliesMateInRegisters(Board(kRookMateInThree, 3), OWN_PLIES), REPLIES_PROVEN);
 }
 
 TEST_F(RegistersLostReplies, TemporaryRegisterCountsOnlyCertainResults) {
