@@ -254,12 +254,17 @@ TEST(PawnClassGeneration, SuccessorsWithoutValuesFailTheGeneration) {
 
 }  // namespace
 
+// King and pawn against king as generated, taken before the loader is
+// installed: the loader runs under the registry's lock, and the cache of
+// generated classes takes its own lock around registry calls.
+static const TGlobalRegister* g_pKingAndPawn = nullptr;
+
 // The registers of the classes a pawn class leads to: king and pawn
 // against king as generated, every other class without a mate.
 std::unique_ptr<TGlobalRegister> KingAndPawnElseNoMate(const std::string&, std::uint64_t posType, std::string&) {
   auto reg = std::make_unique<TGlobalRegister>(posType);
-  if (posType == PosTypeFromLetters("P"))
-    reg->m_aData = Generated("P").m_pRegister->m_aData;
+  if (posType == PosTypeFromLetters("P") && g_pKingAndPawn != nullptr)
+    reg->m_aData = g_pKingAndPawn->m_aData;
   else
     reg->m_aData.assign(reg->GetEntryCount(), 0);
   reg->m_aData[0] = reg->DataFileFlags();
@@ -270,12 +275,14 @@ std::unique_ptr<TGlobalRegister> KingAndPawnElseNoMate(const std::string&, std::
 // it (declared before the successors that pin them).
 struct TFakeSuccessorsInstalled {
   TFakeSuccessorsInstalled() {
+    g_pKingAndPawn = Generated("P").m_pRegister.get();
     UnloadGlobalRegisters(false);
     InstallGlobalRegisterLoader(&KingAndPawnElseNoMate, "en passant");
   }
   ~TFakeSuccessorsInstalled() {
     UnloadGlobalRegisters(false);
     InstallGlobalRegisterLoader(nullptr, "");
+    g_pKingAndPawn = nullptr;
   }
 };
 
