@@ -1,40 +1,11 @@
 #include "board/extended_position_type.h"
 
 #include "board/figure_codes.h"
+#include "board/placement_attacks.h"
 
 namespace {
 
-constexpr int kKnightSteps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-
 bool IsBlackPawnMan(std::uint8_t code) { return IsBlackPawnCode(code); }
-
-// True when the man on `from` attacks `target` on this placement.
-bool Attacks(const std::uint8_t* squares, int from, int target) {
-  const std::uint8_t code = squares[from];
-  const int f = FileOf(from), r = RankOf(from), tf = FileOf(target), tr = RankOf(target);
-  const int df = tf - f, dr = tr - r;
-  switch (KindOf(code)) {
-    case KIND_KING:
-      return from != target && df >= -1 && df <= 1 && dr >= -1 && dr <= 1;
-    case KIND_PAWN:
-      return (df == 1 || df == -1) && dr == (IsWhite(code) ? 1 : -1);
-    case KIND_KNIGHT:
-      for (const auto& step : kKnightSteps)
-        if (df == step[0] && dr == step[1]) return true;
-      return false;
-    default:
-      break;
-  }
-  const bool rookLine = df == 0 || dr == 0;
-  const bool bishopLine = df == dr || df == -dr;
-  if (from == target || (!rookLine && !bishopLine)) return false;
-  if (rookLine && (KindOf(code) & KIND_ROOK) == 0) return false;
-  if (!rookLine && (KindOf(code) & KIND_BISHOP) == 0) return false;
-  const int sf = df > 0 ? 1 : df < 0 ? -1 : 0, sr = dr > 0 ? 1 : dr < 0 ? -1 : 0;
-  for (int x = f + sf, y = r + sr; x != tf || y != tr; x += sf, y += sr)
-    if (squares[SquareAt(x, y)] != EMPTY) return false;
-  return true;
-}
 
 // Some Black man on the placement attacks the square; without the king, and
 // without pawns too when piecesOnly.
@@ -42,7 +13,7 @@ bool BlackMenBearOn(const std::uint8_t* squares, int target, bool piecesOnly) {
   for (int s = 0; s < 64; ++s) {
     const std::uint8_t code = squares[s];
     if (!IsBlack(code) || code == BLACK_KING || (piecesOnly && IsBlackPawnMan(code))) continue;
-    if (Attacks(squares, s, target)) return true;
+    if (ManAttacksSquare(squares, s, target)) return true;
   }
   return false;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "board/placement_attacks.h"
+
 struct TExtMove {
   std::uint8_t m_ucFrom;
   std::uint8_t m_ucTo;
@@ -17,8 +19,6 @@ inline constexpr int EXT_MOVE_ROOM = 256;
 // No en-passant square.
 inline constexpr int EXT_NO_EN_PASSANT = 255;
 
-// True when the man on `from` attacks `target` (lines must be open).
-bool ManAttacksSquare(const std::uint8_t* squares, int from, int target);
 // The legal moves of the side; `enPassant` is the square a pawn of the
 // other side has just passed by its double step (EXT_NO_EN_PASSANT: none).
 int GenerateExtendedLegalMoves(const std::uint8_t* squares, bool white, int enPassant, TExtMove* out);
