@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "board/solve_control.h"
@@ -69,6 +70,22 @@ void DeleteWhenUnpinned(TGlobalRegisterRegistry& registry, std::uint64_t posType
   }
 }
 
+// A register just read, within the quota: owned by the registry, entered
+// under its type and pinned once for the caller. The caller holds the load
+// lock.
+TGlobalRegister* AdoptLoadedRegister(TGlobalRegisterRegistry& registry, std::uint64_t posType,
+                                     std::unique_ptr<TGlobalRegister> made) {
+  if (!ReserveGlobalRegisterMemory(made->GetMemorySize(), posType)) return nullptr;
+  made->m_bLoaded = true;
+  TGlobalRegister* reg = made.release();
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  registry.m_setOwned.insert(reg);
+  SetGlobalRegisterEntry(registry, posType, reg);
+  std::lock_guard<std::mutex> useLock(registry.m_csUse);
+  registry.m_mapUse[reg] = {1, 0};
+  return reg;
+}
+
 // Loads the register of a type, registers it and pins it for the caller;
 // null (the type then recorded as unavailable, unless only the quota
 // refused it) when it cannot be had.
@@ -96,15 +113,7 @@ TGlobalRegister* LoadAndPin(TGlobalRegisterRegistry& registry, std::uint64_t pos
     registry.m_sLastLoadError = error;
     return nullptr;
   }
-  if (!ReserveGlobalRegisterMemory(made->GetMemorySize(), posType)) return nullptr;
-  made->m_bLoaded = true;
-  TGlobalRegister* reg = made.release();
-  std::lock_guard<std::mutex> lock(registry.m_csMap);
-  registry.m_setOwned.insert(reg);
-  SetGlobalRegisterEntry(registry, posType, reg);
-  std::lock_guard<std::mutex> useLock(registry.m_csUse);
-  registry.m_mapUse[reg] = {1, 0};
-  return reg;
+  return AdoptLoadedRegister(registry, posType, std::move(made));
 }
 
 // Men on the board, both kings included, of which more are never loaded for
@@ -385,15 +394,7 @@ TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool may
     registry.m_sLastLoadError = error;
     return nullptr;
   }
-  if (!ReserveGlobalRegisterMemory(made->GetMemorySize(), posType)) return nullptr;
-  made->m_bLoaded = true;
-  TGlobalRegister* reg = made.release();
-  std::lock_guard<std::mutex> lock(registry.m_csMap);
-  registry.m_setOwned.insert(reg);
-  SetGlobalRegisterEntry(registry, posType, reg);
-  std::lock_guard<std::mutex> useLock(registry.m_csUse);
-  registry.m_mapUse[reg] = {1, 0};
-  return reg;
+  return AdoptLoadedRegister(registry, posType, std::move(made));
 }
 
 bool HasGlobalRegisterEntry(std::uint64_t posType) {
