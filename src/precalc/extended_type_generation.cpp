@@ -20,6 +20,7 @@
 #include "precalc/generation_moves.h"
 #include "precalc/lz4_encoder.h"
 #include "precalc/max_mate_indexes.h"
+#include "precalc/paused_work.h"
 #include "precalc/precalc_files.h"
 #include "precalc/successor_registers.h"
 
@@ -305,7 +306,7 @@ std::uint8_t GenerateBlockedPawnClass(TGlobalRegister& reg, const std::uint8_t* 
     bool complete = true;
     std::uint64_t found = 0;
     for (std::uint64_t index = 0; index < count; ++index) {
-      if (args.m_pStop != nullptr && args.m_pStop->load(std::memory_order_relaxed)) return 255;
+      if (HeldThenStopped(args.m_pControl, args.m_pStop)) return 255;
       if (reg.m_aData[index] != kUndecided) continue;
       // Step 3.3: the placement of the index, the last man fastest.
       std::uint64_t rest = index;

@@ -47,11 +47,14 @@ std::uint16_t JudgeByRegisters(const std::uint8_t* squares, const TGlobalRegiste
 // rank. Registers loaded only for this are unloaded again.
 std::uint16_t GetMaxMateOfReducedTypes(const TGlobalRegister& reg, const std::uint8_t* squares);
 
+class TSolveControl;
+
 struct TExtendedGenerationArgs {
   std::string m_sFolder;  // the extended types' folder
   IEngineHost* m_pHost = nullptr;
   const std::atomic<bool>* m_pStop = nullptr;
-  bool m_bBlackMayPass = false;  // one-colour play
+  const TSolveControl* m_pControl = nullptr;  // paused, it holds the passes
+  bool m_bBlackMayPass = false;               // one-colour play
   // About once a second: the pass, the percent done, the side (always White
   // here) and the at-least mate length.
   std::function<void(int n, double percent, bool black, int atLeast)> m_fnProgress;

@@ -148,6 +148,7 @@ TPrecalcResult RunExtendedPrecalcGeneration(const TPrecalcCommandArgs& args) {
   generation.m_sFolder = args.m_sCustomFolder;
   generation.m_pHost = args.m_pHost;
   generation.m_pStop = args.m_pStop;
+  generation.m_pControl = args.m_pControl;
   generation.m_bBlackMayPass = args.m_bBlackMayPass;
   if (args.m_fnExtendedProgress)
     generation.m_fnProgress = [&](int n, double percent, bool, int atLeast) {

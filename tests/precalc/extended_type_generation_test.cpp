@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "board/board_summary.h"
 #include "board/global_register_registry.h"
+#include "board/solve_control.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "precalc/extended_type_generation.h"
@@ -135,6 +139,36 @@ TEST_F(ExtendedTypeGeneration, ProgressWithOneMobileManCountsItsSquaresOf63) {
   }
   EXPECT_DOUBLE_EQ(ExtendedPassPercent(21, 5, 1), 100.0 * 21 / 63);
   EXPECT_DOUBLE_EQ(ExtendedPassPercent(21, 5, 2), 100.0 * (21 + 5.0 / 62) / 62);
+}
+
+TEST_F(ExtendedTypeGeneration, APauseHoldsThePassesUntilTheyGoOnOrStop) {
+  for (const bool resumed : {true, false}) {
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    TSolveControl control;
+    ASSERT_TRUE(control.SetState(TSolveState::Pause, TARGET_ALL_THREADS));
+    std::atomic<bool> stop{false};
+    std::atomic<int> reports{0};
+    TExtendedGenerationArgs args;
+    args.m_sFolder = m_Folder.Path().string();
+    args.m_pControl = &control;
+    args.m_pStop = &stop;
+    args.m_fnProgress = [&](int, double, bool, int) { ++reports; };
+    std::uint8_t result = 0;
+    std::thread generation([&] { result = walled::Generate(Walled(-1, Square("h8")), args).m_ucResult; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Held before the first placement is judged (which reports at once).
+    EXPECT_EQ(reports.load(), 0);
+    if (resumed)
+      control.SetState(TSolveState::Run, TARGET_ALL_THREADS);
+    else
+      stop = true;
+    generation.join();
+    EXPECT_EQ(result, resumed ? 1 : 255);
+    if (!resumed) {
+      EXPECT_EQ(reports.load(), 0);
+    }
+  }
 }
 
 struct TBoardOf {
