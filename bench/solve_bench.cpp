@@ -1,13 +1,16 @@
 // Solve time of a fixed set of problems through the solve session's
-// brute-force run, with one and with eight threads (the speed-up is the
-// ratio of the two), and the nodes per second the solves count. Beside it
+// brute-force run, with one, two, four and eight threads (the speed-up is
+// the ratio to one thread), and the nodes per second the solves count; the
+// same for each problem of the set alone. Beside it
 // the session's own solve of the set for all solutions, with one thread,
 // without special heuristics and with each named one switched on (the keys
 // found under it are verified against every reply).
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,35 @@ void SolveSet(benchmark::State& state) {
   state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(SolveSet)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(SolveSet)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// One problem of the set (the first argument, its index) on the second
+// argument's threads: shows which problems hold the set's speed-up back.
+void SolveSetProblem(benchmark::State& state) {
+  const TBenchProblem& p = kSet[static_cast<std::size_t>(state.range(0))];
+  const auto threads = static_cast<unsigned>(state.range(1));
+  state.SetLabel(p.fen);
+  std::uint64_t nodes = 0;
+  for (auto _ : state) {
+    TChessProblem problem;
+    if (!bench_solve_set::SetUpProblem(problem, p, threads)) {
+      state.SkipWithError(p.fen);
+      return;
+    }
+    TMoveList result;
+    bench_solve_set::SolveByBruteForce(problem, result);
+    benchmark::DoNotOptimize(result.m_vMoves.data());
+    nodes += problem.m_nNodeCount.load() + problem.m_nNodeCount2.load();
+  }
+  state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+  state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(SolveSetProblem)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kSet)) - 1, 1), {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // Argument: the index of the heuristic switched on among the names, -1
 // for none.

@@ -295,6 +295,12 @@ struct TSearchContext {
   // handed its moves over (null elsewhere). The progress display follows
   // these links to the thread the worker searches for.
   const TSearchContext* m_pParentContext = nullptr;
+  // While a worker thread runs on the context, its visited positions reach
+  // the solve's shared count in batches, so that the threads do not fight
+  // over the count's cache line: the positions not yet handed over, and
+  // whether batching is on. A clone starts with none.
+  std::uint32_t m_uUnflushedPositions = 0;
+  bool m_bBatchesPositions = false;
 
   TSearchContext() = default;
   TSearchContext(const TSearchContext&) = delete;

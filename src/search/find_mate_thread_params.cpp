@@ -8,6 +8,7 @@
 #include "platform/spin_wait.h"
 #include "search/find_mate.h"
 #include "search/proven_first_move.h"
+#include "search/solve_counters.h"
 #include "search/worker_nodes.h"
 
 TFindMateThreadParams::TFindMateThreadParams() {
@@ -87,6 +88,8 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
   // Step 3: run the key's node on the shared list.
   TNodeResult result = TNodeResult::NoMate;
   try {
+    // Handed over as the search ends, before the level learns that it is done.
+    const TPositionBatch batch(start->m_pSearchContext);
     if (const TWorkerNode node = WorkerNodeOf(record->m_Key)) result = node(start, record->m_pSharedMoveList);
   } catch (...) {
     record->m_pException = std::current_exception();

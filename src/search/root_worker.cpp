@@ -32,6 +32,7 @@
 #include "search/root_move_analysis.h"
 #include "search/root_results.h"
 #include "search/single_queen_mate_search.h"
+#include "search/solve_counters.h"
 #include "search/solve_problem_root.h"
 
 namespace {
@@ -231,6 +232,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     };
     // Step 11: the analysis and its record.
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
+    FlushPositionBatch(board->m_pSearchContext);
     if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
       GiveBack(driver, k);
       // A line that stopped itself left the move to the worker that proved
@@ -271,6 +273,8 @@ void FindMateRootThreadProc(void* argument) {
   // Best effort: a thread left at the normal priority still solves.
   SetCurrentThreadPriority(params->m_nPriority);
   try {
+    // Handed over as the worker ends, before the driver learns that it is done.
+    const TPositionBatch batch(board->m_pSearchContext);
     if (params->m_bLogMoves)
       FindMateRootWorker<true>(params);
     else

@@ -16,6 +16,7 @@
 #include "problem/chess_problem.h"
 #include "search/find_mate.h"
 #include "search/find_mate_hand_off.h"
+#include "search/solve_counters.h"
 #include "search/solve_state.h"
 
 TCriticalSection g_LevelStartStopLock{2000};
@@ -397,6 +398,8 @@ void SchedulerWorkerThreadProc(void* startRecord) {
 
   TNodeResult result = TNodeResult::NoMate;
   try {
+    // Handed over as the search ends, before the level learns that it is done.
+    const TPositionBatch batch(node->m_pSearchContext);
     const TChessboard* b = level->m_pNode;
     // As the node's own serial search: not while the king is held strictly on the edge.
     const bool strictEdge = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 &&

@@ -23,6 +23,7 @@
 #include "search/node_control.h"
 #include "search/root_key_verification.h"
 #include "search/short_mate_register.h"
+#include "search/solve_counters.h"
 #include "search/solve_state.h"
 
 namespace {
@@ -222,7 +223,7 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   // moves, so that it can name the key.
   if (left == 1 && !root) {
     if (TSolveControl* control = SolveControlOf(b)) {
-      control->m_nNodeCount.fetch_add(1, std::memory_order_relaxed);
+      AddToSharedPositionCount(b);
       control->m_nNodeCount2.fetch_add(1, std::memory_order_relaxed);
     }
     return IsWhiteMateInOne(b) ? kMate : kNoMate;
