@@ -36,6 +36,7 @@
 #include "board/search_context.h"
 #include "board/square_attacks.h"
 #include "board/square_masks.h"
+#include "board/square_set_tables.h"
 #include "predicates/black_king_flight_map.h"
 #include "predicates/queen_line_table.h"
 #include "search/mate_flight_gate.h"
@@ -127,7 +128,7 @@ inline bool CastlingRookChecks(const TChessboard* b, int rookTo) {
 }
 
 template <typename Leaf>
-bool TryCastlings(TChessboard* b) {
+[[gnu::noinline]] bool TryCastlings(TChessboard* b) {
   const TFigureCode* sq = b->m_ucSquares;
   // The squares first: the rights walk the whole line.
   const bool shortChecks = sq[F1] == EMPTY && sq[G1] == EMPTY && CastlingRookChecks(b, F1);
@@ -158,7 +159,7 @@ bool TryPromotionTo(TChessboard* b, int from, int target) {
 }
 
 template <typename Leaf>
-bool TryPawnChecks(TChessboard* b, int s) {
+[[gnu::noinline]] bool TryPawnChecks(TChessboard* b, int s) {
   const TFigureCode* sq = b->m_ucSquares;
   const int f = FileOf(s), r = RankOf(s);
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
@@ -214,7 +215,7 @@ bool TryBishopCrossing(TChessboard* b, TGateOf<Leaf>& gate, int f, int r, int st
 }
 
 template <typename Leaf>
-bool TryBishopChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
+[[gnu::noinline]] bool TryBishopChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int f = FileOf(s), r = RankOf(s);
   const int king = b->BlackKingSquare();
   const int kf = FileOf(king), kr = RankOf(king);
@@ -242,7 +243,7 @@ bool TryBishopChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
 }
 
 template <typename Leaf>
-bool TryRookChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
+[[gnu::noinline]] bool TryRookChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int f = FileOf(s), r = RankOf(s);
   const int king = b->BlackKingSquare();
   const int kf = FileOf(king), kr = RankOf(king);
@@ -259,7 +260,7 @@ bool TryRookChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
 }
 
 template <typename Leaf>
-bool TryQueenChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
+[[gnu::noinline]] bool TryQueenChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int king = b->BlackKingSquare();
   const std::uint16_t index = g_QueenLineIndex[static_cast<std::size_t>(king * 64 + s)];
   if (index == QUEEN_LINE_NONE) return false;
@@ -274,6 +275,8 @@ bool TryQueenChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   }
   const std::uint8_t* record = &g_QueenLineSquares[index & QUEEN_LINE_OFFSET_MASK];
   const int count = record[0];
+  const std::uint64_t occupied = gate.Occupied();
+  using square_set_tables::Between;
   int previous = s;
   bool skipping = false;
   for (int i = 1; i <= count; ++i) {
@@ -284,9 +287,9 @@ bool TryQueenChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
       skipping = false;
     }
     if (skipping) continue;
-    const bool pathClear = IsWalkClear(b, previous, target);
-    if (pathClear && !IsWhite(sq[target]) && IsWalkClear(b, target, king) && gate.MayMate(s, target, KIND_QUEEN) &&
-        Leaf::Move(b, MakeMove(s, target)))
+    const bool pathClear = (Between(previous, target) & occupied) == 0;
+    if (pathClear && !IsWhite(sq[target]) && (Between(target, king) & occupied) == 0 &&
+        gate.MayMate(s, target, KIND_QUEEN) && Leaf::Move(b, MakeMove(s, target)))
       return true;
     if (!pathClear || sq[target] != EMPTY) skipping = true;
     previous = target;
@@ -301,7 +304,7 @@ bool TryKnightTarget(TChessboard* b, TGateOf<Leaf>& gate, int f, int r, int tf, 
 }
 
 template <typename Leaf>
-bool TryKnightChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
+[[gnu::noinline]] bool TryKnightChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int f = FileOf(s), r = RankOf(s);
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
   const int adx = Abs(f - kf), ady = Abs(r - kr);
@@ -320,21 +323,38 @@ bool TryKnightChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   return false;
 }
 
+// The cheap tests that rule a man out stay in the walk; the rest of each
+// kind's work is called only for the men that pass them.
+inline bool PawnMayCheck(int s, int king) {
+  const int r = RankOf(s), dr = RankOf(king) - r;
+  return dr == 2 || (dr == 3 && r == 1) || r == 4 || r == 6;
+}
+
+inline bool KnightMayCheck(int s, int king) {
+  const int adx = Abs(FileOf(s) - FileOf(king)), ady = Abs(RankOf(s) - RankOf(king));
+  // Two knight jumps move a man an even number of files and ranks together.
+  return adx <= 4 && ady <= 4 && ((adx + ady) & 1) == 0;
+}
+
+inline bool BishopMayCheck(int s, int king) { return ((FileOf(s) + RankOf(s) + FileOf(king) + RankOf(king)) & 1) == 0; }
+
 template <typename Leaf>
-bool TryDirectChecks(TChessboard* b, TGateOf<Leaf>& gate, int s, TFigureCode code) {
+[[gnu::always_inline]] inline bool TryDirectChecks(TChessboard* b, TGateOf<Leaf>& gate, int s, TFigureCode code) {
+  const int king = b->BlackKingSquare();
   switch (KindOf(code)) {
     case KIND_KING:
       return s == E1 && TryCastlings<Leaf>(b);
     case KIND_PAWN:
-      return TryPawnChecks<Leaf>(b, s);
+      return PawnMayCheck(s, king) && TryPawnChecks<Leaf>(b, s);
     case KIND_BISHOP:
-      return TryBishopChecks<Leaf>(b, gate, s);
+      return BishopMayCheck(s, king) && TryBishopChecks<Leaf>(b, gate, s);
     case KIND_ROOK:
       return TryRookChecks<Leaf>(b, gate, s);
     case KIND_QUEEN:
-      return TryQueenChecks<Leaf>(b, gate, s);
+      return g_QueenLineIndex[static_cast<std::size_t>(king * 64 + s)] != QUEEN_LINE_NONE &&
+             TryQueenChecks<Leaf>(b, gate, s);
     case KIND_KNIGHT:
-      return TryKnightChecks<Leaf>(b, gate, s);
+      return KnightMayCheck(s, king) && TryKnightChecks<Leaf>(b, gate, s);
     default:
       return false;
   }
@@ -349,18 +369,11 @@ inline bool MayFrontSlider(int s, int king) {
 }
 
 // Every move of the man on s when it stands between the Black king and a
-// White slider of that line.
+// White slider of that line: the man on a line with the king that is not
+// of the line's own kind, with a White slider of that kind on the board.
 template <typename Leaf>
-bool TryDiscoveredChecks(TChessboard* b, int s, TFigureCode code) {
+[[gnu::noinline]] bool TryDiscoveredChecksAlong(TChessboard* b, int s, TFigureCode code, bool straight) {
   const int king = b->BlackKingSquare();
-  if (!AreAligned(s, king)) return false;
-  const auto* c = b->m_ucFigureCounts;
-  const bool straight = FileOf(s) == FileOf(king) || RankOf(s) == RankOf(king);
-  if (straight) {
-    if ((code & KIND_ROOK) || c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) return false;
-  } else {
-    if ((code & KIND_BISHOP) || c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] == 0) return false;
-  }
   if (!MayFrontSlider(s, king) || !IsWalkClear(b, s, king)) return false;
   const int behind =
       FirstManOnRay(b, FileOf(s), RankOf(s), Sign(FileOf(s) - FileOf(king)), Sign(RankOf(s) - RankOf(king)));
@@ -391,6 +404,15 @@ bool TryDiscoveredChecks(TChessboard* b, int s, TFigureCode code) {
   for (int i = 0; i < n; ++i)
     if (Leaf::Promotion(b, moves[i].m_ucFrom, moves[i].m_ucTo, moves[i].PromotionKind())) return true;
   return false;
+}
+
+template <typename Leaf>
+[[gnu::always_inline]] inline bool TryDiscoveredChecks(TChessboard* b, int s, TFigureCode code) {
+  const std::uint8_t line = square_set_tables::LineKind(s, b->BlackKingSquare());
+  if (line == 0 || (code & line) != 0) return false;
+  const auto* c = b->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] + (line == KIND_ROOK ? c[FC_WHITE_ROOKS] : c[FC_WHITE_BISHOPS]) == 0) return false;
+  return TryDiscoveredChecksAlong<Leaf>(b, s, code, line == KIND_ROOK);
 }
 
 // The walk itself: White in check tries its evasions; otherwise the fast

@@ -3,13 +3,15 @@
 // the Black king is free now and the move can neither cover it nor open a
 // line onto it, the king steps there after the move and the move does not
 // mate. The squares' attack status is worked out once per position, and only
-// for the squares a candidate asks about.
+// for the squares a candidate asks about. The gate also keeps the walk's
+// occupied squares, read once (every trial puts the board back).
 
 #include <bit>
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/square_attacks.h"
+#include "board/square_masks.h"
 #include "board/square_set_tables.h"
 
 namespace checking_moves {
@@ -20,6 +22,14 @@ template <bool Active>
 class TMateFlightGate {
  public:
   explicit TMateFlightGate(TChessboard* b) : m_pBoard(b) {}
+
+  std::uint64_t Occupied() {
+    if (!m_bOccupiedKnown) {
+      m_Occupied = OccupiedSquares(m_pBoard);
+      m_bOccupiedKnown = true;
+    }
+    return m_Occupied;
+  }
 
   // False when the move of the White man of `kind` (no king, no promotion,
   // no en passant) from s to t certainly leaves the Black king a step.
@@ -51,6 +61,8 @@ class TMateFlightGate {
   }
 
   bool CoversEveryFlight(int s, int t, std::uint8_t kind) {
+    // The king is lifted and the man has left s.
+    m_Blockers = Occupied() & ~(1ULL << m_iKing) & ~(1ULL << s);
     const std::uint64_t open = ~(1ULL << t);
     for (std::uint64_t f = m_Free & open; f != 0; f &= f - 1)
       if (!MayTake(s, t, kind, std::countr_zero(f))) return false;
@@ -74,14 +86,6 @@ class TMateFlightGate {
     return attacked;
   }
 
-  // The squares hold nothing but the Black king, which is lifted: a
-  // slider's line through its square goes on.
-  bool IsPathOpen(std::uint64_t squares) const {
-    for (std::uint64_t q = squares & ~(1ULL << m_iKing); q != 0; q &= q - 1)
-      if (m_pBoard->m_ucSquares[std::countr_zero(q)] != EMPTY) return false;
-    return true;
-  }
-
   // After the move f may be attacked: by the man from t, or along a line
   // through the vacated square s that another White slider might hold.
   bool MayTake(int s, int t, std::uint8_t kind, int f) const {
@@ -91,7 +95,7 @@ class TMateFlightGate {
       if ((square_set_tables::kKnightReach[static_cast<std::size_t>(t)] >> f) & 1) return true;
     } else if (kind == KIND_PAWN) {
       if (RankOf(f) == RankOf(t) + 1 && (FileOf(f) == FileOf(t) + 1 || FileOf(f) == FileOf(t) - 1)) return true;
-    } else if ((LineKind(t, f) & kind) && IsPathOpen(Between(t, f) & ~(1ULL << s))) {
+    } else if ((LineKind(t, f) & kind) && (Between(t, f) & m_Blockers) == 0) {
       return true;
     }
     const std::uint8_t line = LineKind(s, f);
@@ -101,11 +105,14 @@ class TMateFlightGate {
   }
 
   TChessboard* m_pBoard;
+  std::uint64_t m_Occupied = 0;
+  std::uint64_t m_Blockers = 0;
   std::uint64_t m_Free = 0;
   std::uint64_t m_Unknown = 0;
   int m_iKing = 0;
   std::uint8_t m_ucLineSliders = 0;
   std::uint8_t m_ucDiagonalSliders = 0;
+  bool m_bOccupiedKnown = false;
   bool m_bOpened = false;
   bool m_bUsable = false;
 };
