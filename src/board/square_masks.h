@@ -32,7 +32,26 @@ inline std::uint64_t MenOfColour(const TChessboard* board, TFigureCode colour) {
   return set;
 }
 
+// Every square whose byte is not EMPTY.
+inline std::uint64_t NonEmpty(const TChessboard* board) {
+  std::uint64_t set = 0;
+  for (int rank = 0; rank < 8; ++rank) {
+    std::uint64_t word;
+    std::memcpy(&word, board->m_ucSquares + 8 * rank, sizeof word);
+    // Bit 0 of each byte becomes the OR of its eight bits; the bits shifted
+    // in from the next byte land higher up.
+    word |= word >> 4;
+    word |= word >> 2;
+    word |= word >> 1;
+    set |= static_cast<std::uint64_t>(GatherBytesBit(word, 0)) << (8 * rank);
+  }
+  return set;
+}
+
 }  // namespace square_masks
 
 // Squares holding a White man (IsWhite).
 inline std::uint64_t WhiteMenSquares(const TChessboard* board) { return square_masks::MenOfColour(board, WHITE); }
+
+// Squares holding a man of either colour.
+inline std::uint64_t OccupiedSquares(const TChessboard* board) { return square_masks::NonEmpty(board); }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
@@ -19,10 +20,6 @@ constexpr int THINNED_OUT_OFFICERS = 4;
 constexpr int NEAR_KING_DISTANCE = 3;
 constexpr std::uint8_t CHEAP_CAPTURE_VALUE = 3;
 constexpr TFigureCode FIRST_OFFICER_CODE = BLACK_BISHOP;  // 0x84 and up; 0xA2 passes too
-
-int BlackOfficers(const std::uint8_t* c) {
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
-}
 
 bool HasQueenOrRook(const std::uint8_t* c) { return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] > 0; }
 
@@ -135,13 +132,13 @@ std::uint8_t AppendThreatMoves(TChessboard* board, std::uint8_t count, TMove* li
     if constexpr (NearKingCaptures != TNearKingRule::Off) {
       if (!accept && capture && (NearKingCaptures == TNearKingRule::On || HasQueenOrRook(c)) &&
           KingDistance(to, blackKing) <= NEAR_KING_DISTANCE && captured >= FIRST_OFFICER_CODE &&
-          BlackOfficers(c) <= THINNED_OUT_OFFICERS && !IsSquareExposedToBlack(child, to) &&
+          CountBlackOfficers(board) <= THINNED_OUT_OFFICERS && !IsSquareExposedToBlack(child, to) &&
           !IsBlackFigureBlocked(board, FileOf(to), RankOf(to)))
         accept = true;
     }
     // Rule 7: threat test.
     if (!accept) {
-      const bool plainTest = !capture || !HasQueenOrRook(c) || BlackOfficers(c) > THINNED_OUT_OFFICERS ||
+      const bool plainTest = !capture || !HasQueenOrRook(c) || CountBlackOfficers(board) > THINNED_OUT_OFFICERS ||
                              (FigureValueByType[KindOf(captured)] <= CHEAP_CAPTURE_VALUE && c[FC_BLACK_QUEENS] > 0 &&
                               IsBlackQueenHanging(board)) ||
                              IsSquareExposedToBlack(child, to);

@@ -1,6 +1,7 @@
 #include "heuristics/forced_mate_cycle.h"
 
 #include "board/evasions.h"
+#include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
@@ -24,11 +25,6 @@ constexpr int RAISE_BELOW = 2;
 constexpr int RAISE_BLACK_MATERIAL = 25;
 constexpr int ADVANCED_PAWNS = 3;
 
-int WhiteFigures(const TChessboard* board) {
-  const std::uint8_t* n = board->m_ucFigureCounts;
-  return n[FC_WHITE_QUEENS] + n[FC_WHITE_ROOKS] + n[FC_WHITE_BISHOPS] + n[FC_WHITE_KNIGHTS];
-}
-
 void SetCycleTwice(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
   st.m_bForcedMateCycleTwice = true;
@@ -48,7 +44,7 @@ void DecideForcedMateCycleTwice(TChessboard* board) {
   const int kings = KingDistance(board->WhiteKingSquare(), board->BlackKingSquare());
   // Step 1: an edge king against few White figures near it.
   if ((word & SH_KEEPKINGONTHEEDGE) != 0 && board->EdgeDistanceOfBlackKing() == 0 &&
-      WhiteFigures(board) <= EDGE_CASE_WHITE_FIGURES && kings <= EDGE_CASE_KING_DISTANCE) {
+      CountWhiteOfficers(board) <= EDGE_CASE_WHITE_FIGURES && kings <= EDGE_CASE_KING_DISTANCE) {
     SetCycleTwice(board);
     THeuristicParameters& p = HeuristicParameters(StateOf(board));
     if (p.m_ucForcedMateSecondCycleRelaxCount <= RAISE_BELOW && (word & PROMOTED_MAN_BITS) != 0 &&

@@ -9,6 +9,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
+#include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
@@ -47,7 +48,7 @@ struct TRelax {
   void Set(std::uint32_t bits) { board->m_uiSpecialHeuristics |= bits; }
   void Clear(std::uint32_t bits) { board->m_uiSpecialHeuristics &= ~bits; }
   std::uint8_t Count(int index) const { return board->m_ucFigureCounts[index]; }
-  int WhiteFigures() const { return WhiteFigureCount(board); }
+  int WhiteFigures() const { return CountWhiteOfficers(board); }
   bool DlfuInForce() const { return Has(SH_DONTLETFIGUREUNBLOCK) || state.m_bFiguresNotToUnblockAppliedByFilter; }
 
   // Ends a step: the key of the new word; 1 while anything is left.
@@ -116,7 +117,7 @@ bool StrictEdgeAllowsExceptions(TRelax& r) {
   const bool loneQueen = r.Count(FC_WHITE_QUEENS) == 1 &&
                          r.Count(FC_WHITE_ROOKS) + r.Count(FC_WHITE_BISHOPS) + r.Count(FC_WHITE_KNIGHTS) == 0;
   // E1: a lone queen, the kings two apart, the king on the edge with a flight but no run.
-  if (loneQueen && BlackFigureCount(b) >= 2 && KingsDistance(b) == 2 && IsBlackKingOnEdge(b) &&
+  if (loneQueen && CountBlackOfficers(b) >= 2 && KingsDistance(b) == 2 && IsBlackKingOnEdge(b) &&
       BlackKingHasFlightSquare(b, kf, kr) && !CanBlackKingRunTwoSquares(b))
     return true;
   // E2: all but one square next to the king hold Black men.
@@ -127,7 +128,7 @@ bool StrictEdgeAllowsExceptions(TRelax& r) {
   if (queen >= 0 && CountWhiteFiguresCoveringBlackKingZone(b) >= 2 && CountFigureUncapturableChecks(b, queen) >= 2)
     return true;
   // E4: few figures and all but two squares next to the king held by Black.
-  if (n + BlackFigureCount(b) <= 3 && own == around - 2) return true;
+  if (n + CountBlackOfficers(b) <= 3 && own == around - 2) return true;
   // E5: the one mobile Black man is a rook beside its king, against a lone queen that checks.
   TShortSquareList mobile;
   mobile.Clear();

@@ -6,6 +6,7 @@
 
 #include "board/evasions.h"
 #include "board/figure_codes.h"
+#include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -108,7 +109,7 @@ int ChooseTrialDepth(TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   const TSearchStatePlain& st = StateOf(board);
   const int r = board->m_usPliesLeft;
-  const int figures = WhiteFigureCount(board);
+  const int figures = CountWhiteOfficers(board);
   const int heavy = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS];
   const bool blackHeavy = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] != 0;
   if (IsPawnRace(board)) return r < 25 ? 4 : 6;
@@ -117,9 +118,9 @@ int ChooseTrialDepth(TChessboard* board) {
   if (r >= 29 && (board->m_uiSpecialHeuristics & SH_DONTLETPROMOTEDQUEENMOVE) != 0 && heavy == 0 &&
       !HasMovableBlackHeavyPiece(board) && HasFreePromotionSquare(board))
     return 10;
-  if (r >= 25 && figures <= 1 && BlackFigureCount(board) == 0) return 8;
+  if (r >= 25 && figures <= 1 && CountBlackOfficers(board) == 0) return 8;
   if (r >= 23 && c[FC_WHITE_QUEENS] == 0 &&
-      (BlackFigureCount(board) == 0 || CountBlackFiguresWithSafeMoveUpTo(board, 1) == 0))
+      (CountBlackOfficers(board) == 0 || CountBlackFiguresWithSafeMoveUpTo(board, 1) == 0))
     return 6;
   if (r >= 19 && (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 && st.m_bDontLetKingMoveStrict &&
       !st.m_bDontLetKingMoveAllowExceptions &&
@@ -326,7 +327,7 @@ std::uint8_t PruneFiguresNotToUnblockByTrial(TChessboard* board, std::uint8_t in
   const TSearchStatePlain& st = StateOf(board);
   const std::uint8_t* c = board->m_ucFigureCounts;
   const bool strictEdge = (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 && st.m_bDontLetKingMoveStrict;
-  const bool lightWhite = WhiteFigureCount(board) <= 2 && c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0;
+  const bool lightWhite = CountWhiteOfficers(board) <= 2 && c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0;
   const std::uint32_t set = BlackMaterial(board) > 2 * WhiteMaterial(board) && strictEdge && lightWhite
                                 ? SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE
                                 : SH_DONTLETFIGUREUNBLOCK;

@@ -5,6 +5,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/figure_counts.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -192,8 +193,8 @@ bool IsCornerKingGuardedByBlackRook(TChessboard* board) {
   const int king = board->BlackKingSquare();
   if (!IsCorner(king) || KingDistance(king, board->WhiteKingSquare()) <= FAR_KINGS) return false;
   const std::uint8_t* n = board->m_ucFigureCounts;
-  const int white = n[FC_WHITE_QUEENS] + n[FC_WHITE_ROOKS] + n[FC_WHITE_BISHOPS] + n[FC_WHITE_KNIGHTS];
-  const int black = n[FC_BLACK_QUEENS] + n[FC_BLACK_ROOKS] + n[FC_BLACK_BISHOPS] + n[FC_BLACK_KNIGHTS];
+  const int white = CountWhiteOfficers(board);
+  const int black = CountBlackOfficers(board);
   if (white > CORNER_WHITE_FIGURES_MAX || black < CORNER_BLACK_FIGURES_MIN || n[FC_BLACK_ROOKS] == 0) return false;
   for (int s = 0; s < 64; ++s) {
     if (board->m_ucSquares[s] != BLACK_ROOK || !HasClearRookRouteToBlackKingLines(board, s)) continue;

@@ -218,9 +218,6 @@ int SafeCheckValue(const TChessboard* child, int arrival) {
 
 }  // namespace
 
-int CountWhiteFigures(const TChessboard* board) { return CountsOf(board).whiteFigures(); }
-int CountBlackFigures(const TChessboard* board) { return CountsOf(board).blackFigures(); }
-
 std::uint8_t CountBlackSafeChecks(TChessboard* board) {
   if (board->IsWhiteToMove()) {
     if (board->m_cWhiteKingChecker != CHECKER_NONE) return 1;

@@ -26,8 +26,3 @@ std::uint8_t CountBlackSafeChecks(TChessboard* board);
 // 1 when the kings are at most 4 apart, plus White's bishops, rooks and
 // queens, plus its knights within 5 of the Black king.
 std::uint8_t CountWhiteUnitsInRange(const TChessboard* board);
-
-// White queens, rooks, bishops and knights.
-int CountWhiteFigures(const TChessboard* board);
-// Black queens, rooks, bishops and knights.
-int CountBlackFigures(const TChessboard* board);

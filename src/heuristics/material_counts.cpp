@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/figure_codes.h"
+#include "board/figure_counts.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -24,8 +25,7 @@ std::uint8_t CountFreeBlackFigures(const TChessboard* board) {
     const TFigureCode code = board->m_ucSquares[st.m_ucKeptBlockedListedSquares[i] & 63];
     if (IsBlack(code) && code != BLACK_KING && !IsBlackPawnCode(code)) ++locked;
   }
-  const std::uint8_t* n = board->m_ucFigureCounts;
-  const int figures = n[FC_BLACK_QUEENS] + n[FC_BLACK_ROOKS] + n[FC_BLACK_BISHOPS] + n[FC_BLACK_KNIGHTS];
+  const int figures = CountBlackOfficers(board);
   return static_cast<std::uint8_t>(std::max(0, figures - locked));
 }
 

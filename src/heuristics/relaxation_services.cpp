@@ -4,6 +4,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
+#include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
@@ -37,16 +38,6 @@ int BlackMaterial(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   return 9 * c[FC_BLACK_QUEENS] + 5 * c[FC_BLACK_ROOKS] + 3 * (c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS]) +
          c[FC_BLACK_PAWNS];
-}
-
-int WhiteFigureCount(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
-
-int BlackFigureCount(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
 }
 
 bool IsBlackKingOnEdge(const TChessboard* board) { return board->EdgeDistanceOfBlackKing() == 0; }

@@ -15,9 +15,6 @@
 // Material values of a side: queen 9, rook 5, bishop and knight 3, pawn 1.
 int WhiteMaterial(const TChessboard* board);
 int BlackMaterial(const TChessboard* board);
-// White queens, rooks, bishops and knights.
-int WhiteFigureCount(const TChessboard* board);
-int BlackFigureCount(const TChessboard* board);
 bool IsBlackKingOnEdge(const TChessboard* board);
 
 // White men other than pawns (the king included) within four files and

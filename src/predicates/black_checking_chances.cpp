@@ -4,6 +4,7 @@
 
 #include "board/board_geometry.h"
 #include "board/directions.h"
+#include "board/figure_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
@@ -69,8 +70,7 @@ bool KnightChecks(const TChessboard* board, int s, int king) {
 }  // namespace
 
 bool BlackPieceTargetsWhiteKing(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  if (c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] == 0) return false;
+  if (CountBlackOfficers(board) == 0) return false;
   const int king = board->WhiteKingSquare();
   for (int s = 0; s < 64; ++s) {
     switch (board->m_ucSquares[s]) {

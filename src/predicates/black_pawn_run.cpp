@@ -5,6 +5,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
+#include "board/figure_counts.h"
 #include "board/knight_tables.h"
 #include "board/move.h"
 #include "board/pins_and_exposure.h"
@@ -28,16 +29,6 @@ constexpr int LISTED_MEN = 2;
 
 bool IsKingNext(int king, int square) { return KingDistance(king, square) == 1; }
 
-int WhiteOfficers(const TChessboard* b) {
-  const std::uint8_t* c = b->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
-
-int BlackOfficers(const TChessboard* b) {
-  const std::uint8_t* c = b->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
-}
-
 std::uint8_t MarkedDefender(const TChessboard* b, int square, int target) {
   const int mark = PinRuleAllowsWhiteMove(b, square, target) ? 0 : DEFENDER_PINNED;
   return static_cast<std::uint8_t>(square + mark);
@@ -53,15 +44,15 @@ int WhiteSliderOnRay(const TChessboard* b, int file, int rank, int df, int dr, T
 // worth it when White has few figures to spare.
 bool IsExtendedAnalysisOn(const TChessboard* b) {
   const std::uint8_t* c = b->m_ucFigureCounts;
-  const int white = WhiteOfficers(b);
+  const int white = CountWhiteOfficers(b);
   if (white == 1) return true;
   if (white == 2) {
     if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0) return true;
-    int black = BlackOfficers(b);
+    int black = CountBlackOfficers(b);
     if (c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] < 2) --black;
     return black >= MANY_BLACK_OFFICERS;
   }
-  if ((b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) == 0 || BlackOfficers(b) == 0) return false;
+  if ((b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) == 0 || CountBlackOfficers(b) == 0) return false;
   int crowded = 0;
   for (int s = 0; s < CROWDED_PAWN_SQUARES; ++s)
     if (IsBlackPawnCode(b->m_ucSquares[s])) ++crowded;
@@ -114,7 +105,7 @@ std::uint8_t JudgeWithWhiteToMove(const TChessboard* b, int file, int rank) {
   std::uint8_t defender;
   if (!FindWhiteNonKingDefenderOfSquare(b, file, rank, &defender) || (defender & DEFENDER_PINNED) != 0)
     return PAWN_RUN_RUNS;
-  if (WhiteOfficers(b) != 1) return PAWN_RUN_TAKEN;
+  if (CountWhiteOfficers(b) != 1) return PAWN_RUN_TAKEN;
   if (rank <= LAST_RANK_WITH_COVER_BEHIND)
     for (const int side : {-1, 1}) {
       const int f = file + side;

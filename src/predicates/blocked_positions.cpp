@@ -5,6 +5,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
 #include "board/directions.h"
+#include "board/figure_counts.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr std::uint16_t MIN_PLIES = 8;
 constexpr int MIN_BLACK_OFFICERS = 2;
-
-int BlackOfficers(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
-}
 
 bool IsBlackManNotKing(TFigureCode code) { return IsBlack(code) && code != BLACK_KING; }
 
@@ -218,7 +214,7 @@ bool AllBlackPiecesPermanentlyBlocked(const TChessboard* board) {
 }
 
 bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent) {
-  if (board->m_usPliesLeft < MIN_PLIES || BlackOfficers(board) < MIN_BLACK_OFFICERS ||
+  if (board->m_usPliesLeft < MIN_PLIES || CountBlackOfficers(board) < MIN_BLACK_OFFICERS ||
       board->m_ucFigureCounts[FC_WHITE_QUEENS] != 1)
     return false;
   // Make-move asks after every capture: a free officer, which fails both
@@ -228,7 +224,7 @@ bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent) 
 }
 
 bool EvaluateBlockedPosition(TChessboard* board, bool permanent) {
-  if (board->m_usPliesLeft < MIN_PLIES || BlackOfficers(board) < MIN_BLACK_OFFICERS) return false;
+  if (board->m_usPliesLeft < MIN_PLIES || CountBlackOfficers(board) < MIN_BLACK_OFFICERS) return false;
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] == 1) return BlockadeWithoutQueen(board, permanent);
   if (c[FC_WHITE_QUEENS] == 0 && board->IsWhiteToMove()) {
@@ -239,7 +235,6 @@ bool EvaluateBlockedPosition(TChessboard* board, bool permanent) {
     }
     if (qualifies) return BlockadeWithoutQueen(board, permanent);
   }
-  const bool singlePawn =
-      c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] == 0 && c[FC_WHITE_PAWNS] == 1;
+  const bool singlePawn = CountWhiteOfficers(board) == 0 && c[FC_WHITE_PAWNS] == 1;
   return singlePawn && BlockadeWithoutQueen(board, permanent);
 }

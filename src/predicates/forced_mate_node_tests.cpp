@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/directions.h"
+#include "board/figure_counts.h"
 #include "board/search_context.h"
 #include "predicates/black_figure_first_step.h"
 #include "predicates/special_heuristic_services.h"
@@ -15,11 +16,6 @@ constexpr int REPETITION_PLIES_AFTER_ROOT[] = {2, 4, 6};
 bool IsOffEdge(int square) {
   const int f = FileOf(square), r = RankOf(square);
   return f > 0 && f < 7 && r > 0 && r < 7;
-}
-
-int BlackOfficers(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return static_cast<std::uint8_t>(c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS]);
 }
 
 int WhiteCaptures(const TChessboard* board) {
@@ -106,7 +102,7 @@ std::uint8_t CountUnlistedBlackPiecesOffEdge(const TChessboard* board) {
 bool LastCaptureLeftBlackPiecesBlocked(TChessboard* board) {
   const TChessboard* parent = board->m_pParent;
   if (parent == nullptr || parent->m_ucSquares[board->m_LastMove.m_ucTo] < FIRST_OFFICER_CODE) return false;
-  return BlackOfficers(board) == 0 || AllBlackPiecesBlocked(board);
+  return CountBlackOfficers(board) == 0 || AllBlackPiecesBlocked(board);
 }
 
 bool AllBlackPiecesBlocked(TChessboard* board) {
@@ -121,7 +117,7 @@ bool AllBlackPiecesBlocked(TChessboard* board) {
 }
 
 bool CanAnyBlackPieceMove(TChessboard* board) {
-  if (BlackOfficers(board) == 0) return false;
+  if (CountBlackOfficers(board) == 0) return false;
   for (int s = 0; s < 64; ++s) {
     if (board->m_ucSquares[s] < FIRST_OFFICER_CODE) continue;
     if (CanBlackFigureMove(board, static_cast<std::int8_t>(FileOf(s)), static_cast<std::int8_t>(RankOf(s))))

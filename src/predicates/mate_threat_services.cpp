@@ -2,6 +2,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/evasions.h"
+#include "board/figure_counts.h"
 #include "board/global_register_answer.h"
 #include "board/global_register_registry.h"
 #include "board/line_rights.h"
@@ -225,7 +226,7 @@ bool IsLastMovedWhiteFigureCapturable(TChessboard* board) {
   if (FigureValueByType[KindOf(parent->m_ucSquares[last.m_ucTo])] >= FigureValueByType[KIND_BISHOP]) return false;
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] > 1) return false;
-  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] > 3) return false;
+  if (CountWhiteOfficers(board) > 3) return false;
   const int at = last.m_ucTo;
   const std::int8_t checker = board->m_cBlackKingChecker;
   if (checker >= 0 && checker != at) {

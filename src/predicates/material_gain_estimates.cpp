@@ -5,6 +5,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
+#include "board/figure_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/pins_and_exposure.h"
@@ -24,11 +25,6 @@ int ValueOf(TFigureCode code) { return FigureValueByType[KindOf(code)]; }
 
 // A White bishop, rook, queen or knight.
 bool IsWhiteOfficer(TFigureCode code) { return IsWhite(code) && code > WHITE_PAWN; }
-
-int BlackOfficers(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
-}
 
 int NearestEdgeDistance(int square) { return std::min(EdgeDistance[FileOf(square)], EdgeDistance[RankOf(square)]); }
 
@@ -244,7 +240,7 @@ bool EveryBlackReplyLetsWhiteWinOfficer(TChessboard* board) {
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return false;
     const bool capture = IsWhite(board->m_ucSquares[to]) || (IsBlackPawnCode(mover) && FileOf(from) != FileOf(to));
-    if (capture || BlackOfficers(child) == 0 || !CanWhiteWinBlackOfficerCleanly(child)) return false;
+    if (capture || CountBlackOfficers(child) == 0 || !CanWhiteWinBlackOfficerCleanly(child)) return false;
   }
   return true;
 }

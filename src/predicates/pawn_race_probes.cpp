@@ -5,6 +5,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
+#include "board/figure_counts.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/square_attacks.h"
@@ -23,23 +24,13 @@ constexpr int BORDER_MEAN = 5;
 constexpr int BORDER_LONGEST = 8;
 constexpr int TRACED_BLACK_MOVES = 6;
 
-int WhiteFigures(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
-
-int BlackFigures(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
-}
-
 bool IsWhiteFigure(TFigureCode code) {
   return code == WHITE_QUEEN || code == WHITE_ROOK || code == WHITE_BISHOP || code == WHITE_KNIGHT;
 }
 
 // The rating once the material allows it; the board is as the caller left it.
 std::uint8_t RateRoutes(TChessboard* board, const TShortSquareList& squares, std::uint8_t* route) {
-  if (BlackFigures(board) > 0 || WhiteFigures(board) > 1) return PAWN_DISTANCE_NEAR;
+  if (CountBlackOfficers(board) > 0 || CountWhiteOfficers(board) > 1) return PAWN_DISTANCE_NEAR;
   int sum = 0;
   int longest = 0;
   int measured = 0;
@@ -106,7 +97,7 @@ bool CanWhitePawnPromoteBesideKing(TChessboard* board) {
 }
 
 std::uint8_t RateBlackKingDistanceToPawns(TChessboard* board, const TShortSquareList& squares, std::uint8_t* route) {
-  if (WhiteFigures(board) != 1) return RateRoutes(board, squares, route);
+  if (CountWhiteOfficers(board) != 1) return RateRoutes(board, squares, route);
   // A lone White figure is taken off for the call (counts kept) and put back.
   int figure = 0;
   while (!IsWhiteFigure(board->m_ucSquares[figure])) ++figure;

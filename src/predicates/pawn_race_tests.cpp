@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_geometry.h"
+#include "board/figure_counts.h"
 #include "board/square_attacks.h"
 #include "predicates/kept_blocked_checks.h"
 
@@ -80,7 +81,7 @@ bool IsWhitePawnPromotionUnstoppable(TChessboard* board, int square) {
   if (freeFigures <= 0 && !pawnAhead) {
     if (kr < r) {
       if (7 - r <= w) return true;
-    } else if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] > 0) {
+    } else if (CountWhiteOfficers(board) > 0) {
       const int d = KingDistance(board->WhiteKingSquare(), square);
       const int x = (plies + 1) & ~1;
       if (d < x / 3) {
@@ -99,8 +100,8 @@ bool IsWhitePawnPromotionUnstoppable(TChessboard* board, int square) {
   // Step 5: no Black pawn ahead: it runs.
   if (!pawnAhead) return true;
   // Step 6: past Black pawns only with two White figures against none, two ranks further up.
-  const int whiteFigures = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-  const int blackFigures = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+  const int whiteFigures = CountWhiteOfficers(board);
+  const int blackFigures = CountBlackOfficers(board);
   if (whiteFigures <= 1 || blackFigures > 0 || r < u + 2) return false;
   // Step 7: a centre pawn with at most one Black pawn ahead.
   if (f >= CENTRE_FILE_FIRST && f <= CENTRE_FILE_LAST && CountBlackPawnsAheadOfPawn(board, f, r) <= 1) return true;

@@ -6,6 +6,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
 #include "board/figure_codes.h"
+#include "board/figure_counts.h"
 #include "board/square_attacks.h"
 #include "predicates/capture_safety.h"
 
@@ -15,10 +16,7 @@ constexpr int WHITE_PAWN_LAST_RANK = 6;
 constexpr int BLACK_KING_REACH_RANK = 5;  // the Black king from here back can still catch the pawn
 constexpr int MAX_PROMOTION_TARGETS = 3;
 
-bool BlackHasFigures(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] != 0;
-}
+bool BlackHasFigures(const TChessboard* board) { return CountBlackOfficers(board) != 0; }
 
 // Is the other promotion target g held: White guards it and, with the pawn
 // gone from its square, no Black man other than the king can take there.

@@ -5,6 +5,7 @@
 
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
+#include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -74,7 +75,7 @@ class TMoveInPlace {
 // with Black pawns well advanced.
 bool PassesMaterialGate(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
-  const int white = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
+  const int white = CountWhiteOfficers(board);
   const int blackHeavy = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS];
   const int black = blackHeavy + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
   if (white == 1) return true;

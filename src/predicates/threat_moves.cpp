@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
@@ -60,7 +61,7 @@ bool CanBlackTakeMovedMan(TChessboard* child) {
 bool IsMateThreat(TChessboard* board, TChessboard* child, TMove move) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   const TFigureCode captured = move.IsNull() ? EMPTY : board->m_ucSquares[move.m_ucTo];
-  const int blackFigures = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+  const int blackFigures = CountBlackOfficers(board);
   if (captured == EMPTY || c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0 || blackFigures > THINNED_OUT_BLACK_FIGURES)
     return ThreatensMateInOne(child);
   if (FigureValueByType[KindOf(captured)] <= QUEEN_RULE_MAX_CAPTURED_VALUE && c[FC_BLACK_QUEENS] > 0) {

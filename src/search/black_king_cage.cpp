@@ -4,6 +4,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/figure_counts.h"
 #include "board/solve_control.h"
 #include "board/square_attacks.h"
 #include "predicates/square_zone_probes.h"
@@ -66,10 +67,7 @@ TMaterial WhiteMaterial(const TChessboard* b) {
   return {c[FC_WHITE_QUEENS], heavy, heavy + minors, minors};
 }
 
-bool BlackHasPieces(const TChessboard* b) {
-  const std::uint8_t* c = b->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] > 0;
-}
+bool BlackHasPieces(const TChessboard* b) { return CountBlackOfficers(b) > 0; }
 
 // The flight squares of the lifted king, by the piece-list control test.
 int ListFlightSquares(const TChessboard* b, int kf, int kr, std::uint8_t* out) {

@@ -1,6 +1,7 @@
 #include "search/candidate_checks.h"
 
 #include "board/attacker_lists.h"
+#include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -19,16 +20,6 @@ namespace {
 bool IsOfficer(TFigureCode code) {
   const std::uint8_t kind = KindOf(code);
   return code != EMPTY && kind != KIND_KING && kind != KIND_PAWN;
-}
-
-int WhiteOfficers(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
-
-int BlackOfficers(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
 }
 
 // On the Black king's file when that is the a- or h-file, or on its rank
@@ -160,14 +151,14 @@ int FlightSquaresKingLifted(const TChessboard* b) {
 bool TooManyFlightsDepthVariant(TChessboard* child, int n) {
   const auto* c = child->m_ucFigureCounts;
   const int near = KingDistance(child->WhiteKingSquare(), child->BlackKingSquare()) <= 3 ? 1 : 0;
-  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] != 0 && WhiteOfficers(child) + near >= 3)
+  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] != 0 && CountWhiteOfficers(child) + near >= 3)
     return BlackKingHasMoreFlightSquaresEdgeOnce(child, n);
   return BlackKingHasMoreFlightSquaresThan(child, n);
 }
 
 std::uint32_t CheckSurroundedUnchecked(const TChessboard* node, TChessboard* child, TMove move, TFigureCode captured) {
   const auto* c = child->m_ucFigureCounts;
-  const int officers = WhiteOfficers(child);
+  const int officers = CountWhiteOfficers(child);
   const int edge = child->EdgeDistanceOfBlackKing();
   int n = (child->m_uiSpecialHeuristics & SH_SAVEQUEENROOK) && officers == 1 ? 3 : 2;
   if (c[FC_WHITE_QUEENS] > 1 || (child->m_usNodeFlags & NF_BLACK_BARE_KING) ||
@@ -179,7 +170,7 @@ std::uint32_t CheckSurroundedUnchecked(const TChessboard* node, TChessboard* chi
   if (IsBlack(captured) && IsOfficer(captured)) ++n;
   if (child->m_usNodeFlags & NF_DEPTH_VARIANT)
     return TooManyFlightsDepthVariant(child, n) ? SH_ASSERTBLACKKINGSURROUNDED : 0;
-  if (BlackOfficers(child) == 0 && officers >= 3) {
+  if (CountBlackOfficers(child) == 0 && officers >= 3) {
     ++n;
     if (captured == BLACK_PAWN) ++n;
   }
@@ -203,7 +194,7 @@ std::uint32_t CheckSurroundedInCheck(const TChessboard* node, TChessboard* child
   const int checker = child->m_cBlackKingChecker;
   if (checker == CHECKER_DOUBLE) return 0;
   const auto* c = child->m_ucFigureCounts;
-  const int officers = WhiteOfficers(child);
+  const int officers = CountWhiteOfficers(child);
   const int edge = child->EdgeDistanceOfBlackKing();
   int n = 3;
   if (c[FC_WHITE_QUEENS] > 1 || (child->m_usNodeFlags & NF_BLACK_BARE_KING))
@@ -264,7 +255,8 @@ std::uint32_t RejectingHeuristicOfCandidate(const TChessboard* node, TChessboard
   if (node->m_ucSearchMode != 1 || (child->m_uiSpecialHeuristics & kCandidateCheckMask) == 0) return 0;
   const TSearchStatePlain& st = StateOf(node);
   const TFigureCode captured = node->m_ucSquares[move.m_ucTo];
-  if ((child->m_uiSpecialHeuristics & SH_SWEEPINGWHITEROOK) && (BlackOfficers(child) != 0 || WhiteOfficers(child) == 0))
+  if ((child->m_uiSpecialHeuristics & SH_SWEEPINGWHITEROOK) &&
+      (CountBlackOfficers(child) != 0 || CountWhiteOfficers(child) == 0))
     if (const std::uint32_t reason = CheckSweepingRook(node, child, move, captured)) return reason;
   if ((child->m_uiSpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED) &&
       !((child->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && st.m_bForcedMateCycleTwice)) {

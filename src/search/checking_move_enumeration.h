@@ -16,6 +16,9 @@
 //   Promotion(board, from, to, kind)      a promotion (kind 0: no promotion)
 //   Castling(board, kingTarget)           castling from e1 to g1 or c1
 //   Rook/Bishop/Knight(board, ff, fr, tf, tr)  a direct check by that man
+// A Leaf that wins only by a mate in one says so with
+//   static constexpr bool kMatesOnly = true;
+// and the walk then skips the direct checks that leave the king a step.
 // The board is White to move with its search context; the Leaf may change
 // it only if it puts it back before it returns.
 
@@ -33,8 +36,10 @@
 #include "board/search_context.h"
 #include "board/square_attacks.h"
 #include "board/square_masks.h"
+#include "board/square_set_tables.h"
 #include "predicates/black_king_flight_map.h"
 #include "predicates/queen_line_table.h"
+#include "search/mate_flight_gate.h"
 
 namespace checking_moves {
 
@@ -45,6 +50,17 @@ using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
 constexpr int kDoubleStep = 16;
+
+template <typename Leaf>
+constexpr bool kMatesOnly = [] {
+  if constexpr (requires { Leaf::kMatesOnly; })
+    return Leaf::kMatesOnly;
+  else
+    return false;
+}();
+
+template <typename Leaf>
+using TGateOf = TMateFlightGate<kMatesOnly<Leaf>>;
 
 // What the flight squares of the Black king allow before any move is tried.
 enum class TRefutation : std::uint8_t { kNoMate, kPawnChecksOnly, kEveryMan };
@@ -112,7 +128,7 @@ inline bool CastlingRookChecks(const TChessboard* b, int rookTo) {
 }
 
 template <typename Leaf>
-bool TryCastlings(TChessboard* b) {
+[[gnu::noinline]] bool TryCastlings(TChessboard* b) {
   const TFigureCode* sq = b->m_ucSquares;
   // The squares first: the rights walk the whole line.
   const bool shortChecks = sq[F1] == EMPTY && sq[G1] == EMPTY && CastlingRookChecks(b, F1);
@@ -143,7 +159,7 @@ bool TryPromotionTo(TChessboard* b, int from, int target) {
 }
 
 template <typename Leaf>
-bool TryPawnChecks(TChessboard* b, int s) {
+[[gnu::noinline]] bool TryPawnChecks(TChessboard* b, int s) {
   const TFigureCode* sq = b->m_ucSquares;
   const int f = FileOf(s), r = RankOf(s);
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
@@ -188,18 +204,18 @@ bool TryPawnChecks(TChessboard* b, int s) {
 // (fileStep, rankStep) with the king's other diagonal, reached over empty
 // squares, itself empty or Black, with a clear diagonal to the king.
 template <typename Leaf>
-bool TryBishopCrossing(TChessboard* b, int f, int r, int steps, int fileStep, int rankStep) {
+bool TryBishopCrossing(TChessboard* b, TGateOf<Leaf>& gate, int f, int r, int steps, int fileStep, int rankStep) {
   const int tf = f + steps * fileStep, tr = r + steps * rankStep;
   if (!OnBoard(tf, tr)) return false;
   for (int i = 1; i < steps; ++i)
     if (b->m_ucSquares[SquareAt(f + i * fileStep, r + i * rankStep)] != EMPTY) return false;
   const int target = SquareAt(tf, tr);
   if (IsWhite(b->m_ucSquares[target]) || !IsWalkClear(b, target, b->BlackKingSquare())) return false;
-  return Leaf::Bishop(b, f, r, tf, tr);
+  return gate.MayMate(SquareAt(f, r), target, KIND_BISHOP) && Leaf::Bishop(b, f, r, tf, tr);
 }
 
 template <typename Leaf>
-bool TryBishopChecks(TChessboard* b, int s) {
+[[gnu::noinline]] bool TryBishopChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int f = FileOf(s), r = RankOf(s);
   const int king = b->BlackKingSquare();
   const int kf = FileOf(king), kr = RankOf(king);
@@ -208,7 +224,7 @@ bool TryBishopChecks(TChessboard* b, int s) {
   if (Abs(dx) == Abs(dy)) {
     const int first = FirstManOnRay(b, f, r, Sign(dx), Sign(dy));
     return first >= 0 && first != king && IsBlack(b->m_ucSquares[first]) && IsWalkClear(b, first, king) &&
-           Leaf::Bishop(b, f, r, FileOf(first), RankOf(first));
+           gate.MayMate(s, first, KIND_BISHOP) && Leaf::Bishop(b, f, r, FileOf(first), RankOf(first));
   }
   // The bishop's diagonal of slope +1 meets the king's diagonal of slope -1
   // after t steps, its diagonal of slope -1 the king's of slope +1 after u.
@@ -222,29 +238,29 @@ bool TryBishopChecks(TChessboard* b, int s) {
   const bool byFile = Abs(dx) <= Abs(dy);
   const int keyA = byFile ? a.fileStep : a.rankStep, keyC = byFile ? c.fileStep : c.rankStep;
   if (keyC < keyA) std::swap(a, c);
-  return TryBishopCrossing<Leaf>(b, f, r, a.steps, a.fileStep, a.rankStep) ||
-         TryBishopCrossing<Leaf>(b, f, r, c.steps, c.fileStep, c.rankStep);
+  return TryBishopCrossing<Leaf>(b, gate, f, r, a.steps, a.fileStep, a.rankStep) ||
+         TryBishopCrossing<Leaf>(b, gate, f, r, c.steps, c.fileStep, c.rankStep);
 }
 
 template <typename Leaf>
-bool TryRookChecks(TChessboard* b, int s) {
+[[gnu::noinline]] bool TryRookChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int f = FileOf(s), r = RankOf(s);
   const int king = b->BlackKingSquare();
   const int kf = FileOf(king), kr = RankOf(king);
   if (f == kf || r == kr) {
     const int first = FirstManOnRay(b, f, r, Sign(kf - f), Sign(kr - r));
     return first >= 0 && first != king && IsBlack(b->m_ucSquares[first]) && IsWalkClear(b, first, king) &&
-           Leaf::Rook(b, f, r, FileOf(first), RankOf(first));
+           gate.MayMate(s, first, KIND_ROOK) && Leaf::Rook(b, f, r, FileOf(first), RankOf(first));
   }
   for (const int target : {SquareAt(f, kr), SquareAt(kf, r)}) {
     if (IsWhite(b->m_ucSquares[target]) || !IsWalkClear(b, s, target) || !IsWalkClear(b, target, king)) continue;
-    if (Leaf::Rook(b, f, r, FileOf(target), RankOf(target))) return true;
+    if (gate.MayMate(s, target, KIND_ROOK) && Leaf::Rook(b, f, r, FileOf(target), RankOf(target))) return true;
   }
   return false;
 }
 
 template <typename Leaf>
-bool TryQueenChecks(TChessboard* b, int s) {
+[[gnu::noinline]] bool TryQueenChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int king = b->BlackKingSquare();
   const std::uint16_t index = g_QueenLineIndex[static_cast<std::size_t>(king * 64 + s)];
   if (index == QUEEN_LINE_NONE) return false;
@@ -254,11 +270,13 @@ bool TryQueenChecks(TChessboard* b, int s) {
     const int first =
         FirstManOnRay(b, FileOf(s), RankOf(s), Sign(FileOf(king) - FileOf(s)), Sign(RankOf(king) - RankOf(s)));
     if (first >= 0 && first != king && IsBlack(sq[first]) && IsWalkClear(b, first, king) && PinAllows(b, s, first) &&
-        Leaf::Move(b, MakeMove(s, first)))
+        gate.MayMate(s, first, KIND_QUEEN) && Leaf::Move(b, MakeMove(s, first)))
       return true;
   }
   const std::uint8_t* record = &g_QueenLineSquares[index & QUEEN_LINE_OFFSET_MASK];
   const int count = record[0];
+  const std::uint64_t occupied = gate.Occupied();
+  using square_set_tables::Between;
   int previous = s;
   bool skipping = false;
   for (int i = 1; i <= count; ++i) {
@@ -269,8 +287,9 @@ bool TryQueenChecks(TChessboard* b, int s) {
       skipping = false;
     }
     if (skipping) continue;
-    const bool pathClear = IsWalkClear(b, previous, target);
-    if (pathClear && !IsWhite(sq[target]) && IsWalkClear(b, target, king) && Leaf::Move(b, MakeMove(s, target)))
+    const bool pathClear = (Between(previous, target) & occupied) == 0;
+    if (pathClear && !IsWhite(sq[target]) && (Between(target, king) & occupied) == 0 &&
+        gate.MayMate(s, target, KIND_QUEEN) && Leaf::Move(b, MakeMove(s, target)))
       return true;
     if (!pathClear || sq[target] != EMPTY) skipping = true;
     previous = target;
@@ -279,18 +298,18 @@ bool TryQueenChecks(TChessboard* b, int s) {
 }
 
 template <typename Leaf>
-bool TryKnightTarget(TChessboard* b, int f, int r, int tf, int tr) {
+bool TryKnightTarget(TChessboard* b, TGateOf<Leaf>& gate, int f, int r, int tf, int tr) {
   if (!OnBoard(tf, tr) || IsWhite(b->m_ucSquares[SquareAt(tf, tr)])) return false;
-  return Leaf::Knight(b, f, r, tf, tr);
+  return gate.MayMate(SquareAt(f, r), SquareAt(tf, tr), KIND_KNIGHT) && Leaf::Knight(b, f, r, tf, tr);
 }
 
 template <typename Leaf>
-bool TryKnightChecks(TChessboard* b, int s) {
+[[gnu::noinline]] bool TryKnightChecks(TChessboard* b, TGateOf<Leaf>& gate, int s) {
   const int f = FileOf(s), r = RankOf(s);
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
   const int adx = Abs(f - kf), ady = Abs(r - kr);
   const int sx = Sign(kf - f), sy = Sign(kr - r);
-  const auto tryAt = [&](int tf, int tr) { return TryKnightTarget<Leaf>(b, f, r, tf, tr); };
+  const auto tryAt = [&](int tf, int tr) { return TryKnightTarget<Leaf>(b, gate, f, r, tf, tr); };
   if (adx == 0 && ady == 2) return tryAt(f + 2, r + sy) || tryAt(f - 2, r + sy);
   if (adx == 2 && ady == 0) return tryAt(f + sx, r + 2) || tryAt(f + sx, r - 2);
   if (adx == 1 && ady == 1) return tryAt(f + 2 * sx, r - sy) || tryAt(f - sx, r + 2 * sy);
@@ -304,21 +323,38 @@ bool TryKnightChecks(TChessboard* b, int s) {
   return false;
 }
 
+// The cheap tests that rule a man out stay in the walk; the rest of each
+// kind's work is called only for the men that pass them.
+inline bool PawnMayCheck(int s, int king) {
+  const int r = RankOf(s), dr = RankOf(king) - r;
+  return dr == 2 || (dr == 3 && r == 1) || r == 4 || r == 6;
+}
+
+inline bool KnightMayCheck(int s, int king) {
+  const int adx = Abs(FileOf(s) - FileOf(king)), ady = Abs(RankOf(s) - RankOf(king));
+  // Two knight jumps move a man an even number of files and ranks together.
+  return adx <= 4 && ady <= 4 && ((adx + ady) & 1) == 0;
+}
+
+inline bool BishopMayCheck(int s, int king) { return ((FileOf(s) + RankOf(s) + FileOf(king) + RankOf(king)) & 1) == 0; }
+
 template <typename Leaf>
-bool TryDirectChecks(TChessboard* b, int s, TFigureCode code) {
+[[gnu::always_inline]] inline bool TryDirectChecks(TChessboard* b, TGateOf<Leaf>& gate, int s, TFigureCode code) {
+  const int king = b->BlackKingSquare();
   switch (KindOf(code)) {
     case KIND_KING:
       return s == E1 && TryCastlings<Leaf>(b);
     case KIND_PAWN:
-      return TryPawnChecks<Leaf>(b, s);
+      return PawnMayCheck(s, king) && TryPawnChecks<Leaf>(b, s);
     case KIND_BISHOP:
-      return TryBishopChecks<Leaf>(b, s);
+      return BishopMayCheck(s, king) && TryBishopChecks<Leaf>(b, gate, s);
     case KIND_ROOK:
-      return TryRookChecks<Leaf>(b, s);
+      return TryRookChecks<Leaf>(b, gate, s);
     case KIND_QUEEN:
-      return TryQueenChecks<Leaf>(b, s);
+      return g_QueenLineIndex[static_cast<std::size_t>(king * 64 + s)] != QUEEN_LINE_NONE &&
+             TryQueenChecks<Leaf>(b, gate, s);
     case KIND_KNIGHT:
-      return TryKnightChecks<Leaf>(b, s);
+      return KnightMayCheck(s, king) && TryKnightChecks<Leaf>(b, gate, s);
     default:
       return false;
   }
@@ -333,18 +369,11 @@ inline bool MayFrontSlider(int s, int king) {
 }
 
 // Every move of the man on s when it stands between the Black king and a
-// White slider of that line.
+// White slider of that line: the man on a line with the king that is not
+// of the line's own kind, with a White slider of that kind on the board.
 template <typename Leaf>
-bool TryDiscoveredChecks(TChessboard* b, int s, TFigureCode code) {
+[[gnu::noinline]] bool TryDiscoveredChecksAlong(TChessboard* b, int s, TFigureCode code, bool straight) {
   const int king = b->BlackKingSquare();
-  if (!AreAligned(s, king)) return false;
-  const auto* c = b->m_ucFigureCounts;
-  const bool straight = FileOf(s) == FileOf(king) || RankOf(s) == RankOf(king);
-  if (straight) {
-    if ((code & KIND_ROOK) || c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) return false;
-  } else {
-    if ((code & KIND_BISHOP) || c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] == 0) return false;
-  }
   if (!MayFrontSlider(s, king) || !IsWalkClear(b, s, king)) return false;
   const int behind =
       FirstManOnRay(b, FileOf(s), RankOf(s), Sign(FileOf(s) - FileOf(king)), Sign(RankOf(s) - RankOf(king)));
@@ -377,6 +406,15 @@ bool TryDiscoveredChecks(TChessboard* b, int s, TFigureCode code) {
   return false;
 }
 
+template <typename Leaf>
+[[gnu::always_inline]] inline bool TryDiscoveredChecks(TChessboard* b, int s, TFigureCode code) {
+  const std::uint8_t line = square_set_tables::LineKind(s, b->BlackKingSquare());
+  if (line == 0 || (code & line) != 0) return false;
+  const auto* c = b->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] + (line == KIND_ROOK ? c[FC_WHITE_ROOKS] : c[FC_WHITE_BISHOPS]) == 0) return false;
+  return TryDiscoveredChecksAlong<Leaf>(b, s, code, line == KIND_ROOK);
+}
+
 // The walk itself: White in check tries its evasions; otherwise the fast
 // refutation, then every White man from a1 to h8, its direct checks before
 // its discovered ones.
@@ -392,11 +430,12 @@ bool EnumerateCheckingMoves(TChessboard* b) {
   TRefutation refutation = TRefutation::kEveryMan;
   if constexpr (UseFastRefutation) refutation = FastRefutation(b);
   if (refutation == TRefutation::kNoMate) return false;
+  TGateOf<Leaf> gate(b);
   // The Leaf puts the board back, so the men found now are the men then.
   for (std::uint64_t men = WhiteMenSquares(b); men != 0; men &= men - 1) {
     const int s = std::countr_zero(men);
     const TFigureCode code = b->m_ucSquares[s];
-    if ((refutation == TRefutation::kEveryMan || KindOf(code) == KIND_PAWN) && TryDirectChecks<Leaf>(b, s, code))
+    if ((refutation == TRefutation::kEveryMan || KindOf(code) == KIND_PAWN) && TryDirectChecks<Leaf>(b, gate, s, code))
       return true;
     if (TryDiscoveredChecks<Leaf>(b, s, code)) return true;
   }

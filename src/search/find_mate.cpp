@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "board/evasions.h"
+#include "board/figure_counts.h"
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
@@ -46,11 +47,6 @@ constexpr std::uint32_t kSpecialGenerationMask =
     SH_ONECOLORPLAYPOSSIBLE | SH_ZUGZWANGTRIANGLES | SH_KEYWHITEFIGURE | SH_SEASNAKE | SH_ZUGZWANG;
 constexpr std::uint32_t kKingZoneMask =
     SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
-
-int WhiteOfficers(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
 
 std::uint8_t GenerateAllWhiteMoves(const TChessboard* b, TMove* list) {
   if (b->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(b, list);
@@ -96,7 +92,7 @@ TDefaultKind ChooseDefault(const TChessboard* b) {
     kind = TDefaultKind::PieceByPiece;
   if (kind == TDefaultKind::Light && (b->m_uiSpecialHeuristics & kKingZoneMask)) {
     const int near = KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()) <= 3 ? 1 : 0;
-    kind = p < 9 || WhiteOfficers(b) + near < 4 ? TDefaultKind::PieceByPiece : TDefaultKind::Weighing;
+    kind = p < 9 || CountWhiteOfficers(b) + near < 4 ? TDefaultKind::PieceByPiece : TDefaultKind::Weighing;
   }
   return kind;
 }

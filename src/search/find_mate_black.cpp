@@ -7,6 +7,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/evasions.h"
+#include "board/figure_counts.h"
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
@@ -121,7 +122,7 @@ void MarkQueenLineSquare(TChessboard* b) {
   const int df = FileOf(queen) - FileOf(king), dr = RankOf(queen) - RankOf(king);
   if ((df != 3 && df != -3) || (dr != 3 && dr != -3)) return;
   const auto* c = b->m_ucFigureCounts;
-  if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] != 1) return;
+  if (CountWhiteOfficers(b) != 1) return;
   if (c[FC_BLACK_ROOKS] != 1 || c[FC_BLACK_QUEENS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] != 0) return;
   const int sf = df / 3, sr = dr / 3;
   if (b->m_ucSquares[SquareAt(FileOf(king) + sf, RankOf(king) + sr)] != BLACK_ROOK) return;

@@ -88,6 +88,7 @@ bool IsMatingKnightMove(TChessboard* board, int fromFile, int fromRank, int toFi
 namespace {
 
 struct TMateInOneLeaf {
+  static constexpr bool kMatesOnly = true;
   static bool Move(TChessboard* b, TMove m) { return IsMatingMove(b, m); }
   static bool Coords(TChessboard* b, int ff, int fr, int tf, int tr) { return IsMatingMoveByCoords(b, ff, fr, tf, tr); }
   static bool Squares(TChessboard* b, int from, int to) { return IsMatingMoveBySquares(b, from, to); }

@@ -2,6 +2,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -33,11 +34,7 @@ struct TMoveFacts {
   bool blackInCheck;
 };
 
-int Pieces(const TChessboard* b, bool white) {
-  const auto* c = b->m_ucFigureCounts;
-  return white ? c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS]
-               : c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
-}
+int Pieces(const TChessboard* b, bool white) { return white ? CountWhiteOfficers(b) : CountBlackOfficers(b); }
 
 bool IsPiece(TFigureCode code) {
   const std::uint8_t kind = KindOf(code);

@@ -1,6 +1,7 @@
 #include "search/quicker_mate_depth.h"
 
 #include "board/board_geometry.h"
+#include "board/figure_counts.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -24,11 +25,6 @@ constexpr std::uint16_t kOneColourDepthNodeFlag = 0x0080;
 constexpr std::uint16_t kDepthCapStateFlag = 0x0200;
 
 constexpr std::uint16_t Min(std::uint16_t a, std::uint16_t b) { return a < b ? a : b; }
-
-int WhitePieces(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
 
 int KingDistanceOfKings(const TChessboard* b) { return KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()); }
 
@@ -66,7 +62,7 @@ std::uint16_t ExtendAfterQueenCapture(const TChessboard* board, std::uint16_t d)
                               (before->m_pParent != nullptr && IsPositionAnalysis(board));
     if (tracedInLine && CapturedQueenWasPromotedInLine(board, to)) return d;
   }
-  const int w = WhitePieces(board);
+  const int w = CountWhiteOfficers(board);
   if (!(board->m_uiSpecialHeuristics & kKingFence) || board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0 || w < 2 || w > 3)
     return d;
   int extended = d + 6;
@@ -102,7 +98,7 @@ std::uint16_t ExtendAfterQueenPromotion(TChessboard* board, std::uint16_t d) {
         break;
     }
   }
-  return WhitePieces(board) - stuck <= 1 ? static_cast<std::uint16_t>(d + 2) : d;
+  return CountWhiteOfficers(board) - stuck <= 1 ? static_cast<std::uint16_t>(d + 2) : d;
 }
 
 }  // namespace
@@ -114,7 +110,7 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
     return static_cast<std::uint16_t>(problem->m_shQuickerMateDepth);
   const std::uint16_t p = board->m_usPliesLeft;
   const std::uint32_t s = board->m_uiSpecialHeuristics;
-  const int w = WhitePieces(board);
+  const int w = CountWhiteOfficers(board);
   const int wq = board->m_ucFigureCounts[FC_WHITE_QUEENS];
   // Step 2: the plies less one (all of them on the outermost sweeping-rook search
   // with the Black king off the first rank), at most 13.

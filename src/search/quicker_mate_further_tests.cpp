@@ -3,6 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/evasions.h"
+#include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -26,16 +27,6 @@ constexpr int kEdgeTable[8] = {0, 1, 2, 3, 3, 2, 1, 0};
 int EdgeDistance(int square) {
   const int f = kEdgeTable[FileOf(square)], r = kEdgeTable[RankOf(square)];
   return f < r ? f : r;
-}
-
-int WhitePieces(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
-
-int BlackPieces(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
 }
 
 int Value(TFigureCode code) {
@@ -232,9 +223,9 @@ bool QueenCheckBetweenKingsWins(TChessboard* board, TMove move, int between) {
 bool OppositionTestApplies(const TChessboard* board) {
   const auto* c = board->m_ucFigureCounts;
   if (board->m_usPliesLeft <= 15 || KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) != 2 ||
-      board->m_cWhiteKingChecker != CHECKER_NONE || c[FC_WHITE_QUEENS] != 1 || WhitePieces(board) != 1)
+      board->m_cWhiteKingChecker != CHECKER_NONE || c[FC_WHITE_QUEENS] != 1 || CountWhiteOfficers(board) != 1)
     return false;
-  const int black = BlackPieces(board);
+  const int black = CountBlackOfficers(board);
   if (black == 0 || (black == 1 && (c[FC_BLACK_BISHOPS] == 1 || c[FC_BLACK_KNIGHTS] == 1))) {
     const int king = board->BlackKingSquare();
     int u = 0;
@@ -319,12 +310,12 @@ bool CaptureTest(TChessboard* board) {
     }
   }
   const bool g = WhiteTookQueenLately(board);
-  const int w = WhitePieces(board);
+  const int w = CountWhiteOfficers(board);
   const bool h =
       g &&
       (w <= 2 || (w == 3 && 3 - CountBlockedWhiteFigures(board) - (IsBlackPawnAboutToPromote(board) ? 1 : 0) <= 2));
   const bool cornered =
-      BlackPieces(board) == 0 && IsCorner(board->BlackKingSquare()) && FlightSquaresKingLifted(board) == 0;
+      CountBlackOfficers(board) == 0 && IsCorner(board->BlackKingSquare()) && FlightSquaresKingLifted(board) == 0;
   TChessboard* root = board->m_pSearchContext->m_State->m_pRootNode;
   for (int k = 0; k < count; ++k) {
     const TMove m = list[k];
@@ -399,7 +390,7 @@ int CollectQuickerMateCandidates(TChessboard* board, TMove* out) {
   TMove moves[MAX_MOVES];
   const std::uint8_t n = ListWhiteMovesOfSide(board, moves);
   const bool heavy = board->m_ucFigureCounts[FC_WHITE_QUEENS] + board->m_ucFigureCounts[FC_WHITE_ROOKS] > 0;
-  const bool fewBlack = BlackPieces(board) <= 4;
+  const bool fewBlack = CountBlackOfficers(board) <= 4;
   const bool blackQueen = board->m_ucFigureCounts[FC_BLACK_QUEENS] > 0;
   int count = 0;
   for (std::uint8_t i = 0; i < n; ++i) {
@@ -481,7 +472,7 @@ bool RunFurtherQuickerMateTests(TChessboard* board, std::uint16_t count) {
   if (count > 13) return false;
   const std::uint16_t p = board->m_usPliesLeft;
   // The promotion test.
-  if (p >= 23 && WhitePieces(board) <= 2) {
+  if (p >= 23 && CountWhiteOfficers(board) <= 2) {
     int men = 0;
     for (int s = 0; s < 64; ++s) men += board->m_ucSquares[s] != EMPTY;
     if (men >= 8) {

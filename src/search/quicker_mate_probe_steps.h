@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/figure_counts.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "search/find_mate.h"
@@ -34,9 +35,8 @@ inline bool IsEarlyTestPending(const TChessboard* b, const TSearchStatePlain& st
 // The rook-pawn pattern lets the tolerance be armed only with one White
 // piece against none.
 inline bool MayArmWithRookPawnPattern(const TChessboard* b) {
-  const auto* c = b->m_ucFigureCounts;
-  const int white = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-  const int black = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+  const int white = CountWhiteOfficers(b);
+  const int black = CountBlackOfficers(b);
   return white == 1 && black == 0;
 }
 

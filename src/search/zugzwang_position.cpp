@@ -1,6 +1,7 @@
 #include "search/zugzwang_position.h"
 
 #include "board/chessboard.h"
+#include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -13,11 +14,6 @@
 namespace {
 
 constexpr int kMaxPawns = 23;
-
-int WhiteOfficers(const TChessboard* pos) {
-  const std::uint8_t* fc = pos->m_ucFigureCounts;
-  return fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS];
-}
 
 // The king's flight squares counted as if its own square were free.
 int FlightsWithKingLifted(TChessboard* pos) {
@@ -48,7 +44,7 @@ bool PawnMoveReleases(TChessboard* pos, int square) {
 
 void PrepareZugzwangPosition(TChessboard* pos, std::uint8_t (&pawns)[24]) {
   pos->m_uiSpecialHeuristics = 0;
-  if (FlightsWithKingLifted(pos) <= 1 && WhiteOfficers(pos) > 1)
+  if (FlightsWithKingLifted(pos) <= 1 && CountWhiteOfficers(pos) > 1)
     pos->m_uiSpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
   pos->m_iHeuristicsKey = ComputeHeuristicsKey(pos);
   for (std::uint8_t& p : pawns) p = 0;

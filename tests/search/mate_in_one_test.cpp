@@ -40,6 +40,13 @@ const TMateRow kRows[] = {
     {"6rk/6pp/8/6N1/8/8/8/6K1 w", true, "smothered mate Nf7"},
     {"k7/2K5/8/8/8/8/1P6/8 w", false, "b4 is no check"},
     {"1k6/8/1K6/8/8/8/8/7Q w", true, "Qh8 or Qb7 mate"},
+    {"7k/7p/8/8/3R4/8/1B6/K7 w", true, "Rd8 mate, a double check with the bishop"},
+    {"7k/7p/8/8/3R4/8/8/K7 w", false, "after Rd8+ the king steps to g7"},
+    // A free square that only the line the checking man leaves takes.
+    {"6nk/R3N2n/8/8/8/8/8/K7 w", true, "Ng6 mate: leaving e7 opens the rook's rank to g7"},
+    {"6nk/4N2n/8/8/8/8/8/K7 w", false, "after Ng6+ the king steps to g7"},
+    {"8/8/8/8/8/1k6/8/1K1Q4 w", false, "Qd3+ and the other checks leave the king a square"},
+    {"7k/5K2/8/8/8/8/8/1Q6 w", true, "Qh1 mate: the queen covers h7 on its way up the file"},
 };
 
 bool SetRow(TRootBoard& board, const TMateRow& row) { return board.Set(row.fen, 1); }
