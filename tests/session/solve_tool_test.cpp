@@ -91,10 +91,10 @@ TEST(SolveTool, SolvesAPositionAndOneProblemOfACollection) {
   EXPECT_EQ(run.out.rfind("result none\ntime ", 0), 0u) << run.out;
 }
 
-// No forced mate in seven from the start position; proving it takes far
-// longer than a second.
+// No forced mate in nine from the start position; proving it takes far
+// longer than a second, even on many threads (seven moves no longer do).
 TEST(SolveTool, TheTimeLimitEndsWithResultStoppedAndExitCodeThree) {
-  const TToolRun run = RunSolve("--time-limit 1 \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w\" 7");
+  const TToolRun run = RunSolve("--time-limit 1 \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w\" 9");
   EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_EQ(run.out.rfind("result stopped\ntime ", 0), 0u) << run.out;
 }
@@ -300,12 +300,12 @@ TEST(SolveTool, ACollectionStoppedByTheTimeLimitExitsThreeUnlessAProblemWasBad) 
   TTempFolder folder;
   const std::string hard = "{ FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR }\n";
   const std::string stopped = folder.File("stopped.cp");
-  TTempFolder::Write(stopped, "1 #7\n" + hard + "2 #1\n{ FEN: 6k1/5ppp/8/8/8/8/8/K3R3 }\n");
+  TTempFolder::Write(stopped, "1 #9\n" + hard + "2 #1\n{ FEN: 6k1/5ppp/8/8/8/8/8/K3R3 }\n");
   TToolRun run = RunSolve("--time-limit 1 --collection '" + stopped + "'");
   EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_EQ(WithoutTimeLines(run.out), "problem 1\nresult stopped\nproblem 2\nkey e1e8\nresult mate\n");
   const std::string bad = folder.File("bad.cp");
-  TTempFolder::Write(bad, "1 #7\n" + hard + "2 s#2\n{ FEN: 4k3/8/4K3/8/8/8/8/Q7 }\n");
+  TTempFolder::Write(bad, "1 #9\n" + hard + "2 s#2\n{ FEN: 4k3/8/4K3/8/8/8/8/Q7 }\n");
   run = RunSolve("--time-limit 1 --collection '" + bad + "'");
   EXPECT_EQ(run.exitCode, 2) << run.err;
 }
