@@ -147,8 +147,8 @@ TEST_F(SolveSessionTest, ARunWithAKeyLeavesTheKeyMoveBoard) {
   }
 }
 
-// No forced mate in seven from the start position, and proving it takes
-// far longer than the one second allowed. Whichever party stops the run at
+// No forced mate in nine from the start position, and proving it takes
+// far longer than the one second allowed, on many threads too. Whichever party stops the run at
 // the deadline, and however late the progress watch starts (a loaded
 // machine), the run is reported cut: never "no solution".
 TEST_F(SolveSessionTest, TheTimeLimitStopsARunWithoutAFalseResult) {
@@ -159,7 +159,7 @@ TEST_F(SolveSessionTest, TheTimeLimitStopsARunWithoutAFalseResult) {
   for (const TCase c : {TCase{1, 0}, TCase{1, 1500}, TCase{2, 0}, TCase{4, 3000}, TCase{8, 3000}}) {
     SCOPED_TRACE(testing::Message() << c.threads << " threads, watch " << c.watchDelayMs << " ms late");
     TChessProblem problem;
-    SetUpProblem(problem, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 7);
+    SetUpProblem(problem, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 9);
     SetThreadsOption(&problem, c.threads);
     std::atomic<std::uint8_t> hit{0};
     std::atomic<std::uint8_t> cut{0};
