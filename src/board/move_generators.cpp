@@ -1,8 +1,12 @@
 #include "board/move_generators.h"
 
+#include <bit>
+
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/move_list_writer.h"
+#include "board/square_masks.h"
 
 namespace {
 
@@ -15,10 +19,11 @@ namespace {
 template <TFigureCode Enemy, bool CapturesOnly>
 int AppendRays(const TChessboard* board, int square, const TStep (&steps)[4], TMove* out) {
   int n = 0;
-  const int f0 = FileOf(square), r0 = RankOf(square);
   for (const TStep& step : steps) {
-    for (int f = f0 + step.df, r = r0 + step.dr; OnBoard(f, r); f += step.df, r += step.dr) {
-      const int to = SquareAt(f, r);
+    const int delta = 8 * step.dr + step.df;
+    int to = square;
+    for (int left = board_geometry::kRayLengths.lengths[square][(step.df + 1) * 3 + step.dr + 1]; left > 0; --left) {
+      to += delta;
       const TFigureCode code = board->m_ucSquares[to];
       if (code == EMPTY) {
         if (!CapturesOnly) WriteGeneratedMove(out, n, square, to);
@@ -97,22 +102,24 @@ std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMov
   }
 }
 
-int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* truncated) {
-  const bool white = board->IsWhiteToMove();
+namespace {
+
+// The men of the side to move in square order, their moves in that order.
+template <bool White>
+int GenerateAllMovesOf(const TChessboard* board, TMove* out, int room, bool* truncated) {
   int count = 0;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = board->m_ucSquares[square];
-    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
+  for (std::uint64_t men = square_masks::MenOfColour(board, White ? WHITE : BLACK); men != 0; men &= men - 1) {
+    const int square = std::countr_zero(men);
     // Straight into the list while a man's most moves fit, else through a
     // buffer that is copied only when its moves do.
-    if (count + FIGURE_MOVE_ROOM <= room) {
-      count += white ? GenerateWhiteFigureMoves(board, square, out + count)
+    if (count + FIGURE_MOVE_ROOM <= room) [[likely]] {
+      count += White ? GenerateWhiteFigureMoves(board, square, out + count)
                      : GenerateBlackFigureMoves(board, square, out + count);
       continue;
     }
     TMove buffer[FIGURE_MOVE_ROOM];
     const int n =
-        white ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
+        White ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
     if (count + n > room) {
       if (truncated != nullptr) *truncated = true;
       break;
@@ -121,6 +128,13 @@ int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* trunc
     count += n;
   }
   return count;
+}
+
+}  // namespace
+
+int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* truncated) {
+  return board->IsWhiteToMove() ? GenerateAllMovesOf<true>(board, out, room, truncated)
+                                : GenerateAllMovesOf<false>(board, out, room, truncated);
 }
 
 std::uint8_t AppendWhiteKnightMoves(const TChessboard* board, int file, int rank, TMove* out) {
