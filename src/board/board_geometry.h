@@ -52,7 +52,8 @@ constexpr TLineTable MakeLineTable() {
 inline constexpr TLineTable kLineTable = MakeLineTable();
 
 constexpr TLineStep LineFromTo(int a, int b) { return kLineTable.lines[a][b]; }
-constexpr bool IsStraightStep(int step) { return step == 1 || step == -1 || step == 8 || step == -8; }
+// Without short circuits: the answer costs no branch.
+constexpr bool IsStraightStep(int step) { return (step == 1) | (step == -1) | (step == 8) | (step == -8); }
 
 // Which men could reach the second square from the first in one move, by
 // the kind bits: KIND_BISHOP on a common diagonal, KIND_ROOK on a common
