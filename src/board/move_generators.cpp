@@ -13,26 +13,34 @@ namespace {
 // Ray orders: orthogonal N, S, E, W; diagonal NE, NW, SE, SW.
 // Knight order: offsets -17, +15, -10, +6, -15, +17, -6, +10.
 
-// Walks the four rays; empty squares are emitted, the first man ends the
-// ray and is emitted when it holds an enemy man (and, with capturesOnly,
-// only that capture is emitted).
-template <TFigureCode Enemy, bool CapturesOnly>
-int AppendRays(const TChessboard* board, int square, const TStep (&steps)[4], TMove* out) {
-  int n = 0;
-  for (const TStep& step : steps) {
-    const int delta = 8 * step.dr + step.df;
-    int to = square;
-    for (int left = board_geometry::kRayLengths.lengths[square][(step.df + 1) * 3 + step.dr + 1]; left > 0; --left) {
-      to += delta;
-      const TFigureCode code = board->m_ucSquares[to];
-      if (code == EMPTY) {
-        if (!CapturesOnly) WriteGeneratedMove(out, n, square, to);
-        continue;
-      }
-      if (code & Enemy) WriteGeneratedMove(out, n, square, to);
-      break;
+// Walks one ray, its step fixed at compile time; empty squares are emitted,
+// the first man ends the ray and is emitted when it holds an enemy man (and,
+// with CapturesOnly, only that capture is emitted).
+template <TFigureCode Enemy, bool CapturesOnly, int FileStep, int RankStep>
+[[gnu::always_inline]] inline void AppendRay(const TChessboard* board, int square, TMove* out, int& n) {
+  constexpr int kDelta = 8 * RankStep + FileStep;
+  constexpr int kDirection = (FileStep + 1) * 3 + RankStep + 1;
+  int to = square;
+  for (int left = board_geometry::kRayLengths.lengths[square][kDirection]; left > 0; --left) {
+    to += kDelta;
+    const TFigureCode code = board->m_ucSquares[to];
+    if (code == EMPTY) {
+      if (!CapturesOnly) WriteGeneratedMove(out, n, square, to);
+      continue;
     }
+    if (code & Enemy) WriteGeneratedMove(out, n, square, to);
+    break;
   }
+}
+
+// The four rays in the order of Steps.
+template <TFigureCode Enemy, bool CapturesOnly, const TStep (&Steps)[4]>
+int AppendRays(const TChessboard* board, int square, TMove* out) {
+  int n = 0;
+  AppendRay<Enemy, CapturesOnly, Steps[0].df, Steps[0].dr>(board, square, out, n);
+  AppendRay<Enemy, CapturesOnly, Steps[1].df, Steps[1].dr>(board, square, out, n);
+  AppendRay<Enemy, CapturesOnly, Steps[2].df, Steps[2].dr>(board, square, out, n);
+  AppendRay<Enemy, CapturesOnly, Steps[3].df, Steps[3].dr>(board, square, out, n);
   return n;
 }
 
@@ -150,25 +158,25 @@ std::uint8_t AppendWhiteKnightCaptures(const TChessboard* board, int file, int r
 }
 
 std::uint8_t AppendWhiteBishopMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, false>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
+  return Count(AppendRays<BLACK, false, DIAGONAL_STEPS_NE_NW_SE_SW>(board, square, out));
 }
 
 std::uint8_t AppendBlackBishopMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<WHITE, false>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
+  return Count(AppendRays<WHITE, false, DIAGONAL_STEPS_NE_NW_SE_SW>(board, square, out));
 }
 
 std::uint8_t AppendWhiteRookMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, false>(board, square, LINE_STEPS_N_S_E_W, out));
+  return Count(AppendRays<BLACK, false, LINE_STEPS_N_S_E_W>(board, square, out));
 }
 
 std::uint8_t AppendBlackRookMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<WHITE, false>(board, square, LINE_STEPS_N_S_E_W, out));
+  return Count(AppendRays<WHITE, false, LINE_STEPS_N_S_E_W>(board, square, out));
 }
 
 std::uint8_t AppendWhiteBishopCaptures(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, true>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
+  return Count(AppendRays<BLACK, true, DIAGONAL_STEPS_NE_NW_SE_SW>(board, square, out));
 }
 
 std::uint8_t AppendWhiteRookCaptures(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, true>(board, square, LINE_STEPS_N_S_E_W, out));
+  return Count(AppendRays<BLACK, true, LINE_STEPS_N_S_E_W>(board, square, out));
 }
