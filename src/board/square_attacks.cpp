@@ -87,23 +87,20 @@ bool IsLineFree(const TChessboard* board, int t, int s, int step) {
   return true;
 }
 
-bool ListedRookReaches(const TChessboard* board, int t, int s) {
-  if (s == t || s >= 64) return false;
-  const int step = board_geometry::LineFromTo(t, s).step;
-  return board_geometry::IsStraightStep(step) && IsLineFree(board, t, s, step);
+// The reach table refuses a slider off every line through t by one look-up
+// (it holds nothing for s == t); only a slider on one walks.
+bool ListedSliderReaches(const TChessboard* board, int t, int s, std::uint8_t lineKinds) {
+  if (s >= 64 || (board_geometry::kReachTable.kinds[s][t] & lineKinds) == 0) return false;
+  return IsLineFree(board, t, s, board_geometry::LineFromTo(t, s).step);
 }
+
+bool ListedRookReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_ROOK); }
 
 bool ListedBishopReaches(const TChessboard* board, int t, int s) {
-  if (s == t || s >= 64) return false;
-  const int step = board_geometry::LineFromTo(t, s).step;
-  return step != 0 && !board_geometry::IsStraightStep(step) && IsLineFree(board, t, s, step);
+  return ListedSliderReaches(board, t, s, KIND_BISHOP);
 }
 
-bool ListedQueenReaches(const TChessboard* board, int t, int s) {
-  if (s == t || s >= 64) return false;
-  const int step = board_geometry::LineFromTo(t, s).step;
-  return step != 0 && IsLineFree(board, t, s, step);
-}
+bool ListedQueenReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_QUEEN); }
 
 bool IsAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {
   const int t = SquareAt(file, rank);
