@@ -52,7 +52,49 @@ constexpr TLineTable MakeLineTable() {
 inline constexpr TLineTable kLineTable = MakeLineTable();
 
 constexpr TLineStep LineFromTo(int a, int b) { return kLineTable.lines[a][b]; }
-constexpr bool IsStraightStep(int step) { return step == 1 || step == -1 || step == 8 || step == -8; }
+// Without short circuits: the answer costs no branch.
+constexpr bool IsStraightStep(int step) { return (step == 1) | (step == -1) | (step == 8) | (step == -8); }
+
+// Which men could reach the second square from the first in one move, by
+// the kind bits: KIND_BISHOP on a common diagonal, KIND_ROOK on a common
+// file or rank, KIND_KNIGHT a knight's jump away, KIND_KING a step away, and
+// kWhitePawnReach or kBlackPawnReach where a pawn of that colour captures
+// onto it. Lets the check tests refuse most men by one look-up.
+inline constexpr std::uint8_t kWhitePawnReach = 0x20;
+inline constexpr std::uint8_t kBlackPawnReach = 0x40;
+
+struct TReachTable {
+  std::uint8_t kinds[64][64];
+};
+
+constexpr TReachTable MakeReachTable() {
+  TReachTable table{};
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) {
+      const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);
+      if (a == b) continue;
+      std::uint8_t bits = 0;
+      if (Abs(df) == Abs(dr)) bits |= KIND_BISHOP;
+      if (df == 0 || dr == 0) bits |= KIND_ROOK;
+      if (Abs(df) * Abs(dr) == 2) bits |= KIND_KNIGHT;
+      if (Abs(df) <= 1 && Abs(dr) <= 1) bits |= KIND_KING;
+      if (Abs(df) == 1 && dr == 1) bits |= kWhitePawnReach;
+      if (Abs(df) == 1 && dr == -1) bits |= kBlackPawnReach;
+      table.kinds[a][b] = bits;
+    }
+  return table;
+}
+
+inline constexpr TReachTable kReachTable = MakeReachTable();
+
+// True when every square strictly between two distinct aligned squares is
+// empty (the caller knows they are aligned).
+inline bool IsAlignedWalkClear(const TChessboard* board, int from, int to) {
+  const int step = LineFromTo(from, to).step;
+  for (int s = from + step; s != to; s += step)
+    if (board->m_ucSquares[s] != EMPTY) return false;
+  return true;
+}
 
 // Square of the first man beyond `from` along the line, -1 at the edge.
 inline int FirstManAlong(const TChessboard* board, int from, TLineStep line) {

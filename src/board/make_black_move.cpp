@@ -112,6 +112,90 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
   }
 }
 
+// Step 3 for a promotion: the new man with its counts. Out of line, as the
+// other rare steps below, so that the quiet move's code stays short.
+[[gnu::noinline]] void PlaceBlackPromotion(TChessboard* b, TSearchStatePlain& st, const TMove& move, int to) {
+  b->m_ucSquares[to] = static_cast<TFigureCode>(move.PromotionKind() | BLACK);
+  UpdateCountsAfterBlackPromotion(b, move);
+  st.m_ucPromotionSeen = 0;
+  if ((b->m_usStateFlags & SF_BLACK_PROMOTIONS) != SF_BLACK_PROMOTIONS) ++b->m_usStateFlags;
+}
+
+// Step 4: castling moves the rook too, which is then the checking square;
+// -1 refuses the castling.
+[[gnu::noinline]] int MoveBlackCastlingRook(TChessboard* b, int from, int to) {
+  const bool kingside = FileOf(to) > FileOf(from);
+  const int rookFrom = kingside ? kBlackShortCastlingRook : kBlackLongCastlingRook;
+  const int rookTo = kingside ? rookFrom - 2 : rookFrom + 3;
+  if (!MayCastleWithRook(b, rookFrom)) return -1;
+  b->m_ucSquares[rookTo] = BLACK_ROOK;
+  b->m_ucSquares[rookFrom] = EMPTY;
+  if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+    const int slot = FindKeptBlockedSlot(b, rookFrom);
+    if (slot >= 0) b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(rookTo);
+  }
+  return rookTo;
+}
+
+// Step 5: a capture updates the counts, Black's capture record and the White lists
+[[gnu::noinline]] void BookBlackCapture(TChessboard* b, TSearchStatePlain& st, const TMove& move, TFigureCode captured,
+                                        int capturedSquare, int to) {
+  const int index = CapturedCountIndex<false>(KindOf(captured));
+  assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
+  if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
+  const int recorded = (b->m_ucPlayFlags & PF_BLACK_CAPTURES) >> PF_BLACK_CAPTURES_SHIFT;
+  if (recorded < 3) {
+    st.m_ucBlackCapturedCodes[recorded] = captured;
+    st.m_ucBlackCaptureSquares[recorded] = static_cast<std::uint8_t>(capturedSquare);
+    b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << PF_BLACK_CAPTURES_SHIFT));
+  }
+  if (captured >= WHITE_BISHOP) {
+    UpdateWhiteListsAfterCapture(b, captured, to);
+    if ((captured & KIND_ROOK) && (move.m_ucPromotion & MOVE_MARK_REPLY_CHECKED) &&
+        (b->m_uiSpecialHeuristics & SH_SAVEQUEENROOK)) {
+      b->m_usStateFlags |= st.m_usSaveFigureMark != 0 ? SF_SAVED_ROOK_CAPTURED : SF_SAVED_QUEEN_CAPTURED;
+      RecomputeKey(b);
+    }
+    if (!(b->m_usNodeFlags & NF_LIGHT_MATERIAL) && IsLightMaterialPattern(b)) b->m_usNodeFlags |= NF_LIGHT_MATERIAL;
+  }
+}
+
+// Step 6: a king move: the new king square, its legality, the king-move
+// heuristics, drawn pawn endings. False refuses the move.
+template <bool Search>
+[[gnu::noinline]] bool MoveBlackKing(TChessboard* b, TMove& move, int from, int to, int checkingSquare,
+                                     bool legalityKnown, bool& drawn) {
+  b->m_cBlackKingFile = static_cast<std::int8_t>(FileOf(to));
+  b->m_cBlackKingRank = static_cast<std::int8_t>(RankOf(to));
+  StoreBlackKingEdgeDistance(b);
+  if (!legalityKnown && IsSquareAttackedByWhite(b, FileOf(to), RankOf(to))) return false;
+  TestKeyWhiteFigureAfterKingMove(b, move, checkingSquare, from);
+  DeferEdgeHeuristics(b, move);
+  const auto* c = b->m_ucFigureCounts;
+  if (Search && (b->m_usNodeFlags & NF_BLACK_BARE_KING) && c[FC_WHITE_PAWNS] == 1 &&
+      c[FC_WHITE_KNIGHTS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) {
+    if (c[FC_WHITE_BISHOPS] == 0)
+      drawn = IsSinglePawnEndingDrawn(b);
+    else if (c[FC_WHITE_BISHOPS] == 1)
+      drawn = IsWrongBishopRookPawnDrawn(b);
+  }
+  return true;
+}
+
+// Step 10: a listed man carries its entry along.
+[[gnu::noinline]] void CarryKeptBlockedEntry(TChessboard* b, const TSearchStatePlain& st, TFigureCode moving, int from,
+                                             int to) {
+  const int slot = FindKeptBlockedSlot(b, from);
+  if (slot < 0) return;
+  b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(to);
+  if ((b->m_uiSpecialHeuristics & SH_KEYSQUARE) && st.m_ucKeySquare < 64 && KingDistance(from, st.m_ucKeySquare) == 1 &&
+      (moving & KIND_ROOK)) {
+    b->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
+    b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
+    RecomputeKey(b);
+  }
+}
+
 // Who makes the move: the search, the plain make-move, or the variant check.
 enum class TBlackMaker { Search, Plain, VariantCheck };
 
@@ -165,73 +249,29 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
 
   // Step 3: place the man, or what it becomes. The count update reads the from-square (a 0xA2 was never counted), so it
   // runs before the square is emptied.
-  if (promotion != 0) {
-    b->m_ucSquares[to] = static_cast<TFigureCode>(promotion | BLACK);
-    UpdateCountsAfterBlackPromotion(b, move);
-    st.m_ucPromotionSeen = 0;
-    if ((b->m_usStateFlags & SF_BLACK_PROMOTIONS) != SF_BLACK_PROMOTIONS) ++b->m_usStateFlags;
-  } else {
+  if (promotion != 0) [[unlikely]]
+    PlaceBlackPromotion(b, st, move, to);
+  else
     b->m_ucSquares[to] = moving;
-  }
   b->m_ucSquares[from] = EMPTY;
 
   // Step 4: castling moves the rook too, which may then be the checking man
   int checkingSquare = to;
-  if (kind == KIND_KING && FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) > 1) {
-    const bool kingside = FileOf(to) > FileOf(from);
-    const int rookFrom = kingside ? kBlackShortCastlingRook : kBlackLongCastlingRook;
-    const int rookTo = kingside ? rookFrom - 2 : rookFrom + 3;
-    if (!MayCastleWithRook(b, rookFrom)) return MAKE_MOVE_REFUSED;
-    b->m_ucSquares[rookTo] = BLACK_ROOK;
-    b->m_ucSquares[rookFrom] = EMPTY;
-    if (sh & SH_DONTLETFIGUREUNBLOCK) {
-      const int slot = FindKeptBlockedSlot(b, rookFrom);
-      if (slot >= 0) b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(rookTo);
-    }
-    checkingSquare = rookTo;
+  if (kind == KIND_KING && FileOf(from) == 4 && Abs(FileOf(to) - FileOf(from)) > 1) [[unlikely]] {
+    checkingSquare = MoveBlackCastlingRook(b, from, to);
+    if (checkingSquare < 0) return MAKE_MOVE_REFUSED;
   }
 
   // Step 5: a capture updates the counts, Black's capture record and the White lists
-  if (captured != EMPTY) {
-    const int index = CapturedCountIndex<false>(KindOf(captured));
-    assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
-    if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
-    const int recorded = (b->m_ucPlayFlags & PF_BLACK_CAPTURES) >> PF_BLACK_CAPTURES_SHIFT;
-    if (recorded < 3) {
-      st.m_ucBlackCapturedCodes[recorded] = captured;
-      st.m_ucBlackCaptureSquares[recorded] = static_cast<std::uint8_t>(capturedSquare);
-      b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << PF_BLACK_CAPTURES_SHIFT));
-    }
-    if (captured >= WHITE_BISHOP) {
-      UpdateWhiteListsAfterCapture(b, captured, to);
-      if ((captured & KIND_ROOK) && (move.m_ucPromotion & MOVE_MARK_REPLY_CHECKED) && (sh & SH_SAVEQUEENROOK)) {
-        b->m_usStateFlags |= st.m_usSaveFigureMark != 0 ? SF_SAVED_ROOK_CAPTURED : SF_SAVED_QUEEN_CAPTURED;
-        RecomputeKey(b);
-      }
-      if (!(b->m_usNodeFlags & NF_LIGHT_MATERIAL) && IsLightMaterialPattern(b)) b->m_usNodeFlags |= NF_LIGHT_MATERIAL;
-    }
-  }
+  if (captured != EMPTY) BookBlackCapture(b, st, move, captured, capturedSquare, to);
 
   bool drawn = false;
   if (kind == KIND_KING) {
     // Step 6: a king move: the new king square, its legality, the king-move heuristics, drawn pawn endings
-    b->m_cBlackKingFile = static_cast<std::int8_t>(FileOf(to));
-    b->m_cBlackKingRank = static_cast<std::int8_t>(RankOf(to));
-    StoreBlackKingEdgeDistance(b);
-    if (!legalityKnown && IsSquareAttackedByWhite(b, FileOf(to), RankOf(to))) return MAKE_MOVE_REFUSED;
-    TestKeyWhiteFigureAfterKingMove(b, move, checkingSquare, from);
-    DeferEdgeHeuristics(b, move);
-    const auto* c = b->m_ucFigureCounts;
-    if (kSearch && (b->m_usNodeFlags & NF_BLACK_BARE_KING) && c[FC_WHITE_PAWNS] == 1 &&
-        c[FC_WHITE_KNIGHTS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0) {
-      if (c[FC_WHITE_BISHOPS] == 0)
-        drawn = IsSinglePawnEndingDrawn(b);
-      else if (c[FC_WHITE_BISHOPS] == 1)
-        drawn = IsWrongBishopRookPawnDrawn(b);
-    }
+    if (!MoveBlackKing<kSearch>(b, move, from, to, checkingSquare, legalityKnown, drawn)) return MAKE_MOVE_REFUSED;
   } else if (!legalityKnown) {
     // Step 7: any other move must not leave the king in check nor expose it
-    if (b->m_cBlackKingChecker >= 0) {
+    if (b->m_cBlackKingChecker >= 0) [[unlikely]] {
       if (IsSquareAttackedByWhite(b, b->m_cBlackKingFile, b->m_cBlackKingRank)) return MAKE_MOVE_REFUSED;
     } else {
       const auto* c = b->m_ucFigureCounts;
@@ -248,18 +288,8 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
   --b->m_usPliesLeft;
 
   // Step 10: a listed man carries its entry along.
-  if (sh & SH_DONTLETFIGUREUNBLOCK) {
-    const int slot = FindKeptBlockedSlot(b, from);
-    if (slot >= 0) {
-      b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(to);
-      if ((sh & SH_KEYSQUARE) && st.m_ucKeySquare < 64 && KingDistance(from, st.m_ucKeySquare) == 1 &&
-          (moving & KIND_ROOK)) {
-        sh &= ~SH_KEYSQUARE;
-        b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
-        RecomputeKey(b);
-      }
-    }
-  }
+  if (sh & SH_DONTLETFIGUREUNBLOCK) [[unlikely]]
+    CarryKeptBlockedEntry(b, st, moving, from, to);
 
   // Step 11: a legal Black move leaves Black out of check
   b->m_cBlackKingChecker = CHECKER_NONE;
@@ -271,7 +301,9 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
 
   // Step 12: the search's verdicts. A drawn pawn ending is already decided: the board is complete.
   if (drawn) return MAKE_MOVE_DOUBTFUL;
-  if (AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL) return MAKE_MOVE_DOUBTFUL;
+  if (!IsMaterialAnalysisIdle(b, captured != EMPTY) &&
+      AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL)
+    return MAKE_MOVE_DOUBTFUL;
   st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   return MAKE_MOVE_MADE;
 }

@@ -2,6 +2,7 @@
 // The checks, exposures and counts that both make-moves need, once for each
 // colour: `White` is the side that moves. Internal to the two make-moves.
 
+#include <array>
 #include <cstdint>
 
 #include "board/board_geometry.h"
@@ -12,12 +13,9 @@
 
 namespace make_move_side {
 
-using board_geometry::Abs;
-using board_geometry::AreAligned;
 using board_geometry::FirstManAlong;
 using board_geometry::FirstManBeyondVacated;
 using board_geometry::IsStraightStep;
-using board_geometry::IsWalkClear;
 using board_geometry::LineFromTo;
 using board_geometry::TLineStep;
 
@@ -58,43 +56,54 @@ inline void AddChecker(std::int8_t& checker, int square) {
     checker = CHECKER_DOUBLE;
 }
 
+// The reach bits (board_geometry::kReachTable) by which a man of the
+// mover's of each kind gives check; none for the king.
+template <bool White>
+struct TCheckReach {
+  static constexpr std::array<std::uint8_t, 32> Make() {
+    std::array<std::uint8_t, 32> bits{};
+    bits[KIND_PAWN] = White ? board_geometry::kWhitePawnReach : board_geometry::kBlackPawnReach;
+    bits[KIND_BISHOP] = KIND_BISHOP;
+    bits[KIND_ROOK] = KIND_ROOK;
+    bits[KIND_QUEEN] = KIND_QUEEN;
+    bits[KIND_KNIGHT] = KIND_KNIGHT;
+    return bits;
+  }
+  static constexpr std::array<std::uint8_t, 32> kByKind = Make();
+};
+
 // Whether the mover's man on `square` gives check to the king on `king` by
 // its own move rule.
 template <bool White>
-bool ManChecks(const TChessboard* b, int square, int king) {
-  const int df = FileOf(king) - FileOf(square);
-  const int dr = RankOf(king) - RankOf(square);
-  switch (KindOf(b->m_ucSquares[square])) {
-    case KIND_PAWN:
-      return dr == TSide<White>::kPawnCaptureRankStep && Abs(df) == 1;
-    case KIND_KNIGHT:
-      return Abs(df) * Abs(dr) == 2;
-    case KIND_BISHOP:
-      return Abs(df) == Abs(dr) && df != 0 && IsWalkClear(b, square, king);
-    case KIND_ROOK:
-      return (df == 0) != (dr == 0) && IsWalkClear(b, square, king);
-    case KIND_QUEEN:
-      return square != king && AreAligned(square, king) && IsWalkClear(b, square, king);
-    default:
-      return false;
-  }
+[[gnu::always_inline]] inline bool ManChecks(const TChessboard* b, int square, int king) {
+  const std::uint8_t kind = KindOf(b->m_ucSquares[square]);
+  if ((board_geometry::kReachTable.kinds[square][king] & TCheckReach<White>::kByKind[kind]) == 0) return false;
+  return (kind & KIND_QUEEN) == 0 || board_geometry::IsAlignedWalkClear(b, square, king);
 }
 
 // The mover's slider that now sees the king through the vacated square, or -1.
+// Without a slider of the line's kind nothing can be discovered.
 template <bool White>
-int DiscoveredChecker(const TChessboard* b, int vacated, int king) {
+[[gnu::always_inline]] inline int DiscoveredChecker(const TChessboard* b, int vacated, int king) {
   const TLineStep line = LineFromTo(king, vacated);
   if (line.step == 0) return -1;
+  const bool straight = IsStraightStep(line.step);
+  const auto* c = b->m_ucFigureCounts;
+  const int queens = c[White ? FC_WHITE_QUEENS : FC_BLACK_QUEENS];
+  const int others =
+      straight ? c[White ? FC_WHITE_ROOKS : FC_BLACK_ROOKS] : c[White ? FC_WHITE_BISHOPS : FC_BLACK_BISHOPS];
+  if (queens + others == 0) return -1;
   const int s = FirstManBeyondVacated(b, king, vacated, line);
   if (s < 0) return -1;
-  const TFigureCode mask = IsStraightStep(line.step) ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
+  const TFigureCode mask = straight ? TSide<White>::kRookOrQueen : TSide<White>::kBishopOrQueen;
   return (b->m_ucSquares[s] & mask) == mask ? s : -1;
 }
 
 // The men that give check to the opponent's king after the move: the man on
 // the checking square and the sliders behind the one or two vacated squares.
 template <bool White>
-std::int8_t FindOpponentKingChecker(const TChessboard* b, int checkingSquare, int from, int alsoVacated) {
+[[gnu::always_inline]] inline std::int8_t FindOpponentKingChecker(const TChessboard* b, int checkingSquare, int from,
+                                                                  int alsoVacated) {
   const int king = White ? b->BlackKingSquare() : b->WhiteKingSquare();
   std::int8_t checker = CHECKER_NONE;
   if (ManChecks<White>(b, checkingSquare, king)) AddChecker(checker, checkingSquare);
@@ -110,7 +119,7 @@ std::int8_t FindOpponentKingChecker(const TChessboard* b, int checkingSquare, in
 // The mover's king would stand in check along the line through the vacated
 // square. Only the line through that square can have opened.
 template <bool White>
-bool ExposesOwnKing(const TChessboard* b, int vacated) {
+[[gnu::always_inline]] inline bool ExposesOwnKing(const TChessboard* b, int vacated) {
   const int king = White ? b->WhiteKingSquare() : b->BlackKingSquare();
   const TLineStep line = LineFromTo(king, vacated);
   if (line.step == 0) return false;

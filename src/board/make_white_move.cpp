@@ -134,6 +134,54 @@ void DropEdgeHeuristicsAfterQueenPromotion(TChessboard* b, int to) {
   RecomputeKey(b);
 }
 
+// The rare steps, out of line so that the quiet move's code stays short.
+template <bool Plain>
+[[gnu::noinline]] bool MoveWhiteKingOutOfLine(TChessboard* b, const TSearchStatePlain& st, int from, int to,
+                                              int& checkingSquare) {
+  return MoveWhiteKing<Plain, false>(b, st, from, to, checkingSquare);
+}
+
+template <bool Plain>
+[[gnu::noinline]] bool BookCaptureOutOfLine(TChessboard* b, TSearchStatePlain& st, TFigureCode captured,
+                                            int capturedSquare, bool pawnMoved, int to) {
+  return BookCapture<Plain>(b, st, captured, capturedSquare, pawnMoved, to);
+}
+
+// Step 10: after a capture, update the kept-blocked squares, probe the
+// register and review the material rules and edge heuristics. False refuses.
+template <bool Plain>
+[[gnu::noinline]] bool ReviewAfterWhiteCapture(TChessboard* b, const TSearchStatePlain& st, TFigureCode captured,
+                                               int capturedSquare, bool enPassant, int to) {
+  if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+    bool listed = false;
+    for (int i = 0; i < KEPT_BLOCKED_CAPACITY; ++i)
+      if (b->m_ucKeptBlockedSquares[i] == capturedSquare) {
+        b->m_ucKeptBlockedSquares[i] = NO_SQUARE;
+        listed = true;
+        break;
+      }
+    if (listed && (b->m_uiSpecialHeuristics & SH_KEYSQUARE) && !enPassant && (captured & KIND_ROOK) &&
+        st.m_ucKeySquare < 64 && KingDistance(to, st.m_ucKeySquare) == 1) {
+      b->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
+      b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
+      RecomputeKey(b);
+    }
+  }
+  ProbeGlobalRegister(b);
+  if (!Plain && !PassesKnightsOnlyRule(b)) return false;
+  RelaxEdgeHeuristicsAfterCapture(b, captured);
+  return true;
+}
+
+// Step 12: after a promotion, probe the register and review the edge
+// heuristics and the wrong-bishop state.
+[[gnu::noinline]] void ReviewAfterWhitePromotion(TChessboard* b, std::uint8_t promotion, int to) {
+  ProbeGlobalRegister(b);
+  if (promotion == KIND_QUEEN) DropEdgeHeuristicsAfterQueenPromotion(b, to);
+  if (!(b->m_ucFigureCounts[FC_WHITE_BISHOPS] == 1 && b->m_ucFigureCounts[FC_WHITE_PAWNS] >= 1))
+    b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
+}
+
 // The search's make-move, or with Plain the one that judges by chess alone:
 // no single-queen-mate king rule, no refusal by the material rules, no
 // locked-area bishop lifted; the heuristic bookkeeping is kept all the same.
@@ -165,7 +213,7 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
   if (kind == KIND_KING) {
     // Step 4: move the king, and the rook of a castling; refuse a king
     // stepping into check.
-    if (!MoveWhiteKing<Plain, false>(b, st, from, to, checkingSquare)) return MAKE_MOVE_REFUSED;
+    if (!MoveWhiteKingOutOfLine<Plain>(b, st, from, to, checkingSquare)) return MAKE_MOVE_REFUSED;
   } else {
     // Step 5: move the man in its list, lift a pawn taken en passant, and
     // refuse a move that leaves the White king in check.
@@ -174,7 +222,7 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
 
   // Step 6: uncount and record a captured Black man; the search refuses a bare
   // Black king against bishops that cannot mate.
-  if (captured != EMPTY && !BookCapture<Plain>(b, st, captured, capturedSquare, kind == KIND_PAWN, to))
+  if (captured != EMPTY && !BookCaptureOutOfLine<Plain>(b, st, captured, capturedSquare, kind == KIND_PAWN, to))
     return MAKE_MOVE_REFUSED;
 
   // Steps 7 to 9: record the move, find the check on the Black king, spend
@@ -185,38 +233,16 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* board, TMove& move) {
 
   // Step 10: after a capture, update the kept-blocked squares, probe the
   // register and review the material rules and edge heuristics.
-  if (captured != EMPTY) {
-    if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-      bool listed = false;
-      for (int i = 0; i < KEPT_BLOCKED_CAPACITY; ++i)
-        if (b->m_ucKeptBlockedSquares[i] == capturedSquare) {
-          b->m_ucKeptBlockedSquares[i] = NO_SQUARE;
-          listed = true;
-          break;
-        }
-      if (listed && (b->m_uiSpecialHeuristics & SH_KEYSQUARE) && !enPassant && (captured & KIND_ROOK) &&
-          st.m_ucKeySquare < 64 && KingDistance(to, st.m_ucKeySquare) == 1) {
-        b->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
-        b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
-        RecomputeKey(b);
-      }
-    }
-    ProbeGlobalRegister(b);
-    if (!Plain && !PassesKnightsOnlyRule(b)) return MAKE_MOVE_REFUSED;
-    RelaxEdgeHeuristicsAfterCapture(b, captured);
-  }
+  if (captured != EMPTY && !ReviewAfterWhiteCapture<Plain>(b, st, captured, capturedSquare, enPassant, to))
+    return MAKE_MOVE_REFUSED;
 
   // Step 11: an unfiltered move clears the root's unfiltered mark.
   if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
 
   // Step 12: after a promotion, probe the register and review the edge
   // heuristics and the wrong-bishop state.
-  if (promotion != 0) {
-    ProbeGlobalRegister(b);
-    if (promotion == KIND_QUEEN) DropEdgeHeuristicsAfterQueenPromotion(b, to);
-    if (!(b->m_ucFigureCounts[FC_WHITE_BISHOPS] == 1 && b->m_ucFigureCounts[FC_WHITE_PAWNS] >= 1))
-      b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_WRONG_BISHOP);
-  }
+  if (promotion != 0) [[unlikely]]
+    ReviewAfterWhitePromotion(b, promotion, to);
 
   // Step 13: reset the child's ply maximum and the White king's check.
   st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;

@@ -15,6 +15,18 @@
 // Maintains state flags 0x0400, 0x0800 and 0x1000.
 std::uint8_t AnalyseMaterialAfterBlackMove(TChessboard* board, bool blackCaptured);
 
+// Most Black moves leave nothing to analyse: no capture, no promotion in
+// this move or White's before it, no watched material, and White's men are
+// not the lone queen of the single-queen mate. The test reads only what the
+// full analysis reads first, so the make-move may skip the call on it.
+inline bool IsMaterialAnalysisIdle(const TChessboard* board, bool blackCaptured) {
+  const auto* c = board->m_ucFigureCounts;
+  return !blackCaptured && (board->m_usStateFlags & (SF_MATERIAL_WATCH | SF_WRONG_BISHOP)) == 0 &&
+         board->m_LastMove.PromotionKind() == 0 &&
+         (board->m_pParent == nullptr || board->m_pParent->m_LastMove.PromotionKind() == 0) &&
+         (c[FC_WHITE_QUEENS] != 1 || c[FC_WHITE_PAWNS] != 0 || c[FC_WHITE_ROOKS] != 0);
+}
+
 // The same ending for the plain make-moves, which give no verdict: with
 // keepMaterialMarks the wrong-bishop flag and the global-register probe
 // (under the same conditions), then the single-queen-mate step.

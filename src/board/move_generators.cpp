@@ -1,33 +1,46 @@
 #include "board/move_generators.h"
 
+#include <bit>
+
+#include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/figure_codes.h"
 #include "board/move_list_writer.h"
+#include "board/square_masks.h"
 
 namespace {
 
 // Ray orders: orthogonal N, S, E, W; diagonal NE, NW, SE, SW.
 // Knight order: offsets -17, +15, -10, +6, -15, +17, -6, +10.
 
-// Walks the four rays; empty squares are emitted, the first man ends the
-// ray and is emitted when it holds an enemy man (and, with capturesOnly,
-// only that capture is emitted).
-template <TFigureCode Enemy, bool CapturesOnly>
-int AppendRays(const TChessboard* board, int square, const TStep (&steps)[4], TMove* out) {
-  int n = 0;
-  const int f0 = FileOf(square), r0 = RankOf(square);
-  for (const TStep& step : steps) {
-    for (int f = f0 + step.df, r = r0 + step.dr; OnBoard(f, r); f += step.df, r += step.dr) {
-      const int to = SquareAt(f, r);
-      const TFigureCode code = board->m_ucSquares[to];
-      if (code == EMPTY) {
-        if (!CapturesOnly) WriteGeneratedMove(out, n, square, to);
-        continue;
-      }
-      if (code & Enemy) WriteGeneratedMove(out, n, square, to);
-      break;
+// Walks one ray, its step fixed at compile time; empty squares are emitted,
+// the first man ends the ray and is emitted when it holds an enemy man (and,
+// with CapturesOnly, only that capture is emitted).
+template <TFigureCode Enemy, bool CapturesOnly, int FileStep, int RankStep>
+[[gnu::always_inline]] inline void AppendRay(const TChessboard* board, int square, TMove* out, int& n) {
+  constexpr int kDelta = 8 * RankStep + FileStep;
+  constexpr int kDirection = (FileStep + 1) * 3 + RankStep + 1;
+  int to = square;
+  for (int left = board_geometry::kRayLengths.lengths[square][kDirection]; left > 0; --left) {
+    to += kDelta;
+    const TFigureCode code = board->m_ucSquares[to];
+    if (code == EMPTY) {
+      if (!CapturesOnly) WriteGeneratedMove(out, n, square, to);
+      continue;
     }
+    if (code & Enemy) WriteGeneratedMove(out, n, square, to);
+    break;
   }
+}
+
+// The four rays in the order of Steps.
+template <TFigureCode Enemy, bool CapturesOnly, const TStep (&Steps)[4]>
+int AppendRays(const TChessboard* board, int square, TMove* out) {
+  int n = 0;
+  AppendRay<Enemy, CapturesOnly, Steps[0].df, Steps[0].dr>(board, square, out, n);
+  AppendRay<Enemy, CapturesOnly, Steps[1].df, Steps[1].dr>(board, square, out, n);
+  AppendRay<Enemy, CapturesOnly, Steps[2].df, Steps[2].dr>(board, square, out, n);
+  AppendRay<Enemy, CapturesOnly, Steps[3].df, Steps[3].dr>(board, square, out, n);
   return n;
 }
 
@@ -97,22 +110,24 @@ std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMov
   }
 }
 
-int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* truncated) {
-  const bool white = board->IsWhiteToMove();
+namespace {
+
+// The men of the side to move in square order, their moves in that order.
+template <bool White>
+int GenerateAllMovesOf(const TChessboard* board, TMove* out, int room, bool* truncated) {
   int count = 0;
-  for (int square = 0; square < 64; ++square) {
-    const TFigureCode code = board->m_ucSquares[square];
-    if (white ? !IsWhite(code) : !IsBlack(code)) continue;
+  for (std::uint64_t men = square_masks::MenOfColour(board, White ? WHITE : BLACK); men != 0; men &= men - 1) {
+    const int square = std::countr_zero(men);
     // Straight into the list while a man's most moves fit, else through a
     // buffer that is copied only when its moves do.
-    if (count + FIGURE_MOVE_ROOM <= room) {
-      count += white ? GenerateWhiteFigureMoves(board, square, out + count)
+    if (count + FIGURE_MOVE_ROOM <= room) [[likely]] {
+      count += White ? GenerateWhiteFigureMoves(board, square, out + count)
                      : GenerateBlackFigureMoves(board, square, out + count);
       continue;
     }
     TMove buffer[FIGURE_MOVE_ROOM];
     const int n =
-        white ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
+        White ? GenerateWhiteFigureMoves(board, square, buffer) : GenerateBlackFigureMoves(board, square, buffer);
     if (count + n > room) {
       if (truncated != nullptr) *truncated = true;
       break;
@@ -121,6 +136,13 @@ int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* trunc
     count += n;
   }
   return count;
+}
+
+}  // namespace
+
+int GenerateAllMoves(const TChessboard* board, TMove* out, int room, bool* truncated) {
+  return board->IsWhiteToMove() ? GenerateAllMovesOf<true>(board, out, room, truncated)
+                                : GenerateAllMovesOf<false>(board, out, room, truncated);
 }
 
 std::uint8_t AppendWhiteKnightMoves(const TChessboard* board, int file, int rank, TMove* out) {
@@ -136,25 +158,25 @@ std::uint8_t AppendWhiteKnightCaptures(const TChessboard* board, int file, int r
 }
 
 std::uint8_t AppendWhiteBishopMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, false>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
+  return Count(AppendRays<BLACK, false, DIAGONAL_STEPS_NE_NW_SE_SW>(board, square, out));
 }
 
 std::uint8_t AppendBlackBishopMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<WHITE, false>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
+  return Count(AppendRays<WHITE, false, DIAGONAL_STEPS_NE_NW_SE_SW>(board, square, out));
 }
 
 std::uint8_t AppendWhiteRookMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, false>(board, square, LINE_STEPS_N_S_E_W, out));
+  return Count(AppendRays<BLACK, false, LINE_STEPS_N_S_E_W>(board, square, out));
 }
 
 std::uint8_t AppendBlackRookMoves(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<WHITE, false>(board, square, LINE_STEPS_N_S_E_W, out));
+  return Count(AppendRays<WHITE, false, LINE_STEPS_N_S_E_W>(board, square, out));
 }
 
 std::uint8_t AppendWhiteBishopCaptures(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, true>(board, square, DIAGONAL_STEPS_NE_NW_SE_SW, out));
+  return Count(AppendRays<BLACK, true, DIAGONAL_STEPS_NE_NW_SE_SW>(board, square, out));
 }
 
 std::uint8_t AppendWhiteRookCaptures(const TChessboard* board, int square, TMove* out) {
-  return Count(AppendRays<BLACK, true>(board, square, LINE_STEPS_N_S_E_W, out));
+  return Count(AppendRays<BLACK, true, LINE_STEPS_N_S_E_W>(board, square, out));
 }

@@ -21,18 +21,21 @@ bool IsKingNextTo(int kingFile, int kingRank, int file, int rank) {
 
 bool IsKnightOnRow(const TChessboard* board, int target, TFigureCode knight) {
   const auto& row = KnightMoveOffsetsByClass[KnightMoveClassBySquare[target]];
-  for (const std::int8_t offset : row)
-    if (board->m_ucSquares[target + offset] == knight) return true;
-  return false;
+  // All eight squares are read: one answer for the row, no branch per jump.
+  bool found = false;
+  for (const std::int8_t offset : row) found |= board->m_ucSquares[target + offset] == knight;
+  return found;
 }
 
 // The first man from the square along the step matches the mask; the ray's
 // length comes from the table.
-bool RayFromSquareEndsOn(const TChessboard* board, int square, int fileStep, int rankStep, TFigureCode mask) {
-  const int step = 8 * rankStep + fileStep;
+template <int FileStep, int RankStep>
+[[gnu::always_inline]] inline bool RayEndsOn(const TChessboard* board, int square, TFigureCode mask) {
+  constexpr int kStep = 8 * RankStep + FileStep;
+  constexpr int kDirection = (FileStep + 1) * 3 + RankStep + 1;
   int s = square;
-  for (int n = board_geometry::kRayLengths.lengths[square][(fileStep + 1) * 3 + rankStep + 1]; n > 0; --n) {
-    s += step;
+  for (int n = board_geometry::kRayLengths.lengths[square][kDirection]; n > 0; --n) {
+    s += kStep;
     const TFigureCode code = board->m_ucSquares[s];
     if (code != EMPTY) return (code & mask) == mask;
   }
@@ -43,13 +46,11 @@ bool ScanSliders(const TChessboard* board, int file, int rank, bool diagonals, b
                  TFigureCode lineMask) {
   if (OnBoard(file, rank)) {
     const int t = SquareAt(file, rank);
-    if (diagonals)
-      for (int i = 0; i < 4; ++i)
-        if (RayFromSquareEndsOn(board, t, kDiagonalFileSteps[i], kDiagonalRankSteps[i], diagonalMask)) return true;
-    if (lines)
-      for (int i = 0; i < 4; ++i)
-        if (RayFromSquareEndsOn(board, t, kLineFileSteps[i], kLineRankSteps[i], lineMask)) return true;
-    return false;
+    if (diagonals && (RayEndsOn<1, 1>(board, t, diagonalMask) || RayEndsOn<-1, 1>(board, t, diagonalMask) ||
+                      RayEndsOn<1, -1>(board, t, diagonalMask) || RayEndsOn<-1, -1>(board, t, diagonalMask)))
+      return true;
+    return lines && (RayEndsOn<0, -1>(board, t, lineMask) || RayEndsOn<0, 1>(board, t, lineMask) ||
+                     RayEndsOn<-1, 0>(board, t, lineMask) || RayEndsOn<1, 0>(board, t, lineMask));
   }
   if (diagonals)
     for (int i = 0; i < 4; ++i)
@@ -86,23 +87,20 @@ bool IsLineFree(const TChessboard* board, int t, int s, int step) {
   return true;
 }
 
-bool ListedRookReaches(const TChessboard* board, int t, int s) {
-  if (s == t || s >= 64) return false;
-  const int step = board_geometry::LineFromTo(t, s).step;
-  return board_geometry::IsStraightStep(step) && IsLineFree(board, t, s, step);
+// The reach table refuses a slider off every line through t by one look-up
+// (it holds nothing for s == t); only a slider on one walks.
+bool ListedSliderReaches(const TChessboard* board, int t, int s, std::uint8_t lineKinds) {
+  if (s >= 64 || (board_geometry::kReachTable.kinds[s][t] & lineKinds) == 0) return false;
+  return IsLineFree(board, t, s, board_geometry::LineFromTo(t, s).step);
 }
+
+bool ListedRookReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_ROOK); }
 
 bool ListedBishopReaches(const TChessboard* board, int t, int s) {
-  if (s == t || s >= 64) return false;
-  const int step = board_geometry::LineFromTo(t, s).step;
-  return step != 0 && !board_geometry::IsStraightStep(step) && IsLineFree(board, t, s, step);
+  return ListedSliderReaches(board, t, s, KIND_BISHOP);
 }
 
-bool ListedQueenReaches(const TChessboard* board, int t, int s) {
-  if (s == t || s >= 64) return false;
-  const int step = board_geometry::LineFromTo(t, s).step;
-  return step != 0 && IsLineFree(board, t, s, step);
-}
+bool ListedQueenReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_QUEEN); }
 
 bool IsAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {
   const int t = SquareAt(file, rank);

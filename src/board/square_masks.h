@@ -4,6 +4,7 @@
 // the men in square order without testing the empty squares.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -26,7 +27,7 @@ inline std::uint64_t MenOfColour(const TChessboard* board, TFigureCode colour) {
   std::uint64_t set = 0;
   for (int rank = 0; rank < 8; ++rank) {
     std::uint64_t word;
-    std::memcpy(&word, board->m_ucSquares + 8 * rank, sizeof word);
+    std::memcpy(&word, board->m_ucSquares + static_cast<std::size_t>(8 * rank), sizeof word);
     set |= static_cast<std::uint64_t>(GatherBytesBit(word, colourBit)) << (8 * rank);
   }
   return set;

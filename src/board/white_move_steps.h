@@ -72,7 +72,7 @@ template <bool Plain>
 
 // Whether the move takes en passant: a pawn moving aside onto an empty square.
 [[gnu::always_inline]] inline bool IsEnPassant(std::uint8_t kind, TFigureCode captured, int from, int to) {
-  return kind == KIND_PAWN && captured == EMPTY && FileOf(from) != FileOf(to);
+  return (kind == KIND_PAWN) & (captured == EMPTY) & (FileOf(from) != FileOf(to));
 }
 
 // Places the moving man on the target square, or the promoted one with its
@@ -139,20 +139,19 @@ template <bool Plain, bool LineCastling>
 // False refuses.
 [[gnu::always_inline]] inline bool MoveWhiteMan(TChessboard* b, std::uint8_t kind, int from, int to, bool enPassant,
                                                 int& capturedSquare, TFigureCode& captured) {
-  std::uint8_t* list = nullptr;
-  if (kind == KIND_BISHOP)
-    list = b->m_ucWhiteBishops;
-  else if (kind == KIND_ROOK)
-    list = b->m_ucWhiteRooks;
-  else if (kind == KIND_KNIGHT)
-    list = b->m_ucWhiteKnights;
-  if (list != nullptr) {
-    if (list[0] == from)
-      list[0] = static_cast<std::uint8_t>(to);
-    else if (list[1] == from)
-      list[1] = static_cast<std::uint8_t>(to);
-  } else if (kind == KIND_QUEEN) {
-    b->m_ucWhiteQueen = static_cast<std::uint8_t>(to);
+  // A pawn has no list; any other man's list is chosen and written without
+  // branches, a man with no list writing one of its own that names no square.
+  if (kind != KIND_PAWN) {
+    std::uint8_t unlisted[2] = {NO_SQUARE, NO_SQUARE};
+    std::uint8_t* list = kind == KIND_BISHOP   ? b->m_ucWhiteBishops
+                         : kind == KIND_ROOK   ? b->m_ucWhiteRooks
+                         : kind == KIND_KNIGHT ? b->m_ucWhiteKnights
+                                               : unlisted;
+    const bool first = list[0] == from;
+    const bool second = !first & (list[1] == from);
+    list[0] = first ? static_cast<std::uint8_t>(to) : list[0];
+    list[1] = second ? static_cast<std::uint8_t>(to) : list[1];
+    b->m_ucWhiteQueen = kind == KIND_QUEEN ? static_cast<std::uint8_t>(to) : b->m_ucWhiteQueen;
   }
   if (enPassant) {
     capturedSquare = SquareAt(FileOf(to), RankOf(from));
