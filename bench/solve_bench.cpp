@@ -23,21 +23,27 @@ using bench_solve_set::kSet;
 using bench_solve_set::QuietLine;
 using bench_solve_set::TBenchProblem;
 
+// Solves one problem of the set and adds its positions and proof nodes to
+// `nodes`; false (the benchmark marked failed) when it cannot be set up.
+bool SolveOne(benchmark::State& state, const TBenchProblem& p, unsigned threads, std::uint64_t& nodes) {
+  TChessProblem problem;
+  if (!bench_solve_set::SetUpProblem(problem, p, threads)) {
+    state.SkipWithError(p.fen);
+    return false;
+  }
+  TMoveList result;
+  bench_solve_set::SolveByBruteForce(problem, result);
+  benchmark::DoNotOptimize(result.m_vMoves.data());
+  nodes += problem.m_nNodeCount.load() + problem.m_nNodeCount2.load();
+  return true;
+}
+
 void SolveSet(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
   std::uint64_t nodes = 0;
   for (auto _ : state) {
-    for (const TBenchProblem& p : kSet) {
-      TChessProblem problem;
-      if (!bench_solve_set::SetUpProblem(problem, p, threads)) {
-        state.SkipWithError(p.fen);
-        return;
-      }
-      TMoveList result;
-      bench_solve_set::SolveByBruteForce(problem, result);
-      benchmark::DoNotOptimize(result.m_vMoves.data());
-      nodes += problem.m_nNodeCount.load() + problem.m_nNodeCount2.load();
-    }
+    for (const TBenchProblem& p : kSet)
+      if (!SolveOne(state, p, threads, nodes)) return;
   }
   state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
@@ -52,15 +58,7 @@ void SolveSetProblem(benchmark::State& state) {
   state.SetLabel(p.fen);
   std::uint64_t nodes = 0;
   for (auto _ : state) {
-    TChessProblem problem;
-    if (!bench_solve_set::SetUpProblem(problem, p, threads)) {
-      state.SkipWithError(p.fen);
-      return;
-    }
-    TMoveList result;
-    bench_solve_set::SolveByBruteForce(problem, result);
-    benchmark::DoNotOptimize(result.m_vMoves.data());
-    nodes += problem.m_nNodeCount.load() + problem.m_nNodeCount2.load();
+    if (!SolveOne(state, p, threads, nodes)) return;
   }
   state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
   state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);

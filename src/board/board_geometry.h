@@ -87,6 +87,13 @@ constexpr TReachTable MakeReachTable() {
 
 inline constexpr TReachTable kReachTable = MakeReachTable();
 
+// KIND_ROOK for a common file or rank, KIND_BISHOP for a common diagonal,
+// 0 for no common line (and for a square with itself).
+constexpr std::uint8_t LineKind(int a, int b) { return kReachTable.kinds[a][b] & (KIND_ROOK | KIND_BISHOP); }
+
+// A knight's jump apart.
+constexpr bool IsKnightJump(int a, int b) { return (kReachTable.kinds[a][b] & KIND_KNIGHT) != 0; }
+
 // True when every square strictly between two distinct aligned squares is
 // empty (the caller knows they are aligned).
 inline bool IsAlignedWalkClear(const TChessboard* board, int from, int to) {

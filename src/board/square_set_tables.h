@@ -1,12 +1,11 @@
 #pragma once
 // Geometry as 64-bit square sets (bit s for square s), built at compile
-// time: the squares next to a square, a knight's reach, the squares strictly
-// between two squares of one line, and the kind of that line.
+// time: the squares next to a square and the squares strictly between two
+// squares of one line. The kind of a line between two squares is
+// board_geometry's LineKind.
 
 #include <array>
 #include <cstdint>
-
-#include "board/figure_codes.h"
 
 namespace square_set_tables {
 
@@ -22,23 +21,9 @@ inline constexpr std::array<std::uint64_t, 64> kKingNeighbours = [] {
   return table;
 }();
 
-inline constexpr std::array<std::uint64_t, 64> kKnightReach = [] {
-  constexpr int kJumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-  std::array<std::uint64_t, 64> table{};
-  for (int s = 0; s < 64; ++s)
-    for (const auto& jump : kJumps) {
-      const int f = s % 8 + jump[0], r = s / 8 + jump[1];
-      if (f >= 0 && f < 8 && r >= 0 && r < 8) table[static_cast<std::size_t>(s)] |= 1ULL << (8 * r + f);
-    }
-  return table;
-}();
-
 struct TLineSets {
   // [a][b]: the squares strictly between a and b, 0 off a common line.
   std::uint64_t between[64][64];
-  // [a][b]: KIND_ROOK for a file or rank, KIND_BISHOP for a diagonal, 0 for
-  // no common line (and for a == b).
-  std::uint8_t kind[64][64];
 };
 
 inline constexpr TLineSets kLineSets = [] {
@@ -48,7 +33,6 @@ inline constexpr TLineSets kLineSets = [] {
       const int df = b % 8 - a % 8, dr = b / 8 - a / 8;
       const int adf = df < 0 ? -df : df, adr = dr < 0 ? -dr : dr;
       if (a == b || (df != 0 && dr != 0 && adf != adr)) continue;
-      sets.kind[a][b] = df == 0 || dr == 0 ? KIND_ROOK : KIND_BISHOP;
       const int step = 8 * ((dr > 0) - (dr < 0)) + ((df > 0) - (df < 0));
       for (int q = a + step; q != b; q += step) sets.between[a][b] |= 1ULL << q;
     }
@@ -56,6 +40,5 @@ inline constexpr TLineSets kLineSets = [] {
 }();
 
 inline constexpr std::uint64_t Between(int a, int b) { return kLineSets.between[a][b]; }
-inline constexpr std::uint8_t LineKind(int a, int b) { return kLineSets.kind[a][b]; }
 
 }  // namespace square_set_tables

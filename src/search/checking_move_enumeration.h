@@ -408,7 +408,7 @@ template <typename Leaf>
 
 template <typename Leaf>
 [[gnu::always_inline]] inline bool TryDiscoveredChecks(TChessboard* b, int s, TFigureCode code) {
-  const std::uint8_t line = square_set_tables::LineKind(s, b->BlackKingSquare());
+  const std::uint8_t line = board_geometry::LineKind(s, b->BlackKingSquare());
   if (line == 0 || (code & line) != 0) return false;
   const auto* c = b->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] + (line == KIND_ROOK ? c[FC_WHITE_ROOKS] : c[FC_WHITE_BISHOPS]) == 0) return false;

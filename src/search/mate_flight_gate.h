@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "board/board_geometry.h"
 #include "board/chessboard.h"
 #include "board/square_attacks.h"
 #include "board/square_masks.h"
@@ -89,10 +90,10 @@ class TMateFlightGate {
   // After the move f may be attacked: by the man from t, or along a line
   // through the vacated square s that another White slider might hold.
   bool MayTake(int s, int t, std::uint8_t kind, int f) const {
+    using board_geometry::LineKind;
     using square_set_tables::Between;
-    using square_set_tables::LineKind;
     if (kind == KIND_KNIGHT) {
-      if ((square_set_tables::kKnightReach[static_cast<std::size_t>(t)] >> f) & 1) return true;
+      if (board_geometry::IsKnightJump(t, f)) return true;
     } else if (kind == KIND_PAWN) {
       if (RankOf(f) == RankOf(t) + 1 && (FileOf(f) == FileOf(t) + 1 || FileOf(f) == FileOf(t) - 1)) return true;
     } else if ((LineKind(t, f) & kind) && (Between(t, f) & m_Blockers) == 0) {
