@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "board/figure_counts.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -35,7 +36,7 @@ u32 KeptBlockedPart(const TChessboard* board, const TSearchStatePlain& st) {
   const bool pawns = st.m_bKeptBlockedPawnsAllowed;
   const bool atRoot = st.m_bKeptBlockedSetAtRoot;
   const auto* c = ref->m_ucFigureCounts;
-  u32 e = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+  u32 e = static_cast<u32>(CountBlackOfficers(ref));
   if (pawns) e += c[FC_BLACK_PAWNS];
 
   u32 a = Shl(Bit(atRoot), e + 1);

@@ -6,6 +6,7 @@
 #include "board/black_captures.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/figure_counts.h"
 #include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
@@ -56,7 +57,7 @@ bool IsWhiteCheckerUntakeable(TChessboard* b, int checker) {
 // capture into such material must leave one of them.
 bool PassesKnightsOnlyRule(TChessboard* b) {
   const auto* c = b->m_ucFigureCounts;
-  const int blackPieces = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+  const int blackPieces = CountBlackOfficers(b);
   const bool applies = b->m_usPliesLeft >= 2 && c[FC_WHITE_PAWNS] == 0 && c[FC_BLACK_PAWNS] == 0 &&
                        c[FC_WHITE_BISHOPS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] == 0 && c[FC_WHITE_KNIGHTS] <= 2 &&
                        (blackPieces <= 1 || c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] == 0);
@@ -86,7 +87,7 @@ void RelaxEdgeHeuristicsAfterCapture(TChessboard* b, TFigureCode captured) {
   if (sh & (SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE)) {
     const bool assertSurrounded = (sh & SH_ASSERTBLACKKINGSURROUNDED) != 0;
     const int whiteQueens = c[FC_WHITE_QUEENS];
-    const int blackPieces = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+    const int blackPieces = CountBlackOfficers(b);
     const bool blackMaterialLow =
         blackPieces == 0 || (blackPieces == 1 && c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] == 1 && whiteQueens > 0);
     if (b->m_usPliesLeft <= 9) return;
@@ -94,7 +95,7 @@ void RelaxEdgeHeuristicsAfterCapture(TChessboard* b, TFigureCode captured) {
     if (whiteQueens + c[FC_WHITE_ROOKS] == 0 || !blackMaterialLow || !st.m_bRelaxEdgeAfterCapture) return;
     const bool caseA =
         !assertSurrounded && (whiteQueens > 0 || (c[FC_BLACK_PAWNS] < 5 && CountBlackPawnsNearBlackKing(b) < 3));
-    const int whiteFigures = c[FC_WHITE_KNIGHTS] + c[FC_WHITE_BISHOPS] + whiteQueens + c[FC_WHITE_ROOKS];
+    const int whiteFigures = CountWhiteOfficers(b);
     const bool caseB =
         st.m_bRelaxEdgeAfterCaptureWider &&
         (whiteFigures <= 1 || (whiteQueens > 0 && KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()) <= 3));
@@ -122,8 +123,7 @@ void DropEdgeHeuristicsAfterQueenPromotion(TChessboard* b, int to) {
   constexpr std::uint32_t kEdge = SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
   constexpr std::uint32_t kEdgeNotStrict = SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE;
   if ((sh & (st.m_bDontLetKingMoveStrict ? kEdgeNotStrict : kEdge)) == 0) return;
-  const auto* c = b->m_ucFigureCounts;
-  if (c[FC_WHITE_KNIGHTS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] <= 1) return;
+  if (CountWhiteOfficers(b) <= 1) return;
   if (st.m_bKeepEdgeAfterQueenPromotion || b->m_cBlackKingChecker != to) return;
   const int king = b->BlackKingSquare();
   if (FileOf(king) != FileOf(to) && RankOf(king) != RankOf(to)) return;

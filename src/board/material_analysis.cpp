@@ -2,6 +2,7 @@
 
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/figure_counts.h"
 #include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
 #include "board/make_move_patterns.h"
@@ -49,7 +50,7 @@ bool IsTwoKnightsCaseLost(TChessboard* b, bool blackCaptured) {
     Watch(b);
     return false;
   }
-  const int pieces = c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS];
+  const int pieces = CountBlackOfficers(b);
   if (pieces == 0) {
     // Two knights cannot force mate on a bare king: only a mate just
     // prepared by a capture on the edge is worth following.

@@ -38,7 +38,7 @@ inline std::uint64_t NonEmpty(const TChessboard* board) {
   std::uint64_t set = 0;
   for (int rank = 0; rank < 8; ++rank) {
     std::uint64_t word;
-    std::memcpy(&word, board->m_ucSquares + 8 * rank, sizeof word);
+    std::memcpy(&word, board->m_ucSquares + static_cast<std::size_t>(8 * rank), sizeof word);
     // Bit 0 of each byte becomes the OR of its eight bits; the bits shifted
     // in from the next byte land higher up.
     word |= word >> 4;
