@@ -226,14 +226,27 @@ void EraseGlobalRegisterEntry(TGlobalRegisterRegistry& registry, std::uint64_t p
   registry.m_mapRegisters.erase(it);
 }
 
+namespace {
+
+// A new loader or folder may find what the old one could not: the entries
+// that only remember a failed load (of the extended types alone, or of all)
+// are dropped.
+void ForgetFailedLoads(TGlobalRegisterRegistry& registry, bool extendedOnly) {
+  std::lock_guard<std::mutex> lock(registry.m_csMap);
+  for (auto it = registry.m_mapRegisters.begin(); it != registry.m_mapRegisters.end();) {
+    const bool failed = it->second == nullptr && (!extendedOnly || IsExtendedPosType(it->first));
+    it = failed ? registry.m_mapRegisters.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace
+
 void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
   std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
   registry.m_pfnLoader.store(loader, std::memory_order_release);
   registry.m_sPrecalcFolder = folder;
-  std::lock_guard<std::mutex> lock(registry.m_csMap);
-  for (auto it = registry.m_mapRegisters.begin(); it != registry.m_mapRegisters.end();)
-    it = it->second == nullptr ? registry.m_mapRegisters.erase(it) : std::next(it);
+  ForgetFailedLoads(registry, false);
 }
 
 void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
@@ -412,9 +425,7 @@ void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::st
   std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
   registry.m_pfnExtendedLoader.store(loader, std::memory_order_release);
   registry.m_sCustomFolder = folder;
-  std::lock_guard<std::mutex> lock(registry.m_csMap);
-  for (auto it = registry.m_mapRegisters.begin(); it != registry.m_mapRegisters.end();)
-    it = it->second == nullptr && IsExtendedPosType(it->first) ? registry.m_mapRegisters.erase(it) : std::next(it);
+  ForgetFailedLoads(registry, true);
 }
 
 std::string ExtendedRegisterFolder() {

@@ -248,6 +248,8 @@ void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured, bool
   TrySingleQueenMate(board, blackCaptured);
 }
 
+// The make-move skips the call when IsMaterialAnalysisIdle holds (the header):
+// a new reason to analyse, probe or try the single-queen mate must widen it.
 std::uint8_t AnalyseMaterialAfterBlackMove(TChessboard* board, bool blackCaptured) {
   // Step 1: only a capture, a watched material case or a minor promotion is analysed; any promotion is probed
   const int previousPromotion = WhitePreviousPromotion(board);
