@@ -203,7 +203,7 @@ enum class TBlackMaker { Search, Plain, VariantCheck };
 // legality; the variant check also keeps no wrong-bishop flag and marks no
 // global-register position after captures and promotions.
 template <TBlackMaker Maker>
-std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown) {
+[[gnu::noinline]] std::uint8_t MakeBlackMoveInFull(TChessboard* board, TMove& move, bool legalityKnown) {
   constexpr bool kSearch = Maker == TBlackMaker::Search;
   if constexpr (!kSearch) legalityKnown = false;
   TChessboard* const b = board;
@@ -305,6 +305,65 @@ std::uint8_t MakeBlackMoveOf(TChessboard* board, TMove& move, bool legalityKnown
       AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL)
     return MAKE_MOVE_DOUBTFUL;
   st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  return MAKE_MOVE_MADE;
+}
+
+// Whether the move needs none of the rare steps: no pass, no king, no
+// capture (en passant included), no promotion, no capture-only pawn, no
+// blocked-pawn ply or kept-blocked entry to watch, plies to spend.
+[[gnu::always_inline]] inline bool IsQuietBlackManMove(const TChessboard* b, const TMove& move, TFigureCode moving) {
+  const int from = move.m_ucFrom, to = move.m_ucTo;
+  const std::uint8_t kind = KindOf(moving);
+  return from != to && b->m_ucSquares[to] == EMPTY && move.PromotionKind() == 0 && kind != KIND_KING &&
+         moving != BLACK_CAPTURE_ONLY_PAWN && (kind != KIND_PAWN || FileOf(from) == FileOf(to)) &&
+         (b->m_uiSpecialHeuristics & (SH_USEBLOCKBLACKPAWNSLEVEL | SH_DONTLETFIGUREUNBLOCK)) == 0 &&
+         b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+}
+
+// Most moves are quiet moves of a man other than the king: they run the
+// steps that concern them here, in a frame of their own, and every other
+// move runs them all.
+template <TBlackMaker Maker>
+std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
+  constexpr bool kSearch = Maker == TBlackMaker::Search;
+  if constexpr (!kSearch) legalityKnown = false;
+  const int from = move.m_ucFrom;
+  const int to = move.m_ucTo;
+  const TFigureCode moving = b->m_ucSquares[from];
+  if (!IsQuietBlackManMove(b, move, moving)) [[unlikely]]
+    return MakeBlackMoveInFull<Maker>(b, move, legalityKnown);
+
+  // Steps 2 and 3: no en passant; place the man.
+  move.m_ucExtra = 0;
+  b->m_ucSquares[to] = moving;
+  b->m_ucSquares[from] = EMPTY;
+
+  // Step 7: the move must not leave the king in check nor expose it.
+  if (!legalityKnown) {
+    if (b->m_cBlackKingChecker >= 0) [[unlikely]] {
+      if (IsSquareAttackedByWhite(b, b->m_cBlackKingFile, b->m_cBlackKingRank)) return MAKE_MOVE_REFUSED;
+    } else {
+      const auto* c = b->m_ucFigureCounts;
+      if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0 && ExposesOwnKing<false>(b, from))
+        return MAKE_MOVE_REFUSED;
+    }
+  }
+
+  // Steps 8, 9 and 11 as in the full make-move.
+  b->m_LastMove = move;
+  b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, to, from, -1);
+  --b->m_usPliesLeft;
+  b->m_cBlackKingChecker = CHECKER_NONE;
+
+  if constexpr (!kSearch) {
+    FinishBlackMoveWithoutVerdicts(b, false, Maker == TBlackMaker::Plain);
+    return MAKE_MOVE_MADE;
+  }
+
+  // Step 12: the search's verdicts.
+  if (!IsMaterialAnalysisIdle(b, false) && AnalyseMaterialAfterBlackMove(b, false) == MAKE_MOVE_DOUBTFUL)
+    return MAKE_MOVE_DOUBTFUL;
+  b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   return MAKE_MOVE_MADE;
 }
 

@@ -92,14 +92,32 @@ std::string TPerftRoot::SetUp(const std::string& fen) {
   return {};
 }
 
-std::uint64_t PerftThroughMakeMove(TChessboard* board, int depth) {
-  if (depth == 0) return 1;
+namespace {
+
+// The walk with the side fixed at compile time: every child is made on the
+// one child slot of the node, which a move does not change.
+template <bool White>
+std::uint64_t PerftOf(TChessboard* board, int depth) {
   TMove moves[kMoveRoom];
   const int count = GenerateAll(board, moves);
+  TChessboard* const child = ChildSlotOf(board);
   std::uint64_t nodes = 0;
-  for (int i = 0; i < count; ++i)
-    if (TChessboard* child = MakeOnChild(board, moves[i])) nodes += PerftThroughMakeMove(child, depth - 1);
+  for (int i = 0; i < count; ++i) {
+    *child = *board;
+    child->m_pParent = board;
+    // 255 (made, line doubtful) is still a legal move: perft counts it.
+    const std::uint8_t result = White ? MakeWhiteMove(child, moves[i]) : MakeBlackMove(child, moves[i], 0);
+    if (result == 0) continue;
+    nodes += depth == 1 ? 1 : PerftOf<!White>(child, depth - 1);
+  }
   return nodes;
+}
+
+}  // namespace
+
+std::uint64_t PerftThroughMakeMove(TChessboard* board, int depth) {
+  if (depth == 0) return 1;
+  return board->IsWhiteToMove() ? PerftOf<true>(board, depth) : PerftOf<false>(board, depth);
 }
 
 std::uint64_t PerftThroughLegalFilter(TChessboard* board, int depth, std::uint64_t* refusedByMakeMove) {
