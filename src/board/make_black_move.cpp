@@ -310,19 +310,27 @@ template <TBlackMaker Maker>
 
 // Whether the move needs none of the rare steps: no pass, no king, no
 // capture (en passant included), no promotion, no capture-only pawn, no
-// blocked-pawn ply or kept-blocked entry to watch, plies to spend.
+// blocked-pawn ply or kept-blocked entry to watch, the Black king not in
+// check, plies to spend.
 [[gnu::always_inline]] inline bool IsQuietBlackManMove(const TChessboard* b, const TMove& move, TFigureCode moving) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   const std::uint8_t kind = KindOf(moving);
   return from != to && b->m_ucSquares[to] == EMPTY && move.PromotionKind() == 0 && kind != KIND_KING &&
          moving != BLACK_CAPTURE_ONLY_PAWN && (kind != KIND_PAWN || FileOf(from) == FileOf(to)) &&
          (b->m_uiSpecialHeuristics & (SH_USEBLOCKBLACKPAWNSLEVEL | SH_DONTLETFIGUREUNBLOCK)) == 0 &&
-         b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+         b->m_cBlackKingChecker == CHECKER_NONE && b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+}
+
+// Step 12 of a quiet move whose material is to be analysed.
+[[gnu::noinline]] std::uint8_t AnalyseAfterQuietBlackMove(TChessboard* b) {
+  if (AnalyseMaterialAfterBlackMove(b, false) == MAKE_MOVE_DOUBTFUL) return MAKE_MOVE_DOUBTFUL;
+  b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  return MAKE_MOVE_MADE;
 }
 
 // Most moves are quiet moves of a man other than the king: they run the
-// steps that concern them here, in a frame of their own, and every other
-// move runs them all.
+// steps that concern them here, in a frame that calls nothing, and every
+// other move runs them all.
 template <TBlackMaker Maker>
 std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
   constexpr bool kSearch = Maker == TBlackMaker::Search;
@@ -338,22 +346,16 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
 
-  // Step 7: the move must not leave the king in check nor expose it.
-  if (!legalityKnown) {
-    if (b->m_cBlackKingChecker >= 0) [[unlikely]] {
-      if (IsSquareAttackedByWhite(b, b->m_cBlackKingFile, b->m_cBlackKingRank)) return MAKE_MOVE_REFUSED;
-    } else {
-      const auto* c = b->m_ucFigureCounts;
-      if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0 && ExposesOwnKing<false>(b, from))
-        return MAKE_MOVE_REFUSED;
-    }
-  }
+  // Step 7: the move must not expose the king.
+  const auto* c = b->m_ucFigureCounts;
+  if (!legalityKnown && c[FC_WHITE_BISHOPS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0 &&
+      ExposesOwnKing<false>(b, from))
+    return MAKE_MOVE_REFUSED;
 
-  // Steps 8, 9 and 11 as in the full make-move.
+  // Steps 8 and 9 as in the full make-move; Black stays out of check.
   b->m_LastMove = move;
   b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, to, from, -1);
   --b->m_usPliesLeft;
-  b->m_cBlackKingChecker = CHECKER_NONE;
 
   if constexpr (!kSearch) {
     FinishBlackMoveWithoutVerdicts(b, false, Maker == TBlackMaker::Plain);
@@ -361,8 +363,8 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
   }
 
   // Step 12: the search's verdicts.
-  if (!IsMaterialAnalysisIdle(b, false) && AnalyseMaterialAfterBlackMove(b, false) == MAKE_MOVE_DOUBTFUL)
-    return MAKE_MOVE_DOUBTFUL;
+  if (!IsMaterialAnalysisIdle(b, false)) [[unlikely]]
+    return AnalyseAfterQuietBlackMove(b);
   b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   return MAKE_MOVE_MADE;
 }

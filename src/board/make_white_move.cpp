@@ -250,20 +250,21 @@ template <bool Plain>
 }
 
 // Whether the move needs none of the rare steps: no king, no capture (en
-// passant included), no promotion, no special rules, plies to spend.
+// passant included), no promotion, no special rules, the White king not in
+// check, plies to spend.
 [[gnu::always_inline]] inline bool IsQuietWhiteManMove(const TChessboard* b, const TMove& move, std::uint8_t kind) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   return b->m_ucSquares[to] == EMPTY && move.PromotionKind() == 0 && kind != KIND_KING &&
          (kind != KIND_PAWN || FileOf(from) == FileOf(to)) && (b->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 &&
-         b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+         b->m_cWhiteKingChecker == CHECKER_NONE && b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
 }
 
 // The search's make-move, or with Plain the one that judges by chess alone:
 // no single-queen-mate king rule, no refusal by the material rules, no
 // locked-area bishop lifted; the heuristic bookkeeping is kept all the same.
 // Most moves are quiet moves of a man other than the king: they run the
-// steps that concern them here, in a frame of their own, and every other
-// move runs them all.
+// steps that concern them here, in a frame that calls nothing, and every
+// other move runs them all.
 template <bool Plain>
 std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
   const int from = move.m_ucFrom;
@@ -274,13 +275,12 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
     return MakeWhiteMoveInFull<Plain>(b, move);
 
   // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
-  // and refuse a move that leaves the White king in check.
+  // and refuse a move that exposes the White king.
   move.m_ucExtra = 0;
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
-  int capturedSquare = to;
-  TFigureCode captured = EMPTY;
-  if (!MoveWhiteMan(b, kind, from, to, false, capturedSquare, captured)) return MAKE_MOVE_REFUSED;
+  white_move_steps::MoveWhiteManInList(b, kind, from, to);
+  if (make_move_side::ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
 
   // Steps 7 to 9, 11 and 13 as in the full make-move.
   b->m_LastMove = move;
@@ -288,7 +288,6 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
   --b->m_usPliesLeft;
   if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
   b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  b->m_cWhiteKingChecker = CHECKER_NONE;
   return MAKE_MOVE_MADE;
 }
 

@@ -137,22 +137,26 @@ template <bool Plain, bool LineCastling>
 // the promotion), a pawn taken en passant leaves the board (capturedSquare
 // and captured then name it), and the White king may not be left in check.
 // False refuses.
+// The list of a White man other than the king follows it. A pawn has no
+// list; any other man's list is chosen and written without branches, a man
+// with no list writing one of its own that names no square.
+[[gnu::always_inline]] inline void MoveWhiteManInList(TChessboard* b, std::uint8_t kind, int from, int to) {
+  if (kind == KIND_PAWN) return;
+  std::uint8_t unlisted[2] = {NO_SQUARE, NO_SQUARE};
+  std::uint8_t* list = kind == KIND_BISHOP   ? b->m_ucWhiteBishops
+                       : kind == KIND_ROOK   ? b->m_ucWhiteRooks
+                       : kind == KIND_KNIGHT ? b->m_ucWhiteKnights
+                                             : unlisted;
+  const bool first = list[0] == from;
+  const bool second = !first & (list[1] == from);
+  list[0] = first ? static_cast<std::uint8_t>(to) : list[0];
+  list[1] = second ? static_cast<std::uint8_t>(to) : list[1];
+  b->m_ucWhiteQueen = kind == KIND_QUEEN ? static_cast<std::uint8_t>(to) : b->m_ucWhiteQueen;
+}
+
 [[gnu::always_inline]] inline bool MoveWhiteMan(TChessboard* b, std::uint8_t kind, int from, int to, bool enPassant,
                                                 int& capturedSquare, TFigureCode& captured) {
-  // A pawn has no list; any other man's list is chosen and written without
-  // branches, a man with no list writing one of its own that names no square.
-  if (kind != KIND_PAWN) {
-    std::uint8_t unlisted[2] = {NO_SQUARE, NO_SQUARE};
-    std::uint8_t* list = kind == KIND_BISHOP   ? b->m_ucWhiteBishops
-                         : kind == KIND_ROOK   ? b->m_ucWhiteRooks
-                         : kind == KIND_KNIGHT ? b->m_ucWhiteKnights
-                                               : unlisted;
-    const bool first = list[0] == from;
-    const bool second = !first & (list[1] == from);
-    list[0] = first ? static_cast<std::uint8_t>(to) : list[0];
-    list[1] = second ? static_cast<std::uint8_t>(to) : list[1];
-    b->m_ucWhiteQueen = kind == KIND_QUEEN ? static_cast<std::uint8_t>(to) : b->m_ucWhiteQueen;
-  }
+  MoveWhiteManInList(b, kind, from, to);
   if (enPassant) {
     capturedSquare = SquareAt(FileOf(to), RankOf(from));
     b->m_ucSquares[capturedSquare] = EMPTY;
