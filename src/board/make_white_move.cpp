@@ -259,6 +259,45 @@ template <bool Plain>
          b->m_cWhiteKingChecker == CHECKER_NONE && b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
 }
 
+// Whether the move is a capture by a man other than the king that needs
+// none of the rare steps otherwise (en passant and promotion are rare).
+[[gnu::always_inline]] inline bool IsPlainWhiteCapture(const TChessboard* b, const TMove& move, std::uint8_t kind) {
+  return b->m_ucSquares[move.m_ucTo] != EMPTY && move.PromotionKind() == 0 && kind != KIND_KING &&
+         (b->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 && b->m_cWhiteKingChecker == CHECKER_NONE &&
+         b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+}
+
+// Such a capture: the steps of the full make-move that concern it.
+template <bool Plain>
+[[gnu::noinline]] std::uint8_t MakePlainWhiteCapture(TChessboard* b, TMove& move) {
+  const int from = move.m_ucFrom;
+  const int to = move.m_ucTo;
+  const TFigureCode moving = b->m_ucSquares[from];
+  const TFigureCode captured = b->m_ucSquares[to];
+  const std::uint8_t kind = KindOf(moving);
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+
+  // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
+  // and refuse a move that exposes the White king.
+  move.m_ucExtra = 0;
+  b->m_ucSquares[to] = moving;
+  b->m_ucSquares[from] = EMPTY;
+  white_move_steps::MoveWhiteManInList(b, kind, from, to);
+  if (make_move_side::ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
+
+  // Steps 6 to 10 as in the full make-move.
+  if (!white_move_steps::BookCapture<Plain>(b, st, captured, to, kind == KIND_PAWN, to)) return MAKE_MOVE_REFUSED;
+  b->m_LastMove = move;
+  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, to, from, -1);
+  --b->m_usPliesLeft;
+  if (!ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
+
+  // Steps 11 and 13.
+  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
+  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  return MAKE_MOVE_MADE;
+}
+
 // The search's make-move, or with Plain the one that judges by chess alone:
 // no single-queen-mate king rule, no refusal by the material rules, no
 // locked-area bishop lifted; the heuristic bookkeeping is kept all the same.
@@ -272,7 +311,8 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
   const TFigureCode moving = b->m_ucSquares[from];
   const std::uint8_t kind = KindOf(moving);
   if (!IsQuietWhiteManMove(b, move, kind)) [[unlikely]]
-    return MakeWhiteMoveInFull<Plain>(b, move);
+    return IsPlainWhiteCapture(b, move, kind) ? MakePlainWhiteCapture<Plain>(b, move)
+                                              : MakeWhiteMoveInFull<Plain>(b, move);
 
   // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
   // and refuse a move that exposes the White king.
