@@ -328,6 +328,56 @@ template <TBlackMaker Maker>
   return MAKE_MOVE_MADE;
 }
 
+// Whether the move is a king's step (a capture too) that needs none of
+// the rare steps otherwise: no castling, no kept-blocked entry to watch,
+// plies to spend.
+[[gnu::always_inline]] inline bool IsPlainBlackKingStep(const TChessboard* b, const TMove& move, TFigureCode moving) {
+  const int from = move.m_ucFrom, to = move.m_ucTo;
+  return moving == BLACK_KING && from != to && move.PromotionKind() == 0 &&
+         (FileOf(from) != 4 || Abs(FileOf(to) - FileOf(from)) <= 1) &&
+         (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0 && b->m_usPliesLeft != 0 &&
+         b->m_usPliesLeft < NODE_STACK_SIZE;
+}
+
+// Such a step, which the mate tests meet most among Black's moves: the
+// steps of the full make-move that concern it.
+template <TBlackMaker Maker>
+[[gnu::noinline]] std::uint8_t MakePlainBlackKingStep(TChessboard* b, TMove& move, bool legalityKnown) {
+  constexpr bool kSearch = Maker == TBlackMaker::Search;
+  const int from = move.m_ucFrom;
+  const int to = move.m_ucTo;
+  const TFigureCode captured = b->m_ucSquares[to];
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+
+  // Steps 3, 5 and 6: place the king, book a capture, then the king's own
+  // steps.
+  move.m_ucExtra = 0;
+  b->m_ucSquares[to] = BLACK_KING;
+  b->m_ucSquares[from] = EMPTY;
+  if (captured != EMPTY) BookBlackCapture(b, st, move, captured, to, to);
+  bool drawn = false;
+  if (!MoveBlackKing<kSearch>(b, move, from, to, to, legalityKnown, drawn)) return MAKE_MOVE_REFUSED;
+
+  // Steps 8, 9 and 11 as in the full make-move.
+  b->m_LastMove = move;
+  b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, to, from, -1);
+  --b->m_usPliesLeft;
+  b->m_cBlackKingChecker = CHECKER_NONE;
+
+  if constexpr (!kSearch) {
+    FinishBlackMoveWithoutVerdicts(b, captured != EMPTY, Maker == TBlackMaker::Plain);
+    return MAKE_MOVE_MADE;
+  }
+
+  // Step 12: the search's verdicts.
+  if (drawn) return MAKE_MOVE_DOUBTFUL;
+  if (!IsMaterialAnalysisIdle(b, captured != EMPTY) &&
+      AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL)
+    return MAKE_MOVE_DOUBTFUL;
+  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  return MAKE_MOVE_MADE;
+}
+
 // Most moves are quiet moves of a man other than the king: they run the
 // steps that concern them here, in a frame that calls nothing, and every
 // other move runs them all.
@@ -339,7 +389,8 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
   const int to = move.m_ucTo;
   const TFigureCode moving = b->m_ucSquares[from];
   if (!IsQuietBlackManMove(b, move, moving)) [[unlikely]]
-    return MakeBlackMoveInFull<Maker>(b, move, legalityKnown);
+    return IsPlainBlackKingStep(b, move, moving) ? MakePlainBlackKingStep<Maker>(b, move, legalityKnown)
+                                                 : MakeBlackMoveInFull<Maker>(b, move, legalityKnown);
 
   // Steps 2 and 3: no en passant; place the man.
   move.m_ucExtra = 0;
