@@ -202,6 +202,25 @@ enum class TBlackMaker { Search, Plain, VariantCheck };
 // The plain makers give no verdict but made or refused, and always test
 // legality; the variant check also keeps no wrong-bishop flag and marks no
 // global-register position after captures and promotions.
+// Step 12, the end of a made move: the plain makers give no verdict; the
+// search's verdicts, where a drawn pawn ending is already decided (the board
+// is complete).
+template <TBlackMaker Maker>
+[[gnu::always_inline]] inline std::uint8_t FinishBlackMove(TChessboard* b, TSearchStatePlain& st, bool blackCaptured,
+                                                           bool drawn) {
+  if constexpr (Maker != TBlackMaker::Search) {
+    FinishBlackMoveWithoutVerdicts(b, blackCaptured, Maker == TBlackMaker::Plain);
+    return MAKE_MOVE_MADE;
+  } else {
+    if (drawn) return MAKE_MOVE_DOUBTFUL;
+    if (!IsMaterialAnalysisIdle(b, blackCaptured) &&
+        AnalyseMaterialAfterBlackMove(b, blackCaptured) == MAKE_MOVE_DOUBTFUL)
+      return MAKE_MOVE_DOUBTFUL;
+    st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+    return MAKE_MOVE_MADE;
+  }
+}
+
 template <TBlackMaker Maker>
 [[gnu::noinline]] std::uint8_t MakeBlackMoveInFull(TChessboard* board, TMove& move, bool legalityKnown) {
   constexpr bool kSearch = Maker == TBlackMaker::Search;
@@ -294,18 +313,7 @@ template <TBlackMaker Maker>
   // Step 11: a legal Black move leaves Black out of check
   b->m_cBlackKingChecker = CHECKER_NONE;
 
-  if constexpr (!kSearch) {
-    FinishBlackMoveWithoutVerdicts(b, captured != EMPTY, Maker == TBlackMaker::Plain);
-    return MAKE_MOVE_MADE;
-  }
-
-  // Step 12: the search's verdicts. A drawn pawn ending is already decided: the board is complete.
-  if (drawn) return MAKE_MOVE_DOUBTFUL;
-  if (!IsMaterialAnalysisIdle(b, captured != EMPTY) &&
-      AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL)
-    return MAKE_MOVE_DOUBTFUL;
-  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  return MAKE_MOVE_MADE;
+  return FinishBlackMove<Maker>(b, st, captured != EMPTY, drawn);
 }
 
 // Whether the move needs none of the rare steps: no pass, no king, no
@@ -364,18 +372,7 @@ template <TBlackMaker Maker>
   --b->m_usPliesLeft;
   b->m_cBlackKingChecker = CHECKER_NONE;
 
-  if constexpr (!kSearch) {
-    FinishBlackMoveWithoutVerdicts(b, captured != EMPTY, Maker == TBlackMaker::Plain);
-    return MAKE_MOVE_MADE;
-  }
-
-  // Step 12: the search's verdicts.
-  if (drawn) return MAKE_MOVE_DOUBTFUL;
-  if (!IsMaterialAnalysisIdle(b, captured != EMPTY) &&
-      AnalyseMaterialAfterBlackMove(b, captured != EMPTY) == MAKE_MOVE_DOUBTFUL)
-    return MAKE_MOVE_DOUBTFUL;
-  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  return MAKE_MOVE_MADE;
+  return FinishBlackMove<Maker>(b, st, captured != EMPTY, drawn);
 }
 
 // Most moves are quiet moves of a man other than the king: they run the
