@@ -98,6 +98,13 @@ TNodePoll PollOnce(TChessboard* board, std::uint16_t plies, TMove* list, int cou
 // node that goes on.
 TNodePoll Poll(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
                std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps) {
+  // Nearly every poll finds the whole solve running and the thread not told
+  // to leave: the full poll would say go on.
+  const TSolveControl* control = SolveControlOf(board);
+  if (control != nullptr && control->State() == TSolveState::Run && !IsToldToLeave(board)) [[likely]] {
+    board->m_pSearchContext->m_State->m_bUnwindingForRequest = false;
+    return TNodePoll::GoOn;
+  }
   const TNodePoll poll = PollOnce(board, plies, list, count, i, interrupted, pauseMs, results, skipped, jumps);
   if (poll != TNodePoll::Stop) board->m_pSearchContext->m_State->m_bUnwindingForRequest = poll == TNodePoll::Unwind;
   return poll;
