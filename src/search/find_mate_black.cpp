@@ -2,6 +2,7 @@
 // wrapper.
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_masks.h"
 #include "predicates/generic_node_predicates.h"
 #include "predicates/kept_blocked_checks.h"
 #include "predicates/uncapturable_checks.h"
@@ -39,23 +41,22 @@ constexpr int kReplyRoom = MAX_MOVES + 32;
 struct TReplies {
   TMove m_List[kReplyRoom];
   int m_iCount = 0;
-  int m_iNextSquare = 64;  // lazy mode: where the next piece's batch starts
+  std::uint64_t m_uPendingMen = 0;  // lazy mode: the Black men whose batches are still to come
 };
 
-// Lazy mode: the moves of the next Black man from the start square up that
-// has any. False when none is left.
+// Lazy mode: the moves of the next Black man in square order that has any.
+// False when none is left.
 bool NextBlackBatch(const TChessboard* b, TReplies& r) {
-  for (int square = r.m_iNextSquare; square < 64; ++square) {
-    if (!IsBlack(b->m_ucSquares[square])) continue;
+  while (r.m_uPendingMen != 0) {
+    const int square = std::countr_zero(r.m_uPendingMen);
+    r.m_uPendingMen &= r.m_uPendingMen - 1;
     const int n = GenerateBlackFigureMoves(b, square, r.m_List);
     if (n > 0) {
       r.m_iCount = n;
-      r.m_iNextSquare = square + 1;
       return true;
     }
   }
   r.m_iCount = 0;
-  r.m_iNextSquare = 64;
   return false;
 }
 
@@ -274,7 +275,7 @@ TNodeResult SearchBlackNode(TChessboard* b) {
   TReplies r;
   const bool lazy = plies < 4;
   if (lazy && !inCheck) {
-    r.m_iNextSquare = 0;
+    r.m_uPendingMen = square_masks::MenOfColour(b, BLACK);
     NextBlackBatch(b, r);
   } else {
     r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
