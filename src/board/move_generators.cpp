@@ -60,9 +60,9 @@ int AppendKnightJumps(const TChessboard* board, int file, int rank, TMove* out, 
 
 std::uint8_t Count(int n) { return static_cast<std::uint8_t>(n); }
 
-}  // namespace
-
-std::uint8_t GenerateWhiteFigureMoves(const TChessboard* board, int square, TMove* out) {
+// The moves of one man by its code; written inline into the walk over all
+// men, which calls it for every man of every node.
+[[gnu::always_inline]] inline std::uint8_t WhiteFigureMovesOf(const TChessboard* board, int square, TMove* out) {
   const int f = FileOf(square), r = RankOf(square);
   switch (board->m_ucSquares[square]) {
     case WHITE_KING:
@@ -84,7 +84,7 @@ std::uint8_t GenerateWhiteFigureMoves(const TChessboard* board, int square, TMov
   }
 }
 
-std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMove* out) {
+[[gnu::always_inline]] inline std::uint8_t BlackFigureMovesOf(const TChessboard* board, int square, TMove* out) {
   const int f = FileOf(square), r = RankOf(square);
   switch (board->m_ucSquares[square]) {
     case BLACK_KING:
@@ -110,6 +110,16 @@ std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMov
   }
 }
 
+}  // namespace
+
+std::uint8_t GenerateWhiteFigureMoves(const TChessboard* board, int square, TMove* out) {
+  return WhiteFigureMovesOf(board, square, out);
+}
+
+std::uint8_t GenerateBlackFigureMoves(const TChessboard* board, int square, TMove* out) {
+  return BlackFigureMovesOf(board, square, out);
+}
+
 namespace {
 
 // The men of the side to move in square order, their moves in that order.
@@ -121,8 +131,7 @@ int GenerateAllMovesOf(const TChessboard* board, TMove* out, int room, bool* tru
     // Straight into the list while a man's most moves fit, else through a
     // buffer that is copied only when its moves do.
     if (count + FIGURE_MOVE_ROOM <= room) [[likely]] {
-      count += White ? GenerateWhiteFigureMoves(board, square, out + count)
-                     : GenerateBlackFigureMoves(board, square, out + count);
+      count += White ? WhiteFigureMovesOf(board, square, out + count) : BlackFigureMovesOf(board, square, out + count);
       continue;
     }
     TMove buffer[FIGURE_MOVE_ROOM];
