@@ -200,7 +200,10 @@ template <bool Plain>
       return false;
     b->m_usNodeFlags |= NF_BLACK_BARE_KING;
   }
-  UpdateWrongBishopAfterCapture(b, pawnMoved, to);
+  // Only a White force of bishops and pawns, or a wrong bishop already
+  // found, has a wrong-bishop state to update.
+  if ((b->m_usStateFlags & SF_WRONG_BISHOP) || c[FC_WHITE_ROOKS] + c[FC_WHITE_KNIGHTS] + c[FC_WHITE_QUEENS] == 0)
+    UpdateWrongBishopAfterCapture(b, pawnMoved, to);
   return true;
 }
 
