@@ -298,6 +298,45 @@ template <bool Plain>
   return MAKE_MOVE_MADE;
 }
 
+// Whether the move is a king's step (a capture too) that needs none of the
+// rare steps otherwise: no castling, no special rules, plies to spend.
+[[gnu::always_inline]] inline bool IsPlainWhiteKingStep(const TChessboard* b, const TMove& move, std::uint8_t kind) {
+  const int from = move.m_ucFrom, to = move.m_ucTo;
+  return kind == KIND_KING && move.PromotionKind() == 0 &&
+         (FileOf(from) != 4 || board_geometry::Abs(FileOf(to) - FileOf(from)) != 2) &&
+         (b->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 && b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+}
+
+// Such a step: the steps of the full make-move that concern it.
+template <bool Plain>
+[[gnu::noinline]] std::uint8_t MakePlainWhiteKingStep(TChessboard* b, TMove& move) {
+  const int from = move.m_ucFrom;
+  const int to = move.m_ucTo;
+  const TFigureCode captured = b->m_ucSquares[to];
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+
+  // Steps 3 and 4: place the king; refuse a step into check.
+  move.m_ucExtra = 0;
+  b->m_ucSquares[to] = WHITE_KING;
+  b->m_ucSquares[from] = EMPTY;
+  int checkingSquare = to;
+  if (!MoveWhiteKing<Plain, false>(b, st, from, to, checkingSquare)) return MAKE_MOVE_REFUSED;
+
+  // Steps 6 to 10 as in the full make-move.
+  if (captured != EMPTY && !white_move_steps::BookCapture<Plain>(b, st, captured, to, false, to))
+    return MAKE_MOVE_REFUSED;
+  b->m_LastMove = move;
+  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, checkingSquare, from, -1);
+  --b->m_usPliesLeft;
+  if (captured != EMPTY && !ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
+
+  // Steps 11 and 13.
+  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
+  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  b->m_cWhiteKingChecker = CHECKER_NONE;
+  return MAKE_MOVE_MADE;
+}
+
 // The search's make-move, or with Plain the one that judges by chess alone:
 // no single-queen-mate king rule, no refusal by the material rules, no
 // locked-area bishop lifted; the heuristic bookkeeping is kept all the same.
@@ -310,9 +349,11 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
   const int to = move.m_ucTo;
   const TFigureCode moving = b->m_ucSquares[from];
   const std::uint8_t kind = KindOf(moving);
-  if (!IsQuietWhiteManMove(b, move, kind)) [[unlikely]]
-    return IsPlainWhiteCapture(b, move, kind) ? MakePlainWhiteCapture<Plain>(b, move)
-                                              : MakeWhiteMoveInFull<Plain>(b, move);
+  if (!IsQuietWhiteManMove(b, move, kind)) [[unlikely]] {
+    if (IsPlainWhiteCapture(b, move, kind)) return MakePlainWhiteCapture<Plain>(b, move);
+    if (IsPlainWhiteKingStep(b, move, kind)) return MakePlainWhiteKingStep<Plain>(b, move);
+    return MakeWhiteMoveInFull<Plain>(b, move);
+  }
 
   // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
   // and refuse a move that exposes the White king.
