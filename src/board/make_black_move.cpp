@@ -354,14 +354,11 @@ template <TBlackMaker Maker>
   constexpr bool kSearch = Maker == TBlackMaker::Search;
   const int from = move.m_ucFrom;
   const int to = move.m_ucTo;
-  const TFigureCode captured = b->m_ucSquares[to];
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
 
   // Steps 3, 5 and 6: place the king, book a capture, then the king's own
   // steps.
-  move.m_ucExtra = 0;
-  b->m_ucSquares[to] = BLACK_KING;
-  b->m_ucSquares[from] = EMPTY;
+  const TFigureCode captured = make_move_side::StepKing<false>(b, move);
   if (captured != EMPTY) BookBlackCapture(b, st, move, captured, to, to);
   bool drawn = false;
   if (!MoveBlackKing<kSearch>(b, move, from, to, to, legalityKnown, drawn)) return MAKE_MOVE_REFUSED;

@@ -81,6 +81,17 @@ template <bool White>
   return (kind & KIND_QUEEN) == 0 || board_geometry::IsAlignedWalkClear(b, square, king);
 }
 
+// A king's step that needs no rare step (no castling, no promotion): the
+// king stands on the target, and the man it takes, if any, is returned.
+template <bool White>
+[[gnu::always_inline]] inline TFigureCode StepKing(TChessboard* b, TMove& move) {
+  const TFigureCode captured = b->m_ucSquares[move.m_ucTo];
+  move.m_ucExtra = 0;
+  b->m_ucSquares[move.m_ucTo] = White ? WHITE_KING : BLACK_KING;
+  b->m_ucSquares[move.m_ucFrom] = EMPTY;
+  return captured;
+}
+
 // The mover's slider that now sees the king through the vacated square, or -1.
 // Without a slider of the line's kind nothing can be discovered.
 template <bool White>

@@ -312,13 +312,10 @@ template <bool Plain>
 [[gnu::noinline]] std::uint8_t MakePlainWhiteKingStep(TChessboard* b, TMove& move) {
   const int from = move.m_ucFrom;
   const int to = move.m_ucTo;
-  const TFigureCode captured = b->m_ucSquares[to];
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
 
   // Steps 3 and 4: place the king; refuse a step into check.
-  move.m_ucExtra = 0;
-  b->m_ucSquares[to] = WHITE_KING;
-  b->m_ucSquares[from] = EMPTY;
+  const TFigureCode captured = make_move_side::StepKing<true>(b, move);
   int checkingSquare = to;
   if (!MoveWhiteKing<Plain, false>(b, st, from, to, checkingSquare)) return MAKE_MOVE_REFUSED;
 
