@@ -31,8 +31,8 @@ bool IsKnightOnRow(const TChessboard* board, int target, TFigureCode knight) {
   return found;
 }
 
-// The men that attack square t from afar or by a jump, by the counts of one
-// side: which kinds the board holds at all.
+// Which of one side's knights and sliders the counts say stand on the board;
+// a kind they rule out is never looked for.
 struct TAttackerKinds {
   bool knights;
   bool diagonals;
@@ -126,6 +126,14 @@ bool ListedBishopReaches(const TChessboard* board, int t, int s) {
 
 bool ListedQueenReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_QUEEN); }
 
+// The list road's knight test; a square number outside 0..63 keeps the
+// row walk.
+bool IsAttackedByWhiteKnight(const TChessboard* board, int t) {
+  if (board->m_ucFigureCounts[FC_WHITE_KNIGHTS] == 0) return false;
+  if (t < 0 || t >= 64) return IsKnightOnRow(board, t, WHITE_KNIGHT);
+  return (square_masks::MenOfCode(board, WHITE_KNIGHT) & square_set_tables::kKnightJumps[t]) != 0;
+}
+
 bool IsAttackedByBlackPawn(const TChessboard* board, int file, int rank) {
   const int t = SquareAt(file, rank);
   if (rank > 5) return false;
@@ -149,16 +157,10 @@ bool IsSquareAttackedByWhite(const TChessboard* board, int file, int rank) {
   if (!board->m_bWhiteListsValid) return IsSquareAttackedByWhiteScanning(board, file, rank);
   if (IsAttackedByWhiteKingOrPawn(board, file, rank)) return true;
   const int t = SquareAt(file, rank);
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  if (c[FC_WHITE_KNIGHTS] != 0) {
-    if (t < 0 || t >= 64) {
-      if (IsKnightOnRow(board, t, WHITE_KNIGHT)) return true;
-    } else if ((square_masks::MenOfCode(board, WHITE_KNIGHT) & square_set_tables::kKnightJumps[t]) != 0) {
-      return true;
-    }
-  }
+  if (IsAttackedByWhiteKnight(board, t)) return true;
 
   // While the lists are valid they name every White slider: the answer is final.
+  const std::uint8_t* c = board->m_ucFigureCounts;
   if (t < 0 || t >= 64)
     return ScanSlidersOffBoard(board, file, rank, WhiteAttackerKinds(c), WHITE_BISHOP_OR_QUEEN, WHITE_ROOK_OR_QUEEN);
   if (c[FC_WHITE_QUEENS] != 0 && ListedQueenReaches(board, t, board->m_ucWhiteQueen)) return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Geometry as 64-bit square sets (bit s for square s), built at compile
-// time: the squares next to a square, a knight's jump away, along each ray
-// from a square, and strictly between two squares of one line. The kind of
+// time: the squares next to a square, a knight's jump away, on its lines,
+// and strictly between two squares of one line. The kind of
 // a line between two squares is board_geometry's LineKind.
 
 #include <array>
@@ -32,41 +32,21 @@ inline constexpr std::array<std::uint64_t, 64> kKnightJumps = [] {
   return table;
 }();
 
-// Ray directions. The first four run toward higher squares, so the nearest
-// man on such a ray is its lowest bit; the last four toward lower squares,
-// the nearest man being the highest bit.
-enum TRayDirection : int {
-  RAY_NORTH,
-  RAY_EAST,
-  RAY_NORTH_EAST,
-  RAY_NORTH_WEST,
-  RAY_SOUTH,
-  RAY_WEST,
-  RAY_SOUTH_WEST,
-  RAY_SOUTH_EAST,
-  RAY_DIRECTION_COUNT
-};
-
 struct TRaySets {
-  // [s][direction]: the squares from s to the edge, s itself excluded.
-  std::uint64_t rays[64][RAY_DIRECTION_COUNT];
-  // [s]: the union of the four file and rank rays, and of the four diagonal rays.
+  // [s]: the squares on a common file or rank with s, and on a common
+  // diagonal, s itself excluded: where a slider could attack s from.
   std::uint64_t lines[64];
   std::uint64_t diagonals[64];
 };
 
 inline constexpr TRaySets kRaySets = [] {
-  constexpr int kFileSteps[RAY_DIRECTION_COUNT] = {0, 1, 1, -1, 0, -1, -1, 1};
-  constexpr int kRankSteps[RAY_DIRECTION_COUNT] = {1, 0, 1, 1, -1, 0, -1, -1};
   TRaySets sets{};
   for (int s = 0; s < 64; ++s)
-    for (int d = 0; d < RAY_DIRECTION_COUNT; ++d) {
-      std::uint64_t ray = 0;
-      for (int f = s % 8 + kFileSteps[d], r = s / 8 + kRankSteps[d]; f >= 0 && f < 8 && r >= 0 && r < 8;
-           f += kFileSteps[d], r += kRankSteps[d])
-        ray |= 1ULL << (8 * r + f);
-      sets.rays[s][d] = ray;
-      (kFileSteps[d] != 0 && kRankSteps[d] != 0 ? sets.diagonals[s] : sets.lines[s]) |= ray;
+    for (int q = 0; q < 64; ++q) {
+      const int df = q % 8 - s % 8, dr = q / 8 - s / 8;
+      if (q == s) continue;
+      if (df == 0 || dr == 0) sets.lines[s] |= 1ULL << q;
+      if (df == dr || df == -dr) sets.diagonals[s] |= 1ULL << q;
     }
   return sets;
 }();
