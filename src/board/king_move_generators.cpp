@@ -1,5 +1,6 @@
 // King steps and castling of both colours (declared in move_generators.h).
 
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -32,17 +33,29 @@ bool AreEmpty(const TChessboard* board, std::initializer_list<int> squares) {
   return true;
 }
 
-// Castling of the White king standing on e1, short first.
+constexpr std::uint64_t SquareSet(std::initializer_list<int> squares) {
+  std::uint64_t set = 0;
+  for (const int s : squares) set |= std::uint64_t{1} << s;
+  return set;
+}
+
+// Castling of the White king standing on e1, short first. The squares the
+// king crosses are asked of Black in one call.
 int AppendWhiteCastling(const TChessboard* board, TMove* out) {
   int n = 0;
   if (board->m_cWhiteKingChecker >= 0) return 0;  // check, single or double
-  if (AreEmpty(board, {F1, G1}) && board->m_ucSquares[H1] == WHITE_ROOK && AreCastlingMenUnmoved(board, E1, H1) &&
-      !IsSquareAttackedByBlack(board, FileOf(F1), 0) && !IsSquareAttackedByBlack(board, FileOf(G1), 0))
-    WriteGeneratedMove(out, n, E1, G1);
+  constexpr std::uint64_t kShortPassage = SquareSet({F1, G1});
   // b1 may be attacked: the king does not cross it.
-  if (AreEmpty(board, {D1, C1, B1}) && board->m_ucSquares[A1] == WHITE_ROOK && AreCastlingMenUnmoved(board, E1, A1) &&
-      !IsSquareAttackedByBlack(board, FileOf(D1), 0) && !IsSquareAttackedByBlack(board, FileOf(C1), 0))
-    WriteGeneratedMove(out, n, E1, C1);
+  constexpr std::uint64_t kLongPassage = SquareSet({D1, C1});
+  const bool shortOpen =
+      AreEmpty(board, {F1, G1}) && board->m_ucSquares[H1] == WHITE_ROOK && AreCastlingMenUnmoved(board, E1, H1);
+  const bool longOpen =
+      AreEmpty(board, {D1, C1, B1}) && board->m_ucSquares[A1] == WHITE_ROOK && AreCastlingMenUnmoved(board, E1, A1);
+  if (!shortOpen && !longOpen) return 0;
+  const std::uint64_t attacked =
+      SquaresAttackedByBlack(board, (shortOpen ? kShortPassage : 0) | (longOpen ? kLongPassage : 0));
+  if (shortOpen && (attacked & kShortPassage) == 0) WriteGeneratedMove(out, n, E1, G1);
+  if (longOpen && (attacked & kLongPassage) == 0) WriteGeneratedMove(out, n, E1, C1);
   return n;
 }
 

@@ -1,6 +1,10 @@
 #include "board/square_attacks.h"
 
+#include <bit>
+
 #include "board/board_geometry.h"
+#include "board/square_masks.h"
+#include "board/square_set_tables.h"
 
 using board_geometry::Abs;
 using board_geometry::AreAligned;
@@ -27,55 +31,75 @@ bool IsKnightOnRow(const TChessboard* board, int target, TFigureCode knight) {
   return found;
 }
 
-// The first man from the square along the step matches the mask; the ray's
-// length comes from the table.
-template <int FileStep, int RankStep>
-[[gnu::always_inline]] inline bool RayEndsOn(const TChessboard* board, int square, TFigureCode mask) {
-  constexpr int kStep = 8 * RankStep + FileStep;
-  constexpr int kDirection = (FileStep + 1) * 3 + RankStep + 1;
-  int s = square;
-  for (int n = board_geometry::kRayLengths.lengths[square][kDirection]; n > 0; --n) {
-    s += kStep;
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code != EMPTY) return (code & mask) == mask;
-  }
+// Which of one side's knights and sliders the counts say stand on the board;
+// a kind they rule out is never looked for.
+struct TAttackerKinds {
+  bool knights;
+  bool diagonals;
+  bool lines;
+};
+
+TAttackerKinds WhiteAttackerKinds(const std::uint8_t* c) {
+  return {c[FC_WHITE_KNIGHTS] != 0, c[FC_WHITE_QUEENS] + c[FC_WHITE_BISHOPS] > 0,
+          c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] > 0};
+}
+
+TAttackerKinds BlackAttackerKinds(const std::uint8_t* c) {
+  return {c[FC_BLACK_KNIGHTS] != 0, c[FC_BLACK_QUEENS] + c[FC_BLACK_BISHOPS] > 0,
+          c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] > 0};
+}
+
+// One of the candidates (sliders on a line through t) sees t over empty squares.
+bool AnyCandidateReaches(std::uint64_t candidates, int t, std::uint64_t occupied) {
+  for (; candidates != 0; candidates &= candidates - 1)
+    if ((square_set_tables::Between(t, std::countr_zero(candidates)) & occupied) == 0) return true;
   return false;
 }
 
-bool ScanSliders(const TChessboard* board, int file, int rank, bool diagonals, bool lines, TFigureCode diagonalMask,
-                 TFigureCode lineMask) {
-  if (OnBoard(file, rank)) {
-    const int t = SquareAt(file, rank);
-    if (diagonals && (RayEndsOn<1, 1>(board, t, diagonalMask) || RayEndsOn<-1, 1>(board, t, diagonalMask) ||
-                      RayEndsOn<1, -1>(board, t, diagonalMask) || RayEndsOn<-1, -1>(board, t, diagonalMask)))
-      return true;
-    return lines && (RayEndsOn<0, -1>(board, t, lineMask) || RayEndsOn<0, 1>(board, t, lineMask) ||
-                     RayEndsOn<-1, 0>(board, t, lineMask) || RayEndsOn<1, 0>(board, t, lineMask));
-  }
-  if (diagonals)
+// A knight or slider of one side attacks square t of the board, kinds the
+// counts rule out left out. The men are read as square sets; most squares
+// have no slider on any of their lines, so the occupied squares are read
+// only when one stands on a line (t itself is on none).
+template <TFigureCode LineMask, TFigureCode DiagonalMask, TFigureCode Knight>
+[[gnu::always_inline]] inline bool SetMenReach(const TChessboard* board, int t, TAttackerKinds kinds) {
+  if (kinds.knights && (square_masks::MenOfCode(board, Knight) & square_set_tables::kKnightJumps[t]) != 0) return true;
+  const auto& rays = square_set_tables::kRaySets;
+  std::uint64_t candidates = 0;
+  if (kinds.lines) candidates |= square_masks::MenMatching(board, LineMask) & rays.lines[t];
+  if (kinds.diagonals) candidates |= square_masks::MenMatching(board, DiagonalMask) & rays.diagonals[t];
+  return candidates != 0 && AnyCandidateReaches(candidates, t, square_masks::NonEmpty(board));
+}
+
+// Squares off the board (which some callers pass) walk the rays by file and rank.
+bool ScanSlidersOffBoard(const TChessboard* board, int file, int rank, TAttackerKinds kinds, TFigureCode diagonalMask,
+                         TFigureCode lineMask) {
+  if (kinds.diagonals)
     for (int i = 0; i < 4; ++i)
       if (RayEndsOnSlider(board, file, rank, kDiagonalFileSteps[i], kDiagonalRankSteps[i], diagonalMask)) return true;
-  if (lines)
+  if (kinds.lines)
     for (int i = 0; i < 4; ++i)
       if (RayEndsOnSlider(board, file, rank, kLineFileSteps[i], kLineRankSteps[i], lineMask)) return true;
   return false;
 }
 
-// Steps 1 to 3 of the White test: king, pawns, knights.
-bool IsAttackedByWhiteKingPawnOrKnight(const TChessboard* board, int file, int rank) {
+// Steps 1 and 2 of the White test: king, pawns.
+bool IsAttackedByWhiteKingOrPawn(const TChessboard* board, int file, int rank) {
   if (IsKingNextTo(board->m_cWhiteKingFile, board->m_cWhiteKingRank, file, rank)) return true;
   const int t = SquareAt(file, rank);
   if (rank >= 2) {
     if (file > 0 && board->m_ucSquares[t - 9] == WHITE_PAWN) return true;
     if (file < 7 && board->m_ucSquares[t - 7] == WHITE_PAWN) return true;
   }
-  return board->m_ucFigureCounts[FC_WHITE_KNIGHTS] != 0 && IsKnightOnRow(board, t, WHITE_KNIGHT);
+  return false;
 }
 
-bool ScanWhiteSliders(const TChessboard* board, int file, int rank) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return ScanSliders(board, file, rank, c[FC_WHITE_QUEENS] + c[FC_WHITE_BISHOPS] > 0,
-                     c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] > 0, WHITE_BISHOP_OR_QUEEN, WHITE_ROOK_OR_QUEEN);
+// Steps 3 and 4 of the White test without the lists: knights and sliders.
+bool ScanWhiteKnightsAndSliders(const TChessboard* board, int file, int rank) {
+  const TAttackerKinds kinds = WhiteAttackerKinds(board->m_ucFigureCounts);
+  if (!OnBoard(file, rank))
+    return (kinds.knights && IsKnightOnRow(board, SquareAt(file, rank), WHITE_KNIGHT)) ||
+           ScanSlidersOffBoard(board, file, rank, kinds, WHITE_BISHOP_OR_QUEEN, WHITE_ROOK_OR_QUEEN);
+  return SetMenReach<WHITE_ROOK_OR_QUEEN, WHITE_BISHOP_OR_QUEEN, WHITE_KNIGHT>(board, SquareAt(file, rank), kinds);
 }
 
 // A listed slider on square s reaches t along a free line. Entries off the
@@ -102,29 +126,43 @@ bool ListedBishopReaches(const TChessboard* board, int t, int s) {
 
 bool ListedQueenReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_QUEEN); }
 
-bool IsAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {
+// The list road's knight test; a square number outside 0..63 keeps the
+// row walk.
+bool IsAttackedByWhiteKnight(const TChessboard* board, int t) {
+  if (board->m_ucFigureCounts[FC_WHITE_KNIGHTS] == 0) return false;
+  if (t < 0 || t >= 64) return IsKnightOnRow(board, t, WHITE_KNIGHT);
+  return (square_masks::MenOfCode(board, WHITE_KNIGHT) & square_set_tables::kKnightJumps[t]) != 0;
+}
+
+bool IsAttackedByBlackPawn(const TChessboard* board, int file, int rank) {
   const int t = SquareAt(file, rank);
-  if (rank <= 5) {
-    // The mask takes in the capture-only pawn 0xA2.
-    if (file > 0 && (board->m_ucSquares[t + 7] & BLACK_PAWN) == BLACK_PAWN) return true;
-    if (file < 7 && (board->m_ucSquares[t + 9] & BLACK_PAWN) == BLACK_PAWN) return true;
-  }
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  if (c[FC_BLACK_KNIGHTS] != 0 && IsKnightOnRow(board, t, BLACK_KNIGHT)) return true;
-  return ScanSliders(board, file, rank, c[FC_BLACK_QUEENS] + c[FC_BLACK_BISHOPS] > 0,
-                     c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] > 0, BLACK_BISHOP_OR_QUEEN, BLACK_ROOK_OR_QUEEN);
+  if (rank > 5) return false;
+  // The mask takes in the capture-only pawn 0xA2.
+  if (file > 0 && (board->m_ucSquares[t + 7] & BLACK_PAWN) == BLACK_PAWN) return true;
+  return file < 7 && (board->m_ucSquares[t + 9] & BLACK_PAWN) == BLACK_PAWN;
+}
+
+bool IsAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {
+  if (IsAttackedByBlackPawn(board, file, rank)) return true;
+  const TAttackerKinds kinds = BlackAttackerKinds(board->m_ucFigureCounts);
+  if (!OnBoard(file, rank))
+    return (kinds.knights && IsKnightOnRow(board, SquareAt(file, rank), BLACK_KNIGHT)) ||
+           ScanSlidersOffBoard(board, file, rank, kinds, BLACK_BISHOP_OR_QUEEN, BLACK_ROOK_OR_QUEEN);
+  return SetMenReach<BLACK_ROOK_OR_QUEEN, BLACK_BISHOP_OR_QUEEN, BLACK_KNIGHT>(board, SquareAt(file, rank), kinds);
 }
 
 }  // namespace
 
 bool IsSquareAttackedByWhite(const TChessboard* board, int file, int rank) {
-  if (IsAttackedByWhiteKingPawnOrKnight(board, file, rank)) return true;
-  if (!board->m_bWhiteListsValid) return ScanWhiteSliders(board, file, rank);
+  if (!board->m_bWhiteListsValid) return IsSquareAttackedByWhiteScanning(board, file, rank);
+  if (IsAttackedByWhiteKingOrPawn(board, file, rank)) return true;
+  const int t = SquareAt(file, rank);
+  if (IsAttackedByWhiteKnight(board, t)) return true;
 
   // While the lists are valid they name every White slider: the answer is final.
-  const int t = SquareAt(file, rank);
-  if (t < 0 || t >= 64) return ScanWhiteSliders(board, file, rank);
   const std::uint8_t* c = board->m_ucFigureCounts;
+  if (t < 0 || t >= 64)
+    return ScanSlidersOffBoard(board, file, rank, WhiteAttackerKinds(c), WHITE_BISHOP_OR_QUEEN, WHITE_ROOK_OR_QUEEN);
   if (c[FC_WHITE_QUEENS] != 0 && ListedQueenReaches(board, t, board->m_ucWhiteQueen)) return true;
   if (c[FC_WHITE_ROOKS] != 0) {
     if (ListedRookReaches(board, t, board->m_ucWhiteRooks[0])) return true;
@@ -138,7 +176,7 @@ bool IsSquareAttackedByWhite(const TChessboard* board, int file, int rank) {
 }
 
 bool IsSquareAttackedByWhiteScanning(const TChessboard* board, int file, int rank) {
-  return IsAttackedByWhiteKingPawnOrKnight(board, file, rank) || ScanWhiteSliders(board, file, rank);
+  return IsAttackedByWhiteKingOrPawn(board, file, rank) || ScanWhiteKnightsAndSliders(board, file, rank);
 }
 
 bool IsSquareAttackedByWhiteVacating(TChessboard* board, int file, int rank, int vacatedSquare) {
@@ -153,6 +191,26 @@ bool IsSquareAttackedByWhiteVacating(TChessboard* board, int file, int rank, int
 bool IsSquareAttackedByBlack(const TChessboard* board, int file, int rank) {
   return IsKingNextTo(board->m_cBlackKingFile, board->m_cBlackKingRank, file, rank) ||
          IsAttackedByBlackWithoutKing(board, file, rank);
+}
+
+std::uint64_t SquaresAttackedByBlack(const TChessboard* board, std::uint64_t squares) {
+  const TAttackerKinds kinds = BlackAttackerKinds(board->m_ucFigureCounts);
+  const std::uint64_t knights = kinds.knights ? square_masks::MenOfCode(board, BLACK_KNIGHT) : 0;
+  const std::uint64_t lines = kinds.lines ? square_masks::MenMatching(board, BLACK_ROOK_OR_QUEEN) : 0;
+  const std::uint64_t diagonals = kinds.diagonals ? square_masks::MenMatching(board, BLACK_BISHOP_OR_QUEEN) : 0;
+  const std::uint64_t occupied = square_masks::NonEmpty(board);
+  const auto& rays = square_set_tables::kRaySets;
+  std::uint64_t attacked = 0;
+  for (std::uint64_t rest = squares; rest != 0; rest &= rest - 1) {
+    const int t = std::countr_zero(rest);
+    const int file = FileOf(t), rank = RankOf(t);
+    const std::uint64_t candidates = (lines & rays.lines[t]) | (diagonals & rays.diagonals[t]);
+    if (IsKingNextTo(board->m_cBlackKingFile, board->m_cBlackKingRank, file, rank) ||
+        IsAttackedByBlackPawn(board, file, rank) || (knights & square_set_tables::kKnightJumps[t]) != 0 ||
+        AnyCandidateReaches(candidates, t, occupied))
+      attacked |= rest & -rest;
+  }
+  return attacked;
 }
 
 bool IsSquareAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {

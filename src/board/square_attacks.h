@@ -27,6 +27,11 @@ bool IsSquareAttackedByWhiteVacating(TChessboard* board, int file, int rank, int
 // True when a Black man, the king included, attacks the square.
 bool IsSquareAttackedByBlack(const TChessboard* board, int file, int rank);
 
+// The squares of the set (all on the board) that a Black man, the king
+// included, attacks: IsSquareAttackedByBlack of each, the Black men read
+// from the board once for all of them.
+std::uint64_t SquaresAttackedByBlack(const TChessboard* board, std::uint64_t squares);
+
 // IsSquareAttackedByBlack without the Black king.
 bool IsSquareAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank);
 

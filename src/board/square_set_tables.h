@@ -1,8 +1,8 @@
 #pragma once
 // Geometry as 64-bit square sets (bit s for square s), built at compile
-// time: the squares next to a square and the squares strictly between two
-// squares of one line. The kind of a line between two squares is
-// board_geometry's LineKind.
+// time: the squares next to a square, a knight's jump away, on its lines,
+// and strictly between two squares of one line. The kind of
+// a line between two squares is board_geometry's LineKind.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,36 @@ inline constexpr std::array<std::uint64_t, 64> kKingNeighbours = [] {
           table[static_cast<std::size_t>(s)] |= 1ULL << (8 * r + f);
       }
   return table;
+}();
+
+inline constexpr std::array<std::uint64_t, 64> kKnightJumps = [] {
+  std::array<std::uint64_t, 64> table{};
+  constexpr int kSteps[8][2] = {{1, 2}, {2, 1}, {-1, 2}, {-2, 1}, {1, -2}, {2, -1}, {-1, -2}, {-2, -1}};
+  for (int s = 0; s < 64; ++s)
+    for (const auto& step : kSteps) {
+      const int f = s % 8 + step[0], r = s / 8 + step[1];
+      if (f >= 0 && f < 8 && r >= 0 && r < 8) table[static_cast<std::size_t>(s)] |= 1ULL << (8 * r + f);
+    }
+  return table;
+}();
+
+struct TRaySets {
+  // [s]: the squares on a common file or rank with s, and on a common
+  // diagonal, s itself excluded: where a slider could attack s from.
+  std::uint64_t lines[64];
+  std::uint64_t diagonals[64];
+};
+
+inline constexpr TRaySets kRaySets = [] {
+  TRaySets sets{};
+  for (int s = 0; s < 64; ++s)
+    for (int q = 0; q < 64; ++q) {
+      const int df = q % 8 - s % 8, dr = q / 8 - s / 8;
+      if (q == s) continue;
+      if (df == 0 || dr == 0) sets.lines[s] |= 1ULL << q;
+      if (df == dr || df == -dr) sets.diagonals[s] |= 1ULL << q;
+    }
+  return sets;
 }();
 
 struct TLineSets {

@@ -193,10 +193,21 @@ TEST(MoveGenerators, CastlingWhenLegal) {
       {"4k3/8/8/8/8/8/3r4/R3K2R w", {"e1g1"}},          // d1 attacked
       {"4k3/8/8/8/8/8/2r5/R3K2R w", {"e1g1"}},          // c1 attacked
       {"4k3/8/8/8/8/8/1r6/R3K2R w", {"e1g1", "e1c1"}},  // b1 may be attacked
-      {"4k3/8/8/8/8/8/8/R3K2n w", {"e1c1"}},            // no rook on h1
-      {"4k3/8/8/8/8/8/8/R3K1R1 w", {"e1c1"}},           // rook not on h1
-      {"4k3/8/8/8/1b6/8/8/R3K2R w", {}},                // in check
-      {"4k3/8/8/8/8/8/8/R2K3R w", {}},                  // king not on e1
+      // Every Black kind guards the squares the king crosses.
+      {"4k3/8/8/8/8/8/4p3/R3K2R w", {}},                 // a pawn takes on d1 and f1
+      {"4k3/8/8/8/8/8/2x5/R3K2R w", {"e1g1"}},           // the capture-only pawn takes on d1
+      {"4k3/8/8/8/8/8/x7/R3K2R w", {"e1g1", "e1c1"}},    // ... on b1 only
+      {"4k3/8/8/8/8/7n/8/R3K2R w", {"e1c1"}},            // knight on g1
+      {"4k3/8/8/8/8/1n6/8/R3K2R w", {"e1g1"}},           // knight on c1 (and a1)
+      {"4k3/8/b7/8/8/8/8/R3K2R w", {"e1c1"}},            // bishop on f1
+      {"4k3/8/b7/8/8/8/4P3/R3K2R w", {"e1g1", "e1c1"}},  // ... blocked on e2
+      {"4k3/8/8/8/q7/8/8/R3K2R w", {"e1g1"}},            // queen on d1
+      {"8/8/8/8/8/8/6k1/R3K2R w", {"e1c1"}},             // the Black king on f1 and g1
+      {"4k3/8/8/8/8/8/2r2r2/R3K2R w", {}},               // both sides guarded
+      {"4k3/8/8/8/8/8/8/R3K2n w", {"e1c1"}},             // no rook on h1
+      {"4k3/8/8/8/8/8/8/R3K1R1 w", {"e1c1"}},            // rook not on h1
+      {"4k3/8/8/8/1b6/8/8/R3K2R w", {}},                 // in check
+      {"4k3/8/8/8/8/8/8/R2K3R w", {}},                   // king not on e1
   };
   for (const auto& row : rows) {
     TRootBoard b(row.fen);

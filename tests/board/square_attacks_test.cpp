@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "board/square_attacks.h"
 #include "brute_force_attacks.h"
@@ -250,6 +252,69 @@ TEST(AttackTests, VacatingAgreesWithBruteForceAndRestores) {
     }
     ASSERT_EQ(std::memcmp(&before, &board, sizeof board), 0) << fen;
   }
+}
+
+// The set-based tests read the men from the squares: dense random positions
+// (many sliders on every line, extra Black queens and rooks, capture-only
+// pawns) against a walk over every man by the rules, for both colours, the
+// White test with its lists valid and with them marked invalid, and the
+// one-read test of several squares.
+TEST(AttackTests, SetReadsAgreeWithAWalkOverEveryManOnDenseRandomPositions) {
+  TRandomPositions positions(20261219);
+  std::mt19937 pick(7);
+  int listsValid = 0, listsInvalid = 0, captureOnly = 0, manyBlackSliders = 0;
+  for (int i = 0; i < 600; ++i) {
+    TChessboard board;
+    const TRandomPositionOptions options{
+        .minMen = 4 + i % 20, .maxMen = 30, .captureOnlyPawns = i % 2 == 0, .extraWhitePieces = i % 3 != 0};
+    const std::string fen = positions.Next(board, i % 2 == 0, options);
+    (board.m_bWhiteListsValid ? listsValid : listsInvalid)++;
+    int blackSliders = 0;
+    for (const TFigureCode c : board.m_ucSquares) {
+      captureOnly += c == BLACK_CAPTURE_ONLY_PAWN;
+      blackSliders += IsBlack(c) && (c & (KIND_ROOK | KIND_BISHOP)) != 0;
+    }
+    manyBlackSliders += blackSliders >= 5;
+    TChessboard unlisted = board;
+    unlisted.m_bWhiteListsValid = false;
+
+    std::uint64_t attackedByBlack = 0;
+    for (int s = 0; s < 64; ++s) {
+      const int f = FileOf(s), r = RankOf(s);
+      const bool white = brute::IsAttackedBy(board, s, true);
+      const bool black = brute::IsAttackedBy(board, s, false);
+      if (black) attackedByBlack |= std::uint64_t{1} << s;
+      ASSERT_EQ(IsSquareAttackedByWhite(&board, f, r), white) << fen << " square " << s;
+      ASSERT_EQ(IsSquareAttackedByWhite(&unlisted, f, r), white) << fen << " square " << s << ", lists invalid";
+      ASSERT_EQ(IsSquareAttackedByWhiteScanning(&board, f, r), white) << fen << " square " << s;
+      ASSERT_EQ(IsSquareAttackedByBlack(&board, f, r), black) << fen << " square " << s;
+      ASSERT_EQ(IsSquareAttackedByBlackWithoutKing(&board, f, r), brute::IsAttackedBy(board, s, false, false))
+          << fen << " square " << s;
+    }
+    ASSERT_EQ(SquaresAttackedByBlack(&board, ~std::uint64_t{0}), attackedByBlack) << fen;
+    const std::uint64_t some = std::uniform_int_distribution<std::uint64_t>()(pick);
+    ASSERT_EQ(SquaresAttackedByBlack(&board, some), attackedByBlack & some) << fen;
+    ASSERT_EQ(SquaresAttackedByBlack(&board, 0), 0U) << fen;
+  }
+  EXPECT_GT(listsValid, 100);
+  EXPECT_GT(listsInvalid, 100);
+  EXPECT_GT(captureOnly, 100);
+  EXPECT_GT(manyBlackSliders, 100);
+}
+
+// Squares off the board walk the rays from outside by file and rank: the
+// first square on the board along a ray is its first step.
+TEST(AttackTests, SquaresOffTheBoardWalkTheRaysFromOutside) {
+  TChessboard board;
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/8/8/7r/8/8/4K2R w"));
+  EXPECT_TRUE(IsSquareAttackedByBlack(&board, -1, 3)) << "the rook on h4 sees along the empty fourth rank";
+  EXPECT_FALSE(IsSquareAttackedByBlack(&board, -1, 2));
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/8/8/8/8/8/4K2R w"));
+  EXPECT_TRUE(IsSquareAttackedByWhiteScanning(&board, 7, 8)) << "the rook on h1 sees up the file to h8";
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/8/8/P6r/8/8/4K2R w"));
+  EXPECT_FALSE(IsSquareAttackedByBlack(&board, -1, 3)) << "the pawn on a4 blocks the rank";
+  ASSERT_TRUE(SetUpPosition(board, "4k3/7p/8/8/8/8/8/4K2R w"));
+  EXPECT_FALSE(IsSquareAttackedByWhiteScanning(&board, 7, 8)) << "the pawn on h7 blocks the file";
 }
 
 }  // namespace
