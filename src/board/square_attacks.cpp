@@ -23,12 +23,15 @@ bool IsKingNextTo(int kingFile, int kingRank, int file, int rank) {
   return kingFile >= 0 && Abs(kingFile - file) <= 1 && Abs(kingRank - rank) <= 1;
 }
 
-bool IsKnightOnRow(const TChessboard* board, int target, TFigureCode knight) {
-  const auto& row = KnightMoveOffsetsByClass[KnightMoveClassBySquare[target]];
-  // All eight squares are read: one answer for the row, no branch per jump.
-  bool found = false;
-  for (const std::int8_t offset : row) found |= board->m_ucSquares[target + offset] == knight;
-  return found;
+// A knight a jump away from a square given by file and rank, which may lie
+// off the board; only squares on the board are read.
+bool IsKnightAJumpAway(const TChessboard* board, int file, int rank, TFigureCode knight) {
+  static constexpr int kJumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+  for (const auto& jump : kJumps) {
+    const int f = file + jump[0], r = rank + jump[1];
+    if (OnBoard(f, r) && board->m_ucSquares[SquareAt(f, r)] == knight) return true;
+  }
+  return false;
 }
 
 // Which of one side's knights and sliders the counts say stand on the board;
@@ -82,6 +85,28 @@ bool ScanSlidersOffBoard(const TChessboard* board, int file, int rank, TAttacker
   return false;
 }
 
+// A square off the board (which some callers pass) by file and rank alone:
+// the men that would reach it if the board went on, read only where they
+// stand on it. A square number is never formed, so nothing off the board is
+// read and no square of another rank is taken for it.
+template <bool White>
+bool IsSquareOffTheBoardAttacked(const TChessboard* board, int file, int rank, bool withKing) {
+  const int kingFile = White ? board->m_cWhiteKingFile : board->m_cBlackKingFile;
+  const int kingRank = White ? board->m_cWhiteKingRank : board->m_cBlackKingRank;
+  if (withKing && IsKingNextTo(kingFile, kingRank, file, rank)) return true;
+  // A pawn takes toward the other side: a White one from the rank below.
+  const int pawnRank = White ? rank - 1 : rank + 1;
+  for (const int pawnFile : {file - 1, file + 1})
+    if (OnBoard(pawnFile, pawnRank) && (board->m_ucSquares[SquareAt(pawnFile, pawnRank)] &
+                                        (White ? WHITE_PAWN : BLACK_PAWN)) == (White ? WHITE_PAWN : BLACK_PAWN))
+      return true;
+  const TAttackerKinds kinds =
+      White ? WhiteAttackerKinds(board->m_ucFigureCounts) : BlackAttackerKinds(board->m_ucFigureCounts);
+  if (kinds.knights && IsKnightAJumpAway(board, file, rank, White ? WHITE_KNIGHT : BLACK_KNIGHT)) return true;
+  return White ? ScanSlidersOffBoard(board, file, rank, kinds, WHITE_BISHOP_OR_QUEEN, WHITE_ROOK_OR_QUEEN)
+               : ScanSlidersOffBoard(board, file, rank, kinds, BLACK_BISHOP_OR_QUEEN, BLACK_ROOK_OR_QUEEN);
+}
+
 // Steps 1 and 2 of the White test: king, pawns.
 bool IsAttackedByWhiteKingOrPawn(const TChessboard* board, int file, int rank) {
   if (IsKingNextTo(board->m_cWhiteKingFile, board->m_cWhiteKingRank, file, rank)) return true;
@@ -96,9 +121,6 @@ bool IsAttackedByWhiteKingOrPawn(const TChessboard* board, int file, int rank) {
 // Steps 3 and 4 of the White test without the lists: knights and sliders.
 bool ScanWhiteKnightsAndSliders(const TChessboard* board, int file, int rank) {
   const TAttackerKinds kinds = WhiteAttackerKinds(board->m_ucFigureCounts);
-  if (!OnBoard(file, rank))
-    return (kinds.knights && IsKnightOnRow(board, SquareAt(file, rank), WHITE_KNIGHT)) ||
-           ScanSlidersOffBoard(board, file, rank, kinds, WHITE_BISHOP_OR_QUEEN, WHITE_ROOK_OR_QUEEN);
   return SetMenReach<WHITE_ROOK_OR_QUEEN, WHITE_BISHOP_OR_QUEEN, WHITE_KNIGHT>(board, SquareAt(file, rank), kinds);
 }
 
@@ -126,11 +148,9 @@ bool ListedBishopReaches(const TChessboard* board, int t, int s) {
 
 bool ListedQueenReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_QUEEN); }
 
-// The list road's knight test; a square number outside 0..63 keeps the
-// row walk.
+// The list road's knight test.
 bool IsAttackedByWhiteKnight(const TChessboard* board, int t) {
   if (board->m_ucFigureCounts[FC_WHITE_KNIGHTS] == 0) return false;
-  if (t < 0 || t >= 64) return IsKnightOnRow(board, t, WHITE_KNIGHT);
   return (square_masks::MenOfCode(board, WHITE_KNIGHT) & square_set_tables::kKnightJumps[t]) != 0;
 }
 
@@ -145,15 +165,14 @@ bool IsAttackedByBlackPawn(const TChessboard* board, int file, int rank) {
 bool IsAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {
   if (IsAttackedByBlackPawn(board, file, rank)) return true;
   const TAttackerKinds kinds = BlackAttackerKinds(board->m_ucFigureCounts);
-  if (!OnBoard(file, rank))
-    return (kinds.knights && IsKnightOnRow(board, SquareAt(file, rank), BLACK_KNIGHT)) ||
-           ScanSlidersOffBoard(board, file, rank, kinds, BLACK_BISHOP_OR_QUEEN, BLACK_ROOK_OR_QUEEN);
   return SetMenReach<BLACK_ROOK_OR_QUEEN, BLACK_BISHOP_OR_QUEEN, BLACK_KNIGHT>(board, SquareAt(file, rank), kinds);
 }
 
 }  // namespace
 
 bool IsSquareAttackedByWhite(const TChessboard* board, int file, int rank) {
+  if (!OnBoard(file, rank)) [[unlikely]]
+    return IsSquareOffTheBoardAttacked<true>(board, file, rank, true);
   if (!board->m_bWhiteListsValid) return IsSquareAttackedByWhiteScanning(board, file, rank);
   if (IsAttackedByWhiteKingOrPawn(board, file, rank)) return true;
   const int t = SquareAt(file, rank);
@@ -161,8 +180,6 @@ bool IsSquareAttackedByWhite(const TChessboard* board, int file, int rank) {
 
   // While the lists are valid they name every White slider: the answer is final.
   const std::uint8_t* c = board->m_ucFigureCounts;
-  if (t < 0 || t >= 64)
-    return ScanSlidersOffBoard(board, file, rank, WhiteAttackerKinds(c), WHITE_BISHOP_OR_QUEEN, WHITE_ROOK_OR_QUEEN);
   if (c[FC_WHITE_QUEENS] != 0 && ListedQueenReaches(board, t, board->m_ucWhiteQueen)) return true;
   if (c[FC_WHITE_ROOKS] != 0) {
     if (ListedRookReaches(board, t, board->m_ucWhiteRooks[0])) return true;
@@ -176,6 +193,8 @@ bool IsSquareAttackedByWhite(const TChessboard* board, int file, int rank) {
 }
 
 bool IsSquareAttackedByWhiteScanning(const TChessboard* board, int file, int rank) {
+  if (!OnBoard(file, rank)) [[unlikely]]
+    return IsSquareOffTheBoardAttacked<true>(board, file, rank, true);
   return IsAttackedByWhiteKingOrPawn(board, file, rank) || ScanWhiteKnightsAndSliders(board, file, rank);
 }
 
@@ -189,6 +208,8 @@ bool IsSquareAttackedByWhiteVacating(TChessboard* board, int file, int rank, int
 }
 
 bool IsSquareAttackedByBlack(const TChessboard* board, int file, int rank) {
+  if (!OnBoard(file, rank)) [[unlikely]]
+    return IsSquareOffTheBoardAttacked<false>(board, file, rank, true);
   return IsKingNextTo(board->m_cBlackKingFile, board->m_cBlackKingRank, file, rank) ||
          IsAttackedByBlackWithoutKing(board, file, rank);
 }
@@ -214,6 +235,8 @@ std::uint64_t SquaresAttackedByBlack(const TChessboard* board, std::uint64_t squ
 }
 
 bool IsSquareAttackedByBlackWithoutKing(const TChessboard* board, int file, int rank) {
+  if (!OnBoard(file, rank)) [[unlikely]]
+    return IsSquareOffTheBoardAttacked<false>(board, file, rank, false);
   return IsAttackedByBlackWithoutKing(board, file, rank);
 }
 

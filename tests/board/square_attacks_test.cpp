@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "board/square_attacks.h"
 #include "brute_force_attacks.h"
@@ -315,6 +318,37 @@ TEST(AttackTests, SquaresOffTheBoardWalkTheRaysFromOutside) {
   EXPECT_FALSE(IsSquareAttackedByBlack(&board, -1, 3)) << "the pawn on a4 blocks the rank";
   ASSERT_TRUE(SetUpPosition(board, "4k3/7p/8/8/8/8/8/4K2R w"));
   EXPECT_FALSE(IsSquareAttackedByWhiteScanning(&board, 7, 8)) << "the pawn on h7 blocks the file";
+}
+
+// A square off the board is never taken for the square its number would
+// name on the next or previous rank, and nothing off the board is read.
+TEST(AttackTests, SquaresOffTheBoardAreNotTheSquaresTheirNumbersWrapTo) {
+  TChessboard board;
+  // File -1 of the fourth rank has the number of h3 (23).
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/8/8/8/8/5N2/4K2R w"));
+  ASSERT_TRUE(board.m_bWhiteListsValid);
+  EXPECT_FALSE(IsSquareAttackedByWhite(&board, -1, 3)) << "the rook on h1 and the knight on f2 both reach h3 only";
+  EXPECT_FALSE(IsSquareAttackedByWhiteScanning(&board, -1, 3));
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/8/8/8/1N6/8/4K3 w"));
+  EXPECT_TRUE(IsSquareAttackedByWhite(&board, -1, 3)) << "a knight on b3 is a jump from the square left of a4";
+  EXPECT_TRUE(IsSquareAttackedByWhiteScanning(&board, -1, 3));
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/8/8/8/1n6/8/4K3 w"));
+  EXPECT_TRUE(IsSquareAttackedByBlack(&board, -1, 3));
+  EXPECT_TRUE(IsSquareAttackedByBlackWithoutKing(&board, -1, 3));
+  // Pawns take toward the other side from their own squares.
+  ASSERT_TRUE(SetUpPosition(board, "4k3/8/8/8/p7/8/P7/4K3 w"));
+  EXPECT_TRUE(IsSquareAttackedByBlack(&board, -1, 2)) << "the pawn on a4 takes toward the third rank";
+  EXPECT_TRUE(IsSquareAttackedByWhite(&board, -1, 2)) << "the pawn on a2 takes toward the third rank";
+  EXPECT_FALSE(IsSquareAttackedByBlack(&board, -1, 4));
+  EXPECT_FALSE(IsSquareAttackedByWhite(&board, -1, 1));
+  // Squares far off the board: no man reaches them, and nothing beyond the
+  // board's bytes is read (the sanitizers watch that).
+  for (const auto& [file, rank] : {std::pair{-3, 3}, {3, -3}, {10, 5}, {5, 10}, {-8, -8}, {20, 20}}) {
+    EXPECT_FALSE(IsSquareAttackedByWhite(&board, file, rank)) << file << "," << rank;
+    EXPECT_FALSE(IsSquareAttackedByWhiteScanning(&board, file, rank)) << file << "," << rank;
+    EXPECT_FALSE(IsSquareAttackedByBlack(&board, file, rank)) << file << "," << rank;
+    EXPECT_FALSE(IsSquareAttackedByBlackWithoutKing(&board, file, rank)) << file << "," << rank;
+  }
 }
 
 }  // namespace
