@@ -1,7 +1,5 @@
 #include "board/make_black_move.h"
 
-#include <cassert>
-
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/heuristics_key.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-using make_move_side::CapturedCountIndex;
 using make_move_side::ExposesOwnKing;
 using make_move_side::FindOpponentKingChecker;
 using make_move_side::MayCastleWithRook;
@@ -140,15 +137,7 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
 // Step 5: a capture updates the counts, Black's capture record and the White lists
 [[gnu::noinline]] void BookBlackCapture(TChessboard* b, TSearchStatePlain& st, const TMove& move, TFigureCode captured,
                                         int capturedSquare, int to) {
-  const int index = CapturedCountIndex<false>(KindOf(captured));
-  assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
-  if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
-  const int recorded = (b->m_ucPlayFlags & PF_BLACK_CAPTURES) >> PF_BLACK_CAPTURES_SHIFT;
-  if (recorded < 3) {
-    st.m_ucBlackCapturedCodes[recorded] = captured;
-    st.m_ucBlackCaptureSquares[recorded] = static_cast<std::uint8_t>(capturedSquare);
-    b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << PF_BLACK_CAPTURES_SHIFT));
-  }
+  make_move_side::UncountAndRecordCapture<false>(b, st, captured, capturedSquare);
   if (captured >= WHITE_BISHOP) {
     UpdateWhiteListsAfterCapture(b, captured, to);
     if ((captured & KIND_ROOK) && (move.m_ucPromotion & MOVE_MARK_REPLY_CHECKED) &&

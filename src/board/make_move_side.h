@@ -3,6 +3,7 @@
 // colour: `White` is the side that moves. Internal to the two make-moves.
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "board/board_geometry.h"
@@ -46,6 +47,28 @@ int CapturedCountIndex(std::uint8_t kind) {
       return White ? FC_BLACK_PAWNS : FC_WHITE_PAWNS;
     default:
       return -1;
+  }
+}
+
+// A captured opponent's man leaves the counts (the capture-only pawn 0xA2
+// was never counted), and the first three captures of the mover's side in
+// the line are recorded with their squares.
+template <bool White>
+[[gnu::always_inline]] inline void UncountAndRecordCapture(TChessboard* b, TSearchStatePlain& st, TFigureCode captured,
+                                                           int capturedSquare) {
+  if (!White || captured != BLACK_CAPTURE_ONLY_PAWN) {
+    const int index = CapturedCountIndex<White>(KindOf(captured));
+    assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
+    if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
+  }
+  constexpr std::uint8_t kMask = White ? PF_WHITE_CAPTURES : PF_BLACK_CAPTURES;
+  constexpr int kShift = White ? PF_WHITE_CAPTURES_SHIFT : PF_BLACK_CAPTURES_SHIFT;
+  const int recorded = (b->m_ucPlayFlags & kMask) >> kShift;
+  if (recorded < 3) {
+    (White ? st.m_ucWhiteCapturedCodes : st.m_ucBlackCapturedCodes)[recorded] = captured;
+    (White ? st.m_ucWhiteCaptureSquares : st.m_ucBlackCaptureSquares)[recorded] =
+        static_cast<std::uint8_t>(capturedSquare);
+    b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << kShift));
   }
 }
 

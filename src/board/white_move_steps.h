@@ -7,7 +7,6 @@
 // With `Plain` a step judges by chess alone: no locked-area bishop lifted at
 // the root, no single-queen-mate king rule, no refusal by the material rules.
 
-#include <cassert>
 #include <cstdint>
 
 #include "board/board_geometry.h"
@@ -177,18 +176,7 @@ void UpdateWrongBishopAfterCapture(TChessboard* b, bool pawnMoved, int to);
 template <bool Plain>
 [[gnu::always_inline]] inline bool BookCapture(TChessboard* b, TSearchStatePlain& st, TFigureCode captured,
                                                int capturedSquare, bool pawnMoved, int to) {
-  // The capture-only pawn 0xA2 was never counted, so it is not uncounted.
-  if (captured != BLACK_CAPTURE_ONLY_PAWN) {
-    const int index = make_move_side::CapturedCountIndex<true>(KindOf(captured));
-    assert(index >= 0 && b->m_ucFigureCounts[index] > 0);
-    if (index >= 0 && b->m_ucFigureCounts[index] > 0) --b->m_ucFigureCounts[index];
-  }
-  const int recorded = (b->m_ucPlayFlags & PF_WHITE_CAPTURES) >> PF_WHITE_CAPTURES_SHIFT;
-  if (recorded < 3) {
-    st.m_ucWhiteCapturedCodes[recorded] = captured;
-    st.m_ucWhiteCaptureSquares[recorded] = static_cast<std::uint8_t>(capturedSquare);
-    b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << PF_WHITE_CAPTURES_SHIFT));
-  }
+  make_move_side::UncountAndRecordCapture<true>(b, st, captured, capturedSquare);
   const int promotions = b->m_usStateFlags & SF_BLACK_PROMOTIONS;
   if (captured != BLACK_PAWN && (promotions == 1 || promotions == 2) && b->m_pParent != nullptr &&
       HasBlackPawnMoved(b->m_pParent, to))
