@@ -215,8 +215,7 @@ template <TBlackMaker Maker>
   constexpr bool kSearch = Maker == TBlackMaker::Search;
   if constexpr (!kSearch) legalityKnown = false;
   TChessboard* const b = board;
-  // A move on a board without plies would make a child outside the stack.
-  if (b->m_usPliesLeft == 0 || b->m_usPliesLeft >= NODE_STACK_SIZE) return MAKE_MOVE_REFUSED;
+  if (!make_move_side::HasPliesToSpend(b)) return MAKE_MOVE_REFUSED;
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
   const int from = move.m_ucFrom;
   const int to = move.m_ucTo;
@@ -291,9 +290,7 @@ template <TBlackMaker Maker>
   }
 
   // Steps 8 and 9: record the move, find the check it gives, one ply less
-  b->m_LastMove = move;
-  b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
-  --b->m_usPliesLeft;
+  make_move_side::RecordMove<false>(b, move, checkingSquare, from, enPassant ? capturedSquare : -1);
 
   // Step 10: a listed man carries its entry along.
   if (sh & SH_DONTLETFIGUREUNBLOCK) [[unlikely]]
@@ -315,14 +312,7 @@ template <TBlackMaker Maker>
   return from != to && b->m_ucSquares[to] == EMPTY && move.PromotionKind() == 0 && kind != KIND_KING &&
          moving != BLACK_CAPTURE_ONLY_PAWN && (kind != KIND_PAWN || FileOf(from) == FileOf(to)) &&
          (b->m_uiSpecialHeuristics & (SH_USEBLOCKBLACKPAWNSLEVEL | SH_DONTLETFIGUREUNBLOCK)) == 0 &&
-         b->m_cBlackKingChecker == CHECKER_NONE && b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
-}
-
-// Step 12 of a quiet move whose material is to be analysed.
-[[gnu::noinline]] std::uint8_t AnalyseAfterQuietBlackMove(TChessboard* b) {
-  if (AnalyseMaterialAfterBlackMove(b, false) == MAKE_MOVE_DOUBTFUL) return MAKE_MOVE_DOUBTFUL;
-  b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  return MAKE_MOVE_MADE;
+         b->m_cBlackKingChecker == CHECKER_NONE && make_move_side::HasPliesToSpend(b);
 }
 
 // Whether the move is a king's step (a capture too) that needs none of
@@ -332,8 +322,7 @@ template <TBlackMaker Maker>
   const int from = move.m_ucFrom, to = move.m_ucTo;
   return moving == BLACK_KING && from != to && move.PromotionKind() == 0 &&
          (FileOf(from) != 4 || Abs(FileOf(to) - FileOf(from)) <= 1) &&
-         (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0 && b->m_usPliesLeft != 0 &&
-         b->m_usPliesLeft < NODE_STACK_SIZE;
+         (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0 && make_move_side::HasPliesToSpend(b);
 }
 
 // Such a step, which the mate tests meet most among Black's moves: the
@@ -353,9 +342,7 @@ template <TBlackMaker Maker>
   if (!MoveBlackKing<kSearch>(b, move, from, to, to, legalityKnown, drawn)) return MAKE_MOVE_REFUSED;
 
   // Steps 8, 9 and 11 as in the full make-move.
-  b->m_LastMove = move;
-  b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, to, from, -1);
-  --b->m_usPliesLeft;
+  make_move_side::RecordMove<false>(b, move, to, from, -1);
   b->m_cBlackKingChecker = CHECKER_NONE;
 
   return FinishBlackMove<Maker>(b, st, captured != EMPTY, drawn);
@@ -387,20 +374,9 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
     return MAKE_MOVE_REFUSED;
 
   // Steps 8 and 9 as in the full make-move; Black stays out of check.
-  b->m_LastMove = move;
-  b->m_cWhiteKingChecker = FindOpponentKingChecker<false>(b, to, from, -1);
-  --b->m_usPliesLeft;
+  make_move_side::RecordMove<false>(b, move, to, from, -1);
 
-  if constexpr (!kSearch) {
-    FinishBlackMoveWithoutVerdicts(b, false, Maker == TBlackMaker::Plain);
-    return MAKE_MOVE_MADE;
-  }
-
-  // Step 12: the search's verdicts.
-  if (!IsMaterialAnalysisIdle(b, false)) [[unlikely]]
-    return AnalyseAfterQuietBlackMove(b);
-  b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  return MAKE_MOVE_MADE;
+  return FinishBlackMove<Maker>(b, b->m_pSearchContext->m_State.m_Plain, false, false);
 }
 
 }  // namespace

@@ -104,6 +104,12 @@ template <bool White>
   return (kind & KIND_QUEEN) == 0 || board_geometry::IsAlignedWalkClear(b, square, king);
 }
 
+// A move on a board without plies, or with more than the stack holds,
+// would make a child outside the stack.
+[[gnu::always_inline]] inline bool HasPliesToSpend(const TChessboard* b) {
+  return b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+}
+
 // A king's step that needs no rare step (no castling, no promotion): the
 // king stands on the target, and the man it takes, if any, is returned.
 template <bool White>
@@ -148,6 +154,17 @@ template <bool White>
     if (d2 >= 0) AddChecker(checker, d2);
   }
   return checker;
+}
+
+// The steps every made move ends its board work with: record the move,
+// find the check it gives the opponent's king, spend the ply.
+template <bool White>
+[[gnu::always_inline]] inline void RecordMove(TChessboard* b, const TMove& move, int checkingSquare, int from,
+                                              int alsoVacated) {
+  b->m_LastMove = move;
+  (White ? b->m_cBlackKingChecker : b->m_cWhiteKingChecker) =
+      FindOpponentKingChecker<White>(b, checkingSquare, from, alsoVacated);
+  --b->m_usPliesLeft;
 }
 
 // The mover's king would stand in check along the line through the vacated

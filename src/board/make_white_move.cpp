@@ -187,8 +187,7 @@ template <bool Plain>
 template <bool Plain>
 [[gnu::noinline]] std::uint8_t MakeWhiteMoveInFull(TChessboard* board, TMove& move) {
   TChessboard* const b = board;
-  // A move on a board without plies would make a child outside the stack.
-  if (b->m_usPliesLeft == 0 || b->m_usPliesLeft >= NODE_STACK_SIZE) return MAKE_MOVE_REFUSED;
+  if (!make_move_side::HasPliesToSpend(b)) return MAKE_MOVE_REFUSED;
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
   const int from = move.m_ucFrom;
   const int to = move.m_ucTo;
@@ -226,9 +225,7 @@ template <bool Plain>
 
   // Steps 7 to 9: record the move, find the check on the Black king, spend
   // the ply.
-  b->m_LastMove = move;
-  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, checkingSquare, from, enPassant ? capturedSquare : -1);
-  --b->m_usPliesLeft;
+  make_move_side::RecordMove<true>(b, move, checkingSquare, from, enPassant ? capturedSquare : -1);
 
   // Step 10: after a capture, update the kept-blocked squares, probe the
   // register and review the material rules and edge heuristics.
@@ -249,6 +246,14 @@ template <bool Plain>
   return MAKE_MOVE_MADE;
 }
 
+// Steps 11 and 13 of the short roads: an unfiltered move clears the root's
+// unfiltered mark, and the child's ply maximum starts at 0.
+[[gnu::always_inline]] inline std::uint8_t EndShortWhiteMove(TChessboard* b, const TMove& move) {
+  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
+  b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  return MAKE_MOVE_MADE;
+}
+
 // Whether the move needs none of the rare steps: no king, no capture (en
 // passant included), no promotion, no special rules, the White king not in
 // check, plies to spend.
@@ -256,7 +261,7 @@ template <bool Plain>
   const int from = move.m_ucFrom, to = move.m_ucTo;
   return b->m_ucSquares[to] == EMPTY && move.PromotionKind() == 0 && kind != KIND_KING &&
          (kind != KIND_PAWN || FileOf(from) == FileOf(to)) && (b->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 &&
-         b->m_cWhiteKingChecker == CHECKER_NONE && b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+         b->m_cWhiteKingChecker == CHECKER_NONE && make_move_side::HasPliesToSpend(b);
 }
 
 // Whether the move is a capture by a man other than the king that needs
@@ -264,7 +269,7 @@ template <bool Plain>
 [[gnu::always_inline]] inline bool IsPlainWhiteCapture(const TChessboard* b, const TMove& move, std::uint8_t kind) {
   return b->m_ucSquares[move.m_ucTo] != EMPTY && move.PromotionKind() == 0 && kind != KIND_KING &&
          (b->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 && b->m_cWhiteKingChecker == CHECKER_NONE &&
-         b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+         make_move_side::HasPliesToSpend(b);
 }
 
 // Such a capture: the steps of the full make-move that concern it.
@@ -287,15 +292,11 @@ template <bool Plain>
 
   // Steps 6 to 10 as in the full make-move.
   if (!white_move_steps::BookCapture<Plain>(b, st, captured, to, kind == KIND_PAWN, to)) return MAKE_MOVE_REFUSED;
-  b->m_LastMove = move;
-  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, to, from, -1);
-  --b->m_usPliesLeft;
+  make_move_side::RecordMove<true>(b, move, to, from, -1);
   if (!ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
 
   // Steps 11 and 13.
-  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
-  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  return MAKE_MOVE_MADE;
+  return EndShortWhiteMove(b, move);
 }
 
 // Whether the move is a king's step (a capture too) that needs none of the
@@ -304,7 +305,7 @@ template <bool Plain>
   const int from = move.m_ucFrom, to = move.m_ucTo;
   return kind == KIND_KING && move.PromotionKind() == 0 &&
          (FileOf(from) != 4 || board_geometry::Abs(FileOf(to) - FileOf(from)) != 2) &&
-         (b->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 && b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
+         (b->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 && make_move_side::HasPliesToSpend(b);
 }
 
 // Such a step: the steps of the full make-move that concern it.
@@ -322,16 +323,12 @@ template <bool Plain>
   // Steps 6 to 10 as in the full make-move.
   if (captured != EMPTY && !white_move_steps::BookCapture<Plain>(b, st, captured, to, false, to))
     return MAKE_MOVE_REFUSED;
-  b->m_LastMove = move;
-  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, checkingSquare, from, -1);
-  --b->m_usPliesLeft;
+  make_move_side::RecordMove<true>(b, move, checkingSquare, from, -1);
   if (captured != EMPTY && !ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
 
   // Steps 11 and 13.
-  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
-  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   b->m_cWhiteKingChecker = CHECKER_NONE;
-  return MAKE_MOVE_MADE;
+  return EndShortWhiteMove(b, move);
 }
 
 // The search's make-move, or with Plain the one that judges by chess alone:
@@ -361,12 +358,8 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
   if (make_move_side::ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
 
   // Steps 7 to 9, 11 and 13 as in the full make-move.
-  b->m_LastMove = move;
-  b->m_cBlackKingChecker = FindOpponentKingChecker<true>(b, to, from, -1);
-  --b->m_usPliesLeft;
-  if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
-  b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  return MAKE_MOVE_MADE;
+  make_move_side::RecordMove<true>(b, move, to, from, -1);
+  return EndShortWhiteMove(b, move);
 }
 
 }  // namespace
