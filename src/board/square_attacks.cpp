@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/square_masks.h"
 #include "board/square_set_tables.h"
 
@@ -26,9 +27,8 @@ bool IsKingNextTo(int kingFile, int kingRank, int file, int rank) {
 // A knight a jump away from a square given by file and rank, which may lie
 // off the board; only squares on the board are read.
 bool IsKnightAJumpAway(const TChessboard* board, int file, int rank, TFigureCode knight) {
-  static constexpr int kJumps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-  for (const auto& jump : kJumps) {
-    const int f = file + jump[0], r = rank + jump[1];
+  for (const TStep& jump : KNIGHT_GENERATION_STEPS) {
+    const int f = file + jump.df, r = rank + jump.dr;
     if (OnBoard(f, r) && board->m_ucSquares[SquareAt(f, r)] == knight) return true;
   }
   return false;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "board/directions.h"
+
 namespace square_set_tables {
 
 inline constexpr std::array<std::uint64_t, 64> kKingNeighbours = [] {
@@ -23,10 +25,9 @@ inline constexpr std::array<std::uint64_t, 64> kKingNeighbours = [] {
 
 inline constexpr std::array<std::uint64_t, 64> kKnightJumps = [] {
   std::array<std::uint64_t, 64> table{};
-  constexpr int kSteps[8][2] = {{1, 2}, {2, 1}, {-1, 2}, {-2, 1}, {1, -2}, {2, -1}, {-1, -2}, {-2, -1}};
   for (int s = 0; s < 64; ++s)
-    for (const auto& step : kSteps) {
-      const int f = s % 8 + step[0], r = s / 8 + step[1];
+    for (const TStep& step : KNIGHT_GENERATION_STEPS) {
+      const int f = s % 8 + step.df, r = s / 8 + step.dr;
       if (f >= 0 && f < 8 && r >= 0 && r < 8) table[static_cast<std::size_t>(s)] |= 1ULL << (8 * r + f);
     }
   return table;
