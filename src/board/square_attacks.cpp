@@ -126,18 +126,11 @@ bool ScanWhiteKnightsAndSliders(const TChessboard* board, int file, int rank) {
 
 // A listed slider on square s reaches t along a free line. Entries off the
 // board (0xFF from a rebuild that found no man) never attack.
-// The squares strictly between t and s along their line are empty.
-bool IsLineFree(const TChessboard* board, int t, int s, int step) {
-  for (int q = t + step; q != s; q += step)
-    if (board->m_ucSquares[q] != EMPTY) return false;
-  return true;
-}
-
 // The reach table refuses a slider off every line through t by one look-up
 // (it holds nothing for s == t); only a slider on one walks.
 bool ListedSliderReaches(const TChessboard* board, int t, int s, std::uint8_t lineKinds) {
   if (s >= 64 || (board_geometry::kReachTable.kinds[s][t] & lineKinds) == 0) return false;
-  return IsLineFree(board, t, s, board_geometry::LineFromTo(t, s).step);
+  return board_geometry::IsAlignedWalkClear(board, t, s);
 }
 
 bool ListedRookReaches(const TChessboard* board, int t, int s) { return ListedSliderReaches(board, t, s, KIND_ROOK); }
