@@ -100,7 +100,9 @@ TEST_F(AutoSave, SavesOnlyWhenDue) {
   const TDueCase cases[] = {
       {"due", 240, 256, true, 240 * MINUTE_MS + 1, true},
       {"short period", 1, 1, true, MINUTE_MS + 1, true},
-      {"exactly the period", 240, 256, true, 240 * MINUTE_MS, false},
+      // The clock runs on between setting the start and the test, so the last
+      // moment before the period is approached with a margin.
+      {"just under the period", 240, 256, true, 240 * MINUTE_MS - 10000, false},
       {"minutes 0", 0, 256, true, 240 * MINUTE_MS + 1, false},
       {"size 0", 240, 0, true, 240 * MINUTE_MS + 1, false},
       {"not being solved", 240, 256, false, 240 * MINUTE_MS + 1, false},
