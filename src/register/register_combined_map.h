@@ -42,6 +42,9 @@ class TRegisterCombinedMap {
   // word; releases it.
   std::uint64_t LockSlot(std::uint32_t index);
   void UnlockSlot(std::uint32_t index);
+  // The slot's word read without taking the slot: it shows only whether the
+  // slot had a bucket at that moment, and no bucket may be read through it.
+  std::uint64_t PeekSlot(std::uint32_t index) const { return m_pSlots[index].load(std::memory_order_relaxed); }
 
   // The following work on a slot the caller holds.
   // The board's item in the bucket of the slot word, or null.

@@ -36,6 +36,10 @@ std::uint8_t ProbeItem(TRWSpinLock& tableLock, TRegisterCombinedMap& table, cons
   TSharedLockGuard guard(tableLock);
   if (!table.HasSlots()) return REGISTER_UNKNOWN;
   const std::uint32_t index = table.SlotIndexOf(hash);
+  // An empty slot answers unknown without being taken, so that the many
+  // misses write nothing into the slot array that every thread reads. An
+  // entry being added to it just now counts as added after the probe.
+  if (!TRegisterCombinedMap::HasBucket(table.PeekSlot(index))) return REGISTER_UNKNOWN;
   const std::uint64_t word = table.LockSlot(index);
   std::uint8_t result = REGISTER_UNKNOWN;
   if (const TTemporaryRegisterItem* item = TRegisterCombinedMap::FindItem(word, squares)) result = answer(*item);
