@@ -20,7 +20,6 @@
 #include "board/move.h"
 #include "board/search_context.h"
 #include "platform/engine_host.h"
-#include "platform/rw_spin_lock.h"
 
 // The states of a solve's control block, in rising order: a request
 // outranks a pause, a stop outranks everything.
@@ -243,13 +242,16 @@ class TSolveControl {
   std::atomic<std::uint8_t> m_bRootCut{0};
   TProgressLineValues m_ProgressLine;
 
-  // Written by the solve's threads as they search: each count on a cache
-  // line of its own, away from the fields every loop of every thread reads.
-  alignas(CACHE_LINE_BYTES) std::atomic<std::uint64_t> m_nNodeCount{0};
-  alignas(CACHE_LINE_BYTES) std::atomic<std::uint64_t> m_nNodeCount2{0};
+  // Written by the solve's threads as they search. They share a cache line
+  // with fields that every thread reads, and no padding keeps them apart:
+  // the workers hand their visits over in batches (search/solve_counters.h),
+  // so the line is seldom written, and every problem of an open collection
+  // carries this record, which must stay small.
+  std::atomic<std::uint64_t> m_nNodeCount{0};
+  std::atomic<std::uint64_t> m_nNodeCount2{0};
   // The settings this solve reads; only RefreshEngineSettings changes them,
   // and never while the solve's threads run.
-  alignas(CACHE_LINE_BYTES) TEngineSettings m_Settings;
+  TEngineSettings m_Settings;
 
   std::uint16_t m_nPlies = 3;  // the stipulation: 2n-1 for #n, 2n+1 for s#n, 255 for a move task
   std::uint8_t m_bPositionAnalysis = 0;
