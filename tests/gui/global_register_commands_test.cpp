@@ -17,6 +17,7 @@
 #include "gui/board_mouse.h"
 #include "gui/global_register_commands.h"
 #include "gui/precalc_verification_commands.h"
+#include "platform/ticks.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_verification.h"
 #include "precalc/register_generation.h"
@@ -124,9 +125,21 @@ TEST_F(GlobalRegisterWindow, TheStatusNamesTheLoadedAndTheMissingTypes) {
   EXPECT_EQ(LastMessage(),
             "Current size of global register in memory: 0 MB\n\nDetails:\nQ 0 MB AllocCount=1\n"
             "R - unavailable/redundant/not enough memory\n");
+  const std::uint64_t released = GetTickCount64();
   WindowState().m_ShownPosition.Release();
   Command(CMD_GLOBAL_REGISTER_STATE);
-  EXPECT_NE(LastMessage().find("\nQ 0 MB LastAccess 0 sec(s). ago\n"), std::string::npos) << LastMessage();
+  // The seconds since the release, rounded: 0 unless this machine was slow
+  // in between, and never more than the test itself saw pass.
+  const std::uint64_t since = GetTickCount64() - released;
+  const std::string text = LastMessage();
+  const std::string head = "\nQ 0 MB LastAccess ";
+  const std::size_t at = text.find(head);
+  const std::size_t end = text.find(" sec(s). ago\n", at);
+  ASSERT_TRUE(at != std::string::npos && end != std::string::npos) << text;
+  const std::string seconds = text.substr(at + head.size(), end - at - head.size());
+  ASSERT_FALSE(seconds.empty()) << text;
+  ASSERT_EQ(seconds.find_first_not_of("0123456789"), std::string::npos) << text;
+  EXPECT_LE(std::stoull(seconds), (since + 500) / 1000) << text;
 }
 
 TEST_F(GlobalRegisterWindow, PositionInformationTellsTheStoredMateAndIndex) {

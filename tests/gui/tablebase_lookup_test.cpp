@@ -54,13 +54,8 @@ class WindowTablebaseTest : public ShownProblemTest {
     m_pWindow.reset();
   }
 
-  static THttpLimits Limits() {
-    THttpLimits limits;
-    limits.m_nConnectTimeoutMs = 1000;
-    limits.m_nTotalTimeoutMs = 1000;
-    return limits;
-  }
-  // Long enough that no transfer ends by itself while the gate holds it.
+  // Long enough that no transfer ends by itself while the gate holds it,
+  // nor a prompt reply on a loaded machine.
   static THttpLimits PatientLimits() {
     THttpLimits limits;
     limits.m_nConnectTimeoutMs = 30000;
@@ -99,7 +94,7 @@ class WindowTablebaseTest : public ShownProblemTest {
 
 TEST_F(WindowTablebaseTest, TheShownBoardIsAnsweredFromTheClient) {
   m_Replies.Set(KQK_TARGET, {200, KQK_REPLY});
-  OpenWindowTablebase(m_Server.Address(), Limits());
+  OpenWindowTablebase(m_Server.Address(), PatientLimits());
   TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
   WaitForQueries();
   EXPECT_EQ(m_Server.RequestCount(KQK_TARGET), 1);
@@ -115,7 +110,7 @@ TEST_F(WindowTablebaseTest, TheShownBoardIsAnsweredFromTheClient) {
 }
 
 TEST_F(WindowTablebaseTest, WithoutANetworkTheDetailsSayNotAvailable) {
-  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", Limits());
+  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", PatientLimits());
   TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
   WaitForQueries();
   const std::vector<std::uint8_t> entry = WindowTablebaseEntry(problem->m_pStartBoard);
@@ -132,7 +127,7 @@ TEST_F(WindowTablebaseTest, NothingIsAskedWhenAskingIsOffOrNoClientIsOpen) {
   m_Replies.Set(KQK_TARGET, {200, KQK_REPLY});
   TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
   EXPECT_TRUE(WindowTablebaseEntry(problem->m_pStartBoard).empty());
-  OpenWindowTablebase(m_Server.Address(), Limits());
+  OpenWindowTablebase(m_Server.Address(), PatientLimits());
   g_Settings.LichessLevels = -1;
   ShowBoard(problem->m_pStartBoard, false, false);
   WaitForQueries();
@@ -185,7 +180,7 @@ TEST_F(WindowTablebaseTest, SwitchingProblemsNeverWaitsForTheNetwork) {
 }
 
 TEST_F(WindowTablebaseTest, ADamagedCacheFileIsReportedInABox) {
-  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", Limits());
+  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", PatientLimits());
   TChessProblem* problem = MakeFenProblem(1, KQK, 9);
   const std::string path = TablebaseCacheFilePath(problem->m_pStartBoard, ProcessInfo().m_sWorkingDirectory);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

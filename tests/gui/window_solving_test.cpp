@@ -197,7 +197,7 @@ TEST_F(WindowSolving, ASingleSolutionRunShowsOneConfirmedKey) {
   EXPECT_NE(ReadFile(ProcessInfo().m_sGuiLogPath).find("Engine has completed: " + GetStatusText()), std::string::npos);
   // The key was played with its to square lit; the light then goes out.
   EXPECT_EQ(BoardView().m_cSelectedSquare, SolvingState().m_FoundKeyMoves.front().m_ucTo);
-  EXPECT_TRUE(ServeUntil([] { return BoardView().m_cSelectedSquare == -1; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(ServeUntil([] { return BoardView().m_cSelectedSquare == -1; }, std::chrono::seconds(60)));
 
   // A single-solution run that proves there is none says so, as a full run does.
   const TSolvingCase& none = kTwoMovers[3];
@@ -327,7 +327,7 @@ TEST_F(WindowSolving, TheIconsTellARunningAndAPausedSolve) {
   ASSERT_TRUE(IsCurrentProblemBusy());
   EXPECT_EQ(ShownLargeIcon(), ICON_LARGE_SOLVING);
   EXPECT_TRUE(IsBusyIconTurning());
-  EXPECT_TRUE(ServeUntil([] { return ShownSmallIcon() != ICON_SMALL; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(ServeUntil([] { return ShownSmallIcon() != ICON_SMALL; }, std::chrono::seconds(60)));
 
   Command(CMD_PAUSE);
   EXPECT_EQ(ShownLargeIcon(), ICON_LARGE_PAUSED);

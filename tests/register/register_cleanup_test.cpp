@@ -288,8 +288,10 @@ TEST_F(RegisterCleanup, EmptiedSortedSlotKeepsOnlyASmallArray) {
 TEST_F(RegisterCleanup, ReturnsAtOnceWhenTooSoonOrNotTheRegistersShortage) {
   SetEntryQuota(m_Reg, 1000);
   StoreMain(0, 1000, 3, false);
-  // Within 16 ms of the last clean-up: nothing happens.
-  m_Reg.m_ullLastCleanupTick = GetTickCount64();
+  // Within 16 ms of the last clean-up: nothing happens. The last one is
+  // dated ahead, so that the call still falls within 16 ms of it however
+  // late it runs.
+  m_Reg.m_ullLastCleanupTick = GetTickCount64() + 60000;
   EmptySomeDataWhenRegisterFull(&m_Reg, false);
   EXPECT_EQ(m_Reg.GetElementsIn(), 1000u);
 

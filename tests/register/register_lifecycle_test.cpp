@@ -137,26 +137,41 @@ TEST_F(RegisterLifecycle, ClearModes) {
   ExpectFilled(reg, 10);
 }
 
+// The program reads its own clock; a round in which the test itself spent
+// 600 ms where it expects no repaint proves nothing and is run again.
 TEST_F(RegisterLifecycle, ClearingRepaintsTheWindowAtMostEvery600Ms) {
-  TRecordingSolve solve;
-  TRecordingHost& window = solve.m_Host;
-  TAggregatedTemporaryChessboardRegister reg;
-  reg.m_pProblem = &solve.m_Control;
-  reg.SetSlotCount(1 << 12);
-  Fill(reg, 50);
-  // No repaint within the first 600 ms, nor at all with noRepaint.
-  reg.Clear(1, false);
-  EXPECT_EQ(window.m_iRepaints, 0);
-  EXPECT_EQ(reg.m_uiElementsIn.load(), 0u);
+  constexpr std::uint64_t kWithinMs = 599;
+  int conclusive = 0;
+  for (int round = 0; round < 20 && conclusive == 0; ++round) {
+    TRecordingSolve solve;
+    TRecordingHost& window = solve.m_Host;
+    TAggregatedTemporaryChessboardRegister reg;
+    reg.m_pProblem = &solve.m_Control;
+    reg.SetSlotCount(1 << 12);
+    Fill(reg, 50);
+    // No repaint within the first 600 ms, nor at all with noRepaint.
+    const std::uint64_t clearing = GetTickCount64();
+    reg.Clear(1, false);
+    const bool clearedInTime = GetTickCount64() - clearing <= kWithinMs;
+    const int repaintsOfTheClear = window.m_iRepaints;
+    EXPECT_EQ(reg.m_uiElementsIn.load(), 0u);
 
-  TClearingRepaint repaint(&window, false);
-  SleepMilliseconds(650);
-  EXPECT_FALSE(repaint.AfterSlot(1022));  // only at slots with the low ten bits set
-  EXPECT_TRUE(repaint.AfterSlot(1023));
-  EXPECT_FALSE(repaint.AfterSlot(2047));  // 600 ms must pass again
-  EXPECT_EQ(window.m_iRepaints, 1);
-  TClearingRepaint quiet(&window, true);
-  EXPECT_FALSE(quiet.AfterSlot(1023));
+    TClearingRepaint repaint(&window, false);
+    SleepMilliseconds(650);
+    EXPECT_FALSE(repaint.AfterSlot(1022));  // only at slots with the low ten bits set
+    const std::uint64_t repainting = GetTickCount64();
+    EXPECT_TRUE(repaint.AfterSlot(1023));
+    const bool repaintedAgain = repaint.AfterSlot(2047);  // 600 ms must pass again
+    const bool checkedInTime = GetTickCount64() - repainting <= kWithinMs;
+    TClearingRepaint quiet(&window, true);
+    EXPECT_FALSE(quiet.AfterSlot(1023));
+    if (!clearedInTime || !checkedInTime) continue;
+    ++conclusive;
+    EXPECT_EQ(repaintsOfTheClear, 0);
+    EXPECT_FALSE(repaintedAgain);
+    EXPECT_EQ(window.m_iRepaints, 1);
+  }
+  EXPECT_EQ(conclusive, 1) << "every round took longer than 600 ms";
 }
 
 TEST_F(RegisterLifecycle, SwapExchangesEverythingButTheLocks) {

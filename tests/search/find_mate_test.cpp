@@ -383,9 +383,17 @@ TEST(FindMateRoot, APauseHoldsTheSearchAndAStopInItLeavesNoFalseResult) {
     std::thread controller([&] {
       while (!host.m_bPaused.load() && !solved.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (!host.m_bPaused.load()) return;
-      // Every loop parks at its next move; after that the count stays.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      const std::uint64_t parked = problem.m_nNodeCount.load();
+      // Every loop parks at its next move, however long a loaded machine
+      // takes to get there (the count stands still for a while); after
+      // that the count stays.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      std::uint64_t parked = problem.m_nNodeCount.load();
+      for (int still = 0; still < 300 && std::chrono::steady_clock::now() < giveUp; ++still) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::uint64_t now = problem.m_nNodeCount.load();
+        if (now != parked) still = 0;
+        parked = now;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       EXPECT_EQ(problem.m_nNodeCount.load(), parked);
       if (stopInPause)

@@ -17,6 +17,7 @@
 #include "board/search_hooks.h"
 #include "kqk_distances.h"
 #include "local_http_server.h"
+#include "platform/processors.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/run_options.h"
@@ -105,7 +106,7 @@ TSolved Solve(const TPosition& position, int moves, TTablebaseService* service, 
 // else with a 404.
 class TFakeTablebase {
  public:
-  TFakeTablebase(const TPosition& position, TCannedReply reply, const THttpLimits& limits = Limits())
+  TFakeTablebase(const TPosition& position, TCannedReply reply, const THttpLimits& limits = PatientLimits())
       : m_sTarget(TargetOf(position)),
         m_Reply(std::move(reply)),
         m_Server([this](const std::string& target) {
@@ -117,10 +118,17 @@ class TFakeTablebase {
   int TimesAsked() const { return m_Server.RequestCount(); }
 
   // Short, so that a reply held back ends the query soon.
-  static THttpLimits Limits() {
+  static THttpLimits ShortLimits() {
     THttpLimits limits;
     limits.m_nConnectTimeoutMs = 200;
     limits.m_nTotalTimeoutMs = 200;
+    return limits;
+  }
+  // Long enough that a prompt reply arrives whole on a loaded machine.
+  static THttpLimits PatientLimits() {
+    THttpLimits limits;
+    limits.m_nConnectTimeoutMs = 30000;
+    limits.m_nTotalTimeoutMs = 30000;
     return limits;
   }
 
@@ -182,8 +190,16 @@ TPosition NeighbourWithAFalseDraw(const TPosition& p, int moves, bool sameMoves)
 
 class TablebaseSolveTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallSearchHooks(&SearchLayerHooks()); }
-  void TearDown() override { InstallSearchHooks(nullptr); }
+  // A machine of two cores whatever this one has (a run pinned to one core
+  // would clamp the two threads to one and make no root board).
+  void SetUp() override {
+    SetCachedProcessorCounts(2, 2);
+    InstallSearchHooks(&SearchLayerHooks());
+  }
+  void TearDown() override {
+    InstallSearchHooks(nullptr);
+    SetCachedProcessorCounts(0, 0);
+  }
 };
 
 // The table the tests trust agrees with what is known of the ending.
@@ -307,7 +323,10 @@ TEST_F(TablebaseSolveTest, AnAnswerThatCannotBeTrustedChangesNothing) {
   ASSERT_EQ(alone.keys, keys);
   for (const TUntrusted& c : cases) {
     SCOPED_TRACE(c.name);
-    TFakeTablebase tablebase(position, c.reply(position, moves));
+    const TCannedReply reply = c.reply(position, moves);
+    // Only the late reply meets the short time-out; the others arrive whole.
+    TFakeTablebase tablebase(position, reply,
+                             reply.m_nDelayMs > 0 ? TFakeTablebase::ShortLimits() : TFakeTablebase::PatientLimits());
     const TSolved helped = Solve(position, moves, &tablebase.Service());
     EXPECT_EQ(tablebase.TimesAsked(), 1);
     EXPECT_EQ(helped.keys, keys);
@@ -324,7 +343,7 @@ TEST_F(TablebaseSolveTest, WithNoServerTheSolveIsTheSearchAloneOrUsesTheCacheFil
     const std::vector<std::string> keys = kqk::Table().Keys(s.position, s.moves);
     const TSolved alone = Solve(s.position, s.moves, nullptr);
     TTablebaseService refused("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/",
-                              TFakeTablebase::Limits());
+                              TFakeTablebase::ShortLimits());
     const TSolved unreached = Solve(s.position, s.moves, &refused);
     EXPECT_EQ(unreached.keys, keys);
     EXPECT_EQ(unreached.rootMoves, alone.rootMoves);

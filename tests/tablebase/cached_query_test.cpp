@@ -28,23 +28,29 @@ class CachedQueryTest : public ::testing::Test {
  protected:
   CachedQueryTest()
       : m_Server([this](const std::string& target) { return m_Replies(target); }),
-        m_Service(m_Server.Address(), tbtest::ShortLimits(), m_Log.Reporter()) {}
+        m_Service(m_Server.Address(), tbtest::PatientLimits(), m_Log.Reporter()),
+        m_Impatient(m_Server.Address(), tbtest::ShortLimits(), m_Log.Reporter()) {}
 
   TTablebaseSettings Settings() const { return tbtest::SettingsIn(m_Folder.Path()); }
   std::string CacheFile(TChessboard* board) const { return TablebaseCacheFilePath(board, m_Folder.Path()); }
 
   // As a starter would: count the query, then ask.
-  std::uint8_t Ask(TChessboard* board, const TTablebaseSettings& settings) {
-    m_Service.QueriesInFlight().fetch_add(1);
-    return QueryTablebaseCached(m_Service, QueryKey(board), CacheFile(board), settings);
+  std::uint8_t Ask(TTablebaseService& service, TChessboard* board, const TTablebaseSettings& settings) {
+    service.QueriesInFlight().fetch_add(1);
+    return QueryTablebaseCached(service, QueryKey(board), CacheFile(board), settings);
   }
+  std::uint8_t Ask(TChessboard* board, const TTablebaseSettings& settings) { return Ask(m_Service, board, settings); }
   std::uint8_t Ask(TChessboard* board) { return Ask(board, Settings()); }
+  // The service a row asks: the one with short time-outs when the row's
+  // reply is held back for the time-out.
+  TTablebaseService& ServiceFor(const TCannedReply& reply) { return reply.m_nDelayMs > 0 ? m_Impatient : m_Service; }
 
   tbtest::TScratchFolder m_Folder;
   TCannedReplies m_Replies;
   TLocalHttpServer m_Server;
   tbtest::TMessageLog m_Log;
   TTablebaseService m_Service;
+  TTablebaseService m_Impatient;
 };
 
 TEST_F(CachedQueryTest, APositionIsAskedOnceAndItsAnswerKept) {
@@ -93,7 +99,7 @@ TEST_F(CachedQueryTest, AFailedQueryIsAskedAgainAfterTheRetryDelay) {
   const TRow rows[] = {
       {"status 500", {500, good}},
       {"status 404", {404, good}},
-      {"past the time-out", {200, good, 4000}},
+      {"past the time-out", {200, good, tbtest::NEVER_MS}},
       {"cut short", {200, good, 0, true}},
   };
   TTestBoard board(tbtest::KRKR_DRAW);
@@ -101,25 +107,26 @@ TEST_F(CachedQueryTest, AFailedQueryIsAskedAgainAfterTheRetryDelay) {
   retryAtOnce.m_nRetryFailedAfterMs = 0;
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.m_szName);
-    m_Service.Cache().ClearTablebaseCache();
+    TTablebaseService& service = ServiceFor(row.m_Reply);
+    service.Cache().ClearTablebaseCache();
     const int before = m_Server.RequestCount();
     m_Replies.Set(QueryTarget(board.Board()), row.m_Reply);
-    EXPECT_EQ(Ask(board.Board()), TB_QUERY_NOTHING);
-    const TTablebaseEntry placeholder = m_Service.Cache().FindTablebaseCacheEntry(board.Board());
+    EXPECT_EQ(Ask(service, board.Board(), Settings()), TB_QUERY_NOTHING);
+    const TTablebaseEntry placeholder = service.Cache().FindTablebaseCacheEntry(board.Board());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->m_shCount, -1);
     EXPECT_EQ(placeholder->m_cCategory, TB_UNDETERMINED);
     // Within the delay (15 s by default) the failure stands.
     m_Replies.Set(QueryTarget(board.Board()), {200, good});
-    EXPECT_EQ(Ask(board.Board()), TB_QUERY_CACHED);
+    EXPECT_EQ(Ask(service, board.Board(), Settings()), TB_QUERY_CACHED);
     EXPECT_EQ(m_Server.RequestCount(), before + 1);
     EXPECT_FALSE(std::filesystem::exists(CacheFile(board.Board())));
     // Past it, the position is asked again and answered.
-    EXPECT_EQ(Ask(board.Board(), retryAtOnce), TB_QUERY_ANSWERED);
+    EXPECT_EQ(Ask(service, board.Board(), retryAtOnce), TB_QUERY_ANSWERED);
     EXPECT_EQ(m_Server.RequestCount(), before + 2);
-    EXPECT_EQ(m_Service.Cache().FindTablebaseCacheEntry(board.Board())->m_shCount, 4);
+    EXPECT_EQ(service.Cache().FindTablebaseCacheEntry(board.Board())->m_shCount, 4);
     // An answer is never asked again, whatever the delay.
-    EXPECT_EQ(Ask(board.Board(), retryAtOnce), TB_QUERY_CACHED);
+    EXPECT_EQ(Ask(service, board.Board(), retryAtOnce), TB_QUERY_CACHED);
     EXPECT_EQ(m_Server.RequestCount(), before + 2);
     std::filesystem::remove(CacheFile(board.Board()));
   }
@@ -136,6 +143,7 @@ TEST_F(CachedQueryTest, AFailedQueryIsAskedAgainAfterTheRetryDelay) {
   EXPECT_EQ(QueryTablebaseCached(refused, QueryKey(board.Board()), CacheFile(board.Board()), Settings()),
             TB_QUERY_CACHED);
   EXPECT_EQ(m_Service.QueriesInFlight().load(), 0);
+  EXPECT_EQ(m_Impatient.QueriesInFlight().load(), 0);
   EXPECT_EQ(refused.QueriesInFlight().load(), 0);
 }
 
@@ -239,7 +247,7 @@ TEST_F(CachedQueryTest, AWriteErrorIsReportedAfterTheLocksAreReleased) {
   tbtest::TScratchFolder::Write(m_Folder.Path() + "/SavedTmpSyzygyData", "in the way");
   // The reporter finds both locks free.
   bool reported = false;
-  TTablebaseService service(m_Server.Address(), tbtest::ShortLimits(), [&](const TTablebaseMessage& message) {
+  TTablebaseService service(m_Server.Address(), tbtest::PatientLimits(), [&](const TTablebaseMessage& message) {
     EXPECT_TRUE(service.Files().m_FileLock.try_lock());
     service.Files().m_FileLock.unlock();
     EXPECT_TRUE(service.Cache().Lock().try_lock());
@@ -266,7 +274,7 @@ TEST_F(CachedQueryTest, MisbehavingServers) {
     TCannedReply m_Reply;
   };
   const TRow rows[] = {
-      {"slow, past the time-out", {200, good, 4000}},
+      {"slow, past the time-out", {200, good, tbtest::NEVER_MS}},
       {"truncated", {200, good, 0, true}},
       {"not JSON", {200, "<html>Service Unavailable</html>"}},
       {"JSON of the wrong shape", {200, R"({"category":["win"],"moves":7})"}},
@@ -279,17 +287,19 @@ TEST_F(CachedQueryTest, MisbehavingServers) {
   };
   TTestBoard board(tbtest::KQK_WHITE_WINS);
   for (const TRow& row : rows) {
-    m_Service.Cache().ClearTablebaseCache();
+    TTablebaseService& service = ServiceFor(row.m_Reply);
+    service.Cache().ClearTablebaseCache();
     m_Replies.Set(QueryTarget(board.Board()), row.m_Reply);
     const auto start = Clock::now();
-    EXPECT_EQ(Ask(board.Board()), TB_QUERY_NOTHING) << row.m_szName;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 3000)
+    EXPECT_EQ(Ask(service, board.Board(), Settings()), TB_QUERY_NOTHING) << row.m_szName;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(),
+              tbtest::PROMPT_END_MS)
         << row.m_szName;
-    EXPECT_EQ(m_Service.Cache().Size(), 1u) << row.m_szName;
-    const TTablebaseEntry entry = m_Service.Cache().FindTablebaseCacheEntry(board.Board());
+    EXPECT_EQ(service.Cache().Size(), 1u) << row.m_szName;
+    const TTablebaseEntry entry = service.Cache().FindTablebaseCacheEntry(board.Board());
     ASSERT_NE(entry, nullptr) << row.m_szName;
     EXPECT_EQ(entry->m_shCount, -1) << row.m_szName;
-    EXPECT_EQ(m_Service.QueriesInFlight().load(), 0) << row.m_szName;
+    EXPECT_EQ(service.QueriesInFlight().load(), 0) << row.m_szName;
   }
   // Connection refused.
   TTablebaseService refused("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/",

@@ -202,7 +202,7 @@ class CandidateEntryTest : public ::testing::Test {
  protected:
   CandidateEntryTest()
       : m_Server([this](const std::string& target) { return m_Replies(target); }),
-        m_Service(m_Server.Address(), tbtest::ShortLimits()) {}
+        m_Service(m_Server.Address(), tbtest::PatientLimits()) {}
 
   tbtest::TScratchFolder m_Folder;
   TCannedReplies m_Replies;

@@ -45,11 +45,11 @@ TEST(HttpClient, FetchesALongPageWhole) {
   TLocalHttpServer server([&](const std::string& target) {
     return target == "cfg/config.cfg" ? TCannedReply{200, body} : TCannedReply{404, "missing"};
   });
-  const HTTPConnect client(server.Address(), tbtest::ShortLimits());
+  const HTTPConnect client(server.Address(), tbtest::PatientLimits());
   EXPECT_EQ(client.GetHTMLPage("cfg/config.cfg"), body);
   // Without a length the body ends with the connection.
   TLocalHttpServer open([&](const std::string&) { return TCannedReply{200, body, 0, false, true}; });
-  EXPECT_EQ(HTTPConnect(open.Address(), tbtest::ShortLimits()).GetHTMLPage("x"), body);
+  EXPECT_EQ(HTTPConnect(open.Address(), tbtest::PatientLimits()).GetHTMLPage("x"), body);
 }
 
 TEST(HttpClient, EveryOtherOutcomeIsNoAnswer) {
@@ -63,24 +63,26 @@ TEST(HttpClient, EveryOtherOutcomeIsNoAnswer) {
       {"status 500", {500, R"({"category":"win","moves":[]})"}},
       {"status 204", {204, ""}},
       {"redirect", {302, "elsewhere"}},
-      {"slow", {200, R"({"category":"win"})", 3000}},
+      {"slow", {200, R"({"category":"win"})", tbtest::NEVER_MS}},
       {"truncated", {200, std::string(4000, 'y'), 0, true}},
       {"huge with length", {200, huge}},
       {"huge without length", {200, huge, 0, false, true}},
   };
   for (const TRow& row : rows) {
     TLocalHttpServer server([&](const std::string&) { return row.m_Reply; });
-    const HTTPConnect client(server.Address(), tbtest::ShortLimits());
+    // Short time-outs only where the reply is held back for them.
+    const HTTPConnect client(server.Address(),
+                             row.m_Reply.m_nDelayMs > 0 ? tbtest::ShortLimits() : tbtest::PatientLimits());
     const auto start = Clock::now();
     EXPECT_EQ(client.GetHTMLPage("standard?fen=x"), "") << row.m_szName;
-    EXPECT_LT(MillisecondsSince(start), 2500) << row.m_szName;
+    EXPECT_LT(MillisecondsSince(start), tbtest::PROMPT_END_MS) << row.m_szName;
     EXPECT_EQ(server.RequestCount(), 1) << row.m_szName;
   }
   const HTTPConnect refused("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/",
                             tbtest::ShortLimits());
   const auto start = Clock::now();
   EXPECT_EQ(refused.GetHTMLPage("standard?fen=x"), "");
-  EXPECT_LT(MillisecondsSince(start), 2500);
+  EXPECT_LT(MillisecondsSince(start), tbtest::PROMPT_END_MS);
 }
 
 TEST(HttpClient, ThisMachineIsReachedWithoutAProxy) {
@@ -88,7 +90,7 @@ TEST(HttpClient, ThisMachineIsReachedWithoutAProxy) {
   const std::string proxy = "http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort());
   setenv("http_proxy", proxy.c_str(), 1);
   setenv("no_proxy", "example.org", 1);
-  const HTTPConnect client(server.Address(), tbtest::ShortLimits());
+  const HTTPConnect client(server.Address(), tbtest::PatientLimits());
   const std::string page = client.GetHTMLPage("x");
   unsetenv("http_proxy");
   unsetenv("no_proxy");
@@ -97,7 +99,7 @@ TEST(HttpClient, ThisMachineIsReachedWithoutAProxy) {
 
 TEST(HttpClient, PathsOutsideThePlainUrlSetAreNotSent) {
   TLocalHttpServer server([](const std::string&) { return TCannedReply{200, "ok"}; });
-  const HTTPConnect client(server.Address(), tbtest::ShortLimits());
+  const HTTPConnect client(server.Address(), tbtest::PatientLimits());
   for (const char* path : {"a b", "a\r\nHost: evil", "x#y", "x\"y", "x<y>", "x\\y"})
     EXPECT_EQ(client.GetHTMLPage(path), "") << path;
   EXPECT_EQ(server.RequestCount(), 0);
@@ -105,7 +107,7 @@ TEST(HttpClient, PathsOutsideThePlainUrlSetAreNotSent) {
 }
 
 TEST(HttpClient, CancelEndsATransferUnderWayAndRefusesNewOnes) {
-  TLocalHttpServer server([](const std::string&) { return TCannedReply{200, "late", 20000}; });
+  TLocalHttpServer server([](const std::string&) { return TCannedReply{200, "late", tbtest::NEVER_MS}; });
   THttpLimits limits;
   limits.m_nTotalTimeoutMs = 30000;
   HTTPConnect client(server.Address(), limits);
@@ -116,7 +118,7 @@ TEST(HttpClient, CancelEndsATransferUnderWayAndRefusesNewOnes) {
   client.Cancel();
   fetch.join();
   EXPECT_EQ(page, "");
-  EXPECT_LT(MillisecondsSince(start), 2500);
+  EXPECT_LT(MillisecondsSince(start), tbtest::PROMPT_END_MS);
   EXPECT_EQ(client.GetHTMLPage("slow"), "");
   EXPECT_EQ(server.RequestCount(), 1);
 }

@@ -36,14 +36,6 @@ constexpr const char* REPLY = R"({"category":"win","dtm":19,"dtz":19,"moves":[)"
                               R"({"uci":"b1b2","category":"loss","dtm":-18,"dtz":-18},)"
                               R"({"uci":"a1a2","category":"loss","dtm":-20,"dtz":-20}]})";
 
-// Long enough that no transfer ends by itself while the gate holds it.
-THttpLimits PatientLimits() {
-  THttpLimits limits;
-  limits.m_nConnectTimeoutMs = 30000;
-  limits.m_nTotalTimeoutMs = 30000;
-  return limits;
-}
-
 class LatestQueryTest : public ::testing::Test {
  protected:
   LatestQueryTest()
@@ -51,7 +43,7 @@ class LatestQueryTest : public ::testing::Test {
           m_Gate.Pass();
           return m_Replies(target);
         }),
-        m_pService(std::make_unique<TTablebaseService>(m_Server.Address(), PatientLimits())) {
+        m_pService(std::make_unique<TTablebaseService>(m_Server.Address(), tbtest::PatientLimits())) {
     for (const char* fen : POSITIONS) {
       m_vBoards.push_back(std::make_unique<TTestBoard>(fen));
       m_Replies.Set(QueryTarget(m_vBoards.back()->Board()), {200, REPLY});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "local_http_server.h"
+#include "reply_gate.h"
 #include "tablebase_test_support.h"
 
 namespace {
@@ -32,12 +33,17 @@ long long MillisecondsSince(Clock::time_point start) {
 class SearchAnswersTest : public ::testing::Test {
  protected:
   SearchAnswersTest()
-      : m_Server([this](const std::string& target) { return m_Replies(target); }),
-        m_Service(m_Server.Address(), tbtest::ShortLimits()) {}
+      : m_Server([this](const std::string& target) {
+          m_Gate.Pass();
+          return m_Replies(target);
+        }),
+        m_Service(m_Server.Address(), tbtest::PatientLimits()) {}
+  ~SearchAnswersTest() override { m_Gate.Open(); }
 
   TTablebaseSettings Settings() const { return tbtest::SettingsIn(m_Folder.Path()); }
 
   tbtest::TScratchFolder m_Folder;
+  TReplyGate m_Gate;
   TCannedReplies m_Replies;
   TLocalHttpServer m_Server;
   TTablebaseService m_Service;
@@ -90,15 +96,17 @@ TEST_F(SearchAnswersTest, SynchronousQueryFillsTheCache) {
 
 TEST_F(SearchAnswersTest, AQueryThreadAsksThenAnswers) {
   TTestBoard board(tbtest::KQK_BLACK_LOSES);
-  m_Replies.Set(QueryTarget(board.Board()), {200, tbtest::ReadFixture("kqk_black_loses.json"), 300});
+  m_Replies.Set(QueryTarget(board.Board()), {200, tbtest::ReadFixture("kqk_black_loses.json")});
   TCallbackWait wait;
+  m_Gate.Close();
   EXPECT_EQ(StartTablebaseQueryThread(m_Service, board.Board(), Settings(), wait.Callback()), TB_START_THREAD);
-  // While the reply is on its way the position is asked: a second caller
+  // While the reply is held back the position is asked: a second caller
   // finds the placeholder and asks nothing.
-  while (m_Server.RequestCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(tbtest::WaitUntil([&] { return m_Server.RequestCount() == 1; }));
   const TTablebaseEntry asked = m_Service.Cache().FindTablebaseCacheEntry(board.Board());
   ASSERT_NE(asked, nullptr);
   EXPECT_EQ(asked->m_shCount, -1);
+  m_Gate.Open();
   const auto calls = wait.WaitFor(1);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].first, "8/8/8/8/8/2k5/8/KQ6_b_-_-_0_64");
@@ -134,8 +142,10 @@ TEST_F(SearchAnswersTest, ACallerWaitsForTheQueryUnderWay) {
   m_Replies.Set(QueryTarget(second.Board()), {200, tbtest::ReadFixture("krkr_draw.json")});
   TCallbackWait wait;
   EXPECT_EQ(StartTablebaseQueryThread(m_Service, first.Board(), Settings(), wait.Callback()), TB_START_THREAD);
-  // The default wait (1.5 s) outlasts the 200 ms reply.
-  EXPECT_EQ(QueryTablebaseForPosition(m_Service, second.Board(), Settings()), TB_START_NOT_ASKED);
+  // A wait far longer than the 200 ms reply, however slowly it comes.
+  TTablebaseSettings patient = Settings();
+  patient.m_nWaitForQueryMs = 30000;
+  EXPECT_EQ(QueryTablebaseForPosition(m_Service, second.Board(), patient), TB_START_NOT_ASKED);
   EXPECT_EQ(wait.WaitFor(1).size(), 1u);
   EXPECT_NE(m_Service.Cache().FindTablebaseCacheEntry(first.Board()), nullptr);
   ASSERT_NE(m_Service.Cache().FindTablebaseCacheEntry(second.Board()), nullptr);
@@ -195,16 +205,14 @@ TEST_F(SearchAnswersTest, ManyThreadsAskAtOnce) {
 
 TEST_F(SearchAnswersTest, CloseDoesNotWaitForTheNetwork) {
   TTestBoard board(tbtest::KQK_WHITE_WINS);
-  m_Replies.Set(QueryTarget(board.Board()), {200, "{}", 20000});
-  THttpLimits patient;
-  patient.m_nTotalTimeoutMs = 30000;
-  auto service = std::make_unique<TTablebaseService>(m_Server.Address(), patient);
+  m_Replies.Set(QueryTarget(board.Board()), {200, "{}", tbtest::NEVER_MS});
+  auto service = std::make_unique<TTablebaseService>(m_Server.Address(), tbtest::PatientLimits());
   TCallbackWait wait;
   EXPECT_EQ(StartTablebaseQueryThread(*service, board.Board(), Settings(), wait.Callback()), TB_START_THREAD);
-  while (m_Server.RequestCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(tbtest::WaitUntil([&] { return m_Server.RequestCount() == 1; }));
   const auto start = Clock::now();
   service.reset();
-  EXPECT_LT(MillisecondsSince(start), 2500);
+  EXPECT_LT(MillisecondsSince(start), tbtest::PROMPT_END_MS);
   const auto calls = wait.WaitFor(1);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].second, TB_QUERY_NOTHING);

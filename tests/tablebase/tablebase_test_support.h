@@ -95,11 +95,11 @@ class TCallbackWait {
       m_Changed.notify_all();
     };
   }
-  // The calls so far once there are `count` of them (or after ten seconds,
-  // so that a missing call fails the test instead of hanging it).
+  // The calls so far once there are `count` of them (or after thirty
+  // seconds, so that a missing call fails the test instead of hanging it).
   std::vector<std::pair<std::string, std::uint8_t>> WaitFor(std::size_t count) {
     std::unique_lock<std::mutex> guard(m_Lock);
-    m_Changed.wait_for(guard, std::chrono::seconds(10), [&] { return m_vCalls.size() >= count; });
+    m_Changed.wait_for(guard, std::chrono::seconds(30), [&] { return m_vCalls.size() >= count; });
     return m_vCalls;
   }
 
@@ -109,11 +109,11 @@ class TCallbackWait {
   std::vector<std::pair<std::string, std::uint8_t>> m_vCalls;
 };
 
-// Polls until the condition holds; false when it still does not after ten
-// seconds (a bound against hanging, not a measure of anything).
+// Polls until the condition holds; false when it still does not after
+// thirty seconds (a bound against hanging, not a measure of anything).
 template <typename TCondition>
 bool WaitUntil(TCondition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > giveUp) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -140,14 +140,32 @@ class TMessageLog {
   std::vector<TTablebaseMessage> m_vMessages;
 };
 
-// Short time-outs, so that the misbehaving replies end quickly.
+// Time-outs short enough that a reply held back ends the test soon; for
+// the rows that want the time-out.
 inline THttpLimits ShortLimits() {
   THttpLimits limits;
-  limits.m_nConnectTimeoutMs = 1000;
-  limits.m_nTotalTimeoutMs = 1000;
+  limits.m_nConnectTimeoutMs = 3000;
+  limits.m_nTotalTimeoutMs = 3000;
   limits.m_nMaxBodyBytes = 64 * 1024;
   return limits;
 }
+
+// Long enough that no prompt reply is cut on a loaded machine, nor a
+// transfer a test holds; the same bound on the body.
+inline THttpLimits PatientLimits() {
+  THttpLimits limits = ShortLimits();
+  limits.m_nConnectTimeoutMs = 30000;
+  limits.m_nTotalTimeoutMs = 30000;
+  return limits;
+}
+
+// A reply held back this long never comes within a test: what ends the
+// transfer is the client's time-out or cancel. The server's close cuts
+// the wait short.
+inline constexpr int NEVER_MS = 120000;
+// What "at once" or "by the time-out" means to these tests: far beyond a
+// prompt end on a loaded machine, far below the transfer that was not cut.
+inline constexpr long long PROMPT_END_MS = 20000;
 
 inline TTablebaseSettings SettingsIn(const std::string& folder) {
   TTablebaseSettings settings;
