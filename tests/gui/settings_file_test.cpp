@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "board/global_register_registry.h"
 #include "gui_test_support.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
+#include "precalc/precalc_loader.h"
 #include "problem/chess_problem.h"
 #include "unreadable_file.h"
 
@@ -23,7 +25,15 @@ namespace {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override { ResetSettingsToDefaults(); }
-  void TearDown() override { ResetSettingsToDefaults(); }
+  // Reading options.ini hands the quota and the load settings on to the
+  // registry of the process, which outlives the test: a ratio of 0 read
+  // here would leave every later test unable to load any data.
+  void TearDown() override {
+    ResetSettingsToDefaults();
+    g_PrecalcMemQuota = m_nSavedPrecalcMemQuota;
+    SetGlobalRegisterMemoryQuota(m_nSavedRegistryQuota);
+    SetPrecalcLoadSettings(m_SavedLoadSettings);
+  }
 
   // Loads and collects the messages.
   std::vector<std::pair<std::string, std::string>> Load() {
@@ -32,6 +42,9 @@ class SettingsFile : public ::testing::Test {
     return notices;
   }
 
+  const std::uint64_t m_nSavedPrecalcMemQuota = g_PrecalcMemQuota;
+  const std::uint64_t m_nSavedRegistryQuota = GetGlobalRegisterMemoryQuota();
+  const TPrecalcLoadSettings m_SavedLoadSettings = GetPrecalcLoadSettings();
   TScratchWorkingDirectory m_Dir;
 };
 
