@@ -20,6 +20,7 @@
 #include "gui/window_state.h"
 #include "gui_test_support.h"
 #include "local_http_server.h"
+#include "patient_http_limits.h"
 #include "reply_gate.h"
 #include "shown_problem_fixture.h"
 
@@ -54,14 +55,6 @@ class WindowTablebaseTest : public ShownProblemTest {
     m_pWindow.reset();
   }
 
-  // Long enough that no transfer ends by itself while the gate holds it,
-  // nor a prompt reply on a loaded machine.
-  static THttpLimits PatientLimits() {
-    THttpLimits limits;
-    limits.m_nConnectTimeoutMs = 30000;
-    limits.m_nTotalTimeoutMs = 30000;
-    return limits;
-  }
   // Until the shown boards' queries have ended and their answers were
   // handled (bounded, so that a lost query fails instead of hanging).
   static void WaitForQueries() {
@@ -94,7 +87,7 @@ class WindowTablebaseTest : public ShownProblemTest {
 
 TEST_F(WindowTablebaseTest, TheShownBoardIsAnsweredFromTheClient) {
   m_Replies.Set(KQK_TARGET, {200, KQK_REPLY});
-  OpenWindowTablebase(m_Server.Address(), PatientLimits());
+  OpenWindowTablebase(m_Server.Address(), PatientHttpLimits());
   TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
   WaitForQueries();
   EXPECT_EQ(m_Server.RequestCount(KQK_TARGET), 1);
@@ -110,7 +103,8 @@ TEST_F(WindowTablebaseTest, TheShownBoardIsAnsweredFromTheClient) {
 }
 
 TEST_F(WindowTablebaseTest, WithoutANetworkTheDetailsSayNotAvailable) {
-  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", PatientLimits());
+  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/",
+                      PatientHttpLimits());
   TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
   WaitForQueries();
   const std::vector<std::uint8_t> entry = WindowTablebaseEntry(problem->m_pStartBoard);
@@ -127,7 +121,7 @@ TEST_F(WindowTablebaseTest, NothingIsAskedWhenAskingIsOffOrNoClientIsOpen) {
   m_Replies.Set(KQK_TARGET, {200, KQK_REPLY});
   TChessProblem* problem = Show(MakeFenProblem(1, KQK, 9));
   EXPECT_TRUE(WindowTablebaseEntry(problem->m_pStartBoard).empty());
-  OpenWindowTablebase(m_Server.Address(), PatientLimits());
+  OpenWindowTablebase(m_Server.Address(), PatientHttpLimits());
   g_Settings.LichessLevels = -1;
   ShowBoard(problem->m_pStartBoard, false, false);
   WaitForQueries();
@@ -153,7 +147,7 @@ TEST_F(WindowTablebaseTest, SwitchingProblemsNeverWaitsForTheNetwork) {
                                 R"({"uci":"a1a2","category":"loss","dtm":-20,"dtz":-20}]})";
   m_Replies.Set(targets[0], {200, KQK_REPLY});
   for (int i = 1; i < 4; ++i) m_Replies.Set(targets[i], {200, reply});
-  OpenWindowTablebase(m_Server.Address(), PatientLimits());
+  OpenWindowTablebase(m_Server.Address(), PatientHttpLimits());
   std::vector<TChessProblem*> problems;
   for (int i = 0; i < 4; ++i) problems.push_back(MakeFenProblem(i + 1, fens[i], 9));
   for (int i = 1; i < 4; ++i) g_ProblemFile.InsertProblem(problems[static_cast<std::size_t>(i)]);
@@ -180,7 +174,8 @@ TEST_F(WindowTablebaseTest, SwitchingProblemsNeverWaitsForTheNetwork) {
 }
 
 TEST_F(WindowTablebaseTest, ADamagedCacheFileIsReportedInABox) {
-  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/", PatientLimits());
+  OpenWindowTablebase("http://127.0.0.1:" + std::to_string(TLocalHttpServer::RefusingPort()) + "/",
+                      PatientHttpLimits());
   TChessProblem* problem = MakeFenProblem(1, KQK, 9);
   const std::string path = TablebaseCacheFilePath(problem->m_pStartBoard, ProcessInfo().m_sWorkingDirectory);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

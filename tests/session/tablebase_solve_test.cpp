@@ -17,6 +17,7 @@
 #include "board/search_hooks.h"
 #include "kqk_distances.h"
 #include "local_http_server.h"
+#include "patient_http_limits.h"
 #include "platform/processors.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -106,7 +107,7 @@ TSolved Solve(const TPosition& position, int moves, TTablebaseService* service, 
 // else with a 404.
 class TFakeTablebase {
  public:
-  TFakeTablebase(const TPosition& position, TCannedReply reply, const THttpLimits& limits = PatientLimits())
+  TFakeTablebase(const TPosition& position, TCannedReply reply, const THttpLimits& limits = PatientHttpLimits())
       : m_sTarget(TargetOf(position)),
         m_Reply(std::move(reply)),
         m_Server([this](const std::string& target) {
@@ -122,13 +123,6 @@ class TFakeTablebase {
     THttpLimits limits;
     limits.m_nConnectTimeoutMs = 200;
     limits.m_nTotalTimeoutMs = 200;
-    return limits;
-  }
-  // Long enough that a prompt reply arrives whole on a loaded machine.
-  static THttpLimits PatientLimits() {
-    THttpLimits limits;
-    limits.m_nConnectTimeoutMs = 30000;
-    limits.m_nTotalTimeoutMs = 30000;
     return limits;
   }
 
@@ -326,7 +320,7 @@ TEST_F(TablebaseSolveTest, AnAnswerThatCannotBeTrustedChangesNothing) {
     const TCannedReply reply = c.reply(position, moves);
     // Only the late reply meets the short time-out; the others arrive whole.
     TFakeTablebase tablebase(position, reply,
-                             reply.m_nDelayMs > 0 ? TFakeTablebase::ShortLimits() : TFakeTablebase::PatientLimits());
+                             reply.m_nDelayMs > 0 ? TFakeTablebase::ShortLimits() : PatientHttpLimits());
     const TSolved helped = Solve(position, moves, &tablebase.Service());
     EXPECT_EQ(tablebase.TimesAsked(), 1);
     EXPECT_EQ(helped.keys, keys);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "board/perft.h"
+#include "patient_http_limits.h"
 #include "problem/chess_problem.h"
 #include "tablebase/cached_query.h"
 #include "tablebase/tablebase_cache.h"
@@ -150,12 +151,10 @@ inline THttpLimits ShortLimits() {
   return limits;
 }
 
-// Long enough that no prompt reply is cut on a loaded machine, nor a
-// transfer a test holds; the same bound on the body.
+// The patient time-outs with the same bound on the body.
 inline THttpLimits PatientLimits() {
-  THttpLimits limits = ShortLimits();
-  limits.m_nConnectTimeoutMs = 30000;
-  limits.m_nTotalTimeoutMs = 30000;
+  THttpLimits limits = PatientHttpLimits();
+  limits.m_nMaxBodyBytes = ShortLimits().m_nMaxBodyBytes;
   return limits;
 }
 
