@@ -252,7 +252,7 @@ template <TBlackMaker Maker>
       }
     }
   }
-  move.m_ucExtra = enPassant ? 1 : 0;
+  const TMove made = make_move_side::MarkMade(move, enPassant);
 
   // Step 3: place the man, or what it becomes. The count update reads the from-square (a 0xA2 was never counted), so it
   // runs before the square is emptied.
@@ -290,7 +290,7 @@ template <TBlackMaker Maker>
   }
 
   // Steps 8 and 9: record the move, find the check it gives, one ply less
-  make_move_side::RecordMove<false>(b, move, checkingSquare, from, enPassant ? capturedSquare : -1);
+  make_move_side::RecordMove<false>(b, made, checkingSquare, from, enPassant ? capturedSquare : -1);
 
   // Step 10: a listed man carries its entry along.
   if (sh & SH_DONTLETFIGUREUNBLOCK) [[unlikely]]
@@ -336,13 +336,14 @@ template <TBlackMaker Maker>
 
   // Steps 3, 5 and 6: place the king, book a capture, then the king's own
   // steps.
+  const TMove made = make_move_side::MarkMade(move, false);
   const TFigureCode captured = make_move_side::StepKing<false>(b, move);
   if (captured != EMPTY) BookBlackCapture(b, st, move, captured, to, to);
   bool drawn = false;
   if (!MoveBlackKing<kSearch>(b, move, from, to, to, legalityKnown, drawn)) return MAKE_MOVE_REFUSED;
 
   // Steps 8, 9 and 11 as in the full make-move.
-  make_move_side::RecordMove<false>(b, move, to, from, -1);
+  make_move_side::RecordMove<false>(b, made, to, from, -1);
   b->m_cBlackKingChecker = CHECKER_NONE;
 
   return FinishBlackMove<Maker>(b, st, captured != EMPTY, drawn);
@@ -363,7 +364,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
                                                  : MakeBlackMoveInFull<Maker>(b, move, legalityKnown);
 
   // Steps 2 and 3: no en passant; place the man.
-  move.m_ucExtra = 0;
+  const TMove made = make_move_side::MarkMade(move, false);
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
 
@@ -374,7 +375,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
     return MAKE_MOVE_REFUSED;
 
   // Steps 8 and 9 as in the full make-move; Black stays out of check.
-  make_move_side::RecordMove<false>(b, move, to, from, -1);
+  make_move_side::RecordMove<false>(b, made, to, from, -1);
 
   return FinishBlackMove<Maker>(b, b->m_pSearchContext->m_State.m_Plain, false, false);
 }

@@ -110,12 +110,21 @@ template <bool White>
   return b->m_usPliesLeft != 0 && b->m_usPliesLeft < NODE_STACK_SIZE;
 }
 
+// The move as the board records it, with its en-passant mark, which the
+// caller's move is given too. The move is read whole before its mark byte is
+// written: a whole read after that byte's store would wait for the store.
+[[gnu::always_inline]] inline TMove MarkMade(TMove& move, bool enPassant) {
+  TMove made = move;
+  made.m_ucExtra = enPassant ? 1 : 0;
+  move.m_ucExtra = made.m_ucExtra;
+  return made;
+}
+
 // A king's step that needs no rare step (no castling, no promotion): the
 // king stands on the target, and the man it takes, if any, is returned.
 template <bool White>
-[[gnu::always_inline]] inline TFigureCode StepKing(TChessboard* b, TMove& move) {
+[[gnu::always_inline]] inline TFigureCode StepKing(TChessboard* b, const TMove& move) {
   const TFigureCode captured = b->m_ucSquares[move.m_ucTo];
-  move.m_ucExtra = 0;
   b->m_ucSquares[move.m_ucTo] = White ? WHITE_KING : BLACK_KING;
   b->m_ucSquares[move.m_ucFrom] = EMPTY;
   return captured;
@@ -159,9 +168,9 @@ template <bool White>
 // The steps every made move ends its board work with: record the move,
 // find the check it gives the opponent's king, spend the ply.
 template <bool White>
-[[gnu::always_inline]] inline void RecordMove(TChessboard* b, const TMove& move, int checkingSquare, int from,
+[[gnu::always_inline]] inline void RecordMove(TChessboard* b, TMove made, int checkingSquare, int from,
                                               int alsoVacated) {
-  b->m_LastMove = move;
+  b->m_LastMove = made;
   (White ? b->m_cBlackKingChecker : b->m_cWhiteKingChecker) =
       FindOpponentKingChecker<White>(b, checkingSquare, from, alsoVacated);
   --b->m_usPliesLeft;

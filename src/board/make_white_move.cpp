@@ -201,7 +201,7 @@ template <bool Plain>
 
   // Step 2: a pawn moving aside onto an empty square takes en passant.
   const bool enPassant = IsEnPassant(kind, captured, from, to);
-  move.m_ucExtra = enPassant ? 1 : 0;
+  const TMove made = make_move_side::MarkMade(move, enPassant);
 
   // Step 3: place the moving man, or the promoted one with its counts.
   PlaceMovingMan(b, move, from, to, moving, promotion);
@@ -225,7 +225,7 @@ template <bool Plain>
 
   // Steps 7 to 9: record the move, find the check on the Black king, spend
   // the ply.
-  make_move_side::RecordMove<true>(b, move, checkingSquare, from, enPassant ? capturedSquare : -1);
+  make_move_side::RecordMove<true>(b, made, checkingSquare, from, enPassant ? capturedSquare : -1);
 
   // Step 10: after a capture, update the kept-blocked squares, probe the
   // register and review the material rules and edge heuristics.
@@ -284,7 +284,7 @@ template <bool Plain>
 
   // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
   // and refuse a move that exposes the White king.
-  move.m_ucExtra = 0;
+  const TMove made = make_move_side::MarkMade(move, false);
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
   white_move_steps::MoveWhiteManInList(b, kind, from, to);
@@ -292,7 +292,7 @@ template <bool Plain>
 
   // Steps 6 to 10 as in the full make-move.
   if (!white_move_steps::BookCapture<Plain>(b, st, captured, to, kind == KIND_PAWN, to)) return MAKE_MOVE_REFUSED;
-  make_move_side::RecordMove<true>(b, move, to, from, -1);
+  make_move_side::RecordMove<true>(b, made, to, from, -1);
   if (!ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
 
   // Steps 11 and 13.
@@ -316,6 +316,7 @@ template <bool Plain>
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
 
   // Steps 3 and 4: place the king; refuse a step into check.
+  const TMove made = make_move_side::MarkMade(move, false);
   const TFigureCode captured = make_move_side::StepKing<true>(b, move);
   int checkingSquare = to;
   if (!MoveWhiteKing<Plain, false>(b, st, from, to, checkingSquare)) return MAKE_MOVE_REFUSED;
@@ -323,7 +324,7 @@ template <bool Plain>
   // Steps 6 to 10 as in the full make-move.
   if (captured != EMPTY && !white_move_steps::BookCapture<Plain>(b, st, captured, to, false, to))
     return MAKE_MOVE_REFUSED;
-  make_move_side::RecordMove<true>(b, move, checkingSquare, from, -1);
+  make_move_side::RecordMove<true>(b, made, checkingSquare, from, -1);
   if (captured != EMPTY && !ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
 
   // Steps 11 and 13.
@@ -351,14 +352,14 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
 
   // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
   // and refuse a move that exposes the White king.
-  move.m_ucExtra = 0;
+  const TMove made = make_move_side::MarkMade(move, false);
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
   white_move_steps::MoveWhiteManInList(b, kind, from, to);
   if (make_move_side::ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
 
   // Steps 7 to 9, 11 and 13 as in the full make-move.
-  make_move_side::RecordMove<true>(b, move, to, from, -1);
+  make_move_side::RecordMove<true>(b, made, to, from, -1);
   return EndShortWhiteMove(b, move);
 }
 

@@ -56,7 +56,7 @@ bool MakeWhiteMoveQuickOf(TChessboard* board, TMove& move) {
   // promoted one with its counts.
   TFigureCode captured = b->m_ucSquares[to];
   const bool enPassant = IsEnPassant(kind, captured, from, to);
-  move.m_ucExtra = enPassant ? 1 : 0;
+  const TMove made = make_move_side::MarkMade(move, enPassant);
   PlaceMovingMan(b, move, from, to, moving, promotion);
 
   // Step 3: move the king (and the rook of a castling, its rights asked of
@@ -76,7 +76,7 @@ bool MakeWhiteMoveQuickOf(TChessboard* board, TMove& move) {
   if (captured != EMPTY && !BookCapture<Plain>(b, st, captured, capturedSquare, kind == KIND_PAWN, to)) return false;
 
   // Step 5: record the move and find the check on the Black king.
-  b->m_LastMove = move;
+  b->m_LastMove = made;
   if (b->m_usPliesLeft > 0)
     b->m_cBlackKingChecker = FindBlackKingChecker(b, checkingSquare, from, enPassant ? capturedSquare : -1);
 
