@@ -364,7 +364,7 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
                                                  : MakeBlackMoveInFull<Maker>(b, move, legalityKnown);
 
   // Steps 2 and 3: no en passant; place the man.
-  const TMove made = make_move_side::MarkMade(move, false);
+  b->m_LastMove = make_move_side::MarkMade(move, false);
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
 
@@ -374,8 +374,9 @@ std::uint8_t MakeBlackMoveOf(TChessboard* b, TMove& move, bool legalityKnown) {
       ExposesOwnKing<false>(b, from))
     return MAKE_MOVE_REFUSED;
 
-  // Steps 8 and 9 as in the full make-move; Black stays out of check.
-  make_move_side::RecordMove<false>(b, made, to, from, -1);
+  // Steps 8 and 9 as in the full make-move, the move already recorded;
+  // Black stays out of check.
+  make_move_side::RecordCheckAndPly<false>(b, to, from, -1);
 
   return FinishBlackMove<Maker>(b, b->m_pSearchContext->m_State.m_Plain, false, false);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "board/board_geometry.h"
 #include "board/chessboard.h"
@@ -111,12 +112,14 @@ template <bool White>
 }
 
 // The move as the board records it, with its en-passant mark, which the
-// caller's move is given too. The move is read whole before its mark byte is
-// written: a whole read after that byte's store would wait for the store.
+// caller's move is given too. The move is read as one word before its mark
+// byte is written (a whole read after that byte's store would wait for the
+// store), and kept as one word to be stored whole.
 [[gnu::always_inline]] inline TMove MarkMade(TMove& move, bool enPassant) {
-  TMove made = move;
-  made.m_ucExtra = enPassant ? 1 : 0;
-  move.m_ucExtra = made.m_ucExtra;
+  const std::uint32_t word = (move.AsWord() & 0x00FFFFFFU) | static_cast<std::uint32_t>(enPassant) << 24;
+  move.m_ucExtra = enPassant ? 1 : 0;
+  TMove made;
+  std::memcpy(&made, &word, sizeof made);
   return made;
 }
 
@@ -166,14 +169,19 @@ template <bool White>
 }
 
 // The steps every made move ends its board work with: record the move,
-// find the check it gives the opponent's king, spend the ply.
+// find the check it gives the opponent's king, spend the ply. The short roads
+// record the move as soon as they mark it and end with the other two.
+template <bool White>
+[[gnu::always_inline]] inline void RecordCheckAndPly(TChessboard* b, int checkingSquare, int from, int alsoVacated) {
+  (White ? b->m_cBlackKingChecker : b->m_cWhiteKingChecker) =
+      FindOpponentKingChecker<White>(b, checkingSquare, from, alsoVacated);
+  --b->m_usPliesLeft;
+}
 template <bool White>
 [[gnu::always_inline]] inline void RecordMove(TChessboard* b, TMove made, int checkingSquare, int from,
                                               int alsoVacated) {
   b->m_LastMove = made;
-  (White ? b->m_cBlackKingChecker : b->m_cWhiteKingChecker) =
-      FindOpponentKingChecker<White>(b, checkingSquare, from, alsoVacated);
-  --b->m_usPliesLeft;
+  RecordCheckAndPly<White>(b, checkingSquare, from, alsoVacated);
 }
 
 // The mover's king would stand in check along the line through the vacated

@@ -284,15 +284,15 @@ template <bool Plain>
 
   // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
   // and refuse a move that exposes the White king.
-  const TMove made = make_move_side::MarkMade(move, false);
+  b->m_LastMove = make_move_side::MarkMade(move, false);
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
   white_move_steps::MoveWhiteManInList(b, kind, from, to);
   if (make_move_side::ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
 
-  // Steps 6 to 10 as in the full make-move.
+  // Steps 6 to 10 as in the full make-move, the move already recorded.
   if (!white_move_steps::BookCapture<Plain>(b, st, captured, to, kind == KIND_PAWN, to)) return MAKE_MOVE_REFUSED;
-  make_move_side::RecordMove<true>(b, made, to, from, -1);
+  make_move_side::RecordCheckAndPly<true>(b, to, from, -1);
   if (!ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
 
   // Steps 11 and 13.
@@ -316,15 +316,15 @@ template <bool Plain>
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
 
   // Steps 3 and 4: place the king; refuse a step into check.
-  const TMove made = make_move_side::MarkMade(move, false);
+  b->m_LastMove = make_move_side::MarkMade(move, false);
   const TFigureCode captured = make_move_side::StepKing<true>(b, move);
   int checkingSquare = to;
   if (!MoveWhiteKing<Plain, false>(b, st, from, to, checkingSquare)) return MAKE_MOVE_REFUSED;
 
-  // Steps 6 to 10 as in the full make-move.
+  // Steps 6 to 10 as in the full make-move, the move already recorded.
   if (captured != EMPTY && !white_move_steps::BookCapture<Plain>(b, st, captured, to, false, to))
     return MAKE_MOVE_REFUSED;
-  make_move_side::RecordMove<true>(b, made, checkingSquare, from, -1);
+  make_move_side::RecordCheckAndPly<true>(b, checkingSquare, from, -1);
   if (captured != EMPTY && !ReviewAfterWhiteCapture<Plain>(b, st, captured, to, false, to)) return MAKE_MOVE_REFUSED;
 
   // Steps 11 and 13.
@@ -352,14 +352,15 @@ std::uint8_t MakeWhiteMoveOf(TChessboard* b, TMove& move) {
 
   // Steps 2, 3 and 5: no en passant; place the man, move it in its list,
   // and refuse a move that exposes the White king.
-  const TMove made = make_move_side::MarkMade(move, false);
+  b->m_LastMove = make_move_side::MarkMade(move, false);
   b->m_ucSquares[to] = moving;
   b->m_ucSquares[from] = EMPTY;
   white_move_steps::MoveWhiteManInList(b, kind, from, to);
   if (make_move_side::ExposesOwnKing<true>(b, from)) return MAKE_MOVE_REFUSED;
 
-  // Steps 7 to 9, 11 and 13 as in the full make-move.
-  make_move_side::RecordMove<true>(b, made, to, from, -1);
+  // Steps 7 to 9, 11 and 13 as in the full make-move, the move already
+  // recorded.
+  make_move_side::RecordCheckAndPly<true>(b, to, from, -1);
   return EndShortWhiteMove(b, move);
 }
 
