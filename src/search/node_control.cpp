@@ -94,32 +94,16 @@ TNodePoll PollOnce(TChessboard* board, std::uint16_t plies, TMove* list, int cou
   }
 }
 
+}  // namespace
+
 // The unwinding mark follows the last poll: set by an unwind, cleared by a
-// node that goes on.
-TNodePoll Poll(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
-               std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps) {
-  // Nearly every poll finds the whole solve running and the thread not told
-  // to leave: the full poll would say go on.
-  const TSolveControl* control = SolveControlOf(board);
-  if (control != nullptr && control->State() == TSolveState::Run && !IsToldToLeave(board)) [[likely]] {
-    board->m_pSearchContext->m_State->m_bUnwindingForRequest = false;
-    return TNodePoll::GoOn;
-  }
+// node that goes on (node_control::IsPlainGoOn clears it in the plain case).
+TNodePoll node_control::PollInFull(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
+                                   bool interrupted, std::uint32_t pauseMs, std::int8_t* results, int* skipped,
+                                   bool jumps) {
   const TNodePoll poll = PollOnce(board, plies, list, count, i, interrupted, pauseMs, results, skipped, jumps);
   if (poll != TNodePoll::Stop) board->m_pSearchContext->m_State->m_bUnwindingForRequest = poll == TNodePoll::Unwind;
   return poll;
-}
-
-}  // namespace
-
-TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
-                         std::uint32_t pauseMs, std::int8_t* results, int* skipped) {
-  return Poll(board, plies, list, count, i, interrupted, pauseMs, results, skipped, true);
-}
-
-TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
-                                    std::uint32_t pauseMs) {
-  return Poll(board, plies, list, count, i, false, pauseMs, nullptr, nullptr, false);
 }
 
 bool IsSearchInterrupted(const TChessboard* board) {

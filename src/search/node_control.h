@@ -14,6 +14,9 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "search/solve_state.h"
 
 enum class TNodePoll : std::uint8_t {
   GoOn,    // search the move at the (possibly changed) index
@@ -29,14 +32,49 @@ enum class TNodePoll : std::uint8_t {
 // with the list, so that each result stays with its move. skipped, when
 // given, is raised by the number of moves a jump passed over: the loop's
 // answer can then no longer be certain.
-TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
-                         std::uint32_t pauseMs, std::int8_t* results = nullptr, int* skipped = nullptr);
+inline TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
+                                bool interrupted, std::uint32_t pauseMs, std::int8_t* results = nullptr,
+                                int* skipped = nullptr);
 
 // As PollBeforeMove without an interruption, for the light search's reply
 // loop, which serves a request's reorder but not its jump: a jump there
 // would pass over replies the request never meant.
-TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
-                                    std::uint32_t pauseMs);
+inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
+                                           std::uint32_t pauseMs);
+
+namespace node_control {
+
+// Nearly every poll finds the whole solve running and the thread not told
+// to leave, where the full poll would only say go on: that case is answered
+// in the caller's loop, and clears the unwinding mark as the full poll
+// would. Outside a solve (no control block) the full poll decides.
+inline bool IsPlainGoOn(TChessboard* board) {
+  const TSolveControl* control = SolveControlOf(board);
+  if (control == nullptr || control->State() != TSolveState::Run ||
+      LoadPauseByte(board->m_pSearchContext->m_State.m_Plain) >= 2)
+    return false;
+  board->m_pSearchContext->m_State->m_bUnwindingForRequest = false;
+  return true;
+}
+
+TNodePoll PollInFull(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i, bool interrupted,
+                     std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps);
+
+}  // namespace node_control
+
+inline TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
+                                bool interrupted, std::uint32_t pauseMs, std::int8_t* results, int* skipped) {
+  if (node_control::IsPlainGoOn(board)) [[likely]]
+    return TNodePoll::GoOn;
+  return node_control::PollInFull(board, plies, list, count, i, interrupted, pauseMs, results, skipped, true);
+}
+
+inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
+                                           std::uint32_t pauseMs) {
+  if (node_control::IsPlainGoOn(board)) [[likely]]
+    return TNodePoll::GoOn;
+  return node_control::PollInFull(board, plies, list, count, i, false, pauseMs, nullptr, nullptr, false);
+}
 
 // A stop or a manual-control request aimed at this thread is pending, or
 // the thread was told to leave: the answer of the search just made may rest
