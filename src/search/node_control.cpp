@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsToldToLeave(const TChessboard* board) { return LoadPauseByte(board->m_pSearchContext->m_State.m_Plain) >= 2; }
+using node_control::IsToldToLeave;
 
 // A pause aimed at a thread holds the workers of the levels its nodes
 // started, and theirs: the pause names one slot, their contexts descend
@@ -104,10 +104,4 @@ TNodePoll node_control::PollInFull(TChessboard* board, std::uint16_t plies, TMov
   const TNodePoll poll = PollOnce(board, plies, list, count, i, interrupted, pauseMs, results, skipped, jumps);
   if (poll != TNodePoll::Stop) board->m_pSearchContext->m_State->m_bUnwindingForRequest = poll == TNodePoll::Unwind;
   return poll;
-}
-
-bool IsSearchInterrupted(const TChessboard* board) {
-  if (IsToldToLeave(board) || board->m_pSearchContext->m_State->m_bUnwindingForRequest) return true;
-  return ControlStateForThread(board) > TSolveState::Pause &&
-         ConfirmedControlStateForThread(board) > TSolveState::Pause;
 }

@@ -44,15 +44,18 @@ inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t pli
 
 namespace node_control {
 
+// The thread's pause byte says leave (2 and up).
+inline bool IsToldToLeave(const TChessboard* board) {
+  return LoadPauseByte(board->m_pSearchContext->m_State.m_Plain) >= 2;
+}
+
 // Nearly every poll finds the whole solve running and the thread not told
 // to leave, where the full poll would only say go on: that case is answered
 // in the caller's loop, and clears the unwinding mark as the full poll
 // would. Outside a solve (no control block) the full poll decides.
 inline bool IsPlainGoOn(TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
-  if (control == nullptr || control->State() != TSolveState::Run ||
-      LoadPauseByte(board->m_pSearchContext->m_State.m_Plain) >= 2)
-    return false;
+  if (control == nullptr || control->State() != TSolveState::Run || IsToldToLeave(board)) return false;
   board->m_pSearchContext->m_State->m_bUnwindingForRequest = false;
   return true;
 }
@@ -78,5 +81,9 @@ inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t pli
 
 // A stop or a manual-control request aimed at this thread is pending, or
 // the thread was told to leave: the answer of the search just made may rest
-// on an interruption.
-bool IsSearchInterrupted(const TChessboard* board);
+// on an interruption. Inline: every node asks it of its answer.
+inline bool IsSearchInterrupted(const TChessboard* board) {
+  if (node_control::IsToldToLeave(board) || board->m_pSearchContext->m_State->m_bUnwindingForRequest) return true;
+  return ControlStateForThread(board) > TSolveState::Pause &&
+         ConfirmedControlStateForThread(board) > TSolveState::Pause;
+}
