@@ -7,9 +7,10 @@
 // Slot protocol: a thread takes a slot by setting its spin byte, works on the
 // bucket and releases it; whoever changes address or kind keeps the spin byte
 // as it is. A probe may read the word without taking the slot (PeekSlot) to
-// see that it has no bucket, never to read one. No thread holds two slots at once. Workers on slots hold their
-// register's table lock shared; only clearing takes it exclusively, and
-// resizing runs while no search uses the table.
+// see that it has no bucket, never to read one. No thread holds two slots at
+// once. Workers on slots hold their register's table lock shared; only
+// clearing takes it exclusively, and resizing runs while no search uses the
+// table.
 //
 // The table keeps the bytes its slot array and buckets hold, for the
 // register's memory quota; a sub-register also adds them to its owner's sum.

@@ -24,24 +24,6 @@ enum class TNodePoll : std::uint8_t {
   Unwind,  // a manual-control request for a line above this one
 };
 
-// Before the move at index i of the list that the loop at `plies` walks.
-// `interrupted` tells that i is the move whose search the request cut
-// short; otherwise a reorder steps back to the move searched last. The
-// reorder and jump then apply from there. pauseMs is the sleep step while
-// paused. results, when given, holds one byte per move and is reordered
-// with the list, so that each result stays with its move. skipped, when
-// given, is raised by the number of moves a jump passed over: the loop's
-// answer can then no longer be certain.
-inline TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
-                                bool interrupted, std::uint32_t pauseMs, std::int8_t* results = nullptr,
-                                int* skipped = nullptr);
-
-// As PollBeforeMove without an interruption, for the light search's reply
-// loop, which serves a request's reorder but not its jump: a jump there
-// would pass over replies the request never meant.
-inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
-                                           std::uint32_t pauseMs);
-
 namespace node_control {
 
 // The thread's pause byte says leave (2 and up).
@@ -65,13 +47,25 @@ TNodePoll PollInFull(TChessboard* board, std::uint16_t plies, TMove* list, int c
 
 }  // namespace node_control
 
+// Before the move at index i of the list that the loop at `plies` walks.
+// `interrupted` tells that i is the move whose search the request cut
+// short; otherwise a reorder steps back to the move searched last. The
+// reorder and jump then apply from there. pauseMs is the sleep step while
+// paused. results, when given, holds one byte per move and is reordered
+// with the list, so that each result stays with its move. skipped, when
+// given, is raised by the number of moves a jump passed over: the loop's
+// answer can then no longer be certain.
 inline TNodePoll PollBeforeMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
-                                bool interrupted, std::uint32_t pauseMs, std::int8_t* results, int* skipped) {
+                                bool interrupted, std::uint32_t pauseMs, std::int8_t* results = nullptr,
+                                int* skipped = nullptr) {
   if (node_control::IsPlainGoOn(board)) [[likely]]
     return TNodePoll::GoOn;
   return node_control::PollInFull(board, plies, list, count, i, interrupted, pauseMs, results, skipped, true);
 }
 
+// As PollBeforeMove without an interruption, for the light search's reply
+// loop, which serves a request's reorder but not its jump: a jump there
+// would pass over replies the request never meant.
 inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
                                            std::uint32_t pauseMs) {
   if (node_control::IsPlainGoOn(board)) [[likely]]
