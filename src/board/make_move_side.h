@@ -5,7 +5,6 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 
 #include "board/board_geometry.h"
 #include "board/chessboard.h"
@@ -118,9 +117,7 @@ template <bool White>
 [[gnu::always_inline]] inline TMove MarkMade(TMove& move, bool enPassant) {
   const std::uint32_t word = (move.AsWord() & 0x00FFFFFFU) | static_cast<std::uint32_t>(enPassant) << 24;
   move.m_ucExtra = enPassant ? 1 : 0;
-  TMove made;
-  std::memcpy(&made, &word, sizeof made);
-  return made;
+  return TMove::FromWord(word);
 }
 
 // A king's step that needs no rare step (no castling, no promotion): the

@@ -24,6 +24,11 @@ struct TMove {
     std::memcpy(&w, this, sizeof w);
     return w;
   }
+  static TMove FromWord(std::uint32_t w) {
+    TMove move;
+    std::memcpy(&move, &w, sizeof move);
+    return move;
+  }
 };
 static_assert(sizeof(TMove) == 4);
 
