@@ -281,19 +281,6 @@ TEST_F(PrecalcCommand, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
   }
 }
 
-// The process may map 1 GB more than it has mapped.
-bool LimitAddressSpaceToOneGigabyteMore() {
-  std::uint64_t pages = 0;
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return false;
-  const bool read = std::fscanf(statm, "%" SCNu64, &pages) == 1;
-  std::fclose(statm);
-  rlimit limit{};
-  getrlimit(RLIMIT_AS, &limit);
-  limit.rlim_cur = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (std::uint64_t{1} << 30);
-  return read && setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
 // A class whose work cannot fit what the process may map is refused with
 // its figures before the saved work is read or anything is allocated, as
 // under `ulimit -v`. The limit is set in a child process; the sanitizers'
@@ -308,7 +295,15 @@ TEST_F(PrecalcCommand, AClassTooLargeForTheAddressLimitIsRefusedWithItsFigures) 
   // Six men in the two-bit form: 10 x 64^5 indexes, two bits each.
   m_bTwoBit = true;
   const auto refuse = [this] {
-    if (!LimitAddressSpaceToOneGigabyteMore()) std::_Exit(3);
+    // The process may map 1 GB more than it has mapped.
+    std::uint64_t pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%" SCNu64, &pages) != 1) std::_Exit(2);
+    std::fclose(statm);
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (std::uint64_t{1} << 30);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
     TScriptedHost host;
     const TPrecalcResult result = Run("QRBN", host);
     for (const std::string& message : host.m_vMessages) std::fprintf(stderr, "%s\n", message.c_str());
