@@ -10,7 +10,10 @@
 // the end, "positions <n>" (the indexes of the class) and "longest
 // <moves>"; with --two-bit it works in the two-bit form, the values going
 // straight to the details file. The classes that captures and promotions
-// lead to must have been generated first (for P: Q and R). pack writes the compressed forms of a class's plain data
+// lead to must have been generated first (for P: Q and R); the refusal
+// names the class to generate. The folder D must take files, and the
+// class's work fit the memory allowed (precalc_job_memory.h), before any
+// work starts. pack writes the compressed forms of a class's plain data
 // file
 // (".lz4", ".packed.lzw" and the LZ4e bucket copy ".packed.lz4"), each read
 // back before it counts. verify recomputes every position from its
@@ -23,11 +26,15 @@
 // that folder exists). check lists the classes of 3 to MEN men (kings
 // included) whose data the folder lacks, and with --verify verifies every
 // class it holds, printing "verified <CLASS> faults <n>". probe answers from the data: "mate <n>", "nomate"
-// or "nodata". Exit 0 on success, 1 when the work failed, 2 for bad input.
+// or "nodata"; a position solve would refuse is refused. --help prints the
+// usage. Exit 0 on success, 1 when the work failed (out of memory
+// included), 2 for bad input.
 
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +42,7 @@
 
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "board/text_error.h"
 #include "platform/atomic_file.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/precalc_copies.h"
@@ -62,7 +70,7 @@ struct TOptions {
   bool checkVerifies = false;
 };
 
-int Usage() {
+int Usage(std::FILE* stream = stderr) {
   std::fputs(
       "usage: precalc generate CLASS [--dir D] [--threads N] [--two-bit]\n"
       "       precalc pack CLASS [--dir D]\n"
@@ -70,13 +78,33 @@ int Usage() {
       "       precalc longest CLASS [--dir D]\n"
       "       precalc check MEN [--dir D] [--verify]\n"
       "       precalc probe \"<FEN>\" [--dir D]\n",
-      stderr);
+      stream);
   return EXIT_BAD_INPUT;
 }
 
 int Failed(const std::string& error) {
   std::fprintf(stderr, "precalc: %s\n", error.c_str());
   return EXIT_FAILED;
+}
+
+int BadInput(const std::string& error) {
+  std::fprintf(stderr, "precalc: %s\n", error.c_str());
+  return EXIT_BAD_INPUT;
+}
+
+// Why the data file's folder cannot take the generation's files: it must
+// be a folder (made when missing) this process may write in. Asked before
+// the passes, which may take hours.
+std::string UnusableFolderReason(const std::string& dataPath) {
+  const std::filesystem::path folder = std::filesystem::path(dataPath).parent_path();
+  const std::string shown = "\"" + QuotedInput(folder.string()) + "\"";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec))
+    return std::filesystem::exists(folder, ec) ? "the data folder " + shown + " is no folder"
+                                               : "the data folder " + shown + " cannot be created";
+  if (!TTempFileBeside(dataPath).IsOpen()) return "the data folder " + shown + " cannot be written to";
+  return {};
 }
 
 int Generate(const std::string& letters, const TOptions& o) {
@@ -87,10 +115,11 @@ int Generate(const std::string& letters, const TOptions& o) {
                  static_cast<unsigned long long>(found));
   };
   const std::string path = PlainDataFilePath(o.folder, letters);
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (const std::string why = UnusableFolderReason(path); !why.empty()) return BadInput(why);
   if (o.twoBit) options.m_sTwoBitDetailsPath = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::Plain, true);
   TGenerationResult result = GenerateMaterialClass(letters, options);
+  if (!result.m_sMissingClass.empty())
+    return Failed(result.m_sError + ": generate class " + result.m_sMissingClass + " first");
   if (!result.m_bSuccess) return Failed(result.m_sError);
   std::string error;
   const TGlobalRegister& reg = *result.m_pRegister;
@@ -212,11 +241,12 @@ int Probe(const std::string& fen) {
   return EXIT_DONE;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  IgnoreFileSizeSignal();
+int RunTool(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    Usage(stdout);
+    return EXIT_DONE;
+  }
   if (args.size() < 2) return Usage();
   TOptions o;
   for (std::size_t i = 2; i < args.size(); ++i) {
@@ -262,4 +292,18 @@ int main(int argc, char** argv) {
   // The registry keeps what it loaded until it is told to let go.
   UnloadGlobalRegisters(false);
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
+  // An allocation failure anywhere in the work ends it with a message.
+  try {
+    return RunTool(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Failed("not enough memory: the work was ended");
+  } catch (const std::exception& e) {
+    return Failed(e.what());
+  }
 }

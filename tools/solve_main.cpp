@@ -1,12 +1,13 @@
 // solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] "<FEN>" <moves>
 // solve [options] --collection FILE.cp [--problem K]
 // solve [options] --regression FILE.cp [--mirror]
-// solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
+// solve [--threads N] [--all] [--time-limit SECONDS] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
 // solve --list-heuristics
 // Every form takes --data-dir D: the precalculated mate data (the global
 // register) are loaded from the folder D on demand, as the window loads
-// them from its data folder; a data file found damaged there is named on
-// the error stream at the end. Without it no such data are used.
+// them from its data folder; every data file found damaged or unreadable
+// there is named on the error stream at the end. Without it no such data
+// are used. solve --help prints the usage.
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
 // none, 3 when the time limit stopped the solve, 2 for bad input. A problem
@@ -17,7 +18,9 @@
 // The forced-mate search alone tries every first move with the forced-mate
 // root at LEVEL (then at each of the RELAX levels above it for the moves
 // not proven): "key ..." for each move it proves, then "result mate", or
-// "result notfound" (a restricted search proves no "none"), and "time".
+// "result notfound" (a restricted search proves no "none"), and "time";
+// with --time-limit, "result stopped" and exit 3 when the limit ended it
+// (the keys printed are those proven before).
 // --heuristics NAME[,NAME...] switches the named special heuristics on for
 // every solve of the run (the names --list-heuristics prints, one a line,
 // in any letter case); an unknown name exits 2 with the list. Keys found
@@ -32,7 +35,10 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +52,7 @@
 #include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
+#include "platform/ticks.h"
 #include "precalc/precalc_loader.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -82,7 +89,7 @@ struct TOptions {
   std::optional<TForcedMateRootSearchSettings> forcedMate;
   std::uint32_t heuristics = 0;
   bool listHeuristics = false;
-  std::string dataDir;
+  std::optional<std::string> dataDir;  // given, even empty
 };
 
 class TBadInput : public std::runtime_error {
@@ -90,15 +97,16 @@ class TBadInput : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
-               "       solve [options] --collection FILE.cp [--problem K]\n"
-               "       solve [options] --regression FILE.cp [--mirror]\n"
-               "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
-               "       solve --list-heuristics\n"
-               "options: --heuristics NAME[,NAME...] switches special heuristics on;\n"
-               "         --data-dir D takes precalculated data from the folder D\n");
+void Usage(std::FILE* stream) {
+  std::fputs(
+      "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
+      "       solve [options] --collection FILE.cp [--problem K]\n"
+      "       solve [options] --regression FILE.cp [--mirror]\n"
+      "       solve [--threads N] [--all] [--time-limit SECONDS] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
+      "       solve --list-heuristics\n"
+      "options: --heuristics NAME[,NAME...] switches special heuristics on;\n"
+      "         --data-dir D takes precalculated data from the folder D\n",
+      stream);
 }
 
 // Digits only: no sign, no blanks.
@@ -187,10 +195,10 @@ TOptions ReadOptions(int argc, char** argv) {
   if (options.heuristics != 0 && (options.forcedMate || options.bruteForce))
     throw TBadInput(std::string(options.forcedMate ? "--forced-mate" : "--brute-force") + " takes no --heuristics");
   std::error_code ec;
-  if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir, ec))
-    throw TBadInput("--data-dir \"" + QuotedInput(options.dataDir) + "\" is no folder");
-  if (options.forcedMate && (!options.collection.empty() || options.bruteForce || options.timeLimit != -1))
-    throw TBadInput("--forced-mate takes a FEN and moves, with --threads and --all only");
+  if (options.dataDir && !std::filesystem::is_directory(*options.dataDir, ec))
+    throw TBadInput("--data-dir \"" + QuotedInput(*options.dataDir) + "\" is no folder");
+  if (options.forcedMate && (!options.collection.empty() || options.bruteForce))
+    throw TBadInput("--forced-mate takes a FEN and moves, with --threads, --all and --time-limit only");
   if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");
   if (!options.collection.empty()) {
     if (!positional.empty()) throw TBadInput("a collection takes no FEN and no moves");
@@ -294,6 +302,13 @@ int SolveByForcedMateRoot(TChessProblem* problem, const TOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   TForcedMateRootSearchResult result;
   try {
+    // The search runs without a solve session: the session's watch stops
+    // it at the deadline.
+    std::optional<TSolveProgressThread> watch;
+    if (options.timeLimit >= 0) {
+      SetSolveDeadline(problem, GetTickCount64(), options.timeLimit, nullptr);
+      watch.emplace(problem, false, 0);
+    }
     result = SearchForcedMateRootMoves(problem, settings);
   } catch (const ChessException& e) {
     throw TBadInput(std::string("illegal position: ") + e.what());
@@ -320,15 +335,40 @@ int SolvePosition(const TOptions& options) {
   return SolveAndPrint(&problem, options) ? EXIT_STOPPED : EXIT_DONE;
 }
 
+// The reader names the file as it was given, which may be of any length:
+// cut like every echo of input.
+std::string WithFileNameCut(std::string message, const std::string& name) {
+  if (const std::size_t at = message.find(name); at != std::string::npos)
+    message.replace(at, name.size(), QuotedInput(name));
+  return message;
+}
+
 void ReadCollection(const TOptions& options, TChessProblemFile& collection) {
   try {
     // The reader notes each problem on the standard output, which holds
     // only the results here: its notes go with the progress.
     TStdoutToStderr notes;
     ReadProblemFileInto(options.collection, collection, false);
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& e) {
-    throw TBadInput(e.what());
+    throw TBadInput(WithFileNameCut(e.what(), options.collection));
   }
+}
+
+// The numbers of the collection's problems as runs: "1 to 4, 6, 7, 9 to 12".
+std::string ProblemNumbersText(const TChessProblemFile& collection) {
+  std::string text;
+  const auto& problems = collection.m_mapProblems;
+  for (auto it = problems.begin(); it != problems.end();) {
+    const std::int32_t first = it->first;
+    std::int32_t last = first;
+    for (++it; it != problems.end() && last < INT32_MAX && it->first == last + 1; ++it) last = it->first;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(first);
+    if (last != first) text += (last == first + 1 ? ", " : " to ") + std::to_string(last);
+  }
+  return text;
 }
 
 int SolveCollection(const TOptions& options) {
@@ -337,9 +377,11 @@ int SolveCollection(const TOptions& options) {
   std::vector<TChessProblem*> problems;
   for (const auto& [number, problem] : collection.m_mapProblems)
     if (!options.problem || *options.problem == number) problems.push_back(problem);
-  if (problems.empty())
-    throw TBadInput(options.problem ? "no problem " + std::to_string(*options.problem) + " in " + options.collection
-                                    : "no problem in " + options.collection);
+  const std::string name = QuotedInput(options.collection);
+  if (problems.empty() && options.problem && !collection.m_mapProblems.empty())
+    throw TBadInput("no problem " + std::to_string(*options.problem) + " in " + name + "; its problems are " +
+                    QuotedInput(ProblemNumbersText(collection)));
+  if (problems.empty()) throw TBadInput("no problem in " + name);
   bool stopped = false;
   bool bad = false;
   for (TChessProblem* problem : problems) {
@@ -435,6 +477,29 @@ int RunRegression(const TOptions& options) {
   return driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
 }
 
+// Every data file refused while the run loaded its data: the registry
+// keeps only the reason of its last load, which a later class without data
+// clears.
+std::mutex g_csRefusals;
+std::set<std::string> g_Refusals;  // guarded by g_csRefusals
+
+std::unique_ptr<TGlobalRegister> LoadNotingRefusals(const std::string& folder, std::uint64_t posType,
+                                                    std::string& error) {
+  std::unique_ptr<TGlobalRegister> reg = LoadGlobalRegisterFromFolder(folder, posType, error);
+  if (reg == nullptr && !error.empty()) {
+    const std::lock_guard<std::mutex> lock(g_csRefusals);
+    g_Refusals.insert(error);
+  }
+  return reg;
+}
+
+// With the registry's last refusal, which may be its quota's.
+void PrintRefusals() {
+  const std::lock_guard<std::mutex> lock(g_csRefusals);
+  if (std::string last = LastGlobalRegisterLoadError(); !last.empty()) g_Refusals.insert(std::move(last));
+  for (const std::string& refusal : g_Refusals) std::fprintf(stderr, "solve: %s\n", refusal.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -444,8 +509,12 @@ int main(int argc, char** argv) {
   InstallSearchHooks(&SearchLayerHooks());
   InstallForcedMateLayerHooks();
   InstallHeuristicsLayerHooks();
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    Usage(stdout);
+    return EXIT_DONE;
+  }
   if (argc < 2) {
-    Usage();
+    Usage(stderr);
     return EXIT_BAD_INPUT;
   }
   try {
@@ -454,20 +523,22 @@ int main(int argc, char** argv) {
       std::fputs(HeuristicNamesText().c_str(), stdout);
       return EXIT_DONE;
     }
-    if (!options.dataDir.empty()) InstallPrecalcLoader(options.dataDir);
+    if (options.dataDir) InstallGlobalRegisterLoader(LoadNotingRefusals, *options.dataDir);
     int code = 0;
     if (options.regression)
       code = RunRegression(options);
     else
       code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
-    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty())
-      std::fprintf(stderr, "solve: %s\n", refusal.c_str());
+    PrintRefusals();
     // The registry keeps what it loaded until it is told to let go.
     UnloadGlobalRegisters(false);
     return code;
   } catch (const TBadInput& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());
     return EXIT_BAD_INPUT;
+  } catch (const std::bad_alloc&) {
+    std::fputs("solve: not enough memory: the solve was ended\n", stderr);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());
     return 1;

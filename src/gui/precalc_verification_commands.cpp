@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,15 +28,14 @@
 #include "gui/temporary_register_yield.h"
 #include "gui/window_engine_host.h"
 #include "platform/language.h"
-#include "platform/memory_status.h"
 #include "precalc/precalc_file_check.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_job_memory.h"
 #include "precalc/precalc_verification.h"
 #include "problem/chess_problem.h"
 
 namespace {
 
-constexpr int kQuotaPercent = 90;
 // The check covers the classes up to this many men, kings included.
 constexpr int kMostCheckedMen = 7;
 
@@ -196,7 +196,7 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
   if (!AskJobQuestions(batch, repair)) return outcome;
   UnloadGlobalRegistersOfWindow();
   // The class and its successors stay loaded for the whole run.
-  SetGlobalRegisterMemoryQuota(GetPhysicalMemoryBytes() / 100 * kQuotaPercent);
+  SetGlobalRegisterMemoryQuota(PrecalcJobMemoryQuota());
   const std::string path = letters.empty() ? std::string() : PlainDataFilePath(GlobalRegisterFolder(), letters);
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) {
@@ -221,6 +221,8 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
   std::thread worker([&] {
     try {
       result = VerifyPrecalcFile(letters, path, options);
+    } catch (const std::bad_alloc&) {
+      result.m_sError = "Not enough memory";
     } catch (const std::exception& e) {
       result.m_sError = e.what();
     } catch (const std::string& text) {

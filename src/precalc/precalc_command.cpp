@@ -8,16 +8,15 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/language.h"
-#include "platform/memory_status.h"
 #include "precalc/extended_type_generation.h"
 #include "precalc/precalc_copies.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_job_memory.h"
 #include "precalc/precalc_work_files.h"
 #include "precalc/register_generation.h"
 
 namespace {
 
-constexpr int kPrecalcQuotaPercent = 90;
 // Classes of this many men besides the kings are kept two bits a position.
 constexpr std::size_t kMinLettersForTwoBitForm = 4;
 
@@ -36,9 +35,7 @@ bool AskAboutSlowSetting(IEngineHost& host, const std::string& text, std::uint8_
 // The registry's quota for the length of a generation, given back after.
 class TGenerationQuota {
  public:
-  TGenerationQuota() : m_nOld(GetGlobalRegisterMemoryQuota()) {
-    SetGlobalRegisterMemoryQuota(GetPhysicalMemoryBytes() / 100 * kPrecalcQuotaPercent);
-  }
+  TGenerationQuota() : m_nOld(GetGlobalRegisterMemoryQuota()) { SetGlobalRegisterMemoryQuota(PrecalcJobMemoryQuota()); }
   ~TGenerationQuota() { SetGlobalRegisterMemoryQuota(m_nOld); }
   TGenerationQuota(const TGenerationQuota&) = delete;
   TGenerationQuota& operator=(const TGenerationQuota&) = delete;
@@ -219,6 +216,14 @@ TPrecalcResult RunPrecalcGenerationInForm(const TPrecalcCommandArgs& args, bool 
   TGenerationQuota quota;
   const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
   const TGlobalRegister shape(code);
+  // Before the saved work is read: it takes the memory it needs.
+  if (const std::string refusal = GenerationMemoryRefusal(
+          args.m_sLetters, GenerationWorkBytes(shape.GetEntryCount(), twoBit), PrecalcJobMemoryAllowed());
+      !refusal.empty()) {
+    host.ShowMessage(CaptionInformationText(), "Not enough memory to allocate buffer for data generation.\n" + refusal,
+                     TMessageIcon::Information);
+    return TPrecalcResult::Failure;
+  }
 
   TSavedGeneration saved = twoBit ? ReadSavedTwoBitGeneration(dataPath, shape.GetEntryCount())
                                   : ReadSavedGeneration(dataPath, shape.GetEntryCount());

@@ -86,35 +86,6 @@ int MenOnBoard(const TChessboard* board) {
   return men;
 }
 
-// The progress thread of one driver call; stopped and joined by its owner,
-// also when an exception leaves the session.
-class TProgressThread {
- public:
-  TProgressThread(TChessProblem* problem, const TSolveSessionArgs& args) {
-    m_Watch.m_pProblem = problem;
-    m_Watch.m_bWindow = args.m_pWindow != nullptr;
-    m_Watch.m_uiStartDelayMs = args.m_uiWatchStartDelayMs;
-    m_Thread = std::thread([this] { SolveProgressWatch(m_Watch); });
-  }
-  TProgressThread(const TProgressThread&) = delete;
-  TProgressThread& operator=(const TProgressThread&) = delete;
-  ~TProgressThread() { Stop(); }
-
-  void Stop() {
-    if (!m_Thread.joinable()) return;
-    {
-      std::lock_guard lock(m_Watch.m_Mutex);
-      m_Watch.m_bStop.store(1, std::memory_order_release);
-    }
-    m_Watch.m_Wake.notify_all();
-    m_Thread.join();
-  }
-
- private:
-  TSolveProgressWatch m_Watch;
-  std::thread m_Thread;
-};
-
 // What SolveSession sets for the length of the call or of a pass and puts
 // back however it is left.
 class TSessionFields {
@@ -374,6 +345,23 @@ std::uint32_t MarkSolveStartTick(TChessProblem* problem) {
   return problem->m_nStartTick;
 }
 
+TSolveProgressThread::TSolveProgressThread(TChessProblem* problem, bool window, std::uint32_t startDelayMs) {
+  m_Watch.m_pProblem = problem;
+  m_Watch.m_bWindow = window;
+  m_Watch.m_uiStartDelayMs = startDelayMs;
+  m_Thread = std::thread([this] { SolveProgressWatch(m_Watch); });
+}
+
+void TSolveProgressThread::Stop() {
+  if (!m_Thread.joinable()) return;
+  {
+    std::lock_guard lock(m_Watch.m_Mutex);
+    m_Watch.m_bStop.store(1, std::memory_order_release);
+  }
+  m_Watch.m_Wake.notify_all();
+  m_Thread.join();
+}
+
 void SolveProgressWatch(TSolveProgressWatch& watch) {
   TChessProblem* problem = watch.m_pProblem;
   const auto told = [&] { return watch.m_bStop.load(std::memory_order_acquire) != 0; };
@@ -557,9 +545,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     ApplyRunOverrides(problem, start);
     const bool forcingAllowed = static_cast<std::int8_t>(problem->m_nThreadsOption) < 0 && problem->m_nPassMode < 2;
     result.m_bUnique = 1;
-    std::optional<TProgressThread> progress;
+    std::optional<TSolveProgressThread> progress;
     PublishDriverValues(problem, mirrored);
-    progress.emplace(problem, args);
+    progress.emplace(problem, window != nullptr, args.m_uiWatchStartDelayMs);
     rootResult = CallRootDriver(problem, start, result, forcingAllowed, window != nullptr);
     progress.reset();
     if (rootResult >= 0 || problem->IsStoppedForAll()) break;
@@ -575,7 +563,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (!accepted) {
       result.Clear();
       PublishDriverValues(problem, mirrored);
-      progress.emplace(problem, args);
+      progress.emplace(problem, window != nullptr, args.m_uiWatchStartDelayMs);
       rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
       break;
     }
@@ -587,7 +575,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (TRootBoard* root = GetRootBoard(problem)) SetRootThreadCount(root, forcedThreads);
     problem->m_nThreads = forcedThreads;
     PublishDriverValues(problem, mirrored);
-    progress.emplace(problem, args);
+    progress.emplace(problem, window != nullptr, args.m_uiWatchStartDelayMs);
     rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
     break;
   }

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <stdexcept>
@@ -273,6 +279,41 @@ TEST_F(PrecalcCommand, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
     EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
     EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
   }
+}
+
+// A class whose work cannot fit what the process may map is refused with
+// its figures before the saved work is read or anything is allocated, as
+// under `ulimit -v`. The limit is set in a child process; the sanitizers'
+// shadow memory takes no such limit.
+TEST_F(PrecalcCommand, AClassTooLargeForTheAddressLimitIsRefusedWithItsFigures) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "no address limit under the sanitizers";
+#else
+  // The child starts afresh: this process runs worker threads.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Six men in the two-bit form: 10 x 64^5 indexes, two bits each.
+  m_bTwoBit = true;
+  const auto refuse = [this] {
+    // The process may map 1 GB more than it has mapped.
+    std::uint64_t pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%" SCNu64, &pages) != 1) std::_Exit(2);
+    std::fclose(statm);
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (std::uint64_t{1} << 30);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+    TScriptedHost host;
+    const TPrecalcResult result = Run("QRBN", host);
+    for (const std::string& message : host.m_vMessages) std::fprintf(stderr, "%s\n", message.c_str());
+    std::_Exit(result == TPrecalcResult::Failure && host.m_vMessages.size() == 1 ? 0 : 1);
+  };
+  EXPECT_EXIT(refuse(), ::testing::ExitedWithCode(0),
+              "Information\\|Not enough memory to allocate buffer for data generation\\.\n"
+              "class QRBN needs 2\\.5 GB, more than the [0-9.]+ [MG]B allowed");
+  GTEST_FLAG_SET(death_test_style, style);
+#endif
 }
 
 TEST_F(PrecalcCommand, FailuresAreReportedAsFailures) {

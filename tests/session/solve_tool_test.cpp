@@ -125,6 +125,13 @@ TEST(SolveTool, TakesThePrecalculatedDataOfTheDataFolder) {
   const TToolRun nowhere = RunSolveIn(folder, "--data-dir nowhere" + position);
   EXPECT_EQ(nowhere.exitCode, 2);
   EXPECT_NE(nowhere.err.find("--data-dir \"nowhere\" is no folder"), std::string::npos) << nowhere.err;
+  // A later class without data does not hide a file refused before: each
+  // problem of more than seven moves asks for its class's data as it starts
+  // (the queen's file refused, then no rook's file at all).
+  const std::string collection = folder.File("two.cp");
+  TTempFolder::Write(collection, "1 #9\n{ FEN: 8/8/8/3k4/8/8/8/KQ6 }\n2 #12\n{ FEN: 8/8/8/3k4/8/8/8/KR6 }\n");
+  const TToolRun both = RunSolveIn(folder, "--time-limit 1 --data-dir bad --collection '" + collection + "'");
+  EXPECT_NE(both.err.find("Refused data file bad/Q.precalc"), std::string::npos) << both.err;
 }
 
 TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {
@@ -150,6 +157,9 @@ TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {
       {"--collection /nonexistent/folder/problems.cp", "Error opening file: /nonexistent/folder/problems.cp"},
       {"--collection '" TESSARINE_TEST_DATA_DIR "/own_problems.cp' --problem 99", "no problem 99 in"},
       {"--problem 1 \"k7/8/8/8/8/8/8/KR6 w\" 2", "--problem needs --collection"},
+      // The numbers a collection holds are those accepted.
+      {"--collection '" TESSARINE_TEST_DATA_DIR "/own_problems.cp' --problem 0", "; its problems are 1 to 10"},
+      {"--data-dir '' \"k7/8/8/8/8/8/8/KR6 w\" 2", "--data-dir \"\" is no folder"},
       {"", "usage: solve"},
       // Numbers are digits only.
       {"\"k7/8/8/8/8/8/8/KR6 w\" +2", "<moves> must be a number from 1 to 300, not \"+2\""},
@@ -252,15 +262,36 @@ TEST(SolveTool, TheFenCastlingAndEnPassantFieldsHold) {
   }
 }
 
-TEST(SolveTool, ALongBadFenIsQuotedCutShort) {
+// A FEN or a collection's name of any length is quoted cut short.
+TEST(SolveTool, LongInputIsQuotedCutShort) {
   TTempFolder folder;
   const std::string fenFile = folder.File("fen.txt");
   TTempFolder::Write(fenFile, "k7/8/8/8/8/8/8/KR6 w " + std::string(130000, 'Z'));
-  const TToolRun run = RunSolve("\"$(cat '" + fenFile + "')\" 2");
-  EXPECT_EQ(run.exitCode, 2) << run.err.substr(0, 300);
-  EXPECT_NE(run.err.find("the castling field \"ZZZ"), std::string::npos) << run.err.substr(0, 300);
-  EXPECT_LT(run.err.size(), 1000u);
-  EXPECT_TRUE(run.out.empty());
+  const std::string nameFile = folder.File("name.txt");
+  TTempFolder::Write(nameFile, std::string(131000, 'n') + ".cp");
+  const struct {
+    std::string arguments;
+    const char* quoted;
+  } cases[] = {
+      {"\"$(cat '" + fenFile + "')\" 2", "the castling field \"ZZZ"},
+      {"--collection \"$(cat '" + nameFile + "')\"", "solve: Error opening file: nnn"},
+  };
+  for (const auto& c : cases) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find(c.quoted), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find("..."), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 1000u);
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+TEST(SolveTool, HelpPrintsTheUsage) {
+  const TToolRun run = RunSolve("--help");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("usage: solve [--threads N]", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("--forced-mate LEVEL[/RELAX]"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
 // One problem that cannot be solved here does not keep the others from
