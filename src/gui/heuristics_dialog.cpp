@@ -125,13 +125,14 @@ THeuristicsDialog::THeuristicsDialog(QWidget* owner, TChessboard* board, int roo
   setWindowTitle(
       QString::fromStdString(PickLanguageText("Wybór heurystyk", "Selection of heuristics", "Вибір евристики ")));
   BuildControls();
-  FitToScreen();
   THeuristicsFields fields;
   if (m_Guard([&] {
         if (TChessProblem* problem = ProblemOf(m_pBoard)) problem->m_bHeuristicsDialogOpen.store(1);
         fields = FillHeuristicsFields(m_pBoard, m_nRootMoveCount, m_pRootMoves);
       }))
     ShowFields(fields);
+  // Filled first: the labels' texts take room.
+  FitToScreen();
 }
 
 QAbstractButton* THeuristicsDialog::Button(int id) const {
