@@ -33,6 +33,17 @@ const TChessProblem* Problem(const TChessProblemFile& collection, std::int32_t i
   return it == collection.m_mapProblems.end() ? nullptr : it->second;
 }
 
+// The bytes of a collection file once it has been read into the collection
+// and saved.
+std::string SavedFile(const std::string& bytes, TChessProblemFile& collection) {
+  TTempFolder folder;
+  const std::string path = folder.File("collection.cp");
+  cptest::WriteBytes(path, bytes);
+  ReadProblemFileInto(path, collection, false);
+  WriteProblemFile(path, collection);
+  return cptest::ReadBytes(path);
+}
+
 // Reads the text, saves it, reads the save: both readings hold the same
 // problems and comments, and a second save writes the same text.
 std::string ExpectCommentsSurviveASave(const std::string& text, TChessProblemFile& first) {
@@ -119,13 +130,10 @@ TEST_F(ProblemFileComments, CommentBlocksKeepTheirBlankLinesThroughASave) {
 // The file itself: a CR LF collection with an opening block is saved in LF
 // with its blank lines as they stood.
 TEST_F(ProblemFileComments, SavedFileKeepsTheOpeningBlockOfACrLfFile) {
-  TTempFolder folder;
-  const std::string path = folder.File("opening.cp");
-  cptest::WriteBytes(path, "UTF-8\r\n\r\n// opening block\r\n\r\n1 #2\r\n{\r\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\r\n}\r\n");
   TChessProblemFile collection;
-  ReadProblemFileInto(path, collection, false);
-  WriteProblemFile(path, collection);
-  EXPECT_EQ(cptest::ReadBytes(path), "UTF-8\n\n// opening block\n\n1 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\n}\n");
+  EXPECT_EQ(
+      SavedFile("UTF-8\r\n\r\n// opening block\r\n\r\n1 #2\r\n{\r\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\r\n}\r\n", collection),
+      "UTF-8\n\n// opening block\n\n1 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\n}\n");
 }
 
 TEST_F(ProblemFileComments, SpecialCasesStayReadableAndStable) {
@@ -189,13 +197,8 @@ TEST_F(ProblemFileComments, CommentsOfRemovedProblemsGoToTheNextProblemOrTheEnd)
 }
 
 TEST_F(ProblemFileComments, SavedFileKeepsCommentsAndAnotherOpenStartsWithoutThem) {
-  TTempFolder folder;
-  const std::string path = folder.File("commented.cp");
-  cptest::WriteBytes(path, "// kept\n1 #2 { W: Ke1 B: Ke8 }\n// at the end\n");
   TChessProblemFile collection;
-  ReadProblemFileInto(path, collection, false);
-  WriteProblemFile(path, collection);
-  const std::string saved = cptest::ReadBytes(path);
+  const std::string saved = SavedFile("// kept\n1 #2 { W: Ke1 B: Ke8 }\n// at the end\n", collection);
   EXPECT_NE(saved.find("// kept\n1 #2"), std::string::npos) << saved;
   EXPECT_TRUE(saved.ends_with("// at the end\n")) << saved;
   // A collection emptied for another file forgets the old file's text.
