@@ -681,8 +681,9 @@ bool IsLineBlank(char c) { return c == ' ' || c == '\t' || static_cast<unsigned 
 // holds none, so that the save writes its own blank lines there. It starts
 // on a line of its own: what is left of the line before, when blank, goes.
 // It ends with a line break: a save writes the next header on a new line.
-// The blanks between the comments stay, as blanks the lexer reads; the
-// comments leave the record.
+// Only blanks stand between the comments; a no-break byte among them
+// becomes a space, as a UTF-8 save could not read it back. The comments
+// leave the record.
 std::string TakeCommentBlock(std::string_view text, std::size_t from, std::size_t to, TSkippedComments& comments,
                              bool utf8) {
   const auto first = comments.lower_bound(from);
@@ -697,8 +698,8 @@ std::string TakeCommentBlock(std::string_view text, std::size_t from, std::size_
   const std::size_t lastCommentEnd = std::prev(last)->first + std::prev(last)->second.size();
   while (end > lastCommentEnd && IsLineBlank(text[end - 1])) --end;
   std::string block;
-  const auto appendBlanks = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) block += text[i] == '\n' || text[i] == '\t' ? text[i] : ' ';
+  const auto appendBlanks = [&](std::size_t start, std::size_t stop) {
+    for (std::size_t i = start; i < stop; ++i) block += text[i] == '\n' || text[i] == '\t' ? text[i] : ' ';
   };
   std::size_t at = begin;
   for (auto comment = first; comment != last; ++comment) {

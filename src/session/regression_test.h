@@ -44,7 +44,7 @@ struct TRegressionStop {
   bool m_bStopped = false;
   std::int32_t m_nProblem = 0;  // 0 when no problem was cut off
   int m_nPass = 0;              // the pass it was cut off in: 1 the mirror pass
-  std::size_t m_nNotRun = 0;    // the problems after it (or from the next on) never started
+  std::size_t m_nNotRun = 0;    // the problems never started, after it or from where the stop came
 };
 
 // Runs the test over the problems (in the order given: ascending ids). A

@@ -154,6 +154,8 @@ TEST_F(ProblemFileComments, SpecialCasesStayReadableAndStable) {
       {"comment without a line feed at the end", "1 #2 { W: Ke1 B: Ke8 } // last", 0, "// last\n"},
       {"unclosed comment that ends in line feeds", "1 #2 { W: Ke1 B: Ke8 }\n/* open\n\n\n", 0, "/* open\n\n\n"},
       {"the shortest unclosed comment", "1 #2 { W: Ke1 B: Ke8 }\n/*/", 0, "/*/\n"},
+      // The blank a legacy file may hold between comments.
+      {"a no-break byte between comments", "// a\n\xA0\n// b\n1 #2 { W: Ke1 B: Ke8 }", 1, "// a\n \n// b\n"},
       {"block comment over lines", "/* a\n// b\n1 #9 */ 1 #2 { W: Ke1 B: Ke8 }", 1, "/* a\n// b\n1 #9 */\n"},
   };
   for (const TCase& c : cases) {
