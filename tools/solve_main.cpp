@@ -472,9 +472,9 @@ int RunRegression(const TOptions& options) {
   StartRegressionLog();
   SetRegressionLogEcho(PrintRegressionLine);
   TConsoleRegression driver(options);
-  RunRegressionTest(problems, options.mirror, driver);
+  const TRegressionStop stop = RunRegressionTest(problems, options.mirror, driver);
   SetRegressionLogEcho(nullptr);
-  return driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
+  return stop.m_bStopped || driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
 }
 
 // Every data file refused while the run loaded its data: the registry

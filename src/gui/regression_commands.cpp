@@ -20,6 +20,7 @@
 #include "gui/shown_board.h"
 #include "gui/solve_thread.h"
 #include "gui/solving_commands.h"
+#include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
@@ -103,6 +104,22 @@ class TWindowRegression final : public IRegressionDriver {
   }
 };
 
+// The status line of a test that stopped before its end, in the language
+// in force when it is drawn.
+void ShowRegressionStop(const TRegressionStop& stop) {
+  SetComposedStatusText([stop] {
+    const std::string notRun = std::to_string(stop.m_nNotRun);
+    if (stop.m_nProblem == 0)
+      return T("Test regresyjny zatrzymany; nieuruchomione problemy: ", "Regression test stopped; problem(s) not run: ",
+               "Регресійний тест зупинено; не запущено задач: ") +
+             notRun + ".";
+    const std::string problem = std::to_string(stop.m_nProblem);
+    return T("Test regresyjny zatrzymany na problemie ", "Regression test stopped at problem ",
+             "Регресійний тест зупинено на задачі ") +
+           problem + T("; nieuruchomione problemy: ", "; problem(s) not run: ", "; не запущено задач: ") + notRun + ".";
+  });
+}
+
 }  // namespace
 
 void StartRegressionTest(bool quick) {
@@ -159,11 +176,12 @@ void RegressionTestThread(bool mirror, bool quick) {
     for (const auto& [number, problem] : g_ProblemFile.m_mapProblems) problems.push_back(problem);
   });
   TWindowRegression driver;
-  RunRegressionTest(problems, mirror, driver);
-  // Step 7: the test is over.
+  const TRegressionStop stop = RunRegressionTest(problems, mirror, driver);
+  // Step 7: the test is over; one that stopped early says where.
   watched.m_bRegressionRunning.store(0);
   SolvingState().m_llSolveTimeLimit.store(limit);
-  OnGuiThread([] {
+  OnGuiThread([stop] {
+    if (stop.m_bStopped) ShowRegressionStop(stop);
     RefreshControls();
     InvalidateMainWindow(true);
   });

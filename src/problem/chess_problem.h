@@ -211,9 +211,10 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // A thread count was proposed to the user in this solve (at most one is).
   std::uint8_t m_bThreadProposalMade = 0;
   std::string m_wsDescription;
-  // The comments of the collection file that stood before this problem (and
-  // those inside its block), each on a line of its own, in UTF-8: a save
-  // writes them back before the problem.
+  // The comments of the collection file that stood before this problem, as
+  // they stood with their blank lines, and those inside its block, each on
+  // a line of its own; UTF-8. A save writes them back before the problem,
+  // in place of its own blank lines.
   std::string m_sLeadingComments;
   std::uint8_t m_nThreadModeOverride = 0;              // 0: the pass chooses its mode bits
   std::uint8_t m_nThreadsOverride = 0;                 // 0: automatic thread count

@@ -6,6 +6,7 @@
 // drive it through their own solve; the walk and the log are the same for
 // both.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,8 +37,21 @@ class IRegressionDriver {
   virtual void EndPass(TChessProblem* problem) = 0;
 };
 
-// Runs the test over the problems (in the order given: ascending ids).
-void RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver);
+// Where a test that did not reach its end stopped. A problem cut off in a
+// pass (its solve ended with the test off, or it could not be shown) is
+// the stopped problem; a stop noticed between two problems stops none.
+struct TRegressionStop {
+  bool m_bStopped = false;
+  std::int32_t m_nProblem = 0;  // 0 when no problem was cut off
+  int m_nPass = 0;              // the pass it was cut off in: 1 the mirror pass
+  std::size_t m_nNotRun = 0;    // the problems never started, after it or from where the stop came
+};
+
+// Runs the test over the problems (in the order given: ascending ids). A
+// test that stops before its end says so in the log, so that it never
+// reads like one that passed: "Test #N M0 stopped." for the problem cut
+// off, then "Regression test stopped: K problem(s) not run.".
+TRegressionStop RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver);
 
 // Deletes "RegressionTest.log.BAK" and makes the last log the backup, so
 // that every test starts a new log (in the folder of the program's logs).

@@ -123,4 +123,42 @@ TEST_F(RegressionCommands, ChangesAreNeverDiscardedUnaskedWhileATestRuns) {
   EXPECT_EQ(Shown()->m_wsDescription, "Changed by the user");
 }
 
+// A mate in two, a rook ending with no mate in ten that takes long, and
+// a mate in two that the stopped test never reaches.
+const char* const kStoppedCollection =
+    "UTF-8\n"
+    "1 #2\n{\n\tFEN: 8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6\n\tAnswer: Kf5-f6\n}\n"
+    "2 #10\n{\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n"
+    "3 #2\n{\n\tFEN: 6k1/4Rpp1/7R/8/8/3r4/5K2/8\n}\n";
+
+class StoppedRegressionTest : public RegressionCommands {
+ protected:
+  std::string CollectionText() const override { return kStoppedCollection; }
+};
+
+// Stopped while the second problem is solved, the test says so in its log
+// and on the status line (in every language): the problem it stopped and
+// how many it never ran.
+TEST_F(StoppedRegressionTest, AStopNamesTheStoppedProblemAndTheProblemsNotRun) {
+  m_nMirrorAnswer = IDNO;
+  Command(CMD_REGRESSION_TEST);
+  ASSERT_TRUE(ServeUntil([] {
+    const TChessProblem* shown = CurrentProblemOrNull();
+    return shown != nullptr && shown->m_nId == 2 && IsCurrentProblemBusy();
+  }));
+  Command(CMD_STOP);
+  WaitForTheTest();
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("] Test #1 M0 ok ("), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "Test #2 M0 stopped.");
+  EXPECT_EQ(lines[2], "Regression test stopped: 1 problem(s) not run.");
+  EXPECT_EQ(GetStatusText(), "Regression test stopped at problem 2; problem(s) not run: 1.");
+  Command(CMD_LANGUAGE_POLISH);
+  EXPECT_EQ(GetStatusText(), "Test regresyjny zatrzymany na problemie 2; nieuruchomione problemy: 1.");
+  Command(CMD_LANGUAGE_UKRAINIAN);
+  EXPECT_EQ(GetStatusText(), "Регресійний тест зупинено на задачі 2; не запущено задач: 1.");
+  Command(CMD_LANGUAGE_ENGLISH);
+}
+
 }  // namespace
