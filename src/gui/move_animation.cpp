@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "board/evasions.h"
+#include "board/legal_move_counts.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -11,6 +13,7 @@
 #include "gui/solve_thread.h"
 #include "gui/solving_commands.h"
 #include "gui/window_state.h"
+#include "predicates/side_move_lists.h"
 #include "problem/shown_board_moves.h"
 #include "search/progress_snapshot.h"
 
@@ -18,6 +21,12 @@ namespace {
 
 constexpr int kAnimationMs = 800;
 constexpr int kRegressionAnimationMs = 100;
+
+bool SideToMoveHasMove(TChessboard* board) {
+  TMove moves[MAX_MOVES];
+  if (!board->IsWhiteToMove()) return BlackHasLegalMove(board) != 0;
+  return DropIllegalWhiteMoves(board, moves, ListWhiteMovesOfSide(board, moves)) != 0;
+}
 
 }  // namespace
 
@@ -63,8 +72,9 @@ void AnimateMoveOnShownBoard(std::int32_t problemId, TChessboard* board, TMove m
 
 void ContinueMainVariantPlay() {
   if (Presentation().m_ucMainVariantAfterSolve.load() != 1) return;
-  const TChessboard* board = g_ShownBoard;
-  if (board == nullptr || board->m_usPliesLeft == 0) {
+  TChessboard* board = g_ShownBoard;
+  // The line ends with the stipulation, or sooner with a mate or stalemate.
+  if (board == nullptr || board->m_usPliesLeft == 0 || !SideToMoveHasMove(board)) {
     Presentation().m_ucMainVariantAfterSolve.store(0);
     RefreshControls();
     InvalidateMainWindow(true);

@@ -23,5 +23,6 @@ void AnimateMoveOnShownBoard(std::int32_t problemId, TChessboard* board, TMove m
                              std::function<void(TChessboard* after)> made);
 
 // The main-variant play goes on after a move was played: the analysis of
-// the position shown starts, or the play ends when no ply is left.
+// the position shown starts, or the play ends when no ply is left or the
+// side to move has no move (mate or stalemate).
 void ContinueMainVariantPlay();
