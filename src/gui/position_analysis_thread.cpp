@@ -33,7 +33,8 @@ std::string ResultText(const TAnalysisThreadRun& run, const TPositionAnalysisRes
   TChessboard* board = run.m_pBoard;
   std::string main;
   if (result.m_vKeys.empty()) {
-    main = result.m_sLongerMates;
+    // Without a key the line tells so, the longer mates of the data after it.
+    main = T("Nie znaleziono rozwiązania", "No solution found", "Розв'язку не знайдено") + result.m_sLongerMates;
   } else if (!result.m_sText.empty()) {
     main = result.m_sText;
   } else {
