@@ -70,6 +70,13 @@ std::vector<QEventLoop*>& WaitLoops() {
 }
 std::uint64_t g_ullNextSerial = 1;
 bool g_bDroppingResults = false;
+// GUI thread only: the waits for solving threads under way, and the boxes
+// of the engine held back meanwhile.
+int g_nThreadWaits = 0;
+std::vector<std::function<void()>>& HeldBoxes() {
+  static std::vector<std::function<void()>> boxes;
+  return boxes;
+}
 
 std::string T(const char* polish, const char* english, const char* ukrainian) {
   return PickLanguageText(polish, english, ukrainian);
@@ -306,6 +313,15 @@ void WakeSolveWaiters() { WakeWaitLoops(); }
 bool SolveResultsDropped() { return g_bDroppingResults; }
 
 void WaitWhileServingEvents(const std::function<bool()>& done) {
+  struct TWait {
+    TWait() { ++g_nThreadWaits; }
+    ~TWait() {
+      if (--g_nThreadWaits != 0) return;
+      std::vector<std::function<void()>> boxes;
+      boxes.swap(HeldBoxes());
+      for (const auto& box : boxes) box();
+    }
+  } wait;
   while (!done()) {
     FinishEndedRuns();
     FinishEndedAnalysisRuns();
@@ -317,6 +333,16 @@ void WaitWhileServingEvents(const std::function<bool()>& done) {
     loop.exec();
     WaitLoops().erase(std::remove(WaitLoops().begin(), WaitLoops().end(), &loop), WaitLoops().end());
   }
+}
+
+bool IsWaitingForThreads() { return g_nThreadWaits != 0; }
+
+void ShowAfterThreadWaits(std::function<void()> box) {
+  if (g_nThreadWaits == 0) {
+    box();
+    return;
+  }
+  HeldBoxes().push_back(std::move(box));
 }
 
 void WaitForSolvingThreads(bool report) {
