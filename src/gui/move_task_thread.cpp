@@ -37,29 +37,23 @@ std::string MoveTaskText(const TChessboard* before, TMove move) {
 }
 
 void ReportError(const TAnalysisThreadRun& run, bool shown) {
-  const std::string id = std::to_string(run.m_pProblem->m_nId);
   if (shown) {
     ShowMessageBox(g_MainWindow, run.m_sError, T("Wystąpił błąd", "An error has occurred", "Сталася помилка"),
                    MB_ICONWARNING);
-  } else if (run.m_bPositionRefused) {
-    ShowMessageBox(
-        g_MainWindow,
-        T("Nie znaleziono ruchu na szachownicy problemu nr ", "No move found on chessboard of problem no ",
-          "Не знайдено ходу на шахівниці задачі № ") +
-            id + T(" z powodu następującego błędu: ", " because of the following error: ", " через таку помилку: ") +
-            run.m_sError,
-        T("Wątek zakończył się z błędem.", "A thread has completed with error.", "Потік завершився з помилкою."),
-        MB_ICONWARNING);
-  } else {
-    ShowMessageBox(
-        g_MainWindow,
-        T("Nie znaleziono ruchu na szachownicy problemu nr ", "No move found on chessboard of problemm no ",
-          "Не знайдено ходу на шахівниці задачі № ") +
-            id + T(" z powodu następującego błędu: ", " because of the following error: ", " через таку помилку: ") +
-            run.m_sError,
-        T("Wątek zakończył się z błędem", "The thread completed with error", "Потік завершився з помилкою"),
-        MB_ICONWARNING);
+    return;
   }
+  // A position the rules refuse, or another failure of the engine.
+  const bool refused = run.m_bPositionRefused;
+  const std::string text =
+      T("Nie znaleziono ruchu na szachownicy problemu nr ",
+        refused ? "No move found on chessboard of problem no " : "No move found on chessboard of problemm no ",
+        "Не знайдено ходу на шахівниці задачі № ") +
+      std::to_string(run.m_pProblem->m_nId) +
+      T(" z powodu następującego błędu: ", " because of the following error: ", " через таку помилку: ") + run.m_sError;
+  const std::string caption =
+      refused ? T("Wątek zakończył się z błędem.", "A thread has completed with error.", "Потік завершився з помилкою.")
+              : T("Wątek zakończył się z błędem", "The thread completed with error", "Потік завершився з помилкою");
+  ShowMessageBox(g_MainWindow, text, caption, MB_ICONWARNING);
 }
 
 void ReportMoveTask(const TAnalysisThreadRun& run, const TMoveList& moves) {

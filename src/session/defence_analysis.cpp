@@ -450,7 +450,8 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
         // The refinement is dropped; the defence found before it stands.
       }
     }
-    if (defence.IsNull()) {
+    // After a stop nothing more is searched.
+    if (defence.IsNull() && !IsStopped(problem)) {
       defence = FindDefenceByElimination(board, &result.m_bNoRegisterData);
       if (!defence.IsNull()) SetPreferredMoveEnabled(problem, defence, false);
     }
