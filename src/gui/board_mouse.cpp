@@ -362,6 +362,9 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
   TChessboard* board = g_ShownBoard;
   TChessProblem* problem = CurrentProblemOrNull();
   if (!board || !problem || from < 0 || from > 63 || to < 0 || to > 63) return false;
+  // The engine searches on the slots below the shown board while the
+  // problem is busy: no move is made there meanwhile.
+  if (IsCurrentProblemBusy()) return false;
   const TMove move = MakeMove(from, to, promotionKind);
   const bool whiteMoved = board->IsWhiteToMove();
   if (!TryMakeMoveOnBoard(board, move)) {

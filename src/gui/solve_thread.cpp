@@ -70,9 +70,9 @@ std::vector<QEventLoop*>& WaitLoops() {
 }
 std::uint64_t g_ullNextSerial = 1;
 bool g_bDroppingResults = false;
-// GUI thread only: the waits for solving threads under way, and the boxes
-// of the engine held back meanwhile.
-int g_nThreadWaits = 0;
+// GUI thread only: the stop waits under way, and the boxes of the engine
+// held back meanwhile.
+int g_nStopWaits = 0;
 std::vector<std::function<void()>>& HeldBoxes() {
   static std::vector<std::function<void()>> boxes;
   return boxes;
@@ -313,15 +313,6 @@ void WakeSolveWaiters() { WakeWaitLoops(); }
 bool SolveResultsDropped() { return g_bDroppingResults; }
 
 void WaitWhileServingEvents(const std::function<bool()>& done) {
-  struct TWait {
-    TWait() { ++g_nThreadWaits; }
-    ~TWait() {
-      if (--g_nThreadWaits != 0) return;
-      std::vector<std::function<void()>> boxes;
-      boxes.swap(HeldBoxes());
-      for (const auto& box : boxes) box();
-    }
-  } wait;
   while (!done()) {
     FinishEndedRuns();
     FinishEndedAnalysisRuns();
@@ -335,10 +326,19 @@ void WaitWhileServingEvents(const std::function<bool()>& done) {
   }
 }
 
-bool IsWaitingForThreads() { return g_nThreadWaits != 0; }
+TStopWait::TStopWait() { ++g_nStopWaits; }
 
-void ShowAfterThreadWaits(std::function<void()> box) {
-  if (g_nThreadWaits == 0) {
+TStopWait::~TStopWait() {
+  if (--g_nStopWaits != 0) return;
+  std::vector<std::function<void()>> boxes;
+  boxes.swap(HeldBoxes());
+  for (const auto& box : boxes) box();
+}
+
+bool IsWaitingForStop() { return g_nStopWaits != 0; }
+
+void ShowAfterStopWaits(std::function<void()> box) {
+  if (g_nStopWaits == 0) {
     box();
     return;
   }
@@ -346,6 +346,7 @@ void ShowAfterThreadWaits(std::function<void()> box) {
 }
 
 void WaitForSolvingThreads(bool report) {
+  const TStopWait stopWait;
   const bool dropping = g_bDroppingResults;
   g_bDroppingResults = !report;
   WaitWhileServingEvents([] { return !AnySolveRunning(); });

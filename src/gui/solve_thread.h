@@ -66,16 +66,22 @@ bool SolveResultsDropped();
 
 // Serves the window's events until `done` holds; woken whenever a solving
 // thread ends. GUI thread; it never spins: it sleeps in the event loop.
-// Meanwhile the engine's boxes wait (ShowAfterThreadWaits) and its
-// questions are answered without one (IsWaitingForThreads): a thread the
-// GUI thread waits for never waits for the user, and a stop wins.
 void WaitWhileServingEvents(const std::function<bool()>& done);
 
-// The GUI thread waits for solving threads (WaitWhileServingEvents runs).
-bool IsWaitingForThreads();
-// Shows the box now, or once the waits for solving threads are over. GUI
-// thread.
-void ShowAfterThreadWaits(std::function<void()> box);
+// For its length the GUI thread waits for stopped solving threads to end:
+// meanwhile the engine's boxes wait (ShowAfterStopWaits) and its questions
+// are answered without one (IsWaitingForStop), so that a thread the GUI
+// thread waits for never waits for the user, and the stop wins. GUI thread.
+class TStopWait {
+ public:
+  TStopWait();
+  ~TStopWait();
+  TStopWait(const TStopWait&) = delete;
+  TStopWait& operator=(const TStopWait&) = delete;
+};
+bool IsWaitingForStop();
+// Shows the box now, or once the stop waits are over. GUI thread.
+void ShowAfterStopWaits(std::function<void()> box);
 
 // Waits (serving events) until every solving thread has ended and joins
 // them; the stops must have been set. With `report` false the results are

@@ -169,7 +169,10 @@ void StopSolving() {
   CancelSearch(problem);
   InvalidateMainWindow(true);
   // The thread hands its result to this thread when it ends.
-  WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
+  {
+    const TStopWait stopWait;
+    WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
+  }
   SetProblemBusy(false, id);
   Presentation().m_ucMainVariantAfterSolve.store(0);
   if (BusyState().m_StoppingProblems.Contains(id))
@@ -260,6 +263,7 @@ void StopSolvingAndWait(TChessProblem* problem) {
   if (!IsSolveRunning(id)) return;
   IsProblemBusy(id, true);
   CancelSearch(problem);
+  const TStopWait stopWait;
   WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
 }
 

@@ -62,8 +62,7 @@ void TWindowEngineHost::ShowMessage(const std::string& caption, const std::strin
   // waiting for must never wait for the GUI thread. While the GUI thread
   // waits for a stop, the box waits for the stop.
   QueueOnGuiThread([caption, text, icon] {
-    ShowAfterThreadWaits(
-        [caption, text, icon] { ShowMessageBox(g_MainWindow, text, caption, MB_OK | IconFlags(icon)); });
+    ShowAfterStopWaits([caption, text, icon] { ShowMessageBox(g_MainWindow, text, caption, MB_OK | IconFlags(icon)); });
   });
 }
 
@@ -77,9 +76,9 @@ THostAnswer TWindowEngineHost::AskQuestion(const std::string& caption, const std
   QMetaObject::invokeMethod(
       window,
       [&] {
-        // The GUI thread waits for solving threads (a stop): the question
-        // is declined without a box, and the stop goes on.
-        if (IsWaitingForThreads())
+        // The GUI thread waits for a stop: the question is declined
+        // without a box, and the stop goes on.
+        if (IsWaitingForStop())
           button = buttons == THostQuestion::YesNoCancel ? IDCANCEL : IDNO;
         else
           button = ShowMessageBox(g_MainWindow, text, caption, flags);

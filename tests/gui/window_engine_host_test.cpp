@@ -74,10 +74,10 @@ TEST_F(WindowEngineHost, EngineThreadsAreServedOnTheGuiThread) {
   EXPECT_FALSE(host->IsCtrlDown());
 }
 
-// While the GUI thread waits for solving threads (a stop), an engine
-// thread's question is declined without a box and its note waits for the
-// end of the wait: the stop wins.
-TEST_F(WindowEngineHost, AWaitForSolvingThreadsShowsNoBoxOfTheirs) {
+// While the GUI thread waits for a stop, an engine thread's question is
+// declined without a box and its note waits for the end of the wait: the
+// stop wins. Another wait for a thread lets the boxes through.
+TEST_F(WindowEngineHost, AStopWaitShowsNoBoxOfTheEngines) {
   TMainWindow window;
   IEngineHost* host = ::WindowEngineHost();
   m_nAnswer = IDYES;
@@ -91,10 +91,13 @@ TEST_F(WindowEngineHost, AWaitForSolvingThreadsShowsNoBoxOfTheirs) {
     done = true;
   });
   bool noBoxDuringTheWait = true;
-  WaitWhileServingEvents([&] {
-    noBoxDuringTheWait = noBoxDuringTheWait && m_vMessages.empty();
-    return done.load();
-  });
+  {
+    const TStopWait stopWait;
+    WaitWhileServingEvents([&] {
+      noBoxDuringTheWait = noBoxDuringTheWait && m_vMessages.empty();
+      return done.load();
+    });
+  }
   engine.join();
   EXPECT_TRUE(noBoxDuringTheWait);
   EXPECT_EQ(yesNo, THostAnswer::No);
@@ -102,6 +105,16 @@ TEST_F(WindowEngineHost, AWaitForSolvingThreadsShowsNoBoxOfTheirs) {
   // The note comes once the wait is over.
   ASSERT_EQ(m_vMessages.size(), 1u);
   EXPECT_EQ(m_vMessages[0].m_sText, "a note");
+  // A wait for a thread that is no stop: the question is asked.
+  done = false;
+  std::thread asking([&] {
+    yesNo = host->AskQuestion("Question", "Go on?", THostQuestion::YesNo, TMessageIcon::Question);
+    done = true;
+  });
+  WaitWhileServingEvents([&] { return done.load(); });
+  asking.join();
+  EXPECT_EQ(yesNo, THostAnswer::Yes);
+  EXPECT_EQ(m_vMessages.size(), 2u);
 }
 
 TEST_F(WindowEngineHost, ProgressOfTheShownProblemFillsThePanelSnapshot) {
