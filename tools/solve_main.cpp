@@ -2,6 +2,8 @@
 // solve [options] --collection FILE.cp [--problem K]
 // solve [options] --regression FILE.cp [--mirror]
 // solve [--threads N] [--all] [--time-limit SECONDS] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
+// solve [--all] --defence "<FEN>" <moves>
+// solve [--all] --analyse "<FEN>" <moves>
 // solve --list-heuristics
 // Every form takes --data-dir D: the precalculated mate data (the global
 // register) are loaded from the folder D on demand, as the window loads
@@ -25,6 +27,14 @@
 // every solve of the run (the names --list-heuristics prints, one a line,
 // in any letter case); an unknown name exits 2 with the list. Keys found
 // under them are verified against every Black reply before they are shown.
+// The analyses of a position: --defence (Black to move; White to mate in
+// <moves> after Black's reply) prints Black's best defence as "defence
+// h7h6", the equally good ones as "equivalent ...", then "result mate <n>"
+// (White then mates in n), "result refuted" (no mate in <moves> after it),
+// "result inconclusive" or "result stopped", and "time <ms>"; --analyse
+// (White to move) prints the keys of the position analysis under "depth
+// <n>" lines (the moves each mates in), then "result mate|none" and "time".
+// --all asks for the more exact defence analysis, or for every key.
 
 #include <unistd.h>
 
@@ -60,10 +70,13 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/run_options.h"
+#include "problem/shown_board_moves.h"
 #include "problem/start_history.h"
 #include "problem/switched_heuristics.h"
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
+#include "session/defence_analysis.h"
+#include "session/position_analysis.h"
 #include "session/regression_test.h"
 #include "session/solve_session.h"
 
@@ -90,6 +103,8 @@ struct TOptions {
   std::uint32_t heuristics = 0;
   bool listHeuristics = false;
   std::optional<std::string> dataDir;  // given, even empty
+  bool defence = false;
+  bool analyse = false;
 };
 
 class TBadInput : public std::runtime_error {
@@ -103,6 +118,8 @@ void Usage(std::FILE* stream) {
       "       solve [options] --collection FILE.cp [--problem K]\n"
       "       solve [options] --regression FILE.cp [--mirror]\n"
       "       solve [--threads N] [--all] [--time-limit SECONDS] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
+      "       solve [--all] --defence \"<FEN>\" <moves>\n"
+      "       solve [--all] --analyse \"<FEN>\" <moves>\n"
       "       solve --list-heuristics\n"
       "options: --heuristics NAME[,NAME...] switches special heuristics on;\n"
       "         --data-dir D takes precalculated data from the folder D\n",
@@ -148,6 +165,17 @@ std::uint32_t ReadHeuristics(std::string_view text) {
   return list.m_uWord;
 }
 
+// The analyses of a position take a FEN and moves, and of the other options
+// only --all, --heuristics and --data-dir.
+void CheckAnalysisOptions(const TOptions& options) {
+  if (!options.defence && !options.analyse) return;
+  if (options.defence && options.analyse) throw TBadInput("--defence and --analyse exclude each other");
+  if (!options.collection.empty() || options.forcedMate || options.bruteForce || options.timeLimit != -1 ||
+      options.threads != 0)
+    throw TBadInput(std::string(options.defence ? "--defence" : "--analyse") +
+                    " takes a FEN and moves, with --all, --heuristics and --data-dir only");
+}
+
 TOptions ReadOptions(int argc, char** argv) {
   TOptions options;
   std::vector<std::string> positional;
@@ -180,6 +208,10 @@ TOptions ReadOptions(int argc, char** argv) {
       options.listHeuristics = true;
     else if (arg == "--data-dir")
       options.dataDir = value();
+    else if (arg == "--defence")
+      options.defence = true;
+    else if (arg == "--analyse")
+      options.analyse = true;
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -192,6 +224,7 @@ TOptions ReadOptions(int argc, char** argv) {
     return options;
   }
   if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
+  CheckAnalysisOptions(options);
   if (options.heuristics != 0 && (options.forcedMate || options.bruteForce))
     throw TBadInput(std::string(options.forcedMate ? "--forced-mate" : "--brute-force") + " takes no --heuristics");
   std::error_code ec;
@@ -406,6 +439,143 @@ int SolveCollection(const TOptions& options) {
   return bad ? EXIT_BAD_INPUT : stopped ? EXIT_STOPPED : EXIT_DONE;
 }
 
+// --- The analyses of a position -------------------------------------------
+
+// The engine's reports of refutations in a console analysis: counted, so
+// that a stopped analysis tells what it proved.
+std::atomic<int> g_ReportedRefutations{0};
+
+void CountRefutation(std::uint32_t, const char*, std::int32_t, const std::string&) { ++g_ReportedRefutations; }
+
+// The FEN of a position with Black to move. Its placement and castling go
+// through the reader of start positions; an en-passant square, which would
+// be White's double step, is not taken.
+TFenRights ReadDefencePositionFen(TChessboard* board, const std::string& fen) {
+  std::vector<std::string> fields;
+  for (std::size_t i = fen.find_first_not_of(' '); i != std::string::npos; i = fen.find_first_not_of(' ', i)) {
+    const std::size_t end = std::min(fen.find(' ', i), fen.size());
+    fields.push_back(fen.substr(i, end - i));
+    i = end;
+  }
+  if (fields.size() < 2 || fields[1] != "b")
+    throw TBadInput("--defence needs Black to move: \"" + QuotedInput(fen) + "\" must name side b");
+  if (fields.size() > 3 && fields[3] != "-")
+    throw TBadInput("--defence takes no en-passant square (\"" + QuotedInput(fields[3]) + "\")");
+  fields[1] = "w";
+  if (fields.size() > 3) fields.resize(3);
+  std::string white;
+  for (const std::string& field : fields) white += (white.empty() ? "" : " ") + field;
+  try {
+    return ReadStartPositionFen(board, white);
+  } catch (const ChessException& e) {
+    throw TBadInput(e.what());
+  }
+}
+
+std::uint64_t MillisecondsSince(std::chrono::steady_clock::time_point started) {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+}
+
+// A problem of the console for an analysis: its stipulation and options.
+void PrepareAnalysisProblem(TChessProblem& problem, const TOptions& options, std::uint16_t plies) {
+  problem.m_nId = 1;
+  problem.m_nPlies = plies;
+  problem.m_nCurrentPlies = plies;
+  if (options.heuristics != 0) SwitchOnSpecialHeuristics(&problem, options.heuristics);
+  problem.m_nModeBits = MODE_SET_BY_CALLER | (options.all ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
+  problem.m_pfnDroppedReply = CountRefutation;
+  problem.StartRun();
+}
+
+// "depth <n>" and the keys that mate in n, shortest first.
+void PrintKeysByDepth(const TPositionAnalysisResult& result) {
+  int depth = -1;
+  for (const TMove& key : result.m_vKeys) {
+    const auto found = result.m_Depths.find(key);
+    const int moves = found != result.m_Depths.end() ? (found->second + 1) / 2 : 0;
+    if (moves != depth) std::printf("depth %d\n", moves);
+    depth = moves;
+    std::printf("key %s\n", PerftMoveText(key).c_str());
+  }
+}
+
+int AnalysePosition(const TOptions& options) {
+  const std::int64_t moves = ReadNumber("<moves>", options.moves, 1, (MAX_SEARCH_PLIES + 1) / 2);
+  TStartHistory history;
+  TChessProblem problem;
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
+  SetUpPosition(&problem, options.fen, history);
+  PrepareAnalysisProblem(problem, options, problem.m_nPlies);
+  TChessboard* board = problem.m_pStartBoard;
+  const auto started = std::chrono::steady_clock::now();
+  TPositionAnalysisResult result;
+  try {
+    SetupStartPosition(board, problem.m_nPlies, true);
+    result = RunPositionAnalysis(&problem, board, {options.all, false});
+  } catch (const ChessException& e) {
+    throw TBadInput(std::string("illegal position: ") + e.what());
+  }
+  PrintKeysByDepth(result);
+  std::printf("result %s\n", result.m_bStopped ? "stopped" : result.m_vKeys.empty() ? "none" : "mate");
+  std::printf("time %llu\n", static_cast<unsigned long long>(MillisecondsSince(started)));
+  std::fflush(stdout);
+  return result.m_bStopped ? EXIT_STOPPED : EXIT_DONE;
+}
+
+// After the defence: the moves White then needs, by the position analysis.
+std::string LengthAfterDefence(TChessProblem& problem, TChessboard* board, TMove defence) {
+  if (!TryMakeMoveOnBoard(board, defence)) return "inconclusive";
+  TChessboard* after = ChildSlotOf(board);
+  const std::uint8_t modeBits = problem.m_nModeBits;
+  problem.m_nModeBits = MODE_SET_BY_CALLER | MODE_KEY_MOVE;
+  const TPositionAnalysisResult result = RunPositionAnalysis(&problem, after, {false, false});
+  problem.m_nModeBits = modeBits;
+  if (result.m_bStopped) return "stopped";
+  if (result.m_vKeys.empty()) return result.m_bPassWithoutHeuristicsOff ? "inconclusive" : "refuted";
+  const auto found = result.m_Depths.find(result.m_vKeys.front());
+  return "mate " + std::to_string(found != result.m_Depths.end() ? (found->second + 1) / 2 : 0);
+}
+
+int AnalyseDefence(const TOptions& options) {
+  const std::int64_t moves = ReadNumber("<moves>", options.moves, 1, (MAX_SEARCH_PLIES - 1) / 2);
+  const auto plies = static_cast<std::uint16_t>(2 * moves);
+  TStartHistory history;
+  TChessProblem problem;
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves + 1));
+  PrepareAnalysisProblem(problem, options, static_cast<std::uint16_t>(plies + 1));
+  TChessboard* board = problem.m_pStartBoard;
+  const TFenRights rights = ReadDefencePositionFen(board, options.fen);
+  InstallStartHistory(board, rights, plies, history);
+  const auto started = std::chrono::steady_clock::now();
+  TDefenceAnalysisResult result;
+  std::string length = "stopped";
+  try {
+    SetupStartPosition(board, plies, true);
+    TDefenceAnalysisOptions analysis;
+    analysis.m_bQuick = !options.all;
+    analysis.m_fnRefutationsReported = [] { return g_ReportedRefutations.load() != 0; };
+    result = RunDefenceAnalysis(&problem, board, analysis);
+    if (result.m_Outcome == TDefenceOutcome::Found)
+      length = LengthAfterDefence(problem, board, result.m_vMoves.front());
+  } catch (const ChessException& e) {
+    throw TBadInput(std::string("illegal position: ") + e.what());
+  }
+  if (result.m_Outcome == TDefenceOutcome::Found) {
+    std::printf("defence %s\n", PerftMoveText(result.m_vMoves.front()).c_str());
+    for (const TLastMoveText& equivalent : result.m_vEquivalents)
+      std::printf("equivalent %s\n", PerftMoveText(equivalent.m_Move).c_str());
+  } else if (result.m_Outcome == TDefenceOutcome::NoMove) {
+    length = "none";
+  } else if (result.m_Outcome == TDefenceOutcome::Repetition) {
+    length = "inconclusive";
+  }
+  std::printf("result %s\n", length.c_str());
+  std::printf("time %llu\n", static_cast<unsigned long long>(MillisecondsSince(started)));
+  std::fflush(stdout);
+  return length == "stopped" ? EXIT_STOPPED : EXIT_DONE;
+}
+
 // The regression test without a window: each problem is solved where it
 // stands, through the same session as every solve.
 class TConsoleRegression final : public IRegressionDriver {
@@ -437,11 +607,37 @@ class TConsoleRegression final : public IRegressionDriver {
     }
     if (timeLimitHit.load() != 0 && m_Options.timeLimit != -1)
       WriteRegressionLogLine(problem, "Solving time limit hit: " + std::to_string(m_Options.timeLimit) + " seconds\n");
-    ReleaseSolveMemory(problem, nullptr);
+    // The key is played, as the window plays it: the main-variant checks go on from there.
+    m_pShown = nullptr;
+    if (!result.Empty() && EnsureSearchContext(problem->m_pStartBoard) &&
+        TryMakeMoveOnBoard(problem->m_pStartBoard, result.m_vMoves.front()))
+      m_pShown = ChildSlotOf(problem->m_pStartBoard);
   }
   // No tablebase is asked here.
   bool TablebaseCovers(const TChessProblem*) override { return false; }
-  void EndPass(TChessProblem*) override {}
+  bool LastShownMove(TShownMove& move) override {
+    if (m_pShown == nullptr || m_pShown->m_pParent == nullptr) return false;
+    move.m_Move = m_pShown->m_LastMove;
+    std::copy(std::begin(m_pShown->m_pParent->m_ucSquares), std::end(m_pShown->m_pParent->m_ucSquares),
+              move.m_ucBefore.begin());
+    return true;
+  }
+  void AnalyseShownPosition(TChessProblem* problem, bool allSolutions) override {
+    TChessboard* board = m_pShown;
+    if (board == nullptr || board->m_usPliesLeft == 0) return;
+    TMove move{};
+    try {
+      move = board->IsWhiteToMove() ? ContinuationOf(problem, board, allSolutions)
+                                    : DefenceOf(problem, board, allSolutions);
+    } catch (const ChessException& e) {
+      Fail(problem, std::string("illegal position: ") + e.what());
+    }
+    if (!move.IsNull() && TryMakeMoveOnBoard(board, move)) m_pShown = ChildSlotOf(board);
+  }
+  void EndPass(TChessProblem* problem) override {
+    m_pShown = nullptr;
+    ReleaseSolveMemory(problem, nullptr);
+  }
 
   bool Failed() const { return m_bFailed; }
 
@@ -451,8 +647,29 @@ class TConsoleRegression final : public IRegressionDriver {
     std::fprintf(stderr, "solve: problem %d: %s\n", problem->m_nId, reason.c_str());
   }
 
+  // The analyses of the main-variant checks, on the position the line reached.
+  static TMove ContinuationOf(TChessProblem* problem, TChessboard* board, bool allSolutions) {
+    const std::uint8_t modeBits = problem->m_nModeBits;
+    problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
+    problem->StartRun();
+    const std::uint16_t rootPlies = board->m_usRootPlies;
+    board->m_usRootPlies = board->m_usPliesLeft;
+    const TPositionAnalysisResult result = RunPositionAnalysis(problem, board, {allSolutions, false});
+    board->m_usRootPlies = rootPlies;
+    problem->m_nModeBits = modeBits;
+    return result.m_vKeys.empty() ? TMove{} : result.m_vKeys.front();
+  }
+  static TMove DefenceOf(TChessProblem* problem, TChessboard* board, bool allSolutions) {
+    problem->StartRun();
+    TDefenceAnalysisOptions options;
+    options.m_bQuick = !allSolutions;
+    const TDefenceAnalysisResult result = RunDefenceAnalysis(problem, board, options);
+    return result.m_Outcome == TDefenceOutcome::Found ? result.m_vMoves.front() : TMove{};
+  }
+
   const TOptions& m_Options;
   bool m_bFailed = false;
+  TChessboard* m_pShown = nullptr;  // the end of the line the checks play
 };
 
 // Set by the printed log lines: a problem failed its test.
@@ -525,7 +742,11 @@ int main(int argc, char** argv) {
     }
     if (options.dataDir) InstallGlobalRegisterLoader(LoadNotingRefusals, *options.dataDir);
     int code = 0;
-    if (options.regression)
+    if (options.defence)
+      code = AnalyseDefence(options);
+    else if (options.analyse)
+      code = AnalysePosition(options);
+    else if (options.regression)
       code = RunRegression(options);
     else
       code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);

@@ -1,6 +1,7 @@
 #include "gui/regression_commands.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -97,6 +98,28 @@ class TWindowRegression final : public IRegressionDriver {
     OnGuiThread([&] { entry = WindowTablebaseEntry(problem->m_pStartBoard); });
     // A placeholder (count -1) is an answer the service could not give.
     return entry.size() >= 2 && !(entry[0] == 0xFF && entry[1] == 0xFF);
+  }
+  bool LastShownMove(TShownMove& move) override {
+    bool played = false;
+    OnGuiThread([&] {
+      const TChessProblem* problem = CurrentProblemOrNull();
+      const TChessboard* board = g_ShownBoard;
+      if (problem == nullptr || board == nullptr || board == problem->m_pStartBoard || board->m_pParent == nullptr)
+        return;
+      move.m_Move = board->m_LastMove;
+      std::copy(std::begin(board->m_pParent->m_ucSquares), std::end(board->m_pParent->m_ucSquares),
+                move.m_ucBefore.begin());
+      played = true;
+    });
+    return played;
+  }
+  void AnalyseShownPosition(TChessProblem*, bool allSolutions) override {
+    // The solve or the analysis before it has played its move first.
+    WaitUntilIdle();
+    OnGuiThread([&] {
+      if (IsOn()) StartSolving(allSolutions, 0);
+    });
+    WaitUntilIdle();
   }
   void EndPass(TChessProblem*) override {
     WaitUntilIdle();

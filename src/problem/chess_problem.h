@@ -294,6 +294,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   TSolveScheduler* m_pScheduler = nullptr;
   std::uint8_t m_bCustomScheduler = 0;
   std::uint8_t m_bDefenceAnalysis = 0;
+  // The position analysis started from the heuristics a solve's root kept:
+  // its roots keep them rather than choose afresh.
+  std::uint8_t m_bAnalysisKeepsHeuristics = 0;
   std::int16_t m_shAnalysisPlies = 0;
   std::uint8_t m_bAnalysisProgressOff = 0;
   std::uint8_t m_bAnalysisBeyondFound = 0;

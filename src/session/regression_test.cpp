@@ -6,8 +6,11 @@
 #include "board/board_summary.h"
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
+#include "board/move_text.h"
 #include "platform/file_utilities.h"
 #include "problem/run_options.h"
+#include "problem/variant_line_match.h"
+#include "problem/variant_operations.h"
 #include "register/register_log_directory.h"
 #include "session/solve_session.h"
 
@@ -82,8 +85,12 @@ bool RunPass(TChessProblem* problem, int pass, bool allSolutions, IRegressionDri
   driver.Solve(problem, allSolutions);
   const bool cutOff = !driver.IsOn();
   // Step 6.5: the main-variant checks.
-  // TODO(position analysis): GUICHECK and GUICHECKBESTDEFENCE replay the main variant against Black's-defence
-  // analysis and the position analysis.
+  if (const TVariant* main = GetMainVariant(problem);
+      main != nullptr && (problem->m_nRunOptions & (RO_GUICHECK | RO_GUICHECKBESTDEFENCE)) != 0) {
+    TVariant variant = *main;
+    if (pass == 1) MirrorVariant(variant);
+    ReplayMainVariant(problem, variant, allSolutions, driver);
+  }
   // Steps 6.6 and 6.7: everything started has ended; the moves go back.
   driver.EndPass(problem);
   // Step 6.8: the problem as it was.
@@ -150,7 +157,55 @@ bool TestProblem(TChessProblem* problem, bool mirror, IRegressionDriver& driver,
   return done;
 }
 
+// A move in the log's notation, its man and capture taken from the squares
+// before the last move; an en-passant capture counts for the move played.
+std::string CheckedMoveText(TMove move, const TShownMove& shown, bool played) {
+  const TFigureCode mover = shown.m_ucBefore[move.m_ucFrom & 63];
+  bool capture = shown.m_ucBefore[move.m_ucTo & 63] != EMPTY;
+  if (played && KindOf(mover) == KIND_PAWN && FileOf(move.m_ucFrom) != FileOf(move.m_ucTo)) capture = true;
+  char text[MOVE_TEXT_SIZE];
+  Move2String(move, text, mover, capture);
+  return text;
+}
+
+// After the analysis: the move it played must be the variant's.
+void CompareWithVariant(const TChessProblem* problem, const TVariant& variant, std::size_t index, const char* what,
+                        IRegressionDriver& driver) {
+  TShownMove shown;
+  if (!driver.IsOn() || !driver.LastShownMove(shown)) return;
+  const TMove expected = variant.m_vMoves[index].m_Move;
+  if (MovesEqual(shown.m_Move, expected)) return;
+  Log(problem, ("Failed: " + std::string(what) + ":\n\nexpected " + CheckedMoveText(expected, shown, false) +
+                "\nfound " + CheckedMoveText(shown.m_Move, shown, true) + "\n")
+                   .c_str());
+}
+
 }  // namespace
+
+void ReplayMainVariant(TChessProblem* problem, const TVariant& variant, bool allSolutions, IRegressionDriver& driver) {
+  const bool defence = (problem->m_nRunOptions & RO_GUICHECKBESTDEFENCE) != 0;
+  const bool continuation = (problem->m_nRunOptions & RO_GUICHECK) != 0;
+  if (!defence && !continuation) return;
+  const std::size_t last = 2 * static_cast<std::size_t>(std::max<std::int16_t>(problem->m_shGuiCheckDepth, 1)) - 1;
+  const std::size_t moves = variant.m_vMoves.size();
+  for (std::size_t j = 0; j <= last;) {
+    std::size_t next = j + 1;
+    if (j + 1 < moves) {
+      TShownMove shown;
+      if (!driver.IsOn() || !driver.LastShownMove(shown)) return;
+      driver.AnalyseShownPosition(problem, allSolutions);
+      CompareWithVariant(problem, variant, j + 1, "Error in best defence", driver);
+    }
+    if (continuation) {
+      next = j + 2;
+      if (j + 1 <= last && j + 2 < moves && driver.IsOn()) {
+        driver.AnalyseShownPosition(problem, allSolutions);
+        CompareWithVariant(problem, variant, j + 2, "Error in auxMate", driver);
+      }
+    }
+    j = next;
+  }
+}
 
 TChessboard RequiredMaterialBoard(const std::string& word) {
   TChessboard board{};

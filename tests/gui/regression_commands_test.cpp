@@ -80,6 +80,34 @@ TEST_F(RegressionCommands, TheTestSolvesEveryProblemAndSkipsTheMirroredCastling)
   EXPECT_FALSE(IsCurrentProblemChanged());
 }
 
+// GUICHECK replays the main variant after the solve, on the board as the
+// user would: Black's defence and White's continuation are analysed in turn
+// and a move the variant does not have is logged with the one it has.
+class GuiCheckRegression : public RegressionCommands {
+ protected:
+  std::string CollectionText() const override {
+    // After g8=Q+ Black has ...Kb7 alone, and White mates by Qa8 or Qc8.
+    const std::string block = "\n//!ENDVARIANTS\n{\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n}\n";
+    return "UTF-8\n1 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-b7 Qg8-c8" + block +
+           "2 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-c7 Qg8-a8" + block;
+  }
+};
+
+TEST_F(GuiCheckRegression, TheChecksCompareTheAnalysesWithTheMainVariant) {
+  m_nMirrorAnswer = IDNO;
+  Command(CMD_REGRESSION_TEST);
+  WaitForTheTest();
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 10u) << TScratchWorkingDirectory::Read(m_Dir.File("RegressionTest.log"));
+  EXPECT_NE(lines[0].find("] Test #1 M0 ok ("), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("] Test #2 M0 ok ("), std::string::npos) << lines[1];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"Failed: Error in best defence:", "", "expected Kb8-c7", "found Kb8-b7",
+                                      "Failed: Error in auxMate:", "", "expected Qg8-a8", "found Qg8-c8"}));
+  // The test takes back every move it played.
+  EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
+}
+
 TEST_F(RegressionCommands, ItIsRefusedWhileAProblemIsBeingSolved) {
   BusyState().m_BusyProblems.m_setIds.insert(2);
   for (int command : {CMD_REGRESSION_TEST, CMD_QUICK_REGRESSION_TEST}) {

@@ -44,6 +44,9 @@ class TStoppingDriver final : public IRegressionDriver {
                                         std::to_string(problem->m_bMirrored) + " ok (1 msec).\n");
   }
   bool TablebaseCovers(const TChessProblem*) override { return true; }
+  // The fixtures ask for no main-variant checks.
+  bool LastShownMove(TShownMove&) override { return false; }
+  void AnalyseShownPosition(TChessProblem*, bool) override {}
   void EndPass(TChessProblem*) override {
     if (++m_nPasses == m_Stop.m_nAfterPass) m_bOn = false;
   }

@@ -423,4 +423,70 @@ TEST_F(SolveToolRegression, ANewTestKeepsTheLastLogAsTheBackup) {
   EXPECT_EQ(Log(), run.out);
 }
 
+// GUICHECK replays the main variant after the solve: Black's defence and
+// White's continuation played by the analyses; a move the variant does not
+// have is logged with the one it has.
+TEST_F(SolveToolRegression, GuiCheckReplaysTheMainVariantAgainstTheAnalyses) {
+  // Our #2: after g8=Q+ Black has ...Kb7 alone, and White mates by Qa8 or
+  // Qc8, the second found first.
+  const char* const block = "\n//!ENDVARIANTS\n{\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n}\n";
+  const TToolRun run =
+      Run(Collection(std::string("1 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-b7 Qg8-c8") + block +
+                     "2 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-c7 Qg8-a8" + block));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::string log = Log();
+  const std::vector<std::string> lines = Lines(log);
+  ASSERT_EQ(lines.size(), 10u) << log;
+  // The first problem's key and both checks agree with its variant.
+  EXPECT_TRUE(IsOkLine(lines[0], 1, 0)) << lines[0];
+  EXPECT_TRUE(IsOkLine(lines[1], 2, 0)) << lines[1];
+  // The second's variant has other moves than the analyses play.
+  EXPECT_EQ(log.substr(log.find("Failed: ")),
+            "Failed: Error in best defence:\n\nexpected Kb8-c7\nfound Kb8-b7\n"
+            "Failed: Error in auxMate:\n\nexpected Qg8-a8\nfound Qg8-c8\n");
+}
+
+// The analyses of a position: Black's best defence with the length White
+// then needs, and the keys of White's position by the moves they mate in.
+TEST(SolveTool, AnalysesOfAPositionPrintDefenceAndKeysByDepth) {
+  const struct {
+    const char* arguments;
+    const char* lines;
+  } cases[] = {
+      // After ...a6 or ...a5 the Black king gets out by a7; ...Kb8 allows Rh8.
+      {"--defence 'k7/p7/2K5/8/8/8/8/7R b' 1", "defence a7a6\nresult refuted\n"},
+      // The pawn moves hold out longest: Kb6 and Rh8 follow.
+      {"--all --defence 'k7/p7/2K5/8/8/8/8/7R b' 2", "defence a7a5\nequivalent a7a6\nresult mate 2\n"},
+      // Our #3 after its key: ...Ka2 is the only reply.
+      {"--defence '6N1/8/1P6/8/8/B7/3K3p/k6R b' 2", "defence a1a2\nresult mate 2\n"},
+      // Mate already: Black has no move.
+      {"--defence '4R1k1/5pp1/7R/8/8/3r4/5K2/8 b' 1", "result none\n"},
+      {"--all --analyse '6Q1/1k6/R7/2R5/8/8/8/5K2 w' 1", "depth 1\nkey g8a8\nkey g8c8\nresult mate\n"},
+      {"--all --analyse '3K4/5p2/5R2/5r1k/8/2Q5/8/8 w' 4", "depth 4\nkey c3h3\nkey f6f5\nresult mate\n"},
+      {"--analyse 'k7/8/8/8/8/8/8/K6R w' 1", "result none\n"},
+  };
+  for (const auto& c : cases) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+    const std::size_t time = run.out.rfind("time ");
+    ASSERT_NE(time, std::string::npos) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.out.substr(0, time), c.lines) << c.arguments;
+  }
+  const struct {
+    const char* arguments;
+    const char* message;
+  } refused[] = {
+      {"--defence 'k7/p7/2K5/8/8/8/8/7R w' 1", "--defence needs Black to move"},
+      {"--defence 'k7/8/8/8/1p6/8/P7/K7 b - a3' 1", "--defence takes no en-passant square"},
+      {"--defence --analyse 'k7/8/8/8/8/8/8/K6R w' 1", "exclude each other"},
+      {"--threads 2 --analyse 'k7/8/8/8/8/8/8/K6R w' 1", "takes a FEN and moves"},
+      {"--defence 'k7/8/8/8/8/8/q1K5/8 b' 1", "illegal position"},
+  };
+  for (const auto& c : refused) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+  }
+}
+
 }  // namespace
