@@ -46,6 +46,7 @@
 #include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
+#include "platform/console_engine_host.h"
 #include "precalc/precalc_loader.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -454,13 +455,18 @@ int main(int argc, char** argv) {
       std::fputs(HeuristicNamesText().c_str(), stdout);
       return EXIT_DONE;
     }
+    // A refused data file is named on the error stream when it is refused.
+    static TConsoleEngineHost host("solve");
+    TPrecalcLoadSettings load = GetPrecalcLoadSettings();
+    load.m_pHost = &host;
+    SetPrecalcLoadSettings(load);
     if (!options.dataDir.empty()) InstallPrecalcLoader(options.dataDir);
     int code = 0;
     if (options.regression)
       code = RunRegression(options);
     else
       code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
-    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty())
+    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty() && !host.HasWritten(refusal))
       std::fprintf(stderr, "solve: %s\n", refusal.c_str());
     // The registry keeps what it loaded until it is told to let go.
     UnloadGlobalRegisters(false);

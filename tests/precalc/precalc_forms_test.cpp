@@ -340,7 +340,7 @@ TEST(PrecalcForms, LongestMateCache) {
       {"an index of a shorter mate", 16, {*first.begin(), 1}},
   };
   for (const TRow& row : stale) {
-    ASSERT_TRUE(WriteMaxMateIndexesCache(path, row.maximum, row.indexes));
+    ASSERT_TRUE(WriteMaxMateIndexesCache(path, *packed, row.maximum, row.indexes));
     std::set<std::uint64_t> found;
     EXPECT_EQ(FindMaxMateIndexes(*packed, found, 10, cache.Path().string()), 16) << row.what;
     EXPECT_EQ(found, first) << row.what;
