@@ -80,7 +80,8 @@ std::string DataFormName(TDataForm form) {
 
 std::string CheckRecordText(const TCheckRecord& record) {
   return std::string(kHeading) + "\nclass " + record.m_sClass + "\nform " + DataFormName(record.m_Form) + "\nentries " +
-         std::to_string(record.m_nEntries) + "\nchecksum " + Hex(record.m_nChecksum) + "\n";
+         std::to_string(record.m_nEntries) + "\nchecksum " + Hex(record.m_nChecksum) + "\n" +
+         (record.m_bHasFileChecksum ? "file " + Hex(record.m_nFileChecksum) + "\n" : std::string());
 }
 
 bool ParseCheckRecord(std::string_view text, TCheckRecord& record, std::string& why) {
@@ -99,6 +100,11 @@ bool ParseCheckRecord(std::string_view text, TCheckRecord& record, std::string& 
   if (!known) return false;
   if (!Field(text, "entries", value) || !Number(value, record.m_nEntries, 10)) return false;
   if (!Field(text, "checksum", value) || value.size() != kChecksumDigits || !Number(value, record.m_nChecksum, 16))
+    return false;
+  record.m_bHasChecksum = true;
+  record.m_bHasFileChecksum = !text.empty();
+  if (record.m_bHasFileChecksum &&
+      (!Field(text, "file", value) || value.size() != kChecksumDigits || !Number(value, record.m_nFileChecksum, 16)))
     return false;
   // Nothing follows but the end of the last line.
   if (NextLine(text, line)) return false;
@@ -137,8 +143,14 @@ std::string CheckRecordMismatch(const TCheckRecord& record, const TCheckRecord& 
   if (record.m_nEntries != found.m_nEntries)
     return "its check record counts " + std::to_string(record.m_nEntries) + " entries, the file " +
            std::to_string(found.m_nEntries);
-  if (record.m_nChecksum != found.m_nChecksum)
+  if (record.m_bHasChecksum && found.m_bHasChecksum && record.m_nChecksum != found.m_nChecksum)
     return "its values are not those its check record was written for (checksum " + Hex(found.m_nChecksum) +
            ", recorded " + Hex(record.m_nChecksum) + ")";
+  if (record.m_bHasFileChecksum && found.m_bHasFileChecksum && record.m_nFileChecksum != found.m_nFileChecksum)
+    return "its bytes are not those its check record was written for (checksum " + Hex(found.m_nFileChecksum) +
+           ", recorded " + Hex(record.m_nFileChecksum) + ")";
+  // Something must have been compared.
+  if (!(record.m_bHasChecksum && found.m_bHasChecksum) && !(record.m_bHasFileChecksum && found.m_bHasFileChecksum))
+    return "its check record has no checksum to compare";
   return std::string();
 }

@@ -8,11 +8,14 @@
 //   form plain             how the file holds the values (TDataForm)
 //   entries 2621440        the class's entry count (of a ".idx" cache: the indexes it lists)
 //   checksum 0123456789abcdef   XXH3-64 of the values, in hexadecimal
+//   file 0123456789abcdef       a packed copy only: XXH3-64 of its bytes
 //
 // The values are the class's plain value array (the entry count times the
 // element size, the flags byte first) however the form stores them, so
 // that every form of a class carries the same checksum; of a ".idx" cache,
-// its own bytes.
+// its own bytes. A packed copy is meant for classes too large to decode
+// whole at every load: its loader checks it by the checksum of its bytes,
+// the verification by both.
 //
 // A record is written after its file is complete, in one step (written
 // beside it and renamed), so a file whose record is missing or does not
@@ -39,6 +42,11 @@ struct TCheckRecord {
   TDataForm m_Form = TDataForm::Plain;
   std::uint64_t m_nEntries = 0;
   std::uint64_t m_nChecksum = 0;
+  // The packed copy's file checksum (the "file" line), when there is one.
+  bool m_bHasFileChecksum = false;
+  std::uint64_t m_nFileChecksum = 0;
+  // False when only the file checksum was taken (m_nChecksum then unknown).
+  bool m_bHasChecksum = true;
 };
 
 // The record's file beside a data file.
@@ -63,6 +71,7 @@ enum class TRecordState : std::uint8_t { Missing, Read, Damaged };
 TRecordState ReadCheckRecord(const std::string& file, TCheckRecord& record, std::string& why);
 
 // Why the record does not describe what was found in the file (the class,
-// form and count the loader expects, the checksum of the values it read);
-// empty when it does.
+// form and count the loader expects, the checksums it took of the values
+// or of the file's bytes, each compared where both have it); empty when it
+// does.
 std::string CheckRecordMismatch(const TCheckRecord& record, const TCheckRecord& found);

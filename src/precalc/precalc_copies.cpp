@@ -136,11 +136,14 @@ bool WriteLz4DataFile(const TGlobalRegister& reg, const std::string& path, std::
 bool WritePackedDataFile(const TGlobalRegister& reg, const std::string& path, std::string& error) {
   const std::uint16_t flags = PackedCopyFlags(reg);
   TValueChecksum sum;
-  const bool ok =
+  bool ok =
       RemoveCheckRecord(path) &&
       (reg.m_nValueBytes == 2 ? WritePacked<TPackedWriter16, TPackedReader16K16, std::uint16_t>(reg, path, flags, sum)
-                              : WritePacked<TPackedWriter8, TPackedReader16K8, std::uint8_t>(reg, path, flags, sum)) &&
-      WriteCheckRecord(path, {reg.m_sLetters, TDataForm::PackedLzw, reg.GetEntryCount(), sum.Value()});
+                              : WritePacked<TPackedWriter8, TPackedReader16K8, std::uint8_t>(reg, path, flags, sum));
+  // Its loader checks it by its bytes, the verification by its values too.
+  TCheckRecord record{reg.m_sLetters, TDataForm::PackedLzw, reg.GetEntryCount(), ok ? sum.Value() : 0};
+  record.m_bHasFileChecksum = true;
+  ok = ok && ChecksumOfFile(path, record.m_nFileChecksum) && WriteCheckRecord(path, record);
   if (!ok) error = "Cannot write " + path;
   return ok;
 }

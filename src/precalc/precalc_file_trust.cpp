@@ -54,17 +54,22 @@ bool RecordOfRegister(const TGlobalRegister& reg, TDataForm form, TCheckRecord& 
 }
 
 bool TrustDataFile(const std::string& path, TDataForm form, TGlobalRegister& reg, std::string& error) {
-  TCheckRecord found;
-  std::string why;
-  if (!RecordOfRegister(reg, form, found, why)) return Refuse(path, why, error);
   TCheckRecord record;
-  switch (ReadCheckRecord(path, record, why)) {
-    case TRecordState::Missing:
-      return VerifyUnrecorded(path, reg, found, error);
-    case TRecordState::Damaged:
-      return Refuse(path, why, error);
-    case TRecordState::Read:
-      break;
+  std::string why;
+  const TRecordState state = ReadCheckRecord(path, record, why);
+  if (state == TRecordState::Damaged) return Refuse(path, why, error);
+  TCheckRecord found{reg.m_sLetters, form, reg.GetEntryCount(), 0};
+  if (state == TRecordState::Read && record.m_bHasFileChecksum) {
+    // A packed copy by its bytes: far less than decoding every block.
+    found.m_bHasChecksum = false;
+    found.m_bHasFileChecksum = true;
+    if (!ChecksumOfFile(path, found.m_nFileChecksum)) return Refuse(path, "it cannot be read", error);
+  } else if (!RecordOfRegister(reg, form, found, why)) {
+    return Refuse(path, why, error);
+  }
+  if (state == TRecordState::Missing) {
+    if (form == TDataForm::PackedLzw) found.m_bHasFileChecksum = ChecksumOfFile(path, found.m_nFileChecksum);
+    return VerifyUnrecorded(path, reg, found, error);
   }
   why = CheckRecordMismatch(record, found);
   if (!why.empty()) return Refuse(path, why, error);

@@ -415,7 +415,7 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     return result;
   }
   std::unique_ptr<TGlobalRegister> reg;
-  std::vector<std::uint64_t> checksums(forms.size(), 0);
+  std::vector<std::uint64_t> checksums(forms.size(), 0), fileChecksums(forms.size(), 0);
   std::vector<bool> readable(forms.size(), false);
   std::size_t verified = forms.size();
   for (std::size_t i = 0; i < forms.size(); ++i) {
@@ -423,6 +423,10 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     std::string why;
     std::unique_ptr<TGlobalRegister> values = ReadFormValues(forms[i], code, why);
     TCheckRecord found, record;
+    // A packed copy is checked by its bytes too.
+    found.m_bHasFileChecksum =
+        forms[i].m_Form == TDataForm::PackedLzw && ChecksumOfFile(forms[i].m_sPath, found.m_nFileChecksum);
+    fileChecksums[i] = found.m_nFileChecksum;
     if (values == nullptr || !RecordOfRegister(*values, forms[i].m_Form, found, why)) {
       verdict.m_State = TFormVerdict::TState::Refused;
       verdict.m_sWhy = why.rfind("Refused", 0) == 0 ? why : "Refused data file " + forms[i].m_sPath + ": " + why;
@@ -492,6 +496,8 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
                        (verdict.m_State == TFormVerdict::TState::Refused && readable[i]);
     if (!stale || checksums[i] != record.m_nChecksum) continue;
     record.m_Form = forms[i].m_Form;
+    record.m_bHasFileChecksum = forms[i].m_Form == TDataForm::PackedLzw;
+    record.m_nFileChecksum = fileChecksums[i];
     if (!WriteCheckRecord(forms[i].m_sPath, record)) continue;
     verdict.m_State = TFormVerdict::TState::Written;
     verdict.m_sWhy.clear();

@@ -17,8 +17,10 @@
 #include "gui/board_mouse.h"
 #include "gui/global_register_commands.h"
 #include "gui/precalc_verification_commands.h"
+#include "gui/window_engine_host.h"
 #include "platform/ticks.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_loader.h"
 #include "precalc/precalc_verification.h"
 #include "precalc/register_generation.h"
 #include "problem/fen.h"
@@ -172,6 +174,32 @@ TEST_F(GlobalRegisterWindow, ADamagedDataFileGivesNoInformation) {
   GoTo(1);
   Command(CMD_POSITION_INFORMATION);
   EXPECT_EQ(Texts(), std::vector<std::string>{kNoInformation});
+}
+
+// The window loads its data through the same check as every search: a
+// value changed behind its record's back is refused, named on the status
+// line and in the program log, and the window has no information of it.
+TEST_F(GlobalRegisterWindow, AValueChangedBehindItsRecordIsRefusedAndNamed) {
+  const TPrecalcLoadSettings saved = GetPrecalcLoadSettings();
+  TPrecalcLoadSettings settings = saved;
+  // As the program reads its settings: data may stay on disk.
+  settings.m_pHost = WindowEngineHost();
+  settings.m_bForceDiskAccess = true;
+  settings.m_bKeepLargeFilesOnDisk = true;
+  SetPrecalcLoadSettings(settings);
+  std::string bytes = m_sOriginal;
+  bytes[bytes.find('\x07', 1)] = '\x08';
+  TTempFolder::Write(DataPath(), bytes);
+  UnloadAll();
+  GoTo(2);
+  GoTo(1);
+  Command(CMD_POSITION_INFORMATION);
+  SetPrecalcLoadSettings(saved);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kNoInformation});
+  const std::string line =
+      "Refused data file " + DataPath() + ": its values are not those its check record was written for";
+  EXPECT_EQ(GetStatusText().rfind(line, 0), 0u) << GetStatusText();
+  EXPECT_NE(Log().find(line), std::string::npos) << Log();
 }
 
 TEST_F(GlobalRegisterWindow, PastedIndexesPutTheirPositionUp) {

@@ -259,6 +259,32 @@ TEST_F(PrecalcCommand, AGenerationOverFinishedDataLeavesThemInUse) {
   }
 }
 
+// An earlier version kept a generation's work under the data file's own
+// name with the marker D + ".iter": such a state is refused as data, and
+// taken up by the next run.
+TEST_F(PrecalcCommand, AGenerationSavedByAnEarlierVersionIsTakenUp) {
+  for (const bool twoBit : {false, true}) {
+    m_bTwoBit = twoBit;
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    ASSERT_EQ(RunStoppedAfter(4), TPrecalcResult::Cancelled);
+    std::filesystem::rename(WorkFilePath(DataPath()), DataPath());
+    if (twoBit) std::filesystem::rename(WorkDetailsFilePath(DataPath()), DetailsFilePath(DataPath()));
+    std::filesystem::rename(PassFilePath(DataPath()), LegacyPassFilePath(DataPath()));
+    EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("Q")), nullptr);
+    EXPECT_NE(LastGlobalRegisterLoadError().find("unfinished"), std::string::npos) << LastGlobalRegisterLoadError();
+    UnloadGlobalRegisters(false);
+    TScriptedHost host({THostAnswer::Yes});
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << twoBit;
+    ASSERT_EQ(host.m_vQuestions.size(), 1u) << twoBit;
+    EXPECT_NE(host.m_vQuestions[0].find("contains up to #3."), std::string::npos) << host.m_vQuestions[0];
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << twoBit;
+    EXPECT_FALSE(std::filesystem::exists(LegacyPassFilePath(DataPath()))) << twoBit;
+    TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
+    EXPECT_TRUE(pin) << twoBit << " " << LastGlobalRegisterLoadError();
+  }
+}
+
 // Killed at every step of the save of pass 3 and of the finished files,
 // the disk holds the old or the new state, and the generation taken up
 // again ends with the data of one go.
