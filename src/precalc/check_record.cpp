@@ -135,6 +135,10 @@ TRecordState ReadCheckRecord(const std::string& file, TCheckRecord& record, std:
   return TRecordState::Read;
 }
 
+std::string RefusedDataFileLine(const std::string& path, const std::string& why) {
+  return "Refused data file " + path + ": " + why;
+}
+
 std::string CheckRecordMismatch(const TCheckRecord& record, const TCheckRecord& found) {
   if (record.m_sClass != found.m_sClass)
     return "its check record is of the class " + record.m_sClass + ", not " + found.m_sClass;

@@ -70,6 +70,9 @@ enum class TRecordState : std::uint8_t { Missing, Read, Damaged };
 // the reason) when its text is no record.
 TRecordState ReadCheckRecord(const std::string& file, TCheckRecord& record, std::string& why);
 
+// The line that refuses a data file: "Refused data file <path>: <why>".
+std::string RefusedDataFileLine(const std::string& path, const std::string& why);
+
 // Why the record does not describe what was found in the file (the class,
 // form and count the loader expects, the checksums it took of the values
 // or of the file's bytes, each compared where both have it); empty when it

@@ -143,7 +143,7 @@ int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg,
   const TRecordState state = ReadCheckRecord(path, record, why);
   if (state == TRecordState::Read) why = CheckRecordMismatch(record, RecordOfCache(reg, bytes));
   if (!why.empty()) {
-    ReportDataFileLine("Refused data file " + path + ": " + why, true);
+    ReportDataFileLine(RefusedDataFileLine(path, why), true);
     return -1;
   }
   const auto get = [&](std::size_t at) {

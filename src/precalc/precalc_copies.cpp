@@ -50,12 +50,9 @@ bool PackedFileHolds(const std::string& path, std::uint64_t count, TValueChecksu
   for (std::uint64_t b = 0, done = 0; done < count; ++b) {
     const std::int64_t got = reader.DecodeWholeBlock(b, block.data());
     if (got <= 0) return false;
-    for (std::int64_t i = 0; i < got; ++i, ++done) {
-      const TElement e = block[static_cast<std::size_t>(i)];
-      if (e != next()) return false;
-      for (std::size_t k = 0; k < sizeof(TElement); ++k)
-        bytes[static_cast<std::size_t>(i) * sizeof(TElement) + k] = static_cast<std::uint8_t>(e >> (8 * k));
-    }
+    for (std::int64_t i = 0; i < got; ++i, ++done)
+      if (block[static_cast<std::size_t>(i)] != next()) return false;
+    ElementBytes(block.data(), static_cast<std::size_t>(got), bytes.data());
     sum.Add(bytes.data(), static_cast<std::size_t>(got) * sizeof(TElement));
   }
   return true;

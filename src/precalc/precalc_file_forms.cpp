@@ -4,11 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <system_error>
 
 #include "board/position_type.h"
+#include "platform/file_utilities.h"
 #include "precalc/codec_error.h"
 #include "precalc/lz4_block_format.h"
 #include "precalc/lz4_decoder.h"
@@ -29,15 +29,8 @@ bool IsFile(const std::string& path) {
 }
 
 std::unique_ptr<TGlobalRegister> Refuse(const std::string& path, const std::string& why, std::string& error) {
-  error = "Refused data file " + path + ": " + why;
+  error = RefusedDataFileLine(path, why);
   return nullptr;
-}
-
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 TDataForm CopyFormOf(const std::string& path) {
@@ -80,11 +73,12 @@ std::unique_ptr<TGlobalRegister> ReadBucketCopy(const std::string& path, std::ui
 
 std::unique_ptr<TGlobalRegister> ReadSimpleCopy(const std::string& path, std::uint64_t posType, std::string& error) {
   std::vector<std::uint8_t> file;
-  if (!ReadWhole(path, file) || file.empty()) return Refuse(path, "empty or unreadable", error);
+  std::size_t length = 0;
+  if (!ReadWholeFile(path, file, length)) return Refuse(path, "empty or unreadable", error);
   std::uint8_t* decoded = nullptr;
   std::uint64_t size = 0;
   try {
-    if (!LZ4Decode(file.data(), file.size(), &decoded, &size)) return Refuse(path, "not enough memory", error);
+    if (!LZ4Decode(file.data(), length, &decoded, &size)) return Refuse(path, "not enough memory", error);
   } catch (const TCodecError& e) {
     return Refuse(path, e.what(), error);
   }

@@ -9,7 +9,7 @@
 namespace {
 
 bool Refuse(const std::string& path, const std::string& why, std::string& error) {
-  error = "Refused data file " + path + ": " + why;
+  error = RefusedDataFileLine(path, why);
   return false;
 }
 

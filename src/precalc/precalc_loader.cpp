@@ -11,6 +11,7 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/file_utilities.h"
+#include "precalc/check_record.h"
 #include "precalc/codec_error.h"
 #include "precalc/lz4_decoder.h"
 #include "precalc/packed_buffer_format.h"
@@ -29,7 +30,7 @@ constexpr std::uint16_t kKnownPackedFlags = PACKED_FLAG_COMBINATIONS | PACKED_FL
 constexpr std::size_t kMinLettersForTwoBytes = 4;
 
 std::unique_ptr<TGlobalRegister> Refuse(std::string& error, const std::string& path, const std::string& why) {
-  error = "Refused data file " + path + ": " + why;
+  error = RefusedDataFileLine(path, why);
   return nullptr;
 }
 
@@ -283,7 +284,7 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
       if (reg == nullptr) continue;
       const auto [all, elements] = reg->m_pPacked->UnpackAll();
       if (all == nullptr) {
-        refusal = "Refused data file " + path + ": it does not unpack";
+        refusal = RefusedDataFileLine(path, "it does not unpack");
         ReportDataFileLine(refusal, true);
         continue;
       }
@@ -306,7 +307,7 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegisterFromFolder(const std::string&
     const std::string path = PlainDataFilePath(folder, letters);
     std::error_code ec;
     if (std::filesystem::exists(LegacyPassFilePath(path), ec)) {
-      error = "Refused data file " + path + ": its generation is unfinished";
+      error = RefusedDataFileLine(path, "its generation is unfinished");
       ReportDataFileLine(error, true);
       return nullptr;
     }

@@ -411,7 +411,7 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
   // recomputed.
   const std::vector<TDataFile> forms = FindDataForms(path, code);
   if (forms.empty()) {
-    result.m_sError = "Refused data file " + path + ": no data of " + letters + " there";
+    result.m_sError = RefusedDataFileLine(path, "no data of " + letters + " there");
     return result;
   }
   std::unique_ptr<TGlobalRegister> reg;
@@ -429,7 +429,7 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     fileChecksums[i] = found.m_nFileChecksum;
     if (values == nullptr || !RecordOfRegister(*values, forms[i].m_Form, found, why)) {
       verdict.m_State = TFormVerdict::TState::Refused;
-      verdict.m_sWhy = why.rfind("Refused", 0) == 0 ? why : "Refused data file " + forms[i].m_sPath + ": " + why;
+      verdict.m_sWhy = why.rfind("Refused", 0) == 0 ? why : RefusedDataFileLine(forms[i].m_sPath, why);
       if (result.m_sError.empty()) result.m_sError = verdict.m_sWhy;
     } else {
       readable[i] = true;
@@ -439,12 +439,12 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
           break;
         case TRecordState::Damaged:
           verdict.m_State = TFormVerdict::TState::Refused;
-          verdict.m_sWhy = "Refused data file " + forms[i].m_sPath + ": " + why;
+          verdict.m_sWhy = RefusedDataFileLine(forms[i].m_sPath, why);
           break;
         case TRecordState::Read:
           why = CheckRecordMismatch(record, found);
           verdict.m_State = why.empty() ? TFormVerdict::TState::Matches : TFormVerdict::TState::Refused;
-          if (!why.empty()) verdict.m_sWhy = "Refused data file " + forms[i].m_sPath + ": " + why;
+          if (!why.empty()) verdict.m_sWhy = RefusedDataFileLine(forms[i].m_sPath, why);
           break;
       }
       if (reg == nullptr) {

@@ -38,10 +38,7 @@ bool StreamPackedAs(CRandomAccessPackedBufferBase& packed, const TValueSink& sin
   for (std::uint64_t b = 0; done < reader->GetElementCount(); ++b) {
     const std::int64_t got = reader->DecodeWholeBlock(b, block.data());
     if (got <= 0) return false;
-    for (std::int64_t i = 0; i < got; ++i)
-      for (std::size_t k = 0; k < sizeof(TElement); ++k)
-        bytes[static_cast<std::size_t>(i) * sizeof(TElement) + k] =
-            static_cast<std::uint8_t>(block[static_cast<std::size_t>(i)] >> (8 * k));
+    ElementBytes(block.data(), static_cast<std::size_t>(got), bytes.data());
     sink(bytes.data(), static_cast<std::size_t>(got) * sizeof(TElement));
     done += static_cast<std::uint64_t>(got);
   }

@@ -12,6 +12,14 @@
 
 #include "board/global_register.h"
 
+// The bytes of n elements, little-endian, into `out` (n x their size).
+template <class TElement>
+void ElementBytes(const TElement* elements, std::size_t n, std::uint8_t* out) {
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = 0; k < sizeof(TElement); ++k)
+      out[i * sizeof(TElement) + k] = static_cast<std::uint8_t>(elements[i] >> (8 * k));
+}
+
 // A checksum taken piece by piece.
 class TValueChecksum {
  public:

@@ -53,7 +53,7 @@ int Keys(const std::string& out) {
 
 // The queen's and the rook's data with their packed copies, made once by
 // the tool into "good".
-class PrecalcTool : public ::testing::Test {
+class PrecalcDataTool : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_pGood = new TTempFolder;
@@ -82,12 +82,12 @@ class PrecalcTool : public ::testing::Test {
   TTempFolder m_Folder;
 };
 
-TTempFolder* PrecalcTool::s_pGood = nullptr;
+TTempFolder* PrecalcDataTool::s_pGood = nullptr;
 
 // The four cases of a file under the wrong name or changed: the refused
 // plain file gives way to the sound packed copy beside it, and the search
 // gives the answer of chess.
-TEST_F(PrecalcTool, SolveRefusesFilesThatAreNotWhatTheirRecordSays) {
+TEST_F(PrecalcDataTool, SolveRefusesFilesThatAreNotWhatTheirRecordSays) {
   const std::string queen = TTempFolder::Read(Good("Q.precalc"));
   std::string changed = queen;
   changed[changed.find('\x07', 1)] = '\x08';
@@ -152,7 +152,7 @@ TEST_F(PrecalcTool, SolveRefusesFilesThatAreNotWhatTheirRecordSays) {
 // Twenty flipped bytes in the packed copy of a folder that holds nothing
 // else: refused, and the search without it finds no mate; the probe says
 // "nodata"; `precalc verify` checks the copy by its record and fails.
-TEST_F(PrecalcTool, ADamagedPackedCopyAloneIsRefused) {
+TEST_F(PrecalcDataTool, ADamagedPackedCopyAloneIsRefused) {
   Take("R.precalc.packed.lzw", "R.precalc.packed.lzw");
   std::string packed = TTempFolder::Read(Data("R.precalc.packed.lzw"));
   for (int k = 0; k < 20; ++k) {
@@ -181,7 +181,7 @@ TEST_F(PrecalcTool, ADamagedPackedCopyAloneIsRefused) {
 
 // A data file without a record is verified at its first use, and then
 // taken by the record that verification wrote.
-TEST_F(PrecalcTool, AFileWithoutARecordIsVerifiedOnce) {
+TEST_F(PrecalcDataTool, AFileWithoutARecordIsVerifiedOnce) {
   Take("Q.precalc", "Q.precalc", false);
   const std::string note = "solve: Verified data file data/Q.precalc (it had no check record): its record is written";
   const std::string fen = " '8/8/3k4/8/8/8/6Q1/7K w - - 0 1' 10";
@@ -237,7 +237,7 @@ std::vector<std::uint8_t> LoadedValues(const std::string& folder, const std::str
 // random moments: each time the finished marks, values and record are
 // those of before and answer alike; the last run, taken up from the
 // killed ones' work, ends with the same files again and no work left.
-TEST_F(PrecalcTool, ATwoBitGenerationKilledAtAnyStepKeepsTheFinishedClass) {
+TEST_F(PrecalcDataTool, ATwoBitGenerationKilledAtAnyStepKeepsTheFinishedClass) {
   ASSERT_EQ(Precalc(m_Folder, "generate Q --dir data --two-bit").exitCode, 0);
   const std::vector<std::string> names = {"Q.precalc", "Q.precalc.details", "Q.precalc.check"};
   std::vector<std::string> finished;
@@ -275,7 +275,7 @@ TEST_F(PrecalcTool, ATwoBitGenerationKilledAtAnyStepKeepsTheFinishedClass) {
 
 // A run killed after some pass is taken up after its last saved pass, and
 // ends with the data of a run in one go.
-TEST_F(PrecalcTool, AKilledGenerationIsTakenUpAfterItsLastSavedPass) {
+TEST_F(PrecalcDataTool, AKilledGenerationIsTakenUpAfterItsLastSavedPass) {
   for (const bool twoBit : {false, true}) {
     fs::remove_all(m_Folder.Path() / "data");
     std::vector<std::string> arguments = {"generate", "R", "--dir", "data"};
