@@ -49,6 +49,11 @@ class GlobalRegisterWindow : public CommandWindowTest {
     std::string error;
     ASSERT_TRUE(WritePlainDataFile(*generated.m_pRegister, DataPath(), error)) << error;
     m_sOriginal = TTempFolder::Read(DataPath());
+    // Refused data files are named to the window, as the program has it.
+    m_SavedLoadSettings = GetPrecalcLoadSettings();
+    TPrecalcLoadSettings load;
+    load.m_pHost = WindowEngineHost();
+    SetPrecalcLoadSettings(load);
     InstallPrecalcLoader(m_Data.Path().string());
     // Answers by the text of the box; the fixture's answers otherwise.
     SetMessageBoxHook([this](const TMessageBoxCall& call) {
@@ -68,6 +73,7 @@ class GlobalRegisterWindow : public CommandWindowTest {
     WindowState().m_ShownPosition.Release();
     UnloadGlobalRegisters(false);
     InstallGlobalRegisterLoader(nullptr, "");
+    SetPrecalcLoadSettings(m_SavedLoadSettings);
     CommandWindowTest::TearDown();
   }
   // Every register unloaded; the window's pin goes first.
@@ -110,6 +116,7 @@ class GlobalRegisterWindow : public CommandWindowTest {
 
   TTempFolder m_Data;
   std::string m_sOriginal;
+  TPrecalcLoadSettings m_SavedLoadSettings;
   std::vector<std::pair<std::string, std::function<int(const TMessageBoxCall&)>>> m_vAnswers;
 };
 
@@ -183,7 +190,6 @@ TEST_F(GlobalRegisterWindow, AValueChangedBehindItsRecordIsRefusedAndNamed) {
   const TPrecalcLoadSettings saved = GetPrecalcLoadSettings();
   TPrecalcLoadSettings settings = saved;
   // As the program reads its settings: data may stay on disk.
-  settings.m_pHost = WindowEngineHost();
   settings.m_bForceDiskAccess = true;
   settings.m_bKeepLargeFilesOnDisk = true;
   SetPrecalcLoadSettings(settings);
@@ -428,7 +434,9 @@ TEST_F(GlobalRegisterWindow, ASecondPassLooksOnlyAtTheListedIndexes) {
   EXPECT_EQ(LastMessage(),
             "Istnieje plik 2-giego passu PrecalcFailuresQ_pass2.txt\n\n Zmerge'uj go ręcznie z plikiem 1-szego "
             "passu PrecalcFailuresQ.txt");
-  EXPECT_EQ(GetStatusText(), "");
+  // No verification result: the status line names only the file, still
+  // damaged, that the window refused when it took the position up again.
+  EXPECT_EQ(GetStatusText().rfind("Refused data file " + DataPath() + ": ", 0), 0u) << GetStatusText();
   // Declining the second pass runs a first pass over every index.
   m_vAnswers.clear();
   Answer(question, IDNO);
