@@ -229,7 +229,7 @@ TEST_F(PrecalcCommand, CancelOnTheResumeQuestionTouchesNothing) {
 // it leaves them as they were, their record vouching for them, and the
 // registry reads them meanwhile; finished, it replaces them (the old ones
 // kept as ".BAK").
-TEST_F(PrecalcCommand, AGenerationOverFinishedDataLeavesThemInUse) {
+TEST_F(PrecalcCommand, AStoppedGenerationOverFinishedDataLeavesThemInUse) {
   for (const bool twoBit : {false, true}) {
     m_bTwoBit = twoBit;
     std::filesystem::remove_all(m_Folder.Path());
@@ -262,7 +262,7 @@ TEST_F(PrecalcCommand, AGenerationOverFinishedDataLeavesThemInUse) {
 // An earlier version kept a generation's work under the data file's own
 // name with the marker D + ".iter": such a state is refused as data, and
 // taken up by the next run.
-TEST_F(PrecalcCommand, AGenerationSavedByAnEarlierVersionIsTakenUp) {
+TEST_F(PrecalcCommand, AStoppedGenerationOfAnEarlierVersionIsTakenUp) {
   for (const bool twoBit : {false, true}) {
     m_bTwoBit = twoBit;
     std::filesystem::remove_all(m_Folder.Path());

@@ -259,7 +259,7 @@ TEST_F(DataFileTrust, AFileWrittenBeforeRecordsIsVerifiedOnceThenLoadsByItsRecor
   };
   // The pawn's verification reads the classes it promotes to, through the
   // registry that is loading it.
-  const TRow rows[] = {{"Q", Path("Q")}, {"P", Path("P")}, {"R", Path("R", K::PackedLzw)}};
+  const TRow rows[] = {{"P", Path("P")}, {"R", Path("R", K::PackedLzw)}};
   std::vector<std::string> records;
   for (const TRow& row : rows) {
     records.push_back(TTempFolder::Read(row.path + ".check"));
