@@ -45,10 +45,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +60,7 @@
 #include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
+#include "platform/console_engine_host.h"
 #include "platform/ticks.h"
 #include "precalc/precalc_loader.h"
 #include "problem/chess_problem.h"
@@ -694,29 +693,6 @@ int RunRegression(const TOptions& options) {
   return stop.m_bStopped || driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
 }
 
-// Every data file refused while the run loaded its data: the registry
-// keeps only the reason of its last load, which a later class without data
-// clears.
-std::mutex g_csRefusals;
-std::set<std::string> g_Refusals;  // guarded by g_csRefusals
-
-std::unique_ptr<TGlobalRegister> LoadNotingRefusals(const std::string& folder, std::uint64_t posType,
-                                                    std::string& error) {
-  std::unique_ptr<TGlobalRegister> reg = LoadGlobalRegisterFromFolder(folder, posType, error);
-  if (reg == nullptr && !error.empty()) {
-    const std::lock_guard<std::mutex> lock(g_csRefusals);
-    g_Refusals.insert(error);
-  }
-  return reg;
-}
-
-// With the registry's last refusal, which may be its quota's.
-void PrintRefusals() {
-  const std::lock_guard<std::mutex> lock(g_csRefusals);
-  if (std::string last = LastGlobalRegisterLoadError(); !last.empty()) g_Refusals.insert(std::move(last));
-  for (const std::string& refusal : g_Refusals) std::fprintf(stderr, "solve: %s\n", refusal.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -740,7 +716,12 @@ int main(int argc, char** argv) {
       std::fputs(HeuristicNamesText().c_str(), stdout);
       return EXIT_DONE;
     }
-    if (options.dataDir) InstallGlobalRegisterLoader(LoadNotingRefusals, *options.dataDir);
+    // A refused data file is named on the error stream when it is refused.
+    static TConsoleEngineHost host("solve");
+    TPrecalcLoadSettings load = GetPrecalcLoadSettings();
+    load.m_pHost = &host;
+    SetPrecalcLoadSettings(load);
+    if (options.dataDir) InstallPrecalcLoader(*options.dataDir);
     int code = 0;
     if (options.defence)
       code = AnalyseDefence(options);
@@ -750,7 +731,8 @@ int main(int argc, char** argv) {
       code = RunRegression(options);
     else
       code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
-    PrintRefusals();
+    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty() && !host.HasWritten(refusal))
+      std::fprintf(stderr, "solve: %s\n", refusal.c_str());
     // The registry keeps what it loaded until it is told to let go.
     UnloadGlobalRegisters(false);
     return code;

@@ -55,6 +55,9 @@ struct TJobOutcome {
   bool m_bStopped = false;  // by the user, or by an error of the job
   std::string m_sError;
   std::uint64_t m_nFaults = 0;
+  // The status line's text at the end, put up once the shown position is
+  // refreshed (whose load may name a refused data file there).
+  std::string m_sStatus;
 };
 
 void ShowInformation(const std::string& text, unsigned buttons = MB_OK) {
@@ -244,7 +247,8 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
                    "Check failed because of the following reason:\n" +
                        (result.m_bRan ? std::string("Cancelled by user") : result.m_sError),
                    CaptionError(), MB_ICONINFORMATION);
-  SetStatusText(outcome.m_bStopped ? "Cancelled" : "Complete " + CountsText(result));
+  outcome.m_sStatus = outcome.m_bStopped ? "Cancelled" : "Complete " + CountsText(result);
+  SetStatusText(outcome.m_sStatus);
   InvalidateMainWindow(true);
   return outcome;
 }
@@ -281,6 +285,7 @@ bool VerifyClassInBatch(TChessProblem* problem, const std::string& letters) {
   // Unloaded before the window pins the shown class again.
   if (!byUser) UnloadGlobalRegistersOfWindow();
   MarkShownProblemBusy(problem->m_nId, false);
+  if (!outcome.m_sStatus.empty()) SetStatusText(outcome.m_sStatus);
   std::string line = "Verification of precalculated data for position type " + letters;
   if (!outcome.m_sError.empty())
     line += " failed: " + outcome.m_sError;
@@ -313,8 +318,9 @@ void VerifyShownPrecalcData(bool partial) {
   }
   const std::string letters = LettersOfBoard(g_ShownBoard);
   MarkShownProblemBusy(problem->m_nId, true);
-  RunVerificationJob(letters, partial, false);
+  const TJobOutcome outcome = RunVerificationJob(letters, partial, false);
   MarkShownProblemBusy(problem->m_nId, false);
+  if (!outcome.m_sStatus.empty()) SetStatusText(outcome.m_sStatus);
 }
 
 void AskAndCheckPrecalcFiles() {

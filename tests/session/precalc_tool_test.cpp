@@ -77,7 +77,8 @@ TEST(PrecalcTool, RunningOutOfMemoryEndsTheJobWithAMessage) {
   EXPECT_NE(large.err.find(" GB allowed\n"), std::string::npos) << large.err;
 
   // King, queen, rook and bishop against the king: 167,772,160 bytes of
-  // values (no mate anywhere), a file without a block on the disk.
+  // values (no mate anywhere), a file without a block on the disk and
+  // without a check record.
   const std::string values = folder.File("data/QRB.precalc");
   std::filesystem::create_directory(folder.Path() / "data");
   TTempFolder::Write(values, "");
@@ -87,9 +88,12 @@ TEST(PrecalcTool, RunningOutOfMemoryEndsTheJobWithAMessage) {
   EXPECT_EQ(limited.exitCode, 1) << limited.err;
   EXPECT_EQ(limited.err, "precalc: not enough memory: the work was ended\n");
   EXPECT_TRUE(limited.out.empty()) << limited.out;
+  // With the memory it needs the file is read, and refused: it has no
+  // record, and the classes it leads to, which would verify it, are missing.
   const TToolRun free = RunPrecalcIn(folder, probe);
   EXPECT_EQ(free.exitCode, 0) << free.err;
-  EXPECT_EQ(free.out, "nomate\n");
+  EXPECT_EQ(free.out, "nodata\n");
+  EXPECT_NE(free.err.find("Refused data file data/QRB.precalc"), std::string::npos) << free.err;
 #endif
 }
 
