@@ -198,7 +198,7 @@ void TrySingleQueenMate(TChessboard* b, bool blackCaptured) {
       c[FC_WHITE_PAWNS] != 0 || c[FC_WHITE_ROOKS] != 0)
     return;
   if (!blackCaptured && !DidWhitePreviousMoveCapture(b) && WhitePreviousPromotion(b) == 0) return;
-  if (st.m_ucQuickerMateNesting != 0 || st.m_ucShortMateNesting != 0) return;
+  if (st.m_Counters.m_ucQuickerMateNesting != 0 || st.m_Counters.m_ucShortMateNesting != 0) return;
   std::uint32_t& sh = b->m_uiSpecialHeuristics;
   if (sh & SH_SINGLEQUEENMATE) {
     ProbeGlobalRegister(b);

@@ -84,13 +84,17 @@ TRelaxationStepCounts NoRelaxationSteps(TChessboard*, bool) { return {}; }
 bool KeepKingEdge(TChessboard*) { return false; }
 bool KeepEdgeForQueenAndBishop(TChessboard*) { return false; }
 bool NoForcedMateParameters(TChessboard*) { return false; }
+void NoRelaxationToStart(TChessboard*) {}
+void NoPredefinedHeuristics(TChessboard*) {}
 
 constexpr TRelaxationHooks kRelaxationNotInstalled{
+    .StartRelaxation = NoRelaxationToStart,
     .TryRelaxSpecialHeuristics = RelaxToExactPass,
     .CountHeuristicRelaxationSteps = NoRelaxationSteps,
     .RelaxKingEdgeHeuristics = KeepKingEdge,
     .RelaxEdgeForQueenAndBishop = KeepEdgeForQueenAndBishop,
     .ChooseForcedMateParametersForRoot = NoForcedMateParameters,
+    .ApplyPredefinedHeuristics = NoPredefinedHeuristics,
 };
 
 // The stand-ins claim nothing: no pawn run, every candidate kept, no line

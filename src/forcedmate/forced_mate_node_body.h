@@ -30,6 +30,7 @@
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_node_rules.h"
 #include "forcedmate/forced_mate_probe.h"
+#include "heuristics/heuristic_settings_edits.h"
 #include "predicates/forced_mate_node_tests.h"
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
@@ -101,10 +102,11 @@ void LogByte(const TChessboard* b, std::uint8_t result) {
 // en passant or castling the squares do not show) keep it out.
 inline void StoreMate(TChessboard* b, std::uint16_t bound) {
   const TSearchStatePlain& st = StateOf(b);
-  const std::uint16_t margin =
-      st.m_bQuickerMateToleranceUsed ? static_cast<std::uint16_t>(2 * st.m_usQuickerMateRegisterMoves) : 0;
+  const std::uint16_t margin = st.m_Counters.m_bQuickerMateToleranceUsed
+                                   ? static_cast<std::uint16_t>(2 * st.m_Counters.m_usQuickerMateRegisterMoves)
+                                   : 0;
   const std::uint16_t plies = static_cast<std::uint16_t>(std::min(b->m_usPliesLeft, bound) + margin);
-  if (st.m_ucRegisterStoresForbidden == 0) short_mate_register::StoreVerdict(b, plies, true);
+  if (st.m_Counters.m_ucRegisterStoresForbidden == 0) short_mate_register::StoreVerdict(b, plies, true);
 }
 
 // Step 2: the last one or two moves, by the fixed-depth mate tests.
@@ -145,7 +147,7 @@ inline TNodeResult RegisterAnswer(TChessboard* b, std::uint16_t p, bool findForc
 inline void ReportProgress(TChessboard* b) {
   if (!ReportEngineProgress(b)) return;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  StateOf(b).m_ullLastProgressTick =
+  StateOf(b).m_Thread.m_ullLastProgressTick =
       static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
@@ -210,12 +212,11 @@ template <class TRetry>
 TNodeResult RetryAtLevel3(const TChessboard* node, TChessboard* g, TNodeResult result, bool positionRepeated,
                           const TRetry& retry) {
   if (result != TNodeResult::NoMate || !positionRepeated || IsSearchInterrupted(node)) return result;
-  TSearchStatePlain& st = StateOf(g);
-  const std::int8_t level = st.m_cForcedMateLevel;
-  st.m_cForcedMateLevel = 3;
+  const std::int8_t level = ForcedMateSettingsOf(g).m_cForcedMateLevel;
+  SetForcedMateLevel(g, 3);
   g->m_iHeuristicsKey = ComputeHeuristicsKey(g);
   result = retry(g);
-  st.m_cForcedMateLevel = level;
+  SetForcedMateLevel(g, level);
   return result;
 }
 
@@ -235,8 +236,8 @@ TMoveVerdict AnswerEveryReply(TChessboard* b, TChessboard* child, TMove made, st
   if (count < 0) return TMoveVerdict::Refuted;
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t p = child->m_usPliesLeft;
-  st.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
-  st.m_pPlyMoveList[p] = replies;
+  st.m_Line.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
+  st.m_Line.m_pPlyMoveList[p] = replies;
   int repliesMade = 0;
   // Every reply must be answered.
   for (int j = 0; j < count; ++j) {
@@ -440,7 +441,7 @@ node_loop::TMoveStep TForcedMateNode<L, VH, Log, Reg, Cap, D>::SearchMove(node_l
       m_bProven = true;
       // Read by the root loop, for which the level-2 root child proves only
       // the line it starts.
-      StateOf(m_pNode).m_MatingMove = made;
+      StateOf(m_pNode).m_Line.m_MatingMove = made;
       if constexpr (TTraits::kStores) StoreMate(m_pNode, m_usPlies);
       find_mate::LogResult<Log>(child, TNodeResult::Mate);
       return {node_loop::TStep::Answer, TNodeResult::Mate};

@@ -14,6 +14,7 @@
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
 #include "forcedmate/forced_mate_root.h"
+#include "heuristics/heuristic_settings_edits.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
 #include "search/node_control.h"
@@ -141,17 +142,18 @@ TChessboard* PrepareStart(TChessProblem* problem) {
   EnsureSearchContext(start);
   UseForcedMateLayerHooks(start);
   start->m_pProblem = problem;
-  start->m_pSearchContext->m_State->m_pRootNode = start;
+  start->m_pSearchContext->m_State->m_Line.m_pRootNode = start;
   AttachSolveControl(start, problem);
   SetupStartPosition(start, problem->m_nPlies, true);
   GetTemporaryRegister(problem).SetSlotCount(
       CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
   start->m_ucSearchMode = 1;
   start->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
-  TSearchStatePlain& st = StateOf(start);
-  st.m_cForcedMateWithOtherHeuristics = 0;
-  st.m_bForcedMateInitialEdgePass = false;
-  st.m_bForcedMateCycleTwice = false;
+  TForcedMateSettings settings = ForcedMateSettingsOf(start);
+  settings.m_cForcedMateWithOtherHeuristics = 0;
+  settings.m_bForcedMateInitialEdgePass = false;
+  settings.m_bForcedMateCycleTwice = false;
+  SetForcedMateSettings(start, settings);
   return start;
 }
 
@@ -164,7 +166,7 @@ TForcedMateRootSearchResult SearchForcedMateRootMoves(TChessProblem* problem,
   TForcedMateRootSearchResult result;
   std::vector<TMove> open = LegalWhiteMoves(start);
   for (int level = settings.m_iLevel; level <= settings.m_iLevel + settings.m_iRelaxCount; ++level) {
-    StateOf(start).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+    SetForcedMateLevel(start, static_cast<std::int8_t>(level));
     // The key of the forced-mate switch holds the level.
     start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
     TLevelRun run(open, settings.m_bAllSolutions, result);

@@ -15,6 +15,7 @@
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
 #include "gui/shown_board.h"
+#include "heuristics/heuristic_settings_edits.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
 #include "search/relaxation.h"
@@ -33,7 +34,7 @@ std::uint32_t SlotCountFor(const TChessProblem* problem, int rootPlies) {
 }
 
 std::uint8_t ForcedMateModeOf(const TChessboard* board) {
-  return static_cast<std::uint8_t>(StateOf(board).m_cForcedMateWithOtherHeuristics);
+  return static_cast<std::uint8_t>(ReadForcedMateSettings(board).m_cForcedMateWithOtherHeuristics);
 }
 
 bool BlackKingInCheck(const TChessboard* board) {
@@ -54,7 +55,7 @@ std::uint8_t KingEdgeStrictnessOf(const TChessProblem* problem) {
   const TChessboard* start = problem->m_pStartBoard;
   if (start == nullptr || start->m_pSearchContext == nullptr || !(start->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE))
     return 0;
-  const TSearchStatePlain& st = StateOf(start);
+  const THeuristicSettings& st = ReadHeuristicSettings(start);
   if (!st.m_bDontLetKingMoveStrict) return 0;
   return static_cast<std::uint8_t>(1 + (st.m_bDontLetKingMoveAllowExceptions ? 1 : 0));
 }
@@ -83,7 +84,7 @@ THeuristicSurvey SurveyProblemHeuristics(TChessProblem* problem, bool releaseReg
     if (start->m_usPliesLeft >= kPreparationMinPlies) {
       // As the root of a solve starts: a fresh choice for this position.
       ResetSolverState(start->m_pSearchContext->m_State, 1);
-      StateOf(start).m_pRootNode = start;
+      start->m_pSearchContext->m_State->m_Line.m_pRootNode = start;
       int resolved = 0;
       PrepareRootMoves(start, count, moves, resolved);
     }

@@ -8,6 +8,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/king_zone_counts.h"
 #include "heuristics/material_counts.h"
 #include "heuristics/promotion_weights.h"
@@ -27,8 +28,8 @@ constexpr int ADVANCED_PAWNS = 3;
 
 void SetCycleTwice(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
-  st.m_bForcedMateCycleTwice = true;
-  HeuristicParameters(st).m_ucForcedMateSecondCycleRelaxCount = st.m_ucForcedMateRelaxCount;
+  WritableForcedMateSettings(st).m_bForcedMateCycleTwice = true;
+  HeuristicParameters(st).m_ucForcedMateSecondCycleRelaxCount = st.m_ForcedMate->m_ucForcedMateRelaxCount;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "board/square_lift.h"
 #include "board/trapped_white_figures.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/king_zone_counts.h"
 #include "heuristics/mate_threat_assessment.h"
 #include "heuristics/material_counts.h"
@@ -237,8 +238,8 @@ void SetForcedMateParameters(TChessboard* board, std::uint16_t word) {
   TSearchStatePlain& st = StateOf(board);
   const int low = word & 0xFF, high = word >> 8;
   // Step 1: the mode that runs partially with the other heuristics.
-  st.m_bForcedMateKingZoneCaptures = true;
-  st.m_cForcedMateWithOtherHeuristics = -1;
+  WritableForcedMateSettings(st).m_bForcedMateKingZoneCaptures = true;
+  WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = -1;
   // Steps 2 and 3: the relax count and the base level.
   int relax = 0;
   int base = BASE_LEVEL;
@@ -249,11 +250,11 @@ void SetForcedMateParameters(TChessboard* board, std::uint16_t word) {
   // Steps 4 to 6: the level, and the relax count within the top level.
   int level = base + high;
   if (level > MAX_LEVEL) level = MAX_LEVEL;
-  st.m_cForcedMateLevel = static_cast<std::int8_t>(level);
+  WritableForcedMateSettings(st).m_cForcedMateLevel = static_cast<std::int8_t>(level);
   HeuristicParameters(st).m_cForcedMateStartLevel = static_cast<std::int8_t>(level);
   if (level == THREAT_LEVEL && relax == 4) relax = RELAX_CAP_AT_THREAT_LEVEL;
   if (level + relax > MAX_LEVEL) relax = MAX_LEVEL - level;
-  st.m_ucForcedMateRelaxCount = static_cast<std::uint8_t>(relax);
+  WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = static_cast<std::uint8_t>(relax);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
 }
 
@@ -264,15 +265,20 @@ bool ChooseForcedMateParametersForRoot(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
   // With the other heuristics: level 3, no relaxation.
   if (SuitsForcedMateWithOtherHeuristics(board, white, black, flights)) {
-    st.m_cForcedMateWithOtherHeuristics = 1;
-    st.m_cForcedMateLevel = THREAT_LEVEL;
+    WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = 1;
+    WritableForcedMateSettings(st).m_cForcedMateLevel = THREAT_LEVEL;
     HeuristicParameters(st).m_cForcedMateStartLevel = THREAT_LEVEL;
-    st.m_ucForcedMateRelaxCount = 0;
+    WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = 0;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     return true;
   }
   const std::uint16_t word = ChooseForcedMateParameters(board, white, black, flights);
-  if (word == FORCED_MATE_NOT_SUITED) return false;
+  if (word == FORCED_MATE_NOT_SUITED) {
+    // The forced-mate search the user asked for runs at level 2 without relaxation.
+    WritableForcedMateSettings(st).m_cForcedMateLevel = 2;
+    WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = 0;
+    return false;
+  }
   SetForcedMateParameters(board, word);
   return true;
 }
@@ -384,7 +390,8 @@ bool RelaxEdgeForQueenAndBishop(TChessboard* board) {
   const TSearchStatePlain& st = StateOf(board);
   const TCounts n = CountsOf(board);
   if (HeuristicParameters(st).m_ucForcedMateSecondCycleRelaxCount != 0) return false;
-  if ((board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) == 0 || !st.m_bDontLetKingMoveStrict) return false;
+  if ((board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) == 0 || !st.m_Heuristics->m_bDontLetKingMoveStrict)
+    return false;
   if (n.wq != 1 || n.wb != 1 || n.wr != 0 || n.wn != 0) return false;
   board->m_uiSpecialHeuristics = (board->m_uiSpecialHeuristics & ~SH_KEEPKINGONTHEEDGE) | SH_ASSERTBLACKKINGSURROUNDED;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);

@@ -37,8 +37,8 @@ void SetForcedMateParameters(TChessboard* board, std::uint16_t word);
 
 // For a root whose SH_ word holds SH_FINDFORCEDMATE without a choice of its
 // parameters (switched on by name): the first test, then the parameter
-// word, as the choice asks them. False when neither suits; the board keeps
-// its forced-mate settings then.
+// word, as the choice asks them. False when neither suits: the search the
+// user asked for then runs at level 2 without relaxation.
 bool ChooseForcedMateParametersForRoot(TChessboard* board);
 
 // The base level is 3 rather than 2: a White queen with no Black man near

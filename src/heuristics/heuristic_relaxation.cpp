@@ -20,6 +20,7 @@
 #include "candidates/candidate_classes.h"
 #include "heuristics/forced_mate_parameters.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/pass_first_predicates.h"
 #include "heuristics/relaxation_analyses.h"
 #include "heuristics/relaxation_services.h"
@@ -202,9 +203,9 @@ std::int8_t ChooseEdgeSuccessor(TRelax& r) {
 std::int8_t RelaxFiguresNotToUnblock(TRelax& r, bool release) {
   if (release ? ReleaseFiguresNotToUnblock(r.board) : DropMinorFiguresFromFiguresNotToUnblock(r.board)) return r.Done();
   r.Clear(SH_DONTLETFIGUREUNBLOCK);
-  r.st.m_bApplyDLFUDynamically = false;
+  WritableHeuristicSettings(r.st).m_bApplyDLFUDynamically = false;
   r.state.m_bFiguresNotToUnblockAppliedByFilter = false;
-  if (release && r.st.m_bHeuristicsFallback) r.state.m_bFiguresNotToUnblockDropped = true;
+  if (release && r.st.m_Heuristics->m_bHeuristicsFallback) r.state.m_bFiguresNotToUnblockDropped = true;
   return r.Done();
 }
 
@@ -214,7 +215,7 @@ bool MayRaiseLevelByTime(TRelax& r, int passIndex) {
   TProblemSolveState* solve = FindSolveState(ProblemOf(r.board));
   if (solve == nullptr) return false;
   const std::uint64_t calcTime = solve->m_RelaxationClock.PassTime(passIndex);
-  const std::int8_t level = r.st.m_cForcedMateLevel;
+  const std::int8_t level = r.st.m_ForcedMate->m_cForcedMateLevel;
   const bool accepted = calcTime < RELAX_TIME_LIMIT_MS;
   if (calcTime >= RELAX_TIME_NOTE_FROM_MS && calcTime <= RELAX_TIME_NOTE_TO_MS) {
     HostOf(r.board).WriteProgramLog(
@@ -238,16 +239,16 @@ bool IsTimeRuleRefused(TRelax& r) {
 
 std::int8_t RelaxForcedMate(TRelax& r, int passIndex) {
   TChessboard* b = r.board;
-  std::int8_t& level = r.st.m_cForcedMateLevel;
+  std::int8_t& level = WritableForcedMateSettings(r.st).m_cForcedMateLevel;
   // 1: the initial pass under the wider edge heuristic is over.
-  if (r.st.m_bForcedMateInitialEdgePass) {
-    r.st.m_bForcedMateInitialEdgePass = false;
+  if (r.st.m_ForcedMate->m_bForcedMateInitialEdgePass) {
+    WritableForcedMateSettings(r.st).m_bForcedMateInitialEdgePass = false;
     r.Word() = r.params.m_uForcedMateSavedHeuristics;
     return r.Done();
   }
   // 2: the next level within the cycle's budget.
-  const int budget =
-      r.st.m_bForcedMateCycleTwice ? r.params.m_ucForcedMateSecondCycleRelaxCount : r.st.m_ucForcedMateRelaxCount;
+  const int budget = r.st.m_ForcedMate->m_bForcedMateCycleTwice ? r.params.m_ucForcedMateSecondCycleRelaxCount
+                                                                : r.st.m_ForcedMate->m_ucForcedMateRelaxCount;
   if (level - r.params.m_cForcedMateStartLevel < budget && level < kTopForcedMateLevel) {
     ++level;
     if (level == 4 && IsLoneQueenAgainstFixedFigures(b)) level = 5;
@@ -260,7 +261,7 @@ std::int8_t RelaxForcedMate(TRelax& r, int passIndex) {
     return r.Done();
   }
   // 4: the forced mate with other heuristics chooses its parameters anew.
-  if (r.st.m_cForcedMateWithOtherHeuristics > 0) {
+  if (r.st.m_ForcedMate->m_cForcedMateWithOtherHeuristics > 0) {
     const std::uint16_t parameters =
         ChooseForcedMateParameters(b, WhiteMaterial(b), BlackMaterial(b), CountBlackKingFlightsKingLifted(b));
     if (parameters != 0) {
@@ -279,8 +280,8 @@ std::int8_t RelaxForcedMate(TRelax& r, int passIndex) {
     return RELAX_WEAKENED_BY_TIME;
   }
   // 6: the cycle is given up, or its second run begins.
-  if (r.st.m_bForcedMateCycleTwice) {
-    r.st.m_bForcedMateCycleTwice = false;
+  if (r.st.m_ForcedMate->m_bForcedMateCycleTwice) {
+    WritableForcedMateSettings(r.st).m_bForcedMateCycleTwice = false;
     level = r.params.m_cForcedMateStartLevel;
   } else {
     r.Clear(SH_FINDFORCEDMATE);
@@ -293,17 +294,18 @@ std::int8_t RelaxForcedMate(TRelax& r, int passIndex) {
 constexpr std::int8_t kNotApplied = 2;
 std::int8_t RelaxStrictEdge(TRelax& r, bool dlfuPutBack) {
   TChessboard* b = r.board;
-  if (r.Has(SH_DONTLETFIGUREUNBLOCK) && !dlfuPutBack && r.WhiteFigures() == 1 && r.st.m_ucKeptBlockedCount >= 3) {
+  if (r.Has(SH_DONTLETFIGUREUNBLOCK) && !dlfuPutBack && r.WhiteFigures() == 1 &&
+      r.st.m_HeuristicLine.m_ucKeptBlockedCount >= 3) {
     r.Clear(SH_DONTLETFIGUREUNBLOCK);
     r.state.m_bDLFUSuspendedForPass = true;
     return r.Done();
   }
-  if (!r.st.m_bDontLetKingMoveAllowExceptions && StrictEdgeAllowsExceptions(r)) {
-    r.st.m_bDontLetKingMoveAllowExceptions = true;
+  if (!r.st.m_Heuristics->m_bDontLetKingMoveAllowExceptions && StrictEdgeAllowsExceptions(r)) {
+    WritableHeuristicSettings(r.st).m_bDontLetKingMoveAllowExceptions = true;
     return r.Done();
   }
   if (IsBlackKingOnEdge(b)) {
-    r.st.m_bDontLetKingMoveStrict = false;
+    WritableHeuristicSettings(r.st).m_bDontLetKingMoveStrict = false;
     const bool bishopsSupport =
         (b->m_usNodeFlags & NF_DEPTH_VARIANT) == 0 && r.Count(FC_WHITE_QUEENS) + r.Count(FC_WHITE_ROOKS) == 2 &&
         r.Count(FC_WHITE_BISHOPS) != 0 && !BlackKingHasFlightSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
@@ -359,8 +361,8 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
   }
   if (r.Has(SH_KEEPKINGNEARCORNER)) return r.Drop(SH_KEEPKINGNEARCORNER);
   // 6: the almost strict edge chosen with flights becomes the surrounded king.
-  if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_bDontLetKingMoveStrict && st.m_bDontLetKingMoveAllowExceptions &&
-      state.m_bEdgeWithFlightsAtChoice) {
+  if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_Heuristics->m_bDontLetKingMoveStrict &&
+      st.m_Heuristics->m_bDontLetKingMoveAllowExceptions && state.m_bEdgeWithFlightsAtChoice) {
     r.Clear(SH_KEEPKINGONTHEEDGE);
     r.Set(SH_ASSERTBLACKKINGSURROUNDED);
     return r.Done();
@@ -372,19 +374,19 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
   // 9: the key figure is of no use against a king walled in in its corner.
   if (r.Has(SH_KEYWHITEFIGURE) && n > 1 && IsBlackKingInCorner(b) && IsBlackKingFullySurroundedByOwnMen(b)) {
     r.Clear(SH_KEYWHITEFIGURE);
-    if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_bDontLetKingMoveStrict && r.Has(SH_DONTLETFIGUREUNBLOCK))
+    if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_Heuristics->m_bDontLetKingMoveStrict && r.Has(SH_DONTLETFIGUREUNBLOCK))
       state.m_bSwapKeyFigureAndDLFU = true;
     return r.Done();
   }
   // 10: the strict edge forms.
-  if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_bDontLetKingMoveStrict) {
+  if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_Heuristics->m_bDontLetKingMoveStrict) {
     const std::int8_t result = RelaxStrictEdge(r, dlfuPutBack);
     if (result != kNotApplied) return result;
   }
   if (state.m_bDLFURelaxedFirst && r.DlfuInForce()) return RelaxFiguresNotToUnblock(r, true);
   if (r.Has(SH_KEYWHITEFIGURE)) {
     r.Clear(SH_KEYWHITEFIGURE);
-    if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_bDontLetKingMoveStrict && r.Has(SH_DONTLETFIGUREUNBLOCK))
+    if (r.Has(SH_KEEPKINGONTHEEDGE) && st.m_Heuristics->m_bDontLetKingMoveStrict && r.Has(SH_DONTLETFIGUREUNBLOCK))
       state.m_bSwapKeyFigureAndDLFU = true;
     return r.Done();
   }
@@ -393,7 +395,7 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
   if (state.m_bPromotedQueenMoveDoubtful && r.Has(SH_DONTLETPROMOTEDQUEENMOVE))
     return r.Drop(SH_DONTLETPROMOTEDQUEENMOVE);
   // 15: the list follows its men from now on.
-  if (st.m_ucKeptBlockedCount != 0 && !state.m_bDontLetFigureUnblockCurrentSquares) {
+  if (st.m_HeuristicLine.m_ucKeptBlockedCount != 0 && !state.m_bDontLetFigureUnblockCurrentSquares) {
     state.m_bDontLetFigureUnblockCurrentSquares = true;
     return r.Done();
   }
@@ -401,8 +403,8 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
   if (r.Has(SH_DONTLOSEANYFIGURES) && !KeepsDontLoseAnyFigures(r)) return r.Drop(SH_DONTLOSEANYFIGURES);
   // 18: the surrounded king, strict form first.
   if (r.Has(SH_ASSERTBLACKKINGSURROUNDED)) {
-    if (st.m_bAssertSurroundedStrict)
-      st.m_bAssertSurroundedStrict = false;
+    if (st.m_Heuristics->m_bAssertSurroundedStrict)
+      WritableHeuristicSettings(st).m_bAssertSurroundedStrict = false;
     else
       r.Clear(SH_ASSERTBLACKKINGSURROUNDED);
     return r.Done();
@@ -414,8 +416,8 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
   if (r.DlfuInForce() && !KeepsFiguresNotToUnblock(r)) return RelaxFiguresNotToUnblock(r, false);
   // 21: the wider edge, strict form first.
   if (r.Has(SH_KEEPKINGWITHINEXTEDGE)) {
-    if (st.m_bExtEdgeStrict) {
-      st.m_bExtEdgeStrict = false;
+    if (st.m_Heuristics->m_bExtEdgeStrict) {
+      WritableHeuristicSettings(st).m_bExtEdgeStrict = false;
     } else {
       r.Clear(SH_KEEPKINGWITHINEXTEDGE);
       if (CountBlackKingFlightsKingLifted(b) <= 1 || IsQueenAgainstPawnBlockadePattern(b) != 0)
@@ -435,12 +437,12 @@ std::int8_t RelaxLadder(TRelax& r, bool dlfuPutBack) {
 std::int8_t RelaxWhiteToMove(TChessboard* board) {
   TRelax r(board);
   // The pass ticks end at the last pass index: beyond it the exact pass follows.
-  if (r.st.m_ucRelaxCount >= TRelaxationClock::kPassIndexes) {
-    r.st.m_ucRelaxCount = TRelaxationClock::kPassIndexes + 1;
+  if (r.st.m_Heuristics->m_ucRelaxCount >= TRelaxationClock::kPassIndexes) {
+    WritableHeuristicSettings(r.st).m_ucRelaxCount = TRelaxationClock::kPassIndexes + 1;
     r.Word() = 0;
     return r.Done();
   }
-  const int passIndex = ++r.st.m_ucRelaxCount;
+  const int passIndex = ++WritableHeuristicSettings(r.st).m_ucRelaxCount;
   bool dlfuPutBack = false;
   if (r.state.m_bDLFUSuspendedForPass) {
     r.state.m_bDLFUSuspendedForPass = false;
@@ -466,7 +468,7 @@ std::int8_t TryRelaxSpecialHeuristics(TChessboard* board) {
   const TRelaxLogScope log(board);
   TSearchStatePlain& st = StateOf(board);
   HeuristicParameters(st).m_Relaxation.m_bFiguresNotToUnblockDropped = false;
-  if (!st.m_bLetRelaxHeuristics) {
+  if (!st.m_Heuristics->m_bLetRelaxHeuristics) {
     board->m_uiSpecialHeuristics = 0;
     board->m_iHeuristicsKey = 0;
     return RELAX_NOTHING_LEFT;
@@ -527,7 +529,8 @@ TRelaxationStepCounts CountHeuristicRelaxationSteps(TChessboard* board, bool sto
 
 bool RelaxKingEdgeHeuristics(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
-  if (!st.m_bForcedMateInitialEdgePass || (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) == 0) return false;
+  if (!st.m_ForcedMate->m_bForcedMateInitialEdgePass || (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) == 0)
+    return false;
   HeuristicParameters(st).m_uForcedMateSavedHeuristics = board->m_uiSpecialHeuristics;
   board->m_uiSpecialHeuristics &= ~(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
   board->m_uiSpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
@@ -545,7 +548,7 @@ void LogTryRelaxSpecialHeuristics(const TChessboard* board, bool before) {
   char stamp[80];
   std::snprintf(stamp, sizeof stamp, "%d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  const std::string slot = std::to_string(board->m_pSearchContext != nullptr ? StateOf(board).m_shSlotId : 0);
+  const std::string slot = std::to_string(board->m_pSearchContext != nullptr ? StateOf(board).m_Thread.m_shSlotId : 0);
   const std::lock_guard lock(logLock);
   std::FILE* file = std::fopen("TryRelaxSpecialHeuristics.log", "a");
   if (file == nullptr) return;

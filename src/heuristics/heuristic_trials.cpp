@@ -18,6 +18,7 @@
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation_services.h"
 #include "predicates/special_heuristic_services.h"
 #include "search/iterative_short_mate_search.h"
@@ -122,8 +123,8 @@ int ChooseTrialDepth(TChessboard* board) {
   if (r >= 23 && c[FC_WHITE_QUEENS] == 0 &&
       (CountBlackOfficers(board) == 0 || CountBlackFiguresWithSafeMoveUpTo(board, 1) == 0))
     return 6;
-  if (r >= 19 && (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 && st.m_bDontLetKingMoveStrict &&
-      !st.m_bDontLetKingMoveAllowExceptions &&
+  if (r >= 19 && (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 &&
+      st.m_Heuristics->m_bDontLetKingMoveStrict && !st.m_Heuristics->m_bDontLetKingMoveAllowExceptions &&
       BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank) && figures <= 2 &&
       c[FC_BLACK_QUEENS] != 0)
     return KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) > 2 ? 6 : 4;
@@ -157,19 +158,20 @@ struct TKeptBlockedLists {
   static TKeptBlockedLists Of(const TChessboard* board) {
     const TSearchStatePlain& st = StateOf(board);
     TKeptBlockedLists lists{};
-    lists.m_ucCount = st.m_ucKeptBlockedCount;
-    std::copy(std::begin(st.m_ucKeptBlockedListedSquares), std::end(st.m_ucKeptBlockedListedSquares),
-              lists.m_Listed.begin());
-    std::copy(std::begin(st.m_ucKeptBlockedRootSquares), std::end(st.m_ucKeptBlockedRootSquares), lists.m_Root.begin());
+    lists.m_ucCount = st.m_HeuristicLine.m_ucKeptBlockedCount;
+    std::copy(std::begin(st.m_HeuristicLine.m_ucKeptBlockedListedSquares),
+              std::end(st.m_HeuristicLine.m_ucKeptBlockedListedSquares), lists.m_Listed.begin());
+    std::copy(std::begin(st.m_HeuristicLine.m_ucKeptBlockedRootSquares),
+              std::end(st.m_HeuristicLine.m_ucKeptBlockedRootSquares), lists.m_Root.begin());
     std::copy(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares),
               lists.m_Board.begin());
     return lists;
   }
   void PutBack(TChessboard* board) const {
     TSearchStatePlain& st = StateOf(board);
-    st.m_ucKeptBlockedCount = m_ucCount;
-    std::copy(m_Listed.begin(), m_Listed.end(), st.m_ucKeptBlockedListedSquares);
-    std::copy(m_Root.begin(), m_Root.end(), st.m_ucKeptBlockedRootSquares);
+    st.m_HeuristicLine.m_ucKeptBlockedCount = m_ucCount;
+    std::copy(m_Listed.begin(), m_Listed.end(), st.m_HeuristicLine.m_ucKeptBlockedListedSquares);
+    std::copy(m_Root.begin(), m_Root.end(), st.m_HeuristicLine.m_ucKeptBlockedRootSquares);
     std::copy(m_Board.begin(), m_Board.end(), board->m_ucKeptBlockedSquares);
   }
 };
@@ -177,24 +179,24 @@ struct TKeptBlockedLists {
 // Removes list position g from both lists; later entries move down.
 void RemoveListedSquare(TChessboard* board, int g) {
   TSearchStatePlain& st = StateOf(board);
-  const int count = st.m_ucKeptBlockedCount;
+  const int count = st.m_HeuristicLine.m_ucKeptBlockedCount;
   for (int i = g; i + 1 < count; ++i) {
-    st.m_ucKeptBlockedListedSquares[i] = st.m_ucKeptBlockedListedSquares[i + 1];
-    st.m_ucKeptBlockedRootSquares[i] = st.m_ucKeptBlockedRootSquares[i + 1];
+    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] = st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i + 1];
+    st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i] = st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i + 1];
     board->m_ucKeptBlockedSquares[i] = board->m_ucKeptBlockedSquares[i + 1];
   }
-  st.m_ucKeptBlockedListedSquares[count - 1] = NO_SQUARE;
-  st.m_ucKeptBlockedRootSquares[count - 1] = NO_SQUARE;
+  st.m_HeuristicLine.m_ucKeptBlockedListedSquares[count - 1] = NO_SQUARE;
+  st.m_HeuristicLine.m_ucKeptBlockedRootSquares[count - 1] = NO_SQUARE;
   board->m_ucKeptBlockedSquares[count - 1] = NO_SQUARE;
-  --st.m_ucKeptBlockedCount;
-  if (st.m_ucKeptBlockedCount == 0) board->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+  --st.m_HeuristicLine.m_ucKeptBlockedCount;
+  if (st.m_HeuristicLine.m_ucKeptBlockedCount == 0) board->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
 }
 
 // The trial of the list reduced to its square at g.
 bool TestListedSquareAlone(TChessboard* board, int g, std::uint32_t set, THeuristicTrialCache* cache) {
   TSearchStatePlain& st = StateOf(board);
-  if (st.m_ucKeptBlockedCount == 1) return TestHeuristicSet(board, set, cache, 0);
+  if (st.m_HeuristicLine.m_ucKeptBlockedCount == 1) return TestHeuristicSet(board, set, cache, 0);
   const TKeptBlockedLists kept = TKeptBlockedLists::Of(board);
   THeuristicParameters& params = HeuristicParameters(st);
   params.m_ucTrialLeftOutHeavyPieces = 0;
@@ -205,13 +207,15 @@ bool TestListedSquareAlone(TChessboard* board, int g, std::uint32_t set, THeuris
       ++params.m_ucTrialLeftOutHeavyPieces;
   }
   const auto at = static_cast<std::size_t>(g);
-  std::fill(std::begin(st.m_ucKeptBlockedListedSquares), std::end(st.m_ucKeptBlockedListedSquares), NO_SQUARE);
-  std::fill(std::begin(st.m_ucKeptBlockedRootSquares), std::end(st.m_ucKeptBlockedRootSquares), NO_SQUARE);
+  std::fill(std::begin(st.m_HeuristicLine.m_ucKeptBlockedListedSquares),
+            std::end(st.m_HeuristicLine.m_ucKeptBlockedListedSquares), NO_SQUARE);
+  std::fill(std::begin(st.m_HeuristicLine.m_ucKeptBlockedRootSquares),
+            std::end(st.m_HeuristicLine.m_ucKeptBlockedRootSquares), NO_SQUARE);
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  st.m_ucKeptBlockedListedSquares[0] = kept.m_Listed[at];
-  st.m_ucKeptBlockedRootSquares[0] = kept.m_Root[at];
+  st.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = kept.m_Listed[at];
+  st.m_HeuristicLine.m_ucKeptBlockedRootSquares[0] = kept.m_Root[at];
   board->m_ucKeptBlockedSquares[0] = kept.m_Board[at];
-  st.m_ucKeptBlockedCount = 1;
+  st.m_HeuristicLine.m_ucKeptBlockedCount = 1;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   const bool passed = TestHeuristicSet(board, set, cache, 0);
   kept.PutBack(board);
@@ -266,10 +270,11 @@ bool TestHeuristicSet(TChessboard* board, std::uint32_t set, THeuristicTrialCach
 
 bool TestKeepKingOnEdge(TChessboard* board, bool strict, bool exceptions, bool queenFlag, THeuristicTrialCache* cache) {
   TSearchStatePlain& st = StateOf(board);
-  const bool savedStrict = st.m_bDontLetKingMoveStrict, savedExceptions = st.m_bDontLetKingMoveAllowExceptions;
+  const bool savedStrict = st.m_Heuristics->m_bDontLetKingMoveStrict,
+             savedExceptions = st.m_Heuristics->m_bDontLetKingMoveAllowExceptions;
   const std::int32_t key = board->m_iHeuristicsKey;
-  st.m_bDontLetKingMoveStrict = strict;
-  st.m_bDontLetKingMoveAllowExceptions = exceptions;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = strict;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = exceptions;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   bool passed = false;
   {
@@ -277,8 +282,8 @@ bool TestKeepKingOnEdge(TChessboard* board, bool strict, bool exceptions, bool q
     passed = TestHeuristicSet(
         board, queenFlag ? SH_KEEPKINGONTHEEDGE | SH_DONTLETPROMOTEDQUEENMOVE : SH_KEEPKINGONTHEEDGE, cache, 0);
   }
-  st.m_bDontLetKingMoveStrict = savedStrict;
-  st.m_bDontLetKingMoveAllowExceptions = savedExceptions;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = savedStrict;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = savedExceptions;
   board->m_iHeuristicsKey = key;
   return passed;
 }
@@ -287,10 +292,11 @@ bool TestStrictKingOnEdge(TChessboard* board, THeuristicTrialCache* cache) {
   TSearchStatePlain& st = StateOf(board);
   const std::uint32_t word = board->m_uiSpecialHeuristics;
   const std::int32_t key = board->m_iHeuristicsKey;
-  const bool savedStrict = st.m_bDontLetKingMoveStrict, savedExceptions = st.m_bDontLetKingMoveAllowExceptions;
+  const bool savedStrict = st.m_Heuristics->m_bDontLetKingMoveStrict,
+             savedExceptions = st.m_Heuristics->m_bDontLetKingMoveAllowExceptions;
   board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE;
-  st.m_bDontLetKingMoveStrict = true;
-  st.m_bDontLetKingMoveAllowExceptions = true;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = true;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = true;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   bool passed = false;
   {
@@ -298,8 +304,8 @@ bool TestStrictKingOnEdge(TChessboard* board, THeuristicTrialCache* cache) {
     passed = FindsShortMateUnderHeuristics(board, cache, kStrictEdgeTrialPlies);
   }
   board->m_uiSpecialHeuristics = word;
-  st.m_bDontLetKingMoveStrict = savedStrict;
-  st.m_bDontLetKingMoveAllowExceptions = savedExceptions;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = savedStrict;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = savedExceptions;
   board->m_iHeuristicsKey = key;
   return passed;
 }
@@ -326,14 +332,15 @@ std::uint8_t TestHeuristicSetOrFallback(TChessboard* board, std::uint32_t a, std
 std::uint8_t PruneFiguresNotToUnblockByTrial(TChessboard* board, std::uint8_t index, THeuristicTrialCache* cache) {
   const TSearchStatePlain& st = StateOf(board);
   const std::uint8_t* c = board->m_ucFigureCounts;
-  const bool strictEdge = (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 && st.m_bDontLetKingMoveStrict;
+  const bool strictEdge =
+      (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 && st.m_Heuristics->m_bDontLetKingMoveStrict;
   const bool lightWhite = CountWhiteOfficers(board) <= 2 && c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0;
   const std::uint32_t set = BlackMaterial(board) > 2 * WhiteMaterial(board) && strictEdge && lightWhite
                                 ? SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE
                                 : SH_DONTLETFIGUREUNBLOCK;
   std::uint8_t dropped = 0;
   int g = index == 255 ? 0 : index;
-  while (g < st.m_ucKeptBlockedCount) {
+  while (g < st.m_HeuristicLine.m_ucKeptBlockedCount) {
     if (!TestListedSquareAlone(board, g, set, cache)) {
       RemoveListedSquare(board, g);
       ++dropped;

@@ -1,16 +1,26 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
+#include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/forced_mate_parameters.h"
 #include "heuristics/heuristic_relaxation.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation_services.h"
+
+namespace {
+
+void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }
+
+}  // namespace
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
   static constexpr TRelaxationHooks kHooks{
+      .StartRelaxation = StartRelaxation,
       .TryRelaxSpecialHeuristics = TryRelaxSpecialHeuristics,
       .CountHeuristicRelaxationSteps = CountHeuristicRelaxationSteps,
       .RelaxKingEdgeHeuristics = RelaxKingEdgeHeuristics,
       .RelaxEdgeForQueenAndBishop = RelaxEdgeForQueenAndBishop,
       .ChooseForcedMateParametersForRoot = ChooseForcedMateParametersForRoot,
+      .ApplyPredefinedHeuristics = ApplyPredefinedAdditionalHeuristics,
   };
   return kHooks;
 }

@@ -21,8 +21,8 @@ std::uint8_t CountFreeBlackFigures(const TChessboard* board) {
   // The figures the root keeps blocked are the Black figures of its list.
   const TSearchStatePlain& st = StateOf(board);
   int locked = 0;
-  for (int i = 0; i < std::min<int>(st.m_ucKeptBlockedCount, 8); ++i) {
-    const TFigureCode code = board->m_ucSquares[st.m_ucKeptBlockedListedSquares[i] & 63];
+  for (int i = 0; i < std::min<int>(st.m_HeuristicLine.m_ucKeptBlockedCount, 8); ++i) {
+    const TFigureCode code = board->m_ucSquares[st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] & 63];
     if (IsBlack(code) && code != BLACK_KING && !IsBlackPawnCode(code)) ++locked;
   }
   const int figures = CountBlackOfficers(board);
@@ -38,7 +38,7 @@ std::uint8_t CountBlackPawnsUpToRank(const TChessboard* board, int lastRank) {
 
 std::uint8_t SumValueOfBlockedFiguresGuardingSquare(const TChessboard* board, int square) {
   if ((board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0 || board->m_pSearchContext == nullptr) return 0;
-  int listed = StateOf(board).m_ucKeptBlockedCount;
+  int listed = StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount;
   if (listed > KEPT_BLOCKED_SLOTS) listed = KEPT_BLOCKED_SLOTS;
   int sum = 0;
   for (int i = 0; i < listed; ++i) {

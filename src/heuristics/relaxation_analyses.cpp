@@ -17,6 +17,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation_services.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_zone_probes.h"
@@ -63,7 +64,7 @@ bool IsCornerSquareHeld(const TChessboard* board, int file, int rank) {
 // not held by a blocked Black man.
 std::uint8_t CountMobileWhiteMenNotInCheck(TChessboard* board) {
   const TSearchStatePlain& st = StateOf(board);
-  const bool listed = st.m_ucKeptBlockedCount != 0;
+  const bool listed = st.m_HeuristicLine.m_ucKeptBlockedCount != 0;
   const bool dlfu = (board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) != 0;
   const TChessboard* parent = board->m_pParent;
   const bool passAfterCheck = parent != nullptr && board->m_LastMove.m_ucFrom == board->m_LastMove.m_ucTo &&
@@ -132,13 +133,13 @@ bool SuitsExtEdgeAfterEdgeRelax(TChessboard* board) {
 
 bool DropMinorFiguresFromFiguresNotToUnblock(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
-  const int count = std::min<int>(st.m_ucKeptBlockedCount, 8);
+  const int count = std::min<int>(st.m_HeuristicLine.m_ucKeptBlockedCount, 8);
   if (count <= 1 || IsPositionAnalysis(board)) return false;
   std::set<std::uint8_t> kept;
   int minors = 0;
   bool queen = false;
   for (int i = 0; i < count; ++i) {
-    const std::uint8_t s = st.m_ucKeptBlockedListedSquares[i];
+    const std::uint8_t s = st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i];
     const TFigureCode code = s < 64 ? board->m_ucSquares[s] : EMPTY;
     if (code == BLACK_BISHOP || code == BLACK_KNIGHT) {
       ++minors;
@@ -150,14 +151,15 @@ bool DropMinorFiguresFromFiguresNotToUnblock(TChessboard* board) {
   if (!queen || minors == 0) return false;
 
   TRelaxationState& relax = HeuristicParameters(st).m_Relaxation;
-  relax.m_ucPrevFiguresNotToUnblockCount = st.m_ucKeptBlockedCount;
-  std::fill(std::begin(st.m_ucKeptBlockedListedSquares), std::end(st.m_ucKeptBlockedListedSquares), 0);
+  relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_ucKeptBlockedCount;
+  std::fill(std::begin(st.m_HeuristicLine.m_ucKeptBlockedListedSquares),
+            std::end(st.m_HeuristicLine.m_ucKeptBlockedListedSquares), 0);
   std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
-  st.m_ucKeptBlockedCount = 0;
+  st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
   for (const std::uint8_t s : kept) {
-    st.m_ucKeptBlockedListedSquares[st.m_ucKeptBlockedCount] = s;
-    board->m_ucKeptBlockedSquares[st.m_ucKeptBlockedCount] = s;
-    ++st.m_ucKeptBlockedCount;
+    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
+    board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
+    ++st.m_HeuristicLine.m_ucKeptBlockedCount;
   }
   relax.m_ucListedMinorFigureCount = 0;
   return true;
@@ -166,23 +168,25 @@ bool DropMinorFiguresFromFiguresNotToUnblock(TChessboard* board) {
 bool ReleaseFiguresNotToUnblock(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
   TRelaxationState& relax = HeuristicParameters(st).m_Relaxation;
-  if (relax.m_ReleaseList.m_ucCount == 0 || st.m_ucKeptBlockedCount == 0) return false;
+  if (relax.m_ReleaseList.m_ucCount == 0 || st.m_HeuristicLine.m_ucKeptBlockedCount == 0) return false;
   bool removed = false;
   for (const std::uint8_t s : relax.m_ReleaseList) {
-    const int count = std::min<int>(st.m_ucKeptBlockedCount, 8);
+    const int count = std::min<int>(st.m_HeuristicLine.m_ucKeptBlockedCount, 8);
     for (int i = 0; i < count; ++i) {
-      if (st.m_ucKeptBlockedListedSquares[i] != s) continue;
-      if (!removed) relax.m_ucPrevFiguresNotToUnblockCount = st.m_ucKeptBlockedCount;
+      if (st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] != s) continue;
+      if (!removed) relax.m_ucPrevFiguresNotToUnblockCount = st.m_HeuristicLine.m_ucKeptBlockedCount;
       removed = true;
       // The root squares stand beside the listed ones: they move together.
-      std::swap(st.m_ucKeptBlockedListedSquares[i], st.m_ucKeptBlockedListedSquares[count - 1]);
-      std::swap(st.m_ucKeptBlockedRootSquares[i], st.m_ucKeptBlockedRootSquares[count - 1]);
-      --st.m_ucKeptBlockedCount;
+      std::swap(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i],
+                st.m_HeuristicLine.m_ucKeptBlockedListedSquares[count - 1]);
+      std::swap(st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i],
+                st.m_HeuristicLine.m_ucKeptBlockedRootSquares[count - 1]);
+      --st.m_HeuristicLine.m_ucKeptBlockedCount;
       break;
     }
   }
   relax.m_ReleaseList.Clear();
-  return removed && st.m_ucKeptBlockedCount != 0;
+  return removed && st.m_HeuristicLine.m_ucKeptBlockedCount != 0;
 }
 
 bool TrySetEdgeInclCorner(TChessboard* board) {
@@ -194,7 +198,7 @@ bool TrySetEdgeInclCorner(TChessboard* board) {
   const int nearRank = upper ? 5 : 2, farRank = upper ? 4 : 3;
   const bool held = IsCornerSquareHeld(board, nearFile, nearRank) && IsCornerSquareHeld(board, farFile, farRank) &&
                     IsCornerSquareHeld(board, nearFile, farRank);
-  if (held) StateOf(board).m_bEdgeInclCorner = true;
+  if (held) WritableHeuristicSettings(StateOf(board)).m_bEdgeInclCorner = true;
   return held;
 }
 

@@ -37,11 +37,6 @@ void SetThreadCount(TChessProblem* problem, std::uint8_t preferred);
 // The root board's thread count before its last change; 0 with one thread.
 std::int32_t GetPreviousThreadCount(TChessProblem* problem);
 
-// The SH_ word the root would choose for the problem, found on a copy of it.
-// With a context whose key White figure is unset, the probe's key figure
-// (square and the two bytes after it) is copied into it. 0 on any failure.
-std::uint32_t ProbeProblemHeuristics(const TChessProblem* problem, TSearchContext* context);
-
 // The first other problem of g_ProblemFile (ascending numbers) with the same
 // start squares as the problem of that number: "<number>. #<moves>
 // <description>"; empty when there is none.

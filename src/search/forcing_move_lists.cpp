@@ -178,7 +178,7 @@ std::uint8_t FindMateInFourMove(TChessboard* board) {
     }
     if (escapes || (!replyMade && child->m_cBlackKingChecker < 0)) continue;
     if (searched == kMateInFourPlies) short_mate_register::StoreVerdict(board, kMateInFourPlies, true);
-    board->m_pSearchContext->m_State->m_FoundWhiteMove = move;
+    board->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove = move;
     return 1;
   }
   if (!doubtful && searched == kMateInFourPlies) short_mate_register::StoreVerdict(board, kMateInFourPlies, false);

@@ -53,7 +53,7 @@ TChessboard* MakeWhitePass(TChessboard* board) {
   const int king = board->WhiteKingSquare();
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  pass->m_pSearchContext->m_State->m_usPlyMaxValues[board->m_usPliesLeft] = 0;
+  pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;
   pass->m_cWhiteKingChecker = CHECKER_NONE;
   pass->m_cBlackKingChecker = board->m_cBlackKingChecker;
   return pass;
@@ -270,7 +270,7 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   const int excluded = TrackedSquare(b, tracked);
   // Step 6: every other reply must allow a mate in one or a short mate (a caged
   // king's and harmless pawn steps skipped); a special square's man ends it.
-  const TShortSquareList& special = b->m_pSearchContext->m_State->m_SpecialSquares;
+  const TShortSquareList& special = b->m_pSearchContext->m_State->m_HeuristicLine.m_SpecialSquares;
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(b, replies);
   bool result = true;
@@ -335,8 +335,8 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
   if (board->m_usPliesLeft <= 1) return false;
   // Step 2: deep enough, the register may know the mate.
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const bool deepEnough =
-      board->m_usPliesLeft >= 3 || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  const bool deepEnough = board->m_usPliesLeft >= 3 || (st.m_Counters.m_ucQuickerMateNesting != 0 &&
+                                                        st.m_Counters.m_usQuickerMateRegisterMoves != 0);
   if (deepEnough && short_mate_register::MayLookUp(board) &&
       short_mate_register::LookupWithHeuristics(board, board->m_usPliesLeft) == 1)
     return true;

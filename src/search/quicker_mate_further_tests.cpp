@@ -316,7 +316,7 @@ bool CaptureTest(TChessboard* board) {
       (w <= 2 || (w == 3 && 3 - CountBlockedWhiteFigures(board) - (IsBlackPawnAboutToPromote(board) ? 1 : 0) <= 2));
   const bool cornered =
       CountBlackOfficers(board) == 0 && IsCorner(board->BlackKingSquare()) && FlightSquaresKingLifted(board) == 0;
-  TChessboard* root = board->m_pSearchContext->m_State->m_pRootNode;
+  TChessboard* root = board->m_pSearchContext->m_State->m_Line.m_pRootNode;
   for (int k = 0; k < count; ++k) {
     const TMove m = list[k];
     if (h && p > 23 && !cornered && SingleReplyAllowsMate(board, m)) return true;

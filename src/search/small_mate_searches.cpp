@@ -137,8 +137,8 @@ int BudgetBonus(TChessboard* board, TChessboard* child, TMove move, int budget) 
 
 bool RegisterKnowsMate(TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const bool deepEnough =
-      board->m_usPliesLeft >= 3 || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  const bool deepEnough = board->m_usPliesLeft >= 3 || (st.m_Counters.m_ucQuickerMateNesting != 0 &&
+                                                        st.m_Counters.m_usQuickerMateRegisterMoves != 0);
   return deepEnough && short_mate_register::MayLookUp(board) &&
          short_mate_register::LookupWithHeuristics(board, board->m_usPliesLeft) == 1;
 }

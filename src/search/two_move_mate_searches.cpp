@@ -28,7 +28,7 @@ constexpr int FEW_EVASIONS = 2;
 bool IsStoreRequested(const TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return true;
-  return control->StateFor(board->m_pSearchContext->m_State->m_shSlotId) <= TSolveState::Pause;
+  return control->StateFor(board->m_pSearchContext->m_State->m_Thread.m_shSlotId) <= TSolveState::Pause;
 }
 
 void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {
@@ -38,13 +38,14 @@ void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {
   if (reg == nullptr) return;
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   if (board->m_usRootPlies < MIN_ROOT_PLIES_TO_STORE || board->m_usPliesLeft < MIN_PLIES_TO_STORE) return;
-  if (!IsStoreRequested(board) || LoadPauseByte(state) > 1 || state.m_ucRegisterStoresForbidden != 0) return;
+  if (!IsStoreRequested(board) || LoadPauseByte(state) > 1 || state.m_Counters.m_ucRegisterStoresForbidden != 0) return;
   if (!IsRegisterComparable(board)) return;
   StoreInTemporaryRegister(*reg, board, plies, mate);
 }
 
 void RecordFoundMove(TChessboard* board, const TMove& move) {
-  board->m_pSearchContext->m_State->m_FoundWhiteMove = MakeMove(move.m_ucFrom, move.m_ucTo, move.PromotionKind());
+  board->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove =
+      MakeMove(move.m_ucFrom, move.m_ucTo, move.PromotionKind());
 }
 
 bool MatesInOne(TChessboard* board) { return ShortMateHooks(board).IsWhiteMateInOne(board); }

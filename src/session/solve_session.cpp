@@ -505,7 +505,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     // The session's solves ask the forced-mate root whatever the program installed.
     UseForcedMateLayerHooks(start);
     start->m_pProblem = problem;
-    start->m_pSearchContext->m_State->m_pRootNode = start;
+    start->m_pSearchContext->m_State->m_Line.m_pRootNode = start;
     AttachSolveControl(start, problem);
     SetupStartPosition(start, problem->m_nPlies, true);
     // Men no game can reach may hold more moves than the search's lists:

@@ -23,6 +23,7 @@
 #include "forcedmate/forced_mate_instances.h"
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_probe.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -352,10 +353,10 @@ TEST(FindForcedMate, VerifyHeuristics255GivesTheStrictFlagBack) {
   board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
   const TChessboard before = *board.get();
-  StateOf(board.get()).m_bDontLetKingMoveStrict = true;
+  WritableHeuristicSettings(StateOf(board.get())).m_bDontLetKingMoveStrict = true;
   for (const std::uint16_t limit : {std::uint16_t{3}, FM_ROOT_CHILD_LIMIT}) {
     FindForcedMate<4, 255, false, 1, false, 9>(board.get(), limit);
-    EXPECT_TRUE(StateOf(board.get()).m_bDontLetKingMoveStrict) << limit;
+    EXPECT_TRUE(IsKingMoveStrict(StateOf(board.get()))) << limit;
     EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << limit;
   }
 }
@@ -378,7 +379,7 @@ TEST(FindForcedMate, RepliesTheHeuristicsRefuseAreNotTakenForAnswered) {
     b->m_ucSearchMode = 1;
     b->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-    StateOf(b).m_shBlockBlackPawnsPly = static_cast<std::int16_t>(b->m_usPliesLeft - 1);
+    StateOf(b).m_HeuristicLine.m_shBlockBlackPawnsPly = static_cast<std::int16_t>(b->m_usPliesLeft - 1);
     for (const TNodeKey& key : keys) {
       for (const std::uint16_t limit : {std::uint16_t{3}, FM_UNBOUNDED_LIMIT}) {
         if (limit == FM_UNBOUNDED_LIMIT && key.m_shQuickerMateDepth > 0) continue;  // its probe would decide

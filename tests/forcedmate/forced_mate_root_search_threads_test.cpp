@@ -46,7 +46,7 @@ std::vector<TMove> SearchKeys(const std::string& fen, int plies, int level, unsi
   UseSearchLayerHooks(problem.m_pStartBoard);
   if (threads > 1) {
     problem.m_nMultithreadingLevels = 2;
-    problem.m_pStartBoard->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+    problem.m_pStartBoard->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 2;
   }
   TForcedMateRootSearchSettings settings;
   settings.m_iLevel = level;

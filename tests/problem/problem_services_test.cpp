@@ -128,7 +128,7 @@ TEST_F(SetThreadCountTest, PhysicalCoresDecideWithoutOptionOrPreference) {
   EXPECT_EQ(problem.m_pStartBoard->m_usPliesLeft, 7);
   EXPECT_EQ(problem.m_pStartBoard->m_usRootPlies, 7);
   EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[Sq("e8")], BLACK_KING);
-  EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext->m_State->m_pRootNode, problem.m_pStartBoard);
+  EXPECT_EQ(problem.m_pStartBoard->m_pSearchContext->m_State->m_Line.m_pRootNode, problem.m_pStartBoard);
   // The same count again changes nothing; a preferred count is taken.
   const TChessboard* board = problem.m_pStartBoard;
   SetThreadCount(&problem, 0);
@@ -138,21 +138,6 @@ TEST_F(SetThreadCountTest, PhysicalCoresDecideWithoutOptionOrPreference) {
   ASSERT_NE(GetRootBoard(&problem), nullptr);
   EXPECT_EQ(GetRootBoard(&problem)->m_usThreadCount, 3);
   EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[Sq("e1")], WHITE_KING);
-}
-
-TEST(ProbeProblemHeuristics, WorksOnACopyAndFailsQuietly) {
-  TChessProblem problem;
-  bool castling = false, enPassant = false;
-  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3", castling, enPassant));
-  problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = 3;
-  problem.m_pStartBoard->m_uiSpecialHeuristics = 0x10;
-  EXPECT_EQ(ProbeProblemHeuristics(&problem, nullptr), 0u);
-  EXPECT_EQ(problem.m_pStartBoard->m_uiSpecialHeuristics, 0x10u);
-  EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[0], WHITE_ROOK);
-  // A start position that cannot be solved (Black in check, White to move).
-  problem.m_pStartBoard->m_ucSquares[Sq("e8")] = EMPTY;
-  problem.m_pStartBoard->m_ucSquares[Sq("a8")] = BLACK_KING;
-  EXPECT_EQ(ProbeProblemHeuristics(&problem, nullptr), 0u);
 }
 
 class CollectionLookups : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_hooks.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -60,7 +61,7 @@ TEST(FindMateLightWhite, EveryMoveRefusedOrGated) {
   TRootBoard gated("8/8/8/4k3/8/8/8/K7 w", 5);
   ASSERT_TRUE(gated.IsSetUp());
   gated->m_uiSpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
-  gated->m_pSearchContext->m_State->m_bAssertSurroundedStrict = true;
+  WritableHeuristicSettings(gated->m_pSearchContext->m_State.m_Plain).m_bAssertSurroundedStrict = true;
   EXPECT_EQ(FindMateLightWhite(gated.get(), 4), LIGHT_DOUBTFUL);
 }
 

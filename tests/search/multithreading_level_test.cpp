@@ -37,13 +37,13 @@ TLevelAnswer RunLevel(TChessboard* b, int threads) {
   TMove moves[materef::kMoveRoom];
   const int n = materef::LegalMoves(b, moves);
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  const std::uint8_t workers = st.m_ucWorkersPerLevel;
+  const std::uint8_t workers = st.m_Thread.m_ucWorkersPerLevel;
   const std::uint8_t mode = b->m_ucSearchMode;
-  st.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
+  st.m_Thread.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
   b->m_ucSearchMode = 2;  // no heuristics: every answer is certain
   const TLevelAnswer r = FindMateMultithreadingLevel(b, kGenericNodeKey<0, false>, static_cast<std::uint8_t>(n), moves);
   b->m_ucSearchMode = mode;
-  st.m_ucWorkersPerLevel = workers;
+  st.m_Thread.m_ucWorkersPerLevel = workers;
   return r;
 }
 
@@ -129,7 +129,7 @@ class DeepLevel : public ::testing::Test {
     m_Hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = HoldingFilter;
     m_Root->m_pSearchContext->m_Hooks = m_Hooks.Pointers();
     AttachSolveControl(m_Root.get(), &m_Control);
-    m_Root->m_pSearchContext->m_State->m_ucWorkersPerLevel = 3;
+    m_Root->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 3;
     g_FilterCalls.store(0);
     g_Control.store(&m_Control);
     g_Throw.store(false);
@@ -206,7 +206,7 @@ TEST(MultithreadingLevelNode, NodeSearchesItselfWhenTheLevelCannotStart) {
     root->m_usNodeFlags = NF_PARALLEL_THRESHOLD;
     root->m_pProblem = &problem;
     root->m_ucSearchMode = 2;
-    root->m_pSearchContext->m_State->m_ucWorkersPerLevel = 3;
+    root->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 3;
     SetLevelThreadStartFailureForTesting(failAt);
     EXPECT_EQ(FindMate(root.get(), false), TNodeResult::Mate) << failAt;
     SetLevelThreadStartFailureForTesting(-1);
