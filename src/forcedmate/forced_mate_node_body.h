@@ -14,6 +14,7 @@
 
 #include "board/evasions.h"
 #include "board/figure_codes.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -151,17 +152,12 @@ inline void ReportProgress(TChessboard* b) {
       static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-// Black's replies as the scorer leaves them.
-// TODO(Black-reply scorer): FilterAndOrderBlackMoves, with its forced-mate
-// switch on for VerifyHeuristics 0 and 255, its moves-log form with
-// LogMoves, and inside it the per-reply checks.
-// TODO(per-reply special-heuristic checks): no reply is declared doubtful.
-// Until both exist every reply is kept in its order: a scorer that drops a
-// reply could make a refuted move look proven.
-template <int VerifyHeuristics, bool LogMoves>
-int ScoreBlackReplies(TChessboard* /*child*/, int count, TMove* /*replies*/) {
-  return count;
-}
+// The scorer of the node's series: the full scorer, with its forced-mate
+// switch on for VerifyHeuristics 0 and 255 (the per-reply checks run inside
+// it).
+template <int VerifyHeuristics>
+inline constexpr TReplyScorerForm kScorerForm =
+    VerifyHeuristics == 1 ? TReplyScorerForm::Full : TReplyScorerForm::FullForcedMate;
 
 // A reply MakeBlackMove refused although the rules of chess allow it: a
 // heuristic of the board took it away, and a move whose replies were
@@ -232,8 +228,12 @@ TMoveVerdict AnswerEveryReply(TChessboard* b, TChessboard* child, TMove made, st
   // Black's replies, scored.
   TMove replies[node_loop::kCandidateRoom];
   int count = ChecksOnly ? GenerateBlackEvasions(child, replies) : ListBlackRepliesOfSide(child, replies);
-  if (count >= 2 && scoreReplies) count = ScoreBlackReplies<VH, Log>(child, count, replies);
-  if (count < 0) return TMoveVerdict::Refuted;
+  if (count >= 2 && scoreReplies) {
+    // Any verdict rejects the White move; the kept replies must all be answered.
+    const TReplyScore scored = ScoreBlackReplies<kScorerForm<VH>, Log>(child, count, replies);
+    if (scored.m_Verdict != TReplyVerdict::Kept) return TMoveVerdict::Refuted;
+    count = scored.m_iKept;
+  }
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t p = child->m_usPliesLeft;
   st.m_Line.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
@@ -395,14 +395,9 @@ TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::Search(TSharedMoveList* sh
   // that shared it: filtered again, its indices would name other moves.
   if constexpr (TTraits::kFilters) {
     if (shared == nullptr && std::min(m_usPlies, r) >= kFilterPlies) {
-      // TODO(White candidate filter): the installed filter prunes and
-      // orders the list; its stand-in keeps every candidate and proves
-      // nothing.
-      std::uint32_t resolved = 0;
-      std::uint8_t marked = 0;
-      c.m_iCount = CandidateFilterHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount),
-                                                                              c.m_List, &resolved, &marked);
-      if (resolved != 0) return TNodeResult::Mate;
+      const TWhiteFilterResult filtered = FilterWhiteCandidates(b, c.m_iCount, c.m_List);
+      if (filtered.m_Outcome == TWhiteFilterOutcome::Mate) return TNodeResult::Mate;
+      c.m_iCount = filtered.m_iKept;
     }
   }
   // Step 10: the hand-off to a multithreading level, whose workers run this

@@ -10,6 +10,7 @@
 #include "board/evasions.h"
 #include "board/figure_counts.h"
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
 #include "board/make_white_move.h"
@@ -110,12 +111,14 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
     c.m_iCount = WeighAndSortWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List);
     return TGeneration::Ready;
   }
-  // The candidate filter (light and full alike until its light form exists).
-  std::uint32_t found = 0;
-  std::uint8_t filterByte = 0;
-  c.m_iCount = CandidateFilterHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount),
-                                                                          c.m_List, &found, &filterByte);
-  if (found != 0) return TGeneration::Mate;
+  // The candidate filter (light and full alike until its light form exists);
+  // the moves it leaves out make a no-mate answer doubtful.
+  // TODO(White candidate filter): the heuristic-path hint for the lists generated whole, and the search again
+  // without SH_DONTLETFIGUREUNBLOCK of a node whose filter switched it on (m_bUnblockSwitched) and found no mate.
+  const TWhiteFilterResult filtered = FilterWhiteCandidates(b, c.m_iCount, c.m_List);
+  if (filtered.m_Outcome == TWhiteFilterOutcome::Mate) return TGeneration::Mate;
+  c.m_iDoubtful += c.m_iCount - filtered.m_iKept;
+  c.m_iCount = filtered.m_iKept;
   const TSearchStatePlain& st = StateOf(b);
   if (kind == TDefaultKind::Full && st.m_HeuristicLine.m_bZugzwangTrianglesOn &&
       MatchesZugzwangTrianglePattern(b, st.m_HeuristicLine.m_ZugzwangTriangles))
@@ -401,8 +404,6 @@ TNodeResult TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TCa
       StoreCertain(b, plies, false);
       if (filed) m_Proof.RecordCost(b, 0, 0);
     }
-    // TODO(White candidate filter): the retry without
-    // SH_DONTLETFIGUREUNBLOCK that the filter's unblock flag asks for.
     LogResult<LogMoves>(b, result);
     return result;
   }

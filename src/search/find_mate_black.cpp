@@ -10,6 +10,7 @@
 #include "board/evasions.h"
 #include "board/figure_counts.h"
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/line_rights.h"
@@ -27,7 +28,6 @@
 #include "search/position_repetition.h"
 #include "search/proof_node_count.h"
 #include "search/quicker_mate_depth.h"
-#include "search/reply_scorer_services.h"
 #include "search/root_one_colour_trial.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -76,16 +76,12 @@ void AppendOneColourPass(const TChessboard* b, TReplies& r) {
   }
 }
 
-// The replies kept by the node kind's scorer, or its negative verdict.
+// The scorer of the node kind: the full scorer, its defence-analysis form
+// (kind 1) or the reduced scorer (kind 2).
 template <int NodeKind>
-int ScoreReplies(TChessboard* b, int count, TMove* replies) {
-  // TODO(Black-reply scorer): the defence-analysis switch of the full
-  // scorer (kind 1) and the reduced scorer with its moves log (kind 2).
-  if constexpr (NodeKind == 2)
-    return FilterAndOrderBlackMovesReducedPlain(b, count, replies);
-  else
-    return FilterAndOrderBlackMoves(b, count, replies);
-}
+inline constexpr TReplyScorerForm kScorerForm = NodeKind == 2   ? TReplyScorerForm::Reduced
+                                                : NodeKind == 1 ? TReplyScorerForm::FullDefence
+                                                                : TReplyScorerForm::Full;
 
 // The answer of a line cut by a repetition: it climbs while the position
 // it referred to lies above this node.
@@ -283,14 +279,14 @@ TNodeResult SearchBlackNode(TChessboard* b) {
     r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
   }
   if (!lazy) {
-    const int kept = ScoreReplies<NodeKind>(b, r.m_iCount, r.m_List);
-    if (kept < 0) {
+    const TReplyScore scored = ScoreBlackReplies<kScorerForm<NodeKind>, LogMoves>(b, r.m_iCount, r.m_List);
+    if (scored.m_Verdict != TReplyVerdict::Kept) {
       if (IsSearchInterrupted(b)) return TNodeResult::NoMate;
-      switch (kept) {
-        case -3:
+      switch (scored.m_Verdict) {
+        case TReplyVerdict::Repetition:
           return RepetitionAnswer(b, TNodeResult::Repetition) == TNodeResult::Repetition ? TNodeResult::Repetition
                                                                                          : TNodeResult::Doubtful;
-        case -1:
+        case TReplyVerdict::Doubtful:
           LogResult<LogMoves>(b, TNodeResult::Doubtful);
           return TNodeResult::Doubtful;
         default:
@@ -298,7 +294,7 @@ TNodeResult SearchBlackNode(TChessboard* b) {
           return TNodeResult::NoMate;
       }
     }
-    r.m_iCount = kept;
+    r.m_iCount = scored.m_iKept;
   }
   if (!lazy) MarkQueenLineSquare(b);
   AppendOneColourPass(b, r);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -22,7 +23,6 @@
 #include "search/position_repetition.h"
 #include "search/presearch_tests.h"
 #include "search/register_comparability.h"
-#include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
 #include "search/solve_state.h"
 
@@ -302,9 +302,10 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   // Step 3: with budget enough, filter and order them; a filter that gives up makes the
   // node doubtful or cut.
   if (budget >= 2) {
-    count = FilterAndOrderBlackMoves(b, count, replies);
-    if (count == -1 || count == -2) return LIGHT_DOUBTFUL;
-    if (count == -3) {
+    const TReplyScore scored = ScoreBlackReplies<TReplyScorerForm::Full, false>(b, count, replies);
+    count = scored.m_iKept;
+    if (scored.m_Verdict == TReplyVerdict::Doubtful || scored.m_Verdict == TReplyVerdict::NoMate) return LIGHT_DOUBTFUL;
+    if (scored.m_Verdict == TReplyVerdict::Repetition) {
       if (r < PlyBound(b, r)) {
         SetPlyBound(b, r + 1, PlyBound(b, r));
         return LIGHT_CUT;
@@ -345,7 +346,15 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
         return LIGHT_CUT;
       }
     }
-    if (ReplyCheckHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) return LIGHT_DOUBTFUL;
+    // The check's objection is the node's answer: doubtful, or refuted when White has lost the line.
+    switch (CheckBlackReply<false>(child, nullptr)) {
+      case TReplyCheck::Doubtful:
+        return LIGHT_DOUBTFUL;
+      case TReplyCheck::Lost:
+        return LIGHT_REFUTED;
+      default:
+        break;
+    }
     if (budget < 2) continue;
     const std::uint8_t known = ProbeRegisterForLightSearch(child, static_cast<std::uint16_t>(budget - 1));
     if (known == 1) continue;

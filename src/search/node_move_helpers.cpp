@@ -3,6 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/knight_tables.h"
 #include "board/make_black_move.h"
@@ -24,7 +25,6 @@
 #include "search/predicate_services.h"
 #include "search/quicker_mate_further_tests.h"
 #include "search/quicker_mate_probes.h"
-#include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
 
 namespace {
@@ -374,8 +374,9 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
     // Step 6: Black's replies, filtered and ordered; a filter that gives up skips the move.
     TMove replies[MAX_MOVES];
     int kept = ListBlackRepliesOfSide(child, replies);
-    kept = FilterAndOrderBlackMovesReducedPlain(child, kept, replies);
-    if (kept < 0) continue;
+    const TReplyScore scored = ScoreBlackReplies<TReplyScorerForm::Reduced, false>(child, kept, replies);
+    if (scored.m_Verdict != TReplyVerdict::Kept) continue;
+    kept = scored.m_iKept;
     // Step 7: every reply must allow a mate, or let the followed man reach the goal,
     // within the budget.
     bool made = false, fails = false;
@@ -387,7 +388,7 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
       if (r == MAKE_MOVE_REFUSED) continue;
       made = true;
       if (r == MAKE_MOVE_DOUBTFUL ||
-          (budget >= 7 && ReplyCheckHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))) {
+          (budget >= 7 && CheckBlackReply<false>(after, nullptr) != TReplyCheck::NoObjection)) {
         fails = true;
         break;
       }
@@ -397,7 +398,7 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
       else if (reply.m_ucFrom == a)
         followed = reply.m_ucTo;
       if (goal != NO_SQUARE && followed == goal) continue;
-      fails = !FindMateOrTrackedPieceOnSquareDeeper(after, budget - 2, followed, goal);
+      fails = !FindMateOrTrackedPieceDeeper(after, budget - 2, followed, goal);
     }
     // Step 8: a move that beats every legal reply (or leaves none with the king in
     // check) is found.

@@ -233,9 +233,10 @@ bool OppositionTestApplies(const TChessboard* board) {
     return (board->EdgeDistanceOfBlackKing() != 0 && (u <= 2 || (u == 3 && c[FC_WHITE_PAWNS] == 0))) ||
            (u <= 1 && !IsCorner(king));
   }
-  // With other Black pieces the test needs FindBlackPawnPastStuckWhiteMen
-  // (TODO(White candidate filter)) and the Black pieces left free at the
-  // root (TODO(per-reply special-heuristic checks)); not tried.
+  // With other Black pieces the test needs the candidate filter's
+  // FindBlackPawnPastStuckWhiteMen and the Black pieces the per-reply
+  // checks leave free at the root (heuristics/filter/, heuristics/reply_checks/);
+  // not tried.
   return false;
 }
 

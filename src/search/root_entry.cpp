@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/global_register_probe.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
@@ -115,11 +116,9 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
   // filters them as White's candidates instead.
   int resolved = 0;
   if (kind == TRootKind::Serial && analysing) {
-    std::uint32_t solved = 0;
-    std::uint8_t filterByte = 0;
-    count = CandidateFilterHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, static_cast<std::uint8_t>(count),
-                                                                           list, &solved, &filterByte);
-    resolved = static_cast<int>(solved);
+    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, count, list);
+    count = filtered.m_iKept;
+    resolved = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
   } else {
     if (plies < kFullPreparationMinPlies)
       count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);

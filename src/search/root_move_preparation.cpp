@@ -8,6 +8,7 @@
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/global_register_probe.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -516,17 +517,22 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     }
     const TKingMoveStrictness strictness = st.m_Line.m_KingMoveStrictness;
     st.m_Line.m_KingMoveStrictness = TKingMoveStrictness::NotStrict;
-    std::uint32_t found = 0;
-    std::uint8_t filterByte = 0;
-    const int kept = CandidateFilterHooks(board).ApplySpecialHeuristicsToWhiteMoves(
-        board, static_cast<std::uint8_t>(written - p), moves + p, &found, &filterByte);
+    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written - p, moves + p);
+    const int kept = filtered.m_iKept;
+    const int found = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
     st.m_Line.m_KingMoveStrictness = strictness;
     board->m_uiSpecialHeuristics = word;
     board->m_iHeuristicsKey = key;
-    resolved = p > 0 ? 0 : static_cast<int>(found);
-    if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, p + kept, nullptr);
+    resolved = p > 0 ? 0 : found;
+    if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, p + kept);
     return p + kept;
   }
-  if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, written, board);
+  // The expected order is the candidate filter's on the root (its order
+  // only: the root searches every move the preparation keeps).
+  if (problem != nullptr && !problem->m_lExpectedSortWhiteMoves.m_vMoves.empty()) {
+    std::vector<TMove> ordered(moves, moves + written);
+    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written, ordered.data());
+    CompareExpectedSortWhiteMoves(problem, ordered.data(), filtered.m_iKept);
+  }
   return written;
 }

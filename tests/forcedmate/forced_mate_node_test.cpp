@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "board/heuristics_entry.h"
 #include "board/heuristics_key.h"
 #include "board/shared_move_list.h"
 #include "board/solve_control.h"
@@ -316,11 +317,9 @@ TEST(FindForcedMateOnSharedList, SearchesTheMovesItTakes) {
 }
 
 int g_FilterCalls = 0;
-std::uint8_t CountingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint32_t* resolved, std::uint8_t* marked) {
+TWhiteFilterResult CountingFilter(TChessboard*, int count, TMove*, bool) {
   ++g_FilterCalls;
-  *resolved = 0;
-  *marked = 0;
-  return count;
+  return {.m_iKept = count};
 }
 
 // The candidate filter runs where both the budget and the plies left
@@ -329,10 +328,10 @@ std::uint8_t CountingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint3
 TEST(FindForcedMateOnSharedList, AHandedOverListIsNotFilteredAgain) {
   TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 13);
   ASSERT_TRUE(board.IsSetUp());
-  TCandidateFilterHooks filter = *SearchLayerHooks().m_pCandidateFilter;
-  filter.ApplySpecialHeuristicsToWhiteMoves = CountingFilter;
+  THeuristicsEntry entry = PassThroughHeuristicsEntry();
+  entry.FilterWhiteCandidates = CountingFilter;
   TSearchHooks hooks = SearchLayerHooks();
-  hooks.m_pCandidateFilter = &filter;
+  hooks.m_pHeuristics = &entry;
   board->m_pSearchContext->m_Hooks = hooks;
   board->m_ucSearchMode = 2;
   g_FilterCalls = 0;

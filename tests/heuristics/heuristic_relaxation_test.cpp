@@ -1,4 +1,4 @@
-#include "heuristics/heuristic_relaxation.h"
+#include "heuristics/relaxation/heuristic_relaxation.h"
 
 #include <gtest/gtest.h>
 

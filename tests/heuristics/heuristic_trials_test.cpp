@@ -1,4 +1,4 @@
-#include "heuristics/heuristic_trials.h"
+#include "heuristics/relaxation/heuristic_trials.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "heuristics/relaxation_analyses.h"
+#include "heuristics/relaxation/relaxation_analyses.h"
 
 #include <gtest/gtest.h>
 

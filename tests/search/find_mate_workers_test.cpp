@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "board/heuristics_entry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/search_state_lists.h"
@@ -210,15 +211,15 @@ TEST(FindMateWorkerQueue, WorkerLowersOnlyItsOwnStop) {
 
 // An exception of the worker's search stays in its record, for the level
 // to throw on its own thread; the result proves nothing.
-std::uint8_t ThrowingFilter(TChessboard*, std::uint8_t, TMove*, std::uint32_t*, std::uint8_t*) {
-  throw std::runtime_error("filter failed");
-}
+TWhiteFilterResult ThrowingFilter(TChessboard*, int, TMove*, bool) { throw std::runtime_error("filter failed"); }
 
 TEST(FindMateWorkerQueue, WorkerKeepsTheExceptionOfItsSearch) {
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 9);
   TSearchHookTables hooks = NotKnownHooks();
-  hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = ThrowingFilter;
+  THeuristicsEntry entry = PassThroughHeuristicsEntry();
+  entry.FilterWhiteCandidates = ThrowingFilter;
   root->m_pSearchContext->m_Hooks = hooks.Pointers();
+  root->m_pSearchContext->m_Hooks.m_pHeuristics = &entry;
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   PrepareFindMateWorker(queue[0], root.get(), 1, kGenericNodeKey<0, false>, nullptr);

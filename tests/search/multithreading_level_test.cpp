@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/heuristics_entry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
@@ -114,11 +115,11 @@ std::atomic<TSolveControl*> g_Control{nullptr};
 std::atomic<bool> g_Throw{false};
 
 // Blocks every worker that reaches it until a stop is set (or throws).
-std::uint8_t HoldingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint32_t*, std::uint8_t*) {
+TWhiteFilterResult HoldingFilter(TChessboard*, int count, TMove*, bool) {
   g_FilterCalls.fetch_add(1);
   if (g_Throw.load()) throw std::runtime_error("the filter failed");
   while (g_Control.load()->State() != TSolveState::Stop) std::this_thread::yield();
-  return count;
+  return {.m_iKept = count};
 }
 
 class DeepLevel : public ::testing::Test {
@@ -126,8 +127,9 @@ class DeepLevel : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_Root.Set(kDeepFen, kDeepPlies));
     m_Hooks = NotKnownHooks();
-    m_Hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = HoldingFilter;
+    m_Entry.FilterWhiteCandidates = HoldingFilter;
     m_Root->m_pSearchContext->m_Hooks = m_Hooks.Pointers();
+    m_Root->m_pSearchContext->m_Hooks.m_pHeuristics = &m_Entry;
     AttachSolveControl(m_Root.get(), &m_Control);
     m_Root->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 3;
     g_FilterCalls.store(0);
@@ -144,6 +146,7 @@ class DeepLevel : public ::testing::Test {
 
   TRootBoard m_Root;
   TSearchHookTables m_Hooks;
+  THeuristicsEntry m_Entry = PassThroughHeuristicsEntry();
   TSolveControl m_Control;
 };
 

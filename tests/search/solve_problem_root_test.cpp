@@ -24,7 +24,6 @@
 #include "problem/switched_heuristics.h"
 #include "reference_check.h"
 #include "search/find_mate_root.h"
-#include "search/reply_cost_record.h"
 #include "search/root_move_preparation.h"
 #include "search/search_layer_hooks.h"
 #include "search/solve_problem_root.h"
@@ -304,45 +303,6 @@ TEST(GetAnswerCountFromMap, FindsTheKeyOrThrows) {
   EXPECT_EQ(GetAnswerCountFromMap(movetest::ParseMove("a2a3"), map), 3);
   EXPECT_EQ(GetAnswerCountFromMap(movetest::ParseMove("b2b3"), map), -1);
   EXPECT_THROW(GetAnswerCountFromMap(movetest::ParseMove("c2c3"), map), const char*);
-}
-
-TEST(ReplyCostRecord, RecordsOnceAndDiscards) {
-  TChessProblem problem;
-  TReplyCostList list;
-  list.m_bUnique = 1;
-  const TMove reply = movetest::ParseMove("a7a6");
-  TReplyCostRecord* first = OpenReplyCostRecord(reply, &problem, &list);
-  problem.m_nCostCounter += 40;
-  first->m_bQuickerMate = 1;
-  FinishReplyCostRecord(first);
-  TReplyCostRecord* second = OpenReplyCostRecord(reply, &problem, &list);
-  problem.m_nCostCounter += 5;
-  FinishReplyCostRecord(second);
-  TReplyCostRecord* discarded = OpenReplyCostRecord(movetest::ParseMove("b7b6"), &problem, &list);
-  discarded->m_bDiscard = 1;
-  FinishReplyCostRecord(discarded);
-  FinishReplyCostRecord(nullptr);
-  ASSERT_EQ(list.m_vCosts.size(), 1u);
-  EXPECT_EQ(list.m_vCosts[0].m_uMove, reply.AsWord());
-  EXPECT_EQ(list.m_vCosts[0].m_ullCost, 40u);
-  EXPECT_EQ(list.m_vCosts[0].m_bQuickerMate, 1);
-  // Without the flag the same reply is recorded again.
-  list.m_bUnique = 0;
-  FinishReplyCostRecord(OpenReplyCostRecord(reply, &problem, &list));
-  EXPECT_EQ(list.m_vCosts.size(), 2u);
-}
-
-TEST(ReplyCostRecord, TheMillisecondsWrapWithTheTickCounter) {
-  TChessProblem problem;
-  TReplyCostList list;
-  TReplyCostRecord* record = OpenReplyCostRecord(movetest::ParseMove("a7a6"), &problem, &list);
-  // Opened 2^31 ms ago, which puts the start tick above the tick now
-  // whenever the counter has wrapped since.
-  record->m_uTickAtStart -= 0x80000000u;
-  FinishReplyCostRecord(record);
-  ASSERT_EQ(list.m_vCosts.size(), 1u);
-  EXPECT_GE(list.m_vCosts[0].m_uMilliseconds, 0x80000000u);
-  EXPECT_LT(list.m_vCosts[0].m_uMilliseconds, 0x80000000u + 60000u);
 }
 
 }  // namespace
