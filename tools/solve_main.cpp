@@ -43,7 +43,6 @@
 #include "board/search_hooks.h"
 #include "board/text_error.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
-#include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
 #include "precalc/precalc_loader.h"
@@ -57,6 +56,7 @@
 #include "problem/switched_heuristics.h"
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
+#include "session/forced_mate_solve.h"
 #include "session/regression_test.h"
 #include "session/solve_session.h"
 
@@ -294,7 +294,7 @@ int SolveByForcedMateRoot(TChessProblem* problem, const TOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   TForcedMateRootSearchResult result;
   try {
-    result = SearchForcedMateRootMoves(problem, settings);
+    result = SolveWithForcedMateRoot(problem, settings);
   } catch (const ChessException& e) {
     throw TBadInput(std::string("illegal position: ") + e.what());
   }
