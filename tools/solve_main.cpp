@@ -57,7 +57,6 @@
 #include "board/search_hooks.h"
 #include "board/text_error.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
-#include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
 #include "platform/console_engine_host.h"
@@ -75,6 +74,7 @@
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
 #include "session/defence_analysis.h"
+#include "session/forced_mate_solve.h"
 #include "session/position_analysis.h"
 #include "session/regression_test.h"
 #include "session/solve_session.h"
@@ -341,7 +341,7 @@ int SolveByForcedMateRoot(TChessProblem* problem, const TOptions& options) {
       SetSolveDeadline(problem, GetTickCount64(), options.timeLimit, nullptr);
       watch.emplace(problem, false, 0);
     }
-    result = SearchForcedMateRootMoves(problem, settings);
+    result = SolveWithForcedMateRoot(problem, settings);
   } catch (const ChessException& e) {
     throw TBadInput(std::string("illegal position: ") + e.what());
   }

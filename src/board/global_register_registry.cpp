@@ -128,8 +128,9 @@ constexpr std::uint32_t kStrictHeuristics =
 // a node with few plies left never waits for a data file. The thresholds
 // are 6 plies lower when all solutions are sought, and 2 higher under the
 // strict heuristics or without a White queen.
-// TODO(Black-reply scorer): inside its nested analyses the node loads no
-// type of five men or more unless packed random-access data are used.
+// Inside the Black-reply scorer's nested analyses the node will load no type
+// of five men or more unless packed random-access data are used; no scorer
+// runs nested analyses yet (heuristics/scorer/black_reply_scorer.h).
 bool NodeMayStartLoad(const TChessboard* board) {
   const int c = board->m_usPliesLeft;
   int n = 0;

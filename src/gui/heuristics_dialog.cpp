@@ -15,15 +15,13 @@
 #include <QVBoxLayout>
 
 #include "board/chessboard.h"
-#include "board/heuristics_key.h"
-#include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/heuristics_help_texts.h"
 #include "gui/message_box.h"
 #include "gui/move_texts.h"
 #include "gui/small_dialogs.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
@@ -71,14 +69,8 @@ std::string SeaSnakeMovesText(const TChessboard* board, const TFirstMoveSet& mov
 }  // namespace
 
 std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* rootMoves) {
-  TSearchStatePlain& st = StateOf(board);
   TChessProblem* problem = ProblemOf(board);
-  if (st.m_bForcedMateInitialEdgePass && (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE)) {
-    HeuristicParameters(st).m_uForcedMateSavedHeuristics = board->m_uiSpecialHeuristics;
-    board->m_uiSpecialHeuristics &= ~(SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
-    board->m_uiSpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
-    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  }
+  BeginForcedMateInitialEdgePass(board);
   std::string text;
   char letter = 'a';
   bool seaSnakeListed = false;
@@ -95,7 +87,7 @@ std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* r
   if (!seaSnakeListed) text = "Pass 1: " + SpecialHeuristicsText(board, true);
   // TODO(special-heuristic choice): both relaxation time stamps of the problem read as now, so that every
   // time-dependent step counts as reached in no time.
-  const std::uint8_t passCounter = st.m_ucRelaxCount;
+  const std::uint8_t passCounter = ReadHeuristicSettings(board).m_ucRelaxCount;
   bool timeDependent = false;
   TRelaxation relaxation(board);
   for (;;) {
@@ -106,7 +98,7 @@ std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* r
     timeDependent |= byTime;
     text += std::string("\n\nPass 1") + letter + (byTime ? "*" : "") + ": " + SpecialHeuristicsText(board, true);
   }
-  st.m_ucRelaxCount = passCounter;
+  SetRelaxationPassIndex(board, passCounter);
   if (timeDependent)
     text +=
         "\n\n* time-dependent relaxation (non-deterministic) - possible, but actually occurs only if all previous "

@@ -23,6 +23,7 @@
 #include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "gui/window_state.h"
+#include "heuristics/reply_checks/per_reply_checks.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/run_options.h"
@@ -364,7 +365,7 @@ std::string DoubtfulnessCheckText(TChessboard* board) {
   if (board->m_pSearchContext != nullptr) {
     // The checks may mark the board: they run on a copy of it.
     TChessboard copy = *board;
-    doubtful = board->IsWhiteToMove() ? ReplyCheckHooks(&copy).IsMateDoubtfulAfterBlackMove(&copy, nullptr)
+    doubtful = board->IsWhiteToMove() ? IsMateDoubtfulAfterBlackMove(&copy, nullptr) != 0
                                       : IsWhiteMoveDoubtfulBeforeSearch(&copy);
   }
   return text + " " + (doubtful ? "Doubtful" : "No");

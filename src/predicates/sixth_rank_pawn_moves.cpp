@@ -76,7 +76,6 @@ bool IsAdvanceGood(TChessboard* board, int from, int d) {
 
 }  // namespace
 
-// TODO(Black-reply scorer)
 std::uint8_t GenerateWhitePawnMoves(TChessboard* board, std::uint8_t count, TMove* list) {
   const int onEntry = count;
   const std::int8_t checker = board->m_cWhiteKingChecker;

@@ -1,8 +1,8 @@
 #pragma once
 // White pawn advances from the sixth rank that prepare a checking promotion.
 //
-// TODO(Black-reply scorer): built from the contract the candidate
-// generators rely on; the scorer's own version replaces it.
+// Built from the contract the candidate generators rely on; the scorer's
+// own version replaces it (heuristics/scorer/black_reply_scorer.h).
 
 #include <cstdint>
 

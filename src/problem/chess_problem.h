@@ -141,7 +141,8 @@ using TMoveSet = std::set<TMove, TMoveLess>;
 // Root moves keyed by MoveKey.
 using TRootMoveMap = std::map<std::uint32_t, TRootMoveEntry>;
 
-// TODO(White candidate filter): the value type of its cache.
+// The one-move evaluation's cache; the candidate filter gives its value type
+// (heuristics/filter/white_candidate_filter.h).
 using TEvaluationCache = std::map<std::uint64_t, std::int32_t>;
 // The square-probe maps by the 64 squares of their class (the White king
 // and the tracked man left out), taken as eight 64-bit words.

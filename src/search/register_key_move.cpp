@@ -27,7 +27,7 @@ enum class TReplyVerdict : std::uint8_t { Proven, Refuted, Unproven };
 
 bool QuickerMateProbeWithExtraMoves(const TChessboard* b) {
   const TSearchStatePlain& st = StateOf(b);
-  return st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  return st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
 }
 
 // The register gate (deep root, 3 plies or a probe with extra moves) and the
@@ -44,12 +44,10 @@ int CountMen(const TChessboard* b) {
 }
 
 // The reduced Black-reply scorer asks the global register for small
-// endings deep in its search.
-bool ReducedScorerProbesSmallEndings(const TChessboard* /*b*/) {
-  // TODO(Black-reply scorer): true while a reduced scorer runs whose
-  // outermost board has 16 plies or more left.
-  return false;
-}
+// endings deep in its search: while a reduced scorer runs whose outermost
+// board has 16 plies or more left. No scorer runs a search of its own yet
+// (heuristics/scorer/black_reply_scorer.h).
+bool ReducedScorerProbesSmallEndings(const TChessboard* /*b*/) { return false; }
 
 TReplyVerdict FromTemporaryRegister(TChessboard* reply, std::uint16_t plies) {
   if (!MayLookUpHere(reply)) return TReplyVerdict::Unproven;

@@ -120,7 +120,7 @@ void PlanPasses(const TDepthLoopArgs& args, TLoopState& state) {
   const TRelaxationStepCounts edge = RelaxationHooks(board).CountHeuristicRelaxationSteps(board, true);
   const std::uint64_t deep = static_cast<std::uint64_t>(std::max(CountLongDepths(args.m_Depths), 1));
   const std::uint64_t passes =
-      all.m_ullSteps + (edge.m_ullSteps + 1) * (deep - 1) + (StateOf(board).m_bRunPass2 ? 1 : 0) + 1;
+      all.m_ullSteps + (edge.m_ullSteps + 1) * (deep - 1) + (StateOf(board).m_Heuristics->m_bRunPass2 ? 1 : 0) + 1;
   args.m_pProblem->m_nProgressTotal.store(passes);
 }
 
@@ -194,7 +194,8 @@ void AnalyseAtDepths(const TDepthLoopArgs& args, TDepthLoopResult& result) {
 TMove FindRegisterMatingMoves(TChessboard* board, std::vector<TMove>* list) {
   const TMove none{};
   const TSearchStatePlain& st = StateOf(board);
-  const bool probeWithExtraMoves = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  const bool probeWithExtraMoves =
+      st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (board->m_usRootPlies <= kRegisterRootPlies || (board->m_usPliesLeft < 3 && !probeWithExtraMoves)) return none;
   if (!IsRegisterComparable(board)) return none;
   TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(ProblemOf(board));

@@ -2,8 +2,8 @@
 
 #include "board/search_state_lists.h"
 #include "board/solve_control.h"
-#include "forcedmate/forced_mate_layer_hooks.h"
 #include "search/search_layer_hooks.h"
+#include "session/solve_start.h"
 
 TAnalysisRun::TAnalysisRun(TChessProblem* problem, TChessboard* board, TAnalysisKind kind)
     : m_pProblem(problem),
@@ -13,14 +13,13 @@ TAnalysisRun::TAnalysisRun(TChessProblem* problem, TChessboard* board, TAnalysis
       m_ucKeepsHeuristics(problem->m_bAnalysisKeepsHeuristics),
       m_shAnalysisPlies(problem->m_shAnalysisPlies) {
   AcquireSolveMemory(problem);
+  // The search layer's hooks first: the forced-mate root goes over them.
   EnsureSearchContext(board);
-  board->m_pProblem = problem;
   UseSearchLayerHooks(board);
-  UseForcedMateLayerHooks(board);
-  AttachSolveControl(board, problem);
+  AttachBoardToSolve(board, problem);
   // Castling rights are read against the start of the line.
   if (problem->m_pStartBoard != nullptr && board->m_pSearchContext == problem->m_pStartBoard->m_pSearchContext)
-    StateOf(board).m_pRootNode = problem->m_pStartBoard;
+    StateOf(board).m_Line.m_pRootNode = problem->m_pStartBoard;
   // The window releases nothing of a problem that is being searched.
   problem->m_bFinished.store(0);
   problem->m_bDefenceAnalysis = kind == TAnalysisKind::Defence ? 1 : 0;

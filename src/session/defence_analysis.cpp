@@ -11,6 +11,7 @@
 #include "board/move_text.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
+#include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
@@ -342,7 +343,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
   TPrivateRegister privateRegister(
       problem, CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
   // Step 4.
-  StateOf(board).m_ucRelaxCount = 0;
+  SetRelaxationPassIndex(board, 0);
   if (board->m_ucSearchMode == 0) board->m_ucSearchMode = 1;
 
   // Step 5: the quick answers, against the problem's own register.

@@ -290,7 +290,8 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
   const TSearchStatePlain& st = StateOf(board);
   const bool deepProbe = (!snapshotApplied || known < 1) && (board->m_usStateFlags & SF_ROOT_UNFILTERED) == 0 &&
                          (board->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) == 0 &&
-                         (!st.m_bZugzwangTrianglesOn || !MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles));
+                         (!st.m_HeuristicLine.m_bZugzwangTrianglesOn ||
+                          !MatchesZugzwangTrianglePattern(board, st.m_HeuristicLine.m_ZugzwangTriangles));
   const std::uint16_t nodeFlags = board->m_usNodeFlags;
 
   // Step 4: the quick answer; step 5 the depth loop.
@@ -311,7 +312,7 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
     result.m_Depths = loop.m_Depths;
     result.m_sText = loop.m_sText;
     result.m_bStopped = problem->m_bCancelled != 0 || problem->IsStoppedForAll();
-    result.m_bPassWithoutHeuristicsOff = !StateOf(board).m_bRunPass2;
+    result.m_bPassWithoutHeuristicsOff = !StateOf(board).m_Heuristics->m_bRunPass2;
   }
 
   // Step 6: the board's bookkeeping back; a complete answer is kept.

@@ -17,7 +17,6 @@
 #include "board/reachable_material.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
-#include "forcedmate/forced_mate_layer_hooks.h"
 #include "platform/memory_status.h"
 #include "platform/ticks.h"
 #include "problem/heuristic_snapshot.h"
@@ -39,6 +38,7 @@
 #include "search/solve_problem_root.h"
 #include "session/auto_save.h"
 #include "session/precalc_quota.h"
+#include "session/solve_start.h"
 #include "tablebase/root_move_filter.h"
 
 namespace {
@@ -428,10 +428,6 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   // Step 2: retire the auto-save unless this solve resumes from it.
   if (!TakeSolveResumedFromAutoSave()) RetireAutoSave();
 
-  // Step 3: size the temporary register for the plies and the memory limit.
-  GetTemporaryRegister(problem).SetSlotCount(
-      CopiedRegisterSlotCount(problem->m_nPlies, settings.m_ullTempRegMemLimitMB));
-
   // Step 4: the precalculated-data quota of this problem.
   SetGlobalRegisterMemoryQuota(
       PrecalcMemQuotaForProblem(problem, settings.m_uiMaxMemRatioForPrecalculatedData, GetPhysicalMemoryBytes()));
@@ -488,14 +484,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       if (window != nullptr && problem->m_pfnBoardSwitch != nullptr) problem->m_pfnBoardSwitch(problem);
     }
     fields.BeginPass();
-    TChessboard* start = problem->m_pStartBoard;
-    EnsureSearchContext(start);
-    // The session's solves ask the forced-mate root whatever the program installed.
-    UseForcedMateLayerHooks(start);
-    start->m_pProblem = problem;
-    start->m_pSearchContext->m_State->m_pRootNode = start;
-    AttachSolveControl(start, problem);
-    SetupStartPosition(start, problem->m_nPlies, true);
+    // The start board and the temporary register, sized for the plies and
+    // the memory limit (Step 3).
+    TChessboard* start = StartSolve(problem, TSolveStart::Search);
     // Men no game can reach may hold more moves than the search's lists:
     // refused whatever way the position came in.
     if (const std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty())

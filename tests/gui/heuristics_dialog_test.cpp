@@ -27,6 +27,7 @@
 #include "gui/solve_thread.h"
 #include "gui/solving_commands.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 
@@ -366,17 +367,17 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
        {HD_QUICKER_MATE_DEPTH, "16"}});
   ASSERT_TRUE(board.Apply(f)) << board.FirstMessage();
   const TSearchStatePlain& st = board.State();
-  EXPECT_EQ(st.m_cKeepNearCornerDistance, 5);
-  EXPECT_EQ(st.m_ucKeptBlockedCount, 2);
-  EXPECT_EQ(st.m_ucKeptBlockedListedSquares[0], 36);  // e5
-  EXPECT_EQ(st.m_ucKeptBlockedListedSquares[1], 35);  // d5
-  EXPECT_EQ(st.m_ucKeptBlockedListedSquares[2], 255);
+  EXPECT_EQ(st.m_Heuristics->m_cKeepNearCornerDistance, 5);
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedCount, 2);
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[0], 36);  // e5
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[1], 35);  // d5
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[2], 255);
   EXPECT_EQ(board.Board()->m_ucKeptBlockedSquares[1], 35);
-  EXPECT_TRUE(st.m_bKeptBlockedPawnsAllowed);
+  EXPECT_TRUE(st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed);
   EXPECT_EQ(board.m_Problem.m_shKeyDiagonal, 26 | (26 << 8)) << "the same square twice is a diagonal";
-  EXPECT_EQ(st.m_ucKeyWhiteFigureSquare, 4);
-  EXPECT_EQ(st.m_ucKeyWhiteFigurePinnedSquare, 36);
-  EXPECT_TRUE(st.m_bKeyWhiteFigureIsRook);
+  EXPECT_EQ(st.m_Heuristics->m_ucKeyWhiteFigureSquare, 4);
+  EXPECT_EQ(st.m_Heuristics->m_ucKeyWhiteFigurePinnedSquare, 36);
+  EXPECT_TRUE(st.m_Heuristics->m_bKeyWhiteFigureIsRook);
   EXPECT_EQ(board.m_Problem.m_shQuickerMateDepth, 31);
 
   // Moves in place of squares, a blank depth, a forced-mate level with its
@@ -396,11 +397,11 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
   EXPECT_EQ(board.m_vMessages,
             std::vector<std::string>{
                 "Note: relaxation of heuristics is off, so setting for FFM (2 time(s)) will be ignored"});
-  EXPECT_EQ(st.m_cKeepNearCornerDistance, -2);
+  EXPECT_EQ(st.m_Heuristics->m_cKeepNearCornerDistance, -2);
   EXPECT_EQ(board.m_Problem.m_shQuickerMateDepth, -1);
-  EXPECT_EQ(st.m_cForcedMateLevel, 7);
+  EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, 7);
   EXPECT_EQ(HeuristicParameters(board.State()).m_cForcedMateStartLevel, 7);
-  EXPECT_EQ(st.m_ucForcedMateRelaxCount, 2);
+  EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, 2);
   f = board.Fill();
   EXPECT_TRUE(f.Checked(HD_NEAR_CORNER_MOVES));
   EXPECT_FALSE(f.Checked(HD_NEAR_CORNER_SQUARES));
@@ -412,9 +413,9 @@ TEST(HeuristicsFields, ARefusalKeepsWhatTheEarlierStepsWrote) {
   TDialogBoard board;
   THeuristicsFields f = board.Fill();
   Set(f, {HD_EDGE_INCL_CORNER, HD_KINGS_NEAR}, {{HD_QUICKER_MATE_DEPTH, "40"}});
-  board.State().m_bEdgeInclCorner = false;
+  WritableHeuristicSettings(board.State()).m_bEdgeInclCorner = false;
   EXPECT_FALSE(board.Apply(f));
-  EXPECT_TRUE(board.State().m_bEdgeInclCorner);
+  EXPECT_TRUE(board.State().m_Heuristics->m_bEdgeInclCorner);
   EXPECT_TRUE(board.Board()->m_uiSpecialHeuristics & SH_AREKINGSNEAR);
 }
 

@@ -14,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/progress_report.h"
 #include "gui/solve_thread.h"
+#include "heuristics/choice/predefined_heuristic_words.h"
 #include "problem/predefined_heuristics.h"
 #include "problem/shown_board_moves.h"
 #include "session/tmp_reg_reader.h"
