@@ -69,9 +69,13 @@ constexpr TRootSolveHooks kRootSolveNotInstalled{
     .ChooseRootSpecialHeuristics = NotInstalled<kRootSolveMissing>,
 };
 
+std::uint8_t NoNestedMate(TChessboard*, std::uint16_t) { return 0; }
+
 constexpr TForcedMateRootHooks kForcedMateRootNotInstalled{
     .RunFindForcedMateRoot = NotInstalled<kForcedMateRootMissing>,
     .RunFindForcedMateRootLogged = NotInstalled<kForcedMateRootMissing>,
+    .FindMateByChecksNested = NoNestedMate,
+    .FindForcedMateNested = NoNestedMate,
 };
 
 // Without the relaxation every pass after the first is the exact one.
