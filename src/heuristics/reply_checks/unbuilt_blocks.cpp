@@ -3,8 +3,6 @@
 
 namespace reply_checks {
 
-TBlockOutcome CheckSaveQueenOrRook(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckKeptFigures(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckPromotedQueen(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckPromotedFigure(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckKeyLine(TReplyCheckCall&) { return TBlockOutcome::Pass; }
