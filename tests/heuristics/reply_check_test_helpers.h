@@ -17,11 +17,20 @@ class TReplyLine {
  public:
   // The root position (White to move) with `plies` plies and the SH_ word;
   // the moves are played in turn, the last one Black's.
-  TReplyLine(const char* fen, int plies, std::uint32_t word, std::initializer_list<const char*> moves) {
+  TReplyLine(const char* fen, int plies, std::uint32_t word, std::initializer_list<const char*> moves)
+      : TReplyLine(fen, plies, word, {}, false, moves) {}
+
+  // The same with the Black men on `kept` listed at the root as figures
+  // kept blocked (SH_DONTLETFIGUREUNBLOCK), followed through the board's
+  // list (follow) or watched on their home squares.
+  TReplyLine(const char* fen, int plies, std::uint32_t word, std::initializer_list<const char*> kept, bool follow,
+             std::initializer_list<const char*> moves) {
     m_bSetUp = m_Root.Set(fen, plies);
     if (!m_bSetUp) return;
     UseSearchLayerHooks(m_Root.get());
     m_Root->m_uiSpecialHeuristics = word;
+    for (const char* square : kept) AddDontLetFigureUnblockSquare(m_Root.get(), movetest::Sq(square));
+    StateOf(m_Root.get()).m_HeuristicLine.m_bKeptBlockedSetAtRoot = follow;
     m_Root->m_iHeuristicsKey = ComputeHeuristicsKey(m_Root.get());
     m_pBoard = moves.size() == 0 ? m_Root.get() : movetest::PlayLine(m_Root.get(), moves);
     m_bSetUp = m_pBoard != nullptr;
