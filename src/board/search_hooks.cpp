@@ -90,6 +90,8 @@ bool KeepEdgeForQueenAndBishop(TChessboard*) { return false; }
 bool NoForcedMateParameters(TChessboard*) { return false; }
 void NoRelaxationToStart(TChessboard*) {}
 void NoPredefinedHeuristics(TChessboard*) {}
+std::uint8_t NoFiguresToKeep(TChessboard*, std::uint8_t*) { return 0; }
+void KeepListAsAdded(TChessboard*) {}
 
 constexpr TRelaxationHooks kRelaxationNotInstalled{
     .StartRelaxation = NoRelaxationToStart,
@@ -99,6 +101,8 @@ constexpr TRelaxationHooks kRelaxationNotInstalled{
     .RelaxEdgeForQueenAndBishop = KeepEdgeForQueenAndBishop,
     .ChooseForcedMateParametersForRoot = NoForcedMateParameters,
     .ApplyPredefinedHeuristics = NoPredefinedHeuristics,
+    .FindFiguresNotToUnblock = NoFiguresToKeep,
+    .SetUpFiguresNotToUnblock = KeepListAsAdded,
 };
 
 // Claimed nothing: no pawn run, no pattern.

@@ -82,7 +82,7 @@ TEST(KeptFigureCheck, HomeMode) {
 TEST(KeptFigureCounters, Rows) {
   movetest::TRootBoard xray("8/8/8/8/R1n1k3/8/8/K7 w", 9);
   ASSERT_TRUE(xray.IsSetUp());
-  EXPECT_TRUE(IsSquareXRayedByWhiteRookOrQueen(xray.get(), 4, 3));   // one man between
+  EXPECT_TRUE(IsSquareXRayedByWhiteRookOrQueen(xray.get(), 4, 3));  // one man between
   movetest::TRootBoard two("8/8/8/8/Rnn1k3/8/8/K7 w", 9);
   ASSERT_TRUE(two.IsSetUp());
   EXPECT_FALSE(IsSquareXRayedByWhiteRookOrQueen(two.get(), 4, 3));  // two men between

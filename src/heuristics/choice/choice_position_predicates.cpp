@@ -1,9 +1,12 @@
 #include "heuristics/choice/choice_position_predicates.h"
 
 #include "board/evasions.h"
+#include "board/knight_tables.h"
+#include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "board/white_pass.h"
 
 namespace {
 
@@ -67,4 +70,79 @@ int CountWhitePawnsInArea(const TChessboard* board, int fileFrom, int rankFrom, 
     for (int r = rankFrom; r <= rankTo; ++r)
       if (OnBoard(f, r) && board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN) ++n;
   return n;
+}
+
+bool IsBlackKnightJumpSafe(TChessboard* board, int from, int to) {
+  if (IsPinnedToBlackKing(board, FileOf(from), RankOf(from))) return false;
+  if (!IsSquareAttackedByWhite(board, FileOf(to), RankOf(to))) return true;
+  TSquareLift knight(board, from);
+  return IsSquareAttackedByBlack(board, FileOf(to), RankOf(to));
+}
+
+std::uint8_t CountSafeBlackQueenDirections(TChessboard* board, int square) {
+  int n = 0;
+  TSquareLift queen(board, square);
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
+        const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
+        if (IsBlack(c)) break;
+        if (!IsSquareAttackedByWhiteScanning(board, f, r)) {
+          ++n;
+          break;
+        }
+        if (c != EMPTY) break;
+      }
+    }
+  return static_cast<std::uint8_t>(n);
+}
+
+bool IsWhiteFigureBoxedIn(const TChessboard* board, int square) {
+  const TFigureCode code = board->m_ucSquares[square];
+  const int f = FileOf(square), r = RankOf(square);
+  if (code == WHITE_KNIGHT) {
+    const int cls = KnightMoveClassBySquare[square];
+    for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
+      const int to = square + KnightMoveOffsetsByClass[cls][i];
+      if (!IsWhite(board->m_ucSquares[to]) && !IsSquareAttackedByBlack(board, FileOf(to), RankOf(to))) return false;
+    }
+    return true;
+  }
+  if (code != WHITE_BISHOP && code != WHITE_ROOK && code != WHITE_QUEEN) return false;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const bool diagonal = df != 0 && dr != 0;
+      if ((df == 0 && dr == 0) || (diagonal ? (code & KIND_BISHOP) == 0 : (code & KIND_ROOK) == 0)) continue;
+      if (OnBoard(f + df, r + dr) && !IsWhite(board->m_ucSquares[SquareAt(f + df, r + dr)])) return false;
+    }
+  return true;
+}
+
+std::uint8_t CountBlockedWhiteFigures(const TChessboard* board) {
+  int n = 0;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = board->m_ucSquares[s];
+    if (IsWhite(c) && c != WHITE_KING && c != WHITE_PAWN && IsWhiteFigureBoxedIn(board, s)) ++n;
+  }
+  return static_cast<std::uint8_t>(n);
+}
+
+int CountBlackLegalMoves(TChessboard* board) {
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr ? CountBlackLegalMoves(pass) : 0;
+  }
+  TMove moves[MAX_MOVES];
+  if (board->m_cBlackKingChecker != CHECKER_NONE) {
+    const std::uint8_t n = GenerateBlackEvasions(board, moves);
+    return DropIllegalBlackMoves(board, moves, n);
+  }
+  int count = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    const std::uint8_t n = GenerateBlackFigureMoves(board, s, moves);
+    count += DropIllegalBlackMoves(board, moves, n);
+  }
+  return count;
 }

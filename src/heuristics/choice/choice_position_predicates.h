@@ -25,3 +25,22 @@ std::uint8_t FindHighestWhitePawn(const TChessboard* board);
 
 // White pawns in the rectangle of files and ranks given (inclusive).
 int CountWhitePawnsInArea(const TChessboard* board, int fileFrom, int rankFrom, int fileTo, int rankTo);
+
+// The Black knight's jump is usable: the knight is not pinned to its king,
+// and White does not attack the target or another Black man defends it.
+bool IsBlackKnightJumpSafe(TChessboard* board, int from, int to);
+
+// The directions in which the Black queen on the square has a move to a
+// square White does not attack.
+std::uint8_t CountSafeBlackQueenDirections(TChessboard* board, int square);
+
+// The White figure on the square cannot get out: every square its kind
+// steps to holds a White man, or, for a knight, every jump is barred by
+// White men or by Black pawns' guard.
+bool IsWhiteFigureBoxedIn(const TChessboard* board, int square);
+// The White figures other than king and pawns that are boxed in.
+std::uint8_t CountBlockedWhiteFigures(const TChessboard* board);
+
+// Black's legal moves (with White to move, after a White pass; 0 when the
+// pass cannot be made).
+int CountBlackLegalMoves(TChessboard* board);
