@@ -146,3 +146,45 @@ int CountBlackLegalMoves(TChessboard* board) {
   }
   return count;
 }
+
+bool FindWhitePieceReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out) {
+  if (board->m_ucSquares[SquareAt(file, rank)] != EMPTY) return false;
+  TAttackerList attackers;
+  const int n = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+  for (int i = 0; i < n; ++i) {
+    const int s = attackers[i] & ATTACKER_SQUARE_MASK;
+    if (board->m_ucSquares[s] == WHITE_PAWN) continue;
+    *out = static_cast<std::uint8_t>(s);
+    return true;
+  }
+  return false;
+}
+
+bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank) {
+  const TFigureCode there = board->m_ucSquares[SquareAt(file, rank)];
+  if (IsWhite(there)) return false;
+  std::uint8_t piece;
+  if (there == EMPTY) return FindWhitePieceReachingSquare(board, file, rank, &piece);
+  TAttackerList attackers;
+  const int n = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+  for (int i = 0; i < n; ++i)
+    if (board->m_ucSquares[attackers[i] & ATTACKER_SQUARE_MASK] != WHITE_PAWN) return true;
+  return false;
+}
+
+std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs) {
+  std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
+  const int n = ListBlackInterposers(board, file, rank, pairs);
+  std::uint8_t kept = 0;
+  const int target = SquareAt(file, rank);
+  for (int i = 0; i < n; ++i) {
+    if (!PinRuleAllowsBlackMove(board, SquareAt(pairs[2 * i], pairs[2 * i + 1]), target)) continue;
+    outPairs[2 * kept] = pairs[2 * i];
+    outPairs[2 * kept + 1] = pairs[2 * i + 1];
+    ++kept;
+  }
+  return kept;
+}
+
+// TODO(special-heuristic choice): the material line search.
+bool FindWinningMaterialLine(TChessboard* /*board*/, int /*depth*/, int /*gainSoFar*/, int /*flag*/) { return false; }

@@ -44,3 +44,20 @@ std::uint8_t CountBlockedWhiteFigures(const TChessboard* board);
 // Black's legal moves (with White to move, after a White pass; 0 when the
 // pass cannot be made).
 int CountBlackLegalMoves(TChessboard* board);
+
+// A White knight or line piece can move onto the empty square (its square
+// written to *out).
+bool FindWhitePieceReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out);
+// On an empty square a White piece can move there; on a Black man a White
+// piece other than king and pawn can take it legally; on a White man: false.
+bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank);
+
+// The Black men other than the king that can move onto the empty square
+// (pawn steps and double steps, knights, sliders), pinned men left out; their
+// files and ranks as pairs in out (room for 2 x INTERPOSER_CAPACITY). The count.
+std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs);
+
+// The positions a short line of White moves and Black replies reaches where
+// White is ahead by more than a unit are put to the search context's
+// acceptance test. Not built: no line is found.
+bool FindWinningMaterialLine(TChessboard* board, int depth, int gainSoFar, int flag);
