@@ -1,5 +1,7 @@
 #include "heuristics/choice/choice_position_predicates.h"
 
+#include "board/board_geometry.h"
+#include "board/directions.h"
 #include "board/evasions.h"
 #include "board/knight_tables.h"
 #include "board/move_generators.h"
@@ -7,6 +9,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/white_pass.h"
+#include "heuristics/heuristic_parameters.h"
 
 namespace {
 
@@ -188,3 +191,49 @@ std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int 
 
 // TODO(special-heuristic choice): the material line search.
 bool FindWinningMaterialLine(TChessboard* /*board*/, int /*depth*/, int /*gainSoFar*/, int /*flag*/) { return false; }
+
+namespace {
+
+// The White man on `square` has a move that leaves the line through it in
+// direction (df, dr), the pin rule allowing.
+bool CanWhiteManLeaveLine(const TChessboard* board, int square, int df, int dr) {
+  TMove moves[FIGURE_MOVE_ROOM];
+  const int n = GenerateWhiteFigureMoves(board, square, moves);
+  for (int i = 0; i < n; ++i) {
+    const int to = moves[i].m_ucTo;
+    const int ff = FileOf(to) - FileOf(square), rr = RankOf(to) - RankOf(square);
+    // Still on the line when the step is a multiple of the direction.
+    if (ff * dr == rr * df) continue;
+    if (PinRuleAllowsWhiteMove(board, square, to)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CanWhiteUnmaskLineToSquare(const TChessboard* board, int square) {
+  using board_geometry::FirstManOnRay;
+  const int f = FileOf(square), r = RankOf(square);
+  for (int d = 0; d < 8; ++d) {
+    const TStep step = d < 4 ? LINE_STEPS[d] : DIAGONAL_STEPS[d - 4];
+    const TFigureCode slider = d < 4 ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
+    const int screen = FirstManOnRay(board, f, r, step.df, step.dr);
+    if (screen < 0 || !IsWhite(board->m_ucSquares[screen])) continue;
+    const int behind = FirstManOnRay(board, FileOf(screen), RankOf(screen), step.df, step.dr);
+    if (behind < 0 || (board->m_ucSquares[behind] & slider) != slider || !IsWhite(board->m_ucSquares[behind])) continue;
+    if (CanWhiteManLeaveLine(board, screen, step.df, step.dr)) return true;
+  }
+  return false;
+}
+
+bool DidWhitePromoteToQueenRecently(const TChessboard* board) {
+  if (board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return false;
+  if (HeuristicParameters(StateOf(board)).m_ReplyChecks.m_bPromotionForcedAtStart) return false;
+  // White's moves are the last moves of the boards with Black to move.
+  const TChessboard* b = board->IsWhiteToMove() ? board->m_pParent : board;
+  for (int i = 0; i < 3 && b != nullptr; ++i) {
+    if (!b->m_LastMove.IsNull() && b->m_LastMove.PromotionKind() == KIND_QUEEN) return true;
+    b = b->m_pParent != nullptr ? b->m_pParent->m_pParent : nullptr;
+  }
+  return false;
+}

@@ -1,11 +1,13 @@
 #include "heuristics/reply_checks/capped_mate_searches.h"
 
 #include "board/search_context.h"
+#include "heuristics/reply_checks/cached_mate_in_two.h"
 #include "heuristics/reply_checks/five_ply_searches.h"
 #include "heuristics/reply_checks/nine_ply_searches.h"
 #include "heuristics/reply_checks/tolerant_mate_probes.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_by_check.h"
+#include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
 #include "search/short_mate_probes.h"
 
@@ -52,6 +54,12 @@ bool IsMateInThreeByCheckOnSecondMoveWithin5Plies(TChessboard* board) {
   if (board->m_usPliesLeft <= 1) return IsWhiteMateInOne(board);
   if (board->m_usPliesLeft <= kThreePlies) return IsWhiteMateInTwo(board);
   return WithinPlies(board, kFivePlies, IsWhiteMateInThreeByCheckOnSecondMove);
+}
+
+bool IsMateInThreeCachedWithin5Plies(TChessboard* board) {
+  if (board->m_usPliesLeft <= 1) return IsWhiteMateInOne(board);
+  if (board->m_usPliesLeft <= kThreePlies) return IsWhiteMateInTwoCached(board);
+  return WithinPlies(board, kFivePlies, IsWhiteMateInThree);
 }
 
 bool IsShortMateWithin5Plies(TChessboard* board) {

@@ -21,6 +21,9 @@ bool IsMateInTwoByCheckWithin3Plies(TChessboard* board);
 bool IsMateInTwoByCheckWithOneReplyWithin3Plies(TChessboard* board);
 // Mate in one; in two; in three whose second move checks, within 5 plies.
 bool IsMateInThreeByCheckOnSecondMoveWithin5Plies(TChessboard* board);
+// Mate in one; in two by a forcing first move (cached) within 3 plies; in
+// three within 5 plies (the register asked first).
+bool IsMateInThreeCachedWithin5Plies(TChessboard* board);
 // Mate in one; in two; the five-ply forcing search within 5 plies.
 bool IsShortMateWithin5Plies(TChessboard* board);
 // As above, then the nine-ply forcing search within 9 plies.

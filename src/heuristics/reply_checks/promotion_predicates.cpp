@@ -115,6 +115,12 @@ bool HasUnansweredSeventhRankPromotion(TChessboard* board) {
   });
 }
 
+bool HasSafeWhitePromotion(TChessboard* board) {
+  const TChessboard* parent = board->m_pParent;
+  if (WhiteQueens(board) != 0 && parent != nullptr && parent->m_LastMove.PromotionKind() == KIND_QUEEN) return true;
+  return HasUnansweredSeventhRankPromotion(board);
+}
+
 bool CanWhitePawnPromoteUnanswered(TChessboard* board, int /*flag*/) {
   if (WhiteQueens(board) != 0 && (board->m_usStateFlags & SF_WHITE_QUEEN_PROMOTED)) return true;
   return HasUnansweredSeventhRankPromotion(board);

@@ -46,6 +46,10 @@ bool DoesPawnPinAllow(const TChessboard* board, int pawn, int target);
 // The first pawn of the scan with a move that counts.
 bool HasUnansweredSeventhRankPromotion(TChessboard* board);
 
+// White has a queen its last move promoted, or a seventh-rank pawn
+// promotes unanswered.
+bool HasSafeWhitePromotion(TChessboard* board);
+
 }  // namespace reply_checks
 
 #include "heuristics/reply_checks/promotion_scan.h"

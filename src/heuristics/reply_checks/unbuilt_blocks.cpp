@@ -3,16 +3,6 @@
 
 namespace reply_checks {
 
-TBlockOutcome CheckPromotedQueen(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckPromotedFigure(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckKeyLine(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckKeyDiagonal(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckBlackQueenCheckingTwice(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckNoFigureLost(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckKingsNear(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckKingNearCorner(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckKingOnTheEdge(TReplyCheckCall&) { return TBlockOutcome::Pass; }
-TBlockOutcome CheckKingWithinExtendedEdge(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckBlackKingSurrounded(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckCaptureKnight(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckKeyWhiteFigure(TReplyCheckCall&) { return TBlockOutcome::Pass; }
