@@ -237,3 +237,23 @@ bool DidWhitePromoteToQueenRecently(const TChessboard* board) {
   }
   return false;
 }
+
+std::uint8_t FindQueenCapturableKingShield(TChessboard* board) {
+  if (board->m_cBlackKingChecker != CHECKER_NONE || board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return NO_SQUARE;
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  for (int d = 0; d < 8; ++d) {
+    const TStep step = d < 4 ? LINE_STEPS[d] : DIAGONAL_STEPS[d - 4];
+    const int shield = board_geometry::FirstManOnRay(board, kf, kr, step.df, step.dr);
+    if (shield < 0 || !IsBlack(board->m_ucSquares[shield])) continue;
+    for (int q = 0; q < 64; ++q) {
+      if (board->m_ucSquares[q] != WHITE_QUEEN || board_geometry::LineKind(q, shield) == 0 ||
+          !board_geometry::IsWalkClear(board, q, shield) || !PinRuleAllowsWhiteMove(board, q, shield))
+        continue;
+      // Taken by the queen, the man is not taken back (the queen lifted from
+      // its square, the shield's square counted as hers).
+      TSquareLift queen(board, q);
+      if (!IsSquareAttackedByBlack(board, FileOf(shield), RankOf(shield))) return static_cast<std::uint8_t>(shield);
+    }
+  }
+  return NO_SQUARE;
+}

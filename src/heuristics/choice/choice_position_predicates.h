@@ -70,3 +70,8 @@ bool CanWhiteUnmaskLineToSquare(const TChessboard* board, int square);
 // White has a queen, the promotion was not forced from the start, and one
 // of White's last three moves in the line promoted to a queen.
 bool DidWhitePromoteToQueenRecently(const TChessboard* board);
+
+// With Black not in check: the first Black man met on a ray from the Black
+// king that a White queen attacks along a clear line and that Black cannot
+// take back once the queen has taken it; 255 when none.
+std::uint8_t FindQueenCapturableKingShield(TChessboard* board);

@@ -47,23 +47,6 @@ bool ReachesSeventhSafely(TChessboard* b, int p, int to) {
          !CanAnyBlackFigureComeToGuardSquare(child, FileOf(promotion), 7) && !HasBlackCheckingMove(child);
 }
 
-// With Black to move: every Black reply lets a White pawn promote by force.
-bool PromotesAfterEveryReply(TChessboard* b) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(b, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(b);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(after, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE || !HeuristicChoiceHooks(after).CanWhitePawnPromoteByForce(after)) return false;
-    made = true;
-  }
-  return made;
-}
-
 // Step 4: a White pawn the bare Black king cannot catch.
 bool WinsPawnRace(const TChessboard* b) {
   if (CountBlackOfficers(b) != 0) return false;
@@ -135,7 +118,7 @@ bool CanWhitePawnPromoteSoonWithoutRace(TChessboard* board) {
     if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
     return CanSixthRankPawnPromote(board);
   }
-  return WhitePawns(board) != 0 && PromotesAfterEveryReply(board);
+  return WhitePawns(board) != 0 && DoesEveryBlackReplyLetPawnPromote(board);
 }
 
 bool CanWhitePawnPromoteSoon(TChessboard* board) {
@@ -206,6 +189,22 @@ std::uint8_t CountBlackKingFlightsUpToTwo(const TChessboard* board) {
       if (!IsSquareAttackedByWhite(board, f, r) && ++n == 2) return 2;
     }
   return static_cast<std::uint8_t>(n);
+}
+
+bool DoesEveryBlackReplyLetPawnPromote(TChessboard* b) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(b, replies);
+  bool made = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* after = CopyIntoChildSlot(b);
+    if (after == nullptr) return false;
+    TMove reply = replies[i];
+    const std::uint8_t r = MakeBlackMove(after, reply, false);
+    if (r == MAKE_MOVE_REFUSED) continue;
+    if (r != MAKE_MOVE_MADE || !HeuristicChoiceHooks(after).CanWhitePawnPromoteByForce(after)) return false;
+    made = true;
+  }
+  return made;
 }
 
 }  // namespace reply_checks

@@ -3,7 +3,6 @@
 
 namespace reply_checks {
 
-TBlockOutcome CheckBlackKingSurrounded(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckCaptureKnight(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckKeyWhiteFigure(TReplyCheckCall&) { return TBlockOutcome::Pass; }
 TBlockOutcome CheckReductionToGlobalRegister(TReplyCheckCall&) { return TBlockOutcome::Pass; }
