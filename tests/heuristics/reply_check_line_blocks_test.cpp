@@ -1,0 +1,83 @@
+// The key-line, key-diagonal and kings-near blocks: a Black line piece may
+// not run along the problem's key file or diagonal, and the White king may
+// not stay out of reach of the mating net.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/special_heuristic_bits.h"
+#include "problem/chess_problem.h"
+#include "reply_check_test_helpers.h"
+
+namespace {
+
+using replytest::TReplyLine;
+
+struct TRow {
+  const char* fen;
+  std::initializer_list<const char*> moves;
+  int expected;  // 0, 1, or kPass
+  const char* what;
+};
+constexpr int kPass = -1;
+
+// The answer under the word, against the answer under a bit whose block
+// passes on for these boards (SH_KEYSQUARE has no block of its own).
+void RunRows(std::uint32_t word, int plies, std::initializer_list<TRow> rows, TChessProblem* problem = nullptr) {
+  for (const TRow& row : rows) {
+    TReplyLine line(row.fen, plies, word, row.moves);
+    ASSERT_TRUE(line.IsSetUp()) << row.what;
+    line.Board()->m_pProblem = problem;
+    const int answer = line.Check();
+    if (row.expected != kPass) {
+      EXPECT_EQ(answer, row.expected) << row.what;
+      continue;
+    }
+    line.Board()->m_uiSpecialHeuristics = SH_KEYSQUARE;
+    EXPECT_EQ(answer, line.Check()) << row.what;
+  }
+}
+
+TEST(KeyLineBlocks, KeyFile) {
+  auto problem = std::make_unique<TChessProblem>();
+  problem->m_nKeyLine = 4;  // the e-file
+  RunRows(SH_KEYLINE, 9,
+          {
+              {"4r2k/8/8/8/8/8/8/Q2K4 w", {"a1a2", "e8e3"}, 1, "the rook runs down the key file"},
+              {"4r2k/8/8/8/8/8/8/Q2K4 w", {"a1a2", "e8f8"}, kPass, "the rook leaves it"},
+              {"3r3k/8/8/8/8/8/8/Q1K5 w", {"a1a2", "d8d3"}, kPass, "another file"},
+          },
+          problem.get());
+  // Without a key file the block passes.
+  problem->m_nKeyLine = 255;
+  RunRows(SH_KEYLINE, 9, {{"4r2k/8/8/8/8/8/8/Q2K4 w", {"a1a2", "e8e3"}, kPass, "no key file"}}, problem.get());
+}
+
+TEST(KeyLineBlocks, KeyDiagonalFollowsTheBoard) {
+  auto problem = std::make_unique<TChessProblem>();
+  // The short diagonal b1-a2.
+  problem->m_shKeyDiagonal = static_cast<std::uint16_t>(movetest::Sq("b1") | movetest::Sq("a2") << 8);
+  RunRows(SH_KEYDIAGONAL, 9,
+          {
+              {"7k/8/8/8/8/6b1/b7/3K2Q1 w", {"d1c1", "a2b1"}, 1, "the bishop runs along the key diagonal"},
+              // g3 and h2 lie 7 squares apart like a2 and b1, but on the
+              // diagonal h2-b8: the step wraps round the board edge.
+              {"7k/8/8/8/8/6b1/b7/3K2Q1 w", {"d1c1", "g3h2"}, kPass, "a diagonal across the edge is another"},
+          },
+          problem.get());
+}
+
+TEST(KingsNearBlock, TheWhiteKingStaysInReach) {
+  // Three plies left after the reply: the kings may stand three apart.
+  RunRows(SH_AREKINGSNEAR, 5,
+          {
+              {"k7/8/8/8/8/8/8/1R4K1 w", {"g1g2", "a8a7"}, 1, "kings far apart, the Black king has flights"},
+              {"8/8/8/8/8/2k5/8/1R2K3 w", {"e1e2", "c3c4"}, kPass, "the kings two apart"},
+              {"7k/1R6/8/2p5/8/8/8/R1K5 w", {"c1d1", "c5c4"}, 0, "far apart, but Ra8 mates"},
+              {"7k/R7/8/2p5/8/8/8/K7 w", {"a1b1", "c5c4"}, 1, "far apart, the cornered king escapes"},
+              {"7k/R7/8/2p5/8/8/8/K5Q1 w", {"a1b1", "c5c4"}, kPass, "a queen and a rook need no king"},
+          });
+}
+
+}  // namespace
