@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "problem/chess_problem.h"
 #include "reply_check_test_helpers.h"
 
@@ -24,11 +25,14 @@ constexpr int kPass = -1;
 
 // The answer under the word, against the answer under a bit whose block
 // passes on for these boards (SH_KEYSQUARE has no block of its own).
-void RunRows(std::uint32_t word, int plies, std::initializer_list<TRow> rows, TChessProblem* problem = nullptr) {
+void RunRows(std::uint32_t word, int plies, std::initializer_list<TRow> rows, TChessProblem* problem = nullptr,
+             int cornerDistance = 0) {
   for (const TRow& row : rows) {
     TReplyLine line(row.fen, plies, word, row.moves);
     ASSERT_TRUE(line.IsSetUp()) << row.what;
     line.Board()->m_pProblem = problem;
+    WritableHeuristicSettings(StateOf(line.Board())).m_cKeepNearCornerDistance =
+        static_cast<std::int8_t>(cornerDistance);
     const int answer = line.Check();
     if (row.expected != kPass) {
       EXPECT_EQ(answer, row.expected) << row.what;
@@ -78,6 +82,25 @@ TEST(KingsNearBlock, TheWhiteKingStaysInReach) {
               {"7k/R7/8/2p5/8/8/8/K7 w", {"a1b1", "c5c4"}, 1, "far apart, the cornered king escapes"},
               {"7k/R7/8/2p5/8/8/8/K5Q1 w", {"a1b1", "c5c4"}, kPass, "a queen and a rook need no king"},
           });
+}
+
+// The distance from the nearest corner: above 0 in squares (file and rank
+// distances added), else in king moves.
+TEST(NearCornerBlock, DistanceInSquaresOrKingMoves) {
+  struct {
+    int distance;
+    std::initializer_list<const char*> moves;
+    int expected;
+    const char* what;
+  } rows[] = {
+      {2, {"a1a2", "b7c7"}, 1, "c7 counts three squares"},
+      {-2, {"a1a2", "b7c7"}, kPass, "c7 counts two king moves"},
+      {2, {"a1a2", "b7b8"}, kPass, "b8 counts one square"},
+      {1, {"a1a2", "b7c6"}, 1, "c6 counts four squares"},
+  };
+  for (const auto& row : rows)
+    RunRows(SH_KEEPKINGNEARCORNER, 9, {{"8/1k6/8/8/8/8/8/Q3K2R w", row.moves, row.expected, row.what}}, nullptr,
+            row.distance);
 }
 
 }  // namespace
