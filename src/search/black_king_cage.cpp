@@ -16,11 +16,10 @@ using board_geometry::IsCorner;
 using board_geometry::Sign;
 using king_cage::ForEachNeighbour;
 using king_cage::IsWalkToGoalClear;
+using king_cage::TWinnableGuards;
 
 namespace {
 
-// A king file the attack tests never find next to any square.
-constexpr std::int8_t kKingOffBoardFile = 15;
 constexpr int kMaxFlights = 8;
 // Mode 254: the per-flight step only when the count is close to the limit.
 constexpr std::uint8_t kModeWhenClose = 254;
@@ -186,23 +185,11 @@ std::uint8_t FlightSquaresWithinLimit(TChessboard* b, int limit, int mode) {
     if (n == 4 && limit == 3 && w.heavy >= 1 && FourFlightsCountAsThree(b, list, w)) return 3;
     // Step 4: Black men next to the king that White wins are set aside,
     // the king hidden from the defence test meanwhile.
-    std::uint8_t removedSquares[kMaxFlights], removedCodes[kMaxFlights];
-    int removed = 0;
-    b->m_cBlackKingFile = kKingOffBoardFile;
-    ForEachNeighbour(kf, kr, [&](int f, int r) {
-      const int s = SquareAt(f, r);
-      if (!IsBlack(b->m_ucSquares[s]) || IsSquareAttackedByBlack(b, f, r)) return false;
-      TAttackerList attackers;
-      if (ListWhiteAttackersForExchange(b, f, r, attackers) < 2) return false;
-      removedSquares[removed] = static_cast<std::uint8_t>(s);
-      removedCodes[removed++] = b->m_ucSquares[s];
-      b->m_ucSquares[s] = EMPTY;
-      return false;
-    });
-    b->m_cBlackKingFile = static_cast<std::int8_t>(kf);
+    TWinnableGuards guards;
+    guards.SetAside(b, kf, kr);
     listed = ListFlightSquares(b, kf, kr, list);
     n = EffectiveCount<EdgeHalf>(list, listed);
-    for (int i = 0; i < removed; ++i) b->m_ucSquares[removedSquares[i]] = removedCodes[i];
+    guards.PutBack(b);
   }
   // Step 5: within the limit now, or no further tests asked for.
   if (n <= limit || mode == 0) return static_cast<std::uint8_t>(n);

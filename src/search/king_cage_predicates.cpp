@@ -159,3 +159,29 @@ int CountKingFlightSquaresAtEdgeHalved(TChessboard* b, int file, int rank) {
   });
   return n - edge / 2;
 }
+
+namespace king_cage {
+
+void TWinnableGuards::SetAside(TChessboard* board, int file, int rank) {
+  // Off the board the king neither defends its men nor blocks a line.
+  constexpr std::int8_t kKingOffBoardFile = 15;
+  m_iCount = 0;
+  board->m_cBlackKingFile = kKingOffBoardFile;
+  ForEachNeighbour(file, rank, [&](int f, int r) {
+    const int s = SquareAt(f, r);
+    if (!IsBlack(board->m_ucSquares[s]) || IsSquareAttackedByBlack(board, f, r)) return false;
+    TAttackerList attackers;
+    if (ListWhiteAttackersForExchange(board, f, r, attackers) < 2) return false;
+    m_ucSquares[m_iCount] = static_cast<std::uint8_t>(s);
+    m_ucCodes[m_iCount++] = board->m_ucSquares[s];
+    board->m_ucSquares[s] = EMPTY;
+    return false;
+  });
+  board->m_cBlackKingFile = static_cast<std::int8_t>(file);
+}
+
+void TWinnableGuards::PutBack(TChessboard* board) const {
+  for (int i = 0; i < m_iCount; ++i) board->m_ucSquares[m_ucSquares[i]] = m_ucCodes[i];
+}
+
+}  // namespace king_cage

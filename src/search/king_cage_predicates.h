@@ -52,6 +52,19 @@ bool ForEachNeighbour(int file, int rank, Visit visit) {
   return false;
 }
 
+// The undefended Black men next to the Black king on (file, rank) that White
+// attacks at least twice: White wins them, so the flight counts set them
+// aside. Take them off with SetAside (the king hidden from Black's defence
+// meanwhile) and put them back with PutBack.
+struct TWinnableGuards {
+  std::uint8_t m_ucSquares[8];
+  TFigureCode m_ucCodes[8];
+  int m_iCount = 0;
+
+  void SetAside(TChessboard* board, int file, int rank);
+  void PutBack(TChessboard* board) const;
+};
+
 // From (pf, pr) in steps of (df, dr), the squares before the goal are empty
 // and the goal is reached on the board.
 bool IsWalkToGoalClear(const TChessboard* board, int pf, int pr, int df, int dr, int goalFile, int goalRank);

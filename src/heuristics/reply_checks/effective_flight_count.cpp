@@ -20,8 +20,6 @@ namespace {
 
 using king_cage::ForEachNeighbour;
 
-// A king file the attack tests never find next to any square.
-constexpr std::int8_t kKingOffBoardFile = 15;
 constexpr int kMaxFlights = 8;
 constexpr int kSecondRingLimit = 5;
 
@@ -144,22 +142,10 @@ bool FourFlightsCountAsThree(TChessboard* b, const TFlights& l, const TMaterial&
 // Step 4: the flights recounted with every undefended Black man next to
 // the king that White attacks twice set aside, the king hidden meanwhile.
 TFlights RecountWithoutWinnableGuards(TChessboard* b, int kf, int kr) {
-  std::uint8_t squares[kMaxFlights], codes[kMaxFlights];
-  int removed = 0;
-  b->m_cBlackKingFile = kKingOffBoardFile;
-  ForEachNeighbour(kf, kr, [&](int f, int r) {
-    const int s = SquareAt(f, r);
-    if (!IsBlack(b->m_ucSquares[s]) || IsSquareAttackedByBlack(b, f, r)) return false;
-    TAttackerList attackers;
-    if (ListWhiteAttackersForExchange(b, f, r, attackers) < 2) return false;
-    squares[removed] = static_cast<std::uint8_t>(s);
-    codes[removed++] = b->m_ucSquares[s];
-    b->m_ucSquares[s] = EMPTY;
-    return false;
-  });
-  b->m_cBlackKingFile = static_cast<std::int8_t>(kf);
+  king_cage::TWinnableGuards guards;
+  guards.SetAside(b, kf, kr);
   const TFlights l = ListFlights(b, kf, kr);
-  for (int i = 0; i < removed; ++i) b->m_ucSquares[squares[i]] = codes[i];
+  guards.PutBack(b);
   return l;
 }
 
