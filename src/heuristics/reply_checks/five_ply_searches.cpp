@@ -16,7 +16,6 @@ namespace reply_checks {
 namespace {
 
 constexpr std::uint16_t kBound = 5;
-constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr int kMostAnswers = 2;
 
 enum class TForm : std::uint8_t { Forcing, ByChecks };
@@ -71,10 +70,7 @@ bool HasForcingContinuation(TChessboard* board) {
   return false;
 }
 
-// The first move made on `child`: 1 mates (deep: a reply needed the second
-// move), 0 refuted, or the stalemate that proves nothing.
-enum class TFirstMove : std::uint8_t { Refuted, Stalemate, Mates, MatesDeep };
-
+// The first move made on `child`.
 template <TForm Form>
 TFirstMove JudgeFirstMove(TChessboard* child) {
   TMove replies[MAX_MOVES];
@@ -99,23 +95,7 @@ TFirstMove JudgeFirstMove(TChessboard* child) {
 
 template <TForm Form>
 std::uint8_t Search(TChessboard* board) {
-  // Too few plies for a Black reply: only a mate at once counts.
-  if (board->m_usPliesLeft < kMateInTwoPlies) return IsWhiteMateInOne(board) ? 1 : 0;
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    const TFirstMove verdict = JudgeFirstMove<Form>(child);
-    if (verdict == TFirstMove::Mates || verdict == TFirstMove::MatesDeep) {
-      StoreShortMateResult(board, verdict == TFirstMove::MatesDeep ? kBound : kMateInTwoPlies, true);
-      return 1;
-    }
-  }
-  StoreShortMateResult(board, kMateInTwoPlies, false);
-  return 0;
+  return SearchFirstMoves(board, kBound, JudgeFirstMove<Form>);
 }
 
 }  // namespace

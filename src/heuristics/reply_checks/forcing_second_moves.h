@@ -5,7 +5,12 @@
 // Black cannot take; and the capture of a checker that has just moved.
 
 #include "board/chessboard.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
 #include "board/move.h"
+#include "heuristics/reply_checks/short_search_register.h"
+#include "predicates/side_move_lists.h"
+#include "search/mate_in_one.h"
 
 namespace reply_checks {
 
@@ -27,5 +32,36 @@ bool IsForcingSecondMove(TChessboard* after, TMove move);
 // White can take it (the king, when the checker stands next to it on a
 // square Black does not cover with the king lifted, or an unpinned man).
 bool CanWhiteCaptureChecker(TChessboard* board);
+
+// What one first move of a nested short search comes to: refuted, a
+// stalemate (which proves nothing), a mate, or a mate for which some reply
+// needed White's second move.
+enum class TFirstMove : std::uint8_t { Refuted, Stalemate, Mates, MatesDeep };
+
+// The first-move loop the five- and nine-ply searches share: every White
+// move made and judged by judge(child); the first that mates is stored in
+// the temporary register (as a mate within `bound` plies when deep, else
+// within three) and answers 1. With no mate a no-mate within three plies
+// is stored and 0 answered. Fewer than three plies: a mate in one or 0.
+template <class TJudge>
+std::uint8_t SearchFirstMoves(TChessboard* board, std::uint16_t bound, TJudge judge) {
+  constexpr std::uint16_t kMateInTwoPlies = 3;
+  if (board->m_usPliesLeft < kMateInTwoPlies) return IsWhiteMateInOne(board) ? 1 : 0;
+  TMove moves[MAX_MOVES];
+  const int count = ListWhiteMovesOfSide(board, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) break;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    const TFirstMove verdict = judge(child);
+    if (verdict == TFirstMove::Mates || verdict == TFirstMove::MatesDeep) {
+      StoreShortMateResult(board, verdict == TFirstMove::MatesDeep ? bound : kMateInTwoPlies, true);
+      return 1;
+    }
+  }
+  StoreShortMateResult(board, kMateInTwoPlies, false);
+  return 0;
+}
 
 }  // namespace reply_checks

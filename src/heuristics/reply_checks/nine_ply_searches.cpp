@@ -111,8 +111,6 @@ bool IsDeferredReplyAnswered(TChessboard* child, TMove deferred) {
   return false;
 }
 
-enum class TFirstMove : std::uint8_t { Refuted, Stalemate, Mates, MatesDeep };
-
 TFirstMove JudgeFirstMove(TChessboard* child) {
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(child, replies);
@@ -140,24 +138,7 @@ TFirstMove JudgeFirstMove(TChessboard* child) {
   return deep ? TFirstMove::MatesDeep : TFirstMove::Mates;
 }
 
-std::uint8_t Search(TChessboard* board) {
-  if (board->m_usPliesLeft < kMateInTwoPlies) return IsWhiteMateInOne(board) ? 1 : 0;
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    const TFirstMove verdict = JudgeFirstMove(child);
-    if (verdict == TFirstMove::Mates || verdict == TFirstMove::MatesDeep) {
-      StoreShortMateResult(board, verdict == TFirstMove::MatesDeep ? kBound : kMateInTwoPlies, true);
-      return 1;
-    }
-  }
-  StoreShortMateResult(board, kMateInTwoPlies, false);
-  return 0;
-}
+std::uint8_t Search(TChessboard* board) { return SearchFirstMoves(board, kBound, JudgeFirstMove); }
 
 }  // namespace
 
