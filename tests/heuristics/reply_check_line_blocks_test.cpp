@@ -72,6 +72,15 @@ TEST(KeyLineBlocks, KeyDiagonalFollowsTheBoard) {
           problem.get());
 }
 
+TEST(KeyLineBlocks, TheBlackQueenMayNotCheckTwice) {
+  RunRows(SH_DONTLETBLACKQUEENCHECKTWICE, 11,
+          {
+              {"k2q4/8/8/8/8/8/PP6/4K2R w", {"h1h2", "d8e7", "e1f1", "e7c4"}, 1, "the checking queen checks again"},
+              {"k2q4/8/8/8/8/8/PP6/4K2R w", {"h1h2", "d8d7", "e1f1", "d7d3"}, kPass, "a first check"},
+              {"k2q4/8/8/8/8/8/PP6/4K2R w", {"h1h2", "d8e7", "e1f1", "e7e8"}, kPass, "no check"},
+          });
+}
+
 TEST(KingsNearBlock, TheWhiteKingStaysInReach) {
   // Three plies left after the reply: the kings may stand three apart.
   RunRows(SH_AREKINGSNEAR, 5,
