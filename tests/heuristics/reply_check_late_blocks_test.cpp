@@ -7,8 +7,11 @@
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 
+#include "board/global_register_registry.h"
+#include "board/position_type.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/reply_checks/global_register_reduction.h"
@@ -191,6 +194,63 @@ TEST(GlobalRegisterReduction, GatesAndTheBoardKept) {
   EXPECT_EQ(std::memcmp(before.m_ucSquares, after->m_ucSquares, sizeof before.m_ucSquares), 0);
   EXPECT_EQ(std::memcmp(before.m_ucFigureCounts, after->m_ucFigureCounts, sizeof before.m_ucFigureCounts), 0);
   EXPECT_EQ(before.m_usNodeFlags, after->m_usNodeFlags);
+}
+
+// A register of one material class in the process registry for the test's
+// length, every position holding the same stored value (moves to mate, 0
+// no mate, 255 no data).
+class TUniformRegister {
+ public:
+  TUniformRegister(std::uint64_t posType, std::uint8_t value) : m_Register(posType) {
+    m_Register.ComputeIndexMultipliers();
+    m_Register.m_aData.assign(m_Register.GetEntryCount(), value);
+    m_Register.m_bLoaded = true;
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
+    SetGlobalRegisterEntry(*g_GlobalRegisterRegistry, posType, &m_Register);
+    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
+  }
+  ~TUniformRegister() {
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
+    EraseGlobalRegisterEntry(*g_GlobalRegisterRegistry, m_Register.m_nPosType);
+    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse.erase(&m_Register);
+  }
+  TUniformRegister(const TUniformRegister&) = delete;
+  TUniformRegister& operator=(const TUniformRegister&) = delete;
+
+  int Pins() {
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csUse);
+    return g_GlobalRegisterRegistry->m_mapUse[&m_Register].m_nUseCount;
+  }
+
+ private:
+  TGlobalRegister m_Register;
+};
+
+// The pawn on a3 takes no part in the play: the rook's register judges.
+TEST(GlobalRegisterReduction, TheRegisterJudgesTheReducedPosition) {
+  movetest::TRootBoard reduced("8/7k/8/8/8/8/5K2/R7 w", 19);
+  ASSERT_TRUE(reduced.IsSetUp());
+  const std::uint64_t rookClass = GetPosType(reduced.get());
+  struct {
+    std::uint8_t stored;
+    int plies;
+    int expected;
+    const char* what;
+  } rows[] = {
+      {0, 21, 1, "no mate in the reduced position"},
+      {11, 21, kPass, "a mate within the plies left and two"},
+      {12, 21, 1, "a mate longer than the plies left and two"},
+      {GLOBAL_REGISTER_NO_DATA, 21, kPass, "no data never objects"},
+      {0, 19, kPass, "17 plies left: the block does not run"},
+  };
+  for (const auto& row : rows) {
+    TUniformRegister reg(rookClass, row.stored);
+    RunRows(SH_REDUCTIONTOGLOBREGPOS,
+            {{"7k/8/8/8/8/p7/6K1/R7 w", row.plies, {"g1f2", "h8h7"}, row.expected, row.what}});
+    EXPECT_EQ(reg.Pins(), 0) << row.what;
+  }
 }
 
 TEST(GlobalRegisterReduction, PawnNextToTheKing) {
