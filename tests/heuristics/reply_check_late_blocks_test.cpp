@@ -253,6 +253,20 @@ TEST(GlobalRegisterReduction, TheRegisterJudgesTheReducedPosition) {
   }
 }
 
+// With Kh6 against Kh8, Rg1 stalemates: the register's no-mate may rest on
+// that, which the removed pawn, free to move, would have prevented.
+TEST(GlobalRegisterReduction, AStalemateAMobilePawnPreventsKeepsQuiet) {
+  movetest::TRootBoard reduced("7k/8/7K/8/8/8/8/1R6 w", 19);
+  ASSERT_TRUE(reduced.IsSetUp());
+  TUniformRegister reg(GetPosType(reduced.get()), 0);
+  RunRows(SH_REDUCTIONTOGLOBREGPOS,
+          {
+              {"6k1/8/7K/8/8/p7/8/R7 w", 21, {"a1b1", "g8h8"}, kPass, "the mobile pawn prevents the stalemate"},
+              {"6k1/8/7K/8/P7/p7/8/R7 w", 21, {"a1b1", "g8h8"}, kPass, "a White pawn: never reduced"},
+              {"6k1/8/7K/8/p7/P7/8/R7 w", 21, {"a1b1", "g8h8"}, kPass, "a White pawn: never reduced"},
+          });
+}
+
 TEST(GlobalRegisterReduction, PawnNextToTheKing) {
   struct {
     const char* fen;
