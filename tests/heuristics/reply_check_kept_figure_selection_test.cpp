@@ -104,6 +104,10 @@ TEST(KeptFigureChoice, SelectionTests) {
   ASSERT_TRUE(pawns.IsSetUp());
   EXPECT_FALSE(IsPawnBetweenSquares(pawns.get(), 2, 1, 3, 2));  // neighbours
   EXPECT_TRUE(IsPawnBetweenSquares(pawns.get(), 1, 0, 4, 3));
+  // Squares on no common line have no pawn between them; a walk from one
+  // toward the other would leave the board (h1 toward a knight's jump).
+  EXPECT_FALSE(IsPawnBetweenSquares(pawns.get(), 7, 0, 5, 1));
+  EXPECT_FALSE(IsPawnBetweenSquares(pawns.get(), 1, 0, 3, 3));
 }
 
 TEST(ChoiceMaterialPredicates, Rows) {
