@@ -93,6 +93,18 @@ TEST(KingsNearBlock, TheWhiteKingStaysInReach) {
           });
 }
 
+// The strict edge heuristic: the Black king may not move unless White then
+// mates at once or by a short forcing line; Black's other moves pass while
+// no exceptions are allowed.
+TEST(StrictEdgeBlock, TheKingMayNotMove) {
+  RunRows(SH_KEEPKINGONTHEEDGE, 9,
+          {
+              {"k7/8/1K6/8/8/8/8/7R w", {"h1h2", "a8b8"}, 0, "the king's step allows Rh8 mate"},
+              {"k7/8/8/8/8/8/8/K6R w", {"h1h2", "a8b8"}, 1, "the king's step, no quick mate"},
+              {"k7/p7/8/8/8/8/8/K6R w", {"h1h2", "a7a6"}, kPass, "a pawn move"},
+          });
+}
+
 // The distance from the nearest corner: above 0 in squares (file and rank
 // distances added), else in king moves.
 TEST(NearCornerBlock, DistanceInSquaresOrKingMoves) {
