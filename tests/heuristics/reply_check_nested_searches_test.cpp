@@ -99,6 +99,19 @@ TEST(NestedShortSearches, ForcingMovesAndChecksAreFound) {
   }
 }
 
+// Every Black king step but one walks into check here, and make-move
+// refuses those: a refused reply is no reply, so each mate stands.
+TEST(NestedShortSearches, RefusedRepliesAreSkipped) {
+  for (int plies : {3, 5}) {
+    movetest::TRootBoard board("7k/8/6K1/8/8/8/8/1R6 w", plies);
+    ASSERT_TRUE(board.IsSetUp());
+    UseSearchLayerHooks(board.get());
+    EXPECT_EQ(FindShortMateUpTo5Plies(board.get()), 1) << plies;
+    EXPECT_EQ(FindShortMateUpTo5PliesByChecks(board.get()), 1) << plies;
+    EXPECT_EQ(FindShortMateUpTo9Plies(board.get()), 1) << plies;
+  }
+}
+
 TEST(BatteryOrPin, Rows) {
   struct TRow {
     const char* fen;
