@@ -25,33 +25,12 @@ namespace {
 using replytest::TReplyLine;
 using namespace reply_checks;
 
-// The block passes on: the answer is the one the line gets without it.
-constexpr int kPass = -1;
-
-struct TRow {
-  const char* fen;
-  int plies;
-  std::initializer_list<const char*> moves;
-  int expected;  // 0, 1 or kPass
-  const char* what;
-};
-
-using TSetUp = std::function<void(TChessboard*)>;
+using replytest::kPass;
+using TRow = replytest::TBlockRow;
+using TSetUp = replytest::TBlockSetUp;
 
 void RunRows(std::uint32_t word, std::initializer_list<TRow> rows, const TSetUp& setUp = {}) {
-  for (const TRow& row : rows) {
-    TReplyLine line(row.fen, row.plies, word, row.moves);
-    ASSERT_TRUE(line.IsSetUp()) << row.what;
-    if (setUp) setUp(line.Board());
-    const int answer = line.Check();
-    if (row.expected != kPass) {
-      EXPECT_EQ(answer, row.expected) << row.what;
-      continue;
-    }
-    // Under a bit whose block passes on for these boards (no key line).
-    line.Board()->m_uiSpecialHeuristics = SH_KEYLINE;
-    EXPECT_EQ(answer, line.Check()) << row.what;
-  }
+  replytest::RunBlockRows(word, rows, setUp);
 }
 
 TEST(CaptureKnightBlock, LoneKnightDistanceForm) {

@@ -15,32 +15,24 @@ namespace {
 
 using replytest::TReplyLine;
 
+using replytest::kPass;
+
 struct TRow {
   const char* fen;
   std::initializer_list<const char*> moves;
   int expected;  // 0, 1, or kPass
   const char* what;
 };
-constexpr int kPass = -1;
 
-// The answer under the word, against the answer under a bit whose block
-// passes on for these boards (SH_KEYSQUARE has no block of its own).
+// The rows with the plies, the problem (its key line and diagonal) and the
+// near-corner distance they share.
 void RunRows(std::uint32_t word, int plies, std::initializer_list<TRow> rows, TChessProblem* problem = nullptr,
              int cornerDistance = 0) {
-  for (const TRow& row : rows) {
-    TReplyLine line(row.fen, plies, word, row.moves);
-    ASSERT_TRUE(line.IsSetUp()) << row.what;
-    line.Board()->m_pProblem = problem;
-    WritableHeuristicSettings(StateOf(line.Board())).m_cKeepNearCornerDistance =
-        static_cast<std::int8_t>(cornerDistance);
-    const int answer = line.Check();
-    if (row.expected != kPass) {
-      EXPECT_EQ(answer, row.expected) << row.what;
-      continue;
-    }
-    line.Board()->m_uiSpecialHeuristics = SH_KEYSQUARE;
-    EXPECT_EQ(answer, line.Check()) << row.what;
-  }
+  for (const TRow& row : rows)
+    replytest::RunBlockRows(word, {{row.fen, plies, row.moves, row.expected, row.what}}, [&](TChessboard* b) {
+      b->m_pProblem = problem;
+      WritableHeuristicSettings(StateOf(b)).m_cKeepNearCornerDistance = static_cast<std::int8_t>(cornerDistance);
+    });
 }
 
 TEST(KeyLineBlocks, KeyFile) {

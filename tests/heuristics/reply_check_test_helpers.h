@@ -3,10 +3,14 @@
 // with White to move under an SH_ word, its line played through make-move,
 // and the check asked for the last board.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "board/heuristics_key.h"
+#include "board/special_heuristic_bits.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
 #include "move_test_helpers.h"
 #include "search/search_layer_hooks.h"
@@ -51,5 +55,34 @@ class TReplyLine {
   TMove m_Reply{};
   bool m_bSetUp = false;
 };
+
+// A row of a block's table: the line from the root (White to move, with
+// `plies`) and what the block makes of its last reply: 0 (accepts), 1
+// (doubtful) or kPass (passes on: the answer is the one the line gets under
+// SH_KEYSQUARE, which has no block of its own).
+inline constexpr int kPass = -1;
+struct TBlockRow {
+  const char* fen;
+  int plies;
+  std::initializer_list<const char*> moves;
+  int expected;
+  const char* what;
+};
+using TBlockSetUp = std::function<void(TChessboard*)>;
+
+inline void RunBlockRows(std::uint32_t word, std::initializer_list<TBlockRow> rows, const TBlockSetUp& setUp = {}) {
+  for (const TBlockRow& row : rows) {
+    TReplyLine line(row.fen, row.plies, word, row.moves);
+    ASSERT_TRUE(line.IsSetUp()) << row.what;
+    if (setUp) setUp(line.Board());
+    const int answer = line.Check();
+    if (row.expected != kPass) {
+      EXPECT_EQ(answer, row.expected) << row.what;
+      continue;
+    }
+    line.Board()->m_uiSpecialHeuristics = SH_KEYSQUARE;
+    EXPECT_EQ(answer, line.Check()) << row.what;
+  }
+}
 
 }  // namespace replytest
