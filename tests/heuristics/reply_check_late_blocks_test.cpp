@@ -148,6 +148,16 @@ TEST(OneColourBlock, ManPromotedOnTheFirstRank) {
   EXPECT_EQ(answer, plain.Check());
 }
 
+// A figure born by promotion in the line may not move off to safety.
+TEST(PromotedFigureBlock, ThePromotedKnightStaysPut) {
+  RunRows(SH_DONTLETPROMOTEDFIGUREMOVE,
+          {
+              {"k7/8/8/8/8/8/1p6/3QK2R w", 11, {"h1h2", "b2b1n", "h2h4", "b1c3"}, 1, "off to a square White leaves"},
+              {"k7/8/8/8/8/8/1p6/3QK2R w", 11, {"h1h2", "b2b1n", "h2h3", "b1c3"}, kPass, "en prise to the rook"},
+              {"k7/8/8/8/8/8/1n6/3QK2R w", 11, {"h1h2", "b2c4"}, kPass, "a knight of the start position"},
+          });
+}
+
 TEST(DiagonalNeighbour, FirstNeighbourNextToTheKing) {
   TReplyLine line("8/8/8/3k4/8/8/8/K7 w", 5, SH_KEYLINE, {});
   ASSERT_TRUE(line.IsSetUp());
