@@ -19,4 +19,12 @@ struct TForcedMateRootHooks {
   // second writes the moves log.
   std::uint8_t (*RunFindForcedMateRoot)(TChessboard* board, TMove rootMove);
   std::uint8_t (*RunFindForcedMateRootLogged)(TChessboard* board, TMove rootMove);
+  // The nested searches of the per-reply checks (board: White to move): a
+  // mate by checks within `moves` White moves (the level-0 node without a
+  // quicker-mate probe, retried at level 3 where the position repeats), and
+  // a forced mate at level 3 within `moves` White moves. 1 when a mate is
+  // proven, else 0. Without the table they prove nothing (0): the checks
+  // then judge the reply without them.
+  std::uint8_t (*FindMateByChecksNested)(TChessboard* board, std::uint16_t moves);
+  std::uint8_t (*FindForcedMateNested)(TChessboard* board, std::uint16_t moves);
 };

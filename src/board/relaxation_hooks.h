@@ -40,4 +40,13 @@ struct TRelaxationHooks {
   // The words of the built-in table of known compositions for the root's
   // position (heuristics/choice/predefined_heuristic_words.h).
   void (*ApplyPredefinedHeuristics)(TChessboard* board);
+  // The Black figures SH_DONTLETFIGUREUNBLOCK keeps blocked in the root's
+  // position: their squares (at most 8) from out[0], their count returned;
+  // the root's records of what the choice met are written too. Uninstalled:
+  // none.
+  std::uint8_t (*FindFiguresNotToUnblock)(TChessboard* board, std::uint8_t* out);
+  // Installs the context's kept-blocked list on the board (switching
+  // SH_DONTLETFIGUREUNBLOCK on, the key recomputed). Uninstalled: the list
+  // stands as it was added.
+  void (*SetUpFiguresNotToUnblock)(TChessboard* board);
 };

@@ -69,9 +69,13 @@ constexpr TRootSolveHooks kRootSolveNotInstalled{
     .ChooseRootSpecialHeuristics = NotInstalled<kRootSolveMissing>,
 };
 
+std::uint8_t NoNestedMate(TChessboard*, std::uint16_t) { return 0; }
+
 constexpr TForcedMateRootHooks kForcedMateRootNotInstalled{
     .RunFindForcedMateRoot = NotInstalled<kForcedMateRootMissing>,
     .RunFindForcedMateRootLogged = NotInstalled<kForcedMateRootMissing>,
+    .FindMateByChecksNested = NoNestedMate,
+    .FindForcedMateNested = NoNestedMate,
 };
 
 // Without the relaxation every pass after the first is the exact one.
@@ -86,6 +90,8 @@ bool KeepEdgeForQueenAndBishop(TChessboard*) { return false; }
 bool NoForcedMateParameters(TChessboard*) { return false; }
 void NoRelaxationToStart(TChessboard*) {}
 void NoPredefinedHeuristics(TChessboard*) {}
+std::uint8_t NoFiguresToKeep(TChessboard*, std::uint8_t*) { return 0; }
+void KeepListAsAdded(TChessboard*) {}
 
 constexpr TRelaxationHooks kRelaxationNotInstalled{
     .StartRelaxation = NoRelaxationToStart,
@@ -95,6 +101,8 @@ constexpr TRelaxationHooks kRelaxationNotInstalled{
     .RelaxEdgeForQueenAndBishop = KeepEdgeForQueenAndBishop,
     .ChooseForcedMateParametersForRoot = NoForcedMateParameters,
     .ApplyPredefinedHeuristics = NoPredefinedHeuristics,
+    .FindFiguresNotToUnblock = NoFiguresToKeep,
+    .SetUpFiguresNotToUnblock = KeepListAsAdded,
 };
 
 // Claimed nothing: no pawn run, no pattern.

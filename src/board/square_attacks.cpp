@@ -276,9 +276,14 @@ bool HasBlackBishopOrQueenOnRay(const TChessboard* board, int file, int rank, in
 }
 
 bool IsOnDiagonalOfMove(int square, TMove move) {
-  const int d1 = static_cast<std::int8_t>(square - move.m_ucFrom);
-  const int d2 = static_cast<std::int8_t>(square - move.m_ucTo);
-  return (d1 % 9 == 0 && d2 % 9 == 0) || (d1 % 7 == 0 && d2 % 7 == 0);
+  const int origin = move.m_ucFrom;
+  // On the diagonal through the origin rising (slope +1) or falling (-1).
+  const auto onDiagonal = [origin](int s, int slope) {
+    return RankOf(s) - RankOf(origin) == slope * (FileOf(s) - FileOf(origin));
+  };
+  for (const int slope : {1, -1})
+    if (onDiagonal(move.m_ucTo, slope) && onDiagonal(square, slope)) return true;
+  return false;
 }
 
 bool IsSquareBetween(int square, int endA, int endB) {

@@ -51,9 +51,9 @@ bool HasBlackRookOrQueenOnRay(const TChessboard* board, int file, int rank, int 
 // The same for a Black bishop or queen.
 bool HasBlackBishopOrQueenOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep);
 
-// Index arithmetic only: true when square - from and square - to (as signed
-// bytes) are both multiples of 9 or both multiples of 7. File wraps are not
-// tested (a1 and h1 count as sharing a diagonal).
+// True when the square lies on a diagonal that runs through both squares of
+// the move (through its one square when they are the same); false when they
+// share no diagonal.
 bool IsOnDiagonalOfMove(int square, TMove move);
 
 // True when square lies strictly between endA and endB on their common file,

@@ -9,6 +9,7 @@
 #include "board/layer_state_slot.h"
 #include "board/search_context.h"
 #include "heuristics/relaxation_state.h"
+#include "heuristics/reply_checks/reply_check_state.h"
 
 struct THeuristicParameters {
   std::uint16_t m_usDeferCheckMark;
@@ -22,16 +23,22 @@ struct THeuristicParameters {
   // and the listed Black rooks and queens a trial leaves out of the list.
   std::uint8_t m_ucLastTrialDepth;
   std::uint8_t m_ucTrialLeftOutHeavyPieces;
-  // What the search for the figures not to unblock locks at the root: the
-  // number of locked Black figures, and per kind the board count less the
-  // figures of that kind it finds free to move. Zero: nothing locked.
-  // TODO(per-reply special-heuristic checks): that search writes them; until
-  // it exists nothing is locked.
+  // What the search for the figures not to unblock found at the root
+  // (FindFiguresNotToUnblock): the blocked Black figures it met (the count
+  // may exceed the 16 squares kept), and per kind the board count less the
+  // figures of that kind it found free to move. Zero: nothing locked.
   std::uint8_t m_ucLockedFigureCount;
   std::uint8_t m_ucLockedBlackQueens;
   std::uint8_t m_ucLockedBlackRooks;
   std::uint8_t m_ucLockedBlackBishops;
   std::uint8_t m_ucLockedBlackKnights;
+  std::uint8_t m_ucLockedFigureSquares[16];
+  // Its other records: the root mark (it last ran at the root), the flag of
+  // its third listing pass, and the White figures boxed in at the root.
+  bool m_bLockedAtRoot;
+  bool m_bThirdLockingPass;
+  std::uint8_t m_ucBoxedWhiteFiguresAtRoot;
+  TReplyCheckState m_ReplyChecks;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters, THeuristicsSlot>,
               "THeuristicParameters fills the heuristics slot exactly: set HEURISTICS_SLOT_BYTES to its size");

@@ -6,10 +6,15 @@
 #include "heuristics/relaxation/forced_mate_parameters.h"
 #include "heuristics/relaxation/heuristic_relaxation.h"
 #include "heuristics/relaxation/relaxation_services.h"
+#include "heuristics/reply_checks/kept_figure_selection.h"
 
 namespace {
 
 void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }
+
+std::uint8_t FindFiguresNotToUnblockAtRoot(TChessboard* board, std::uint8_t* out) {
+  return reply_checks::FindFiguresNotToUnblock(board, out, false);
+}
 
 }  // namespace
 
@@ -22,6 +27,8 @@ const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
       .RelaxEdgeForQueenAndBishop = RelaxEdgeForQueenAndBishop,
       .ChooseForcedMateParametersForRoot = ChooseForcedMateParametersForRoot,
       .ApplyPredefinedHeuristics = ApplyPredefinedAdditionalHeuristics,
+      .FindFiguresNotToUnblock = FindFiguresNotToUnblockAtRoot,
+      .SetUpFiguresNotToUnblock = reply_checks::SetUpFiguresNotToUnblock,
   };
   return kHooks;
 }

@@ -4,6 +4,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
@@ -66,12 +67,36 @@ bool CanBlackTakeTheChecker(TChessboard* board, TMove move) {
   return !guarded;
 }
 
-// Steps 2 to 5 with the given ply limit: a check Black cannot simply take, met by no defence or by a single one.
+// A capture Black can answer by taking the checker, followed all the same:
+// White keeps a queen besides the mover and the Black king is hemmed in.
+bool IsTakeableCheckFollowed(TChessboard* board, TMove move) {
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] == 0 || board->m_ucSquares[move.m_ucTo] == EMPTY) return false;
+  if (c[FC_WHITE_QUEENS] == 1 && board->m_ucSquares[move.m_ucFrom] == WHITE_QUEEN) return false;
+  const int king = board->BlackKingSquare();
+  const TFigureCode code = board->m_ucSquares[king];
+  board->m_ucSquares[king] = EMPTY;
+  const int flights = CountBlackKingFlightSquares(board);
+  board->m_ucSquares[king] = code;
+  return flights <= 1;
+}
+
+template <bool AllowRecapture>
+bool IsMateWithinLimit(TChessboard* board, int plyLimit);
+
+// Steps 2 to 5 with the given ply limit: a check Black cannot simply take
+// (or, allowing recaptures, one that takes), met by no defence or by a
+// single one.
+template <bool AllowRecapture>
 bool CheckLoop(TChessboard* board, int limit) {
   TMove moves[MAX_MOVES];
   const int n = GenerateWhiteCheckingMoves(board, moves);
   for (int i = 0; i < n; ++i) {
-    if (CanBlackTakeTheChecker(board, moves[i])) continue;
+    bool excepted = false;
+    if (CanBlackTakeTheChecker(board, moves[i])) {
+      if (!AllowRecapture || !IsTakeableCheckFollowed(board, moves[i])) continue;
+      excepted = true;
+    }
     // Step 3: make the check in the child slot.
     TChessboard* child = ChildSlotOf(board);
     *child = *board;
@@ -83,28 +108,41 @@ bool CheckLoop(TChessboard* board, int limit) {
     const std::uint8_t result = FindSingleBlackDefenceWithBoxedKing(child, &defence, -1);
     if (result == DEFENCE_NONE) return true;
     if (result != DEFENCE_SINGLE) continue;
-    // Step 5: a defence that takes the checking man ends the line.
-    if (defence.m_ucTo == move.m_ucTo) continue;
+    // Step 5: a defence that takes the checking man ends the line, unless
+    // the check was followed for that very recapture.
+    if (defence.m_ucTo == move.m_ucTo && !excepted) continue;
     TChessboard* reply = ChildSlotOf(child);
     *reply = *child;
     reply->m_pParent = child;
-    if (MakeBlackMove(reply, defence, false) == MAKE_MOVE_MADE && IsMateByChecksWithinLimit(reply, limit - 2))
+    if (MakeBlackMove(reply, defence, false) == MAKE_MOVE_MADE && IsMateWithinLimit<AllowRecapture>(reply, limit - 2))
       return true;
   }
   return false;
 }
 
-}  // namespace
-
-bool IsMateByChecksWithSingleDefences(TChessboard* board) {
-  const int limit = board->m_usPliesLeft < kMaxPlyLimit ? board->m_usPliesLeft : kMaxPlyLimit;
-  if (limit <= 1) return false;
-  return CheckLoop(board, limit);
-}
-
-bool IsMateByChecksWithinLimit(TChessboard* board, int plyLimit) {
+template <bool AllowRecapture>
+bool IsMateWithinLimit(TChessboard* board, int plyLimit) {
   if (ShortMateHooks(board).IsWhiteMateInOne(board)) return true;
   const int limit = plyLimit < board->m_usPliesLeft ? plyLimit : board->m_usPliesLeft;
   if (limit <= 1) return false;
-  return CheckLoop(board, limit);
+  return CheckLoop<AllowRecapture>(board, limit);
+}
+
+template <bool AllowRecapture>
+bool IsMateFromTop(TChessboard* board) {
+  const int limit = board->m_usPliesLeft < kMaxPlyLimit ? board->m_usPliesLeft : kMaxPlyLimit;
+  if (limit <= 1) return false;
+  return CheckLoop<AllowRecapture>(board, limit);
+}
+
+}  // namespace
+
+bool IsMateByChecksWithSingleDefences(TChessboard* board) { return IsMateFromTop<false>(board); }
+
+bool IsMateByChecksWithinLimit(TChessboard* board, int plyLimit) { return IsMateWithinLimit<false>(board, plyLimit); }
+
+bool IsMateByChecksAllowingRecapture(TChessboard* board) { return IsMateFromTop<true>(board); }
+
+bool IsMateByChecksAllowingRecaptureWithin(TChessboard* board, int plyLimit) {
+  return IsMateWithinLimit<true>(board, plyLimit);
 }

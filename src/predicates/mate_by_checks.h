@@ -12,3 +12,10 @@ bool IsMateByChecksWithSingleDefences(TChessboard* board);
 // smaller of the limit and the plies remaining is 1; otherwise the same check
 // loop with its own limit.
 bool IsMateByChecksWithinLimit(TChessboard* board, int plyLimit);
+
+// The same probe that also follows a check Black can take, when it is a
+// capture by a man other than White's only queen, White keeps a queen, and
+// the Black king (lifted) has at most one flight: the single defence may
+// then take the checking man.
+bool IsMateByChecksAllowingRecapture(TChessboard* board);
+bool IsMateByChecksAllowingRecaptureWithin(TChessboard* board, int plyLimit);

@@ -108,3 +108,14 @@ bool DoesHeavyPieceFenceBlackKing(const TChessboard* board) {
       if (board->m_ucSquares[s] == code && fences(s)) return true;
   return false;
 }
+
+bool IsWhiteHeavyPieceAlignedWithBlackKing(const TChessboard* board) {
+  const int king = board->BlackKingSquare();
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code != WHITE_ROOK && code != WHITE_QUEEN) continue;
+    const bool sameLine = FileOf(s) == FileOf(king) || RankOf(s) == RankOf(king);
+    if (sameLine && board_geometry::IsWalkClear(board, s, king)) return true;
+  }
+  return DoesHeavyPieceFenceBlackKing(board);
+}

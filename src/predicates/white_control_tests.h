@@ -19,3 +19,7 @@ bool QueenSharesFlightNeighbour(const TChessboard* board, int file, int rank);
 // A White queen or rook stands exactly two files (ranks) from the Black king
 // and controls along its own file (rank) the square level with the king.
 bool DoesHeavyPieceFenceBlackKing(const TChessboard* board);
+
+// A White rook or queen stands on the Black king's file or rank with nothing
+// between them, or fences the king from two files (ranks) away.
+bool IsWhiteHeavyPieceAlignedWithBlackKing(const TChessboard* board);

@@ -7,6 +7,7 @@
 #include "board/fen_placement.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "platform/language.h"
 #include "platform/processors.h"
@@ -53,7 +54,7 @@ void SetDontLetFigureUnblockSquares(const TChessProblem* problem, TChessboard* b
     const int square = set.m_ucSquares[i];
     AddDontLetFigureUnblockSquare(board, mirror ? (square & 0xF8) + 7 - (square & 7) : square);
   }
-  // TODO(special-heuristic choice): SetUpFiguresNotToUnblock; until it exists the listed squares stand as given.
+  RelaxationHooks(board).SetUpFiguresNotToUnblock(board);
 }
 
 }  // namespace

@@ -115,15 +115,15 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const T
   if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
     RelaxationHooks(board).ApplyPredefinedHeuristics(board);
   ApplySwitchedOnHeuristics(problem, board);
+  // A kept-blocked heuristic the user switched on keeps the figures the
+  // root preparation found.
+  if (board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) RelaxationHooks(board).SetUpFiguresNotToUnblock(board);
   // The position chooses the level; where the forced-mate search does not
   // suit it, the one the user asked for runs at level 2 without relaxation.
   if (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) RelaxationHooks(board).ChooseForcedMateParametersForRoot(board);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   return board->m_usNodeFlags;
 }
-
-// TODO(special-heuristic choice): FindFiguresNotToUnblock; no figure is kept blocked.
-std::uint8_t FindFiguresNotToUnblock(TChessboard* /*board*/) { return 0; }
 
 // TODO(root heuristic analyses): FindKeyMoveWithSingleDefence; none found.
 bool FindKeyMoveWithSingleDefence(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
@@ -292,7 +292,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     board->m_uiSpecialHeuristics = 0;
     board->m_iHeuristicsKey = 0;
     board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
-    st.m_HeuristicLine.m_ucKeptBlockedCount = FindFiguresNotToUnblock(board);
+    st.m_HeuristicLine.m_ucKeptBlockedCount =
+        RelaxationHooks(board).FindFiguresNotToUnblock(board, st.m_HeuristicLine.m_ucKeptBlockedListedSquares);
   }
 
   // Step 3: king and bishops of one colour never mate a bare king.

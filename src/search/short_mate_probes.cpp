@@ -15,21 +15,12 @@ constexpr std::uint16_t kMateInTwoPlies = 3;
 constexpr int kShortestSearchingLimit = 6;
 constexpr std::uint8_t kKnownMate = 1, kKnownNoMate = 0, kNotKnown = 254;
 
-// Outside a quicker-mate probe that grants extra moves, boards of 2 plies
-// or fewer are neither probed nor stored.
-bool MayProbe(const TChessboard* board) {
-  const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const bool deepEnough = board->m_usPliesLeft >= kMateInTwoPlies || (st.m_Counters.m_ucQuickerMateNesting != 0 &&
-                                                                      st.m_Counters.m_usQuickerMateRegisterMoves != 0);
-  return deepEnough && short_mate_register::MayLookUp(board);
-}
-
 }  // namespace
 
 bool IsWhiteMateInTwoByCheck(TChessboard* board) {
   const std::uint16_t plies = board->m_usPliesLeft;
   if (plies == 0) return false;
-  if (MayProbe(board)) {
+  if (short_mate_register::MayProbeShortMate(board)) {
     const std::uint8_t known =
         short_mate_register::ProbeMainTable(board, plies < kMateInTwoPlies ? plies : kMateInTwoPlies);
     if (known == kKnownMate) return true;
@@ -52,7 +43,7 @@ bool IsWhiteMateInTwoByCheck(TChessboard* board) {
 std::uint8_t ProbeRegisterOrShortMate(TChessboard* board, int limit) {
   const std::uint16_t plies = board->m_usPliesLeft;
   if (plies == 0) return kNotKnown;
-  if (MayProbe(board)) {
+  if (short_mate_register::MayProbeShortMate(board)) {
     const std::uint8_t known = short_mate_register::ProbeMainTable(board, plies);
     if (known == kKnownMate || known == kKnownNoMate) return known;
   }

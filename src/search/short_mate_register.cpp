@@ -22,6 +22,13 @@ bool MayLookUp(const TChessboard* board) {
          board->m_pSearchContext != nullptr && board->m_usRootPlies > kShallowRootPlies && IsRegisterComparable(board);
 }
 
+bool MayProbeShortMate(const TChessboard* board) {
+  const TProbeCounters& counters = board->m_pSearchContext->m_State->m_Counters;
+  const bool deepEnough = board->m_usPliesLeft >= kMinStoredPlies ||
+                          (counters.m_ucQuickerMateNesting != 0 && counters.m_usQuickerMateRegisterMoves != 0);
+  return deepEnough && MayLookUp(board);
+}
+
 bool MayStore(const TChessboard* board) {
   return board->m_usPliesLeft >= kMinStoredPlies && MayLookUp(board) && !IsStorePaused(board);
 }

@@ -21,6 +21,10 @@ inline constexpr std::uint16_t kShallowRootPlies = 9;
 // IsRegisterComparable.
 bool MayLookUp(const TChessboard* board);
 
+// MayLookUp for a board of the short searches: 3 plies or more, or fewer
+// inside a quicker-mate probe that grants extra moves.
+bool MayProbeShortMate(const TChessboard* board);
+
 // MayLookUp, more than 2 plies left, and no stop, request or leave pending
 // for the thread.
 bool MayStore(const TChessboard* board);

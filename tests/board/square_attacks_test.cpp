@@ -181,8 +181,14 @@ TEST(AttackTests, BlackSlidersOnRays) {
   EXPECT_FALSE(HasBlackBishopOrQueenOnRay(&board, 3, 3, 0, 0));
 }
 
-TEST(AttackTests, IsOnDiagonalOfMoveIsIndexArithmetic) {
-  EXPECT_TRUE(IsOnDiagonalOfMove(Sq("h1"), MakeMove(Sq("a1"), Sq("h8"))));  // wraps
+TEST(AttackTests, IsOnDiagonalOfMoveFollowsTheBoard) {
+  // Index differences of 7 or 9 that wrap round the board edge are no diagonal.
+  EXPECT_FALSE(IsOnDiagonalOfMove(Sq("h1"), MakeMove(Sq("a1"), Sq("h8"))));
+  EXPECT_FALSE(IsOnDiagonalOfMove(Sq("a8"), MakeMove(Sq("c1"), Sq("h6"))));
+  EXPECT_FALSE(IsOnDiagonalOfMove(Sq("h2"), MakeMove(Sq("b1"), Sq("a2"))));
+  EXPECT_FALSE(IsOnDiagonalOfMove(Sq("b2"), MakeMove(Sq("a1"), Sq("h1"))));  // the ends share no diagonal
+  EXPECT_TRUE(IsOnDiagonalOfMove(Sq("a3"), MakeMove(Sq("c1"), Sq("c1"))));   // one square: both its diagonals
+  EXPECT_TRUE(IsOnDiagonalOfMove(Sq("e3"), MakeMove(Sq("c1"), Sq("c1"))));
   EXPECT_TRUE(IsOnDiagonalOfMove(Sq("d4"), MakeMove(Sq("a1"), Sq("h8"))));
   EXPECT_TRUE(IsOnDiagonalOfMove(Sq("a1"), MakeMove(Sq("a1"), Sq("h8"))));  // an end counts
   EXPECT_TRUE(IsOnDiagonalOfMove(Sq("e3"), MakeMove(Sq("g1"), Sq("d4"))));

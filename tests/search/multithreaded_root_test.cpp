@@ -725,8 +725,11 @@ std::uint8_t ClaimEveryMove(TChessboard*, TMove) {
   ++g_ForcedMateClaims;
   return 1;
 }
+std::uint8_t NoNestedMate(TChessboard*, std::uint16_t) { return 0; }
 constexpr TForcedMateRootHooks kClaimingForcedMateRoot{.RunFindForcedMateRoot = ClaimEveryMove,
-                                                       .RunFindForcedMateRootLogged = ClaimEveryMove};
+                                                       .RunFindForcedMateRootLogged = ClaimEveryMove,
+                                                       .FindMateByChecksNested = NoNestedMate,
+                                                       .FindForcedMateNested = NoNestedMate};
 
 TEST(ForcedMateRootClaims, AreRefusedByTheVerificationInBothRoots) {
   constexpr int kPlies = 5;

@@ -19,7 +19,7 @@
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/relaxation/rook_activity.h"
 #include "heuristics/relaxation/white_attack_tests.h"
-#include "heuristics/reply_checks/reply_check_services.h"
+#include "heuristics/reply_checks/choice_material_predicates.h"
 #include "predicates/white_checking_moves.h"
 #include "problem/position_edits.h"
 #include "search/mate_in_two_by_checks.h"

@@ -15,7 +15,7 @@
 #include "heuristics/relaxation/promotion_weights.h"
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/relaxation/rook_activity.h"
-#include "heuristics/reply_checks/reply_check_services.h"
+#include "heuristics/reply_checks/king_zone_attack_balance.h"
 #include "heuristics/scorer/reply_scorer_services.h"
 #include "predicates/battery_unmasking.h"
 #include "predicates/mate_threat_services.h"

@@ -1,18 +1,9 @@
 #pragma once
 // The special-heuristic checks of one Black reply, as the heuristics'
 // entry calls them (heuristics/heuristics_entry_table.h) and as the window's
-// diagnostic command asks them for the shown board.
-//
-// TODO(per-reply special-heuristic checks): IsMateDoubtfulAfterBlackMove
-// with its blocks and closing material checks, and its moves-log twin, and
-// the search for the figures not to unblock that locks them at the root
-// (THeuristicParameters' locked counts). Until they are built no reply is
-// objected to and nothing is locked. The position predicates that their own
-// versions replace were built from the short contracts their callers rely
-// on (predicates/mate_threat_services.h: HasFlaggedBlackReply reads the
-// make-move's doubt, not yet the checks' marks); the quicker-mate probe's
-// test with other Black pieces (search/quicker_mate_further_tests.cpp)
-// waits for the Black pieces the checks leave free at the root.
+// diagnostic command asks them for the shown board: one block per special
+// heuristic on the board, in a fixed order, then closing checks of White's
+// material (reply_check_blocks.h, closing_material_checks.h).
 
 #include <cstdint>
 
@@ -20,7 +11,13 @@
 #include "board/move.h"
 
 // Board: after the Black reply, White to move; reply: the entry in the
-// caller's list, or null. 0 no objection, 1 doubtful, 2 White has lost the
-// line, 255 undecided.
+// caller's list, or null (the blocks write their marks into it). 0 no
+// objection, 1 doubtful (the reply refutes White's move in this pass), 2
+// White has lost the line (mated by the reply, or too little to mate), 255
+// no objection though a nested search reached no decision. A board whose
+// SH_ word is 0 is not judged at all (0): the exact search takes no verdict
+// of the heuristics. The logged instance also names the deciding check in
+// the moves log's reason field when it answers 1 or 2 (not for the check
+// gate).
 std::uint8_t IsMateDoubtfulAfterBlackMove(TChessboard* board, TMove* reply);
 std::uint8_t IsMateDoubtfulAfterBlackMoveLogged(TChessboard* board, TMove* reply);

@@ -1,0 +1,259 @@
+#include "heuristics/choice/choice_position_predicates.h"
+
+#include "board/board_geometry.h"
+#include "board/directions.h"
+#include "board/evasions.h"
+#include "board/knight_tables.h"
+#include "board/move_generators.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "board/square_lift.h"
+#include "board/white_pass.h"
+#include "heuristics/heuristic_parameters.h"
+
+namespace {
+
+void Append(TAttackerList& out, std::uint8_t& n, int square) {
+  if (n < ATTACKER_LIST_CAPACITY) out[n++] = static_cast<std::uint8_t>(square);
+}
+
+}  // namespace
+
+std::uint8_t CanWhiteReachSquare(const TChessboard* board, int file, int rank, TAttackerList& out) {
+  const int target = SquareAt(file, rank);
+  const TFigureCode there = board->m_ucSquares[target];
+  std::uint8_t n = 0;
+  if (IsWhite(there)) return 0;
+  const int king = board->WhiteKingSquare();
+  if (KingDistance(king, target) == 1) Append(out, n, king);
+  if (there == EMPTY) {
+    // Pawns go onto an empty square by a push or the double step.
+    const int below = target - 8;
+    if (rank >= 1 && board->m_ucSquares[below] == WHITE_PAWN && PinRuleAllowsWhiteMove(board, below, target))
+      Append(out, n, below);
+    if (rank == 3 && board->m_ucSquares[below] == EMPTY && board->m_ucSquares[target - 16] == WHITE_PAWN &&
+        PinRuleAllowsWhiteMove(board, target - 16, target))
+      Append(out, n, target - 16);
+  }
+  TAttackerList attackers;
+  const int count = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+  for (int i = 0; i < count; ++i) {
+    const int s = attackers[i] & ATTACKER_SQUARE_MASK;
+    // A pawn takes only a man.
+    if (board->m_ucSquares[s] == WHITE_PAWN && there == EMPTY) continue;
+    Append(out, n, s);
+  }
+  return n;
+}
+
+bool CanBlackMoveAnyMan(TChessboard* board, int square) {
+  const int f = FileOf(square), r = RankOf(square);
+  if (board->m_ucSquares[square] != EMPTY) return false;
+  const int king = board->BlackKingSquare();
+  if (KingDistance(king, square) == 1) {
+    TSquareLift lifted(board, king);
+    if (!IsSquareAttackedByWhiteScanning(board, f, r)) return true;
+  }
+  std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
+  const int n = ListBlackInterposers(board, f, r, pairs);
+  for (int i = 0; i < n; ++i)
+    if (PinRuleAllowsBlackMove(board, SquareAt(pairs[2 * i], pairs[2 * i + 1]), square)) return true;
+  return false;
+}
+
+std::uint8_t FindHighestWhitePawn(const TChessboard* board) {
+  for (int s = 63; s >= 0; --s)
+    if (board->m_ucSquares[s] == WHITE_PAWN) return static_cast<std::uint8_t>(s);
+  return NO_SQUARE;
+}
+
+int CountWhitePawnsInArea(const TChessboard* board, int fileFrom, int rankFrom, int fileTo, int rankTo) {
+  int n = 0;
+  for (int f = fileFrom; f <= fileTo; ++f)
+    for (int r = rankFrom; r <= rankTo; ++r)
+      if (OnBoard(f, r) && board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN) ++n;
+  return n;
+}
+
+bool IsBlackKnightJumpSafe(TChessboard* board, int from, int to) {
+  if (IsPinnedToBlackKing(board, FileOf(from), RankOf(from))) return false;
+  if (!IsSquareAttackedByWhite(board, FileOf(to), RankOf(to))) return true;
+  TSquareLift knight(board, from);
+  return IsSquareAttackedByBlack(board, FileOf(to), RankOf(to));
+}
+
+std::uint8_t CountSafeBlackQueenDirections(TChessboard* board, int square) {
+  int n = 0;
+  TSquareLift queen(board, square);
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      for (int f = FileOf(square) + df, r = RankOf(square) + dr; OnBoard(f, r); f += df, r += dr) {
+        const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
+        if (IsBlack(c)) break;
+        if (!IsSquareAttackedByWhiteScanning(board, f, r)) {
+          ++n;
+          break;
+        }
+        if (c != EMPTY) break;
+      }
+    }
+  return static_cast<std::uint8_t>(n);
+}
+
+bool IsWhiteFigureBoxedIn(const TChessboard* board, int square) {
+  const TFigureCode code = board->m_ucSquares[square];
+  const int f = FileOf(square), r = RankOf(square);
+  if (code == WHITE_KNIGHT) {
+    const int cls = KnightMoveClassBySquare[square];
+    for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
+      const int to = square + KnightMoveOffsetsByClass[cls][i];
+      if (!IsWhite(board->m_ucSquares[to]) && !IsSquareAttackedByBlack(board, FileOf(to), RankOf(to))) return false;
+    }
+    return true;
+  }
+  if (code != WHITE_BISHOP && code != WHITE_ROOK && code != WHITE_QUEEN) return false;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const bool diagonal = df != 0 && dr != 0;
+      if ((df == 0 && dr == 0) || (diagonal ? (code & KIND_BISHOP) == 0 : (code & KIND_ROOK) == 0)) continue;
+      if (OnBoard(f + df, r + dr) && !IsWhite(board->m_ucSquares[SquareAt(f + df, r + dr)])) return false;
+    }
+  return true;
+}
+
+std::uint8_t CountBlockedWhiteFigures(const TChessboard* board) {
+  int n = 0;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = board->m_ucSquares[s];
+    if (IsWhite(c) && c != WHITE_KING && c != WHITE_PAWN && IsWhiteFigureBoxedIn(board, s)) ++n;
+  }
+  return static_cast<std::uint8_t>(n);
+}
+
+int CountBlackLegalMoves(TChessboard* board) {
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr ? CountBlackLegalMoves(pass) : 0;
+  }
+  TMove moves[MAX_MOVES];
+  if (board->m_cBlackKingChecker != CHECKER_NONE) {
+    const std::uint8_t n = GenerateBlackEvasions(board, moves);
+    return DropIllegalBlackMoves(board, moves, n);
+  }
+  int count = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    const std::uint8_t n = GenerateBlackFigureMoves(board, s, moves);
+    count += DropIllegalBlackMoves(board, moves, n);
+  }
+  return count;
+}
+
+bool FindWhitePieceReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out) {
+  if (board->m_ucSquares[SquareAt(file, rank)] != EMPTY) return false;
+  TAttackerList attackers;
+  const int n = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+  for (int i = 0; i < n; ++i) {
+    const int s = attackers[i] & ATTACKER_SQUARE_MASK;
+    if (board->m_ucSquares[s] == WHITE_PAWN) continue;
+    *out = static_cast<std::uint8_t>(s);
+    return true;
+  }
+  return false;
+}
+
+bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank) {
+  const TFigureCode there = board->m_ucSquares[SquareAt(file, rank)];
+  if (IsWhite(there)) return false;
+  std::uint8_t piece;
+  if (there == EMPTY) return FindWhitePieceReachingSquare(board, file, rank, &piece);
+  TAttackerList attackers;
+  const int n = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+  for (int i = 0; i < n; ++i)
+    if (board->m_ucSquares[attackers[i] & ATTACKER_SQUARE_MASK] != WHITE_PAWN) return true;
+  return false;
+}
+
+std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs) {
+  std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
+  const int n = ListBlackInterposers(board, file, rank, pairs);
+  std::uint8_t kept = 0;
+  const int target = SquareAt(file, rank);
+  for (int i = 0; i < n; ++i) {
+    if (!PinRuleAllowsBlackMove(board, SquareAt(pairs[2 * i], pairs[2 * i + 1]), target)) continue;
+    outPairs[2 * kept] = pairs[2 * i];
+    outPairs[2 * kept + 1] = pairs[2 * i + 1];
+    ++kept;
+  }
+  return kept;
+}
+
+// TODO(special-heuristic choice): the material line search.
+bool FindWinningMaterialLine(TChessboard* /*board*/, int /*depth*/, int /*gainSoFar*/, int /*flag*/) { return false; }
+
+namespace {
+
+// The White man on `square` has a move that leaves the line through it in
+// direction (df, dr), the pin rule allowing.
+bool CanWhiteManLeaveLine(const TChessboard* board, int square, int df, int dr) {
+  TMove moves[FIGURE_MOVE_ROOM];
+  const int n = GenerateWhiteFigureMoves(board, square, moves);
+  for (int i = 0; i < n; ++i) {
+    const int to = moves[i].m_ucTo;
+    const int ff = FileOf(to) - FileOf(square), rr = RankOf(to) - RankOf(square);
+    // Still on the line when the step is a multiple of the direction.
+    if (ff * dr == rr * df) continue;
+    if (PinRuleAllowsWhiteMove(board, square, to)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CanWhiteUnmaskLineToSquare(const TChessboard* board, int square) {
+  using board_geometry::FirstManOnRay;
+  const int f = FileOf(square), r = RankOf(square);
+  for (int d = 0; d < 8; ++d) {
+    const TStep step = d < 4 ? LINE_STEPS[d] : DIAGONAL_STEPS[d - 4];
+    const TFigureCode slider = d < 4 ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
+    const int screen = FirstManOnRay(board, f, r, step.df, step.dr);
+    if (screen < 0 || !IsWhite(board->m_ucSquares[screen])) continue;
+    const int behind = FirstManOnRay(board, FileOf(screen), RankOf(screen), step.df, step.dr);
+    if (behind < 0 || (board->m_ucSquares[behind] & slider) != slider || !IsWhite(board->m_ucSquares[behind])) continue;
+    if (CanWhiteManLeaveLine(board, screen, step.df, step.dr)) return true;
+  }
+  return false;
+}
+
+bool DidWhitePromoteToQueenRecently(const TChessboard* board) {
+  if (board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return false;
+  if (HeuristicParameters(StateOf(board)).m_ReplyChecks.m_bPromotionForcedAtStart) return false;
+  // White's moves are the last moves of the boards with Black to move.
+  const TChessboard* b = board->IsWhiteToMove() ? board->m_pParent : board;
+  for (int i = 0; i < 3 && b != nullptr; ++i) {
+    if (!b->m_LastMove.IsNull() && b->m_LastMove.PromotionKind() == KIND_QUEEN) return true;
+    b = b->m_pParent != nullptr ? b->m_pParent->m_pParent : nullptr;
+  }
+  return false;
+}
+
+std::uint8_t FindQueenCapturableKingShield(TChessboard* board) {
+  if (board->m_cBlackKingChecker != CHECKER_NONE || board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return NO_SQUARE;
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  for (int d = 0; d < 8; ++d) {
+    const TStep step = d < 4 ? LINE_STEPS[d] : DIAGONAL_STEPS[d - 4];
+    const int shield = board_geometry::FirstManOnRay(board, kf, kr, step.df, step.dr);
+    if (shield < 0 || !IsBlack(board->m_ucSquares[shield])) continue;
+    for (int q = 0; q < 64; ++q) {
+      if (board->m_ucSquares[q] != WHITE_QUEEN || board_geometry::LineKind(q, shield) == 0 ||
+          !board_geometry::IsWalkClear(board, q, shield) || !PinRuleAllowsWhiteMove(board, q, shield))
+        continue;
+      // Taken by the queen, the man is not taken back (the queen lifted from
+      // its square, the shield's square counted as hers).
+      TSquareLift queen(board, q);
+      if (!IsSquareAttackedByBlack(board, FileOf(shield), RankOf(shield))) return static_cast<std::uint8_t>(shield);
+    }
+  }
+  return NO_SQUARE;
+}

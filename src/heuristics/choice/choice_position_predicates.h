@@ -1,0 +1,77 @@
+#pragma once
+// Position predicates of the heuristic choice that the per-reply checks ask.
+//
+// TODO(special-heuristic choice): built from the short contracts the checks
+// rely on; the choice's own versions replace them.
+
+#include <cstdint>
+
+#include "board/attacker_lists.h"
+#include "board/chessboard.h"
+
+// The White men that can go to the square (file, rank) or, when a Black man
+// stands there, take it: the king when next to it, pawns by a push (or the
+// double step) onto an empty square or by a capture, the other men by their
+// lines and jumps; pins to the White king respected. Each entry holds the
+// man's square; returns their count.
+std::uint8_t CanWhiteReachSquare(const TChessboard* board, int file, int rank, TAttackerList& out);
+
+// A Black man can move onto the empty square: the king when next to it and
+// White does not cover it, another man by its move (pins respected).
+bool CanBlackMoveAnyMan(TChessboard* board, int square);
+
+// The White pawn on the highest square (255 without one).
+std::uint8_t FindHighestWhitePawn(const TChessboard* board);
+
+// White pawns in the rectangle of files and ranks given (inclusive).
+int CountWhitePawnsInArea(const TChessboard* board, int fileFrom, int rankFrom, int fileTo, int rankTo);
+
+// The Black knight's jump is usable: the knight is not pinned to its king,
+// and White does not attack the target or another Black man defends it.
+bool IsBlackKnightJumpSafe(TChessboard* board, int from, int to);
+
+// The directions in which the Black queen on the square has a move to a
+// square White does not attack.
+std::uint8_t CountSafeBlackQueenDirections(TChessboard* board, int square);
+
+// The White figure on the square cannot get out: every square its kind
+// steps to holds a White man, or, for a knight, every jump is barred by
+// White men or by Black pawns' guard.
+bool IsWhiteFigureBoxedIn(const TChessboard* board, int square);
+// The White figures other than king and pawns that are boxed in.
+std::uint8_t CountBlockedWhiteFigures(const TChessboard* board);
+
+// Black's legal moves (with White to move, after a White pass; 0 when the
+// pass cannot be made).
+int CountBlackLegalMoves(TChessboard* board);
+
+// A White knight or line piece can move onto the empty square (its square
+// written to *out).
+bool FindWhitePieceReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out);
+// On an empty square a White piece can move there; on a Black man a White
+// piece other than king and pawn can take it legally; on a White man: false.
+bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank);
+
+// The Black men other than the king that can move onto the empty square
+// (pawn steps and double steps, knights, sliders), pinned men left out; their
+// files and ranks as pairs in out (room for 2 x INTERPOSER_CAPACITY). The count.
+std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs);
+
+// The positions a short line of White moves and Black replies reaches where
+// White is ahead by more than a unit are put to the search context's
+// acceptance test. Not built: no line is found.
+bool FindWinningMaterialLine(TChessboard* board, int depth, int gainSoFar, int flag);
+
+// A White rook or queen on the square's file or rank, or a bishop or queen
+// on one of its diagonals, aims at the square through exactly one man, a
+// White one with a move off that line.
+bool CanWhiteUnmaskLineToSquare(const TChessboard* board, int square);
+
+// White has a queen, the promotion was not forced from the start, and one
+// of White's last three moves in the line promoted to a queen.
+bool DidWhitePromoteToQueenRecently(const TChessboard* board);
+
+// With Black not in check: the first Black man met on a ray from the Black
+// king that a White queen attacks along a clear line and that Black cannot
+// take back once the queen has taken it; 255 when none.
+std::uint8_t FindQueenCapturableKingShield(TChessboard* board);

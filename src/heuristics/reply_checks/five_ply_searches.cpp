@@ -1,0 +1,111 @@
+#include "heuristics/reply_checks/five_ply_searches.h"
+
+#include "board/evasions.h"
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
+#include "heuristics/reply_checks/forcing_second_moves.h"
+#include "heuristics/reply_checks/short_search_register.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_captures.h"
+#include "predicates/white_checking_moves.h"
+#include "search/mate_in_one.h"
+
+namespace reply_checks {
+
+namespace {
+
+constexpr std::uint16_t kBound = 5;
+constexpr int kMostAnswers = 2;
+
+enum class TForm : std::uint8_t { Forcing, ByChecks };
+
+// Every legal Black answer after the second move is mated in one. A legal
+// answer that make-move refuses (a heuristic took it away) is not mated.
+bool EveryAnswerMatedInOne(TChessboard* after, TMove* answers, int count) {
+  for (int i = 0; i < count; ++i) {
+    TChessboard* board = CopyIntoChildSlot(after);
+    if (board == nullptr) return false;
+    TMove answer = answers[i];
+    if (MakeBlackMove(board, answer, true) != MAKE_MOVE_MADE || !IsWhiteMateInOne(board)) return false;
+  }
+  return true;
+}
+
+// One second move made on `after`: does it force mate in one against every answer?
+template <TForm Form>
+bool SecondMoveMates(TChessboard* after, TMove move) {
+  const bool check = after->m_cBlackKingChecker != CHECKER_NONE;
+  if (Form == TForm::ByChecks ? !check : !IsForcingSecondMove(after, move)) return false;
+  TMove answers[MAX_MOVES];
+  int n = ListBlackRepliesOfSide(after, answers);
+  n = DropIllegalBlackMoves(after, answers, static_cast<std::uint8_t>(n));
+  if (n == 0) return check;
+  // A check that leaves Black many answers is not followed; a quiet forcing
+  // capture or promotion must meet them all.
+  if (n > kMostAnswers && (check || Form == TForm::ByChecks)) return false;
+  return EveryAnswerMatedInOne(after, answers, n);
+}
+
+template <TForm Form>
+bool HasForcingContinuation(TChessboard* board) {
+  TMove checks[MAX_MOVES];
+  const int count = GenerateWhiteCheckingMoves(board, checks);
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(board);
+    TMove move = checks[i];
+    if (MakeWhiteMove(after, move) != MAKE_MOVE_REFUSED && SecondMoveMates<Form>(after, move)) return true;
+  }
+  if constexpr (Form == TForm::ByChecks) return false;
+  for (int square = 0; square < 64; ++square) {
+    if (!IsWhite(board->m_ucSquares[square])) continue;
+    TMove captures[FIGURE_CAPTURES_CAPACITY];
+    const int n = GenerateWhiteCaptures(board, square, captures);
+    for (int i = 0; i < n; ++i) {
+      TChessboard* after = CopyIntoChildSlot(board);
+      TMove move = captures[i];
+      if (MakeWhiteMove(after, move) != MAKE_MOVE_REFUSED && SecondMoveMates<Form>(after, move)) return true;
+    }
+  }
+  return false;
+}
+
+// The first move made on `child`.
+template <TForm Form>
+TFirstMove JudgeFirstMove(TChessboard* child) {
+  TMove replies[MAX_MOVES];
+  const int count = ListBlackRepliesOfSide(child, replies);
+  bool made = false, deep = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(child);
+    if (after == nullptr) return TFirstMove::Refuted;
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(after, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    made = true;
+    if (result != MAKE_MOVE_MADE) return TFirstMove::Refuted;
+    if (IsWhiteMateInOne(after)) continue;
+    if (after->m_usPliesLeft < 2) return TFirstMove::Refuted;
+    deep = true;
+    if (!HasForcingContinuation<Form>(after)) return TFirstMove::Refuted;
+  }
+  if (!made && child->m_cBlackKingChecker == CHECKER_NONE) return TFirstMove::Stalemate;
+  return deep ? TFirstMove::MatesDeep : TFirstMove::Mates;
+}
+
+template <TForm Form>
+std::uint8_t Search(TChessboard* board) {
+  return SearchFirstMoves(board, kBound, JudgeFirstMove<Form>);
+}
+
+}  // namespace
+
+std::uint8_t FindShortMateUpTo5Plies(TChessboard* board) {
+  const std::uint8_t known = ProbeRegisterForShortMate(board, kBound);
+  if (known == SHORT_SEARCH_MATE || known == SHORT_SEARCH_NO_MATE) return known;
+  return Search<TForm::Forcing>(board);
+}
+
+std::uint8_t FindShortMateUpTo5PliesByChecks(TChessboard* board) { return Search<TForm::ByChecks>(board); }
+
+}  // namespace reply_checks

@@ -1,0 +1,60 @@
+#include "heuristics/reply_checks/quick_mate_escape.h"
+
+#include "board/evasions.h"
+#include "board/heuristics_key.h"
+#include "board/make_black_move.h"
+#include "board/move_generators.h"
+#include "board/special_heuristic_bits.h"
+#include "heuristics/reply_checks/per_reply_checks.h"
+#include "predicates/side_move_lists.h"
+#include "search/iterative_short_mate_search.h"
+
+namespace reply_checks {
+
+namespace {
+
+constexpr std::uint16_t kShortMatePlies = 2;
+
+int ListBlackMoves(const TChessboard* b, TMove* moves) {
+  if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, moves);
+  int n = 0;
+  for (int s = 0; s < 64 && n <= MAX_MOVES - FIGURE_MOVE_ROOM; ++s)
+    if (IsBlack(b->m_ucSquares[s])) n += GenerateBlackFigureMoves(b, s, moves + n);
+  if ((b->m_ucPlayFlags & PF_SPECIAL_RULES) != 0 && n < MAX_MOVES) {
+    const auto king = static_cast<std::uint8_t>(b->BlackKingSquare());
+    moves[n++] = TMove{king, king, 0, 0};
+  }
+  return n;
+}
+
+}  // namespace
+
+bool CanBlackEscapeQuickMateLoop(TChessboard* board) {
+  TMove moves[MAX_MOVES];
+  const int n = ListBlackMoves(board, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    const std::uint8_t made = MakeBlackMove(child, move, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return true;
+    if (IsMateDoubtfulAfterBlackMove(child, nullptr) != 0) return true;
+    if (SearchShortMateIteratively(child, kShortMatePlies, kShortMatePlies, true) != 0) return true;
+  }
+  return false;
+}
+
+bool CanBlackEscapeQuickMate(TChessboard* board) {
+  if ((board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) == 0) return CanBlackEscapeQuickMateLoop(board);
+  const std::uint32_t word = board->m_uiSpecialHeuristics;
+  const std::int32_t key = board->m_iHeuristicsKey;
+  board->m_uiSpecialHeuristics = word & ~SH_FINDFORCEDMATE;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  const bool escapes = CanBlackEscapeQuickMateLoop(board);
+  board->m_uiSpecialHeuristics = word;
+  board->m_iHeuristicsKey = key;
+  return escapes;
+}
+
+}  // namespace reply_checks

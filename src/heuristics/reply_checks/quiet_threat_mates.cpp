@@ -1,0 +1,53 @@
+#include "heuristics/reply_checks/quiet_threat_mates.h"
+
+#include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
+#include "heuristics/reply_checks/reply_check_call.h"
+#include "predicates/black_reply_mate_probes.h"
+#include "predicates/mate_threat_tests.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/special_heuristic_services.h"
+
+namespace reply_checks {
+
+namespace {
+
+// Some Black rook or queen can move.
+bool CanBlackHeavyPieceMove(TChessboard* b) {
+  if (BlackQueens(b) + BlackRooks(b) == 0) return false;
+  for (int s = 0; s < 64; ++s)
+    if ((b->m_ucSquares[s] & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN && CanBlackPieceMove(b, FileOf(s), RankOf(s)))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsMateByQuietThreatsWithSingleDefences(TChessboard* board) {
+  if (board->m_usPliesLeft <= 1) return false;
+  TMove moves[MAX_MOVES];
+  const int n = ListWhiteMovesOfSide(board, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    if (BlackKingHasFlightSquare(child, child->m_cBlackKingFile, child->m_cBlackKingRank) ||
+        CanBlackHeavyPieceMove(child) || child->m_cBlackKingChecker != CHECKER_NONE || !ThreatensMateInOne(child))
+      continue;
+    TMove defence{};
+    const std::uint8_t a = FindSingleBlackDefenceMateInOne(child, &defence);
+    if (a == SINGLE_DEFENCE_NONE_OR_MANY) continue;
+    if (a != SINGLE_DEFENCE_FOUND) return true;
+    // A defence onto a square that held a man before White's move is not followed.
+    if (board->m_ucSquares[defence.m_ucTo] != EMPTY) continue;
+    TChessboard* after = CopyIntoChildSlot(child);
+    if (after != nullptr && MakeBlackMove(after, defence, false) == MAKE_MOVE_MADE &&
+        IsMateByQuietThreatsWithSingleDefences(after))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace reply_checks
