@@ -19,6 +19,7 @@
 #include "predicates/battery_unmasking.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/white_king_neighbourhood.h"
 
 using board_geometry::IsCorner;
 

@@ -1,6 +1,5 @@
 #pragma once
-// Small services of the per-reply checks and the reply scorer that the
-// forced-mate choice asks.
+// Small services of the per-reply checks that the forced-mate choice asks.
 
 #include <cstdint>
 
@@ -16,8 +15,3 @@ void CollectPinnedWhitePieces(const TChessboard* board, TShortSquareList* list);
 // TODO(per-reply special-heuristic checks): not built; 0 claims no
 // attacking edge.
 std::int16_t KingZoneAttackBalance(const TChessboard* board);
-
-// Squares next to the White king (the king staying on its square) that hold
-// no White man and Black does not attack.
-// TODO(Black-reply scorer): built from the contract.
-std::uint8_t CountWhiteKingFreeNeighbourSquares(const TChessboard* board);
