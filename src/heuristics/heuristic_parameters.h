@@ -9,6 +9,7 @@
 #include "board/layer_state_slot.h"
 #include "board/search_context.h"
 #include "heuristics/relaxation_state.h"
+#include "heuristics/scorer/scorer_state.h"
 
 struct THeuristicParameters {
   std::uint16_t m_usDeferCheckMark;
@@ -32,6 +33,7 @@ struct THeuristicParameters {
   std::uint8_t m_ucLockedBlackRooks;
   std::uint8_t m_ucLockedBlackBishops;
   std::uint8_t m_ucLockedBlackKnights;
+  TScorerState m_Scorer;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters>);
 

@@ -3,8 +3,12 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/evasions.h"
+#include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
+#include "predicates/attack_after_move.h"
+#include "predicates/side_move_lists.h"
 #include "predicates/white_guard_probes.h"
 
 // TODO(special-heuristic choice)
@@ -110,4 +114,25 @@ std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
     if (WhiteKingTakes(board, s) || FindUnpinnedWhiteAttacker(board, FileOf(s), RankOf(s), &attacker)) take(s);
   }
   return best;
+}
+
+// TODO(special-heuristic choice)
+std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out) {
+  const int king = board->WhiteKingSquare();
+  std::uint8_t n = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const std::uint8_t m = GenerateBlackFigureMoves(board, s, moves);
+    for (int i = 0; i < m && n < MAX_MOVES; ++i)
+      if (IsSquareAttackedByBlackAfterMove(board, FileOf(king), RankOf(king), moves[i])) out[n++] = moves[i];
+  }
+  return n;
+}
+
+// TODO(Black-reply scorer)
+bool CanWhiteMeetCheck(TChessboard* board) {
+  TMove answers[MAX_MOVES];
+  const std::uint8_t n = GenerateWhiteEvasions(board, answers);
+  return DropIllegalWhiteMoves(board, answers, n) != 0;
 }

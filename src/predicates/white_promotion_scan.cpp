@@ -8,7 +8,8 @@
 namespace {
 
 constexpr int SEVENTH_RANK_FIRST = 48;
-constexpr int LAST_SQUARE = 63;
+// No White pawn stands on the eighth rank.
+constexpr int SEVENTH_RANK_LAST = 55;
 
 bool MustAnswerCheck(TChessboard* board, int pawn, TPromotionScanMode mode) {
   if (board->m_cWhiteKingChecker < 0) return false;
@@ -75,12 +76,13 @@ bool IsFreePawnPromotable(TChessboard* board, int pawn) {
 
 }  // namespace
 
+bool IsWhitePawnPromotable(TChessboard* board, int square, TPromotionScanMode mode) {
+  return MustAnswerCheck(board, square, mode) ? TakesCheckerSafely(board, square) : IsFreePawnPromotable(board, square);
+}
+
 std::uint8_t FindPromotableWhitePawn(TChessboard* board, TPromotionScanMode mode) {
-  for (int s = SEVENTH_RANK_FIRST; s <= LAST_SQUARE; ++s) {
-    if (board->m_ucSquares[s] != WHITE_PAWN) continue;
-    const bool promotes =
-        MustAnswerCheck(board, s, mode) ? TakesCheckerSafely(board, s) : IsFreePawnPromotable(board, s);
-    if (promotes) return static_cast<std::uint8_t>(s);
-  }
+  for (int s = SEVENTH_RANK_FIRST; s <= SEVENTH_RANK_LAST; ++s)
+    if (board->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnPromotable(board, s, mode))
+      return static_cast<std::uint8_t>(s);
   return 0;
 }

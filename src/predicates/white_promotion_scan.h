@@ -20,3 +20,6 @@ enum class TPromotionScanMode : std::uint8_t {
 // covers it and at most one Black man attacks it. In check only the capture
 // of the checking man counts. Every square lifted for a test is back.
 std::uint8_t FindPromotableWhitePawn(TChessboard* board, TPromotionScanMode mode);
+
+// The scan's test of the one White pawn on the square (seventh rank).
+bool IsWhitePawnPromotable(TChessboard* board, int square, TPromotionScanMode mode);

@@ -24,9 +24,9 @@
 #include "predicates/white_attacker_lists.h"
 #include "predicates/white_check_availability.h"
 #include "predicates/white_king_neighbourhood.h"
+#include "predicates/white_one_move_reach.h"
 #include "predicates/white_pawn_checks.h"
 #include "predicates/white_promotion_scan.h"
-#include "predicates/white_one_move_reach.h"
 #include "predicates/winning_captures.h"
 #include "random_positions.h"
 
