@@ -7,6 +7,7 @@
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/king_zone_counts.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/short_capture_line.h"
@@ -236,12 +237,7 @@ void ComputeCallFacts(TScorerCall& call) {
       static_cast<std::uint8_t>(c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS]);
   f.m_ucBlackPieces =
       static_cast<std::uint8_t>(c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS]);
-  if (!f.m_bShallow) {
-    const int king = node->BlackKingSquare();
-    node->m_ucSquares[king] = EMPTY;
-    f.m_ucBlackKingFlights = CountBlackKingFlightSquares(node);
-    node->m_ucSquares[king] = BLACK_KING;
-  }
+  if (!f.m_bShallow) f.m_ucBlackKingFlights = CountBlackKingFlightsKingLifted(node);
   if (call.Has(SH_KEYWHITEFIGURE)) HeuristicChoiceHooks(node).FindKeyWhiteFigure(node, f.m_ucKeyWhiteFigureSquares);
   if (KeyWhiteFigureSquare(st) < 128) KeyWhiteFigureCurrentSquare(st) = f.m_ucKeyWhiteFigureSquares[0];
   if (plies > kAttackedPiecesPlies)

@@ -16,6 +16,7 @@
 #include "predicates/capture_safety.h"
 #include "predicates/en_prise.h"
 #include "predicates/king_zone_coverage.h"
+#include "predicates/man_capture_tests.h"
 #include "predicates/material_and_line_scans.h"
 #include "predicates/static_exchange.h"
 #include "predicates/winning_captures.h"
@@ -149,7 +150,7 @@ void KnightRules(TScorerCall& call, int& s) {
   }
   if (!call.m_Call.m_bReduced && call.m_Call.m_ucBlackKingFlights >= 3 && IsMovedFigureEnPrise(child)) {
     const std::uint8_t sole = FindSoleWhitePieceSquare(child);
-    if (Material(child, false) < Material(child, true) || sole == NO_SQUARE || !CanBlackTakeOnSquare(child, sole))
+    if (Material(child, false) < Material(child, true) || sole == NO_SQUARE || !IsManCapturableByBlack(child, sole))
       s += 1 + (IsLastMovedFigureCapturableForFree(child) ? 1 : 0);
   }
 }

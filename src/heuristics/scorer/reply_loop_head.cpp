@@ -4,6 +4,7 @@
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/king_zone_counts.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/short_lookahead_searches.h"
@@ -93,14 +94,6 @@ bool MayProbeRegister(const TScorerCall& call, const TChessboard* child) {
   if (call.m_Call.m_bReduced || !short_mate_register::MayLookUp(child)) return false;
   return child->m_usPliesLeft >= 3 ||
          (QuickerMateNesting(*call.m_pState) != 0 && QuickerMatePlyLimit(*call.m_pState) != 0);
-}
-
-std::uint8_t ChildFlights(TChessboard* child) {
-  const int king = child->BlackKingSquare();
-  child->m_ucSquares[king] = EMPTY;
-  const std::uint8_t n = CountBlackKingFlightSquares(child);
-  child->m_ucSquares[king] = BLACK_KING;
-  return n;
 }
 
 // The forced-mate instances ask the surrounded-king check under the saved
@@ -202,7 +195,7 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
         return THeadOutcome::Decided;
       }
     }
-    reply.m_ucChildBlackKingFlights = ChildFlights(child);
+    reply.m_ucChildBlackKingFlights = CountBlackKingFlightsKingLifted(child);
   }
 
   // Step 6: the per-reply special-heuristic check.

@@ -27,8 +27,6 @@ constexpr std::int8_t kStepsToCentreUnknown = 6;
 
 }  // namespace
 
-bool CanBlackTakeOnSquare(TChessboard* board, int square) { return IsManCapturableByBlack(board, square); }
-
 // TODO(Black-reply scorer)
 bool CanWhiteBlockCheck(TChessboard* board) {
   const int checker = board->m_cWhiteKingChecker;

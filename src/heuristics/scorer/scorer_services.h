@@ -9,10 +9,6 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// Black can take the White man on the square (the king, an unpinned man, en
-// passant; in check from another man only the king).
-bool CanBlackTakeOnSquare(TChessboard* board, int square);
-
 // TODO(Black-reply scorer): built from the short contract. The White king is
 // in check from a man not beside it, not a double check, and some White
 // man can legally move onto a square between them.
