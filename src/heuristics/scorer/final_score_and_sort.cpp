@@ -40,7 +40,7 @@ void ApplySafeEvasionBonus(TScorerCall& call, TMove* moves, int count) {
     TChessboard* child = CopyIntoChildSlot(node);
     if (child == nullptr) return;
     TMove move = moves[i];
-    if (MakeBlackMove(child, move, false) != MAKE_MOVE_MADE || !IsBlackReplySafeForPlies(child, kSafeEvasionDepth))
+    if (MakeBlackMove(child, move, false) == MAKE_MOVE_REFUSED || !IsBlackReplySafeForPlies(child, kSafeEvasionDepth))
       continue;
     Lower(moves[i], kSafeEvasionBonus);
   }
