@@ -4,6 +4,7 @@
 #include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
@@ -15,7 +16,6 @@
 #include "predicates/white_checking_moves.h"
 #include "problem/chess_problem.h"
 #include "register/register_caller_protocol.h"
-#include "search/register_comparability.h"
 
 namespace {
 
