@@ -7,6 +7,7 @@
 #include "board/special_heuristic_bits.h"
 #include "predicates/attacker_xray_lists.h"
 #include "predicates/man_capture_tests.h"
+#include "predicates/white_captures.h"
 #include "predicates/white_men_covered.h"
 
 namespace {
@@ -42,28 +43,6 @@ std::uint8_t WinningAttacker(TChessboard* board, int target, int excluded, TVaca
   return NO_SQUARE;
 }
 
-std::uint8_t CapturesOf(const TChessboard* board, int square, TMove* out) {
-  const int f = FileOf(square), r = RankOf(square);
-  switch (board->m_ucSquares[square]) {
-    case WHITE_KING:
-      return GenerateWhiteKingCaptures(board, f, r, out);
-    case WHITE_PAWN:
-      return AppendWhitePawnCaptures(board, f, r, out);
-    case WHITE_BISHOP:
-      return AppendWhiteBishopCaptures(board, square, out);
-    case WHITE_ROOK:
-      return AppendWhiteRookCaptures(board, square, out);
-    case WHITE_QUEEN: {
-      const std::uint8_t n = AppendWhiteRookCaptures(board, square, out);
-      return static_cast<std::uint8_t>(n + AppendWhiteBishopCaptures(board, square, out + n));
-    }
-    case WHITE_KNIGHT:
-      return AppendWhiteKnightCaptures(board, f, r, out);
-    default:
-      return 0;
-  }
-}
-
 int CountBelowPinned(const std::uint8_t* list, int n) {
   int k = 0;
   for (int i = 0; i < n; ++i)
@@ -96,7 +75,7 @@ std::uint8_t FindWinnableBlackPiece(TChessboard* board) {
 
 std::uint8_t EvaluateWhitePieceMoves(TChessboard* board, int square) {
   TMove captures[MAX_MOVES];
-  const int n = CapturesOf(board, square, captures);
+  const int n = GenerateWhiteCaptures(board, square, captures);
   int best = NO_SQUARE;
   for (int i = 0; i < n; ++i) {
     const int to = captures[i].m_ucTo;

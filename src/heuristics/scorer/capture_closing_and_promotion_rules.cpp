@@ -8,6 +8,7 @@
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/black_promotion_tests.h"
 #include "predicates/capture_safety.h"
 #include "predicates/immediate_gain.h"
@@ -26,13 +27,6 @@ constexpr std::uint32_t kPromotedMoveHeuristics = SH_DONTLETPROMOTEDQUEENMOVE | 
 constexpr int kPromotionChecksPlies = 13;
 constexpr int kQueenPromotionPlies = 19;
 
-int Material(const TChessboard* board, bool white) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int o = white ? 0 : 1;
-  return 3 * (c[FC_WHITE_KNIGHTS + o] + c[FC_WHITE_BISHOPS + o]) + 9 * c[FC_WHITE_QUEENS + o] +
-         5 * c[FC_WHITE_ROOKS + o] + c[FC_WHITE_PAWNS + o];
-}
-
 enum class TPromotionOutcome : std::uint8_t { Unasked, Found, None };
 
 bool WhiteCanPromote(TChessboard* child) { return FindPromotableWhitePawn(child, TPromotionScanMode::Plain) != 0; }
@@ -48,7 +42,7 @@ void MaterialAfterCapture(TScorerCall& call) {
     if (n[FC_WHITE_PAWNS] == 0 && n[FC_WHITE_KNIGHTS] + n[FC_WHITE_BISHOPS] <= 1) r.m_shPrimary -= 11;
   } else if (n[FC_BLACK_QUEENS] + n[FC_BLACK_ROOKS] != 0) {
     r.m_shSecondary -= 2;
-    if (Material(child, false) - GetImmediateGainOfSideToMove(child) > Material(child, true)) {
+    if (SideMaterial(child, false) - GetImmediateGainOfSideToMove(child) > SideMaterial(child, true)) {
       r.m_shPrimary -= 2;
       if (!call.m_Call.m_bShallow && HasBlackPawnAboutToPromote(child)) --r.m_shPrimary;
     }
@@ -99,7 +93,7 @@ void OwnKingStep(TScorerCall& call) {
   const int king = node->BlackKingSquare();
   if (KingDistance(r.m_iTo, king) != 1 || KingDistance(r.m_iFrom, king) < 2) return;
   if (node->m_ucSquares[r.m_iTo] != EMPTY && r.m_iFrom != r.m_iTo) return;
-  const bool whiteBoxedIn = !call.m_Call.m_bReduced && Material(child, true) <= Material(child, false) &&
+  const bool whiteBoxedIn = !call.m_Call.m_bReduced && SideMaterial(child, true) <= SideMaterial(child, false) &&
                             r.m_ucChildBlackKingFlights >= 2 && !WhiteKingHasLegalMove(child);
   if (!whiteBoxedIn) ++r.m_shSecondary;
 }

@@ -12,6 +12,7 @@
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/capture_safety.h"
 #include "predicates/king_zone_coverage.h"
 #include "predicates/man_capture_tests.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr int kFreeCheckPlies = 19;
 constexpr int kMaterialThreatMargin = 11;
 constexpr int kMaterialThreatFlights = 3;
-
-int WhitePiecesOf(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
 
 int WhiteMaterialOf(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
@@ -73,7 +69,7 @@ bool CheckGradingRule(TScorerCall& call) {
 
 void PenaltyP1(TScorerCall& call) {
   --call.m_Reply.m_shPrimary;
-  if (WhitePiecesOf(call.m_Reply.m_pChild) <= 2) --call.m_Reply.m_shPrimary;
+  if (SidePieces(call.m_Reply.m_pChild, true) <= 2) --call.m_Reply.m_shPrimary;
 }
 
 // Block 6; the answering White man's square (255 none) for Block 7.
@@ -109,7 +105,7 @@ std::uint8_t AnswerToCheckRule(TScorerCall& call) {
         TMove capture = MakeMove(child->WhiteKingSquare(), c);
         MakeWhiteMove(grandchild, capture);
         if (CanBlackKnightSafelyAttackSquare(grandchild, a)) {
-          r.m_shPrimary -= WhitePiecesOf(child) <= 2 ? 2 : 1;
+          r.m_shPrimary -= SidePieces(child, true) <= 2 ? 2 : 1;
           r.m_shPrimary -= CaptureRank(call, KindOf(child->m_ucSquares[c]), node);
         }
       }

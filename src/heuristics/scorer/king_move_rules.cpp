@@ -18,6 +18,7 @@
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/black_king_neighbourhood.h"
 #include "predicates/black_pawn_promotion_run.h"
 #include "predicates/few_white_men.h"
@@ -41,26 +42,14 @@ int PawnWeight(int square) {
   return k >= 1 && k <= 6 ? kPawnWeight[k - 1] : 0;
 }
 
-int WhitePiecesOf(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
-
 bool HasWhiteHeavy(const TChessboard* board) {
   return board->m_ucFigureCounts[FC_WHITE_QUEENS] + board->m_ucFigureCounts[FC_WHITE_ROOKS] != 0;
 }
 
 // At most one White piece, or two without a rook or queen.
 bool IsWhiteLight(const TChessboard* board) {
-  const int pieces = WhitePiecesOf(board);
+  const int pieces = SidePieces(board, true);
   return pieces <= 1 || (pieces == 2 && !HasWhiteHeavy(board));
-}
-
-int Material(const TChessboard* board, bool white) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int o = white ? 0 : 1;
-  return 3 * (c[FC_WHITE_KNIGHTS + o] + c[FC_WHITE_BISHOPS + o]) + 9 * c[FC_WHITE_QUEENS + o] +
-         5 * c[FC_WHITE_ROOKS + o] + c[FC_WHITE_PAWNS + o];
 }
 
 int LineScore(int a, int b) { return std::max(a, b) + a + b; }
@@ -121,7 +110,7 @@ void EdgeWeightRule(TScorerCall& call) {
       decided = true;
     } else {
       const int x =
-          KingDistance(child->BlackKingSquare(), child->WhiteKingSquare()) > 3 || WhitePiecesOf(child) <= 1 ? 1 : 2;
+          KingDistance(child->BlackKingSquare(), child->WhiteKingSquare()) > 3 || SidePieces(child, true) <= 1 ? 1 : 2;
       if (r.m_ucChildBlackKingFlights > x) {
         e = 0;
         decided = true;
@@ -181,7 +170,8 @@ void WhiteNeighbour(TScorerCall& call, int s) {
     return;
   }
   if (HasPawnOrWhiteKingInFileBandAbove(node, FileOf(s), RankOf(s)) || HasWhitePawnAboveOnFile(node, s) ||
-      Material(node, false) >= Material(node, true) + 9 || IsSquareCapturableByBlackWithout(node, FileOf(s), 7, s))
+      SideMaterial(node, false) >= SideMaterial(node, true) + 9 ||
+      IsSquareCapturableByBlackWithout(node, FileOf(s), 7, s))
     --r.m_shSecondary;
   else
     --r.m_shPrimary;

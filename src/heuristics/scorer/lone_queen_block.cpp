@@ -9,6 +9,7 @@
 #include "heuristics/forced_mate_cycle.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/man_capture_tests.h"
 #include "predicates/winning_captures.h"
 
@@ -48,11 +49,6 @@ bool IsQueenWhitesOnlyForce(TChessboard* child, int queen) {
   return !HeuristicChoiceHooks(child).CanWhitePawnPromoteByForce(child);
 }
 
-int WhitePiecesOf(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
-
 void ApplyQueenLossFollowUp(const TQueenAttack& a) {
   if (!a.shallow && IsQueenWhitesOnlyForce(a.child, a.queen)) a.call.m_Reply.m_shPrimary -= kQueenLossReward;
 }
@@ -60,7 +56,7 @@ void ApplyQueenLossFollowUp(const TQueenAttack& a) {
 void ApplyFewPiecesExtra(const TQueenAttack& a, int v) {
   std::int16_t& p = a.call.m_Reply.m_shPrimary;
   p = static_cast<std::int16_t>(v);
-  if (WhitePiecesOf(a.child) <= 2) --p;
+  if (SidePieces(a.child, true) <= 2) --p;
 }
 
 // The queen cannot take the moved man safely: it is pinned off the line

@@ -11,6 +11,7 @@
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/short_capture_line.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/black_king_neighbourhood.h"
 #include "predicates/black_promotion_tests.h"
 #include "predicates/few_white_men.h"
@@ -196,13 +197,6 @@ void ComputeCaptureLine(TScorerCall& call) {
       SearchShortCaptureLine(node, 3, static_cast<std::int16_t>(threshold), 0, p.m_CaptureLineMoves);
 }
 
-int Material(const TChessboard* board, bool white) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int o = white ? 0 : 1;
-  return (c[FC_WHITE_BISHOPS + o] + c[FC_WHITE_KNIGHTS + o]) * 3 + c[FC_WHITE_ROOKS + o] * 5 +
-         c[FC_WHITE_QUEENS + o] * 9 + c[FC_WHITE_PAWNS + o];
-}
-
 }  // namespace
 
 std::int8_t KingEdgeWeight(int kingSquare, int edgeDistance, std::uint16_t nodeFlags) {
@@ -283,7 +277,8 @@ void ComputePassFacts(TScorerCall& call) {
   for (std::uint8_t& entry : p.m_ucWhiteKingZoneCover) entry = NO_SQUARE;
   for (std::uint8_t& entry : p.m_ucBlackKingZoneCover) entry = NO_SQUARE;
   p.m_ucPromotingWhitePawn = FindPromotableWhitePawn(node, TPromotionScanMode::Plain);
-  p.m_bBlackMaterialHolds = (node->m_usNodeFlags & 0x100) != 0 || Material(node, false) >= 2 * Material(node, true) - 2;
+  p.m_bBlackMaterialHolds =
+      (node->m_usNodeFlags & 0x100) != 0 || SideMaterial(node, false) >= 2 * SideMaterial(node, true) - 2;
   p.m_shMainDiagonalPiece = NO_SQUARE;
   if (call.Has(SH_DONTLEAVEMAINDIAGONAL) && MainDiagonalBlackPiece(st) != NO_SQUARE) {
     const int square = CurrentSquareOfRootPiece(node, MainDiagonalBlackPiece(st));

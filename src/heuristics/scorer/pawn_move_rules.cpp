@@ -10,6 +10,7 @@
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/black_pawn_promotion_run.h"
 #include "predicates/capture_safety.h"
 #include "predicates/man_capture_tests.h"
@@ -20,18 +21,6 @@ namespace {
 using namespace scorer_inputs;
 
 constexpr int kLongLinePlies = 25;
-
-int Material(const TChessboard* board, bool white) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int o = white ? 0 : 1;
-  return 3 * (c[FC_WHITE_KNIGHTS + o] + c[FC_WHITE_BISHOPS + o]) + 9 * c[FC_WHITE_QUEENS + o] +
-         5 * c[FC_WHITE_ROOKS + o] + c[FC_WHITE_PAWNS + o];
-}
-
-int WhitePiecesOf(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
 
 // White's hold on the Black man on the square after the reply: 0 it cannot
 // take it, 2 the legal capture test agrees, 1 it does not (0 with few men).
@@ -90,7 +79,7 @@ void SecondRankStep(TScorerCall& call) {
     promotionSquare = !g || IsSquareAttackedByBlackOrKingVacating(child, tf, 0, r.m_iTo);
   }
   if (promotionSquare) {
-    const bool lightAndEdge = WhitePiecesOf(child) <= 1 && call.Has(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    const bool lightAndEdge = SidePieces(child, true) <= 1 && call.Has(SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
     const int k = CountKnightTargetsFromSquare(child, tf);
     if (call.m_Call.m_bReduced || !NoWhiteManBesideOnFirstRank(node, tf) || lightAndEdge || k == 0) {
       r.m_shSecondary -= node->m_ucFigureCounts[FC_BLACK_QUEENS] != 0 ? 3 : 6;
@@ -185,7 +174,7 @@ void ScoreRunningPawnRule(TScorerCall& call) {
     const bool aheadBefore = node->m_ucSquares[s - 8] == EMPTY, aheadAfter = child->m_ucSquares[s - 8] == EMPTY;
     r.m_shSecondary = static_cast<std::int16_t>(r.m_shSecondary + 2 * ((aheadBefore ? 1 : 0) - (aheadAfter ? 1 : 0)));
     const int file = FileOf(s);
-    if (t == 0 && (child->m_usPliesLeft >= kLongLinePlies || Material(child, false) < Material(child, true)) &&
+    if (t == 0 && (child->m_usPliesLeft >= kLongLinePlies || SideMaterial(child, false) < SideMaterial(child, true)) &&
         RankOf(s) == 1 && NoWhiteManBesideOnFirstRank(node, file) && aheadBefore && aheadAfter &&
         CanWhiteCaptureOnSquareWithManRemoved(node, file, 0, s) &&
         !IsSquareCapturableByBlackWithout(node, file, 0, s) && IsSquareCapturableByBlackWithout(child, file, 0, s))

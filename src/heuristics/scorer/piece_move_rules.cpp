@@ -12,6 +12,7 @@
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/black_promotion_tests.h"
 #include "predicates/capture_safety.h"
 #include "predicates/en_prise.h"
@@ -33,19 +34,6 @@ constexpr int kRookCheckPlies = 12;
 constexpr std::uint8_t kCheaperThanQueen = 8;
 
 int CentreDistance(int s) { return std::max(kCentreDistance[FileOf(s)], kCentreDistance[RankOf(s)]); }
-
-int Material(const TChessboard* board, bool white) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int o = white ? 0 : 1;
-  return 3 * (c[FC_WHITE_KNIGHTS + o] + c[FC_WHITE_BISHOPS + o]) + 9 * c[FC_WHITE_QUEENS + o] +
-         5 * c[FC_WHITE_ROOKS + o] + c[FC_WHITE_PAWNS + o];
-}
-
-int PiecesOf(const TChessboard* board, bool white) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int o = white ? 0 : 1;
-  return c[FC_WHITE_QUEENS + o] + c[FC_WHITE_ROOKS + o] + c[FC_WHITE_BISHOPS + o] + c[FC_WHITE_KNIGHTS + o];
-}
 
 std::uint8_t CachedCover(std::uint8_t* cache, const TChessboard* board, int centre, int square) {
   if (cache[square] == kNotComputed) cache[square] = CountKingZoneSquaresCoveredByMan(board, centre, square);
@@ -118,7 +106,7 @@ void BishopRules(TScorerCall& call, int& s) {
       }
     }
   }
-  if (!call.m_Call.m_bReduced && Material(node, true) < Material(node, false)) {
+  if (!call.m_Call.m_bReduced && SideMaterial(node, true) < SideMaterial(node, false)) {
     const TZoneTerm x = ZoneTerm(call);
     s -= (x.now - x.old) / 2;
   }
@@ -150,7 +138,8 @@ void KnightRules(TScorerCall& call, int& s) {
   }
   if (!call.m_Call.m_bReduced && call.m_Call.m_ucBlackKingFlights >= 3 && IsMovedFigureEnPrise(child)) {
     const std::uint8_t sole = FindSoleWhitePieceSquare(child);
-    if (Material(child, false) < Material(child, true) || sole == NO_SQUARE || !IsManCapturableByBlack(child, sole))
+    if (SideMaterial(child, false) < SideMaterial(child, true) || sole == NO_SQUARE ||
+        !IsManCapturableByBlack(child, sole))
       s += 1 + (IsLastMovedFigureCapturableForFree(child) ? 1 : 0);
   }
 }
@@ -159,7 +148,7 @@ void KnightRules(TScorerCall& call, int& s) {
 bool SkipsExchangeTest(TScorerCall& call) {
   TReplyFacts& r = call.m_Reply;
   TChessboard* child = r.m_pChild;
-  const int mb = Material(child, false), mw = Material(child, true);
+  const int mb = SideMaterial(child, false), mw = SideMaterial(child, true);
   const std::uint8_t taken = r.m_ucCapturedKind;
   if ((taken & KIND_ROOK) != 0 && mb - 5 >= mw) return true;
   if (taken < KIND_BISHOP) return false;
@@ -172,7 +161,7 @@ bool SkipsExchangeTest(TScorerCall& call) {
       !IsSquareAttackedByBlackWithoutKing(child, FileOf(to), RankOf(to)) &&
       !IsSquareAttackedByWhiteWithoutKing(child, FileOf(to), RankOf(to)) && TestWithManRemoved(child, to, wk, to))
     v = 2;
-  return mb - 5 + v >= mw && PiecesOf(child, false) >= 3;
+  return mb - 5 + v >= mw && SidePieces(child, false) >= 3;
 }
 
 // RO2; false when the rook goes on to RO3.
@@ -189,7 +178,7 @@ bool RookExchangeTest(TScorerCall& call, int& s, int& sOut) {
       child->m_cWhiteKingChecker >= 0 && CanBlackPawnPromoteSafely(child, call.m_Call.m_ucPromotingBlackPawn))
     return false;
   const std::uint8_t d = ListBlackAttackersForExchange(child, FileOf(to), RankOf(to), black);
-  const int mb = Material(child, false), mw = Material(child, true);
+  const int mb = SideMaterial(child, false), mw = SideMaterial(child, true);
   if (d < a) {
     r.m_shPrimary += (r.m_ucCapturedKind & KIND_ROOK) != 0 && mb >= mw && mb >= kRookCaptureMaterial ? 2 : 3;
     if (child->m_cWhiteKingChecker >= 0) {
@@ -294,7 +283,7 @@ void QueenRules(TScorerCall& call, int& s) {
   TChessboard* node = call.m_pNode;
   TChessboard* child = r.m_pChild;
   const int to = r.m_iTo;
-  const int mb = Material(child, false), mw = Material(child, true);
+  const int mb = SideMaterial(child, false), mw = SideMaterial(child, true);
   TAttackerList whiteTakers;
   const std::uint8_t aw = ListUnpinnedWhiteAttackersWithKing(child, FileOf(to), RankOf(to), whiteTakers);
   if (call.m_Call.m_bShallow || aw == 0) return QueenMobility(call, s);
@@ -308,7 +297,7 @@ void QueenRules(TScorerCall& call, int& s) {
       return QueenMobility(call, s);
     toQU3 = true;
   }
-  if (toQU3 && mb - 9 >= mw + 5 && PiecesOf(child, false) >= 3 && PiecesOf(child, true) <= 1)
+  if (toQU3 && mb - 9 >= mw + 5 && SidePieces(child, false) >= 3 && SidePieces(child, true) <= 1)
     return QueenMobility(call, s);
   TAttackerList black;
   const std::uint8_t nb = ListBlackAttackersForExchange(child, FileOf(to), RankOf(to), black);

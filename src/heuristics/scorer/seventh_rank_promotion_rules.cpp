@@ -5,6 +5,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/side_material.h"
 #include "predicates/capture_safety.h"
 #include "predicates/man_capture_tests.h"
 #include "predicates/white_promotion_scan.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int kDeepNodePlies = 19;
 constexpr std::uint32_t kPromotedFigureBits = SH_DONTLETPROMOTEDQUEENMOVE | SH_DONTLETPROMOTEDFIGUREMOVE;
-
-int WhitePiecesOf(const TChessboard* board) {
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  return c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
-}
 
 bool IsCheckerSquare(int w) { return w >= 0 && w < 64; }
 
@@ -48,7 +44,7 @@ void PromotionStoppedRule(TScorerCall& call, int pawn) {
   if (FindPromotableWhitePawn(child, TPromotionScanMode::Plain) != 0) return;
   const bool stoppedByCheck = IsStoppedOnlyByCheck(call, pawn);
   if (IsPromotionSquareHeldByOneGuard(child, pawn) || stoppedByCheck) return;
-  const int pieces = WhitePiecesOf(node);
+  const int pieces = SidePieces(node, true);
   int p = r.m_shPrimary - 4;
   if ((node->m_usNodeFlags & NF_DEPTH_VARIANT) != 0 || pieces <= 1) p -= 2;
   if (node->m_usPliesLeft >= kDeepNodePlies) r.m_shSecondary -= 2;
