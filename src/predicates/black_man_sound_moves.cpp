@@ -1,0 +1,85 @@
+#include "predicates/black_man_sound_moves.h"
+
+#include "board/evasions.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "board/white_pass.h"
+#include "predicates/capture_safety.h"
+#include "predicates/en_prise.h"
+#include "predicates/position_predicate_services.h"
+#include "predicates/side_move_lists.h"
+
+namespace {
+
+bool IsSoundAfterMove(TChessboard* child, bool pawn) {
+  if (!pawn && IsLastMovedFigureCapturableForFree(child)) return false;
+  if (IsBlackQueenLineOpenedByLastMove(child)) return false;
+  if (!pawn && IsMovedFigureEnPrise(child)) return false;
+  return !ShortMateHooks(child).IsWhiteMateInOne(child);
+}
+
+// Black guards the square with a man other than its king, or its king
+// stands beside the square and White does not guard it.
+bool CanBlackContestSquare(const TChessboard* b, int square) {
+  const int f = FileOf(square), r = RankOf(square);
+  if (IsSquareAttackedByBlackWithoutKing(b, f, r)) return true;
+  return KingDistance(b->BlackKingSquare(), square) == 1 && !IsSquareAttackedByWhite(b, f, r);
+}
+
+}  // namespace
+
+bool HasBlackManSoundMove(TChessboard* board, int square) {
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const int n = GenerateBlackFigureMoves(board, square, moves);
+  const bool pawn = KindOf(board->m_ucSquares[square]) == KIND_PAWN;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove m = moves[i];
+    const std::uint8_t made = MakeBlackMove(child, m, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || IsSoundAfterMove(child, pawn)) return true;
+  }
+  return false;
+}
+
+bool CanBlackManMoveWhateverWhitePlays(TChessboard* board, int square) {
+  if (!board->IsWhiteToMove()) return HasBlackManSoundMove(board, square);
+  if (board->m_cWhiteKingChecker < 0) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr && HasBlackManSoundMove(pass, square);
+  }
+  TMove evasions[MAX_MOVES];
+  const int n = GenerateWhiteEvasions(board, evasions);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
+    if (evasions[i].m_ucTo == square || !HasBlackManSoundMove(child, square)) return false;
+  }
+  return true;
+}
+
+bool DoesCheckingCaptureHoldSquare(TChessboard* board, int square, TMove move) {
+  TChessboard* child = CopyIntoChildSlot(board);
+  if (child == nullptr || MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return false;
+  const int to = move.m_ucTo;
+  if (!IsSquareAttackedByWhite(child, FileOf(square), RankOf(square))) return false;
+  if (CanBlackContestSquare(child, to)) return false;
+  TMove evasions[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(child, evasions);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* reply = CopyIntoChildSlot(child);
+    if (reply == nullptr) return false;
+    TMove m = evasions[i];
+    const std::uint8_t made = MakeBlackMove(reply, m, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return false;
+    if (move.m_ucFrom == square && IsSquareAttackedByBlack(reply, FileOf(to), RankOf(to))) return false;
+    if (CanBlackContestSquare(reply, square)) return false;
+  }
+  return true;
+}
