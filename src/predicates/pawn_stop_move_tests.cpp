@@ -80,6 +80,13 @@ void AppendCheckerCaptures(TChessboard* board, int target, TMove* list, std::uin
   }
 }
 
+// The first man beyond `from` on the ray that leaves `origin` through it, or -1.
+int FirstManBeyond(const TChessboard* board, int origin, int from) {
+  return board_geometry::FirstManOnRay(board, FileOf(from), RankOf(from),
+                                       board_geometry::Sign(FileOf(from) - FileOf(origin)),
+                                       board_geometry::Sign(RankOf(from) - RankOf(origin)));
+}
+
 // The square lies on the line through a and b.
 bool StaysOnLine(int a, int b, int square) {
   if (!AreAligned(a, square)) return false;
@@ -135,20 +142,20 @@ bool CanBlackTakeMovedMan(TChessboard* board, TMove move) {
     return true;
   // The man leaves a line to the Black king: a White slider of that line
   // behind it gives check.
-  const board_geometry::TLineStep away = LineFromTo(blackKing, from);
-  const int beyond = board_geometry::FirstManAlong(board, from, away);
+  const int beyond = FirstManBeyond(board, blackKing, from);
   if (beyond < 0 || !IsWhite(board->m_ucSquares[beyond])) return true;
-  const TFigureCode kind = board_geometry::IsStraightStep(away.step) ? kStraightKind : kDiagonalKind;
+  const TFigureCode kind =
+      board_geometry::IsStraightStep(LineFromTo(blackKing, from).step) ? kStraightKind : kDiagonalKind;
   return (board->m_ucSquares[beyond] & kind) != kind;
 }
 
 std::uint8_t AppendKingMovesUnmaskingSquare(TChessboard* board, int targetFile, int targetRank, TMove* list) {
   const int target = SquareAt(targetFile, targetRank), king = board->WhiteKingSquare();
   if (target == king || !AreAligned(target, king) || !IsAlignedWalkClear(board, target, king)) return 0;
-  const board_geometry::TLineStep away = LineFromTo(target, king);
-  const int beyond = board_geometry::FirstManAlong(board, king, away);
+  const int beyond = FirstManBeyond(board, target, king);
   if (beyond < 0 || !IsWhite(board->m_ucSquares[beyond])) return 0;
-  const TFigureCode kind = board_geometry::IsStraightStep(away.step) ? kStraightKind : kDiagonalKind;
+  const TFigureCode kind =
+      board_geometry::IsStraightStep(LineFromTo(target, king).step) ? kStraightKind : kDiagonalKind;
   if ((board->m_ucSquares[beyond] & kind) != kind) return 0;
   std::uint8_t n = 0;
   for (int df = -1; df <= 1; ++df)

@@ -41,6 +41,25 @@ TEST(PawnStopMoveTests, CheckAnswersThatStopThePawn) {
   EXPECT_EQ(CheckAnswers("k1r5/8/8/8/8/8/1pK5/8 w", "b2", "b1"), V{"c2b2"});
 }
 
+TEST(PawnStopMoveTests, KingStepsThatUnmaskTheTarget) {
+  using V = std::vector<std::string>;
+  const auto steps = [](const char* fen, const char* target) {
+    TRootBoard board(fen, 7);
+    EXPECT_TRUE(board.IsSetUp()) << fen;
+    TMove list[MAX_MOVES];
+    const int t = Sq(target);
+    const int n = AppendKingMovesUnmaskingSquare(board.get(), FileOf(t), RankOf(t), list);
+    return movetest::Texts(list, n);
+  };
+  // The rook behind the king on the d-file: every step off the file; the
+  // Black rook on c8 covers the c-file.
+  EXPECT_EQ(steps("2r4k/8/8/8/3K4/8/8/3R4 w", "d8"), (V{"d4e3", "d4e4", "d4e5"}));
+  // A bishop behind the king does not guard along a file.
+  EXPECT_EQ(steps("2r4k/8/8/8/3K4/8/8/3B4 w", "d8"), V{});
+  // A man between the king and the target.
+  EXPECT_EQ(steps("2r4k/8/3n4/8/3K4/8/8/3R4 w", "d8"), V{});
+}
+
 TEST(PawnStopMoveTests, QuickLegalityVerdicts) {
   struct TRow {
     const char* fen;
