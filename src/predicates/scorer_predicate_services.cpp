@@ -130,7 +130,6 @@ std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out) {
   return n;
 }
 
-// TODO(Black-reply scorer)
 bool CanWhiteMeetCheck(TChessboard* board) {
   TMove answers[MAX_MOVES];
   const std::uint8_t n = GenerateWhiteEvasions(board, answers);

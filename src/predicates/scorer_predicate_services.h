@@ -46,7 +46,6 @@ std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board);
 // for MAX_MOVES; returns the count.
 std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out);
 
-// TODO(Black-reply scorer): built from the short contract. The White king
-// is in check: White has a legal answer (a flight, the capture of the
-// checker, or a block; in double check only a flight).
+// The White king is in check: White has a legal answer (a flight, the
+// capture of the checker, or a block; in double check only a flight).
 bool CanWhiteMeetCheck(TChessboard* board);

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "brute_force_checks.h"
+#include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/scorer_predicate_services.h"
 #include "random_positions.h"
 
 namespace {
@@ -30,6 +32,23 @@ TEST(WhiteCheckingMoveTest, AgreesWithTheRules) {
     EXPECT_EQ(0, std::memcmp(&before, root.get(), sizeof before));
   }
   EXPECT_GT(checks, 300);
+}
+
+// In check White meets it exactly when it has a legal move.
+TEST(WhiteCheckingMoveTest, MeetingACheckAgreesWithTheRules) {
+  TRandomPositions random(1632);
+  int checks = 0, mates = 0;
+  for (int i = 0; i < 20000 && checks < 800; ++i) {
+    TRootBoard root;
+    random.Next(*root.get(), true);
+    if (root->m_cWhiteKingChecker == CHECKER_NONE) continue;
+    ++checks;
+    const bool expected = !brute::LegalMoveTexts(*root.get(), true).empty();
+    mates += !expected;
+    EXPECT_EQ(CanWhiteMeetCheck(root.get()), expected) << brute::BoardText(*root.get());
+  }
+  EXPECT_GT(checks, 300);
+  EXPECT_GT(mates, 5);
 }
 
 TEST(WhiteCheckingMoveTest, Positions) {

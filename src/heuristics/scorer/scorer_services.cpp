@@ -27,7 +27,7 @@ constexpr std::int8_t kStepsToCentreUnknown = 6;
 
 }  // namespace
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool CanWhiteBlockCheck(TChessboard* board) {
   const int checker = board->m_cWhiteKingChecker;
   const int king = board->WhiteKingSquare();
@@ -43,7 +43,7 @@ bool CanWhiteBlockCheck(TChessboard* board) {
   return false;
 }
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t CountWhiteKingFlightSquares(TChessboard* board) {
   const int king = board->WhiteKingSquare();
   board->m_ucSquares[king] = EMPTY;
@@ -58,7 +58,7 @@ std::uint8_t CountWhiteKingFlightSquares(TChessboard* board) {
   return static_cast<std::uint8_t>(n);
 }
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t FindFigureNotToUnblockSlot(const TChessboard* board, int square) {
   if ((board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0) return NO_SQUARE;
   const int n = scorer_inputs::FiguresNotToUnblockCount(scorer_inputs::State(board));
@@ -67,7 +67,7 @@ std::uint8_t FindFigureNotToUnblockSlot(const TChessboard* board, int square) {
   return NO_SQUARE;
 }
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool IsFigureNotToUnblockSquare(const TChessboard* board, int square) {
   if ((board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) == 0) return false;
   for (const std::uint8_t slot : board->m_ucKeptBlockedSquares)
@@ -75,7 +75,7 @@ bool IsFigureNotToUnblockSquare(const TChessboard* board, int square) {
   return false;
 }
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t FindSoleWhitePieceSquare(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   const int pieces = c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS];
@@ -98,17 +98,17 @@ std::uint8_t ListVacating(TChessboard* board, int file, TAttackerList& list, int
 }
 }  // namespace
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t ListBlackAttackersVacating(TChessboard* board, int file, TAttackerList& list, int square) {
   return ListVacating<ListUnpinnedBlackAttackers>(board, file, list, square);
 }
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t ListBlackAttackersWithXRaysVacating(TChessboard* board, int file, TAttackerList& list, int square) {
   return ListVacating<ListBlackAttackersWithXRays>(board, file, list, square);
 }
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::int8_t UpdateFiguresNotToUnblock(TChessboard* child, int from, int to) {
   for (std::uint8_t& slot : child->m_ucKeptBlockedSquares)
     if (slot == from) {
@@ -149,47 +149,47 @@ bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int 
   return IsSquareAttackedByWhiteWithoutKingScanning(board, file, rank);
 }
 
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::int8_t CountBlackKingStepsToCentre(TChessboard* /*board*/) { return kStepsToCentreUnknown; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::int8_t CountBlackKingStepsToCentreCapped(TChessboard* /*board*/) { return kStepsToCentreUnknown; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t CountKnightTargetsFromSquare(TChessboard* /*board*/, int /*square*/) { return 0; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool CountUnblockedListedFigures(TChessboard* /*child*/, int /*from*/, int /*to*/) { return false; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint16_t CountWhitePiecesTouchingBlackKing(TChessboard* /*board*/) { return 0; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t EvaluateStoredWhiteMoves(TChessboard* /*board*/, const TMove* /*list*/) { return kSomeAnswers; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t EvaluateGeneratedWhiteMoves(TChessboard* /*board*/) { return kSomeAnswers; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t GetBestStoredWhiteCaptureValue(TChessboard* /*board*/, bool /*promotingPawn*/) { return 0; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool HasBlackPawnNearKingLostProtection(TChessboard* /*board*/, int /*distance*/) { return false; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool HasWhiteCheckingContinuation(TChessboard* board) { return board->m_usPliesLeft > 1; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool IsBlackKingSurroundedCheckFailing(TChessboard* /*child*/, TMove /*reply*/) { return false; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t IsListedFigureUnblocked(TChessboard* /*board*/, int /*from*/, int /*to*/) { return 0; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool ScoreWhiteKingNeighbours(TChessboard* /*board*/) { return false; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t ScoreWhiteKingNeighboursWide(TChessboard* /*board*/) { return 0; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::int16_t SumSafeBlackMaterial(TChessboard* /*board*/) { return 0; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool TestBlackDefenceOfPawnSquare(TChessboard* /*board*/, int /*square*/, int /*flag*/) { return false; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool TestLoneWhiteQueenAttack(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return true; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 bool TestWithManRemoved(TChessboard* /*board*/, int /*square*/, int /*kingSquare*/, int /*target*/) { return false; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t TestDiscoveredLineFromLastMove(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return NO_SQUARE; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t TestPinByLastBlackMove(TChessboard* /*child*/) { return 0; }
-// TODO(Black-reply scorer)
+// TODO(scorer predicates)
 std::uint8_t FindWhiteAnswerToCheck(TChessboard* /*board*/) { return NO_SQUARE; }
 
 // TODO(per-reply special-heuristic checks)

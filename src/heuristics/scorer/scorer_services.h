@@ -9,36 +9,36 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// TODO(Black-reply scorer): built from the short contract. The White king is
+// TODO(scorer predicates): built from the short contract. The White king is
 // in check from a man not beside it, not a double check, and some White
 // man can legally move onto a square between them.
 bool CanWhiteBlockCheck(TChessboard* board);
 
-// TODO(Black-reply scorer): built from the short contract. With the White
+// TODO(scorer predicates): built from the short contract. With the White
 // king lifted, its neighbours that hold no White man and Black does not
 // attack.
 std::uint8_t CountWhiteKingFlightSquares(TChessboard* board);
 
-// TODO(Black-reply scorer): built from the short contract. Under
+// TODO(scorer predicates): built from the short contract. Under
 // SH_DONTLETFIGUREUNBLOCK the first counted slot of the board's list of
 // figures kept blocked that holds the square; 255 none.
 std::uint8_t FindFigureNotToUnblockSlot(const TChessboard* board, int square);
 
-// TODO(Black-reply scorer): built from the short contract. Under
+// TODO(scorer predicates): built from the short contract. Under
 // SH_DONTLETFIGUREUNBLOCK the square is in the board's list.
 bool IsFigureNotToUnblockSquare(const TChessboard* board, int square);
 
-// TODO(Black-reply scorer): built from the short contract. White's only
+// TODO(scorer predicates): built from the short contract. White's only
 // queen, else only rook, else only bishop or knight; 255 otherwise.
 std::uint8_t FindSoleWhitePieceSquare(const TChessboard* board);
 
-// TODO(Black-reply scorer): built from the short contract. With the square
+// TODO(scorer predicates): built from the short contract. With the square
 // emptied, the Black men other than the king that can legally take on
 // (file, 7) / that attack it with x-rays; the square's man put back.
 std::uint8_t ListBlackAttackersVacating(TChessboard* board, int file, TAttackerList& list, int square);
 std::uint8_t ListBlackAttackersWithXRaysVacating(TChessboard* board, int file, TAttackerList& list, int square);
 
-// TODO(Black-reply scorer): built from the short contract. The child's list
+// TODO(scorer predicates): built from the short contract. The child's list
 // of figures kept blocked follows the moved man; whether a listed figure
 // gains a way out is not judged yet (0).
 std::int8_t UpdateFiguresNotToUnblock(TChessboard* child, int from, int to);
@@ -56,7 +56,7 @@ bool WhiteKingHasLegalMove(TChessboard* board);
 bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int rank);
 
 // The scorer's predicates not built yet, answering neutrally:
-// TODO(Black-reply scorer): CountBlackKingStepsToCentre and its capped form
+// TODO(scorer predicates): CountBlackKingStepsToCentre and its capped form
 // (6, the cap: no centre gain is booked), CountKnightTargetsFromSquare (0), CountUnblockedListedFigures
 // (false), CountWhitePiecesTouchingBlackKing (0), EvaluateStoredWhiteMoves and
 // EvaluateGeneratedWhiteMoves (2: some answer, none claimed), GetBestStoredWhiteCaptureValue
@@ -65,7 +65,9 @@ bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int 
 // (false: nothing is cut), IsListedFigureUnblocked (0), ScoreWhiteKingNeighbours
 // (false) and its wide form (0), SumSafeBlackMaterial (0), TestBlackDefenceOfPawnSquare
 // (false), TestLoneWhiteQueenAttack (true), TestWithManRemoved (false),
-// TestDiscoveredLineFromLastMove (255), TestPinByLastBlackMove (0), FindWhiteAnswerToCheck (255).
+// FindWhiteAnswerToCheck (255).
+// TODO(reduced scorers): TestDiscoveredLineFromLastMove (255) and
+// TestPinByLastBlackMove (0).
 std::int8_t CountBlackKingStepsToCentre(TChessboard* board);
 std::int8_t CountBlackKingStepsToCentreCapped(TChessboard* board);
 std::uint8_t CountKnightTargetsFromSquare(TChessboard* board, int square);
