@@ -14,10 +14,10 @@
 
 namespace {
 
-bool IsSoundAfterMove(TChessboard* child, bool pawn) {
-  if (!pawn && IsLastMovedFigureCapturableForFree(child)) return false;
+bool IsSafeAfterMove(TChessboard* child, bool exempt) {
+  if (!exempt && IsLastMovedFigureCapturableForFree(child)) return false;
   if (IsBlackQueenLineOpenedByLastMove(child)) return false;
-  if (!pawn && IsMovedFigureEnPrise(child)) return false;
+  if (!exempt && IsMovedFigureEnPrise(child)) return false;
   return !ShortMateHooks(child).IsWhiteMateInOne(child);
 }
 
@@ -31,26 +31,27 @@ bool CanBlackContestSquare(const TChessboard* b, int square) {
 
 }  // namespace
 
-bool HasBlackManSoundMove(TChessboard* board, int square) {
+bool HasBlackManMoveKeepingItSafe(TChessboard* board, int square, bool pawnsMayHang) {
   TMove moves[FIGURE_MOVES_CAPACITY];
   const int n = GenerateBlackFigureMoves(board, square, moves);
-  const bool pawn = KindOf(board->m_ucSquares[square]) == KIND_PAWN;
+  const bool exempt = pawnsMayHang && KindOf(board->m_ucSquares[square]) == KIND_PAWN;
   for (int i = 0; i < n; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
     TMove m = moves[i];
     const std::uint8_t made = MakeBlackMove(child, m, false);
     if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || IsSoundAfterMove(child, pawn)) return true;
+    if (made == MAKE_MOVE_DOUBTFUL || IsSafeAfterMove(child, exempt)) return true;
   }
   return false;
 }
 
-bool CanBlackManMoveWhateverWhitePlays(TChessboard* board, int square) {
-  if (!board->IsWhiteToMove()) return HasBlackManSoundMove(board, square);
+bool HasBlackManSoundMove(TChessboard* board, int square) { return HasBlackManMoveKeepingItSafe(board, square, true); }
+
+bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int)) {
   if (board->m_cWhiteKingChecker < 0) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass != nullptr && HasBlackManSoundMove(pass, square);
+    return pass != nullptr && blackTest(pass, square);
   }
   TMove evasions[MAX_MOVES];
   const int n = GenerateWhiteEvasions(board, evasions);
@@ -58,9 +59,14 @@ bool CanBlackManMoveWhateverWhitePlays(TChessboard* board, int square) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
     if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
-    if (evasions[i].m_ucTo == square || !HasBlackManSoundMove(child, square)) return false;
+    if (evasions[i].m_ucTo == square || !blackTest(child, square)) return false;
   }
   return true;
+}
+
+bool CanBlackManMoveWhateverWhitePlays(TChessboard* board, int square) {
+  if (!board->IsWhiteToMove()) return HasBlackManSoundMove(board, square);
+  return HoldsWhateverWhitePlays(board, square, HasBlackManSoundMove);
 }
 
 bool DoesCheckingCaptureHoldSquare(TChessboard* board, int square, TMove move) {

@@ -12,6 +12,14 @@
 // move make-move finds doubtful counts at once.
 bool HasBlackManSoundMove(TChessboard* board, int square);
 
+// The move test of the family: with pawnsMayHang a pawn's own safety (taken
+// for free, en prise) is not asked, as HasBlackManSoundMove does.
+bool HasBlackManMoveKeepingItSafe(TChessboard* board, int square, bool pawnsMayHang);
+
+// White to move: Black's test of the man holds after a White pass (out of
+// check), or after every legal White evasion (one that takes the man fails).
+bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int));
+
 // HasBlackManSoundMove whatever the side to move: White to move and out of
 // check, after a White pass; in check, after every legal White evasion (one
 // that takes the man answers false).
