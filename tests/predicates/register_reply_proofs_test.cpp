@@ -8,9 +8,12 @@
 
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "board/special_heuristic_bits.h"
 #include "move_test_helpers.h"
 #include "predicates/register_reply_proofs.h"
 #include "predicates/side_move_lists.h"
+#include "problem/chess_problem.h"
+#include "register/register_caller_protocol.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -86,6 +89,29 @@ TEST(RegisterReplyProofTests, NoDataDecidesNothing) {
   UseSearchLayerHooks(board.get());
   board->m_usNodeFlags |= NF_GLOBAL_REGISTER;
   EXPECT_EQ(EveryBlackReplyMatedViaRegisters(board.get(), 0), REPLIES_UNDECIDED);
+}
+
+// The cornered king's one reply Ka7 leaves White no mate in two; only the
+// temporary register can know a mate there, and only its plain table counts.
+TEST(RegisterReplyProofTests, OnlyThePlainRegistersMatesCount) {
+  constexpr const char* kOneReply = "k7/2K5/8/8/8/8/7P/8 b";
+  for (const bool plain : {true, false}) {
+    TChessProblem problem;
+    TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&problem);
+    reg.SetSlotCount(4096);
+    TRootBoard board(kOneReply, 4);
+    UseSearchLayerHooks(board.get());
+    board->m_pProblem = &problem;
+    board->m_usRootPlies = 11;
+    TChessboard* reply = movetest::PlayLine(board.get(), {"a8a7"});
+    ASSERT_NE(reply, nullptr);
+    if (plain)
+      reg.Insert(3, reply, true);
+    else
+      reg.InsertDoubtfulResult(3, reply, SH_KEEPKINGONTHEEDGE, 77, false);
+    EXPECT_EQ(EveryBlackReplyMatedViaRegisters(board.get(), 0), plain ? EVERY_REPLY_MATED : REPLIES_UNDECIDED)
+        << (plain ? "plain" : "under a heuristics key");
+  }
 }
 
 TEST(RegisterReplyProofTests, ShortMatesAndPositionsWithoutReplies) {
