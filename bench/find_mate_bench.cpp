@@ -56,7 +56,7 @@ void Run(benchmark::State& state, const TPositionSet& set) {
   std::uint64_t solves = 0;
   for (auto _ : state) {
     for (TChessboard* b : set.boards) {
-      std::uint64_t& own = b->m_pSearchContext->m_State->m_ullOwnPositionCount;
+      std::uint64_t& own = b->m_pSearchContext->m_State->m_Counters.m_ullOwnPositionCount;
       const std::uint64_t before = own;
       benchmark::DoNotOptimize(FindMate(b, true));
       nodes += own - before;

@@ -65,5 +65,37 @@ for dir in src/*/; do
   done < <(grep -nE '^(struct|class) [A-Za-z_][A-Za-z0-9_]*;' -r "$dir" --include='*.h' --include='*.cpp' || true)
 done
 
+# Headers that only their own layer includes: the write access to the
+# settings the heuristics own (the other layers change them through the
+# heuristics' functions or only read them).
+declare -A private_to=(
+  [heuristics/heuristic_settings_writer.h]=heuristics
+)
+for header in "${!private_to[@]}"; do
+  owner=${private_to[$header]}
+  while IFS=: read -r file line _; do
+    layer=${file#src/}
+    layer=${layer%%/*}
+    [ "$layer" = "$owner" ] && continue
+    echo "$file:$line: only $owner may include $header" >&2
+    status=1
+  done < <(grep -nF "#include \"$header\"" -r src --include='*.h' --include='*.cpp' || true)
+done
+
+# Headers a layer may not include although they lie below it: the window
+# reaches the search state only through the layers between (the heuristics'
+# edits, the session's start of a solve).
+declare -A forbidden_in=(
+  [gui]="board/search_context.h"
+)
+for layer in "${!forbidden_in[@]}"; do
+  for header in ${forbidden_in[$layer]}; do
+    while IFS=: read -r file line _; do
+      echo "$file:$line: $layer may not include $header" >&2
+      status=1
+    done < <(grep -nF "#include \"$header\"" -r "src/$layer" --include='*.h' --include='*.cpp' || true)
+  done
+done
+
 if [ "$status" -eq 0 ]; then echo "check-layers: every include and forward declaration points down"; fi
 exit "$status"

@@ -15,7 +15,7 @@ TChessboard::TChessboard(bool createContext) {
   std::memset(m_ucKeptBlockedSquares, 0xFF, sizeof m_ucKeptBlockedSquares);
   if (createContext) {
     m_pSearchContext = AllocateSearchContext(this);
-    m_pSearchContext->m_State->m_pOwnerNode = this;
+    m_pSearchContext->m_State->m_Line.m_pOwnerNode = this;
   }
 }
 

@@ -101,9 +101,9 @@ bool IsSingleQueenMateKingSquare(const TChessboard* board) {
   if (!(board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) || board->m_pSearchContext == nullptr) return false;
   const auto& state = board->m_pSearchContext->m_State;
   const int king = board->WhiteKingSquare();
-  const int n = state->m_ucPosTypeMenCount < 64 ? state->m_ucPosTypeMenCount : 64;
+  const int n = state->m_Root.m_ucPosTypeMenCount < 64 ? state->m_Root.m_ucPosTypeMenCount : 64;
   for (int i = 0; i < n; ++i)
-    if (state->m_ucPosTypeMenSquares[i] == king) return true;
+    if (state->m_Root.m_ucPosTypeMenSquares[i] == king) return true;
   return false;
 }
 

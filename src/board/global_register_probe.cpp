@@ -62,7 +62,8 @@ void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
 
   // Step 1: inside a quicker-mate probe that may use the register, any
   // register will do; elsewhere only one usable at this node, deep enough.
-  const bool anyRegister = !mainMode && state.m_ucQuickerMateNesting != 0 && state.m_usQuickerMateRegisterMoves != 0;
+  const bool anyRegister =
+      !mainMode && state.m_Counters.m_ucQuickerMateNesting != 0 && state.m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (!anyRegister && p < kMinPliesForNodeRegister) return FallbackLookup(board);
   // Step 2: no precalculated data may be used
   if (EngineSettingsOf(board).m_uiMaxMemRatioForPrecalculatedData == 0) return FallbackLookup(board);
@@ -78,8 +79,8 @@ void MarkGlobalRegisterProbe(TChessboard* board, bool mainMode) {
     if (!isRoot) {
       if (board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return ClearFlag(board);
       const int to = board->m_LastMove.m_ucTo;
-      if (captured && Contains(state.m_ucPosTypeMenSquares, state.m_ucPosTypeMenCount, 64, to) &&
-          !Contains(state.m_ucBlockedPawnSquares, state.m_ucBlockedPawnCount, 64, to))
+      if (captured && Contains(state.m_Root.m_ucPosTypeMenSquares, state.m_Root.m_ucPosTypeMenCount, 64, to) &&
+          !Contains(state.m_Root.m_ucBlockedPawnSquares, state.m_Root.m_ucBlockedPawnCount, 64, to))
         return ClearFlag(board);
     }
   }

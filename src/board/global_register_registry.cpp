@@ -102,7 +102,7 @@ TGlobalRegister* LoadAndPin(TGlobalRegisterRegistry& registry, std::uint64_t pos
   const TGlobalRegisterLoader loader = registry.m_pfnLoader.load(std::memory_order_acquire);
   if (loader == nullptr) return nullptr;
   // One load at a time; a thread that waited finds the type loaded.
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   if (lookUp(found)) return found;
   std::string error;
   std::unique_ptr<TGlobalRegister> made = loader(registry.m_sPrecalcFolder, posType, error);
@@ -128,8 +128,9 @@ constexpr std::uint32_t kStrictHeuristics =
 // a node with few plies left never waits for a data file. The thresholds
 // are 6 plies lower when all solutions are sought, and 2 higher under the
 // strict heuristics or without a White queen.
-// TODO(Black-reply scorer): inside its nested analyses the node loads no
-// type of five men or more unless packed random-access data are used.
+// Inside the Black-reply scorer's nested analyses the node will load no type
+// of five men or more unless packed random-access data are used; no scorer
+// runs nested analyses yet (heuristics/scorer/black_reply_scorer.h).
 bool NodeMayStartLoad(const TChessboard* board) {
   const int c = board->m_usPliesLeft;
   int n = 0;
@@ -243,7 +244,7 @@ void ForgetFailedLoads(TGlobalRegisterRegistry& registry, bool extendedOnly) {
 
 void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   registry.m_pfnLoader.store(loader, std::memory_order_release);
   registry.m_sPrecalcFolder = folder;
   ForgetFailedLoads(registry, false);
@@ -257,7 +258,7 @@ void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
 
 std::string GlobalRegisterFolder() {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   return registry.m_sPrecalcFolder;
 }
 
@@ -282,7 +283,7 @@ void UnloadGlobalRegisters(bool onlyUnused) {
   std::vector<std::uint64_t> pinned;
   {
     // No load is under way while the load lock is held.
-    std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+    std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     std::vector<std::pair<std::uint64_t, TGlobalRegister*>> entries(registry.m_mapRegisters.begin(),
                                                                     registry.m_mapRegisters.end());
@@ -394,7 +395,7 @@ TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool may
   }
   const TExtendedRegisterLoader loader = registry.m_pfnExtendedLoader.load(std::memory_order_acquire);
   if (!mayLoad || loader == nullptr) return nullptr;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   {
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     if (FindExtendedLocked(registry, posType, squares, found)) return found;
@@ -422,7 +423,7 @@ bool HasExtendedGlobalRegisters() {
 
 void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::string& folder) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   registry.m_pfnExtendedLoader.store(loader, std::memory_order_release);
   registry.m_sCustomFolder = folder;
   ForgetFailedLoads(registry, true);
@@ -430,6 +431,6 @@ void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::st
 
 std::string ExtendedRegisterFolder() {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   return registry.m_sCustomFolder;
 }

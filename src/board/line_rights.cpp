@@ -31,8 +31,8 @@ bool IsWhitePawnCode(TFigureCode code) { return code == WHITE_PAWN; }
 }  // namespace
 
 const TChessboard* LineRootOf(const TChessboard* board) {
-  if (board->m_pSearchContext != nullptr && board->m_pSearchContext->m_State->m_pRootNode != nullptr)
-    return board->m_pSearchContext->m_State->m_pRootNode;
+  if (board->m_pSearchContext != nullptr && board->m_pSearchContext->m_State->m_Line.m_pRootNode != nullptr)
+    return board->m_pSearchContext->m_State->m_Line.m_pRootNode;
   return board;
 }
 

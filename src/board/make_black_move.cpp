@@ -65,15 +65,15 @@ void UpdateWhiteListsAfterCapture(TChessboard* b, TFigureCode captured, int squa
 // checks once the Black king has left the key figure's line.
 void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int checkingSquare, int from) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) || st.m_bKeyFigureTestRunning) return;
-  st.m_bKeyFigureTestRunning = true;
-  const int key = st.m_ucKeyWhiteFigureSquare;
+  if (!(b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) || st.m_HeuristicLine.m_bKeyFigureTestRunning) return;
+  st.m_HeuristicLine.m_bKeyFigureTestRunning = true;
+  const int key = st.m_Heuristics->m_ucKeyWhiteFigureSquare;
   const int king = b->BlackKingSquare();
   bool onLine = false;
   if (key < 64) {
     const int df = Abs(FileOf(key) - FileOf(king));
     const int dr = Abs(RankOf(key) - RankOf(king));
-    onLine = st.m_ucKeyWhiteFigureRookMode ? (df == 0 || dr == 0) : df == dr;
+    onLine = st.m_Heuristics->m_ucKeyWhiteFigureRookMode ? (df == 0 || dr == 0) : df == dr;
   }
   if (!onLine) {
     b->m_LastMove = move;
@@ -89,7 +89,7 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
     }
     ++b->m_usPliesLeft;
   }
-  st.m_bKeyFigureTestRunning = false;
+  st.m_HeuristicLine.m_bKeyFigureTestRunning = false;
 }
 
 // Step 6.4: after a marked king move the edge heuristics wait a few moves.
@@ -99,13 +99,13 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
   const std::uint32_t sh = b->m_uiSpecialHeuristics;
   const int edge = b->EdgeDistanceOfBlackKing();
   if (sh & SH_KEEPKINGONTHEEDGE) {
-    if (st.m_bDontLetKingMoveStrict ? !IsBlackKingInCorner(b) : edge != 0) b->m_usStateFlags |= SF_EDGE_DEFERRED;
+    if (IsKingMoveStrict(st) ? !IsBlackKingInCorner(b) : edge != 0) b->m_usStateFlags |= SF_EDGE_DEFERRED;
   }
   if ((sh & SH_KEEPKINGWITHINEXTEDGE) && edge > 1) b->m_usStateFlags |= SF_EDGE_DEFERRED;
   if (b->m_usStateFlags & SF_EDGE_DEFERRED) {
     RecomputeKey(b);
-    const int fromPly = static_cast<int>(b->m_usPliesLeft) - 2 * static_cast<int>(st.m_usDeferCheckMoves);
-    st.m_usDeferCheckFromPly = static_cast<std::uint16_t>(fromPly > 1 ? fromPly : 1);
+    const int fromPly = static_cast<int>(b->m_usPliesLeft) - 2 * static_cast<int>(st.m_Heuristics->m_usDeferCheckMoves);
+    st.m_HeuristicLine.m_usDeferCheckFromPly = static_cast<std::uint16_t>(fromPly > 1 ? fromPly : 1);
   }
 }
 
@@ -114,7 +114,7 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
 [[gnu::noinline]] void PlaceBlackPromotion(TChessboard* b, TSearchStatePlain& st, const TMove& move, int to) {
   b->m_ucSquares[to] = static_cast<TFigureCode>(move.PromotionKind() | BLACK);
   UpdateCountsAfterBlackPromotion(b, move);
-  st.m_ucPromotionSeen = 0;
+  st.m_HeuristicLine.m_ucPromotionSeen = 0;
   if ((b->m_usStateFlags & SF_BLACK_PROMOTIONS) != SF_BLACK_PROMOTIONS) ++b->m_usStateFlags;
 }
 
@@ -142,7 +142,7 @@ void DeferEdgeHeuristics(TChessboard* b, const TMove& move) {
     UpdateWhiteListsAfterCapture(b, captured, to);
     if ((captured & KIND_ROOK) && (move.m_ucPromotion & MOVE_MARK_REPLY_CHECKED) &&
         (b->m_uiSpecialHeuristics & SH_SAVEQUEENROOK)) {
-      b->m_usStateFlags |= st.m_usSaveFigureMark != 0 ? SF_SAVED_ROOK_CAPTURED : SF_SAVED_QUEEN_CAPTURED;
+      b->m_usStateFlags |= st.m_Heuristics->m_usSaveFigureMark != 0 ? SF_SAVED_ROOK_CAPTURED : SF_SAVED_QUEEN_CAPTURED;
       RecomputeKey(b);
     }
     if (!(b->m_usNodeFlags & NF_LIGHT_MATERIAL) && IsLightMaterialPattern(b)) b->m_usNodeFlags |= NF_LIGHT_MATERIAL;
@@ -177,35 +177,34 @@ template <bool Search>
   const int slot = FindKeptBlockedSlot(b, from);
   if (slot < 0) return;
   b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(to);
-  if ((b->m_uiSpecialHeuristics & SH_KEYSQUARE) && st.m_ucKeySquare < 64 && KingDistance(from, st.m_ucKeySquare) == 1 &&
-      (moving & KIND_ROOK)) {
+  if ((b->m_uiSpecialHeuristics & SH_KEYSQUARE) && st.m_Heuristics->m_ucKeySquare < 64 &&
+      KingDistance(from, st.m_Heuristics->m_ucKeySquare) == 1 && (moving & KIND_ROOK)) {
     b->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
     b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
     RecomputeKey(b);
   }
 }
 
-// Who makes the move: the search, the plain make-move, or the variant check.
-enum class TBlackMaker { Search, Plain, VariantCheck };
+// Who makes the move: the search or the plain make-move.
+enum class TBlackMaker { Search, Plain };
 
-// The plain makers give no verdict but made or refused, and always test
-// legality; the variant check also keeps no wrong-bishop flag and marks no
-// global-register position after captures and promotions.
-// Step 12, the end of a made move: the plain makers give no verdict; the
+// The plain maker gives no verdict but made or refused, and always tests
+// legality.
+// Step 12, the end of a made move: the plain maker gives no verdict; the
 // search's verdicts, where a drawn pawn ending is already decided (the board
 // is complete).
 template <TBlackMaker Maker>
 [[gnu::always_inline]] inline std::uint8_t FinishBlackMove(TChessboard* b, TSearchStatePlain& st, bool blackCaptured,
                                                            bool drawn) {
   if constexpr (Maker != TBlackMaker::Search) {
-    FinishBlackMoveWithoutVerdicts(b, blackCaptured, Maker == TBlackMaker::Plain);
+    FinishBlackMoveWithoutVerdicts(b, blackCaptured);
     return MAKE_MOVE_MADE;
   } else {
     if (drawn) return MAKE_MOVE_DOUBTFUL;
     if (!IsMaterialAnalysisIdle(b, blackCaptured) &&
         AnalyseMaterialAfterBlackMove(b, blackCaptured) == MAKE_MOVE_DOUBTFUL)
       return MAKE_MOVE_DOUBTFUL;
-    st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+    st.m_Line.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
     return MAKE_MOVE_MADE;
   }
 }
@@ -223,7 +222,7 @@ template <TBlackMaker Maker>
   // Step 1: a pass.
   if (from == to) {
     --b->m_usPliesLeft;
-    st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+    st.m_Line.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
     b->m_LastMove = move;
     b->m_cWhiteKingChecker = CHECKER_NONE;
     return MAKE_MOVE_MADE;
@@ -240,7 +239,8 @@ template <TBlackMaker Maker>
   int capturedSquare = to;
   if (kind == KIND_PAWN) {
     if (moving == BLACK_CAPTURE_ONLY_PAWN && FileOf(from) == FileOf(to)) return MAKE_MOVE_REFUSED;
-    if ((sh & SH_USEBLOCKBLACKPAWNSLEVEL) && b->m_usPliesLeft == st.m_shBlockBlackPawnsPly) return MAKE_MOVE_REFUSED;
+    if ((sh & SH_USEBLOCKBLACKPAWNSLEVEL) && b->m_usPliesLeft == st.m_HeuristicLine.m_shBlockBlackPawnsPly)
+      return MAKE_MOVE_REFUSED;
     if (captured == EMPTY && FileOf(from) != FileOf(to)) {
       enPassant = true;
       capturedSquare = SquareAt(FileOf(to), RankOf(from));
@@ -391,10 +391,6 @@ bool MakeBlackMovePlain(TChessboard* board, TMove& move, bool legalityKnown) {
   return MakeBlackMoveOf<TBlackMaker::Plain>(board, move, legalityKnown) != MAKE_MOVE_REFUSED;
 }
 
-bool MakeBlackMoveForVariantCheck(TChessboard* board, TMove& move, bool legalityKnown) {
-  return MakeBlackMoveOf<TBlackMaker::VariantCheck>(board, move, legalityKnown) != MAKE_MOVE_REFUSED;
-}
-
 bool TestMateInOneAfterBlackPass(TChessboard* board) {
   if (board->m_usPliesLeft == 0) return false;
   TChessboard* child = ChildSlotOf(board);
@@ -404,7 +400,7 @@ bool TestMateInOneAfterBlackPass(TChessboard* board) {
     --child->m_usPliesLeft;
     const auto king = static_cast<std::uint8_t>(board->BlackKingSquare());
     child->m_LastMove = MakeMove(king, king, 0, child->m_LastMove.m_ucExtra);
-    board->m_pSearchContext->m_State->m_usPlyMaxValues[child->m_usPliesLeft] = 0;
+    board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[child->m_usPliesLeft] = 0;
     child->m_cWhiteKingChecker = board->m_cWhiteKingChecker;
   }
   return ShortMateHooks(child).IsWhiteMateInOne(child);

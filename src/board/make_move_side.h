@@ -65,8 +65,8 @@ template <bool White>
   constexpr int kShift = White ? PF_WHITE_CAPTURES_SHIFT : PF_BLACK_CAPTURES_SHIFT;
   const int recorded = (b->m_ucPlayFlags & kMask) >> kShift;
   if (recorded < 3) {
-    (White ? st.m_ucWhiteCapturedCodes : st.m_ucBlackCapturedCodes)[recorded] = captured;
-    (White ? st.m_ucWhiteCaptureSquares : st.m_ucBlackCaptureSquares)[recorded] =
+    (White ? st.m_Line.m_ucWhiteCapturedCodes : st.m_Line.m_ucBlackCapturedCodes)[recorded] = captured;
+    (White ? st.m_Line.m_ucWhiteCaptureSquares : st.m_Line.m_ucBlackCaptureSquares)[recorded] =
         static_cast<std::uint8_t>(capturedSquare);
     b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags + (1 << kShift));
   }
@@ -204,7 +204,7 @@ template <bool White>
 // The castling rook's square must hold the root's man, and no move of the
 // line may have landed on it.
 inline bool MayCastleWithRook(const TChessboard* b, int rookSquare) {
-  const TChessboard* root = b->m_pSearchContext->m_State->m_pRootNode;
+  const TChessboard* root = b->m_pSearchContext->m_State->m_Line.m_pRootNode;
   const TChessboard* parent = b->m_pParent != nullptr ? b->m_pParent : b;
   if (root == nullptr || parent->m_ucSquares[rookSquare] != root->m_ucSquares[rookSquare]) return false;
   return b->m_pParent == nullptr || !HasLineMoveLandedOn(b->m_pParent, rookSquare);

@@ -81,7 +81,7 @@ void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b
 // Step 10.4: a capture may end the need to keep the Black king on the edge.
 void RelaxEdgeHeuristicsAfterCapture(TChessboard* b, TFigureCode captured) {
   const TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  if (!st.m_bAutoDynamicRelaxation || captured == BLACK_PAWN) return;
+  if (!st.m_Heuristics->m_bAutoDynamicRelaxation || captured == BLACK_PAWN) return;
   std::uint32_t& sh = b->m_uiSpecialHeuristics;
   const auto* c = b->m_ucFigureCounts;
   if (sh & (SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGONTHEEDGE)) {
@@ -91,13 +91,13 @@ void RelaxEdgeHeuristicsAfterCapture(TChessboard* b, TFigureCode captured) {
     const bool blackMaterialLow =
         blackPieces == 0 || (blackPieces == 1 && c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] == 1 && whiteQueens > 0);
     if (b->m_usPliesLeft <= 9) return;
-    if ((sh & SH_KEEPKINGONTHEEDGE) && st.m_bDontLetKingMoveStrict) return;
-    if (whiteQueens + c[FC_WHITE_ROOKS] == 0 || !blackMaterialLow || !st.m_bRelaxEdgeAfterCapture) return;
+    if ((sh & SH_KEEPKINGONTHEEDGE) && IsKingMoveStrict(st)) return;
+    if (whiteQueens + c[FC_WHITE_ROOKS] == 0 || !blackMaterialLow || !st.m_Heuristics->m_bRelaxEdgeAfterCapture) return;
     const bool caseA =
         !assertSurrounded && (whiteQueens > 0 || (c[FC_BLACK_PAWNS] < 5 && CountBlackPawnsNearBlackKing(b) < 3));
     const int whiteFigures = CountWhiteOfficers(b);
     const bool caseB =
-        st.m_bRelaxEdgeAfterCaptureWider &&
+        st.m_Heuristics->m_bRelaxEdgeAfterCaptureWider &&
         (whiteFigures <= 1 || (whiteQueens > 0 && KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()) <= 3));
     if (!caseA && !caseB) return;
     if (CanBlackCaptureWhiteMajorPiece(b, NO_SQUARE)) return;
@@ -122,9 +122,9 @@ void DropEdgeHeuristicsAfterQueenPromotion(TChessboard* b, int to) {
   std::uint32_t& sh = b->m_uiSpecialHeuristics;
   constexpr std::uint32_t kEdge = SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE | SH_KEEPKINGONTHEEDGE;
   constexpr std::uint32_t kEdgeNotStrict = SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE;
-  if ((sh & (st.m_bDontLetKingMoveStrict ? kEdgeNotStrict : kEdge)) == 0) return;
+  if ((sh & (IsKingMoveStrict(st) ? kEdgeNotStrict : kEdge)) == 0) return;
   if (CountWhiteOfficers(b) <= 1) return;
-  if (st.m_bKeepEdgeAfterQueenPromotion || b->m_cBlackKingChecker != to) return;
+  if (st.m_Heuristics->m_bKeepEdgeAfterQueenPromotion || b->m_cBlackKingChecker != to) return;
   const int king = b->BlackKingSquare();
   if (FileOf(king) != FileOf(to) && RankOf(king) != RankOf(to)) return;
   if (KingDistance(to, king) <= 1 && !IsSquareAttackedByWhite(b, FileOf(to), RankOf(to))) return;
@@ -161,7 +161,7 @@ template <bool Plain>
         break;
       }
     if (listed && (b->m_uiSpecialHeuristics & SH_KEYSQUARE) && !enPassant && (captured & KIND_ROOK) &&
-        st.m_ucKeySquare < 64 && KingDistance(to, st.m_ucKeySquare) == 1) {
+        st.m_Heuristics->m_ucKeySquare < 64 && KingDistance(to, st.m_Heuristics->m_ucKeySquare) == 1) {
       b->m_uiSpecialHeuristics &= ~SH_KEYSQUARE;
       b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_KEYSQUARE_BOOKKEEPING);
       RecomputeKey(b);
@@ -241,7 +241,7 @@ template <bool Plain>
     ReviewAfterWhitePromotion(b, promotion, to);
 
   // Step 13: reset the child's ply maximum and the White king's check.
-  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  st.m_Line.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   b->m_cWhiteKingChecker = CHECKER_NONE;
   return MAKE_MOVE_MADE;
 }
@@ -250,7 +250,7 @@ template <bool Plain>
 // unfiltered mark, and the child's ply maximum starts at 0.
 [[gnu::always_inline]] inline std::uint8_t EndShortWhiteMove(TChessboard* b, const TMove& move) {
   if (!(move.m_ucPromotion & MOVE_MARK_FILTERED)) b->m_usStateFlags &= static_cast<std::uint16_t>(~SF_ROOT_UNFILTERED);
-  b->m_pSearchContext->m_State.m_Plain.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  b->m_pSearchContext->m_State.m_Plain.m_Line.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
   return MAKE_MOVE_MADE;
 }
 

@@ -198,7 +198,7 @@ void TrySingleQueenMate(TChessboard* b, bool blackCaptured) {
       c[FC_WHITE_PAWNS] != 0 || c[FC_WHITE_ROOKS] != 0)
     return;
   if (!blackCaptured && !DidWhitePreviousMoveCapture(b) && WhitePreviousPromotion(b) == 0) return;
-  if (st.m_ucQuickerMateNesting != 0 || st.m_ucShortMateNesting != 0) return;
+  if (st.m_Counters.m_ucQuickerMateNesting != 0 || st.m_Counters.m_ucShortMateNesting != 0) return;
   std::uint32_t& sh = b->m_uiSpecialHeuristics;
   if (sh & SH_SINGLEQUEENMATE) {
     ProbeGlobalRegister(b);
@@ -234,16 +234,14 @@ void TrySingleQueenMate(TChessboard* b, bool blackCaptured) {
 
 }  // namespace
 
-void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured, bool keepMaterialMarks) {
-  if (keepMaterialMarks) {
-    const int previousPromotion = WhitePreviousPromotion(board);
-    if ((board->m_usStateFlags & (SF_MATERIAL_WATCH | SF_WRONG_BISHOP)) != 0 || blackCaptured ||
-        previousPromotion == KIND_BISHOP || previousPromotion == KIND_KNIGHT) {
-      UpdateWrongBishopFlag(board);
-      ProbeGlobalRegister(board);
-    } else if (board->m_LastMove.PromotionKind() != 0) {
-      ProbeGlobalRegister(board);
-    }
+void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured) {
+  const int previousPromotion = WhitePreviousPromotion(board);
+  if ((board->m_usStateFlags & (SF_MATERIAL_WATCH | SF_WRONG_BISHOP)) != 0 || blackCaptured ||
+      previousPromotion == KIND_BISHOP || previousPromotion == KIND_KNIGHT) {
+    UpdateWrongBishopFlag(board);
+    ProbeGlobalRegister(board);
+  } else if (board->m_LastMove.PromotionKind() != 0) {
+    ProbeGlobalRegister(board);
   }
   TrySingleQueenMate(board, blackCaptured);
 }

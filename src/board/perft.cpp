@@ -40,8 +40,8 @@ TChessboard* MakeOnChild(TChessboard* board, TMove move) {
 
 TPerftRoot::TPerftRoot() {
   AttachSolveControl(&m_Board, &m_Control);
-  m_Board.m_pSearchContext->m_State->m_pOwnerNode = &m_Board;
-  m_Board.m_pSearchContext->m_State->m_pRootNode = &m_Board;
+  m_Board.m_pSearchContext->m_State->m_Line.m_pOwnerNode = &m_Board;
+  m_Board.m_pSearchContext->m_State->m_Line.m_pRootNode = &m_Board;
 }
 
 TPerftRoot::~TPerftRoot() { FreeSearchContext(&m_Board); }

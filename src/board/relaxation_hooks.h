@@ -1,8 +1,9 @@
 #pragma once
-// TRelaxationHooks: the relaxation of the special heuristics between the
-// passes of a solve, which the roots ask and the heuristics layer provides.
-// Uninstalled, nothing is relaxed: a step clears the word (the next pass is
-// the exact one) and no step is counted.
+// TRelaxationHooks: what the roots ask of the heuristics layer, which
+// provides it: the relaxation of the special heuristics between the passes
+// of a solve and the parts of the root's choice that set the heuristics'
+// settings. Uninstalled, nothing is relaxed (a step clears the word: the
+// next pass is the exact one), no step is counted and no setting changes.
 
 #include <cstdint>
 
@@ -16,6 +17,8 @@ struct TRelaxationStepCounts {
 };
 
 struct TRelaxationHooks {
+  // The relaxation starts afresh on the board's thread: no step taken yet.
+  void (*StartRelaxation)(TChessboard* board);
   // One step on the board's SH_ word: 1 weakened, -1 weakened by the time
   // rule, 0 nothing left (the word is then 0).
   std::int8_t (*TryRelaxSpecialHeuristics)(TChessboard* board);
@@ -31,7 +34,10 @@ struct TRelaxationHooks {
   bool (*RelaxEdgeForQueenAndBishop)(TChessboard* board);
   // A root whose SH_ word holds SH_FINDFORCEDMATE without its parameters
   // (switched on by name): the level and relax count the position suits.
-  // False when the forced-mate search does not suit it; the caller then
-  // keeps its own.
+  // False when the forced-mate search does not suit it: it then runs at
+  // level 2 without relaxation.
   bool (*ChooseForcedMateParametersForRoot)(TChessboard* board);
+  // The words of the built-in table of known compositions for the root's
+  // position (heuristics/choice/predefined_heuristic_words.h).
+  void (*ApplyPredefinedHeuristics)(TChessboard* board);
 };

@@ -16,33 +16,26 @@ TChessboard* AllocateBoards(int count) {
   return static_cast<TChessboard*>(std::calloc(static_cast<std::size_t>(count), sizeof(TChessboard)));
 }
 
+// The records' initial values beyond zero; the heuristic and forced-mate
+// settings carry theirs in their definitions.
 void SetInitialValues(TSearchStatePlain& p) {
-  p.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
-  p.m_cZugzwangQueenSquare = -1;
-  p.m_cZugzwangRookSquare = -1;
-  p.m_cGoalSquare = -1;
-  std::memset(p.m_ucTrackedPiece, 0xFF, 5);
-  p.m_ucTrackedPiece[5] = 0;
-  std::memset(p.m_ucHeuristicTable, 0xFE, sizeof p.m_ucHeuristicTable);
-  std::memset(p.m_ucKeptBlockedListedSquares, 0xFF, sizeof p.m_ucKeptBlockedListedSquares);
-  std::memset(p.m_ucKeptBlockedRootSquares, 0xFF, sizeof p.m_ucKeptBlockedRootSquares);
-  p.m_ucMainDiagonalBlackPiece = 0xFF;
-  p.m_ucKeySquare = 0xFF;
-  p.m_ucKeyWhiteFigureSquare = 0xFF;
-  p.m_ucKeyWhiteFigurePinnedSquare = 0xFF;
-  p.m_ucSaveQueenRookMode = 1;
-  p.m_bSaveQueenRookDynamic = true;
-  p.m_bApplyDLFUDynamically = true;
-  p.m_bSeaSnakeAllowed = true;
-  p.m_cForcedMateWithOtherHeuristics = -1;
-  p.m_bDontLetKingMoveStrict = true;
-  p.m_shBlockBlackPawnsPly = -1;
-  p.m_ucKeyWhiteFigureNow = 0xFF;
-  p.m_cQueenLineSquare = -1;
-  p.m_ucQueenLineMarkSquare = 0xFF;
-  // TODO(White candidate filter): the one-move evaluation writes the bound.
-  p.m_usEvaluationProbeDepth = 0xFFFF;
-  p.m_shForkGuard = -1;
+  p.m_Line.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
+  THeuristicLineState& h = p.m_HeuristicLine;
+  h.m_cZugzwangQueenSquare = -1;
+  h.m_cZugzwangRookSquare = -1;
+  h.m_cGoalSquare = -1;
+  std::memset(h.m_ucTrackedPiece, 0xFF, 5);
+  h.m_ucTrackedPiece[5] = 0;
+  std::memset(h.m_ucHeuristicTable, 0xFE, sizeof h.m_ucHeuristicTable);
+  std::memset(h.m_ucKeptBlockedListedSquares, 0xFF, sizeof h.m_ucKeptBlockedListedSquares);
+  std::memset(h.m_ucKeptBlockedRootSquares, 0xFF, sizeof h.m_ucKeptBlockedRootSquares);
+  h.m_shBlockBlackPawnsPly = -1;
+  h.m_ucKeyWhiteFigureNow = 0xFF;
+  h.m_cQueenLineSquare = -1;
+  h.m_ucQueenLineMarkSquare = 0xFF;
+  // No bound until the one-move evaluation of the candidate filter sets one.
+  h.m_usEvaluationProbeDepth = 0xFFFF;
+  p.m_Thread.m_shForkGuard = -1;
 }
 
 std::unique_ptr<std::vector<std::uint32_t>> CloneOptional(const std::unique_ptr<std::vector<std::uint32_t>>& v) {
@@ -61,49 +54,23 @@ TSearchContext::~TSearchContext() {
 void ResetSolverState(TSearchState& state, int keepLinePointers) {
   TSearchStatePlain& p = state.m_Plain;
   if (!keepLinePointers) {
-    p.m_pOwnerNode = nullptr;
-    p.m_pRootNode = nullptr;
+    p.m_Line.m_pOwnerNode = nullptr;
+    p.m_Line.m_pRootNode = nullptr;
   }
   ResetPerPlyArrays(state);
-  p.m_bUnwindingForRequest = false;
-  p.m_bLetRelaxHeuristics = true;
-  p.m_bHeuristicsFallback = true;
-  p.m_bRunPass2 = true;
-  p.m_bDontLetKingMoveStrict = true;
-  p.m_bDontLetKingMoveAllowExceptions = false;
-  p.m_bExtEdgeStrict = false;
-  p.m_bAssertSurroundedStrict = false;
-  p.m_cKeepNearCornerDistance = 0;
-  p.m_ucRelaxOnCapturedFigures = 0;
-  p.m_bRelaxOnCapturedPawnsToo = false;
-  p.m_bRelaxForExtEdgeOnly = true;
-  p.m_bRelaxOnAdvancedPawn = false;
-  p.m_bSkipDeferCheckIfNoBalanceChange = true;
-  p.m_bAutoDynamicRelaxation = true;
-  p.m_ucKeyWhiteFigureSquare = 0xFF;
-  p.m_ucKeyWhiteFigurePinnedSquare = 0xFF;
-  p.m_usDeferCheckMoves = 0;
-  p.m_bEdgeInclCorner = false;
-  p.m_ucDontLoseFiguresPawns = 0;
-  p.m_ucMainDiagonalBlackPiece = 0xFF;
-  p.m_cForcedMateLevel = 2;
-  p.m_cForcedMateWithOtherHeuristics = -1;
-  p.m_ucForcedMateRelaxCount = 0;
-  p.m_bForcedMateInitialEdgePass = false;
-  p.m_bDontLetPromotedStrict = false;
-  p.m_bSeaSnakeAllowed = true;
-  p.m_bSeaSnakeManualSquares = false;
-  p.m_uPassHeuristics = 0;
-  p.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
-  p.m_ucWorkersPerLevel = 1;
+  p.m_Thread.m_bUnwindingForRequest = false;
+  p.m_Heuristics.ResetForSolve();
+  p.m_ForcedMate.ResetForSolve();
+  p.m_Root.m_uPassHeuristics = 0;
+  p.m_Line.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
+  p.m_Thread.m_ucWorkersPerLevel = 1;
   // The per-solve records of the last solve.
-  p.m_ucRelaxCount = 0;
-  p.m_iDecidingHeuristic = 0;
-  p.m_CurrentRootMove = TMove{};
-  p.m_QueenLineKeyMove = TMove{};
-  p.m_cQueenLineSquare = -1;
-  p.m_ucQueenLineMarkSquare = 0xFF;
-  p.m_MatingMove = TMove{};
+  p.m_MovesLog.m_iDecidingHeuristic = 0;
+  p.m_Root.m_CurrentRootMove = TMove{};
+  p.m_Root.m_QueenLineKeyMove = TMove{};
+  p.m_HeuristicLine.m_cQueenLineSquare = -1;
+  p.m_HeuristicLine.m_ucQueenLineMarkSquare = 0xFF;
+  p.m_Line.m_MatingMove = TMove{};
 }
 
 void InitSearchState(TSearchState& state) {
@@ -120,8 +87,9 @@ void InitSearchState(TSearchState& state) {
 }
 
 void DestroySearchState(TSearchState& state) {
-  if (state->m_pMovesLogFile && !state->m_usSharedLogFile) std::fclose(state->m_pMovesLogFile);
-  state->m_pMovesLogFile = nullptr;
+  if (state->m_MovesLog.m_pMovesLogFile && !state->m_MovesLog.m_usSharedLogFile)
+    std::fclose(state->m_MovesLog.m_pMovesLogFile);
+  state->m_MovesLog.m_pMovesLogFile = nullptr;
   if (state.m_pLists == nullptr) return;
   TSearchStateLists& lists = *state.m_pLists;
   lists.m_Values.clear();
@@ -143,12 +111,12 @@ TSearchState& CopySearchState(TSearchState& destination, const TSearchState& sou
   to.m_Records = from.m_Records;
   // A moves-log file of the destination's own would be lost by the copy.
   TSearchStatePlain& plain = destination.m_Plain;
-  if (plain.m_pMovesLogFile != nullptr && plain.m_usSharedLogFile == 0 &&
-      plain.m_pMovesLogFile != source.m_Plain.m_pMovesLogFile)
-    std::fclose(plain.m_pMovesLogFile);
+  if (plain.m_MovesLog.m_pMovesLogFile != nullptr && plain.m_MovesLog.m_usSharedLogFile == 0 &&
+      plain.m_MovesLog.m_pMovesLogFile != source.m_Plain.m_MovesLog.m_pMovesLogFile)
+    std::fclose(plain.m_MovesLog.m_pMovesLogFile);
   destination.m_Plain = source.m_Plain;
   // The source's file stays the source's to close.
-  if (plain.m_pMovesLogFile != nullptr) plain.m_usSharedLogFile = 1;
+  if (plain.m_MovesLog.m_pMovesLogFile != nullptr) plain.m_MovesLog.m_usSharedLogFile = 1;
   to.m_SeaSnakeKingPlan = from.m_SeaSnakeKingPlan;
   // Owned arrays are deep-copied: two contexts never free one array.
   to.m_pOptionalVectorA = CloneOptional(from.m_pOptionalVectorA);
@@ -162,15 +130,15 @@ void CopyConstructSearchState(TSearchState& destination, const TSearchState& sou
   SetInitialValues(destination.m_Plain);
   CopySearchState(destination, source);
   // They pointed into the source thread's lists.
-  std::memset(destination->m_pPlyMoveList, 0, sizeof destination->m_pPlyMoveList);
+  std::memset(destination->m_Line.m_pPlyMoveList, 0, sizeof destination->m_Line.m_pPlyMoveList);
 }
 
 void ResetPerPlyArrays(TSearchState& state) {
   auto& p = state.m_Plain;
-  std::memset(p.m_ucPlyReportedMoveIndex, 0xFF, sizeof p.m_ucPlyReportedMoveIndex);
-  std::memset(p.m_ucPlyMoveIndex, 0xFF, sizeof p.m_ucPlyMoveIndex);
-  std::memset(p.m_ucPlyMoveCount, 0, sizeof p.m_ucPlyMoveCount);
-  std::memset(p.m_pPlyMoveList, 0, sizeof p.m_pPlyMoveList);
+  std::memset(p.m_Line.m_ucPlyReportedMoveIndex, 0xFF, sizeof p.m_Line.m_ucPlyReportedMoveIndex);
+  std::memset(p.m_Line.m_ucPlyMoveIndex, 0xFF, sizeof p.m_Line.m_ucPlyMoveIndex);
+  std::memset(p.m_Line.m_ucPlyMoveCount, 0, sizeof p.m_Line.m_ucPlyMoveCount);
+  std::memset(p.m_Line.m_pPlyMoveList, 0, sizeof p.m_Line.m_pPlyMoveList);
   if (state.m_pLists != nullptr) {
     state.m_pLists->m_pOptionalVectorA.reset();
     state.m_pLists->m_pOptionalVectorB.reset();
@@ -188,7 +156,7 @@ TSearchContext* AllocateSearchContext(TChessboard* owner) {
     delete context;
     throw std::runtime_error("Cannot allocate memory");
   }
-  context->m_State->m_pRootNode = owner;
+  context->m_State->m_Line.m_pRootNode = owner;
   context->m_Hooks = InstalledSearchHooks();
   return context;
 }
@@ -198,11 +166,11 @@ TSearchContext* CloneSearchContext(const TSearchContext* source, TChessboard* ow
   std::memcpy(static_cast<void*>(context->m_pNodeStack), source->m_pNodeStack, sizeof(TChessboard) * NODE_STACK_SIZE);
   for (int i = 0; i < NODE_STACK_SIZE; ++i) context->m_pNodeStack[i].m_pSearchContext = context;
   CopySearchState(context->m_State, source->m_State);
-  context->m_State->m_pOwnerNode = owner;
-  context->m_State->m_pRootNode = owner;
+  context->m_State->m_Line.m_pOwnerNode = owner;
+  context->m_State->m_Line.m_pRootNode = owner;
   // A stop the source's thread raised for itself is that thread's to lower.
-  context->m_State->m_bSelfStopRequested = false;
-  context->m_State->m_bUnwindingForRequest = false;
+  context->m_State->m_Thread.m_bSelfStopRequested = false;
+  context->m_State->m_Thread.m_bUnwindingForRequest = false;
   context->m_pSolveControl = source->m_pSolveControl;
   context->m_Hooks = source->m_Hooks;
   return context;

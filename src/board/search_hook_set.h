@@ -7,8 +7,8 @@
 #include "board/candidate_generation_hooks.h"
 #include "board/forced_mate_root_hooks.h"
 #include "board/heuristic_choice_hooks.h"
+#include "board/heuristics_entry.h"
 #include "board/relaxation_hooks.h"
-#include "board/reply_check_hooks.h"
 #include "board/root_solve_hooks.h"
 #include "board/short_mate_hooks.h"
 
@@ -17,31 +17,38 @@ struct TSearchHooks {
   const TBlockedPositionHooks* m_pBlockedPositions = nullptr;
   const TCandidateGenerationHooks* m_pCandidateGeneration = nullptr;
   const TCandidateFilterHooks* m_pCandidateFilter = nullptr;
-  const TReplyCheckHooks* m_pReplyChecks = nullptr;
   const THeuristicChoiceHooks* m_pHeuristicChoice = nullptr;
   const TRootSolveHooks* m_pRootSolve = nullptr;
   // The forced-mate layer's, installed beside the search layer's set.
   const TForcedMateRootHooks* m_pForcedMateRoot = nullptr;
-  // The heuristics layer's, installed beside the search layer's set.
+  // The heuristics layer's, installed beside the search layer's set: the
+  // relaxation the roots ask, and the one entry of the filter, the scorers,
+  // the checks and the verification rule.
   const TRelaxationHooks* m_pRelaxation = nullptr;
+  const THeuristicsEntry* m_pHeuristics = nullptr;
 };
 
 // Every table of the search layer's set by value: what a layer fills to
 // make its set, and what a test changes entry by entry. Pointers() is the
-// set that points into it (without the forced-mate root and the relaxation,
-// which lie above).
+// set that points into it (without the forced-mate root, the relaxation and
+// the heuristics' entry, which lie above).
 struct TSearchHookTables {
   TShortMateHooks m_ShortMates;
   TBlockedPositionHooks m_BlockedPositions;
   TCandidateGenerationHooks m_CandidateGeneration;
   TCandidateFilterHooks m_CandidateFilter;
-  TReplyCheckHooks m_ReplyChecks;
   THeuristicChoiceHooks m_HeuristicChoice;
   TRootSolveHooks m_RootSolve;
 
   TSearchHooks Pointers() const {
-    return {&m_ShortMates,  &m_BlockedPositions, &m_CandidateGeneration, &m_CandidateFilter,
-            &m_ReplyChecks, &m_HeuristicChoice,  &m_RootSolve,           nullptr,
+    return {&m_ShortMates,
+            &m_BlockedPositions,
+            &m_CandidateGeneration,
+            &m_CandidateFilter,
+            &m_HeuristicChoice,
+            &m_RootSolve,
+            nullptr,
+            nullptr,
             nullptr};
   }
 };

@@ -84,24 +84,21 @@ TRelaxationStepCounts NoRelaxationSteps(TChessboard*, bool) { return {}; }
 bool KeepKingEdge(TChessboard*) { return false; }
 bool KeepEdgeForQueenAndBishop(TChessboard*) { return false; }
 bool NoForcedMateParameters(TChessboard*) { return false; }
+void NoRelaxationToStart(TChessboard*) {}
+void NoPredefinedHeuristics(TChessboard*) {}
 
 constexpr TRelaxationHooks kRelaxationNotInstalled{
+    .StartRelaxation = NoRelaxationToStart,
     .TryRelaxSpecialHeuristics = RelaxToExactPass,
     .CountHeuristicRelaxationSteps = NoRelaxationSteps,
     .RelaxKingEdgeHeuristics = KeepKingEdge,
     .RelaxEdgeForQueenAndBishop = KeepEdgeForQueenAndBishop,
     .ChooseForcedMateParametersForRoot = NoForcedMateParameters,
+    .ApplyPredefinedHeuristics = NoPredefinedHeuristics,
 };
 
-// The stand-ins claim nothing: no pawn run, every candidate kept, no line
-// doubtful, no pattern.
+// Claimed nothing: no pawn run, no pattern.
 bool NoPawnRun(const TChessboard*, int, int) { return false; }
-std::uint8_t KeepEveryCandidate(TChessboard*, std::uint8_t count, TMove*, std::uint32_t* found, std::uint8_t* outByte) {
-  if (found != nullptr) *found = 0;
-  if (outByte != nullptr) *outByte = 0;
-  return count;
-}
-bool NotDoubtful(TChessboard*, const void*) { return false; }
 std::uint32_t NoKeySquares(const TChessboard*) { return 255; }
 void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
   out[0] = 255;
@@ -112,13 +109,8 @@ bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { re
 bool NoKingLine(TChessboard*, int, int) { return false; }
 std::uint8_t NoStoppingMoves(TChessboard*, int, int, int, int, TMove*) { return 0; }
 
-constexpr TCandidateFilterHooks kCandidateFilterStandIns{
+constexpr TCandidateFilterHooks kCandidateFilterNotKnown{
     .IsWhitePawnRunUnstoppable = NoPawnRun,
-    .ApplySpecialHeuristicsToWhiteMoves = KeepEveryCandidate,
-};
-
-constexpr TReplyCheckHooks kReplyCheckStandIns{
-    .IsMateDoubtfulAfterBlackMove = NotDoubtful,
 };
 
 constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
@@ -148,11 +140,11 @@ const TCandidateGenerationHooks& Fallback() {
 }
 template <>
 const TCandidateFilterHooks& Fallback() {
-  return kCandidateFilterStandIns;
+  return kCandidateFilterNotKnown;
 }
 template <>
-const TReplyCheckHooks& Fallback() {
-  return kReplyCheckStandIns;
+const THeuristicsEntry& Fallback() {
+  return PassThroughHeuristicsEntry();
 }
 template <>
 const THeuristicChoiceHooks& Fallback() {
@@ -197,7 +189,7 @@ template void InstallHooks(const TShortMateHooks*);
 template void InstallHooks(const TBlockedPositionHooks*);
 template void InstallHooks(const TCandidateGenerationHooks*);
 template void InstallHooks(const TCandidateFilterHooks*);
-template void InstallHooks(const TReplyCheckHooks*);
+template void InstallHooks(const THeuristicsEntry*);
 template void InstallHooks(const THeuristicChoiceHooks*);
 template void InstallHooks(const TRootSolveHooks*);
 template void InstallHooks(const TForcedMateRootHooks*);
@@ -206,7 +198,7 @@ template const TShortMateHooks& InstalledHooks();
 template const TBlockedPositionHooks& InstalledHooks();
 template const TCandidateGenerationHooks& InstalledHooks();
 template const TCandidateFilterHooks& InstalledHooks();
-template const TReplyCheckHooks& InstalledHooks();
+template const THeuristicsEntry& InstalledHooks();
 template const THeuristicChoiceHooks& InstalledHooks();
 template const TRootSolveHooks& InstalledHooks();
 template const TForcedMateRootHooks& InstalledHooks();
@@ -218,11 +210,11 @@ void InstallSearchHooks(const TSearchHooks* hooks) {
   InstallHooks(set.m_pBlockedPositions);
   InstallHooks(set.m_pCandidateGeneration);
   InstallHooks(set.m_pCandidateFilter);
-  InstallHooks(set.m_pReplyChecks);
   InstallHooks(set.m_pHeuristicChoice);
   InstallHooks(set.m_pRootSolve);
   InstallHooks(set.m_pForcedMateRoot);
   InstallHooks(set.m_pRelaxation);
+  InstallHooks(set.m_pHeuristics);
 }
 
 TSearchHooks InstalledSearchHooks() {
@@ -230,18 +222,17 @@ TSearchHooks InstalledSearchHooks() {
           g_pInstalled<TBlockedPositionHooks>.load(std::memory_order_acquire),
           g_pInstalled<TCandidateGenerationHooks>.load(std::memory_order_acquire),
           g_pInstalled<TCandidateFilterHooks>.load(std::memory_order_acquire),
-          g_pInstalled<TReplyCheckHooks>.load(std::memory_order_acquire),
           g_pInstalled<THeuristicChoiceHooks>.load(std::memory_order_acquire),
           g_pInstalled<TRootSolveHooks>.load(std::memory_order_acquire),
           g_pInstalled<TForcedMateRootHooks>.load(std::memory_order_acquire),
-          g_pInstalled<TRelaxationHooks>.load(std::memory_order_acquire)};
+          g_pInstalled<TRelaxationHooks>.load(std::memory_order_acquire),
+          g_pInstalled<THeuristicsEntry>.load(std::memory_order_acquire)};
 }
 
 const TShortMateHooks& ShortMatesNotKnown() { return kShortMatesNotInstalled; }
 const TBlockedPositionHooks& BlockedPositionsNotKnown() { return kBlockedPositionsNotInstalled; }
 const TCandidateGenerationHooks& CandidateGenerationNotKnown() { return kCandidateGenerationNotInstalled; }
-const TCandidateFilterHooks& CandidateFilterStandIns() { return kCandidateFilterStandIns; }
-const TReplyCheckHooks& ReplyCheckStandIns() { return kReplyCheckStandIns; }
+const TCandidateFilterHooks& CandidateFilterNotKnown() { return kCandidateFilterNotKnown; }
 const THeuristicChoiceHooks& HeuristicChoiceStandIns() { return kHeuristicChoiceStandIns; }
 const TRelaxationHooks& RelaxationNotInstalled() { return kRelaxationNotInstalled; }
 

@@ -12,8 +12,9 @@
 // solve's entry and the forced-mate root fail whenever they are asked
 // uninstalled (only passes under SH_FINDFORCEDMATE ask the latter). Make-move asks the
 // other three outside searches too (a file's move line, perft), where they
-// answer "not known" when not installed. The tables of modules not built
-// yet answer with honest stand-ins (nothing claimed, nothing pruned).
+// answer "not known" when not installed. The heuristics' tables answer
+// honestly when not installed (nothing claimed, nothing pruned): the
+// heuristics layer installs them (heuristics/heuristics_layer_hooks.h).
 
 #include "board/chessboard.h"
 #include "board/search_context.h"
@@ -53,9 +54,6 @@ inline const TCandidateGenerationHooks& CandidateGenerationHooks(const TChessboa
 inline const TCandidateFilterHooks& CandidateFilterHooks(const TChessboard* board) {
   return BoardHooks<TCandidateFilterHooks, &TSearchHooks::m_pCandidateFilter>(board);
 }
-inline const TReplyCheckHooks& ReplyCheckHooks(const TChessboard* board) {
-  return BoardHooks<TReplyCheckHooks, &TSearchHooks::m_pReplyChecks>(board);
-}
 inline const THeuristicChoiceHooks& HeuristicChoiceHooks(const TChessboard* board) {
   return BoardHooks<THeuristicChoiceHooks, &TSearchHooks::m_pHeuristicChoice>(board);
 }
@@ -68,6 +66,7 @@ inline const TForcedMateRootHooks& ForcedMateRootHooks(const TChessboard* board)
 inline const TRelaxationHooks& RelaxationHooks(const TChessboard* board) {
   return BoardHooks<TRelaxationHooks, &TSearchHooks::m_pRelaxation>(board);
 }
+// The heuristics' entry: board/heuristics_entry_calls.h.
 
 // What the kernel's own tables answer outside a search when nothing is
 // installed: no mate, no forcing check, no blockade (see above).
@@ -75,10 +74,10 @@ const TShortMateHooks& ShortMatesNotKnown();
 const TBlockedPositionHooks& BlockedPositionsNotKnown();
 const TCandidateGenerationHooks& CandidateGenerationNotKnown();
 
-// The stand-ins of the tables whose module is not built yet: what those
-// tables answer when nothing is installed.
-const TCandidateFilterHooks& CandidateFilterStandIns();
-const TReplyCheckHooks& ReplyCheckStandIns();
+// What the heuristics' tables answer when nothing is installed: no pawn run,
+// no pattern, no relaxation (board/heuristics_entry.h: the entry passes
+// everything through).
+const TCandidateFilterHooks& CandidateFilterNotKnown();
 const THeuristicChoiceHooks& HeuristicChoiceStandIns();
 const TRelaxationHooks& RelaxationNotInstalled();
 

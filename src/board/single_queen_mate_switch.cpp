@@ -18,25 +18,25 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
     return board->m_cBlackKingChecker == CHECKER_NONE && (board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0;
   TSearchState& state = board->m_pSearchContext->m_State;
   if (board->m_cBlackKingChecker != CHECKER_NONE) {
-    state->m_cSingleQueenMateVariant = -1;
+    state->m_HeuristicLine.m_cSingleQueenMateVariant = -1;
     return false;
   }
   if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, 0)) {
-    state->m_uiSingleQueenMateSquares = HeuristicChoiceHooks(board).PackKeySquareCandidates(board);
+    state->m_HeuristicLine.m_uiSingleQueenMateSquares = HeuristicChoiceHooks(board).PackKeySquareCandidates(board);
     state.m_pLists->m_Values.clear();
-    if (state->m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
+    if (state->m_HeuristicLine.m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
       board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
-      state->m_cSingleQueenMateVariant = 0;
+      state->m_HeuristicLine.m_cSingleQueenMateVariant = 0;
     }
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
   if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, 1)) {
     state.m_pLists->m_Values.clear();
     board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
-    state->m_cSingleQueenMateVariant = 1;
+    state->m_HeuristicLine.m_cSingleQueenMateVariant = 1;
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
-  state->m_cSingleQueenMateVariant = -1;
+  state->m_HeuristicLine.m_cSingleQueenMateVariant = -1;
   return false;
 }
 

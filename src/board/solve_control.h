@@ -359,7 +359,7 @@ inline TControlVerdict PollSolveControl(const TChessboard* board, std::uint32_t 
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return TControlVerdict::GoOn;
   const TControlVerdict verdict =
-      control->Poll(board->m_pSearchContext->m_State->m_shSlotId, board->m_usPliesLeft, pauseStepMs);
+      control->Poll(board->m_pSearchContext->m_State->m_Thread.m_shSlotId, board->m_usPliesLeft, pauseStepMs);
   return verdict == TControlVerdict::Serve ? TControlVerdict::GoOn : verdict;
 }
 

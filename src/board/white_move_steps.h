@@ -49,22 +49,22 @@ template <bool Plain>
         break;
       }
   }
-  const int targets = st.m_ucForbiddenTargetCount;
-  const int paths = st.m_ucForbiddenPathCount;
-  constexpr int kTargetCapacity = sizeof st.m_ucForbiddenTargetSquares;
-  constexpr int kPathCapacity = sizeof st.m_ucForbiddenPathSquares;
-  if (ListContains(st.m_ucForbiddenTargetSquares, targets, kTargetCapacity, to)) return false;
-  if (ListContains(st.m_ucForbiddenPathSquares, paths, kPathCapacity, to)) return false;
+  const int targets = st.m_Root.m_ucForbiddenTargetCount;
+  const int paths = st.m_Root.m_ucForbiddenPathCount;
+  constexpr int kTargetCapacity = sizeof st.m_Root.m_ucForbiddenTargetSquares;
+  constexpr int kPathCapacity = sizeof st.m_Root.m_ucForbiddenPathSquares;
+  if (ListContains(st.m_Root.m_ucForbiddenTargetSquares, targets, kTargetCapacity, to)) return false;
+  if (ListContains(st.m_Root.m_ucForbiddenPathSquares, paths, kPathCapacity, to)) return false;
   // Black's last move left a lock square: the lock is broken for good.
   if (b->m_pParent != nullptr && b->m_pParent->m_pParent != nullptr &&
-      ListContains(st.m_ucForbiddenTargetSquares, targets, kTargetCapacity, b->m_LastMove.m_ucFrom))
+      ListContains(st.m_Root.m_ucForbiddenTargetSquares, targets, kTargetCapacity, b->m_LastMove.m_ucFrom))
     return false;
   const std::uint8_t kind = KindOf(b->m_ucSquares[from]);
   if (kind != KIND_KING && kind != KIND_KNIGHT && board_geometry::AreAligned(from, to)) {
     using board_geometry::Sign;
     const int step = 8 * Sign(RankOf(to) - RankOf(from)) + Sign(FileOf(to) - FileOf(from));
     for (int s = from + step; s != to; s += step)
-      if (ListContains(st.m_ucForbiddenPathSquares, paths, kPathCapacity, s)) return false;
+      if (ListContains(st.m_Root.m_ucForbiddenPathSquares, paths, kPathCapacity, s)) return false;
   }
   return true;
 }
@@ -124,7 +124,7 @@ template <bool Plain, bool LineCastling>
     checkingSquare = rookTo;
   }
   if (!Plain && (b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) &&
-      ListContains(st.m_ucPosTypeMenSquares, st.m_ucPosTypeMenCount, 64, from))
+      ListContains(st.m_Root.m_ucPosTypeMenSquares, st.m_Root.m_ucPosTypeMenCount, 64, from))
     return false;
   if (IsSquareAttackedByBlack(b, FileOf(to), RankOf(to))) return false;
   b->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(to));

@@ -13,7 +13,7 @@ TChessboard* MakeWhitePassOnChildSlot(TChessboard* board) {
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
   const int king = board->WhiteKingSquare();
   pass->m_LastMove = MakeMove(king, king);
-  board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+  board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
   return pass;
 }
 

@@ -135,7 +135,7 @@ std::uint8_t RunSteps(TChessboard* board, TMove* list, bool repetition, const TM
   }
   if (board->m_ucFigureCounts[FC_WHITE_QUEENS] >= 2) count = AppendQueenOrCheckerCaptures<kFirst>(board, count, list);
   if constexpr (Level >= 5)
-    if (board->m_pSearchContext->m_State->m_bForcedMateKingZoneCaptures)
+    if (board->m_pSearchContext->m_State->m_ForcedMate->m_bForcedMateKingZoneCaptures)
       count = AppendCapturesNearBlackKing(board, count, list);
   if constexpr (Level >= 1)
     if (PromotionsAllowed(board)) count = AppendWhitePromotions(board, count, list);
@@ -227,9 +227,10 @@ std::uint8_t GenerateWhiteCandidatesForLevel(TChessboard* board, std::uint8_t le
 
 std::uint8_t GenerateFirstWhiteCandidatesForLevel(TChessboard* board, TMove* list, bool repetition) {
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const int folded = FoldLevel(static_cast<std::uint8_t>(state.m_cForcedMateLevel));
+  const int folded = FoldLevel(static_cast<std::uint8_t>(state.m_ForcedMate->m_cForcedMateLevel));
   if (folded < 0) return 0;
-  const bool verify = state.m_cForcedMateWithOtherHeuristics == 1 || state.m_bForcedMateCycleTwice;
+  const bool verify =
+      state.m_ForcedMate->m_cForcedMateWithOtherHeuristics == 1 || state.m_ForcedMate->m_bForcedMateCycleTwice;
   return kFirstHitDispatch[verify][static_cast<std::size_t>(folded)](board, list, repetition);
 }
 
@@ -239,7 +240,7 @@ std::uint8_t AppendSortIndicationHint(TChessboard* board, std::uint8_t count, TM
   const TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || board->m_pSearchContext == nullptr || !problem->m_SearchSortIndications) return count;
   const auto& byNumber = problem->m_SearchSortIndications->m_mapByMoveNumber;
-  if (byNumber.empty() || board->m_pSearchContext->m_State->m_ucQuickerMateNesting != 0) return count;
+  if (byNumber.empty() || board->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting != 0) return count;
   const TSortIndication* taken = nullptr;
   for (const int key : {MoveNumberOfBoard(board), 0}) {
     const auto it = byNumber.find(static_cast<std::int16_t>(key));

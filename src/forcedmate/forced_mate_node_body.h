@@ -14,6 +14,7 @@
 
 #include "board/evasions.h"
 #include "board/figure_codes.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -30,6 +31,7 @@
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_node_rules.h"
 #include "forcedmate/forced_mate_probe.h"
+#include "heuristics/heuristic_settings_edits.h"
 #include "predicates/forced_mate_node_tests.h"
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
@@ -101,10 +103,11 @@ void LogByte(const TChessboard* b, std::uint8_t result) {
 // en passant or castling the squares do not show) keep it out.
 inline void StoreMate(TChessboard* b, std::uint16_t bound) {
   const TSearchStatePlain& st = StateOf(b);
-  const std::uint16_t margin =
-      st.m_bQuickerMateToleranceUsed ? static_cast<std::uint16_t>(2 * st.m_usQuickerMateRegisterMoves) : 0;
+  const std::uint16_t margin = st.m_Counters.m_bQuickerMateToleranceUsed
+                                   ? static_cast<std::uint16_t>(2 * st.m_Counters.m_usQuickerMateRegisterMoves)
+                                   : 0;
   const std::uint16_t plies = static_cast<std::uint16_t>(std::min(b->m_usPliesLeft, bound) + margin);
-  if (st.m_ucRegisterStoresForbidden == 0) short_mate_register::StoreVerdict(b, plies, true);
+  if (st.m_Counters.m_ucRegisterStoresForbidden == 0) short_mate_register::StoreVerdict(b, plies, true);
 }
 
 // Step 2: the last one or two moves, by the fixed-depth mate tests.
@@ -145,21 +148,16 @@ inline TNodeResult RegisterAnswer(TChessboard* b, std::uint16_t p, bool findForc
 inline void ReportProgress(TChessboard* b) {
   if (!ReportEngineProgress(b)) return;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  StateOf(b).m_ullLastProgressTick =
+  StateOf(b).m_Thread.m_ullLastProgressTick =
       static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-// Black's replies as the scorer leaves them.
-// TODO(Black-reply scorer): FilterAndOrderBlackMoves, with its forced-mate
-// switch on for VerifyHeuristics 0 and 255, its moves-log form with
-// LogMoves, and inside it the per-reply checks.
-// TODO(per-reply special-heuristic checks): no reply is declared doubtful.
-// Until both exist every reply is kept in its order: a scorer that drops a
-// reply could make a refuted move look proven.
-template <int VerifyHeuristics, bool LogMoves>
-int ScoreBlackReplies(TChessboard* /*child*/, int count, TMove* /*replies*/) {
-  return count;
-}
+// The scorer of the node's series: the full scorer, with its forced-mate
+// switch on for VerifyHeuristics 0 and 255 (the per-reply checks run inside
+// it).
+template <int VerifyHeuristics>
+inline constexpr TReplyScorerForm kScorerForm =
+    VerifyHeuristics == 1 ? TReplyScorerForm::Full : TReplyScorerForm::FullForcedMate;
 
 // A reply MakeBlackMove refused although the rules of chess allow it: a
 // heuristic of the board took it away, and a move whose replies were
@@ -210,12 +208,11 @@ template <class TRetry>
 TNodeResult RetryAtLevel3(const TChessboard* node, TChessboard* g, TNodeResult result, bool positionRepeated,
                           const TRetry& retry) {
   if (result != TNodeResult::NoMate || !positionRepeated || IsSearchInterrupted(node)) return result;
-  TSearchStatePlain& st = StateOf(g);
-  const std::int8_t level = st.m_cForcedMateLevel;
-  st.m_cForcedMateLevel = 3;
+  const std::int8_t level = ForcedMateSettingsOf(g).m_cForcedMateLevel;
+  SetForcedMateLevel(g, 3);
   g->m_iHeuristicsKey = ComputeHeuristicsKey(g);
   result = retry(g);
-  st.m_cForcedMateLevel = level;
+  SetForcedMateLevel(g, level);
   return result;
 }
 
@@ -231,12 +228,16 @@ TMoveVerdict AnswerEveryReply(TChessboard* b, TChessboard* child, TMove made, st
   // Black's replies, scored.
   TMove replies[node_loop::kCandidateRoom];
   int count = ChecksOnly ? GenerateBlackEvasions(child, replies) : ListBlackRepliesOfSide(child, replies);
-  if (count >= 2 && scoreReplies) count = ScoreBlackReplies<VH, Log>(child, count, replies);
-  if (count < 0) return TMoveVerdict::Refuted;
+  if (count >= 2 && scoreReplies) {
+    // Any verdict rejects the White move; the kept replies must all be answered.
+    const TReplyScore scored = ScoreBlackReplies<kScorerForm<VH>, Log>(child, count, replies);
+    if (scored.m_Verdict != TReplyVerdict::Kept) return TMoveVerdict::Refuted;
+    count = scored.m_iKept;
+  }
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t p = child->m_usPliesLeft;
-  st.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
-  st.m_pPlyMoveList[p] = replies;
+  st.m_Line.m_ucPlyMoveCount[p] = static_cast<std::uint8_t>(count);
+  st.m_Line.m_pPlyMoveList[p] = replies;
   int repliesMade = 0;
   // Every reply must be answered.
   for (int j = 0; j < count; ++j) {
@@ -394,14 +395,9 @@ TNodeResult TForcedMateNode<L, VH, Log, Reg, Cap, D>::Search(TSharedMoveList* sh
   // that shared it: filtered again, its indices would name other moves.
   if constexpr (TTraits::kFilters) {
     if (shared == nullptr && std::min(m_usPlies, r) >= kFilterPlies) {
-      // TODO(White candidate filter): the installed filter prunes and
-      // orders the list; its stand-in keeps every candidate and proves
-      // nothing.
-      std::uint32_t resolved = 0;
-      std::uint8_t marked = 0;
-      c.m_iCount = CandidateFilterHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount),
-                                                                              c.m_List, &resolved, &marked);
-      if (resolved != 0) return TNodeResult::Mate;
+      const TWhiteFilterResult filtered = FilterWhiteCandidates(b, c.m_iCount, c.m_List);
+      if (filtered.m_Outcome == TWhiteFilterOutcome::Mate) return TNodeResult::Mate;
+      c.m_iCount = filtered.m_iKept;
     }
   }
   // Step 10: the hand-off to a multithreading level, whose workers run this
@@ -440,7 +436,7 @@ node_loop::TMoveStep TForcedMateNode<L, VH, Log, Reg, Cap, D>::SearchMove(node_l
       m_bProven = true;
       // Read by the root loop, for which the level-2 root child proves only
       // the line it starts.
-      StateOf(m_pNode).m_MatingMove = made;
+      StateOf(m_pNode).m_Line.m_MatingMove = made;
       if constexpr (TTraits::kStores) StoreMate(m_pNode, m_usPlies);
       find_mate::LogResult<Log>(child, TNodeResult::Mate);
       return {node_loop::TStep::Answer, TNodeResult::Mate};

@@ -44,7 +44,7 @@ bool IsLevel2FirstTryDue(const TChessboard* node) {
   const int s = parent->m_LastMove.m_ucTo;
   if (grandparent->m_ucSquares[s] != BLACK_QUEEN) return false;
   if (node->m_usRootPlies - node->m_usPliesLeft > kFirstTryLinePlies && HasBlackPawnMoved(grandparent, s)) return false;
-  return StateOf(node).m_bHeuristicsFallback;
+  return StateOf(node).m_Heuristics->m_bHeuristicsFallback;
 }
 
 std::uint16_t QueenCappedLimit(const TChessboard* node, const TChessboard* child, TMove made, std::uint16_t limit) {

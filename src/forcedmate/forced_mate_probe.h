@@ -31,7 +31,7 @@ class TProbeHeuristics {
       b->m_uiSpecialHeuristics = 0;
     } else {
       std::uint32_t word = m_uWord & ~SH_FINDFORCEDMATE;
-      if (StateOf(b).m_bForcedMateCycleTwice) word &= ~SH_ASSERTBLACKKINGSURROUNDED;
+      if (StateOf(b).m_ForcedMate->m_bForcedMateCycleTwice) word &= ~SH_ASSERTBLACKKINGSURROUNDED;
       if constexpr (VerifyHeuristics == 255) word = RelaxEdgeRule(b, word);
       b->m_uiSpecialHeuristics = word;
     }
@@ -43,7 +43,7 @@ class TProbeHeuristics {
   void Restore() {
     m_pBoard->m_uiSpecialHeuristics = m_uWord;
     m_pBoard->m_iHeuristicsKey = m_iKey;
-    if (m_bStrictCleared) StateOf(m_pBoard).m_bDontLetKingMoveStrict = true;
+    if (m_bStrictCleared) StateOf(m_pBoard).m_Line.m_KingMoveStrictness = m_SavedStrictness;
   }
 
  private:
@@ -53,6 +53,7 @@ class TProbeHeuristics {
   std::uint32_t m_uWord;
   std::int32_t m_iKey;
   bool m_bStrictCleared = false;
+  TKingMoveStrictness m_SavedStrictness = TKingMoveStrictness::AsSet;
 };
 
 // SH_KEEPKINGONTHEEDGE traded for SH_ASSERTBLACKKINGSURROUNDED where White's
@@ -63,9 +64,10 @@ template <int VerifyHeuristics>
 std::uint32_t TProbeHeuristics<VerifyHeuristics>::RelaxEdgeRule(TChessboard* b, std::uint32_t word) {
   if (!(word & SH_KEEPKINGONTHEEDGE)) return word;
   TSearchStatePlain& st = StateOf(b);
-  const bool strict = st.m_bDontLetKingMoveStrict;
+  const bool strict = IsKingMoveStrict(st);
   if (strict) {
-    st.m_bDontLetKingMoveStrict = false;
+    m_SavedStrictness = st.m_Line.m_KingMoveStrictness;
+    st.m_Line.m_KingMoveStrictness = TKingMoveStrictness::NotStrict;
     m_bStrictCleared = true;
   }
   return RelaxedEdgeWord(b, word, strict);

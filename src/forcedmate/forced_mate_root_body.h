@@ -87,10 +87,10 @@ template <int L, int VH, bool Log, bool Custom>
 bool TForcedMateRootLoopBody<L, VH, Log, Custom>::RootChildProvesRootMove() {
   TChessboard* const b = m_pNode;
   TSearchStatePlain& st = StateOf(b);
-  st.m_MatingMove = TMove{};
+  st.m_Line.m_MatingMove = TMove{};
   const TNodeResult r = FindForcedMate<2, VH, false, FM_REGISTER_LOOKUP_AND_STORE, false, TTraits::kRootChildDepth>(
       b, FM_UNBOUNDED_LIMIT);
-  return r == TNodeResult::Mate && MovesEqual(st.m_MatingMove, m_RootMove) && !IsSearchInterrupted(b);
+  return r == TNodeResult::Mate && MovesEqual(st.m_Line.m_MatingMove, m_RootMove) && !IsSearchInterrupted(b);
 }
 
 template <int L, int VH, bool Log, bool Custom>

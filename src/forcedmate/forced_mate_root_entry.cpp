@@ -57,9 +57,10 @@ constexpr char kNoVerifyHeuristics[] = "Error: no implementation in SelectFindFo
 }  // namespace
 
 std::uint8_t ForcedMateRootVerifyHeuristics(const TSearchStatePlain& st) {
-  if (st.m_cForcedMateWithOtherHeuristics == 1 || st.m_bForcedMateInitialEdgePass || st.m_bForcedMateCycleTwice)
+  if (st.m_ForcedMate->m_cForcedMateWithOtherHeuristics == 1 || st.m_ForcedMate->m_bForcedMateInitialEdgePass ||
+      st.m_ForcedMate->m_bForcedMateCycleTwice)
     return 1;
-  return st.m_cForcedMateWithOtherHeuristics == 0 ? 0 : 255;
+  return st.m_ForcedMate->m_cForcedMateWithOtherHeuristics == 0 ? 0 : 255;
 }
 
 TForcedMateRootLoop ForcedMateRootLoopOf(int level, std::uint8_t verifyHeuristics, bool logMoves, bool custom) {
@@ -73,7 +74,7 @@ std::uint8_t SelectFindForcedMateRoot(TChessboard* board, TMove rootMove, std::u
   if (VerifyIndex(verifyHeuristics) < 0) throw std::logic_error(kNoVerifyHeuristics);
   const TChessProblem* problem = ProblemOf(board);
   const bool custom = problem != nullptr && problem->m_shQuickerMateDepth >= 0;
-  const auto level = static_cast<std::uint8_t>(StateOf(board).m_cForcedMateLevel);
+  const auto level = static_cast<std::uint8_t>(StateOf(board).m_ForcedMate->m_cForcedMateLevel);
   const TForcedMateRootLoop loop = ForcedMateRootLoopOf(level, verifyHeuristics, LogMoves, custom);
   return loop != nullptr ? loop(board, rootMove) : 0;
 }

@@ -15,11 +15,12 @@
 struct TForcedMateState {
   std::uint8_t m_ucReserved;
 };
-static_assert(kFitsLayerStateSlot<TForcedMateState>);
+static_assert(kFitsLayerStateSlot<TForcedMateState, TForcedMateSlot>,
+              "TForcedMateState fills the forced-mate slot exactly: set FORCED_MATE_SLOT_BYTES to its size");
 
 inline TForcedMateState& ForcedMateState(TSearchStatePlain& state) {
-  return LayerRecord<TForcedMateState>(state.m_ForcedMateSlot);
+  return LayerRecord<TForcedMateState>(state.m_LayerSlots.m_ForcedMate);
 }
 inline const TForcedMateState& ForcedMateState(const TSearchStatePlain& state) {
-  return LayerRecord<TForcedMateState>(state.m_ForcedMateSlot);
+  return LayerRecord<TForcedMateState>(state.m_LayerSlots.m_ForcedMate);
 }

@@ -6,14 +6,14 @@
 #include <string_view>
 
 #include "board/chessboard.h"
+#include "board/line_rights.h"
 #include "board/move_text.h"
 #include "board/plain_make_moves.h"
-#include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/text_helpers.h"
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/settings_file.h"
-#include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
@@ -23,6 +23,25 @@
 #include "search/zugzwang_position.h"
 
 namespace {
+
+// What the dialog shows of the heuristics of a board's thread, and what it
+// edits (an edit of copies, written back when the edit ends).
+struct TShownHeuristics {
+  const THeuristicSettings* m_Heuristics;
+  const TForcedMateSettings* m_ForcedMate;
+  const THeuristicLineState& m_HeuristicLine;
+};
+TShownHeuristics ShownHeuristics(const TChessboard* board) {
+  return {&ReadHeuristicSettings(board), &ReadForcedMateSettings(board), ReadHeuristicLineState(board)};
+}
+struct TEditedHeuristics {
+  THeuristicSettings* m_Heuristics;
+  TForcedMateSettings* m_ForcedMate;
+  THeuristicLineState& m_HeuristicLine;
+};
+TEditedHeuristics EditedHeuristics(THeuristicsEdit& edit) {
+  return {&edit.Settings(), &edit.ForcedMate(), edit.Line()};
+}
 
 constexpr std::size_t kShortFieldChars = 7;
 constexpr std::size_t kDepthFieldChars = 14;
@@ -160,16 +179,19 @@ int ForcedMateLevelControl(int level) {
   }
 }
 
-void FillSeaSnakeSquares(THeuristicsFields& f, const TSearchStatePlain& st) {
+void FillSeaSnakeSquares(THeuristicsFields& f, const TShownHeuristics& st) {
   f.Check(HD_SEA_SNAKE, true);
-  f.SetText(HD_SEA_SNAKE_APPROACH, SquareToText(static_cast<std::uint8_t>(st.m_SeaSnake.m_cApproachSquare)));
-  f.SetText(HD_SEA_SNAKE_TURN_BACK, SquareToText(st.m_SeaSnake.m_ucTurnBackSquare));
-  f.SetText(HD_SEA_SNAKE_PENDULUM_1, SquareToText(static_cast<std::uint8_t>(st.m_SeaSnake.m_cPendulumSquare1)));
-  f.SetText(HD_SEA_SNAKE_PENDULUM_2, SquareToText(static_cast<std::uint8_t>(st.m_SeaSnake.m_cPendulumSquare2)));
+  f.SetText(HD_SEA_SNAKE_APPROACH,
+            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cApproachSquare)));
+  f.SetText(HD_SEA_SNAKE_TURN_BACK, SquareToText(st.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare));
+  f.SetText(HD_SEA_SNAKE_PENDULUM_1,
+            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare1)));
+  f.SetText(HD_SEA_SNAKE_PENDULUM_2,
+            SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare2)));
 }
 
 void FillSeaSnake(THeuristicsFields& f, TChessboard* board, int count, TMove* moves) {
-  TSearchStatePlain& st = StateOf(board);
+  const TShownHeuristics st = ShownHeuristics(board);
   TChessProblem* problem = ProblemOf(board);
   if (HasBit(board, SH_SEASNAKE)) {
     FillSeaSnakeSquares(f, st);
@@ -187,32 +209,34 @@ void FillSeaSnake(THeuristicsFields& f, TChessboard* board, int count, TMove* mo
     SetSpecialHeuristicsWord(board, board->m_uiSpecialHeuristics & ~SH_FINDFORCEDMATE);
 }
 
-void FillEdgeHeuristics(THeuristicsFields& f, const TChessboard* board, const TSearchStatePlain& st) {
+void FillEdgeHeuristics(THeuristicsFields& f, const TChessboard* board, const TShownHeuristics& st) {
   const bool edge = HasBit(board, SH_KEEPKINGONTHEEDGE);
-  f.Check(HD_DONT_LET_KING_MOVE, edge && st.m_bDontLetKingMoveStrict);
-  f.Check(HD_ALLOW_EXCEPTIONS, edge && st.m_bDontLetKingMoveStrict && st.m_bDontLetKingMoveAllowExceptions);
-  f.Check(HD_KING_ON_EDGE, edge && !st.m_bDontLetKingMoveStrict);
-  f.Check(HD_EDGE_INCL_CORNER, st.m_bEdgeInclCorner);
+  f.Check(HD_DONT_LET_KING_MOVE, edge && st.m_Heuristics->m_bDontLetKingMoveStrict);
+  f.Check(HD_ALLOW_EXCEPTIONS,
+          edge && st.m_Heuristics->m_bDontLetKingMoveStrict && st.m_Heuristics->m_bDontLetKingMoveAllowExceptions);
+  f.Check(HD_KING_ON_EDGE, edge && !st.m_Heuristics->m_bDontLetKingMoveStrict);
+  f.Check(HD_EDGE_INCL_CORNER, st.m_Heuristics->m_bEdgeInclCorner);
   const bool extEdge = HasBit(board, SH_KEEPKINGWITHINEXTEDGE);
-  f.Check(HD_EXT_EDGE, extEdge && !st.m_bExtEdgeStrict);
-  f.Check(HD_EXT_EDGE_STRICT, extEdge && st.m_bExtEdgeStrict);
+  f.Check(HD_EXT_EDGE, extEdge && !st.m_Heuristics->m_bExtEdgeStrict);
+  f.Check(HD_EXT_EDGE_STRICT, extEdge && st.m_Heuristics->m_bExtEdgeStrict);
   f.Check(HD_NEAR_CORNER, HasBit(board, SH_KEEPKINGNEARCORNER));
-  f.SetText(HD_NEAR_CORNER_DISTANCE, std::to_string(std::abs(static_cast<int>(st.m_cKeepNearCornerDistance))));
-  f.Check(HD_NEAR_CORNER_SQUARES, st.m_cKeepNearCornerDistance >= 0);
-  f.Check(HD_NEAR_CORNER_MOVES, st.m_cKeepNearCornerDistance < 0);
+  f.SetText(HD_NEAR_CORNER_DISTANCE,
+            std::to_string(std::abs(static_cast<int>(st.m_Heuristics->m_cKeepNearCornerDistance))));
+  f.Check(HD_NEAR_CORNER_SQUARES, st.m_Heuristics->m_cKeepNearCornerDistance >= 0);
+  f.Check(HD_NEAR_CORNER_MOVES, st.m_Heuristics->m_cKeepNearCornerDistance < 0);
   const bool surrounded = HasBit(board, SH_ASSERTBLACKKINGSURROUNDED);
   f.Check(HD_SURROUNDED, surrounded);
-  f.Check(HD_SURROUNDED_STRICT, surrounded && st.m_bAssertSurroundedStrict);
-  f.Check(HD_RELAX_ADVANCED_PAWN, st.m_bRelaxOnAdvancedPawn);
-  f.SetText(HD_RELAX_CAPTURED_FIGURES, std::to_string(st.m_ucRelaxOnCapturedFigures));
-  f.Check(HD_RELAX_PAWNS_TOO, st.m_bRelaxOnCapturedPawnsToo);
-  f.SetText(HD_DEFER_CHECK_MOVES, std::to_string(st.m_usDeferCheckMoves));
-  f.Check(HD_RELAX_EXT_EDGE_ONLY, st.m_bRelaxForExtEdgeOnly);
-  f.Check(HD_SKIP_DEFER_CHECK, st.m_bSkipDeferCheckIfNoBalanceChange);
-  f.Check(HD_AUTO_DYNAMIC_RELAXATION, st.m_bAutoDynamicRelaxation);
+  f.Check(HD_SURROUNDED_STRICT, surrounded && st.m_Heuristics->m_bAssertSurroundedStrict);
+  f.Check(HD_RELAX_ADVANCED_PAWN, st.m_Heuristics->m_bRelaxOnAdvancedPawn);
+  f.SetText(HD_RELAX_CAPTURED_FIGURES, std::to_string(st.m_Heuristics->m_ucRelaxOnCapturedFigures));
+  f.Check(HD_RELAX_PAWNS_TOO, st.m_Heuristics->m_bRelaxOnCapturedPawnsToo);
+  f.SetText(HD_DEFER_CHECK_MOVES, std::to_string(st.m_Heuristics->m_usDeferCheckMoves));
+  f.Check(HD_RELAX_EXT_EDGE_ONLY, st.m_Heuristics->m_bRelaxForExtEdgeOnly);
+  f.Check(HD_SKIP_DEFER_CHECK, st.m_Heuristics->m_bSkipDeferCheckIfNoBalanceChange);
+  f.Check(HD_AUTO_DYNAMIC_RELAXATION, st.m_Heuristics->m_bAutoDynamicRelaxation);
 }
 
-void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const TSearchStatePlain& st) {
+void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const TShownHeuristics& st) {
   const TChessProblem* problem = ProblemOf(board);
   f.Check(HD_SWEEPING_ROOK, HasBit(board, SH_SWEEPINGWHITEROOK));
   f.Check(HD_DONT_RECEDE_KING, HasBit(board, SH_DONTRECEDEBLACKKING));
@@ -220,30 +244,31 @@ void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const T
   f.Check(HD_SAVE_QUEEN_ROOK, HasBit(board, SH_SAVEQUEENROOK));
   const bool lose = HasBit(board, SH_DONTLOSEANYFIGURES);
   f.Check(HD_DONT_LOSE_FIGURES, lose);
-  f.Check(HD_LOSE_INCL_PAWNS, lose && st.m_ucDontLoseFiguresPawns == 1);
-  f.Check(HD_LOSE_INCL_PROMOTABLE, lose && st.m_ucDontLoseFiguresPawns > 1);
+  f.Check(HD_LOSE_INCL_PAWNS, lose && st.m_Heuristics->m_ucDontLoseFiguresPawns == 1);
+  f.Check(HD_LOSE_INCL_PROMOTABLE, lose && st.m_Heuristics->m_ucDontLoseFiguresPawns > 1);
   f.Check(HD_MAIN_DIAGONAL, HasBit(board, SH_DONTLEAVEMAINDIAGONAL));
-  f.SetText(HD_MAIN_DIAGONAL_PIECE, SquareToText(st.m_ucMainDiagonalBlackPiece));
+  f.SetText(HD_MAIN_DIAGONAL_PIECE, SquareToText(st.m_Heuristics->m_ucMainDiagonalBlackPiece));
   const bool promotedQueen = HasBit(board, SH_DONTLETPROMOTEDQUEENMOVE);
   const bool promotedFigure = HasBit(board, SH_DONTLETPROMOTEDFIGUREMOVE);
   f.Check(HD_DONT_LET_PROMOTED, promotedQueen || promotedFigure);
   f.Check(HD_PROMOTED_QUEEN, promotedQueen);
   f.Check(HD_PROMOTED_ANY_FIGURE, promotedFigure);
-  f.Check(HD_PROMOTED_STRICT, st.m_bDontLetPromotedStrict);
+  f.Check(HD_PROMOTED_STRICT, st.m_Heuristics->m_bDontLetPromotedStrict);
   f.Check(HD_QUEEN_CHECK_TWICE, HasBit(board, SH_DONTLETBLACKQUEENCHECKTWICE));
   const bool unblock = HasBit(board, SH_DONTLETFIGUREUNBLOCK);
   f.Check(HD_DONT_LET_UNBLOCK, unblock);
   for (int i = 0; i < 8; ++i)
-    f.SetText(HD_UNBLOCK_FIRST + i,
-              unblock && i < st.m_ucKeptBlockedCount ? SquareToText(st.m_ucKeptBlockedListedSquares[i]) : "");
-  f.Check(HD_UNBLOCK_DYNAMICALLY, st.m_bApplyDLFUDynamically);
+    f.SetText(HD_UNBLOCK_FIRST + i, unblock && i < st.m_HeuristicLine.m_ucKeptBlockedCount
+                                        ? SquareToText(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i])
+                                        : "");
+  f.Check(HD_UNBLOCK_DYNAMICALLY, st.m_Heuristics->m_bApplyDLFUDynamically);
   f.Check(HD_GLOBAL_REGISTER, HasBit(board, SH_REDUCTIONTOGLOBREGPOS));
   f.Check(HD_THREE_MOVES_TO_MATE, HasBit(board, SH_3MOVESTOMATE));
   const bool singleQueen = HasBit(board, SH_SINGLEQUEENMATE);
   f.Check(HD_SINGLE_QUEEN, singleQueen);
   std::string queenSquares;
   for (int i = 0; singleQueen && i < 4; ++i) {
-    const auto square = static_cast<std::uint8_t>(st.m_uiSingleQueenMateSquares >> (8 * i));
+    const auto square = static_cast<std::uint8_t>(st.m_HeuristicLine.m_uiSingleQueenMateSquares >> (8 * i));
     if (square == 255) break;
     if (!queenSquares.empty()) queenSquares += ", ";
     std::string text = SquareToText(square);
@@ -255,7 +280,7 @@ void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const T
   f.Check(HD_ONE_COLOR_PLAY, HasBit(board, SH_ONECOLORPLAYPOSSIBLE));
   const bool keyFigure = HasBit(board, SH_KEYWHITEFIGURE);
   f.Check(HD_KEY_WHITE_FIGURE, keyFigure);
-  f.SetText(HD_KEY_WHITE_FIGURE_SQUARE, keyFigure ? SquareToText(st.m_ucKeyWhiteFigureSquare) : "");
+  f.SetText(HD_KEY_WHITE_FIGURE_SQUARE, keyFigure ? SquareToText(st.m_Heuristics->m_ucKeyWhiteFigureSquare) : "");
   const bool keyLine = HasBit(board, SH_KEYLINE);
   f.Check(HD_KEY_LINE, keyLine);
   f.SetText(HD_KEY_LINE_FILE, keyLine && problem != nullptr && problem->m_nKeyLine < 8
@@ -274,28 +299,28 @@ void FillOtherHeuristics(THeuristicsFields& f, const TChessboard* board, const T
   f.Check(HD_CAPTURE_KNIGHT, HasBit(board, SH_CAPTUREKNIGHT));
 }
 
-void FillForcedMate(THeuristicsFields& f, const TChessboard* board, const TSearchStatePlain& st) {
+void FillForcedMate(THeuristicsFields& f, const TChessboard* board, const TShownHeuristics& st) {
   f.Check(HD_FIND_FORCED_MATE, HasBit(board, SH_FINDFORCEDMATE));
   for (const int id : {HD_FFM_CHECK_EXCEPTIONS, HD_FFM_THREAT_1, HD_FFM_MATE_1_PLUS, HD_FFM_MATE_2, HD_FFM_MATE_2_PLUS,
                        HD_FFM_MATE_3, HD_FFM_MATE_4, HD_FFM_MATE_5})
     f.Check(id, false);
-  if (st.m_cForcedMateLevel >= 2 && st.m_cForcedMateLevel <= 9)
-    f.Check(ForcedMateLevelControl(st.m_cForcedMateLevel), true);
-  f.Check(HD_FFM_KING_ZONE_CAPTURES, st.m_bForcedMateKingZoneCaptures);
-  const int others = st.m_cForcedMateWithOtherHeuristics;
+  if (st.m_ForcedMate->m_cForcedMateLevel >= 2 && st.m_ForcedMate->m_cForcedMateLevel <= 9)
+    f.Check(ForcedMateLevelControl(st.m_ForcedMate->m_cForcedMateLevel), true);
+  f.Check(HD_FFM_KING_ZONE_CAPTURES, st.m_ForcedMate->m_bForcedMateKingZoneCaptures);
+  const int others = st.m_ForcedMate->m_cForcedMateWithOtherHeuristics;
   f.Check(HD_FFM_OTHERS_NO, others == 0);
   f.Check(HD_FFM_OTHERS_YES, others == 1);
-  f.Check(HD_FFM_OTHERS_PARTIALLY, others == -1 && !st.m_bForcedMateInitialEdgePass);
-  f.Check(HD_FFM_OTHERS_INITIAL_EDGE, others == -1 && st.m_bForcedMateInitialEdgePass);
-  f.SetText(HD_FFM_RELAX_COUNT, std::to_string(st.m_ucForcedMateRelaxCount));
-  f.Check(HD_FFM_CYCLE_TWICE, st.m_bForcedMateCycleTwice);
+  f.Check(HD_FFM_OTHERS_PARTIALLY, others == -1 && !st.m_ForcedMate->m_bForcedMateInitialEdgePass);
+  f.Check(HD_FFM_OTHERS_INITIAL_EDGE, others == -1 && st.m_ForcedMate->m_bForcedMateInitialEdgePass);
+  f.SetText(HD_FFM_RELAX_COUNT, std::to_string(st.m_ForcedMate->m_ucForcedMateRelaxCount));
+  f.Check(HD_FFM_CYCLE_TWICE, st.m_ForcedMate->m_bForcedMateCycleTwice);
 }
 
-void FillPasses(THeuristicsFields& f, const TChessboard* board, const TSearchStatePlain& st) {
+void FillPasses(THeuristicsFields& f, const TChessboard* board, const TShownHeuristics& st) {
   const TChessProblem* problem = ProblemOf(board);
-  f.Check(HD_LET_RELAX, st.m_bLetRelaxHeuristics);
-  f.Check(HD_RUN_PASS_2, st.m_bRunPass2);
-  f.Check(HD_FALLBACK, st.m_bHeuristicsFallback);
+  f.Check(HD_LET_RELAX, st.m_Heuristics->m_bLetRelaxHeuristics);
+  f.Check(HD_RUN_PASS_2, st.m_Heuristics->m_bRunPass2);
+  f.Check(HD_FALLBACK, st.m_Heuristics->m_bHeuristicsFallback);
   const int depth = problem != nullptr ? problem->m_shQuickerMateDepth : -1;
   f.SetText(HD_QUICKER_MATE_DEPTH, depth < 0 ? "" : std::to_string(depth / 2 + 1));
 }
@@ -303,7 +328,8 @@ void FillPasses(THeuristicsFields& f, const TChessboard* board, const TSearchSta
 // Steps 1 to 11: the edge and king-position heuristics with their dynamic
 // relaxation.
 bool ApplyEdgeHeuristics(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
-  TSearchStatePlain& st = StateOf(board);
+  THeuristicsEdit edit(board);
+  const TEditedHeuristics st = EditedHeuristics(edit);
   const bool dontMove = f.Checked(HD_DONT_LET_KING_MOVE);
   const bool allowExceptions = f.Checked(HD_ALLOW_EXCEPTIONS);
   const bool surroundedStrict = f.Checked(HD_SURROUNDED_STRICT);
@@ -341,7 +367,7 @@ bool ApplyEdgeHeuristics(TChessboard* board, const THeuristicsFields& f, const T
           "виправлення."));
     return false;
   }
-  st.m_bEdgeInclCorner = inclCorner;
+  st.m_Heuristics->m_bEdgeInclCorner = inclCorner;
   SetBit(board, SH_KEEPKINGNEARCORNER, nearCorner);
   if (nearCorner) {
     const bool squares = f.Checked(HD_NEAR_CORNER_SQUARES);
@@ -352,36 +378,38 @@ bool ApplyEdgeHeuristics(TChessboard* board, const THeuristicsFields& f, const T
             "Неправильна максимальна відстань від кута в параметрі евристики 'Тримати короля біля кута'"));
       return false;
     }
-    st.m_cKeepNearCornerDistance = static_cast<std::int8_t>(squares ? distance : -distance);
+    st.m_Heuristics->m_cKeepNearCornerDistance = static_cast<std::int8_t>(squares ? distance : -distance);
   }
   SetBit(board, SH_KEEPKINGONTHEEDGE, dontMove || onEdge);
-  st.m_bDontLetKingMoveStrict = dontMove;
-  st.m_bDontLetKingMoveAllowExceptions = dontMove && allowExceptions;
+  st.m_Heuristics->m_bDontLetKingMoveStrict = dontMove;
+  st.m_Heuristics->m_bDontLetKingMoveAllowExceptions = dontMove && allowExceptions;
   SetBit(board, SH_KEEPKINGWITHINEXTEDGE, extEdge || extEdgeStrict);
-  st.m_bExtEdgeStrict = extEdgeStrict;
+  st.m_Heuristics->m_bExtEdgeStrict = extEdgeStrict;
   SetBit(board, SH_ASSERTBLACKKINGSURROUNDED, f.Checked(HD_SURROUNDED) || surroundedStrict);
-  st.m_bAssertSurroundedStrict = surroundedStrict;
-  st.m_bRelaxForExtEdgeOnly = f.Checked(HD_RELAX_EXT_EDGE_ONLY);
-  st.m_bSkipDeferCheckIfNoBalanceChange = f.Checked(HD_SKIP_DEFER_CHECK);
-  st.m_bAutoDynamicRelaxation = f.Checked(HD_AUTO_DYNAMIC_RELAXATION);
-  st.m_bRelaxOnAdvancedPawn = f.Checked(HD_RELAX_ADVANCED_PAWN);
+  st.m_Heuristics->m_bAssertSurroundedStrict = surroundedStrict;
+  st.m_Heuristics->m_bRelaxForExtEdgeOnly = f.Checked(HD_RELAX_EXT_EDGE_ONLY);
+  st.m_Heuristics->m_bSkipDeferCheckIfNoBalanceChange = f.Checked(HD_SKIP_DEFER_CHECK);
+  st.m_Heuristics->m_bAutoDynamicRelaxation = f.Checked(HD_AUTO_DYNAMIC_RELAXATION);
+  st.m_Heuristics->m_bRelaxOnAdvancedPawn = f.Checked(HD_RELAX_ADVANCED_PAWN);
   const std::string figures = FieldText(f, HD_RELAX_CAPTURED_FIGURES, kShortFieldChars);
-  st.m_ucRelaxOnCapturedFigures = static_cast<std::uint8_t>(NumberOf(figures));
-  if (st.m_ucRelaxOnCapturedFigures == 0 && figures != "0") {
+  st.m_Heuristics->m_ucRelaxOnCapturedFigures = static_cast<std::uint8_t>(NumberOf(figures));
+  if (st.m_Heuristics->m_ucRelaxOnCapturedFigures == 0 && figures != "0") {
     say(T("Nieprawidłowa liczba figur do zbicia dla rozluźnienia heurystyk bandy",
           "Invalid number of figures to capture for relaxation of edge heuristics",
           "Неправильна кількість фігур для взяття для послаблення евристик краю"));
     return false;
   }
-  if (st.m_ucRelaxOnCapturedFigures != 0) st.m_bRelaxOnCapturedPawnsToo = f.Checked(HD_RELAX_PAWNS_TOO);
+  if (st.m_Heuristics->m_ucRelaxOnCapturedFigures != 0)
+    st.m_Heuristics->m_bRelaxOnCapturedPawnsToo = f.Checked(HD_RELAX_PAWNS_TOO);
   const std::string defer = FieldText(f, HD_DEFER_CHECK_MOVES, kShortFieldChars);
-  st.m_usDeferCheckMoves = static_cast<std::uint16_t>(NumberOf(defer));
-  if (st.m_usDeferCheckMoves == 0 && defer != "0") {
+  st.m_Heuristics->m_usDeferCheckMoves = static_cast<std::uint16_t>(NumberOf(defer));
+  if (st.m_Heuristics->m_usDeferCheckMoves == 0 && defer != "0") {
     say(T("Nieprawidłowa liczba ruchów odroczenia", "Invalid number of moves to defer",
           "Неправильна кількість ходів відкладення"));
     return false;
   }
-  if (st.m_usDeferCheckMoves != 0 && st.m_ucRelaxOnCapturedFigures == 0 && !st.m_bRelaxOnAdvancedPawn) {
+  if (st.m_Heuristics->m_usDeferCheckMoves != 0 && st.m_Heuristics->m_ucRelaxOnCapturedFigures == 0 &&
+      !st.m_Heuristics->m_bRelaxOnAdvancedPawn) {
     say("Defer check is meaningful only when 'on advanced pawn' or 'on figure captured' selected.");
     return false;
   }
@@ -390,7 +418,8 @@ bool ApplyEdgeHeuristics(TChessboard* board, const THeuristicsFields& f, const T
 
 // Steps 12 to 16.
 bool ApplyLossAndPromotionHeuristics(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
-  TSearchStatePlain& st = StateOf(board);
+  THeuristicsEdit edit(board);
+  const TEditedHeuristics st = EditedHeuristics(edit);
   SetBit(board, SH_AREKINGSNEAR, f.Checked(HD_KINGS_NEAR));
   SetBit(board, SH_DONTRECEDEBLACKKING, f.Checked(HD_DONT_RECEDE_KING));
   SetBit(board, SH_SAVEQUEENROOK, f.Checked(HD_SAVE_QUEEN_ROOK));
@@ -402,7 +431,7 @@ bool ApplyLossAndPromotionHeuristics(TChessboard* board, const THeuristicsFields
     return false;
   }
   SetBit(board, SH_DONTLOSEANYFIGURES, f.Checked(HD_DONT_LOSE_FIGURES) || pawns || promotable);
-  st.m_ucDontLoseFiguresPawns = pawns ? 1 : promotable ? 2 : 0;
+  st.m_Heuristics->m_ucDontLoseFiguresPawns = pawns ? 1 : promotable ? 2 : 0;
   SetBit(board, SH_DONTLEAVEMAINDIAGONAL, f.Checked(HD_MAIN_DIAGONAL));
   const std::uint8_t piece =
       ReadSquareField(f, HD_MAIN_DIAGONAL_PIECE, "Black figure not let leave main diagonal", true, say);
@@ -413,19 +442,20 @@ bool ApplyLossAndPromotionHeuristics(TChessboard* board, const THeuristicsFields
           "Невідповідне поле (Black figure not let leave main diagonal)"));
     return false;
   }
-  st.m_ucMainDiagonalBlackPiece = piece;
-  st.m_bDontLetPromotedStrict = f.Checked(HD_PROMOTED_STRICT);
+  st.m_Heuristics->m_ucMainDiagonalBlackPiece = piece;
+  st.m_Heuristics->m_bDontLetPromotedStrict = f.Checked(HD_PROMOTED_STRICT);
   const bool promoted = f.Checked(HD_DONT_LET_PROMOTED);
   SetBit(board, SH_DONTLETPROMOTEDFIGUREMOVE, promoted && f.Checked(HD_PROMOTED_ANY_FIGURE));
   SetBit(board, SH_DONTLETPROMOTEDQUEENMOVE, promoted && f.Checked(HD_PROMOTED_QUEEN));
   SetBit(board, SH_DONTLETBLACKQUEENCHECKTWICE, f.Checked(HD_QUEEN_CHECK_TWICE));
-  st.m_bApplyDLFUDynamically = f.Checked(HD_UNBLOCK_DYNAMICALLY);
+  st.m_Heuristics->m_bApplyDLFUDynamically = f.Checked(HD_UNBLOCK_DYNAMICALLY);
   return true;
 }
 
 // Step 17: the kept-blocked list, rebuilt from the eight fields.
 bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
-  TSearchStatePlain& st = StateOf(board);
+  THeuristicsEdit edit(board);
+  const TEditedHeuristics st = EditedHeuristics(edit);
   if (!f.Checked(HD_DONT_LET_UNBLOCK)) {
     SetBit(board, SH_DONTLETFIGUREUNBLOCK, false);
     return true;
@@ -433,10 +463,11 @@ bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeu
   SetBit(board, SH_DONTLETFIGUREUNBLOCK, true);
   int count = 0;
   for (int i = 0; i < 8; ++i) {
-    st.m_ucKeptBlockedListedSquares[i] = st.m_ucKeptBlockedRootSquares[i] = kEmptySquare;
+    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] = st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i] =
+        kEmptySquare;
     board->m_ucKeptBlockedSquares[i] = kEmptySquare;
   }
-  st.m_ucKeptBlockedCount = 0;
+  st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
   for (int i = 1; i <= 8; ++i) {
     const std::string name = "Figure not let unblock #" + std::to_string(i);
     const std::uint8_t square = ReadSquareField(f, HD_UNBLOCK_FIRST + i - 1, name, i > 1, say);
@@ -446,26 +477,28 @@ bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeu
       say(T("Niewłaściwe pole:", "Improper field:", "Невідповідне поле:") + " " + name);
       return false;
     }
-    st.m_ucKeptBlockedListedSquares[count] = st.m_ucKeptBlockedRootSquares[count] = square;
+    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[count] = st.m_HeuristicLine.m_ucKeptBlockedRootSquares[count] =
+        square;
     board->m_ucKeptBlockedSquares[count] = square;
     ++count;
   }
-  st.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
+  st.m_HeuristicLine.m_ucKeptBlockedCount = static_cast<std::uint8_t>(count);
   // Pawns are looked for on the root board of the line.
-  const TChessboard* root =
-      board->m_usPliesLeft == board->m_usRootPlies || st.m_pRootNode == nullptr ? board : st.m_pRootNode;
+  const TChessboard* root = board->m_usPliesLeft == board->m_usRootPlies ? board : LineRootOf(board);
   bool pawn = false;
-  for (int i = 0; i < count; ++i) pawn |= root->m_ucSquares[st.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
-  st.m_bKeptBlockedPawnsAllowed = pawn;
+  for (int i = 0; i < count; ++i)
+    pawn |= root->m_ucSquares[st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
+  st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed = pawn;
   // TODO(special-heuristic choice): the sweeping-rook mark when IsSweepingWhiteRookPosition or
   // CanForceSweepingRookPosition holds.
-  st.m_bKeptBlockedSetAtRoot = true;
+  st.m_HeuristicLine.m_bKeptBlockedSetAtRoot = true;
   return true;
 }
 
 // Steps 18 to 22: the key figure, line and diagonal.
 bool ApplyKeyHeuristics(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
-  TSearchStatePlain& st = StateOf(board);
+  THeuristicsEdit edit(board);
+  const TEditedHeuristics st = EditedHeuristics(edit);
   TChessProblem* problem = ProblemOf(board);
   SetBit(board, SH_SINGLEQUEENMATE, f.Checked(HD_SINGLE_QUEEN));
   SetBit(board, SH_REDUCTIONTOGLOBREGPOS, f.Checked(HD_GLOBAL_REGISTER));
@@ -473,7 +506,7 @@ bool ApplyKeyHeuristics(TChessboard* board, const THeuristicsFields& f, const TH
   if (!f.Checked(HD_KEY_WHITE_FIGURE)) {
     SetBit(board, SH_KEYWHITEFIGURE, false);
   } else {
-    st.m_ucKeyWhiteFigureSquare = kEmptySquare;
+    st.m_Heuristics->m_ucKeyWhiteFigureSquare = kEmptySquare;
     const std::uint8_t key = ReadSquareField(f, HD_KEY_WHITE_FIGURE_SQUARE, "Key white figure", false, say);
     if (key == kFieldRefused) return false;
     const std::uint8_t code = board->m_ucSquares[key];
@@ -489,9 +522,9 @@ bool ApplyKeyHeuristics(TChessboard* board, const THeuristicsFields& f, const TH
       return false;
     }
     SetBit(board, SH_KEYWHITEFIGURE, true);
-    st.m_ucKeyWhiteFigureSquare = key;
-    st.m_ucKeyWhiteFigurePinnedSquare = pinned;
-    st.m_bKeyWhiteFigureIsRook = code == WHITE_ROOK;
+    st.m_Heuristics->m_ucKeyWhiteFigureSquare = key;
+    st.m_Heuristics->m_ucKeyWhiteFigurePinnedSquare = pinned;
+    st.m_Heuristics->m_bKeyWhiteFigureIsRook = code == WHITE_ROOK;
   }
   SetBit(board, SH_ONECOLORPLAYPOSSIBLE, f.Checked(HD_ONE_COLOR_PLAY));
   SetBit(board, SH_SWEEPINGWHITEROOK, f.Checked(HD_SWEEPING_ROOK));
@@ -528,11 +561,12 @@ bool ApplyKeyHeuristics(TChessboard* board, const THeuristicsFields& f, const TH
 
 // Step 23: the sea snake, its squares and the moves after which it applies.
 bool ApplySeaSnake(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
-  TSearchStatePlain& st = StateOf(board);
+  THeuristicsEdit edit(board);
+  const TEditedHeuristics st = EditedHeuristics(edit);
   TChessProblem* problem = ProblemOf(board);
   const bool on = f.Checked(HD_SEA_SNAKE);
   if (problem == nullptr || problem->m_setSeaSnakeOnlyAfter.empty()) SetBit(board, SH_SEASNAKE, on);
-  st.m_bSeaSnakeAllowed = on;
+  st.m_Heuristics->m_bSeaSnakeAllowed = on;
   if (!on) return true;
   // Every field tells its own message before any is judged.
   const std::uint8_t approach = ReadSquareField(f, HD_SEA_SNAKE_APPROACH, "Sea snake - approach square", false, say);
@@ -543,10 +577,10 @@ bool ApplySeaSnake(TChessboard* board, const THeuristicsFields& f, const THeuris
       ReadSquareField(f, HD_SEA_SNAKE_PENDULUM_2, "Sea snake - pendulum square 2", false, say);
   std::vector<TMove> moves;
   const std::uint16_t read = ReadOnlyAfterMoves(f, board, moves, say);
-  st.m_SeaSnake.m_cApproachSquare = static_cast<std::int8_t>(approach);
-  st.m_SeaSnake.m_ucTurnBackSquare = turnBack;
-  st.m_SeaSnake.m_cPendulumSquare1 = static_cast<std::int8_t>(pendulum1);
-  st.m_SeaSnake.m_cPendulumSquare2 = static_cast<std::int8_t>(pendulum2);
+  st.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = static_cast<std::int8_t>(approach);
+  st.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = turnBack;
+  st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare1 = static_cast<std::int8_t>(pendulum1);
+  st.m_HeuristicLine.m_SeaSnake.m_cPendulumSquare2 = static_cast<std::int8_t>(pendulum2);
   if (approach >= kFieldRefused || turnBack == kFieldRefused || pendulum1 == kFieldRefused ||
       pendulum2 == kFieldRefused || read == kMovesRefused)
     return false;
@@ -554,7 +588,7 @@ bool ApplySeaSnake(TChessboard* board, const THeuristicsFields& f, const THeuris
     problem->m_setSeaSnakeOnlyAfter.clear();
     problem->m_setSeaSnakeOnlyAfter.insert(moves.begin(), moves.end());
   }
-  if (read == kNoMoves && HasBit(board, SH_SEASNAKE)) st.m_bSeaSnakeManualSquares = true;
+  if (read == kNoMoves && HasBit(board, SH_SEASNAKE)) st.m_Heuristics->m_bSeaSnakeManualSquares = true;
   if (f.Checked(HD_FIND_FORCED_MATE)) {
     say(T("FindForcedMate nie może być użyte razem z SeaSnake.",
           "FindForcedMate cannot be used together with SeaSnake.",
@@ -601,16 +635,17 @@ bool ApplyZugzwang(TChessboard* board, const THeuristicsFields& f, const THeuris
 
 // Steps 26 to 28: the passes and the forced-mate search.
 bool ApplyForcedMate(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
-  TSearchStatePlain& st = StateOf(board);
-  st.m_bLetRelaxHeuristics = f.Checked(HD_LET_RELAX);
-  st.m_bHeuristicsFallback = f.Checked(HD_FALLBACK);
-  st.m_bRunPass2 = f.Checked(HD_RUN_PASS_2);
+  THeuristicsEdit edit(board);
+  const TEditedHeuristics st = EditedHeuristics(edit);
+  st.m_Heuristics->m_bLetRelaxHeuristics = f.Checked(HD_LET_RELAX);
+  st.m_Heuristics->m_bHeuristicsFallback = f.Checked(HD_FALLBACK);
+  st.m_Heuristics->m_bRunPass2 = f.Checked(HD_RUN_PASS_2);
   if (!f.Checked(HD_FIND_FORCED_MATE)) {
     SetBit(board, SH_FINDFORCEDMATE, false);
   } else {
     SetBit(board, SH_FINDFORCEDMATE, true);
     const int level = ForcedMateLevelOf(f);
-    st.m_cForcedMateLevel = static_cast<std::int8_t>(level);
+    st.m_ForcedMate->m_cForcedMateLevel = static_cast<std::int8_t>(level);
     const std::string text = FieldText(f, HD_FFM_RELAX_COUNT, kShortFieldChars);
     if (!AllDigits(text)) {
       say(T("Nieprawidłowa wartość w polu z liczbą rozluźnień heurystyk dla FFM (FindForcedMate)",
@@ -627,26 +662,26 @@ bool ApplyForcedMate(TChessboard* board, const THeuristicsFields& f, const THeur
           most + " => #5)");
       return false;
     }
-    HeuristicParameters(st).m_cForcedMateStartLevel = static_cast<std::int8_t>(level);
-    st.m_ucForcedMateRelaxCount = static_cast<std::uint8_t>(n);
-    if (n > 0 && !st.m_bLetRelaxHeuristics)
+    SetForcedMateStartLevel(board, static_cast<std::int8_t>(level));
+    st.m_ForcedMate->m_ucForcedMateRelaxCount = static_cast<std::uint8_t>(n);
+    if (n > 0 && !st.m_Heuristics->m_bLetRelaxHeuristics)
       say(T("Uwaga: rozluźnianie heurystyk jest wyłączone, więc ustawienie dla FFM (",
             "Note: relaxation of heuristics is off, so setting for FFM (",
             "Увага: послаблення евристик вимкнено, тому налаштування для FFM (") +
           std::to_string(n) +
           T(" raz(y)) zostanie zignorowane", " time(s)) will be ignored", " раз(и)) буде проігноровано"));
   }
-  st.m_bForcedMateKingZoneCaptures = f.Checked(HD_FFM_KING_ZONE_CAPTURES);
-  st.m_bForcedMateInitialEdgePass = false;
+  st.m_ForcedMate->m_bForcedMateKingZoneCaptures = f.Checked(HD_FFM_KING_ZONE_CAPTURES);
+  st.m_ForcedMate->m_bForcedMateInitialEdgePass = false;
   if (f.Checked(HD_FFM_OTHERS_YES)) {
-    st.m_cForcedMateWithOtherHeuristics = 1;
+    st.m_ForcedMate->m_cForcedMateWithOtherHeuristics = 1;
   } else if (f.Checked(HD_FFM_OTHERS_NO)) {
-    st.m_cForcedMateWithOtherHeuristics = 0;
+    st.m_ForcedMate->m_cForcedMateWithOtherHeuristics = 0;
   } else {
-    st.m_cForcedMateWithOtherHeuristics = -1;
-    st.m_bForcedMateInitialEdgePass = f.Checked(HD_FFM_OTHERS_INITIAL_EDGE);
+    st.m_ForcedMate->m_cForcedMateWithOtherHeuristics = -1;
+    st.m_ForcedMate->m_bForcedMateInitialEdgePass = f.Checked(HD_FFM_OTHERS_INITIAL_EDGE);
   }
-  st.m_bForcedMateCycleTwice = f.Checked(HD_FFM_CYCLE_TWICE);
+  st.m_ForcedMate->m_bForcedMateCycleTwice = f.Checked(HD_FFM_CYCLE_TWICE);
   return true;
 }
 
@@ -688,7 +723,7 @@ std::string QuickModeLabelText(const TChessboard* board) {
 THeuristicsFields FillHeuristicsFields(TChessboard* board, int rootMoveCount, TMove* rootMoves) {
   THeuristicsFields f;
   f.SetText(HD_QUICK_MODE_LABEL, QuickModeLabelText(board));
-  const TSearchStatePlain& st = StateOf(board);
+  const TShownHeuristics st = ShownHeuristics(board);
   FillEdgeHeuristics(f, board, st);
   FillOtherHeuristics(f, board, st);
   // The sea-snake finding may drop the forced-mate search: it runs first.

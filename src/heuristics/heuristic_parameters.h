@@ -35,11 +35,12 @@ struct THeuristicParameters {
   std::uint8_t m_ucLockedBlackKnights;
   TScorerState m_Scorer;
 };
-static_assert(kFitsLayerStateSlot<THeuristicParameters>);
+static_assert(kFitsLayerStateSlot<THeuristicParameters, THeuristicsSlot>,
+              "THeuristicParameters fills the heuristics slot exactly: set HEURISTICS_SLOT_BYTES to its size");
 
 inline THeuristicParameters& HeuristicParameters(TSearchStatePlain& state) {
-  return LayerRecord<THeuristicParameters>(state.m_HeuristicsSlot);
+  return LayerRecord<THeuristicParameters>(state.m_LayerSlots.m_Heuristics);
 }
 inline const THeuristicParameters& HeuristicParameters(const TSearchStatePlain& state) {
-  return LayerRecord<THeuristicParameters>(state.m_HeuristicsSlot);
+  return LayerRecord<THeuristicParameters>(state.m_LayerSlots.m_Heuristics);
 }

@@ -1,18 +1,40 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
-#include "heuristics/forced_mate_parameters.h"
-#include "heuristics/heuristic_relaxation.h"
-#include "heuristics/relaxation_services.h"
+#include "heuristics/choice/predefined_heuristic_words.h"
+#include "heuristics/filter/white_candidate_filter.h"
+#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/relaxation/forced_mate_parameters.h"
+#include "heuristics/relaxation/heuristic_relaxation.h"
+#include "heuristics/relaxation/relaxation_services.h"
+
+namespace {
+
+void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }
+
+}  // namespace
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
   static constexpr TRelaxationHooks kHooks{
+      .StartRelaxation = StartRelaxation,
       .TryRelaxSpecialHeuristics = TryRelaxSpecialHeuristics,
       .CountHeuristicRelaxationSteps = CountHeuristicRelaxationSteps,
       .RelaxKingEdgeHeuristics = RelaxKingEdgeHeuristics,
       .RelaxEdgeForQueenAndBishop = RelaxEdgeForQueenAndBishop,
       .ChooseForcedMateParametersForRoot = ChooseForcedMateParametersForRoot,
+      .ApplyPredefinedHeuristics = ApplyPredefinedAdditionalHeuristics,
   };
   return kHooks;
 }
 
-void InstallHeuristicsLayerHooks() { InstallHooks(&HeuristicsLayerRelaxationHooks()); }
+const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks() {
+  static constexpr TCandidateFilterHooks kHooks{
+      .IsWhitePawnRunUnstoppable = IsWhitePawnRunUnstoppable,
+  };
+  return kHooks;
+}
+
+void InstallHeuristicsLayerHooks() {
+  InstallHooks(&HeuristicsLayerRelaxationHooks());
+  InstallHooks(&HeuristicsLayerEntry());
+  InstallHooks(&HeuristicsLayerCandidateFilterHooks());
+}

@@ -1,19 +1,28 @@
 #pragma once
-// The heuristics layer's hook table: the relaxation between passes, which
-// the search layer's roots ask through it. The program entries install it
-// beside the search layer's set (after InstallSearchHooks, which installs no
-// relaxation); tests give it to a context.
+// The heuristics layer's tables: the relaxation between passes (and the
+// parts of the root's choice that set the heuristics' settings), the one
+// entry of the filter, the scorers, the checks and the verification rule
+// (heuristics_entry_table.h), and the pawn-run predicate of the filter that
+// the position predicates ask. The program entries install them beside the
+// search layer's set (after InstallSearchHooks, which installs none of them);
+// tests give them to a context.
 
+#include "board/candidate_filter_hooks.h"
 #include "board/relaxation_hooks.h"
 #include "board/search_hooks.h"
+#include "heuristics/heuristics_entry_table.h"
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks();
+const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks();
 
-// Installs the table as the program's (after InstallSearchHooks).
+// Installs the tables as the program's (after InstallSearchHooks).
 void InstallHeuristicsLayerHooks();
 
-// Gives the board's context the table.
+// Gives the board's context the tables.
 inline void UseHeuristicsLayerHooks(TChessboard* board) {
-  if (board->m_pSearchContext != nullptr)
-    board->m_pSearchContext->m_Hooks.m_pRelaxation = &HeuristicsLayerRelaxationHooks();
+  if (board->m_pSearchContext == nullptr) return;
+  TSearchHooks& hooks = board->m_pSearchContext->m_Hooks;
+  hooks.m_pRelaxation = &HeuristicsLayerRelaxationHooks();
+  hooks.m_pHeuristics = &HeuristicsLayerEntry();
+  hooks.m_pCandidateFilter = &HeuristicsLayerCandidateFilterHooks();
 }

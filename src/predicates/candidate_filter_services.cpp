@@ -7,7 +7,6 @@
 #include "board/search_context.h"
 #include "predicates/material_judgements.h"
 
-// TODO(White candidate filter)
 std::uint8_t DoesMoveLeaveWhiteFigureEnPrise(TChessboard* board, int fromSquare, int toSquare) {
   if (board->m_usPliesLeft == 0) return 1;  // no move is made without plies left
   const bool promotes = board->m_ucSquares[fromSquare] == WHITE_PAWN && RankOf(toSquare) == 7;

@@ -2,8 +2,8 @@
 // The one-move evaluation of White's candidate filter that the material
 // tests ask.
 //
-// TODO(White candidate filter): built from the short contract the callers
-// rely on; the module's own version replaces it.
+// Built from the short contract the callers rely on; the filter's own
+// version replaces it (heuristics/filter/white_candidate_filter.h).
 
 #include <cstdint>
 

@@ -373,17 +373,17 @@ bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
   if (!board->IsWhiteToMove()) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     if (pass == nullptr) return false;
-    board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+    board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
     return HasUncapturableCheckAmongStoredMoves(pass);
   }
   // Step 2: the stored White candidates, when there are some and plies are left.
   const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const int count = state.m_ucStoredWhiteMoveCount;
-  if (count == 0 || state.m_pStoredWhiteMoves == nullptr || board->m_usPliesLeft == 0) return false;
+  const int count = state.m_HeuristicLine.m_ucStoredWhiteMoveCount;
+  if (count == 0 || state.m_HeuristicLine.m_pStoredWhiteMoves == nullptr || board->m_usPliesLeft == 0) return false;
   const int whiteKing = board->WhiteKingSquare();
   const int blackKing = board->BlackKingSquare();
   for (int i = 0; i < count; ++i) {
-    const TMove candidate = state.m_pStoredWhiteMoves[i];
+    const TMove candidate = state.m_HeuristicLine.m_pStoredWhiteMoves[i];
     const int from = candidate.m_ucFrom, to = candidate.m_ucTo;
     // Step 3: a king step counts only when it uncovers a check.
     if (from == whiteKing && KingDistance(from, to) == 1 &&

@@ -4,7 +4,6 @@
 #include "board/board_geometry.h"
 #include "board/square_attacks.h"
 
-// TODO(White candidate filter)
 std::uint8_t GetBlackKingEdge(const TChessboard* board) {
   if (board->m_cBlackKingRank == 0) return EDGE_FIRST_RANK;
   if (board->m_cBlackKingFile == 0) return EDGE_A_FILE;
@@ -13,7 +12,6 @@ std::uint8_t GetBlackKingEdge(const TChessboard* board) {
   return EDGE_NONE;
 }
 
-// TODO(White candidate filter)
 bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, int rankB) {
   if (fileA != fileB && rankA != rankB) return false;
   const int a = SquareAt(fileA, rankA);
@@ -31,7 +29,6 @@ bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, 
   return true;
 }
 
-// TODO(White candidate filter)
 bool IsRectangleControlledByWhite(const TChessboard* board, int firstFile, int lastFile, int lastRank) {
   const int blackKing = board->BlackKingSquare();
   for (int f = firstFile; f <= lastFile; ++f) {

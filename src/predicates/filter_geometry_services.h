@@ -2,8 +2,8 @@
 // Geometry tests and the move filter of White's candidate filter that the
 // board predicates ask.
 //
-// TODO(White candidate filter): built from the short contracts the callers
-// rely on; the module's own versions replace them.
+// Built from the short contracts the callers rely on; the filter's own
+// versions replace them (heuristics/filter/white_candidate_filter.h).
 
 #include <cstdint>
 

@@ -62,10 +62,10 @@ bool IsRepetitionButForCapturedPawn(const TChessboard* board) {
   const TSearchContext* context = board->m_pSearchContext;
   if (context == nullptr) return false;
   const TSearchStatePlain& state = context->m_State.m_Plain;
-  if (state.m_ucWhiteCapturedCodes[0] != BLACK_PAWN) return false;
-  const int s = state.m_ucWhiteCaptureSquares[0];
+  if (state.m_Line.m_ucWhiteCapturedCodes[0] != BLACK_PAWN) return false;
+  const int s = state.m_Line.m_ucWhiteCaptureSquares[0];
   if (KingDistance(s, board->BlackKingSquare()) >= 2 && s >= A3) return false;
-  const TChessboard* root = state.m_pRootNode;
+  const TChessboard* root = state.m_Line.m_pRootNode;
   if (root != nullptr && SameSquaresBut(board, root, s)) return true;
   const int played = board->m_usRootPlies - board->m_usPliesLeft;
   if (played < 2) return false;
@@ -91,9 +91,10 @@ std::uint8_t CountUnlistedBlackPiecesOffEdge(const TChessboard* board) {
   for (const TFigureCode code : {BLACK_QUEEN, BLACK_ROOK, BLACK_BISHOP, BLACK_KNIGHT})
     CollectOffEdgeSquaresOfFigure(board, list, code);
   int count = list.m_ucCount;
-  const int listed = board->m_pSearchContext != nullptr
-                         ? static_cast<std::int8_t>(board->m_pSearchContext->m_State->m_ucKeptBlockedCount)
-                         : 0;
+  const int listed =
+      board->m_pSearchContext != nullptr
+          ? static_cast<std::int8_t>(board->m_pSearchContext->m_State->m_HeuristicLine.m_ucKeptBlockedCount)
+          : 0;
   for (int i = 0; i < listed && i < 8; ++i)
     if (list.Contains(board->m_ucKeptBlockedSquares[i])) --count;
   return static_cast<std::uint8_t>(count);

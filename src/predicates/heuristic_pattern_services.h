@@ -11,9 +11,9 @@
 // of the man on the square for the side to move (by the plies' parity).
 std::uint8_t GenerateMovesOfFigureOnSquare(const TChessboard* board, int square, int flag, TMove* out);
 
-// TODO(White candidate filter): the goal searches. The goal position and its
-// tests come with the filter that marks the goal square; until it lands no
-// goal is ever set, and these never reach one.
+// The goal searches. The goal position and its tests come with the filter
+// that marks the goal square (heuristics/filter/white_candidate_filter.h);
+// until it lands no goal is ever set, and these never reach one.
 inline bool CanReachGoalWithinMoves(TChessboard* /*board*/, int /*moves*/) { return false; }
 inline bool CanReachGoalWithinMovesVariant(TChessboard* /*board*/, int /*moves*/) { return false; }
 inline bool CanReachGoalWithinFourMoves(TChessboard* /*board*/, int /*moves*/) { return false; }

@@ -181,7 +181,6 @@ bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture)
   return true;
 }
 
-// TODO(per-reply special-heuristic checks)
 bool HasFlaggedBlackReply(TChessboard* board) {
   TMove replies[MAX_MOVES];
   const int n = ListBlackRepliesOfSide(board, replies);
@@ -222,26 +221,4 @@ bool IsLastMovedWhiteFigureCapturable(TChessboard* board) {
     return !IsSquareAttackedByWhiteScanning(&kingless, FileOf(at), RankOf(at));
   }
   return CanBlackTakeOn(board, at);
-}
-
-// TODO(per-reply special-heuristic checks)
-bool IsOneManBetweenSliderAndBlackKing(const TChessboard* board, int square) {
-  const int king = board->BlackKingSquare();
-  const TFigureCode slider = board->m_ucSquares[square];
-  const int df = FileOf(king) - FileOf(square), dr = RankOf(king) - RankOf(square);
-  const bool straight = df == 0 || dr == 0;
-  if (square == king || (!straight && df != dr && df != -dr)) return false;
-  const TFigureCode mask = straight ? WHITE_ROOK_OR_QUEEN : WHITE_BISHOP_OR_QUEEN;
-  if (!IsWhite(slider) || (slider & mask) != mask) return false;
-  const int step = 8 * ((dr > 0) - (dr < 0)) + ((df > 0) - (df < 0));
-  int between = -1;
-  for (int s = square + step; s != king; s += step) {
-    if (board->m_ucSquares[s] == EMPTY) continue;
-    if (between >= 0) return false;
-    between = s;
-  }
-  if (between < 0) return false;
-  const TFigureCode man = board->m_ucSquares[between];
-  const TFigureCode blackMask = straight ? BLACK_ROOK_OR_QUEEN : BLACK_BISHOP_OR_QUEEN;
-  return !(IsBlack(man) && (man & blackMask) == blackMask);
 }

@@ -37,8 +37,9 @@ std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* board, int plyLimit);
 // capturer safe after every Black evasion.
 bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture);
 
-// TODO(per-reply special-heuristic checks): Black to move: some reply is
-// doubtful by make-move (the other flags are not built).
+// Black to move: some reply is doubtful by make-move. The marks the per-reply
+// checks set in a reply are read too once the checks are built
+// (heuristics/reply_checks/per_reply_checks.h).
 bool HasFlaggedBlackReply(TChessboard* board);
 
 // TODO(special-heuristic choice): White to move: in check, or Black has a
@@ -49,9 +50,3 @@ bool CanBlackGiveCheck(TChessboard* board);
 // moved figure (not for king or pawn moves, captures of bishop value or
 // more, or with more than one queen and rook or three figures).
 bool IsLastMovedWhiteFigureCapturable(TChessboard* board);
-
-// TODO(per-reply special-heuristic checks): the White bishop, rook or queen
-// on the square shares a line with the Black king along which it moves, and
-// exactly one man stands between them, not a Black line piece moving along
-// that kind of line.
-bool IsOneManBetweenSliderAndBlackKing(const TChessboard* board, int square);

@@ -33,7 +33,8 @@ bool ReducedScorerProbesSmallEndings(const TChessboard* /*reply*/) { return fals
 
 bool MayAskTemporaryRegister(const TChessboard* reply) {
   const TSearchStatePlain& st = StateOf(reply);
-  const bool quickerMateProbe = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  const bool quickerMateProbe =
+      st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   return reply->m_usRootPlies >= kMinRootPlies && (reply->m_usPliesLeft >= kMinReplyPlies || quickerMateProbe) &&
          IsRegisterComparable(reply);
 }

@@ -32,7 +32,7 @@ int FollowThroughMove(const TChessboard* before, TMove move, int square) {
 // TODO(special-heuristic choice)
 std::uint8_t CurrentSquareOfRootPiece(const TChessboard* board, int square) {
   const TSearchContext* context = board->m_pSearchContext;
-  const TChessboard* root = context != nullptr ? context->m_State->m_pRootNode : nullptr;
+  const TChessboard* root = context != nullptr ? context->m_State->m_Line.m_pRootNode : nullptr;
   if (root == nullptr || board == root) return static_cast<std::uint8_t>(square);
   // The line from the board up to the root (or the first board without a parent).
   const TChessboard* line[MAX_LINE_LENGTH];

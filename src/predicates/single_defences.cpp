@@ -212,7 +212,7 @@ bool TestMateInTwoAfterBlackPass(TChessboard* board) {
   const int king = board->BlackKingSquare();
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  board->m_pSearchContext->m_State->m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
+  board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
   // Step 4: a White mate in at most two moves, the plies capped at three.
   const std::uint16_t p = pass->m_usPliesLeft;
   if (p == 1) return ShortMateHooks(pass).IsWhiteMateInOne(pass);

@@ -37,7 +37,6 @@ std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int tar
   return static_cast<std::uint8_t>(count);
 }
 
-// TODO(White candidate filter)
 std::uint8_t ListBlackMovesToSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare) {
   const int target = SquareAt(file, rank);
   int count = 0;

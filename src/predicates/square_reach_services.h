@@ -18,10 +18,11 @@
 std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int targetSquare, TMove* out,
                                int capacity = MAX_MOVES);
 
-// TODO(White candidate filter): the moves by which Black men other than the
-// one on excludedSquare (and not standing on the target) can come to the
-// target, by CanManReachSquare; pinned men that cannot leave their line are
-// skipped. Room for MAX_MOVES. Returns the count.
+// The moves by which Black men other than the one on excludedSquare (and
+// not standing on the target) can come to the target, by CanManReachSquare;
+// pinned men that cannot leave their line are skipped. Room for MAX_MOVES.
+// Returns the count. Built from the short contract of the candidate filter's
+// callers (heuristics/filter/white_candidate_filter.h).
 std::uint8_t ListBlackMovesToSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare);
 
 // Removes the moves of the man on manSquare whose destination lies within

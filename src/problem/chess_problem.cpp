@@ -216,7 +216,7 @@ void TChessProblem::Construct(bool idle, const TEngineSettings& settings) {
   m_nMultithreadingLevels = ToByte(m_Settings.m_nMultithreadingLevels);
   m_pStartBoard->m_usPliesLeft = NEW_BOARD_PLIES;
   m_pStartBoard->m_usRootPlies = NEW_BOARD_PLIES;
-  if (m_pStartBoard->m_pSearchContext) m_pStartBoard->m_pSearchContext->m_State->m_pRootNode = m_pStartBoard;
+  if (m_pStartBoard->m_pSearchContext) m_pStartBoard->m_pSearchContext->m_State->m_Line.m_pRootNode = m_pStartBoard;
   m_pCurrentBoard = m_pStartBoard;
   // Step 5: safe mode, scheduler and sort indications from the settings; a solving problem gets its search indexes
   m_bSafeMode = m_Settings.m_nQuickMode == 0;
@@ -309,6 +309,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_nSchedulerLevels = other.m_nSchedulerLevels;
   m_bCustomScheduler = other.m_bCustomScheduler;
   m_bDefenceAnalysis = other.m_bDefenceAnalysis;
+  m_bAnalysisKeepsHeuristics = other.m_bAnalysisKeepsHeuristics;
   m_bPositionAnalysis = other.m_bPositionAnalysis;
   m_bAllSolutionsSought = other.m_bAllSolutionsSought;
   // A copy is a problem in use: it keeps a snapshot, empty when the source has none.
@@ -382,7 +383,7 @@ bool EnsureSearchContext(TChessboard* board) {
   // As a start board made with its context: the board owns it and is the
   // root of its line.
   board->m_pSearchContext = AllocateSearchContext(board);
-  board->m_pSearchContext->m_State->m_pOwnerNode = board;
+  board->m_pSearchContext->m_State->m_Line.m_pOwnerNode = board;
   AttachSolveControl(board, problem);
   // A board with a context can be searched: the search keeps its records in
   // the solve state, which goes with the context.

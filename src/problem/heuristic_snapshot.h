@@ -72,8 +72,7 @@ struct THeuristicSnapshot {
   std::uint8_t m_ucSaveQueenRookMode = 0;
   bool m_bSaveQueenRookDynamic = false;
   // The records of the layers above the kernel, as their slots held them.
-  TLayerStateSlot m_HeuristicsSlot{};
-  TLayerStateSlot m_ForcedMateSlot{};
+  TLayerSlots m_LayerSlots{};
   // Of the problem.
   std::uint8_t m_bSafeMode = 0;
   std::int16_t m_shQuickerMateDepth = -1;

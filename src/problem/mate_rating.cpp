@@ -15,7 +15,8 @@ namespace {
 // The White men attacking a square: the king when adjacent, pawns, knights
 // and the first man of each line, pinned men included (a pinned man still
 // covers the square against the king).
-// TODO(Black-reply scorer): ListWhiteAttackersOfSquare gives this list.
+// The scorer's ListWhiteAttackersOfSquare will give this list
+// (heuristics/scorer/black_reply_scorer.h).
 std::uint64_t WhiteAttackersOfSquare(const TChessboard* board, int file, int rank, int& count) {
   TAttackerList list;
   const std::uint8_t n = ListWhiteAttackersForExchange(board, file, rank, list);

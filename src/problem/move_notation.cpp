@@ -78,7 +78,7 @@ void AppendSquare(std::string& text, int square) {
 // Walks the line from the board up to its root; true when a move of it
 // ended on the square.
 bool LineLandedOn(const TChessboard* board, int square) {
-  const TChessboard* root = board->m_pSearchContext ? board->m_pSearchContext->m_State->m_pRootNode : nullptr;
+  const TChessboard* root = board->m_pSearchContext ? board->m_pSearchContext->m_State->m_Line.m_pRootNode : nullptr;
   for (const TChessboard* b = board; b != nullptr && b != root && b->m_pParent != nullptr; b = b->m_pParent)
     if (b->m_LastMove.m_ucTo == square) return true;
   return false;

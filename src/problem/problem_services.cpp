@@ -12,36 +12,13 @@
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/run_options.h"
-#include "register/hint_move_queue.h"
-
-TCriticalSection g_FoundKeyMovesLock;
 
 namespace {
 
 constexpr unsigned MAX_THREAD_COUNT = 255;
 constexpr std::size_t POSITION_INDEX_BUCKETS = 16;
-constexpr std::uint8_t NO_KEY_FIGURE = 255;
-
-// The root solve's preparation alone, through the search's hook.
-void ChooseRootSpecialHeuristics(TChessboard* board) { RootSolveHooks(board).ChooseRootSpecialHeuristics(board); }
-
-bool StopRuleReached(std::uint32_t options, std::size_t keys) {
-  return ((options & RO_STOPONDUAL) && keys >= 2) || ((options & RO_STOPON3SOL) && keys >= 3) ||
-         ((options & RO_STOPON4SOL) && keys >= 4);
-}
 
 }  // namespace
-
-void RecordFoundKeyMove(TChessProblem* problem, TMove move) {
-  std::lock_guard lock(g_FoundKeyMovesLock);
-  if (problem->m_lFoundKeyMoves.Contains(move)) return;
-  if (THintMoveQueue* queue = problem->m_pHintMoveQueue.load()) PublishHintMove(*queue, move);
-  problem->m_lFoundKeyMoves.m_vMoves.push_back(move);
-  if (StopRuleReached(problem->m_nRunOptions, problem->m_lFoundKeyMoves.Size())) {
-    TChessProblem* owner = problem->m_pStartBoard ? ProblemOf(problem->m_pStartBoard) : problem;
-    (owner ? owner : problem)->StopAll();
-  }
-}
 
 void SetThreadCount(TChessProblem* problem, std::uint8_t preferred) {
   // Step 1: the problem's option, else the caller's choice, else one thread per core
@@ -85,26 +62,6 @@ std::int32_t GetPreviousThreadCount(TChessProblem* problem) {
   if (problem->m_nThreads <= 1 || !problem->m_pStartBoard) return 0;
   const TRootBoard* root = GetRootBoard(problem);
   return root ? root->m_iPreviousThreadCount : 0;
-}
-
-std::uint32_t ProbeProblemHeuristics(const TChessProblem* problem, TSearchContext* context) {
-  try {
-    TChessProblem copy(*problem);
-    TChessboard* board = copy.m_pStartBoard;
-    SetupStartPosition(board, board->m_usPliesLeft, true);
-    ChooseRootSpecialHeuristics(board);
-    const std::uint32_t sh = board->m_uiSpecialHeuristics;
-    if (context && (sh & SH_KEYWHITEFIGURE) && context->m_State->m_ucKeyWhiteFigureSquare == NO_KEY_FIGURE) {
-      const TSearchStatePlain& probe = board->m_pSearchContext->m_State.m_Plain;
-      TSearchStatePlain& target = context->m_State.m_Plain;
-      target.m_ucKeyWhiteFigureSquare = probe.m_ucKeyWhiteFigureSquare;
-      target.m_ucKeyWhiteFigurePinnedSquare = probe.m_ucKeyWhiteFigurePinnedSquare;
-      target.m_bKeyWhiteFigureIsRook = probe.m_bKeyWhiteFigureIsRook;
-    }
-    return sh;
-  } catch (...) {
-    return 0;
-  }
 }
 
 std::string FindSamePositionProblem(std::int32_t number) {

@@ -23,11 +23,6 @@ std::uint8_t MirrorSquare(std::uint8_t square) { return static_cast<std::uint8_t
 
 bool IsMarkedFailed(const TMove& move) { return move.m_ucFrom >= FAILED_MARK || move.m_ucTo >= FAILED_MARK; }
 
-// Orders the moves as the White candidate filter would on the board.
-// TODO(White candidate filter): ApplySpecialHeuristicsToWhiteMoves with the
-// light flag clear; until then the moves keep their order.
-int OrderLikeWhiteCandidateFilter(TChessboard* /*board*/, int count, TMove* /*moves*/) { return count; }
-
 }  // namespace
 
 void SetPreferredMoveEnabled(TChessProblem* problem, TMove move, bool enable) {
@@ -156,11 +151,10 @@ bool HasRootMove(const TChessProblem* problem, TMove move) {
   return problem->m_pRootMoves && problem->m_pRootMoves->count(MoveKey(move)) != 0;
 }
 
-void CompareExpectedSortWhiteMoves(TChessProblem* problem, const TMove* moves, int count, TChessboard* board) {
+void CompareExpectedSortWhiteMoves(TChessProblem* problem, const TMove* moves, int count) {
   auto& expected = problem->m_lExpectedSortWhiteMoves.m_vMoves;
   if (!expected.empty()) {
-    std::vector<TMove> list(moves, moves + std::max(count, 0));
-    if (board) list.resize(static_cast<std::size_t>(OrderLikeWhiteCandidateFilter(board, count, list.data())));
+    const std::vector<TMove> list(moves, moves + std::max(count, 0));
     const bool mirrored = problem->m_bMirrored || problem->m_bMirrorRun;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       TMove wanted = expected[i];

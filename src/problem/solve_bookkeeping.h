@@ -82,11 +82,10 @@ bool HasRootMove(const TChessProblem* problem, TMove move);
 // Checks White's first moves against the expected order (mirrored while the
 // problem is): the first expected move that is missing or out of place is
 // marked (64 on both squares) and the search stopped (3, -1); with
-// EXPECTEDSORTWHITEMOVESONLY the search is stopped in any case. With a board
-// the moves are first ordered by the White candidate filter on it. Runs on
-// the root thread before the workers start, so it writes the state without
-// the spin lock.
-void CompareExpectedSortWhiteMoves(TChessProblem* problem, const TMove* moves, int count, TChessboard* board);
+// EXPECTEDSORTWHITEMOVESONLY the search is stopped in any case. Runs on the
+// root thread before the workers start, so it writes the state without the
+// spin lock.
+void CompareExpectedSortWhiteMoves(TChessProblem* problem, const TMove* moves, int count);
 // "ExpectedSortWhiteMoves failed: move " and the 1-based position of the
 // first marked expected move, which is unmarked; empty when none is marked.
 std::string CheckExpectedSortWhiteMoves(TChessProblem* problem);

@@ -124,7 +124,8 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
 
   // Step 7: the kept-blocked list is not yet set at the root
   TChessboard* start = problem->m_pStartBoard;
-  if (start->m_pSearchContext != nullptr) start->m_pSearchContext->m_State->m_bKeptBlockedSetAtRoot = false;
+  if (start->m_pSearchContext != nullptr)
+    start->m_pSearchContext->m_State->m_HeuristicLine.m_bKeptBlockedSetAtRoot = false;
   return start;
 }
 

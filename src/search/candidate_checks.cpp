@@ -60,7 +60,7 @@ void ClearOnChild(TChessboard* child, std::uint32_t bit) {
 std::uint32_t CheckSweepingRook(const TChessboard* node, TChessboard* child, TMove move, TFigureCode captured) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   const int king = child->BlackKingSquare();
-  const bool probe = StateOf(node).m_ucQuickerMateNesting != 0;
+  const bool probe = StateOf(node).m_Counters.m_ucQuickerMateNesting != 0;
   const bool blackInCheck = child->m_cBlackKingChecker != CHECKER_NONE;
   if (child->m_ucSquares[to] == WHITE_ROOK && RankOf(to) != 0) {
     const bool exempt = (probe && !OnKingEdgeLine(child, from)) ||
@@ -86,7 +86,7 @@ std::uint32_t CheckSweepingRook(const TChessboard* node, TChessboard* child, TMo
     const TChessboard* parent = node->m_pParent;
     const TMove last = node->m_LastMove;
     if (parent == nullptr ||
-        (last.m_ucTo == to && (StateOf(node).m_ucCandidateFilterNesting != 0 || last.PromotionKind() != 0)))
+        (last.m_ucTo == to && (StateOf(node).m_Counters.m_ucCandidateFilterNesting != 0 || last.PromotionKind() != 0)))
       return 0;
   }
   if (!BlackKingHasFlightSquare(child, child->m_cBlackKingFile, child->m_cBlackKingRank)) return 0;
@@ -226,9 +226,9 @@ std::uint32_t CheckAfterMarkedMove(const TChessboard* node, const TChessboard* c
   const TSearchStatePlain& st = StateOf(node);
   const std::uint32_t sh = child->m_uiSpecialHeuristics;
   if (sh & SH_DONTLETFIGUREUNBLOCK) {
-    for (int i = 0; i < st.m_ucKeptBlockedCount && i < 8; ++i) {
+    for (int i = 0; i < st.m_HeuristicLine.m_ucKeptBlockedCount && i < 8; ++i) {
       const std::uint8_t kept = child->m_ucKeptBlockedSquares[i];
-      if (kept != 0xFF && kept != st.m_ucKeptBlockedListedSquares[i]) return SH_DONTLETFIGUREUNBLOCK;
+      if (kept != 0xFF && kept != st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]) return SH_DONTLETFIGUREUNBLOCK;
     }
   }
   if ((child->m_usStateFlags & SF_BLACK_PROMOTIONS) == 0) return 0;
@@ -259,9 +259,9 @@ std::uint32_t RejectingHeuristicOfCandidate(const TChessboard* node, TChessboard
       (CountBlackOfficers(child) != 0 || CountWhiteOfficers(child) == 0))
     if (const std::uint32_t reason = CheckSweepingRook(node, child, move, captured)) return reason;
   if ((child->m_uiSpecialHeuristics & SH_ASSERTBLACKKINGSURROUNDED) &&
-      !((child->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && st.m_bForcedMateCycleTwice)) {
+      !((child->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && st.m_ForcedMate->m_bForcedMateCycleTwice)) {
     std::uint32_t reason;
-    if (st.m_bAssertSurroundedStrict)
+    if (st.m_Heuristics->m_bAssertSurroundedStrict)
       reason = BlackKingHasMoreFlightSquaresEdgeOnce(child, 2) ? SH_ASSERTBLACKKINGSURROUNDED : 0;
     else if (child->m_cBlackKingChecker == CHECKER_NONE)
       reason = CheckSurroundedUnchecked(node, child, move, captured);
@@ -270,12 +270,12 @@ std::uint32_t RejectingHeuristicOfCandidate(const TChessboard* node, TChessboard
     if (reason != 0) return reason;
   }
   if ((child->m_uiSpecialHeuristics & SH_DONTLEAVEMAINDIAGONAL) &&
-      (child->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && st.m_bDontLetKingMoveStrict &&
+      (child->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && IsKingMoveStrict(st) &&
       node->m_ucSquares[move.m_ucFrom] == WHITE_BISHOP) {
     const int king = child->BlackKingSquare();
     if (OnDiagonalOf(move.m_ucFrom, king) && !OnDiagonalOf(move.m_ucTo, king)) return SH_DONTLEAVEMAINDIAGONAL;
   }
-  if ((node->m_LastMove.m_ucPromotion & MOVE_MARK_FILTERED) && st.m_bDontLetPromotedStrict)
+  if ((node->m_LastMove.m_ucPromotion & MOVE_MARK_FILTERED) && st.m_Heuristics->m_bDontLetPromotedStrict)
     if (const std::uint32_t reason = CheckAfterMarkedMove(node, child, move)) return reason;
   if ((child->m_uiSpecialHeuristics & SH_DONTLOSEANYFIGURES) && node->m_pParent != nullptr) {
     const TFigureCode lost = node->m_pParent->m_ucSquares[node->m_LastMove.m_ucTo];

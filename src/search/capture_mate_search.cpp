@@ -39,7 +39,7 @@ bool FindCaptureThatMatesInFive(TChessboard* board) {
     }
     // Step 5: a capture after which every Black reply allows a mate in four is the move.
     if (AllBlackRepliesAllowMateInFour(child)) {
-      board->m_pSearchContext->m_State->m_FoundWhiteMove = capture;
+      board->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove = capture;
       return true;
     }
   }

@@ -10,6 +10,7 @@
 #include "board/evasions.h"
 #include "board/figure_counts.h"
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
 #include "board/make_white_move.h"
@@ -110,15 +111,17 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
     c.m_iCount = WeighAndSortWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List);
     return TGeneration::Ready;
   }
-  // The candidate filter (light and full alike until its light form exists).
-  std::uint32_t found = 0;
-  std::uint8_t filterByte = 0;
-  c.m_iCount = CandidateFilterHooks(b).ApplySpecialHeuristicsToWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount),
-                                                                          c.m_List, &found, &filterByte);
-  if (found != 0) return TGeneration::Mate;
+  // The candidate filter (light and full alike until its light form exists);
+  // the moves it leaves out make a no-mate answer doubtful.
+  // TODO(White candidate filter): the heuristic-path hint for the lists generated whole, and the search again
+  // without SH_DONTLETFIGUREUNBLOCK of a node whose filter switched it on (m_bUnblockSwitched) and found no mate.
+  const TWhiteFilterResult filtered = FilterWhiteCandidates(b, c.m_iCount, c.m_List);
+  if (filtered.m_Outcome == TWhiteFilterOutcome::Mate) return TGeneration::Mate;
+  c.m_iDoubtful += c.m_iCount - filtered.m_iKept;
+  c.m_iCount = filtered.m_iKept;
   const TSearchStatePlain& st = StateOf(b);
-  if (kind == TDefaultKind::Full && st.m_bZugzwangTrianglesOn &&
-      MatchesZugzwangTrianglePattern(b, st.m_ZugzwangTriangles))
+  if (kind == TDefaultKind::Full && st.m_HeuristicLine.m_bZugzwangTrianglesOn &&
+      MatchesZugzwangTrianglePattern(b, st.m_HeuristicLine.m_ZugzwangTriangles))
     MoveSuggestedMovesToFront(b, c.m_iCount, c.m_List);
   return TGeneration::Ready;
 }
@@ -231,25 +234,25 @@ template <int NodeKind, bool LogMoves>
 TNodeResult ProbeTemporaryRegister(TChessboard* b) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
-  const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  const bool extra = st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (b->m_usRootPlies <= short_mate_register::kShallowRootPlies || (plies < 3 && !extra)) return TNodeResult::NotKnown;
   if (!short_mate_register::MayLookUp(b)) return TNodeResult::NotKnown;
   TAggregatedTemporaryChessboardRegister& reg = *ProblemOf(b)->m_TemporaryRegister;
   const std::uint8_t r =
-      extra ? LookupTemporaryRegisterWithBounds(reg, b, plies,
-                                                static_cast<std::uint16_t>(plies + 2 * st.m_usQuickerMateRegisterMoves))
+      extra ? LookupTemporaryRegisterWithBounds(
+                  reg, b, plies, static_cast<std::uint16_t>(plies + 2 * st.m_Counters.m_usQuickerMateRegisterMoves))
             : LookupTemporaryRegister(reg, b, plies);
   if (static_cast<std::int8_t>(r) <= -2) return TNodeResult::NotKnown;
   if (r == REGISTER_DOUBTFUL && b->m_ucSearchMode >= 2) return TNodeResult::NotKnown;
   // The defence analysis measures costs: an answer outside the quicker-mate
   // probes counts only when the position's cost is known.
-  if (ProblemOf(b)->m_bDefenceAnalysis != 0 && st.m_ucQuickerMateNesting == 0 &&
+  if (ProblemOf(b)->m_bDefenceAnalysis != 0 && st.m_Counters.m_ucQuickerMateNesting == 0 &&
       !KnowsCostOfRegisterAnswer<NodeKind>(b))
     return TNodeResult::NotKnown;
   SetDecidingHeuristic<LogMoves>(b, r != 0 ? -1 : 0);
   LogRegisterAnswer<LogMoves>(b, r);
   if (r == REGISTER_LONGER_MATE) {
-    st.m_bQuickerMateToleranceUsed = true;
+    st.m_Counters.m_bQuickerMateToleranceUsed = true;
     return TNodeResult::Mate;
   }
   return r == REGISTER_MATE ? TNodeResult::Mate : r == REGISTER_NO_MATE ? TNodeResult::NoMate : TNodeResult::Doubtful;
@@ -273,7 +276,7 @@ void ReportProgress(TChessboard* b) {
   if (p % 16 != 9 || (p != 9 && b->m_usRootPlies - p < 9)) return;
   if (ReportEngineProgress(b)) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    StateOf(b).m_ullLastProgressTick =
+    StateOf(b).m_Thread.m_ullLastProgressTick =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
   // A key proven elsewhere since this line began: the line is searched no
@@ -287,13 +290,13 @@ TNodeResult HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind>
   proof.TakeBackFailedMoves(b);
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
-  if (b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) st.m_uZugzwangMatingMove = move;
-  const std::uint16_t stored =
-      static_cast<std::uint16_t>(plies + (st.m_bQuickerMateToleranceUsed ? 2 * st.m_usQuickerMateRegisterMoves : 0));
+  if (b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) st.m_Line.m_uZugzwangMatingMove = move;
+  const std::uint16_t stored = static_cast<std::uint16_t>(
+      plies + (st.m_Counters.m_bQuickerMateToleranceUsed ? 2 * st.m_Counters.m_usQuickerMateRegisterMoves : 0));
   const TMove last = b->m_LastMove;
   if (b->m_pParent != nullptr && !last.IsNull() && last.PromotionKind() != 0) {
-    st.m_bSkipOtherPromotions = move.m_ucTo == last.m_ucTo;
-    if (st.m_bSkipOtherPromotions) {
+    st.m_Line.m_bSkipOtherPromotions = move.m_ucTo == last.m_ucTo;
+    if (st.m_Line.m_bSkipOtherPromotions) {
       // The mate took the promoted man on its square: it holds whatever
       // Black promoted to.
       const TFigureCode promoted = b->m_ucSquares[last.m_ucTo];
@@ -309,7 +312,7 @@ TNodeResult HandleMate(TChessboard* b, TMove move, const TProofMarksOf<NodeKind>
   const bool filed = kKeepsProofCount<NodeKind> && MayStore(b);
   StoreCertain(b, stored, true);
   if (filed) proof.RecordCost(b, 0, 0);
-  if constexpr (!ProbeRegisters) st.m_MatingMove = move;
+  if constexpr (!ProbeRegisters) st.m_Line.m_MatingMove = move;
   return TNodeResult::Mate;
 }
 
@@ -363,7 +366,7 @@ class TGenericNodePolicy {
   static bool IsEdgeFirstNode(const TChessboard* b) {
     const std::uint16_t plies = b->m_usPliesLeft;
     return plies >= 17 && b->m_usRootPlies - plies <= 9 && b->m_ucSearchMode < 2 &&
-           (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !StateOf(b).m_bDontLetKingMoveStrict) &&
+           (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !IsKingMoveStrict(StateOf(b))) &&
            b->EdgeDistanceOfBlackKing() == 0;
   }
 
@@ -401,12 +404,10 @@ TNodeResult TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters>::Conclude(TCa
       StoreCertain(b, plies, false);
       if (filed) m_Proof.RecordCost(b, 0, 0);
     }
-    // TODO(White candidate filter): the retry without
-    // SH_DONTLETFIGUREUNBLOCK that the filter's unblock flag asks for.
     LogResult<LogMoves>(b, result);
     return result;
   }
-  const std::uint16_t horizon = plies + 1 < NODE_STACK_SIZE ? st.m_usPlyMaxValues[plies + 1] : 0;
+  const std::uint16_t horizon = plies + 1 < NODE_STACK_SIZE ? st.m_Line.m_usPlyMaxValues[plies + 1] : 0;
   if (horizon > plies) {
     LogResult<LogMoves>(b, TNodeResult::Repetition);
     MergeHorizon(st, plies);

@@ -10,6 +10,7 @@
 #include "board/evasions.h"
 #include "board/figure_counts.h"
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/line_rights.h"
@@ -27,7 +28,6 @@
 #include "search/position_repetition.h"
 #include "search/proof_node_count.h"
 #include "search/quicker_mate_depth.h"
-#include "search/reply_scorer_services.h"
 #include "search/root_one_colour_trial.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -76,24 +76,20 @@ void AppendOneColourPass(const TChessboard* b, TReplies& r) {
   }
 }
 
-// The replies kept by the node kind's scorer, or its negative verdict.
+// The scorer of the node kind: the full scorer, its defence-analysis form
+// (kind 1) or the reduced scorer (kind 2).
 template <int NodeKind>
-int ScoreReplies(TChessboard* b, int count, TMove* replies) {
-  // TODO(Black-reply scorer): the defence-analysis switch of the full
-  // scorer (kind 1) and the reduced scorer with its moves log (kind 2).
-  if constexpr (NodeKind == 2)
-    return FilterAndOrderBlackMovesReducedPlain(b, count, replies);
-  else
-    return FilterAndOrderBlackMoves(b, count, replies);
-}
+inline constexpr TReplyScorerForm kScorerForm = NodeKind == 2   ? TReplyScorerForm::Reduced
+                                                : NodeKind == 1 ? TReplyScorerForm::FullDefence
+                                                                : TReplyScorerForm::Full;
 
 // The answer of a line cut by a repetition: it climbs while the position
 // it referred to lies above this node.
 TNodeResult RepetitionAnswer(const TChessboard* b, TNodeResult result) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t r = b->m_usPliesLeft;
-  if (st.m_usPlyMaxValues[r] > r) {
-    st.m_usPlyMaxValues[r + 1] = st.m_usPlyMaxValues[r];
+  if (st.m_Line.m_usPlyMaxValues[r] > r) {
+    st.m_Line.m_usPlyMaxValues[r + 1] = st.m_Line.m_usPlyMaxValues[r];
     return result;
   }
   return b->m_ucSearchMode == 1 ? TNodeResult::Doubtful : TNodeResult::NoMate;
@@ -114,7 +110,7 @@ void DropOtherPromotions(TReplies& r, int k) {
 // scheduler rule).
 void MarkQueenLineSquare(TChessboard* b) {
   TSearchStatePlain& st = StateOf(b);
-  if (b->m_usPliesLeft + 1 != b->m_usRootPlies || st.m_cQueenLineSquare >= 0) return;
+  if (b->m_usPliesLeft + 1 != b->m_usRootPlies || st.m_HeuristicLine.m_cQueenLineSquare >= 0) return;
   if (b->m_cBlackKingChecker != CHECKER_NONE || (b->m_uiSpecialHeuristics & SH_USEBLOCKBLACKPAWNSLEVEL)) return;
   const int king = b->BlackKingSquare();
   if (KingDistance(b->WhiteKingSquare(), king) != 2) return;
@@ -133,8 +129,9 @@ void MarkQueenLineSquare(TChessboard* b) {
   TChessboard* pass = MakeChildCopy(b);
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(b->m_usPliesLeft - 1);
-  st.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
-  if (CanFigureGiveUncapturableCheck(pass, queen)) st.m_cQueenLineSquare = static_cast<std::int8_t>(queen);
+  st.m_Line.m_usPlyMaxValues[b->m_usPliesLeft] = 0;
+  if (CanFigureGiveUncapturableCheck(pass, queen))
+    st.m_HeuristicLine.m_cQueenLineSquare = static_cast<std::int8_t>(queen);
 }
 
 // Kind 1 in the defence analysis, before the cost of a register mate is
@@ -150,10 +147,9 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
       book.MarkShortMate();
       return false;
     }
-    // TODO(Black's-defence analysis thread): the light probe here; its deeper runs would
-    // still change which replies count as short.
+    // A longer one the light probe confirms is searched again, to measure it.
     return !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) && (child->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 &&
-           LookForQuickerMateWithDepthSetting(child);
+           LookForQuickerMateWithDepthSetting<2>(child);
   } else {
     return false;
   }
@@ -165,7 +161,7 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
 template <int NodeKind, bool LogMoves>
 TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
   const TSearchStatePlain& st = StateOf(node);
-  const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  const bool extra = st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (node->m_usPliesLeft <= 2 || child->m_usRootPlies <= short_mate_register::kShallowRootPlies ||
       (child->m_usPliesLeft < 3 && !extra) || !short_mate_register::MayLookUp(child))
     return TNodeResult::NotKnown;
@@ -182,7 +178,8 @@ TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyB
   // The defence analysis takes a stored mate only with its cost known.
   if (ProblemOf(child)->m_bDefenceAnalysis != 0) {
     if (NoteRegisterMate<NodeKind>(node, child, book)) return TNodeResult::NotKnown;
-    if (st.m_ucQuickerMateNesting == 0 && !KnowsCostOfRegisterAnswer<NodeKind>(child)) return TNodeResult::NotKnown;
+    if (st.m_Counters.m_ucQuickerMateNesting == 0 && !KnowsCostOfRegisterAnswer<NodeKind>(child))
+      return TNodeResult::NotKnown;
   }
   LogText<LogMoves>(child, "Mate found (pos.in temp.reg.)");
   return TNodeResult::Mate;
@@ -221,7 +218,7 @@ TNodeResult SearchAfterReply(const TChessboard* node, TChessboard* child) {
   constexpr bool kProbe = NodeKind == 0;
   const TSearchStatePlain& st = StateOf(node);
   if (node->m_usPliesLeft >= 17 && node->m_usRootPlies - node->m_usPliesLeft < 7 &&
-      st.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
+      st.m_HeuristicLine.m_bTryDontLetFigureUnblockFirst && AreMarkedBlackFiguresStillBlocked(child)) {
     const std::uint32_t sh = child->m_uiSpecialHeuristics;
     const std::int32_t key = child->m_iHeuristicsKey;
     child->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
@@ -249,7 +246,7 @@ bool IsRequestForAllThreadsPending(const TChessboard* b) {
 TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t r = b->m_usPliesLeft;
-  if (IsRepetition(result) && st.m_usPlyMaxValues[r] > r) MergeHorizon(st, r);
+  if (IsRepetition(result) && st.m_Line.m_usPlyMaxValues[r] > r) MergeHorizon(st, r);
   return result;
 }
 
@@ -281,14 +278,14 @@ TNodeResult SearchBlackNode(TChessboard* b) {
     r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
   }
   if (!lazy) {
-    const int kept = ScoreReplies<NodeKind>(b, r.m_iCount, r.m_List);
-    if (kept < 0) {
+    const TReplyScore scored = ScoreBlackReplies<kScorerForm<NodeKind>, LogMoves>(b, r.m_iCount, r.m_List);
+    if (scored.m_Verdict != TReplyVerdict::Kept) {
       if (IsSearchInterrupted(b)) return TNodeResult::NoMate;
-      switch (kept) {
-        case -3:
+      switch (scored.m_Verdict) {
+        case TReplyVerdict::Repetition:
           return RepetitionAnswer(b, TNodeResult::Repetition) == TNodeResult::Repetition ? TNodeResult::Repetition
                                                                                          : TNodeResult::Doubtful;
-        case -1:
+        case TReplyVerdict::Doubtful:
           LogResult<LogMoves>(b, TNodeResult::Doubtful);
           return TNodeResult::Doubtful;
         default:
@@ -296,7 +293,7 @@ TNodeResult SearchBlackNode(TChessboard* b) {
           return TNodeResult::NoMate;
       }
     }
-    r.m_iCount = kept;
+    r.m_iCount = scored.m_iKept;
   }
   if (!lazy) MarkQueenLineSquare(b);
   AppendOneColourPass(b, r);
@@ -305,8 +302,8 @@ TNodeResult SearchBlackNode(TChessboard* b) {
   // Replies a manual jump passed over: a mate can then not be claimed.
   int skippedReplies = 0;
   for (;;) {
-    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
-    st.m_pPlyMoveList[plies] = r.m_List;
+    st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
+    st.m_Line.m_pPlyMoveList[plies] = r.m_List;
     bool interrupted = false;
     int k = 0;
     for (;;) {
@@ -327,8 +324,8 @@ TNodeResult SearchBlackNode(TChessboard* b) {
         continue;
       }
       legalReplySeen = true;
-      st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
-      st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+      st.m_Line.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+      st.m_Line.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
       // A doubtful reply is logged as not made, from the position before it.
       LogMove<LogMoves>(made == MAKE_MOVE_DOUBTFUL ? b : child, reply, made != MAKE_MOVE_DOUBTFUL);
       book.StartReply(reply);
@@ -344,7 +341,7 @@ TNodeResult SearchBlackNode(TChessboard* b) {
       }
 
       if ((b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) &&
-          !MatchesZugzwangTrianglePattern(child, st.m_ZugzwangTriangles)) {
+          !MatchesZugzwangTrianglePattern(child, st.m_HeuristicLine.m_ZugzwangTriangles)) {
         child->m_uiSpecialHeuristics &= ~SH_ZUGZWANGTRIANGLES;
         child->m_iHeuristicsKey = ComputeHeuristicsKey(child);
       }
@@ -358,7 +355,8 @@ TNodeResult SearchBlackNode(TChessboard* b) {
         // The repeated position lies at least eight move pairs up the line;
         // its exact height is not known here, so the cut counts as referring
         // to the root and no node of the line takes it for a certain answer.
-        st.m_usPlyMaxValues[plies] = std::max<std::uint16_t>(st.m_usPlyMaxValues[plies], b->m_usRootPlies);
+        st.m_Line.m_usPlyMaxValues[plies] =
+            std::max<std::uint16_t>(st.m_Line.m_usPlyMaxValues[plies], b->m_usRootPlies);
         o = TNodeResult::Repetition;
       } else {
         const TNodeResult known = ProbeAfterReply<NodeKind, LogMoves>(b, child, book);
@@ -381,7 +379,7 @@ TNodeResult SearchBlackNode(TChessboard* b) {
             cover = CoverOfGlobalRegister(child);
           if (cover == TDataCover::None) {
             quickerMate = LookForQuickerMateWithDepthSetting < NodeKind == 0 ? 0 : 2 > (child);
-            if (quickerMate && st.m_bQuickerMateToleranceUsed)
+            if (quickerMate && st.m_Counters.m_bQuickerMateToleranceUsed)
               LogText<LogMoves>(child, "QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");
             if (quickerMate) book.MarkShortMate();
           }
@@ -428,10 +426,10 @@ TNodeResult SearchBlackNode(TChessboard* b) {
         return o;
       }
       if (IsRepetition(o)) return RepetitionAnswer(b, o);
-      if (reply.PromotionKind() != 0 && st.m_bSkipOtherPromotions) {
-        st.m_bSkipOtherPromotions = false;
+      if (reply.PromotionKind() != 0 && st.m_Line.m_bSkipOtherPromotions) {
+        st.m_Line.m_bSkipOtherPromotions = false;
         DropOtherPromotions(r, k);
-        st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
+        st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
       }
       book.EndReply();
       ++k;
@@ -464,20 +462,20 @@ TNodeResult FindMateBlackToMoveEdgeFirst(TChessboard* board) {
   TSearchStatePlain& st = find_mate::StateOf(board);
   const std::uint32_t sh = board->m_uiSpecialHeuristics;
   const std::int32_t key = board->m_iHeuristicsKey;
-  const bool strict = st.m_bDontLetKingMoveStrict;
-  ++st.m_ucEdgeFirstNesting;
+  const TKingMoveStrictness strictness = st.m_Line.m_KingMoveStrictness;
+  ++st.m_Counters.m_ucEdgeFirstNesting;
   board->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
-  st.m_bDontLetKingMoveStrict = true;
+  st.m_Line.m_KingMoveStrictness = TKingMoveStrictness::Strict;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   TNodeResult result = FindMateBlackToMove<NodeKind, LogMoves>(board);
-  --st.m_ucEdgeFirstNesting;
+  --st.m_Counters.m_ucEdgeFirstNesting;
   board->m_uiSpecialHeuristics = sh;
   board->m_iHeuristicsKey = key;
-  st.m_bDontLetKingMoveStrict = strict;
+  st.m_Line.m_KingMoveStrictness = strictness;
   if (!IsMate(result)) result = FindMateBlackToMove<NodeKind, LogMoves>(board);
   board->m_uiSpecialHeuristics = sh;
   board->m_iHeuristicsKey = key;
-  st.m_bDontLetKingMoveStrict = strict;
+  st.m_Line.m_KingMoveStrictness = strictness;
   return result;
 }
 
@@ -491,7 +489,8 @@ bool IsEdgeSquare(int square) {
 
 bool ShouldTryKingOnEdgeFirstBlack(const TChessboard* board) {
   const TChessboard* p = board->m_pParent;
-  if (p == nullptr || p->m_pParent == nullptr || !find_mate::StateOf(board).m_bHeuristicsFallback) return false;
+  if (p == nullptr || p->m_pParent == nullptr || !find_mate::StateOf(board).m_Heuristics->m_bHeuristicsFallback)
+    return false;
   const TMove blackMove = p->m_LastMove;
   const int blackKing = board->BlackKingSquare();
   if (blackMove.m_ucTo != blackKing || IsEdgeSquare(blackMove.m_ucFrom)) return false;

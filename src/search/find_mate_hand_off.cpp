@@ -28,9 +28,10 @@ bool ShouldHandOffToMultithreadingLevel(const TChessboard* b, int count, bool mo
   const int levels = problem->m_nMultithreadingLevels;
   // One of White's first L moves from the root, the root itself excluded.
   if (played / 2 > levels - 1 || played == 0) return false;
-  if (st.m_ucQuickerMateNesting != 0 || st.m_ucShortMateNesting != 0) return false;
+  if (st.m_Counters.m_ucQuickerMateNesting != 0 || st.m_Counters.m_ucShortMateNesting != 0) return false;
   if (tookHandedOverList || count < 2 || morePieces) return false;
-  if (st.m_shForkGuard != -1 || st.m_ucCandidateFilterNesting != 0 || st.m_bInScorerSearch) return false;
+  if (st.m_Thread.m_shForkGuard != -1 || st.m_Counters.m_ucCandidateFilterNesting != 0 || st.m_Thread.m_bInScorerSearch)
+    return false;
   if (b->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) return false;
   if (problem->m_bDefenceAnalysis != 0 || problem->m_bPositionAnalysis != 0) return false;
   return plies >= kHandOffPlies || (plies >= kHandOffPliesLowered && (b->m_usNodeFlags & NF_PARALLEL_THRESHOLD));
@@ -51,8 +52,8 @@ bool ShouldOpenSchedulerLevel(const TChessboard* b, int flagged) {
   // unless the custom scheduler follows the filter's marks.
   if (played <= 2 * levels - 2) return false;
   if (played > 2 * (levels + scheduler) - 2 && !(problem->m_bCustomScheduler != 0 && flagged >= 2)) return false;
-  if (st.m_ucQuickerMateNesting != 0 || problem->m_bRegisterProbeUsed.load(std::memory_order_relaxed) != 0 ||
-      st.m_bSchedulerOff || st.m_cQueenLineSquare >= 0)
+  if (st.m_Counters.m_ucQuickerMateNesting != 0 || problem->m_bRegisterProbeUsed.load(std::memory_order_relaxed) != 0 ||
+      st.m_Thread.m_bSchedulerOff || st.m_HeuristicLine.m_cQueenLineSquare >= 0)
     return false;
   return !(b->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) || b->m_ucSearchMode >= 2 || problem->m_bSafeMode != 0;
 }

@@ -39,7 +39,7 @@ inline void CountNode(const TChessboard* b) { CountVisitedPosition(b); }
 // request or leave aimed at the thread, stores allowed, the squares telling
 // every right.
 inline bool MayStore(const TChessboard* b) {
-  return StateOf(b).m_ucRegisterStoresForbidden == 0 && short_mate_register::MayStore(b);
+  return StateOf(b).m_Counters.m_ucRegisterStoresForbidden == 0 && short_mate_register::MayStore(b);
 }
 
 inline void StoreCertain(TChessboard* b, std::uint16_t plies, bool mate) {
@@ -53,8 +53,8 @@ inline void StoreDoubtful(TChessboard* b, std::uint16_t plies) {
 // Entry `level + 1` of the repetition horizon takes entry `level` when that
 // is larger.
 inline void MergeHorizon(TSearchStatePlain& st, std::uint16_t level) {
-  if (level + 1 < NODE_STACK_SIZE && st.m_usPlyMaxValues[level] > st.m_usPlyMaxValues[level + 1])
-    st.m_usPlyMaxValues[level + 1] = st.m_usPlyMaxValues[level];
+  if (level + 1 < NODE_STACK_SIZE && st.m_Line.m_usPlyMaxValues[level] > st.m_Line.m_usPlyMaxValues[level + 1])
+    st.m_Line.m_usPlyMaxValues[level + 1] = st.m_Line.m_usPlyMaxValues[level];
 }
 
 // Moves log: only the logging instances write it.
@@ -78,7 +78,7 @@ inline void LogText(const TChessboard* b, const char* text) {
 }
 template <bool LogMoves>
 inline void SetDecidingHeuristic(const TChessboard* b, std::int32_t reason) {
-  if constexpr (LogMoves) StateOf(b).m_iDecidingHeuristic = reason;
+  if constexpr (LogMoves) StateOf(b).m_MovesLog.m_iDecidingHeuristic = reason;
 }
 
 // The precalculated data's answer for a White-to-move board within its

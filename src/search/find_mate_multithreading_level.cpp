@@ -168,7 +168,7 @@ void SetLevelThreadStartFailureForTesting(int n) { g_FailThreadStartAt.store(n);
 int MultithreadingLevelThreadCount(const TChessboard* node, int count) {
   const TChessProblem* problem = ProblemOf(node);
   if (problem != nullptr && problem->m_bSecondPass != 0) return 2;
-  const std::int32_t workers = node->m_pSearchContext->m_State->m_ucWorkersPerLevel;
+  const std::int32_t workers = node->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel;
   if (workers < 1) return 0;
   const std::int32_t capped = SchedulerCap(problem, workers);
   return std::max(1, std::min({kMaxLevelWorkers, count, static_cast<int>(workers), static_cast<int>(capped)}));
@@ -179,7 +179,7 @@ TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
   if (count == 0) return LevelAnswerOf(TNodeResult::NoMate);
   TSolveControl* control = SolveControlOf(node);
   TSearchStatePlain& st = node->m_pSearchContext->m_State.m_Plain;
-  const std::int16_t ownSlot = st.m_shSlotId;
+  const std::int16_t ownSlot = st.m_Thread.m_shSlotId;
   // Step 2: a stop aimed at the node ends it; a list too long stays serial.
   if (IsStopAimedAt(control, ownSlot)) return LevelAnswerOf(TNodeResult::NoMate);
   if (count > MAX_MOVES) return TLevelAnswer::NotParallel;
@@ -282,7 +282,7 @@ TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
       if (IsRepetition(r)) bound = std::max(bound, static_cast<std::uint16_t>(queue[i].m_shPlyResult.load()));
     }
     answer = mate ? TNodeResult::Mate : result;
-    if (IsRepetition(answer)) st.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
+    if (IsRepetition(answer)) st.m_Line.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
   }
   // The line's first move was proven elsewhere meanwhile: a worker's answer
   // may rest on the stop it raised for its own line, so this line stops too

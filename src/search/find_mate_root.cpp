@@ -44,7 +44,7 @@ constexpr std::int8_t kIllegal = static_cast<std::int8_t>(254);
 bool IsReplyAnsweredQuickly(TChessboard* grandchild) {
   const std::uint16_t plies = grandchild->m_usPliesLeft;
   const TSearchStatePlain& st = StateOf(grandchild);
-  const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  const bool extra = st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   const bool analysing = IsPositionAnalysis(grandchild);
   if ((plies > 2 || extra) && (analysing || grandchild->m_usRootPlies > short_mate_register::kShallowRootPlies) &&
       ProblemOf(grandchild) != nullptr && FindTemporaryRegister(ProblemOf(grandchild)) != nullptr &&
@@ -105,7 +105,7 @@ void CountProgress(TChessProblem* problem) {
 void SetExpectedPassCount(TChessProblem* problem, const TChessboard* board) {
   if (problem == nullptr) return;
   const TRelaxationSteps relax = TRelaxation::CountSteps(board);
-  const int passes = relax.m_nSteps + (StateOf(board).m_bRunPass2 ? 1 : 0) +
+  const int passes = relax.m_nSteps + (StateOf(board).m_Heuristics->m_bRunPass2 ? 1 : 0) +
                      (board->m_uiSpecialHeuristics != 0 ? 1 : 0) - relax.m_nTimeDependent;
   problem->m_nProgressTotal.store(static_cast<std::uint64_t>(std::max(passes, 0)), std::memory_order_relaxed);
 }
@@ -147,8 +147,8 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
     }
     RestorePositionsToTempRegister(problem, board);
   }
-  st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
-  st.m_pPlyMoveList[plies] = list;
+  st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
+  st.m_Line.m_pPlyMoveList[plies] = list;
   if (problem != nullptr && !analysing) problem->m_nProgressFactor = static_cast<std::uint8_t>(count);
   int mode = firstMode == 1 && board->m_uiSpecialHeuristics == 0 && board->m_ucSearchMode == 2 ? 2 : firstMode;
 
@@ -199,7 +199,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
             mode = 2;
           } else {
             if (step == TRelaxStep::RelaxedByTime) problem->m_nProgressTotal.fetch_add(1, std::memory_order_relaxed);
-            st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
+            st.m_Root.m_uPassHeuristics = board->m_uiSpecialHeuristics;
           }
         } else {
           board->m_uiSpecialHeuristics = 0;
@@ -207,7 +207,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
         }
         board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
       }
-      if (mode == 2 && !st.m_bRunPass2) break;
+      if (mode == 2 && !st.m_Heuristics->m_bRunPass2) break;
     }
     // The pass relies on the doubtful results of its heuristics: no clean-up
     // may drop them meanwhile.
@@ -272,7 +272,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
       }
       if (solutions != nullptr && ReportEngineProgress(board)) {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        st.m_ullLastProgressTick =
+        st.m_Thread.m_ullLastProgressTick =
             static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
       }
       if (mode != 0) CountProgress(problem);

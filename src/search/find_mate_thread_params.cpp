@@ -59,7 +59,7 @@ void PrepareFindMateWorker(TFindMateThreadParams& record, const TChessboard* nod
   record.m_pWorkerBoard->m_pSearchContext = nullptr;
   TSearchContext* clone = CloneSearchContext(node->m_pSearchContext, record.m_pWorkerBoard);
   record.m_pWorkerBoard->m_pSearchContext = clone;
-  clone->m_State->m_shSlotId = workerId;
+  clone->m_State->m_Thread.m_shSlotId = workerId;
   clone->m_pParentContext = node->m_pSearchContext;
   TChessboard* start = &clone->m_pNodeStack[node->m_usPliesLeft + 1];
   *start = *node;
@@ -83,7 +83,7 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
   TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
   TChessboard* top = start;
   while (top->m_pParent != nullptr) top = top->m_pParent;
-  st.m_pRootNode = top;
+  st.m_Line.m_pRootNode = top;
 
   // Step 3: run the key's node on the shared list.
   TNodeResult result = TNodeResult::NoMate;
@@ -101,7 +101,7 @@ void FindMateMultithreadingLevelThreadProc(void* params) {
   LowerOwnStop(start);
   // A node that answers a repetition leaves its horizon one ply above its own.
   const int above = std::min<int>(start->m_usPliesLeft + 1, NODE_STACK_SIZE - 1);
-  record->m_shPlyResult.exchange(static_cast<std::int16_t>(st.m_usPlyMaxValues[above]));
+  record->m_shPlyResult.exchange(static_cast<std::int16_t>(st.m_Line.m_usPlyMaxValues[above]));
   record->m_Result.exchange(result);
   record->m_cState.exchange(WORKER_DONE);
 }

@@ -1,5 +1,6 @@
 #include "search/forcing_move_lists.h"
 
+#include "board/heuristics_entry_calls.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -12,7 +13,6 @@
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
 #include "search/quicker_mate_depth.h"
-#include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
 #include "search/solve_state.h"
 
@@ -154,11 +154,12 @@ std::uint8_t FindMateInFourMove(TChessboard* board) {
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
     TMove replies[MAX_MOVES];
     int kept = ListBlackRepliesOfSide(child, replies);
-    kept = FilterAndOrderBlackMovesReducedForcedMate(child, kept, replies);
-    if (kept < 0) {
+    const TReplyScore scored = ScoreBlackReplies<TReplyScorerForm::ReducedForcedMate, false>(child, kept, replies);
+    if (scored.m_Verdict != TReplyVerdict::Kept) {
       doubtful = true;
       continue;
     }
+    kept = scored.m_iKept;
     bool replyMade = false, escapes = false;
     for (int j = 0; j < kept && !escapes; ++j) {
       TChessboard* after = CopyIntoChildSlot(child);
@@ -178,7 +179,7 @@ std::uint8_t FindMateInFourMove(TChessboard* board) {
     }
     if (escapes || (!replyMade && child->m_cBlackKingChecker < 0)) continue;
     if (searched == kMateInFourPlies) short_mate_register::StoreVerdict(board, kMateInFourPlies, true);
-    board->m_pSearchContext->m_State->m_FoundWhiteMove = move;
+    board->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove = move;
     return 1;
   }
   if (!doubtful && searched == kMateInFourPlies) short_mate_register::StoreVerdict(board, kMateInFourPlies, false);

@@ -13,7 +13,7 @@ TChessboard* MakeBlackNullMove(TChessboard* board) {
   const int king = board->BlackKingSquare();
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  pass->m_pSearchContext->m_State->m_usPlyMaxValues[board->m_usPliesLeft] = 0;
+  pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;
   return pass;
 }
 

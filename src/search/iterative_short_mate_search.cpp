@@ -30,11 +30,11 @@ int SearchShortMateIteratively(TChessboard* board, std::uint16_t firstPlyLimit, 
                                bool testMateInOne) {
   TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
   // Step 1: none inside a quicker-mate probe, nor where White mates in one when asked.
-  if (state.m_ucQuickerMateNesting != 0) return 0;
+  if (state.m_Counters.m_ucQuickerMateNesting != 0) return 0;
   if (testMateInOne && ShortMateHooks(board).IsWhiteMateInOne(board)) return 0;
   // Step 2: the outermost call marks its board as the short-mate root.
-  if (state.m_ucShortMateNesting == 0) state.m_pShortMateRoot = board;
-  ++state.m_ucShortMateNesting;
+  if (state.m_Counters.m_ucShortMateNesting == 0) state.m_Counters.m_pShortMateRoot = board;
+  ++state.m_Counters.m_ucShortMateNesting;
   // Step 3: deepen two plies at a time up to the last limit (a wider counter,
   // so that a last limit near 65535 cannot wrap it).
   int result = 0;
@@ -44,6 +44,6 @@ int SearchShortMateIteratively(TChessboard* board, std::uint16_t firstPlyLimit, 
     if (result != 0) break;
   }
   // Step 4: leave the nesting.
-  --state.m_ucShortMateNesting;
+  --state.m_Counters.m_ucShortMateNesting;
   return result;
 }

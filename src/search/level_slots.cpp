@@ -9,7 +9,7 @@ int FullMovesSinceRoot(const TChessboard* board) { return (board->m_usRootPlies 
 
 std::int32_t ComputeLevelSlotBase(const TChessboard* board) {
   const int n = FullMovesSinceRoot(board);
-  const std::int32_t a = board->m_pSearchContext->m_State->m_ucWorkersPerLevel;
+  const std::int32_t a = board->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel;
   std::int32_t c = a;
   const TChessProblem* problem = ProblemOf(board);
   if (problem) {
@@ -24,7 +24,7 @@ std::int32_t ComputeLevelSlotBase(const TChessboard* board) {
     f = d;
     d = d * (c + 1);
   }
-  return d + (board->m_pSearchContext->m_State->m_shSlotId - f) * c;
+  return d + (board->m_pSearchContext->m_State->m_Thread.m_shSlotId - f) * c;
 }
 
 bool IsWithinLevelSlotRange(const TChessboard* board, std::int16_t slotId) {

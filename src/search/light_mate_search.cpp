@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -22,7 +23,6 @@
 #include "search/node_control.h"
 #include "search/position_repetition.h"
 #include "search/presearch_tests.h"
-#include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
 #include "search/solve_state.h"
 
@@ -38,11 +38,11 @@ constexpr int kLeaveStepMs = 10;
 // The per-ply bound entries; indexes past the stack read 0 and take no
 // write.
 std::uint16_t PlyBound(const TChessboard* b, int index) {
-  return index >= 0 && index < NODE_STACK_SIZE ? StateOf(b).m_usPlyMaxValues[index] : 0;
+  return index >= 0 && index < NODE_STACK_SIZE ? StateOf(b).m_Line.m_usPlyMaxValues[index] : 0;
 }
 
 void SetPlyBound(const TChessboard* b, int index, std::uint16_t value) {
-  if (index >= 0 && index < NODE_STACK_SIZE) StateOf(b).m_usPlyMaxValues[index] = value;
+  if (index >= 0 && index < NODE_STACK_SIZE) StateOf(b).m_Line.m_usPlyMaxValues[index] = value;
 }
 
 // Step 1 of the White half: 0 a mate known within the plies, 2 none, -1
@@ -60,8 +60,8 @@ int ProbeGlobalRegister(TChessboard* b) {
 
 bool MayUseTemporaryRegister(const TChessboard* b) {
   const TSearchStatePlain& st = StateOf(b);
-  const bool deep =
-      b->m_usPliesLeft >= kMinStoredPlies || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  const bool deep = b->m_usPliesLeft >= kMinStoredPlies ||
+                    (st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0);
   return ProblemOf(b) != nullptr && FindTemporaryRegister(ProblemOf(b)) != nullptr &&
          b->m_usRootPlies >= kMinRootPlies && deep && IsRegisterComparable(b);
 }
@@ -126,7 +126,7 @@ int PollForStop(const TChessboard* b) {
 // A manual-control request that reaches above the outermost light search.
 bool RequestReachesAbove(const TChessboard* b) {
   if (ConfirmedControlStateForThread(b) != TSolveState::Request) return false;
-  const TChessboard* root = StateOf(b).m_pShortMateRoot;
+  const TChessboard* root = StateOf(b).m_Counters.m_pShortMateRoot;
   return root != nullptr && root->m_usPliesLeft < RequestPlies(b);
 }
 
@@ -161,10 +161,11 @@ std::uint16_t RepeatedPositionPlies(const TChessboard* board) {
 
 std::uint8_t GenerateWhiteCandidatesForLightSearch(TChessboard* board, TMove* out, std::uint8_t repetition) {
   const TSearchStatePlain& state = StateOf(board);
-  const std::int8_t level = state.m_cForcedMateLevel;
+  const std::int8_t level = state.m_ForcedMate->m_cForcedMateLevel;
   // Unlike the node's dispatcher, the light search knows levels 0 to 9 only.
   if (level < 0 || level > 9) return 0;
-  const bool verify = state.m_cForcedMateWithOtherHeuristics == 1 || state.m_bForcedMateCycleTwice;
+  const bool verify =
+      state.m_ForcedMate->m_cForcedMateWithOtherHeuristics == 1 || state.m_ForcedMate->m_bForcedMateCycleTwice;
   const auto lvl = static_cast<std::uint8_t>(level);
   return verify ? GenerateWhiteCandidatesForLevel<true>(board, lvl, out, repetition != 0)
                 : GenerateWhiteCandidatesForLevel<false>(board, lvl, out, repetition != 0);
@@ -207,16 +208,16 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
       stored = LookupPositionResult(&reg, r, static_cast<std::uint16_t>(budget + 1), b, b->m_uiSpecialHeuristics,
                                     b->m_iHeuristicsKey);
     }
-    const bool edgeException = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && !st.m_bDontLetKingMoveStrict &&
-                               b->EdgeDistanceOfBlackKing() != 0;
+    const bool edgeException =
+        (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && !IsKingMoveStrict(st) && b->EdgeDistanceOfBlackKing() != 0;
     if (stored == 1 && !edgeException) return LIGHT_NOT_REFUTED;
   }
   // Step 3: White's moves: the forcing candidates where a forced-mate search asks for
   // them, else all; weighed and sorted when the budget exceeds three.
   TMove moves[MAX_MOVES];
   int count;
-  if ((b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && budget + 2 >= st.m_cForcedMateLevel &&
-      !st.m_bForcedMateInitialEdgePass) {
+  if ((b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && budget + 2 >= st.m_ForcedMate->m_cForcedMateLevel &&
+      !st.m_ForcedMate->m_bForcedMateInitialEdgePass) {
     count = GenerateWhiteCandidatesForLightSearch(b, moves, IsPositionRepeated(b, REPETITION_PAIRS) ? 1 : 0);
   } else {
     count = ListWhiteMovesOfSide(b, moves);
@@ -224,7 +225,8 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   if (budget > 3) count = WeighAndSortWhiteMoves(b, static_cast<std::uint8_t>(count), moves);
   // Step 4: track the key White figure's square.
   const std::uint8_t key = KeyWhiteFigureSquare(b);
-  if (static_cast<std::int8_t>(st.m_ucKeyWhiteFigureSquare) >= 0) st.m_ucKeyWhiteFigureNow = key;
+  if (static_cast<std::int8_t>(st.m_Heuristics->m_ucKeyWhiteFigureSquare) >= 0)
+    st.m_HeuristicLine.m_ucKeyWhiteFigureNow = key;
   // Step 5: no White move refutes the line.
   if (count == 0) return LIGHT_REFUTED;
   // Step 6: a move whose Black half is not refuted mates; repetitions and cuts keep
@@ -253,7 +255,7 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
         doubtful = true;
         continue;
       }
-      st.m_ucKeyWhiteFigureNow = move.m_ucFrom == key ? move.m_ucTo : key;
+      st.m_HeuristicLine.m_ucKeyWhiteFigureNow = move.m_ucFrom == key ? move.m_ucTo : key;
     }
     const int reply = FindMateLightBlack(child, static_cast<std::uint16_t>(budget - 1));
     if (reply == LIGHT_NOT_REFUTED) {
@@ -300,9 +302,10 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   // Step 3: with budget enough, filter and order them; a filter that gives up makes the
   // node doubtful or cut.
   if (budget >= 2) {
-    count = FilterAndOrderBlackMoves(b, count, replies);
-    if (count == -1 || count == -2) return LIGHT_DOUBTFUL;
-    if (count == -3) {
+    const TReplyScore scored = ScoreBlackReplies<TReplyScorerForm::Full, false>(b, count, replies);
+    count = scored.m_iKept;
+    if (scored.m_Verdict == TReplyVerdict::Doubtful || scored.m_Verdict == TReplyVerdict::NoMate) return LIGHT_DOUBTFUL;
+    if (scored.m_Verdict == TReplyVerdict::Repetition) {
       if (r < PlyBound(b, r)) {
         SetPlyBound(b, r + 1, PlyBound(b, r));
         return LIGHT_CUT;
@@ -343,7 +346,15 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
         return LIGHT_CUT;
       }
     }
-    if (ReplyCheckHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr)) return LIGHT_DOUBTFUL;
+    // The check's objection is the node's answer: doubtful, or refuted when White has lost the line.
+    switch (CheckBlackReply<false>(child, nullptr)) {
+      case TReplyCheck::Doubtful:
+        return LIGHT_DOUBTFUL;
+      case TReplyCheck::Lost:
+        return LIGHT_REFUTED;
+      default:
+        break;
+    }
     if (budget < 2) continue;
     const std::uint8_t known = ProbeRegisterForLightSearch(child, static_cast<std::uint16_t>(budget - 1));
     if (known == 1) continue;

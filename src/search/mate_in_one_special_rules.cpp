@@ -12,7 +12,7 @@
 namespace {
 
 void Report(TChessboard* board, int from, int to, int kind) {
-  board->m_pSearchContext->m_State->m_MatingMove = MakeMove(from, to, kind);
+  board->m_pSearchContext->m_State->m_Line.m_MatingMove = MakeMove(from, to, kind);
 }
 
 bool Reported(TChessboard* board, bool mates, int from, int to, int kind) {

@@ -1,11 +1,11 @@
 #include "search/mate_in_three_four.h"
 
+#include "board/heuristics_entry_calls.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "predicates/side_move_lists.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
-#include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
 
 namespace {
@@ -47,9 +47,10 @@ template <bool Twin, bool (*Shorter)(TChessboard*)>
 TReplies JudgeReplies(TChessboard* child) {
   TMove replies[MAX_MOVES];
   int count = ListBlackRepliesOfSide(child, replies);
-  count = Twin ? FilterAndOrderBlackMovesReducedPlain(child, count, replies)
-               : FilterAndOrderBlackMovesReducedForcedMate(child, count, replies);
-  if (count < 0) return TReplies::kDoubtful;
+  constexpr TReplyScorerForm kForm = Twin ? TReplyScorerForm::Reduced : TReplyScorerForm::ReducedForcedMate;
+  const TReplyScore scored = ScoreBlackReplies<kForm, false>(child, count, replies);
+  if (scored.m_Verdict != TReplyVerdict::Kept) return TReplies::kDoubtful;
+  count = scored.m_iKept;
   bool replyMade = false;
   for (int i = 0; i < count; ++i) {
     TChessboard* after = CopyIntoChildSlot(child);

@@ -34,7 +34,7 @@ bool Judge(TChessboard* board, TMove move) {
 bool JudgeAndStore(TChessboard* board, TMove move) {
   TMove made;
   if (!JudgeOnTwoMoves(board, move, &made)) return false;
-  board->m_pSearchContext->m_State->m_FoundWhiteMove = made;
+  board->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove = made;
   return true;
 }
 

@@ -20,7 +20,7 @@ constexpr std::uint16_t kDeepestLoggedPly = 600;
 bool IsSilenced(const TChessboard* b) {
   if (b == nullptr || b->m_pSearchContext == nullptr) return true;
   const TSearchStatePlain& st = StateOf(b);
-  return st.m_ucQuickerMateNesting != 0 || st.m_ucDoubtfulCheckNesting != 0;
+  return st.m_Counters.m_ucQuickerMateNesting != 0 || st.m_Counters.m_ucDoubtfulCheckNesting != 0;
 }
 
 // Plies from the search root to the board, in 16 bits like the index.
@@ -51,13 +51,14 @@ std::string PositionIdText(const TChessboard* b) {
 std::string PassText(const TChessboard* b) {
   if (b->m_ucSearchMode != 1) return std::to_string(b->m_ucSearchMode);
   char head[64];
-  std::snprintf(head, sizeof head, "1%c Heur=%d HeurParams=%d ", static_cast<char>('a' + StateOf(b).m_ucRelaxCount),
+  std::snprintf(head, sizeof head, "1%c Heur=%d HeurParams=%d ",
+                static_cast<char>('a' + StateOf(b).m_Heuristics->m_ucRelaxCount),
                 static_cast<std::int32_t>(b->m_uiSpecialHeuristics), b->m_iHeuristicsKey);
   return head + SpecialHeuristicsText(b, true);
 }
 
 std::int32_t ProblemNumberOf(const TSearchContext* context) {
-  const TChessboard* owner = context->m_State->m_pOwnerNode;
+  const TChessboard* owner = context->m_State->m_Line.m_pOwnerNode;
   return owner != nullptr && ProblemOf(owner) != nullptr ? GetProblemId(ProblemOf(owner)) : 0;
 }
 
@@ -76,25 +77,27 @@ std::string MovesLogFileName(std::int32_t problemNumber, std::int32_t slot) {
 
 void OpenMovesLoggerFile(TSearchContext* context) {
   TSearchStatePlain& st = context->m_State.m_Plain;
-  if (st.m_pMovesLogFile != nullptr && st.m_nMovesLogSlot == st.m_shSlotId) return;
+  if (st.m_MovesLog.m_pMovesLogFile != nullptr && st.m_MovesLog.m_nMovesLogSlot == st.m_Thread.m_shSlotId) return;
   // The handle present is not closed: a clone of this context may still
   // write into it.
-  const bool otherSlotWasOpen = st.m_pMovesLogFile != nullptr;
-  st.m_nMovesLogSlot = st.m_shSlotId;
-  st.m_pMovesLogFile = std::fopen(MovesLogFileName(ProblemNumberOf(context), st.m_shSlotId).c_str(), "a");
-  st.m_usSharedLogFile = 0;
-  if (st.m_pMovesLogFile == nullptr) return;
-  std::fputs("----------------------------------------------------\n", st.m_pMovesLogFile);
-  if (otherSlotWasOpen) std::fputs("NextMultithreadingLevel analysis...\n", st.m_pMovesLogFile);
-  std::fflush(st.m_pMovesLogFile);
+  const bool otherSlotWasOpen = st.m_MovesLog.m_pMovesLogFile != nullptr;
+  st.m_MovesLog.m_nMovesLogSlot = st.m_Thread.m_shSlotId;
+  st.m_MovesLog.m_pMovesLogFile =
+      std::fopen(MovesLogFileName(ProblemNumberOf(context), st.m_Thread.m_shSlotId).c_str(), "a");
+  st.m_MovesLog.m_usSharedLogFile = 0;
+  if (st.m_MovesLog.m_pMovesLogFile == nullptr) return;
+  std::fputs("----------------------------------------------------\n", st.m_MovesLog.m_pMovesLogFile);
+  if (otherSlotWasOpen) std::fputs("NextMultithreadingLevel analysis...\n", st.m_MovesLog.m_pMovesLogFile);
+  std::fflush(st.m_MovesLog.m_pMovesLogFile);
 }
 
 void CloseMovesLogFile(TSearchContext* context) {
   std::lock_guard lock(MovesLogLock());
   TSearchStatePlain& st = context->m_State.m_Plain;
-  if (st.m_pMovesLogFile != nullptr && st.m_usSharedLogFile == 0) std::fclose(st.m_pMovesLogFile);
-  st.m_pMovesLogFile = nullptr;
-  st.m_usSharedLogFile = 0;
+  if (st.m_MovesLog.m_pMovesLogFile != nullptr && st.m_MovesLog.m_usSharedLogFile == 0)
+    std::fclose(st.m_MovesLog.m_pMovesLogFile);
+  st.m_MovesLog.m_pMovesLogFile = nullptr;
+  st.m_MovesLog.m_usSharedLogFile = 0;
 }
 
 void LogMove(const TChessboard* board, const TMove* move, bool made) {
@@ -104,8 +107,9 @@ void LogMove(const TChessboard* board, const TMove* move, bool made) {
   if (index > kDeepestLoggedPly) return;
   TSearchContext* context = board->m_pSearchContext;
   const TSearchStatePlain& st = context->m_State.m_Plain;
-  if (st.m_pMovesLogFile == nullptr || st.m_nMovesLogSlot != st.m_shSlotId) OpenMovesLoggerFile(context);
-  std::FILE* file = st.m_pMovesLogFile;
+  if (st.m_MovesLog.m_pMovesLogFile == nullptr || st.m_MovesLog.m_nMovesLogSlot != st.m_Thread.m_shSlotId)
+    OpenMovesLoggerFile(context);
+  std::FILE* file = st.m_MovesLog.m_pMovesLogFile;
   if (file == nullptr) return;
 
   std::string line = MoveNumberText(index);
@@ -131,7 +135,7 @@ void LogMove(const TChessboard* board, const TMove* move, bool made) {
 void LogText(const TChessboard* board, const char* text) {
   if (IsSilenced(board)) return;
   std::lock_guard lock(MovesLogLock());
-  std::FILE* file = StateOf(board).m_pMovesLogFile;
+  std::FILE* file = StateOf(board).m_MovesLog.m_pMovesLogFile;
   if (static_cast<std::uint16_t>(Depth(board) - 1) > kDeepestLoggedPly || file == nullptr) return;
   WriteTabs(file, Depth(board));
   std::fputs(text != nullptr ? text : "", file);
@@ -166,7 +170,7 @@ std::string MovesLogResultText(const TChessboard* board, std::uint8_t result) {
   char text[160];
   std::snprintf(text, sizeof text, "%d%s%s", number, separator, word);
   if (result != 255) return text;
-  const std::int32_t reason = StateOf(board).m_iDecidingHeuristic;
+  const std::int32_t reason = StateOf(board).m_MovesLog.m_iDecidingHeuristic;
   char tail[96];
   if (reason == 0 || reason == -1)
     std::snprintf(tail, sizeof tail, " (%d (temp.reg.))", reason);
@@ -180,7 +184,7 @@ std::string MovesLogResultText(const TChessboard* board, std::uint8_t result) {
 void LogResult(const TChessboard* board, std::uint8_t result) {
   if (IsSilenced(board)) return;
   std::lock_guard lock(MovesLogLock());
-  std::FILE* file = StateOf(board).m_pMovesLogFile;
+  std::FILE* file = StateOf(board).m_MovesLog.m_pMovesLogFile;
   if (static_cast<std::uint16_t>(Depth(board) - 1) > kDeepestLoggedPly || file == nullptr) return;
   const std::string text = MovesLogResultText(board, result);
   WriteTabs(file, Depth(board));

@@ -166,7 +166,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   problem->m_fProgressPercent.exchange(0.0f);
   board->m_usStateFlags |= SF_ROOT_UNFILTERED;
   ReportEngineProgress(board, nullptr);
-  st.m_ullLastProgressTick = GetTickCount64();
+  st.m_Thread.m_ullLastProgressTick = GetTickCount64();
 
   // Step 8: a stop before any worker started leaves every move undecided.
   if (count == 0) return ROOT_NO_KEY;
@@ -212,14 +212,14 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       record->m_pSignal = &workers.m_Signal;
       TChessboard* wb = record->m_pBoard;
       TSearchStatePlain& ws = StateOf(wb);
-      ws.m_shSlotId = static_cast<std::int16_t>(i);
-      ws.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
-      ws.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
-      ws.m_pPlyMoveList[plies] = list;
+      ws.m_Thread.m_shSlotId = static_cast<std::int16_t>(i);
+      ws.m_Thread.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
+      ws.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
+      ws.m_Line.m_pPlyMoveList[plies] = list;
       wb->m_pProblem = problem;
       // The clone copied the file pointer: the file stays the driver's.
-      if (LogMoves) ws.m_pMovesLogFile = nullptr;
-      if (ws.m_pMovesLogFile != nullptr) ws.m_usSharedLogFile = 1;
+      if (LogMoves) ws.m_MovesLog.m_pMovesLogFile = nullptr;
+      if (ws.m_MovesLog.m_pMovesLogFile != nullptr) ws.m_MovesLog.m_usSharedLogFile = 1;
       workers.m_Records.push_back(std::move(record));
     }
   } catch (const std::bad_alloc&) {

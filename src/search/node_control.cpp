@@ -17,14 +17,14 @@ bool IsPausedAbove(const TChessboard* board, const TSolveControl& control) {
   if (control.State() != TSolveState::Pause) return false;
   const std::int16_t target = control.Target();
   for (const TSearchContext* c = board->m_pSearchContext->m_pParentContext; c != nullptr; c = c->m_pParentContext)
-    if (c->m_State->m_shSlotId == target) return true;
+    if (c->m_State->m_Thread.m_shSlotId == target) return true;
   return false;
 }
 
 void Publish(TChessboard* board, std::uint16_t plies, TMove* list, int count) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
-  st.m_pPlyMoveList[plies] = list;
+  st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
+  st.m_Line.m_pPlyMoveList[plies] = list;
 }
 
 template <typename T>
@@ -69,7 +69,7 @@ TNodePoll PollOnce(TChessboard* board, std::uint16_t plies, TMove* list, int cou
                    std::uint32_t pauseMs, std::int8_t* results, int* skipped, bool jumps) {
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return IsToldToLeave(board) ? TNodePoll::Stop : TNodePoll::GoOn;
-  const std::int16_t slot = board->m_pSearchContext->m_State->m_shSlotId;
+  const std::int16_t slot = board->m_pSearchContext->m_State->m_Thread.m_shSlotId;
   for (;;) {
     switch (control->Poll(
         slot, plies, pauseMs, [board] { return IsToldToLeave(board); },
@@ -102,6 +102,7 @@ TNodePoll node_control::PollInFull(TChessboard* board, std::uint16_t plies, TMov
                                    bool interrupted, std::uint32_t pauseMs, std::int8_t* results, int* skipped,
                                    bool jumps) {
   const TNodePoll poll = PollOnce(board, plies, list, count, i, interrupted, pauseMs, results, skipped, jumps);
-  if (poll != TNodePoll::Stop) board->m_pSearchContext->m_State->m_bUnwindingForRequest = poll == TNodePoll::Unwind;
+  if (poll != TNodePoll::Stop)
+    board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest = poll == TNodePoll::Unwind;
   return poll;
 }

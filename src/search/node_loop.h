@@ -192,7 +192,7 @@ class TSchedulerStrategy {
       TSearchStatePlain& st = find_mate::StateOf(b);
       const std::uint16_t plies = b->m_usPliesLeft;
       const std::uint16_t h = WaitForWorkerResult(m_pLevel.get(), static_cast<std::uint8_t>(s));
-      if (h > st.m_usPlyMaxValues[plies]) st.m_usPlyMaxValues[plies] = h;
+      if (h > st.m_Line.m_usPlyMaxValues[plies]) st.m_Line.m_usPlyMaxValues[plies] = h;
       find_mate::MergeHorizon(st, plies);
       ++c.m_iRepetitions;
     }
@@ -220,8 +220,8 @@ class TSchedulerStrategy {
 
 // The move the loop at plies searches, for the progress display.
 inline void MarkMove(TSearchStatePlain& st, std::uint16_t plies, int i) {
-  st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
-  st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
+  st.m_Line.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(i);
+  st.m_Line.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(i);
 }
 
 // The loop itself, from index first of the current batch; then the next
@@ -232,8 +232,8 @@ TNodeResult WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates& 
   TSearchStatePlain& st = find_mate::StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
   for (;;) {
-    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(c.m_iCount);
-    st.m_pPlyMoveList[plies] = c.m_List;
+    st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(c.m_iCount);
+    st.m_Line.m_pPlyMoveList[plies] = c.m_List;
     bool interrupted = false;
     for (int i = first; i < c.m_iCount;) {
       policy.OnMoveStart();

@@ -3,6 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/knight_tables.h"
 #include "board/make_black_move.h"
@@ -17,14 +18,12 @@
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
 #include "search/candidate_services.h"
-#include "search/forced_queen_win_line.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
 #include "search/predicate_services.h"
 #include "search/quicker_mate_further_tests.h"
 #include "search/quicker_mate_probes.h"
-#include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
 
 namespace {
@@ -53,7 +52,7 @@ TChessboard* MakeWhitePass(TChessboard* board) {
   const int king = board->WhiteKingSquare();
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  pass->m_pSearchContext->m_State->m_usPlyMaxValues[board->m_usPliesLeft] = 0;
+  pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;
   pass->m_cWhiteKingChecker = CHECKER_NONE;
   pass->m_cBlackKingChecker = board->m_cBlackKingChecker;
   return pass;
@@ -270,7 +269,7 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   const int excluded = TrackedSquare(b, tracked);
   // Step 6: every other reply must allow a mate in one or a short mate (a caged
   // king's and harmless pawn steps skipped); a special square's man ends it.
-  const TShortSquareList& special = b->m_pSearchContext->m_State->m_SpecialSquares;
+  const TShortSquareList& special = b->m_pSearchContext->m_State->m_HeuristicLine.m_SpecialSquares;
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(b, replies);
   bool result = true;
@@ -303,8 +302,6 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   return result;
 }
 
-std::uint8_t ForcedQueenWinLineBlack(TChessboard* board) { return ForcedQueenWinLineFirstOpponent(board) ? 1 : 0; }
-
 int CountMobileSecondRankBlackPawns(const std::uint8_t* squares) {
   int count = 0;
   for (int b = 8; b < 16; ++b) {
@@ -335,8 +332,8 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
   if (board->m_usPliesLeft <= 1) return false;
   // Step 2: deep enough, the register may know the mate.
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const bool deepEnough =
-      board->m_usPliesLeft >= 3 || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  const bool deepEnough = board->m_usPliesLeft >= 3 || (st.m_Counters.m_ucQuickerMateNesting != 0 &&
+                                                        st.m_Counters.m_usQuickerMateRegisterMoves != 0);
   if (deepEnough && short_mate_register::MayLookUp(board) &&
       short_mate_register::LookupWithHeuristics(board, board->m_usPliesLeft) == 1)
     return true;
@@ -374,8 +371,9 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
     // Step 6: Black's replies, filtered and ordered; a filter that gives up skips the move.
     TMove replies[MAX_MOVES];
     int kept = ListBlackRepliesOfSide(child, replies);
-    kept = FilterAndOrderBlackMovesReducedPlain(child, kept, replies);
-    if (kept < 0) continue;
+    const TReplyScore scored = ScoreBlackReplies<TReplyScorerForm::Reduced, false>(child, kept, replies);
+    if (scored.m_Verdict != TReplyVerdict::Kept) continue;
+    kept = scored.m_iKept;
     // Step 7: every reply must allow a mate, or let the followed man reach the goal,
     // within the budget.
     bool made = false, fails = false;
@@ -387,7 +385,7 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
       if (r == MAKE_MOVE_REFUSED) continue;
       made = true;
       if (r == MAKE_MOVE_DOUBTFUL ||
-          (budget >= 7 && ReplyCheckHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))) {
+          (budget >= 7 && CheckBlackReply<false>(after, nullptr) != TReplyCheck::NoObjection)) {
         fails = true;
         break;
       }
@@ -397,7 +395,7 @@ bool FindMateOrTrackedPieceOnSquare(TChessboard* board, int /*ignored*/, int a, 
       else if (reply.m_ucFrom == a)
         followed = reply.m_ucTo;
       if (goal != NO_SQUARE && followed == goal) continue;
-      fails = !FindMateOrTrackedPieceOnSquareDeeper(after, budget - 2, followed, goal);
+      fails = !FindMateOrTrackedPieceDeeper(after, budget - 2, followed, goal);
     }
     // Step 8: a move that beats every legal reply (or leaves none with the king in
     // check) is found.

@@ -27,7 +27,7 @@ struct TSavedHeuristics {
       : m_pBoard(board),
         m_uSH(board->m_uiSpecialHeuristics),
         m_iKey(board->m_iHeuristicsKey),
-        m_bStrict(StateOf(board).m_bDontLetKingMoveStrict) {}
+        m_Strictness(StateOf(board).m_Line.m_KingMoveStrictness) {}
   ~TSavedHeuristics() { Restore(); }
   TSavedHeuristics(const TSavedHeuristics&) = delete;
   TSavedHeuristics& operator=(const TSavedHeuristics&) = delete;
@@ -35,13 +35,13 @@ struct TSavedHeuristics {
   void Restore() const {
     m_pBoard->m_uiSpecialHeuristics = m_uSH;
     m_pBoard->m_iHeuristicsKey = m_iKey;
-    StateOf(m_pBoard).m_bDontLetKingMoveStrict = m_bStrict;
+    StateOf(m_pBoard).m_Line.m_KingMoveStrictness = m_Strictness;
   }
 
   TChessboard* m_pBoard;
   std::uint32_t m_uSH;
   std::int32_t m_iKey;
-  bool m_bStrict;
+  TKingMoveStrictness m_Strictness;
 };
 
 // The square of the sweep's i-th visit: mode 1 the dark squares (a1, c1,
@@ -68,12 +68,12 @@ bool BishopChecksWhiteKing(const TChessboard* b, int square) {
 
 bool IsKingOnEdgeGateOpen(const TChessboard* b) {
   return b->m_usPliesLeft >= 17 && b->m_usRootPlies - b->m_usPliesLeft <= 9 && b->m_ucSearchMode < 2 &&
-         (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !StateOf(b).m_bDontLetKingMoveStrict) &&
+         (!(b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !IsKingMoveStrict(StateOf(b))) &&
          b->EdgeDistanceOfBlackKing() == 0;
 }
 
 bool ShouldTryKingOnEdgeFirstWhite(TChessboard* b) {
-  if (!StateOf(b).m_bHeuristicsFallback || b->m_pParent == nullptr) return false;
+  if (!StateOf(b).m_Heuristics->m_bHeuristicsFallback || b->m_pParent == nullptr) return false;
   const TMove last = b->m_LastMove;
   if (b->m_ucSquares[last.m_ucTo] != BLACK_KING || IsEdgeSquare(last.m_ucFrom)) return false;
   const auto* c = b->m_ucFigureCounts;
@@ -102,7 +102,7 @@ TNodeResult TryFindMateKeepingKingOnEdge(TChessboard* b) {
     attackers.Clear();
     if (ListWhiteAttackersOfBlackKingZone(b, attackers) != 0) b->m_uiSpecialHeuristics |= SH_AREKINGSNEAR;
   }
-  StateOf(b).m_bDontLetKingMoveStrict = true;
+  StateOf(b).m_Line.m_KingMoveStrictness = TKingMoveStrictness::Strict;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
   const TNodeResult r = FindMate<NodeKind, LogMoves, true>(b, true);
   return IsMate(r) ? r : TNodeResult::NoMate;

@@ -71,7 +71,7 @@ bool SweepingRookRejects(const TMoveFacts& m) {
   TChessboard* c = m.child;
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;
   if (m.mover != WHITE_ROOK || RankOf(m.to) == 0) return false;
-  const bool inProbe = st.m_ucQuickerMateNesting != 0;
+  const bool inProbe = st.m_Counters.m_ucQuickerMateNesting != 0;
   if (inProbe ? !OnKingEdgeLine(m, m.from)
               : (RankOf(m.from) > 0 && !OnKingEdgeLine(m, m.from) && OnKingEdgeLine(m, m.to)))
     return false;
@@ -100,7 +100,7 @@ void SwitchOffSweepingRook(const TMoveFacts& m) {
   if (RankOf(m.to) == 0 && m.parent->m_pParent == nullptr) return;
   const TMove black = m.parent->m_LastMove;
   if (m.parent->m_pParent != nullptr && black.m_ucTo == m.to) {
-    if (black.PromotionKind() != 0 || c->m_pSearchContext->m_State->m_ucCandidateFilterNesting != 0) return;
+    if (black.PromotionKind() != 0 || c->m_pSearchContext->m_State->m_Counters.m_ucCandidateFilterNesting != 0) return;
   }
   c->m_uiSpecialHeuristics &= ~SH_SWEEPINGWHITEROOK;
 }
@@ -164,9 +164,9 @@ bool SurroundedKingRejects(const TMoveFacts& m) {
   TChessboard* c = m.child;
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;
   const std::uint32_t sh = c->m_uiSpecialHeuristics;
-  if ((sh & SH_FINDFORCEDMATE) && st.m_bForcedMateCycleTwice) return false;
+  if ((sh & SH_FINDFORCEDMATE) && st.m_ForcedMate->m_bForcedMateCycleTwice) return false;
   // Step 2.1: the strict form allows two flights at most, edge ones counted once.
-  if (st.m_bAssertSurroundedStrict) return BlackKingHasMoreFlightSquaresEdgeOnce(c, 2);
+  if (st.m_Heuristics->m_bAssertSurroundedStrict) return BlackKingHasMoreFlightSquaresEdgeOnce(c, 2);
   // Step 2.2: a double check is never rejected.
   if (c->m_cBlackKingChecker == CHECKER_DOUBLE) return false;
   // Step 2.3: the flight limit, from the check, White's force and what the move won.
@@ -223,8 +223,8 @@ bool SurroundedKingRejects(const TMoveFacts& m) {
 bool BishopLeavesKingDiagonal(const TMoveFacts& m) {
   const TChessboard* c = m.child;
   const std::uint32_t sh = c->m_uiSpecialHeuristics;
-  if (!(sh & SH_KEEPKINGONTHEEDGE) || !(sh & SH_DONTLEAVEMAINDIAGONAL) ||
-      !c->m_pSearchContext->m_State->m_bDontLetKingMoveStrict || m.mover != WHITE_BISHOP)
+  if (!(sh & SH_KEEPKINGONTHEEDGE) || !(sh & SH_DONTLEAVEMAINDIAGONAL) || !IsKingMoveStrict(StateOf(c)) ||
+      m.mover != WHITE_BISHOP)
     return false;
   const int king = c->BlackKingSquare();
   const auto onDiagonal = [&](int s) {
@@ -239,9 +239,9 @@ bool MarkedReplyRejects(const TMoveFacts& m) {
   const TSearchStatePlain& st = c->m_pSearchContext->m_State.m_Plain;
   const std::uint32_t sh = c->m_uiSpecialHeuristics;
   if (sh & SH_DONTLETFIGUREUNBLOCK) {
-    for (int i = 0; i < st.m_ucKeptBlockedCount && i < KEPT_BLOCKED_CAPACITY; ++i) {
+    for (int i = 0; i < st.m_HeuristicLine.m_ucKeptBlockedCount && i < KEPT_BLOCKED_CAPACITY; ++i) {
       const std::uint8_t square = c->m_ucKeptBlockedSquares[i];
-      if (square != NO_SQUARE && square != st.m_ucKeptBlockedListedSquares[i]) return true;
+      if (square != NO_SQUARE && square != st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]) return true;
     }
   }
   if ((c->m_usStateFlags & SF_BLACK_PROMOTIONS) == 0) return false;
@@ -250,7 +250,7 @@ bool MarkedReplyRejects(const TMoveFacts& m) {
   const TMove black = m.parent->m_LastMove;
   const TFigureCode blackMover = pp->m_ucSquares[black.m_ucFrom];
   if ((sh & SH_DONTLETPROMOTEDQUEENMOVE) && blackMover == BLACK_QUEEN) {
-    const TChessboard* root = st.m_pRootNode;
+    const TChessboard* root = st.m_Line.m_pRootNode;
     bool startQueen = false;
     for (int s = 0; root != nullptr && s < 64; ++s) startQueen |= root->m_ucSquares[s] == BLACK_QUEEN;
     if ((!startQueen || BlackPawnReachedSquareWithoutQueenLoss(m.parent, black.m_ucTo)) && m.to != black.m_ucTo)
@@ -306,7 +306,7 @@ bool IsWhiteMoveDoubtfulBeforeSearch(TChessboard* child) {
   if (BishopLeavesKingDiagonal(m)) return true;
   // Steps 4 and 5: only after a Black reply the per-reply checks marked.
   if (!(parent->m_LastMove.m_ucPromotion & kReplyMark) || parent->m_pParent == nullptr) return false;
-  if (child->m_pSearchContext->m_State->m_bDontLetPromotedStrict && MarkedReplyRejects(m)) return true;
+  if (child->m_pSearchContext->m_State->m_Heuristics->m_bDontLetPromotedStrict && MarkedReplyRejects(m)) return true;
   MarkLostFigure(m);
   return false;
 }

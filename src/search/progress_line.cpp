@@ -112,8 +112,8 @@ std::uint32_t BuildCurrentVariationItems(const TChessboard* board, std::vector<T
   try {
     // Step 3: L, the plies of the line's root.
     int rootPlies = board->m_usRootPlies;
-    if (board->m_pSearchContext && board->m_pSearchContext->m_State->m_pRootNode)
-      rootPlies = board->m_pSearchContext->m_State->m_pRootNode->m_usRootPlies;
+    if (board->m_pSearchContext && board->m_pSearchContext->m_State->m_Line.m_pRootNode)
+      rootPlies = board->m_pSearchContext->m_State->m_Line.m_pRootNode->m_usRootPlies;
     const TChessboard* parent = board->m_pParent;
     if (parent && rootPlies < parent->m_usPliesLeft) rootPlies = parent->m_usRootPlies;
     std::vector<TLineMove> line;
@@ -129,7 +129,7 @@ std::uint32_t BuildCurrentVariationItems(const TChessboard* board, std::vector<T
     }
     // Step 4: from the root down.
     const int cap = MaxProgressMoves(board->m_usRootPlies);
-    const std::int16_t slot = board->m_pSearchContext ? board->m_pSearchContext->m_State->m_shSlotId : 0;
+    const std::int16_t slot = board->m_pSearchContext ? board->m_pSearchContext->m_State->m_Thread.m_shSlotId : 0;
     for (auto it = line.rbegin(); it != line.rend() && static_cast<int>(items.size()) < cap; ++it) {
       TProgressItem item{it->m_Move, MoveText(*it), it->m_usPliesBefore, it->m_usDepth, slot, {}};
       std::memcpy(item.m_ucSquares, it->m_pAfter->m_ucSquares, sizeof item.m_ucSquares);

@@ -13,8 +13,8 @@ TProgressOrigin ReadProgressOrigin(const TChessboard* board) {
   const TSearchContext* context = board->m_pSearchContext;
   if (context == nullptr) return origin;
   origin.m_bHasContext = true;
-  origin.m_nSlotId = context->m_State->m_shSlotId;
-  origin.m_nWorkersPerLevel = context->m_State->m_ucWorkersPerLevel;
+  origin.m_nSlotId = context->m_State->m_Thread.m_shSlotId;
+  origin.m_nWorkersPerLevel = context->m_State->m_Thread.m_ucWorkersPerLevel;
   // A level worker reports for the thread whose outermost context it hangs below.
   const TSearchContext* outermost = context;
   while (outermost->m_pParentContext != nullptr) outermost = outermost->m_pParentContext;
@@ -31,9 +31,10 @@ TProgressSnapshot TakeProgressSnapshot(const TChessboard* board) {
   BuildCurrentVariationItems(board, snapshot.m_vItems);
   if (const TSearchContext* context = board->m_pSearchContext) {
     const TSearchStatePlain& st = context->m_State.m_Plain;
-    snapshot.m_ucRelaxCount = st.m_ucRelaxCount;
-    snapshot.m_ForcedMate = {st.m_bForcedMateInitialEdgePass != 0, st.m_cForcedMateWithOtherHeuristics,
-                             st.m_bForcedMateCycleTwice != 0};
+    snapshot.m_ucRelaxCount = st.m_Heuristics->m_ucRelaxCount;
+    snapshot.m_ForcedMate = {st.m_ForcedMate->m_bForcedMateInitialEdgePass != 0,
+                             st.m_ForcedMate->m_cForcedMateWithOtherHeuristics,
+                             st.m_ForcedMate->m_bForcedMateCycleTwice != 0};
   }
   return snapshot;
 }
@@ -65,8 +66,8 @@ TSolvePassesView ReadSolvePasses(const TChessboard* start) {
   TSolvePassesView passes;
   if (start->m_pSearchContext == nullptr) return passes;
   const TSearchStatePlain& st = start->m_pSearchContext->m_State.m_Plain;
-  passes.m_bLetRelaxHeuristics = st.m_bLetRelaxHeuristics != 0;
-  passes.m_bRunPass2 = st.m_bRunPass2 != 0;
+  passes.m_bLetRelaxHeuristics = st.m_Heuristics->m_bLetRelaxHeuristics != 0;
+  passes.m_bRunPass2 = st.m_Heuristics->m_bRunPass2 != 0;
   return passes;
 }
 

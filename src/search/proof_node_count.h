@@ -45,7 +45,7 @@ class TProofNodeMarks {
   static void CountLightNode(const TChessboard* b) {
     if (ProblemOf(b) == nullptr) return;
     ProblemOf(b)->m_nNodeCount2.fetch_add(1, std::memory_order_relaxed);
-    ++b->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount;
+    ++b->m_pSearchContext->m_State.m_Plain.m_Counters.m_ullOwnProofCount;
   }
 
   void MarkMoveStart(const TChessboard* b) {
@@ -60,7 +60,7 @@ class TProofNodeMarks {
   void TakeBackFailedMoves(const TChessboard* b) const {
     if (ProblemOf(b) != nullptr && m_ullMoveStart > m_ullEntry) {
       ProblemOf(b)->m_nNodeCount2.fetch_sub(m_ullMoveStart - m_ullEntry, std::memory_order_relaxed);
-      b->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount -= m_ullMoveStart - m_ullEntry;
+      b->m_pSearchContext->m_State.m_Plain.m_Counters.m_ullOwnProofCount -= m_ullMoveStart - m_ullEntry;
     }
   }
 

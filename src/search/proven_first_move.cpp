@@ -10,7 +10,7 @@ namespace {
 // A scheduler level's worker shares the slot of the thread it works for.
 bool SearchesUnderAnotherThreadsSlot(const TSearchContext* context) {
   const TSearchContext* parent = context->m_pParentContext;
-  return parent != nullptr && parent->m_State->m_shSlotId == context->m_State->m_shSlotId;
+  return parent != nullptr && parent->m_State->m_Thread.m_shSlotId == context->m_State->m_Thread.m_shSlotId;
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ bool IsFirstMoveOfLineProven(const TChessboard* board) {
   const THintMoveQueue* queue = HintMoveQueueOf(board);
   const TSearchContext* context = board->m_pSearchContext;
   if (queue == nullptr || context == nullptr || SearchesUnderAnotherThreadsSlot(context)) return false;
-  return HintQueueContains(*queue, context->m_State->m_CurrentRootMove);
+  return HintQueueContains(*queue, context->m_State->m_Root.m_CurrentRootMove);
 }
 
 bool StopLineOfProvenFirstMove(TChessboard* board) {
@@ -28,9 +28,9 @@ bool StopLineOfProvenFirstMove(TChessboard* board) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   TSpinBackoff backoff;
   for (;;) {
-    switch (control->RaiseOwnStop(st.m_shSlotId)) {
+    switch (control->RaiseOwnStop(st.m_Thread.m_shSlotId)) {
       case TOwnStop::Raised:
-        st.m_bSelfStopRequested = true;
+        st.m_Thread.m_bSelfStopRequested = true;
         return true;
       case TOwnStop::AlreadyStopped:
         return true;
@@ -46,7 +46,7 @@ bool StopLineOfProvenFirstMove(TChessboard* board) {
 
 void LowerOwnStop(TChessboard* board) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  if (!st.m_bSelfStopRequested) return;
-  if (TSolveControl* control = SolveControlOf(board)) control->LowerOwnStop(st.m_shSlotId);
-  st.m_bSelfStopRequested = false;
+  if (!st.m_Thread.m_bSelfStopRequested) return;
+  if (TSolveControl* control = SolveControlOf(board)) control->LowerOwnStop(st.m_Thread.m_shSlotId);
+  st.m_Thread.m_bSelfStopRequested = false;
 }

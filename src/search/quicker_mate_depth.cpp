@@ -58,7 +58,7 @@ std::uint16_t ExtendAfterQueenCapture(const TChessboard* board, std::uint16_t d)
   if (before->m_ucSquares[to] != BLACK_QUEEN || board->m_ucFigureCounts[FC_BLACK_QUEENS] != 0 || p + 1 < 2 * d)
     return d;
   if (board->m_usRootPlies - p > 2) {
-    const bool tracedInLine = before != board->m_pSearchContext->m_State->m_pRootNode ||
+    const bool tracedInLine = before != board->m_pSearchContext->m_State->m_Line.m_pRootNode ||
                               (before->m_pParent != nullptr && IsPositionAnalysis(board));
     if (tracedInLine && CapturedQueenWasPromotedInLine(board, to)) return d;
   }
@@ -146,7 +146,7 @@ std::uint16_t QuickerMateDepth(TChessboard* board, bool outermost, bool* decline
         return 0;
       }
     } else {
-      d = Min(d, board->m_pSearchContext->m_State->m_usEvaluationProbeDepth);
+      d = Min(d, board->m_pSearchContext->m_State->m_HeuristicLine.m_usEvaluationProbeDepth);
     }
   }
   // Step 7: at most 9 with three queens and fewer than 16 men.
@@ -182,8 +182,8 @@ std::uint16_t ProbeDepth(TChessboard* board, bool outermost, bool* decline) {
 // thread's nodes added meanwhile (what other threads added stays).
 void TakeBackOwnProofCount(TChessboard* board, std::uint64_t ownAtEntry) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const std::uint64_t own = st.m_ullOwnProofCount - ownAtEntry;
-  st.m_ullOwnProofCount = ownAtEntry;
+  const std::uint64_t own = st.m_Counters.m_ullOwnProofCount - ownAtEntry;
+  st.m_Counters.m_ullOwnProofCount = ownAtEntry;
   if (own != 0 && ProblemOf(board) != nullptr)
     ProblemOf(board)->m_nNodeCount2.fetch_sub(own, std::memory_order_relaxed);
 }
@@ -193,16 +193,16 @@ void TakeBackOwnProofCount(TChessboard* board, std::uint64_t ownAtEntry) {
 template <int NodeKind>
 bool LookForQuickerMateWithDepthSetting(TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  if (st.m_ucShortMateNesting != 0) return false;
+  if (st.m_Counters.m_ucShortMateNesting != 0) return false;
   const quicker_mate::TProbeEntry entry = quicker_mate::EnterProbe(board);
   bool decline = false;
-  const std::uint16_t depth = ProbeDepth<NodeKind>(board, st.m_ucQuickerMateNesting == 1, &decline);
+  const std::uint16_t depth = ProbeDepth<NodeKind>(board, st.m_Counters.m_ucQuickerMateNesting == 1, &decline);
   if (decline) {
     quicker_mate::LeaveProbe(board, entry);
     return false;
   }
   const std::uint16_t count = Min(entry.plies, depth);
-  const std::uint64_t ownProof = st.m_ullOwnProofCount;
+  const std::uint64_t ownProof = st.m_Counters.m_ullOwnProofCount;
   const bool found =
       quicker_mate::RunLimits<false, FindMate<NodeKind, false, true>, ProbeQueenLineThroughBlackRook<NodeKind>>(board,
                                                                                                                 count);

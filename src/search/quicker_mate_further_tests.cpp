@@ -233,9 +233,10 @@ bool OppositionTestApplies(const TChessboard* board) {
     return (board->EdgeDistanceOfBlackKing() != 0 && (u <= 2 || (u == 3 && c[FC_WHITE_PAWNS] == 0))) ||
            (u <= 1 && !IsCorner(king));
   }
-  // With other Black pieces the test needs FindBlackPawnPastStuckWhiteMen
-  // (TODO(White candidate filter)) and the Black pieces left free at the
-  // root (TODO(per-reply special-heuristic checks)); not tried.
+  // With other Black pieces the test needs the candidate filter's
+  // FindBlackPawnPastStuckWhiteMen and the Black pieces the per-reply
+  // checks leave free at the root (heuristics/filter/, heuristics/reply_checks/);
+  // not tried.
   return false;
 }
 
@@ -316,7 +317,7 @@ bool CaptureTest(TChessboard* board) {
       (w <= 2 || (w == 3 && 3 - CountBlockedWhiteFigures(board) - (IsBlackPawnAboutToPromote(board) ? 1 : 0) <= 2));
   const bool cornered =
       CountBlackOfficers(board) == 0 && IsCorner(board->BlackKingSquare()) && FlightSquaresKingLifted(board) == 0;
-  TChessboard* root = board->m_pSearchContext->m_State->m_pRootNode;
+  TChessboard* root = board->m_pSearchContext->m_State->m_Line.m_pRootNode;
   for (int k = 0; k < count; ++k) {
     const TMove m = list[k];
     if (h && p > 23 && !cornered && SingleReplyAllowsMate(board, m)) return true;

@@ -28,7 +28,7 @@ constexpr std::uint16_t EarlyTestMinimumPlies(const TChessboard* b) {
 
 // Step 3: whether the early-mate test may be tried in this call.
 inline bool IsEarlyTestPending(const TChessboard* b, const TSearchStatePlain& st, std::uint16_t plies) {
-  return b->m_ucSearchMode <= 1 && b->m_cWhiteKingChecker < 0 && !st.m_bQueenLineProbeActive &&
+  return b->m_ucSearchMode <= 1 && b->m_cWhiteKingChecker < 0 && !st.m_Counters.m_bQueenLineProbeActive &&
          plies >= EarlyTestMinimumPlies(b) && !(b->m_uiSpecialHeuristics & SH_SWEEPINGWHITEROOK);
 }
 
@@ -51,8 +51,9 @@ struct TProbeEntry {
 // Step 1: one more probe on the thread.
 inline TProbeEntry EnterProbe(const TChessboard* board) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  ++st.m_ucQuickerMateNesting;
-  return {st.m_ullOwnPositionCount, st.m_usQuickerMateRegisterMoves, st.m_usQuickerMateMovesCut, board->m_usPliesLeft};
+  ++st.m_Counters.m_ucQuickerMateNesting;
+  return {st.m_Counters.m_ullOwnPositionCount, st.m_Counters.m_usQuickerMateRegisterMoves,
+          st.m_Counters.m_usQuickerMateMovesCut, board->m_usPliesLeft};
 }
 
 // The exit, on every path: the thread's own count forgets the positions
@@ -60,12 +61,12 @@ inline TProbeEntry EnterProbe(const TChessboard* board) {
 // plies and the tolerance are put back, one probe fewer.
 inline void LeaveProbe(TChessboard* board, const TProbeEntry& entry) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  st.m_ullOwnPositionCount = entry.ownCount;
+  st.m_Counters.m_ullOwnPositionCount = entry.ownCount;
   board->m_usPliesLeft = entry.plies;
-  const bool outermost = st.m_ucQuickerMateNesting == 1;
-  st.m_usQuickerMateRegisterMoves = outermost ? 0 : entry.tolerance;
-  st.m_usQuickerMateMovesCut = outermost ? 0 : entry.movesCut;
-  --st.m_ucQuickerMateNesting;
+  const bool outermost = st.m_Counters.m_ucQuickerMateNesting == 1;
+  st.m_Counters.m_usQuickerMateRegisterMoves = outermost ? 0 : entry.tolerance;
+  st.m_Counters.m_usQuickerMateMovesCut = outermost ? 0 : entry.movesCut;
+  --st.m_Counters.m_ucQuickerMateNesting;
 }
 
 // Steps 2 to 5 between EnterProbe and LeaveProbe: the runs at 1, 3, 5, ...
@@ -76,26 +77,26 @@ bool RunLimits(TChessboard* board, std::uint16_t n) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   const std::uint16_t plies = board->m_usPliesLeft;
   bool earlyPending = IsEarlyTestPending(board, st, plies);
-  const bool outermost = st.m_ucQuickerMateNesting == 1;
+  const bool outermost = st.m_Counters.m_ucQuickerMateNesting == 1;
   if (outermost) {
-    st.m_usQuickerMateRegisterMoves = 0;
-    st.m_usQuickerMateMovesCut = 0;
-    st.m_usQuickerMateRootPlies = plies;
-    st.m_pQuickerMateRootBoard = board;
+    st.m_Counters.m_usQuickerMateRegisterMoves = 0;
+    st.m_Counters.m_usQuickerMateMovesCut = 0;
+    st.m_Counters.m_usQuickerMateRootPlies = plies;
+    st.m_Counters.m_pQuickerMateRootBoard = board;
   }
   for (std::uint16_t i = SingleRun ? n : 1; i <= n; i = static_cast<std::uint16_t>(i + 2)) {
     if (earlyPending && board->m_bWhiteListsValid && (i >= plies / 3 || i + 1 >= n) &&
-        st.m_ucDoubtfulCheckNesting == 0) {
+        st.m_Counters.m_ucDoubtfulCheckNesting == 0) {
       // The early test searches as it would outside any probe.
-      --st.m_ucQuickerMateNesting;
-      const std::uint16_t tolerance = st.m_usQuickerMateRegisterMoves;
-      const std::uint16_t cut = st.m_usQuickerMateMovesCut;
-      st.m_usQuickerMateRegisterMoves = 0;
-      st.m_usQuickerMateMovesCut = 0;
+      --st.m_Counters.m_ucQuickerMateNesting;
+      const std::uint16_t tolerance = st.m_Counters.m_usQuickerMateRegisterMoves;
+      const std::uint16_t cut = st.m_Counters.m_usQuickerMateMovesCut;
+      st.m_Counters.m_usQuickerMateRegisterMoves = 0;
+      st.m_Counters.m_usQuickerMateMovesCut = 0;
       const bool early = EarlyTest(board, nullptr);
-      st.m_usQuickerMateRegisterMoves = tolerance;
-      st.m_usQuickerMateMovesCut = cut;
-      ++st.m_ucQuickerMateNesting;
+      st.m_Counters.m_usQuickerMateRegisterMoves = tolerance;
+      st.m_Counters.m_usQuickerMateMovesCut = cut;
+      ++st.m_Counters.m_ucQuickerMateNesting;
       if (early) return true;
       earlyPending = false;
     }
@@ -103,30 +104,32 @@ bool RunLimits(TChessboard* board, std::uint16_t n) {
     // The moves between this run's limit and the node's horizon.
     const std::uint16_t d = static_cast<std::uint16_t>((plies - i) / 2);
     if (outermost) {
-      st.m_usQuickerMateMovesCut = d;
+      st.m_Counters.m_usQuickerMateMovesCut = d;
       if (i + 6 == n) {
-        if ((!st.m_bRookPawnPattern || MayArmWithRookPawnPattern(board)) && plies - i > 14 &&
+        if ((!st.m_HeuristicLine.m_bRookPawnPattern || MayArmWithRookPawnPattern(board)) && plies - i > 14 &&
             !(board->m_usNodeFlags & NF_GLOBAL_REGISTER)) {
-          st.m_bQuickerMateToleranceUsed = false;
-          st.m_usQuickerMateRegisterMoves = d;
+          st.m_Counters.m_bQuickerMateToleranceUsed = false;
+          st.m_Counters.m_usQuickerMateRegisterMoves = d;
         }
-      } else if (i + 6 > n && st.m_usQuickerMateRegisterMoves != 0) {
-        st.m_usQuickerMateRegisterMoves = d;
+      } else if (i + 6 > n && st.m_Counters.m_usQuickerMateRegisterMoves != 0) {
+        st.m_Counters.m_usQuickerMateRegisterMoves = d;
       }
     } else {
-      st.m_usQuickerMateMovesCut = static_cast<std::uint16_t>(st.m_usQuickerMateMovesCut + d);
-      if (st.m_usQuickerMateRegisterMoves != 0)
-        st.m_usQuickerMateRegisterMoves = static_cast<std::uint16_t>(st.m_usQuickerMateRegisterMoves + d);
+      st.m_Counters.m_usQuickerMateMovesCut = static_cast<std::uint16_t>(st.m_Counters.m_usQuickerMateMovesCut + d);
+      if (st.m_Counters.m_usQuickerMateRegisterMoves != 0)
+        st.m_Counters.m_usQuickerMateRegisterMoves =
+            static_cast<std::uint16_t>(st.m_Counters.m_usQuickerMateRegisterMoves + d);
     }
-    if (plies + 1 < NODE_STACK_SIZE) st.m_usPlyMaxValues[i + 1] = st.m_usPlyMaxValues[plies + 1];
+    if (plies + 1 < NODE_STACK_SIZE) st.m_Line.m_usPlyMaxValues[i + 1] = st.m_Line.m_usPlyMaxValues[plies + 1];
     board->m_usPliesLeft = i;
     const TNodeResult result = Node(board, true);
     *board = saved;
     if (!outermost) {
-      if (st.m_usQuickerMateRegisterMoves != 0)
-        st.m_usQuickerMateRegisterMoves = static_cast<std::uint16_t>(st.m_usQuickerMateRegisterMoves - d);
-      if (st.m_usQuickerMateMovesCut != 0)
-        st.m_usQuickerMateMovesCut = static_cast<std::uint16_t>(st.m_usQuickerMateMovesCut - d);
+      if (st.m_Counters.m_usQuickerMateRegisterMoves != 0)
+        st.m_Counters.m_usQuickerMateRegisterMoves =
+            static_cast<std::uint16_t>(st.m_Counters.m_usQuickerMateRegisterMoves - d);
+      if (st.m_Counters.m_usQuickerMateMovesCut != 0)
+        st.m_Counters.m_usQuickerMateMovesCut = static_cast<std::uint16_t>(st.m_Counters.m_usQuickerMateMovesCut - d);
     }
     // Doubtful, a repetition and the end of the forced-mate depth count as
     // not found.

@@ -26,7 +26,7 @@ enum class TReplyVerdict : std::uint8_t { Proven, Refuted, Unproven };
 
 bool QuickerMateProbeWithExtraMoves(const TChessboard* b) {
   const TSearchStatePlain& st = StateOf(b);
-  return st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  return st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
 }
 
 // The register gate (deep root, 3 plies or a probe with extra moves) and the

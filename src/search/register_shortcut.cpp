@@ -64,7 +64,8 @@ bool IsComparableWithRegisters(const TChessboard* board) {
 TMove FindMatingMoveViaRegisters(TChessboard* board, TMove* out) {
   *out = TMove{};
   const TSearchState& state = board->m_pSearchContext->m_State;
-  const bool quickerMateProbe = state->m_ucQuickerMateNesting != 0 && state->m_usQuickerMateRegisterMoves != 0;
+  const bool quickerMateProbe =
+      state->m_Counters.m_ucQuickerMateNesting != 0 && state->m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (board->m_usRootPlies < MIN_ROOT_PLIES || (board->m_usPliesLeft < MIN_PLIES_LEFT && !quickerMateProbe))
     return *out;
   if (board->m_usPliesLeft < 2 || !IsComparableWithRegisters(board)) return *out;

@@ -4,7 +4,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 
-void TRelaxation::Start() { m_pBoard->m_pSearchContext->m_State.m_Plain.m_ucRelaxCount = 0; }
+void TRelaxation::Start() { RelaxationHooks(m_pBoard).StartRelaxation(m_pBoard); }
 
 TRelaxationSteps TRelaxation::CountSteps(const TChessboard* board) {
   // The count runs the steps on the board and puts everything back.

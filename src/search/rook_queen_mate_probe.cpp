@@ -88,7 +88,7 @@ bool ThreatensMateInFourAfterPass(TChessboard* board) {
   const int king = board->BlackKingSquare();
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  pass->m_pSearchContext->m_State->m_usPlyMaxValues[board->m_usPliesLeft] = 0;
+  pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;
   pass->m_cWhiteKingChecker = board->m_cWhiteKingChecker;
   return IsWhiteMateInFour(pass);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/global_register_probe.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
@@ -88,7 +89,7 @@ bool TakeQueenLineKey(TChessboard* board, TMoveList* found, TMove* list, int& co
   TMove key{};
   if (!ProbeQueenLineThroughBlackRook(board, &key) || found == nullptr) return false;
   // The probe holds Black's pawns still on one ply: a key only once verified.
-  TMove proven = st.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_QueenLineKeyMove : key;
+  TMove proven = st.m_Root.m_QueenLineKeyMove.m_ucFrom != 0 ? st.m_Root.m_QueenLineKeyMove : key;
   if (VerifyRootKey<false>(*board, proven) != TKeyCheck::Confirmed) return false;
   found->Add(proven);
   if (IsFirstSolutionMode(problem)) return true;
@@ -115,11 +116,9 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
   // filters them as White's candidates instead.
   int resolved = 0;
   if (kind == TRootKind::Serial && analysing) {
-    std::uint32_t solved = 0;
-    std::uint8_t filterByte = 0;
-    count = CandidateFilterHooks(board).ApplySpecialHeuristicsToWhiteMoves(board, static_cast<std::uint8_t>(count),
-                                                                           list, &solved, &filterByte);
-    resolved = static_cast<int>(solved);
+    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, count, list);
+    count = filtered.m_iKept;
+    resolved = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
   } else {
     if (plies < kFullPreparationMinPlies)
       count = WeighAndSortWhiteMoves(board, static_cast<std::uint8_t>(count), list);
@@ -156,20 +155,21 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
   // Step 5: the serial root's zugzwang triangle and king-edge relaxation;
   // the driver's one-colour trial on the prepared list.
   if (kind == TRootKind::Serial) {
-    if (st.m_bZugzwangTrianglesOn && MatchesZugzwangTrianglePattern(board, st.m_ZugzwangTriangles))
+    if (st.m_HeuristicLine.m_bZugzwangTrianglesOn &&
+        MatchesZugzwangTrianglePattern(board, st.m_HeuristicLine.m_ZugzwangTriangles))
       MoveSuggestedMovesToFront(board, count, list);
-    st.m_uPassHeuristics = board->m_uiSpecialHeuristics;
+    st.m_Root.m_uPassHeuristics = board->m_uiSpecialHeuristics;
     relaxation.RelaxKingEdge();
   } else {
     // TODO(special-heuristic choice): the initial edge pass of SH_FINDFORCEDMATE and the single-level rule of a
     // kept-blocked rook.
-    st.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
-    st.m_pPlyMoveList[plies] = list;
+    st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
+    st.m_Line.m_pPlyMoveList[plies] = list;
     if (RunOneColourTrialBeforeWorkers(board, request, found, list, count)) return Ended(ROOT_KEY_FOUND);
   }
 
   // Step 6: the queen line through a Black rook.
-  st.m_QueenLineKeyMove = TMove{};
+  st.m_Root.m_QueenLineKeyMove = TMove{};
   if (plies >= kQueenLineMinPlies) {
     if (TakeQueenLineKey(board, found, list, count)) return Ended(ROOT_KEY_FOUND);
     if (kind == TRootKind::Threaded) ReportEngineProgress(nullptr, board->m_pSearchContext->m_pNodeStack);
@@ -196,7 +196,7 @@ TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMove
   if (control != nullptr) control->SetState(TSolveState::Run, TARGET_ALL_THREADS);
   if (trueRoot) {
     if (!analysing) ResetSolverState(board->m_pSearchContext->m_State, 1);
-    st.m_pRootNode = board;
+    st.m_Line.m_pRootNode = board;
   }
 
   // Step 2: the temporary register, emptied when the solve starts afresh,
@@ -214,8 +214,8 @@ TPreparedRoot PrepareRoot(TChessboard* board, const TRootRequest& request, TMove
   }
   TRelaxation(board).Start();
   board->m_ucSearchMode = request.m_ucStartMode;
-  st.m_shSlotId = 0;
-  st.m_ucWorkersPerLevel = 1;
+  st.m_Thread.m_shSlotId = 0;
+  st.m_Thread.m_ucWorkersPerLevel = 1;
   if (kind == TRootKind::Serial) {
     board->m_usPliesLeft = static_cast<std::uint16_t>(request.m_nPlies);
     MarkGlobalRegisterProbe(board, true);

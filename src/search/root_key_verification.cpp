@@ -1,8 +1,34 @@
 #include "search/root_key_verification.h"
 
+#include "board/heuristics_entry_calls.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "search/node_control.h"
+
+namespace {
+
+// While it lives, the thread verifies a candidate key (nested verifications
+// keep the innermost plan).
+class TKeyVerificationScope {
+ public:
+  TKeyVerificationScope(const TChessboard* board, std::uint32_t whiteWord)
+      : m_Root(StateOf(board).m_Root), m_uSavedWord(m_Root.m_uVerificationWhiteWord) {
+    ++m_Root.m_ucKeyVerificationNesting;
+    m_Root.m_uVerificationWhiteWord = whiteWord;
+  }
+  ~TKeyVerificationScope() {
+    m_Root.m_uVerificationWhiteWord = m_uSavedWord;
+    --m_Root.m_ucKeyVerificationNesting;
+  }
+  TKeyVerificationScope(const TKeyVerificationScope&) = delete;
+  TKeyVerificationScope& operator=(const TKeyVerificationScope&) = delete;
+
+ private:
+  TRootState& m_Root;
+  std::uint32_t m_uSavedWord;
+};
+
+}  // namespace
 
 bool MayRestOnDroppedReplies(const TChessboard* board, bool oneColourTrial) {
   return board->m_uiSpecialHeuristics != 0 || oneColourTrial;
@@ -10,6 +36,7 @@ bool MayRestOnDroppedReplies(const TChessboard* board, bool oneColourTrial) {
 
 template <bool LogMoves>
 TKeyCheck VerifyRootKey(const TChessboard& real, TMove move) {
+  const TVerificationPlan plan = HeuristicsEntryOf(&real).PlanKeyVerification(&real);
   TChessboard exact = real;
   exact.m_uiSpecialHeuristics = 0;
   exact.m_iHeuristicsKey = 0;
@@ -19,9 +46,12 @@ TKeyCheck VerifyRootKey(const TChessboard& real, TMove move) {
   child->m_pParent = &exact;
   TMove made = move;
   if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) return TKeyCheck::Refuted;
+  const TKeyVerificationScope verifying(&exact, plan.m_uWhiteWord);
   const TNodeResult result = FindMateBlackToMove<0, LogMoves>(child);
   if (IsSearchInterrupted(&real)) return TKeyCheck::Interrupted;
   if (result == TNodeResult::Mate) return TKeyCheck::Confirmed;
+  // A no-mate answer is certain only where no White move was dropped on its
+  // way: the nodes count the filter's drops as moves left out (doubtful).
   return result == TNodeResult::NoMate ? TKeyCheck::Refuted : TKeyCheck::Open;
 }
 

@@ -3,8 +3,14 @@
 // heuristics that refuse replies or score them away, the forced-mate root,
 // the one-colour trial without the Black bishop) is only a candidate. Before
 // a root reports or keeps it, the move is searched again on the real
-// position with every Black reply and no special heuristic; only a mate
-// there makes it a key. Every root's source of keys asks here.
+// position with every Black reply and every reply's shortcut restored (no
+// special heuristic on the boards, no scorer, no per-reply check), White's
+// candidates filtered as the heuristics' verification rule says (as a rule,
+// as the pass filtered them: board/heuristics_entry.h); only a mate there
+// makes it a key. A verification that keeps White restricted and finds no
+// mate proves nothing: the move is "not known" (Open), left to the later
+// passes down to the exact one; only a no-mate that no restriction touched
+// refutes it. Every root's source of keys asks here.
 
 #include <cstdint>
 
@@ -14,8 +20,8 @@
 
 enum class TKeyCheck : std::uint8_t {
   Confirmed,    // mates against every reply: a key
-  Refuted,      // a reply holds (or the move cannot be made): certainly no key
-  Open,         // the exact search could not tell (doubtful, a repetition cut)
+  Refuted,      // a reply holds with White unrestricted (or the move cannot be made): certainly no key
+  Open,         // not known: White's restriction may have lost the mate, or the search could not tell
   Interrupted,  // a stop or a request cut it short: nothing is known
 };
 
@@ -23,9 +29,13 @@ enum class TKeyCheck : std::uint8_t {
 // searched: any special heuristic, or the one-colour trial's missing bishop.
 bool MayRestOnDroppedReplies(const TChessboard* board, bool oneColourTrial);
 
-// The exact search of move on real (White to move, the position with every
-// man, at the root's plies): its SH word, key and search mode are not used.
-// The register is shared; entries made under heuristics never answer it.
+// The verification of move on real (White to move, the position with every
+// man, at the root's plies, the pass's SH word): the boards of the search
+// carry no SH word (the plain key: entries made under heuristics never
+// answer it, and the mates it proves are stored as certain), every Black
+// reply is searched, White's candidates are filtered under the plan's word
+// and a no-mate that rests on a dropped White move is never stored as a
+// certain one.
 template <bool LogMoves>
 TKeyCheck VerifyRootKey(const TChessboard& real, TMove move);
 

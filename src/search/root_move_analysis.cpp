@@ -28,9 +28,9 @@ TRootMoveAnalysis Outcome(TRootMoveOutcome outcome, TNodeResult result = TNodeRe
 void MarkRootMove(TChessboard* board, TMove move, int k) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   const int plies = board->m_usPliesLeft;
-  st.m_CurrentRootMove = move;
-  st.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
-  st.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
+  st.m_Root.m_CurrentRootMove = move;
+  st.m_Line.m_ucPlyMoveIndex[plies] = static_cast<std::uint8_t>(k);
+  st.m_Line.m_ucPlyReportedMoveIndex[plies] = static_cast<std::uint8_t>(k);
 }
 
 // A proven move is a key once no Black reply can have been left out: under

@@ -8,6 +8,7 @@
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/global_register_probe.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -17,7 +18,6 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "problem/chess_problem.h"
-#include "problem/predefined_heuristics.h"
 #include "problem/solve_bookkeeping.h"
 #include "problem/solve_pass.h"
 #include "problem/switched_heuristics.h"
@@ -113,17 +113,11 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const T
   if (problem == nullptr) return board->m_usNodeFlags;
   ApplyProblemHeuristicOptions(problem, board);
   if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
-    ApplyPredefinedAdditionalHeuristics(board);
+    RelaxationHooks(board).ApplyPredefinedHeuristics(board);
   ApplySwitchedOnHeuristics(problem, board);
-  if (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) {
-    // The position chooses the level; where the forced-mate search does not
-    // suit it, the one the user asked for runs at level 2 without relaxation.
-    if (!RelaxationHooks(board).ChooseForcedMateParametersForRoot(board)) {
-      TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-      st.m_cForcedMateLevel = 2;
-      st.m_ucForcedMateRelaxCount = 0;
-    }
-  }
+  // The position chooses the level; where the forced-mate search does not
+  // suit it, the one the user asked for runs at level 2 without relaxation.
+  if (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) RelaxationHooks(board).ChooseForcedMateParametersForRoot(board);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   return board->m_usNodeFlags;
 }
@@ -284,19 +278,22 @@ bool ConfirmRootHeuristics(TChessProblem* problem, TChessboard* board, int count
 int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   TChessProblem* problem = ProblemOf(board);
-  ++st.m_ucCandidateFilterNesting;
+  ++st.m_Counters.m_ucCandidateFilterNesting;
   struct TNestingGuard {
     std::uint8_t& counter;
     ~TNestingGuard() { --counter; }
-  } guard{st.m_ucCandidateFilterNesting};
+  } guard{st.m_Counters.m_ucCandidateFilterNesting};
   resolved = 0;
 
-  // Step 2: a fresh choice of heuristics.
-  // TODO(position analysis): an analysis that keeps its heuristics skips the choice.
-  board->m_uiSpecialHeuristics = 0;
-  board->m_iHeuristicsKey = 0;
-  board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
-  st.m_ucKeptBlockedCount = FindFiguresNotToUnblock(board);
+  // Step 2: a fresh choice of heuristics, unless an analysis keeps those
+  // the solve's root chose.
+  const bool keepHeuristics = IsPositionAnalysis(board) && problem != nullptr && problem->m_bAnalysisKeepsHeuristics;
+  if (!keepHeuristics) {
+    board->m_uiSpecialHeuristics = 0;
+    board->m_iHeuristicsKey = 0;
+    board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
+    st.m_HeuristicLine.m_ucKeptBlockedCount = FindFiguresNotToUnblock(board);
+  }
 
   // Step 3: king and bishops of one colour never mate a bare king.
   const std::uint8_t* fc = board->m_ucFigureCounts;
@@ -331,7 +328,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // probe runs or none reaches this move number.
   const auto moveNumber = static_cast<std::int16_t>((board->m_usRootPlies - board->m_usPliesLeft) / 2 + 1);
   const TSortIndicationMap* hints = nullptr;
-  if (problem != nullptr && problem->m_SearchSortIndications && st.m_ucQuickerMateNesting == 0) {
+  if (problem != nullptr && problem->m_SearchSortIndications && st.m_Counters.m_ucQuickerMateNesting == 0) {
     const TSortIndications& set = *problem->m_SearchSortIndications;
     if (!set.m_mapByMoveNumber.empty() &&
         (set.m_bUnnumbered != 0 || set.m_mapByMoveNumber.rbegin()->first >= moveNumber))
@@ -418,7 +415,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
 
   // TODO(White candidate filter): with an empty root-move map a null move is evaluated and stored.
   // Step 10: choose the special heuristics from the answer counts, and key them.
-  board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
+  if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // A word given for the solve takes the place of the choice.
   if (problem != nullptr && problem->m_oHeuristicsWord) SetSpecialHeuristicsWord(board, *problem->m_oHeuristicsWord);
@@ -439,7 +436,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   }
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
   // of White's moves or a key with a single defence asks for it.
-  if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_bSeaSnakeAllowed && board->m_usPliesLeft > 14 &&
+  if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
+      board->m_usPliesLeft > 14 &&
       (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
        FindKeyMoveWithSingleDefence(board, count, moves))) {
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
@@ -520,19 +518,24 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
       board->m_uiSpecialHeuristics = word & SH_SINGLEQUEENMATE;
       board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     }
-    const bool strict = st.m_bDontLetKingMoveStrict;
-    st.m_bDontLetKingMoveStrict = false;
-    std::uint32_t found = 0;
-    std::uint8_t filterByte = 0;
-    const int kept = CandidateFilterHooks(board).ApplySpecialHeuristicsToWhiteMoves(
-        board, static_cast<std::uint8_t>(written - p), moves + p, &found, &filterByte);
-    if (strict) st.m_bDontLetKingMoveStrict = true;
+    const TKingMoveStrictness strictness = st.m_Line.m_KingMoveStrictness;
+    st.m_Line.m_KingMoveStrictness = TKingMoveStrictness::NotStrict;
+    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written - p, moves + p);
+    const int kept = filtered.m_iKept;
+    const int found = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
+    st.m_Line.m_KingMoveStrictness = strictness;
     board->m_uiSpecialHeuristics = word;
     board->m_iHeuristicsKey = key;
-    resolved = p > 0 ? 0 : static_cast<int>(found);
-    if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, p + kept, nullptr);
+    resolved = p > 0 ? 0 : found;
+    if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, p + kept);
     return p + kept;
   }
-  if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, written, board);
+  // The expected order is the candidate filter's on the root (its order
+  // only: the root searches every move the preparation keeps).
+  if (problem != nullptr && !problem->m_lExpectedSortWhiteMoves.m_vMoves.empty()) {
+    std::vector<TMove> ordered(moves, moves + written);
+    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written, ordered.data());
+    CompareExpectedSortWhiteMoves(problem, ordered.data(), filtered.m_iKept);
+  }
   return written;
 }

@@ -34,7 +34,7 @@ std::int8_t ProposeForSerialRoot(TChessboard* board, int plies, int count, const
   TChessProblem* problem = ProblemOf(board);
   const int marked = CountMarkedMoves(board, count, list);
   if (plies <= kProposalMinPlies || marked <= 1 || !autoThreads ||
-      board->m_pSearchContext->m_State.m_Plain.m_bBlockThreadSuggestion || problem == nullptr ||
+      board->m_pSearchContext->m_State.m_Plain.m_Root.m_bBlockThreadSuggestion || problem == nullptr ||
       problem->m_bThreadSuggestionMade)
     return 0;
   problem->m_bThreadSuggestionMade = 1;

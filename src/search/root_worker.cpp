@@ -51,7 +51,7 @@ void AcknowledgeManualRequest(TSolveControl* control, std::int16_t slot) {
 bool IsStoppedBeforeAnalysis(TChessboard* board) {
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return false;
-  const std::int16_t slot = StateOf(board).m_shSlotId;
+  const std::int16_t slot = StateOf(board).m_Thread.m_shSlotId;
   for (;;) {
     if (control->State() == TSolveState::Request && control->IsAimedAt(slot)) {
       // A request to every thread is left a while to the lines that can
@@ -121,7 +121,7 @@ bool RunSingleQueenMateTrial(TFindMateRootThreadParams* params, bool& foundAny) 
 
 void ReportProgress(TMultithreadedRootBoard* driver, TChessboard* board) {
   ReportEngineProgress(driver, nullptr);
-  StateOf(board).m_ullLastProgressTick = GetTickCount64();
+  StateOf(board).m_Thread.m_ullLastProgressTick = GetTickCount64();
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
   TRelaxation relaxation(board);
 
   // Step 1: the worker's root node, its result and its global-register flag.
-  if (board->m_usPliesLeft == board->m_usRootPlies) st.m_pRootNode = board;
+  if (board->m_usPliesLeft == board->m_usRootPlies) st.m_Line.m_pRootNode = board;
   params->m_nResult = ROOT_WORKER_RUNNING;
   MarkGlobalRegisterProbe(board, true);
   bool foundAny = false;
@@ -204,7 +204,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     if (gaveBack) continue;
 
     // Step 9: without heuristics the worker goes on only when that pass runs; a stop ends it.
-    if (board->m_ucSearchMode == 2 && !st.m_bRunPass2) break;
+    if (board->m_ucSearchMode == 2 && !st.m_Heuristics->m_bRunPass2) break;
     if (IsStoppedBeforeAnalysis(board)) break;
 
     // Step 10: what a rejected move records, and how a key is taken.
@@ -259,8 +259,9 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
   if (params->m_nResult.load() != ROOT_WORKER_FOUND)
     params->m_nResult = foundAny ? ROOT_WORKER_FOUND : ROOT_WORKER_NONE;
   if constexpr (LogMoves) {
-    if (st.m_pMovesLogFile != nullptr && !st.m_usSharedLogFile) std::fclose(st.m_pMovesLogFile);
-    st.m_pMovesLogFile = nullptr;
+    if (st.m_MovesLog.m_pMovesLogFile != nullptr && !st.m_MovesLog.m_usSharedLogFile)
+      std::fclose(st.m_MovesLog.m_pMovesLogFile);
+    st.m_MovesLog.m_pMovesLogFile = nullptr;
   }
 }
 

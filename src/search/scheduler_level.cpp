@@ -394,7 +394,7 @@ void SchedulerWorkerThreadProc(void* startRecord) {
   TSearchState& state = node->m_pSearchContext->m_State;
   TChessboard* top = node;
   while (top->m_pParent != nullptr) top = top->m_pParent;
-  state->m_pRootNode = top;
+  state->m_Line.m_pRootNode = top;
 
   TNodeResult result = TNodeResult::NoMate;
   try {
@@ -402,8 +402,7 @@ void SchedulerWorkerThreadProc(void* startRecord) {
     const TPositionBatch batch(node->m_pSearchContext);
     const TChessboard* b = level->m_pNode;
     // As the node's own serial search: not while the king is held strictly on the edge.
-    const bool strictEdge = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 &&
-                            b->m_pSearchContext->m_State->m_bDontLetKingMoveStrict;
+    const bool strictEdge = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 && IsKingMoveStrict(StateOf(b));
     const bool edgeFirst = level->m_pEdgeFirstSearch != nullptr && node->m_usPliesLeft >= 17 &&
                            node->m_usRootPlies - node->m_usPliesLeft <= 9 && node->m_ucSearchMode < 2 && !strictEdge &&
                            b->EdgeDistanceOfBlackKing() == 0 && ShouldTryKingOnEdgeFirstBlack(node);
@@ -427,7 +426,7 @@ void SchedulerWorkerThreadProc(void* startRecord) {
     level->m_ucMatingSlot.compare_exchange_strong(none, static_cast<std::uint8_t>(slot + 1));
   }
   std::lock_guard lock(level->m_csLevel);
-  s.m_usBound.store(state->m_usPlyMaxValues[node->m_usPliesLeft]);
+  s.m_usBound.store(state->m_Line.m_usPlyMaxValues[node->m_usPliesLeft]);
   s.m_bDone.store(1);
   level->m_ucRunning.fetch_sub(1);
   g_RunningLevelWorkers.fetch_sub(1);

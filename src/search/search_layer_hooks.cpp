@@ -45,8 +45,7 @@ TSearchHookTables MakeSearchLayerTables() {
           },
       .m_BlockedPositions = {},
       .m_CandidateGeneration = {},
-      .m_CandidateFilter = CandidateFilterStandIns(),
-      .m_ReplyChecks = ReplyCheckStandIns(),
+      .m_CandidateFilter = CandidateFilterNotKnown(),
       .m_HeuristicChoice = HeuristicChoiceStandIns(),
       .m_RootSolve = {.ChooseRootSpecialHeuristics = ChooseRootSpecialHeuristics},
   };

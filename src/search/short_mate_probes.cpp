@@ -19,8 +19,8 @@ constexpr std::uint8_t kKnownMate = 1, kKnownNoMate = 0, kNotKnown = 254;
 // or fewer are neither probed nor stored.
 bool MayProbe(const TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const bool deepEnough = board->m_usPliesLeft >= kMateInTwoPlies ||
-                          (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  const bool deepEnough = board->m_usPliesLeft >= kMateInTwoPlies || (st.m_Counters.m_ucQuickerMateNesting != 0 &&
+                                                                      st.m_Counters.m_usQuickerMateRegisterMoves != 0);
   return deepEnough && short_mate_register::MayLookUp(board);
 }
 

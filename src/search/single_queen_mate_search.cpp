@@ -37,7 +37,7 @@ constexpr std::uint16_t kMinStoredPlies = 3;
 constexpr std::uint32_t kPauseStepMs = 10;
 
 int KeySquare(const TSearchStatePlain& st, int index) {
-  return static_cast<int>((st.m_uiSingleQueenMateSquares >> (8 * index)) & 0xFF);
+  return static_cast<int>((st.m_HeuristicLine.m_uiSingleQueenMateSquares >> (8 * index)) & 0xFF);
 }
 
 void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b); }
@@ -68,14 +68,14 @@ int FilterRepliesTowardKeySquare(TChessboard*, int count, TMove*) { return count
 
 // The store conditions of the node (as the short-mate probes have them).
 bool MayStore(const TChessboard* b) {
-  return StateOf(b).m_ucRegisterStoresForbidden == 0 && short_mate_register::MayStore(b);
+  return StateOf(b).m_Counters.m_ucRegisterStoresForbidden == 0 && short_mate_register::MayStore(b);
 }
 
 void ReportProgress(TChessboard* b) {
   if ((b->m_usPliesLeft & 15) != 9) return;
   if (ReportEngineProgress(b)) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    StateOf(b).m_ullLastProgressTick =
+    StateOf(b).m_Thread.m_ullLastProgressTick =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
 }
@@ -84,7 +84,7 @@ void ReportProgress(TChessboard* b) {
 // edge line that the Black king shares.
 std::uint8_t FlagFromKeySquare(const TChessboard* b) {
   const TSearchStatePlain& st = StateOf(b);
-  const int key = KeySquare(st, st.m_ucSingleQueenMateIndex);
+  const int key = KeySquare(st, st.m_HeuristicLine.m_ucSingleQueenMateIndex);
   if (key >= 64) return 0;
   const int f = FileOf(key), r = RankOf(key);
   const int king = b->BlackKingSquare();
@@ -129,9 +129,9 @@ std::uint8_t ProbeRegisters(TChessboard* b, std::uint16_t left) {
   if (!exact) return kDoubtful;
   if (v == 0) return kNoMate;
   TSearchStatePlain& st = StateOf(b);
-  if (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0 &&
-      v <= left + 2 * st.m_usQuickerMateRegisterMoves) {
-    st.m_bQuickerMateToleranceUsed = true;
+  if (st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0 &&
+      v <= left + 2 * st.m_Counters.m_usQuickerMateRegisterMoves) {
+    st.m_Counters.m_bQuickerMateToleranceUsed = true;
     return kMate;
   }
   return kNoMate;
@@ -151,19 +151,19 @@ std::uint8_t ChooseKeySquares(TChessboard* b, std::uint8_t flag, TMoveList* foun
   if (!AreBlackPawnsImmobile(b)) return kNotKnown;
   const std::uint32_t packed = HeuristicChoiceHooks(b).PackKeySquareCandidates(b);
   const auto reset = [&] {
-    st.m_uiSingleQueenMateSquares = kNoKeySquares;
-    st.m_ucSingleQueenMateIndex = 0;
-    st.m_cSingleQueenMateVariant = 1;
+    st.m_HeuristicLine.m_uiSingleQueenMateSquares = kNoKeySquares;
+    st.m_HeuristicLine.m_ucSingleQueenMateIndex = 0;
+    st.m_HeuristicLine.m_cSingleQueenMateVariant = 1;
   };
   if (packed == kNoCandidates) {
     reset();
     return kNoMate;
   }
-  st.m_uiSingleQueenMateSquares = packed;
-  st.m_cSingleQueenMateVariant = 0;
+  st.m_HeuristicLine.m_uiSingleQueenMateSquares = packed;
+  st.m_HeuristicLine.m_cSingleQueenMateVariant = 0;
   bool success = false, doubtful = false;
   for (int i = 0; i < kKeySquareSlots && KeySquare(st, i) != kNoKeySquare && !success; ++i) {
-    st.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    st.m_HeuristicLine.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
     RecomputeKey(b);
     const std::uint8_t r = RunNode<Root>(b, flag, found);
     success = r == kMate;
@@ -207,14 +207,14 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
     if (const std::uint8_t known = ProbeRegisters(b, left); known != kNotKnown) return known;
   // Step 2: the key squares: a variant chooses them (and may decide the node); else
   // the flag comes from the key square.
-  if (st.m_cSingleQueenMateVariant != 0) {
+  if (st.m_HeuristicLine.m_cSingleQueenMateVariant != 0) {
     const std::uint8_t chosen = ChooseKeySquares<Root>(b, flag, found);
     if (chosen != kNotKnown) return chosen;
   } else if (flag == 0) {
     flag = FlagFromKeySquare(b);
   }
   // Step 3: below the root, the register may decide the node.
-  const bool extra = st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0;
+  const bool extra = st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (!root && (left >= kMinStoredPlies || extra) && short_mate_register::MayLookUp(b)) {
     const std::uint8_t known = short_mate_register::LookupWithHeuristics(b, left);
     if (known == kMate || known == kNoMate || known == kDoubtful) return known;
@@ -236,15 +236,15 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   // the first mate decides, the root collects its share of the keys.
   bool doubtful = false, restricted = false;
   std::vector<int> mating;  // at the root: the indices proven mating
-  int keyIndex = st.m_ucSingleQueenMateIndex;
+  int keyIndex = st.m_HeuristicLine.m_ucSingleQueenMateIndex;
   for (;;) {
     TMove moves[MAX_MOVES];
     const int count = ListNodeMoves(b, moves, &restricted);
     if (OrderWhiteMovesForPawnPlan(b, count, moves, KeySquare(st, keyIndex), flag)) return kMate;
-    st.m_ucPlyMoveCount[left] = static_cast<std::uint8_t>(count);
-    st.m_pPlyMoveList[left] = moves;
-    const int workers = st.m_ucWorkersPerLevel > 0 ? st.m_ucWorkersPerLevel : 1;
-    const int slot = st.m_shSlotId > 0 ? st.m_shSlotId : 0;
+    st.m_Line.m_ucPlyMoveCount[left] = static_cast<std::uint8_t>(count);
+    st.m_Line.m_pPlyMoveList[left] = moves;
+    const int workers = st.m_Thread.m_ucWorkersPerLevel > 0 ? st.m_Thread.m_ucWorkersPerLevel : 1;
+    const int slot = st.m_Thread.m_shSlotId > 0 ? st.m_Thread.m_shSlotId : 0;
     for (int i = 0; i < count;) {
       switch (PollBeforeMove(b, left, moves, count, i, false, kPauseStepMs)) {
         case TNodePoll::Stop:
@@ -266,15 +266,16 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
       child->m_pParent = b;
       TMove move = moves[index];
       if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-      st.m_ucPlyMoveIndex[left] = static_cast<std::uint8_t>(index);
-      st.m_ucPlyReportedMoveIndex[left] = static_cast<std::uint8_t>(index);
+      st.m_Line.m_ucPlyMoveIndex[left] = static_cast<std::uint8_t>(index);
+      st.m_Line.m_ucPlyReportedMoveIndex[left] = static_cast<std::uint8_t>(index);
       const std::uint8_t c = CheckSingleQueenMateSquares(child, flag);
       // An answer cut short by a request or a stop is never used.
       if (IsSearchInterrupted(b)) return kNoMate;
       if (c == kDoubtful) doubtful = true;
       if (c != kMate) continue;
-      const std::uint16_t bonus =
-          st.m_bQuickerMateToleranceUsed ? static_cast<std::uint16_t>(2 * st.m_usQuickerMateRegisterMoves) : 0;
+      const std::uint16_t bonus = st.m_Counters.m_bQuickerMateToleranceUsed
+                                      ? static_cast<std::uint16_t>(2 * st.m_Counters.m_usQuickerMateRegisterMoves)
+                                      : 0;
       if (MayStore(b))
         StoreInTemporaryRegister(*ProblemOf(b)->m_TemporaryRegister, b, static_cast<std::uint16_t>(left + bonus), true);
       if (!root) return kMate;
@@ -307,8 +308,8 @@ void ReportKeyMove(TChessProblem* problem, const TChessboard* board, TMove move)
 
 }  // namespace
 
-std::uint8_t PrecheckNodeWithRegisters(TChessboard* board, std::uint8_t flag) {
-  return RunNode<true>(board, flag, nullptr);
+std::uint8_t PrecheckNodeWithRegisters(TChessboard* board, std::uint8_t flag, TMoveList* found) {
+  return RunNode<true>(board, flag, found);
 }
 
 std::uint8_t PrecheckNodeWithRegistersAndStore(TChessboard* board, std::uint8_t flag) {
@@ -317,7 +318,7 @@ std::uint8_t PrecheckNodeWithRegistersAndStore(TChessboard* board, std::uint8_t 
 
 std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) {
   const TSearchStatePlain& st = StateOf(board);
-  const int key = KeySquare(st, st.m_ucSingleQueenMateIndex);
+  const int key = KeySquare(st, st.m_HeuristicLine.m_ucSingleQueenMateIndex);
   if (board->m_usPliesLeft == 0)
     return board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0 ? kMate : kNoMate;
   TMove replies[MAX_MOVES];
@@ -357,12 +358,12 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRoo
   found.m_bUnique = 1;
   bool success = false;
   for (int i = 0; i < kKeySquareSlots && !success; ++i) {
-    if (KeySquare(st, i) == kNoKeySquare && st.m_cSingleQueenMateVariant == 0) break;
-    st.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
+    if (KeySquare(st, i) == kNoKeySquare && st.m_HeuristicLine.m_cSingleQueenMateVariant == 0) break;
+    st.m_HeuristicLine.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
     RecomputeKey(board);
-    success = RunNode<true>(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
+    success = PrecheckNodeWithRegisters(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
     if (reg != nullptr) RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
-    if (!success && st.m_cSingleQueenMateVariant != 0) break;
+    if (!success && st.m_HeuristicLine.m_cSingleQueenMateVariant != 0) break;
   }
   // Step 4: no key: the heuristics are restored without this one. The
   // heuristic cuts Black's replies: a key counts only once verified.

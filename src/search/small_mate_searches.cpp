@@ -3,6 +3,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
@@ -16,7 +17,6 @@
 #include "predicates/side_move_lists.h"
 #include "search/mate_in_one.h"
 #include "search/quicker_mate_probes.h"
-#include "search/reply_scorer_services.h"
 #include "search/short_mate_register.h"
 
 namespace {
@@ -117,10 +117,6 @@ bool LastBlackMoveTookAtMostPawn(const TChessboard* board) {
   return taken == EMPTY || taken == WHITE_PAWN;
 }
 
-// TODO(Black-reply scorer): WhiteMatesIfBlackHadPassed. Until it exists the
-// bonus it would grant is not given (a smaller budget proves no false mate).
-bool WhiteMatesIfBlackHadPassed(TChessboard* /*child*/, TChessboard* /*beforePromotion*/) { return false; }
-
 int BudgetBonus(TChessboard* board, TChessboard* child, TMove move, int budget) {
   if (move.PromotionKind() == KIND_QUEEN && LastBlackMoveTookAtMostPawn(board) &&
       CannotBeTakenAtOnce(child, move.m_ucTo))
@@ -132,13 +128,14 @@ int BudgetBonus(TChessboard* board, TChessboard* child, TMove move, int budget) 
   if (beforePromotion->m_cBlackKingChecker >= 0 || !CannotBeTakenAtOnce(child, move.m_ucTo)) return 0;
   const bool queenBefore =
       beforePromotion->m_pParent != nullptr && beforePromotion->m_LastMove.PromotionKind() == KIND_QUEEN;
-  return queenBefore || WhiteMatesIfBlackHadPassed(child, beforePromotion) ? kPromotionBonus : 0;
+  return queenBefore || HeuristicsEntryOf(child).WhiteMatesIfBlackHadPassed(child, beforePromotion) ? kPromotionBonus
+                                                                                                    : 0;
 }
 
 bool RegisterKnowsMate(TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  const bool deepEnough =
-      board->m_usPliesLeft >= 3 || (st.m_ucQuickerMateNesting != 0 && st.m_usQuickerMateRegisterMoves != 0);
+  const bool deepEnough = board->m_usPliesLeft >= 3 || (st.m_Counters.m_ucQuickerMateNesting != 0 &&
+                                                        st.m_Counters.m_usQuickerMateRegisterMoves != 0);
   return deepEnough && short_mate_register::MayLookUp(board) &&
          short_mate_register::LookupWithHeuristics(board, board->m_usPliesLeft) == 1;
 }
@@ -160,8 +157,11 @@ int FollowTrackedSquare(int tracked, TMove white, TMove reply) {
 bool EveryReplyRefuted(TChessboard* child, TMove white, int budget, int childBudget, int tracked, int home) {
   TMove replies[MAX_MOVES];
   int count = ListBlackRepliesOfSide(child, replies);
-  if (budget >= kScorerBudget) count = FilterAndOrderBlackMovesReducedPlain(child, count, replies);
-  if (count < 0) return false;
+  if (budget >= kScorerBudget) {
+    const TReplyScore scored = ScoreBlackReplies<TReplyScorerForm::Reduced, false>(child, count, replies);
+    if (scored.m_Verdict != TReplyVerdict::Kept) return false;
+    count = scored.m_iKept;
+  }
   if (count == 0) return child->m_cBlackKingChecker >= 0;
   bool replyMade = false;
   for (int i = 0; i < count; ++i) {
@@ -172,7 +172,7 @@ bool EveryReplyRefuted(TChessboard* child, TMove white, int budget, int childBud
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made != MAKE_MOVE_MADE) return false;
     replyMade = true;
-    if (childBudget >= kDoubtCheckBudget && ReplyCheckHooks(after).IsMateDoubtfulAfterBlackMove(after, nullptr))
+    if (childBudget >= kDoubtCheckBudget && CheckBlackReply<false>(after, nullptr) != TReplyCheck::NoObjection)
       return false;
     const int followed = FollowTrackedSquare(tracked, white, reply);
     if (home < 64 && followed == home) continue;

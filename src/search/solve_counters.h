@@ -44,8 +44,8 @@ inline void AddToSharedPositionCount(const TChessboard* b) {
 // make the count run backwards.
 inline void CountVisitedPosition(const TChessboard* b) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  ++st.m_ullOwnPositionCount;
-  if (st.m_ucQuickerMateNesting != 0) return;
+  ++st.m_Counters.m_ullOwnPositionCount;
+  if (st.m_Counters.m_ucQuickerMateNesting != 0) return;
   AddToSharedPositionCount(b);
 }
 

@@ -13,13 +13,14 @@
 // solve. Read without the control block's lock.
 inline TSolveState ControlStateForThread(const TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
-  return control != nullptr ? control->StateFor(board->m_pSearchContext->m_State->m_shSlotId) : TSolveState::Run;
+  return control != nullptr ? control->StateFor(board->m_pSearchContext->m_State->m_Thread.m_shSlotId)
+                            : TSolveState::Run;
 }
 
 // A request or a stop aimed at the thread, confirmed under the lock; else run.
 inline TSolveState ConfirmedControlStateForThread(const TChessboard* board) {
   TSolveControl* control = SolveControlOf(board);
-  return control != nullptr ? control->ConfirmedStateFor(board->m_pSearchContext->m_State->m_shSlotId)
+  return control != nullptr ? control->ConfirmedStateFor(board->m_pSearchContext->m_State->m_Thread.m_shSlotId)
                             : TSolveState::Run;
 }
 

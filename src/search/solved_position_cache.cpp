@@ -24,7 +24,7 @@ bool CountKnownCost(TChessProblem* problem, const TChessboard* board, std::uint3
     if (proof) {
       problem->m_nNodeCount2.fetch_add(static_cast<std::uint64_t>(nodes), std::memory_order_relaxed);
       if (board->m_pSearchContext != nullptr)
-        board->m_pSearchContext->m_State.m_Plain.m_ullOwnProofCount += static_cast<std::uint64_t>(nodes);
+        board->m_pSearchContext->m_State.m_Plain.m_Counters.m_ullOwnProofCount += static_cast<std::uint64_t>(nodes);
     }
   }
   return true;

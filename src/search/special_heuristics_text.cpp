@@ -15,31 +15,33 @@ void CommaIfAny(std::string& text) {
 }
 
 bool AnyDynamicRelaxation(const TSearchStatePlain& st) {
-  return st.m_bRelaxOnAdvancedPawn || st.m_ucRelaxOnCapturedFigures != 0 || st.m_usDeferCheckMoves != 0;
+  return st.m_Heuristics->m_bRelaxOnAdvancedPawn || st.m_Heuristics->m_ucRelaxOnCapturedFigures != 0 ||
+         st.m_Heuristics->m_usDeferCheckMoves != 0;
 }
 
 // The dynamic relaxation of the edge heuristics: captured figures, an
 // advanced pawn, a deferred check, then (for the extended edge only) the
 // corner squares and the strict form.
 void AppendRelaxationPart(std::string& text, const TSearchStatePlain& st, bool extendedEdge) {
-  if (st.m_ucRelaxOnCapturedFigures != 0) {
+  if (st.m_Heuristics->m_ucRelaxOnCapturedFigures != 0) {
     CommaIfAny(text);
-    text += 'C' + std::to_string(st.m_ucRelaxOnCapturedFigures);
-    if (!st.m_bRelaxOnCapturedPawnsToo) text += 'f';
+    text += 'C' + std::to_string(st.m_Heuristics->m_ucRelaxOnCapturedFigures);
+    if (!st.m_Heuristics->m_bRelaxOnCapturedPawnsToo) text += 'f';
   }
-  if (st.m_bRelaxOnAdvancedPawn) {
+  if (st.m_Heuristics->m_bRelaxOnAdvancedPawn) {
     CommaIfAny(text);
     text += 'A';
   }
-  if (st.m_usDeferCheckMoves != 0) {
+  if (st.m_Heuristics->m_usDeferCheckMoves != 0) {
     CommaIfAny(text);
-    text += 'D' + std::to_string(st.m_usDeferCheckMoves) + ",M" + std::to_string(st.m_usDeferCheckFromPly);
+    text += 'D' + std::to_string(st.m_Heuristics->m_usDeferCheckMoves) + ",M" +
+            std::to_string(st.m_HeuristicLine.m_usDeferCheckFromPly);
   }
-  if (extendedEdge && st.m_bEdgeInclCorner) {
+  if (extendedEdge && st.m_Heuristics->m_bEdgeInclCorner) {
     CommaIfAny(text);
     text += "incl.corner";
   }
-  if (st.m_bExtEdgeStrict) {
+  if (st.m_Heuristics->m_bExtEdgeStrict) {
     CommaIfAny(text);
     text += "strict";
   }
@@ -47,15 +49,16 @@ void AppendRelaxationPart(std::string& text, const TSearchStatePlain& st, bool e
 
 std::string KingOnTheEdgeDetail(const TSearchStatePlain& st) {
   std::string text;
-  if (st.m_bDontLetKingMoveStrict) text = st.m_bDontLetKingMoveAllowExceptions ? "ALMOST_STRICT" : "STRICT";
-  if (st.m_bEdgeInclCorner) {
+  if (st.m_Heuristics->m_bDontLetKingMoveStrict)
+    text = st.m_Heuristics->m_bDontLetKingMoveAllowExceptions ? "ALMOST_STRICT" : "STRICT";
+  if (st.m_Heuristics->m_bEdgeInclCorner) {
     CommaIfAny(text);
     text += "incl.corner";
   }
-  if (AnyDynamicRelaxation(st) && !st.m_bRelaxForExtEdgeOnly) {
+  if (AnyDynamicRelaxation(st) && !st.m_Heuristics->m_bRelaxForExtEdgeOnly) {
     // The strict word is followed by a comma of its own, so its relaxation
     // part reads after two commas.
-    if (st.m_bDontLetKingMoveStrict) text += ',';
+    if (st.m_Heuristics->m_bDontLetKingMoveStrict) text += ',';
     AppendRelaxationPart(text, st, false);
   }
   return text;
@@ -98,11 +101,11 @@ const char* ForcedMateLevelWord(int level) {
 }
 
 std::string KeptBlockedDetail(const TSearchStatePlain& st) {
-  std::string text = st.m_bKeptBlockedEffective ? "EFF" : "";
-  const int count = st.m_ucKeptBlockedCount < 8 ? st.m_ucKeptBlockedCount : 8;
+  std::string text = st.m_HeuristicLine.m_bKeptBlockedEffective ? "EFF" : "";
+  const int count = st.m_HeuristicLine.m_ucKeptBlockedCount < 8 ? st.m_HeuristicLine.m_ucKeptBlockedCount : 8;
   for (int i = 0; i < count; ++i) {
     if (i > 0 || !text.empty()) text += ',';
-    text += SquareToText(st.m_ucKeptBlockedListedSquares[i]);
+    text += SquareToText(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]);
   }
   return text;
 }
@@ -134,19 +137,20 @@ std::string SpecialHeuristicDetail(std::uint32_t value, const TChessboard* board
     case SH_ONECOLORPLAYPOSSIBLE:
       return OneColourDetail(board->m_ucPlayFlags);
     case SH_DONTLEAVEMAINDIAGONAL:
-      return SquareToText(st.m_ucMainDiagonalBlackPiece);
+      return SquareToText(st.m_Heuristics->m_ucMainDiagonalBlackPiece);
     case SH_DONTLETFIGUREUNBLOCK:
       return KeptBlockedDetail(st);
     case SH_FINDFORCEDMATE: {
-      std::string text = ForcedMateLevelWord(st.m_cForcedMateLevel);
-      if (st.m_bForcedMateInitialEdgePass) text += "-Preliminary";
-      if (st.m_bForcedMateCycleTwice) text += "-Custom";
+      std::string text = ForcedMateLevelWord(st.m_ForcedMate->m_cForcedMateLevel);
+      if (st.m_ForcedMate->m_bForcedMateInitialEdgePass) text += "-Preliminary";
+      if (st.m_ForcedMate->m_bForcedMateCycleTwice) text += "-Custom";
       return text;
     }
     case SH_DONTLETPROMOTEDQUEENMOVE:
     case SH_DONTLETPROMOTEDFIGUREMOVE:
     case SH_ASSERTBLACKKINGSURROUNDED:
-      return (value == SH_ASSERTBLACKKINGSURROUNDED ? st.m_bAssertSurroundedStrict : st.m_bDontLetPromotedStrict)
+      return (value == SH_ASSERTBLACKKINGSURROUNDED ? st.m_Heuristics->m_bAssertSurroundedStrict
+                                                    : st.m_Heuristics->m_bDontLetPromotedStrict)
                  ? "strict"
                  : "";
     case SH_KEYLINE:
@@ -156,18 +160,18 @@ std::string SpecialHeuristicDetail(std::uint32_t value, const TChessboard* board
       return SquareToText(static_cast<std::uint8_t>(problem->m_shKeyDiagonal & 0xFF)) + '-' +
              SquareToText(static_cast<std::uint8_t>(problem->m_shKeyDiagonal >> 8));
     case SH_DONTLOSEANYFIGURES:
-      if (st.m_ucDontLoseFiguresPawns == 1) return "incl.pawns";
-      return st.m_ucDontLoseFiguresPawns >= 2 ? "incl.pawnsBeforePromo" : "";
+      if (st.m_Heuristics->m_ucDontLoseFiguresPawns == 1) return "incl.pawns";
+      return st.m_Heuristics->m_ucDontLoseFiguresPawns >= 2 ? "incl.pawnsBeforePromo" : "";
     case SH_KEYSQUARE:
-      return SquareToText(st.m_ucKeySquare);
+      return SquareToText(st.m_Heuristics->m_ucKeySquare);
     case SH_KEYWHITEFIGURE:
-      return SquareToText(st.m_ucKeyWhiteFigureSquare);
+      return SquareToText(st.m_Heuristics->m_ucKeyWhiteFigureSquare);
     case SH_KEEPKINGNEARCORNER:
-      return NearCornerDetail(st.m_cKeepNearCornerDistance);
+      return NearCornerDetail(st.m_Heuristics->m_cKeepNearCornerDistance);
     case SH_SEASNAKE:
       // TODO(special-heuristic choice): the count the detection keeps beside the record follows when above 0.
-      return SquareToText(static_cast<std::uint8_t>(st.m_SeaSnake.m_cApproachSquare)) + ',' +
-             SquareToText(st.m_SeaSnake.m_ucTurnBackSquare);
+      return SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cApproachSquare)) + ',' +
+             SquareToText(st.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare);
     default:
       return {};
   }
@@ -202,7 +206,7 @@ std::string SpecialHeuristicsText(const TChessboard* board, bool quickModeReques
   const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
   if (quickModeRequested && board->m_ucSearchMode < 2 && !safeMode)
     text += text.empty() ? " QuickMode" : ",  QuickMode";
-  if (board->m_pSearchContext != nullptr && !StateOf(board).m_bApplyDLFUDynamically)
+  if (board->m_pSearchContext != nullptr && !StateOf(board).m_Heuristics->m_bApplyDLFUDynamically)
     text += " (CannotApplyDLFUDynamically)";
   return text;
 }

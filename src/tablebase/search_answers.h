@@ -11,8 +11,9 @@
 // board's problem gives LICHESSLEVELS 1 or more. Two callers may pass the
 // wait together; the cache's placeholder still asks each position once.
 //
-// TODO(White candidate filter): the candidate step of the first move
-// levels LichessLevels allows calls ApplyTablebaseToWhiteCandidates.
+// The candidate filter's tablebase step, at the first move levels
+// LichessLevels allows, will call ApplyTablebaseToWhiteCandidates
+// (heuristics/filter/white_candidate_filter.h).
 
 #include <atomic>
 #include <cstdint>

@@ -158,8 +158,8 @@ TEST(GlobalRegisterProbe, QuickerMateProbeUsesAnyRegisterAtAnyDepth) {
   root.Set(kQueenAgainstRook, 5);
   TChessboard* child = movetest::PlayByHand(root.get(), "d1d2");
   auto& st = child->m_pSearchContext->m_State.m_Plain;
-  st.m_ucQuickerMateNesting = 1;
-  st.m_usQuickerMateRegisterMoves = 8;
+  st.m_Counters.m_ucQuickerMateNesting = 1;
+  st.m_Counters.m_usQuickerMateRegisterMoves = 8;
   ProbeGlobalRegister(child);
   EXPECT_TRUE(child->m_usNodeFlags & NF_GLOBAL_REGISTER);
   EXPECT_EQ(reg.Pins(), 0);
@@ -178,8 +178,8 @@ TEST(GlobalRegisterProbe, MainModeKeepsTheNodeRulesInsideAProbe) {
     root.Set(kQueenAgainstRook, 13);
     TChessboard* child = movetest::PlayByHand(root.get(), "d1d2");
     auto& st = child->m_pSearchContext->m_State.m_Plain;
-    st.m_ucQuickerMateNesting = 1;
-    st.m_usQuickerMateRegisterMoves = 8;
+    st.m_Counters.m_ucQuickerMateNesting = 1;
+    st.m_Counters.m_usQuickerMateRegisterMoves = 8;
     MarkGlobalRegisterProbe(child, mainMode);
     EXPECT_EQ(bool(child->m_usNodeFlags & NF_GLOBAL_REGISTER), !mainMode) << mainMode;
   }

@@ -14,6 +14,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 
@@ -125,8 +126,8 @@ TEST(MakeWhiteMove, EnPassantMarksTheMoveAndTakesThePawn) {
   EXPECT_EQ(b->m_ucFigureCounts[FC_BLACK_PAWNS], 0);
   const auto& st = b->m_pSearchContext->m_State.m_Plain;
   EXPECT_EQ((b->m_ucPlayFlags & PF_WHITE_CAPTURES) >> PF_WHITE_CAPTURES_SHIFT, 1);
-  EXPECT_EQ(st.m_ucWhiteCaptureSquares[0], Sq("d5"));
-  EXPECT_EQ(st.m_ucWhiteCapturedCodes[0], BLACK_PAWN);
+  EXPECT_EQ(st.m_Line.m_ucWhiteCaptureSquares[0], Sq("d5"));
+  EXPECT_EQ(st.m_Line.m_ucWhiteCapturedCodes[0], BLACK_PAWN);
   EXPECT_TRUE(SummaryMatchesSquares(b));
   // An ordinary pawn move is not marked.
   b = Make(afterDoubleStep, "e5e6", &result);
@@ -233,10 +234,10 @@ TEST(MakeWhiteMove, CaptureRecordsSaturateAtThree) {
   }
   EXPECT_EQ((b->m_ucPlayFlags & PF_WHITE_CAPTURES) >> PF_WHITE_CAPTURES_SHIFT, 3);
   const auto& st = b->m_pSearchContext->m_State.m_Plain;
-  EXPECT_EQ(st.m_ucWhiteCaptureSquares[0], Sq("a2"));
-  EXPECT_EQ(st.m_ucWhiteCaptureSquares[1], Sq("c2"));
-  EXPECT_EQ(st.m_ucWhiteCaptureSquares[2], Sq("e2"));
-  EXPECT_EQ(st.m_ucWhiteCapturedCodes[2], BLACK_KNIGHT);
+  EXPECT_EQ(st.m_Line.m_ucWhiteCaptureSquares[0], Sq("a2"));
+  EXPECT_EQ(st.m_Line.m_ucWhiteCaptureSquares[1], Sq("c2"));
+  EXPECT_EQ(st.m_Line.m_ucWhiteCaptureSquares[2], Sq("e2"));
+  EXPECT_EQ(st.m_Line.m_ucWhiteCapturedCodes[2], BLACK_KNIGHT);
   EXPECT_EQ(b->m_ucFigureCounts[FC_BLACK_KNIGHTS], 0);
 }
 
@@ -342,7 +343,7 @@ TEST(MakeBlackMove, CaptureOnlyPawnMayOnlyCapture) {
 TEST(MakeBlackMove, BlockedPawnsLevel) {
   TRootBoard six("4k3/4p3/8/8/8/8/8/4K3 b", 6);
   six->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
-  six->m_pSearchContext->m_State->m_shBlockBlackPawnsPly = 6;
+  six->m_pSearchContext->m_State->m_HeuristicLine.m_shBlockBlackPawnsPly = 6;
   EXPECT_EQ(Result(six.get(), "e7e6"), MAKE_MOVE_REFUSED);
   EXPECT_EQ(Result(six.get(), "e8d8"), MAKE_MOVE_MADE);
   six->m_usPliesLeft = 4;
@@ -372,7 +373,7 @@ TEST(MakeBlackMove, EnPassantAndItsExposure) {
   EXPECT_EQ(b->m_LastMove.m_ucExtra, 1);
   EXPECT_EQ(b->m_ucSquares[Sq("e4")], EMPTY);
   EXPECT_EQ(b->m_ucFigureCounts[FC_WHITE_PAWNS], 0);
-  EXPECT_EQ(b->m_pSearchContext->m_State->m_ucBlackCaptureSquares[0], Sq("e4"));
+  EXPECT_EQ(b->m_pSearchContext->m_State->m_Line.m_ucBlackCaptureSquares[0], Sq("e4"));
   EXPECT_TRUE(SummaryMatchesSquares(b));
 
   TRootBoard pinned("8/8/8/8/k2p3R/8/4P3/4K3 w", 9);
@@ -484,13 +485,13 @@ TEST(MakeMoveBookkeeping, CapturedKnightEndsTheCaptureKnightHeuristic) {
   root->m_uiSpecialHeuristics = SH_CAPTUREKNIGHT | SH_KEEPKINGWITHINEXTEDGE;
   root->m_iHeuristicsKey = ComputeHeuristicsKey(root.get());
   auto& st = root->m_pSearchContext->m_State.m_Plain;
-  st.m_bAutoDynamicRelaxation = true;
+  WritableHeuristicSettings(st).m_bAutoDynamicRelaxation = true;
   std::uint8_t result;
   TChessboard* quiet = Make(root.get(), "a1a2", &result);
   EXPECT_EQ(quiet->m_uiSpecialHeuristics, root->m_uiSpecialHeuristics);
   TRootBoard capture("4k3/8/8/8/8/n7/8/R3K3 w", 13);
   capture->m_uiSpecialHeuristics = SH_CAPTUREKNIGHT | SH_KEEPKINGWITHINEXTEDGE;
-  capture->m_pSearchContext->m_State->m_bAutoDynamicRelaxation = true;
+  WritableHeuristicSettings(capture->m_pSearchContext->m_State.m_Plain).m_bAutoDynamicRelaxation = true;
   TChessboard* b = Make(capture.get(), "a1a3", &result);
   ASSERT_EQ(result, MAKE_MOVE_MADE);
   EXPECT_EQ(b->m_uiSpecialHeuristics, 0u);

@@ -199,9 +199,6 @@ TEST(PlainMakeMoves, MakeWhatTheSearchRefusesOrDoubts) {
   TMove queenTakes = ParseMove("b3b1");
   EXPECT_EQ(MakeBlackMove(child, queenTakes, false), MAKE_MOVE_DOUBTFUL);
   EXPECT_NE(PlayPlain(queen.get(), "b3b1"), nullptr);
-  child = ChildOf(queen.get());
-  queenTakes = ParseMove("b3b1");
-  EXPECT_TRUE(MakeBlackMoveForVariantCheck(child, queenTakes));
 
   // The legality flag of the search's Black make-move is ignored: an
   // illegal king step stays refused.
@@ -235,10 +232,10 @@ TEST(PlainMakeMoves, KeepTheHeuristicBookkeeping) {
   // exactly the blocked depth.
   TRootBoard level("4k3/6p1/8/8/8/8/8/4K3 b", 8);
   level->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
-  level->m_pSearchContext->m_State->m_shBlockBlackPawnsPly = 8;
+  level->m_pSearchContext->m_State->m_HeuristicLine.m_shBlockBlackPawnsPly = 8;
   EXPECT_EQ(PlayPlain(level.get(), "g7g6"), nullptr);
   EXPECT_NE(PlayPlain(level.get(), "e8d8"), nullptr);
-  level->m_pSearchContext->m_State->m_shBlockBlackPawnsPly = 6;
+  level->m_pSearchContext->m_State->m_HeuristicLine.m_shBlockBlackPawnsPly = 6;
   EXPECT_NE(PlayPlain(level.get(), "g7g6"), nullptr);
 
   // A kept-blocked man carries its slot along.

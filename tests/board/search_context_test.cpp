@@ -20,7 +20,7 @@ TEST(SearchContext, ChildSlotRule) {
   BoardWithContext owner;
   TSearchContext* ctx = owner.board.m_pSearchContext;
   EXPECT_EQ(ctx->ChildSlot(7), &ctx->m_pNodeStack[7]);
-  ctx->m_State->m_usOverflowSlot = 3;
+  ctx->m_State->m_Line.m_usOverflowSlot = 3;
   EXPECT_EQ(ctx->ChildSlot(3), &ctx->m_pOverflowBoards[3]);
   EXPECT_EQ(ctx->ChildSlot(4), &ctx->m_pNodeStack[4]);
 }
@@ -28,12 +28,12 @@ TEST(SearchContext, ChildSlotRule) {
 TEST(SearchContext, NewContextIsOwnedAndInitialised) {
   BoardWithContext owner;
   const auto& p = owner.board.m_pSearchContext->m_State.m_Plain;
-  EXPECT_EQ(p.m_pOwnerNode, &owner.board);
-  EXPECT_EQ(p.m_pRootNode, &owner.board);
-  EXPECT_EQ(p.m_usOverflowSlot, OVERFLOW_NOT_IN_USE);
-  EXPECT_EQ(p.m_cZugzwangQueenSquare, -1);
-  EXPECT_EQ(p.m_ucPlyMoveIndex[10], 0xFF);
-  EXPECT_EQ(p.m_ucHeuristicTable[63], 0xFE);
+  EXPECT_EQ(p.m_Line.m_pOwnerNode, &owner.board);
+  EXPECT_EQ(p.m_Line.m_pRootNode, &owner.board);
+  EXPECT_EQ(p.m_Line.m_usOverflowSlot, OVERFLOW_NOT_IN_USE);
+  EXPECT_EQ(p.m_HeuristicLine.m_cZugzwangQueenSquare, -1);
+  EXPECT_EQ(p.m_Line.m_ucPlyMoveIndex[10], 0xFF);
+  EXPECT_EQ(p.m_HeuristicLine.m_ucHeuristicTable[63], 0xFE);
 }
 
 TEST(SearchContext, FindMultithreadingLevelTakesNearestAbove) {
@@ -86,8 +86,8 @@ TEST(SearchContext, CloneIsIndependentOfSource) {
   ASSERT_NE(copy.m_pSearchContext, source->board.m_pSearchContext);
   for (int i = 0; i < NODE_STACK_SIZE; ++i)
     ASSERT_EQ(copy.m_pSearchContext->m_pNodeStack[i].m_pSearchContext, copy.m_pSearchContext);
-  EXPECT_EQ(copy.m_pSearchContext->m_State->m_pOwnerNode, &copy);
-  EXPECT_EQ(copy.m_pSearchContext->m_State->m_pRootNode, &copy);
+  EXPECT_EQ(copy.m_pSearchContext->m_State->m_Line.m_pOwnerNode, &copy);
+  EXPECT_EQ(copy.m_pSearchContext->m_State->m_Line.m_pRootNode, &copy);
   delete source;  // frees the source context
   EXPECT_EQ(copy.m_pSearchContext->m_pNodeStack[5].m_usPliesLeft, 5);
   ASSERT_TRUE(copy.m_pSearchContext->m_State.m_pLists->m_pOptionalVectorA);
@@ -95,30 +95,39 @@ TEST(SearchContext, CloneIsIndependentOfSource) {
   FreeSearchContext(&copy);
 }
 
-// A record of a layer above the kernel, as its owner would define one.
-struct TOwnerRecord {
-  std::uint8_t m_ucLevel;
+// Records of the layers above the kernel, as their owners would define
+// them: each exactly as large as its slot.
+struct THeuristicsOwnerRecord {
   std::uint32_t m_uWord;
+  std::uint8_t m_ucRest[HEURISTICS_SLOT_BYTES - sizeof(std::uint32_t)];
 };
-static_assert(kFitsLayerStateSlot<TOwnerRecord>);
+struct TForcedMateOwnerRecord {
+  std::uint8_t m_ucLevel;
+};
+static_assert(kFitsLayerStateSlot<THeuristicsOwnerRecord, THeuristicsSlot>);
+static_assert(kFitsLayerStateSlot<TForcedMateOwnerRecord, TForcedMateSlot>);
+// A record of another size fits no slot: its slot must grow with it.
+static_assert(!kFitsLayerStateSlot<TForcedMateOwnerRecord, THeuristicsSlot>);
 
 TEST(SearchContext, LayerRecordsStartZeroedAndTravelWithClones) {
   BoardWithContext owner;
   TSearchStatePlain& state = owner.board.m_pSearchContext->m_State.m_Plain;
-  TOwnerRecord& record = LayerRecord<TOwnerRecord>(state.m_ForcedMateSlot);
+  TForcedMateOwnerRecord& record = LayerRecord<TForcedMateOwnerRecord>(state.m_LayerSlots.m_ForcedMate);
+  THeuristicsOwnerRecord& heuristics = LayerRecord<THeuristicsOwnerRecord>(state.m_LayerSlots.m_Heuristics);
   EXPECT_EQ(record.m_ucLevel, 0);
-  EXPECT_EQ(record.m_uWord, 0u);
+  EXPECT_EQ(heuristics.m_uWord, 0u);
   record.m_ucLevel = 5;
-  record.m_uWord = 0x1234;
-  LayerRecord<TOwnerRecord>(state.m_HeuristicsSlot).m_uWord = 0x77;
+  heuristics.m_uWord = 0x77;
+  heuristics.m_ucRest[sizeof heuristics.m_ucRest - 1] = 9;
   TChessboard copy;
   CopyChessboard(&copy, &owner.board);
   const TSearchStatePlain& cloned = copy.m_pSearchContext->m_State.m_Plain;
-  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_ForcedMateSlot).m_ucLevel, 5);
-  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_ForcedMateSlot).m_uWord, 0x1234u);
-  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_HeuristicsSlot).m_uWord, 0x77u);
+  EXPECT_EQ(LayerRecord<TForcedMateOwnerRecord>(cloned.m_LayerSlots.m_ForcedMate).m_ucLevel, 5);
+  const THeuristicsOwnerRecord& copied = LayerRecord<THeuristicsOwnerRecord>(cloned.m_LayerSlots.m_Heuristics);
+  EXPECT_EQ(copied.m_uWord, 0x77u);
+  EXPECT_EQ(copied.m_ucRest[sizeof copied.m_ucRest - 1], 9);
   // The clone's records are its own.
-  record.m_uWord = 1;
-  EXPECT_EQ(LayerRecord<TOwnerRecord>(cloned.m_ForcedMateSlot).m_uWord, 0x1234u);
+  record.m_ucLevel = 1;
+  EXPECT_EQ(LayerRecord<TForcedMateOwnerRecord>(cloned.m_LayerSlots.m_ForcedMate).m_ucLevel, 5);
   FreeSearchContext(&copy);
 }

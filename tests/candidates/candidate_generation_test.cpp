@@ -136,9 +136,9 @@ TEST_F(HintFixture, AppendedLastAtTheRoot) {
   TChessboard* board = Board("k7/8/8/8/8/8/4P3/4K2R w", 7, "1.e2-e4");
   EXPECT_EQ(LevelZero(board), (Strings{"h1h8", "e2e4"}));
   // Inside a quicker-mate probe: no hint.
-  board->m_pSearchContext->m_State->m_ucQuickerMateNesting = 1;
+  board->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 1;
   EXPECT_EQ(LevelZero(board), Strings{"h1h8"});
-  board->m_pSearchContext->m_State->m_ucQuickerMateNesting = 0;
+  board->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 0;
   // A hint already listed is not appended twice; unnumbered entries apply at
   // the root when the move number has none.
   Board("k7/8/8/8/8/8/4P3/4K2R w", 7, "h1-h8");

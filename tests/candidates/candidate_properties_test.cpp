@@ -10,6 +10,7 @@
 #include "brute_force_moves.h"
 #include "candidate_test_support.h"
 #include "candidates/candidate_generation.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "random_positions.h"
 
 namespace {
@@ -56,8 +57,8 @@ TEST(CandidateGeneration, LegalCandidatesAndFirstHitOnRandomPositions) {
     TScopedHooks hooks(board.get(), matehooks::CoinHooks());
     TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
     for (const bool verify : {false, true}) {
-      state.m_cForcedMateWithOtherHeuristics = verify ? 1 : 0;
-      state.m_bForcedMateKingZoneCaptures = i % 2 == 1;
+      WritableForcedMateSettings(state).m_cForcedMateWithOtherHeuristics = verify ? 1 : 0;
+      WritableForcedMateSettings(state).m_bForcedMateKingZoneCaptures = i % 2 == 1;
       for (int level = 0; level <= 13; ++level) {
         for (const bool repetition : {false, true}) {
           if (repetition && level != 1 && level != 2) continue;
@@ -69,7 +70,7 @@ TEST(CandidateGeneration, LegalCandidatesAndFirstHitOnRandomPositions) {
                                : GenerateWhiteCandidatesForLevel<false>(board.get(), static_cast<std::uint8_t>(level),
                                                                         full, repetition);
           ExpectLegal(full, n, legal, where);
-          state.m_cForcedMateLevel = static_cast<std::int8_t>(level);
+          WritableForcedMateSettings(state).m_cForcedMateLevel = static_cast<std::int8_t>(level);
           const int f = GenerateFirstWhiteCandidatesForLevel(board.get(), first, repetition);
           ExpectLegal(first, f, legal, where);
           ASSERT_EQ(n == 0, f == 0) << where;

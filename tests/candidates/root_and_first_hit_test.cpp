@@ -8,6 +8,7 @@
 #include "candidates/candidate_classes.h"
 #include "candidates/candidate_generation.h"
 #include "candidates/root_candidates.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "problem/chess_problem.h"
 #include "problem/sort_indication_text.h"
 
@@ -110,10 +111,10 @@ TEST(AppendRootThreatMoves, KeepsSingleDefenceThreatsAndSkipsListedMoves) {
 
 void SetLevel(TChessboard* board, int level, int withOther, bool cycleTwice, bool edgePass) {
   TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  state.m_cForcedMateLevel = static_cast<std::int8_t>(level);
-  state.m_cForcedMateWithOtherHeuristics = static_cast<std::int8_t>(withOther);
-  state.m_bForcedMateCycleTwice = cycleTwice;
-  state.m_bForcedMateInitialEdgePass = edgePass;
+  WritableForcedMateSettings(state).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+  WritableForcedMateSettings(state).m_cForcedMateWithOtherHeuristics = static_cast<std::int8_t>(withOther);
+  WritableForcedMateSettings(state).m_bForcedMateCycleTwice = cycleTwice;
+  WritableForcedMateSettings(state).m_bForcedMateInitialEdgePass = edgePass;
 }
 
 TEST(GenerateFirstWhiteCandidatesForLevel, SeriesAndLevelFromTheContext) {

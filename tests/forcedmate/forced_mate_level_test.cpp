@@ -37,6 +37,7 @@
 #include "search/find_mate_multithreading_level.h"
 #include "search/search_layer_hooks.h"
 #include "search/worker_nodes.h"
+#include "session/forced_mate_solve.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TOutcome Search(const std::string& fen, const TNodeKey& key, int levels, int wor
   board->m_usRootPlies = kPlies + 2;
   board->m_usNodeFlags = NF_PARALLEL_THRESHOLD;
   board->m_ucSearchMode = 2;  // no heuristics: every answer is certain
-  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
+  board->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
   TOutcome outcome;
   outcome.m_Answer = ForcedMateInstanceOf(key).m_pNode(board.get(), FM_UNBOUNDED_LIMIT);
   outcome.m_Stored = LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), kPlies);
@@ -144,8 +145,8 @@ TEST(ForcedMateLevel, APauseOfTheNodesThreadHoldsItsWorkers) {
   board->m_usRootPlies = kPlies + 2;
   board->m_usNodeFlags = NF_PARALLEL_THRESHOLD;
   board->m_ucSearchMode = 2;
-  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
-  ASSERT_TRUE(problem.SetState(TSolveState::Pause, board->m_pSearchContext->m_State->m_shSlotId));
+  board->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 2;
+  ASSERT_TRUE(problem.SetState(TSolveState::Pause, board->m_pSearchContext->m_State->m_Thread.m_shSlotId));
   std::atomic<bool> done{false};
   TNodeResult answer = TNodeResult::NotKnown;
   std::thread node([&] {
@@ -233,7 +234,7 @@ TEST(ForcedMateLevel, TheDispatchNamesTheMissingParameterInOrder) {
   };
   TRootBoard board("6k1/5ppp/8/8/8/8/8/R5K1 w", 5);
   UseSearchLayerHooks(board.get());
-  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+  board->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 2;
   for (const TRow& row : rows) {
     TMove moves[2] = {movetest::ParseMove("a1a8"), movetest::ParseMove("g1f1")};
     try {
@@ -256,7 +257,7 @@ class TWorkerStopHost : public IEngineHost {
       : m_Problem(problem), m_iNodeSlot(nodeSlot), m_bStops(stops) {}
   void ReportProgress(TProgressSource* source, const TProgressSource*) override {
     if (source == nullptr) return;
-    if (StateOf(static_cast<const TChessboard*>(source)).m_shSlotId == m_iNodeSlot) return;
+    if (StateOf(static_cast<const TChessboard*>(source)).m_Thread.m_shSlotId == m_iNodeSlot) return;
     std::lock_guard lock(m_Mutex);
     ++m_iWorkerReports;
     if (!m_bStops) return;
@@ -298,13 +299,13 @@ TStopOutcome SearchWithWorkerStop(const std::string& fen, int workers, bool stop
   problem.m_nMultithreadingLevels = 2;
   TRootBoard board(fen.c_str(), kNodePlies);
   UseSearchLayerHooks(board.get());
-  TWorkerStopHost host(problem, board->m_pSearchContext->m_State->m_shSlotId, stops);
+  TWorkerStopHost host(problem, board->m_pSearchContext->m_State->m_Thread.m_shSlotId, stops);
   problem.m_pHost = &host;
   board->m_pProblem = &problem;
   AttachSolveControl(board.get(), &problem);
   board->m_usRootPlies = kNodePlies + 2;
   board->m_ucSearchMode = 2;
-  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
+  board->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
   TStopOutcome outcome{};
   outcome.m_Answer = ForcedMateInstanceOf(kLevelKeys[1]).m_pNode(board.get(), FM_UNBOUNDED_LIMIT);
   outcome.m_Stored = LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), kNodePlies);
@@ -358,13 +359,13 @@ TEST(SearchForcedMateRootMoves, AStopWithWorkersReportsNoKeyAndStoresNothing) {
     EnsureSearchContext(problem.m_pStartBoard);
     UseSearchLayerHooks(problem.m_pStartBoard);
     problem.m_nMultithreadingLevels = 2;
-    problem.m_pStartBoard->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+    problem.m_pStartBoard->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 2;
     TWorkerStopHost host(problem, kAnySlot, stops);
     problem.m_pHost = &host;
     TForcedMateRootSearchSettings settings;
     settings.m_iLevel = 4;
     settings.m_uThreads = 4;
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     problem.m_pHost = nullptr;
     EXPECT_GT(host.WorkerReports(), 0) << stops;
     const std::uint8_t root = LookupTemporaryRegister(*problem.m_TemporaryRegister, problem.m_pStartBoard, 13);
@@ -420,7 +421,7 @@ TEST(ForcedMateLevel, WorkersHoldTheDeepestLine) {
   AttachSolveControl(board.get(), &problem);
   board->m_usRootPlies = kRootPlies;
   board->m_ucSearchMode = 2;
-  board->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+  board->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 2;
   const TNodeResult answer = ForcedMateInstanceOf(kLevelKeys[1]).m_pNode(board.get(), FM_UNBOUNDED_LIMIT);
   // Stopped: nothing is claimed.
   EXPECT_EQ(answer, TNodeResult::NoMate);

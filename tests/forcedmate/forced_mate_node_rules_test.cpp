@@ -11,6 +11,7 @@
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_node_rules.h"
 #include "forcedmate/forced_mate_probe.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
@@ -141,14 +142,14 @@ TEST(ForcedMateNodeRules, VerifyHeuristics255RestoresTheStrictFlag) {
     board->m_uiSpecialHeuristics = word;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
     const std::int32_t key = board->m_iHeuristicsKey;
-    StateOf(board.get()).m_bDontLetKingMoveStrict = row.strict;
+    WritableHeuristicSettings(StateOf(board.get())).m_bDontLetKingMoveStrict = row.strict;
     forced_mate::TProbeHeuristics<255> probe(board.get());
     EXPECT_EQ(board->m_uiSpecialHeuristics, row.probeWord) << row.fen;
-    EXPECT_FALSE(StateOf(board.get()).m_bDontLetKingMoveStrict) << row.fen;
+    EXPECT_FALSE(IsKingMoveStrict(StateOf(board.get()))) << row.fen;
     probe.Restore();
     EXPECT_EQ(board->m_uiSpecialHeuristics, word) << row.fen;
     EXPECT_EQ(board->m_iHeuristicsKey, key) << row.fen;
-    EXPECT_EQ(StateOf(board.get()).m_bDontLetKingMoveStrict, row.strict) << row.fen;
+    EXPECT_EQ(IsKingMoveStrict(StateOf(board.get())), row.strict) << row.fen;
   }
 }
 
@@ -166,7 +167,7 @@ TEST(ForcedMateNodeRules, ProbeWordsOfTheOtherSeries) {
     EXPECT_EQ(board->m_iHeuristicsKey, 0);
     probe.Restore();
   }
-  StateOf(board.get()).m_bForcedMateCycleTwice = true;
+  WritableForcedMateSettings(StateOf(board.get())).m_bForcedMateCycleTwice = true;
   {
     forced_mate::TProbeHeuristics<1> probe(board.get());
     EXPECT_EQ(board->m_uiSpecialHeuristics, 0x1u);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "board/heuristics_entry.h"
 #include "board/heuristics_key.h"
 #include "board/shared_move_list.h"
 #include "board/solve_control.h"
@@ -23,6 +24,7 @@
 #include "forcedmate/forced_mate_instances.h"
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_probe.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -315,11 +317,9 @@ TEST(FindForcedMateOnSharedList, SearchesTheMovesItTakes) {
 }
 
 int g_FilterCalls = 0;
-std::uint8_t CountingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint32_t* resolved, std::uint8_t* marked) {
+TWhiteFilterResult CountingFilter(TChessboard*, int count, TMove*, bool) {
   ++g_FilterCalls;
-  *resolved = 0;
-  *marked = 0;
-  return count;
+  return {.m_iKept = count};
 }
 
 // The candidate filter runs where both the budget and the plies left
@@ -328,10 +328,10 @@ std::uint8_t CountingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint3
 TEST(FindForcedMateOnSharedList, AHandedOverListIsNotFilteredAgain) {
   TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 13);
   ASSERT_TRUE(board.IsSetUp());
-  TCandidateFilterHooks filter = *SearchLayerHooks().m_pCandidateFilter;
-  filter.ApplySpecialHeuristicsToWhiteMoves = CountingFilter;
+  THeuristicsEntry entry = PassThroughHeuristicsEntry();
+  entry.FilterWhiteCandidates = CountingFilter;
   TSearchHooks hooks = SearchLayerHooks();
-  hooks.m_pCandidateFilter = &filter;
+  hooks.m_pHeuristics = &entry;
   board->m_pSearchContext->m_Hooks = hooks;
   board->m_ucSearchMode = 2;
   g_FilterCalls = 0;
@@ -352,10 +352,10 @@ TEST(FindForcedMate, VerifyHeuristics255GivesTheStrictFlagBack) {
   board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
   const TChessboard before = *board.get();
-  StateOf(board.get()).m_bDontLetKingMoveStrict = true;
+  WritableHeuristicSettings(StateOf(board.get())).m_bDontLetKingMoveStrict = true;
   for (const std::uint16_t limit : {std::uint16_t{3}, FM_ROOT_CHILD_LIMIT}) {
     FindForcedMate<4, 255, false, 1, false, 9>(board.get(), limit);
-    EXPECT_TRUE(StateOf(board.get()).m_bDontLetKingMoveStrict) << limit;
+    EXPECT_TRUE(IsKingMoveStrict(StateOf(board.get()))) << limit;
     EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << limit;
   }
 }
@@ -378,7 +378,7 @@ TEST(FindForcedMate, RepliesTheHeuristicsRefuseAreNotTakenForAnswered) {
     b->m_ucSearchMode = 1;
     b->m_uiSpecialHeuristics = SH_USEBLOCKBLACKPAWNSLEVEL;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-    StateOf(b).m_shBlockBlackPawnsPly = static_cast<std::int16_t>(b->m_usPliesLeft - 1);
+    StateOf(b).m_HeuristicLine.m_shBlockBlackPawnsPly = static_cast<std::int16_t>(b->m_usPliesLeft - 1);
     for (const TNodeKey& key : keys) {
       for (const std::uint16_t limit : {std::uint16_t{3}, FM_UNBOUNDED_LIMIT}) {
         if (limit == FM_UNBOUNDED_LIMIT && key.m_shQuickerMateDepth > 0) continue;  // its probe would decide

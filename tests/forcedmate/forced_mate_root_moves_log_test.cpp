@@ -21,6 +21,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_root.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "search/moves_log.h"
@@ -59,7 +60,7 @@ class TLoopBoard {
     UseSearchLayerHooks(m_Root.get());
     m_Root->m_ucSearchMode = 2;
     m_pBoard = movetest::PlayLineByHand(m_Root.get(), setUp.before);
-    StateOf(m_pBoard).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+    WritableForcedMateSettings(StateOf(m_pBoard)).m_cForcedMateLevel = static_cast<std::int8_t>(level);
     m_pBoard->m_iHeuristicsKey = ComputeHeuristicsKey(m_pBoard);
   }
   ~TLoopBoard() { CloseMovesLogFile(m_Root->m_pSearchContext); }
@@ -207,9 +208,9 @@ TEST(FindForcedMateRootMovesLog, ARootMoveOffTheListWritesOnlyTheDoubtfulLineBel
     TLoopBoard board(row.setUp, 0);
     ASSERT_TRUE(board.IsSetUp());
     board.OpenFileAsTheLineWould();
-    StateOf(board.get()).m_iDecidingHeuristic = row.reason;
+    StateOf(board.get()).m_MovesLog.m_iDecidingHeuristic = row.reason;
     EXPECT_EQ(ForcedMateRootLoopOf(0, 0, true, false)(board.get(), movetest::ParseMove(row.move)), 0) << row.move;
-    EXPECT_EQ(StateOf(board.get()).m_iDecidingHeuristic, row.reasonAfter) << row.move;
+    EXPECT_EQ(StateOf(board.get()).m_MovesLog.m_iDecidingHeuristic, row.reasonAfter) << row.move;
     if (row.line == nullptr) {
       EXPECT_FALSE(std::filesystem::exists(LogPath(directory))) << row.move;
       continue;

@@ -18,6 +18,7 @@
 #include "reference_check.h"
 #include "reference_keys.h"
 #include "search/search_layer_hooks.h"
+#include "session/forced_mate_solve.h"
 #include "test_positions.h"
 
 namespace {
@@ -46,13 +47,13 @@ std::vector<TMove> SearchKeys(const std::string& fen, int plies, int level, unsi
   UseSearchLayerHooks(problem.m_pStartBoard);
   if (threads > 1) {
     problem.m_nMultithreadingLevels = 2;
-    problem.m_pStartBoard->m_pSearchContext->m_State->m_ucWorkersPerLevel = 2;
+    problem.m_pStartBoard->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 2;
   }
   TForcedMateRootSearchSettings settings;
   settings.m_iLevel = level;
   settings.m_uThreads = threads;
   settings.m_bAllSolutions = true;
-  const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+  const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
   EXPECT_FALSE(result.m_bStopped) << fen;
   return result.m_vKeys;
 }

@@ -24,6 +24,7 @@
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_root.h"
 #include "forcedmate/forced_mate_root_search.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -34,6 +35,7 @@
 #include "register/register_caller_protocol.h"
 #include "search/root_move_analysis.h"
 #include "search/search_layer_hooks.h"
+#include "session/forced_mate_solve.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST(FindForcedMateRoot, EveryKeyProvenIsAReferenceKeyAtEveryLevel) {
     const TChessboard before = *b;
     for (const TMove move : LegalWhiteMoves(b)) {
       for (int level = 0; level < CANDIDATE_LEVELS; ++level) {
-        StateOf(b).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+        WritableForcedMateSettings(StateOf(b)).m_cForcedMateLevel = static_cast<std::int8_t>(level);
         b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
         for (const std::uint8_t verify : kVerifyValues) {
           for (const bool custom : {false, true}) {
@@ -102,7 +104,7 @@ TEST(FindForcedMateRoot, EveryKeyProvenIsAReferenceKeyAtEveryLevel) {
           }
         }
       }
-      StateOf(b).m_cForcedMateLevel = 0;
+      WritableForcedMateSettings(StateOf(b)).m_cForcedMateLevel = 0;
       b->m_iHeuristicsKey = before.m_iHeuristicsKey;
       ASSERT_EQ(std::memcmp(&before, b, sizeof before), 0) << matepos::Describe(b);
     }
@@ -128,7 +130,7 @@ TEST(FindForcedMateRoot, KeysAfterTakingTheBlackQueenAreReferenceKeys) {
       if (b->m_ucSquares[move.m_ucTo] != BLACK_QUEEN) continue;
       ++tried;
       for (const int level : {0, 1, 3}) {
-        StateOf(b).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+        WritableForcedMateSettings(StateOf(b)).m_cForcedMateLevel = static_cast<std::int8_t>(level);
         for (const bool custom : {false, true}) {
           if (ForcedMateRootLoopOf(level, 0, false, custom)(b, move) == 0) continue;
           if (!asked) keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
@@ -152,12 +154,12 @@ TEST(FindForcedMateRoot, TheRootChildProvesOnlyTheMoveItsLineStartsWith) {
   root->m_ucSearchMode = 1;
   TChessboard* b = movetest::PlayLineByHand(root.get(), {"d1d5", "a8b8"});
   TSearchStatePlain& st = StateOf(b);
-  st.m_bHeuristicsFallback = true;
+  WritableHeuristicSettings(st).m_bHeuristicsFallback = true;
   ASSERT_EQ((FindForcedMate<2, 0, false, 1, false, -11>(b, FM_UNBOUNDED_LIMIT)), TNodeResult::Mate);
   const std::vector<std::string> keys = materef::ReferenceKeys(b, b->m_usPliesLeft);
   int others = 0;
   for (int level = 7; level <= 9; ++level) {
-    st.m_cForcedMateLevel = static_cast<std::int8_t>(level);
+    WritableForcedMateSettings(st).m_cForcedMateLevel = static_cast<std::int8_t>(level);
     for (const std::uint8_t verify : kVerifyValues) {
       for (const TMove move : LegalWhiteMoves(b)) {
         const std::uint8_t answer = ForcedMateRootLoopOf(level, verify, false, false)(b, move);
@@ -187,9 +189,9 @@ TEST(ForcedMateRootVerifyHeuristics, FollowsTheForcedMateSettings) {
   TRootBoard board("k7/8/8/8/8/8/8/KR6 w", 1);
   for (const TRow& row : rows) {
     TSearchStatePlain& st = StateOf(board.get());
-    st.m_cForcedMateWithOtherHeuristics = row.withOther;
-    st.m_bForcedMateInitialEdgePass = row.edgePass;
-    st.m_bForcedMateCycleTwice = row.cycleTwice;
+    WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = row.withOther;
+    WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = row.edgePass;
+    WritableForcedMateSettings(st).m_bForcedMateCycleTwice = row.cycleTwice;
     EXPECT_EQ(ForcedMateRootVerifyHeuristics(st), row.verify) << int{row.withOther};
   }
 }
@@ -207,7 +209,7 @@ TEST(SelectFindForcedMateRoot, ALevelOutsideZeroToNineRunsNoLoop) {
   for (const std::int16_t depth : {std::int16_t{-1}, std::int16_t{0}, std::int16_t{5}}) {
     problem.m_shQuickerMateDepth = depth;
     for (int level = 0; level <= 12; ++level) {
-      StateOf(board.get()).m_cForcedMateLevel = static_cast<std::int8_t>(level);
+      WritableForcedMateSettings(StateOf(board.get())).m_cForcedMateLevel = static_cast<std::int8_t>(level);
       EXPECT_EQ(RunFindForcedMateRoot<false>(board.get(), mate), level <= 9 ? 1 : 0) << level;
       EXPECT_EQ(SelectFindForcedMateRoot<true>(board.get(), mate, 255), level <= 9 ? 1 : 0) << level;
     }
@@ -243,7 +245,7 @@ TEST(FindForcedMateRoot, StoresTheRootsMateOnlyBeyondNinePlies) {
     AttachSolveControl(board.get(), &problem);
     UseSearchLayerHooks(board.get());
     board->m_ucSearchMode = 2;
-    StateOf(board.get()).m_cForcedMateLevel = 0;
+    WritableForcedMateSettings(StateOf(board.get())).m_cForcedMateLevel = 0;
     EXPECT_EQ(RunFindForcedMateRoot<false>(board.get(), movetest::ParseMove(row.move)), row.answer) << row.plies;
     EXPECT_EQ(LookupTemporaryRegister(*problem.m_TemporaryRegister, board.get(), row.plies), row.stored) << row.plies;
     board->m_pProblem = nullptr;
@@ -277,7 +279,7 @@ TEST(AnalyseRootMove, AMoveTheForcedMateRootDoesNotProveGoesToTheGenericSearch) 
       UseForcedMateLayerHooks(board.get());
       board->m_ucSearchMode = 1;
       board->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
-      StateOf(board.get()).m_cForcedMateLevel = static_cast<std::int8_t>(row.level);
+      WritableForcedMateSettings(StateOf(board.get())).m_cForcedMateLevel = static_cast<std::int8_t>(row.level);
       board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
       const TRootMoveAnalysis analysis =
           AnalyseRootMove<false>(board.get(), kind, movetest::ParseMove(row.move), 0, false, nullptr);
@@ -319,7 +321,7 @@ TEST(SearchForcedMateRootMoves, AStopMidSearchReportsNoKeyAndStoresNothing) {
   problem.m_pHost = &host;
   TForcedMateRootSearchSettings settings;
   settings.m_iLevel = 4;
-  const TForcedMateRootSearchResult stopped = SearchForcedMateRootMoves(&problem, settings);
+  const TForcedMateRootSearchResult stopped = SolveWithForcedMateRoot(&problem, settings);
   EXPECT_GE(host.m_iReports, 1);
   EXPECT_TRUE(stopped.m_bStopped);
   EXPECT_TRUE(stopped.m_vKeys.empty());
@@ -327,7 +329,7 @@ TEST(SearchForcedMateRootMoves, AStopMidSearchReportsNoKeyAndStoresNothing) {
   // Without the stop the same search proves a key and stores the root's mate.
   problem.m_pHost = nullptr;
   problem.StartRun();
-  const TForcedMateRootSearchResult found = SearchForcedMateRootMoves(&problem, settings);
+  const TForcedMateRootSearchResult found = SolveWithForcedMateRoot(&problem, settings);
   EXPECT_FALSE(found.m_bStopped);
   ASSERT_EQ(found.m_vKeys.size(), 1u);
   EXPECT_TRUE(ReferenceMatesWith(problem.m_pStartBoard, found.m_vKeys[0])) << movetest::MoveText(found.m_vKeys[0]);
@@ -348,7 +350,7 @@ TEST(SearchForcedMateRootMoves, FindsTheSameKeysWithOneOrFourThreads) {
     settings.m_iRelaxCount = 2;
     settings.m_uThreads = threads;
     settings.m_bAllSolutions = true;
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     std::vector<std::string>& keys = byThreads[threads == 1 ? 0 : 1];
     for (const TMove key : result.m_vKeys) keys.push_back(movetest::MoveText(key));
     std::sort(keys.begin(), keys.end());
@@ -370,7 +372,7 @@ TEST(SearchForcedMateRootMoves, AFirstSolutionSearchOnEightThreadsReportsOneKey)
     settings.m_iLevel = 2;
     settings.m_uThreads = 8;
     settings.m_bAllSolutions = false;
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     ASSERT_EQ(result.m_vKeys.size(), 1u) << run;
     const std::vector<std::string> reference = materef::ReferenceKeys(problem.m_pStartBoard, 3);
     EXPECT_NE(std::find(reference.begin(), reference.end(), movetest::MoveText(result.m_vKeys[0])), reference.end());
@@ -405,10 +407,10 @@ TEST(SearchForcedMateRootMoves, SearchesTheDeepestStipulationAndRefusesWhatCanno
     TForcedMateRootSearchSettings settings;
     settings.m_iLevel = row.level;
     if (row.refused) {
-      EXPECT_THROW(SearchForcedMateRootMoves(&problem, settings), ChessException) << row.fen << ", " << row.moves;
+      EXPECT_THROW(SolveWithForcedMateRoot(&problem, settings), ChessException) << row.fen << ", " << row.moves;
       continue;
     }
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     EXPECT_FALSE(result.m_bStopped);
     EXPECT_FALSE(result.m_vKeys.empty()) << row.fen << ", " << row.moves;
     const std::vector<TMove> legal = LegalWhiteMoves(problem.m_pStartBoard);
@@ -427,7 +429,7 @@ TEST(SearchForcedMateRootMoves, RefusesSettingsOutsideTheirRanges) {
     settings.m_iLevel = level;
     settings.m_iRelaxCount = relax;
     settings.m_uThreads = threads;
-    EXPECT_THROW(SearchForcedMateRootMoves(&problem, settings), std::invalid_argument) << level << "/" << relax;
+    EXPECT_THROW(SolveWithForcedMateRoot(&problem, settings), std::invalid_argument) << level << "/" << relax;
   }
 }
 

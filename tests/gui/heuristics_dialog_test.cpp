@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -25,6 +27,7 @@
 #include "gui/solve_thread.h"
 #include "gui/solving_commands.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 
@@ -364,17 +367,17 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
        {HD_QUICKER_MATE_DEPTH, "16"}});
   ASSERT_TRUE(board.Apply(f)) << board.FirstMessage();
   const TSearchStatePlain& st = board.State();
-  EXPECT_EQ(st.m_cKeepNearCornerDistance, 5);
-  EXPECT_EQ(st.m_ucKeptBlockedCount, 2);
-  EXPECT_EQ(st.m_ucKeptBlockedListedSquares[0], 36);  // e5
-  EXPECT_EQ(st.m_ucKeptBlockedListedSquares[1], 35);  // d5
-  EXPECT_EQ(st.m_ucKeptBlockedListedSquares[2], 255);
+  EXPECT_EQ(st.m_Heuristics->m_cKeepNearCornerDistance, 5);
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedCount, 2);
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[0], 36);  // e5
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[1], 35);  // d5
+  EXPECT_EQ(st.m_HeuristicLine.m_ucKeptBlockedListedSquares[2], 255);
   EXPECT_EQ(board.Board()->m_ucKeptBlockedSquares[1], 35);
-  EXPECT_TRUE(st.m_bKeptBlockedPawnsAllowed);
+  EXPECT_TRUE(st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed);
   EXPECT_EQ(board.m_Problem.m_shKeyDiagonal, 26 | (26 << 8)) << "the same square twice is a diagonal";
-  EXPECT_EQ(st.m_ucKeyWhiteFigureSquare, 4);
-  EXPECT_EQ(st.m_ucKeyWhiteFigurePinnedSquare, 36);
-  EXPECT_TRUE(st.m_bKeyWhiteFigureIsRook);
+  EXPECT_EQ(st.m_Heuristics->m_ucKeyWhiteFigureSquare, 4);
+  EXPECT_EQ(st.m_Heuristics->m_ucKeyWhiteFigurePinnedSquare, 36);
+  EXPECT_TRUE(st.m_Heuristics->m_bKeyWhiteFigureIsRook);
   EXPECT_EQ(board.m_Problem.m_shQuickerMateDepth, 31);
 
   // Moves in place of squares, a blank depth, a forced-mate level with its
@@ -394,11 +397,11 @@ TEST(HeuristicsFields, TheValuesTheChecksLetThrough) {
   EXPECT_EQ(board.m_vMessages,
             std::vector<std::string>{
                 "Note: relaxation of heuristics is off, so setting for FFM (2 time(s)) will be ignored"});
-  EXPECT_EQ(st.m_cKeepNearCornerDistance, -2);
+  EXPECT_EQ(st.m_Heuristics->m_cKeepNearCornerDistance, -2);
   EXPECT_EQ(board.m_Problem.m_shQuickerMateDepth, -1);
-  EXPECT_EQ(st.m_cForcedMateLevel, 7);
+  EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, 7);
   EXPECT_EQ(HeuristicParameters(board.State()).m_cForcedMateStartLevel, 7);
-  EXPECT_EQ(st.m_ucForcedMateRelaxCount, 2);
+  EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, 2);
   f = board.Fill();
   EXPECT_TRUE(f.Checked(HD_NEAR_CORNER_MOVES));
   EXPECT_FALSE(f.Checked(HD_NEAR_CORNER_SQUARES));
@@ -410,9 +413,9 @@ TEST(HeuristicsFields, ARefusalKeepsWhatTheEarlierStepsWrote) {
   TDialogBoard board;
   THeuristicsFields f = board.Fill();
   Set(f, {HD_EDGE_INCL_CORNER, HD_KINGS_NEAR}, {{HD_QUICKER_MATE_DEPTH, "40"}});
-  board.State().m_bEdgeInclCorner = false;
+  WritableHeuristicSettings(board.State()).m_bEdgeInclCorner = false;
   EXPECT_FALSE(board.Apply(f));
-  EXPECT_TRUE(board.State().m_bEdgeInclCorner);
+  EXPECT_TRUE(board.State().m_Heuristics->m_bEdgeInclCorner);
   EXPECT_TRUE(board.Board()->m_uiSpecialHeuristics & SH_AREKINGSNEAR);
 }
 
@@ -444,6 +447,48 @@ TEST(HeuristicsHelpTexts, EveryHeuristicHasItsTextAndTheDepthFieldComesLast) {
             "there is no immediate mate after such move)");
   EXPECT_EQ(HeuristicsHelpText(HD_KINGS_NEAR) != nullptr, true);
   EXPECT_EQ(HeuristicsHelpText(HD_OK), nullptr);
+}
+
+// The dialog fits a 1280 x 800 screen with room for a title bar, borders and
+// a panel, in every language. It takes no more than the screen gives; on a
+// smaller screen the heuristics scroll, every one of them can be brought
+// into view, and Show, OK and Cancel stay in sight.
+TEST(HeuristicsDialogSize, ItFitsTheScreenAndItsButtonsStayInSight) {
+  constexpr int kRoomOn1280By800Width = 1280 - 16;
+  constexpr int kRoomOn1280By800Height = 800 - 72;
+  for (const std::int32_t language : {LANGUAGE_POLISH, LANGUAGE_ENGLISH, LANGUAGE_UKRAINIAN}) {
+    SCOPED_TRACE(language);
+    g_LanguageId.store(language);
+    TDialogBoard board;
+    THeuristicsDialog dialog(nullptr, board.Board(), 0, nullptr, [](const std::function<void()>& access) {
+      access();
+      return true;
+    });
+    EXPECT_LE(dialog.sizeHint().width(), kRoomOn1280By800Width);
+    EXPECT_LE(dialog.sizeHint().height(), kRoomOn1280By800Height);
+    dialog.show();
+    QApplication::processEvents();
+    const QSize screen = dialog.screen()->availableGeometry().size();
+    EXPECT_LE(dialog.width(), screen.width());
+    EXPECT_LE(dialog.height(), screen.height());
+
+    // The room a 1024 x 600 screen gives.
+    dialog.resize(1024 - 16, 600 - 72);
+    QApplication::processEvents();
+    for (const int id : {HD_SHOW, HD_OK, HD_CANCEL}) {
+      QAbstractButton* button = dialog.Button(id);
+      EXPECT_TRUE(button->isVisible()) << id;
+      EXPECT_TRUE(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint(0, 0)), button->size()))) << id;
+    }
+    auto* area = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    for (QAbstractButton* control : area->widget()->findChildren<QAbstractButton*>()) {
+      area->ensureWidgetVisible(control, 0, 0);
+      const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+      EXPECT_TRUE(area->viewport()->rect().contains(shown)) << control->text().toStdString();
+    }
+  }
+  g_LanguageId.store(LANGUAGE_ENGLISH);
 }
 
 // The dialog on the GUI thread for a solving thread that waits for it.

@@ -2,8 +2,9 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/forced_mate_cycle.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/relaxation/forced_mate_cycle.h"
 #include "move_test_helpers.h"
 
 namespace {
@@ -39,11 +40,11 @@ TEST(ForcedMateCycleTests, DecideForcedMateCycleTwice) {
     TRootBoard b(row.fen);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     TSearchStatePlain& st = StateOf(b.get());
-    st.m_ucForcedMateRelaxCount = 2;
+    WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = 2;
     b->m_uiSpecialHeuristics = row.word;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b.get());
     DecideForcedMateCycleTwice(b.get());
-    EXPECT_EQ(st.m_bForcedMateCycleTwice, row.twice) << row.fen;
+    EXPECT_EQ(st.m_ForcedMate->m_bForcedMateCycleTwice, row.twice) << row.fen;
     EXPECT_EQ(HeuristicParameters(st).m_ucForcedMateSecondCycleRelaxCount, row.secondRelax) << row.fen;
     EXPECT_EQ(b->m_iHeuristicsKey, ComputeHeuristicsKey(b.get())) << row.fen;
   }

@@ -2,9 +2,10 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/forced_mate_parameters.h"
 #include "heuristics/heuristic_parameters.h"
-#include "heuristics/relaxation_services.h"
+#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/relaxation/forced_mate_parameters.h"
+#include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics_test_helpers.h"
 #include "move_test_helpers.h"
 
@@ -51,11 +52,11 @@ TEST(ForcedMateParametersTests, SetForcedMateParametersByWordAndThreatLevel) {
     ASSERT_EQ(SuitsThreatLevelForForcedMate(b.get()), row.threatLevel);
     SetForcedMateParameters(b.get(), row.word);
     const TSearchStatePlain& st = StateOf(b.get());
-    EXPECT_EQ(st.m_cForcedMateLevel, row.level) << std::hex << row.word;
+    EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, row.level) << std::hex << row.word;
     EXPECT_EQ(HeuristicParameters(st).m_cForcedMateStartLevel, row.level) << std::hex << row.word;
-    EXPECT_EQ(st.m_ucForcedMateRelaxCount, row.relax) << std::hex << row.word;
-    EXPECT_EQ(st.m_cForcedMateWithOtherHeuristics, -1);
-    EXPECT_TRUE(st.m_bForcedMateKingZoneCaptures);
+    EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, row.relax) << std::hex << row.word;
+    EXPECT_EQ(st.m_ForcedMate->m_cForcedMateWithOtherHeuristics, -1);
+    EXPECT_TRUE(st.m_ForcedMate->m_bForcedMateKingZoneCaptures);
   }
 }
 
@@ -66,8 +67,8 @@ TEST(ForcedMateParametersTests, LevelAndRelaxCountNeverPassNine) {
     for (int word = 1; word <= 0xFFFF; word += 0x37) {
       SetForcedMateParameters(b.get(), static_cast<std::uint16_t>(word));
       const TSearchStatePlain& st = StateOf(b.get());
-      ASSERT_LE(st.m_cForcedMateLevel, 9) << word;
-      ASSERT_LE(st.m_cForcedMateLevel + st.m_ucForcedMateRelaxCount, 9) << word;
+      ASSERT_LE(st.m_ForcedMate->m_cForcedMateLevel, 9) << word;
+      ASSERT_LE(st.m_ForcedMate->m_cForcedMateLevel + st.m_ForcedMate->m_ucForcedMateRelaxCount, 9) << word;
     }
   }
 }
@@ -180,7 +181,7 @@ TEST(ForcedMateParametersTests, RelaxEdgeForQueenAndBishop) {
     TRootBoard b(row.fen);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     TSearchStatePlain& st = StateOf(b.get());
-    st.m_bDontLetKingMoveStrict = row.strict;
+    WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = row.strict;
     HeuristicParameters(st).m_ucForcedMateSecondCycleRelaxCount = static_cast<std::uint8_t>(row.secondCycleRelax);
     b->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b.get());
@@ -246,7 +247,8 @@ TEST(ForcedMateParametersTests, FloodBlackKingFreeRegionInBoxes) {
 
 // A root that has the forced-mate search switched on by name takes its level
 // from the position: level 3 without relaxation where it runs with the other
-// heuristics, the parameter word where one suits, nothing where none does.
+// heuristics, the parameter word where one suits, level 2 without
+// relaxation where none does.
 TEST(ForcedMateParametersTests, ChooseForcedMateParametersForRootFollowsTheChoice) {
   const struct {
     const char* fen;
@@ -260,8 +262,8 @@ TEST(ForcedMateParametersTests, ChooseForcedMateParametersForRootFollowsTheChoic
     TRootBoard b(row.fen);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     TSearchStatePlain& st = StateOf(b.get());
-    st.m_cForcedMateLevel = 5;
-    st.m_ucForcedMateRelaxCount = 1;
+    WritableForcedMateSettings(st).m_cForcedMateLevel = 5;
+    WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = 1;
     const bool others =
         SuitsForcedMateWithOtherHeuristics(b.get(), WhiteMaterial(b.get()), BlackMaterial(b.get()), Flights(b.get()));
     const std::uint16_t word =
@@ -270,15 +272,18 @@ TEST(ForcedMateParametersTests, ChooseForcedMateParametersForRootFollowsTheChoic
     if (!others && word != 0) SetForcedMateParameters(expected.get(), word);
     EXPECT_EQ(ChooseForcedMateParametersForRoot(b.get()), row.chosen) << row.fen;
     if (!row.chosen) {
-      EXPECT_EQ(st.m_cForcedMateLevel, 5) << row.fen;
-      EXPECT_EQ(st.m_ucForcedMateRelaxCount, 1) << row.fen;
+      EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, 2) << row.fen;
+      EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, 0) << row.fen;
     } else if (others) {
-      EXPECT_EQ(st.m_cForcedMateWithOtherHeuristics, 1) << row.fen;
-      EXPECT_EQ(st.m_cForcedMateLevel, 3) << row.fen;
-      EXPECT_EQ(st.m_ucForcedMateRelaxCount, 0) << row.fen;
+      EXPECT_EQ(st.m_ForcedMate->m_cForcedMateWithOtherHeuristics, 1) << row.fen;
+      EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, 3) << row.fen;
+      EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, 0) << row.fen;
     } else {
-      EXPECT_EQ(st.m_cForcedMateLevel, StateOf(expected.get()).m_cForcedMateLevel) << row.fen;
-      EXPECT_EQ(st.m_ucForcedMateRelaxCount, StateOf(expected.get()).m_ucForcedMateRelaxCount) << row.fen;
+      EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, StateOf(expected.get()).m_ForcedMate->m_cForcedMateLevel)
+          << row.fen;
+      EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount,
+                StateOf(expected.get()).m_ForcedMate->m_ucForcedMateRelaxCount)
+          << row.fen;
     }
     EXPECT_EQ(b->m_iHeuristicsKey, ComputeHeuristicsKey(b.get())) << row.fen;
   }

@@ -1,4 +1,4 @@
-#include "heuristics/heuristic_relaxation.h"
+#include "heuristics/relaxation/heuristic_relaxation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
@@ -47,16 +48,16 @@ class Relaxation : public ::testing::Test {
     AttachSolveControl(m_Board.get(), &m_Problem);
     UseHeuristicsLayerHooks(m_Board.get());
     TSearchStatePlain& st = State();
-    st.m_ucRelaxCount = 0;
-    st.m_bLetRelaxHeuristics = true;
-    st.m_bDontLetKingMoveStrict = false;
-    st.m_bDontLetKingMoveAllowExceptions = false;
-    st.m_bAssertSurroundedStrict = false;
-    st.m_bExtEdgeStrict = false;
-    st.m_ucKeptBlockedCount = 0;
-    st.m_cForcedMateWithOtherHeuristics = 0;
-    st.m_bForcedMateCycleTwice = false;
-    st.m_bForcedMateInitialEdgePass = false;
+    WritableHeuristicSettings(st).m_ucRelaxCount = 0;
+    WritableHeuristicSettings(st).m_bLetRelaxHeuristics = true;
+    WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = false;
+    WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = false;
+    WritableHeuristicSettings(st).m_bAssertSurroundedStrict = false;
+    WritableHeuristicSettings(st).m_bExtEdgeStrict = false;
+    st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+    WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = 0;
+    WritableForcedMateSettings(st).m_bForcedMateCycleTwice = false;
+    WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;
     Params() = THeuristicParameters{};
   }
   void SetWord(std::uint32_t word) {
@@ -65,8 +66,8 @@ class Relaxation : public ::testing::Test {
   }
   void SetForcedMate(std::int8_t start, std::int8_t level, std::uint8_t budget) {
     Params().m_cForcedMateStartLevel = start;
-    State().m_cForcedMateLevel = level;
-    State().m_ucForcedMateRelaxCount = budget;
+    WritableForcedMateSettings(State()).m_cForcedMateLevel = level;
+    WritableForcedMateSettings(State()).m_ucForcedMateRelaxCount = budget;
   }
   std::int8_t Relax() { return TryRelaxSpecialHeuristics(m_Board.get()); }
   std::uint32_t Word() { return m_Board->m_uiSpecialHeuristics; }
@@ -114,18 +115,18 @@ TEST_F(Relaxation, LadderDropsTheWeakestHeuristicFirst) {
 
 TEST_F(Relaxation, StrictFormsWeakenBeforeTheyGo) {
   SetWord(SH_ASSERTBLACKKINGSURROUNDED | SH_AREKINGSNEAR);
-  State().m_bAssertSurroundedStrict = true;
+  WritableHeuristicSettings(State()).m_bAssertSurroundedStrict = true;
   EXPECT_EQ(Relax(), 1);
   EXPECT_EQ(Word(), SH_ASSERTBLACKKINGSURROUNDED | SH_AREKINGSNEAR);
-  EXPECT_FALSE(State().m_bAssertSurroundedStrict);
+  EXPECT_FALSE(State().m_Heuristics->m_bAssertSurroundedStrict);
   EXPECT_EQ(Relax(), 1);
   EXPECT_EQ(Word(), SH_AREKINGSNEAR);
 
   SetWord(SH_KEEPKINGWITHINEXTEDGE);
-  State().m_bExtEdgeStrict = true;
+  WritableHeuristicSettings(State()).m_bExtEdgeStrict = true;
   EXPECT_EQ(Relax(), 1);
   EXPECT_EQ(Word(), SH_KEEPKINGWITHINEXTEDGE);
-  EXPECT_FALSE(State().m_bExtEdgeStrict);
+  EXPECT_FALSE(State().m_Heuristics->m_bExtEdgeStrict);
 }
 
 TEST_F(Relaxation, HintsOfTheChoiceMoveASteptoTheFront) {
@@ -174,13 +175,13 @@ TEST_F(Relaxation, StrictEdgeOnTheEdge) {
   };
   for (const auto& row : rows) {
     Use(row.fen);
-    State().m_bDontLetKingMoveStrict = true;
-    State().m_bDontLetKingMoveAllowExceptions = row.allowedBefore;
+    WritableHeuristicSettings(State()).m_bDontLetKingMoveStrict = true;
+    WritableHeuristicSettings(State()).m_bDontLetKingMoveAllowExceptions = row.allowedBefore;
     SetWord(SH_KEEPKINGONTHEEDGE | SH_AREKINGSNEAR);
     EXPECT_EQ(Relax(), 1) << row.what;
     EXPECT_EQ(Word(), SH_KEEPKINGONTHEEDGE | SH_AREKINGSNEAR) << row.what;
-    EXPECT_EQ(State().m_bDontLetKingMoveStrict, row.strictAfter) << row.what;
-    EXPECT_EQ(State().m_bDontLetKingMoveAllowExceptions, row.allowedAfter) << row.what;
+    EXPECT_EQ(State().m_Heuristics->m_bDontLetKingMoveStrict, row.strictAfter) << row.what;
+    EXPECT_EQ(State().m_Heuristics->m_bDontLetKingMoveAllowExceptions, row.allowedAfter) << row.what;
   }
 }
 
@@ -204,8 +205,8 @@ TEST_F(Relaxation, EdgeHeuristicSuccessor) {
   };
   for (const auto& row : rows) {
     Use(row.fen);
-    State().m_bDontLetKingMoveStrict = row.strict;
-    State().m_bDontLetKingMoveAllowExceptions = row.strict;
+    WritableHeuristicSettings(State()).m_bDontLetKingMoveStrict = row.strict;
+    WritableHeuristicSettings(State()).m_bDontLetKingMoveAllowExceptions = row.strict;
     SetWord(SH_KEEPKINGONTHEEDGE | SH_AREKINGSNEAR);
     EXPECT_EQ(Relax(), 1) << row.what;
     EXPECT_EQ(Word(), row.after) << row.what;
@@ -217,8 +218,8 @@ TEST_F(Relaxation, EdgeHeuristicSuccessor) {
 // figures comes back once in the list's place, then the list returns.
 TEST_F(Relaxation, KeyFigureAndBlockedFiguresSwap) {
   Use("8/8/8/4k3/8/8/8/R3K3 w");
-  State().m_bDontLetKingMoveStrict = true;
-  State().m_bDontLetKingMoveAllowExceptions = true;
+  WritableHeuristicSettings(State()).m_bDontLetKingMoveStrict = true;
+  WritableHeuristicSettings(State()).m_bDontLetKingMoveAllowExceptions = true;
   SetWord(SH_KEEPKINGONTHEEDGE | SH_DONTLETFIGUREUNBLOCK | SH_KEYWHITEFIGURE);
 
   EXPECT_EQ(Relax(), 1);
@@ -251,9 +252,9 @@ TEST_F(Relaxation, ForcedMateLevelRisesWithinItsBudget) {
     SetForcedMate(2, 2, 2);
     SetWord(SH_FINDFORCEDMATE);
     EXPECT_EQ(Relax(), 1) << row.fen;
-    EXPECT_EQ(State().m_cForcedMateLevel, 3) << row.fen;
+    EXPECT_EQ(State().m_ForcedMate->m_cForcedMateLevel, 3) << row.fen;
     EXPECT_EQ(Relax(), 1) << row.fen;
-    EXPECT_EQ(State().m_cForcedMateLevel, row.second) << row.fen;
+    EXPECT_EQ(State().m_ForcedMate->m_cForcedMateLevel, row.second) << row.fen;
     EXPECT_TRUE(KeyIsCurrent()) << row.fen;
     // The budget is spent and one White figure allows no time step: the cycle ends.
     EXPECT_EQ(Relax(), 0) << row.fen;
@@ -265,36 +266,36 @@ TEST_F(Relaxation, ForcedMateWithoutQueenGoesFromFiveToSix) {
   SetForcedMate(5, 5, 0);
   SetWord(SH_FINDFORCEDMATE);
   EXPECT_EQ(Relax(), 1);
-  EXPECT_EQ(State().m_cForcedMateLevel, 6);
+  EXPECT_EQ(State().m_ForcedMate->m_cForcedMateLevel, 6);
 }
 
 TEST_F(Relaxation, SecondForcedMateCycleStartsAgain) {
   SetForcedMate(2, 4, 2);
-  State().m_bForcedMateCycleTwice = true;
+  WritableForcedMateSettings(State()).m_bForcedMateCycleTwice = true;
   Params().m_ucForcedMateSecondCycleRelaxCount = 1;
   SetWord(SH_FINDFORCEDMATE);
   EXPECT_EQ(Relax(), 1);
-  EXPECT_EQ(State().m_cForcedMateLevel, 2);
-  EXPECT_FALSE(State().m_bForcedMateCycleTwice);
+  EXPECT_EQ(State().m_ForcedMate->m_cForcedMateLevel, 2);
+  EXPECT_FALSE(State().m_ForcedMate->m_bForcedMateCycleTwice);
   // The second cycle has its own budget.
   EXPECT_EQ(Relax(), 1);
-  EXPECT_EQ(State().m_cForcedMateLevel, 3);
+  EXPECT_EQ(State().m_ForcedMate->m_cForcedMateLevel, 3);
 }
 
 TEST_F(Relaxation, InitialEdgePassEndsWithTheKeptWord) {
   const std::uint32_t word = SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED;
   SetWord(word);
   EXPECT_FALSE(RelaxKingEdgeHeuristics(m_Board.get()));
-  State().m_bForcedMateInitialEdgePass = true;
+  WritableForcedMateSettings(State()).m_bForcedMateInitialEdgePass = true;
   EXPECT_TRUE(RelaxKingEdgeHeuristics(m_Board.get()));
   EXPECT_EQ(Word(), SH_FINDFORCEDMATE | SH_KEEPKINGWITHINEXTEDGE);
   EXPECT_EQ(Relax(), 1);
   EXPECT_EQ(Word(), word);
-  EXPECT_FALSE(State().m_bForcedMateInitialEdgePass);
+  EXPECT_FALSE(State().m_ForcedMate->m_bForcedMateInitialEdgePass);
 
   // Without the forced mate there is no initial pass.
   SetWord(SH_KEEPKINGONTHEEDGE);
-  State().m_bForcedMateInitialEdgePass = true;
+  WritableForcedMateSettings(State()).m_bForcedMateInitialEdgePass = true;
   EXPECT_FALSE(RelaxKingEdgeHeuristics(m_Board.get()));
   EXPECT_EQ(Word(), SH_KEEPKINGONTHEEDGE);
 }
@@ -327,7 +328,7 @@ TEST_F(Relaxation, TimeRuleRaisesTheLevelEarlyOnly) {
     g_FakeNow = kRootStart + row.calcTime;
     EXPECT_EQ(Relax(), row.result) << row.calcTime;
     if (row.result < 0) {
-      EXPECT_EQ(State().m_cForcedMateLevel, 4) << row.calcTime;
+      EXPECT_EQ(State().m_ForcedMate->m_cForcedMateLevel, 4) << row.calcTime;
       EXPECT_EQ(Word(), SH_FINDFORCEDMATE | SH_AREKINGSNEAR) << row.calcTime;
     } else {
       EXPECT_EQ(Word(), SH_AREKINGSNEAR) << row.calcTime;
@@ -365,13 +366,13 @@ TEST_F(Relaxation, PassTickIsTheFirstThreadsTick) {
   ASSERT_TRUE(other.Set("4k3/8/8/8/8/8/8/RRR1K3 w", 9));
   other->m_pProblem = &m_Problem;
   AttachSolveControl(other.get(), &m_Problem);
-  StateOf(other.get()).m_bLetRelaxHeuristics = true;
-  StateOf(other.get()).m_ucRelaxCount = 0;
-  StateOf(other.get()).m_cForcedMateLevel = 2;
-  StateOf(other.get()).m_ucForcedMateRelaxCount = 0;
-  StateOf(other.get()).m_cForcedMateWithOtherHeuristics = 0;
-  StateOf(other.get()).m_bForcedMateCycleTwice = false;
-  StateOf(other.get()).m_bForcedMateInitialEdgePass = false;
+  WritableHeuristicSettings(StateOf(other.get())).m_bLetRelaxHeuristics = true;
+  WritableHeuristicSettings(StateOf(other.get())).m_ucRelaxCount = 0;
+  WritableForcedMateSettings(StateOf(other.get())).m_cForcedMateLevel = 2;
+  WritableForcedMateSettings(StateOf(other.get())).m_ucForcedMateRelaxCount = 0;
+  WritableForcedMateSettings(StateOf(other.get())).m_cForcedMateWithOtherHeuristics = 0;
+  WritableForcedMateSettings(StateOf(other.get())).m_bForcedMateCycleTwice = false;
+  WritableForcedMateSettings(StateOf(other.get())).m_bForcedMateInitialEdgePass = false;
   HeuristicParameters(StateOf(other.get())) = THeuristicParameters{};
   HeuristicParameters(StateOf(other.get())).m_cForcedMateStartLevel = 2;
   other->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
@@ -386,11 +387,11 @@ TEST_F(Relaxation, EndsWithTheExactPassAfterTheLastPassIndex) {
   Use("4k3/8/8/8/8/8/8/RRR1K3 w");
   SetForcedMate(2, 2, 0);
   SetWord(SH_FINDFORCEDMATE | SH_AREKINGSNEAR);
-  State().m_ucRelaxCount = 63;
+  WritableHeuristicSettings(State()).m_ucRelaxCount = 63;
   g_FakeNow = kRootStart + 10;
   EXPECT_EQ(Relax(), -1);
   EXPECT_EQ(m_Problem.m_pSolveState->m_RelaxationClock.m_aullPassTicks[64].load(), kRootStart + 10);
-  EXPECT_EQ(State().m_ucRelaxCount, 64);
+  EXPECT_EQ(State().m_Heuristics->m_ucRelaxCount, 64);
 
   EXPECT_EQ(Relax(), 0);
   EXPECT_EQ(Word(), 0u);
@@ -399,12 +400,12 @@ TEST_F(Relaxation, EndsWithTheExactPassAfterTheLastPassIndex) {
   SetWord(SH_AREKINGSNEAR | SH_KEYSQUARE);
   EXPECT_EQ(Relax(), 0);
   EXPECT_EQ(Word(), 0u);
-  EXPECT_EQ(State().m_ucRelaxCount, 65);
+  EXPECT_EQ(State().m_Heuristics->m_ucRelaxCount, 65);
 }
 
 TEST_F(Relaxation, SwitchedOffClearsEverything) {
   SetWord(SH_KEEPKINGONTHEEDGE | SH_SINGLEQUEENMATE);
-  State().m_bLetRelaxHeuristics = false;
+  WritableHeuristicSettings(State()).m_bLetRelaxHeuristics = false;
   EXPECT_EQ(Relax(), 0);
   EXPECT_EQ(Word(), 0u);
   EXPECT_EQ(m_Board->m_iHeuristicsKey, 0);
@@ -466,8 +467,8 @@ TEST_F(Relaxation, CountsTheStepsAndPutsEverythingBack) {
 
   EXPECT_EQ(Word(), before.m_uiSpecialHeuristics);
   EXPECT_EQ(m_Board->m_iHeuristicsKey, before.m_iHeuristicsKey);
-  EXPECT_EQ(State().m_cForcedMateLevel, 2);
-  EXPECT_EQ(State().m_ucRelaxCount, 0);
+  EXPECT_EQ(State().m_ForcedMate->m_cForcedMateLevel, 2);
+  EXPECT_EQ(State().m_Heuristics->m_ucRelaxCount, 0);
   EXPECT_EQ(m_Problem.m_bSafeMode, 0);
   for (const auto& tick : m_Problem.m_pSolveState->m_RelaxationClock.m_aullPassTicks) EXPECT_EQ(tick.load(), 0u);
 

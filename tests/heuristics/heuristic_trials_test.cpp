@@ -1,4 +1,4 @@
-#include "heuristics/heuristic_trials.h"
+#include "heuristics/relaxation/heuristic_trials.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 
@@ -29,7 +30,7 @@ class HeuristicTrials : public ::testing::Test {
     m_Board->m_pProblem = &m_Problem;
     AttachSolveControl(m_Board.get(), &m_Problem);
     HeuristicParameters(State()) = THeuristicParameters{};
-    State().m_ucKeptBlockedCount = 0;
+    State().m_HeuristicLine.m_ucKeptBlockedCount = 0;
     m_Problem.m_bSafeMode = 0;
   }
   void SetWord(std::uint32_t word) {
@@ -39,10 +40,10 @@ class HeuristicTrials : public ::testing::Test {
   void List(const char* square) {
     const auto s = static_cast<std::uint8_t>(Sq(square));
     TSearchStatePlain& st = State();
-    st.m_ucKeptBlockedListedSquares[st.m_ucKeptBlockedCount] = s;
-    st.m_ucKeptBlockedRootSquares[st.m_ucKeptBlockedCount] = s;
-    m_Board->m_ucKeptBlockedSquares[st.m_ucKeptBlockedCount] = s;
-    ++st.m_ucKeptBlockedCount;
+    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
+    st.m_HeuristicLine.m_ucKeptBlockedRootSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
+    m_Board->m_ucKeptBlockedSquares[st.m_HeuristicLine.m_ucKeptBlockedCount] = s;
+    ++st.m_HeuristicLine.m_ucKeptBlockedCount;
   }
   TSearchStatePlain& State() { return StateOf(m_Board.get()); }
   std::uint8_t& LastDepth() { return HeuristicParameters(State()).m_ucLastTrialDepth; }
@@ -69,8 +70,8 @@ TEST_F(HeuristicTrials, TrialsLeaveEverythingAsTheyFoundIt) {
   Use(kNoMate);
   SetWord(SH_SAVEQUEENROOK | SH_ONECOLORPLAYPOSSIBLE);
   m_Board->m_ucPlayFlags = static_cast<std::uint8_t>(m_Board->m_ucPlayFlags | 1);
-  State().m_bDontLetKingMoveStrict = false;
-  State().m_bDontLetKingMoveAllowExceptions = true;
+  WritableHeuristicSettings(State()).m_bDontLetKingMoveStrict = false;
+  WritableHeuristicSettings(State()).m_bDontLetKingMoveAllowExceptions = true;
   const TChessboard before = *m_Board.get();
   TestHeuristicSet(m_Board.get(), SH_KEEPKINGONTHEEDGE, nullptr, 0);
   TestKeepKingOnEdge(m_Board.get(), true, false, true, nullptr);
@@ -78,8 +79,8 @@ TEST_F(HeuristicTrials, TrialsLeaveEverythingAsTheyFoundIt) {
   EXPECT_EQ(m_Board->m_uiSpecialHeuristics, before.m_uiSpecialHeuristics);
   EXPECT_EQ(m_Board->m_iHeuristicsKey, before.m_iHeuristicsKey);
   EXPECT_EQ(m_Board->m_ucPlayFlags, before.m_ucPlayFlags);
-  EXPECT_FALSE(State().m_bDontLetKingMoveStrict);
-  EXPECT_TRUE(State().m_bDontLetKingMoveAllowExceptions);
+  EXPECT_FALSE(State().m_Heuristics->m_bDontLetKingMoveStrict);
+  EXPECT_TRUE(State().m_Heuristics->m_bDontLetKingMoveAllowExceptions);
   EXPECT_EQ(m_Problem.m_bSafeMode, 0);
 }
 
@@ -112,7 +113,7 @@ TEST_F(HeuristicTrials, CacheAnswersUnlessADeeperTrialIsAsked) {
 
 TEST_F(HeuristicTrials, EdgeTrialCarriesTheKeyFigure) {
   Use(kNoMate);
-  State().m_ucKeyWhiteFigureSquare = static_cast<std::uint8_t>(Sq("a1"));
+  WritableHeuristicSettings(State()).m_ucKeyWhiteFigureSquare = static_cast<std::uint8_t>(Sq("a1"));
   SetWord(SH_KEYWHITEFIGURE | SH_SAVEQUEENROOK);
   THeuristicTrialCache cache;
   TestHeuristicSet(m_Board.get(), SH_KEEPKINGONTHEEDGE, &cache, 2);
@@ -144,7 +145,7 @@ TEST_F(HeuristicTrials, PruningTheLastListedFigureDropsTheHeuristic) {
   List("c2");
   SetWord(SH_DONTLETFIGUREUNBLOCK | SH_SAVEQUEENROOK);
   EXPECT_EQ(PruneFiguresNotToUnblockByTrial(m_Board.get(), 255, nullptr), 1);
-  EXPECT_EQ(State().m_ucKeptBlockedCount, 0);
+  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 0);
   EXPECT_EQ(m_Board->m_uiSpecialHeuristics, SH_SAVEQUEENROOK);
   EXPECT_EQ(m_Board->m_ucKeptBlockedSquares[0], NO_SQUARE);
   EXPECT_EQ(m_Board->m_iHeuristicsKey, ComputeHeuristicsKey(m_Board.get()));
@@ -156,8 +157,8 @@ TEST_F(HeuristicTrials, ListedFiguresUnderWhichTheMateStandsStay) {
   List("g7");
   SetWord(SH_DONTLETFIGUREUNBLOCK);
   EXPECT_EQ(PruneFiguresNotToUnblockByTrial(m_Board.get(), 255, nullptr), 0);
-  EXPECT_EQ(State().m_ucKeptBlockedCount, 2);
-  EXPECT_EQ(State().m_ucKeptBlockedListedSquares[1], Sq("g7"));
+  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, 2);
+  EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedListedSquares[1], Sq("g7"));
   EXPECT_EQ(m_Board->m_ucKeptBlockedSquares[1], Sq("g7"));
   EXPECT_EQ(HeuristicParameters(State()).m_ucTrialLeftOutHeavyPieces, 0);
 }

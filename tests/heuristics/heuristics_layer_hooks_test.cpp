@@ -3,6 +3,7 @@
 #include "board/heuristics_key.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "search/relaxation.h"
@@ -22,7 +23,7 @@ TEST(HeuristicsLayerHooks, RootRelaxesTheEdgeForQueenAndBishop) {
       UseHeuristicsLayerHooks(b.get());
     else
       b->m_pSearchContext->m_Hooks.m_pRelaxation = &RelaxationNotInstalled();
-    StateOf(b.get()).m_bDontLetKingMoveStrict = true;
+    WritableHeuristicSettings(StateOf(b.get())).m_bDontLetKingMoveStrict = true;
     b->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b.get());
     TRelaxation(b.get()).RelaxEdgeForQueenAndBishop();

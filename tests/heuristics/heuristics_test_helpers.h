@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "heuristics/king_zone_counts.h"
-#include "heuristics/relaxation_services.h"
+#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/relaxation/relaxation_services.h"
 
 namespace heuristicstest {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "heuristics/king_zone_counts.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "move_test_helpers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "heuristics/mate_threat_assessment.h"
-#include "heuristics/relaxation_services.h"
+#include "heuristics/relaxation/mate_threat_assessment.h"
+#include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics_test_helpers.h"
 #include "move_test_helpers.h"
 

@@ -1,10 +1,10 @@
-#include "heuristics/pass_first_predicates.h"
+#include "heuristics/relaxation/pass_first_predicates.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "heuristics/relaxation_analyses.h"
+#include "heuristics/relaxation/relaxation_analyses.h"
 #include "move_test_helpers.h"
 #include "predicates/uncapturable_checks.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "heuristics/promotion_weights.h"
-#include "heuristics/rook_activity.h"
+#include "heuristics/relaxation/promotion_weights.h"
+#include "heuristics/relaxation/rook_activity.h"
 #include "move_test_helpers.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "board/move_generators.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristics_entry_table.h"
 #include "heuristics/scorer/reply_loop_head.h"
 #include "heuristics/scorer/reply_scorer.h"
 #include "heuristics/scorer/scorer_inputs.h"
@@ -28,7 +29,8 @@ using scorertest::LegalReplies;
 using scorertest::PseudoLegalReplies;
 using scorertest::TInstance;
 
-constexpr TInstance kInstances[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+constexpr TInstance kInstances[] = {{false, false}, {false, true},        {true, false},
+                                    {true, true},   {false, false, true}, {false, true, true}};
 
 using TMoveKey = std::tuple<int, int, int>;
 
@@ -137,6 +139,40 @@ TEST(ReplyScorerSoundnessTests, UnderSpecialHeuristicsDroppedRepliesAreLastAndTh
   }
 }
 
+// The entry's full forms are the scorer's instances, its code read as the
+// entry reads it (a reply deciding the node: that reply alone is kept).
+TEST(ReplyScorerSoundnessTests, TheEntryHoldsTheScorer) {
+  constexpr TReplyScorerForm kForms[] = {TReplyScorerForm::Full, TReplyScorerForm::FullForcedMate,
+                                         TReplyScorerForm::FullDefence};
+  const THeuristicsEntry& entry = HeuristicsLayerEntry();
+  TRandomPositions positions(4405);
+  for (int i = 0; i < 60; ++i) {
+    TNode node;
+    NextNode(positions, node, 2 * (2 + i % 10));
+    node.root->m_uiSpecialHeuristics = i % 2 == 0 ? 0u : SH_KEEPKINGONTHEEDGE | SH_DONTLOSEANYFIGURES;
+    TMove legal[MAX_MOVES];
+    const int count = LegalReplies(node.root.get(), legal);
+    for (const TReplyScorerForm form : kForms)
+      for (const bool log : {false, true}) {
+        const TInstance instance{form == TReplyScorerForm::FullForcedMate, log, form == TReplyScorerForm::FullDefence};
+        TMove direct[MAX_MOVES], viaEntry[MAX_MOVES];
+        std::copy(legal, legal + count, direct);
+        std::copy(legal, legal + count, viaEntry);
+        const TScorerResult expected = CallScorer(instance, *node.root.get(), count, direct);
+        const TReplyScore got =
+            entry.ScoreBlackReplies[static_cast<int>(form)][log ? 1 : 0](node.root.get(), count, viaEntry);
+        const TReplyScore want = ReplyScoreOfCode(ScorerCode(expected));
+        ASSERT_EQ(got.m_Verdict, want.m_Verdict) << node.fen;
+        if (got.m_Verdict != TReplyVerdict::Kept) continue;
+        EXPECT_EQ(got.m_iKept, want.m_iKept) << node.fen;
+        if (node.root->m_uiSpecialHeuristics == 0) {
+          EXPECT_EQ(got.m_iKept, count) << node.fen;
+        }
+        EXPECT_EQ(movetest::Texts(viaEntry, count), movetest::Texts(direct, count)) << node.fen;
+      }
+  }
+}
+
 TEST(ReplyScorerFrameTests, NoRepliesKeepNone) {
   TRootBoard root("7k/8/6QK/8/8/8/8/8 b", 8);
   TMove moves[1];
@@ -153,17 +189,17 @@ TEST(ReplyScorerFrameTests, ACallLeavesTheThreadAsItFoundIt) {
   TMove moves[MAX_MOVES];
   const int count = LegalReplies(root.get(), moves);
   TSearchStatePlain& st = StateOf(root.get());
-  st.m_bInScorerSearch = false;
+  st.m_Thread.m_bInScorerSearch = false;
   CallScorer({false, false}, *root.get(), count, moves);
-  EXPECT_FALSE(st.m_bInScorerSearch);
+  EXPECT_FALSE(st.m_Thread.m_bInScorerSearch);
   // A nested call keeps the outermost call's board.
   TChessboard outer = *root.get();
-  st.m_bInScorerSearch = true;
+  st.m_Thread.m_bInScorerSearch = true;
   scorer_inputs::OutermostScorerBoard(st) = &outer;
   CallScorer({false, false}, *root.get(), count, moves);
-  EXPECT_TRUE(st.m_bInScorerSearch);
+  EXPECT_TRUE(st.m_Thread.m_bInScorerSearch);
   EXPECT_EQ(scorer_inputs::OutermostScorerBoard(st), &outer);
-  st.m_bInScorerSearch = false;
+  st.m_Thread.m_bInScorerSearch = false;
 }
 
 }  // namespace

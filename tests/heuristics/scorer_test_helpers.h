@@ -1,5 +1,5 @@
 #pragma once
-// Calling the Black-reply scorer from tests: its four instances by their
+// Calling the Black-reply scorer from tests: its six instances by their
 // switches, the reply lists the search hands it, and the replies that
 // refute by the rules of chess alone.
 
@@ -18,9 +18,13 @@ namespace scorertest {
 struct TInstance {
   bool forcedMate;
   bool logMoves;
+  bool defence = false;
 };
 
 inline TScorerResult CallScorer(TInstance instance, TChessboard& node, int count, TMove* moves) {
+  if (instance.defence)
+    return instance.logMoves ? FilterAndOrderBlackMoves<false, true, true>(node, count, moves)
+                             : FilterAndOrderBlackMoves<false, false, true>(node, count, moves);
   if (instance.forcedMate)
     return instance.logMoves ? FilterAndOrderBlackMoves<true, true, false>(node, count, moves)
                              : FilterAndOrderBlackMoves<true, false, false>(node, count, moves);

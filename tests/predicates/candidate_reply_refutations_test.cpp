@@ -78,8 +78,8 @@ class TStoredMoves {
  public:
   TStoredMoves(TChessboard* board, std::vector<TMove> moves) : m_Moves(std::move(moves)) {
     TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-    state.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(m_Moves.size());
-    state.m_pStoredWhiteMoves = m_Moves.data();
+    state.m_HeuristicLine.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(m_Moves.size());
+    state.m_HeuristicLine.m_pStoredWhiteMoves = m_Moves.data();
   }
 
  private:

@@ -176,14 +176,14 @@ TEST(FindWhiteKingPathStep, AvoidListIsRefused) {
   TRootBoard b("7k/8/8/8/8/8/8/K7 w");
   ASSERT_TRUE(b.IsSetUp());
   auto& state = b->m_pSearchContext->m_State;
-  state->m_ucKingAvoidCount = 2;
-  state->m_ucKingAvoidSquares[0] = static_cast<std::uint8_t>(Sq("b2"));
-  state->m_ucKingAvoidSquares[1] = static_cast<std::uint8_t>(Sq("b1"));
+  state->m_HeuristicLine.m_ucKingAvoidCount = 2;
+  state->m_HeuristicLine.m_ucKingAvoidSquares[0] = static_cast<std::uint8_t>(Sq("b2"));
+  state->m_HeuristicLine.m_ucKingAvoidSquares[1] = static_cast<std::uint8_t>(Sq("b1"));
   EXPECT_EQ(FindWhiteKingPathStep(b.get()), Sq("a2"));
-  state->m_ucKingAvoidSquares[2] = static_cast<std::uint8_t>(Sq("a2"));
-  state->m_ucKingAvoidCount = 3;
+  state->m_HeuristicLine.m_ucKingAvoidSquares[2] = static_cast<std::uint8_t>(Sq("a2"));
+  state->m_HeuristicLine.m_ucKingAvoidCount = 3;
   EXPECT_EQ(FindWhiteKingPathStep(b.get()), NO_SQUARE);
-  state->m_ucKingAvoidCount = 0;
+  state->m_HeuristicLine.m_ucKingAvoidCount = 0;
 }
 
 TEST(IsPromotionSquareGuardedOnce, OneBlackGuardAndNoWhiteSupport) {
@@ -296,7 +296,7 @@ TEST_F(FindKingRouteStoppableTest, ShortestRouteOnAnOpenBoard) {
 
 TEST_F(FindKingRouteStoppableTest, StopRequestsByTarget) {
   m_Problem.ForceState(TSolveState::Stop, 5);  // another thread's slot
-  m_pBoard->m_pSearchContext->m_State->m_shSlotId = 2;
+  m_pBoard->m_pSearchContext->m_State->m_Thread.m_shSlotId = 2;
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), 3);
   m_Problem.ForceState(TSolveState::Stop, TARGET_ALL_THREADS);
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), -1);

@@ -264,7 +264,7 @@ TEST(FindCaptureThatMatesInFive, MatingCaptureIsStored) {
   TRootBoard b("3r2k1/5ppp/8/8/8/8/8/3R2K1 w");
   ASSERT_TRUE(b.IsSetUp());
   EXPECT_TRUE(FindCaptureThatMatesInFive(b.get()));
-  EXPECT_TRUE(MovesEqual(b->m_pSearchContext->m_State->m_FoundWhiteMove, ParseMove("d1d8")));
+  EXPECT_TRUE(MovesEqual(b->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove, ParseMove("d1d8")));
   // With the e6 knight guarding d8 the capture can be taken back.
   TRootBoard guarded("3r2k1/5ppp/4n3/8/8/8/8/3R2K1 w");
   ASSERT_TRUE(guarded.IsSetUp());

@@ -120,32 +120,32 @@ TEST(IterativeShortMateSearch, NestingAndRoot) {
   TRootBoard b("7k/8/8/8/8/8/8/K6R w", 9);
   ASSERT_TRUE(b.IsSetUp());
   TSearchStatePlain& state = b->m_pSearchContext->m_State.m_Plain;
-  state.m_pShortMateRoot = nullptr;
+  state.m_Counters.m_pShortMateRoot = nullptr;
   EXPECT_EQ(SearchShortMateIteratively(b.get(), 1, 7, false), 0);
-  EXPECT_EQ(state.m_ucShortMateNesting, 0);
-  EXPECT_EQ(state.m_pShortMateRoot, b.get());
+  EXPECT_EQ(state.m_Counters.m_ucShortMateNesting, 0);
+  EXPECT_EQ(state.m_Counters.m_pShortMateRoot, b.get());
   // A first limit above the last runs nothing but still sets the root.
-  state.m_pShortMateRoot = nullptr;
+  state.m_Counters.m_pShortMateRoot = nullptr;
   EXPECT_EQ(SearchShortMateIteratively(b.get(), 9, 7, true), 0);
-  EXPECT_EQ(state.m_ucShortMateNesting, 0);
-  EXPECT_EQ(state.m_pShortMateRoot, b.get());
+  EXPECT_EQ(state.m_Counters.m_ucShortMateNesting, 0);
+  EXPECT_EQ(state.m_Counters.m_pShortMateRoot, b.get());
   // A nested run keeps the outer root.
   TChessboard outer;
-  state.m_pShortMateRoot = &outer;
-  state.m_ucShortMateNesting = 1;
+  state.m_Counters.m_pShortMateRoot = &outer;
+  state.m_Counters.m_ucShortMateNesting = 1;
   EXPECT_EQ(SearchShortMateIteratively(b.get(), 1, 3, false), 0);
-  EXPECT_EQ(state.m_ucShortMateNesting, 1);
-  EXPECT_EQ(state.m_pShortMateRoot, &outer);
-  state.m_ucShortMateNesting = 0;
+  EXPECT_EQ(state.m_Counters.m_ucShortMateNesting, 1);
+  EXPECT_EQ(state.m_Counters.m_pShortMateRoot, &outer);
+  state.m_Counters.m_ucShortMateNesting = 0;
   // Inside a quicker-mate probe nothing runs.
-  state.m_pShortMateRoot = nullptr;
-  state.m_ucQuickerMateNesting = 1;
+  state.m_Counters.m_pShortMateRoot = nullptr;
+  state.m_Counters.m_ucQuickerMateNesting = 1;
   EXPECT_EQ(SearchShortMateIteratively(b.get(), 1, 7, false), 0);
-  EXPECT_EQ(state.m_pShortMateRoot, nullptr);
-  state.m_ucQuickerMateNesting = 0;
+  EXPECT_EQ(state.m_Counters.m_pShortMateRoot, nullptr);
+  state.m_Counters.m_ucQuickerMateNesting = 0;
   // A last limit at the top of the range ends the loop.
   EXPECT_EQ(SearchShortMateIteratively(b.get(), 65531, 65535, false), 0);
-  EXPECT_EQ(state.m_ucShortMateNesting, 0);
+  EXPECT_EQ(state.m_Counters.m_ucShortMateNesting, 0);
 }
 
 }  // namespace

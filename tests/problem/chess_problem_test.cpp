@@ -42,8 +42,8 @@ TEST(ChessProblem, NewProblemIsAMateInTwoWhoseBoardSaysFivePlies) {
   EXPECT_EQ(board->m_pProblem, &problem);
   EXPECT_EQ(board->m_pParent, nullptr);
   ASSERT_NE(board->m_pSearchContext, nullptr);
-  EXPECT_EQ(board->m_pSearchContext->m_State->m_pRootNode, board);
-  EXPECT_EQ(board->m_pSearchContext->m_State->m_pOwnerNode, board);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_Line.m_pRootNode, board);
+  EXPECT_EQ(board->m_pSearchContext->m_State->m_Line.m_pOwnerNode, board);
   EXPECT_EQ(board->m_usStateFlags, SF_ROOT_UNFILTERED);
   for (int square = 0; square < 64; ++square) EXPECT_EQ(board->m_ucSquares[square], EMPTY);
   EXPECT_EQ(GetCurrentBoard(&problem), board);
@@ -580,13 +580,13 @@ TEST(SolveMemory, FirstMoveOnAnIdleProblemMakesItsContext) {
   start->m_usPliesLeft = start->m_usRootPlies = 3;
   ASSERT_TRUE(TryMakeMoveOnBoard(start, MakeMove(3, 59)));  // Qd1-d8+
   ASSERT_NE(start->m_pSearchContext, nullptr);
-  EXPECT_EQ(start->m_pSearchContext->m_State->m_pRootNode, start);
+  EXPECT_EQ(start->m_pSearchContext->m_State->m_Line.m_pRootNode, start);
   EXPECT_EQ(ChildSlotOf(start)->m_ucSquares[59], WHITE_QUEEN);
   // A copy of an idle problem is a problem in use, with its own context.
   TChessProblem idle(IDLE_PROBLEM);
   TChessProblem copy(idle);
   ASSERT_NE(copy.m_pStartBoard->m_pSearchContext, nullptr);
-  EXPECT_EQ(copy.m_pStartBoard->m_pSearchContext->m_State->m_pRootNode, copy.m_pStartBoard);
+  EXPECT_EQ(copy.m_pStartBoard->m_pSearchContext->m_State->m_Line.m_pRootNode, copy.m_pStartBoard);
   EXPECT_NE(copy.m_pSolveState, nullptr);
   EXPECT_NE(copy.m_HeuristicSnapshot, nullptr);
   EXPECT_NE(copy.m_SolvedPositions, nullptr);

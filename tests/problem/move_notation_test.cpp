@@ -23,7 +23,7 @@ class TLineBoard {
     EXPECT_TRUE(ParseFen(&m_Board, placement, restricted, enPassant)) << placement;
     if (plies == 0) plies = whiteToMove ? 9 : 8;
     m_Board.m_usPliesLeft = m_Board.m_usRootPlies = static_cast<std::uint16_t>(plies);
-    m_Board.m_pSearchContext->m_State->m_pRootNode = &m_Board;
+    m_Board.m_pSearchContext->m_State->m_Line.m_pRootNode = &m_Board;
   }
   ~TLineBoard() { FreeSearchContext(&m_Board); }
   TLineBoard(const TLineBoard&) = delete;

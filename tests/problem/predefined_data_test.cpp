@@ -15,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/text_error.h"
 #include "platform/language.h"
+#include "predefined_positions.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/known_solutions.h"
@@ -28,23 +29,14 @@
 
 namespace {
 
-constexpr const char* DLFU_KEY = "8/4p2k/3pB2p/3p1K1p/2pB3P/2P5/8/7n";
-constexpr const char* ROW14_KEY = "4n3/4K3/3BpNp1/1R1bP3/pPPk1pr1/2R3pQ/2PPr2n/q4Bb1";
-constexpr const char* QUEEN_KEY = "8/p5p1/4K2p/2p2Pb1/P1NkN1p1/1P1B4/p1P3P1/8";
-constexpr const char* SAFE_KEY = "8/3p1p1p/3p1p2/3p1B2/8/6pN/5pP1/3K1kbn";
-constexpr const char* PLAIN_KEY = "4k3/8/8/8/8/8/8/4K3";
+using predefined::DLFU_KEY;
+using predefined::PLAIN_KEY;
+using predefined::ProblemAt;
+using predefined::QUEEN_KEY;
+using predefined::ROW14_KEY;
+using predefined::SAFE_KEY;
 
 int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
-// A problem whose start board holds the position (White to move).
-std::unique_ptr<TChessProblem> ProblemAt(const std::string& fen, std::uint16_t plies = 9) {
-  auto problem = std::make_unique<TChessProblem>();
-  bool castling = false, enPassant = false;
-  EXPECT_TRUE(ParseFen(problem->m_pStartBoard, fen, castling, enPassant)) << fen;
-  SetDirectMateMoves(problem.get(), static_cast<std::uint16_t>((plies + 1) / 2));
-  problem->m_pStartBoard->m_usPliesLeft = problem->m_pStartBoard->m_usRootPlies = plies;
-  return problem;
-}
 
 TEST(PredefinedHeuristics, TableHoldsItsRowsInByteOrder) {
   EXPECT_EQ(g_PredefinedHeuristics.size(), 17u);
@@ -58,144 +50,6 @@ TEST(PredefinedHeuristics, TableHoldsItsRowsInByteOrder) {
   EXPECT_EQ(*g_PredefinedHeuristics.at(QUEEN_KEY).begin(), "DontLetPromotedQueenMove NO");
   // Upper-case letters sort before lower-case ones.
   EXPECT_EQ(g_PredefinedHeuristics.begin()->first, "1K1R4/Bp1Np2B/4p3/2pkN2p/1q1p4/1r1p3n/2P2Pn1/b2R4");
-}
-
-TEST(PredefinedHeuristics, DlfuListsBlackPawnsBeforeOtherMen) {
-  auto problem = ProblemAt(DLFU_KEY);
-  TChessboard* board = problem->m_pStartBoard;
-  ApplyPredefinedAdditionalHeuristics(board);
-  EXPECT_TRUE(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK);
-  EXPECT_EQ(board->m_ucKeptBlockedSquares[0], Sq("d5"));
-  EXPECT_EQ(board->m_ucKeptBlockedSquares[1], Sq("e7"));
-  EXPECT_EQ(board->m_ucKeptBlockedSquares[2], Sq("h1"));
-  EXPECT_EQ(board->m_pSearchContext->m_State->m_ucKeptBlockedCount, 3);
-}
-
-TEST(PredefinedHeuristics, WordsApplyInSetOrder) {
-  auto problem = ProblemAt(ROW14_KEY);
-  TChessboard* board = problem->m_pStartBoard;
-  board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ZUGZWANG;
-  ApplyPredefinedAdditionalHeuristics(board);
-  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED | SH_ZUGZWANG);
-  EXPECT_TRUE(board->m_pSearchContext->m_State->m_bAssertSurroundedStrict);
-  EXPECT_EQ(problem->m_shQuickerMateDepth, 5);
-}
-
-TEST(PredefinedHeuristics, KeyIgnoresSideToMoveAndCastling) {
-  auto problem = ProblemAt(std::string(SAFE_KEY) + " b - - 0 1", 8);
-  ApplyPredefinedAdditionalHeuristics(problem->m_pStartBoard);
-  EXPECT_EQ(problem->m_bSafeMode, 1);
-}
-
-TEST(PredefinedHeuristics, UnknownPositionChangesNothing) {
-  auto problem = ProblemAt(PLAIN_KEY);
-  TChessboard* board = problem->m_pStartBoard;
-  board->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE;
-  const std::int16_t depth = problem->m_shQuickerMateDepth;
-  const std::uint8_t safe = problem->m_bSafeMode;
-  ApplyPredefinedAdditionalHeuristics(board);
-  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_KEEPKINGONTHEEDGE);
-  EXPECT_EQ(problem->m_shQuickerMateDepth, depth);
-  EXPECT_EQ(problem->m_bSafeMode, safe);
-  EXPECT_EQ(board->m_ucKeptBlockedSquares[0], 0xFF);
-}
-
-struct TWordCase {
-  const char* m_szWord;
-  std::uint32_t m_uiBefore;
-  std::uint32_t m_uiAfter;
-  int m_iDepth;  // expected quicker-mate depth; -2 unchanged
-};
-
-TEST(PredefinedHeuristics, WordForms) {
-  const TWordCase cases[] = {
-      {"LFQMDepth(#4)", 0, 0, 7},
-      {"LFQMDepth(9)", 0, 0, 9},
-      {"LFQMDepth(#0)", 0, 0, -1},
-      {"LFQMDepth(0)", 0, 0, -1},
-      {"LFQMDepth(#4", 0, 0, -2},  // no ")": nothing
-      {"ExtEdge", SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED, SH_KEEPKINGWITHINEXTEDGE, -2},
-      {"ExtEdges", SH_KEEPKINGONTHEEDGE, SH_KEEPKINGONTHEEDGE, -2},  // whole word only
-      {"extedge", SH_KEEPKINGONTHEEDGE, SH_KEEPKINGONTHEEDGE, -2},   // letter case counts
-      {"DontLetKingMove", SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED, SH_KEEPKINGONTHEEDGE, -2},
-      {"DontLetPromotedQueenMove", 0, SH_DONTLETPROMOTEDQUEENMOVE, -2},
-      {"DontLetPromotedQueenMove NO", SH_DONTLETPROMOTEDQUEENMOVE | 0x1, 0x1, -2},
-      {"AssertBKS", SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE, SH_ASSERTBLACKKINGSURROUNDED, -2},
-      {"Unknown", 0x10, 0x10, -2},
-  };
-  for (const TWordCase& c : cases) {
-    SCOPED_TRACE(c.m_szWord);
-    auto problem = ProblemAt(PLAIN_KEY);
-    problem->m_shQuickerMateDepth = 33;
-    TChessboard* board = problem->m_pStartBoard;
-    board->m_uiSpecialHeuristics = c.m_uiBefore;
-    ApplyPredefinedHeuristicWord(board, c.m_szWord);
-    EXPECT_EQ(board->m_uiSpecialHeuristics, c.m_uiAfter);
-    EXPECT_EQ(problem->m_shQuickerMateDepth, c.m_iDepth == -2 ? 33 : c.m_iDepth);
-  }
-}
-
-TEST(PredefinedHeuristics, StrictFlagsAndSafeMode) {
-  auto problem = ProblemAt(PLAIN_KEY);
-  TChessboard* board = problem->m_pStartBoard;
-  TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  ApplyPredefinedHeuristicWord(board, "assertbks(STRICT)");  // form 3 needs "AssertBKS"
-  EXPECT_FALSE(state.m_bAssertSurroundedStrict);
-  ApplyPredefinedHeuristicWord(board, "AssertBKS(STRICT)");
-  EXPECT_TRUE(state.m_bAssertSurroundedStrict);
-  ApplyPredefinedHeuristicWord(board, "AssertBKS");
-  EXPECT_FALSE(state.m_bAssertSurroundedStrict);
-  ApplyPredefinedHeuristicWord(board, "DontLetKingMove");
-  EXPECT_TRUE(state.m_bDontLetKingMoveStrict);
-  ApplyPredefinedHeuristicWord(board, "sAFEmODE");
-  EXPECT_EQ(problem->m_bSafeMode, 1);
-}
-
-TEST(PredefinedHeuristics, BadSquaresAreErrorsAndAddNothing) {
-  struct TCase {
-    const char* m_szWord;
-    const char* m_szMessage;
-  };
-  const TCase cases[] = {
-      {"DLFU(d5, e9)", "Invalid square description at index 5: d5, e9"},
-      {"DLFU(d5,x4)", "Invalid square"},
-      {"DLFU(e7,h)", "Invalid square description at index 4: e7,h"},
-  };
-  for (const TCase& c : cases) {
-    auto problem = ProblemAt(DLFU_KEY);
-    TChessboard* board = problem->m_pStartBoard;
-    try {
-      ApplyPredefinedHeuristicWord(board, c.m_szWord);
-      ADD_FAILURE() << c.m_szWord << " was accepted";
-    } catch (const TTextError& e) {
-      EXPECT_STREQ(e.what(), c.m_szMessage);
-    }
-    EXPECT_EQ(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u) << c.m_szWord;
-    EXPECT_EQ(board->m_ucKeptBlockedSquares[0], 0xFF);
-  }
-  // Squares repeat once; blanks, tabs and commas separate; either case.
-  auto problem = ProblemAt(DLFU_KEY);
-  ApplyPredefinedHeuristicWord(problem->m_pStartBoard, "DLFU(H1\t,, d5 h1)");
-  EXPECT_EQ(problem->m_pStartBoard->m_ucKeptBlockedSquares[0], Sq("d5"));
-  EXPECT_EQ(problem->m_pStartBoard->m_ucKeptBlockedSquares[1], Sq("h1"));
-  EXPECT_EQ(problem->m_pStartBoard->m_ucKeptBlockedSquares[2], 0xFF);
-}
-
-TEST(PredefinedHeuristics, AnErrorEndsTheWordsAndIsShown) {
-  TRecordingHost host;
-  g_LanguageId = LANGUAGE_POLISH;
-  auto problem = ProblemAt(DLFU_KEY);
-  problem->m_pHost = &host;
-  TChessboard* board = problem->m_pStartBoard;
-  // Set order: "AssertBKS" applies, "DLFU(d5,e0)" fails, "ExtEdge" is skipped.
-  ApplyPredefinedHeuristicWords(board, {"ExtEdge", "AssertBKS", "DLFU(d5,e0)"});
-  EXPECT_EQ(board->m_uiSpecialHeuristics, SH_ASSERTBLACKKINGSURROUNDED);
-  ASSERT_EQ(host.m_vMessages.size(), 1u);
-  EXPECT_EQ(host.m_vMessages[0].m_sCaption, "Informacja");
-  EXPECT_EQ(host.m_vMessages[0].m_sText,
-            "Error occurred in ApplyPredefinedAdditionalHeuristics() : Invalid square description at index 4: d5,e0");
-  EXPECT_EQ(host.m_vMessages[0].m_Icon, TMessageIcon::Information);
-  g_LanguageId = LANGUAGE_ENGLISH;
 }
 
 // The lines of a key, numbered in set order.

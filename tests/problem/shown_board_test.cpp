@@ -228,14 +228,14 @@ TEST(SearchProgressView, ActiveHeuristicBitsClimbOutOfAProbe) {
   EXPECT_EQ(GetActiveHeuristicBits(grandchild), 0x33u);
   // Inside a probe on a context of its own, the word of the board two plies up.
   TSearchContext* probe = CloneSearchContext(root->m_pSearchContext, grandchild);
-  probe->m_State->m_ucQuickerMateNesting = 1;
+  probe->m_State->m_Counters.m_ucQuickerMateNesting = 1;
   grandchild->m_pSearchContext = probe;
   EXPECT_EQ(GetActiveHeuristicBits(grandchild), 0x11u);
   // When the whole line is inside the probe, the last board reached.
-  root->m_pSearchContext->m_State->m_ucQuickerMateNesting = 1;
+  root->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 1;
   EXPECT_EQ(GetActiveHeuristicBits(grandchild), 0x11u);
   EXPECT_EQ(GetActiveHeuristicBits(child), 0x22u);  // no board two plies up
-  root->m_pSearchContext->m_State->m_ucQuickerMateNesting = 0;
+  root->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 0;
   delete probe;
 }
 
@@ -244,10 +244,10 @@ TEST(SearchProgressView, PlyProgressReadsThePerPlyArrays) {
   TSearchContext* context = root->m_pSearchContext;
   TMove moves[3] = {MakeMove(4, 12), MakeMove(4, 5), MakeMove(4, 3)};
   TSearchStatePlain& plain = context->m_State.m_Plain;
-  plain.m_ucPlyMoveIndex[9] = 2;
-  plain.m_ucPlyReportedMoveIndex[9] = 1;
-  plain.m_ucPlyMoveCount[9] = 3;
-  plain.m_pPlyMoveList[9] = moves;
+  plain.m_Line.m_ucPlyMoveIndex[9] = 2;
+  plain.m_Line.m_ucPlyReportedMoveIndex[9] = 1;
+  plain.m_Line.m_ucPlyMoveCount[9] = 3;
+  plain.m_Line.m_pPlyMoveList[9] = moves;
   TPlyProgress progress;
   EXPECT_TRUE(GetPlyProgress(context, 9, progress));
   EXPECT_EQ(progress.m_ucMoveIndex, 2);
@@ -256,12 +256,12 @@ TEST(SearchProgressView, PlyProgressReadsThePerPlyArrays) {
   EXPECT_EQ(progress.m_pMoveList, moves);
   // Ply 8 is followed by ply 9, which has a list.
   EXPECT_FALSE(GetPlyProgress(context, 8, progress));
-  plain.m_pPlyMoveList[NODE_STACK_SIZE - 1] = moves;
+  plain.m_Line.m_pPlyMoveList[NODE_STACK_SIZE - 1] = moves;
   EXPECT_TRUE(GetPlyProgress(context, NODE_STACK_SIZE - 1, progress));
   EXPECT_TRUE(GetPlyProgress(context, NODE_STACK_SIZE, progress));
   EXPECT_EQ(progress.m_pMoveList, nullptr);
-  plain.m_pPlyMoveList[9] = nullptr;
-  plain.m_pPlyMoveList[NODE_STACK_SIZE - 1] = nullptr;
+  plain.m_Line.m_pPlyMoveList[9] = nullptr;
+  plain.m_Line.m_pPlyMoveList[NODE_STACK_SIZE - 1] = nullptr;
 }
 
 }  // namespace

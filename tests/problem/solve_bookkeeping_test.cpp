@@ -274,14 +274,14 @@ TEST_F(SolveBookkeeping, ExpectedSortWhiteMoves) {
   expected.Add(MakeMove(E2, E4));
   const TMove rootOrder[] = {MakeMove(E2, E4), MakeMove(D2, D4)};
 
-  CompareExpectedSortWhiteMoves(&m_Problem, rootOrder, 2, nullptr);
+  CompareExpectedSortWhiteMoves(&m_Problem, rootOrder, 2);
   EXPECT_EQ(m_Problem.State(), TSolveState::Stop);
   EXPECT_EQ(m_Problem.Target(), TARGET_ALL_THREADS);
   EXPECT_EQ(expected.m_vMoves[0].m_ucFrom, D2 + 64);
   EXPECT_EQ(expected.m_vMoves[0].m_ucTo, D4 + 64);
   EXPECT_EQ(expected.m_vMoves[1].m_ucFrom, E2);  // the comparison ended at the first failure
   // Compared again before the text was taken: still marked once.
-  CompareExpectedSortWhiteMoves(&m_Problem, rootOrder, 2, nullptr);
+  CompareExpectedSortWhiteMoves(&m_Problem, rootOrder, 2);
   EXPECT_EQ(expected.m_vMoves[0].m_ucFrom, D2 + 64);
   EXPECT_EQ(CheckExpectedSortWhiteMoves(&m_Problem), "ExpectedSortWhiteMoves failed: move 1");
   EXPECT_EQ(expected.m_vMoves[0].m_ucFrom, D2);
@@ -292,14 +292,14 @@ TEST_F(SolveBookkeeping, ExpectedSortWhiteMovesThatHold) {
   auto& expected = m_Problem.m_lExpectedSortWhiteMoves;
   expected.Add(MakeMove(D2, D4));
   const TMove order[] = {MakeMove(D2, D4, 0, 5), MakeMove(E2, E4)};
-  CompareExpectedSortWhiteMoves(&m_Problem, order, 2, m_Problem.m_pStartBoard);
+  CompareExpectedSortWhiteMoves(&m_Problem, order, 2);
   EXPECT_EQ(m_Problem.State(), TSolveState::Run);
   EXPECT_EQ(CheckExpectedSortWhiteMoves(&m_Problem), "");
 
   // More expected moves than White has: the missing one fails.
   expected.Add(MakeMove(E2, E4));
   expected.Add(MakeMove(A1, A2));
-  CompareExpectedSortWhiteMoves(&m_Problem, order, 2, nullptr);
+  CompareExpectedSortWhiteMoves(&m_Problem, order, 2);
   EXPECT_EQ(m_Problem.State(), TSolveState::Stop);
   EXPECT_EQ(CheckExpectedSortWhiteMoves(&m_Problem), "ExpectedSortWhiteMoves failed: move 3");
 }
@@ -308,25 +308,25 @@ TEST_F(SolveBookkeeping, ExpectedSortWhiteMovesMirrored) {
   m_Problem.m_lExpectedSortWhiteMoves.Add(MakeMove(E2, E4));
   m_Problem.m_bMirrored = 1;
   const TMove mirroredOrder[] = {MakeMove(D2, D4)};  // e-file mirrored is the d-file
-  CompareExpectedSortWhiteMoves(&m_Problem, mirroredOrder, 1, nullptr);
+  CompareExpectedSortWhiteMoves(&m_Problem, mirroredOrder, 1);
   EXPECT_EQ(m_Problem.State(), TSolveState::Run);
   m_Problem.m_bMirrored = 0;
   m_Problem.m_bMirrorRun = 1;
-  CompareExpectedSortWhiteMoves(&m_Problem, mirroredOrder, 1, nullptr);
+  CompareExpectedSortWhiteMoves(&m_Problem, mirroredOrder, 1);
   EXPECT_EQ(m_Problem.State(), TSolveState::Run);
   m_Problem.m_bMirrorRun = 0;
-  CompareExpectedSortWhiteMoves(&m_Problem, mirroredOrder, 1, nullptr);
+  CompareExpectedSortWhiteMoves(&m_Problem, mirroredOrder, 1);
   EXPECT_EQ(m_Problem.State(), TSolveState::Stop);
 }
 
 TEST_F(SolveBookkeeping, ExpectedSortWhiteMovesOnlyStopsInAnyCase) {
   m_Problem.m_nRunOptions = RO_EXPECTEDSORTWHITEMOVES | RO_EXPECTEDSORTWHITEMOVESONLY;
   const TMove order[] = {MakeMove(D2, D4)};
-  CompareExpectedSortWhiteMoves(&m_Problem, order, 1, nullptr);  // nothing expected, still stops
+  CompareExpectedSortWhiteMoves(&m_Problem, order, 1);  // nothing expected, still stops
   EXPECT_EQ(m_Problem.State(), TSolveState::Stop);
   m_Problem.ForceState(TSolveState::Run, m_Problem.Target());
   m_Problem.m_lExpectedSortWhiteMoves.Add(MakeMove(D2, D4));
-  CompareExpectedSortWhiteMoves(&m_Problem, order, 1, nullptr);
+  CompareExpectedSortWhiteMoves(&m_Problem, order, 1);
   EXPECT_EQ(m_Problem.State(), TSolveState::Stop);
   EXPECT_EQ(CheckExpectedSortWhiteMoves(&m_Problem), "");
 }

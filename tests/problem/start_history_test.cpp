@@ -174,7 +174,7 @@ TEST(StartHistory, ANewStartBoardForAnotherThreadCountKeepsTheLine) {
     ASSERT_EQ(problem.m_nThreads, threads);
     EXPECT_EQ(start->m_pParent, &history.m_Boards[0]);
     EnsureSearchContext(start);
-    start->m_pSearchContext->m_State->m_pRootNode = start;
+    start->m_pSearchContext->m_State->m_Line.m_pRootNode = start;
     CheckPositionLegality(start, true);
     EXPECT_EQ(CastlingRightsFromHistory(start), CASTLE_WHITE_SHORT | CASTLE_BLACK_LONG);
     EXPECT_TRUE(CanTakeEnPassantNow(start));

@@ -71,9 +71,9 @@ bool NodeWithoutProbesMates(TChessboard* b) {
   {
     TAttached attached(b, &g_pProblem->problem, 11);
     auto& st = b->m_pSearchContext->m_State.m_Plain;
-    st.m_MatingMove = TMove{};
+    st.m_Line.m_MatingMove = TMove{};
     result = FindMate<NodeKind, false, false>(b, true);
-    mating = st.m_MatingMove;
+    mating = st.m_Line.m_MatingMove;
     EXPECT_EQ((FindMate<NodeKind, false, false>(b, false)), result) << matepos::Describe(b);
   }
   EXPECT_TRUE(result == TNodeResult::Mate || result == TNodeResult::NoMate)
@@ -123,7 +123,7 @@ bool ProbeMates(TChessboard* b) {
   if (NodeKind == 2) {
     EXPECT_EQ(g_pProblem->problem.m_nNodeCount2.load(), proof) << matepos::Describe(b);
   }
-  EXPECT_EQ(b->m_pSearchContext->m_State->m_ucQuickerMateNesting, 0);
+  EXPECT_EQ(b->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting, 0);
   return found;
 }
 
@@ -156,10 +156,10 @@ TEST(AnalysisQuickerMateProbes, OnePlyAndTheShortMateSearch) {
   auto& st = b->m_pSearchContext->m_State.m_Plain;
   EXPECT_TRUE((ProbeMates<1, 0>(b.get())));
   EXPECT_TRUE((ProbeMates<2, 0>(b.get())));
-  st.m_ucShortMateNesting = 1;
+  st.m_Counters.m_ucShortMateNesting = 1;
   EXPECT_FALSE((ProbeMates<1, 0>(b.get())));
   EXPECT_FALSE((ProbeMates<2, 0>(b.get())));
-  st.m_ucShortMateNesting = 0;
+  st.m_Counters.m_ucShortMateNesting = 0;
   g_pProblem = nullptr;
 }
 
@@ -182,8 +182,8 @@ void ExpectDirectMateLeftToTheSearch() {
   EXPECT_EQ(b->m_uiSpecialHeuristics, before.m_uiSpecialHeuristics);
   EXPECT_EQ(b->m_iHeuristicsKey, before.m_iHeuristicsKey);
   EXPECT_EQ(b->m_usPliesLeft, before.m_usPliesLeft);
-  EXPECT_EQ(st.m_shBlockBlackPawnsPly, -1);
-  EXPECT_FALSE(st.m_bQueenLineProbeActive);
+  EXPECT_EQ(st.m_HeuristicLine.m_shBlockBlackPawnsPly, -1);
+  EXPECT_FALSE(st.m_Counters.m_bQueenLineProbeActive);
   EXPECT_FALSE(b->m_usNodeFlags & NF_QUEEN_LINE_MARK);
 }
 
@@ -206,12 +206,12 @@ TEST(AnalysisQueenLineProbes, EntryRules) {
     ASSERT_TRUE(b.IsSetUp());
     b->m_ucSearchMode = c.mode;
     auto& st = b->m_pSearchContext->m_State.m_Plain;
-    st.m_bQueenLineProbeActive = c.active;
+    st.m_Counters.m_bQueenLineProbeActive = c.active;
     EXPECT_FALSE(ProbeQueenLineThroughBlackRook<1>(b.get(), nullptr)) << c.plies;
     EXPECT_FALSE(ProbeQueenLineThroughBlackRook<2>(b.get(), nullptr)) << c.plies;
     EXPECT_FALSE(b->m_usNodeFlags & NF_QUEEN_LINE_MARK) << c.plies;
-    EXPECT_EQ(st.m_bQueenLineProbeActive, c.active);
-    st.m_bQueenLineProbeActive = false;
+    EXPECT_EQ(st.m_Counters.m_bQueenLineProbeActive, c.active);
+    st.m_Counters.m_bQueenLineProbeActive = false;
   }
 }
 

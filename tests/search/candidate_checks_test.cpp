@@ -10,6 +10,7 @@
 #include "board/heuristics_key.h"
 #include "board/make_white_move.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -113,7 +114,8 @@ TEST(RejectingHeuristicOfCandidate, StrictSurroundedKingCountsEdgeSquaresOnce) {
       // Kh8: g8 and h7 are edge squares, counted once; g7 is taken.
       {"the king boxed in the corner", "7k/8/5K2/8/8/8/8/1Q6 w", "b1b2", SH_ASSERTBLACKKINGSURROUNDED, 0},
   };
-  RunCases(cases, std::size(cases), [](TChessboard* b) { StateOf(b).m_bAssertSurroundedStrict = true; });
+  RunCases(cases, std::size(cases),
+           [](TChessboard* b) { WritableHeuristicSettings(StateOf(b)).m_bAssertSurroundedStrict = true; });
 }
 
 TEST(RejectingHeuristicOfCandidate, BishopKeepsTheDiagonalOfTheKingOnlyUnderTheStrictEdgeRule) {
@@ -123,9 +125,11 @@ TEST(RejectingHeuristicOfCandidate, BishopKeepsTheDiagonalOfTheKingOnlyUnderTheS
       {"along the diagonal", "7k/6p1/8/8/8/8/1B6/K7 w", "b2d4", D, 0},
       {"without the keep-on-edge bit", "7k/6p1/8/8/8/8/1B6/K7 w", "b2c1", SH_DONTLEAVEMAINDIAGONAL, 0},
   };
-  RunCases(strict, std::size(strict), [](TChessboard* b) { StateOf(b).m_bDontLetKingMoveStrict = true; });
+  RunCases(strict, std::size(strict),
+           [](TChessboard* b) { WritableHeuristicSettings(StateOf(b)).m_bDontLetKingMoveStrict = true; });
   const TCase mild[] = {{"leaving the diagonal, mild rule", "7k/6p1/8/8/8/8/1B6/K7 w", "b2c1", D, 0}};
-  RunCases(mild, std::size(mild), [](TChessboard* b) { StateOf(b).m_bDontLetKingMoveStrict = false; });
+  RunCases(mild, std::size(mild),
+           [](TChessboard* b) { WritableHeuristicSettings(StateOf(b)).m_bDontLetKingMoveStrict = false; });
 }
 
 // Black's queen just moved, the move marked by the filter, a Black
@@ -151,7 +155,7 @@ TEST(RejectingHeuristicOfCandidate, APromotedQueenThatMovedMustBeTaken) {
     SetHeuristics(node, SH_DONTLETPROMOTEDQUEENMOVE);
     if (c.marked) node->m_LastMove.m_ucPromotion |= MOVE_MARK_FILTERED;
     node->m_usStateFlags |= 1;  // a Black promotion on the line
-    StateOf(node).m_bDontLetPromotedStrict = c.strict;
+    WritableHeuristicSettings(StateOf(node)).m_bDontLetPromotedStrict = c.strict;
     EXPECT_EQ(Verdict(node, c.move), std::int64_t{c.expected}) << c.name;
   }
 }
@@ -174,9 +178,9 @@ TEST(RejectingHeuristicOfCandidate, KeptBlockedFiguresMustStayAsListed) {
     SetHeuristics(node, SH_DONTLETFIGUREUNBLOCK);
     node->m_LastMove.m_ucPromotion |= MOVE_MARK_FILTERED;
     TSearchStatePlain& st = StateOf(node);
-    st.m_bDontLetPromotedStrict = true;
-    st.m_ucKeptBlockedCount = 1;
-    st.m_ucKeptBlockedListedSquares[0] = 12;
+    WritableHeuristicSettings(st).m_bDontLetPromotedStrict = true;
+    st.m_HeuristicLine.m_ucKeptBlockedCount = 1;
+    st.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 12;
     TMove made{};
     TChessboard* child = MakeCandidate(node, "d1d2", made);
     ASSERT_NE(child, nullptr) << c.name;

@@ -14,6 +14,7 @@
 
 #include "board/heuristics_key.h"
 #include "board/solve_control.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -196,13 +197,13 @@ TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
     TChessboard* b = plies == 5 ? light.Next(root, plies) : source.Next(root, plies);
     const std::vector<std::string> keys = refcheck::ReferenceKeys(b, plies);
     TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-    st.m_MatingMove = TMove{};
+    st.m_Line.m_MatingMove = TMove{};
     b->m_ucSearchMode = 2;
     const TNodeResult result = FindMateWithoutRegisterProbes(b, true);
     b->m_ucSearchMode = 1;
     ASSERT_EQ(result, keys.empty() ? TNodeResult::NoMate : TNodeResult::Mate) << matepos::Describe(b);
     if (result == TNodeResult::Mate) {
-      const std::string move = movetest::MoveText(st.m_MatingMove);
+      const std::string move = movetest::MoveText(st.m_Line.m_MatingMove);
       EXPECT_NE(std::find(keys.begin(), keys.end(), move), keys.end()) << move << " " << matepos::Describe(b);
     }
   }
@@ -213,7 +214,7 @@ TEST(FindMate, WithoutRegisterProbesNamesItsMatingMove) {
 // ClearRegisterOnStartSolving) makes the first pass a full one.
 std::vector<std::string> RootKeys(TChessboard* b, int plies, bool resetRegister, std::int8_t* result = nullptr) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  st.m_bRunPass2 = true;
+  WritableHeuristicSettings(st).m_bRunPass2 = true;
   b->m_uiSpecialHeuristics = 0;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
   TMoveList found;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "board/heuristics_entry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/search_state_lists.h"
@@ -90,7 +91,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   EXPECT_EQ(r.m_pStartBoard, &clone->m_pNodeStack[root->m_usPliesLeft + 1]);
   EXPECT_EQ(r.m_pStartBoard->m_pSearchContext, clone);
   EXPECT_EQ(std::memcmp(r.m_pStartBoard->m_ucSquares, root->m_ucSquares, 64), 0);
-  EXPECT_EQ(clone->m_State->m_shSlotId, 7);
+  EXPECT_EQ(clone->m_State->m_Thread.m_shSlotId, 7);
   EXPECT_EQ(r.m_shWorkerId, 7);
   EXPECT_EQ(r.m_Key, (kGenericNodeKey<0, true>));
   EXPECT_EQ(r.m_pSharedMoveList, &shared);
@@ -99,7 +100,7 @@ TEST(FindMateWorkerQueue, PreparedRecordSearchesACopyOfTheNode) {
   FindMateMultithreadingLevelThreadProc(&r);  // on this thread
   EXPECT_EQ(r.m_cState.load(), WORKER_DONE);
   EXPECT_EQ(r.m_Result.load(), TNodeResult::Mate);  // Ra8 mates
-  EXPECT_EQ(root->m_pSearchContext->m_State->m_shSlotId, 0);
+  EXPECT_EQ(root->m_pSearchContext->m_State->m_Thread.m_shSlotId, 0);
 }
 
 // Whatever state the workers reached, the queue's end waits for their
@@ -177,12 +178,12 @@ TEST(FindMateWorkerQueue, NodeKindsAndTheirNodes) {
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   PrepareFindMateWorker(queue[0], root.get(), 1, TNodeKey{TNodeFamily::Generic, 3}, nullptr);
-  const std::uint64_t before = queue[0].m_pStartBoard->m_pSearchContext->m_State->m_ullOwnPositionCount;
+  const std::uint64_t before = queue[0].m_pStartBoard->m_pSearchContext->m_State->m_Counters.m_ullOwnPositionCount;
   queue[0].m_cState.exchange(WORKER_RUNNING);
   FindMateMultithreadingLevelThreadProc(&queue[0]);
   EXPECT_EQ(queue[0].m_Result.load(), TNodeResult::NoMate);
   EXPECT_EQ(queue[0].m_cState.load(), WORKER_DONE);
-  EXPECT_EQ(queue[0].m_pStartBoard->m_pSearchContext->m_State->m_ullOwnPositionCount, before);
+  EXPECT_EQ(queue[0].m_pStartBoard->m_pSearchContext->m_State->m_Counters.m_ullOwnPositionCount, before);
 }
 
 // A stop the search raised for its own slot is lowered by its worker, but
@@ -200,25 +201,25 @@ TEST(FindMateWorkerQueue, WorkerLowersOnlyItsOwnStop) {
     queue.Resize(1);
     PrepareFindMateWorker(queue[0], root.get(), 5, kGenericNodeKey<0, false>, nullptr);
     control.SetState(TSolveState::Stop, c.target);
-    queue[0].m_pStartBoard->m_pSearchContext->m_State->m_bSelfStopRequested = true;
+    queue[0].m_pStartBoard->m_pSearchContext->m_State->m_Thread.m_bSelfStopRequested = true;
     queue[0].m_cState.exchange(WORKER_RUNNING);
     FindMateMultithreadingLevelThreadProc(&queue[0]);
     EXPECT_EQ(control.State(), c.after) << c.target;
-    EXPECT_FALSE(queue[0].m_pStartBoard->m_pSearchContext->m_State->m_bSelfStopRequested);
+    EXPECT_FALSE(queue[0].m_pStartBoard->m_pSearchContext->m_State->m_Thread.m_bSelfStopRequested);
   }
 }
 
 // An exception of the worker's search stays in its record, for the level
 // to throw on its own thread; the result proves nothing.
-std::uint8_t ThrowingFilter(TChessboard*, std::uint8_t, TMove*, std::uint32_t*, std::uint8_t*) {
-  throw std::runtime_error("filter failed");
-}
+TWhiteFilterResult ThrowingFilter(TChessboard*, int, TMove*, bool) { throw std::runtime_error("filter failed"); }
 
 TEST(FindMateWorkerQueue, WorkerKeepsTheExceptionOfItsSearch) {
   TRootBoard root("6k1/5ppp/8/8/8/8/8/R5K1 w", 9);
   TSearchHookTables hooks = NotKnownHooks();
-  hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = ThrowingFilter;
+  THeuristicsEntry entry = PassThroughHeuristicsEntry();
+  entry.FilterWhiteCandidates = ThrowingFilter;
   root->m_pSearchContext->m_Hooks = hooks.Pointers();
+  root->m_pSearchContext->m_Hooks.m_pHeuristics = &entry;
   TFindMateWorkerQueue queue;
   queue.Resize(1);
   PrepareFindMateWorker(queue[0], root.get(), 1, kGenericNodeKey<0, false>, nullptr);
@@ -288,11 +289,11 @@ TEST_F(HandOffRules, MultithreadingLevelNearTheRootOnly) {
 TEST(HandOffRule, MultithreadingLevelRefusals) {
   using TChange = void (*)(TChessboard*, TChessProblem&);
   const TChange changes[] = {
-      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_ucQuickerMateNesting = 1; },
-      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_ucShortMateNesting = 1; },
-      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_shForkGuard = 3; },
-      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_ucCandidateFilterNesting = 1; },
-      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_bInScorerSearch = true; },
+      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 1; },
+      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_Counters.m_ucShortMateNesting = 1; },
+      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_Thread.m_shForkGuard = 3; },
+      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_Counters.m_ucCandidateFilterNesting = 1; },
+      [](TChessboard* b, TChessProblem&) { b->m_pSearchContext->m_State->m_Thread.m_bInScorerSearch = true; },
       [](TChessboard* b, TChessProblem&) { b->m_uiSpecialHeuristics |= SH_ZUGZWANGTRIANGLES; },
       [](TChessboard*, TChessProblem& p) { p.m_bDefenceAnalysis = 1; },
       [](TChessboard*, TChessProblem& p) { p.m_bPositionAnalysis = 1; },
@@ -356,12 +357,12 @@ TEST_F(HandOffRules, SchedulerLevelDepthAndRefusals) {
   TChessboard* b = Node(31, 6);
   ASSERT_TRUE(ShouldOpenSchedulerLevel(b, 0));
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  st.m_bSchedulerOff = true;
+  st.m_Thread.m_bSchedulerOff = true;
   EXPECT_FALSE(ShouldOpenSchedulerLevel(b, 0));
-  st.m_bSchedulerOff = false;
-  st.m_cQueenLineSquare = 12;
+  st.m_Thread.m_bSchedulerOff = false;
+  st.m_HeuristicLine.m_cQueenLineSquare = 12;
   EXPECT_FALSE(ShouldOpenSchedulerLevel(b, 0));
-  st.m_cQueenLineSquare = -1;
+  st.m_HeuristicLine.m_cQueenLineSquare = -1;
   m_Problem.m_bRegisterProbeUsed.store(1);
   EXPECT_FALSE(ShouldOpenSchedulerLevel(b, 0));
   m_Problem.m_bRegisterProbeUsed.store(0);

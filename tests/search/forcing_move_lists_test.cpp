@@ -91,7 +91,7 @@ TEST(FindMateInFourMove, ReportsAMatingFirstMove) {
     const bool reference = materef::WhiteMatesWithin(b, plies);
     ASSERT_EQ(FindMateInFourMove(b) == 1, reference) << matepos::Describe(b);
     if (!reference) continue;
-    const TMove first = b->m_pSearchContext->m_State->m_FoundWhiteMove;
+    const TMove first = b->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove;
     TMove legal[materef::kMoveRoom];
     const int n = materef::LegalMoves(b, legal);
     bool mates = false;

@@ -12,6 +12,7 @@
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "kqk_distances.h"
 #include "move_test_helpers.h"
 #include "precalc/register_generation.h"
@@ -26,7 +27,7 @@ std::vector<std::string> Solve(const std::string& fen, int plies) {
   TRootBoard root(fen.c_str(), plies);
   EXPECT_TRUE(root.IsSetUp()) << fen;
   UseSearchLayerHooks(root.get());
-  root->m_pSearchContext->m_State->m_bRunPass2 = true;
+  WritableHeuristicSettings(root->m_pSearchContext->m_State.m_Plain).m_bRunPass2 = true;
   root->m_uiSpecialHeuristics = 0;
   root->m_iHeuristicsKey = ComputeHeuristicsKey(root.get());
   TMoveList found;

@@ -12,6 +12,7 @@
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "search/find_mate_root.h"
 #include "search/search_layer_hooks.h"
@@ -24,7 +25,7 @@ using movetest::TRootBoard;
 constexpr const char* kBackRank = "6k1/5ppp/8/8/8/8/8/Q5K1 w";
 
 std::vector<std::string> SolveAndMark(TChessboard* b, int plies) {
-  b->m_pSearchContext->m_State->m_bRunPass2 = true;
+  WritableHeuristicSettings(b->m_pSearchContext->m_State.m_Plain).m_bRunPass2 = true;
   b->m_uiSpecialHeuristics = 0;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
   TMoveList found;

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "board/heuristics_entry.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_hooks.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -60,7 +62,7 @@ TEST(FindMateLightWhite, EveryMoveRefusedOrGated) {
   TRootBoard gated("8/8/8/4k3/8/8/8/K7 w", 5);
   ASSERT_TRUE(gated.IsSetUp());
   gated->m_uiSpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
-  gated->m_pSearchContext->m_State->m_bAssertSurroundedStrict = true;
+  WritableHeuristicSettings(gated->m_pSearchContext->m_State.m_Plain).m_bAssertSurroundedStrict = true;
   EXPECT_EQ(FindMateLightWhite(gated.get(), 4), LIGHT_DOUBTFUL);
 }
 
@@ -89,13 +91,13 @@ struct TReplyRecord {
 };
 TReplyRecord* g_pReplyRecord = nullptr;
 
-bool RecordReplyAndPostOnce(TChessboard* child, const void* /*log*/) {
+TReplyCheck RecordReplyAndPostOnce(TChessboard* child, TMove* /*reply*/) {
   TReplyRecord& record = *g_pReplyRecord;
   record.m_vTried.push_back(movetest::MoveText(child->m_LastMove));
   // A jump of 3 asks to pass two replies over; the light search only reorders.
   if (record.m_vTried.size() == 1)
     record.m_pProblem->PostRequest(TARGET_ALL_THREADS, record.m_usRequestPlies, record.m_ucReorder, 3, TMove{});
-  return false;
+  return TReplyCheck::NoObjection;
 }
 
 // The Black king in the middle has eight replies, none allowing a mate in
@@ -107,10 +109,11 @@ std::vector<std::string> TriedReplies(TChessProblem& problem, std::uint16_t requ
   AttachSolveControl(board.get(), &problem);
   TReplyRecord record{&problem, requestPlies, reorder, {}};
   g_pReplyRecord = &record;
-  TSearchHookTables hooks = matehooks::NotKnownHooks();
-  hooks.m_ReplyChecks.IsMateDoubtfulAfterBlackMove = RecordReplyAndPostOnce;
+  THeuristicsEntry entry = PassThroughHeuristicsEntry();
+  entry.CheckReply[0] = RecordReplyAndPostOnce;
   {
-    matehooks::TScopedHooks scoped(board.get(), hooks);
+    matehooks::TScopedHooks scoped(board.get(), matehooks::NotKnownHooks());
+    board->m_pSearchContext->m_Hooks.m_pHeuristics = &entry;
     *result = FindMateLightBlack(board.get(), 1);
   }
   g_pReplyRecord = nullptr;

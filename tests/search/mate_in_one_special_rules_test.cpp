@@ -21,7 +21,7 @@ int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? 
 bool ReferenceMateInOne(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 1)); }
 bool ReferenceMateInTwo(TChessboard* b) { return materef::WhiteMatesWithin(b, Capped(b, 3)); }
 
-TMove& Reported(TChessboard* b) { return b->m_pSearchContext->m_State->m_MatingMove; }
+TMove& Reported(TChessboard* b) { return b->m_pSearchContext->m_State->m_Line.m_MatingMove; }
 
 // The reporting form: the same verdict, and on a mate the reported move,
 // replayed by the reference, mates; on no mate the field is untouched.

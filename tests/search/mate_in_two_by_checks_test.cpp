@@ -12,7 +12,7 @@ using movetest::TRootBoard;
 int Capped(const TChessboard* b, int plies) { return b->m_usPliesLeft < plies ? b->m_usPliesLeft : plies; }
 bool ReferenceByChecks(TChessboard* b) { return materef::WhiteMatesByCheckWithin(b, Capped(b, 3)); }
 
-TMove FoundMove(const TChessboard* b) { return b->m_pSearchContext->m_State->m_FoundWhiteMove; }
+TMove FoundMove(const TChessboard* b) { return b->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove; }
 
 struct TRow {
   const char* fen;
@@ -99,7 +99,7 @@ TEST(FindMateInTwoByChecksMove, LeavesTheFieldAloneWhenNothingWins) {
   TRootBoard board("k7/8/2K5/8/8/8/8/7R w", 3);
   ASSERT_TRUE(board.IsSetUp());
   const TMove sentinel = MakeMove(12, 28, 0, 7);
-  board->m_pSearchContext->m_State->m_FoundWhiteMove = sentinel;
+  board->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove = sentinel;
   EXPECT_FALSE(FindMateInTwoByChecksMove(board.get()));
   EXPECT_EQ(FoundMove(board.get()).AsWord(), sentinel.AsWord());
 }

@@ -13,6 +13,7 @@
 #include "board/heuristics_key.h"
 #include "board/make_white_move.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -32,7 +33,7 @@ using movetest::TRootBoard;
 TSearchStatePlain& StateOf(TChessboard* b) { return b->m_pSearchContext->m_State.m_Plain; }
 
 void SetQueenSquares(TChessboard* b, int q0, int q1, int q2, int q3) {
-  std::uint8_t* q = StateOf(b).m_ZugzwangTriangles.m_ucQueenSquares;
+  std::uint8_t* q = StateOf(b).m_HeuristicLine.m_ZugzwangTriangles.m_ucQueenSquares;
   q[0] = static_cast<std::uint8_t>(q0);
   q[1] = static_cast<std::uint8_t>(q1);
   q[2] = static_cast<std::uint8_t>(q2);
@@ -95,7 +96,7 @@ TEST(IsSuggestedQueenMoveSound, AsksForAMateAfterTheReplyThatLeavesThePattern) {
     UseSearchLayerHooks(root.get());
     TChessboard* b = root.get();
     b->m_ucSearchMode = 2;
-    std::memset(&StateOf(b).m_ZugzwangTriangles, 0, sizeof(TZugzwangTrianglePattern));
+    std::memset(&StateOf(b).m_HeuristicLine.m_ZugzwangTriangles, 0, sizeof(TZugzwangTrianglePattern));
     TChessboard* after = materef::PlayOnChild(b, movetest::ParseMove(c.move));
     TMove replies[materef::kMoveRoom];
     ASSERT_EQ(materef::LegalMoves(after, replies), 1) << c.name;
@@ -225,7 +226,7 @@ TEST(IsIndicatedReply, KnowsTheListedMenOfTheRootMove) {
 }
 
 std::vector<std::string> RootKeys(TChessboard* b, int plies) {
-  StateOf(b).m_bRunPass2 = true;
+  WritableHeuristicSettings(StateOf(b)).m_bRunPass2 = true;
   b->m_uiSpecialHeuristics = 0;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
   TMoveList found;
@@ -241,7 +242,7 @@ std::vector<std::string> RootKeys(TChessboard* b, int plies) {
 // the suggestion: the root puts it first, and the keys stay the same.
 bool SetPatternOfPosition(TChessboard* b) {
   if (b->m_ucFigureCounts[FC_WHITE_QUEENS] != 1 || b->m_ucFigureCounts[FC_BLACK_ROOKS] == 0) return false;
-  TZugzwangTrianglePattern& pattern = StateOf(b).m_ZugzwangTriangles;
+  TZugzwangTrianglePattern& pattern = StateOf(b).m_HeuristicLine.m_ZugzwangTriangles;
   std::memcpy(pattern.m_ucReference, b->m_ucSquares, 64);
   int queen = 0, rook = 0;
   for (int s = 0; s < 64; ++s) {
@@ -270,11 +271,11 @@ TEST(FindMateRoot, SuggestedQueenMovesLeaveTheKeysAsTheyAre) {
     ++tried;
     const std::string where = matepos::Describe(b);
     const std::vector<std::string> expected = refcheck::ReferenceKeys(b, 5);
-    StateOf(b).m_bZugzwangTrianglesOn = false;
+    StateOf(b).m_HeuristicLine.m_bZugzwangTrianglesOn = false;
     const std::vector<std::string> plain = RootKeys(b, 5);
-    StateOf(b).m_bZugzwangTrianglesOn = true;
+    StateOf(b).m_HeuristicLine.m_bZugzwangTrianglesOn = true;
     const std::vector<std::string> ordered = RootKeys(b, 5);
-    StateOf(b).m_bZugzwangTrianglesOn = false;
+    StateOf(b).m_HeuristicLine.m_bZugzwangTrianglesOn = false;
     EXPECT_EQ(plain, expected) << where;
     EXPECT_EQ(ordered, expected) << where;
     withKeys += !expected.empty();

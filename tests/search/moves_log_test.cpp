@@ -14,6 +14,7 @@
 #include "board/position_id.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "reference_check.h"
@@ -100,7 +101,7 @@ TEST_F(MovesLog, ThePassTextNamesThePassAndTheRelaxationStep) {
   for (const auto& row : rows) {
     m_Root->m_ucSearchMode = row.mode;
     m_Root->m_uiSpecialHeuristics = row.heuristics;
-    State().m_ucRelaxCount = row.relaxCount;
+    WritableHeuristicSettings(State()).m_ucRelaxCount = row.relaxCount;
     TChessboard* white1 = PlayLine(m_Root.get(), {"a1a7"});
     ASSERT_NE(white1, nullptr);
     LogMove(white1, nullptr, true);
@@ -116,7 +117,7 @@ TEST_F(MovesLog, ThePassTextNamesThePassAndTheRelaxationStep) {
   }
   // Without safe mode the first pass may take quick answers and says so.
   m_Root->m_uiSpecialHeuristics = 0;
-  State().m_ucRelaxCount = 0;
+  WritableHeuristicSettings(State()).m_ucRelaxCount = 0;
   m_Root->m_ucSearchMode = 1;
   for (const std::uint8_t safe : {0, 1}) {
     m_Problem.m_bSafeMode = safe;
@@ -154,12 +155,12 @@ TEST_F(MovesLog, ResultTextsNameTheResultAndTheDoubtfulReason) {
       {black1, 255, -33, "1 ...doubtful (...)"},
   };
   for (const auto& row : rows) {
-    State().m_iDecidingHeuristic = row.reason;
+    State().m_MovesLog.m_iDecidingHeuristic = row.reason;
     EXPECT_EQ(MovesLogResultText(row.board, row.result), row.text);
   }
   // The line written is the text behind the move's indentation.
   LogMove(white1, nullptr, true);
-  State().m_iDecidingHeuristic = -5;
+  State().m_MovesLog.m_iDecidingHeuristic = -5;
   LogResult(black1, 255);
   EXPECT_EQ(FileLines(0).back(), "\t\t1 ...doubtful/impossible (-5)");
 }
@@ -167,18 +168,18 @@ TEST_F(MovesLog, ResultTextsNameTheResultAndTheDoubtfulReason) {
 TEST_F(MovesLog, NothingIsWrittenInsideProbesAndChecks) {
   TChessboard* white1 = PlayLine(m_Root.get(), {"a1a7"});
   ASSERT_NE(white1, nullptr);
-  State().m_ucQuickerMateNesting = 1;
+  State().m_Counters.m_ucQuickerMateNesting = 1;
   LogMove(white1, nullptr, true);
-  State().m_ucQuickerMateNesting = 0;
-  State().m_ucDoubtfulCheckNesting = 2;
+  State().m_Counters.m_ucQuickerMateNesting = 0;
+  State().m_Counters.m_ucDoubtfulCheckNesting = 2;
   LogMove(white1, nullptr, true);
   EXPECT_FALSE(FileExists(0));
-  State().m_ucDoubtfulCheckNesting = 0;
+  State().m_Counters.m_ucDoubtfulCheckNesting = 0;
   LogMove(white1, nullptr, true);
-  State().m_ucQuickerMateNesting = 1;
+  State().m_Counters.m_ucQuickerMateNesting = 1;
   LogResult(white1, 1);
   LogText(white1, "hidden");
-  State().m_ucQuickerMateNesting = 0;
+  State().m_Counters.m_ucQuickerMateNesting = 0;
   EXPECT_EQ(FileLines(0).size(), 2u);
 }
 
@@ -197,8 +198,8 @@ TEST_F(MovesLog, AWorkerWritesItsOwnFileAndResultsIntoTheInheritedOne) {
   TChessboard workerRoot(false);
   CopyChessboard(&workerRoot, white1);
   TSearchContext* worker = workerRoot.m_pSearchContext;
-  ASSERT_EQ(worker->m_State->m_pMovesLogFile, State().m_pMovesLogFile);
-  worker->m_State->m_shSlotId = 3;
+  ASSERT_EQ(worker->m_State->m_MovesLog.m_pMovesLogFile, State().m_MovesLog.m_pMovesLogFile);
+  worker->m_State->m_Thread.m_shSlotId = 3;
   TChessboard* black1 = PlayLine(&workerRoot, {"e8f8"});
   ASSERT_NE(black1, nullptr);
   LogResult(black1, 0);  // no move line yet: into the inherited file
@@ -237,7 +238,7 @@ TEST_F(MovesLog, AFileThatCannotBeOpenedDropsTheLineAndIsTriedAgain) {
   // A folder in the file's place.
   std::filesystem::create_directory(m_Directory.Folder().File(MovesLogFileName(7, 0)));
   LogMove(white1, nullptr, true);
-  EXPECT_EQ(State().m_pMovesLogFile, nullptr);
+  EXPECT_EQ(State().m_MovesLog.m_pMovesLogFile, nullptr);
   std::filesystem::remove(m_Directory.Folder().File(MovesLogFileName(7, 0)));
   LogMove(white1, nullptr, true);
   EXPECT_EQ(FileLines(0).size(), 2u);
@@ -248,7 +249,7 @@ TEST_F(MovesLog, ThreadsSharingAFileNeverMixTheirLines) {
   LogMove(white1, nullptr, true);
   TChessboard other(false);
   CopyChessboard(&other, white1);
-  ASSERT_EQ(other.m_pSearchContext->m_State->m_pMovesLogFile, State().m_pMovesLogFile);
+  ASSERT_EQ(other.m_pSearchContext->m_State->m_MovesLog.m_pMovesLogFile, State().m_MovesLog.m_pMovesLogFile);
 
   constexpr int kLines = 2000 / refcheck::kScale;
   const std::string a(300, 'a'), b(300, 'b');

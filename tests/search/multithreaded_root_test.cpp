@@ -20,6 +20,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -79,7 +80,7 @@ class TThreadedProblem {
   // board starts with the special heuristics given (none by default).
   std::vector<std::string> Solve(int plies, std::int8_t* result = nullptr, std::uint32_t heuristics = 0) {
     TMultithreadedRootBoard* root = Root();
-    root->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
+    WritableHeuristicSettings(root->m_pSearchContext->m_State.m_Plain).m_bRunPass2 = true;
     root->m_uiSpecialHeuristics = heuristics;
     root->m_iHeuristicsKey = ComputeHeuristicsKey(root);
     root->m_ucSearchMode = 1;
@@ -415,7 +416,7 @@ TEST(FindMateRootMultithreaded, TheOneColourTrialReportsKeysThatHoldWithTheBisho
     solve.SetPosition(source.get(), kPlies);
     TMultithreadedRootBoard* root = solve.Root();
     root->m_usRootPlies = kPlies + 2;
-    root->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
+    WritableHeuristicSettings(root->m_pSearchContext->m_State.m_Plain).m_bRunPass2 = true;
     root->m_uiSpecialHeuristics = SH_ONECOLORPLAYPOSSIBLE;
     root->m_iHeuristicsKey = ComputeHeuristicsKey(root);
     root->m_ucSearchMode = 1;
@@ -509,7 +510,7 @@ class TProvenMoveHost : public IEngineHost {
   void ReportProgress(TProgressSource* source, const TProgressSource*) override {
     const TChessboard* board = source != nullptr ? ReportedBoard(source) : nullptr;
     if (board == nullptr || board->m_usPliesLeft != 9 || board->m_pSearchContext == nullptr) return;
-    const std::string move = movetest::MoveText(board->m_pSearchContext->m_State->m_CurrentRootMove);
+    const std::string move = movetest::MoveText(board->m_pSearchContext->m_State->m_Root.m_CurrentRootMove);
     if (std::find(m_vKeys.begin(), m_vKeys.end(), move) == m_vKeys.end() || m_bHeld.exchange(true)) return;
     m_sHeldKey = move;
     const TMove key = movetest::ParseMove(move.c_str());
@@ -582,7 +583,7 @@ class TSerialProblem {
   }
   std::vector<std::string> Solve(int plies, std::uint32_t heuristics = 0) {
     TChessboard* board = Board();
-    board->m_pSearchContext->m_State.m_Plain.m_bRunPass2 = true;
+    WritableHeuristicSettings(board->m_pSearchContext->m_State.m_Plain).m_bRunPass2 = true;
     board->m_uiSpecialHeuristics = heuristics;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     board->m_ucSearchMode = 1;
@@ -659,9 +660,9 @@ constexpr int kQueenPlies = 5;
 
 void UseQueenKeySquare(TChessboard* board) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  st.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("b8"));
-  st.m_ucSingleQueenMateIndex = 0;
-  st.m_cSingleQueenMateVariant = 0;
+  st.m_HeuristicLine.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(movetest::Sq("b8"));
+  st.m_HeuristicLine.m_ucSingleQueenMateIndex = 0;
+  st.m_HeuristicLine.m_cSingleQueenMateVariant = 0;
 }
 
 const std::vector<std::string>& QueenKeys() {

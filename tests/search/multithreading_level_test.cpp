@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/heuristics_entry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
@@ -37,13 +38,13 @@ TLevelAnswer RunLevel(TChessboard* b, int threads) {
   TMove moves[materef::kMoveRoom];
   const int n = materef::LegalMoves(b, moves);
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  const std::uint8_t workers = st.m_ucWorkersPerLevel;
+  const std::uint8_t workers = st.m_Thread.m_ucWorkersPerLevel;
   const std::uint8_t mode = b->m_ucSearchMode;
-  st.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
+  st.m_Thread.m_ucWorkersPerLevel = static_cast<std::uint8_t>(threads);
   b->m_ucSearchMode = 2;  // no heuristics: every answer is certain
   const TLevelAnswer r = FindMateMultithreadingLevel(b, kGenericNodeKey<0, false>, static_cast<std::uint8_t>(n), moves);
   b->m_ucSearchMode = mode;
-  st.m_ucWorkersPerLevel = workers;
+  st.m_Thread.m_ucWorkersPerLevel = workers;
   return r;
 }
 
@@ -114,11 +115,11 @@ std::atomic<TSolveControl*> g_Control{nullptr};
 std::atomic<bool> g_Throw{false};
 
 // Blocks every worker that reaches it until a stop is set (or throws).
-std::uint8_t HoldingFilter(TChessboard*, std::uint8_t count, TMove*, std::uint32_t*, std::uint8_t*) {
+TWhiteFilterResult HoldingFilter(TChessboard*, int count, TMove*, bool) {
   g_FilterCalls.fetch_add(1);
   if (g_Throw.load()) throw std::runtime_error("the filter failed");
   while (g_Control.load()->State() != TSolveState::Stop) std::this_thread::yield();
-  return count;
+  return {.m_iKept = count};
 }
 
 class DeepLevel : public ::testing::Test {
@@ -126,10 +127,11 @@ class DeepLevel : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_Root.Set(kDeepFen, kDeepPlies));
     m_Hooks = NotKnownHooks();
-    m_Hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = HoldingFilter;
+    m_Entry.FilterWhiteCandidates = HoldingFilter;
     m_Root->m_pSearchContext->m_Hooks = m_Hooks.Pointers();
+    m_Root->m_pSearchContext->m_Hooks.m_pHeuristics = &m_Entry;
     AttachSolveControl(m_Root.get(), &m_Control);
-    m_Root->m_pSearchContext->m_State->m_ucWorkersPerLevel = 3;
+    m_Root->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 3;
     g_FilterCalls.store(0);
     g_Control.store(&m_Control);
     g_Throw.store(false);
@@ -144,6 +146,7 @@ class DeepLevel : public ::testing::Test {
 
   TRootBoard m_Root;
   TSearchHookTables m_Hooks;
+  THeuristicsEntry m_Entry = PassThroughHeuristicsEntry();
   TSolveControl m_Control;
 };
 
@@ -206,7 +209,7 @@ TEST(MultithreadingLevelNode, NodeSearchesItselfWhenTheLevelCannotStart) {
     root->m_usNodeFlags = NF_PARALLEL_THRESHOLD;
     root->m_pProblem = &problem;
     root->m_ucSearchMode = 2;
-    root->m_pSearchContext->m_State->m_ucWorkersPerLevel = 3;
+    root->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 3;
     SetLevelThreadStartFailureForTesting(failAt);
     EXPECT_EQ(FindMate(root.get(), false), TNodeResult::Mate) << failAt;
     SetLevelThreadStartFailureForTesting(-1);

@@ -9,6 +9,7 @@
 
 #include "board/heuristics_key.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -51,7 +52,7 @@ TEST(ShouldTryKingOnEdgeFirstWhite, AsksForAKingJustBoxedOnTheEdge) {
   for (const TEdgeCase& c : cases) {
     TRootBoard root(c.fen, 18);
     ASSERT_TRUE(root.IsSetUp()) << c.name;
-    StateOf(root.get()).m_bHeuristicsFallback = c.fallback;
+    WritableHeuristicSettings(StateOf(root.get())).m_bHeuristicsFallback = c.fallback;
     root->m_uiSpecialHeuristics = c.sh;
     root->m_ucPlayFlags = static_cast<std::uint8_t>((root->m_ucPlayFlags & ~PF_SPECIAL_RULES) | c.mode);
     TChessboard* b = movetest::PlayByHand(root.get(), c.blackMove);
@@ -86,7 +87,7 @@ TEST(IsKingOnEdgeGateOpen, OpensDeepNearTheRootWithHeuristics) {
     b->m_usRootPlies = static_cast<std::uint16_t>(c.rootPlies);
     b->m_ucSearchMode = c.searchMode;
     b->m_uiSpecialHeuristics = c.keepOnEdge ? SH_KEEPKINGONTHEEDGE : 0;
-    StateOf(b).m_bDontLetKingMoveStrict = c.strict;
+    WritableHeuristicSettings(StateOf(b)).m_bDontLetKingMoveStrict = c.strict;
     b->m_usStateFlags = static_cast<std::uint16_t>((b->m_usStateFlags & ~SF_EDGE_DISTANCE) |
                                                    (c.edgeDistance << SF_EDGE_DISTANCE_SHIFT));
     EXPECT_EQ(IsKingOnEdgeGateOpen(b), c.expected) << c.name;
@@ -119,14 +120,14 @@ TEST(TryFindMateKeepingKingOnEdge, GivesOnlyAMateAndRestoresTheHeuristics) {
     b->m_ucSearchMode = 1;
     b->m_uiSpecialHeuristics = c.sh;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-    StateOf(b).m_bDontLetKingMoveStrict = false;
+    WritableHeuristicSettings(StateOf(b)).m_bDontLetKingMoveStrict = false;
     const std::int32_t key = b->m_iHeuristicsKey;
     EXPECT_EQ(FindMate(b, true), c.direct) << c.name;
     EXPECT_EQ((TryFindMateKeepingKingOnEdge<0, false>(b)), c.expected) << c.name;
     EXPECT_EQ((TryFindMateKeepingKingOnEdge<0, true>(b)), c.expected) << c.name;
     EXPECT_EQ(b->m_uiSpecialHeuristics, c.sh) << c.name;
     EXPECT_EQ(b->m_iHeuristicsKey, key) << c.name;
-    EXPECT_FALSE(StateOf(b).m_bDontLetKingMoveStrict) << c.name;
+    EXPECT_FALSE(IsKingMoveStrict(StateOf(b))) << c.name;
   }
 }
 

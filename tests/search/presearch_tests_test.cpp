@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "search/presearch_tests.h"
 
@@ -48,9 +49,9 @@ TEST(IsWhiteMoveDoubtfulBeforeSearch, StrictSurroundedKing) {
   TRootBoard root;
   // The Black king on e5 keeps three free squares off the edge.
   TChessboard* child = After(root, "8/8/8/4k3/8/8/8/Q3K3 w", SH_ASSERTBLACKKINGSURROUNDED, "a1a2");
-  child->m_pSearchContext->m_State->m_bAssertSurroundedStrict = true;
+  WritableHeuristicSettings(child->m_pSearchContext->m_State.m_Plain).m_bAssertSurroundedStrict = true;
   EXPECT_TRUE(IsWhiteMoveDoubtfulBeforeSearch(child));
-  child->m_pSearchContext->m_State->m_bAssertSurroundedStrict = false;
+  WritableHeuristicSettings(child->m_pSearchContext->m_State.m_Plain).m_bAssertSurroundedStrict = false;
 }
 
 TEST(IsWhiteMoveDoubtfulBeforeSearch, DoubleCheckPassesTheSurroundedTest) {
@@ -58,7 +59,7 @@ TEST(IsWhiteMoveDoubtfulBeforeSearch, DoubleCheckPassesTheSurroundedTest) {
   // Nf6 uncovers the rook on e1 and checks: a double check.
   TChessboard* child = After(root, "4k3/8/8/8/4N3/8/8/3KR3 w", SH_ASSERTBLACKKINGSURROUNDED, "e4f6");
   ASSERT_EQ(child->m_cBlackKingChecker, CHECKER_DOUBLE);
-  child->m_pSearchContext->m_State->m_bAssertSurroundedStrict = false;
+  WritableHeuristicSettings(child->m_pSearchContext->m_State.m_Plain).m_bAssertSurroundedStrict = false;
   EXPECT_FALSE(IsWhiteMoveDoubtfulBeforeSearch(child));
 }
 
@@ -66,10 +67,10 @@ TEST(IsWhiteMoveDoubtfulBeforeSearch, BishopKeepsTheKingsDiagonal) {
   TRootBoard root;
   const std::uint32_t sh = SH_KEEPKINGONTHEEDGE | SH_DONTLEAVEMAINDIAGONAL;
   TChessboard* along = After(root, "7k/8/8/8/3B4/8/8/K7 w", sh, "d4e5");
-  along->m_pSearchContext->m_State->m_bDontLetKingMoveStrict = true;
+  WritableHeuristicSettings(along->m_pSearchContext->m_State.m_Plain).m_bDontLetKingMoveStrict = true;
   EXPECT_FALSE(IsWhiteMoveDoubtfulBeforeSearch(along));
   TChessboard* off = After(root, "7k/8/8/8/3B4/8/8/K7 w", sh, "d4c5");
-  off->m_pSearchContext->m_State->m_bDontLetKingMoveStrict = true;
+  WritableHeuristicSettings(off->m_pSearchContext->m_State.m_Plain).m_bDontLetKingMoveStrict = true;
   EXPECT_TRUE(IsWhiteMoveDoubtfulBeforeSearch(off));
 }
 

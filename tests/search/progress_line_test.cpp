@@ -15,7 +15,7 @@ struct Line {
 
   explicit Line(const char* fen, int plies) {
     EXPECT_TRUE(SetUpPosition(root, fen, plies));
-    root.m_pSearchContext->m_State->m_pRootNode = &root;
+    root.m_pSearchContext->m_State->m_Line.m_pRootNode = &root;
   }
   ~Line() { FreeSearchContext(&root); }
 

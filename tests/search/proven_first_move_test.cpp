@@ -48,8 +48,8 @@ class TProvenLine {
     TAggregatedTemporaryChessboardRegister& reg = GetTemporaryRegister(&m_Problem);
     reg.SetSlotCount(0x4000);
     register_test::SetEntryQuota(reg, 1u << 20);
-    State().m_shSlotId = kSlot;
-    State().m_CurrentRootMove = ParseMove("h1e4");
+    State().m_Thread.m_shSlotId = kSlot;
+    State().m_Root.m_CurrentRootMove = ParseMove("h1e4");
     m_pQueue = AcquireHintMoveQueue(m_Holder, m_Problem.m_pHintMoveQueue);
   }
   ~TProvenLine() {
@@ -95,7 +95,7 @@ TEST(IsFirstMoveOfLineProven, ComparesTheRootMoveWithThePublishedKeys) {
   for (const TCase& c : cases) {
     TProvenLine line;
     if (c.published != nullptr) line.Publish(c.published);
-    line.State().m_CurrentRootMove = c.rootMove;
+    line.State().m_Root.m_CurrentRootMove = c.rootMove;
     EXPECT_EQ(IsFirstMoveOfLineProven(line.Board()), c.proven) << c.name;
   }
 }
@@ -110,7 +110,7 @@ TEST(IsFirstMoveOfLineProven, OnlyThreadsThatOwnTheirSlotStopTheirLines) {
     TChessboard worker = *line.Board();
     worker.m_pSearchContext = CloneSearchContext(line.Board()->m_pSearchContext, &worker);
     worker.m_pSearchContext->m_pParentContext = line.Board()->m_pSearchContext;
-    if (!sameSlot) worker.m_pSearchContext->m_State->m_shSlotId = kSlot + 1;
+    if (!sameSlot) worker.m_pSearchContext->m_State->m_Thread.m_shSlotId = kSlot + 1;
     EXPECT_EQ(IsFirstMoveOfLineProven(&worker), !sameSlot) << sameSlot;
     FreeSearchContext(&worker);
   }
@@ -144,7 +144,7 @@ TEST(StopLineOfProvenFirstMove, RaisesOnlyFromRunAndLowersOnlyItsOwnStop) {
     TProvenLine line;
     line.Problem().ForceState(c.state, c.target);
     EXPECT_EQ(StopLineOfProvenFirstMove(line.Board()), c.stopped) << c.name;
-    EXPECT_EQ(line.State().m_bSelfStopRequested, c.raised) << c.name;
+    EXPECT_EQ(line.State().m_Thread.m_bSelfStopRequested, c.raised) << c.name;
     if (c.raised) {
       EXPECT_TRUE(line.IsStoppedForSlot()) << c.name;
       EXPECT_TRUE(IsSearchInterrupted(line.Board())) << c.name;
@@ -153,7 +153,7 @@ TEST(StopLineOfProvenFirstMove, RaisesOnlyFromRunAndLowersOnlyItsOwnStop) {
       EXPECT_EQ(line.Problem().Target(), c.target) << c.name;
     }
     LowerOwnStop(line.Board());
-    EXPECT_FALSE(line.State().m_bSelfStopRequested) << c.name;
+    EXPECT_FALSE(line.State().m_Thread.m_bSelfStopRequested) << c.name;
     EXPECT_EQ(line.Problem().State(), c.raised ? TSolveState::Run : c.state) << c.name;
   }
 
@@ -180,14 +180,14 @@ TEST(StopLineOfProvenFirstMove, WaitsForAnotherThreadsStop) {
     EXPECT_TRUE(StopLineOfProvenFirstMove(line.Board()));
     other.join();
     EXPECT_TRUE(line.IsStoppedForSlot());
-    EXPECT_TRUE(line.State().m_bSelfStopRequested);
+    EXPECT_TRUE(line.State().m_Thread.m_bSelfStopRequested);
     LowerOwnStop(line.Board());
   }
   TProvenLine line;
   ASSERT_EQ(line.Problem().RaiseOwnStop(kOther), TOwnStop::Raised);
   StorePauseByte(line.State(), 2);
   EXPECT_TRUE(StopLineOfProvenFirstMove(line.Board()));
-  EXPECT_FALSE(line.State().m_bSelfStopRequested);
+  EXPECT_FALSE(line.State().m_Thread.m_bSelfStopRequested);
   EXPECT_EQ(line.Problem().Target(), kOther);
 }
 
@@ -207,7 +207,7 @@ TEST(FindMate, ANodeWhoseFirstMoveIsProvenStopsItsLineAndStoresNothing) {
   line.Publish("h1e4");
   FindMate(line.Board(), true);
   EXPECT_TRUE(line.IsStoppedForSlot());
-  EXPECT_TRUE(line.State().m_bSelfStopRequested);
+  EXPECT_TRUE(line.State().m_Thread.m_bSelfStopRequested);
   EXPECT_TRUE(IsSearchInterrupted(line.Board())) << "its answer is never used";
   EXPECT_EQ(line.StoredForBoard(), REGISTER_UNKNOWN);
   LowerOwnStop(line.Board());
@@ -221,7 +221,7 @@ TEST(FindMateMultithreadingLevel, ALevelWhoseFirstMoveIsProvenClaimsNothing) {
   for (const bool proven : {false, true}) {
     TProvenLine line;
     if (proven) line.Publish("h1e4");
-    line.State().m_ucWorkersPerLevel = 3;
+    line.State().m_Thread.m_ucWorkersPerLevel = 3;
     TMove moves[materef::kMoveRoom];
     const int n = materef::LegalMoves(line.Board(), moves);
     const TLevelAnswer answer =

@@ -53,8 +53,8 @@ class QueenLineProbe : public ::testing::Test {
     EXPECT_EQ(after->m_iHeuristicsKey, before->m_iHeuristicsKey);
     EXPECT_EQ(after->m_usPliesLeft, before->m_usPliesLeft);
     EXPECT_EQ(std::memcmp(after->m_ucSquares, before->m_ucSquares, 64), 0);
-    EXPECT_EQ(st.m_shBlockBlackPawnsPly, -1);
-    EXPECT_FALSE(st.m_bQueenLineProbeActive);
+    EXPECT_EQ(st.m_HeuristicLine.m_shBlockBlackPawnsPly, -1);
+    EXPECT_FALSE(st.m_Counters.m_bQueenLineProbeActive);
   }
 };
 
@@ -75,12 +75,12 @@ TEST_F(QueenLineProbe, EntryRules) {
     ASSERT_TRUE(b.IsSetUp());
     b->m_ucSearchMode = c.mode;
     auto& st = b->m_pSearchContext->m_State.m_Plain;
-    st.m_bQueenLineProbeActive = c.active;
+    st.m_Counters.m_bQueenLineProbeActive = c.active;
     TMove move{};
     EXPECT_FALSE(ProbeQueenLineThroughBlackRook(b.get(), &move)) << c.name;
     EXPECT_FALSE(b->m_usNodeFlags & NF_QUEEN_LINE_MARK) << c.name;
-    EXPECT_EQ(st.m_ucQueenLineMarkSquare, 0xFF) << c.name;
-    EXPECT_EQ(st.m_bQueenLineProbeActive, c.active) << c.name;
+    EXPECT_EQ(st.m_HeuristicLine.m_ucQueenLineMarkSquare, 0xFF) << c.name;
+    EXPECT_EQ(st.m_Counters.m_bQueenLineProbeActive, c.active) << c.name;
   }
   // White in check.
   TRootBoard checked("7k/6r1/8/4Q3/8/8/8/6K1 w", 25);
@@ -101,7 +101,7 @@ TEST_F(QueenLineProbe, ADirectMateLeavesItToTheSearch) {
   EXPECT_FALSE(ProbeQueenLineThroughBlackRook(b.get(), &move));
   ExpectLeftAlone(&before, b.get());
   EXPECT_FALSE(b->m_usNodeFlags & NF_QUEEN_LINE_MARK);
-  EXPECT_EQ(b->m_pSearchContext->m_State->m_ucQueenLineMarkSquare, 0xFF);
+  EXPECT_EQ(b->m_pSearchContext->m_State->m_HeuristicLine.m_ucQueenLineMarkSquare, 0xFF);
 }
 
 }  // namespace

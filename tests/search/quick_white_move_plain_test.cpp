@@ -80,8 +80,8 @@ TEST(QuickWhiteMovePlain, KeepsTheOneColourRules) {
   TRootBoard root("4k3/8/8/8/8/8/8/K1NR1b2 w", 7);
   root->m_ucPlayFlags = static_cast<std::uint8_t>(root->m_ucPlayFlags | 3);
   TSearchStatePlain& st = root->m_pSearchContext->m_State.m_Plain;
-  st.m_ucForbiddenPathSquares[0] = static_cast<std::uint8_t>(Sq("d2"));
-  st.m_ucForbiddenPathCount = 1;
+  st.m_Root.m_ucForbiddenPathSquares[0] = static_cast<std::uint8_t>(Sq("d2"));
+  st.m_Root.m_ucForbiddenPathCount = 1;
   EXPECT_EQ(Play(root.get(), "d1d4"), nullptr);
   EXPECT_EQ(Play(root.get(), "d1d2"), nullptr) << "nor may it stop there";
   EXPECT_NE(Play(root.get(), "d1e1"), nullptr);

@@ -77,7 +77,7 @@ TEST(QuickerMateDepth, ProblemSettingAndEvaluationBound) {
   EXPECT_EQ(Depth(b.get(), true), 15);
   problem.m_shQuickerMateDepth = -1;
   // The one-move evaluation bounds the depth while the root's mark holds.
-  b->m_pSearchContext->m_State->m_usEvaluationProbeDepth = 5;
+  b->m_pSearchContext->m_State->m_HeuristicLine.m_usEvaluationProbeDepth = 5;
   ASSERT_TRUE(b->m_usStateFlags & SF_ROOT_UNFILTERED);
   EXPECT_EQ(Depth(b.get(), true), 5);
   b->m_usStateFlags &= ~SF_ROOT_UNFILTERED;
@@ -135,7 +135,7 @@ TEST(QuickerMateDepth, ExtensionAfterAQueenCapture) {
     ASSERT_TRUE(root.IsSetUp());
     root->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE;
     root->m_usNodeFlags = c.nodeFlags;
-    root->m_pSearchContext->m_State->m_usEvaluationProbeDepth = c.evaluation;
+    root->m_pSearchContext->m_State->m_HeuristicLine.m_usEvaluationProbeDepth = c.evaluation;
     TChessboard* afterCapture = PlayByHand(root.get(), "d1d8");
     TChessboard* b = PlayByHand(afterCapture, "h8h7");
     b->m_usStateFlags |= SF_ROOT_UNFILTERED;
@@ -169,10 +169,10 @@ TEST(LookForQuickerMateWithDepthSetting, DeclinesUnderTheIterativeShortMateSearc
   auto& st = b->m_pSearchContext->m_State.m_Plain;
   b->m_ucSearchMode = 2;
   EXPECT_TRUE(LookForQuickerMateWithDepthSetting(b.get()));  // Qa8#
-  st.m_ucShortMateNesting = 1;
+  st.m_Counters.m_ucShortMateNesting = 1;
   EXPECT_FALSE(LookForQuickerMateWithDepthSetting(b.get()));
-  EXPECT_EQ(st.m_ucQuickerMateNesting, 0);
-  st.m_ucShortMateNesting = 0;
+  EXPECT_EQ(st.m_Counters.m_ucQuickerMateNesting, 0);
+  st.m_Counters.m_ucShortMateNesting = 0;
 }
 
 // Without heuristics the probe runs at min(plies, plies - 1) rounded down to
@@ -183,7 +183,7 @@ bool ProbeWithoutHeuristics(TChessboard* b) {
   b->m_ucSearchMode = 2;
   const bool found = LookForQuickerMateWithDepthSetting(b);
   b->m_ucSearchMode = mode;
-  EXPECT_EQ(b->m_pSearchContext->m_State->m_ucQuickerMateNesting, 0);
+  EXPECT_EQ(b->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting, 0);
   return found;
 }
 

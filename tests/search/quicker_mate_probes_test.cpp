@@ -44,16 +44,16 @@ bool NestedProbe(TChessboard* board);
 
 TNodeResult RecordingNode(TChessboard* board, bool /*entryProbes*/) {
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  g_pRecorder->runs.push_back(
-      {board->m_usPliesLeft, st.m_usQuickerMateRegisterMoves, st.m_ucQuickerMateNesting, st.m_usQuickerMateMovesCut});
+  g_pRecorder->runs.push_back({board->m_usPliesLeft, st.m_Counters.m_usQuickerMateRegisterMoves,
+                               st.m_Counters.m_ucQuickerMateNesting, st.m_Counters.m_usQuickerMateMovesCut});
   g_pRecorder->sharedAtRun.push_back(SolveControlOf(board)->m_nNodeCount.load());
   for (std::uint64_t i = 0; i < kOwnPositions; ++i) CountVisitedPosition(board);
   SolveControlOf(board)->m_nNodeCount += kOtherPositions;
   if (static_cast<int>(g_pRecorder->runs.size()) - 1 == g_pRecorder->nestAtRun) {
-    const std::uint16_t before = st.m_usQuickerMateRegisterMoves;
+    const std::uint16_t before = st.m_Counters.m_usQuickerMateRegisterMoves;
     NestedProbe(board);
     g_pRecorder->tolerancesAfterNested.push_back(before);
-    g_pRecorder->tolerancesAfterNested.push_back(st.m_usQuickerMateRegisterMoves);
+    g_pRecorder->tolerancesAfterNested.push_back(st.m_Counters.m_usQuickerMateRegisterMoves);
   }
   // The node may change the board freely; the probe puts it back.
   board->m_ucSquares[0] = WHITE_QUEEN;
@@ -135,13 +135,13 @@ TEST_F(QuickerMateProbe, ADoubtfulRunDoesNotEndTheProbe) {
 
 TEST_F(QuickerMateProbe, TheBoardAndTheContextComeBack) {
   const TChessboard before = *Board(41);
-  State().m_ucQuickerMateNesting = 0;
+  State().m_Counters.m_ucQuickerMateNesting = 0;
   EXPECT_FALSE(Probe<11>(Board(41)));
   EXPECT_EQ(std::memcmp(&before, m_Board.get(), sizeof before), 0);
-  EXPECT_EQ(State().m_ucQuickerMateNesting, 0);
-  EXPECT_EQ(State().m_usQuickerMateRegisterMoves, 0);
-  EXPECT_EQ(State().m_pQuickerMateRootBoard, m_Board.get());
-  EXPECT_EQ(State().m_usQuickerMateRootPlies, 41);
+  EXPECT_EQ(State().m_Counters.m_ucQuickerMateNesting, 0);
+  EXPECT_EQ(State().m_Counters.m_usQuickerMateRegisterMoves, 0);
+  EXPECT_EQ(State().m_Counters.m_pQuickerMateRootBoard, m_Board.get());
+  EXPECT_EQ(State().m_Counters.m_usQuickerMateRootPlies, 41);
 }
 
 // The probe's own positions stay out of the shared count, which never
@@ -152,7 +152,7 @@ TEST_F(QuickerMateProbe, ItsOwnPositionsNeverReachTheSharedCount) {
   EXPECT_FALSE(Probe<7>(Board(7)));
   ASSERT_EQ(m_Recorder.runs.size(), 4u);
   EXPECT_EQ(m_Problem.m_nNodeCount.load(), 1000 + 4 * kOtherPositions);
-  EXPECT_EQ(State().m_ullOwnPositionCount, 0u);
+  EXPECT_EQ(State().m_Counters.m_ullOwnPositionCount, 0u);
   std::vector<std::uint64_t> seen = m_Recorder.sharedAtRun;
   seen.push_back(m_Problem.m_nNodeCount.load());
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << ::testing::PrintToString(seen);
@@ -163,7 +163,7 @@ TEST_F(QuickerMateProbe, ToleranceSequence) {
   EXPECT_FALSE(Probe<11>(Board(41)));
   EXPECT_EQ(Limits(), (std::vector<std::uint16_t>{1, 3, 5, 7, 9, 11}));
   EXPECT_EQ(Tolerances(), (std::vector<std::uint16_t>{0, 0, 18, 17, 16, 15}));
-  EXPECT_EQ(State().m_usQuickerMateRegisterMoves, 0);
+  EXPECT_EQ(State().m_Counters.m_usQuickerMateRegisterMoves, 0);
   // Never armed: cap 32767, or cap 9 with 17 plies.
   m_Recorder.runs.clear();
   EXPECT_FALSE(Probe<32767>(Board(41)));
@@ -179,7 +179,7 @@ TEST_F(QuickerMateProbe, ToleranceSequence) {
 }
 
 TEST_F(QuickerMateProbe, RookPawnPatternArmsOnlyWithOnePieceAgainstNone) {
-  State().m_bRookPawnPattern = true;
+  State().m_HeuristicLine.m_bRookPawnPattern = true;
   // One White rook, no Black piece: armed.
   EXPECT_FALSE(Probe<11>(Board(41)));
   EXPECT_EQ(Tolerances()[2], 18);
@@ -188,7 +188,7 @@ TEST_F(QuickerMateProbe, RookPawnPatternArmsOnlyWithOnePieceAgainstNone) {
   ASSERT_TRUE(m_Board.Set("kn6/8/8/8/8/8/8/K6R w"));
   EXPECT_FALSE(Probe<11>(Board(41)));
   for (std::uint16_t t : Tolerances()) EXPECT_EQ(t, 0);
-  State().m_bRookPawnPattern = false;
+  State().m_HeuristicLine.m_bRookPawnPattern = false;
 }
 
 // A nested probe adds its distance for its runs and takes it off again.
@@ -265,9 +265,9 @@ TEST_F(QuickerMateProbe, CapNineRunsAndBookkeeping) {
     EXPECT_EQ(MovesCut(), c.cut) << c.plies;
     EXPECT_EQ(Tolerances(), c.tolerance) << c.plies;
     EXPECT_EQ(m_Recorder.earlyTestsBeforeRun, c.earlyBeforeRun) << c.plies;
-    EXPECT_EQ(State().m_ucQuickerMateNesting, 0);
-    EXPECT_EQ(State().m_usQuickerMateMovesCut, 0);
-    EXPECT_EQ(State().m_usQuickerMateRootPlies, c.plies);
+    EXPECT_EQ(State().m_Counters.m_ucQuickerMateNesting, 0);
+    EXPECT_EQ(State().m_Counters.m_usQuickerMateMovesCut, 0);
+    EXPECT_EQ(State().m_Counters.m_usQuickerMateRootPlies, c.plies);
     EXPECT_EQ(m_Board->m_usPliesLeft, c.plies);
   }
   // Cap 3 with two plies: only the run at 1.
@@ -290,7 +290,7 @@ TEST_F(QuickerMateProbe, ANestedProbeAddsItsMovesCut) {
   for (const TRun& r : m_Recorder.runs) (r.nesting == 2 ? nested : outer).push_back(r.movesCut);
   EXPECT_EQ(nested, (std::vector<std::uint16_t>{20, 19, 18}));
   EXPECT_EQ(outer, (std::vector<std::uint16_t>{20, 19, 18, 17, 16, 15}));
-  EXPECT_EQ(State().m_usQuickerMateMovesCut, 0);
+  EXPECT_EQ(State().m_Counters.m_usQuickerMateMovesCut, 0);
 }
 
 TEST(LookForQuickerMateWithinPlies, OutOfRangeSearchesNothing) {

@@ -111,8 +111,8 @@ TEST_F(RegisterKeyMove, ShallowBoardsGetNoKeyAndNoMoveIsMade) {
   for (const TRow& row : rows) {
     TChessboard* b = Board(row.fen, row.plies, row.rootPlies);
     TSearchStatePlain& st = StateOf(b);
-    st.m_ucQuickerMateNesting = row.extraMovesProbe ? 1 : 0;
-    st.m_usQuickerMateRegisterMoves = row.extraMovesProbe ? 2 : 0;
+    st.m_Counters.m_ucQuickerMateNesting = row.extraMovesProbe ? 1 : 0;
+    st.m_Counters.m_usQuickerMateRegisterMoves = row.extraMovesProbe ? 2 : 0;
     TChessboard* slot = ChildSlotOf(b);
     std::memset(slot->m_ucSquares, 0x5A, sizeof slot->m_ucSquares);
     const std::string key = KeyText(b, static_cast<std::uint16_t>(row.plies));
@@ -132,8 +132,8 @@ TEST_F(RegisterKeyMove, ShallowBoardsGetNoKeyAndNoMoveIsMade) {
     if (row.extraMovesProbe) {
       EXPECT_EQ(KeyText(b, 2), row.key == nullptr ? "none" : row.key) << where;
     }
-    st.m_ucQuickerMateNesting = 0;
-    st.m_usQuickerMateRegisterMoves = 0;
+    st.m_Counters.m_ucQuickerMateNesting = 0;
+    st.m_Counters.m_usQuickerMateRegisterMoves = 0;
   }
   // The count asked holds, not the board's own: a mate in two is no key
   // within one or two plies.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "board/heuristics_entry.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/search_state_lists.h"
@@ -193,9 +194,10 @@ TEST_F(DeepScheduler, StopEndsTheWait) {
 }
 
 // Below the node every White node gives up at once (its filter keeps no
-// move), so that each worker answers quickly; only the mate is proven.
-std::uint8_t NothingBelowTheNode(TChessboard* b, std::uint8_t count, TMove*, std::uint32_t*, std::uint8_t*) {
-  return b->m_usPliesLeft >= 15 ? count : 0;
+// move, in a pass that lets it prune), so that each worker answers quickly;
+// only the mate is proven.
+TWhiteFilterResult NothingBelowTheNode(TChessboard* b, int count, TMove*, bool) {
+  return {.m_iKept = b->m_usPliesLeft >= 15 ? count : 0};
 }
 
 // A deep node opens a level and finds the mate through its workers.
@@ -205,11 +207,13 @@ TEST(SchedulerLevelNode, DeepNodeMatesThroughItsWorkers) {
   problem.m_nSchedulerLevels = 1;
   TRootBoard root("7k/R5pp/8/8/8/8/8/6K1 w", 15);
   TSearchHookTables hooks = NotKnownHooks();
-  hooks.m_CandidateFilter.ApplySpecialHeuristicsToWhiteMoves = NothingBelowTheNode;
+  THeuristicsEntry entry = PassThroughHeuristicsEntry();
+  entry.FilterWhiteCandidates = NothingBelowTheNode;
   root->m_pSearchContext->m_Hooks = hooks.Pointers();
+  root->m_pSearchContext->m_Hooks.m_pHeuristics = &entry;
   root->m_usRootPlies = 17;
   root->m_pProblem = &problem;
-  root->m_ucSearchMode = 2;
+  root->m_ucSearchMode = 1;
   EXPECT_EQ(FindMate(root.get(), false), TNodeResult::Mate);
   EXPECT_EQ(g_RunningLevelWorkers.load(), 0);
   EXPECT_TRUE(root->m_pSearchContext->m_State.m_pLists->m_MultithreadingLevels.empty());

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/heuristics_entry_calls.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "move_test_helpers.h"
@@ -131,17 +132,29 @@ TEST_F(SearchHooks, InstalledOrOnTheContextTheSearchLayersTablesSolve) {
   EXPECT_EQ(Solve(installed.get(), 1), std::vector<std::string>{"a1a8"});
 }
 
-TEST_F(SearchHooks, TablesOfModulesNotBuiltAnswerWithTheirStandIns) {
+// Without the heuristics layer its tables and its entry claim nothing:
+// every candidate and reply kept, no reply objected to, no pawn run, no
+// pattern, and a verification that keeps White's restriction of the pass.
+TEST_F(SearchHooks, TheHeuristicsAnswerHonestlyWhenNotInstalled) {
   TRootBoard root(kMateInOne, 1);
+  root->m_uiSpecialHeuristics = SH_SKIPWORSTWHITEMOVES;
   TMove moves[3] = {};
-  std::uint32_t found = 7;
-  std::uint8_t filterByte = 7;
-  EXPECT_EQ(
-      CandidateFilterHooks(root.get()).ApplySpecialHeuristicsToWhiteMoves(root.get(), 3, moves, &found, &filterByte),
-      3);
-  EXPECT_EQ(found, 0u);
-  EXPECT_EQ(filterByte, 0);
-  EXPECT_FALSE(ReplyCheckHooks(root.get()).IsMateDoubtfulAfterBlackMove(root.get(), nullptr));
+  const THeuristicsEntry& entry = HeuristicsEntryOf(root.get());
+  EXPECT_EQ(&entry, &PassThroughHeuristicsEntry());
+  const TWhiteFilterResult filtered = entry.FilterWhiteCandidates(root.get(), 3, moves, false);
+  EXPECT_EQ(filtered.m_Outcome, TWhiteFilterOutcome::Candidates);
+  EXPECT_EQ(filtered.m_iKept, 3);
+  for (const auto& forms : entry.ScoreBlackReplies)
+    for (const TScoreBlackReplies score : forms) {
+      const TReplyScore scored = score(root.get(), 3, moves);
+      EXPECT_EQ(scored.m_Verdict, TReplyVerdict::Kept);
+      EXPECT_EQ(scored.m_iKept, 3);
+    }
+  for (const TCheckReply check : entry.CheckReply) EXPECT_EQ(check(root.get(), nullptr), TReplyCheck::NoObjection);
+  EXPECT_FALSE(entry.FindMateOrTrackedPieceDeeper(root.get(), 5, 0, 1));
+  EXPECT_FALSE(entry.WhiteMatesIfBlackHadPassed(root.get(), root.get()));
+  EXPECT_EQ(entry.PlanKeyVerification(root.get()).m_uWhiteWord, SH_SKIPWORSTWHITEMOVES);
+  EXPECT_FALSE(CandidateFilterHooks(root.get()).IsWhitePawnRunUnstoppable(root.get(), 0, 5));
   EXPECT_EQ(HeuristicChoiceHooks(root.get()).PackKeySquareCandidates(root.get()), 255u);
 }
 

@@ -34,9 +34,9 @@ using movetest::TRootBoard;
 // One key square in use (variant 0), the heuristic on.
 void UseKeySquare(TChessboard* b, int square) {
   TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  st.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(square);
-  st.m_ucSingleQueenMateIndex = 0;
-  st.m_cSingleQueenMateVariant = 0;
+  st.m_HeuristicLine.m_uiSingleQueenMateSquares = 0xFFFFFF00u | static_cast<std::uint32_t>(square);
+  st.m_HeuristicLine.m_ucSingleQueenMateIndex = 0;
+  st.m_HeuristicLine.m_cSingleQueenMateVariant = 0;
   b->m_uiSpecialHeuristics = SH_SINGLEQUEENMATE;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
 }
@@ -83,8 +83,8 @@ TEST(TrySingleQueenMateSolutions, TheWorkersShareTheQueensMovesOfTheSerialTrial)
     UseSearchLayerHooks(board.get());
     UseKeySquare(board.get(), Sq("b8"));
     TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-    st.m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
-    st.m_shSlotId = static_cast<std::int16_t>(slot);
+    st.m_Thread.m_ucWorkersPerLevel = static_cast<std::uint8_t>(workers);
+    st.m_Thread.m_shSlotId = static_cast<std::int16_t>(slot);
     TMoveList found;
     found.m_bUnique = 1;
     const bool proven = TrySingleQueenMateSolutions(board.get(), &found, kind);

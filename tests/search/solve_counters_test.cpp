@@ -35,7 +35,7 @@ TEST(SolvePositionCount, AWorkerHandsItsVisitsOverInWholeBatchesAndTheRestAtItsE
     const TPositionBatch batch(root->m_pSearchContext);
     Visit(root.get(), kVisits);
     EXPECT_EQ(control.m_nNodeCount.load(), 2 * kPositionBatchSize);
-    EXPECT_EQ(root->m_pSearchContext->m_State->m_ullOwnPositionCount, kVisits);
+    EXPECT_EQ(root->m_pSearchContext->m_State->m_Counters.m_ullOwnPositionCount, kVisits);
   }
   EXPECT_EQ(control.m_nNodeCount.load(), kVisits);
   // Outside a worker each visit counts at once.
@@ -66,9 +66,9 @@ TEST(SolvePositionCount, AProbesPositionsStayOutOfTheSharedCountInAndOutOfAWorke
     AttachSolveControl(root.get(), &control);
     {
       const auto batch = worker ? std::make_unique<TPositionBatch>(root->m_pSearchContext) : nullptr;
-      root->m_pSearchContext->m_State->m_ucQuickerMateNesting = 1;
+      root->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 1;
       Visit(root.get(), kPositionBatchSize + 1);
-      root->m_pSearchContext->m_State->m_ucQuickerMateNesting = 0;
+      root->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 0;
       Visit(root.get(), 2);
     }
     EXPECT_EQ(control.m_nNodeCount.load(), 2u) << (worker ? "worker" : "outside a worker");

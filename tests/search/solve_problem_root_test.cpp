@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "attached_problem.h"
 #include "board/heuristics_key.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -23,7 +25,6 @@
 #include "problem/switched_heuristics.h"
 #include "reference_check.h"
 #include "search/find_mate_root.h"
-#include "search/reply_cost_record.h"
 #include "search/root_move_preparation.h"
 #include "search/search_layer_hooks.h"
 #include "search/solve_problem_root.h"
@@ -38,26 +39,6 @@ std::vector<std::string> Texts(const TMoveList& list) {
   std::sort(keys.begin(), keys.end());
   return keys;
 }
-
-// A problem attached to the board for the length of a test.
-class TAttachedProblem {
- public:
-  TAttachedProblem(TChessboard* board, std::uint8_t modeBits) : m_pBoard(board) {
-    m_Problem.m_nModeBits = modeBits;
-    board->m_pProblem = &m_Problem;
-    AttachSolveControl(board, &m_Problem);
-  }
-  ~TAttachedProblem() {
-    AttachSolveControl(m_pBoard, nullptr);
-    m_pBoard->m_pProblem = nullptr;
-  }
-  TChessProblem* operator->() { return &m_Problem; }
-  TChessProblem* get() { return &m_Problem; }
-
- private:
-  TChessProblem m_Problem;
-  TChessboard* m_pBoard;
-};
 
 struct TRootRun {
   std::int8_t result;
@@ -269,80 +250,6 @@ TEST(PrepareRootMoves, DropsNoKeyAndProvesOnlyKeys) {
   }
 }
 
-// The choice of heuristics ends with the problem's own options (a later
-// edge form clearing an earlier one), the words of a known problem when
-// predefined data are enabled (this position's word swaps the edge
-// heuristics for the extended edge), then what the user switched on, which
-// wins over an option that switched it off; the key follows the word.
-TEST(PrepareRootMoves, TheChoiceEndsWithOptionsKnownProblemsAndSwitchedOnHeuristics) {
-  constexpr const char* kKnownProblem = "6Q1/8/8/5r2/2p5/4K3/7p/7k w";
-  struct TCase {
-    const char* name;
-    std::map<std::uint32_t, std::string> options;
-    bool predefinedSetting;
-    std::uint32_t runOptions;
-    std::uint32_t switchedOn;
-    std::uint32_t expected;
-  };
-  const TCase cases[] = {
-      {"nothing", {}, false, 0, 0, 0},
-      {"an option", {{SH_KEEPKINGONTHEEDGE, ""}}, false, 0, 0, SH_KEEPKINGONTHEEDGE},
-      {"the later edge form wins",
-       {{SH_KEEPKINGONTHEEDGE, ""}, {SH_KEEPKINGWITHINEXTEDGE, ""}},
-       false,
-       0,
-       0,
-       SH_KEEPKINGWITHINEXTEDGE},
-      {"known problem, setting on", {{SH_KEEPKINGONTHEEDGE, ""}}, true, 0, 0, SH_KEEPKINGWITHINEXTEDGE},
-      {"known problem, run option",
-       {{SH_ASSERTBLACKKINGSURROUNDED, ""}},
-       false,
-       RO_USEPREDEFINEDSETTINGS,
-       0,
-       SH_KEEPKINGWITHINEXTEDGE},
-      {"switched on", {}, false, 0, SH_AREKINGSNEAR | SH_3MOVESTOMATE, SH_AREKINGSNEAR | SH_3MOVESTOMATE},
-      {"switched on over an option's OFF", {{SH_3MOVESTOMATE, "OFF"}}, false, 0, SH_3MOVESTOMATE, SH_3MOVESTOMATE},
-  };
-  for (const TCase& c : cases) {
-    TRootBoard root(kKnownProblem, 7);
-    ASSERT_TRUE(root.IsSetUp());
-    TChessboard* b = root.get();
-    UseSearchLayerHooks(b);
-    TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
-    problem->m_mapHeuristicOptions = c.options;
-    problem->m_Settings.m_nUsePredefinedIndications = c.predefinedSetting ? 1 : 0;
-    problem->m_nRunOptions = c.runOptions;
-    SwitchOnSpecialHeuristics(problem.get(), c.switchedOn);
-    TMove list[materef::kMoveRoom];
-    const int n = materef::LegalMoves(b, list);
-    int resolved = -1;
-    PrepareRootMoves(b, n, list, resolved);
-    EXPECT_EQ(b->m_uiSpecialHeuristics, c.expected) << c.name;
-    EXPECT_EQ(b->m_iHeuristicsKey, ComputeHeuristicsKey(b)) << c.name;
-  }
-}
-
-// The forced-mate search switched on, where no layer chooses its
-// parameters from the position, runs at level 2 without relaxation.
-TEST(PrepareRootMoves, TheForcedMateSearchSwitchedOnStartsAtTheChecksOnlyLevel) {
-  TRootBoard root("6k1/4K3/8/8/7p/R7/8/5N2 w", 7);
-  ASSERT_TRUE(root.IsSetUp());
-  TChessboard* b = root.get();
-  UseSearchLayerHooks(b);
-  TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
-  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
-  st.m_cForcedMateLevel = 7;
-  st.m_ucForcedMateRelaxCount = 3;
-  SwitchOnSpecialHeuristics(problem.get(), SH_FINDFORCEDMATE);
-  TMove list[materef::kMoveRoom];
-  const int n = materef::LegalMoves(b, list);
-  int resolved = -1;
-  PrepareRootMoves(b, n, list, resolved);
-  EXPECT_EQ(b->m_uiSpecialHeuristics, SH_FINDFORCEDMATE);
-  EXPECT_EQ(st.m_cForcedMateLevel, 2);
-  EXPECT_EQ(st.m_ucForcedMateRelaxCount, 0);
-}
-
 TEST(PrepareRootMoves, ABareKingAgainstBishopsOfOneColourLeavesNothingToSearch) {
   TRootBoard root("k7/8/2K5/8/8/8/2B5/3B4 w", 7);  // c2 and d1: both light squares
   ASSERT_TRUE(root.IsSetUp());
@@ -377,45 +284,6 @@ TEST(GetAnswerCountFromMap, FindsTheKeyOrThrows) {
   EXPECT_EQ(GetAnswerCountFromMap(movetest::ParseMove("a2a3"), map), 3);
   EXPECT_EQ(GetAnswerCountFromMap(movetest::ParseMove("b2b3"), map), -1);
   EXPECT_THROW(GetAnswerCountFromMap(movetest::ParseMove("c2c3"), map), const char*);
-}
-
-TEST(ReplyCostRecord, RecordsOnceAndDiscards) {
-  TChessProblem problem;
-  TReplyCostList list;
-  list.m_bUnique = 1;
-  const TMove reply = movetest::ParseMove("a7a6");
-  TReplyCostRecord* first = OpenReplyCostRecord(reply, &problem, &list);
-  problem.m_nCostCounter += 40;
-  first->m_bQuickerMate = 1;
-  FinishReplyCostRecord(first);
-  TReplyCostRecord* second = OpenReplyCostRecord(reply, &problem, &list);
-  problem.m_nCostCounter += 5;
-  FinishReplyCostRecord(second);
-  TReplyCostRecord* discarded = OpenReplyCostRecord(movetest::ParseMove("b7b6"), &problem, &list);
-  discarded->m_bDiscard = 1;
-  FinishReplyCostRecord(discarded);
-  FinishReplyCostRecord(nullptr);
-  ASSERT_EQ(list.m_vCosts.size(), 1u);
-  EXPECT_EQ(list.m_vCosts[0].m_uMove, reply.AsWord());
-  EXPECT_EQ(list.m_vCosts[0].m_ullCost, 40u);
-  EXPECT_EQ(list.m_vCosts[0].m_bQuickerMate, 1);
-  // Without the flag the same reply is recorded again.
-  list.m_bUnique = 0;
-  FinishReplyCostRecord(OpenReplyCostRecord(reply, &problem, &list));
-  EXPECT_EQ(list.m_vCosts.size(), 2u);
-}
-
-TEST(ReplyCostRecord, TheMillisecondsWrapWithTheTickCounter) {
-  TChessProblem problem;
-  TReplyCostList list;
-  TReplyCostRecord* record = OpenReplyCostRecord(movetest::ParseMove("a7a6"), &problem, &list);
-  // Opened 2^31 ms ago, which puts the start tick above the tick now
-  // whenever the counter has wrapped since.
-  record->m_uTickAtStart -= 0x80000000u;
-  FinishReplyCostRecord(record);
-  ASSERT_EQ(list.m_vCosts.size(), 1u);
-  EXPECT_GE(list.m_vCosts[0].m_uMilliseconds, 0x80000000u);
-  EXPECT_LT(list.m_vCosts[0].m_uMilliseconds, 0x80000000u + 60000u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "search/special_heuristics_text.h"
@@ -25,23 +26,23 @@ struct TTextBoard {
   TTextBoard() : m_Root("4k3/8/8/8/8/8/8/R3K3 w", 5) {
     m_Root->m_pProblem = &m_Problem;
     TSearchStatePlain& st = State();
-    st.m_bDontLetKingMoveStrict = false;
-    st.m_bDontLetKingMoveAllowExceptions = false;
-    st.m_bEdgeInclCorner = false;
-    st.m_bExtEdgeStrict = false;
-    st.m_bAssertSurroundedStrict = false;
-    st.m_ucRelaxOnCapturedFigures = 0;
-    st.m_bRelaxOnCapturedPawnsToo = false;
-    st.m_bRelaxOnAdvancedPawn = false;
-    st.m_usDeferCheckMoves = 0;
-    st.m_bRelaxForExtEdgeOnly = false;
-    st.m_bApplyDLFUDynamically = true;
-    st.m_ucKeptBlockedCount = 0;
-    st.m_bKeptBlockedEffective = false;
-    st.m_cKeepNearCornerDistance = 0;
-    st.m_ucMainDiagonalBlackPiece = 0xFF;
-    st.m_bForcedMateInitialEdgePass = false;
-    st.m_bForcedMateCycleTwice = false;
+    WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = false;
+    WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = false;
+    WritableHeuristicSettings(st).m_bEdgeInclCorner = false;
+    WritableHeuristicSettings(st).m_bExtEdgeStrict = false;
+    WritableHeuristicSettings(st).m_bAssertSurroundedStrict = false;
+    WritableHeuristicSettings(st).m_ucRelaxOnCapturedFigures = 0;
+    WritableHeuristicSettings(st).m_bRelaxOnCapturedPawnsToo = false;
+    WritableHeuristicSettings(st).m_bRelaxOnAdvancedPawn = false;
+    WritableHeuristicSettings(st).m_usDeferCheckMoves = 0;
+    WritableHeuristicSettings(st).m_bRelaxForExtEdgeOnly = false;
+    WritableHeuristicSettings(st).m_bApplyDLFUDynamically = true;
+    st.m_HeuristicLine.m_ucKeptBlockedCount = 0;
+    st.m_HeuristicLine.m_bKeptBlockedEffective = false;
+    WritableHeuristicSettings(st).m_cKeepNearCornerDistance = 0;
+    WritableHeuristicSettings(st).m_ucMainDiagonalBlackPiece = 0xFF;
+    WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;
+    WritableForcedMateSettings(st).m_bForcedMateCycleTwice = false;
     m_Problem.m_bSafeMode = 1;
   }
   ~TTextBoard() { m_Root->m_pProblem = nullptr; }
@@ -94,39 +95,45 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
   using P = TChessProblem;
   const TDetailCase cases[] = {
       {"plain edge", SH_KEEPKINGONTHEEDGE, [](S&, B&, P&) {}, ""},
-      {"strict edge", SH_KEEPKINGONTHEEDGE, [](S& s, B&, P&) { s.m_bDontLetKingMoveStrict = true; }, "STRICT"},
+      {"strict edge", SH_KEEPKINGONTHEEDGE,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_bDontLetKingMoveStrict = true; }, "STRICT"},
       {"almost strict", SH_KEEPKINGONTHEEDGE,
-       [](S& s, B&, P&) { s.m_bDontLetKingMoveStrict = s.m_bDontLetKingMoveAllowExceptions = true; }, "ALMOST_STRICT"},
-      {"edge corner", SH_KEEPKINGONTHEEDGE, [](S& s, B&, P&) { s.m_bEdgeInclCorner = true; }, "incl.corner"},
+       [](S& s, B&, P&) {
+         WritableHeuristicSettings(s).m_bDontLetKingMoveStrict =
+             WritableHeuristicSettings(s).m_bDontLetKingMoveAllowExceptions = true;
+       },
+       "ALMOST_STRICT"},
+      {"edge corner", SH_KEEPKINGONTHEEDGE, [](S& s, B&, P&) { WritableHeuristicSettings(s).m_bEdgeInclCorner = true; },
+       "incl.corner"},
       {"strict edge with captured figures, pawns counting", SH_KEEPKINGONTHEEDGE,
        [](S& s, B&, P&) {
-         s.m_bDontLetKingMoveStrict = true;
-         s.m_ucRelaxOnCapturedFigures = 3;
-         s.m_bRelaxOnCapturedPawnsToo = true;
+         WritableHeuristicSettings(s).m_bDontLetKingMoveStrict = true;
+         WritableHeuristicSettings(s).m_ucRelaxOnCapturedFigures = 3;
+         WritableHeuristicSettings(s).m_bRelaxOnCapturedPawnsToo = true;
        },
        "STRICT,,C3"},
       {"edge relaxation for the extended edge only", SH_KEEPKINGONTHEEDGE,
        [](S& s, B&, P&) {
-         s.m_bRelaxOnAdvancedPawn = true;
-         s.m_bRelaxForExtEdgeOnly = true;
+         WritableHeuristicSettings(s).m_bRelaxOnAdvancedPawn = true;
+         WritableHeuristicSettings(s).m_bRelaxForExtEdgeOnly = true;
        },
        ""},
       {"edge relaxation: pawn and deferral, no corner", SH_KEEPKINGONTHEEDGE,
        [](S& s, B&, P&) {
-         s.m_bRelaxOnAdvancedPawn = true;
-         s.m_usDeferCheckMoves = 2;
-         s.m_usDeferCheckFromPly = 9;
-         s.m_bEdgeInclCorner = true;
+         WritableHeuristicSettings(s).m_bRelaxOnAdvancedPawn = true;
+         WritableHeuristicSettings(s).m_usDeferCheckMoves = 2;
+         s.m_HeuristicLine.m_usDeferCheckFromPly = 9;
+         WritableHeuristicSettings(s).m_bEdgeInclCorner = true;
        },
        "incl.corner,A,D2,M9"},
       {"ext edge relaxation in full", SH_KEEPKINGWITHINEXTEDGE,
        [](S& s, B&, P&) {
-         s.m_ucRelaxOnCapturedFigures = 2;
-         s.m_bRelaxOnAdvancedPawn = true;
-         s.m_usDeferCheckMoves = 4;
-         s.m_usDeferCheckFromPly = 11;
-         s.m_bEdgeInclCorner = true;
-         s.m_bExtEdgeStrict = true;
+         WritableHeuristicSettings(s).m_ucRelaxOnCapturedFigures = 2;
+         WritableHeuristicSettings(s).m_bRelaxOnAdvancedPawn = true;
+         WritableHeuristicSettings(s).m_usDeferCheckMoves = 4;
+         s.m_HeuristicLine.m_usDeferCheckFromPly = 11;
+         WritableHeuristicSettings(s).m_bEdgeInclCorner = true;
+         WritableHeuristicSettings(s).m_bExtEdgeStrict = true;
        },
        "C2f,A,D4,M11,incl.corner,strict"},
       {"one colour: white squares", SH_ONECOLORPLAYPOSSIBLE, [](S&, B& b, P&) { b.m_ucPlayFlags = 1; },
@@ -135,54 +142,63 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
        "BlackSquaresOnly"},
       {"one colour: separated bishop", SH_ONECOLORPLAYPOSSIBLE, [](S&, B& b, P&) { b.m_ucPlayFlags = 3; },
        "SeparatedBlackBishop"},
-      {"main diagonal", SH_DONTLEAVEMAINDIAGONAL, [](S& s, B&, P&) { s.m_ucMainDiagonalBlackPiece = 9; }, "B2"},
+      {"main diagonal", SH_DONTLEAVEMAINDIAGONAL,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_ucMainDiagonalBlackPiece = 9; }, "B2"},
       {"main diagonal, none", SH_DONTLEAVEMAINDIAGONAL, [](S&, B&, P&) {}, ""},
       {"kept blocked", SH_DONTLETFIGUREUNBLOCK,
        [](S& s, B&, P&) {
-         s.m_ucKeptBlockedCount = 2;
-         s.m_ucKeptBlockedListedSquares[0] = 0;
-         s.m_ucKeptBlockedListedSquares[1] = 63;
+         s.m_HeuristicLine.m_ucKeptBlockedCount = 2;
+         s.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 0;
+         s.m_HeuristicLine.m_ucKeptBlockedListedSquares[1] = 63;
        },
        "A1,H8"},
       {"kept blocked, effective", SH_DONTLETFIGUREUNBLOCK,
        [](S& s, B&, P&) {
-         s.m_bKeptBlockedEffective = true;
-         s.m_ucKeptBlockedCount = 1;
-         s.m_ucKeptBlockedListedSquares[0] = 12;
+         s.m_HeuristicLine.m_bKeptBlockedEffective = true;
+         s.m_HeuristicLine.m_ucKeptBlockedCount = 1;
+         s.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 12;
        },
        "EFF,E2"},
-      {"forced mate check only", SH_FINDFORCEDMATE, [](S& s, B&, P&) { s.m_cForcedMateLevel = 2; }, "CheckOnly"},
-      {"forced mate #1", SH_FINDFORCEDMATE, [](S& s, B&, P&) { s.m_cForcedMateLevel = 3; }, "#1"},
+      {"forced mate check only", SH_FINDFORCEDMATE,
+       [](S& s, B&, P&) { WritableForcedMateSettings(s).m_cForcedMateLevel = 2; }, "CheckOnly"},
+      {"forced mate #1", SH_FINDFORCEDMATE, [](S& s, B&, P&) { WritableForcedMateSettings(s).m_cForcedMateLevel = 3; },
+       "#1"},
       {"forced mate #2+ preliminary custom", SH_FINDFORCEDMATE,
        [](S& s, B&, P&) {
-         s.m_cForcedMateLevel = 6;
-         s.m_bForcedMateInitialEdgePass = true;
-         s.m_bForcedMateCycleTwice = true;
+         WritableForcedMateSettings(s).m_cForcedMateLevel = 6;
+         WritableForcedMateSettings(s).m_bForcedMateInitialEdgePass = true;
+         WritableForcedMateSettings(s).m_bForcedMateCycleTwice = true;
        },
        "#2+-Preliminary-Custom"},
-      {"forced mate #5", SH_FINDFORCEDMATE, [](S& s, B&, P&) { s.m_cForcedMateLevel = 9; }, "#5"},
-      {"forced mate level 1", SH_FINDFORCEDMATE, [](S& s, B&, P&) { s.m_cForcedMateLevel = 1; }, ""},
-      {"promoted queen strict", SH_DONTLETPROMOTEDQUEENMOVE, [](S& s, B&, P&) { s.m_bDontLetPromotedStrict = true; },
-       "strict"},
-      {"promoted figure strict", SH_DONTLETPROMOTEDFIGUREMOVE, [](S& s, B&, P&) { s.m_bDontLetPromotedStrict = true; },
-       "strict"},
+      {"forced mate #5", SH_FINDFORCEDMATE, [](S& s, B&, P&) { WritableForcedMateSettings(s).m_cForcedMateLevel = 9; },
+       "#5"},
+      {"forced mate level 1", SH_FINDFORCEDMATE,
+       [](S& s, B&, P&) { WritableForcedMateSettings(s).m_cForcedMateLevel = 1; }, ""},
+      {"promoted queen strict", SH_DONTLETPROMOTEDQUEENMOVE,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_bDontLetPromotedStrict = true; }, "strict"},
+      {"promoted figure strict", SH_DONTLETPROMOTEDFIGUREMOVE,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_bDontLetPromotedStrict = true; }, "strict"},
       {"key line", SH_KEYLINE, [](S&, B&, P& p) { p.m_nKeyLine = 5; }, "F"},
       {"key diagonal", SH_KEYDIAGONAL, [](S&, B&, P& p) { p.m_shKeyDiagonal = 0 | (63 << 8); }, "A1-H8"},
       {"key diagonal unset", SH_KEYDIAGONAL, [](S&, B&, P& p) { p.m_shKeyDiagonal = 0xFFFF; }, "-"},
-      {"pawns too", SH_DONTLOSEANYFIGURES, [](S& s, B&, P&) { s.m_ucDontLoseFiguresPawns = 1; }, "incl.pawns"},
-      {"promotable pawns", SH_DONTLOSEANYFIGURES, [](S& s, B&, P&) { s.m_ucDontLoseFiguresPawns = 3; },
-       "incl.pawnsBeforePromo"},
-      {"key square", SH_KEYSQUARE, [](S& s, B&, P&) { s.m_ucKeySquare = 36; }, "E5"},
-      {"surrounded strict", SH_ASSERTBLACKKINGSURROUNDED, [](S& s, B&, P&) { s.m_bAssertSurroundedStrict = true; },
-       "strict"},
-      {"key white figure", SH_KEYWHITEFIGURE, [](S& s, B&, P&) { s.m_ucKeyWhiteFigureSquare = 2; }, "C1"},
-      {"near corner in squares", SH_KEEPKINGNEARCORNER, [](S& s, B&, P&) { s.m_cKeepNearCornerDistance = 2; }, "2S"},
+      {"pawns too", SH_DONTLOSEANYFIGURES,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_ucDontLoseFiguresPawns = 1; }, "incl.pawns"},
+      {"promotable pawns", SH_DONTLOSEANYFIGURES,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_ucDontLoseFiguresPawns = 3; }, "incl.pawnsBeforePromo"},
+      {"key square", SH_KEYSQUARE, [](S& s, B&, P&) { WritableHeuristicSettings(s).m_ucKeySquare = 36; }, "E5"},
+      {"surrounded strict", SH_ASSERTBLACKKINGSURROUNDED,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_bAssertSurroundedStrict = true; }, "strict"},
+      {"key white figure", SH_KEYWHITEFIGURE,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_ucKeyWhiteFigureSquare = 2; }, "C1"},
+      {"near corner in squares", SH_KEEPKINGNEARCORNER,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_cKeepNearCornerDistance = 2; }, "2S"},
       {"near corner, distance 0", SH_KEEPKINGNEARCORNER, [](S&, B&, P&) {}, "0M"},
-      {"near corner in moves", SH_KEEPKINGNEARCORNER, [](S& s, B&, P&) { s.m_cKeepNearCornerDistance = -3; }, "3M"},
+      {"near corner in moves", SH_KEEPKINGNEARCORNER,
+       [](S& s, B&, P&) { WritableHeuristicSettings(s).m_cKeepNearCornerDistance = -3; }, "3M"},
       {"sea snake", SH_SEASNAKE,
        [](S& s, B&, P&) {
-         s.m_SeaSnake.m_cApproachSquare = 19;
-         s.m_SeaSnake.m_ucTurnBackSquare = 255;
+         s.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = 19;
+         s.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = 255;
        },
        "D3,"},
       {"a bit without a detail", SH_AREKINGSNEAR, [](S&, B&, P&) {}, ""},
@@ -197,14 +213,14 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
 
 TEST_F(SpecialHeuristicsTexts, ASetReadsItemByItemWithTheStrictFormsRenamed) {
   TSearchStatePlain& st = State();
-  st.m_bDontLetKingMoveStrict = true;
-  st.m_cForcedMateLevel = 3;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveStrict = true;
+  WritableForcedMateSettings(st).m_cForcedMateLevel = 3;
   EXPECT_EQ(Text(SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE | SH_3MOVESTOMATE),
             "SH_DONTLETKINGMOVE, SH_FINDFORCEDMATE(#1), SH_3MOVESTOMATE");
-  st.m_bDontLetKingMoveAllowExceptions = true;
+  WritableHeuristicSettings(st).m_bDontLetKingMoveAllowExceptions = true;
   EXPECT_EQ(Text(SH_KEEPKINGONTHEEDGE), "SH_DONTLETKINGMOVE(excptns)");
   // A longer detail keeps the plain name.
-  st.m_bEdgeInclCorner = true;
+  WritableHeuristicSettings(st).m_bEdgeInclCorner = true;
   EXPECT_EQ(Text(SH_KEEPKINGONTHEEDGE), "SH_KEEPKINGONTHEEDGE(ALMOST_STRICT,incl.corner)");
   EXPECT_EQ(Text(SH_REDUCTIONTOGLOBREGPOS | SH_ZUGZWANG | SH_AREKINGSNEAR),
             "SH_AREKINGSNEAR, SH_REDUCTIONTOGLOBREGPOS, SH_ZUGZWANG");
@@ -221,7 +237,7 @@ TEST_F(SpecialHeuristicsTexts, QuickModeAndTheDynamicKeptBlockedNote) {
   m_Root->m_ucSearchMode = 2;
   EXPECT_EQ(Text(SH_AREKINGSNEAR), "SH_AREKINGSNEAR") << "no quick mode without special heuristics";
   m_Root->m_ucSearchMode = 1;
-  State().m_bApplyDLFUDynamically = false;
+  WritableHeuristicSettings(State()).m_bApplyDLFUDynamically = false;
   EXPECT_EQ(Text(SH_AREKINGSNEAR), "SH_AREKINGSNEAR,  QuickMode (CannotApplyDLFUDynamically)");
   m_Problem.m_bSafeMode = 1;
   EXPECT_EQ(Text(0), " (CannotApplyDLFUDynamically)");

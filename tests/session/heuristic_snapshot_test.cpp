@@ -9,6 +9,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "register_test_support.h"
@@ -36,26 +37,26 @@ void SetDistinctSettings(TChessProblem& problem, TChessboard* board) {
   board->m_uiSpecialHeuristics = SH_KEYWHITEFIGURE | 0x11;
   board->m_iHeuristicsKey = 0x12345;
   TSearchStatePlain& c = ContextOf(board);
-  c.m_bDontLetKingMoveStrict = true;
-  c.m_bDontLetKingMoveAllowExceptions = true;
-  c.m_cKeepNearCornerDistance = 3;
-  c.m_ucKeptBlockedCount = 1;
-  c.m_ucKeptBlockedListedSquares[0] = 56;
-  c.m_ucKeptBlockedRootSquares[0] = 56;
-  c.m_ucKeptBlockedListedSquares[1] = 33;  // beyond the count
-  c.m_ucKeptBlockedRootSquares[1] = 33;
-  c.m_ucKeyWhiteFigureSquare = 0;
-  c.m_usDeferCheckMoves = 7;
+  WritableHeuristicSettings(c).m_bDontLetKingMoveStrict = true;
+  WritableHeuristicSettings(c).m_bDontLetKingMoveAllowExceptions = true;
+  WritableHeuristicSettings(c).m_cKeepNearCornerDistance = 3;
+  c.m_HeuristicLine.m_ucKeptBlockedCount = 1;
+  c.m_HeuristicLine.m_ucKeptBlockedListedSquares[0] = 56;
+  c.m_HeuristicLine.m_ucKeptBlockedRootSquares[0] = 56;
+  c.m_HeuristicLine.m_ucKeptBlockedListedSquares[1] = 33;  // beyond the count
+  c.m_HeuristicLine.m_ucKeptBlockedRootSquares[1] = 33;
+  WritableHeuristicSettings(c).m_ucKeyWhiteFigureSquare = 0;
+  WritableHeuristicSettings(c).m_usDeferCheckMoves = 7;
   HeuristicParameters(c).m_usDeferCheckMark = 9;
-  c.m_ucRelaxOnCapturedFigures = 2;
-  c.m_bEdgeInclCorner = true;
-  c.m_bLetRelaxHeuristics = true;
-  c.m_bRunPass2 = true;
-  c.m_cForcedMateLevel = 4;
-  c.m_ucForcedMateRelaxCount = 2;
-  c.m_bForcedMateKingZoneCaptures = true;
+  WritableHeuristicSettings(c).m_ucRelaxOnCapturedFigures = 2;
+  WritableHeuristicSettings(c).m_bEdgeInclCorner = true;
+  WritableHeuristicSettings(c).m_bLetRelaxHeuristics = true;
+  WritableHeuristicSettings(c).m_bRunPass2 = true;
+  WritableForcedMateSettings(c).m_cForcedMateLevel = 4;
+  WritableForcedMateSettings(c).m_ucForcedMateRelaxCount = 2;
+  WritableForcedMateSettings(c).m_bForcedMateKingZoneCaptures = true;
   HeuristicParameters(c).m_uForcedMateSavedHeuristics = 0x77;
-  c.m_ucMainDiagonalBlackPiece = 18;
+  WritableHeuristicSettings(c).m_ucMainDiagonalBlackPiece = 18;
   problem.m_nKeyLine = 3;
   problem.m_shKeyDiagonal = 5;
   problem.m_bSafeMode = 1;
@@ -134,22 +135,22 @@ TEST_F(HeuristicSnapshot, AnalysisStartsFromTheSolvesSettings) {
   EXPECT_EQ(moved.m_uiSpecialHeuristics, SH_KEYWHITEFIGURE | 0x11u);
   EXPECT_EQ(moved.m_iHeuristicsKey, 0x12345);
   const TSearchStatePlain& c = ContextOf(&moved);
-  EXPECT_TRUE(c.m_bDontLetKingMoveStrict);
-  EXPECT_TRUE(c.m_bDontLetKingMoveAllowExceptions);
-  EXPECT_EQ(c.m_cKeepNearCornerDistance, 3);
-  EXPECT_EQ(c.m_ucKeptBlockedCount, 1);
-  EXPECT_EQ(c.m_ucKeptBlockedListedSquares[1], 255);
-  EXPECT_EQ(c.m_usDeferCheckMoves, 7);
+  EXPECT_TRUE(c.m_Heuristics->m_bDontLetKingMoveStrict);
+  EXPECT_TRUE(c.m_Heuristics->m_bDontLetKingMoveAllowExceptions);
+  EXPECT_EQ(c.m_Heuristics->m_cKeepNearCornerDistance, 3);
+  EXPECT_EQ(c.m_HeuristicLine.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(c.m_HeuristicLine.m_ucKeptBlockedListedSquares[1], 255);
+  EXPECT_EQ(c.m_Heuristics->m_usDeferCheckMoves, 7);
   EXPECT_EQ(HeuristicParameters(c).m_usDeferCheckMark, 9);
-  EXPECT_EQ(c.m_ucRelaxOnCapturedFigures, 2);
-  EXPECT_TRUE(c.m_bEdgeInclCorner);
-  EXPECT_TRUE(c.m_bLetRelaxHeuristics);
-  EXPECT_TRUE(c.m_bRunPass2);
-  EXPECT_EQ(c.m_cForcedMateLevel, 4);
-  EXPECT_EQ(c.m_ucForcedMateRelaxCount, 2);
-  EXPECT_TRUE(c.m_bForcedMateKingZoneCaptures);
+  EXPECT_EQ(c.m_Heuristics->m_ucRelaxOnCapturedFigures, 2);
+  EXPECT_TRUE(c.m_Heuristics->m_bEdgeInclCorner);
+  EXPECT_TRUE(c.m_Heuristics->m_bLetRelaxHeuristics);
+  EXPECT_TRUE(c.m_Heuristics->m_bRunPass2);
+  EXPECT_EQ(c.m_ForcedMate->m_cForcedMateLevel, 4);
+  EXPECT_EQ(c.m_ForcedMate->m_ucForcedMateRelaxCount, 2);
+  EXPECT_TRUE(c.m_ForcedMate->m_bForcedMateKingZoneCaptures);
   EXPECT_EQ(HeuristicParameters(c).m_uForcedMateSavedHeuristics, 0x77u);
-  EXPECT_EQ(c.m_ucMainDiagonalBlackPiece, 18);
+  EXPECT_EQ(c.m_Heuristics->m_ucMainDiagonalBlackPiece, 18);
   // The kept man is found where it stands now.
   EXPECT_EQ(moved.m_ucKeptBlockedSquares[0], 32);
   EXPECT_EQ(moved.m_ucKeptBlockedSquares[1], 255);
@@ -158,7 +159,7 @@ TEST_F(HeuristicSnapshot, AnalysisStartsFromTheSolvesSettings) {
   EXPECT_EQ(m_Problem.m_bSafeMode, 1);
   EXPECT_EQ(m_Problem.m_shQuickerMateDepth, 6);
   // SH_KEYWHITEFIGURE: the key figure on a1 is a rook.
-  EXPECT_TRUE(c.m_bKeyWhiteFigureIsRook);
+  EXPECT_TRUE(c.m_Heuristics->m_bKeyWhiteFigureIsRook);
   FreeSearchContext(&analysis);
 }
 
@@ -168,9 +169,9 @@ TEST_F(HeuristicSnapshot, KeyFigureFlagFollowsThePieceOnItsSquare) {
   KeepHeuristicState(&m_Problem, board);
   board->m_ucSquares[0] = WHITE_QUEEN;
   std::memcpy(m_Problem.m_HeuristicSnapshot->m_ucSquares, board->m_ucSquares, 64);
-  ContextOf(board).m_bKeyWhiteFigureIsRook = true;
+  WritableHeuristicSettings(ContextOf(board)).m_bKeyWhiteFigureIsRook = true;
   ASSERT_TRUE(RestoreHeuristicState(m_Problem.m_HeuristicSnapshot.get(), board));
-  EXPECT_FALSE(ContextOf(board).m_bKeyWhiteFigureIsRook);
+  EXPECT_FALSE(ContextOf(board).m_Heuristics->m_bKeyWhiteFigureIsRook);
 }
 
 TEST_F(HeuristicSnapshot, EditedStartPositionRestoresOnlyTheProblemBytes) {

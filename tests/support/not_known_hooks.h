@@ -18,8 +18,7 @@ inline TSearchHookTables NotKnownHooks() {
       .m_ShortMates = ShortMatesNotKnown(),
       .m_BlockedPositions = BlockedPositionsNotKnown(),
       .m_CandidateGeneration = CandidateGenerationNotKnown(),
-      .m_CandidateFilter = CandidateFilterStandIns(),
-      .m_ReplyChecks = ReplyCheckStandIns(),
+      .m_CandidateFilter = CandidateFilterNotKnown(),
       .m_HeuristicChoice = HeuristicChoiceStandIns(),
       .m_RootSolve = {.ChooseRootSpecialHeuristics = ChooseNoHeuristics},
   };

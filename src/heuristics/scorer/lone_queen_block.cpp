@@ -6,7 +6,7 @@
 #include "board/board_geometry.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
-#include "heuristics/forced_mate_cycle.h"
+#include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/side_material.h"

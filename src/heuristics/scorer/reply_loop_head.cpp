@@ -4,7 +4,7 @@
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/king_zone_counts.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/short_lookahead_searches.h"

@@ -93,7 +93,6 @@ TScorerResult RunScorer(TScorerCall& call, TMove* moves, int count) {
 
 template <bool ForcedMateMode, bool LogMoves, bool DefenceAnalysis>
 TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* moves) {
-  static_assert(!DefenceAnalysis, "the defence-analysis instances are not built");
   TSearchStatePlain& st = State(&node);
   const bool wasActive = ScorerActive(st);
   if (!wasActive) OutermostScorerBoard(st) = &node;
@@ -104,7 +103,11 @@ TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* move
   call.m_pState = &st;
   call.m_bForcedMate = ForcedMateMode;
   call.m_bLogMoves = LogMoves;
-  call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0;
+  // The defence analysis reports, where a rule would decide, the refutation
+  // it found and goes on scoring while the node's search mode is 2: there
+  // the instance decides nothing.
+  // TODO(reduced scorers): the defence-analysis reports themselves.
+  call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0 || (DefenceAnalysis && node.m_ucSearchMode >= 2);
   call.m_uiSavedShWord = node.m_uiSpecialHeuristics;
   call.m_iSavedHeuristicsKey = node.m_iHeuristicsKey;
   const bool replaced = ForcedMateMode && (node.m_uiSpecialHeuristics & SH_FINDFORCEDMATE) != 0;
@@ -127,3 +130,5 @@ template TScorerResult FilterAndOrderBlackMoves<false, false, false>(TChessboard
 template TScorerResult FilterAndOrderBlackMoves<false, true, false>(TChessboard&, int, TMove*);
 template TScorerResult FilterAndOrderBlackMoves<true, false, false>(TChessboard&, int, TMove*);
 template TScorerResult FilterAndOrderBlackMoves<true, true, false>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<false, false, true>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<false, true, true>(TChessboard&, int, TMove*);

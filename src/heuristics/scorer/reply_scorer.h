@@ -9,7 +9,8 @@
 // One body, compiled per switch: ForcedMateMode (the SH word is replaced by
 // SH_FINDFORCEDMATE alone while the call runs, another per-reply check, no
 // post-sort stage), LogMoves (the moves log gets the deciding reply), and
-// DefenceAnalysis (the instances of the defence-analysis nodes; not built).
+// DefenceAnalysis (the instances of the defence-analysis nodes: the same
+// scoring, deciding nothing in search mode 2).
 //
 // With the node's SH word 0 the scorer only orders: it keeps every reply
 // and decides nothing. The node, its SH word and its heuristics key are as
@@ -27,3 +28,5 @@ extern template TScorerResult FilterAndOrderBlackMoves<false, false, false>(TChe
 extern template TScorerResult FilterAndOrderBlackMoves<false, true, false>(TChessboard&, int, TMove*);
 extern template TScorerResult FilterAndOrderBlackMoves<true, false, false>(TChessboard&, int, TMove*);
 extern template TScorerResult FilterAndOrderBlackMoves<true, true, false>(TChessboard&, int, TMove*);
+extern template TScorerResult FilterAndOrderBlackMoves<false, false, true>(TChessboard&, int, TMove*);
+extern template TScorerResult FilterAndOrderBlackMoves<false, true, true>(TChessboard&, int, TMove*);

@@ -11,6 +11,7 @@
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/reply_checks/per_reply_checks.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "predicates/attacker_xray_lists.h"
 #include "predicates/man_capture_tests.h"
@@ -192,13 +193,13 @@ std::uint8_t TestPinByLastBlackMove(TChessboard* /*child*/) { return 0; }
 // TODO(scorer predicates)
 std::uint8_t FindWhiteAnswerToCheck(TChessboard* /*board*/) { return NO_SQUARE; }
 
-// TODO(per-reply special-heuristic checks)
-std::int8_t CheckBlackReply(TChessboard* child, TMove /*reply*/) {
-  return ReplyCheckHooks(child).IsMateDoubtfulAfterBlackMove(child, nullptr) ? 1 : 0;
+// The checks' 255 (undecided) reads as -1 here.
+std::int8_t CheckBlackReply(TChessboard* child, TMove reply) {
+  return static_cast<std::int8_t>(IsMateDoubtfulAfterBlackMove(child, &reply));
 }
-
-// TODO(per-reply special-heuristic checks)
-std::int8_t CheckBlackReplyLogged(TChessboard* child, TMove reply) { return CheckBlackReply(child, reply); }
+std::int8_t CheckBlackReplyLogged(TChessboard* child, TMove reply) {
+  return static_cast<std::int8_t>(IsMateDoubtfulAfterBlackMoveLogged(child, &reply));
+}
 
 bool FindGlobalRegisterEntry(const TChessboard* board) {
   const std::uint64_t type = GetPosType(board);

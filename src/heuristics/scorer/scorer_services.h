@@ -94,8 +94,8 @@ std::uint8_t FindWhiteAnswerToCheck(TChessboard* board);
 // 2 or 3 decide the node (doubtful, no mate, repetition); negative makes the
 // reply's score parts start at -2. The logged form also stores the deciding
 // reason for the moves log.
-// TODO(per-reply special-heuristic checks): the module's hook answers
-// doubtful or not; its other codes come with the module.
+// The checks themselves are the heuristics' reply checks
+// (reply_checks/per_reply_checks.h).
 std::int8_t CheckBlackReply(TChessboard* child, TMove reply);
 std::int8_t CheckBlackReplyLogged(TChessboard* child, TMove reply);
 

@@ -9,7 +9,7 @@
 #include "board/make_white_move.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/king_zone_counts.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"

@@ -1,0 +1,29 @@
+// The heuristics the root would choose for a problem, asked on a copy of it.
+
+#include <gtest/gtest.h>
+
+#include "board/chessboard.h"
+#include "heuristics/choice/problem_heuristics_probe.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+
+namespace {
+
+int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+TEST(ProbeProblemHeuristics, WorksOnACopyAndFailsQuietly) {
+  TChessProblem problem;
+  bool castling = false, enPassant = false;
+  ASSERT_TRUE(ParseFen(problem.m_pStartBoard, "4k3/8/8/8/8/8/8/R3K3", castling, enPassant));
+  problem.m_pStartBoard->m_usPliesLeft = problem.m_pStartBoard->m_usRootPlies = 3;
+  problem.m_pStartBoard->m_uiSpecialHeuristics = 0x10;
+  EXPECT_EQ(ProbeProblemHeuristics(&problem, nullptr), 0u);
+  EXPECT_EQ(problem.m_pStartBoard->m_uiSpecialHeuristics, 0x10u);
+  EXPECT_EQ(problem.m_pStartBoard->m_ucSquares[0], WHITE_ROOK);
+  // A start position that cannot be solved (Black in check, White to move).
+  problem.m_pStartBoard->m_ucSquares[Sq("e8")] = EMPTY;
+  problem.m_pStartBoard->m_ucSquares[Sq("a8")] = BLACK_KING;
+  EXPECT_EQ(ProbeProblemHeuristics(&problem, nullptr), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The root's choice of special heuristics through the heuristics layer:
+// the known compositions' words and the forced-mate parameters it sets.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "attached_problem.h"
+#include "board/heuristics_key.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "problem/run_options.h"
+#include "problem/switched_heuristics.h"
+#include "search/root_move_preparation.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+// The choice of heuristics ends with the problem's own options (a later
+// edge form clearing an earlier one), the words of a known problem when
+// predefined data are enabled (this position's word swaps the edge
+// heuristics for the extended edge), then what the user switched on, which
+// wins over an option that switched it off; the key follows the word.
+TEST(PrepareRootMoves, TheChoiceEndsWithOptionsKnownProblemsAndSwitchedOnHeuristics) {
+  constexpr const char* kKnownProblem = "6Q1/8/8/5r2/2p5/4K3/7p/7k w";
+  struct TCase {
+    const char* name;
+    std::map<std::uint32_t, std::string> options;
+    bool predefinedSetting;
+    std::uint32_t runOptions;
+    std::uint32_t switchedOn;
+    std::uint32_t expected;
+  };
+  const TCase cases[] = {
+      {"nothing", {}, false, 0, 0, 0},
+      {"an option", {{SH_KEEPKINGONTHEEDGE, ""}}, false, 0, 0, SH_KEEPKINGONTHEEDGE},
+      {"the later edge form wins",
+       {{SH_KEEPKINGONTHEEDGE, ""}, {SH_KEEPKINGWITHINEXTEDGE, ""}},
+       false,
+       0,
+       0,
+       SH_KEEPKINGWITHINEXTEDGE},
+      {"known problem, setting on", {{SH_KEEPKINGONTHEEDGE, ""}}, true, 0, 0, SH_KEEPKINGWITHINEXTEDGE},
+      {"known problem, run option",
+       {{SH_ASSERTBLACKKINGSURROUNDED, ""}},
+       false,
+       RO_USEPREDEFINEDSETTINGS,
+       0,
+       SH_KEEPKINGWITHINEXTEDGE},
+      {"switched on", {}, false, 0, SH_AREKINGSNEAR | SH_3MOVESTOMATE, SH_AREKINGSNEAR | SH_3MOVESTOMATE},
+      {"switched on over an option's OFF", {{SH_3MOVESTOMATE, "OFF"}}, false, 0, SH_3MOVESTOMATE, SH_3MOVESTOMATE},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard root(kKnownProblem, 7);
+    ASSERT_TRUE(root.IsSetUp());
+    TChessboard* b = root.get();
+    UseSearchLayerHooks(b);
+    TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
+    problem->m_mapHeuristicOptions = c.options;
+    problem->m_Settings.m_nUsePredefinedIndications = c.predefinedSetting ? 1 : 0;
+    problem->m_nRunOptions = c.runOptions;
+    SwitchOnSpecialHeuristics(problem.get(), c.switchedOn);
+    TMove list[materef::kMoveRoom];
+    const int n = materef::LegalMoves(b, list);
+    int resolved = -1;
+    PrepareRootMoves(b, n, list, resolved);
+    EXPECT_EQ(b->m_uiSpecialHeuristics, c.expected) << c.name;
+    EXPECT_EQ(b->m_iHeuristicsKey, ComputeHeuristicsKey(b)) << c.name;
+  }
+}
+
+// The forced-mate search switched on, where the position suits none of its
+// parameters, runs at level 2 without relaxation.
+TEST(PrepareRootMoves, TheForcedMateSearchSwitchedOnStartsAtTheChecksOnlyLevel) {
+  TRootBoard root("7k/8/8/8/8/8/8/3QK3 w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
+  TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+  WritableForcedMateSettings(st).m_cForcedMateLevel = 7;
+  WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = 3;
+  SwitchOnSpecialHeuristics(problem.get(), SH_FINDFORCEDMATE);
+  TMove list[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, list);
+  int resolved = -1;
+  PrepareRootMoves(b, n, list, resolved);
+  EXPECT_EQ(b->m_uiSpecialHeuristics, SH_FINDFORCEDMATE);
+  EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, 2);
+  EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, 0);
+}
+
+}  // namespace
