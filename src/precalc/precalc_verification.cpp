@@ -10,12 +10,12 @@
 #include <set>
 #include <shared_mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "platform/processors.h"
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/parallel_index_loop.h"
@@ -376,8 +376,7 @@ TVerificationResult VerifyRegisterValues(TGlobalRegister& reg, std::FILE* dataFi
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
   // Step 2: every index, on the workers.
   TVerifier verifier(reg, successors, dataFile, list, options, partialLimit, options.m_bSecondPass ? &listed : nullptr);
-  const unsigned threads =
-      options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = options.m_uThreads != 0 ? options.m_uThreads : CountLogicalProcessors();
   TParallelIndexLoop(threads).Run(0, reg.GetEntryCount(), kGrain, [&](std::uint64_t begin, std::uint64_t end) {
     for (std::uint64_t i = begin; i != end; ++i) {
       if (HeldThenStopped(options.m_pControl, options.m_pStop)) return;

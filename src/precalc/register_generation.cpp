@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "board/figure_codes.h"
@@ -19,6 +18,7 @@
 #include "board/position_type.h"
 #include "board/solve_control.h"
 #include "platform/atomic_file.h"
+#include "platform/processors.h"
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/parallel_index_loop.h"
@@ -406,8 +406,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   const int atLeastPlies = 2 * successors.LongestMate() - 1;
 
   // Step 2: the passes, until one finds nothing past the successors' reach.
-  const unsigned threads =
-      options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = options.m_uThreads != 0 ? options.m_uThreads : CountLogicalProcessors();
   TGenerator generator(*reg, successors, details.get(), std::move(marks));
   std::uint64_t twoBitMates = 0;
   int twoBitLongest = 0;

@@ -3,7 +3,9 @@
 // memory, which ends with a message and never an abort.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -95,6 +97,23 @@ TEST(PrecalcTool, RunningOutOfMemoryEndsTheJobWithAMessage) {
   EXPECT_EQ(free.out, "nodata\n");
   EXPECT_NE(free.err.find("Refused data file data/QRB.precalc"), std::string::npos) << free.err;
 #endif
+}
+
+// Confined to one processor (a container, `taskset`), the generation asks
+// for no more threads than it may run on: the thread library would warn on
+// the error stream otherwise, among the tool's own lines.
+TEST(PrecalcTool, AGenerationConfinedToOneProcessorAsksForNoMoreThreads) {
+  if (std::system("command -v taskset >/dev/null 2>&1") != 0) GTEST_SKIP() << "no taskset here";
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int processor = 0;
+  while (!CPU_ISSET(processor, &allowed)) ++processor;
+  TTempFolder folder;
+  const TToolRun run = RunPrecalcIn(folder, "generate R --dir data", "taskset -c " + std::to_string(processor) + " ");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("TBB"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("written data/R.precalc"), std::string::npos) << run.err;
 }
 
 }  // namespace
