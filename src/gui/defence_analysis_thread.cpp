@@ -14,6 +14,7 @@
 #include "gui/status_text.h"
 #include "gui/window_state.h"
 #include "platform/language.h"
+#include "predicates/line_repetition.h"
 #include "problem/shown_board_moves.h"
 #include "session/defence_analysis.h"
 

@@ -10,6 +10,7 @@
 #include "board/search_context.h"
 #include "heuristics/relaxation_state.h"
 #include "heuristics/reply_checks/reply_check_state.h"
+#include "heuristics/scorer/scorer_state.h"
 
 struct THeuristicParameters {
   std::uint16_t m_usDeferCheckMark;
@@ -39,6 +40,7 @@ struct THeuristicParameters {
   bool m_bThirdLockingPass;
   std::uint8_t m_ucBoxedWhiteFiguresAtRoot;
   TReplyCheckState m_ReplyChecks;
+  TScorerState m_Scorer;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters, THeuristicsSlot>,
               "THeuristicParameters fills the heuristics slot exactly: set HEURISTICS_SLOT_BYTES to its size");

@@ -4,6 +4,7 @@
 #include "heuristics/key_verification_rule.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
 #include "heuristics/scorer/black_reply_scorer.h"
+#include "heuristics/scorer/reply_scorer.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ TWhiteFilterResult FilterWhiteCandidates(TChessboard* node, int count, TMove* mo
 
 template <bool ForcedMateMode, bool LogMoves, bool DefenceAnalysis>
 TReplyScore ScoreFull(TChessboard* node, int count, TMove* replies) {
-  return ReplyScoreOfCode(FilterAndOrderBlackMoves<ForcedMateMode, LogMoves, DefenceAnalysis>(node, count, replies));
+  return ReplyScoreOfCode(
+      ScorerCode(FilterAndOrderBlackMoves<ForcedMateMode, LogMoves, DefenceAnalysis>(*node, count, replies)));
 }
 template <bool ForcedMateMode, bool LogMoves>
 TReplyScore ScoreReduced(TChessboard* node, int count, TMove* replies) {

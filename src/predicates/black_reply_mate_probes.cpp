@@ -4,10 +4,8 @@
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/search_hooks.h"
-#include "predicates/capture_safety.h"
-#include "predicates/en_prise.h"
+#include "predicates/black_man_sound_moves.h"
 #include "predicates/mate_threat_services.h"
-#include "predicates/position_predicate_services.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
 
@@ -33,21 +31,7 @@ std::uint8_t FindSingleBlackDefenceMateInOne(TChessboard* board, TMove* out) {
 }
 
 bool BlackFigureHasSafeMoveAvoidingMateInOne(TChessboard* board, int square) {
-  TMove moves[FIGURE_MOVES_CAPACITY];
-  const int n = GenerateBlackFigureMoves(board, square, moves);
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove m = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, m, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (IsLastMovedFigureCapturableForFree(child) || IsBlackQueenLineOpenedByLastMove(child) ||
-        IsMovedFigureEnPrise(child) || ShortMateHooks(child).IsWhiteMateInOne(child))
-      continue;
-    return true;
-  }
-  return false;
+  return HasBlackManMoveKeepingItSafe(board, square, false);
 }
 
 bool WhiteKingCannotEscapeChecks(TChessboard* board) {

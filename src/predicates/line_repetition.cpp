@@ -31,19 +31,25 @@ std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board) {
                                    ((rights & CASTLE_BLACK_SHORT) != 0 ? 1 : 0));
 }
 
-bool RepeatsEarlierPosition(const TChessboard* board) {
-  // Step 1 and 2: four reversible moves up to the first board compared.
+const TChessboard* FindRepeatedAncestor(const TChessboard* board) {
+  // Four reversible moves up to the first board compared.
   const TChessboard* b = board;
   for (int i = 0; i < 4; ++i) {
-    if (!ReachedReversibly(b)) return false;
+    if (!ReachedReversibly(b)) return nullptr;
     b = b->m_pParent;
   }
   const TChessboard* earlier = b;
-  // Step 3: two plies further up at a time, while the moves stay reversible.
+  // Two plies further up at a time, while the moves stay reversible.
   while (!SamePosition(board, earlier)) {
-    if (!ReachedReversibly(earlier) || !ReachedReversibly(earlier->m_pParent)) return false;
+    if (!ReachedReversibly(earlier) || !ReachedReversibly(earlier->m_pParent)) return nullptr;
     earlier = earlier->m_pParent->m_pParent;
   }
+  return earlier;
+}
+
+bool RepeatsEarlierPosition(const TChessboard* board) {
+  const TChessboard* earlier = FindRepeatedAncestor(board);
+  if (earlier == nullptr) return false;
   // Step 5: the earlier board lies within the stipulation, the same side to move; outside a solve nothing bounds it.
   const TSolveControl* control = SolveControlOf(board);
   const int stipulated = control != nullptr ? control->m_nPlies : 255;

@@ -12,6 +12,11 @@
 // 2 for the a8 rook and 1 for the h8 rook, each unmoved in the same sense.
 std::uint8_t BlackCastlingRightsOfLine(const TChessboard* board);
 
+// The first earlier board of the line, four plies up or more by steps of
+// two, with the board's squares and Black castling rights, every move on
+// the way reversible (no pawn move, no capture); null when none.
+const TChessboard* FindRepeatedAncestor(const TChessboard* board);
+
 // True when the board repeats an earlier board of its line (same squares,
 // same Black castling rights, reached by reversible moves only) whose plies
 // remaining have the parity of this board's, are not 0 and are at most the

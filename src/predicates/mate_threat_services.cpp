@@ -13,6 +13,7 @@
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
 #include "predicates/black_checking_moves.h"
+#include "predicates/black_man_sound_moves.h"
 #include "predicates/capture_safety.h"
 #include "predicates/en_prise.h"
 #include "predicates/position_predicate_services.h"
@@ -110,23 +111,7 @@ bool FigureHasMoveAvoidingMateInOne(TChessboard* board, int square, bool skipPaw
 }
 
 bool HasBlackManSafeMove(TChessboard* board, int square) {
-  if (board->IsWhiteToMove()) {
-    if (board->m_cWhiteKingChecker < 0) {
-      TChessboard* pass = MakeWhitePassOnChildSlot(board);
-      return pass != nullptr && HasBlackManSafeMove(pass, square);
-    }
-    // In check White cannot pass: the man must keep such a move whatever
-    // White answers.
-    TMove evasions[MAX_MOVES];
-    const int n = GenerateWhiteEvasions(board, evasions);
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
-      if (evasions[i].m_ucTo == square || !HasBlackManSafeMove(child, square)) return false;
-    }
-    return true;
-  }
+  if (board->IsWhiteToMove()) return HoldsWhateverWhitePlays(board, square, HasBlackManSafeMove);
   TMove moves[FIGURE_MOVES_CAPACITY];
   const int n = GenerateBlackFigureMoves(board, square, moves);
   const bool pawn = KindOf(board->m_ucSquares[square]) == KIND_PAWN;

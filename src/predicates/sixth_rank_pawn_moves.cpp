@@ -89,7 +89,7 @@ std::uint8_t GenerateWhitePawnMoves(TChessboard* board, std::uint8_t count, TMov
       if (f + side < 0 || f + side > 7) continue;
       const int d = i + 8 + side;
       const TFigureCode code = board->m_ucSquares[d];
-      if (!IsBlack(code) || code == BLACK_KING) continue;
+      if (!IsBlack(code)) continue;
       if (checker != CHECKER_NONE && checker != d) continue;
       targets[n++] = d;
     }

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/register_cleanup.h"
+#include "register/temporary_register_hash.h"
 
 inline constexpr TFigureCode ONE_COLOUR_MARKER = BLACK_BISHOP;
 
@@ -71,6 +72,15 @@ inline void StoreDoubtfulInTemporaryRegister(TAggregatedTemporaryChessboardRegis
                                              std::uint16_t plies) {
   TOneColourMarker marker(board);
   reg.InsertDoubtful(plies, board, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+}
+
+// The main table's answer within the plies (certain results only, whatever
+// the board's SH word): 1 a mate known within them, 0 no mate known for at
+// least them, 254 nothing known.
+inline std::uint8_t ProbeTemporaryRegisterMainTable(TAggregatedTemporaryChessboardRegister& reg, TChessboard* board,
+                                                    std::uint16_t plies) {
+  TOneColourMarker marker(board);
+  return reg.Probe(plies, board->m_ucSquares, TemporaryRegisterHash(board->m_ucSquares));
 }
 
 // Lookup with the board's SH word and heuristics key.

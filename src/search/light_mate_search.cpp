@@ -8,6 +8,7 @@
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
@@ -22,7 +23,6 @@
 #include "search/node_control.h"
 #include "search/position_repetition.h"
 #include "search/presearch_tests.h"
-#include "search/register_comparability.h"
 #include "search/short_mate_register.h"
 #include "search/solve_state.h"
 

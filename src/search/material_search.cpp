@@ -16,7 +16,8 @@
 namespace {
 
 constexpr int MOVES_PER_MAN = 32;
-constexpr int PROMOTION_GAIN_OFFSET = 3;   // a queen promotion gains 6, not 8
+constexpr int PROMOTION_GAIN_OFFSET = 3;  // a queen promotion gains 6, not 8
+constexpr int OFFICERS_PROMOTION_OFFSET = 1;
 constexpr int SEVENTH_RANK_PAWN_LOSS = 3;  // a White pawn about to promote
 constexpr int WHITE_SEVENTH_RANK = 6;
 constexpr int EDGE_RULES_FROM = 2;
@@ -53,13 +54,24 @@ TChessboard* PrepareChild(TChessboard* board) {
   return child;
 }
 
-template <bool RealGain>
+// Plain: material won; RealGain: a White move counts at once only when it
+// gains more than one point itself, the search going on as Plain after such
+// a move; AllOfficers: the material won must leave Black without officers,
+// promotions count at their value less one and no edge rules apply.
+enum class TGoal : std::uint8_t { Plain, RealGain, AllOfficers };
+
+bool HasBlackOfficer(const TChessboard* board) {
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  return c[FC_BLACK_QUEENS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_KNIGHTS] != 0;
+}
+
+template <TGoal Goal>
 bool MaterialWon(TChessboard* board, int plies, int threshold, int gain, int edgeLimit);
 
-// RealGain: a White move counts at once only when it gains more than one
-// point itself; the search goes on without that rule after such a move.
-template <bool RealGain>
+template <TGoal Goal>
 bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
+  constexpr bool kRealGain = Goal == TGoal::RealGain;
+  constexpr int kPromotionOffset = Goal == TGoal::AllOfficers ? OFFICERS_PROMOTION_OFFSET : PROMOTION_GAIN_OFFSET;
   // Step 1: White's moves, evasions when in check.
   TMove moves[MAX_MOVES];
   const int count =
@@ -72,22 +84,23 @@ bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
     if (child == nullptr || MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
     // Step 3: the material it wins, a promotion counted at its value less three.
     int s = ValueOfCode(board->m_ucSquares[move.m_ucTo]);
-    if (move.PromotionKind() != 0) s += FigureValueByType[move.PromotionKind()] - PROMOTION_GAIN_OFFSET;
+    if (move.PromotionKind() != 0) s += FigureValueByType[move.PromotionKind()] - kPromotionOffset;
     const int l = gain + s;
-    const bool realGain = !RealGain || s > 1;
+    const bool realGain = !kRealGain || s > 1;
     // Step 4: enough gained when Black's best capture or promotion in reply leaves the
     // threshold met.
-    if (l >= threshold && realGain) {
+    if (l >= threshold && realGain && (Goal != TGoal::AllOfficers || !HasBlackOfficer(child))) {
       const int answer = std::max(BestBlackPromotionGain(child), BestBlackCaptureGain(child));
       if (l - answer >= threshold) return true;
     }
     // Steps 5 and 6: with plies left, search on; on the last ply the edge rules may still win
     // a figure after every Black reply.
     if (plies > 1) {
-      const bool won = realGain ? MaterialWon<false>(child, plies - 1, threshold, gain + s, edgeLimit)
-                                : MaterialWon<true>(child, plies - 1, threshold, gain + s, edgeLimit);
+      constexpr TGoal kAfterRealGain = Goal == TGoal::AllOfficers ? TGoal::AllOfficers : TGoal::Plain;
+      const bool won = realGain ? MaterialWon<kAfterRealGain>(child, plies - 1, threshold, gain + s, edgeLimit)
+                                : MaterialWon<TGoal::RealGain>(child, plies - 1, threshold, gain + s, edgeLimit);
       if (won) return true;
-    } else if (edgeLimit >= EDGE_RULES_FROM && kingEdge < edgeLimit && l >= 0 &&
+    } else if (Goal != TGoal::AllOfficers && edgeLimit >= EDGE_RULES_FROM && kingEdge < edgeLimit && l >= 0 &&
                EveryBlackReplyLetsWhiteWinOfficer(child)) {
       return true;
     }
@@ -96,7 +109,7 @@ bool WhitePly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
   return false;
 }
 
-template <bool RealGain>
+template <TGoal Goal>
 bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
   // Step 1: Black's moves, evasions when in check; the pass where special rules allow it.
   const bool inCheck = board->m_cBlackKingChecker >= 0;
@@ -112,7 +125,7 @@ bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
   for (int i = 0; i < count; ++i) {
     TMove move = moves[i];
     // Step 3: Black is taken not to walk its king toward the edge.
-    if (edgeLimit >= EDGE_RULES_FROM && board->m_ucSquares[move.m_ucFrom] == BLACK_KING) {
+    if (Goal != TGoal::AllOfficers && edgeLimit >= EDGE_RULES_FROM && board->m_ucSquares[move.m_ucFrom] == BLACK_KING) {
       const int to = move.m_ucTo;
       if (std::min(EdgeDistance[FileOf(to)], EdgeDistance[RankOf(to)]) <= edgeLimit - EDGE_RULES_FROM) continue;
     }
@@ -127,13 +140,13 @@ bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
     // seventh rank counts three) and a promotion's value less one.
     const TFigureCode taken = board->m_ucSquares[move.m_ucTo];
     int c = 0;
-    if (taken == WHITE_PAWN && RankOf(move.m_ucTo) == WHITE_SEVENTH_RANK)
+    if (Goal != TGoal::AllOfficers && taken == WHITE_PAWN && RankOf(move.m_ucTo) == WHITE_SEVENTH_RANK)
       c = SEVENTH_RANK_PAWN_LOSS;
     else if (IsWhite(taken))
       c = ValueOfCode(taken);
     const int n = move.PromotionKind() != 0 ? FigureValueByType[move.PromotionKind()] - 1 : 0;
     // Step 6: every reply must still let White win the material.
-    if (!MaterialWon<RealGain>(child, plies - 1, threshold, gain - n - c, edgeLimit)) return false;
+    if (!MaterialWon<Goal>(child, plies - 1, threshold, gain - n - c, edgeLimit)) return false;
   }
   // Step 7: every legal reply lost; with none, only a king in check is lost.
   return anyLegal || inCheck;
@@ -141,24 +154,29 @@ bool BlackPly(TChessboard* board, int plies, int threshold, int gain, int edgeLi
 
 // The arguments pass through the public signature's widths on every ply,
 // as the recursion through CanWhiteWinMaterial did.
-template <bool RealGain>
+template <TGoal Goal>
 bool MaterialWon(TChessboard* board, int plies, int threshold, int gain, int edgeLimit) {
   const auto p = static_cast<std::uint8_t>(plies);
   const auto t = static_cast<std::int16_t>(threshold);
   const auto g = static_cast<std::int16_t>(gain);
   const auto e = static_cast<std::int8_t>(edgeLimit);
   if (p == 0) return false;
-  return (p & 1) ? WhitePly<RealGain>(board, p, t, g, e) : BlackPly<RealGain>(board, p, t, g, e);
+  return (p & 1) ? WhitePly<Goal>(board, p, t, g, e) : BlackPly<Goal>(board, p, t, g, e);
 }
 
 }  // namespace
 
 bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t threshold, std::int16_t gainSoFar,
                          std::int8_t edgeLimit) {
-  return MaterialWon<false>(board, plies, threshold, gainSoFar, edgeLimit);
+  return MaterialWon<TGoal::Plain>(board, plies, threshold, gainSoFar, edgeLimit);
 }
 
 bool CanWhiteWinMaterialWithRealGain(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
                                      std::int16_t gainSoFar, std::int8_t edgeLimit) {
-  return MaterialWon<true>(board, plies, threshold, gainSoFar, edgeLimit);
+  return MaterialWon<TGoal::RealGain>(board, plies, threshold, gainSoFar, edgeLimit);
+}
+
+bool CanWhiteWinAllBlackOfficers(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+                                 std::int16_t gainSoFar) {
+  return MaterialWon<TGoal::AllOfficers>(board, plies, threshold, gainSoFar, -1);
 }

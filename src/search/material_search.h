@@ -19,3 +19,8 @@ bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t th
 // as CanWhiteWinMaterial.
 bool CanWhiteWinMaterialWithRealGain(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
                                      std::int16_t gainSoFar, std::int8_t edgeLimit);
+
+// The same without the edge rules, a promotion counting its value less one,
+// and a win only when Black is left without a queen, rook, bishop or knight.
+bool CanWhiteWinAllBlackOfficers(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+                                 std::int16_t gainSoFar);

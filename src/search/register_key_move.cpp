@@ -5,12 +5,13 @@
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/register_comparability.h"
 #include "board/search_context.h"
+#include "predicates/register_reply_proofs.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
 #include "register/temporary_chessboard_register.h"
 #include "search/mate_in_one.h"
-#include "search/register_comparability.h"
 #include "search/short_mate_register.h"
 
 namespace {
@@ -20,8 +21,6 @@ constexpr std::uint16_t kMinLookupPlies = 3;
 constexpr std::uint8_t kDoubtfulMate = 253;
 // Answers from 1 to this are mates within the plies.
 constexpr std::uint8_t kLastMateAnswer = 127;
-// Positions the reduced scorer's global-register step may ask about.
-constexpr int kMaxMenForScorerProbe = 6;
 
 enum class TReplyVerdict : std::uint8_t { Proven, Refuted, Unproven };
 
@@ -37,18 +36,6 @@ bool MayLookUpHere(const TChessboard* b) {
          short_mate_register::MayLookUp(b);
 }
 
-int CountMen(const TChessboard* b) {
-  int men = 0;
-  for (const TFigureCode code : b->m_ucSquares) men += code != EMPTY ? 1 : 0;
-  return men;
-}
-
-// The reduced Black-reply scorer asks the global register for small
-// endings deep in its search: while a reduced scorer runs whose outermost
-// board has 16 plies or more left. No scorer runs a search of its own yet
-// (heuristics/scorer/black_reply_scorer.h).
-bool ReducedScorerProbesSmallEndings(const TChessboard* /*b*/) { return false; }
-
 TReplyVerdict FromTemporaryRegister(TChessboard* reply, std::uint16_t plies) {
   if (!MayLookUpHere(reply)) return TReplyVerdict::Unproven;
   const std::uint8_t answer =
@@ -58,16 +45,9 @@ TReplyVerdict FromTemporaryRegister(TChessboard* reply, std::uint16_t plies) {
   return TReplyVerdict::Refuted;
 }
 
-TGlobalRegister* GlobalRegisterFor(const TChessboard* reply) {
-  if ((reply->m_usNodeFlags & NF_GLOBAL_REGISTER) != 0) return GetGlobalRegisterForNode(reply);
-  if (CountMen(reply) <= kMaxMenForScorerProbe && ReducedScorerProbesSmallEndings(reply))
-    return GetGlobalRegister(reply);
-  return nullptr;
-}
-
 // The register is handed back on every path.
 TReplyVerdict FromGlobalRegister(TChessboard* reply, std::uint16_t plies) {
-  TGlobalRegister* reg = GlobalRegisterFor(reply);
+  TGlobalRegister* reg = FindGlobalRegisterForReply(reply);
   if (reg == nullptr) return TReplyVerdict::Unproven;
   TReplyVerdict verdict = TReplyVerdict::Unproven;
   if (HasNoCastlingOrEnPassantRights(reply)) {

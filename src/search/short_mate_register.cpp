@@ -1,10 +1,9 @@
 #include "search/short_mate_register.h"
 
+#include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "problem/chess_problem.h"
 #include "register/register_caller_protocol.h"
-#include "register/temporary_register_hash.h"
-#include "search/register_comparability.h"
 #include "search/solve_state.h"
 
 namespace short_mate_register {
@@ -34,9 +33,7 @@ bool MayStore(const TChessboard* board) {
 }
 
 std::uint8_t ProbeMainTable(TChessboard* board, std::uint16_t plies) {
-  TAggregatedTemporaryChessboardRegister& reg = *ProblemOf(board)->m_TemporaryRegister;
-  TOneColourMarker marker(board);
-  return reg.Probe(plies, board->m_ucSquares, TemporaryRegisterHash(board->m_ucSquares));
+  return ProbeTemporaryRegisterMainTable(*ProblemOf(board)->m_TemporaryRegister, board, plies);
 }
 
 std::uint8_t LookupWithHeuristics(TChessboard* board, std::uint16_t plies) {

@@ -9,10 +9,12 @@
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/move_text.h"
+#include "board/register_comparability.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
+#include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
 #include "problem/position_legality.h"
 #include "problem/run_options.h"
@@ -23,7 +25,6 @@
 #include "search/find_mate.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
-#include "search/register_comparability.h"
 #include "search/threats.h"
 #include "session/analysis_run.h"
 #include "session/defence_register_lookups.h"
@@ -308,28 +309,6 @@ void PutDefenceFirst(TChessProblem* problem, TMove defence) {
 }
 
 }  // namespace
-
-bool RepeatsEarlierPosition(const TChessboard* board) {
-  const TChessProblem* problem = ProblemOf(board);
-  const int highest = problem != nullptr ? OddStipulationPlies(problem) : board->m_usRootPlies;
-  const std::uint8_t castling = CastlingRightsFromHistory(board);
-  int depth = 0;
-  for (const TChessboard* b = board; b->m_pParent != nullptr; b = b->m_pParent) {
-    // Only reversible moves lead back to a position seen before.
-    const TMove last = b->m_LastMove;
-    const TChessboard* parent = b->m_pParent;
-    const TFigureCode mover = b->m_ucSquares[last.m_ucTo & 63];
-    if (KindOf(mover) == KIND_PAWN || (parent->m_ucSquares[last.m_ucTo & 63] != EMPTY && last.m_ucTo != last.m_ucFrom))
-      return false;
-    ++depth;
-    const TChessboard* ancestor = parent;
-    if (depth < 4 || depth % 2 != 0 || ancestor->m_usPliesLeft == 0 || ancestor->m_usPliesLeft > highest) continue;
-    if (std::equal(std::begin(ancestor->m_ucSquares), std::end(ancestor->m_ucSquares), board->m_ucSquares) &&
-        CastlingRightsFromHistory(ancestor) == castling)
-      return true;
-  }
-  return false;
-}
 
 TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* board,
                                           const TDefenceAnalysisOptions& options) {

@@ -8,6 +8,7 @@
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
+#include "board/register_comparability.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
@@ -15,7 +16,6 @@
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/quicker_mate_probes.h"
-#include "search/register_comparability.h"
 #include "search/register_key_move.h"
 #include "session/defence_searches.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/register_comparability.h"
 #include "board/solve_control.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -19,7 +20,6 @@
 #include "reference_check.h"
 #include "reference_keys.h"
 #include "register/register_caller_protocol.h"
-#include "search/register_comparability.h"
 #include "search/register_key_move.h"
 #include "search/search_layer_hooks.h"
 

@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "register_test_support.h"
 #include "search/position_repetition.h"
 #include "search/promotion_kinds.h"
-#include "search/register_comparability.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "mate_positions.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
@@ -36,6 +37,9 @@ class HeuristicSoundness : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallSearchHooks(&SearchLayerHooks());
+    // The heuristics' own entry, as the program installs it: the filter and
+    // the scorers take part in every solve of the harness.
+    InstallHeuristicsLayerHooks();
     InstallForcedMateLayerHooks();
   }
   void TearDown() override {

@@ -16,10 +16,10 @@
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/relaxation/rook_activity.h"
 #include "heuristics/reply_checks/king_zone_attack_balance.h"
-#include "heuristics/scorer/reply_scorer_services.h"
 #include "predicates/battery_unmasking.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/white_king_neighbourhood.h"
 
 using board_geometry::IsCorner;
 

@@ -9,7 +9,7 @@
 #include "heuristics/reply_checks/king_zone_counters.h"
 #include "heuristics/reply_checks/nested_forced_mates.h"
 #include "heuristics/reply_checks/quiet_threat_mates.h"
-#include "heuristics/reply_checks/white_king_has_legal_move.h"
+#include "heuristics/scorer/scorer_services.h"
 #include "predicates/king_zone_geometry.h"
 #include "predicates/mate_by_checks.h"
 

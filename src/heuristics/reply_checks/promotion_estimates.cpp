@@ -11,9 +11,9 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/choice/choice_position_predicates.h"
-#include "heuristics/reply_checks/generate_black_checking_moves.h"
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "predicates/kept_blocked_checks.h"
+#include "predicates/scorer_predicate_services.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
 

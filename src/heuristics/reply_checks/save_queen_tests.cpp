@@ -10,8 +10,8 @@
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
 #include "heuristics/choice/choice_position_predicates.h"
-#include "heuristics/reply_checks/probe_global_register_after_black_moves.h"
 #include "heuristics/reply_checks/reply_check_call.h"
+#include "predicates/register_reply_proofs.h"
 #include "predicates/side_move_lists.h"
 #include "register/temporary_chessboard_register.h"
 #include "search/short_mate_register.h"
@@ -87,7 +87,8 @@ bool CanWhiteRecaptureIntoKnownMate(TChessboard* board) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
     TMove move = moves[i];
-    if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED && ProbeGlobalRegisterAfterBlackMoves(child, 0) == 1)
+    if (MakeWhiteMove(child, move) != MAKE_MOVE_REFUSED &&
+        EveryBlackReplyMatedViaRegisters(child, 0) == EVERY_REPLY_MATED)
       return true;
   }
   return false;

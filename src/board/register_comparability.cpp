@@ -1,4 +1,4 @@
-#include "search/register_comparability.h"
+#include "board/register_comparability.h"
 
 #include "board/figure_codes.h"
 #include "board/line_rights.h"

@@ -1,0 +1,32 @@
+#pragma once
+// How the scorer turns a reply's two score parts into its sort byte, and
+// what it does after the last reply of a pass: the bonus for safe evasions,
+// the sort, the test for a second pass, the preference for rook replies
+// beside the White king, and the kept count.
+
+#include <cstdint>
+
+#include "board/move.h"
+#include "heuristics/scorer/scorer_call.h"
+
+// 4 x primary + secondary, clamped to -128..126 (127 is left to pruning).
+std::int8_t FinalScoreByte(std::int16_t primary, std::int16_t secondary);
+
+// Under the conditions of a long line with the Black king in check and
+// free to move: every evasion after which Black holds out three plies is
+// tried five points earlier (a pruned one comes back at 122).
+void ApplySafeEvasionBonus(TScorerCall& call, TMove* moves, int count);
+
+// Ascending by byte 3 read as signed, equal scores keeping their order.
+void SortRepliesByScore(TMove* moves, int count);
+
+// Every kept reply moves the man of the first one, not a pawn.
+bool AreAllKeptMovesByOneMan(const TChessboard* node, const TMove* moves, int count);
+
+// Rook replies of the first entry's rook to squares beside the White king
+// on its file or rank (near an edge, or else simply beside it) are tried
+// earlier; the list is sorted again when one changed.
+void PreferRepliesBesideWhiteKing(const TChessboard* node, TMove* moves, int count);
+
+// The index of the last entry not pruned, plus 1.
+int KeptCount(const TMove* moves, int count);

@@ -1,0 +1,22 @@
+#pragma once
+// What the scorer does with each reply before its rules grade it: the
+// reply is made on a child board, a repetition of the line is recognised,
+// Black checks and the temporary register may decide the node, and the
+// per-reply special-heuristic check runs.
+
+#include "board/move.h"
+#include "heuristics/scorer/scorer_call.h"
+
+enum class THeadOutcome : std::uint8_t {
+  Score,    // the reply goes on to the rules
+  Next,     // the reply is settled (pruned, or given its byte): next reply
+  Decided,  // the call ends with call.m_Decision
+};
+
+// The reply moves[index] of the list. Writes byte 3 where the head settles
+// the reply; copies a deciding reply over the list's first entry.
+THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index);
+
+// The byte of a pruned reply, and of one repeating a far position.
+inline constexpr std::uint8_t PRUNED_REPLY = 127;
+inline constexpr std::int8_t REPEATING_REPLY = -128;

@@ -1,0 +1,134 @@
+#include "heuristics/scorer/reply_scorer.h"
+
+#include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+#include "heuristics/scorer/final_score_and_sort.h"
+#include "heuristics/scorer/node_facts.h"
+#include "heuristics/scorer/post_sort_check.h"
+#include "heuristics/scorer/reply_loop_head.h"
+#include "heuristics/scorer/rule_families.h"
+#include "heuristics/scorer/scorer_call.h"
+#include "heuristics/scorer/scorer_inputs.h"
+
+namespace {
+
+using namespace scorer_inputs;
+
+constexpr int kRookPreferencePlies = 12;
+
+// The heuristics key of a word holding SH_FINDFORCEDMATE alone, as
+// ComputeHeuristicsKey gives it.
+std::int32_t ForcedMateKey(const TSearchStatePlain& st) {
+  const std::uint32_t b = (ApplyDLFUDynamically(st) ? 8u : 0u) + static_cast<std::uint8_t>(ForcedMateLevel(st));
+  const std::uint32_t e = 8 * b;
+  const std::uint32_t k =
+      ForcedMateCycleTwice(st)
+          ? 2 * e - 18
+          : 2 * (e + static_cast<std::uint32_t>(static_cast<std::int32_t>(ForcedMateWithOtherHeuristics(st)))) - 28;
+  return static_cast<std::int32_t>(k + (ForcedMateInitialEdgePass(st) ? 1u : 0u));
+}
+
+enum class TPassEnd : std::uint8_t { Decided, SecondPass, Done };
+
+// One pass over the replies; false when the call was decided.
+bool ScorePass(TScorerCall& call, TMove* moves, int count) {
+  ComputePassFacts(call);
+  for (int i = 0; i < count; ++i) {
+    const THeadOutcome head = RunReplyLoopHead(call, moves, i);
+    if (head == THeadOutcome::Decided) return false;
+    if (head == THeadOutcome::Next) continue;
+    GradeReply(call);
+    if (call.m_bDecided) return false;
+    moves[i].m_ucExtra =
+        static_cast<std::uint8_t>(FinalScoreByte(call.m_Reply.m_shPrimary, call.m_Reply.m_shSecondary));
+  }
+  return true;
+}
+
+// After a pass: the repetition cut, the safe-evasion bonus, the sort, and
+// whether a second pass follows or the rook preference is skipped.
+TPassEnd EndPass(TScorerCall& call, TMove* moves, int count, bool& preferRooks) {
+  TChessboard* node = call.m_pNode;
+  if (call.m_Pass.m_bRepetitionSeen) {
+    std::uint16_t& level = RepetitionLevel(*call.m_pState, call.PliesLeft());
+    if (level < call.m_Pass.m_usLowestRepeatedLevel) level = call.m_Pass.m_usLowestRepeatedLevel;
+    call.Decide(TScorerVerdict::Repetition);
+    return TPassEnd::Decided;
+  }
+  ApplySafeEvasionBonus(call, moves, count);
+  SortRepliesByScore(moves, count);
+  preferRooks = true;
+  if (call.m_bSecondPass) return TPassEnd::Done;
+  if (call.m_Pass.m_ucKingReplyCount != 0 || node->m_cBlackKingChecker >= 0 || count == 0 ||
+      !AreAllKeptMovesByOneMan(node, moves, count)) {
+    preferRooks = false;
+    return TPassEnd::Done;
+  }
+  const int first = moves[0].m_ucFrom;
+  if (KingDistance(first, node->BlackKingSquare()) != 1 || IsSquareAttackedByWhite(node, FileOf(first), RankOf(first)))
+    return TPassEnd::SecondPass;
+  return TPassEnd::Done;
+}
+
+TScorerResult RunScorer(TScorerCall& call, TMove* moves, int count) {
+  if (count == 0) return KeptReplies(0);
+  ComputeCallFacts(call);
+  bool preferRooks = true;
+  for (;;) {
+    if (!ScorePass(call, moves, count)) return call.m_Decision;
+    const TPassEnd end = EndPass(call, moves, count, preferRooks);
+    if (end == TPassEnd::Decided) return call.m_Decision;
+    if (end == TPassEnd::Done) break;
+    call.m_bSecondPass = true;
+  }
+  TChessboard* node = call.m_pNode;
+  if (preferRooks && call.PliesLeft() >= kRookPreferencePlies && node->m_ucSquares[moves[0].m_ucFrom] == BLACK_ROOK)
+    PreferRepliesBesideWhiteKing(node, moves, count);
+  const int kept = KeptCount(moves, count);
+  if (call.m_bForcedMate) return KeptReplies(kept);
+  return RunPostSortCheck(call, moves, kept);
+}
+
+}  // namespace
+
+template <bool ForcedMateMode, bool LogMoves, bool DefenceAnalysis>
+TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* moves) {
+  TSearchStatePlain& st = State(&node);
+  const bool wasActive = ScorerActive(st);
+  if (!wasActive) OutermostScorerBoard(st) = &node;
+  ScorerActive(st) = true;
+
+  TScorerCall call;
+  call.m_pNode = &node;
+  call.m_pState = &st;
+  call.m_bForcedMate = ForcedMateMode;
+  call.m_bLogMoves = LogMoves;
+  // The defence analysis reports, where a rule would decide, the refutation
+  // it found and goes on scoring while the node's search mode is 2: there
+  // the instance decides nothing.
+  // TODO(reduced scorers): the defence-analysis reports themselves.
+  call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0 || (DefenceAnalysis && node.m_ucSearchMode >= 2);
+  call.m_uiSavedShWord = node.m_uiSpecialHeuristics;
+  call.m_iSavedHeuristicsKey = node.m_iHeuristicsKey;
+  const bool replaced = ForcedMateMode && (node.m_uiSpecialHeuristics & SH_FINDFORCEDMATE) != 0;
+  if (replaced) {
+    node.m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
+    node.m_iHeuristicsKey = ForcedMateKey(st);
+  }
+
+  const TScorerResult result = RunScorer(call, moves, count);
+
+  if (replaced) {
+    node.m_uiSpecialHeuristics = call.m_uiSavedShWord;
+    node.m_iHeuristicsKey = call.m_iSavedHeuristicsKey;
+  }
+  ScorerActive(st) = wasActive;
+  return result;
+}
+
+template TScorerResult FilterAndOrderBlackMoves<false, false, false>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<false, true, false>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<true, false, false>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<true, true, false>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<false, false, true>(TChessboard&, int, TMove*);
+template TScorerResult FilterAndOrderBlackMoves<false, true, true>(TChessboard&, int, TMove*);

@@ -1,0 +1,42 @@
+#pragma once
+// The scoring rules of the Black-reply scorer, one family per file, each
+// changing the reply's two score parts (and, for a few, the call's pass
+// facts). The order in which they run is GradeReply's.
+
+#include "heuristics/scorer/scorer_call.h"
+
+// Where the capture rules hand a capturing reply on to the closing capture
+// rules; a reply that captures nothing enters at the own-king step.
+enum class TCaptureEntry : std::uint8_t { None, General, AfterCapture, AfterPawnCapture };
+
+// Edge-king net, promotion candidate, threatened-piece rescue and escape.
+void ScoreKingNetAndRescueRules(TScorerCall& call);
+// Check grading, answer to check, strong-side check, material threat, pin,
+// promotion-square clearing.
+void ScoreCheckAndPinRules(TScorerCall& call);
+// The rules of the special heuristics: figures not to unblock, surrounded
+// king, sea snake, centre steps, sweeping rook, main diagonal.
+void ScoreSpecialHeuristicRules(TScorerCall& call);
+// The capture rules; they say where the closing capture rules begin.
+TCaptureEntry ScoreCaptureRules(TScorerCall& call);
+// The closing capture rules, the own-king step and the promotion rules (the
+// short mate probe of a checking promotion may decide the node).
+void ScoreCaptureClosingAndPromotionRules(TScorerCall& call, TCaptureEntry entry);
+// The Black king's moves.
+void ScoreKingMoveRules(TScorerCall& call);
+// Every reply: the re-judged running pawns; a pawn reply: its own rules.
+void ScoreRunningPawnRule(TScorerCall& call);
+void ScorePawnMoveRules(TScorerCall& call);
+// Bishop, knight, rook and queen moves.
+void ScorePieceMoveRules(TScorerCall& call);
+// Attacks on White's lone queen.
+void ScoreLoneWhiteQueenBlock(TScorerCall& call);
+// The light-material race of White's advanced pawn.
+void ScoreLightMaterialPawnRace(TScorerCall& call);
+// White's seventh-rank promotion stopped or allowed.
+void ScoreSeventhRankPromotionRules(TScorerCall& call);
+// The closing rules every graded reply passes.
+void ApplyClosingRules(TScorerCall& call);
+
+// All of them in their order.
+void GradeReply(TScorerCall& call);

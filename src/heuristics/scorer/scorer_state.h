@@ -1,0 +1,13 @@
+#pragma once
+// TScorerState: what the Black-reply scorer keeps in a thread's search state
+// between its calls. It lives in the heuristics record (heuristic_parameters.h)
+// and is read and written only through scorer_inputs.h.
+
+struct TChessboard;
+
+struct TScorerState {
+  // The node of the outermost scorer call running on the thread, written
+  // when a call starts while none runs; others read it to learn how deep the
+  // line below a running scorer still is.
+  TChessboard* m_pOutermostScorerBoard;
+};

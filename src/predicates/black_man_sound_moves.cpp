@@ -1,0 +1,91 @@
+#include "predicates/black_man_sound_moves.h"
+
+#include "board/evasions.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_hooks.h"
+#include "board/square_attacks.h"
+#include "board/white_pass.h"
+#include "predicates/capture_safety.h"
+#include "predicates/en_prise.h"
+#include "predicates/position_predicate_services.h"
+#include "predicates/side_move_lists.h"
+
+namespace {
+
+bool IsSafeAfterMove(TChessboard* child, bool exempt) {
+  if (!exempt && IsLastMovedFigureCapturableForFree(child)) return false;
+  if (IsBlackQueenLineOpenedByLastMove(child)) return false;
+  if (!exempt && IsMovedFigureEnPrise(child)) return false;
+  return !ShortMateHooks(child).IsWhiteMateInOne(child);
+}
+
+// Black guards the square with a man other than its king, or its king
+// stands beside the square and White does not guard it.
+bool CanBlackContestSquare(const TChessboard* b, int square) {
+  const int f = FileOf(square), r = RankOf(square);
+  if (IsSquareAttackedByBlackWithoutKing(b, f, r)) return true;
+  return KingDistance(b->BlackKingSquare(), square) == 1 && !IsSquareAttackedByWhite(b, f, r);
+}
+
+}  // namespace
+
+bool HasBlackManMoveKeepingItSafe(TChessboard* board, int square, bool pawnsMayHang) {
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const int n = GenerateBlackFigureMoves(board, square, moves);
+  const bool exempt = pawnsMayHang && KindOf(board->m_ucSquares[square]) == KIND_PAWN;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove m = moves[i];
+    const std::uint8_t made = MakeBlackMove(child, m, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || IsSafeAfterMove(child, exempt)) return true;
+  }
+  return false;
+}
+
+bool HasBlackManSoundMove(TChessboard* board, int square) { return HasBlackManMoveKeepingItSafe(board, square, true); }
+
+bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int)) {
+  if (board->m_cWhiteKingChecker < 0) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr && blackTest(pass, square);
+  }
+  TMove evasions[MAX_MOVES];
+  const int n = GenerateWhiteEvasions(board, evasions);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    if (MakeWhiteMove(child, evasions[i]) == MAKE_MOVE_REFUSED) continue;
+    if (evasions[i].m_ucTo == square || !blackTest(child, square)) return false;
+  }
+  return true;
+}
+
+bool CanBlackManMoveWhateverWhitePlays(TChessboard* board, int square) {
+  if (!board->IsWhiteToMove()) return HasBlackManSoundMove(board, square);
+  return HoldsWhateverWhitePlays(board, square, HasBlackManSoundMove);
+}
+
+bool DoesCheckingCaptureHoldSquare(TChessboard* board, int square, TMove move) {
+  TChessboard* child = CopyIntoChildSlot(board);
+  if (child == nullptr || MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return false;
+  const int to = move.m_ucTo;
+  if (!IsSquareAttackedByWhite(child, FileOf(square), RankOf(square))) return false;
+  if (CanBlackContestSquare(child, to)) return false;
+  TMove evasions[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(child, evasions);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* reply = CopyIntoChildSlot(child);
+    if (reply == nullptr) return false;
+    TMove m = evasions[i];
+    const std::uint8_t made = MakeBlackMove(reply, m, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return false;
+    if (move.m_ucFrom == square && IsSquareAttackedByBlack(reply, FileOf(to), RankOf(to))) return false;
+    if (CanBlackContestSquare(reply, square)) return false;
+  }
+  return true;
+}

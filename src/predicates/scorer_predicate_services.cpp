@@ -1,0 +1,137 @@
+#include "predicates/scorer_predicate_services.h"
+
+#include "board/attacker_lists.h"
+#include "board/board_geometry.h"
+#include "board/board_summary.h"
+#include "board/evasions.h"
+#include "board/move_generators.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/attack_after_move.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_guard_probes.h"
+
+// TODO(special-heuristic choice)
+bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square) {
+  const TFigureCode man = board->m_ucSquares[square];
+  const std::int8_t checker = board->m_cWhiteKingChecker;
+  LiftFigureFromSquare(board, square);
+  board->m_cWhiteKingChecker = CHECKER_NONE;
+  const int target = SquareAt(file, 0);
+  const int king = board->WhiteKingSquare();
+  std::uint8_t attacker;
+  const bool takes =
+      (KingDistance(king, target) <= 1 && !IsSquareAttackedByBlackOrKingVacating(board, file, 0, king)) ||
+      FindUnpinnedWhiteAttacker(board, file, 0, &attacker);
+  board->m_cWhiteKingChecker = checker;
+  PutFigure(board, square, man);
+  return takes;
+}
+
+// TODO(special-heuristic choice)
+std::uint8_t GenerateWhiteNonKingMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* out) {
+  const std::uint8_t n = GenerateWhiteMovesGuardingSquare(board, file, rank, out);
+  const int king = board->WhiteKingSquare();
+  std::uint8_t kept = 0;
+  for (int i = 0; i < n; ++i)
+    if (out[i].m_ucFrom != king) out[kept++] = out[i];
+  return kept;
+}
+
+// TODO(special-heuristic choice)
+std::uint8_t ListBlackKnightChecks(const TChessboard* board, int file, int rank, TMove* out) {
+  const int king = board->WhiteKingSquare();
+  const int steps = board_geometry::Abs(file - FileOf(king)) + board_geometry::Abs(rank - RankOf(king));
+  if ((steps & 1) != 0 || steps > 6) return 0;
+  constexpr int jumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+  std::uint8_t n = 0;
+  for (const auto& jump : jumps) {
+    const int f = file + jump[0], r = rank + jump[1];
+    if (!OnBoard(f, r)) continue;
+    const int to = SquareAt(f, r);
+    if (IsBlack(board->m_ucSquares[to]) || !board_geometry::IsKnightJump(to, king)) continue;
+    out[n++] = MakeMove(SquareAt(file, rank), to);
+  }
+  return n;
+}
+
+// TODO(special-heuristic choice)
+std::uint8_t ListBlackMenWonThroughVacatedSquare(TChessboard* /*board*/, int /*square*/, std::uint8_t* /*squares*/,
+                                                 std::uint8_t* /*sliders*/) {
+  return 0;
+}
+
+namespace {
+
+bool WhiteKingTakes(TChessboard* board, int square) {
+  const int king = board->WhiteKingSquare();
+  return KingDistance(king, square) == 1 &&
+         !IsSquareAttackedByBlackOrKingVacating(board, FileOf(square), RankOf(square), king);
+}
+
+bool WhiteTakesChecker(TChessboard* board, int checker) {
+  if (WhiteKingTakes(board, checker)) return true;
+  std::uint8_t attacker;
+  if (FindUnpinnedWhiteAttacker(board, FileOf(checker), RankOf(checker), &attacker)) return true;
+  // A checking pawn that has just stepped two squares.
+  if (board->m_ucSquares[checker] != BLACK_PAWN || board->m_pParent == nullptr || board->m_LastMove.m_ucTo != checker ||
+      board->m_LastMove.m_ucFrom != checker + 16)
+    return false;
+  for (const int side : {-1, 1}) {
+    const int f = FileOf(checker) + side;
+    if (f < 0 || f > 7 || board->m_ucSquares[checker + side] != WHITE_PAWN) continue;
+    if (!DoesWhiteMoveExposeKing(board, MakeMove(checker + side, checker + 8))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// TODO(special-heuristic choice)
+std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
+  std::uint8_t best = 0;
+  const auto take = [&](int square) {
+    const std::uint8_t value = FigureValueByType[KindOf(board->m_ucSquares[square])];
+    if (value > best) best = value;
+  };
+  const std::int8_t checker = board->m_cWhiteKingChecker;
+  if (checker != CHECKER_NONE) {
+    const int king = board->WhiteKingSquare();
+    for (int df = -1; df <= 1; ++df)
+      for (int dr = -1; dr <= 1; ++dr) {
+        const int f = FileOf(king) + df, r = RankOf(king) + dr;
+        if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+        const int s = SquareAt(f, r);
+        if (IsBlack(board->m_ucSquares[s]) && board->m_ucSquares[s] != BLACK_KING && WhiteKingTakes(board, s)) take(s);
+      }
+    if (checker != CHECKER_DOUBLE && WhiteTakesChecker(board, checker)) take(checker);
+    return best;
+  }
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode man = board->m_ucSquares[s];
+    if (!IsBlack(man) || man <= BLACK_PAWN) continue;
+    std::uint8_t attacker;
+    if (WhiteKingTakes(board, s) || FindUnpinnedWhiteAttacker(board, FileOf(s), RankOf(s), &attacker)) take(s);
+  }
+  return best;
+}
+
+// TODO(special-heuristic choice)
+std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out) {
+  const int king = board->WhiteKingSquare();
+  std::uint8_t n = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const std::uint8_t m = GenerateBlackFigureMoves(board, s, moves);
+    for (int i = 0; i < m && n < MAX_MOVES; ++i)
+      if (IsSquareAttackedByBlackAfterMove(board, FileOf(king), RankOf(king), moves[i])) out[n++] = moves[i];
+  }
+  return n;
+}
+
+bool CanWhiteMeetCheck(TChessboard* board) {
+  TMove answers[MAX_MOVES];
+  const std::uint8_t n = GenerateWhiteEvasions(board, answers);
+  return DropIllegalWhiteMoves(board, answers, n) != 0;
+}

@@ -1,0 +1,325 @@
+#include "predicates/white_check_availability.h"
+
+#include "board/attacker_lists.h"
+#include "board/board_geometry.h"
+#include "board/evasions.h"
+#include "board/line_rights.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "board/square_lift.h"
+#include "predicates/legal_mobility.h"
+#include "predicates/line_exposure.h"
+#include "predicates/white_pawn_checks.h"
+
+namespace {
+
+using board_geometry::Abs;
+using board_geometry::AreAligned;
+using board_geometry::IsWalkClear;
+using board_geometry::Sign;
+
+constexpr bool IsEdge(int x) { return x == 0 || x == 7; }
+
+bool IsOnDiagonal(int a, int b) { return a != b && Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
+bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+
+// The three squares lie on one file, rank or diagonal.
+bool IsOnLineThrough(int x, int a, int b) {
+  return (FileOf(x) - FileOf(a)) * (RankOf(b) - RankOf(a)) == (RankOf(x) - RankOf(a)) * (FileOf(b) - FileOf(a));
+}
+
+bool PinSafe(const TChessboard* board, int from, int to) {
+  return IsWhiteMovePinSafe(board, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
+}
+
+// A man of the kind standing on the square attacks the Black king (the
+// moving man's own square still occupied).
+bool DirectCheckFrom(const TChessboard* board, int square, std::uint8_t kind) {
+  const int k = board->BlackKingSquare();
+  switch (kind) {
+    case KIND_PAWN:
+      return RankOf(k) == RankOf(square) + 1 && Abs(FileOf(k) - FileOf(square)) == 1;
+    case KIND_KNIGHT:
+      return board_geometry::IsKnightJump(square, k);
+    case KIND_BISHOP:
+      return IsOnDiagonal(square, k) && IsWalkClear(board, square, k);
+    case KIND_ROOK:
+      return IsOnFileOrRank(square, k) && IsWalkClear(board, square, k);
+    case KIND_QUEEN:
+      return AreAligned(square, k) && square != k && IsWalkClear(board, square, k);
+    default:
+      return false;
+  }
+}
+
+// The man on `from` moving to the square checks from there: judged with its
+// own square vacated (it may have stood on the line it opens), and a pawn
+// reaching the eighth rank as the queen or knight it becomes.
+bool MoveChecksFrom(TChessboard* board, int from, int square) {
+  const TFigureCode man = board->m_ucSquares[from];
+  const TSquareLift lift(board, from);
+  if (man == WHITE_PAWN && RankOf(square) == 7)
+    return DirectCheckFrom(board, square, KIND_QUEEN) || DirectCheckFrom(board, square, KIND_KNIGHT);
+  return DirectCheckFrom(board, square, KindOf(man));
+}
+
+// The origin lies on a clear line from the Black king and the first man
+// beyond it is a White slider of that line.
+bool DiscoveredCheckFrom(const TChessboard* board, int origin) {
+  const int k = board->BlackKingSquare();
+  if (origin == k || !AreAligned(origin, k) || !IsWalkClear(board, origin, k)) return false;
+  const int fs = Sign(FileOf(origin) - FileOf(k)), rs = Sign(RankOf(origin) - RankOf(k));
+  const int man = board_geometry::FirstManOnRay(board, FileOf(origin), RankOf(origin), fs, rs);
+  if (man < 0) return false;
+  const TFigureCode mask = (fs != 0 && rs != 0) ? WHITE_BISHOP_OR_QUEEN : WHITE_ROOK_OR_QUEEN;
+  return (board->m_ucSquares[man] & mask) == mask && IsWhite(board->m_ucSquares[man]);
+}
+
+// The man on the square can move off its line to the Black king and
+// uncovers a White slider there.
+bool DiscoveredCheckByMoving(TChessboard* board, int square) {
+  if (!DiscoveredCheckFrom(board, square)) return false;
+  const int k = board->BlackKingSquare();
+  return CanWhiteFigureMoveOffLine(board, FileOf(square), RankOf(square), Sign(FileOf(square) - FileOf(k)),
+                                   Sign(RankOf(square) - RankOf(k)));
+}
+
+bool PawnChecksFromBelow(const TChessboard* board) {
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  if (kr < 3) return false;
+  const auto pawnOn = [&](int f, int r) {
+    return f >= 0 && f <= 7 && board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN;
+  };
+  for (const int j : {kf - 1, kf + 1}) {
+    if (j < 0 || j > 7) continue;
+    const int t = SquareAt(j, kr - 1);
+    const TFigureCode man = board->m_ucSquares[t];
+    if (man == EMPTY) {
+      if (pawnOn(j, kr - 2) && PinSafe(board, SquareAt(j, kr - 2), t)) return true;
+      if (board->m_ucSquares[SquareAt(j, kr - 2)] == EMPTY && kr == 4 && pawnOn(j, 1) &&
+          PinSafe(board, SquareAt(j, 1), t))
+        return true;
+    } else if (IsBlack(man)) {
+      for (const int from : {j - 1, j + 1})
+        if (pawnOn(from, kr - 2) && PinSafe(board, SquareAt(from, kr - 2), t)) return true;
+    }
+  }
+  return false;
+}
+
+// The last move was a Black pawn's double step; its square, or -1.
+int DoubleSteppedBlackPawn(const TChessboard* board) {
+  if (board->m_pParent == nullptr) return -1;
+  const int to = board->m_LastMove.m_ucTo;
+  if (board->m_ucSquares[to] != BLACK_PAWN || board->m_LastMove.m_ucFrom != to + 16) return -1;
+  return to;
+}
+
+bool EnPassantCheckBesideKing(TChessboard* board) {
+  const int kf = board->m_cBlackKingFile;
+  if (board->m_cBlackKingRank != 6) return false;
+  const int pawn = DoubleSteppedBlackPawn(board);
+  if (pawn < 0 || Abs(FileOf(pawn) - kf) != 1) return false;
+  for (const int side : {-1, 1}) {
+    const int f = FileOf(pawn) + side;
+    if (f < 0 || f > 7 || board->m_ucSquares[pawn + side] != WHITE_PAWN) continue;
+    if (!ExposesWhiteKingOnLine(board, f, 4, FileOf(pawn), 5, pawn)) return true;
+  }
+  return false;
+}
+
+// The pawn lifted, the new queen on the target sees the Black king.
+bool QueenPromotionChecks(TChessboard* board, int pawn, int target) {
+  const int k = board->BlackKingSquare();
+  if (!AreAligned(target, k)) return false;
+  board->m_ucSquares[pawn] = EMPTY;
+  const bool clear = IsWalkClear(board, target, k);
+  board->m_ucSquares[pawn] = WHITE_PAWN;
+  return clear && PinSafe(board, pawn, target);
+}
+
+bool PromotionChecks(TChessboard* board, int pawn) {
+  const int n = FileOf(pawn);
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  const int push = SquareAt(n, 7);
+  if (board->m_ucSquares[push] == EMPTY && QueenPromotionChecks(board, pawn, push)) return true;
+  for (const int side : {-1, 1}) {
+    if (n + side < 0 || n + side > 7) continue;
+    const int target = push + side;
+    if (IsBlack(board->m_ucSquares[target]) && QueenPromotionChecks(board, pawn, target)) return true;
+  }
+  if (kr != 5 && kr != 6) return false;
+  if (board->m_ucSquares[push] == EMPTY && Abs(n - kf) * Abs(7 - kr) == 2 && PinSafe(board, pawn, push)) return true;
+  for (const int side : {-1, 1}) {
+    const int f = n + side;
+    if (f < 0 || f > 7) continue;
+    const int target = push + side;
+    if (IsBlack(board->m_ucSquares[target]) && Abs(f - kf) * Abs(7 - kr) == 2 && PinSafe(board, pawn, target))
+      return true;
+  }
+  return false;
+}
+
+// A line piece takes the only man, a Black one, between it and the king.
+bool TakesLoneBlackManOnLine(const TChessboard* board, int square) {
+  const int k = board->BlackKingSquare();
+  const int step = board_geometry::LineFromTo(square, k).step;
+  int between = -1;
+  for (int s = square + step; s != k; s += step) {
+    if (board->m_ucSquares[s] == EMPTY) continue;
+    if (between >= 0) return false;
+    between = s;
+  }
+  return between >= 0 && IsBlack(board->m_ucSquares[between]) && PinSafe(board, square, between);
+}
+
+bool ReachesCheckingSquare(const TChessboard* board, int square, int x) {
+  const int k = board->BlackKingSquare();
+  if (x < 0 || x == square || x == k || IsWhite(board->m_ucSquares[x])) return false;
+  return IsWalkClear(board, square, x) && IsWalkClear(board, x, k) && PinSafe(board, square, x);
+}
+
+bool BishopChecks(const TChessboard* board, int square) {
+  const int k = board->BlackKingSquare();
+  if (IsOnDiagonal(square, k)) return TakesLoneBlackManOnLine(board, square);
+  const int bf = FileOf(square), br = RankOf(square), kf = FileOf(k), kr = RankOf(k);
+  if (((Abs(bf - kf) - Abs(br - kr)) & 1) != 0) return false;
+  const int crossings[2][2] = {{((bf - br) + (kf + kr)) / 2, ((kf + kr) - (bf - br)) / 2},
+                               {((bf + br) + (kf - kr)) / 2, ((bf + br) - (kf - kr)) / 2}};
+  for (const auto& x : crossings)
+    if (OnBoard(x[0], x[1]) && ReachesCheckingSquare(board, square, SquareAt(x[0], x[1]))) return true;
+  return false;
+}
+
+bool RookChecks(const TChessboard* board, int square) {
+  const int k = board->BlackKingSquare();
+  if (IsOnFileOrRank(square, k)) return TakesLoneBlackManOnLine(board, square);
+  return ReachesCheckingSquare(board, square, SquareAt(FileOf(square), RankOf(k))) ||
+         ReachesCheckingSquare(board, square, SquareAt(FileOf(k), RankOf(square)));
+}
+
+bool KnightChecks(const TChessboard* board, int square) {
+  const int k = board->BlackKingSquare();
+  constexpr int steps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+  for (const auto& step : steps) {
+    const int f = FileOf(square) + step[0], r = RankOf(square) + step[1];
+    if (!OnBoard(f, r)) continue;
+    const int t = SquareAt(f, r);
+    if (!IsWhite(board->m_ucSquares[t]) && board_geometry::IsKnightJump(t, k) && PinSafe(board, square, t)) return true;
+  }
+  return false;
+}
+
+bool EnPassantUncoversCheck(TChessboard* board, int square) {
+  const int pawn = DoubleSteppedBlackPawn(board);
+  if (pawn < 0 || RankOf(pawn) != RankOf(square) || Abs(pawn - square) != 1) return false;
+  return DoesWhiteEnPassantGiveCheck(board, FileOf(square), 4) &&
+         !ExposesWhiteKingOnLine(board, FileOf(square), 4, FileOf(pawn), 5, pawn);
+}
+
+bool CastlingChecks(const TChessboard* board) {
+  const std::uint8_t rights = CastlingRightsFromHistory(board);
+  const auto freeSquare = [&](int s) {
+    return board->m_ucSquares[s] == EMPTY && !IsSquareAttackedByBlack(board, FileOf(s), RankOf(s));
+  };
+  const bool shortOk = (rights & CASTLE_WHITE_SHORT) != 0 && freeSquare(F1) && freeSquare(G1);
+  const bool longOk =
+      (rights & CASTLE_WHITE_LONG) != 0 && board->m_ucSquares[B1] == EMPTY && freeSquare(C1) && freeSquare(D1);
+  if (!shortOk && !longOk) return false;
+  const int k = board->BlackKingSquare();
+  if (RankOf(k) == 0) return IsWalkClear(board, E1, k);
+  if (FileOf(k) == 3) return longOk && IsWalkClear(board, D1, k);
+  if (FileOf(k) == 5) return shortOk && IsWalkClear(board, F1, k);
+  return false;
+}
+
+}  // namespace
+
+bool IsWhiteMovePinSafe(const TChessboard* board, int x, int y, int tx, int ty) {
+  const int wf = board->m_cWhiteKingFile, wr = board->m_cWhiteKingRank;
+  if (x != wf && y != wr && Abs(x - wf) != Abs(y - wr)) return true;
+  if (IsEdge(x) || IsEdge(y)) {
+    if (!IsEdge(wf) && !IsEdge(wr)) return true;
+    if (!((x == wf && IsEdge(x)) || (y == wr && IsEdge(y)))) return true;
+  }
+  if ((x - tx) * (y - wr) == (y - ty) * (x - wf)) return true;
+  return !IsPinnedToWhiteKing(board, x, y);
+}
+
+bool HasLegalWhiteCheckingMove(TChessboard* board) {
+  if (board->m_cWhiteKingChecker >= 0) return CanWhiteAnswerCheckWithCheck(board);
+  if (PawnChecksFromBelow(board) || EnPassantCheckBesideKing(board)) return true;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode man = board->m_ucSquares[s];
+    if (!IsWhite(man)) continue;
+    switch (man) {
+      case WHITE_PAWN:
+        if (RankOf(s) == 6 && PromotionChecks(board, s)) return true;
+        break;
+      case WHITE_BISHOP:
+        if (BishopChecks(board, s)) return true;
+        break;
+      case WHITE_ROOK:
+        if (RookChecks(board, s)) return true;
+        break;
+      case WHITE_QUEEN:
+        if (CanWhiteQueenGiveCheck(board, s)) return true;
+        continue;  // a queen uncovers nothing it could not give itself
+      case WHITE_KNIGHT:
+        if (KnightChecks(board, s)) return true;
+        break;
+      default:
+        break;
+    }
+    if (DiscoveredCheckByMoving(board, s)) return true;
+    if (man == WHITE_PAWN && RankOf(s) == 4 && EnPassantUncoversCheck(board, s)) return true;
+    if (man == WHITE_KING && s == E1 && CastlingChecks(board)) return true;
+  }
+  return false;
+}
+
+bool CanWhiteAnswerCheckWithCheck(TChessboard* board) {
+  const int c = board->m_cWhiteKingChecker;
+  const int wk = board->WhiteKingSquare();
+  if (c != CHECKER_DOUBLE) {
+    const int cf = FileOf(c), cr = RankOf(c);
+    TAttackerList takers;
+    const std::uint8_t n = ListUnpinnedWhiteAttackersWithKing(board, cf, cr, takers);
+    for (int i = 0; i < n; ++i) {
+      const int from = takers[i] & ATTACKER_SQUARE_MASK;
+      const TFigureCode man = board->m_ucSquares[from];
+      if (man == WHITE_KING && IsSquareAttackedByBlackOrKingVacating(board, cf, cr, wk)) continue;
+      if (DiscoveredCheckFrom(board, from) || MoveChecksFrom(board, from, c)) return true;
+    }
+    const int pawn = DoubleSteppedBlackPawn(board);
+    if (pawn == c && cr == 4) {
+      for (const int side : {-1, 1}) {
+        const int f = cf + side;
+        if (f < 0 || f > 7 || board->m_ucSquares[c + side] != WHITE_PAWN) continue;
+        if (ExposesWhiteKingOnLine(board, f, 4, cf, 5, c)) continue;
+        const int kf = board->m_cBlackKingFile;
+        if (board->m_cBlackKingRank == 6 && Abs(kf - cf) == 1) return true;
+        if (DoesWhiteEnPassantGiveCheck(board, f, 4)) return true;
+      }
+    }
+    if ((board->m_ucSquares[c] & (KIND_BISHOP | KIND_ROOK)) != 0) {
+      const int step = board_geometry::LineFromTo(wk, c).step;
+      for (int x = wk + step; x != c; x += step) {
+        std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
+        const std::uint8_t m = ListWhiteInterposers(board, FileOf(x), RankOf(x), pairs);
+        for (int i = 0; i < m; ++i) {
+          const int from = SquareAt(pairs[2 * i], pairs[2 * i + 1]);
+          if (!PinSafe(board, from, x)) continue;
+          if (MoveChecksFrom(board, from, x)) return true;
+          // A man that stays on the line to the king, on either side of its
+          // old square, uncovers nothing.
+          if (DiscoveredCheckFrom(board, from) && !IsOnLineThrough(x, from, board->BlackKingSquare())) return true;
+        }
+      }
+    }
+  }
+  if (!DiscoveredCheckFrom(board, wk)) return false;
+  const int k = board->BlackKingSquare();
+  return CanWhiteFigureMoveOffLine(board, FileOf(wk), RankOf(wk), Sign(FileOf(wk) - FileOf(k)),
+                                   Sign(RankOf(wk) - RankOf(k)));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Calling the Black-reply scorer from tests: its six instances by their
+// switches, the reply lists the search hands it, and the replies that
+// refute by the rules of chess alone.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/evasions.h"
+#include "board/move_generators.h"
+#include "heuristics/scorer/reply_scorer.h"
+#include "mate_reference.h"
+#include "move_test_helpers.h"
+
+namespace scorertest {
+
+struct TInstance {
+  bool forcedMate;
+  bool logMoves;
+  bool defence = false;
+};
+
+inline TScorerResult CallScorer(TInstance instance, TChessboard& node, int count, TMove* moves) {
+  if (instance.defence)
+    return instance.logMoves ? FilterAndOrderBlackMoves<false, true, true>(node, count, moves)
+                             : FilterAndOrderBlackMoves<false, false, true>(node, count, moves);
+  if (instance.forcedMate)
+    return instance.logMoves ? FilterAndOrderBlackMoves<true, true, false>(node, count, moves)
+                             : FilterAndOrderBlackMoves<true, false, false>(node, count, moves);
+  return instance.logMoves ? FilterAndOrderBlackMoves<false, true, false>(node, count, moves)
+                           : FilterAndOrderBlackMoves<false, false, false>(node, count, moves);
+}
+
+// Black to move: the evasions in check, else every man's moves from a1 up.
+inline int PseudoLegalReplies(TChessboard* node, TMove* out) {
+  if (node->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(node, out);
+  int count = 0;
+  for (int s = 0; s < 64; ++s)
+    if (IsBlack(node->m_ucSquares[s])) count += GenerateBlackFigureMoves(node, s, out + count);
+  return count;
+}
+
+inline int LegalReplies(TChessboard* node, TMove* out) { return materef::LegalMoves(node, out); }
+
+// The replies after which White has no mate within the node's plies.
+inline std::set<std::string> Refutations(TChessboard* node) {
+  std::set<std::string> refutations;
+  TMove moves[materef::kMoveRoom];
+  const int count = LegalReplies(node, moves);
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = materef::PlayOnChild(node, moves[i]);
+    if (!materef::WhiteMatesWithin(child, node->m_usPliesLeft - 1)) refutations.insert(movetest::MoveText(moves[i]));
+  }
+  return refutations;
+}
+
+// The scorer's order of the legal replies under the node's SH word, with
+// the count it keeps.
+inline std::vector<std::string> ScorerOrder(TChessboard* node, int* kept = nullptr) {
+  TMove moves[MAX_MOVES];
+  const int count = LegalReplies(node, moves);
+  const TScorerResult result = FilterAndOrderBlackMoves<false, false, false>(*node, count, moves);
+  if (kept != nullptr) *kept = result.m_ucKept;
+  return movetest::Texts(moves, count);
+}
+
+}  // namespace scorertest
