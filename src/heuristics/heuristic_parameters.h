@@ -8,6 +8,7 @@
 
 #include "board/layer_state_slot.h"
 #include "board/search_context.h"
+#include "heuristics/filter/filter_line_state.h"
 #include "heuristics/relaxation_state.h"
 
 struct THeuristicParameters {
@@ -32,6 +33,8 @@ struct THeuristicParameters {
   std::uint8_t m_ucLockedBlackRooks;
   std::uint8_t m_ucLockedBlackBishops;
   std::uint8_t m_ucLockedBlackKnights;
+  // The White candidate filter's own state on the thread.
+  TFilterLineState m_Filter;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters, THeuristicsSlot>,
               "THeuristicParameters fills the heuristics slot exactly: set HEURISTICS_SLOT_BYTES to its size");

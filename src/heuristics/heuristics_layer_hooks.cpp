@@ -1,6 +1,7 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
 #include "heuristics/choice/predefined_heuristic_words.h"
+#include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
@@ -29,6 +30,7 @@ const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
 const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks() {
   static constexpr TCandidateFilterHooks kHooks{
       .IsWhitePawnRunUnstoppable = IsWhitePawnRunUnstoppable,
+      .AreTwoWhiteSlidersOnBlackKingRay = AreTwoWhiteSlidersOnBlackKingRay,
   };
   return kHooks;
 }

@@ -1,4 +1,5 @@
-// Special heuristics may prune, never invent: with any of them switched on,
+// Special heuristics may prune, never invent: with the heuristics layer in
+// place (the White candidate filter among it) and any of them switched on,
 // alone or together, an all-solutions solve proves exactly the keys of the
 // brute-force reference, on the sample collection and on seeded random
 // mates in two to four, with the serial root (one thread) and the threaded
@@ -14,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "mate_positions.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
@@ -36,6 +38,7 @@ class HeuristicSoundness : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallSearchHooks(&SearchLayerHooks());
+    InstallHeuristicsLayerHooks();
     InstallForcedMateLayerHooks();
   }
   void TearDown() override {
