@@ -1,6 +1,7 @@
 // Precalculated mate data: generation of a whole material class (with every
-// processor, and with 1 and 8 threads) with its peak memory, and probe
-// look-ups per second from each way the loader can hold a class's values.
+// processor, and with 1 and 8 threads) with its peak memory, probe
+// look-ups per second from each way the loader can hold a class's values,
+// and what the check of a four-man class's record costs at its load.
 // King, bishop and knight against king is too long for a test; its longest
 // mate (33 moves) is checked here.
 
@@ -14,6 +15,7 @@
 
 #include "board/position_type.h"
 #include "precalc/precalc_copies.h"
+#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
 #include "precalc/register_generation.h"
 #include "temp_folder.h"
@@ -101,5 +103,74 @@ void BM_ProbeLookup(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProbeLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+// King, bishop and knight against king (2,621,440 positions) in the plain
+// and the packed form, each with its record.
+struct TBishopKnightFiles {
+  TTempFolder folder;
+  std::string plain, packed;
+  std::uint64_t code = PosTypeFromLetters("BN");
+  bool ready = false;
+
+  TBishopKnightFiles() {
+    const TGenerationResult generated = GenerateMaterialClass("BN", {});
+    const std::string root = folder.Path().string();
+    plain = PrecalcFilePath(root, "BN", TPrecalcFileKind::Plain);
+    packed = PrecalcFilePath(root, "BN", TPrecalcFileKind::PackedLzw);
+    std::string error;
+    ready = generated.m_bSuccess && WritePlainDataFile(*generated.m_pRegister, plain, error) &&
+            WritePackedDataFile(*generated.m_pRegister, packed, error);
+  }
+};
+
+const TBishopKnightFiles& BishopKnightFiles() {
+  static const TBishopKnightFiles files;
+  return files;
+}
+
+// The check of the record of a file just read (the checksum of every value
+// and the record's comparison), apart from the read itself. Form: 0 plain
+// in memory, 1 plain read from disk, 2 packed in memory, 3 packed with its
+// blocks on disk.
+void BM_CheckRecordAtLoad(benchmark::State& state) {
+  const TBishopKnightFiles& files = BishopKnightFiles();
+  if (!files.ready) {
+    state.SkipWithError("the class did not generate");
+    return;
+  }
+  const int form = static_cast<int>(state.range(0));
+  const bool onDisk = form == 1 || form == 3;
+  std::string error;
+  const std::unique_ptr<TGlobalRegister> reg = form < 2 ? LoadPlainDataFile(files.plain, files.code, onDisk, error)
+                                                        : LoadPackedDataFile(files.packed, files.code, onDisk, error);
+  if (reg == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const std::string& path = form < 2 ? files.plain : files.packed;
+  const TDataForm kind = form < 2 ? TDataForm::Plain : TDataForm::PackedLzw;
+  for (auto _ : state)
+    if (!TrustDataFile(path, kind, *reg, error)) state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_CheckRecordAtLoad)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The load of the same files with the check, from the folder's routes.
+void BM_LoadWithCheck(benchmark::State& state) {
+  const TBishopKnightFiles& files = BishopKnightFiles();
+  if (!files.ready) {
+    state.SkipWithError("the class did not generate");
+    return;
+  }
+  const int form = static_cast<int>(state.range(0));
+  std::string error;
+  for (auto _ : state) {
+    const std::unique_ptr<TGlobalRegister> reg = form == 0 ? LoadPlainDataFile(files.plain, files.code, false, error)
+                                                           : LoadPackedDataFile(files.packed, files.code, false, error);
+    if (reg == nullptr || !TrustDataFile(form == 0 ? files.plain : files.packed,
+                                         form == 0 ? TDataForm::Plain : TDataForm::PackedLzw, *reg, error))
+      state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_LoadWithCheck)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

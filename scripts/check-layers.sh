@@ -82,5 +82,20 @@ for header in "${!private_to[@]}"; do
   done < <(grep -nF "#include \"$header\"" -r src --include='*.h' --include='*.cpp' || true)
 done
 
+# Headers a layer may not include although they lie below it: the window
+# reaches the search state only through the layers between (the heuristics'
+# edits, the session's start of a solve).
+declare -A forbidden_in=(
+  [gui]="board/search_context.h"
+)
+for layer in "${!forbidden_in[@]}"; do
+  for header in ${forbidden_in[$layer]}; do
+    while IFS=: read -r file line _; do
+      echo "$file:$line: $layer may not include $header" >&2
+      status=1
+    done < <(grep -nF "#include \"$header\"" -r "src/$layer" --include='*.h' --include='*.cpp' || true)
+  done
+done
+
 if [ "$status" -eq 0 ]; then echo "check-layers: every include and forward declaration points down"; fi
 exit "$status"

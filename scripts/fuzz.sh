@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer + AddressSanitizer) and runs
 # each for a bounded time: the collection reader, the .tmpReg loader, the
-# block decoder, the LZW block decoder and the packed-buffer reader of the
+# block decoder, the LZW block decoder, the packed-buffer reader, the plain
+# data-file loader with its check records and the .idx cache reader of the
 # precalculated data, and the .lichess cache-file reader, each starting from the
 # seed corpus kept in the tree (tests/<area>/fuzz/corpus: files written by
 # our own writers, and inputs that once found faults) and from what earlier
@@ -35,7 +36,7 @@ cmake -S . -B build/fuzz -G Ninja "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ 
 # Only the fuzz targets: each links the lowest layers that hold its reader,
 # so the search and the window are not built here.
 cmake --build build/fuzz -j "$(nproc)" --target problem_file_fuzz tmp_reg_load_fuzz lz4_decode_fuzzer \
-  lzw_decode_fuzzer packed_buffer_fuzzer lichess_file_fuzz
+  lzw_decode_fuzzer packed_buffer_fuzzer precalc_loader_fuzzer max_mate_cache_fuzzer lichess_file_fuzz
 
 # Runs one target in the background: new inputs go to the build folder's
 # corpus, the seed folders in the tree are only read; its output goes to a
@@ -60,6 +61,8 @@ run_target tmp_reg build/fuzz/tests/session/fuzz/tmp_reg_load_fuzz tests/session
 run_target lz4_decode build/fuzz/tests/precalc/fuzz/lz4_decode_fuzzer tests/precalc/fuzz/corpus
 run_target lzw_decode build/fuzz/tests/precalc/fuzz/lzw_decode_fuzzer tests/precalc/fuzz/lzw_corpus
 run_target packed_buffer build/fuzz/tests/precalc/fuzz/packed_buffer_fuzzer tests/precalc/fuzz/packed_corpus
+run_target precalc_loader build/fuzz/tests/precalc/fuzz/precalc_loader_fuzzer tests/precalc/fuzz/loader_corpus
+run_target max_mate_cache build/fuzz/tests/precalc/fuzz/max_mate_cache_fuzzer tests/precalc/fuzz/idx_corpus
 run_target lichess_file build/fuzz/tests/tablebase/fuzz/lichess_file_fuzz
 
 # The targets run side by side; each one's log is shown, a failing one's whole.

@@ -7,7 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build ccache pkg-config clang-format clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libtbb-dev libcurl4-openssl-dev nlohmann-json3-dev
-  liblz4-dev
+  liblz4-dev libxxhash-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core
 )

@@ -8,26 +8,44 @@
 // Q, R, BN, Qr, P, Qp) into its data file in the folder D (default
 // "Precalc"), with the progress of each pass on the error stream and, at
 // the end, "positions <n>" (the indexes of the class) and "longest
-// <moves>"; with --two-bit it works in the two-bit form, the values going
-// straight to the details file. The classes that captures and promotions
-// lead to must have been generated first (for P: Q and R). pack writes the compressed forms of a class's plain data
-// file
-// (".lz4", ".packed.lzw" and the LZ4e bucket copy ".packed.lz4"), each read
-// back before it counts. verify recomputes every position from its
-// successors and prints "faults <n>", "fixable <n>" and "fixed <n>"; faults
-// are listed in PrecalcFailures<CLASS>.txt in the working folder, and with
-// --repair the fixable ones are written back; --second-pass checks again
-// only what that list holds and every stored no-mate, listing into
-// PrecalcFailures<CLASS>_pass2.txt. longest prints the longest
-// mate and how many positions hold it (kept in MaxMateIndexesCache when
-// that folder exists). check lists the classes of 3 to MEN men (kings
-// included) whose data the folder lacks, and with --verify verifies every
-// class it holds, printing "verified <CLASS> faults <n>". probe answers from the data: "mate <n>", "nomate"
-// or "nodata". Exit 0 on success, 1 when the work failed, 2 for bad input.
+// <moves>"; with --two-bit it works in the two-bit form and leaves the
+// marks as the data file, the values in the details file beside it. The
+// work is saved after every pass beside the data file (".work",
+// ".work.iter"), so that a run that was stopped is taken up after its last
+// saved pass ("resuming after pass <n>"); the finished files of an earlier
+// run stay as they were until the new ones replace them. Every file written
+// gets its check record ("<file>.check"). The classes that captures and
+// promotions lead to must have been generated first (for P: Q and R); the
+// refusal names the class to generate. The folder D must take files, and
+// the class's work fit the memory allowed (precalc_job_memory.h), before
+// any work starts. pack
+// writes the compressed forms of a class's plain data file (".lz4",
+// ".packed.lzw" and the LZ4e bucket copy ".packed.lz4"), each read back
+// before it counts. verify checks every form of the class in the folder by
+// its record ("record <file> ok", "written" or "missing", or the line
+// "Refused data file <file>: <why>", which ends with exit code 1),
+// recomputes every position of the first form (the plain file where there
+// is one) from its successors and prints "verified <file>", "faults <n>",
+// "fixable <n>" and "fixed <n>"; a run that leaves no fault gives the forms
+// holding those values their record. Faults are listed in
+// PrecalcFailures<CLASS>.txt in the working folder, and with --repair the
+// fixable ones are written back into the plain file; --second-pass checks
+// again only what that list holds and every stored no-mate, listing into
+// PrecalcFailures<CLASS>_pass2.txt. longest prints the longest mate and how
+// many positions hold it (kept in MaxMateIndexesCache when that folder
+// exists). check lists the classes of 3 to MEN men (kings included) whose
+// data the folder lacks, and with --verify verifies every class it holds,
+// printing "verified <CLASS> faults <n>". probe answers from the data:
+// "mate <n>", "nomate" or "nodata"; a position solve would refuse is
+// refused. A data file refused on the way is named on the error stream.
+// --help prints the usage. Exit 0 on success, 1 when the work failed (out
+// of memory included), 2 for bad input.
 
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,15 +53,19 @@
 
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
+#include "board/text_error.h"
 #include "platform/atomic_file.h"
+#include "platform/console_engine_host.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/precalc_copies.h"
 #include "precalc/precalc_file_check.h"
+#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_verification.h"
 #include "precalc/precalc_work_files.h"
 #include "precalc/register_fen_probe.h"
 #include "precalc/register_generation.h"
+#include "precalc/saved_generation.h"
 
 namespace {
 
@@ -62,7 +84,13 @@ struct TOptions {
   bool checkVerifies = false;
 };
 
-int Usage() {
+// Refused data files are named on the error stream when they are refused.
+TConsoleEngineHost& ConsoleHost() {
+  static TConsoleEngineHost host("precalc");
+  return host;
+}
+
+int Usage(std::FILE* stream = stderr) {
   std::fputs(
       "usage: precalc generate CLASS [--dir D] [--threads N] [--two-bit]\n"
       "       precalc pack CLASS [--dir D]\n"
@@ -70,7 +98,7 @@ int Usage() {
       "       precalc longest CLASS [--dir D]\n"
       "       precalc check MEN [--dir D] [--verify]\n"
       "       precalc probe \"<FEN>\" [--dir D]\n",
-      stderr);
+      stream);
   return EXIT_BAD_INPUT;
 }
 
@@ -79,36 +107,70 @@ int Failed(const std::string& error) {
   return EXIT_FAILED;
 }
 
+int BadInput(const std::string& error) {
+  std::fprintf(stderr, "precalc: %s\n", error.c_str());
+  return EXIT_BAD_INPUT;
+}
+
+// Why the data file's folder cannot take the generation's files: it must
+// be a folder (made when missing) this process may write in. Asked before
+// the passes, which may take hours.
+std::string UnusableFolderReason(const std::string& dataPath) {
+  const std::filesystem::path folder = std::filesystem::path(dataPath).parent_path();
+  const std::string shown = "\"" + QuotedInput(folder.string()) + "\"";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec))
+    return std::filesystem::exists(folder, ec) ? "the data folder " + shown + " is no folder"
+                                               : "the data folder " + shown + " cannot be created";
+  if (!TTempFileBeside(dataPath).IsOpen()) return "the data folder " + shown + " cannot be written to";
+  return {};
+}
+
 int Generate(const std::string& letters, const TOptions& o) {
-  TGenerationOptions options;
-  options.m_uThreads = o.threads;
-  options.m_fnProgress = [](int pass, std::uint64_t found) {
+  const std::string path = PlainDataFilePath(o.folder, letters);
+  if (const std::string why = UnusableFolderReason(path); !why.empty()) return BadInput(why);
+  TSavedGenerationArgs args;
+  args.m_sLetters = letters;
+  args.m_sFolder = o.folder;
+  args.m_bTwoBit = o.twoBit;
+  args.m_Finish = TTwoBitFinish::Pair;
+  args.m_uThreads = o.threads;
+  args.m_fnProgress = [](int pass, std::uint64_t found) {
     std::fprintf(stderr, "pass %d (%s to move): %llu\n", pass, (pass & 1) ? "White" : "Black",
                  static_cast<unsigned long long>(found));
   };
-  const std::string path = PlainDataFilePath(o.folder, letters);
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  if (o.twoBit) options.m_sTwoBitDetailsPath = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::Plain, true);
-  TGenerationResult result = GenerateMaterialClass(letters, options);
-  if (!result.m_bSuccess) return Failed(result.m_sError);
+  // A run that was stopped is taken up after the last pass it saved.
+  args.m_fnChooseFirstPass = [](int savedPass) {
+    std::fprintf(stderr, "resuming after pass %d\n", savedPass);
+    return savedPass + 1;
+  };
+  TSavedGenerationRun run = RunSavedGeneration(args);
+  if (run.m_End == TSavedGenerationEnd::Damaged)
+    return Failed("The saved work of " + WorkFilePath(path) + " cannot be read");
+  if (!run.m_Result.m_sMissingClass.empty())
+    return Failed(run.m_Result.m_sError + ": generate class " + run.m_Result.m_sMissingClass + " first");
+  if (run.m_End != TSavedGenerationEnd::Generated) return Failed(run.m_Result.m_sError);
   std::string error;
-  const TGlobalRegister& reg = *result.m_pRegister;
+  const TGenerationResult& result = run.m_Result;
+  const std::uint64_t code = result.m_pRegister->m_nPosType;
   if (o.twoBit) {
-    // The marks are the working file; the details file beside it holds the values.
-    const std::string_view marks(reinterpret_cast<const char*>(reg.m_aData.data()), reg.m_aData.size());
-    if (!WriteFileReplacing(path, marks)) return Failed("Cannot write " + path);
-  } else if (!FinishGenerationFiles(reg, path, error)) {
+    // The marks become the data file, the values the details file beside it.
+    run.m_Result.m_pRegister.reset();  // its details file closed
+    if (!FinishTwoBitGenerationFiles(path, letters, result.m_nPositions, TTwoBitFinish::Pair, error))
+      return Failed(error);
+  } else if (!FinishGenerationFiles(*result.m_pRegister, path, error)) {
     return Failed(error);
   }
-  ForgetGlobalRegister(reg.m_nPosType);
+  ForgetGlobalRegister(code);
   std::fprintf(stderr, "written %s\n", path.c_str());
   std::printf("positions %llu\nlongest %d\n", static_cast<unsigned long long>(result.m_nPositions), result.m_nLongest);
   return EXIT_DONE;
 }
 
 // The class's values in memory, from its plain file or, for the two-bit
-// working form, from the details file beside it.
+// working form, from the details file beside it; only values that their
+// check record vouches for.
 std::unique_ptr<TGlobalRegister> ValuesOf(const std::string& letters, const TOptions& o, std::string& error) {
   const std::uint64_t code = PosTypeFromLetters(letters);
   if (code == 0) {
@@ -117,8 +179,9 @@ std::unique_ptr<TGlobalRegister> ValuesOf(const std::string& letters, const TOpt
   }
   const std::string path = PlainDataFilePath(o.folder, letters);
   std::unique_ptr<TGlobalRegister> reg = LoadPlainDataFile(path, code, false, error);
-  if (reg != nullptr && reg->m_bBitArray)
-    reg = LoadPlainDataFile(PrecalcFilePath(o.folder, letters, TPrecalcFileKind::Plain, true), code, false, error);
+  if (reg == nullptr || !TrustDataFile(path, reg->m_bBitArray ? TDataForm::TwoBit : TDataForm::Plain, *reg, error))
+    return nullptr;
+  if (reg->m_bBitArray) reg = LoadPlainDataFile(DetailsFilePath(path), code, false, error);
   return reg;
 }
 
@@ -135,8 +198,7 @@ int Pack(const std::string& letters, const TOptions& o) {
   bytes[0] = reg->DataFileFlags();
   std::FILE* data = std::tmpfile();
   const bool ok = data != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), data) == bytes.size() &&
-                  std::fflush(data) == 0 &&
-                  WriteLz4eBucketFile(buckets, data, reg->GetEntryCount(), PackedCopyFlags(*reg));
+                  std::fflush(data) == 0 && WriteBucketCopy(*reg, buckets, data);
   if (data != nullptr) std::fclose(data);
   if (!ok) return Failed("Cannot write " + buckets);
   for (const std::string& path : {lz4, lzw, buckets}) std::fprintf(stderr, "written %s\n", path.c_str());
@@ -151,10 +213,30 @@ int Verify(const std::string& letters, const TOptions& o) {
   options.m_bSecondPass = o.secondPass;
   options.m_sFailureFolder = ".";
   const TVerificationResult result = VerifyPrecalcFile(letters, PlainDataFilePath(o.folder, letters), options);
+  // Every form found, by its record.
+  bool refused = false;
+  for (const TFormVerdict& form : result.m_aForms) {
+    switch (form.m_State) {
+      case TFormVerdict::TState::Matches:
+        std::printf("record %s ok\n", form.m_sPath.c_str());
+        break;
+      case TFormVerdict::TState::Written:
+        std::printf("record %s written\n", form.m_sPath.c_str());
+        break;
+      case TFormVerdict::TState::Missing:
+        std::printf("record %s missing\n", form.m_sPath.c_str());
+        break;
+      case TFormVerdict::TState::Refused:
+        std::printf("%s\n", form.m_sWhy.c_str());
+        refused = true;
+        break;
+    }
+  }
   if (!result.m_bRan) return Failed(result.m_sError);
-  std::printf("faults %llu\nfixable %llu\nfixed %llu\n", static_cast<unsigned long long>(result.m_nFaults),
-              static_cast<unsigned long long>(result.m_nFixable), static_cast<unsigned long long>(result.m_nFixed));
-  return EXIT_DONE;
+  std::printf("verified %s\nfaults %llu\nfixable %llu\nfixed %llu\n", result.m_sVerifiedPath.c_str(),
+              static_cast<unsigned long long>(result.m_nFaults), static_cast<unsigned long long>(result.m_nFixable),
+              static_cast<unsigned long long>(result.m_nFixed));
+  return refused ? EXIT_FAILED : EXIT_DONE;
 }
 
 int Longest(const std::string& letters) {
@@ -207,16 +289,18 @@ int Probe(const std::string& fen) {
     return EXIT_BAD_INPUT;
   }
   const std::string refusal = LastGlobalRegisterLoadError();
-  if (!probe.m_Answer.IsKnown() && !refusal.empty()) std::fprintf(stderr, "precalc: %s\n", refusal.c_str());
+  if (!probe.m_Answer.IsKnown() && !refusal.empty() && !ConsoleHost().HasWritten(refusal))
+    std::fprintf(stderr, "precalc: %s\n", refusal.c_str());
   std::printf("%s\n", GlobalRegisterAnswerText(probe.m_Answer).c_str());
   return EXIT_DONE;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  IgnoreFileSizeSignal();
+int RunTool(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    Usage(stdout);
+    return EXIT_DONE;
+  }
   if (args.size() < 2) return Usage();
   TOptions o;
   for (std::size_t i = 2; i < args.size(); ++i) {
@@ -243,6 +327,9 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  TPrecalcLoadSettings load = GetPrecalcLoadSettings();
+  load.m_pHost = &ConsoleHost();
+  SetPrecalcLoadSettings(load);
   InstallPrecalcLoader(o.folder);
   int code = EXIT_BAD_INPUT;
   if (args[0] == "generate")
@@ -262,4 +349,18 @@ int main(int argc, char** argv) {
   // The registry keeps what it loaded until it is told to let go.
   UnloadGlobalRegisters(false);
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
+  // An allocation failure anywhere in the work ends it with a message.
+  try {
+    return RunTool(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Failed("not enough memory: the work was ended");
+  } catch (const std::exception& e) {
+    return Failed(e.what());
+  }
 }

@@ -1,12 +1,15 @@
 // solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] "<FEN>" <moves>
 // solve [options] --collection FILE.cp [--problem K]
 // solve [options] --regression FILE.cp [--mirror]
-// solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
+// solve [--threads N] [--all] [--time-limit SECONDS] --forced-mate LEVEL[/RELAX] "<FEN>" <moves>
+// solve [--all] --defence "<FEN>" <moves>
+// solve [--all] --analyse "<FEN>" <moves>
 // solve --list-heuristics
 // Every form takes --data-dir D: the precalculated mate data (the global
 // register) are loaded from the folder D on demand, as the window loads
-// them from its data folder; a data file found damaged there is named on
-// the error stream at the end. Without it no such data are used.
+// them from its data folder; every data file found damaged or unreadable
+// there is named on the error stream at the end. Without it no such data
+// are used. solve --help prints the usage.
 // White to play and mate in <moves>: every proven key move as "key e7e8q",
 // then "result mate|none|stopped" and "time <ms>". Exit 0 for mate or
 // none, 3 when the time limit stopped the solve, 2 for bad input. A problem
@@ -17,11 +20,21 @@
 // The forced-mate search alone tries every first move with the forced-mate
 // root at LEVEL (then at each of the RELAX levels above it for the moves
 // not proven): "key ..." for each move it proves, then "result mate", or
-// "result notfound" (a restricted search proves no "none"), and "time".
+// "result notfound" (a restricted search proves no "none"), and "time";
+// with --time-limit, "result stopped" and exit 3 when the limit ended it
+// (the keys printed are those proven before).
 // --heuristics NAME[,NAME...] switches the named special heuristics on for
 // every solve of the run (the names --list-heuristics prints, one a line,
 // in any letter case); an unknown name exits 2 with the list. Keys found
 // under them are verified against every Black reply before they are shown.
+// The analyses of a position: --defence (Black to move; White to mate in
+// <moves> after Black's reply) prints Black's best defence as "defence
+// h7h6", the equally good ones as "equivalent ...", then "result mate <n>"
+// (White then mates in n), "result refuted" (no mate in <moves> after it),
+// "result inconclusive" or "result stopped", and "time <ms>"; --analyse
+// (White to move) prints the keys of the position analysis under "depth
+// <n>" lines (the moves each mates in), then "result mate|none" and "time".
+// --all asks for the more exact defence analysis, or for every key.
 
 #include <unistd.h>
 
@@ -32,6 +45,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,9 +57,10 @@
 #include "board/search_hooks.h"
 #include "board/text_error.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
-#include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "platform/atomic_file.h"
+#include "platform/console_engine_host.h"
+#include "platform/ticks.h"
 #include "precalc/precalc_loader.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
@@ -53,10 +68,14 @@
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "problem/run_options.h"
+#include "problem/shown_board_moves.h"
 #include "problem/start_history.h"
 #include "problem/switched_heuristics.h"
 #include "search/search_layer_hooks.h"
 #include "session/brute_force_runs.h"
+#include "session/defence_analysis.h"
+#include "session/forced_mate_solve.h"
+#include "session/position_analysis.h"
 #include "session/regression_test.h"
 #include "session/solve_session.h"
 
@@ -82,7 +101,9 @@ struct TOptions {
   std::optional<TForcedMateRootSearchSettings> forcedMate;
   std::uint32_t heuristics = 0;
   bool listHeuristics = false;
-  std::string dataDir;
+  std::optional<std::string> dataDir;  // given, even empty
+  bool defence = false;
+  bool analyse = false;
 };
 
 class TBadInput : public std::runtime_error {
@@ -90,15 +111,18 @@ class TBadInput : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
-               "       solve [options] --collection FILE.cp [--problem K]\n"
-               "       solve [options] --regression FILE.cp [--mirror]\n"
-               "       solve [--threads N] [--all] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
-               "       solve --list-heuristics\n"
-               "options: --heuristics NAME[,NAME...] switches special heuristics on;\n"
-               "         --data-dir D takes precalculated data from the folder D\n");
+void Usage(std::FILE* stream) {
+  std::fputs(
+      "usage: solve [--threads N] [--all] [--brute-force] [--time-limit SECONDS] \"<FEN>\" <moves>\n"
+      "       solve [options] --collection FILE.cp [--problem K]\n"
+      "       solve [options] --regression FILE.cp [--mirror]\n"
+      "       solve [--threads N] [--all] [--time-limit SECONDS] --forced-mate LEVEL[/RELAX] \"<FEN>\" <moves>\n"
+      "       solve [--all] --defence \"<FEN>\" <moves>\n"
+      "       solve [--all] --analyse \"<FEN>\" <moves>\n"
+      "       solve --list-heuristics\n"
+      "options: --heuristics NAME[,NAME...] switches special heuristics on;\n"
+      "         --data-dir D takes precalculated data from the folder D\n",
+      stream);
 }
 
 // Digits only: no sign, no blanks.
@@ -140,6 +164,17 @@ std::uint32_t ReadHeuristics(std::string_view text) {
   return list.m_uWord;
 }
 
+// The analyses of a position take a FEN and moves, and of the other options
+// only --all, --heuristics and --data-dir.
+void CheckAnalysisOptions(const TOptions& options) {
+  if (!options.defence && !options.analyse) return;
+  if (options.defence && options.analyse) throw TBadInput("--defence and --analyse exclude each other");
+  if (!options.collection.empty() || options.forcedMate || options.bruteForce || options.timeLimit != -1 ||
+      options.threads != 0)
+    throw TBadInput(std::string(options.defence ? "--defence" : "--analyse") +
+                    " takes a FEN and moves, with --all, --heuristics and --data-dir only");
+}
+
 TOptions ReadOptions(int argc, char** argv) {
   TOptions options;
   std::vector<std::string> positional;
@@ -172,6 +207,10 @@ TOptions ReadOptions(int argc, char** argv) {
       options.listHeuristics = true;
     else if (arg == "--data-dir")
       options.dataDir = value();
+    else if (arg == "--defence")
+      options.defence = true;
+    else if (arg == "--analyse")
+      options.analyse = true;
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -184,13 +223,14 @@ TOptions ReadOptions(int argc, char** argv) {
     return options;
   }
   if (options.mirror && !options.regression) throw TBadInput("--mirror needs --regression");
+  CheckAnalysisOptions(options);
   if (options.heuristics != 0 && (options.forcedMate || options.bruteForce))
     throw TBadInput(std::string(options.forcedMate ? "--forced-mate" : "--brute-force") + " takes no --heuristics");
   std::error_code ec;
-  if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir, ec))
-    throw TBadInput("--data-dir \"" + QuotedInput(options.dataDir) + "\" is no folder");
-  if (options.forcedMate && (!options.collection.empty() || options.bruteForce || options.timeLimit != -1))
-    throw TBadInput("--forced-mate takes a FEN and moves, with --threads and --all only");
+  if (options.dataDir && !std::filesystem::is_directory(*options.dataDir, ec))
+    throw TBadInput("--data-dir \"" + QuotedInput(*options.dataDir) + "\" is no folder");
+  if (options.forcedMate && (!options.collection.empty() || options.bruteForce))
+    throw TBadInput("--forced-mate takes a FEN and moves, with --threads, --all and --time-limit only");
   if (options.regression && options.problem) throw TBadInput("the regression test takes every problem");
   if (!options.collection.empty()) {
     if (!positional.empty()) throw TBadInput("a collection takes no FEN and no moves");
@@ -294,7 +334,14 @@ int SolveByForcedMateRoot(TChessProblem* problem, const TOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   TForcedMateRootSearchResult result;
   try {
-    result = SearchForcedMateRootMoves(problem, settings);
+    // The search runs without a solve session: the session's watch stops
+    // it at the deadline.
+    std::optional<TSolveProgressThread> watch;
+    if (options.timeLimit >= 0) {
+      SetSolveDeadline(problem, GetTickCount64(), options.timeLimit, nullptr);
+      watch.emplace(problem, false, 0);
+    }
+    result = SolveWithForcedMateRoot(problem, settings);
   } catch (const ChessException& e) {
     throw TBadInput(std::string("illegal position: ") + e.what());
   }
@@ -320,15 +367,40 @@ int SolvePosition(const TOptions& options) {
   return SolveAndPrint(&problem, options) ? EXIT_STOPPED : EXIT_DONE;
 }
 
+// The reader names the file as it was given, which may be of any length:
+// cut like every echo of input.
+std::string WithFileNameCut(std::string message, const std::string& name) {
+  if (const std::size_t at = message.find(name); at != std::string::npos)
+    message.replace(at, name.size(), QuotedInput(name));
+  return message;
+}
+
 void ReadCollection(const TOptions& options, TChessProblemFile& collection) {
   try {
     // The reader notes each problem on the standard output, which holds
     // only the results here: its notes go with the progress.
     TStdoutToStderr notes;
     ReadProblemFileInto(options.collection, collection, false);
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& e) {
-    throw TBadInput(e.what());
+    throw TBadInput(WithFileNameCut(e.what(), options.collection));
   }
+}
+
+// The numbers of the collection's problems as runs: "1 to 4, 6, 7, 9 to 12".
+std::string ProblemNumbersText(const TChessProblemFile& collection) {
+  std::string text;
+  const auto& problems = collection.m_mapProblems;
+  for (auto it = problems.begin(); it != problems.end();) {
+    const std::int32_t first = it->first;
+    std::int32_t last = first;
+    for (++it; it != problems.end() && last < INT32_MAX && it->first == last + 1; ++it) last = it->first;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(first);
+    if (last != first) text += (last == first + 1 ? ", " : " to ") + std::to_string(last);
+  }
+  return text;
 }
 
 int SolveCollection(const TOptions& options) {
@@ -337,9 +409,11 @@ int SolveCollection(const TOptions& options) {
   std::vector<TChessProblem*> problems;
   for (const auto& [number, problem] : collection.m_mapProblems)
     if (!options.problem || *options.problem == number) problems.push_back(problem);
-  if (problems.empty())
-    throw TBadInput(options.problem ? "no problem " + std::to_string(*options.problem) + " in " + options.collection
-                                    : "no problem in " + options.collection);
+  const std::string name = QuotedInput(options.collection);
+  if (problems.empty() && options.problem && !collection.m_mapProblems.empty())
+    throw TBadInput("no problem " + std::to_string(*options.problem) + " in " + name + "; its problems are " +
+                    QuotedInput(ProblemNumbersText(collection)));
+  if (problems.empty()) throw TBadInput("no problem in " + name);
   bool stopped = false;
   bool bad = false;
   for (TChessProblem* problem : problems) {
@@ -362,6 +436,143 @@ int SolveCollection(const TOptions& options) {
     std::fprintf(stderr, "solve: problem %d: %s\n", problem->m_nId, reason.c_str());
   }
   return bad ? EXIT_BAD_INPUT : stopped ? EXIT_STOPPED : EXIT_DONE;
+}
+
+// --- The analyses of a position -------------------------------------------
+
+// The engine's reports of refutations in a console analysis: counted, so
+// that a stopped analysis tells what it proved.
+std::atomic<int> g_ReportedRefutations{0};
+
+void CountRefutation(std::uint32_t, const char*, std::int32_t, const std::string&) { ++g_ReportedRefutations; }
+
+// The FEN of a position with Black to move. Its placement and castling go
+// through the reader of start positions; an en-passant square, which would
+// be White's double step, is not taken.
+TFenRights ReadDefencePositionFen(TChessboard* board, const std::string& fen) {
+  std::vector<std::string> fields;
+  for (std::size_t i = fen.find_first_not_of(' '); i != std::string::npos; i = fen.find_first_not_of(' ', i)) {
+    const std::size_t end = std::min(fen.find(' ', i), fen.size());
+    fields.push_back(fen.substr(i, end - i));
+    i = end;
+  }
+  if (fields.size() < 2 || fields[1] != "b")
+    throw TBadInput("--defence needs Black to move: \"" + QuotedInput(fen) + "\" must name side b");
+  if (fields.size() > 3 && fields[3] != "-")
+    throw TBadInput("--defence takes no en-passant square (\"" + QuotedInput(fields[3]) + "\")");
+  fields[1] = "w";
+  if (fields.size() > 3) fields.resize(3);
+  std::string white;
+  for (const std::string& field : fields) white += (white.empty() ? "" : " ") + field;
+  try {
+    return ReadStartPositionFen(board, white);
+  } catch (const ChessException& e) {
+    throw TBadInput(e.what());
+  }
+}
+
+std::uint64_t MillisecondsSince(std::chrono::steady_clock::time_point started) {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+}
+
+// A problem of the console for an analysis: its stipulation and options.
+void PrepareAnalysisProblem(TChessProblem& problem, const TOptions& options, std::uint16_t plies) {
+  problem.m_nId = 1;
+  problem.m_nPlies = plies;
+  problem.m_nCurrentPlies = plies;
+  if (options.heuristics != 0) SwitchOnSpecialHeuristics(&problem, options.heuristics);
+  problem.m_nModeBits = MODE_SET_BY_CALLER | (options.all ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
+  problem.m_pfnDroppedReply = CountRefutation;
+  problem.StartRun();
+}
+
+// "depth <n>" and the keys that mate in n, shortest first.
+void PrintKeysByDepth(const TPositionAnalysisResult& result) {
+  int depth = -1;
+  for (const TMove& key : result.m_vKeys) {
+    const auto found = result.m_Depths.find(key);
+    const int moves = found != result.m_Depths.end() ? (found->second + 1) / 2 : 0;
+    if (moves != depth) std::printf("depth %d\n", moves);
+    depth = moves;
+    std::printf("key %s\n", PerftMoveText(key).c_str());
+  }
+}
+
+int AnalysePosition(const TOptions& options) {
+  const std::int64_t moves = ReadNumber("<moves>", options.moves, 1, (MAX_SEARCH_PLIES + 1) / 2);
+  TStartHistory history;
+  TChessProblem problem;
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
+  SetUpPosition(&problem, options.fen, history);
+  PrepareAnalysisProblem(problem, options, problem.m_nPlies);
+  TChessboard* board = problem.m_pStartBoard;
+  const auto started = std::chrono::steady_clock::now();
+  TPositionAnalysisResult result;
+  try {
+    SetupStartPosition(board, problem.m_nPlies, true);
+    result = RunPositionAnalysis(&problem, board, {options.all, false});
+  } catch (const ChessException& e) {
+    throw TBadInput(std::string("illegal position: ") + e.what());
+  }
+  PrintKeysByDepth(result);
+  std::printf("result %s\n", result.m_bStopped ? "stopped" : result.m_vKeys.empty() ? "none" : "mate");
+  std::printf("time %llu\n", static_cast<unsigned long long>(MillisecondsSince(started)));
+  std::fflush(stdout);
+  return result.m_bStopped ? EXIT_STOPPED : EXIT_DONE;
+}
+
+// After the defence: the moves White then needs, by the position analysis.
+std::string LengthAfterDefence(TChessProblem& problem, TChessboard* board, TMove defence) {
+  if (!TryMakeMoveOnBoard(board, defence)) return "inconclusive";
+  TChessboard* after = ChildSlotOf(board);
+  const std::uint8_t modeBits = problem.m_nModeBits;
+  problem.m_nModeBits = MODE_SET_BY_CALLER | MODE_KEY_MOVE;
+  const TPositionAnalysisResult result = RunPositionAnalysis(&problem, after, {false, false});
+  problem.m_nModeBits = modeBits;
+  if (result.m_bStopped) return "stopped";
+  if (result.m_vKeys.empty()) return result.m_bPassWithoutHeuristicsOff ? "inconclusive" : "refuted";
+  const auto found = result.m_Depths.find(result.m_vKeys.front());
+  return "mate " + std::to_string(found != result.m_Depths.end() ? (found->second + 1) / 2 : 0);
+}
+
+int AnalyseDefence(const TOptions& options) {
+  const std::int64_t moves = ReadNumber("<moves>", options.moves, 1, (MAX_SEARCH_PLIES - 1) / 2);
+  const auto plies = static_cast<std::uint16_t>(2 * moves);
+  TStartHistory history;
+  TChessProblem problem;
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves + 1));
+  PrepareAnalysisProblem(problem, options, static_cast<std::uint16_t>(plies + 1));
+  TChessboard* board = problem.m_pStartBoard;
+  const TFenRights rights = ReadDefencePositionFen(board, options.fen);
+  InstallStartHistory(board, rights, plies, history);
+  const auto started = std::chrono::steady_clock::now();
+  TDefenceAnalysisResult result;
+  std::string length = "stopped";
+  try {
+    SetupStartPosition(board, plies, true);
+    TDefenceAnalysisOptions analysis;
+    analysis.m_bQuick = !options.all;
+    analysis.m_fnRefutationsReported = [] { return g_ReportedRefutations.load() != 0; };
+    result = RunDefenceAnalysis(&problem, board, analysis);
+    if (result.m_Outcome == TDefenceOutcome::Found)
+      length = LengthAfterDefence(problem, board, result.m_vMoves.front());
+  } catch (const ChessException& e) {
+    throw TBadInput(std::string("illegal position: ") + e.what());
+  }
+  if (result.m_Outcome == TDefenceOutcome::Found) {
+    std::printf("defence %s\n", PerftMoveText(result.m_vMoves.front()).c_str());
+    for (const TLastMoveText& equivalent : result.m_vEquivalents)
+      std::printf("equivalent %s\n", PerftMoveText(equivalent.m_Move).c_str());
+  } else if (result.m_Outcome == TDefenceOutcome::NoMove) {
+    length = "none";
+  } else if (result.m_Outcome == TDefenceOutcome::Repetition) {
+    length = "inconclusive";
+  }
+  std::printf("result %s\n", length.c_str());
+  std::printf("time %llu\n", static_cast<unsigned long long>(MillisecondsSince(started)));
+  std::fflush(stdout);
+  return length == "stopped" ? EXIT_STOPPED : EXIT_DONE;
 }
 
 // The regression test without a window: each problem is solved where it
@@ -395,11 +606,37 @@ class TConsoleRegression final : public IRegressionDriver {
     }
     if (timeLimitHit.load() != 0 && m_Options.timeLimit != -1)
       WriteRegressionLogLine(problem, "Solving time limit hit: " + std::to_string(m_Options.timeLimit) + " seconds\n");
-    ReleaseSolveMemory(problem, nullptr);
+    // The key is played, as the window plays it: the main-variant checks go on from there.
+    m_pShown = nullptr;
+    if (!result.Empty() && EnsureSearchContext(problem->m_pStartBoard) &&
+        TryMakeMoveOnBoard(problem->m_pStartBoard, result.m_vMoves.front()))
+      m_pShown = ChildSlotOf(problem->m_pStartBoard);
   }
   // No tablebase is asked here.
   bool TablebaseCovers(const TChessProblem*) override { return false; }
-  void EndPass(TChessProblem*) override {}
+  bool LastShownMove(TShownMove& move) override {
+    if (m_pShown == nullptr || m_pShown->m_pParent == nullptr) return false;
+    move.m_Move = m_pShown->m_LastMove;
+    std::copy(std::begin(m_pShown->m_pParent->m_ucSquares), std::end(m_pShown->m_pParent->m_ucSquares),
+              move.m_ucBefore.begin());
+    return true;
+  }
+  void AnalyseShownPosition(TChessProblem* problem, bool allSolutions) override {
+    TChessboard* board = m_pShown;
+    if (board == nullptr || board->m_usPliesLeft == 0) return;
+    TMove move{};
+    try {
+      move = board->IsWhiteToMove() ? ContinuationOf(problem, board, allSolutions)
+                                    : DefenceOf(problem, board, allSolutions);
+    } catch (const ChessException& e) {
+      Fail(problem, std::string("illegal position: ") + e.what());
+    }
+    if (!move.IsNull() && TryMakeMoveOnBoard(board, move)) m_pShown = ChildSlotOf(board);
+  }
+  void EndPass(TChessProblem* problem) override {
+    m_pShown = nullptr;
+    ReleaseSolveMemory(problem, nullptr);
+  }
 
   bool Failed() const { return m_bFailed; }
 
@@ -409,8 +646,29 @@ class TConsoleRegression final : public IRegressionDriver {
     std::fprintf(stderr, "solve: problem %d: %s\n", problem->m_nId, reason.c_str());
   }
 
+  // The analyses of the main-variant checks, on the position the line reached.
+  static TMove ContinuationOf(TChessProblem* problem, TChessboard* board, bool allSolutions) {
+    const std::uint8_t modeBits = problem->m_nModeBits;
+    problem->m_nModeBits = MODE_SET_BY_CALLER | (allSolutions ? MODE_ALL_SOLUTIONS : MODE_KEY_MOVE);
+    problem->StartRun();
+    const std::uint16_t rootPlies = board->m_usRootPlies;
+    board->m_usRootPlies = board->m_usPliesLeft;
+    const TPositionAnalysisResult result = RunPositionAnalysis(problem, board, {allSolutions, false});
+    board->m_usRootPlies = rootPlies;
+    problem->m_nModeBits = modeBits;
+    return result.m_vKeys.empty() ? TMove{} : result.m_vKeys.front();
+  }
+  static TMove DefenceOf(TChessProblem* problem, TChessboard* board, bool allSolutions) {
+    problem->StartRun();
+    TDefenceAnalysisOptions options;
+    options.m_bQuick = !allSolutions;
+    const TDefenceAnalysisResult result = RunDefenceAnalysis(problem, board, options);
+    return result.m_Outcome == TDefenceOutcome::Found ? result.m_vMoves.front() : TMove{};
+  }
+
   const TOptions& m_Options;
   bool m_bFailed = false;
+  TChessboard* m_pShown = nullptr;  // the end of the line the checks play
 };
 
 // Set by the printed log lines: a problem failed its test.
@@ -430,9 +688,9 @@ int RunRegression(const TOptions& options) {
   StartRegressionLog();
   SetRegressionLogEcho(PrintRegressionLine);
   TConsoleRegression driver(options);
-  RunRegressionTest(problems, options.mirror, driver);
+  const TRegressionStop stop = RunRegressionTest(problems, options.mirror, driver);
   SetRegressionLogEcho(nullptr);
-  return driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
+  return stop.m_bStopped || driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
 }
 
 }  // namespace
@@ -444,8 +702,12 @@ int main(int argc, char** argv) {
   InstallSearchHooks(&SearchLayerHooks());
   InstallForcedMateLayerHooks();
   InstallHeuristicsLayerHooks();
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    Usage(stdout);
+    return EXIT_DONE;
+  }
   if (argc < 2) {
-    Usage();
+    Usage(stderr);
     return EXIT_BAD_INPUT;
   }
   try {
@@ -454,13 +716,22 @@ int main(int argc, char** argv) {
       std::fputs(HeuristicNamesText().c_str(), stdout);
       return EXIT_DONE;
     }
-    if (!options.dataDir.empty()) InstallPrecalcLoader(options.dataDir);
+    // A refused data file is named on the error stream when it is refused.
+    static TConsoleEngineHost host("solve");
+    TPrecalcLoadSettings load = GetPrecalcLoadSettings();
+    load.m_pHost = &host;
+    SetPrecalcLoadSettings(load);
+    if (options.dataDir) InstallPrecalcLoader(*options.dataDir);
     int code = 0;
-    if (options.regression)
+    if (options.defence)
+      code = AnalyseDefence(options);
+    else if (options.analyse)
+      code = AnalysePosition(options);
+    else if (options.regression)
       code = RunRegression(options);
     else
       code = options.collection.empty() ? SolvePosition(options) : SolveCollection(options);
-    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty())
+    if (const std::string refusal = LastGlobalRegisterLoadError(); !refusal.empty() && !host.HasWritten(refusal))
       std::fprintf(stderr, "solve: %s\n", refusal.c_str());
     // The registry keeps what it loaded until it is told to let go.
     UnloadGlobalRegisters(false);
@@ -468,6 +739,9 @@ int main(int argc, char** argv) {
   } catch (const TBadInput& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());
     return EXIT_BAD_INPUT;
+  } catch (const std::bad_alloc&) {
+    std::fputs("solve: not enough memory: the solve was ended\n", stderr);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "solve: %s\n", e.what());
     return 1;

@@ -102,7 +102,7 @@ TGlobalRegister* LoadAndPin(TGlobalRegisterRegistry& registry, std::uint64_t pos
   const TGlobalRegisterLoader loader = registry.m_pfnLoader.load(std::memory_order_acquire);
   if (loader == nullptr) return nullptr;
   // One load at a time; a thread that waited finds the type loaded.
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   if (lookUp(found)) return found;
   std::string error;
   std::unique_ptr<TGlobalRegister> made = loader(registry.m_sPrecalcFolder, posType, error);
@@ -244,7 +244,7 @@ void ForgetFailedLoads(TGlobalRegisterRegistry& registry, bool extendedOnly) {
 
 void InstallGlobalRegisterLoader(TGlobalRegisterLoader loader, const std::string& folder) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   registry.m_pfnLoader.store(loader, std::memory_order_release);
   registry.m_sPrecalcFolder = folder;
   ForgetFailedLoads(registry, false);
@@ -258,7 +258,7 @@ void SetGlobalRegisterMemoryQuota(std::uint64_t bytes) {
 
 std::string GlobalRegisterFolder() {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   return registry.m_sPrecalcFolder;
 }
 
@@ -283,7 +283,7 @@ void UnloadGlobalRegisters(bool onlyUnused) {
   std::vector<std::uint64_t> pinned;
   {
     // No load is under way while the load lock is held.
-    std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+    std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     std::vector<std::pair<std::uint64_t, TGlobalRegister*>> entries(registry.m_mapRegisters.begin(),
                                                                     registry.m_mapRegisters.end());
@@ -395,7 +395,7 @@ TGlobalRegister* GetExtendedGlobalRegister(const std::uint8_t* squares, bool may
   }
   const TExtendedRegisterLoader loader = registry.m_pfnExtendedLoader.load(std::memory_order_acquire);
   if (!mayLoad || loader == nullptr) return nullptr;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   {
     std::lock_guard<std::mutex> lock(registry.m_csMap);
     if (FindExtendedLocked(registry, posType, squares, found)) return found;
@@ -423,7 +423,7 @@ bool HasExtendedGlobalRegisters() {
 
 void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::string& folder) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   registry.m_pfnExtendedLoader.store(loader, std::memory_order_release);
   registry.m_sCustomFolder = folder;
   ForgetFailedLoads(registry, true);
@@ -431,6 +431,6 @@ void InstallExtendedRegisterLoader(TExtendedRegisterLoader loader, const std::st
 
 std::string ExtendedRegisterFolder() {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
-  std::lock_guard<std::mutex> loadLock(registry.m_csLoad);
+  std::lock_guard<std::recursive_mutex> loadLock(registry.m_csLoad);
   return registry.m_sCustomFolder;
 }

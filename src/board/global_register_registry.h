@@ -48,7 +48,9 @@ struct TGlobalRegisterRegistry {
   std::mutex m_csMap;
   std::mutex m_csJobs;
   // Held while a register is being loaded, with the loader and its folder.
-  std::mutex m_csLoad;
+  // The loader may load other types on the same thread (a data file
+  // verified before its first use reads the types its captures lead to).
+  std::recursive_mutex m_csLoad;
   std::atomic<TGlobalRegisterLoader> m_pfnLoader{nullptr};  // null: nothing is loaded on demand
   std::string m_sPrecalcFolder;
   std::string m_sLastLoadError;                      // the last refusal of the loader or the quota

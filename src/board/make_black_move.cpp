@@ -185,20 +185,19 @@ template <bool Search>
   }
 }
 
-// Who makes the move: the search, the plain make-move, or the variant check.
-enum class TBlackMaker { Search, Plain, VariantCheck };
+// Who makes the move: the search or the plain make-move.
+enum class TBlackMaker { Search, Plain };
 
-// The plain makers give no verdict but made or refused, and always test
-// legality; the variant check also keeps no wrong-bishop flag and marks no
-// global-register position after captures and promotions.
-// Step 12, the end of a made move: the plain makers give no verdict; the
+// The plain maker gives no verdict but made or refused, and always tests
+// legality.
+// Step 12, the end of a made move: the plain maker gives no verdict; the
 // search's verdicts, where a drawn pawn ending is already decided (the board
 // is complete).
 template <TBlackMaker Maker>
 [[gnu::always_inline]] inline std::uint8_t FinishBlackMove(TChessboard* b, TSearchStatePlain& st, bool blackCaptured,
                                                            bool drawn) {
   if constexpr (Maker != TBlackMaker::Search) {
-    FinishBlackMoveWithoutVerdicts(b, blackCaptured, Maker == TBlackMaker::Plain);
+    FinishBlackMoveWithoutVerdicts(b, blackCaptured);
     return MAKE_MOVE_MADE;
   } else {
     if (drawn) return MAKE_MOVE_DOUBTFUL;
@@ -390,10 +389,6 @@ std::uint8_t MakeBlackMove(TChessboard* board, TMove& move, bool legalityKnown) 
 
 bool MakeBlackMovePlain(TChessboard* board, TMove& move, bool legalityKnown) {
   return MakeBlackMoveOf<TBlackMaker::Plain>(board, move, legalityKnown) != MAKE_MOVE_REFUSED;
-}
-
-bool MakeBlackMoveForVariantCheck(TChessboard* board, TMove& move, bool legalityKnown) {
-  return MakeBlackMoveOf<TBlackMaker::VariantCheck>(board, move, legalityKnown) != MAKE_MOVE_REFUSED;
 }
 
 bool TestMateInOneAfterBlackPass(TChessboard* board) {

@@ -234,16 +234,14 @@ void TrySingleQueenMate(TChessboard* b, bool blackCaptured) {
 
 }  // namespace
 
-void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured, bool keepMaterialMarks) {
-  if (keepMaterialMarks) {
-    const int previousPromotion = WhitePreviousPromotion(board);
-    if ((board->m_usStateFlags & (SF_MATERIAL_WATCH | SF_WRONG_BISHOP)) != 0 || blackCaptured ||
-        previousPromotion == KIND_BISHOP || previousPromotion == KIND_KNIGHT) {
-      UpdateWrongBishopFlag(board);
-      ProbeGlobalRegister(board);
-    } else if (board->m_LastMove.PromotionKind() != 0) {
-      ProbeGlobalRegister(board);
-    }
+void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured) {
+  const int previousPromotion = WhitePreviousPromotion(board);
+  if ((board->m_usStateFlags & (SF_MATERIAL_WATCH | SF_WRONG_BISHOP)) != 0 || blackCaptured ||
+      previousPromotion == KIND_BISHOP || previousPromotion == KIND_KNIGHT) {
+    UpdateWrongBishopFlag(board);
+    ProbeGlobalRegister(board);
+  } else if (board->m_LastMove.PromotionKind() != 0) {
+    ProbeGlobalRegister(board);
   }
   TrySingleQueenMate(board, blackCaptured);
 }

@@ -27,7 +27,7 @@ inline bool IsMaterialAnalysisIdle(const TChessboard* board, bool blackCaptured)
          (c[FC_WHITE_QUEENS] != 1 || c[FC_WHITE_PAWNS] != 0 || c[FC_WHITE_ROOKS] != 0);
 }
 
-// The same ending for the plain make-moves, which give no verdict: with
-// keepMaterialMarks the wrong-bishop flag and the global-register probe
-// (under the same conditions), then the single-queen-mate step.
-void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured, bool keepMaterialMarks);
+// The same ending for the plain make-move, which gives no verdict: the
+// wrong-bishop flag and the global-register probe (under the same
+// conditions), then the single-queen-mate step.
+void FinishBlackMoveWithoutVerdicts(TChessboard* board, bool blackCaptured);

@@ -22,7 +22,3 @@ bool MakeWhiteMovePlain(TChessboard* board, TMove& move);
 // runs (the flag exists for symmetry and is ignored), no line is declared
 // doubtful, and only a pass clears the ply-bound entry.
 bool MakeBlackMovePlain(TChessboard* board, TMove& move, bool legalityKnown = false);
-
-// MakeBlackMovePlain without the wrong-bishop flag and without the
-// global-register mark after captures and promotions.
-bool MakeBlackMoveForVariantCheck(TChessboard* board, TMove& move, bool legalityKnown = false);

@@ -38,13 +38,6 @@ std::string DecodePosTypeLetters(std::uint64_t code) {
   return rest == 0 ? letters : std::string{};
 }
 
-std::string GetPosTypeText(const TChessboard* board) {
-  std::string letters;
-  for (int digit = 1; digit <= 10; ++digit)
-    letters.append(board->m_ucFigureCounts[kCountOfDigit[digit - 1]], POS_TYPE_LETTERS[digit - 1]);
-  return letters;
-}
-
 std::uint64_t PosTypeFromLetters(std::string_view letters) {
   if (letters.empty() || letters.size() > MAX_MATERIAL_CLASS_MEN) return 0;
   std::uint64_t code = 0;

@@ -35,10 +35,6 @@ std::uint64_t GetPosTypeForRegister(const TChessboard* board);
 // "RPq" for 0x4AC; empty for 0.
 std::string DecodePosTypeLetters(std::uint64_t code);
 
-// Letters of the board's material class from its counts, for any number of
-// men.
-std::string GetPosTypeText(const TChessboard* board);
-
 // The code of a material-class text: one to five man letters in the class
 // order (QRBNPqrbnp), the first a White man. 0 for any other text.
 std::uint64_t PosTypeFromLetters(std::string_view letters);

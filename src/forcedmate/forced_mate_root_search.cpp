@@ -127,7 +127,9 @@ std::vector<TMove> LegalWhiteMoves(TChessboard* board) {
   return {moves, moves + count};
 }
 
-void CheckSettings(const TForcedMateRootSearchSettings& s) {
+}  // namespace
+
+void CheckForcedMateRootSearchSettings(const TForcedMateRootSearchSettings& s) {
   if (s.m_iLevel < 0 || s.m_iLevel > kHighestLevel)
     throw std::invalid_argument("the forced-mate level must be a number from 0 to 9");
   if (s.m_iRelaxCount < 0 || s.m_iLevel + s.m_iRelaxCount > kHighestLevel)
@@ -136,17 +138,11 @@ void CheckSettings(const TForcedMateRootSearchSettings& s) {
     throw std::invalid_argument("the thread count must be a number from 1 to 255");
 }
 
-// The start board as the forced-mate root searches it.
-TChessboard* PrepareStart(TChessProblem* problem) {
-  TChessboard* start = problem->m_pStartBoard;
-  EnsureSearchContext(start);
-  UseForcedMateLayerHooks(start);
-  start->m_pProblem = problem;
-  start->m_pSearchContext->m_State->m_Line.m_pRootNode = start;
-  AttachSolveControl(start, problem);
-  SetupStartPosition(start, problem->m_nPlies, true);
-  GetTemporaryRegister(problem).SetSlotCount(
-      CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB));
+namespace {
+
+// The start board as the forced-mate root searches it: under
+// SH_FINDFORCEDMATE alone, without the other heuristics.
+void SetUpForcedMateStart(TChessboard* start) {
   start->m_ucSearchMode = 1;
   start->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
   TForcedMateSettings settings = ForcedMateSettingsOf(start);
@@ -154,15 +150,14 @@ TChessboard* PrepareStart(TChessProblem* problem) {
   settings.m_bForcedMateInitialEdgePass = false;
   settings.m_bForcedMateCycleTwice = false;
   SetForcedMateSettings(start, settings);
-  return start;
 }
 
 }  // namespace
 
-TForcedMateRootSearchResult SearchForcedMateRootMoves(TChessProblem* problem,
+TForcedMateRootSearchResult SearchForcedMateRootMoves(TChessboard* start,
                                                       const TForcedMateRootSearchSettings& settings) {
-  CheckSettings(settings);
-  TChessboard* start = PrepareStart(problem);
+  CheckForcedMateRootSearchSettings(settings);
+  SetUpForcedMateStart(start);
   TForcedMateRootSearchResult result;
   std::vector<TMove> open = LegalWhiteMoves(start);
   for (int level = settings.m_iLevel; level <= settings.m_iLevel + settings.m_iRelaxCount; ++level) {

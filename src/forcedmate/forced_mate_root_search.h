@@ -25,12 +25,13 @@ struct TForcedMateRootSearchResult {
   bool m_bStopped = false;     // a stop ended it; the keys are what was proven before
 };
 
-// Solves the problem's start position (White to move, its plies) with the
+// Throws std::invalid_argument for settings outside their ranges.
+void CheckForcedMateRootSearchSettings(const TForcedMateRootSearchSettings& settings);
+
+// Solves the start position (White to move, its problem's plies) with the
 // forced-mate root under SH_FINDFORCEDMATE alone (VerifyHeuristics 0). The
-// start board gets its search context, problem, control block and a fresh
-// temporary register; the hook tables the program installed serve it, the
-// forced-mate root's given to its context. Throws ChessException for a
-// start position the search refuses, std::invalid_argument for settings
-// outside their ranges.
-TForcedMateRootSearchResult SearchForcedMateRootMoves(TChessProblem* problem,
+// start board is the one the start of a solve prepared (session/solve_start.h:
+// its search context, problem, control block and temporary register).
+// Throws std::invalid_argument for settings outside their ranges.
+TForcedMateRootSearchResult SearchForcedMateRootMoves(TChessboard* start,
                                                       const TForcedMateRootSearchSettings& settings);

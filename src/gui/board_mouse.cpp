@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "gui/settings_file.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
+#include "gui/solving_commands.h"
 #include "gui/status_text.h"
 #include "gui/variant_menus.h"
 #include "gui/window_state.h"
@@ -43,6 +45,9 @@
 #include "search/progress_snapshot.h"
 
 namespace {
+
+// The engine answers a user's move in a move task after this pause.
+constexpr int kMoveTaskAnswerMs = 200;
 
 // Men on the board (kings included) for which the data are asked first.
 constexpr int kMaxMenForRegisterText = 7;
@@ -357,6 +362,9 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
   TChessboard* board = g_ShownBoard;
   TChessProblem* problem = CurrentProblemOrNull();
   if (!board || !problem || from < 0 || from > 63 || to < 0 || to > 63) return false;
+  // The engine searches on the slots below the shown board while the
+  // problem is busy: no move is made there meanwhile.
+  if (IsCurrentProblemBusy()) return false;
   const TMove move = MakeMove(from, to, promotionKind);
   const bool whiteMoved = board->IsWhiteToMove();
   if (!TryMakeMoveOnBoard(board, move)) {
@@ -368,10 +376,18 @@ bool PlayMoveOnShownBoard(int from, int to, std::uint8_t promotionKind) {
   SetStatusText(WindowState().m_sLastMoveStatus);
   PopRedoMove(next->m_LastMove, -1);
   ShowBoard(next, false, false);
-  // TODO(move task thread): a move task lets the engine answer 200 ms after
-  // the user's move.
   ClearMoveEntry();
   Repaint();
+  // In a move task the engine answers the user's move, after a moment in
+  // which the move is seen.
+  if (problem->m_nType == PROBLEM_MOVE_TASK && g_MainWindow != nullptr) {
+    const std::int32_t id = problem->m_nId;
+    QTimer::singleShot(kMoveTaskAnswerMs, g_MainWindow, [id, next] {
+      const TChessProblem* shown = CurrentProblemOrNull();
+      if (shown != nullptr && shown->m_nId == id && g_ShownBoard == next && !IsCurrentProblemBusy())
+        StartSolving(false, 0);
+    });
+  }
   return true;
 }
 

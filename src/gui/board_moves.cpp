@@ -6,6 +6,7 @@
 #include "board/heuristics_key.h"
 #include "board/move_text.h"
 #include "board/plain_make_moves.h"
+#include "gui/busy_state.h"
 #include "gui/collection_access.h"
 #include "gui/control_refresh.h"
 #include "gui/edit_history.h"
@@ -73,7 +74,8 @@ std::string MovePlayedStatusText(TChessboard* child, bool whiteMoved, bool direc
 void UndoMove(bool clearStatus, bool moreFollow) {
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
-  if (!problem || !board || board == problem->m_pStartBoard) return;
+  // A line the engine searches stays as it is until the search ends.
+  if (!problem || !board || board == problem->m_pStartBoard || IsCurrentProblemBusy()) return;
   const int made = MovesMade(board);
   if (made <= 0 || !board->m_pParent) return;
   {
@@ -96,7 +98,7 @@ void UndoMove(bool clearStatus, bool moreFollow) {
 void RedoMove(bool moreFollow) {
   TChessProblem* problem = CurrentProblemOrNull();
   TChessboard* board = g_ShownBoard;
-  if (!problem || !board) return;
+  if (!problem || !board || IsCurrentProblemBusy()) return;
   TMove move{};
   {
     std::lock_guard<std::mutex> guard(EditHistoryState().m_RedoMovesMutex);

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "board/chessboard.h"
@@ -35,6 +38,22 @@ constexpr std::size_t kMaxListedSeaSnakeMoves = 64;
 std::string InformationCaption() { return PickLanguageText("Informacja", "Information", "Інформація"); }
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
+
+// The indent of a row that goes on with the controls of the row above.
+constexpr int kContinuedRowIndent = 20;
+// Room left on the screen for the window's title bar and borders.
+constexpr QSize kFrameAllowance(16, 40);
+
+// A scroll area that asks for room for everything it holds: it scrolls only
+// where the screen gives less.
+class TWholeScrollArea final : public QScrollArea {
+ public:
+  explicit TWholeScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+  }
+  QSize sizeHint() const override { return widget() != nullptr ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
 
 // The numbered moves after which the sea snake applies ("1. Kd2-e3" and so
 // on, nothing between a move and the next number); "some moves" for 64 or
@@ -104,6 +123,8 @@ THeuristicsDialog::THeuristicsDialog(QWidget* owner, TChessboard* board, int roo
         fields = FillHeuristicsFields(m_pBoard, m_nRootMoveCount, m_pRootMoves);
       }))
     ShowFields(fields);
+  // Filled first: the labels' texts take room.
+  FitToScreen();
 }
 
 QAbstractButton* THeuristicsDialog::Button(int id) const {
@@ -122,19 +143,30 @@ QLabel* THeuristicsDialog::Label(int id) const {
 }
 
 void THeuristicsDialog::BuildControls() {
+  // The heuristics scroll when the screen is too small for them; the
+  // right-hand column with Show, OK and Cancel stays in sight.
   auto* top = new QHBoxLayout(this);
+  auto* scroll = new TWholeScrollArea(this);
+  auto* heuristics = new QWidget(scroll);
+  auto* columns = new QHBoxLayout(heuristics);
+  columns->setContentsMargins(0, 0, 0, 0);
   auto* left = new QVBoxLayout;
   auto* middle = new QVBoxLayout;
   auto* right = new QVBoxLayout;
-  top->addLayout(left);
-  top->addLayout(middle);
+  columns->addLayout(left);
+  columns->addLayout(middle);
+  top->addWidget(scroll, 1);
   top->addLayout(right);
   QButtonGroup* group = nullptr;
   QHBoxLayout* row = nullptr;
   QVBoxLayout* column = left;
-  const auto newRow = [&] {
+  // The heuristics' rows keep their controls together at the left; a row
+  // that goes on with the controls of the row above is indented.
+  const auto newRow = [&](bool continued = false) {
     row = new QHBoxLayout;
     column->addLayout(row);
+    if (column != right) row->setAlignment(Qt::AlignLeft);
+    if (continued) row->addSpacing(kContinuedRowIndent);
   };
   const auto check = [&](int id, const char* text) {
     auto* box = new QCheckBox(Q(text), this);
@@ -150,6 +182,8 @@ void THeuristicsDialog::BuildControls() {
   const auto edit = [&](int id, int width) {
     auto* field = new QLineEdit(this);
     field->setMaximumWidth(width);
+    // As wide as it asks for: a row's controls stay together.
+    field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_mapEdits[id] = field;
     row->addWidget(field);
   };
@@ -190,6 +224,7 @@ void THeuristicsDialog::BuildControls() {
   column = relaxLayout;
   newRow();
   check(HD_RELAX_ADVANCED_PAWN, "on advanced pawn");
+  newRow();
   label(HD_RELAX_CAPTURED_LABEL, "on figure(s) captured");
   edit(HD_RELAX_CAPTURED_FIGURES, 30);
   label(HD_RELAX_OFF_LABEL, "(0 = off)");
@@ -198,6 +233,7 @@ void THeuristicsDialog::BuildControls() {
   label(HD_DEFER_CHECK_LABEL, "defer check");
   edit(HD_DEFER_CHECK_MOVES, 30);
   label(HD_DEFER_MOVES_LABEL, "moves");
+  newRow(true);
   check(HD_RELAX_EXT_EDGE_ONLY, "applicable for ext.edge version ONLY");
   newRow();
   check(HD_SKIP_DEFER_CHECK, "skip defer check if balance change impossible");
@@ -209,14 +245,17 @@ void THeuristicsDialog::BuildControls() {
   newRow();
   check(HD_SWEEPING_ROOK, "Sweeping white rook");
   check(HD_DONT_RECEDE_KING, "Don't recede black king");
-  check(HD_KINGS_NEAR, "Are kings near?");
   newRow();
+  check(HD_KINGS_NEAR, "Are kings near?");
   check(HD_SAVE_QUEEN_ROOK, "Save queen/rook");
+  newRow();
   check(HD_DONT_LOSE_FIGURES, "Don't lose any figures");
   check(HD_LOSE_INCL_PAWNS, "including pawns");
+  newRow(true);
   check(HD_LOSE_INCL_PROMOTABLE, "including promotable pawns");
   newRow();
   check(HD_MAIN_DIAGONAL, "Don't leave main diagonal (wh.bishop)");
+  newRow(true);
   label(HD_MAIN_DIAGONAL_LABEL, "Black piece not let leave main diagonal: ");
   edit(HD_MAIN_DIAGONAL_PIECE, 40);
   newRow();
@@ -224,13 +263,16 @@ void THeuristicsDialog::BuildControls() {
   newGroup();
   radio(HD_PROMOTED_QUEEN, "queen");
   radio(HD_PROMOTED_ANY_FIGURE, "any figure move");
+  newRow(true);
   check(HD_PROMOTED_STRICT, "strict (less exceptions)");
   newRow();
   check(HD_QUEEN_CHECK_TWICE, "Don't let black queen check twice");
+  left->addStretch();
 
   column = middle;
   newRow();
   check(HD_DONT_LET_UNBLOCK, "Don't let unblock figure");
+  newRow(true);
   for (int i = 0; i < 8; ++i) edit(HD_UNBLOCK_FIRST + i, 34);
   newRow();
   check(HD_UNBLOCK_DYNAMICALLY, "let program apply this heuristics dynamically");
@@ -267,7 +309,7 @@ void THeuristicsDialog::BuildControls() {
   edit(HD_SEA_SNAKE_APPROACH, 40);
   label(HD_SEA_SNAKE_TURN_BACK_LABEL, "turn back");
   edit(HD_SEA_SNAKE_TURN_BACK, 40);
-  newRow();
+  newRow(true);
   label(HD_SEA_SNAKE_PENDULUM_LABEL, "pendulum");
   edit(HD_SEA_SNAKE_PENDULUM_1, 40);
   label(HD_SEA_SNAKE_DASH_LABEL, "-");
@@ -284,6 +326,7 @@ void THeuristicsDialog::BuildControls() {
   newGroup();
   radio(HD_FFM_CHECK_EXCEPTIONS, "check+excps");
   radio(HD_FFM_THREAT_1, "threat #1");
+  newRow(true);
   radio(HD_FFM_MATE_1_PLUS, "#1+");
   radio(HD_FFM_MATE_2, "#2");
   radio(HD_FFM_MATE_2_PLUS, "#2+");
@@ -298,12 +341,17 @@ void THeuristicsDialog::BuildControls() {
   radio(HD_FFM_OTHERS_NO, "No");
   radio(HD_FFM_OTHERS_YES, "Yes");
   radio(HD_FFM_OTHERS_PARTIALLY, "Partially");
+  newRow(true);
   radio(HD_FFM_OTHERS_INITIAL_EDGE, "Partially + initial pass with edge heur.");
   newRow();
   label(HD_FFM_RELAX_LABEL, "Let relax FFM");
   edit(HD_FFM_RELAX_COUNT, 30);
   label(HD_FFM_TIMES_LABEL, "time(s) and");
+  newRow(true);
   check(HD_FFM_CYCLE_TWICE, "run the whole FFM cycle twice (first with all other heuristics on)");
+  middle->addStretch();
+  // Given its rows first: the area asks for the room they take.
+  scroll->setWidget(heuristics);
 
   // Right-hand column.
   column = right;
@@ -350,6 +398,18 @@ void THeuristicsDialog::BuildControls() {
   connect(sort, &QPushButton::clicked, this, [this] {
     if (m_Guard([] {})) ShowSortIndicationsDialog(m_pBoard);
   });
+}
+
+void THeuristicsDialog::FitToScreen() {
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr) return;
+  const QSize room = shownOn->availableGeometry().size() - kFrameAllowance;
+  // Where one direction scrolls, the other makes room for its scroll bar.
+  QSize size = sizeHint();
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (size.width() > room.width()) size.rheight() += scrollBar;
+  if (size.height() > room.height()) size.rwidth() += scrollBar;
+  resize(size.boundedTo(room));
 }
 
 THeuristicsFields THeuristicsDialog::Fields() const {

@@ -53,6 +53,8 @@ class THeuristicsDialog : public QDialog {
 
  private:
   void BuildControls();
+  // As large as the controls ask for, but no larger than the screen.
+  void FitToScreen();
   void ShowMessages(const std::vector<std::string>& messages);
 
   TChessboard* m_pBoard;

@@ -3,14 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
-#include "board/evasions.h"
+#include "board/chess_exception.h"
 #include "board/global_register_registry.h"
-#include "board/move_generators.h"
-#include "board/search_context.h"
-#include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "forcedmate/forced_mate_layer_hooks.h"
 #include "gui/board_moves.h"
 #include "gui/edit_history.h"
 #include "gui/gui_state.h"
@@ -19,19 +15,10 @@
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
 #include "search/relaxation.h"
-#include "search/root_move_preparation.h"
-#include "search/search_layer_hooks.h"
 #include "search/special_heuristics_text.h"
+#include "session/solve_start.h"
 
 namespace {
-
-constexpr int kPreparationMinPlies = 4;
-
-std::uint32_t SlotCountFor(const TChessProblem* problem, int rootPlies) {
-  if (rootPlies < 15) return 0x4000;
-  if (rootPlies < 23) return 0x80000;
-  return problem->m_Settings.m_ullTempRegMemLimitMB >= 8193 ? 0x400000 : 0x80000;
-}
 
 std::uint8_t ForcedMateModeOf(const TChessboard* board) {
   return static_cast<std::uint8_t>(ReadForcedMateSettings(board).m_cForcedMateWithOtherHeuristics);
@@ -39,14 +26,6 @@ std::uint8_t ForcedMateModeOf(const TChessboard* board) {
 
 bool BlackKingInCheck(const TChessboard* board) {
   return IsSquareAttackedByWhite(board, board->m_cBlackKingFile, board->m_cBlackKingRank);
-}
-
-int WhiteMoves(const TChessboard* board, TMove* moves) {
-  if (board->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(board, moves);
-  int count = 0;
-  for (int square = 0; square < 64 && count < MAX_MOVES - 32; ++square)
-    if ((board->m_ucSquares[square] & WHITE) != 0) count += GenerateWhiteFigureMoves(board, square, moves + count);
-  return count;
 }
 
 }  // namespace
@@ -64,8 +43,6 @@ THeuristicSurvey SurveyProblemHeuristics(TChessProblem* problem, bool releaseReg
   THeuristicSurvey survey;
   TChessboard* start = problem->m_pStartBoard;
   if (start == nullptr || !EnsureSearchContext(start)) return survey;
-  UseSearchLayerHooks(start);
-  UseForcedMateLayerHooks(start);
   // The survey prepares the start position on the child slots the played
   // moves stand on: the problem goes back to its start, nothing to redo.
   {
@@ -76,17 +53,12 @@ THeuristicSurvey SurveyProblemHeuristics(TChessProblem* problem, bool releaseReg
   problem->m_pCurrentBoard = start;
   if (!BlackKingInCheck(start)) {
     problem->StartRun();
-    AttachSolveControl(start, problem);
-    GetTemporaryRegister(problem).SetSlotCount(SlotCountFor(problem, start->m_usRootPlies));
-    TMove moves[MAX_MOVES];
-    const int count = WhiteMoves(start, moves);
-    start->m_ucSearchMode = 1;
-    if (start->m_usPliesLeft >= kPreparationMinPlies) {
-      // As the root of a solve starts: a fresh choice for this position.
-      ResetSolverState(start->m_pSearchContext->m_State, 1);
-      start->m_pSearchContext->m_State->m_Line.m_pRootNode = start;
-      int resolved = 0;
-      PrepareRootMoves(start, count, moves, resolved);
+    // As a solve starts: a fresh choice for this position.
+    try {
+      StartSolve(problem, TSolveStart::Survey);
+    } catch (const ChessException&) {
+      // A start no solve could search has no heuristics to survey.
+      return survey;
     }
     survey.m_uWord = start->m_uiSpecialHeuristics;
     survey.m_bSafeMode = problem->m_bSafeMode;

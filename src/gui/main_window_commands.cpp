@@ -3,6 +3,7 @@
 // arrived at the window procedure the window stands for.
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -299,6 +300,13 @@ bool RunCommandHandler(TMainWindow* window, int id) {
     case CMD_ACCEL_START_ALL_SOLUTIONS:
       StartSolving(true, 0);
       return true;
+    case CMD_SOLVE_AND_SHOW:
+    case CMD_ACCEL_SOLVE_AND_SHOW:
+      // The play solves and shows the whole main variant, move after move.
+      if (IsCurrentProblemBusy()) return true;
+      Presentation().m_ucMainVariantAfterSolve.store(1);
+      StartSolving((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0, 0);
+      return true;
     case CMD_ASK_HEURISTICS_START:
     case CMD_ASK_HEURISTICS_START_ALL:
       // The heuristics dialog is shown at the next root, once.
@@ -536,10 +544,9 @@ bool RunCommandHandler(TMainWindow* window, int id) {
 }
 
 bool IsCommandNotAvailableYet(int id) {
-  // The subsystem behind these is not built yet: the main-variant play
-  // after a solve.
-  static const std::set<int> kLaterCommands = {CMD_SOLVE_AND_SHOW, CMD_ACCEL_SOLVE_AND_SHOW};
-  return kLaterCommands.count(id) != 0;
+  // Every command's subsystem is built.
+  (void)id;
+  return false;
 }
 
 void TMainWindow::OnCommand(int id, int code) {

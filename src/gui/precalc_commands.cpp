@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -94,6 +95,10 @@ void PrecalculationThread(TPrecalcCommandArgs args) {
   TPrecalcRun& run = Run();
   try {
     run.m_Result = RunPrecalcGeneration(args);
+  } catch (const std::bad_alloc&) {
+    WindowEngineHost()->ShowMessage(CaptionInformation(), "Not enough memory to allocate buffer for data generation.",
+                                    TMessageIcon::Information);
+    run.m_Result = TPrecalcResult::Failure;
   } catch (const std::exception& e) {
     WindowEngineHost()->ShowMessage(CaptionError(), e.what(), TMessageIcon::Warning);
     run.m_Result = TPrecalcResult::Failure;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,15 +28,14 @@
 #include "gui/temporary_register_yield.h"
 #include "gui/window_engine_host.h"
 #include "platform/language.h"
-#include "platform/memory_status.h"
 #include "precalc/precalc_file_check.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_job_memory.h"
 #include "precalc/precalc_verification.h"
 #include "problem/chess_problem.h"
 
 namespace {
 
-constexpr int kQuotaPercent = 90;
 // The check covers the classes up to this many men, kings included.
 constexpr int kMostCheckedMen = 7;
 
@@ -55,6 +55,9 @@ struct TJobOutcome {
   bool m_bStopped = false;  // by the user, or by an error of the job
   std::string m_sError;
   std::uint64_t m_nFaults = 0;
+  // The status line's text at the end, put up once the shown position is
+  // refreshed (whose load may name a refused data file there).
+  std::string m_sStatus;
 };
 
 void ShowInformation(const std::string& text, unsigned buttons = MB_OK) {
@@ -196,7 +199,7 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
   if (!AskJobQuestions(batch, repair)) return outcome;
   UnloadGlobalRegistersOfWindow();
   // The class and its successors stay loaded for the whole run.
-  SetGlobalRegisterMemoryQuota(GetPhysicalMemoryBytes() / 100 * kQuotaPercent);
+  SetGlobalRegisterMemoryQuota(PrecalcJobMemoryQuota());
   const std::string path = letters.empty() ? std::string() : PlainDataFilePath(GlobalRegisterFolder(), letters);
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) {
@@ -221,6 +224,8 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
   std::thread worker([&] {
     try {
       result = VerifyPrecalcFile(letters, path, options);
+    } catch (const std::bad_alloc&) {
+      result.m_sError = "Not enough memory";
     } catch (const std::exception& e) {
       result.m_sError = e.what();
     } catch (const std::string& text) {
@@ -242,7 +247,8 @@ TJobOutcome RunVerificationJob(const std::string& letters, bool partial, bool ba
                    "Check failed because of the following reason:\n" +
                        (result.m_bRan ? std::string("Cancelled by user") : result.m_sError),
                    CaptionError(), MB_ICONINFORMATION);
-  SetStatusText(outcome.m_bStopped ? "Cancelled" : "Complete " + CountsText(result));
+  outcome.m_sStatus = outcome.m_bStopped ? "Cancelled" : "Complete " + CountsText(result);
+  SetStatusText(outcome.m_sStatus);
   InvalidateMainWindow(true);
   return outcome;
 }
@@ -279,6 +285,7 @@ bool VerifyClassInBatch(TChessProblem* problem, const std::string& letters) {
   // Unloaded before the window pins the shown class again.
   if (!byUser) UnloadGlobalRegistersOfWindow();
   MarkShownProblemBusy(problem->m_nId, false);
+  if (!outcome.m_sStatus.empty()) SetStatusText(outcome.m_sStatus);
   std::string line = "Verification of precalculated data for position type " + letters;
   if (!outcome.m_sError.empty())
     line += " failed: " + outcome.m_sError;
@@ -311,8 +318,9 @@ void VerifyShownPrecalcData(bool partial) {
   }
   const std::string letters = LettersOfBoard(g_ShownBoard);
   MarkShownProblemBusy(problem->m_nId, true);
-  RunVerificationJob(letters, partial, false);
+  const TJobOutcome outcome = RunVerificationJob(letters, partial, false);
   MarkShownProblemBusy(problem->m_nId, false);
+  if (!outcome.m_sStatus.empty()) SetStatusText(outcome.m_sStatus);
 }
 
 void AskAndCheckPrecalcFiles() {

@@ -1,6 +1,7 @@
 #include "gui/regression_commands.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "gui/shown_board.h"
 #include "gui/solve_thread.h"
 #include "gui/solving_commands.h"
+#include "gui/status_text.h"
 #include "gui/tablebase_lookup.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
@@ -97,11 +99,49 @@ class TWindowRegression final : public IRegressionDriver {
     // A placeholder (count -1) is an answer the service could not give.
     return entry.size() >= 2 && !(entry[0] == 0xFF && entry[1] == 0xFF);
   }
+  bool LastShownMove(TShownMove& move) override {
+    bool played = false;
+    OnGuiThread([&] {
+      const TChessProblem* problem = CurrentProblemOrNull();
+      const TChessboard* board = g_ShownBoard;
+      if (problem == nullptr || board == nullptr || board == problem->m_pStartBoard || board->m_pParent == nullptr)
+        return;
+      move.m_Move = board->m_LastMove;
+      std::copy(std::begin(board->m_pParent->m_ucSquares), std::end(board->m_pParent->m_ucSquares),
+                move.m_ucBefore.begin());
+      played = true;
+    });
+    return played;
+  }
+  void AnalyseShownPosition(TChessProblem*, bool allSolutions) override {
+    // The solve or the analysis before it has played its move first.
+    WaitUntilIdle();
+    OnGuiThread([&] {
+      if (IsOn()) StartSolving(allSolutions, 0);
+    });
+    WaitUntilIdle();
+  }
   void EndPass(TChessProblem*) override {
     WaitUntilIdle();
     OnGuiThread(TakeBackEveryMove);
   }
 };
+
+// The status line of a test that stopped before its end, in the language
+// in force when it is drawn.
+void ShowRegressionStop(const TRegressionStop& stop) {
+  SetComposedStatusText([stop] {
+    const std::string notRun = std::to_string(stop.m_nNotRun);
+    if (stop.m_nProblem == 0)
+      return T("Test regresyjny zatrzymany; nieuruchomione problemy: ", "Regression test stopped; problem(s) not run: ",
+               "Регресійний тест зупинено; не запущено задач: ") +
+             notRun + ".";
+    const std::string problem = std::to_string(stop.m_nProblem);
+    return T("Test regresyjny zatrzymany na problemie ", "Regression test stopped at problem ",
+             "Регресійний тест зупинено на задачі ") +
+           problem + T("; nieuruchomione problemy: ", "; problem(s) not run: ", "; не запущено задач: ") + notRun + ".";
+  });
+}
 
 }  // namespace
 
@@ -159,11 +199,12 @@ void RegressionTestThread(bool mirror, bool quick) {
     for (const auto& [number, problem] : g_ProblemFile.m_mapProblems) problems.push_back(problem);
   });
   TWindowRegression driver;
-  RunRegressionTest(problems, mirror, driver);
-  // Step 7: the test is over.
+  const TRegressionStop stop = RunRegressionTest(problems, mirror, driver);
+  // Step 7: the test is over; one that stopped early says where.
   watched.m_bRegressionRunning.store(0);
   SolvingState().m_llSolveTimeLimit.store(limit);
-  OnGuiThread([] {
+  OnGuiThread([stop] {
+    if (stop.m_bStopped) ShowRegressionStop(stop);
     RefreshControls();
     InvalidateMainWindow(true);
   });

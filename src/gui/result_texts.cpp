@@ -30,30 +30,15 @@ std::map<std::int32_t, TFoundSoFar>& FoundTexts() {
   return texts;
 }
 
-// The board after the move in the board's child slot, or null when the
-// move cannot be played.
-TChessboard* PlayOnChildSlot(TChessboard* board, TMove move) {
-  if (board == nullptr || board->m_pSearchContext == nullptr || board->m_usPliesLeft == 0) return nullptr;
-  TChessboard* child = ChildSlotForWindow(board);
-  *child = *board;
-  child->m_pParent = board;
-  TMove made = move;
-  if (MakeWhiteMove(child, made) == MAKE_MOVE_REFUSED) return nullptr;
-  return child;
-}
-
 std::string MoveText(const TChessboard* board, TMove move) {
   char text[MOVE_TEXT_SIZE];
   Move2String(move, text, board->m_ucSquares[move.m_ucFrom & 63], board->m_ucSquares[move.m_ucTo & 63] != EMPTY);
   return text;
 }
 
-}  // namespace
-
-void FoundSoFarCallback(const TChessProblem* problem, TMove move, const char* moveText) {
-  if (problem == nullptr) return;
+void AddFoundSoFarMove(std::int32_t problemId, bool refutations, TMove move, const char* moveText) {
   std::lock_guard<TCriticalSection> guard(GuiLocks().m_FoundText);
-  TFoundSoFar& found = FoundTexts()[problem->m_nId];
+  TFoundSoFar& found = FoundTexts()[problemId];
   if (moveText == nullptr) {
     found = TFoundSoFar{};
     return;
@@ -61,7 +46,7 @@ void FoundSoFarCallback(const TChessProblem* problem, TMove move, const char* mo
   if (!found.m_setMoves.insert(move).second) return;
   if (found.m_sText.empty())
     found.m_sText =
-        problem->m_bDefenceAnalysis
+        refutations
             ? PickLanguageText(
                   "Znalezione dotychczas obrony: ", "Refutations found so far: ", "Знайдені досі спростування: ")
             : PickLanguageText(
@@ -69,6 +54,17 @@ void FoundSoFarCallback(const TChessProblem* problem, TMove move, const char* mo
   else
     found.m_sText += ", ";
   found.m_sText += moveText;
+}
+
+}  // namespace
+
+void FoundSoFarCallback(const TChessProblem* problem, TMove move, const char* moveText) {
+  if (problem == nullptr) return;
+  AddFoundSoFarMove(problem->m_nId, problem->m_bDefenceAnalysis != 0, move, moveText);
+}
+
+void RefutationFoundCallback(std::uint32_t move, const char* moveText, std::int32_t problemId, const std::string&) {
+  if (moveText != nullptr) AddFoundSoFarMove(problemId, true, TMove::FromWord(move), moveText);
 }
 
 std::string FoundSoFarText(std::int32_t problemId) {
@@ -80,59 +76,6 @@ std::string FoundSoFarText(std::int32_t problemId) {
 void ForgetFoundSoFarText(std::int32_t problemId) {
   std::lock_guard<TCriticalSection> guard(GuiLocks().m_FoundText);
   FoundTexts().erase(problemId);
-}
-
-std::uint8_t MoveMateKind(TChessboard* board, TMove move) {
-  TChessboard* child = PlayOnChildSlot(board, move);
-  return child != nullptr ? IsCheckmate(child, true) : 0;
-}
-
-std::string FormatSolutionMoves(TChessboard* board, const std::vector<TMove>& moves,
-                                const std::vector<std::uint8_t>* kinds) {
-  std::string text;
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    if (i != 0) text += ", ";
-    if (board == nullptr) continue;
-    const TMove move = moves[i];
-    text += MoveText(board, move);
-    if (TChessboard* child = PlayOnChildSlot(board, move)) {
-      const std::uint8_t mate = IsCheckmate(child, false);
-      const std::uint8_t check = mate != 0 ? 0 : GetCheckState(child);
-      if (mate != 0)
-        text += "x";
-      else if (check == 2)
-        text += "++";
-      else if (check == 1)
-        text += "+";
-      else if (IsBlackStalemated(child))
-        text += "=";
-    }
-    if (kinds != nullptr && i < kinds->size() && (*kinds)[i] != 0) text += MateQualitySuffix((*kinds)[i]);
-  }
-  return text;
-}
-
-std::string FormatSolveSeconds(std::uint64_t milliseconds) {
-  const std::uint64_t seconds = milliseconds / 1000;
-  const std::uint64_t rest = milliseconds % 1000;
-  int digits = 0;
-  std::uint64_t divisor = 1;
-  if (milliseconds < 1000) {
-    digits = 3;
-  } else if (milliseconds < 60000) {
-    digits = 2;
-    divisor = 10;
-  } else if (milliseconds < 600000) {
-    digits = 1;
-    divisor = 100;
-  }
-  std::string text = std::to_string(seconds);
-  const std::uint64_t fraction = digits != 0 ? rest / divisor : 0;
-  if (fraction != 0) {
-    std::string part = std::to_string(fraction);
-    text += "." + std::string(static_cast<std::size_t>(digits) - part.size(), '0') + part;
-  }
-  return text;
 }
 
 std::string NoSolutionHeading(int moves) {
@@ -155,12 +98,14 @@ std::string SolveOutcomeText(bool stopped, const std::string& keys, int moves, s
   return text + " (" + FormatSolveSeconds(milliseconds) + " sec.)";
 }
 
-void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves, bool stopped) {
+void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves, bool stopped,
+                           const TChessboard* board) {
   const std::string id = std::to_string(problem->m_nId);
+  const TChessboard* before = board != nullptr ? board : problem->m_pStartBoard;
   std::string keys;
   for (std::size_t i = 0; i < moves.size(); ++i) {
     if (i != 0) keys += ", ";
-    keys += MoveText(problem->m_pStartBoard, moves[i]);
+    keys += MoveText(before, moves[i]);
   }
   std::string caption;
   std::string text;

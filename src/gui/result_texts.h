@@ -9,6 +9,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "session/solution_texts.h"
 
 struct TChessProblem;
 
@@ -16,23 +17,14 @@ struct TChessProblem;
 // the problem's text ("Solutions found so far: " first, then ", "); a null
 // text empties the problem's text. From any thread.
 void FoundSoFarCallback(const TChessProblem* problem, TMove move, const char* moveText);
+// The engine's dropped-reply callback of Black's-defence analysis: the
+// refutation joins the problem's found-so-far text, as FoundSoFarCallback
+// adds a move. From any thread.
+void RefutationFoundCallback(std::uint32_t move, const char* moveText, std::int32_t problemId,
+                             const std::string& description);
 // A copy of the problem's found-so-far text.
 std::string FoundSoFarText(std::int32_t problemId);
 void ForgetFoundSoFarText(std::int32_t problemId);
-
-// 0, or 1 + the mate quality when the move mates. The move is played on the
-// board's child slot; the board itself stays as it is.
-std::uint8_t MoveMateKind(TChessboard* board, TMove move);
-
-// The moves as the status line lists them, ", " between them: the move text
-// with the man of the board's from square, then "x" (mate, with the quality
-// suffix of its kind when kinds are given), "++", "+" or "=" (stalemate).
-std::string FormatSolutionMoves(TChessboard* board, const std::vector<TMove>& moves,
-                                const std::vector<std::uint8_t>* kinds);
-
-// The solve time in seconds: 3 decimals below one second, 2 below 60 s,
-// 1 below 600 s, none from there on; a fraction of 0 is left out.
-std::string FormatSolveSeconds(std::uint64_t milliseconds);
 
 // "Not found any solutions for #n" in the window's language.
 std::string NoSolutionHeading(int moves);
@@ -46,5 +38,8 @@ std::string SolveOutcomeText(bool stopped, const std::string& keys, int moves, s
 // The boxes of a thread whose problem is no longer the one shown (GUI
 // thread): the solutions it found (so far, when it was stopped), or the
 // error it met.
-void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves, bool stopped);
+// The moves are White's on the board (the problem's start board when none
+// is given).
+void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves, bool stopped,
+                           const TChessboard* board = nullptr);
 void ReportThreadError(const TChessProblem* problem, const std::string& text);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "gui/analysis_thread_runs.h"
 #include "gui/board_moves.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
@@ -16,6 +17,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/move_animation.h"
 #include "gui/problem_clock.h"
 #include "gui/program_log.h"
 #include "gui/progress_report.h"
@@ -38,9 +40,6 @@ TSolvingState& SolvingState() {
 }
 
 namespace {
-
-constexpr int kKeyMoveAnimationMs = 800;
-constexpr int kRegressionAnimationMs = 100;
 
 // One solve of the window. The solving thread writes the result fields and
 // then m_bEnded; the GUI thread reads them only after m_bEnded.
@@ -71,6 +70,13 @@ std::vector<QEventLoop*>& WaitLoops() {
 }
 std::uint64_t g_ullNextSerial = 1;
 bool g_bDroppingResults = false;
+// GUI thread only: the stop waits under way, and the boxes of the engine
+// held back meanwhile.
+int g_nStopWaits = 0;
+std::vector<std::function<void()>>& HeldBoxes() {
+  static std::vector<std::function<void()>> boxes;
+  return boxes;
+}
 
 std::string T(const char* polish, const char* english, const char* ukrainian) {
   return PickLanguageText(polish, english, ukrainian);
@@ -108,42 +114,6 @@ TChessProblem* ProblemById(std::int32_t id, const TChessProblem* expected) {
   return it != g_ProblemFile.m_mapProblems.end() && it->second == expected ? it->second : nullptr;
 }
 
-// Plays the key move on the shown start board as the user would: its from
-// square lights up, after a pause its to square and the move is made, and
-// after another pause the light goes out. The status line keeps the result.
-void AnimateKeyMove(std::int32_t problemId, TMove move) {
-  Presentation().m_bAnimationRunning.store(1);
-  if (g_MainWindow == nullptr) {
-    Presentation().m_bAnimationRunning.store(0);
-    return;
-  }
-  const int pause = WatchedThreads().m_bRegressionRunning.load() != 0 ? kRegressionAnimationMs : kKeyMoveAnimationMs;
-  const auto from = static_cast<std::int8_t>(move.m_ucFrom);
-  const auto to = static_cast<std::int8_t>(move.m_ucTo);
-  BoardView().m_cSelectedSquare = from;
-  InvalidateMainWindow(false);
-  QTimer::singleShot(pause, g_MainWindow, [problemId, move, from, to, pause] {
-    if (BoardView().m_cSelectedSquare == from) BoardView().m_cSelectedSquare = to;
-    TChessProblem* problem = CurrentProblemOrNull();
-    TChessboard* board = g_ShownBoard;
-    if (problem != nullptr && problem->m_nId == problemId && board == problem->m_pStartBoard &&
-        !IsCurrentProblemBusy() && TryMakeMoveOnBoard(board, move)) {
-      TChessboard* next = ChildSlotForWindow(board);
-      PopRedoMove(next->m_LastMove, -1);
-      ShowBoard(next, false, false);
-    }
-    Presentation().m_bAnimationRunning.store(0);
-    SolvingState().m_bShownProblemSolving.store(0);
-    InvalidateMainWindow(true);
-    RefreshControls();
-    QTimer::singleShot(pause, g_MainWindow, [to] {
-      if (BoardView().m_cSelectedSquare != to) return;
-      BoardView().m_cSelectedSquare = -1;
-      InvalidateMainWindow(false);
-    });
-  });
-}
-
 // The solve of a problem no longer shown found its key: the problem shows
 // the position after it when the user comes back.
 void PlayKeyOnProblemNotShown(TChessProblem* problem, TMove key) {
@@ -162,6 +132,7 @@ void ReportFailure(TChessProblem* problem, const TSolveRun& run, bool shown) {
   else
     WriteGuiLog("Engine stopped with error: %s", text);
   if (shown) {
+    Presentation().m_ucMainVariantAfterSolve.store(0);
     SolvingState().m_FoundKeyMoves.clear();
     SetCurrentProblemBusy(false);
     SolvingState().m_bShownProblemSolving.store(0);
@@ -213,6 +184,8 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
   // own stop (a single solution found, a dual) leaves the state stopped
   // too, but that run asked no more than it proved.
   const bool stopped = run.m_bCut;
+  // The main-variant play goes on only from a key that was played.
+  if (stopped || run.m_vKeys.empty()) Presentation().m_ucMainVariantAfterSolve.store(0);
   TChessboard* start = problem->m_pStartBoard;
   const std::vector<TMove>& keys = run.m_vKeys;
   SolvingState().m_FoundKeyMoves = keys;
@@ -237,7 +210,9 @@ void ReportResult(TChessProblem* problem, const TSolveRun& run) {
     if (keys.size() >= 2 && !regression)
       ShowMessageBox(g_MainWindow, SeveralSolutionsText(problem, keys.size()),
                      T("Wynik szukania mata", "Mate search result", "Результат пошуку мату"), MB_ICONINFORMATION);
-    AnimateKeyMove(run.m_nProblemId, keys.front());
+    // Played on the start board as the user would; the main-variant play
+    // goes on from the position after it.
+    AnimateMoveOnShownBoard(run.m_nProblemId, start, keys.front(), [](TChessboard*) { ContinueMainVariantPlay(); });
     return;
   }
   SolvingState().m_bShownProblemSolving.store(0);
@@ -328,14 +303,19 @@ bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uin
 bool IsSolveRunning(std::int32_t problemId) {
   for (const auto& entry : Runs())
     if (entry.second->m_nProblemId == problemId) return true;
-  return false;
+  return IsAnalysisRunning(problemId);
 }
 
-bool AnySolveRunning() { return !Runs().empty(); }
+bool AnySolveRunning() { return !Runs().empty() || AnyAnalysisRunning(); }
+
+void WakeSolveWaiters() { WakeWaitLoops(); }
+
+bool SolveResultsDropped() { return g_bDroppingResults; }
 
 void WaitWhileServingEvents(const std::function<bool()>& done) {
   while (!done()) {
     FinishEndedRuns();
+    FinishEndedAnalysisRuns();
     if (done()) return;
     QEventLoop loop;
     WaitLoops().push_back(&loop);
@@ -346,9 +326,29 @@ void WaitWhileServingEvents(const std::function<bool()>& done) {
   }
 }
 
+TStopWait::TStopWait() { ++g_nStopWaits; }
+
+TStopWait::~TStopWait() {
+  if (--g_nStopWaits != 0) return;
+  std::vector<std::function<void()>> boxes;
+  boxes.swap(HeldBoxes());
+  for (const auto& box : boxes) box();
+}
+
+bool IsWaitingForStop() { return g_nStopWaits != 0; }
+
+void ShowAfterStopWaits(std::function<void()> box) {
+  if (g_nStopWaits == 0) {
+    box();
+    return;
+  }
+  HeldBoxes().push_back(std::move(box));
+}
+
 void WaitForSolvingThreads(bool report) {
+  const TStopWait stopWait;
   const bool dropping = g_bDroppingResults;
   g_bDroppingResults = !report;
-  WaitWhileServingEvents([] { return Runs().empty(); });
+  WaitWhileServingEvents([] { return !AnySolveRunning(); });
   g_bDroppingResults = dropping;
 }

@@ -34,6 +34,8 @@ struct TSolvingState {
   std::atomic<std::uint8_t> m_bClearingTempRegister{0};
   // Set while a defence-analysis, position-analysis or solving thread runs.
   std::atomic<std::uint8_t> m_bAnalysisThreadRunning{0};
+  // 1 while the engine chooses its move in a move task.
+  std::atomic<std::uint8_t> m_bMoveTaskRunning{0};
   // The longest a solve may run, in seconds; -1 none (the quick regression
   // test sets it for its length).
   std::atomic<std::int64_t> m_llSolveTimeLimit{-1};
@@ -52,14 +54,34 @@ bool StartSolveProblemThread(TChessProblem* problem, bool allSolutions, std::uin
 // The stack of a solving thread for a line of `plies` plies.
 std::size_t SolverStackBytes(int plies);
 
-// Whether a solving thread of the window still runs for the problem (its
-// result not yet handed over).
+// Whether a solving or analysis thread of the window still runs for the
+// problem (its result not yet handed over).
 bool IsSolveRunning(std::int32_t problemId);
 bool AnySolveRunning();
+
+// Wakes the waits of WaitWhileServingEvents: a thread has ended.
+void WakeSolveWaiters();
+// The results of ended threads are being dropped (the window goes away).
+bool SolveResultsDropped();
 
 // Serves the window's events until `done` holds; woken whenever a solving
 // thread ends. GUI thread; it never spins: it sleeps in the event loop.
 void WaitWhileServingEvents(const std::function<bool()>& done);
+
+// For its length the GUI thread waits for stopped solving threads to end:
+// meanwhile the engine's boxes wait (ShowAfterStopWaits) and its questions
+// are answered without one (IsWaitingForStop), so that a thread the GUI
+// thread waits for never waits for the user, and the stop wins. GUI thread.
+class TStopWait {
+ public:
+  TStopWait();
+  ~TStopWait();
+  TStopWait(const TStopWait&) = delete;
+  TStopWait& operator=(const TStopWait&) = delete;
+};
+bool IsWaitingForStop();
+// Shows the box now, or once the stop waits are over. GUI thread.
+void ShowAfterStopWaits(std::function<void()> box);
 
 // Waits (serving events) until every solving thread has ended and joins
 // them; the stops must have been set. With `report` false the results are

@@ -6,6 +6,7 @@
 
 #include "board/search_hooks.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "gui/analysis_threads.h"
 #include "gui/busy_state.h"
 #include "gui/control_refresh.h"
 #include "gui/gui_state.h"
@@ -132,8 +133,7 @@ void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
     board = g_ShownBoard;
   }
   if (problem->m_nType == PROBLEM_MOVE_TASK) {
-    // TODO(move task thread): the engine's answer in a move task.
-    ShowNotAvailableYet();
+    StartMoveTask(problem);
     return;
   }
   if (board == problem->m_pStartBoard) {
@@ -141,8 +141,11 @@ void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
     return;
   }
   if (board->m_usPliesLeft == 0) return;
-  // TODO(position analysis): the analysis threads of a later position.
-  ShowNotAvailableYet();
+  // A later position: White's continuation, or Black's defence.
+  if (board->IsWhiteToMove())
+    StartPositionAnalysis(problem, board, allSolutions);
+  else
+    StartDefenceAnalysis(problem, board, !allSolutions);
 }
 
 void StopSolving() {
@@ -167,7 +170,10 @@ void StopSolving() {
   CancelSearch(problem);
   InvalidateMainWindow(true);
   // The thread hands its result to this thread when it ends.
-  WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
+  {
+    const TStopWait stopWait;
+    WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
+  }
   SetProblemBusy(false, id);
   Presentation().m_ucMainVariantAfterSolve.store(0);
   if (BusyState().m_StoppingProblems.Contains(id))
@@ -205,8 +211,14 @@ void PauseSolving(bool oneThread) {
 
 void ResumeSolving() {
   if (Presentation().m_ucMainVariantAfterSolve.load() == 2) {
-    // TODO(position analysis): the main-variant play goes on from the position reached.
-    Presentation().m_ucMainVariantAfterSolve.store(0);
+    // The main-variant play goes on from the position reached.
+    Presentation().m_ucMainVariantAfterSolve.store(1);
+    if (g_ShownBoard != nullptr && g_ShownBoard->m_usPliesLeft != 0 && !IsCurrentProblemBusy()) {
+      InvalidateMainWindow(true);
+      StartSolving(false, 0);
+      return;
+    }
+    if (!IsCurrentProblemBusy()) Presentation().m_ucMainVariantAfterSolve.store(0);
   }
   if (Presentation().m_ucVariant.load() != 0) {
     if (Presentation().m_ucVariant.load() == 2) Presentation().m_ucVariant.store(1);
@@ -252,6 +264,7 @@ void StopSolvingAndWait(TChessProblem* problem) {
   if (!IsSolveRunning(id)) return;
   IsProblemBusy(id, true);
   CancelSearch(problem);
+  const TStopWait stopWait;
   WaitWhileServingEvents([id] { return !IsSolveRunning(id); });
 }
 

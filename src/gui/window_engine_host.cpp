@@ -11,6 +11,7 @@
 #include "gui/message_box.h"
 #include "gui/program_log.h"
 #include "gui/progress_report.h"
+#include "gui/solve_thread.h"
 #include "gui/status_text.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
@@ -58,8 +59,11 @@ void QueueOnGuiThread(std::function<void()> work) {
 
 void TWindowEngineHost::ShowMessage(const std::string& caption, const std::string& text, TMessageIcon icon) {
   // The engine does not wait for the box: a thread the GUI thread is
-  // waiting for must never wait for the GUI thread.
-  QueueOnGuiThread([caption, text, icon] { ShowMessageBox(g_MainWindow, text, caption, MB_OK | IconFlags(icon)); });
+  // waiting for must never wait for the GUI thread. While the GUI thread
+  // waits for a stop, the box waits for the stop.
+  QueueOnGuiThread([caption, text, icon] {
+    ShowAfterStopWaits([caption, text, icon] { ShowMessageBox(g_MainWindow, text, caption, MB_OK | IconFlags(icon)); });
+  });
 }
 
 THostAnswer TWindowEngineHost::AskQuestion(const std::string& caption, const std::string& text, THostQuestion buttons,
@@ -70,7 +74,16 @@ THostAnswer TWindowEngineHost::AskQuestion(const std::string& caption, const std
   if (window == nullptr) return THostAnswer::None;
   int button = 0;
   QMetaObject::invokeMethod(
-      window, [&] { button = ShowMessageBox(g_MainWindow, text, caption, flags); }, Qt::BlockingQueuedConnection);
+      window,
+      [&] {
+        // The GUI thread waits for a stop: the question is declined
+        // without a box, and the stop goes on.
+        if (IsWaitingForStop())
+          button = buttons == THostQuestion::YesNoCancel ? IDCANCEL : IDNO;
+        else
+          button = ShowMessageBox(g_MainWindow, text, caption, flags);
+      },
+      Qt::BlockingQueuedConnection);
   return AnswerOf(button);
 }
 

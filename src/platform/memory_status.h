@@ -11,6 +11,11 @@ std::uint64_t GetPhysicalMemoryBytes();
 // cannot be read).
 std::uint64_t GetProcessResidentBytes();
 
+// Address space this process may still map under its limit (RLIMIT_AS, as
+// `ulimit -v` sets it): the limit less what is mapped now; the largest value
+// where no limit is set.
+std::uint64_t GetAddressSpaceLeftBytes();
+
 // A memory quota in MB given by a user (setting or problem option), limited
 // to the machine's physical memory; negative values stay as they are (they
 // mean "not set").

@@ -16,12 +16,15 @@
 #include "platform/language.h"
 #include "platform/memory_status.h"
 #include "platform/ticks.h"
+#include "precalc/check_record.h"
 #include "precalc/extended_type_search.h"
 #include "precalc/generation_moves.h"
 #include "precalc/lz4_encoder.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/paused_work.h"
+#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
+#include "precalc/register_values.h"
 #include "precalc/successor_registers.h"
 
 namespace {
@@ -108,27 +111,37 @@ std::string GenerationErrorCaption() {
                           "An error occurred during data generation");
 }
 
-// Writes the data file after a pass, the previous one kept as ".BAK".
-bool SaveDataFile(const std::string& path, const std::vector<std::uint8_t>& data, IEngineHost& host) {
+// The record of the register's values (undecided ones hold 255, no data)
+// in a file of the form.
+TCheckRecord RecordOfValues(const TGlobalRegister& reg, TDataForm form) {
+  return {reg.m_sLetters, form, reg.GetEntryCount(), ChecksumOfBytes(reg.m_aData.data(), reg.m_aData.size())};
+}
+
+// Writes the data file after a pass, the previous one kept as ".BAK", and
+// its record after it.
+bool SaveDataFile(const TGlobalRegister& reg, const std::string& path, IEngineHost& host) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::vector<std::uint8_t>& data = reg.m_aData;
+  if (!RemoveCheckRecord(path)) return false;
   if (std::filesystem::exists(path, ec)) BackupFile(path, true);
   if (!WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))) {
     host.ShowMessage(GenerationErrorCaption(), ErrorOpeningText() + path, TMessageIcon::Information);
     return false;
   }
-  return true;
+  return WriteCheckRecord(path, RecordOfValues(reg, TDataForm::Extended));
 }
 
-void WriteLz4Copy(const std::string& path, const std::vector<std::uint8_t>& data) {
+void WriteLz4Copy(const TGlobalRegister& reg, const std::string& path) {
   std::uint8_t* block = nullptr;
   std::uint64_t length = 0;
-  if (!LZ4eEncode(data.data(), data.size(), &block, &length)) return;
+  if (!RemoveCheckRecord(path) || !LZ4eEncode(reg.m_aData.data(), reg.m_aData.size(), &block, &length)) return;
   const bool written = WriteFileReplacing(
       path, std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length)));
   std::free(block);
   std::error_code ec;
-  if (!written) std::filesystem::remove(path, ec);
+  if (!written || !WriteCheckRecord(path, RecordOfValues(reg, TDataForm::ExtendedLz4)))
+    std::filesystem::remove(path, ec);
 }
 
 // The resume question: the pass to start from, 0 to cancel.
@@ -188,6 +201,11 @@ bool LoadExtendedRegisterFromFolder(const std::string& folder, TGlobalRegister& 
   }
   shape.m_nValueBytes = 1;
   shape.m_nStorage = 0;
+  if (!TrustDataFile(path, TDataForm::Extended, shape, error)) {
+    shape.m_aData.clear();
+    ReportDataFileLine(error, true);
+    return false;
+  }
   return true;
 }
 
@@ -341,13 +359,13 @@ std::uint8_t GenerateBlockedPawnClass(TGlobalRegister& reg, const std::uint8_t* 
       }
     }
     // Step 3.4: the pass is saved; searches load the new data.
-    if (!SaveDataFile(dataPath, reg.m_aData, host)) return 0;
+    if (!SaveDataFile(reg, dataPath, host)) return 0;
     ForgetGlobalRegister(reg.m_nPosType);
     if (!complete) {
       n = found == 0 && n > atLeast ? kClosingPass : n + 1;
       continue;
     }
-    WriteLz4Copy(ExtendedTypeFilePath(args.m_sFolder, reg.m_sLetters, true), reg.m_aData);
+    WriteLz4Copy(reg, ExtendedTypeFilePath(args.m_sFolder, reg.m_sLetters, true));
     return 1;
   }
   return 1;

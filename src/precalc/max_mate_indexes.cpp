@@ -10,8 +10,11 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/atomic_file.h"
+#include "precalc/check_record.h"
 #include "precalc/positional_io.h"
+#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
+#include "precalc/register_values.h"
 
 namespace {
 
@@ -99,6 +102,11 @@ void ScanFile(std::FILE* file, std::uint64_t count, std::uint32_t valueBytes, TS
   }
 }
 
+// The record of a cache's bytes: the maximum and the indexes listed.
+TCheckRecord RecordOfCache(const TGlobalRegister& reg, const std::string& bytes) {
+  return {reg.m_sLetters, TDataForm::MaxMateIndexes, bytes.size() / 8 - 1, ChecksumOfBytes(bytes.data(), bytes.size())};
+}
+
 std::uint16_t Finish(const TScan& scan, TMaxCollector& collector) {
   for (const std::uint64_t index : scan.Candidates())
     if (!collector.Add(index)) break;
@@ -111,14 +119,16 @@ std::string MaxMateIndexesCachePath(const std::string& cacheFolder, const TGloba
   return cacheFolder + "/" + PosTypeToFileStem(reg.m_sLetters) + ".idx";
 }
 
-bool WriteMaxMateIndexesCache(const std::string& path, std::uint16_t maximum, const std::set<std::uint64_t>& indexes) {
+bool WriteMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg, std::uint16_t maximum,
+                              const std::set<std::uint64_t>& indexes) {
   std::string bytes;
   const auto put = [&](std::uint64_t v) {
     for (int i = 0; i < 8; ++i) bytes += static_cast<char>(v >> (8 * i));
   };
   put(maximum);
   for (const std::uint64_t index : indexes) put(index);
-  return WriteFileReplacing(path, bytes);
+  return RemoveCheckRecord(path) && WriteFileReplacing(path, bytes) &&
+         WriteCheckRecord(path, RecordOfCache(reg, bytes));
 }
 
 int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg, std::set<std::uint64_t>& indexes) {
@@ -126,6 +136,16 @@ int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg,
   if (!in) return -1;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 8 || bytes.size() % 8 != 0) return -1;
+  // A record must describe the file; a cache written before records
+  // existed passes the checks below once and then gets its record.
+  TCheckRecord record;
+  std::string why;
+  const TRecordState state = ReadCheckRecord(path, record, why);
+  if (state == TRecordState::Read) why = CheckRecordMismatch(record, RecordOfCache(reg, bytes));
+  if (!why.empty()) {
+    ReportDataFileLine(RefusedDataFileLine(path, why), true);
+    return -1;
+  }
   const auto get = [&](std::size_t at) {
     std::uint64_t v = 0;
     for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes[at + i]);
@@ -141,6 +161,7 @@ int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg,
     if (index == 0 || index >= reg.GetEntryCount() || reg.GetMateAtIndex(index) != plies) return -1;
     read.insert(index);
   }
+  if (state == TRecordState::Missing) WriteCheckRecord(path, RecordOfCache(reg, bytes));
   indexes.insert(read.begin(), read.end());
   return static_cast<int>(maximum);
 }
@@ -189,7 +210,7 @@ std::uint16_t FindMaxMateIndexes(const TGlobalRegister& reg, std::set<std::uint6
     }
     maximum = Finish(scan, collector);
   }
-  if (useCache && writeCache && !indexes.empty()) WriteMaxMateIndexesCache(cachePath, maximum, indexes);
+  if (useCache && writeCache && !indexes.empty()) WriteMaxMateIndexesCache(cachePath, reg, maximum, indexes);
   return maximum;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The longest mate a register holds and the indexes that hold it, with a
 // cache of them in "<stem>.idx" files: the maximum (moves, u64), then the
-// indexes in ascending order (u64 each), little-endian. A cache file is
-// used only when it is whole and every index it lists lies in the class and
-// still holds the maximum; any other file is passed over and rewritten.
+// indexes in ascending order (u64 each), little-endian, with a check record
+// beside it (check_record.h). A cache file is used only when it is whole,
+// its record matches it (a cache written before records existed is given
+// one once it passes the next checks), and every index it lists lies in
+// the class and still holds the maximum; any other file is passed over and
+// rewritten.
 
 #include <cstdint>
 #include <set>
@@ -24,7 +27,8 @@ std::uint16_t FindMaxMateIndexes(const TGlobalRegister& reg, std::set<std::uint6
                                  const std::string& cacheFolder = "");
 
 std::string MaxMateIndexesCachePath(const std::string& cacheFolder, const TGlobalRegister& reg);
-bool WriteMaxMateIndexesCache(const std::string& path, std::uint16_t maximum, const std::set<std::uint64_t>& indexes);
+bool WriteMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg, std::uint16_t maximum,
+                              const std::set<std::uint64_t>& indexes);
 // The cached maximum after adding the cached indexes, or -1 when there is no
 // usable cache for the register.
 int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg, std::set<std::uint64_t>& indexes);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/language.h"
+#include "precalc/check_record.h"
 #include "precalc/precalc_copies.h"
+#include "precalc/register_values.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ void OfferLz4eCopy(TGlobalRegister& reg, const std::string& name, IEngineHost& h
   if (!Agrees(host, "Czy przygotować spakowaną wersję (LZ4e for random access) danych pliku " + name)) return;
   // Only data on disk are copied so.
   if (reg.m_pDiskFile == nullptr) return;
-  if (!WriteLz4eBucketFile(GetPackedCopyName(name, false), reg.m_pDiskFile, reg.GetEntryCount(), PackedCopyFlags(reg)))
+  if (!WriteBucketCopy(reg, GetPackedCopyName(name, false), reg.m_pDiskFile))
     Inform(host, IsPolish() ? "Wystąpił błąd." : "An error occurred.");
 }
 
@@ -89,7 +91,10 @@ bool MakeSimplePackedCopy(TGlobalRegister& reg, const std::string& name, IEngine
   std::snprintf(ratio, sizeof ratio, "Possible mem.save ratio = %0.2f%%. Continue?",
                 static_cast<double>(static_cast<float>(image.size()) * 100.0f / static_cast<float>(count)));
   if (!Agrees(host, ratio)) return false;
-  if (!WriteSimplePackedCopy(image, reg.m_aData.data(), count, GetPackedCopyName(name, false))) {
+  const std::string copy = GetPackedCopyName(name, false);
+  const TCheckRecord record{reg.m_sLetters, TDataForm::SimpleCopy, count, ChecksumOfBytes(reg.m_aData.data(), count)};
+  if (!RemoveCheckRecord(copy) || !WriteSimplePackedCopy(image, reg.m_aData.data(), count, copy) ||
+      !WriteCheckRecord(copy, record)) {
     Inform(host, IsPolish() ? "Wystąpił błąd" : "An error occurred");
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,17 +33,28 @@ void TParallelIndexLoop::Run(std::uint64_t first, std::uint64_t last, std::uint6
   if (first >= last) return;
   grain = std::max<std::uint64_t>(grain, 1);
   std::atomic<std::uint64_t> next{first};
+  // A block that throws ends the hand-out; the first exception reaches the
+  // caller once every worker is joined, as oneTBB's loop hands it on.
+  std::mutex failureLock;
+  std::exception_ptr failure;
   const auto work = [&] {
-    for (;;) {
-      const std::uint64_t b = next.fetch_add(grain);
-      if (b >= last) return;
-      block(b, std::min(last, b + grain));
+    try {
+      for (;;) {
+        const std::uint64_t b = next.fetch_add(grain);
+        if (b >= last) return;
+        block(b, std::min(last, b + grain));
+      }
+    } catch (...) {
+      next.store(last);
+      const std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
     }
   };
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < m_uThreads; ++t) workers.emplace_back(work);
   work();
   for (std::thread& w : workers) w.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 #else

@@ -8,16 +8,17 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/language.h"
-#include "platform/memory_status.h"
 #include "precalc/extended_type_generation.h"
 #include "precalc/precalc_copies.h"
+#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_job_memory.h"
 #include "precalc/precalc_work_files.h"
 #include "precalc/register_generation.h"
+#include "precalc/saved_generation.h"
 
 namespace {
 
-constexpr int kPrecalcQuotaPercent = 90;
 // Classes of this many men besides the kings are kept two bits a position.
 constexpr std::size_t kMinLettersForTwoBitForm = 4;
 
@@ -36,9 +37,7 @@ bool AskAboutSlowSetting(IEngineHost& host, const std::string& text, std::uint8_
 // The registry's quota for the length of a generation, given back after.
 class TGenerationQuota {
  public:
-  TGenerationQuota() : m_nOld(GetGlobalRegisterMemoryQuota()) {
-    SetGlobalRegisterMemoryQuota(GetPhysicalMemoryBytes() / 100 * kPrecalcQuotaPercent);
-  }
+  TGenerationQuota() : m_nOld(GetGlobalRegisterMemoryQuota()) { SetGlobalRegisterMemoryQuota(PrecalcJobMemoryQuota()); }
   ~TGenerationQuota() { SetGlobalRegisterMemoryQuota(m_nOld); }
   TGenerationQuota(const TGenerationQuota&) = delete;
   TGenerationQuota& operator=(const TGenerationQuota&) = delete;
@@ -52,7 +51,8 @@ bool IsTwoBitFormClass(const std::string& letters) {
 }
 
 // The report of a failed pass; after pass 1 the user may remove the
-// partial files.
+// partial files (the work; the finished data of an earlier generation
+// stay).
 void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& error, const std::string& dataPath,
                       bool twoBit) {
   std::string text = "An error occurred during data generation.\n";
@@ -65,26 +65,23 @@ void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& erro
   if (host.AskQuestion(CaptionQuestionText(), text, THostQuestion::YesNo, TMessageIcon::Question) != THostAnswer::Yes)
     return;
   std::error_code ec;
-  std::filesystem::remove(dataPath, ec);
+  std::filesystem::remove(WorkFilePath(dataPath), ec);
+  if (twoBit) std::filesystem::remove(WorkDetailsFilePath(dataPath), ec);
   std::filesystem::remove(PassFilePath(dataPath), ec);
-  if (twoBit) std::filesystem::remove(DetailsFilePath(dataPath), ec);
 }
 
-// The pass to start from: 1 for a new generation, else what the user picks
-// for the saved one (its work then in `resume`); 0 to cancel, -1 for a
-// saved state that cannot be read.
-int ChooseFirstPass(IEngineHost& host, TSavedGeneration& saved) {
-  if (saved.m_State == TResumeState::None) return 1;
-  if (saved.m_State == TResumeState::Damaged) return -1;
-  const std::string text = "File already exists and contains up to #" + std::to_string(saved.m_nPass / 2 + 1) +
+// The pass to start a saved generation from, as the user picks it; 0 to
+// cancel.
+int ChooseFirstPass(IEngineHost& host, int savedPass) {
+  const std::string text = "File already exists and contains up to #" + std::to_string(savedPass / 2 + 1) +
                            ".\nTo continue filling in the data from the next level, select 'Yes' or to fill in the "
                            "contents from the current #n select 'No'.";
   switch (host.AskQuestion(CaptionQuestionText(), text, THostQuestion::YesNoCancel, TMessageIcon::Question)) {
     case THostAnswer::Yes:
-      return saved.m_nPass + 1;
+      return savedPass + 1;
     case THostAnswer::No:
       // The saved work stays: the pass is repeated on it.
-      return saved.m_nPass;
+      return savedPass;
     default:
       return 0;
   }
@@ -110,11 +107,12 @@ bool FinishByteFormData(const TGenerationResult& result, const TPrecalcCommandAr
 bool FinishTwoBitData(TGenerationResult& result, const TPrecalcCommandArgs& args, std::string& error) {
   const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
   const std::uint64_t code = result.m_pRegister->m_nPosType;
+  const std::uint64_t entries = result.m_pRegister->GetEntryCount();
   result.m_pRegister.reset();  // its details file closed
-  if (!FinishTwoBitGenerationFiles(dataPath, error)) return false;
+  if (!FinishTwoBitGenerationFiles(dataPath, args.m_sLetters, entries, TTwoBitFinish::PlainFile, error)) return false;
   if (args.m_sLetters.size() < 3) return true;
   const std::unique_ptr<TGlobalRegister> onDisk = LoadPlainDataFile(dataPath, code, true, error);
-  return onDisk != nullptr &&
+  return onDisk != nullptr && TrustDataFile(dataPath, TDataForm::Plain, *onDisk, error) &&
          WritePackedDataFile(*onDisk, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::PackedLzw),
                              error);
 }
@@ -218,48 +216,43 @@ TPrecalcResult RunPrecalcGenerationInForm(const TPrecalcCommandArgs& args, bool 
   UnloadGlobalRegisters(true);
   TGenerationQuota quota;
   const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
-  const TGlobalRegister shape(code);
 
-  TSavedGeneration saved = twoBit ? ReadSavedTwoBitGeneration(dataPath, shape.GetEntryCount())
-                                  : ReadSavedGeneration(dataPath, shape.GetEntryCount());
-  const int firstPass = ChooseFirstPass(host, saved);
-  if (firstPass == 0) return TPrecalcResult::Cancelled;
-  if (firstPass < 0) return TPrecalcResult::Failure;
-
-  TGenerationWork resume{std::move(saved.m_aValues), std::move(saved.m_aMarks)};
-  TGenerationOptions options;
-  options.m_uThreads = args.m_uThreads;
-  options.m_pStop = args.m_pStop;
-  options.m_pControl = args.m_pControl;
-  if (twoBit) options.m_sTwoBitDetailsPath = DetailsFilePath(dataPath);
-  if (saved.m_State == TResumeState::Resumable) {
-    options.m_pResume = &resume;
-    options.m_nFirstPass = firstPass;
-  }
-  int lastPass = firstPass - 1;
-  bool saveFailed = false;
-  options.m_fnProgress = args.m_fnProgress;
-  const std::uint8_t flags = shape.DataFileFlags();
-  options.m_fnSavePass = [&](int pass, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
-                             std::string& error) {
-    lastPass = pass;
-    saveFailed = twoBit ? !SaveTwoBitGenerationPass(dataPath, pass, values, flags, error)
-                        : !SaveGenerationPass(dataPath, pass, values, marks, flags, error);
-    return !saveFailed;
-  };
-  TGenerationResult result = GenerateMaterialClass(args.m_sLetters, options);
-  if (result.m_bCancelled) return TPrecalcResult::Cancelled;
-  if (!result.m_bSuccess) {
-    // A failed save of the two-bit form says nothing more: its files stay
-    // as the last complete save left them.
-    if (saveFailed && !twoBit)
-      host.ShowMessage(CaptionErrorText(), result.m_sError, TMessageIcon::None);
-    else if (!saveFailed)
-      ReportFailedPass(host, lastPass + 1, result.m_sError, dataPath, twoBit);
-    return TPrecalcResult::Failure;
+  TSavedGenerationArgs generation;
+  generation.m_sLetters = args.m_sLetters;
+  generation.m_sFolder = args.m_sFolder;
+  generation.m_bTwoBit = twoBit;
+  generation.m_Finish = TTwoBitFinish::PlainFile;
+  generation.m_uThreads = args.m_uThreads;
+  generation.m_pStop = args.m_pStop;
+  generation.m_pControl = args.m_pControl;
+  generation.m_fnProgress = args.m_fnProgress;
+  generation.m_fnChooseFirstPass = [&](int savedPass) { return ChooseFirstPass(host, savedPass); };
+  TSavedGenerationRun run = RunSavedGeneration(generation);
+  switch (run.m_End) {
+    case TSavedGenerationEnd::Cancelled:
+    case TSavedGenerationEnd::Declined:
+      return TPrecalcResult::Cancelled;
+    case TSavedGenerationEnd::Damaged:
+      return TPrecalcResult::Failure;
+    case TSavedGenerationEnd::TooLarge:
+      host.ShowMessage(CaptionInformationText(),
+                       "Not enough memory to allocate buffer for data generation.\n" + run.m_Result.m_sError,
+                       TMessageIcon::Information);
+      return TPrecalcResult::Failure;
+    case TSavedGenerationEnd::SaveFailed:
+      // A failed save of the two-bit form says nothing more: its files stay
+      // as the last complete save left them.
+      if (!twoBit) host.ShowMessage(CaptionErrorText(), run.m_Result.m_sError, TMessageIcon::None);
+      return TPrecalcResult::Failure;
+    case TSavedGenerationEnd::Failed:
+      ReportFailedPass(host, run.m_nLastPass + 1, run.m_Result.m_sError, dataPath, twoBit);
+      return TPrecalcResult::Failure;
+    case TSavedGenerationEnd::Generated:
+      break;
   }
   std::string error;
-  const bool finished = twoBit ? FinishTwoBitData(result, args, error) : FinishByteFormData(result, args, error);
+  const bool finished =
+      twoBit ? FinishTwoBitData(run.m_Result, args, error) : FinishByteFormData(run.m_Result, args, error);
   if (!finished) {
     host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
     return TPrecalcResult::Failure;

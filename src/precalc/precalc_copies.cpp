@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "precalc/check_record.h"
 #include "precalc/codec_error.h"
 #include "precalc/lz4_block_format.h"
 #include "precalc/lz4_decoder.h"
@@ -17,6 +18,7 @@
 #include "precalc/packed_buffer_format.h"
 #include "precalc/positional_io.h"
 #include "precalc/random_access_lzw_buffer.h"
+#include "precalc/register_values.h"
 
 namespace {
 
@@ -37,24 +39,27 @@ TMallocBytes Decode(const std::uint8_t* block, std::uint64_t length, std::uint64
 }
 
 // The packed file, read back block by block, holds exactly the elements
-// that `next` gives in order.
+// that `next` gives in order; their checksum is added to `sum`.
 template <class TReader, class TElement, class TNext>
-bool PackedFileHolds(const std::string& path, std::uint64_t count, TNext&& next) {
+bool PackedFileHolds(const std::string& path, std::uint64_t count, TValueChecksum& sum, TNext&& next) {
   TReader reader(true);
   std::string why;
   if (!reader.Load(path, true, why) || reader.GetElementCount() != count) return false;
   std::vector<TElement> block(reader.GetBlockSize());
+  std::vector<std::uint8_t> bytes(block.size() * sizeof(TElement));
   for (std::uint64_t b = 0, done = 0; done < count; ++b) {
     const std::int64_t got = reader.DecodeWholeBlock(b, block.data());
     if (got <= 0) return false;
     for (std::int64_t i = 0; i < got; ++i, ++done)
       if (block[static_cast<std::size_t>(i)] != next()) return false;
+    ElementBytes(block.data(), static_cast<std::size_t>(got), bytes.data());
+    sum.Add(bytes.data(), static_cast<std::size_t>(got) * sizeof(TElement));
   }
   return true;
 }
 
 template <class TWriter, class TReader, class TElement>
-bool WritePacked(const TGlobalRegister& reg, const std::string& path, std::uint16_t flags) {
+bool WritePacked(const TGlobalRegister& reg, const std::string& path, std::uint16_t flags, TValueChecksum& sum) {
   const std::uint64_t count = reg.GetEntryCount();
   TWriter writer;
   if (reg.IsFileBacked()) {
@@ -62,7 +67,7 @@ bool WritePacked(const TGlobalRegister& reg, const std::string& path, std::uint1
     if (!writer.PackFile(path, reg.m_pDiskFile, count, flags)) return false;
     std::rewind(reg.m_pDiskFile);
     std::vector<TElement> value(1);
-    return PackedFileHolds<TReader, TElement>(path, count, [&]() {
+    return PackedFileHolds<TReader, TElement>(path, count, sum, [&]() {
       return std::fread(value.data(), sizeof(TElement), 1, reg.m_pDiskFile) == 1 ? value[0]
                                                                                  : static_cast<TElement>(~value[0]);
     });
@@ -72,7 +77,7 @@ bool WritePacked(const TGlobalRegister& reg, const std::string& path, std::uint1
   std::memcpy(values.data(), reg.m_aData.data(), reg.m_aData.size());
   if (!writer.Pack(count, values.data(), false, 0, 0, 1) || !writer.Save(path, true, flags)) return false;
   std::uint64_t i = 0;
-  return PackedFileHolds<TReader, TElement>(path, count, [&]() { return values[static_cast<std::size_t>(i++)]; });
+  return PackedFileHolds<TReader, TElement>(path, count, sum, [&]() { return values[static_cast<std::size_t>(i++)]; });
 }
 
 void WriteProgress(const std::string& path, std::uint64_t bucket, std::uint64_t packed, std::uint64_t total,
@@ -116,7 +121,9 @@ bool WriteLz4DataFile(const TGlobalRegister& reg, const std::string& path, std::
   }
   std::vector<std::uint8_t> bytes = reg.m_aData;
   bytes[0] = reg.DataFileFlags();
-  if (!WriteLz4eFile(bytes.data(), bytes.size(), path)) {
+  const TCheckRecord record{reg.m_sLetters, TDataForm::Lz4, reg.GetEntryCount(),
+                            ChecksumOfBytes(bytes.data(), bytes.size())};
+  if (!RemoveCheckRecord(path) || !WriteLz4eFile(bytes.data(), bytes.size(), path) || !WriteCheckRecord(path, record)) {
     error = "Cannot write " + path;
     return false;
   }
@@ -125,15 +132,28 @@ bool WriteLz4DataFile(const TGlobalRegister& reg, const std::string& path, std::
 
 bool WritePackedDataFile(const TGlobalRegister& reg, const std::string& path, std::string& error) {
   const std::uint16_t flags = PackedCopyFlags(reg);
-  const bool ok = reg.m_nValueBytes == 2
-                      ? WritePacked<TPackedWriter16, TPackedReader16K16, std::uint16_t>(reg, path, flags)
-                      : WritePacked<TPackedWriter8, TPackedReader16K8, std::uint8_t>(reg, path, flags);
+  TValueChecksum sum;
+  bool ok =
+      RemoveCheckRecord(path) &&
+      (reg.m_nValueBytes == 2 ? WritePacked<TPackedWriter16, TPackedReader16K16, std::uint16_t>(reg, path, flags, sum)
+                              : WritePacked<TPackedWriter8, TPackedReader16K8, std::uint8_t>(reg, path, flags, sum));
+  // Its loader checks it by its bytes, the verification by its values too.
+  TCheckRecord record{reg.m_sLetters, TDataForm::PackedLzw, reg.GetEntryCount(), ok ? sum.Value() : 0};
+  record.m_bHasFileChecksum = true;
+  ok = ok && ChecksumOfFile(path, record.m_nFileChecksum) && WriteCheckRecord(path, record);
   if (!ok) error = "Cannot write " + path;
   return ok;
 }
 
+bool WriteBucketCopy(const TGlobalRegister& reg, const std::string& path, std::FILE* dataFile) {
+  std::uint64_t checksum = 0;
+  return RemoveCheckRecord(path) &&
+         WriteLz4eBucketFile(path, dataFile, reg.GetEntryCount(), PackedCopyFlags(reg), LZ4E_BUCKET_SIZE, &checksum) &&
+         WriteCheckRecord(path, {reg.m_sLetters, TDataForm::BucketCopy, reg.GetEntryCount(), checksum});
+}
+
 bool WriteLz4eBucketFile(const std::string& path, std::FILE* dataFile, std::uint64_t count, std::uint16_t flags,
-                         std::uint64_t bucketSize) {
+                         std::uint64_t bucketSize, std::uint64_t* checksum) {
   if (dataFile == nullptr || bucketSize == 0 || bucketSize > LZ4E_BUCKET_SIZE) return false;
   // The whole data: count elements of the flags' element size.
   const std::uint64_t bytes = count * ((flags & PACKED_FLAG_TWO_BYTES) != 0 ? 2 : 1);
@@ -176,13 +196,17 @@ bool WriteLz4eBucketFile(const std::string& path, std::FILE* dataFile, std::uint
   // Read the copy back and compare it with the data file.
   std::rewind(dataFile);
   std::string why;
-  return ReadLz4eBucketFile(
+  TValueChecksum sum;
+  const bool same = ReadLz4eBucketFile(
       path,
       [&](std::uint64_t, const std::uint8_t* decoded, std::uint64_t length) {
+        sum.Add(decoded, static_cast<std::size_t>(length));
         return std::fread(chunk.data(), 1, length, dataFile) == length &&
                std::memcmp(chunk.data(), decoded, length) == 0;
       },
       why);
+  if (same && checksum != nullptr) *checksum = sum.Value();
+  return same;
 }
 
 bool ReadLz4eBucketFile(const std::string& path, const TBucketSink& sink, std::string& why) {

@@ -1,6 +1,8 @@
 #pragma once
 // Writing a class's values in the compressed forms, each checked by reading
-// it back before it counts as written:
+// it back before it counts as written, and each followed by its check
+// record (check_record.h; the register's writers, not the plain block and
+// bucket routines, write it):
 // - the ".lz4" data file: the value array (flags byte first) as one "LZ4e"
 //   block, which the loader decodes whole;
 // - the ".packed.lzw" file of the packed random-access buffer;
@@ -37,9 +39,13 @@ bool WritePackedDataFile(const TGlobalRegister& reg, const std::string& path, st
 // The bucket copy of count elements of elementSize bytes read from the open
 // data file (from its start). A progress line goes to path + ".log" after
 // every bucket. The copy is read back bucket by bucket and compared with
-// the data file before true is returned.
+// the data file before true is returned; `checksum`, when given, then
+// holds the checksum of the values (register_values.h).
 bool WriteLz4eBucketFile(const std::string& path, std::FILE* dataFile, std::uint64_t count, std::uint16_t flags,
-                         std::uint64_t bucketSize = LZ4E_BUCKET_SIZE);
+                         std::uint64_t bucketSize = LZ4E_BUCKET_SIZE, std::uint64_t* checksum = nullptr);
+// The bucket copy of the register's values, read from its open data file,
+// with its check record.
+bool WriteBucketCopy(const TGlobalRegister& reg, const std::string& path, std::FILE* dataFile);
 
 // Decodes every bucket of a bucket copy and hands it to `sink` in order
 // (bucket number, bytes, length); false with the reason for a damaged copy.

@@ -50,7 +50,10 @@ std::vector<TMissingPrecalcData> FindMissingPrecalcData(const std::string& folde
         if (pawns && letters.find_first_of("Pp") == std::string::npos) continue;
         const std::uint64_t code = PosTypeFromLetters(letters);
         std::string error;
-        if (code != 0 && LoadGlobalRegister(folder, code, settings, ~std::uint64_t{0}, false, error) != nullptr) {
+        // A file that is refused is there all the same: its verification
+        // says what is wrong with it.
+        if (code != 0 && (LoadGlobalRegister(folder, code, settings, ~std::uint64_t{0}, false, error) != nullptr ||
+                          !error.empty())) {
           if (present) present(letters);
         } else if (!IsMaterialWithoutPrecalcData(letters)) {
           missing.m_aLetters.push_back(letters);

@@ -24,9 +24,9 @@ struct TMissingPrecalcData {
 };
 
 // The classes of each size and pawn kind whose data the folder does not
-// hold (none loads from it), in the check's order: 3 men without pawns, 3
-// with, 4 without, ... up to `maxMen`. `present` is called for every class
-// that loads.
+// hold (no file of the class is there), in the check's order: 3 men
+// without pawns, 3 with, 4 without, ... up to `maxMen`. `present` is called
+// for every class that has a file, whether it loads or is refused.
 std::vector<TMissingPrecalcData> FindMissingPrecalcData(const std::string& folder, int maxMen,
                                                         const std::function<void(const std::string&)>& present);
 

@@ -9,7 +9,8 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/atomic_file.h"
-#include "precalc/precalc_work_files.h"
+#include "precalc/check_record.h"
+#include "precalc/register_values.h"
 
 namespace {
 
@@ -102,7 +103,10 @@ bool WritePlainDataFile(const TGlobalRegister& reg, const std::string& path, std
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!WriteFileReplacing(path, bytes)) {
+  // No record vouches for the file while it changes; its own follows it.
+  const TCheckRecord record{reg.m_sLetters, TDataForm::Plain, reg.GetEntryCount(),
+                            ChecksumOfBytes(bytes.data(), bytes.size())};
+  if (!RemoveCheckRecord(path) || !WriteFileReplacing(path, bytes) || !WriteCheckRecord(path, record)) {
     error = "Cannot write " + path;
     return false;
   }

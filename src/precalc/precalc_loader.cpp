@@ -11,10 +11,12 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/file_utilities.h"
+#include "precalc/check_record.h"
 #include "precalc/codec_error.h"
 #include "precalc/lz4_decoder.h"
 #include "precalc/packed_buffer_format.h"
 #include "precalc/packed_copy_offer.h"
+#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_work_files.h"
 #include "precalc/random_access_lzw_buffer.h"
@@ -28,7 +30,7 @@ constexpr std::uint16_t kKnownPackedFlags = PACKED_FLAG_COMBINATIONS | PACKED_FL
 constexpr std::size_t kMinLettersForTwoBytes = 4;
 
 std::unique_ptr<TGlobalRegister> Refuse(std::string& error, const std::string& path, const std::string& why) {
-  error = "Refused data file " + path + ": " + why;
+  error = RefusedDataFileLine(path, why);
   return nullptr;
 }
 
@@ -205,13 +207,20 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
   };
   const std::string& extra = settings.m_sAdditionalFolder;
   std::string refusal;
-  const auto keep = [&](std::unique_ptr<TGlobalRegister> reg, std::string& why) {
-    if (reg == nullptr && !why.empty()) refusal = why;
+  // A file read is used only once its check record vouches for it; every
+  // refusal is named to the host, and the next kind of file is tried.
+  const auto keep = [&](std::unique_ptr<TGlobalRegister> reg, const std::string& path, TDataForm form,
+                        std::string& why) {
+    if (reg != nullptr && !TrustDataFile(path, form, *reg, why)) reg.reset();
+    if (reg == nullptr && !why.empty()) {
+      refusal = why;
+      ReportDataFileLine(why, true);
+    }
     return reg;
   };
   const auto lz4 = [&](const std::string& path) {
     std::string why;
-    return IsFile(path) ? keep(LoadLz4DataFile(path, posType, why), why) : nullptr;
+    return IsFile(path) ? keep(LoadLz4DataFile(path, posType, why), path, TDataForm::Lz4, why) : nullptr;
   };
   const auto plain = [&](const std::string& path, bool onDisk) {
     std::string why;
@@ -220,7 +229,9 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
     // Files of a quarter of the quota or more stay on disk unless a job
     // needs them in memory.
     const bool large = settings.m_bKeepLargeFilesOnDisk && !jobRunning && FileSize(path, ok) >= quota / 4;
-    auto reg = keep(LoadPlainDataFile(path, posType, onDisk || large, why), why);
+    std::unique_ptr<TGlobalRegister> reg = LoadPlainDataFile(path, posType, onDisk || large, why);
+    const TDataForm form = reg != nullptr && reg->m_bBitArray ? TDataForm::TwoBit : TDataForm::Plain;
+    reg = keep(std::move(reg), path, form, why);
     if (reg != nullptr && reg->IsFileBacked())
       OfferPackedCopy(*reg, path, 3, settings.m_iAskForRecompression, HostOrNone(settings.m_pHost));
     return reg;
@@ -230,7 +241,7 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
     if (!IsFile(path)) return std::unique_ptr<TGlobalRegister>();
     bool ok = false;
     const bool large = settings.m_bKeepLargeFilesOnDisk && FileSize(path, ok) > quota / 4;
-    return keep(LoadPackedDataFile(path, posType, onDisk || large, why), why);
+    return keep(LoadPackedDataFile(path, posType, onDisk || large, why), path, TDataForm::PackedLzw, why);
   };
   const auto finish = [&](std::unique_ptr<TGlobalRegister> reg) {
     if (reg == nullptr) error = refusal;
@@ -273,7 +284,8 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
       if (reg == nullptr) continue;
       const auto [all, elements] = reg->m_pPacked->UnpackAll();
       if (all == nullptr) {
-        refusal = "Refused data file " + path + ": it does not unpack";
+        refusal = RefusedDataFileLine(path, "it does not unpack");
+        ReportDataFileLine(refusal, true);
         continue;
       }
       const auto* bytes = static_cast<const std::uint8_t*>(all);
@@ -288,14 +300,15 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
 
 std::unique_ptr<TGlobalRegister> LoadGlobalRegisterFromFolder(const std::string& folder, std::uint64_t posType,
                                                               std::string& error) {
-  // A generation that has not finished leaves its work under the data
-  // file's name: never read as answers.
+  // A generation of an earlier version that has not finished left its
+  // work under the data file's name: never read as answers.
   const std::string letters = DecodePosTypeLetters(posType);
   if (!letters.empty()) {
     const std::string path = PlainDataFilePath(folder, letters);
     std::error_code ec;
-    if (std::filesystem::exists(PassFilePath(path), ec)) {
-      error = "Refused data file " + path + ": its generation is unfinished";
+    if (std::filesystem::exists(LegacyPassFilePath(path), ec)) {
+      error = RefusedDataFileLine(path, "its generation is unfinished");
+      ReportDataFileLine(error, true);
       return nullptr;
     }
   }

@@ -20,7 +20,10 @@
 #include "precalc/max_mate_indexes.h"
 #include "precalc/parallel_index_loop.h"
 #include "precalc/paused_work.h"
+#include "precalc/precalc_file_forms.h"
+#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_loader.h"
+#include "precalc/register_values.h"
 #include "precalc/successor_registers.h"
 
 namespace {
@@ -334,50 +337,28 @@ TGlobalRegisterAnswer RecomputeMateFromSuccessors(const std::uint8_t* squares, c
   return {TGlobalRegisterVerdict::Mate, static_cast<std::uint16_t>(best)};
 }
 
-TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
-                                      const TVerificationOptions& options) {
+TVerificationResult VerifyRegisterValues(TGlobalRegister& reg, std::FILE* dataFile,
+                                         const TVerificationOptions& options) {
   TVerificationResult result;
-  const std::uint64_t code = PosTypeFromLetters(letters);
-  if (code == 0) {
+  const std::string letters = reg.m_sLetters;
+  if (reg.IsExtended() || PosTypeFromLetters(letters) == 0) {
     result.m_sError = "Not a material class: " + letters;
     return result;
   }
   TVerificationJob job(letters);
-  // Step 1: the class's values in memory, its data file open for repair.
-  std::unique_ptr<TGlobalRegister> reg = LoadPlainDataFile(path, code, false, result.m_sError);
-  if (reg == nullptr) return result;
-  // A two-bit working file holds marks: its values, and what a repair
-  // writes, are in the details file beside it.
-  const std::string valuesPath = reg->m_bBitArray ? path + ".details" : path;
-  if (reg->m_bBitArray) {
-    reg = LoadPlainDataFile(valuesPath, code, false, result.m_sError);
-    if (reg == nullptr) return result;
-  }
-  std::FILE* dataFile = nullptr;
-  if (options.m_bRepair) {
-    dataFile = std::fopen(valuesPath.c_str(), "rb+");
-    if (dataFile == nullptr) {
-      result.m_sError = "Cannot open file " + valuesPath + " for update.";
-      return result;
-    }
-  } else if (options.m_fnAskRepair) {
-    // A file that cannot be updated is verified without the question.
-    dataFile = std::fopen(valuesPath.c_str(), "rb+");
-  }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> dataOwner(dataFile, &std::fclose);
-  // Step 2: the successors, pinned for the run.
+  // Step 1: the successors, pinned for the run.
   TSuccessorRegisters successors;
   if (!successors.Prepare(letters, result.m_sError)) return result;
   std::uint16_t partialLimit = 0;
   if (options.m_bPartial) {
     std::set<std::uint64_t> none;
-    const std::uint16_t longest = FindMaxMateIndexes(*reg, none, 0);
+    const std::uint16_t longest = FindMaxMateIndexes(reg, none, 0);
     if (longest != 0) partialLimit = static_cast<std::uint16_t>(2 * longest - 1);
     if (options.m_fnLongestMate) options.m_fnLongestMate(longest);
   }
   std::vector<bool> listed;
   if (options.m_bSecondPass &&
-      !PrepareSecondPass(letters, options.m_sFailureFolder, reg->GetEntryCount(), listed, result.m_sError))
+      !PrepareSecondPass(letters, options.m_sFailureFolder, reg.GetEntryCount(), listed, result.m_sError))
     return result;
   std::FILE* list = nullptr;
   std::string listName;
@@ -393,12 +374,11 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     }
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> listOwner(list, &std::fclose);
-  // Step 3: every index, on the workers.
-  TVerifier verifier(*reg, successors, dataFile, list, options, partialLimit,
-                     options.m_bSecondPass ? &listed : nullptr);
+  // Step 2: every index, on the workers.
+  TVerifier verifier(reg, successors, dataFile, list, options, partialLimit, options.m_bSecondPass ? &listed : nullptr);
   const unsigned threads =
       options.m_uThreads != 0 ? options.m_uThreads : std::max(1u, std::thread::hardware_concurrency());
-  TParallelIndexLoop(threads).Run(0, reg->GetEntryCount(), kGrain, [&](std::uint64_t begin, std::uint64_t end) {
+  TParallelIndexLoop(threads).Run(0, reg.GetEntryCount(), kGrain, [&](std::uint64_t begin, std::uint64_t end) {
     for (std::uint64_t i = begin; i != end; ++i) {
       if (HeldThenStopped(options.m_pControl, options.m_pStop)) return;
       verifier.Entry(i);
@@ -414,6 +394,113 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     listOwner.reset();
     std::error_code ignored;
     std::filesystem::remove(listName, ignored);
+  }
+  return result;
+}
+
+TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
+                                      const TVerificationOptions& options) {
+  TVerificationResult result;
+  const std::uint64_t code = PosTypeFromLetters(letters);
+  if (code == 0) {
+    result.m_sError = "Not a material class: " + letters;
+    return result;
+  }
+  // Step 1: every form found, each checked by its record; the values of
+  // the first that reads (the plain file, where repairs go) are
+  // recomputed.
+  const std::vector<TDataFile> forms = FindDataForms(path, code);
+  if (forms.empty()) {
+    result.m_sError = RefusedDataFileLine(path, "no data of " + letters + " there");
+    return result;
+  }
+  std::unique_ptr<TGlobalRegister> reg;
+  std::vector<std::uint64_t> checksums(forms.size(), 0), fileChecksums(forms.size(), 0);
+  std::vector<bool> readable(forms.size(), false);
+  std::size_t verified = forms.size();
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    TFormVerdict verdict{forms[i].m_sPath, forms[i].m_Form, TFormVerdict::TState::Missing, {}};
+    std::string why;
+    std::unique_ptr<TGlobalRegister> values = ReadFormValues(forms[i], code, why);
+    TCheckRecord found, record;
+    // A packed copy is checked by its bytes too.
+    found.m_bHasFileChecksum =
+        forms[i].m_Form == TDataForm::PackedLzw && ChecksumOfFile(forms[i].m_sPath, found.m_nFileChecksum);
+    fileChecksums[i] = found.m_nFileChecksum;
+    if (values == nullptr || !RecordOfRegister(*values, forms[i].m_Form, found, why)) {
+      verdict.m_State = TFormVerdict::TState::Refused;
+      verdict.m_sWhy = why.rfind("Refused", 0) == 0 ? why : RefusedDataFileLine(forms[i].m_sPath, why);
+      if (result.m_sError.empty()) result.m_sError = verdict.m_sWhy;
+    } else {
+      readable[i] = true;
+      checksums[i] = found.m_nChecksum;
+      switch (ReadCheckRecord(forms[i].m_sPath, record, why)) {
+        case TRecordState::Missing:
+          break;
+        case TRecordState::Damaged:
+          verdict.m_State = TFormVerdict::TState::Refused;
+          verdict.m_sWhy = RefusedDataFileLine(forms[i].m_sPath, why);
+          break;
+        case TRecordState::Read:
+          why = CheckRecordMismatch(record, found);
+          verdict.m_State = why.empty() ? TFormVerdict::TState::Matches : TFormVerdict::TState::Refused;
+          if (!why.empty()) verdict.m_sWhy = RefusedDataFileLine(forms[i].m_sPath, why);
+          break;
+      }
+      if (reg == nullptr) {
+        reg = std::move(values);
+        verified = i;
+      }
+    }
+    result.m_aForms.push_back(std::move(verdict));
+  }
+  if (reg == nullptr) return result;
+  result.m_sError.clear();
+  const TDataFile& source = forms[verified];
+  result.m_sVerifiedPath = source.m_sPath;
+  // Step 2: the recomputation; a repair writes into the plain values file.
+  const bool plainSource = source.m_Form == TDataForm::Plain || source.m_Form == TDataForm::TwoBit;
+  const std::string valuesPath = source.m_Form == TDataForm::TwoBit ? path + ".details" : path;
+  std::FILE* dataFile = nullptr;
+  if (options.m_bRepair) {
+    dataFile = plainSource ? std::fopen(valuesPath.c_str(), "rb+") : nullptr;
+    if (dataFile == nullptr) {
+      result.m_sError = "Cannot open file " + valuesPath + " for update.";
+      return result;
+    }
+  } else if (options.m_fnAskRepair && plainSource) {
+    // A file that cannot be updated is verified without the question.
+    dataFile = std::fopen(valuesPath.c_str(), "rb+");
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> dataOwner(dataFile, &std::fclose);
+  TVerificationResult run = VerifyRegisterValues(*reg, dataFile, options);
+  run.m_aForms = std::move(result.m_aForms);
+  run.m_sVerifiedPath = std::move(result.m_sVerifiedPath);
+  result = std::move(run);
+  // Step 3: a whole run that left no fault unrepaired proves the values:
+  // each form that holds them gets its record.
+  const bool proven = result.m_bRan && !result.m_bStopped && !options.m_bPartial && !options.m_bSecondPass &&
+                      result.m_nFaults == result.m_nFixed;
+  if (!proven) return result;
+  TCheckRecord record;
+  std::string why;
+  if (!RecordOfRegister(*reg, TDataForm::Plain, record, why)) return result;
+  // Repairs changed the file since its checksum was taken.
+  if (result.m_nFixed != 0 && dataOwner != nullptr) {
+    std::fflush(dataFile);
+    readable[verified] = ChecksumOfFile(valuesPath, checksums[verified]);
+  }
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    TFormVerdict& verdict = result.m_aForms[i];
+    const bool stale = verdict.m_State == TFormVerdict::TState::Missing ||
+                       (verdict.m_State == TFormVerdict::TState::Refused && readable[i]);
+    if (!stale || checksums[i] != record.m_nChecksum) continue;
+    record.m_Form = forms[i].m_Form;
+    record.m_bHasFileChecksum = forms[i].m_Form == TDataForm::PackedLzw;
+    record.m_nFileChecksum = fileChecksums[i];
+    if (!WriteCheckRecord(forms[i].m_sPath, record)) continue;
+    verdict.m_State = TFormVerdict::TState::Written;
+    verdict.m_sWhy.clear();
   }
   return result;
 }

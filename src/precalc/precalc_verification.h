@@ -16,13 +16,32 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/global_register.h"
 #include "board/global_register_answer.h"
+#include "precalc/check_record.h"
 
 class TSolveControl;
+
+// What a verification found of one form of the class's data (the plain
+// file, the two-bit pair, the ".lz4" and packed copies) and its record.
+struct TFormVerdict {
+  enum class TState : std::uint8_t {
+    Matches,  // the record describes the values the file holds
+    Written,  // no record, or one that no longer matched: the values are
+              // those verified, and the record is written now
+    Missing,  // no record, and none is written (the values are not proven)
+    Refused,  // the record does not match (m_sWhy says how) or the file cannot be read
+  };
+  std::string m_sPath;
+  TDataForm m_Form = TDataForm::Plain;
+  TState m_State = TState::Missing;
+  std::string m_sWhy;  // Refused: the line "Refused data file <path>: <why>"
+};
 
 struct TVerificationResult {
   bool m_bRan = false;
@@ -31,6 +50,10 @@ struct TVerificationResult {
   std::uint64_t m_nFaults = 0;
   std::uint64_t m_nFixable = 0;
   std::uint64_t m_nFixed = 0;
+  // VerifyPrecalcFile: every form found, and the one whose values were
+  // recomputed.
+  std::vector<TFormVerdict> m_aForms;
+  std::string m_sVerifiedPath;
 };
 
 // Indexes examined between two progress reports.
@@ -61,11 +84,22 @@ struct TVerificationOptions {
   bool m_bSecondPass = false;
 };
 
-// Verifies the plain data file of the class at path (of a two-bit working
-// file, the details file beside it); the successor classes come from the
-// registry.
+// Verifies the data of the class whose plain data file is at path: the
+// values of that file (of a two-bit file, of the details file beside it),
+// or where there is none, of the first of its ".lz4", ".packed.lzw" and
+// ".packed.lz4" copies; the successor classes come from the registry.
+// Every form found is checked by its record (m_aForms). A run that finds
+// no fault (or repairs every one it finds) proves the values, and a form
+// holding exactly those values gets its record when it had none or one
+// that no longer matched. Repairs go to the plain file only.
 TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::string& path,
                                       const TVerificationOptions& options);
+
+// The recomputation of VerifyPrecalcFile over the values a register of a
+// material class holds (fastest as a plain array in memory); repairs go
+// into it and, when dataFile is open for update, into that file.
+TVerificationResult VerifyRegisterValues(TGlobalRegister& reg, std::FILE* dataFile,
+                                         const TVerificationOptions& options);
 
 // The mate length that the stored values of the successors imply for White
 // to move in the placement of reg's class.

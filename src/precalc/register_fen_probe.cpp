@@ -5,6 +5,7 @@
 #include "board/board_summary.h"
 #include "board/fen_placement.h"
 #include "board/global_register_registry.h"
+#include "board/reachable_material.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ TFenProbe ProbeFenInGlobalRegister(const std::string& fen) {
   if (side != "w" && side != "b") return Refused("Malformed side to move: " + side);
   board.m_usPliesLeft = side == "w" ? 1 : 2;
   if (!RecomputeChessboardSummary(&board, true)) return Refused("Not a legal position: " + fen);
+  // Worded as the start-position reader words it: the tools refuse such men alike.
+  if (const std::string reason = UnreachableMaterialReason(board.m_ucSquares); !reason.empty())
+    return Refused("illegal position: " + reason);
   if (KingDistance(board.WhiteKingSquare(), board.BlackKingSquare()) <= 1)
     return Refused("Not a legal position (the kings touch): " + fen);
   const bool whiteToMove = side == "w";

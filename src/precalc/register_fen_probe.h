@@ -13,7 +13,8 @@ struct TFenProbe {
 };
 
 // A position with castling or en-passant rights, Black to move, or no
-// register for its class has no data; an illegal position is refused.
+// register for its class has no data; an illegal position, and men no game
+// can reach (UnreachableMaterialReason), are refused.
 TFenProbe ProbeFenInGlobalRegister(const std::string& fen);
 
 // "mate <n>", "nomate" or "nodata".

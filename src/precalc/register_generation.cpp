@@ -24,6 +24,7 @@
 #include "precalc/parallel_index_loop.h"
 #include "precalc/paused_work.h"
 #include "precalc/positional_io.h"
+#include "precalc/precalc_job_memory.h"
 #include "precalc/successor_registers.h"
 
 namespace {
@@ -335,6 +336,18 @@ bool TakeTwoBitWork(TGlobalRegister& reg, const TGenerationOptions& options, std
   return true;
 }
 
+// The work still to allocate (a resumed generation brings its own) fits
+// the memory allowed.
+bool WorkFitsMemory(const std::string& letters, std::uint64_t count, bool twoBit, const TGenerationOptions& options,
+                    std::string& error) {
+  std::uint64_t held = 0;
+  if (options.m_pResume != nullptr) held = options.m_pResume->m_aValues.size() + options.m_pResume->m_aMarks.size();
+  const std::uint64_t needed = GenerationWorkBytes(count, twoBit);
+  const std::uint64_t allowed = options.m_nMemoryAllowed != 0 ? options.m_nMemoryAllowed : PrecalcJobMemoryAllowed();
+  error = GenerationMemoryRefusal(letters, needed > held ? needed - held : 0, allowed);
+  return error.empty();
+}
+
 // A job of the registry while it lives.
 class TPrecalcJob {
  public:
@@ -363,6 +376,7 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   reg->m_bGenerating = true;
   result.m_nPositions = reg->GetEntryCount();
   const bool twoBit = !options.m_sTwoBitDetailsPath.empty();
+  if (!WorkFitsMemory(letters, result.m_nPositions, twoBit, options, result.m_sError)) return result;
   std::unique_ptr<TDetailsWriter> details;
   std::vector<std::uint8_t> marks;
   if (twoBit) {
@@ -385,7 +399,10 @@ TGenerationResult GenerateMaterialClass(const std::string& letters, const TGener
   // longest of their mates, which bounds how long passes may find nothing.
   // They are handed back however the generation ends.
   TSuccessorRegisters successors;
-  if (!successors.Prepare(letters, result.m_sError)) return result;
+  if (!successors.Prepare(letters, result.m_sError)) {
+    result.m_sMissingClass = successors.MissingClass();
+    return result;
+  }
   const int atLeastPlies = 2 * successors.LongestMate() - 1;
 
   // Step 2: the passes, until one finds nothing past the successors' reach.

@@ -58,6 +58,10 @@ struct TGenerationOptions {
   // The problem's control block: a pause holds the workers at their next
   // block of indexes. Null: none.
   const TSolveControl* m_pControl = nullptr;
+  // Bytes the work may take; 0: what a precalculation job may allocate
+  // (precalc_job_memory.h). A class whose work needs more is refused
+  // before anything is allocated.
+  std::uint64_t m_nMemoryAllowed = 0;
 };
 
 struct TGenerationResult {
@@ -70,9 +74,11 @@ struct TGenerationResult {
   std::uint64_t m_nMates = 0;      // White-to-move positions that mate
   int m_nLongest = 0;              // the longest mate, in moves
   bool m_bCancelled = false;       // stopped through m_pStop
+  std::string m_sMissingClass;     // a class captures or promotions lead to that has no data
 };
 
 // Generates the class with these letters (e.g. "Q", "BN", "Qr", "P", "Qp").
 // Every class that captures and promotions lead to must have data. A
-// resumed work of the wrong size is refused.
+// resumed work of the wrong size is refused, and so is a class whose work
+// does not fit the memory allowed.
 TGenerationResult GenerateMaterialClass(const std::string& letters, const TGenerationOptions& options);

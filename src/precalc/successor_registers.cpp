@@ -79,6 +79,7 @@ bool TSuccessorRegisters::Prepare(const std::string& letters, std::string& error
       if (s.m_pRegister == nullptr) {
         const std::string why = LastGlobalRegisterLoadError();
         error = "No global register found for position type " + rest + (why.empty() ? "" : " (" + why + ")");
+        m_sMissing = rest;
         return false;
       }
     }

@@ -25,6 +25,8 @@ class TSuccessorRegisters {
   // Pins the register of every class that captures and promotions reach;
   // false with an error when one is needed but missing.
   bool Prepare(const std::string& letters, std::string& error);
+  // The letters of the class Prepare found missing; empty while none was.
+  const std::string& MissingClass() const { return m_sMissing; }
   // The answer for White to move in a placement of a successor class; no
   // data for a class that is none of them.
   TGlobalRegisterAnswer Answer(const std::uint8_t* squares, std::uint64_t posType) const;
@@ -37,6 +39,7 @@ class TSuccessorRegisters {
 
  private:
   std::vector<TSuccessor> m_aSuccessors;
+  std::string m_sMissing;
 };
 
 // The class code of a placement's men, in the class order.

@@ -309,6 +309,7 @@ TChessProblem& TChessProblem::CopyFrom(const TChessProblem& other) {
   m_nSchedulerLevels = other.m_nSchedulerLevels;
   m_bCustomScheduler = other.m_bCustomScheduler;
   m_bDefenceAnalysis = other.m_bDefenceAnalysis;
+  m_bAnalysisKeepsHeuristics = other.m_bAnalysisKeepsHeuristics;
   m_bPositionAnalysis = other.m_bPositionAnalysis;
   m_bAllSolutionsSought = other.m_bAllSolutionsSought;
   // A copy is a problem in use: it keeps a snapshot, empty when the source has none.

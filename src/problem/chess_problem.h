@@ -212,9 +212,10 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // A thread count was proposed to the user in this solve (at most one is).
   std::uint8_t m_bThreadProposalMade = 0;
   std::string m_wsDescription;
-  // The comments of the collection file that stood before this problem (and
-  // those inside its block), each on a line of its own, in UTF-8: a save
-  // writes them back before the problem.
+  // The comments of the collection file that stood before this problem, as
+  // they stood with their blank lines, and those inside its block, each on
+  // a line of its own; UTF-8. A save writes them back before the problem,
+  // in place of its own blank lines.
   std::string m_sLeadingComments;
   std::uint8_t m_nThreadModeOverride = 0;              // 0: the pass chooses its mode bits
   std::uint8_t m_nThreadsOverride = 0;                 // 0: automatic thread count
@@ -294,6 +295,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   TSolveScheduler* m_pScheduler = nullptr;
   std::uint8_t m_bCustomScheduler = 0;
   std::uint8_t m_bDefenceAnalysis = 0;
+  // The position analysis started from the heuristics a solve's root kept:
+  // its roots keep them rather than choose afresh.
+  std::uint8_t m_bAnalysisKeepsHeuristics = 0;
   std::int16_t m_shAnalysisPlies = 0;
   std::uint8_t m_bAnalysisProgressOff = 0;
   std::uint8_t m_bAnalysisBeyondFound = 0;

@@ -61,8 +61,9 @@ class TChessProblemFile {
   // The settings the reader builds the problems with and the reader and
   // writer take the comment form from; the interface hands them over.
   TEngineSettings m_Settings;
-  // The comments after the last problem of the file, each on a line of its
-  // own; a save writes them at the end. Emptied with the problems.
+  // The comments after the last problem of the file, as they stood with
+  // their blank lines; a save writes them at the end. Emptied with the
+  // problems.
   std::string m_sTrailingComments;
   // What the file held when the collection was last read from it or
   // written to it (the file the reader reads: with its "x" in comment

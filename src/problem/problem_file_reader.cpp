@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -655,24 +656,70 @@ struct TReadPlace {
 
 void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place);
 
+// Written before the first problem a "//!default" line would be read as a
+// default clause: a blank keeps it a comment.
+std::string SavedComment(std::string_view comment, bool utf8) {
+  std::string text = DecodeFileText(comment, utf8);
+  if (text.starts_with("//!default")) text.insert(2, " ");
+  return text;
+}
+
 // The comments recorded before the offset, each on a line of its own, as
 // UTF-8; they leave the record.
 std::string TakeCommentsBefore(TSkippedComments& comments, std::size_t end, bool utf8) {
   std::string text;
   auto it = comments.begin();
-  for (; it != comments.end() && it->first < end; ++it) {
-    std::string comment = DecodeFileText(it->second, utf8);
-    // Written before the first problem such a line would be read as a
-    // default clause: a blank keeps it a comment.
-    if (comment.starts_with("//!default")) comment.insert(2, " ");
-    // An unclosed comment runs to the end of the text, the line break that
-    // ended the last save included: without it every save would add one.
-    if (comment.starts_with("/*") && (comment.size() < 4 || !comment.ends_with("*/")))
-      while (comment.size() > 2 && IsLexemBlank(comment.back())) comment.pop_back();
-    text += comment + "\n";
-  }
+  for (; it != comments.end() && it->first < end; ++it) text += SavedComment(it->second, utf8) + "\n";
   comments.erase(comments.begin(), it);
   return text;
+}
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
+
+// The text between two problems (or before the first, or after the last)
+// as it stood, blank lines included, when it holds comments; empty when it
+// holds none, so that the save writes its own blank lines there. It starts
+// on a line of its own: what is left of the line before, when blank, goes.
+// It ends with a line break: a save writes the next header on a new line.
+// Only blanks stand between the comments; a no-break byte among them
+// becomes a space, as a UTF-8 save could not read it back. The comments
+// leave the record.
+std::string TakeCommentBlock(std::string_view text, std::size_t from, std::size_t to, TSkippedComments& comments,
+                             bool utf8) {
+  const auto first = comments.lower_bound(from);
+  const auto last = comments.lower_bound(to);
+  if (first == last) return {};
+  std::size_t begin = from;
+  if (begin > 0 && text[begin - 1] != '\n') {
+    while (begin < first->first && IsLineBlank(text[begin])) ++begin;
+    if (begin < first->first && text[begin] == '\n') ++begin;
+  }
+  std::size_t end = to;
+  const std::size_t lastCommentEnd = std::prev(last)->first + std::prev(last)->second.size();
+  while (end > lastCommentEnd && IsLineBlank(text[end - 1])) --end;
+  std::string block;
+  const auto appendBlanks = [&](std::size_t start, std::size_t stop) {
+    for (std::size_t i = start; i < stop; ++i) block += text[i] == '\n' || text[i] == '\t' ? text[i] : ' ';
+  };
+  std::size_t at = begin;
+  for (auto comment = first; comment != last; ++comment) {
+    if (comment->first < at) continue;
+    appendBlanks(at, comment->first);
+    block += SavedComment(comment->second, utf8);
+    at = comment->first + comment->second.size();
+  }
+  appendBlanks(at, end);
+  if (!block.ends_with('\n')) block += '\n';
+  comments.erase(first, last);
+  return block;
+}
+
+// Where the next lexem starts: the problem's number.
+std::size_t NextLexemStart(const TTextCursor& cursor) {
+  TTextCursor copy = cursor;
+  std::string token;
+  NextLexem(token, copy, false, false);
+  return copy.m_nPos - token.size();
 }
 
 }  // namespace
@@ -703,6 +750,8 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
   do {
     // A problem of a collection is idle until it is shown or solved.
     auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM, collection.m_Settings);
+    const std::size_t gap = cursor.m_nPos;
+    const std::size_t header = NextLexemStart(cursor);
     try {
       ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
     } catch (...) {
@@ -713,8 +762,11 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
       }
       throw;
     }
-    // The comments read so far stood before this problem or inside it.
-    problem->m_sLeadingComments = TakeCommentsBefore(comments, cursor.m_nPos, utf8);
+    // Its comments: those among the default clauses one a line, the block
+    // before its number as it stands, then those inside it one a line.
+    problem->m_sLeadingComments = TakeCommentsBefore(comments, gap, utf8);
+    problem->m_sLeadingComments += TakeCommentBlock(text, gap, header, comments, utf8);
+    problem->m_sLeadingComments += TakeCommentsBefore(comments, cursor.m_nPos, utf8);
     std::lock_guard lock(g_ProblemFileLock);
     const std::int32_t id = problem->m_nId;
     if (const auto same = collection.m_mapProblems.find(id); same != collection.m_mapProblems.end()) {
@@ -728,7 +780,7 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
     collection.InsertProblem(problem.release());
     std::printf("Problem %d read from file.\n", id);
   } while (!PeekLexem(cursor, false, false).empty());
-  collection.m_sTrailingComments += TakeCommentsBefore(comments, text.size(), utf8);
+  collection.m_sTrailingComments += TakeCommentBlock(text, cursor.m_nPos, text.size(), comments, utf8);
 }
 
 // ", line N, problem M" for an error of the reader; empty when it failed

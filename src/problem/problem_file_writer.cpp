@@ -299,12 +299,18 @@ std::string ProblemDefinitionText(const TChessProblem* problem, bool comments) {
 }
 
 std::string ProblemFileText(const TChessProblemFile& collection, bool comments) {
-  std::string text = "UTF-8\n\n";
-  // The comments of the file go back where the reader found them: before
-  // their problem, and after the last one.
-  for (const auto& entry : collection.m_mapProblems)
-    text += "\n" + entry.second->m_sLeadingComments + ProblemDefinitionText(entry.second, comments);
-  if (!collection.m_sTrailingComments.empty()) text += "\n" + collection.m_sTrailingComments;
+  std::string text = collection.m_mapProblems.empty() ? "UTF-8\n\n" : "UTF-8\n";
+  // The comments of the file go back where the reader found them, with
+  // their blank lines: before their problem, and after the last one. Where
+  // there are none the blank lines are the writer's own.
+  const char* blankLines = "\n\n";
+  for (const auto& entry : collection.m_mapProblems) {
+    const std::string& leading = entry.second->m_sLeadingComments;
+    text += leading.empty() ? blankLines : leading;
+    text += ProblemDefinitionText(entry.second, comments);
+    blankLines = "\n";
+  }
+  text += collection.m_sTrailingComments;
   return text;
 }
 

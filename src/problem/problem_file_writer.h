@@ -15,8 +15,10 @@ class IEngineHost;
 // without variant comments.
 std::string ProblemDefinitionText(const TChessProblem* problem, bool comments);
 
-// The whole file: "UTF-8", an empty line, then a blank line and the block of
-// every problem in ascending number order.
+// The whole file: "UTF-8", then the block of every problem in ascending
+// number order, each after the comments that stood before it (with their
+// blank lines) or, without any, after a blank line (two before the first);
+// the comments after the last problem end it.
 std::string ProblemFileText(const TChessProblemFile& collection, bool comments);
 
 // Saves the collection (g_ProblemFile unless another is given) under the

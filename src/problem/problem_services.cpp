@@ -12,31 +12,13 @@
 #include "problem/position_legality.h"
 #include "problem/problem_file.h"
 #include "problem/run_options.h"
-#include "register/hint_move_queue.h"
-
-TCriticalSection g_FoundKeyMovesLock;
 
 namespace {
 
 constexpr unsigned MAX_THREAD_COUNT = 255;
 constexpr std::size_t POSITION_INDEX_BUCKETS = 16;
-bool StopRuleReached(std::uint32_t options, std::size_t keys) {
-  return ((options & RO_STOPONDUAL) && keys >= 2) || ((options & RO_STOPON3SOL) && keys >= 3) ||
-         ((options & RO_STOPON4SOL) && keys >= 4);
-}
 
 }  // namespace
-
-void RecordFoundKeyMove(TChessProblem* problem, TMove move) {
-  std::lock_guard lock(g_FoundKeyMovesLock);
-  if (problem->m_lFoundKeyMoves.Contains(move)) return;
-  if (THintMoveQueue* queue = problem->m_pHintMoveQueue.load()) PublishHintMove(*queue, move);
-  problem->m_lFoundKeyMoves.m_vMoves.push_back(move);
-  if (StopRuleReached(problem->m_nRunOptions, problem->m_lFoundKeyMoves.Size())) {
-    TChessProblem* owner = problem->m_pStartBoard ? ProblemOf(problem->m_pStartBoard) : problem;
-    (owner ? owner : problem)->StopAll();
-  }
-}
 
 void SetThreadCount(TChessProblem* problem, std::uint8_t preferred) {
   // Step 1: the problem's option, else the caller's choice, else one thread per core

@@ -1,9 +1,7 @@
 #pragma once
 // Services of a problem and of the open collection for the solving threads
-// and the window: the record of key moves found with the StopOnDual,
-// StopOn3Sol and StopOn4Sol rules, the start board built for a thread
-// count, a probe of the special heuristics the root would choose, and the
-// search of the collection for problems with the same position.
+// and the window: the start board built for a thread count and the search
+// of the collection for problems with the same position.
 
 #include <cstdint>
 #include <string>
@@ -11,19 +9,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
-#include "platform/critical_section.h"
 #include "problem/chess_problem.h"
-
-struct TSearchContext;
-
-// One lock for the found key moves of every problem.
-extern TCriticalSection g_FoundKeyMovesLock;
-
-// Records a key move that mates (called by every root worker). A move that
-// agrees with one already found changes nothing; a new one is published to
-// the problem's hint queue, appended, and the solve is stopped for every
-// thread once StopOnDual has 2, StopOn3Sol 3 or StopOn4Sol 4 keys.
-void RecordFoundKeyMove(TChessProblem* problem, TMove move);
 
 // Builds the start board for the thread count: THREADS n of the problem when
 // given, else the preferred count, 0 meaning the physical cores (at most

@@ -147,10 +147,9 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
       book.MarkShortMate();
       return false;
     }
-    // TODO(Black's-defence analysis thread): the light probe here; its deeper runs would
-    // still change which replies count as short.
+    // A longer one the light probe confirms is searched again, to measure it.
     return !(child->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) && (child->m_ucPlayFlags & PF_SPECIAL_RULES) == 0 &&
-           LookForQuickerMateWithDepthSetting(child);
+           LookForQuickerMateWithDepthSetting<2>(child);
   } else {
     return false;
   }

@@ -18,7 +18,6 @@
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
 #include "search/candidate_services.h"
-#include "search/forced_queen_win_line.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
@@ -302,8 +301,6 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   *b = saved;
   return result;
 }
-
-std::uint8_t ForcedQueenWinLineBlack(TChessboard* board) { return ForcedQueenWinLineFirstOpponent(board) ? 1 : 0; }
 
 int CountMobileSecondRankBlackPawns(const std::uint8_t* squares) {
   int count = 0;

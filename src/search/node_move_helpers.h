@@ -25,10 +25,6 @@ std::uint8_t CanWhiteKingGoToSquare(TChessboard* board, int file, int rank, cons
 bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const std::uint8_t* tracked,
                                  std::uint8_t* scratch, std::uint8_t* out);
 
-// Black to move: the defender level of the forced queen-win line; 1 when
-// every reply loses to the attacker level (a mate counts, a stalemate not).
-std::uint8_t ForcedQueenWinLineBlack(TChessboard* board);
-
 // Black pawns 0x82 on the second rank (squares 8 to 15) that can still move.
 int CountMobileSecondRankBlackPawns(const std::uint8_t* squares);
 

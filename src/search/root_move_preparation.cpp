@@ -224,12 +224,15 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   } guard{st.m_Counters.m_ucCandidateFilterNesting};
   resolved = 0;
 
-  // Step 2: a fresh choice of heuristics.
-  // TODO(position analysis): an analysis that keeps its heuristics skips the choice.
-  board->m_uiSpecialHeuristics = 0;
-  board->m_iHeuristicsKey = 0;
-  board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
-  st.m_HeuristicLine.m_ucKeptBlockedCount = FindFiguresNotToUnblock(board);
+  // Step 2: a fresh choice of heuristics, unless an analysis keeps those
+  // the solve's root chose.
+  const bool keepHeuristics = IsPositionAnalysis(board) && problem != nullptr && problem->m_bAnalysisKeepsHeuristics;
+  if (!keepHeuristics) {
+    board->m_uiSpecialHeuristics = 0;
+    board->m_iHeuristicsKey = 0;
+    board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
+    st.m_HeuristicLine.m_ucKeptBlockedCount = FindFiguresNotToUnblock(board);
+  }
 
   // Step 3: king and bishops of one colour never mate a bare king.
   const std::uint8_t* fc = board->m_ucFigureCounts;
@@ -362,7 +365,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     if (pass.m_bPawnZugzwang) RecordRootMove(problem, board, pass.m_Move, ZugzwangData(pass));
   }
   // Step 10: choose the special heuristics from the answer counts, and key them.
-  board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
+  if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // A word given for the solve takes the place of the choice.
   if (problem != nullptr && problem->m_oHeuristicsWord) SetSpecialHeuristicsWord(board, *problem->m_oHeuristicsWord);

@@ -308,8 +308,8 @@ void ReportKeyMove(TChessProblem* problem, const TChessboard* board, TMove move)
 
 }  // namespace
 
-std::uint8_t PrecheckNodeWithRegisters(TChessboard* board, std::uint8_t flag) {
-  return RunNode<true>(board, flag, nullptr);
+std::uint8_t PrecheckNodeWithRegisters(TChessboard* board, std::uint8_t flag, TMoveList* found) {
+  return RunNode<true>(board, flag, found);
 }
 
 std::uint8_t PrecheckNodeWithRegistersAndStore(TChessboard* board, std::uint8_t flag) {
@@ -361,7 +361,7 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRoo
     if (KeySquare(st, i) == kNoKeySquare && st.m_HeuristicLine.m_cSingleQueenMateVariant == 0) break;
     st.m_HeuristicLine.m_ucSingleQueenMateIndex = static_cast<std::uint8_t>(i);
     RecomputeKey(board);
-    success = RunNode<true>(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
+    success = PrecheckNodeWithRegisters(board, static_cast<std::uint8_t>(i), &found) == kMate && !found.Empty();
     if (reg != nullptr) RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
     if (!success && st.m_HeuristicLine.m_cSingleQueenMateVariant != 0) break;
   }

@@ -29,8 +29,9 @@ bool TrySingleQueenMateSolutions(TChessboard* board, TMoveList* foundMoves, TRoo
 // White to move: 1 mate, 0 no mate, 255 doubtful. flag 0 lets the node
 // derive it from the key square. The first form is the root's (it shares
 // the root moves between the root workers and stores nothing when it
-// fails); the second runs below the root and stores its failures.
-std::uint8_t PrecheckNodeWithRegisters(TChessboard* board, std::uint8_t flag);
+// fails, and appends the keys it proves to found when given); the second
+// runs below the root and stores its failures.
+std::uint8_t PrecheckNodeWithRegisters(TChessboard* board, std::uint8_t flag, TMoveList* found = nullptr);
 std::uint8_t PrecheckNodeWithRegistersAndStore(TChessboard* board, std::uint8_t flag);
 
 // Black to move: the Black half. 1 when every reply is answered by a mate

@@ -6,8 +6,11 @@
 #include "board/board_summary.h"
 #include "board/figure_codes.h"
 #include "board/global_register_registry.h"
+#include "board/move_text.h"
 #include "platform/file_utilities.h"
 #include "problem/run_options.h"
+#include "problem/variant_line_match.h"
+#include "problem/variant_operations.h"
 #include "register/register_log_directory.h"
 #include "session/solve_session.h"
 
@@ -55,17 +58,22 @@ void ReflectMoves(TMoveList& moves) {
   }
 }
 
-// One pass over a problem: 0 as it stands, 1 reflected. False when the
-// problem could not be shown.
+// The pass a problem asks to skip. A castling cannot be reflected: the
+// mirror pass leaves positions where one may be possible.
+bool IsPassSkipped(const TChessProblem* problem, int pass) {
+  if (pass == 0) return (problem->m_nRunOptions & RO_MIRRORONLY) != 0;
+  return (problem->m_nRunOptions & RO_NOMIRROR) != 0 || HasCastlingSetup(problem->m_pStartBoard);
+}
+
+// One pass over a problem: 0 as it stands, 1 reflected. False when it was
+// cut off: the problem could not be shown, or its solve ended with the test
+// off (its result line then is not written).
 bool RunPass(TChessProblem* problem, int pass, bool allSolutions, IRegressionDriver& driver) {
   // Step 6.1: the problem at its start.
   if (!driver.ShowProblem(problem)) return false;
   const std::string description = problem->m_wsDescription;
-  // Step 6.2: the pass a problem asks to skip. A castling cannot be
-  // reflected: the mirror pass leaves positions where one may be possible.
-  if (pass == 0 && (problem->m_nRunOptions & RO_MIRRORONLY) != 0) return true;
+  // Step 6.2: the mirror pass reflects the problem.
   if (pass == 1) {
-    if ((problem->m_nRunOptions & RO_NOMIRROR) != 0 || HasCastlingSetup(problem->m_pStartBoard)) return true;
     MirrorBoard(problem->m_pStartBoard);
     ReflectMoves(problem->m_lExpectedAnswers);
     problem->m_bMirrored = 1;
@@ -75,9 +83,14 @@ bool RunPass(TChessProblem* problem, int pass, bool allSolutions, IRegressionDri
   problem->m_bMirrorRun = pass == 1 ? 1 : 0;
   // Step 6.4: the solve; it writes the result line.
   driver.Solve(problem, allSolutions);
+  const bool cutOff = !driver.IsOn();
   // Step 6.5: the main-variant checks.
-  // TODO(position analysis): GUICHECK and GUICHECKBESTDEFENCE replay the main variant against Black's-defence
-  // analysis and the position analysis.
+  if (const TVariant* main = GetMainVariant(problem);
+      main != nullptr && (problem->m_nRunOptions & (RO_GUICHECK | RO_GUICHECKBESTDEFENCE)) != 0) {
+    TVariant variant = *main;
+    if (pass == 1) MirrorVariant(variant);
+    ReplayMainVariant(problem, variant, allSolutions, driver);
+  }
   // Steps 6.6 and 6.7: everything started has ended; the moves go back.
   driver.EndPass(problem);
   // Step 6.8: the problem as it was.
@@ -91,10 +104,108 @@ bool RunPass(TChessProblem* problem, int pass, bool allSolutions, IRegressionDri
   // Step 6.9: nothing solved is carried over to the next problem.
   if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem)) reg->Clear(0, false);
   UnloadGlobalRegisters(true);
-  return true;
+  return !cutOff;
+}
+
+// The lines that end a stopped test.
+void LogStop(const TRegressionStop& stop) {
+  if (stop.m_nProblem != 0)
+    WriteRegressionLogLine(
+        nullptr, "Test #" + std::to_string(stop.m_nProblem) + " M" + std::to_string(stop.m_nPass) + " stopped.\n");
+  WriteRegressionLogLine(nullptr,
+                         "Regression test stopped: " + std::to_string(stop.m_nNotRun) + " problem(s) not run.\n");
+}
+
+// The test of one problem: its requirements, then its passes. False when
+// it was cut off; `pass` then names the pass.
+bool TestProblem(TChessProblem* problem, bool mirror, IRegressionDriver& driver, int& pass) {
+  pass = 0;
+  bool allSolutions = (problem->m_nRunOptions & RO_ALLSOLUTIONS) != 0;
+  // Step 3: the materials the problem requires.
+  if (AnyMaterialMissing(problem->m_setRequires)) {
+    Log(problem, "Requires clause not satisfied\n");
+    return true;
+  }
+  // Step 4: those its all-solutions test requires; without them one
+  // solution is tested.
+  if (allSolutions && AnyMaterialMissing(problem->m_setAllSolutionsRequires)) {
+    Log(problem, "AllSolutionsRequires clause not satisfied\n");
+    allSolutions = false;
+  }
+  // Step 5: the tablebase answers the problem requires.
+  if ((problem->m_nRunOptions & (RO_REQUIRESSYZYGY | RO_ALLSOLUTIONSREQUIRESSYZYGY)) != 0) {
+    if (!driver.ShowProblem(problem)) return false;
+    if (!SyzygySatisfied(problem, driver)) {
+      if ((problem->m_nRunOptions & RO_REQUIRESSYZYGY) != 0) {
+        Log(problem, "RequiresSyzygy not satisfied\n");
+        return true;
+      }
+      Log(problem, "AllSolutionsRequiresSyzygy not satisfied\n");
+      allSolutions = false;
+    }
+  }
+  // Step 6: the passes; a switch to one solution holds for this test only.
+  const std::uint32_t options = problem->m_nRunOptions;
+  if (!allSolutions) problem->m_nRunOptions &= ~RO_ALLSOLUTIONS;
+  bool done = true;
+  for (int each = 0; each <= (mirror ? 1 : 0) && done; ++each) {
+    if (IsPassSkipped(problem, each)) continue;
+    done = driver.IsOn() && RunPass(problem, each, allSolutions, driver);
+    pass = each;
+  }
+  problem->m_nRunOptions = options;
+  return done;
+}
+
+// A move in the log's notation, its man and capture taken from the squares
+// before the last move; an en-passant capture counts for the move played.
+std::string CheckedMoveText(TMove move, const TShownMove& shown, bool played) {
+  const TFigureCode mover = shown.m_ucBefore[move.m_ucFrom & 63];
+  bool capture = shown.m_ucBefore[move.m_ucTo & 63] != EMPTY;
+  if (played && KindOf(mover) == KIND_PAWN && FileOf(move.m_ucFrom) != FileOf(move.m_ucTo)) capture = true;
+  char text[MOVE_TEXT_SIZE];
+  Move2String(move, text, mover, capture);
+  return text;
+}
+
+// After the analysis: the move it played must be the variant's.
+void CompareWithVariant(const TChessProblem* problem, const TVariant& variant, std::size_t index, const char* what,
+                        IRegressionDriver& driver) {
+  TShownMove shown;
+  if (!driver.IsOn() || !driver.LastShownMove(shown)) return;
+  const TMove expected = variant.m_vMoves[index].m_Move;
+  if (MovesEqual(shown.m_Move, expected)) return;
+  Log(problem, ("Failed: " + std::string(what) + ":\n\nexpected " + CheckedMoveText(expected, shown, false) +
+                "\nfound " + CheckedMoveText(shown.m_Move, shown, true) + "\n")
+                   .c_str());
 }
 
 }  // namespace
+
+void ReplayMainVariant(TChessProblem* problem, const TVariant& variant, bool allSolutions, IRegressionDriver& driver) {
+  const bool defence = (problem->m_nRunOptions & RO_GUICHECKBESTDEFENCE) != 0;
+  const bool continuation = (problem->m_nRunOptions & RO_GUICHECK) != 0;
+  if (!defence && !continuation) return;
+  const std::size_t last = 2 * static_cast<std::size_t>(std::max<std::int16_t>(problem->m_shGuiCheckDepth, 1)) - 1;
+  const std::size_t moves = variant.m_vMoves.size();
+  for (std::size_t j = 0; j <= last;) {
+    std::size_t next = j + 1;
+    if (j + 1 < moves) {
+      TShownMove shown;
+      if (!driver.IsOn() || !driver.LastShownMove(shown)) return;
+      driver.AnalyseShownPosition(problem, allSolutions);
+      CompareWithVariant(problem, variant, j + 1, "Error in best defence", driver);
+    }
+    if (continuation) {
+      next = j + 2;
+      if (j + 1 <= last && j + 2 < moves && driver.IsOn()) {
+        driver.AnalyseShownPosition(problem, allSolutions);
+        CompareWithVariant(problem, variant, j + 2, "Error in auxMate", driver);
+      }
+    }
+    j = next;
+  }
+}
 
 TChessboard RequiredMaterialBoard(const std::string& word) {
   TChessboard board{};
@@ -115,41 +226,18 @@ void StartRegressionLog() {
   RenameWithRetry(log, log + ".BAK", 3);
 }
 
-void RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver) {
-  for (TChessProblem* problem : problems) {
+TRegressionStop RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver) {
+  TRegressionStop stop;
+  for (std::size_t i = 0; i < problems.size() && !stop.m_bStopped; ++i) {
     // Step 2: a stopped test ends before the next problem.
-    if (!driver.IsOn()) return;
-    bool allSolutions = (problem->m_nRunOptions & RO_ALLSOLUTIONS) != 0;
-    // Step 3: the materials the problem requires.
-    if (AnyMaterialMissing(problem->m_setRequires)) {
-      Log(problem, "Requires clause not satisfied\n");
-      continue;
+    if (!driver.IsOn()) {
+      stop = {true, 0, 0, problems.size() - i};
+      break;
     }
-    // Step 4: those its all-solutions test requires; without them one
-    // solution is tested.
-    if (allSolutions && AnyMaterialMissing(problem->m_setAllSolutionsRequires)) {
-      Log(problem, "AllSolutionsRequires clause not satisfied\n");
-      allSolutions = false;
-    }
-    // Step 5: the tablebase answers the problem requires.
-    if ((problem->m_nRunOptions & (RO_REQUIRESSYZYGY | RO_ALLSOLUTIONSREQUIRESSYZYGY)) != 0) {
-      if (!driver.ShowProblem(problem)) return;
-      if (!SyzygySatisfied(problem, driver)) {
-        if ((problem->m_nRunOptions & RO_REQUIRESSYZYGY) != 0) {
-          Log(problem, "RequiresSyzygy not satisfied\n");
-          continue;
-        }
-        Log(problem, "AllSolutionsRequiresSyzygy not satisfied\n");
-        allSolutions = false;
-      }
-    }
-    // Step 6: the passes; a switch to one solution holds for this test only.
-    const std::uint32_t options = problem->m_nRunOptions;
-    if (!allSolutions) problem->m_nRunOptions &= ~RO_ALLSOLUTIONS;
-    bool shown = true;
-    for (int pass = 0; pass <= (mirror ? 1 : 0) && shown; ++pass)
-      shown = driver.IsOn() && RunPass(problem, pass, allSolutions, driver);
-    problem->m_nRunOptions = options;
-    if (!shown) return;
+    int pass = 0;
+    if (!TestProblem(problems[i], mirror, driver, pass))
+      stop = {true, problems[i]->m_nId, pass, problems.size() - i - 1};
   }
+  if (stop.m_bStopped) LogStop(stop);
+  return stop;
 }

@@ -17,7 +17,6 @@
 #include "board/reachable_material.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
-#include "forcedmate/forced_mate_layer_hooks.h"
 #include "platform/memory_status.h"
 #include "platform/ticks.h"
 #include "problem/heuristic_snapshot.h"
@@ -39,6 +38,7 @@
 #include "search/solve_problem_root.h"
 #include "session/auto_save.h"
 #include "session/precalc_quota.h"
+#include "session/solve_start.h"
 #include "tablebase/root_move_filter.h"
 
 namespace {
@@ -85,35 +85,6 @@ int MenOnBoard(const TChessboard* board) {
   for (const TFigureCode code : board->m_ucSquares) men += code != EMPTY;
   return men;
 }
-
-// The progress thread of one driver call; stopped and joined by its owner,
-// also when an exception leaves the session.
-class TProgressThread {
- public:
-  TProgressThread(TChessProblem* problem, const TSolveSessionArgs& args) {
-    m_Watch.m_pProblem = problem;
-    m_Watch.m_bWindow = args.m_pWindow != nullptr;
-    m_Watch.m_uiStartDelayMs = args.m_uiWatchStartDelayMs;
-    m_Thread = std::thread([this] { SolveProgressWatch(m_Watch); });
-  }
-  TProgressThread(const TProgressThread&) = delete;
-  TProgressThread& operator=(const TProgressThread&) = delete;
-  ~TProgressThread() { Stop(); }
-
-  void Stop() {
-    if (!m_Thread.joinable()) return;
-    {
-      std::lock_guard lock(m_Watch.m_Mutex);
-      m_Watch.m_bStop.store(1, std::memory_order_release);
-    }
-    m_Watch.m_Wake.notify_all();
-    m_Thread.join();
-  }
-
- private:
-  TSolveProgressWatch m_Watch;
-  std::thread m_Thread;
-};
 
 // What SolveSession sets for the length of the call or of a pass and puts
 // back however it is left.
@@ -374,6 +345,23 @@ std::uint32_t MarkSolveStartTick(TChessProblem* problem) {
   return problem->m_nStartTick;
 }
 
+TSolveProgressThread::TSolveProgressThread(TChessProblem* problem, bool window, std::uint32_t startDelayMs) {
+  m_Watch.m_pProblem = problem;
+  m_Watch.m_bWindow = window;
+  m_Watch.m_uiStartDelayMs = startDelayMs;
+  m_Thread = std::thread([this] { SolveProgressWatch(m_Watch); });
+}
+
+void TSolveProgressThread::Stop() {
+  if (!m_Thread.joinable()) return;
+  {
+    std::lock_guard lock(m_Watch.m_Mutex);
+    m_Watch.m_bStop.store(1, std::memory_order_release);
+  }
+  m_Watch.m_Wake.notify_all();
+  m_Thread.join();
+}
+
 void SolveProgressWatch(TSolveProgressWatch& watch) {
   TChessProblem* problem = watch.m_pProblem;
   const auto told = [&] { return watch.m_bStop.load(std::memory_order_acquire) != 0; };
@@ -440,10 +428,6 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   // Step 2: retire the auto-save unless this solve resumes from it.
   if (!TakeSolveResumedFromAutoSave()) RetireAutoSave();
 
-  // Step 3: size the temporary register for the plies and the memory limit.
-  GetTemporaryRegister(problem).SetSlotCount(
-      CopiedRegisterSlotCount(problem->m_nPlies, settings.m_ullTempRegMemLimitMB));
-
   // Step 4: the precalculated-data quota of this problem.
   SetGlobalRegisterMemoryQuota(
       PrecalcMemQuotaForProblem(problem, settings.m_uiMaxMemRatioForPrecalculatedData, GetPhysicalMemoryBytes()));
@@ -500,14 +484,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
       if (window != nullptr && problem->m_pfnBoardSwitch != nullptr) problem->m_pfnBoardSwitch(problem);
     }
     fields.BeginPass();
-    TChessboard* start = problem->m_pStartBoard;
-    EnsureSearchContext(start);
-    // The session's solves ask the forced-mate root whatever the program installed.
-    UseForcedMateLayerHooks(start);
-    start->m_pProblem = problem;
-    start->m_pSearchContext->m_State->m_Line.m_pRootNode = start;
-    AttachSolveControl(start, problem);
-    SetupStartPosition(start, problem->m_nPlies, true);
+    // The start board and the temporary register, sized for the plies and
+    // the memory limit (Step 3).
+    TChessboard* start = StartSolve(problem, TSolveStart::Search);
     // Men no game can reach may hold more moves than the search's lists:
     // refused whatever way the position came in.
     if (const std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty())
@@ -557,9 +536,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     ApplyRunOverrides(problem, start);
     const bool forcingAllowed = static_cast<std::int8_t>(problem->m_nThreadsOption) < 0 && problem->m_nPassMode < 2;
     result.m_bUnique = 1;
-    std::optional<TProgressThread> progress;
+    std::optional<TSolveProgressThread> progress;
     PublishDriverValues(problem, mirrored);
-    progress.emplace(problem, args);
+    progress.emplace(problem, window != nullptr, args.m_uiWatchStartDelayMs);
     rootResult = CallRootDriver(problem, start, result, forcingAllowed, window != nullptr);
     progress.reset();
     if (rootResult >= 0 || problem->IsStoppedForAll()) break;
@@ -575,7 +554,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (!accepted) {
       result.Clear();
       PublishDriverValues(problem, mirrored);
-      progress.emplace(problem, args);
+      progress.emplace(problem, window != nullptr, args.m_uiWatchStartDelayMs);
       rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
       break;
     }
@@ -587,7 +566,7 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
     if (TRootBoard* root = GetRootBoard(problem)) SetRootThreadCount(root, forcedThreads);
     problem->m_nThreads = forcedThreads;
     PublishDriverValues(problem, mirrored);
-    progress.emplace(problem, args);
+    progress.emplace(problem, window != nullptr, args.m_uiWatchStartDelayMs);
     rootResult = CallRootDriver(problem, start, result, false, window != nullptr);
     break;
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "board/chessboard.h"
 #include "board/engine_settings.h"
@@ -102,6 +103,23 @@ struct TSolveProgressWatch {
 // window writes "<id>... <n> sec(s)...     \r" to the error stream each
 // second.
 void SolveProgressWatch(TSolveProgressWatch& watch);
+
+// The progress thread of a search: SolveProgressWatch on a thread of its
+// own while this lives; stopped and joined when it goes, also when an
+// exception leaves its owner.
+class TSolveProgressThread {
+ public:
+  TSolveProgressThread(TChessProblem* problem, bool window, std::uint32_t startDelayMs);
+  TSolveProgressThread(const TSolveProgressThread&) = delete;
+  TSolveProgressThread& operator=(const TSolveProgressThread&) = delete;
+  ~TSolveProgressThread() { Stop(); }
+
+  void Stop();
+
+ private:
+  TSolveProgressWatch m_Watch;
+  std::thread m_Thread;
+};
 
 // Stores the tick in the problem's solve-start tick and returns it.
 std::uint32_t MarkSolveStartTick(TChessProblem* problem);

@@ -199,9 +199,6 @@ TEST(PlainMakeMoves, MakeWhatTheSearchRefusesOrDoubts) {
   TMove queenTakes = ParseMove("b3b1");
   EXPECT_EQ(MakeBlackMove(child, queenTakes, false), MAKE_MOVE_DOUBTFUL);
   EXPECT_NE(PlayPlain(queen.get(), "b3b1"), nullptr);
-  child = ChildOf(queen.get());
-  queenTakes = ParseMove("b3b1");
-  EXPECT_TRUE(MakeBlackMoveForVariantCheck(child, queenTakes));
 
   // The legality flag of the search's Black make-move is ignored: an
   // illegal king step stays refused.

@@ -63,6 +63,20 @@ TEST(SolveForcedMate, PrintsTheKeysItProvesAndNotFoundWhereItProvesNone) {
   }
 }
 
+// The time limit ends the search as it ends a solve: "result stopped" and
+// exit code 3, and only what was proven before it. Level 9 on an opening
+// position proves nothing within a second; a limit not reached changes
+// nothing.
+TEST(SolveForcedMate, TheTimeLimitEndsItWithResultStoppedAndExitCodeThree) {
+  const TToolRun stopped =
+      RunSolve("--time-limit 1 --forced-mate 9 \"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w - - 2 3\" 6");
+  EXPECT_EQ(stopped.exitCode, 3) << stopped.err;
+  EXPECT_EQ(WithoutTime(stopped.out), "result stopped\n");
+  const TToolRun done = RunSolve("--time-limit 100 --all --forced-mate 0 \"1k6/6P1/R7/2R5/8/8/8/5K2 w - - 0 1\" 2");
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  EXPECT_EQ(WithoutTime(done.out), "key g7g8q\nresult mate\n");
+}
+
 TEST(SolveForcedMate, BadArgumentsEndWithExitCodeTwoAndAMessage) {
   const struct {
     const char* arguments;
@@ -75,7 +89,6 @@ TEST(SolveForcedMate, BadArgumentsEndWithExitCodeTwoAndAMessage) {
       {"--forced-mate \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate LEVEL must be a number"},
       {"--forced-mate", "--forced-mate needs a value"},
       {"--forced-mate 3 --brute-force \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate takes a FEN and moves"},
-      {"--forced-mate 3 --time-limit 5 \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate takes a FEN and moves"},
       {"--forced-mate 3 --collection x.cp", "--forced-mate takes a FEN and moves"},
       {"--forced-mate 3 --threads 0 \"k7/8/8/8/8/8/8/KR6 w\" 2", "--threads must be a number from 1 to 255"},
       {"--forced-mate 3 \"k6R/8/8/8/8/8/8/K7 w\" 2", "illegal position: Black king cannot be checked"},

@@ -37,6 +37,7 @@
 #include "search/find_mate_multithreading_level.h"
 #include "search/search_layer_hooks.h"
 #include "search/worker_nodes.h"
+#include "session/forced_mate_solve.h"
 
 namespace {
 
@@ -364,7 +365,7 @@ TEST(SearchForcedMateRootMoves, AStopWithWorkersReportsNoKeyAndStoresNothing) {
     TForcedMateRootSearchSettings settings;
     settings.m_iLevel = 4;
     settings.m_uThreads = 4;
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     problem.m_pHost = nullptr;
     EXPECT_GT(host.WorkerReports(), 0) << stops;
     const std::uint8_t root = LookupTemporaryRegister(*problem.m_TemporaryRegister, problem.m_pStartBoard, 13);

@@ -18,6 +18,7 @@
 #include "reference_check.h"
 #include "reference_keys.h"
 #include "search/search_layer_hooks.h"
+#include "session/forced_mate_solve.h"
 #include "test_positions.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::vector<TMove> SearchKeys(const std::string& fen, int plies, int level, unsi
   settings.m_iLevel = level;
   settings.m_uThreads = threads;
   settings.m_bAllSolutions = true;
-  const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+  const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
   EXPECT_FALSE(result.m_bStopped) << fen;
   return result.m_vKeys;
 }

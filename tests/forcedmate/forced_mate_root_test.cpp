@@ -35,6 +35,7 @@
 #include "register/register_caller_protocol.h"
 #include "search/root_move_analysis.h"
 #include "search/search_layer_hooks.h"
+#include "session/forced_mate_solve.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ TEST(SearchForcedMateRootMoves, AStopMidSearchReportsNoKeyAndStoresNothing) {
   problem.m_pHost = &host;
   TForcedMateRootSearchSettings settings;
   settings.m_iLevel = 4;
-  const TForcedMateRootSearchResult stopped = SearchForcedMateRootMoves(&problem, settings);
+  const TForcedMateRootSearchResult stopped = SolveWithForcedMateRoot(&problem, settings);
   EXPECT_GE(host.m_iReports, 1);
   EXPECT_TRUE(stopped.m_bStopped);
   EXPECT_TRUE(stopped.m_vKeys.empty());
@@ -328,7 +329,7 @@ TEST(SearchForcedMateRootMoves, AStopMidSearchReportsNoKeyAndStoresNothing) {
   // Without the stop the same search proves a key and stores the root's mate.
   problem.m_pHost = nullptr;
   problem.StartRun();
-  const TForcedMateRootSearchResult found = SearchForcedMateRootMoves(&problem, settings);
+  const TForcedMateRootSearchResult found = SolveWithForcedMateRoot(&problem, settings);
   EXPECT_FALSE(found.m_bStopped);
   ASSERT_EQ(found.m_vKeys.size(), 1u);
   EXPECT_TRUE(ReferenceMatesWith(problem.m_pStartBoard, found.m_vKeys[0])) << movetest::MoveText(found.m_vKeys[0]);
@@ -349,7 +350,7 @@ TEST(SearchForcedMateRootMoves, FindsTheSameKeysWithOneOrFourThreads) {
     settings.m_iRelaxCount = 2;
     settings.m_uThreads = threads;
     settings.m_bAllSolutions = true;
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     std::vector<std::string>& keys = byThreads[threads == 1 ? 0 : 1];
     for (const TMove key : result.m_vKeys) keys.push_back(movetest::MoveText(key));
     std::sort(keys.begin(), keys.end());
@@ -371,7 +372,7 @@ TEST(SearchForcedMateRootMoves, AFirstSolutionSearchOnEightThreadsReportsOneKey)
     settings.m_iLevel = 2;
     settings.m_uThreads = 8;
     settings.m_bAllSolutions = false;
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     ASSERT_EQ(result.m_vKeys.size(), 1u) << run;
     const std::vector<std::string> reference = materef::ReferenceKeys(problem.m_pStartBoard, 3);
     EXPECT_NE(std::find(reference.begin(), reference.end(), movetest::MoveText(result.m_vKeys[0])), reference.end());
@@ -406,10 +407,10 @@ TEST(SearchForcedMateRootMoves, SearchesTheDeepestStipulationAndRefusesWhatCanno
     TForcedMateRootSearchSettings settings;
     settings.m_iLevel = row.level;
     if (row.refused) {
-      EXPECT_THROW(SearchForcedMateRootMoves(&problem, settings), ChessException) << row.fen << ", " << row.moves;
+      EXPECT_THROW(SolveWithForcedMateRoot(&problem, settings), ChessException) << row.fen << ", " << row.moves;
       continue;
     }
-    const TForcedMateRootSearchResult result = SearchForcedMateRootMoves(&problem, settings);
+    const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
     EXPECT_FALSE(result.m_bStopped);
     EXPECT_FALSE(result.m_vKeys.empty()) << row.fen << ", " << row.moves;
     const std::vector<TMove> legal = LegalWhiteMoves(problem.m_pStartBoard);
@@ -428,7 +429,7 @@ TEST(SearchForcedMateRootMoves, RefusesSettingsOutsideTheirRanges) {
     settings.m_iLevel = level;
     settings.m_iRelaxCount = relax;
     settings.m_uThreads = threads;
-    EXPECT_THROW(SearchForcedMateRootMoves(&problem, settings), std::invalid_argument) << level << "/" << relax;
+    EXPECT_THROW(SolveWithForcedMateRoot(&problem, settings), std::invalid_argument) << level << "/" << relax;
   }
 }
 

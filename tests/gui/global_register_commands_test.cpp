@@ -17,8 +17,10 @@
 #include "gui/board_mouse.h"
 #include "gui/global_register_commands.h"
 #include "gui/precalc_verification_commands.h"
+#include "gui/window_engine_host.h"
 #include "platform/ticks.h"
 #include "precalc/precalc_files.h"
+#include "precalc/precalc_loader.h"
 #include "precalc/precalc_verification.h"
 #include "precalc/register_generation.h"
 #include "problem/fen.h"
@@ -47,6 +49,11 @@ class GlobalRegisterWindow : public CommandWindowTest {
     std::string error;
     ASSERT_TRUE(WritePlainDataFile(*generated.m_pRegister, DataPath(), error)) << error;
     m_sOriginal = TTempFolder::Read(DataPath());
+    // Refused data files are named to the window, as the program has it.
+    m_SavedLoadSettings = GetPrecalcLoadSettings();
+    TPrecalcLoadSettings load;
+    load.m_pHost = WindowEngineHost();
+    SetPrecalcLoadSettings(load);
     InstallPrecalcLoader(m_Data.Path().string());
     // Answers by the text of the box; the fixture's answers otherwise.
     SetMessageBoxHook([this](const TMessageBoxCall& call) {
@@ -66,6 +73,7 @@ class GlobalRegisterWindow : public CommandWindowTest {
     WindowState().m_ShownPosition.Release();
     UnloadGlobalRegisters(false);
     InstallGlobalRegisterLoader(nullptr, "");
+    SetPrecalcLoadSettings(m_SavedLoadSettings);
     CommandWindowTest::TearDown();
   }
   // Every register unloaded; the window's pin goes first.
@@ -108,6 +116,7 @@ class GlobalRegisterWindow : public CommandWindowTest {
 
   TTempFolder m_Data;
   std::string m_sOriginal;
+  TPrecalcLoadSettings m_SavedLoadSettings;
   std::vector<std::pair<std::string, std::function<int(const TMessageBoxCall&)>>> m_vAnswers;
 };
 
@@ -172,6 +181,31 @@ TEST_F(GlobalRegisterWindow, ADamagedDataFileGivesNoInformation) {
   GoTo(1);
   Command(CMD_POSITION_INFORMATION);
   EXPECT_EQ(Texts(), std::vector<std::string>{kNoInformation});
+}
+
+// The window loads its data through the same check as every search: a
+// value changed behind its record's back is refused, named on the status
+// line and in the program log, and the window has no information of it.
+TEST_F(GlobalRegisterWindow, AValueChangedBehindItsRecordIsRefusedAndNamed) {
+  const TPrecalcLoadSettings saved = GetPrecalcLoadSettings();
+  TPrecalcLoadSettings settings = saved;
+  // As the program reads its settings: data may stay on disk.
+  settings.m_bForceDiskAccess = true;
+  settings.m_bKeepLargeFilesOnDisk = true;
+  SetPrecalcLoadSettings(settings);
+  std::string bytes = m_sOriginal;
+  bytes[bytes.find('\x07', 1)] = '\x08';
+  TTempFolder::Write(DataPath(), bytes);
+  UnloadAll();
+  GoTo(2);
+  GoTo(1);
+  Command(CMD_POSITION_INFORMATION);
+  SetPrecalcLoadSettings(saved);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kNoInformation});
+  const std::string line =
+      "Refused data file " + DataPath() + ": its values are not those its check record was written for";
+  EXPECT_EQ(GetStatusText().rfind(line, 0), 0u) << GetStatusText();
+  EXPECT_NE(Log().find(line), std::string::npos) << Log();
 }
 
 TEST_F(GlobalRegisterWindow, PastedIndexesPutTheirPositionUp) {
@@ -400,7 +434,9 @@ TEST_F(GlobalRegisterWindow, ASecondPassLooksOnlyAtTheListedIndexes) {
   EXPECT_EQ(LastMessage(),
             "Istnieje plik 2-giego passu PrecalcFailuresQ_pass2.txt\n\n Zmerge'uj go ręcznie z plikiem 1-szego "
             "passu PrecalcFailuresQ.txt");
-  EXPECT_EQ(GetStatusText(), "");
+  // No verification result: the status line names only the file, still
+  // damaged, that the window refused when it took the position up again.
+  EXPECT_EQ(GetStatusText().rfind("Refused data file " + DataPath() + ": ", 0), 0u) << GetStatusText();
   // Declining the second pass runs a first pass over every index.
   m_vAnswers.clear();
   Answer(question, IDNO);

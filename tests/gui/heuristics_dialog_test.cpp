@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -445,6 +447,48 @@ TEST(HeuristicsHelpTexts, EveryHeuristicHasItsTextAndTheDepthFieldComesLast) {
             "there is no immediate mate after such move)");
   EXPECT_EQ(HeuristicsHelpText(HD_KINGS_NEAR) != nullptr, true);
   EXPECT_EQ(HeuristicsHelpText(HD_OK), nullptr);
+}
+
+// The dialog fits a 1280 x 800 screen with room for a title bar, borders and
+// a panel, in every language. It takes no more than the screen gives; on a
+// smaller screen the heuristics scroll, every one of them can be brought
+// into view, and Show, OK and Cancel stay in sight.
+TEST(HeuristicsDialogSize, ItFitsTheScreenAndItsButtonsStayInSight) {
+  constexpr int kRoomOn1280By800Width = 1280 - 16;
+  constexpr int kRoomOn1280By800Height = 800 - 72;
+  for (const std::int32_t language : {LANGUAGE_POLISH, LANGUAGE_ENGLISH, LANGUAGE_UKRAINIAN}) {
+    SCOPED_TRACE(language);
+    g_LanguageId.store(language);
+    TDialogBoard board;
+    THeuristicsDialog dialog(nullptr, board.Board(), 0, nullptr, [](const std::function<void()>& access) {
+      access();
+      return true;
+    });
+    EXPECT_LE(dialog.sizeHint().width(), kRoomOn1280By800Width);
+    EXPECT_LE(dialog.sizeHint().height(), kRoomOn1280By800Height);
+    dialog.show();
+    QApplication::processEvents();
+    const QSize screen = dialog.screen()->availableGeometry().size();
+    EXPECT_LE(dialog.width(), screen.width());
+    EXPECT_LE(dialog.height(), screen.height());
+
+    // The room a 1024 x 600 screen gives.
+    dialog.resize(1024 - 16, 600 - 72);
+    QApplication::processEvents();
+    for (const int id : {HD_SHOW, HD_OK, HD_CANCEL}) {
+      QAbstractButton* button = dialog.Button(id);
+      EXPECT_TRUE(button->isVisible()) << id;
+      EXPECT_TRUE(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint(0, 0)), button->size()))) << id;
+    }
+    auto* area = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    for (QAbstractButton* control : area->widget()->findChildren<QAbstractButton*>()) {
+      area->ensureWidgetVisible(control, 0, 0);
+      const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+      EXPECT_TRUE(area->viewport()->rect().contains(shown)) << control->text().toStdString();
+    }
+  }
+  g_LanguageId.store(LANGUAGE_ENGLISH);
 }
 
 // The dialog on the GUI thread for a solving thread that waits for it.

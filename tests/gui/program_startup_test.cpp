@@ -266,12 +266,8 @@ TEST_F(ProgramStartup, EveryMenuCommandRunsWithoutCrashing) {
   EXPECT_EQ(s_Window->windowTitle().left(9), QString("Tessarine"));
 }
 
-TEST_F(ProgramStartup, CommandsNotBuiltYetSaySo) {
+TEST_F(ProgramStartup, UnlistedCommandsDoNothing) {
   s_Window->OnCommand(286);
-  s_Boxes->clear();
-  s_Window->OnCommand(164);  // the main-variant play comes with the position analysis
-  ASSERT_EQ(s_Boxes->size(), 1u);
-  EXPECT_EQ(s_Boxes->back().m_sText, "This function is not available yet.");
   s_Boxes->clear();
   s_Window->OnCommand(635);  // an accelerator that no table lists does nothing
   s_Window->OnCommand(130);

@@ -80,6 +80,34 @@ TEST_F(RegressionCommands, TheTestSolvesEveryProblemAndSkipsTheMirroredCastling)
   EXPECT_FALSE(IsCurrentProblemChanged());
 }
 
+// GUICHECK replays the main variant after the solve, on the board as the
+// user would: Black's defence and White's continuation are analysed in turn
+// and a move the variant does not have is logged with the one it has.
+class GuiCheckRegression : public RegressionCommands {
+ protected:
+  std::string CollectionText() const override {
+    // After g8=Q+ Black has ...Kb7 alone, and White mates by Qa8 or Qc8.
+    const std::string block = "\n//!ENDVARIANTS\n{\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n}\n";
+    return "UTF-8\n1 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-b7 Qg8-c8" + block +
+           "2 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-c7 Qg8-a8" + block;
+  }
+};
+
+TEST_F(GuiCheckRegression, TheChecksCompareTheAnalysesWithTheMainVariant) {
+  m_nMirrorAnswer = IDNO;
+  Command(CMD_REGRESSION_TEST);
+  WaitForTheTest();
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 10u) << TScratchWorkingDirectory::Read(m_Dir.File("RegressionTest.log"));
+  EXPECT_NE(lines[0].find("] Test #1 M0 ok ("), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("] Test #2 M0 ok ("), std::string::npos) << lines[1];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"Failed: Error in best defence:", "", "expected Kb8-c7", "found Kb8-b7",
+                                      "Failed: Error in auxMate:", "", "expected Qg8-a8", "found Qg8-c8"}));
+  // The test takes back every move it played.
+  EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
+}
+
 TEST_F(RegressionCommands, ItIsRefusedWhileAProblemIsBeingSolved) {
   BusyState().m_BusyProblems.m_setIds.insert(2);
   for (int command : {CMD_REGRESSION_TEST, CMD_QUICK_REGRESSION_TEST}) {
@@ -121,6 +149,44 @@ TEST_F(RegressionCommands, ChangesAreNeverDiscardedUnaskedWhileATestRuns) {
   EXPECT_TRUE(WasAsked("There are changes in the current problem."));
   EXPECT_EQ(Shown()->m_nId, 1);
   EXPECT_EQ(Shown()->m_wsDescription, "Changed by the user");
+}
+
+// A mate in two, a rook ending with no mate in ten that takes long, and
+// a mate in two that the stopped test never reaches.
+const char* const kStoppedCollection =
+    "UTF-8\n"
+    "1 #2\n{\n\tFEN: 8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6\n\tAnswer: Kf5-f6\n}\n"
+    "2 #10\n{\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n"
+    "3 #2\n{\n\tFEN: 6k1/4Rpp1/7R/8/8/3r4/5K2/8\n}\n";
+
+class StoppedRegressionTest : public RegressionCommands {
+ protected:
+  std::string CollectionText() const override { return kStoppedCollection; }
+};
+
+// Stopped while the second problem is solved, the test says so in its log
+// and on the status line (in every language): the problem it stopped and
+// how many it never ran.
+TEST_F(StoppedRegressionTest, AStopNamesTheStoppedProblemAndTheProblemsNotRun) {
+  m_nMirrorAnswer = IDNO;
+  Command(CMD_REGRESSION_TEST);
+  ASSERT_TRUE(ServeUntil([] {
+    const TChessProblem* shown = CurrentProblemOrNull();
+    return shown != nullptr && shown->m_nId == 2 && IsCurrentProblemBusy();
+  }));
+  Command(CMD_STOP);
+  WaitForTheTest();
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("] Test #1 M0 ok ("), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "Test #2 M0 stopped.");
+  EXPECT_EQ(lines[2], "Regression test stopped: 1 problem(s) not run.");
+  EXPECT_EQ(GetStatusText(), "Regression test stopped at problem 2; problem(s) not run: 1.");
+  Command(CMD_LANGUAGE_POLISH);
+  EXPECT_EQ(GetStatusText(), "Test regresyjny zatrzymany na problemie 2; nieuruchomione problemy: 1.");
+  Command(CMD_LANGUAGE_UKRAINIAN);
+  EXPECT_EQ(GetStatusText(), "Регресійний тест зупинено на задачі 2; не запущено задач: 1.");
+  Command(CMD_LANGUAGE_ENGLISH);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "board/solve_control.h"
 #include "gui/main_window.h"
 #include "gui/progress_report.h"
+#include "gui/solve_thread.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "problem/predefined_heuristics.h"
 #include "problem/shown_board_moves.h"
@@ -72,6 +73,49 @@ TEST_F(WindowEngineHost, EngineThreadsAreServedOnTheGuiThread) {
   EXPECT_EQ(GetStatusText(), "from the engine");
   // Engine threads do not know the keys of the GUI's input.
   EXPECT_FALSE(host->IsCtrlDown());
+}
+
+// While the GUI thread waits for a stop, an engine thread's question is
+// declined without a box and its note waits for the end of the wait: the
+// stop wins. Another wait for a thread lets the boxes through.
+TEST_F(WindowEngineHost, AStopWaitShowsNoBoxOfTheEngines) {
+  TMainWindow window;
+  IEngineHost* host = ::WindowEngineHost();
+  m_nAnswer = IDYES;
+  std::atomic<bool> done{false};
+  THostAnswer yesNo = THostAnswer::None;
+  THostAnswer yesNoCancel = THostAnswer::None;
+  std::thread engine([&] {
+    host->ShowMessage("Information", "a note", TMessageIcon::Information);
+    yesNo = host->AskQuestion("Question", "Go on?", THostQuestion::YesNo, TMessageIcon::Question);
+    yesNoCancel = host->AskQuestion("Question", "Go on?", THostQuestion::YesNoCancel, TMessageIcon::Question);
+    done = true;
+  });
+  bool noBoxDuringTheWait = true;
+  {
+    const TStopWait stopWait;
+    WaitWhileServingEvents([&] {
+      noBoxDuringTheWait = noBoxDuringTheWait && m_vMessages.empty();
+      return done.load();
+    });
+  }
+  engine.join();
+  EXPECT_TRUE(noBoxDuringTheWait);
+  EXPECT_EQ(yesNo, THostAnswer::No);
+  EXPECT_EQ(yesNoCancel, THostAnswer::Cancel);
+  // The note comes once the wait is over.
+  ASSERT_EQ(m_vMessages.size(), 1u);
+  EXPECT_EQ(m_vMessages[0].m_sText, "a note");
+  // A wait for a thread that is no stop: the question is asked.
+  done = false;
+  std::thread asking([&] {
+    yesNo = host->AskQuestion("Question", "Go on?", THostQuestion::YesNo, TMessageIcon::Question);
+    done = true;
+  });
+  WaitWhileServingEvents([&] { return done.load(); });
+  asking.join();
+  EXPECT_EQ(yesNo, THostAnswer::Yes);
+  EXPECT_EQ(m_vMessages.size(), 2u);
 }
 
 TEST_F(WindowEngineHost, ProgressOfTheShownProblemFillsThePanelSnapshot) {

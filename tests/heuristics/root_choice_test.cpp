@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "attached_problem.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -23,28 +24,6 @@
 namespace {
 
 using movetest::TRootBoard;
-
-// A problem attached to the board for the length of a test.
-class TAttachedProblem {
- public:
-  TAttachedProblem(TChessboard* board, std::uint8_t modeBits) : m_pBoard(board) {
-    m_Problem.m_nModeBits = modeBits;
-    board->m_pProblem = &m_Problem;
-    AttachSolveControl(board, &m_Problem);
-  }
-  ~TAttachedProblem() {
-    AttachSolveControl(m_pBoard, nullptr);
-    m_pBoard->m_pProblem = nullptr;
-  }
-  TAttachedProblem(const TAttachedProblem&) = delete;
-  TAttachedProblem& operator=(const TAttachedProblem&) = delete;
-  TChessProblem* operator->() { return &m_Problem; }
-  TChessProblem* get() { return &m_Problem; }
-
- private:
-  TChessProblem m_Problem;
-  TChessboard* m_pBoard;
-};
 
 // The choice of heuristics ends with the problem's own options (a later
 // edge form clearing an earlier one), the words of a known problem when

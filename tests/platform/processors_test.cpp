@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,6 +78,42 @@ TEST(MemoryStatus, MemoryFiguresAndClamp) {
   EXPECT_EQ(ClampMemoryMBToMachine(-1), -1);
   EXPECT_EQ(ClampMemoryMBToMachine(1), 1);
   EXPECT_EQ(ClampMemoryMBToMachine(physicalMB * 4), physicalMB);
+}
+
+// Bytes mapped by this process now; 0 when /proc does not tell.
+std::uint64_t MappedBytes() {
+  std::uint64_t pages = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  const bool read = std::fscanf(statm, "%" SCNu64, &pages) == 1;
+  std::fclose(statm);
+  return read ? pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// In a child: under a limit of `room` bytes beyond what is mapped, the room
+// left is no more than that.
+[[noreturn]] void CheckRoomUnderLimit(std::uint64_t room) {
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = MappedBytes() + room;
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+  const std::uint64_t left = GetAddressSpaceLeftBytes();
+  std::_Exit(left > 0 && left <= room ? 0 : 1);
+}
+
+// `ulimit -v` caps what the process may map: the room left is the limit
+// less what is mapped, never more than the limit; without one, no cap.
+TEST(MemoryStatus, AddressSpaceLeftUnderTheProcessLimit) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &limit), 0);
+  if (limit.rlim_cur == RLIM_INFINITY) {
+    EXPECT_EQ(GetAddressSpaceLeftBytes(), ~std::uint64_t{0});
+  }
+  // The child starts afresh: this process runs worker threads.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(CheckRoomUnderLimit(256u << 20), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(Ticks, AreMonotonic) {

@@ -20,9 +20,11 @@
 #include "generated_classes.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "precalc/check_record.h"
 #include "precalc/generation_moves.h"
 #include "precalc/precalc_verification.h"
 #include "precalc/register_generation.h"
+#include "precalc/register_values.h"
 #include "precalc/successor_registers.h"
 #include "temp_folder.h"
 
@@ -235,6 +237,15 @@ TEST(PawnClassGeneration, SuccessorsWithoutValuesFailTheGeneration) {
   TTempFolder::Write(queen, values);
   UnloadGlobalRegisters(false);
   InstallPrecalcLoader(folder.Path().string());
+  // Changed behind its record's back, the file is refused outright.
+  const TGenerationResult refused = GenerateMaterialClass("P", {});
+  EXPECT_FALSE(refused.m_bSuccess);
+  EXPECT_NE(refused.m_sError.find("Refused data file " + queen), std::string::npos) << refused.m_sError;
+  // Written so (an unfinished generation's data), it holds no values.
+  UnloadGlobalRegisters(false);
+  InstallPrecalcLoader(folder.Path().string());
+  ASSERT_TRUE(
+      WriteCheckRecord(queen, {"Q", TDataForm::Plain, values.size(), ChecksumOfBytes(values.data(), values.size())}));
   const TGenerationResult result = GenerateMaterialClass("P", {});
   UnloadGlobalRegisters(false);
   InstallGlobalRegisterLoader(nullptr, "");

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <stdexcept>
@@ -193,13 +199,15 @@ TEST_F(PrecalcCommand, AStoppedGenerationIsTakenUpWithEitherAnswer) {
   };
   for (const TCase c :
        {TCase{THostAnswer::Yes, 7}, TCase{THostAnswer::No, 7}, TCase{THostAnswer::No, 1}, TCase{THostAnswer::Yes, 2}}) {
-    std::filesystem::remove(DataPath());
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
     ASSERT_EQ(RunStoppedAfter(c.stoppedAfter), TPrecalcResult::Cancelled);
     ASSERT_EQ(Pass(PassFilePath(DataPath())), c.stoppedAfter);
-    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_aWork[c.stoppedAfter]);
+    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), QueenReference().m_aWork[c.stoppedAfter]);
     // Unfinished work is no data for the registry.
+    EXPECT_FALSE(std::filesystem::exists(DataPath()));
     EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("Q")), nullptr);
-    EXPECT_NE(LastGlobalRegisterLoadError().find("unfinished"), std::string::npos);
+    EXPECT_EQ(LastGlobalRegisterLoadError(), "");
 
     TScriptedHost host({c.answer});
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Success);
@@ -216,11 +224,71 @@ TEST_F(PrecalcCommand, AStoppedGenerationIsTakenUpWithEitherAnswer) {
 
 TEST_F(PrecalcCommand, CancelOnTheResumeQuestionTouchesNothing) {
   ASSERT_EQ(RunStoppedAfter(3), TPrecalcResult::Cancelled);
-  const std::string work = TTempFolder::Read(DataPath());
+  const std::string work = TTempFolder::Read(WorkFilePath(DataPath()));
   TScriptedHost host({THostAnswer::Cancel});
   EXPECT_EQ(Run("Q", host), TPrecalcResult::Cancelled);
-  EXPECT_EQ(TTempFolder::Read(DataPath()), work);
+  EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), work);
   EXPECT_EQ(Pass(PassFilePath(DataPath())), 3);
+}
+
+// A generation over finished data works beside them: stopped or failed,
+// it leaves them as they were, their record vouching for them, and the
+// registry reads them meanwhile; finished, it replaces them (the old ones
+// kept as ".BAK").
+TEST_F(PrecalcCommand, AStoppedGenerationOverFinishedDataLeavesThemInUse) {
+  for (const bool twoBit : {false, true}) {
+    m_bTwoBit = twoBit;
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    TScriptedHost first;
+    ASSERT_EQ(Run("Q", first), TPrecalcResult::Success);
+    const std::string finished = TTempFolder::Read(DataPath());
+    const std::string record = TTempFolder::Read(DataPath() + ".check");
+    ASSERT_FALSE(record.empty());
+    ASSERT_EQ(RunStoppedAfter(5), TPrecalcResult::Cancelled);
+    EXPECT_EQ(Pass(PassFilePath(DataPath())), 5);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), finished);
+    EXPECT_EQ(TTempFolder::Read(DataPath() + ".check"), record);
+    {
+      TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
+      ASSERT_TRUE(pin) << LastGlobalRegisterLoadError();
+    }
+    UnloadGlobalRegisters(false);
+    TScriptedHost again({THostAnswer::Yes});
+    EXPECT_EQ(Run("Q", again), TPrecalcResult::Success);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal);
+    EXPECT_EQ(TTempFolder::Read(DataPath() + ".check"), record);
+    EXPECT_EQ(TTempFolder::Read(DataPath() + ".BAK"), finished);
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+    EXPECT_FALSE(std::filesystem::exists(WorkFilePath(DataPath())));
+    EXPECT_FALSE(std::filesystem::exists(WorkDetailsFilePath(DataPath())));
+  }
+}
+
+// An earlier version kept a generation's work under the data file's own
+// name with the marker D + ".iter": such a state is refused as data, and
+// taken up by the next run.
+TEST_F(PrecalcCommand, AStoppedGenerationOfAnEarlierVersionIsTakenUp) {
+  for (const bool twoBit : {false, true}) {
+    m_bTwoBit = twoBit;
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    ASSERT_EQ(RunStoppedAfter(4), TPrecalcResult::Cancelled);
+    std::filesystem::rename(WorkFilePath(DataPath()), DataPath());
+    if (twoBit) std::filesystem::rename(WorkDetailsFilePath(DataPath()), DetailsFilePath(DataPath()));
+    std::filesystem::rename(PassFilePath(DataPath()), LegacyPassFilePath(DataPath()));
+    EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("Q")), nullptr);
+    EXPECT_NE(LastGlobalRegisterLoadError().find("unfinished"), std::string::npos) << LastGlobalRegisterLoadError();
+    UnloadGlobalRegisters(false);
+    TScriptedHost host({THostAnswer::Yes});
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << twoBit;
+    ASSERT_EQ(host.m_vQuestions.size(), 1u) << twoBit;
+    EXPECT_NE(host.m_vQuestions[0].find("contains up to #3."), std::string::npos) << host.m_vQuestions[0];
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << twoBit;
+    EXPECT_FALSE(std::filesystem::exists(LegacyPassFilePath(DataPath()))) << twoBit;
+    TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
+    EXPECT_TRUE(pin) << twoBit << " " << LastGlobalRegisterLoadError();
+  }
 }
 
 // Killed at every step of the save of pass 3 and of the finished files,
@@ -255,24 +323,64 @@ TEST_F(PrecalcCommand, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
       EXPECT_THROW(Run("Q", host), TKilled) << kill;
     }
     EXPECT_FALSE(IsPrecalcJobRunning());
-    const std::string data = TTempFolder::Read(DataPath());
     const int saved = Pass(PassFilePath(DataPath()));
-    const bool finished = data == QueenReference().m_sFinal;
-    if (!finished) {
+    if (saved != -1 && std::filesystem::exists(WorkFilePath(DataPath()))) {
       // The work of the pass the marker names, or of the one after it.
+      const std::string work = TTempFolder::Read(WorkFilePath(DataPath()));
       ASSERT_GE(saved, 1) << kill;
       ASSERT_LT(saved, passes + 1) << kill;
-      const bool same = data == QueenReference().m_aWork[saved];
-      const bool ahead = saved < passes && data == QueenReference().m_aWork[saved + 1];
+      const bool same = work == QueenReference().m_aWork[saved];
+      const bool ahead = saved < passes && work == QueenReference().m_aWork[saved + 1];
       EXPECT_TRUE(same || ahead) << kill << " pass " << saved;
     } else {
+      // The finish wrote the data, and only the marker may be left.
       EXPECT_TRUE(saved == -1 || saved == passes) << kill;
+      EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
     }
     TScriptedHost host({THostAnswer::Yes});
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << kill;
     EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
     EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
+    EXPECT_FALSE(std::filesystem::exists(WorkFilePath(DataPath()))) << kill;
+    // The data and their record agree: the registry takes them.
+    TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
+    EXPECT_TRUE(pin) << kill << " " << LastGlobalRegisterLoadError();
   }
+}
+
+// A class whose work cannot fit what the process may map is refused with
+// its figures before the saved work is read or anything is allocated, as
+// under `ulimit -v`. The limit is set in a child process; the sanitizers'
+// shadow memory takes no such limit.
+TEST_F(PrecalcCommand, AClassTooLargeForTheAddressLimitIsRefusedWithItsFigures) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "no address limit under the sanitizers";
+#else
+  // The child starts afresh: this process runs worker threads.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Six men in the two-bit form: 10 x 64^5 indexes, two bits each.
+  m_bTwoBit = true;
+  const auto refuse = [this] {
+    // The process may map 1 GB more than it has mapped.
+    std::uint64_t pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%" SCNu64, &pages) != 1) std::_Exit(2);
+    std::fclose(statm);
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + (std::uint64_t{1} << 30);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+    TScriptedHost host;
+    const TPrecalcResult result = Run("QRBN", host);
+    for (const std::string& message : host.m_vMessages) std::fprintf(stderr, "%s\n", message.c_str());
+    std::_Exit(result == TPrecalcResult::Failure && host.m_vMessages.size() == 1 ? 0 : 1);
+  };
+  EXPECT_EXIT(refuse(), ::testing::ExitedWithCode(0),
+              "Information\\|Not enough memory to allocate buffer for data generation\\.\n"
+              "class QRBN needs 2\\.5 GB, more than the [0-9.]+ [MG]B allowed");
+  GTEST_FLAG_SET(death_test_style, style);
+#endif
 }
 
 TEST_F(PrecalcCommand, FailuresAreReportedAsFailures) {
@@ -295,26 +403,41 @@ TEST_F(PrecalcCommand, FailuresAreReportedAsFailures) {
     args.m_pHost = &host;
     EXPECT_EQ(RunPrecalcGeneration(args), TPrecalcResult::Failure);
     ASSERT_EQ(host.m_vMessages.size(), 1u);
-    EXPECT_EQ(host.m_vMessages[0], "Error|Cannot open file to write: " + m_Folder.File("blocked") + "/Q.precalc");
+    EXPECT_EQ(host.m_vMessages[0], "Error|Cannot open file to write: " + m_Folder.File("blocked") + "/Q.precalc.work");
   }
-  // A data file name held by a folder: the new file cannot take the name,
+  // A work file name held by a folder: the new file cannot take the name,
   // and the save says so instead of going on.
+  {
+    std::filesystem::create_directory(WorkFilePath(DataPath()));
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
+    ASSERT_EQ(host.m_vMessages.size(), 1u);
+    EXPECT_EQ(host.m_vMessages[0], "Error|Error writing to file: " + WorkFilePath(DataPath()));
+    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+    std::filesystem::remove(WorkFilePath(DataPath()));
+  }
+  // The data file's name held by a folder: the finish says so, and the
+  // work of the last pass stays to be finished once the name is free.
   {
     std::filesystem::create_directory(DataPath());
     TScriptedHost host;
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
     ASSERT_EQ(host.m_vMessages.size(), 1u);
     EXPECT_EQ(host.m_vMessages[0], "Error|Error writing to file: " + DataPath());
-    EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
+    EXPECT_TRUE(std::filesystem::exists(PassFilePath(DataPath())));
+    std::filesystem::remove(DataPath());
+    TScriptedHost resumed({THostAnswer::Yes});
+    EXPECT_EQ(Run("Q", resumed), TPrecalcResult::Success);
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal);
     std::filesystem::remove(DataPath());
   }
   // A marker whose work is shorter than the class: refused, nothing written.
   {
-    TTempFolder::Write(DataPath(), "short");
+    TTempFolder::Write(WorkFilePath(DataPath()), "short");
     TTempFolder::Write(PassFilePath(DataPath()), std::string("\x03\0\0\0", 4));
     TScriptedHost host;
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
-    EXPECT_EQ(TTempFolder::Read(DataPath()), "short");
+    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), "short");
   }
 }
 
@@ -386,7 +509,7 @@ TEST_F(PrecalcCommandTwoBit, AStoppedGenerationIsTakenUpWithEitherAnswer) {
     std::filesystem::create_directory(m_Folder.Path());
     ASSERT_EQ(RunStoppedAfter(c.stoppedAfter), TPrecalcResult::Cancelled);
     ASSERT_EQ(Pass(PassFilePath(DataPath())), c.stoppedAfter);
-    EXPECT_EQ(TTempFolder::Read(DataPath()), Reference().m_aWork[c.stoppedAfter]);
+    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), Reference().m_aWork[c.stoppedAfter]);
     EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("Q")), nullptr);
 
     TScriptedHost host({c.answer});
@@ -431,11 +554,11 @@ TEST_F(PrecalcCommandTwoBit, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
     }
     EXPECT_FALSE(IsPrecalcJobRunning());
     const int saved = Pass(PassFilePath(DataPath()));
-    if (saved != -1) {
+    if (saved != -1 && std::filesystem::exists(WorkFilePath(DataPath()))) {
       // The marks of the pass the marker names, or of the one after it,
       // with the details file beside them.
       ASSERT_LE(saved, passes) << kill;
-      const TSavedGeneration work = ReadSavedTwoBitGeneration(DataPath(), entries);
+      const TSavedGeneration work = ReadSavedTwoBitGeneration(DataPath(), entries, TTwoBitFinish::PlainFile);
       ASSERT_EQ(work.m_State, TResumeState::Resumable) << kill;
       EXPECT_EQ(work.m_nPass, saved) << kill;
       const std::string bits(work.m_aValues.begin(), work.m_aValues.end());
@@ -443,43 +566,48 @@ TEST_F(PrecalcCommandTwoBit, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
       const bool ahead = saved < passes && bits == Reference().m_aWork[saved + 1];
       EXPECT_TRUE(same || ahead) << kill << " pass " << saved;
     } else {
+      // A finish cut short is completed when the next run reads the state.
+      ReadSavedTwoBitGeneration(DataPath(), entries, TTwoBitFinish::PlainFile);
       EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
+      EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
     }
     TScriptedHost host({THostAnswer::Yes});
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << kill;
     EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
     EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
+    TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
+    EXPECT_TRUE(pin) << kill << " " << LastGlobalRegisterLoadError();
   }
 }
 
 TEST_F(PrecalcCommandTwoBit, FailuresAreReportedAsFailures) {
-  // A data file name held by a folder: the first save fails, silently in
+  // A work file name held by a folder: the first save fails, silently in
   // this form, and nothing claims a saved pass.
   {
-    std::filesystem::create_directory(DataPath());
+    std::filesystem::create_directory(WorkFilePath(DataPath()));
     TScriptedHost host;
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
     EXPECT_TRUE(host.m_vMessages.empty());
     EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
-    std::filesystem::remove(DataPath());
+    std::filesystem::remove(WorkFilePath(DataPath()));
   }
   // Saved marks without their details file, or short marks: refused, the
   // files left as they are.
   ASSERT_EQ(RunStoppedAfter(3), TPrecalcResult::Cancelled);
-  const std::string marks = TTempFolder::Read(DataPath());
-  std::filesystem::rename(DetailsFilePath(DataPath()), m_Folder.File("elsewhere"));
+  const std::string marks = TTempFolder::Read(WorkFilePath(DataPath()));
+  std::filesystem::rename(WorkDetailsFilePath(DataPath()), m_Folder.File("elsewhere"));
   {
     TScriptedHost host;
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
     EXPECT_TRUE(host.m_vQuestions.empty());
-    EXPECT_EQ(TTempFolder::Read(DataPath()), marks);
+    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), marks);
   }
-  std::filesystem::rename(m_Folder.File("elsewhere"), DetailsFilePath(DataPath()));
-  TTempFolder::Write(DataPath(), marks.substr(1));
+  std::filesystem::rename(m_Folder.File("elsewhere"), WorkDetailsFilePath(DataPath()));
+  TTempFolder::Write(WorkFilePath(DataPath()), marks.substr(1));
   {
     TScriptedHost host;
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
-    EXPECT_EQ(TTempFolder::Read(DataPath()), marks.substr(1));
+    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), marks.substr(1));
   }
 }
 

@@ -25,6 +25,11 @@ const TGenerationResult& GeneratedQueen() {
   return result;
 }
 
+const TGenerationResult& GeneratedRook() {
+  static const TGenerationResult result = GenerateMaterialClass("R", {});
+  return result;
+}
+
 int Pins(TGlobalRegister* reg) {
   TGlobalRegisterRegistry& registry = *g_GlobalRegisterRegistry;
   std::lock_guard<std::mutex> lock(registry.m_csUse);
@@ -105,8 +110,7 @@ TEST_F(PrecalcFolder, DamagedFilesAreRefused) {
     EXPECT_TRUE(probe.m_bValid);
     EXPECT_FALSE(probe.m_Answer.IsKnown()) << row.what;
   }
-  // A file of the wrong class under the class's name is read only if its
-  // size and flags fit; another folder's missing file is no error at all.
+  // Another folder's missing file is no error at all.
   std::string error;
   EXPECT_EQ(LoadGlobalRegisterFromFolder(m_Folder.File("none"), PosTypeFromLetters("Q"), error), nullptr);
   EXPECT_TRUE(error.empty());
@@ -151,7 +155,8 @@ TEST_F(PrecalcFolder, ProbeAnswersFromTheLoadedData) {
 
 TEST_F(PrecalcFolder, PinsAndTheMemoryQuota) {
   std::string error;
-  ASSERT_TRUE(WritePlainDataFile(*GeneratedQueen().m_pRegister, m_Folder.File("R.precalc"), error));
+  ASSERT_TRUE(GeneratedRook().m_bSuccess);
+  ASSERT_TRUE(WritePlainDataFile(*GeneratedRook().m_pRegister, m_Folder.File("R.precalc"), error));
   const std::uint64_t queenCode = PosTypeFromLetters("Q"), rookCode = PosTypeFromLetters("R");
   // Room for one register: loading the second unloads the first once it is
   // no longer pinned.
@@ -185,7 +190,8 @@ TEST_F(PrecalcFolder, PinsAndTheMemoryQuota) {
 // holder of that pin can still load another type meanwhile.
 TEST_F(PrecalcFolder, FullUnloadWaitsForPinsWithoutBlockingLoads) {
   std::string error;
-  ASSERT_TRUE(WritePlainDataFile(*GeneratedQueen().m_pRegister, m_Folder.File("R.precalc"), error));
+  ASSERT_TRUE(GeneratedRook().m_bSuccess);
+  ASSERT_TRUE(WritePlainDataFile(*GeneratedRook().m_pRegister, m_Folder.File("R.precalc"), error));
   TGlobalRegister* queen = GetGlobalRegisterForType(PosTypeFromLetters("Q"));
   ASSERT_NE(queen, nullptr);
   std::future<void> unload = std::async(std::launch::async, [] { UnloadGlobalRegisters(false); });

@@ -86,8 +86,10 @@ std::vector<TForm> EveryForm(const ClassForms& forms, std::string& error) {
   TPrecalcLoadSettings unpack;
   unpack.m_iUsePackedForRandomAccess = 0;
   TTempFolder onlyPacked;
-  std::filesystem::copy_file(
-      packed, PrecalcFilePath(onlyPacked.Path().string(), DecodePosTypeLetters(code), TPrecalcFileKind::PackedLzw));
+  const std::string onlyPackedPath =
+      PrecalcFilePath(onlyPacked.Path().string(), DecodePosTypeLetters(code), TPrecalcFileKind::PackedLzw);
+  std::filesystem::copy_file(packed, onlyPackedPath);
+  std::filesystem::copy_file(packed + ".check", onlyPackedPath + ".check");
   all.push_back({"packed decompressed whole",
                  LoadGlobalRegister(onlyPacked.Path().string(), code, unpack, ~std::uint64_t{0}, false, error)});
   return all;
@@ -167,14 +169,19 @@ TEST(PrecalcForms, RoutesTakeTheKindTheSettingsAskFor) {
     const std::string target = row.extra ? other.Path().string() : here.Path().string();
     for (const TPrecalcFileKind kind : row.kinds) {
       const std::string to = PrecalcFilePath(target, "Q", kind);
-      if (kind == K::PackedLz4e)
+      if (kind == K::PackedLz4e) {
         TTempFolder::Write(to, "any");
-      else
-        std::filesystem::copy_file(forms.Path(kind), to, std::filesystem::copy_options::overwrite_existing);
+        continue;
+      }
+      // With its record: the file is the writer's.
+      for (const char* ending : {"", ".check"})
+        std::filesystem::copy_file(forms.Path(kind) + ending, to + ending,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     std::string error;
     const TRegisterPtr reg = LoadGlobalRegister(here.Path().string(), forms.Code(), row.settings, ~0ull, false, error);
-    for (const TPrecalcFileKind kind : row.kinds) std::filesystem::remove(PrecalcFilePath(target, "Q", kind));
+    for (const TPrecalcFileKind kind : row.kinds)
+      for (const char* ending : {"", ".check"}) std::filesystem::remove(PrecalcFilePath(target, "Q", kind) + ending);
     if (row.storage < 0) {
       EXPECT_EQ(reg, nullptr) << row.what;
       EXPECT_FALSE(error.empty()) << row.what;
@@ -340,7 +347,7 @@ TEST(PrecalcForms, LongestMateCache) {
       {"an index of a shorter mate", 16, {*first.begin(), 1}},
   };
   for (const TRow& row : stale) {
-    ASSERT_TRUE(WriteMaxMateIndexesCache(path, row.maximum, row.indexes));
+    ASSERT_TRUE(WriteMaxMateIndexesCache(path, *packed, row.maximum, row.indexes));
     std::set<std::uint64_t> found;
     EXPECT_EQ(FindMaxMateIndexes(*packed, found, 10, cache.Path().string()), 16) << row.what;
     EXPECT_EQ(found, first) << row.what;

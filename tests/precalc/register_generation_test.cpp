@@ -18,6 +18,7 @@
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "precalc/register_generation.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -120,6 +121,39 @@ TEST(RegisterGeneration, RefusesWhatItCannotGenerate) {
   EXPECT_FALSE(missing.m_bSuccess);
   EXPECT_NE(missing.m_sError.find("No global register found for position type Q"), std::string::npos)
       << missing.m_sError;
+  EXPECT_FALSE(IsPrecalcJobRunning());
+}
+
+// The work of a class is weighed against the memory allowed before any of
+// it is allocated or a successor is asked for: a byte and a mark per index,
+// or two bits in the two-bit form. King, queen and rook against the king:
+// 2,621,440 indexes.
+TEST(RegisterGeneration, AClassWhoseWorkDoesNotFitTheMemoryAllowedIsRefusedWithTheFigures) {
+  TTempFolder folder;
+  struct TCase {
+    bool twoBit;
+    std::uint64_t allowed;
+    const char* error;  // empty: the work fits, and Q's missing data end it
+  };
+  const TCase cases[] = {
+      {false, 1u << 20, "class QR needs 5.0 MB, more than the 1.0 MB allowed"},
+      {false, 5u << 20, ""},
+      {true, 512u << 10, "class QR needs 0.6 MB, more than the 0.5 MB allowed"},
+      {true, 2621440 / 4, ""},
+  };
+  for (const TCase& c : cases) {
+    TGenerationOptions options;
+    options.m_nMemoryAllowed = c.allowed;
+    if (c.twoBit) options.m_sTwoBitDetailsPath = folder.File("QR.precalc.details");
+    const TGenerationResult result = GenerateMaterialClass("QR", options);
+    EXPECT_FALSE(result.m_bSuccess);
+    if (*c.error != 0) {
+      EXPECT_EQ(result.m_sError, c.error);
+      EXPECT_TRUE(result.m_sMissingClass.empty());
+    } else {
+      EXPECT_EQ(result.m_sMissingClass, "Q") << result.m_sError;
+    }
+  }
   EXPECT_FALSE(IsPrecalcJobRunning());
 }
 

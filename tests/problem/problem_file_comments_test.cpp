@@ -33,6 +33,17 @@ const TChessProblem* Problem(const TChessProblemFile& collection, std::int32_t i
   return it == collection.m_mapProblems.end() ? nullptr : it->second;
 }
 
+// The bytes of a collection file once it has been read into the collection
+// and saved.
+std::string SavedFile(const std::string& bytes, TChessProblemFile& collection) {
+  TTempFolder folder;
+  const std::string path = folder.File("collection.cp");
+  cptest::WriteBytes(path, bytes);
+  ReadProblemFileInto(path, collection, false);
+  WriteProblemFile(path, collection);
+  return cptest::ReadBytes(path);
+}
+
 // Reads the text, saves it, reads the save: both readings hold the same
 // problems and comments, and a second save writes the same text.
 std::string ExpectCommentsSurviveASave(const std::string& text, TChessProblemFile& first) {
@@ -71,7 +82,7 @@ TEST_F(ProblemFileComments, EveryCommentGoesBackBeforeItsProblemOrAtTheEnd) {
   EXPECT_EQ(Problem(first, 1)->m_sLeadingComments,
             "// my collection, started in 2024\n/* two-movers first */\n// header note\n// inside the tags\n"
             "/* the position */\n// answers follow\n");
-  EXPECT_EQ(Problem(first, 2)->m_sLeadingComments, "//@ not a sort line\n//# not a tag\n");
+  EXPECT_EQ(Problem(first, 2)->m_sLeadingComments, "\n//@ not a sort line\n//# not a tag\n");
   EXPECT_EQ(first.m_sTrailingComments, "// the end\n/* unclosed\n");
   // The tag stays a tag, and every comment is in the file, in its place.
   EXPECT_EQ(Problem(first, 1)->m_setTags, std::set<std::string>{"miniature"});
@@ -82,6 +93,47 @@ TEST_F(ProblemFileComments, EveryCommentGoesBackBeforeItsProblemOrAtTheEnd) {
   EXPECT_GT(saved.find("//@ not a sort line"), saved.find("}\n"));
   EXPECT_GT(saved.find("// the end"), second);
   EXPECT_TRUE(saved.ends_with("// the end\n/* unclosed\n"));
+}
+
+// Collections as a save writes them, with comment blocks and the blank
+// lines around and inside them: read and saved again they come back byte
+// for byte, also when read with CR LF line ends (the save writes LF).
+TEST_F(ProblemFileComments, CommentBlocksKeepTheirBlankLinesThroughASave) {
+  const std::string one = "1 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\n}\n";
+  const std::string two = "2 #2\n{\n\tFEN: 6k1/8/6K1/8/8/8/8/R7\n}\n";
+  const std::string three = "3 #3\n{\n\tFEN: 7k/8/6K1/8/8/8/8/1R6\n}\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a blank line around the opening block",
+       "UTF-8\n\n// Two-movers of 2024\n// collected by hand\n\n" + one + "\n" + two},
+      {"no blank line after the mark, blank lines inside the block",
+       "UTF-8\n// first part\n\n\n/* second\n   part */\n\n" + one + "\n" + two},
+      {"the opening block right before the first problem", "UTF-8\n// notes\n" + one + "\n" + two},
+      {"blocks between the problems and at the end", "UTF-8\n\n\n" + one + "\n\n// the next one\n\n\n" + two +
+                                                         "// right after\n" + three + "\n// end of the collection\n\n"},
+      {"indented comments and blanks at the ends of lines", "UTF-8\n\t// indented \n  \n/* x */ \n" + one},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string crlf;
+    for (const char ch : c.text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    for (const std::string& input : {c.text, crlf}) {
+      TChessProblemFile collection;
+      ReadProblemTextInto(input, collection);
+      EXPECT_EQ(ProblemFileText(collection, true), c.text);
+    }
+  }
+}
+
+// The file itself: a CR LF collection with an opening block is saved in LF
+// with its blank lines as they stood.
+TEST_F(ProblemFileComments, SavedFileKeepsTheOpeningBlockOfACrLfFile) {
+  TChessProblemFile collection;
+  EXPECT_EQ(
+      SavedFile("UTF-8\r\n\r\n// opening block\r\n\r\n1 #2\r\n{\r\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\r\n}\r\n", collection),
+      "UTF-8\n\n// opening block\n\n1 #2\n{\n\tFEN: 4k3/8/8/8/8/8/8/3QK3\n}\n");
 }
 
 TEST_F(ProblemFileComments, SpecialCasesStayReadableAndStable) {
@@ -100,8 +152,10 @@ TEST_F(ProblemFileComments, SpecialCasesStayReadableAndStable) {
       {"comment line between number and stipulation", "4 //!note\n#2 { W: Ke1 B: Ke8 }", 4, "//!note\n"},
       {"Windows-1250 text becomes UTF-8", "1 #2 // \xB9\x9C\n{ W: Ke1 B: Ke8 }", 1, "// \xC4\x85\xC5\x9B\n"},
       {"comment without a line feed at the end", "1 #2 { W: Ke1 B: Ke8 } // last", 0, "// last\n"},
-      {"unclosed comment that ends in line feeds", "1 #2 { W: Ke1 B: Ke8 }\n/* open\n\n\n", 0, "/* open\n"},
+      {"unclosed comment that ends in line feeds", "1 #2 { W: Ke1 B: Ke8 }\n/* open\n\n\n", 0, "/* open\n\n\n"},
       {"the shortest unclosed comment", "1 #2 { W: Ke1 B: Ke8 }\n/*/", 0, "/*/\n"},
+      // The blank a legacy file may hold between comments.
+      {"a no-break byte between comments", "// a\n\xA0\n// b\n1 #2 { W: Ke1 B: Ke8 }", 1, "// a\n \n// b\n"},
       {"block comment over lines", "/* a\n// b\n1 #9 */ 1 #2 { W: Ke1 B: Ke8 }", 1, "/* a\n// b\n1 #9 */\n"},
   };
   for (const TCase& c : cases) {
@@ -145,13 +199,8 @@ TEST_F(ProblemFileComments, CommentsOfRemovedProblemsGoToTheNextProblemOrTheEnd)
 }
 
 TEST_F(ProblemFileComments, SavedFileKeepsCommentsAndAnotherOpenStartsWithoutThem) {
-  TTempFolder folder;
-  const std::string path = folder.File("commented.cp");
-  cptest::WriteBytes(path, "// kept\n1 #2 { W: Ke1 B: Ke8 }\n// at the end\n");
   TChessProblemFile collection;
-  ReadProblemFileInto(path, collection, false);
-  WriteProblemFile(path, collection);
-  const std::string saved = cptest::ReadBytes(path);
+  const std::string saved = SavedFile("// kept\n1 #2 { W: Ke1 B: Ke8 }\n// at the end\n", collection);
   EXPECT_NE(saved.find("// kept\n1 #2"), std::string::npos) << saved;
   EXPECT_TRUE(saved.ends_with("// at the end\n")) << saved;
   // A collection emptied for another file forgets the old file's text.

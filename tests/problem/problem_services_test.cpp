@@ -22,63 +22,6 @@ namespace {
 int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 TMove M(const char* from, const char* to, int promotion = 0) { return MakeMove(Sq(from), Sq(to), promotion); }
 
-bool Stopped(const TChessProblem& problem) { return problem.IsStoppedForAll(); }
-
-TEST(RecordFoundKeyMove, StopRules) {
-  struct TCase {
-    std::uint32_t m_uiOptions;
-    int m_iStopAt;  // 0: never within four keys
-  };
-  const TCase cases[] = {
-      {0, 0},
-      {RO_STOPONDUAL, 2},
-      {RO_STOPON3SOL, 3},
-      {RO_STOPON4SOL, 4},
-      {RO_STOPON3SOL | RO_STOPONDUAL, 2},
-      {RO_STOPON4SOL | RO_STOPON3SOL, 3},
-  };
-  const TMove keys[] = {M("a2", "a3"), M("b2", "b3"), M("c2", "c3"), M("d2", "d3")};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.m_uiOptions);
-    TChessProblem problem;
-    problem.m_nRunOptions = c.m_uiOptions;
-    for (int i = 0; i < 4; ++i) {
-      RecordFoundKeyMove(&problem, keys[i]);
-      RecordFoundKeyMove(&problem, keys[i]);  // found again by another worker
-      EXPECT_EQ(problem.m_lFoundKeyMoves.Size(), static_cast<std::size_t>(i + 1));
-      EXPECT_EQ(Stopped(problem), c.m_iStopAt != 0 && i + 1 >= c.m_iStopAt) << "after key " << i + 1;
-    }
-  }
-}
-
-TEST(RecordFoundKeyMove, AgreementIgnoresMarksButNotPromotions) {
-  TChessProblem problem;
-  RecordFoundKeyMove(&problem, M("a7", "a8", KIND_QUEEN));
-  RecordFoundKeyMove(&problem, MakeMove(Sq("a7"), Sq("a8"), KIND_QUEEN | MOVE_MARK_FILTERED, 17));
-  RecordFoundKeyMove(&problem, M("a7", "a8", KIND_KNIGHT));
-  EXPECT_EQ(problem.m_lFoundKeyMoves.Size(), 2u);
-}
-
-TEST(RecordFoundKeyMove, WorkersRecordEachKeyOnceAndPublishIt) {
-  TChessProblem problem;
-  THintMoveQueue queue;
-  problem.m_pHintMoveQueue = &queue;
-  problem.m_nRunOptions = RO_STOPON4SOL;
-  const TMove keys[] = {M("a2", "a3"), M("b2", "b3"), M("c2", "c3")};
-  std::vector<std::thread> workers;
-  for (int t = 0; t < 4; ++t)
-    workers.emplace_back([&] {
-      for (int round = 0; round < 50; ++round)
-        for (const TMove& key : keys) RecordFoundKeyMove(&problem, key);
-    });
-  for (std::thread& worker : workers) worker.join();
-  EXPECT_EQ(problem.m_lFoundKeyMoves.Size(), 3u);
-  EXPECT_EQ(queue.m_ucReadyCount.load(), 3);
-  for (const TMove& key : keys) EXPECT_TRUE(HintQueueContains(queue, key));
-  EXPECT_FALSE(HintQueueContains(queue, M("d2", "d3")));
-  EXPECT_FALSE(Stopped(problem));
-}
-
 TEST(HintMoveQueue, RefusesMovesBeyondItsCapacity) {
   THintMoveQueue queue;
   for (int i = 0; i < HINT_MOVE_QUEUE_CAPACITY; ++i) EXPECT_TRUE(PublishHintMove(queue, MakeMove(i % 64, 63 - i % 64)));

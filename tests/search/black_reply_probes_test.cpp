@@ -111,15 +111,7 @@ TEST(FindMatingMoveViaRegisters, EmptyMoveWithoutAnAnswer) {
   EXPECT_EQ(std::memcmp(&before, deep.get(), sizeof before), 0);
 }
 
-TEST(MoveVectorScans, ContainsBackAndMarkedCount) {
-  std::vector<TMove> moves = {ParseMove("e2e4"), ParseMove("e7e8q"), MakeMove(Sq("a7"), Sq("a8"), KIND_ROOK | 0x80)};
-  EXPECT_TRUE(MoveVectorContains(moves, Sq("e2"), Sq("e4"), 0));
-  EXPECT_TRUE(MoveVectorContains(moves, Sq("e7"), Sq("e8"), KIND_QUEEN));
-  EXPECT_FALSE(MoveVectorContains(moves, Sq("e7"), Sq("e8"), KIND_KNIGHT));
-  // Marks above the low five bits are not compared.
-  EXPECT_TRUE(MoveVectorContains(moves, Sq("a7"), Sq("a8"), KIND_ROOK));
-  EXPECT_EQ(MoveVectorBack(moves), &moves[2]);
-
+TEST(MoveVectorScans, MarkedCount) {
   const TMove marked[] = {MakeMove(1, 2, 0x80, 5), MakeMove(1, 2, 0x80, 0), MakeMove(1, 2, 0, 5),
                           MakeMove(3, 4, 0x80 | KIND_QUEEN, 1)};
   EXPECT_EQ(CountMarkedMoves(nullptr, 4, marked), 2);

@@ -427,7 +427,10 @@ TEST(DefenceAnalysis, MeasuresEveryMatedReply) {
 // A reply the register knows a short mate after (11 plies, or 13 when the
 // node's flag raises the threshold) is marked short, and the choice of the
 // defence shown first passes over it. The first reply (...a6) costs more;
-// the second (...Kh7) costs less and is chosen exactly when not short.
+// the second (...Kh7) costs less and is chosen exactly when not short. The
+// light probe that a longer register mate goes through is held to a mate in
+// one, which the positions do not have: the planted mates then stand on
+// their costs.
 TEST(DefenceAnalysis, MarksRepliesWithAShortKnownMate) {
   const struct {
     int mateAfterKing;
@@ -436,6 +439,8 @@ TEST(DefenceAnalysis, MarksRepliesWithAShortKnownMate) {
   } cases[] = {{11, false, true}, {13, false, false}, {13, true, true}, {15, true, false}};
   for (const auto& c : cases) {
     TAnalysedPosition a("7k/p4K2/8/P7/8/8/8/8 b", 16);
+    a.p.problem.m_bApplyQuickerMateDepth = 1;
+    a.p.problem.m_shQuickerMateDepth = 1;
     if (c.raised) a.root->m_usNodeFlags |= NF_PARALLEL_THRESHOLD;
     const struct {
       const char* fen;

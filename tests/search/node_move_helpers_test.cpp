@@ -68,15 +68,6 @@ TEST(ListWhiteMovesToSquare, APushToTheLastRankGivesFourPromotions) {
   EXPECT_EQ(movetest::MoveText(out[3]), "d7d8n");
 }
 
-TEST(ForcedQueenWinLineBlack, MateCountsStalemateDoesNot) {
-  TRootBoard mated("R5k1/5ppp/8/8/8/8/8/6K1 b", 4);
-  ASSERT_TRUE(mated.IsSetUp());
-  EXPECT_EQ(ForcedQueenWinLineBlack(mated.get()), 1);
-  TRootBoard stalemated("k7/8/1Q6/8/8/8/8/6K1 b", 4);
-  ASSERT_TRUE(stalemated.IsSetUp());
-  EXPECT_EQ(ForcedQueenWinLineBlack(stalemated.get()), 0);
-}
-
 TEST(CountMobileSecondRankBlackPawns, ABlockedPawnCountsWhenItCanTake) {
   TRootBoard board("7k/8/8/8/8/8/pp1p4/N1B1K3 w", 5);
   ASSERT_TRUE(board.IsSetUp());

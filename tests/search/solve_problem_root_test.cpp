@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "attached_problem.h"
 #include "board/heuristics_key.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -38,26 +39,6 @@ std::vector<std::string> Texts(const TMoveList& list) {
   std::sort(keys.begin(), keys.end());
   return keys;
 }
-
-// A problem attached to the board for the length of a test.
-class TAttachedProblem {
- public:
-  TAttachedProblem(TChessboard* board, std::uint8_t modeBits) : m_pBoard(board) {
-    m_Problem.m_nModeBits = modeBits;
-    board->m_pProblem = &m_Problem;
-    AttachSolveControl(board, &m_Problem);
-  }
-  ~TAttachedProblem() {
-    AttachSolveControl(m_pBoard, nullptr);
-    m_pBoard->m_pProblem = nullptr;
-  }
-  TChessProblem* operator->() { return &m_Problem; }
-  TChessProblem* get() { return &m_Problem; }
-
- private:
-  TChessProblem m_Problem;
-  TChessboard* m_pBoard;
-};
 
 struct TRootRun {
   std::int8_t result;

@@ -125,6 +125,13 @@ TEST(SolveTool, TakesThePrecalculatedDataOfTheDataFolder) {
   const TToolRun nowhere = RunSolveIn(folder, "--data-dir nowhere" + position);
   EXPECT_EQ(nowhere.exitCode, 2);
   EXPECT_NE(nowhere.err.find("--data-dir \"nowhere\" is no folder"), std::string::npos) << nowhere.err;
+  // A later class without data does not hide a file refused before: each
+  // problem of more than seven moves asks for its class's data as it starts
+  // (the queen's file refused, then no rook's file at all).
+  const std::string collection = folder.File("two.cp");
+  TTempFolder::Write(collection, "1 #9\n{ FEN: 8/8/8/3k4/8/8/8/KQ6 }\n2 #12\n{ FEN: 8/8/8/3k4/8/8/8/KR6 }\n");
+  const TToolRun both = RunSolveIn(folder, "--time-limit 1 --data-dir bad --collection '" + collection + "'");
+  EXPECT_NE(both.err.find("Refused data file bad/Q.precalc"), std::string::npos) << both.err;
 }
 
 TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {
@@ -150,6 +157,9 @@ TEST(SolveTool, BadInputEndsWithExitCodeTwoAndAMessage) {
       {"--collection /nonexistent/folder/problems.cp", "Error opening file: /nonexistent/folder/problems.cp"},
       {"--collection '" TESSARINE_TEST_DATA_DIR "/own_problems.cp' --problem 99", "no problem 99 in"},
       {"--problem 1 \"k7/8/8/8/8/8/8/KR6 w\" 2", "--problem needs --collection"},
+      // The numbers a collection holds are those accepted.
+      {"--collection '" TESSARINE_TEST_DATA_DIR "/own_problems.cp' --problem 0", "; its problems are 1 to 10"},
+      {"--data-dir '' \"k7/8/8/8/8/8/8/KR6 w\" 2", "--data-dir \"\" is no folder"},
       {"", "usage: solve"},
       // Numbers are digits only.
       {"\"k7/8/8/8/8/8/8/KR6 w\" +2", "<moves> must be a number from 1 to 300, not \"+2\""},
@@ -252,15 +262,36 @@ TEST(SolveTool, TheFenCastlingAndEnPassantFieldsHold) {
   }
 }
 
-TEST(SolveTool, ALongBadFenIsQuotedCutShort) {
+// A FEN or a collection's name of any length is quoted cut short.
+TEST(SolveTool, LongInputIsQuotedCutShort) {
   TTempFolder folder;
   const std::string fenFile = folder.File("fen.txt");
   TTempFolder::Write(fenFile, "k7/8/8/8/8/8/8/KR6 w " + std::string(130000, 'Z'));
-  const TToolRun run = RunSolve("\"$(cat '" + fenFile + "')\" 2");
-  EXPECT_EQ(run.exitCode, 2) << run.err.substr(0, 300);
-  EXPECT_NE(run.err.find("the castling field \"ZZZ"), std::string::npos) << run.err.substr(0, 300);
-  EXPECT_LT(run.err.size(), 1000u);
-  EXPECT_TRUE(run.out.empty());
+  const std::string nameFile = folder.File("name.txt");
+  TTempFolder::Write(nameFile, std::string(131000, 'n') + ".cp");
+  const struct {
+    std::string arguments;
+    const char* quoted;
+  } cases[] = {
+      {"\"$(cat '" + fenFile + "')\" 2", "the castling field \"ZZZ"},
+      {"--collection \"$(cat '" + nameFile + "')\"", "solve: Error opening file: nnn"},
+  };
+  for (const auto& c : cases) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find(c.quoted), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_NE(run.err.find("..."), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 1000u);
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+TEST(SolveTool, HelpPrintsTheUsage) {
+  const TToolRun run = RunSolve("--help");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("usage: solve [--threads N]", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("--forced-mate LEVEL[/RELAX]"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
 // One problem that cannot be solved here does not keep the others from
@@ -390,6 +421,72 @@ TEST_F(SolveToolRegression, ANewTestKeepsTheLastLogAsTheBackup) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(TTempFolder::Read(m_Folder.File("RegressionTest.log.BAK")), "last");
   EXPECT_EQ(Log(), run.out);
+}
+
+// GUICHECK replays the main variant after the solve: Black's defence and
+// White's continuation played by the analyses; a move the variant does not
+// have is logged with the one it has.
+TEST_F(SolveToolRegression, GuiCheckReplaysTheMainVariantAgainstTheAnalyses) {
+  // Our #2: after g8=Q+ Black has ...Kb7 alone, and White mates by Qa8 or
+  // Qc8, the second found first.
+  const char* const block = "\n//!ENDVARIANTS\n{\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n}\n";
+  const TToolRun run =
+      Run(Collection(std::string("1 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-b7 Qg8-c8") + block +
+                     "2 #2 GUICHECK\n//!VARIANTS\n//!{Main variant} g7-g8Q Kb8-c7 Qg8-a8" + block));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::string log = Log();
+  const std::vector<std::string> lines = Lines(log);
+  ASSERT_EQ(lines.size(), 10u) << log;
+  // The first problem's key and both checks agree with its variant.
+  EXPECT_TRUE(IsOkLine(lines[0], 1, 0)) << lines[0];
+  EXPECT_TRUE(IsOkLine(lines[1], 2, 0)) << lines[1];
+  // The second's variant has other moves than the analyses play.
+  EXPECT_EQ(log.substr(log.find("Failed: ")),
+            "Failed: Error in best defence:\n\nexpected Kb8-c7\nfound Kb8-b7\n"
+            "Failed: Error in auxMate:\n\nexpected Qg8-a8\nfound Qg8-c8\n");
+}
+
+// The analyses of a position: Black's best defence with the length White
+// then needs, and the keys of White's position by the moves they mate in.
+TEST(SolveTool, AnalysesOfAPositionPrintDefenceAndKeysByDepth) {
+  const struct {
+    const char* arguments;
+    const char* lines;
+  } cases[] = {
+      // After ...a6 or ...a5 the Black king gets out by a7; ...Kb8 allows Rh8.
+      {"--defence 'k7/p7/2K5/8/8/8/8/7R b' 1", "defence a7a6\nresult refuted\n"},
+      // The pawn moves hold out longest: Kb6 and Rh8 follow.
+      {"--all --defence 'k7/p7/2K5/8/8/8/8/7R b' 2", "defence a7a5\nequivalent a7a6\nresult mate 2\n"},
+      // Our #3 after its key: ...Ka2 is the only reply.
+      {"--defence '6N1/8/1P6/8/8/B7/3K3p/k6R b' 2", "defence a1a2\nresult mate 2\n"},
+      // Mate already: Black has no move.
+      {"--defence '4R1k1/5pp1/7R/8/8/3r4/5K2/8 b' 1", "result none\n"},
+      {"--all --analyse '6Q1/1k6/R7/2R5/8/8/8/5K2 w' 1", "depth 1\nkey g8a8\nkey g8c8\nresult mate\n"},
+      {"--all --analyse '3K4/5p2/5R2/5r1k/8/2Q5/8/8 w' 4", "depth 4\nkey c3h3\nkey f6f5\nresult mate\n"},
+      {"--analyse 'k7/8/8/8/8/8/8/K6R w' 1", "result none\n"},
+  };
+  for (const auto& c : cases) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+    const std::size_t time = run.out.rfind("time ");
+    ASSERT_NE(time, std::string::npos) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.out.substr(0, time), c.lines) << c.arguments;
+  }
+  const struct {
+    const char* arguments;
+    const char* message;
+  } refused[] = {
+      {"--defence 'k7/p7/2K5/8/8/8/8/7R w' 1", "--defence needs Black to move"},
+      {"--defence 'k7/8/8/8/1p6/8/P7/K7 b - a3' 1", "--defence takes no en-passant square"},
+      {"--defence --analyse 'k7/8/8/8/8/8/8/K6R w' 1", "exclude each other"},
+      {"--threads 2 --analyse 'k7/8/8/8/8/8/8/K6R w' 1", "takes a FEN and moves"},
+      {"--defence 'k7/8/8/8/8/8/q1K5/8 b' 1", "illegal position"},
+  };
+  for (const auto& c : refused) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+  }
 }
 
 }  // namespace

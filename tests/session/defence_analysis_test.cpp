@@ -1,0 +1,258 @@
+// Black's best defence against the brute-force reference: the defence shown
+// is one of the replies that resist longest, "refuted" only where some reply
+// escapes every mate within the plies, a mate only where none does; the
+// precalculated data's "no data" is never taken for an answer, and a stop
+// leaves only what the analysis proved.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "analysis_problem.h"
+#include "board/position_type.h"
+#include "defence_reference.h"
+#include "mate_positions.h"
+#include "move_test_helpers.h"
+#include "own_problems.h"
+#include "reference_check.h"
+#include "scoped_global_register.h"
+#include "session/defence_analysis.h"
+#include "session/defence_register_lookups.h"
+#include "session/defence_searches.h"
+
+namespace {
+
+using analysistest::AnalysisTest;
+using analysistest::TAnalysisProblem;
+
+bool Contains(const std::vector<std::string>& moves, const std::string& move) {
+  return std::find(moves.begin(), moves.end(), move) != moves.end();
+}
+
+std::string Listed(const std::vector<std::string>& moves) {
+  std::string text;
+  for (const std::string& move : moves) text += move + " ";
+  return text;
+}
+
+// The analysis of the position after White's move, checked against the
+// reference; false when the move could not be played.
+bool CheckDefence(TAnalysisProblem& p, const TMove& white, bool quick, const std::string& where) {
+  TChessboard* board = p.After(white);
+  if (board == nullptr) return false;
+  const std::vector<materef::TMoveLength> lengths = materef::ReplyMateLengths(board);
+  const std::vector<std::string> longest = materef::LongestResistingReplies(lengths);
+  const bool escapes = std::any_of(lengths.begin(), lengths.end(),
+                                   [](const materef::TMoveLength& l) { return l.plies == materef::kNoMate; });
+  const std::string context = where + " after " + movetest::MoveText(white) + (quick ? " quick" : " exact");
+  p.Restart(!quick);
+  TDefenceAnalysisOptions options;
+  options.m_bQuick = quick;
+  const TDefenceAnalysisResult result = RunDefenceAnalysis(&p.Problem(), board, options);
+  if (lengths.empty()) {
+    EXPECT_EQ(result.m_Outcome, TDefenceOutcome::NoMove) << context;
+    return true;
+  }
+  EXPECT_EQ(result.m_Outcome, TDefenceOutcome::Found) << context;
+  if (result.m_Outcome != TDefenceOutcome::Found) return true;
+  const std::string defence = movetest::MoveText(result.m_vMoves.front());
+  EXPECT_TRUE(Contains(longest, defence)) << context << ": " << defence << " is not among " << Listed(longest);
+  for (const TLastMoveText& equivalent : result.m_vEquivalents)
+    EXPECT_TRUE(Contains(longest, movetest::MoveText(equivalent.m_Move)))
+        << context << ": equivalent " << movetest::MoveText(equivalent.m_Move);
+  switch (result.m_Verdict) {
+    case TDefenceVerdict::NoMate:
+      EXPECT_TRUE(escapes) << context << ": refuted, yet every reply is mated";
+      break;
+    case TDefenceVerdict::Mate:
+      EXPECT_FALSE(escapes) << context << ": mate, yet " << defence << " escapes";
+      break;
+    case TDefenceVerdict::NotSearched:
+      EXPECT_TRUE(result.m_bSingleReplyFound) << context;
+      break;
+    case TDefenceVerdict::Inconclusive:
+      ADD_FAILURE() << context << ": inconclusive in an exact search";
+      break;
+  }
+  // The text never claims more than the verdict.
+  const std::string text = DefenceResultText(result, board);
+  EXPECT_EQ(text.find("refuted") != std::string::npos, result.m_Verdict == TDefenceVerdict::NoMate) << text;
+  return true;
+}
+
+// Our problems after each of the first White moves (their keys among them).
+TEST_F(AnalysisTest, TheDefenceOfOurProblemsIsALongestResistingReply) {
+  for (const ownproblems::TOwnProblem& own : ownproblems::Problems()) {
+    if (own.moves > 3) continue;  // the reference stays quick
+    TAnalysisProblem p(own.fen, own.moves);
+    ASSERT_TRUE(p.IsSetUp()) << own.number;
+    std::vector<TMove> whites;
+    for (const std::string& key : own.keys) whites.push_back(movetest::ParseMove(key.c_str()));
+    TMove moves[materef::kMoveRoom];
+    const int n = materef::LegalMoves(p.Start(), moves);
+    for (int i = 0; i < n && i < 3; ++i) whites.push_back(moves[i]);
+    for (const TMove& white : whites)
+      for (const bool quick : {true, false})
+        EXPECT_TRUE(CheckDefence(p, white, quick, "problem " + std::to_string(own.number)));
+  }
+}
+
+// Random positions after a White move, with two and four plies left: half
+// of them after a key (every reply mated), the others after any move.
+TEST_F(AnalysisTest, RandomDefencesAreLongestResistingReplies) {
+  matepos::TMatePositionSource source(5031, matepos::kLightMaterial);
+  movetest::TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  std::mt19937& engine = source.Engine();
+  int checked = 0;
+  int afterKeys = 0;
+  for (int i = 0; i < 60; ++i) {
+    const int moves = i % 4 < 2 ? 2 : 3;
+    const bool afterKey = i % 2 == 0;
+    TChessboard* b = nullptr;
+    std::vector<std::string> keys;
+    for (int tries = 0; tries < 200; ++tries) {
+      b = source.Next(root, 2 * moves - 1);
+      if (b != root.get()) continue;
+      keys = afterKey ? refcheck::ReferenceKeys(b, 2 * moves - 1) : std::vector<std::string>{};
+      if (!afterKey || !keys.empty()) break;
+    }
+    if (b != root.get() || (afterKey && keys.empty())) continue;
+    const std::string fen = matepos::Describe(b);
+    TAnalysisProblem p(fen, moves);
+    if (!p.IsSetUp()) continue;
+    TMove white{};
+    if (afterKey) {
+      white = movetest::ParseMove(keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(engine)].c_str());
+    } else {
+      TMove whites[materef::kMoveRoom];
+      const int n = materef::LegalMoves(p.Start(), whites);
+      if (n == 0) continue;
+      white = whites[std::uniform_int_distribution<int>(0, n - 1)(engine)];
+    }
+    const bool quick = i % 3 != 0;
+    if (CheckDefence(p, white, quick, fen)) {
+      ++checked;
+      afterKeys += afterKey ? 1 : 0;
+    }
+  }
+  EXPECT_GT(checked, 45);
+  EXPECT_GT(afterKeys, 20);
+}
+
+// The single reply and the only one that keeps White from a short mate need
+// no search; the texts say which it is.
+TEST_F(AnalysisTest, SingleRepliesAreShownWithoutASearch) {
+  const struct {
+    const char* fen;
+    int moves;
+    const char* white;
+    const char* reply;
+    const char* text;
+  } cases[] = {
+      // After Kd2 the Black king has a2 alone.
+      {"6N1/8/1P6/8/8/B7/7p/k3K2R w", 3, "e1d2", "a1a2", "The only reply: "},
+      // Of ...Kb8, ...a6 and ...a5 only the pawn moves escape a mate in one.
+      {"k7/p7/2K5/8/8/8/8/7R w", 2, "h1h2", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    TAnalysisProblem p(c.fen, c.moves);
+    ASSERT_TRUE(p.IsSetUp()) << c.fen;
+    TChessboard* board = p.After(movetest::ParseMove(c.white));
+    ASSERT_NE(board, nullptr) << c.fen;
+    p.Restart(false);
+    const TDefenceAnalysisResult result = RunDefenceAnalysis(&p.Problem(), board, {});
+    ASSERT_EQ(result.m_Outcome, TDefenceOutcome::Found) << c.fen;
+    if (c.reply == nullptr) {
+      EXPECT_FALSE(result.m_bSingleReply) << c.fen;
+      continue;
+    }
+    EXPECT_TRUE(result.m_bSingleReply) << c.fen;
+    EXPECT_EQ(movetest::MoveText(result.m_vMoves.front()), c.reply) << c.fen;
+    EXPECT_EQ(DefenceResultText(result, board).rfind(c.text, 0), 0u) << DefenceResultText(result, board);
+  }
+}
+
+// Precalculated data that hold nothing for the positions reached ("no
+// data") give no answer: the search decides, as the reference does.
+TEST_F(AnalysisTest, NoDataInTheGlobalRegisterIsNoAnswer) {
+  const char* fen = "k7/8/2K5/8/8/8/8/1Q6 w";
+  TAnalysisProblem p(fen, 3);
+  ASSERT_TRUE(p.IsSetUp());
+  const TChessboard* start = p.Start();
+  ScopedRegister queen(GetPosType(start));
+  std::vector<TLastMoveText> list;
+  TChessboard* board = p.After(movetest::ParseMove("c6b6"));
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(FindDefenceFromGlobalRegister(board, list, true), DEFENCE_NO_ANSWER);
+  EXPECT_TRUE(list.empty());
+  EXPECT_TRUE(CheckDefence(p, movetest::ParseMove("c6b6"), true, fen));
+  EXPECT_TRUE(CheckDefence(p, movetest::ParseMove("b1b2"), false, fen));
+}
+
+// A stop while the analysis searches: what is shown is a stop, or a
+// refutation the engine proved, never a mate nor a refutation it did not
+// prove.
+TEST_F(AnalysisTest, AStopLeavesNoFalseLine) {
+  const struct {
+    const char* fen;
+    int moves;
+    const char* white;
+    bool everyReplyEscapes;  // a known endgame fact, not the engine's
+  } cases[] = {
+      // King and queen mate a bare king within ten moves from anywhere.
+      {"8/8/8/4k3/8/8/8/1Q2K3 w", 11, "e1e2", false},
+      // King and rook need more than ten moves against the king in the centre.
+      {"8/8/8/4k3/8/8/8/R3K3 w", 10, "e1e2", true},
+  };
+  for (const auto& c : cases) {
+    TAnalysisProblem p(c.fen, c.moves);
+    ASSERT_TRUE(p.IsSetUp()) << c.fen;
+    TChessboard* board = p.After(movetest::ParseMove(c.white));
+    ASSERT_NE(board, nullptr);
+    p.Restart(false);
+    TChessProblem& problem = p.Problem();
+    TDefenceAnalysisOptions options;
+    options.m_fnRefutationsReported = [] { return analysistest::g_Refutations.load() != 0; };
+    TDefenceAnalysisResult result;
+    std::atomic<bool> done{false};
+    std::thread analysis([&] {
+      result = RunDefenceAnalysis(&problem, board, options);
+      done = true;
+    });
+    // The stop comes once the search runs.
+    while (!done && problem.m_nNodeCount.load() < 20000) std::this_thread::yield();
+    CancelSearch(&problem);
+    analysis.join();
+    SCOPED_TRACE(c.fen);
+    ASSERT_FALSE(result.m_Outcome == TDefenceOutcome::NoMove || result.m_Outcome == TDefenceOutcome::NoPlies);
+    if (result.m_Outcome == TDefenceOutcome::Stopped) continue;
+    ASSERT_EQ(result.m_Outcome, TDefenceOutcome::Found);
+    // A refutation shown after a stop is one the engine reported.
+    EXPECT_TRUE(result.m_bStoppedByUser);
+    EXPECT_EQ(result.m_Verdict, TDefenceVerdict::NoMate);
+    EXPECT_TRUE(c.everyReplyEscapes) << movetest::MoveText(result.m_vMoves.front());
+    const std::string text = DefenceResultText(result, board);
+    EXPECT_NE(text.find("(stopped by user)"), std::string::npos) << text;
+  }
+}
+
+// An analysis that proved neither says so, never "refuted".
+TEST_F(AnalysisTest, AnInconclusiveAnalysisIsToldAsSuch) {
+  TAnalysisProblem p("k7/p7/2K5/8/8/8/8/7R w", 2);
+  ASSERT_TRUE(p.IsSetUp());
+  TChessboard* board = p.After(movetest::ParseMove("h1h2"));
+  ASSERT_NE(board, nullptr);
+  TDefenceAnalysisResult result;
+  result.m_Outcome = TDefenceOutcome::Found;
+  result.m_Verdict = TDefenceVerdict::Inconclusive;
+  result.m_vMoves.push_back(movetest::ParseMove("a7a6"));
+  const std::string text = DefenceResultText(result, board);
+  EXPECT_EQ(text.find("refuted"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("Neither a mate nor a defence could be proven; the move shown: a7-a6", 0), 0u) << text;
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The position analysis against the brute-force reference: with every key
+// sought, the keys and the mate length each is listed under are the
+// reference's; with one sought, the key is a shortest mate. "No data" of
+// the precalculated data is never a verdict; the rules of small material
+// say "no mate" only where the reference finds none; a stop proves no
+// "no solution".
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "analysis_problem.h"
+#include "board/position_type.h"
+#include "defence_reference.h"
+#include "mate_positions.h"
+#include "move_test_helpers.h"
+#include "own_problems.h"
+#include "scoped_global_register.h"
+#include "session/analysis_depths.h"
+#include "session/position_analysis.h"
+
+namespace {
+
+using analysistest::AnalysisTest;
+using analysistest::TAnalysisProblem;
+
+// The keys with their mate lengths, as the reference lists them.
+std::vector<materef::TMoveLength> Listed(const TPositionAnalysisResult& result) {
+  std::vector<materef::TMoveLength> keys;
+  for (const TMove& key : result.m_vKeys) {
+    const auto depth = result.m_Depths.find(key);
+    keys.push_back({movetest::MoveText(key), depth != result.m_Depths.end() ? depth->second : 0});
+  }
+  std::sort(keys.begin(), keys.end(), [](const materef::TMoveLength& a, const materef::TMoveLength& b) {
+    return a.plies != b.plies ? a.plies < b.plies : a.move < b.move;
+  });
+  return keys;
+}
+
+std::string Text(const std::vector<materef::TMoveLength>& keys) {
+  std::string text;
+  for (const materef::TMoveLength& key : keys) text += key.move + "/" + std::to_string(key.plies) + " ";
+  return text;
+}
+
+// The analysis of the position checked both ways; true when it has a key.
+bool CheckPositionAnalysis(const std::string& fen, int moves) {
+  TAnalysisProblem p(fen, moves);
+  if (!p.IsSetUp()) {
+    ADD_FAILURE() << fen;
+    return false;
+  }
+  const std::vector<materef::TMoveLength> reference = materef::KeyMateLengths(p.Start());
+  // Every key, each under the smallest depth at which it mates.
+  p.Restart(true);
+  const TPositionAnalysisResult all = RunPositionAnalysis(&p.Problem(), p.Start(), {true, false});
+  EXPECT_EQ(Text(Listed(all)), Text(reference)) << fen;
+  EXPECT_FALSE(all.m_bStopped) << fen;
+  // The keys come shortest first.
+  for (std::size_t i = 1; i < all.m_vKeys.size(); ++i)
+    EXPECT_LE(all.m_Depths.at(all.m_vKeys[i - 1]), all.m_Depths.at(all.m_vKeys[i])) << fen;
+  // The first key, of the shortest mate.
+  p.Restart(false);
+  const TPositionAnalysisResult one = RunPositionAnalysis(&p.Problem(), p.Start(), {false, false});
+  if (reference.empty()) {
+    EXPECT_TRUE(one.m_vKeys.empty()) << fen;
+    return false;
+  }
+  if (one.m_vKeys.empty()) {
+    ADD_FAILURE() << fen << ": no key";
+    return true;
+  }
+  const std::string key = movetest::MoveText(one.m_vKeys.front());
+  const auto found =
+      std::find_if(reference.begin(), reference.end(), [&](const materef::TMoveLength& r) { return r.move == key; });
+  EXPECT_NE(found, reference.end()) << fen << ": " << key;
+  if (found != reference.end()) {
+    EXPECT_EQ(found->plies, reference.front().plies) << fen << ": " << key;
+  }
+  return true;
+}
+
+TEST_F(AnalysisTest, OurProblemsAnalysedByDepthAreTheReferences) {
+  for (const ownproblems::TOwnProblem& own : ownproblems::Problems()) {
+    if (own.moves > 3) continue;
+    SCOPED_TRACE(own.number);
+    CheckPositionAnalysis(own.fen, own.moves);
+  }
+}
+
+TEST_F(AnalysisTest, RandomPositionsAnalysedByDepthAreTheReferences) {
+  matepos::TMatePositionSource source(7411, matepos::kLightMaterial);
+  movetest::TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  int checked = 0;
+  int withKeys = 0;
+  for (int i = 0; i < 60; ++i) {
+    const int moves = 1 + i % 3;
+    // Half of them with a mate.
+    TChessboard* b = nullptr;
+    for (int tries = 0; tries < 200; ++tries) {
+      b = source.Next(root, 2 * moves - 1);
+      if (b == root.get() && (i % 2 == 1 || materef::WhiteMatesWithin(b, 2 * moves - 1))) break;
+    }
+    if (b != root.get()) continue;
+    withKeys += CheckPositionAnalysis(matepos::Describe(b), moves) ? 1 : 0;
+    ++checked;
+  }
+  EXPECT_GT(checked, 40);
+  EXPECT_GT(withKeys, 25);
+}
+
+// The depths a position is searched at, by its plies.
+TEST(AnalysisDepths, TheDepthSetRisesToThePliesLeft) {
+  const struct {
+    int plies, known;
+    bool deep;
+    TDepthSet depths;
+  } cases[] = {
+      {1, 0, true, {1}},
+      {3, 0, true, {1, 3}},
+      {5, 0, true, {1, 3, 5}},
+      {7, 0, true, {1, 3, 5, 7}},
+      {9, 5, true, {1, 3, 5, 9}},
+      {11, 9, true, {1, 3, 5, 7, 9, 11}},
+      {17, 0, true, {1, 3, 5, 7, 9, 11, 13, 17}},
+      {17, 15, false, {1, 3, 5, 7, 9, 11, 15, 17}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BuildDepthSet(c.plies, c.known, c.deep), c.depths) << c.plies;
+  EXPECT_EQ(CountLongDepths({1, 3, 5, 7, 9, 11}), 2);
+}
+
+// The result text groups the keys by depth, the last group without label.
+TEST(AnalysisDepths, TheResultTextGroupsTheKeysByDepth) {
+  TDepthTexts texts{{3, {"Qa1-a8+", "Rb1xb8x"}}, {5, {}}, {7, {"Kc1-d2"}}};
+  EXPECT_EQ(BuildDepthGroupedText(texts, false), "Qa1-a8+, Rb1xb8x (#3)  | Kc1-d2");
+  EXPECT_EQ(BuildDepthGroupedText(texts, true), "Qa1-a8+, Rb1xb8x | Kc1-d2");
+  RemoveMoveTextAtDepth(texts, "Rb1xb8", 3);
+  EXPECT_EQ(texts[3], std::vector<std::string>{"Qa1-a8+"});
+  EXPECT_EQ(StripMoveMarks("Qa1-a8+"), "Qa1-a8");
+  EXPECT_EQ(StripMoveMarks("b7-b8=Q"), "b7-b8");
+  TMoveList solutions;
+  solutions.m_bUnique = 1;
+  const TMove a = movetest::ParseMove("a1a8"), b = movetest::ParseMove("b1b8");
+  SortSolutionsByDepth(solutions, {{a, 7}, {b, 3}});
+  ASSERT_EQ(solutions.Size(), 2u);
+  EXPECT_TRUE(MovesEqual(solutions.m_vMoves[0], b));
+}
+
+// Precalculated data that hold nothing for the positions ("no data"): the
+// quick answer gives up and the depth loop finds the reference's keys.
+TEST_F(AnalysisTest, NoDataInTheGlobalRegisterIsNoVerdict) {
+  const char* fen = "k7/8/2K5/8/8/8/8/1Q6 w";
+  TAnalysisProblem p(fen, 2);
+  ASSERT_TRUE(p.IsSetUp());
+  ScopedRegister queen(GetPosType(p.Start()));
+  const std::vector<materef::TMoveLength> reference = materef::KeyMateLengths(p.Start());
+  ASSERT_FALSE(reference.empty());
+  p.Restart(true);
+  const TPositionAnalysisResult result = RunPositionAnalysis(&p.Problem(), p.Start(), {true, false});
+  EXPECT_FALSE(result.m_bFromRegister);
+  EXPECT_EQ(Text(Listed(result)), Text(reference));
+}
+
+// What small material cannot mate, by the rules of the quick answer, the
+// reference cannot mate either.
+TEST_F(AnalysisTest, TheRulesOfSmallMaterialAgreeWithTheReference) {
+  const char* const placements[] = {
+      "7k/8/6K1/8/8/8/8/1B6",  "7k/6p1/6K1/8/8/8/8/B7", "k7/8/1K6/8/8/8/8/N7",    "k7/p7/2K5/8/3N4/8/8/8",
+      "k7/8/1K6/8/8/8/8/NN6",  "1k6/8/1K6/8/8/8/8/NN6", "k7/1q6/2K5/8/8/8/8/NN6", "k7/8/2K5/8/1r6/8/8/NN6",
+      "3k4/8/3K4/8/8/8/8/4B3", "7k/7p/5K2/8/8/8/8/2B5", "k7/8/8/8/8/8/6P1/K7",    "4k3/8/4K3/8/8/8/8/6N1",
+  };
+  int noMate = 0;
+  for (const char* placement : placements) {
+    for (const int plies : {1, 3, 5}) {
+      TAnalysisProblem p(std::string(placement) + " w", (plies + 1) / 2);
+      ASSERT_TRUE(p.IsSetUp()) << placement;
+      if (LowMaterialVerdict(p.Start()) != TLowMaterialVerdict::NoMate) continue;
+      ++noMate;
+      EXPECT_FALSE(materef::WhiteMatesWithin(p.Start(), plies)) << placement << " within " << plies;
+    }
+  }
+  EXPECT_GT(noMate, 10);
+}
+
+// A stop before every depth was tried proves no "no solution".
+TEST_F(AnalysisTest, AStoppedAnalysisClaimsNothingItDidNotProve) {
+  TAnalysisProblem p("8/8/8/4k3/8/8/8/R3K3 w", 10);
+  ASSERT_TRUE(p.IsSetUp());
+  p.Restart(false);
+  TChessProblem& problem = p.Problem();
+  TPositionAnalysisResult result;
+  std::atomic<bool> done{false};
+  std::thread analysis([&] {
+    result = RunPositionAnalysis(&problem, p.Start(), {false, false});
+    done = true;
+  });
+  while (!done && problem.m_nNodeCount.load() < 20000) std::this_thread::yield();
+  CancelSearch(&problem);
+  analysis.join();
+  // King and rook need more than ten moves against the king in the centre.
+  EXPECT_TRUE(result.m_vKeys.empty());
+  EXPECT_TRUE(result.m_bStopped);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The walk of the regression test, as the window and the console tool run
+// it, with a driver that stops the test where a case says: a test that
+// stops before its end names the problem it cut off and the problems it
+// never started, so that its log never reads like a passed one.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/fen_placement.h"
+#include "problem/chess_problem.h"
+#include "problem/problem_file.h"
+#include "problem/problem_file_reader.h"
+#include "register/register_log_directory.h"
+#include "session/regression_test.h"
+#include "session/solve_session.h"
+#include "temp_folder.h"
+
+namespace {
+
+// Where the driver turns the test off: during the n-th solve (its result
+// line is then not written, as a stopped solve writes none), or after the
+// n-th pass has ended. 0: never.
+struct TStopPoint {
+  int m_nDuringSolve = 0;
+  int m_nAfterPass = 0;
+  int m_nShowRefused = 0;  // the n-th showing of a problem fails
+};
+
+class TStoppingDriver final : public IRegressionDriver {
+ public:
+  explicit TStoppingDriver(TStopPoint stop) : m_Stop(stop) {}
+
+  bool IsOn() override { return m_bOn; }
+  bool ShowProblem(TChessProblem*) override { return ++m_nShown != m_Stop.m_nShowRefused; }
+  void Solve(TChessProblem* problem, bool) override {
+    if (++m_nSolves == m_Stop.m_nDuringSolve) {
+      m_bOn = false;
+      return;
+    }
+    WriteRegressionLogLine(problem, "[1thrd(s)] Test #" + std::to_string(problem->m_nId) + " M" +
+                                        std::to_string(problem->m_bMirrored) + " ok (1 msec).\n");
+  }
+  bool TablebaseCovers(const TChessProblem*) override { return true; }
+  // The fixtures ask for no main-variant checks.
+  bool LastShownMove(TShownMove&) override { return false; }
+  void AnalyseShownPosition(TChessProblem*, bool) override {}
+  void EndPass(TChessProblem*) override {
+    if (++m_nPasses == m_Stop.m_nAfterPass) m_bOn = false;
+  }
+
+ private:
+  TStopPoint m_Stop;
+  bool m_bOn = true;
+  int m_nShown = 0;
+  int m_nSolves = 0;
+  int m_nPasses = 0;
+};
+
+// Three problems; the second may not be mirrored.
+const char* const kCollection =
+    "UTF-8\n"
+    "1 #2\n{\n\tDescription: one\n\tFEN: 8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6\n}\n"
+    "2 #2 NoMirror\n{\n\tDescription: two\n\tFEN: 6k1/4Rpp1/7R/8/8/3r4/5K2/8\n}\n"
+    "3 #2\n{\n\tDescription: three\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n}\n";
+
+class RegressionWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegisterLogDirectory(m_Folder.Path().string());
+    ReadProblemTextInto(kCollection, m_Collection);
+    for (const auto& [id, problem] : m_Collection.m_mapProblems) m_vProblems.push_back(problem);
+  }
+  void TearDown() override { SetRegisterLogDirectory(""); }
+
+  std::vector<std::string> LogLines() const {
+    std::istringstream in(TTempFolder::Read(m_Folder.File(REGRESSION_LOG)));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  TTempFolder m_Folder;
+  TChessProblemFile m_Collection;
+  std::vector<TChessProblem*> m_vProblems;
+};
+
+TEST_F(RegressionWalk, AStoppedTestNamesTheProblemItCutOffAndTheProblemsNotRun) {
+  const struct {
+    const char* name;
+    bool mirror;
+    TStopPoint stop;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a test that runs to its end",
+       true,
+       {},
+       {"[1thrd(s)] Test #1 M0 ok (1 msec).", "[1thrd(s)] Test #1 M1 ok (1 msec).",
+        "[1thrd(s)] Test #2 M0 ok (1 msec).", "[1thrd(s)] Test #3 M0 ok (1 msec).",
+        "[1thrd(s)] Test #3 M1 ok (1 msec)."}},
+      {"stopped while the second problem is solved",
+       false,
+       {.m_nDuringSolve = 2},
+       {"[1thrd(s)] Test #1 M0 ok (1 msec).", "Test #2 M0 stopped.", "Regression test stopped: 1 problem(s) not run."}},
+      {"stopped in the mirror pass",
+       true,
+       {.m_nDuringSolve = 2},
+       {"[1thrd(s)] Test #1 M0 ok (1 msec).", "Test #1 M1 stopped.", "Regression test stopped: 2 problem(s) not run."}},
+      {"stopped after the first pass, before the mirror pass",
+       true,
+       {.m_nAfterPass = 1},
+       {"[1thrd(s)] Test #1 M0 ok (1 msec).", "Test #1 M1 stopped.", "Regression test stopped: 2 problem(s) not run."}},
+      // The second problem has no mirror pass to cut off.
+      {"stopped between two problems",
+       true,
+       {.m_nAfterPass = 3},
+       {"[1thrd(s)] Test #1 M0 ok (1 msec).", "[1thrd(s)] Test #1 M1 ok (1 msec).",
+        "[1thrd(s)] Test #2 M0 ok (1 msec).", "Regression test stopped: 1 problem(s) not run."}},
+      {"stopped in the last problem",
+       false,
+       {.m_nDuringSolve = 3},
+       {"[1thrd(s)] Test #1 M0 ok (1 msec).", "[1thrd(s)] Test #2 M0 ok (1 msec).", "Test #3 M0 stopped.",
+        "Regression test stopped: 0 problem(s) not run."}},
+      {"a problem that cannot be shown",
+       false,
+       {.m_nShowRefused = 2},
+       {"[1thrd(s)] Test #1 M0 ok (1 msec).", "Test #2 M0 stopped.", "Regression test stopped: 1 problem(s) not run."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRegressionLog();
+    TStoppingDriver driver(c.stop);
+    const TRegressionStop stop = RunRegressionTest(m_vProblems, c.mirror, driver);
+    EXPECT_EQ(LogLines(), c.lines);
+    EXPECT_EQ(stop.m_bStopped, c.lines.back().starts_with("Regression test stopped"));
+    // A pass cut off gives its problem back as it was.
+    for (const TChessProblem* problem : m_vProblems) {
+      EXPECT_EQ(problem->m_bMirrored, 0);
+      EXPECT_EQ(problem->m_wsDescription.find("Mirror"), std::string::npos);
+    }
+    EXPECT_EQ(GetFenString(m_vProblems[0]->m_pStartBoard, true), "8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6");
+  }
+}
+
+TEST_F(RegressionWalk, TheStopRecordSaysWhereTheTestStopped) {
+  TStoppingDriver driver({.m_nDuringSolve = 2});
+  const TRegressionStop stop = RunRegressionTest(m_vProblems, true, driver);
+  EXPECT_TRUE(stop.m_bStopped);
+  EXPECT_EQ(stop.m_nProblem, 1);
+  EXPECT_EQ(stop.m_nPass, 1);
+  EXPECT_EQ(stop.m_nNotRun, 2u);
+  TStoppingDriver between({.m_nAfterPass = 3});
+  const TRegressionStop later = RunRegressionTest(m_vProblems, true, between);
+  EXPECT_TRUE(later.m_bStopped);
+  EXPECT_EQ(later.m_nProblem, 0);
+  EXPECT_EQ(later.m_nNotRun, 1u);
+}
+
+}  // namespace
