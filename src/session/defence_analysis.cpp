@@ -309,7 +309,7 @@ void PutDefenceFirst(TChessProblem* problem, TMove defence) {
 
 }  // namespace
 
-bool RepeatsEarlierPosition(const TChessboard* board) {
+bool RepeatsPositionOfAnalysedLine(const TChessboard* board) {
   const TChessProblem* problem = ProblemOf(board);
   const int highest = problem != nullptr ? OddStipulationPlies(problem) : board->m_usRootPlies;
   const std::uint8_t castling = CastlingRightsFromHistory(board);
@@ -377,7 +377,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
   problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);
   board->m_ucSearchMode = 1;
   CheckPositionLegality(board, true);
-  if (global == DEFENCE_NO_ANSWER && RepeatsEarlierPosition(board)) {
+  if (global == DEFENCE_NO_ANSWER && RepeatsPositionOfAnalysedLine(board)) {
     result.m_Outcome = TDefenceOutcome::Repetition;
     return result;
   }

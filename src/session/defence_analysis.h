@@ -85,5 +85,6 @@ std::string DefenceResultText(const TDefenceAnalysisResult& result, const TChess
 
 // The board repeats an earlier position of its line: two, four, ... plies
 // further up through reversible moves, with the same squares and castling,
-// within the problem's stipulation.
-bool RepeatsEarlierPosition(const TChessboard* board);
+// within the problem's stipulation. (The search's own test is
+// RepeatsEarlierPosition, predicates/line_repetition.h.)
+bool RepeatsPositionOfAnalysedLine(const TChessboard* board);
