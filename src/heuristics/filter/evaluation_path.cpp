@@ -404,7 +404,6 @@ std::uint8_t ScoreCandidate(TFilterCall& call, TEvaluationFacts& f, int index, T
 // After the loop, step 4: a hint move first, or the queen pair's order.
 void OrderHead(const TFilterCall& call, const TEvaluationFacts& f, int kept) {
   TMove* moves = call.m_pMoves;
-  TChessboard* N = call.m_pBoard;
   if (moves[1].m_ucExtra == 0 && f.m_bHintMoveRemembered) {
     for (int i = 1; i < call.m_iCount && moves[i].m_ucExtra == 0; ++i)
       if (MovesEqual(moves[i], f.m_HintMove)) {
@@ -413,28 +412,7 @@ void OrderHead(const TFilterCall& call, const TEvaluationFacts& f, int kept) {
       }
     return;
   }
-  const int bk = N->BlackKingSquare();
-  const TMove a = moves[0], b = moves[1];
-  if (IsCorner(bk) || EdgeDistance[FileOf(bk)] + EdgeDistance[RankOf(bk)] > 2) return;
-  if (IsEdgeSquare(a.m_ucTo) || IsEdgeSquare(b.m_ucTo) || a.m_ucFrom != b.m_ucFrom) return;
-  if (N->m_ucSquares[a.m_ucFrom] != WHITE_QUEEN || a.m_ucExtra != b.m_ucExtra) return;
-  // With exactly two kept moves the entry behind them must score worse; a
-  // missing entry counts as worse.
-  if (kept == 2 && call.m_iCount > 2 && moves[2].m_ucExtra <= a.m_ucExtra) return;
-  const std::uint8_t* fc = N->m_ucFigureCounts;
-  if ((N->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && fc[FC_WHITE_PAWNS] == 0 && fc[FC_WHITE_QUEENS] == 1 &&
-      fc[FC_WHITE_BISHOPS] == 1 && fc[FC_WHITE_ROOKS] + fc[FC_WHITE_KNIGHTS] == 0) {
-    const int e = N->EdgeDistanceOfBlackKing() == 0 ? 2 : 1;
-    const auto taxi = [&](int s) { return std::abs(FileOf(s) - FileOf(bk)) + std::abs(RankOf(s) - RankOf(bk)); };
-    if (taxi(a.m_ucTo) != e || taxi(b.m_ucTo) != e) return;
-  }
-  const int kf = ClampToInnerLine(FileOf(bk)), kr = ClampToInnerLine(RankOf(bk));
-  const auto g = [&](TMove m) {
-    return CountWeaklyGuardedSquaresOnRay(N, static_cast<std::int8_t>(kf), static_cast<std::int8_t>(kr),
-                                          static_cast<std::int8_t>(FileOf(m.m_ucTo) - kf),
-                                          static_cast<std::int8_t>(RankOf(m.m_ucTo) - kr));
-  };
-  if (g(a) > g(b)) SwapMoves(moves[0], moves[1]);
+  OrderQueenPair(call.m_pBoard, moves, call.m_iCount, kept);
 }
 
 void SortByWeight(TMove* moves, int count) {
@@ -464,6 +442,36 @@ void RunSecondPass(TFilterCall& call, const TEvaluationFacts& f, int kept) {
 }
 
 }  // namespace
+
+void OrderQueenPair(TChessboard* N, TMove* moves, int count, int kept) {
+  const int bk = N->BlackKingSquare();
+  const TMove a = moves[0], b = moves[1];
+  if (IsCorner(bk) || EdgeDistance[FileOf(bk)] + EdgeDistance[RankOf(bk)] > 2) return;
+  if (IsEdgeSquare(a.m_ucTo) || IsEdgeSquare(b.m_ucTo) || a.m_ucFrom != b.m_ucFrom) return;
+  if (N->m_ucSquares[a.m_ucFrom] != WHITE_QUEEN || a.m_ucExtra != b.m_ucExtra) return;
+  // With exactly two kept moves the entry behind them must score worse; a
+  // missing entry counts as worse.
+  if (kept == 2 && count > 2 && moves[2].m_ucExtra <= a.m_ucExtra) return;
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  if ((N->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && fc[FC_WHITE_PAWNS] == 0 && fc[FC_WHITE_QUEENS] == 1 &&
+      fc[FC_WHITE_BISHOPS] == 1 && fc[FC_WHITE_ROOKS] + fc[FC_WHITE_KNIGHTS] == 0) {
+    const int e = N->EdgeDistanceOfBlackKing() == 0 ? 2 : 1;
+    const auto taxi = [&](int s) { return std::abs(FileOf(s) - FileOf(bk)) + std::abs(RankOf(s) - RankOf(bk)); };
+    if (taxi(a.m_ucTo) != e || taxi(b.m_ucTo) != e) return;
+  }
+  const int kf = ClampToInnerLine(FileOf(bk)), kr = ClampToInnerLine(RankOf(bk));
+  const auto g = [&](TMove m) {
+    return CountWeaklyGuardedSquaresOnRay(N, static_cast<std::int8_t>(kf), static_cast<std::int8_t>(kr),
+                                          static_cast<std::int8_t>(FileOf(m.m_ucTo) - kf),
+                                          static_cast<std::int8_t>(RankOf(m.m_ucTo) - kr));
+  };
+  if (g(a) > g(b)) SwapMoves(moves[0], moves[1]);
+}
+
+void TakeBackHintOffset(TMove* moves, int count) {
+  for (int i = 0; i < count; ++i)
+    if (moves[i].m_ucExtra > 0) --moves[i].m_ucExtra;
+}
 
 std::uint8_t StoreEvaluationScore(int w, std::uint8_t hintOffset, bool tablebase, std::uint8_t tablebaseByte) {
   int s = w + hintOffset;
@@ -510,9 +518,7 @@ TEvaluationPathExit RunEvaluationPath(TFilterCall& call) {
   }
   // Step 1 after the loop: the hint offset is taken back when no hint took
   // part; a best byte stays the best.
-  if (call.m_ucHintOffset != 0 && !call.m_bHintFound && !call.m_bTablebase)
-    for (int i = 0; i < count; ++i)
-      if (call.m_pMoves[i].m_ucExtra > 0) --call.m_pMoves[i].m_ucExtra;
+  if (call.m_ucHintOffset != 0 && !call.m_bHintFound && !call.m_bTablebase) TakeBackHintOffset(call.m_pMoves, count);
   // Steps 2 and 3.
   const int kept = count - givenUp;
   SortByWeight(call.m_pMoves, count);
