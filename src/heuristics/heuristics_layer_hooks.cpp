@@ -2,7 +2,7 @@
 
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/filter/evaluation_path_predicates.h"
-#include "heuristics/filter/white_candidate_filter.h"
+#include "heuristics/filter/white_pawn_run.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
 #include "heuristics/relaxation/heuristic_relaxation.h"

@@ -100,6 +100,3 @@ int ApplySpecialHeuristicsToWhiteMoves(TChessboard* board, int count, TMove* mov
   if (exit.m_bStopped) return call.m_iCount;
   return SkipWorstWhiteMoves(board, exit.m_iKept);
 }
-
-// TODO(White candidate filter): the pawn run of the heuristic path.
-bool IsWhitePawnRunUnstoppable(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }

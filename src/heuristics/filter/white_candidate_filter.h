@@ -34,6 +34,3 @@ int ApplySpecialHeuristicsToWhiteMoves(TChessboard* board, int count, TMove* mov
 // The SH_SKIPWORSTWHITEMOVES cut: of 25 or more kept candidates the first
 // max(25, 4 x kept / 5).
 int SkipWorstWhiteMoves(const TChessboard* board, int kept);
-
-// The White pawn on (file, rank) runs to promotion and Black cannot stop it.
-bool IsWhitePawnRunUnstoppable(const TChessboard* board, int file, int rank);
