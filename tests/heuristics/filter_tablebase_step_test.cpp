@@ -137,6 +137,8 @@ TEST_F(LyingTablebase, TheFilterOrdersByTheAnswerButNeverReportsAMate) {
     EXPECT_EQ(movetest::Sorted(movetest::Texts(moves, count)), before) << word;
     EXPECT_EQ(MoveText(moves[0]), kLie) << word;
     EXPECT_GE(r.m_iKept, 1) << word;
+    // The tablebase's way out restores the nesting counter too.
+    EXPECT_EQ(StateOf(m_Root.get()).m_Counters.m_ucCandidateFilterNesting, 0) << word;
   }
 }
 

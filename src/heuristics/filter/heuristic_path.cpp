@@ -8,7 +8,8 @@ THeuristicPathExit RunHeuristicPath(TFilterCall& call) {
   TChessboard* board = call.m_pBoard;
   if (call.m_cLockedPosition < 0) call.m_cLockedPosition = IsLockedPawnPositionWithKingShuttle(board) ? 1 : 0;
   HeuristicParameters(StateOf(board)).m_Filter.m_bEvaluationPath = 0;
-  // The rules of this path come with its own Parts; until then the list
-  // keeps its order and every candidate.
+  // TODO(White candidate filter): the heuristic path's candidate loop, its
+  // rules and its final sort; until they exist the list keeps its order and
+  // every candidate.
   return {false, call.m_iCount};
 }
