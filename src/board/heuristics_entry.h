@@ -23,6 +23,7 @@
 #include "board/move.h"
 
 struct TChessboard;
+struct TMoveEvaluation;  // board/move_evaluation.h
 
 // The White candidate filter: a node's candidates rewritten in place
 // (weighted, pruned, sorted).
@@ -112,6 +113,13 @@ struct TVerificationPlan {
 // root: the pass's root board (White to move, the pass's SH_ word).
 using TPlanKeyVerification = TVerificationPlan (*)(const TChessboard* root);
 
+// The one-move evaluation of a root move, as the root preparation asks it:
+// the record prepared by the caller and filled here; the number of Black's
+// surviving replies, or a code of board/move_evaluation.h (-1: the move
+// cannot be made). quick: most replies get only a quick test; pinCount:
+// count White's pinned figures after the move.
+using TEvaluateRootMove = std::int16_t (*)(TChessboard* root, TMoveEvaluation& e, bool quick, bool pinCount);
+
 struct THeuristicsEntry {
   TFilterWhiteCandidates FilterWhiteCandidates;
   // [form][moves log]
@@ -121,6 +129,7 @@ struct THeuristicsEntry {
   // [moves log]
   TCheckReply CheckReply[2];
   TPlanKeyVerification PlanKeyVerification;
+  TEvaluateRootMove EvaluateRootMove;
 };
 
 // The entry without the heuristics layer: everything passes through.

@@ -117,8 +117,11 @@ bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { re
 bool NoKingLine(TChessboard*, int, int) { return false; }
 std::uint8_t NoStoppingMoves(TChessboard*, int, int, int, int, TMove*) { return 0; }
 
+bool AnySliders(const TChessboard*, int, int) { return true; }
+
 constexpr TCandidateFilterHooks kCandidateFilterNotKnown{
     .IsWhitePawnRunUnstoppable = NoPawnRun,
+    .AreTwoWhiteSlidersOnBlackKingRay = AnySliders,
 };
 
 constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{

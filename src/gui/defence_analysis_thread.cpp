@@ -133,7 +133,7 @@ void ReportDefence(const TAnalysisThreadRun& run, const TDefenceAnalysisResult& 
                      "Немає даних у тимчасовому реєстрі.\n\nПоказаний захист чорних може бути неправильним."),
                    CaptionWarning(), MB_ICONINFORMATION);
   AnimateMoveOnShownBoard(problem->m_nId, run.m_pBoard, result.m_vMoves.front(), [](TChessboard* after) {
-    if (RepeatsEarlierPosition(after))
+    if (RepeatsPositionOfAnalysedLine(after))
       StopOnRepetition();
     else
       ContinueMainVariantPlay();

@@ -8,6 +8,7 @@
 
 #include "board/layer_state_slot.h"
 #include "board/search_context.h"
+#include "heuristics/filter/filter_line_state.h"
 #include "heuristics/relaxation_state.h"
 #include "heuristics/reply_checks/reply_check_state.h"
 #include "heuristics/scorer/scorer_state.h"
@@ -41,6 +42,8 @@ struct THeuristicParameters {
   std::uint8_t m_ucBoxedWhiteFiguresAtRoot;
   TReplyCheckState m_ReplyChecks;
   TScorerState m_Scorer;
+  // The White candidate filter's own state on the thread.
+  TFilterLineState m_Filter;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters, THeuristicsSlot>,
               "THeuristicParameters fills the heuristics slot exactly: set HEURISTICS_SLOT_BYTES to its size");

@@ -1,5 +1,6 @@
 #include "heuristics/heuristics_entry_table.h"
 
+#include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/key_verification_rule.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
@@ -38,6 +39,11 @@ TReplyCheck CheckReplyLogged(TChessboard* afterReply, TMove* reply) {
   return ReplyCheckOfCode(IsMateDoubtfulAfterBlackMoveLogged(afterReply, reply));
 }
 
+// The root preparation's member of the one-move evaluation.
+std::int16_t EvaluateRootMove(TChessboard* root, TMoveEvaluation& e, bool quick, bool pinCount) {
+  return EvaluateWhiteMove<false, false, true>(root, e, quick, pinCount, false);
+}
+
 }  // namespace
 
 const THeuristicsEntry& HeuristicsLayerEntry() {
@@ -52,6 +58,7 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .WhiteMatesIfBlackHadPassed = WhiteMatesIfBlackHadPassed,
       .CheckReply = {CheckReply, CheckReplyLogged},
       .PlanKeyVerification = PlanKeyVerification,
+      .EvaluateRootMove = EvaluateRootMove,
   };
   return kEntry;
 }

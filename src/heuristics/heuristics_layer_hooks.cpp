@@ -1,7 +1,8 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
 #include "heuristics/choice/predefined_heuristic_words.h"
-#include "heuristics/filter/white_candidate_filter.h"
+#include "heuristics/filter/evaluation_path_predicates.h"
+#include "heuristics/filter/white_pawn_run.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
 #include "heuristics/relaxation/heuristic_relaxation.h"
@@ -36,6 +37,7 @@ const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
 const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks() {
   static constexpr TCandidateFilterHooks kHooks{
       .IsWhitePawnRunUnstoppable = IsWhitePawnRunUnstoppable,
+      .AreTwoWhiteSlidersOnBlackKingRay = AreTwoWhiteSlidersOnBlackKingRay,
   };
   return kHooks;
 }

@@ -24,6 +24,7 @@
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_guarding.h"
 #include "predicates/white_checking_moves.h"
+#include "predicates/white_promotion_fact.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ namespace {
 constexpr int REPLY_CAPACITY = 16 * 27 + 1;
 
 constexpr int SEVENTH_RANK = 6;
-constexpr int LAST_RANK = 7;
 // Black's gain for a White pawn taken on the seventh rank: it was about to
 // promote.
 constexpr int GAIN_SEVENTH_RANK_PAWN = 3;
@@ -90,119 +90,6 @@ bool IsOnLineThrough(int target, int a, int b) {
   const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);
   const int tf = FileOf(target) - FileOf(a), tr = RankOf(target) - RankOf(a);
   return df * tr - dr * tf == 0;
-}
-
-bool IsAligned(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return a != b && (df == 0 || dr == 0 || df == dr || df == -dr);
-}
-
-// The White man on `from` may go to `to` as far as a pin to its king goes;
-// an edge man is tested only when the king shares its edge line.
-bool IsFreeToMove(const TChessboard* board, int from, int to) {
-  const int king = board->WhiteKingSquare();
-  if (!IsAligned(from, king) || IsOnLineThrough(to, from, king)) return true;
-  const int file = FileOf(from), rank = RankOf(from);
-  const bool edgeFile = file == 0 || file == 7, edgeRank = rank == 0 || rank == 7;
-  if ((edgeFile || edgeRank) && !((edgeFile && FileOf(king) == file) || (edgeRank && RankOf(king) == rank)))
-    return true;
-  return !IsPinnedToWhiteKing(board, file, rank);
-}
-
-// Lifts a man with its count and puts it back on leaving scope.
-class TManLift {
- public:
-  TManLift(TChessboard* board, int square) : m_pBoard(board), m_iSquare(square), m_Code(board->m_ucSquares[square]) {
-    if (m_Code != EMPTY) LiftFigureFromSquare(board, square);
-  }
-  ~TManLift() {
-    if (m_Code != EMPTY) PutFigure(m_pBoard, m_iSquare, m_Code);
-  }
-  TManLift(const TManLift&) = delete;
-  TManLift& operator=(const TManLift&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iSquare;
-  TFigureCode m_Code;
-};
-
-// The capture of a Black man on `target` by the lifted seventh-rank pawn:
-// safe, or covered by the other pawn with Black short of attackers.
-bool IsPromotionCaptureAnswered(TChessboard* child, int pawn, int target, int coverFile) {
-  if (!IsFreeToMove(child, pawn, target)) return false;
-  if (!CanBlackTakeOn(child, target)) return true;
-  if (coverFile < 0 || coverFile > 7 || !IsSquareCoveredByWhitePawn(child, FileOf(target), RankOf(target)))
-    return false;
-  TManLift cover(child, SquareAt(coverFile, SEVENTH_RANK));
-  TAttackerList attackers;
-  return ListUnpinnedBlackAttackersWithKingAndXRays(child, FileOf(target), RankOf(target), attackers) < 2;
-}
-
-// Step A: a White pawn on the seventh rank promotes.
-bool SeventhRankPawnPromotes(TChessboard* child) {
-  const int checker = child->m_cWhiteKingChecker;
-  for (int pawn = 48; pawn < 56; ++pawn) {
-    if (child->m_ucSquares[pawn] != WHITE_PAWN) continue;
-    const int file = FileOf(pawn);
-    if (checker != CHECKER_NONE) {
-      if (checker < 56 || checker > 63) continue;
-      if (checker != SquareAt(file - 1, LAST_RANK) && checker != SquareAt(file + 1, LAST_RANK)) continue;
-      if (FileOf(checker) - file != 1 && file - FileOf(checker) != 1) continue;
-      TManLift lift(child, pawn);
-      if (!CanBlackTakeOn(child, checker) && IsFreeToMove(child, pawn, checker)) return true;
-      continue;
-    }
-    TManLift lift(child, pawn);
-    const int front = pawn + 8;
-    if (child->m_ucSquares[front] == EMPTY && !CanBlackTakeOn(child, front) && IsFreeToMove(child, pawn, front))
-      return true;
-    if (file > 0 && IsBlack(child->m_ucSquares[front - 1]) &&
-        IsPromotionCaptureAnswered(child, pawn, front - 1, file - 2))
-      return true;
-    if (file < 7 && IsBlack(child->m_ucSquares[front + 1]) &&
-        IsPromotionCaptureAnswered(child, pawn, front + 1, file + 2))
-      return true;
-  }
-  return false;
-}
-
-// Step B: a White pawn on the sixth rank reaches the seventh where Black
-// can neither take it nor stop it nor check.
-bool SixthRankPawnBreaksThrough(TChessboard* child) {
-  for (int pawn = 40; pawn < 48; ++pawn) {
-    if (child->m_ucSquares[pawn] != WHITE_PAWN) continue;
-    const int file = FileOf(pawn);
-    const int kf = child->m_cBlackKingFile, kr = child->m_cBlackKingRank;
-    if (kr == LAST_RANK && (kf == file - 1 || kf == file + 1)) {
-      TManLift lift(child, pawn);
-      std::uint8_t attacker;
-      if (IsSquareAttackedByWhite(child, file, SEVENTH_RANK) && IsSquareAttackedByWhite(child, file, LAST_RANK) &&
-          IsFreeToMove(child, pawn, pawn + 8) && !FindBlackAttacker(child, file, SEVENTH_RANK, &attacker) &&
-          !FindBlackAttacker(child, file, LAST_RANK, &attacker))
-        return true;
-      continue;
-    }
-    int targets[3], n = 0;
-    for (const int side : {-1, 1}) {
-      if (file + side < 0 || file + side > 7) continue;
-      if (IsBlack(child->m_ucSquares[pawn + 8 + side]) && child->m_ucSquares[pawn + 16 + side] == EMPTY)
-        targets[n++] = pawn + 16 + side;
-    }
-    if (child->m_ucSquares[pawn + 8] == EMPTY && child->m_ucSquares[pawn + 16] == EMPTY) targets[n++] = pawn + 16;
-    for (int i = 0; i < n; ++i) {
-      const int target = targets[i], below = target - 8;
-      if (IsSquareAttackedByBlack(child, FileOf(below), RankOf(below))) continue;
-      TChessboard* grandchild = CopyToChild(child);
-      TMove move = MakeMove(pawn, below);
-      if (MakeWhiteMove(grandchild, move) == MAKE_MOVE_REFUSED) continue;
-      if (!IsSquareAttackedByBlack(grandchild, FileOf(target), LAST_RANK) &&
-          !CanAnyBlackFigureComeToGuardSquare(grandchild, FileOf(target), LAST_RANK) &&
-          !HasBlackCheckingMove(grandchild))
-        return true;
-    }
-  }
-  return false;
 }
 
 // The pawn-race rule of AllBlackRepliesLoseFigureOrPawnRace: 1 answered,
@@ -307,32 +194,7 @@ bool AllBlackRepliesToSquareAllowPromotion(TChessboard* board, std::int8_t squar
     const std::uint8_t result = MakeBlackMove(child, reply, false);
     if (result == MAKE_MOVE_REFUSED) continue;
     if (result == MAKE_MOVE_DOUBTFUL) return false;
-    bool answered = false;
-    if (child->IsWhiteToMove()) {
-      if (SeventhRankPawnPromotes(child)) {
-        answered = true;
-      } else if (child->m_cWhiteKingChecker != CHECKER_NONE) {
-        answered = CanWhitePawnPromote(child);
-      } else if (child->m_usPliesLeft != 1) {
-        answered = SixthRankPawnBreaksThrough(child);
-      }
-    } else if (child->m_ucFigureCounts[FC_WHITE_PAWNS] != 0 && child->m_usPliesLeft > 0) {
-      // Black moves again (the board had White to move): every Black move
-      // must leave a forced promotion.
-      TMove moves[REPLY_CAPACITY];
-      const int m = ListReplies(child, moves);
-      bool all = true, seen = false;
-      for (int j = 0; j < m && all; ++j) {
-        TChessboard* grandchild = CopyToChild(child);
-        TMove move = moves[j];
-        const std::uint8_t r = MakeBlackMove(grandchild, move, false);
-        if (r == MAKE_MOVE_REFUSED) continue;
-        seen = true;
-        if (r == MAKE_MOVE_DOUBTFUL || !HeuristicChoiceHooks(grandchild).CanWhitePawnPromoteByForce(grandchild))
-          all = false;
-      }
-      answered = all && seen;
-    }
+    const bool answered = HasWhitePromotionFact(child);
     // Fallback.
     if (!answered && !CanWhitePawnRunToPromotion(child)) return false;
   }

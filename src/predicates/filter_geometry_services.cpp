@@ -5,11 +5,21 @@
 #include "board/square_attacks.h"
 
 std::uint8_t GetBlackKingEdge(const TChessboard* board) {
-  if (board->m_cBlackKingRank == 0) return EDGE_FIRST_RANK;
-  if (board->m_cBlackKingFile == 0) return EDGE_A_FILE;
-  if (board->m_cBlackKingRank == 7) return EDGE_LAST_RANK;
-  if (board->m_cBlackKingFile == 7) return EDGE_H_FILE;
-  return EDGE_NONE;
+  const int f = board->m_cBlackKingFile, r = board->m_cBlackKingRank;
+  switch (board->EdgeDistanceOfBlackKing()) {
+    case 0:
+      if ((f == 0 || f == 7) && (r == 0 || r == 7)) return EDGE_NONE;
+      if (f == 0) return EDGE_A_FILE;
+      if (f == 7) return EDGE_H_FILE;
+      return r == 0 ? EDGE_FIRST_RANK : EDGE_LAST_RANK;
+    case 1:
+      if ((r == 1 || r == 6) && (f == 1 || f == 6)) return EDGE_NONE;
+      if (f == 1) return EDGE_A_FILE;
+      if (f == 6) return EDGE_H_FILE;
+      return r == 1 ? EDGE_FIRST_RANK : EDGE_LAST_RANK;
+    default:
+      return EDGE_NONE;
+  }
 }
 
 bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, int rankB) {

@@ -16,8 +16,9 @@ inline constexpr std::uint8_t EDGE_LAST_RANK = 2;
 inline constexpr std::uint8_t EDGE_H_FILE = 3;
 inline constexpr std::uint8_t EDGE_NONE = 255;
 
-// The edge the Black king stands on (in a corner the first of first rank,
-// a-file, last rank, h-file), 255 none.
+// The edge the Black king stands on or next to (its edge distance 0 or 1):
+// the first rank, the a-file, the last rank or the h-file; 255 in a corner,
+// on b2, b7, g2 or g7, or farther from the edge.
 std::uint8_t GetBlackKingEdge(const TChessboard* board);
 
 // Two squares on one file or rank: the squares between hold only rook-like

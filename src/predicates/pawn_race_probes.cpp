@@ -91,7 +91,7 @@ bool CanWhitePawnPromoteBesideKing(TChessboard* board) {
     TAttackerList list;
     if (ListUnpinnedBlackAttackersWithKingAndXRays(board, pf, LAST_RANK, list) != 1) continue;
     TMove moves[MAX_MOVES];
-    if (ListBlackMovesToSquare(board, pf, LAST_RANK, moves, list[0] & ATTACKER_SQUARE_MASK) == 0) return true;
+    if (ListBlackMenReachingSquare(board, pf, LAST_RANK, moves, list[0] & ATTACKER_SQUARE_MASK) == 0) return true;
   }
   return false;
 }

@@ -37,13 +37,29 @@ std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int tar
   return static_cast<std::uint8_t>(count);
 }
 
-std::uint8_t ListBlackMovesToSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare) {
+namespace {
+
+// The Black pawn on s is asked without the pin test.
+bool IsPawnAskedAsItStands(const TChessboard* board, int s) {
+  const int king = board->BlackKingSquare();
+  const int kf = FileOf(king);
+  if (FileOf(s) == kf && s >= 8 && board->m_ucSquares[s - 8] == EMPTY) return true;
+  if (kf > 0 && s == king - 9 && (kf == 1 || (FileOf(s) > 0 && s >= 9 && IsWhite(board->m_ucSquares[s - 9]))))
+    return true;
+  return kf < 7 && s == king - 7 && (kf == 6 || (FileOf(s) < 7 && s >= 7 && IsWhite(board->m_ucSquares[s - 7])));
+}
+
+}  // namespace
+
+std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare) {
   const int target = SquareAt(file, rank);
   int count = 0;
   for (int s = 0; s < 64 && count < MAX_MOVES; ++s) {
-    if (s == excludedSquare || s == target || !IsBlack(board->m_ucSquares[s])) continue;
-    if (board->m_ucSquares[s] != BLACK_KING && IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s))) continue;
-    count += CanManReachSquare(board, s, target, out + count, MAX_MOVES - count);
+    const TFigureCode code = board->m_ucSquares[s];
+    if (s == excludedSquare || s == target || !IsBlack(code)) continue;
+    const bool asked = code == BLACK_KING || (IsBlackPawnCode(code) && IsPawnAskedAsItStands(board, s)) ||
+                       !IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s));
+    if (asked) count += CanManReachSquare(board, s, target, out + count, MAX_MOVES - count);
   }
   return static_cast<std::uint8_t>(count);
 }

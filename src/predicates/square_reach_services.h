@@ -19,11 +19,12 @@ std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int tar
                                int capacity = MAX_MOVES);
 
 // The moves by which Black men other than the one on excludedSquare (and
-// not standing on the target) can come to the target, by CanManReachSquare;
-// pinned men that cannot leave their line are skipped. Room for MAX_MOVES.
-// Returns the count. Built from the short contract of the candidate filter's
-// callers (heuristics/filter/white_candidate_filter.h).
-std::uint8_t ListBlackMovesToSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare);
+// not standing on the target) can come to the target, by CanManReachSquare.
+// The king is always asked; a pawn on the king's file with the square below
+// it empty, or diagonally below the king where it shields or takes, is
+// asked as it stands; any other man only when no pin freezes it. Room for
+// MAX_MOVES. Returns the count.
+std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare);
 
 // Removes the moves of the man on manSquare whose destination lies within
 // king distance 1 of square; returns the new count (order kept).

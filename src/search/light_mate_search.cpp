@@ -108,12 +108,20 @@ std::uint8_t KeyWhiteFigureSquare(const TChessboard* b) {
   return found[0];
 }
 
-// Step 6.5: the key figure may leave its line to the Black king only with
-// two White sliders of the line on the king's ray through it.
-// TODO(White candidate filter): the count of sliders on the ray is the
-// filter's (HasTwoWhiteSlidersOnRayFromBlackKing); until it is built the
-// move is allowed.
-bool KeyFigureMoveAllowed(const TChessboard* /*board*/, TMove /*move*/, std::uint8_t /*key*/) { return true; }
+// Step 6.5: the key figure standing on a line of its kind with the Black
+// king may leave that line only with two White sliders of the line's kind
+// on the king's ray through it.
+bool KeyFigureMoveAllowed(const TChessboard* board, TMove move, std::uint8_t key) {
+  const int bk = board->BlackKingSquare();
+  const int df = FileOf(key) - FileOf(bk), dr = RankOf(key) - RankOf(bk);
+  const bool rook = HeuristicSettingsOf(board).m_bKeyWhiteFigureIsRook;
+  const bool onLine = rook ? (df == 0) != (dr == 0) : df != 0 && (df == dr || df == -dr);
+  if (!onLine) return true;
+  const int mf = FileOf(move.m_ucTo) - FileOf(bk), mr = RankOf(move.m_ucTo) - RankOf(bk);
+  if (mf * dr == mr * df) return true;  // along the line, either way
+  const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+  return CandidateFilterHooks(board).AreTwoWhiteSlidersOnBlackKingRay(board, sf, sr);
+}
 
 // A stop or a request that ends the light search: 3, else 0.
 int PollForStop(const TChessboard* b) {

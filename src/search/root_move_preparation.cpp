@@ -12,11 +12,13 @@
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/move_evaluation.h"
 #include "board/move_generators.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "predicates/white_promotion_fact.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_bookkeeping.h"
 #include "problem/solve_pass.h"
@@ -30,76 +32,13 @@ using board_geometry::IsCorner;
 
 namespace {
 
-constexpr int kRoom = MAX_MOVES + 32;
-
-// What the root preparation reads of one White move's evaluation.
-struct TMoveEvaluation {
-  TMove m_Move{};
-  bool m_bGivesCheck = false;
-  bool m_bDiscoveredOrDoubleCheck = false;
-  bool m_bBonus = false;
-  bool m_bRegisterHit = false;
-  bool m_bStore = false;
-  TRootMoveData m_Data{};
-  int m_iReplies = 0;
-  int m_iPawnReplies = 0;
-  int m_iKingReplies = 0;
-  int m_iKingToEdgeReplies = 0;
-  int m_iCapturesOfMoved = 0;
-  int m_iFarCapturesOfMoved = 0;
-  int m_iPromotions = 0;
-  std::int16_t m_shDistance1 = 0x7FFF;
-  std::int16_t m_shDistance2 = 0x7FFF;
-};
-
-void InitMoveEvaluation(TMoveEvaluation& e, TMove move) {
-  e = TMoveEvaluation{};
-  e.m_Move = move;
-}
-
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
-
-int GenerateBlackReplies(const TChessboard* b, TMove* out) {
-  if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, out);
-  int count = 0;
-  for (int square = 0; square < 64; ++square)
-    if (IsBlack(b->m_ucSquares[square])) count += GenerateBlackFigureMoves(b, square, out + count);
-  return count;
-}
-
-// Counts Black's legal replies and their kinds; no register, bonus or data.
-// TODO(White candidate filter): EvaluateWhiteMove
-int EvaluateWhiteMove(TChessboard* board, TMoveEvaluation& e) {
-  TChessboard* child = ChildSlotOf(board);
-  *child = *board;
-  child->m_pParent = board;
-  TMove move = e.m_Move;
-  if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) return -1;
-  e.m_bGivesCheck = child->m_cBlackKingChecker != CHECKER_NONE;
-  e.m_bDiscoveredOrDoubleCheck = e.m_bGivesCheck && child->m_cBlackKingChecker != e.m_Move.m_ucTo;
-  TMove replies[kRoom];
-  const int count = GenerateBlackReplies(child, replies);
-  const int king = child->BlackKingSquare();
-  for (int i = 0; i < count; ++i) {
-    TChessboard* grandchild = ChildSlotOf(child);
-    *grandchild = *child;
-    grandchild->m_pParent = child;
-    TMove reply = replies[i];
-    if (MakeBlackMove(grandchild, reply, false) == MAKE_MOVE_REFUSED) continue;
-    ++e.m_iReplies;
-    const std::uint8_t kind = KindOf(child->m_ucSquares[reply.m_ucFrom]);
-    if (kind == KIND_PAWN) ++e.m_iPawnReplies;
-    if (kind == KIND_PAWN && reply.PromotionKind() != 0) ++e.m_iPromotions;
-    if (kind == KIND_KING) {
-      ++e.m_iKingReplies;
-      if (IsEdgeSquare(reply.m_ucTo) && !IsCorner(reply.m_ucFrom)) ++e.m_iKingToEdgeReplies;
-    }
-    if (reply.m_ucTo == e.m_Move.m_ucTo) {
-      ++e.m_iCapturesOfMoved;
-      if (KingDistance(reply.m_ucTo, king) > 1) ++e.m_iFarCapturesOfMoved;
-    }
-  }
-  return e.m_iReplies;
+// The root-move map's data of a pawn-zugzwang pattern.
+TRootMoveData ZugzwangData(const TMoveEvaluation& e) {
+  TRootMoveData data{};
+  std::copy(std::begin(e.m_PawnZugzwangSquares.m_ucSquares), std::end(e.m_PawnZugzwangSquares.m_ucSquares),
+            data.m_ucSquares);
+  data.m_ucCount = e.m_PawnZugzwangSquares.m_ucCount;
+  return data;
 }
 
 // Nothing is chosen from the position; the choice ends as the real one
@@ -312,8 +251,11 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   if (problem != nullptr && problem->m_pRootMoveFilter != nullptr)
     count = problem->m_pRootMoveFilter->FilterRootMoves(board, moves, count);
 
-  // TODO(White candidate filter): the material values and the promotion pre-test that the move
-  // evaluation reads (its quiet flag); the stand-in evaluation reads neither.
+  // Step 6: a White pawn that promotes safely makes the evaluation look deeper.
+  const bool promotion = FindSafePromotingWhitePawn(board) != NO_SQUARE;
+  const bool quick = board->m_usPliesLeft <= 18 && !promotion;
+  const bool deep = board->m_usPliesLeft >= 17;
+  const TEvaluateRootMove evaluate = HeuristicsEntryOf(board).EvaluateRootMove;
   // Step 7: what the evaluation weighs: both sides' defenders near the king, White's
   // heavy pieces and the men of the starting position.
   const int blackDefenders = CountBlackDefendersNearKing(board);
@@ -356,13 +298,14 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   for (int i = 0; i < count; ++i) {
     const TMove move = moves[i];
     TMoveEvaluation e;
-    InitMoveEvaluation(e, move);
-    int n = EvaluateWhiteMove(board, e);
-    if (e.m_bStore && problem != nullptr) RecordRootMove(problem, board, move, e.m_Data);
+    PrepareMoveEvaluation(e, move);
+    int n = evaluate(board, e, quick, deep);
+    if (e.m_bPawnZugzwang && problem != nullptr) RecordRootMove(problem, board, move, ZugzwangData(e));
     const std::uint8_t code = board->m_ucSquares[move.m_ucFrom];
     TMove marked = move;
-    if (n != -1 && (e.m_iReplies != 0 || e.m_bGivesCheck)) {
-      checkKinds[MoveKey(move)] = e.m_bGivesCheck + e.m_bDiscoveredOrDoubleCheck;
+    bool bonus = e.m_bHangingMan != 0;
+    if (n != -1 && (e.m_nLegalReplies != 0 || e.m_bCheck)) {
+      checkKinds[MoveKey(move)] = e.m_bCheck + e.m_bIndirectCheck;
       // Step 8.3: a hint sets the count to 0 and keeps it there, unless it
       // sorts the move as the worst or its pattern holds no letter.
       bool hinted = false;
@@ -371,23 +314,23 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
           hinted = hint->m_bTilde != 0 || !HasLetterlessPattern(*hint);
           if (hint->m_bTilde == 0 && !HasLetterlessPattern(*hint)) {
             n = 0;
-            e.m_iPawnReplies = e.m_iKingReplies = e.m_iKingToEdgeReplies = 0;
-            e.m_iCapturesOfMoved = e.m_iFarCapturesOfMoved = 0;
+            e.m_nPawnReplies = e.m_nKingReplies = e.m_nKingToEdgeReplies = 0;
+            e.m_nCapturesOfMovedMan = e.m_nCapturesOfMovedManAwayFromKing = 0;
           }
         }
       }
       bool lineBonus = false;
       if (n <= 1) {
-        if (!e.m_bRegisterHit && !hinted) marked.m_ucPromotion |= ROOT_MARK_STRONG;
-      } else if (n <= e.m_iFarCapturesOfMoved && n != e.m_iPawnReplies &&
+        if (!e.m_bRegisterMateKnown && !hinted) marked.m_ucPromotion |= ROOT_MARK_STRONG;
+      } else if (n <= e.m_nCapturesOfMovedManAwayFromKing && n != e.m_nPawnReplies &&
                  IsSquareAttackedByTwoBlackLinePieces(board, move)) {
         n = 1;
         marked.m_ucPromotion |= ROOT_MARK_TWO_LINE_MEN;
-        e.m_bBonus = false;
+        bonus = false;
         lineBonus = true;
       }
       if (!lineBonus) {
-        if (heavyWhite) n = 4 * ((n - e.m_iPawnReplies) & 0xFF) + e.m_iPawnReplies - e.m_iKingToEdgeReplies;
+        if (heavyWhite) n = 4 * ((n - e.m_nPawnReplies) & 0xFF) + e.m_nPawnReplies - e.m_nKingToEdgeReplies;
         if (n > 1 && code == WHITE_ROOK && RankOf(move.m_ucTo) == 6 && RankOf(bk) == 7) --n;
         if (n > 1 && blackDefenders <= 2) {
           TChessboard* child = ChildSlotOf(board);
@@ -397,24 +340,31 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
           if (MakeWhiteMove(child, made) != MAKE_MOVE_REFUSED && CountWhiteDefendersNearKing(child) > whiteDefenders)
             --n;
         }
-        if (n > 1 && code == WHITE_KNIGHT && e.m_bGivesCheck && !e.m_bDiscoveredOrDoubleCheck &&
+        if (n > 1 && code == WHITE_KNIGHT && e.m_bCheck && !e.m_bIndirectCheck &&
             (FileOf(move.m_ucTo) == 0 || FileOf(move.m_ucTo) == 7 || move.m_ucTo < 9 || move.m_ucTo > 54))
           ++n;
       }
       if (whiteStartNonPawn >= 7 || (whiteStartNonPawn == 6 && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] >= 3))
-        e.m_bBonus = false;
+        bonus = false;
       if (startNonPawnMen >= 13) n = AdjustAnswerCountForHeavyPiece(board, move, n);
     }
-    if (n != -1 && board->m_ucSquares[move.m_ucTo] == BLACK_PAWN && RankOf(bk) >= 6 && !e.m_bBonus &&
+    if (n != -1 && board->m_ucSquares[move.m_ucTo] == BLACK_PAWN && RankOf(bk) >= 6 && !bonus &&
         std::abs(FileOf(move.m_ucTo) - FileOf(bk)) <= 1 && RankOf(move.m_ucTo) >= 5)
       n -= n / 4;
-    const int bonus = e.m_bBonus ? 5 * FigureValue(KindOf(code)) : 0;
-    primary[n == -1 ? -1 : n + bonus].push_back(marked);
-    const int secondaryKey = n - (3 * e.m_iPromotions) / 4;
-    if (secondaryKey != -1 && !e.m_bGivesCheck) secondary[secondaryKey].push_back(marked);
+    const int weight = bonus ? 5 * FigureValue(KindOf(code)) : 0;
+    primary[n == -1 ? -1 : n + weight].push_back(marked);
+    const int secondaryKey = n - (3 * e.m_nPromotionReplies) / 4;
+    if (secondaryKey != -1 && !e.m_bCheck) secondary[secondaryKey].push_back(marked);
   }
 
-  // TODO(White candidate filter): with an empty root-move map a null move is evaluated and stored.
+  // Step 9: with an empty root-move map a White pass is evaluated (the move
+  // a1-a1) and its pattern stored.
+  if (problem != nullptr && (!problem->m_pRootMoves || problem->m_pRootMoves->empty())) {
+    TMoveEvaluation pass;
+    PrepareMoveEvaluation(pass, MakeMove(0, 0));
+    evaluate(board, pass, quick, false);
+    if (pass.m_bPawnZugzwang) RecordRootMove(problem, board, pass.m_Move, ZugzwangData(pass));
+  }
   // Step 10: choose the special heuristics from the answer counts, and key them.
   if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
@@ -426,8 +376,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // Step 12: the user may see and change the heuristics, or stop the solve.
   if (problem != nullptr && !ConfirmRootHeuristics(problem, board, count, moves)) return 0;
 
-  // TODO(White candidate filter): the forced positions of the evaluations; those that several root
-  // moves reach join the problem's converging positions.
+  // The one-move evaluation keeps no forced positions, so no position joins
+  // the problem's converging positions.
   // Step 13: moves that reach the positions of the root-move map go first.
   std::vector<TMove> first;
   if (problem != nullptr && HasNullRootMove(problem)) {

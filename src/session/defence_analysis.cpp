@@ -310,6 +310,28 @@ void PutDefenceFirst(TChessProblem* problem, TMove defence) {
 
 }  // namespace
 
+bool RepeatsPositionOfAnalysedLine(const TChessboard* board) {
+  const TChessProblem* problem = ProblemOf(board);
+  const int highest = problem != nullptr ? OddStipulationPlies(problem) : board->m_usRootPlies;
+  const std::uint8_t castling = CastlingRightsFromHistory(board);
+  int depth = 0;
+  for (const TChessboard* b = board; b->m_pParent != nullptr; b = b->m_pParent) {
+    // Only reversible moves lead back to a position seen before.
+    const TMove last = b->m_LastMove;
+    const TChessboard* parent = b->m_pParent;
+    const TFigureCode mover = b->m_ucSquares[last.m_ucTo & 63];
+    if (KindOf(mover) == KIND_PAWN || (parent->m_ucSquares[last.m_ucTo & 63] != EMPTY && last.m_ucTo != last.m_ucFrom))
+      return false;
+    ++depth;
+    const TChessboard* ancestor = parent;
+    if (depth < 4 || depth % 2 != 0 || ancestor->m_usPliesLeft == 0 || ancestor->m_usPliesLeft > highest) continue;
+    if (std::equal(std::begin(ancestor->m_ucSquares), std::end(ancestor->m_ucSquares), board->m_ucSquares) &&
+        CastlingRightsFromHistory(ancestor) == castling)
+      return true;
+  }
+  return false;
+}
+
 TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* board,
                                           const TDefenceAnalysisOptions& options) {
   TDefenceAnalysisResult result;
@@ -356,7 +378,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
   problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);
   board->m_ucSearchMode = 1;
   CheckPositionLegality(board, true);
-  if (global == DEFENCE_NO_ANSWER && RepeatsEarlierPosition(board)) {
+  if (global == DEFENCE_NO_ANSWER && RepeatsPositionOfAnalysedLine(board)) {
     result.m_Outcome = TDefenceOutcome::Repetition;
     return result;
   }

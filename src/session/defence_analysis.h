@@ -82,3 +82,9 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
 // The status line's text of a Found result on the board (before the move),
 // in the interface language.
 std::string DefenceResultText(const TDefenceAnalysisResult& result, const TChessboard* board);
+
+// The board repeats an earlier position of its line: two, four, ... plies
+// further up through reversible moves, with the same squares and castling,
+// within the problem's stipulation. (The search's own test is
+// RepeatsEarlierPosition, predicates/line_repetition.h.)
+bool RepeatsPositionOfAnalysedLine(const TChessboard* board);

@@ -39,6 +39,8 @@ class TTablebaseRootMoveFilter final : public TRootMoveFilterSource {
   int FilterRootMoves(const TChessboard* board, TMove* moves, int count) const override {
     return FilterRootMovesByTablebase(m_Tablebase, board, moves, count);
   }
+  // The run's tablebase, for the candidate filter's step at the nodes.
+  const TSolveTablebase& Tablebase() const { return m_Tablebase; }
 
  private:
   const TSolveTablebase& m_Tablebase;

@@ -12,8 +12,9 @@
 // wait together; the cache's placeholder still asks each position once.
 //
 // The candidate filter's tablebase step, at the first move levels
-// LichessLevels allows, will call ApplyTablebaseToWhiteCandidates
-// (heuristics/filter/white_candidate_filter.h).
+// LichessLevels allows, asks through ApplyTablebaseToWhiteCandidates
+// (candidate_answers.h); its answer orders White's candidates and proves
+// nothing.
 
 #include <atomic>
 #include <cstdint>

@@ -82,11 +82,19 @@ TEST(IsSquareFarAlongBlackKingEdge, EdgeDecidesFilesOrRanks) {
   ASSERT_TRUE(hfile.IsSetUp());
   EXPECT_EQ(IsSquareFarAlongBlackKingEdge(hfile.get(), Sq("h1")), 1);
   EXPECT_EQ(IsSquareFarAlongBlackKingEdge(hfile.get(), Sq("a3")), 0);
-  // In the h8 corner the last rank is reported first: files count.
+  // A corner belongs to no one edge.
   TRootBoard corner("7k/8/8/8/8/8/8/K7 w");
   ASSERT_TRUE(corner.IsSetUp());
-  EXPECT_EQ(IsSquareFarAlongBlackKingEdge(corner.get(), Sq("h1")), 0);
-  EXPECT_EQ(IsSquareFarAlongBlackKingEdge(corner.get(), Sq("a8")), 1);
+  EXPECT_EQ(IsSquareFarAlongBlackKingEdge(corner.get(), Sq("h1")), 255);
+  // One step off the h-file edge the ranks count still.
+  TRootBoard nextToEdge("8/8/8/6k1/8/8/8/K7 w");
+  ASSERT_TRUE(nextToEdge.IsSetUp());
+  EXPECT_EQ(IsSquareFarAlongBlackKingEdge(nextToEdge.get(), Sq("g1")), 1);
+  EXPECT_EQ(IsSquareFarAlongBlackKingEdge(nextToEdge.get(), Sq("a6")), 0);
+  // On g7 the king stands next to two edges: none.
+  TRootBoard bothEdges("8/6k1/8/8/8/8/8/K7 w");
+  ASSERT_TRUE(bothEdges.IsSetUp());
+  EXPECT_EQ(IsSquareFarAlongBlackKingEdge(bothEdges.get(), Sq("a1")), 255);
 }
 
 TEST(IsRectangleAttackedByWhiteWithoutMan, LiftsTheManForTheScan) {

@@ -1,4 +1,5 @@
-// Special heuristics may prune, never invent: with any of them switched on,
+// Special heuristics may prune, never invent: with the heuristics layer in
+// place (the White candidate filter among it) and any of them switched on,
 // alone or together, an all-solutions solve proves exactly the keys of the
 // brute-force reference, on the sample collection and on seeded random
 // mates in two to four, with the serial root (one thread) and the threaded

@@ -1,23 +1,20 @@
 #pragma once
-// The White candidate filter, as the heuristics' entry calls it
-// (heuristics/heuristics_entry_table.h), and the pawn-run predicate it
-// gives the position predicates (board/candidate_filter_hooks.h).
+// ApplySpecialHeuristicsToWhiteMoves: the White candidate filter, the one
+// routine through which a White-to-move node decides which of its candidates
+// it searches and in which order (the heuristics' entry calls it,
+// heuristics/heuristics_entry_table.h). It may order the list from the
+// online tablebase, or it scores every candidate (byte 3) on one of two
+// paths, the evaluation path (a one-move look-ahead) or the heuristic path
+// (chess rules), marks some candidates, sorts the list and returns how many
+// leading moves the node searches. The list stays a permutation of the
+// candidates. Calls nest (the look-ahead searches reach the filter again);
+// the context's nesting counter counts them.
 //
-// TODO(White candidate filter): ApplySpecialHeuristicsToWhiteMoves with its
-// phases and paths, the one-move evaluation EvaluateWhiteMove (which also
-// writes the probe bound m_usEvaluationProbeDepth of the heuristics' line
-// state) and IsWhitePawnRunUnstoppable. Until they are built the filter
-// keeps every candidate in its order and proves nothing, and no pawn run
-// is claimed. The position predicates that the filter's own versions
-// replace were built from the short contracts their callers rely on
-// (predicates/filter_geometry_services.h, predicates/candidate_filter_services.h,
-// predicates/square_reach_services.h, predicates/heuristic_pattern_services.h).
-// Waiting for the filter besides: its parts of the root's candidate step
-// (search/root_move_preparation.cpp) and of the light search's
-// (search/light_mate_search.cpp), the tablebase step
-// (tablebase/search_answers.h), the value type of the evaluation cache
-// (problem/chess_problem.h) and FindBlackPawnPastStuckWhiteMen of the
-// quicker-mate probe (search/quicker_mate_further_tests.cpp).
+// Its phases: the promoted queen of SH_SAVEQUEEN/ROOK and the register and
+// tablebase probes (entry_probes.h), the few-men mode
+// (few_men_classification.h), the node facts (node_facts.h), the endgame
+// classes (endgame_classes.h), the path decision (path_decision.h), then
+// evaluation_path.h or heuristic_path.h.
 
 #include <cstdint>
 
@@ -25,13 +22,15 @@
 #include "board/move.h"
 
 // Board: White to move; count: 0 to 255 candidates, rewritten in place. The
-// number of leading candidates to search. *mateMoveCount: the mating moves
-// when the node is decided a mate (else 0); *markedCount: the candidates the
-// evaluation path marked; *dontLetUnblockSwitched (may be null): set to 1
-// when SH_DONTLETFIGUREUNBLOCK was switched on at this node.
+// number of leading candidates to search. *mateMoveCount stays 0: no answer
+// of the filter proves a mate (a tablebase answer only orders the list);
+// *markedCount: the candidates the evaluation path marked;
+// *dontLetUnblockSwitched (may be null): set to 1 when SH_DONTLETFIGUREUNBLOCK
+// was switched on at this node.
 int ApplySpecialHeuristicsToWhiteMoves(TChessboard* board, int count, TMove* moves, int* mateMoveCount,
                                        std::uint8_t* markedCount, std::uint8_t heuristicPathHint,
                                        std::uint8_t* dontLetUnblockSwitched);
 
-// The White pawn on (file, rank) runs to promotion and Black cannot stop it.
-bool IsWhitePawnRunUnstoppable(const TChessboard* board, int file, int rank);
+// The SH_SKIPWORSTWHITEMOVES cut: of 25 or more kept candidates the first
+// max(25, 4 x kept / 5).
+int SkipWorstWhiteMoves(const TChessboard* board, int kept);

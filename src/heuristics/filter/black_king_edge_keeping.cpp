@@ -1,0 +1,105 @@
+#include "heuristics/filter/black_king_edge_keeping.h"
+
+#include "board/attacker_list_variants.h"
+#include "board/attacker_lists.h"
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/search_hooks.h"
+#include "heuristics/filter/choice_stand_ins.h"
+#include "predicates/mate_threat_services.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/special_heuristic_services.h"
+#include "search/mate_in_one.h"
+
+namespace {
+
+bool IsInnerSquare(int s) { return s >= 9 && s <= 54 && FileOf(s) != 0 && FileOf(s) != 7; }
+bool IsOnEdge(const TChessboard* b) { return b->EdgeDistanceOfBlackKing() == 0; }
+int KingsDistance(const TChessboard* b) { return KingDistance(b->WhiteKingSquare(), b->BlackKingSquare()); }
+
+int WhiteQueenSquare(const TChessboard* b) {
+  if (b->m_bWhiteListsValid) return b->m_ucWhiteQueen;
+  for (int s = 0; s < 64; ++s)
+    if (b->m_ucSquares[s] == WHITE_QUEEN) return s;
+  return NO_SQUARE;
+}
+
+// The queen rule of a Black evasion: White can deal with the first mobile
+// Black figure.
+bool QueenDealsWithFigures(TChessboard* c) {
+  if (c->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return false;
+  for (int s = 0; s < 64; ++s) {
+    if (c->m_ucSquares[s] <= BLACK_PAWN || !CanBlackPieceMove(c, FileOf(s), RankOf(s))) continue;
+    std::uint8_t reach[64];
+    return CanWhiteReachSquare(c, FileOf(s), RankOf(s), reach) != 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CanWhiteKeepBlackKingOnEdge(TChessboard* board, int depth, bool distance) {
+  if (!board->IsWhiteToMove()) {
+    // Black to move: the king's steps inside must all be answered.
+    if (CanBlackGiveCheck(board)) return false;
+    TMove steps[FIGURE_MOVE_ROOM];
+    const int n = GenerateBlackFigureMoves(board, board->BlackKingSquare(), steps);
+    for (int i = 0; i < n; ++i) {
+      if (!IsInnerSquare(steps[i].m_ucTo)) continue;
+      TChessboard* child = CopyIntoChildSlot(board);
+      if (child == nullptr) return false;
+      TMove step = steps[i];
+      const std::uint8_t made = MakeBlackMove(child, step, false);
+      if (made == MAKE_MOVE_REFUSED) continue;
+      if (made == MAKE_MOVE_DOUBTFUL || !CanWhiteKeepBlackKingOnEdge(child, depth, distance)) return false;
+    }
+    return true;
+  }
+  // White to move.
+  if (IsOnEdge(board) && (!distance || KingsDistance(board) == 2)) return true;
+  TMove moves[MAX_MOVES];
+  const int n = ListWhiteMovesOfSide(board, moves);
+  const bool hadQueen = board->m_ucFigureCounts[FC_WHITE_QUEENS] > 0;
+  for (int i = 0; i < n; ++i) {
+    const TFigureCode taken = board->m_ucSquares[moves[i].m_ucTo];
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    if (hadQueen && IsBlack(taken) && KindOf(taken) >= KIND_BISHOP) {
+      const int q = WhiteQueenSquare(child);
+      std::uint8_t x;
+      if (q < 64 && !FindUnpinnedBlackAttacker(child, FileOf(q), RankOf(q), &x) &&
+          (KingDistance(child->BlackKingSquare(), q) > 1 || FindWhiteDefenderOfSquare(child, FileOf(q), RankOf(q), &x)))
+        return true;
+    }
+    if (child->m_cBlackKingChecker != CHECKER_NONE && CanWhiteKeepBlackKingOnEdgeAfterCheck(child, depth, distance))
+      return true;
+  }
+  return false;
+}
+
+bool CanWhiteKeepBlackKingOnEdgeAfterCheck(TChessboard* board, int depth, bool distance) {
+  TMove moves[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, moves);
+  bool made = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    const std::uint8_t result = MakeBlackMove(child, move, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    made = true;
+    if (IsOnEdge(child) && (!distance || KingsDistance(child) <= 2)) continue;
+    if (depth > 1) {
+      if (!CanWhiteKeepBlackKingOnEdge(child, depth - 1, distance)) return false;
+      continue;
+    }
+    if (IsWhiteMateInOne(child) || HeuristicChoiceHooks(child).CanWhitePawnPromoteByForce(child)) continue;
+    if (!QueenDealsWithFigures(child)) return false;
+  }
+  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+}

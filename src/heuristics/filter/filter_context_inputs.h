@@ -1,0 +1,36 @@
+#pragma once
+// Values of the search context that modules not built yet set for the
+// filter's rules: until they exist each reads "none", and the rules that
+// need them do not fire. A rule that does not fire only leaves a candidate
+// where the other rules put it; no answer of the search depends on it.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/short_square_list.h"
+
+namespace filter_inputs {
+
+// TODO(special-heuristic choice): the square of the Black man that White is
+// to win by force (negative: none), and the square of the lone Black pawn
+// that attacks it.
+inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
+
+// TODO(per-reply special-heuristic checks): the target square paired with
+// kept-blocked entry i (255 none), the list of targets, how many of them
+// are blocked and the unblock switch.
+inline std::uint8_t KeptBlockedPairedTarget(const TChessboard* /*board*/, int /*entry*/) { return 255; }
+inline bool IsKeptBlockedTargetListed(const TChessboard* /*board*/, std::uint8_t /*square*/) { return false; }
+inline std::uint8_t BlockedTargetCount(const TChessboard* /*board*/) { return 0; }
+inline bool IsUnblockSwitchOn(const TChessboard* /*board*/) { return false; }
+
+// TODO(special-heuristic choice): the edge switch and its square (255
+// none), the cornering switch, the key-line byte and the first heuristic
+// parameter byte of the choice.
+inline bool IsEdgeSwitchOn(const TChessboard* /*board*/) { return false; }
+inline std::uint8_t EdgeSwitchSquare(const TChessboard* /*board*/) { return 255; }
+inline bool IsCorneringSwitchOn(const TChessboard* /*board*/) { return false; }
+inline bool IsKeyLineByteSet(const TChessboard* /*board*/) { return false; }
+inline std::uint8_t FirstHeuristicParameterByte(const TChessboard* /*board*/) { return 0; }
+
+}  // namespace filter_inputs

@@ -1,0 +1,27 @@
+#pragma once
+// Can White promote a pawn now, or by force? The promotion fact that the
+// candidate filter and the reply tests of the filter share. Men lifted for
+// a test are back on return; moves are made on the board's child slots.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// White to move: the first White pawn on the seventh rank (square order)
+// that promotes so that Black cannot take the new man (in check: only by
+// taking a single checker on the last rank; a capture Black could take
+// back still counts when a second White pawn covers the square and at
+// most one Black man bears on it), and that no pin holds; 255 when none.
+std::uint8_t FindSafePromotingWhitePawn(TChessboard* board);
+
+// White to move, not in check, more than one ply left: a White pawn on the
+// sixth rank goes through (both squares ahead covered next to the Black
+// king, or a step to the seventh from which its promotion square stays
+// unguarded, unreachable for Black's figures, with no Black check).
+bool CanSixthRankWhitePawnBreakThrough(TChessboard* board);
+
+// The promotion fact of the board. White to move: a safe promoting pawn;
+// else in check CanWhitePawnPromote; else the sixth-rank rule. Black to
+// move: White has a pawn, Black has a move, and after every move White
+// promotes by force (a doubtful move gives false).
+bool HasWhitePromotionFact(TChessboard* board);

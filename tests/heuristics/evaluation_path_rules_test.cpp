@@ -1,0 +1,129 @@
+// The evaluation path's own arithmetic where a plain reading goes wrong: a
+// best score never wraps to the worst, the queen pair at the head of a list
+// of two, and the deeper look after a free capture two plies below the root.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/move_evaluation.h"
+#include "board/search_context.h"
+#include "heuristics/filter/evaluate_white_move.h"
+#include "heuristics/filter/evaluation_path.h"
+#include "heuristics/heuristics_layer_hooks.h"
+#include "move_test_helpers.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::MoveText;
+using movetest::ParseMove;
+using movetest::TRootBoard;
+
+TEST(EvaluationPathScore, TheStoredByteStaysWithinItsRangeAndNeverWraps) {
+  struct TCase {
+    int w;
+    std::uint8_t hint;
+    bool tablebase;
+    std::uint8_t tablebaseByte;
+    std::uint8_t expected;
+  };
+  const TCase cases[] = {
+      {7, 0, false, 255, 7},     {7, 2, false, 255, 9},     {-1, 0, false, 255, 0},  {-300, 3, false, 255, 0},
+      {400, 0, false, 255, 253}, {253, 1, false, 255, 253}, {9, 0, true, 2, 0},      {9, 0, true, 7, 18},
+      {9, 0, true, 255, 9},      {-5, 0, true, 11, 0},      {100, 0, true, 11, 253},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(StoreEvaluationScore(c.w, c.hint, c.tablebase, c.tablebaseByte), c.expected)
+        << c.w << " + " << int{c.hint} << " tablebase " << c.tablebase << " " << int{c.tablebaseByte};
+}
+
+TEST(EvaluationPathScore, TakingBackTheHintOffsetKeepsTheBestFirst) {
+  TMove moves[4] = {ParseMove("a1a2"), ParseMove("b1b2"), ParseMove("c1c2"), ParseMove("d1d2")};
+  const std::uint8_t before[4] = {0, 1, 200, 255};
+  for (int i = 0; i < 4; ++i) moves[i].m_ucExtra = before[i];
+  TakeBackHintOffset(moves, 4);
+  EXPECT_EQ(moves[0].m_ucExtra, 0);
+  EXPECT_EQ(moves[1].m_ucExtra, 0);
+  EXPECT_EQ(moves[2].m_ucExtra, 199);
+  EXPECT_EQ(moves[3].m_ucExtra, 254);
+}
+
+// The Black king on b7, near two sides but not in a corner; the White
+// queen's two moves with one score at the head of the list.
+std::vector<TMove> QueenPair(const char* first, const char* second, std::uint8_t score) {
+  std::vector<TMove> list = {ParseMove(first), ParseMove(second), ParseMove("e1f1")};
+  list[0].m_ucExtra = list[1].m_ucExtra = score;
+  return list;
+}
+
+TEST(EvaluationPathQueenPair, AListOfTwoCountsTheMissingEntryAsWorse) {
+  TRootBoard b("8/1k6/8/8/3Q4/8/8/4K3 w", 7);
+  ASSERT_TRUE(b.IsSetUp());
+  // One of the two orders is changed by the rule (the rays differ).
+  const std::pair<const char*, const char*> pairs[] = {{"d4d6", "d4c4"}, {"d4c4", "d4d6"}};
+  int swapped = 0;
+  for (const auto& [first, second] : pairs) {
+    // Exactly two candidates in the list: nothing behind them to read.
+    std::vector<TMove> two = QueenPair(first, second, 4);
+    two.resize(2);
+    OrderQueenPair(b.get(), two.data(), 2, 2);
+    // Two kept and a worse third: the rule applies alike.
+    std::vector<TMove> worse = QueenPair(first, second, 4);
+    worse[2].m_ucExtra = 5;
+    OrderQueenPair(b.get(), worse.data(), 3, 2);
+    EXPECT_EQ(MoveText(two[0]), MoveText(worse[0])) << first;
+    swapped += MoveText(two[0]) != first;
+    // Two kept and a third as good: the pair keeps its order.
+    std::vector<TMove> tie = QueenPair(first, second, 4);
+    tie[2].m_ucExtra = 4;
+    OrderQueenPair(b.get(), tie.data(), 3, 2);
+    EXPECT_EQ(MoveText(tie[0]), first);
+  }
+  EXPECT_EQ(swapped, 1);
+}
+
+// A node two plies below the root; its candidate takes a Black man that no
+// Black man defends. The evaluation's depth word reads the depth chosen for
+// the replies.
+struct TDepthCase {
+  const char* name;
+  const char* candidate;
+  int plies, rootPlies;
+  bool quick;
+  std::uint16_t depth;
+};
+
+TEST(EvaluateWhiteMoveDepth, AFreeCaptureLooksTwoPliesDeeper) {
+  const TDepthCase cases[] = {
+      {"capture two plies below the root", "d1d5", 15, 17, false, 5},
+      {"capture deeper in the line", "d1d5", 15, 19, false, 5},
+      {"capture with few plies left", "d1d5", 11, 13, false, 3},
+      {"quiet move", "d1e1", 15, 17, false, 3},
+      {"quick capture two plies below the root", "d1d5", 15, 17, true, 5},
+      {"quick capture deeper in the line", "d1d5", 15, 19, true, 3},
+      {"quick quiet move", "d1e1", 15, 17, true, 1},
+  };
+  for (const TDepthCase& c : cases) {
+    TRootBoard root("7k/8/8/3n4/8/8/8/K2R4 w", c.rootPlies);
+    ASSERT_TRUE(root.IsSetUp());
+    UseSearchLayerHooks(root.get());
+    UseHeuristicsLayerHooks(root.get());
+    root->m_ucSearchMode = 1;
+    // Two quiet moves of the kings lead to the node.
+    TChessboard* node = movetest::PlayLineByHand(root.get(), {"a1b1", "h8g8"});
+    TChessboard* n = movetest::PlayLineByHand(node, {"b1a1", "g8h8"});
+    TChessboard* at = c.rootPlies - c.plies == 2 ? node : n;
+    ASSERT_EQ(at->m_usPliesLeft, c.plies) << c.name;
+    TMoveEvaluation e;
+    PrepareMoveEvaluation(e, ParseMove(c.candidate));
+    e.m_cPawnSquare = 255;
+    StateOf(at).m_HeuristicLine.m_usEvaluationProbeDepth = 0;
+    EvaluateWhiteMove<false, false, false>(at, e, c.quick, false, false);
+    EXPECT_EQ(StateOf(at).m_HeuristicLine.m_usEvaluationProbeDepth, c.depth) << c.name;
+  }
+}
+
+}  // namespace
