@@ -29,6 +29,12 @@ struct TThreadControl {
   std::int16_t m_shForkGuard;
   bool m_bInScorerSearch;
   bool m_bSchedulerOff;
+  // A threaded root worker's root move, as its index in the root-move table
+  // plus one (0: none), and its rank while it helps on a move another worker
+  // holds (0: it holds the move or helps nobody); a helper walks the replies
+  // in its own order.
+  std::uint8_t m_ucRootMoveSlot;
+  std::uint8_t m_ucHelperRank;
   std::uint64_t m_ullLastProgressTick;
 };
 static_assert(sizeof(TThreadControl) == 24,

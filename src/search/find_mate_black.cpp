@@ -24,6 +24,7 @@
 #include "search/defence_reply_book.h"
 #include "search/find_mate.h"
 #include "search/find_mate_internals.h"
+#include "search/helper_order.h"
 #include "search/node_control.h"
 #include "search/position_repetition.h"
 #include "search/proof_node_count.h"
@@ -294,6 +295,12 @@ TNodeResult SearchBlackNode(TChessboard* b) {
       }
     }
     r.m_iCount = scored.m_iKept;
+    // A helper on the root move starts the replies to it at its own point;
+    // below, where one refutation ends a node, the best order stays.
+    if constexpr (NodeKind == 0) {
+      if (st.m_Thread.m_ucHelperRank != 0 && b->m_usRootPlies - plies == 1)
+        OrderForHelper(r.m_List, r.m_iCount, st.m_Thread.m_ucHelperRank);
+    }
   }
   if (!lazy) MarkQueenLineSquare(b);
   AppendOneColourPass(b, r);

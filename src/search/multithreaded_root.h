@@ -52,6 +52,8 @@ inline TRootTableEntry RootTableEntry(const TMultithreadedRootBoard* board, std:
 }
 inline void SetRootTableEntry(TMultithreadedRootBoard* board, std::size_t k, TRootTableEntry entry) {
   board->m_vecRootResults[k] = static_cast<std::uint8_t>(entry);
+  if (!IsOpen(entry) && k < board->m_vecRootDecided.size())
+    board->m_vecRootDecided[k].store(1, std::memory_order_release);
 }
 
 inline constexpr int MAX_ROOT_WORKERS = 64;
