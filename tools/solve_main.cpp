@@ -342,6 +342,11 @@ void PrintRootTrace(const TRootTrace& trace) {
       std::fprintf(stderr, "trace move %s analyses %d helpers %d busy %.1f ms from %.1f to %.1f ms\n",
                    PerftMoveText(m).c_str(), analyses, helpers, Ms(moveBusy), Ms(first - run.m_ullStartUs),
                    Ms(last - run.m_ullStartUs));
+      for (const TRootAnalysisSpan* a : spans)
+        if (MovesEqual(m, a->m_Move))
+          std::fprintf(stderr, "trace analysis %s worker %u%s%s from %.1f to %.1f ms\n", PerftMoveText(m).c_str(),
+                       a->m_ucWorker, a->m_bHelper ? " helper" : "", a->m_bDecided ? " answered" : "",
+                       Ms(a->m_ullStartUs - run.m_ullStartUs), Ms(a->m_ullEndUs - run.m_ullStartUs));
     }
   }
 }

@@ -4,6 +4,7 @@
 // unwinds for, and what keeps it from handing work off. Owner: the search
 // (the roots, the levels, the node control); readers: the progress display.
 
+#include <atomic>
 #include <cstdint>
 
 struct TThreadControl {
@@ -36,6 +37,10 @@ struct TThreadControl {
   std::uint8_t m_ucRootMoveSlot;
   std::uint8_t m_ucHelperRank;
   std::uint64_t m_ullLastProgressTick;
+  // Set by the root worker with its root move slot: the move's mark in the
+  // root-move table that another worker on it has answered it (null: the
+  // line searches no such move). Every poll of the line reads it.
+  const std::atomic<std::uint8_t>* m_pRootMoveAnswered;
 };
-static_assert(sizeof(TThreadControl) == 24,
+static_assert(sizeof(TThreadControl) == 32,
               "TThreadControl is part of every copy of the search state: a new field sizes it here on purpose");

@@ -89,6 +89,11 @@ struct TWrittenMoveList {
   std::vector<TMove> m_vMoves;
 };
 
+// Which worker of the threaded root searches each reply to a root move now
+// (search/reply_claims.h): by the reply's squares, then by a hash of deeper
+// lines.
+using TReplyClaimTable = std::array<std::atomic<std::uint8_t>, 2 * 64 * 64>;
+
 // The start board of a problem built for more than one thread. The problem
 // owns it through its board pointer; FreeStartBoard knows its real type.
 // The multithreaded root drivers take it as their board and keep their
@@ -106,9 +111,13 @@ struct TRootBoard : TChessboard {
   std::vector<std::uint8_t> m_vecRootBusy;
   std::vector<std::uint8_t> m_vecRootTaken;
   std::vector<std::uint8_t> m_vecRootHelpers;
+  std::vector<std::uint64_t> m_vecRootHeldSince;  // tick of the holder's start, ms
   // Per move, set once its result is closed: read without the lock by the
   // lines still searching it, which then stop. Sized before the workers start.
   std::vector<std::atomic<std::uint8_t>> m_vecRootDecided;
+  // Per move, which worker searches each reply to it now (search/reply_claims.h):
+  // made before the workers start, written and read by them without the lock.
+  std::vector<std::unique_ptr<TReplyClaimTable>> m_vecReplyClaims;
   std::vector<TRootWorker*> m_vecWorkers;  // the driver's, while it runs
   TCriticalSection m_csRootTable{64000};
   std::int32_t m_iPreviousThreadCount = 0;

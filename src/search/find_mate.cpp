@@ -279,11 +279,9 @@ void ReportProgress(TChessboard* b) {
     StateOf(b).m_Thread.m_ullLastProgressTick =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
-  // A key proven elsewhere since this line began, or the line's root move
-  // answered by another worker: the line is searched no further. The stop
-  // takes effect at the node's next poll.
-  if ((HintMoveQueueOf(b) != nullptr && IsFirstMoveOfLineProven(b)) || IsRootMoveOfLineDecided(b))
-    StopLineOfProvenFirstMove(b);
+  // A key proven elsewhere since this line began: the line is searched no
+  // further. The stop takes effect at the node's next poll.
+  if (HintMoveQueueOf(b) != nullptr && IsFirstMoveOfLineProven(b)) StopLineOfProvenFirstMove(b);
 }
 
 // The mate handling of a candidate that mated.

@@ -29,6 +29,7 @@
 #include "search/position_repetition.h"
 #include "search/proof_node_count.h"
 #include "search/quicker_mate_depth.h"
+#include "search/reply_claims.h"
 #include "search/root_one_colour_trial.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -295,10 +296,12 @@ TNodeResult SearchBlackNode(TChessboard* b) {
       }
     }
     r.m_iCount = scored.m_iKept;
-    // A helper on the root move starts the replies to it at its own point;
-    // below, where one refutation ends a node, the best order stays.
+    // A helper on the root move starts the replies to it, and those two
+    // plies deeper, at its own point; elsewhere, where one refutation ends
+    // a node, the best order stays.
     if constexpr (NodeKind == 0) {
-      if (st.m_Thread.m_ucHelperRank != 0 && b->m_usRootPlies - plies == 1)
+      if (st.m_Thread.m_ucHelperRank != 0 &&
+          (b->m_usRootPlies - plies == 1 || b->m_usRootPlies - plies == kDeepClaimPlayed))
         OrderForHelper(r.m_List, r.m_iCount, st.m_Thread.m_ucHelperRank);
     }
   }
@@ -308,6 +311,10 @@ TNodeResult SearchBlackNode(TChessboard* b) {
   bool legalReplySeen = false;
   // Replies a manual jump passed over: a mate can then not be claimed.
   int skippedReplies = 0;
+  // The replies to a root move that several workers search: one another
+  // worker searches now waits at the end of the list (once).
+  TReplyClaim claim(b);
+  int leftForLast = 0;
   for (;;) {
     st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
     st.m_Line.m_pPlyMoveList[plies] = r.m_List;
@@ -322,6 +329,12 @@ TNodeResult SearchBlackNode(TChessboard* b) {
       TMove reply = r.m_List[k];
       if (!book.MayExamine(reply)) {
         ++k;
+        continue;
+      }
+      claim.Release();
+      if (claim.Applies() && k < r.m_iCount - leftForLast && !claim.Take(reply)) {
+        std::rotate(r.m_List + k, r.m_List + k + 1, r.m_List + r.m_iCount);
+        ++leftForLast;
         continue;
       }
       TChessboard* child = MakeChildCopy(b);

@@ -284,10 +284,10 @@ TLevelAnswer FindMateMultithreadingLevel(TChessboard* node, const TNodeKey& key,
     answer = mate ? TNodeResult::Mate : result;
     if (IsRepetition(answer)) st.m_Line.m_usPlyMaxValues[node->m_usPliesLeft] = bound;
   }
-  // The line's first move was proven or answered elsewhere meanwhile: a worker's answer
+  // The line's first move was proven elsewhere meanwhile: a worker's answer
   // may rest on the stop it raised for its own line, so this line stops too
   // and its answer claims nothing.
-  if (!mate && (IsFirstMoveOfLineProven(node) || IsRootMoveOfLineDecided(node))) {
+  if (!mate && IsFirstMoveOfLineProven(node)) {
     StopLineOfProvenFirstMove(node);
     answer = TNodeResult::Doubtful;
   }

@@ -16,6 +16,7 @@
 #include "platform/ticks.h"
 #include "problem/run_options.h"
 #include "search/progress_line.h"
+#include "search/reply_claims.h"
 #include "search/root_entry.h"
 #include "search/root_results.h"
 #include "search/solve_problem_root.h"
@@ -189,14 +190,21 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     board->m_vecRootBusy.clear();
     board->m_vecRootTaken.clear();
     board->m_vecRootHelpers.clear();
+    board->m_vecRootHeldSince.clear();
     for (int i = 0; i < count; ++i) {
       if (!board->m_vecRootMoves.Add(list[i])) continue;
       board->m_vecRootResults.push_back(static_cast<std::uint8_t>(TRootTableEntry::Open));
       board->m_vecRootBusy.push_back(0);
       board->m_vecRootTaken.push_back(0);
       board->m_vecRootHelpers.push_back(0);
+      board->m_vecRootHeldSince.push_back(0);
     }
     board->m_vecRootDecided = std::vector<std::atomic<std::uint8_t>>(board->m_vecRootResults.size());
+    // Claims matter only where workers can meet on a move.
+    board->m_vecReplyClaims.clear();
+    if (threads > 1)
+      for (std::size_t i = 0; i < board->m_vecRootResults.size(); ++i)
+        board->m_vecReplyClaims.push_back(std::make_unique<TReplyClaimTable>());
     // The root moves are a factor of the progress percent; set before the
     // workers start, which only read it.
     if (!analysing) problem->m_nProgressFactor = static_cast<std::uint8_t>(board->m_vecRootMoves.Size());

@@ -109,6 +109,11 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
 using TFindMateRootMultithreadedProc = std::int8_t (*)(TMultithreadedRootBoard*, int, TMoveVector*, bool);
 TFindMateRootMultithreadedProc SelectFindMateRootMultithreaded(bool mainWindow, bool logMoves);
 
+// For tests: a worker left without moves helps on a held move once its
+// analysis has run this many milliseconds (0: at once); -1 restores the
+// default.
+void SetRootHelpDelayForTesting(std::int64_t ms);
+
 // The thread procedure of a worker; the argument is its record. Nothing is
 // thrown out of it.
 void FindMateRootThreadProc(void* params);

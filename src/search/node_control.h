@@ -24,6 +24,14 @@ enum class TNodePoll : std::uint8_t {
   Unwind,  // a manual-control request for a line above this one
 };
 
+// The line's root move is one a threaded root worker searches beside other
+// workers, and one of them has answered it: the line's answers count for
+// nothing, as after a stop.
+inline bool IsRootMoveAnsweredElsewhere(const TChessboard* board) {
+  const std::atomic<std::uint8_t>* answered = board->m_pSearchContext->m_State->m_Thread.m_pRootMoveAnswered;
+  return answered != nullptr && answered->load(std::memory_order_acquire) != 0;
+}
+
 namespace node_control {
 
 // The thread's pause byte says leave (2 and up).
@@ -37,7 +45,9 @@ inline bool IsToldToLeave(const TChessboard* board) {
 // would. Outside a solve (no control block) the full poll decides.
 inline bool IsPlainGoOn(TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
-  if (control == nullptr || control->State() != TSolveState::Run || IsToldToLeave(board)) return false;
+  if (control == nullptr || control->State() != TSolveState::Run || IsToldToLeave(board) ||
+      IsRootMoveAnsweredElsewhere(board))
+    return false;
   board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest = false;
   return true;
 }
@@ -77,7 +87,8 @@ inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t pli
 // the thread was told to leave: the answer of the search just made may rest
 // on an interruption. Inline: every node asks it of its answer.
 inline bool IsSearchInterrupted(const TChessboard* board) {
-  if (node_control::IsToldToLeave(board) || board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest)
+  if (node_control::IsToldToLeave(board) || board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest ||
+      IsRootMoveAnsweredElsewhere(board))
     return true;
   return ControlStateForThread(board) > TSolveState::Pause &&
          ConfirmedControlStateForThread(board) > TSolveState::Pause;

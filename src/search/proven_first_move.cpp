@@ -22,17 +22,6 @@ bool IsFirstMoveOfLineProven(const TChessboard* board) {
   return HintQueueContains(*queue, context->m_State->m_Root.m_CurrentRootMove);
 }
 
-bool IsRootMoveOfLineDecided(const TChessboard* board) {
-  const TSearchContext* context = board->m_pSearchContext;
-  if (context == nullptr) return false;
-  const std::uint8_t slot = context->m_State->m_Thread.m_ucRootMoveSlot;
-  if (slot == 0 || SearchesUnderAnotherThreadsSlot(context)) return false;
-  const TChessProblem* problem = ProblemOf(board);
-  const TRootBoard* root = problem != nullptr ? GetRootBoard(problem) : nullptr;
-  if (root == nullptr || slot > root->m_vecRootDecided.size()) return false;
-  return root->m_vecRootDecided[slot - 1].load(std::memory_order_acquire) != 0;
-}
-
 bool StopLineOfProvenFirstMove(TChessboard* board) {
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr) return false;

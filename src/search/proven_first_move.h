@@ -24,11 +24,6 @@ inline THintMoveQueue* HintMoveQueueOf(const TChessboard* board) {
 // (false): only a slot's own thread may raise and lower its stop.
 bool IsFirstMoveOfLineProven(const TChessboard* board);
 
-// The root move of the board's line (a threaded root worker's) is closed in
-// the root-move table: another worker on the same move answered first. The
-// same slot rule as above.
-bool IsRootMoveOfLineDecided(const TChessboard* board);
-
 // Stops the board's line: a stop aimed at its thread's slot, raised unless
 // a stop for the slot (or every thread) is in force already, marked in the
 // context (m_bSelfStopRequested) when this thread raised it. Waits while

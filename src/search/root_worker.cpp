@@ -5,6 +5,7 @@
 // first relaxes up to that count, so the analyses of one move run at levels
 // 0, 1, 2, ... in turn.
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <mutex>
@@ -84,23 +85,38 @@ bool RecordResult(TMultithreadedRootBoard* driver, int k, TRootTableEntry value,
   return true;
 }
 
+// A held move is worth a helper once its analysis has run this long: the
+// short ones end before a helper's analysis would pay for its start.
+constexpr std::uint64_t kHelpAfterMs = 40;
+std::atomic<std::uint64_t> g_HelpAfterMs{kHelpAfterMs};
+constexpr int kHelpPollMs = 1;
+constexpr int kNoMoveHeld = -1;
+constexpr int kHeldMovesYoung = -2;
+
 // A move to help on, for a worker that found nothing to take: an open move
-// that another worker holds, the one with the fewest workers on it (the
-// earliest of those). -1 when there is none; else the helper's rank, its
-// count of workers on the move before it, is left in rank.
+// that another worker has held for a while, the one with the fewest workers
+// on it (the earliest of those). kNoMoveHeld when no open move is held,
+// kHeldMovesYoung when every held one started just now; else the helper's
+// rank, its count of workers on the move before it, is left in rank.
 int TakeMoveToHelp(TMultithreadedRootBoard* driver, std::uint8_t& rank) {
+  const std::uint64_t now = GetTickCount64();
+  const std::uint64_t after = g_HelpAfterMs.load(std::memory_order_relaxed);
   std::lock_guard lock(driver->m_csRootTable);
-  int k = -1;
+  int k = kNoMoveHeld;
   int fewest = 256;
   const int n = static_cast<int>(driver->m_vecRootResults.size());
   for (int i = 0; i < n; ++i) {
     if (driver->m_vecRootBusy[i] == 0 || !IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i)))) continue;
+    if (now - driver->m_vecRootHeldSince[i] < after) {
+      if (k == kNoMoveHeld) k = kHeldMovesYoung;
+      continue;
+    }
     const int workers = driver->m_vecRootBusy[i] + driver->m_vecRootHelpers[i];
     if (workers >= fewest) continue;
     k = i;
     fewest = workers;
   }
-  if (k < 0) return -1;
+  if (k < 0) return k;
   rank = static_cast<std::uint8_t>(fewest);
   ++driver->m_vecRootHelpers[k];
   return k;
@@ -171,6 +187,10 @@ void ReportProgress(TMultithreadedRootBoard* driver, TChessboard* board) {
 
 }  // namespace
 
+void SetRootHelpDelayForTesting(std::int64_t ms) {
+  g_HelpAfterMs.store(ms < 0 ? kHelpAfterMs : static_cast<std::uint64_t>(ms));
+}
+
 template <bool LogMoves>
 void FindMateRootWorker(TFindMateRootThreadParams* params) {
   TChessboard* board = params->m_pBoard;
@@ -227,6 +247,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       if (k >= 0) {
         c = driver->m_vecRootTaken[k]++;
         b = ++driver->m_vecRootBusy[k];
+        if (b == 1) driver->m_vecRootHeldSince[k] = GetTickCount64();
         move = driver->m_vecRootMoves.m_vMoves[k];
       }
     }
@@ -236,6 +257,12 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     if (helping) {
       if (!exact || !shareSetting || board->m_ucSearchMode != 2 || !st.m_Heuristics->m_bRunPass2) break;
       k = TakeMoveToHelp(driver, rank);
+      if (k == kHeldMovesYoung) {
+        // Soon worth helping, unless the table fills or the solve stops meanwhile.
+        if (IsStoppedBeforeAnalysis(board)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHelpPollMs));
+        continue;
+      }
       if (k < 0) break;
       std::lock_guard lock(driver->m_csRootTable);
       move = driver->m_vecRootMoves.m_vMoves[k];
@@ -313,10 +340,14 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     span.m_ucWorker = params->m_ucIndex;
     span.m_bHelper = helping;
     span.m_ullStartUs = RootTraceNowUs();
-    if (slotsRead) st.m_Thread.m_ucRootMoveSlot = static_cast<std::uint8_t>(k + 1);
+    if (slotsRead) {
+      st.m_Thread.m_ucRootMoveSlot = static_cast<std::uint8_t>(k + 1);
+      st.m_Thread.m_pRootMoveAnswered = &driver->m_vecRootDecided[static_cast<std::size_t>(k)];
+    }
     st.m_Thread.m_ucHelperRank = rank;
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
     st.m_Thread.m_ucRootMoveSlot = 0;
+    st.m_Thread.m_pRootMoveAnswered = nullptr;
     st.m_Thread.m_ucHelperRank = 0;
     FlushPositionBatch(board->m_pSearchContext);
     if (helping) {

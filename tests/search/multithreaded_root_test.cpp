@@ -104,11 +104,22 @@ class TThreadedProblem {
   THintMoveQueueHolder m_QueueHolder{m_QueuePool};
 };
 
+// While it lives, a worker left without moves helps on any held move at
+// once, however short: the helpers run in the small solves of the tests.
+class THelpAtOnce {
+ public:
+  THelpAtOnce() { SetRootHelpDelayForTesting(0); }
+  ~THelpAtOnce() { SetRootHelpDelayForTesting(-1); }
+  THelpAtOnce(const THelpAtOnce&) = delete;
+  THelpAtOnce& operator=(const THelpAtOnce&) = delete;
+};
+
 bool IsSubset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
   return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
 }
 
 TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
+  const THelpAtOnce helpers;
   for (const int threads : {1, 2, 4, 8, 16}) {
     TThreadedProblem solve(threads);
     matepos::TMatePositionSource source(31000 + threads);
@@ -182,13 +193,14 @@ void RecordReport(const TChessProblem*, TMove move, const char* text) {
 }
 
 TEST(FindMateRootMultithreaded, SolvesTheFixturesInBothModes) {
+  const THelpAtOnce helpers;
   for (const TFixture& f : Fixtures()) {
     const int plies = 2 * f.moves - 1;
     TRootBoard source(f.fen, plies);
     ASSERT_TRUE(source.IsSetUp()) << f.name;
     UseSearchLayerHooks(source.get());
     ASSERT_EQ(refcheck::ReferenceKeys(source.get(), plies), f.keys) << "reference: " << f.name;
-    for (const int threads : {1, 2, 8}) {
+    for (const int threads : {1, 2, 4, 8, 16}) {
       const std::string where = std::string(f.name) + ", threads " + std::to_string(threads);
       {
         TThreadedProblem all(threads, true);
@@ -513,6 +525,7 @@ int HelperAnalyses(const TChessProblem& problem) {
 // reference's.
 TEST(FindMateRootMultithreaded, WorkersWithoutMovesHelpAndTheKeysStayTheReferences) {
   const std::vector<std::string>& expected = DeepKeys();
+  const THelpAtOnce helpers;
   for (const int threads : {2, 4, 16}) {
     const std::string where = "threads " + std::to_string(threads);
     TDeepSolve deep(threads);
@@ -545,6 +558,7 @@ class THelperHoldingHost : public IEngineHost {
 // helper still searched undecided rather than answered.
 TEST(FindMateRootMultithreaded, AStopEndsTheHelpersWithTheSolve) {
   const std::vector<std::string>& expected = DeepKeys();
+  const THelpAtOnce helpers;
   TDeepSolve deep(16);
   THelperHoldingHost host;
   deep.Solve().Problem().m_pHost = &host;
