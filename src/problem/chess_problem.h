@@ -90,9 +90,8 @@ struct TWrittenMoveList {
 };
 
 // Which worker of the threaded root searches each reply to a root move now
-// (search/reply_claims.h): by the reply's squares, then by a hash of deeper
-// lines.
-using TReplyClaimTable = std::array<std::atomic<std::uint8_t>, 2 * 64 * 64>;
+// (search/reply_claims.h), by the reply's squares.
+using TReplyClaimTable = std::array<std::atomic<std::uint8_t>, 64 * 64>;
 
 // The start board of a problem built for more than one thread. The problem
 // owns it through its board pointer; FreeStartBoard knows its real type.

@@ -160,8 +160,11 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
 // Step 7.5: the temporary register's answer for the position after the
 // reply: mated, the node's answer (no mate or doubtful), or not known when
 // there is nothing usable.
+// Inline into the reply loop, whose two instances would otherwise pass the
+// inliner's budget.
 template <int NodeKind, bool LogMoves>
-TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
+[[gnu::always_inline]] inline TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child,
+                                                          TReplyBookOf<NodeKind>& book) {
   const TSearchStatePlain& st = StateOf(node);
   const bool extra = st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (node->m_usPliesLeft <= 2 || child->m_usRootPlies <= short_mate_register::kShallowRootPlies ||
@@ -215,7 +218,7 @@ enum class TDataCover : std::uint8_t { None, Mate, NoMate, NoData };
 // defence analysis's replies the light node searches, and this half has
 // asked the register for the position already.
 template <int NodeKind, bool LogMoves>
-TNodeResult SearchAfterReply(const TChessboard* node, TChessboard* child) {
+[[gnu::always_inline]] inline TNodeResult SearchAfterReply(const TChessboard* node, TChessboard* child) {
   constexpr int kWhiteKind = NodeKind == 0 ? 0 : 2;
   constexpr bool kProbe = NodeKind == 0;
   const TSearchStatePlain& st = StateOf(node);
@@ -254,8 +257,19 @@ TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
 
 }  // namespace
 
-template <int NodeKind, bool LogMoves>
-TNodeResult SearchBlackNode(TChessboard* b) {
+// A helper on the root move starts the replies to it at its own point;
+// below, where one refutation ends a node, the best order stays.
+[[gnu::noinline]] void OrderRepliesForHelper(const TChessboard* b, TReplies& r) {
+  OrderForHelper(r.m_List, r.m_iCount, StateOf(b).m_Thread.m_ucHelperRank);
+}
+
+template <int NodeKind, bool LogMoves, bool Claimed>
+TNodeResult SearchBlackNode(TChessboard* b, TReplyClaim* claim);
+
+// The node's reply loop; in the Claimed instance claim holds the claims of
+// the replies the root move's workers search (reply_claims.h).
+template <int NodeKind, bool LogMoves, bool Claimed>
+TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
 
@@ -296,13 +310,8 @@ TNodeResult SearchBlackNode(TChessboard* b) {
       }
     }
     r.m_iCount = scored.m_iKept;
-    // A helper on the root move starts the replies to it, and those two
-    // plies deeper, at its own point; elsewhere, where one refutation ends
-    // a node, the best order stays.
-    if constexpr (NodeKind == 0) {
-      if (st.m_Thread.m_ucHelperRank != 0 &&
-          (b->m_usRootPlies - plies == 1 || b->m_usRootPlies - plies == kDeepClaimPlayed))
-        OrderForHelper(r.m_List, r.m_iCount, st.m_Thread.m_ucHelperRank);
+    if constexpr (Claimed) {
+      if (st.m_Thread.m_ucHelperRank != 0) OrderRepliesForHelper(b, r);
     }
   }
   if (!lazy) MarkQueenLineSquare(b);
@@ -313,8 +322,6 @@ TNodeResult SearchBlackNode(TChessboard* b) {
   int skippedReplies = 0;
   // The replies to a root move that several workers search: one another
   // worker searches now waits at the end of the list (once).
-  TReplyClaim claim(b);
-  int leftForLast = 0;
   for (;;) {
     st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
     st.m_Line.m_pPlyMoveList[plies] = r.m_List;
@@ -331,11 +338,8 @@ TNodeResult SearchBlackNode(TChessboard* b) {
         ++k;
         continue;
       }
-      claim.Release();
-      if (claim.Applies() && k < r.m_iCount - leftForLast && !claim.Take(reply)) {
-        std::rotate(r.m_List + k, r.m_List + k + 1, r.m_List + r.m_iCount);
-        ++leftForLast;
-        continue;
+      if constexpr (Claimed) {
+        if (claim->LeavesForLast(r.m_List, r.m_iCount, k)) continue;
       }
       TChessboard* child = MakeChildCopy(b);
       const std::uint8_t made = MakeBlackMove(child, reply, false);
@@ -474,7 +478,15 @@ TNodeResult SearchBlackNode(TChessboard* b) {
 
 template <int NodeKind, bool LogMoves>
 TNodeResult FindMateBlackToMove(TChessboard* board) {
-  return find_mate::SearchBlackNode<NodeKind, LogMoves>(board);
+  return find_mate::SearchBlackNode<NodeKind, LogMoves, false>(board, nullptr);
+}
+
+template <bool LogMoves>
+TNodeResult FindMateRootMoveReplies(TChessboard* board) {
+  if (find_mate::StateOf(board).m_Thread.m_ucRootMoveSlot == 0)
+    return find_mate::SearchBlackNode<0, LogMoves, false>(board, nullptr);
+  TReplyClaim claim(board);
+  return find_mate::SearchBlackNode<0, LogMoves, true>(board, &claim);
 }
 
 template <int NodeKind, bool LogMoves>
@@ -542,6 +554,8 @@ bool ShouldTryKingOnEdgeFirstBlack(const TChessboard* board) {
   return !flight;
 }
 
+template TNodeResult FindMateRootMoveReplies<false>(TChessboard*);
+template TNodeResult FindMateRootMoveReplies<true>(TChessboard*);
 template TNodeResult FindMateBlackToMove<0, false>(TChessboard*);
 template TNodeResult FindMateBlackToMove<0, true>(TChessboard*);
 template TNodeResult FindMateBlackToMoveEdgeFirst<0, false>(TChessboard*);

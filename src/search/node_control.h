@@ -24,14 +24,6 @@ enum class TNodePoll : std::uint8_t {
   Unwind,  // a manual-control request for a line above this one
 };
 
-// The line's root move is one a threaded root worker searches beside other
-// workers, and one of them has answered it: the line's answers count for
-// nothing, as after a stop.
-inline bool IsRootMoveAnsweredElsewhere(const TChessboard* board) {
-  const std::atomic<std::uint8_t>* answered = board->m_pSearchContext->m_State->m_Thread.m_pRootMoveAnswered;
-  return answered != nullptr && answered->load(std::memory_order_acquire) != 0;
-}
-
 namespace node_control {
 
 // The thread's pause byte says leave (2 and up).

@@ -536,6 +536,10 @@ TEST(FindMateRootMultithreaded, WorkersWithoutMovesHelpAndTheKeysStayTheReferenc
     if (threads >= 4) {
       EXPECT_GT(HelperAnalyses(deep.Solve().Problem()), 0) << where;
     }
+    // What the helpers stored is exact: one worker solving again on it
+    // finds the same keys.
+    deep.Solve().SetThreads(1);
+    EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected) << where << ", again on one thread";
   }
 }
 
@@ -555,7 +559,8 @@ class THelperHoldingHost : public IEngineHost {
 
 // A stop while workers help ends every one of them with the solve: the
 // solve returns, claims no key that is not one, and leaves every move a
-// helper still searched undecided rather than answered.
+// helper still searched undecided rather than answered; the register the
+// cut lines leave gives the exact keys to a full solve.
 TEST(FindMateRootMultithreaded, AStopEndsTheHelpersWithTheSolve) {
   const std::vector<std::string>& expected = DeepKeys();
   const THelpAtOnce helpers;
@@ -582,6 +587,9 @@ TEST(FindMateRootMultithreaded, AStopEndsTheHelpersWithTheSolve) {
   if (held && keys != expected) {
     EXPECT_EQ(deep.Solve().Problem().m_bRootCut.load(), 1);
   }
+  TSolveControl& control = deep.Solve().Problem();
+  control.ForceState(TSolveState::Run, control.Target());
+  EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected);
 }
 
 // Holds the first worker whose line of a key reaches a node nine plies
