@@ -320,8 +320,6 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
   bool legalReplySeen = false;
   // Replies a manual jump passed over: a mate can then not be claimed.
   int skippedReplies = 0;
-  // The replies to a root move that several workers search: one another
-  // worker searches now waits at the end of the list (once).
   for (;;) {
     st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(r.m_iCount);
     st.m_Line.m_pPlyMoveList[plies] = r.m_List;
@@ -338,6 +336,8 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
         ++k;
         continue;
       }
+      // A reply another worker on the root move searches now waits at the
+      // end of the list (once).
       if constexpr (Claimed) {
         if (claim->LeavesForLast(r.m_List, r.m_iCount, k)) continue;
       }
