@@ -35,9 +35,14 @@
 // (White to move) prints the keys of the position analysis under "depth
 // <n>" lines (the moves each mates in), then "result mate|none" and "time".
 // --all asks for the more exact defence analysis, or for every key.
+// --root-trace (a developer's option) prints, on the error stream after a
+// threaded solve, how busy the root workers were: per run the wall time,
+// the busy and idle shares and the time with at most one worker busy, and
+// per root move its analyses and their busy time.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -104,6 +109,7 @@ struct TOptions {
   std::optional<std::string> dataDir;  // given, even empty
   bool defence = false;
   bool analyse = false;
+  bool rootTrace = false;
 };
 
 class TBadInput : public std::runtime_error {
@@ -211,6 +217,8 @@ TOptions ReadOptions(int argc, char** argv) {
       options.defence = true;
     else if (arg == "--analyse")
       options.analyse = true;
+    else if (arg == "--root-trace")
+      options.rootTrace = true;
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
     else if (arg.size() > 2 && arg.substr(0, 2) == "--")
@@ -286,8 +294,66 @@ class TStdoutToStderr {
 // After the progress line, which ends in a carriage return.
 void RunLineToStderr(const std::string& line) { std::fprintf(stderr, "\n%s", line.c_str()); }
 
+double Ms(std::uint64_t us) { return static_cast<double>(us) / 1000.0; }
+
+// The root workers' busy and idle time, from the root's trace.
+void PrintRootTrace(const TRootTrace& trace) {
+  for (const TRootRunSpan& run : trace.m_vRuns) {
+    std::vector<const TRootAnalysisSpan*> spans;
+    for (const TRootAnalysisSpan& a : trace.m_vAnalyses)
+      if (a.m_ullStartUs >= run.m_ullStartUs && a.m_ullEndUs <= run.m_ullEndUs) spans.push_back(&a);
+    const std::uint64_t wall = run.m_ullEndUs - run.m_ullStartUs;
+    std::uint64_t busy = 0;
+    // Busy workers over time: +1 at a span's start, -1 at its end.
+    std::vector<std::pair<std::uint64_t, int>> events;
+    for (const TRootAnalysisSpan* a : spans) {
+      busy += a->m_ullEndUs - a->m_ullStartUs;
+      events.emplace_back(a->m_ullStartUs, 1);
+      events.emplace_back(a->m_ullEndUs, -1);
+    }
+    std::sort(events.begin(), events.end());
+    std::uint64_t lonely = 0, at = run.m_ullStartUs;
+    int running = 0;
+    for (const auto& [t, d] : events) {
+      if (running <= 1) lonely += t - at;
+      at = t;
+      running += d;
+    }
+    lonely += run.m_ullEndUs - at;
+    const double capacity = static_cast<double>(wall) * run.m_usThreads;
+    std::fprintf(stderr, "trace run threads %u wall %.1f ms busy %.1f%% idle %.1f%% one-or-none-busy %.1f ms\n",
+                 run.m_usThreads, Ms(wall), capacity > 0 ? 100.0 * static_cast<double>(busy) / capacity : 0.0,
+                 capacity > 0 ? 100.0 - 100.0 * static_cast<double>(busy) / capacity : 0.0, Ms(lonely));
+    std::vector<TMove> moves;
+    for (const TRootAnalysisSpan* a : spans)
+      if (std::find_if(moves.begin(), moves.end(), [&](TMove m) { return MovesEqual(m, a->m_Move); }) == moves.end())
+        moves.push_back(a->m_Move);
+    for (const TMove& m : moves) {
+      std::uint64_t moveBusy = 0, first = UINT64_MAX, last = 0;
+      int analyses = 0, helpers = 0;
+      for (const TRootAnalysisSpan* a : spans) {
+        if (!MovesEqual(m, a->m_Move)) continue;
+        ++analyses;
+        helpers += a->m_bHelper ? 1 : 0;
+        moveBusy += a->m_ullEndUs - a->m_ullStartUs;
+        first = std::min(first, a->m_ullStartUs);
+        last = std::max(last, a->m_ullEndUs);
+      }
+      std::fprintf(stderr, "trace move %s analyses %d helpers %d busy %.1f ms from %.1f to %.1f ms\n",
+                   PerftMoveText(m).c_str(), analyses, helpers, Ms(moveBusy), Ms(first - run.m_ullStartUs),
+                   Ms(last - run.m_ullStartUs));
+      for (const TRootAnalysisSpan* a : spans)
+        if (MovesEqual(m, a->m_Move))
+          std::fprintf(stderr, "trace analysis %s worker %u%s%s from %.1f to %.1f ms\n", PerftMoveText(m).c_str(),
+                       a->m_ucWorker, a->m_bHelper ? " helper" : "", a->m_bDecided ? " answered" : "",
+                       Ms(a->m_ullStartUs - run.m_ullStartUs), Ms(a->m_ullEndUs - run.m_ullStartUs));
+    }
+  }
+}
+
 // Solves one problem and prints its lines; true when the time limit stopped it.
 bool SolveAndPrint(TChessProblem* problem, const TOptions& options) {
+  if (options.rootTrace) problem->m_RootTrace.m_bOn = true;
   std::atomic<std::uint8_t> timeLimitHit{0};
   std::uint64_t elapsed = 0;
   TSolveSessionArgs args;
@@ -309,6 +375,7 @@ bool SolveAndPrint(TChessProblem* problem, const TOptions& options) {
   std::printf("result %s\n", stopped ? "stopped" : result.Empty() ? "none" : "mate");
   std::printf("time %llu\n", static_cast<unsigned long long>(elapsed));
   std::fflush(stdout);
+  if (options.rootTrace) PrintRootTrace(problem->m_RootTrace);
   return stopped;
 }
 

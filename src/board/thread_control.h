@@ -4,6 +4,7 @@
 // unwinds for, and what keeps it from handing work off. Owner: the search
 // (the roots, the levels, the node control); readers: the progress display.
 
+#include <atomic>
 #include <cstdint>
 
 struct TThreadControl {
@@ -29,7 +30,17 @@ struct TThreadControl {
   std::int16_t m_shForkGuard;
   bool m_bInScorerSearch;
   bool m_bSchedulerOff;
+  // A threaded root worker's root move, as its index in the root-move table
+  // plus one (0: none), and its rank while it helps on a move another worker
+  // holds (0: it holds the move or helps nobody); a helper walks the replies
+  // in its own order.
+  std::uint8_t m_ucRootMoveSlot;
+  std::uint8_t m_ucHelperRank;
   std::uint64_t m_ullLastProgressTick;
+  // Set by the root worker with its root move slot: the move's mark in the
+  // root-move table that another worker on it has answered it (null: the
+  // line searches no such move). Every poll of the line reads it.
+  const std::atomic<std::uint8_t>* m_pRootMoveAnswered;
 };
-static_assert(sizeof(TThreadControl) == 24,
+static_assert(sizeof(TThreadControl) == 32,
               "TThreadControl is part of every copy of the search state: a new field sizes it here on purpose");

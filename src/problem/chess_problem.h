@@ -26,6 +26,7 @@
 #include "problem/heuristic_snapshot.h"
 #include "problem/problem_solve_state.h"
 #include "problem/root_move_filter_source.h"
+#include "problem/root_trace.h"
 #include "problem/sort_indications.h"
 #include "problem/variant.h"
 #include "register/aggregated_temporary_register.h"
@@ -88,6 +89,10 @@ struct TWrittenMoveList {
   std::vector<TMove> m_vMoves;
 };
 
+// Which worker of the threaded root searches each reply to a root move now
+// (search/reply_claims.h), by the reply's squares.
+using TReplyClaimTable = std::array<std::atomic<std::uint8_t>, 64 * 64>;
+
 // The start board of a problem built for more than one thread. The problem
 // owns it through its board pointer; FreeStartBoard knows its real type.
 // The multithreaded root drivers take it as their board and keep their
@@ -97,12 +102,21 @@ struct TRootBoard : TChessboard {
   std::uint16_t m_usThreadCount;
   // The root moves handed to the workers (unique), and per move: its result
   // (254 open, 255 doubtful, 0 no mate, 1 mate; the high bit means open),
-  // the workers analysing it now and the analyses started so far. The four
-  // have one length and are guarded by m_csRootTable.
+  // the workers analysing it now and the analyses started so far, and the
+  // workers helping on it. The five have one length and are guarded by
+  // m_csRootTable.
   TMoveList m_vecRootMoves;
   std::vector<std::uint8_t> m_vecRootResults;
   std::vector<std::uint8_t> m_vecRootBusy;
   std::vector<std::uint8_t> m_vecRootTaken;
+  std::vector<std::uint8_t> m_vecRootHelpers;
+  std::vector<std::uint64_t> m_vecRootHeldSince;  // tick of the holder's start, ms
+  // Per move, set once its result is closed: read without the lock by the
+  // lines still searching it, which then stop. Sized before the workers start.
+  std::vector<std::atomic<std::uint8_t>> m_vecRootDecided;
+  // Per move, which worker searches each reply to it now (search/reply_claims.h):
+  // made before the workers start, written and read by them without the lock.
+  std::vector<std::unique_ptr<TReplyClaimTable>> m_vecReplyClaims;
   std::vector<TRootWorker*> m_vecWorkers;  // the driver's, while it runs
   TCriticalSection m_csRootTable{64000};
   std::int32_t m_iPreviousThreadCount = 0;
@@ -235,6 +249,7 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::set<std::string> m_setRequires;
   std::set<std::string> m_setAllSolutionsRequires;
   std::atomic<std::uint8_t> m_bRegisterProbeUsed{0};  // set by any solving thread
+  TRootTrace m_RootTrace;                             // the threaded root's developer trace, off by default
   // Work done by the light nodes and the register prechecks: what a reply
   // of the defence analysis cost. Raised by every solving thread.
   std::atomic<std::uint64_t> m_nCostCounter{0};

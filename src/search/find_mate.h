@@ -58,6 +58,12 @@ TNodeResult FindMate(TChessboard* board, bool probeTemporaryRegister);
 template <int NodeKind, bool LogMoves>
 TNodeResult FindMateBlackToMove(TChessboard* board);
 
+// The Black half right after a root move (kind 0). In a threaded root
+// worker's line the workers on the root move claim its replies
+// (search/reply_claims.h) and a helper walks them in its own order.
+template <bool LogMoves>
+TNodeResult FindMateRootMoveReplies(TChessboard* board);
+
 // The Black half run first with the Black king kept on the edge
 // (SH_KEEPKINGONTHEEDGE, strict), then, unless that mated, once more as the
 // board has it. The board's heuristics come back unchanged.

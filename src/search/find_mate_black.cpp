@@ -24,10 +24,12 @@
 #include "search/defence_reply_book.h"
 #include "search/find_mate.h"
 #include "search/find_mate_internals.h"
+#include "search/helper_order.h"
 #include "search/node_control.h"
 #include "search/position_repetition.h"
 #include "search/proof_node_count.h"
 #include "search/quicker_mate_depth.h"
+#include "search/reply_claims.h"
 #include "search/root_one_colour_trial.h"
 #include "search/solve_state.h"
 #include "search/solved_position_cache.h"
@@ -158,8 +160,11 @@ bool NoteRegisterMate(const TChessboard* node, TChessboard* child, TReplyBookOf<
 // Step 7.5: the temporary register's answer for the position after the
 // reply: mated, the node's answer (no mate or doubtful), or not known when
 // there is nothing usable.
+// Inline into the reply loop, whose two instances would otherwise pass the
+// inliner's budget.
 template <int NodeKind, bool LogMoves>
-TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child, TReplyBookOf<NodeKind>& book) {
+[[gnu::always_inline]] inline TNodeResult ProbeAfterReply(const TChessboard* node, TChessboard* child,
+                                                          TReplyBookOf<NodeKind>& book) {
   const TSearchStatePlain& st = StateOf(node);
   const bool extra = st.m_Counters.m_ucQuickerMateNesting != 0 && st.m_Counters.m_usQuickerMateRegisterMoves != 0;
   if (node->m_usPliesLeft <= 2 || child->m_usRootPlies <= short_mate_register::kShallowRootPlies ||
@@ -213,7 +218,7 @@ enum class TDataCover : std::uint8_t { None, Mate, NoMate, NoData };
 // defence analysis's replies the light node searches, and this half has
 // asked the register for the position already.
 template <int NodeKind, bool LogMoves>
-TNodeResult SearchAfterReply(const TChessboard* node, TChessboard* child) {
+[[gnu::always_inline]] inline TNodeResult SearchAfterReply(const TChessboard* node, TChessboard* child) {
   constexpr int kWhiteKind = NodeKind == 0 ? 0 : 2;
   constexpr bool kProbe = NodeKind == 0;
   const TSearchStatePlain& st = StateOf(node);
@@ -252,8 +257,19 @@ TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
 
 }  // namespace
 
-template <int NodeKind, bool LogMoves>
-TNodeResult SearchBlackNode(TChessboard* b) {
+// A helper on the root move starts the replies to it at its own point;
+// below, where one refutation ends a node, the best order stays.
+[[gnu::noinline]] void OrderRepliesForHelper(const TChessboard* b, TReplies& r) {
+  OrderForHelper(r.m_List, r.m_iCount, StateOf(b).m_Thread.m_ucHelperRank);
+}
+
+template <int NodeKind, bool LogMoves, bool Claimed>
+TNodeResult SearchBlackNode(TChessboard* b, TReplyClaim* claim);
+
+// The node's reply loop; in the Claimed instance claim holds the claims of
+// the replies the root move's workers search (reply_claims.h).
+template <int NodeKind, bool LogMoves, bool Claimed>
+TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim) {
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
 
@@ -294,6 +310,9 @@ TNodeResult SearchBlackNode(TChessboard* b) {
       }
     }
     r.m_iCount = scored.m_iKept;
+    if constexpr (Claimed) {
+      if (st.m_Thread.m_ucHelperRank != 0) OrderRepliesForHelper(b, r);
+    }
   }
   if (!lazy) MarkQueenLineSquare(b);
   AppendOneColourPass(b, r);
@@ -316,6 +335,11 @@ TNodeResult SearchBlackNode(TChessboard* b) {
       if (!book.MayExamine(reply)) {
         ++k;
         continue;
+      }
+      // A reply another worker on the root move searches now waits at the
+      // end of the list (once).
+      if constexpr (Claimed) {
+        if (claim->LeavesForLast(r.m_List, r.m_iCount, k)) continue;
       }
       TChessboard* child = MakeChildCopy(b);
       const std::uint8_t made = MakeBlackMove(child, reply, false);
@@ -454,7 +478,15 @@ TNodeResult SearchBlackNode(TChessboard* b) {
 
 template <int NodeKind, bool LogMoves>
 TNodeResult FindMateBlackToMove(TChessboard* board) {
-  return find_mate::SearchBlackNode<NodeKind, LogMoves>(board);
+  return find_mate::SearchBlackNode<NodeKind, LogMoves, false>(board, nullptr);
+}
+
+template <bool LogMoves>
+TNodeResult FindMateRootMoveReplies(TChessboard* board) {
+  if (find_mate::StateOf(board).m_Thread.m_ucRootMoveSlot == 0)
+    return find_mate::SearchBlackNode<0, LogMoves, false>(board, nullptr);
+  TReplyClaim claim(board);
+  return find_mate::SearchBlackNode<0, LogMoves, true>(board, &claim);
 }
 
 template <int NodeKind, bool LogMoves>
@@ -522,6 +554,8 @@ bool ShouldTryKingOnEdgeFirstBlack(const TChessboard* board) {
   return !flight;
 }
 
+template TNodeResult FindMateRootMoveReplies<false>(TChessboard*);
+template TNodeResult FindMateRootMoveReplies<true>(TChessboard*);
 template TNodeResult FindMateBlackToMove<0, false>(TChessboard*);
 template TNodeResult FindMateBlackToMove<0, true>(TChessboard*);
 template TNodeResult FindMateBlackToMoveEdgeFirst<0, false>(TChessboard*);

@@ -16,6 +16,7 @@
 #include "platform/ticks.h"
 #include "problem/run_options.h"
 #include "search/progress_line.h"
+#include "search/reply_claims.h"
 #include "search/root_entry.h"
 #include "search/root_results.h"
 #include "search/solve_problem_root.h"
@@ -188,12 +189,22 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     board->m_vecRootResults.clear();
     board->m_vecRootBusy.clear();
     board->m_vecRootTaken.clear();
+    board->m_vecRootHelpers.clear();
+    board->m_vecRootHeldSince.clear();
     for (int i = 0; i < count; ++i) {
       if (!board->m_vecRootMoves.Add(list[i])) continue;
       board->m_vecRootResults.push_back(static_cast<std::uint8_t>(TRootTableEntry::Open));
       board->m_vecRootBusy.push_back(0);
       board->m_vecRootTaken.push_back(0);
+      board->m_vecRootHelpers.push_back(0);
+      board->m_vecRootHeldSince.push_back(0);
     }
+    board->m_vecRootDecided = std::vector<std::atomic<std::uint8_t>>(board->m_vecRootResults.size());
+    // Claims matter only where workers can meet on a move.
+    board->m_vecReplyClaims.clear();
+    if (threads > 1)
+      for (std::size_t i = 0; i < board->m_vecRootResults.size(); ++i)
+        board->m_vecReplyClaims.push_back(std::make_unique<TReplyClaimTable>());
     // The root moves are a factor of the progress percent; set before the
     // workers start, which only read it.
     if (!analysing) problem->m_nProgressFactor = static_cast<std::uint8_t>(board->m_vecRootMoves.Size());
@@ -235,6 +246,9 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
   }
   const std::size_t stack =
       std::max<std::size_t>(static_cast<std::size_t>(board->m_usRootPlies) * 2048, kMinWorkerStack);
+  TRootRunSpan run;
+  run.m_usThreads = static_cast<std::uint16_t>(threads);
+  run.m_ullStartUs = RootTraceNowUs();
   int started = 0;
   for (int i = 0; i < threads; ++i) {
     TFindMateRootThreadParams& record = *workers.m_Records[i];
@@ -337,6 +351,12 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     }
     // Added here, with every worker ended: the searches read the list.
     for (const TMove& move : found->m_vMoves) AddPreferredFirstMove(problem, move);
+  }
+
+  if (problem->m_RootTrace.m_bOn.load(std::memory_order_relaxed)) {
+    run.m_ullEndUs = RootTraceNowUs();
+    std::lock_guard lock(problem->m_RootTrace.m_Mutex);
+    problem->m_RootTrace.m_vRuns.push_back(run);
   }
 
   // Step 14: whether some root move was left undecided, from the table

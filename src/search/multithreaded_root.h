@@ -52,6 +52,8 @@ inline TRootTableEntry RootTableEntry(const TMultithreadedRootBoard* board, std:
 }
 inline void SetRootTableEntry(TMultithreadedRootBoard* board, std::size_t k, TRootTableEntry entry) {
   board->m_vecRootResults[k] = static_cast<std::uint8_t>(entry);
+  if (!IsOpen(entry) && k < board->m_vecRootDecided.size())
+    board->m_vecRootDecided[k].store(1, std::memory_order_release);
 }
 
 inline constexpr int MAX_ROOT_WORKERS = 64;
@@ -106,6 +108,11 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
 
 using TFindMateRootMultithreadedProc = std::int8_t (*)(TMultithreadedRootBoard*, int, TMoveVector*, bool);
 TFindMateRootMultithreadedProc SelectFindMateRootMultithreaded(bool mainWindow, bool logMoves);
+
+// For tests: a worker left without moves helps on a held move once its
+// analysis has run this many milliseconds (0: at once); -1 restores the
+// default.
+void SetRootHelpDelayForTesting(std::int64_t ms);
 
 // The thread procedure of a worker; the argument is its record. Nothing is
 // thrown out of it.

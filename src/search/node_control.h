@@ -37,7 +37,9 @@ inline bool IsToldToLeave(const TChessboard* board) {
 // would. Outside a solve (no control block) the full poll decides.
 inline bool IsPlainGoOn(TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
-  if (control == nullptr || control->State() != TSolveState::Run || IsToldToLeave(board)) return false;
+  if (control == nullptr || control->State() != TSolveState::Run || IsToldToLeave(board) ||
+      IsRootMoveAnsweredElsewhere(board))
+    return false;
   board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest = false;
   return true;
 }
@@ -77,7 +79,8 @@ inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t pli
 // the thread was told to leave: the answer of the search just made may rest
 // on an interruption. Inline: every node asks it of its answer.
 inline bool IsSearchInterrupted(const TChessboard* board) {
-  if (node_control::IsToldToLeave(board) || board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest)
+  if (node_control::IsToldToLeave(board) || board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest ||
+      IsRootMoveAnsweredElsewhere(board))
     return true;
   return ControlStateForThread(board) > TSolveState::Pause &&
          ConfirmedControlStateForThread(board) > TSolveState::Pause;

@@ -124,7 +124,7 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
     return Outcome(TRootMoveOutcome::Rejected);
   }
   // TODO(sea-snake move generation): the sea-snake sort-indication test of the root move.
-  const TNodeResult result = FindMateBlackToMove<0, LogMoves>(child);
+  const TNodeResult result = FindMateRootMoveReplies<LogMoves>(child);
   // Cut short: never recorded, searched again once served.
   if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);
   if (result == TNodeResult::Mate) return ConfirmedKey<LogMoves>(board, trial, move);

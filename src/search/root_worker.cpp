@@ -5,6 +5,7 @@
 // first relaxes up to that count, so the analyses of one move run at levels
 // 0, 1, 2, ... in turn.
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <mutex>
@@ -68,12 +69,72 @@ bool IsStoppedBeforeAnalysis(TChessboard* board) {
 }
 
 // Writes a result into the table unless another worker decided the move
-// first; the busy count drops with the write.
-void RecordResult(TMultithreadedRootBoard* driver, int k, TRootTableEntry value) {
+// first; the busy count of a worker that holds the move drops with the
+// write. False when the move was decided before; the entry it holds is
+// left in before.
+bool RecordResult(TMultithreadedRootBoard* driver, int k, TRootTableEntry value, bool holder = true,
+                  TRootTableEntry* before = nullptr) {
   std::lock_guard lock(driver->m_csRootTable);
-  if (!IsOpen(RootTableEntry(driver, static_cast<std::size_t>(k)))) return;
-  SetRootTableEntry(driver, static_cast<std::size_t>(k), value);
-  --driver->m_vecRootBusy[k];
+  const auto i = static_cast<std::size_t>(k);
+  if (!IsOpen(RootTableEntry(driver, i))) {
+    if (before != nullptr) *before = RootTableEntry(driver, i);
+    return false;
+  }
+  SetRootTableEntry(driver, i, value);
+  if (holder) --driver->m_vecRootBusy[k];
+  return true;
+}
+
+// A held move is worth a helper once its analysis has run this long: the
+// short ones end before a helper's analysis would pay for its start.
+constexpr std::uint64_t kHelpAfterMs = 40;
+std::atomic<std::uint64_t> g_HelpAfterMs{kHelpAfterMs};
+constexpr int kHelpPollMs = 1;
+constexpr int kNoMoveHeld = -1;
+constexpr int kHeldMovesYoung = -2;
+
+// A move to help on, for a worker that found nothing to take: an open move
+// that another worker has held for a while, the one with the fewest workers
+// on it (the earliest of those). kNoMoveHeld when no open move is held,
+// kHeldMovesYoung when every held one started just now; else the helper's
+// rank, its count of workers on the move before it, is left in rank.
+int TakeMoveToHelp(TMultithreadedRootBoard* driver, std::uint8_t& rank) {
+  const std::uint64_t now = GetTickCount64();
+  const std::uint64_t after = g_HelpAfterMs.load(std::memory_order_relaxed);
+  std::lock_guard lock(driver->m_csRootTable);
+  int k = kNoMoveHeld;
+  int fewest = 256;
+  const int n = static_cast<int>(driver->m_vecRootResults.size());
+  for (int i = 0; i < n; ++i) {
+    if (driver->m_vecRootBusy[i] == 0 || !IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i)))) continue;
+    if (now - driver->m_vecRootHeldSince[i] < after) {
+      if (k == kNoMoveHeld) k = kHeldMovesYoung;
+      continue;
+    }
+    const int workers = driver->m_vecRootBusy[i] + driver->m_vecRootHelpers[i];
+    if (workers >= fewest) continue;
+    k = i;
+    fewest = workers;
+  }
+  if (k < 0) return k;
+  rank = static_cast<std::uint8_t>(fewest);
+  ++driver->m_vecRootHelpers[k];
+  return k;
+}
+
+void LeaveMoveHelped(TMultithreadedRootBoard* driver, int k) {
+  std::lock_guard lock(driver->m_csRootTable);
+  --driver->m_vecRootHelpers[k];
+}
+
+// The developer trace's span of one analysis, when the trace is on.
+void TraceAnalysis(TChessProblem* problem, const TRootAnalysisSpan& span) {
+  TRootTrace& trace = problem->m_RootTrace;
+  if (!trace.m_bOn.load(std::memory_order_relaxed)) return;
+  TRootAnalysisSpan ended = span;
+  ended.m_ullEndUs = RootTraceNowUs();
+  std::lock_guard lock(trace.m_Mutex);
+  trace.m_vAnalyses.push_back(ended);
 }
 
 // An analysis cut short by a stop or a request is never recorded: the move
@@ -126,6 +187,10 @@ void ReportProgress(TMultithreadedRootBoard* driver, TChessboard* board) {
 
 }  // namespace
 
+void SetRootHelpDelayForTesting(std::int64_t ms) {
+  g_HelpAfterMs.store(ms < 0 ? kHelpAfterMs : static_cast<std::uint64_t>(ms));
+}
+
 template <bool LogMoves>
 void FindMateRootWorker(TFindMateRootThreadParams* params) {
   TChessboard* board = params->m_pBoard;
@@ -148,6 +213,15 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
 
   const bool shareSetting = problem->m_Settings.m_bLetAnalyzeTheSameMoveInTwoThreads;
   bool share = shareSetting;
+  // Nothing is left to relax: a second analysis of a held move would be the
+  // same search again, so the worker helps on it instead.
+  bool exhausted = false;
+  const auto searchesExactly = [&] {
+    return exhausted || (board->m_ucSearchMode == 2 && problem->m_bFirstSolutionFound.load());
+  };
+  // The lines of a move stop once another worker on it answered: only when
+  // the table is the problem's own, which the nodes read.
+  const bool slotsRead = GetRootBoard(problem) == driver;
   int level = 0;
   while (!ended) {
     // Step 7: the first move never taken, else the least taken one at or
@@ -155,6 +229,9 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     int k = -1;
     int c = 0, b = 0;
     TMove move{};
+    std::uint8_t rank = 0;
+    const bool exact = searchesExactly();
+    if (exact) share = false;
     {
       std::lock_guard lock(driver->m_csRootTable);
       int best = 255;
@@ -167,9 +244,27 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
         best = taken;
         if (taken == 0) break;
       }
+      if (k >= 0) {
+        c = driver->m_vecRootTaken[k]++;
+        b = ++driver->m_vecRootBusy[k];
+        if (b == 1) driver->m_vecRootHeldSince[k] = GetTickCount64();
+        move = driver->m_vecRootMoves.m_vMoves[k];
+      }
+    }
+    // Nothing to take: a worker without heuristics helps on a held move
+    // rather than end while the last moves run on one thread each.
+    const bool helping = k < 0;
+    if (helping) {
+      if (!exact || !shareSetting || board->m_ucSearchMode != 2 || !st.m_Heuristics->m_bRunPass2) break;
+      k = TakeMoveToHelp(driver, rank);
+      if (k == kHeldMovesYoung) {
+        // Soon worth helping, unless the table fills or the solve stops meanwhile.
+        if (IsStoppedBeforeAnalysis(board)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kHelpPollMs));
+        continue;
+      }
       if (k < 0) break;
-      c = driver->m_vecRootTaken[k]++;
-      b = ++driver->m_vecRootBusy[k];
+      std::lock_guard lock(driver->m_csRootTable);
       move = driver->m_vecRootMoves.m_vMoves[k];
     }
 
@@ -191,6 +286,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       }
       // Nothing left to relax: the worker goes on without heuristics.
       board->m_ucSearchMode = 2;
+      exhausted = true;
       if (b > 1) {
         // Another worker holds the move: give it back and take one nobody analyses.
         std::lock_guard lock(driver->m_csRootTable);
@@ -205,7 +301,10 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
 
     // Step 9: without heuristics the worker goes on only when that pass runs; a stop ends it.
     if (board->m_ucSearchMode == 2 && !st.m_Heuristics->m_bRunPass2) break;
-    if (IsStoppedBeforeAnalysis(board)) break;
+    if (IsStoppedBeforeAnalysis(board)) {
+      if (helping) LeaveMoveHelped(driver, k);
+      break;
+    }
 
     // Step 10: what a rejected move records, and how a key is taken.
     // Without heuristics nothing is left to relax: a move still open there is
@@ -214,10 +313,15 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     const TRootTableEntry rejected = lastPass ? TRootTableEntry::Undecided : TRootTableEntry::Doubtful;
     // A proven key goes to the table and the worker's list; true when a
     // single-solution run ends the worker with it.
+    bool keyTaken = false;
     const auto takeKey = [&] {
+      // Another worker on the move took the key first and reports it.
+      TRootTableEntry before = TRootTableEntry::Open;
+      if (!RecordResult(driver, k, TRootTableEntry::Mate, !helping, &before) && before == TRootTableEntry::Mate)
+        return false;
+      keyTaken = true;
       foundAny = true;
       params->m_vecFound.Add(move);
-      RecordResult(driver, k, TRootTableEntry::Mate);
       RecordSolvedMoveBoard(problem, board);
       if (IsFirstSolutionMode(problem)) {
         params->m_nResult = ROOT_WORKER_FOUND;
@@ -231,8 +335,42 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       return false;
     };
     // Step 11: the analysis and its record.
+    TRootAnalysisSpan span;
+    span.m_Move = move;
+    span.m_ucWorker = params->m_ucIndex;
+    span.m_bHelper = helping;
+    span.m_ullStartUs = RootTraceNowUs();
+    if (slotsRead) {
+      st.m_Thread.m_ucRootMoveSlot = static_cast<std::uint8_t>(k + 1);
+      st.m_Thread.m_pRootMoveAnswered = &driver->m_vecRootDecided[static_cast<std::size_t>(k)];
+    }
+    st.m_Thread.m_ucHelperRank = rank;
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
+    st.m_Thread.m_ucRootMoveSlot = 0;
+    st.m_Thread.m_pRootMoveAnswered = nullptr;
+    st.m_Thread.m_ucHelperRank = 0;
     FlushPositionBatch(board->m_pSearchContext);
+    if (helping) {
+      LeaveMoveHelped(driver, k);
+      // A helper's answer counts only when its search ended with a verdict:
+      // what it left open, the worker that holds the move answers.
+      const bool key = analysis.m_Outcome == TRootMoveOutcome::Key;
+      const bool verdict = analysis.m_Outcome == TRootMoveOutcome::Searched && IsVerdict(analysis.m_Result);
+      const bool ends = key && takeKey();
+      span.m_bDecided = key ? keyTaken : verdict && RecordResult(driver, k, RootTableEntryOf(analysis.m_Result), false);
+      TraceAnalysis(problem, span);
+      if (ends) break;
+      if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
+        LowerOwnStop(board);
+        if (IsStoppedBeforeAnalysis(board)) break;
+      } else if (span.m_bDecided) {
+        ReportProgress(driver, board);
+        UpdateProgressPercent(problem);
+      }
+      continue;
+    }
+    span.m_bDecided = analysis.m_Outcome != TRootMoveOutcome::Interrupted;
+    TraceAnalysis(problem, span);
     if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
       GiveBack(driver, k);
       // A line that stopped itself left the move to the worker that proved

@@ -3,6 +3,7 @@
 // when it is aimed at this thread (every thread or the thread's slot), and
 // the fields of a manual-control request.
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/chessboard.h"
@@ -39,5 +40,14 @@ std::uint16_t StipulatedPlies(const TChessboard* board);
 bool IsDefenceAnalysis(const TChessboard* board);
 
 // Nothing may be stored for this thread now: a stop or request is aimed at
-// it, it was told to leave, or a scheduler level stopped its worker.
+// it, it was told to leave, a scheduler level stopped its worker, or its
+// root move was answered by another worker.
 bool IsStorePaused(const TChessboard* board);
+
+// The line's root move is one a threaded root worker searches beside other
+// workers, and one of them has answered it: the line's answers count for
+// nothing, as after a stop.
+inline bool IsRootMoveAnsweredElsewhere(const TChessboard* board) {
+  const std::atomic<std::uint8_t>* answered = board->m_pSearchContext->m_State->m_Thread.m_pRootMoveAnswered;
+  return answered != nullptr && answered->load(std::memory_order_acquire) != 0;
+}

@@ -1,8 +1,9 @@
-// The multithreaded root against the minimax reference: with one, two and
-// eight workers it proves exactly the reference's key moves, in both
-// solution modes; stops, pauses and resumes from another thread end every
-// solve without a hang and never leave an unproven key; a worker that
-// throws ends the solve with that error.
+// The multithreaded root against the minimax reference: with one to sixteen
+// workers it proves exactly the reference's key moves, in both solution
+// modes, also when workers left without moves help on the moves still
+// searched; stops, pauses and resumes from another thread end every solve
+// without a hang and never leave an unproven key; a worker that throws ends
+// the solve with that error.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "move_test_helpers.h"
 #include "platform/engine_host.h"
 #include "problem/chess_problem.h"
+#include "problem/root_trace.h"
 #include "problem/solve_bookkeeping.h"
 #include "reference_check.h"
 #include "register/hint_move_queue.h"
@@ -102,12 +104,23 @@ class TThreadedProblem {
   THintMoveQueueHolder m_QueueHolder{m_QueuePool};
 };
 
+// While it lives, a worker left without moves helps on any held move at
+// once, however short: the helpers run in the small solves of the tests.
+class THelpAtOnce {
+ public:
+  THelpAtOnce() { SetRootHelpDelayForTesting(0); }
+  ~THelpAtOnce() { SetRootHelpDelayForTesting(-1); }
+  THelpAtOnce(const THelpAtOnce&) = delete;
+  THelpAtOnce& operator=(const THelpAtOnce&) = delete;
+};
+
 bool IsSubset(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
   return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
 }
 
 TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
-  for (const int threads : {1, 2, 8}) {
+  const THelpAtOnce helpers;
+  for (const int threads : {1, 2, 4, 8, 16}) {
     TThreadedProblem solve(threads);
     matepos::TMatePositionSource source(31000 + threads);
     matepos::TMatePositionSource light(32000 + threads, matepos::kLightMaterial);
@@ -180,13 +193,14 @@ void RecordReport(const TChessProblem*, TMove move, const char* text) {
 }
 
 TEST(FindMateRootMultithreaded, SolvesTheFixturesInBothModes) {
+  const THelpAtOnce helpers;
   for (const TFixture& f : Fixtures()) {
     const int plies = 2 * f.moves - 1;
     TRootBoard source(f.fen, plies);
     ASSERT_TRUE(source.IsSetUp()) << f.name;
     UseSearchLayerHooks(source.get());
     ASSERT_EQ(refcheck::ReferenceKeys(source.get(), plies), f.keys) << "reference: " << f.name;
-    for (const int threads : {1, 2, 8}) {
+    for (const int threads : {1, 2, 4, 8, 16}) {
       const std::string where = std::string(f.name) + ", threads " + std::to_string(threads);
       {
         TThreadedProblem all(threads, true);
@@ -499,6 +513,83 @@ TEST(FindMateRootMultithreaded, DeepKeysMatchTheReferenceWithTheHintMoveQueue) {
       EXPECT_TRUE(HintQueueContains(*deep.Queue(), movetest::ParseMove(key.c_str()))) << key << ", " << where;
     deep.ExpectNoStopLeft(where);
   }
+}
+
+int HelperAnalyses(const TChessProblem& problem) {
+  return static_cast<int>(std::count_if(problem.m_RootTrace.m_vAnalyses.begin(), problem.m_RootTrace.m_vAnalyses.end(),
+                                        [](const TRootAnalysisSpan& a) { return a.m_bHelper; }));
+}
+
+// More workers than the moves that keep them busy: once no move is left to
+// take, the workers help on the moves still searched, and the keys stay the
+// reference's.
+TEST(FindMateRootMultithreaded, WorkersWithoutMovesHelpAndTheKeysStayTheReferences) {
+  const std::vector<std::string>& expected = DeepKeys();
+  const THelpAtOnce helpers;
+  for (const int threads : {2, 4, 16}) {
+    const std::string where = "threads " + std::to_string(threads);
+    TDeepSolve deep(threads);
+    deep.Solve().Problem().m_RootTrace.m_bOn = true;
+    EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected) << where;
+    deep.ExpectNoStopLeft(where);
+    EXPECT_EQ(deep.Solve().Problem().m_nRootWorkersDone, threads) << where;
+    if (threads >= 4) {
+      EXPECT_GT(HelperAnalyses(deep.Solve().Problem()), 0) << where;
+    }
+    // What the helpers stored is exact: one worker solving again on it
+    // finds the same keys.
+    deep.Solve().SetThreads(1);
+    EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected) << where << ", again on one thread";
+  }
+}
+
+// Holds the first report that comes from a helper's line until released.
+class THelperHoldingHost : public IEngineHost {
+ public:
+  void ReportProgress(TProgressSource* source, const TProgressSource*) override {
+    const TChessboard* board = source != nullptr ? ReportedBoard(source) : nullptr;
+    if (board == nullptr || board->m_pSearchContext == nullptr ||
+        board->m_pSearchContext->m_State->m_Thread.m_ucHelperRank == 0 || m_bHeld.exchange(true))
+      return;
+    while (!m_bReleased.load()) std::this_thread::yield();
+  }
+  std::atomic<bool> m_bHeld{false};
+  std::atomic<bool> m_bReleased{false};
+};
+
+// A stop while workers help ends every one of them with the solve: the
+// solve returns, claims no key that is not one, and leaves every move a
+// helper still searched undecided rather than answered; the register the
+// cut lines leave gives the exact keys to a full solve.
+TEST(FindMateRootMultithreaded, AStopEndsTheHelpersWithTheSolve) {
+  const std::vector<std::string>& expected = DeepKeys();
+  const THelpAtOnce helpers;
+  TDeepSolve deep(16);
+  THelperHoldingHost host;
+  deep.Solve().Problem().m_pHost = &host;
+  std::atomic<bool> ended{false};
+  std::vector<std::string> keys;
+  std::int8_t result = -1;
+  std::thread solver([&] {
+    keys = deep.Solve().Solve(kDeepPlies, &result);
+    ended = true;
+  });
+  while (!host.m_bHeld.load() && !ended.load()) std::this_thread::yield();
+  const bool held = host.m_bHeld.load();
+  EXPECT_TRUE(held);
+  deep.Solve().Problem().StopAll();
+  host.m_bReleased = true;
+  solver.join();
+  deep.Solve().Problem().m_pHost = nullptr;
+  EXPECT_TRUE(IsSubset(keys, expected));
+  EXPECT_EQ(result, keys.empty() ? ROOT_NO_KEY : ROOT_KEY_FOUND);
+  EXPECT_EQ(deep.Solve().Problem().m_nRootWorkersDone, 16);
+  if (held && keys != expected) {
+    EXPECT_EQ(deep.Solve().Problem().m_bRootCut.load(), 1);
+  }
+  TSolveControl& control = deep.Solve().Problem();
+  control.ForceState(TSolveState::Run, control.Target());
+  EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected);
 }
 
 // Holds the first worker whose line of a key reaches a node nine plies

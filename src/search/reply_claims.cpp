@@ -1,0 +1,49 @@
+#include "search/reply_claims.h"
+
+#include <algorithm>
+
+#include "board/search_context.h"
+#include "problem/chess_problem.h"
+
+namespace {
+
+int ClaimIndex(TMove reply) { return (reply.m_ucFrom & 63) * 64 + (reply.m_ucTo & 63); }
+
+}  // namespace
+
+void TReplyClaim::Bind(const TChessboard* node) {
+  if (node->m_usRootPlies - node->m_usPliesLeft != 1) return;
+  const TThreadControl& thread = node->m_pSearchContext->m_State->m_Thread;
+  const std::uint8_t slot = thread.m_ucRootMoveSlot;
+  if (slot == 0) return;
+  const TChessProblem* problem = ProblemOf(node);
+  TRootBoard* root = problem != nullptr ? GetRootBoard(const_cast<TChessProblem*>(problem)) : nullptr;
+  if (root == nullptr || slot > root->m_vecReplyClaims.size() || !root->m_vecReplyClaims[slot - 1]) return;
+  m_pTable = root->m_vecReplyClaims[slot - 1].get();
+  m_ucOwner = static_cast<std::uint8_t>((thread.m_shSlotId & 0x7F) + 1);
+}
+
+bool TReplyClaim::LeavesForLast(TMove* list, int count, int k) {
+  if (m_pTable == nullptr) return false;
+  Release();
+  if (k >= count - m_iLeftForLast || Take(list[k])) return false;
+  std::rotate(list + k, list + k + 1, list + count);
+  ++m_iLeftForLast;
+  return true;
+}
+
+bool TReplyClaim::Take(TMove reply) {
+  const int i = ClaimIndex(reply);
+  std::uint8_t free = 0;
+  if ((*m_pTable)[i].compare_exchange_strong(free, m_ucOwner, std::memory_order_acq_rel)) {
+    m_iHeld = i;
+    return true;
+  }
+  return free == m_ucOwner;
+}
+
+void TReplyClaim::ReleaseHeld() {
+  std::uint8_t mine = m_ucOwner;
+  (*m_pTable)[m_iHeld].compare_exchange_strong(mine, 0, std::memory_order_acq_rel);
+  m_iHeld = -1;
+}
