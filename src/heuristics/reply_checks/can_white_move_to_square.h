@@ -1,7 +1,8 @@
 #pragma once
-// TODO(Black-reply scorer): the scorer's module owns this test; until it
-// lands the checks ask this stand-in, which knows nothing and says no (the
-// strict edge block then objects where it might have let a king move pass).
+// TODO(reduced scorers): a service of the Black-reply scorer that rests on
+// the reduced scorers' defender test; until that lands the checks and the
+// filter ask this stand-in, which knows nothing and says no (the strict
+// edge block then objects where it might have let a king move pass).
 
 #include "board/chessboard.h"
 

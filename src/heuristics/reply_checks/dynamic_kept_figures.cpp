@@ -15,6 +15,7 @@
 #include "board/square_lift.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/choice_material_predicates.h"
+#include "heuristics/reply_checks/edge_predicates.h"
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/passed_pawns.h"
@@ -128,29 +129,11 @@ bool IsPromotionClose(TChessboard* b, int p) {
   return false;
 }
 
-// Step 5 with no White figure: Black to move, every reply lets the pawn
-// promote by force.
-bool EveryReplyLetsPawnPromote(TChessboard* b) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(b, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* after = CopyIntoChildSlot(b);
-    if (after == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t r = MakeBlackMove(after, reply, false);
-    if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE || !HeuristicChoiceHooks(after).CanWhitePawnPromoteByForce(after)) return false;
-    made = true;
-  }
-  return made;
-}
-
 // Step 5: whether the additions of step 6 are looked for at all.
 bool CallsForAdditions(TChessboard* b, int figures, int white, int black) {
   if (figures == 0) {
     if (WhitePawns(b) != 1) return false;
-    if (!b->IsWhiteToMove()) return EveryReplyLetsPawnPromote(b);
+    if (!b->IsWhiteToMove()) return DoesEveryBlackReplyLetPawnPromote(b);
     int p = 0;
     while (b->m_ucSquares[p] != WHITE_PAWN) ++p;
     return IsPromotionClose(b, p);
