@@ -16,6 +16,7 @@
 
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
+#include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
@@ -44,6 +45,7 @@ std::vector<std::string> SortedTexts(const TMove* moves, int count) {
 
 struct TFilterRun {
   int kept = 0;
+  int playable = 0;  // candidates the kernel's make-move accepts
   int mateMoves = 0;
   std::vector<std::string> before, after;
 };
@@ -55,6 +57,15 @@ TFilterRun Filter(TChessboard* b, std::uint8_t hint = 0) {
   const int count = materef::LegalMoves(b, moves);
   TFilterRun run;
   run.before = SortedTexts(moves, count);
+  // Make-move refuses a few legal moves by the material rules (no mate can
+  // follow them) in every search; those alone may be cut without a word.
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = ChildSlotOf(b);
+    *child = *b;
+    child->m_pParent = b;
+    TMove m = moves[i];
+    run.playable += MakeWhiteMove(child, m) != MAKE_MOVE_REFUSED;
+  }
   const TSearchStatePlain& st = StateOf(b);
   const std::uint8_t nesting = st.m_Counters.m_ucCandidateFilterNesting;
   const std::uint8_t published = st.m_HeuristicLine.m_ucStoredWhiteMoveCount;
@@ -103,7 +114,7 @@ constexpr std::uint32_t kWords[] = {
 
 // Under every word, at the root and below it, in the quick pass and in the
 // exact one: a permutation, never a mate by itself; with no word and in
-// the exact pass every candidate kept.
+// the exact pass every candidate kept that make-move accepts.
 TEST(WhiteCandidateFilter, ListStaysAPermutationAndNoWordKeepsEveryCandidate) {
   matepos::TMatePositionSource source(4646, {4, 4});
   TRootBoard root;
@@ -127,7 +138,7 @@ TEST(WhiteCandidateFilter, ListStaysAPermutationAndNoWordKeepsEveryCandidate) {
           EXPECT_EQ(run.after, run.before) << where;
           EXPECT_EQ(run.mateMoves, 0) << where;
           if (word == 0 && mode == 2) {
-            EXPECT_EQ(run.kept, static_cast<int>(run.before.size())) << where;
+            EXPECT_EQ(run.kept, run.playable) << where;
           }
           filtered += run.kept < static_cast<int>(run.before.size());
           if (HasFailure()) return;

@@ -1,15 +1,135 @@
 #include "heuristics/filter/heuristic_path.h"
 
+#include <algorithm>
+
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
+#include "heuristics/filter/heuristic_candidate_score.h"
+#include "heuristics/filter/heuristic_path_facts.h"
+#include "heuristics/filter/heuristic_path_state.h"
+#include "heuristics/filter/heuristic_rules.h"
+#include "heuristics/filter/hint_moves.h"
+#include "heuristics/filter/last_move_threat_grade.h"
 #include "heuristics/filter/locked_king_shuttle.h"
+#include "heuristics/filter/position_predicate_stand_ins.h"
 #include "heuristics/heuristic_parameters.h"
+#include "predicates/line_repetition.h"
+#include "predicates/side_move_lists.h"
+
+namespace {
+
+// A stop for every thread, read without the lock and confirmed under it.
+bool IsStoppedForEveryThread(const TChessboard* board) {
+  TSolveControl* control = SolveControlOf(board);
+  if (control == nullptr || !control->IsStoppedForAll()) return false;
+  return control->ConfirmedStateFor(TARGET_ALL_THREADS) == TSolveState::Stop && control->Target() == TARGET_ALL_THREADS;
+}
+
+bool IsOneColourPlay(const TChessboard* board) {
+  const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
+  return mode == 1 || mode == 2;
+}
+
+// Steps 6 and 7 of a candidate: a hint record or the expected move gives
+// it a fixed byte.
+bool FindHintByte(TFilterCall& call, const THeuristicCandidate& c, std::uint8_t& byte) {
+  if (call.m_ucHintOffset == 0) return false;
+  TChessboard* N = call.m_pBoard;
+  if (call.m_bHintsPresent) {
+    const TSortIndication* hint = FindHintForCandidate(N, c.C, c.m_Move, call.m_shMoveNumber);
+    if (hint != nullptr) {
+      const THintAnswer answer = ReadHint(*hint);
+      switch (answer.m_Effect) {
+        case THintEffect::Forbidden:
+          byte = HEURISTIC_NOT_LOST;
+          call.m_bHintFound = true;
+          return true;
+        case THintEffect::Best:
+          byte = HEURISTIC_HINT;
+          call.m_bHintFound = true;
+          return true;
+        case THintEffect::Letters:
+          byte = static_cast<std::uint8_t>(HEURISTIC_HINT + HintLetterMaximum(N) + 1 - answer.m_iLetters);
+          call.m_bHintFound = true;
+          return true;
+        case THintEffect::None:
+          break;
+      }
+    }
+  }
+  if (MatchesExpectedMove(N, c.m_Move)) {
+    byte = HEURISTIC_HINT;
+    call.m_bHintFound = true;
+    return true;
+  }
+  return false;
+}
+
+// Steps 2 to 9 for one candidate: its score byte. The kept count falls for
+// a candidate make-move refuses.
+std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, int& kept) {
+  TChessboard* N = call.m_pBoard;
+  THeuristicCandidate c;
+  c.m_iIndex = index;
+  // Step 3: the child.
+  if (!MakeHeuristicCandidate(N, call.m_pMoves[index], c)) {
+    --kept;
+    return HEURISTIC_PRUNED;
+  }
+  // Step 4: a repetition of the line.
+  if (call.m_bQuick && RepeatsEarlierPosition(c.C)) return HEURISTIC_REPETITION;
+  // Step 5: what the precalculated data know of every reply.
+  if (!IsOneColourPlay(N)) {
+    const int known = ProbeGlobalRegisterAfterBlackMoves(c.C, 0);
+    if (known == 0) return HEURISTIC_NOT_LOST;
+    if (known > 0) return HEURISTIC_LOST;
+  }
+  // Steps 6 and 7.
+  std::uint8_t byte = 0;
+  if (FindHintByte(call, c, byte)) return byte;
+  // Step 8.
+  SetCandidateValues(c);
+  // Step 9: the rule chain.
+  if (c.IsCapture()) ApplyHeuristicCaptureRules(call, f, c);
+  ApplyThreatExchangeCheckRules(call, f, c);
+  ApplyFigureMoveRules(call, f, c);
+  ApplyNoMovePrecalcRule(call, f, c);
+  return StoreHeuristicScore(c.P, c.S, call.m_ucHintOffset, call.m_bTablebase, call.m_ucTablebaseBytes[index]);
+}
+
+}  // namespace
+
+bool MakeHeuristicCandidate(TChessboard* N, TMove move, THeuristicCandidate& c) {
+  c.m_Move = move;
+  c.m_Move.m_ucPromotion &= MOVE_PROMOTION_MASK;
+  c.m_iFrom = c.m_Move.m_ucFrom;
+  c.m_iTo = c.m_Move.m_ucTo;
+  c.chMovedFigure = N->m_ucSquares[c.m_iFrom];
+  const TFigureCode onTo = c.m_Move.IsNull() ? EMPTY : N->m_ucSquares[c.m_iTo];
+  c.chCaptured = IsBlack(onTo) ? onTo : EMPTY;
+  c.C = CopyIntoChildSlot(N);
+  return c.C != nullptr && MakeWhiteMove(c.C, c.m_Move) != MAKE_MOVE_REFUSED;
+}
+
+void SetCandidateValues(THeuristicCandidate& c) {
+  c.nThreatGrade = GradeLastWhiteMoveThreat(c.C, true);
+  c.chQueenPromotion = c.m_Move.PromotionKind() == KIND_QUEEN ? -1 : 0;
+  c.S = c.chQueenPromotion;
+}
 
 THeuristicPathExit RunHeuristicPath(TFilterCall& call) {
   TChessboard* board = call.m_pBoard;
   if (call.m_cLockedPosition < 0) call.m_cLockedPosition = IsLockedPawnPositionWithKingShuttle(board) ? 1 : 0;
   HeuristicParameters(StateOf(board)).m_Filter.m_bEvaluationPath = 0;
-  // TODO(White candidate filter): the heuristic path's candidate loop, its
-  // rules and its final sort; until they exist the list keeps its order and
-  // every candidate.
-  return {false, call.m_iCount};
+  THeuristicFacts f;
+  ComputeHeuristicFacts(call, f);
+  int kept = call.m_iCount;
+  for (int i = 0; i < call.m_iCount; ++i) {
+    if (IsStoppedForEveryThread(board)) return {true, call.m_iCount};
+    call.m_pMoves[i].m_ucExtra = ScoreCandidate(call, f, i, kept);
+  }
+  OrderHeuristicList(call);
+  return {false, kept};
 }

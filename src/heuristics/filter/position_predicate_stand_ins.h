@@ -17,3 +17,16 @@ inline bool TestBlackPawnsBesideKing(TChessboard* /*board*/) { return false; }
 // After the Black move White has the depth-3 forced line (the rule that
 // reads it starts from "yes").
 inline bool HasForcedLineAfterBlackReply(TChessboard* /*board*/, TMove /*reply*/) { return true; }
+// Black to move: 1 when the global register shows every legal reply lost
+// for Black, 0 when it shows one that is not, -1 when it cannot tell (the
+// stand-in's answer: no candidate is moved by it).
+inline int ProbeGlobalRegisterAfterBlackMoves(TChessboard* /*board*/, int /*flags*/) { return -1; }
+// Black to move: every legal reply leaves White winning (the rule that asks
+// gives no bonus on "no").
+inline bool DoesEveryBlackReplyLeaveWhiteWinning(TChessboard* /*board*/) { return false; }
+// The White men on the files around the square, below its rank, cannot come
+// to stop a Black pawn (the rules that ask add nothing on "no").
+inline bool AreWhiteFiguresBelowSquareStuck(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }
+// The White bishop on the square touches the Black king's zone ("yes", with
+// which the bishop's approach rule does not fire).
+inline bool DoesBishopTouchKingZone(const TChessboard* /*board*/, int /*square*/) { return true; }

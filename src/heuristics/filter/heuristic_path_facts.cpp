@@ -1,0 +1,184 @@
+#include "heuristics/filter/heuristic_path_facts.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/chessboard.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+#include "heuristics/filter/endgame_classes.h"
+#include "heuristics/filter/heuristic_king_predicates.h"
+#include "heuristics/filter/heuristic_path_probe_stand_ins.h"
+#include "heuristics/filter/heuristic_pawn_predicates.h"
+#include "heuristics/filter/node_facts.h"
+#include "heuristics/filter/white_king_route.h"
+#include "predicates/material_judgements.h"
+#include "predicates/passed_pawns.h"
+#include "predicates/pawn_race_analyses.h"
+#include "predicates/white_promotion_fact.h"
+
+namespace {
+
+int WhiteFigures(const std::uint8_t* fc) {
+  return fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS];
+}
+int BlackFigures(const std::uint8_t* fc) {
+  return fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS];
+}
+
+std::uint8_t FirstSquareHolding(const TChessboard* b, TFigureCode man) {
+  for (int s = 0; s < 64; ++s)
+    if (b->m_ucSquares[s] == man) return static_cast<std::uint8_t>(s);
+  return HEURISTIC_NO_SQUARE;
+}
+
+// The man that checks the White king; a double check names the man that
+// moved last (0 when the board has no parent to tell it).
+std::uint8_t WhiteKingCheckerCode(const TChessboard* b) {
+  const int checker = b->m_cWhiteKingChecker;
+  if (checker == CHECKER_NONE) return 0;
+  if (checker != CHECKER_DOUBLE) return b->m_ucSquares[checker];
+  return b->m_pParent != nullptr ? b->m_ucSquares[b->m_LastMove.m_ucTo] : 0;
+}
+
+bool IsOneColourPlay(const TChessboard* board) {
+  const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
+  return mode == 1 || mode == 2;
+}
+
+// The first Black bishop, else knight, else rook, else queen.
+std::uint8_t FindFirstBlackPiece(const TChessboard* b) {
+  for (const TFigureCode man : {BLACK_BISHOP, BLACK_KNIGHT, BLACK_ROOK, BLACK_QUEEN}) {
+    const std::uint8_t s = FirstSquareHolding(b, man);
+    if (s != HEURISTIC_NO_SQUARE) return s;
+  }
+  return HEURISTIC_NO_SQUARE;
+}
+
+bool HasBlackFigureNextToBlackKing(const TChessboard* b) {
+  const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr)
+      if ((df != 0 || dr != 0) && OnBoard(kf + df, kr + dr) && IsBlack(b->m_ucSquares[SquareAt(kf + df, kr + dr)]))
+        return true;
+  return false;
+}
+
+// Step 10: a lone Black piece away from its king and undefended.
+void ComputeLoneBlackPieceFacts(const TChessboard* N, THeuristicFacts& f) {
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  const int white = WhiteFigures(fc);
+  const int minors = fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS];
+  const int kf = N->m_cBlackKingFile, kr = N->m_cBlackKingRank;
+  const bool cornered = (kf == 0 || kf == 7) && (kr == 0 || kr == 7) && HasBlackFigureNextToBlackKing(N);
+  if (fc[FC_WHITE_PAWNS] != 0 || !(white == 1 || (white == 2 && minors == 2)) || BlackFigures(fc) == 0 || cornered)
+    return;
+  const std::uint8_t s = FindFirstBlackPiece(N);
+  if (s == HEURISTIC_NO_SQUARE) return;
+  f.sqLoneBlackPiece = s;
+  f.nLoneBlackPieceDistance = KingDistance(s, N->BlackKingSquare());
+  if (f.nLoneBlackPieceDistance < 2) return;
+  f.bLoneBlackPieceDefended = IsSquareAttackedByBlack(N, FileOf(s), RankOf(s));
+  if (f.bLoneBlackPieceDefended) return;
+  f.bLoneBlackPieceAttacked = IsSquareAttackedByWhite(N, FileOf(s), RankOf(s));
+  f.bLoneBlackPieceLoose = true;
+}
+
+int SignOf(int x) { return (x > 0) - (x < 0); }
+
+// Step 12: the Black knight of SH_CAPTUREKNIGHT and the rook's square
+// against it.
+void ComputeKnightFacts(TChessboard* N, THeuristicFacts& f) {
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  if (!(N->m_uiSpecialHeuristics & SH_CAPTUREKNIGHT) || fc[FC_BLACK_KNIGHTS] == 0 ||
+      StateOf(N).m_HeuristicLine.m_ucCaptureKnightState != 0)
+    return;
+  f.m_bKnightFacts = true;
+  f.sqBlackKnight = FirstSquareHolding(N, BLACK_KNIGHT);
+  if (f.sqBlackKnight == HEURISTIC_NO_SQUARE) return;
+  const int n = f.sqBlackKnight;
+  f.bBlackKnightDefended = IsSquareAttackedByBlack(N, FileOf(n), RankOf(n));
+  if (fc[FC_WHITE_ROOKS] == 0) return;
+  const std::uint8_t rook = FirstSquareHolding(N, WHITE_ROOK);
+  if (rook == HEURISTIC_NO_SQUARE) return;
+  const int rf = FileOf(rook), rr = RankOf(rook), nf = FileOf(n), nr = RankOf(n);
+  const int tf = nf + 2 * SignOf(nf - N->m_cBlackKingFile), tr = nr + 2 * SignOf(nr - N->m_cBlackKingRank);
+  const auto at = [](int file, int rank) {
+    return OnBoard(file, rank) ? static_cast<std::uint8_t>(SquareAt(file, rank)) : HEURISTIC_NO_SQUARE;
+  };
+  if (tf == rf && tr <= 7)
+    f.sqRookAgainstKnight = at(rf, tr);
+  else if (tr == rr && tf <= 7)
+    f.sqRookAgainstKnight = at(tf, rr);
+  else if (std::abs(rf - nf) == 2 && tr <= 7)
+    f.sqRookAgainstKnight = at(rf, tr);
+  else if (tf <= 7)
+    f.sqRookAgainstKnight = at(tf, rr);
+  else if (tr <= 7)
+    f.sqRookAgainstKnight = at(rf, tr);
+}
+
+}  // namespace
+
+void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
+  TChessboard* N = call.m_pBoard;
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  f.m_cLoneQueenClass = call.m_cLoneQueenClass;
+  f.m_ucPawnRaceClass = call.m_ucPawnRaceClass;
+  f.m_bSplitPawns = call.m_bSplitPawns;
+  f.m_bLockedPosition = call.m_cLockedPosition > 0;
+  std::fill(std::begin(f.m_ucNodeDiagonalMobility), std::end(f.m_ucNodeDiagonalMobility), 255);
+  // Step 2: the lone queen's Black minor piece.
+  if (f.m_cLoneQueenClass != 0) {
+    f.sqBlackMinor = FirstSquareHolding(N, BLACK_KNIGHT);
+    if (f.sqBlackMinor == HEURISTIC_NO_SQUARE) f.sqBlackMinor = FirstSquareHolding(N, BLACK_BISHOP);
+  }
+  // Step 3.
+  const int bkf = N->m_cBlackKingFile, bkr = N->m_cBlackKingRank;
+  f.bBlackKingInCorner = (bkf == 0 || bkf == 7) && (bkr == 0 || bkr == 7);
+  f.nBlackKingEdge = N->EdgeDistanceOfBlackKing();
+  f.sqAdvancedFreeWhitePawn = FindMostAdvancedFreeWhitePawn(N);
+  f.bTwoKnightsOnly =
+      fc[FC_WHITE_KNIGHTS] == 2 && WhiteFigures(fc) == 2 && fc[FC_WHITE_PAWNS] == 0 && BlackFigures(fc) == 0;
+  f.m_Runners.Clear();
+  f.m_Flagged.Clear();
+  if (WhiteFigures(fc) <= 2) {
+    std::uint8_t status[TShortSquareList::kCapacity] = {};
+    ClassifyRunningBlackPawns(N, &f.m_Runners, status, &f.m_Flagged);
+  } else {
+    ListRunningBlackPawns(N, &f.m_Runners, &f.m_Flagged);
+  }
+  // Step 4.
+  f.sqUnstoppableBlackPawn = FindUnstoppableBlackPawn(N);
+  // Step 5.
+  f.bPromotionNow = HasWhitePromotionFact(N);
+  f.bPawnRun = f.bPromotionNow || CanWhitePawnRunToPromotion(N);
+  f.bPawnRunAfterMinorLost = f.bPawnRun;
+  if (!f.bPawnRun && f.m_cLoneQueenClass != 0 && f.sqBlackMinor != HEURISTIC_NO_SQUARE)
+    f.bPawnRunAfterMinorLost =
+        CanWhitePawnPromoteWithSquareEmptied(N, f.sqBlackMinor) || CanWhitePawnRunWithSquareEmptied(N, f.sqBlackMinor);
+  // Step 6.
+  f.bPawnsOnly = WhiteFigures(fc) + BlackFigures(fc) == 0;
+  f.bPromotionNowPawnsOnly = f.bPromotionNow && f.bPawnsOnly && IsWhitePawnOnSeventhFreeToPromote(N);
+  // Steps 10 and 12.
+  ComputeLoneBlackPieceFacts(N, f);
+  ComputeKnightFacts(N, f);
+  // Step 13.
+  f.chWhiteKingChecker = WhiteKingCheckerCode(N);
+  f.sqEnPriseWhitePiece = FindEnPriseWhitePiece(N);
+  f.nEnPriseValue = f.sqEnPriseWhitePiece < 64 ? FigureValueByType[KindOf(N->m_ucSquares[f.sqEnPriseWhitePiece])] : 0;
+  f.bLoopRestarted = false;
+  f.nKingDistance = KingDistance(N->WhiteKingSquare(), N->BlackKingSquare());
+  f.m_bOneColourPlay = IsOneColourPlay(N);
+  if ((N->m_uiSpecialHeuristics & SH_AREKINGSNEAR) && (N->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE))
+    f.nKingRouteLength = FindWhiteKingRouteToBlackKing(N).m_ucMoves;
+  // Step 15.
+  f.sqSoleGuardOfPromotion = FindSoleBlackGuardOfPromotionSquare(N);
+  CollectBlackPawnsBlockingWhitePassers(N, &f.m_Blockers);
+  f.nTrappedWhiteFigures = CountTrappedWhiteFigures(N, nullptr);
+  // Step 18.
+  const std::uint8_t safe = FindSafePromotingWhitePawn(N);
+  f.sqSafePromotionPawn = safe < 64 ? safe : 0;
+  if (f.m_bOneColourPlay) f.bCanCaptureBlackFigure = CanWhiteCaptureAnyBlackFigure(N);
+}

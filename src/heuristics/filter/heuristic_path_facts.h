@@ -1,0 +1,8 @@
+#pragma once
+// The heuristic path's node facts, worked out once per call before the
+// candidate loop. The board is left as it was found.
+
+#include "heuristics/filter/filter_call.h"
+#include "heuristics/filter/heuristic_path_state.h"
+
+void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f);

@@ -1,0 +1,22 @@
+#include "heuristics/filter/heuristic_path_probe_stand_ins.h"
+
+// TODO(filter probes): no data, so no bonus.
+std::uint16_t ProbeNoMovePrecalc(TChessboard* /*board*/) { return 0; }
+
+// TODO(filter probes): no pawn found, so the king is not held back.
+bool HasWhitePassedPawnBelowSquare(const TChessboard* /*board*/, int /*square*/) { return false; }
+
+// TODO(filter probes): not known, so no bonus.
+bool CanWhitePawnPromoteAfterEveryBlackMove(TChessboard* /*board*/) { return false; }
+
+// TODO(filter probes): "yes", with which the capture value stays as it is.
+int CanWhiteWinLoneBlackFigure(TChessboard* /*board*/, TMove /*move*/) { return 1; }
+
+// TODO(filter probes): "yes", with which every square is passed over.
+int CanBlackDefendSquareAfterReply(TChessboard* /*board*/, int /*square*/) { return 1; }
+
+// TODO(filter probes): not known, so the fact rests on the pawn run alone.
+bool CanWhitePawnPromoteWithSquareEmptied(TChessboard* /*board*/, int /*square*/) { return false; }
+
+// TODO(filter probes): not known, so the endangered man gains nothing by it.
+bool IsWhitePawnBelowSquareUnstoppable(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }

@@ -1,0 +1,105 @@
+#pragma once
+// The records of the filter's heuristic path: the node facts worked out once
+// per call before the candidate loop, and the values of the candidate that
+// the rule chain reads and writes. Both live on the calling thread's stack
+// for one call.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/move.h"
+#include "board/short_square_list.h"
+
+inline constexpr std::uint8_t HEURISTIC_NO_SQUARE = 0xFF;
+
+// Fixed score bytes of candidates that skip the rule chain (byte 3, read
+// signed; lower is tried first).
+inline constexpr std::uint8_t HEURISTIC_PRUNED = 127;
+inline constexpr std::uint8_t HEURISTIC_REPETITION = 126;
+inline constexpr std::uint8_t HEURISTIC_NOT_LOST = 125;  // also a forbidding hint
+inline constexpr std::uint8_t HEURISTIC_LOST = 129;      // -127
+inline constexpr std::uint8_t HEURISTIC_HINT = 128;      // -128
+inline constexpr int HEURISTIC_SCORE_MIN = -127;
+inline constexpr int HEURISTIC_SCORE_MAX = 125;
+
+struct THeuristicFacts {
+  std::int8_t m_cLoneQueenClass = 0;
+  std::uint8_t m_ucPawnRaceClass = 0;
+  bool m_bSplitPawns = false;
+  bool m_bLockedPosition = false;
+
+  // The lone-queen case.
+  std::uint8_t sqBlackMinor = HEURISTIC_NO_SQUARE;
+
+  bool bBlackKingInCorner = false;
+  int nBlackKingEdge = 0;
+  std::uint8_t sqAdvancedFreeWhitePawn = HEURISTIC_NO_SQUARE;
+  bool bTwoKnightsOnly = false;
+  TShortSquareList m_Runners{};
+  TShortSquareList m_Flagged{};
+  std::uint8_t sqUnstoppableBlackPawn = HEURISTIC_NO_SQUARE;
+
+  bool bPromotionNow = false;
+  bool bPawnRun = false;
+  bool bPawnRunAfterMinorLost = false;
+  bool bPawnsOnly = false;
+  bool bPromotionNowPawnsOnly = false;
+
+  std::uint8_t chWhiteKingChecker = 0;
+  std::uint8_t sqEnPriseWhitePiece = HEURISTIC_NO_SQUARE;
+  int nEnPriseValue = 0;
+  bool bLoopRestarted = false;
+  int nKingDistance = 0;
+
+  std::uint8_t sqSoleGuardOfPromotion = HEURISTIC_NO_SQUARE;
+  TShortSquareList m_Blockers{};
+  int nTrappedWhiteFigures = 0;
+  bool bCanWinBlackFigure = false;
+  std::uint8_t sqSafePromotionPawn = 0;  // 0 none
+
+  // Lone Black piece (loose only with the material the facts name).
+  bool bLoneBlackPieceLoose = false;
+  std::uint8_t sqLoneBlackPiece = HEURISTIC_NO_SQUARE;
+  int nLoneBlackPieceDistance = 0;
+  bool bLoneBlackPieceDefended = false;
+  bool bLoneBlackPieceAttacked = false;
+
+  // The knight hunt of SH_CAPTUREKNIGHT.
+  bool m_bKnightFacts = false;
+  std::uint8_t sqBlackKnight = HEURISTIC_NO_SQUARE;
+  bool bBlackKnightDefended = false;
+  std::uint8_t sqRookAgainstKnight = HEURISTIC_NO_SQUARE;
+
+  bool m_bOneColourPlay = false;
+  bool bCanCaptureBlackFigure = false;
+  std::uint8_t nKingRouteLength = 255;
+
+  bool bMateProbeFound = false;
+  TMove m_FirstProbeMove{};
+
+  // Diagonal mobility of node squares, counted when first asked (255 not yet).
+  std::uint8_t m_ucNodeDiagonalMobility[64];
+};
+
+struct THeuristicCandidate {
+  TMove m_Move{};  // promotion marks cleared
+  int m_iIndex = 0;
+  TChessboard* C = nullptr;  // the child board
+  TFigureCode chMovedFigure = EMPTY;
+  TFigureCode chCaptured = EMPTY;  // the node's Black man on the to-square, else 0
+  int m_iFrom = 0, m_iTo = 0;
+  // The primary score weighs four units of the secondary; both are bytes
+  // whose additions wrap.
+  std::int8_t P = 0;
+  std::int8_t S = 0;
+  int nCaptureValue = 0;
+  bool bPawnCapturePush = false;
+  int nThreatGrade = 0;
+  int nChildBishopSteps = 255;       // steps of the Black bishop to its king's zone
+  std::int8_t chQueenPromotion = 0;  // -1 for a promotion to a queen
+  int m_iExchangeBalance = 0;
+
+  bool IsCapture() const { return chCaptured != EMPTY; }
+  void AddP(int d) { P = static_cast<std::int8_t>(P + d); }
+  void AddS(int d) { S = static_cast<std::int8_t>(S + d); }
+};

@@ -1,0 +1,87 @@
+#include "heuristics/filter/heuristic_pawn_predicates.h"
+
+#include "board/attacker_list_variants.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "board/square_lift.h"
+#include "predicates/passed_pawns.h"
+
+namespace {
+
+bool KingCanTake(const TChessboard* board, int s) {
+  return KingDistance(board->BlackKingSquare(), s) <= 1 && !IsSquareAttackedByWhite(board, FileOf(s), RankOf(s));
+}
+
+}  // namespace
+
+std::uint8_t FindSoleBlackGuardOfPromotionSquare(const TChessboard* board) {
+  std::uint8_t result = 255;
+  for (int s = 48; s < 56; ++s) {
+    const int q = s + 8;
+    if (board->m_ucSquares[s] != WHITE_PAWN || board->m_ucSquares[q] != EMPTY) continue;
+    if (!PinRuleAllowsWhiteMove(board, s, q)) continue;
+    TAttackerList attackers;
+    const int n = ListUnpinnedBlackAttackersWithXRays(board, FileOf(q), RankOf(q), attackers);
+    if (n == 0) return 255;
+    if (n != 1) continue;
+    const int g = attackers[0] & ATTACKER_SQUARE_MASK;
+    if (!KingCanTake(board, q) && !IsSquareAttackedByBlackWithoutKing(board, FileOf(g), RankOf(g)) &&
+        !KingCanTake(board, g))
+      result = static_cast<std::uint8_t>(g);
+  }
+  return result;
+}
+
+bool IsWhitePawnPassedWithoutFigureOn(const TChessboard* board, int pawn, int square) {
+  const int f = FileOf(pawn);
+  for (int r = RankOf(pawn) + 1; r <= 7; ++r)
+    for (int df = -1; df <= 1; ++df) {
+      if (!OnBoard(f + df, r)) continue;
+      const int s = SquareAt(f + df, r);
+      if (s == square) continue;
+      const TFigureCode man = board->m_ucSquares[s];
+      if (man == BLACK_PAWN || (df == 0 && man == WHITE_PAWN)) return false;
+    }
+  return true;
+}
+
+void CollectBlackPawnsBlockingWhitePassers(const TChessboard* board, TShortSquareList* out) {
+  out->Clear();
+  for (int s = 16; s < 64; ++s) {
+    if (board->m_ucSquares[s] != BLACK_PAWN) continue;
+    if (IsSquareAttackedByBlack(board, FileOf(s), RankOf(s))) continue;
+    int pawn = -1;
+    if (board->m_ucSquares[s - 8] == WHITE_PAWN)
+      pawn = s - 8;
+    else if (s >= 24 && board->m_ucSquares[s - 8] == EMPTY && board->m_ucSquares[s - 16] == WHITE_PAWN)
+      pawn = s - 16;
+    if (pawn >= 0 && IsWhitePawnPassedWithoutFigureOn(board, pawn, s)) out->Add(static_cast<std::uint8_t>(s));
+  }
+}
+
+bool IsWhitePawnOnSeventhFreeToPromote(const TChessboard* board) {
+  const int bk = board->BlackKingSquare();
+  for (int s = 48; s < 56; ++s) {
+    const int q = s + 8;
+    if (board->m_ucSquares[s] != WHITE_PAWN || board->m_ucSquares[q] != EMPTY) continue;
+    const int d = KingDistance(bk, q);
+    const bool defended = IsSquareAttackedByWhite(board, FileOf(s), RankOf(s));
+    if (d > 2) return true;
+    if (d == 2 && (KingDistance(bk, s) > 1 || defended)) return true;
+    if (d == 1 && defended) {
+      TAttackerList attackers;
+      const int n = ListWhiteAttackersForExchange(board, FileOf(q), RankOf(q), attackers);
+      if (n >= 2) return true;
+      if (n == 1) {
+        const int a = attackers[0] & ATTACKER_SQUARE_MASK;
+        if (IsSquareAttackedByWhite(board, FileOf(a), RankOf(a))) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool CanWhitePawnRunWithSquareEmptied(TChessboard* board, int square) {
+  const TCountedFigureLift lift(board, square);
+  return CanWhitePawnRunToPromotion(board);
+}

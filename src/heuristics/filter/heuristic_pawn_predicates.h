@@ -1,0 +1,31 @@
+#pragma once
+// Pawn tests of the heuristic path's node facts: the lone Black guard of a
+// White pawn's promotion square, and the Black pawns whose capture would
+// free a White passer. They read the board only.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+#include "board/short_square_list.h"
+
+// The one Black man other than the king that guards the promotion square of
+// a White pawn on the seventh rank (free square, push not pinned), itself
+// undefended and out of the Black king's reach; 255 when none. A pawn whose
+// square no Black man guards ends the search with none.
+std::uint8_t FindSoleBlackGuardOfPromotionSquare(const TChessboard* board);
+
+// With the man on `square` left out: no pawn on the White pawn's file above
+// it, and no Black pawn above it on the files next to it.
+bool IsWhitePawnPassedWithoutFigureOn(const TChessboard* board, int pawn, int square);
+
+// The Black pawns on ranks 3 to 8, undefended, right in front of a White
+// pawn (or two squares ahead with the square between empty), whose capture
+// leaves that pawn passed.
+void CollectBlackPawnsBlockingWhitePassers(const TChessboard* board, TShortSquareList* out);
+
+// A White pawn on the seventh rank with a free promotion square that the
+// Black king cannot hold.
+bool IsWhitePawnOnSeventhFreeToPromote(const TChessboard* board);
+
+// CanWhitePawnRunToPromotion with the man on the square lifted.
+bool CanWhitePawnRunWithSquareEmptied(TChessboard* board, int square);

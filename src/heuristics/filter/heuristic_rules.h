@@ -1,0 +1,21 @@
+#pragma once
+// The rule families of the heuristic path, in the order the candidate loop
+// runs them. Each reads the node facts and the candidate's values and moves
+// the candidate's two counters.
+
+#include "heuristics/filter/filter_call.h"
+#include "heuristics/filter/heuristic_path_state.h"
+
+// The candidate's squares and men, and its child made in the node's child
+// slot; false when make-move refuses it.
+bool MakeHeuristicCandidate(TChessboard* node, TMove move, THeuristicCandidate& c);
+// The values every rule reads: the threat grade, the queen promotion and the
+// secondary score's start.
+void SetCandidateValues(THeuristicCandidate& c);
+
+// Captures of a Black man: the capture value and its first adjustments.
+void ApplyHeuristicCaptureRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+// Kept promotion threat, freed figures, exchange balance and checks.
+void ApplyThreatExchangeCheckRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+// Rules keyed to the kind of the moved figure.
+void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);

@@ -1,0 +1,141 @@
+// The filter's heuristic path: the score byte and the final order, and the
+// rule families on positions where the rule's chess can be seen.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "heuristics/filter/endgame_classes.h"
+#include "heuristics/filter/filter_call.h"
+#include "heuristics/filter/heuristic_candidate_score.h"
+#include "heuristics/filter/heuristic_path_facts.h"
+#include "heuristics/filter/heuristic_path_state.h"
+#include "heuristics/filter/heuristic_rules.h"
+#include "heuristics/heuristics_layer_hooks.h"
+#include "move_test_helpers.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::MoveText;
+using movetest::ParseMove;
+using movetest::TRootBoard;
+
+TEST(HeuristicPathScore, TheByteIsClampedAndTakesTheTablebaseTerm) {
+  struct TCase {
+    int primary, secondary;
+    std::uint8_t hint;
+    bool tablebase;
+    std::uint8_t tablebaseByte;
+    int expected;  // as a signed byte
+  };
+  const TCase cases[] = {
+      {0, 10, 0, false, 255, 10},     {-32, -2, 0, false, 255, -127}, {31, 2, 0, false, 255, 125},
+      {30, 6, 0, false, 255, 125},    {50, 0, 0, false, 255, 125},    {1, 2, 3, false, 255, 9},
+      {0, 7, 0, true, 255, 7},        {0, 7, 0, true, 5, 7},          {0, 7, 0, true, 0, 2},
+      {0, 120, 10, false, 255, -126},  // the offset is added as a byte and wraps
+  };
+  for (const TCase& c : cases) {
+    const auto byte = StoreHeuristicScore(static_cast<std::int8_t>(c.primary), static_cast<std::int8_t>(c.secondary),
+                                          c.hint, c.tablebase, c.tablebaseByte);
+    EXPECT_EQ(static_cast<std::int8_t>(byte), c.expected) << c.primary << " " << c.secondary << " " << int{c.hint};
+  }
+}
+
+TEST(HeuristicPathScore, TheNoMoveBonusFallsFromAHundredToTwentyAndSaturates) {
+  const struct {
+    std::uint16_t answer;
+    int bonus;
+  } cases[] = {{1, 100}, {2, 97}, {14, 80}, {28, 60}, {42, 40}, {56, 20}, {58, 20}, {200, 20}, {0xFFFF, 20}};
+  for (const auto& c : cases) EXPECT_EQ(NoMovePrecalcBonus(c.answer), c.bonus) << c.answer;
+}
+
+TEST(HeuristicPathScore, TheListSortsOnTheSignedByteWithPrunedMovesLast) {
+  std::vector<TMove> moves = {ParseMove("a1a2"), ParseMove("b1b2"), ParseMove("c1c2"), ParseMove("d1d2"),
+                              ParseMove("e1e2")};
+  const std::uint8_t bytes[] = {HEURISTIC_PRUNED, 10, 0x81 /* -127 */, HEURISTIC_HINT, 0xF6 /* -10 */};
+  for (std::size_t i = 0; i < moves.size(); ++i) moves[i].m_ucExtra = bytes[i];
+  TFilterCall call;
+  call.m_pMoves = moves.data();
+  call.m_iCount = static_cast<int>(moves.size());
+  call.m_bHintFound = true;
+  call.m_ucHintOffset = 1;
+  OrderHeuristicList(call);
+  std::vector<std::string> order;
+  for (const TMove& m : moves) order.push_back(MoveText(m));
+  EXPECT_EQ(order, (std::vector<std::string>{"d1d2", "c1c2", "e1e2", "b1b2", "a1a2"}));
+  // No hint took part: every byte falls by one, the pruned one to 126.
+  call.m_bHintFound = false;
+  moves[0].m_ucExtra = 10;  // d1d2 is no hint this time
+  OrderHeuristicList(call);
+  std::vector<int> after;
+  for (const TMove& m : moves) after.push_back(static_cast<std::int8_t>(m.m_ucExtra));
+  EXPECT_EQ(after, (std::vector<int>{-128, -11, 9, 9, HEURISTIC_PRUNED - 1}));
+}
+
+// One rule family on one candidate of a position, with the node facts of
+// the path; the candidate's counters as the family leaves them.
+struct TRuleRun {
+  bool made = false;
+  THeuristicCandidate c;
+};
+
+using TFamily = void (*)(const TFilterCall&, THeuristicFacts&, THeuristicCandidate&);
+
+TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7) {
+  TRootBoard b(fen, plies);
+  TRuleRun run;
+  if (!b.IsSetUp()) return run;
+  UseSearchLayerHooks(b.get());
+  UseHeuristicsLayerHooks(b.get());
+  TFilterCall call;
+  call.m_pBoard = b.get();
+  ClassifyEndgame(call);
+  call.m_cLockedPosition = 0;
+  THeuristicFacts f;
+  ComputeHeuristicFacts(call, f);
+  run.made = MakeHeuristicCandidate(b.get(), ParseMove(move), run.c);
+  if (!run.made) return run;
+  SetCandidateValues(run.c);
+  family(call, f, run.c);
+  return run;
+}
+
+struct TRuleCase {
+  const char* what;
+  const char* fen;
+  const char* move;
+  int primary, secondary;
+};
+
+void ExpectFamily(TFamily family, const std::vector<TRuleCase>& cases) {
+  for (const TRuleCase& t : cases) {
+    const TRuleRun run = RunFamily(t.fen, t.move, family);
+    ASSERT_TRUE(run.made) << t.what;
+    EXPECT_EQ(run.c.P, t.primary) << t.what;
+    EXPECT_EQ(run.c.S, t.secondary) << t.what;
+  }
+}
+
+TEST(HeuristicPathFigureRules, ApproachDiagonalAndKnightRules) {
+  ExpectFamily(ApplyFigureMoveRules, {
+                                         // Two Manhattan steps nearer: a rook's approach counts double.
+                                         {"rook nearer", "4k3/8/8/8/8/8/8/R3K3 w", "a1c1", 0, -4},
+                                         // A queen's counts as it is; c1 is as central and free as a1.
+                                         {"queen nearer", "4k3/8/8/8/8/8/8/Q3K3 w", "a1c1", 0, -2},
+                                         // The cornered king's long diagonal: kept, or left.
+                                         {"bishop keeps diagonal", "k7/1p6/8/3B4/8/8/8/4K3 w", "d5e4", 1, 0},
+                                         {"bishop leaves corner diagonal", "k7/1p6/8/3B4/8/8/8/4K3 w", "d5e6", 5, 0},
+                                         // On the edge, not in the corner.
+                                         {"bishop leaves edge diagonal", "1k6/2p5/8/4B3/8/8/8/4K3 w", "e5f6", 3, 0},
+                                         // A knight one step nearer with a rook on the board: eight.
+                                         {"knight step", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1e2", 0, -8},
+                                         {"knight two steps", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1f3", 0, -16},
+                                     });
+}
+
+}  // namespace
