@@ -56,14 +56,19 @@ std::uint8_t FindFirstBlackPiece(const TChessboard* b) {
   return HEURISTIC_NO_SQUARE;
 }
 
-bool HasBlackFigureNextToBlackKing(const TChessboard* b) {
-  const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
+}  // namespace
+
+int CountBlackMenNextToSquare(const TChessboard* b, int square) {
+  int n = 0;
   for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr)
-      if ((df != 0 || dr != 0) && OnBoard(kf + df, kr + dr) && IsBlack(b->m_ucSquares[SquareAt(kf + df, kr + dr)]))
-        return true;
-  return false;
+    for (int dr = -1; dr <= 1; ++dr) {
+      const int f = FileOf(square) + df, r = RankOf(square) + dr;
+      if ((df != 0 || dr != 0) && OnBoard(f, r) && IsBlack(b->m_ucSquares[SquareAt(f, r)])) ++n;
+    }
+  return n;
 }
+
+namespace {
 
 // Step 10: a lone Black piece away from its king and undefended.
 void ComputeLoneBlackPieceFacts(const TChessboard* N, THeuristicFacts& f) {
@@ -71,7 +76,8 @@ void ComputeLoneBlackPieceFacts(const TChessboard* N, THeuristicFacts& f) {
   const int white = WhiteFigures(fc);
   const int minors = fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS];
   const int kf = N->m_cBlackKingFile, kr = N->m_cBlackKingRank;
-  const bool cornered = (kf == 0 || kf == 7) && (kr == 0 || kr == 7) && HasBlackFigureNextToBlackKing(N);
+  const bool cornered =
+      (kf == 0 || kf == 7) && (kr == 0 || kr == 7) && CountBlackMenNextToSquare(N, N->BlackKingSquare()) > 0;
   if (fc[FC_WHITE_PAWNS] != 0 || !(white == 1 || (white == 2 && minors == 2)) || BlackFigures(fc) == 0 || cornered)
     return;
   const std::uint8_t s = FindFirstBlackPiece(N);
@@ -161,6 +167,24 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   // Step 6.
   f.bPawnsOnly = WhiteFigures(fc) + BlackFigures(fc) == 0;
   f.bPromotionNowPawnsOnly = f.bPromotionNow && f.bPawnsOnly && IsWhitePawnOnSeventhFreeToPromote(N);
+  f.m_LooseBlackPawns.Clear();
+  f.m_LooseWhitePawns.Clear();
+  if (f.bPawnsOnly) {
+    f.nNearestLooseBlackPawn = FindNearestLooseBlackPawn(N, &f.m_LooseBlackPawns, &f.nBlackKingToLoosePawn);
+    f.nFarthestLooseWhitePawn = FindFarthestLooseWhitePawn(N, &f.m_LooseWhitePawns);
+  }
+  // Step 7.
+  const int a = f.sqAdvancedFreeWhitePawn;
+  if (a < 64) {
+    f.nAdvancedPawnRank = RankOf(a);
+    f.nAdvancedPawnFile = FileOf(a);
+    f.bAdvancedPawnAttackedByWhite = IsSquareAttackedByWhite(N, FileOf(a), RankOf(a));
+    f.bAdvancedPawnAttackedByBlack = IsSquareAttackedByBlack(N, FileOf(a), RankOf(a));
+  }
+  // Step 8.
+  if (fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] == 0 && fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS] <= 2 &&
+      BlackFigures(fc) > 0)
+    f.bFewBlackMenByKing = CountBlackMenNextToSquare(N, N->BlackKingSquare()) < 2;
   // Steps 10 and 12.
   ComputeLoneBlackPieceFacts(N, f);
   ComputeKnightFacts(N, f);
@@ -169,7 +193,10 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   f.sqEnPriseWhitePiece = FindEnPriseWhitePiece(N);
   f.nEnPriseValue = f.sqEnPriseWhitePiece < 64 ? FigureValueByType[KindOf(N->m_ucSquares[f.sqEnPriseWhitePiece])] : 0;
   f.bLoopRestarted = false;
-  f.nKingDistance = KingDistance(N->WhiteKingSquare(), N->BlackKingSquare());
+  const int wk = N->WhiteKingSquare(), bk = N->BlackKingSquare();
+  f.nKingDistance = KingDistance(wk, bk);
+  f.nKingFileRankDistance = std::abs(FileOf(wk) - FileOf(bk)) + std::abs(RankOf(wk) - RankOf(bk));
+  f.nBlackMenNearWhiteKing = CountBlackMenNextToSquare(N, wk);
   f.m_bOneColourPlay = IsOneColourPlay(N);
   if ((N->m_uiSpecialHeuristics & SH_AREKINGSNEAR) && (N->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE))
     f.nKingRouteLength = FindWhiteKingRouteToBlackKing(N).m_ucMoves;

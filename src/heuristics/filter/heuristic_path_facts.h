@@ -6,3 +6,6 @@
 #include "heuristics/filter/heuristic_path_state.h"
 
 void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f);
+
+// Black men on the squares around the square.
+int CountBlackMenNextToSquare(const TChessboard* board, int square);

@@ -20,3 +20,20 @@ bool CanWhitePawnPromoteWithSquareEmptied(TChessboard* /*board*/, int /*square*/
 
 // TODO(filter probes): not known, so the endangered man gains nothing by it.
 bool IsWhitePawnBelowSquareUnstoppable(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }
+
+// TODO(filter probes): not known, so the push is weighed as a stoppable one.
+bool IsPushedWhitePawnRunUnstoppable(TChessboard* /*board*/, int /*fromRank*/, int /*file*/, int /*toRank*/) {
+  return false;
+}
+
+// TODO(filter probes): "no", with which a White king's approach is not
+// weighed against the Black pawn.
+bool CanWhiteFigureStopBlackPawn(TChessboard* /*board*/, int /*pawn*/) { return false; }
+
+// TODO(filter probes): "no": no further bonus for the run.
+bool HasBlackRunnerMatchingWhitePawn(TChessboard* /*board*/, int /*q*/, int /*e*/) { return false; }
+
+// TODO(filter probes): "yes" and "yes": the pushed pawn gets no further
+// bonus over the others.
+bool HasFartherUnstoppableWhitePawnOnRank(TChessboard* /*board*/, int /*s*/) { return true; }
+bool HasUnstoppableWhitePawnAboveRank(TChessboard* /*board*/, int /*s*/) { return true; }

@@ -35,3 +35,16 @@ bool CanWhitePawnPromoteWithSquareEmptied(TChessboard* board, int square);
 // The first man below the square on its file is a White pawn that runs
 // unstoppably.
 bool IsWhitePawnBelowSquareUnstoppable(TChessboard* board, int file, int rank);
+
+// Black to move after a White pawn moved from (file, fromRank) to
+// (file, toRank): the pawn runs to promotion unstoppably.
+bool IsPushedWhitePawnRunUnstoppable(TChessboard* board, int fromRank, int file, int toRank);
+
+// A White figure stops the Black pawn on the square before it promotes.
+bool CanWhiteFigureStopBlackPawn(TChessboard* board, int pawn);
+// A Black runner answers the White pawn on q stepping to e.
+bool HasBlackRunnerMatchingWhitePawn(TChessboard* board, int q, int e);
+// Another White pawn of the rank of s, farther from the Black king, or a
+// White pawn on a higher rank, runs unstoppably.
+bool HasFartherUnstoppableWhitePawnOnRank(TChessboard* board, int s);
+bool HasUnstoppableWhitePawnAboveRank(TChessboard* board, int s);

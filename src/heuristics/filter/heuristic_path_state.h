@@ -38,6 +38,7 @@ struct THeuristicFacts {
   TShortSquareList m_Runners{};
   TShortSquareList m_Flagged{};
   std::uint8_t sqUnstoppableBlackPawn = HEURISTIC_NO_SQUARE;
+  bool bBlackPawnUnstoppable = false;
 
   bool bPromotionNow = false;
   bool bPawnRun = false;
@@ -45,11 +46,28 @@ struct THeuristicFacts {
   bool bPawnsOnly = false;
   bool bPromotionNowPawnsOnly = false;
 
+  // Loose pawns of pawn endings and their distance codes (16 x king
+  // distance + file distance + rank distance; 127 / -1 none).
+  TShortSquareList m_LooseBlackPawns{};
+  TShortSquareList m_LooseWhitePawns{};
+  int nNearestLooseBlackPawn = 127;
+  int nBlackKingToLoosePawn = 127;
+  int nFarthestLooseWhitePawn = -1;
+
+  // The most advanced free White pawn.
+  int nAdvancedPawnRank = -1;
+  int nAdvancedPawnFile = 0;
+  bool bAdvancedPawnAttackedByWhite = false;
+  bool bAdvancedPawnAttackedByBlack = false;
+  bool bFewBlackMenByKing = false;
+
   std::uint8_t chWhiteKingChecker = 0;
   std::uint8_t sqEnPriseWhitePiece = HEURISTIC_NO_SQUARE;
   int nEnPriseValue = 0;
   bool bLoopRestarted = false;
   int nKingDistance = 0;
+  int nKingFileRankDistance = 0;
+  int nBlackMenNearWhiteKing = 0;
 
   std::uint8_t sqSoleGuardOfPromotion = HEURISTIC_NO_SQUARE;
   TShortSquareList m_Blockers{};

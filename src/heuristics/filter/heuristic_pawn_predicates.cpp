@@ -1,5 +1,8 @@
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "board/attacker_list_variants.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
@@ -84,4 +87,43 @@ bool IsWhitePawnOnSeventhFreeToPromote(const TChessboard* board) {
 bool CanWhitePawnRunWithSquareEmptied(TChessboard* board, int square) {
   const TCountedFigureLift lift(board, square);
   return CanWhitePawnRunToPromotion(board);
+}
+
+int PawnDistanceCode(int king, int pawn) {
+  return 16 * KingDistance(king, pawn) + std::abs(FileOf(king) - FileOf(pawn)) + std::abs(RankOf(king) - RankOf(pawn));
+}
+
+int FindNearestLooseBlackPawn(const TChessboard* board, TShortSquareList* out, int* blackKingCode) {
+  const int wk = board->WhiteKingSquare(), bk = board->BlackKingSquare();
+  int best = 127;
+  for (int s = 8; s < 56; ++s) {
+    if (board->m_ucSquares[s] != BLACK_PAWN || KingDistance(s, bk) <= 1) continue;
+    bool guarded = false;
+    if (RankOf(s) >= 1 && RankOf(s) <= 5)
+      for (const int df : {-1, 1}) {
+        const int f = FileOf(s) + df;
+        if (f < 0 || f > 7) continue;
+        const int g = SquareAt(f, RankOf(s) + 1);
+        if (board->m_ucSquares[g] == BLACK_PAWN && PinRuleAllowsBlackMove(board, g, s)) guarded = true;
+      }
+    if (guarded) continue;
+    out->Add(static_cast<std::uint8_t>(s));
+    const int code = PawnDistanceCode(wk, s);
+    if (code < best) {
+      best = code;
+      if (blackKingCode != nullptr) *blackKingCode = PawnDistanceCode(bk, s);
+    }
+  }
+  return best;
+}
+
+int FindFarthestLooseWhitePawn(const TChessboard* board, TShortSquareList* out) {
+  const int wk = board->WhiteKingSquare();
+  int worst = -1;
+  for (int s = 8; s < 56; ++s) {
+    if (board->m_ucSquares[s] != WHITE_PAWN || IsSquareCoveredByWhitePawn(board, FileOf(s), RankOf(s))) continue;
+    out->Add(static_cast<std::uint8_t>(s));
+    worst = std::max(worst, PawnDistanceCode(wk, s));
+  }
+  return worst;
 }

@@ -29,3 +29,14 @@ bool IsWhitePawnOnSeventhFreeToPromote(const TChessboard* board);
 
 // CanWhitePawnRunToPromotion with the man on the square lifted.
 bool CanWhitePawnRunWithSquareEmptied(TChessboard* board, int square);
+
+// 16 x king distance + file distance + rank distance between two squares.
+int PawnDistanceCode(int king, int pawn);
+
+// Loose Black pawns (not next to their king, not guarded by a free Black
+// pawn behind them) into the list; the smallest code from the White king
+// (127 none), the Black king's code of that pawn into *blackKingCode.
+int FindNearestLooseBlackPawn(const TChessboard* board, TShortSquareList* out, int* blackKingCode);
+// White pawns no White pawn covers into the list; the largest code from the
+// White king (-1 none).
+int FindFarthestLooseWhitePawn(const TChessboard* board, TShortSquareList* out);

@@ -19,3 +19,5 @@ void ApplyHeuristicCaptureRules(const TFilterCall& call, THeuristicFacts& f, THe
 void ApplyThreatExchangeCheckRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // Rules keyed to the kind of the moved figure.
 void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+// Pawn and king moves, then rules for every candidate.
+void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);

@@ -30,3 +30,8 @@ inline bool AreWhiteFiguresBelowSquareStuck(const TChessboard* /*board*/, int /*
 // The White bishop on the square touches the Black king's zone ("yes", with
 // which the bishop's approach rule does not fire).
 inline bool DoesBishopTouchKingZone(const TChessboard* /*board*/, int /*square*/) { return true; }
+// Black to move: every legal reply lets White win back within the plies
+// what it took plus the margin ("no": no bonus).
+inline bool DoBlackRepliesLoseMaterial(TChessboard* /*board*/, int /*plies*/, int /*margin*/, int /*edge*/) {
+  return false;
+}

@@ -1,0 +1,218 @@
+// The heuristic path's rules for a moving pawn (promotion, the run) and a
+// moving king (loose pawns, the approach), then rules every candidate
+// passes: the Black bishop's square colour and the lone advanced pawn.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/attacker_lists.h"
+#include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+#include "heuristics/filter/heuristic_path_facts.h"
+#include "heuristics/filter/heuristic_path_probe_stand_ins.h"
+#include "heuristics/filter/heuristic_pawn_predicates.h"
+#include "heuristics/filter/heuristic_rules.h"
+#include "heuristics/filter/position_predicate_stand_ins.h"
+#include "heuristics/filter/white_king_route.h"
+#include "predicates/king_zone_geometry.h"
+
+namespace {
+
+constexpr std::uint16_t NF_BLACK_BISHOP_COLOUR = 0x0010;
+
+int Sign(int x) { return (x > 0) - (x < 0); }
+
+int MinKeyToList(int square, const TShortSquareList& list) {
+  int best = 127;
+  for (const std::uint8_t s : list) best = std::min(best, PawnDistanceCode(square, s));
+  return best;
+}
+int MaxKeyToList(int square, const TShortSquareList& list) {
+  int worst = -1;
+  for (const std::uint8_t s : list) worst = std::max(worst, PawnDistanceCode(square, s));
+  return worst;
+}
+
+// Rules P1 and P2.
+void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  if (c.nThreatGrade != 0) return;
+  const int fromRank = RankOf(c.m_iFrom), toRank = RankOf(c.m_iTo);
+  if (fromRank == 6) {
+    c.AddP(-3);
+    if (c.m_Move.PromotionKind() == KIND_QUEEN) {
+      c.AddP(-5);
+      const int deep = N->m_ucSearchMode >= 2 ? 13 : 5;
+      if (N->m_usPliesLeft > deep && DoBlackRepliesLoseMaterial(c.C, 5, 2, f.nBlackKingEdge)) c.AddP(-1);
+    }
+    return;
+  }
+  if ((N->m_usPliesLeft + 1) / 2 < 7 - fromRank) return;
+  const bool run = IsPushedWhitePawnRunUnstoppable(c.C, fromRank, FileOf(c.m_iFrom), toRank);
+  const bool bishopColour = (N->m_usNodeFlags & NF_BLACK_BISHOP_COLOUR) != 0;
+  if (run) {
+    int w = bishopColour || f.bBlackPawnUnstoppable ? -2 : -5;
+    const int x = 7 - fromRank;
+    const int bk = N->BlackKingSquare();
+    const int m = std::max(std::abs(FileOf(bk) - FileOf(c.m_iTo)), 7 - RankOf(bk));
+    int z = 6 - toRank;
+    if (x < m - 1) {
+      z -= 2;
+    } else if (x == m - 1) {
+      z -= 1;
+      if (c.m_iFrom == f.sqAdvancedFreeWhitePawn && !HasFartherUnstoppableWhitePawnOnRank(N, c.m_iFrom)) w -= 1;
+    }
+    if (!f.bBlackPawnUnstoppable && !HasUnstoppableWhitePawnAboveRank(N, c.m_iFrom) &&
+        HasBlackRunnerMatchingWhitePawn(N, c.m_iFrom, c.m_iTo))
+      w -= 1;
+    if (f.bCanWinBlackFigure && c.m_iTo < 40) {
+      c.AddS((z + 4 * w) / 4);
+    } else {
+      c.AddP(w);
+      c.AddS(z);
+    }
+  } else {
+    c.AddP(bishopColour || toRank < 4 ? -1 : -2);
+  }
+  if (fromRank == 1 && toRank == 2 && FileOf(c.m_iFrom) == FileOf(c.m_iTo)) c.AddS(run ? 2 : 1);
+  if (f.m_ucPawnRaceClass != 0) {
+    const int own = KingDistance(N->WhiteKingSquare(), c.m_iTo), theirs = KingDistance(N->BlackKingSquare(), c.m_iTo);
+    if (own < theirs || (own == 1 && theirs == 1)) c.AddS(-6);
+  }
+}
+
+// Rule K3: the king's distance codes to the loose pawns; true when it
+// applied.
+bool ApplyLoosePawnRule(const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (!f.bPawnsOnly || f.m_LooseBlackPawns.m_ucCount == 0) return false;
+  const int k = MinKeyToList(c.m_iTo, f.m_LooseBlackPawns);
+  const int high = (k >> 4) - (f.nNearestLooseBlackPawn >> 4);
+  c.AddP(high);
+  c.AddS((k & 15) - (f.nNearestLooseBlackPawn & 15));
+  if (!(high < 0 && (f.nNearestLooseBlackPawn >> 4) == (f.nBlackKingToLoosePawn >> 4) - 1))
+    c.AddS(Sign(MaxKeyToList(c.m_iTo, f.m_LooseWhitePawns) - f.nFarthestLooseWhitePawn));
+  return true;
+}
+
+bool HasMaterialPattern(const TChessboard* N) {
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  const int white = fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS];
+  const int whiteHeavy = fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS];
+  const int blackHeavy = fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS];
+  const int black = blackHeavy + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS];
+  if (white == 1 || (white == 2 && whiteHeavy == 0)) return true;
+  if (white == 2 && black - (blackHeavy < 2 ? 1 : 0) >= 3) return true;
+  return (N->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && black > 0 && CountAdvancedBlackPawns(N, true) >= 3;
+}
+
+int CountBlackPawnsAroundSquare(const TChessboard* b, int square) {
+  int n = 0;
+  for (int df = -2; df <= 2; ++df)
+    for (int dr = -2; dr <= 2; ++dr) {
+      const int f = FileOf(square) + df, r = RankOf(square) + dr;
+      if (OnBoard(f, r) && b->m_ucSquares[SquareAt(f, r)] == BLACK_PAWN) ++n;
+    }
+  return n;
+}
+
+// Rule K4: the king walks to the Black king. The route counts of the node
+// and child (asked only with 17 plies or more) are not worked out, so the
+// route difference is 0.
+void ApplyKingApproachRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  if (f.m_bLockedPosition || f.m_bSplitPawns) return;
+  const int bk = N->BlackKingSquare();
+  int dist = KingDistance(c.m_iTo, bk);
+  int taxi = std::abs(FileOf(c.m_iTo) - FileOf(bk)) + std::abs(RankOf(c.m_iTo) - RankOf(bk));
+  if (c.nCaptureValue != 0 && !c.bPawnCapturePush && c.nThreatGrade == 0) {
+    std::uint8_t other = 0;
+    const bool alone = N->m_cWhiteKingChecker != CHECKER_NONE ||
+                       !FindUnpinnedWhiteAttacker(N, FileOf(c.m_iTo), RankOf(c.m_iTo), &other);
+    int lowest = -1, lowestRank = 8;
+    for (const TShortSquareList* list : {&f.m_Runners, &f.m_Flagged})
+      for (const std::uint8_t s : *list)
+        if (c.C->m_ucSquares[s] == BLACK_PAWN && RankOf(s) < lowestRank) {
+          lowest = s;
+          lowestRank = RankOf(s);
+        }
+    const bool runnerBelow = lowest >= 0 && lowestRank < RankOf(c.m_iTo);
+    if (alone && !(c.nCaptureValue < 3 && runnerBelow)) {
+      dist = f.nKingDistance - 1;
+      taxi = f.nKingFileRankDistance - 2;
+    }
+  }
+  const bool secondary = f.chWhiteKingChecker >= 136 || (f.bFewBlackMenByKing || f.m_ucPawnRaceClass != 0 ||
+                                                         (f.m_Flagged.m_ucCount != 0 && HasMaterialPattern(N)));
+  int p = 0, s = 0;
+  if (secondary) {
+    s = dist - (f.nKingFileRankDistance - taxi) / 2 - f.nKingDistance;
+  } else {
+    const std::uint8_t* fc = N->m_ucFigureCounts;
+    const int black = fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS];
+    if (f.bPawnRun || (black >= 2 && fc[FC_WHITE_QUEENS] > 0 && fc[FC_WHITE_PAWNS] > 0))
+      p = dist - (f.nKingFileRankDistance - taxi) / 2 - f.nKingDistance;
+    else if (N->m_usNodeFlags & 0x0100)
+      s = 5 * (dist - f.nKingDistance) + (5 * taxi - 5 * f.nKingFileRankDistance) / 2;
+    else
+      p = taxi + 2 * (dist - f.nKingDistance) - f.nKingFileRankDistance;
+  }
+  const auto x = static_cast<std::int8_t>(s + 4 * p);
+  bool keep = false;
+  if (N->m_usPliesLeft >= 23 && x < -8 && CountBlackPawnsAroundSquare(c.C, c.C->WhiteKingSquare()) >= 3) {
+    const int d = KingDistance(c.C->WhiteKingSquare(), c.C->BlackKingSquare());
+    const TKingRouteAnswer route = FindWhiteKingRouteToBlackKing(c.C);
+    const int t = route.m_ucFirstStep == 255 || route.m_ucMoves == 0 ? 255 : route.m_ucMoves;
+    keep = d < t && t != d + 1;
+  }
+  if (!keep) {
+    c.AddP(p);
+    c.AddS(s);
+  }
+  c.AddS(-Sign(CountBlackMenNextToSquare(N, c.m_iTo) - f.nBlackMenNearWhiteKing));
+}
+
+// Rule C3: the square colour of the Black bishop.
+void ApplyBishopColourRule(const TFilterCall& call, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  if (!(N->m_usNodeFlags & NF_BLACK_BISHOP_COLOUR)) return;
+  int bishop = -1;
+  for (int s = 0; s < 64 && bishop < 0; ++s)
+    if (N->m_ucSquares[s] == BLACK_BISHOP) bishop = s;
+  if (bishop < 0) return;
+  if (SquareColor(c.m_iTo) != SquareColor(bishop)) {
+    if (c.chMovedFigure != WHITE_BISHOP) c.AddP(-2);
+    return;
+  }
+  c.AddP(1);
+  if (c.chMovedFigure == WHITE_PAWN && c.m_Move.PromotionKind() == 0 && c.m_iTo + 8 < 64 &&
+      N->m_ucSquares[c.m_iTo + 8] != EMPTY)
+    c.AddP(3);
+}
+
+// Rule C6: the one White pawn, attacked and unguarded, near a Black king
+// with few men beside it.
+void ApplySinglePawnRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  if (N->m_ucFigureCounts[FC_WHITE_PAWNS] != 1 || !f.bFewBlackMenByKing || !f.bAdvancedPawnAttackedByBlack ||
+      f.bAdvancedPawnAttackedByWhite)
+    return;
+  const bool moved = c.m_iFrom == f.sqAdvancedFreeWhitePawn;
+  const int s = moved ? c.m_iTo : f.sqAdvancedFreeWhitePawn;
+  if (IsSquareAttackedByWhite(c.C, FileOf(s), RankOf(s))) c.AddP(-3);
+  if (!IsSquareAttackedByBlack(c.C, FileOf(s), RankOf(s))) c.AddP(moved ? -4 : -1);
+}
+
+}  // namespace
+
+void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
+  if (c.chMovedFigure == WHITE_PAWN) ApplyPawnRules(call, f, c);
+  if (c.chMovedFigure == WHITE_KING && !ApplyLoosePawnRule(f, c)) {
+    // The approach waits while a Black pawn runs that no White figure stops
+    // (the pawn catch table, not worked out, holds no catch).
+    const int pawn = f.sqUnstoppableBlackPawn;
+    if (pawn == HEURISTIC_NO_SQUARE || CanWhiteFigureStopBlackPawn(call.m_pBoard, pawn))
+      ApplyKingApproachRule(call, f, c);
+  }
+  ApplyBishopColourRule(call, c);
+  ApplySinglePawnRule(call, f, c);
+}
