@@ -110,11 +110,12 @@ struct TRuleCase {
   const char* fen;
   const char* move;
   int primary, secondary;
+  int plies = 7;
 };
 
 void ExpectFamily(TFamily family, const std::vector<TRuleCase>& cases) {
   for (const TRuleCase& t : cases) {
-    const TRuleRun run = RunFamily(t.fen, t.move, family);
+    const TRuleRun run = RunFamily(t.fen, t.move, family, t.plies);
     ASSERT_TRUE(run.made) << t.what;
     EXPECT_EQ(run.c.P, t.primary) << t.what;
     EXPECT_EQ(run.c.S, t.secondary) << t.what;
@@ -136,6 +137,55 @@ TEST(HeuristicPathFigureRules, ApproachDiagonalAndKnightRules) {
                                          {"knight step", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1e2", 0, -8},
                                          {"knight two steps", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1f3", 0, -16},
                                      });
+}
+
+TEST(HeuristicPathCaptureRules, CaptureValueSoleGuardAndLastFigure) {
+  // A king with one pawn takes the last Black figure: the value counts three
+  // times and the last figure gone is worth two on the secondary score.
+  const TRuleRun bare = RunFamily("4k3/8/8/8/8/8/3r3P/4K3 w", "e1d2", ApplyHeuristicCaptureRules);
+  ASSERT_TRUE(bare.made);
+  EXPECT_EQ(bare.c.nCaptureValue, 15);
+  EXPECT_EQ(bare.c.P, 0);
+  EXPECT_EQ(bare.c.S, -2);
+  ExpectFamily(ApplyHeuristicCaptureRules, {
+                                               // The bishop on e4 alone guards a8 (the a-pawn runs): its
+                                               // king far, the capture gets -3.
+                                               {"sole guard, king far", "8/P7/8/8/4b3/7k/8/2K1R3 w", "e1e4", -3, -2},
+                                               // The king next to the bishop and no second White attacker.
+                                               {"sole guard, king near", "8/P7/8/5k2/4b3/8/8/2K1R3 w", "e1e4", 0, -2},
+                                               // With a second figure left Black keeps the secondary.
+                                               {"not the last figure", "8/P7/8/8/4b3/7k/7n/2K1R3 w", "e1e4", -3, 0},
+                                           });
+}
+
+TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
+  ExpectFamily(ApplyThreatExchangeCheckRules, {
+                                                  // The rook on d4 hangs to the e5 pawn: a check away from
+                                                  // the pawn, or a retreat, wins its value back; a king move
+                                                  // that leaves it hanging gains nothing.
+                                                  {"check saves the rook", "7k/8/8/4p3/3R4/8/8/4K3 w", "d4d8", -5, 0},
+                                                  {"retreat saves the rook", "7k/8/8/4p3/3R4/8/8/4K3 w", "d4d1", -5, 0},
+                                                  {"rook left hanging", "7k/8/8/4p3/3R4/8/8/4K3 w", "e1e2", 0, 0},
+                                                  // Two knights: g7 free for the king on h8, or taken.
+                                                  {"knights leave g7 free", "7k/8/8/8/8/8/8/NN2K3 w", "a1b3", 2, 0},
+                                                  {"knight takes g7", "7k/8/8/8/5N2/8/8/N3K3 w", "f4e6", -2, 0},
+                                              });
+}
+
+TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
+  ExpectFamily(ApplyPawnKingCommonRules, {
+                                             // A queen promotion: -3 and -5 (the secondary starts at -1).
+                                             {"queen promotion", "4k3/P7/8/8/8/8/8/4K3 w", "a7a8q", -8, -1},
+                                             {"rook promotion", "4k3/P7/8/8/8/8/8/4K3 w", "a7a8r", -3, 0},
+                                             // Too far to run in the moves left: nothing.
+                                             {"push without time", "4k3/8/8/8/8/8/P7/4K3 w", "a2a3", 0, 0},
+                                             // With time, a stoppable push low on the board: -1, and
+                                             // the single step off the second rank +1.
+                                             {"push with time", "4k3/8/8/8/8/8/P7/4K3 w", "a2a3", -1, 1, 15},
+                                             // The king's approach: one diagonal step nearer.
+                                             {"king nearer", "7k/8/8/8/8/8/8/K5R1 w", "a1b2", -4, 0},
+                                             {"king sideways", "7k/8/8/8/8/8/8/K5R1 w", "a1a2", -1, 0},
+                                         });
 }
 
 }  // namespace
