@@ -188,4 +188,12 @@ TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
                                          });
 }
 
+TEST(HeuristicPathLoneQueenRules, TheUndefendedMinorPieceTaken) {
+  ExpectFamily(ApplyLoneQueenRules, {
+                                        {"queen takes the loose knight", "8/8/3k4/8/3n4/8/8/Q3K3 w", "a1d4", -7, 0},
+                                        // With a rook beside it the queen is no lone queen.
+                                        {"not a lone queen", "8/8/3k4/8/3n4/8/8/Q3K2R w", "a1d4", 0, 0},
+                                    });
+}
+
 }  // namespace

@@ -139,6 +139,8 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   if (f.m_cLoneQueenClass != 0) {
     f.sqBlackMinor = FirstSquareHolding(N, BLACK_KNIGHT);
     if (f.sqBlackMinor == HEURISTIC_NO_SQUARE) f.sqBlackMinor = FirstSquareHolding(N, BLACK_BISHOP);
+    if (f.sqBlackMinor != HEURISTIC_NO_SQUARE)
+      f.bBlackMinorUndefended = !IsSquareAttackedByBlack(N, FileOf(f.sqBlackMinor), RankOf(f.sqBlackMinor));
   }
   // Step 3.
   const int bkf = N->m_cBlackKingFile, bkr = N->m_cBlackKingRank;

@@ -30,6 +30,7 @@ struct THeuristicFacts {
 
   // The lone-queen case.
   std::uint8_t sqBlackMinor = HEURISTIC_NO_SQUARE;
+  bool bBlackMinorUndefended = false;
 
   bool bBlackKingInCorner = false;
   int nBlackKingEdge = 0;

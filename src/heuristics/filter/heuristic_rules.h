@@ -21,3 +21,12 @@ void ApplyThreatExchangeCheckRules(const TFilterCall& call, THeuristicFacts& f, 
 void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // Pawn and king moves, then rules for every candidate.
 void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+// The lone queen against the Black minor piece.
+void ApplyLoneQueenRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+
+// The White rook, bishop or queen on the square pins a Black figure that
+// cannot move along the line to its king.
+bool DoesWhiteFigurePinBlackFigure(const TChessboard* board, int square);
+// Black to move: some reply saves the Black man on the square (a doubtful
+// reply counts as saving it).
+bool CanBlackRescueFigure(TChessboard* board, int file, int rank);
