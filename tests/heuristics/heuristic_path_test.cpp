@@ -196,4 +196,12 @@ TEST(HeuristicPathLoneQueenRules, TheUndefendedMinorPieceTaken) {
                                     });
 }
 
+TEST(HeuristicPathPawnRaceRules, AFigureLeftToTheBlackKingIsHeldBack) {
+  // The a-pawn runs; the knight beside the Black king hangs.
+  ExpectFamily(ApplyPawnRaceClosingRules, {
+                                              {"knight left hanging", "8/8/8/8/8/p7/8/4K1Nk w", "e1e2", 5, 0},
+                                              {"knight away", "8/8/8/8/8/p7/8/4K1Nk w", "g1f3", 0, 0},
+                                          });
+}
+
 }  // namespace

@@ -97,6 +97,7 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   ApplyFigureMoveRules(call, f, c);
   ApplyPawnKingCommonRules(call, f, c);
   ApplyLoneQueenRules(call, f, c);
+  ApplyPawnRaceClosingRules(call, f, c);
   ApplyNoMovePrecalcRule(call, f, c);
   return StoreHeuristicScore(c.P, c.S, call.m_ucHintOffset, call.m_bTablebase, call.m_ucTablebaseBytes[index]);
 }

@@ -30,3 +30,8 @@ bool DoesWhiteFigurePinBlackFigure(const TChessboard* board, int square);
 // Black to move: some reply saves the Black man on the square (a doubtful
 // reply counts as saving it).
 bool CanBlackRescueFigure(TChessboard* board, int file, int rank);
+// With a Black pawn race on: a White figure left hanging, the king in a
+// pawn chain.
+void ApplyPawnRaceClosingRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+// Black can take a White bishop, rook, queen or knight at once.
+bool CanBlackTakeWhiteFigure(TChessboard* board);
