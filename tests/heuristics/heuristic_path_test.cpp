@@ -185,6 +185,12 @@ TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
                                              // The king's approach: one diagonal step nearer.
                                              {"king nearer", "7k/8/8/8/8/8/8/K5R1 w", "a1b2", -4, 0},
                                              {"king sideways", "7k/8/8/8/8/8/8/K5R1 w", "a1a2", -1, 0},
+                                             // The a7 pawn's square a8, which the b8 rook attacks: the
+                                             // a1 rook behind the pawn covers it from a2 still, not
+                                             // from b1; taking the attacker wins the square.
+                                             {"cover kept", "1r2k3/P7/8/8/8/8/8/R3K3 w", "a1a2", 0, 0},
+                                             {"cover given up", "1r2k3/P7/8/8/8/8/8/R3K3 w", "a1b1", 1, 0},
+                                             {"attacker taken", "1r2k3/P7/8/8/8/8/8/1R2K3 w", "b1b8", -3, 0},
                                          });
 }
 

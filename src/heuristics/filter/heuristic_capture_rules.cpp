@@ -77,9 +77,11 @@ void ApplyPawnCaptureRules(const TFilterCall& call, const THeuristicFacts& f, TH
   // Rule 5: a figure takes such a pawn. The lone-figure probe plays in the
   // candidate's own child slot, so the child is put back after it.
   if (AreWhiteFiguresBelowSquareStuck(N, toFile, toRank)) {
-    const TChessboard saved = *c.C;
-    const bool lone = CanWhiteWinLoneBlackFigure(N, c.m_Move) != 0;
-    *c.C = saved;
+    bool lone = false;
+    {
+      const TCandidateChildKeeper keep(c.C);
+      lone = CanWhiteWinLoneBlackFigure(N, c.m_Move) != 0;
+    }
     if (!lone) {
       ++c.nCaptureValue;
       if (toRank <= 2) {

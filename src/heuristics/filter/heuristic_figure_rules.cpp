@@ -118,10 +118,13 @@ void ApplyHeavyApproachRule(const TFilterCall& call, const THeuristicFacts& f, T
 // Rule R4: with a pawn running, a man in danger goes where it helps.
 void ApplyPawnRunEscapeRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   if (!f.bPawnRun || c.nCaptureValue != 0 || f.nEnPriseValue == 0) return;
-  if ((KingDistance(call.m_pBoard->BlackKingSquare(), c.m_iTo) <= 2 &&
-       !IsSquareAttackedByWhite(c.C, FileOf(c.m_iTo), RankOf(c.m_iTo))) ||
-      IsWhitePawnBelowSquareUnstoppable(call.m_pBoard, FileOf(c.m_iTo), RankOf(c.m_iTo)))
+  if (KingDistance(call.m_pBoard->BlackKingSquare(), c.m_iTo) <= 2 &&
+      !IsSquareAttackedByWhite(c.C, FileOf(c.m_iTo), RankOf(c.m_iTo))) {
     c.AddS(1);
+    return;
+  }
+  const TCandidateChildKeeper keep(c.C);
+  if (IsWhitePawnBelowSquareUnstoppable(call.m_pBoard, FileOf(c.m_iTo), RankOf(c.m_iTo))) c.AddS(1);
 }
 
 // Rule A2: the White king's route to the Black king.

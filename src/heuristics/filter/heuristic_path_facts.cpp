@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/attacker_lists.h"
 #include "board/chessboard.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "heuristics/filter/endgame_classes.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_probe_stand_ins.h"
@@ -159,6 +161,8 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   }
   // Step 4.
   f.sqUnstoppableBlackPawn = FindUnstoppableBlackPawn(N);
+  if (f.sqUnstoppableBlackPawn != HEURISTIC_NO_SQUARE)
+    f.bPawnNotStoppedByFigure = !CanWhiteFigureStopBlackPawn(N, f.sqUnstoppableBlackPawn);
   // Step 5.
   f.bPromotionNow = HasWhitePromotionFact(N);
   f.bPawnRun = f.bPromotionNow || CanWhitePawnRunToPromotion(N);
@@ -182,6 +186,16 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
     f.nAdvancedPawnFile = FileOf(a);
     f.bAdvancedPawnAttackedByWhite = IsSquareAttackedByWhite(N, FileOf(a), RankOf(a));
     f.bAdvancedPawnAttackedByBlack = IsSquareAttackedByBlack(N, FileOf(a), RankOf(a));
+    f.bAdvancedPawnStopped = a + 8 < 64 && IsWhite(N->m_ucSquares[a + 8]);
+    if (RankOf(a) == 6) {
+      const TSquareLift lift(N, a);
+      TAttackerList attackers;
+      if (ListUnpinnedBlackAttackersWithKing(N, FileOf(a), 7, attackers) > 0) {
+        f.bPromotionSquareAttacked = true;
+        f.sqFirstPromotionAttacker = attackers[0] & ATTACKER_SQUARE_MASK;
+        f.bPromotionSquareCovered = IsSquareAttackedByWhite(N, FileOf(a), 7);
+      }
+    }
   }
   // Step 8.
   if (fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] == 0 && fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS] <= 2 &&

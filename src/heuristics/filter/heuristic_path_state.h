@@ -40,6 +40,7 @@ struct THeuristicFacts {
   TShortSquareList m_Flagged{};
   std::uint8_t sqUnstoppableBlackPawn = HEURISTIC_NO_SQUARE;
   bool bBlackPawnUnstoppable = false;
+  bool bPawnNotStoppedByFigure = false;
 
   bool bPromotionNow = false;
   bool bPawnRun = false;
@@ -60,6 +61,12 @@ struct THeuristicFacts {
   int nAdvancedPawnFile = 0;
   bool bAdvancedPawnAttackedByWhite = false;
   bool bAdvancedPawnAttackedByBlack = false;
+  bool bAdvancedPawnStopped = false;  // a White man stands right in front of it
+  // The pawn on the seventh rank: its promotion square attacked by Black
+  // (the first attacker's square kept), and covered by White, the pawn lifted.
+  bool bPromotionSquareAttacked = false;
+  bool bPromotionSquareCovered = false;
+  std::uint8_t sqFirstPromotionAttacker = HEURISTIC_NO_SQUARE;
   bool bFewBlackMenByKing = false;
 
   std::uint8_t chWhiteKingChecker = 0;
@@ -121,4 +128,18 @@ struct THeuristicCandidate {
   bool IsCapture() const { return chCaptured != EMPTY; }
   void AddP(int d) { P = static_cast<std::int8_t>(P + d); }
   void AddS(int d) { S = static_cast<std::int8_t>(S + d); }
+};
+
+// A test asked of the node may play its moves in the node's child slot,
+// where the candidate's child stands; the keeper puts the child back.
+class TCandidateChildKeeper {
+ public:
+  explicit TCandidateChildKeeper(TChessboard* child) : m_pChild(child), m_Saved(*child) {}
+  ~TCandidateChildKeeper() { *m_pChild = m_Saved; }
+  TCandidateChildKeeper(const TCandidateChildKeeper&) = delete;
+  TCandidateChildKeeper& operator=(const TCandidateChildKeeper&) = delete;
+
+ private:
+  TChessboard* m_pChild;
+  TChessboard m_Saved;
 };

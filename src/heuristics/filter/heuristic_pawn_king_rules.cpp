@@ -8,6 +8,7 @@
 #include "board/attacker_lists.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_path_probe_stand_ins.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
@@ -56,6 +57,7 @@ void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristi
     const int bk = N->BlackKingSquare();
     const int m = std::max(std::abs(FileOf(bk) - FileOf(c.m_iTo)), 7 - RankOf(bk));
     int z = 6 - toRank;
+    const TCandidateChildKeeper keep(c.C);
     if (x < m - 1) {
       z -= 2;
     } else if (x == m - 1) {
@@ -202,6 +204,47 @@ void ApplySinglePawnRule(const TFilterCall& call, const THeuristicFacts& f, THeu
   if (!IsSquareAttackedByBlack(c.C, FileOf(s), RankOf(s))) c.AddP(moved ? -4 : -1);
 }
 
+// Rule C5: the advanced pawn on the seventh rank and its promotion square.
+void ApplySeventhRankPawnRule(const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (f.nAdvancedPawnRank != 6) return;
+  const int pawn = f.sqAdvancedFreeWhitePawn, front = pawn + 8, file = f.nAdvancedPawnFile;
+  TChessboard* C = c.C;
+  const bool frontManMoved = f.bAdvancedPawnStopped && c.m_iFrom == front;
+  const bool check = C->m_cBlackKingChecker != CHECKER_NONE;
+  const int d = c.m_iExchangeBalance;
+  if (!f.bPromotionSquareAttacked) {
+    if (!frontManMoved) return;
+    c.AddP(-1);
+    if (check) {
+      c.AddP(-1);
+      if (d >= 1) c.AddP(-std::max(5, d));
+    }
+    return;
+  }
+  // A White rook or queen behind the pawn does not count as covering.
+  bool covers = false;
+  {
+    const TSquareLift lift(C, pawn);
+    covers = IsSquareAttackedByWhite(C, file, 7);
+  }
+  const int covered = f.bPromotionSquareCovered ? 1 : 0;
+  c.AddP(covers ? covered - 1 : covered);
+  if (!f.bAdvancedPawnAttackedByBlack && c.m_iFrom != pawn) {
+    bool guarded = false;
+    {
+      const TSquareLift lift(C, pawn);
+      guarded = IsSquareAttackedByBlack(C, file, 7);
+    }
+    if (!guarded &&
+        (c.m_iTo == f.sqFirstPromotionAttacker || IsSquareAttackedByWhite(C, FileOf(c.m_iTo), RankOf(c.m_iTo))))
+      c.AddP(-2);
+  }
+  if (frontManMoved && check) {
+    c.AddP(-1);
+    if (d >= 1) c.AddP(-std::max(5, d));
+  }
+}
+
 }  // namespace
 
 void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
@@ -209,10 +252,10 @@ void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeur
   if (c.chMovedFigure == WHITE_KING && !ApplyLoosePawnRule(f, c)) {
     // The approach waits while a Black pawn runs that no White figure stops
     // (the pawn catch table, not worked out, holds no catch).
-    const int pawn = f.sqUnstoppableBlackPawn;
-    if (pawn == HEURISTIC_NO_SQUARE || CanWhiteFigureStopBlackPawn(call.m_pBoard, pawn))
+    if (f.sqUnstoppableBlackPawn == HEURISTIC_NO_SQUARE || !f.bPawnNotStoppedByFigure)
       ApplyKingApproachRule(call, f, c);
   }
   ApplyBishopColourRule(call, c);
+  ApplySeventhRankPawnRule(f, c);
   ApplySinglePawnRule(call, f, c);
 }

@@ -51,12 +51,10 @@ void ApplyFreedFigureRule(const THeuristicFacts& f, THeuristicCandidate& c) {
 // Some White pawn of the node promotes unstoppably; the child slot the test
 // may use is put back.
 bool HasUnstoppableWhitePawn(TChessboard* node, TChessboard* child) {
-  const TChessboard saved = *child;
-  bool found = false;
-  for (int s = 8; s < 56 && !found; ++s)
-    if (node->m_ucSquares[s] == WHITE_PAWN) found = IsWhitePawnPromotionUnstoppable(node, s);
-  *child = saved;
-  return found;
+  const TCandidateChildKeeper keep(child);
+  for (int s = 8; s < 56; ++s)
+    if (node->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnPromotionUnstoppable(node, s)) return true;
+  return false;
 }
 
 // Rule 4: the balance of the exchange the move starts.
