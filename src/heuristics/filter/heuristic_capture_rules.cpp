@@ -12,17 +12,6 @@
 
 namespace {
 
-bool IsOneColourPlay(const TChessboard* board) {
-  const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
-  return mode == 1 || mode == 2;
-}
-
-std::uint8_t FindWhiteQueen(const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
-    if (b->m_ucSquares[s] == WHITE_QUEEN) return static_cast<std::uint8_t>(s);
-  return HEURISTIC_NO_SQUARE;
-}
-
 void ApplyFigureCaptureRules(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   TChessboard* N = call.m_pBoard;
   // Rule 1: the sole guard of a promotion square taken.
@@ -35,7 +24,7 @@ void ApplyFigureCaptureRules(const TFilterCall& call, const THeuristicFacts& f, 
   if (f.m_cLoneQueenClass != 0 && c.m_iTo == f.sqBlackMinor) {
     const bool safeCapturer = c.chMovedFigure == WHITE_KING || c.chMovedFigure == WHITE_PAWN ||
                               !CanBlackCaptureOnSquare(c.C, FileOf(c.m_iTo), RankOf(c.m_iTo));
-    const std::uint8_t queen = FindWhiteQueen(N);
+    const std::uint8_t queen = FirstSquareHolding(N, WHITE_QUEEN);
     const bool safeQueen = c.chMovedFigure == WHITE_QUEEN || queen == HEURISTIC_NO_SQUARE ||
                            !CanBlackCaptureOnSquare(c.C, FileOf(queen), RankOf(queen));
     if (safeCapturer && safeQueen) c.AddS(-2);
@@ -94,7 +83,7 @@ void ApplyPawnCaptureRules(const TFilterCall& call, const THeuristicFacts& f, TH
       }
     }
   }
-  if (IsOneColourPlay(N)) c.AddS(-10);
+  if (IsOneColourPlayActive(N)) c.AddS(-10);
 }
 
 }  // namespace

@@ -20,6 +20,17 @@ bool HasSafeBlackKingNeighbour(const TChessboard* board, TKeep keep) {
 
 }  // namespace
 
+bool IsOneColourPlayActive(const TChessboard* board) {
+  const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
+  return mode == 1 || mode == 2;
+}
+
+std::uint8_t FirstSquareHolding(const TChessboard* board, TFigureCode man) {
+  for (int s = 0; s < 64; ++s)
+    if (board->m_ucSquares[s] == man) return static_cast<std::uint8_t>(s);
+  return 255;
+}
+
 bool IsSquareAttackedByWhiteOtherThan(const TChessboard* board, int square, int excludedSquare) {
   TAttackerList attackers;
   const int n = ListWhiteAttackersForExchange(board, FileOf(square), RankOf(square), attackers);
@@ -38,7 +49,7 @@ bool HasBlackKingCentralSafeNeighbour(const TChessboard* board) {
 
 bool CanWhiteCaptureAnyBlackFigure(TChessboard* board) {
   const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
-  const bool oneColour = mode == 1 || mode == 2;
+  const bool oneColour = IsOneColourPlayActive(board);
   for (int s = 0; s < 64; ++s) {
     const TFigureCode man = board->m_ucSquares[s];
     if (!IsBlack(man) || man == BLACK_KING) continue;

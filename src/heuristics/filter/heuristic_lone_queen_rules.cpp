@@ -5,6 +5,7 @@
 #include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
+#include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "predicates/capture_safety.h"
 #include "predicates/side_move_lists.h"
@@ -16,12 +17,6 @@ int Sign(int x) { return (x > 0) - (x < 0); }
 bool SharesLine(int a, int b) {
   const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
   return df == 0 || dr == 0 || df == dr || df == -dr;
-}
-
-std::uint8_t FindWhiteQueen(const TChessboard* b) {
-  for (int s = 0; s < 64; ++s)
-    if (b->m_ucSquares[s] == WHITE_QUEEN) return static_cast<std::uint8_t>(s);
-  return HEURISTIC_NO_SQUARE;
 }
 
 bool IsSafeForBlack(TChessboard* b, int s) {
@@ -89,7 +84,7 @@ void ApplyLoneQueenRules(const TFilterCall& /*call*/, THeuristicFacts& f, THeuri
     return;
   }
   TChessboard* C = c.C;
-  const int w = FindWhiteQueen(C);
+  const int w = FirstSquareHolding(C, WHITE_QUEEN);
   if (w == HEURISTIC_NO_SQUARE) return;
   const bool check = C->m_cBlackKingChecker != CHECKER_NONE;
   const bool threat = (C->m_cBlackKingChecker == w && SharesLine(w, n)) ||

@@ -7,6 +7,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "heuristics/filter/heuristic_candidate_score.h"
+#include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_path_state.h"
 #include "heuristics/filter/heuristic_rules.h"
@@ -25,11 +26,6 @@ bool IsStoppedForEveryThread(const TChessboard* board) {
   TSolveControl* control = SolveControlOf(board);
   if (control == nullptr || !control->IsStoppedForAll()) return false;
   return control->ConfirmedStateFor(TARGET_ALL_THREADS) == TSolveState::Stop && control->Target() == TARGET_ALL_THREADS;
-}
-
-bool IsOneColourPlay(const TChessboard* board) {
-  const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
-  return mode == 1 || mode == 2;
 }
 
 // Steps 6 and 7 of a candidate: a hint record or the expected move gives
@@ -81,7 +77,7 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   // Step 4: a repetition of the line.
   if (call.m_bQuick && RepeatsEarlierPosition(c.C)) return HEURISTIC_REPETITION;
   // Step 5: what the precalculated data know of every reply.
-  if (!IsOneColourPlay(N)) {
+  if (!IsOneColourPlayActive(N)) {
     const int known = ProbeGlobalRegisterAfterBlackMoves(c.C, 0);
     if (known == 0) return HEURISTIC_NOT_LOST;
     if (known > 0) return HEURISTIC_LOST;

@@ -29,12 +29,6 @@ int BlackFigures(const std::uint8_t* fc) {
   return fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS];
 }
 
-std::uint8_t FirstSquareHolding(const TChessboard* b, TFigureCode man) {
-  for (int s = 0; s < 64; ++s)
-    if (b->m_ucSquares[s] == man) return static_cast<std::uint8_t>(s);
-  return HEURISTIC_NO_SQUARE;
-}
-
 // The man that checks the White king; a double check names the man that
 // moved last (0 when the board has no parent to tell it).
 std::uint8_t WhiteKingCheckerCode(const TChessboard* b) {
@@ -42,11 +36,6 @@ std::uint8_t WhiteKingCheckerCode(const TChessboard* b) {
   if (checker == CHECKER_NONE) return 0;
   if (checker != CHECKER_DOUBLE) return b->m_ucSquares[checker];
   return b->m_pParent != nullptr ? b->m_ucSquares[b->m_LastMove.m_ucTo] : 0;
-}
-
-bool IsOneColourPlay(const TChessboard* board) {
-  const int mode = board->m_ucPlayFlags & PF_SPECIAL_RULES;
-  return mode == 1 || mode == 2;
 }
 
 // The first Black bishop, else knight, else rook, else queen.
@@ -213,7 +202,7 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   f.nKingDistance = KingDistance(wk, bk);
   f.nKingFileRankDistance = std::abs(FileOf(wk) - FileOf(bk)) + std::abs(RankOf(wk) - RankOf(bk));
   f.nBlackMenNearWhiteKing = CountBlackMenNextToSquare(N, wk);
-  f.m_bOneColourPlay = IsOneColourPlay(N);
+  f.m_bOneColourPlay = IsOneColourPlayActive(N);
   if ((N->m_uiSpecialHeuristics & SH_AREKINGSNEAR) && (N->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE))
     f.nKingRouteLength = FindWhiteKingRouteToBlackKing(N).m_ucMoves;
   // Step 15.
