@@ -159,17 +159,22 @@ TEST(HeuristicPathCaptureRules, CaptureValueSoleGuardAndLastFigure) {
 }
 
 TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
-  ExpectFamily(ApplyThreatExchangeCheckRules, {
-                                                  // The rook on d4 hangs to the e5 pawn: a check away from
-                                                  // the pawn, or a retreat, wins its value back; a king move
-                                                  // that leaves it hanging gains nothing.
-                                                  {"check saves the rook", "7k/8/8/4p3/3R4/8/8/4K3 w", "d4d8", -5, 0},
-                                                  {"retreat saves the rook", "7k/8/8/4p3/3R4/8/8/4K3 w", "d4d1", -5, 0},
-                                                  {"rook left hanging", "7k/8/8/4p3/3R4/8/8/4K3 w", "e1e2", 0, 0},
-                                                  // Two knights: g7 free for the king on h8, or taken.
-                                                  {"knights leave g7 free", "7k/8/8/8/8/8/8/NN2K3 w", "a1b3", 2, 0},
-                                                  {"knight takes g7", "7k/8/8/8/5N2/8/8/N3K3 w", "f4e6", -2, 0},
-                                              });
+  ExpectFamily(ApplyThreatExchangeCheckRules,
+               {
+                   // The rook on d4 hangs to the e5 pawn: a check away from
+                   // the pawn, or a retreat, wins its value back; a king move
+                   // that leaves it hanging gains nothing.
+                   {"check saves the rook", "7k/8/8/4p3/3R4/8/8/4K3 w", "d4d8", -5, 0},
+                   {"retreat saves the rook", "7k/8/8/4p3/3R4/8/8/4K3 w", "d4d1", -5, 0},
+                   {"rook left hanging", "7k/8/8/4p3/3R4/8/8/4K3 w", "e1e2", 0, 0},
+                   // The bishop takes the knight in front of the e5 pawn,
+                   // whose path is then free; a quiet bishop move is not.
+                   {"capture frees the pawn", "k7/8/4n3/4P3/2B5/8/8/4K3 w", "c4e6", -3, 0},
+                   {"quiet move", "k7/8/4n3/4P3/2B5/8/8/4K3 w", "c4d3", 0, 0},
+                   // Two knights: g7 free for the king on h8, or taken.
+                   {"knights leave g7 free", "7k/8/8/8/8/8/8/NN2K3 w", "a1b3", 2, 0},
+                   {"knight takes g7", "7k/8/8/8/5N2/8/8/N3K3 w", "f4e6", -2, 0},
+               });
 }
 
 TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {

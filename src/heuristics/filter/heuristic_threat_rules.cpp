@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/attacker_lists.h"
 #include "board/black_captures.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
@@ -54,6 +55,63 @@ bool HasUnstoppableWhitePawn(TChessboard* node, TChessboard* child) {
   const TCandidateChildKeeper keep(child);
   for (int s = 8; s < 56; ++s)
     if (node->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnPromotionUnstoppable(node, s)) return true;
+  return false;
+}
+
+// A Black pawn beside the square on its rank.
+int BlackPawnBeside(const TChessboard* b, int t) {
+  for (const int df : {-1, 1}) {
+    const int f = FileOf(t) + df;
+    if (f >= 0 && f <= 7 && b->m_ucSquares[SquareAt(f, RankOf(t))] == BLACK_PAWN) return SquareAt(f, RankOf(t));
+  }
+  return -1;
+}
+
+// The candidate's capture clears a White pawn's path: every obstacle on it
+// in the node (a man in the way, a Black pawn beside it, a Black guard of a
+// square) was the captured man. An obstacle of another kind leaves the
+// pawn's path closed.
+bool DoesCaptureFreeWhitePawnPath(const TChessboard* N, const THeuristicCandidate& c) {
+  const TChessboard* C = c.C;
+  for (int s = 8; s < 56; ++s) {
+    if (C->m_ucSquares[s] != WHITE_PAWN) continue;
+    const bool moving = s == c.m_iTo && c.chMovedFigure == WHITE_PAWN;
+    const int p = moving ? c.m_iFrom : s;
+    bool marked = false, open = true;
+    for (int t = p + 8; t < 64 && open; t += 8) {
+      const TFigureCode man = N->m_ucSquares[t];
+      if (IsBlack(man) || man == WHITE_PAWN) {
+        if (t == c.m_iTo)
+          marked = true;
+        else
+          open = false;
+      }
+      const int beside = BlackPawnBeside(N, t);
+      if (open && beside >= 0) {
+        if (beside == c.m_iTo)
+          marked = true;
+        else
+          open = false;
+      }
+      TAttackerList attackers;
+      const int n = open ? ListUnpinnedBlackAttackersWithKing(N, FileOf(t), RankOf(t), attackers) : 0;
+      if (n > 0) {
+        if (n == 1 && (attackers[0] & ATTACKER_SQUARE_MASK) == c.m_iTo)
+          marked = true;
+        else
+          open = false;
+      }
+    }
+    if (!open || !marked) continue;
+    if (!moving) return true;
+    bool free = true;
+    for (int t = s + 8; t < 64 && free; t += 8) {
+      const TFigureCode man = C->m_ucSquares[t];
+      free = !IsBlack(man) && man != WHITE_PAWN && BlackPawnBeside(C, t) < 0 &&
+             !IsSquareAttackedByBlack(C, FileOf(t), RankOf(t));
+    }
+    if (free) return true;
+  }
   return false;
 }
 
@@ -207,6 +265,9 @@ void ApplyTwoKnightsRule(const THeuristicFacts& f, THeuristicCandidate& c) {
 void ApplyThreatExchangeCheckRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
   ApplyPromotionThreatRule(call, f, c);
   ApplyFreedFigureRule(f, c);
+  // Rule 3: the capture clears a White pawn's path.
+  if (!f.m_Blockers.Contains(static_cast<std::uint8_t>(c.m_iTo)) && DoesCaptureFreeWhitePawnPath(call.m_pBoard, c))
+    c.AddP(-3);
   ApplyExchangeRule(call, f, c);
   ApplySoleGuardForkRule(f, c);
   ApplyCheckRules(call, f, c);
