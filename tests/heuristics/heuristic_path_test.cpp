@@ -14,6 +14,7 @@
 #include "heuristics/filter/heuristic_candidate_score.h"
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_path_state.h"
+#include "heuristics/filter/heuristic_root_mate_probe.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "move_test_helpers.h"
@@ -213,6 +214,37 @@ TEST(HeuristicPathPawnRaceRules, AFigureLeftToTheBlackKingIsHeldBack) {
                                               {"knight left hanging", "8/8/8/8/8/p7/8/4K1Nk w", "e1e2", 5, 0},
                                               {"knight away", "8/8/8/8/8/p7/8/4K1Nk w", "g1f3", 0, 0},
                                           });
+}
+
+// The root mate probe of the capture-knight heuristic, asked from a filter
+// call at the root (the nesting counter at one).
+TRootProbeDecision DecideAt(const char* fen, int plies, int rootPlies) {
+  TRootBoard b(fen, plies);
+  if (!b.IsSetUp()) return TRootProbeDecision::NotAsked;
+  UseSearchLayerHooks(b.get());
+  UseHeuristicsLayerHooks(b.get());
+  b.get()->m_usRootPlies = static_cast<std::uint16_t>(rootPlies);
+  std::uint8_t& nesting = StateOf(b.get()).m_Counters.m_ucCandidateFilterNesting;
+  ++nesting;
+  const TRootProbeDecision d = DecideRootMateProbe(b.get());
+  --nesting;
+  return d;
+}
+
+TEST(HeuristicPathRootMateProbe, RunsOnlyAtTheRootWithOneFigureAndNoBlackPawn) {
+  const struct {
+    const char* what;
+    const char* fen;
+    int plies, rootPlies;
+    TRootProbeDecision expected;
+  } cases[] = {
+      {"rook against knight", "4k3/8/8/3n4/8/8/8/R3K3 w", 7, 7, TRootProbeDecision::Run},
+      {"short", "4k3/8/8/3n4/8/8/8/R3K3 w", 3, 3, TRootProbeDecision::Run},
+      {"below the root", "4k3/8/8/3n4/8/8/8/R3K3 w", 7, 9, TRootProbeDecision::NotAsked},
+      {"a Black pawn", "4k3/7p/8/3n4/8/8/8/R3K3 w", 7, 7, TRootProbeDecision::NotAsked},
+      {"two White figures", "4k3/8/8/3n4/8/8/8/R3K1N1 w", 7, 7, TRootProbeDecision::NotAsked},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecideAt(c.fen, c.plies, c.rootPlies), c.expected) << c.what;
 }
 
 }  // namespace

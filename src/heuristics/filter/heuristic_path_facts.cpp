@@ -13,6 +13,7 @@
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_probe_stand_ins.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
+#include "heuristics/filter/heuristic_root_mate_probe.h"
 #include "heuristics/filter/node_facts.h"
 #include "heuristics/filter/white_king_route.h"
 #include "predicates/material_judgements.h"
@@ -96,6 +97,8 @@ void ComputeKnightFacts(TChessboard* N, THeuristicFacts& f) {
   if (f.sqBlackKnight == HEURISTIC_NO_SQUARE) return;
   const int n = f.sqBlackKnight;
   f.bBlackKnightDefended = IsSquareAttackedByBlack(N, FileOf(n), RankOf(n));
+  // Still in this step: the root mate probe.
+  ConsiderRootMateProbe(N, f);
   if (fc[FC_WHITE_ROOKS] == 0) return;
   const std::uint8_t rook = FirstSquareHolding(N, WHITE_ROOK);
   if (rook == HEURISTIC_NO_SQUARE) return;

@@ -37,3 +37,9 @@ bool HasBlackRunnerMatchingWhitePawn(TChessboard* /*board*/, int /*q*/, int /*e*
 // bonus over the others.
 bool HasFartherUnstoppableWhitePawnOnRank(TChessboard* /*board*/, int /*s*/) { return true; }
 bool HasUnstoppableWhitePawnAboveRank(TChessboard* /*board*/, int /*s*/) { return true; }
+
+// TODO(filter probes): no line found, so no root move is favoured.
+bool RunRootMateProbe(TChessboard* /*board*/, TMove* firstMove) {
+  *firstMove = TMove{};
+  return false;
+}

@@ -48,3 +48,8 @@ bool HasBlackRunnerMatchingWhitePawn(TChessboard* board, int q, int e);
 // White pawn on a higher rank, runs unstoppably.
 bool HasFartherUnstoppableWhitePawnOnRank(TChessboard* board, int s);
 bool HasUnstoppableWhitePawnAboveRank(TChessboard* board, int s);
+
+// The root mate probe's driver: depths 1, 3, 5, ... at the root; true with
+// the first White move of the line found (a null move when the mate in
+// one needs none).
+bool RunRootMateProbe(TChessboard* board, TMove* firstMove);
