@@ -200,11 +200,15 @@ TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
                                          });
 }
 
-TEST(HeuristicPathLoneQueenRules, TheUndefendedMinorPieceTaken) {
+TEST(HeuristicPathLoneQueenRules, TheLooseKnightAndTheWeakPawn) {
   ExpectFamily(ApplyLoneQueenRules, {
                                         {"queen takes the loose knight", "8/8/3k4/8/3n4/8/8/Q3K3 w", "a1d4", -7, 0},
                                         // With a rook beside it the queen is no lone queen.
                                         {"not a lone queen", "8/8/3k4/8/3n4/8/8/Q3K2R w", "a1d4", 0, 0},
+                                        // The weak b3 pawn, far from both kings: taken, or
+                                        // stopped on b2.
+                                        {"queen takes the weak pawn", "7K/8/4k3/8/8/1p6/8/3Q4 w", "d1b3", -5, 0},
+                                        {"queen stops the weak pawn", "7K/8/4k3/8/8/1p6/3Q4/8 w", "d2b2", -3, 0},
                                     });
 }
 

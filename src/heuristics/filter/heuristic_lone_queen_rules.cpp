@@ -2,9 +2,11 @@
 // piece: the piece taken, or attacked where Black cannot save it.
 
 #include "board/black_captures.h"
+#include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "predicates/capture_safety.h"
@@ -74,8 +76,88 @@ bool CanBlackRescueFigure(TChessboard* board, int file, int rank) {
   return false;
 }
 
-void ApplyLoneQueenRules(const TFilterCall& /*call*/, THeuristicFacts& f, THeuristicCandidate& c) {
+namespace {
+
+// The squares strictly between two squares of one line are empty.
+bool IsLineBetweenEmpty(const TChessboard* b, int a, int z) {
+  const int sf = Sign(FileOf(z) - FileOf(a)), sr = Sign(RankOf(z) - RankOf(a));
+  for (int f = FileOf(a) + sf, r = RankOf(a) + sr; SquareAt(f, r) != z; f += sf, r += sr)
+    if (b->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+  return true;
+}
+
+bool KingTakesUnguarded(TChessboard* C, int s) {
+  return KingDistance(C->BlackKingSquare(), s) == 1 && !IsSquareAttackedByWhite(C, FileOf(s), RankOf(s));
+}
+
+// Rule Q1: the queen and the weak Black pawn.
+void ApplyWeakPawnRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  TChessboard* C = c.C;
+  const int q = f.sqWeakPawnStop, s = q + 8;
+  if (c.m_iFrom == q) {
+    if (c.m_iTo != s) c.AddP(1);
+    return;
+  }
+  if (c.m_iTo == s) {
+    if (f.bWeakPawnUnguarded && !KingTakesUnguarded(C, s) &&
+        !IsSquareAttackedByBlackWithoutKing(C, FileOf(s), RankOf(s)))
+      c.AddP(-5);
+    return;
+  }
+  if (!f.bWeakPawnWinnable && f.bWeakPawnUnguarded && !KingTakesUnguarded(C, s)) {
+    const int t = c.m_iTo;
+    const bool onLine =
+        (FileOf(t) == FileOf(s) || RankOf(t) == RankOf(s) || SharesLine(t, s)) && IsLineBetweenEmpty(N, t, s);
+    if (C->m_cBlackKingChecker == t && onLine && !IsSquareAttackedByBlackWithoutKing(C, FileOf(s), RankOf(s)) &&
+        !IsSquareAttackedByBlackWithoutKing(C, FileOf(t), RankOf(t)) && !KingTakesUnguarded(C, t) &&
+        !CanBlackRescueFigure(C, FileOf(s), RankOf(s))) {
+      c.AddP(-4);
+      if (f.m_Flagged.m_ucCount >= 3) c.AddP(-2);
+    }
+  }
+  if (c.m_iTo == q) {
+    c.AddP(-3);
+  } else if (SharesLine(c.m_iTo, q) && IsLineBetweenEmpty(N, c.m_iTo, q)) {
+    const int one = c.m_iTo;
+    if (!BlockBlackPawnLeavesNoFlight(C, FileOf(s), RankOf(s), &one, 1)) c.AddP(-2);
+  }
+}
+
+}  // namespace
+
+bool BlockBlackPawnLeavesNoFlight(TChessboard* board, int file, int rank, const int* men, int count) {
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  if (fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] != 0) return false;
+  if (rank < 1 || count < 1) return false;
+  const int pawn = SquareAt(file, rank), below = pawn - 8;
+  if (board->m_ucSquares[below] != EMPTY) return false;
+  // Every other Black pawn stuck.
+  for (int p = 8; p < 64; ++p) {
+    if (p == pawn || board->m_ucSquares[p] != BLACK_PAWN) continue;
+    if (board->m_ucSquares[p - 8] == EMPTY || p == men[0] + 8) return false;
+    for (const int df : {-1, 1}) {
+      const int f = FileOf(p) + df;
+      if (f < 0 || f > 7) continue;
+      const int d = SquareAt(f, RankOf(p) - 1);
+      if (IsWhite(board->m_ucSquares[d]) && (count > 1 || d != men[0])) return false;
+    }
+  }
+  const TSquareLift lift(board, pawn);
+  for (int i = 0; i < count; ++i) {
+    // Every try moves the first listed man onto the square below the pawn.
+    TChessboard trial = *board;
+    trial.m_ucSquares[below] = trial.m_ucSquares[men[0]];
+    trial.m_ucSquares[men[0]] = EMPTY;
+    trial.m_bWhiteListsValid = false;
+    if (BlackKingHasFlightSquare(&trial, trial.m_cBlackKingFile, trial.m_cBlackKingRank)) return false;
+  }
+  return true;
+}
+
+void ApplyLoneQueenRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
   if (f.m_cLoneQueenClass == 0) return;
+  if (f.sqWeakPawnStop != HEURISTIC_NO_SQUARE && c.chMovedFigure == WHITE_QUEEN) ApplyWeakPawnRule(call, f, c);
   // Rule Q2: the Black minor piece, undefended.
   const int n = f.sqBlackMinor;
   if (n == HEURISTIC_NO_SQUARE || !f.bBlackMinorUndefended) return;

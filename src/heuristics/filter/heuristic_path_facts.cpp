@@ -5,11 +5,13 @@
 
 #include "board/attacker_lists.h"
 #include "board/chessboard.h"
+#include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/filter/endgame_classes.h"
+#include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_probe_stand_ins.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
@@ -119,6 +121,27 @@ void ComputeKnightFacts(TChessboard* N, THeuristicFacts& f) {
     f.sqRookAgainstKnight = at(rf, tr);
 }
 
+// Step 2: the weak Black pawn the lone queen hunts.
+void ComputeWeakPawnFacts(TChessboard* N, THeuristicFacts& f) {
+  const std::uint8_t pawn = FindWeakBlackPawnSquare(N);
+  if (pawn >= 64 || pawn < 8) return;
+  f.sqWeakPawnStop = static_cast<std::uint8_t>(pawn - 8);
+  f.bWeakPawnUnguarded = !IsSquareAttackedByBlackWithoutKing(N, FileOf(pawn), RankOf(pawn));
+  const std::uint8_t queen = FirstSquareHolding(N, WHITE_QUEEN);
+  bool queenSafe = true;
+  if (queen < 64 && N->m_ucFigureCounts[FC_BLACK_PAWNS] > 0 && RankOf(queen) <= 5)
+    for (const int df : {-1, 1}) {
+      const int file = FileOf(queen) + df;
+      if (file < 0 || file > 7) continue;
+      const int p = SquareAt(file, RankOf(queen) + 1);
+      if (N->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(N, p, queen)) queenSafe = false;
+    }
+  TAttackerList attackers;
+  f.bWeakPawnWinnable = queenSafe && IsSquareAttackedByWhite(N, FileOf(pawn), RankOf(pawn)) && f.bWeakPawnUnguarded &&
+                        (KingDistance(N->BlackKingSquare(), pawn) >= 2 ||
+                         ListWhiteAttackersForExchange(N, FileOf(pawn), RankOf(pawn), attackers) >= 2);
+}
+
 }  // namespace
 
 void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
@@ -136,6 +159,7 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
     if (f.sqBlackMinor != HEURISTIC_NO_SQUARE)
       f.bBlackMinorUndefended = !IsSquareAttackedByBlack(N, FileOf(f.sqBlackMinor), RankOf(f.sqBlackMinor));
   }
+  if (f.m_cLoneQueenClass != 0) ComputeWeakPawnFacts(N, f);
   // Step 3.
   const int bkf = N->m_cBlackKingFile, bkr = N->m_cBlackKingRank;
   f.bBlackKingInCorner = (bkf == 0 || bkf == 7) && (bkr == 0 || bkr == 7);

@@ -31,6 +31,9 @@ struct THeuristicFacts {
   // The lone-queen case.
   std::uint8_t sqBlackMinor = HEURISTIC_NO_SQUARE;
   bool bBlackMinorUndefended = false;
+  std::uint8_t sqWeakPawnStop = HEURISTIC_NO_SQUARE;  // the square in front of the weak Black pawn
+  bool bWeakPawnUnguarded = false;
+  bool bWeakPawnWinnable = false;
 
   bool bBlackKingInCorner = false;
   int nBlackKingEdge = 0;

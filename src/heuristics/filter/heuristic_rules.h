@@ -35,3 +35,7 @@ bool CanBlackRescueFigure(TChessboard* board, int file, int rank);
 void ApplyPawnRaceClosingRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // Black can take a White bishop, rook, queen or knight at once.
 bool CanBlackTakeWhiteFigure(TChessboard* board);
+// Lone Black pawns only: with the pawn on (file, rank) lifted and the first
+// listed White man put on the square below it, the Black king has no flight
+// (every other Black pawn stuck).
+bool BlockBlackPawnLeavesNoFlight(TChessboard* board, int file, int rank, const int* men, int count);
