@@ -191,6 +191,11 @@ TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
                                              // The king's approach: one diagonal step nearer.
                                              {"king nearer", "7k/8/8/8/8/8/8/K5R1 w", "a1b2", -4, 0},
                                              {"king sideways", "7k/8/8/8/8/8/8/K5R1 w", "a1a2", -1, 0},
+                                             // The king takes the rook that checks it: -1 on the
+                                             // secondary; the approach, weighed on the secondary
+                                             // against a checking rook, gives -1 for the step and +1
+                                             // for leaving the Black man beside it.
+                                             {"king takes the checker", "4k3/8/8/8/8/8/4r3/4K2R w", "e1e2", 0, -1},
                                              // The a7 pawn's square a8, which the b8 rook attacks: the
                                              // a1 rook behind the pawn covers it from a2 still, not
                                              // from b1; taking the attacker wins the square.

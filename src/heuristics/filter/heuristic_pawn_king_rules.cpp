@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "board/attacker_lists.h"
+#include "board/legal_move_counts.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -81,6 +82,67 @@ void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristi
     const int own = KingDistance(N->WhiteKingSquare(), c.m_iTo), theirs = KingDistance(N->BlackKingSquare(), c.m_iTo);
     if (own < theirs || (own == 1 && theirs == 1)) c.AddS(-6);
   }
+}
+
+// The squares strictly between two squares of one file or rank are empty.
+bool IsStraightBetweenEmpty(const TChessboard* b, int a, int z) {
+  const int sf = Sign(FileOf(z) - FileOf(a)), sr = Sign(RankOf(z) - RankOf(a));
+  for (int f = FileOf(a) + sf, r = RankOf(a) + sr; SquareAt(f, r) != z; f += sf, r += sr)
+    if (b->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+  return true;
+}
+
+// Rule K2, step 3: a corner of the checking rook's lines that the king's
+// new square sees, weighed as bad for White.
+bool IsBadRookCorner(const TChessboard* C, int rook, int corner) {
+  TAttackerList white, black;
+  const int n = ListWhiteAttackersForExchange(C, FileOf(corner), RankOf(corner), white);
+  const int m = ListBlackAttackersForExchange(C, FileOf(corner), RankOf(corner), black);
+  const int wk = C->WhiteKingSquare();
+  if (n == 0 || n < m - 1) return true;
+  if (n < m && n == 1 && (white[0] & ATTACKER_SQUARE_MASK) == wk) return true;
+  const std::uint8_t* fc = C->m_ucFigureCounts;
+  if (C->EdgeDistanceOfBlackKing() != 0 || n != 1 || KingDistance(wk, corner) != 1 ||
+      fc[FC_BLACK_PAWNS] + fc[FC_BLACK_QUEENS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] != 0)
+    return false;
+  // The king on the corner, the rook gone: the Black king must keep a flight.
+  TChessboard trial = *C;
+  trial.m_ucSquares[wk] = EMPTY;
+  trial.m_ucSquares[corner] = WHITE_KING;
+  trial.m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(corner));
+  trial.m_cWhiteKingRank = static_cast<std::int8_t>(RankOf(corner));
+  trial.m_ucSquares[rook] = EMPTY;
+  return !BlackKingHasFlightSquare(&trial, trial.m_cBlackKingFile, trial.m_cBlackKingRank);
+}
+
+// Rule K2: the White king in check from a lone Black rook.
+void ApplyRookCheckRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  const int rook = N->m_cWhiteKingChecker;
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  if (rook == CHECKER_NONE || rook == CHECKER_DOUBLE || f.chWhiteKingChecker != BLACK_ROOK ||
+      fc[FC_BLACK_QUEENS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] != 0)
+    return;
+  if (c.m_iTo == rook) {
+    c.AddS(-1);
+    return;
+  }
+  TChessboard* C = c.C;
+  if (C->m_cBlackKingChecker != CHECKER_NONE) {
+    c.AddP(-1);
+    return;
+  }
+  const int corners[2] = {SquareAt(FileOf(rook), RankOf(c.m_iTo)), SquareAt(FileOf(c.m_iTo), RankOf(rook))};
+  int bad = 0;
+  for (const int corner : corners) {
+    if (corner == rook || corner == c.m_iTo || IsBlack(C->m_ucSquares[corner])) continue;
+    if (!IsStraightBetweenEmpty(C, rook, corner) || !IsStraightBetweenEmpty(C, corner, c.m_iTo)) continue;
+    bad += IsBadRookCorner(C, rook, corner) ? 1 : 0;
+  }
+  if (bad == 0)
+    c.AddS(-3);
+  else if (bad == 2)
+    c.AddS(1);
 }
 
 // Rule K3: the king's distance codes to the loose pawns; true when it
@@ -249,6 +311,7 @@ void ApplySeventhRankPawnRule(const THeuristicFacts& f, THeuristicCandidate& c) 
 
 void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
   if (c.chMovedFigure == WHITE_PAWN) ApplyPawnRules(call, f, c);
+  if (c.chMovedFigure == WHITE_KING) ApplyRookCheckRule(call, f, c);
   if (c.chMovedFigure == WHITE_KING && !ApplyLoosePawnRule(f, c)) {
     // The approach waits while a Black pawn runs that no White figure stops
     // (the pawn catch table, not worked out, holds no catch).
