@@ -87,10 +87,11 @@ struct TRuleRun {
 
 using TFamily = void (*)(const TFilterCall&, THeuristicFacts&, THeuristicCandidate&);
 
-TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7) {
+TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7, std::uint16_t nodeFlags = 0) {
   TRootBoard b(fen, plies);
   TRuleRun run;
   if (!b.IsSetUp()) return run;
+  b.get()->m_usNodeFlags |= nodeFlags;
   UseSearchLayerHooks(b.get());
   UseHeuristicsLayerHooks(b.get());
   TFilterCall call;
@@ -112,11 +113,12 @@ struct TRuleCase {
   const char* move;
   int primary, secondary;
   int plies = 7;
+  std::uint16_t nodeFlags = 0;
 };
 
 void ExpectFamily(TFamily family, const std::vector<TRuleCase>& cases) {
   for (const TRuleCase& t : cases) {
-    const TRuleRun run = RunFamily(t.fen, t.move, family, t.plies);
+    const TRuleRun run = RunFamily(t.fen, t.move, family, t.plies, t.nodeFlags);
     ASSERT_TRUE(run.made) << t.what;
     EXPECT_EQ(run.c.P, t.primary) << t.what;
     EXPECT_EQ(run.c.S, t.secondary) << t.what;
@@ -124,20 +126,25 @@ void ExpectFamily(TFamily family, const std::vector<TRuleCase>& cases) {
 }
 
 TEST(HeuristicPathFigureRules, ApproachDiagonalAndKnightRules) {
-  ExpectFamily(ApplyFigureMoveRules, {
-                                         // Two Manhattan steps nearer: a rook's approach counts double.
-                                         {"rook nearer", "4k3/8/8/8/8/8/8/R3K3 w", "a1c1", 0, -4},
-                                         // A queen's counts as it is; c1 is as central and free as a1.
-                                         {"queen nearer", "4k3/8/8/8/8/8/8/Q3K3 w", "a1c1", 0, -2},
-                                         // The cornered king's long diagonal: kept, or left.
-                                         {"bishop keeps diagonal", "k7/1p6/8/3B4/8/8/8/4K3 w", "d5e4", 1, 0},
-                                         {"bishop leaves corner diagonal", "k7/1p6/8/3B4/8/8/8/4K3 w", "d5e6", 5, 0},
-                                         // On the edge, not in the corner.
-                                         {"bishop leaves edge diagonal", "1k6/2p5/8/4B3/8/8/8/4K3 w", "e5f6", 3, 0},
-                                         // A knight one step nearer with a rook on the board: eight.
-                                         {"knight step", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1e2", 0, -8},
-                                         {"knight two steps", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1f3", 0, -16},
-                                     });
+  ExpectFamily(ApplyFigureMoveRules,
+               {
+                   // Two Manhattan steps nearer: a rook's approach counts double.
+                   {"rook nearer", "4k3/8/8/8/8/8/8/R3K3 w", "a1c1", 0, -4},
+                   // A queen's counts as it is; c1 is as central and free as a1.
+                   {"queen nearer", "4k3/8/8/8/8/8/8/Q3K3 w", "a1c1", 0, -2},
+                   // The cornered king's long diagonal: kept, or left.
+                   {"bishop keeps diagonal", "k7/1p6/8/3B4/8/8/8/4K3 w", "d5e4", 1, 0},
+                   {"bishop leaves corner diagonal", "k7/1p6/8/3B4/8/8/8/4K3 w", "d5e6", 5, 0},
+                   // On the edge, not in the corner.
+                   {"bishop leaves edge diagonal", "1k6/2p5/8/4B3/8/8/8/4K3 w", "e5f6", 3, 0},
+                   // Light material: the e5 pawn left to the Black king, or
+                   // kept guarded.
+                   {"pawn abandoned", "8/8/3k4/4P3/5K2/8/8/8 w", "f4g3", 2, 0, 7, NF_LIGHT_MATERIAL},
+                   {"pawn kept", "8/8/3k4/4P3/5K2/8/8/8 w", "f4f5", 0, 0, 7, NF_LIGHT_MATERIAL},
+                   // A knight one step nearer with a rook on the board: eight.
+                   {"knight step", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1e2", 0, -8},
+                   {"knight two steps", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1f3", 0, -16},
+               });
 }
 
 TEST(HeuristicPathCaptureRules, CaptureValueSoleGuardAndLastFigure) {

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/attacker_lists.h"
 #include "board/black_captures.h"
 #include "board/legal_move_counts.h"
+#include "board/make_black_move.h"
+#include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
@@ -21,6 +24,7 @@
 #include "heuristics/reply_checks/choice_material_predicates.h"
 #include "predicates/bishop_reach.h"
 #include "predicates/material_judgements.h"
+#include "predicates/side_move_lists.h"
 
 namespace {
 
@@ -127,6 +131,20 @@ void ApplyPawnRunEscapeRule(const TFilterCall& call, const THeuristicFacts& f, T
   if (IsWhitePawnBelowSquareUnstoppable(call.m_pBoard, FileOf(c.m_iTo), RankOf(c.m_iTo))) c.AddS(1);
 }
 
+// Rule A1: the advanced free pawn falls to Black within a few plies.
+void ApplyAdvancedPawnDangerRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (!(call.m_pBoard->m_usNodeFlags & NF_LIGHT_MATERIAL) || f.sqAdvancedFreeWhitePawn == HEURISTIC_NO_SQUARE) return;
+  const int p = c.m_iFrom == f.sqAdvancedFreeWhitePawn ? c.m_iTo : f.sqAdvancedFreeWhitePawn;
+  if (IsSquareCoveredByWhitePawn(c.C, FileOf(p), RankOf(p))) return;
+  if (!CanBlackWinFigureWithinPlies(c.C, p, c.C->m_usPliesLeft >= 3 ? 3 : 1)) return;
+  if (f.bOtherWhitePawnCanAdvance) {
+    c.AddP(1);
+  } else {
+    c.AddP(2);
+    c.m_bPawnLost = true;
+  }
+}
+
 // Rule A2: the White king's route to the Black king.
 void ApplyKingRouteRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   const std::uint32_t word = call.m_pBoard->m_uiSpecialHeuristics;
@@ -212,6 +230,46 @@ void ApplyKnightApproachRule(const TFilterCall& call, const THeuristicFacts& f, 
 
 }  // namespace
 
+bool CanBlackWinFigureWithinPlies(TChessboard* board, int s, int plies) {
+  const bool check = board->m_cBlackKingChecker != CHECKER_NONE;
+  if (plies <= 1) {
+    if (KingDistance(board->BlackKingSquare(), s) == 1 && !IsSquareAttackedByWhite(board, FileOf(s), RankOf(s)))
+      return true;
+    std::uint8_t attacker = 0;
+    return !check && FindUnpinnedBlackAttacker(board, FileOf(s), RankOf(s), &attacker);
+  }
+  TMove moves[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, moves);
+  // A legal move onto the square takes the man at once.
+  for (int i = 0; i < n; ++i) {
+    if (moves[i].m_ucTo != s || moves[i].m_ucFrom == s) continue;
+    TChessboard* child = CopyIntoChildSlot(board);
+    TMove m = moves[i];
+    if (child != nullptr && MakeBlackMove(child, m, false) != MAKE_MOVE_REFUSED) return true;
+  }
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove m = moves[i];
+    const std::uint8_t made = MakeBlackMove(child, m, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL) return true;
+    TMove replies[MAX_MOVES];
+    const int r = ListWhiteMovesOfSide(child, replies);
+    bool holds = true;
+    for (int j = 0; j < r && holds; ++j) {
+      TChessboard* grandchild = CopyIntoChildSlot(child);
+      if (grandchild == nullptr) break;
+      TMove w = replies[j];
+      if (MakeWhiteMove(grandchild, w) == MAKE_MOVE_REFUSED) continue;
+      const int followed = w.m_ucFrom == s ? w.m_ucTo : s;
+      holds = CanBlackWinFigureWithinPlies(grandchild, followed, plies - 2);
+    }
+    if (holds) return true;
+  }
+  return false;
+}
+
 void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
   const TFigureCode moved = c.chMovedFigure;
   if (moved == WHITE_ROOK || moved == WHITE_QUEEN) {
@@ -219,6 +277,7 @@ void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristi
     if (!ApplyRookKnightHuntRule(call, f, c)) ApplyHeavyApproachRule(call, f, c);
     ApplyPawnRunEscapeRule(call, f, c);
   }
+  ApplyAdvancedPawnDangerRule(call, f, c);
   ApplyKingRouteRule(call, f, c);
   if (moved == WHITE_BISHOP || moved == WHITE_QUEEN) {
     if (!ApplyBishopKnightHuntRule(call, f, c)) ApplyDiagonalRules(call, f, c);

@@ -203,6 +203,7 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
     f.bAdvancedPawnAttackedByWhite = IsSquareAttackedByWhite(N, FileOf(a), RankOf(a));
     f.bAdvancedPawnAttackedByBlack = IsSquareAttackedByBlack(N, FileOf(a), RankOf(a));
     f.bAdvancedPawnStopped = a + 8 < 64 && IsWhite(N->m_ucSquares[a + 8]);
+    f.bOtherWhitePawnCanAdvance = CanAnotherWhitePawnAdvanceSafely(N, a);
     if (RankOf(a) == 6) {
       const TSquareLift lift(N, a);
       TAttackerList attackers;

@@ -64,6 +64,7 @@ struct THeuristicFacts {
   int nAdvancedPawnFile = 0;
   bool bAdvancedPawnAttackedByWhite = false;
   bool bAdvancedPawnAttackedByBlack = false;
+  bool bOtherWhitePawnCanAdvance = false;
   bool bAdvancedPawnStopped = false;  // a White man stands right in front of it
   // The pawn on the seventh rank: its promotion square attacked by Black
   // (the first attacker's square kept), and covered by White, the pawn lifted.
@@ -127,6 +128,7 @@ struct THeuristicCandidate {
   int nChildBishopSteps = 255;       // steps of the Black bishop to its king's zone
   std::int8_t chQueenPromotion = 0;  // -1 for a promotion to a queen
   int m_iExchangeBalance = 0;
+  bool m_bPawnLost = false;  // the advanced free pawn falls after the move
 
   bool IsCapture() const { return chCaptured != EMPTY; }
   void AddP(int d) { P = static_cast<std::int8_t>(P + d); }

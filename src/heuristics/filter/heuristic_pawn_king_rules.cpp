@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr std::uint16_t NF_BLACK_BISHOP_COLOUR = 0x0010;
-
 int Sign(int x) { return (x > 0) - (x < 0); }
 
 int MinKeyToList(int square, const TShortSquareList& list) {
@@ -38,7 +36,7 @@ int MaxKeyToList(int square, const TShortSquareList& list) {
 // Rules P1 and P2.
 void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   TChessboard* N = call.m_pBoard;
-  if (c.nThreatGrade != 0) return;
+  if (c.nThreatGrade != 0 || (c.m_iFrom == f.sqAdvancedFreeWhitePawn && c.m_bPawnLost)) return;
   const int fromRank = RankOf(c.m_iFrom), toRank = RankOf(c.m_iTo);
   if (fromRank == 6) {
     c.AddP(-3);
@@ -51,7 +49,7 @@ void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristi
   }
   if ((N->m_usPliesLeft + 1) / 2 < 7 - fromRank) return;
   const bool run = IsPushedWhitePawnRunUnstoppable(c.C, fromRank, FileOf(c.m_iFrom), toRank);
-  const bool bishopColour = (N->m_usNodeFlags & NF_BLACK_BISHOP_COLOUR) != 0;
+  const bool bishopColour = (N->m_usNodeFlags & NF_SCORER_FLAG) != 0;
   if (run) {
     int w = bishopColour || f.bBlackPawnUnstoppable ? -2 : -5;
     const int x = 7 - fromRank;
@@ -238,7 +236,7 @@ void ApplyKingApproachRule(const TFilterCall& call, const THeuristicFacts& f, TH
 // Rule C3: the square colour of the Black bishop.
 void ApplyBishopColourRule(const TFilterCall& call, THeuristicCandidate& c) {
   TChessboard* N = call.m_pBoard;
-  if (!(N->m_usNodeFlags & NF_BLACK_BISHOP_COLOUR)) return;
+  if (!(N->m_usNodeFlags & NF_SCORER_FLAG)) return;
   int bishop = -1;
   for (int s = 0; s < 64 && bishop < 0; ++s)
     if (N->m_ucSquares[s] == BLACK_BISHOP) bishop = s;

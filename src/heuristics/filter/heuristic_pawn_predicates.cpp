@@ -127,3 +127,20 @@ int FindFarthestLooseWhitePawn(const TChessboard* board, TShortSquareList* out) 
   }
   return worst;
 }
+
+bool CanAnotherWhitePawnAdvanceSafely(const TChessboard* board, int pawn) {
+  const int rank = RankOf(pawn);
+  for (int q = 8 * rank; q < 56; ++q) {
+    if (q == pawn || board->m_ucSquares[q] != WHITE_PAWN) continue;
+    const int front = q + 8;
+    if (board->m_ucSquares[front] == EMPTY && !IsSquareAttackedByBlack(board, FileOf(front), RankOf(front)))
+      return true;
+    for (const int df : {-1, 1}) {
+      const int f = FileOf(q) + df;
+      if (f < 0 || f > 7 || RankOf(q) != rank) continue;
+      const int d = SquareAt(f, RankOf(q) + 1);
+      if (IsBlack(board->m_ucSquares[d]) && !IsSquareAttackedByBlack(board, f, RankOf(d))) return true;
+    }
+  }
+  return false;
+}

@@ -40,3 +40,8 @@ int FindNearestLooseBlackPawn(const TChessboard* board, TShortSquareList* out, i
 // White pawns no White pawn covers into the list; the largest code from the
 // White king (-1 none).
 int FindFarthestLooseWhitePawn(const TChessboard* board, TShortSquareList* out);
+
+// Another White pawn, from the given pawn's rank up, steps to a square
+// Black does not attack, or takes an unguarded Black man on the rank above
+// the given pawn's.
+bool CanAnotherWhitePawnAdvanceSafely(const TChessboard* board, int pawn);

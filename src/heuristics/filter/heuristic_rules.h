@@ -39,3 +39,6 @@ bool CanBlackTakeWhiteFigure(TChessboard* board);
 // listed White man put on the square below it, the Black king has no flight
 // (every other Black pawn stuck).
 bool BlockBlackPawnLeavesNoFlight(TChessboard* board, int file, int rank, const int* men, int count);
+// Black to move: Black wins the White man on the square within the plies
+// (it followed when it moves), whatever White answers.
+bool CanBlackWinFigureWithinPlies(TChessboard* board, int s, int plies);
