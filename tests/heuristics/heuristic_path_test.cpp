@@ -144,6 +144,11 @@ TEST(HeuristicPathFigureRules, ApproachDiagonalAndKnightRules) {
                    // A knight one step nearer with a rook on the board: eight.
                    {"knight step", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1e2", 0, -8},
                    {"knight two steps", "4k3/8/8/8/8/8/8/R3K1N1 w", "g1f3", 0, -16},
+                   // A Black a-pawn runs: the knight on c1 can still get in
+                   // front of it; from e2 it cannot (+3), from b3 it still
+                   // can. Against a runner the approach counts one step.
+                   {"knight leaves the runner", "7k/8/8/8/8/p7/8/2N1K3 w", "c1e2", 0, 2},
+                   {"knight stays on the runner", "7k/8/8/8/8/p7/8/2N1K3 w", "c1b3", 0, -1},
                });
 }
 

@@ -18,6 +18,7 @@
 #include "board/square_lift.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_probe_stand_ins.h"
+#include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/filter/position_predicate_stand_ins.h"
 #include "heuristics/filter/white_king_route.h"
@@ -228,6 +229,18 @@ void ApplyKnightApproachRule(const TFilterCall& call, const THeuristicFacts& f, 
     c.AddS(-Sign(k));
 }
 
+// Rule N2: the knight against the running Black pawns.
+void ApplyKnightAgainstPawnsRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (HasRookOrQueen(call.m_pBoard)) return;
+  const int pawn = f.sqUnstoppableBlackPawn;
+  if (pawn == HEURISTIC_NO_SQUARE && f.m_Runners.m_ucCount == 0 && f.m_Flagged.m_ucCount == 0) return;
+  const int after = RateWhiteKnightAgainstBlackPawns(c.C, c.m_iTo, pawn, f.m_Runners, f.m_Flagged);
+  c.AddS(3 * f.m_ucKnightRatings[c.m_iFrom] - 3 * after);
+  if (!f.bBlackPawnUnstoppable) return;
+  const int d = KingDistance(c.m_iFrom, pawn);
+  if (d >= 4) c.AddP(KingDistance(c.m_iTo, pawn) - d);
+}
+
 }  // namespace
 
 bool CanBlackWinFigureWithinPlies(TChessboard* board, int s, int plies) {
@@ -282,5 +295,8 @@ void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristi
   if (moved == WHITE_BISHOP || moved == WHITE_QUEEN) {
     if (!ApplyBishopKnightHuntRule(call, f, c)) ApplyDiagonalRules(call, f, c);
   }
-  if (moved == WHITE_KNIGHT) ApplyKnightApproachRule(call, f, c);
+  if (moved == WHITE_KNIGHT) {
+    ApplyKnightApproachRule(call, f, c);
+    ApplyKnightAgainstPawnsRule(call, f, c);
+  }
 }

@@ -179,6 +179,10 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   f.sqUnstoppableBlackPawn = FindUnstoppableBlackPawn(N);
   if (f.sqUnstoppableBlackPawn != HEURISTIC_NO_SQUARE)
     f.bPawnNotStoppedByFigure = !CanWhiteFigureStopBlackPawn(N, f.sqUnstoppableBlackPawn);
+  const int pawn = f.sqUnstoppableBlackPawn;
+  if (pawn != HEURISTIC_NO_SQUARE && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_BISHOPS] == 0 &&
+      KingDistance(N->WhiteKingSquare(), pawn) > RankOf(pawn) + 1)
+    f.bBlackPawnUnstoppable = DoesNoWhitePawnOutrunBlackPawn(N, pawn);
   // Step 5.
   f.bPromotionNow = HasWhitePromotionFact(N);
   f.bPawnRun = f.bPromotionNow || CanWhitePawnRunToPromotion(N);
@@ -233,6 +237,15 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   f.m_bOneColourPlay = IsOneColourPlayActive(N);
   if ((N->m_uiSpecialHeuristics & SH_AREKINGSNEAR) && (N->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE))
     f.nKingRouteLength = FindWhiteKingRouteToBlackKing(N).m_ucMoves;
+  // Step 14: the knights against the running Black pawns.
+  if (fc[FC_WHITE_KNIGHTS] > 0 && fc[FC_WHITE_ROOKS] + fc[FC_WHITE_QUEENS] == 0 &&
+      (pawn != HEURISTIC_NO_SQUARE || f.m_Runners.m_ucCount + f.m_Flagged.m_ucCount > 0))
+    for (int s = 0; s < 64; ++s) {
+      if (N->m_ucSquares[s] != WHITE_KNIGHT) continue;
+      f.m_ucKnightRatings[s] =
+          static_cast<std::uint8_t>(RateWhiteKnightAgainstBlackPawns(N, s, pawn, f.m_Runners, f.m_Flagged));
+      if (f.m_ucKnightRatings[s] != 0) f.bBlackPawnUnstoppable = false;
+    }
   // Step 15.
   f.sqSoleGuardOfPromotion = FindSoleBlackGuardOfPromotionSquare(N);
   CollectBlackPawnsBlockingWhitePassers(N, &f.m_Blockers);

@@ -43,3 +43,6 @@ bool RunRootMateProbe(TChessboard* /*board*/, TMove* firstMove) {
   *firstMove = TMove{};
   return false;
 }
+
+// TODO(filter probes): "no", so the Black pawn is not counted unstoppable.
+bool DoesNoWhitePawnOutrunBlackPawn(TChessboard* /*board*/, int /*pawn*/) { return false; }

@@ -53,3 +53,6 @@ bool HasUnstoppableWhitePawnAboveRank(TChessboard* board, int s);
 // the first White move of the line found (a null move when the mate in
 // one needs none).
 bool RunRootMateProbe(TChessboard* board, TMove* firstMove);
+
+// No White pawn outruns the Black pawn on the square.
+bool DoesNoWhitePawnOutrunBlackPawn(TChessboard* board, int pawn);

@@ -44,6 +44,8 @@ struct THeuristicFacts {
   std::uint8_t sqUnstoppableBlackPawn = HEURISTIC_NO_SQUARE;
   bool bBlackPawnUnstoppable = false;
   bool bPawnNotStoppedByFigure = false;
+  // The White knights' ratings against the running Black pawns, by square.
+  std::uint8_t m_ucKnightRatings[64] = {};
 
   bool bPromotionNow = false;
   bool bPawnRun = false;

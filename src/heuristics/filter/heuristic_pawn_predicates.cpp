@@ -144,3 +144,38 @@ bool CanAnotherWhitePawnAdvanceSafely(const TChessboard* board, int pawn) {
   }
   return false;
 }
+
+int IsWhiteKnightAheadOfBlackPawn(int knight, int pawn) {
+  const int d = std::abs(FileOf(knight) - FileOf(pawn));
+  const int rk = RankOf(knight), rp = RankOf(pawn);
+  if (d > 2) return 0;
+  if (d == 1) return rp > rk + 2 || (rk >= 2 && rp > rk - 2) ? 1 : 0;
+  if (d == 2 && (rp > rk + 1 || (rk >= 1 && rp > rk - 1))) return 1;
+  if (d == 0 && rk < rp) return 1;
+  if (rk == rp + 1) return rp >= 2 ? 1 : 0;
+  if (rk == rp + 2) return rp >= 1 ? 1 : 0;
+  return 0;
+}
+
+int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int pawn, const TShortSquareList& first,
+                                     const TShortSquareList& second) {
+  const int kf = FileOf(knight), kr = RankOf(knight);
+  if (kr <= 5 && board->m_ucFigureCounts[FC_BLACK_PAWNS] > 0)
+    for (const int df : {-1, 1}) {
+      const int f = kf + df;
+      if (f < 0 || f > 7) continue;
+      const int p = SquareAt(f, kr + 1);
+      if (board->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(board, p, knight)) return 0;
+    }
+  if (KingDistance(board->BlackKingSquare(), knight) == 1 && !IsSquareAttackedByWhite(board, kf, kr)) return 0;
+  if (IsSquareAttackedByBlackWithoutKing(board, kf, kr)) return 0;
+  int rating = 2;
+  const auto weigh = [&](int s) {
+    if (s < 64 && board->m_ucSquares[s] == BLACK_PAWN)
+      rating = std::min(rating, IsWhiteKnightAheadOfBlackPawn(knight, s));
+  };
+  weigh(pawn);
+  for (const std::uint8_t s : first) weigh(s);
+  for (const std::uint8_t s : second) weigh(s);
+  return rating;
+}

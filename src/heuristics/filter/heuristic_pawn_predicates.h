@@ -45,3 +45,13 @@ int FindFarthestLooseWhitePawn(const TChessboard* board, TShortSquareList* out);
 // Black does not attack, or takes an unguarded Black man on the rank above
 // the given pawn's.
 bool CanAnotherWhitePawnAdvanceSafely(const TChessboard* board, int pawn);
+
+// 1 when the knight stands where it can still get in front of the Black
+// pawn, by their file distance and ranks; 0 otherwise.
+int IsWhiteKnightAheadOfBlackPawn(int knight, int pawn);
+
+// 2, 1 or 0: how well the White knight, safe on its square, stands against
+// the Black pawn on `pawn` (when one stands there) and the listed pawns;
+// 0 when a Black man can take it.
+int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int pawn, const TShortSquareList& first,
+                                     const TShortSquareList& second);
