@@ -16,8 +16,10 @@
 #include "heuristics/filter/heuristic_path_state.h"
 #include "heuristics/filter/heuristic_root_mate_probe.h"
 #include "heuristics/filter/heuristic_rules.h"
+#include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "move_test_helpers.h"
+#include "predicates/side_move_lists.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -266,6 +268,28 @@ TEST(HeuristicPathRootMateProbe, RunsOnlyAtTheRootWithOneFigureAndNoBlackPawn) {
       {"two White figures", "4k3/8/8/3n4/8/8/8/R3K1N1 w", 7, 7, TRootProbeDecision::NotAsked},
   };
   for (const auto& c : cases) EXPECT_EQ(DecideAt(c.fen, c.plies, c.rootPlies), c.expected) << c.what;
+}
+
+// The whole filter on a node its path decision sends here: the lone queen
+// takes the loose knight first, the list comes back whole, in ascending
+// signed bytes.
+TEST(HeuristicPathFilter, TheLooseKnightCaptureLeadsTheSortedList) {
+  TRootBoard b("8/8/2n5/4k3/8/8/8/K6Q w", 7);
+  ASSERT_TRUE(b.IsSetUp());
+  UseSearchLayerHooks(b.get());
+  UseHeuristicsLayerHooks(b.get());
+  TMove moves[MAX_MOVES];
+  const int count = ListWhiteMovesOfSide(b.get(), moves);
+  int mates = 0;
+  std::uint8_t marked = 0;
+  const int kept = ApplySpecialHeuristicsToWhiteMoves(b.get(), count, moves, &mates, &marked, 0, nullptr);
+  EXPECT_EQ(mates, 0);
+  int legal = 0;
+  for (int i = 0; i < count; ++i) legal += static_cast<std::int8_t>(moves[i].m_ucExtra) < HEURISTIC_REPETITION;
+  EXPECT_EQ(kept, legal);
+  EXPECT_EQ(MoveText(moves[0]), "h1c6");
+  for (int i = 1; i < count; ++i)
+    EXPECT_LE(static_cast<std::int8_t>(moves[i - 1].m_ucExtra), static_cast<std::int8_t>(moves[i].m_ucExtra));
 }
 
 }  // namespace
