@@ -186,6 +186,10 @@ TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
                    // whose path is then free; a quiet bishop move is not.
                    {"capture frees the pawn", "k7/8/4n3/4P3/2B5/8/8/4K3 w", "c4e6", -3, 0},
                    {"quiet move", "k7/8/4n3/4P3/2B5/8/8/4K3 w", "c4d3", 0, 0},
+                   // The d5 rook hangs to the b3 bishop, Black's last figure:
+                   // a queen promoted on g8 guards it and stands safe.
+                   {"promotion guards the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8q", -5, -1},
+                   {"promotion leaves the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8r", 0, 0},
                    // Two knights: g7 free for the king on h8, or taken.
                    {"knights leave g7 free", "7k/8/8/8/8/8/8/NN2K3 w", "a1b3", 2, 0},
                    {"knight takes g7", "7k/8/8/8/5N2/8/8/N3K3 w", "f4e6", -2, 0},

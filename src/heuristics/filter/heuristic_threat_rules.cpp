@@ -213,6 +213,30 @@ void ApplyCheckWinsPieceRule(const TFilterCall& call, THeuristicCandidate& c) {
     c.AddP(-best);
 }
 
+// Rule 6, not in check, step 2: the promoted man guards the hanging White
+// piece against the one Black figure left, and is itself safe.
+void ApplyPromotionGuardsPieceRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c, int t) {
+  TChessboard* N = call.m_pBoard;
+  TChessboard* C = c.C;
+  const int e = f.sqEnPriseWhitePiece;
+  if (c.m_Move.PromotionKind() == 0 || f.nEnPriseValue < 2 || BlackFigures(C) != 1 || e >= 64) return;
+  TAttackerList attackers;
+  if (ListUnpinnedBlackAttackersWithKing(C, FileOf(e), RankOf(e), attackers) != 1) return;
+  const int a = attackers[0] & ATTACKER_SQUARE_MASK;
+  if (N->m_ucSquares[a] < BLACK_BISHOP) return;
+  bool guards = false;
+  {
+    const TSquareLift lift(C, a);
+    guards = DoesFigureAttackSquare(C, e, c.m_iTo);
+  }
+  if (!guards) return;
+  TAttackerList onTo;
+  const int n = ListUnpinnedBlackAttackers(C, FileOf(c.m_iTo), RankOf(c.m_iTo), onTo);
+  const bool safe = n == 0 || (n == 1 && N->m_ucSquares[onTo[0] & ATTACKER_SQUARE_MASK] >= BLACK_BISHOP &&
+                               IsSquareAttackedByWhiteVacating(C, FileOf(c.m_iTo), RankOf(c.m_iTo), c.m_iTo));
+  if (safe) c.AddP(-std::min<int>(FigureValueByType[KindOf(C->m_ucSquares[c.m_iTo])], t));
+}
+
 void ApplyCheckRules(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   TChessboard* N = call.m_pBoard;
   const int enPrise = f.sqEnPriseWhitePiece;
@@ -228,6 +252,7 @@ void ApplyCheckRules(const TFilterCall& call, const THeuristicFacts& f, THeurist
   const std::uint8_t u = FindEnPriseWhitePiece(c.C);
   const int t = (u >= 64 || u == c.m_iTo) ? 0 : FigureValueByType[KindOf(c.C->m_ucSquares[u])];
   c.AddP(t - f.nEnPriseValue);
+  ApplyPromotionGuardsPieceRule(call, f, c, t);
 }
 
 // Rule 8: the loose lone Black piece comes under attack.
