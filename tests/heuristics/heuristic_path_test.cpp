@@ -190,6 +190,10 @@ TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
                    // a queen promoted on g8 guards it and stands safe.
                    {"promotion guards the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8q", -5, -1},
                    {"promotion leaves the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8r", 0, 0},
+                   // The lone queen and the c5 pawn blocking the c4 passer:
+                   // the queen that makes it takeable gains on both scores.
+                   {"blocker made takeable", "8/8/8/2p1k3/2P5/8/8/K6Q w", "h1f8", -1, -1},
+                   {"blocker left alone", "8/8/8/2p1k3/2P5/8/8/K6Q w", "h1h3", 0, 0},
                    // Two knights: g7 free for the king on h8, or taken.
                    {"knights leave g7 free", "7k/8/8/8/8/8/8/NN2K3 w", "a1b3", 2, 0},
                    {"knight takes g7", "7k/8/8/8/5N2/8/8/N3K3 w", "f4e6", -2, 0},

@@ -5,6 +5,8 @@
 
 #include "board/attacker_lists.h"
 #include "board/chessboard.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
@@ -21,6 +23,7 @@
 #include "predicates/material_judgements.h"
 #include "predicates/passed_pawns.h"
 #include "predicates/pawn_race_analyses.h"
+#include "predicates/side_move_lists.h"
 #include "predicates/white_promotion_fact.h"
 
 namespace {
@@ -142,6 +145,29 @@ void ComputeWeakPawnFacts(TChessboard* N, THeuristicFacts& f) {
                          ListWhiteAttackersForExchange(N, FileOf(pawn), RankOf(pawn), attackers) >= 2);
 }
 
+// White to move takes the Black pawn on s at once: by the king onto an
+// unguarded square, by an unpinned man, or en passant.
+bool CanWhiteTakePawnAtOnce(TChessboard* N, int s) {
+  const int wk = N->WhiteKingSquare();
+  const int checker = N->m_cWhiteKingChecker;
+  const bool kingTakes =
+      KingDistance(wk, s) == 1 && !IsSquareAttackedByBlackOrKingVacating(N, FileOf(s), RankOf(s), wk);
+  if (checker != CHECKER_NONE && checker != s) return kingTakes;
+  std::uint8_t attacker = 0;
+  if (kingTakes || FindUnpinnedWhiteAttacker(N, FileOf(s), RankOf(s), &attacker)) return true;
+  // En passant after the pawn's double step to the fifth rank.
+  const TMove last = N->m_LastMove;
+  if (RankOf(s) != 4 || last.m_ucTo != s || last.m_ucFrom != s + 16 || N->m_pParent == nullptr) return false;
+  for (const int df : {-1, 1}) {
+    const int f = FileOf(s) + df;
+    if (f < 0 || f > 7 || N->m_ucSquares[SquareAt(f, 4)] != WHITE_PAWN) continue;
+    TChessboard* child = CopyIntoChildSlot(N);
+    TMove ep{static_cast<std::uint8_t>(SquareAt(f, 4)), static_cast<std::uint8_t>(s + 8), 0, 0};
+    if (child != nullptr && MakeWhiteMove(child, ep) != MAKE_MOVE_REFUSED) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
@@ -250,6 +276,13 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   f.sqSoleGuardOfPromotion = FindSoleBlackGuardOfPromotionSquare(N);
   CollectBlackPawnsBlockingWhitePassers(N, &f.m_Blockers);
   f.nTrappedWhiteFigures = CountTrappedWhiteFigures(N, nullptr);
+  // Steps 16 and 17. The route and bishop counts are asked only with 17
+  // plies or more, where they are not worked out: the hunt is then not
+  // called free.
+  f.bQueenHuntFree = f.m_cLoneQueenClass != 0 && !f.bPawnRun && !f.bPromotionNow && N->m_usPliesLeft < 17;
+  if (f.bQueenHuntFree)
+    for (const std::uint8_t s : f.m_Blockers)
+      if (CanWhiteTakePawnAtOnce(N, s)) f.bBlockerCapturable = true;
   // Step 18.
   const std::uint8_t safe = FindSafePromotingWhitePawn(N);
   f.sqSafePromotionPawn = safe < 64 ? safe : 0;

@@ -87,6 +87,11 @@ struct THeuristicFacts {
   TShortSquareList m_Blockers{};
   int nTrappedWhiteFigures = 0;
   bool bCanWinBlackFigure = false;
+  // The lone queen hunts freely (no pawn run, the king's route and the
+  // Black bishop's steps not in the way), and White can already take a
+  // blocker of its passers.
+  bool bQueenHuntFree = false;
+  bool bBlockerCapturable = false;
   std::uint8_t sqSafePromotionPawn = 0;  // 0 none
 
   // Lone Black piece (loose only with the material the facts name).

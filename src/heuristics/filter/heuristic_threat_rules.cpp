@@ -15,6 +15,7 @@
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/filter/node_facts.h"
 #include "heuristics/filter/position_predicate_stand_ins.h"
+#include "predicates/capture_safety.h"
 #include "predicates/material_judgements.h"
 #include "predicates/pawn_race_tests.h"
 #include "predicates/white_promotion_fact.h"
@@ -255,6 +256,27 @@ void ApplyCheckRules(const TFilterCall& call, const THeuristicFacts& f, THeurist
   ApplyPromotionGuardsPieceRule(call, f, c, t);
 }
 
+// 0 when White can take on none of the squares, 1 when only on inner
+// squares (b to g, off the first and last two edges), 2 otherwise.
+int ClassifyCapturableSquares(TChessboard* board, const TShortSquareList& list) {
+  int grade = 0;
+  for (const std::uint8_t s : list) {
+    if (!CanWhiteCaptureOnSquare(board, FileOf(s), RankOf(s))) continue;
+    const bool inner = s >= 9 && s <= 54 && FileOf(s) >= 1 && FileOf(s) <= 6;
+    if (!inner) return 2;
+    grade = 1;
+  }
+  return grade;
+}
+
+// Rule 7: the move makes a blocker of a White passer takeable.
+void ApplyTakeableBlockerRule(const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (!f.bQueenHuntFree || f.m_Blockers.m_ucCount == 0 || f.bBlockerCapturable) return;
+  const int grade = ClassifyCapturableSquares(c.C, f.m_Blockers);
+  c.AddP(-grade);
+  c.AddS(-grade);
+}
+
 // Rule 8: the loose lone Black piece comes under attack.
 void ApplyLooseBlackPieceRule(const THeuristicFacts& f, THeuristicCandidate& c) {
   if (!f.bLoneBlackPieceLoose || c.nThreatGrade != 0 || c.nCaptureValue != 0) return;
@@ -296,6 +318,7 @@ void ApplyThreatExchangeCheckRules(const TFilterCall& call, THeuristicFacts& f, 
   ApplyExchangeRule(call, f, c);
   ApplySoleGuardForkRule(f, c);
   ApplyCheckRules(call, f, c);
+  ApplyTakeableBlockerRule(f, c);
   ApplyLooseBlackPieceRule(f, c);
   if (f.bMateProbeFound && MovesEqual(c.m_Move, f.m_FirstProbeMove)) c.AddP(-7);
   ApplyTwoKnightsRule(f, c);
