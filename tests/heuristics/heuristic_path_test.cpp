@@ -239,11 +239,15 @@ TEST(HeuristicPathLoneQueenRules, TheLooseKnightAndTheWeakPawn) {
                                     });
 }
 
-TEST(HeuristicPathPawnRaceRules, AFigureLeftToTheBlackKingIsHeldBack) {
-  // The a-pawn runs; the knight beside the Black king hangs.
+TEST(HeuristicPathPawnRaceRules, AFigureLeftToTheBlackKingAndTheKingsSideStep) {
   ExpectFamily(ApplyPawnRaceClosingRules, {
+                                              // The a-pawn runs; the knight beside the Black king hangs.
                                               {"knight left hanging", "8/8/8/8/8/p7/8/4K1Nk w", "e1e2", 5, 0},
                                               {"knight away", "8/8/8/8/8/p7/8/4K1Nk w", "g1f3", 0, 0},
+                                              // The king steps past e4 while the knight holds g2 below
+                                              // the g3 pawn.
+                                              {"king steps aside", "7k/8/8/8/4p3/4K1p1/8/4N3 w", "e3f4", 1, 0},
+                                              {"king steps back", "7k/8/8/8/4p3/4K1p1/8/4N3 w", "e3d2", 0, 0},
                                           });
 }
 

@@ -42,3 +42,6 @@ bool BlockBlackPawnLeavesNoFlight(TChessboard* board, int file, int rank, const 
 // Black to move: Black wins the White man on the square within the plies
 // (it followed when it moves), whatever White answers.
 bool CanBlackWinFigureWithinPlies(TChessboard* board, int s, int plies);
+// Some square of files first..last, ranks 0..last, that no Black man but
+// the king attacks, is held by White (the kings' reach weighed).
+bool DoesWhiteControlSquareInRectangle(const TChessboard* board, int firstFile, int lastFile, int lastRank);
