@@ -89,11 +89,13 @@ struct TRuleRun {
 
 using TFamily = void (*)(const TFilterCall&, THeuristicFacts&, THeuristicCandidate&);
 
-TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7, std::uint16_t nodeFlags = 0) {
+TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7, std::uint16_t nodeFlags = 0,
+                   std::uint32_t word = 0) {
   TRootBoard b(fen, plies);
   TRuleRun run;
   if (!b.IsSetUp()) return run;
   b.get()->m_usNodeFlags |= nodeFlags;
+  b.get()->m_uiSpecialHeuristics |= word;
   UseSearchLayerHooks(b.get());
   UseHeuristicsLayerHooks(b.get());
   TFilterCall call;
@@ -116,11 +118,12 @@ struct TRuleCase {
   int primary, secondary;
   int plies = 7;
   std::uint16_t nodeFlags = 0;
+  std::uint32_t word = 0;
 };
 
 void ExpectFamily(TFamily family, const std::vector<TRuleCase>& cases) {
   for (const TRuleCase& t : cases) {
-    const TRuleRun run = RunFamily(t.fen, t.move, family, t.plies, t.nodeFlags);
+    const TRuleRun run = RunFamily(t.fen, t.move, family, t.plies, t.nodeFlags, t.word);
     ASSERT_TRUE(run.made) << t.what;
     EXPECT_EQ(run.c.P, t.primary) << t.what;
     EXPECT_EQ(run.c.S, t.secondary) << t.what;
@@ -139,6 +142,11 @@ TEST(HeuristicPathFigureRules, ApproachDiagonalAndKnightRules) {
                    {"bishop leaves corner diagonal", "k7/1p6/8/3B4/8/8/8/4K3 w", "d5e6", 5, 0},
                    // On the edge, not in the corner.
                    {"bishop leaves edge diagonal", "1k6/2p5/8/4B3/8/8/8/4K3 w", "e5f6", 3, 0},
+                   // The capture-knight hunt: the rook on the loose knight's
+                   // rank, or on its square against the knight (b1), where
+                   // the approach counts as well.
+                   {"rook on the knight's rank", "4k3/8/8/3n4/8/8/8/R3K3 w", "a1a5", -1, 0, 7, 0, SH_CAPTUREKNIGHT},
+                   {"rook against the knight", "4k3/8/8/3n4/8/8/8/R3K3 w", "a1b1", -1, -2, 7, 0, SH_CAPTUREKNIGHT},
                    // Light material: the e5 pawn left to the Black king, or
                    // kept guarded.
                    {"pawn abandoned", "8/8/3k4/4P3/5K2/8/8/8 w", "f4g3", 2, 0, 7, NF_LIGHT_MATERIAL},
