@@ -43,27 +43,6 @@ bool IsKnightHuntOn(const TFilterCall& call, const THeuristicFacts& f) {
          StateOf(call.m_pBoard).m_HeuristicLine.m_ucCaptureKnightState == 0;
 }
 
-// The squares strictly between two squares of one file or rank are empty.
-bool IsLineBetweenEmpty(const TChessboard* b, int a, int z) {
-  const int df = Sign(FileOf(z) - FileOf(a)), dr = Sign(RankOf(z) - RankOf(a));
-  for (int f = FileOf(a) + df, r = RankOf(a) + dr; SquareAt(f, r) != z; f += df, r += dr)
-    if (b->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  return true;
-}
-
-// A Black pawn diagonally above the square can take on it (the pin rule of
-// the Black king respected).
-bool CanBlackPawnTakeOnSquare(const TChessboard* b, int s) {
-  if (RankOf(s) >= 6 || b->m_ucFigureCounts[FC_BLACK_PAWNS] == 0) return false;
-  for (const int df : {-1, 1}) {
-    const int f = FileOf(s) + df;
-    if (f < 0 || f > 7) continue;
-    const int p = SquareAt(f, RankOf(s) + 1);
-    if (b->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(b, p, s)) return true;
-  }
-  return false;
-}
-
 // Rule R1: the man checking the White king, next to the Black king, taken.
 void ApplyCheckerCaptureRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   TChessboard* N = call.m_pBoard;
@@ -91,7 +70,7 @@ bool ApplyRookKnightHuntRule(const TFilterCall& call, const THeuristicFacts& f, 
     c.AddP(-3);
     effect = true;
   } else if ((FileOf(c.m_iTo) == FileOf(n) || RankOf(c.m_iTo) == RankOf(n)) &&
-             IsLineBetweenEmpty(call.m_pBoard, c.m_iTo, n)) {
+             AreSquaresBetweenEmpty(call.m_pBoard, c.m_iTo, n)) {
     c.AddP(-1);
     if (c.C->m_cBlackKingChecker != CHECKER_NONE) c.AddP(-1);
     effect = true;

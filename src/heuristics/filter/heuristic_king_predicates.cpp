@@ -58,3 +58,11 @@ bool CanWhiteCaptureAnyBlackFigure(TChessboard* board) {
   }
   return false;
 }
+
+bool AreSquaresBetweenEmpty(const TChessboard* board, int a, int z) {
+  const int df = (FileOf(z) > FileOf(a)) - (FileOf(z) < FileOf(a));
+  const int dr = (RankOf(z) > RankOf(a)) - (RankOf(z) < RankOf(a));
+  for (int f = FileOf(a) + df, r = RankOf(a) + dr; SquareAt(f, r) != z; f += df, r += dr)
+    if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+  return true;
+}

@@ -25,3 +25,7 @@ bool HasBlackKingCentralSafeNeighbour(const TChessboard* board);
 // Some Black man other than the king, on a square of the playing colour in
 // one-colour play, that White can take (CanWhiteCaptureOnSquare).
 bool CanWhiteCaptureAnyBlackFigure(TChessboard* board);
+
+// The squares strictly between two squares of one file, rank or diagonal
+// are empty.
+bool AreSquaresBetweenEmpty(const TChessboard* board, int a, int z);

@@ -78,14 +78,6 @@ bool CanBlackRescueFigure(TChessboard* board, int file, int rank) {
 
 namespace {
 
-// The squares strictly between two squares of one line are empty.
-bool IsLineBetweenEmpty(const TChessboard* b, int a, int z) {
-  const int sf = Sign(FileOf(z) - FileOf(a)), sr = Sign(RankOf(z) - RankOf(a));
-  for (int f = FileOf(a) + sf, r = RankOf(a) + sr; SquareAt(f, r) != z; f += sf, r += sr)
-    if (b->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  return true;
-}
-
 bool KingTakesUnguarded(TChessboard* C, int s) {
   return KingDistance(C->BlackKingSquare(), s) == 1 && !IsSquareAttackedByWhite(C, FileOf(s), RankOf(s));
 }
@@ -108,7 +100,7 @@ void ApplyWeakPawnRule(const TFilterCall& call, const THeuristicFacts& f, THeuri
   if (!f.bWeakPawnWinnable && f.bWeakPawnUnguarded && !KingTakesUnguarded(C, s)) {
     const int t = c.m_iTo;
     const bool onLine =
-        (FileOf(t) == FileOf(s) || RankOf(t) == RankOf(s) || SharesLine(t, s)) && IsLineBetweenEmpty(N, t, s);
+        (FileOf(t) == FileOf(s) || RankOf(t) == RankOf(s) || SharesLine(t, s)) && AreSquaresBetweenEmpty(N, t, s);
     if (C->m_cBlackKingChecker == t && onLine && !IsSquareAttackedByBlackWithoutKing(C, FileOf(s), RankOf(s)) &&
         !IsSquareAttackedByBlackWithoutKing(C, FileOf(t), RankOf(t)) && !KingTakesUnguarded(C, t) &&
         !CanBlackRescueFigure(C, FileOf(s), RankOf(s))) {
@@ -118,7 +110,7 @@ void ApplyWeakPawnRule(const TFilterCall& call, const THeuristicFacts& f, THeuri
   }
   if (c.m_iTo == q) {
     c.AddP(-3);
-  } else if (SharesLine(c.m_iTo, q) && IsLineBetweenEmpty(N, c.m_iTo, q)) {
+  } else if (SharesLine(c.m_iTo, q) && AreSquaresBetweenEmpty(N, c.m_iTo, q)) {
     const int one = c.m_iTo;
     if (!BlockBlackPawnLeavesNoFlight(C, FileOf(s), RankOf(s), &one, 1)) c.AddP(-2);
   }

@@ -131,14 +131,7 @@ void ComputeWeakPawnFacts(TChessboard* N, THeuristicFacts& f) {
   f.sqWeakPawnStop = static_cast<std::uint8_t>(pawn - 8);
   f.bWeakPawnUnguarded = !IsSquareAttackedByBlackWithoutKing(N, FileOf(pawn), RankOf(pawn));
   const std::uint8_t queen = FirstSquareHolding(N, WHITE_QUEEN);
-  bool queenSafe = true;
-  if (queen < 64 && N->m_ucFigureCounts[FC_BLACK_PAWNS] > 0 && RankOf(queen) <= 5)
-    for (const int df : {-1, 1}) {
-      const int file = FileOf(queen) + df;
-      if (file < 0 || file > 7) continue;
-      const int p = SquareAt(file, RankOf(queen) + 1);
-      if (N->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(N, p, queen)) queenSafe = false;
-    }
+  const bool queenSafe = queen >= 64 || !CanBlackPawnTakeOnSquare(N, queen);
   TAttackerList attackers;
   f.bWeakPawnWinnable = queenSafe && IsSquareAttackedByWhite(N, FileOf(pawn), RankOf(pawn)) && f.bWeakPawnUnguarded &&
                         (KingDistance(N->BlackKingSquare(), pawn) >= 2 ||

@@ -10,6 +10,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_path_probe_stand_ins.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
@@ -82,14 +83,6 @@ void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristi
   }
 }
 
-// The squares strictly between two squares of one file or rank are empty.
-bool IsStraightBetweenEmpty(const TChessboard* b, int a, int z) {
-  const int sf = Sign(FileOf(z) - FileOf(a)), sr = Sign(RankOf(z) - RankOf(a));
-  for (int f = FileOf(a) + sf, r = RankOf(a) + sr; SquareAt(f, r) != z; f += sf, r += sr)
-    if (b->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
-  return true;
-}
-
 // Rule K2, step 3: a corner of the checking rook's lines that the king's
 // new square sees, weighed as bad for White.
 bool IsBadRookCorner(const TChessboard* C, int rook, int corner) {
@@ -134,7 +127,7 @@ void ApplyRookCheckRule(const TFilterCall& call, const THeuristicFacts& f, THeur
   int bad = 0;
   for (const int corner : corners) {
     if (corner == rook || corner == c.m_iTo || IsBlack(C->m_ucSquares[corner])) continue;
-    if (!IsStraightBetweenEmpty(C, rook, corner) || !IsStraightBetweenEmpty(C, corner, c.m_iTo)) continue;
+    if (!AreSquaresBetweenEmpty(C, rook, corner) || !AreSquaresBetweenEmpty(C, corner, c.m_iTo)) continue;
     bad += IsBadRookCorner(C, rook, corner) ? 1 : 0;
   }
   if (bad == 0)

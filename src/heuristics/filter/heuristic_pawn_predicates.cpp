@@ -160,13 +160,7 @@ int IsWhiteKnightAheadOfBlackPawn(int knight, int pawn) {
 int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int pawn, const TShortSquareList& first,
                                      const TShortSquareList& second) {
   const int kf = FileOf(knight), kr = RankOf(knight);
-  if (kr <= 5 && board->m_ucFigureCounts[FC_BLACK_PAWNS] > 0)
-    for (const int df : {-1, 1}) {
-      const int f = kf + df;
-      if (f < 0 || f > 7) continue;
-      const int p = SquareAt(f, kr + 1);
-      if (board->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(board, p, knight)) return 0;
-    }
+  if (CanBlackPawnTakeOnSquare(board, knight)) return 0;
   if (KingDistance(board->BlackKingSquare(), knight) == 1 && !IsSquareAttackedByWhite(board, kf, kr)) return 0;
   if (IsSquareAttackedByBlackWithoutKing(board, kf, kr)) return 0;
   int rating = 2;
@@ -178,4 +172,15 @@ int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int p
   for (const std::uint8_t s : first) weigh(s);
   for (const std::uint8_t s : second) weigh(s);
   return rating;
+}
+
+bool CanBlackPawnTakeOnSquare(const TChessboard* board, int s) {
+  if (RankOf(s) >= 6 || board->m_ucFigureCounts[FC_BLACK_PAWNS] == 0) return false;
+  for (const int df : {-1, 1}) {
+    const int f = FileOf(s) + df;
+    if (f < 0 || f > 7) continue;
+    const int p = SquareAt(f, RankOf(s) + 1);
+    if (board->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(board, p, s)) return true;
+  }
+  return false;
 }

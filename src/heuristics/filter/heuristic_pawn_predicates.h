@@ -55,3 +55,7 @@ int IsWhiteKnightAheadOfBlackPawn(int knight, int pawn);
 // 0 when a Black man can take it.
 int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int pawn, const TShortSquareList& first,
                                      const TShortSquareList& second);
+
+// A Black pawn diagonally above the square takes on it (the pin rule of its
+// king allowing).
+bool CanBlackPawnTakeOnSquare(const TChessboard* board, int s);
