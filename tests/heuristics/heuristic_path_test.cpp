@@ -248,15 +248,18 @@ TEST(HeuristicPathLoneQueenRules, TheLooseKnightAndTheWeakPawn) {
 }
 
 TEST(HeuristicPathPawnRaceRules, AFigureLeftToTheBlackKingAndTheKingsSideStep) {
-  ExpectFamily(ApplyPawnRaceClosingRules, {
-                                              // The a-pawn runs; the knight beside the Black king hangs.
-                                              {"knight left hanging", "8/8/8/8/8/p7/8/4K1Nk w", "e1e2", 5, 0},
-                                              {"knight away", "8/8/8/8/8/p7/8/4K1Nk w", "g1f3", 0, 0},
-                                              // The king steps past e4 while the knight holds g2 below
-                                              // the g3 pawn.
-                                              {"king steps aside", "7k/8/8/8/4p3/4K1p1/8/4N3 w", "e3f4", 1, 0},
-                                              {"king steps back", "7k/8/8/8/4p3/4K1p1/8/4N3 w", "e3d2", 0, 0},
-                                          });
+  ExpectFamily(ApplyPawnRaceClosingRules,
+               {
+                   // The a-pawn runs; the knight beside the Black king hangs.
+                   {"knight left hanging", "8/8/8/8/8/p7/8/4K1Nk w", "e1e2", 5, 0},
+                   {"knight away", "8/8/8/8/8/p7/8/4K1Nk w", "g1f3", 0, 0},
+                   // The king steps past e4 while the knight holds g2 below
+                   // the g3 pawn.
+                   {"king steps aside", "7k/8/8/8/4p3/4K1p1/8/4N3 w", "e3f4", 1, 0},
+                   {"king steps back", "7k/8/8/8/4p3/4K1p1/8/4N3 w", "e3d2", 0, 0},
+                   // The sweeping rook's king takes the middle pawn of three.
+                   {"king in the chain", "7k/8/8/3p4/3p4/3pK3/8/R7 w", "e3d4", 3, 0, 7, 0, SH_SWEEPINGWHITEROOK},
+               });
 }
 
 // The root mate probe of the capture-knight heuristic, asked from a filter
