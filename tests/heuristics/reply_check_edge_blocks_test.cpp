@@ -8,7 +8,9 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/reply_checks/king_zone_counters.h"
+#include "heuristics/reply_checks/only_safe_move_mate.h"
 #include "heuristics/reply_checks/reply_check_call.h"
+#include "heuristics/reply_checks/safe_checking_moves.h"
 #include "heuristics/reply_checks/sweeping_rook_pattern.h"
 #include "reply_check_test_helpers.h"
 
@@ -186,6 +188,32 @@ TEST(OnlyBlackMove, Rows) {
     movetest::TRootBoard board(row.fen, 8);
     ASSERT_TRUE(board.IsSetUp()) << row.what;
     EXPECT_EQ(IsOnlyBlackMove(board.get(), movetest::ParseMove(row.move)), row.only) << row.what;
+  }
+}
+
+// White's safe checks, and the line after the only one: Ra8+ Bf8 Rxf8 mate.
+TEST(OnlySafeCheck, Rows) {
+  struct {
+    const char* fen;
+    int safe;
+    const char* first;
+    bool forced;
+    const char* what;
+  } rows[] = {
+      {"7k/8/8/8/8/8/8/RR1Q1K2 w", 2, nullptr, false, "three safe checks: counting stops at two"},
+      {"7k/7p/8/4N3/8/8/8/K7 w", 1, "e5f7", false, "Ng6 is taken by the pawn"},
+      {"7k/6pp/8/2b5/8/8/8/R6K w", 1, "a1a8", true, "one check, one interposition, then mate"},
+      {"7k/3n2pp/8/2b5/8/8/8/R6K w", 1, "a1a8", false, "two interpositions"},
+  };
+  for (const auto& row : rows) {
+    TReplyLine line(row.fen, 9, 0, {});
+    ASSERT_TRUE(line.IsSetUp()) << row.what;
+    TMove safe[2]{};
+    EXPECT_EQ(CountSafeWhiteMoves(line.Board(), safe), row.safe) << row.what;
+    if (row.first != nullptr) {
+      EXPECT_TRUE(MovesEqual(safe[0], movetest::ParseMove(row.first))) << row.what;
+    }
+    EXPECT_EQ(IsMateForcedByOnlySafeMove(line.Board()), row.forced) << row.what;
   }
 }
 
