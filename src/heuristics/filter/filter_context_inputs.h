@@ -16,9 +16,11 @@ namespace filter_inputs {
 // that attacks it.
 inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
 
-// TODO(per-reply special-heuristic checks): the target square paired with
-// kept-blocked entry i (255 none), the list of targets, how many of them
-// are blocked and the unblock switch.
+// The target square paired with kept-blocked entry i (255 none), the list
+// of targets, how many of them are blocked and the unblock switch. No
+// routine pairs targets with the kept figures, so these read "none" for
+// good: every move of a kept figure counts as unblocking it, and the rules
+// on listed targets do not fire.
 inline std::uint8_t KeptBlockedPairedTarget(const TChessboard* /*board*/, int /*entry*/) { return 255; }
 inline bool IsKeptBlockedTargetListed(const TChessboard* /*board*/, std::uint8_t /*square*/) { return false; }
 inline std::uint8_t BlockedTargetCount(const TChessboard* /*board*/) { return 0; }

@@ -1,5 +1,7 @@
 #include "heuristics/reply_checks/closing_material_checks.h"
 
+#include <algorithm>
+
 #include "board/board_geometry.h"
 #include "board/king_zone_predicates.h"
 #include "board/knight_tables.h"
@@ -29,9 +31,10 @@ void ForEachInBox(const TChessboard* b, int radius, int lowRankFloor, TVisit vis
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
   int lo = kr - radius < 0 ? 0 : kr - radius;
   if (lo == 2 && lowRankFloor) lo = 1;
-  for (int f = kf - radius; f <= kf + radius; ++f)
-    for (int r = lo; r <= kr + radius; ++r)
-      if (OnBoard(f, r)) visit(b->m_ucSquares[SquareAt(f, r)]);
+  // Clipped to the board: the radius grows with the plies left.
+  const int fileLo = std::max(0, kf - radius), fileHi = std::min(7, kf + radius), rankHi = std::min(7, kr + radius);
+  for (int f = fileLo; f <= fileHi; ++f)
+    for (int r = lo; r <= rankHi; ++r) visit(b->m_ucSquares[SquareAt(f, r)]);
 }
 
 // A White pawn on one of the m ranks below the eighth.

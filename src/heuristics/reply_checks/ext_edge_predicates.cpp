@@ -9,7 +9,6 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "predicates/side_move_lists.h"
-#include "predicates/special_heuristic_services.h"
 #include "predicates/square_zone_probes.h"
 #include "predicates/white_checking_moves.h"
 
@@ -103,18 +102,17 @@ int CountReachableSecondRingSquares(TChessboard* board) {
       const int s = SquareAt(ff, rr);
       if (s != king && !IsBlack(board->m_ucSquares[s]) && !IsSquareAttackedByWhite(board, ff, rr)) flights.Add(s);
     }
+  if (flights.m_ucCount == 0) return 0;
   int count = 0;
+  // Every flight stands next to the king, so a flight next to the square is
+  // one of their common neighbours; the attack test, the dear one, comes last.
   const auto examine = [&](int ff, int rr) {
     if (!OnBoard(ff, rr)) return;
     const int s = SquareAt(ff, rr);
-    if (IsBlack(board->m_ucSquares[s]) || IsSquareAttackedByWhite(board, ff, rr)) return;
-    TShortSquareList common;
-    GetCommonNeighbourSquares(s, king, &common);
-    for (const std::uint8_t c : common)
-      if (flights.Contains(c)) {
-        ++count;
-        return;
-      }
+    if (IsBlack(board->m_ucSquares[s])) return;
+    bool reached = false;
+    for (const std::uint8_t c : flights) reached = reached || KingDistance(c, s) == 1;
+    if (reached && !IsSquareAttackedByWhite(board, ff, rr)) ++count;
   };
   for (int i = -2; i <= 2; ++i) {
     examine(f + i, r + 2);
