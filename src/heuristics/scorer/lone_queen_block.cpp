@@ -39,14 +39,14 @@ int FindWhiteQueen(const TChessboard* board) {
   return NO_SQUARE;
 }
 
-// The queen carries White's attack alone: no rook, at most one minor piece,
-// no line to the Black queen for an exchange and no forced promotion. The
-// promotion test may search every reply, so it is asked last.
 bool HasNoWhiteRookAndAtMostOneMinor(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   return c[FC_WHITE_ROOKS] == 0 && c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] <= 1;
 }
 
+// The queen carries White's attack alone: no rook, at most one minor piece,
+// no line to the Black queen for an exchange and no forced promotion. The
+// promotion test may search every reply, so it is asked last.
 bool IsQueenWhitesOnlyForce(TChessboard* child, int queen) {
   if (!HasNoWhiteRookAndAtMostOneMinor(child)) return false;
   if (DoesLineReachBlackQueen(child, queen)) return false;
