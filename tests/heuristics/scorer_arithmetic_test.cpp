@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,29 @@ struct TBesideKingRow {
   std::vector<std::pair<const char*, int>> before;
   std::vector<std::pair<const char*, int>> after;  // in the new order
 };
+
+// The sort keeps equal scores in list order, over the whole byte range:
+// -128 first, pruned replies (127) last.
+TEST(ScorerArithmeticTests, SortIsStableAndAscendingOverTheWholeByte) {
+  std::mt19937 engine(44);
+  for (int round = 0; round < 400; ++round) {
+    const int count = std::uniform_int_distribution<int>(0, MAX_MOVES)(engine);
+    const int spread = std::uniform_int_distribution<int>(0, 255)(engine);
+    const int base = std::uniform_int_distribution<int>(-128, 127 - spread)(engine);
+    std::vector<TMove> moves(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const int score = base + std::uniform_int_distribution<int>(0, spread)(engine);
+      moves[static_cast<std::size_t>(i)] = MakeMove(i % 64, (i / 64) * 8, 0, static_cast<std::int8_t>(score));
+    }
+    std::vector<TMove> expected = moves;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TMove& a, const TMove& b) { return ScoreOf(a) < ScoreOf(b); });
+    SortRepliesByScore(moves.data(), count);
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(moves[static_cast<std::size_t>(i)].AsWord(), expected[static_cast<std::size_t>(i)].AsWord())
+          << "round " << round << " entry " << i;
+  }
+}
 
 TEST(ScorerArithmeticTests, RookRepliesBesideTheWhiteKingComeFirst) {
   const TBesideKingRow rows[] = {

@@ -46,8 +46,33 @@ void ApplySafeEvasionBonus(TScorerCall& call, TMove* moves, int count) {
   }
 }
 
+// A stable counting sort over the range the scores span: the lists are
+// short and their scores close together, and nothing is allocated.
 void SortRepliesByScore(TMove* moves, int count) {
-  std::stable_sort(moves, moves + count, [](const TMove& a, const TMove& b) { return Score(a) < Score(b); });
+  if (count < 2) return;
+  if (count > MAX_MOVES) {
+    std::stable_sort(moves, moves + count, [](const TMove& a, const TMove& b) { return Score(a) < Score(b); });
+    return;
+  }
+  int lo = Score(moves[0]), hi = lo;
+  for (int i = 1; i < count; ++i) {
+    lo = std::min<int>(lo, Score(moves[i]));
+    hi = std::max<int>(hi, Score(moves[i]));
+  }
+  if (lo == hi) return;
+  std::uint8_t starts[256];
+  const int span = hi - lo + 1;
+  std::fill_n(starts, span, 0);
+  for (int i = 0; i < count; ++i) ++starts[Score(moves[i]) - lo];
+  int next = 0;
+  for (int k = 0; k < span; ++k) {
+    const int n = starts[k];
+    starts[k] = static_cast<std::uint8_t>(next);
+    next += n;
+  }
+  TMove sorted[MAX_MOVES];
+  for (int i = 0; i < count; ++i) sorted[starts[Score(moves[i]) - lo]++] = moves[i];
+  std::copy_n(sorted, count, moves);
 }
 
 bool AreAllKeptMovesByOneMan(const TChessboard* node, const TMove* moves, int count) {

@@ -39,12 +39,16 @@ int FindWhiteQueen(const TChessboard* board) {
   return NO_SQUARE;
 }
 
+bool HasNoWhiteRookAndAtMostOneMinor(const TChessboard* board) {
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  return c[FC_WHITE_ROOKS] == 0 && c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] <= 1;
+}
+
 // The queen carries White's attack alone: no rook, at most one minor piece,
 // no line to the Black queen for an exchange and no forced promotion. The
 // promotion test may search every reply, so it is asked last.
 bool IsQueenWhitesOnlyForce(TChessboard* child, int queen) {
-  const std::uint8_t* c = child->m_ucFigureCounts;
-  if (c[FC_WHITE_ROOKS] != 0 || c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] > 1) return false;
+  if (!HasNoWhiteRookAndAtMostOneMinor(child)) return false;
   if (DoesLineReachBlackQueen(child, queen)) return false;
   return !HeuristicChoiceHooks(child).CanWhitePawnPromoteByForce(child);
 }
@@ -167,8 +171,10 @@ void ApplyOutcome(const TQueenAttack& a, TOutcome outcome) {
 }
 
 // The man left a line through the queen and uncovered a Black slider on it.
+// The material half of the queen's test is the cheapest, so it goes first.
 void ApplyDiscoveredLineRule(const TQueenAttack& a) {
   const int f = a.child->m_LastMove.m_ucFrom, q = a.queen;
+  if (!HasNoWhiteRookAndAtMostOneMinor(a.child)) return;
   if (f == q || !AreAligned(f, q) || !IsAlignedWalkClear(a.child, q, f)) return;
   if (static_cast<std::int8_t>(TestDiscoveredLineFromLastMove(a.child, FileOf(q), RankOf(q))) < 0) return;
   if (IsQueenWhitesOnlyForce(a.child, q)) a.call.m_Reply.m_shPrimary -= kQueenLossReward;

@@ -40,6 +40,25 @@ std::uint8_t CachedCover(std::uint8_t* cache, const TChessboard* board, int cent
   return cache[square];
 }
 
+std::uint8_t QueenMobilityOnNode(TScorerCall& call, int from) {
+  TScorerPassFacts& p = call.m_Pass;
+  if (p.m_ucQueenMobilitySquare != from) {
+    p.m_ucQueenMobilitySquare = static_cast<std::uint8_t>(from);
+    p.m_ucQueenMobility = static_cast<std::uint8_t>(CountDiagonalMobilityForBlack(call.m_pNode, from) +
+                                                    CountOrthogonalMobilityForBlack(call.m_pNode, from));
+  }
+  return p.m_ucQueenMobility;
+}
+
+std::uint8_t RookMobilityOnNode(TScorerCall& call, int from) {
+  TScorerPassFacts& p = call.m_Pass;
+  if (p.m_ucRookMobilitySquare != from) {
+    p.m_ucRookMobilitySquare = static_cast<std::uint8_t>(from);
+    p.m_ucRookMobility = CountOrthogonalMobilityForBlack(call.m_pNode, from);
+  }
+  return p.m_ucRookMobility;
+}
+
 struct TZoneTerm {
   int old = 0, now = 0;
 };
@@ -226,7 +245,7 @@ void RookRules(TScorerCall& call, int& s) {
     r.m_shPrimary -= 3;
     return;
   }
-  s -= (CountOrthogonalMobilityForBlack(child, to) - CountOrthogonalMobilityForBlack(node, from)) / 4;
+  s -= (CountOrthogonalMobilityForBlack(child, to) - RookMobilityOnNode(call, from)) / 4;
   const int wk = node->WhiteKingSquare();
   const auto onKingLine = [&](int square) { return FileOf(square) == FileOf(wk) || RankOf(square) == RankOf(wk); };
   s += (onKingLine(from) ? 1 : 0) - (onKingLine(to) ? 1 : 0);
@@ -260,10 +279,9 @@ bool DefendedByFreeBlackPawn(const TChessboard* child, int to) {
 
 void QueenMobility(TScorerCall& call, int& s) {
   TReplyFacts& r = call.m_Reply;
-  const TChessboard* node = call.m_pNode;
   const TChessboard* child = r.m_pChild;
   if (r.m_ucCapturedKind != 0) return;
-  const int mFrom = CountDiagonalMobilityForBlack(node, r.m_iFrom) + CountOrthogonalMobilityForBlack(node, r.m_iFrom);
+  const int mFrom = QueenMobilityOnNode(call, r.m_iFrom);
   const int mTo = CountDiagonalMobilityForBlack(child, r.m_iTo) + CountOrthogonalMobilityForBlack(child, r.m_iTo);
   const int q = (mTo - mFrom) / (mFrom <= 3 ? 4 : 6);
   if (q != 0) {
@@ -284,9 +302,10 @@ void QueenRules(TScorerCall& call, int& s) {
   TChessboard* child = r.m_pChild;
   const int to = r.m_iTo;
   const int mb = SideMaterial(child, false), mw = SideMaterial(child, true);
+  if (call.m_Call.m_bShallow || !IsSquareAttackedByWhite(child, FileOf(to), RankOf(to))) return QueenMobility(call, s);
   TAttackerList whiteTakers;
   const std::uint8_t aw = ListUnpinnedWhiteAttackersWithKing(child, FileOf(to), RankOf(to), whiteTakers);
-  if (call.m_Call.m_bShallow || aw == 0) return QueenMobility(call, s);
+  if (aw == 0) return QueenMobility(call, s);
   const std::uint8_t taken = r.m_ucCapturedKind;
   bool toQU3 = taken >= KIND_BISHOP;
   if (taken == KIND_QUEEN && mb - 9 > mw) return QueenMobility(call, s);

@@ -53,6 +53,12 @@ struct TScorerPassFacts {
   std::uint8_t m_ucWhiteLongRangeCount = 0;
   std::uint8_t m_ucWhiteKingZoneCover[64] = {};
   std::uint8_t m_ucBlackKingZoneCover[64] = {};
+  // The mobility of the Black man on one from-square of the node: the
+  // replies of one man come together, so one entry serves them all.
+  std::uint8_t m_ucQueenMobilitySquare = NO_SQUARE;
+  std::uint8_t m_ucQueenMobility = 0;
+  std::uint8_t m_ucRookMobilitySquare = NO_SQUARE;
+  std::uint8_t m_ucRookMobility = 0;
   std::uint8_t m_ucPromotingWhitePawn = 0;
   bool m_bBlackMaterialHolds = false;
   std::int16_t m_shMainDiagonalPiece = NO_SQUARE;  // -1: off the Black king's diagonals
