@@ -127,7 +127,12 @@ std::uint16_t ProbeNoMovePrecalc(TChessboard* board) {
   int pawnCount = 0;
   for (int s = 8; s < 56; ++s)
     if (board->m_ucSquares[s] == BLACK_PAWN) pawns[pawnCount++] = static_cast<std::uint8_t>(s);
-  const TChessboard saved = *board;
+  // The caller's board comes back byte for byte however the probe ends.
+  struct TRestore {
+    TChessboard* m_pBoard;
+    TChessboard m_Saved;
+    ~TRestore() { *m_pBoard = m_Saved; }
+  } const restore{board, *board};
   int rook = -1;
   if (board->m_bWhiteListsValid)
     rook = board->m_ucFigureCounts[FC_WHITE_ROOKS] > 0 ? board->m_ucWhiteRooks[0] : -1;
@@ -136,13 +141,10 @@ std::uint16_t ProbeNoMovePrecalc(TChessboard* board) {
   if (rook >= 0) LiftFigureFromSquare(board, rook);
   for (int i = 0; i < pawnCount; ++i) LiftFigureFromSquare(board, pawns[i]);
   // A lifted man may have given or blocked a check: the record follows the
-  // board as it now stands.
+  // board as it now stands (no attacker reads as CHECKER_NONE).
   board->m_cBlackKingChecker = static_cast<std::int8_t>(
       ListWhiteAttackers(board, board->m_cBlackKingFile, board->m_cBlackKingRank, nullptr, nullptr));
-  if (static_cast<std::uint8_t>(board->m_cBlackKingChecker) == 255) board->m_cBlackKingChecker = CHECKER_NONE;
-  const std::uint16_t result = ProbeReducedBoard(board, saved.m_usPliesLeft + 2);
-  *board = saved;
-  return result;
+  return ProbeReducedBoard(board, restore.m_Saved.m_usPliesLeft + 2);
 }
 
 bool HasWhitePassedPawnBelowSquare(const TChessboard* board, int square) {
