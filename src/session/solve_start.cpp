@@ -3,6 +3,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "heuristics/filter/no_move_register.h"
 #include "problem/position_legality.h"
 #include "search/solve_problem_root.h"
 
@@ -17,6 +18,8 @@ TChessboard* StartSolve(TChessProblem* problem, TSolveStart start) {
   TChessboard* board = problem->m_pStartBoard;
   AttachBoardToSolve(board, problem);
   board->m_pSearchContext->m_State->m_Line.m_pRootNode = board;
+  // Data whose load failed in an earlier solve may be there now.
+  ForgetNoMoveLoadFailures();
   SetupStartPosition(board, problem->m_nPlies, true);
   GetTemporaryRegister(problem).SetSlotCount(
       CopiedRegisterSlotCount(problem->m_nPlies, problem->m_Settings.m_ullTempRegMemLimitMB));

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/move.h"
 #include "heuristics/choice/choice_position_predicates.h"
 
 std::uint8_t CountBlockedWhiteFigures(TChessboard* board);
@@ -25,3 +26,11 @@ bool HasUncapturableWhiteThreat(TChessboard* board);
 bool IsBlackBishopBoxedIn(TChessboard* board, int file, int rank, bool kingCounts, bool route);
 bool IsBlackRookBoxedIn(TChessboard* board, int file, int rank, bool kingCounts, bool route);
 bool IsSquareRingOfBlackMen(TChessboard* board, int file, int rank, bool kingCounts, bool route);
+
+// The small queen-against-rooks search and its reply tests. Until the
+// choice's module builds them: the replies go unscored and unjudged, and
+// White is never said to win, so no line is claimed on their word.
+// Returns the kept count, or 255 when one reply refutes at once.
+std::uint8_t ScoreBlackRepliesSimple(TChessboard* board, std::uint8_t count, TMove* moves);
+bool IsBlackMoveDoubtfulSimple(TChessboard* board);
+bool DoesWhiteWinWithinPlies(TChessboard* board, int plies);

@@ -2,10 +2,10 @@
 // TFilterLineState: what the White candidate filter keeps on the thread
 // beside the kernel's records: whether the current call took the
 // evaluation path, the exchange square the threat grade names, the switch
-// the filter made of SH_DONTLETFIGUREUNBLOCK, and the squares barred to the
-// White king by the king-only defence. It lives in the heuristics' slot
-// (heuristics/heuristic_parameters.h), so a worker clone copies it; zeroed
-// bytes are its initial values.
+// the filter made of SH_DONTLETFIGUREUNBLOCK, the squares barred to the
+// White king by the king-only defence, and the root mate probe's pass. It
+// lives in the heuristics' slot (heuristics/heuristic_parameters.h), so a
+// worker clone copies it; zeroed bytes are its initial values.
 
 #include <cstdint>
 
@@ -22,4 +22,9 @@ struct TFilterLineState {
   // king (sweeping-rook positions); the White king's route avoids them.
   std::uint8_t m_ucBarredSquareCount;
   std::uint8_t m_ucBarredSquares[64];
+  // The root mate probe's pass: the plies White may use (0 while no pass
+  // runs), and the plies left at the probe root less that depth, which
+  // tells the nodes of the pass's main line.
+  std::uint16_t m_usMateProbeDepth;
+  std::uint16_t m_usMateProbeBase;
 };

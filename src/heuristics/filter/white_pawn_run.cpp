@@ -7,6 +7,7 @@
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "board/figure_counts.h"
+#include "board/knight_tables.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -199,4 +200,135 @@ void FillBlackBishopDistanceMap(TChessboard* board, std::int8_t* map, const std:
     current = 1 - current;
     frontierCount = grownCount;
   }
+}
+
+namespace {
+
+// The jump rules of a knight that must reach the pawn's path from `from`
+// when the pawn's next square is (a, b).
+bool KnightJumpsStopPawn(TChessboard* board, int from, int a, int b, int previous) {
+  const int t = SquareAt(a, b);
+  const int cls = KnightMoveClassBySquare[from];
+  for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
+    const int u = from + KnightMoveOffsetsByClass[cls][i];
+    if (u == previous || IsBlack(board->m_ucSquares[u]) || KingDistance(u, t) > KingDistance(from, t)) continue;
+    if (IsSquareAttackedByWhite(board, FileOf(u), RankOf(u))) {
+      const TSquareLift lift(board, from);
+      if (!IsSquareAttackedByBlack(board, FileOf(u), RankOf(u))) continue;
+    }
+    const int w = std::abs(a - FileOf(u)), y = RankOf(u);
+    bool stops = false;
+    if (w == 0) {
+      stops = y >= b;
+    } else if (w == 1) {
+      if (b == 4)
+        stops = y == 3 || y == 4 || y == 7;
+      else if (b == 5)
+        stops = y == 4 || y == 5;
+      else if (b == 6)
+        stops = y == 5;
+      else
+        stops = y >= b - 1 && y != b + 1;
+    } else if (w == 2) {
+      stops = b == 6 ? y == 6 : y >= b;
+    }
+    if (stops) return true;
+    if (b != 7 && CanBlackKnightStopWhitePawnNextStep(board, u, a, b + 1, from)) return true;
+  }
+  return false;
+}
+
+bool IsPathFreeFromRank(const TChessboard* board, int file, int fromRank) {
+  return IsPawnPathFree(board, file, fromRank - 1);
+}
+
+// The king on a diagonal of the promotion square, its way shortened by
+// exactly one Black man: a Black pawn on that diagonal may be a ram the
+// king cannot pass (step 3.1 of the pushed run).
+bool DoesDiagonalPawnLetKingThrough(const TChessboard* board, int f) {
+  const int kf = board->m_cBlackKingFile;
+  const int step = kf < f ? 1 : -1;
+  for (int x = kf + step, y = board->m_cBlackKingRank + 1; y < 7 && OnBoard(x, y); x += step, ++y) {
+    if (board->m_ucSquares[SquareAt(x, y)] != BLACK_PAWN) continue;
+    if (IsBlack(board->m_ucSquares[SquareAt(x, y - 1)])) return true;
+    if (y != 5 || !IsSquareCoveredByWhitePawn(board, x, 4)) return false;
+    if (board->m_ucSquares[SquareAt(x, 6)] == BLACK_PAWN) return true;
+    return IsSquareAttackedByWhite(board, x, 5);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CanBlackKnightStopWhitePawn(TChessboard* board, int n, int a, int b) {
+  if (n == SquareAt(a, b)) return false;
+  return KnightJumpsStopPawn(board, n, a, b, -1);
+}
+
+bool CanBlackKnightStopWhitePawnNextStep(TChessboard* board, int knightSquare, int a, int b, int previousSquare) {
+  if (b > 7) return false;
+  return KnightJumpsStopPawn(board, knightSquare, a, b, previousSquare);
+}
+
+bool IsPushedWhitePawnRunUnstoppable(TChessboard* board, int a, int f, int b) {
+  const int effective = b - a > 1 ? a + 1 : a;
+  const int allowance = 7 - effective;
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  const int figures = CountBlackOfficers(board);
+  if (figures > 0) {
+    if (figures == fc[FC_BLACK_KNIGHTS]) {
+      if (b >= 7 || board->m_ucSquares[SquareAt(f, b + 1)] != EMPTY) return false;
+      for (int s = 0; s < 64; ++s)
+        if (board->m_ucSquares[s] == BLACK_KNIGHT && CanBlackKnightStopWhitePawn(board, s, f, b + 1)) return false;
+    } else if (figures == 1 && fc[FC_BLACK_BISHOPS] == 1) {
+      const int bishop = FirstSquareHolding(board, BLACK_BISHOP);
+      if (bishop >= 0 && CanBlackBishopStopWhitePawn(board, bishop, f, b)) return false;
+    } else {
+      return false;
+    }
+  }
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  const int h = std::max(std::abs(kf - f), 7 - kr);
+  if (h <= allowance) {
+    if (std::abs(kf - f) == 7 - kr) {
+      int men = 0;
+      const int step = kf < f ? 1 : -1;
+      for (int x = kf + step, y = kr + 1; y < 7 && OnBoard(x, y); x += step, ++y)
+        if (IsBlack(board->m_ucSquares[SquareAt(x, y)])) ++men;
+      if (h + men < allowance) return false;
+      if (men == 1 && h + men == allowance && !DoesDiagonalPawnLetKingThrough(board, f)) return false;
+    } else if (std::abs(kf - f) <= 2) {
+      if (fc[FC_WHITE_QUEENS] == 0) return false;
+    } else if (fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] == 0) {
+      return false;
+    }
+  }
+  return IsPathFreeFromRank(board, f, b + 1);
+}
+
+bool IsWhitePawnBelowSquareUnstoppable(const TChessboard* board, int file, int rank) {
+  for (int y = rank - 1; y >= 1; --y) {
+    const TFigureCode on = board->m_ucSquares[SquareAt(file, y)];
+    if (on == EMPTY) continue;
+    return on == WHITE_PAWN && IsWhitePawnRunUnstoppable(board, file, y);
+  }
+  return false;
+}
+
+bool HasUnstoppableWhitePawnAboveRank(const TChessboard* board, int square) {
+  for (int s = (RankOf(square) + 1) * 8; s < 64; ++s)
+    if (board->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnRunUnstoppable(board, FileOf(s), RankOf(s))) return true;
+  return false;
+}
+
+bool HasFartherUnstoppableWhitePawnOnRank(const TChessboard* board, int square) {
+  if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 1) return false;
+  const int kf = board->m_cBlackKingFile, toEdge = 7 - board->m_cBlackKingRank;
+  const int rank = RankOf(square);
+  const int own = std::max(std::abs(FileOf(square) - kf), toEdge);
+  for (int i = 0; i < 8; ++i) {
+    if (i == FileOf(square) || board->m_ucSquares[SquareAt(i, rank)] != WHITE_PAWN) continue;
+    if (std::max(std::abs(i - kf), toEdge) > own && IsWhitePawnRunUnstoppable(board, i, rank)) return true;
+  }
+  return false;
 }

@@ -32,3 +32,21 @@ bool CanBlackBishopStopWhitePawn(TChessboard* board, int bishopSquare, int file,
 // White cannot take it; the bishop's own square (bishopSquare) is passable.
 void FillBlackBishopDistanceMap(TChessboard* board, std::int8_t* map, const std::uint8_t* frontier, int frontierCount,
                                 int bishopSquare);
+
+// The White pawn just moved from (file, fromRank) to (file, toRank), Black
+// to move: it runs to promotion, Black's knights allowed for.
+bool IsPushedWhitePawnRunUnstoppable(TChessboard* board, int fromRank, int file, int toRank);
+
+// The Black knight on knightSquare reaches a square that stops the pawn
+// whose next square is (file, rank), in time.
+bool CanBlackKnightStopWhitePawn(TChessboard* board, int knightSquare, int file, int rank);
+// The same rules one pawn step later, from the knight's next square, never
+// jumping back onto the square just left.
+bool CanBlackKnightStopWhitePawnNextStep(TChessboard* board, int knightSquare, int file, int rank, int previousSquare);
+
+// The first man below (file, rank) on its file is a White pawn that runs.
+bool IsWhitePawnBelowSquareUnstoppable(const TChessboard* board, int file, int rank);
+// Some White pawn on a rank above the square's runs.
+bool HasUnstoppableWhitePawnAboveRank(const TChessboard* board, int square);
+// Another White pawn of the pawn's rank, farther from the Black king, runs.
+bool HasFartherUnstoppableWhitePawnOnRank(const TChessboard* board, int square);

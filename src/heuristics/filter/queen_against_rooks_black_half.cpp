@@ -1,0 +1,29 @@
+#include "heuristics/filter/queen_against_rooks_black_half.h"
+
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
+#include "heuristics/filter/choice_stand_ins.h"
+#include "predicates/side_move_lists.h"
+
+bool DoAllBlackRepliesLose(TChessboard* board, int plies) {
+  TMove replies[MAX_MOVES];
+  int n = ListBlackRepliesOfSide(board, replies);
+  if (plies > 2) {
+    const std::uint8_t kept = ScoreBlackRepliesSimple(board, static_cast<std::uint8_t>(n), replies);
+    if (kept == 255) return false;
+    n = kept;
+  }
+  bool made = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(child, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    made = true;
+    if (plies <= 2 && IsBlackMoveDoubtfulSimple(child)) return false;
+    if (!DoesWhiteWinWithinPlies(child, plies - 1)) return false;
+  }
+  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+}
