@@ -1,7 +1,7 @@
 #include "heuristics/filter/black_king_room.h"
 
 #include "board/board_summary.h"
-#include "heuristics/filter/heuristic_path_stand_ins.h"
+#include "heuristics/filter/black_king_reach_spread.h"
 
 int MeasureBlackKingRoomAfterMove(TChessboard* board, int from, int to) {
   TChessboard after = *board;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "heuristics/filter/heuristic_path_probe_stand_ins.h"
+#include "heuristics/filter/no_move_precalc_probe.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 
 #include "board/black_captures.h"
 #include "board/square_attacks.h"
+#include "heuristics/filter/forced_promotion.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
-#include "heuristics/filter/heuristic_path_probe_stand_ins.h"
 #include "heuristics/filter/heuristic_rules.h"
+#include "heuristics/filter/lone_black_figure_capture.h"
 #include "heuristics/filter/position_predicate_stand_ins.h"
 #include "predicates/square_guarding.h"
 #include "predicates/white_promotion_fact.h"

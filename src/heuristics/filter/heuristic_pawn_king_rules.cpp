@@ -10,13 +10,14 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/filter/black_pawn_race.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_facts.h"
-#include "heuristics/filter/heuristic_path_probe_stand_ins.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/filter/position_predicate_stand_ins.h"
 #include "heuristics/filter/white_king_route.h"
+#include "heuristics/filter/white_pawn_run.h"
 #include "predicates/king_zone_geometry.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "heuristics/filter/heuristic_path_probe_stand_ins.h"
+#include "heuristics/filter/root_mate_probe.h"
 #include "predicates/blocked_positions.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
-// Predicates of the heuristic path that the probes ask.
-// TODO(heuristic path predicates): the path's own routine replaces this.
-// Until then it is counted here straight from its definition.
+// How widely the Black king can spread: a predicate of the heuristic path
+// that the king-room probe also asks.
 
 #include <algorithm>
 #include <cstdint>
