@@ -171,7 +171,7 @@ bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t th
   return MaterialWon<TGoal::Plain>(board, plies, threshold, gainSoFar, edgeLimit);
 }
 
-bool CanWhiteWinMaterialWithRealGain(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+bool CanWhiteWinMaterialWithCapture(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
                                      std::int16_t gainSoFar, std::int8_t edgeLimit) {
   return MaterialWon<TGoal::RealGain>(board, plies, threshold, gainSoFar, edgeLimit);
 }
