@@ -172,7 +172,7 @@ bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t th
 }
 
 bool CanWhiteWinMaterialWithCapture(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
-                                     std::int16_t gainSoFar, std::int8_t edgeLimit) {
+                                    std::int16_t gainSoFar, std::int8_t edgeLimit) {
   return MaterialWon<TGoal::RealGain>(board, plies, threshold, gainSoFar, edgeLimit);
 }
 
