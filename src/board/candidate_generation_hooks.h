@@ -18,8 +18,8 @@ struct TCandidateGenerationHooks {
   bool (*FindCheckForcingBlackReturn)(TChessboard* board, TMove* out);
   // CanWhiteWinMaterial, except that a White move's immediate success also
   // needs that move's own gain to exceed 1 point.
-  bool (*CanWhiteWinMaterialWithRealGain)(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
-                                          std::int16_t gainSoFar, std::int8_t edgeLimit);
+  bool (*CanWhiteWinMaterialWithCapture)(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+                                         std::int16_t gainSoFar, std::int8_t edgeLimit);
   // The White rook's move from rookSquare to target holds against every
   // Black reply (depth bounds the look-ahead).
   bool (*DoesWhiteRookMoveStopPawn)(TChessboard* board, int rookSquare, int target, std::int8_t depth);

@@ -61,7 +61,7 @@ constexpr TBlockedPositionHooks kBlockedPositionsNotInstalled{
 
 constexpr TCandidateGenerationHooks kCandidateGenerationNotInstalled{
     .FindCheckForcingBlackReturn = NoForcingChecks,
-    .CanWhiteWinMaterialWithRealGain = NoRealGain,
+    .CanWhiteWinMaterialWithCapture = NoRealGain,
     .DoesWhiteRookMoveStopPawn = NoRookStop,
 };
 

@@ -15,13 +15,10 @@ bool AreBlackPiecesBlockedWithoutWhiteQueenHook(TChessboard* board, int variant)
   return AreBlackPiecesBlockedWithoutWhiteQueen(board, variant != 0);
 }
 
-// The material search lives in the search layer, which installs it over
-// this answer of nothing won.
+// The material search and the rook's reply test live in the search layer,
+// which installs them over these answers of nothing won and no rook taken
+// to stop a pawn.
 bool NoRealGain(TChessboard*, std::uint8_t, std::int16_t, std::int16_t, std::int8_t) { return false; }
-// No reply test is defined for the rook's move, so no rook is taken to stop
-// a pawn: AnalyseBlackPawnBreakthrough, the one caller, judges the pawn by
-// its other stoppers alone. No search node asks that analysis, so this
-// answer can neither hide a mate nor invent one.
 bool NoRookStop(TChessboard*, int, int, std::int8_t) { return false; }
 
 }  // namespace
@@ -33,7 +30,7 @@ void FillCandidateHooks(TSearchHookTables& tables) {
   };
   tables.m_CandidateGeneration = {
       .FindCheckForcingBlackReturn = FindCheckForcingBlackReturnHook,
-      .CanWhiteWinMaterialWithRealGain = NoRealGain,
+      .CanWhiteWinMaterialWithCapture = NoRealGain,
       .DoesWhiteRookMoveStopPawn = NoRookStop,
   };
 }

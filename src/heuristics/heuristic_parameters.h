@@ -9,6 +9,7 @@
 #include "board/layer_state_slot.h"
 #include "board/search_context.h"
 #include "heuristics/filter/filter_line_state.h"
+#include "heuristics/filter/queen_rook_search_state.h"
 #include "heuristics/relaxation_state.h"
 #include "heuristics/reply_checks/reply_check_state.h"
 #include "heuristics/scorer/scorer_state.h"
@@ -44,6 +45,8 @@ struct THeuristicParameters {
   TScorerState m_Scorer;
   // The White candidate filter's own state on the thread.
   TFilterLineState m_Filter;
+  // The queen-against-rook mate searches' target, pawn and result move.
+  TQueenRookSearchState m_QueenRook;
 };
 static_assert(kFitsLayerStateSlot<THeuristicParameters, THeuristicsSlot>,
               "THeuristicParameters fills the heuristics slot exactly: set HEURISTICS_SLOT_BYTES to its size");

@@ -150,10 +150,10 @@ bool AllBlackRepliesLoseMaterial(TChessboard* board, std::uint8_t plies, std::in
     const int promotion = reply.PromotionKind() != 0 ? FigureValueByType[reply.PromotionKind()] - 1 : 0;
     const std::int16_t threshold = static_cast<std::int16_t>(gain + promotion + MATERIAL_MARGIN);
     bool refuted =
-        CandidateGenerationHooks(child).CanWhiteWinMaterialWithRealGain(child, plies, threshold, 0, edgeLimit);
+        CandidateGenerationHooks(child).CanWhiteWinMaterialWithCapture(child, plies, threshold, 0, edgeLimit);
     if (!refuted && plies + EXTRA_PLIES_FOR_EN_PRISE_MOVER < board->m_usPliesLeft && IsMovedFigureEnPrise(child) &&
         (child->m_cWhiteKingChecker != CHECKER_NONE || CanBlackFigureCaptureWhitePiece(child, to)))
-      refuted = CandidateGenerationHooks(child).CanWhiteWinMaterialWithRealGain(
+      refuted = CandidateGenerationHooks(child).CanWhiteWinMaterialWithCapture(
           child, static_cast<std::uint8_t>(plies + 2), threshold, 0, NO_EDGE_LIMIT);
     if (!refuted) return false;
   }

@@ -171,6 +171,13 @@ bool AnalyseBlackPawnBreakthrough(TChessboard* board, int a, int b, TShortSquare
                                   std::uint8_t* outRookSquare, std::int8_t depth, std::uint8_t firstStep) {
   *outRookSquare = NO_SQUARE;
   if (b == 0) return false;
+  return AnalyseBlackPawnBreakthroughStep(board, a, b, known, stoppers, outRookSquare, depth, firstStep);
+}
+
+bool AnalyseBlackPawnBreakthroughStep(TChessboard* board, int a, int b, TShortSquareList* known,
+                                      TShortSquareList* stoppers, std::uint8_t* outRookSquare, std::int8_t depth,
+                                      std::uint8_t firstStep) {
+  if (b == 0) return false;
   const int pawn = SquareAt(a, b);
   for (int f = b - 1; f >= 0; --f) {
     const bool pawnPairExamined = firstStep == 0 || f < b - 1;
@@ -264,8 +271,8 @@ bool AnalyseBlackPawnBreakthrough(TChessboard* board, int a, int b, TShortSquare
           if (blackPawnRank >= 0) {
             LiftFigureFromSquare(board, cover);
             TShortSquareList scratch{};
-            const bool stopped = AnalyseBlackPawnBreakthrough(board, coverFile, blackPawnRank, known, &scratch,
-                                                              outRookSquare, depth, firstStep);
+            const bool stopped = AnalyseBlackPawnBreakthroughStep(board, coverFile, blackPawnRank, known, &scratch,
+                                                                  outRookSquare, depth, firstStep);
             PutFigure(board, cover, WHITE_PAWN);
             if (stopped) {
               Add(stoppers, cover);

@@ -25,3 +25,12 @@ void ListRunningBlackPawns(const TChessboard* board, TShortSquareList* runners, 
 bool AnalyseBlackPawnBreakthrough(TChessboard* board, int file, int rank, TShortSquareList* knownSquares,
                                   TShortSquareList* stoppers, std::uint8_t* outRookSquare, std::int8_t depth,
                                   std::uint8_t firstStep);
+
+// The walk of AnalyseBlackPawnBreakthrough down the file, rank by rank,
+// without resetting *outRookSquare: the capture squares' White men and
+// pawns, the square in front, the covering pawns (each followed by this
+// walk for the Black pawn above it) and, on the last rank, the White rooks
+// (CandidateGenerationHooks' DoesWhiteRookMoveStopPawn). Rank 0: false.
+bool AnalyseBlackPawnBreakthroughStep(TChessboard* board, int file, int rank, TShortSquareList* knownSquares,
+                                      TShortSquareList* stoppers, std::uint8_t* outRookSquare, std::int8_t depth,
+                                      std::uint8_t firstStep);

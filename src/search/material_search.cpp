@@ -171,8 +171,8 @@ bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t th
   return MaterialWon<TGoal::Plain>(board, plies, threshold, gainSoFar, edgeLimit);
 }
 
-bool CanWhiteWinMaterialWithRealGain(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
-                                     std::int16_t gainSoFar, std::int8_t edgeLimit) {
+bool CanWhiteWinMaterialWithCapture(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+                                    std::int16_t gainSoFar, std::int8_t edgeLimit) {
   return MaterialWon<TGoal::RealGain>(board, plies, threshold, gainSoFar, edgeLimit);
 }
 

@@ -17,8 +17,8 @@ bool CanWhiteWinMaterial(TChessboard* board, std::uint8_t plies, std::int16_t th
 // The same, except that a White move's immediate success also needs the
 // move's own gain to exceed one point; after such a move the search goes on
 // as CanWhiteWinMaterial.
-bool CanWhiteWinMaterialWithRealGain(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
-                                     std::int16_t gainSoFar, std::int8_t edgeLimit);
+bool CanWhiteWinMaterialWithCapture(TChessboard* board, std::uint8_t plies, std::int16_t threshold,
+                                    std::int16_t gainSoFar, std::int8_t edgeLimit);
 
 // The same without the edge rules, a promotion counting its value less one,
 // and a win only when Black is left without a queen, rook, bishop or knight.

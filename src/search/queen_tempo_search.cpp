@@ -47,6 +47,7 @@ bool CanQueenBeTaken(TChessboard* board, int queen) {
 // *failed is set when the whole Black half must fail at once.
 bool AnswerBlackReply(TChessboard* board, TMove reply, int plies, TMoveEntryArray* entries,
                       const TChessboard* reference, bool forced, bool* failed) {
+  const bool movedKing = board->m_ucSquares[reply.m_ucFrom] == BLACK_KING && !reply.IsNull();
   TChessboard* child = CopyIntoChildSlot(board);
   const std::uint8_t made = MakeBlackMove(child, reply, false);
   if (made == MAKE_MOVE_REFUSED) return true;
@@ -58,7 +59,7 @@ bool AnswerBlackReply(TChessboard* board, TMove reply, int plies, TMoveEntryArra
   if (ShortMateHooks(child).IsWhiteMateInOne(child)) return true;
   if (plies >= MATE_IN_TWO_FROM_PLIES && IsWhiteMateWithinTwoAfter(board, child)) return true;
   TMoveEntry* entry = AddMoveEntry(entries, reply);
-  if (QueenTempoSearch(child, plies - 1, &entry->m_Next, reference, true, forced)) return true;
+  if (KingOnlyDefenceSearchStep(child, plies - 1, &entry->m_Next, reference, movedKing, forced)) return true;
   RemoveMoveEntry(entries, reply);
   *failed = true;
   return false;
@@ -114,10 +115,15 @@ bool SearchWhiteHalf(TChessboard* board, int plies, TMoveEntryArray* entries, co
         return true;
     }
     TMoveEntry* entry = AddMoveEntry(entries, move);
-    if (QueenTempoSearch(child, plies - 1, &entry->m_Next, reference, true, passesAllowed)) return true;
+    if (KingOnlyDefenceSearchStep(child, plies - 1, &entry->m_Next, reference, true, passesAllowed)) return true;
     RemoveMoveEntry(entries, move);
   }
   return false;
+}
+
+// A move from the eighth rank with a White pawn right below the man.
+bool IsMoveOverWhitePawn(const TChessboard* board, TMove move) {
+  return RankOf(move.m_ucFrom) == 7 && board->m_ucSquares[move.m_ucFrom - 8] == WHITE_PAWN;
 }
 
 // A far pawn move: both squares more than two king steps from the Black king.
@@ -153,8 +159,8 @@ bool KingOnlyDefenceSearchBlack(TChessboard* board, int plies, TMoveEntryArray* 
   return true;
 }
 
-bool QueenTempoSearch(TChessboard* board, int plies, TMoveEntryArray* entries, const TChessboard* reference,
-                      bool /*movedKing*/, bool passesAllowed) {
+bool KingOnlyDefenceSearchStep(TChessboard* board, int plies, TMoveEntryArray* entries, const TChessboard* reference,
+                               bool /*movedKing*/, bool passesAllowed) {
   if (plies % 2 != 0) return SearchWhiteHalf(board, plies, entries, reference, passesAllowed);
   if (plies <= 0 || board->m_usPliesLeft == 0) return false;
   TMove replies[MAX_MOVES];
@@ -164,7 +170,7 @@ bool QueenTempoSearch(TChessboard* board, int plies, TMoveEntryArray* entries, c
   const bool forced = passesAllowed && n == 1;
   const bool inCheck = board->m_cBlackKingChecker != CHECKER_NONE;
   for (int i = 0; i < n; ++i) {
-    if (!inCheck && IsFarPawnMove(board, replies[i])) continue;
+    if (IsMoveOverWhitePawn(board, replies[i]) || (!inCheck && IsFarPawnMove(board, replies[i]))) continue;
     bool failed = false;
     AnswerBlackReply(board, replies[i], plies, entries, reference, forced, &failed);
     if (failed) return false;

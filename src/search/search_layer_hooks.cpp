@@ -2,6 +2,7 @@
 
 #include "candidates/candidate_hooks.h"
 #include "search/black_defence_probes.h"
+#include "search/forcing_short_mates.h"
 #include "search/light_mate_search.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_by_check.h"
@@ -19,6 +20,12 @@ std::int8_t AvoidsMateInOne(TChessboard* board) {
 }
 std::int8_t AvoidsMateInTwo(TChessboard* board) {
   return static_cast<std::int8_t>(BlackPieceHasMoveAvoidingMateInTwo(board));
+}
+
+// The rook's move onto the pawn's promotion square holds when it leaves
+// Black's figures nothing but moves that White answers with a short mate.
+bool DoesWhiteRookMoveStopPawn(TChessboard* board, int rookSquare, int target, std::int8_t /*depth*/) {
+  return DoesWhiteMoveKeepBlackPiecesHelpless(board, MakeMove(rookSquare, target), target);
 }
 
 // The heuristics query's call: the preparation only, without solutions.
@@ -50,8 +57,10 @@ TSearchHookTables MakeSearchLayerTables() {
       .m_RootSolve = {.ChooseRootSpecialHeuristics = ChooseRootSpecialHeuristics},
   };
   FillCandidateHooks(tables);
-  // The material search sits in this layer, above the candidates.
-  tables.m_CandidateGeneration.CanWhiteWinMaterialWithRealGain = CanWhiteWinMaterialWithRealGain;
+  // The material search and the rook's reply test sit in this layer, above
+  // the candidates.
+  tables.m_CandidateGeneration.CanWhiteWinMaterialWithCapture = CanWhiteWinMaterialWithCapture;
+  tables.m_CandidateGeneration.DoesWhiteRookMoveStopPawn = DoesWhiteRookMoveStopPawn;
   return tables;
 }
 

@@ -119,9 +119,9 @@ TEST(MaterialSearch, RealGainNeedsMoreThanAPawnAtOnce) {
   ASSERT_TRUE(pawn.IsSetUp());
   ASSERT_TRUE(knight.IsSetUp());
   EXPECT_TRUE(CanWhiteWinMaterial(pawn.get(), 1, 1, 0, -1));
-  EXPECT_FALSE(CanWhiteWinMaterialWithRealGain(pawn.get(), 1, 1, 0, -1));
-  EXPECT_TRUE(CanWhiteWinMaterialWithRealGain(knight.get(), 1, 1, 0, -1));
-  EXPECT_FALSE(CanWhiteWinMaterialWithRealGain(knight.get(), 1, 4, 0, -1));
+  EXPECT_FALSE(CanWhiteWinMaterialWithCapture(pawn.get(), 1, 1, 0, -1));
+  EXPECT_TRUE(CanWhiteWinMaterialWithCapture(knight.get(), 1, 1, 0, -1));
+  EXPECT_FALSE(CanWhiteWinMaterialWithCapture(knight.get(), 1, 4, 0, -1));
 }
 
 TEST(MaterialSearch, BlackPly) {

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "move_test_helpers.h"
+#include "predicates/pawn_race_analyses.h"
 #include "search/move_entry_tree.h"
 #include "search/queen_tempo_search.h"
+#include "search/search_layer_hooks.h"
 
 namespace {
 
@@ -107,6 +109,47 @@ TEST(MoveEntryTree, AddAndRemoveByFromAndTo) {
   ASSERT_EQ(entries.size(), 1u);
   RemoveMoveEntry(&entries, ParseMove("a1a8"));
   EXPECT_TRUE(entries.empty());
+}
+
+TEST(KingOnlyDefenceSearchStep, MovesFromTheEighthRankOverAWhitePawnArePassedOver) {
+  const TChessboard reference = Reference("8/8/8/8/8/8/8/k6K w");
+  TMoveEntryArray entries;
+  // Every king step leaves e8 above the e7 pawn: none is asked.
+  TRootBoard over("4k3/4P3/8/8/8/8/8/Q3K3 b", 2);
+  ASSERT_TRUE(over.IsSetUp());
+  UseSearchLayerHooks(over.get());
+  EXPECT_TRUE(KingOnlyDefenceSearchStep(over.get(), 2, &entries, &reference, false, false));
+  EXPECT_TRUE(entries.empty());
+  // With the pawn on e6 the steps must be answered, and White's last ply
+  // neither wins a queen nor restores the reference.
+  TRootBoard free("4k3/8/4P3/8/8/8/8/Q3K3 b", 2);
+  ASSERT_TRUE(free.IsSetUp());
+  UseSearchLayerHooks(free.get());
+  EXPECT_FALSE(KingOnlyDefenceSearchStep(free.get(), 2, &entries, &reference, false, false));
+  EXPECT_TRUE(entries.empty());
+  // No plies: false; no legal move: true.
+  EXPECT_FALSE(KingOnlyDefenceSearchStep(free.get(), 0, &entries, &reference, false, false));
+  TRootBoard stalemate("7k/5Q2/6K1/8/8/8/8/8 b", 2);
+  UseSearchLayerHooks(stalemate.get());
+  EXPECT_TRUE(KingOnlyDefenceSearchStep(stalemate.get(), 2, &entries, &reference, false, true));
+}
+
+TEST(AnalyseBlackPawnBreakthroughStep, ARookOnTheFirstRankStopsThePawn) {
+  // Rg1-a1 stops the a2 pawn: the king's one step Kh7 is met by Rh1#.
+  TRootBoard b("7k/5K2/8/8/8/8/p7/6R1 w", 15);
+  ASSERT_TRUE(b.IsSetUp());
+  UseSearchLayerHooks(b.get());
+  TShortSquareList known{}, stoppers{};
+  std::uint8_t rook = 0;
+  EXPECT_TRUE(AnalyseBlackPawnBreakthrough(b.get(), 0, 1, &known, &stoppers, &rook, 0, 0));
+  EXPECT_EQ(rook, movetest::Sq("g1"));
+  // The rook step switched off: the pawn breaks through.
+  EXPECT_FALSE(AnalyseBlackPawnBreakthrough(b.get(), 0, 1, &known, &stoppers, &rook, -1, 0));
+  EXPECT_EQ(rook, NO_SQUARE);
+  // The walk alone keeps an out square it is handed.
+  rook = 7;
+  EXPECT_FALSE(AnalyseBlackPawnBreakthroughStep(b.get(), 0, 1, &known, &stoppers, &rook, -1, 0));
+  EXPECT_EQ(rook, 7);
 }
 
 }  // namespace
