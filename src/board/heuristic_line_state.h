@@ -16,6 +16,8 @@
 #include "board/short_square_list.h"
 #include "board/zugzwang_triangle_pattern.h"
 
+struct TChessboard;
+
 struct THeuristicLineState {
   // Kept-blocked list bookkeeping of SH_DONTLETFIGUREUNBLOCK.
   std::uint8_t m_ucKeptBlockedCount;
@@ -61,9 +63,14 @@ struct THeuristicLineState {
   std::uint8_t m_ucTrackedPiece[6];
   std::uint8_t m_ucHeuristicTable[64];  // filled with 0xFE
 
-  // The White candidate list the candidate filter keeps for its reply tests.
+  // The White move list of one node, published by the candidate filter for
+  // its reply tests and by the scorer for its estimates of White's checks,
+  // with the board whose moves they are. Its publisher puts back what it
+  // found on every exit; readers take it only for their own board
+  // (StoredWhiteMovesOf).
   std::uint8_t m_ucStoredWhiteMoveCount;
   TMove* m_pStoredWhiteMoves;
+  const TChessboard* m_pStoredWhiteMovesOwner;
 
   std::uint8_t m_ucKingAvoidSquares[64];  // a line of the queen tempo search may cover any square
   std::uint8_t m_ucKingAvoidCount;
@@ -90,5 +97,14 @@ struct THeuristicLineState {
   // second, 2 or more the first.
   std::uint8_t m_ucSquareProbeVariant;
 };
-static_assert(sizeof(THeuristicLineState) == 1040,
+static_assert(sizeof(THeuristicLineState) == 1048,
               "THeuristicLineState is part of every copy of the search state: a new field sizes it here on purpose");
+
+// The published White move list when it belongs to the board, else none
+// (count 0, null): a list of another node, or of a frame that has returned,
+// is never read.
+inline TMove* StoredWhiteMovesOf(const THeuristicLineState& line, const TChessboard* board, int* count) {
+  const bool own = line.m_pStoredWhiteMovesOwner == board && line.m_pStoredWhiteMoves != nullptr;
+  *count = own ? line.m_ucStoredWhiteMoveCount : 0;
+  return own ? line.m_pStoredWhiteMoves : nullptr;
+}

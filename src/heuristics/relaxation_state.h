@@ -21,6 +21,11 @@ struct TRelaxationState {
   bool m_bFiguresNotToUnblockDropped;
   // The candidate filter applied a figures-not-to-unblock list by itself.
   bool m_bFiguresNotToUnblockAppliedByFilter;
+  // The relaxed form of SH_DONTLETFIGUREUNBLOCK: the scorer then lets only
+  // figures that have stood still since the root count as kept blocked, and
+  // also sees a figure freed two squares away.
+  // TODO(special-heuristic choice): no relaxation step takes this form yet.
+  bool m_bFiguresNotToUnblockRelaxed;
   // Hints of the heuristic choice.
   bool m_bDLFURelaxedFirst;
   bool m_bEdgeWithFlightsAtChoice;

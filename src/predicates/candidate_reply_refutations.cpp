@@ -229,23 +229,25 @@ bool AllBlackKingEscapesAllowMateInFour(TChessboard* board) {
   return true;
 }
 
-bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
+namespace {
+
+bool HasUncapturableCheckAmong(TChessboard* board, const TChessboard* owner) {
   // Step 1: on Black's move, ask after a Black pass. In check Black has no pass, and the same board must not be asked
   // again: no answer.
   if (!board->IsWhiteToMove()) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     if (pass == nullptr) return false;
     board->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[pass->m_usPliesLeft] = 0;
-    return HasUncapturableCheckAmongStoredMoves(pass);
+    return HasUncapturableCheckAmong(pass, owner);
   }
-  // Step 2: the stored White candidates, when there are some and plies are left.
-  const TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-  const int count = state.m_HeuristicLine.m_ucStoredWhiteMoveCount;
-  if (count == 0 || state.m_HeuristicLine.m_pStoredWhiteMoves == nullptr || board->m_usPliesLeft == 0) return false;
+  // Step 2: the stored White candidates of this node, when there are some and plies are left.
+  int count = 0;
+  const TMove* stored = StoredWhiteMovesOf(board->m_pSearchContext->m_State->m_HeuristicLine, owner, &count);
+  if (count == 0 || board->m_usPliesLeft == 0) return false;
   const int whiteKing = board->WhiteKingSquare();
   const int blackKing = board->BlackKingSquare();
   for (int i = 0; i < count; ++i) {
-    const TMove candidate = state.m_HeuristicLine.m_pStoredWhiteMoves[i];
+    const TMove candidate = stored[i];
     const int from = candidate.m_ucFrom, to = candidate.m_ucTo;
     // Step 3: a king step counts only when it uncovers a check.
     if (from == whiteKing && KingDistance(from, to) == 1 &&
@@ -268,3 +270,7 @@ bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) {
   // Step 6: no stored move gives such a check.
   return false;
 }
+
+}  // namespace
+
+bool HasUncapturableCheckAmongStoredMoves(TChessboard* board) { return HasUncapturableCheckAmong(board, board); }

@@ -129,9 +129,3 @@ std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out) {
   }
   return n;
 }
-
-bool CanWhiteMeetCheck(TChessboard* board) {
-  TMove answers[MAX_MOVES];
-  const std::uint8_t n = GenerateWhiteEvasions(board, answers);
-  return DropIllegalWhiteMoves(board, answers, n) != 0;
-}

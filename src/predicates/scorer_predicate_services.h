@@ -45,7 +45,3 @@ std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board);
 // the White king, pseudo-legal as the generators give them. out needs room
 // for MAX_MOVES; returns the count.
 std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out);
-
-// The White king is in check: White has a legal answer (a flight, the
-// capture of the checker, or a block; in double check only a flight).
-bool CanWhiteMeetCheck(TChessboard* board);

@@ -1,6 +1,7 @@
 #include "search/quicker_mate_further_tests.h"
 
 #include "board/attacker_lists.h"
+#include "board/black_captures.h"
 #include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/figure_counts.h"
@@ -326,10 +327,12 @@ bool CaptureTest(TChessboard* board) {
     const bool v = captured == BLACK_QUEEN && c[FC_BLACK_QUEENS] == 1;
     TChessboard* child = MakeOnChild(board, m);
     if (child == nullptr) continue;
-    if (IsPiece(board->m_ucSquares[m.m_ucFrom]) && CanBlackTakeOnSquare(child, m.m_ucTo)) continue;
+    if (IsPiece(board->m_ucSquares[m.m_ucFrom]) && CanBlackCaptureOnSquare(child, FileOf(m.m_ucTo), RankOf(m.m_ucTo)))
+      continue;
     // A man that stood unprotected since the root, both squares untouched by
     // the line, was left hanging on purpose: not worth pursuing.
-    if (UntouchedSinceRoot(board, root, m) && !CanBlackTakeOnSquare(root, m.m_ucTo)) continue;
+    if (UntouchedSinceRoot(board, root, m) && !CanBlackCaptureOnSquare(root, FileOf(m.m_ucTo), RankOf(m.m_ucTo)))
+      continue;
     bool deep = false;
     if (p > 21 && w <= 3) {
       const int n = g || v || (blackPromoted && m.m_ucTo == board->m_LastMove.m_ucTo) ? 1 : 0;
@@ -341,24 +344,6 @@ bool CaptureTest(TChessboard* board) {
 }
 
 }  // namespace
-
-bool CanBlackTakeOnSquare(TChessboard* board, int square) {
-  const int king = board->BlackKingSquare();
-  const int f = FileOf(square), r = RankOf(square);
-  const bool next = KingDistance(square, king) == 1;
-  const int checker = board->m_cBlackKingChecker;
-  if (checker != CHECKER_NONE && checker != square) {
-    if (!next) return false;
-    const TFigureCode code = board->m_ucSquares[king];
-    board->m_ucSquares[king] = EMPTY;
-    const bool guarded = IsSquareAttackedByWhiteScanning(board, f, r);
-    board->m_ucSquares[king] = code;
-    return !guarded;
-  }
-  if (next && !IsSquareAttackedByWhite(board, f, r)) return true;
-  std::uint8_t taker;
-  return FindUnpinnedBlackAttacker(board, f, r, &taker);
-}
 
 bool WhiteMoveForcesQuickerMate(TChessboard* board, TMove move) {
   TChessboard* child = MakeOnChild(board, move);
@@ -405,7 +390,7 @@ int CollectQuickerMateCandidates(TChessboard* board, TMove* out) {
       if (captured != EMPTY && !m.IsNull() && heavy && fewBlack) {
         if (Value(captured) <= 3 && blackQueen && CouldTakeBlackQueen(board))
           e = ThreatensMateInOne(child);
-        else if (CanBlackTakeOnSquare(child, m.m_ucTo))
+        else if (CanBlackCaptureOnSquare(child, FileOf(m.m_ucTo), RankOf(m.m_ucTo)))
           e = ThreatensMateInOne(child);
         else
           e = ThreatensMateInTwo(child);
@@ -441,7 +426,7 @@ int AppendMovesOntoSquare(TChessboard* board, int square, int count, TMove* list
     if (known) continue;
     TChessboard* child = MakeOnChild(board, m);
     if (child == nullptr) continue;
-    if (IsPiece(man) && CanBlackTakeOnSquare(child, square)) continue;
+    if (IsPiece(man) && CanBlackCaptureOnSquare(child, FileOf(square), RankOf(square))) continue;
     if (ThreatensMateInTwo(child)) list[count++] = m;
   }
   return count;

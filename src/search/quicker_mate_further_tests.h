@@ -43,6 +43,3 @@ int AppendMovesOntoSquare(TChessboard* board, int square, int count, TMove* list
 // The queen promotions of the White pawn on the seventh-rank square (push
 // and both captures) that check and pins allow. Returns their number.
 int AppendWhitePawnQueenPromotions(TChessboard* board, TMove* out, int square);
-
-// Black, to move on the board, can take on the square.
-bool CanBlackTakeOnSquare(TChessboard* board, int square);

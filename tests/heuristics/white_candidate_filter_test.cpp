@@ -70,12 +70,14 @@ TFilterRun Filter(TChessboard* b, std::uint8_t hint = 0) {
   const std::uint8_t nesting = st.m_Counters.m_ucCandidateFilterNesting;
   const std::uint8_t published = st.m_HeuristicLine.m_ucStoredWhiteMoveCount;
   TMove* const publishedMoves = st.m_HeuristicLine.m_pStoredWhiteMoves;
+  const TChessboard* const publishedOwner = st.m_HeuristicLine.m_pStoredWhiteMovesOwner;
   std::uint8_t marked = 0, unblock = 0;
   run.kept = ApplySpecialHeuristicsToWhiteMoves(b, count, moves, &run.mateMoves, &marked, hint, &unblock);
   run.after = SortedTexts(moves, count);
   EXPECT_EQ(st.m_Counters.m_ucCandidateFilterNesting, nesting);
   EXPECT_EQ(st.m_HeuristicLine.m_ucStoredWhiteMoveCount, published);
   EXPECT_EQ(st.m_HeuristicLine.m_pStoredWhiteMoves, publishedMoves);
+  EXPECT_EQ(st.m_HeuristicLine.m_pStoredWhiteMovesOwner, publishedOwner);
   EXPECT_GE(run.kept, 0);
   EXPECT_LE(run.kept, count);
   return run;

@@ -76,14 +76,24 @@ TEST(CandidateReplyTests, KingEscapesAllowMateInFour) {
 
 class TStoredMoves {
  public:
-  TStoredMoves(TChessboard* board, std::vector<TMove> moves) : m_Moves(std::move(moves)) {
-    TSearchStatePlain& state = board->m_pSearchContext->m_State.m_Plain;
-    state.m_HeuristicLine.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(m_Moves.size());
-    state.m_HeuristicLine.m_pStoredWhiteMoves = m_Moves.data();
+  TStoredMoves(TChessboard* board, std::vector<TMove> moves) : m_Moves(std::move(moves)), m_pBoard(board) {
+    THeuristicLineState& line = board->m_pSearchContext->m_State.m_Plain.m_HeuristicLine;
+    line.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(m_Moves.size());
+    line.m_pStoredWhiteMoves = m_Moves.data();
+    line.m_pStoredWhiteMovesOwner = board;
   }
+  ~TStoredMoves() {
+    THeuristicLineState& line = m_pBoard->m_pSearchContext->m_State.m_Plain.m_HeuristicLine;
+    line.m_ucStoredWhiteMoveCount = 0;
+    line.m_pStoredWhiteMoves = nullptr;
+    line.m_pStoredWhiteMovesOwner = nullptr;
+  }
+  TStoredMoves(const TStoredMoves&) = delete;
+  TStoredMoves& operator=(const TStoredMoves&) = delete;
 
  private:
   std::vector<TMove> m_Moves;
+  TChessboard* m_pBoard;
 };
 
 TEST(CandidateReplyTests, UncapturableStoredChecks) {

@@ -9,6 +9,7 @@
 #include "brute_force_checks.h"
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "predicates/check_answer_predicates.h"
 #include "predicates/scorer_predicate_services.h"
 #include "random_positions.h"
 

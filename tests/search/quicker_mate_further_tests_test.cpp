@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/black_captures.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -115,7 +116,7 @@ TEST(AppendWhitePawnQueenPromotions, CheckAndPinsDecide) {
 
 // After Rxf7 next to the Black king on g8: the king takes back unless White
 // covers f7; another Black man may take back anyway.
-TEST(CanBlackTakeOnSquare, KingOrAnotherMan) {
+TEST(CanBlackCaptureOnSquare, KingOrAnotherManTakesBack) {
   struct TCase {
     const char* fen;
     bool expected;
@@ -129,7 +130,7 @@ TEST(CanBlackTakeOnSquare, KingOrAnotherMan) {
     TRootBoard root(c.fen, 5);
     ASSERT_TRUE(root.IsSetUp()) << c.fen;
     TChessboard* child = movetest::PlayByHand(root.get(), "f1f7");
-    EXPECT_EQ(CanBlackTakeOnSquare(child, F7), c.expected) << c.fen;
+    EXPECT_EQ(CanBlackCaptureOnSquare(child, FileOf(F7), RankOf(F7)), c.expected) << c.fen;
   }
 }
 

@@ -77,6 +77,7 @@ void PrepareEvaluationPath(TFilterCall& call, TEvaluationFacts& f) {
   // Steps 7 and 8: publish the list, then ask about its checks.
   st.m_HeuristicLine.m_ucStoredWhiteMoveCount = static_cast<std::uint8_t>(call.m_iCount);
   st.m_HeuristicLine.m_pStoredWhiteMoves = call.m_pMoves;
+  st.m_HeuristicLine.m_pStoredWhiteMovesOwner = N;
   f.m_bPreAnalysis = HasUncapturableCheckAmongStoredMoves(N);
   // Step 9: Black's last move left an undefended man after White's marked move.
   if (parent != nullptr && N->m_usPliesLeft < N->m_usRootPlies && (parent->m_LastMove.m_ucPromotion & 0x80) != 0) {

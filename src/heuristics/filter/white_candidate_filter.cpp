@@ -29,6 +29,7 @@ class TFilterCallGuard {
     TSearchStatePlain& st = StateOf(board);
     m_ucStoredCount = st.m_HeuristicLine.m_ucStoredWhiteMoveCount;
     m_pStoredMoves = st.m_HeuristicLine.m_pStoredWhiteMoves;
+    m_pStoredOwner = st.m_HeuristicLine.m_pStoredWhiteMovesOwner;
     ++st.m_Counters.m_ucCandidateFilterNesting;
   }
   ~TFilterCallGuard() {
@@ -36,6 +37,7 @@ class TFilterCallGuard {
     --st.m_Counters.m_ucCandidateFilterNesting;
     st.m_HeuristicLine.m_ucStoredWhiteMoveCount = m_ucStoredCount;
     st.m_HeuristicLine.m_pStoredWhiteMoves = m_pStoredMoves;
+    st.m_HeuristicLine.m_pStoredWhiteMovesOwner = m_pStoredOwner;
     if (std::uncaught_exceptions() > m_iExceptions) {
       *m_pBoard = m_Saved;
       return;
@@ -60,6 +62,7 @@ class TFilterCallGuard {
   int m_iExceptions;
   std::uint8_t m_ucStoredCount = 0;
   TMove* m_pStoredMoves = nullptr;
+  const TChessboard* m_pStoredOwner = nullptr;
 };
 
 }  // namespace

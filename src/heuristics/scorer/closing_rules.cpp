@@ -14,6 +14,7 @@
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/white_continuation_scores.h"
 #include "predicates/capture_safety.h"
 #include "predicates/king_zone_coverage.h"
 #include "predicates/man_capture_tests.h"

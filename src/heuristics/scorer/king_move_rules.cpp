@@ -14,11 +14,13 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/scorer/black_king_zone_predicates.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/side_material.h"
+#include "heuristics/scorer/stored_white_move_evaluations.h"
 #include "predicates/black_king_neighbourhood.h"
 #include "predicates/black_pawn_promotion_run.h"
 #include "predicates/few_white_men.h"
@@ -380,8 +382,10 @@ void WhiteAnswers(TScorerCall& call) {
     // again once the estimates have read it.
     const std::uint8_t savedCount = StoredWhiteMoveCount(st);
     TMove* const savedMoves = StoredWhiteMoves(st);
+    const TChessboard* const savedOwner = StoredWhiteMovesOwner(st);
     StoredWhiteMoveCount(st) = legal;
     StoredWhiteMoves(st) = call.m_WhiteMoves;
+    StoredWhiteMovesOwner(st) = child;
     const int a = EvaluateStoredWhiteMoves(child, call.m_WhiteMoves);
     const bool fewAnswers =
         a == 0 || (a == 1 && node->m_ucFigureCounts[FC_WHITE_QUEENS] == 0 && legal > 0 &&
@@ -397,6 +401,7 @@ void WhiteAnswers(TScorerCall& call) {
     }
     StoredWhiteMoveCount(st) = savedCount;
     StoredWhiteMoves(st) = savedMoves;
+    StoredWhiteMovesOwner(st) = savedOwner;
   } else {
     r.m_shPrimary = static_cast<std::int16_t>(b + EvaluateGeneratedWhiteMoves(child));
   }

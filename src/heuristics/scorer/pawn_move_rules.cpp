@@ -7,6 +7,7 @@
 #include "board/legal_move_counts.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/scorer/piece_geometry_predicates.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"

@@ -8,13 +8,16 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/scorer/capture_and_vacated_square_tests.h"
 #include "heuristics/scorer/node_facts.h"
+#include "heuristics/scorer/piece_geometry_predicates.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/side_material.h"
 #include "predicates/black_promotion_tests.h"
 #include "predicates/capture_safety.h"
+#include "predicates/check_answer_predicates.h"
 #include "predicates/en_prise.h"
 #include "predicates/king_zone_coverage.h"
 #include "predicates/man_capture_tests.h"
@@ -158,7 +161,7 @@ void KnightRules(TScorerCall& call, int& s) {
   if (!call.m_Call.m_bReduced && call.m_Call.m_ucBlackKingFlights >= 3 && IsMovedFigureEnPrise(child)) {
     const std::uint8_t sole = FindSoleWhitePieceSquare(child);
     if (SideMaterial(child, false) < SideMaterial(child, true) || sole == NO_SQUARE ||
-        !IsManCapturableByBlack(child, sole))
+        !CanBlackTakeOnSquare(child, sole))
       s += 1 + (IsLastMovedFigureCapturableForFree(child) ? 1 : 0);
   }
 }

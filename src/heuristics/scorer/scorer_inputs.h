@@ -98,6 +98,9 @@ inline std::int8_t SeaSnakeKingSquare(const TSearchStatePlain& st) {
 // estimates read.
 inline std::uint8_t& StoredWhiteMoveCount(TSearchStatePlain& st) { return st.m_HeuristicLine.m_ucStoredWhiteMoveCount; }
 inline TMove*& StoredWhiteMoves(TSearchStatePlain& st) { return st.m_HeuristicLine.m_pStoredWhiteMoves; }
+inline const TChessboard*& StoredWhiteMovesOwner(TSearchStatePlain& st) {
+  return st.m_HeuristicLine.m_pStoredWhiteMovesOwner;
+}
 
 // The thread's slot id in its solve.
 inline std::int16_t SlotId(const TSearchStatePlain& st) { return st.m_Thread.m_shSlotId; }

@@ -3,10 +3,12 @@
 
 #include "board/attacker_lists.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/scorer/capture_and_vacated_square_tests.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/side_material.h"
 #include "predicates/capture_safety.h"
+#include "predicates/check_answer_predicates.h"
 #include "predicates/man_capture_tests.h"
 #include "predicates/white_promotion_scan.h"
 

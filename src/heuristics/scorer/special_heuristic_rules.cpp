@@ -10,6 +10,8 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/scorer/black_king_zone_predicates.h"
+#include "heuristics/scorer/figures_not_to_unblock.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"

@@ -1,0 +1,128 @@
+#include "heuristics/scorer/capture_and_vacated_square_tests.h"
+
+#include "board/black_captures.h"
+#include "board/board_summary.h"
+#include "board/evasions.h"
+#include "board/make_white_move.h"
+#include "board/move_generators.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
+#include "predicates/attacker_xray_lists.h"
+#include "predicates/check_answer_by_capture.h"
+#include "predicates/move_evaluator_tests.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/square_reach_services.h"
+#include "predicates/white_checking_moves.h"
+
+namespace {
+
+template <std::uint8_t (*List)(const TChessboard*, int, int, TAttackerList&)>
+std::uint8_t ListVacating(TChessboard* board, int file, TAttackerList& list, int square) {
+  const TFigureCode saved = board->m_ucSquares[square];
+  board->m_ucSquares[square] = EMPTY;
+  const std::uint8_t n = List(board, file, 7, list);
+  board->m_ucSquares[square] = saved;
+  return n;
+}
+
+// A Black pawn whose moves cannot leave a pin line of its king: ahead on
+// the king's file with the square below free, or diagonally below the king
+// where it shields the edge or can take.
+bool IsPawnFreeOfPinTest(const TChessboard* board, int square) {
+  const int king = board->BlackKingSquare();
+  const int kf = FileOf(king);
+  const TFigureCode* sq = board->m_ucSquares;
+  if (FileOf(square) == kf && square >= 8 && sq[square - 8] == EMPTY) return true;
+  if (kf != 0 && square == king - 9 && (kf == 1 || (square >= 9 && IsWhite(sq[square - 9])))) return true;
+  return kf != 7 && square == king - 7 && (kf == 6 || (square >= 7 && IsWhite(sq[square - 7])));
+}
+
+// The Black moves of the man on the square that the reach test looks at.
+int ReachMoves(TChessboard* board, int square, int target, TMove* out) {
+  const TFigureCode man = board->m_ucSquares[square];
+  if (square == target) {
+    if (man == BLACK_PAWN) return 0;
+    const std::uint8_t n = GenerateBlackFigureMoves(board, square, out);
+    return DropIllegalBlackMoves(board, out, n);
+  }
+  const bool unpinned = man == BLACK_KING || (man == BLACK_PAWN && IsPawnFreeOfPinTest(board, square));
+  if (!unpinned && IsBlackFigureFrozenByPin(board, FileOf(square), RankOf(square))) return 0;
+  return CanManReachSquare(board, square, target, out, FIGURE_MOVES_CAPACITY);
+}
+
+// The man that made the move stands safe on its new square: no White man
+// but the king can take there, and the king only where Black guards it.
+bool LandsSafely(TChessboard* board, TMove move) {
+  const int f = move.m_ucFrom, e = move.m_ucTo;
+  const TFigureCode man = board->m_ucSquares[f];
+  LiftFigureFromSquare(board, f);
+  std::uint8_t taker = 0;
+  const bool takeable = FindUnpinnedWhiteAttacker(board, FileOf(e), RankOf(e), &taker);
+  PutFigure(board, f, man);
+  if (takeable) return false;
+  if (KingDistance(e, board->WhiteKingSquare()) != 1) return true;
+  board->m_ucSquares[f] = EMPTY;
+  const bool guarded = IsSquareAttackedByBlack(board, FileOf(e), RankOf(e));
+  board->m_ucSquares[f] = man;
+  return guarded;
+}
+
+}  // namespace
+
+std::uint8_t ListBlackAttackersVacating(TChessboard* board, int file, TAttackerList& list, int square) {
+  return ListVacating<ListUnpinnedBlackAttackers>(board, file, list, square);
+}
+
+std::uint8_t ListBlackAttackersWithXRaysVacating(TChessboard* board, int file, TAttackerList& list, int square) {
+  return ListVacating<ListBlackAttackersWithXRays>(board, file, list, square);
+}
+
+bool CanBlackTakeOnSquare(TChessboard* board, int square) {
+  if (square == NO_SQUARE || !CanBlackCaptureOnSquare(board, FileOf(square), RankOf(square))) return false;
+  if (CanFigureCheckUncapturably(board, square)) return false;
+  return !CanPieceCaptureBlackPiece(board, square);
+}
+
+bool CanFigureCheckUncapturably(TChessboard* board, int square) {
+  if (!board->IsWhiteToMove()) {
+    // In check Black has no pass, and the same position must not be asked again.
+    TChessboard* pass = MakeBlackPassOnChildSlot(board);
+    return pass != nullptr && CanFigureGiveCheck(pass, square);
+  }
+  TMove moves[FIGURE_CHECKING_MOVES_CAPACITY];
+  const int n = AppendWhiteFigureCheckingMoves(board, square, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker == CHECKER_NONE) continue;
+    if (!IsCheckAnswerableByCapture(child, moves[i])) return true;
+  }
+  return false;
+}
+
+bool TestWithManRemoved(TChessboard* board, int target, int from, int to) {
+  if (from == to) return CanBlackManReachSquareSafely(board, FileOf(target), RankOf(target));
+  const TFigureCode saved = board->m_ucSquares[to];
+  if (saved != EMPTY) LiftFigureFromSquare(board, to);
+  const TFigureCode man = board->m_ucSquares[from];
+  LiftFigureFromSquare(board, from);
+  PutFigure(board, to, man);
+  const bool reached = CanBlackManReachSquareSafely(board, FileOf(target), RankOf(target));
+  LiftFigureFromSquare(board, to);
+  PutFigure(board, from, man);
+  if (saved != EMPTY) PutFigure(board, to, saved);
+  return reached;
+}
+
+bool CanBlackManReachSquareSafely(TChessboard* board, int file, int rank) {
+  const int target = SquareAt(file, rank);
+  for (int i = 0; i < 64; ++i) {
+    if (!IsBlack(board->m_ucSquares[i])) continue;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int n = ReachMoves(board, i, target, moves);
+    for (int j = 0; j < n; ++j)
+      if (LandsSafely(board, moves[j])) return true;
+  }
+  return false;
+}
