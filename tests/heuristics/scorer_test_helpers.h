@@ -1,6 +1,6 @@
 #pragma once
-// Calling the Black-reply scorer from tests: its six instances by their
-// switches, the reply lists the search hands it, and the replies that
+// Calling the Black-reply scorers from tests: the full scorer's six
+// instances and the reduced scorer's four by their switches, the reply lists the search hands it, and the replies that
 // refute by the rules of chess alone.
 
 #include <set>
@@ -9,6 +9,7 @@
 
 #include "board/evasions.h"
 #include "board/move_generators.h"
+#include "heuristics/scorer/black_reply_scorer.h"
 #include "heuristics/scorer/reply_scorer.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -19,9 +20,23 @@ struct TInstance {
   bool forcedMate;
   bool logMoves;
   bool defence = false;
+  bool reduced = false;
 };
 
+// The reduced scorer's code read as the full scorer's result (its 1 for a
+// deciding reply reads as one reply kept: the list holds that reply first).
+inline TScorerResult ReducedResult(int code) {
+  return code >= 0 ? KeptReplies(code) : ScorerDecision(static_cast<TScorerVerdict>(code));
+}
+
 inline TScorerResult CallScorer(TInstance instance, TChessboard& node, int count, TMove* moves) {
+  if (instance.reduced) {
+    if (instance.forcedMate)
+      return ReducedResult(instance.logMoves ? FilterAndOrderBlackMovesReduced<true, true>(&node, count, moves)
+                                             : FilterAndOrderBlackMovesReduced<true, false>(&node, count, moves));
+    return ReducedResult(instance.logMoves ? FilterAndOrderBlackMovesReduced<false, true>(&node, count, moves)
+                                           : FilterAndOrderBlackMovesReduced<false, false>(&node, count, moves));
+  }
   if (instance.defence)
     return instance.logMoves ? FilterAndOrderBlackMoves<false, true, true>(node, count, moves)
                              : FilterAndOrderBlackMoves<false, false, true>(node, count, moves);

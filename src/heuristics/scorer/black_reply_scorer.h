@@ -26,7 +26,3 @@ int FilterAndOrderBlackMovesReduced(TChessboard* board, int count, TMove* replie
 // White to move: White mates within the budget, or Black's tracked piece is
 // brought onto the goal square.
 bool FindMateOrTrackedPieceOnSquareDeeper(TChessboard* board, int budget, int trackedSquare, int goalSquare);
-
-// After a White move (child) and the earlier board with Black to move: White
-// would mate within three moves after a Black pass there.
-bool WhiteMatesIfBlackHadPassed(TChessboard* child, TChessboard* beforePromotion);

@@ -5,10 +5,11 @@
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/scorer/line_repetition_cut.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/short_lookahead_searches.h"
-#include "predicates/line_repetition.h"
+#include "heuristics/scorer/surrounded_king_step.h"
 #include "predicates/man_capture_tests.h"
 #include "predicates/scorer_predicate_services.h"
 #include "predicates/side_move_lists.h"
@@ -21,51 +22,12 @@ namespace {
 using namespace scorer_inputs;
 
 constexpr int kRepetitionTestPlies = 14;
-constexpr int kThirdOccurrencePlies = 15;
 constexpr int kFarRepetition = 4;
 constexpr int kCheckAnswerPlies = 16;
 constexpr int kLongLinePlies = 28;
 constexpr int kNearQueenCheck = 3;
 constexpr int kFewWhiteKingFlights = 3;
 constexpr int kVeryFewWhiteKingFlights = 2;
-
-struct TRepetition {
-  bool m_bFound = false;
-  int m_iK0 = 0;  // the repeated position's plies remaining
-  int m_iDistance = 0;
-};
-
-// Parent links from the child up to the first board with the plies, or -1.
-int LinksUpTo(const TChessboard* child, int plies) {
-  int links = 0;
-  for (const TChessboard* b = child; b != nullptr; b = b->m_pParent, ++links)
-    if (b->m_usPliesLeft == plies) return links;
-  return -1;
-}
-
-bool IsCountableRepeat(const TChessboard* board, const TChessboard* repeated) {
-  const int k = repeated->m_usPliesLeft;
-  return k != 0 && (k & 1) == (board->m_usPliesLeft & 1) && k <= FullPlyCount(board);
-}
-
-TRepetition FindRepetition(const TScorerCall& call, const TChessboard* child, bool cutAtOnce) {
-  TRepetition repetition;
-  const TChessboard* x = FindRepeatedAncestor(child);
-  if (x == nullptr || !IsCountableRepeat(child, x)) return repetition;
-  repetition.m_bFound = true;
-  repetition.m_iK0 = x->m_usPliesLeft;
-  repetition.m_iDistance = repetition.m_iK0 - child->m_usPliesLeft;
-  if (QuickerMateNesting(*call.m_pState) != 0) repetition.m_iDistance = LinksUpTo(child, repetition.m_iK0);
-  // Where the repetition does not cut at once, a short line needs the
-  // position a third time.
-  const bool needsThird = !cutAtOnce && call.PliesLeft() <= kThirdOccurrencePlies &&
-                          (repetition.m_iDistance > kFarRepetition || QuickerMateNesting(*call.m_pState) != 0);
-  if (needsThird) {
-    const TChessboard* earlier = FindRepeatedAncestor(x);
-    if (earlier == nullptr || !IsCountableRepeat(x, earlier)) repetition.m_bFound = false;
-  }
-  return repetition;
-}
 
 void LogDecidingReply(const TScorerCall& call, const TChessboard* child) {
   if (call.m_bLogMoves) LogMove(child, &child->m_LastMove, true);
@@ -94,25 +56,6 @@ bool MayProbeRegister(const TScorerCall& call, const TChessboard* child) {
   if (call.m_Call.m_bReduced || !short_mate_register::MayLookUp(child)) return false;
   return child->m_usPliesLeft >= 3 ||
          (QuickerMateNesting(*call.m_pState) != 0 && QuickerMatePlyLimit(*call.m_pState) != 0);
-}
-
-// The forced-mate instances ask the surrounded-king check under the saved
-// heuristics, the kept-blocked list following the moved figure.
-bool SurroundedKingCheckFails(TScorerCall& call, TChessboard* child) {
-  const TSearchStatePlain& st = *call.m_pState;
-  if (call.m_Reply.m_ucSearchMode > 1 || !call.Has(SH_FINDFORCEDMATE) || ForcedMateWithOtherHeuristics(st) >= 0 ||
-      ForcedMateCycleTwice(st))
-    return false;
-  const std::uint32_t sh = child->m_uiSpecialHeuristics;
-  const std::int32_t key = child->m_iHeuristicsKey;
-  child->m_uiSpecialHeuristics = call.m_uiSavedShWord;
-  child->m_iHeuristicsKey = call.m_iSavedHeuristicsKey;
-  const std::uint8_t slot = FindFigureNotToUnblockSlot(child, call.m_Reply.m_iFrom);
-  if (slot != NO_SQUARE) child->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(call.m_Reply.m_iTo);
-  const bool fails = IsBlackKingSurroundedCheckFailing(child, call.m_Reply.m_Move);
-  child->m_uiSpecialHeuristics = sh;
-  child->m_iHeuristicsKey = key;
-  return fails;
 }
 
 }  // namespace
@@ -154,7 +97,7 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
       !(call.PliesLeft() < kRepetitionTestPlies && (reply.m_ucSearchMode >= 2 || SafeMode(node)));
   if (repetitionTested) {
     const bool cutAtOnce = reply.m_ucSearchMode < 2 && !SafeMode(node);
-    const TRepetition repetition = FindRepetition(call, child, cutAtOnce);
+    const TLineRepetition repetition = FindLineRepetition(node, child, cutAtOnce);
     if (repetition.m_bFound) {
       // Ordering alone: a repeating reply is a strong defence, tried first.
       if (call.m_bOrdersOnly) {
@@ -163,7 +106,7 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
       }
       if (cutAtOnce) {
         std::uint16_t& level = RepetitionLevel(st, call.PliesLeft());
-        if (level < repetition.m_iK0) level = static_cast<std::uint16_t>(repetition.m_iK0);
+        if (level < repetition.m_iTarget) level = static_cast<std::uint16_t>(repetition.m_iTarget);
         call.Decide(TScorerVerdict::Repetition);
         return THeadOutcome::Decided;
       }
@@ -172,8 +115,8 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
         return THeadOutcome::Next;
       }
       call.m_Pass.m_bRepetitionSeen = true;
-      if (repetition.m_iK0 < call.m_Pass.m_usLowestRepeatedLevel)
-        call.m_Pass.m_usLowestRepeatedLevel = static_cast<std::uint16_t>(repetition.m_iK0);
+      if (repetition.m_iTarget < call.m_Pass.m_usLowestRepeatedLevel)
+        call.m_Pass.m_usLowestRepeatedLevel = static_cast<std::uint16_t>(repetition.m_iTarget);
       return THeadOutcome::Next;
     }
   }
@@ -211,7 +154,8 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
       }
       if (c < 0) reply.m_shPrimary = reply.m_shSecondary = -2;
     }
-    if (call.m_bForcedMate && SurroundedKingCheckFails(call, child)) {
+    if (call.m_bForcedMate &&
+        SurroundedKingCheckFails(node, child, reply.m_Move, call.m_uiSavedShWord, call.m_iSavedHeuristicsKey)) {
       call.Decide(TScorerVerdict::Doubtful);
       return THeadOutcome::Decided;
     }

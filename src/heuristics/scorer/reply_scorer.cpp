@@ -3,6 +3,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/scorer/final_score_and_sort.h"
+#include "heuristics/scorer/forced_mate_key.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/post_sort_check.h"
 #include "heuristics/scorer/reply_loop_head.h"
@@ -15,18 +16,6 @@ namespace {
 using namespace scorer_inputs;
 
 constexpr int kRookPreferencePlies = 12;
-
-// The heuristics key of a word holding SH_FINDFORCEDMATE alone, as
-// ComputeHeuristicsKey gives it.
-std::int32_t ForcedMateKey(const TSearchStatePlain& st) {
-  const std::uint32_t b = (ApplyDLFUDynamically(st) ? 8u : 0u) + static_cast<std::uint8_t>(ForcedMateLevel(st));
-  const std::uint32_t e = 8 * b;
-  const std::uint32_t k =
-      ForcedMateCycleTwice(st)
-          ? 2 * e - 18
-          : 2 * (e + static_cast<std::uint32_t>(static_cast<std::int32_t>(ForcedMateWithOtherHeuristics(st)))) - 28;
-  return static_cast<std::int32_t>(k + (ForcedMateInitialEdgePass(st) ? 1u : 0u));
-}
 
 enum class TPassEnd : std::uint8_t { Decided, SecondPass, Done };
 
@@ -113,7 +102,7 @@ TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* move
   const bool replaced = ForcedMateMode && (node.m_uiSpecialHeuristics & SH_FINDFORCEDMATE) != 0;
   if (replaced) {
     node.m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
-    node.m_iHeuristicsKey = ForcedMateKey(st);
+    node.m_iHeuristicsKey = ForcedMateHeuristicsKey(st);
   }
 
   const TScorerResult result = RunScorer(call, moves, count);

@@ -187,10 +187,6 @@ bool TestLoneWhiteQueenAttack(TChessboard* /*board*/, int /*file*/, int /*rank*/
 // TODO(scorer predicates)
 bool TestWithManRemoved(TChessboard* /*board*/, int /*square*/, int /*kingSquare*/, int /*target*/) { return false; }
 // TODO(scorer predicates)
-std::uint8_t TestDiscoveredLineFromLastMove(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return NO_SQUARE; }
-// TODO(scorer predicates)
-std::uint8_t TestPinByLastBlackMove(TChessboard* /*child*/) { return 0; }
-// TODO(scorer predicates)
 std::uint8_t FindWhiteAnswerToCheck(TChessboard* /*board*/) { return NO_SQUARE; }
 
 // The checks' 255 (undecided) reads as -1 here.

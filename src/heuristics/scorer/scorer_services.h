@@ -8,6 +8,7 @@
 #include "board/attacker_lists.h"
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "heuristics/scorer/last_move_line_tests.h"
 
 // TODO(scorer predicates): built from the short contract. The White king is
 // in check from a man not beside it, not a double check, and some White
@@ -66,8 +67,6 @@ bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int 
 // (false) and its wide form (0), SumSafeBlackMaterial (0), TestBlackDefenceOfPawnSquare
 // (false), TestLoneWhiteQueenAttack (true), TestWithManRemoved (false),
 // FindWhiteAnswerToCheck (255).
-// TODO(reduced scorers): TestDiscoveredLineFromLastMove (255) and
-// TestPinByLastBlackMove (0).
 std::int8_t CountBlackKingStepsToCentre(TChessboard* board);
 std::int8_t CountBlackKingStepsToCentreCapped(TChessboard* board);
 std::uint8_t CountKnightTargetsFromSquare(TChessboard* board, int square);
@@ -86,8 +85,6 @@ std::int16_t SumSafeBlackMaterial(TChessboard* board);
 bool TestBlackDefenceOfPawnSquare(TChessboard* board, int square, int flag);
 bool TestLoneWhiteQueenAttack(TChessboard* board, int file, int rank);
 bool TestWithManRemoved(TChessboard* board, int square, int kingSquare, int target);
-std::uint8_t TestDiscoveredLineFromLastMove(TChessboard* board, int file, int rank);
-std::uint8_t TestPinByLastBlackMove(TChessboard* child);
 std::uint8_t FindWhiteAnswerToCheck(TChessboard* board);
 
 // The per-reply special-heuristic check of a Black reply: 0 no finding; 1,
