@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
+#include "board/move_text.h"
+#include "board/position_id.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
@@ -18,8 +23,12 @@
 #include "heuristics/scorer/reply_loop_head.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "move_test_helpers.h"
+#include "problem/chess_problem.h"
 #include "random_positions.h"
 #include "scorer_test_helpers.h"
+#include "search/moves_log.h"
+#include "temp_folder.h"
+#include "working_directory.h"
 
 namespace {
 
@@ -180,6 +189,65 @@ TEST(ReducedScorerProtocolTests, DecisionsAreThoseOfMakeMoveAndThePerReplyCheckI
   }
   EXPECT_GT(decided, 0);
   RecordProperty("early", early);
+}
+
+std::vector<std::string> LogLines(const std::string& path) {
+  std::vector<std::string> lines;
+  if (!std::filesystem::exists(path)) return lines;
+  std::istringstream in(TTempFolder::Read(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The logging instance answers as its twin and writes the line of the reply
+// the per-reply check refuted, one tab per ply below the root; inside a
+// check's own searches it writes nothing.
+TEST(ReducedScorerMovesLogTests, TheRefutedReplysLineAndNothingElse) {
+  for (const bool silenced : {false, true}) {
+    TScopedWorkingDirectory directory;
+    TChessProblem problem;
+    problem.m_nId = 7;
+    TRootBoard root("4k3/8/8/8/8/8/8/4K2R w", 9);
+    root->m_pProblem = &problem;
+    TChessboard* node = movetest::PlayLine(root.get(), {"h1h2"});
+    ASSERT_NE(node, nullptr);
+    node->m_uiSpecialHeuristics = SH_KEEPKINGONTHEEDGE;
+    node->m_iHeuristicsKey = ComputeHeuristicsKey(node);
+    TMove legal[MAX_MOVES];
+    const int count = scorertest::LegalReplies(node, legal);
+    const TExpected want = Expected(node, legal, count);
+    ASSERT_TRUE(want.decided);
+    ASSERT_LT(want.code, 0);
+    TMove plain[MAX_MOVES], logged[MAX_MOVES];
+    std::copy(legal, legal + count, plain);
+    std::copy(legal, legal + count, logged);
+    ASSERT_EQ(CallReduced(false, false, node, count, plain), want.code);
+    const std::string path = directory.Folder().File(MovesLogFileName(7, 0));
+    EXPECT_TRUE(LogLines(path).empty());
+    if (silenced) StateOf(node).m_Counters.m_ucDoubtfulCheckNesting = 1;
+    EXPECT_EQ(CallReduced(false, true, node, count, logged), want.code);
+    StateOf(node).m_Counters.m_ucDoubtfulCheckNesting = 0;
+    CloseMovesLogFile(node->m_pSearchContext);
+    const std::vector<std::string> lines = LogLines(path);
+    if (silenced) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    TChessboard* child = ChildSlotOf(node);
+    *child = *node;
+    child->m_pParent = node;
+    TMove made = want.reply;
+    ASSERT_EQ(MakeBlackMove(child, made, false), MAKE_MOVE_MADE);
+    char text[MOVE_TEXT_SIZE];
+    Move2String(want.reply, text, node->m_ucSquares[want.reply.m_ucFrom],
+                node->m_ucSquares[want.reply.m_ucTo] != EMPTY);
+    // The king leaving the edge, written as the log writes a Black reply.
+    EXPECT_EQ(std::string(text).substr(0, 4), "Ke8-");
+    EXPECT_EQ(RankOf(want.reply.m_ucTo), 6);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::string("\t\t1 ... ") + text + " " + ToAlphanum6(TChessboardId(child->m_ucSquares)));
+    EXPECT_EQ(lines.size(), 2u);  // the separator, then the reply
+  }
 }
 
 TEST(ReducedScorerForcedMateTests, TheNarrowedKeyIsTheKeyOfTheForcedMateWordAlone) {

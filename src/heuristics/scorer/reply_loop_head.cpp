@@ -5,6 +5,7 @@
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/scorer/defence_reports.h"
 #include "heuristics/scorer/line_repetition_cut.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
@@ -34,10 +35,14 @@ void LogDecidingReply(const TScorerCall& call, const TChessboard* child) {
 }
 
 // A Black check after which White's answers do not hold: the node is lost
-// for White.
+// for White. The defence analysis notes each test that fires and goes on
+// as when it held (after the surviving-move test it leaves the rule).
 bool CheckAnswersFail(TScorerCall& call, TChessboard* child) {
   TChessboard* node = call.m_pNode;
-  if (!CanWhiteMeetCheck(child)) return true;
+  if (!CanWhiteMeetCheck(child)) {
+    if (!call.m_bDefence) return true;
+    NoteDefenceFinding(call, child, call.m_Reply.m_Move);
+  }
   if (call.PliesLeft() <= kCheckAnswerPlies) return false;
   const int checker = child->m_cWhiteKingChecker;
   const bool doubleCheck = checker == CHECKER_DOUBLE;
@@ -47,9 +52,15 @@ bool CheckAnswersFail(TScorerCall& call, TChessboard* child) {
   const std::uint8_t flights = doubleCheck || nearQueen ? 0xFF : CountWhiteKingFlightSquares(node);
   if (!doubleCheck && !nearQueen && flights > kFewWhiteKingFlights) return false;
   if (!doubleCheck && call.m_Reply.m_ucCapturedKind == 0 && IsManCapturableByWhite(child, checker)) return false;
-  if (!HasWhiteMoveSurvivingAllReplies(child)) return true;
-  return call.PliesLeft() > kLongLinePlies && CountWhiteKingFlightSquares(node) <= kVeryFewWhiteKingFlights &&
-         !HasWhiteMoveWithoutShortMate(child);
+  if (!HasWhiteMoveSurvivingAllReplies(child)) {
+    if (call.m_bDefence) NoteDefenceFinding(call, child, call.m_Reply.m_Move);
+    return true;
+  }
+  const bool fails = call.PliesLeft() > kLongLinePlies &&
+                     CountWhiteKingFlightSquares(node) <= kVeryFewWhiteKingFlights &&
+                     !HasWhiteMoveWithoutShortMate(child);
+  if (fails && call.m_bDefence) NoteDefenceFinding(call, child, call.m_Reply.m_Move);
+  return fails;
 }
 
 bool MayProbeRegister(const TScorerCall& call, const TChessboard* child) {
@@ -99,6 +110,8 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
     const bool cutAtOnce = reply.m_ucSearchMode < 2 && !SafeMode(node);
     const TLineRepetition repetition = FindLineRepetition(node, child, cutAtOnce);
     if (repetition.m_bFound) {
+      if (call.m_bDefence && repetition.m_iDistance <= kFarRepetition && ReportsRefutations(node))
+        ReportRefutation(node, reply.m_Move);
       // Ordering alone: a repeating reply is a strong defence, tried first.
       if (call.m_bOrdersOnly) {
         moves[index].m_ucExtra = static_cast<std::uint8_t>(REPEATING_REPLY);
@@ -121,9 +134,12 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
     }
   }
 
-  // Step 4: a check White cannot answer decides the node.
-  if (!call.m_bOrdersOnly && child->m_cWhiteKingChecker >= 0 && !call.m_Call.m_bReduced &&
-      CheckAnswersFail(call, child)) {
+  // Step 4: a check White cannot answer decides the node (the defence
+  // analysis only notes it).
+  if (call.m_bDefence && child->m_cWhiteKingChecker >= 0 && !call.m_Call.m_bReduced) {
+    CheckAnswersFail(call, child);
+  } else if (!call.m_bOrdersOnly && child->m_cWhiteKingChecker >= 0 && !call.m_Call.m_bReduced &&
+             CheckAnswersFail(call, child)) {
     LogDecidingReply(call, child);
     call.Decide(TScorerVerdict::NoMate);
     return THeadOutcome::Decided;
@@ -134,6 +150,7 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
     if (!call.m_bOrdersOnly && MayProbeRegister(call, child)) {
       const std::uint8_t v = short_mate_register::LookupWithHeuristics(child, child->m_usPliesLeft);
       if (v == REGISTER_NO_MATE || v == REGISTER_DOUBTFUL) {
+        if (call.m_bDefence) PreferRegisterRefutation(node, reply.m_Move);
         call.Decide(v == REGISTER_NO_MATE ? TScorerVerdict::NoMate : TScorerVerdict::Doubtful);
         return THeadOutcome::Decided;
       }
@@ -148,14 +165,18 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
           call.m_bLogMoves ? CheckBlackReplyLogged(child, reply.m_Move) : CheckBlackReply(child, reply.m_Move);
       if (c > 0) {
         if (c == 3) PassRepetitionLevelUp(st, call.PliesLeft());
-        LogDecidingReply(call, child);
-        call.Decide(static_cast<TScorerVerdict>(-c));
-        return THeadOutcome::Decided;
+        if (call.m_bDefence) {
+          NoteDefenceFinding(call, child, reply.m_Move);
+        } else {
+          LogDecidingReply(call, child);
+          call.Decide(static_cast<TScorerVerdict>(-c));
+          return THeadOutcome::Decided;
+        }
       }
       if (c < 0) reply.m_shPrimary = reply.m_shSecondary = -2;
     }
-    if (call.m_bForcedMate &&
-        SurroundedKingCheckFails(node, child, reply.m_Move, call.m_uiSavedShWord, call.m_iSavedHeuristicsKey)) {
+    if (call.m_bForcedMate && SurroundedKingCheckFails(node, child, reply.m_Move, call.m_uiSavedShWord,
+                                                       call.m_iSavedHeuristicsKey, call.m_bLogMoves)) {
       call.Decide(TScorerVerdict::Doubtful);
       return THeadOutcome::Decided;
     }

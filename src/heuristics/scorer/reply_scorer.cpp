@@ -93,9 +93,8 @@ TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* move
   call.m_bForcedMate = ForcedMateMode;
   call.m_bLogMoves = LogMoves;
   // The defence analysis reports, where a rule would decide, the refutation
-  // it found and goes on scoring while the node's search mode is 2: there
-  // the instance decides nothing.
-  // TODO(reduced scorers): the defence-analysis reports themselves.
+  // it found and goes on scoring; with search mode 2 it decides nothing.
+  call.m_bDefence = DefenceAnalysis;
   call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0 || (DefenceAnalysis && node.m_ucSearchMode >= 2);
   call.m_uiSavedShWord = node.m_uiSpecialHeuristics;
   call.m_iSavedHeuristicsKey = node.m_iHeuristicsKey;

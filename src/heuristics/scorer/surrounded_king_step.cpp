@@ -3,11 +3,12 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "search/moves_log.h"
 
 using namespace scorer_inputs;
 
 bool SurroundedKingCheckFails(const TChessboard* node, TChessboard* child, TMove reply, std::uint32_t entryWord,
-                              std::int32_t entryKey) {
+                              std::int32_t entryKey, bool logMoves) {
   const TSearchStatePlain& st = State(node);
   if (node->m_ucSearchMode > 1 || (node->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) == 0 ||
       ForcedMateWithOtherHeuristics(st) >= 0 || ForcedMateCycleTwice(st))
@@ -21,5 +22,9 @@ bool SurroundedKingCheckFails(const TChessboard* node, TChessboard* child, TMove
   const bool fails = IsBlackKingSurroundedCheckFailing(child, reply);
   child->m_uiSpecialHeuristics = sh;
   child->m_iHeuristicsKey = key;
+  if (fails && logMoves) {
+    State(node).m_MovesLog.m_iDecidingHeuristic = static_cast<std::int32_t>(SH_ASSERTBLACKKINGSURROUNDED);
+    LogMove(child, &child->m_LastMove, true);
+  }
   return fails;
 }

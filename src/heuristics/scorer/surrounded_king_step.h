@@ -10,6 +10,8 @@
 #include "board/move.h"
 
 // node: narrowed; true when the check runs and fails (the node is doubtful).
-// The child gets the narrowed word and its own key back.
+// The child gets the narrowed word and its own key back. With logMoves a
+// failing check writes the reply's line to the moves log, its reason
+// SH_ASSERTBLACKKINGSURROUNDED.
 bool SurroundedKingCheckFails(const TChessboard* node, TChessboard* child, TMove reply, std::uint32_t entryWord,
-                              std::int32_t entryKey);
+                              std::int32_t entryKey, bool logMoves);

@@ -73,12 +73,9 @@ TReplyStep CheckStep(TReducedCall& call, TChessboard* child) {
   TReducedReply& reply = call.m_Reply;
   if (call.m_bOrdersOnly) return TReplyStep::Score;
   if (call.m_bForcedMate) {
-    if (!SurroundedKingCheckFails(node, child, reply.m_Move, call.m_uiEntryShWord, call.m_iEntryHeuristicsKey))
+    if (!SurroundedKingCheckFails(node, child, reply.m_Move, call.m_uiEntryShWord, call.m_iEntryHeuristicsKey,
+                                  call.m_bLogMoves))
       return TReplyStep::Score;
-    if (call.m_bLogMoves) {
-      call.m_pState->m_MovesLog.m_iDecidingHeuristic = static_cast<std::int32_t>(SH_ASSERTBLACKKINGSURROUNDED);
-      LogMove(child, &child->m_LastMove, true);
-    }
     Decide(call, -1);
     return TReplyStep::Decided;
   }
