@@ -1,6 +1,6 @@
 // The scorers' board tests after a Black reply: the pin the reply made, the
-// line piece it uncovered, White's ways to guard a square, and the mate
-// threat at an earlier board of the line.
+// line piece it uncovered, White's ways to guard a square; the mate threat
+// at an earlier board of the line and the search that follows a Black man.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,12 @@
 
 #include "heuristics/reply_checks/can_white_move_to_square.h"
 #include "heuristics/scorer/ancestor_threat_test.h"
+#include "heuristics/scorer/black_reply_scorer.h"
 #include "heuristics/scorer/last_move_line_tests.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "random_positions.h"
 
 namespace {
 
@@ -135,6 +138,30 @@ TEST(AncestorThreatTests, NoThreatInCheckOrOffTheLine) {
   TRootBoard other("7k/8/6K1/8/8/8/8/5Q2 b", 6);
   EXPECT_FALSE(ThreatensMateInThreeAtAncestor(board, other.get()));
   EXPECT_EQ(std::memcmp(&before, board, sizeof before), 0);
+}
+
+// The bounded search that follows a Black man: with no man followed every
+// mate it claims is a mate of the reference within the plies left, and a
+// budget of 1 asks only for the mate in one.
+TEST(TrackedManSearchTests, EveryMateItClaimsIsAMate) {
+  TRandomPositions positions(8123);
+  int claimed = 0;
+  for (int i = 0; i < 150; ++i) {
+    TRootBoard root;
+    TRandomPositionOptions options;
+    options.minMen = 3;
+    options.maxMen = 7;
+    const std::string fen = positions.Next(*root.get(), true, options);
+    const int plies = 1 + 2 * (i % 3);
+    root->m_usPliesLeft = root->m_usRootPlies = static_cast<std::uint16_t>(plies);
+    for (const int budget : {1, plies, plies + 4}) {
+      const bool claims = FindMateOrTrackedPieceOnSquareDeeper(root.get(), budget, -1, -1);
+      if (!claims) continue;
+      ++claimed;
+      EXPECT_TRUE(materef::WhiteMatesWithin(root.get(), budget == 1 ? 1 : plies)) << fen << " budget " << budget;
+    }
+  }
+  EXPECT_GT(claimed, 0);
 }
 
 }  // namespace

@@ -71,6 +71,25 @@ bool MayProbeRegister(const TScorerCall& call, const TChessboard* child) {
 
 }  // namespace
 
+TReplyMade MakeReplyOnChild(TChessboard* node, TMove* moves, int index, bool ordersOnly, TChessboard*& child) {
+  child = CopyIntoChildSlot(node);
+  if (child == nullptr) {
+    moves[index].m_ucExtra = PRUNED_REPLY;
+    return TReplyMade::Refused;
+  }
+  TMove made = moves[index];
+  const std::uint8_t r = MakeBlackMove(child, made, false);
+  if (r == MAKE_MOVE_REFUSED) {
+    moves[index].m_ucExtra = PRUNED_REPLY;
+    return TReplyMade::Refused;
+  }
+  if (r == MAKE_MOVE_DOUBTFUL && !ordersOnly) {
+    moves[0] = moves[index];
+    return TReplyMade::Decides;
+  }
+  return TReplyMade::Made;
+}
+
 THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
   TChessboard* node = call.m_pNode;
   TReplyFacts& reply = call.m_Reply;
@@ -80,24 +99,15 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
   reply.m_iTo = moves[index].m_ucTo;
 
   // Step 1 and 2: make the reply on the child.
-  TChessboard* child = CopyIntoChildSlot(node);
-  if (child == nullptr) {
-    moves[index].m_ucExtra = PRUNED_REPLY;
-    return THeadOutcome::Next;
-  }
-  reply.m_pChild = child;
-  TMove made = moves[index];
-  const std::uint8_t r = MakeBlackMove(child, made, false);
-  if (r == MAKE_MOVE_REFUSED) {
-    moves[index].m_ucExtra = PRUNED_REPLY;
-    return THeadOutcome::Next;
-  }
-  if (r == MAKE_MOVE_DOUBTFUL && !call.m_bOrdersOnly) {
-    moves[0] = moves[index];
+  TChessboard* child = nullptr;
+  const TReplyMade made = MakeReplyOnChild(node, moves, index, call.m_bOrdersOnly, child);
+  if (made == TReplyMade::Refused) return THeadOutcome::Next;
+  if (made == TReplyMade::Decides) {
     call.m_Decision = ScorerDecision(TScorerVerdict::DecidedByReply);
     call.m_bDecided = true;
     return THeadOutcome::Decided;
   }
+  reply.m_pChild = child;
   reply.m_ucSearchMode = node->m_ucSearchMode;
   reply.m_MovedMan = node->m_ucSquares[reply.m_iFrom];
   reply.m_ucCapturedKind = reply.m_Move.IsNull() ? 0 : KindOf(node->m_ucSquares[reply.m_iTo]);

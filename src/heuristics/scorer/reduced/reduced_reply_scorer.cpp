@@ -4,7 +4,6 @@
 // mode. The rules that score one reply are in reduced_scoring_rules.cpp.
 
 #include "board/board_geometry.h"
-#include "board/make_black_move.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -17,7 +16,6 @@
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/surrounded_king_step.h"
-#include "predicates/side_move_lists.h"
 #include "search/moves_log.h"
 
 namespace {
@@ -101,23 +99,14 @@ TReplyStep ReplyHead(TReducedCall& call, TMove* moves, int index) {
   reply.m_Move = moves[index];
   reply.m_iFrom = moves[index].m_ucFrom;
   reply.m_iTo = moves[index].m_ucTo;
-  TChessboard* child = CopyIntoChildSlot(node);
-  if (child == nullptr) {
-    moves[index].m_ucExtra = PRUNED_REPLY;
-    return TReplyStep::Next;
-  }
-  reply.m_pChild = child;
-  TMove made = moves[index];
-  const std::uint8_t r = MakeBlackMove(child, made, false);
-  if (r == MAKE_MOVE_REFUSED) {
-    moves[index].m_ucExtra = PRUNED_REPLY;
-    return TReplyStep::Next;
-  }
-  if (r == MAKE_MOVE_DOUBTFUL && !call.m_bOrdersOnly) {
-    moves[0] = moves[index];
+  TChessboard* child = nullptr;
+  const TReplyMade made = MakeReplyOnChild(node, moves, index, call.m_bOrdersOnly, child);
+  if (made == TReplyMade::Refused) return TReplyStep::Next;
+  if (made == TReplyMade::Decides) {
     Decide(call, 1);
     return TReplyStep::Decided;
   }
+  reply.m_pChild = child;
   reply.m_MovedMan = node->m_ucSquares[reply.m_iFrom];
   reply.m_ucCapturedKind = reply.m_Move.IsNull() ? 0 : KindOf(node->m_ucSquares[reply.m_iTo]);
   const TReplyStep repetition = RepetitionStep(call, moves, index, child);
