@@ -80,4 +80,15 @@ inline std::vector<std::string> ScorerOrder(TChessboard* node, int* kept = nullp
   return movetest::Texts(moves, count);
 }
 
+// A Black king triangle and back: the reply to a8 repeats the root six
+// plies (far) or four plies (near) after it.
+struct TRepetitionLine {
+  movetest::TRootBoard root{"k7/8/8/8/8/8/8/K6R w", 21};
+  TChessboard* node = nullptr;
+  explicit TRepetitionLine(bool far) {
+    node = far ? movetest::PlayLine(root.get(), {"a1a2", "a8a7", "a2b1", "a7b8", "b1a1"})
+               : movetest::PlayLine(root.get(), {"a1b1", "a8b8", "b1a1"});
+  }
+};
+
 }  // namespace scorertest
