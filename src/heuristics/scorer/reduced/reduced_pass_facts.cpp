@@ -3,7 +3,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/scorer/node_facts.h"
-#include "heuristics/scorer/reduced/lone_heavy_piece.h"
+#include "heuristics/scorer/reduced/reduced_board_tests.h"
 #include "heuristics/scorer/reduced/reduced_scorer_call.h"
 #include "heuristics/scorer/reduced/safe_white_promotion.h"
 #include "heuristics/scorer/scorer_inputs.h"

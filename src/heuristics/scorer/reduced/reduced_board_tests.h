@@ -1,5 +1,5 @@
 #pragma once
-// Small board tests of the reduced scorer's rules.
+// Board tests of the reduced scorer's rules that no other module asks.
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "heuristics/scorer/reduced/lone_heavy_piece.h"
+#include "heuristics/scorer/reduced/reduced_board_tests.h"
 
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
