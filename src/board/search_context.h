@@ -55,7 +55,7 @@ struct TSearchStatePlain {
   TLayerSlots m_LayerSlots;
 };
 static_assert(std::is_trivially_copyable_v<TSearchStatePlain>, "a worker clone takes the state in one copy");
-static_assert(sizeof(TSearchStatePlain) == 9592, "the search state grew or shrank: its records say by how much");
+static_assert(sizeof(TSearchStatePlain) == 9600, "the search state grew or shrank: its records say by how much");
 
 // The pause byte of a scheduler level's worker (0 run, 1 pause, 2 leave) is
 // written by the level's thread while the worker reads it.

@@ -4,6 +4,7 @@
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/key_verification_rule.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
+#include "heuristics/scorer/ancestor_threat_test.h"
 #include "heuristics/scorer/black_reply_scorer.h"
 #include "heuristics/scorer/reply_scorer.h"
 
@@ -55,7 +56,7 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
                             {ScoreReduced<false, false>, ScoreReduced<false, true>},
                             {ScoreReduced<true, false>, ScoreReduced<true, true>}},
       .FindMateOrTrackedPieceDeeper = FindMateOrTrackedPieceOnSquareDeeper,
-      .WhiteMatesIfBlackHadPassed = WhiteMatesIfBlackHadPassed,
+      .WhiteMatesIfBlackHadPassed = ThreatensMateInThreeAtAncestor,
       .CheckReply = {CheckReply, CheckReplyLogged},
       .PlanKeyVerification = PlanKeyVerification,
       .EvaluateRootMove = EvaluateRootMove,

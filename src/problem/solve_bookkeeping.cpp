@@ -52,9 +52,20 @@ bool RemoveEnabledPreferredMove(TChessProblem* problem, TMove move) {
 
 void PushPreferredMoveFront(TChessProblem* problem, TMove move) {
   auto& moves = problem->m_vPreferredFirstMoves;
-  moves.insert(moves.begin(), move);
-  const auto later = std::find_if(moves.begin() + 1, moves.end(), [&](const TMove& m) { return MovesEqual(m, move); });
-  if (later != moves.end()) moves.erase(later);
+  auto& bits = problem->m_vPreferredFirstMoveEnabled;
+  // Every entry keeps its own bit: entries without one get a clear bit, and
+  // the bits move with their entries.
+  bits.resize(moves.size(), false);
+  const std::ptrdiff_t index = FindPreferred(moves, move);
+  if (index < 0) {
+    moves.insert(moves.begin(), move);
+    bits.insert(bits.begin(), false);
+    return;
+  }
+  std::rotate(moves.begin(), moves.begin() + index, moves.begin() + index + 1);
+  const bool bit = bits[static_cast<std::size_t>(index)];
+  bits.erase(bits.begin() + index);
+  bits.insert(bits.begin(), bit);
 }
 
 void BuildPreferredFirstMoves(TChessProblem* problem, const std::vector<TFirstMoveRecord>& records) {

@@ -36,8 +36,9 @@ void SetPreferredMoveEnabled(TChessProblem* problem, TMove move, bool enable);
 // Erases an enabled preferred move with its bit; false when the move is
 // absent, beyond the bit vector or disabled.
 bool RemoveEnabledPreferredMove(TChessProblem* problem, TMove move);
-// The move becomes the first preferred move, held once; enable bits stay at
-// their indices.
+// The move becomes the first preferred move, held once; every entry keeps its
+// enable bit (a listed move brings its own, a new one comes with a clear bit,
+// entries that had none get clear bits).
 void PushPreferredMoveFront(TChessProblem* problem, TMove move);
 // From the records of the first moves, in the order the node examined them:
 // fills the nodes per first move and enables one preferred first move (the

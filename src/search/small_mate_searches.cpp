@@ -117,14 +117,20 @@ bool LastBlackMoveTookAtMostPawn(const TChessboard* board) {
   return taken == EMPTY || taken == WHITE_PAWN;
 }
 
+// LightBonuses: the light search's two further rules (White's own safe
+// queen promotion; for the promoted man taken, a budget of 7 and a threat
+// before Black promoted).
+template <bool LightBonuses>
 int BudgetBonus(TChessboard* board, TChessboard* child, TMove move, int budget) {
-  if (move.PromotionKind() == KIND_QUEEN && LastBlackMoveTookAtMostPawn(board) &&
+  if (LightBonuses && move.PromotionKind() == KIND_QUEEN && LastBlackMoveTookAtMostPawn(board) &&
       CannotBeTakenAtOnce(child, move.m_ucTo))
     return kPromotionBonus;
   TChessboard* beforePromotion = board->m_pParent;
   const TMove last = board->m_LastMove;
   if (beforePromotion == nullptr || last.PromotionKind() == 0) return 0;
-  if (board->m_usPliesLeft <= budget || move.m_ucTo != last.m_ucTo || budget < kWeighingBudget) return 0;
+  if (board->m_usPliesLeft <= budget || move.m_ucTo != last.m_ucTo) return 0;
+  if (!LightBonuses) return CannotBeTakenAtOnce(child, move.m_ucTo) ? kPromotionBonus : 0;
+  if (budget < kWeighingBudget) return 0;
   if (beforePromotion->m_cBlackKingChecker >= 0 || !CannotBeTakenAtOnce(child, move.m_ucTo)) return 0;
   const bool queenBefore =
       beforePromotion->m_pParent != nullptr && beforePromotion->m_LastMove.PromotionKind() == KIND_QUEEN;
@@ -153,7 +159,11 @@ int FollowTrackedSquare(int tracked, TMove white, TMove reply) {
   return tracked;
 }
 
+template <bool LightBonuses>
+bool SearchTrackedMate(TChessboard* board, std::uint16_t budget, int trackedSquare, int homeSquare);
+
 // Every kept reply is refuted within the child's budget.
+template <bool LightBonuses>
 bool EveryReplyRefuted(TChessboard* child, TMove white, int budget, int childBudget, int tracked, int home) {
   TMove replies[MAX_MOVES];
   int count = ListBlackRepliesOfSide(child, replies);
@@ -176,9 +186,36 @@ bool EveryReplyRefuted(TChessboard* child, TMove white, int budget, int childBud
       return false;
     const int followed = FollowTrackedSquare(tracked, white, reply);
     if (home < 64 && followed == home) continue;
-    if (!FindMateLightReduced(after, static_cast<std::uint16_t>(childBudget - 2), followed, home)) return false;
+    if (!SearchTrackedMate<LightBonuses>(after, static_cast<std::uint16_t>(childBudget - 2), followed, home))
+      return false;
   }
   return replyMade || child->m_cBlackKingChecker >= 0;
+}
+
+template <bool LightBonuses>
+bool SearchTrackedMate(TChessboard* board, std::uint16_t budget, int trackedSquare, int homeSquare) {
+  // Step 1: a mate in one; without budget or plies for more, none.
+  if (IsWhiteMateInOne(board)) return true;
+  if (budget <= 1 || board->m_usPliesLeft <= 1) return false;
+  // Steps 2 and 3: the register or a quicker mate within the budget.
+  if (RegisterKnowsMate(board) || QuickerMateWithinBudget(board, budget)) return true;
+  // Step 4: White's moves, weighed and sorted when the budget allows.
+  TMove moves[MAX_MOVES];
+  std::uint8_t count = ListWhiteMovesOfSide(board, moves);
+  if (budget >= kWeighingBudget) count = WeighAndSortWhiteMoves(board, count, moves);
+  // Steps 5 to 9: each move gets its own budget (a bonus, less for a man left hanging) and
+  // must beat every Black reply.
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
+    int childBudget = budget + BudgetBonus<LightBonuses>(board, child, move, budget);
+    if (IsLastMovedFigureCapturableForFree(child)) childBudget -= kHangingPenalty;
+    if (childBudget < kSmallestChildBudget) childBudget = kSmallestChildBudget;
+    if (EveryReplyRefuted<LightBonuses>(child, move, budget, childBudget, trackedSquare, homeSquare)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -208,26 +245,11 @@ bool FindMateThroughSingleDefences(TChessboard* board, std::uint16_t budget) {
 }
 
 bool FindMateLightReduced(TChessboard* board, std::uint16_t budget, int trackedSquare, int homeSquare) {
-  // Step 1: a mate in one; without budget or plies for more, none.
-  if (IsWhiteMateInOne(board)) return true;
-  if (budget <= 1 || board->m_usPliesLeft <= 1) return false;
-  // Steps 2 and 3: the register or a quicker mate within the budget.
-  if (RegisterKnowsMate(board) || QuickerMateWithinBudget(board, budget)) return true;
-  // Step 4: White's moves, weighed and sorted when the budget allows.
-  TMove moves[MAX_MOVES];
-  std::uint8_t count = ListWhiteMovesOfSide(board, moves);
-  if (budget >= kWeighingBudget) count = WeighAndSortWhiteMoves(board, count, moves);
-  // Steps 5 to 9: each move gets its own budget (a bonus, less for a man left hanging) and
-  // must beat every Black reply.
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove move = moves[i];
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    int childBudget = budget + BudgetBonus(board, child, move, budget);
-    if (IsLastMovedFigureCapturableForFree(child)) childBudget -= kHangingPenalty;
-    if (childBudget < kSmallestChildBudget) childBudget = kSmallestChildBudget;
-    if (EveryReplyRefuted(child, move, budget, childBudget, trackedSquare, homeSquare)) return true;
-  }
-  return false;
+  return SearchTrackedMate<true>(board, budget, trackedSquare, homeSquare);
+}
+
+bool FindMateWithPieceReturnRecursive(TChessboard* board, std::uint16_t budget, int trackedSquare, int startSquare) {
+  // A negative square is none: it must never match a reply's square.
+  const auto square = [](int s) { return s >= 0 && s < 64 ? s : NO_SQUARE; };
+  return SearchTrackedMate<false>(board, budget, square(trackedSquare), square(startSquare));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Two small White-to-move searches that settle a position cheaply on the
+// Small White-to-move searches that settle a position cheaply on the
 // calling thread's board stack, without the generic node's machinery. Both
 // are bounded by the board's plies left as well as by their budget, so a
 // true answer is a mate within the plies left (for FindMateLightReduced
@@ -21,3 +21,10 @@ bool FindMateThroughSingleDefences(TChessboard* board, std::uint16_t budget);
 // a reply that brings it onto homeSquare needs no further search (255
 // disables both). Not exhaustive: false proves nothing.
 bool FindMateLightReduced(TChessboard* board, std::uint16_t budget, int trackedSquare, int homeSquare);
+
+// FindMateLightReduced without its two further budget rules: the bounded
+// search that follows a Black man, a line in which the man steps back onto
+// its start square counting as won (a negative square or 255 disables
+// both). Winning a freshly
+// promoted Black man that Black cannot take back raises the budget by 6.
+bool FindMateWithPieceReturnRecursive(TChessboard* board, std::uint16_t budget, int trackedSquare, int startSquare);

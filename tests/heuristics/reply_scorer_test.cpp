@@ -1,7 +1,8 @@
-// The Black-reply scorer as its callers rely on it: with the SH word 0 it
-// only orders (every legal reply kept, nothing decided, the node untouched);
-// under special heuristics it drops replies only at the end of the list and
-// hands the node's SH word and key back.
+// The Black-reply scorers (the full one and the reduced one) as their
+// callers rely on them: with the SH word 0 they only order (every legal
+// reply kept, nothing decided, the node untouched); under special
+// heuristics they drop replies only at the end of the list and hand the
+// node's SH word and key back.
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,16 @@ using scorertest::LegalReplies;
 using scorertest::PseudoLegalReplies;
 using scorertest::TInstance;
 
-constexpr TInstance kInstances[] = {{false, false}, {false, true},        {true, false},
-                                    {true, true},   {false, false, true}, {false, true, true}};
+constexpr TInstance kInstances[] = {{false, false},
+                                    {false, true},
+                                    {true, false},
+                                    {true, true},
+                                    {false, false, true},
+                                    {false, true, true},
+                                    {false, false, false, true},
+                                    {false, true, false, true},
+                                    {true, false, false, true},
+                                    {true, true, false, true}};
 
 using TMoveKey = std::tuple<int, int, int>;
 
@@ -131,6 +140,8 @@ TEST(ReplyScorerSoundnessTests, UnderSpecialHeuristicsDroppedRepliesAreLastAndTh
         const TScorerResult result = CallScorer(instance, *node.root.get(), count, moves);
         EXPECT_TRUE(SameBoard(before, *node.root.get())) << word.name << ' ' << node.fen;
         if (result.m_Verdict != TScorerVerdict::Kept) continue;
+        // The reduced scorer's deciding reply: copied over the first entry.
+        if (instance.reduced && result.m_ucKept == 1 && Keys(moves, count) != Keys(legal, count)) continue;
         ASSERT_LE(result.m_ucKept, count) << word.name << ' ' << node.fen;
         EXPECT_EQ(Keys(moves, count), Keys(legal, count)) << word.name << ' ' << node.fen;
         for (int k = 0; k < count; ++k)
@@ -143,7 +154,8 @@ TEST(ReplyScorerSoundnessTests, UnderSpecialHeuristicsDroppedRepliesAreLastAndTh
 // entry reads it (a reply deciding the node: that reply alone is kept).
 TEST(ReplyScorerSoundnessTests, TheEntryHoldsTheScorer) {
   constexpr TReplyScorerForm kForms[] = {TReplyScorerForm::Full, TReplyScorerForm::FullForcedMate,
-                                         TReplyScorerForm::FullDefence};
+                                         TReplyScorerForm::FullDefence, TReplyScorerForm::Reduced,
+                                         TReplyScorerForm::ReducedForcedMate};
   const THeuristicsEntry& entry = HeuristicsLayerEntry();
   TRandomPositions positions(4405);
   for (int i = 0; i < 60; ++i) {
@@ -154,7 +166,10 @@ TEST(ReplyScorerSoundnessTests, TheEntryHoldsTheScorer) {
     const int count = LegalReplies(node.root.get(), legal);
     for (const TReplyScorerForm form : kForms)
       for (const bool log : {false, true}) {
-        const TInstance instance{form == TReplyScorerForm::FullForcedMate, log, form == TReplyScorerForm::FullDefence};
+        const bool reduced = form == TReplyScorerForm::Reduced || form == TReplyScorerForm::ReducedForcedMate;
+        const TInstance instance{
+            form == TReplyScorerForm::FullForcedMate || form == TReplyScorerForm::ReducedForcedMate, log,
+            form == TReplyScorerForm::FullDefence, reduced};
         TMove direct[MAX_MOVES], viaEntry[MAX_MOVES];
         std::copy(legal, legal + count, direct);
         std::copy(legal, legal + count, viaEntry);

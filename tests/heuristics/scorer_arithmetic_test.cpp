@@ -129,16 +129,7 @@ TEST(ScorerArithmeticTests, SafeEvasionsGainFiveAndAPrunedOneReturnsAt122) {
   EXPECT_EQ(ScoreOf(same[0]), 127);
 }
 
-// A Black king triangle and back: the reply to a8 repeats the root six plies
-// (far) or four plies (near) after it.
-struct TRepetitionLine {
-  TRootBoard root{"k7/8/8/8/8/8/8/K6R w", 21};
-  TChessboard* node = nullptr;
-  explicit TRepetitionLine(bool far) {
-    node = far ? movetest::PlayLine(root.get(), {"a1a2", "a8a7", "a2b1", "a7b8", "b1a1"})
-               : movetest::PlayLine(root.get(), {"a1b1", "a8b8", "b1a1"});
-  }
-};
+using scorertest::TRepetitionLine;
 
 TScorerResult ScoreWithSearchMode(TChessboard* node, std::uint32_t sh, std::uint8_t mode, std::vector<TMove>& out) {
   node->m_uiSpecialHeuristics = sh;

@@ -1,6 +1,6 @@
 #pragma once
-// Calling the Black-reply scorer from tests: its six instances by their
-// switches, the reply lists the search hands it, and the replies that
+// Calling the Black-reply scorers from tests: the full scorer's six
+// instances and the reduced scorer's four by their switches, the reply lists the search hands it, and the replies that
 // refute by the rules of chess alone.
 
 #include <set>
@@ -9,6 +9,7 @@
 
 #include "board/evasions.h"
 #include "board/move_generators.h"
+#include "heuristics/scorer/black_reply_scorer.h"
 #include "heuristics/scorer/reply_scorer.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
@@ -19,9 +20,23 @@ struct TInstance {
   bool forcedMate;
   bool logMoves;
   bool defence = false;
+  bool reduced = false;
 };
 
+// The reduced scorer's code read as the full scorer's result (its 1 for a
+// deciding reply reads as one reply kept: the list holds that reply first).
+inline TScorerResult ReducedResult(int code) {
+  return code >= 0 ? KeptReplies(code) : ScorerDecision(static_cast<TScorerVerdict>(code));
+}
+
 inline TScorerResult CallScorer(TInstance instance, TChessboard& node, int count, TMove* moves) {
+  if (instance.reduced) {
+    if (instance.forcedMate)
+      return ReducedResult(instance.logMoves ? FilterAndOrderBlackMovesReduced<true, true>(&node, count, moves)
+                                             : FilterAndOrderBlackMovesReduced<true, false>(&node, count, moves));
+    return ReducedResult(instance.logMoves ? FilterAndOrderBlackMovesReduced<false, true>(&node, count, moves)
+                                           : FilterAndOrderBlackMovesReduced<false, false>(&node, count, moves));
+  }
   if (instance.defence)
     return instance.logMoves ? FilterAndOrderBlackMoves<false, true, true>(node, count, moves)
                              : FilterAndOrderBlackMoves<false, false, true>(node, count, moves);
@@ -64,5 +79,16 @@ inline std::vector<std::string> ScorerOrder(TChessboard* node, int* kept = nullp
   if (kept != nullptr) *kept = result.m_ucKept;
   return movetest::Texts(moves, count);
 }
+
+// A Black king triangle and back: the reply to a8 repeats the root six
+// plies (far) or four plies (near) after it.
+struct TRepetitionLine {
+  movetest::TRootBoard root{"k7/8/8/8/8/8/8/K6R w", 21};
+  TChessboard* node = nullptr;
+  explicit TRepetitionLine(bool far) {
+    node = far ? movetest::PlayLine(root.get(), {"a1a2", "a8a7", "a2b1", "a7b8", "b1a1"})
+               : movetest::PlayLine(root.get(), {"a1b1", "a8b8", "b1a1"});
+  }
+};
 
 }  // namespace scorertest

@@ -67,16 +67,30 @@ TEST_F(SolveBookkeeping, RemoveEnabledPreferredMove) {
   EXPECT_FALSE(RemoveEnabledPreferredMove(&m_Problem, c));
 }
 
-TEST_F(SolveBookkeeping, PushPreferredMoveFront) {
+TEST_F(SolveBookkeeping, PushPreferredMoveFrontMovesEachBitWithItsEntry) {
   Moves() = {a, b, c};
   Bits() = {true, false, true};
   PushPreferredMoveFront(&m_Problem, b);
   EXPECT_TRUE(Same(Moves(), {b, a, c}));
-  EXPECT_EQ(Bits(), (std::vector<bool>{true, false, true}));  // bits stay at their indices
+  EXPECT_EQ(Bits(), (std::vector<bool>{false, true, true}));
+  PushPreferredMoveFront(&m_Problem, c);
+  EXPECT_TRUE(Same(Moves(), {c, b, a}));
+  EXPECT_EQ(Bits(), (std::vector<bool>{true, false, true}));
+  // A new move comes with a clear bit and is held once.
   PushPreferredMoveFront(&m_Problem, d);
-  EXPECT_TRUE(Same(Moves(), {d, b, a, c}));
+  EXPECT_TRUE(Same(Moves(), {d, c, b, a}));
+  EXPECT_EQ(Bits(), (std::vector<bool>{false, true, false, true}));
   PushPreferredMoveFront(&m_Problem, d);
-  EXPECT_TRUE(Same(Moves(), {d, b, a, c}));
+  EXPECT_TRUE(Same(Moves(), {d, c, b, a}));
+  EXPECT_EQ(Bits(), (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(SolveBookkeeping, PushPreferredMoveFrontGivesEntriesWithoutBitsClearOnes) {
+  Moves() = {a, b, c};
+  Bits() = {true};
+  PushPreferredMoveFront(&m_Problem, c);
+  EXPECT_TRUE(Same(Moves(), {c, a, b}));
+  EXPECT_EQ(Bits(), (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(SolveBookkeeping, BuildPreferredFirstMoves) {

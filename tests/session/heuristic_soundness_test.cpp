@@ -15,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_layer_hooks.h"
+#include "forcedmate/forced_mate_root_search.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "mate_positions.h"
 #include "move_test_helpers.h"
@@ -28,8 +29,10 @@
 #include "reference_check.h"
 #include "search/moves_log.h"
 #include "search/search_layer_hooks.h"
+#include "session/forced_mate_solve.h"
 #include "session/solve_session.h"
 #include "temp_folder.h"
+#include "test_positions.h"
 #include "working_directory.h"
 
 namespace {
@@ -166,6 +169,41 @@ TEST_F(HeuristicSoundness, EveryHeuristicSetProvesExactlyTheReferenceKeys) {
       if (keys != p.keys) return;
     }
   }
+}
+
+// The forced-mate search grades Black's replies with the reduced scorer in
+// its short solvers and light nodes: at the levels the benchmarks use, on
+// one thread and on eight, every key it proves is a reference key.
+TEST_F(HeuristicSoundness, EveryForcedMateKeyIsAReferenceKey) {
+  std::vector<TPosition> positions = RandomMates();
+  ASSERT_FALSE(positions.empty());
+  int proven = 0;
+  for (const TPosition& p : positions)
+    for (const int level : {2, 3, 5})
+      for (const unsigned threads : {1u, 8u}) {
+        TChessProblem problem;
+        problem.m_nId = 1;
+        SetDirectMateMoves(&problem, static_cast<std::uint16_t>(p.moves));
+        ASSERT_TRUE(SetUpPosition(*problem.m_pStartBoard, p.fen.c_str(), 2 * p.moves - 1)) << p.fen;
+        EnsureSearchContext(problem.m_pStartBoard);
+        if (threads > 1) {
+          problem.m_nMultithreadingLevels = 2;
+          problem.m_pStartBoard->m_pSearchContext->m_State->m_Thread.m_ucWorkersPerLevel = 2;
+        }
+        TForcedMateRootSearchSettings settings;
+        settings.m_iLevel = level;
+        settings.m_uThreads = threads;
+        settings.m_bAllSolutions = true;
+        const TForcedMateRootSearchResult result = SolveWithForcedMateRoot(&problem, settings);
+        EXPECT_FALSE(result.m_bStopped) << p.fen;
+        for (const TMove& key : result.m_vKeys) {
+          ++proven;
+          const std::string text = movetest::MoveText(key);
+          EXPECT_NE(std::find(p.keys.begin(), p.keys.end(), text), p.keys.end())
+              << p.fen << " #" << p.moves << ", " << text << ", level " << level << ", " << threads << " threads";
+        }
+      }
+  EXPECT_GT(proven, 0);
 }
 
 // A problem's own options in its .cp text, and what the user switches on,

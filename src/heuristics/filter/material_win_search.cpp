@@ -17,6 +17,7 @@
 #include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/filter/candidate_generation_stand_ins.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "predicates/check_answer_predicates.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_guarding.h"

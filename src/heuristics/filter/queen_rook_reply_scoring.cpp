@@ -16,6 +16,7 @@
 #include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/filter/queen_rook_mate_search.h"
 #include "predicates/capture_safety.h"
+#include "predicates/check_answer_predicates.h"
 #include "predicates/scorer_predicate_services.h"
 #include "predicates/side_move_lists.h"
 

@@ -80,7 +80,7 @@ bool IsWhiteKingSquareLostToBlackPawn(TChessboard* board, int s) {
     const TKingOn king(board, s);
     const bool held = (third && IsSquareAttackedByWhiteScanning(board, FileOf(twoBelow), RankOf(twoBelow))) ||
                       IsSquareAttackedByWhiteScanning(board, FileOf(below), RankOf(below)) ||
-                      (third && CanWhiteMoveToSquare(board, FileOf(twoBelow), RankOf(twoBelow), 0));
+                      (third && CanWhiteMoveToSquare(board, FileOf(twoBelow), RankOf(twoBelow)));
     if (!held) return true;
   }
   return false;

@@ -1,10 +1,10 @@
 #pragma once
-// TODO(reduced scorers): a service of the Black-reply scorer that rests on
-// the reduced scorers' defender test; until that lands the checks and the
-// filter ask this stand-in, which knows nothing and says no (the strict
-// edge block then objects where it might have let a king move pass).
+// CanWhiteMoveToSquare: White can bring a guard onto a square with one move,
+// its king taking part: the defender test of the Black-reply scorers
+// (CanWhiteAddDefenderWithoutKing), a king step next to the square, a
+// castling that brings the rook onto the square's line, or a king move
+// that uncovers a White line piece onto it.
 
 #include "board/chessboard.h"
 
-// Some White man can legally move to (file, rank).
-bool CanWhiteMoveToSquare(TChessboard* board, int file, int rank, int flag);
+bool CanWhiteMoveToSquare(TChessboard* board, int file, int rank);

@@ -61,7 +61,7 @@ bool IsKingDrivenFromPawn(TChessboard* b) {
   if (from < 56 || b->m_ucSquares[from - 8] != WHITE_PAWN) return false;
   if (IsSquareAttackedByBlackWithoutKing(b, FileOf(from), RankOf(from))) return false;
   if (IsSquareAttackedByWhite(b, FileOf(from), RankOf(from))) return true;
-  return CountBlackOfficers(b) < 2 && CanWhiteMoveToSquare(b, FileOf(from), RankOf(from), 0);
+  return CountBlackOfficers(b) < 2 && CanWhiteMoveToSquare(b, FileOf(from), RankOf(from));
 }
 
 // Step 6: Black has lost its heavy pieces while White kept its own.

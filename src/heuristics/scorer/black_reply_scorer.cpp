@@ -1,22 +1,8 @@
 #include "heuristics/scorer/black_reply_scorer.h"
 
-// TODO(reduced scorers)
-template <bool ForcedMateMode, bool LogMoves>
-int FilterAndOrderBlackMovesReduced(TChessboard* /*board*/, int count, TMove* /*replies*/) {
-  return count;
+#include "search/small_mate_searches.h"
+
+bool FindMateOrTrackedPieceOnSquareDeeper(TChessboard* board, int budget, int trackedSquare, int goalSquare) {
+  if (budget < 1) return false;
+  return FindMateWithPieceReturnRecursive(board, static_cast<std::uint16_t>(budget), trackedSquare, goalSquare);
 }
-
-// TODO(reduced scorers)
-bool FindMateOrTrackedPieceOnSquareDeeper(TChessboard* /*board*/, int /*budget*/, int /*trackedSquare*/,
-                                          int /*goalSquare*/) {
-  return false;
-}
-
-// TODO(reduced scorers)
-bool WhiteMatesIfBlackHadPassed(TChessboard* /*child*/, TChessboard* /*beforePromotion*/) { return false; }
-
-// The instances the entry holds.
-template int FilterAndOrderBlackMovesReduced<false, false>(TChessboard*, int, TMove*);
-template int FilterAndOrderBlackMovesReduced<false, true>(TChessboard*, int, TMove*);
-template int FilterAndOrderBlackMovesReduced<true, false>(TChessboard*, int, TMove*);
-template int FilterAndOrderBlackMovesReduced<true, true>(TChessboard*, int, TMove*);

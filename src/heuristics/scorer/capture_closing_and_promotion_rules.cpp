@@ -4,6 +4,7 @@
 
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/scorer/defence_reports.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
@@ -131,8 +132,11 @@ void PromotionRules(TScorerCall& call) {
     const int k = SearchShortMateIteratively(child, 2, 2, true);
     if (k != 0) {
       if (k == 3) PassRepetitionLevelUp(*call.m_pState, call.PliesLeft());
-      call.Decide(static_cast<TScorerVerdict>(-k));
-      return;
+      if (!call.m_bDefence) {
+        call.Decide(static_cast<TScorerVerdict>(-k));
+        return;
+      }
+      if (ReportsRefutations(node)) ReportRefutation(node, r.m_Move);
     }
   }
   r.m_shSecondary -= 2;

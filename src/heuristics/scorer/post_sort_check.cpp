@@ -7,6 +7,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/scorer/defence_reports.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "predicates/black_pawn_promotion_run.h"
@@ -191,12 +192,17 @@ TScorerResult RunPostSortCheck(TScorerCall& call, TMove* moves, int kept) {
     if (child == nullptr) continue;
     const int r = SearchShortMateAfterBlackReply(child, depthUsed);
     if (r == 0) continue;
+    if (call.m_bDefence) NoteDefenceFinding(call, child, moves[i]);
     if (r == 3 && IsRequestPendingFor(node)) {
       const TChessboard* probed = ShortMateBoard(st);
       if (probed != nullptr && probed->m_usPliesLeft < RequestPlies(node)) {
-        if (call.m_bLogMoves) LogMove(child, &child->m_LastMove, true);
+        if (call.m_bLogMoves && !call.m_bDefence) LogMove(child, &child->m_LastMove, true);
         return ScorerDecision(TScorerVerdict::Repetition);
       }
+    }
+    if (call.m_bDefence) {
+      if (r == 3) PassRepetitionLevelUp(*call.m_pState, call.PliesLeft());
+      continue;
     }
     return EndWith(call, child, r);
   }
@@ -221,7 +227,10 @@ TScorerResult RunPostSortCheck(TScorerCall& call, TMove* moves, int kept) {
     TChessboard* child = MakeKeptReply(call, moves, i);
     if (child == nullptr || !IsExamined(call, child, moves[i], thorough) || FindGlobalRegisterEntry(child)) continue;
     const int r = SearchShortMateIteratively(child, first, limit, true);
-    if (r != 0) return EndWith(call, child, r);
+    if (r == 0) continue;
+    if (!call.m_bDefence) return EndWith(call, child, r);
+    NoteDefenceFinding(call, child, moves[i]);
+    if (r == 3) PassRepetitionLevelUp(*call.m_pState, call.PliesLeft());
   }
   return keep;
 }

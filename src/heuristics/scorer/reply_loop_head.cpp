@@ -5,11 +5,14 @@
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/scorer/defence_reports.h"
 #include "heuristics/scorer/figures_not_to_unblock.h"
+#include "heuristics/scorer/line_repetition_cut.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/short_lookahead_searches.h"
 #include "heuristics/scorer/surrounded_king_check.h"
+#include "heuristics/scorer/surrounded_king_step.h"
 #include "predicates/check_answer_predicates.h"
 #include "predicates/line_repetition.h"
 #include "predicates/man_capture_tests.h"
@@ -24,7 +27,6 @@ namespace {
 using namespace scorer_inputs;
 
 constexpr int kRepetitionTestPlies = 14;
-constexpr int kThirdOccurrencePlies = 15;
 constexpr int kFarRepetition = 4;
 constexpr int kCheckAnswerPlies = 16;
 constexpr int kLongLinePlies = 28;
@@ -32,53 +34,19 @@ constexpr int kNearQueenCheck = 3;
 constexpr int kFewWhiteKingFlights = 3;
 constexpr int kVeryFewWhiteKingFlights = 2;
 
-struct TRepetition {
-  bool m_bFound = false;
-  int m_iK0 = 0;  // the repeated position's plies remaining
-  int m_iDistance = 0;
-};
-
-// Parent links from the child up to the first board with the plies, or -1.
-int LinksUpTo(const TChessboard* child, int plies) {
-  int links = 0;
-  for (const TChessboard* b = child; b != nullptr; b = b->m_pParent, ++links)
-    if (b->m_usPliesLeft == plies) return links;
-  return -1;
-}
-
-bool IsCountableRepeat(const TChessboard* board, const TChessboard* repeated) {
-  const int k = repeated->m_usPliesLeft;
-  return k != 0 && (k & 1) == (board->m_usPliesLeft & 1) && k <= FullPlyCount(board);
-}
-
-TRepetition FindRepetition(const TScorerCall& call, const TChessboard* child, bool cutAtOnce) {
-  TRepetition repetition;
-  const TChessboard* x = FindRepeatedAncestor(child);
-  if (x == nullptr || !IsCountableRepeat(child, x)) return repetition;
-  repetition.m_bFound = true;
-  repetition.m_iK0 = x->m_usPliesLeft;
-  repetition.m_iDistance = repetition.m_iK0 - child->m_usPliesLeft;
-  if (QuickerMateNesting(*call.m_pState) != 0) repetition.m_iDistance = LinksUpTo(child, repetition.m_iK0);
-  // Where the repetition does not cut at once, a short line needs the
-  // position a third time.
-  const bool needsThird = !cutAtOnce && call.PliesLeft() <= kThirdOccurrencePlies &&
-                          (repetition.m_iDistance > kFarRepetition || QuickerMateNesting(*call.m_pState) != 0);
-  if (needsThird) {
-    const TChessboard* earlier = FindRepeatedAncestor(x);
-    if (earlier == nullptr || !IsCountableRepeat(x, earlier)) repetition.m_bFound = false;
-  }
-  return repetition;
-}
-
 void LogDecidingReply(const TScorerCall& call, const TChessboard* child) {
   if (call.m_bLogMoves) LogMove(child, &child->m_LastMove, true);
 }
 
 // A Black check after which White's answers do not hold: the node is lost
-// for White.
+// for White. The defence analysis notes each test that fires and goes on
+// as when it held (after the surviving-move test it leaves the rule).
 bool CheckAnswersFail(TScorerCall& call, TChessboard* child) {
   TChessboard* node = call.m_pNode;
-  if (!CanWhiteMeetCheck(child)) return true;
+  if (!CanWhiteMeetCheck(child)) {
+    if (!call.m_bDefence) return true;
+    NoteDefenceFinding(call, child, call.m_Reply.m_Move);
+  }
   if (call.PliesLeft() <= kCheckAnswerPlies) return false;
   const int checker = child->m_cWhiteKingChecker;
   const bool doubleCheck = checker == CHECKER_DOUBLE;
@@ -88,9 +56,15 @@ bool CheckAnswersFail(TScorerCall& call, TChessboard* child) {
   const std::uint8_t flights = doubleCheck || nearQueen ? 0xFF : CountWhiteKingFlightSquares(node);
   if (!doubleCheck && !nearQueen && flights > kFewWhiteKingFlights) return false;
   if (!doubleCheck && call.m_Reply.m_ucCapturedKind == 0 && IsManCapturableByWhite(child, checker)) return false;
-  if (!HasWhiteMoveSurvivingAllReplies(child)) return true;
-  return call.PliesLeft() > kLongLinePlies && CountWhiteKingFlightSquares(node) <= kVeryFewWhiteKingFlights &&
-         !HasWhiteMoveWithoutShortMate(child);
+  if (!HasWhiteMoveSurvivingAllReplies(child)) {
+    if (call.m_bDefence) NoteDefenceFinding(call, child, call.m_Reply.m_Move);
+    return true;
+  }
+  const bool fails = call.PliesLeft() > kLongLinePlies &&
+                     CountWhiteKingFlightSquares(node) <= kVeryFewWhiteKingFlights &&
+                     !HasWhiteMoveWithoutShortMate(child);
+  if (fails && call.m_bDefence) NoteDefenceFinding(call, child, call.m_Reply.m_Move);
+  return fails;
 }
 
 bool MayProbeRegister(const TScorerCall& call, const TChessboard* child) {
@@ -99,26 +73,26 @@ bool MayProbeRegister(const TScorerCall& call, const TChessboard* child) {
          (QuickerMateNesting(*call.m_pState) != 0 && QuickerMatePlyLimit(*call.m_pState) != 0);
 }
 
-// The forced-mate instances ask the surrounded-king check under the saved
-// heuristics, the kept-blocked list following the moved figure.
-bool SurroundedKingCheckFails(TScorerCall& call, TChessboard* child) {
-  const TSearchStatePlain& st = *call.m_pState;
-  if (call.m_Reply.m_ucSearchMode > 1 || !call.Has(SH_FINDFORCEDMATE) || ForcedMateWithOtherHeuristics(st) >= 0 ||
-      ForcedMateCycleTwice(st))
-    return false;
-  const std::uint32_t sh = child->m_uiSpecialHeuristics;
-  const std::int32_t key = child->m_iHeuristicsKey;
-  child->m_uiSpecialHeuristics = call.m_uiSavedShWord;
-  child->m_iHeuristicsKey = call.m_iSavedHeuristicsKey;
-  const std::uint8_t slot = FindFigureNotToUnblockSlot(child, call.m_Reply.m_iFrom);
-  if (slot != NO_SQUARE) child->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(call.m_Reply.m_iTo);
-  const bool fails = IsBlackKingSurroundedCheckFailing(child, call.m_Reply.m_Move);
-  child->m_uiSpecialHeuristics = sh;
-  child->m_iHeuristicsKey = key;
-  return fails;
-}
-
 }  // namespace
+
+TReplyMade MakeReplyOnChild(TChessboard* node, TMove* moves, int index, bool ordersOnly, TChessboard*& child) {
+  child = CopyIntoChildSlot(node);
+  if (child == nullptr) {
+    moves[index].m_ucExtra = PRUNED_REPLY;
+    return TReplyMade::Refused;
+  }
+  TMove made = moves[index];
+  const std::uint8_t r = MakeBlackMove(child, made, false);
+  if (r == MAKE_MOVE_REFUSED) {
+    moves[index].m_ucExtra = PRUNED_REPLY;
+    return TReplyMade::Refused;
+  }
+  if (r == MAKE_MOVE_DOUBTFUL && !ordersOnly) {
+    moves[0] = moves[index];
+    return TReplyMade::Decides;
+  }
+  return TReplyMade::Made;
+}
 
 THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
   TChessboard* node = call.m_pNode;
@@ -129,24 +103,15 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
   reply.m_iTo = moves[index].m_ucTo;
 
   // Step 1 and 2: make the reply on the child.
-  TChessboard* child = CopyIntoChildSlot(node);
-  if (child == nullptr) {
-    moves[index].m_ucExtra = PRUNED_REPLY;
-    return THeadOutcome::Next;
-  }
-  reply.m_pChild = child;
-  TMove made = moves[index];
-  const std::uint8_t r = MakeBlackMove(child, made, false);
-  if (r == MAKE_MOVE_REFUSED) {
-    moves[index].m_ucExtra = PRUNED_REPLY;
-    return THeadOutcome::Next;
-  }
-  if (r == MAKE_MOVE_DOUBTFUL && !call.m_bOrdersOnly) {
-    moves[0] = moves[index];
+  TChessboard* child = nullptr;
+  const TReplyMade made = MakeReplyOnChild(node, moves, index, call.m_bOrdersOnly, child);
+  if (made == TReplyMade::Refused) return THeadOutcome::Next;
+  if (made == TReplyMade::Decides) {
     call.m_Decision = ScorerDecision(TScorerVerdict::DecidedByReply);
     call.m_bDecided = true;
     return THeadOutcome::Decided;
   }
+  reply.m_pChild = child;
   reply.m_ucSearchMode = node->m_ucSearchMode;
   reply.m_MovedMan = node->m_ucSquares[reply.m_iFrom];
   reply.m_ucCapturedKind = reply.m_Move.IsNull() ? 0 : KindOf(node->m_ucSquares[reply.m_iTo]);
@@ -157,8 +122,10 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
       !(call.PliesLeft() < kRepetitionTestPlies && (reply.m_ucSearchMode >= 2 || SafeMode(node)));
   if (repetitionTested) {
     const bool cutAtOnce = reply.m_ucSearchMode < 2 && !SafeMode(node);
-    const TRepetition repetition = FindRepetition(call, child, cutAtOnce);
+    const TLineRepetition repetition = FindLineRepetition(node, child, cutAtOnce);
     if (repetition.m_bFound) {
+      if (call.m_bDefence && repetition.m_iDistance <= kFarRepetition && ReportsRefutations(node))
+        ReportRefutation(node, reply.m_Move);
       // Ordering alone: a repeating reply is a strong defence, tried first.
       if (call.m_bOrdersOnly) {
         moves[index].m_ucExtra = static_cast<std::uint8_t>(REPEATING_REPLY);
@@ -166,7 +133,7 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
       }
       if (cutAtOnce) {
         std::uint16_t& level = RepetitionLevel(st, call.PliesLeft());
-        if (level < repetition.m_iK0) level = static_cast<std::uint16_t>(repetition.m_iK0);
+        if (level < repetition.m_iTarget) level = static_cast<std::uint16_t>(repetition.m_iTarget);
         call.Decide(TScorerVerdict::Repetition);
         return THeadOutcome::Decided;
       }
@@ -175,15 +142,18 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
         return THeadOutcome::Next;
       }
       call.m_Pass.m_bRepetitionSeen = true;
-      if (repetition.m_iK0 < call.m_Pass.m_usLowestRepeatedLevel)
-        call.m_Pass.m_usLowestRepeatedLevel = static_cast<std::uint16_t>(repetition.m_iK0);
+      if (repetition.m_iTarget < call.m_Pass.m_usLowestRepeatedLevel)
+        call.m_Pass.m_usLowestRepeatedLevel = static_cast<std::uint16_t>(repetition.m_iTarget);
       return THeadOutcome::Next;
     }
   }
 
-  // Step 4: a check White cannot answer decides the node.
-  if (!call.m_bOrdersOnly && child->m_cWhiteKingChecker >= 0 && !call.m_Call.m_bReduced &&
-      CheckAnswersFail(call, child)) {
+  // Step 4: a check White cannot answer decides the node (the defence
+  // analysis only notes it).
+  if (call.m_bDefence && child->m_cWhiteKingChecker >= 0 && !call.m_Call.m_bReduced) {
+    CheckAnswersFail(call, child);
+  } else if (!call.m_bOrdersOnly && child->m_cWhiteKingChecker >= 0 && !call.m_Call.m_bReduced &&
+             CheckAnswersFail(call, child)) {
     LogDecidingReply(call, child);
     call.Decide(TScorerVerdict::NoMate);
     return THeadOutcome::Decided;
@@ -194,6 +164,7 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
     if (!call.m_bOrdersOnly && MayProbeRegister(call, child)) {
       const std::uint8_t v = short_mate_register::LookupWithHeuristics(child, child->m_usPliesLeft);
       if (v == REGISTER_NO_MATE || v == REGISTER_DOUBTFUL) {
+        if (call.m_bDefence) PreferRegisterRefutation(node, reply.m_Move);
         call.Decide(v == REGISTER_NO_MATE ? TScorerVerdict::NoMate : TScorerVerdict::Doubtful);
         return THeadOutcome::Decided;
       }
@@ -208,13 +179,18 @@ THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index) {
           call.m_bLogMoves ? CheckBlackReplyLogged(child, reply.m_Move) : CheckBlackReply(child, reply.m_Move);
       if (c > 0) {
         if (c == 3) PassRepetitionLevelUp(st, call.PliesLeft());
-        LogDecidingReply(call, child);
-        call.Decide(static_cast<TScorerVerdict>(-c));
-        return THeadOutcome::Decided;
+        if (call.m_bDefence) {
+          NoteDefenceFinding(call, child, reply.m_Move);
+        } else {
+          LogDecidingReply(call, child);
+          call.Decide(static_cast<TScorerVerdict>(-c));
+          return THeadOutcome::Decided;
+        }
       }
       if (c < 0) reply.m_shPrimary = reply.m_shSecondary = -2;
     }
-    if (call.m_bForcedMate && SurroundedKingCheckFails(call, child)) {
+    if (call.m_bForcedMate && SurroundedKingCheckFails(node, child, reply.m_Move, call.m_uiSavedShWord,
+                                                       call.m_iSavedHeuristicsKey, call.m_bLogMoves)) {
       call.Decide(TScorerVerdict::Doubtful);
       return THeadOutcome::Decided;
     }

@@ -17,6 +17,12 @@ enum class THeadOutcome : std::uint8_t {
 // the reply; copies a deciding reply over the list's first entry.
 THeadOutcome RunReplyLoopHead(TScorerCall& call, TMove* moves, int index);
 
+// The reply moves[index] made on the node's child slot (child): a refused
+// reply gets the pruned byte; one that make-move doubts is copied over the
+// list's first entry and decides the node, unless the call only orders.
+enum class TReplyMade : std::uint8_t { Refused, Decides, Made };
+TReplyMade MakeReplyOnChild(TChessboard* node, TMove* moves, int index, bool ordersOnly, TChessboard*& child);
+
 // The byte of a pruned reply, and of one repeating a far position.
 inline constexpr std::uint8_t PRUNED_REPLY = 127;
 inline constexpr std::int8_t REPEATING_REPLY = -128;

@@ -3,6 +3,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/scorer/final_score_and_sort.h"
+#include "heuristics/scorer/forced_mate_key.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/post_sort_check.h"
 #include "heuristics/scorer/reply_loop_head.h"
@@ -15,18 +16,6 @@ namespace {
 using namespace scorer_inputs;
 
 constexpr int kRookPreferencePlies = 12;
-
-// The heuristics key of a word holding SH_FINDFORCEDMATE alone, as
-// ComputeHeuristicsKey gives it.
-std::int32_t ForcedMateKey(const TSearchStatePlain& st) {
-  const std::uint32_t b = (ApplyDLFUDynamically(st) ? 8u : 0u) + static_cast<std::uint8_t>(ForcedMateLevel(st));
-  const std::uint32_t e = 8 * b;
-  const std::uint32_t k =
-      ForcedMateCycleTwice(st)
-          ? 2 * e - 18
-          : 2 * (e + static_cast<std::uint32_t>(static_cast<std::int32_t>(ForcedMateWithOtherHeuristics(st)))) - 28;
-  return static_cast<std::int32_t>(k + (ForcedMateInitialEdgePass(st) ? 1u : 0u));
-}
 
 enum class TPassEnd : std::uint8_t { Decided, SecondPass, Done };
 
@@ -104,16 +93,15 @@ TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* move
   call.m_bForcedMate = ForcedMateMode;
   call.m_bLogMoves = LogMoves;
   // The defence analysis reports, where a rule would decide, the refutation
-  // it found and goes on scoring while the node's search mode is 2: there
-  // the instance decides nothing.
-  // TODO(reduced scorers): the defence-analysis reports themselves.
+  // it found and goes on scoring; with search mode 2 it decides nothing.
+  call.m_bDefence = DefenceAnalysis;
   call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0 || (DefenceAnalysis && node.m_ucSearchMode >= 2);
   call.m_uiSavedShWord = node.m_uiSpecialHeuristics;
   call.m_iSavedHeuristicsKey = node.m_iHeuristicsKey;
   const bool replaced = ForcedMateMode && (node.m_uiSpecialHeuristics & SH_FINDFORCEDMATE) != 0;
   if (replaced) {
     node.m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
-    node.m_iHeuristicsKey = ForcedMateKey(st);
+    node.m_iHeuristicsKey = ForcedMateHeuristicsKey(st);
   }
 
   const TScorerResult result = RunScorer(call, moves, count);

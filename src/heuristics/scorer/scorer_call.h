@@ -96,6 +96,9 @@ struct TScorerCall {
   // With the SH word 0 the scorer only orders: it keeps every reply and
   // decides nothing, so that the exact searches stay exact.
   bool m_bOrdersOnly = false;
+  // The defence-analysis instances: the tests that would decide report the
+  // reply instead and the scoring goes on.
+  bool m_bDefence = false;
   std::uint32_t m_uiSavedShWord = 0;
   std::int32_t m_iSavedHeuristicsKey = 0;
   bool m_bSecondPass = false;

@@ -40,12 +40,6 @@ bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int 
   return IsSquareAttackedByWhiteWithoutKingScanning(board, file, rank);
 }
 
-// TODO(reduced scorers)
-std::uint8_t TestDiscoveredLineFromLastMove(TChessboard* /*board*/, int /*file*/, int /*rank*/) { return NO_SQUARE; }
-// TODO(reduced scorers)
-std::uint8_t TestPinByLastBlackMove(TChessboard* /*child*/) { return 0; }
-// TODO(reduced scorers)
-bool CanWhiteAddDefenderWithoutKing(TChessboard* /*board*/, int /*square*/) { return true; }
 
 // The checks' 255 (undecided) reads as -1 here.
 std::int8_t CheckBlackReply(TChessboard* child, TMove reply) {

@@ -7,6 +7,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "heuristics/scorer/last_move_line_tests.h"
 
 // TODO(special-heuristic choice): built from the short contract. The first
 // White bishop, rook, queen or knight from a1 up; 255 none.
@@ -20,12 +21,6 @@ bool WhiteKingHasLegalMove(TChessboard* board);
 // A White man other than the king attacks the square (ray scans).
 bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int rank);
 
-// TODO(reduced scorers): TestDiscoveredLineFromLastMove (255),
-// TestPinByLastBlackMove (0) and CanWhiteAddDefenderWithoutKing (true: a
-// White man beside the king counts as defended, so none is valued lost).
-std::uint8_t TestDiscoveredLineFromLastMove(TChessboard* board, int file, int rank);
-std::uint8_t TestPinByLastBlackMove(TChessboard* child);
-bool CanWhiteAddDefenderWithoutKing(TChessboard* board, int square);
 
 // The per-reply special-heuristic check of a Black reply: 0 no finding; 1,
 // 2 or 3 decide the node (doubtful, no mate, repetition); negative makes the

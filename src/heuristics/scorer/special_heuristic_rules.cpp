@@ -16,6 +16,7 @@
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_inputs.h"
 #include "heuristics/scorer/scorer_services.h"
+#include "heuristics/scorer/sea_snake_rule.h"
 #include "predicates/black_king_neighbourhood.h"
 #include "predicates/kept_blocked_release.h"
 #include "predicates/king_routes.h"
@@ -103,27 +104,7 @@ void SurroundedKingNoLossRule(TScorerCall& call) {
 // Block 13.
 void SeaSnakeRule(TScorerCall& call) {
   TReplyFacts& r = call.m_Reply;
-  TChessboard* node = call.m_pNode;
-  TChessboard* child = r.m_pChild;
-  const TSearchStatePlain& st = *call.m_pState;
-  const int a = SeaSnakeSquareA(st), b = SeaSnakeSquareB(st), k = SeaSnakeKingSquare(st);
-  if (child->m_cWhiteKingChecker != CHECKER_NONE) r.m_shPrimary -= 12;
-  const auto onPendulum = [&](int s) { return s >= 0 && (s == a || s == b); };
-  if (node->WhiteKingSquare() != k && a >= 0 && b >= 0 && onPendulum(r.m_iFrom) && onPendulum(r.m_iTo))
-    r.m_shPrimary -= 10;
-  const int wk = node->WhiteKingSquare();
-  TSquareProbeCache* cache = SquareProbeCache(node);
-  if (cache != nullptr && a >= 0 && b >= 0 && KingDistance(r.m_iFrom, wk) <= 1 && r.m_iFrom - r.m_iTo == 8 &&
-      !IsSquareAttackedByBlack(node, FileOf(r.m_iFrom), RankOf(r.m_iFrom))) {
-    // The probe may use the child's slot: the child is put back after it.
-    const TChessboard saved = *child;
-    const auto map =
-        FindSquareProbeMapInCache(*cache, node, static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b));
-    *child = saved;
-    if (map != nullptr && map->m_cMap[r.m_iFrom] > 0 && (KingDistance(r.m_iTo, wk) > 1 || map->m_cMap[r.m_iTo] <= 0))
-      r.m_shPrimary -= 20;
-  }
-  if (r.m_ucCapturedKind >= KIND_BISHOP) r.m_shPrimary -= 20;
+  r.m_shPrimary += SeaSnakePrimaryDelta(call.m_pNode, r.m_pChild, r.m_iFrom, r.m_iTo, r.m_ucCapturedKind);
 }
 
 bool UndoesCentreGain(TScorerCall& call, int steps) {

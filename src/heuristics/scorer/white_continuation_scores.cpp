@@ -85,7 +85,7 @@ bool IsNeighbourLost(TChessboard* board, int q) {
       if ((list[i] & ATTACKER_SQUARE_MASK) != attacker) b = list[i] & ATTACKER_SQUARE_MASK;
     if (b >= 0 && IsSquareAttackedByWhite(board, FileOf(b), RankOf(b))) return false;
   }
-  return !CanWhiteAddDefenderWithoutKing(board, q) && !HasWhiteMoveGivingCheck(board);
+  return !CanWhiteAddDefenderWithoutKing(board, FileOf(q), RankOf(q)) && !HasWhiteMoveGivingCheck(board);
 }
 
 template <bool Wide>

@@ -1,0 +1,17 @@
+#pragma once
+// The scorers' repetition rule: the board after a reply repeats an earlier
+// board of the line, and whether the repetition counts.
+
+#include "board/chessboard.h"
+
+struct TLineRepetition {
+  bool m_bFound = false;
+  int m_iTarget = 0;    // the repeated board's plies remaining
+  int m_iDistance = 0;  // plies up to it (parent links inside a quicker-mate probe)
+};
+
+// node: Black to move; child: after the reply. cutAtOnce: the repetition
+// will cut the node (search mode below 2, no safe mode); otherwise a line
+// of at most 15 plies needs the position a third time where the repetition
+// is far or a quicker-mate probe runs.
+TLineRepetition FindLineRepetition(const TChessboard* node, const TChessboard* child, bool cutAtOnce);
