@@ -395,6 +395,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
       board->m_usPliesLeft > 14 &&
       (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
        FindKeyMoveWithSingleDefence(board, count, moves))) {
+    ClearKeyFigureAndForcedMateHeuristics(board);
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
