@@ -86,6 +86,23 @@ void Survey(TChessboard* board, TChoiceSurvey& s) {
   s.m_nBlackMaterial = BlackMaterialOf(board);
 }
 
+// One of the up to four packed key-square candidates lies more than two
+// squares from the White king.
+bool IsKeySquareFarFromWhiteKing(const TChessboard* board, std::uint32_t packed) {
+  for (int i = 0; i < 4; ++i, packed >>= 8) {
+    const std::uint32_t square = packed & 0xFF;
+    if (square >= 64) break;
+    if (KingDistance(static_cast<int>(square), board->WhiteKingSquare()) > 2) return true;
+  }
+  return false;
+}
+
+bool IsKeySquareFar(TChessboard* board, const TChoiceSurvey& s) {
+  if (BlackFiguresOnBoard(board) != 0 || CountOf(board, FC_BLACK_PAWNS) == 0) return false;
+  if (!((s.m_nWhiteFigures == 1 && s.m_nWhiteQueens == 1) || (s.m_nWhiteFigures == 0 && s.m_bCanPromote))) return false;
+  return IsKeySquareFarFromWhiteKing(board, HeuristicChoiceHooks(board).PackKeySquareCandidates(board));
+}
+
 bool HeuristicsForbiddenForRun(const TChessProblem* problem) {
   return problem != nullptr && problem->m_pPassSettings != nullptr && problem->m_pPassSettings->m_cNoHeuristics > 0;
 }
@@ -146,9 +163,7 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, const TRootMoveScoreMa
   // list of mobile Black men; no bishop or queen is kept on its diagonal.
   // TODO(root heuristic analyses): DetectSeaSnake; no sea snake is found here.
   if (TryEnableSingleQueenMate(board)) SplitMenForPositionType(board);
-  // TODO(special-heuristic choice): the key-square distance test; the kings
-  // stay near.
-  s.m_bKeySquareFar = false;
+  s.m_bKeySquareFar = IsKeySquareFar(board, s);
   Set(board, SH_3MOVESTOMATE);
 
   if (s.m_nNonPawnMen + s.m_nPawns < kFewMenLimit) return ChooseForFewMen(board, s);
