@@ -135,6 +135,18 @@ TEST_F(HeuristicChoice, FixedRulesOfTheFrame) {
   EXPECT_EQ(Word() & SH_FINDFORCEDMATE, 0u);
 }
 
+// The Black bishop on c3 is Black's only mobile man; every White capture
+// there stalemates the king in a1: it is kept on the long diagonal. With
+// the b3 bishop gone the king has a2, and the rule does not hold.
+TEST_F(HeuristicChoice, TheMainDiagonalBishopWhoseCaptureStalemates) {
+  Choose("8/8/8/4B3/8/1Bb5/1P6/k1K5 w", 9);
+  EXPECT_NE(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+  EXPECT_EQ(Settings().m_ucMainDiagonalBlackPiece, 18);
+  EXPECT_EQ(SolveControlOf(m_Root.get())->m_bSafeMode, 1);
+  Choose("8/8/8/4B3/8/2b5/1P6/k1K5 w", 9);
+  EXPECT_EQ(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+}
+
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
   const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
   EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);

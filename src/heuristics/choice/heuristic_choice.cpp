@@ -13,6 +13,7 @@
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/few_men_choice.h"
+#include "heuristics/choice/main_diagonal_rule.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -159,8 +160,7 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, const TRootMoveScoreMa
 
   board->m_uiSpecialHeuristics = SuitsReductionToGlobalRegisterPositions(board) ? SH_REDUCTIONTOGLOBREGPOS : 0;
   UpdateWrongBishopRookPawnFlag(board);
-  // TODO(special-heuristic choice): the main-diagonal rule, which needs the
-  // list of mobile Black men; no bishop or queen is kept on its diagonal.
+  s.m_ucSoleMobileBlackMan = ChooseMainDiagonalRule(board, s.m_nMobileBlackFigures);
   // TODO(root heuristic analyses): DetectSeaSnake; no sea snake is found here.
   if (TryEnableSingleQueenMate(board)) SplitMenForPositionType(board);
   s.m_bKeySquareFar = IsKeySquareFar(board, s);
