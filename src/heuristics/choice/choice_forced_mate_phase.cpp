@@ -60,7 +60,7 @@ void ChooseForcedMate(TChessboard* board, const TChoiceSurvey& s) {
       if (noHeavy && KingsDistance(board) == 2 && 2 * w + w / 2 < b && LiftedKingFlights(board) == 0)
         fm.m_ucForcedMateRelaxCount = 3;
       else if (WhiteFiguresOnBoard(board) == 1 && CountBlackMenAroundBlackKing(board) >= 2 &&
-               CountBlackMenWithinTwoOfBlackKing(board) >= 4)
+               CountBlackMenNearBlackKing(board, 2) >= 4)
         fm.m_ucForcedMateRelaxCount = 1;
     } else if (w + w / 2 <= b && WhiteFiguresOnBoard(board) <= 2 && KingsDistance(board) == 2) {
       fm.m_ucForcedMateRelaxCount = 2;

@@ -24,14 +24,14 @@ bool SharesLine(int a, int b) {
 
 }  // namespace
 
-bool IsWhiteMaterialLight(const TChessboard* board) {
+bool IsWhiteMaterialLight(TChessboard* board) {
   const int minor = CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS);
   const int heavy = CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS);
   const int n = minor + heavy;
   const bool pawns = CountOf(board, FC_WHITE_PAWNS) + CountOf(board, FC_BLACK_PAWNS) != 0;
   if (n <= 1) return true;
   if (n == 2 && (CountOf(board, FC_WHITE_BISHOPS) == 2 || !pawns)) return true;
-  if (heavy == 0 && BlackFiguresOnBoard(board) >= 3 && CountBlackMenWithinTwoOfBlackKing(board) <= 3 &&
+  if (heavy == 0 && BlackFiguresOnBoard(board) >= 3 && CountBlackMenNearBlackKing(board, 2) <= 3 &&
       CountWhitePawnsWithinTwoOfBlackKing(board) <= 2)
     return true;
   return !pawns && CountOf(board, FC_BLACK_BISHOPS) + CountOf(board, FC_BLACK_KNIGHTS) == 0 && heavy == 0 && minor <= 3;
@@ -44,14 +44,6 @@ bool SuitsReductionToGlobalRegisterPositions(const TChessboard* board) {
     return false;
   if (CountOf(board, FC_BLACK_ROOKS) == 0 || EdgeDistanceOf(board) != 0) return false;
   return CountOf(board, FC_BLACK_BISHOPS) != 0 || (CountOf(board, FC_BLACK_KNIGHTS) >= 2 && board->m_usPliesLeft >= 51);
-}
-
-std::uint8_t CountBlackMenWithinTwoOfBlackKing(const TChessboard* board) {
-  int n = 0;
-  for (int f = board->m_cBlackKingFile - 2; f <= board->m_cBlackKingFile + 2; ++f)
-    for (int r = board->m_cBlackKingRank - 2; r <= board->m_cBlackKingRank + 2; ++r)
-      if (OnBoard(f, r) && IsBlack(board->m_ucSquares[SquareAt(f, r)])) ++n;
-  return static_cast<std::uint8_t>(n - 1);
 }
 
 std::uint8_t CountWhitePawnsOnSeventhRank(const TChessboard* board) {

@@ -7,10 +7,8 @@
 
 #include "board/chessboard.h"
 
-bool IsWhiteMaterialLight(const TChessboard* board);
+bool IsWhiteMaterialLight(TChessboard* board);
 bool SuitsReductionToGlobalRegisterPositions(const TChessboard* board);
-// Black men in the 5 x 5 box around the Black king, the king not counted.
-std::uint8_t CountBlackMenWithinTwoOfBlackKing(const TChessboard* board);
 std::uint8_t CountWhitePawnsOnSeventhRank(const TChessboard* board);
 // (x, y) lies strictly between (x1, y1) and (x2, y2) on both axes.
 bool IsStrictlyInsideBox(int x, int y, int x1, int y1, int x2, int y2);

@@ -140,7 +140,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
       h.m_usDeferCheckMoves = 0;
     }
     if (m.W == 3 && m.wR == 1 && m.wB == 2 && m.wP == 0 && m.matW + 2 < m.matB && !light && m.kdist > 4 &&
-        CountBlackMenWithinTwoOfBlackKing(board) == 0)
+        CountBlackMenNearBlackKing(board, 2) == 0)
       Set(board, SH_DONTLOSEANYFIGURES);
     // TODO(special-heuristic choice): the two-minor-piece rule, the sealed
     // Black bishop of one-colour play and the blocked queen's checks.
