@@ -83,6 +83,9 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   if (SomeRootMoveWithinFifth(scores) || (s.m_nBlackMaterial >= 15 && 3 * s.m_nWhiteMaterial / 2 <= s.m_nBlackMaterial))
     s.m_usNodeFlags |= NF_SHORT_SEARCH_FAVOURED;
   if (s.m_bKeySquareFar) Clear(board, SH_AREKINGSNEAR);
+  // TODO(special-heuristic choice): the surrounded king the position suits,
+  // the extended edge of a king on the second line, the edge swapped for the
+  // extended edge behind a pawn wall, and the captured-queen relaxation.
   ConfirmEdge(board, s);
   if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && s.m_nFlightsNoKing < 3 && !s.m_bPromotionRace &&
       s.m_nWhiteFigures >= 3)
@@ -104,6 +107,9 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
     Set(board, SH_DONTLETPROMOTEDQUEENMOVE);
   }
   if (Has(board, SH_SINGLEQUEENMATE)) Clear(board, SH_FINDFORCEDMATE | SH_REDUCTIONTOGLOBREGPOS | SH_KEEPKINGONTHEEDGE);
+  // TODO(special-heuristic choice): the relaxation hints, the key figure on
+  // the main diagonal, the sweeping rook, the safe mode, the strict extended
+  // edge, the corner distance, the pawn barrier and the forced exchange.
   if (s.m_nMobileBlackFigures == 0 && s.m_nWhiteFigures >= 2 && s.m_nWhiteHeavy >= 1)
     s.m_usNodeFlags |= NF_BLACK_FIGURES_IMMOBILE;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);

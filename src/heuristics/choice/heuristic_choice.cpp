@@ -138,6 +138,7 @@ std::uint16_t ChooseForFewMen(TChessboard* board, TChoiceSurvey& s) {
   if (CountOf(board, FC_BLACK_QUEENS) != 0 && Has(board, SH_DONTLETBLACKQUEENCHECKTWICE) &&
       !NeedsBlackQueenCheckHeuristic(board))
     Clear(board, SH_DONTLETBLACKQUEENCHECKTWICE);
+  // TODO(special-heuristic choice): the safe mode the position decides.
   if (problem != nullptr) {
     ApplyProblemHeuristicOptions(problem, board);
     if (UsesPredefinedWords(problem)) ApplyPredefinedAdditionalHeuristics(board);
