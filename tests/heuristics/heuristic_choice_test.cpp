@@ -147,6 +147,15 @@ TEST_F(HeuristicChoice, TheMainDiagonalBishopWhoseCaptureStalemates) {
   EXPECT_EQ(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
 }
 
+// A lone queen (material 12) is kept; with queen, bishop, knight and seven
+// pawns (material 22) the queen rule does not run.
+TEST_F(HeuristicChoice, TheSingleQueenIsSavedUnderTwentyTwo) {
+  Choose("3k4/ppp5/8/8/8/8/5PPP/2Q3K1 w", 9);
+  EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
+  Choose("3k4/ppp5/8/8/8/8/PPPPPPP1/2BQK1N1 w", 9);
+  EXPECT_EQ(Word() & SH_SAVEQUEENROOK, 0u);
+}
+
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
   const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
   EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);

@@ -16,6 +16,7 @@
 #include "predicates/black_mobility.h"
 #include "predicates/passed_pawns.h"
 #include "predicates/single_defences.h"
+#include "search/black_defence_probes.h"
 
 namespace {
 
@@ -55,9 +56,14 @@ void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
     return;
   const int whiteMinor = CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS);
   if (IsBlackKingInCorner(board) && whiteMinor != 0) {
-    // TODO(special-heuristic choice): the lone bishop of the corner's colour
-    // on the first rank; every corner king with minor pieces leaves the rule.
-    return;
+    // Only a lone bishop with the king in a1 or h1 stays, and not the one of
+    // the corner's colour while the king has no flight.
+    if (board->m_cBlackKingRank != 0 || CountOf(board, FC_WHITE_KNIGHTS) != 0 || CountOf(board, FC_WHITE_BISHOPS) != 1)
+      return;
+    for (int b = 0; b < 64; ++b)
+      if (board->m_ucSquares[b] == WHITE_BISHOP && SquareColor(b) == SquareColor(board->BlackKingSquare()) &&
+          s.m_nFlightsNoKing == 0)
+        return;
   }
   if (s.m_bCanPromote) return;
   // TODO(special-heuristic choice): the held-in Black figures of four White
@@ -68,6 +74,9 @@ void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
     Set(board, SH_SAVEQUEENROOK);
   } else if (CountWhitePawnsNextToBlackKing(board) < 3 &&
              (qFlights + 2 >= figures || CountBlackFiguresWithSafeMove(board) > figures)) {
+    Set(board, SH_SAVEQUEENROOK);
+  } else if (figures <= 3 && CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) == 1 &&
+             KingsDistance(board) > 2 && BlackPieceHasMoveAvoidingMateInOne(board) == 0) {
     Set(board, SH_SAVEQUEENROOK);
   }
 }
