@@ -6,8 +6,16 @@
 // next pass is the exact one), no step is counted and no setting changes.
 
 #include <cstdint>
+#include <map>
+#include <vector>
+
+#include "board/move.h"
 
 struct TChessboard;
+
+// White's root moves by their score (the answer counts of the root
+// preparation), lowest first.
+using TRootMoveScoreMap = std::map<int, std::vector<TMove>>;
 
 // The relaxation steps a solve can take, and how many of them the time rule
 // decides.
@@ -17,6 +25,11 @@ struct TRelaxationStepCounts {
 };
 
 struct TRelaxationHooks {
+  // The special heuristics the root's position suits, chosen once per solve
+  // on the root board: its SH_ word, key and parameters, the problem's own
+  // options and the words of a known problem applied; *nodeFlags receives
+  // the root's node flags. Uninstalled: false, nothing chosen.
+  bool (*SelectSpecialHeuristics)(TChessboard* board, const TRootMoveScoreMap& scores, std::uint16_t* nodeFlags);
   // The relaxation starts afresh on the board's thread: no step taken yet.
   void (*StartRelaxation)(TChessboard* board);
   // One step on the board's SH_ word: 1 weakened, -1 weakened by the time

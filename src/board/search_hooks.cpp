@@ -88,12 +88,14 @@ TRelaxationStepCounts NoRelaxationSteps(TChessboard*, bool) { return {}; }
 bool KeepKingEdge(TChessboard*) { return false; }
 bool KeepEdgeForQueenAndBishop(TChessboard*) { return false; }
 bool NoForcedMateParameters(TChessboard*) { return false; }
+bool NothingChosen(TChessboard*, const TRootMoveScoreMap&, std::uint16_t*) { return false; }
 void NoRelaxationToStart(TChessboard*) {}
 void NoPredefinedHeuristics(TChessboard*) {}
 std::uint8_t NoFiguresToKeep(TChessboard*, std::uint8_t*) { return 0; }
 void KeepListAsAdded(TChessboard*) {}
 
 constexpr TRelaxationHooks kRelaxationNotInstalled{
+    .SelectSpecialHeuristics = NothingChosen,
     .StartRelaxation = NoRelaxationToStart,
     .TryRelaxSpecialHeuristics = RelaxToExactPass,
     .CountHeuristicRelaxationSteps = NoRelaxationSteps,

@@ -1,5 +1,6 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
+#include "heuristics/choice/heuristic_choice.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/white_pawn_run.h"
@@ -21,6 +22,7 @@ std::uint8_t FindFiguresNotToUnblockAtRoot(TChessboard* board, std::uint8_t* out
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
   static constexpr TRelaxationHooks kHooks{
+      .SelectSpecialHeuristics = SelectSpecialHeuristicsForRoot,
       .StartRelaxation = StartRelaxation,
       .TryRelaxSpecialHeuristics = TryRelaxSpecialHeuristics,
       .CountHeuristicRelaxationSteps = CountHeuristicRelaxationSteps,

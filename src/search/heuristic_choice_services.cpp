@@ -4,13 +4,13 @@
 #include "board/search_context.h"
 #include "board/square_attacks.h"
 
-// TODO(special-heuristic choice)
 TChessboard* MakeBlackNullMove(TChessboard* board) {
   if (board->m_usPliesLeft == 0 || board->m_cBlackKingChecker >= 0) return nullptr;
   TChessboard* pass = ChildSlotOf(board);
   *pass = *board;
   pass->m_pParent = board;
   const int king = board->BlackKingSquare();
+  // No en-passant mark: a pass opens no capture.
   pass->m_LastMove = MakeMove(king, king);
   pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
   pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;

@@ -41,27 +41,31 @@ TRootMoveData ZugzwangData(const TMoveEvaluation& e) {
   return data;
 }
 
-// Nothing is chosen from the position; the choice ends as the real one
-// does: the problem's own options, the words of a known problem, then what
-// the user switched on. The node flags stay.
-// TODO(special-heuristic choice): SelectSpecialHeuristics
-std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& /*secondary*/) {
-  board->m_uiSpecialHeuristics = 0;
-  board->m_iHeuristicsKey = 0;
+// The heuristics layer chooses from the position; without it the choice
+// ends as the real one does: the problem's own options and the words of a
+// known problem. Then what the user switched on joins the word.
+std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& secondary) {
+  std::uint16_t flags = board->m_usNodeFlags;
   TChessProblem* problem = ProblemOf(board);
-  if (problem == nullptr) return board->m_usNodeFlags;
-  ApplyProblemHeuristicOptions(problem, board);
-  if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
-    RelaxationHooks(board).ApplyPredefinedHeuristics(board);
+  if (problem == nullptr || !RelaxationHooks(board).SelectSpecialHeuristics(board, secondary, &flags)) {
+    board->m_uiSpecialHeuristics = 0;
+    board->m_iHeuristicsKey = 0;
+    if (problem == nullptr) return flags;
+    ApplyProblemHeuristicOptions(problem, board);
+    if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
+      RelaxationHooks(board).ApplyPredefinedHeuristics(board);
+  }
+  const std::uint32_t chosen = board->m_uiSpecialHeuristics;
   ApplySwitchedOnHeuristics(problem, board);
+  const std::uint32_t added = board->m_uiSpecialHeuristics & ~chosen;
   // A kept-blocked heuristic the user switched on keeps the figures the
   // root preparation found.
-  if (board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) RelaxationHooks(board).SetUpFiguresNotToUnblock(board);
+  if (added & SH_DONTLETFIGUREUNBLOCK) RelaxationHooks(board).SetUpFiguresNotToUnblock(board);
   // The position chooses the level; where the forced-mate search does not
   // suit it, the one the user asked for runs at level 2 without relaxation.
-  if (board->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) RelaxationHooks(board).ChooseForcedMateParametersForRoot(board);
+  if (added & SH_FINDFORCEDMATE) RelaxationHooks(board).ChooseForcedMateParametersForRoot(board);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  return board->m_usNodeFlags;
+  return flags;
 }
 
 // TODO(root heuristic analyses): FindKeyMoveWithSingleDefence; none found.
@@ -391,6 +395,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
       board->m_usPliesLeft > 14 &&
       (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
        FindKeyMoveWithSingleDefence(board, count, moves))) {
+    ClearKeyFigureAndForcedMateHeuristics(board);
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }

@@ -11,9 +11,10 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/relaxation_hooks.h"
 
 // Answer counts (with bonus) to the moves carrying them.
-using TAnswerCountMap = std::map<int, std::vector<TMove>>;
+using TAnswerCountMap = TRootMoveScoreMap;
 
 // Marks of a root move's third byte.
 inline constexpr std::uint8_t ROOT_MARK_STRONG = 0x80;        // few Black answers

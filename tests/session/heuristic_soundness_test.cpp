@@ -112,9 +112,10 @@ struct THeuristicSet {
   std::uint32_t word;
 };
 
-// Every named heuristic alone, a few mixed sets and all of them.
+// The root's own choice alone, then beside it every named heuristic alone,
+// a few mixed sets and all of them.
 std::vector<THeuristicSet> HeuristicSets() {
-  std::vector<THeuristicSet> sets;
+  std::vector<THeuristicSet> sets{{"the choice alone", 0}};
   std::uint32_t all = 0;
   for (const std::string& name : SpecialHeuristicShortNames()) {
     const THeuristicNameList one = ReadSpecialHeuristicNames(name);
@@ -133,14 +134,14 @@ std::vector<THeuristicSet> HeuristicSets() {
   return sets;
 }
 
-std::vector<std::string> SolveAll(const TPosition& p, std::uint32_t heuristics, unsigned threads) {
+std::vector<std::string> Solve(const TPosition& p, std::uint32_t heuristics, unsigned threads, bool all) {
   TChessProblem problem;
   problem.m_nId = 1;
   bool castlingRestricted = false;
   bool enPassant = false;
   EXPECT_TRUE(ParseFen(problem.m_pStartBoard, p.fen.c_str(), castlingRestricted, enPassant)) << p.fen;
   SetDirectMateMoves(&problem, static_cast<std::uint16_t>(p.moves));
-  problem.m_nRunOptions |= RO_ALLSOLUTIONS;
+  if (all) problem.m_nRunOptions |= RO_ALLSOLUTIONS;
   SetThreadsOption(&problem, threads);
   SwitchOnSpecialHeuristics(&problem, heuristics);
   TMoveList result;
@@ -163,7 +164,7 @@ TEST_F(HeuristicSoundness, EveryHeuristicSetProvesExactlyTheReferenceKeys) {
   for (std::size_t s = 0; s < sets.size(); ++s) {
     const unsigned threads = s % 2 == 0 ? 1u : 2u;
     for (const TPosition& p : positions) {
-      const std::vector<std::string> keys = SolveAll(p, sets[s].word, threads);
+      const std::vector<std::string> keys = Solve(p, sets[s].word, threads, true);
       EXPECT_EQ(keys, p.keys) << p.fen << " #" << p.moves << " under " << sets[s].name << ", " << threads
                               << " thread(s)";
       if (keys != p.keys) return;
@@ -204,6 +205,25 @@ TEST_F(HeuristicSoundness, EveryForcedMateKeyIsAReferenceKey) {
         }
       }
   EXPECT_GT(proven, 0);
+}
+
+// The default solve (the root's choice, first key sought) reports a key
+// only where the reference has one, and then one of the reference's.
+TEST_F(HeuristicSoundness, TheFirstKeyOfTheDefaultSolveIsAReferenceKey) {
+  std::vector<TPosition> positions = SampleCollection();
+  const std::vector<TPosition> random = RandomMates();
+  positions.insert(positions.end(), random.begin(), random.end());
+  for (const unsigned threads : {1u, 2u})
+    for (const TPosition& p : positions) {
+      const std::vector<std::string> keys = Solve(p, 0, threads, false);
+      if (p.keys.empty()) {
+        EXPECT_TRUE(keys.empty()) << p.fen << " #" << p.moves << ", " << threads << " thread(s)";
+        continue;
+      }
+      ASSERT_FALSE(keys.empty()) << p.fen << " #" << p.moves << ", " << threads << " thread(s)";
+      EXPECT_NE(std::find(p.keys.begin(), p.keys.end(), keys.front()), p.keys.end())
+          << p.fen << " #" << p.moves << " gave " << keys.front() << ", " << threads << " thread(s)";
+    }
 }
 
 // A problem's own options in its .cp text, and what the user switches on,

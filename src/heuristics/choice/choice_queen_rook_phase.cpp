@@ -1,0 +1,120 @@
+// The choice's phase of the single queen or rook, the promoted Black men,
+// the receding Black king and the Black queen's checks.
+
+#include <algorithm>
+
+#include "board/figure_codes.h"
+#include "board/heuristic_choice_hooks.h"
+#include "board/search_context.h"
+#include "board/search_hooks.h"
+#include "board/special_heuristic_bits.h"
+#include "board/square_lift.h"
+#include "heuristics/choice/choice_material.h"
+#include "heuristics/choice/choice_survey.h"
+#include "heuristics/heuristic_parameters.h"
+#include "heuristics/relaxation/king_zone_counts.h"
+#include "predicates/black_mobility.h"
+#include "predicates/passed_pawns.h"
+#include "predicates/single_defences.h"
+#include "search/black_defence_probes.h"
+
+namespace {
+
+constexpr int kQueenRuleMaterialLimit = 22;
+
+// The moves the most advanced Black pawn needs to promote; 99 without one.
+int BlackPromotionMoves(const TChessboard* board) {
+  for (int s = 0; s < 64; ++s)
+    if (IsBlackPawnCode(board->m_ucSquares[s])) return std::min(RankOf(s), 5);
+  return 99;
+}
+
+// The Black king's flights (king lifted) with the White queen off the board.
+int CountBlackKingFlightsWithoutWhiteQueen(TChessboard* board) {
+  for (int q = 0; q < 64; ++q)
+    if (board->m_ucSquares[q] == WHITE_QUEEN) {
+      TCountedFigureLift queen(board, q);
+      return LiftedKingFlights(board);
+    }
+  return LiftedKingFlights(board);
+}
+
+int CountWhitePawnsNextToBlackKing(const TChessboard* board) {
+  int n = 0;
+  for (int s = 0; s < 64; ++s)
+    if (board->m_ucSquares[s] == WHITE_PAWN && KingDistance(s, board->BlackKingSquare()) == 1) ++n;
+  return n;
+}
+
+bool CanBlackPawnPromoteInTime(const TChessboard* board) {
+  return BlackPromotionMoves(board) <= (board->m_usPliesLeft + 1) / 2;
+}
+
+void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
+  if (CountOf(board, FC_WHITE_QUEENS) != 1 || CountOf(board, FC_WHITE_ROOKS) != 0 ||
+      s.m_nWhiteMaterial >= kQueenRuleMaterialLimit)
+    return;
+  const int whiteMinor = CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS);
+  if (IsBlackKingInCorner(board) && whiteMinor != 0) {
+    // Only a lone bishop with the king in a1 or h1 stays, and not the one of
+    // the corner's colour while the king has no flight.
+    if (board->m_cBlackKingRank != 0 || CountOf(board, FC_WHITE_KNIGHTS) != 0 || CountOf(board, FC_WHITE_BISHOPS) != 1)
+      return;
+    for (int b = 0; b < 64; ++b)
+      if (board->m_ucSquares[b] == WHITE_BISHOP && SquareColor(b) == SquareColor(board->BlackKingSquare()) &&
+          s.m_nFlightsNoKing == 0)
+        return;
+  }
+  if (s.m_bCanPromote) return;
+  // TODO(special-heuristic choice): the held-in Black figures of four White
+  // figures; every Black figure counts as free.
+  const int figures = WhiteFiguresOnBoard(board);
+  const int qFlights = CountBlackKingFlightsWithoutWhiteQueen(board);
+  if (figures <= 1 || qFlights >= figures) {
+    Set(board, SH_SAVEQUEENROOK);
+  } else if (CountWhitePawnsNextToBlackKing(board) < 3 &&
+             (qFlights + 2 >= figures || CountBlackFiguresWithSafeMove(board) > figures)) {
+    Set(board, SH_SAVEQUEENROOK);
+  } else if (figures <= 3 && CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) == 1 &&
+             KingsDistance(board) > 2 && BlackPieceHasMoveAvoidingMateInOne(board) == 0) {
+    Set(board, SH_SAVEQUEENROOK);
+  }
+}
+
+void ChoosePromotedMen(TChessboard* board, const TChoiceSurvey& s) {
+  if (CountOf(board, FC_BLACK_PAWNS) == 0 || !CanBlackPawnPromoteInTime(board)) return;
+  const bool blackHeavy = CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS) != 0;
+  if (s.m_nWhiteFigures >= 2 || (s.m_nWhiteQueens != 0 && s.m_nWhiteMaterial >= s.m_nBlackMaterial) ||
+      (s.m_nWhiteFigures == 0 && !blackHeavy))
+    Set(board, SH_DONTLETPROMOTEDQUEENMOVE);
+  else
+    Set(board, SH_DONTLETPROMOTEDFIGUREMOVE);
+}
+
+void ChooseUnrecedingKing(TChessboard* board, const TChoiceSurvey& s) {
+  std::uint8_t far = 0;
+  if (s.m_nWhiteQueens == 0 && CountOf(board, FC_WHITE_ROOKS) == 0 &&
+      CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS) == 0 && !FindPromotingWhitePawn(board, &far) &&
+      KingsDistance(board) == 2 && EdgeDistanceOf(board) >= 1 && CountWhitePawnsWithinTwoOfBlackKing(board) <= 3 &&
+      !s.m_bLightPattern)
+    Set(board, SH_DONTRECEDEBLACKKING);
+  // TODO(special-heuristic choice): the queen and knight against few Black
+  // men around their king.
+}
+
+void ChooseQueenChecks(TChessboard* board) {
+  const int queens = CountOf(board, FC_BLACK_QUEENS);
+  if (queens == 0) return;
+  if (queens > HeuristicParameters(StateOf(board)).m_ucLockedBlackQueens) Set(board, SH_DONTLETBLACKQUEENCHECKTWICE);
+  if (!NeedsBlackQueenCheckHeuristic(board)) Clear(board, SH_DONTLETBLACKQUEENCHECKTWICE);
+}
+
+}  // namespace
+
+void ChooseQueenRookAndPawnRules(TChessboard* board, TChoiceSurvey& survey) {
+  ChooseSingleQueen(board, survey);
+  // TODO(special-heuristic choice): the single-rook rule.
+  ChoosePromotedMen(board, survey);
+  ChooseUnrecedingKing(board, survey);
+  ChooseQueenChecks(board);
+}

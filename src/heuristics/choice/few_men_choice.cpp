@@ -1,0 +1,223 @@
+#include "heuristics/choice/few_men_choice.h"
+
+#include <algorithm>
+
+#include "board/figure_codes.h"
+#include "board/heuristics_key.h"
+#include "board/legal_move_counts.h"
+#include "board/make_move_patterns.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "heuristics/choice/choice_material.h"
+#include "heuristics/choice/choice_survey.h"
+#include "heuristics/choice/heuristic_choice.h"
+#include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/relaxation/white_attack_tests.h"
+#include "heuristics/reply_checks/choice_material_predicates.h"
+#include "heuristics/reply_checks/kept_figure_selection.h"
+#include "predicates/passed_pawns.h"
+#include "problem/chess_problem.h"
+#include "problem/solve_pass.h"
+
+namespace {
+
+constexpr int kLongProblemPlies = 23;
+
+// The few-men values of the position.
+struct TFewMen {
+  int wQ, bQ, wR, bR, wB, bB, wN, bN, wP, bP;
+  int W, B, men, wQlive;
+  int edge, kdist;
+  int matW, matB;
+};
+
+TFewMen Measure(TChessboard* board) {
+  TFewMen m{};
+  m.wQ = CountOf(board, FC_WHITE_QUEENS);
+  m.bQ = CountOf(board, FC_BLACK_QUEENS);
+  m.wR = CountOf(board, FC_WHITE_ROOKS);
+  m.bR = CountOf(board, FC_BLACK_ROOKS);
+  m.wB = CountOf(board, FC_WHITE_BISHOPS);
+  m.bB = CountOf(board, FC_BLACK_BISHOPS);
+  m.wN = CountOf(board, FC_WHITE_KNIGHTS);
+  m.bN = CountOf(board, FC_BLACK_KNIGHTS);
+  m.wP = CountOf(board, FC_WHITE_PAWNS);
+  m.bP = CountOf(board, FC_BLACK_PAWNS);
+  m.W = m.wQ + m.wR + m.wB + m.wN;
+  m.B = m.bQ + m.bR + m.bB + m.bN;
+  m.men = 2 + m.W + m.B + m.wP + m.bP;
+  m.wQlive = m.wQ;
+  m.edge = EdgeDistanceOf(board);
+  m.kdist = KingsDistance(board);
+  m.matW = WhiteMaterialOf(board);
+  m.matB = BlackMaterialOf(board);
+  if (IsWhiteQueenLost(board)) {
+    --m.wQlive;
+    --m.W;
+    --m.men;
+  }
+  return m;
+}
+
+// The rank index of the lowest Black pawn (the one on the lowest square),
+// the seventh rank counted as the sixth; -1 without one.
+int LowestBlackPawnRank(const TChessboard* board) {
+  for (int s = 0; s < 64; ++s)
+    if (IsBlackPawnCode(board->m_ucSquares[s])) return std::min(RankOf(s), 5);
+  return -1;
+}
+
+// The trial of the edge set for a long problem, with the fallbacks that
+// loosen it step by step.
+void TryEdgeForLongProblem(TChessboard* board, THeuristicTrialCache* cache) {
+  THeuristicSettings& h = WritableHeuristicSettings(StateOf(board));
+  const std::uint32_t set = SH_KEEPKINGONTHEEDGE | (board->m_uiSpecialHeuristics & SH_DONTLETPROMOTEDQUEENMOVE);
+  if (TestHeuristicSet(board, set, cache, 0)) return;
+  if (!h.m_bDontLetKingMoveAllowExceptions) {
+    h.m_bDontLetKingMoveAllowExceptions = true;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    if (TestHeuristicSet(board, set, cache, 0)) return;
+  }
+  if (h.m_bDontLetKingMoveStrict) {
+    h.m_bDontLetKingMoveStrict = false;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    if (TestHeuristicSet(board, SH_KEEPKINGONTHEEDGE, cache, 0)) return;
+  }
+  Clear(board, SH_KEEPKINGONTHEEDGE);
+  if (TestHeuristicSet(board, SH_KEEPKINGWITHINEXTEDGE, cache, 0)) Set(board, SH_KEEPKINGWITHINEXTEDGE);
+}
+
+}  // namespace
+
+std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCall, bool keepProbeFlag,
+                                               THeuristicTrialCache* cache) {
+  TSearchStatePlain& st = StateOf(board);
+  THeuristicSettings& h = WritableHeuristicSettings(st);
+  const TFewMen m = Measure(board);
+  std::uint16_t ret = NF_FEW_MEN;
+  if (fewMenCall) board->m_usNodeFlags |= NF_FEW_MEN;
+  if (IsWhiteMaterialLight(board)) ret |= NF_WHITE_MATERIAL_LIGHT;
+  if (m.B + m.bP == 0) ret |= NF_BLACK_BARE_KING;
+  const bool light = IsLightMaterialPattern(board);
+  if (light) ret |= NF_LIGHT_MATERIAL;
+  if (keepProbeFlag) ret |= NF_GLOBAL_REGISTER;
+  if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
+    THeuristicLineState& line = st.m_HeuristicLine;
+    line.m_ucKeptBlockedCount = reply_checks::FindFiguresNotToUnblock(board, line.m_ucKeptBlockedListedSquares, false);
+  }
+
+  bool loneRook = false;
+  if (board->m_bWhiteListsValid) {
+    if (m.B == 1 && m.wR == 1 && m.wP == 0) {
+      const bool knight = m.bN == 1;
+      if (m.W == 1) {
+        loneRook = true;
+        if (knight && BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) {
+          Set(board, SH_CAPTUREKNIGHT);
+          st.m_HeuristicLine.m_ucCaptureKnightState = 0;
+          h.m_ucRelaxOnCapturedFigures = 1;
+          h.m_usDeferCheckMoves = 3;
+        } else if (!knight) {
+          h.m_ucRelaxOnCapturedFigures = 1;
+          h.m_usDeferCheckMoves = 1;
+        }
+      } else if (m.W == 2 && m.wB + m.wN == 1 && knight) {
+        Set(board, SH_CAPTUREKNIGHT);
+        st.m_HeuristicLine.m_ucCaptureKnightState = 0;
+        if (m.edge == 0 && Has(board, SH_KEEPKINGONTHEEDGE)) {
+          Clear(board, SH_KEEPKINGONTHEEDGE);
+          Set(board, SH_KEEPKINGWITHINEXTEDGE);
+        }
+        h.m_ucRelaxOnCapturedFigures = 1;
+        h.m_usDeferCheckMoves = 2;
+      }
+    }
+    if (m.B == 1 && m.bR == 1 && m.W == 1 && m.wQlive == 1) {
+      h.m_ucRelaxOnCapturedFigures = 1;
+      h.m_usDeferCheckMoves = 0;
+    }
+    if (m.W == 3 && m.wR == 1 && m.wB == 2 && m.wP == 0 && m.matW + 2 < m.matB && !light && m.kdist > 4 &&
+        CountBlackMenNearBlackKing(board, 2) == 0)
+      Set(board, SH_DONTLOSEANYFIGURES);
+    // TODO(special-heuristic choice): the two-minor-piece rule, the sealed
+    // Black bishop of one-colour play and the blocked queen's checks.
+    if (fewMenCall && m.wQlive == 1 && m.wR == 0) {
+      bool advanced = false;
+      for (int s = SquareAt(0, 5); s < 64; ++s)
+        if (board->m_ucSquares[s] == WHITE_PAWN) advanced = true;
+      if (!advanced && (m.edge != 0 || m.W == 1)) Set(board, SH_SAVEQUEENROOK);
+    }
+  }
+
+  if (board->m_usPliesLeft > 10) {
+    const int lowest = LowestBlackPawnRank(board);
+    if (lowest >= 0 && lowest + 1 <= board->m_usPliesLeft / 2) {
+      const bool figure = ((m.W <= 1 && m.wQlive == 0) || (m.wR == 0 && m.wQ == 0 && m.wB + m.wN <= 2 && m.wP == 0)) &&
+                          (m.W != 0 || m.bR + m.bQ != 0);
+      Set(board, figure ? SH_DONTLETPROMOTEDFIGUREMOVE : SH_DONTLETPROMOTEDQUEENMOVE);
+    }
+    if (m.wQlive + m.wR <= 1 &&
+        (st.m_HeuristicLine.m_ucKeptBlockedCount != 0 || st.m_HeuristicLine.m_DynamicKeptBlockedList.m_ucCount != 0))
+      reply_checks::SetUpFiguresNotToUnblock(board);
+    if (fewMenCall && ((m.wR == 0 && m.wQ == 0) || m.W + m.wP == 1)) {
+      std::uint8_t far = 0;
+      const bool promoting = FindPromotingWhitePawn(board, &far);
+      const bool skip =
+          (m.W != 0 && promoting && far == 0) || (promoting && m.W >= 2 && m.B == 0 && (m.W != 2 || m.edge <= 1));
+      if (!skip) Set(board, SH_AREKINGSNEAR);
+    }
+    if (m.edge == 0) {
+      Set(board, SH_KEEPKINGONTHEEDGE);
+      if (IsBlackKingInCorner(board))
+        h.m_bDontLetKingMoveStrict = true;
+      else if (m.wQlive == 0 && m.wR == 0)
+        h.m_bDontLetKingMoveStrict = false;
+    }
+    // TODO(special-heuristic choice): the rules of a king two lines or more
+    // from the edge.
+  }
+
+  const int n = LiftedKingFlights(board);
+  if (m.edge != 0 && n <= 2) {
+    if (m.W >= 3)
+      Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+    else if (m.W == 2 && m.kdist <= 2 && m.men > 4 && (m.wN != 2 || CountWhitePawnsWithinTwoOfBlackKing(board) != 0))
+      Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+  }
+
+  if (Has(board, SH_ASSERTBLACKKINGSURROUNDED)) Clear(board, SH_DONTRECEDEBLACKKING);
+  if ((loneRook || Has(board, SH_CAPTUREKNIGHT)) && m.bP == 0 && Has(board, SH_KEEPKINGONTHEEDGE)) {
+    Clear(board, SH_KEEPKINGONTHEEDGE);
+    Set(board, SH_KEEPKINGWITHINEXTEDGE);
+  }
+  if (m.wP + m.bP == 0 && m.W <= 2 && m.wQlive == 0) {
+    Clear(board, SH_ASSERTBLACKKINGSURROUNDED);
+    Set(board, SH_AREKINGSNEAR);
+  }
+  if (Has(board, SH_DONTLOSEANYFIGURES) && m.wR != 0 && m.B + m.bP <= 1) {
+    Clear(board, SH_DONTLOSEANYFIGURES);
+    Set(board, SH_SAVEQUEENROOK);
+  }
+  if (fewMenCall && m.edge == 1 &&
+      !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED) &&
+      (m.wR + m.wQ != 0 || m.wN >= 2))
+    Set(board, SH_KEEPKINGWITHINEXTEDGE);
+  if (m.wN == 2 && m.wQ + m.wR + m.wB + m.wP == 0) Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+
+  if (board->m_usRootPlies > kLongProblemPlies && Has(board, SH_KEEPKINGONTHEEDGE)) {
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    TryEdgeForLongProblem(board, cache);
+  }
+  if (Has(board, SH_DONTLETPROMOTEDQUEENMOVE) && Has(board, SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED) &&
+      m.wQ != 0 && m.matW >= (3 * m.matB) / 2)
+    Clear(board, SH_DONTLETPROMOTEDQUEENMOVE);
+  if (Has(board, SH_DONTLETPROMOTEDQUEENMOVE) && Has(board, SH_DONTLETPROMOTEDFIGUREMOVE))
+    Clear(board, SH_DONTLETPROMOTEDQUEENMOVE);
+
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  if (const TChessProblem* problem = ProblemOf(board)) ApplyProblemHeuristicOptions(problem, board);
+  return ret;
+}

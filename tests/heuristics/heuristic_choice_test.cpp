@@ -1,0 +1,207 @@
+// The heuristic choice from the root's position: its material tests, the
+// few-men table, the frame's fixed rules, and that it only ever changes the
+// heuristics, never the men.
+
+#include "heuristics/choice/heuristic_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "attached_problem.h"
+#include "board/search_context.h"
+#include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
+#include "heuristics/choice/choice_material.h"
+#include "heuristics/choice/few_men_choice.h"
+#include "heuristics/heuristic_parameters.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "problem/solve_overrides.h"
+#include "random_positions.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+// One root move scored 10, so that the finishing steps run.
+TRootMoveScoreMap OneScoredMove() { return {{10, {MakeMove(12, 28)}}}; }
+
+TEST(ChoiceMaterial, LightWhiteMaterialAndTheEndingsTheDataTakeOver) {
+  struct TCase {
+    const char* fen;
+    bool light;
+    bool reduction;
+  };
+  const TCase cases[] = {
+      // Two knights and a pawn against a pawn: not light; without the pawns light.
+      {"7k/8/8/8/8/6p1/1P6/NNK5 w", false, false},
+      {"7k/8/8/8/8/8/8/NNK5 w", true, false},
+      {"7k/8/8/8/8/8/8/Q1K5 w", true, false},
+      {"7k/8/8/8/8/8/8/QRK5 w", true, false},
+      {"7k/8/8/8/8/8/P7/QRK5 w", false, false},
+      // Queen against rook, bishop and pawn, the Black king on the edge.
+      {"7k/6b1/5r2/8/8/2p5/8/Q1K5 w", true, true},
+      // The same with the Black king off the edge.
+      {"8/6b1/5rk1/8/8/2p5/8/Q1K5 w", true, false},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    EXPECT_EQ(IsWhiteMaterialLight(root.get()), c.light) << c.fen;
+    EXPECT_EQ(SuitsReductionToGlobalRegisterPositions(root.get()), c.reduction) << c.fen;
+  }
+}
+
+TEST(ChoiceMaterial, WrongBishopForTheRookPawn) {
+  struct TCase {
+    const char* fen;
+    bool wrong;
+  };
+  const TCase cases[] = {
+      {"k7/8/8/8/8/P7/8/2B1K3 w", true},     // dark bishop, a8 light
+      {"k7/8/8/8/8/P7/8/3BK3 w", false},     // light bishop
+      {"k7/8/8/8/8/P7/8/2BBK3 w", false},    // bishops of both colours
+      {"k7/8/8/8/8/P1P5/8/2B1K3 w", false},  // pawns on two files
+  };
+  for (const TCase& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    UpdateWrongBishopRookPawnFlag(root.get());
+    EXPECT_EQ((root->m_usStateFlags & SF_WRONG_BISHOP) != 0, c.wrong) << c.fen;
+  }
+  EXPECT_TRUE(IsStrictlyInsideBox(3, 3, 1, 1, 5, 5));
+  EXPECT_TRUE(IsStrictlyInsideBox(3, 3, 5, 5, 1, 1));
+  EXPECT_FALSE(IsStrictlyInsideBox(1, 3, 1, 1, 5, 5));
+}
+
+TEST(ChoiceMaterial, QueenCheckRuleIsDecidedWithoutASearchWhereThePositionSettlesIt) {
+  // No Black queen; 16 plies left; two flights for the Black king.
+  TRootBoard noQueen("7k/8/8/8/8/8/8/Q1K5 w", 21);
+  EXPECT_FALSE(NeedsBlackQueenCheckHeuristic(noQueen.get()));
+  TRootBoard shortOne("7k/8/8/8/8/3q4/8/Q1K5 w", 16);
+  EXPECT_TRUE(NeedsBlackQueenCheckHeuristic(shortOne.get()));
+  TRootBoard flights("8/8/4k3/8/8/3q4/8/Q1K5 w", 21);
+  EXPECT_TRUE(NeedsBlackQueenCheckHeuristic(flights.get()));
+  // Rook and queen against queen and bishop: White's material is more than
+  // twice Black's beyond the queen.
+  TRootBoard material("7k/8/8/8/8/3qb3/8/QRK5 w", 21);
+  EXPECT_FALSE(NeedsBlackQueenCheckHeuristic(material.get()));
+}
+
+class HeuristicChoice : public ::testing::Test {
+ protected:
+  std::uint16_t Choose(const char* fen, int plies, const TRootMoveScoreMap& scores = OneScoredMove()) {
+    EXPECT_TRUE(m_Root.Set(fen, plies)) << fen;
+    UseSearchLayerHooks(m_Root.get());
+    m_pProblem = std::make_unique<TAttachedProblem>(m_Root.get(), 0);
+    HeuristicParameters(StateOf(m_Root.get())) = THeuristicParameters{};
+    return SelectSpecialHeuristics(m_Root.get(), scores);
+  }
+  std::uint32_t Word() { return m_Root->m_uiSpecialHeuristics; }
+  const THeuristicSettings& Settings() { return HeuristicSettingsOf(m_Root.get()); }
+
+  TRootBoard m_Root;
+  std::unique_ptr<TAttachedProblem> m_pProblem;
+};
+
+TEST_F(HeuristicChoice, FewMenTableForTheLoneRookAgainstAKnight) {
+  // The Black king has a flight: the knight is to be captured, the edge
+  // relaxes after one capture and three deferred moves.
+  const std::uint16_t flags = Choose("8/8/8/8/8/2n5/1k6/4K2R w", 15);
+  EXPECT_NE(flags & NF_FEW_MEN, 0);
+  EXPECT_NE(Word() & SH_CAPTUREKNIGHT, 0u);
+  EXPECT_EQ(Settings().m_ucRelaxOnCapturedFigures, 1);
+  EXPECT_EQ(Settings().m_usDeferCheckMoves, 3);
+  // Without a flight none of the three.
+  Choose("8/8/8/8/8/2n5/7R/k1K5 w", 15);
+  EXPECT_EQ(Word() & SH_CAPTUREKNIGHT, 0u);
+}
+
+TEST_F(HeuristicChoice, FixedRulesOfTheFrame) {
+  // Every position gets the three-moves check; a lone White bishop sets its flag.
+  Choose("7k/8/8/8/8/8/8/2B1K3 w", 9);
+  EXPECT_NE(Word() & SH_3MOVESTOMATE, 0u);
+  Choose("r3k3/pppppppp/8/8/8/8/6B1/4K3 w", 9);
+  EXPECT_NE(Word() & SH_3MOVESTOMATE, 0u);
+  EXPECT_NE(Choose("r3k3/pppppppp/8/8/8/8/6B1/4K3 w", 9) & NF_LONE_WHITE_BISHOP, 0);
+  // Eight men or more take the long path: no few-men flag.
+  EXPECT_EQ(Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9) & NF_FEW_MEN, 0);
+  // Ten plies are too few for the forced-mate search.
+  Choose("r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R2QK2R w", 10);
+  EXPECT_EQ(Word() & SH_FINDFORCEDMATE, 0u);
+}
+
+// The Black bishop on c3 is Black's only mobile man; every White capture
+// there stalemates the king in a1: it is kept on the long diagonal. With
+// the b3 bishop gone the king has a2, and the rule does not hold.
+TEST_F(HeuristicChoice, TheMainDiagonalBishopWhoseCaptureStalemates) {
+  Choose("8/8/8/4B3/8/1Bb5/1P6/k1K5 w", 9);
+  EXPECT_NE(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+  EXPECT_EQ(Settings().m_ucMainDiagonalBlackPiece, 18);
+  EXPECT_EQ(SolveControlOf(m_Root.get())->m_bSafeMode, 1);
+  Choose("8/8/8/4B3/8/2b5/1P6/k1K5 w", 9);
+  EXPECT_EQ(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+}
+
+// A lone queen (material 12) is kept; with queen, bishop, knight and seven
+// pawns (material 22) the queen rule does not run.
+TEST_F(HeuristicChoice, TheSingleQueenIsSavedUnderTwentyTwo) {
+  Choose("3k4/ppp5/8/8/8/8/5PPP/2Q3K1 w", 9);
+  EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
+  Choose("3k4/ppp5/8/8/8/8/PPPPPPP1/2BQK1N1 w", 9);
+  EXPECT_EQ(Word() & SH_SAVEQUEENROOK, 0u);
+}
+
+TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
+  const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
+  EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);
+  const std::uint16_t scored =
+      Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {{40, {MakeMove(7, 15)}}, {7, {MakeMove(7, 6)}}});
+  EXPECT_NE(scored & NF_SHORT_SEARCH_FAVOURED, 0);
+}
+
+// A run that forbids special heuristics (the brute-force phase) gets none,
+// whatever the position, and the exact search mode.
+TEST_F(HeuristicChoice, ARunWithoutHeuristicsGetsAnEmptyWord) {
+  TSolveOverrides none;
+  none.m_cNoHeuristics = 1;
+  ASSERT_TRUE(m_Root.Set("8/8/8/8/8/2n5/1k6/4K2R w", 15));
+  UseSearchLayerHooks(m_Root.get());
+  TAttachedProblem problem(m_Root.get(), 0);
+  problem->m_pPassSettings = &none;
+  SelectSpecialHeuristics(m_Root.get(), OneScoredMove());
+  EXPECT_EQ(Word(), 0u);
+  EXPECT_EQ(m_Root->m_iHeuristicsKey, 0);
+  EXPECT_EQ(m_Root->m_ucSearchMode, 2);
+  problem->m_pPassSettings = nullptr;
+}
+
+// The choice writes the heuristics and the parameters only: the men, the
+// counts, the kings and the lists are as they were.
+TEST(HeuristicChoiceBoard, TheChoiceLeavesTheMenAsItFoundThem) {
+  TRandomPositions positions(20261228);
+  TRandomPositionOptions options;
+  options.minMen = 3;
+  options.maxMen = 16;
+  for (int i = 0; i < 60; ++i) {
+    TRootBoard root;
+    const std::string fen = positions.Next(*root.get(), true, options);
+    root->m_usPliesLeft = root->m_usRootPlies = static_cast<std::uint16_t>(5 + 2 * (i % 8));
+    UseSearchLayerHooks(root.get());
+    TAttachedProblem problem(root.get(), 0);
+    const TChessboard before = *root.get();
+    SelectSpecialHeuristics(root.get(), OneScoredMove());
+    EXPECT_EQ(std::memcmp(before.m_ucSquares, root->m_ucSquares, sizeof before.m_ucSquares), 0) << fen;
+    EXPECT_EQ(std::memcmp(before.m_ucFigureCounts, root->m_ucFigureCounts, sizeof before.m_ucFigureCounts), 0) << fen;
+    EXPECT_EQ(before.BlackKingSquare(), root->BlackKingSquare()) << fen;
+    EXPECT_EQ(before.WhiteKingSquare(), root->WhiteKingSquare()) << fen;
+    EXPECT_EQ(before.m_ucWhiteQueen, root->m_ucWhiteQueen) << fen;
+    EXPECT_EQ(before.m_usPliesLeft, root->m_usPliesLeft) << fen;
+  }
+}
+
+}  // namespace
