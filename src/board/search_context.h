@@ -55,16 +55,31 @@ struct TSearchStatePlain {
   TLayerSlots m_LayerSlots;
 };
 static_assert(std::is_trivially_copyable_v<TSearchStatePlain>, "a worker clone takes the state in one copy");
-static_assert(sizeof(TSearchStatePlain) == 9600, "the search state grew or shrank: its records say by how much");
+static_assert(sizeof(TSearchStatePlain) == 9592, "the search state grew or shrank: its records say by how much");
 
-// The pause byte of a scheduler level's worker (0 run, 1 pause, 2 leave) is
-// written by the level's thread while the worker reads it.
-inline std::uint8_t LoadPauseByte(const TSearchStatePlain& st) {
-  return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(st.m_Thread.m_ucPauseByte))
+// The line's pause word: the scheduler's pause byte (0 run, 1 pause,
+// 2 leave) with the root move's answered mark above it, so that every test
+// for a leave (2 and up) also sees the mark. Written by other threads while
+// the line reads it.
+inline std::uint16_t LoadPauseWord(const TSearchStatePlain& st) {
+  return std::atomic_ref<std::uint16_t>(const_cast<std::uint16_t&>(st.m_Thread.m_usPauseWord))
       .load(std::memory_order_acquire);
 }
+// Sets the pause byte; the answered mark stays as it is.
 inline void StorePauseByte(TSearchStatePlain& st, std::uint8_t value) {
-  std::atomic_ref<std::uint8_t>(st.m_Thread.m_ucPauseByte).store(value, std::memory_order_release);
+  std::atomic_ref<std::uint16_t> word(st.m_Thread.m_usPauseWord);
+  std::uint16_t old = word.load(std::memory_order_relaxed);
+  while (!word.compare_exchange_weak(old, static_cast<std::uint16_t>((old & 0xFF00U) | value),
+                                     std::memory_order_release, std::memory_order_relaxed)) {
+  }
+}
+// Sets or clears the mark that another worker answered the line's root move.
+inline void MarkRootMoveAnswered(TSearchStatePlain& st, bool answered) {
+  std::atomic_ref<std::uint16_t> word(st.m_Thread.m_usPauseWord);
+  if (answered)
+    word.fetch_or(0x100U, std::memory_order_release);
+  else
+    word.fetch_and(0x00FFU, std::memory_order_release);
 }
 
 // SH_KEEPKINGONTHEEDGE's strict form as the line has it: the settings' value

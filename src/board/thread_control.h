@@ -10,12 +10,15 @@
 struct TThreadControl {
   std::int16_t m_shSlotId;
   std::uint8_t m_ucWorkersPerLevel;
-  // The pause byte of a scheduler level's worker (0 run, 1 pause, 2 leave),
-  // written by the level's thread while the worker reads it (atomic_ref).
-  std::uint8_t m_ucPauseByte;
   // Raised for each leave a scheduler level told this thread's worker; no
   // verdict is stored while it is non-zero.
   std::uint8_t m_ucStoppedByScheduler;
+  // Low byte: the pause byte of a scheduler level's worker (0 run, 1 pause,
+  // 2 leave), written by the level's thread. High byte: the mark that
+  // another root worker answered the root move this line searches, written
+  // by that worker. Both read by the line in one load (atomic_ref), so that
+  // the answered mark reads as a leave and costs the polls nothing.
+  std::uint16_t m_usPauseWord;
   // The search raised the stop state for its own slot; the worker that ran
   // it lowers the state again once the search has ended.
   bool m_bSelfStopRequested;
@@ -37,10 +40,6 @@ struct TThreadControl {
   std::uint8_t m_ucRootMoveSlot;
   std::uint8_t m_ucHelperRank;
   std::uint64_t m_ullLastProgressTick;
-  // Set by the root worker with its root move slot: the move's mark in the
-  // root-move table that another worker on it has answered it (null: the
-  // line searches no such move). Every poll of the line reads it.
-  const std::atomic<std::uint8_t>* m_pRootMoveAnswered;
 };
-static_assert(sizeof(TThreadControl) == 32,
+static_assert(sizeof(TThreadControl) == 24,
               "TThreadControl is part of every copy of the search state: a new field sizes it here on purpose");

@@ -28,6 +28,8 @@
 #include "problem/root_move_filter_source.h"
 #include "problem/root_trace.h"
 #include "problem/sort_indications.h"
+
+struct TSearchStatePlain;
 #include "problem/variant.h"
 #include "register/aggregated_temporary_register.h"
 #include "register/hint_move_queue.h"
@@ -111,9 +113,11 @@ struct TRootBoard : TChessboard {
   std::vector<std::uint8_t> m_vecRootTaken;
   std::vector<std::uint8_t> m_vecRootHelpers;
   std::vector<std::uint64_t> m_vecRootHeldSince;  // tick of the holder's start, ms
-  // Per move, set once its result is closed: read without the lock by the
-  // lines still searching it, which then stop. Sized before the workers start.
-  std::vector<std::atomic<std::uint8_t>> m_vecRootDecided;
+  // The search state of each worker's line while it searches a root move
+  // of this table (null otherwise), by worker index: closing a move's
+  // result marks the lines still on it answered, and they stop. Guarded by
+  // m_csRootTable.
+  std::array<TSearchStatePlain*, 64> m_apLinesOnMoves{};
   // Per move, which worker searches each reply to it now (search/reply_claims.h):
   // made before the workers start, written and read by them without the lock.
   std::vector<std::unique_ptr<TReplyClaimTable>> m_vecReplyClaims;

@@ -273,8 +273,8 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
   TSearchStatePlain& st = StateOf(b);
   const std::uint16_t plies = b->m_usPliesLeft;
 
-  while (LoadPauseByte(st) != 0) {
-    if (LoadPauseByte(st) > 1 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return TNodeResult::NoMate;
+  while (LoadPauseWord(st) != 0) {
+    if (LoadPauseWord(st) > 1 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return TNodeResult::NoMate;
     std::this_thread::sleep_for(std::chrono::milliseconds(PAUSE_STEP_MS));
   }
 

@@ -300,8 +300,8 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
   const std::uint16_t r = b->m_usPliesLeft;
   // Step 1: wait while the solve is paused; a stop or a pause of kind 2 and up leaves
   // the line unrefuted.
-  while (LoadPauseByte(st) != 0) {
-    if (LoadPauseByte(st) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return LIGHT_NOT_REFUTED;
+  while (LoadPauseWord(st) != 0) {
+    if (LoadPauseWord(st) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop) return LIGHT_NOT_REFUTED;
     std::this_thread::sleep_for(std::chrono::milliseconds(kLeaveStepMs));
   }
   // Step 2: list Black's replies.
@@ -335,7 +335,7 @@ int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {
         return LIGHT_CUT;
       case TNodePoll::Stop:
         // A thread told to leave reports no refutation.
-        return LoadPauseByte(st) >= 2 ? LIGHT_NOT_REFUTED : LIGHT_CUT;
+        return LoadPauseWord(st) >= 2 ? LIGHT_NOT_REFUTED : LIGHT_CUT;
       case TNodePoll::GoOn:
         break;
     }

@@ -30,7 +30,7 @@ void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {
   if (reg == nullptr) return;
   const TSearchStatePlain& state = StateOf(board);
   if (board->m_usRootPlies < MIN_ROOT_PLIES_TO_STORE || board->m_usPliesLeft < MIN_PLIES_TO_STORE) return;
-  if (!IsStoreRequested(board) || LoadPauseByte(state) > 1 || state.m_Counters.m_ucRegisterStoresForbidden != 0) return;
+  if (!IsStoreRequested(board) || LoadPauseWord(state) > 1 || state.m_Counters.m_ucRegisterStoresForbidden != 0) return;
   if (!IsRegisterComparable(board)) return;
   StoreInTemporaryRegister(*reg, board, plies, mate);
 }

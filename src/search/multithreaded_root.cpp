@@ -199,7 +199,6 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       board->m_vecRootHelpers.push_back(0);
       board->m_vecRootHeldSince.push_back(0);
     }
-    board->m_vecRootDecided = std::vector<std::atomic<std::uint8_t>>(board->m_vecRootResults.size());
     // Claims matter only where workers can meet on a move.
     board->m_vecReplyClaims.clear();
     if (threads > 1)

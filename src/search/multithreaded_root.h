@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <tuple>
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/search_context.h"
 #include "platform/critical_section.h"
 #include "platform/worker_thread.h"
 #include "problem/chess_problem.h"
@@ -50,13 +52,16 @@ constexpr TRootTableEntry RootTableEntryOf(TNodeResult result) { return static_c
 inline TRootTableEntry RootTableEntry(const TMultithreadedRootBoard* board, std::size_t k) {
   return static_cast<TRootTableEntry>(board->m_vecRootResults[k]);
 }
+// Closing an entry marks every line still searching the move answered.
 inline void SetRootTableEntry(TMultithreadedRootBoard* board, std::size_t k, TRootTableEntry entry) {
   board->m_vecRootResults[k] = static_cast<std::uint8_t>(entry);
-  if (!IsOpen(entry) && k < board->m_vecRootDecided.size())
-    board->m_vecRootDecided[k].store(1, std::memory_order_release);
+  if (IsOpen(entry)) return;
+  for (TSearchStatePlain* line : board->m_apLinesOnMoves)
+    if (line != nullptr && line->m_Thread.m_ucRootMoveSlot == k + 1) MarkRootMoveAnswered(*line, true);
 }
 
 inline constexpr int MAX_ROOT_WORKERS = 64;
+static_assert(std::tuple_size_v<decltype(TRootBoard::m_apLinesOnMoves)> == MAX_ROOT_WORKERS);
 
 // Worker results (m_nResult).
 inline constexpr std::int32_t ROOT_WORKER_RUNNING = 0;

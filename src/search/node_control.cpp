@@ -101,7 +101,7 @@ TNodePoll PollOnce(TChessboard* board, std::uint16_t plies, TMove* list, int cou
 TNodePoll node_control::PollInFull(TChessboard* board, std::uint16_t plies, TMove* list, int count, int& i,
                                    bool interrupted, std::uint32_t pauseMs, std::int8_t* results, int* skipped,
                                    bool jumps) {
-  if (IsRootMoveAnsweredElsewhere(board)) return TNodePoll::Stop;
+  if (IsToldToLeave(board)) return TNodePoll::Stop;
   const TNodePoll poll = PollOnce(board, plies, list, count, i, interrupted, pauseMs, results, skipped, jumps);
   if (poll != TNodePoll::Stop)
     board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest = poll == TNodePoll::Unwind;

@@ -26,9 +26,10 @@ enum class TNodePoll : std::uint8_t {
 
 namespace node_control {
 
-// The thread's pause byte says leave (2 and up).
+// The thread's pause word says leave (2 and up): a scheduler level told it
+// to, or another worker answered the line's root move.
 inline bool IsToldToLeave(const TChessboard* board) {
-  return LoadPauseByte(board->m_pSearchContext->m_State.m_Plain) >= 2;
+  return LoadPauseWord(board->m_pSearchContext->m_State.m_Plain) >= 2;
 }
 
 // Nearly every poll finds the whole solve running and the thread not told
@@ -37,9 +38,7 @@ inline bool IsToldToLeave(const TChessboard* board) {
 // would. Outside a solve (no control block) the full poll decides.
 inline bool IsPlainGoOn(TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
-  if (control == nullptr || control->State() != TSolveState::Run || IsToldToLeave(board) ||
-      IsRootMoveAnsweredElsewhere(board))
-    return false;
+  if (control == nullptr || control->State() != TSolveState::Run || IsToldToLeave(board)) return false;
   board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest = false;
   return true;
 }
@@ -79,8 +78,7 @@ inline TNodePoll PollBeforeReorderableMove(TChessboard* board, std::uint16_t pli
 // the thread was told to leave: the answer of the search just made may rest
 // on an interruption. Inline: every node asks it of its answer.
 inline bool IsSearchInterrupted(const TChessboard* board) {
-  if (node_control::IsToldToLeave(board) || board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest ||
-      IsRootMoveAnsweredElsewhere(board))
+  if (node_control::IsToldToLeave(board) || board->m_pSearchContext->m_State->m_Thread.m_bUnwindingForRequest)
     return true;
   return ControlStateForThread(board) > TSolveState::Pause &&
          ConfirmedControlStateForThread(board) > TSolveState::Pause;

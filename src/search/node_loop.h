@@ -205,7 +205,7 @@ class TSchedulerStrategy {
   int Collect(Policy& policy, TNodeCandidates& c, bool decline) {
     const TChessboard* const b = policy.Node();
     for (;;) {
-      if (LoadPauseByte(find_mate::StateOf(b)) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop)
+      if (LoadPauseWord(find_mate::StateOf(b)) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop)
         return kGiveUp;
       const std::uint16_t s = m_pLevel->PickFinishedSlot(decline);
       if (s == NO_SLOT) return kNoMatingSlot;
@@ -329,7 +329,7 @@ TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
     if (IsSearched(answer)) return ResultOf(answer);
   }
   if (c.m_pShared == nullptr && !c.m_bPieceByPiece && c.m_iCount >= 2 && ShouldOpenSchedulerLevel(b, 0)) {
-    if (LoadPauseByte(find_mate::StateOf(b)) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop)
+    if (LoadPauseWord(find_mate::StateOf(b)) >= 2 || ConfirmedControlStateForThread(b) == TSolveState::Stop)
       return TNodeResult::NoMate;
     if (std::unique_ptr<TSchedulerLevel> level = OpenSchedulerLevel(b, 0))
       return WalkWithScheduler(policy, c, first, std::move(level));

@@ -39,7 +39,7 @@ bool StopLineOfProvenFirstMove(TChessboard* board) {
       case TOwnStop::Busy:
         break;
     }
-    if (LoadPauseByte(st) >= 2) return true;
+    if (LoadPauseWord(st) >= 2) return true;
     backoff.Pause();
   }
 }

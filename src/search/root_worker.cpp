@@ -122,6 +122,24 @@ int TakeMoveToHelp(TMultithreadedRootBoard* driver, std::uint8_t& rank) {
   return k;
 }
 
+// The worker's line searches move k of the table from now on: once the
+// move is closed (now or later, by any worker) the line finds itself
+// answered and stops.
+void EnterLineOnMove(TMultithreadedRootBoard* driver, std::uint8_t worker, TSearchStatePlain& st, int k) {
+  std::lock_guard lock(driver->m_csRootTable);
+  st.m_Thread.m_ucRootMoveSlot = static_cast<std::uint8_t>(k + 1);
+  MarkRootMoveAnswered(st, !IsOpen(RootTableEntry(driver, static_cast<std::size_t>(k))));
+  driver->m_apLinesOnMoves[worker] = &st;
+}
+
+// The line left its move: no later close of the move reaches it.
+void LeaveLineOnMove(TMultithreadedRootBoard* driver, std::uint8_t worker, TSearchStatePlain& st) {
+  std::lock_guard lock(driver->m_csRootTable);
+  driver->m_apLinesOnMoves[worker] = nullptr;
+  st.m_Thread.m_ucRootMoveSlot = 0;
+  MarkRootMoveAnswered(st, false);
+}
+
 void LeaveMoveHelped(TMultithreadedRootBoard* driver, int k) {
   std::lock_guard lock(driver->m_csRootTable);
   --driver->m_vecRootHelpers[k];
@@ -340,14 +358,10 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     span.m_ucWorker = params->m_ucIndex;
     span.m_bHelper = helping;
     span.m_ullStartUs = RootTraceNowUs();
-    if (slotsRead) {
-      st.m_Thread.m_ucRootMoveSlot = static_cast<std::uint8_t>(k + 1);
-      st.m_Thread.m_pRootMoveAnswered = &driver->m_vecRootDecided[static_cast<std::size_t>(k)];
-    }
+    if (slotsRead) EnterLineOnMove(driver, params->m_ucIndex, st, k);
     st.m_Thread.m_ucHelperRank = rank;
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);
-    st.m_Thread.m_ucRootMoveSlot = 0;
-    st.m_Thread.m_pRootMoveAnswered = nullptr;
+    if (slotsRead) LeaveLineOnMove(driver, params->m_ucIndex, st);
     st.m_Thread.m_ucHelperRank = 0;
     FlushPositionBatch(board->m_pSearchContext);
     if (helping) {

@@ -38,12 +38,12 @@ constexpr std::uint32_t kProcessorFactor = 4;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::uint8_t PauseByte(const TChessboard* b) { return LoadPauseByte(b->m_pSearchContext->m_State.m_Plain); }
+std::uint16_t PauseWord(const TChessboard* b) { return LoadPauseWord(b->m_pSearchContext->m_State.m_Plain); }
 
 // The stop test of a context: told to leave, a stop aimed at its thread, or
 // a manual request aimed at it for a line above this board.
 bool StopTest(const TChessboard* b) {
-  if (PauseByte(b) >= 2) return true;
+  if (PauseWord(b) >= 2) return true;
   const TSolveState state = ConfirmedControlStateForThread(b);
   return state == TSolveState::Stop || (state == TSolveState::Request && b->m_usPliesLeft < RequestPlies(b));
 }
@@ -342,8 +342,8 @@ TWorkerThread* StartWorkerThread(TSchedulerLevel* level, TChessboard* child, std
       SleepMs(1);
       continue;
     }
-    if (PauseByte(child) != 0 || level->m_bLevelPaused.load() != 0) {
-      if (PauseByte(child) >= 2 || StopTest(child)) return nullptr;
+    if (PauseWord(child) != 0 || level->m_bLevelPaused.load() != 0) {
+      if (PauseWord(child) >= 2 || StopTest(child)) return nullptr;
       lock.unlock();
       SleepMs(10);
       continue;
@@ -448,7 +448,7 @@ TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
     std::lock_guard lock(level->m_csLevel);
     level->m_WaitedSlots.insert(slot);
   }
-  const auto levelPaused = [&] { return level->m_bLevelPaused.load() != 0 || PauseByte(level->m_pNode) == 1; };
+  const auto levelPaused = [&] { return level->m_bLevelPaused.load() != 0 || PauseWord(level->m_pNode) == 1; };
   for (;;) {
     while (levelPaused() && !level->ShouldWakeForSlot(slot)) SleepMs(10);
     if (level->ShouldStop()) return TSlotAnswer::Pending;

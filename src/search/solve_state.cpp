@@ -28,6 +28,6 @@ bool IsDefenceAnalysis(const TChessboard* board) {
 
 bool IsStorePaused(const TChessboard* board) {
   const TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
-  return ControlStateForThread(board) > TSolveState::Pause || LoadPauseByte(st) >= 2 ||
-         st.m_Thread.m_ucStoppedByScheduler != 0 || IsRootMoveAnsweredElsewhere(board);
+  return ControlStateForThread(board) > TSolveState::Pause || LoadPauseWord(st) >= 2 ||
+         st.m_Thread.m_ucStoppedByScheduler != 0;
 }

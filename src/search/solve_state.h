@@ -43,11 +43,3 @@ bool IsDefenceAnalysis(const TChessboard* board);
 // it, it was told to leave, a scheduler level stopped its worker, or its
 // root move was answered by another worker.
 bool IsStorePaused(const TChessboard* board);
-
-// The line's root move is one a threaded root worker searches beside other
-// workers, and one of them has answered it: the line's answers count for
-// nothing, as after a stop.
-inline bool IsRootMoveAnsweredElsewhere(const TChessboard* board) {
-  const std::atomic<std::uint8_t>* answered = board->m_pSearchContext->m_State->m_Thread.m_pRootMoveAnswered;
-  return answered != nullptr && answered->load(std::memory_order_acquire) != 0;
-}

@@ -242,7 +242,7 @@ void StoreMateProbeResult(TChessboard* b, int d, TMateProbeOutcome outcome) {
   TAggregatedTemporaryChessboardRegister* reg = RegisterOf(b);
   if (reg == nullptr || b->m_usRootPlies <= 9 || b->m_usPliesLeft < 3) return;
   const TSearchStatePlain& st = StateOf(b);
-  if (IsSolveStopped(b) || LoadPauseByte(st) > 1 || st.m_Counters.m_ucRegisterStoresForbidden != 0) return;
+  if (IsSolveStopped(b) || LoadPauseWord(st) > 1 || st.m_Counters.m_ucRegisterStoresForbidden != 0) return;
   if (!IsRegisterComparable(b)) return;
   const std::uint16_t plies = b->m_usPliesLeft;
   switch (outcome) {

@@ -515,11 +515,13 @@ TRelaxationStepCounts CountHeuristicRelaxationSteps(TChessboard* board, bool sto
       break;
   }
 
-  // Step 4: everything back; the pause byte is the scheduler's to write meanwhile.
+  // Step 4: everything back; the pause word is the scheduler's and the
+  // other root workers' to write meanwhile.
   *board = savedBoard;
-  const std::uint8_t pause = LoadPauseByte(st);
+  const std::uint16_t pause = LoadPauseWord(st);
   st = savedState;
-  StorePauseByte(st, pause);
+  StorePauseByte(st, static_cast<std::uint8_t>(pause & 0xFFU));
+  MarkRootMoveAnswered(st, (pause >> 8) != 0);
   if (problem != nullptr) problem->m_bSafeMode = savedSafeMode;
   if (solve != nullptr)
     for (std::size_t i = 0; i < savedTicks.size(); ++i)
