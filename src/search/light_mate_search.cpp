@@ -224,8 +224,13 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   // them, else all; weighed and sorted when the budget exceeds three.
   TMove moves[MAX_MOVES];
   int count;
-  if ((b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) && budget + 2 >= st.m_ForcedMate->m_cForcedMateLevel &&
-      !st.m_ForcedMate->m_bForcedMateInitialEdgePass) {
+  // White held to the forcing candidates: a refutation of those leaves the
+  // other moves unsearched, so it is only doubtful.
+  const bool restricted = (b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) &&
+                          budget + 2 >= st.m_ForcedMate->m_cForcedMateLevel &&
+                          !st.m_ForcedMate->m_bForcedMateInitialEdgePass;
+  const int refuted = restricted ? LIGHT_DOUBTFUL : LIGHT_REFUTED;
+  if (restricted) {
     count = GenerateWhiteCandidatesForLightSearch(b, moves, IsPositionRepeated(b, REPETITION_PAIRS) ? 1 : 0);
   } else {
     count = ListWhiteMovesOfSide(b, moves);
@@ -236,7 +241,7 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   if (static_cast<std::int8_t>(st.m_Heuristics->m_ucKeyWhiteFigureSquare) >= 0)
     st.m_HeuristicLine.m_ucKeyWhiteFigureNow = key;
   // Step 5: no White move refutes the line.
-  if (count == 0) return LIGHT_REFUTED;
+  if (count == 0) return refuted;
   // Step 6: a move whose Black half is not refuted mates; repetitions and cuts keep
   // their ply bound, doubtful moves are noted.
   bool made = false, doubtful = false, cut = false;
@@ -284,14 +289,14 @@ int FindMateLightWhite(TChessboard* board, std::uint16_t budget) {
   }
   // Step 7: no move made refutes; a cut below its bound is passed up; else the verdict
   // is stored.
-  if (!made) return LIGHT_REFUTED;
+  if (!made) return refuted;
   if (cut && r < cutBound) {
     SetPlyBound(b, r + 1, cutBound);
     return LIGHT_CUT;
   }
   // A search that was cut is never stored: its verdict rests on the cut.
   if (!cut) StoreWhiteVerdict(b, r, true);
-  return cut || doubtful ? LIGHT_DOUBTFUL : LIGHT_REFUTED;
+  return cut || doubtful ? LIGHT_DOUBTFUL : refuted;
 }
 
 int FindMateLightBlack(TChessboard* board, std::uint16_t budget) {

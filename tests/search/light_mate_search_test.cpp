@@ -35,6 +35,28 @@ TEST(FindMateLightWhite, NeverRefutesAMate) {
   EXPECT_GT(mates, 50);
 }
 
+// Held to the forcing candidates (level 0: checks only), the light search
+// leaves White's quiet moves unsearched: where White mates, it may find the
+// line doubtful but never refuted.
+TEST(FindMateLightWhite, ForcingCandidatesNeverRefuteAMate) {
+  matepos::TMatePositionSource source(4711);
+  TRootBoard root;
+  int mates = 0;
+  for (int i = 0; i < 600; ++i) {
+    TChessboard* b = source.Next(root, 5);
+    if (!materef::WhiteMatesWithin(b, 3)) continue;
+    ++mates;
+    TSearchStatePlain& st = b->m_pSearchContext->m_State.m_Plain;
+    WritableForcedMateSettings(st).m_cForcedMateLevel = 0;
+    WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;
+    b->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
+    for (std::uint16_t budget : {2, 4})
+      ASSERT_NE(FindMateLightWhite(b, budget), LIGHT_REFUTED) << matepos::Describe(b) << " budget " << budget;
+    b->m_uiSpecialHeuristics = 0;
+  }
+  EXPECT_GT(mates, 50);
+}
+
 TEST(FindMateLightBlack, AtTheHorizonAReplyWithoutMateInOneIsAnswered) {
   // Black to move; Kb7 leaves White no mate in one, but with budget 1 the
   // reply counts as answered.

@@ -99,6 +99,19 @@ TEST(SolveTool, TheTimeLimitEndsWithResultStoppedAndExitCodeThree) {
   EXPECT_EQ(run.out.rfind("result stopped\ntime ", 0), 0u) << run.out;
 }
 
+// Under FindForcedMate alike: its passes hold White to forcing moves, so
+// their finding no mate in nine proves nothing, and no exact pass can prove
+// it within the second.
+TEST(SolveTool, ForcedMatePassesAloneNeverEndInNoSolution) {
+  for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
+                          "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"}) {
+    const TToolRun run =
+        RunSolve(std::string("--threads 1 --time-limit 1 --heuristics FINDFORCEDMATE \"") + fen + "\" 9");
+    EXPECT_EQ(run.exitCode, 3) << fen << "\n" << run.err;
+    EXPECT_EQ(run.out.rfind("result stopped\ntime ", 0), 0u) << fen << "\n" << run.out;
+  }
+}
+
 // --data-dir: the king-and-queen data of the folder answer the search (the
 // mate is found alike); a damaged file there is named, and the solve goes
 // on without it; a folder that does not exist is bad input.
