@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kForcedMateMinPlies = 11;
 constexpr int kInitialEdgePassMinPlies = 61;
-// TODO(special-heuristic choice): a solve under SH_FINDFORCEDMATE can end
-// with "no solution" that no exact pass proved (the start position, mate in
-// nine, in a fifth of a second); until its passes are sound the choice
-// leaves the forced mate to the user.
-constexpr bool kForcedMateChosen = false;
 
 void ChooseKeptBlockedList(TChessboard* board, const TChoiceSurvey& s) {
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
@@ -51,7 +46,7 @@ void ChooseEdgeRelaxationCount(TChessboard* board, const TChoiceSurvey& s) {
 void ChooseForcedMate(TChessboard* board, const TChoiceSurvey& s) {
   TForcedMateSettings& fm = WritableForcedMateSettings(StateOf(board));
   fm.m_bForcedMateCycleTwice = false;
-  if (!kForcedMateChosen || board->m_usPliesLeft < kForcedMateMinPlies || s.m_nMobileBlackFigures == 0 ||
+  if (board->m_usPliesLeft < kForcedMateMinPlies || s.m_nMobileBlackFigures == 0 ||
       CountBlackFiguresWithSafeMove(board) == 0)
     return;
   const auto w = static_cast<std::int16_t>(s.m_nWhiteMaterial);
