@@ -27,9 +27,12 @@ int CountMen(const TChessboard* b) {
   return men;
 }
 
-// TODO(reduced scorers): true while a reduced scorer runs whose outermost
-// board has 16 plies or more left.
-bool ReducedScorerProbesSmallEndings(const TChessboard* /*reply*/) { return false; }
+constexpr std::uint16_t kMinScorerPliesForSmallEndings = 16;
+
+// A reduced scorer runs whose outermost board has 16 plies or more left.
+bool ReducedScorerProbesSmallEndings(const TChessboard* reply) {
+  return StateOf(reply).m_Thread.m_usReducedScorerOuterPlies >= kMinScorerPliesForSmallEndings;
+}
 
 bool MayAskTemporaryRegister(const TChessboard* reply) {
   const TSearchStatePlain& st = StateOf(reply);
