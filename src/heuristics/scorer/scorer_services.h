@@ -21,7 +21,6 @@ bool WhiteKingHasLegalMove(TChessboard* board);
 // A White man other than the king attacks the square (ray scans).
 bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int rank);
 
-
 // The per-reply special-heuristic check of a Black reply: 0 no finding; 1,
 // 2 or 3 decide the node (doubtful, no mate, repetition); negative makes the
 // reply's score parts start at -2. The logged form also stores the deciding
