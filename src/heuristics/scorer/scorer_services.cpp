@@ -40,7 +40,6 @@ bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int 
   return IsSquareAttackedByWhiteWithoutKingScanning(board, file, rank);
 }
 
-
 // The checks' 255 (undecided) reads as -1 here.
 std::int8_t CheckBlackReply(TChessboard* child, TMove reply) {
   return static_cast<std::int8_t>(IsMateDoubtfulAfterBlackMove(child, &reply));
