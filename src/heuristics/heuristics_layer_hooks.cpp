@@ -12,17 +12,22 @@
 
 namespace {
 
+// TODO(special-heuristic choice): the root asks the choice once it pays.
+// With part of its rules built it made the default solve slower on the
+// moremover set (mates found in 30-100 ms took 300-5000 ms), so until then
+// the root keeps the problem's own words and those of the known problems.
+bool ChoiceNotAskedYet(TChessboard*, const TRootMoveScoreMap&, std::uint16_t*) { return false; }
+
 void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }
 
 std::uint8_t FindFiguresNotToUnblockAtRoot(TChessboard* board, std::uint8_t* out) {
   return reply_checks::FindFiguresNotToUnblock(board, out, false);
 }
 
-}  // namespace
-
-const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
-  static constexpr TRelaxationHooks kHooks{
-      .SelectSpecialHeuristics = SelectSpecialHeuristicsForRoot,
+constexpr TRelaxationHooks RelaxationHooksChoosingBy(bool (*select)(TChessboard*, const TRootMoveScoreMap&,
+                                                                    std::uint16_t*)) {
+  return TRelaxationHooks{
+      .SelectSpecialHeuristics = select,
       .StartRelaxation = StartRelaxation,
       .TryRelaxSpecialHeuristics = TryRelaxSpecialHeuristics,
       .CountHeuristicRelaxationSteps = CountHeuristicRelaxationSteps,
@@ -33,6 +38,17 @@ const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
       .FindFiguresNotToUnblock = FindFiguresNotToUnblockAtRoot,
       .SetUpFiguresNotToUnblock = reply_checks::SetUpFiguresNotToUnblock,
   };
+}
+
+}  // namespace
+
+const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
+  static constexpr TRelaxationHooks kHooks = RelaxationHooksChoosingBy(ChoiceNotAskedYet);
+  return kHooks;
+}
+
+const TRelaxationHooks& HeuristicsLayerRelaxationHooksWithChoice() {
+  static constexpr TRelaxationHooks kHooks = RelaxationHooksChoosingBy(SelectSpecialHeuristicsForRoot);
   return kHooks;
 }
 

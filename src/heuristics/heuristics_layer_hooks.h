@@ -13,6 +13,9 @@
 #include "heuristics/heuristics_entry_table.h"
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks();
+// The same with the root's choice of special heuristics, which the
+// program does not ask yet: for the tests of the choice.
+const TRelaxationHooks& HeuristicsLayerRelaxationHooksWithChoice();
 const TCandidateFilterHooks& HeuristicsLayerCandidateFilterHooks();
 
 // Installs the tables as the program's (after InstallSearchHooks).

@@ -30,11 +30,8 @@ using movetest::TRootBoard;
 // predefined data are enabled (this position's word swaps the edge
 // heuristics for the extended edge), then what the user switched on, which
 // wins over an option that switched it off; the key follows the word.
-// Beside these the position's own choice stands: the three-moves check and
-// the single queen kept.
 TEST(PrepareRootMoves, TheChoiceEndsWithOptionsKnownProblemsAndSwitchedOnHeuristics) {
   constexpr const char* kKnownProblem = "6Q1/8/8/5r2/2p5/4K3/7p/7k w";
-  constexpr std::uint32_t kChosen = SH_3MOVESTOMATE | SH_SAVEQUEENROOK;
   struct TCase {
     const char* name;
     std::map<std::uint32_t, std::string> options;
@@ -76,7 +73,7 @@ TEST(PrepareRootMoves, TheChoiceEndsWithOptionsKnownProblemsAndSwitchedOnHeurist
     const int n = materef::LegalMoves(b, list);
     int resolved = -1;
     PrepareRootMoves(b, n, list, resolved);
-    EXPECT_EQ(b->m_uiSpecialHeuristics, c.expected | kChosen) << c.name;
+    EXPECT_EQ(b->m_uiSpecialHeuristics, c.expected) << c.name;
     EXPECT_EQ(b->m_iHeuristicsKey, ComputeHeuristicsKey(b)) << c.name;
   }
 }
@@ -97,7 +94,7 @@ TEST(PrepareRootMoves, TheForcedMateSearchSwitchedOnStartsAtTheChecksOnlyLevel) 
   const int n = materef::LegalMoves(b, list);
   int resolved = -1;
   PrepareRootMoves(b, n, list, resolved);
-  EXPECT_EQ(b->m_uiSpecialHeuristics & SH_FINDFORCEDMATE, SH_FINDFORCEDMATE);
+  EXPECT_EQ(b->m_uiSpecialHeuristics, SH_FINDFORCEDMATE);
   EXPECT_EQ(st.m_ForcedMate->m_cForcedMateLevel, 2);
   EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, 0);
 }

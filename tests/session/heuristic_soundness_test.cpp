@@ -44,6 +44,9 @@ class HeuristicSoundness : public ::testing::Test {
     // The heuristics' own entry, as the program installs it: the filter and
     // the scorers take part in every solve of the harness.
     InstallHeuristicsLayerHooks();
+    // The root's choice too, which the program does not ask yet: its
+    // picks must be as sound as any other.
+    InstallHooks(&HeuristicsLayerRelaxationHooksWithChoice());
     InstallForcedMateLayerHooks();
   }
   void TearDown() override {
