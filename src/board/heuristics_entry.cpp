@@ -70,6 +70,8 @@ std::int16_t CountEveryReply(TChessboard* root, TMoveEvaluation& e, bool, bool) 
   return survivors;
 }
 
+std::uint16_t NoReducedScorer(const TChessboard*) { return 0; }
+
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
     .ScoreBlackReplies = {{KeepEveryReply, KeepEveryReply},
@@ -79,6 +81,7 @@ constexpr THeuristicsEntry kPassThrough{
                           {KeepEveryReply, KeepEveryReply}},
     .FindMateOrTrackedPieceDeeper = NoMateOrGoal,
     .WhiteMatesIfBlackHadPassed = NoMateAfterPass,
+    .ReducedScorerOuterPlies = NoReducedScorer,
     .CheckReply = {ObjectToNoReply, ObjectToNoReply},
     .PlanKeyVerification = KeepWhiteRestricted,
     .EvaluateRootMove = CountEveryReply,

@@ -86,6 +86,9 @@ using TScoreBlackReplies = TReplyScore (*)(TChessboard* node, int count, TMove* 
 // pass on the earlier board (child: after White's move).
 using TFindMateOrTrackedPiece = bool (*)(TChessboard* board, int budget, int trackedSquare, int goalSquare);
 using TWhiteMatesAfterPass = bool (*)(TChessboard* child, TChessboard* earlier);
+// While a reduced Black-reply scorer runs on the board's thread: the plies
+// left at the board of the outermost running scorer; 0 when none runs.
+using TReducedScorerOuterPlies = std::uint16_t (*)(const TChessboard* board);
 
 // The check of one Black reply under the active heuristics.
 enum class TReplyCheck : std::uint8_t {
@@ -126,6 +129,7 @@ struct THeuristicsEntry {
   TScoreBlackReplies ScoreBlackReplies[kReplyScorerForms][2];
   TFindMateOrTrackedPiece FindMateOrTrackedPieceDeeper;
   TWhiteMatesAfterPass WhiteMatesIfBlackHadPassed;
+  TReducedScorerOuterPlies ReducedScorerOuterPlies;
   // [moves log]
   TCheckReply CheckReply[2];
   TPlanKeyVerification PlanKeyVerification;

@@ -39,10 +39,6 @@ struct TThreadControl {
   // in its own order.
   std::uint8_t m_ucRootMoveSlot;
   std::uint8_t m_ucHelperRank;
-  // While a reduced Black-reply scorer runs: the plies left at the board of
-  // the outermost running scorer (0: no reduced scorer runs). The reply
-  // proofs ask the small endings' data only under a deep one.
-  std::uint16_t m_usReducedScorerOuterPlies;
   std::uint64_t m_ullLastProgressTick;
 };
 static_assert(sizeof(TThreadControl) == 24,

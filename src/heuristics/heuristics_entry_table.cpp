@@ -57,6 +57,7 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
                             {ScoreReduced<true, false>, ScoreReduced<true, true>}},
       .FindMateOrTrackedPieceDeeper = FindMateOrTrackedPieceOnSquareDeeper,
       .WhiteMatesIfBlackHadPassed = ThreatensMateInThreeAtAncestor,
+      .ReducedScorerOuterPlies = ReducedScorerOuterPlies,
       .CheckReply = {CheckReply, CheckReplyLogged},
       .PlanKeyVerification = PlanKeyVerification,
       .EvaluateRootMove = EvaluateRootMove,

@@ -2,6 +2,7 @@
 
 #include "board/global_register_answer.h"
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/register_comparability.h"
@@ -31,7 +32,7 @@ constexpr std::uint16_t kMinScorerPliesForSmallEndings = 16;
 
 // A reduced scorer runs whose outermost board has 16 plies or more left.
 bool ReducedScorerProbesSmallEndings(const TChessboard* reply) {
-  return StateOf(reply).m_Thread.m_usReducedScorerOuterPlies >= kMinScorerPliesForSmallEndings;
+  return HeuristicsEntryOf(reply).ReducedScorerOuterPlies(reply) >= kMinScorerPliesForSmallEndings;
 }
 
 bool MayAskTemporaryRegister(const TChessboard* reply) {

@@ -13,6 +13,10 @@
 template <bool ForcedMateMode, bool LogMoves>
 int FilterAndOrderBlackMovesReduced(TChessboard* board, int count, TMove* replies);
 
+// While a reduced scorer runs on the board's thread: the plies left at the
+// board of the outermost running scorer; 0 when none runs.
+std::uint16_t ReducedScorerOuterPlies(const TChessboard* board);
+
 // White to move: White mates within the budget, every line in which Black's
 // tracked man steps back onto the goal square counting as won
 // (FindMateWithPieceReturnRecursive of the light searches).

@@ -10,4 +10,8 @@ struct TScorerState {
   // when a call starts while none runs; others read it to learn how deep the
   // line below a running scorer still is.
   TChessboard* m_pOutermostScorerBoard;
+  // While a reduced scorer runs: the plies left at that outermost board
+  // (0: no reduced scorer runs). The reply proofs ask the small endings'
+  // data only under a deep one.
+  std::uint16_t m_usReducedScorerOuterPlies;
 };

@@ -181,8 +181,8 @@ int FilterAndOrderBlackMovesReduced(TChessboard* board, int count, TMove* replie
   const bool wasActive = ScorerActive(st);
   if (!wasActive) OutermostScorerBoard(st) = board;
   ScorerActive(st) = true;
-  const std::uint16_t outerPlies = st.m_Thread.m_usReducedScorerOuterPlies;
-  st.m_Thread.m_usReducedScorerOuterPlies = OutermostScorerBoard(st)->m_usPliesLeft;
+  const std::uint16_t outerPlies = HeuristicParameters(st).m_Scorer.m_usReducedScorerOuterPlies;
+  HeuristicParameters(st).m_Scorer.m_usReducedScorerOuterPlies = OutermostScorerBoard(st)->m_usPliesLeft;
 
   TReducedCall call;
   call.m_pNode = board;
@@ -204,9 +204,13 @@ int FilterAndOrderBlackMovesReduced(TChessboard* board, int count, TMove* replie
     board->m_uiSpecialHeuristics = call.m_uiEntryShWord;
     board->m_iHeuristicsKey = call.m_iEntryHeuristicsKey;
   }
-  st.m_Thread.m_usReducedScorerOuterPlies = outerPlies;
+  HeuristicParameters(st).m_Scorer.m_usReducedScorerOuterPlies = outerPlies;
   ScorerActive(st) = wasActive;
   return result;
+}
+
+std::uint16_t ReducedScorerOuterPlies(const TChessboard* board) {
+  return HeuristicParameters(StateOf(board)).m_Scorer.m_usReducedScorerOuterPlies;
 }
 
 template int FilterAndOrderBlackMovesReduced<false, false>(TChessboard*, int, TMove*);
