@@ -73,24 +73,7 @@ bool HasForcingContinuation(TChessboard* board) {
 // The first move made on `child`.
 template <TForm Form>
 TFirstMove JudgeFirstMove(TChessboard* child) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(child, replies);
-  bool made = false, deep = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return TFirstMove::Refuted;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(after, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    made = true;
-    if (result != MAKE_MOVE_MADE) return TFirstMove::Refuted;
-    if (IsWhiteMateInOne(after)) continue;
-    if (after->m_usPliesLeft < 2) return TFirstMove::Refuted;
-    deep = true;
-    if (!HasForcingContinuation<Form>(after)) return TFirstMove::Refuted;
-  }
-  if (!made && child->m_cBlackKingChecker == CHECKER_NONE) return TFirstMove::Stalemate;
-  return deep ? TFirstMove::MatesDeep : TFirstMove::Mates;
+  return JudgeBlackReplies(child, [](TChessboard* after, TMove) { return HasForcingContinuation<Form>(after); });
 }
 
 template <TForm Form>

@@ -5,6 +5,7 @@
 // Black cannot take; and the capture of a checker that has just moved.
 
 #include "board/chessboard.h"
+#include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move.h"
@@ -37,6 +38,33 @@ bool CanWhiteCaptureChecker(TChessboard* board);
 // stalemate (which proves nothing), a mate, or a mate for which some reply
 // needed White's second move.
 enum class TFirstMove : std::uint8_t { Refuted, Stalemate, Mates, MatesDeep };
+
+// The reply loop the five- and nine-ply judges share: every legal Black
+// reply on `child` is made; a reply White mates in one at once passes, one
+// that ends the line or leaves fewer than two plies refutes, and any other
+// is handed to deep(after, reply), which answers whether it is met. Ends in
+// a stalemate when Black had no legal reply and is not in check.
+template <class TDeepReply>
+TFirstMove JudgeBlackReplies(TChessboard* child, TDeepReply deep) {
+  TMove replies[MAX_MOVES];
+  const int count = ListBlackRepliesOfSide(child, replies);
+  bool made = false, needsDeep = false;
+  for (int i = 0; i < count; ++i) {
+    TChessboard* after = CopyIntoChildSlot(child);
+    if (after == nullptr) return TFirstMove::Refuted;
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(after, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    made = true;
+    if (result != MAKE_MOVE_MADE) return TFirstMove::Refuted;
+    if (IsWhiteMateInOne(after)) continue;
+    if (after->m_usPliesLeft < 2) return TFirstMove::Refuted;
+    needsDeep = true;
+    if (!deep(after, replies[i])) return TFirstMove::Refuted;
+  }
+  if (!made && child->m_cBlackKingChecker == CHECKER_NONE) return TFirstMove::Stalemate;
+  return needsDeep ? TFirstMove::MatesDeep : TFirstMove::Mates;
+}
 
 // The first-move loop the five- and nine-ply searches share: every White
 // move made and judged by judge(child); the first that mates is stored in

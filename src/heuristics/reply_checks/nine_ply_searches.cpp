@@ -112,30 +112,18 @@ bool IsDeferredReplyAnswered(TChessboard* child, TMove deferred) {
 }
 
 TFirstMove JudgeFirstMove(TChessboard* child) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(child, replies);
-  bool made = false, deep = false;
   TMove deferred{};
   int deferredCount = 0;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* after = CopyIntoChildSlot(child);
-    if (after == nullptr) return TFirstMove::Refuted;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(after, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    made = true;
-    if (result != MAKE_MOVE_MADE) return TFirstMove::Refuted;
-    if (IsWhiteMateInOne(after)) continue;
-    if (after->m_usPliesLeft < 2) return TFirstMove::Refuted;
-    deep = true;
-    if (HasSecondMove(after)) continue;
+  const TFirstMove verdict = JudgeBlackReplies(child, [&](TChessboard* after, TMove reply) {
+    if (HasSecondMove(after)) return true;
     // A check by a man White can take waits for the last test; only one may.
-    if (!CanWhiteCaptureChecker(after) || ++deferredCount > 1) return TFirstMove::Refuted;
-    deferred = replies[i];
-  }
+    if (!CanWhiteCaptureChecker(after) || ++deferredCount > 1) return false;
+    deferred = reply;
+    return true;
+  });
+  if (verdict == TFirstMove::Refuted) return verdict;
   if (deferredCount == 1 && !IsDeferredReplyAnswered(child, deferred)) return TFirstMove::Refuted;
-  if (!made && child->m_cBlackKingChecker == CHECKER_NONE) return TFirstMove::Stalemate;
-  return deep ? TFirstMove::MatesDeep : TFirstMove::Mates;
+  return verdict;
 }
 
 std::uint8_t Search(TChessboard* board) { return SearchFirstMoves(board, kBound, JudgeFirstMove); }
