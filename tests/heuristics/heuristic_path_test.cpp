@@ -284,6 +284,17 @@ TEST(HeuristicPathBlackPawnRules, ThePawnsNextStepAndTheKingInFrontOfIt) {
                });
 }
 
+TEST(HeuristicPathBlackPawnRules, APawnThatStartsToRun) {
+  ExpectFamily(ApplyBlackPawnRaceRules,
+               {
+                   // The king leaves b1's side: the b2 pawn queens where
+                   // White cannot take back (+3).
+                   {"king lets the pawn queen", "7k/8/8/8/8/8/Kp5P/7N w", "a2a3", 3, 0},
+                   {"king stands on the queening square", "7k/8/8/8/8/8/Kp5P/7N w", "a2b1", 0, 0},
+                   {"king stays beside it", "7k/8/8/8/8/8/Kp5P/7N w", "h1g3", 0, 0},
+               });
+}
+
 TEST(HeuristicPathBlackPawnRules, TheKingsStepInALockedPosition) {
   // The locked chains of the a-, c- and e-files: the king takes the loose
   // d3 pawn, which no Black figure guards.
