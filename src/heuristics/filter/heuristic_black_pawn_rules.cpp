@@ -112,7 +112,11 @@ void ApplyPawnNextStepRule(const TFilterCall& call, const THeuristicFacts& f, TH
   const bool check = C->m_cBlackKingChecker != CHECKER_NONE;
   int h = IsPawnPinned(C, pawn) ? 0 : RatePawnStep(C, pawn);
   if (h >= 3 && !check && pawn < 16) {
-    if (c.chQueenPromotion != 0 && HasWhitePawnFreePromotion(N) && EvaluateBlackPromotionSquare(N, pf, pr) >= 1) h += 3;
+    if (c.chQueenPromotion != 0 && HasWhitePawnFreePromotion(N)) {
+      // The judgement plays White's moves in the node's child slot.
+      const TCandidateChildKeeper keeper(C);
+      if (EvaluateBlackPromotionSquare(N, pf, pr) >= 1) h += 3;
+    }
     c.AddS(2);
   }
   if (h > 0 && (!check || !IsPawnWonOnChild(C, pawn))) {
