@@ -284,6 +284,18 @@ TEST(HeuristicPathBlackPawnRules, ThePawnsNextStepAndTheKingInFrontOfIt) {
                });
 }
 
+TEST(HeuristicPathBlackPawnRules, AChecksNearAPromotingPawn) {
+  ExpectFamily(ApplyBlackPawnRaceRules, {
+                                            // White has no figure to stop the c2 pawn; the pawn's
+                                            // check from d5, which the c4 pawn guards, weighs one on
+                                            // the secondary score (the Black knight keeps the race
+                                            // class at 0). A pawn does not cover c1.
+                                            {"check Black cannot take", "7n/8/4k3/8/2PP3K/8/2p5/8 w", "d4d5", 0, -1},
+                                            // Unguarded, the king takes the checking pawn.
+                                            {"check Black takes", "7n/8/4k3/8/3P3K/8/2p5/8 w", "d4d5", 0, 0},
+                                        });
+}
+
 TEST(HeuristicPathBlackPawnRules, APawnThatStartsToRun) {
   ExpectFamily(ApplyBlackPawnRaceRules,
                {
