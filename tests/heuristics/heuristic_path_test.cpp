@@ -91,6 +91,18 @@ struct TRuleRun {
 
 using TFamily = void (*)(const TFilterCall&, THeuristicFacts&, THeuristicCandidate&);
 
+// A filter call on the board with the layers' hooks in place and the
+// endgame classes of the path decision worked out.
+TFilterCall ClassifiedCall(TChessboard* board, bool locked = false) {
+  UseSearchLayerHooks(board);
+  UseHeuristicsLayerHooks(board);
+  TFilterCall call;
+  call.m_pBoard = board;
+  ClassifyEndgame(call);
+  call.m_cLockedPosition = locked ? 1 : 0;
+  return call;
+}
+
 TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7, std::uint16_t nodeFlags = 0,
                    std::uint32_t word = 0, bool locked = false) {
   TRootBoard b(fen, plies);
@@ -98,12 +110,7 @@ TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies 
   if (!b.IsSetUp()) return run;
   b.get()->m_usNodeFlags |= nodeFlags;
   b.get()->m_uiSpecialHeuristics |= word;
-  UseSearchLayerHooks(b.get());
-  UseHeuristicsLayerHooks(b.get());
-  TFilterCall call;
-  call.m_pBoard = b.get();
-  ClassifyEndgame(call);
-  call.m_cLockedPosition = locked ? 1 : 0;
+  TFilterCall call = ClassifiedCall(b.get(), locked);
   THeuristicFacts f;
   ComputeHeuristicFacts(call, f);
   run.made = MakeHeuristicCandidate(b.get(), ParseMove(move), run.c);
@@ -339,43 +346,24 @@ TEST(HeuristicPathPawnRaceRules, TheCensusOfTheBlackPawns) {
 // candidate with the loop-restart flag given.
 std::uint8_t ChainByte(const char* fen, const char* move, bool restarted, int plies) {
   TRootBoard b(fen, plies);
-  UseSearchLayerHooks(b.get());
-  UseHeuristicsLayerHooks(b.get());
-  TFilterCall call;
-  call.m_pBoard = b.get();
-  ClassifyEndgame(call);
-  call.m_cLockedPosition = 0;
+  TFilterCall call = ClassifiedCall(b.get());
   THeuristicFacts f;
   ComputeHeuristicFacts(call, f);
   f.bLoopRestarted = restarted;
   THeuristicCandidate c;
   if (!MakeHeuristicCandidate(b.get(), ParseMove(move), c)) return HEURISTIC_PRUNED;
   SetCandidateValues(c);
-  if (c.IsCapture()) ApplyHeuristicCaptureRules(call, f, c);
-  ApplyThreatExchangeCheckRules(call, f, c);
-  ApplyFigureMoveRules(call, f, c);
-  ApplyPawnKingCommonRules(call, f, c);
-  ApplyLoneQueenRules(call, f, c);
-  ApplyBlackPawnRaceRules(call, f, c);
-  ApplyMaterialListRules(call, f, c);
-  ApplyPawnCensusAndShuttleRules(call, f, c);
-  ApplyPawnRaceClosingRules(call, f, c);
-  ApplyNoMovePrecalcRule(call, f, c);
+  ApplyHeuristicRuleChain(call, f, c);
   return StoreHeuristicScore(c.P, c.S, 0, false, 0);
 }
 
 // The bytes the whole path leaves on each candidate of the node.
 std::vector<std::pair<std::string, int>> PathBytes(const char* fen, int plies) {
   TRootBoard b(fen, plies);
-  UseSearchLayerHooks(b.get());
-  UseHeuristicsLayerHooks(b.get());
   TMove moves[MAX_MOVES];
-  TFilterCall call;
-  call.m_pBoard = b.get();
+  TFilterCall call = ClassifiedCall(b.get());
   call.m_pMoves = moves;
   call.m_iCount = ListWhiteMovesOfSide(b.get(), moves);
-  ClassifyEndgame(call);
-  call.m_cLockedPosition = 0;
   RunHeuristicPath(call);
   std::vector<std::pair<std::string, int>> bytes;
   for (int i = 0; i < call.m_iCount; ++i)

@@ -88,6 +88,13 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   // Step 8.
   SetCandidateValues(c);
   // Step 9: the rule chain.
+  ApplyHeuristicRuleChain(call, f, c);
+  return StoreHeuristicScore(c.P, c.S, call.m_ucHintOffset, call.m_bTablebase, call.m_ucTablebaseBytes[index]);
+}
+
+}  // namespace
+
+void ApplyHeuristicRuleChain(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
   if (c.IsCapture()) ApplyHeuristicCaptureRules(call, f, c);
   ApplyThreatExchangeCheckRules(call, f, c);
   ApplyFigureMoveRules(call, f, c);
@@ -98,10 +105,7 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   ApplyPawnCensusAndShuttleRules(call, f, c);
   ApplyPawnRaceClosingRules(call, f, c);
   ApplyNoMovePrecalcRule(call, f, c);
-  return StoreHeuristicScore(c.P, c.S, call.m_ucHintOffset, call.m_bTablebase, call.m_ucTablebaseBytes[index]);
 }
-
-}  // namespace
 
 bool MakeHeuristicCandidate(TChessboard* N, TMove move, THeuristicCandidate& c) {
   c.m_Move = move;

@@ -13,6 +13,9 @@ bool MakeHeuristicCandidate(TChessboard* node, TMove move, THeuristicCandidate& 
 // secondary score's start.
 void SetCandidateValues(THeuristicCandidate& c);
 
+// Every rule family in turn, the rule on the no-move data last.
+void ApplyHeuristicRuleChain(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+
 // Captures of a Black man: the capture value and its first adjustments.
 void ApplyHeuristicCaptureRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // Kept promotion threat, freed figures, exchange balance and checks.
