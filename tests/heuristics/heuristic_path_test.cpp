@@ -342,6 +342,17 @@ TEST(HeuristicPathPawnRaceRules, TheCensusOfTheBlackPawns) {
                                                });
 }
 
+TEST(HeuristicPathPawnRaceRules, TheRookShuttlesBetweenTwoLowPawns) {
+  // The a1 rook holds the b2 and f2 pawns from d1, the file between them.
+  // A move that leaves the census alone weighs the White king's file
+  // distance to the Black king four times on the secondary score.
+  ExpectFamily(ApplyPawnCensusAndShuttleRules,
+               {
+                   {"rook move, king four files off", "8/8/8/8/8/3k4/1p3p2/R6K w", "a1a5", 0, 16, 9},
+                   {"king up its file", "8/8/8/8/8/3k4/1p3p2/R6K w", "h1h2", 0, 16, 9},
+               });
+}
+
 // The heuristic path on a node, and the same rule chain asked for one
 // candidate with the loop-restart flag given.
 std::uint8_t ChainByte(const char* fen, const char* move, bool restarted, int plies) {
