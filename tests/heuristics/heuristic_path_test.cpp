@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/search_context.h"
@@ -12,6 +13,7 @@
 #include "heuristics/filter/endgame_classes.h"
 #include "heuristics/filter/filter_call.h"
 #include "heuristics/filter/heuristic_candidate_score.h"
+#include "heuristics/filter/heuristic_path.h"
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_path_state.h"
 #include "heuristics/filter/heuristic_root_mate_probe.h"
@@ -89,19 +91,26 @@ struct TRuleRun {
 
 using TFamily = void (*)(const TFilterCall&, THeuristicFacts&, THeuristicCandidate&);
 
+// A filter call on the board with the layers' hooks in place and the
+// endgame classes of the path decision worked out.
+TFilterCall ClassifiedCall(TChessboard* board, bool locked = false) {
+  UseSearchLayerHooks(board);
+  UseHeuristicsLayerHooks(board);
+  TFilterCall call;
+  call.m_pBoard = board;
+  ClassifyEndgame(call);
+  call.m_cLockedPosition = locked ? 1 : 0;
+  return call;
+}
+
 TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7, std::uint16_t nodeFlags = 0,
-                   std::uint32_t word = 0) {
+                   std::uint32_t word = 0, bool locked = false) {
   TRootBoard b(fen, plies);
   TRuleRun run;
   if (!b.IsSetUp()) return run;
   b.get()->m_usNodeFlags |= nodeFlags;
   b.get()->m_uiSpecialHeuristics |= word;
-  UseSearchLayerHooks(b.get());
-  UseHeuristicsLayerHooks(b.get());
-  TFilterCall call;
-  call.m_pBoard = b.get();
-  ClassifyEndgame(call);
-  call.m_cLockedPosition = 0;
+  TFilterCall call = ClassifiedCall(b.get(), locked);
   THeuristicFacts f;
   ComputeHeuristicFacts(call, f);
   run.made = MakeHeuristicCandidate(b.get(), ParseMove(move), run.c);
@@ -119,11 +128,12 @@ struct TRuleCase {
   int plies = 7;
   std::uint16_t nodeFlags = 0;
   std::uint32_t word = 0;
+  bool locked = false;
 };
 
 void ExpectFamily(TFamily family, const std::vector<TRuleCase>& cases) {
   for (const TRuleCase& t : cases) {
-    const TRuleRun run = RunFamily(t.fen, t.move, family, t.plies, t.nodeFlags, t.word);
+    const TRuleRun run = RunFamily(t.fen, t.move, family, t.plies, t.nodeFlags, t.word, t.locked);
     ASSERT_TRUE(run.made) << t.what;
     EXPECT_EQ(run.c.P, t.primary) << t.what;
     EXPECT_EQ(run.c.S, t.secondary) << t.what;
@@ -260,6 +270,146 @@ TEST(HeuristicPathPawnRaceRules, AFigureLeftToTheBlackKingAndTheKingsSideStep) {
                    // The sweeping rook's king takes the middle pawn of three.
                    {"king in the chain", "7k/8/8/3p4/3p4/3pK3/8/R7 w", "e3d4", 3, 0, 7, 0, SH_SWEEPINGWHITEROOK},
                });
+}
+
+TEST(HeuristicPathBlackPawnRules, ThePawnsNextStepAndTheKingInFrontOfIt) {
+  ExpectFamily(ApplyBlackPawnRaceRules,
+               {
+                   // The b-pawn may take a White man below it that nothing
+                   // guards: to the left from the second rank weighs 4 (and
+                   // 2 on the secondary), to the right 3; from the third
+                   // rank 3 and 2, without the secondary.
+                   {"free left capture, second rank", "7k/8/8/8/7K/8/1p6/N7 w", "h4h5", 4, 2},
+                   {"free right capture, second rank", "7k/8/8/8/7K/8/1p6/2N5 w", "h4h5", 3, 2},
+                   {"free left capture, third rank", "7k/8/8/8/7K/1p6/N7/8 w", "h4h5", 3, 0},
+                   {"free right capture, third rank", "7k/8/8/8/7K/1p6/2N5/8 w", "h4h5", 2, 0},
+                   // Nothing to take: the free push weighs 3.
+                   {"free push", "7k/8/8/8/7K/8/1p6/7N w", "h4h5", 3, 2},
+                   // The king steps in front of the pawn the knight cannot
+                   // stop (-3), and now holds b1 alone (+1 blocked).
+                   {"king in front", "7k/8/8/8/8/8/1p6/3K3N w", "d1c2", -4, 0},
+               });
+}
+
+TEST(HeuristicPathBlackPawnRules, AChecksNearAPromotingPawn) {
+  ExpectFamily(ApplyBlackPawnRaceRules, {
+                                            // White has no figure to stop the c2 pawn; the pawn's
+                                            // check from d5, which the c4 pawn guards, weighs one on
+                                            // the secondary score (the Black knight keeps the race
+                                            // class at 0). A pawn does not cover c1.
+                                            {"check Black cannot take", "7n/8/4k3/8/2PP3K/8/2p5/8 w", "d4d5", 0, -1},
+                                            // Unguarded, the king takes the checking pawn.
+                                            {"check Black takes", "7n/8/4k3/8/3P3K/8/2p5/8 w", "d4d5", 0, 0},
+                                        });
+}
+
+TEST(HeuristicPathBlackPawnRules, APawnThatStartsToRun) {
+  ExpectFamily(ApplyBlackPawnRaceRules,
+               {
+                   // The king leaves b1's side: the b2 pawn queens where
+                   // White cannot take back (+3).
+                   {"king lets the pawn queen", "7k/8/8/8/8/8/Kp5P/7N w", "a2a3", 3, 0},
+                   {"king stands on the queening square", "7k/8/8/8/8/8/Kp5P/7N w", "a2b1", 0, 0},
+                   {"king stays beside it", "7k/8/8/8/8/8/Kp5P/7N w", "h1g3", 0, 0},
+               });
+}
+
+TEST(HeuristicPathBlackPawnRules, TheKingsStepInALockedPosition) {
+  // The locked chains of the a-, c- and e-files: the king takes the loose
+  // d3 pawn, which no Black figure guards.
+  const TRuleRun run = RunFamily("k7/8/8/p1p1p3/P1P1P3/3p4/3K4/8 w", "d2d3", ApplyBlackPawnRaceRules, 7, 0, 0, true);
+  ASSERT_TRUE(run.made);
+  EXPECT_EQ(run.c.P, -6);
+  EXPECT_EQ(run.c.S, 0);
+}
+
+TEST(HeuristicPathMaterialListRules, TheFirstMoveOfAPawnWin) {
+  // With 13 plies the five-ply material search runs: taking the a7 pawn
+  // starts a pawn win; with fewer plies it is not asked.
+  ExpectFamily(ApplyMaterialListRules, {
+                                           {"pawn win listed", "4k3/p7/8/8/8/8/8/R3K3 w", "a1a7", -2, 0, 13},
+                                           {"not asked", "4k3/p7/8/8/8/8/8/R3K3 w", "a1a7", 0, 0, 11},
+                                       });
+}
+
+TEST(HeuristicPathPawnRaceRules, TheCensusOfTheBlackPawns) {
+  ExpectFamily(ApplyPawnCensusAndShuttleRules, {
+                                                   // The rook takes Black's last pawn.
+                                                   {"last pawn taken", "8/8/8/8/5k2/8/1p6/1R4K1 w", "b1b2", -4, 0},
+                                                   // A king step that keeps its distance to the pawn changes
+                                                   // nothing of the census.
+                                                   {"census unchanged", "8/8/8/8/5k2/8/1p6/1R4K1 w", "g1g2", 0, 0},
+                                               });
+}
+
+TEST(HeuristicPathPawnRaceRules, TheRookShuttlesBetweenTwoLowPawns) {
+  // The a1 rook holds the b2 and f2 pawns from d1, the file between them.
+  // A move that leaves the census alone weighs the White king's file
+  // distance to the Black king four times on the secondary score.
+  ExpectFamily(ApplyPawnCensusAndShuttleRules,
+               {
+                   {"rook move, king four files off", "8/8/8/8/8/3k4/1p3p2/R6K w", "a1a5", 0, 16, 9},
+                   {"king up its file", "8/8/8/8/8/3k4/1p3p2/R6K w", "h1h2", 0, 16, 9},
+               });
+}
+
+// The heuristic path on a node, and the same rule chain asked for one
+// candidate with the loop-restart flag given.
+std::uint8_t ChainByte(const char* fen, const char* move, bool restarted, int plies) {
+  TRootBoard b(fen, plies);
+  TFilterCall call = ClassifiedCall(b.get());
+  THeuristicFacts f;
+  ComputeHeuristicFacts(call, f);
+  f.bLoopRestarted = restarted;
+  THeuristicCandidate c;
+  if (!MakeHeuristicCandidate(b.get(), ParseMove(move), c)) return HEURISTIC_PRUNED;
+  SetCandidateValues(c);
+  ApplyHeuristicRuleChain(call, f, c);
+  return StoreHeuristicScore(c.P, c.S, 0, false, 0);
+}
+
+// The bytes the whole path leaves on each candidate of the node.
+std::vector<std::pair<std::string, int>> PathBytes(const char* fen, int plies) {
+  TRootBoard b(fen, plies);
+  TMove moves[MAX_MOVES];
+  TFilterCall call = ClassifiedCall(b.get());
+  call.m_pMoves = moves;
+  call.m_iCount = ListWhiteMovesOfSide(b.get(), moves);
+  RunHeuristicPath(call);
+  std::vector<std::pair<std::string, int>> bytes;
+  for (int i = 0; i < call.m_iCount; ++i)
+    bytes.emplace_back(MoveText(moves[i]), static_cast<std::int8_t>(moves[i].m_ucExtra));
+  return bytes;
+}
+
+int PathByte(const std::vector<std::pair<std::string, int>>& bytes, const std::string& move) {
+  for (const auto& [text, byte] : bytes)
+    if (text == move) return byte;
+  ADD_FAILURE() << move << " not in the list";
+  return 0;
+}
+
+TEST(HeuristicPathLoopRestart, ABlockadeWithoutFlightScoresEveryCandidateAgainOnce) {
+  // The rook holds b1 against the b2 pawn while the king and knight take
+  // every flight of the h8 king: most quiet moves keep that blockade, so the
+  // first of them starts the loop again, and the later ones do not. In the
+  // second pass the rook's check weighs three less on the primary score.
+  const char* fen = "7k/5K2/5N2/8/8/8/1p6/4R3 w";
+  const auto bytes = PathBytes(fen, 7);
+  const int check = PathByte(bytes, "e1e8"), quiet = PathByte(bytes, "e1d1");
+  const int restarted = static_cast<std::int8_t>(ChainByte(fen, "e1e8", true, 7)) -
+                        static_cast<std::int8_t>(ChainByte(fen, "e1d1", true, 7));
+  const int plain = static_cast<std::int8_t>(ChainByte(fen, "e1e8", false, 7)) -
+                    static_cast<std::int8_t>(ChainByte(fen, "e1d1", false, 7));
+  EXPECT_EQ(check - quiet, restarted);
+  EXPECT_EQ(restarted, plain - 12);
+  // The h7 flight open (no knight on f6): no restart, the check keeps its
+  // first-pass score.
+  const char* open = "7k/5K2/8/8/8/8/1p6/4R1N1 w";
+  const auto openBytes = PathBytes(open, 7);
+  EXPECT_EQ(PathByte(openBytes, "e1e8") - PathByte(openBytes, "e1d1"),
+            static_cast<std::int8_t>(ChainByte(open, "e1e8", false, 7)) -
+                static_cast<std::int8_t>(ChainByte(open, "e1d1", false, 7)));
 }
 
 // The root mate probe of the capture-knight heuristic, asked from a filter

@@ -88,17 +88,24 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   // Step 8.
   SetCandidateValues(c);
   // Step 9: the rule chain.
+  ApplyHeuristicRuleChain(call, f, c);
+  return StoreHeuristicScore(c.P, c.S, call.m_ucHintOffset, call.m_bTablebase, call.m_ucTablebaseBytes[index]);
+}
+
+}  // namespace
+
+void ApplyHeuristicRuleChain(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
   if (c.IsCapture()) ApplyHeuristicCaptureRules(call, f, c);
   ApplyThreatExchangeCheckRules(call, f, c);
   ApplyFigureMoveRules(call, f, c);
   ApplyPawnKingCommonRules(call, f, c);
   ApplyLoneQueenRules(call, f, c);
+  ApplyBlackPawnRaceRules(call, f, c);
+  ApplyMaterialListRules(call, f, c);
+  ApplyPawnCensusAndShuttleRules(call, f, c);
   ApplyPawnRaceClosingRules(call, f, c);
   ApplyNoMovePrecalcRule(call, f, c);
-  return StoreHeuristicScore(c.P, c.S, call.m_ucHintOffset, call.m_bTablebase, call.m_ucTablebaseBytes[index]);
 }
-
-}  // namespace
 
 bool MakeHeuristicCandidate(TChessboard* N, TMove move, THeuristicCandidate& c) {
   c.m_Move = move;
@@ -128,6 +135,13 @@ THeuristicPathExit RunHeuristicPath(TFilterCall& call) {
   for (int i = 0; i < call.m_iCount; ++i) {
     if (IsStoppedForEveryThread(board)) return {true, call.m_iCount};
     call.m_pMoves[i].m_ucExtra = ScoreCandidate(call, f, i, kept);
+    // A blockade rule may ask once for every candidate to be scored anew.
+    if (f.m_bRestartWanted && !f.bLoopRestarted) {
+      f.m_bRestartWanted = false;
+      f.bLoopRestarted = true;
+      kept = call.m_iCount;
+      i = -1;
+    }
   }
   OrderHeuristicList(call);
   return {false, kept};

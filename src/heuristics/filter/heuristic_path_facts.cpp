@@ -12,6 +12,8 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/filter/black_pawn_catching.h"
+#include "heuristics/filter/black_pawn_census.h"
 #include "heuristics/filter/black_pawn_race.h"
 #include "heuristics/filter/endgame_classes.h"
 #include "heuristics/filter/evaluation_path_predicates.h"
@@ -19,13 +21,18 @@
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_root_mate_probe.h"
+#include "heuristics/filter/king_pawn_routes.h"
+#include "heuristics/filter/material_win_search.h"
 #include "heuristics/filter/node_facts.h"
 #include "heuristics/filter/white_king_route.h"
+#include "heuristics/filter/white_material_within_plies.h"
+#include "heuristics/scorer/scorer_services.h"
 #include "predicates/material_judgements.h"
 #include "predicates/passed_pawns.h"
 #include "predicates/pawn_race_analyses.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_promotion_fact.h"
+#include "search/material_search.h"
 
 namespace {
 
@@ -55,6 +62,10 @@ std::uint8_t FindFirstBlackPiece(const TChessboard* b) {
 }
 
 }  // namespace
+
+bool WasLastWhiteMoveQueenPromotion(const TChessboard* node) {
+  return node->m_pParent != nullptr && node->m_pParent->m_LastMove.PromotionKind() == KIND_QUEEN;
+}
 
 int CountBlackMenNextToSquare(const TChessboard* b, int square) {
   int n = 0;
@@ -162,6 +173,94 @@ bool CanWhiteTakePawnAtOnce(TChessboard* N, int s) {
   return false;
 }
 
+// Step 4: the square below the unstoppable pawn is closed to it unless at
+// most a lone White king, which Black keeps off, bears on it.
+bool IsUnstoppablePawnBlocked(TChessboard* N, int pawn) {
+  const int below = pawn - 8;
+  int attackers = 0;
+  TAttackerList list;
+  if (RankOf(pawn) == 1 || RankOf(pawn) == 2) {
+    const TSquareLift lift(N, pawn);
+    attackers = ListUnpinnedWhiteAttackersWithKing(N, FileOf(below), RankOf(below), list);
+  }
+  if (attackers >= 2 || N->m_ucSquares[below] != EMPTY || !PinRuleAllowsBlackMove(N, pawn, below)) return true;
+  if (attackers == 0) return false;
+  const bool kingOnly = (list[0] & ATTACKER_SQUARE_MASK) == N->WhiteKingSquare();
+  return !(kingOnly && IsSquareAttackedByBlackOrKingVacating(N, FileOf(below), RankOf(below), pawn));
+}
+
+// Step 9: the joined runner list and what White's king and one figure do
+// against the passed Black pawns.
+void ComputeRunnerFacts(TFilterCall& call, THeuristicFacts& f) {
+  TChessboard* N = call.m_pBoard;
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  f.m_Joined = f.m_Runners;
+  for (const std::uint8_t s : f.m_Flagged) f.m_Joined.Add(s);
+  f.m_PassedBlackPawns.Clear();
+  CollectBlackPassedPawns(N, &f.m_Joined, &f.m_PassedBlackPawns);
+  const bool oneFigure = WhiteFigures(fc) == 1;
+  if (f.m_ucPawnRaceClass != 0 && oneFigure && fc[FC_BLACK_PAWNS] >= 2 &&
+      CanWhiteCatchBothBlackPawns(N, &f.m_PassedBlackPawns))
+    call.m_bCatchBothPawns = true;
+  f.bCatchBothPawns = call.m_bCatchBothPawns;
+  if (f.sqUnstoppableBlackPawn < 64) f.m_ucPawnCatch[f.sqUnstoppableBlackPawn] = 0;
+  if (oneFigure) {
+    const std::uint8_t figure = FindFirstWhiteFigure(N);
+    for (const std::uint8_t p : f.m_PassedBlackPawns)
+      f.m_ucPawnCatch[p] = figure < 64 && CanWhiteManCatchBlackPawn(N, p, figure, 3) ? 1 : 0;
+  }
+  if (!f.m_bLockedPosition && (f.sqUnstoppableBlackPawn < 64 || f.m_Runners.m_ucCount + f.m_Flagged.m_ucCount > 0))
+    f.bBlackKingFarFromPawns = JudgeBlackKingDistanceToPawns(N, f.m_Joined) != 0;
+  if (f.m_ucPawnRaceClass != 0) f.nRookShuttleFile = FindRookShuttleFile(N, f.m_Joined);
+}
+
+// Step 11: the White king's first steps toward the loose Black pawns of a
+// locked position.
+void ComputeLockedPositionPaths(TChessboard* N, THeuristicFacts& f) {
+  f.m_LockedFirst.Clear();
+  f.m_LockedSecond.Clear();
+  f.m_LockedGuarded.Clear();
+  std::fill(std::begin(f.m_ucFirstStep), std::end(f.m_ucFirstStep), HEURISTIC_NO_SQUARE);
+  std::fill(std::begin(f.m_ucSecondStep), std::end(f.m_ucSecondStep), HEURISTIC_NO_SQUARE);
+  if (!f.m_bLockedPosition) return;
+  SplitLooseBlackPawns(N, &f.m_LockedFirst, &f.m_LockedSecond);
+  const int wk = N->WhiteKingSquare();
+  for (const TShortSquareList* list : {&f.m_LockedFirst, &f.m_LockedSecond})
+    for (const std::uint8_t pawn : *list) {
+      std::uint8_t route[64];
+      if (!FindWhiteKingPathToSquare(N, wk, pawn, route, nullptr)) continue;
+      f.m_ucFirstStep[pawn] = route[1];
+      if (IsBlackPawnChainGuardedByPiece(N, pawn)) f.m_LockedGuarded.Add(pawn);
+      if (!IsBlack(N->m_ucSquares[route[1]]) || route[1] == pawn) continue;
+      TShortSquareList forbidden;
+      forbidden.Clear();
+      forbidden.Add(route[1]);
+      if (FindWhiteKingPathToSquare(N, wk, pawn, route, &forbidden)) f.m_ucSecondStep[pawn] = route[1];
+    }
+}
+
+// Step 15: White's forcing material wins and their first moves.
+void ComputeMaterialWinFacts(TChessboard* N, THeuristicFacts& f) {
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  const int plies = N->m_usPliesLeft;
+  if (!f.m_bOneColourPlay) {
+    if (plies >= 15) {
+      f.m_iForcedWinMoves = CanWhiteForceMaterialWin(N, 9, f.m_ForcedWinMoves, 0);
+      f.bForcedMaterialWin = f.m_iForcedWinMoves > 0;
+    }
+    if (plies >= 13 && (fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] > 0 || BlackFigures(fc) >= 2)) {
+      f.m_iWin10Moves = CanWhiteWinMaterialWithinPlies(N, 5, 10, 0, f.m_Win10Moves);
+      f.bWinMaterial10 = f.m_iWin10Moves > 0;
+    }
+    if (plies >= 13 && BlackFigures(fc) == 0) {
+      f.m_iWinPawnMoves = CanWhiteWinMaterialWithinPlies(N, 5, 1, 0, f.m_WinPawnMoves);
+      f.bWinPawn = f.m_iWinPawnMoves > 0;
+    }
+  }
+  f.nAfterQueenPromotion = 3;
+  if (WasLastWhiteMoveQueenPromotion(N) && CanWhiteWinMaterial(N, 3, 2, 0, -1)) f.nAfterQueenPromotion = 1;
+}
+
 }  // namespace
 
 void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
@@ -203,6 +302,12 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   if (pawn != HEURISTIC_NO_SQUARE && fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_BISHOPS] == 0 &&
       KingDistance(N->WhiteKingSquare(), pawn) > RankOf(pawn) + 1)
     f.bBlackPawnUnstoppable = DoesNoWhitePawnOutrunBlackPawn(N, pawn);
+  if (pawn != HEURISTIC_NO_SQUARE) {
+    f.nUnstoppablePawnFile = FileOf(pawn);
+    f.nUnstoppablePawnRank = RankOf(pawn);
+    f.bUnstoppablePawnBlocked = IsUnstoppablePawnBlocked(N, pawn);
+    f.bUnstoppablePawnAttacked = IsSquareAttackedByWhite(N, FileOf(pawn), RankOf(pawn));
+  }
   // Step 5.
   f.bPromotionNow = HasWhitePromotionFact(N);
   f.bPawnRun = f.bPromotionNow || CanWhitePawnRunToPromotion(N);
@@ -242,8 +347,11 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   if (fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] == 0 && fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS] <= 2 &&
       BlackFigures(fc) > 0)
     f.bFewBlackMenByKing = CountBlackMenNextToSquare(N, N->BlackKingSquare()) < 2;
-  // Steps 10 and 12.
+  // Step 9.
+  ComputeRunnerFacts(call, f);
+  // Steps 10 to 12.
   ComputeLoneBlackPieceFacts(N, f);
+  ComputeLockedPositionPaths(N, f);
   ComputeKnightFacts(N, f);
   // Step 13.
   f.chWhiteKingChecker = WhiteKingCheckerCode(N);
@@ -257,7 +365,13 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   f.m_bOneColourPlay = IsOneColourPlayActive(N);
   if ((N->m_uiSpecialHeuristics & SH_AREKINGSNEAR) && (N->m_uiSpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE))
     f.nKingRouteLength = FindWhiteKingRouteToBlackKing(N).m_ucMoves;
-  // Step 14: the knights against the running Black pawns.
+  // Step 14: the census of the attackable Black pawns, then the knights
+  // against the running ones.
+  if (f.m_ucPawnRaceClass != 0) {
+    const TShortSquareList* list = f.m_Flagged.m_ucCount > 0 && fc[FC_WHITE_QUEENS] > 0 ? &f.m_Joined : nullptr;
+    std::uint8_t* a = f.m_ucCensus;
+    f.nCensusAttackers = SurveyAttackableBlackPawns(N, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], list);
+  }
   if (fc[FC_WHITE_KNIGHTS] > 0 && fc[FC_WHITE_ROOKS] + fc[FC_WHITE_QUEENS] == 0 &&
       (pawn != HEURISTIC_NO_SQUARE || f.m_Runners.m_ucCount + f.m_Flagged.m_ucCount > 0))
     for (int s = 0; s < 64; ++s) {
@@ -267,7 +381,8 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
       if (f.m_ucKnightRatings[s] != 0) f.bBlackPawnUnstoppable = false;
     }
   // Step 15.
-  f.sqSoleGuardOfPromotion = FindSoleBlackGuardOfPromotionSquare(N);
+  ComputeMaterialWinFacts(N, f);
+  f.sqSoleGuardOfPromotion = f.bForcedMaterialWin ? HEURISTIC_NO_SQUARE : FindSoleBlackGuardOfPromotionSquare(N);
   CollectBlackPawnsBlockingWhitePassers(N, &f.m_Blockers);
   f.nTrappedWhiteFigures = CountTrappedWhiteFigures(N, nullptr);
   // Steps 16 and 17. The route and bishop counts are asked only with 17

@@ -9,3 +9,6 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f);
 
 // Black men on the squares around the square.
 int CountBlackMenNextToSquare(const TChessboard* board, int square);
+
+// White's move before the Black move that made the node promoted to a queen.
+bool WasLastWhiteMoveQueenPromotion(const TChessboard* node);

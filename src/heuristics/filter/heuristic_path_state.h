@@ -44,6 +44,11 @@ struct THeuristicFacts {
   std::uint8_t sqUnstoppableBlackPawn = HEURISTIC_NO_SQUARE;
   bool bBlackPawnUnstoppable = false;
   bool bPawnNotStoppedByFigure = false;
+  int nUnstoppablePawnFile = 0;
+  int nUnstoppablePawnRank = 0;
+  // The square below that pawn is closed to it, and White attacks the pawn.
+  bool bUnstoppablePawnBlocked = false;
+  bool bUnstoppablePawnAttacked = false;
   // The White knights' ratings against the running Black pawns, by square.
   std::uint8_t m_ucKnightRatings[64] = {};
 
@@ -75,10 +80,46 @@ struct THeuristicFacts {
   std::uint8_t sqFirstPromotionAttacker = HEURISTIC_NO_SQUARE;
   bool bFewBlackMenByKing = false;
 
+  // The runners joined with the flagged pawns, the passed Black pawns, and
+  // what White's king and one figure do against them.
+  TShortSquareList m_Joined{};
+  TShortSquareList m_PassedBlackPawns{};
+  bool bCatchBothPawns = false;
+  std::uint8_t m_ucPawnCatch[64] = {};  // nonzero: the figure catches the pawn there
+  bool bBlackKingFarFromPawns = false;
+  int nRookShuttleFile = 0;  // 0 none
+
+  // The census of the attackable Black pawns (a1..a7) and its attacker
+  // total (A), with a pawn race on.
+  std::uint8_t m_ucCensus[7] = {8, 8, 8, 8, 8, 8, 8};
+  int nCensusAttackers = 0;
+
+  // A locked pawn position: the loose Black pawns split in two lists, those
+  // a Black figure guards through their chain, and the White king's first
+  // step toward each (the second map: around a Black man on the first).
+  TShortSquareList m_LockedFirst{};
+  TShortSquareList m_LockedSecond{};
+  TShortSquareList m_LockedGuarded{};
+  std::uint8_t m_ucFirstStep[64];
+  std::uint8_t m_ucSecondStep[64];
+
+  // White's forcing wins of material and their first moves.
+  bool bForcedMaterialWin = false;
+  int m_iForcedWinMoves = 0;
+  TMove m_ForcedWinMoves[MAX_MOVES];
+  bool bWinMaterial10 = false;
+  int m_iWin10Moves = 0;
+  TMove m_Win10Moves[MAX_MOVES];
+  bool bWinPawn = false;
+  int m_iWinPawnMoves = 0;
+  TMove m_WinPawnMoves[MAX_MOVES];
+  int nAfterQueenPromotion = 3;
+
   std::uint8_t chWhiteKingChecker = 0;
   std::uint8_t sqEnPriseWhitePiece = HEURISTIC_NO_SQUARE;
   int nEnPriseValue = 0;
   bool bLoopRestarted = false;
+  bool m_bRestartWanted = false;  // a rule asks the loop to begin again
   int nKingDistance = 0;
   int nKingFileRankDistance = 0;
   int nBlackMenNearWhiteKing = 0;

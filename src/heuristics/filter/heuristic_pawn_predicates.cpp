@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "board/attacker_list_variants.h"
+#include "board/attacker_lists.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -181,6 +183,95 @@ bool CanBlackPawnTakeOnSquare(const TChessboard* board, int s) {
     if (f < 0 || f > 7) continue;
     const int p = SquareAt(f, RankOf(s) + 1);
     if (board->m_ucSquares[p] == BLACK_PAWN && PinRuleAllowsBlackMove(board, p, s)) return true;
+  }
+  return false;
+}
+
+void CollectBlackPassedPawns(const TChessboard* board, const TShortSquareList* in, TShortSquareList* out) {
+  for (const std::uint8_t s : *in)
+    if (board->m_ucSquares[s] == BLACK_PAWN) out->Add(s);
+  for (int p = 8; p < 56; ++p) {
+    if (board->m_ucSquares[p] != BLACK_PAWN) continue;
+    bool held = false;
+    for (int f = FileOf(p) - 1; f <= FileOf(p) + 1 && !held; ++f)
+      for (int r = 0; r < RankOf(p) && f >= 0 && f <= 7 && !held; ++r)
+        held = board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN;
+    if (!held) out->Add(static_cast<std::uint8_t>(p));
+  }
+}
+
+namespace {
+
+// Some Black pawn stands in front of the White pawn on its own or a
+// neighbouring file.
+bool IsWhitePawnFacedByBlackPawn(const TChessboard* board, int pawn) {
+  for (int f = FileOf(pawn) - 1; f <= FileOf(pawn) + 1; ++f)
+    for (int r = RankOf(pawn) + 1; r <= 7 && f >= 0 && f <= 7; ++r)
+      if (board->m_ucSquares[SquareAt(f, r)] == BLACK_PAWN) return true;
+  return false;
+}
+
+}  // namespace
+
+int FindRookShuttleFile(const TChessboard* board, const TShortSquareList& list) {
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  if (fc[FC_WHITE_ROOKS] != 1 || fc[FC_WHITE_QUEENS] + fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS] != 0 ||
+      fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] != 0 || list.m_ucCount < 2)
+    return 0;
+  bool rookLow = false;
+  for (int s = 0; s < 8; ++s) rookLow = rookLow || board->m_ucSquares[s] == WHITE_ROOK;
+  if (!rookLow) return 0;
+  for (int p = 8; p < 56; ++p)
+    if (board->m_ucSquares[p] == WHITE_PAWN && !IsWhitePawnFacedByBlackPawn(board, p)) return 0;
+  // The last two listed files on the second and third ranks.
+  int f1 = -1, f2 = -1;
+  for (const std::uint8_t s : list)
+    if (RankOf(s) == 1 || RankOf(s) == 2) {
+      f2 = f1;
+      f1 = FileOf(s);
+    }
+  if (f2 < 0 || std::abs(f1 - f2) != 4) return 0;
+  for (const std::uint8_t s : list) {
+    const int r = RankOf(s), f = FileOf(s);
+    if ((r == 1 || r == 3 || r == 4) && (f == f1 - 1 || f == f1 + 1 || f == f2 - 1 || f == f2 + 1)) return 0;
+  }
+  return (f1 + f2) / 2;
+}
+
+void SplitLooseBlackPawns(const TChessboard* board, TShortSquareList* first, TShortSquareList* second) {
+  for (int p = 8; p < 64; ++p) {
+    if (board->m_ucSquares[p] != BLACK_PAWN || IsSquareAttackedByBlack(board, FileOf(p), RankOf(p))) continue;
+    bool stopped = false;
+    for (int s = p - 8; s >= 0 && !stopped; s -= 8) {
+      const TFigureCode man = board->m_ucSquares[s];
+      std::uint8_t attacker = 0;
+      stopped = (man != EMPTY && man != BLACK_PAWN && man != WHITE_KING) ||
+                (FileOf(s) > 0 && board->m_ucSquares[s - 1] == WHITE_PAWN) ||
+                (FileOf(s) < 7 && board->m_ucSquares[s + 1] == WHITE_PAWN) ||
+                FindUnpinnedWhiteAttacker(board, FileOf(s), RankOf(s), &attacker);
+    }
+    (stopped ? first : second)->Add(static_cast<std::uint8_t>(p));
+  }
+}
+
+bool IsBlackPawnChainGuardedByPiece(const TChessboard* board, int square) {
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  const bool diagonal = fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_QUEENS] > 0;
+  const bool straight = fc[FC_BLACK_ROOKS] + fc[FC_BLACK_QUEENS] > 0;
+  const auto holds = [board](int f, int r, TFigureCode a, TFigureCode b) {
+    if (!OnBoard(f, r)) return false;
+    const TFigureCode man = board->m_ucSquares[SquareAt(f, r)];
+    return man == a || man == b;
+  };
+  for (int s = square + 8; s < 64 && board->m_ucSquares[s] == BLACK_PAWN; s += 8) {
+    const int f = FileOf(s), r = RankOf(s);
+    for (const int df : {-1, 1})
+      for (const int dr : {-1, 1})
+        if (diagonal && holds(f + df, r + dr, BLACK_BISHOP, BLACK_QUEEN)) return true;
+    for (const auto& [df, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      if (straight && holds(f + df, r + dr, BLACK_ROOK, BLACK_QUEEN)) return true;
+    for (const auto& [df, dr] : {std::pair{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}})
+      if (holds(f + df, r + dr, BLACK_KNIGHT, BLACK_KNIGHT)) return true;
   }
   return false;
 }

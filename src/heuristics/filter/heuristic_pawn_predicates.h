@@ -59,3 +59,21 @@ int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int p
 // A Black pawn diagonally above the square takes on it (the pin rule of its
 // king allowing).
 bool CanBlackPawnTakeOnSquare(const TChessboard* board, int s);
+
+// The listed squares that hold a Black pawn, then every other Black pawn
+// with no White pawn below its rank on its own or a neighbouring file.
+void CollectBlackPassedPawns(const TChessboard* board, const TShortSquareList* in, TShortSquareList* out);
+
+// A lone White rook on the first rank against Black pawns only: the file
+// between two listed low pawns four files apart, that the rook shuttles to
+// hold both; 0 none.
+int FindRookShuttleFile(const TChessboard* board, const TShortSquareList& list);
+
+// The Black pawns Black does not defend: those whose way down meets a man,
+// a White pawn beside it or a White attacker go to the first list, those
+// with a free way to the second.
+void SplitLooseBlackPawns(const TChessboard* board, TShortSquareList* first, TShortSquareList* second);
+
+// A Black pawn of the chain above the square has a Black figure beside it
+// that guards it.
+bool IsBlackPawnChainGuardedByPiece(const TChessboard* board, int square);

@@ -13,6 +13,9 @@ bool MakeHeuristicCandidate(TChessboard* node, TMove move, THeuristicCandidate& 
 // secondary score's start.
 void SetCandidateValues(THeuristicCandidate& c);
 
+// Every rule family in turn, the rule on the no-move data last.
+void ApplyHeuristicRuleChain(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+
 // Captures of a Black man: the capture value and its first adjustments.
 void ApplyHeuristicCaptureRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // Kept promotion threat, freed figures, exchange balance and checks.
@@ -24,14 +27,25 @@ void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeur
 // The lone queen against the Black minor piece.
 void ApplyLoneQueenRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 
+// Black's running pawns: their checks, steps and blockade, the flagged
+// runners, the Black king's reach, the king's step in a locked position and
+// a pawn that starts to run. The blockade may ask the loop to begin again.
+void ApplyBlackPawnRaceRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+// The first moves of White's forcing material wins, and the material after
+// a queen promotion.
+void ApplyMaterialListRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+
 // The White rook, bishop or queen on the square pins a Black figure that
 // cannot move along the line to its king.
 bool DoesWhiteFigurePinBlackFigure(const TChessboard* board, int square);
 // Black to move: some reply saves the Black man on the square (a doubtful
 // reply counts as saving it).
 bool CanBlackRescueFigure(TChessboard* board, int file, int rank);
+// With a Black pawn race on: the candidate against the census of the Black
+// pawns, and the rook's shuttle between two low pawns.
+void ApplyPawnCensusAndShuttleRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // With a Black pawn race on: a White figure left hanging, the king in a
-// pawn chain.
+// pawn chain and its side-step.
 void ApplyPawnRaceClosingRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // Black can take a White bishop, rook, queen or knight at once.
 bool CanBlackTakeWhiteFigure(TChessboard* board);

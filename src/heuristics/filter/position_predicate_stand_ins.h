@@ -8,6 +8,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/short_square_list.h"
 
 // The rook's rank against the Black men: bits 0-1 a level (0 none), bits
 // 2-3, 4-5 and 6-7 further fields.
@@ -33,5 +34,20 @@ inline bool DoesBishopTouchKingZone(const TChessboard* /*board*/, int /*square*/
 // Black to move: every legal reply lets White win back within the plies
 // what it took plus the margin ("no": no bonus).
 inline bool DoBlackRepliesLoseMaterial(TChessboard* /*board*/, int /*plies*/, int /*margin*/, int /*edge*/) {
+  return false;
+}
+// The Black king's routes to the listed pawns: 0 near, else 1 or 255 far,
+// the route written to the buffer. The stand-in cannot tell, and the rule
+// that asks then changes nothing.
+inline constexpr int ROUTE_JUDGEMENT_UNKNOWN = -1;
+inline int JudgeBlackKingRouteToPawns(TChessboard* /*board*/, const TShortSquareList& /*pawns*/,
+                                      std::uint8_t* /*route*/) {
+  return ROUTE_JUDGEMENT_UNKNOWN;
+}
+// The White king, two steps from the route's square, steps over a common
+// neighbour Black does not attack and keeps the Black king from its pawns
+// ("no": the king's capture is not judged to keep it away).
+inline bool CanWhiteKingKeepBlackKingFromPawns(TChessboard* /*board*/, const TShortSquareList& /*pawns*/,
+                                               const std::uint8_t* /*route*/) {
   return false;
 }
