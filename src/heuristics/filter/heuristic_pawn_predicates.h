@@ -59,3 +59,8 @@ int RateWhiteKnightAgainstBlackPawns(const TChessboard* board, int knight, int p
 // A Black pawn diagonally above the square takes on it (the pin rule of its
 // king allowing).
 bool CanBlackPawnTakeOnSquare(const TChessboard* board, int s);
+
+// One White rook on the first rank against three or more Black pawns that
+// stand in two groups the rook holds from below: the files of the two
+// groups into *fileA and *fileB. False when the pattern does not hold.
+bool FindRookFilesAgainstBlackPawns(const TChessboard* board, int* fileA, int* fileB);
