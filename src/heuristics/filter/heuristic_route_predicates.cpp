@@ -11,37 +11,6 @@
 
 namespace {
 
-// The White king moved from its square to s for a test, and back.
-class TWhiteKingMoved {
- public:
-  TWhiteKingMoved(TChessboard* b, int s)
-      : m_pBoard(b),
-        m_iFrom(b->WhiteKingSquare()),
-        m_iTo(s),
-        m_Saved(b->m_ucSquares[s]),
-        m_cFile(b->m_cWhiteKingFile),
-        m_cRank(b->m_cWhiteKingRank) {
-    b->m_ucSquares[m_iFrom] = EMPTY;
-    b->m_ucSquares[s] = WHITE_KING;
-    b->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(s));
-    b->m_cWhiteKingRank = static_cast<std::int8_t>(RankOf(s));
-  }
-  ~TWhiteKingMoved() {
-    m_pBoard->m_ucSquares[m_iTo] = m_Saved;
-    m_pBoard->m_ucSquares[m_iFrom] = WHITE_KING;
-    m_pBoard->m_cWhiteKingFile = m_cFile;
-    m_pBoard->m_cWhiteKingRank = m_cRank;
-  }
-  TWhiteKingMoved(const TWhiteKingMoved&) = delete;
-  TWhiteKingMoved& operator=(const TWhiteKingMoved&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iFrom, m_iTo;
-  TFigureCode m_Saved;
-  std::int8_t m_cFile, m_cRank;
-};
-
 // In one-colour play the king keeps to its colour away from the Black
 // king, and off squares where it frees the Black king or lets a Black pawn
 // through. Asked of the board with the king on its own square.
@@ -52,7 +21,7 @@ bool IsBarredToKing(TChessboard* b, int q, bool flightNow) {
   if (q == b->WhiteKingSquare()) {
     if (flightNow) return true;
   } else if (!flightNow) {
-    const TWhiteKingMoved king(b, q);
+    const TWhiteKingOnSquare king(b, q);
     if (BlackKingHasFlightSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank)) return true;
   }
   return IsWhiteKingSquareLostToBlackPawn(b, q);
