@@ -314,6 +314,37 @@ TEST(HeuristicPathLoneQueenRules, TheQueenNarrowsTheBlackKingsReach) {
   EXPECT_EQ(shallow.c.S, 0);
 }
 
+// The node fact that White wins a Black figure safely: by its cheapest
+// attacker, not retaken when the figure is worth no more than the taker,
+// and leaving nothing hanging.
+TEST(HeuristicPathFacts, WhiteWinsABlackFigureSafely) {
+  const struct {
+    const char* what;
+    const char* fen;
+    bool expected;
+  } cases[] = {
+      {"a loose knight", "4k3/8/8/3n4/8/8/8/3QK3 w", true},
+      {"the knight guarded by a pawn", "4k3/8/4p3/3n4/8/8/8/3QK3 w", false},
+      {"a pawn takes the guarded knight", "4k3/8/4p3/3n4/2P5/8/8/3QK3 w", true},
+      // In check from the knight: the rook takes the checker.
+      {"the checker taken", "4k3/8/8/8/8/8/2n5/2R1K3 w", true},
+      {"the checker out of reach", "4k3/8/8/8/8/8/2n5/4K2R w", false},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 7);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    UseSearchLayerHooks(b.get());
+    UseHeuristicsLayerHooks(b.get());
+    TFilterCall call;
+    call.m_pBoard = b.get();
+    ClassifyEndgame(call);
+    call.m_cLockedPosition = 0;
+    THeuristicFacts f;
+    ComputeHeuristicFacts(call, f);
+    EXPECT_EQ(f.bCanWinBlackFigure, c.expected) << c.what;
+  }
+}
+
 TEST(HeuristicPathRoutePredicates, TheWhiteKingsRouteToTheBlackKing) {
   const struct {
     const char* what;

@@ -301,7 +301,9 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   if (f.bQueenHuntFree)
     for (const std::uint8_t s : f.m_Blockers)
       if (CanWhiteTakePawnAtOnce(N, s)) f.bBlockerCapturable = true;
-  // Step 18.
+  // Step 18. White's safe win of a Black figure is the material
+  // judgements' winning capture.
+  f.bCanWinBlackFigure = !f.m_bOneColourPlay && HasWinningWhiteCapture(N);
   const std::uint8_t safe = FindSafePromotingWhitePawn(N);
   f.sqSafePromotionPawn = safe < 64 ? safe : 0;
   if (f.m_bOneColourPlay) f.bCanCaptureBlackFigure = CanWhiteCaptureAnyBlackFigure(N);
