@@ -94,6 +94,19 @@ struct TRuleRun {
 
 using TFamily = void (*)(const TFilterCall&, THeuristicFacts&, THeuristicCandidate&);
 
+// The node facts of the heuristic path as the filter works them out, the
+// layers' hooks in place.
+TFilterCall ComputeFactsOf(TChessboard* b, THeuristicFacts& f) {
+  UseSearchLayerHooks(b);
+  UseHeuristicsLayerHooks(b);
+  TFilterCall call;
+  call.m_pBoard = b;
+  ClassifyEndgame(call);
+  call.m_cLockedPosition = 0;
+  ComputeHeuristicFacts(call, f);
+  return call;
+}
+
 TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7, std::uint16_t nodeFlags = 0,
                    std::uint32_t word = 0) {
   TRootBoard b(fen, plies);
@@ -101,14 +114,8 @@ TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies 
   if (!b.IsSetUp()) return run;
   b.get()->m_usNodeFlags |= nodeFlags;
   b.get()->m_uiSpecialHeuristics |= word;
-  UseSearchLayerHooks(b.get());
-  UseHeuristicsLayerHooks(b.get());
-  TFilterCall call;
-  call.m_pBoard = b.get();
-  ClassifyEndgame(call);
-  call.m_cLockedPosition = 0;
   THeuristicFacts f;
-  ComputeHeuristicFacts(call, f);
+  const TFilterCall call = ComputeFactsOf(b.get(), f);
   run.made = MakeHeuristicCandidate(b.get(), ParseMove(move), run.c);
   if (!run.made) return run;
   SetCandidateValues(run.c);
@@ -333,14 +340,8 @@ TEST(HeuristicPathFacts, WhiteWinsABlackFigureSafely) {
   for (const auto& c : cases) {
     TRootBoard b(c.fen, 7);
     ASSERT_TRUE(b.IsSetUp()) << c.what;
-    UseSearchLayerHooks(b.get());
-    UseHeuristicsLayerHooks(b.get());
-    TFilterCall call;
-    call.m_pBoard = b.get();
-    ClassifyEndgame(call);
-    call.m_cLockedPosition = 0;
     THeuristicFacts f;
-    ComputeHeuristicFacts(call, f);
+    ComputeFactsOf(b.get(), f);
     EXPECT_EQ(f.bCanWinBlackFigure, c.expected) << c.what;
   }
 }
