@@ -36,6 +36,9 @@ TEST(RootFilterGate, TheDecisionTable) {
       {"a White pawn can push", "4k3/8/8/2p1p3/2P1P3/8/7P/2B1KB2 w", 13, false},
       // Only pawns beside the White king, none of them on its way to promote.
       {"pawns only", "4k3/p7/8/8/8/8/PPPP4/4K3 w", 13, true},
+      // The b6 pawn walks in under its king's cover: the ordinary order.
+      {"pawns only, one escorted to promotion", "k7/2K4p/1P6/8/8/8/6PP/8 w", 13, false},
+      {"pawns only, the escort far", "k7/7p/1P6/8/8/8/6PP/4K3 w", 13, true},
       // A lone rook against a king in the middle with room to run.
       {"the rook against a free king", "7R/7p/8/3k4/8/8/PPP5/K7 w", 13, true},
       {"the rook with the kings face to face", "4k3/7p/4K3/8/8/8/PPP5/7R w", 13, false},
