@@ -22,6 +22,14 @@ std::uint8_t GetBlackKingEdge(const TChessboard* board) {
   }
 }
 
+std::uint8_t IsSquareFarFromBlackKingAlongEdge(const TChessboard* board, int square) {
+  const std::uint8_t e = GetBlackKingEdge(board);
+  if (e == EDGE_NONE) return EDGE_NONE;
+  // A file edge runs along the ranks, a rank edge along the files.
+  const int along = (e & 1) ? RankOf(square) - board->m_cBlackKingRank : FileOf(square) - board->m_cBlackKingFile;
+  return along > 2 || along < -2 ? 1 : 0;
+}
+
 bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, int rankB) {
   if (fileA != fileB && rankA != rankB) return false;
   const int a = SquareAt(fileA, rankA);

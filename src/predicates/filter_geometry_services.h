@@ -21,6 +21,10 @@ inline constexpr std::uint8_t EDGE_NONE = 255;
 // on b2, b7, g2 or g7, or farther from the edge.
 std::uint8_t GetBlackKingEdge(const TChessboard* board);
 
+// With the Black king on an edge: 1 when the square stands more than two
+// lines from the king along that edge, else 0; 255 off the edge.
+std::uint8_t IsSquareFarFromBlackKingAlongEdge(const TChessboard* board, int square);
+
 // Two squares on one file or rank: the squares between hold only rook-like
 // men (bit 0x08), at most one of the other colour than the man on the first.
 bool IsLineOfRookMen(const TChessboard* board, int fileA, int rankA, int fileB, int rankB);

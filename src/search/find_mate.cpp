@@ -60,7 +60,9 @@ std::uint8_t GenerateAllWhiteMoves(const TChessboard* b, TMove* list) {
   return static_cast<std::uint8_t>(count);
 }
 
-enum class TGeneration : std::uint8_t { Ready, Mate };
+// UnblockRetry: ready, and the filter switched SH_DONTLETFIGUREUNBLOCK on at
+// this node, so a fruitless search may be made once more without it.
+enum class TGeneration : std::uint8_t { Ready, Mate, UnblockRetry };
 
 // Fills the next piece's moves (all evasions at once in check). False when
 // no piece is left.
@@ -111,11 +113,9 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
     c.m_iCount = WeighAndSortWhiteMoves(b, static_cast<std::uint8_t>(c.m_iCount), c.m_List);
     return TGeneration::Ready;
   }
-  // The candidate filter (light and full alike until its light form exists);
-  // the moves it leaves out make a no-mate answer doubtful.
-  // TODO(White candidate filter): the heuristic-path hint for the lists generated whole, and the search again
-  // without SH_DONTLETFIGUREUNBLOCK of a node whose filter switched it on (m_bUnblockSwitched) and found no mate.
-  const TWhiteFilterResult filtered = FilterWhiteCandidates(b, c.m_iCount, c.m_List);
+  // The candidate filter; the light form favours its heuristic path. The
+  // moves it leaves out make a no-mate answer doubtful.
+  const TWhiteFilterResult filtered = FilterWhiteCandidates(b, c.m_iCount, c.m_List, kind == TDefaultKind::Light);
   if (filtered.m_Outcome == TWhiteFilterOutcome::Mate) return TGeneration::Mate;
   c.m_iDoubtful += c.m_iCount - filtered.m_iKept;
   c.m_iCount = filtered.m_iKept;
@@ -123,7 +123,7 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
   if (kind == TDefaultKind::Full && st.m_HeuristicLine.m_bZugzwangTrianglesOn &&
       MatchesZugzwangTrianglePattern(b, st.m_HeuristicLine.m_ZugzwangTriangles))
     MoveSuggestedMovesToFront(b, c.m_iCount, c.m_List);
-  return TGeneration::Ready;
+  return filtered.m_bUnblockSwitched ? TGeneration::UnblockRetry : TGeneration::Ready;
 }
 
 // Keeps the wanted moves (the list's first n) that White's generator gives,
@@ -144,6 +144,15 @@ TGeneration GenerateDefault(TChessboard* b, TCandidates& c) {
 void ClearHeuristic(TChessboard* b, std::uint32_t bit) {
   b->m_uiSpecialHeuristics &= ~bit;
   b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+}
+
+// A quick-mode node whose filter switched SH_DONTLETFIGUREUNBLOCK on and
+// that found no mate searches its list once more without it.
+bool ShouldRetryWithoutUnblockRule(const TChessboard* b, TNodeResult r) {
+  if (IsMate(r) || IsSearchInterrupted(b) || !(b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return false;
+  const TSolveControl* control = SolveControlOf(b);
+  const bool safeMode = control != nullptr && control->m_bSafeMode != 0;
+  return b->m_ucSearchMode < 2 && !safeMode;
 }
 
 // Step 7 of the node: the candidates by the first rule that applies. A rule
@@ -476,15 +485,21 @@ TNodeResult SearchWhiteNode(TChessboard* b, bool probeTemporaryRegister, TShared
 
   TCandidates c;
   int first = 0;
+  TGeneration generation = TGeneration::Ready;
   if (shared != nullptr) {
     // A worker of a level: this node searches only the moves it takes from
     // the list, so it stores no verdict of its own.
     first = node_loop::TakeSharedCandidates(c, shared);
-  } else if (GenerateCandidates(b, c) == TGeneration::Mate) {
+  } else if ((generation = GenerateCandidates(b, c)) == TGeneration::Mate) {
     LogResult<LogMoves>(b, TNodeResult::Mate);
     return TNodeResult::Mate;
   }
   TGenericNodePolicy<NodeKind, LogMoves, ProbeRegisters> policy(b, proof);
+  const TNodeResult r = node_loop::SearchCandidates(policy, c, first);
+  if (generation != TGeneration::UnblockRetry || !ShouldRetryWithoutUnblockRule(b, r)) return r;
+  // The same filtered list once more: White stays restricted and the moves
+  // left out still count, so a no-mate stays doubtful.
+  ClearHeuristic(b, SH_DONTLETFIGUREUNBLOCK);
   return node_loop::SearchCandidates(policy, c, first);
 }
 

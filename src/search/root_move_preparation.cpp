@@ -24,6 +24,7 @@
 #include "problem/solve_pass.h"
 #include "problem/switched_heuristics.h"
 #include "search/move_ordering.h"
+#include "search/root_filter_gate.h"
 #include "search/root_move_patterns.h"
 #include "search/special_heuristics_text.h"
 #include "search/special_heuristics_word.h"
@@ -391,10 +392,12 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   }
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
   // of White's moves or a key with a single defence asks for it.
+  bool seaSnakeChosen = false;
   if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
       board->m_usPliesLeft > 14 &&
       (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
        FindKeyMoveWithSingleDefence(board, count, moves))) {
+    seaSnakeChosen = true;
     ClearKeyFigureAndForcedMateHeuristics(board);
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
@@ -444,12 +447,14 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   const int blackMaterial =
       material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
   const std::uint32_t word = board->m_uiSpecialHeuristics;
-  // TODO(White candidate filter): the gate's pawn-only, stuck-material, single-heavy-piece,
-  // lone-minor-piece, promotion-flag and edge-heuristic tests; the stage they choose hands the list to the filter.
-  const bool gate =
-      board->m_usPliesLeft >= 13 &&
-      (MenBesideKings(board) <= 3 || (word & (SH_SWEEPINGWHITEROOK | SH_CAPTUREKNIGHT)) || (word & SH_KEYWHITEFIGURE) ||
-       (blackMaterial >= 15 && blackMaterial >= 3 * whiteMaterial / 2 && !(word & SH_ZUGZWANG)));
+  TRootGateInputs gateInputs;
+  gateInputs.m_iWhiteMaterial = whiteMaterial;
+  gateInputs.m_iBlackMaterial = blackMaterial;
+  gateInputs.m_bPromotion = promotion;
+  gateInputs.m_bSeaSnakeChosen = seaSnakeChosen;
+  gateInputs.m_iCount = written;
+  gateInputs.m_pMoves = moves;
+  const bool gate = TakesRootFewMenStage(board, gateInputs);
   bool fewMen = gate;
   if (!fewMen && board->m_usPliesLeft >= 13 && written >= 16 && menOther <= 3) {
     int longest = 0;

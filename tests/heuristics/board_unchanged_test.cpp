@@ -1,6 +1,6 @@
-// Every routine of the forced-mate choice works on the caller's board and
-// must hand it back as it found it: men taken off for a test, mirrored
-// copies and trial moves all undone.
+// Every routine of the forced-mate choice, and the filter's route and gate
+// tests, works on the caller's board and must hand it back as it found it:
+// men taken off for a test, mirrored copies and trial moves all undone.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "candidates/material_gain_search.h"
+#include "heuristics/filter/heuristic_pawn_predicates.h"
+#include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
 #include "heuristics/relaxation/king_shelter_tests.h"
@@ -23,6 +26,7 @@
 #include "move_test_helpers.h"
 #include "predicates/attacker_xray_lists.h"
 #include "random_positions.h"
+#include "search/root_filter_gate.h"
 
 namespace {
 
@@ -102,6 +106,25 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          CanWhiteQueenMoveSafely(b);
        }},
       {"every man", ProbeEveryMan},
+      {"filter routes, rook files and gates",
+       [](TChessboard* b) {
+         // Asked with the plies the gate and the material search need.
+         const std::uint16_t plies = b->m_usPliesLeft;
+         b->m_usPliesLeft = 13;
+         WhiteKingRouteLengthToBlackKing(b);
+         for (int s = 0; s < 64; ++s)
+           if (b->m_ucSquares[s] == BLACK_BISHOP) {
+             MinBishopStepsFromBlackKingZone(b, s, 255);
+             for (int q = 0; q < 64; ++q)
+               if (b->m_ucSquares[q] == WHITE_QUEEN) MinBishopStepsFromBlackKingZone(b, s, q);
+           }
+         int a = 0, f = 0;
+         FindRookFilesAgainstBlackPawns(b, &a, &f);
+         CanWhiteGainMaterialWithin(b, 3, 1, 0);
+         IsWhiteMaterialStuck(b);
+         TakesRootFewMenStage(b, TRootGateInputs{});
+         b->m_usPliesLeft = plies;
+       }},
   };
   return probes;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,11 +13,14 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/filter/endgame_classes.h"
 #include "heuristics/filter/filter_call.h"
+#include "heuristics/filter/filter_flags.h"
 #include "heuristics/filter/heuristic_candidate_score.h"
 #include "heuristics/filter/heuristic_path.h"
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_path_state.h"
+#include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_root_mate_probe.h"
+#include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/heuristics_layer_hooks.h"
@@ -103,6 +107,13 @@ TFilterCall ClassifiedCall(TChessboard* board, bool locked = false) {
   return call;
 }
 
+// The node facts of the heuristic path as the filter works them out.
+TFilterCall ComputeFactsOf(TChessboard* b, THeuristicFacts& f, bool locked = false) {
+  TFilterCall call = ClassifiedCall(b, locked);
+  ComputeHeuristicFacts(call, f);
+  return call;
+}
+
 TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies = 7, std::uint16_t nodeFlags = 0,
                    std::uint32_t word = 0, bool locked = false) {
   TRootBoard b(fen, plies);
@@ -110,12 +121,12 @@ TRuleRun RunFamily(const char* fen, const char* move, TFamily family, int plies 
   if (!b.IsSetUp()) return run;
   b.get()->m_usNodeFlags |= nodeFlags;
   b.get()->m_uiSpecialHeuristics |= word;
-  TFilterCall call = ClassifiedCall(b.get(), locked);
   THeuristicFacts f;
-  ComputeHeuristicFacts(call, f);
+  const TFilterCall call = ComputeFactsOf(b.get(), f, locked);
   run.made = MakeHeuristicCandidate(b.get(), ParseMove(move), run.c);
   if (!run.made) return run;
   SetCandidateValues(run.c);
+  SetCandidateRouteValues(b.get(), f, run.c);
   family(call, f, run.c);
   return run;
 }
@@ -182,8 +193,9 @@ TEST(HeuristicPathCaptureRules, CaptureValueSoleGuardAndLastFigure) {
   EXPECT_EQ(bare.c.S, -2);
   ExpectFamily(ApplyHeuristicCaptureRules, {
                                                // The bishop on e4 alone guards a8 (the a-pawn runs): its
-                                               // king far, the capture gets -3.
-                                               {"sole guard, king far", "8/P7/8/8/4b3/7k/8/2K1R3 w", "e1e4", -3, -2},
+                                               // king far, the capture gets -3, and -2 more since every
+                                               // Black reply then lets the pawn promote.
+                                               {"sole guard, king far", "8/P7/8/8/4b3/7k/8/2K1R3 w", "e1e4", -5, -2},
                                                // The king next to the bishop and no second White attacker.
                                                {"sole guard, king near", "8/P7/8/5k2/4b3/8/8/2K1R3 w", "e1e4", 0, -2},
                                                // With a second figure left Black keeps the secondary.
@@ -243,6 +255,184 @@ TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
                                              {"cover given up", "1r2k3/P7/8/8/8/8/8/R3K3 w", "a1b1", 1, 0},
                                              {"attacker taken", "1r2k3/P7/8/8/8/8/8/1R2K3 w", "b1b8", -3, 0},
                                          });
+}
+
+// One rook on the first rank holds the b- and f-pawn groups while the White
+// king, below the Black king, goes for them: captures on the two files and
+// steps toward the Black king's file lead, steps off the files trail.
+TEST(HeuristicPathPawnKingRules, TheKingAgainstThePawnFilesTheRookHolds) {
+  const char* rookFiles = "8/8/4k3/6K1/5p2/1p6/1p6/7R w";
+  ExpectFamily(ApplyPawnKingCommonRules, {
+                                             {"takes on the f-file", rookFiles, "g5f4", -8, 0},
+                                             {"off the files, near the king's rank", rookFiles, "g5h4", 3, 0},
+                                             {"off the files, on the king's rank", rookFiles, "g5g6", 3, 0},
+                                             // Without the b3 pawn the pattern does not hold and the
+                                             // approach rule weighs the step instead, on the
+                                             // secondary score while Black's pawns race.
+                                             {"no pattern", "8/8/4k3/6K1/5p2/8/1p6/7R w", "g5h4", 0, 3},
+                                         });
+}
+
+// The passed Black pawn pair on the a- and b-files (node flag 0x40): a
+// figure that comes beside it loses on the secondary score, one already
+// beside it does not.
+TEST(HeuristicPathPawnKingRules, AFigureComingBesideThePawnPair) {
+  const char* pair = "4k3/8/1p6/p7/8/7R/8/R3K3 w";
+  ExpectFamily(ApplyPawnKingCommonRules, {
+                                             {"rook comes beside", pair, "h3a3", 0, -22, 7, NF_PAWN_PAIR},
+                                             {"rook already beside", pair, "a1a3", 0, 0, 7, NF_PAWN_PAIR},
+                                             {"no pair flag", pair, "h3a3", 0, 0},
+                                         });
+}
+
+// SH_KEEPKINGWITHINEXTEDGE with two rooks against the king on the eighth
+// rank: lining the rooks up far from the king gains, leaving the far square
+// for the king's file loses.
+TEST(HeuristicPathLoneQueenRules, TheRookPairAlongTheEdge) {
+  const char* rooks = "4k3/8/8/8/2K5/8/7R/R7 w";
+  ExpectFamily(ApplyLoneQueenRules,
+               {
+                   {"lined up far", rooks, "h2h1", -4, 0, 7, 0, SH_KEEPKINGWITHINEXTEDGE},
+                   {"to the king's file", rooks, "h2e2", 4, 0, 7, 0, SH_KEEPKINGWITHINEXTEDGE},
+                   {"far, not lined up", rooks, "h2h7", 0, 0, 7, 0, SH_KEEPKINGWITHINEXTEDGE},
+                   {"without the heuristic", rooks, "h2h1", 0, 0},
+                   // The king in the middle: no edge to hold it on.
+                   {"king off the edge", "8/8/4k3/8/2K5/8/7R/R7 w", "h2h1", 0, 0, 7, 0, SH_KEEPKINGWITHINEXTEDGE},
+               });
+}
+
+// The queen's mate on b8 against the king on the edge, a bishop far off:
+// with 19 plies and more the check that forces a short mate gains two on
+// the secondary score beyond what the king's spread gives it with 17.
+TEST(HeuristicPathLoneQueenRules, ACheckThatForcesAShortMateAgainstTheBishop) {
+  const char* fen = "4k3/8/4K3/8/8/8/8/1Q5b w";
+  const TRuleRun at17 = RunFamily(fen, "b1b8", ApplyLoneQueenRules, 17);
+  const TRuleRun at19 = RunFamily(fen, "b1b8", ApplyLoneQueenRules, 19);
+  ASSERT_TRUE(at17.made && at19.made);
+  EXPECT_EQ(at19.c.S - at17.c.S, -2);
+  EXPECT_EQ(at19.c.P, at17.c.P);
+  // Below 17 plies neither rule is asked.
+  const TRuleRun at7 = RunFamily(fen, "b1b8", ApplyLoneQueenRules, 7);
+  EXPECT_EQ(at7.c.S, 0);
+}
+
+// The spread of the Black king's reach, asked from 17 plies on: the queen
+// that shuts the cornered king in narrows it; a queen move far away does
+// not.
+TEST(HeuristicPathLoneQueenRules, TheQueenNarrowsTheBlackKingsReach) {
+  const char* fen = "kn6/8/8/8/8/8/8/3Q3K w";
+  const TRuleRun shut = RunFamily(fen, "d1b3", ApplyLoneQueenRules, 17);
+  ASSERT_TRUE(shut.made);
+  EXPECT_LT(shut.c.P * 4 + shut.c.S, 0);
+  const TRuleRun shallow = RunFamily(fen, "d1b3", ApplyLoneQueenRules, 7);
+  EXPECT_EQ(shallow.c.P, 0);
+  EXPECT_EQ(shallow.c.S, 0);
+}
+
+// The node fact that White wins a Black figure safely: by its cheapest
+// attacker, not retaken when the figure is worth no more than the taker,
+// and leaving nothing hanging.
+TEST(HeuristicPathFacts, WhiteWinsABlackFigureSafely) {
+  const struct {
+    const char* what;
+    const char* fen;
+    bool expected;
+  } cases[] = {
+      {"a loose knight", "4k3/8/8/3n4/8/8/8/3QK3 w", true},
+      {"the knight guarded by a pawn", "4k3/8/4p3/3n4/8/8/8/3QK3 w", false},
+      {"a pawn takes the guarded knight", "4k3/8/4p3/3n4/2P5/8/8/3QK3 w", true},
+      // In check from the knight: the rook takes the checker.
+      {"the checker taken", "4k3/8/8/8/8/8/2n5/2R1K3 w", true},
+      {"the checker out of reach", "4k3/8/8/8/8/8/2n5/4K2R w", false},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 7);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    THeuristicFacts f;
+    ComputeFactsOf(b.get(), f);
+    EXPECT_EQ(f.bCanWinBlackFigure, c.expected) << c.what;
+  }
+}
+
+TEST(HeuristicPathRoutePredicates, TheWhiteKingsRouteToTheBlackKing) {
+  const struct {
+    const char* what;
+    const char* fen;
+    int expected;
+  } cases[] = {
+      // Seven king steps to the corner, two of them into the second ring.
+      {"across the empty board", "7k/8/8/8/8/8/8/K7 w", 5},
+      {"two squares apart", "8/8/8/3k4/8/3K4/8/8 w", 0},
+      // The king walled in by its own men.
+      {"no way out", "7k/8/8/8/8/8/PP6/KB6 w", 255},
+      // Two rooks hold the d-file and the fourth rank, the White king's
+      // corner shut off.
+      {"the rooks' lines in the way", "7k/8/8/3r4/3r4/8/8/K7 w", 255},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 17);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    const TChessboard before = *b.get();
+    EXPECT_EQ(WhiteKingRouteLengthToBlackKing(b.get()), c.expected) << c.what;
+    EXPECT_EQ(std::memcmp(before.m_ucSquares, b->m_ucSquares, 64), 0) << c.what;
+  }
+  const struct {
+    std::uint8_t a, b;
+    int expected;
+  } differences[] = {{255, 255, 0}, {255, 3, 6}, {3, 255, -6}, {2, 5, -3}, {5, 2, 3}};
+  for (const auto& d : differences) EXPECT_EQ(DifferenceOfOptionalCounts(d.a, d.b), d.expected) << int{d.a};
+}
+
+TEST(HeuristicPathRoutePredicates, TheBlackBishopsStepsToItsKingsZone) {
+  const struct {
+    const char* what;
+    const char* fen;
+    const char* target;
+    const char* emptied;  // nullptr: none
+    int expected;
+  } cases[] = {
+      // d7 and f7 are the zone's light squares; a4-d7 is one move.
+      {"one diagonal away", "4k3/8/8/8/b7/8/8/4K3 w", "a4", nullptr, 1},
+      // A White knight on c6 ends the diagonal: two moves, by b3 or by c6.
+      {"a knight in the way", "4k3/8/2N5/8/b7/8/8/4K3 w", "a4", nullptr, 2},
+      {"the knight lifted", "4k3/8/2N5/8/b7/8/8/4K3 w", "a4", "c6", 1},
+      // The cornered king's only dark neighbour g7 is taken by its pawn.
+      {"no square of its colour", "7k/6p1/8/8/8/2b5/8/4K3 w", "c3", nullptr, 255},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 17);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    const int target = ParseMove((std::string(c.target) + c.target).c_str()).m_ucFrom;
+    const int emptied = c.emptied == nullptr ? 255 : ParseMove((std::string(c.emptied) + c.emptied).c_str()).m_ucFrom;
+    const TChessboard before = *b.get();
+    EXPECT_EQ(MinBishopStepsFromBlackKingZone(b.get(), target, emptied), c.expected) << c.what;
+    EXPECT_EQ(std::memcmp(before.m_ucSquares, b->m_ucSquares, 64), 0) << c.what;
+  }
+}
+
+TEST(HeuristicPathRoutePredicates, TheRookFilesAgainstTwoPawnGroups) {
+  const struct {
+    const char* what;
+    const char* fen;
+    bool found;
+    int a, b;
+  } cases[] = {
+      {"b- and f-pawns", "8/8/4k3/6K1/5p2/1p6/1p6/7R w", true, 1, 5},
+      {"the rook off the first rank", "8/8/4k3/6K1/5p2/1p6/1p5R/8 w", false, 0, 0},
+      {"the White king above", "6K1/8/4k3/8/5p2/1p6/1p6/7R w", false, 0, 0},
+      {"no pawn on the second rank", "8/8/4k3/6p1/5p2/1p6/7K/7R w", false, 0, 0},
+      // A pawn on the c-file beside the b-pawns breaks the group's flank.
+      {"a pawn beside the group", "8/8/4k3/6K1/2p2p2/1p6/1p6/7R w", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 17);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    int a = 0, f = 0;
+    EXPECT_EQ(FindRookFilesAgainstBlackPawns(b.get(), &a, &f), c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(std::pair(a, f), std::pair(c.a, c.b)) << c.what;
+    }
+  }
 }
 
 TEST(HeuristicPathLoneQueenRules, TheLooseKnightAndTheWeakPawn) {

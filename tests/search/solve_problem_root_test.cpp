@@ -260,6 +260,28 @@ TEST(PrepareRootMoves, ABareKingAgainstBishopsOfOneColourLeavesNothingToSearch) 
   EXPECT_EQ(resolved, 0);
 }
 
+// Few men under SH_SKIPWORSTWHITEMOVES: the list goes through the filter,
+// and the root still keeps every legal move, since its later passes, the
+// exact one too, search only the prepared list.
+TEST(PrepareRootMoves, FewMenUnderHeuristicsKeepEveryLegalMove) {
+  TRootBoard root("k7/8/2K5/8/3BB3/8/8/4N3 w", 13);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
+  problem->m_oHeuristicsWord = SH_SKIPWORSTWHITEMOVES;
+  TMove legal[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, legal);
+  ASSERT_GE(n, 30);
+  TMove list[materef::kMoveRoom];
+  std::copy(legal, legal + n, list);
+  int resolved = -1;
+  const int kept = PrepareRootMoves(b, n, list, resolved);
+  for (int k = 0; k < n; ++k)
+    EXPECT_TRUE(std::any_of(list, list + kept, [&](const TMove& m) { return MovesEqual(m, legal[k]); }))
+        << movetest::MoveText(legal[k]);
+}
+
 // Deep and with few men the list goes through the candidate filter, which
 // keeps every move here, fewest answers first.
 TEST(PrepareRootMoves, FewMenDeepKeepsEveryMove) {

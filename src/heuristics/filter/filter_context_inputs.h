@@ -16,6 +16,10 @@ namespace filter_inputs {
 // that attacks it.
 inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
 
+// TODO(special-heuristic choice): the left file of the passed Black pawn
+// pair that the choice found (node flag 0x40, which nothing sets yet).
+inline int PassedPawnPairFile(const TChessboard* /*board*/) { return 0; }
+
 // The target square paired with kept-blocked entry i (255 none), the list
 // of targets, how many of them are blocked and the unblock switch. No
 // routine pairs targets with the kept figures, so these read "none" for

@@ -2,12 +2,13 @@
 // capture value, then the rules of a taken figure or of a taken pawn.
 
 #include "board/black_captures.h"
+#include "board/legal_move_counts.h"
 #include "board/square_attacks.h"
 #include "heuristics/filter/forced_promotion.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/filter/lone_black_figure_capture.h"
-#include "heuristics/filter/position_predicate_stand_ins.h"
+#include "predicates/candidate_reply_refutations.h"
 #include "predicates/square_guarding.h"
 #include "predicates/white_promotion_fact.h"
 
@@ -20,7 +21,7 @@ void ApplyFigureCaptureRules(const TFilterCall& call, const THeuristicFacts& f, 
       (KingDistance(N->BlackKingSquare(), c.m_iTo) >= 2 || IsSquareAttackedByWhiteOtherThan(N, c.m_iTo, c.m_iFrom)))
     c.P = -3;
   // Rule 2: a promotion the capture opens.
-  if (!f.bPawnRun && (HasWhitePromotionFact(c.C) || DoesEveryBlackReplyLeaveWhiteWinning(c.C))) c.AddP(-2);
+  if (!f.bPawnRun && (HasWhitePromotionFact(c.C) || AllBlackRepliesLoseFigureOrPawnRace(c.C))) c.AddP(-2);
   // Rule 3: the lone queen takes the Black minor piece and nothing hangs.
   if (f.m_cLoneQueenClass != 0 && c.m_iTo == f.sqBlackMinor) {
     const bool safeCapturer = c.chMovedFigure == WHITE_KING || c.chMovedFigure == WHITE_PAWN ||
@@ -57,8 +58,8 @@ void ApplyPawnCaptureRules(const TFilterCall& call, const THeuristicFacts& f, TH
   c.S = static_cast<std::int8_t>(base + (c.bPawnCapturePush ? 1 : 0));
   // Rule 4: a pawn takes a pawn that White's figures could not stop.
   if (c.chMovedFigure == WHITE_PAWN) {
-    if (toRank >= 1 && (AreWhiteFiguresBelowSquareStuck(N, toFile, toRank - 1) ||
-                        AreWhiteFiguresBelowSquareStuck(N, FileOf(c.m_iFrom), toRank - 1))) {
+    if (toRank >= 1 && (AreWhiteFiguresBelowSquareFree(N, toFile, toRank - 1) ||
+                        AreWhiteFiguresBelowSquareFree(N, FileOf(c.m_iFrom), toRank - 1))) {
       c.nCaptureValue += toRank <= 2 ? 2 : 1;
       if (N->m_ucSquares[SquareAt(FileOf(c.m_iFrom), toRank)] != BLACK_PAWN && f.bPromotionNowPawnsOnly) c.AddP(-4);
     }
@@ -66,7 +67,7 @@ void ApplyPawnCaptureRules(const TFilterCall& call, const THeuristicFacts& f, TH
   }
   // Rule 5: a figure takes such a pawn. The lone-figure probe plays in the
   // candidate's own child slot, so the child is put back after it.
-  if (AreWhiteFiguresBelowSquareStuck(N, toFile, toRank)) {
+  if (AreWhiteFiguresBelowSquareFree(N, toFile, toRank)) {
     bool lone = false;
     {
       const TCandidateChildKeeper keep(c.C);

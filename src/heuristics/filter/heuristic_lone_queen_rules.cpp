@@ -1,15 +1,23 @@
-// The heuristic path's rules for White's lone queen against a Black minor
-// piece: the piece taken, or attacked where Black cannot save it.
+// The heuristic path's rules for White's lone queen: the weak Black pawn,
+// the Black minor piece taken or attacked where Black cannot save it, the
+// Black bishop kept from its king, and the Black king's spread; then the
+// two rooks along the edge.
 
 #include "board/black_captures.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
+#include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/filter/black_king_reach_spread.h"
+#include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
+#include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_rules.h"
+#include "predicates/candidate_reply_refutations.h"
 #include "predicates/capture_safety.h"
+#include "predicates/filter_geometry_services.h"
 #include "predicates/side_move_lists.h"
 
 namespace {
@@ -147,23 +155,93 @@ bool BlockBlackPawnLeavesNoFlight(TChessboard* board, int file, int rank, const 
   return true;
 }
 
-void ApplyLoneQueenRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
-  if (f.m_cLoneQueenClass == 0) return;
-  if (f.sqWeakPawnStop != HEURISTIC_NO_SQUARE && c.chMovedFigure == WHITE_QUEEN) ApplyWeakPawnRule(call, f, c);
-  // Rule Q2: the Black minor piece, undefended.
+namespace {
+
+// Rule Q2: the Black minor piece N. False when the lone-queen rules end
+// here.
+bool ApplyBlackMinorRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  const bool deep = N->m_usPliesLeft >= HEURISTIC_ROUTE_PLIES;
   const int n = f.sqBlackMinor;
-  if (n == HEURISTIC_NO_SQUARE || !f.bBlackMinorUndefended) return;
-  if (c.m_iTo == n) {
-    c.AddP(-7);
-    return;
-  }
+  if (n == HEURISTIC_NO_SQUARE) return deep;
   TChessboard* C = c.C;
-  const int w = FirstSquareHolding(C, WHITE_QUEEN);
-  if (w == HEURISTIC_NO_SQUARE) return;
-  const bool check = C->m_cBlackKingChecker != CHECKER_NONE;
-  const bool threat = (C->m_cBlackKingChecker == w && SharesLine(w, n)) ||
-                      (check && IsSquareAttackedByWhite(C, FileOf(n), RankOf(n))) ||
-                      DoesWhiteFigurePinBlackFigure(C, w);
-  if (threat && !CanBlackCaptureOnSquare(C, FileOf(w), RankOf(w)) && !CanBlackRescueFigure(C, FileOf(n), RankOf(n)))
-    c.AddP(-5);
+  if (f.bBlackMinorUndefended) {
+    if (c.m_iTo == n) {
+      c.AddP(-7);
+    } else if (const int w = FirstSquareHolding(C, WHITE_QUEEN); w != HEURISTIC_NO_SQUARE) {
+      const bool check = C->m_cBlackKingChecker != CHECKER_NONE;
+      const bool threat = (C->m_cBlackKingChecker == w && SharesLine(w, n)) ||
+                          (check && IsSquareAttackedByWhite(C, FileOf(n), RankOf(n))) ||
+                          DoesWhiteFigurePinBlackFigure(C, w);
+      if (threat && !CanBlackCaptureOnSquare(C, FileOf(w), RankOf(w)) && !CanBlackRescueFigure(C, FileOf(n), RankOf(n)))
+        c.AddP(-5);
+    }
+  }
+  const bool bishop = N->m_ucSquares[n] == BLACK_BISHOP;
+  // A check that drives the king toward the edge into a short mate.
+  if (bishop && KingDistance(N->WhiteKingSquare(), N->BlackKingSquare()) < 4 && N->m_usPliesLeft >= 19 &&
+      AllBlackKingEscapesAllowMateInFour(C))
+    c.AddS(-2);
+  if (!deep) return false;
+  // The bishop far from its king's zone: a move that lets it come back.
+  if (f.nBishopStepsToKingZone >= 8 && c.m_iTo != n && bishop && c.nChildBishopSteps < 5 &&
+      (!f.bOneColourOrQueenHuntNear || c.nChildWhiteKingRoute >= f.nWhiteKingRoute))
+    c.AddS(18);
+  return true;
+}
+
+// Rule Q3: how far the Black king can spread after the move.
+void ApplyKingSpreadRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  const TChessboard* N = call.m_pBoard;
+  if (KindOf(c.chCaptured) >= KIND_BISHOP || f.nWhiteKingRoute >= 32) return;
+  if (c.chMovedFigure == WHITE_PAWN && KingDistance(c.m_iTo, N->BlackKingSquare()) >= 3) return;
+  const int d = CountDistinctFilesOrRanksOfList(c.C) - f.nFilesOrRanks;
+  if (f.bOneColourOrQueenHuntNear || f.bCanWinBlackFigure || f.bQueenHuntFree ||
+      (d < 0 && c.nChildBishopSteps < f.nBishopStepsToKingZone))
+    c.AddS(d);
+  else
+    c.AddP(d);
+}
+
+// The two White rooks share a file or a rank.
+bool AreWhiteRooksAligned(const TChessboard* b) {
+  int first = -1;
+  for (int s = 0; s < 64; ++s) {
+    if (b->m_ucSquares[s] != WHITE_ROOK) continue;
+    if (first < 0) {
+      first = s;
+      continue;
+    }
+    return FileOf(s) == FileOf(first) || RankOf(s) == RankOf(first);
+  }
+  return false;
+}
+
+// Rule T1: two rooks that line up, or get far from the edge king along the
+// edge, hold it on the edge.
+void ApplyRookPairRule(const TFilterCall& call, THeuristicCandidate& c) {
+  TChessboard* N = call.m_pBoard;
+  const std::uint8_t* fc = N->m_ucFigureCounts;
+  if (!(N->m_uiSpecialHeuristics & SH_KEEPKINGWITHINEXTEDGE) || fc[FC_WHITE_ROOKS] != 2 || fc[FC_WHITE_QUEENS] != 0 ||
+      c.chMovedFigure != WHITE_ROOK)
+    return;
+  const std::uint8_t a = IsSquareAwayFromBlackKingAlongEdge(N, c.m_iFrom);
+  const std::uint8_t b = IsSquareFarFromBlackKingAlongEdge(c.C, c.m_iTo);
+  if (a == EDGE_NONE || b == EDGE_NONE) return;
+  const int before = (AreWhiteRooksAligned(N) ? 1 : 0) + a;
+  const int after = (AreWhiteRooksAligned(c.C) ? 1 : 0) + b;
+  if (after > before)
+    c.AddP(-4);
+  else if (after < before)
+    c.AddP(4);
+}
+
+}  // namespace
+
+void ApplyLoneQueenRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
+  if (f.m_cLoneQueenClass != 0) {
+    if (f.sqWeakPawnStop != HEURISTIC_NO_SQUARE && c.chMovedFigure == WHITE_QUEEN) ApplyWeakPawnRule(call, f, c);
+    if (ApplyBlackMinorRule(call, f, c)) ApplyKingSpreadRule(call, f, c);
+  }
+  ApplyRookPairRule(call, c);
 }

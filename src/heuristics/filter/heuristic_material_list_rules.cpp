@@ -6,6 +6,7 @@
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/filter/position_predicate_stand_ins.h"
+#include "predicates/candidate_reply_refutations.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -30,10 +31,11 @@ void ApplyMaterialListRules(const TFilterCall& call, THeuristicFacts& f, THeuris
       c.chQueenPromotion != 0)
     return;
   if (WasLastWhiteMoveQueenPromotion(N)) {
-    if (DoBlackRepliesLoseMaterial(c.C, f.nAfterQueenPromotion, 2, f.nBlackKingEdge)) c.AddP(-4);
+    if (AllBlackRepliesLoseMaterial(c.C, f.nAfterQueenPromotion, static_cast<std::int8_t>(f.nBlackKingEdge)))
+      c.AddP(-4);
     return;
   }
-  if (!DoBlackRepliesLoseMaterial(c.C, 1, 2, f.nBlackKingEdge)) return;
+  if (!AllBlackRepliesLoseMaterial(c.C, 1, static_cast<std::int8_t>(f.nBlackKingEdge))) return;
   const std::uint8_t* fc = c.C->m_ucFigureCounts;
   const int figures = fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS];
   c.AddP(figures == 1 ? -4 : -2);

@@ -6,6 +6,7 @@
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
+#include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/filter/heuristic_candidate_score.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_facts.h"
@@ -14,7 +15,6 @@
 #include "heuristics/filter/hint_moves.h"
 #include "heuristics/filter/last_move_threat_grade.h"
 #include "heuristics/filter/locked_king_shuttle.h"
-#include "heuristics/filter/position_predicate_stand_ins.h"
 #include "heuristics/heuristic_parameters.h"
 #include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
@@ -87,6 +87,7 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   if (FindHintByte(call, c, byte)) return byte;
   // Step 8.
   SetCandidateValues(c);
+  SetCandidateRouteValues(N, f, c);
   // Step 9: the rule chain.
   ApplyHeuristicRuleChain(call, f, c);
   return StoreHeuristicScore(c.P, c.S, call.m_ucHintOffset, call.m_bTablebase, call.m_ucTablebaseBytes[index]);

@@ -12,6 +12,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/filter/black_king_reach_spread.h"
 #include "heuristics/filter/black_pawn_catching.h"
 #include "heuristics/filter/black_pawn_census.h"
 #include "heuristics/filter/black_pawn_race.h"
@@ -21,6 +22,7 @@
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_root_mate_probe.h"
+#include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/filter/king_pawn_routes.h"
 #include "heuristics/filter/material_win_search.h"
 #include "heuristics/filter/node_facts.h"
@@ -261,7 +263,26 @@ void ComputeMaterialWinFacts(TChessboard* N, THeuristicFacts& f) {
   if (WasLastWhiteMoveQueenPromotion(N) && CanWhiteWinMaterial(N, 3, 2, 0, -1)) f.nAfterQueenPromotion = 1;
 }
 
+// Step 15's counts asked with 17 plies or more: the White king's route, the
+// Black bishop's steps to its king's zone and the Black king's spread.
+void ComputeRouteFacts(TChessboard* N, THeuristicFacts& f) {
+  const bool deep = N->m_usPliesLeft >= HEURISTIC_ROUTE_PLIES;
+  const bool loneQueen = f.m_cLoneQueenClass != 0 && deep;
+  if (loneQueen && f.sqBlackMinor != HEURISTIC_NO_SQUARE && N->m_ucSquares[f.sqBlackMinor] == BLACK_BISHOP)
+    f.nBishopStepsToKingZone = MinBishopStepsFromBlackKingZone(N, f.sqBlackMinor, FirstSquareHolding(N, WHITE_QUEEN));
+  if (deep) f.nWhiteKingRoute = WhiteKingRouteLengthToBlackKing(N);
+  f.nFilesOrRanks = loneQueen ? CountDistinctFilesOrRanksOfList(N) : f.nBlackKingEdge + 1;
+}
+
 }  // namespace
+
+void SetCandidateRouteValues(const TChessboard* N, const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (N->m_usPliesLeft < HEURISTIC_ROUTE_PLIES) return;
+  c.nChildWhiteKingRoute = WhiteKingRouteLengthToBlackKing(c.C);
+  if (f.m_cLoneQueenClass != 0 && f.sqBlackMinor != HEURISTIC_NO_SQUARE &&
+      N->m_ucSquares[f.sqBlackMinor] == BLACK_BISHOP && c.m_iTo != f.sqBlackMinor)
+    c.nChildBishopSteps = MinBishopStepsFromBlackKingZone(c.C, f.sqBlackMinor, FirstSquareHolding(c.C, WHITE_QUEEN));
+}
 
 void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   TChessboard* N = call.m_pBoard;
@@ -349,6 +370,8 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
     f.bFewBlackMenByKing = CountBlackMenNextToSquare(N, N->BlackKingSquare()) < 2;
   // Step 9.
   ComputeRunnerFacts(call, f);
+  if (fc[FC_WHITE_ROOKS] == 1 && WhiteFigures(fc) == 1 && BlackFigures(fc) == 0 && fc[FC_BLACK_PAWNS] > 0)
+    f.bRookFilesPattern = FindRookFilesAgainstBlackPawns(N, &f.m_iRookFileA, &f.m_iRookFileB);
   // Steps 10 to 12.
   ComputeLoneBlackPieceFacts(N, f);
   ComputeLockedPositionPaths(N, f);
@@ -385,14 +408,17 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   f.sqSoleGuardOfPromotion = f.bForcedMaterialWin ? HEURISTIC_NO_SQUARE : FindSoleBlackGuardOfPromotionSquare(N);
   CollectBlackPawnsBlockingWhitePassers(N, &f.m_Blockers);
   f.nTrappedWhiteFigures = CountTrappedWhiteFigures(N, nullptr);
-  // Steps 16 and 17. The route and bishop counts are asked only with 17
-  // plies or more, where they are not worked out: the hunt is then not
-  // called free.
-  f.bQueenHuntFree = f.m_cLoneQueenClass != 0 && !f.bPawnRun && !f.bPromotionNow && N->m_usPliesLeft < 17;
+  ComputeRouteFacts(N, f);
+  // Steps 16 and 17.
+  const bool hunt = f.m_cLoneQueenClass != 0 && !f.bPawnRun && !f.bPromotionNow && f.nBishopStepsToKingZone == 255;
+  f.bQueenHuntFree = hunt && f.nWhiteKingRoute >= 5;
+  f.bOneColourOrQueenHuntNear = hunt ? f.nWhiteKingRoute < 5 : IsOneColourPlayActive(N);
   if (f.bQueenHuntFree)
     for (const std::uint8_t s : f.m_Blockers)
       if (CanWhiteTakePawnAtOnce(N, s)) f.bBlockerCapturable = true;
-  // Step 18.
+  // Step 18. White's safe win of a Black figure is the material
+  // judgements' winning capture.
+  f.bCanWinBlackFigure = !f.m_bOneColourPlay && HasWinningWhiteCapture(N);
   const std::uint8_t safe = FindSafePromotingWhitePawn(N);
   f.sqSafePromotionPawn = safe < 64 ? safe : 0;
   if (f.m_bOneColourPlay) f.bCanCaptureBlackFigure = CanWhiteCaptureAnyBlackFigure(N);

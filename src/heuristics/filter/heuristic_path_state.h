@@ -79,6 +79,9 @@ struct THeuristicFacts {
   bool bPromotionSquareCovered = false;
   std::uint8_t sqFirstPromotionAttacker = HEURISTIC_NO_SQUARE;
   bool bFewBlackMenByKing = false;
+  // One White rook against Black pawns only: the two files it works on.
+  bool bRookFilesPattern = false;
+  int m_iRookFileA = 0, m_iRookFileB = 0;
 
   // The runners joined with the flagged pawns, the passed Black pawns, and
   // what White's king and one figure do against them.
@@ -132,6 +135,9 @@ struct THeuristicFacts {
   // Black bishop's steps not in the way), and White can already take a
   // blocker of its passers.
   bool bQueenHuntFree = false;
+  // The queen hunt with the White king near (route below 5), or one-colour
+  // play.
+  bool bOneColourOrQueenHuntNear = false;
   bool bBlockerCapturable = false;
   std::uint8_t sqSafePromotionPawn = 0;  // 0 none
 
@@ -151,6 +157,12 @@ struct THeuristicFacts {
   bool m_bOneColourPlay = false;
   bool bCanCaptureBlackFigure = false;
   std::uint8_t nKingRouteLength = 255;
+  // Asked with 17 plies or more only (255 otherwise): the White king's
+  // route to the Black king, and the Black bishop's steps to its king's
+  // zone in the lone-queen case; the Black king's spread.
+  std::uint8_t nWhiteKingRoute = 255;
+  std::uint8_t nBishopStepsToKingZone = 255;
+  int nFilesOrRanks = 0;
 
   bool bMateProbeFound = false;
   TMove m_FirstProbeMove{};
@@ -173,8 +185,9 @@ struct THeuristicCandidate {
   int nCaptureValue = 0;
   bool bPawnCapturePush = false;
   int nThreatGrade = 0;
-  int nChildBishopSteps = 255;       // steps of the Black bishop to its king's zone
-  std::int8_t chQueenPromotion = 0;  // -1 for a promotion to a queen
+  std::uint8_t nChildWhiteKingRoute = 255;
+  std::uint8_t nChildBishopSteps = 255;  // steps of the Black bishop to its king's zone
+  std::int8_t chQueenPromotion = 0;      // -1 for a promotion to a queen
   int m_iExchangeBalance = 0;
   bool m_bPawnLost = false;  // the advanced free pawn falls after the move
 

@@ -1,6 +1,7 @@
 // The heuristic path's rules for a moving pawn (promotion, the run) and a
-// moving king (loose pawns, the approach), then rules every candidate
-// passes: the Black bishop's square colour and the lone advanced pawn.
+// moving king (the rook's files, loose pawns, the approach), then rules
+// every candidate passes: one-colour play, the pawn threat, the Black
+// bishop's square colour, the pawn pair and the lone advanced pawn.
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,13 +12,16 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/filter/black_pawn_race.h"
+#include "heuristics/filter/filter_context_inputs.h"
+#include "heuristics/filter/filter_flags.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_facts.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
+#include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
-#include "heuristics/filter/position_predicate_stand_ins.h"
 #include "heuristics/filter/white_king_route.h"
 #include "heuristics/filter/white_pawn_run.h"
+#include "predicates/candidate_reply_refutations.h"
 #include "predicates/king_zone_geometry.h"
 
 namespace {
@@ -45,7 +49,8 @@ void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristi
     if (c.m_Move.PromotionKind() == KIND_QUEEN) {
       c.AddP(-5);
       const int deep = N->m_ucSearchMode >= 2 ? 13 : 5;
-      if (N->m_usPliesLeft > deep && DoBlackRepliesLoseMaterial(c.C, 5, 2, f.nBlackKingEdge)) c.AddP(-1);
+      if (N->m_usPliesLeft > deep && AllBlackRepliesLoseMaterial(c.C, 5, static_cast<std::int8_t>(f.nBlackKingEdge)))
+        c.AddP(-1);
     }
     return;
   }
@@ -82,6 +87,21 @@ void ApplyPawnRules(const TFilterCall& call, const THeuristicFacts& f, THeuristi
     const int own = KingDistance(N->WhiteKingSquare(), c.m_iTo), theirs = KingDistance(N->BlackKingSquare(), c.m_iTo);
     if (own < theirs || (own == 1 && theirs == 1)) c.AddS(-6);
   }
+}
+
+// Rule K1: the White king below the Black king while the rook holds the
+// two pawn files.
+void ApplyRookFilesRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  const TChessboard* N = call.m_pBoard;
+  if (N->m_cWhiteKingRank >= N->m_cBlackKingRank) return;
+  const int toFile = FileOf(c.m_iTo);
+  const int low = std::min(f.m_iRookFileA, f.m_iRookFileB), high = std::max(f.m_iRookFileA, f.m_iRookFileB);
+  if (c.IsCapture() && (toFile == f.m_iRookFileA || toFile == f.m_iRookFileB)) c.AddP(-4);
+  if (toFile < low || toFile > high)
+    c.AddP(RankOf(c.m_iTo) + 2 < N->m_cBlackKingRank ? 1 : 3);
+  else
+    c.AddP(-2);
+  if (std::abs(toFile - N->m_cBlackKingFile) <= 1) c.AddP(-2);
 }
 
 // Rule K2, step 3: a corner of the checking rook's lines that the king's
@@ -171,12 +191,32 @@ int CountBlackPawnsAroundSquare(const TChessboard* b, int square) {
   return n;
 }
 
-// Rule K4: the king walks to the Black king. The route counts of the node
-// and child (asked only with 17 plies or more) are not worked out, so the
-// route difference is 0.
+// How much nearer the candidate brings the White king by its route (rules
+// K4 and C1).
+int RouteDifference(const THeuristicFacts& f, const THeuristicCandidate& c) {
+  return DifferenceOfOptionalCounts(c.nChildWhiteKingRoute, f.nWhiteKingRoute);
+}
+
+// The route difference weighs in the primary score only when no Black pawn
+// race asks the king elsewhere.
+void AddRouteDifference(const THeuristicFacts& f, THeuristicCandidate& c, int q) {
+  if (f.m_ucPawnRaceClass == 0 || f.sqUnstoppableBlackPawn == HEURISTIC_NO_SQUARE || f.m_Flagged.m_ucCount < 2 ||
+      f.m_Flagged.Contains(static_cast<std::uint8_t>(c.m_iTo)))
+    c.AddP(q);
+  c.AddS(2 * q);
+}
+
+int SignClass(int x) { return (x > 0) - (x < 0); }
+
+// Rule K4: the king walks to the Black king.
 void ApplyKingApproachRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   TChessboard* N = call.m_pBoard;
   if (f.m_bLockedPosition || f.m_bSplitPawns) return;
+  const int q = RouteDifference(f, c);
+  if (f.bOneColourOrQueenHuntNear) {
+    AddRouteDifference(f, c, q);
+    return;
+  }
   const int bk = N->BlackKingSquare();
   int dist = KingDistance(c.m_iTo, bk);
   int taxi = std::abs(FileOf(c.m_iTo) - FileOf(bk)) + std::abs(RankOf(c.m_iTo) - RankOf(bk));
@@ -212,7 +252,12 @@ void ApplyKingApproachRule(const TFilterCall& call, const THeuristicFacts& f, TH
     else
       p = taxi + 2 * (dist - f.nKingDistance) - f.nKingFileRankDistance;
   }
-  const auto x = static_cast<std::int8_t>(s + 4 * p);
+  auto x = static_cast<std::int8_t>(s + 4 * p);
+  if (N->m_usPliesLeft >= HEURISTIC_ROUTE_PLIES && x != 0 && q != 0 && SignClass(x) != SignClass(q)) {
+    p = q;
+    s = 0;
+    x = static_cast<std::int8_t>(4 * q);
+  }
   bool keep = false;
   if (N->m_usPliesLeft >= 23 && x < -8 && CountBlackPawnsAroundSquare(c.C, c.C->WhiteKingSquare()) >= 3) {
     const int d = KingDistance(c.C->WhiteKingSquare(), c.C->BlackKingSquare());
@@ -225,6 +270,43 @@ void ApplyKingApproachRule(const TFilterCall& call, const THeuristicFacts& f, TH
     c.AddS(s);
   }
   c.AddS(-Sign(CountBlackMenNextToSquare(N, c.m_iTo) - f.nBlackMenNearWhiteKing));
+}
+
+// Rule C1: in one-colour play a figure move that brings the king's route
+// nearer.
+void ApplyOneColourRouteRule(const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (!f.m_bOneColourPlay || c.chMovedFigure == WHITE_KING || !f.bOneColourOrQueenHuntNear ||
+      f.bCanCaptureBlackFigure || c.nCaptureValue != 0)
+    return;
+  AddRouteDifference(f, c, RouteDifference(f, c));
+}
+
+// Rule C2: a pawn's threat while White has at most one light figure, and
+// Black's captures on its square let another pawn promote.
+void ApplyPawnThreatRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  const std::uint8_t* fc = call.m_pBoard->m_ucFigureCounts;
+  if (c.chMovedFigure != WHITE_PAWN || c.nThreatGrade == 0 || fc[FC_WHITE_PAWNS] < 2 || f.bPawnRun) return;
+  const int heavy = fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS], light = fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS];
+  if (heavy != 0 || light > 1) return;
+  if (AllBlackRepliesToSquareAllowPromotion(c.C, static_cast<std::int8_t>(c.m_iTo))) c.AddP(-(c.nThreatGrade + 2));
+}
+
+// Rule C4: the move goes beside the passed Black pawn pair.
+void ApplyPawnPairRule(const TFilterCall& call, THeuristicCandidate& c) {
+  const TChessboard* N = call.m_pBoard;
+  if (!(N->m_usNodeFlags & NF_PAWN_PAIR)) return;
+  const int pair = filter_inputs::PassedPawnPairFile(N);
+  const int toFile = FileOf(c.m_iTo), toRank = RankOf(c.m_iTo);
+  if ((pair != toFile && pair != toFile - 1) || toRank >= 7) return;
+  const int r = toRank == 6 ? 6 : toRank + 1;
+  if (!HasBlackPawnInRectangle(N, pair, r, pair) || !HasBlackPawnInRectangle(N, pair + 1, r, pair + 1)) return;
+  const int fromFile = FileOf(c.m_iFrom), fromRank = RankOf(c.m_iFrom);
+  const int above = fromRank == 7 ? 7 : fromRank + 1;
+  // Already beside the pair before the move.
+  if ((pair == fromFile || pair == fromFile - 1) && HasBlackPawnInRectangle(N, pair, above, pair) &&
+      HasBlackPawnInRectangle(N, pair + 1, above, pair + 1))
+    return;
+  c.AddS(-22);
 }
 
 // Rule C3: the square colour of the Black bishop.
@@ -299,18 +381,34 @@ void ApplySeventhRankPawnRule(const THeuristicFacts& f, THeuristicCandidate& c) 
   }
 }
 
+void ApplyKingRules(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
+  if (f.bRookFilesPattern) {
+    ApplyRookFilesRule(call, f, c);
+    return;
+  }
+  ApplyRookCheckRule(call, f, c);
+  if (ApplyLoosePawnRule(f, c)) return;
+  // The approach waits while a Black pawn runs that no White figure stops
+  // (the pawn catch table, not worked out, holds no catch).
+  if (f.sqUnstoppableBlackPawn == HEURISTIC_NO_SQUARE || !f.bPawnNotStoppedByFigure) ApplyKingApproachRule(call, f, c);
+}
+
 }  // namespace
+
+bool HasBlackPawnInRectangle(const TChessboard* board, int firstFile, int firstRank, int lastFile) {
+  for (int r = firstRank; r <= 6; ++r)
+    for (int f = std::max(firstFile, 0); f <= std::min(lastFile, 7); ++f)
+      if (board->m_ucSquares[SquareAt(f, r)] == BLACK_PAWN) return true;
+  return false;
+}
 
 void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
   if (c.chMovedFigure == WHITE_PAWN) ApplyPawnRules(call, f, c);
-  if (c.chMovedFigure == WHITE_KING) ApplyRookCheckRule(call, f, c);
-  if (c.chMovedFigure == WHITE_KING && !ApplyLoosePawnRule(f, c)) {
-    // The approach waits while a Black pawn runs that no White figure stops
-    // (the pawn catch table, not worked out, holds no catch).
-    if (f.sqUnstoppableBlackPawn == HEURISTIC_NO_SQUARE || !f.bPawnNotStoppedByFigure)
-      ApplyKingApproachRule(call, f, c);
-  }
+  if (c.chMovedFigure == WHITE_KING) ApplyKingRules(call, f, c);
+  ApplyOneColourRouteRule(f, c);
+  ApplyPawnThreatRule(call, f, c);
   ApplyBishopColourRule(call, c);
+  ApplyPawnPairRule(call, c);
   ApplySeventhRankPawnRule(f, c);
   ApplySinglePawnRule(call, f, c);
 }

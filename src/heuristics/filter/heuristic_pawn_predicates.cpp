@@ -211,6 +211,33 @@ bool IsWhitePawnFacedByBlackPawn(const TChessboard* board, int pawn) {
   return false;
 }
 
+bool HoldsAt(const TChessboard* b, int file, int rank, TFigureCode man) {
+  return OnBoard(file, rank) && b->m_ucSquares[SquareAt(file, rank)] == man;
+}
+
+// A file beside a pawn group: no Black pawn below `lowRank`, a higher one
+// only with a White pawn right below it, and no White pawn on the second or
+// third rank.
+bool IsRookFileFlankClear(const TChessboard* b, int file, int lowRank) {
+  if (file < 0 || file > 7) return true;
+  for (int r = 0; r < 8; ++r) {
+    if (HoldsAt(b, file, r, BLACK_PAWN) && (r < lowRank || !HoldsAt(b, file, r - 1, WHITE_PAWN))) return false;
+    if ((r == 1 || r == 2) && HoldsAt(b, file, r, WHITE_PAWN)) return false;
+  }
+  return true;
+}
+
+// Black pawns on one file that hang together: one on ranks 2 to 5 with
+// another right above it, or two above it over an empty square.
+bool HasLinkedBlackPawnsOnFile(const TChessboard* b, int file) {
+  for (int r = 1; r <= 4; ++r) {
+    if (!HoldsAt(b, file, r, BLACK_PAWN)) continue;
+    if (HoldsAt(b, file, r + 1, BLACK_PAWN)) return true;
+    if (HoldsAt(b, file, r + 1, EMPTY) && HoldsAt(b, file, r + 2, BLACK_PAWN)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int FindRookShuttleFile(const TChessboard* board, const TShortSquareList& list) {
@@ -272,6 +299,39 @@ bool IsBlackPawnChainGuardedByPiece(const TChessboard* board, int square) {
       if (straight && holds(f + df, r + dr, BLACK_ROOK, BLACK_QUEEN)) return true;
     for (const auto& [df, dr] : {std::pair{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}})
       if (holds(f + df, r + dr, BLACK_KNIGHT, BLACK_KNIGHT)) return true;
+  }
+  return false;
+}
+
+bool FindRookFilesAgainstBlackPawns(const TChessboard* b, int* fileA, int* fileB) {
+  if (!b->m_bWhiteListsValid || b->m_ucFigureCounts[FC_BLACK_PAWNS] < 3 || RankOf(b->m_ucWhiteRooks[0]) != 0)
+    return false;
+  std::uint8_t pawns[16];
+  int n = 0;
+  for (int s = 8; s < 56 && n < 16; ++s)
+    if (b->m_ucSquares[s] == BLACK_PAWN) pawns[n++] = static_cast<std::uint8_t>(s);
+  if (n < 2 || RankOf(pawns[0]) != 1) return false;
+  const int second = pawns[1], sf = FileOf(second), sr = RankOf(second);
+  if (b->m_ucSquares[pawns[0] - 8] == WHITE_ROOK) {
+    if (sr != 1) return false;
+  } else if (sr > 2 || HoldsAt(b, sf, sr - 1, WHITE_PAWN) || HoldsAt(b, sf - 1, sr - 1, WHITE_PAWN) ||
+             HoldsAt(b, sf + 1, sr - 1, WHITE_PAWN)) {
+    return false;
+  }
+  if (b->m_cWhiteKingRank >= b->m_cBlackKingRank) return false;
+  int a = -1;
+  for (int i = 0; i < n && a < 0; ++i)
+    if (RankOf(pawns[i]) == 1 && HasLinkedBlackPawnsOnFile(b, FileOf(pawns[i]))) a = FileOf(pawns[i]);
+  if (a < 0 || !(HoldsAt(b, a, 2, BLACK_PAWN) || HoldsAt(b, a, 3, BLACK_PAWN))) return false;
+  if (!IsRookFileFlankClear(b, a - 1, 5) || !IsRookFileFlankClear(b, a + 1, 5)) return false;
+  for (int i = 0; i < n; ++i) {
+    const int p = pawns[i], f = FileOf(p);
+    if (f == a || HoldsAt(b, f, RankOf(p) - 1, WHITE_PAWN)) continue;
+    const int low = RankOf(p) + 2;
+    if (!IsRookFileFlankClear(b, f - 1, low) || !IsRookFileFlankClear(b, f + 1, low)) return false;
+    *fileA = a;
+    *fileB = f;
+    return true;
   }
   return false;
 }

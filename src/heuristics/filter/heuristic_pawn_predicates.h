@@ -77,3 +77,8 @@ void SplitLooseBlackPawns(const TChessboard* board, TShortSquareList* first, TSh
 // A Black pawn of the chain above the square has a Black figure beside it
 // that guards it.
 bool IsBlackPawnChainGuardedByPiece(const TChessboard* board, int square);
+
+// One White rook on the first rank against three or more Black pawns that
+// stand in two groups the rook holds from below: the files of the two
+// groups into *fileA and *fileB. False when the pattern does not hold.
+bool FindRookFilesAgainstBlackPawns(const TChessboard* board, int* fileA, int* fileB);

@@ -24,7 +24,8 @@ void ApplyThreatExchangeCheckRules(const TFilterCall& call, THeuristicFacts& f, 
 void ApplyFigureMoveRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 // Pawn and king moves, then rules for every candidate.
 void ApplyPawnKingCommonRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
-// The lone queen against the Black minor piece.
+// The lone queen against the weak pawn, the Black minor piece and the
+// Black king's spread; the rook pair along the edge.
 void ApplyLoneQueenRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 
 // Black's running pawns: their checks, steps and blockade, the flagged
@@ -47,6 +48,8 @@ void ApplyPawnCensusAndShuttleRules(const TFilterCall& call, THeuristicFacts& f,
 // With a Black pawn race on: a White figure left hanging, the king in a
 // pawn chain and its side-step.
 void ApplyPawnRaceClosingRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
+// A Black pawn on files firstFile..lastFile, ranks firstRank..6.
+bool HasBlackPawnInRectangle(const TChessboard* board, int firstFile, int firstRank, int lastFile);
 // Black can take a White bishop, rook, queen or knight at once.
 bool CanBlackTakeWhiteFigure(TChessboard* board);
 // Lone Black pawns only: with the pawn on (file, rank) lifted and the first

@@ -14,7 +14,7 @@
 #include "heuristics/filter/heuristic_rules.h"
 #include "heuristics/filter/lone_black_figure_capture.h"
 #include "heuristics/filter/node_facts.h"
-#include "heuristics/filter/position_predicate_stand_ins.h"
+#include "predicates/candidate_reply_refutations.h"
 #include "predicates/capture_safety.h"
 #include "predicates/material_judgements.h"
 #include "predicates/pawn_race_tests.h"
@@ -33,7 +33,7 @@ bool IsKingOrPawn(TFigureCode man) { return man == WHITE_KING || man == WHITE_PA
 void ApplyPromotionThreatRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   if (!f.bPromotionNow) {
     if (f.m_cLoneQueenClass != 0 && !f.bPawnRun && call.m_pBoard->m_usPliesLeft >= 17 &&
-        DoesEveryBlackReplyLeaveWhiteWinning(c.C))
+        AllBlackRepliesLoseFigureOrPawnRace(c.C))
       c.AddS(-6);
     return;
   }

@@ -11,39 +11,6 @@ namespace {
 
 int Sign(int x) { return (x > 0) - (x < 0); }
 
-// The White king moved onto s for a test and put back.
-class TKingOn {
- public:
-  TKingOn(TChessboard* b, int s)
-      : m_pBoard(b),
-        m_iFrom(b->WhiteKingSquare()),
-        m_iTo(s),
-        m_Saved(b->m_ucSquares[s]),
-        m_cFile(b->m_cWhiteKingFile),
-        m_cRank(b->m_cWhiteKingRank) {
-    if (s == m_iFrom) return;
-    b->m_ucSquares[s] = WHITE_KING;
-    b->m_ucSquares[m_iFrom] = EMPTY;
-    b->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(s));
-    b->m_cWhiteKingRank = static_cast<std::int8_t>(RankOf(s));
-  }
-  ~TKingOn() {
-    if (m_iTo == m_iFrom) return;
-    m_pBoard->m_ucSquares[m_iTo] = m_Saved;
-    m_pBoard->m_ucSquares[m_iFrom] = WHITE_KING;
-    m_pBoard->m_cWhiteKingFile = m_cFile;
-    m_pBoard->m_cWhiteKingRank = m_cRank;
-  }
-  TKingOn(const TKingOn&) = delete;
-  TKingOn& operator=(const TKingOn&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  int m_iFrom, m_iTo;
-  TFigureCode m_Saved;
-  std::int8_t m_cFile, m_cRank;
-};
-
 // A walk from (f, r) toward the king's square in steps; true within `near`
 // of the king's coordinate along the walk, false at the first man.
 bool WalkReachesKingBand(const TChessboard* b, int f, int r, int sf, int sr, int kf, int kr) {
@@ -56,6 +23,28 @@ bool WalkReachesKingBand(const TChessboard* b, int f, int r, int sf, int sr, int
 }
 
 }  // namespace
+
+TWhiteKingOnSquare::TWhiteKingOnSquare(TChessboard* b, int s)
+    : m_pBoard(b),
+      m_iFrom(b->WhiteKingSquare()),
+      m_iTo(s),
+      m_Saved(b->m_ucSquares[s]),
+      m_cFile(b->m_cWhiteKingFile),
+      m_cRank(b->m_cWhiteKingRank) {
+  if (s == m_iFrom) return;
+  b->m_ucSquares[s] = WHITE_KING;
+  b->m_ucSquares[m_iFrom] = EMPTY;
+  b->m_cWhiteKingFile = static_cast<std::int8_t>(FileOf(s));
+  b->m_cWhiteKingRank = static_cast<std::int8_t>(RankOf(s));
+}
+
+TWhiteKingOnSquare::~TWhiteKingOnSquare() {
+  if (m_iTo == m_iFrom) return;
+  m_pBoard->m_ucSquares[m_iTo] = m_Saved;
+  m_pBoard->m_ucSquares[m_iFrom] = WHITE_KING;
+  m_pBoard->m_cWhiteKingFile = m_cFile;
+  m_pBoard->m_cWhiteKingRank = m_cRank;
+}
 
 bool IsWhiteKingSquareLostToBlackPawn(TChessboard* board, int s) {
   const int w = board->WhiteKingSquare();
@@ -77,7 +66,7 @@ bool IsWhiteKingSquareLostToBlackPawn(TChessboard* board, int s) {
     }
     if (!guarded) continue;
     // Steps 3 to 5: with the king on s the pawn gets through.
-    const TKingOn king(board, s);
+    const TWhiteKingOnSquare king(board, s);
     const bool held = (third && IsSquareAttackedByWhiteScanning(board, FileOf(twoBelow), RankOf(twoBelow))) ||
                       IsSquareAttackedByWhiteScanning(board, FileOf(below), RankOf(below)) ||
                       (third && CanWhiteMoveToSquare(board, FileOf(twoBelow), RankOf(twoBelow)));
@@ -147,7 +136,7 @@ TKingRouteAnswer FindWhiteKingRouteToBlackKing(TChessboard* board) {
                   const int q = SquareAt(f, r);
                   if (board->m_ucSquares[q] != EMPTY) break;
                   if (!allowed[q]) continue;
-                  const TKingOn king(board, q);
+                  const TWhiteKingOnSquare king(board, q);
                   if (BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) allowed[q] = 0;
                 }
           break;

@@ -14,6 +14,22 @@ struct TKingRouteAnswer {
 
 TKingRouteAnswer FindWhiteKingRouteToBlackKing(TChessboard* board);
 
+// The White king moved onto a square for a test (squares and king file and
+// rank only) and put back when the test ends.
+class TWhiteKingOnSquare {
+ public:
+  TWhiteKingOnSquare(TChessboard* b, int s);
+  ~TWhiteKingOnSquare();
+  TWhiteKingOnSquare(const TWhiteKingOnSquare&) = delete;
+  TWhiteKingOnSquare& operator=(const TWhiteKingOnSquare&) = delete;
+
+ private:
+  TChessboard* m_pBoard;
+  int m_iFrom, m_iTo;
+  TFigureCode m_Saved;
+  std::int8_t m_cFile, m_cRank;
+};
+
 // With the White king on s, some Black pawn of the second or third rank
 // gets through.
 bool IsWhiteKingSquareLostToBlackPawn(TChessboard* board, int s);
