@@ -115,17 +115,3 @@ std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
   }
   return best;
 }
-
-// TODO(special-heuristic choice)
-std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out) {
-  const int king = board->WhiteKingSquare();
-  std::uint8_t n = 0;
-  for (int s = 0; s < 64; ++s) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    TMove moves[FIGURE_MOVES_CAPACITY];
-    const std::uint8_t m = GenerateBlackFigureMoves(board, s, moves);
-    for (int i = 0; i < m && n < MAX_MOVES; ++i)
-      if (IsSquareAttackedByBlackAfterMove(board, FileOf(king), RankOf(king), moves[i])) out[n++] = moves[i];
-  }
-  return n;
-}

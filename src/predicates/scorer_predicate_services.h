@@ -39,9 +39,3 @@ std::uint8_t ListBlackMenWonThroughVacatedSquare(TChessboard* board, int square,
 // or an unpinned man takes it (en passant of a checking pawn included).
 // Otherwise every Black man above 0x82 the king or an unpinned man takes.
 std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board);
-
-// TODO(special-heuristic choice): built from the short contract. Black to
-// move: the Black moves (castling included) after which a Black man attacks
-// the White king, pseudo-legal as the generators give them. out needs room
-// for MAX_MOVES; returns the count.
-std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out);
