@@ -1,4 +1,5 @@
 #include "predicates/legal_mobility.h"
+#include "board/en_passant_pins.h"
 #include "board/square_lift.h"
 
 #include <cstdint>

@@ -21,9 +21,10 @@ TEST(WhiteGuardProbes, PawnCaptureSource) {
   EXPECT_EQ(FindWhitePawnCaptureSource(b.get(), 3, 2, &skip), Sq("e2"));
   skip.Add(Sq("e2"));
   EXPECT_EQ(FindWhitePawnCaptureSource(b.get(), 3, 2, &skip), NO_SQUARE);
-  // A pawn pinned on its file does not capture.
+  // Pins are not asked: the pawn pinned on its file is still named.
   TRootBoard pinned("4r2k/8/8/8/8/8/4P3/4K3 w");
-  EXPECT_EQ(FindWhitePawnCaptureSource(pinned.get(), 3, 2, nullptr), NO_SQUARE);
+  EXPECT_EQ(FindWhitePawnCaptureSource(pinned.get(), 3, 2, nullptr), Sq("e2"));
+  EXPECT_EQ(FindWhitePawnCaptureSource(pinned.get(), 3, 0, nullptr), NO_SQUARE);
 }
 
 TEST(WhiteGuardProbes, BlockedFigureAttacksTheSquare) {
