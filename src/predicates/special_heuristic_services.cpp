@@ -20,6 +20,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "predicates/black_figure_mobility.h"
+#include "predicates/legal_mobility.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_figure_probes.h"
 #include "predicates/white_moves_to_square.h"
@@ -30,8 +31,7 @@ constexpr int QUEEN_PROMOTION_GAIN = 8;  // a queen for a pawn
 
 }  // namespace
 
-// TODO(special-heuristic choice)
-bool ExchangeValueAfterMove(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare) {
+bool CanWhiteRecaptureOnSquare(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare) {
   const int to = SquareAt(toFile, toRank);
   const std::int8_t savedChecker = board->m_cWhiteKingChecker;
   board->m_cWhiteKingChecker = CHECKER_NONE;
@@ -47,8 +47,8 @@ bool ExchangeValueAfterMove(TChessboard* board, int toFile, int toRank, int whit
     std::uint8_t attacker;
     if (!retakes) retakes = FindUnpinnedWhiteAttacker(board, toFile, toRank, &attacker);
     // A Black pawn that has just made its double step onto the square.
-    if (!retakes && toRank == 4 && board->m_ucSquares[to] == BLACK_PAWN && board->m_LastMove.m_ucTo == to &&
-        board->m_LastMove.m_ucFrom == to + 16) {
+    if (!retakes && toRank == 4 && board->m_ucSquares[to] == BLACK_PAWN && board->m_pParent != nullptr &&
+        board->IsWhiteToMove() && board->m_LastMove.m_ucTo == to && board->m_LastMove.m_ucFrom == to + 16) {
       for (const int side : {-1, 1}) {
         if (!OnBoard(toFile + side, 4) || board->m_ucSquares[to + side] != WHITE_PAWN) continue;
         if (!DoesWhiteMoveExposeKing(board, MakeMove(to + side, to + 8))) {
@@ -73,11 +73,31 @@ bool CanWhiteKnightMove(const TChessboard* board, int file, int rank) {
   return false;
 }
 
-// TODO(special-heuristic choice)
 void GetCommonNeighbourSquares(int a, int b, TShortSquareList* out) {
   out->Clear();
-  for (int s = 0; s < 64; ++s)
-    if (s != a && s != b && KingDistance(s, a) == 1 && KingDistance(s, b) == 1) out->Add(static_cast<std::uint8_t>(s));
+  const int fa = FileOf(a), ra = RankOf(a);
+  const int df = board_geometry::Abs(FileOf(b) - fa), dr = board_geometry::Abs(RankOf(b) - ra);
+  const int midFile = (fa + FileOf(b)) / 2, midRank = (ra + RankOf(b)) / 2;
+  const auto add = [&](int file, int rank) {
+    if (OnBoard(file, rank)) out->Add(static_cast<std::uint8_t>(SquareAt(file, rank)));
+  };
+  if (df == 2 && dr == 2) {
+    add(midFile, midRank);
+  } else if (df == 2 && dr == 1) {
+    add(midFile, ra);
+    add(midFile, RankOf(b));
+  } else if (df == 2 && dr == 0) {
+    add(midFile, ra + 1);
+    add(midFile, ra);
+    add(midFile, ra - 1);
+  } else if (df == 1 && dr == 2) {
+    add(fa, midRank);
+    add(FileOf(b), midRank);
+  } else if (df == 0 && dr == 2) {
+    add(fa - 1, midRank);
+    add(fa, midRank);
+    add(fa + 1, midRank);
+  }
 }
 
 // TODO(special-heuristic choice)
@@ -207,7 +227,26 @@ bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board) {
   return true;
 }
 
-// TODO(special-heuristic choice)
+namespace {
+
+// Black to move: not in check, and neither the king nor a pawn 0x82 nor a
+// figure can move by the pin rule (the capture-only pawn is not asked).
+bool IsBlackStalematedByPins(TChessboard* board) {
+  if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
+  const int king = board->BlackKingSquare();
+  if (BlackKingHasFlightSquare(board, FileOf(king), RankOf(king))) return false;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == BLACK_PAWN
+            ? CanBlackPawnMoveLegally(board, s)
+            : code > BLACK_PAWN && code <= BLACK_KNIGHT && CanBlackPieceMove(board, FileOf(s), RankOf(s)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const int n = ListLegalWhiteMovesToSquare(board, square, moves);
@@ -215,16 +254,7 @@ bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return true;
     TMove m = moves[i];
-    if (MakeWhiteMove(child, m) != MAKE_MOVE_MADE) continue;
-    if (child->m_cBlackKingChecker != CHECKER_NONE) return false;
-    TMove replies[MAX_MOVES];
-    const int replyCount = ListBlackRepliesOfSide(child, replies);
-    for (int j = 0; j < replyCount; ++j) {
-      TChessboard* reply = CopyIntoChildSlot(child);
-      if (reply == nullptr) break;
-      TMove r = replies[j];
-      if (MakeBlackMove(reply, r, false) != MAKE_MOVE_REFUSED) return false;
-    }
+    if (MakeWhiteMove(child, m) == MAKE_MOVE_MADE && !IsBlackStalematedByPins(child)) return false;
   }
   return true;
 }
@@ -286,11 +316,10 @@ bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, 
   return wins;
 }
 
-// TODO(special-heuristic choice)
 bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8_t* squares, int count, int square) {
   for (int i = 0; i < count; ++i) {
     const int q = squares[i];
-    if (KingDistance(q, square) == 1) return true;
+    if (KingDistance(q, square) < 2) return true;
     if (i == count - 1 || KingDistance(q, square) != 2) continue;
     TShortSquareList common;
     GetCommonNeighbourSquares(q, square, &common);
@@ -365,12 +394,10 @@ bool CanBlackPieceMove(TChessboard* board, int file, int rank) {
   }
 }
 
-// TODO(special-heuristic choice)
 bool IsWhiteDiagonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
   return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_BISHOP_OR_QUEEN);
 }
 
-// TODO(special-heuristic choice)
 bool IsWhiteOrthogonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
   return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_ROOK_OR_QUEEN);
 }

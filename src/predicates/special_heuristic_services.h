@@ -14,13 +14,16 @@
 // With the White man on whiteSquare and the Black man on blackSquare lifted
 // (White not taken as in check): true when White could then retake on the
 // to-square (king, unpinned man, or en passant). Both are put back.
-bool ExchangeValueAfterMove(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare);
+bool CanWhiteRecaptureOnSquare(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare);
 
 // The White knight on the square has a jump onto a square without a White
 // man and is not pinned to the White king; checks are not looked at.
 bool CanWhiteKnightMove(const TChessboard* board, int file, int rank);
 
-// Writes into out (cleared first) the squares next to both a and b.
+// Writes into out (cleared first) the squares next to both a and b, two
+// king steps apart: the middle square first when they share no line, else
+// the squares across the line between them in file or rank order. Other
+// distances give none.
 void GetCommonNeighbourSquares(int a, int b, TShortSquareList* out);
 
 // Over the Black pawns 0x82 on rank index 1: the largest gain of a promotion
@@ -55,9 +58,10 @@ bool CanBoxingBlackManMove(TChessboard* board, int square);
 // square a Black figure backs (IsSquareBackedByBlackFigure).
 bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board);
 
-// Every legal White move onto the square that make-move accepts leaves
-// Black stalemated; also true when there is none. Moves are made on the
-// board's child slot.
+// Every legal White move onto the square that make-move makes leaves Black
+// stalemated: not in check, and no Black king, pawn or figure can move by
+// the pin rule (capture-only pawns not asked). Also true when there is no
+// such move. Moves are made on the board's child slot.
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square);
 
 // The White moves that end on the square, pins and checks not looked at:
@@ -72,8 +76,8 @@ std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* out, in
 // king is not next to the square. The board is restored.
 bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to);
 
-// A listed square (the first `count` of squares) is next to the square, or
-// one of them but the last is two king steps from it with a common
+// A listed square (the first `count` of squares) is the square or next to
+// it, or one of them but the last is two king steps from it with a common
 // neighbour that holds no White man and that Black does not attack.
 bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8_t* squares, int count, int square);
 

@@ -166,12 +166,8 @@ TEST(GetCommonNeighbourSquares, InTheirOrder) {
     const char* b;
     std::vector<std::string> expected;
   } cases[] = {
-      {"e4", "g6", {"f5"}},
-      {"e4", "g5", {"f4", "f5"}},
-      {"e4", "g4", {"f5", "f4", "f3"}},
-      {"e4", "f6", {"e5", "f5"}},
-      {"e4", "e6", {"d5", "e5", "f5"}},
-      {"a1", "a3", {"a2", "b2"}},
+      {"e4", "g6", {"f5"}},       {"e4", "g5", {"f4", "f5"}},       {"e4", "g4", {"f5", "f4", "f3"}},
+      {"e4", "f6", {"e5", "f5"}}, {"e4", "e6", {"d5", "e5", "f5"}}, {"a1", "a3", {"a2", "b2"}},
       {"h8", "f8", {"g8", "g7"}},
   };
   for (const auto& c : cases) {
@@ -239,7 +235,9 @@ TEST(SpecialHeuristicServices, LeaveTheBoardAsTheyFoundIt) {
       IsSquareGuardedByBlockedFigure(b, s);
       const std::uint8_t route[3] = {0, 27, 45};
       CanReachSquareWithinTwoKingSteps(b, route, 3, s);
-      if (b->IsWhiteToMove() && s % 7 == 0) AreAllWhiteMovesStalemating(b, s);
+      // Asked for squares White may move to: empty ones and Black men's.
+      if (b->IsWhiteToMove() && s % 7 == 0 && !IsWhite(b->m_ucSquares[s]) && b->m_ucSquares[s] != BLACK_KING)
+        AreAllWhiteMovesStalemating(b, s);
       if (IsWhite(b->m_ucSquares[s]) && b->m_ucSquares[s] != WHITE_KING)
         for (int t = 0; t < 64; t += 9)
           if (IsBlack(b->m_ucSquares[t]) && b->m_ucSquares[t] != BLACK_KING)
