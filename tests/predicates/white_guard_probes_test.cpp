@@ -34,6 +34,14 @@ TEST(WhiteGuardProbes, BlockedFigureAttacksTheSquare) {
   ASSERT_TRUE(b.IsSetUp());
   EXPECT_TRUE(IsSquareAttackedByBlockedWhiteFigure(b.get(), 1, 0));   // b1
   EXPECT_FALSE(IsSquareAttackedByBlockedWhiteFigure(b.get(), 2, 2));  // c3, by the knight
+  // The rook on b2, walled in by its own men, guards b3; pinned to its king
+  // by the bishop on a1 it is not counted.
+  TRootBoard free("7k/8/8/8/8/1PK5/PRP5/1N6 w");
+  ASSERT_TRUE(free.IsSetUp());
+  EXPECT_TRUE(IsSquareAttackedByBlockedWhiteFigure(free.get(), 1, 2));
+  TRootBoard pinned("7k/8/8/8/8/1PK5/PRP5/bN6 w");
+  ASSERT_TRUE(pinned.IsSetUp());
+  EXPECT_FALSE(IsSquareAttackedByBlockedWhiteFigure(pinned.get(), 1, 2));
 }
 
 // Every listed move brings the man to a square from which it attacks the
