@@ -115,7 +115,6 @@ bool WhiteTakesChecker(TChessboard* board, int checker) {
 
 }  // namespace
 
-// TODO(special-heuristic choice)
 std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
   std::uint8_t best = 0;
   const auto take = [&](int square) {

@@ -34,8 +34,7 @@ std::uint8_t ListBlackKnightChecks(const TChessboard* board, int file, int rank,
 std::uint8_t ListBlackMenWonThroughVacatedSquare(TChessboard* board, int square, std::uint8_t* squares,
                                                  std::uint8_t* sliders);
 
-// TODO(special-heuristic choice): built from the short contract. With White
-// to move: the value of the most valuable Black man White can take at once.
+// With White to move: the value of the most valuable Black man White can take at once.
 // In check: the men beside the White king it can take onto squares Black
 // does not cover, and under a single check the checking man when the king
 // or an unpinned man takes it (en passant of a checking pawn included).

@@ -1,6 +1,6 @@
-// The Black men White wins through a square just vacated: each slider line
+// The Black men White wins through a square just vacated (each slider line
 // through the square, the ranks of the men, the guard of the target and the
-// pins of the slider.
+// pins of the slider), and the best capture White has at once.
 
 #include "predicates/scorer_predicate_services.h"
 
@@ -58,6 +58,25 @@ TEST(ListBlackMenWonThroughVacatedSquare, OnlyRooksInTheDepthVariant) {
   EXPECT_EQ(WonThrough(board.get(), "a4"), std::vector<std::string>{"a7<a1"});
   board->m_usNodeFlags |= NF_DEPTH_VARIANT;
   EXPECT_EQ(WonThrough(board.get(), "a4"), std::vector<std::string>{});
+}
+
+TEST(GetBestImmediateWhiteCaptureValue, WhatWhiteTakesAtOnce) {
+  const struct {
+    const char* fen;
+    int expected;
+    const char* why;
+  } cases[] = {
+      {"r6k/8/8/8/8/8/8/R3K3 w", 5, "Rxa8"},
+      {"r6k/8/8/8/8/3n4/8/R3K3 w", 0, "in check from the knight only the king may take, and it reaches nothing"},
+      {"7k/8/8/8/8/8/3q4/4K3 w", 9, "the king takes the checking queen"},
+      {"7k/8/8/8/8/8/x7/R3K3 w", 1, "a capture-only pawn counts"},
+      {"7k/8/8/8/8/8/p7/R3K3 w", 0, "a plain pawn does not"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(GetBestImmediateWhiteCaptureValue(board.get()), c.expected) << c.fen << ": " << c.why;
+  }
 }
 
 }  // namespace
