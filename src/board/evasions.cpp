@@ -8,6 +8,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/directions.h"
+#include "board/en_passant_pins.h"
 #include "board/figure_codes.h"
 #include "board/line_rights.h"
 #include "board/move_generators.h"
@@ -20,12 +21,6 @@
 using board_geometry::Sign;
 
 namespace {
-
-// TODO(special-heuristic choice): the en-passant pin tests belong to that
-// module; until it exists the exposure tests of the en-passant capture,
-// which answer the same question, stand in for them.
-bool IsWhiteEnPassantBlockedByPin(TChessboard* board, TMove move) { return DoesWhiteMoveExposeKing(board, move); }
-bool IsBlackEnPassantBlockedByPin(TChessboard* board, TMove move) { return DoesBlackMoveExposeKing(board, move); }
 
 // Interposer ray orders: diagonals NE, SE, NW, SW; lines S, N, W, E.
 // Knight squares of a target in ascending offset order.

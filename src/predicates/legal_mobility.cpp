@@ -1,4 +1,5 @@
 #include "predicates/legal_mobility.h"
+#include "board/en_passant_pins.h"
 #include "board/square_lift.h"
 
 #include <cstdint>
@@ -261,7 +262,7 @@ bool IsInterpositionUnsafe(TChessboard* board, int from, int to, TInterposer mem
     const bool unsafeAtOnce = member == TInterposer::Rook    ? (code & KIND_ROOK) == 0
                               : member == TInterposer::Minor ? code == BLACK_PAWN
                                                              : false;
-    if (unsafeAtOnce || !ExchangeValueAfterMove(board, tf, tr, from, s)) return true;
+    if (unsafeAtOnce || !CanWhiteRecaptureOnSquare(board, tf, tr, from, s)) return true;
   }
   return false;
 }
@@ -283,7 +284,7 @@ bool IsQueenInterpositionSound(TChessboard* board, int s, int b) {
       TSquareLift lift(board, s);
       if (!IsSquareAttackedByWhiteScanning(board, bf, br)) return false;
     } else if (code == BLACK_QUEEN) {
-      if (!ExchangeValueAfterMove(board, bf, br, s, a)) return false;
+      if (!CanWhiteRecaptureOnSquare(board, bf, br, s, a)) return false;
     } else {
       return false;
     }

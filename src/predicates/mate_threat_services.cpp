@@ -1,5 +1,6 @@
 #include "predicates/mate_threat_services.h"
 
+#include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/evasions.h"
 #include "board/figure_counts.h"
@@ -12,6 +13,7 @@
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
+#include "predicates/black_checking_move_list.h"
 #include "predicates/black_checking_moves.h"
 #include "predicates/black_man_sound_moves.h"
 #include "predicates/capture_safety.h"
@@ -192,12 +194,46 @@ bool HasFlaggedBlackReply(TChessboard* board) {
   return false;
 }
 
-// TODO(special-heuristic choice)
+namespace {
+
+// After a Black check: White can neither take the checking man with an
+// unpinned man other than its king (not asked in a double check, where only
+// the king may move) nor with the king, the man standing away from it or
+// guarded by Black.
+bool IsBlackCheckSafe(const TChessboard* child, int movedTo) {
+  const std::int8_t checker = child->m_cWhiteKingChecker;
+  const bool doubleCheck = checker == CHECKER_DOUBLE;
+  const int at = doubleCheck ? movedTo : checker;
+  std::uint8_t found;
+  if (!doubleCheck && FindUnpinnedWhiteAttacker(child, FileOf(at), RankOf(at), &found)) return false;
+  return KingDistance(child->WhiteKingSquare(), at) > 1 ||
+         FindBlackDefenderOfSquare(child, FileOf(at), RankOf(at), &found) != 0;
+}
+
+// Black to move.
+bool HasSafeBlackCheck(TChessboard* board) {
+  // The list below holds only checks; without any there is nothing to make.
+  if (!HasBlackCheckingMove(board)) return false;
+  TMove checks[MAX_MOVES];
+  const std::uint8_t n = GenerateBlackCheckingMoves(board, checks);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return true;  // no room to play it out: the check stands
+    const std::uint8_t made = MakeBlackMove(child, checks[i], false);
+    if (made == MAKE_MOVE_DOUBTFUL) return true;
+    if (made == MAKE_MOVE_REFUSED || child->m_cWhiteKingChecker == CHECKER_NONE) continue;
+    if (IsBlackCheckSafe(child, checks[i].m_ucTo)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CanBlackGiveCheck(TChessboard* board) {
-  if (!board->IsWhiteToMove()) return HasBlackCheckingMove(board);
-  if (board->m_cWhiteKingChecker >= 0) return true;
+  if (!board->IsWhiteToMove()) return HasSafeBlackCheck(board);
+  if (board->m_cWhiteKingChecker != CHECKER_NONE) return true;
   TChessboard* pass = MakeWhitePassOnChildSlot(board);
-  return pass != nullptr && HasBlackCheckingMove(pass);
+  return pass != nullptr && HasSafeBlackCheck(pass);
 }
 
 // TODO(special-heuristic choice)

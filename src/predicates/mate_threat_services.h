@@ -42,8 +42,12 @@ bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture)
 // (heuristics/reply_checks/per_reply_checks.h).
 bool HasFlaggedBlackReply(TChessboard* board);
 
-// TODO(special-heuristic choice): White to move: in check, or Black has a
-// checking move after a pass; Black to move: Black has a checking move.
+// Black has a safe check: a checking move that make-move answers as
+// doubtful, or after which White cannot take the checking man with a man
+// other than its king, and the king cannot take it either (the man stands
+// away from it or Black guards it). In a double check only the king's
+// capture of the moved man is asked. White to move: true in check, else
+// asked after a White pass.
 bool CanBlackGiveCheck(TChessboard* board);
 
 // TODO(special-heuristic choice): after a White move: Black can take the

@@ -29,7 +29,6 @@ int FollowThroughMove(const TChessboard* before, TMove move, int square) {
 
 }  // namespace
 
-// TODO(special-heuristic choice)
 std::uint8_t CurrentSquareOfRootPiece(const TChessboard* board, int square) {
   const TSearchContext* context = board->m_pSearchContext;
   const TChessboard* root = context != nullptr ? context->m_State->m_Line.m_pRootNode : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // Where does a man of the root board stand now? Followed through the last
-// moves of the line (castling moves the rook too, en passant takes beside).
-// TODO(special-heuristic choice): built from the short contract the board
-// predicates rely on; the module's own version replaces it.
+// moves of the line: a move from its square takes it along, a move onto its
+// square takes it; castling moves the rook too and en passant takes the pawn
+// beside, as the rules have it.
 
 #include <cstdint>
 

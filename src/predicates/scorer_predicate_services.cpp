@@ -7,11 +7,11 @@
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "predicates/attack_after_move.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_guard_probes.h"
 
-// TODO(special-heuristic choice)
 bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square) {
   const TFigureCode man = board->m_ucSquares[square];
   const std::int8_t checker = board->m_cWhiteKingChecker;
@@ -38,7 +38,6 @@ std::uint8_t GenerateWhiteNonKingMovesGuardingSquare(TChessboard* board, int fil
   return kept;
 }
 
-// TODO(special-heuristic choice)
 std::uint8_t ListBlackKnightChecks(const TChessboard* board, int file, int rank, TMove* out) {
   const int king = board->WhiteKingSquare();
   const int steps = board_geometry::Abs(file - FileOf(king)) + board_geometry::Abs(rank - RankOf(king));
@@ -55,10 +54,39 @@ std::uint8_t ListBlackKnightChecks(const TChessboard* board, int file, int rank,
   return n;
 }
 
-// TODO(special-heuristic choice)
-std::uint8_t ListBlackMenWonThroughVacatedSquare(TChessboard* /*board*/, int /*square*/, std::uint8_t* /*squares*/,
-                                                 std::uint8_t* /*sliders*/) {
-  return 0;
+std::uint8_t ListBlackMenWonThroughVacatedSquare(TChessboard* board, int square, std::uint8_t* squares,
+                                                 std::uint8_t* sliders) {
+  const TFigureCode* sq = board->m_ucSquares;
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  if (sq[square] != EMPTY || c[FC_WHITE_ROOKS] + c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] == 0) return 0;
+  const bool rooksOnly = (board->m_usNodeFlags & NF_DEPTH_VARIANT) != 0;
+  const int f = FileOf(square), r = RankOf(square);
+  std::uint8_t n = 0;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      const int s = board_geometry::FirstManOnRay(board, f, r, df, dr);
+      if (s < 0) continue;
+      const TFigureCode slider = sq[s];
+      const bool slides = df != 0 && dr != 0 ? !rooksOnly && (slider == WHITE_BISHOP || slider == WHITE_QUEEN)
+                                             : slider == WHITE_ROOK || (!rooksOnly && slider == WHITE_QUEEN);
+      if (!slides || !PinRuleAllowsWhiteMove(board, s, square)) continue;
+      const int t = board_geometry::FirstManOnRay(board, f, r, -df, -dr);
+      if (t < 0 || !IsBlack(sq[t]) || sq[t] == BLACK_PAWN) continue;
+      bool won = FigureRankByType[KindOf(slider)] < FigureRankByType[KindOf(sq[t])];
+      if (!won) {
+        TSquareLift lifted(board, s);
+        std::uint8_t taker;
+        won = !FindUnpinnedBlackAttacker(board, FileOf(t), RankOf(t), &taker) &&
+              KingDistance(board->BlackKingSquare(), t) > 1;
+      }
+      if (won) {
+        squares[n] = static_cast<std::uint8_t>(t);
+        sliders[n] = static_cast<std::uint8_t>(s);
+        ++n;
+      }
+    }
+  return n;
 }
 
 namespace {
@@ -87,7 +115,6 @@ bool WhiteTakesChecker(TChessboard* board, int checker) {
 
 }  // namespace
 
-// TODO(special-heuristic choice)
 std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
   std::uint8_t best = 0;
   const auto take = [&](int square) {
@@ -114,18 +141,4 @@ std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
     if (WhiteKingTakes(board, s) || FindUnpinnedWhiteAttacker(board, FileOf(s), RankOf(s), &attacker)) take(s);
   }
   return best;
-}
-
-// TODO(special-heuristic choice)
-std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out) {
-  const int king = board->WhiteKingSquare();
-  std::uint8_t n = 0;
-  for (int s = 0; s < 64; ++s) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    TMove moves[FIGURE_MOVES_CAPACITY];
-    const std::uint8_t m = GenerateBlackFigureMoves(board, s, moves);
-    for (int i = 0; i < m && n < MAX_MOVES; ++i)
-      if (IsSquareAttackedByBlackAfterMove(board, FileOf(king), RankOf(king), moves[i])) out[n++] = moves[i];
-  }
-  return n;
 }

@@ -7,9 +7,8 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// TODO(special-heuristic choice): built from the short contract. With the
-// man on the square taken off (counts and White lists kept in step) and no
-// check on the White king: the White king beside (file, rank 0) takes there
+// With the man on the square taken off (counts and White lists kept in step)
+// and no check on the White king: the White king beside (file, rank 0) takes there
 // onto a square Black does not cover, or an unpinned White man does.
 bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square);
 
@@ -19,29 +18,25 @@ bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square);
 // listed yet. Room for MAX_MOVES entries.
 std::uint8_t GenerateWhiteNonKingMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* out);
 
-// TODO(special-heuristic choice): built from the short contract. 0 at once
-// when the knight's square lies an odd number, or more than 6, of file and
+// 0 at once when the knight's square lies an odd number, or more than 6, of file and
 // rank steps from the White king; otherwise the moves (third byte 0) of the
 // Black knight on (file, rank) to squares a knight's jump from the White
 // king that hold no Black man. out needs room for 8 moves.
 std::uint8_t ListBlackKnightChecks(const TChessboard* board, int file, int rank, TMove* out);
 
-// TODO(special-heuristic choice): the Black men White wins through the
-// empty square along the lines of its sliders. Not built: none (the scorer
-// then books no threat on the lines a reply opens).
+// The Black men (not plain pawns 0x82) White wins through the empty square:
+// each White slider with a free line to the square, moving along it as the
+// pin rule allows (only rooks under NF_DEPTH_VARIANT), and the first man
+// beyond the square on that line, won when it ranks above the slider or when
+// no Black man but the king takes on its square with the slider lifted and
+// the king is not next to it. Writes the men's squares and the sliders'
+// squares at the same index (at most 8); returns the count.
 std::uint8_t ListBlackMenWonThroughVacatedSquare(TChessboard* board, int square, std::uint8_t* squares,
                                                  std::uint8_t* sliders);
 
-// TODO(special-heuristic choice): built from the short contract. With White
-// to move: the value of the most valuable Black man White can take at once.
+// With White to move: the value of the most valuable Black man White can take at once.
 // In check: the men beside the White king it can take onto squares Black
 // does not cover, and under a single check the checking man when the king
 // or an unpinned man takes it (en passant of a checking pawn included).
 // Otherwise every Black man above 0x82 the king or an unpinned man takes.
 std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board);
-
-// TODO(special-heuristic choice): built from the short contract. Black to
-// move: the Black moves (castling included) after which a Black man attacks
-// the White king, pseudo-legal as the generators give them. out needs room
-// for MAX_MOVES; returns the count.
-std::uint8_t GenerateBlackCheckingMoves(TChessboard* board, TMove* out);

@@ -6,8 +6,10 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/directions.h"
+#include "board/en_passant_pins.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
+#include "board/heuristics_key.h"
 #include "board/knight_tables.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -17,7 +19,10 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "predicates/black_figure_mobility.h"
+#include "predicates/legal_mobility.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/white_figure_probes.h"
 #include "predicates/white_moves_to_square.h"
 
 namespace {
@@ -26,14 +31,7 @@ constexpr int QUEEN_PROMOTION_GAIN = 8;  // a queen for a pawn
 
 }  // namespace
 
-// TODO(special-heuristic choice)
-bool IsWhiteEnPassantBlockedByPin(TChessboard* board, TMove move) { return DoesWhiteMoveExposeKing(board, move); }
-
-// TODO(special-heuristic choice)
-bool IsBlackEnPassantBlockedByPin(TChessboard* board, TMove move) { return DoesBlackMoveExposeKing(board, move); }
-
-// TODO(special-heuristic choice)
-bool ExchangeValueAfterMove(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare) {
+bool CanWhiteRecaptureOnSquare(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare) {
   const int to = SquareAt(toFile, toRank);
   const std::int8_t savedChecker = board->m_cWhiteKingChecker;
   board->m_cWhiteKingChecker = CHECKER_NONE;
@@ -49,8 +47,8 @@ bool ExchangeValueAfterMove(TChessboard* board, int toFile, int toRank, int whit
     std::uint8_t attacker;
     if (!retakes) retakes = FindUnpinnedWhiteAttacker(board, toFile, toRank, &attacker);
     // A Black pawn that has just made its double step onto the square.
-    if (!retakes && toRank == 4 && board->m_ucSquares[to] == BLACK_PAWN && board->m_LastMove.m_ucTo == to &&
-        board->m_LastMove.m_ucFrom == to + 16) {
+    if (!retakes && toRank == 4 && board->m_ucSquares[to] == BLACK_PAWN && board->m_pParent != nullptr &&
+        board->IsWhiteToMove() && board->m_LastMove.m_ucTo == to && board->m_LastMove.m_ucFrom == to + 16) {
       for (const int side : {-1, 1}) {
         if (!OnBoard(toFile + side, 4) || board->m_ucSquares[to + side] != WHITE_PAWN) continue;
         if (!DoesWhiteMoveExposeKing(board, MakeMove(to + side, to + 8))) {
@@ -64,7 +62,6 @@ bool ExchangeValueAfterMove(TChessboard* board, int toFile, int toRank, int whit
   return retakes;
 }
 
-// TODO(special-heuristic choice)
 bool CanWhiteKnightMove(const TChessboard* board, int file, int rank) {
   const int s = SquareAt(file, rank);
   const int cls = KnightMoveClassBySquare[s];
@@ -76,11 +73,31 @@ bool CanWhiteKnightMove(const TChessboard* board, int file, int rank) {
   return false;
 }
 
-// TODO(special-heuristic choice)
 void GetCommonNeighbourSquares(int a, int b, TShortSquareList* out) {
   out->Clear();
-  for (int s = 0; s < 64; ++s)
-    if (s != a && s != b && KingDistance(s, a) == 1 && KingDistance(s, b) == 1) out->Add(static_cast<std::uint8_t>(s));
+  const int fa = FileOf(a), ra = RankOf(a);
+  const int df = board_geometry::Abs(FileOf(b) - fa), dr = board_geometry::Abs(RankOf(b) - ra);
+  const int midFile = (fa + FileOf(b)) / 2, midRank = (ra + RankOf(b)) / 2;
+  const auto add = [&](int file, int rank) {
+    if (OnBoard(file, rank)) out->Add(static_cast<std::uint8_t>(SquareAt(file, rank)));
+  };
+  if (df == 2 && dr == 2) {
+    add(midFile, midRank);
+  } else if (df == 2 && dr == 1) {
+    add(midFile, ra);
+    add(midFile, RankOf(b));
+  } else if (df == 2 && dr == 0) {
+    add(midFile, ra + 1);
+    add(midFile, ra);
+    add(midFile, ra - 1);
+  } else if (df == 1 && dr == 2) {
+    add(fa, midRank);
+    add(FileOf(b), midRank);
+  } else if (df == 0 && dr == 2) {
+    add(fa - 1, midRank);
+    add(fa, midRank);
+    add(fa + 1, midRank);
+  }
 }
 
 // TODO(special-heuristic choice)
@@ -182,31 +199,54 @@ bool CanBoxingBlackManMove(TChessboard* board, int square) {
   return false;
 }
 
-// TODO(special-heuristic choice)
+namespace {
+
+// The Black pawn on the square is guarded by a man other than its king: a
+// figure, or a pawn whose own square a Black figure backs.
+bool IsBlockingPawnGuarded(const TChessboard* board, int square) {
+  TAttackerList guards;
+  const std::uint8_t n = ListUnpinnedBlackAttackersWithKing(board, FileOf(square), RankOf(square), guards);
+  for (int i = 0; i < n; ++i) {
+    const int s = guards[i] & ATTACKER_SQUARE_MASK;
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == BLACK_KING) continue;
+    if (KindOf(code) != KIND_PAWN || IsSquareBackedByBlackFigure(board, FileOf(s), RankOf(s))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board) {
   const bool hasQueen = board->m_ucFigureCounts[FC_WHITE_QUEENS] > 0;
-  const int blackKing = board->BlackKingSquare();
   for (int s = 0; s < 64; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
-    if (!IsWhite(code) || code == WHITE_KING || code == WHITE_QUEEN) continue;
-    if (code == WHITE_PAWN && !hasQueen) continue;
-    if (RankOf(s) == 7) return false;
-    const int above = s + 8;
-    if (KindOf(board->m_ucSquares[above]) != KIND_PAWN || !IsBlack(board->m_ucSquares[above])) return false;
-    bool guarded = KingDistance(blackKing, above) == 1;
-    // A guarding pawn stands diagonally above the blocking one.
-    for (const int df : {-1, 1}) {
-      if (guarded || !OnBoard(FileOf(above) + df, RankOf(above) + 1)) continue;
-      const int guard = SquareAt(FileOf(above) + df, RankOf(above) + 1);
-      guarded = KindOf(board->m_ucSquares[guard]) == KIND_PAWN && IsBlack(board->m_ucSquares[guard]) &&
-                !IsSquareAttackedByWhite(board, FileOf(guard), RankOf(guard));
-    }
-    if (!guarded) return false;
+    if (!IsWhite(code) || code == WHITE_QUEEN || (code == WHITE_PAWN && !hasQueen)) continue;
+    if (s >= A7 || board->m_ucSquares[s + 8] != BLACK_PAWN || !IsBlockingPawnGuarded(board, s + 8)) return false;
   }
   return true;
 }
 
-// TODO(special-heuristic choice)
+namespace {
+
+// Black to move: not in check, and neither the king nor a pawn 0x82 nor a
+// figure can move by the pin rule (the capture-only pawn is not asked).
+bool IsBlackStalematedByPins(TChessboard* board) {
+  if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
+  const int king = board->BlackKingSquare();
+  if (BlackKingHasFlightSquare(board, FileOf(king), RankOf(king))) return false;
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (code == BLACK_PAWN
+            ? CanBlackPawnMoveLegally(board, s)
+            : code > BLACK_PAWN && code <= BLACK_KNIGHT && CanBlackPieceMove(board, FileOf(s), RankOf(s)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const int n = ListLegalWhiteMovesToSquare(board, square, moves);
@@ -214,16 +254,7 @@ bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return true;
     TMove m = moves[i];
-    if (MakeWhiteMove(child, m) != MAKE_MOVE_MADE) continue;
-    if (child->m_cBlackKingChecker != CHECKER_NONE) return false;
-    TMove replies[MAX_MOVES];
-    const int replyCount = ListBlackRepliesOfSide(child, replies);
-    for (int j = 0; j < replyCount; ++j) {
-      TChessboard* reply = CopyIntoChildSlot(child);
-      if (reply == nullptr) break;
-      TMove r = replies[j];
-      if (MakeBlackMove(reply, r, false) != MAKE_MOVE_REFUSED) return false;
-    }
+    if (MakeWhiteMove(child, m) == MAKE_MOVE_MADE && !IsBlackStalematedByPins(child)) return false;
   }
   return true;
 }
@@ -285,11 +316,10 @@ bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, 
   return wins;
 }
 
-// TODO(special-heuristic choice)
 bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8_t* squares, int count, int square) {
   for (int i = 0; i < count; ++i) {
     const int q = squares[i];
-    if (KingDistance(q, square) == 1) return true;
+    if (KingDistance(q, square) < 2) return true;
     if (i == count - 1 || KingDistance(q, square) != 2) continue;
     TShortSquareList common;
     GetCommonNeighbourSquares(q, square, &common);
@@ -299,35 +329,75 @@ bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8
   return false;
 }
 
-// TODO(special-heuristic choice)
 bool IsSquareGuardedByBlockedFigure(const TChessboard* board, int square) {
-  for (const std::uint8_t s : board->m_ucKeptBlockedSquares) {
-    if (s > 63) continue;
+  if (board->m_pSearchContext == nullptr) return false;
+  const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
+  const int count =
+      line.m_ucKeptBlockedCount < KEPT_BLOCKED_CAPACITY ? line.m_ucKeptBlockedCount : KEPT_BLOCKED_CAPACITY;
+  for (int i = 0; i < count; ++i) {
+    const int s = line.m_ucKeptBlockedListedSquares[i];
+    if (s > 63 || s == square) continue;
     const TFigureCode code = board->m_ucSquares[s];
-    const int df = board_geometry::Abs(FileOf(s) - FileOf(square));
-    const int dr = board_geometry::Abs(RankOf(s) - RankOf(square));
-    if (code == BLACK_KNIGHT && df * dr == 2) return true;
+    if ((code & KIND_KNIGHT) != 0) {
+      if (board_geometry::IsKnightJump(s, square)) return true;
+      continue;
+    }
     if (KingDistance(s, square) != 1) continue;
-    const bool diagonal = df == 1 && dr == 1;
-    if (diagonal && (code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN) return true;
-    if (!diagonal && (code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN) return true;
+    const bool diagonal = FileOf(s) != FileOf(square) && RankOf(s) != RankOf(square);
+    if ((code & (diagonal ? KIND_BISHOP : KIND_ROOK)) != 0) return true;
   }
   return false;
 }
 
-// TODO(special-heuristic choice)
-bool CanBlackPieceMove(TChessboard* board, int file, int rank) {
-  TMove moves[FIGURE_MOVES_CAPACITY];
-  const std::uint8_t n = GenerateBlackFigureMoves(board, SquareAt(file, rank), moves);
-  return n > 0 && DropIllegalBlackMoves(board, moves, n) > 0;
+namespace {
+
+// A step, a capture or en passant of the Black pawn on s, free of pins.
+bool CanBlackPawnStep(const TChessboard* board, int s) {
+  const TFigureCode* sq = board->m_ucSquares;
+  const int f = FileOf(s), r = RankOf(s);
+  if (r == 0) return false;
+  if (sq[s - 8] == EMPTY && PinRuleAllowsBlackMove(board, s, s - 8)) return true;
+  for (const int side : {-1, 1})
+    if (OnBoard(f + side, r - 1) && IsWhite(sq[s - 8 + side]) && sq[s - 8 + side] != WHITE_KING &&
+        PinRuleAllowsBlackMove(board, s, s - 8 + side))
+      return true;
+  if (r != 3 || board->m_pParent == nullptr) return false;
+  const TMove last = board->m_LastMove;
+  for (const int side : {-1, 1}) {
+    const int beside = s + side;
+    if (!OnBoard(f + side, r) || sq[beside] != WHITE_PAWN || last.m_ucTo != beside || last.m_ucFrom != beside - 16)
+      continue;
+    const TMove capture = MakeMove(s, beside - 8);
+    if (PinRuleAllowsBlackMove(board, s, beside - 8) && !IsBlackEnPassantBlockedByPin(board, capture)) return true;
+  }
+  return false;
 }
 
-// TODO(special-heuristic choice)
+}  // namespace
+
+bool CanBlackPieceMove(TChessboard* board, int file, int rank) {
+  switch (board->m_ucSquares[SquareAt(file, rank)]) {
+    case BLACK_KING:
+      return BlackKingHasFlightSquare(board, file, rank);
+    case BLACK_PAWN:
+      return CanBlackPawnStep(board, SquareAt(file, rank));
+    case BLACK_ROOK:
+      return CanBlackRookMove(board, file, rank);
+    case BLACK_QUEEN:
+      return CanBlackRookMove(board, file, rank) || CanBlackBishopMove(board, file, rank);
+    case BLACK_BISHOP:
+      return CanBlackBishopMove(board, file, rank);
+    case BLACK_KNIGHT:
+      return CanBlackKnightMove(board, file, rank);
+    default:
+      return false;
+  }
+}
+
 bool IsWhiteDiagonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
   return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_BISHOP_OR_QUEEN);
 }
 
-// TODO(special-heuristic choice)
 bool IsWhiteOrthogonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
   return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_ROOK_OR_QUEEN);
 }

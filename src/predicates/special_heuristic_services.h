@@ -11,24 +11,19 @@
 #include "board/move.h"
 #include "board/short_square_list.h"
 
-// A White en-passant capture (from rank index 4) would expose the White king.
-// The board is left as it was.
-bool IsWhiteEnPassantBlockedByPin(TChessboard* board, TMove move);
-
-// A Black en-passant capture (from rank index 3) would expose the Black king.
-// The board is left as it was.
-bool IsBlackEnPassantBlockedByPin(TChessboard* board, TMove move);
-
 // With the White man on whiteSquare and the Black man on blackSquare lifted
 // (White not taken as in check): true when White could then retake on the
 // to-square (king, unpinned man, or en passant). Both are put back.
-bool ExchangeValueAfterMove(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare);
+bool CanWhiteRecaptureOnSquare(TChessboard* board, int toFile, int toRank, int whiteSquare, int blackSquare);
 
 // The White knight on the square has a jump onto a square without a White
-// man and is not pinned to the White king.
+// man and is not pinned to the White king; checks are not looked at.
 bool CanWhiteKnightMove(const TChessboard* board, int file, int rank);
 
-// Writes into out (cleared first) the squares next to both a and b.
+// Writes into out (cleared first) the squares next to both a and b, two
+// king steps apart: the middle square first when they share no line, else
+// the squares across the line between them in file or rank order. Other
+// distances give none.
 void GetCommonNeighbourSquares(int a, int b, TShortSquareList* out);
 
 // Over the Black pawns 0x82 on rank index 1: the largest gain of a promotion
@@ -57,14 +52,16 @@ inline bool IsSquareSurroundedByBlackMen(const TChessboard* board, int file, int
 // king or along it). False for other codes.
 bool CanBoxingBlackManMove(TChessboard* board, int square);
 
-// Every White man other than the king and the queen (and other than the
-// pawns when White has no queen) stands directly below a Black pawn that is
-// guarded by the Black king or by a Black pawn White cannot take.
+// Every White man other than the queen (and other than the pawns when White
+// has no queen), the king included, stands directly below a Black pawn 0x82
+// that a Black man other than its king guards: a figure, or a pawn whose own
+// square a Black figure backs (IsSquareBackedByBlackFigure).
 bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board);
 
-// Every legal White move onto the square that make-move accepts leaves
-// Black stalemated; also true when there is none. Moves are made on the
-// board's child slot.
+// Every legal White move onto the square that make-move makes leaves Black
+// stalemated: not in check, and no Black king, pawn or figure can move by
+// the pin rule (capture-only pawns not asked). Also true when there is no
+// such move. Moves are made on the board's child slot.
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square);
 
 // The White moves that end on the square, pins and checks not looked at:
@@ -79,16 +76,21 @@ std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* out, in
 // king is not next to the square. The board is restored.
 bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to);
 
-// A listed square (the first `count` of squares) is next to the square, or
-// one of them but the last is two king steps from it with a common
+// A listed square (the first `count` of squares) is the square or next to
+// it, or one of them but the last is two king steps from it with a common
 // neighbour that holds no White man and that Black does not attack.
 bool CanReachSquareWithinTwoKingSteps(const TChessboard* board, const std::uint8_t* squares, int count, int square);
 
-// A Black figure of the board's kept-blocked list attacks the square: a
-// knight by its jump, a bishop, rook or queen next to it along its lines.
+// A man on a square of the thread's list of figures not to unblock (other
+// than the square itself) guards the square: a knight by its jump, a man of
+// bishop kind next to it diagonally, of rook kind next to it orthogonally.
+// The colour is not looked at.
 bool IsSquareGuardedByBlockedFigure(const TChessboard* board, int square);
 
-// The Black man on the square has a legal move.
+// The Black man on the square can move, judged by the pin rule alone (a
+// check on the Black king is not looked at): the king to a flight square;
+// a pawn 0x82 by a step, a capture or en passant; a figure by one step of
+// its kind onto a square without a Black man. False for other codes.
 bool CanBlackPieceMove(TChessboard* board, int file, int rank);
 
 // The first man on the ray from the square (the square excluded) is a White

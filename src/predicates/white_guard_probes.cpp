@@ -47,25 +47,22 @@ bool GuardsFrom(const TChessboard* board, TFigureCode code, int from, int target
 
 }  // namespace
 
-// TODO(special-heuristic choice)
 std::uint8_t FindWhitePawnCaptureSource(const TChessboard* board, int file, int rank, const TShortSquareList* skip) {
-  if (rank < 2) return NO_SQUARE;
+  if (rank == 0) return NO_SQUARE;
   for (const int side : {-1, 1}) {
     if (!OnBoard(file + side, rank - 1)) continue;
     const int pawn = SquareAt(file + side, rank - 1);
     if (board->m_ucSquares[pawn] != WHITE_PAWN) continue;
-    if (skip != nullptr && skip->Contains(static_cast<std::uint8_t>(pawn))) continue;
-    if (PinRuleAllowsWhiteMove(board, pawn, SquareAt(file, rank))) return static_cast<std::uint8_t>(pawn);
+    if (skip == nullptr || !skip->Contains(static_cast<std::uint8_t>(pawn))) return static_cast<std::uint8_t>(pawn);
   }
   return NO_SQUARE;
 }
 
-// TODO(special-heuristic choice)
 bool IsSquareAttackedByBlockedWhiteFigure(TChessboard* board, int file, int rank) {
   TAttackerList attackers;
   const std::uint8_t n = ListWhiteAttackersForExchange(board, file, rank, attackers);
   for (int i = 0; i < n; ++i) {
-    if (attackers[i] & ATTACKER_BEHIND) continue;  // attacks only through another man
+    if (attackers[i] & (ATTACKER_BEHIND | ATTACKER_PINNED)) continue;
     const int square = attackers[i] & ATTACKER_SQUARE_MASK;
     const std::uint8_t kind = KindOf(board->m_ucSquares[square]);
     if (kind == KIND_KING || kind == KIND_PAWN) continue;

@@ -1,6 +1,7 @@
 #include "search/heuristic_choice_services.h"
 
 #include "board/attacker_lists.h"
+#include "board/figure_counts.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
 
@@ -17,8 +18,17 @@ TChessboard* MakeBlackNullMove(TChessboard* board) {
   return pass;
 }
 
-// TODO(special-heuristic choice)
-bool IsBlackKingCagedByPawns(const TChessboard* /*board*/) { return false; }
+bool IsBlackKingCagedByPawns(const TChessboard* board) {
+  if (CountWhiteOfficers(board) != 0) return false;
+  const int king = board->BlackKingSquare();
+  const int f = FileOf(king);
+  if (RankOf(king) != 7 || f < 1 || f > 6) return false;
+  const TFigureCode* sq = board->m_ucSquares;
+  if (sq[SquareAt(f - 1, 5)] != WHITE_PAWN || sq[SquareAt(f + 1, 5)] != WHITE_PAWN) return false;
+  for (const int s : {SquareAt(f - 1, 6), SquareAt(f + 1, 6), SquareAt(f - 1, 7), SquareAt(f + 1, 7)})
+    if (sq[s] != EMPTY || IsSquareAttackedByBlackWithoutKing(board, FileOf(s), RankOf(s))) return false;
+  return true;
+}
 
 // TODO(special-heuristic choice)
 std::uint8_t ProbeSquareReachCached(TChessboard* /*board*/, int /*depth*/, int /*target*/, const void* /*entry*/,

@@ -11,8 +11,10 @@
 // the pass board, or null when no pass can be made.
 TChessboard* MakeBlackNullMove(TChessboard* board);
 
-// The Black king is walled in by pawns. Not built: false, so that no king
-// move is passed over on its account.
+// The Black king on the eighth rank (files b to g) is walled in by two White
+// pawns on the sixth rank beside its file, White has no figure, and the four
+// squares beside the king and beside the square in front of it are empty and
+// unguarded by Black men other than the king.
 bool IsBlackKingCagedByPawns(const TChessboard* board);
 
 // The reach search of the tracked piece toward the target square at the

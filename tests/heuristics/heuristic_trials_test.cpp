@@ -163,4 +163,25 @@ TEST_F(HeuristicTrials, ListedFiguresUnderWhichTheMateStandsStay) {
   EXPECT_EQ(HeuristicParameters(State()).m_ucTrialLeftOutHeavyPieces, 0);
 }
 
+// A rook found alone by the search for the figures to list, listed with the
+// knight, under the strict edge rule: Ra8# stands with it alone, so it is
+// dropped when the king's flights lie off the edge (f8 covered by the bishop)
+// and kept while f8 is a flight on the edge.
+TEST_F(HeuristicTrials, ALoneListedRookGoesWhenTheFlightsAreInner) {
+  for (const bool covered : {true, false}) {
+    Use(covered ? "6kr/5ppp/7n/8/8/B7/8/R5K1 w" : "6kr/5ppp/7n/8/8/8/8/R5K1 w");
+    List("h8");
+    List("h6");
+    THeuristicParameters& p = HeuristicParameters(State());
+    p.m_ucLockedFigureCount = 1;
+    p.m_ucLockedFigureSquares[0] = static_cast<std::uint8_t>(Sq("h8"));
+    WritableHeuristicSettings(State()).m_bDontLetKingMoveStrict = true;
+    SetWord(SH_DONTLETFIGUREUNBLOCK | SH_KEEPKINGONTHEEDGE);
+    EXPECT_EQ(PruneFiguresNotToUnblockByTrial(m_Board.get(), 255, nullptr), covered ? 1 : 0) << covered;
+    EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedCount, covered ? 1 : 2);
+    EXPECT_EQ(State().m_HeuristicLine.m_ucKeptBlockedListedSquares[0], Sq(covered ? "h6" : "h8"));
+    EXPECT_EQ(m_Board->m_ucSquares[Sq("g8")], BLACK_KING) << "the king is put back";
+  }
+}
+
 }  // namespace

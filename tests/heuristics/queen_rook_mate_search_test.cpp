@@ -146,6 +146,48 @@ TEST(QueenRookReplyScoring, DoubtfulReplies) {
   EXPECT_FALSE(IsBlackReplyDoubtfulQueenRook(line->m_pParent->m_pParent)) << "only three plies back";
 }
 
+// The simple scorer scores as the queen-against-rook one; its doubt test
+// knows no recorded pawn.
+TEST(SimpleReplyScoring, ScoresAndDoubts) {
+  TRootBoard b("7k/r7/p3K3/8/8/8/8/3Q4 b", kPlies - 1);
+  ASSERT_TRUE(b.IsSetUp());
+  TMove simple[MAX_MOVES], queenRook[MAX_MOVES];
+  const std::uint8_t n = ListBlackRepliesOfSide(b.get(), simple);
+  std::memcpy(queenRook, simple, sizeof simple);
+  const std::uint8_t kept = ScoreBlackRepliesSimple(b.get(), n, simple);
+  ASSERT_EQ(kept, ScoreBlackRepliesQueenRook(b.get(), n, queenRook));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      if (MovesEqual(simple[i], queenRook[j])) {
+        EXPECT_EQ(simple[i].m_ucExtra, queenRook[j].m_ucExtra) << MoveText(simple[i]);
+      }
+    }
+  EXPECT_EQ(MoveText(simple[0]), "h8g7") << "the king leaving the edge first (-8)";
+
+  // Only refused replies: none kept, each scored 127.
+  TRootBoard boxed("7k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  TMove refused[2] = {ParseMove("h8h7"), ParseMove("h8g7")};
+  EXPECT_EQ(ScoreBlackRepliesSimple(boxed.get(), 2, refused), 0);
+  EXPECT_EQ(refused[0].m_ucExtra, 127);
+  EXPECT_EQ(refused[1].m_ucExtra, 127);
+
+  // A reply that leaves White without a queen ends the scoring at once.
+  TRootBoard takes("7k/8/8/4K3/8/8/8/1r1Q4 b", kPlies - 1);
+  const std::uint8_t m = ListBlackRepliesOfSide(takes.get(), simple);
+  EXPECT_EQ(ScoreBlackRepliesSimple(takes.get(), m, simple), 255);
+
+  TRootBoard pawn("r6k/4p3/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  SetQueenRookReplyOrigin(pawn.get(), static_cast<std::uint8_t>(Sq("e7")));
+  TChessboard* after = movetest::PlayLine(pawn.get(), {"e7e6"});
+  EXPECT_TRUE(IsBlackReplyDoubtfulQueenRook(after));
+  EXPECT_FALSE(IsBlackMoveDoubtfulSimple(after));
+  SetQueenRookReplyOrigin(pawn.get(), 0);
+  TRootBoard farRooks("r6k/r7/8/8/8/8/8/K2Q4 b", kPlies - 1);
+  EXPECT_TRUE(IsBlackMoveDoubtfulSimple(movetest::PlayLine(farRooks.get(), {"h8g8"})));
+  TRootBoard near("r6k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  EXPECT_FALSE(IsBlackMoveDoubtfulSimple(movetest::PlayLine(near.get(), {"h8g8"})));
+}
+
 TEST(QueenRookMateSearch, NeedsATargetAndFindsTheFork) {
   // Qe5+ Kg8 Qxb8+ wins the rook; the leaf rules see it after Qe5+.
   TRootBoard b("1r5k/8/6K1/8/8/2Q5/8/8 w", kPlies);
@@ -192,6 +234,7 @@ TEST(QueenRookMateSearch, RoutinesLeaveTheBoardAsTheyFoundIt) {
       TMove replies[MAX_MOVES];
       std::uint8_t n = ListBlackRepliesOfSide(root.get(), replies);
       ScoreBlackRepliesQueenRook(root.get(), n, replies);
+      ScoreBlackRepliesSimple(root.get(), n, replies);
     }
     EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << fen;
   }

@@ -1,10 +1,12 @@
-// Black checking moves: the cases of each kind, then random positions against
-// the legal Black moves that check, found by the rules.
+// Black checking moves: whether Black has one, their list, and whether one
+// of them is safe; the cases of each kind, then random positions against the
+// legal Black moves that check, found by the rules.
 
 #include "predicates/black_checking_moves.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -14,6 +16,8 @@
 #include "double_step_positions.h"
 #include "move_test_helpers.h"
 #include "predicates/black_check_services.h"
+#include "predicates/black_checking_move_list.h"
+#include "predicates/mate_threat_services.h"
 #include "random_positions.h"
 
 namespace {
@@ -261,6 +265,211 @@ TEST(BlackCheckingMovesProperty, AgreesWithTheRules) {
   }
   EXPECT_GT(withCheck, 1000);
   EXPECT_GT(inCheck, 300);
+}
+
+// The board a random case of the property tests below stands on: plain,
+// with castling men, after a White double step, or with an en-passant line.
+TChessboard* RandomBlackToMove(TRootBoard& root, TRandomPositions& random, int i) {
+  TRandomPositionOptions options;
+  options.maxMen = 1 + i % 20;
+  const std::string fen = random.Next(*root.get(), false, options);
+  switch (i % 6) {
+    case 1:
+      return WithCastling(root, random, fen);
+    case 2:
+      return movetest::WithDoubleStepWhenPossible(root, fen, false, random.Engine(), true);
+    case 3:
+      return WithEnPassantLine(root, random);
+    default:
+      return root.get();
+  }
+}
+
+std::vector<std::string> CheckingMoveTexts(TChessboard* board) {
+  TMove moves[MAX_MOVES];
+  const std::uint8_t n = GenerateBlackCheckingMoves(board, moves);
+  return movetest::Texts(moves, n);
+}
+
+std::vector<std::string> CheckingMovesFrom(TChessboard* board, const char* square) {
+  std::vector<std::string> from;
+  for (const std::string& m : CheckingMoveTexts(board))
+    if (m.compare(0, 2, square) == 0) from.push_back(m);
+  return from;
+}
+
+TEST(GenerateBlackCheckingMoves, ListsEachKindsChecks) {
+  struct {
+    const char* fen;
+    const char* from;
+    std::vector<std::string> expected;  // in the generator's order
+  } cases[] = {
+      // Rook: the two corners, its file first.
+      {"7k/8/8/8/8/3r4/8/K7 b", "d3", {"d3d1", "d3a3"}},
+      // Bishop on the king's diagonal: only the capture of the one White man.
+      {"7k/8/8/8/3b4/8/1N6/K7 b", "d4", {"d4b2"}},
+      // Promotions: on the king's rank queen and rook, on its diagonal queen
+      // and bishop, a knight's jump away the knight alone.
+      {"7k/8/8/8/8/8/1p6/3K4 b", "b2", {"b2b1q", "b2b1r"}},
+      {"7k/8/8/8/8/3K4/1p6/8 b", "b2", {"b2b1q", "b2b1b"}},
+      {"7k/8/8/8/8/8/1p1K4/8 b", "b2", {"b2b1n"}},
+      {"7k/8/8/2K5/8/8/1p6/2N5 b", "b2", {"b2c1q", "b2c1r"}},
+      // Pawns two ranks above the king: a push beside its file; on its file
+      // the captures.
+      {"7k/8/8/8/2p5/8/3K4/8 b", "c4", {"c4c3"}},
+      {"7k/8/8/8/3p4/2N1B3/3K4/8 b", "d4", {"d4c3", "d4e3"}},
+      // A knight in front of a rook on the king's file: its two direct
+      // checks, then all its moves again as discovered checks.
+      {"4r2k/8/8/4n3/8/8/8/4K3 b",
+       "e5",
+       {"e5d3", "e5f3", "e5d7", "e5f7", "e5c6", "e5g6", "e5c4", "e5g4", "e5d3", "e5f3"}},
+      // Castling whose rook lands on the f-file above the king.
+      {"4k2r/8/8/8/8/8/5K2/8 b", "e8", {"e8g8"}},
+      // Not while White covers f8.
+      {"4k2r/8/8/8/1B6/8/5K2/8 b", "e8", {}},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    std::vector<std::string> from = CheckingMovesFrom(board.get(), c.from);
+    std::vector<std::string> expected = c.expected;
+    if (std::string(c.from) == "e5") {
+      // The knight's own order of jumps is the move generator's.
+      from = movetest::Sorted(from);
+      expected = movetest::Sorted(expected);
+    }
+    EXPECT_EQ(from, expected) << c.fen;
+  }
+}
+
+TEST(GenerateBlackCheckingMoves, EnPassantThatOpensTheKingsRank) {
+  TRootBoard root("7k/8/8/8/r1p4K/8/1P6/8 w");
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* board = PlayLineByHand(root.get(), {"b2b4"});
+  EXPECT_EQ(CheckingMovesFrom(board, "c4"), std::vector<std::string>{"c4b3"});
+  EXPECT_EQ(CheckingMovesFrom(board, "a4"), std::vector<std::string>{});
+}
+
+// Every listed move is a Black move by the rules that checks, and nothing is
+// missing but the king's and pawns' discovered checks, which the list gives
+// only where they leave the line for no other line of its kind.
+TEST(GenerateBlackCheckingMoves, AgreesWithTheRulesOnRandomPositions) {
+  TRandomPositions random(314159);
+  int listed = 0;
+  for (int i = 0; i < 4000; ++i) {
+    TRootBoard root;
+    TChessboard* board = RandomBlackToMove(root, random, i);
+    const TChessboard before = *board;
+    TMove moves[MAX_MOVES];
+    const std::uint8_t n = GenerateBlackCheckingMoves(board, moves);
+    ASSERT_EQ(0, std::memcmp(&before, board, sizeof before)) << brute::BoardText(*board);
+    const std::vector<brute::TRefMove> pseudo = brute::PseudoLegalMoves(*board, false);
+    std::set<std::string> texts;
+    for (int j = 0; j < n; ++j) {
+      const brute::TRefMove m{moves[j].m_ucFrom, moves[j].m_ucTo, moves[j].PromotionKind()};
+      const bool known = std::any_of(pseudo.begin(), pseudo.end(), [&](const brute::TRefMove& p) {
+        return p.from == m.from && p.to == m.to && p.promotion == m.promotion;
+      });
+      EXPECT_TRUE(known && brute::GivesCheck(*board, m, false))
+          << brute::BoardText(*board) << " " << movetest::MoveText(moves[j]);
+      texts.insert(movetest::MoveText(moves[j]));
+    }
+    listed += n;
+    const int k = board->WhiteKingSquare();
+    for (const brute::TRefMove& m : brute::CheckingMoves(*board, false)) {
+      const std::uint8_t kind = KindOf(board->m_ucSquares[m.from]);
+      const bool castling = kind == KIND_KING && FileOf(m.from) - FileOf(m.to) != 1 &&
+                            FileOf(m.to) - FileOf(m.from) != 1 && FileOf(m.from) != FileOf(m.to);
+      const bool direct = brute::Attacks(brute::PlayOnSquares(*board, m), m.to, k);
+      const bool owed = castling || (kind != KIND_KING && (kind != KIND_PAWN || direct));
+      if (!owed) continue;
+      const TMove move = MakeMove(m.from, m.to, m.promotion);
+      EXPECT_EQ(texts.count(movetest::MoveText(move)), 1u)
+          << brute::BoardText(*board) << " misses " << movetest::MoveText(move);
+    }
+  }
+  EXPECT_GT(listed, 5000);
+}
+
+// The checking man after a Black check is safe by the rules: no legal White
+// capture of it by a man other than the king (not asked in a double check,
+// where the moved man is the one judged), and the king cannot take it.
+bool IsCheckSafeByRules(const TChessboard& after, int movedTo) {
+  const int k = brute::KingSquareOf(after, true);
+  int checkers = 0, checker = -1;
+  for (int s = 0; s < 64; ++s)
+    if (brute::IsBlackMan(after.m_ucSquares[s]) && brute::Attacks(after, s, k)) {
+      ++checkers;
+      checker = s;
+    }
+  if (checkers == 0) return false;
+  const int at = checkers > 1 ? movedTo : checker;
+  if (checkers == 1)
+    for (const brute::TRefMove& w : brute::PseudoLegalMoves(after, true))
+      if (w.from != k && w.to == at && brute::LeavesKingSafe(after, w, true)) return false;
+  return KingDistance(k, at) > 1 || brute::IsAttackedBy(after, at, false);
+}
+
+TEST(CanBlackGiveCheck, SafeChecksOnly) {
+  struct {
+    const char* fen;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"7k/8/8/8/8/8/8/K6r w", true, "White is in check"},
+      {"7k/8/8/8/8/8/3q4/K7 w", true, "after a White pass the queen checks from afar"},
+      {"7k/8/8/8/8/7r/1P6/K2R4 b", false, "Ra3+ is met by bxa3"},
+      {"7k/8/8/8/8/7r/8/K2R4 b", true, "Ra3+ with nothing to take the rook"},
+      {"7k/8/8/4b3/8/7r/1P6/K2R4 b", true, "the pawn on b2 is pinned: Ra3+ stands (Bxb2+ does not)"},
+      {"7k/8/8/8/8/1p6/8/K7 b", false, "b2+ is taken by the king"},
+      {"7k/8/8/8/8/1p1n4/8/K7 b", true, "b2+ is guarded by the knight"},
+      {"Q3r2k/8/8/8/8/4b3/8/4K3 b", false,
+       "discovered checks lose the rook to the queen; the double checks Bd2+ and Bf2+ stand next to the king"},
+      {"Q3r2k/8/8/8/8/1n2b3/8/4K3 b", true, "the double check Bd2+ is guarded by the knight"},
+      {"7k/8/8/8/8/8/8/K7 b", false, "no Black man but the king"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    const TChessboard before = *board.get();
+    EXPECT_EQ(CanBlackGiveCheck(board.get()), c.expected) << c.fen << ": " << c.why;
+    EXPECT_EQ(0, std::memcmp(&before, board.get(), sizeof before)) << c.fen;
+  }
+}
+
+// Bounded by the rules from both sides: every safe check that the list owes
+// (see above) makes the answer true; a true answer rests on a legal check
+// that is safe or that make-move calls doubtful.
+TEST(CanBlackGiveCheck, AgreesWithTheRulesOnRandomPositions) {
+  TRandomPositions random(161803);
+  int safe = 0, unsafeOnly = 0;
+  for (int i = 0; i < 3000; ++i) {
+    TRootBoard root;
+    TChessboard* board = RandomBlackToMove(root, random, i);
+    bool owedSafe = false, anySafe = false, anyCheck = false;
+    const int k = board->WhiteKingSquare();
+    for (const brute::TRefMove& m : brute::CheckingMoves(*board, false)) {
+      anyCheck = true;
+      const TChessboard after = brute::PlayOnSquares(*board, m);
+      TChessboard* child = movetest::ChildOf(board);
+      TMove move = MakeMove(m.from, m.to, m.promotion);
+      const bool doubtful = MakeBlackMove(child, move, false) == MAKE_MOVE_DOUBTFUL;
+      const bool good = doubtful || IsCheckSafeByRules(after, m.to);
+      const std::uint8_t kind = KindOf(board->m_ucSquares[m.from]);
+      const bool direct = brute::Attacks(after, m.to, k);
+      anySafe = anySafe || good;
+      owedSafe = owedSafe || (good && kind != KIND_KING && (kind != KIND_PAWN || direct));
+    }
+    const TChessboard before = *board;
+    const bool answer = CanBlackGiveCheck(board);
+    ASSERT_EQ(0, std::memcmp(&before, board, sizeof before)) << brute::BoardText(*board);
+    EXPECT_TRUE(answer || !owedSafe) << brute::BoardText(*board);
+    EXPECT_TRUE(anySafe || !answer) << brute::BoardText(*board);
+    safe += answer;
+    unsafeOnly += anyCheck && !anySafe;
+  }
+  EXPECT_GT(safe, 500);
+  EXPECT_GT(unsafeOnly, 100);
 }
 
 }  // namespace

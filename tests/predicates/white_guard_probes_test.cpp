@@ -21,9 +21,10 @@ TEST(WhiteGuardProbes, PawnCaptureSource) {
   EXPECT_EQ(FindWhitePawnCaptureSource(b.get(), 3, 2, &skip), Sq("e2"));
   skip.Add(Sq("e2"));
   EXPECT_EQ(FindWhitePawnCaptureSource(b.get(), 3, 2, &skip), NO_SQUARE);
-  // A pawn pinned on its file does not capture.
+  // Pins are not asked: the pawn pinned on its file is still named.
   TRootBoard pinned("4r2k/8/8/8/8/8/4P3/4K3 w");
-  EXPECT_EQ(FindWhitePawnCaptureSource(pinned.get(), 3, 2, nullptr), NO_SQUARE);
+  EXPECT_EQ(FindWhitePawnCaptureSource(pinned.get(), 3, 2, nullptr), Sq("e2"));
+  EXPECT_EQ(FindWhitePawnCaptureSource(pinned.get(), 3, 0, nullptr), NO_SQUARE);
 }
 
 TEST(WhiteGuardProbes, BlockedFigureAttacksTheSquare) {
@@ -33,6 +34,14 @@ TEST(WhiteGuardProbes, BlockedFigureAttacksTheSquare) {
   ASSERT_TRUE(b.IsSetUp());
   EXPECT_TRUE(IsSquareAttackedByBlockedWhiteFigure(b.get(), 1, 0));   // b1
   EXPECT_FALSE(IsSquareAttackedByBlockedWhiteFigure(b.get(), 2, 2));  // c3, by the knight
+  // The rook on b2, walled in by its own men, guards b3; pinned to its king
+  // by the bishop on a1 it is not counted.
+  TRootBoard free("7k/8/8/8/8/1PK5/PRP5/1N6 w");
+  ASSERT_TRUE(free.IsSetUp());
+  EXPECT_TRUE(IsSquareAttackedByBlockedWhiteFigure(free.get(), 1, 2));
+  TRootBoard pinned("7k/8/8/8/8/1PK5/PRP5/bN6 w");
+  ASSERT_TRUE(pinned.IsSetUp());
+  EXPECT_FALSE(IsSquareAttackedByBlockedWhiteFigure(pinned.get(), 1, 2));
 }
 
 // Every listed move brings the man to a square from which it attacks the

@@ -1,6 +1,7 @@
 #include "heuristics/filter/black_moves_to_square.h"
 
 #include "board/directions.h"
+#include "board/en_passant_pins.h"
 #include "board/figure_counts.h"
 #include "board/legal_move_counts.h"
 #include "board/pins_and_exposure.h"

@@ -28,6 +28,4 @@ bool IsBlackRookBoxedIn(TChessboard* /*board*/, int /*file*/, int /*rank*/, bool
 bool IsSquareRingOfBlackMen(TChessboard* /*board*/, int /*file*/, int /*rank*/, bool /*kingCounts*/, bool /*route*/) {
   return false;
 }
-std::uint8_t ScoreBlackRepliesSimple(TChessboard* /*board*/, std::uint8_t count, TMove* /*moves*/) { return count; }
-bool IsBlackMoveDoubtfulSimple(TChessboard* /*board*/) { return false; }
 bool DoesWhiteWinWithinPlies(TChessboard* /*board*/, int /*plies*/) { return false; }

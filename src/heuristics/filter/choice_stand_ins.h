@@ -32,10 +32,7 @@ bool IsBlackBishopBoxedIn(TChessboard* board, int file, int rank, bool kingCount
 bool IsBlackRookBoxedIn(TChessboard* board, int file, int rank, bool kingCounts, bool route);
 bool IsSquareRingOfBlackMen(TChessboard* board, int file, int rank, bool kingCounts, bool route);
 
-// The small queen-against-rooks search and its reply tests. Until the
-// choice's module builds them: the replies go unscored and unjudged, and
-// White is never said to win, so no line is claimed on their word.
-// Returns the kept count, or 255 when one reply refutes at once.
-std::uint8_t ScoreBlackRepliesSimple(TChessboard* board, std::uint8_t count, TMove* moves);
-bool IsBlackMoveDoubtfulSimple(TChessboard* board);
+// The White half of the small queen-against-rooks search. Until the
+// choice's module builds it White is never said to win, so no line is
+// claimed on its word.
 bool DoesWhiteWinWithinPlies(TChessboard* board, int plies);

@@ -7,7 +7,6 @@
 #include "board/solve_control.h"
 #include "heuristics/filter/queen_rook_leaf_rules.h"
 #include "heuristics/filter/queen_rook_reply_scoring.h"
-#include "heuristics/filter/queen_rook_stand_ins.h"
 #include "heuristics/heuristic_parameters.h"
 #include "predicates/move_weighing.h"
 #include "predicates/side_move_lists.h"
@@ -23,10 +22,8 @@ TQueenRookSearchState& SearchState(const TChessboard* board) { return HeuristicP
 // What tells the variants apart: Black's reply scorer and doubt test, and
 // whether the pawn rule also wins the first White move.
 struct TPlainReplies {
-  static std::uint8_t Score(TChessboard* b, std::uint8_t n, TMove* l) {
-    return queen_rook_stand_ins::ScoreBlackRepliesSimple(b, n, l);
-  }
-  static bool Doubtful(TChessboard* b) { return queen_rook_stand_ins::IsBlackMoveDoubtfulSimple(b); }
+  static std::uint8_t Score(TChessboard* b, std::uint8_t n, TMove* l) { return ScoreBlackRepliesSimple(b, n, l); }
+  static bool Doubtful(TChessboard* b) { return IsBlackMoveDoubtfulSimple(b); }
 };
 struct TQueenRookReplies {
   static std::uint8_t Score(TChessboard* b, std::uint8_t n, TMove* l) { return ScoreBlackRepliesQueenRook(b, n, l); }

@@ -134,7 +134,7 @@ std::uint8_t ScoreBlackRepliesQueenRook(TChessboard* board, std::uint8_t count, 
   return ScoreBlackRepliesWith(board, count, list, IsBlackReplyDoubtfulQueenRook);
 }
 
-bool IsBlackReplyDoubtfulQueenRook(TChessboard* board) {
+bool IsBlackMoveDoubtfulSimple(TChessboard* board) {
   const TMove reply = board->m_LastMove;
   const TFigureCode mover = reply.IsNull() ? EMPTY : board->m_ucSquares[reply.m_ucTo];
   // Rule 1: the strict edge rule and a king step.
@@ -161,9 +161,18 @@ bool IsBlackReplyDoubtfulQueenRook(TChessboard* board) {
       if (man >= 0 && !CanWhiteCaptureOnSquare(board, FileOf(man), RankOf(man))) return true;
     }
   }
-  // Rule 6: the recorded pawn moved and White has no mate in one.
-  const std::uint8_t origin = QueenRookReplyOrigin(board);
-  if (origin != 0 && !reply.IsNull() && reply.m_ucFrom == origin && !HasWhiteMateInOne(board)) return true;
-  // Rule 7: the position of four plies earlier, reached by quiet moves.
+  // Rule 6: the position of four plies earlier, reached by quiet moves.
   return RepeatsPositionOfFourPliesBefore(board);
+}
+
+std::uint8_t ScoreBlackRepliesSimple(TChessboard* board, std::uint8_t count, TMove* list) {
+  return ScoreBlackRepliesWith(board, count, list, IsBlackMoveDoubtfulSimple);
+}
+
+bool IsBlackReplyDoubtfulQueenRook(TChessboard* board) {
+  if (IsBlackMoveDoubtfulSimple(board)) return true;
+  // The recorded pawn moved and White has no mate in one.
+  const TMove reply = board->m_LastMove;
+  const std::uint8_t origin = QueenRookReplyOrigin(board);
+  return origin != 0 && !reply.IsNull() && reply.m_ucFrom == origin && !HasWhiteMateInOne(board);
 }

@@ -23,6 +23,16 @@ std::uint8_t ScoreBlackRepliesWith(TChessboard* board, std::uint8_t count, TMove
 // ScoreBlackRepliesWith and IsBlackReplyDoubtfulQueenRook.
 std::uint8_t ScoreBlackRepliesQueenRook(TChessboard* board, std::uint8_t count, TMove* list);
 
+// The board after a Black reply: the reply makes White's line doubtful (a
+// king step under the strict edge rule or a queen promotion White cannot
+// meet without a mate in one, a double check or a rook's check White cannot
+// answer by taking the rook, no White queen left, far kings with Black's
+// heavy men loose, or the position of four plies earlier repeated).
+bool IsBlackMoveDoubtfulSimple(TChessboard* board);
+
+// ScoreBlackRepliesWith and IsBlackMoveDoubtfulSimple.
+std::uint8_t ScoreBlackRepliesSimple(TChessboard* board, std::uint8_t count, TMove* list);
+
 // The board after a Black reply: the reply makes White's queen-against-rook
 // line doubtful (a king step under the strict edge rule or a queen
 // promotion White cannot meet without a mate in one, a check White cannot

@@ -16,9 +16,11 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "board/white_pass.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/relaxation_services.h"
 #include "predicates/special_heuristic_services.h"
 #include "search/iterative_short_mate_search.h"
@@ -224,6 +226,39 @@ bool TestListedSquareAlone(TChessboard* board, int g, std::uint32_t set, THeuris
   return passed;
 }
 
+// A listed rook that the search for the figures to list found alone, listed
+// with every other Black figure under the strict edge rule, is not needed
+// when each flight of the Black king (the king lifted) lies off the edge.
+bool IsLoneRookWithInnerFlights(TChessboard* board, int g) {
+  const TSearchStatePlain& st = StateOf(board);
+  const THeuristicParameters& p = HeuristicParameters(st);
+  const THeuristicLineState& line = st.m_HeuristicLine;
+  const int square = line.m_ucKeptBlockedListedSquares[g];
+  if (p.m_ucLockedFigureCount != 1 || p.m_ucLockedFigureSquares[0] != square) return false;
+  if (board->m_ucSquares[square] != BLACK_ROOK || line.m_ucKeptBlockedCount <= 1) return false;
+  if ((board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) == 0 || !st.m_Heuristics->m_bDontLetKingMoveStrict)
+    return false;
+  const auto listed = [&](int s) {
+    return std::find(line.m_ucKeptBlockedListedSquares, line.m_ucKeptBlockedListedSquares + line.m_ucKeptBlockedCount,
+                     s) != line.m_ucKeptBlockedListedSquares + line.m_ucKeptBlockedCount;
+  };
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (IsBlack(code) && code != BLACK_KING && KindOf(code) != KIND_PAWN && !listed(s)) return false;
+  }
+  const std::uint8_t flights = CountBlackKingFlightsKingLifted(board);
+  const int king = board->BlackKingSquare();
+  const TSquareLift lifted(board, king);
+  int inner = 0;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const int f = FileOf(king) + df, r = RankOf(king) + dr;
+      if ((df == 0 && dr == 0) || f < 1 || f > 6 || r < 1 || r > 6) continue;
+      if (!IsBlack(board->m_ucSquares[SquareAt(f, r)]) && !IsSquareAttackedByWhite(board, f, r)) ++inner;
+    }
+  return flights == inner;
+}
+
 }  // namespace
 
 bool FindsShortMateUnderHeuristics(TChessboard* board, THeuristicTrialCache* cache, int plies) {
@@ -347,9 +382,12 @@ std::uint8_t PruneFiguresNotToUnblockByTrial(TChessboard* board, std::uint8_t in
       if (index != 255) break;
       continue;
     }
-    // TODO(special-heuristic choice): a lone listed rook whose king's flights
-    // all lie off the edge is dropped too, once the choice's search for the
-    // figures to list gives its candidate squares.
+    if (IsLoneRookWithInnerFlights(board, g)) {
+      RemoveListedSquare(board, g);
+      ++dropped;
+      if (index != 255) break;
+      continue;
+    }
     if (index != 255) break;
     ++g;
   }

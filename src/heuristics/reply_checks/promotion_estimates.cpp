@@ -12,6 +12,7 @@
 #include "board/square_lift.h"
 #include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/reply_checks/reply_check_call.h"
+#include "predicates/black_checking_move_list.h"
 #include "predicates/kept_blocked_checks.h"
 #include "predicates/scorer_predicate_services.h"
 #include "predicates/side_move_lists.h"

@@ -9,7 +9,6 @@
 #include "predicates/pinned_black_figures.h"
 #include "predicates/white_checking_moves.h"
 
-// TODO(special-heuristic choice)
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board) {
   for (int s = 0; s < 64; ++s) {
     const TFigureCode man = board->m_ucSquares[s];

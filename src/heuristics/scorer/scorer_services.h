@@ -9,8 +9,7 @@
 #include "board/move.h"
 #include "heuristics/scorer/last_move_line_tests.h"
 
-// TODO(special-heuristic choice): built from the short contract. The first
-// White bishop, rook, queen or knight from a1 up; 255 none.
+// The first White bishop, rook, queen or knight from a1 up; 255 none.
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board);
 
 // TODO(special-heuristic choice): built from the short contract. The White

@@ -8,6 +8,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "predicates/black_checking_move_list.h"
 #include "predicates/check_answer_predicates.h"
 #include "predicates/scorer_predicate_services.h"
 #include "predicates/side_move_lists.h"

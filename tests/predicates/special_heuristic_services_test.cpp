@@ -1,0 +1,250 @@
+// Blocked men and mobility by the pin rule: the cases of each routine, the
+// rules on random positions where they decide alone, and boards handed back
+// as they were found.
+
+#include "predicates/special_heuristic_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "board/search_context.h"
+#include "brute_force_checks.h"
+#include "double_step_positions.h"
+#include "move_test_helpers.h"
+#include "random_positions.h"
+#include "search/heuristic_choice_services.h"
+
+namespace {
+
+using movetest::Sq;
+using movetest::TRootBoard;
+
+struct TBoolCase {
+  const char* fen;
+  bool expected;
+  const char* why;
+};
+
+TEST(AreWhiteMenBlockedByBlackPawns, EveryManUnderAGuardedPawn) {
+  const TBoolCase cases[] = {
+      {"7k/8/b7/8/2p5/2K5/8/6Q1 w", true, "the king stands under c4, which the bishop guards; the queen is free"},
+      {"7k/8/b7/8/2p5/8/2K5/6Q1 w", false, "the king stands free"},
+      {"8/8/8/3k4/2p5/2K5/8/6Q1 w", false, "c4 is guarded by the Black king alone"},
+      {"7k/8/b7/8/2p5/2K5/4P3/8 w", true, "without a White queen the pawns are not asked"},
+      {"7k/8/b7/8/2p5/2K5/4P3/6Q1 w", false, "with a White queen the free pawn on e2 counts"},
+      {"7k/8/8/1p6/2p5/2K5/8/6Q1 w", false, "c4 is guarded by a pawn that no Black figure backs"},
+      {"7k/8/b7/1p6/2p5/2K5/8/6Q1 w", true, "the bishop on a6 backs the guarding pawn on b5"},
+  };
+  for (const TBoolCase& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(AreWhiteMenBlockedByBlackPawns(board.get()), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+TEST(IsBlackKingCagedByPawns, TwoPawnsOnTheSixthRank) {
+  const TBoolCase cases[] = {
+      {"4k3/8/3P1P2/8/8/8/8/K7 b", true, "d6 and f6 wall in the king on e8"},
+      {"4k3/8/3P1P2/8/8/8/8/KN6 b", false, "White has a figure"},
+      {"r3k3/8/3P1P2/8/8/8/8/K7 b", false, "the rook on a8 guards d8"},
+      {"4k3/5p2/3P1P2/8/8/8/8/K7 b", false, "f7 is not empty"},
+      {"k7/8/1P6/8/8/8/8/K7 b", false, "a king on the a-file"},
+      {"4k3/8/3P4/8/8/8/8/K7 b", false, "one pawn only"},
+  };
+  for (const TBoolCase& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(IsBlackKingCagedByPawns(board.get()), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+struct TSquareCase {
+  const char* fen;
+  const char* square;
+  bool expected;
+  const char* why;
+};
+
+TEST(CanBlackPieceMove, ByThePinRule) {
+  const TSquareCase cases[] = {
+      {"4k3/8/8/8/8/8/4r3/4RK2 b", "e2", true, "a rook pinned on the file still steps along it"},
+      {"4k3/8/8/8/1B6/8/8/5K2 b", "e8", true, "the king has flight squares"},
+      {"k7/2R5/1R6/8/8/8/8/5K2 b", "a8", false, "the king has no flight square"},
+      {"4k3/3n4/8/1B6/8/8/8/5K2 b", "d7", false, "a knight pinned by the bishop"},
+      {"4k3/8/8/8/8/8/3p4/3K4 b", "d2", false, "a pawn blocked, with nothing to take"},
+      {"4k3/8/8/8/8/8/3p4/2NK4 b", "d2", true, "the pawn takes on c1"},
+      {"R3k3/4r3/8/8/8/8/8/5K2 b", "e7", true, "the check on the king is not asked: the rook can step"},
+      {"4k3/8/8/8/8/8/8/5K2 b", "d4", false, "an empty square"},
+  };
+  for (const TSquareCase& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    const int s = Sq(c.square);
+    EXPECT_EQ(CanBlackPieceMove(board.get(), FileOf(s), RankOf(s)), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+TEST(CanBlackPieceMove, EnPassantCountsUnlessItOpensTheRank) {
+  // c4xb3 e.p. is the pawn's only move; with the rook on a4 and the king on
+  // h4 it would open the rank.
+  TRootBoard free("8/8/8/8/2p5/2P5/1P6/K6k w");
+  ASSERT_TRUE(free.IsSetUp());
+  TChessboard* board = movetest::PlayLineByHand(free.get(), {"b2b4"});
+  EXPECT_TRUE(CanBlackPieceMove(board, 2, 3));
+  TRootBoard pinned("8/8/8/8/R1p4k/2P5/1P6/K7 w");
+  ASSERT_TRUE(pinned.IsSetUp());
+  board = movetest::PlayLineByHand(pinned.get(), {"b2b4"});
+  EXPECT_FALSE(CanBlackPieceMove(board, 2, 3));
+}
+
+// Out of check the pin rule is the whole story: a Black man can move by the
+// answer exactly when the rules give it a legal move (castling aside).
+TEST(CanBlackPieceMove, AgreesWithTheRulesOutOfCheck) {
+  TRandomPositions random(4242);
+  int movable = 0, stuck = 0;
+  for (int i = 0; i < 3000; ++i) {
+    TRootBoard root;
+    TRandomPositionOptions options;
+    options.maxMen = 2 + i % 24;
+    const std::string fen = random.Next(*root.get(), false, options);
+    TChessboard* board = movetest::WithDoubleStepWhenPossible(root, fen, false, random.Engine(), (i & 1) != 0);
+    if (board->m_cBlackKingChecker != CHECKER_NONE) continue;
+    bool legal[64] = {};
+    for (const brute::TRefMove& m : brute::PseudoLegalMoves(*board, false)) {
+      const bool castling = board->m_ucSquares[m.from] == BLACK_KING && KingDistance(m.from, m.to) > 1;
+      if (!castling && brute::LeavesKingSafe(*board, m, false)) legal[m.from] = true;
+    }
+    for (int s = 0; s < 64; ++s) {
+      if (!IsBlack(board->m_ucSquares[s])) continue;
+      const bool answer = CanBlackPieceMove(board, FileOf(s), RankOf(s));
+      ASSERT_EQ(answer, legal[s]) << brute::BoardText(*board) << " " << movetest::SquareName(s);
+      (answer ? movable : stuck) += 1;
+    }
+  }
+  EXPECT_GT(stuck, 200);
+  EXPECT_GT(movable, 1000);
+}
+
+TEST(CanWhiteKnightMove, PinsAndOwnMenButNotChecks) {
+  const TSquareCase cases[] = {
+      {"4r2k/8/8/8/8/8/4N3/4K3 w", "e2", false, "pinned by the rook"},
+      {"7k/8/8/8/8/1P6/2P5/N3K3 w", "a1", false, "both jumps land on White men"},
+      {"7k/8/8/8/8/8/8/N3K2r w", "a1", true, "free to jump while White is in check"},
+  };
+  for (const TSquareCase& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    const int s = Sq(c.square);
+    EXPECT_EQ(CanWhiteKnightMove(board.get(), FileOf(s), RankOf(s)), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+TEST(IsSquareGuardedByBlockedFigure, ByTheListedFigures) {
+  TRootBoard board("4k3/8/8/8/3r4/2n5/8/4K3 b");
+  ASSERT_TRUE(board.IsSetUp());
+  THeuristicLineState& line = StateOf(board.get()).m_HeuristicLine;
+  EXPECT_FALSE(IsSquareGuardedByBlockedFigure(board.get(), Sq("b5")));  // nothing listed
+  line.m_ucKeptBlockedListedSquares[0] = Sq("c3");
+  line.m_ucKeptBlockedListedSquares[1] = Sq("d4");
+  line.m_ucKeptBlockedCount = 2;
+  const struct {
+    const char* square;
+    bool expected;
+  } cases[] = {{"b5", true}, {"d5", true}, {"e4", true}, {"e5", false}, {"c3", false}, {"d4", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(IsSquareGuardedByBlockedFigure(board.get(), Sq(c.square)), c.expected) << c.square;
+  line.m_ucKeptBlockedCount = 0;
+}
+
+TEST(GetCommonNeighbourSquares, InTheirOrder) {
+  const struct {
+    const char* a;
+    const char* b;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"e4", "g6", {"f5"}},       {"e4", "g5", {"f4", "f5"}},       {"e4", "g4", {"f5", "f4", "f3"}},
+      {"e4", "f6", {"e5", "f5"}}, {"e4", "e6", {"d5", "e5", "f5"}}, {"a1", "a3", {"a2", "b2"}},
+      {"h8", "f8", {"g8", "g7"}},
+  };
+  for (const auto& c : cases) {
+    TShortSquareList out{};
+    out.Add(Sq("a8"));  // cleared first
+    GetCommonNeighbourSquares(Sq(c.a), Sq(c.b), &out);
+    std::vector<std::string> names;
+    for (const std::uint8_t s : out) names.push_back(movetest::SquareName(s));
+    EXPECT_EQ(names, c.expected) << c.a << " " << c.b;
+  }
+}
+
+TEST(CanReachSquareWithinTwoKingSteps, OneStepOrTwoOverAFreeSquare) {
+  // White king route squares; Black's rook on d8 covers the d-file.
+  TRootBoard board("3r3k/8/8/8/8/8/8/K7 w");
+  ASSERT_TRUE(board.IsSetUp());
+  const auto reach = [&](std::initializer_list<const char*> route, const char* target) {
+    std::vector<std::uint8_t> squares;
+    for (const char* s : route) squares.push_back(static_cast<std::uint8_t>(Sq(s)));
+    return CanReachSquareWithinTwoKingSteps(board.get(), squares.data(), static_cast<int>(squares.size()), Sq(target));
+  };
+  EXPECT_TRUE(reach({"c3"}, "c3")) << "the route has been there";
+  EXPECT_TRUE(reach({"b2", "c3"}, "d4")) << "one step";
+  EXPECT_TRUE(reach({"b2", "g7"}, "b4")) << "two steps from b2 over a3, b3 or c3";
+  EXPECT_FALSE(reach({"g7", "b2"}, "b4")) << "the last entry gets no two-step test";
+  EXPECT_FALSE(reach({"c2", "a1"}, "e2")) << "over d1, d2 and d3, all on the rook's file";
+  EXPECT_FALSE(reach({"a1"}, "h1")) << "too far";
+}
+
+TEST(AreAllWhiteMovesStalemating, EveryMoveOntoTheSquare) {
+  const struct {
+    const char* fen;
+    const char* square;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"k7/3K4/8/8/8/8/8/1Q6 w", "b6", true, "Qb6 stalemates"},
+      {"k7/2K5/8/8/8/8/8/1Q6 w", "b6", false, "Kb6 leaves b8 free"},
+      {"k7/3K4/8/8/8/8/8/1Q6 w", "b8", false, "Qb8 is check"},
+      {"k7/3K4/8/7p/8/8/8/1Q6 w", "b6", false, "the h-pawn can still move"},
+      {"k7/3K4/8/8/8/8/8/1Q6 w", "h5", true, "no White move reaches h5"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(AreAllWhiteMovesStalemating(board.get(), Sq(c.square)), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+// Every routine of the file leaves the board as it found it.
+TEST(SpecialHeuristicServices, LeaveTheBoardAsTheyFoundIt) {
+  TRandomPositions random(5150);
+  for (int i = 0; i < 300; ++i) {
+    TRootBoard root;
+    TRandomPositionOptions options;
+    options.captureOnlyPawns = true;
+    const std::string fen = random.Next(*root.get(), (i & 1) != 0, options);
+    TChessboard* b = movetest::WithDoubleStepWhenPossible(root, fen, (i & 1) != 0, random.Engine(), true);
+    const TChessboard before = *b;
+    AreWhiteMenBlockedByBlackPawns(b);
+    IsBlackKingCagedByPawns(b);
+    for (int s = 0; s < 64; ++s) {
+      CanBlackPieceMove(b, FileOf(s), RankOf(s));
+      if (b->m_ucSquares[s] == WHITE_KNIGHT) CanWhiteKnightMove(b, FileOf(s), RankOf(s));
+      IsSquareGuardedByBlockedFigure(b, s);
+      const std::uint8_t route[3] = {0, 27, 45};
+      CanReachSquareWithinTwoKingSteps(b, route, 3, s);
+      // Asked for squares White may move to: empty ones and Black men's.
+      if (b->IsWhiteToMove() && s % 7 == 0 && !IsWhite(b->m_ucSquares[s]) && b->m_ucSquares[s] != BLACK_KING)
+        AreAllWhiteMovesStalemating(b, s);
+      if (IsWhite(b->m_ucSquares[s]) && b->m_ucSquares[s] != WHITE_KING)
+        for (int t = 0; t < 64; t += 9)
+          if (IsBlack(b->m_ucSquares[t]) && b->m_ucSquares[t] != BLACK_KING)
+            CanWhiteRecaptureOnSquare(b, FileOf(t), RankOf(t), s, t);
+      ASSERT_EQ(0, std::memcmp(&before, b, sizeof before)) << fen << " square " << s;
+    }
+  }
+}
+
+}  // namespace
