@@ -267,7 +267,8 @@ template <int NodeKind, bool LogMoves, bool Claimed>
 TNodeResult SearchBlackNode(TChessboard* b, TReplyClaim* claim);
 
 // The node's reply loop; in the Claimed instance claim holds the claims of
-// the replies the root move's workers search (reply_claims.h).
+// the replies the root move's workers search (reply_claims.h), those to the
+// root move or those of a deep node of its tree.
 template <int NodeKind, bool LogMoves, bool Claimed>
 TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim) {
   TSearchStatePlain& st = StateOf(b);
@@ -311,7 +312,7 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
     }
     r.m_iCount = scored.m_iKept;
     if constexpr (Claimed) {
-      if (st.m_Thread.m_ucHelperRank != 0) OrderRepliesForHelper(b, r);
+      if (st.m_Thread.m_ucHelperRank != 0 && b->m_usRootPlies - plies == 1) OrderRepliesForHelper(b, r);
     }
   }
   if (!lazy) MarkQueenLineSquare(b);
@@ -476,8 +477,24 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
 
 }  // namespace find_mate
 
+namespace find_mate {
+
+// A deep node of a line on a threaded root move: its replies are claimed
+// as those to the root move are.
+template <int NodeKind, bool LogMoves>
+[[gnu::noinline]] TNodeResult SearchClaimedBlackNode(TChessboard* b) {
+  TReplyClaim claim(b);
+  if (!claim.Applies()) return SearchBlackNode<NodeKind, LogMoves, false>(b, nullptr);
+  return SearchBlackNode<NodeKind, LogMoves, true>(b, &claim);
+}
+
+}  // namespace find_mate
+
 template <int NodeKind, bool LogMoves>
 TNodeResult FindMateBlackToMove(TChessboard* board) {
+  if constexpr (NodeKind == 0) {
+    if (TReplyClaim::MayApplyDeep(board)) return find_mate::SearchClaimedBlackNode<NodeKind, LogMoves>(board);
+  }
   return find_mate::SearchBlackNode<NodeKind, LogMoves, false>(board, nullptr);
 }
 
