@@ -266,6 +266,14 @@ TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
 template <int NodeKind, bool LogMoves, bool Claimed>
 TNodeResult SearchBlackNode(TChessboard* b, TReplyClaim* claim);
 
+// A deep node of a line on a threaded root move: its replies are claimed
+// as those to the root move are.
+template <int NodeKind, bool LogMoves>
+[[gnu::noinline]] TNodeResult SearchClaimedBlackNode(TChessboard* b) {
+  TReplyClaim claim(b);
+  return SearchBlackNode<NodeKind, LogMoves, true>(b, &claim);
+}
+
 // The node's reply loop; in the Claimed instance claim holds the claims of
 // the replies the root move's workers search (reply_claims.h), those to the
 // root move or those of a deep node of its tree.
@@ -295,6 +303,11 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
     r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
   }
   if (!lazy) {
+    // Asked only here, where the replies are scored: the nodes near the
+    // leaves pay nothing for it.
+    if constexpr (!Claimed && NodeKind == 0) {
+      if (TReplyClaim::MayApplyDeep(b)) return SearchClaimedBlackNode<NodeKind, LogMoves>(b);
+    }
     const TReplyScore scored = ScoreBlackReplies<kScorerForm<NodeKind>, LogMoves>(b, r.m_iCount, r.m_List);
     if (scored.m_Verdict != TReplyVerdict::Kept) {
       if (IsSearchInterrupted(b)) return TNodeResult::NoMate;
@@ -477,24 +490,8 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
 
 }  // namespace find_mate
 
-namespace find_mate {
-
-// A deep node of a line on a threaded root move: its replies are claimed
-// as those to the root move are.
-template <int NodeKind, bool LogMoves>
-[[gnu::noinline]] TNodeResult SearchClaimedBlackNode(TChessboard* b) {
-  TReplyClaim claim(b);
-  if (!claim.Applies()) return SearchBlackNode<NodeKind, LogMoves, false>(b, nullptr);
-  return SearchBlackNode<NodeKind, LogMoves, true>(b, &claim);
-}
-
-}  // namespace find_mate
-
 template <int NodeKind, bool LogMoves>
 TNodeResult FindMateBlackToMove(TChessboard* board) {
-  if constexpr (NodeKind == 0) {
-    if (TReplyClaim::MayApplyDeep(board)) return find_mate::SearchClaimedBlackNode<NodeKind, LogMoves>(board);
-  }
   return find_mate::SearchBlackNode<NodeKind, LogMoves, false>(board, nullptr);
 }
 

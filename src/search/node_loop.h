@@ -346,21 +346,12 @@ template <class Policy>
   return WalkCandidates(policy, strategy, c, first);
 }
 
-// The claims' walk, out of line for the same reason; the node alone when
-// its line claims nothing after all.
-template <class Policy>
-[[gnu::noinline]] TNodeResult WalkWithClaims(Policy& policy, TNodeCandidates& c, int first) {
-  TClaimStrategy claims(policy.Node());
-  if (claims.Applies()) return WalkCandidates(policy, claims, c, first);
-  TSerialStrategy serial;
-  return WalkCandidates(policy, serial, c, first);
-}
-
 // The node's candidates, searched by the strategy that applies: the
 // hand-off to a multithreading level, a scheduler level, the node in the
-// order its root move's workers leave it, or the node alone.
+// order its root move's workers leave it, or the node alone. Out of line:
+// only nodes with enough plies left come here.
 template <class Policy>
-TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
+[[gnu::noinline]] TNodeResult SearchDeepCandidates(Policy& policy, TNodeCandidates& c, int first) {
   TChessboard* const b = policy.Node();
   if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, c.m_pShared != nullptr)) {
     const TLevelAnswer answer = HandOff(policy, c);
@@ -372,7 +363,21 @@ TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
     if (std::unique_ptr<TSchedulerLevel> level = OpenSchedulerLevel(b, 0))
       return WalkWithScheduler(policy, c, first, std::move(level));
   }
-  if (c.m_pShared == nullptr && TReplyClaim::MayApplyDeep(b)) return WalkWithClaims(policy, c, first);
+  if (c.m_pShared == nullptr && TReplyClaim::MayApplyDeep(b)) {
+    TClaimStrategy claims(b);
+    if (claims.Applies()) return WalkCandidates(policy, claims, c, first);
+  }
+  TSerialStrategy serial;
+  return WalkCandidates(policy, serial, c, first);
+}
+
+// A node with fewer plies left is searched by the node alone: one
+// comparison keeps the parallel rules off the many nodes near the leaves.
+inline constexpr int kFewestDeepPlies = std::min<int>(kFewestParallelPlies, kDeepClaimPlies);
+
+template <class Policy>
+TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
+  if (policy.Node()->m_usPliesLeft >= kFewestDeepPlies) return SearchDeepCandidates(policy, c, first);
   TSerialStrategy serial;
   return WalkCandidates(policy, serial, c, first);
 }
