@@ -27,8 +27,12 @@ void TReplyClaim::Bind(const TChessboard* node) {
   m_ucOwner = static_cast<std::uint8_t>((thread.m_shSlotId & 0x7F) + 1);
   if (played > 1) {
     // The plies left keep a White and a Black node on one position apart;
-    // never 0, which marks the replies to the root move.
-    m_uNodeHash = (TemporaryRegisterHash(node->m_ucSquares) * 2654435761u) ^ (node->m_usPliesLeft * 40503u);
+    // the heuristics and the search mode keep apart searches whose answers
+    // the register files under other keys, so that no worker waits for an
+    // answer it cannot use. Never 0, which marks the replies to the root move.
+    m_uNodeHash = (TemporaryRegisterHash(node->m_ucSquares) * 2654435761u) ^ (node->m_usPliesLeft * 40503u) ^
+                  (static_cast<std::uint32_t>(node->m_iHeuristicsKey) * 2246822519u) ^
+                  (node->m_ucSearchMode * 3266489917u);
     m_uNodeHash |= 1u << 31;
   }
 }

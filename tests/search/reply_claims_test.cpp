@@ -1,7 +1,7 @@
 // The claims of the workers on one root move: a move another worker
 // searches now goes to the end of the list once, every move is still
-// walked exactly once, the claims of different nodes and of released moves
-// do not hold a walk back, and nodes of a serial solve or too near the
+// walked exactly once, the claims of different nodes, of other heuristics
+// and of released moves do not hold a walk back, and nodes of a serial solve or too near the
 // leaves claim nothing.
 
 #include "search/reply_claims.h"
@@ -124,6 +124,12 @@ TEST(ReplyClaims, OnlyTheSameNodeOfTheSameRootMoveHoldsAWalkBack) {
     ASSERT_TRUE(other.Applies());
     EXPECT_EQ(Walk(other, kList), inOrder) << fen << ", plies " << plies;
   }
+  // The same node searched under other heuristics: its answer is filed
+  // under another key, so the walk does not wait for it.
+  TChessboard* relaxed = workers.Node(1, kFen, 7);
+  relaxed->m_iHeuristicsKey = first->m_iHeuristicsKey + 1;
+  TReplyClaim otherHeuristics(relaxed);
+  EXPECT_EQ(Walk(otherHeuristics, kList), inOrder) << "other heuristics";
   // The worker's own claim never holds it back.
   TReplyClaim own2(workers.Node(0, kFen, 7));
   EXPECT_EQ(Walk(own2, kList), inOrder);
