@@ -37,8 +37,10 @@
 // --all asks for the more exact defence analysis, or for every key.
 // --root-trace (a developer's option) prints, on the error stream after a
 // threaded solve, how busy the root workers were: per run the wall time,
-// the busy and idle shares and the time with at most one worker busy, and
-// per root move its analyses and their busy time.
+// the busy and idle shares, the time with at most one worker busy and the
+// processor time (in all and of the busiest worker: a loaded machine
+// stretches the wall time, not these), and per root move its analyses,
+// their busy time and each analysis's processor time.
 
 #include <unistd.h>
 
@@ -321,9 +323,21 @@ void PrintRootTrace(const TRootTrace& trace) {
     }
     lonely += run.m_ullEndUs - at;
     const double capacity = static_cast<double>(wall) * run.m_usThreads;
-    std::fprintf(stderr, "trace run threads %u wall %.1f ms busy %.1f%% idle %.1f%% one-or-none-busy %.1f ms\n",
+    // Processor time: in all, and of the worker that used the most, which
+    // bounds the wall time of the run on processors nobody else uses.
+    std::vector<std::uint64_t> workerCpu(run.m_usThreads, 0);
+    std::uint64_t cpu = 0;
+    for (const TRootAnalysisSpan* a : spans) {
+      cpu += a->m_ullCpuUs;
+      if (a->m_ucWorker < workerCpu.size()) workerCpu[a->m_ucWorker] += a->m_ullCpuUs;
+    }
+    const std::uint64_t busiest = workerCpu.empty() ? 0 : *std::max_element(workerCpu.begin(), workerCpu.end());
+    std::fprintf(stderr,
+                 "trace run threads %u wall %.1f ms busy %.1f%% idle %.1f%% one-or-none-busy %.1f ms cpu %.1f ms "
+                 "busiest-worker-cpu %.1f ms\n",
                  run.m_usThreads, Ms(wall), capacity > 0 ? 100.0 * static_cast<double>(busy) / capacity : 0.0,
-                 capacity > 0 ? 100.0 - 100.0 * static_cast<double>(busy) / capacity : 0.0, Ms(lonely));
+                 capacity > 0 ? 100.0 - 100.0 * static_cast<double>(busy) / capacity : 0.0, Ms(lonely), Ms(cpu),
+                 Ms(busiest));
     std::vector<TMove> moves;
     for (const TRootAnalysisSpan* a : spans)
       if (std::find_if(moves.begin(), moves.end(), [&](TMove m) { return MovesEqual(m, a->m_Move); }) == moves.end())
@@ -344,9 +358,10 @@ void PrintRootTrace(const TRootTrace& trace) {
                    Ms(last - run.m_ullStartUs));
       for (const TRootAnalysisSpan* a : spans)
         if (MovesEqual(m, a->m_Move))
-          std::fprintf(stderr, "trace analysis %s worker %u%s%s from %.1f to %.1f ms\n", PerftMoveText(m).c_str(),
-                       a->m_ucWorker, a->m_bHelper ? " helper" : "", a->m_bDecided ? " answered" : "",
-                       Ms(a->m_ullStartUs - run.m_ullStartUs), Ms(a->m_ullEndUs - run.m_ullStartUs));
+          std::fprintf(stderr, "trace analysis %s worker %u%s%s from %.1f to %.1f ms cpu %.1f ms\n",
+                       PerftMoveText(m).c_str(), a->m_ucWorker, a->m_bHelper ? " helper" : "",
+                       a->m_bDecided ? " answered" : "", Ms(a->m_ullStartUs - run.m_ullStartUs),
+                       Ms(a->m_ullEndUs - run.m_ullStartUs), Ms(a->m_ullCpuUs));
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/ticks.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
@@ -12,4 +14,10 @@ std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(GetTickCount64(
 
 void SleepMilliseconds(std::uint32_t milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::uint64_t ThreadCpuMicroseconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
 }

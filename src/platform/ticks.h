@@ -13,3 +13,7 @@ std::uint32_t GetTickCount();
 
 // Blocks the calling thread for at least `milliseconds`.
 void SleepMilliseconds(std::uint32_t milliseconds);
+
+// Microseconds of processor time the calling thread has used so far; only
+// differences on one thread are meaningful (0 where the system keeps none).
+std::uint64_t ThreadCpuMicroseconds();

@@ -20,6 +20,9 @@ struct TRootAnalysisSpan {
   bool m_bDecided = false;  // its answer went into the table
   std::uint64_t m_ullStartUs = 0;
   std::uint64_t m_ullEndUs = 0;
+  // Processor time the worker's thread used in the analysis: beside the
+  // wall span it tells waiting for a processor from searching.
+  std::uint64_t m_ullCpuUs = 0;
 };
 
 struct TRootRunSpan {

@@ -266,8 +266,17 @@ TNodeResult PassCutOn(const TChessboard* b, TNodeResult result) {
 template <int NodeKind, bool LogMoves, bool Claimed>
 TNodeResult SearchBlackNode(TChessboard* b, TReplyClaim* claim);
 
+// A deep node of a line on a threaded root move: its replies are claimed
+// as those to the root move are.
+template <int NodeKind, bool LogMoves>
+[[gnu::noinline]] TNodeResult SearchClaimedBlackNode(TChessboard* b) {
+  TReplyClaim claim(b);
+  return SearchBlackNode<NodeKind, LogMoves, true>(b, &claim);
+}
+
 // The node's reply loop; in the Claimed instance claim holds the claims of
-// the replies the root move's workers search (reply_claims.h).
+// the replies the root move's workers search (reply_claims.h), those to the
+// root move or those of a deep node of its tree.
 template <int NodeKind, bool LogMoves, bool Claimed>
 TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim) {
   TSearchStatePlain& st = StateOf(b);
@@ -294,6 +303,11 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
     r.m_iCount = GenerateAllBlackMoves(b, r.m_List);
   }
   if (!lazy) {
+    // Asked only here, where the replies are scored: the nodes near the
+    // leaves pay nothing for it.
+    if constexpr (!Claimed && NodeKind == 0) {
+      if (TReplyClaim::MayApplyDeep(b)) return SearchClaimedBlackNode<NodeKind, LogMoves>(b);
+    }
     const TReplyScore scored = ScoreBlackReplies<kScorerForm<NodeKind>, LogMoves>(b, r.m_iCount, r.m_List);
     if (scored.m_Verdict != TReplyVerdict::Kept) {
       if (IsSearchInterrupted(b)) return TNodeResult::NoMate;
@@ -311,7 +325,7 @@ TNodeResult SearchBlackNode(TChessboard* b, [[maybe_unused]] TReplyClaim* claim)
     }
     r.m_iCount = scored.m_iKept;
     if constexpr (Claimed) {
-      if (st.m_Thread.m_ucHelperRank != 0) OrderRepliesForHelper(b, r);
+      if (st.m_Thread.m_ucHelperRank != 0 && b->m_usRootPlies - plies == 1) OrderRepliesForHelper(b, r);
     }
   }
   if (!lazy) MarkQueenLineSquare(b);

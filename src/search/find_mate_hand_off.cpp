@@ -16,6 +16,7 @@ constexpr int kHandOffPliesLowered = 11;
 // flag of the depth variant is set).
 constexpr int kSchedulerPlies = 17;
 constexpr int kSchedulerPliesUnflagged = 15;
+static_assert(kHandOffPliesLowered >= kFewestParallelPlies && kSchedulerPliesUnflagged >= kFewestParallelPlies);
 
 }  // namespace
 

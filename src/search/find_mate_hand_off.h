@@ -9,6 +9,10 @@
 
 #include "board/chessboard.h"
 
+// No node with fewer plies left hands its list off or opens a scheduler
+// level.
+inline constexpr int kFewestParallelPlies = 11;
+
 // The multithreading rule, asked once the candidate list is ready: count
 // candidates, more pieces to come from the piece-by-piece generation, and
 // whether the node took a list handed over to it.

@@ -9,10 +9,12 @@
 //   does (a mate's store, log and proof count), which moves are skipped or
 //   rejected, where more moves come from, and the store rule that ends a
 //   node in which nothing mated;
-// - the strategy says who searches a move: the node itself (serial), or a
-//   scheduler level's worker, one running at a time. The third strategy,
-//   the hand-off, gives the whole list to a multithreading level before any
-//   move is tried; SearchCandidates picks among the three.
+// - the strategy says who searches a move: the node itself (serial), the
+//   node itself in the order its root move's workers leave it (claims: a
+//   move another worker on the root move searches now waits at the end of
+//   the list), or a scheduler level's worker, one running at a time. The
+//   last strategy, the hand-off, gives the whole list to a multithreading
+//   level before any move is tried; SearchCandidates picks among the four.
 //
 // A policy provides:
 //   static constexpr std::uint32_t kPauseStepMs;      sleep step while paused
@@ -45,6 +47,7 @@
 #include "search/find_mate_internals.h"
 #include "search/find_mate_multithreading_level.h"
 #include "search/node_control.h"
+#include "search/reply_claims.h"
 #include "search/scheduler_level.h"
 #include "search/solve_state.h"
 
@@ -113,6 +116,9 @@ TMoveStep SearchSerially(Policy& policy, TNodeCandidates& c, TChessboard* child,
 }
 
 struct TSerialStrategy {
+  // Before the move at index i is made: true when the strategy moved it
+  // back and the loop takes the same index again.
+  static constexpr bool LeavesForLast(TNodeCandidates&, int) { return false; }
   template <class Policy>
   TMoveStep Search(Policy& policy, TNodeCandidates& c, int, TChessboard* child, TMove made) {
     return policy.SearchMove(c, child, made);
@@ -124,12 +130,32 @@ struct TSerialStrategy {
   }
 };
 
+// Workers on one root move spread over a node's moves: each claims the move
+// it searches, and one another worker searches now is left for the end of
+// the batch, by when its answer stands in the register. The node still
+// searches every move itself.
+class TClaimStrategy : public TSerialStrategy {
+ public:
+  explicit TClaimStrategy(const TChessboard* node) : m_Claim(node) {}
+  bool Applies() const { return m_Claim.Applies(); }
+  bool LeavesForLast(TNodeCandidates& c, int i) { return m_Claim.LeavesForLast(c.m_List, c.m_iCount, i); }
+  template <class Policy>
+  bool EndBatch(Policy&, TNodeCandidates&, TNodeResult&) {
+    m_Claim.StartBatch();
+    return false;
+  }
+
+ private:
+  TReplyClaim m_Claim;
+};
+
 // Beyond the multithreading levels a deep node lets a scheduler level's
 // workers search its moves, one running at a time; a move whose worker
 // cannot start while none runs is searched by the node itself.
 class TSchedulerStrategy {
  public:
   explicit TSchedulerStrategy(std::unique_ptr<TSchedulerLevel> level) : m_pLevel(std::move(level)) {}
+  static constexpr bool LeavesForLast(TNodeCandidates&, int) { return false; }
 
   template <class Policy>
   TMoveStep Search(Policy& policy, TNodeCandidates& c, int i, TChessboard* child, TMove made) {
@@ -256,6 +282,7 @@ TNodeResult WalkCandidates(Policy& policy, Strategy& strategy, TNodeCandidates& 
         i = NextIndex(c, i);
         continue;
       }
+      if (strategy.LeavesForLast(c, i)) continue;
       TChessboard* child = find_mate::MakeChildCopy(b);
       TMove made = move;
       if constexpr (Policy::kMarksMoveBeforeMaking) MarkMove(st, plies, i);
@@ -320,9 +347,11 @@ template <class Policy>
 }
 
 // The node's candidates, searched by the strategy that applies: the
-// hand-off to a multithreading level, a scheduler level, or the node alone.
+// hand-off to a multithreading level, a scheduler level, the node in the
+// order its root move's workers leave it, or the node alone. Out of line:
+// only nodes with enough plies left come here.
 template <class Policy>
-TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
+[[gnu::noinline]] TNodeResult SearchDeepCandidates(Policy& policy, TNodeCandidates& c, int first) {
   TChessboard* const b = policy.Node();
   if (ShouldHandOffToMultithreadingLevel(b, c.m_iCount, c.m_bPieceByPiece, c.m_pShared != nullptr)) {
     const TLevelAnswer answer = HandOff(policy, c);
@@ -334,6 +363,21 @@ TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
     if (std::unique_ptr<TSchedulerLevel> level = OpenSchedulerLevel(b, 0))
       return WalkWithScheduler(policy, c, first, std::move(level));
   }
+  if (c.m_pShared == nullptr && TReplyClaim::MayApplyDeep(b)) {
+    TClaimStrategy claims(b);
+    if (claims.Applies()) return WalkCandidates(policy, claims, c, first);
+  }
+  TSerialStrategy serial;
+  return WalkCandidates(policy, serial, c, first);
+}
+
+// A node with fewer plies left is searched by the node alone: one
+// comparison keeps the parallel rules off the many nodes near the leaves.
+inline constexpr int kFewestDeepPlies = std::min<int>(kFewestParallelPlies, kDeepClaimPlies);
+
+template <class Policy>
+TNodeResult SearchCandidates(Policy& policy, TNodeCandidates& c, int first) {
+  if (policy.Node()->m_usPliesLeft >= kFewestDeepPlies) return SearchDeepCandidates(policy, c, first);
   TSerialStrategy serial;
   return WalkCandidates(policy, serial, c, first);
 }

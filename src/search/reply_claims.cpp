@@ -4,15 +4,19 @@
 
 #include "board/search_context.h"
 #include "problem/chess_problem.h"
+#include "register/temporary_register_hash.h"
 
 namespace {
 
-int ClaimIndex(TMove reply) { return (reply.m_ucFrom & 63) * 64 + (reply.m_ucTo & 63); }
+constexpr int kClaimMask = 64 * 64 - 1;
+
+int SquaresIndex(TMove move) { return (move.m_ucFrom & 63) * 64 + (move.m_ucTo & 63); }
 
 }  // namespace
 
 void TReplyClaim::Bind(const TChessboard* node) {
-  if (node->m_usRootPlies - node->m_usPliesLeft != 1) return;
+  const int played = node->m_usRootPlies - node->m_usPliesLeft;
+  if (played < 1 || (played > 1 && node->m_usPliesLeft < kDeepClaimPlies)) return;
   const TThreadControl& thread = node->m_pSearchContext->m_State->m_Thread;
   const std::uint8_t slot = thread.m_ucRootMoveSlot;
   if (slot == 0) return;
@@ -21,6 +25,22 @@ void TReplyClaim::Bind(const TChessboard* node) {
   if (root == nullptr || slot > root->m_vecReplyClaims.size() || !root->m_vecReplyClaims[slot - 1]) return;
   m_pTable = root->m_vecReplyClaims[slot - 1].get();
   m_ucOwner = static_cast<std::uint8_t>((thread.m_shSlotId & 0x7F) + 1);
+  if (played > 1) {
+    // The plies left keep a White and a Black node on one position apart;
+    // the heuristics and the search mode keep apart searches whose answers
+    // the register files under other keys, so that no worker waits for an
+    // answer it cannot use. Never 0, which marks the replies to the root move.
+    m_uNodeHash = (TemporaryRegisterHash(node->m_ucSquares) * 2654435761u) ^ (node->m_usPliesLeft * 40503u) ^
+                  (static_cast<std::uint32_t>(node->m_iHeuristicsKey) * 2246822519u) ^
+                  (node->m_ucSearchMode * 3266489917u);
+    m_uNodeHash |= 1u << 31;
+  }
+}
+
+int TReplyClaim::ClaimIndex(TMove move) const {
+  if (m_uNodeHash == 0) return SquaresIndex(move);
+  const std::uint32_t h = (m_uNodeHash ^ static_cast<std::uint32_t>(SquaresIndex(move))) * 2246822519u;
+  return static_cast<int>(h >> 20) & kClaimMask;
 }
 
 bool TReplyClaim::LeavesForLast(TMove* list, int count, int k) {
@@ -32,8 +52,8 @@ bool TReplyClaim::LeavesForLast(TMove* list, int count, int k) {
   return true;
 }
 
-bool TReplyClaim::Take(TMove reply) {
-  const int i = ClaimIndex(reply);
+bool TReplyClaim::Take(TMove move) {
+  const int i = ClaimIndex(move);
   std::uint8_t free = 0;
   if ((*m_pTable)[i].compare_exchange_strong(free, m_ucOwner, std::memory_order_acq_rel)) {
     m_iHeld = i;

@@ -151,6 +151,7 @@ void TraceAnalysis(TChessProblem* problem, const TRootAnalysisSpan& span) {
   if (!trace.m_bOn.load(std::memory_order_relaxed)) return;
   TRootAnalysisSpan ended = span;
   ended.m_ullEndUs = RootTraceNowUs();
+  ended.m_ullCpuUs = ThreadCpuMicroseconds() - span.m_ullCpuUs;
   std::lock_guard lock(trace.m_Mutex);
   trace.m_vAnalyses.push_back(ended);
 }
@@ -358,6 +359,8 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     span.m_ucWorker = params->m_ucIndex;
     span.m_bHelper = helping;
     span.m_ullStartUs = RootTraceNowUs();
+    // The thread's processor time so far; the trace keeps the difference.
+    if (problem->m_RootTrace.m_bOn.load(std::memory_order_relaxed)) span.m_ullCpuUs = ThreadCpuMicroseconds();
     if (slotsRead) EnterLineOnMove(driver, params->m_ucIndex, st, k);
     st.m_Thread.m_ucHelperRank = rank;
     const TRootMoveAnalysis analysis = AnalyseRootMove<LogMoves>(board, TRootKind::Threaded, move, k, false, nullptr);

@@ -122,6 +122,27 @@ TEST(Ticks, AreMonotonic) {
   EXPECT_GE(GetTickCount64(), before + 2);
 }
 
+// The calling thread's own processor time: its work counts, its sleep and
+// another thread's work do not (a process clock would count that work).
+TEST(Ticks, ThreadCpuCountsOnlyTheCallingThreadsWork) {
+  const std::uint64_t start = ThreadCpuMicroseconds();
+  const std::uint64_t deadline = GetTickCount64() + 10000;
+  volatile std::uint64_t sink = 0;
+  while (ThreadCpuMicroseconds() < start + 5000 && GetTickCount64() < deadline) sink = sink + 1;
+  EXPECT_GE(ThreadCpuMicroseconds(), start + 5000);
+
+  const std::uint64_t beforeRest = ThreadCpuMicroseconds();
+  std::thread busy([] {
+    const std::uint64_t own = ThreadCpuMicroseconds();
+    const std::uint64_t until = GetTickCount64() + 10000;
+    volatile std::uint64_t work = 0;
+    while (ThreadCpuMicroseconds() < own + 100000 && GetTickCount64() < until) work = work + 1;
+  });
+  SleepMilliseconds(100);
+  busy.join();
+  EXPECT_LT(ThreadCpuMicroseconds(), beforeRest + 50000);
+}
+
 TEST(CriticalSection, ExcludesOtherThreadsAndMayBeReentered) {
   TCriticalSection section(4000);
   long counter = 0;  // guarded by the section only

@@ -543,6 +543,25 @@ TEST(FindMateRootMultithreaded, WorkersWithoutMovesHelpAndTheKeysStayTheReferenc
   }
 }
 
+// A queen's mate in five, deep enough that the workers on one root move
+// claim the moves of the nodes below its replies too: with the helpers
+// joining at once the keys stay the reference's at every thread count.
+TEST(FindMateRootMultithreaded, DeepClaimsKeepTheReferenceKeysOfAQueensMateInFive) {
+  constexpr const char* kFen = "8/8/8/8/5k2/8/6K1/4Q3 w";
+  constexpr int kPlies = 9;
+  TRootBoard source(kFen, kPlies);
+  ASSERT_TRUE(source.IsSetUp());
+  UseSearchLayerHooks(source.get());
+  const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), kPlies);
+  ASSERT_FALSE(expected.empty());
+  const THelpAtOnce helpers;
+  for (const int threads : {2, 4, 8, 16}) {
+    TThreadedProblem solve(threads);
+    solve.SetPosition(source.get(), kPlies);
+    EXPECT_EQ(solve.Solve(kPlies), expected) << "threads " << threads;
+  }
+}
+
 // Holds the first report that comes from a helper's line until released.
 class THelperHoldingHost : public IEngineHost {
  public:
