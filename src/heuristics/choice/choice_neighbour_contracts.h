@@ -1,0 +1,28 @@
+#pragma once
+// Small position counts of the lower layers that the choice's rules read,
+// written from their short contracts until those layers hold them.
+
+#include <cstdint>
+
+#include "board/chessboard.h"
+
+// TODO(position predicates): squares two steps from the Black king, on the
+// board, holding no Black man and not attacked by White.
+std::uint8_t CountSafeSecondRingSquares(const TChessboard* board);
+// TODO(position predicates): White pawns on the seventh rank whose square
+// ahead is empty or that can take a Black man diagonally ahead.
+std::uint8_t CountPromotableWhitePawnsOnSeventhRank(const TChessboard* board);
+// TODO(position predicates): a White rook or queen stands within two
+// squares of the Black king or reaches a square next to it along a free
+// file or rank.
+bool CanWhiteHeavyPieceReachBlackKingZone(const TChessboard* board);
+// TODO(position predicates): squares next to the Black king from which the
+// first man along the rank or file is a White rook.
+std::uint8_t CountSquaresNearBlackKingSeenByWhiteRook(const TChessboard* board);
+// TODO(root solve driver): White has king, one queen and one knight only,
+// and fewer than three Black men stand next to the Black king.
+bool HasQueenAndKnightWithFewBlackMenAroundKing(const TChessboard* board);
+// TODO(root solve driver): the safe mode for a lone White man: none of the
+// register reduction, the single queen and the kept figures chosen, and
+// White has one man besides the king.
+void SetSafeModeForLoneWhiteMan(TChessboard* board);
