@@ -1,0 +1,349 @@
+// The position facts the heuristic choice reads: the Black king's
+// surroundings, the key White figure, the trapped Black heavy pieces, the
+// sweeping rook and the activity balance, on small positions whose answer
+// the chess shows.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/figure_codes.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
+#include "heuristics/choice/activity_balance.h"
+#include "heuristics/choice/black_king_surroundings.h"
+#include "heuristics/choice/choice_neighbour_contracts.h"
+#include "heuristics/choice/heavy_piece_mobility.h"
+#include "heuristics/choice/key_white_figure_choice.h"
+#include "heuristics/heuristic_parameters.h"
+#include "move_test_helpers.h"
+#include "random_positions.h"
+#include "search/search_layer_hooks.h"
+
+namespace {
+
+using movetest::TRootBoard;
+
+struct TFactCase {
+  const char* fen;
+  bool expected;
+  const char* why;
+};
+
+template <typename TPredicate>
+void ExpectTable(const std::vector<TFactCase>& cases, TPredicate predicate, int plies = 9) {
+  for (const TFactCase& c : cases) {
+    TRootBoard root(c.fen, plies);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(root.get());
+    EXPECT_EQ(predicate(root.get()), c.expected) << c.why << ": " << c.fen;
+  }
+}
+
+TEST(BlackKingSurroundings, FixedMenAndTheHemmedKing) {
+  // A pawn is fixed only when a column of Black men ending at the king or a
+  // locked figure blocks it, and no capture is open to it.
+  ExpectTable({{"8/8/8/4p3/4k3/8/8/K7 w", true, "pawn on its own king"},
+               {"8/8/8/4p3/4P3/8/8/K3k3 w", false, "pawn blocked by a White pawn can still be freed"},
+               {"8/8/8/4p3/3Pk3/8/8/K7 w", false, "pawn with a capture open"},
+               {"8/8/8/4p3/4n3/8/8/K3k3 w", false, "pawn on its own knight"}},
+              [](TChessboard* b) { return IsBlackManFixed(b, SquareAt(4, 4)); });
+  // Five locked figures on c4, c5, c6, d6, d4 close the left side of d5.
+  TRootBoard root("8/8/2nb4/2bk4/2nb4/8/8/K7 w", 9);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  EXPECT_FALSE(IsBlackKingHemmedByFixedMen(root.get())) << "nothing locked";
+  THeuristicParameters& p = HeuristicParameters(StateOf(root.get()));
+  const std::uint8_t locked[] = {C4, C5, C6, D6, D4};
+  p.m_ucLockedFigureCount = sizeof locked;
+  std::memcpy(p.m_ucLockedFigureSquares, locked, sizeof locked);
+  EXPECT_TRUE(IsBlackKingHemmedByFixedMen(root.get()));
+  p.m_ucLockedFigureCount = 4;  // d4 free: four fixed men are not enough
+  EXPECT_FALSE(IsBlackKingHemmedByFixedMen(root.get()));
+  p = THeuristicParameters{};
+  // A king on the edge is never hemmed in.
+  ExpectTable({{"8/8/8/8/8/8/pp6/k6K w", false, "king in the corner"}}, IsBlackKingHemmedByFixedMen);
+}
+
+TEST(BlackKingSurroundings, WalledInByItsOwnMen) {
+  ExpectTable({{"r4rk1/pp3ppp/4p1n1/8/8/8/8/K7 w", true, "castled king behind pawns and a knight"},
+               {"5rk1/5ppp/4p1n1/8/8/8/8/K7 w", false, "seven men are too few"},
+               {"r5k1/pp4pp/8/4p3/2p5/1p6/1p6/K7 w", false, "nothing near the king"}},
+              IsBlackKingWalledInByOwnMen);
+}
+
+TEST(BlackKingSurroundings, CornerSquaresAndTheCornerDistance) {
+  ExpectTable({{"8/8/8/8/8/8/8/k6K w", true, "b2 free"},
+               {"8/8/8/8/3B4/8/8/k6K w", false, "b2 covered by the bishop"},
+               {"8/8/8/8/8/8/1p6/k6K w", false, "b2 held"},
+               {"2k5/8/8/8/8/8/8/7K w", true, "c8: b7 free"},
+               {"8/8/8/8/8/8/8/4k2K w", false, "e1: the middle of the edge"},
+               {"8/8/8/3k4/8/8/8/7K w", false, "off the edge"}},
+              IsNearestCornerDiagonalSquareFree);
+  struct {
+    const char* fen;
+    int distance;
+  } const cases[] = {// The bishops of one colour against rook pawns only.
+                     {"8/p7/8/8/8/8/8/k3K2B w", 1},  {"8/p7/8/8/8/8/8/3k1K1B w", 3}, {"8/p7/8/8/8/8/1k6/4K2B w", 3},
+                     {"8/p7/8/8/8/2k5/8/4K2B w", 5}, {"8/p7/8/8/8/8/8/k2BK2B w", 1}, {"8/p7/8/8/8/8/8/k1B1K2B w", 0},
+                     {"8/p7/8/8/8/8/8/k3K2N w", 0},  {"8/p7/8/8/8/8/8/kr2K2B w", 0}, {"8/1p6/8/8/8/8/8/k3K2B w", 0}};
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    EXPECT_EQ(ChooseKeepNearCornerDistance(root.get()), c.distance) << c.fen;
+  }
+}
+
+TEST(BlackKingSurroundings, PawnsFiguresAndLinesNearTheKing) {
+  ExpectTable({{"8/8/4k3/4P3/3P4/8/8/K7 w", true, "e5 guarded by d4"},
+               {"8/8/4k3/4P3/8/8/8/K7 w", false, "e5 alone"},
+               {"8/8/4k3/4P3/8/3P4/8/K7 w", false, "d3 guards nothing next to the king"}},
+              HasPawnGuardedWhitePawnNextToBlackKing);
+  ExpectTable({{"7k/8/8/8/8/8/8/Q6K w", true, "queen on the long diagonal"},
+               {"7k/8/8/8/8/8/1N6/B6K w", true, "men between do not count"},
+               {"7k/8/8/8/8/8/8/1Q5K w", false, "queen off the diagonal"}},
+              IsWhiteQueenOrBishopOnBlackKingDiagonal);
+  ExpectTable({{"k7/8/4r3/8/8/8/4p3/4N2K w", true, "knight under the pawn, rook above"},
+               {"k7/8/4r3/8/8/8/3pp3/4N2K w", false, "a pawn beside"},
+               {"k7/8/4r3/8/4P3/8/4p3/4N2K w", false, "a White pawn first above"},
+               {"k7/8/4b3/8/8/8/4p3/4B2K w", false, "a bishop above"}},
+              HasFirstRankFigureBlockedUnderBlackHeavyPiece);
+  TRootBoard root("8/8/8/8/4k3/8/8/3R3K w", 9);
+  ASSERT_TRUE(root.IsSetUp());
+  EXPECT_EQ(CountSquaresAroundAttackedByWhite(root.get(), 4, 3), 3);  // d3, d4, d5
+  EXPECT_EQ(CountSquaresAroundAttackedByWhite(root.get(), 0, 0), 1);  // of a2, b1, b2 only b1
+}
+
+TEST(BlackKingSurroundings, EnPriseBlackFigures) {
+  const std::vector<TFactCase> attacked = {
+      {"k7/8/8/3n4/4P3/8/8/K7 w", true, "knight a pawn takes"},
+      {"k7/8/4p3/3n4/4P3/8/8/K7 w", true, "guarded by a pawn, still attacked"},
+      {"k7/8/8/3n4/8/8/8/K7 w", false, "nothing bears on it"},
+      {"k7/8/8/8/8/8/n7/1K6 w", true, "next to the White king, unguarded"},
+      {"k7/8/8/8/8/1p6/n7/1K6 w", false, "next to the White king, guarded and nothing else takes"},
+  };
+  ExpectTable(attacked, [](TChessboard* b) { return IsBlackFigureEnPrise(b, false); });
+  const std::vector<TFactCase> exchange = {
+      {"k7/8/8/3n4/4P3/8/8/K7 w", true, "unguarded"},
+      {"k7/8/4p3/3n4/4P3/8/8/K7 w", false, "one plain guard against one attacker"},
+      {"k7/8/4p3/3n3R/8/8/8/K2R4 w", false, "one plain guard never"},
+      {"8/8/8/3nk3/8/8/8/K2R4 w", false, "king guard against one"},
+      {"8/8/8/3nk3/8/8/8/K2R3B w", true, "king guard against two"},
+  };
+  ExpectTable(exchange, [](TChessboard* b) { return IsBlackFigureEnPrise(b, true); });
+}
+
+TEST(BlackKingSurroundings, StrictExtendedEdgeAndTheOneHeavyPieceMove) {
+  ExpectTable({{"8/6k1/8/8/8/8/8/QRBNK3 w", false, "g7 with all its flights"},
+               {"6k1/8/5QRN/8/8/8/8/B3K3 w", false, "on the edge, not the second line"},
+               {"8/6k1/4R3/8/8/8/8/QRBNK3 w", false, "flights still three or more"},
+               {"8/1k6/8/1R6/R7/8/8/2QNK3 w", true, "b7 without flights"}},
+              SuitsStrictExtEdge);
+  ExpectTable({{"7k/7p/7P/8/8/8/r7/K7 w", false, "the king has g7 and g8"},
+               {"7k/5K1p/7P/8/8/8/r7/8 w", true, "only the rook moves"},
+               {"7k/5K1p/7P/8/8/8/b7/8 w", false, "only a bishop moves"}},
+              HasBlackOnlyOneHeavyPieceMove);
+}
+
+TEST(HeavyPieceMobility, SafeDirectionsOfARook) {
+  struct {
+    const char* fen;
+    int square;
+    int directions;
+    const char* why;
+  } const cases[] = {
+      {"rn6/p7/8/8/8/8/8/K3k3 w", A8, 0, "corner rook shut in by its pawn and knight"},
+      {"7r/4N2p/8/8/k7/8/8/K7 w", H8, 1, "g8 attacked, f8 beyond it free"},
+      {"8/8/8/3r4/8/8/8/K3k3 w", D5, 4, "open board"},
+      {"7r/4N2p/8/8/k7/8/8/K4R2 w", H8, 1, "f8 attacked too: the walk goes on to e8"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    const TChessboard before = *root.get();
+    EXPECT_EQ(CountBlackRookSafeDirections(root.get(), c.square), c.directions) << c.why;
+    EXPECT_EQ(std::memcmp(&before, root.get(), sizeof before), 0) << c.why;
+  }
+  TRootBoard queen("8/8/8/3q4/8/8/8/K3k3 w", 9);
+  ASSERT_TRUE(queen.IsSetUp());
+  EXPECT_EQ(CountBlackQueenSafeDirections(queen.get(), D5), 8);
+}
+
+TEST(HeavyPieceMobility, NearlyTrappedRooksAndQueens) {
+  ExpectTable({{"7r/4N1bp/8/8/k7/8/8/K7 w", true, "one way out and a figure beside it"},
+               {"7r/4N2p/8/8/k7/8/8/K7 w", false, "no Black figure beside the rook"},
+               {"6br/6bp/8/8/k7/8/8/K7 w", false, "no way out at all"},
+               {"8/8/8/3r4/4b3/8/8/K3k3 w", false, "a free rook"},
+               {"8/8/8/8/8/8/8/K3k3 w", false, "no heavy piece"}},
+              HasNearlyTrappedBlackHeavyPiece);
+}
+
+TEST(HeavyPieceMobility, PinsOfImmobileMenAndTheSweepingRook) {
+  struct {
+    const char* fen;
+    int square;
+    bool pins;
+    const char* why;
+  } const pins[] = {
+      {"8/8/8/4k3/8/2n5/8/Q6K w", A1, true, "queen pins a knight on the diagonal"},
+      {"4k3/8/8/8/4r3/8/8/4R2K w", E1, false, "a rook pinned on the file can move"},
+      {"4k3/8/8/8/4b3/8/8/4R2K w", E1, true, "a bishop pinned on the file cannot"},
+      {"4k3/8/8/8/4n3/4p3/8/4R2K w", E1, false, "two men between"},
+  };
+  for (const auto& c : pins) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    EXPECT_EQ(DoesWhiteSliderPinImmobileBlackMan(root.get(), c.square), c.pins) << c.why;
+  }
+  // A lone rook on the first rank against a king whose pawns are on their
+  // way: it suits only a line of fourteen plies or more.
+  ExpectTable({{"8/8/8/8/4K3/1k6/p1p5/R7 w", true, "lone rook sweeps the first rank"},
+               {"8/8/8/8/4K3/1k6/p1p5/R5B1 w", false, "a second free White piece"},
+               {"8/8/8/8/4K3/1k6/8/R7 w", false, "no Black pawn"}},
+              SuitsSweepingWhiteRook, 15);
+  ExpectTable({{"8/8/8/8/4K3/1k6/p1p5/R7 w", false, "thirteen plies"}}, SuitsSweepingWhiteRook, 13);
+  ExpectTable({{"8/8/8/8/4K3/1k6/p1p5/R7 w", true, "king above the first rank"},
+               {"8/8/8/8/8/4K3/8/Rn1k4 w", true, "king on the first rank with a flight"},
+               {"8/8/8/8/8/8/5K1p/R5nk w", false, "boxed king, its pawn on its own file"},
+               {"8/8/8/8/8/1p6/5K1p/R5nk w", true, "a pawn on another file"}},
+              PrefersSweepingRookOverKeyRook);
+}
+
+TEST(KeyWhiteFigure, PinsThatHoldBlacksDefence) {
+  struct {
+    const char* fen;
+    bool chosen;
+    int figure;
+    int pinned;
+    const char* why;
+  } const cases[] = {
+      {"8/8/5k2/8/3r4/8/1B6/7K w", true, B2, D4, "bishop pins a rook"},
+      {"4k3/8/8/8/4r3/8/8/4R2K w", false, 0, 0, "a rook pinning a rook is no key"},
+      {"4k3/8/8/4n3/8/4N3/8/4R2K w", true, E1, E5, "a pin through one White knight"},
+      {"4k3/8/8/4n3/8/4N3/4N3/4R2K w", false, 0, 0, "two White knights break it"},
+      {"4k3/8/8/4n3/8/8/8/Q3R2K w", false, 0, 0, "White has a queen"},
+      {"4k3/8/8/4n3/8/8/8/4R2K w", true, E1, E5, "a plain rook pin"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(root.get());
+    root->m_uiSpecialHeuristics = 0;
+    EXPECT_EQ(ChooseKeyWhiteFigure(root.get()), c.chosen) << c.why;
+    EXPECT_EQ((root->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0, c.chosen) << c.why;
+    if (!c.chosen) continue;
+    const THeuristicSettings& h = HeuristicSettingsOf(root.get());
+    EXPECT_EQ(h.m_ucKeyWhiteFigureSquare, c.figure) << c.why;
+    EXPECT_EQ(h.m_ucKeyWhiteFigurePinnedSquare, c.pinned) << c.why;
+    EXPECT_EQ(h.m_bKeyWhiteFigureIsRook, root->m_ucSquares[c.figure] == WHITE_ROOK) << c.why;
+  }
+}
+
+TEST(KeyWhiteFigure, TwoHeavyPiecesReachASquare) {
+  struct {
+    const char* fen;
+    bool reach;
+    const char* why;
+  } const cases[] = {
+      {"7k/8/8/8/8/7R/8/R6K w", true, "both rooks over a corner"},
+      {"7k/8/8/8/8/7R/P7/RN5K w", false, "the a1 rook is shut in"},
+      {"7k/8/8/8/8/8/P7/RN3Q1K w", false, "one queen alone"},
+      {"7k/8/8/8/8/8/8/2Q1Q2K w", true, "two queens need no route"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    EXPECT_EQ(CanTwoWhiteHeavyPiecesReachSquare(root.get(), 3, 4), c.reach) << c.why;
+  }
+}
+
+TEST(ActivityBalance, DominanceAndThePromotingPawn) {
+  ExpectTable({{"4k3/pppp4/8/8/8/8/8/RR1QK3 w", true, "queen and two rooks against pawns"},
+               {"4k3/pppp4/8/8/8/8/8/R2QK3 w", false, "two heavy pieces far from the king"},
+               {"r3k3/pppp4/8/8/8/8/8/RR1QK3 w", false, "Black has a rook"}},
+              DoesWhiteActivityDominate);
+  // Without the b2 pawn, 1.Kg6 Kg8 2.Ra8 mates.
+  ExpectTable({{"7k/5K2/8/8/8/8/1p6/R7 w", true, "the pawn is all that stands in the way"},
+               {"7k/5K2/8/8/8/8/1pp5/R7 w", false, "two pawns on the second rank"},
+               {"7k/5K2/8/8/8/1p6/8/R7 w", false, "the pawn not yet on the second rank"}},
+              IsWhiteMateInThreeWithoutPromotingBlackPawn, 15);
+  ExpectTable({{"7k/5K2/8/8/8/8/1p6/R7 w", false, "thirteen plies"}}, IsWhiteMateInThreeWithoutPromotingBlackPawn, 13);
+}
+
+TEST(ChoiceNeighbourContracts, CountsNearTheBlackKing) {
+  TRootBoard ring("4k3/2p5/8/8/8/8/8/4K2R w", 9);
+  ASSERT_TRUE(ring.IsSetUp());
+  // c6 d6 e6 f6 g6 c8 g8 g7: c7 holds a pawn; the h-file rook covers none.
+  EXPECT_EQ(CountSafeSecondRingSquares(ring.get()), 8);
+  TRootBoard seventh("2r1k3/PP1P4/8/8/8/8/8/4K3 w", 9);
+  ASSERT_TRUE(seventh.IsSetUp());
+  EXPECT_EQ(CountPromotableWhitePawnsOnSeventhRank(seventh.get()), 3);  // a7, b7 push or take, d7 takes c8
+  TRootBoard rook("8/8/8/8/4k3/8/8/3R3K w", 9);
+  ASSERT_TRUE(rook.IsSetUp());
+  EXPECT_EQ(CountSquaresNearBlackKingSeenByWhiteRook(rook.get()), 3);
+  ExpectTable({{"8/8/8/4k3/8/8/8/QN2K3 w", true, "queen and knight"},
+               {"8/8/8/4k3/8/8/P7/QN2K3 w", false, "a pawn besides"},
+               {"8/8/3ppp2/4k3/8/8/8/QN2K3 w", false, "three Black men around the king"}},
+              HasQueenAndKnightWithFewBlackMenAroundKing);
+  ExpectTable({{"8/8/8/4k3/8/8/8/3RK3 w", true, "the rook reaches d4"},
+               {"8/8/8/4k3/8/8/8/4K2R w", false, "no line of the rook comes next to the king"},
+               {"8/8/8/4k3/8/5P2/7P/4K2R w", false, "the rook's lines are shut"},
+               {"8/8/8/4k3/2Q5/8/8/4K3 w", true, "the queen within two squares"}},
+              CanWhiteHeavyPieceReachBlackKingZone);
+}
+
+// Every routine hands the board back as it found it.
+TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
+  const std::vector<std::function<void(TChessboard*)>> probes = {
+      [](TChessboard* b) {
+        IsBlackKingWalledInByOwnMen(b);
+        IsBlackKingHemmedByFixedMen(b);
+        IsNearestCornerDiagonalSquareFree(b);
+        SuitsStrictExtEdge(b);
+        ChooseKeepNearCornerDistance(b);
+        HasPawnGuardedWhitePawnNextToBlackKing(b);
+        IsWhiteQueenOrBishopOnBlackKingDiagonal(b);
+        HasFirstRankFigureBlockedUnderBlackHeavyPiece(b);
+        HasBlackOnlyOneHeavyPieceMove(b);
+        IsBlackFigureEnPrise(b, false);
+        IsBlackFigureEnPrise(b, true);
+      },
+      [](TChessboard* b) {
+        SuitsSweepingWhiteRook(b);
+        PrefersSweepingRookOverKeyRook(b);
+        HasNearlyTrappedBlackHeavyPiece(b);
+        for (int s = 0; s < 64; ++s) {
+          if (b->m_ucSquares[s] == BLACK_ROOK) CountBlackRookSafeDirections(b, s);
+          if (b->m_ucSquares[s] == BLACK_QUEEN) CountBlackQueenSafeDirections(b, s);
+          if (IsWhite(b->m_ucSquares[s])) DoesWhiteSliderPinImmobileBlackMan(b, s);
+          IsBlackManFixed(b, s);
+        }
+      },
+      [](TChessboard* b) {
+        DoesWhiteActivityDominate(b);
+        IsWhiteMateInThreeWithoutPromotingBlackPawn(b);
+        CanTwoWhiteHeavyPiecesReachSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
+      },
+  };
+  TRandomPositions positions(20261228);
+  TRandomPositionOptions options;
+  options.minMen = 3;
+  options.maxMen = 24;
+  for (int i = 0; i < 120; ++i) {
+    TRootBoard root;
+    const std::string fen = positions.Next(*root.get(), true, options);
+    root->m_usPliesLeft = root->m_usRootPlies = static_cast<std::uint16_t>(9 + 2 * (i % 4));
+    UseSearchLayerHooks(root.get());
+    for (std::size_t p = 0; p < probes.size(); ++p) {
+      unsigned char before[sizeof(TChessboard)];
+      std::memcpy(before, root.get(), sizeof before);
+      probes[p](root.get());
+      EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << "probe " << p << " changed " << fen;
+    }
+  }
+}
+
+}  // namespace
