@@ -156,6 +156,48 @@ TEST_F(HeuristicChoice, TheSingleQueenIsSavedUnderTwentyTwo) {
   EXPECT_EQ(Word() & SH_SAVEQUEENROOK, 0u);
 }
 
+// A lone rook against a king and bishops shut in by their own pawns, the
+// king with room on its second ring: the rook is kept. With g7 open the f8
+// bishop moves and the rook is let go.
+TEST_F(HeuristicChoice, TheSingleRookIsSavedAgainstStuckFigures) {
+  Choose("3bkb2/2ppppp1/8/8/8/8/PP6/K6R w", 9);
+  EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
+  Choose("3bkb2/2pppp2/8/8/8/8/PP6/K6R w", 9);
+  EXPECT_EQ(Word() & SH_SAVEQUEENROOK, 0u);
+}
+
+// The bishop on b2 pins the rook to the king: it becomes the key figure,
+// but only where nine plies or more remain.
+TEST_F(HeuristicChoice, TheKeyFigureIsChosenFromNinePlies) {
+  Choose("8/pp6/5k2/8/3r4/8/1B4PP/7K w", 9);
+  EXPECT_NE(Word() & SH_KEYWHITEFIGURE, 0u);
+  EXPECT_EQ(Settings().m_ucKeyWhiteFigureSquare, B2);
+  EXPECT_EQ(Settings().m_ucKeyWhiteFigurePinnedSquare, D4);
+  Choose("8/pp6/5k2/8/3r4/8/1B4PP/7K w", 8);
+  EXPECT_EQ(Word() & SH_KEYWHITEFIGURE, 0u);
+}
+
+// Bishops of one colour against rook pawns: the king is kept near its
+// corner, five squares from c3, and the promoted queen may not move.
+TEST_F(HeuristicChoice, BishopsOfOneColourKeepTheKingNearTheCorner) {
+  Choose("8/p7/p7/p7/p7/2k5/8/1B1B1BK1 w", 9);
+  EXPECT_NE(Word() & SH_KEEPKINGNEARCORNER, 0u);
+  EXPECT_EQ(Settings().m_cKeepNearCornerDistance, 5);
+  EXPECT_NE(Word() & SH_DONTLETPROMOTEDQUEENMOVE, 0u);
+  EXPECT_EQ(Word() & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED), 0u);
+  Choose("8/p7/p7/p7/p7/2k5/8/1B1BNBK1 w", 9);
+  EXPECT_EQ(Word() & SH_KEEPKINGNEARCORNER, 0u);
+}
+
+// Queen and knight far from a Black king that has room, against more than
+// one and a half times their material: White is to lose no figure.
+TEST_F(HeuristicChoice, QueenAndKnightFarFromTheKingLoseNothing) {
+  Choose("7q/ppp4r/pp3k2/8/8/8/8/KQN5 w", 9);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  Choose("7q/ppp4r/pp6/4k3/8/8/8/KQN5 w", 9);
+  EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
+}
+
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
   const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
   EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);
