@@ -18,6 +18,7 @@
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/choice/key_white_figure_choice.h"
+#include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_parameters.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
@@ -274,10 +275,6 @@ TEST(ActivityBalance, DominanceAndThePromotingPawn) {
 }
 
 TEST(ChoiceNeighbourContracts, CountsNearTheBlackKing) {
-  TRootBoard ring("4k3/2p5/8/8/8/8/8/4K2R w", 9);
-  ASSERT_TRUE(ring.IsSetUp());
-  // c6 d6 e6 f6 g6 c8 g8 g7: c7 holds a pawn; the h-file rook covers none.
-  EXPECT_EQ(CountSafeSecondRingSquares(ring.get()), 8);
   TRootBoard seventh("2r1k3/PP1P4/8/8/8/8/8/4K3 w", 9);
   ASSERT_TRUE(seventh.IsSetUp());
   EXPECT_EQ(CountPromotableWhitePawnsOnSeventhRank(seventh.get()), 3);  // a7, b7 push or take, d7 takes c8
@@ -293,6 +290,41 @@ TEST(ChoiceNeighbourContracts, CountsNearTheBlackKing) {
                {"8/8/8/4k3/8/5P2/7P/4K2R w", false, "the rook's lines are shut"},
                {"8/8/8/4k3/2Q5/8/8/4K3 w", true, "the queen within two squares"}},
               CanWhiteHeavyPieceReachBlackKingZone);
+}
+
+TEST(WhiteManJoiningAttack, OneMoveToTheKingsField) {
+  struct {
+    const char* fen;
+    int square;
+    bool joins;
+    const char* why;
+  } const cases[] = {
+      {"8/8/8/4k3/8/2N5/8/K7 w", C3, true, "knight c3 to b5 attacks d4 and d6"},
+      {"7k/8/8/8/8/8/8/NK6 w", A1, false, "knight a1 is far away"},
+      {"8/8/8/4k3/8/8/8/KN6 w", B1, true, "knight b1 to d2 attacks e4"},
+      {"4r3/8/8/6k1/8/4B3/8/4K3 w", E3, false, "bishop pinned along the file"},
+      {"8/8/8/6k1/8/4B3/8/4K3 w", E3, true, "the same bishop unpinned"},
+      {"8/8/8/5k2/8/8/8/4K2R w", E1, true, "short castling brings the rook to the f-file"},
+      {"8/8/8/5k2/8/8/5P2/4K2R w", E1, false, "the f-file is shut"},
+      {"8/8/8/3k4/8/8/8/R3K3 w", A1, true, "rook over a3 or d1 onto the d-file"},
+      {"8/8/8/3k4/8/8/P7/RN2K3 w", A1, false, "rook shut in"},
+      {"8/8/3k4/8/8/8/3K4/3R4 w", D2, true, "the king steps off the rook's file"},
+      {"8/8/3k4/8/8/8/3K4/8 w", D2, false, "no rook behind the king"},
+      {"8/8/8/4k3/8/8/8/4K3 w", E1, false, "the king too far"},
+      {"8/8/8/4k3/8/8/8/R3K3 w", E1, true, "long castling brings the rook to the d-file"},
+      {"8/2P5/1k6/8/8/8/8/4K3 w", C7, true, "c8=Q bears on the king's field"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    EXPECT_EQ(CanWhiteManJoinAttackOnBlackKingZone(root.get(), c.square), c.joins) << c.why << ": " << c.fen;
+  }
+  // A rook that came to h1 in the line gives no castling.
+  TRootBoard moved("8/8/8/5k2/8/8/7R/4K3 w", 9);
+  ASSERT_TRUE(moved.IsSetUp());
+  TChessboard* child = movetest::PlayByHand(moved.get(), "h2h1");
+  child->m_usPliesLeft = 8;
+  EXPECT_FALSE(CanWhiteManJoinAttackOnBlackKingZone(child, E1));
 }
 
 // Every routine hands the board back as it found it.
@@ -326,6 +358,7 @@ TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
         DoesWhiteActivityDominate(b);
         IsWhiteMateInThreeWithoutPromotingBlackPawn(b);
         CanTwoWhiteHeavyPiecesReachSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
+        for (int s = 0; s < 64; ++s) CanWhiteManJoinAttackOnBlackKingZone(b, s);
       },
   };
   TRandomPositions positions(20261228);

@@ -2,7 +2,9 @@
 // edge, the extended edge and the surrounded king, confirmed by trials.
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "board/attacker_list_variants.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
@@ -10,17 +12,23 @@
 #include "board/short_square_list.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
 #include "heuristics/choice/black_king_surroundings.h"
+#include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/key_white_figure_choice.h"
+#include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/material_counts.h"
+#include "heuristics/relaxation/pass_first_predicates.h"
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/reply_checks/choice_material_predicates.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
+#include "predicates/mate_threat_services.h"
 #include "predicates/passed_pawns.h"
+#include "predicates/square_zone_probes.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -54,9 +62,21 @@ bool StrictEdgePasses(TChessboard* board, TChoiceSurvey& s) {
 // Step 2 by material: two White queens against a king off the edge.
 void ChooseStrictByMaterial(TChessboard* board, TChoiceSurvey& s) {
   if (Has(board, SH_KEEPKINGONTHEEDGE) || s.m_nFlightsNoKing >= 2) return;
-  if (CountOf(board, FC_WHITE_QUEENS) >= 2) ImposeStrict(board, s);
-  // TODO(special-heuristic choice): the held-in Black figures, the blocked
-  // guards of the king's square and the strict form after a quiet threat.
+  if (CountOf(board, FC_WHITE_QUEENS) >= 2) {
+    ImposeStrict(board, s);
+    return;
+  }
+  // TODO(special-heuristic choice): the held-in Black figures of rule 2.
+  if (s.m_nFlightsNoKing == 0 && s.m_nBlackMaterial >= s.m_nWhiteMaterial &&
+      SumValueOfBlockedFiguresGuardingSquare(board, board->BlackKingSquare()) >= 5 &&
+      CountBlackFiguresEscapingMate(board) < 3) {
+    ImposeStrict(board, s);
+    return;
+  }
+  // TODO(position predicates): the strict form after a quiet White move
+  // that threatens mate.
+  if (s.m_nFlightsNoKing == 0 && 2 * s.m_nWhiteMaterial < s.m_nBlackMaterial && CanBlackGiveCheck(board))
+    ImposeStrict(board, s);
 }
 
 // Step 2b: the edge bit for a king on the edge or hemmed in by fixed men.
@@ -183,6 +203,105 @@ void DecideEdgeOpen(TChessboard* board, TChoiceSurvey& s) {
     close();
 }
 
+bool HasBlackManInKingBox(const TChessboard* board) {
+  for (int sq = 0; sq < 64; ++sq)
+    if (IsBlack(board->m_ucSquares[sq]) && sq != board->BlackKingSquare() &&
+        KingDistance(sq, board->BlackKingSquare()) <= 2)
+      return true;
+  return false;
+}
+
+// A queen that bears on the king's field or can join the attack in one move.
+bool IsQueenAtTheKing(TChessboard* board) {
+  int queen = -1;
+  for (int sq = 0; sq < 64 && queen < 0; ++sq)
+    if (board->m_ucSquares[sq] == WHITE_QUEEN) queen = sq;
+  if (queen < 0) return false;
+  const int king = board->BlackKingSquare();
+  if (KingDistance(queen, king) <= 2) return true;
+  const int df = FileOf(king) - FileOf(queen), dr = RankOf(king) - RankOf(queen);
+  const auto reachesField = [&](int fs, int rs) {
+    for (int f = FileOf(queen) + fs, r = RankOf(queen) + rs; OnBoard(f, r); f += fs, r += rs) {
+      if (KingDistance(SquareAt(f, r), king) == 1) return true;
+      if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+    }
+    return false;
+  };
+  if (std::abs(df) <= 1 && dr != 0 && reachesField(0, dr > 0 ? 1 : -1)) return true;
+  if (std::abs(dr) <= 1 && df != 0 && reachesField(df > 0 ? 1 : -1, 0)) return true;
+  if (std::abs(std::abs(df) - std::abs(dr)) < 3 && df != 0 && dr != 0 && reachesField(df > 0 ? 1 : -1, dr > 0 ? 1 : -1))
+    return true;
+  return CanWhiteManJoinAttackOnBlackKingZone(board, queen);
+}
+
+// Rule 3.6, items 1 to 7 for a king on the edge: true asserts fully, false
+// only loosens the strict edge.
+bool AssertsEdgeKingFully(TChessboard* board, const TChoiceSurvey& s) {
+  const int rooks = CountOf(board, FC_WHITE_ROOKS), queens = CountOf(board, FC_WHITE_QUEENS);
+  if (rooks >= 2 && s.m_nWhiteFigures == rooks && s.m_nWhiteMaterial < s.m_nBlackMaterial) return false;
+  if (queens >= 2) return true;
+  if (queens == 1 && IsQueenAtTheKing(board)) return true;
+  TShortSquareList covering;
+  covering.Clear();
+  if (CollectWhiteMenCoveringBlackKingZone(board, &covering) < 2 && LiftedKingFlights(board) >= 3) {
+    int openInside = 0, blackNext = 0;
+    const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+    for (int f = kf - 1; f <= kf + 1; ++f)
+      for (int r = kr - 1; r <= kr + 1; ++r) {
+        if (!OnBoard(f, r) || (f == kf && r == kr)) continue;
+        const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
+        if (IsBlack(c)) ++blackNext;
+        const bool inside = f > 0 && f < 7 && r > 0 && r < 7;
+        if (inside && !IsBlack(c) && !IsSquareAttackedByWhite(board, f, r)) ++openInside;
+      }
+    if (openInside >= 2 && blackNext >= 2) return true;
+  }
+  const int ring = s.m_nFlightsNoKing + CountBlackKingSecondRingSquares(board);
+  if ((ring - s.m_nFlightsNoKing >= 4 && !Has(board, SH_FINDFORCEDMATE)) || CountBlackPawnsNearBlackKing(board) >= 4)
+    return false;
+  if (KingsDistance(board) >= 5) {
+    TShortSquareList attackers;
+    attackers.Clear();
+    ListWhiteAttackersOfBlackKingZone(board, attackers);
+    TShortSquareList defenders;
+    defenders.Clear();
+    if (CollectMobileWhiteFigures(board, &attackers) >= 3 &&
+        CollectBlackFiguresDefendingBlackKingZone(board, &defenders) == 0)
+      return false;
+  }
+  return true;
+}
+
+// Rule 3.6: the asserted king where White's force cannot hold it on the edge.
+void ChooseAssertedKing(TChessboard* board, TChoiceSurvey& s) {
+  if (s.m_nWhiteMaterial > s.m_nBlackMaterial + 1 || s.m_nFlightsNoKing >= 5 || s.m_nMobileBlackFigures < 2 ||
+      CountBlackRooksNearWhiteKing(board) >= 2)
+    return;
+  const bool open = !Has(board, SH_KEEPKINGONTHEEDGE) || s.m_bEdgeOpen;
+  if (EdgeDistanceOf(board) != 0) {
+    if (Has(board, SH_SINGLEQUEENMATE) || !open) return;
+    if (s.m_nWhiteFigures < 2 && s.m_nWhiteFigures + CountOf(board, FC_WHITE_PAWNS) <= 4 &&
+        LiftedKingFlights(board) >= 3)
+      return;
+    Assert(board);
+    return;
+  }
+  if (!s.m_bEdgeOpen || s.m_nFlightsNoKing >= 4 || IsBlackKingFullySurroundedByOwnMen(board)) return;
+  // TODO(special-heuristic choice): the held-in Black queens and rooks; none
+  // counts.
+  const int freeHeavy = CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS);
+  if (s.m_nWhiteFigures < 3 && (s.m_nWhiteHeavy != 2 || (freeHeavy >= 2 && CountBlackMenWithSafeMove(board) < 2)))
+    return;
+  if (s.m_nWhiteFigures >= 3 && s.m_nWhiteHeavy == 0 && CountBlackKingOuterFlightSquares(board) != 0) return;
+  if (!HasBlackManInKingBox(board) && CountWhiteFiguresCoveringBlackKingZone(board) >= 3) return;
+  if (AssertsEdgeKingFully(board, s)) {
+    Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+  } else {
+    WritableHeuristicSettings(StateOf(board)).m_bDontLetKingMoveStrict = false;
+  }
+}
+
 // Rule 3.8: the key White figure; false when the strict edge it leaves
 // fails its trial with the king off the edge, for another round.
 bool ChooseKeyFigureAndConfirm(TChessboard* board, TChoiceSurvey& s) {
@@ -235,7 +354,7 @@ void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
     ChooseQueenAndKnight(board, survey, walled);
     ChoosePawnRace(board, survey);
     DecideEdgeOpen(board, survey);
-    // TODO(special-heuristic choice): the asserted king of Rule 3.6.
+    ChooseAssertedKing(board, survey);
     if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && survey.m_nFlightsNoKing < 2)
       Set(board, SH_ASSERTBLACKKINGSURROUNDED);
     if (board->m_usPliesLeft < kStrictTrialMinPlies || ChooseKeyFigureAndConfirm(board, survey)) break;

@@ -1,11 +1,14 @@
 #include "heuristics/choice/choice_neighbour_contracts.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "board/figure_codes.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/white_pass.h"
+#include "heuristics/choice/sound_move_counts.h"
 
 namespace {
 
@@ -21,15 +24,6 @@ int BlackMenNextTo(const TChessboard* board, int square) {
 }
 
 }  // namespace
-
-std::uint8_t CountSafeSecondRingSquares(const TChessboard* board) {
-  std::uint8_t n = 0;
-  for (int s = 0; s < 64; ++s)
-    if (KingDistance(s, board->BlackKingSquare()) == 2 && !IsBlack(board->m_ucSquares[s]) &&
-        !IsSquareAttackedByWhite(board, FileOf(s), RankOf(s)))
-      ++n;
-  return n;
-}
 
 std::uint8_t CountPromotableWhitePawnsOnSeventhRank(const TChessboard* board) {
   std::uint8_t n = 0;
@@ -74,6 +68,28 @@ std::uint8_t CountSquaresNearBlackKingSeenByWhiteRook(const TChessboard* board) 
       }
     if (seen) ++n;
   }
+  return n;
+}
+
+std::uint8_t CountBlackFiguresEscapingMate(TChessboard* board) {
+  constexpr std::uint8_t kEnough = 3;
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass == nullptr ? 0 : CountBlackFiguresEscapingMate(pass);
+  }
+  std::uint8_t n = 0;
+  for (int s = 0; s < 64 && n < kEnough; ++s) {
+    const TFigureCode c = board->m_ucSquares[s];
+    if (IsBlack(c) && c != BLACK_KING && !IsBlackPawnCode(c) && HasSoundBlackMove(board, s, false)) ++n;
+  }
+  return n;
+}
+
+std::uint8_t CountBlackRooksNearWhiteKing(const TChessboard* board) {
+  std::uint8_t n = 0;
+  const int kf = board->m_cWhiteKingFile, kr = board->m_cWhiteKingRank;
+  for (int s = 0; s < 64; ++s)
+    if (board->m_ucSquares[s] == BLACK_ROOK && (std::abs(FileOf(s) - kf) <= 1 || std::abs(RankOf(s) - kr) <= 1)) ++n;
   return n;
 }
 

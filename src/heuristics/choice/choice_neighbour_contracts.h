@@ -6,9 +6,6 @@
 
 #include "board/chessboard.h"
 
-// TODO(position predicates): squares two steps from the Black king, on the
-// board, holding no Black man and not attacked by White.
-std::uint8_t CountSafeSecondRingSquares(const TChessboard* board);
 // TODO(position predicates): White pawns on the seventh rank whose square
 // ahead is empty or that can take a Black man diagonally ahead.
 std::uint8_t CountPromotableWhitePawnsOnSeventhRank(const TChessboard* board);
@@ -19,6 +16,13 @@ bool CanWhiteHeavyPieceReachBlackKingZone(const TChessboard* board);
 // TODO(position predicates): squares next to the Black king from which the
 // first man along the rank or file is a White rook.
 std::uint8_t CountSquaresNearBlackKingSeenByWhiteRook(const TChessboard* board);
+// TODO(position predicates): Black figures with a move after which White has
+// no mate in one and the moved man is not lost (after a White pass when
+// White is to move); counting stops at 3.
+std::uint8_t CountBlackFiguresEscapingMate(TChessboard* board);
+// TODO(position predicates): the distinct Black rooks on the files and ranks
+// through the squares next to the White king.
+std::uint8_t CountBlackRooksNearWhiteKing(const TChessboard* board);
 // TODO(root solve driver): White has king, one queen and one knight only,
 // and fewer than three Black men stand next to the Black king.
 bool HasQueenAndKnightWithFewBlackMenAroundKing(const TChessboard* board);

@@ -20,6 +20,7 @@
 #include "predicates/king_zone_geometry.h"
 #include "predicates/passed_pawns.h"
 #include "predicates/single_defences.h"
+#include "predicates/square_zone_probes.h"
 #include "search/black_defence_probes.h"
 
 namespace {
@@ -113,7 +114,7 @@ void ChooseSingleRook(TChessboard* board, const TChoiceSurvey& s) {
   if (CountOf(board, FC_WHITE_QUEENS) != 0 || CountOf(board, FC_WHITE_ROOKS) != 1) return;
   const int blocked = HasFirstRankFigureBlockedUnderBlackHeavyPiece(board) ? 1 : 0;
   if (CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS) - blocked > 1) return;
-  if (HasMobileBlackNonPawnFigure(board) == 0 && CountSafeSecondRingSquares(board) >= 6) {
+  if (HasMobileBlackNonPawnFigure(board) == 0 && CountBlackKingSecondRingSquares(board) >= 6) {
     Set(board, SH_SAVEQUEENROOK);
   } else if (BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank) &&
              CountPromotableWhitePawnsOnSeventhRank(board) <= 1 && s.m_nBlackMaterial >= 18 &&
