@@ -18,6 +18,8 @@
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/choice/key_white_figure_choice.h"
+#include "heuristics/choice/pawn_patterns.h"
+#include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_parameters.h"
 #include "move_test_helpers.h"
@@ -327,6 +329,56 @@ TEST(WhiteManJoiningAttack, OneMoveToTheKingsField) {
   EXPECT_FALSE(CanWhiteManJoinAttackOnBlackKingZone(child, E1));
 }
 
+TEST(BlackKingSurroundings, SurroundedKingOrExtendedEdge) {
+  ExpectTable({{"8/8/2ppp3/2pkp3/2ppp3/8/8/QN2K3 w", true, "queen and knight against a king in its own cage"},
+               {"8/8/8/3k4/8/8/8/QN2K3 w", false, "the king has room"},
+               {"8/8/2ppp3/2pkp3/2ppp3/8/8/R3K2R w", false, "two rooks and no minor piece"},
+               {"8/8/2ppp3/2pkp3/2ppp3/8/8/QQN1K3 w", false, "two queens with more material"}},
+              PrefersAssertBlackKingSurrounded);
+  TRootBoard cage("8/8/2ppp3/2pkp3/2ppp3/8/8/QN2K3 w", 9);
+  ASSERT_TRUE(cage.IsSetUp());
+  cage->m_usNodeFlags |= NF_DEPTH_VARIANT;
+  EXPECT_TRUE(PrefersAssertBlackKingSurrounded(cage.get())) << "the queen and knight keep it";
+  TRootBoard rooks("8/8/2ppp3/2pkp3/2ppp3/8/8/R2RK3 w", 9);
+  ASSERT_TRUE(rooks.IsSetUp());
+  rooks->m_usNodeFlags |= NF_DEPTH_VARIANT;
+  EXPECT_FALSE(PrefersAssertBlackKingSurrounded(rooks.get()));
+}
+
+TEST(PawnPatterns, PawnMovesThatFeedTheBishops) {
+  // Each of a5, c5 and e5 steps onto a square a bishop takes for free.
+  ExpectTable({{"7k/8/8/p1p1p3/8/1B1B4/8/7K w", true, "three pawns, every step lost"},
+               {"7k/8/8/p1p1p1p1/8/1B1B4/8/7K w", false, "g5-g4 is safe"},
+               {"7k/8/8/p1p5/8/1B1B4/8/7K w", false, "two pawns are not enough"},
+               {"7k/8/8/p1p1p3/8/1B1N4/8/7K w", false, "e4 is not a bishop's square"}},
+              AreBlackPawnMovesLosingToBishops, 17);
+  ExpectTable({{"7k/8/8/p1p1p3/8/1B1B4/8/7K w", false, "fifteen plies"}}, AreBlackPawnMovesLosingToBishops, 15);
+  ExpectTable({{"7k/8/8/p1p1p3/8/1B1B4/8/7K w", false, "every move loses"},
+               {"7k/8/8/p1p1p1p1/8/1B1B4/8/7K w", true, "g5-g4"},
+               {"7k/8/8/p1p1p3/8/1B1B4/8/2n4K w", true, "the knight has safe squares"}},
+              HasBlackNonKingSafeMove, 17);
+}
+
+TEST(PawnPatterns, QueenAgainstAPawnBlockade) {
+  struct {
+    const char* fen;
+    int answer;
+    const char* why;
+  } const cases[] = {
+      {"7Q/8/p1p5/1k6/1p6/1P3p2/6p1/6K1 w", 1, "the blockade on b4 and the White king held on g1"},
+      {"7Q/8/8/p1p5/1k6/1p3p2/1P4p1/6K1 w", 255, "the same with the king on the fourth rank"},
+      {"7Q/8/p1p5/1k6/1p6/1P3p2/6p1/R5K1 w", 0, "a rook besides the queen"},
+      {"7Q/8/p1p5/1k6/1p6/1P6/6p1/6K1 w", 0, "the pawn above the White king unguarded"},
+      {"7Q/8/p1p5/1k6/1p6/1P3p2/6p1/n5K1 w", 0, "a mobile Black knight"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 15);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(root.get());
+    EXPECT_EQ(IsQueenAgainstPawnBlockadePattern(root.get()), c.answer) << c.why;
+  }
+}
+
 // Every routine hands the board back as it found it.
 TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
   const std::vector<std::function<void(TChessboard*)>> probes = {
@@ -342,6 +394,9 @@ TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
         HasBlackOnlyOneHeavyPieceMove(b);
         IsBlackFigureEnPrise(b, false);
         IsBlackFigureEnPrise(b, true);
+        PrefersAssertBlackKingSurrounded(b);
+        IsQueenAgainstPawnBlockadePattern(b);
+        AreBlackPawnMovesLosingToBishops(b);
       },
       [](TChessboard* b) {
         SuitsSweepingWhiteRook(b);

@@ -198,6 +198,17 @@ TEST_F(HeuristicChoice, QueenAndKnightFarFromTheKingLoseNothing) {
   EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
 }
 
+// Every Black pawn step is lost to a bishop and nothing else moves safely:
+// the men are kept where they stand and the bishops are saved.
+TEST_F(HeuristicChoice, PawnStepsThatFeedTheBishopsKeepBlackInPlace) {
+  Choose("7k/8/8/p1p1p3/8/1B1B4/6PP/7K w", 17);
+  EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
+  EXPECT_EQ(Settings().m_ucSaveQueenRookMode, 0);
+  EXPECT_TRUE(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_bPawnBarrierForSaveQueen);
+  Choose("7k/8/8/p1p1p1p1/8/1B1B4/6PP/7K w", 17);
+  EXPECT_FALSE(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_bPawnBarrierForSaveQueen);
+}
+
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
   const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
   EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);

@@ -8,10 +8,12 @@
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
 #include "board/short_square_list.h"
+#include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/pass_first_predicates.h"
+#include "heuristics/relaxation/white_attack_tests.h"
 #include "heuristics/reply_checks/choice_material_predicates.h"
 #include "predicates/white_attacker_lists.h"
 
@@ -236,4 +238,76 @@ bool IsBlackFigureEnPrise(TChessboard* board, bool exchange) {
       return true;
   }
   return false;
+}
+
+bool IsBlackKingFullySurroundedByOwnMen(const TChessboard* board) {
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  int neighbours = 0, own = 0;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if ((df == 0 && dr == 0) || !OnBoard(kf + df, kr + dr)) continue;
+      ++neighbours;
+      if (IsBlack(board->m_ucSquares[SquareAt(kf + df, kr + dr)])) ++own;
+    }
+  return own == neighbours;
+}
+
+namespace {
+
+// The White king faces the Black king across the edge line it stands on.
+bool IsWhiteKingInEdgeOpposition(const TChessboard* board) {
+  const int bf = board->m_cBlackKingFile, br = board->m_cBlackKingRank;
+  const int wf = board->m_cWhiteKingFile, wr = board->m_cWhiteKingRank;
+  return (bf == 0 && wf == 2) || (bf == 7 && wf == 5) || (br == 0 && wr == 2) || (br == 7 && wr == 5);
+}
+
+bool IsLoneRookNextToItsKing(const TChessboard* board) {
+  const std::uint8_t* n = board->m_ucFigureCounts;
+  if (n[FC_BLACK_ROOKS] != 1 || n[FC_BLACK_QUEENS] + n[FC_BLACK_BISHOPS] + n[FC_BLACK_KNIGHTS] != 0) return false;
+  for (int s = 0; s < 64; ++s)
+    if (board->m_ucSquares[s] == BLACK_ROOK) return KingDistance(s, board->BlackKingSquare()) == 1;
+  return false;
+}
+
+}  // namespace
+
+bool PrefersAssertBlackKingSurrounded(TChessboard* board) {
+  const std::uint8_t* n = board->m_ucFigureCounts;
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  const bool onEdge = kEdgeDistance[kf] == 0 || kEdgeDistance[kr] == 0;
+  const bool corner = kEdgeDistance[kf] == 0 && kEdgeDistance[kr] == 0;
+  const std::uint8_t key = HeuristicSettingsOf(board).m_ucKeyWhiteFigureSquare;
+  if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0 && onEdge && key < 64 &&
+      board->m_ucSquares[key] == WHITE_ROOK) {
+    if ((FileOf(key) == kf && (kf == 0 || kf == 7)) || (RankOf(key) == kr && (kr == 0 || kr == 7))) return false;
+  }
+  bool q = n[FC_WHITE_QUEENS] != 0 && n[FC_WHITE_BISHOPS] + n[FC_WHITE_KNIGHTS] != 0;
+  if (IsLoneRookNextToItsKing(board)) q = false;
+  if ((board->m_usNodeFlags & NF_DEPTH_VARIANT) != 0 && !q) return false;
+  const int figures = n[FC_WHITE_QUEENS] + n[FC_WHITE_ROOKS] + n[FC_WHITE_BISHOPS] + n[FC_WHITE_KNIGHTS];
+  if (figures < 3) {
+    if (!q) return false;
+    if (onEdge) {
+      bool inside = false;
+      for (int df = -1; df <= 1; ++df)
+        for (int dr = -1; dr <= 1; ++dr) {
+          const int f = kf + df, r = kr + dr;
+          if (OnBoard(f, r) && f > 0 && f < 7 && r > 0 && r < 7 && !IsBlack(board->m_ucSquares[SquareAt(f, r)]))
+            inside = true;
+        }
+      if (!inside) return false;
+      if (KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()) == 2 && n[FC_BLACK_QUEENS] != 0) {
+        if (corner) return false;
+        const int sum = Abs(kf - board->m_cWhiteKingFile) + Abs(kr - board->m_cWhiteKingRank);
+        if (sum < 4 && IsWhiteKingInEdgeOpposition(board)) return false;
+      }
+    }
+  }
+  const int whiteMaterial = 9 * n[FC_WHITE_QUEENS] + 5 * n[FC_WHITE_ROOKS] +
+                            3 * (n[FC_WHITE_BISHOPS] + n[FC_WHITE_KNIGHTS]) + n[FC_WHITE_PAWNS];
+  const int blackMaterial = 9 * n[FC_BLACK_QUEENS] + 5 * n[FC_BLACK_ROOKS] +
+                            3 * (n[FC_BLACK_BISHOPS] + n[FC_BLACK_KNIGHTS]) + n[FC_BLACK_PAWNS];
+  if (n[FC_WHITE_QUEENS] + n[FC_WHITE_ROOKS] >= 2 && whiteMaterial > blackMaterial) return false;
+  if (corner && figures >= 4 && CanWhiteRookOrQueenGiveUncapturableCheck(board)) return false;
+  return CountBlackKingFlightsKingLifted(board) < 3;
 }

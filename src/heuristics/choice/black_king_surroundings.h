@@ -15,6 +15,8 @@ bool IsBlackKingWalledInByOwnMen(TChessboard* board);
 // The Black man on the square cannot move: it is a listed locked figure, the
 // king, or a pawn without a capture that a column of Black men blocks.
 bool IsBlackManFixed(const TChessboard* board, int square);
+// Every square next to the Black king holds a Black man.
+bool IsBlackKingFullySurroundedByOwnMen(const TChessboard* board);
 // The Black king off the edge with five or more fixed neighbours that close
 // all but one side of its 3 x 3 box.
 bool IsBlackKingHemmedByFixedMen(const TChessboard* board);
@@ -40,6 +42,9 @@ bool IsWhiteQueenOrBishopOnBlackKingDiagonal(const TChessboard* board);
 bool HasFirstRankFigureBlockedUnderBlackHeavyPiece(const TChessboard* board);
 // Black's one mobile man is a rook or queen and the king has no flight.
 bool HasBlackOnlyOneHeavyPieceMove(TChessboard* board);
+// When the edge bit is given up: true takes the surrounded king, false the
+// extended edge.
+bool PrefersAssertBlackKingSurrounded(TChessboard* board);
 // A Black figure (the capture-only pawn included) is en prise: attacked at
 // all, or, with the exchange flag, by more White men than it has sound guards.
 bool IsBlackFigureEnPrise(TChessboard* board, bool exchange);

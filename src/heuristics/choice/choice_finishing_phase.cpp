@@ -15,6 +15,7 @@
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/choice/heuristic_choice.h"
+#include "heuristics/choice/pawn_patterns.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -199,6 +200,29 @@ void ChooseExtEdgeStrictAndCorner(TChessboard* board) {
     Clear(board, SH_ASSERTBLACKKINGSURROUNDED);
 }
 
+// Step 30: Black's pawn moves only feed White's bishops: every Black man is
+// kept where it stands and the queen or rook is saved.
+void KeepPawnBarrier(TChessboard* board) {
+  const bool barrier = AreBlackPawnMovesLosingToBishops(board);
+  HeuristicParameters(StateOf(board)).m_ReplyChecks.m_bPawnBarrierForSaveQueen = barrier;
+  if (!barrier || Has(board, SH_SAVEQUEENROOK)) return;
+  Set(board, SH_SAVEQUEENROOK);
+  WritableHeuristicSettings(StateOf(board)).m_ucSaveQueenRookMode = 0;
+  AddBlackFiguresToFiguresNotToUnblock(board);
+  AddBlackPawnsToFiguresNotToUnblock(board);
+}
+
+// Step 31: the kept figures are followed from their present squares, their
+// pawns with them.
+void MarkKeptFiguresFollowed(TChessboard* board) {
+  if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) return;
+  THeuristicLineState& line = StateOf(board).m_HeuristicLine;
+  for (const std::uint8_t sq : board->m_ucKeptBlockedSquares)
+    if (sq < 64 && IsBlackPawnCode(board->m_ucSquares[sq])) line.m_bKeptBlockedPawnsAllowed = true;
+  HeuristicParameters(StateOf(board)).m_Relaxation.m_bDontLetFigureUnblockCurrentSquares = true;
+  line.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+}
+
 }  // namespace
 
 std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const TRootMoveScoreMap& scores) {
@@ -253,9 +277,12 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
     DecideForcedMateCycleTwice(board);
   // TODO(root solve driver): the safe mode the position decides.
   ChooseExtEdgeStrictAndCorner(board);
-  // TODO(special-heuristic choice): the doubtful register entries, the pawn
-  // barrier against bishops, the kept figures' pawns and start ply, the sole
-  // capture exchange and the asserted king's strict form.
+  // TODO(root solve driver): the doubtful register entries and the kept
+  // positions put back.
+  KeepPawnBarrier(board);
+  MarkKeptFiguresFollowed(board);
+  // TODO(special-heuristic choice): the sole capture exchange, the key
+  // figure's kept figures and the asserted king's strict form.
   if (problem != nullptr) {
     ApplyProblemHeuristicOptions(problem, board);
     if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))

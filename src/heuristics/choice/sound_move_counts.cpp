@@ -168,6 +168,22 @@ bool HasSoundBlackMove(TChessboard* board, int square, bool capturesOnly) {
   return HasSoundMove(board, square, capturesOnly, TSoundness::Plain);
 }
 
+bool HasBlackNonKingSafeMove(TChessboard* board) {
+  TChessboard* b = BlackSideOf(board);
+  if (b == nullptr) return false;
+  const int checker = CheckerBeforePass(b);
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = b->m_ucSquares[s];
+    if (!IsBlack(c) || c == BLACK_KING) continue;
+    if (checker != CHECKER_NONE) {
+      if (s == checker || HasLegalMove(b, s, false)) return true;
+    } else if (HasSoundBlackMoveStrict(b, s, false)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool HasSoundBlackMoveStrict(TChessboard* board, int square, bool capturesOnly) {
   return HasSoundMove(board, square, capturesOnly, TSoundness::Strict);
 }

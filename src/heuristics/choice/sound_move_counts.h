@@ -25,6 +25,11 @@ bool HasSoundBlackMoveStrict(TChessboard* board, int square, bool capturesOnly);
 // with nothing won against it.
 bool HasSoundBlackMoveOrSafeSacrifice(TChessboard* board, int square, bool capturesOnly);
 
+// Black (after a White pass when White is to move; in check the checking
+// man counts at once and any other man with a legal move) has a man other
+// than the king with a move of HasSoundBlackMoveStrict.
+bool HasBlackNonKingSafeMove(TChessboard* board);
+
 // White to move: after every White move the Black king (lifted) has a
 // flight and a move without mate in one, or Black wins something against
 // White's move.
