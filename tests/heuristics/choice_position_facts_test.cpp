@@ -19,6 +19,7 @@
 #include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/choice/key_white_figure_choice.h"
 #include "heuristics/choice/pawn_patterns.h"
+#include "heuristics/choice/relocation_mate_probe.h"
 #include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_parameters.h"
@@ -377,6 +378,40 @@ TEST(PawnPatterns, QueenAgainstAPawnBlockade) {
     UseSearchLayerHooks(root.get());
     EXPECT_EQ(IsQueenAgainstPawnBlockadePattern(root.get()), c.answer) << c.why;
   }
+}
+
+TEST(RelocationMateProbe, MateWithAManOnAnotherSquare) {
+  struct {
+    int plies;
+    int from, to;
+    bool mate;
+    const char* why;
+  } const cases[] = {
+      {1, E6, E6, false, "unchanged: Ra8+ Kg7"},
+      {1, E6, G6, true, "the king on g6: Ra8 mates"},
+      {3, E6, E6, true, "unchanged, two moves: Kf7 and Rh1"},
+      {1, A1, A8, false, "the rook on a8 checks a king that is not to move"},
+      {1, A1, B1, false, "the rook on b1, the king still on e6"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root("7k/8/4K3/8/8/8/8/R7 w", c.plies);
+    ASSERT_TRUE(root.IsSetUp());
+    UseSearchLayerHooks(root.get());
+    const TChessboard before = *root.get();
+    EXPECT_EQ(CanMateAfterPieceRelocation(root.get(), FileOf(c.from), RankOf(c.from), FileOf(c.to), RankOf(c.to)),
+              c.mate)
+        << c.why;
+    EXPECT_EQ(std::memcmp(&before, root.get(), sizeof before), 0) << c.why;
+  }
+  // Black to move: White mates after a Black pass.
+  TRootBoard pass("7k/8/6K1/8/8/8/8/R7 b", 4);
+  ASSERT_TRUE(pass.IsSetUp());
+  UseSearchLayerHooks(pass.get());
+  EXPECT_TRUE(DoesWhiteMateAfterBlackPass(pass.get()));
+  TRootBoard free("7k/8/8/8/8/2K5/8/R7 b", 4);
+  ASSERT_TRUE(free.IsSetUp());
+  UseSearchLayerHooks(free.get());
+  EXPECT_FALSE(DoesWhiteMateAfterBlackPass(free.get()));
 }
 
 // Every routine hands the board back as it found it.
