@@ -209,6 +209,48 @@ TEST_F(HeuristicChoice, PawnStepsThatFeedTheBishopsKeepBlackInPlace) {
   EXPECT_FALSE(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_bPawnBarrierForSaveQueen);
 }
 
+// Two White minor pieces against a Black figure and a king with room: no
+// White figure is to be lost. Two knights against a knight one of them
+// already wins need not keep both.
+TEST_F(HeuristicChoice, TwoMinorPiecesLoseNothing) {
+  EXPECT_NE(Choose("k7/8/8/7n/8/1BB5/8/2K5 w", 9) & NF_FILTER_PAWN_RUN, 0);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  Choose("k7/8/8/7n/8/1NN5/8/2K5 w", 9);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  Choose("k7/8/8/8/3n4/1NN5/8/2K5 w", 9);
+  EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
+}
+
+// A king in the middle of the board against bishop and knight: no figure is
+// lost, the king does not recede from the White king two squares away, and
+// the promoted Black pawn is kept still; all from eleven plies on.
+TEST_F(HeuristicChoice, FewMenAgainstAKingInTheMiddle) {
+  Choose("8/7p/8/3k4/8/3K4/8/1BN5 w", 11);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  EXPECT_NE(Word() & SH_DONTRECEDEBLACKKING, 0u);
+  EXPECT_NE(Word() & SH_DONTLETPROMOTEDQUEENMOVE, 0u);
+  Choose("8/7p/8/3k4/8/3K4/8/1BN5 w", 9);
+  EXPECT_EQ(Word() & (SH_DONTRECEDEBLACKKING | SH_DONTLETPROMOTEDQUEENMOVE), 0u);
+}
+
+// A free Black queen against a White queen and rook with pawns about: its
+// checks are limited, unless the figures-not-to-unblock search held it in.
+TEST_F(HeuristicChoice, AFreeBlackQueenMayNotCheckTwice) {
+  ASSERT_TRUE(m_Root.Set("k7/8/8/3q4/8/8/P7/QR2K3 w", 9));
+  UseSearchLayerHooks(m_Root.get());
+  HeuristicParameters(StateOf(m_Root.get())) = THeuristicParameters{};
+  THeuristicTrialCache cache;
+  m_Root->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
+  EXPECT_NE(Word() & SH_DONTLETBLACKQUEENCHECKTWICE, 0u);
+  // The queen shut in by its own pawns and knight in the corner.
+  ASSERT_TRUE(m_Root.Set("6nq/6pp/8/8/k7/8/P7/QR2K3 w", 9));
+  m_Root->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ucLockedBlackQueens, 1);
+  EXPECT_EQ(Word() & SH_DONTLETBLACKQUEENCHECKTWICE, 0u);
+}
+
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
   const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
   EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);

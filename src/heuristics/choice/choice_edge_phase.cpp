@@ -66,7 +66,16 @@ void ChooseStrictByMaterial(TChessboard* board, TChoiceSurvey& s) {
     ImposeStrict(board, s);
     return;
   }
-  // TODO(special-heuristic choice): the held-in Black figures of rule 2.
+  if (HeldInBlackFiguresAtRoot(board).AllOf(board) && s.m_nMobileBlackFigures >= 2 && !HasZugzwangPositions(board)) {
+    Set(board, SH_KEEPKINGONTHEEDGE);
+    WritableHeuristicSettings(StateOf(board)).m_bDontLetKingMoveStrict = true;
+    if (StrictEdgePasses(board, s)) {
+      Clear(board, SH_ASSERTBLACKKINGSURROUNDED);
+      s.m_bEdgeOpen = false;
+      return;
+    }
+    Clear(board, SH_KEEPKINGONTHEEDGE);
+  }
   if (s.m_nFlightsNoKing == 0 && s.m_nBlackMaterial >= s.m_nWhiteMaterial &&
       SumValueOfBlockedFiguresGuardingSquare(board, board->BlackKingSquare()) >= 5 &&
       CountBlackFiguresEscapingMate(board) < 3) {
@@ -182,8 +191,8 @@ void DecideEdgeOpen(TChessboard* board, TChoiceSurvey& s) {
       s.m_bHemmed || s.m_nNonPawnMen < 7)
     return close();
   const bool whiteHeavy = CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) != 0;
-  // TODO(special-heuristic choice): the held-in Black queens; none counts.
-  if (s.m_nBlackMaterial >= 2 * s.m_nWhiteMaterial && whiteHeavy && CountOf(board, FC_BLACK_QUEENS) == 0)
+  if (s.m_nBlackMaterial >= 2 * s.m_nWhiteMaterial && whiteHeavy &&
+      HeldInBlackFiguresAtRoot(board).queens >= CountOf(board, FC_BLACK_QUEENS))
     return close();
   if (IsBlackKingInCorner(board) && WhiteFiguresOnBoard(board) >= 4 &&
       CanWhiteRookOrQueenGiveUncapturableCheck(board) && CountWhiteMenWithinFourOfBlackKing(board) < 2)
@@ -287,9 +296,8 @@ void ChooseAssertedKing(TChessboard* board, TChoiceSurvey& s) {
     return;
   }
   if (!s.m_bEdgeOpen || s.m_nFlightsNoKing >= 4 || IsBlackKingFullySurroundedByOwnMen(board)) return;
-  // TODO(special-heuristic choice): the held-in Black queens and rooks; none
-  // counts.
-  const int freeHeavy = CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS);
+  const THeldInBlackFigures held = HeldInBlackFiguresAtRoot(board);
+  const int freeHeavy = CountOf(board, FC_BLACK_QUEENS) - held.queens + CountOf(board, FC_BLACK_ROOKS) - held.rooks;
   if (s.m_nWhiteFigures < 3 && (s.m_nWhiteHeavy != 2 || (freeHeavy >= 2 && CountBlackMenWithSafeMove(board) < 2)))
     return;
   if (s.m_nWhiteFigures >= 3 && s.m_nWhiteHeavy == 0 && CountBlackKingOuterFlightSquares(board) != 0) return;

@@ -9,6 +9,7 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
 #include "heuristics/choice/activity_balance.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
@@ -223,6 +224,25 @@ void MarkKeptFiguresFollowed(TChessboard* board) {
   line.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
 }
 
+// Step 6: against a lone free Black queen the edge relaxes once it is taken.
+void RelaxOnCapturedQueen(TChessboard* board, const TChoiceSurvey& s) {
+  if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE)) return;
+  const THeldInBlackFigures held = HeldInBlackFiguresAtRoot(board);
+  if (CountOf(board, FC_BLACK_QUEENS) != held.queens + 1 || CountOf(board, FC_BLACK_ROOKS) > held.rooks ||
+      CountOf(board, FC_BLACK_BISHOPS) > held.bishops || CountOf(board, FC_BLACK_KNIGHTS) > held.knights)
+    return;
+  if (CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) != 0 || s.m_bCanPromote) return;
+  for (int sq = 0; sq < 64; ++sq) {
+    if (board->m_ucSquares[sq] != BLACK_QUEEN) continue;
+    if (IsSquareAttackedByWhite(board, FileOf(sq), RankOf(sq))) return;
+    break;
+  }
+  THeuristicSettings& h = WritableHeuristicSettings(StateOf(board));
+  h.m_ucRelaxOnCapturedFigures = 1;
+  h.m_usDeferCheckMoves = 0;
+  h.m_bRelaxForExtEdgeOnly = false;
+}
+
 }  // namespace
 
 std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const TRootMoveScoreMap& scores) {
@@ -235,10 +255,10 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   if (SomeRootMoveWithinFifth(scores) || (s.m_nBlackMaterial >= 15 && 3 * s.m_nWhiteMaterial / 2 <= s.m_nBlackMaterial))
     s.m_usNodeFlags |= NF_SHORT_SEARCH_FAVOURED;
   if (s.m_bKeySquareFar) Clear(board, SH_AREKINGSNEAR);
-  // TODO(special-heuristic choice): the surrounded king the position suits
-  // and the captured-queen relaxation.
+  // TODO(position predicates): the surrounded king the position suits.
   ChooseExtEdgeOnSecondLine(board, s);
   WidenEdgeBehindPawnWall(board, s);
+  RelaxOnCapturedQueen(board, s);
   ConfirmEdge(board, s);
   if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && s.m_nFlightsNoKing < 3 && !s.m_bPromotionRace &&
       s.m_nWhiteFigures >= 3)

@@ -71,8 +71,7 @@ void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
         return;
   }
   if (s.m_bCanPromote) return;
-  // TODO(special-heuristic choice): the held-in Black figures of four White
-  // figures; every Black figure counts as free.
+  if (s.m_nWhiteFigures >= 4 && HeldInBlackFiguresAtRoot(board).AllOf(board)) return;
   const int figures = WhiteFiguresOnBoard(board);
   const int qFlights = CountBlackKingFlightsWithoutWhiteQueen(board);
   if (figures <= 1 || qFlights >= figures) {

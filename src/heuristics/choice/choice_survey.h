@@ -57,6 +57,14 @@ int WhiteFiguresOnBoard(const TChessboard* board);
 int BlackFiguresOnBoard(const TChessboard* board);
 int WhiteMaterialOf(const TChessboard* board);
 int BlackMaterialOf(const TChessboard* board);
+// The Black figures of each kind still held in at the root: the counts
+// stored when the figures not to unblock were listed.
+struct THeldInBlackFigures {
+  int queens, rooks, bishops, knights;
+  // Every Black figure on the board is held in.
+  bool AllOf(const TChessboard* board) const;
+};
+THeldInBlackFigures HeldInBlackFiguresAtRoot(const TChessboard* board);
 // Flight squares of the Black king taken off its square.
 int LiftedKingFlights(TChessboard* board);
 void Set(TChessboard* board, std::uint32_t bits);
