@@ -14,6 +14,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/activity_balance.h"
+#include "heuristics/choice/black_figure_rings.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
@@ -412,6 +413,41 @@ TEST(RelocationMateProbe, MateWithAManOnAnotherSquare) {
   ASSERT_TRUE(free.IsSetUp());
   UseSearchLayerHooks(free.get());
   EXPECT_FALSE(DoesWhiteMateAfterBlackPass(free.get()));
+}
+
+TEST(BlackFigureRings, FiguresShutInByTheirOwnMen) {
+  struct {
+    const char* fen;
+    int square;
+    bool queen, rook, bishop, knight;
+    const char* why;
+  } const cases[] = {
+      {"qr6/p7/8/8/8/8/8/K6k w", A8, false, true, false, false, "b7 open on the diagonal"},
+      {"qb6/pp6/8/8/8/8/8/K6k w", A8, true, true, true, false, "b8, a7 and b7 closed; b6 and c7 free"},
+      {"kqn5/ppp5/8/8/8/8/8/K7 w", B8, true, true, true, false, "the king beside the queen, allowed"},
+      {"n7/2p5/1p6/8/8/8/8/K6k w", A8, false, false, false, true, "the knight's squares both held"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    const int f = FileOf(c.square), r = RankOf(c.square);
+    EXPECT_EQ(IsSquareRingOfBlackMen(root.get(), f, r, true, false), c.queen) << c.why;
+    EXPECT_EQ(IsSquareOrthogonalRingOfBlackMen(root.get(), f, r, true, false), c.rook) << c.why;
+    EXPECT_EQ(IsSquareDiagonalRingOfBlackMen(root.get(), f, r, true, false, false), c.bishop) << c.why;
+    EXPECT_EQ(AreKnightTargetsHeldByBlackMen(root.get(), f, r, true), c.knight) << c.why;
+  }
+  TRootBoard king("kqn5/ppp5/8/8/8/8/8/K7 w", 9);
+  ASSERT_TRUE(king.IsSetUp());
+  EXPECT_FALSE(IsSquareOrthogonalRingOfBlackMen(king.get(), 1, 7, false, false)) << "the king not allowed";
+  // The White pawn on e5 closes the d4 bishop's ring only while Black
+  // cannot win it.
+  ExpectTable({{"8/8/8/2p1P3/3b1P2/2p1p3/8/K6k w", true, "e5 guarded by f4"},
+               {"8/8/3p4/2p1P3/3b1P2/2p1p3/8/K6k w", false, "a Black pawn above e5"},
+               {"8/8/8/2p1P3/3b4/2p1p3/8/K6k w", false, "e5 without a guard"},
+               {"8/3n1n2/8/2p1P3/3b1P2/2p1p3/8/K6k w", false, "three Black men bear on e5"}},
+              [](TChessboard* b) { return IsSquareDiagonalRingOfBlackMen(b, 3, 3, true, false, false); });
+  ExpectTable({{"8/8/8/2p1P3/3b1P2/2p1p3/8/K6k w", false, "without the pawn rule the pawn opens the ring"}},
+              [](TChessboard* b) { return IsSquareDiagonalRingOfBlackMen(b, 3, 3, true, true, false); });
 }
 
 // Every routine hands the board back as it found it.

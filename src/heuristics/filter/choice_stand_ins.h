@@ -2,8 +2,8 @@
 // Routines of the special-heuristic choice's module that the filter asks.
 // TODO(special-heuristic choice): the module's own versions replace these
 // when it lands. Until then each gives the answer that makes its rule not
-// fire: nothing blocked, boxed in or counted, no White man that reaches a
-// square, every reply left unjudged.
+// fire: nothing counted, no White man that reaches a square, every reply
+// left unjudged.
 
 #include <cstdint>
 
@@ -11,7 +11,6 @@
 #include "board/move.h"
 #include "heuristics/choice/choice_position_predicates.h"
 
-std::uint8_t CountBlockedWhiteFigures(TChessboard* board);
 // 1 when a Black pawn on the second rank can promote (push or capture) and
 // the pin rule lets it, else 0.
 std::uint8_t IsBlackPawnAboutToPromote(const TChessboard* board);
@@ -23,9 +22,6 @@ std::uint8_t CountBlackMovesAllowingMate(TChessboard* board);
 // The White men that can take on (file, rank), their squares in out.
 std::uint8_t CanWhiteReachSquare(TChessboard* board, int file, int rank, std::uint8_t* out);
 bool HasUncapturableWhiteThreat(TChessboard* board);
-bool IsBlackBishopBoxedIn(TChessboard* board, int file, int rank, bool kingCounts, bool route);
-bool IsBlackRookBoxedIn(TChessboard* board, int file, int rank, bool kingCounts, bool route);
-bool IsSquareRingOfBlackMen(TChessboard* board, int file, int rank, bool kingCounts, bool route);
 
 // The small queen-against-rooks search and its reply tests. Until the
 // choice's module builds them: the replies go unscored and unjudged, and
