@@ -450,6 +450,24 @@ TEST(BlackFigureRings, FiguresShutInByTheirOwnMen) {
               [](TChessboard* b) { return IsSquareDiagonalRingOfBlackMen(b, 3, 3, true, true, false); });
 }
 
+TEST(MobilityCounts, MovableFiguresAndFiguresThatCanOnlyBeLost) {
+  // h8-f7 and h8-g6 both walk into a rook.
+  ExpectTable({{"7n/R7/R7/8/8/8/8/4K2k w", true, "every knight move lost"},
+               {"7n/R7/8/8/8/8/8/4K2k w", false, "g6 is safe"},
+               {"8/R7/R7/8/8/8/8/4K2k w", false, "no Black figure"}},
+              HasBlackFigureWithOnlyLosingMoves);
+  struct {
+    const char* fen;
+    int movable;
+  } const cases[] = {{"4k3/8/8/8/8/8/8/4K3 w", 1}, {"4k3/8/8/8/8/8/p7/4K3 w", 1}, {"4k3/8/8/8/8/8/8/n3K3 w", 2}};
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(root.get());
+    EXPECT_EQ(CountMovableBlackFigures(root.get()), c.movable) << c.fen;
+  }
+}
+
 // Every routine hands the board back as it found it.
 TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
   const std::vector<std::function<void(TChessboard*)>> probes = {
@@ -468,6 +486,8 @@ TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
         PrefersAssertBlackKingSurrounded(b);
         IsQueenAgainstPawnBlockadePattern(b);
         AreBlackPawnMovesLosingToBishops(b);
+        CountMovableBlackFigures(b);
+        HasBlackFigureWithOnlyLosingMoves(b);
       },
       [](TChessboard* b) {
         SuitsSweepingWhiteRook(b);

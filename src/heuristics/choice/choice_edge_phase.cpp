@@ -18,6 +18,7 @@
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/key_white_figure_choice.h"
+#include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
@@ -99,12 +100,12 @@ void ChooseEdgeForEdgeKing(TChessboard* board, TChoiceSurvey& s) {
   Set(board, SH_KEEPKINGONTHEEDGE);
   const int n = (IsBlackFigureEnPrise(board, false) ? 1 : 0) + 2;
   bool kept = false;
-  // TODO(special-heuristic choice): the movable Black figures below n.
   if (IsBlackKingInCorner(board) || s.m_bCanPromote || s.m_nWhiteHeavy != 0 || CountFreeBlackFigures(board) < n ||
-      HasZugzwangPositions(board)) {
+      CountMovableBlackFigures(board) < n || HasZugzwangPositions(board)) {
     h.m_bDontLetKingMoveStrict = true;
     kept = StrictEdgePasses(board, s);
-    if (!kept && board->m_usPliesLeft >= kStrictTrialMinPlies && TestStrictKingOnEdge(board, &s.m_Cache)) {
+    if (!kept && board->m_usPliesLeft >= kStrictTrialMinPlies && !HasBlackFigureWithOnlyLosingMoves(board) &&
+        TestStrictKingOnEdge(board, &s.m_Cache)) {
       kept = true;
       h.m_bDontLetKingMoveAllowExceptions = true;
     }
@@ -117,8 +118,11 @@ void ChooseEdgeForEdgeKing(TChessboard* board, TChoiceSurvey& s) {
     return;
   }
   Clear(board, SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED);
-  // TODO(special-heuristic choice): the strict form for a king without
-  // flights whose figures have only losing moves.
+  if (!kept && board->m_usPliesLeft >= kStrictTrialMinPlies && LiftedKingFlights(board) < 2 &&
+      !HasBlackFigureWithOnlyLosingMoves(board)) {
+    h.m_bDontLetKingMoveStrict = true;
+    h.m_bDontLetKingMoveAllowExceptions = true;
+  }
 }
 
 // Rule 3.2: the minor-piece endings and the asserted king.
