@@ -5,6 +5,7 @@
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
+#include "board/king_zone_predicates.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
@@ -123,11 +124,11 @@ bool HasUnderdefendedBlackFigure(const TChessboard* board) {
   return false;
 }
 
-int CountMenInBox(const TChessboard* board, TFigureCode code, int fileFrom, int fileTo, int rankFrom, int rankTo) {
+int CountWhitePawnsInBox(const TChessboard* board, int fileFrom, int fileTo, int rankFrom, int rankTo) {
   int n = 0;
   for (int f = std::max(fileFrom, 0); f <= std::min(fileTo, 7); ++f)
     for (int r = std::max(rankFrom, 0); r <= std::min(rankTo, 7); ++r)
-      if (board->m_ucSquares[SquareAt(f, r)] == code) ++n;
+      if (board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN) ++n;
   return n;
 }
 
@@ -139,10 +140,10 @@ void ChooseForKingInside(TChessboard* board, const TFewMen& m, bool light) {
   const bool rookAndMinor = m.wR == 1 && m.wQlive == 0 && m.wB + m.wN <= 2;
   if (!minorOnly && !rookAndMinor) return;
   const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  if (CountMenInBox(board, BLACK_PAWN, kf - 1, kf + 1, kr - 1, kr + 1) > 1) return;
+  if (CountBlackPawnsAroundBlackKing(board) > 1) return;
   int low = std::max(kr - 2, 0);
   if (low == 2) low = 1;
-  if (CountMenInBox(board, WHITE_PAWN, kf - 2, kf + 2, low, kr + 2) > 2) return;
+  if (CountWhitePawnsInBox(board, kf - 2, kf + 2, low, kr + 2) > 2) return;
   if (m.wR != 0 && m.edge <= board->m_usPliesLeft / 3 && m.B == 0 && !CanAnyBlackPawnMove(board))
     Set(board, SH_SAVEQUEENROOK);
   else if (!light)
