@@ -15,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/activity_balance.h"
 #include "heuristics/choice/black_figure_rings.h"
+#include "heuristics/choice/black_figures_held_in.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
@@ -22,6 +23,7 @@
 #include "heuristics/choice/key_white_figure_choice.h"
 #include "heuristics/choice/pawn_patterns.h"
 #include "heuristics/choice/relocation_mate_probe.h"
+#include "heuristics/choice/sole_capture_exchange.h"
 #include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_parameters.h"
@@ -489,6 +491,84 @@ TEST(HemmedKingDefence, TheOneReplyThatHolds) {
       8);
 }
 
+TEST(BlackFiguresHeldIn, RingedFiguresThatCannotBreakFree) {
+  const auto queen = [](TChessboard* b) {
+    TShortSquareList route{}, guards{};
+    return IsBlackQueenHeldIn(b, 0, 7, &route, &guards);
+  };
+  ExpectTable({{"qb6/pp6/8/8/8/8/8/K6k w", true, "a8 closed by its own men"},
+               {"qb6/p7/8/8/8/8/8/K6k w", false, "b7 opens the long diagonal"},
+               {"qb6/pR6/8/8/8/8/8/K6k w", false, "a White rook next to the queen"}},
+              queen);
+  const auto rook = [](TChessboard* b) {
+    TShortSquareList guards{};
+    return IsBlackRookHeldIn(b, 0, 7, &guards);
+  };
+  ExpectTable({{"rn6/p7/8/8/8/8/8/K6k w", true, "corner rook behind its pawn and knight"},
+               {"r7/p7/8/8/8/8/8/K6k w", false, "the eighth rank is open"}},
+              rook);
+  const auto bishop = [](TChessboard* b) {
+    TShortSquareList guards{};
+    return IsBlackBishopHeldIn(b, 2, 7, &guards, true);
+  };
+  ExpectTable({{"k1b5/1p1p4/8/8/8/8/8/K7 w", true, "c8 behind b7 and d7"},
+               {"k1b5/1p6/8/8/8/8/8/K7 w", false, "d7 open and the diagonal free"}},
+              bishop);
+}
+
+// 1.Nxf6+ gxf6 is all but forced: the rook is Black's one free figure, only
+// the d5 knight takes it, and only the g7 pawn takes back safely.
+TEST(SoleCaptureExchange, TheForcedOpeningExchange) {
+  TRootBoard root("5bk1/5ppp/5r2/3N1N2/8/8/8/K7 w", 9);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  const TChessboard before = *root.get();
+  TChessboard* after = PlaySoleCaptureExchange(root.get());
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->m_ucSquares[F6], BLACK_PAWN);
+  EXPECT_EQ(after->m_ucSquares[D5], EMPTY);
+  EXPECT_EQ(after->m_ucSquares[G7], EMPTY);
+  EXPECT_EQ(std::memcmp(&before, root.get(), sizeof before), 0);
+  EXPECT_EQ(CountFlightsAfterSoleCaptureExchange(root.get()), 1);  // h8
+  struct {
+    const char* fen;
+    const char* why;
+  } const none[] = {
+      {"5bk1/5ppp/5r2/3N1N2/4N3/8/8/K7 w", "two knights take the rook"},
+      {"6k1/5ppp/5r2/3N1N2/8/8/8/K7 w", "Ne7 is a check Black cannot take"},
+      {"5bk1/5p1p/5rp1/3N1N2/8/8/8/K7 w", "no pawn takes back on f6"},
+  };
+  for (const auto& c : none) {
+    TRootBoard other(c.fen, 9);
+    ASSERT_TRUE(other.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(other.get());
+    EXPECT_EQ(CountFlightsAfterSoleCaptureExchange(other.get()), 255) << c.why;
+  }
+}
+
+TEST(SoleCaptureExchange, TheStrongestFreeKindIsListed) {
+  struct {
+    const char* fen;
+    int count;
+    int first;
+    const char* why;
+  } const cases[] = {
+      {"q6k/8/8/8/8/8/8/K5r1 w", 1, A8, "a free queen hides the free rook"},
+      {"q6k/8/8/8/8/8/8/K5rq w", 2, H1, "two free queens"},
+      {"qb5k/pp6/8/8/8/8/8/K5r1 w", 1, G1, "the queen held in: the rook"},
+      {"7k/8/8/8/8/8/8/K1b3n1 w", 2, C1, "bishop and knight of one kind"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(root.get());
+    TFigureSquareList list{};
+    ListMobileBlackFiguresOfTopKind(root.get(), &list);
+    ASSERT_EQ(list.m_ucCount, c.count) << c.why;
+    EXPECT_EQ(list.m_ucSquares[0], c.first) << c.why;
+  }
+}
+
 // Every routine hands the board back as it found it.
 TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
   const std::vector<std::function<void(TChessboard*)>> probes = {
@@ -525,6 +605,7 @@ TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
         DoesWhiteActivityDominate(b);
         IsWhiteMateInThreeWithoutPromotingBlackPawn(b);
         CanTwoWhiteHeavyPiecesReachSquare(b, b->m_cBlackKingFile, b->m_cBlackKingRank);
+        CountFlightsAfterSoleCaptureExchange(b);
         for (int s = 0; s < 64; ++s) CanWhiteManJoinAttackOnBlackKingZone(b, s);
       },
   };

@@ -3,6 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
 #include "board/square_attacks.h"
+#include "heuristics/choice/black_figures_held_in.h"
 
 namespace {
 
@@ -52,21 +53,25 @@ bool IsRing(const TChessboard* board, int file, int rank, const int (&steps)[N][
 
 }  // namespace
 
-// TODO(special-heuristic choice): the held-in scans that forgive a broken
-// ring (tryRelease); until they exist a broken ring lets the figure out.
-bool IsSquareRingOfBlackMen(const TChessboard* board, int file, int rank, bool allowKing, bool /*tryRelease*/) {
-  return IsRing(board, file, rank, kOrthogonal, allowKing, false) &&
-         IsRing(board, file, rank, kDiagonal, allowKing, false);
+bool IsSquareRingOfBlackMen(TChessboard* board, int file, int rank, bool allowKing, bool tryRelease) {
+  if (IsRing(board, file, rank, kOrthogonal, allowKing, false) &&
+      IsRing(board, file, rank, kDiagonal, allowKing, false))
+    return true;
+  TShortSquareList route{}, guards{};
+  return tryRelease && IsBlackQueenHeldIn(board, file, rank, &route, &guards);
 }
 
-bool IsSquareOrthogonalRingOfBlackMen(const TChessboard* board, int file, int rank, bool allowKing,
-                                      bool /*tryRelease*/) {
-  return IsRing(board, file, rank, kOrthogonal, allowKing, false);
+bool IsSquareOrthogonalRingOfBlackMen(const TChessboard* board, int file, int rank, bool allowKing, bool tryRelease) {
+  if (IsRing(board, file, rank, kOrthogonal, allowKing, false)) return true;
+  TShortSquareList guards{};
+  return tryRelease && IsBlackRookHeldIn(board, file, rank, &guards);
 }
 
 bool IsSquareDiagonalRingOfBlackMen(const TChessboard* board, int file, int rank, bool allowKing, bool pawnRuleOff,
-                                    bool /*tryRelease*/) {
-  return IsRing(board, file, rank, kDiagonal, allowKing, !pawnRuleOff);
+                                    bool tryRelease) {
+  if (IsRing(board, file, rank, kDiagonal, allowKing, !pawnRuleOff)) return true;
+  TShortSquareList guards{};
+  return tryRelease && IsBlackBishopHeldIn(board, file, rank, &guards, true);
 }
 
 bool AreKnightTargetsHeldByBlackMen(const TChessboard* board, int file, int rank, bool allowKing) {

@@ -7,9 +7,9 @@
 #include "board/chessboard.h"
 
 // Queen: all eight neighbours. Rook: the four on its lines. Bishop: the
-// four on its diagonals. tryRelease asks whether a broken ring still holds
-// the figure in; that scan is not built, and a broken ring frees it.
-bool IsSquareRingOfBlackMen(const TChessboard* board, int file, int rank, bool allowKing, bool tryRelease);
+// four on its diagonals. With tryRelease a broken ring still holds when the
+// figure's held-in scan finds no way out.
+bool IsSquareRingOfBlackMen(TChessboard* board, int file, int rank, bool allowKing, bool tryRelease);
 bool IsSquareOrthogonalRingOfBlackMen(const TChessboard* board, int file, int rank, bool allowKing, bool tryRelease);
 bool IsSquareDiagonalRingOfBlackMen(const TChessboard* board, int file, int rank, bool allowKing, bool pawnRuleOff,
                                     bool tryRelease);

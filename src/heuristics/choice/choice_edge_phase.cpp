@@ -18,6 +18,7 @@
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/key_white_figure_choice.h"
+#include "heuristics/choice/sole_capture_exchange.h"
 #include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -201,11 +202,7 @@ void DecideEdgeOpen(TChessboard* board, TChoiceSurvey& s) {
   if (IsBlackKingInCorner(board) && WhiteFiguresOnBoard(board) >= 4 &&
       CanWhiteRookOrQueenGiveUncapturableCheck(board) && CountWhiteMenWithinFourOfBlackKing(board) < 2)
     return close();
-  // TODO(special-heuristic choice): the flights after the sole capture
-  // exchange; no exchange is found.
-  constexpr int kNoExchange = 255;
-  const int flights = kNoExchange;
-  if (flights == 0) return close();
+  if (CountFlightsAfterSoleCaptureExchange(board) == 0) return close();
   TShortSquareList covering;
   covering.Clear();
   if (s.m_nWhiteMaterial < s.m_nBlackMaterial &&

@@ -16,13 +16,16 @@
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/choice/heuristic_choice.h"
+#include "heuristics/choice/key_white_figure_choice.h"
 #include "heuristics/choice/pawn_patterns.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
+#include "heuristics/choice/sole_capture_exchange.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/relaxation_services.h"
+#include "heuristics/reply_checks/kept_figure_selection.h"
 #include "heuristics/reply_checks/sweeping_rook_pattern.h"
 #include "predicates/king_zone_geometry.h"
 #include "problem/chess_problem.h"
@@ -243,6 +246,30 @@ void RelaxOnCapturedQueen(TChessboard* board, const TChoiceSurvey& s) {
   h.m_bRelaxForExtEdgeOnly = false;
 }
 
+// Step 32: after the all but forced opening exchange, the key figure and the
+// figures not to unblock found there serve the root too.
+void JudgeSoleCaptureExchange(TChessboard* board) {
+  TChessboard* after = PlaySoleCaptureExchange(board);
+  if (after == nullptr) return;
+  const int exchangeSquare = after->m_LastMove.m_ucTo;
+  if (!Has(board, SH_KEYWHITEFIGURE)) {
+    after->m_uiSpecialHeuristics &= ~SH_KEYWHITEFIGURE;
+    if (ChooseKeyWhiteFigure(after) && HeuristicSettingsOf(board).m_ucKeyWhiteFigureSquare != exchangeSquare)
+      Set(board, SH_KEYWHITEFIGURE);
+  }
+  std::uint8_t list[64];
+  const int n = reply_checks::FindFiguresNotToUnblock(after, list, false);
+  int kept = 0;
+  for (int i = 0; i < n; ++i)
+    if (list[i] != exchangeSquare) list[kept++] = list[i];
+  if (kept == 0) return;
+  if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
+    reply_checks::SetFiguresNotToUnblock(board, kept, list);
+  } else {
+    for (int i = 0; i < kept; ++i) AddDontLetFigureUnblockSquareWithKey(board, list[i]);
+  }
+}
+
 }  // namespace
 
 std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const TRootMoveScoreMap& scores) {
@@ -301,8 +328,9 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   // positions put back.
   KeepPawnBarrier(board);
   MarkKeptFiguresFollowed(board);
-  // TODO(special-heuristic choice): the sole capture exchange, the key
-  // figure's kept figures and the asserted king's strict form.
+  JudgeSoleCaptureExchange(board);
+  // TODO(position predicates): the key figure's kept figures after a useful
+  // White figure move, and the asserted king's strict form.
   if (problem != nullptr) {
     ApplyProblemHeuristicOptions(problem, board);
     if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
