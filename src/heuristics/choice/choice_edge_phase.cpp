@@ -352,8 +352,9 @@ void BlockMenOfKeyFigure(TChessboard* board, const TChoiceSurvey& s) {
 
 void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   survey.m_bHemmed = IsBlackKingHemmedByFixedMen(board);
-  // TODO(special-heuristic choice): step 1, the strict form for a king off
-  // the edge from its escapes and White's attackers.
+  // TODO(position predicates): step 1, the strict form for a king off the
+  // edge, waits for the king's escape squares, the White pawn wall and the
+  // White attackers around the king.
   if (EdgeDistanceOf(board) != 0 && (!survey.m_bFewish || CountOf(board, FC_BLACK_QUEENS) == 0))
     ChooseStrictByMaterial(board, survey);
   ChooseEdgeForEdgeKing(board, survey);
@@ -371,8 +372,8 @@ void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   KeepKingOnKeyRooksEdge(board);
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && !HasQueenAndKnightWithFewBlackMenAroundKing(board))
     Clear(board, SH_DONTRECEDEBLACKKING);
-  // TODO(special-heuristic choice): step 4.3, the edge king among four White
-  // figures.
+  // TODO(position predicates): step 4.3, the edge king among four White
+  // figures, waits for the White check that leaves the king boxed in.
   if (survey.m_nFlightsNoKing == 0 && survey.m_nWhiteHeavy < 3 &&
       !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE))
     Set(board, SH_ASSERTBLACKKINGSURROUNDED);

@@ -329,8 +329,9 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   KeepPawnBarrier(board);
   MarkKeptFiguresFollowed(board);
   JudgeSoleCaptureExchange(board);
-  // TODO(position predicates): the key figure's kept figures after a useful
-  // White figure move, and the asserted king's strict form.
+  // TODO(position predicates): the key figure's kept figures when White has
+  // no useful figure move.
+  // TODO(root solve driver): the asserted king's strict form.
   if (problem != nullptr) {
     ApplyProblemHeuristicOptions(problem, board);
     if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
