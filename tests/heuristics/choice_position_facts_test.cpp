@@ -234,6 +234,8 @@ TEST(KeyWhiteFigure, PinsThatHoldBlacksDefence) {
       {"4k3/8/8/4n3/8/4N3/4N3/4R2K w", false, 0, 0, "two White knights break it"},
       {"4k3/8/8/4n3/8/8/8/Q3R2K w", false, 0, 0, "White has a queen"},
       {"4k3/8/8/4n3/8/8/8/4R2K w", true, E1, E5, "a plain rook pin"},
+      {"K7/8/8/8/8/8/2p1p3/R2b3k w", true, A1, D1, "a first-rank bishop between its pawns, for want of another"},
+      {"K7/8/8/8/4B3/5n2/2p1p3/R2b3k w", true, E4, F3, "the bishop's pin goes before that rook"},
   };
   for (const auto& c : cases) {
     TRootBoard root(c.fen, 9);
