@@ -119,39 +119,44 @@ bool IsBlackQueenHeldIn(TChessboard* board, int file, int rank, TShortSquareList
   return true;
 }
 
-bool IsBlackRookHeldIn(const TChessboard* board, int file, int rank, TShortSquareList* guards) {
-  const int rook = SquareAt(file, rank);
-  if (HasOrthogonalEscapeFromSquare(board, file, rank, rook, true, guards)) return false;
-  for (const auto& d : kLines)
+namespace {
+
+// The walk of a rook or bishop along its lines from its square: a White
+// figure met frees it, and so does a square White cannot win from which
+// `escapes` finds a way on.
+template <typename TEscapes>
+bool IsLineFigureHeldIn(const TChessboard* board, int file, int rank, const int (&steps)[4][2],
+                        TShortSquareList* guards, TEscapes escapes) {
+  const int from = SquareAt(file, rank);
+  for (const auto& d : steps)
     for (int f = file + d[0], r = rank + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
       const int t = SquareAt(f, r);
-      if (!PinRuleAllowsBlackMove(board, rook, t)) break;
+      if (!PinRuleAllowsBlackMove(board, from, t)) break;
       const TFigureCode c = board->m_ucSquares[t];
       if (IsWhiteFigure(c)) return false;
       if (IsBlack(c)) break;
       bool single = false;
-      if (Usable(board, t, rook, &single, guards) && HasOrthogonalEscapeFromSquare(board, f, r, rook, false, guards))
-        return false;
+      if (Usable(board, t, from, &single, guards) && escapes(f, r)) return false;
       if (c != EMPTY) break;
     }
   return true;
 }
 
+}  // namespace
+
+bool IsBlackRookHeldIn(const TChessboard* board, int file, int rank, TShortSquareList* guards) {
+  const int rook = SquareAt(file, rank);
+  if (HasOrthogonalEscapeFromSquare(board, file, rank, rook, true, guards)) return false;
+  return IsLineFigureHeldIn(board, file, rank, kLines, guards, [&](int f, int r) {
+    return HasOrthogonalEscapeFromSquare(board, f, r, rook, false, guards);
+  });
+}
+
 bool IsBlackBishopHeldIn(const TChessboard* board, int file, int rank, TShortSquareList* guards, bool anyFigure) {
   const int bishop = SquareAt(file, rank);
   if (HasDiagonalEscapeFromSquare(board, file, rank, bishop, anyFigure, guards)) return false;
-  for (const auto& d : kDiagonals)
-    for (int f = file + d[0], r = rank + d[1]; OnBoard(f, r); f += d[0], r += d[1]) {
-      const int t = SquareAt(f, r);
-      if (!PinRuleAllowsBlackMove(board, bishop, t)) break;
-      const TFigureCode c = board->m_ucSquares[t];
-      if (IsWhiteFigure(c)) return false;
-      if (IsBlack(c)) break;
-      bool single = false;
-      if (Usable(board, t, bishop, &single, guards) &&
-          (KingDistance(t, bishop) > 1 || HasDiagonalEscapeFromSquare(board, f, r, bishop, anyFigure, guards)))
-        return false;
-      if (c != EMPTY) break;
-    }
-  return true;
+  return IsLineFigureHeldIn(board, file, rank, kDiagonals, guards, [&](int f, int r) {
+    return KingDistance(SquareAt(f, r), bishop) > 1 ||
+           HasDiagonalEscapeFromSquare(board, f, r, bishop, anyFigure, guards);
+  });
 }
