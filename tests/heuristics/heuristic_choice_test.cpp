@@ -251,6 +251,26 @@ TEST_F(HeuristicChoice, AFreeBlackQueenMayNotCheckTwice) {
   EXPECT_EQ(Word() & SH_DONTLETBLACKQUEENCHECKTWICE, 0u);
 }
 
+// Two bishops against a cornered king, one of them on the long diagonal
+// through it: the Black king is kept off that diagonal's escape.
+TEST_F(HeuristicChoice, TwoBishopsAgainstACorneredKingHoldTheLongDiagonal) {
+  Choose("k7/1p6/8/8/8/2K5/8/2B4B w", 11);
+  EXPECT_NE(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+  EXPECT_EQ(Settings().m_ucMainDiagonalBlackPiece, 0xFF);
+  Choose("k7/1p6/8/8/8/2K5/8/2B3B1 w", 11);
+  EXPECT_EQ(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+}
+
+// Queen and two rooks against a king and a pawn about to promote: White's
+// men dominate, and the promoted queen's stillness is the first thing to
+// give up.
+TEST_F(HeuristicChoice, DominatingWhiteMenMakeThePromotedQueenDoubtful) {
+  Choose("8/8/8/4k3/8/8/1p6/QRR1K3 w", 11);
+  EXPECT_TRUE(HeuristicParameters(StateOf(m_Root.get())).m_Relaxation.m_bPromotedQueenMoveDoubtful);
+  Choose("8/8/8/4k3/8/8/1p6/Q3K3 w", 11);
+  EXPECT_FALSE(HeuristicParameters(StateOf(m_Root.get())).m_Relaxation.m_bPromotedQueenMoveDoubtful);
+}
+
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
   const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
   EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);

@@ -4,15 +4,18 @@
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
+#include "board/heuristic_choice_hooks.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/choice/activity_balance.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
@@ -162,6 +165,20 @@ void ChooseForKingInside(TChessboard* board, const TFewMen& m, bool light) {
   if (m.bP != 0) Set(board, SH_DONTLETPROMOTEDQUEENMOVE);
 }
 
+// White's only men are two bishops, one of them on a long diagonal that
+// runs through the cornered Black king.
+bool IsBishopPairOnLongDiagonalOfKing(const TChessboard* board, const TFewMen& m) {
+  if (!board->m_bWhiteListsValid || m.wB != 2 || m.wQ + m.wR + m.wN + m.wP != 0) return false;
+  const int king = board->BlackKingSquare();
+  for (int i = 0; i < 2; ++i) {
+    const int b = board->m_ucWhiteBishops[i];
+    const bool longDiagonal = FileOf(b) == RankOf(b) || FileOf(b) + RankOf(b) == 7;
+    const int df = FileOf(b) - FileOf(king), dr = RankOf(b) - RankOf(king);
+    if (longDiagonal && (df == dr || df == -dr)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCall, bool keepProbeFlag,
@@ -250,26 +267,40 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     if (fewMenCall && ((m.wR == 0 && m.wQ == 0) || m.W + m.wP == 1)) {
       std::uint8_t far = 0;
       const bool promoting = FindPromotingWhitePawn(board, &far);
-      const bool skip =
+      bool skip =
           (m.W != 0 && promoting && far == 0) || (promoting && m.W >= 2 && m.B == 0 && (m.W != 2 || m.edge <= 1));
+      // A king among its own men that the plain edge already holds.
+      if (!skip && m.edge != 0 && m.W >= 3 && m.B == 0 && CountBlackMenNearBlackKing(board, 2) != 0) {
+        board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+        skip = TestKeepKingOnEdge(board, false, false, false, cache);
+      }
       if (!skip) Set(board, SH_AREKINGSNEAR);
     }
     if (m.edge == 0) {
       Set(board, SH_KEEPKINGONTHEEDGE);
-      if (IsBlackKingInCorner(board))
+      if (IsBlackKingInCorner(board)) {
         h.m_bDontLetKingMoveStrict = true;
-      else if (m.wQlive == 0 && m.wR == 0)
+        if (IsBishopPairOnLongDiagonalOfKing(board, m)) {
+          Set(board, SH_DONTLEAVEMAINDIAGONAL);
+          h.m_ucMainDiagonalBlackPiece = 0xFF;
+        }
+      } else if (m.wQlive == 0 && m.wR == 0)
         h.m_bDontLetKingMoveStrict = false;
     }
     if (m.edge >= 2) ChooseForKingInside(board, m, light);
   }
 
   const int n = LiftedKingFlights(board);
-  if (m.edge != 0 && n <= 2) {
-    if (m.W >= 3)
+  TShortSquareList covering{};
+  if (m.edge != 0 && (n <= 2 || (n == 3 && m.B == 0 && CollectWhiteMenCoveringBlackKingZone(board, &covering) >= 4))) {
+    if (m.W >= 3) {
       Set(board, SH_ASSERTBLACKKINGSURROUNDED);
-    else if (m.W == 2 && m.kdist <= 2 && m.men > 4 && (m.wN != 2 || CountWhitePawnsWithinTwoOfBlackKing(board) != 0))
-      Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+    } else if (m.W == 2 && m.kdist <= 2 && m.men > 4) {
+      if (m.wN != 2 || CountWhitePawnsWithinTwoOfBlackKing(board) != 0)
+        Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+      else if (HeuristicChoiceHooks(board).CanWhitePawnPromoteByForce(board) || (n == 0 && m.wP != 0))
+        Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+    }
   }
 
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED)) Clear(board, SH_DONTRECEDEBLACKKING);
@@ -289,6 +320,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
       !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED) &&
       (m.wR + m.wQ != 0 || m.wN >= 2))
     Set(board, SH_KEEPKINGWITHINEXTEDGE);
+  if (fewMenCall && Has(board, SH_DONTLETPROMOTEDQUEENMOVE) && DoesWhiteActivityDominate(board))
+    HeuristicParameters(st).m_Relaxation.m_bPromotedQueenMoveDoubtful = true;
   if (m.wN == 2 && m.wQ + m.wR + m.wB + m.wP == 0) Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
 
   if (board->m_usRootPlies > kLongProblemPlies && Has(board, SH_KEEPKINGONTHEEDGE)) {
