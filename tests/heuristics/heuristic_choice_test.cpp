@@ -156,6 +156,121 @@ TEST_F(HeuristicChoice, TheSingleQueenIsSavedUnderTwentyTwo) {
   EXPECT_EQ(Word() & SH_SAVEQUEENROOK, 0u);
 }
 
+// A lone rook against a king and bishops shut in by their own pawns, the
+// king with room on its second ring: the rook is kept. With g7 open the f8
+// bishop moves and the rook is let go.
+TEST_F(HeuristicChoice, TheSingleRookIsSavedAgainstStuckFigures) {
+  Choose("3bkb2/2ppppp1/8/8/8/8/PP6/K6R w", 9);
+  EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
+  Choose("3bkb2/2pppp2/8/8/8/8/PP6/K6R w", 9);
+  EXPECT_EQ(Word() & SH_SAVEQUEENROOK, 0u);
+}
+
+// The bishop on b2 pins the rook to the king: it becomes the key figure,
+// but only where nine plies or more remain.
+TEST_F(HeuristicChoice, TheKeyFigureIsChosenFromNinePlies) {
+  Choose("8/pp6/5k2/8/3r4/8/1B4PP/7K w", 9);
+  EXPECT_NE(Word() & SH_KEYWHITEFIGURE, 0u);
+  EXPECT_EQ(Settings().m_ucKeyWhiteFigureSquare, B2);
+  EXPECT_EQ(Settings().m_ucKeyWhiteFigurePinnedSquare, D4);
+  Choose("8/pp6/5k2/8/3r4/8/1B4PP/7K w", 8);
+  EXPECT_EQ(Word() & SH_KEYWHITEFIGURE, 0u);
+}
+
+// Bishops of one colour against rook pawns: the king is kept near its
+// corner, five squares from c3, and the promoted queen may not move.
+TEST_F(HeuristicChoice, BishopsOfOneColourKeepTheKingNearTheCorner) {
+  Choose("8/p7/p7/p7/p7/2k5/8/1B1B1BK1 w", 9);
+  EXPECT_NE(Word() & SH_KEEPKINGNEARCORNER, 0u);
+  EXPECT_EQ(Settings().m_cKeepNearCornerDistance, 5);
+  EXPECT_NE(Word() & SH_DONTLETPROMOTEDQUEENMOVE, 0u);
+  EXPECT_EQ(Word() & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED), 0u);
+  Choose("8/p7/p7/p7/p7/2k5/8/1B1BNBK1 w", 9);
+  EXPECT_EQ(Word() & SH_KEEPKINGNEARCORNER, 0u);
+}
+
+// Queen and knight far from a Black king that has room, against more than
+// one and a half times their material: White is to lose no figure.
+TEST_F(HeuristicChoice, QueenAndKnightFarFromTheKingLoseNothing) {
+  Choose("7q/ppp4r/pp3k2/8/8/8/8/KQN5 w", 9);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  Choose("7q/ppp4r/pp6/4k3/8/8/8/KQN5 w", 9);
+  EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
+}
+
+// Every Black pawn step is lost to a bishop and nothing else moves safely:
+// the men are kept where they stand and the bishops are saved.
+TEST_F(HeuristicChoice, PawnStepsThatFeedTheBishopsKeepBlackInPlace) {
+  Choose("7k/8/8/p1p1p3/8/1B1B4/6PP/7K w", 17);
+  EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
+  EXPECT_EQ(Settings().m_ucSaveQueenRookMode, 0);
+  EXPECT_TRUE(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_bPawnBarrierForSaveQueen);
+  Choose("7k/8/8/p1p1p1p1/8/1B1B4/6PP/7K w", 17);
+  EXPECT_FALSE(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_bPawnBarrierForSaveQueen);
+}
+
+// Two White minor pieces against a Black figure and a king with room: no
+// White figure is to be lost. Two knights against a knight one of them
+// already wins need not keep both.
+TEST_F(HeuristicChoice, TwoMinorPiecesLoseNothing) {
+  EXPECT_NE(Choose("k7/8/8/7n/8/1BB5/8/2K5 w", 9) & NF_FILTER_PAWN_RUN, 0);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  Choose("k7/8/8/7n/8/1NN5/8/2K5 w", 9);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  Choose("k7/8/8/8/3n4/1NN5/8/2K5 w", 9);
+  EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
+}
+
+// A king in the middle of the board against bishop and knight: no figure is
+// lost, the king does not recede from the White king two squares away, and
+// the promoted Black pawn is kept still; all from eleven plies on.
+TEST_F(HeuristicChoice, FewMenAgainstAKingInTheMiddle) {
+  Choose("8/7p/8/3k4/8/3K4/8/1BN5 w", 11);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  EXPECT_NE(Word() & SH_DONTRECEDEBLACKKING, 0u);
+  EXPECT_NE(Word() & SH_DONTLETPROMOTEDQUEENMOVE, 0u);
+  Choose("8/7p/8/3k4/8/3K4/8/1BN5 w", 9);
+  EXPECT_EQ(Word() & (SH_DONTRECEDEBLACKKING | SH_DONTLETPROMOTEDQUEENMOVE), 0u);
+}
+
+// A free Black queen against a White queen and rook with pawns about: its
+// checks are limited, unless the figures-not-to-unblock search held it in.
+TEST_F(HeuristicChoice, AFreeBlackQueenMayNotCheckTwice) {
+  ASSERT_TRUE(m_Root.Set("k7/8/8/3q4/8/8/P7/QR2K3 w", 9));
+  UseSearchLayerHooks(m_Root.get());
+  HeuristicParameters(StateOf(m_Root.get())) = THeuristicParameters{};
+  THeuristicTrialCache cache;
+  m_Root->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
+  EXPECT_NE(Word() & SH_DONTLETBLACKQUEENCHECKTWICE, 0u);
+  // The queen shut in by its own pawns and knight in the corner.
+  ASSERT_TRUE(m_Root.Set("6nq/6pp/8/8/k7/8/P7/QR2K3 w", 9));
+  m_Root->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ucLockedBlackQueens, 1);
+  EXPECT_EQ(Word() & SH_DONTLETBLACKQUEENCHECKTWICE, 0u);
+}
+
+// Two bishops against a cornered king, one of them on the long diagonal
+// through it: the Black king is kept off that diagonal's escape.
+TEST_F(HeuristicChoice, TwoBishopsAgainstACorneredKingHoldTheLongDiagonal) {
+  Choose("k7/1p6/8/8/8/2K5/8/2B4B w", 11);
+  EXPECT_NE(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+  EXPECT_EQ(Settings().m_ucMainDiagonalBlackPiece, 0xFF);
+  Choose("k7/1p6/8/8/8/2K5/8/2B3B1 w", 11);
+  EXPECT_EQ(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
+}
+
+// Queen and two rooks against a king and a pawn about to promote: White's
+// men dominate, and the promoted queen's stillness is the first thing to
+// give up.
+TEST_F(HeuristicChoice, DominatingWhiteMenMakeThePromotedQueenDoubtful) {
+  Choose("8/8/8/4k3/8/8/1p6/QRR1K3 w", 11);
+  EXPECT_TRUE(HeuristicParameters(StateOf(m_Root.get())).m_Relaxation.m_bPromotedQueenMoveDoubtful);
+  Choose("8/8/8/4k3/8/8/1p6/Q3K3 w", 11);
+  EXPECT_FALSE(HeuristicParameters(StateOf(m_Root.get())).m_Relaxation.m_bPromotedQueenMoveDoubtful);
+}
+
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {
   const std::uint16_t flags = Choose("4k3/pppp4/8/8/8/8/PP6/4K2R w", 9, {});
   EXPECT_EQ(flags & NF_SHORT_SEARCH_FAVOURED, 0);

@@ -1,16 +1,36 @@
 // The choice's phase of the heuristics that confine the Black king: the
 // edge, the extended edge and the surrounded king, confirmed by trials.
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/attacker_list_variants.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
+#include "board/king_zone_predicates.h"
 #include "board/search_context.h"
+#include "board/short_square_list.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+#include "heuristics/choice/black_king_surroundings.h"
+#include "heuristics/choice/choice_material.h"
+#include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/choice_survey.h"
+#include "heuristics/choice/key_white_figure_choice.h"
+#include "heuristics/choice/sole_capture_exchange.h"
+#include "heuristics/choice/sound_move_counts.h"
+#include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/material_counts.h"
+#include "heuristics/relaxation/pass_first_predicates.h"
+#include "heuristics/relaxation/relaxation_services.h"
+#include "heuristics/reply_checks/choice_material_predicates.h"
+#include "heuristics/reply_checks/kept_figure_selection.h"
+#include "predicates/mate_threat_services.h"
 #include "predicates/passed_pawns.h"
+#include "predicates/square_zone_probes.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -44,25 +64,49 @@ bool StrictEdgePasses(TChessboard* board, TChoiceSurvey& s) {
 // Step 2 by material: two White queens against a king off the edge.
 void ChooseStrictByMaterial(TChessboard* board, TChoiceSurvey& s) {
   if (Has(board, SH_KEEPKINGONTHEEDGE) || s.m_nFlightsNoKing >= 2) return;
-  if (CountOf(board, FC_WHITE_QUEENS) >= 2) ImposeStrict(board, s);
-  // TODO(special-heuristic choice): the held-in Black figures, the blocked
-  // guards of the king's square and the strict form after a quiet threat.
+  if (CountOf(board, FC_WHITE_QUEENS) >= 2) {
+    ImposeStrict(board, s);
+    return;
+  }
+  if (HeldInBlackFiguresAtRoot(board).AllOf(board) && s.m_nMobileBlackFigures >= 2 && !HasZugzwangPositions(board)) {
+    Set(board, SH_KEEPKINGONTHEEDGE);
+    WritableHeuristicSettings(StateOf(board)).m_bDontLetKingMoveStrict = true;
+    if (StrictEdgePasses(board, s)) {
+      Clear(board, SH_ASSERTBLACKKINGSURROUNDED);
+      s.m_bEdgeOpen = false;
+      return;
+    }
+    Clear(board, SH_KEEPKINGONTHEEDGE);
+  }
+  if (s.m_nFlightsNoKing == 0 && s.m_nBlackMaterial >= s.m_nWhiteMaterial &&
+      SumValueOfBlockedFiguresGuardingSquare(board, board->BlackKingSquare()) >= 5 &&
+      CountBlackFiguresEscapingMate(board) < 3) {
+    ImposeStrict(board, s);
+    return;
+  }
+  // TODO(position predicates): the strict form after a quiet White move
+  // that threatens mate.
+  if (s.m_nFlightsNoKing == 0 && 2 * s.m_nWhiteMaterial < s.m_nBlackMaterial && CanBlackGiveCheck(board))
+    ImposeStrict(board, s);
 }
 
-// Step 2b: the edge bit for a king on the edge.
+// Step 2b: the edge bit for a king on the edge or hemmed in by fixed men.
 void ChooseEdgeForEdgeKing(TChessboard* board, TChoiceSurvey& s) {
   const int edge = EdgeDistanceOf(board);
-  // TODO(special-heuristic choice): a king hemmed in by fixed men off the edge.
-  if (edge != 0) return;
+  if (edge != 0 && !s.m_bHemmed) return;
+  if (s.m_nWhiteQueens + CountOf(board, FC_WHITE_ROOKS) >= 3 && CanWhiteHeavyPieceReachBlackKingZone(board) &&
+      !IsBlackKingNearOwnAdvancedPawn(board))
+    return;
   THeuristicSettings& h = WritableHeuristicSettings(StateOf(board));
   Set(board, SH_KEEPKINGONTHEEDGE);
-  const int n = 2;
+  const int n = (IsBlackFigureEnPrise(board, false) ? 1 : 0) + 2;
   bool kept = false;
   if (IsBlackKingInCorner(board) || s.m_bCanPromote || s.m_nWhiteHeavy != 0 || CountFreeBlackFigures(board) < n ||
-      HasZugzwangPositions(board)) {
+      CountMovableBlackFigures(board) < n || HasZugzwangPositions(board)) {
     h.m_bDontLetKingMoveStrict = true;
     kept = StrictEdgePasses(board, s);
-    if (!kept && board->m_usPliesLeft >= kStrictTrialMinPlies && TestStrictKingOnEdge(board, &s.m_Cache)) {
+    if (!kept && board->m_usPliesLeft >= kStrictTrialMinPlies && !HasBlackFigureWithOnlyLosingMoves(board) &&
+        TestStrictKingOnEdge(board, &s.m_Cache)) {
       kept = true;
       h.m_bDontLetKingMoveAllowExceptions = true;
     }
@@ -70,37 +114,62 @@ void ChooseEdgeForEdgeKing(TChessboard* board, TChoiceSurvey& s) {
   } else {
     h.m_bDontLetKingMoveStrict = false;
   }
+  if (edge != 0 && !kept) {
+    Clear(board, SH_KEEPKINGONTHEEDGE);
+    return;
+  }
   Clear(board, SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED);
-  // TODO(special-heuristic choice): the strict form for a king without
-  // flights whose figures have only losing moves.
+  if (!kept && board->m_usPliesLeft >= kStrictTrialMinPlies && LiftedKingFlights(board) < 2 &&
+      !HasBlackFigureWithOnlyLosingMoves(board)) {
+    h.m_bDontLetKingMoveStrict = true;
+    h.m_bDontLetKingMoveAllowExceptions = true;
+  }
 }
 
 // Rule 3.2: the minor-piece endings and the asserted king.
-void ChooseMinorEnding(TChessboard* board, TChoiceSurvey& s) {
+void ChooseMinorEnding(TChessboard* board, TChoiceSurvey& s, bool walled) {
   std::uint8_t far = 0;
   if (EdgeDistanceOf(board) == 0 || FindPromotingWhitePawn(board, &far)) return;
   const int minor = CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS);
   const int rooks = CountOf(board, FC_WHITE_ROOKS);
-  // TODO(special-heuristic choice): the count of the Black king walled in
-  // by its own men; taken as none.
-  const int walled = 0;
+  const int wall = walled ? 1 : 0;
   const bool minorEnding =
-      (s.m_nWhiteQueens == 0 && rooks == 0 && minor < 4) || (s.m_nWhiteQueens == 0 && walled + 1 >= rooks && minor < 3);
-  const bool open = !Has(board, SH_KEEPKINGONTHEEDGE) || s.m_bEdgeOpen;
+      (s.m_nWhiteQueens == 0 && rooks == 0 && minor < 4) || (s.m_nWhiteQueens == 0 && wall + 1 >= rooks && minor < 3);
+  const auto open = [&] { return !Has(board, SH_KEEPKINGONTHEEDGE) || s.m_bEdgeOpen; };
   if (minorEnding) {
-    bool assert = true;
-    if (s.m_nWhiteHeavy < 2 && CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS) < 2 &&
-        s.m_nWhiteFigures == 1 && !s.m_bLightPattern)
-      Set(board, SH_DONTLOSEANYFIGURES);
-    if (s.m_nFlightsNoKing >= 3) assert = false;
-    if (assert && open) Assert(board);
+    enum { kLoseNone, kAssert, kPromoted } next = kLoseNone;
+    if (s.m_nWhiteHeavy < 2) {
+      if (CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS) < 2 && s.m_nWhiteFigures != 1 &&
+          s.m_nFlightsNoKing == 0 &&
+          CountWhitePawnsWithinTwoOfBlackKing(board) >= 3 - std::max(s.m_nWhiteFigures - 2, 0))
+        next = kAssert;
+      if (next == kLoseNone && s.m_nWhiteFigures >= 3 && KingsDistance(board) < 4 &&
+          CountWhitePawnsWithinThreeOfBlackKing(board) >= 4 && HasPawnGuardedWhitePawnNextToBlackKing(board))
+        next = s.m_nFlightsNoKing >= 3 ? kPromoted : kAssert;
+      if (next == kLoseNone && !s.m_bLightPattern) Set(board, SH_DONTLOSEANYFIGURES);
+    }
+    if (next == kLoseNone) next = s.m_nFlightsNoKing >= 3 ? kPromoted : kAssert;
+    if (next == kAssert && open()) Assert(board);
     if (CountOf(board, FC_BLACK_PAWNS) != 0) Set(board, SH_DONTLETPROMOTEDQUEENMOVE);
     return;
   }
-  if (!open || s.m_nFlightsNoKing >= 3) return;
-  const bool strongWhite = s.m_nWhiteQueens + rooks != 0 || minor >= 5;
-  const bool confining = s.m_nWhiteQueens != 0 || walled + 1 < rooks;
+  if (!open() || s.m_nFlightsNoKing >= 3) return;
+  const bool strongWhite = s.m_nWhiteQueens + rooks != 0 || FindPromotingWhitePawn(board, &far) || minor >= 5;
+  const bool confining = s.m_nWhiteQueens != 0 || wall + 1 < rooks ||
+                         (minor >= 4 && wall + BlackFiguresOnBoard(board) - rooks + 1 < minor);
   if (!(strongWhite && confining)) Assert(board);
+}
+
+// Rule 3.3: a lone queen and knight far from a king with room to run.
+void ChooseQueenAndKnight(TChessboard* board, const TChoiceSurvey& s, bool walled) {
+  if (EdgeDistanceOf(board) == 0 || KingsDistance(board) < 5 || s.m_nWhiteFigures != 2 ||
+      CountOf(board, FC_WHITE_PAWNS) != 0 || s.m_bLightPattern || CountOf(board, FC_WHITE_KNIGHTS) != 1 ||
+      CountOf(board, FC_WHITE_QUEENS) != 1)
+    return;
+  int nextToKing = 0;
+  for (int sq = 0; sq < 64; ++sq)
+    if (IsBlack(board->m_ucSquares[sq]) && KingDistance(sq, board->BlackKingSquare()) == 1) ++nextToKing;
+  if (nextToKing < 2 && !walled && s.m_nWhiteMaterial * 3 / 2 < s.m_nBlackMaterial) Set(board, SH_DONTLOSEANYFIGURES);
 }
 
 // Rule 3.4: a pawn race of a lone heavy piece.
@@ -119,22 +188,195 @@ void ChoosePawnRace(TChessboard* board, TChoiceSurvey& s) {
   if (TSolveControl* control = SolveControlOf(board)) control->m_bSafeMode = 1;
 }
 
+// Rule 3.5: whether the edge bit may still give way to the surrounded king.
+void DecideEdgeOpen(TChessboard* board, TChoiceSurvey& s) {
+  if (!s.m_bEdgeOpen) return;
+  const auto close = [&] { s.m_bEdgeOpen = false; };
+  if ((s.m_nFlightsNoKing == 0 && board->m_cBlackKingRank == 0 && CountBlackPawnsNearBlackKing(board) >= 3) ||
+      s.m_bHemmed || s.m_nNonPawnMen < 7)
+    return close();
+  const bool whiteHeavy = CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) != 0;
+  if (s.m_nBlackMaterial >= 2 * s.m_nWhiteMaterial && whiteHeavy &&
+      HeldInBlackFiguresAtRoot(board).queens >= CountOf(board, FC_BLACK_QUEENS))
+    return close();
+  if (IsBlackKingInCorner(board) && WhiteFiguresOnBoard(board) >= 4 &&
+      CanWhiteRookOrQueenGiveUncapturableCheck(board) && CountWhiteMenWithinFourOfBlackKing(board) < 2)
+    return close();
+  if (CountFlightsAfterSoleCaptureExchange(board) == 0) return close();
+  TShortSquareList covering;
+  covering.Clear();
+  if (s.m_nWhiteMaterial < s.m_nBlackMaterial &&
+      (s.m_bCanPromote ? 1 : 0) + CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) +
+              CountOf(board, FC_WHITE_BISHOPS) <
+          2 &&
+      WhiteFiguresOnBoard(board) < 4 && CollectWhiteMenCoveringBlackKingZone(board, &covering) < 3)
+    close();
+}
+
+bool HasBlackManInKingBox(const TChessboard* board) {
+  for (int sq = 0; sq < 64; ++sq)
+    if (IsBlack(board->m_ucSquares[sq]) && sq != board->BlackKingSquare() &&
+        KingDistance(sq, board->BlackKingSquare()) <= 2)
+      return true;
+  return false;
+}
+
+// A queen that bears on the king's field or can join the attack in one move.
+bool IsQueenAtTheKing(TChessboard* board) {
+  int queen = -1;
+  for (int sq = 0; sq < 64 && queen < 0; ++sq)
+    if (board->m_ucSquares[sq] == WHITE_QUEEN) queen = sq;
+  if (queen < 0) return false;
+  const int king = board->BlackKingSquare();
+  if (KingDistance(queen, king) <= 2) return true;
+  const int df = FileOf(king) - FileOf(queen), dr = RankOf(king) - RankOf(queen);
+  const auto reachesField = [&](int fs, int rs) {
+    for (int f = FileOf(queen) + fs, r = RankOf(queen) + rs; OnBoard(f, r); f += fs, r += rs) {
+      if (KingDistance(SquareAt(f, r), king) == 1) return true;
+      if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+    }
+    return false;
+  };
+  if (std::abs(df) <= 1 && dr != 0 && reachesField(0, dr > 0 ? 1 : -1)) return true;
+  if (std::abs(dr) <= 1 && df != 0 && reachesField(df > 0 ? 1 : -1, 0)) return true;
+  if (std::abs(std::abs(df) - std::abs(dr)) < 3 && df != 0 && dr != 0 && reachesField(df > 0 ? 1 : -1, dr > 0 ? 1 : -1))
+    return true;
+  return CanWhiteManJoinAttackOnBlackKingZone(board, queen);
+}
+
+// Rule 3.6, items 1 to 7 for a king on the edge: true asserts fully, false
+// only loosens the strict edge.
+bool AssertsEdgeKingFully(TChessboard* board, const TChoiceSurvey& s) {
+  const int rooks = CountOf(board, FC_WHITE_ROOKS), queens = CountOf(board, FC_WHITE_QUEENS);
+  if (rooks >= 2 && s.m_nWhiteFigures == rooks && s.m_nWhiteMaterial < s.m_nBlackMaterial) return false;
+  if (queens >= 2) return true;
+  if (queens == 1 && IsQueenAtTheKing(board)) return true;
+  TShortSquareList covering;
+  covering.Clear();
+  if (CollectWhiteMenCoveringBlackKingZone(board, &covering) < 2 && LiftedKingFlights(board) >= 3) {
+    int openInside = 0, blackNext = 0;
+    const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+    for (int f = kf - 1; f <= kf + 1; ++f)
+      for (int r = kr - 1; r <= kr + 1; ++r) {
+        if (!OnBoard(f, r) || (f == kf && r == kr)) continue;
+        const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
+        if (IsBlack(c)) ++blackNext;
+        const bool inside = f > 0 && f < 7 && r > 0 && r < 7;
+        if (inside && !IsBlack(c) && !IsSquareAttackedByWhite(board, f, r)) ++openInside;
+      }
+    if (openInside >= 2 && blackNext >= 2) return true;
+  }
+  const int ring = s.m_nFlightsNoKing + CountBlackKingSecondRingSquares(board);
+  if ((ring - s.m_nFlightsNoKing >= 4 && !Has(board, SH_FINDFORCEDMATE)) || CountBlackPawnsNearBlackKing(board) >= 4)
+    return false;
+  if (KingsDistance(board) >= 5) {
+    TShortSquareList attackers;
+    attackers.Clear();
+    ListWhiteAttackersOfBlackKingZone(board, attackers);
+    TShortSquareList defenders;
+    defenders.Clear();
+    if (CollectMobileWhiteFigures(board, &attackers) >= 3 &&
+        CollectBlackFiguresDefendingBlackKingZone(board, &defenders) == 0)
+      return false;
+  }
+  return true;
+}
+
+// Rule 3.6: the asserted king where White's force cannot hold it on the edge.
+void ChooseAssertedKing(TChessboard* board, TChoiceSurvey& s) {
+  if (s.m_nWhiteMaterial > s.m_nBlackMaterial + 1 || s.m_nFlightsNoKing >= 5 || s.m_nMobileBlackFigures < 2 ||
+      CountBlackRooksNearWhiteKing(board) >= 2)
+    return;
+  const bool open = !Has(board, SH_KEEPKINGONTHEEDGE) || s.m_bEdgeOpen;
+  if (EdgeDistanceOf(board) != 0) {
+    if (Has(board, SH_SINGLEQUEENMATE) || !open) return;
+    if (s.m_nWhiteFigures < 2 && s.m_nWhiteFigures + CountOf(board, FC_WHITE_PAWNS) <= 4 &&
+        LiftedKingFlights(board) >= 3)
+      return;
+    Assert(board);
+    return;
+  }
+  if (!s.m_bEdgeOpen || s.m_nFlightsNoKing >= 4 || IsBlackKingFullySurroundedByOwnMen(board)) return;
+  const THeldInBlackFigures held = HeldInBlackFiguresAtRoot(board);
+  const int freeHeavy = CountOf(board, FC_BLACK_QUEENS) - held.queens + CountOf(board, FC_BLACK_ROOKS) - held.rooks;
+  if (s.m_nWhiteFigures < 3 && (s.m_nWhiteHeavy != 2 || (freeHeavy >= 2 && CountBlackMenWithSafeMove(board) < 2)))
+    return;
+  if (s.m_nWhiteFigures >= 3 && s.m_nWhiteHeavy == 0 && CountBlackKingOuterFlightSquares(board) != 0) return;
+  if (!HasBlackManInKingBox(board) && CountWhiteFiguresCoveringBlackKingZone(board) >= 3) return;
+  if (AssertsEdgeKingFully(board, s)) {
+    Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+  } else {
+    WritableHeuristicSettings(StateOf(board)).m_bDontLetKingMoveStrict = false;
+  }
+}
+
+// Rule 3.8: the key White figure; false when the strict edge it leaves
+// fails its trial with the king off the edge, for another round.
+bool ChooseKeyFigureAndConfirm(TChessboard* board, TChoiceSurvey& s) {
+  if (s.m_nBlackMen >= 3 || s.m_nFlightsNoKing != 0) ChooseKeyWhiteFigure(board);
+  THeuristicSettings& h = WritableHeuristicSettings(StateOf(board));
+  if (!Has(board, SH_KEYWHITEFIGURE) || !Has(board, SH_KEEPKINGONTHEEDGE) || !h.m_bDontLetKingMoveStrict) return true;
+  s.m_ucEdgeTrial[0] = TRIAL_NOT_TRIED;
+  if (StrictEdgePasses(board, s)) return true;
+  h.m_bDontLetKingMoveStrict = false;
+  if (EdgeDistanceOf(board) == 0) return true;
+  Clear(board, SH_KEEPKINGONTHEEDGE);
+  return false;
+}
+
+// Step 4.1: a key rook on the Black king's edge line holds the king there.
+void KeepKingOnKeyRooksEdge(TChessboard* board) {
+  if (!Has(board, SH_KEYWHITEFIGURE) || !Has(board, SH_ASSERTBLACKKINGSURROUNDED)) return;
+  const std::uint8_t key = HeuristicSettingsOf(board).m_ucKeyWhiteFigureSquare;
+  if (key >= 64 || board->m_ucSquares[key] != WHITE_ROOK) return;
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  const bool edgeFile = FileOf(key) == kf && (kf == 0 || kf == 7);
+  const bool edgeRank = RankOf(key) == kr && (kr == 0 || kr == 7);
+  if (!edgeFile && !edgeRank) return;
+  Clear(board, SH_ASSERTBLACKKINGSURROUNDED);
+  Set(board, SH_KEEPKINGONTHEEDGE);
+}
+
+// Step 4.5: the men the key figure holds stay blocked.
+void BlockMenOfKeyFigure(TChessboard* board, const TChoiceSurvey& s) {
+  if (!Has(board, SH_KEYWHITEFIGURE)) return;
+  std::uint8_t list[64];
+  const int n = reply_checks::FindFiguresNotToUnblock(board, list, false);
+  if (n != 0 &&
+      (CountOf(board, FC_WHITE_ROOKS) + s.m_nWhiteQueens <= 2 || s.m_nBlackMaterial > (2 * s.m_nWhiteMaterial) / 3))
+    reply_checks::SetFiguresNotToUnblock(board, n, list);
+}
+
 }  // namespace
 
 void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
-  // TODO(special-heuristic choice): step 1, the strict form for a king off
-  // the edge from its escapes and White's attackers.
+  survey.m_bHemmed = IsBlackKingHemmedByFixedMen(board);
+  // TODO(position predicates): step 1, the strict form for a king off the
+  // edge, waits for the king's escape squares, the White pawn wall and the
+  // White attackers around the king.
   if (EdgeDistanceOf(board) != 0 && (!survey.m_bFewish || CountOf(board, FC_BLACK_QUEENS) == 0))
     ChooseStrictByMaterial(board, survey);
   ChooseEdgeForEdgeKing(board, survey);
-  ChooseMinorEnding(board, survey);
-  ChoosePawnRace(board, survey);
-  if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && survey.m_nFlightsNoKing < 2)
-    Set(board, SH_ASSERTBLACKKINGSURROUNDED);
-  // TODO(special-heuristic choice): the open-edge test, the asserted-king
-  // rule and the key White figure (Rules 3.5, 3.6 and 3.8).
+  for (int round = 0; round < 2; ++round) {
+    const bool walled = IsBlackKingWalledInByOwnMen(board);
+    ChooseMinorEnding(board, survey, walled);
+    ChooseQueenAndKnight(board, survey, walled);
+    ChoosePawnRace(board, survey);
+    DecideEdgeOpen(board, survey);
+    ChooseAssertedKing(board, survey);
+    if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && survey.m_nFlightsNoKing < 2)
+      Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+    if (board->m_usPliesLeft < kStrictTrialMinPlies || ChooseKeyFigureAndConfirm(board, survey)) break;
+  }
+  KeepKingOnKeyRooksEdge(board);
+  if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && !HasQueenAndKnightWithFewBlackMenAroundKing(board))
+    Clear(board, SH_DONTRECEDEBLACKKING);
+  // TODO(position predicates): step 4.3, the edge king among four White
+  // figures, waits for the White check that leaves the king boxed in.
   if (survey.m_nFlightsNoKing == 0 && survey.m_nWhiteHeavy < 3 &&
       !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE))
     Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+  BlockMenOfKeyFigure(board, survey);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
 }

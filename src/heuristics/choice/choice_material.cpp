@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include "board/figure_codes.h"
+#include "board/move_generators.h"
 #include "board/solve_control.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/relaxation/king_zone_counts.h"
+#include "predicates/side_move_lists.h"
 
 namespace {
 
@@ -113,4 +115,14 @@ bool NeedsBlackQueenCheckHeuristic(TChessboard* board) {
   // TODO(special-heuristic choice): the queen-check sub-solve; until it is
   // built the queen's checks are not limited where it would have decided.
   return false;
+}
+
+std::uint8_t CollectMobileWhiteFigures(const TChessboard* board, TShortSquareList* list) {
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = board->m_ucSquares[s];
+    if (!IsWhite(c) || c == WHITE_KING || c == WHITE_PAWN || list->Contains(static_cast<std::uint8_t>(s))) continue;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    if (GenerateWhiteFigureMoves(board, s, moves) != 0) list->Add(static_cast<std::uint8_t>(s));
+  }
+  return list->m_ucCount;
 }

@@ -3,8 +3,8 @@
 // line-escape probes ask.
 // TODO(special-heuristic choice): the module's own versions replace these.
 // Until then each gives its "no" answer: no strong White continuation, no
-// mate after a man is moved, no escape through a White man's square. The
-// probes serve only the choice of heuristics, whose every key is verified.
+// escape through a White man's square. The probes serve only the choice of
+// heuristics, whose every key is verified.
 
 #include "board/chessboard.h"
 #include "board/short_square_list.h"
@@ -13,12 +13,6 @@ namespace choice_probe_stand_ins {
 
 // White to move: White has a strong continuation.
 inline bool HasWhiteStrongContinuation(TChessboard* /*board*/) { return false; }
-// With the man moved from one square to the other, White mates within the
-// plies remaining; the board is restored.
-inline bool CanMateAfterPieceRelocation(TChessboard* /*board*/, int /*fromFile*/, int /*fromRank*/, int /*toFile*/,
-                                        int /*toRank*/) {
-  return false;
-}
 // The Black man escapes through the square of the White man on (file, rank).
 inline bool CanBlackWinWhiteManOnSquare(TChessboard* /*board*/, int /*file*/, int /*rank*/,
                                         const TShortSquareList* /*excluded*/, TShortSquareList* /*recorded*/,

@@ -5,17 +5,22 @@
 
 #include "board/figure_codes.h"
 #include "board/heuristic_choice_hooks.h"
+#include "board/legal_move_counts.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_lift.h"
+#include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_material.h"
+#include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "predicates/black_mobility.h"
+#include "predicates/king_zone_geometry.h"
 #include "predicates/passed_pawns.h"
 #include "predicates/single_defences.h"
+#include "predicates/square_zone_probes.h"
 #include "search/black_defence_probes.h"
 
 namespace {
@@ -66,8 +71,7 @@ void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
         return;
   }
   if (s.m_bCanPromote) return;
-  // TODO(special-heuristic choice): the held-in Black figures of four White
-  // figures; every Black figure counts as free.
+  if (s.m_nWhiteFigures >= 4 && HeldInBlackFiguresAtRoot(board).AllOf(board)) return;
   const int figures = WhiteFiguresOnBoard(board);
   const int qFlights = CountBlackKingFlightsWithoutWhiteQueen(board);
   if (figures <= 1 || qFlights >= figures) {
@@ -98,8 +102,24 @@ void ChooseUnrecedingKing(TChessboard* board, const TChoiceSurvey& s) {
       KingsDistance(board) == 2 && EdgeDistanceOf(board) >= 1 && CountWhitePawnsWithinTwoOfBlackKing(board) <= 3 &&
       !s.m_bLightPattern)
     Set(board, SH_DONTRECEDEBLACKKING);
-  // TODO(special-heuristic choice): the queen and knight against few Black
-  // men around their king.
+  if (EdgeDistanceOf(board) >= 2 && HasQueenAndKnightWithFewBlackMenAroundKing(board))
+    Set(board, SH_DONTRECEDEBLACKKING);
+}
+
+// A lone White rook (beside at most one free minor piece) is kept when
+// Black's figures are stuck and its king has room, or when Black's pawns
+// are many and far on.
+void ChooseSingleRook(TChessboard* board, const TChoiceSurvey& s) {
+  if (CountOf(board, FC_WHITE_QUEENS) != 0 || CountOf(board, FC_WHITE_ROOKS) != 1) return;
+  const int blocked = HasFirstRankFigureBlockedUnderBlackHeavyPiece(board) ? 1 : 0;
+  if (CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS) - blocked > 1) return;
+  if (HasMobileBlackNonPawnFigure(board) == 0 && CountBlackKingSecondRingSquares(board) >= 6) {
+    Set(board, SH_SAVEQUEENROOK);
+  } else if (BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank) &&
+             CountPromotableWhitePawnsOnSeventhRank(board) <= 1 && s.m_nBlackMaterial >= 18 &&
+             CountAdvancedBlackPawns(board, false) >= 6) {
+    Set(board, SH_SAVEQUEENROOK);
+  }
 }
 
 void ChooseQueenChecks(TChessboard* board) {
@@ -113,7 +133,7 @@ void ChooseQueenChecks(TChessboard* board) {
 
 void ChooseQueenRookAndPawnRules(TChessboard* board, TChoiceSurvey& survey) {
   ChooseSingleQueen(board, survey);
-  // TODO(special-heuristic choice): the single-rook rule.
+  ChooseSingleRook(board, survey);
   ChoosePromotedMen(board, survey);
   ChooseUnrecedingKing(board, survey);
   ChooseQueenChecks(board);

@@ -4,6 +4,8 @@
 
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
+#include "board/search_context.h"
+#include "heuristics/heuristic_parameters.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 
 int EdgeDistanceOf(const TChessboard* board) {
@@ -36,6 +38,15 @@ int BlackMaterialOf(const TChessboard* board) {
   return kQueenValue * CountOf(board, FC_BLACK_QUEENS) + kRookValue * CountOf(board, FC_BLACK_ROOKS) +
          kMinorValue * (CountOf(board, FC_BLACK_BISHOPS) + CountOf(board, FC_BLACK_KNIGHTS)) +
          CountOf(board, FC_BLACK_PAWNS);
+}
+
+THeldInBlackFigures HeldInBlackFiguresAtRoot(const TChessboard* board) {
+  const THeuristicParameters& p = HeuristicParameters(StateOf(board));
+  return {p.m_ucLockedBlackQueens, p.m_ucLockedBlackRooks, p.m_ucLockedBlackBishops, p.m_ucLockedBlackKnights};
+}
+
+bool THeldInBlackFigures::AllOf(const TChessboard* board) const {
+  return queens + rooks + bishops + knights >= BlackFiguresOnBoard(board);
 }
 
 int LiftedKingFlights(TChessboard* board) { return CountBlackKingFlightsKingLifted(board); }

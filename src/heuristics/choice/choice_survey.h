@@ -37,6 +37,7 @@ struct TChoiceSurvey {
   std::uint8_t m_ucSoleMobileBlackMan = 255;
   // Of the edge phase, read by the finishing steps.
   bool m_bEdgeOpen = true;
+  bool m_bHemmed = false;
   bool m_bPromotionRace = false;
   std::uint16_t m_usEntryNodeFlags = 0;
   std::uint16_t m_usNodeFlags = 0;
@@ -45,6 +46,8 @@ struct TChoiceSurvey {
   // the extended edge.
   std::uint8_t m_ucEdgeTrial[2] = {TRIAL_NOT_TRIED, TRIAL_NOT_TRIED};
   std::uint8_t m_ucExtEdgeTrial = TRIAL_NOT_TRIED;
+  // The extended edge of a king on the second line asserted surrounded.
+  std::uint8_t m_ucSecondLineExtEdgeTrial = TRIAL_NOT_TRIED;
 };
 
 int EdgeDistanceOf(const TChessboard* board);
@@ -54,6 +57,14 @@ int WhiteFiguresOnBoard(const TChessboard* board);
 int BlackFiguresOnBoard(const TChessboard* board);
 int WhiteMaterialOf(const TChessboard* board);
 int BlackMaterialOf(const TChessboard* board);
+// The Black figures of each kind still held in at the root: the counts
+// stored when the figures not to unblock were listed.
+struct THeldInBlackFigures {
+  int queens, rooks, bishops, knights;
+  // Every Black figure on the board is held in.
+  bool AllOf(const TChessboard* board) const;
+};
+THeldInBlackFigures HeldInBlackFiguresAtRoot(const TChessboard* board);
 // Flight squares of the Black king taken off its square.
 int LiftedKingFlights(TChessboard* board);
 void Set(TChessboard* board, std::uint32_t bits);

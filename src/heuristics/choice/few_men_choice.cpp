@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
+#include "board/attacker_lists.h"
 #include "board/figure_codes.h"
+#include "board/heuristic_choice_hooks.h"
 #include "board/heuristics_key.h"
+#include "board/king_zone_predicates.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "board/square_attacks.h"
+#include "board/square_lift.h"
+#include "heuristics/choice/activity_balance.h"
+#include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/heuristic_choice.h"
@@ -19,6 +27,7 @@
 #include "heuristics/reply_checks/choice_material_predicates.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
 #include "predicates/passed_pawns.h"
+#include "predicates/pawn_race_tests.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_pass.h"
 
@@ -90,6 +99,86 @@ void TryEdgeForLongProblem(TChessboard* board, THeuristicTrialCache* cache) {
   if (TestHeuristicSet(board, SH_KEEPKINGWITHINEXTEDGE, cache, 0)) Set(board, SH_KEEPKINGWITHINEXTEDGE);
 }
 
+// Black men next to the Black king: none in a corner, one on the edge,
+// three inside.
+bool HasFewBlackMenAroundBlackKing(const TChessboard* board) {
+  int n = 0;
+  for (int s = 0; s < 64; ++s)
+    if (IsBlack(board->m_ucSquares[s]) && KingDistance(s, board->BlackKingSquare()) == 1) ++n;
+  if (IsBlackKingInCorner(board)) return n == 0;
+  return EdgeDistanceOf(board) == 0 ? n <= 1 : n <= 3;
+}
+
+// A Black figure (the capture-only pawn included) with at most one guard,
+// and that one pinned, behind another or the king, and more White attackers
+// than guards.
+bool HasUnderdefendedBlackFigure(const TChessboard* board) {
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = board->m_ucSquares[s];
+    if (!IsBlack(c) || c == BLACK_KING || c == BLACK_PAWN) continue;
+    TAttackerList guards, attackers;
+    const int d = ListBlackAttackersForExchange(board, FileOf(s), RankOf(s), guards);
+    if (d > 1) continue;
+    if (d == 1 && (guards[0] & (ATTACKER_PINNED | ATTACKER_BEHIND)) == 0 &&
+        (guards[0] & ATTACKER_SQUARE_MASK) != board->BlackKingSquare())
+      continue;
+    if (ListWhiteAttackersForExchange(board, FileOf(s), RankOf(s), attackers) > d) return true;
+  }
+  return false;
+}
+
+int CountWhitePawnsInBox(const TChessboard* board, int fileFrom, int fileTo, int rankFrom, int rankTo) {
+  int n = 0;
+  for (int f = std::max(fileFrom, 0); f <= std::min(fileTo, 7); ++f)
+    for (int r = std::max(rankFrom, 0); r <= std::min(rankTo, 7); ++r)
+      if (board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN) ++n;
+  return n;
+}
+
+// A king two lines or more from the edge against light White material.
+void ChooseForKingInside(TChessboard* board, const TFewMen& m, bool light) {
+  for (int s = 0; s < 64; ++s)
+    if (board->m_ucSquares[s] == WHITE_PAWN && IsWhitePawnPromotionUnstoppable(board, s)) return;
+  const bool minorOnly = m.wQlive == 0 && m.wR == 0 && m.wB + m.wN <= 3;
+  const bool rookAndMinor = m.wR == 1 && m.wQlive == 0 && m.wB + m.wN <= 2;
+  if (!minorOnly && !rookAndMinor) return;
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  if (CountBlackPawnsAroundBlackKing(board) > 1) return;
+  int low = std::max(kr - 2, 0);
+  if (low == 2) low = 1;
+  if (CountWhitePawnsInBox(board, kf - 2, kf + 2, low, kr + 2) > 2) return;
+  if (m.wR != 0 && m.edge <= board->m_usPliesLeft / 3 && m.B == 0 && !CanAnyBlackPawnMove(board))
+    Set(board, SH_SAVEQUEENROOK);
+  else if (!light)
+    Set(board, SH_DONTLOSEANYFIGURES);
+  if (m.kdist == 2 && !light) {
+    bool guarded = true;
+    {
+      const TSquareLift king(board, board->WhiteKingSquare());
+      for (int s = 0; s < 64 && guarded; ++s)
+        if (IsBlackPawnCode(board->m_ucSquares[s]) && KingDistance(s, board->WhiteKingSquare()) == 1 &&
+            !IsSquareAttackedByBlack(board, FileOf(s), RankOf(s)))
+          guarded = false;
+    }
+    if (guarded) Set(board, SH_DONTRECEDEBLACKKING);
+  }
+  if (m.bP != 0) Set(board, SH_DONTLETPROMOTEDQUEENMOVE);
+}
+
+// White's only men are two bishops, one of them on a long diagonal that
+// runs through the cornered Black king.
+bool IsBishopPairOnLongDiagonalOfKing(const TChessboard* board, const TFewMen& m) {
+  if (!board->m_bWhiteListsValid || m.wB != 2 || m.wQ + m.wR + m.wN + m.wP != 0) return false;
+  const int king = board->BlackKingSquare();
+  for (int i = 0; i < 2; ++i) {
+    const int b = board->m_ucWhiteBishops[i];
+    const bool longDiagonal = FileOf(b) == RankOf(b) || FileOf(b) + RankOf(b) == 7;
+    const int df = FileOf(b) - FileOf(king), dr = RankOf(b) - RankOf(king);
+    if (longDiagonal && (df == dr || df == -dr)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCall, bool keepProbeFlag,
@@ -111,6 +200,9 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
 
   bool loneRook = false;
   if (board->m_bWhiteListsValid) {
+    const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+    const bool central = kf >= 2 && kf <= 5 && kr >= 2 && kr <= 5;
+    if (m.B == 0 && !central && m.wQlive + m.wR != 0 && m.wB == 0) ret |= NF_FILTER_PAWN_RUN;
     if (m.B == 1 && m.wR == 1 && m.wP == 0) {
       const bool knight = m.bN == 1;
       if (m.W == 1) {
@@ -139,11 +231,21 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
       h.m_ucRelaxOnCapturedFigures = 1;
       h.m_usDeferCheckMoves = 0;
     }
+    if (m.edge == 0 && m.B <= 1 && LiftedKingFlights(board) > 1) ret |= NF_FILTER_PAWN_RUN;
+    if (m.W == 2 && m.wB + m.wN == 2 && m.wP + (IsBlackFigureEnPrise(board, false) ? 1 : 0) <= m.B &&
+        HasFewBlackMenAroundBlackKing(board) && !light) {
+      ret |= NF_FILTER_PAWN_RUN;
+      if (m.wN != 2 || m.B - (HasUnderdefendedBlackFigure(board) ? 1 : 0) > 0) Set(board, SH_DONTLOSEANYFIGURES);
+      // TODO(special-heuristic choice): the loss of a White man allowed when
+      // the White queen is lost.
+    }
     if (m.W == 3 && m.wR == 1 && m.wB == 2 && m.wP == 0 && m.matW + 2 < m.matB && !light && m.kdist > 4 &&
         CountBlackMenNearBlackKing(board, 2) == 0)
       Set(board, SH_DONTLOSEANYFIGURES);
-    // TODO(special-heuristic choice): the two-minor-piece rule, the sealed
-    // Black bishop of one-colour play and the blocked queen's checks.
+    // TODO(special-heuristic choice): the sealed Black bishop of one-colour
+    // play.
+    if (m.bQ != HeldInBlackFiguresAtRoot(board).queens && m.wQlive >= 1 && m.W >= 2 && m.wP + m.bP != 0)
+      Set(board, SH_DONTLETBLACKQUEENCHECKTWICE);
     if (fewMenCall && m.wQlive == 1 && m.wR == 0) {
       bool advanced = false;
       for (int s = SquareAt(0, 5); s < 64; ++s)
@@ -165,27 +267,40 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     if (fewMenCall && ((m.wR == 0 && m.wQ == 0) || m.W + m.wP == 1)) {
       std::uint8_t far = 0;
       const bool promoting = FindPromotingWhitePawn(board, &far);
-      const bool skip =
+      bool skip =
           (m.W != 0 && promoting && far == 0) || (promoting && m.W >= 2 && m.B == 0 && (m.W != 2 || m.edge <= 1));
+      // A king among its own men that the plain edge already holds.
+      if (!skip && m.edge != 0 && m.W >= 3 && m.B == 0 && CountBlackMenNearBlackKing(board, 2) != 0) {
+        board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+        skip = TestKeepKingOnEdge(board, false, false, false, cache);
+      }
       if (!skip) Set(board, SH_AREKINGSNEAR);
     }
     if (m.edge == 0) {
       Set(board, SH_KEEPKINGONTHEEDGE);
-      if (IsBlackKingInCorner(board))
+      if (IsBlackKingInCorner(board)) {
         h.m_bDontLetKingMoveStrict = true;
-      else if (m.wQlive == 0 && m.wR == 0)
+        if (IsBishopPairOnLongDiagonalOfKing(board, m)) {
+          Set(board, SH_DONTLEAVEMAINDIAGONAL);
+          h.m_ucMainDiagonalBlackPiece = 0xFF;
+        }
+      } else if (m.wQlive == 0 && m.wR == 0)
         h.m_bDontLetKingMoveStrict = false;
     }
-    // TODO(special-heuristic choice): the rules of a king two lines or more
-    // from the edge.
+    if (m.edge >= 2) ChooseForKingInside(board, m, light);
   }
 
   const int n = LiftedKingFlights(board);
-  if (m.edge != 0 && n <= 2) {
-    if (m.W >= 3)
+  TShortSquareList covering{};
+  if (m.edge != 0 && (n <= 2 || (n == 3 && m.B == 0 && CollectWhiteMenCoveringBlackKingZone(board, &covering) >= 4))) {
+    if (m.W >= 3) {
       Set(board, SH_ASSERTBLACKKINGSURROUNDED);
-    else if (m.W == 2 && m.kdist <= 2 && m.men > 4 && (m.wN != 2 || CountWhitePawnsWithinTwoOfBlackKing(board) != 0))
-      Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+    } else if (m.W == 2 && m.kdist <= 2 && m.men > 4) {
+      if (m.wN != 2 || CountWhitePawnsWithinTwoOfBlackKing(board) != 0)
+        Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+      else if (HeuristicChoiceHooks(board).CanWhitePawnPromoteByForce(board) || (n == 0 && m.wP != 0))
+        Set(board, SH_ASSERTBLACKKINGSURROUNDED);
+    }
   }
 
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED)) Clear(board, SH_DONTRECEDEBLACKKING);
@@ -205,6 +320,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
       !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED) &&
       (m.wR + m.wQ != 0 || m.wN >= 2))
     Set(board, SH_KEEPKINGWITHINEXTEDGE);
+  if (fewMenCall && Has(board, SH_DONTLETPROMOTEDQUEENMOVE) && DoesWhiteActivityDominate(board))
+    HeuristicParameters(st).m_Relaxation.m_bPromotedQueenMoveDoubtful = true;
   if (m.wN == 2 && m.wQ + m.wR + m.wB + m.wP == 0) Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
 
   if (board->m_usRootPlies > kLongProblemPlies && Has(board, SH_KEEPKINGONTHEEDGE)) {

@@ -3,6 +3,7 @@
 #include "board/board_geometry.h"
 #include "board/figure_codes.h"
 #include "heuristics/choice/choice_probe_stand_ins.h"
+#include "heuristics/choice/relocation_mate_probe.h"
 #include "predicates/attacker_xray_lists.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool HasNoDefenderButTheMan(const TChessboard* board, int q, int s) {
 }
 
 bool IsMateWithManMoved(TChessboard* board, int from, int to) {
-  return choice_probe_stand_ins::CanMateAfterPieceRelocation(board, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
+  return CanMateAfterPieceRelocation(board, FileOf(from), RankOf(from), FileOf(to), RankOf(to));
 }
 
 // The Black man on t escapes through the neighbour n.

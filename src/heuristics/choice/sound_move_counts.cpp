@@ -168,6 +168,73 @@ bool HasSoundBlackMove(TChessboard* board, int square, bool capturesOnly) {
   return HasSoundMove(board, square, capturesOnly, TSoundness::Plain);
 }
 
+std::uint8_t CountMovableBlackFigures(TChessboard* board) {
+  TChessboard* b = BlackSideOf(board);
+  if (b == nullptr) return 0;
+  const int checker = CheckerBeforePass(b);
+  std::uint8_t n = 0;
+  for (int s = 0; s < 64 && n < MAX_FIGURES_COUNTED; ++s) {
+    const TFigureCode c = b->m_ucSquares[s];
+    if (!IsBlack(c) || c == BLACK_PAWN) continue;
+    // After a pass in check the checker counts at once; the king could be taken.
+    if (checker != CHECKER_NONE) {
+      if (s == checker || HasLegalMove(b, s, false)) ++n;
+      continue;
+    }
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int count = DropIllegalBlackMoves(b, moves, GenerateBlackFigureMoves(b, s, moves));
+    for (int i = 0; i < count; ++i) {
+      TChessboard* child = CopyIntoChildSlot(b);
+      if (child == nullptr) break;
+      const std::uint8_t made = MakeBlackMove(child, moves[i], false);
+      if (made == MAKE_MOVE_REFUSED) continue;
+      if (made == MAKE_MOVE_DOUBTFUL || !HasWhiteMateInOne(child)) {
+        ++n;
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+bool HasBlackFigureWithOnlyLosingMoves(TChessboard* board) {
+  TChessboard* b = BlackSideOf(board);
+  if (b == nullptr || CheckerBeforePass(b) != CHECKER_NONE) return false;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlackFigure(b->m_ucSquares[s])) continue;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int count = DropIllegalBlackMoves(b, moves, GenerateBlackFigureMoves(b, s, moves));
+    int made = 0;
+    bool keeps = false;
+    for (int i = 0; i < count && !keeps; ++i) {
+      TChessboard* child = CopyIntoChildSlot(b);
+      if (child == nullptr) return false;
+      const std::uint8_t result = MakeBlackMove(child, moves[i], false);
+      if (result == MAKE_MOVE_REFUSED) continue;
+      ++made;
+      keeps = result == MAKE_MOVE_DOUBTFUL || !IsLastMovedFigureCapturableForFree(child);
+    }
+    if (made != 0 && !keeps) return true;
+  }
+  return false;
+}
+
+bool HasBlackNonKingSafeMove(TChessboard* board) {
+  TChessboard* b = BlackSideOf(board);
+  if (b == nullptr) return false;
+  const int checker = CheckerBeforePass(b);
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = b->m_ucSquares[s];
+    if (!IsBlack(c) || c == BLACK_KING) continue;
+    if (checker != CHECKER_NONE) {
+      if (s == checker || HasLegalMove(b, s, false)) return true;
+    } else if (HasSoundBlackMoveStrict(b, s, false)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool HasSoundBlackMoveStrict(TChessboard* board, int square, bool capturesOnly) {
   return HasSoundMove(board, square, capturesOnly, TSoundness::Strict);
 }

@@ -25,6 +25,20 @@ bool HasSoundBlackMoveStrict(TChessboard* board, int square, bool capturesOnly);
 // with nothing won against it.
 bool HasSoundBlackMoveOrSafeSacrifice(TChessboard* board, int square, bool capturesOnly);
 
+// Black (after a White pass when White is to move; in check the checking
+// man counts at once and any other man with a legal move) has a man other
+// than the king with a move of HasSoundBlackMoveStrict.
+bool HasBlackNonKingSafeMove(TChessboard* board);
+
+// Black men other than plain pawns, the king included, with a legal move
+// after which White has no mate in one (a doubtful line counts); after a
+// White pass when White is to move. At most 127.
+std::uint8_t CountMovableBlackFigures(TChessboard* board);
+// A Black figure (no king, no plain pawn) has legal moves and each of them
+// lets White take the moved figure for free; after a White pass when White
+// is to move.
+bool HasBlackFigureWithOnlyLosingMoves(TChessboard* board);
+
 // White to move: after every White move the Black king (lifted) has a
 // flight and a move without mate in one, or Black wins something against
 // White's move.

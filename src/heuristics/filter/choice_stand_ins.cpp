@@ -2,7 +2,6 @@
 
 #include "board/pins_and_exposure.h"
 
-std::uint8_t CountBlockedWhiteFigures(TChessboard* /*board*/) { return 0; }
 std::uint8_t IsBlackPawnAboutToPromote(const TChessboard* board) {
   for (int s = 8; s < 16; ++s) {
     if (board->m_ucSquares[s] != BLACK_PAWN) continue;
@@ -28,4 +27,6 @@ bool IsBlackRookBoxedIn(TChessboard* /*board*/, int /*file*/, int /*rank*/, bool
 bool IsSquareRingOfBlackMen(TChessboard* /*board*/, int /*file*/, int /*rank*/, bool /*kingCounts*/, bool /*route*/) {
   return false;
 }
+std::uint8_t ScoreBlackRepliesSimple(TChessboard* /*board*/, std::uint8_t count, TMove* /*moves*/) { return count; }
+bool IsBlackMoveDoubtfulSimple(TChessboard* /*board*/) { return false; }
 bool DoesWhiteWinWithinPlies(TChessboard* /*board*/, int /*plies*/) { return false; }

@@ -2,8 +2,8 @@
 // Routines of the special-heuristic choice's module that the filter asks.
 // TODO(special-heuristic choice): the module's own versions replace these
 // when it lands. Until then each gives the answer that makes its rule not
-// fire: nothing blocked, boxed in or counted, no White man that reaches a
-// square, every reply left unjudged.
+// fire: nothing counted, no White man that reaches a square, every reply
+// left unjudged.
 
 #include <cstdint>
 
@@ -16,7 +16,6 @@
 // stand-in's answer: no candidate is moved by it).
 inline int ProbeGlobalRegisterAfterBlackMoves(TChessboard* /*board*/, int /*flags*/) { return -1; }
 
-std::uint8_t CountBlockedWhiteFigures(TChessboard* board);
 // 1 when a Black pawn on the second rank can promote (push or capture) and
 // the pin rule lets it, else 0.
 std::uint8_t IsBlackPawnAboutToPromote(const TChessboard* board);
@@ -28,9 +27,6 @@ std::uint8_t CountBlackMovesAllowingMate(TChessboard* board);
 // The White men that can take on (file, rank), their squares in out.
 std::uint8_t CanWhiteReachSquare(TChessboard* board, int file, int rank, std::uint8_t* out);
 bool HasUncapturableWhiteThreat(TChessboard* board);
-bool IsBlackBishopBoxedIn(TChessboard* board, int file, int rank, bool kingCounts, bool route);
-bool IsBlackRookBoxedIn(TChessboard* board, int file, int rank, bool kingCounts, bool route);
-bool IsSquareRingOfBlackMen(TChessboard* board, int file, int rank, bool kingCounts, bool route);
 
 // The White half of the small queen-against-rooks search. Until the
 // choice's module builds it White is never said to win, so no line is

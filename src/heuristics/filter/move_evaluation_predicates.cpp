@@ -15,6 +15,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/choice/black_figure_rings.h"
 #include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/filter/filter_context_inputs.h"
 #include "heuristics/filter/reply_check_stand_ins.h"
@@ -280,9 +281,9 @@ bool IsBlackFigureBoxedIn(TChessboard* board, int square, bool kingCounts, bool 
   const int f = FileOf(square), r = RankOf(square);
   switch (board->m_ucSquares[square]) {
     case BLACK_BISHOP:
-      return IsBlackBishopBoxedIn(board, f, r, kingCounts, route);
+      return IsSquareDiagonalRingOfBlackMen(board, f, r, kingCounts, false, route);
     case BLACK_ROOK:
-      return IsBlackRookBoxedIn(board, f, r, kingCounts, route);
+      return IsSquareOrthogonalRingOfBlackMen(board, f, r, kingCounts, route);
     case BLACK_QUEEN:
       return IsSquareRingOfBlackMen(board, f, r, kingCounts, route);
     case BLACK_KNIGHT:

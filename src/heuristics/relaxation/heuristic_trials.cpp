@@ -18,6 +18,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/white_pass.h"
+#include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr int MOVES_PER_MAN = 32;
 constexpr int kFirstTrialPlies = 2;
 constexpr int kStrictEdgeTrialPlies = 6;
-
-// TODO(special-heuristic choice): whether the sweeping White rook suits the
-// position; until the choice has it, a trial of the edge keeps the key figure.
-bool SuitsSweepingWhiteRook(TChessboard* /*board*/) { return false; }
 
 // Black figures (the capture-only pawn included) with a legal move after
 // which White has no mate in one; a doubtful line counts. Counting ends at cap.

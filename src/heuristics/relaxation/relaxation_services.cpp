@@ -44,18 +44,6 @@ bool IsBlackKingOnEdge(const TChessboard* board) { return board->EdgeDistanceOfB
 
 std::uint8_t CountWhiteMenWithinFourOfBlackKing(const TChessboard* board) { return CountWhiteMenInBox(board, 4); }
 
-bool IsBlackKingFullySurroundedByOwnMen(const TChessboard* board) {
-  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  int neighbours = 0, own = 0;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      if ((df == 0 && dr == 0) || !OnBoard(kf + df, kr + dr)) continue;
-      ++neighbours;
-      if (IsBlack(board->m_ucSquares[SquareAt(kf + df, kr + dr)])) ++own;
-    }
-  return own == neighbours;
-}
-
 bool CanWhiteQueenMoveSafely(TChessboard* board) {
   for (int s = 0; s < 64; ++s) {
     if (board->m_ucSquares[s] != WHITE_QUEEN) continue;
@@ -66,11 +54,3 @@ bool CanWhiteQueenMoveSafely(TChessboard* board) {
   }
   return false;
 }
-
-// TODO(special-heuristic choice): the choice between the surrounded-king and
-// the wider edge heuristic; until then the plain edge form is kept.
-bool PrefersAssertBlackKingSurrounded(TChessboard* /*board*/) { return false; }
-
-// TODO(special-heuristic choice): the queen against a pawn blockade; until
-// then the pattern is not seen.
-std::uint8_t IsQueenAgainstPawnBlockadePattern(TChessboard* /*board*/) { return 0; }

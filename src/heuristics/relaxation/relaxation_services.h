@@ -1,13 +1,14 @@
 #pragma once
 // The position tests of the heuristic choice that the relaxation asks too.
-// Until the choice exists, the tests it has not built answer here; each
-// answer only steers which weaker set the next pass takes, never what a
+// Each answer only steers which weaker set the next pass takes, never what a
 // pass proves.
 
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/make_move_patterns.h"  // IsBlackKingInCorner
+#include "heuristics/choice/black_king_surroundings.h"
+#include "heuristics/choice/pawn_patterns.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/material_counts.h"
 #include "heuristics/relaxation/white_attack_tests.h"
@@ -20,10 +21,5 @@ bool IsBlackKingOnEdge(const TChessboard* board);
 // White men other than pawns (the king included) within four files and
 // ranks of the Black king.
 std::uint8_t CountWhiteMenWithinFourOfBlackKing(const TChessboard* board);
-// Every square next to the Black king holds a Black man.
-bool IsBlackKingFullySurroundedByOwnMen(const TChessboard* board);
 // A White queen can give a check after which it is safe.
 bool CanWhiteQueenMoveSafely(TChessboard* board);
-
-bool PrefersAssertBlackKingSurrounded(TChessboard* board);
-std::uint8_t IsQueenAgainstPawnBlockadePattern(TChessboard* board);

@@ -8,6 +8,7 @@
 #include "board/make_white_move.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/choice/hemmed_king_defence.h"
 #include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "heuristics/reply_checks/sweeping_rook_stand_ins.h"

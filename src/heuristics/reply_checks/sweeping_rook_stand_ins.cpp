@@ -19,6 +19,5 @@ std::uint8_t CountActiveBlackFigures(const TChessboard* board) {
 
 std::uint8_t GenerateSweepingRookCandidates(TChessboard* /*board*/, TMove* /*out*/) { return 0; }
 bool FindSingleBlackDefenceWithinFivePlies(TChessboard* /*board*/, TMove* /*out*/) { return false; }
-bool FindSingleBlackDefenceOfHemmedKing(TChessboard* /*board*/, TMove* /*out*/) { return false; }
 
 }  // namespace reply_checks

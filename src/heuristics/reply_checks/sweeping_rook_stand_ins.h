@@ -2,8 +2,8 @@
 // Services of the heuristic choice that the sweeping-rook pattern asks.
 // TODO(special-heuristic choice): the module's own versions replace these.
 // Until then each answers so that the pattern is found less often, never
-// more: every free Black figure counts as active, and the forcing search
-// finds no candidate and no single defence.
+// more: every free Black figure counts as active, and the deeper forcing
+// search finds no candidate and no single defence.
 
 #include <cstdint>
 
@@ -16,6 +16,5 @@ namespace reply_checks {
 std::uint8_t CountActiveBlackFigures(const TChessboard* board);
 std::uint8_t GenerateSweepingRookCandidates(TChessboard* board, TMove* out);
 bool FindSingleBlackDefenceWithinFivePlies(TChessboard* board, TMove* out);
-bool FindSingleBlackDefenceOfHemmedKing(TChessboard* board, TMove* out);
 
 }  // namespace reply_checks
