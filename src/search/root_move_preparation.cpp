@@ -68,9 +68,6 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const T
   return flags;
 }
 
-// TODO(root heuristic analyses): FindKeyMoveWithSingleDefence; none found.
-bool FindKeyMoveWithSingleDefence(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
-
 int FigureValue(std::uint8_t kind) {
   switch (kind) {
     case KIND_KING:
@@ -133,9 +130,6 @@ void AppendUnique(std::vector<TMove>& v, TMove m) {
 }
 
 }  // namespace
-
-// TODO(root heuristic analyses): AnalyseWhiteMovesForHeuristicSelection; no choice.
-bool AnalyseWhiteMovesForHeuristicSelection(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
 
 std::uint8_t CountBlackDefendersNearKing(const TChessboard* board) {
   return static_cast<std::uint8_t>(NearKingSum(board, true));
@@ -393,8 +387,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // of White's moves or a key with a single defence asks for it.
   if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
       board->m_usPliesLeft > 14 &&
-      (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
-       FindKeyMoveWithSingleDefence(board, count, moves))) {
+      (HeuristicsEntryOf(board).AnalyseWhiteRootMoves(board, count, moves) ||
+       HeuristicsEntryOf(board).FindKeyMoveWithSingleDefence(board))) {
     ClearKeyFigureAndForcedMateHeuristics(board);
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);

@@ -38,6 +38,9 @@ struct TChoiceSurvey {
   // Of the edge phase, read by the finishing steps.
   bool m_bEdgeOpen = true;
   bool m_bPromotionRace = false;
+  // Of the finishing phase's analysis of White's moves: a move of the sea
+  // snake was recorded (0 when the analysis did not run).
+  std::uint8_t m_ucWhiteMoveAnalysis = 0;
   std::uint16_t m_usEntryNodeFlags = 0;
   std::uint16_t m_usNodeFlags = 0;
   THeuristicTrialCache m_Cache;
