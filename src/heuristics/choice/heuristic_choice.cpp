@@ -1,9 +1,5 @@
 #include "heuristics/choice/heuristic_choice.h"
 
-#include "heuristics/choice/root_predicates.h"
-#include "heuristics/choice/safe_mode_decision.h"
-#include "heuristics/choice/sea_snake_detector_stand_in.h"
-
 #include "board/figure_codes.h"
 #include "board/heuristic_choice_hooks.h"
 #include "board/heuristics_key.h"
@@ -19,6 +15,9 @@
 #include "heuristics/choice/few_men_choice.h"
 #include "heuristics/choice/main_diagonal_rule.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
+#include "heuristics/choice/root_predicates.h"
+#include "heuristics/choice/safe_mode_decision.h"
+#include "heuristics/choice/sea_snake_detector_stand_in.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/white_attack_tests.h"

@@ -93,27 +93,20 @@ bool SeaSnakeRule(TChessboard* b) {
   return SetSafe(b);
 }
 
-// Step 11.1: the one mobile Black man joins the kept-blocked figures.
+// Step 11.1: the one mobile Black man joins the kept-blocked figures (a
+// pawn only once pawns are in the list, or at the root of the line).
 void KeepMobileManBlocked(TChessboard* b, int square, THeuristicTrialCache* hints) {
-  THeuristicLineState& line = StateOf(b).m_HeuristicLine;
-  const bool pawn = b->m_ucSquares[square] == BLACK_PAWN;
-  if (pawn && !line.m_bKeptBlockedPawnsAllowed && b->m_usPliesLeft != b->m_usRootPlies) return;
-  const int slot = line.m_ucKeptBlockedCount;
-  b->m_ucKeptBlockedSquares[slot] = static_cast<std::uint8_t>(square);
-  line.m_ucKeptBlockedListedSquares[slot] = static_cast<std::uint8_t>(square);
-  line.m_ucKeptBlockedRootSquares[slot] = static_cast<std::uint8_t>(square);
-  ++line.m_ucKeptBlockedCount;
-  if (pawn) line.m_bKeptBlockedPawnsAllowed = true;
+  const std::uint8_t slot = AddDontLetFigureUnblockSquareWithKey(b, square);
+  if (slot == KEPT_BLOCKED_NOT_ADDED || hints == nullptr) return;
   // TODO(special-heuristic choice): VerifyFigureNotToUnblock; the trial
   // that prunes the listed figure answers in its place.
-  if (hints != nullptr && PruneFiguresNotToUnblockByTrial(b, static_cast<std::uint8_t>(slot), hints) != 0) {
-    b->m_uiSpecialHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
-    b->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
-    THeuristicSettings& settings = WritableHeuristicSettings(StateOf(b));
-    settings.m_bDontLetKingMoveStrict = true;
-    settings.m_bDontLetKingMoveAllowExceptions = true;
-    b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-  }
+  if (PruneFiguresNotToUnblockByTrial(b, slot, hints) == 0) return;
+  b->m_uiSpecialHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
+  b->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
+  THeuristicSettings& settings = WritableHeuristicSettings(StateOf(b));
+  settings.m_bDontLetKingMoveStrict = true;
+  settings.m_bDontLetKingMoveAllowExceptions = true;
+  b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
 }
 
 enum class TStep : std::uint8_t { Safe, NotSafe, GoOn, Rule4, Rule6, Rule13 };
