@@ -10,6 +10,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/mobility_counts.h"
+#include "heuristics/choice/root_analysis_routines.h"
 #include "heuristics/choice/root_predicates.h"
 #include "heuristics/choice/safe_mode_decision.h"
 #include "heuristics/choice/single_defence_keys.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using movetest::ParseMove;
 using movetest::TRootBoard;
 
 TEST(RootAnalyses, BlackRepliesAgainstMateInOne) {
@@ -308,6 +310,85 @@ TEST(RootPredicates, BlackDefencesOnMateAndStalemate) {
   EXPECT_EQ(ClassifyBlackDefences(free_.get(), &defence), 0);
 }
 
+TEST(RootAnalysisRoutines, KingSquaresForABackRankMate) {
+  // Ra8 mates whatever the White king does: every empty square qualifies
+  // but a2 to a7 (on the rook's way) and a8 (its target).
+  TRootBoard board("7k/6pp/8/8/8/8/8/R3K3 w", 5);
+  const TChessboard before = *board.get();
+  TWhiteSquareList squares{};
+  const int n = ListWhiteKingSquaresForMove(board.get(), squares, ParseMove("a1a8"));
+  EXPECT_GT(n, 20);
+  for (const int s : {A2, A3, A4, A5, A6, A7, A8}) EXPECT_FALSE(squares.Contains(static_cast<std::uint8_t>(s))) << s;
+  EXPECT_TRUE(squares.Contains(E1));
+  EXPECT_TRUE(squares.Contains(C3));
+  EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0);
+}
+
+TEST(RootAnalysisRoutines, KingSupportNeedsABoxedKing) {
+  // Without the White king on f7 the Black king has g8, g7 and h7.
+  TRootBoard free_("7k/5K2/8/8/8/8/8/8 w", 5);
+  EXPECT_EQ(FindWhiteKingSupportSquare(free_.get()), NO_SQUARE);
+}
+
+TEST(RootAnalysisRoutines, SafeSquaresForABlackRook) {
+  TShortSquareList excluded{};
+  for (const int s : {A3, A4, A5, A6, A7, A8, C1, D1, E1, F1, G1, H1}) excluded.Add(static_cast<std::uint8_t>(s));
+  // b1 is attacked by the rook b2 but guarded by the knight d2 as well as
+  // by the rook itself; a2 only by the rook itself.
+  TRootBoard guarded("7k/8/8/8/8/8/1R1n4/r6K w", 5);
+  EXPECT_EQ(FindSafeSquareForBlackFigure(guarded.get(), A1, nullptr, excluded), B1);
+  TRootBoard alone("7k/8/8/8/8/8/1R6/r6K w", 5);
+  EXPECT_EQ(FindSafeSquareForBlackFigure(alone.get(), A1, nullptr, excluded), NO_SQUARE);
+  // With the White rook on the guard list its attack does not count.
+  TShortSquareList guards{};
+  guards.Add(B2);
+  EXPECT_EQ(FindSafeSquareForBlackFigure(alone.get(), A1, &guards, excluded), A2);
+  // A square a White pawn covers is never taken, guarded or not.
+  TShortSquareList allButA4{};
+  for (const int s : {A2, A3, A5, A6, A7, A8, B1, C1, D1, E1, F1, G1, H1}) allButA4.Add(static_cast<std::uint8_t>(s));
+  TRootBoard covered("7k/8/1n6/8/8/1P6/8/r6K w", 5);
+  EXPECT_EQ(FindSafeSquareForBlackFigure(covered.get(), A1, nullptr, allButA4), NO_SQUARE);
+}
+
+TEST(RootAnalysisRoutines, AttackersWithPinMarksAndRookMoves) {
+  // c3: the pawn b2, the knight b1, and the rook e3 pinned on the e-file.
+  TRootBoard board("4r2k/8/8/8/8/4R3/1P6/1N2K3 w", 5);
+  TShortSquareList out{};
+  ASSERT_EQ(ListWhiteAttackersWithPinMarks(board.get(), 2, 2, out), 3);
+  EXPECT_EQ(out.m_ucSquares[0], B2);
+  EXPECT_EQ(out.m_ucSquares[1], B1);
+  EXPECT_EQ(out.m_ucSquares[2], E3 + 64);
+  // The pinned rook may still take along its pin line.
+  ASSERT_EQ(ListWhiteAttackersWithPinMarks(board.get(), 4, 7, out), 1);
+  EXPECT_EQ(out.m_ucSquares[0], E3);
+
+  struct TCase {
+    const char* m_pFen;
+    int m_iMoves;
+  };
+  const TCase cases[] = {
+      {"7k/8/8/8/8/8/8/R6K w", 13},  // a-file 7, first rank to g1 6
+      {"7k/8/8/8/p7/8/8/R6K w", 9},  // a2, a3, a4 taken
+      {"7k/8/8/8/P7/8/8/R6K w", 8},  // a2, a3 only
+  };
+  for (const TCase& c : cases) {
+    TRootBoard rook(c.m_pFen, 5);
+    EXPECT_EQ(CountWhiteRookMovesFromSquare(rook.get(), A1), c.m_iMoves) << c.m_pFen;
+  }
+}
+
+TEST(RootAnalysisRoutines, WhiteMenBesideARoute) {
+  TRootBoard board("7k/8/8/8/8/2N5/1B6/K7 w", 5);
+  TShortSquareList route{};
+  for (const int s : {B3, C4, D4}) route.Add(static_cast<std::uint8_t>(s));
+  TShortSquareList out{};
+  // Next to b3 stand the bishop b2 and the knight c3; only c3 is one step
+  // from d4.
+  ListWhiteMenNextToRouteSquares(out, route, board.get());
+  ASSERT_EQ(out.m_ucCount, 1);
+  EXPECT_EQ(out.m_ucSquares[0], C3);
+}
+
 TEST(RootAnalyses, RoutinesLeaveTheBoardAsTheyFoundIt) {
   TRandomPositions positions(20261228);
   TRandomPositionOptions options;
@@ -336,6 +417,31 @@ TEST(RootAnalyses, RoutinesLeaveTheBoardAsTheyFoundIt) {
       IsKeySquareCandidate(root.get(), FileOf(s), RankOf(s));
     }
     CanFirstBlackPawnPromoteInTime(root.get());
+    FindWhiteKingSupportSquare(root.get());
+    for (int s = 0; s < 64; ++s) {
+      const TFigureCode c = root->m_ucSquares[s];
+      if (IsBlack(c) && (c & (KIND_ROOK | KIND_BISHOP)) && KindOf(c) != KIND_KNIGHT)
+        FindSafeSquareForBlackFigure(root.get(), s, nullptr, l1);
+    }
+    // The king-square studies search deeply: a few positions suffice.
+    if (white && i < 12) {
+      TMove moves[MAX_MOVES];
+      const int n = ListWhiteMovesOfSide(root.get(), moves);
+      TShortSquareList guards{};
+      TWhiteSquareList kings{};
+      for (int k = 0; k < n && k < 3; ++k) {
+        CollectWhiteMenGuardingMate(root.get(), guards, moves[k]);
+        ListWhiteKingSquaresForMove(root.get(), kings, moves[k]);
+      }
+      for (int x = 0; x < 64; ++x)
+        if (IsBlack(root->m_ucSquares[x]) && root->m_ucSquares[x] != BLACK_KING &&
+            KingDistance(x, root->WhiteKingSquare()) > 1)
+          for (int y = 0; y < 64; ++y)
+            if (root->m_ucSquares[y] == EMPTY && KingDistance(x, y) == 1) {
+              FindWhiteKingSquareForCapturePlan(root.get(), x, y);
+              break;
+            }
+    }
     IsQueenKnightAgainstFreeKing(root.get());
     if (white) {
       MinMobileBlackMenAfterWhiteMove(root.get());

@@ -99,19 +99,6 @@ bool UnguardedByBlackMen(const TChessboard* b, int f, int r) {
   return OnBoard(f, r) && !FindBlackAttacker(b, f, r, &attacker);
 }
 
-// The strike from s onto t leaves the line on which the man on s is pinned.
-bool StrikeLeavesPinLine(const TChessboard* b, int s, int t) {
-  const TFigureCode code = b->m_ucSquares[s];
-  const bool white = IsWhite(code);
-  const int f = FileOf(s), r = RankOf(s);
-  if (KindOf(code) == KIND_KNIGHT) return white ? IsWhiteFigureFrozenByPin(b, f, r) : IsBlackFigureFrozenByPin(b, f, r);
-  if (!(white ? IsPinnedToWhiteKing(b, f, r) : IsPinnedToBlackKing(b, f, r))) return false;
-  const int k = white ? b->WhiteKingSquare() : b->BlackKingSquare();
-  const int pf = Sign(f - FileOf(k)), pr = Sign(r - RankOf(k));
-  const int sf = Sign(FileOf(t) - f), sr = Sign(RankOf(t) - r);
-  return !((sf == pf && sr == pr) || (sf == -pf && sr == -pr));
-}
-
 // White mates at once after the reply (child: White to move).
 bool WhiteMatesQuickly(TChessboard* child) {
   const int r = child->m_usPliesLeft;
@@ -265,6 +252,18 @@ bool AnyKeySquareFarFromWhiteKing(const TChessboard* board, std::uint32_t packed
   return false;
 }
 
+bool IsStrikeOffPinLine(const TChessboard* b, int s, int t) {
+  const TFigureCode code = b->m_ucSquares[s];
+  const bool white = IsWhite(code);
+  const int f = FileOf(s), r = RankOf(s);
+  if (KindOf(code) == KIND_KNIGHT) return white ? IsWhiteFigureFrozenByPin(b, f, r) : IsBlackFigureFrozenByPin(b, f, r);
+  if (!(white ? IsPinnedToWhiteKing(b, f, r) : IsPinnedToBlackKing(b, f, r))) return false;
+  const int k = white ? b->WhiteKingSquare() : b->BlackKingSquare();
+  const int pf = Sign(f - FileOf(k)), pr = Sign(r - RankOf(k));
+  const int sf = Sign(FileOf(t) - f), sr = Sign(RankOf(t) - r);
+  return !((sf == pf && sr == pr) || (sf == -pf && sr == -pr));
+}
+
 std::uint8_t ListWhiteMenHitFrom(const TChessboard* board, int s, TShortSquareList& out) {
   out.Clear();
   const TFigureCode code = board->m_ucSquares[s];
@@ -273,7 +272,7 @@ std::uint8_t ListWhiteMenHitFrom(const TChessboard* board, int s, TShortSquareLi
     if (!OnBoard(g, h)) return;
     const int t = SquareAt(g, h);
     if (!IsWhite(board->m_ucSquares[t])) return;
-    out.Add(static_cast<std::uint8_t>(StrikeLeavesPinLine(board, s, t) ? t + 64 : t));
+    out.Add(static_cast<std::uint8_t>(IsStrikeOffPinLine(board, s, t) ? t + 64 : t));
   };
   const auto ray = [&](int df, int dr) {
     for (int g = f + df, h = r + dr; OnBoard(g, h); g += df, h += dr)

@@ -47,6 +47,9 @@ bool AnyKeySquareFarFromWhiteKing(const TChessboard* board, std::uint32_t packed
 // The White men the figure on the square strikes, each +64 when a pin
 // stops that strike. Returns their number.
 std::uint8_t ListWhiteMenHitFrom(const TChessboard* board, int square, TShortSquareList& out);
+// The man on `from` striking `to` would leave the line on which it is
+// pinned against its own king (a pinned knight strikes nothing).
+bool IsStrikeOffPinLine(const TChessboard* board, int from, int to);
 bool SquareListsEqualAsSets(const TShortSquareList& a, const TShortSquareList& b);
 
 // Black to move: 1 with exactly one reply after which White has no quick
