@@ -322,6 +322,10 @@ TEST(RootAnalysisRoutines, KingSquaresForABackRankMate) {
   EXPECT_TRUE(squares.Contains(E1));
   EXPECT_TRUE(squares.Contains(C3));
   EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0);
+  // A king move starts only from the king's own square.
+  TRootBoard kingMove("7k/6pp/8/8/8/8/8/R3K3 w", 5);
+  ListWhiteKingSquaresForMove(kingMove.get(), squares, ParseMove("e1e2"));
+  EXPECT_TRUE(squares.m_ucCount == 0 || (squares.m_ucCount == 1 && squares.m_ucSquares[0] == E1));
 }
 
 TEST(RootAnalysisRoutines, KingSupportNeedsABoxedKing) {

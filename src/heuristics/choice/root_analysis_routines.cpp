@@ -144,6 +144,11 @@ std::uint8_t ListWhiteKingSquaresForMove(TChessboard* board, TWhiteSquareList& o
       // A king Black attacks there is no position to search.
       if (IsSquareAttackedByBlack(b, FileOf(s), RankOf(s))) continue;
       king.Place(s);
+      // A king move can only start where the king stands.
+      if (!IsWhite(b->m_ucSquares[from])) {
+        king.Lift();
+        continue;
+      }
       TChessboard* child = CopyIntoChildSlot(b);
       TMove made = move;
       if (child != nullptr && MakeWhiteMove(child, made) != MAKE_MOVE_REFUSED && AllBlackRepliesAllowMateInTwo(child))
