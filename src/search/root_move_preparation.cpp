@@ -388,7 +388,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
       board->m_usPliesLeft > 14 &&
       (HeuristicsEntryOf(board).AnalyseWhiteRootMoves(board, count, moves) ||
-       HeuristicsEntryOf(board).FindKeyMoveWithSingleDefence(board))) {
+       (board->m_usPliesLeft >= 16 && HeuristicsEntryOf(board).FindKeyMoveWithSingleDefence(board)))) {
     ClearKeyFigureAndForcedMateHeuristics(board);
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
