@@ -71,6 +71,8 @@ std::int16_t CountEveryReply(TChessboard* root, TMoveEvaluation& e, bool, bool) 
 }
 
 std::uint16_t NoReducedScorer(const TChessboard*) { return 0; }
+bool NoRootMoveRecorded(TChessboard*, int, TMove*) { return false; }
+bool NoSingleDefenceKey(TChessboard*) { return false; }
 
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
@@ -85,6 +87,8 @@ constexpr THeuristicsEntry kPassThrough{
     .CheckReply = {ObjectToNoReply, ObjectToNoReply},
     .PlanKeyVerification = KeepWhiteRestricted,
     .EvaluateRootMove = CountEveryReply,
+    .AnalyseWhiteRootMoves = NoRootMoveRecorded,
+    .FindKeyMoveWithSingleDefence = NoSingleDefenceKey,
 };
 
 }  // namespace

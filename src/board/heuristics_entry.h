@@ -123,6 +123,15 @@ using TPlanKeyVerification = TVerificationPlan (*)(const TChessboard* root);
 // count White's pinned figures after the move.
 using TEvaluateRootMove = std::int16_t (*)(TChessboard* root, TMoveEvaluation& e, bool quick, bool pinCount);
 
+// The analyses of White's root moves that the root preparation asks in a
+// long problem: among the given moves (board: White to move), one after
+// which the sea-snake pattern holds; and a White move with a single Black
+// defence after which it holds. True when a move was recorded for the
+// sea-snake heuristic (the problem's moves after which it applies). They
+// prove nothing: the moves they record are where a heuristic starts.
+using TAnalyseWhiteRootMoves = bool (*)(TChessboard* root, int count, TMove* moves);
+using TFindSingleDefenceKey = bool (*)(TChessboard* root);
+
 struct THeuristicsEntry {
   TFilterWhiteCandidates FilterWhiteCandidates;
   // [form][moves log]
@@ -134,6 +143,8 @@ struct THeuristicsEntry {
   TCheckReply CheckReply[2];
   TPlanKeyVerification PlanKeyVerification;
   TEvaluateRootMove EvaluateRootMove;
+  TAnalyseWhiteRootMoves AnalyseWhiteRootMoves;
+  TFindSingleDefenceKey FindKeyMoveWithSingleDefence;
 };
 
 // The entry without the heuristics layer: everything passes through.

@@ -9,9 +9,7 @@ namespace {
 
 constexpr std::uint32_t NO_KEY_SQUARES = 255;
 
-}  // namespace
-
-bool TryEnableSingleQueenMate(TChessboard* board) {
+bool TryEnable(TChessboard* board, int permanentVariant) {
   // The pattern fields live in the context; a board without one (a bare
   // test board) can only report the bit as it stands.
   if (board->m_pSearchContext == nullptr)
@@ -21,7 +19,7 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
     state->m_HeuristicLine.m_cSingleQueenMateVariant = -1;
     return false;
   }
-  if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, 0)) {
+  if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, BLOCKADE_KEY_SQUARES)) {
     state->m_HeuristicLine.m_uiSingleQueenMateSquares = HeuristicChoiceHooks(board).PackKeySquareCandidates(board);
     state.m_pLists->m_Values.clear();
     if (state->m_HeuristicLine.m_uiSingleQueenMateSquares != NO_KEY_SQUARES) {
@@ -30,7 +28,7 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
     }
   }
   if ((board->m_uiSpecialHeuristics & SH_SINGLEQUEENMATE) != 0) return true;
-  if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, 1)) {
+  if (BlockedPositionHooks(board).EvaluateBlockedPosition(board, permanentVariant)) {
     state.m_pLists->m_Values.clear();
     board->m_uiSpecialHeuristics |= SH_SINGLEQUEENMATE;
     state->m_HeuristicLine.m_cSingleQueenMateVariant = 1;
@@ -39,6 +37,12 @@ bool TryEnableSingleQueenMate(TChessboard* board) {
   state->m_HeuristicLine.m_cSingleQueenMateVariant = -1;
   return false;
 }
+
+}  // namespace
+
+bool TryEnableSingleQueenMate(TChessboard* board) { return TryEnable(board, BLOCKADE_PERMANENT); }
+
+bool TryEnableSingleQueenMateOnShownBoard(TChessboard* board) { return TryEnable(board, BLOCKADE_PERMANENT_ANY_PLIES); }
 
 // TODO(special-heuristic choice): SplitMenForPositionType of the choice's
 // pawn-pattern routines; until then the lists are left as the root

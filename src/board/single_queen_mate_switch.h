@@ -15,6 +15,9 @@
 // True when SH_SINGLEQUEENMATE is on after the call (it may set the bit and
 // the pattern fields of the context). The key is not recomputed.
 bool TryEnableSingleQueenMate(TChessboard* board);
+// The same for a position the window shows: its permanent form holds at any
+// ply count.
+bool TryEnableSingleQueenMateOnShownBoard(TChessboard* board);
 
 // Fills the context's m_ucPosTypeMenSquares (White men except queens, Black
 // men except the king) and m_ucBlockedPawnSquares with their counts.

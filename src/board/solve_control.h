@@ -370,6 +370,14 @@ inline bool IsSolveStopped(const TChessboard* board) {
   return control != nullptr && control->State() == TSolveState::Stop;
 }
 
+// A stop for every thread, read without the lock and confirmed under it:
+// the poll of the root's analyses, which serve no request.
+inline bool IsSolveStoppedForAllThreads(const TChessboard* board) {
+  TSolveControl* control = SolveControlOf(board);
+  if (control == nullptr || !control->IsStoppedForAll()) return false;
+  return control->ConfirmedStateFor(TARGET_ALL_THREADS) == TSolveState::Stop && control->Target() == TARGET_ALL_THREADS;
+}
+
 inline bool IsPositionAnalysis(const TChessboard* board) {
   const TSolveControl* control = SolveControlOf(board);
   return control != nullptr && control->m_bPositionAnalysis != 0;

@@ -9,7 +9,8 @@ bool FindCheckForcingBlackReturnHook(TChessboard* board, TMove* out) {
   return FindCheckForcingBlackReturn(board, out) != 0;
 }
 bool EvaluateBlockedPositionHook(TChessboard* board, int variant) {
-  return EvaluateBlockedPosition(board, variant != 0);
+  if (variant == BLOCKADE_PERMANENT_ANY_PLIES) return EvaluateBlockedPositionPermanent(board);
+  return EvaluateBlockedPosition(board, variant != BLOCKADE_KEY_SQUARES);
 }
 bool AreBlackPiecesBlockedWithoutWhiteQueenHook(TChessboard* board, int variant) {
   return AreBlackPiecesBlockedWithoutWhiteQueen(board, variant != 0);

@@ -21,6 +21,7 @@
 #include "gui/message_box.h"
 #include "gui/move_texts.h"
 #include "gui/small_dialogs.h"
+#include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
 #include "platform/ticks.h"

@@ -13,6 +13,7 @@
 #include "board/text_helpers.h"
 #include "gui/heuristics_dialog_ids.h"
 #include "gui/settings_file.h"
+#include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"

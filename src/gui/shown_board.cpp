@@ -196,7 +196,7 @@ void RefreshShownPosition() {
   // A busy problem's boards belong to its solve: the switch and the pin wait
   // until it is idle again.
   if (busy || IsGlobalRegistryBlocked() || !IsBoardConsistent(board)) return;
-  if (MenCount(board) <= 7 || TryEnableSingleQueenMate(board)) shown.m_pRegister = GetGlobalRegister(board);
+  if (MenCount(board) <= 7 || TryEnableSingleQueenMateOnShownBoard(board)) shown.m_pRegister = GetGlobalRegister(board);
 }
 
 TGlobalRegister* ShownPositionRegister() { return WindowState().m_ShownPosition.m_pRegister; }

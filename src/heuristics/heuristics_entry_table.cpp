@@ -1,5 +1,7 @@
 #include "heuristics/heuristics_entry_table.h"
 
+#include "heuristics/choice/single_defence_keys.h"
+#include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/key_verification_rule.h"
@@ -61,6 +63,8 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .CheckReply = {CheckReply, CheckReplyLogged},
       .PlanKeyVerification = PlanKeyVerification,
       .EvaluateRootMove = EvaluateRootMove,
+      .AnalyseWhiteRootMoves = AnalyseWhiteMovesForHeuristicSelection,
+      .FindKeyMoveWithSingleDefence = FindKeyMoveWithSingleDefence,
   };
   return kEntry;
 }

@@ -223,8 +223,11 @@ bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent) 
   return BlockadeWithoutQueen(board, permanent);
 }
 
-bool EvaluateBlockedPosition(TChessboard* board, bool permanent) {
-  if (board->m_usPliesLeft < MIN_PLIES || CountBlackOfficers(board) < MIN_BLACK_OFFICERS) return false;
+namespace {
+
+// The single-queen test at any ply count.
+bool EvaluateBlockade(TChessboard* board, bool permanent) {
+  if (CountBlackOfficers(board) < MIN_BLACK_OFFICERS) return false;
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] == 1) return BlockadeWithoutQueen(board, permanent);
   if (c[FC_WHITE_QUEENS] == 0 && board->IsWhiteToMove()) {
@@ -238,3 +241,12 @@ bool EvaluateBlockedPosition(TChessboard* board, bool permanent) {
   const bool singlePawn = CountWhiteOfficers(board) == 0 && c[FC_WHITE_PAWNS] == 1;
   return singlePawn && BlockadeWithoutQueen(board, permanent);
 }
+
+}  // namespace
+
+bool EvaluateBlockedPosition(TChessboard* board, bool permanent) {
+  if (board->m_usPliesLeft < MIN_PLIES) return false;
+  return EvaluateBlockade(board, permanent);
+}
+
+bool EvaluateBlockedPositionPermanent(TChessboard* board) { return EvaluateBlockade(board, true); }

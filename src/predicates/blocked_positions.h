@@ -37,3 +37,9 @@ bool AreBlackPiecesBlockedWithoutWhiteQueen(TChessboard* board, bool permanent);
 // pawn and no figure. Moves tried are made on the board's child slot; the
 // board is as it was on return.
 bool EvaluateBlockedPosition(TChessboard* board, bool permanent);
+
+// The permanent form of the single-queen test on a shown position: whatever
+// its ply count, every Black piece stays blocked for good and every other
+// White man is held by guarded Black pawns once the one queen (on the board
+// or safely promoted) is lifted.
+bool EvaluateBlockedPositionPermanent(TChessboard* board);

@@ -69,9 +69,6 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const T
   return flags;
 }
 
-// TODO(root heuristic analyses): FindKeyMoveWithSingleDefence; none found.
-bool FindKeyMoveWithSingleDefence(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
-
 int FigureValue(std::uint8_t kind) {
   switch (kind) {
     case KIND_KING:
@@ -134,9 +131,6 @@ void AppendUnique(std::vector<TMove>& v, TMove m) {
 }
 
 }  // namespace
-
-// TODO(root heuristic analyses): AnalyseWhiteMovesForHeuristicSelection; no choice.
-bool AnalyseWhiteMovesForHeuristicSelection(TChessboard* /*board*/, int /*count*/, TMove* /*moves*/) { return false; }
 
 std::uint8_t CountBlackDefendersNearKing(const TChessboard* board) {
   return static_cast<std::uint8_t>(NearKingSum(board, true));
@@ -395,8 +389,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   bool seaSnakeChosen = false;
   if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
       board->m_usPliesLeft > 14 &&
-      (AnalyseWhiteMovesForHeuristicSelection(board, count, moves) ||
-       FindKeyMoveWithSingleDefence(board, count, moves))) {
+      (HeuristicsEntryOf(board).AnalyseWhiteRootMoves(board, count, moves) ||
+       (board->m_usPliesLeft >= 16 && HeuristicsEntryOf(board).FindKeyMoveWithSingleDefence(board)))) {
     seaSnakeChosen = true;
     ClearKeyFigureAndForcedMateHeuristics(board);
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;

@@ -25,11 +25,6 @@ inline constexpr std::uint8_t ROOT_MARK_TWO_LINE_MEN = 0x40;  // the target is a
 // proven to be key moves (0 when none).
 int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved);
 
-// Looks among White's root moves for the sea-snake pattern; on success the
-// problem's moves after which it applies and the context's sea-snake squares
-// are filled.
-bool AnalyseWhiteMovesForHeuristicSelection(TChessboard* board, int count, TMove* moves);
-
 // The key of the entry holding the move (from, to and promotion kind);
 // throws the string "Error in GetAnswerCountFromMap!" when none does.
 int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map);

@@ -97,6 +97,9 @@ class HeuristicChoice : public ::testing::Test {
   std::uint16_t Choose(const char* fen, int plies, const TRootMoveScoreMap& scores = OneScoredMove()) {
     EXPECT_TRUE(m_Root.Set(fen, plies)) << fen;
     UseSearchLayerHooks(m_Root.get());
+    // The last choice's problem lets go of the board before the next one
+    // takes it.
+    m_pProblem.reset();
     m_pProblem = std::make_unique<TAttachedProblem>(m_Root.get(), 0);
     HeuristicParameters(StateOf(m_Root.get())) = THeuristicParameters{};
     return SelectSpecialHeuristics(m_Root.get(), scores);
@@ -133,6 +136,16 @@ TEST_F(HeuristicChoice, FixedRulesOfTheFrame) {
   // Ten plies are too few for the forced-mate search.
   Choose("r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R2QK2R w", 10);
   EXPECT_EQ(Word() & SH_FINDFORCEDMATE, 0u);
+}
+
+// With few men the position decides the safe mode: a queen against a lone
+// knight is solved without the quick mode's shortcuts, unless the problem
+// is short.
+TEST_F(HeuristicChoice, FewMenDecideTheSafeMode) {
+  Choose("k7/8/8/8/8/8/n7/KQ6 w", 15);
+  EXPECT_EQ(SolveControlOf(m_Root.get())->m_bSafeMode, 1);
+  Choose("k7/8/8/8/8/8/n7/KQ6 w", 11);
+  EXPECT_EQ(SolveControlOf(m_Root.get())->m_bSafeMode, 0);
 }
 
 // The Black bishop on c3 is Black's only mobile man; every White capture

@@ -69,4 +69,33 @@ TEST(BlockedPositions, TheSingleQueenPattern) {
   EXPECT_FALSE(EvaluateBlockedPosition(taken.get(), false));
 }
 
+// A shown position is tested whatever its ply count; the other gates of the
+// single-queen test hold as before.
+TEST(BlockedPositions, ThePermanentPatternOfAShownPosition) {
+  struct TCase {
+    const char* m_pFen;
+    int m_iPlies;
+    bool m_bExpected;
+  };
+  const TCase cases[] = {
+      {FORTRESS, 1, true},
+      {FORTRESS, 7, true},
+      {FORTRESS, 9, true},
+      // A single Black officer, or two White queens.
+      {"k7/8/8/8/3Q4/8/5p1p/5K1r w", 3, false},
+      {"k7/8/8/8/3Q4/8/Q4p1p/5Kbr w", 3, false},
+      // No queen: a seventh-rank pawn that promotes safely stands in for it,
+      // one whose square the Black rook guards does not.
+      {"k7/4P3/8/8/8/8/5p1p/5Kbr w", 3, true},
+      {"k2r4/4P3/8/8/8/8/5p1p/5Kbr w", 3, false},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard board(c.m_pFen, c.m_iPlies);
+    ASSERT_TRUE(board.IsSetUp()) << c.m_pFen;
+    const TChessboard before = *board.get();
+    EXPECT_EQ(EvaluateBlockedPositionPermanent(board.get()), c.m_bExpected) << c.m_pFen << " " << c.m_iPlies;
+    EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << c.m_pFen;
+  }
+}
+
 }  // namespace

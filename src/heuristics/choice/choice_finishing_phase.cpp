@@ -21,6 +21,7 @@
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/choice/sole_capture_exchange.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/relaxation/king_zone_counts.h"
@@ -290,8 +291,8 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && s.m_nFlightsNoKing < 3 && !s.m_bPromotionRace &&
       s.m_nWhiteFigures >= 3)
     Set(board, SH_ASSERTBLACKKINGSURROUNDED);
-  // TODO(root heuristic analyses): the analysis of White's moves for a sea
-  // snake; none is found.
+  // Step 9: the analysis of White's moves for a sea snake.
+  s.m_ucWhiteMoveAnalysis = AnalyseWhiteMovesForSeaSnake(board);
   if (Has(board, SH_DONTLETFIGUREUNBLOCK)) {
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     PruneFiguresNotToUnblockByTrial(board, 255, &s.m_Cache);

@@ -14,6 +14,7 @@
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/choice_survey.h"
+#include "heuristics/choice/root_predicates.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "predicates/black_mobility.h"
@@ -26,13 +27,6 @@
 namespace {
 
 constexpr int kQueenRuleMaterialLimit = 22;
-
-// The moves the most advanced Black pawn needs to promote; 99 without one.
-int BlackPromotionMoves(const TChessboard* board) {
-  for (int s = 0; s < 64; ++s)
-    if (IsBlackPawnCode(board->m_ucSquares[s])) return std::min(RankOf(s), 5);
-  return 99;
-}
 
 // The Black king's flights (king lifted) with the White queen off the board.
 int CountBlackKingFlightsWithoutWhiteQueen(TChessboard* board) {
@@ -49,10 +43,6 @@ int CountWhitePawnsNextToBlackKing(const TChessboard* board) {
   for (int s = 0; s < 64; ++s)
     if (board->m_ucSquares[s] == WHITE_PAWN && KingDistance(s, board->BlackKingSquare()) == 1) ++n;
   return n;
-}
-
-bool CanBlackPawnPromoteInTime(const TChessboard* board) {
-  return BlackPromotionMoves(board) <= (board->m_usPliesLeft + 1) / 2;
 }
 
 void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
@@ -86,7 +76,7 @@ void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
 }
 
 void ChoosePromotedMen(TChessboard* board, const TChoiceSurvey& s) {
-  if (CountOf(board, FC_BLACK_PAWNS) == 0 || !CanBlackPawnPromoteInTime(board)) return;
+  if (CountOf(board, FC_BLACK_PAWNS) == 0 || !CanFirstBlackPawnPromoteInTime(board)) return;
   const bool blackHeavy = CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS) != 0;
   if (s.m_nWhiteFigures >= 2 || (s.m_nWhiteQueens != 0 && s.m_nWhiteMaterial >= s.m_nBlackMaterial) ||
       (s.m_nWhiteFigures == 0 && !blackHeavy))

@@ -39,6 +39,9 @@ struct TChoiceSurvey {
   bool m_bEdgeOpen = true;
   bool m_bHemmed = false;
   bool m_bPromotionRace = false;
+  // Of the finishing phase's analysis of White's moves: a move of the sea
+  // snake was recorded (0 when the analysis did not run).
+  std::uint8_t m_ucWhiteMoveAnalysis = 0;
   std::uint16_t m_usEntryNodeFlags = 0;
   std::uint16_t m_usNodeFlags = 0;
   THeuristicTrialCache m_Cache;

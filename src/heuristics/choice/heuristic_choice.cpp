@@ -15,6 +15,9 @@
 #include "heuristics/choice/few_men_choice.h"
 #include "heuristics/choice/main_diagonal_rule.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
+#include "heuristics/choice/root_predicates.h"
+#include "heuristics/choice/safe_mode_decision.h"
+#include "heuristics/choice/sea_snake_detector_stand_in.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/white_attack_tests.h"
@@ -87,21 +90,10 @@ void Survey(TChessboard* board, TChoiceSurvey& s) {
   s.m_nBlackMaterial = BlackMaterialOf(board);
 }
 
-// One of the up to four packed key-square candidates lies more than two
-// squares from the White king.
-bool IsKeySquareFarFromWhiteKing(const TChessboard* board, std::uint32_t packed) {
-  for (int i = 0; i < 4; ++i, packed >>= 8) {
-    const std::uint32_t square = packed & 0xFF;
-    if (square >= 64) break;
-    if (KingDistance(static_cast<int>(square), board->WhiteKingSquare()) > 2) return true;
-  }
-  return false;
-}
-
 bool IsKeySquareFar(TChessboard* board, const TChoiceSurvey& s) {
   if (BlackFiguresOnBoard(board) != 0 || CountOf(board, FC_BLACK_PAWNS) == 0) return false;
   if (!((s.m_nWhiteFigures == 1 && s.m_nWhiteQueens == 1) || (s.m_nWhiteFigures == 0 && s.m_bCanPromote))) return false;
-  return IsKeySquareFarFromWhiteKing(board, HeuristicChoiceHooks(board).PackKeySquareCandidates(board));
+  return AnyKeySquareFarFromWhiteKing(board, HeuristicChoiceHooks(board).PackKeySquareCandidates(board));
 }
 
 bool HeuristicsForbiddenForRun(const TChessProblem* problem) {
@@ -138,7 +130,8 @@ std::uint16_t ChooseForFewMen(TChessboard* board, TChoiceSurvey& s) {
   if (CountOf(board, FC_BLACK_QUEENS) != 0 && Has(board, SH_DONTLETBLACKQUEENCHECKTWICE) &&
       !NeedsBlackQueenCheckHeuristic(board))
     Clear(board, SH_DONTLETBLACKQUEENCHECKTWICE);
-  // TODO(special-heuristic choice): the safe mode the position decides.
+  // No analysis of White's moves runs for few men.
+  SetSafeModeIfNeeded(board, 0, nullptr);
   if (problem != nullptr) {
     ApplyProblemHeuristicOptions(problem, board);
     if (UsesPredefinedWords(problem)) ApplyPredefinedAdditionalHeuristics(board);
@@ -162,7 +155,10 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, const TRootMoveScoreMa
   board->m_uiSpecialHeuristics = SuitsReductionToGlobalRegisterPositions(board) ? SH_REDUCTIONTOGLOBREGPOS : 0;
   UpdateWrongBishopRookPawnFlag(board);
   s.m_ucSoleMobileBlackMan = ChooseMainDiagonalRule(board, s.m_nMobileBlackFigures);
-  // TODO(root heuristic analyses): DetectSeaSnake; no sea snake is found here.
+  if (const TSeaSnakeFinding snake = DetectSeaSnake(board); snake.m_bFound) {
+    Set(board, SH_SEASNAKE);
+    StoreSeaSnakeFinding(board, snake);
+  }
   if (TryEnableSingleQueenMate(board)) SplitMenForPositionType(board);
   s.m_bKeySquareFar = IsKeySquareFar(board, s);
   Set(board, SH_3MOVESTOMATE);

@@ -23,9 +23,10 @@ THintAnswer ReadHint(const TSortIndication& hint) {
   return {THintEffect::Letters, c};
 }
 
-// TODO(root heuristic analyses): the expected-move table the root
-// preparation fills (figure and to-square per from-square, a Black king
-// square), in force under node flag 0x8000; until it exists nothing matches.
+// TODO(problem model): the problem's expected-move table (figure and
+// to-square per from-square, a Black king square), in force under node flag
+// 0x8000; no routine of the root fills it, and until the problem keeps one
+// nothing matches.
 bool MatchesExpectedMove(const TChessboard* /*node*/, TMove /*move*/) { return false; }
 
 std::uint8_t HintLetterMaximum(const TChessboard* node) {
