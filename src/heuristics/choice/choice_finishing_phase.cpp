@@ -19,9 +19,11 @@
 #include "heuristics/choice/key_white_figure_choice.h"
 #include "heuristics/choice/pawn_patterns.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
+#include "heuristics/choice/root_predicates.h"
+#include "heuristics/choice/safe_mode_decision.h"
 #include "heuristics/choice/sole_capture_exchange.h"
-#include "heuristics/heuristic_parameters.h"
 #include "heuristics/choice/white_move_analysis.h"
+#include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/relaxation/king_zone_counts.h"
@@ -30,9 +32,42 @@
 #include "heuristics/reply_checks/sweeping_rook_pattern.h"
 #include "predicates/king_zone_geometry.h"
 #include "problem/chess_problem.h"
+#include "problem/heuristic_snapshot.h"
 #include "problem/solve_pass.h"
+#include "register/register_cleanup.h"
 
 namespace {
+
+bool IsSafeModeSet(TChessboard* board) {
+  const TSolveControl* control = SolveControlOf(board);
+  return control != nullptr && control->m_bSafeMode != 0;
+}
+
+// In the exact mode or in safe mode the doubtful results of the chosen
+// heuristics go, and the positions the problem keeps are put back.
+void ClearDoubtfulResults(TChessboard* board) {
+  TChessProblem* problem = ProblemOf(board);
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  if (problem == nullptr || (board->m_ucSearchMode < 2 && !IsSafeModeSet(board))) return;
+  if (TAggregatedTemporaryChessboardRegister* reg = FindTemporaryRegister(problem))
+    RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
+  RestorePositionsToTempRegister(problem, board);
+}
+
+// The safe mode the position decides. When that turned the edge heuristic
+// on beside a promoted-man bit, the pair must pass its trial, or both
+// promoted-man bits go.
+void DecideSafeMode(TChessboard* board, TChoiceSurvey& s) {
+  if (IsSafeModeSet(board)) return;
+  const bool edgeBefore = Has(board, SH_KEEPKINGONTHEEDGE);
+  SetSafeModeIfNeeded(board, s.m_ucWhiteMoveAnalysis, &s.m_Cache);
+  if (edgeBefore || !Has(board, SH_KEEPKINGONTHEEDGE)) return;
+  if (!Has(board, SH_DONTLETPROMOTEDFIGUREMOVE) && !Has(board, SH_DONTLETPROMOTEDQUEENMOVE)) return;
+  const std::uint32_t promoted =
+      Has(board, SH_DONTLETPROMOTEDFIGUREMOVE) ? SH_DONTLETPROMOTEDFIGUREMOVE : SH_DONTLETPROMOTEDQUEENMOVE;
+  if (!TestHeuristicSet(board, promoted | SH_KEEPKINGONTHEEDGE, &s.m_Cache, 0))
+    Clear(board, SH_DONTLETPROMOTEDFIGUREMOVE | SH_DONTLETPROMOTEDQUEENMOVE);
+}
 
 bool SomeRootMoveWithinFifth(const TRootMoveScoreMap& scores) {
   const int limit = scores.rbegin()->first / 5;
@@ -323,22 +358,22 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   const TForcedMateSettings& fm = ForcedMateSettingsOf(board);
   if (Has(board, SH_FINDFORCEDMATE) && fm.m_cForcedMateWithOtherHeuristics != 1 && !fm.m_bForcedMateInitialEdgePass)
     DecideForcedMateCycleTwice(board);
-  // TODO(root solve driver): the safe mode the position decides.
+  DecideSafeMode(board, s);
   ChooseExtEdgeStrictAndCorner(board);
-  // TODO(root solve driver): the doubtful register entries and the kept
-  // positions put back.
+  ClearDoubtfulResults(board);
   KeepPawnBarrier(board);
   MarkKeptFiguresFollowed(board);
   JudgeSoleCaptureExchange(board);
   // TODO(position predicates): the key figure's kept figures when White has
   // no useful figure move.
-  // TODO(root solve driver): the asserted king's strict form.
+  if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && s.m_nWhiteMaterial < s.m_nBlackMaterial)
+    DecideAssertSurroundedStrict(board);
   if (problem != nullptr) {
     ApplyProblemHeuristicOptions(problem, board);
     if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
       ApplyPredefinedAdditionalHeuristics(board);
   }
-  if (SolveControlOf(board) == nullptr || SolveControlOf(board)->m_bSafeMode == 0) SetSafeModeForLoneWhiteMan(board);
+  if (!IsSafeModeSet(board)) SetSafeModeForSingleWhiteMan(board);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   return s.m_usNodeFlags | (s.m_usEntryNodeFlags & NF_GLOBAL_REGISTER);
 }

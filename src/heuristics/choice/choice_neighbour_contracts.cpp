@@ -100,13 +100,3 @@ bool HasQueenAndKnightWithFewBlackMenAroundKing(const TChessboard* board) {
     return false;
   return BlackMenNextTo(board, board->BlackKingSquare()) < 3;
 }
-
-void SetSafeModeForLoneWhiteMan(TChessboard* board) {
-  if ((board->m_uiSpecialHeuristics & (SH_REDUCTIONTOGLOBREGPOS | SH_SINGLEQUEENMATE | SH_DONTLETFIGUREUNBLOCK)) != 0)
-    return;
-  const std::uint8_t* n = board->m_ucFigureCounts;
-  const int men =
-      n[FC_WHITE_QUEENS] + n[FC_WHITE_ROOKS] + n[FC_WHITE_BISHOPS] + n[FC_WHITE_KNIGHTS] + n[FC_WHITE_PAWNS];
-  if (men != 1) return;
-  if (TSolveControl* control = SolveControlOf(board)) control->m_bSafeMode = 1;
-}

@@ -26,7 +26,3 @@ std::uint8_t CountBlackRooksNearWhiteKing(const TChessboard* board);
 // TODO(root solve driver): White has king, one queen and one knight only,
 // and fewer than three Black men stand next to the Black king.
 bool HasQueenAndKnightWithFewBlackMenAroundKing(const TChessboard* board);
-// TODO(root solve driver): the safe mode for a lone White man: none of the
-// register reduction, the single queen and the kept figures chosen, and
-// White has one man besides the king.
-void SetSafeModeForLoneWhiteMan(TChessboard* board);

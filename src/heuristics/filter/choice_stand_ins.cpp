@@ -18,15 +18,4 @@ std::uint8_t CanWhiteReachSquare(TChessboard* /*board*/, int /*file*/, int /*ran
   return 0;
 }
 bool HasUncapturableWhiteThreat(TChessboard* /*board*/) { return true; }
-bool IsBlackBishopBoxedIn(TChessboard* /*board*/, int /*file*/, int /*rank*/, bool /*kingCounts*/, bool /*route*/) {
-  return false;
-}
-bool IsBlackRookBoxedIn(TChessboard* /*board*/, int /*file*/, int /*rank*/, bool /*kingCounts*/, bool /*route*/) {
-  return false;
-}
-bool IsSquareRingOfBlackMen(TChessboard* /*board*/, int /*file*/, int /*rank*/, bool /*kingCounts*/, bool /*route*/) {
-  return false;
-}
-std::uint8_t ScoreBlackRepliesSimple(TChessboard* /*board*/, std::uint8_t count, TMove* /*moves*/) { return count; }
-bool IsBlackMoveDoubtfulSimple(TChessboard* /*board*/) { return false; }
 bool DoesWhiteWinWithinPlies(TChessboard* /*board*/, int /*plies*/) { return false; }
