@@ -1,5 +1,7 @@
 #include "board/heuristics_entry.h"
 
+#include <algorithm>
+
 #include "board/evasions.h"
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
@@ -106,4 +108,24 @@ TWhiteFilterResult FilterWhiteCandidatesInVerification(TChessboard* node, int co
   *node = saved;
   if (r.m_iKept > count || WhiteRestrictionAt(node) == TWhiteRestriction::Ordered) r.m_iKept = count;
   return r;
+}
+
+void OrderRepliesForVerification(TChessboard* node, int count, TMove* replies, TScoreBlackReplies scorer) {
+  if (count <= 1 || count > MAX_MOVES) return;
+  TMove scored[MAX_MOVES];
+  std::copy(replies, replies + count, scored);
+  scorer(node, count, scored);
+  TMove ordered[MAX_MOVES];
+  bool taken[MAX_MOVES] = {};
+  int n = 0;
+  for (int i = 0; i < count; ++i)
+    for (int j = 0; j < count; ++j)
+      if (!taken[j] && MovesEqual(replies[j], scored[i])) {
+        taken[j] = true;
+        ordered[n++] = replies[j];
+        break;
+      }
+  for (int j = 0; j < count; ++j)
+    if (!taken[j]) ordered[n++] = replies[j];
+  std::copy(ordered, ordered + count, replies);
 }

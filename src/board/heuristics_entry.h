@@ -15,8 +15,9 @@
 // heuristics may drop Black replies or take the scorer's and the checks'
 // verdicts, and a mate it proves is a candidate key; the exact pass keeps
 // every White move and every reply (in the order given) and takes only the
-// verdicts; the verification of a candidate key searches every reply with no
-// scorer and no check, White's candidates filtered as its plan says.
+// verdicts; the verification of a candidate key searches every reply in the
+// scorer's order, taking no verdict and asking no check, White's candidates
+// filtered as its plan says.
 
 #include <cstdint>
 

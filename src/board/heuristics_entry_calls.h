@@ -22,7 +22,7 @@ enum class TWhiteRestriction : std::uint8_t {
 enum class TReplyRestriction : std::uint8_t {
   Full,        // a pass under special heuristics: drops and verdicts stand
   NoDrops,     // the exact pass: every reply, in the scorer's order; verdicts stand
-  EveryReply,  // a key's verification: every reply, neither scorer nor check asked
+  EveryReply,  // a key's verification: every reply in the scorer's order, no verdict, no check
 };
 
 // A candidate key is being verified on the node's thread.
@@ -57,12 +57,22 @@ inline TWhiteFilterResult FilterWhiteCandidates(TChessboard* node, int count, TM
   return r;
 }
 
+// A key's verification takes only the scorer's order, on a copy of the
+// replies: the defences it ranks first come first, so that a false key is
+// refuted soonest and the register answers more of the rest, and then every
+// reply it left out, each reply once; its drops and verdicts count for
+// nothing.
+void OrderRepliesForVerification(TChessboard* node, int count, TMove* replies, TScoreBlackReplies scorer);
+
 // The reply loop of a Black node: the scorer's answer as the node takes it.
 template <TReplyScorerForm Form, bool LogMoves>
 inline TReplyScore ScoreBlackReplies(TChessboard* node, int count, TMove* replies) {
   const TReplyRestriction restriction = ReplyRestrictionAt(node);
-  if (restriction == TReplyRestriction::EveryReply) [[unlikely]]
+  if (restriction == TReplyRestriction::EveryReply) [[unlikely]] {
+    OrderRepliesForVerification(node, count, replies,
+                                HeuristicsEntryOf(node).ScoreBlackReplies[static_cast<int>(Form)][LogMoves ? 1 : 0]);
     return {TReplyVerdict::Kept, count};
+  }
   TReplyScore s =
       HeuristicsEntryOf(node).ScoreBlackReplies[static_cast<int>(Form)][LogMoves ? 1 : 0](node, count, replies);
   if (s.m_Verdict == TReplyVerdict::Kept && (s.m_iKept > count || restriction == TReplyRestriction::NoDrops))

@@ -13,9 +13,11 @@
 namespace {
 
 // TODO(special-heuristic choice): the root asks the choice once it pays.
-// With part of its rules built it made the default solve slower on the
-// moremover set (mates found in 30-100 ms took 300-5000 ms), so until then
-// the root keeps the problem's own words and those of the known problems.
+// On the moremover set it now proves as many mates as the exact search and
+// sooner in median, but short problems pay for its trials and for passes
+// under heuristics that cost as much as the exact one (no mate in five from
+// the start position takes three times as long), so until then the root
+// keeps the problem's own words and those of the known problems.
 bool ChoiceNotAskedYet(TChessboard*, const TRootMoveScoreMap&, std::uint16_t*) { return false; }
 
 void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }

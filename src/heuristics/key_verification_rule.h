@@ -1,7 +1,8 @@
 #pragma once
 // The heuristics' rule for the verification of a candidate key (a mate
 // proven while Black replies may have been dropped): every Black reply is
-// searched again with no scorer and no check, and White keeps the
+// searched again, in the scorer's order but with none of its drops or
+// verdicts and no check, and White keeps the
 // restriction of its candidates that the pass had, so that the filter prunes
 // as it pruned in the pass. Restricting White only loses mates: a
 // verification that finds none leaves the move open for a later pass.

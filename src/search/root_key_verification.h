@@ -4,7 +4,8 @@
 // the one-colour trial without the Black bishop) is only a candidate. Before
 // a root reports or keeps it, the move is searched again on the real
 // position with every Black reply and every reply's shortcut restored (no
-// special heuristic on the boards, no scorer, no per-reply check), White's
+// special heuristic on the boards, the scorer asked only for its order, no
+// per-reply check), White's
 // candidates filtered as the heuristics' verification rule says (as a rule,
 // as the pass filtered them: board/heuristics_entry.h); only a mate there
 // makes it a key. A verification that keeps White restricted and finds no

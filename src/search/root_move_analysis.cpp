@@ -85,8 +85,10 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
   TChessProblem* problem = ProblemOf(board);
 
   // Step 1: the forced-mate root and the zugzwang rule, in the passes with
-  // or without heuristics. A move the forced-mate root does not prove is
-  // analysed as any other.
+  // or without heuristics. While the forced-mate search is in the word a
+  // pass is its alone: a move it does not prove stays open for the next
+  // pass, whose level is higher, until the relaxation gives it up and the
+  // generic search takes over with the other heuristics.
   if (mode != 0 && (word & SH_FINDFORCEDMATE) && plies > ForcedMateMinPlies(kind)) {
     switch (TryForcedMateRoot<LogMoves>(board, move, k)) {
       case TForcedMateRootAnswer::Proven:
@@ -94,7 +96,7 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
       case TForcedMateRootAnswer::Interrupted:
         return Outcome(TRootMoveOutcome::Interrupted);
       case TForcedMateRootAnswer::NotProven:
-        break;
+        return Outcome(TRootMoveOutcome::Rejected);
     }
   }
   if (mode != 0 && (word & SH_ZUGZWANG) && problem != nullptr && !HasRootMove(problem, move) &&

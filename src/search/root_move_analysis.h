@@ -1,8 +1,8 @@
 #pragma once
 // The analysis of one root move, whichever root asks (the serial root's
 // passes or a root worker): first the forced-mate root when the SH_ word
-// asks for it (a move it does not prove goes on to the rest), the zugzwang
-// rule, the quick pass of registers and short mates,
+// asks for it (a move it does not prove waits for the next pass), the
+// zugzwang rule, the quick pass of registers and short mates,
 // the pre-search tests of the heuristics and the generic node. A key
 // proven with the Black bishop lifted for one-colour play counts only
 // once it mates with the bishop back, and a key proven under any special

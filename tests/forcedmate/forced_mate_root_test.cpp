@@ -255,18 +255,21 @@ TEST(FindForcedMateRoot, StoresTheRootsMateOnlyBeyondNinePlies) {
 
 // The root drivers' one analysis of a root move: under SH_FINDFORCEDMATE
 // a key the forced-mate root proves is a key; a key its level does not
-// list (Kc6 is no check, level 0 tries checks only) is found by the
-// generic search that follows; a move that is no key stays one.
-TEST(AnalyseRootMove, AMoveTheForcedMateRootDoesNotProveGoesToTheGenericSearch) {
+// list (Kc6 is no check, level 0 tries checks only) and a move that is no
+// key wait, open, for the next pass, which runs a higher level; once the
+// relaxation gave the forced-mate search up, the generic search finds the
+// key and refutes the other move.
+TEST(AnalyseRootMove, AMoveTheForcedMateRootDoesNotProveWaitsForTheNextPass) {
   struct TRow {
+    bool forcedMate;
     int level;
     const char* move;
     TRootMoveOutcome outcome;
   };
   const TRow rows[] = {
-      {5, "d5c6", TRootMoveOutcome::Key},
-      {0, "d5c6", TRootMoveOutcome::Key},
-      {0, "h1h8", TRootMoveOutcome::Searched},
+      {true, 5, "d5c6", TRootMoveOutcome::Key},       {true, 0, "d5c6", TRootMoveOutcome::Rejected},
+      {true, 0, "h1h8", TRootMoveOutcome::Rejected},  {false, 0, "d5c6", TRootMoveOutcome::Key},
+      {false, 0, "h1h8", TRootMoveOutcome::Searched},
   };
   for (const TRow& row : rows) {
     for (const TRootKind kind : {TRootKind::Serial, TRootKind::Threaded}) {
@@ -277,13 +280,14 @@ TEST(AnalyseRootMove, AMoveTheForcedMateRootDoesNotProveGoesToTheGenericSearch) 
       AttachSolveControl(board.get(), &problem);
       UseSearchLayerHooks(board.get());
       UseForcedMateLayerHooks(board.get());
-      board->m_ucSearchMode = 1;
-      board->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
+      board->m_ucSearchMode = row.forcedMate ? 1 : 2;
+      board->m_uiSpecialHeuristics = row.forcedMate ? SH_FINDFORCEDMATE : 0;
       WritableForcedMateSettings(StateOf(board.get())).m_cForcedMateLevel = static_cast<std::int8_t>(row.level);
       board->m_iHeuristicsKey = ComputeHeuristicsKey(board.get());
       const TRootMoveAnalysis analysis =
           AnalyseRootMove<false>(board.get(), kind, movetest::ParseMove(row.move), 0, false, nullptr);
-      EXPECT_EQ(analysis.m_Outcome, row.outcome) << row.move << ", level " << row.level;
+      EXPECT_EQ(analysis.m_Outcome, row.outcome)
+          << row.move << ", level " << row.level << ", forced mate " << row.forcedMate;
       board->m_pProblem = nullptr;
       AttachSolveControl(board.get(), nullptr);
     }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -861,6 +862,62 @@ TEST(ForcedMateRootClaims, AreRefusedByTheVerificationInBothRoots) {
       threaded.Root()->m_pSearchContext->m_Hooks.m_pForcedMateRoot = &kClaimingForcedMateRoot;
       EXPECT_EQ(threaded.Solve(kPlies, nullptr, SH_FINDFORCEDMATE), expected) << fen << ", " << threads << " threads";
       EXPECT_GT(g_ForcedMateClaims.load(), 0) << fen << ", " << threads << " threads";
+    }
+  }
+}
+
+// A forced-mate root that proves nothing: while the forced-mate search is in
+// the word a pass is its alone, so no move reaches the generic node under
+// that word; the moves wait for the later passes, which find the
+// reference's keys.
+std::atomic<int> g_ForcedMateTries{0};
+std::atomic<int> g_GenericUnderForcedMate{0};
+std::uint8_t ProveNothing(TChessboard*, TMove) {
+  ++g_ForcedMateTries;
+  return 0;
+}
+TReplyScore CountGenericUnderForcedMate(TChessboard* node, int count, TMove*) {
+  if ((node->m_uiSpecialHeuristics & SH_FINDFORCEDMATE) != 0 && !IsVerifyingKey(node)) ++g_GenericUnderForcedMate;
+  return {TReplyVerdict::Kept, count};
+}
+constexpr TForcedMateRootHooks kUnprovingForcedMateRoot{.RunFindForcedMateRoot = ProveNothing,
+                                                        .RunFindForcedMateRootLogged = ProveNothing,
+                                                        .FindMateByChecksNested = NoNestedMate,
+                                                        .FindForcedMateNested = NoNestedMate};
+THeuristicsEntry CountingEntry() {
+  THeuristicsEntry entry = PassThroughHeuristicsEntry();
+  for (auto& forms : entry.ScoreBlackReplies)
+    for (TScoreBlackReplies& score : forms) score = CountGenericUnderForcedMate;
+  return entry;
+}
+
+TEST(ForcedMatePasses, LeaveAMoveTheyDoNotProveToTheLaterPassesInBothRoots) {
+  constexpr int kPlies = 5;
+  static const THeuristicsEntry kEntry = CountingEntry();
+  for (const char* fen : {"6N1/8/1P6/8/8/B7/7p/k3K2R w", "k7/P7/1BR5/8/7K/8/8/8 w"}) {
+    TRootBoard source(fen, kPlies);
+    ASSERT_TRUE(source.IsSetUp()) << fen;
+    UseSearchLayerHooks(source.get());
+    const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), kPlies);
+    const auto install = [](TChessboard* board) {
+      board->m_pSearchContext->m_Hooks.m_pForcedMateRoot = &kUnprovingForcedMateRoot;
+      board->m_pSearchContext->m_Hooks.m_pHeuristics = &kEntry;
+      g_ForcedMateTries = 0;
+      g_GenericUnderForcedMate = 0;
+    };
+    TSerialProblem serial(true);
+    serial.SetPosition(source.get(), kPlies);
+    install(serial.Board());
+    EXPECT_EQ(serial.Solve(kPlies, SH_FINDFORCEDMATE), expected) << fen << ", serial";
+    EXPECT_GT(g_ForcedMateTries.load(), 0) << fen << ", serial";
+    EXPECT_EQ(g_GenericUnderForcedMate.load(), 0) << fen << ", serial";
+    for (const int threads : {1, 4}) {
+      TThreadedProblem threaded(threads);
+      threaded.SetPosition(source.get(), kPlies);
+      install(threaded.Root());
+      EXPECT_EQ(threaded.Solve(kPlies, nullptr, SH_FINDFORCEDMATE), expected) << fen << ", " << threads << " threads";
+      EXPECT_GT(g_ForcedMateTries.load(), 0) << fen << ", " << threads << " threads";
+      EXPECT_EQ(g_GenericUnderForcedMate.load(), 0) << fen << ", " << threads << " threads";
     }
   }
 }

@@ -7,7 +7,8 @@
 // the filtered nodes are exactly the filter's. Where a reply needs a move
 // the filter drops, the verification leaves the key "not known", the pass
 // does not refute it, and the exact pass, which searches every move in the
-// filter's order, finds it.
+// filter's order, finds it. The verification asks the scorer only for its
+// order: it searches every reply in that order, whatever the scorer keeps.
 //
 // The mate in six (one key, Qg6; Kd7, Kd8 and Kf8 are Black's replies) and
 // the moves that mate within five after each reply were found by the
@@ -71,6 +72,8 @@ struct TStandIns {
   std::map<std::string, std::string> m_Kept;
   bool m_bMatesAfterScorersReply = false;
   std::string m_sScorersReply;
+  // The order the scorer gave the replies to the key while verifying.
+  std::vector<std::string> m_VerificationOrder;
   std::vector<TCall> m_Filtered;
   int m_iScored = 0;
   int m_iScoredWhileVerifying = 0;
@@ -103,13 +106,19 @@ TWhiteFilterResult KeepOneMove(TChessboard* node, int count, TMove* moves, bool)
   return {.m_iKept = kept};
 }
 
-// Keeps the first legal reply, as a scorer that prunes the refused ones.
+// Keeps the first legal reply, as a scorer that prunes the refused ones;
+// while a key is verified it turns the order of the replies round.
 TReplyScore KeepFirstReply(TChessboard* node, int count, TMove* replies) {
   ++g_pStandIns->m_iScored;
-  if (IsVerifyingKey(node)) ++g_pStandIns->m_iScoredWhileVerifying;
   const int legal = DropIllegalBlackMoves(node, replies, static_cast<std::uint8_t>(count));
-  if (legal > 0 && node->m_usPliesLeft == kPlies - 1 && MoveText(node->m_LastMove) == kKey)
-    g_pStandIns->m_sScorersReply = MoveText(replies[0]);
+  const bool afterKey = node->m_usPliesLeft == kPlies - 1 && MoveText(node->m_LastMove) == kKey;
+  if (IsVerifyingKey(node)) {
+    ++g_pStandIns->m_iScoredWhileVerifying;
+    std::reverse(replies, replies + legal);
+    if (afterKey)
+      for (int i = 0; i < legal; ++i) g_pStandIns->m_VerificationOrder.push_back(MoveText(replies[i]));
+  }
+  if (legal > 0 && afterKey && !IsVerifyingKey(node)) g_pStandIns->m_sScorersReply = MoveText(replies[0]);
   return {TReplyVerdict::Kept, std::min(legal, 1)};
 }
 
@@ -175,15 +184,16 @@ TEST_F(RestrictedVerification, TheCandidateKeyIsVerifiedWithEveryReplyAndTheFilt
   EXPECT_EQ(passReplies.size(), 1u);
 
   m_StandIns.m_Filtered.clear();
-  const int scoredBefore = m_StandIns.m_iScored;
   const int checkedBefore = m_StandIns.m_iChecked;
   EXPECT_EQ(VerifyRootKey<false>(*m_Root.get(), ParseMove(kKey)), TKeyCheck::Confirmed);
-  // Every reply searched, with no scorer and no check.
-  EXPECT_EQ(m_StandIns.m_iScored, scoredBefore);
-  EXPECT_EQ(m_StandIns.m_iScoredWhileVerifying, 0);
+  // Every reply searched, in the scorer's order though it kept one, and no check.
+  EXPECT_GT(m_StandIns.m_iScoredWhileVerifying, 0);
   EXPECT_EQ(m_StandIns.m_iChecked, checkedBefore);
   const std::vector<TCall> calls = Calls(true);
   EXPECT_TRUE(Calls(false).empty());
+  std::vector<std::string> searched;
+  for (const TCall& c : calls) searched.push_back(c.m_sReply);
+  EXPECT_EQ(searched, m_StandIns.m_VerificationOrder);
   std::set<std::string> replies;
   for (const TCall& c : calls) {
     replies.insert(c.m_sReply);
