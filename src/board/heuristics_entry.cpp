@@ -72,6 +72,14 @@ std::int16_t CountEveryReply(TChessboard* root, TMoveEvaluation& e, bool, bool) 
 
 std::uint16_t NoReducedScorer(const TChessboard*) { return 0; }
 
+std::uint8_t NoKingSquare(TChessboard*, int, int, const std::uint8_t*, TShortSquareList* kingSquares,
+                          bool* afterPawnCaptures) {
+  if (kingSquares != nullptr) kingSquares->Clear();
+  if (afterPawnCaptures != nullptr) *afterPawnCaptures = false;
+  return 0;
+}
+bool NoWinAfterBlackMove(TChessboard*, TMove, const std::uint8_t*) { return false; }
+
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
     .ScoreBlackReplies = {{KeepEveryReply, KeepEveryReply},
@@ -85,6 +93,8 @@ constexpr THeuristicsEntry kPassThrough{
     .CheckReply = {ObjectToNoReply, ObjectToNoReply},
     .PlanKeyVerification = KeepWhiteRestricted,
     .EvaluateRootMove = CountEveryReply,
+    .ProbeKingSquare = {NoKingSquare, NoKingSquare, NoKingSquare},
+    .WinsAfterBlackMove = NoWinAfterBlackMove,
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "board/move.h"
+#include "board/short_square_list.h"
 
 struct TChessboard;
 struct TMoveEvaluation;  // board/move_evaluation.h
@@ -123,6 +124,19 @@ using TPlanKeyVerification = TVerificationPlan (*)(const TChessboard* root);
 // count White's pinned figures after the move.
 using TEvaluateRootMove = std::int16_t (*)(TChessboard* root, TMoveEvaluation& e, bool quick, bool pinCount);
 
+// The king-square probe of the sea-snake pattern at a level (1 to 3): 1 when
+// the White king on (file, rank), Black to move, leaves Black lost at once;
+// kingSquares (may be null) gathers the White king moves that won inside;
+// afterPawnCaptures (may be null; when given, a square that only Black pawns
+// guard is judged with them taken) receives that answer. record: the
+// pattern's bytes (0 and 1 the pendulum squares, 4 the pendulum piece).
+using TProbeKingSquare = std::uint8_t (*)(TChessboard* board, int file, int rank, const std::uint8_t* record,
+                                          TShortSquareList* kingSquares, bool* afterPawnCaptures);
+inline constexpr int kKingSquareProbeLevels = 3;
+// After a Black move (White to move): White mates shortly, or a capture or
+// a move leaves Black without an escape (the deepest form).
+using TWinsAfterBlackMove = bool (*)(TChessboard* board, TMove blackMove, const std::uint8_t* record);
+
 struct THeuristicsEntry {
   TFilterWhiteCandidates FilterWhiteCandidates;
   // [form][moves log]
@@ -134,6 +148,9 @@ struct THeuristicsEntry {
   TCheckReply CheckReply[2];
   TPlanKeyVerification PlanKeyVerification;
   TEvaluateRootMove EvaluateRootMove;
+  // [level - 1]
+  TProbeKingSquare ProbeKingSquare[kKingSquareProbeLevels];
+  TWinsAfterBlackMove WinsAfterBlackMove;
 };
 
 // The entry without the heuristics layer: everything passes through.
