@@ -25,6 +25,9 @@ struct TRouteWalk {
   bool m_bStopped = false;
   int m_iGuardPawns = 0;
   std::uint8_t m_ucGuardPawn[kMaxGuardPawns];
+  // King steps from each square to the target over the allowed squares, the
+  // guards of pawn-guarded squares left aside (a lower bound; -1 none).
+  std::int8_t m_cStepsLeft[64];
   // The shortest route length at which each state was entered (0: never).
   std::uint8_t m_ucEntered[64 << kMaxGuardPawns];
 
@@ -87,6 +90,43 @@ bool HasShortcut(const TRouteWalk& w, int length) {
   return false;
 }
 
+bool CacheAllowsStep(const TSharedRouteMap* cache, int from, int to) {
+  TShortSquareList listed;
+  return cache == nullptr || !cache->Lookup(from, &listed) || listed.Contains(static_cast<std::uint8_t>(to));
+}
+
+// The steps left from every square by breadth-first search back from the
+// target; the start (which need not be allowed) from its neighbours.
+void MeasureStepsLeft(TRouteWalk& w, int start) {
+  std::int8_t* steps = w.m_cStepsLeft;
+  for (int s = 0; s < 64; ++s) steps[s] = -1;
+  int queue[64], head = 0, tail = 0;
+  steps[w.m_iTarget] = 0;
+  queue[tail++] = w.m_iTarget;
+  while (head < tail) {
+    const int n = queue[head++];
+    for (int df = -1; df <= 1; ++df)
+      for (int dr = -1; dr <= 1; ++dr) {
+        const int f = FileOf(n) + df, r = RankOf(n) + dr;
+        if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+        const int p = SquareAt(f, r);
+        if (steps[p] >= 0 || w.m_pAllowed[p] == 0 || !CacheAllowsStep(w.m_pCache, p, n)) continue;
+        steps[p] = static_cast<std::int8_t>(steps[n] + 1);
+        queue[tail++] = p;
+      }
+  }
+  if (steps[start] >= 0 || start == w.m_iTarget) return;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const int f = FileOf(start) + df, r = RankOf(start) + dr;
+      if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+      const int n = SquareAt(f, r);
+      if (steps[n] >= 0 && w.m_pAllowed[n] != 0 && CacheAllowsStep(w.m_pCache, start, n) &&
+          (steps[start] < 0 || steps[n] + 1 < steps[start]))
+        steps[start] = static_cast<std::int8_t>(steps[n] + 1);
+    }
+}
+
 // The eight king steps toward the target: along the files first (then the
 // ranks) when the files differ, along the ranks first on the same file.
 int OrderedKingSteps(int from, int to, int* steps) {
@@ -131,7 +171,8 @@ int Walk(TRouteWalk& w, int from, int depth, unsigned passed, int best) {
   int found = -1;
   for (int i = 0; i < n && !w.m_bStopped; ++i) {
     const int next = steps[i];
-    if (best >= 0 && length + 1 + KingDistance(next, w.m_iTarget) >= best) continue;
+    const int left = w.m_cStepsLeft[next];
+    if (left < 0 || (best >= 0 && length + 1 + left >= best)) continue;
     if (restricted && !listed.Contains(static_cast<std::uint8_t>(next))) continue;
     if (!MayEnter(w, length, next) || OnRoute(w.m_pRoute, length, next)) continue;
     const int pawn = w.GuardPawnIndex(next);
@@ -175,11 +216,20 @@ std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, 
     w.m_iLengthCap = board->m_usPliesLeft / 2 + 1;
   NumberGuardPawns(w);
   std::memset(w.m_ucEntered, 0, static_cast<std::size_t>(64) << w.m_iGuardPawns);
-  const int best = limit >= 0 && limit < NO_ROUTE_LIMIT ? limit : -1;
+  const int start = SquareAt(fromFile, fromRank);
+  MeasureStepsLeft(w, start);
+  if (start != w.m_iTarget && w.m_cStepsLeft[start] < 0) return -1;
+  int best = limit >= 0 && limit < NO_ROUTE_LIMIT ? limit : -1;
+  // Without pawn guards the steps left are exact: only the shortest routes
+  // need walking, and the first of them in the step order is the walk's.
+  if (w.m_iGuardPawns == 0) {
+    const int shortest = depth + 1 + w.m_cStepsLeft[start] + 1;
+    if (best < 0 || shortest < best) best = shortest;
+  }
   std::uint8_t scratch[ROUTE_CAPACITY];
   for (int k = 0; k < depth && k < ROUTE_CAPACITY; ++k) scratch[k] = route[k];
   w.m_pRoute = scratch;
-  const int length = Walk(w, SquareAt(fromFile, fromRank), depth, 0, best);
+  const int length = Walk(w, start, depth, 0, best);
   if (length < 0) return -1;
   for (int k = depth; k < length; ++k) route[k] = scratch[k];
   return static_cast<std::int8_t>(length);

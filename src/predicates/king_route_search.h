@@ -28,13 +28,17 @@ inline constexpr int NO_ROUTE_LIMIT = 255;
 // depth-first walk, written from route[depth] on (route[0 .. depth-1] count
 // as passed); returns depth + the route's squares, or -1 when there is none,
 // it would not be shorter than limit (NO_ROUTE_LIMIT or -1: no limit), or
-// the solve is stopping. A 0xFF square opens once the route has passed
-// every Black pawn that guards it. Outside a quicker-mate probe a route has
-// no more king steps than plies left / 2 + 1; from 12 squares on, a route with a
-// shortcut (two squares a step apart and others between) is given up. Each
-// state (square, guarding pawns passed) is entered again only on a shorter
-// route, which bounds the walk. With a route map, a step from a square
-// listed there must go to a square in its list.
+// the solve is stopping. Among routes of one length the first in the step
+// order wins. A 0xFF square opens once the route has passed every Black
+// pawn that guards it. Outside a quicker-mate probe a route has no more
+// king steps than plies left / 2 + 1; from 12 squares on, a route with a
+// shortcut (two squares a step apart and others between) is given up. With
+// a route map, a step from a square listed there must go to a square in its
+// list. Bounds of the walk: the king steps left to the target, measured
+// back from it with the pawn guards left aside, prune every branch that
+// cannot beat the best route (without pawn guards they are exact, and only
+// shortest routes are walked); a state (square, guarding pawns passed) is
+// entered again only on a shorter route.
 std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, int toFile, int toRank,
                           const std::uint8_t* allowed, std::uint8_t* route, int depth, const TSharedRouteMap* routeMap,
                           int limit);

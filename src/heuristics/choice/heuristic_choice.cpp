@@ -18,6 +18,7 @@
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/white_attack_tests.h"
+#include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/black_mobility.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_overrides.h"
@@ -162,7 +163,7 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, const TRootMoveScoreMa
   board->m_uiSpecialHeuristics = SuitsReductionToGlobalRegisterPositions(board) ? SH_REDUCTIONTOGLOBREGPOS : 0;
   UpdateWrongBishopRookPawnFlag(board);
   s.m_ucSoleMobileBlackMan = ChooseMainDiagonalRule(board, s.m_nMobileBlackFigures);
-  // TODO(root heuristic analyses): DetectSeaSnake; no sea snake is found here.
+  if (sea_snake::DetectAndRecordSeaSnake(board)) Set(board, SH_SEASNAKE);
   if (TryEnableSingleQueenMate(board)) SplitMenForPositionType(board);
   s.m_bKeySquareFar = IsKeySquareFar(board, s);
   Set(board, SH_3MOVESTOMATE);

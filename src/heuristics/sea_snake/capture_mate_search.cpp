@@ -230,7 +230,7 @@ bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove blackMove, TKingS
     if (tookFigure && AllBlackRepliesExceptPieceAllowMateInTwo(child, record)) return true;
     if (BlackEscapes(Level, child, blackMove)) continue;
     if (kingSquares == nullptr) return true;
-    if (move.m_ucFrom == king) AddKingSquare(kingSquares, move.m_ucTo);
+    if (move.m_ucFrom == king) AddSquareOnce(kingSquares, move.m_ucTo);
     won = true;
   }
   return won;

@@ -30,8 +30,8 @@ bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove blackMove, TKingS
 template <bool Deep>
 bool HasBlackReplyAvoidingShortMate(TChessboard* board, TMove blackMove);
 
-// Adds the square unless listed or the list is full.
-inline void AddKingSquare(TKingSquareList* list, std::uint8_t square) {
+// Adds the square unless listed or the list is full (or absent).
+inline void AddSquareOnce(TShortSquareList* list, std::uint8_t square) {
   if (list != nullptr && !list->Contains(square) && list->m_ucCount < TKingSquareList::kCapacity) list->Add(square);
 }
 
