@@ -10,6 +10,7 @@
 #include "heuristics/reply_checks/five_ply_searches.h"
 #include "heuristics/reply_checks/nine_ply_searches.h"
 #include "heuristics/sea_snake/king_square_probes.h"
+#include "heuristics/sea_snake/pattern_board_walks.h"
 #include "heuristics/sea_snake/two_move_mate_stand_ins.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_captures.h"
@@ -25,14 +26,6 @@ namespace sea_snake {
 namespace {
 
 // A bishop, rook, queen or knight.
-bool IsFigure(TFigureCode code) { return KindOf(code) >= KIND_BISHOP; }
-
-bool OnCappedCopy(TChessboard* board, std::uint16_t cap, bool (*test)(TChessboard*)) {
-  return test(board->m_usPliesLeft <= cap ? board : reply_checks::CappedCopy(board, cap));
-}
-bool MateUpTo5(TChessboard* b) { return reply_checks::FindShortMateUpTo5Plies(b) != 0; }
-bool MateUpTo9(TChessboard* b) { return reply_checks::FindShortMateUpTo9Plies(b) != 0; }
-bool ProbeWithEvasions(TChessboard* b) { return reply_checks::ShortMateProbeWithCheckEvasions(b) != 0; }
 
 // Step 1: the cheapest short-mate solver that covers the plies left, capped
 // at 9 plies.

@@ -6,6 +6,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/sea_snake/king_square_probes.h"
+#include "heuristics/sea_snake/pattern_board_walks.h"
 #include "predicates/king_route_search.h"
 
 namespace sea_snake {
@@ -33,15 +34,6 @@ bool KingRouteTo(TChessboard* board, int square, const std::uint8_t* allowed) {
   std::uint8_t route[ROUTE_CAPACITY];
   return FindKingRoute(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, FileOf(square), RankOf(square), allowed,
                        route, 0, nullptr, NO_ROUTE_LIMIT) >= 0;
-}
-
-template <typename Visit>
-void ForEachNeighbour(int square, Visit visit) {
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(square) + df, r = RankOf(square) + dr;
-      if ((df != 0 || dr != 0) && OnBoard(f, r)) visit(SquareAt(f, r));
-    }
 }
 
 // Step 2.1: a neighbour that Black attacks only while the pendulum piece

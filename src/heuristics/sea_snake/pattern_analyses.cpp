@@ -17,6 +17,7 @@
 #include "heuristics/reply_checks/five_ply_searches.h"
 #include "heuristics/reply_checks/nine_ply_searches.h"
 #include "heuristics/sea_snake/capture_mate_search.h"
+#include "heuristics/sea_snake/pattern_board_walks.h"
 #include "heuristics/sea_snake/pattern_stand_ins.h"
 #include "heuristics/sea_snake/two_move_mate_stand_ins.h"
 #include "predicates/blocked_figures.h"
@@ -38,30 +39,13 @@ namespace sea_snake {
 
 namespace {
 
-bool IsFigure(TFigureCode code) { return KindOf(code) >= KIND_BISHOP; }
-
-template <typename Visit>
-void ForEachNeighbour(int square, Visit visit) {
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(square) + df, r = RankOf(square) + dr;
-      if ((df != 0 || dr != 0) && OnBoard(f, r)) visit(SquareAt(f, r));
-    }
-}
-
-bool OnCapped(TChessboard* b, std::uint16_t cap, bool (*test)(TChessboard*)) {
-  return test(b->m_usPliesLeft <= cap ? b : reply_checks::CappedCopy(b, cap));
-}
-bool MateUpTo5(TChessboard* b) { return reply_checks::FindShortMateUpTo5Plies(b) != 0; }
-bool ProbeWithEvasions(TChessboard* b) { return reply_checks::ShortMateProbeWithCheckEvasions(b) != 0; }
-
 // A short mate after a Black move, by the plies left (the probe capped at 5).
 bool ShortMateAfterBlackMove(TChessboard* child) {
   const std::uint16_t q = child->m_usPliesLeft;
   if (q == 0) return false;
   if (q == 1) return IsWhiteMateInOne(child);
   if (q <= 3) return IsWhiteMateInTwoFullWidth(child);
-  return OnCapped(child, 5, MateUpTo5);
+  return OnCappedCopy(child, 5, MateUpTo5);
 }
 
 // The short mate after Black's reply to a White capture.
@@ -71,7 +55,7 @@ bool ShortMateAfterReply(TChessboard* b) {
   if (q == 1) return IsWhiteMateInOne(b);
   if (q <= 3) return IsWhiteMateInTwoFullWidth(b);
   if (q <= 5) return SearchMateAfterWhiteCaptures(b);
-  return OnCapped(b, 9, ProbeWithEvasions);
+  return OnCappedCopy(b, 9, ProbeWithEvasions);
 }
 
 // Step 3 of the paralysis test: a White capture after which every Black

@@ -19,6 +19,7 @@
 #include "heuristics/reply_checks/choice_material_predicates.h"
 #include "heuristics/sea_snake/king_approach_square.h"
 #include "heuristics/sea_snake/pattern_analyses.h"
+#include "heuristics/sea_snake/pattern_board_walks.h"
 #include "heuristics/sea_snake/pattern_stand_ins.h"
 #include "predicates/black_reply_mate_probes.h"
 #include "predicates/check_answer_predicates.h"
@@ -33,17 +34,6 @@
 namespace sea_snake {
 
 namespace {
-
-bool IsFigure(TFigureCode code) { return KindOf(code) >= KIND_BISHOP; }
-
-template <typename Visit>
-void ForEachNeighbour(int square, Visit visit) {
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(square) + df, r = RankOf(square) + dr;
-      if ((df != 0 || dr != 0) && OnBoard(f, r)) visit(SquareAt(f, r));
-    }
-}
 
 // Step 4 of the preconditions: the Black king's flights, each looked at as
 // its new square, give at most one flight (none in check).
