@@ -1,10 +1,12 @@
 #pragma once
 // THeuristicsEntry: the one door through which the special heuristics reach
 // the search: the White candidate filter, the Black-reply scorers, the check
-// of one Black reply and the rule by which a candidate key is verified. The
-// heuristics layer installs it (heuristics/heuristics_entry_table.h); without
-// it every entry passes through: every candidate and reply kept in its
-// order, no reply objected to, the verification keeping White's restriction.
+// of one Black reply, the rule by which a candidate key is verified, and the
+// king-square probes of the sea-snake pattern with their capture-mate
+// search. The heuristics layer installs it (heuristics/heuristics_entry_table.h);
+// without it every entry passes through: every candidate and reply kept in
+// its order, no reply objected to, the verification keeping White's
+// restriction, no king square good and no win shown.
 //
 // The search asks it in two places of each node family only: the candidate
 // step of a White node and the reply loop of a Black node (the generic node,
