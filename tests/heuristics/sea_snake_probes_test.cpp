@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "heuristics/sea_snake/capture_mate_search.h"
 #include "heuristics/sea_snake/king_approach_square.h"
 #include "heuristics/sea_snake/king_square_probes.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
 #include "move_test_helpers.h"
 
 namespace {
@@ -92,6 +96,36 @@ TEST(SeaSnakeCaptureMateSearch, ShortMatesByPliesLeft) {
     EXPECT_EQ(Capture<3>(b.get()), row.win) << row.fen << " level 3";
     EXPECT_EQ(Capture<5>(b.get()), row.win) << row.fen << " level 5";
   }
+}
+
+// Without a pattern piece and with a Black move no reply can retreat along,
+// the two lowest levels claim only what chess confirms: a win within the
+// plies left. A White move that stalemates Black is no win.
+TEST(SeaSnakeCaptureMateSearch, LowLevelWinsAreMatesOnRandomPositions) {
+  matepos::TMatePositionSource source(4711, matepos::kLightMaterial);
+  TRootBoard root;
+  int wins = 0;
+  for (int i = 0; i < 1500; ++i) {
+    TChessboard* b = source.Next(root, 5);
+    const TMove none = MakeMove(b->WhiteKingSquare(), b->WhiteKingSquare());
+    const bool level1 = sea_snake::FindShortMateOrMateAfterCapture<1>(b, none, nullptr, kNoPattern);
+    const bool level2 = sea_snake::FindShortMateOrMateAfterCapture<2>(b, none, nullptr, kNoPattern);
+    if (level1 || level2) {
+      ++wins;
+      ASSERT_TRUE(materef::WhiteMatesWithin(b, 5)) << matepos::Describe(b) << " level " << (level2 ? 2 : 1);
+    }
+  }
+  EXPECT_GT(wins, 0);
+  // Qc7 leaves the Black king no move and no check: Black escapes.
+  TRootBoard stalemate("k7/8/1K6/8/8/8/8/2Q5 w", 3);
+  ASSERT_TRUE(stalemate.IsSetUp());
+  TChessboard* child = ChildSlotOf(stalemate.get());
+  *child = *stalemate.get();
+  child->m_pParent = stalemate.get();
+  TMove qc7 = movetest::ParseMove("c1c7");
+  ASSERT_NE(MakeWhiteMove(child, qc7), MAKE_MOVE_REFUSED);
+  EXPECT_TRUE(sea_snake::HasBlackReplyAvoidingShortMate<false>(child, MakeMove(Sq("a1"), Sq("a1"))));
+  EXPECT_TRUE(sea_snake::HasBlackReplyAvoidingShortMate<true>(child, MakeMove(Sq("a1"), Sq("a1"))));
 }
 
 // Squares the White king cannot use are refused before any search: one

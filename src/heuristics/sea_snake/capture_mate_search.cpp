@@ -125,6 +125,12 @@ bool CaptureWins(TChessboard* board, TMove capture, TKingSquareList* kingSquares
   return examined || check;
 }
 
+// Black has no legal move and is not in check: a stalemate, which is no
+// loss for Black (the retreat along the last Black move counts as a move).
+bool IsStalemate(const TChessboard* board, bool anyLegal) {
+  return !anyLegal && board->m_cBlackKingChecker == CHECKER_NONE;
+}
+
 // The reply test of levels 2 to 5: the mate test of a reply by the plies left.
 template <bool Deep>
 bool ReplyAllowsShortMate(TChessboard* child) {
@@ -139,20 +145,22 @@ bool ReplyAllowsShortMate(TChessboard* child) {
 bool HasBlackReplyAvoidingMateLevel1(TChessboard* board, TMove blackMove) {
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(board, replies);
+  bool anyLegal = false;
   for (int i = 0; i < count; ++i) {
     TMove reply = replies[i];
-    if (TakesBack(reply, blackMove)) continue;
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return true;
     const std::uint8_t made = MakeBlackMove(child, reply, false);
     if (made == MAKE_MOVE_REFUSED) continue;
+    anyLegal = true;
+    if (TakesBack(reply, blackMove)) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return true;
     if (IsWhiteMateInOne(child)) continue;
     if (child->m_cWhiteKingChecker == CHECKER_NONE) return true;
     if (child->m_usPliesLeft > 1 && OnCappedCopy(child, 3, IsWhiteMateInTwo)) continue;
     if (reply.m_ucTo != blackMove.m_ucFrom || PieceStillEscapes(child)) return true;
   }
-  return false;
+  return IsStalemate(board, anyLegal);
 }
 
 bool BlackEscapes(int level, TChessboard* child, TMove blackMove) {
@@ -167,18 +175,20 @@ template <bool Deep>
 bool HasBlackReplyAvoidingShortMate(TChessboard* board, TMove blackMove) {
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(board, replies);
+  bool anyLegal = false;
   for (int i = 0; i < count; ++i) {
     TMove reply = replies[i];
-    if (TakesBack(reply, blackMove)) continue;
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return true;
     const std::uint8_t made = MakeBlackMove(child, reply, false);
     if (made == MAKE_MOVE_REFUSED) continue;
+    anyLegal = true;
+    if (TakesBack(reply, blackMove)) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return true;
     if (IsWhiteMateInOne(child) || ReplyAllowsShortMate<Deep>(child)) continue;
     if (reply.m_ucTo != blackMove.m_ucFrom || PieceStillEscapes(child)) return true;
   }
-  return false;
+  return IsStalemate(board, anyLegal);
 }
 
 template <int Level>
