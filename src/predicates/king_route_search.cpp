@@ -96,35 +96,33 @@ bool CacheAllowsStep(const TSharedRouteMap* cache, int from, int to) {
 }
 
 // The steps left from every square by breadth-first search back from the
-// target; the start (which need not be allowed) from its neighbours.
+// target; the start (which need not be allowed) from its neighbours. When
+// they are exact (no pawn guards), the search stops once every square
+// nearer to the target than the start is measured: no shortest route from
+// the start passes any other.
 void MeasureStepsLeft(TRouteWalk& w, int start) {
   std::int8_t* steps = w.m_cStepsLeft;
   for (int s = 0; s < 64; ++s) steps[s] = -1;
+  const bool exact = w.m_iGuardPawns == 0;
   int queue[64], head = 0, tail = 0;
+  int startSteps = start == w.m_iTarget ? 0 : 127;
   steps[w.m_iTarget] = 0;
   queue[tail++] = w.m_iTarget;
   while (head < tail) {
     const int n = queue[head++];
+    if (exact && steps[n] + 1 >= startSteps) break;
     for (int df = -1; df <= 1; ++df)
       for (int dr = -1; dr <= 1; ++dr) {
         const int f = FileOf(n) + df, r = RankOf(n) + dr;
         if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
         const int p = SquareAt(f, r);
+        if (p == start && CacheAllowsStep(w.m_pCache, start, n) && steps[n] + 1 < startSteps) startSteps = steps[n] + 1;
         if (steps[p] >= 0 || w.m_pAllowed[p] == 0 || !CacheAllowsStep(w.m_pCache, p, n)) continue;
         steps[p] = static_cast<std::int8_t>(steps[n] + 1);
         queue[tail++] = p;
       }
   }
-  if (steps[start] >= 0 || start == w.m_iTarget) return;
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(start) + df, r = RankOf(start) + dr;
-      if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
-      const int n = SquareAt(f, r);
-      if (steps[n] >= 0 && w.m_pAllowed[n] != 0 && CacheAllowsStep(w.m_pCache, start, n) &&
-          (steps[start] < 0 || steps[n] + 1 < steps[start]))
-        steps[start] = static_cast<std::int8_t>(steps[n] + 1);
-    }
+  if (startSteps < 127) steps[start] = static_cast<std::int8_t>(startSteps);
 }
 
 // The eight king steps toward the target: along the files first (then the
