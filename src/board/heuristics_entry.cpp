@@ -76,6 +76,14 @@ std::uint16_t NoReducedScorer(const TChessboard*) { return 0; }
 bool NoRootMoveRecorded(TChessboard*, int, TMove*) { return false; }
 bool NoSingleDefenceKey(TChessboard*) { return false; }
 
+std::uint8_t NoKingSquare(TChessboard*, int, int, const std::uint8_t*, TShortSquareList* kingSquares,
+                          bool* afterPawnCaptures) {
+  if (kingSquares != nullptr) kingSquares->Clear();
+  if (afterPawnCaptures != nullptr) *afterPawnCaptures = false;
+  return 0;
+}
+bool NoWinAfterBlackMove(TChessboard*, TMove, const std::uint8_t*) { return false; }
+
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
     .ScoreBlackReplies = {{KeepEveryReply, KeepEveryReply},
@@ -91,6 +99,8 @@ constexpr THeuristicsEntry kPassThrough{
     .EvaluateRootMove = CountEveryReply,
     .AnalyseWhiteRootMoves = NoRootMoveRecorded,
     .FindKeyMoveWithSingleDefence = NoSingleDefenceKey,
+    .ProbeKingSquare = {NoKingSquare, NoKingSquare, NoKingSquare},
+    .WinsAfterBlackMove = NoWinAfterBlackMove,
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // THeuristicsEntry: the one door through which the special heuristics reach
 // the search: the White candidate filter, the Black-reply scorers, the check
-// of one Black reply and the rule by which a candidate key is verified. The
-// heuristics layer installs it (heuristics/heuristics_entry_table.h); without
-// it every entry passes through: every candidate and reply kept in its
-// order, no reply objected to, the verification keeping White's restriction.
+// of one Black reply, the rule by which a candidate key is verified, and the
+// king-square probes of the sea-snake pattern with their capture-mate
+// search. The heuristics layer installs it (heuristics/heuristics_entry_table.h);
+// without it every entry passes through: every candidate and reply kept in
+// its order, no reply objected to, the verification keeping White's
+// restriction, no king square good and no win shown.
 //
 // The search asks it in two places of each node family only: the candidate
 // step of a White node and the reply loop of a Black node (the generic node,
@@ -22,6 +24,7 @@
 #include <cstdint>
 
 #include "board/move.h"
+#include "board/short_square_list.h"
 
 struct TChessboard;
 struct TMoveEvaluation;  // board/move_evaluation.h
@@ -132,6 +135,18 @@ using TEvaluateRootMove = std::int16_t (*)(TChessboard* root, TMoveEvaluation& e
 // prove nothing: the moves they record are where a heuristic starts.
 using TAnalyseWhiteRootMoves = bool (*)(TChessboard* root, int count, TMove* moves);
 using TFindSingleDefenceKey = bool (*)(TChessboard* root);
+// The king-square probe of the sea-snake pattern at a level (1 to 3): 1 when
+// the White king on (file, rank), Black to move, leaves Black lost at once;
+// kingSquares (may be null) gathers the White king moves that won inside;
+// afterPawnCaptures (may be null; when given, a square that only Black pawns
+// guard is judged with them taken) receives that answer. record: the
+// pattern's bytes (0 and 1 the pendulum squares, 4 the pendulum piece).
+using TProbeKingSquare = std::uint8_t (*)(TChessboard* board, int file, int rank, const std::uint8_t* record,
+                                          TShortSquareList* kingSquares, bool* afterPawnCaptures);
+inline constexpr int kKingSquareProbeLevels = 3;
+// After a Black move (White to move): White mates shortly, or a capture or
+// a move leaves Black without an escape (the deepest form).
+using TWinsAfterBlackMove = bool (*)(TChessboard* board, TMove blackMove, const std::uint8_t* record);
 
 struct THeuristicsEntry {
   TFilterWhiteCandidates FilterWhiteCandidates;
@@ -146,6 +161,9 @@ struct THeuristicsEntry {
   TEvaluateRootMove EvaluateRootMove;
   TAnalyseWhiteRootMoves AnalyseWhiteRootMoves;
   TFindSingleDefenceKey FindKeyMoveWithSingleDefence;
+  // [level - 1]
+  TProbeKingSquare ProbeKingSquare[kKingSquareProbeLevels];
+  TWinsAfterBlackMove WinsAfterBlackMove;
 };
 
 // The entry without the heuristics layer: everything passes through.

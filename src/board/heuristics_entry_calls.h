@@ -88,6 +88,20 @@ inline bool FindMateOrTrackedPieceDeeper(TChessboard* board, int budget, int tra
   return HeuristicsEntryOf(board).FindMateOrTrackedPieceDeeper(board, budget, trackedSquare, goalSquare);
 }
 
+// The sea-snake king-square probe of the level (1 to 3).
+inline std::uint8_t ProbeKingSquare(int level, TChessboard* board, int file, int rank, const std::uint8_t* record,
+                                    TShortSquareList* kingSquares, bool* afterPawnCaptures) {
+  return HeuristicsEntryOf(board).ProbeKingSquare[level - 1](board, file, rank, record, kingSquares, afterPawnCaptures);
+}
+
+// The capture-mate search after a Black move: never a win where the node
+// may not take the heuristics' answers.
+inline bool WinsAfterBlackMove(TChessboard* board, TMove blackMove, const std::uint8_t* record) {
+  if (ReplyRestrictionAt(board) == TReplyRestriction::EveryReply) [[unlikely]]
+    return false;
+  return HeuristicsEntryOf(board).WinsAfterBlackMove(board, blackMove, record);
+}
+
 // The reply loop's check of one reply: no objection where the node may not
 // take the checks' answers.
 template <bool LogMoves>

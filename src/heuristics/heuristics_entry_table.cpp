@@ -9,6 +9,8 @@
 #include "heuristics/scorer/ancestor_threat_test.h"
 #include "heuristics/scorer/black_reply_scorer.h"
 #include "heuristics/scorer/reply_scorer.h"
+#include "heuristics/sea_snake/capture_mate_search.h"
+#include "heuristics/sea_snake/king_square_probes.h"
 
 namespace {
 
@@ -47,6 +49,22 @@ std::int16_t EvaluateRootMove(TChessboard* root, TMoveEvaluation& e, bool quick,
   return EvaluateWhiteMove<false, false, true>(root, e, quick, pinCount, false);
 }
 
+template <int Level>
+std::uint8_t ProbeKingSquare(TChessboard* board, int file, int rank, const std::uint8_t* record,
+                             TShortSquareList* kingSquares, bool* afterPawnCaptures) {
+  std::uint8_t out = 0;
+  const bool won = sea_snake::ProbeSquareReachRecursive<Level>(board, file, rank, record, kingSquares,
+                                                               afterPawnCaptures != nullptr ? &out : nullptr);
+  if (afterPawnCaptures != nullptr) *afterPawnCaptures = out != 0;
+  return won ? 1 : 0;
+}
+
+bool WinsAfterBlackMove(TChessboard* board, TMove blackMove, const std::uint8_t* record) {
+  static constexpr std::uint8_t kNoPattern[5] = {NO_SQUARE, NO_SQUARE, NO_SQUARE, NO_SQUARE, NO_SQUARE};
+  return sea_snake::FindShortMateOrMateAfterCapture<5>(board, blackMove, nullptr,
+                                                       record != nullptr ? record : kNoPattern);
+}
+
 }  // namespace
 
 const THeuristicsEntry& HeuristicsLayerEntry() {
@@ -65,6 +83,8 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .EvaluateRootMove = EvaluateRootMove,
       .AnalyseWhiteRootMoves = AnalyseWhiteMovesForHeuristicSelection,
       .FindKeyMoveWithSingleDefence = FindKeyMoveWithSingleDefence,
+      .ProbeKingSquare = {ProbeKingSquare<1>, ProbeKingSquare<2>, ProbeKingSquare<3>},
+      .WinsAfterBlackMove = WinsAfterBlackMove,
   };
   return kEntry;
 }

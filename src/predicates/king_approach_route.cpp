@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::uint8_t ROUTE_ALLOWED = 1;
-constexpr int NO_ROUTE_LIMIT = 255;
 
 // A Black pawn that may come to bear without a pin test: below the king on
 // its file with the square below it empty, or diagonally below the king on

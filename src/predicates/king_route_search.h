@@ -21,12 +21,24 @@ inline constexpr int ROUTE_CAPACITY = 72;
 // no Black pawn 0x82 guards it).
 bool IsRouteSquareAllowed(const TChessboard* board, const std::uint8_t* allowed, int square);
 
-// TODO(special-heuristic choice): built from the short contract (a shortest
-// route by breadth-first search). Writes a shortest king route from the start
-// to the target, start at route[depth]; returns depth + the route's squares,
-// or -1 when there is none, or it would not be shorter than limit. The
-// target must be allowed, the start need not be. With a route map, a step
-// from a square listed there must go to a square in its list.
+// No length limit for FindKingRoute.
+inline constexpr int NO_ROUTE_LIMIT = 255;
+
+// A shortest king route from the start to the target by an exhaustive
+// depth-first walk, written from route[depth] on (route[0 .. depth-1] count
+// as passed); returns depth + the route's squares, or -1 when there is none,
+// it would not be shorter than limit (NO_ROUTE_LIMIT or -1: no limit), or
+// the solve is stopping. Among routes of one length the first in the step
+// order wins. A 0xFF square opens once the route has passed every Black
+// pawn that guards it. Outside a quicker-mate probe a route has no more
+// king steps than plies left / 2 + 1; from 12 squares on, a route with a
+// shortcut (two squares a step apart and others between) is given up. With
+// a route map, a step from a square listed there must go to a square in its
+// list. Bounds of the walk: the king steps left to the target, measured
+// back from it with the pawn guards left aside, prune every branch that
+// cannot beat the best route (without pawn guards they are exact, and only
+// shortest routes are walked); a state (square, guarding pawns passed) is
+// entered again only on a shorter route.
 std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, int toFile, int toRank,
                           const std::uint8_t* allowed, std::uint8_t* route, int depth, const TSharedRouteMap* routeMap,
                           int limit);

@@ -215,6 +215,17 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // A move whose check failed carries 64 on its from and to squares until
   // CheckExpectedSortWhiteMoves reports it.
   TMoveList m_lExpectedSortWhiteMoves;
+  // The expected-move table the candidate filter consults under node flag
+  // NF_EXPECTED_MOVE: per from-square the figure expected there and its
+  // to-square (negative: no entry), and the Black king's square (255: any).
+  struct TExpectedMoveTable {
+    std::int8_t m_cToSquare[64];
+    std::uint8_t m_ucFigure[64] = {};
+    std::uint8_t m_ucBlackKingSquare = 255;
+    TExpectedMoveTable() {
+      for (std::int8_t& to : m_cToSquare) to = -1;
+    }
+  } m_ExpectedMoves;
   // The two lists above as the file wrote them.
   TWrittenMoveList m_WrittenAnswers;
   TWrittenMoveList m_WrittenSortWhiteMoves;

@@ -1,6 +1,7 @@
 #include "search/candidate_services.h"
 
 #include "board/board_geometry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
@@ -62,28 +63,18 @@ int CountObstaclesTowardBlackKing(const TChessboard* board, int file, int rank) 
   return obstacles;
 }
 
-namespace {
-std::uint8_t NoReach(TShortSquareList* candidates, bool* inconclusive) {
-  if (candidates != nullptr) candidates->Clear();
-  if (inconclusive != nullptr) *inconclusive = false;
-  return 0;
-}
-}  // namespace
-
-// TODO(sea-snake king-square probes)
-std::uint8_t ProbeSquareReachRecursive1(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
+// The map builders' variants 1 to 3 are the probe's levels 3 to 1.
+std::uint8_t ProbeSquareReachRecursive1(TChessboard* board, int file, int rank, std::uint8_t* tracked,
                                         TShortSquareList* candidates, bool* inconclusive) {
-  return NoReach(candidates, inconclusive);
+  return ProbeKingSquare(3, board, file, rank, tracked, candidates, inconclusive);
 }
 
-// TODO(sea-snake king-square probes)
-std::uint8_t ProbeSquareReachRecursive2(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
+std::uint8_t ProbeSquareReachRecursive2(TChessboard* board, int file, int rank, std::uint8_t* tracked,
                                         TShortSquareList* candidates, bool* inconclusive) {
-  return NoReach(candidates, inconclusive);
+  return ProbeKingSquare(2, board, file, rank, tracked, candidates, inconclusive);
 }
 
-// TODO(sea-snake king-square probes)
-std::uint8_t ProbeSquareReachRecursive3(TChessboard* /*board*/, int /*file*/, int /*rank*/, std::uint8_t* /*tracked*/,
+std::uint8_t ProbeSquareReachRecursive3(TChessboard* board, int file, int rank, std::uint8_t* tracked,
                                         TShortSquareList* candidates, bool* inconclusive) {
-  return NoReach(candidates, inconclusive);
+  return ProbeKingSquare(1, board, file, rank, tracked, candidates, inconclusive);
 }

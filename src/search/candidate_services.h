@@ -23,10 +23,11 @@ std::uint8_t RelocateTrackedPiece(const TChessboard* board, const std::uint8_t* 
 // differ).
 int CountObstaclesTowardBlackKing(const TChessboard* board, int file, int rank);
 
-// The king-walk probes of a square (three variants): 1 when the White king
-// can walk there and Black then loses; candidate squares when that depends
-// on a king route; the inconclusive flag. Not built: 0 (no success), never
-// inconclusive.
+// The king-walk probes of a square (three variants, the heuristics' probe
+// levels 3, 2 and 1): 1 when the White king can walk there and Black then
+// loses; the White king moves that won inside go to candidates; the
+// inconclusive flag: the square wins once the Black pawns that alone guard
+// it are taken.
 std::uint8_t ProbeSquareReachRecursive1(TChessboard* board, int file, int rank, std::uint8_t* tracked,
                                         TShortSquareList* candidates, bool* inconclusive);
 std::uint8_t ProbeSquareReachRecursive2(TChessboard* board, int file, int rank, std::uint8_t* tracked,

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/figure_codes.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/make_black_move.h"
 #include "board/pins_and_exposure.h"
 #include "predicates/side_move_lists.h"
@@ -69,8 +70,7 @@ int DropRepliesLosingToShortMate(TChessboard* board, TMove* replies, int count) 
   return kept;
 }
 
-// TODO(sea-snake king-square probes)
-bool FindShortMateOrMateAfterCapture(TChessboard* /*board*/, TMove /*reply*/, std::uint8_t* /*scratch*/,
-                                     const std::uint8_t* /*tracked*/) {
-  return false;
+bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove reply, std::uint8_t* /*scratch*/,
+                                     const std::uint8_t* tracked) {
+  return WinsAfterBlackMove(board, reply, tracked);
 }

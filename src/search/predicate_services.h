@@ -15,9 +15,7 @@ int CountOtherMobileBlackPawns(const TChessboard* board, int square);
 int DropRepliesLosingToShortMate(TChessboard* board, TMove* replies, int count);
 
 // After a Black reply: White has a short mate (in one, in two, within 5 and
-// 9 plies) or a capture after which every Black reply allows one.
-// TODO(sea-snake king-square probes): the capture phase hands a pawn's check
-// to the king-square probes of the sea-snake heuristic, which are not built;
-// until then no win is shown: false.
+// 9 plies) or a capture after which every Black reply allows one, or a move
+// after which Black has no escape (the heuristics' capture-mate search).
 bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove reply, std::uint8_t* scratch,
                                      const std::uint8_t* tracked);

@@ -218,7 +218,8 @@ TEST(OnlySafeCheck, Rows) {
 }
 
 // The White king walks from a1 to the Black king over squares the boxed
-// rook on h8 does not reach; Rb8 checks.
+// rook on h8 does not reach; Rb8 checks. The line leaves plies enough for
+// the walk (a king route has no more steps than White has moves).
 TEST(SweepingRookPattern, Rows) {
   struct {
     const char* fen;
@@ -237,7 +238,7 @@ TEST(SweepingRookPattern, Rows) {
       {"4k2r/6p1/8/8/8/8/8/1R4K1 w", 0, {}, false, false, "Black checks on h1"},
   };
   for (const auto& row : rows) {
-    TReplyLine line(row.fen, 9, row.word, row.kept, true, {});
+    TReplyLine line(row.fen, 15, row.word, row.kept, true, {});
     ASSERT_TRUE(line.IsSetUp()) << row.what;
     EXPECT_EQ(IsSweepingWhiteRookPosition(line.Board(), row.requireKept), row.expected) << row.what;
   }

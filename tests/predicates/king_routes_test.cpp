@@ -34,8 +34,11 @@ void ExpectValidRoute(const std::uint8_t* route, int length, int from, int to, c
   }
 }
 
+// Plies enough for any king route (a route has at most plies / 2 + 1 king steps).
+constexpr int kRoutePlies = 127;
+
 TEST(FindKingRoute, OpenBoardRoutesAreKingDistanceLong) {
-  TRootBoard b("8/8/8/8/8/8/8/k6K w");
+  TRootBoard b("8/8/8/8/8/8/8/k6K w", kRoutePlies);
   ASSERT_TRUE(b.IsSetUp());
   std::uint8_t allowed[64];
   AllowAll(allowed);
@@ -50,7 +53,7 @@ TEST(FindKingRoute, OpenBoardRoutesAreKingDistanceLong) {
 }
 
 TEST(FindKingRoute, WallsDepthLimitAndPawnGuards) {
-  TRootBoard b("8/8/8/8/8/8/8/k6K w");
+  TRootBoard b("8/8/8/8/8/8/8/k6K w", kRoutePlies);
   ASSERT_TRUE(b.IsSetUp());
   std::uint8_t allowed[64];
   AllowAll(allowed);
@@ -75,7 +78,7 @@ TEST(FindKingRoute, WallsDepthLimitAndPawnGuards) {
   allowed[Sq("h1")] = 0;
   EXPECT_EQ(FindKingRoute(b.get(), 0, 0, 7, 0, allowed, route, 0, nullptr, 255), -1);
   // 0xFF squares are closed where a Black pawn guards them.
-  TRootBoard p("8/8/8/8/8/3p4/8/k6K w");
+  TRootBoard p("8/8/8/8/8/3p4/8/k6K w", kRoutePlies);
   ASSERT_TRUE(p.IsSetUp());
   AllowAll(allowed);
   allowed[Sq("c2")] = ROUTE_ALLOWED_UNLESS_PAWN_GUARD;
@@ -87,7 +90,7 @@ TEST(FindKingRoute, WallsDepthLimitAndPawnGuards) {
 }
 
 TEST(FindKingRoute, RouteMapRestrictsSteps) {
-  TRootBoard b("8/8/8/8/8/8/8/k6K w");
+  TRootBoard b("8/8/8/8/8/8/8/k6K w", kRoutePlies);
   ASSERT_TRUE(b.IsSetUp());
   std::uint8_t allowed[64];
   AllowAll(allowed);
@@ -100,6 +103,88 @@ TEST(FindKingRoute, RouteMapRestrictsSteps) {
   const int length = FindKingRoute(b.get(), 0, 0, 2, 0, allowed, route, 0, &map, 255);
   EXPECT_EQ(length, 4);  // a1-a2-b1/b2-c1, never a1-b1 or a1-b2
   EXPECT_EQ(route[1], Sq("a2"));
+}
+
+// The shortest route length over the map by breadth-first search (0xFF
+// squares taken as closed), or -1.
+int ShortestRouteByBreadth(const std::uint8_t* allowed, int from, int to) {
+  int distance[64];
+  for (int& d : distance) d = -1;
+  int queue[64], head = 0, tail = 0;
+  distance[from] = 1;
+  queue[tail++] = from;
+  while (head < tail) {
+    const int s = queue[head++];
+    for (int t = 0; t < 64; ++t)
+      if (KingDistance(s, t) == 1 && distance[t] < 0 && allowed[t] == 1) {
+        distance[t] = distance[s] + 1;
+        queue[tail++] = t;
+      }
+  }
+  return distance[to];
+}
+
+// The exhaustive walk finds the shortest route on random maps, open and
+// mazy, and stays bounded: every state is entered again only on a shorter
+// route (an unbounded walk over the open parts would not end).
+TEST(FindKingRoute, ShortestOnRandomMapsAndBounded) {
+  TRootBoard b("8/8/8/8/8/8/8/k6K w", kRoutePlies);
+  ASSERT_TRUE(b.IsSetUp());
+  std::uint32_t seed = 20261228;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 400; ++round) {
+    std::uint8_t allowed[64];
+    const unsigned closedPercent = 10 + round % 40;
+    for (std::uint8_t& a : allowed) a = next() % 100 < closedPercent ? 0 : 1;
+    const int from = static_cast<int>(next() % 64), to = static_cast<int>(next() % 64);
+    allowed[to] = 1;
+    std::uint8_t route[ROUTE_CAPACITY];
+    const int length =
+        FindKingRoute(b.get(), FileOf(from), RankOf(from), FileOf(to), RankOf(to), allowed, route, 0, nullptr, 255);
+    const int expected = from == to ? 1 : ShortestRouteByBreadth(allowed, from, to);
+    ASSERT_EQ(length, expected) << "round " << round;
+    if (length > 0) ExpectValidRoute(route, length, from, to, allowed);
+  }
+  // Two walls with gaps at opposite ends: a long route round open rooms.
+  std::uint8_t allowed[64];
+  AllowAll(allowed);
+  for (int r = 0; r < 7; ++r) allowed[SquareAt(2, r)] = 0;
+  for (int r = 1; r < 8; ++r) allowed[SquareAt(5, r)] = 0;
+  std::uint8_t route[ROUTE_CAPACITY];
+  const int length = FindKingRoute(b.get(), 0, 0, 7, 7, allowed, route, 0, nullptr, 255);
+  EXPECT_EQ(length, ShortestRouteByBreadth(allowed, Sq("a1"), Sq("h8")));
+  ExpectValidRoute(route, length, Sq("a1"), Sq("h8"), allowed);
+}
+
+// No more king steps than White has moves, except inside a quicker-mate
+// probe.
+TEST(FindKingRoute, RouteLengthBoundByThePliesLeft) {
+  TRootBoard b("8/8/8/8/8/8/8/k6K w", 5);  // three White moves: routes of at most 4 squares
+  ASSERT_TRUE(b.IsSetUp());
+  std::uint8_t allowed[64], route[ROUTE_CAPACITY];
+  AllowAll(allowed);
+  EXPECT_EQ(FindKingRoute(b.get(), 0, 1, 3, 1, allowed, route, 0, nullptr, 255), 4);
+  EXPECT_EQ(FindKingRoute(b.get(), 0, 1, 4, 1, allowed, route, 0, nullptr, 255), -1);
+  b->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 1;
+  EXPECT_EQ(FindKingRoute(b.get(), 0, 1, 4, 1, allowed, route, 0, nullptr, 255), 5);
+  b->m_pSearchContext->m_State->m_Counters.m_ucQuickerMateNesting = 0;
+}
+
+// A square only Black pawns guard opens once the route has taken each of
+// them: the corridor along the second rank passes e2 only by way of d3.
+TEST(FindKingRoute, PawnGuardedSquareOpensBehindThePawn) {
+  TRootBoard b("8/8/8/8/8/3p4/8/k6K w", kRoutePlies);
+  ASSERT_TRUE(b.IsSetUp());
+  std::uint8_t allowed[64] = {};
+  for (int f = 0; f < 8; ++f) allowed[SquareAt(f, 1)] = 1;
+  allowed[Sq("e2")] = ROUTE_ALLOWED_UNLESS_PAWN_GUARD;
+  std::uint8_t route[ROUTE_CAPACITY];
+  EXPECT_EQ(FindKingRoute(b.get(), 0, 1, 7, 1, allowed, route, 0, nullptr, 255), -1);
+  allowed[Sq("d3")] = 1;
+  const int length = FindKingRoute(b.get(), 0, 1, 7, 1, allowed, route, 0, nullptr, 255);
+  ASSERT_EQ(length, 8);
+  EXPECT_EQ(route[3], Sq("d3"));
+  EXPECT_EQ(route[4], Sq("e2"));
 }
 
 TEST(ListAlternativeRouteSteps, SquaresNextToStartAndThirdSquare) {
@@ -151,7 +236,7 @@ TEST(FindWhiteKingPathStep, TableOfApproaches) {
       {"7k/8/8/8/8/8/r7/K7 w", ""},
   };
   for (const auto& row : rows) {
-    TRootBoard b(row.fen);
+    TRootBoard b(row.fen, kRoutePlies);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     const std::uint8_t step = FindWhiteKingPathStep(b.get());
     if (row.expected[0] == 0)
@@ -164,7 +249,7 @@ TEST(FindWhiteKingPathStep, TableOfApproaches) {
 TEST(FindWhiteKingPathStep, KingNextToTheBlackKingStepsOntoIt) {
   // No legal position has the kings side by side; the route search is asked
   // for it all the same: one step, onto the Black king's square.
-  TRootBoard b("8/8/8/4k3/8/3K4/8/8 w");
+  TRootBoard b("8/8/8/4k3/8/3K4/8/8 w", kRoutePlies);
   ASSERT_TRUE(b.IsSetUp());
   b->m_ucSquares[Sq("d3")] = EMPTY;
   b->m_ucSquares[Sq("d4")] = WHITE_KING;
@@ -173,7 +258,7 @@ TEST(FindWhiteKingPathStep, KingNextToTheBlackKingStepsOntoIt) {
 }
 
 TEST(FindWhiteKingPathStep, AvoidListIsRefused) {
-  TRootBoard b("7k/8/8/8/8/8/8/K7 w");
+  TRootBoard b("7k/8/8/8/8/8/8/K7 w", kRoutePlies);
   ASSERT_TRUE(b.IsSetUp());
   auto& state = b->m_pSearchContext->m_State;
   state->m_HeuristicLine.m_ucKingAvoidCount = 2;
@@ -262,7 +347,7 @@ class FindKingRouteStoppableTest : public ::testing::Test {
   void SetUp() override {
     MakeStartBoard(&m_Problem, 1, 1);
     m_pBoard = m_Problem.m_pStartBoard;
-    ASSERT_TRUE(SetUpPosition(*m_pBoard, "7k/8/8/8/8/8/8/K7 w"));
+    ASSERT_TRUE(SetUpPosition(*m_pBoard, "7k/8/8/8/8/8/8/K7 w", 63));
     AllowAll(m_Allowed);
   }
   std::int8_t Run(int from, int to) {
@@ -308,6 +393,13 @@ TEST_F(FindKingRouteStoppableTest, StopRequestsByTarget) {
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), -1);
   m_Problem.PostRequest(2, m_pBoard->m_usPliesLeft, 0, 0, TMove{});
   EXPECT_EQ(Run(Sq("a1"), Sq("c3")), 3);
+}
+
+TEST_F(FindKingRouteStoppableTest, EveryRouteSearchEndsOnAStopRequest) {
+  m_Problem.ForceState(TSolveState::Stop, TARGET_ALL_THREADS);
+  EXPECT_EQ(FindKingRoute(m_pBoard, 0, 0, 2, 2, m_Allowed, m_Route, 0, nullptr, 255), -1);
+  // At the target there is nothing to stop.
+  EXPECT_EQ(FindKingRoute(m_pBoard, 2, 2, 2, 2, m_Allowed, m_Route, 0, nullptr, 255), 1);
 }
 
 TEST_F(FindKingRouteStoppableTest, PauseIsWaitedOut) {

@@ -17,10 +17,10 @@
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/choice/root_predicates.h"
 #include "heuristics/choice/safe_mode_decision.h"
-#include "heuristics/choice/sea_snake_detector_stand_in.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/white_attack_tests.h"
+#include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/black_mobility.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_overrides.h"
@@ -155,10 +155,7 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, const TRootMoveScoreMa
   board->m_uiSpecialHeuristics = SuitsReductionToGlobalRegisterPositions(board) ? SH_REDUCTIONTOGLOBREGPOS : 0;
   UpdateWrongBishopRookPawnFlag(board);
   s.m_ucSoleMobileBlackMan = ChooseMainDiagonalRule(board, s.m_nMobileBlackFigures);
-  if (const TSeaSnakeFinding snake = DetectSeaSnake(board); snake.m_bFound) {
-    Set(board, SH_SEASNAKE);
-    StoreSeaSnakeFinding(board, snake);
-  }
+  if (sea_snake::DetectAndRecordSeaSnake(board)) Set(board, SH_SEASNAKE);
   if (TryEnableSingleQueenMate(board)) SplitMenForPositionType(board);
   s.m_bKeySquareFar = IsKeySquareFar(board, s);
   Set(board, SH_3MOVESTOMATE);

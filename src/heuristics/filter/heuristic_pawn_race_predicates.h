@@ -33,11 +33,9 @@ bool IsFileBelowSquareAttackedByWhite(TChessboard* board, int square);
 // DoesWhiteControlSquareInRectangle with the man on the square lifted.
 bool DoesWhiteControlRectangleAfterLift(TChessboard* board, int firstFile, int lastFile, int lastRank, int square);
 
-// TODO(position predicates): built from the short contract. With the square
-// emptied, White attacks some square of files first..last, ranks 0..last.
+// With the square emptied, White attacks some square of files first..last, ranks 0..last.
 bool IsFileRangeAttackedByWhiteVacating(TChessboard* board, int firstFile, int lastFile, int lastRank, int square);
 
-// TODO(position predicates): built from the short contract. A White pawn of
-// the seventh rank has an empty promotion square that Black neither attacks
+// A White pawn of the seventh rank has an empty promotion square that Black neither attacks
 // nor can guard with one move.
 bool HasWhitePawnFreePromotion(TChessboard* board);

@@ -1,5 +1,6 @@
 #include "heuristics/filter/hint_moves.h"
 
+#include "heuristics/filter/filter_flags.h"
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
 #include "search/root_move_patterns.h"
@@ -23,11 +24,15 @@ THintAnswer ReadHint(const TSortIndication& hint) {
   return {THintEffect::Letters, c};
 }
 
-// TODO(problem model): the problem's expected-move table (figure and
-// to-square per from-square, a Black king square), in force under node flag
-// 0x8000; no routine of the root fills it, and until the problem keeps one
-// nothing matches.
-bool MatchesExpectedMove(const TChessboard* /*node*/, TMove /*move*/) { return false; }
+bool MatchesExpectedMove(const TChessboard* node, TMove move) {
+  const TChessProblem* problem = ProblemOf(node);
+  if (problem == nullptr || (node->m_usNodeFlags & NF_EXPECTED_MOVE) == 0) return false;
+  const TChessProblem::TExpectedMoveTable& table = problem->m_ExpectedMoves;
+  const int from = move.m_ucFrom;
+  return table.m_cToSquare[from] >= 0 && table.m_cToSquare[from] == move.m_ucTo &&
+         table.m_ucFigure[from] == node->m_ucSquares[from] &&
+         (table.m_ucBlackKingSquare == 255 || table.m_ucBlackKingSquare == node->BlackKingSquare());
+}
 
 std::uint8_t HintLetterMaximum(const TChessboard* node) {
   const TChessProblem* problem = ProblemOf(node);
