@@ -227,6 +227,33 @@ std::uint8_t CanWhiteKingGoToSquare(TChessboard* board, int file, int rank, cons
   return 0;
 }
 
+void PutWhiteKingOnSquareForProbe(TChessboard* b, int file, int rank) {
+  // Lifting a kept blocked square's man ends the no-unblock heuristic.
+  const int target = SquareAt(file, rank);
+  if (b->m_ucSquares[target] != EMPTY && b->m_ucSquares[target] != WHITE_KING) {
+    LiftFigureFromSquare(b, target);
+    if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
+      for (const std::uint8_t kept : b->m_ucKeptBlockedSquares)
+        if (kept == target) {
+          b->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
+          b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+          break;
+        }
+    }
+  }
+  b->m_ucSquares[b->WhiteKingSquare()] = EMPTY;
+  b->m_ucSquares[target] = WHITE_KING;
+  b->m_cWhiteKingFile = static_cast<std::int8_t>(file);
+  b->m_cWhiteKingRank = static_cast<std::int8_t>(rank);
+  std::uint8_t pairs[2 * ATTACKER_PAIR_CAPACITY];
+  std::uint64_t pairCount = 0;
+  const int bk = b->BlackKingSquare();
+  const std::uint8_t attackers = ListWhiteAttackers(b, FileOf(bk), RankOf(bk), pairs, &pairCount);
+  b->m_cBlackKingChecker = attackers == 255 ? CHECKER_NONE
+                           : pairCount > 0  ? static_cast<std::int8_t>(SquareAt(pairs[0], pairs[1]))
+                                            : static_cast<std::int8_t>(attackers);
+}
+
 bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const std::uint8_t* tracked,
                                  std::uint8_t* scratch, std::uint8_t* /*out*/) {
   // Step 1: with White to move, a White pass hands the move to Black.
@@ -238,33 +265,9 @@ bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const s
   // Step 2: keep the board to restore it; note whether pawns cage the Black king.
   const TChessboard saved = *b;
   const bool caged = IsBlackKingCagedByPawns(b);
-  // Step 3: lift the man on the target square; lifting a kept blocked square's man
-  // ends the no-unblock heuristic.
-  const int target = SquareAt(file, rank);
-  if (b->m_ucSquares[target] != EMPTY && b->m_ucSquares[target] != WHITE_KING) {
-    LiftFigureFromSquare(b, target);
-    if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-      for (std::uint8_t& kept : b->m_ucKeptBlockedSquares)
-        if (kept == target) {
-          b->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
-          b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-          break;
-        }
-    }
-  }
-  // Step 4: the White king onto the square, and the check on the Black king anew.
-  const int king = b->WhiteKingSquare();
-  b->m_ucSquares[king] = EMPTY;
-  b->m_ucSquares[target] = WHITE_KING;
-  b->m_cWhiteKingFile = static_cast<std::int8_t>(file);
-  b->m_cWhiteKingRank = static_cast<std::int8_t>(rank);
-  std::uint8_t pairs[2 * ATTACKER_PAIR_CAPACITY];
-  std::uint64_t pairCount = 0;
+  // Steps 3 and 4: the White king onto the square, the man there lifted.
+  PutWhiteKingOnSquareForProbe(b, file, rank);
   const int bk = b->BlackKingSquare();
-  const std::uint8_t attackers = ListWhiteAttackers(b, FileOf(bk), RankOf(bk), pairs, &pairCount);
-  b->m_cBlackKingChecker = attackers == 255 ? CHECKER_NONE
-                           : pairCount > 0  ? static_cast<std::int8_t>(SquareAt(pairs[0], pairs[1]))
-                                            : static_cast<std::int8_t>(attackers);
   // Step 5: the tracked man's replies are left out.
   const int excluded = TrackedSquare(b, tracked);
   // Step 6: every other reply must allow a mate in one or a short mate (a caged

@@ -20,6 +20,11 @@ std::uint8_t ListWhiteMovesToSquare(TChessboard* board, int square, TMove* out);
 std::uint8_t CanWhiteKingGoToSquare(TChessboard* board, int file, int rank, const std::uint8_t* tracked,
                                     std::uint8_t* scratch, std::uint8_t* afterCaptures);
 
+// The White king put on (file, rank) for a probe: the man there lifted
+// (one on a kept blocked square ends the no-unblock heuristic), and the
+// check on the Black king found anew. The caller restores the board.
+void PutWhiteKingOnSquareForProbe(TChessboard* board, int file, int rank);
+
 // The White king set on (file, rank) (after a White pass when White is to
 // move): every Black reply that counts allows a quick mate.
 bool WhiteKingOnSquareForcesMate(TChessboard* board, int file, int rank, const std::uint8_t* tracked,

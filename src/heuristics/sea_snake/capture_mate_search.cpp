@@ -141,8 +141,14 @@ bool ReplyAllowsShortMate(TChessboard* child) {
   return OnCappedCopy(child, 3, IsWhiteMateInTwo);
 }
 
-// The level-1 reply test: only checking replies can be refuted.
-bool HasBlackReplyAvoidingMateLevel1(TChessboard* board, TMove blackMove) {
+enum class TReplyMet : std::uint8_t { Met, Escapes, Open };
+
+// The reply loop of the reply tests: a reply that takes back the Black
+// move, or that White mates in one, is met; judge(child) rules on the
+// others; an open reply escapes unless it is the capture of the moved man
+// and the piece is caught.
+template <class TJudge>
+bool HasBlackReplyAvoiding(TChessboard* board, TMove blackMove, TJudge judge) {
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(board, replies);
   bool anyLegal = false;
@@ -156,11 +162,21 @@ bool HasBlackReplyAvoidingMateLevel1(TChessboard* board, TMove blackMove) {
     if (TakesBack(reply, blackMove)) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return true;
     if (IsWhiteMateInOne(child)) continue;
-    if (child->m_cWhiteKingChecker == CHECKER_NONE) return true;
-    if (child->m_usPliesLeft > 1 && OnCappedCopy(child, 3, IsWhiteMateInTwo)) continue;
+    const TReplyMet met = judge(child);
+    if (met == TReplyMet::Met) continue;
+    if (met == TReplyMet::Escapes) return true;
     if (reply.m_ucTo != blackMove.m_ucFrom || PieceStillEscapes(child)) return true;
   }
   return IsStalemate(board, anyLegal);
+}
+
+// The level-1 reply test: only checking replies can be refuted.
+bool HasBlackReplyAvoidingMateLevel1(TChessboard* board, TMove blackMove) {
+  return HasBlackReplyAvoiding(board, blackMove, [](TChessboard* child) {
+    if (child->m_cWhiteKingChecker == CHECKER_NONE) return TReplyMet::Escapes;
+    if (child->m_usPliesLeft > 1 && OnCappedCopy(child, 3, IsWhiteMateInTwo)) return TReplyMet::Met;
+    return TReplyMet::Open;
+  });
 }
 
 bool BlackEscapes(int level, TChessboard* child, TMove blackMove) {
@@ -173,22 +189,9 @@ bool BlackEscapes(int level, TChessboard* child, TMove blackMove) {
 
 template <bool Deep>
 bool HasBlackReplyAvoidingShortMate(TChessboard* board, TMove blackMove) {
-  TMove replies[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, replies);
-  bool anyLegal = false;
-  for (int i = 0; i < count; ++i) {
-    TMove reply = replies[i];
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return true;
-    const std::uint8_t made = MakeBlackMove(child, reply, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    anyLegal = true;
-    if (TakesBack(reply, blackMove)) continue;
-    if (made == MAKE_MOVE_DOUBTFUL) return true;
-    if (IsWhiteMateInOne(child) || ReplyAllowsShortMate<Deep>(child)) continue;
-    if (reply.m_ucTo != blackMove.m_ucFrom || PieceStillEscapes(child)) return true;
-  }
-  return IsStalemate(board, anyLegal);
+  return HasBlackReplyAvoiding(board, blackMove, [](TChessboard* child) {
+    return ReplyAllowsShortMate<Deep>(child) ? TReplyMet::Met : TReplyMet::Open;
+  });
 }
 
 template <int Level>

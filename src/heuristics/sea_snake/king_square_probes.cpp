@@ -15,6 +15,7 @@
 #include "search/candidate_services.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
+#include "search/node_move_helpers.h"
 
 namespace sea_snake {
 
@@ -40,35 +41,6 @@ std::uint8_t PendulumSquare(const TChessboard* b, const std::uint8_t* record) {
   if (IsSet(p1) && b->m_ucSquares[p1] == record[kPendulumPiece]) return p1;
   const std::uint8_t found = RelocateTrackedPiece(b, record);
   return IsSet(found) ? found : NO_SQUARE;
-}
-
-// The White king put on the square; the man there lifted (a kept blocked
-// square's man ends the no-unblock heuristic); the check on the Black king
-// anew.
-void PutWhiteKingOn(TChessboard* b, int file, int rank) {
-  const int target = SquareAt(file, rank);
-  if (b->m_ucSquares[target] != EMPTY && b->m_ucSquares[target] != WHITE_KING) {
-    LiftFigureFromSquare(b, target);
-    if (b->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) {
-      for (const std::uint8_t kept : b->m_ucKeptBlockedSquares)
-        if (kept == target) {
-          b->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
-          b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-          break;
-        }
-    }
-  }
-  b->m_ucSquares[b->WhiteKingSquare()] = EMPTY;
-  b->m_ucSquares[target] = WHITE_KING;
-  b->m_cWhiteKingFile = static_cast<std::int8_t>(file);
-  b->m_cWhiteKingRank = static_cast<std::int8_t>(rank);
-  std::uint8_t pairs[2 * ATTACKER_PAIR_CAPACITY];
-  std::uint64_t pairCount = 0;
-  const int bk = b->BlackKingSquare();
-  const std::uint8_t attackers = ListWhiteAttackers(b, FileOf(bk), RankOf(bk), pairs, &pairCount);
-  if (attackers != 255)
-    b->m_cBlackKingChecker =
-        pairCount > 0 ? static_cast<std::int8_t>(SquareAt(pairs[0], pairs[1])) : static_cast<std::int8_t>(attackers);
 }
 
 // A Black pawn move counts only when it threatens a White man, no Black
@@ -147,7 +119,7 @@ bool ProbeWhiteKingSquare(TChessboard* board, int file, int rank, const std::uin
   if (b == nullptr || b->m_usPliesLeft == 0) return false;
   const TChessboard saved = *b;
   const bool caged = IsBlackKingCagedByPawns(b);
-  PutWhiteKingOn(b, file, rank);
+  PutWhiteKingOnSquareForProbe(b, file, rank);
   const bool result = JudgeBlackMoves<Level>(b, record, kingSquares, caged);
   *b = saved;
   return result;
