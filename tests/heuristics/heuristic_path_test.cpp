@@ -591,7 +591,10 @@ TEST(HeuristicPathLoopRestart, ABlockadeWithoutFlightScoresEveryCandidateAgainOn
                         static_cast<std::int8_t>(ChainByte(fen, "e1d1", true, 7));
   const int plain = static_cast<std::int8_t>(ChainByte(fen, "e1e8", false, 7)) -
                     static_cast<std::int8_t>(ChainByte(fen, "e1d1", false, 7));
-  EXPECT_EQ(check - quiet, restarted);
+  // The check mates: Black has no reply, so the registers' probe of the
+  // replies scores it lost before the rule chain is asked.
+  EXPECT_EQ(check, static_cast<std::int8_t>(HEURISTIC_LOST));
+  EXPECT_NE(quiet, static_cast<std::int8_t>(HEURISTIC_LOST));
   EXPECT_EQ(restarted, plain - 12);
   // The h7 flight open (no knight on f6): no restart, the check keeps its
   // first-pass score.

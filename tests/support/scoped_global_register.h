@@ -12,12 +12,11 @@ class ScopedRegister {
  public:
   explicit ScopedRegister(std::uint64_t posType) {
     m_Register.m_nPosType = posType;
-    m_Register.m_bLoaded = true;
-    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
-    SetGlobalRegisterEntry(*g_GlobalRegisterRegistry, posType, &m_Register);
-    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
-    g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
+    Register();
   }
+  // With the type's index layout, so that data stored by index are read.
+  struct TWithLayout {};
+  ScopedRegister(std::uint64_t posType, TWithLayout) : m_Register(posType) { Register(); }
   ~ScopedRegister() {
     std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
     EraseGlobalRegisterEntry(*g_GlobalRegisterRegistry, m_Register.m_nPosType);
@@ -41,5 +40,13 @@ class ScopedRegister {
   }
 
  private:
+  void Register() {
+    m_Register.m_bLoaded = true;
+    std::lock_guard<std::mutex> lock(g_GlobalRegisterRegistry->m_csMap);
+    SetGlobalRegisterEntry(*g_GlobalRegisterRegistry, m_Register.m_nPosType, &m_Register);
+    std::lock_guard<std::mutex> useLock(g_GlobalRegisterRegistry->m_csUse);
+    g_GlobalRegisterRegistry->m_mapUse[&m_Register] = {};
+  }
+
   TGlobalRegister m_Register;
 };

@@ -11,11 +11,6 @@
 #include "board/move.h"
 #include "heuristics/choice/choice_position_predicates.h"
 
-// Black to move: 1 when the registers show every legal reply lost for
-// Black, 0 when they show one that is not, -1 when they cannot tell (the
-// stand-in's answer: no candidate is moved by it).
-inline int ProbeGlobalRegisterAfterBlackMoves(TChessboard* /*board*/, int /*flags*/) { return -1; }
-
 // 1 when a Black pawn on the second rank can promote (push or capture) and
 // the pin rule lets it, else 0.
 std::uint8_t IsBlackPawnAboutToPromote(const TChessboard* board);

@@ -6,6 +6,7 @@
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
+#include "heuristics/choice/register_reply_probe.h"
 #include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/filter/heuristic_candidate_score.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
@@ -78,9 +79,9 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   if (call.m_bQuick && RepeatsEarlierPosition(c.C)) return HEURISTIC_REPETITION;
   // Step 5: what the precalculated data know of every reply.
   if (!IsOneColourPlayActive(N)) {
-    const int known = ProbeGlobalRegisterAfterBlackMoves(c.C, 0);
-    if (known == 0) return HEURISTIC_NOT_LOST;
-    if (known > 0) return HEURISTIC_LOST;
+    const std::uint8_t known = ProbeGlobalRegisterAfterBlackMoves(c.C, 0);
+    if (known == REPLY_PROBE_ESCAPES) return HEURISTIC_NOT_LOST;
+    if (known == REPLY_PROBE_ALL_MATED) return HEURISTIC_LOST;
   }
   // Steps 6 and 7.
   std::uint8_t byte = 0;
