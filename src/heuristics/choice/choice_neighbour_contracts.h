@@ -23,6 +23,6 @@ std::uint8_t CountBlackFiguresEscapingMate(TChessboard* board);
 // TODO(position predicates): the distinct Black rooks on the files and ranks
 // through the squares next to the White king.
 std::uint8_t CountBlackRooksNearWhiteKing(const TChessboard* board);
-// TODO(root solve driver): White has king, one queen and one knight only,
-// and fewer than three Black men stand next to the Black king.
+// White has king, one queen and one knight only, and fewer than three
+// Black men stand next to the Black king.
 bool HasQueenAndKnightWithFewBlackMenAroundKing(const TChessboard* board);
