@@ -84,7 +84,7 @@ void ChooseStrictByMaterial(TChessboard* board, TChoiceSurvey& s) {
     ImposeStrict(board, s);
     return;
   }
-  // TODO(position predicates): the strict form after a quiet White move
+  // TODO(special-heuristic choice): no rule fixes the test yet; the strict form after a quiet White move
   // that threatens mate.
   if (s.m_nFlightsNoKing == 0 && 2 * s.m_nWhiteMaterial < s.m_nBlackMaterial && CanBlackGiveCheck(board))
     ImposeStrict(board, s);
@@ -352,7 +352,7 @@ void BlockMenOfKeyFigure(TChessboard* board, const TChoiceSurvey& s) {
 
 void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   survey.m_bHemmed = IsBlackKingHemmedByFixedMen(board);
-  // TODO(position predicates): step 1, the strict form for a king off the
+  // TODO(special-heuristic choice): no rule fixes the test yet; step 1, the strict form for a king off the
   // edge, waits for the king's escape squares, the White pawn wall and the
   // White attackers around the king.
   if (EdgeDistanceOf(board) != 0 && (!survey.m_bFewish || CountOf(board, FC_BLACK_QUEENS) == 0))
@@ -372,7 +372,7 @@ void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   KeepKingOnKeyRooksEdge(board);
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && !HasQueenAndKnightWithFewBlackMenAroundKing(board))
     Clear(board, SH_DONTRECEDEBLACKKING);
-  // TODO(position predicates): step 4.3, the edge king among four White
+  // TODO(special-heuristic choice): no rule fixes the test yet; step 4.3, the edge king among four White
   // figures, waits for the White check that leaves the king boxed in.
   if (survey.m_nFlightsNoKing == 0 && survey.m_nWhiteHeavy < 3 &&
       !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE))

@@ -318,7 +318,7 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   if (SomeRootMoveWithinFifth(scores) || (s.m_nBlackMaterial >= 15 && 3 * s.m_nWhiteMaterial / 2 <= s.m_nBlackMaterial))
     s.m_usNodeFlags |= NF_SHORT_SEARCH_FAVOURED;
   if (s.m_bKeySquareFar) Clear(board, SH_AREKINGSNEAR);
-  // TODO(position predicates): the surrounded king the position suits.
+  // TODO(special-heuristic choice): no rule fixes the test yet; the surrounded king the position suits.
   ChooseExtEdgeOnSecondLine(board, s);
   WidenEdgeBehindPawnWall(board, s);
   RelaxOnCapturedQueen(board, s);
@@ -364,7 +364,7 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   KeepPawnBarrier(board);
   MarkKeptFiguresFollowed(board);
   JudgeSoleCaptureExchange(board);
-  // TODO(position predicates): the key figure's kept figures when White has
+  // TODO(special-heuristic choice): no rule fixes the test yet; the key figure's kept figures when White has
   // no useful figure move.
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && s.m_nWhiteMaterial < s.m_nBlackMaterial)
     DecideAssertSurroundedStrict(board);

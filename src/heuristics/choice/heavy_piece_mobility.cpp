@@ -23,8 +23,8 @@ struct TDirection {
 };
 constexpr TDirection kDirections[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
-// TODO(position predicates): the cheapest unpinned White man that can take
-// on the square (its code, 0 none), from the short contract.
+// The cheapest unpinned White man that can take on the square (its code,
+// 0 none).
 TFigureCode FindCheapestUnpinnedWhiteAttacker(const TChessboard* board, int file, int rank) {
   TAttackerList list;
   const int n = ListUnpinnedWhiteAttackersWithKing(board, file, rank, list);
@@ -48,10 +48,9 @@ bool IsSoundFor(const TChessboard* board, int f, int r, bool queen) {
   return queen ? c == WHITE_QUEEN : (c == WHITE_ROOK || c == WHITE_QUEEN);
 }
 
-// TODO(position predicates): the directions other than the excluded one
+// The directions other than the excluded one
 // (and, for a queen, its opposite) in which the piece, standing on the
-// square, has a square to go to that White cannot win; from the short
-// contract.
+// square, has a square to go to that White cannot win.
 int CountSafeDirectionsExcept(const TChessboard* board, int file, int rank, int exDf, int exDr, bool queen) {
   int n = 0;
   for (int i = 0; i < (queen ? 8 : 4); ++i) {
