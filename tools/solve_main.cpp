@@ -36,7 +36,8 @@
 // <n>" lines (the moves each mates in), then "result mate|none" and "time".
 // --all asks for the more exact defence analysis, or for every key.
 // --root-trace (a developer's option) prints, on the error stream after a
-// threaded solve, how busy the root workers were: per run the wall time,
+// threaded solve, the heuristics the last pass ran under and how busy the
+// root workers were: per run the wall time,
 // the busy and idle shares, the time with at most one worker busy and the
 // processor time (in all and of the busiest worker: a loaded machine
 // stretches the wall time, not these), and per root move its analyses,
@@ -390,7 +391,10 @@ bool SolveAndPrint(TChessProblem* problem, const TOptions& options) {
   std::printf("result %s\n", stopped ? "stopped" : result.Empty() ? "none" : "mate");
   std::printf("time %llu\n", static_cast<unsigned long long>(elapsed));
   std::fflush(stdout);
-  if (options.rootTrace) PrintRootTrace(problem->m_RootTrace);
+  if (options.rootTrace) {
+    std::fprintf(stderr, "trace heuristics %s\n", problem->HeuristicsText().c_str());
+    PrintRootTrace(problem->m_RootTrace);
+  }
   return stopped;
 }
 
