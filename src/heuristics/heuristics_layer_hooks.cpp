@@ -13,11 +13,13 @@
 namespace {
 
 // TODO(special-heuristic choice): the root asks the choice once it pays.
-// On the moremover set it now proves as many mates as the exact search and
-// sooner in median, but short problems pay for its trials and for passes
-// under heuristics that cost as much as the exact one (no mate in five from
-// the start position takes three times as long), so until then the root
-// keeps the problem's own words and those of the known problems.
+// Where the heuristics it picks hold the key it finds it sooner, but where
+// they do not, its first pass must refute every root move under them before
+// it relaxes, which costs as much as a search without solution. On long
+// problems that loses more than it wins (moremovers, eight threads: a
+// fifth of them proven later or not at all), and short problems pay for its
+// trial searches, so until then the root keeps the problem's own words and
+// those of the known problems.
 bool ChoiceNotAskedYet(TChessboard*, const TRootMoveScoreMap&, std::uint16_t*) { return false; }
 
 void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }
