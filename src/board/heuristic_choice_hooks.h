@@ -17,8 +17,6 @@ struct THeuristicChoiceHooks {
   std::uint32_t (*PackKeySquareCandidates)(const TChessboard* board);
   // Square of the key White figure: out[0] (255 none) and its flag out[1].
   void (*FindKeyWhiteFigure)(const TChessboard* board, std::uint8_t* out);
-  // White to move: a White pawn can promote safely; Black to move: after every reply.
-  bool (*CanWhitePawnPromoteByForce)(TChessboard* board);
   // Boxing tests of the kept-blocked counters: true while the figure on the
   // square stays walled in.
   bool (*MarkSquareAndScanRays)(TChessboard* board, int file, int rank, TShortSquareList* routes,

@@ -114,7 +114,6 @@ void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
   out[0] = 255;
   out[1] = 0;
 }
-bool NoForcedPromotion(TChessboard*) { return false; }
 bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { return false; }
 bool NoKingLine(TChessboard*, int, int) { return false; }
 std::uint8_t NoStoppingMoves(TChessboard*, int, int, int, int, TMove*) { return 0; }
@@ -129,7 +128,6 @@ constexpr TCandidateFilterHooks kCandidateFilterNotKnown{
 constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
     .PackKeySquareCandidates = NoKeySquares,
     .FindKeyWhiteFigure = NoKeyFigure,
-    .CanWhitePawnPromoteByForce = NoForcedPromotion,
     .MarkSquareAndScanRays = NotBoxed,
     .ScanRaysForBlackKingLine = NoKingLine,
     .ScanRaysForBlackKingLine2 = NoKingLine,

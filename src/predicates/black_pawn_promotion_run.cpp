@@ -8,7 +8,7 @@
 #include "predicates/black_pawn_run.h"
 #include "predicates/few_white_men.h"
 #include "predicates/promotion_release.h"
-#include "predicates/white_guard_probes.h"
+#include "predicates/square_threat_moves.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "predicates/promotion_release.h"
-#include "predicates/white_guard_probes.h"
+#include "predicates/square_threat_moves.h"
 
 using board_geometry::FirstManOnRay;
 

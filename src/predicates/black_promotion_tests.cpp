@@ -9,7 +9,7 @@
 #include "board/square_attacks.h"
 #include "predicates/scorer_predicate_services.h"
 #include "predicates/special_heuristic_services.h"
-#include "predicates/white_guard_probes.h"
+#include "predicates/square_threat_moves.h"
 
 namespace {
 

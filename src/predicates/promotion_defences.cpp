@@ -17,7 +17,7 @@
 #include "predicates/check_geometry.h"
 #include "predicates/line_repetition.h"
 #include "predicates/special_heuristic_services.h"
-#include "predicates/white_guard_probes.h"
+#include "predicates/square_threat_moves.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "board/square_lift.h"
 #include "predicates/attack_after_move.h"
 #include "predicates/side_move_lists.h"
-#include "predicates/white_guard_probes.h"
+#include "predicates/square_threat_moves.h"
 
 bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square) {
   const TFigureCode man = board->m_ucSquares[square];

@@ -260,33 +260,6 @@ bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
 }
 
 // TODO(special-heuristic choice)
-std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* out, int square) {
-  TBoundedMoveWriter writer(out, MOVES_TO_SQUARE_CAPACITY);
-  const TFigureCode target = board->m_ucSquares[square];
-  if (IsWhite(target)) return 0;
-  const int f = FileOf(square), r = RankOf(square);
-  const bool promotes = r == 7;
-  if (r >= 2) {
-    if (IsBlack(target)) {
-      for (const int df : {-1, 1})
-        if (OnBoard(f + df, r - 1) && board->m_ucSquares[SquareAt(f + df, r - 1)] == WHITE_PAWN)
-          writer.AddPawnMove(SquareAt(f + df, r - 1), square, promotes);
-    } else if (board->m_ucSquares[square - 8] == WHITE_PAWN) {
-      writer.AddPawnMove(square - 8, square, promotes);
-    } else if (r == 3 && board->m_ucSquares[square - 8] == EMPTY && board->m_ucSquares[square - 16] == WHITE_PAWN) {
-      writer.Add(square - 16, square);
-    }
-  }
-  for (int s = 0; s < 64; ++s) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (!IsWhite(code) || code == WHITE_PAWN || s == square) continue;
-    if (code == WHITE_KING ? KingDistance(s, square) == 1 : DoesFigureAttackSquare(board, square, s))
-      writer.Add(s, square);
-  }
-  return static_cast<std::uint8_t>(writer.Count());
-}
-
-// TODO(special-heuristic choice)
 bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to) {
   const int square = SquareAt(file, rank);
   const TFigureCode man = board->m_ucSquares[from];

@@ -64,11 +64,6 @@ bool AreWhiteMenBlockedByBlackPawns(const TChessboard* board);
 // such move. Moves are made on the board's child slot.
 bool AreAllWhiteMovesStalemating(TChessboard* board, int square);
 
-// The White moves that end on the square, pins and checks not looked at:
-// pawn moves (promotions queen, rook, bishop, knight), then the other men
-// from a1 up. From out[0]; room for MOVES_TO_SQUARE_CAPACITY. The count.
-std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* out, int square);
-
 // With the Black man on from moved to `to` (what stood there removed, counts
 // kept): the cheapest White attacker whose capture the pin rule allows (only
 // rooks under SH_SWEEPINGWHITEROOK) is worth less than the man, or no Black

@@ -1,6 +1,7 @@
 #include "predicates/square_reach_services.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_summary.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
@@ -77,14 +78,11 @@ bool IsPromotionSquareGuardedOnce(const TChessboard* board, int square) {
   if (RankOf(square) != 7 || board->m_ucSquares[square] != EMPTY || board->m_ucSquares[square - 8] != WHITE_PAWN)
     return false;
   TChessboard lifted = *board;
-  lifted.m_ucSquares[square - 8] = EMPTY;
-  if (IsSquareAttackedByWhiteScanning(&lifted, FileOf(square), RankOf(square))) return false;
+  LiftFigureFromSquare(&lifted, square - 8);
+  std::uint8_t white;
+  if (FindUnpinnedWhiteAttacker(&lifted, FileOf(square), RankOf(square), &white)) return false;
   TAttackerList list;
-  const int n = ListBlackAttackersForExchange(&lifted, FileOf(square), RankOf(square), list);
-  int direct = 0;
-  for (int i = 0; i < n; ++i)
-    if ((list[i] & ATTACKER_BEHIND) == 0) ++direct;
-  return direct == 1;
+  return ListBlackAttackersForExchange(&lifted, FileOf(square), RankOf(square), list) == 1;
 }
 
 bool DoesBlackMoveAbandonPromotionGuard(const TChessboard* board, TMove move, int pawnSquare) {

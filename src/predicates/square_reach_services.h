@@ -31,8 +31,8 @@ std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int 
 std::uint8_t RemoveMovesNearSquare(TMove* moves, std::uint8_t count, int manSquare, int square);
 
 // The square is on rank index 7 and empty with a White pawn right below it;
-// with the pawn lifted no other White man can capture there and exactly one
-// Black man attacks it.
+// with the pawn lifted no unpinned White man but the king attacks it and
+// the exchange list of Black's attackers (X-rays included) holds one man.
 bool IsPromotionSquareGuardedOnce(const TChessboard* board, int square);
 
 // True when the Black move takes the only guard off the promotion square in

@@ -18,11 +18,3 @@ std::uint8_t FindWhitePawnCaptureSource(const TChessboard* board, int file, int 
 // pinned nor behind another attacker, is itself blocked
 // (IsWhiteFigureBlocked).
 bool IsSquareAttackedByBlockedWhiteFigure(TChessboard* board, int file, int rank);
-
-// For every White man except one on the square, in square order, the moves
-// (pins respected) after which the moved man guards the square: king steps
-// from king distance 2 onto unattacked common neighbours, pawn pushes and
-// captures onto squares attacking it, figure moves onto squares attacking
-// it along an open line or by a jump. Moves are (from, to, 0, 0); out needs
-// room for MAX_MOVES entries. Returns the count.
-std::uint8_t GenerateWhiteMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* out);

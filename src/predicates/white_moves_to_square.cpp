@@ -5,6 +5,7 @@
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/knight_tables.h"
+#include "board/move_list_writer.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "predicates/line_exposure.h"
@@ -185,4 +186,90 @@ std::uint8_t ListWhiteKingStepsUnmaskingLine(TChessboard* board, int file, int r
     }
   }
   return static_cast<std::uint8_t>(count);
+}
+
+namespace {
+
+// Pawn captures onto the square and the en-passant capture of the Black
+// pawn standing on it: the part both forms share.
+void AddPawnMovesToSquare(const TChessboard* board, int square, TBoundedMoveWriter& out) {
+  const TFigureCode* sq = board->m_ucSquares;
+  const int f = FileOf(square), r = RankOf(square);
+  if (r >= 2 && IsBlack(sq[square]) && board->m_ucFigureCounts[FC_WHITE_PAWNS] > 0) {
+    // Queen, knight, rook, bishop: the knight before the lesser pieces.
+    static constexpr std::uint8_t kPromotions[4] = {KIND_QUEEN, KIND_KNIGHT, KIND_ROOK, KIND_BISHOP};
+    for (const int side : {-1, 1}) {
+      if (!OnBoard(f + side, r - 1) || sq[square - 8 + side] != WHITE_PAWN) continue;
+      if (r == 7) {
+        for (const std::uint8_t kind : kPromotions) out.Add(square - 8 + side, square, kind);
+      } else {
+        out.Add(square - 8 + side, square);
+      }
+    }
+  }
+  const TMove last = board->m_LastMove;
+  if (r == 4 && sq[square] == BLACK_PAWN && board->m_pParent != nullptr && last.m_ucTo == square &&
+      last.m_ucFrom == square + 16)
+    for (const int side : {-1, 1})
+      if (OnBoard(f + side, r) && sq[square + side] == WHITE_PAWN) out.Add(square + side, square + 8);
+}
+
+void AddKingStepToSquare(const TChessboard* board, int square, TBoundedMoveWriter& out) {
+  const int king = board->WhiteKingSquare();
+  if (KingDistance(king, square) == 1) out.Add(king, square);
+}
+
+std::uint8_t GenerateByScan(const TChessboard* board, TMove* moves, int square) {
+  TBoundedMoveWriter out(moves, MOVES_TO_SQUARE_CAPACITY);
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  const int f = FileOf(square), r = RankOf(square);
+  AddPawnMovesToSquare(board, square, out);
+  if (c[FC_WHITE_KNIGHTS] > 0) {
+    const int cls = KnightMoveClassBySquare[square];
+    for (int i = 0; i < KnightMoveCountByClass[cls]; ++i) {
+      const int s = square + KnightMoveOffsetsByClass[cls][i];
+      if (board->m_ucSquares[s] == WHITE_KNIGHT) out.Add(s, square);
+    }
+  }
+  const auto ray = [&](int df, int dr, TFigureCode slider) {
+    const int s = board_geometry::FirstManOnRay(board, f, r, df, dr);
+    if (s >= 0 && (board->m_ucSquares[s] & slider) == slider) out.Add(s, square);
+  };
+  if (c[FC_WHITE_BISHOPS] + c[FC_WHITE_QUEENS] > 0)
+    for (const TStep& d : {TStep{1, 1}, TStep{1, -1}, TStep{-1, -1}, TStep{-1, 1}})
+      ray(d.df, d.dr, WHITE_BISHOP_OR_QUEEN);
+  if (c[FC_WHITE_ROOKS] + c[FC_WHITE_QUEENS] > 0)
+    for (const TStep& d : {TStep{1, 0}, TStep{-1, 0}, TStep{0, 1}, TStep{0, -1}}) ray(d.df, d.dr, WHITE_ROOK_OR_QUEEN);
+  AddKingStepToSquare(board, square, out);
+  return static_cast<std::uint8_t>(out.Count());
+}
+
+std::uint8_t GenerateFromPieceLists(const TChessboard* board, TMove* moves, int square) {
+  TBoundedMoveWriter out(moves, MOVES_TO_SQUARE_CAPACITY);
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  AddPawnMovesToSquare(board, square, out);
+  const auto listed = [&](const std::uint8_t* list, int count, std::uint8_t kind) {
+    for (int i = 0; i < count && i < 2; ++i) {
+      const int s = list[i];
+      const bool reaches = kind == KIND_KNIGHT ? board_geometry::IsKnightJump(s, square)
+                                               : (board_geometry::LineKind(s, square) & kind) != 0 &&
+                                                     board_geometry::IsAlignedWalkClear(board, s, square);
+      if (reaches) out.Add(s, square);
+    }
+  };
+  listed(board->m_ucWhiteKnights, c[FC_WHITE_KNIGHTS], KIND_KNIGHT);
+  listed(&board->m_ucWhiteQueen, c[FC_WHITE_QUEENS] > 0 ? 1 : 0, KIND_QUEEN);
+  listed(board->m_ucWhiteRooks, c[FC_WHITE_ROOKS], KIND_ROOK);
+  listed(board->m_ucWhiteBishops, c[FC_WHITE_BISHOPS], KIND_BISHOP);
+  AddKingStepToSquare(board, square, out);
+  return static_cast<std::uint8_t>(out.Count());
+}
+
+}  // namespace
+
+std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* moves, int square, TWhiteListRoad road) {
+  if (IsWhite(board->m_ucSquares[square])) return 0;
+  const bool lists =
+      road == TWhiteListRoad::kPieceLists || (road == TWhiteListRoad::kByValidFlag && board->m_bWhiteListsValid);
+  return lists ? GenerateFromPieceLists(board, moves, square) : GenerateByScan(board, moves, square);
 }

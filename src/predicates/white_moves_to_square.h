@@ -22,3 +22,16 @@ std::uint8_t ListLegalWhiteMovesToSquare(TChessboard* board, int target, TMove* 
 // only onto squares without a White man that Black does not attack. Room for
 // 8 moves.
 std::uint8_t ListWhiteKingStepsUnmaskingLine(TChessboard* board, int file, int rank, TMove* out);
+
+// Which road GenerateWhiteMovesToSquare takes; both list the same moves.
+enum class TWhiteListRoad : std::uint8_t { kByValidFlag, kPieceLists, kScan };
+
+// The White moves that end on the square, pins and king safety not asked
+// (make-move refuses the illegal ones), in this order: pawn captures of a
+// Black man there (promotions queen, knight, rook, bishop), the en-passant
+// capture of a Black pawn that just made its double step onto it (ending
+// one rank above it), knights, bishops and queens, rooks and queens, the
+// king. None onto a White man. The piece-list road needs valid lists; by
+// default the board's valid flag chooses. Room for MOVES_TO_SQUARE_CAPACITY.
+std::uint8_t GenerateWhiteMovesToSquare(const TChessboard* board, TMove* moves, int square,
+                                        TWhiteListRoad road = TWhiteListRoad::kByValidFlag);

@@ -3,9 +3,10 @@
 
 #include "board/chessboard.h"
 
-// True when the White man on the square stands on an open line from the
-// White king, the first man beyond it is a Black slider of the line's kind,
-// and the man cannot move along that line: a knight so pinned is always
-// frozen; a queen, a rook on a file or rank, a bishop on a diagonal, a pawn
-// on a file, and a pawn on a diagonal that can take its pinner, are not.
+// True when the White man on the square stands on an open file, rank or
+// diagonal from the White king and the first man beyond it is a Black
+// slider of the line's kind, unless the man is a slider of that kind too (a
+// rook or queen on a file or rank, a bishop or queen on a diagonal). Pawns
+// count as frozen on every line; callers that let a pawn push along its
+// king's file or take its pinner make that exception themselves.
 bool IsWhiteFigureFrozenByPin(const TChessboard* board, int file, int rank);

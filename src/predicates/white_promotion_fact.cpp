@@ -6,7 +6,6 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
-#include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "predicates/black_checking_moves.h"
@@ -99,12 +98,11 @@ bool CanSixthRankWhitePawnBreakThrough(TChessboard* board) {
   return false;
 }
 
-bool HasWhitePromotionFact(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    if (FindSafePromotingWhitePawn(board) != NO_SQUARE) return true;
-    if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
-    return board->m_usPliesLeft != 1 && CanSixthRankWhitePawnBreakThrough(board);
-  }
+namespace {
+
+// Black to move: White has a pawn, Black a reply, and after every reply
+// White promotes by force; a doubtful reply gives false.
+bool DoesEveryBlackReplyAllowPromotion(TChessboard* board) {
   if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0 || board->m_usPliesLeft == 0) return false;
   TMove moves[MAX_MOVES];
   const int m = ListBlackRepliesOfSide(board, moves);
@@ -116,7 +114,58 @@ bool HasWhitePromotionFact(TChessboard* board) {
     const std::uint8_t r = MakeBlackMove(child, move, false);
     if (r == MAKE_MOVE_REFUSED) continue;
     seen = true;
-    if (r == MAKE_MOVE_DOUBTFUL || !HeuristicChoiceHooks(child).CanWhitePawnPromoteByForce(child)) return false;
+    if (r == MAKE_MOVE_DOUBTFUL || !CanWhitePawnPromoteByForce(child)) return false;
   }
   return seen;
+}
+
+// The promotion of the pawn onto p stands: next to the Black king White
+// guards p, and no other unpinned Black man can take there (the pawn
+// lifted); with the pawn back no pin against the White king is broken.
+bool IsPromotionAccepted(TChessboard* board, int pawn, int p) {
+  {
+    const TCountedFigureLift lift(board, pawn);
+    const int f = FileOf(p), r = RankOf(p);
+    if (KingDistance(board->BlackKingSquare(), p) == 1 && !IsSquareAttackedByWhite(board, f, r)) return false;
+    std::uint8_t taker;
+    if (FindUnpinnedBlackAttacker(board, f, r, &taker)) return false;
+  }
+  return PinRuleAllowsWhiteMove(board, pawn, p);
+}
+
+bool CanSeventhRankPawnPromoteNow(TChessboard* board) {
+  const int checker = board->m_cWhiteKingChecker;
+  for (int pawn = 48; pawn < 56; ++pawn) {
+    if (board->m_ucSquares[pawn] != WHITE_PAWN) continue;
+    const int file = FileOf(pawn);
+    for (const int side : {0, -1, 1}) {
+      if (file + side < 0 || file + side > 7) continue;
+      const int p = pawn + 8 + side;
+      if (checker != CHECKER_NONE) {
+        // Only the capture of a single checker on the last rank.
+        if (side == 0 || checker != p) continue;
+      } else if (side == 0 ? board->m_ucSquares[p] != EMPTY
+                           : !IsBlack(board->m_ucSquares[p]) || board->m_ucSquares[p] == BLACK_KING) {
+        continue;
+      }
+      if (IsPromotionAccepted(board, pawn, p)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CanWhitePawnPromoteByForce(TChessboard* board) {
+  if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board);
+  if (CanSeventhRankPawnPromoteNow(board)) return true;
+  if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
+  return board->m_usPliesLeft > 1 && CanSixthRankWhitePawnBreakThrough(board);
+}
+
+bool HasWhitePromotionFact(TChessboard* board) {
+  if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board);
+  if (FindSafePromotingWhitePawn(board) != NO_SQUARE) return true;
+  if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
+  return board->m_usPliesLeft != 1 && CanSixthRankWhitePawnBreakThrough(board);
 }

@@ -25,3 +25,11 @@ bool CanSixthRankWhitePawnBreakThrough(TChessboard* board);
 // move: White has a pawn, Black has a move, and after every move White
 // promotes by force (a doubtful move gives false).
 bool HasWhitePromotionFact(TChessboard* board);
+
+// White to move: a White pawn on the seventh rank promotes now (in check
+// only by taking a single checker on the last rank), the new man safe from
+// every Black man but a king that White keeps off, and no pin broken; else
+// in check CanWhitePawnPromote; else, with more than one ply left, the
+// sixth-rank rule. Black to move: after every reply (at least one, none
+// doubtful).
+bool CanWhitePawnPromoteByForce(TChessboard* board);

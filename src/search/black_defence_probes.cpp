@@ -20,16 +20,9 @@ constexpr std::uint16_t kMateInTwoPlies = 3;
 
 enum class TOracle : std::uint8_t { kMateInOne, kMateWithinTwo };
 
-// White mates quickly on the board reached by a Black move: in one with one
-// ply left (or when only that is asked), else within two moves, on a copy
-// limited to 3 plies (same parent) when more plies are left.
 bool WhiteMatesQuickly(TChessboard* b, TOracle oracle) {
   if (oracle == TOracle::kMateInOne || b->m_usPliesLeft <= 1) return IsWhiteMateInOne(b);
-  if (b->m_usPliesLeft <= kMateInTwoPlies) return IsWhiteMateInTwo(b);
-  TChessboard* copy = ChildSlotOf(b);
-  *copy = *b;
-  copy->m_usPliesLeft = kMateInTwoPlies;
-  return IsWhiteMateInTwo(copy);
+  return IsWhiteMateWithinTwoMoves(b);
 }
 
 // White passes on the board's child slot: the king stands still, plies one
@@ -99,6 +92,15 @@ bool HasWhiteManBelowOnFile(const TChessboard* b, int square) {
 bool IsWhiteFigure(TFigureCode code) { return IsWhite(code) && code > WHITE_PAWN; }
 
 }  // namespace
+
+bool IsWhiteMateWithinTwoMoves(TChessboard* board) {
+  if (board->m_usPliesLeft <= 1) return IsWhiteMateInOne(board);
+  if (board->m_usPliesLeft <= kMateInTwoPlies) return IsWhiteMateInTwo(board);
+  TChessboard* copy = ChildSlotOf(board);
+  *copy = *board;
+  copy->m_usPliesLeft = kMateInTwoPlies;
+  return IsWhiteMateInTwo(copy);
+}
 
 std::uint8_t BlackPieceHasMoveAvoidingMateInTwo(TChessboard* board) {
   return PieceHasMoveAvoidingMate(board, TOracle::kMateWithinTwo);

@@ -10,6 +10,11 @@
 
 #include "board/chessboard.h"
 
+// The probes' oracle, White to move: a mate in one with one ply left, else
+// a mate within two moves, on a copy limited to 3 plies (same parent) when
+// more plies are left.
+bool IsWhiteMateWithinTwoMoves(TChessboard* board);
+
 // 1 when a Black man other than a plain pawn 0x82 (the king included) has a
 // legal move after which White has no mate within two moves, or a move that
 // Black's make-move declares doubtful; else 0. With White to move it answers

@@ -196,10 +196,12 @@ TEST(HeuristicPathCaptureRules, CaptureValueSoleGuardAndLastFigure) {
                                                // king far, the capture gets -3, and -2 more since every
                                                // Black reply then lets the pawn promote.
                                                {"sole guard, king far", "8/P7/8/8/4b3/7k/8/2K1R3 w", "e1e4", -5, -2},
-                                               // The king next to the bishop and no second White attacker.
-                                               {"sole guard, king near", "8/P7/8/5k2/4b3/8/8/2K1R3 w", "e1e4", 0, -2},
-                                               // With a second figure left Black keeps the secondary.
-                                               {"not the last figure", "8/P7/8/8/4b3/7k/7n/2K1R3 w", "e1e4", -3, 0},
+                                               // The king next to the bishop and no second White attacker:
+                                               // no -3, but after Kxe4 the pawn still promotes: -2.
+                                               {"sole guard, king near", "8/P7/8/5k2/4b3/8/8/2K1R3 w", "e1e4", -2, -2},
+                                               // With a second figure left Black keeps the secondary; the
+                                               // knight on h2 cannot stop a8 either: -3 and -2.
+                                               {"not the last figure", "8/P7/8/8/4b3/7k/7n/2K1R3 w", "e1e4", -5, 0},
                                            });
 }
 

@@ -198,8 +198,9 @@ TEST_F(Relaxation, EdgeHeuristicSuccessor) {
       {"centre", "8/8/8/4k3/8/8/8/R3K3 w", false, SH_AREKINGSNEAR},
       // Strict with exceptions and off the edge: the strict steps pass it by.
       {"strict off the edge", "8/8/8/4k3/8/8/8/R3K3 w", true, SH_AREKINGSNEAR},
-      // Pawns only, the cornered king without flights among five pawns.
-      {"pawn wall", "7k/5P2/4P1PP/4P3/8/8/8/K7 w", false, SH_ASSERTBLACKKINGSURROUNDED | SH_AREKINGSNEAR},
+      // Pawns only, the cornered king among five pawns; f7-f8 promotes by
+      // force, so the wider edge follows.
+      {"pawn wall", "7k/5P2/4P1PP/4P3/8/8/8/K7 w", false, SH_KEEPKINGWITHINEXTEDGE | SH_AREKINGSNEAR},
       // Pawns only, the king with flights: nothing follows.
       {"pawns far", "4k3/8/8/8/8/8/4P3/4K3 w", false, SH_AREKINGSNEAR},
   };

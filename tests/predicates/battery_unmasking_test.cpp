@@ -93,6 +93,8 @@ TEST(CanWhiteFigureMove, Cases) {
   }
 }
 
+// Pawns count as frozen on every line: the callers that let a pinned pawn
+// push along its king's file or take its pinner make that exception.
 TEST(IsWhiteFigureFrozenByPin, ByKindAndLine) {
   struct {
     const char* fen;
@@ -102,8 +104,8 @@ TEST(IsWhiteFigureFrozenByPin, ByKindAndLine) {
       {"7k/8/8/8/8/2b5/1N6/K7 w", "b2", true},  {"7k/8/8/8/8/2b5/1B6/K7 w", "b2", false},
       {"7k/8/8/8/8/2b5/1R6/K7 w", "b2", true},  {"7k/8/8/8/8/2q5/1Q6/K7 w", "b2", false},
       {"7k/8/8/8/8/2r5/1N6/K7 w", "b2", false}, {"7k/8/8/8/r2RK3/8/8/8 w", "d4", false},
-      {"7k/8/8/8/r2BK3/8/8/8 w", "d4", true},   {"k3r3/8/8/8/8/8/4P3/4K3 w", "e2", false},
-      {"7k/8/8/8/3b4/8/1P6/K7 w", "b2", true},  {"7k/8/8/8/8/2b5/1P6/K7 w", "b2", false},
+      {"7k/8/8/8/r2BK3/8/8/8 w", "d4", true},   {"k3r3/8/8/8/8/8/4P3/4K3 w", "e2", true},
+      {"7k/8/8/8/3b4/8/1P6/K7 w", "b2", true},  {"7k/8/8/8/8/2b5/1P6/K7 w", "b2", true},
       {"7k/8/8/8/8/8/1N6/K7 w", "b2", false},   {"7k/8/8/8/8/2b5/1n6/K7 w", "b2", false},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "brute_force_moves.h"
 #include "move_test_helpers.h"
 #include "predicates/white_guard_probes.h"
-#include "random_positions.h"
 
 namespace {
 
@@ -42,45 +38,6 @@ TEST(WhiteGuardProbes, BlockedFigureAttacksTheSquare) {
   TRootBoard pinned("7k/8/8/8/8/1PK5/PRP5/bN6 w");
   ASSERT_TRUE(pinned.IsSetUp());
   EXPECT_FALSE(IsSquareAttackedByBlockedWhiteFigure(pinned.get(), 1, 2));
-}
-
-// Every listed move brings the man to a square from which it attacks the
-// target; every pin-free move of a pawn or figure that does so is listed.
-TEST(WhiteGuardProbes, GuardingMovesAgreeWithTheBoard) {
-  TRandomPositions positions(99);
-  int listed = 0;
-  for (int i = 0; i < 1500; ++i) {
-    TRootBoard b;
-    const std::string fen = positions.Next(*b.get(), true);
-    const int target = static_cast<int>(positions.Engine()() % 64);
-    TMove moves[MAX_MOVES];
-    const std::uint8_t n = GenerateWhiteMovesGuardingSquare(b.get(), FileOf(target), RankOf(target), moves);
-    std::set<std::pair<int, int>> got;
-    for (int k = 0; k < n; ++k) {
-      const int from = moves[k].m_ucFrom, to = moves[k].m_ucTo;
-      got.insert({from, to});
-      ++listed;
-      const TChessboard after = brute::PlayOnSquares(*b.get(), {from, to, 0});
-      if (to != target) {
-        EXPECT_TRUE(brute::Attacks(after, to, target)) << fen << " " << movetest::MoveText(moves[k]);
-      }
-      EXPECT_NE(from, target) << fen;
-    }
-    for (const brute::TRefMove& m : brute::PseudoLegalMoves(*b.get(), true)) {
-      const TFigureCode code = b->m_ucSquares[m.from];
-      if (code == WHITE_KING || m.from == target) continue;
-      if (m.promotion != 0 && m.promotion != KIND_QUEEN) continue;
-      if (brute::IsPinnedForMove(*b.get(), m.from, m.to)) continue;
-      const TChessboard after = brute::PlayOnSquares(*b.get(), {m.from, m.to, 0});
-      const bool guards = m.to == target ? code != WHITE_PAWN : brute::Attacks(after, m.to, target);
-      if (guards) {
-        EXPECT_TRUE(got.count({m.from, m.to}))
-            << fen << " " << movetest::SquareName(m.from) << movetest::SquareName(m.to) << " target "
-            << movetest::SquareName(target);
-      }
-    }
-  }
-  EXPECT_GT(listed, 1000);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,61 @@ TEST(ListLegalWhiteMovesToSquare, EnPassantWithTheRankPinTest) {
     EXPECT_EQ(ListedTo(after, Sq("e6")), LegalTo(*after, Sq("e6")));
     EXPECT_EQ(ListedTo(after, Sq("e6")), (std::vector<std::string>{"d5e6"}));
   }
+}
+
+std::vector<std::string> PseudoTo(TChessboard* board, int target, TWhiteListRoad road) {
+  TMove out[MOVES_TO_SQUARE_CAPACITY];
+  const int n = GenerateWhiteMovesToSquare(board, out, target, road);
+  return Texts(out, n);
+}
+
+// Both roads list every pseudo-legal White move onto a square that holds a
+// Black man, castling and the king's own check aside, and nothing else.
+TEST(GenerateWhiteMovesToSquare, BothRoadsListTheCapturesOnRandomPositions) {
+  TRandomPositions positions(0x70500);
+  TRootBoard board;
+  int compared = 0;
+  for (int i = 0; i < 2000; ++i) {
+    TRandomPositionOptions options;
+    options.extraWhitePieces = i % 2 == 0;
+    const std::string fen = positions.Next(*board.get(), true, options);
+    const TChessboard before = *board.get();
+    for (int target = 0; target < 64; ++target) {
+      if (!IsBlack(board->m_ucSquares[target]) || board->m_ucSquares[target] == BLACK_KING) continue;
+      std::vector<std::string> expected;
+      for (const brute::TRefMove& m : brute::PseudoLegalMoves(*board.get(), true))
+        if (m.to == target) expected.push_back(MoveText(MakeMove(m.from, m.to, m.promotion)));
+      const std::vector<std::string> scan = PseudoTo(board.get(), target, TWhiteListRoad::kScan);
+      ASSERT_EQ(Sorted(scan), Sorted(expected)) << fen << " onto " << movetest::SquareName(target);
+      if (board->m_bWhiteListsValid) {
+        ASSERT_EQ(Sorted(PseudoTo(board.get(), target, TWhiteListRoad::kPieceLists)), Sorted(scan)) << fen;
+      }
+      ++compared;
+    }
+    ASSERT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << fen;
+  }
+  EXPECT_GT(compared, 5000);
+}
+
+TEST(GenerateWhiteMovesToSquare, OrderPromotionsAndEnPassant) {
+  // Pawns first, promotions queen, knight, rook, bishop; then knights,
+  // diagonals, lines, the king.
+  TRootBoard b("2r4k/1P6/1N6/5B2/8/8/8/2R1K3 w");
+  ASSERT_TRUE(b.IsSetUp());
+  ASSERT_TRUE(b->m_bWhiteListsValid);
+  EXPECT_EQ(PseudoTo(b.get(), Sq("c8"), TWhiteListRoad::kScan),
+            (std::vector<std::string>{"b7c8q", "b7c8n", "b7c8r", "b7c8b", "b6c8", "f5c8", "c1c8"}));
+  // The piece lists: knights, queen, rooks, bishops.
+  EXPECT_EQ(PseudoTo(b.get(), Sq("c8"), TWhiteListRoad::kPieceLists),
+            (std::vector<std::string>{"b7c8q", "b7c8n", "b7c8r", "b7c8b", "b6c8", "c1c8", "f5c8"}));
+  // No move onto a White man; a pawn does not go diagonally onto an empty square.
+  EXPECT_TRUE(PseudoTo(b.get(), Sq("b6"), TWhiteListRoad::kByValidFlag).empty());
+  EXPECT_EQ(PseudoTo(b.get(), Sq("a8"), TWhiteListRoad::kByValidFlag), (std::vector<std::string>{"b6a8"}));
+  // After e7-e5 the pawns beside it take en passant onto e6, the left one first.
+  TRootBoard root("7k/4p3/8/3P1P2/8/8/8/K7 b", 8);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* after = PlayLineByHand(root.get(), {"e7e5"});
+  EXPECT_EQ(PseudoTo(after, Sq("e5"), TWhiteListRoad::kByValidFlag), (std::vector<std::string>{"d5e6", "f5e6"}));
 }
 
 TEST(ListWhiteKingStepsUnmaskingLine, StepsOffTheLineOntoSafeSquares) {

@@ -10,7 +10,6 @@
 #include "board/legal_move_counts.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -28,6 +27,7 @@
 #include "heuristics/reply_checks/kept_figure_selection.h"
 #include "predicates/passed_pawns.h"
 #include "predicates/pawn_race_tests.h"
+#include "predicates/white_promotion_fact.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_pass.h"
 
@@ -298,7 +298,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     } else if (m.W == 2 && m.kdist <= 2 && m.men > 4) {
       if (m.wN != 2 || CountWhitePawnsWithinTwoOfBlackKing(board) != 0)
         Set(board, SH_ASSERTBLACKKINGSURROUNDED);
-      else if (HeuristicChoiceHooks(board).CanWhitePawnPromoteByForce(board) || (n == 0 && m.wP != 0))
+      else if (CanWhitePawnPromoteByForce(board) || (n == 0 && m.wP != 0))
         Set(board, SH_ASSERTBLACKKINGSURROUNDED);
     }
   }

@@ -22,6 +22,7 @@
 #include "heuristics/relaxation/white_attack_tests.h"
 #include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/black_mobility.h"
+#include "predicates/white_promotion_fact.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_overrides.h"
 #include "problem/solve_pass.h"
@@ -65,7 +66,7 @@ void ResetParameters(TChessboard* board) {
 }
 
 void Survey(TChessboard* board, TChoiceSurvey& s) {
-  s.m_bCanPromote = HeuristicChoiceHooks(board).CanWhitePawnPromoteByForce(board);
+  s.m_bCanPromote = CanWhitePawnPromoteByForce(board);
   s.m_nWhiteQueens = CountOf(board, FC_WHITE_QUEENS);
   s.m_nWhiteHeavy = s.m_nWhiteQueens + CountOf(board, FC_WHITE_ROOKS);
   s.m_nWhiteFigures = WhiteFiguresOnBoard(board);

@@ -16,14 +16,13 @@
 #include "predicates/black_reply_mate_probes.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/single_defences.h"
+#include "predicates/unstoppable_black_pawns.h"
 #include "problem/chess_problem.h"
 
 namespace {
 
-// TODO(special-heuristic choice): HasUnstoppableBlackPawn of the pawn
-// promotion predicates and the Black-figure mobility test of the
-// generators; until they exist neither rules a board out.
-bool HasUnstoppableBlackPawnStandIn(TChessboard* /*board*/) { return false; }
+// TODO(special-heuristic choice): the Black-figure mobility test of the
+// generators; until it exists it rules no board out.
 bool BlackFiguresMobileEnough(TChessboard* /*board*/) { return true; }
 // TODO(special-heuristic choice): CurrentSquareOfRootPieceAfterFirstMove
 // of the line tracing; until it exists a square is taken as it stands.
@@ -58,7 +57,7 @@ bool PassesGate(TChessboard* b) {
   if (b->m_usPliesLeft <= 14 || !HasManOtherThanKingsQueensRooks(b)) return false;
   if (!kSeaSnakeDetectorBuilt) return false;
   if (!b->IsWhiteToMove() && !BlackKingBoxedEnough(b)) return false;
-  return !HasUnstoppableBlackPawnStandIn(b) && BlackFiguresMobileEnough(b) && !WhiteKingCannotEscapeChecks(b);
+  return !HasUnstoppableBlackPawn(b) && BlackFiguresMobileEnough(b) && !WhiteKingCannotEscapeChecks(b);
 }
 
 // The move takes the White man straight back where it came from, nothing

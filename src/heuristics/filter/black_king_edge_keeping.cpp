@@ -6,11 +6,11 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
-#include "board/search_hooks.h"
 #include "heuristics/filter/choice_stand_ins.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
+#include "predicates/white_promotion_fact.h"
 #include "search/mate_in_one.h"
 
 namespace {
@@ -98,7 +98,7 @@ bool CanWhiteKeepBlackKingOnEdgeAfterCheck(TChessboard* board, int depth, bool d
       if (!CanWhiteKeepBlackKingOnEdge(child, depth - 1, distance)) return false;
       continue;
     }
-    if (IsWhiteMateInOne(child) || HeuristicChoiceHooks(child).CanWhitePawnPromoteByForce(child)) continue;
+    if (IsWhiteMateInOne(child) || CanWhitePawnPromoteByForce(child)) continue;
     if (!QueenDealsWithFigures(child)) return false;
   }
   return made || board->m_cBlackKingChecker != CHECKER_NONE;

@@ -6,10 +6,10 @@
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/pins_and_exposure.h"
-#include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/white_promotion_fact.h"
 
 namespace {
 
@@ -99,5 +99,5 @@ bool CanWhitePawnPromoteWithSquareEmptied(TChessboard* board, int square) {
   if (IsOnOpenLineTo(board, square, bk) && board->IsWhiteToMove() &&
       IsSquareAttackedByWhite(board, FileOf(bk), RankOf(bk)))
     return false;
-  return HeuristicChoiceHooks(board).CanWhitePawnPromoteByForce(board);
+  return CanWhitePawnPromoteByForce(board);
 }

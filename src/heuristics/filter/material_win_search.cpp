@@ -21,7 +21,7 @@
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_guarding.h"
-#include "predicates/white_guard_probes.h"
+#include "predicates/square_threat_moves.h"
 #include "predicates/white_moves_to_square.h"
 #include "search/mate_in_one.h"
 

@@ -13,7 +13,6 @@
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/special_heuristic_names.h"
@@ -26,6 +25,7 @@
 #include "heuristics/relaxation/relaxation_services.h"
 #include "predicates/pawn_race_tests.h"
 #include "predicates/uncapturable_checks.h"
+#include "predicates/white_promotion_fact.h"
 #include "problem/chess_problem.h"
 
 namespace {
@@ -183,7 +183,7 @@ std::int8_t ChooseEdgeSuccessor(TRelax& r) {
       const bool bothHeavy = r.Count(FC_WHITE_QUEENS) != 0 && r.Count(FC_WHITE_ROOKS) != 0 &&
                              r.Count(FC_BLACK_QUEENS) != 0 && r.Count(FC_BLACK_ROOKS) != 0;
       if (!bothHeavy) SetExtEdge(r);
-    } else if (HeuristicChoiceHooks(b).CanWhitePawnPromoteByForce(b)) {
+    } else if (CanWhitePawnPromoteByForce(b)) {
       SetExtEdge(r);
     }
   }

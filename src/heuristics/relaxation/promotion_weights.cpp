@@ -5,7 +5,6 @@
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
-#include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/relaxation/white_attack_tests.h"
@@ -13,6 +12,7 @@
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_guarding.h"
+#include "predicates/white_promotion_fact.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ bool WhitePromotesAfterEveryBlackReply(TChessboard* board) {
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return false;
     anyLegal = true;
-    if (!HeuristicChoiceHooks(child).CanWhitePawnPromoteByForce(child)) return false;
+    if (!CanWhitePawnPromoteByForce(child)) return false;
   }
   return anyLegal;
 }

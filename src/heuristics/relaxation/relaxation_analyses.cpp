@@ -12,7 +12,6 @@
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -21,15 +20,12 @@
 #include "heuristics/relaxation/relaxation_services.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_zone_probes.h"
+#include "predicates/white_promotion_fact.h"
 #include "search/heuristic_choice_services.h"
 
 namespace {
 
 constexpr int MOVES_PER_MAN = 32;
-
-bool CanWhitePawnPromoteByForce(TChessboard* board) {
-  return HeuristicChoiceHooks(board).CanWhitePawnPromoteByForce(board);
-}
 
 // Squares of the box of three files and ranks around the Black king that
 // hold no Black man but the king and that White does not attack.

@@ -7,7 +7,6 @@
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
-#include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
@@ -17,6 +16,7 @@
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_guarding.h"
+#include "predicates/white_promotion_fact.h"
 
 namespace reply_checks {
 
@@ -201,7 +201,7 @@ bool DoesEveryBlackReplyLetPawnPromote(TChessboard* b) {
     TMove reply = replies[i];
     const std::uint8_t r = MakeBlackMove(after, reply, false);
     if (r == MAKE_MOVE_REFUSED) continue;
-    if (r != MAKE_MOVE_MADE || !HeuristicChoiceHooks(after).CanWhitePawnPromoteByForce(after)) return false;
+    if (r != MAKE_MOVE_MADE || !CanWhitePawnPromoteByForce(after)) return false;
     made = true;
   }
   return made;

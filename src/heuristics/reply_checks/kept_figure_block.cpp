@@ -6,7 +6,6 @@
 
 #include "board/board_geometry.h"
 #include "board/heuristics_key.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/choice/choice_position_predicates.h"
@@ -19,6 +18,7 @@
 #include "heuristics/reply_checks/tolerant_mate_probes.h"
 #include "predicates/black_mobility.h"
 #include "predicates/mate_by_checks.h"
+#include "predicates/white_promotion_fact.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_by_check.h"
 #include "search/mate_in_two.h"
@@ -56,7 +56,7 @@ std::uint8_t KeptFigureBalance(const TChessboard* board) {
 int BalanceScore(TChessboard* board) {
   const std::uint8_t b = KeptFigureBalance(board);
   if (b > 1) return static_cast<std::int8_t>(b);
-  return b + (HeuristicChoiceHooks(board).CanWhitePawnPromoteByForce(board) ? 1 : 0);
+  return b + (CanWhitePawnPromoteByForce(board) ? 1 : 0);
 }
 
 bool IsOtherFigureAway(const TChessboard* board, int index) {

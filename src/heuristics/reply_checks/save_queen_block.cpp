@@ -4,7 +4,6 @@
 // which a promoted pawn must have brought the piece back.
 
 #include "board/heuristics_key.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
@@ -12,6 +11,7 @@
 #include "heuristics/reply_checks/promotion_estimates.h"
 #include "heuristics/reply_checks/reply_check_blocks.h"
 #include "heuristics/reply_checks/save_queen_tests.h"
+#include "predicates/white_promotion_fact.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two_by_checks.h"
 
@@ -90,7 +90,7 @@ TBlockOutcome Timed(TReplyCheckCall& call, TFigureCode captured) {
   // Steps 3 to 5: a mate at once, or by checks, with the king hemmed in.
   if (CountBlackKingFlightsKingLifted(b) <= 2) {
     if (IsWhiteMateInOne(b)) return TBlockOutcome::Accept;
-    if (!HeuristicChoiceHooks(b).CanWhitePawnPromoteByForce(b) && FindMateInMovesNested(b, kMateByChecksMoves) == 1)
+    if (!CanWhitePawnPromoteByForce(b) && FindMateInMovesNested(b, kMateByChecksMoves) == 1)
       return TBlockOutcome::Accept;
   }
   return SetDeadline(call, captured);

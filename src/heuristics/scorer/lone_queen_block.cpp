@@ -4,13 +4,13 @@
 
 #include "board/black_captures.h"
 #include "board/board_geometry.h"
-#include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/scorer/rule_families.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "heuristics/scorer/side_material.h"
 #include "predicates/man_capture_tests.h"
+#include "predicates/white_promotion_fact.h"
 #include "predicates/winning_captures.h"
 
 namespace {
@@ -50,7 +50,7 @@ bool HasNoWhiteRookAndAtMostOneMinor(const TChessboard* board) {
 bool IsQueenWhitesOnlyForce(TChessboard* child, int queen) {
   if (!HasNoWhiteRookAndAtMostOneMinor(child)) return false;
   if (DoesLineReachBlackQueen(child, queen)) return false;
-  return !HeuristicChoiceHooks(child).CanWhitePawnPromoteByForce(child);
+  return !CanWhitePawnPromoteByForce(child);
 }
 
 void ApplyQueenLossFollowUp(const TQueenAttack& a) {

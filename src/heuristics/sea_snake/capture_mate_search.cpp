@@ -15,6 +15,7 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/white_captures.h"
 #include "search/black_defence_probes.h"
+#include "search/decisive_reply_probes.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_by_check.h"
 #include "search/mate_in_three_four.h"
@@ -170,17 +171,7 @@ bool HasBlackReplyAvoiding(TChessboard* board, TMove blackMove, TJudge judge) {
   return IsStalemate(board, anyLegal);
 }
 
-// The level-1 reply test: only checking replies can be refuted.
-bool HasBlackReplyAvoidingMateLevel1(TChessboard* board, TMove blackMove) {
-  return HasBlackReplyAvoiding(board, blackMove, [](TChessboard* child) {
-    if (child->m_cWhiteKingChecker == CHECKER_NONE) return TReplyMet::Escapes;
-    if (child->m_usPliesLeft > 1 && OnCappedCopy(child, 3, IsWhiteMateInTwo)) return TReplyMet::Met;
-    return TReplyMet::Open;
-  });
-}
-
 bool BlackEscapes(int level, TChessboard* child, TMove blackMove) {
-  if (level == 1) return HasBlackReplyAvoidingMateLevel1(child, blackMove);
   return level == 2 ? HasBlackReplyAvoidingShortMate<false>(child, blackMove)
                     : HasBlackReplyAvoidingShortMate<true>(child, blackMove);
 }
@@ -198,13 +189,9 @@ template <int Level>
 bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove blackMove, TKingSquareList* kingSquares,
                                      const std::uint8_t* record) {
   static_assert(Level >= 1 && Level <= 5);
-  // Step 1 (level 1: mate in one or in two only).
-  if constexpr (Level == 1) {
-    if (board->m_usPliesLeft == 0) return false;
-    if (board->m_usPliesLeft == 1 ? IsWhiteMateInOne(board) : OnCappedCopy(board, 3, IsWhiteMateInTwo)) return true;
-  } else if (ShortMateLadder(board)) {
-    return true;
-  }
+  // Level 1 is the king-island tests' own probe.
+  if constexpr (Level == 1) return HasWhiteDecisiveReply(board, blackMove, kingSquares, record);
+  if (ShortMateLadder(board)) return true;
   // With one ply left no Black reply can be made after White's move: the
   // ladder's mate in one was the whole answer.
   if (board->m_usPliesLeft <= 1) return false;

@@ -25,6 +25,7 @@
 #include "predicates/check_answer_predicates.h"
 #include "predicates/king_route_search.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/unstoppable_black_pawns.h"
 #include "search/candidate_services.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"

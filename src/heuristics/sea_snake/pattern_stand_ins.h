@@ -21,10 +21,6 @@ inline bool ScanBishopRegion(TChessboard* /*board*/, int /*square*/, TShortSquar
 // to promote; not built: none.
 inline std::uint8_t FindWhitePawnBeforePromotion(const TChessboard* /*board*/) { return NO_SQUARE; }
 
-// TODO(special-heuristic choice): a Black pawn that runs through to
-// promotion; not built: none found, so the pattern is not ruled out by it.
-inline bool HasUnstoppableBlackPawn(TChessboard* /*board*/) { return false; }
-
 // TODO(special-heuristic choice): the Black figures with a safe move; not
 // built: none counted.
 inline int CountBlackFiguresWithSafeMoves(TChessboard* /*board*/) { return 0; }

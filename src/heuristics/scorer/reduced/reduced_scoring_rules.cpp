@@ -13,7 +13,6 @@
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/scorer/capture_and_vacated_square_tests.h"
@@ -34,6 +33,7 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/square_guarding.h"
 #include "predicates/white_king_neighbourhood.h"
+#include "predicates/white_promotion_fact.h"
 #include "predicates/winning_captures.h"
 #include "search/iterative_short_mate_search.h"
 
@@ -591,7 +591,7 @@ bool WhiteHasPromotionResource(TChessboard* child) {
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made != MAKE_MOVE_MADE) return false;
     legal = true;
-    if (!HeuristicChoiceHooks(after).CanWhitePawnPromoteByForce(after)) return false;
+    if (!CanWhitePawnPromoteByForce(after)) return false;
   }
   return legal;
 }
