@@ -8,6 +8,7 @@
 #include "board/move_generators.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/king_route_search.h"
+#include "predicates/side_move_lists.h"
 #include "search/candidate_services.h"
 #include "search/mate_in_one.h"
 
@@ -26,31 +27,20 @@ std::uint8_t LocatePendulumPiece(const TChessboard* board) {
 }
 
 TChessboard* TryWhiteMove(TChessboard* board, TMove move) {
-  if (board->m_usPliesLeft == 0) return nullptr;
-  TChessboard* child = ChildSlotOf(board);
-  *child = *board;
-  child->m_pParent = board;
-  return MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED ? nullptr : child;
+  TChessboard* child = CopyIntoChildSlot(board);
+  return child == nullptr || MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED ? nullptr : child;
 }
 
 TChessboard* TryBlackMove(TChessboard* board, TMove move, bool* doubtful) {
   if (doubtful != nullptr) *doubtful = false;
-  if (board->m_usPliesLeft == 0) return nullptr;
-  TChessboard* child = ChildSlotOf(board);
-  *child = *board;
-  child->m_pParent = board;
+  TChessboard* child = CopyIntoChildSlot(board);
+  if (child == nullptr) return nullptr;
   const std::uint8_t made = MakeBlackMove(child, move, false);
   if (made == MAKE_MOVE_DOUBTFUL && doubtful != nullptr) *doubtful = true;
   return made == MAKE_MOVE_MADE ? child : nullptr;
 }
 
-int ListAllWhiteMoves(const TChessboard* board, TMove* out) {
-  if (board->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(board, out);
-  int count = 0;
-  for (int square = 0; square < 64 && count <= MAX_MOVES; ++square)
-    if (IsWhite(board->m_ucSquares[square])) count += GenerateWhiteFigureMoves(board, square, out + count);
-  return count;
-}
+int ListAllWhiteMoves(const TChessboard* board, TMove* out) { return ListWhiteMovesOfSide(board, out); }
 
 int ListLegalBlackMoves(TChessboard* board, TMove* out) {
   int count = 0;

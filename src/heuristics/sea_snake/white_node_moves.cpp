@@ -5,6 +5,7 @@
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
+#include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
@@ -107,7 +108,7 @@ bool PromotesOnPendulumSquare(TChessboard* board, TMove* moves, int pendulum, TR
     ClearSeaSnake(board);
   }
   if (n == 0) return false;
-  if (board->m_pParent != nullptr && board->m_pParent->m_LastMove.PromotionKind() != 0) return false;
+  if (board->m_pParent != nullptr && board->m_LastMove.PromotionKind() != 0) return false;
   if (pendulum != NO_SQUARE) {
     TMove to[kRoom];
     n = AppendMoves(moves, n, to, MovesToSquare(board, pendulum, to));
@@ -367,6 +368,159 @@ bool KingPlan(TChessboard* board, TMove* bishop, TResult* result) {
   return true;
 }
 
+bool IsRootNode(const TChessboard* board) {
+  return board->m_pParent == nullptr || board->m_usPliesLeft >= board->m_usRootPlies;
+}
+
+// The line's boards upward from the node: line[0] the node, line[k] its
+// k-th ancestor (null beyond the line's start).
+struct TLine {
+  const TChessboard* m_pBoards[8] = {};
+  explicit TLine(const TChessboard* board) {
+    for (int k = 0; k < 8 && board != nullptr; ++k, board = board->m_pParent) m_pBoards[k] = board;
+  }
+  // The move that led to line[k], a null move where there is none.
+  TMove Move(int k) const { return m_pBoards[k] != nullptr ? m_pBoards[k]->m_LastMove : TMove{}; }
+  // White's move that led to line[k] took the promotion of the Black move
+  // before it.
+  bool TookPromotion(int k) const {
+    const TMove w = Move(k), b = Move(k + 1);
+    return m_pBoards[k + 1] != nullptr && !w.IsNull() && b.PromotionKind() != 0 && w.m_ucTo == b.m_ucTo;
+  }
+};
+
+bool EmptyBetween(const TChessboard* board, int a, int b) {
+  if (!IsSquare(a) || !IsSquare(b) || a == b) return false;
+  const int df = FileOf(b) - FileOf(a), dr = RankOf(b) - RankOf(a);
+  if (df != 0 && dr != 0 && std::abs(df) != std::abs(dr)) return true;  // a knight's jump
+  const int sf = (df > 0) - (df < 0), sr = (dr > 0) - (dr < 0);
+  for (int f = FileOf(a) + sf, r = RankOf(a) + sr; SquareAt(f, r) != b; f += sf, r += sr)
+    if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+  return true;
+}
+
+// The pair of probes of the shuttle: a quicker mate, or a king step off the
+// first rank that forces one while Black's second-rank pawns can move.
+bool ShuttleProbesWin(TChessboard* board) {
+  if (QuickerMateWithoutPattern<11>(board)) return true;
+  return RankOf(board->WhiteKingSquare()) == 0 && CountMobileSecondRankBlackPawns(board->m_ucSquares) != 0 &&
+         WhiteKingMoveForcesQuickerMate(board);
+}
+
+// Step 17: White keeps taking Black's promoted men and shuttles the taker.
+bool PromotionCaptureShuttle(TChessboard* board, TMove* moves, TResult* result) {
+  const TSeaSnakeData& d = PatternOf(board);
+  const TLine line(board);
+  const TMove w1 = line.Move(1), w2 = line.Move(3);
+  const int target = SquareOf(d.m_cRookTargetSquare);
+  // a: the taker heads for the rook target.
+  if (target != NO_SQUARE && !w1.IsNull() && w1.m_ucTo != target && (line.TookPromotion(1) || line.TookPromotion(3))) {
+    if (board->m_ucSquares[w1.m_ucTo] != d.m_ucRookTargetCode || !CanWhitePieceCaptureAlongLine(board, w1.m_ucTo, target))
+      return false;
+    if (ShuttleProbesWin(board)) {
+      *result = Won();
+    } else {
+      moves[0] = MakeMove(w1.m_ucTo, target);
+      *result = Listed(1);
+    }
+    return true;
+  }
+  // b: the taker of the last promotion goes back.
+  if (line.TookPromotion(1)) {
+    const TFigureCode taker = board->m_ucSquares[w1.m_ucTo];
+    if (!IsWhite(taker) || KindOf(taker) < KIND_BISHOP) return false;
+    if (ShuttleProbesWin(board)) {
+      *result = Won();
+      return true;
+    }
+    if (!EmptyBetween(board, w1.m_ucFrom, w1.m_ucTo)) return false;
+    int back = w1.m_ucFrom;
+    if (line.TookPromotion(3) && w2.m_ucTo == w1.m_ucFrom && w2.m_ucFrom != w1.m_ucTo &&
+        EmptyBetween(board, w2.m_ucFrom, w1.m_ucTo))
+      back = w2.m_ucFrom;
+    moves[0] = MakeMove(w1.m_ucTo, back);
+    *result = Listed(1);
+    return true;
+  }
+  // c and d: a promotion taken two or three moves back.
+  const int k = line.TookPromotion(3) ? 3 : line.TookPromotion(5) ? 5 : 0;
+  if (k == 0) return false;
+  const TChessboard* x = line.m_pBoards[k - 1];
+  if (x == nullptr) return false;
+  if (x->m_cWhiteKingChecker == CHECKER_NONE) {
+    if (RankOf(board->WhiteKingSquare()) == 0 && CountMobileSecondRankBlackPawns(board->m_ucSquares) != 0 &&
+        WhiteKingMoveForcesQuickerMate(board)) {
+      *result = Won();
+      return true;
+    }
+    // TODO(promotion-shuttle mate probe): the probe of the shuttle's last
+    // squares is not built; it shows no mate.
+    return false;
+  }
+  const TMove w = line.Move(k);
+  const TFigureCode taker = board->m_ucSquares[w.m_ucTo];
+  if (w.IsNull() || !IsWhite(taker) || KindOf(taker) < KIND_BISHOP || !EmptyBetween(board, w.m_ucFrom, w.m_ucTo))
+    return false;
+  int back = w.m_ucFrom;
+  const TMove before = line.Move(k + 2);
+  if (line.TookPromotion(k + 2) && before.m_ucTo == w1.m_ucFrom && before.m_ucFrom != w1.m_ucTo &&
+      EmptyBetween(board, before.m_ucFrom, w1.m_ucTo))
+    back = before.m_ucFrom;
+  moves[0] = MakeMove(w.m_ucTo, back);
+  *result = Listed(1);
+  return true;
+}
+
+// Step 18: a fresh probe map where the last moves changed what the king
+// may use.
+void BuildFreshProbeMap(TChessboard* board) {
+  const TSeaSnakeData& d = PatternOf(board);
+  const TLine line(board);
+  const TChessboard* grand = line.m_pBoards[2];
+  const TMove b0 = line.Move(0), w1 = line.Move(1);
+  const TChessboard* parent = line.m_pBoards[1];
+  const int p2 = SquareOf(d.m_cPendulumSquare2), p1 = SquareOf(d.m_cPendulumSquare1);
+  if (b0.IsNull() || parent == nullptr || parent->m_ucSquares[b0.m_ucFrom] != BLACK_PAWN) return;
+  bool fresh = b0.m_ucTo != p2 && b0.m_ucTo != p1;
+  if (!fresh && grand != nullptr) {
+    const bool whiteCaptured = !w1.IsNull() && grand->m_ucSquares[w1.m_ucTo] != EMPTY;
+    const bool whitePawn = !w1.IsNull() && parent->m_ucSquares[w1.m_ucTo] == WHITE_PAWN;
+    const bool tookPawn = !w1.IsNull() && grand->m_ucSquares[w1.m_ucTo] == BLACK_PAWN;
+    // TODO(sort indications' men): the men the indications name are not
+    // known; the mover counts as none of them.
+    fresh = (grand->m_usNodeFlags & NF_SEA_SNAKE_RETURN_CHOSEN) || !(grand->m_uiSpecialHeuristics & SH_SEASNAKE) ||
+            ((board->m_usNodeFlags & NF_SEA_SNAKE_TRACKING) && whiteCaptured) || whitePawn || tookPawn;
+  }
+  if (!fresh) return;
+  if (grand != nullptr && (grand->m_usNodeFlags & NF_SEA_SNAKE_RETURN_CHOSEN) &&
+      (board->m_usStateFlags & SF_SEA_SNAKE_RETURN)) {
+    board->m_usStateFlags &= ~SF_SEA_SNAKE_RETURN;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  }
+  TChessProblem* problem = ProblemOf(board);
+  if (problem == nullptr || problem->m_mapSquareProbes == nullptr) return;
+  std::uint8_t tracked[5] = {static_cast<std::uint8_t>(p2), static_cast<std::uint8_t>(p1),
+                             SquareOf(d.m_cApproachSquare), NO_SQUARE, d.m_ucPendulumPiece};
+  TSquareProbeMapRecord record;
+  TResolvedProbeSquares resolved;
+  const TChessboard saved = *board;
+  BuildSquareProbeMap(SquareProbeVariantFor(static_cast<std::uint8_t>(std::max<int>(0, PatternListsOf(board).m_cProbeDepthClass))),
+                      board, &record, tracked, &resolved);
+  *board = saved;
+}
+
+// The last four plies shuttle: each move takes back the same side's move
+// before it, none a promotion.
+bool IsPureShuttle(const TChessboard* board) {
+  const TLine line(board);
+  if (line.m_pBoards[4] == nullptr) return false;
+  const auto reverses = [](TMove a, TMove b) {
+    return !a.IsNull() && a.m_ucFrom == b.m_ucTo && a.m_ucTo == b.m_ucFrom && a.PromotionKind() == 0 &&
+           b.PromotionKind() == 0;
+  };
+  return reverses(line.Move(0), line.Move(2)) && reverses(line.Move(1), line.Move(3));
+}
+
 // Step 19's fall-back: with fewer than 14 plies every move; otherwise the
 // probe whose depth the Black pawns' free steps give.
 TResult FallBackWithTempoProbe(TChessboard* board, TMove* moves) {
@@ -411,20 +565,18 @@ TAllowedSquares OwnAllowedSquares(TChessboard* board) {
   return allowed;
 }
 
-}  // namespace
-
-TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
+TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   TSeaSnakeData& d = PatternOf(board);
   TSeaSnakeLists& lists = PatternListsOf(board);
   const int p2 = SquareOf(d.m_cPendulumSquare2), p1 = SquareOf(d.m_cPendulumSquare1);
   // Without its squares there is no pattern to follow.
-  if (p2 == NO_SQUARE || p1 == NO_SQUARE || d.m_ucPendulumPiece == EMPTY) return FallBack(board, moves);
+  if (p2 == NO_SQUARE || p1 == NO_SQUARE) return FallBack(board, moves);
   // Step 1: too few plies for the pattern.
   if ((d.m_ucPatternAllowance + lists.m_cProbeDepthClass) * 2 + 5 >= board->m_usPliesLeft)
     return PlainList(board, moves);
   NoteFreedPawn(board);
   const int pendulum = LocatePendulumPiece(board);
-  const TChessboard* parent = board->m_pParent;
+  TChessboard* parent = board->m_pParent;
   const TMove last = board->m_LastMove;
 
   // Step 4: the pendulum piece has just left its squares.
@@ -444,9 +596,9 @@ TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
         board->m_iHeuristicsKey = key;
         if (won) return Won();
       }
-      // TODO(moves after the pendulum piece leaves): the selection is not
-      // built; every White move is listed.
-      return FallBack(board, moves);
+      // TODO(moves after the pendulum piece leaves): the selection by every
+      // Black reply is not built; every White move is listed.
+      return Listed(ListAllWhiteMoves(board, moves));
     }
   }
   // Step 5.
@@ -464,8 +616,7 @@ TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
   }
   // Step 7: after a Black promotion.
   if (parent != nullptr && last.PromotionKind() != 0) {
-    // TODO(mate after a Black promotion): the mate search is not built;
-    // no mate is shown by it.
+    if (QuickerMateWithoutPattern<7>(board)) return Won();
     const int wk = board->WhiteKingSquare();
     if (KingDistance(wk, last.m_ucTo) == 1 && !IsSquareAttackedByBlack(board, FileOf(last.m_ucTo), RankOf(last.m_ucTo))) {
       moves[0] = MakeMove(wk, last.m_ucTo);
@@ -543,19 +694,58 @@ TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
     moves[0] = bishop;
     return Listed(1);
   }
-  // TODO(sea-snake move generation): the promotion-capture shuttle and the
-  // fresh probe-map build of the line are not built.
+  // Step 17.
+  if (d.m_ucPatternAllowance != 0 && !WhiteInCheck(board) && parent != nullptr &&
+      PromotionCaptureShuttle(board, moves, &result))
+    return result;
+  // Step 18.
+  if (!IsRootNode(board)) BuildFreshProbeMap(board);
 
   // Step 19: the probe map.
   TAllowedSquares map = looked;
   const bool tookFigure = parent != nullptr && !last.IsNull() && IsWhite(parent->m_ucSquares[last.m_ucTo]) &&
                           KindOf(parent->m_ucSquares[last.m_ucTo]) >= KIND_BISHOP;
-  if (tookFigure) map = TakeProbeMap(board);
-  const bool atRoot = parent == nullptr || board->m_usPliesLeft >= board->m_usRootPlies;
+  if (tookFigure || (d.m_ucPatternAllowance != 0 && IsPureShuttle(board))) map = TakeProbeMap(board);
+  const bool atRoot = IsRootNode(board);
   if (!map.m_bAny && !atRoot) {
-    // TODO(sea-snake king approach): the approach moves over the parent's
-    // map are not built; the pattern is given up here.
-    return FallBackWithTempoProbe(board, moves);
+    const bool pawnMove = !last.IsNull() && parent->m_ucSquares[last.m_ucFrom] == BLACK_PAWN;
+    TChessboard* grand = parent->m_pParent;
+    const TMove w1 = parent->m_LastMove;
+    bool assemble = false;
+    if (pawnMove && (last.m_ucTo == p2 || last.m_ucTo == p1)) {
+      if (grand != nullptr) map = LookUpProbeMap(grand);
+      assemble = true;
+    } else if (board->WhiteKingSquare() == p1 && pawnMove && w1.m_ucTo == p1) {
+      if (grand != nullptr) map = LookUpProbeMap(grand);
+      assemble = grand == nullptr || map.m_bAny;
+    }
+    if (!assemble) {
+      if (WhiteInCheck(board)) return FallBackWithTempoProbe(board, moves);
+      const TLine line(board);
+      const bool capture = parent->m_ucSquares[last.m_ucTo] != EMPTY;
+      const int target = SquareOf(d.m_cRookTargetSquare);
+      const bool shuttle = line.TookPromotion(1) || (target != NO_SQUARE && w1.m_ucTo == target &&
+                                                     board->m_ucSquares[target] == d.m_ucRookTargetCode &&
+                                                     (line.TookPromotion(3) || line.TookPromotion(5)));
+      assemble = d.m_ucPatternAllowance != 0 && shuttle && !capture && TryShortMateByPlies(board);
+    }
+    if (!assemble) {
+      const TAllowedSquares above = LookUpProbeMap(parent);
+      if (!above.m_bAny || !above.Allows(board->WhiteKingSquare())) return FallBackWithTempoProbe(board, moves);
+      if (!last.IsNull() && parent->m_ucSquares[last.m_ucTo] != EMPTY) board->m_usNodeFlags |= NF_SEA_SNAKE_RETURN_CHOSEN;
+      // TODO(sea-snake king approach): the approach moves are not built;
+      // every White move stands in for them, ordered by the scoring.
+      count = ListAllWhiteMoves(board, moves);
+      if (board->m_usPliesLeft < 14) return Listed(count);
+      const int approachSquare = SquareOf(d.m_cApproachSquare);
+      const int upper = board->m_usPliesLeft / 2 + 1;
+      const std::uint8_t stored = upper < SEA_SNAKE_KING_TARGETS ? lists.m_ucKingTargetSquares[upper] : NO_SQUARE;
+      const std::uint8_t target = board->WhiteKingSquare() == approachSquare || !IsSquare(stored)
+                                      ? static_cast<std::uint8_t>(approachSquare)
+                                      : stored;
+      return Listed(ScoreSeaSnakeMoves(board, count, moves,
+                                       {target, static_cast<std::uint8_t>(approachSquare), NO_SQUARE}, above));
+    }
   }
 
   // Step 20: the assembly.
@@ -569,9 +759,9 @@ TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
   const int king = board->WhiteKingSquare();
   const int approach = SquareOf(d.m_cApproachSquare);
   // TODO(king turn-back choice): the choice is not built; the king heads
-  // for the approach square.
+  // for the approach square along the route the map records.
   const bool turnBack = false;
-  const std::uint8_t next = (board->m_usNodeFlags & NF_SEA_SNAKE_TRACKING) ? map.RouteNext(king) : NO_SQUARE;
+  const std::uint8_t next = map.RouteNext(king);
   const bool onApproach = king == approach;
   if (advanceCount > 0 && (turnBack || (onApproach && pendulum == p2 && KingDistance(pendulum, king) > 1)) &&
       !WhiteInCheck(board) && map.Allows(king) && !CanBlackSliderReachWhiteKingLine(board, pendulum)) {
@@ -630,6 +820,17 @@ TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
   count = IsPendulumSquareFreeOfOtherGuards(board) ? ScoreSeaSnakeMoves(board, count, moves, squares, map)
                                                     : ScoreSeaSnakeMovesGuarded(board, count, moves, squares, map);
   return Listed(count);
+}
+
+}  // namespace
+
+TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
+  TWhiteNodeMoves r = ListPatternMoves(board, moves);
+  // The pattern's own classes do not look at a check: in check only the
+  // answers to it stay.
+  if (!r.m_bWon && WhiteInCheck(board))
+    r.m_iCount = DropIllegalWhiteMoves(board, moves, static_cast<std::uint8_t>(r.m_iCount));
+  return r;
 }
 
 }  // namespace sea_snake
