@@ -154,7 +154,8 @@ TEST(SeaSnakeNodeMoves, RandomPositionsKeepTheBoardAndListOnlyWhiteMoves) {
     d.m_cApproachSquare = static_cast<std::int8_t>(engine() % 64);
     d.m_ucPendulumPiece = black.empty() ? BLACK_ROOK : b->m_ucSquares[p2];
     for (int s = 8; s < 56; ++s)
-      if (b->m_ucSquares[s] == WHITE_PAWN) sea_snake::PatternListsOf(b).m_RootWhitePawns.Add(static_cast<std::uint8_t>(s));
+      if (b->m_ucSquares[s] == WHITE_PAWN)
+        sea_snake::PatternListsOf(b).m_RootWhitePawns.Add(static_cast<std::uint8_t>(s));
     b->m_uiSpecialHeuristics |= SH_SEASNAKE;
     const TChessboard before = *b;
     TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];
@@ -193,7 +194,8 @@ TEST(SeaSnakeNodeSoundness, NodeAnswersAgreeWithTheBruteForceReference) {
     sea_snake::PatternOf(b).m_cPendulumSquare1 = static_cast<std::int8_t>(pendulum ^ 1);
     sea_snake::PatternOf(b).m_cApproachSquare = static_cast<std::int8_t>(b->WhiteKingSquare());
     for (int s = 8; s < 56; ++s)
-      if (b->m_ucSquares[s] == WHITE_PAWN) sea_snake::PatternListsOf(b).m_RootWhitePawns.Add(static_cast<std::uint8_t>(s));
+      if (b->m_ucSquares[s] == WHITE_PAWN)
+        sea_snake::PatternListsOf(b).m_RootWhitePawns.Add(static_cast<std::uint8_t>(s));
     b->m_ucSearchMode = 1;
     ++restricted;
     const TNodeResult r = FindMate<0, false, false>(b, false);
@@ -263,10 +265,8 @@ TEST(SeaSnakePawnMoves, WeightsByTheFilesTheCaptureOpens) {
     const char* to;
     int weight;
   } rows[] = {
-      {"7k/8/8/p7/1P6/8/8/K7 w", "b4", "a5", -15},
-      {"7k/8/3p4/2p5/1P6/8/8/K7 w", "b4", "c5", -5},
-      {"7k/8/1p6/p7/1P6/8/8/K7 w", "b4", "a5", 0},
-      {"7k/1p6/8/p7/1P6/8/8/K7 w", "b4", "a5", -10},
+      {"7k/8/8/p7/1P6/8/8/K7 w", "b4", "a5", -15}, {"7k/8/3p4/2p5/1P6/8/8/K7 w", "b4", "c5", -5},
+      {"7k/8/1p6/p7/1P6/8/8/K7 w", "b4", "a5", 0}, {"7k/1p6/8/p7/1P6/8/8/K7 w", "b4", "a5", -10},
       {"7k/8/8/p7/1P6/8/8/K7 w", "b4", "b5", 0},
   };
   for (const TRow& row : rows) {

@@ -175,8 +175,10 @@ std::int8_t KingRouteAfterPawnAdvances(TChessboard* board, int from) {
       const std::uint8_t found = ProbeSquareReachCached(board, j, approach, map.m_pMap.get(), scratch, approach);
       if (found == NO_SQUARE) continue;
       const int f = KingRouteLength(board, from, found, map);
-      if (b == 255) b = f < 0 ? 255 : f - 1;
-      else if (f < 0 || b < f - 1) b = f < 0 ? -2 : f - 1;
+      if (b == 255)
+        b = f < 0 ? 255 : f - 1;
+      else if (f < 0 || b < f - 1)
+        b = f < 0 ? -2 : f - 1;
       break;
     }
     *board = saved;
@@ -195,7 +197,8 @@ TNearestPawn FindNearestReachablePawn(TChessboard* board, int file, int rank) {
         const int q = SquareAt(f, r);
         if (board->m_ucSquares[q] != BLACK_PAWN || !map.Allows(q) || !IsFileBelowPawnFree(board, q)) continue;
         bool higher = false;
-        for (int rr = r + 2; rr <= std::min(r + 4, 6); ++rr) higher |= board->m_ucSquares[SquareAt(f, rr)] == BLACK_PAWN;
+        for (int rr = r + 2; rr <= std::min(r + 4, 6); ++rr)
+          higher |= board->m_ucSquares[SquareAt(f, rr)] == BLACK_PAWN;
         if (higher && CanWhiteKingBeCaughtOnAnIsland(board, f, r)) continue;
         if (KingDistance(q, c) > 1) {
           const std::uint8_t length = GetKingPathLength(board, file, rank, f, r, map.m_cOpen);

@@ -34,8 +34,10 @@ std::uint8_t AlternativeSquare(const TChessboard* board, const TScoringSquares& 
       break;
     }
   if (last < 0) return NO_SQUARE;
-  const int f0 = std::max(0, std::min(FileOf(t), FileOf(last)) - 1), f1 = std::min(7, std::max(FileOf(t), FileOf(last)) + 1);
-  const int r0 = std::max(0, std::min(RankOf(t), RankOf(last)) - 1), r1 = std::min(7, std::max(RankOf(t), RankOf(last)) + 1);
+  const int f0 = std::max(0, std::min(FileOf(t), FileOf(last)) - 1),
+            f1 = std::min(7, std::max(FileOf(t), FileOf(last)) + 1);
+  const int r0 = std::max(0, std::min(RankOf(t), RankOf(last)) - 1),
+            r1 = std::min(7, std::max(RankOf(t), RankOf(last)) + 1);
   for (int f = f0; f <= f1; ++f)
     for (int rk = r0; rk <= r1; ++rk) {
       const int s = SquareAt(f, rk);
@@ -74,8 +76,7 @@ TScan ScanPawnsAround(TChessboard* board, TMove move, const TAllowedSquares& all
         const std::uint8_t a = GetKingPathLength(board, FileOf(t), RankOf(t), f, r, allowed.m_cOpen);
         if (a == NO_KING_PATH) continue;
         if constexpr (!Guarded) {
-          const std::uint8_t fromOrigin =
-              GetKingPathLength(board, FileOf(o), RankOf(o), f, r, allowed.m_cOpen);
+          const std::uint8_t fromOrigin = GetKingPathLength(board, FileOf(o), RankOf(o), f, r, allowed.m_cOpen);
           if (fromOrigin != NO_KING_PATH && a >= fromOrigin) continue;
           const int below = q - 8;
           if (r > 1 && board->m_ucSquares[below] == EMPTY && IsFileBelowPawnFree(board, below)) {
@@ -115,7 +116,8 @@ int Score(TChessboard* board, int count, TMove* moves, const TScoringSquares& sq
   const TMove whitePrevious = parent != nullptr ? parent->m_LastMove : TMove{};
   const TChessboard* third = parent != nullptr && parent->m_pParent != nullptr ? parent->m_pParent->m_pParent : nullptr;
   const auto kingMove = [](const TChessboard* after) {
-    return after != nullptr && !after->m_LastMove.IsNull() && after->m_ucSquares[after->m_LastMove.m_ucTo] == WHITE_KING;
+    return after != nullptr && !after->m_LastMove.IsNull() &&
+           after->m_ucSquares[after->m_LastMove.m_ucTo] == WHITE_KING;
   };
   const bool twoKingMoves = kingMove(parent) && kingMove(third);
   bool marked = false;
@@ -146,12 +148,14 @@ int Score(TChessboard* board, int count, TMove* moves, const TScoringSquares& sq
               if (through != 255) {
                 s = through + q;
                 const int pr = RankOf(nearest.m_ucSquare);
-                const bool low = pr < 3 || (nearest.m_ucSquare >= 16 && board->m_ucSquares[nearest.m_ucSquare - 16] == BLACK_PAWN &&
-                                            nearest.m_ucSquare >= 24 && board->m_ucSquares[nearest.m_ucSquare - 24] != EMPTY);
+                const bool low =
+                    pr < 3 || (nearest.m_ucSquare >= 16 && board->m_ucSquares[nearest.m_ucSquare - 16] == BLACK_PAWN &&
+                               nearest.m_ucSquare >= 24 && board->m_ucSquares[nearest.m_ucSquare - 24] != EMPTY);
                 if (!low) s -= 2;
               }
             }
-            const int route = nearest.m_ucSquare != NO_SQUARE ? KingRouteLength(board, t, nearest.m_ucSquare, allowed) : -1;
+            const int route =
+                nearest.m_ucSquare != NO_SQUARE ? KingRouteLength(board, t, nearest.m_ucSquare, allowed) : -1;
             const int routeMinusOne = route < 0 ? 127 : route - 1;
             if (nearest.m_ucSquare == NO_SQUARE || s >= 2 * v + q + 1 || routeMinusOne < nearest.m_ucLength) {
               w = -127;
@@ -166,14 +170,16 @@ int Score(TChessboard* board, int count, TMove* moves, const TScoringSquares& sq
       }
     }
     if (!final) {
-      if (IsBlack(captured) && KindOf(captured) >= KIND_BISHOP && (t == p1 || t == p2)) w -= (t == r0 || t == m) ? 10 : 80;
+      if (IsBlack(captured) && KindOf(captured) >= KIND_BISHOP && (t == p1 || t == p2))
+        w -= (t == r0 || t == m) ? 10 : 80;
       bool moverRules = true;
       if (captured == BLACK_PAWN) {
         const bool tracking = (board->m_usNodeFlags & NF_SEA_SNAKE_TRACKING) != 0;
         if (!tracking || IsInFrontOfApproach(capturedSquare, a0)) {
           moverRules = false;
           if (x == WHITE_KING) {
-            if (allowed.Allows(t) && (IsFileBelowPawnFree(board, capturedSquare) || IsInFrontOfApproach(capturedSquare, a0)))
+            if (allowed.Allows(t) &&
+                (IsFileBelowPawnFree(board, capturedSquare) || IsInFrontOfApproach(capturedSquare, a0)))
               w = kW.m_iPawnMover;
           } else {
             w = 127;
@@ -200,7 +206,8 @@ int Score(TChessboard* board, int count, TMove* moves, const TScoringSquares& sq
       const TFigureCode x = board->m_ucSquares[moves[i].m_ucFrom];
       const bool takesPawn = board->m_ucSquares[moves[i].m_ucTo] == BLACK_PAWN ||
                              (x == WHITE_PAWN && FileOf(moves[i].m_ucFrom) != FileOf(moves[i].m_ucTo));
-      if (x != WHITE_KING && takesPawn) moves[i].m_ucExtra = static_cast<std::uint8_t>(static_cast<std::int8_t>(std::max(lowest - 1, -128)));
+      if (x != WHITE_KING && takesPawn)
+        moves[i].m_ucExtra = static_cast<std::uint8_t>(static_cast<std::int8_t>(std::max(lowest - 1, -128)));
     }
   }
   const auto bySignedWeight = [](const TMove& a, const TMove& b) {

@@ -116,8 +116,9 @@ bool FindMatingMove(TChessboard* board, TMove* out) {
   const int count = ListAllWhiteMoves(board, moves);
   for (int i = 0; i < count; ++i) {
     const TMove m = moves[i];
-    const bool castling = board->m_ucSquares[m.m_ucFrom] == WHITE_KING && (m.m_ucTo - m.m_ucFrom == 2 || m.m_ucFrom - m.m_ucTo == 2);
-    const bool mates = castling              ? IsMatingCastling(board, m.m_ucTo)
+    const bool castling =
+        board->m_ucSquares[m.m_ucFrom] == WHITE_KING && (m.m_ucTo - m.m_ucFrom == 2 || m.m_ucFrom - m.m_ucTo == 2);
+    const bool mates = castling                 ? IsMatingCastling(board, m.m_ucTo)
                        : m.PromotionKind() != 0 ? IsMatingPromotion(board, m.m_ucFrom, m.m_ucTo, m.PromotionKind())
                                                 : IsMatingMoveBySquares(board, m.m_ucFrom, m.m_ucTo);
     if (mates) {

@@ -46,8 +46,8 @@ int ListLegalBlackMoves(TChessboard* board, TMove* out);
 // The squares the White king may use: a probe map's own squares, or the
 // squares the node worked out itself. A missing map allows no square.
 struct TAllowedSquares {
-  std::uint8_t m_ucSquares[64] = {};  // 0 closed, 1..127 open, 0xFF open unless a Black pawn guards it
-  std::int8_t m_cOpen[64] = {};       // the same as the king-path search reads it: above 0 open
+  std::uint8_t m_ucSquares[64] = {};        // 0 closed, 1..127 open, 0xFF open unless a Black pawn guards it
+  std::int8_t m_cOpen[64] = {};             // the same as the king-path search reads it: above 0 open
   std::shared_ptr<TSquareProbeMap> m_pMap;  // the probe map, when the squares are its own
   bool m_bAny = false;                      // a map or the node's own squares are there
 

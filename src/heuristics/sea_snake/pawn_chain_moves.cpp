@@ -55,8 +55,8 @@ int ListWhitePawnGuardsOfSquare(const TChessboard* board, int square, std::uint8
 int RatePawnCapture(const TChessboard* board, int file, int rank, int tf, int tr) {
   const int target = SquareAt(tf, tr);
   const bool blackPawns = board->m_ucFigureCounts[FC_BLACK_PAWNS] != 0;
-  const bool recapturer = tr < 7 && (IsRecapturer(board, tf - 1, tr + 1, target) ||
-                                     IsRecapturer(board, tf + 1, tr + 1, target));
+  const bool recapturer =
+      tr < 7 && (IsRecapturer(board, tf - 1, tr + 1, target) || IsRecapturer(board, tf + 1, tr + 1, target));
   if (At(board, file, tr) == BLACK_PAWN) {
     // Case 1: the pawn in front stays blocked; the file below must not hold
     // the chain's backward pawns unguarded.
@@ -266,15 +266,17 @@ int CountFreeBlackMoves(TChessboard* board) {
 std::uint8_t FollowFreedMan(const TChessboard* board, std::uint8_t square) {
   const TChessboard* chain[SEA_SNAKE_KING_TARGETS];
   int n = 0;
-  for (const TChessboard* b = board; b != nullptr && n < SEA_SNAKE_KING_TARGETS && (b->m_usNodeFlags & NF_SEA_SNAKE_TRACKING);
-       b = b->m_pParent)
+  for (const TChessboard* b = board;
+       b != nullptr && n < SEA_SNAKE_KING_TARGETS && (b->m_usNodeFlags & NF_SEA_SNAKE_TRACKING); b = b->m_pParent)
     chain[n++] = b;
   int at = square;
   for (int i = n - 1; i >= 0; --i) {
     const TMove m = chain[i]->m_LastMove;
     if (m.IsNull()) continue;
-    if (m.m_ucFrom == at) at = m.m_ucTo;
-    else if (m.m_ucTo == at) return NO_SQUARE;
+    if (m.m_ucFrom == at)
+      at = m.m_ucTo;
+    else if (m.m_ucTo == at)
+      return NO_SQUARE;
   }
   return IsWhite(board->m_ucSquares[at]) ? static_cast<std::uint8_t>(at) : NO_SQUARE;
 }

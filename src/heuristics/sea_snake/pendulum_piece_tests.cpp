@@ -57,7 +57,8 @@ bool RookRule(const TChessboard* board, int a, int b) {
 bool CanWhitePieceCaptureAlongLine(const TChessboard* board, int from, int to) {
   if (!IsSquare(from) || !IsSquare(to) || IsWhite(board->m_ucSquares[to])) return false;
   const TFigureCode code = board->m_ucSquares[from];
-  if (code == WHITE_KNIGHT) return IsKnightJump(from, to) && !IsWhiteFigureFrozenByPin(board, FileOf(from), RankOf(from));
+  if (code == WHITE_KNIGHT)
+    return IsKnightJump(from, to) && !IsWhiteFigureFrozenByPin(board, FileOf(from), RankOf(from));
   const bool diagonal = (code == WHITE_BISHOP || code == WHITE_QUEEN) && OnDiagonal(from, to);
   const bool straight = (code == WHITE_ROOK || code == WHITE_QUEEN) && OnStraight(from, to);
   if (!(diagonal || straight) || !ClearBetween(board, from, to)) return false;

@@ -19,6 +19,7 @@
 #include "heuristics/sea_snake/node_pattern.h"
 #include "heuristics/sea_snake/pawn_chain_moves.h"
 #include "heuristics/sea_snake/pendulum_piece_tests.h"
+#include "predicates/black_figure_mobility.h"
 #include "predicates/root_piece_tracking.h"
 #include "search/black_defence_probes.h"
 #include "search/heuristic_choice_services.h"
@@ -73,7 +74,8 @@ bool MateInOneAt(TChessboard* board, TMove* moves, int at) {
 
 bool IsBlackPawnCapture(const TChessboard* board) {
   const TMove last = board->m_LastMove;
-  return !last.IsNull() && board->m_ucSquares[last.m_ucTo] == BLACK_PAWN && FileOf(last.m_ucFrom) != FileOf(last.m_ucTo);
+  return !last.IsNull() && board->m_ucSquares[last.m_ucTo] == BLACK_PAWN &&
+         FileOf(last.m_ucFrom) != FileOf(last.m_ucTo);
 }
 
 // The quicker-mate probe with SH_SEASNAKE off.
@@ -142,7 +144,10 @@ bool IsFreeingCapture(const TChessboard* board, TMove m) {
       const int f = FileOf(to) + df, r = RankOf(to) + 1;
       if (!OnBoard(f, r)) continue;
       const int s = SquareAt(f, r);
-      goesOn |= lists.m_CaptureSquares.Contains(static_cast<std::uint8_t>(s)) && IsBlack(board->m_ucSquares[s]);
+      const TFigureCode there = board->m_ucSquares[s];
+      goesOn |= (lists.m_CaptureSquares.Contains(static_cast<std::uint8_t>(s)) && IsBlack(there)) ||
+                (there == BLACK_KNIGHT && !CanBlackKnightMove(board, f, r)) ||
+                (there == BLACK_ROOK && !CanBlackRookMove(board, f, r));
     }
     if (!goesOn) return false;
   }
@@ -196,9 +201,11 @@ TShortSquareList PatternPawns(TChessboard* board) {
   const TMove last = board->m_LastMove;
   if (board->m_usPliesLeft < board->m_usRootPlies && !last.IsNull() && board->m_ucSquares[last.m_ucTo] == BLACK_PAWN) {
     const int to = last.m_ucTo;
-    if (FileOf(to) > 0 && to >= 9 && board->m_ucSquares[to - 9] == WHITE_PAWN && !w.Contains(static_cast<std::uint8_t>(to - 9)))
+    if (FileOf(to) > 0 && to >= 9 && board->m_ucSquares[to - 9] == WHITE_PAWN &&
+        !w.Contains(static_cast<std::uint8_t>(to - 9)))
       AddWhitePawnSquare(board, &w, FileOf(to - 9), RankOf(to - 9));
-    if (FileOf(to) < 7 && to >= 7 && board->m_ucSquares[to - 7] == WHITE_PAWN && !w.Contains(static_cast<std::uint8_t>(to - 7)))
+    if (FileOf(to) < 7 && to >= 7 && board->m_ucSquares[to - 7] == WHITE_PAWN &&
+        !w.Contains(static_cast<std::uint8_t>(to - 7)))
       AddWhitePawnSquare(board, &w, FileOf(to - 7), RankOf(to - 7));
   }
   return w;
@@ -343,7 +350,8 @@ bool KingPlan(TChessboard* board, TMove* bishop, TResult* result) {
   if (rook == NO_SQUARE || board->m_ucSquares[rook] != BLACK_ROOK || WhiteInCheck(board)) return false;
   const auto& plan = board->m_pSearchContext->m_State.m_pLists->m_SeaSnakeKingPlan;
   const int king = board->WhiteKingSquare();
-  const auto step = std::find_if(plan.begin(), plan.end(), [&](const TKingPlanStep& s) { return s.m_ucKingSquare == king; });
+  const auto step =
+      std::find_if(plan.begin(), plan.end(), [&](const TKingPlanStep& s) { return s.m_ucKingSquare == king; });
   if (step == plan.end()) return false;
   const std::size_t i = static_cast<std::size_t>(step - plan.begin());
   bool haveBishop = false;
@@ -351,7 +359,8 @@ bool KingPlan(TChessboard* board, TMove* bishop, TResult* result) {
     TMove to[kRoom];
     const int n = MovesToSquare(board, plan[i + 1].m_ucTargetSquare, to);
     for (int k = 0; k < n && !haveBishop; ++k)
-      if (board->m_ucSquares[to[k].m_ucFrom] == WHITE_BISHOP && PinRuleAllowsWhiteMove(board, to[k].m_ucFrom, to[k].m_ucTo)) {
+      if (board->m_ucSquares[to[k].m_ucFrom] == WHITE_BISHOP &&
+          PinRuleAllowsWhiteMove(board, to[k].m_ucFrom, to[k].m_ucTo)) {
         *bishop = to[k];
         haveBishop = true;
       }
@@ -415,7 +424,8 @@ bool PromotionCaptureShuttle(TChessboard* board, TMove* moves, TResult* result) 
   const int target = SquareOf(d.m_cRookTargetSquare);
   // a: the taker heads for the rook target.
   if (target != NO_SQUARE && !w1.IsNull() && w1.m_ucTo != target && (line.TookPromotion(1) || line.TookPromotion(3))) {
-    if (board->m_ucSquares[w1.m_ucTo] != d.m_ucRookTargetCode || !CanWhitePieceCaptureAlongLine(board, w1.m_ucTo, target))
+    if (board->m_ucSquares[w1.m_ucTo] != d.m_ucRookTargetCode ||
+        !CanWhitePieceCaptureAlongLine(board, w1.m_ucTo, target))
       return false;
     if (ShuttleProbesWin(board)) {
       *result = Won();
@@ -504,8 +514,9 @@ void BuildFreshProbeMap(TChessboard* board) {
   TSquareProbeMapRecord record;
   TResolvedProbeSquares resolved;
   const TChessboard saved = *board;
-  BuildSquareProbeMap(SquareProbeVariantFor(static_cast<std::uint8_t>(std::max<int>(0, PatternListsOf(board).m_cProbeDepthClass))),
-                      board, &record, tracked, &resolved);
+  BuildSquareProbeMap(
+      SquareProbeVariantFor(static_cast<std::uint8_t>(std::max<int>(0, PatternListsOf(board).m_cProbeDepthClass))),
+      board, &record, tracked, &resolved);
   *board = saved;
 }
 
@@ -542,10 +553,14 @@ TResult FallBackWithTempoProbe(TChessboard* board, TMove* moves) {
     *board = saved;
   }
   bool won;
-  if (steps < 6 || BlackPieceHasMoveAvoidingMateInOne(board) != 0) won = LookForQuickerMate<13>(board);
-  else if (steps == 6) won = LookForQuickerMate<15>(board);
-  else if (steps == 7) won = LookForQuickerMate<17>(board);
-  else won = LookForQuickerMate<19>(board);
+  if (steps < 6 || BlackPieceHasMoveAvoidingMateInOne(board) != 0)
+    won = LookForQuickerMate<13>(board);
+  else if (steps == 6)
+    won = LookForQuickerMate<15>(board);
+  else if (steps == 7)
+    won = LookForQuickerMate<17>(board);
+  else
+    won = LookForQuickerMate<19>(board);
   return {0, won};
 }
 
@@ -583,7 +598,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   if (pendulum == NO_SQUARE && !last.IsNull() && board->m_ucSquares[last.m_ucTo] == d.m_ucPendulumPiece) {
     const bool fromPendulum = last.m_ucFrom == p2 || last.m_ucFrom == p1;
     const int mid = (last.m_ucFrom + last.m_ucTo) / 2;
-    const bool around = KingDistance(last.m_ucFrom, p1) == 1 && KingDistance(last.m_ucTo, p1) == 1 && (mid == p1 || mid == p2);
+    const bool around =
+        KingDistance(last.m_ucFrom, p1) == 1 && KingDistance(last.m_ucTo, p1) == 1 && (mid == p1 || mid == p2);
     if ((fromPendulum || around) && BlackPieceHasMoveAvoidingMateInTwo(board) >= 1) {
       if (MateInOneAt(board, moves, 0)) return {1, true};
       if (d.m_ucSurroundedKingProbe != 0) {
@@ -618,7 +634,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   if (parent != nullptr && last.PromotionKind() != 0) {
     if (QuickerMateWithoutPattern<7>(board)) return Won();
     const int wk = board->WhiteKingSquare();
-    if (KingDistance(wk, last.m_ucTo) == 1 && !IsSquareAttackedByBlack(board, FileOf(last.m_ucTo), RankOf(last.m_ucTo))) {
+    if (KingDistance(wk, last.m_ucTo) == 1 &&
+        !IsSquareAttackedByBlack(board, FileOf(last.m_ucTo), RankOf(last.m_ucTo))) {
       moves[0] = MakeMove(wk, last.m_ucTo);
       return Listed(1);
     }
@@ -646,7 +663,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
       if (map.m_bAny) {
         kept = 0;
         for (int i = 0; i < n; ++i)
-          if (board->m_ucSquares[moves[i].m_ucFrom] != WHITE_KING || map.Allows(moves[i].m_ucTo)) moves[kept++] = moves[i];
+          if (board->m_ucSquares[moves[i].m_ucFrom] != WHITE_KING || map.Allows(moves[i].m_ucTo))
+            moves[kept++] = moves[i];
       }
       if (kept > 0) {
         if (MateInOneAt(board, moves, kept)) return {kept + 1, true};
@@ -658,7 +676,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     if (count >= 2) SortPawnMoves(board, moves, count);
     if (chain.m_bAllFlagged || chain.m_iTempo > 0) {
       count += AppendPawnAdvances(board, pawns, pendulum, moves + count, &looked, NO_SQUARE);
-      if (!WhiteInCheck(board)) count += GenerateWhiteKingMoves(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, moves + count);
+      if (!WhiteInCheck(board))
+        count += GenerateWhiteKingMoves(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, moves + count);
     }
     if (count > chain.m_iTempo) {
       if (chain.m_iTempo == 0 && !chain.m_bAllFlagged)
@@ -732,7 +751,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     if (!assemble) {
       const TAllowedSquares above = LookUpProbeMap(parent);
       if (!above.m_bAny || !above.Allows(board->WhiteKingSquare())) return FallBackWithTempoProbe(board, moves);
-      if (!last.IsNull() && parent->m_ucSquares[last.m_ucTo] != EMPTY) board->m_usNodeFlags |= NF_SEA_SNAKE_RETURN_CHOSEN;
+      if (!last.IsNull() && parent->m_ucSquares[last.m_ucTo] != EMPTY)
+        board->m_usNodeFlags |= NF_SEA_SNAKE_RETURN_CHOSEN;
       // TODO(sea-snake king approach): the approach moves are not built;
       // every White move stands in for them, ordered by the scoring.
       count = ListAllWhiteMoves(board, moves);
@@ -787,9 +807,9 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   const std::uint8_t target = approach;
   const int index = board->m_usPliesLeft / 2;
   if (index < SEA_SNAKE_KING_TARGETS) lists.m_ucKingTargetSquares[index] = target;
-  const std::uint8_t remembered = king == p1                                   ? static_cast<std::uint8_t>(approach)
+  const std::uint8_t remembered = king == p1                                      ? static_cast<std::uint8_t>(approach)
                                   : onApproach && board->m_ucSquares[p2] == EMPTY ? static_cast<std::uint8_t>(p1)
-                                                                                 : next;
+                                                                                  : next;
   if (!atRoot && !last.IsNull() && board->m_ucSquares[last.m_ucTo] == BLACK_PAWN)
     count = AppendCheckingPawnCaptureCycles(board, count, moves);
   if (board->m_usPliesLeft > 13) count = AppendIndicatedPieceMoves(board, count, moves);
@@ -807,7 +827,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     for (int s = a.m_ucFrom + 8; s < 64 && race; s += 8) {
       std::uint8_t attacker = 0, guard = 0;
       race = board->m_ucSquares[s] == EMPTY && !FindUnpinnedBlackAttacker(board, FileOf(s), RankOf(s), &attacker) &&
-             (KingDistance(s, board->BlackKingSquare()) > 1 || FindWhiteDefenderOfSquare(board, FileOf(s), RankOf(s), &guard));
+             (KingDistance(s, board->BlackKingSquare()) > 1 ||
+              FindWhiteDefenderOfSquare(board, FileOf(s), RankOf(s), &guard));
     }
     if (blackAbove || race) count = AppendMoves(moves, count, &a, 1);
   }
@@ -818,7 +839,7 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   if (!map.m_bAny) map = OwnAllowedSquares(board);
   const TScoringSquares squares{target, static_cast<std::uint8_t>(approach), remembered};
   count = IsPendulumSquareFreeOfOtherGuards(board) ? ScoreSeaSnakeMoves(board, count, moves, squares, map)
-                                                    : ScoreSeaSnakeMovesGuarded(board, count, moves, squares, map);
+                                                   : ScoreSeaSnakeMovesGuarded(board, count, moves, squares, map);
   return Listed(count);
 }
 
