@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "attached_problem.h"
+#include "board/heuristics_entry.h"
+#include "board/heuristics_key.h"
 #include "board/move_generators.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristics_layer_hooks.h"
@@ -17,7 +20,9 @@
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "reference_keys.h"
 #include "search/find_mate.h"
+#include "search/root_move_analysis.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -131,6 +136,53 @@ std::vector<std::string> EveryFigureMove(const TChessboard* b) {
   const std::vector<std::string> plain = AllMoves(b);
   texts.insert(texts.end(), plain.begin(), plain.end());
   return texts;
+}
+
+// Without the heuristics layer a sea-snake node keeps every White move (the
+// evasions in check) and the root keeps every move.
+TEST(SeaSnakeNodeMoves, ThePassThroughEntryListsEveryWhiteMove) {
+  for (const char* fen : {"4n1rk/6p1/1P4Pp/4P2P/8/3p4/8/3K4 w", "4n1rk/6p1/1P4Pp/4P2P/8/8/3p4/4K3 w"}) {
+    TRootBoard b(fen, 21);
+    ASSERT_TRUE(b.IsSetUp()) << fen;
+    SetPattern(b.get(), {"e8", "f6", "e2", BLACK_KNIGHT, {"b6", "e5"}});
+    TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];
+    const TWhiteNodeMoves r = PassThroughHeuristicsEntry().GenerateWhiteNodeMoves(b.get(), moves);
+    EXPECT_FALSE(r.m_bWon);
+    EXPECT_EQ(Texts(moves, r.m_iCount), AllMoves(b.get())) << fen;
+    EXPECT_TRUE(PassThroughHeuristicsEntry().KeepsSeaSnakeRootMove(b.get(), moves[0]));
+  }
+}
+
+// At the root under SH_SEASNAKE only the moves the sort indications name
+// are searched; the key left out stays open (never refuted), the named try
+// is searched and refuted.
+TEST(SeaSnakeRootMoves, OnlyTheIndicatedMovesAreSearched) {
+  TRootBoard root("6k1/4Rpp1/7R/8/8/3r4/5K2/8 w", 3);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  UseHeuristicsLayerHooks(b);
+  const std::vector<std::string> keys = materef::ReferenceKeys(b, 3);
+  ASSERT_EQ(keys.size(), 1u);
+  TMove legal[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, legal);
+  const TMove key = movetest::ParseMove(keys[0].c_str());
+  TMove named{};
+  for (int i = 0; i < n && named.IsNull(); ++i)
+    if (!MovesEqual(legal[i], key)) named = legal[i];
+  TAttachedProblem problem(b, 0);
+  problem->m_setIndicatedMoves = std::make_unique<TMoveSet>();
+  problem->m_setIndicatedMoves->insert(named);
+  b->m_uiSpecialHeuristics = SH_SEASNAKE;
+  b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+  b->m_ucSearchMode = 1;
+  const TRootMoveAnalysis open = AnalyseRootMove<false>(b, TRootKind::Serial, key, 0, false, nullptr);
+  EXPECT_EQ(open.m_Outcome, TRootMoveOutcome::Rejected);
+  const TRootMoveAnalysis searched = AnalyseRootMove<false>(b, TRootKind::Serial, named, 1, false, nullptr);
+  EXPECT_EQ(searched.m_Outcome, TRootMoveOutcome::Searched);
+  EXPECT_NE(searched.m_Result, TNodeResult::Mate);
+  problem->m_setIndicatedMoves->insert(key);
+  EXPECT_EQ(AnalyseRootMove<false>(b, TRootKind::Serial, key, 0, false, nullptr).m_Outcome, TRootMoveOutcome::Key);
 }
 
 // Random positions under random pattern squares: the position comes back

@@ -72,6 +72,18 @@ bool CanWhiteManTakePendulumPiece(const TChessboard* board, int a, int b) {
   return PinRuleAllowsWhiteMove(board, b, a) || RookRule(board, a, b);
 }
 
+TShortSquareList WhiteMenAllowedToTakePendulum(const TChessboard* board, int pendulum) {
+  TAttackerList attackers;
+  const int n = ListWhiteAttackersForExchange(board, FileOf(pendulum), RankOf(pendulum), attackers);
+  TShortSquareList kept{};
+  for (int i = 0; i < n; ++i) {
+    if (attackers[i] & (ATTACKER_PINNED | ATTACKER_BEHIND)) continue;
+    const int a = attackers[i] & ATTACKER_SQUARE_MASK;
+    if (CanWhiteManTakePendulumPiece(board, pendulum, a)) kept.Add(static_cast<std::uint8_t>(a));
+  }
+  return kept;
+}
+
 int ListCapturesOfPendulumPiece(TChessboard* board, TMove* out) {
   int s = LocatePendulumPiece(board);
   if (s == NO_SQUARE) {
@@ -82,14 +94,7 @@ int ListCapturesOfPendulumPiece(TChessboard* board, TMove* out) {
     s = board->m_LastMove.m_ucTo;
   }
   if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cWhiteKingChecker != s) return 0;
-  TAttackerList attackers;
-  const int n = ListWhiteAttackersForExchange(board, FileOf(s), RankOf(s), attackers);
-  TShortSquareList kept{};
-  for (int i = 0; i < n; ++i) {
-    if (attackers[i] & (ATTACKER_PINNED | ATTACKER_BEHIND)) continue;
-    const int a = attackers[i] & ATTACKER_SQUARE_MASK;
-    if (CanWhiteManTakePendulumPiece(board, s, a)) kept.Add(static_cast<std::uint8_t>(a));
-  }
+  const TShortSquareList kept = WhiteMenAllowedToTakePendulum(board, s);
   if (kept.m_ucCount == 0) return 0;
   TMove moves[MOVES_TO_SQUARE_CAPACITY];
   const int count = GenerateWhiteMovesToSquare(board, moves, s);

@@ -9,6 +9,7 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/short_square_list.h"
 #include "heuristics/sea_snake/node_pattern.h"
 
 namespace sea_snake {
@@ -19,6 +20,10 @@ bool CanWhitePieceCaptureAlongLine(const TChessboard* board, int from, int to);
 
 // The White man on attacker may take the pendulum piece on pendulum.
 bool CanWhiteManTakePendulumPiece(const TChessboard* board, int pendulum, int attacker);
+
+// The White men, neither pinned nor behind another, that may take the
+// pendulum piece on the square.
+TShortSquareList WhiteMenAllowedToTakePendulum(const TChessboard* board, int pendulum);
 
 // The White moves that take the pendulum piece (or the man the parent knew
 // as it, where it went), by the men allowed to; the count.

@@ -282,14 +282,7 @@ TChainCaptures ListChainCaptures(TChessboard* board, const TShortSquareList& w, 
 // Step 13: the captures of the pendulum piece by the men allowed to.
 int CapturesOfPendulum(TChessboard* board, int pendulum, TMove* moves) {
   if (pendulum == NO_SQUARE || (WhiteInCheck(board) && board->m_cWhiteKingChecker != pendulum)) return 0;
-  TAttackerList attackers;
-  const int n = ListWhiteAttackersForExchange(board, FileOf(pendulum), RankOf(pendulum), attackers);
-  TShortSquareList kept{};
-  for (int i = 0; i < n; ++i) {
-    if (attackers[i] & (ATTACKER_PINNED | ATTACKER_BEHIND)) continue;
-    const int a = attackers[i] & ATTACKER_SQUARE_MASK;
-    if (CanWhiteManTakePendulumPiece(board, pendulum, a)) kept.Add(static_cast<std::uint8_t>(a));
-  }
+  const TShortSquareList kept = WhiteMenAllowedToTakePendulum(board, pendulum);
   if (kept.m_ucCount == 0) return 0;
   TMove to[kRoom];
   const int count = MovesToSquare(board, pendulum, to);
