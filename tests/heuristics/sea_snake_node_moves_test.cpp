@@ -16,6 +16,7 @@
 #include "heuristics/sea_snake/move_scoring.h"
 #include "heuristics/sea_snake/node_pattern.h"
 #include "heuristics/sea_snake/pawn_chain_moves.h"
+#include "heuristics/sea_snake/pendulum_piece_tests.h"
 #include "heuristics/sea_snake/white_node_moves.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -333,6 +334,61 @@ TEST(SeaSnakePawnMoves, WeightsByTheFilesTheCaptureOpens) {
   TMove moves[] = {MakeMove(Sq("b4"), Sq("b5")), MakeMove(Sq("b4"), Sq("a5"))};
   sea_snake::SortPawnMoves(b.get(), moves, 2);
   EXPECT_EQ(movetest::MoveText(moves[0]), "b4a5");
+}
+
+// The advances of the pattern's pawns: a seventh-rank pawn promotes four
+// ways, queen first; a double step is listed unless its square is barred;
+// a Black pawn two ranks up on the next file stops both steps when White
+// cannot cover the square.
+TEST(SeaSnakePawnMoves, AdvancesOfThePatternsPawns) {
+  struct TRow {
+    const char* fen;
+    const char* pawn;
+    const char* barred;
+    std::vector<std::string> advances;
+  } rows[] = {
+      {"7k/1P6/8/8/8/8/8/K7 w", "b7", nullptr, {"b7b8q", "b7b8r", "b7b8b", "b7b8n"}},
+      {"7k/8/8/8/8/8/4P3/K7 w", "e2", nullptr, {"e2e3", "e2e4"}},
+      {"7k/8/8/8/8/8/4P3/K7 w", "e2", "e4", {"e2e3"}},
+      {"7k/8/8/8/3p4/8/4P3/K7 w", "e2", nullptr, {}},
+  };
+  for (const TRow& row : rows) {
+    TRootBoard b(row.fen, 21);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    SetPattern(b.get(), {nullptr, nullptr, nullptr, EMPTY, {}});
+    if (row.barred != nullptr)
+      sea_snake::PatternListsOf(b.get()).m_BlockedPushSquares.Add(static_cast<std::uint8_t>(Sq(row.barred)));
+    TShortSquareList pawns{};
+    pawns.Add(static_cast<std::uint8_t>(Sq(row.pawn)));
+    TMove out[16];
+    const int n = sea_snake::AppendPawnAdvances(b.get(), pawns, NO_SQUARE, out, nullptr, NO_SQUARE);
+    std::vector<std::string> listed;
+    for (int i = 0; i < n; ++i) listed.push_back(movetest::MoveText(out[i]));
+    EXPECT_EQ(listed, row.advances) << row.fen << (row.barred != nullptr ? " barred" : "");
+  }
+}
+
+// A Black slider reaches a line of the White king: behind the one White man
+// on the line, or on a crossing square both ways lead to; a bishop on the
+// other colour never.
+TEST(SeaSnakePendulumTests, BlackSliderReachesTheWhiteKingsLine) {
+  struct TRow {
+    const char* fen;
+    const char* slider;
+    bool reaches;
+  } rows[] = {
+      {"7k/8/8/8/8/8/8/K5r1 w", "g1", false},     // on the rank, nothing between
+      {"7k/8/8/8/8/8/8/K1B3r1 w", "g1", true},    // one White man between
+      {"7k/6r1/8/8/8/8/8/K7 w", "g7", true},      // g1 and a7 are reached
+      {"7k/6r1/8/8/8/8/6N1/K5N1 w", "g7", true},  // a7 still
+      {"7k/8/8/8/8/8/8/K4b2 w", "f1", false},     // the other colour
+      {"7k/8/8/8/8/8/8/K3b3 w", "e1", true},      // its diagonal meets the king's on c3
+  };
+  for (const TRow& row : rows) {
+    TRootBoard b(row.fen, 21);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    EXPECT_EQ(sea_snake::CanBlackSliderReachWhiteKingLine(b.get(), Sq(row.slider)), row.reaches) << row.fen;
+  }
 }
 
 }  // namespace

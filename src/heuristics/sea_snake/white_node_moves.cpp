@@ -525,6 +525,27 @@ bool IsPureShuttle(const TChessboard* board) {
   return reverses(line.Move(0), line.Move(2)) && reverses(line.Move(1), line.Move(3));
 }
 
+// Step 20's rook: the first White rook's moves along the first rank, and
+// its way to the rook target.
+int AppendRookMoves(TChessboard* board, int count, TMove* moves) {
+  int rook = -1;
+  for (int s = 0; s < 64 && rook < 0; ++s)
+    if (board->m_ucSquares[s] == WHITE_ROOK) rook = s;
+  if (rook < 0) return count;
+  // TODO(first-rank rook moves): which of the rook's first-rank moves serve
+  // is not built; none is added.
+  const TSeaSnakeData& d = PatternOf(board);
+  const int target = SquareOf(d.m_cRookTargetSquare);
+  if (target == NO_SQUARE || d.m_ucRookTargetCode != WHITE_ROOK || rook == target ||
+      IsWhite(board->m_ucSquares[target]))
+    return count;
+  if ((FileOf(rook) != FileOf(target) && RankOf(rook) != RankOf(target)) || !EmptyBetween(board, rook, target) ||
+      !PinRuleAllowsWhiteMove(board, rook, target))
+    return count;
+  const TMove move = MakeMove(rook, target);
+  return AppendMoves(moves, count, &move, 1);
+}
+
 // Step 19's fall-back: with fewer than 14 plies every move; otherwise the
 // probe whose depth the Black pawns' free steps give.
 TResult FallBackWithTempoProbe(TChessboard* board, TMove* moves) {
@@ -825,8 +846,7 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     }
     if (blackAbove || race) count = AppendMoves(moves, count, &a, 1);
   }
-  // TODO(first-rank rook moves): the rook's first-rank moves and its way to
-  // the rook target are not built.
+  if (d.m_ucPatternAllowance != 0 && !WhiteInCheck(board)) count = AppendRookMoves(board, count, moves);
 
   // Steps 21 and 22.
   if (!map.m_bAny) map = OwnAllowedSquares(board);
