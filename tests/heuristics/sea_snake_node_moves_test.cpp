@@ -294,6 +294,32 @@ TEST(SeaSnakeScoring, OrdersPawnMovesFirstAndTheKingByItsTarget) {
   EXPECT_EQ(static_cast<std::int8_t>(one[0].m_ucExtra), 3 + 8 * 3 - 20);
 }
 
+// The king scan: a king step next to a Black pawn it can take, which the
+// pendulum piece cannot punish, leads (-125, guarded -126).
+TEST(SeaSnakeScoring, AKingStepBesideATakeablePawnLeads) {
+  TRootBoard b("7k/8/8/8/2p5/4K3/8/8 w", 21);
+  ASSERT_TRUE(b.IsSetUp());
+  SetPattern(b.get(), {"h7", "h6", "e4", BLACK_ROOK, {}});
+  sea_snake::TAllowedSquares open;
+  open.m_bAny = true;
+  std::fill(std::begin(open.m_ucSquares), std::end(open.m_ucSquares), 1);
+  std::fill(std::begin(open.m_cOpen), std::end(open.m_cOpen), 1);
+  const sea_snake::TScoringSquares squares{static_cast<std::uint8_t>(Sq("e4")), static_cast<std::uint8_t>(Sq("e4")),
+                                           NO_SQUARE};
+  for (const bool guarded : {false, true}) {
+    TMove list[] = {MakeMove(Sq("e3"), Sq("f4")), MakeMove(Sq("e3"), Sq("e2")), MakeMove(Sq("e3"), Sq("d4")),
+                    MakeMove(Sq("e3"), Sq("f3"))};
+    const TChessboard before = *b.get();
+    if (guarded)
+      sea_snake::ScoreSeaSnakeMovesGuarded(b.get(), 4, list, squares, open);
+    else
+      sea_snake::ScoreSeaSnakeMoves(b.get(), 4, list, squares, open);
+    EXPECT_EQ(movetest::MoveText(list[0]), "e3d4") << guarded;
+    EXPECT_EQ(static_cast<std::int8_t>(list[0].m_ucExtra), guarded ? -126 : -125);
+    EXPECT_TRUE(SamePosition(before, *b.get()));
+  }
+}
+
 // The island test: a White man on the square is a caller's fault; a
 // square Black attacks catches the king before any pawn step; a square
 // nothing attacks, with no pawn step above, does not.
