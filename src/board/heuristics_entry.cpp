@@ -84,6 +84,15 @@ std::uint8_t NoKingSquare(TChessboard*, int, int, const std::uint8_t*, TShortSqu
 }
 bool NoWinAfterBlackMove(TChessboard*, TMove, const std::uint8_t*) { return false; }
 
+TWhiteNodeMoves EveryWhiteMove(TChessboard* node, TMove* moves) {
+  if (node->m_cWhiteKingChecker != CHECKER_NONE) return {GenerateWhiteEvasions(node, moves), false};
+  int count = 0;
+  for (int square = 0; square < 64 && count <= MAX_MOVES; ++square)
+    if (IsWhite(node->m_ucSquares[square])) count += GenerateWhiteFigureMoves(node, square, moves + count);
+  return {count, false};
+}
+bool KeepEveryRootMove(const TChessboard*, TMove) { return true; }
+
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
     .ScoreBlackReplies = {{KeepEveryReply, KeepEveryReply},
@@ -101,6 +110,8 @@ constexpr THeuristicsEntry kPassThrough{
     .FindKeyMoveWithSingleDefence = NoSingleDefenceKey,
     .ProbeKingSquare = {NoKingSquare, NoKingSquare, NoKingSquare},
     .WinsAfterBlackMove = NoWinAfterBlackMove,
+    .GenerateWhiteNodeMoves = EveryWhiteMove,
+    .KeepsSeaSnakeRootMove = KeepEveryRootMove,
 };
 
 }  // namespace

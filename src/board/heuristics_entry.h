@@ -6,7 +6,8 @@
 // search. The heuristics layer installs it (heuristics/heuristics_entry_table.h);
 // without it every entry passes through: every candidate and reply kept in
 // its order, no reply objected to, the verification keeping White's
-// restriction, no king square good and no win shown.
+// restriction, no king square good and no win shown, every White move
+// listed at a sea-snake node and every root move kept.
 //
 // The search asks it in two places of each node family only: the candidate
 // step of a White node and the reply loop of a Black node (the generic node,
@@ -147,6 +148,19 @@ inline constexpr int kKingSquareProbeLevels = 3;
 // After a Black move (White to move): White mates shortly, or a capture or
 // a move leaves Black without an escape (the deepest form).
 using TWinsAfterBlackMove = bool (*)(TChessboard* board, TMove blackMove, const std::uint8_t* record);
+// White's moves at a generic node under SH_SEASNAKE: the moves written from
+// moves[0] (room for MAX_MOVES + FIGURE_MOVE_ROOM), and whether White's win
+// from the node is already shown. The list may leave White moves out (the
+// node counts them as left out); the generator may clear SH_SEASNAKE on
+// the node when the pattern no longer applies.
+struct TWhiteNodeMoves {
+  int m_iCount = 0;
+  bool m_bWon = false;
+};
+using TGenerateWhiteNodeMoves = TWhiteNodeMoves (*)(TChessboard* node, TMove* moves);
+// A root move the sea-snake pattern lets the root search (board: the root,
+// White to move).
+using TKeepsSeaSnakeRootMove = bool (*)(const TChessboard* root, TMove move);
 
 struct THeuristicsEntry {
   TFilterWhiteCandidates FilterWhiteCandidates;
@@ -164,6 +178,8 @@ struct THeuristicsEntry {
   // [level - 1]
   TProbeKingSquare ProbeKingSquare[kKingSquareProbeLevels];
   TWinsAfterBlackMove WinsAfterBlackMove;
+  TGenerateWhiteNodeMoves GenerateWhiteNodeMoves;
+  TKeepsSeaSnakeRootMove KeepsSeaSnakeRootMove;
 };
 
 // The entry without the heuristics layer: everything passes through.

@@ -102,6 +102,12 @@ inline bool WinsAfterBlackMove(TChessboard* board, TMove blackMove, const std::u
   return HeuristicsEntryOf(board).WinsAfterBlackMove(board, blackMove, record);
 }
 
+// White's moves at a generic node under SH_SEASNAKE. The list may leave
+// moves out: the caller counts the node's no-mate answer as doubtful.
+inline TWhiteNodeMoves GenerateSeaSnakeWhiteMoves(TChessboard* node, TMove* moves) {
+  return HeuristicsEntryOf(node).GenerateWhiteNodeMoves(node, moves);
+}
+
 // The reply loop's check of one reply: no objection where the node may not
 // take the checks' answers.
 template <bool LogMoves>

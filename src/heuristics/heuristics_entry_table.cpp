@@ -1,5 +1,6 @@
 #include "heuristics/heuristics_entry_table.h"
 
+#include "heuristics/choice/root_analysis_routines.h"
 #include "heuristics/choice/single_defence_keys.h"
 #include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/filter/evaluate_white_move.h"
@@ -11,6 +12,7 @@
 #include "heuristics/scorer/reply_scorer.h"
 #include "heuristics/sea_snake/capture_mate_search.h"
 #include "heuristics/sea_snake/king_square_probes.h"
+#include "heuristics/sea_snake/white_node_moves.h"
 
 namespace {
 
@@ -85,6 +87,8 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .FindKeyMoveWithSingleDefence = FindKeyMoveWithSingleDefence,
       .ProbeKingSquare = {ProbeKingSquare<1>, ProbeKingSquare<2>, ProbeKingSquare<3>},
       .WinsAfterBlackMove = WinsAfterBlackMove,
+      .GenerateWhiteNodeMoves = sea_snake::GenerateWhiteNodeMoves,
+      .KeepsSeaSnakeRootMove = IsMoveInSortIndications,
   };
   return kEntry;
 }

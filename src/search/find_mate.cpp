@@ -183,9 +183,10 @@ TGeneration GenerateCandidates(TChessboard* b, TCandidates& c) {
         return GenerateDefault(b, c);
       }
     }
-    // TODO(sea-snake move generation): GenerateWhiteNodeMoves; all White moves
-    // stand in for it, the answer doubtful as the rule makes it.
-    c.m_iCount = GenerateAllWhiteMoves(b, c.m_List);
+    // The pattern's own list leaves White moves out: a no-mate stays doubtful.
+    const TWhiteNodeMoves generated = GenerateSeaSnakeWhiteMoves(b, c.m_List);
+    if (generated.m_bWon) return TGeneration::Mate;
+    c.m_iCount = generated.m_iCount;
     const TChessProblem* problem = ProblemOf(b);
     if (b->m_usRootPlies - b->m_usPliesLeft == 2 && problem != nullptr && problem->m_setIndicatedMoves2 &&
         !problem->m_setIndicatedMoves2->empty() && problem->m_setIndicatedMoves &&

@@ -1,5 +1,6 @@
 #include "search/root_move_analysis.h"
 
+#include "board/heuristics_entry_calls.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
@@ -13,6 +14,7 @@
 #include "search/relaxation.h"
 #include "search/root_key_verification.h"
 #include "search/solve_problem_root.h"
+#include "search/special_heuristics_word.h"
 
 namespace {
 
@@ -125,7 +127,15 @@ TRootMoveAnalysis AnalyseRootMove(TChessboard* board, TRootKind kind, TMove move
     find_mate::LogResult<LogMoves>(child, TNodeResult::Doubtful);
     return Outcome(TRootMoveOutcome::Rejected);
   }
-  // TODO(sea-snake move generation): the sea-snake sort-indication test of the root move.
+  // Under the sea snake only the moves the pattern names are searched; the
+  // others stay open (never counted as refuted).
+  if (child->m_uiSpecialHeuristics & SH_SEASNAKE) {
+    ClearKeyFigureAndForcedMateHeuristics(child);
+    if (!HeuristicsEntryOf(board).KeepsSeaSnakeRootMove(board, move)) {
+      find_mate::LogResult<LogMoves>(child, TNodeResult::Doubtful);
+      return Outcome(TRootMoveOutcome::Rejected);
+    }
+  }
   const TNodeResult result = FindMateRootMoveReplies<LogMoves>(child);
   // Cut short: never recorded, searched again once served.
   if (IsSearchInterrupted(board)) return Outcome(TRootMoveOutcome::Interrupted);

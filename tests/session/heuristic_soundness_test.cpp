@@ -175,6 +175,26 @@ TEST_F(HeuristicSoundness, EveryHeuristicSetProvesExactlyTheReferenceKeys) {
   }
 }
 
+// SH_SEASNAKE alone on mates in five: its own White generation runs at the
+// nodes with seven plies and fewer (the pattern's squares unset, so every
+// White move), and the keys stay the reference's.
+TEST_F(HeuristicSoundness, TheSeaSnakeOnMatesInFiveProvesExactlyTheReferenceKeys) {
+  matepos::TMatePositionSource source(5309, matepos::kLightMaterial);
+  movetest::TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  const int count = 4 / refcheck::kScale + 1;
+  int solved = 0;
+  for (int tries = 0; tries < 400 && solved < count; ++tries) {
+    TChessboard* b = source.Next(root, 9);
+    if (b != root.get()) continue;
+    const TPosition p{matepos::Describe(b), 5, refcheck::ReferenceKeys(b, 9)};
+    const std::vector<std::string> keys = Solve(p, SH_SEASNAKE, 1, true);
+    EXPECT_EQ(keys, p.keys) << p.fen << " #5 under SH_SEASNAKE";
+    ++solved;
+  }
+  EXPECT_EQ(solved, count);
+}
+
 // The forced-mate search grades Black's replies with the reduced scorer in
 // its short solvers and light nodes: at the levels the benchmarks use, on
 // one thread and on eight, every key it proves is a reference key.

@@ -1,0 +1,75 @@
+#include "heuristics/sea_snake/extra_move_classes.h"
+
+#include "board/move_generators.h"
+#include "heuristics/sea_snake/node_pattern.h"
+#include "search/mate_in_one.h"
+#include "search/mate_in_two.h"
+#include "search/quicker_mate_probes.h"
+
+namespace sea_snake {
+
+namespace {
+
+// Black, checked after the capture, answers only with moves that the
+// figure's return check takes back.
+bool EveryEvasionCycles(TChessboard* child, TMove capture) {
+  TMove evasions[MAX_MOVES + FIGURE_MOVE_ROOM];
+  const int n = ListLegalBlackMoves(child, evasions);
+  for (int i = 0; i < n; ++i) {
+    const TMove e = evasions[i];
+    if (child->m_ucSquares[e.m_ucTo] != EMPTY) return false;
+    bool doubtful = false;
+    TChessboard* after = TryBlackMove(child, e, &doubtful);
+    if (doubtful || after == nullptr) return false;
+    TChessboard* back = TryWhiteMove(after, MakeMove(capture.m_ucTo, capture.m_ucFrom));
+    if (back == nullptr || back->m_cBlackKingChecker == CHECKER_NONE) continue;
+    TMove replies[MAX_MOVES + FIGURE_MOVE_ROOM];
+    const int r = ListLegalBlackMoves(back, replies);
+    if (r != 1 || replies[0].m_ucFrom != e.m_ucTo || replies[0].m_ucTo != e.m_ucFrom) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int AppendCheckingPawnCaptureCycles(TChessboard* board, int count, TMove* out) {
+  TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];
+  const int n = ListAllWhiteMoves(board, moves);
+  for (int i = 0; i < n && count < MAX_MOVES; ++i) {
+    const TMove m = moves[i];
+    const std::uint8_t kind = KindOf(board->m_ucSquares[m.m_ucFrom]);
+    if (kind == KIND_KING || kind == KIND_PAWN || board->m_ucSquares[m.m_ucTo] != BLACK_PAWN) continue;
+    TChessboard* child = TryWhiteMove(board, m);
+    if (child == nullptr || child->m_cBlackKingChecker == CHECKER_NONE) continue;
+    if (EveryEvasionCycles(child, m)) out[count++] = m;
+  }
+  return count;
+}
+
+// TODO(sort indications' men): the problem keeps no map of the men its sort
+// indications name yet; no move is added.
+int AppendIndicatedPieceMoves(TChessboard* /*board*/, int count, TMove* /*out*/) { return count; }
+
+bool TryShortMateByPlies(TChessboard* board) {
+  TSeaSnakeOff off(board);
+  switch (board->m_usPliesLeft) {
+    case 1:
+      return IsWhiteMateInOne(board);
+    case 3:
+      return IsWhiteMateInTwo(board);
+    case 5:
+      return LookForQuickerMate<5>(board);
+    case 7:
+      return LookForQuickerMate<7>(board);
+    case 9:
+      return LookForQuickerMate<9>(board);
+    case 11:
+      return LookForQuickerMate<11>(board);
+    default:
+      // TODO(evasion tests of the pinned mover): the tests of White's
+      // evasions against a pinned Black mover are not built; nothing shown.
+      return false;
+  }
+}
+
+}  // namespace sea_snake
