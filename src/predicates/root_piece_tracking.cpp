@@ -27,9 +27,9 @@ int FollowThroughMove(const TChessboard* before, TMove move, int square) {
   return square;
 }
 
-}  // namespace
-
-std::uint8_t CurrentSquareOfRootPiece(const TChessboard* board, int square) {
+// The man on `square` followed through the moves of the line from the root
+// to the board, the first `skipped` of them left out.
+std::uint8_t FollowFromRoot(const TChessboard* board, int square, int skipped) {
   const TSearchContext* context = board->m_pSearchContext;
   const TChessboard* root = context != nullptr ? context->m_State->m_Line.m_pRootNode : nullptr;
   if (root == nullptr || board == root) return static_cast<std::uint8_t>(square);
@@ -38,10 +38,18 @@ std::uint8_t CurrentSquareOfRootPiece(const TChessboard* board, int square) {
   int n = 0;
   for (const TChessboard* b = board; b != nullptr && b != root && n < MAX_LINE_LENGTH; b = b->m_pParent) line[n++] = b;
   int current = square;
-  for (int i = n - 1; i >= 0 && current != NO_SQUARE; --i) {
+  for (int i = n - 1 - skipped; i >= 0 && current != NO_SQUARE; --i) {
     const TChessboard* before = line[i]->m_pParent;
     if (before == nullptr) continue;  // the top of a line that does not reach the root
     current = FollowThroughMove(before, line[i]->m_LastMove, current);
   }
   return static_cast<std::uint8_t>(current);
+}
+
+}  // namespace
+
+std::uint8_t CurrentSquareOfRootPiece(const TChessboard* board, int square) { return FollowFromRoot(board, square, 0); }
+
+std::uint8_t CurrentSquareOfRootPieceAfterFirstMove(const TChessboard* board, int square) {
+  return FollowFromRoot(board, square, 1);
 }

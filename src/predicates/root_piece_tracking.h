@@ -12,3 +12,7 @@
 // of the line (the context's m_pRootNode); 255 when it was captured. A board
 // that is itself the root, or has no context, answers the square itself.
 std::uint8_t CurrentSquareOfRootPiece(const TChessboard* board, int square);
+
+// The same for a man named by its square in the position after the line's
+// first move: that move is not replayed.
+std::uint8_t CurrentSquareOfRootPieceAfterFirstMove(const TChessboard* board, int square);

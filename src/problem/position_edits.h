@@ -14,9 +14,10 @@
 struct TChessProblem;
 
 // Turns the squares upside down (rank r to 7 - r) and swaps the colour of
-// every man; the counters are not touched.
-// TODO(special-heuristic choice): belongs with the heuristic choice, which
-// mirrors positions too; kept here until that exists.
+// every man, keeping its low six bits; nothing else of the board is touched
+// (counts, king squares, lists, checkers): the caller recomputes them when
+// it needs them. It lives here, below the heuristics that mirror positions
+// too, because the problem's own colour swap needs it.
 void MirrorBoardSwapColours(TChessboard* board);
 
 // "Swap black and white": the description gains "B&Wh.swapped: " in front,

@@ -22,6 +22,8 @@ bool IsBlackKingCagedByPawns(const TChessboard* board);
 std::uint8_t ProbeSquareReachCached(TChessboard* board, int depth, int target, const void* entry, std::uint8_t* scratch,
                                     int square);
 
-// The squares of the men the problem's sort indications name. Not built:
-// none.
+// Appends the squares where the men named by the problem's sort-indication
+// squares stand now (ascending by their named square, none twice, none
+// captured): traced from the position after the line's first move while the
+// problem has indicated replies, else from the root.
 void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* out);

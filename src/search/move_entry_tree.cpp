@@ -1,12 +1,10 @@
 #include "search/move_entry_tree.h"
 
-// TODO(special-heuristic choice)
 TMoveEntry* AddMoveEntry(TMoveEntryArray* entries, TMove move) {
   entries->push_back(TMoveEntry{move, {}});
   return &entries->back();
 }
 
-// TODO(special-heuristic choice)
 void RemoveMoveEntry(TMoveEntryArray* entries, TMove move) {
   for (auto it = entries->begin(); it != entries->end(); ++it) {
     if (it->m_Move.m_ucFrom == move.m_ucFrom && it->m_Move.m_ucTo == move.m_ucTo) {

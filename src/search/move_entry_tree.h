@@ -14,11 +14,10 @@ struct TMoveEntry {
   TMoveEntryArray m_Next;  // the entries of the next ply
 };
 
-// TODO(special-heuristic choice): built from the short contract the searches
-// rely on. Appends an entry (the move, an empty next ply) and returns it; the
-// address stays valid until the array grows again.
+// Appends an entry (the move, an empty next ply) and returns it; the address
+// stays valid until the array grows again.
 TMoveEntry* AddMoveEntry(TMoveEntryArray* entries, TMove move);
 
-// TODO(special-heuristic choice): erases the entry whose move has the given
-// from- and to-squares (the first such entry), with its subtree.
+// Erases the entry whose move has the given from- and to-squares (the first
+// such entry), with its subtree; the entries after it move up.
 void RemoveMoveEntry(TMoveEntryArray* entries, TMove move);

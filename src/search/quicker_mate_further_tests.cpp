@@ -16,6 +16,7 @@
 #include "predicates/material_judgements.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/stuck_white_figures.h"
 #include "search/quicker_mate_depth.h"
 #include "search/quicker_mate_probes.h"
 
@@ -125,10 +126,6 @@ bool IsBlackPawnAboutToPromote(const TChessboard* b) {
   }
   return false;
 }
-
-// TODO(special-heuristic choice): the White pieces that cannot get out;
-// none counted until that service exists.
-int CountBlockedWhiteFigures(const TChessboard* /*board*/) { return 0; }
 
 // The White move made on a fresh child; null when it is refused.
 TChessboard* MakeOnChild(TChessboard* board, TMove move) {

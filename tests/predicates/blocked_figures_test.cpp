@@ -4,6 +4,7 @@
 
 #include "move_test_helpers.h"
 #include "predicates/blocked_figures.h"
+#include "predicates/stuck_white_figures.h"
 
 namespace {
 
@@ -69,6 +70,37 @@ TEST(BlockedFigures, WhiteFigure) {
     std::memcpy(before, b->m_ucSquares, 64);
     EXPECT_EQ(IsWhiteFigureBlocked(b.get(), Sq(row.square)), row.expected) << row.fen << " " << row.square;
     EXPECT_EQ(std::memcmp(before, b->m_ucSquares, 64), 0) << row.fen;
+  }
+}
+
+TEST(BlockedFigures, StuckWhiteFigure) {
+  const TRow rows[] = {
+      // Walled in by White men.
+      {"7k/8/8/8/8/8/1P6/B3K3 w", "a1", true},
+      {"7k/8/8/8/8/8/P7/R3K3 w", "a1", false},
+      // A knight on h1: f2 and g3 empty, each taken back by a Black pawn.
+      {"7k/8/8/8/7p/4p3/8/K6N w", "h1", true},
+      {"7k/8/8/8/7p/8/8/K6N w", "h1", false},
+      // Guarded by rooks, and no other White man bears on f2 or g3; a queen
+      // bearing on f2 opens it.
+      {"5rrk/8/8/8/8/8/8/K6N w", "h1", true},
+      {"5rrk/8/8/8/8/8/3Q4/K6N w", "h1", false},
+      // A Black piece on a knight square can be taken.
+      {"7k/8/8/8/5p2/6b1/8/K6N w", "h1", false},
+      // A White pawn on f2 that can neither push nor take closes f2; one that
+      // can take on e3 does not.
+      {"7k/8/8/8/5p2/5p2/5P2/K6N w", "h1", true},
+      {"7k/8/8/8/5p2/4np2/5P2/K6N w", "h1", false},
+      // Only knights are stuck beyond the blocked test.
+      {"5rrk/8/8/8/8/8/8/K6B w", "h1", false},
+  };
+  for (const TRow& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    const TChessboard before = *b.get();
+    EXPECT_EQ(IsWhiteFigureStuck(b.get(), Sq(row.square)), row.expected) << row.fen << " " << row.square;
+    EXPECT_EQ(CountBlockedWhiteFigures(b.get()), row.expected ? 1 : 0) << row.fen;
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.fen;
   }
 }
 

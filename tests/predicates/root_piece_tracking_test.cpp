@@ -30,4 +30,21 @@ TEST(RootPieceTracking, EnPassantAndPasses) {
   EXPECT_EQ(CurrentSquareOfRootPiece(b, Sq("e8")), Sq("e8"));
 }
 
+TEST(RootPieceTracking, AfterTheFirstMoveTheLineStartsOneMoveLater) {
+  TRootBoard root("r3k3/8/8/8/8/8/8/R3K2R w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  EXPECT_EQ(CurrentSquareOfRootPieceAfterFirstMove(root.get(), Sq("d4")), Sq("d4"));
+  TChessboard* first = PlayLineByHand(root.get(), {"e1g1"});
+  EXPECT_EQ(CurrentSquareOfRootPieceAfterFirstMove(first, Sq("f1")), Sq("f1"));
+  TChessboard* b = PlayLineByHand(root.get(), {"e1g1", "a8a1", "f1f8"});
+  // Squares name the men of the position after castling.
+  EXPECT_EQ(CurrentSquareOfRootPieceAfterFirstMove(b, Sq("f1")), Sq("f8"));
+  EXPECT_EQ(CurrentSquareOfRootPieceAfterFirstMove(b, Sq("g1")), Sq("g1"));
+  EXPECT_EQ(CurrentSquareOfRootPieceAfterFirstMove(b, Sq("a1")), NO_SQUARE);
+  EXPECT_EQ(CurrentSquareOfRootPieceAfterFirstMove(b, Sq("a8")), Sq("a1"));
+  // From the root the king's square names the king, which castled.
+  EXPECT_EQ(CurrentSquareOfRootPiece(b, Sq("e1")), Sq("g1"));
+  EXPECT_EQ(CurrentSquareOfRootPieceAfterFirstMove(b, Sq("e1")), Sq("e1"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,27 @@ TEST(PositionEdits, SwapColoursTwiceRestoresThePosition) {
   SwapProblemColours(problem.get());
   EXPECT_EQ(Placement(*problem), "8/8/8/8/8/2k5/1p6/K2Q4");
   EXPECT_EQ(problem->m_wsDescription, "B&Wh.swapped: B&Wh.swapped: Loyd");
+}
+
+TEST(PositionEdits, MirrorSwapsTheSquaresOnly) {
+  TChessboard board;
+  board.m_ucSquares[SquareAt(0, 0)] = WHITE_KING;
+  board.m_ucSquares[SquareAt(4, 6)] = BLACK_KING;
+  board.m_ucSquares[SquareAt(3, 3)] = 0xA2;  // a capture-only pawn keeps its kind bits
+  board.m_cWhiteKingFile = 0;
+  board.m_cWhiteKingRank = 0;
+  board.m_ucFigureCounts[FC_BLACK_PAWNS] = 1;
+  const TChessboard before = board;
+  MirrorBoardSwapColours(&board);
+  EXPECT_EQ(board.m_ucSquares[SquareAt(0, 7)], BLACK_KING);
+  EXPECT_EQ(board.m_ucSquares[SquareAt(4, 1)], WHITE_KING);
+  EXPECT_EQ(board.m_ucSquares[SquareAt(3, 4)], 0x62);
+  EXPECT_EQ(board.m_ucSquares[SquareAt(0, 0)], EMPTY);
+  // The summary is the caller's to recompute.
+  EXPECT_EQ(board.m_cWhiteKingRank, 0);
+  EXPECT_EQ(board.m_ucFigureCounts[FC_BLACK_PAWNS], 1);
+  MirrorBoardSwapColours(&board);
+  EXPECT_EQ(std::memcmp(&before, &board, sizeof board), 0);
 }
 
 TEST(PositionEdits, FourRotationsRestorePositionAndDescription) {

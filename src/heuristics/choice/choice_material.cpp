@@ -6,6 +6,7 @@
 #include "board/move_generators.h"
 #include "board/solve_control.h"
 #include "heuristics/choice/choice_survey.h"
+#include "heuristics/choice/queen_check_sub_solve.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "predicates/side_move_lists.h"
 
@@ -112,9 +113,9 @@ bool NeedsBlackQueenCheckHeuristic(TChessboard* board) {
   }
   const TSolveControl* control = SolveControlOf(board);
   if (control != nullptr && control->m_bPositionAnalysis != 0) return true;
-  // TODO(special-heuristic choice): the queen-check sub-solve; until it is
-  // built the queen's checks are not limited where it would have decided.
-  return false;
+  // White mates quickly even with the queen's checks cut short: the rule
+  // is not worth its cost.
+  return !RunQueenCheckSubSolve(board);
 }
 
 std::uint8_t CollectMobileWhiteFigures(const TChessboard* board, TShortSquareList* list) {

@@ -122,15 +122,6 @@ bool IsWhiteFigureBoxedIn(const TChessboard* board, int square) {
   return true;
 }
 
-std::uint8_t CountBlockedWhiteFigures(const TChessboard* board) {
-  int n = 0;
-  for (int s = 0; s < 64; ++s) {
-    const TFigureCode c = board->m_ucSquares[s];
-    if (IsWhite(c) && c != WHITE_KING && c != WHITE_PAWN && IsWhiteFigureBoxedIn(board, s)) ++n;
-  }
-  return static_cast<std::uint8_t>(n);
-}
-
 int CountBlackLegalMoves(TChessboard* board) {
   if (board->IsWhiteToMove()) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);

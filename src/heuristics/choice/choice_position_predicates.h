@@ -38,8 +38,6 @@ std::uint8_t CountSafeBlackQueenDirections(TChessboard* board, int square);
 // steps to holds a White man, or, for a knight, every jump is barred by
 // White men or by Black pawns' guard.
 bool IsWhiteFigureBoxedIn(const TChessboard* board, int square);
-// The White figures other than king and pawns that are boxed in.
-std::uint8_t CountBlockedWhiteFigures(const TChessboard* board);
 
 // Black's legal moves (with White to move, after a White pass; 0 when the
 // pass cannot be made).

@@ -34,6 +34,7 @@
 #include "predicates/move_evaluator_tests.h"
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/stuck_white_figures.h"
 #include "predicates/uncapturable_checks.h"
 #include "problem/chess_problem.h"
 #include "register/register_caller_protocol.h"

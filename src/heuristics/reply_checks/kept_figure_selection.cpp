@@ -18,6 +18,7 @@
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/single_defences.h"
+#include "predicates/stuck_white_figures.h"
 #include "search/black_reply_probes.h"
 
 namespace reply_checks {
