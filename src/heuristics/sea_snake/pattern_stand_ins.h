@@ -25,10 +25,6 @@ inline std::uint8_t FindWhitePawnBeforePromotion(const TChessboard* /*board*/) {
 // promotion; not built: none found, so the pattern is not ruled out by it.
 inline bool HasUnstoppableBlackPawn(TChessboard* /*board*/) { return false; }
 
-// TODO(special-heuristic choice): the Black figures with a safe move; not
-// built: none counted.
-inline int CountBlackFiguresWithSafeMoves(TChessboard* /*board*/) { return 0; }
-
 // TODO(special-heuristic choice): the second square of a tracked piece and
 // the two further target choosers; not built: none.
 inline std::uint8_t ChooseTrackedPieceSecondSquare(const TChessboard* /*board*/, std::uint8_t /*a*/) {
