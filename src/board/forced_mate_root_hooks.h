@@ -27,4 +27,10 @@ struct TForcedMateRootHooks {
   // then judge the reply without them.
   std::uint8_t (*FindMateByChecksNested)(TChessboard* board, std::uint16_t moves);
   std::uint8_t (*FindForcedMateNested)(TChessboard* board, std::uint16_t moves);
+  // The one-move evaluation's search of a Black reply to the evaluated move
+  // (board: White to move): a forced mate at level 2 within `moves` White
+  // moves, retried at level 3 where the position repeats, searched on the
+  // calling thread; positions solved are stored, none looked up at entry.
+  // 1 when a mate is proven, else 0; without the table 0.
+  std::uint8_t (*FindForcedMateAfterReply)(TChessboard* board, std::uint16_t moves);
 };

@@ -29,6 +29,7 @@ struct TSeaSnakeData {
   std::uint8_t m_ucPatternAllowance = 0;                       // n; 0 switches the shuttle and promotion rules off
   std::int8_t m_cRookTargetSquare = SEA_SNAKE_SQUARE_UNSET;    // a White rook's target square
   std::uint8_t m_ucRookTargetCode = 0;                         // the figure code expected on it
+  std::uint8_t m_bPawnTarget = 0;  // the pawn analysis found a target square for the pendulum piece
 
   // The square is set: negative squares are not.
   static constexpr bool IsSet(std::int8_t square) { return square >= 0; }
@@ -53,6 +54,7 @@ struct TSeaSnakeLists {
   TSignedSquareList m_AlwaysListedPawns{};
   TShortSquareList m_BlockedPushSquares{};  // targets a White pawn must not advance to
   TShortSquareList m_GuardedBlackPawns{};   // Black pawns whose recapture square must not be given
+  TShortSquareList m_FreeBlackMen{};        // Black men the confinement analysis found not stuck
   std::int8_t m_cProbeDepthClass = 0;       // 0, 1, 2 or more
   // A White node writes at plies / 2 and reads what the White node two plies
   // above wrote, at plies / 2 + 1.

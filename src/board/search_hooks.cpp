@@ -76,6 +76,7 @@ constexpr TForcedMateRootHooks kForcedMateRootNotInstalled{
     .RunFindForcedMateRootLogged = NotInstalled<kForcedMateRootMissing>,
     .FindMateByChecksNested = NoNestedMate,
     .FindForcedMateNested = NoNestedMate,
+    .FindForcedMateAfterReply = NoNestedMate,
 };
 
 // Without the relaxation every pass after the first is the exact one.

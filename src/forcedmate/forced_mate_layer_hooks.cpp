@@ -17,6 +17,13 @@ std::uint8_t FindForcedMateNested(TChessboard* board, std::uint16_t moves) {
   return FindForcedMate<3, 0, false, FM_REGISTER_LOOKUP_AND_STORE, false, 3>(board, moves) == TNodeResult::Mate ? 1 : 0;
 }
 
+// The one-move evaluation's node: level 2 of the verification series,
+// store only, quicker-mate depth 7; its level-3 retry is the same instance
+// at level 3. Neither has a spawner: both search serially.
+std::uint8_t FindForcedMateAfterReply(TChessboard* board, std::uint16_t moves) {
+  return FindForcedMate<2, 1, false, FM_REGISTER_STORE_ONLY, false, 7>(board, moves) == TNodeResult::Mate ? 1 : 0;
+}
+
 }  // namespace
 
 const TForcedMateRootHooks& ForcedMateLayerHooks() {
@@ -25,6 +32,7 @@ const TForcedMateRootHooks& ForcedMateLayerHooks() {
       .RunFindForcedMateRootLogged = RunFindForcedMateRoot<true>,
       .FindMateByChecksNested = FindMateByChecksNested,
       .FindForcedMateNested = FindForcedMateNested,
+      .FindForcedMateAfterReply = FindForcedMateAfterReply,
   };
   return kHooks;
 }

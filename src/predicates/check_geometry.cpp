@@ -92,6 +92,26 @@ bool DoesFigureCheckBlackKingOnLine(const TChessboard* board, int square) {
   return IsClearLine(board, square, king) && HasSliderBehind(board, square, king);
 }
 
+bool IsOneManBetweenSliderAndBlackKing(const TChessboard* board, int square) {
+  const int king = board->BlackKingSquare();
+  const TFigureCode slider = board->m_ucSquares[square];
+  if (!IsWhite(slider) || !AreAligned(square, king) || square == king) return false;
+  const bool diagonal = IsDiagonalLine(square, king);
+  const TFigureCode lineKind = diagonal ? KIND_BISHOP : KIND_ROOK;
+  if (KindOf(slider) != KIND_QUEEN && KindOf(slider) != lineKind) return false;
+  const int sf = Sign(FileOf(king) - FileOf(square)), sr = Sign(RankOf(king) - RankOf(square));
+  int between = -1;
+  for (int f = FileOf(square) + sf, r = RankOf(square) + sr; SquareAt(f, r) != king; f += sf, r += sr) {
+    if (board->m_ucSquares[SquareAt(f, r)] == EMPTY) continue;
+    if (between >= 0) return false;
+    between = SquareAt(f, r);
+  }
+  if (between < 0) return false;
+  const TFigureCode man = board->m_ucSquares[between];
+  const TFigureCode blackMask = diagonal ? BLACK_BISHOP_OR_QUEEN : BLACK_ROOK_OR_QUEEN;
+  return (man & blackMask) != blackMask;
+}
+
 bool ClassifyWhiteMoveNearBlackKing(TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   const int king = board->BlackKingSquare();

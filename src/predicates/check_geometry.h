@@ -14,6 +14,11 @@
 // (rook or queen on a file or rank, bishop or queen on a diagonal).
 bool DoesFigureCheckBlackKingOnLine(const TChessboard* board, int square);
 
+// The White bishop, rook or queen on the square shares a line with the
+// Black king along which it moves, with exactly one man between them, and
+// that man is no Black slider of the line's kind.
+bool IsOneManBetweenSliderAndBlackKing(const TChessboard* board, int square);
+
 // White to move, the Black king not in check: true when the White move (a
 // move of the man on its from-square, castling and en passant included)
 // gives check.

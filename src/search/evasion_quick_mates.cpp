@@ -111,9 +111,9 @@ bool HasTakingPawnBeside(const TChessboard* b, int t) {
 
 // Whether the pawn analysis of the sea-snake pattern found a target square
 // for the tracked piece.
-// TODO(sea-snake pattern): the tracked-piece record of the pattern keeps
-// the flag; until it does, no target is known, and the reply escapes.
-bool HasPawnAnalysisTarget(const TChessboard* /*board*/) { return false; }
+bool HasPawnAnalysisTarget(const TChessboard* board) {
+  return board->m_pSearchContext != nullptr && StateOf(board).m_HeuristicLine.m_SeaSnake.m_bPawnTarget != 0;
+}
 
 bool HasBlackPawnOnFirstTwoRanks(const TChessboard* b) {
   for (int s = 0; s < 16; ++s)

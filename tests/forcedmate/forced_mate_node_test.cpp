@@ -22,8 +22,10 @@
 #include "candidates/candidate_generation.h"
 #include "forcedmate/forced_mate_dispatch.h"
 #include "forcedmate/forced_mate_instances.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
 #include "forcedmate/forced_mate_node.h"
 #include "forcedmate/forced_mate_probe.h"
+#include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
@@ -120,6 +122,34 @@ TEST(FindForcedMate, EveryMateClaimedOutsideTheGridIsAMate) {
           << matepos::Describe(b) << ", level " << int{row.key.m_ucLevel} << ", depth " << row.key.m_shQuickerMateDepth;
       ASSERT_EQ(std::memcmp(&before, b, sizeof before), 0) << matepos::Describe(b);
     }
+  }
+  EXPECT_GT(claimed, 0);
+}
+
+// The one-move evaluation asks its forced-mate node through the layer's
+// table, at the limits it passes (6 and 8 moves): what it reports is a mate
+// by the reference, and it finds the mates in two.
+TEST(FindForcedMateAfterReply, EveryMateReportedIsAMate) {
+  matepos::TMatePositionSource source(4242, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  UseForcedMateLayerHooks(root.get());
+  int claimed = 0;
+  for (int i = 0; i < 120 / refcheck::kScale; ++i) {
+    TChessboard* b = source.Next(root, 3 + 2 * (i % 3));
+    b->m_ucSearchMode = 1;
+    const int limit = i % 2 == 0 ? 6 : 8;
+    const TChessboard before = *b;
+    const bool inTwo = materef::WhiteMatesWithin(b, std::min<int>(3, b->m_usPliesLeft));
+    const bool mate = FindForcedMateAfterReply(b, limit);
+    ASSERT_EQ(std::memcmp(&before, b, sizeof before), 0) << matepos::Describe(b);
+    // With three plies left the node asks the exact mate-in-two test.
+    if (inTwo && b->m_usPliesLeft == 3) {
+      EXPECT_TRUE(mate) << "missed: " << matepos::Describe(b);
+    }
+    if (!mate) continue;
+    ++claimed;
+    ASSERT_TRUE(materef::WhiteMatesWithin(b, Bound(b, static_cast<std::uint16_t>(limit)))) << matepos::Describe(b);
   }
   EXPECT_GT(claimed, 0);
 }

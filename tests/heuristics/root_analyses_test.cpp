@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -17,6 +19,7 @@
 #include "heuristics/choice/white_move_analysis.h"
 #include "move_test_helpers.h"
 #include "predicates/side_move_lists.h"
+#include "problem/chess_problem.h"
 #include "random_positions.h"
 
 namespace {
@@ -191,6 +194,46 @@ TEST(RootAnalyses, NoPatternMeansNothingRecorded) {
   // Short problems are never analysed.
   TRootBoard short_("7k/5K2/8/8/8/8/1p6/R7 w", 13);
   EXPECT_FALSE(AnalyseWhiteMovesForHeuristicSelection(short_.get(), n, moves));
+}
+
+std::vector<std::string> RecordedMoves(const TChessProblem& problem) {
+  std::vector<std::string> texts;
+  for (const TMove& m : problem.m_setSeaSnakeOnlyAfter) texts.push_back(movetest::MoveText(m));
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// A Black rook on d6 that can only shuttle to b6 (see the detection's
+// tests). With the White queen on a1 the pattern does not hold yet; Qa2
+// makes it, and that move is recorded with the pattern for the search. With
+// the queen on a2 already, the pawn moves that keep the shape are.
+TEST(RootAnalyses, TheMovesAfterWhichTheSeaSnakeHolds) {
+  struct TCase {
+    const char* m_pFen;
+    std::vector<std::string> m_vMoves;
+  };
+  const TCase cases[] = {
+      {"3r4/2P1P3/3r4/1K6/2Q1P3/1R6/6P1/Qr1kbB2 w", {"a1a2"}},
+      {"3r4/2P1P3/3r4/1K6/2Q1P3/1R6/Q5P1/1r1kbB2 w", {"g2g3", "g2g4"}},
+      {"3r4/2P1P3/3r4/1K6/2Q1P3/8/Q5P1/1r1kbB2 w", {}},  // no rook on b3: no shape at all
+  };
+  for (const TCase& c : cases) {
+    TRootBoard board(c.m_pFen, 21);
+    ASSERT_TRUE(board.IsSetUp()) << c.m_pFen;
+    TChessProblem problem;
+    board->m_pProblem = &problem;
+    board->m_uiSpecialHeuristics = SH_DONTLETFIGUREUNBLOCK;
+    board->m_iHeuristicsKey = 4321;
+    const TChessboard before = *board.get();
+    TMove moves[MAX_MOVES];
+    const int n = ListWhiteMovesOfSide(board.get(), moves);
+    EXPECT_EQ(AnalyseWhiteMovesForHeuristicSelection(board.get(), n, moves), !c.m_vMoves.empty()) << c.m_pFen;
+    EXPECT_EQ(RecordedMoves(problem), c.m_vMoves) << c.m_pFen;
+    EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << c.m_pFen;
+    const THeuristicLineState& line = StateOf(board.get()).m_HeuristicLine;
+    EXPECT_EQ(line.m_ucTrackedPiece[4], c.m_vMoves.empty() ? NO_SQUARE : BLACK_ROOK) << c.m_pFen;
+    board->m_pProblem = nullptr;
+  }
 }
 
 TEST(RootPredicates, FirstBlackPawnInTime) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "heuristics/sea_snake/pattern_analyses.h"
 #include "heuristics/sea_snake/pattern_detection.h"
 #include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "random_positions.h"
 
 namespace {
 
@@ -43,6 +48,74 @@ TEST(DetectSeaSnake, PositionsWithoutThePattern) {
   TRootBoard enough("4n1rk/6p1/1P4Pp/4P2P/8/3p4/8/3K4 w", 21);
   ASSERT_TRUE(enough.IsSetUp());
   EXPECT_TRUE(sea_snake::IsSeaSnakeCandidate(enough.get()));
+}
+
+// The Black rook on d6 can only shuttle to b6: the king on d1 is shut in,
+// the rook on b1 is held by the rook on b3, the pawns on c7 and e7 and the
+// queens keep the rest, and every White man has a duty. With the b3 rook
+// gone, the d6 rook on d5 or the e4 pawn gone (the queen on c4 then has no
+// duty and is no escort) the shape is lost.
+constexpr const char* kShuttlingRook = "3r4/2P1P3/3r4/1K6/2Q1P3/1R6/Q5P1/1r1kbB2";
+
+TEST(DetectSeaSnake, ATrackedRookShuttlesBetweenTwoSquares) {
+  for (const char* side : {" w", " b"}) {
+    const std::string fen = std::string(kShuttlingRook) + side;
+    TRootBoard b(fen.c_str(), side[1] == 'w' ? 21 : 20);
+    ASSERT_TRUE(b.IsSetUp()) << fen;
+    const TChessboard before = *b.get();
+    sea_snake::TSeaSnakeAnalysis analysis;
+    const sea_snake::TTrackedPiece record = sea_snake::DetectSeaSnake(b.get(), &analysis);
+    ASSERT_TRUE(record.Found()) << fen;
+    EXPECT_EQ(record.m_ucCode, BLACK_ROOK) << fen;
+    EXPECT_EQ(std::min(record.m_ucSquareA, record.m_ucSquareB), Sq("b6")) << fen;
+    EXPECT_EQ(std::max(record.m_ucSquareA, record.m_ucSquareB), Sq("d6")) << fen;
+    EXPECT_LT(record.m_ucTarget, 64) << fen;
+    EXPECT_LT(record.m_cEscortRook, 0) << fen;
+    EXPECT_FALSE(analysis.m_Duties.empty()) << fen;
+    EXPECT_EQ(analysis.m_FreeBlackMen.m_ucCount, 0) << fen;
+    EXPECT_TRUE(SameBoard(before, *b.get())) << fen;
+  }
+  const char* lost[] = {
+      "3r4/2P1P3/3r4/1K6/2Q1P3/8/Q5P1/1r1kbB2 w",    // no rook on b3
+      "3r4/2P1P3/8/1K1r4/2Q1P3/1R6/Q5P1/1r1kbB2 w",  // the rook on d5
+      "3r4/2P1P3/3r4/1K6/2Q5/1R6/Q5P1/1r1kbB2 w",    // no pawn on e4
+  };
+  for (const char* fen : lost) {
+    TRootBoard b(fen, 21);
+    ASSERT_TRUE(b.IsSetUp()) << fen;
+    sea_snake::TSeaSnakeAnalysis analysis;
+    EXPECT_FALSE(sea_snake::DetectSeaSnake(b.get(), &analysis).Found()) << fen;
+  }
+  // The safe-mode decision's own run of the confinement and escort steps.
+  TRootBoard holds((std::string(kShuttlingRook) + " w").c_str(), 21);
+  EXPECT_TRUE(sea_snake::IsSeaSnakeEscortFound(holds.get()));
+  TRootBoard noEscort(lost[2], 21);
+  EXPECT_FALSE(sea_snake::IsSeaSnakeEscortFound(noEscort.get()));
+}
+
+// What the choice keeps of a found pattern: the shuttle's squares and the
+// target for the search, the guard duties as the problem's indication
+// squares.
+TEST(DetectAndRecordSeaSnake, KeepsThePatternForTheSearch) {
+  TRootBoard b((std::string(kShuttlingRook) + " w").c_str(), 21);
+  ASSERT_TRUE(b.IsSetUp());
+  TChessProblem problem;
+  problem.m_mapIndicationSquares = std::make_unique<TIndicationSquares>();
+  (*problem.m_mapIndicationSquares)[63] = {1, 2, 3};
+  b->m_pProblem = &problem;
+  ASSERT_TRUE(sea_snake::DetectAndRecordSeaSnake(b.get()));
+  const THeuristicLineState& line = StateOf(b.get()).m_HeuristicLine;
+  EXPECT_EQ(std::min(line.m_SeaSnake.m_cPendulumSquare1, line.m_SeaSnake.m_cPendulumSquare2), Sq("b6"));
+  EXPECT_EQ(std::max(line.m_SeaSnake.m_cPendulumSquare1, line.m_SeaSnake.m_cPendulumSquare2), Sq("d6"));
+  EXPECT_EQ(line.m_SeaSnake.m_ucPendulumPiece, BLACK_ROOK);
+  EXPECT_EQ(line.m_ucTrackedPiece[4], BLACK_ROOK);
+  EXPECT_FALSE(problem.m_mapIndicationSquares->empty());
+  EXPECT_EQ(problem.m_mapIndicationSquares->count(63), 0u);
+  b->m_pProblem = nullptr;
+  // Without the pattern nothing is kept.
+  TRootBoard none("3r4/2P1P3/3r4/1K6/2Q1P3/8/Q5P1/1r1kbB2 w", 21);
+  EXPECT_FALSE(sea_snake::DetectAndRecordSeaSnake(none.get()));
+  EXPECT_EQ(StateOf(none.get()).m_HeuristicLine.m_ucTrackedPiece[0], NO_SQUARE);
 }
 
 TEST(FindWhiteKingRetreatSquare, FarSafeSquareBesideTwoTouchingNeighbours) {
@@ -119,6 +192,28 @@ TEST(SeaSnakeAnalyses, MobileFiguresFreeStepsAndActivePawns) {
     std::uint8_t nearKing = 7;
     EXPECT_EQ(sea_snake::IsWhitePawnActive(b.get(), Sq("d2"), &nearKing), row.active) << row.fen;
     EXPECT_EQ(nearKing, row.nearKing) << row.fen;
+  }
+}
+
+// The detection and the steps the safe-mode decision runs on their own
+// leave every board as they found it, with either side to move, the kings
+// close or far, and the pattern found or not.
+TEST(DetectSeaSnake, LeavesRandomBoardsAsTheyWere) {
+  TRandomPositions positions(20261229);
+  TRandomPositionOptions options;
+  options.minMen = 3;
+  options.maxMen = 12;
+  for (int i = 0; i < 60; ++i) {
+    const bool white = i % 3 != 0;
+    TRootBoard root;
+    const std::string fen = positions.Next(*root.get(), white, options);
+    root->m_usPliesLeft = root->m_usRootPlies = static_cast<std::uint16_t>(white ? 21 : 20);
+    const TChessboard before = *root.get();
+    sea_snake::TSeaSnakeAnalysis analysis;
+    sea_snake::DetectSeaSnake(root.get(), &analysis);
+    EXPECT_TRUE(SameBoard(before, *root.get())) << fen;
+    sea_snake::IsSeaSnakeEscortFound(root.get());
+    EXPECT_TRUE(SameBoard(before, *root.get())) << fen;
   }
 }
 

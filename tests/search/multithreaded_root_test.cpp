@@ -840,7 +840,8 @@ std::uint8_t NoNestedMate(TChessboard*, std::uint16_t) { return 0; }
 constexpr TForcedMateRootHooks kClaimingForcedMateRoot{.RunFindForcedMateRoot = ClaimEveryMove,
                                                        .RunFindForcedMateRootLogged = ClaimEveryMove,
                                                        .FindMateByChecksNested = NoNestedMate,
-                                                       .FindForcedMateNested = NoNestedMate};
+                                                       .FindForcedMateNested = NoNestedMate,
+                                                       .FindForcedMateAfterReply = NoNestedMate};
 
 TEST(ForcedMateRootClaims, AreRefusedByTheVerificationInBothRoots) {
   constexpr int kPlies = 5;
@@ -883,7 +884,8 @@ TReplyScore CountGenericUnderForcedMate(TChessboard* node, int count, TMove*) {
 constexpr TForcedMateRootHooks kUnprovingForcedMateRoot{.RunFindForcedMateRoot = ProveNothing,
                                                         .RunFindForcedMateRootLogged = ProveNothing,
                                                         .FindMateByChecksNested = NoNestedMate,
-                                                        .FindForcedMateNested = NoNestedMate};
+                                                        .FindForcedMateNested = NoNestedMate,
+                                                        .FindForcedMateAfterReply = NoNestedMate};
 THeuristicsEntry CountingEntry() {
   THeuristicsEntry entry = PassThroughHeuristicsEntry();
   for (auto& forms : entry.ScoreBlackReplies)

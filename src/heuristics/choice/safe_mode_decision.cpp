@@ -15,6 +15,7 @@
 #include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/heuristic_trials.h"
+#include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/king_area.h"
 #include "predicates/pinned_black_figures.h"
 #include "predicates/side_move_lists.h"
@@ -22,11 +23,11 @@
 
 namespace {
 
-// TODO(sea-snake pattern): the free Black men of the confinement analysis
-// and the relocation, confinement and escort steps of the pattern's
-// detection; until they exist no man is free and no escort succeeds.
-int FreeBlackMenOfConfinement(const TChessboard* /*board*/) { return 0; }
-bool EscortSearchSucceeds(TChessboard* /*board*/) { return false; }
+// The free Black men the confinement analysis of the recorded sea-snake
+// pattern found.
+int FreeBlackMenOfConfinement(const TChessboard* board) {
+  return StateOf(board).m_HeuristicLine.m_SeaSnakeLists.m_FreeBlackMen.m_ucCount;
+}
 
 int Material(const std::uint8_t* c, bool white) {
   const int o = white ? 0 : 1;
@@ -268,7 +269,7 @@ bool Decide(TChessboard* b, std::uint8_t force, THeuristicTrialCache* hints) {
     const std::int32_t key = b->m_iHeuristicsKey;
     b->m_uiSpecialHeuristics &= ~SH_DONTLETFIGUREUNBLOCK;
     b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
-    const bool escorted = EscortSearchSucceeds(b);
+    const bool escorted = sea_snake::IsSeaSnakeEscortFound(b);
     b->m_uiSpecialHeuristics = word;
     b->m_iHeuristicsKey = key;
     if (escorted) return SetSafe(b);

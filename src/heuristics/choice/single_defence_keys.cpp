@@ -3,7 +3,6 @@
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/solve_control.h"
-#include "heuristics/choice/sea_snake_detector_stand_in.h"
 #include "heuristics/choice/white_move_analysis.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/single_defences.h"
@@ -38,8 +37,6 @@ int ListWhiteMovesWithSingleDefence(TChessboard* board, TMove* out) {
 }
 
 bool FindKeyMoveWithSingleDefence(TChessboard* board) {
-  // The analysis it feeds finds nothing without the pattern's detector.
-  if (!kSeaSnakeDetectorBuilt) return false;
   TMove keys[MAX_MOVES];
   const int count = ListWhiteMovesWithSingleDefence(board, keys);
   TChessProblem* problem = ProblemOf(board);

@@ -1,5 +1,6 @@
 #include "heuristics/choice/white_move_analysis.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "board/evasions.h"
@@ -11,8 +12,9 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/root_predicates.h"
-#include "heuristics/choice/sea_snake_detector_stand_in.h"
+#include "heuristics/choice/single_defence_keys.h"
 #include "heuristics/relaxation/king_zone_counts.h"
+#include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/black_reply_mate_probes.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/single_defences.h"
@@ -55,7 +57,6 @@ bool BlackKingBoxedEnough(TChessboard* b) {
 
 bool PassesGate(TChessboard* b) {
   if (b->m_usPliesLeft <= 14 || !HasManOtherThanKingsQueensRooks(b)) return false;
-  if (!kSeaSnakeDetectorBuilt) return false;
   if (!b->IsWhiteToMove() && !BlackKingBoxedEnough(b)) return false;
   return !HasUnstoppableBlackPawn(b) && BlackFiguresMobileEnough(b) && !WhiteKingCannotEscapeChecks(b);
 }
@@ -73,12 +74,29 @@ bool ReversesPreviousWhiteMove(const TChessboard* b, TMove m) {
   return !whiteCaptured && !blackCaptured;
 }
 
+// One detection: the pattern's record and what the detector left beside it.
+struct TSeaSnakeFinding {
+  sea_snake::TTrackedPiece m_Record;
+  sea_snake::TSeaSnakeAnalysis m_Analysis;
+
+  bool Found() const { return m_Record.Found(); }
+  // With an escort, the escorting bishop the king's route depends on;
+  // NO_SQUARE without one.
+  std::uint8_t FollowedSquare() const { return m_Record.m_cEscortRook >= 0 ? m_Record.m_ucEscortBishop : NO_SQUARE; }
+};
+
+TSeaSnakeFinding DetectSeaSnake(TChessboard* board) {
+  TSeaSnakeFinding f;
+  f.m_Record = sea_snake::DetectSeaSnake(board, &f.m_Analysis);
+  return f;
+}
+
 // The board on which the pattern is looked for after the move: the child
 // itself, or the board after Black's only defence; null when neither shows it.
 TChessboard* CandidateBoard(TChessboard* child, TSeaSnakeFinding& finding) {
   if (child->m_cBlackKingChecker == CHECKER_NONE) {
     finding = DetectSeaSnake(child);
-    if (finding.m_bFound) return child;
+    if (finding.Found()) return child;
     if (!TestMateInOneAfterBlackPass(child)) return nullptr;
   }
   TMove defence{};
@@ -88,19 +106,17 @@ TChessboard* CandidateBoard(TChessboard* child, TSeaSnakeFinding& finding) {
   TChessboard* after = CopyIntoChildSlot(child);
   if (after == nullptr || MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE) return nullptr;
   finding = DetectSeaSnake(after);
-  return finding.m_bFound ? after : nullptr;
+  return finding.Found() ? after : nullptr;
 }
 
 int FollowCount(const TChessboard* candidate, const TSeaSnakeFinding& f) {
-  if (f.m_ucFollowedSquare == NO_SQUARE) return 0;
+  if (f.FollowedSquare() == NO_SQUARE) return 0;
   const std::uint8_t square =
-      candidate->m_pParent != nullptr ? TraceRootSquare(candidate, f.m_ucFollowedSquare) : f.m_ucFollowedSquare;
+      candidate->m_pParent != nullptr ? TraceRootSquare(candidate, f.FollowedSquare()) : f.FollowedSquare();
   if (square == NO_SQUARE) return 0;
   int n = 0;
-  for (const auto& entry : f.m_vRouteEntries) {
-    bool holds = entry.empty();
-    for (const std::uint8_t s : entry) holds = holds || s == square;
-    if (!holds) break;
+  for (const sea_snake::TRouteEntry& entry : f.m_Analysis.m_Route) {
+    if (entry.m_EscortSquares.m_ucCount != 0 && !entry.m_EscortSquares.Contains(square)) break;
     ++n;
   }
   return n;
@@ -126,22 +142,30 @@ void Take(TBest& best, TChessProblem* problem, TMove move, TSeaSnakeFinding find
   best.m_bTaken = true;
 }
 
-bool SameSquares(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  if (a.size() != b.size()) return false;
-  for (const std::uint8_t s : b) {
-    bool found = false;
-    for (const std::uint8_t t : a) found = found || s == t;
-    if (!found) return false;
-  }
-  return true;
+template <int N>
+bool SameList(const TSquareList<N>& a, const TSquareList<N>& b) {
+  return a.m_ucCount == b.m_ucCount && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// The same work area: the paralysed pieces (as a set) and the three lists
+// after them, and the same guard duties.
+bool SameWorkArea(const sea_snake::TSeaSnakeAnalysis& best, const sea_snake::TSeaSnakeAnalysis& a) {
+  if (best.m_ParalysedPieces.m_ucCount != a.m_ParalysedPieces.m_ucCount) return false;
+  for (const std::uint8_t s : best.m_ParalysedPieces)
+    if (!a.m_ParalysedPieces.Contains(s)) return false;
+  if (!SameList(best.m_Holders, a.m_Holders) || !SameList(best.m_BlockedPawns, a.m_BlockedPawns) ||
+      !SameList(best.m_EscortDuties, a.m_EscortDuties))
+    return false;
+  return std::equal(best.m_Duties.begin(), best.m_Duties.end(), a.m_Duties.begin(), a.m_Duties.end(),
+                    [](const auto& x, const auto& y) { return x.first == y.first && SameList(x.second, y.second); });
 }
 
 void Consider(TBest& best, TChessboard* board, TChessProblem* problem, TMove move, const TChessboard* candidate,
               TSeaSnakeFinding finding) {
   const int follow = FollowCount(candidate, finding);
   if (!best.m_bTaken) return Take(best, problem, move, std::move(finding), follow, false);
-  if (finding.m_ucFollowedSquare == NO_SQUARE) {
-    if (SameSquares(best.m_Finding.m_vWorkArea, finding.m_vWorkArea))
+  if (finding.FollowedSquare() == NO_SQUARE) {
+    if (SameWorkArea(best.m_Finding.m_Analysis, finding.m_Analysis))
       return Take(best, problem, move, std::move(finding), follow, true);
     const int king = board->WhiteKingSquare();
     if (KingDistance(move.m_ucTo, king) >= KingDistance(best.m_vMoves.front().m_ucTo, king))
@@ -171,7 +195,7 @@ bool AnalyseWhiteMovesForHeuristicSelection(TChessboard* board, int count, TMove
     const TChessboard* candidate = CandidateBoard(child, finding);
     if (candidate != nullptr) Consider(best, board, problem, moves[i], candidate, std::move(finding));
   }
-  if (best.m_bTaken) StoreSeaSnakeFinding(board, best.m_Finding);
+  if (best.m_bTaken) sea_snake::RecordSeaSnake(board, best.m_Finding.m_Record, best.m_Finding.m_Analysis);
   board->m_uiSpecialHeuristics = word;
   board->m_iHeuristicsKey = key;
   return best.m_bTaken;
@@ -184,7 +208,9 @@ std::uint8_t AnalyseWhiteMovesForSeaSnake(TChessboard* board) {
   TMove moves[MAX_MOVES];
   const int count = ListWhiteMovesOfSide(board, moves);
   if (AnalyseWhiteMovesForHeuristicSelection(board, count, moves)) return 1;
-  return ProbeSeaSnakeMoves(board);
+  // The second analysis: the moves after a White move and Black's single
+  // defence.
+  return FindKeyMoveWithSingleDefence(board) ? 1 : 0;
 }
 
 bool CanBlackMateWhiteAtOnce(TChessboard* board) {

@@ -17,6 +17,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/register_comparability.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
@@ -43,7 +44,7 @@
 #include "search/mate_in_one_special_rules.h"
 #include "search/mate_in_two.h"
 #include "search/mate_in_two_by_checks.h"
-#include "search/mate_in_two_full_width.h"
+#include "search/two_move_mate_searches.h"
 
 namespace {
 
@@ -798,4 +799,6 @@ template std::int16_t EvaluateWhiteMove<false, true, false>(TChessboard*, TMoveE
 template std::int16_t EvaluateWhiteMove<true, true, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
 template std::int16_t EvaluateWhiteMove<false, false, true>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
 
-bool FindForcedMateAfterReply(TChessboard* /*board*/, int /*moves*/) { return false; }
+bool FindForcedMateAfterReply(TChessboard* board, int moves) {
+  return ForcedMateRootHooks(board).FindForcedMateAfterReply(board, static_cast<std::uint16_t>(moves)) == 1;
+}

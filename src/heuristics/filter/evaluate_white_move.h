@@ -33,9 +33,7 @@ extern template std::int16_t EvaluateWhiteMove<false, true, false>(TChessboard*,
 extern template std::int16_t EvaluateWhiteMove<true, true, false>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
 extern template std::int16_t EvaluateWhiteMove<false, false, true>(TChessboard*, TMoveEvaluation&, bool, bool, bool);
 
-// The forced-mate search of a reply to the evaluated move: White forces
-// mate within 2 x moves - 1 plies with the candidates of level 2.
-// TODO(forced-mate instances outside the dispatch grid): the two level-2
-// and level-3 instances with quicker-mate depth 7 that only this search
-// asks; until they exist no such mate is found.
+// The forced-mate search of a reply to the evaluated move (board: after
+// the reply, White to move): White forces mate within 2 x moves - 1 plies
+// with the candidates of level 2 (level 3 where the position repeats).
 bool FindForcedMateAfterReply(TChessboard* board, int moves);

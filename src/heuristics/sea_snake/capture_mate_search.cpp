@@ -11,7 +11,6 @@
 #include "heuristics/reply_checks/nine_ply_searches.h"
 #include "heuristics/sea_snake/king_square_probes.h"
 #include "heuristics/sea_snake/pattern_board_walks.h"
-#include "heuristics/sea_snake/two_move_mate_stand_ins.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_captures.h"
 #include "search/black_defence_probes.h"
@@ -20,7 +19,7 @@
 #include "search/mate_in_three_by_check.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
-#include "search/mate_in_two_full_width.h"
+#include "search/two_move_mate_searches.h"
 
 namespace sea_snake {
 

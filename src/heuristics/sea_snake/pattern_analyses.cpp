@@ -19,7 +19,6 @@
 #include "heuristics/sea_snake/capture_mate_search.h"
 #include "heuristics/sea_snake/pattern_board_walks.h"
 #include "heuristics/sea_snake/pattern_stand_ins.h"
-#include "heuristics/sea_snake/two_move_mate_stand_ins.h"
 #include "predicates/blocked_figures.h"
 #include "predicates/king_route_search.h"
 #include "predicates/pawn_race_analyses.h"
@@ -33,7 +32,7 @@
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_one_special_rules.h"
-#include "search/mate_in_two_full_width.h"
+#include "search/two_move_mate_searches.h"
 
 namespace sea_snake {
 

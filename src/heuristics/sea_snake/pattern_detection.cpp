@@ -26,6 +26,7 @@
 #include "predicates/king_route_search.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/unstoppable_black_pawns.h"
+#include "problem/chess_problem.h"
 #include "search/candidate_services.h"
 #include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
@@ -169,8 +170,11 @@ void BuildSnakeProbeMap(TChessboard* board, TTrackedPiece* record, TSeaSnakeAnal
     }
     std::swap(record->m_ucSquareA, record->m_ucSquareB);
   }
-  // The square probe map of the record, built with the context's tracked-piece record.
+  // The square probe map of the record, built with the context's tracked-piece
+  // record, which is put back afterwards: only a recorded pattern changes it.
   std::uint8_t* tracked = StateOf(board).m_HeuristicLine.m_ucTrackedPiece;
+  std::uint8_t kept[sizeof StateOf(board).m_HeuristicLine.m_ucTrackedPiece];
+  std::memcpy(kept, tracked, sizeof kept);
   tracked[0] = record->m_ucSquareA;
   tracked[1] = record->m_ucSquareB;
   tracked[2] = record->m_ucTarget;
@@ -180,6 +184,7 @@ void BuildSnakeProbeMap(TChessboard* board, TTrackedPiece* record, TSeaSnakeAnal
   BuildSquareProbeMap(SquareProbeVariantFor(StateOf(board).m_HeuristicLine.m_ucSquareProbeVariant), board,
                       &analysis->m_ProbeMap, tracked, &resolved);
   record->m_ucProbeResult = tracked[3];
+  std::memcpy(tracked, kept, sizeof kept);
 }
 
 }  // namespace
@@ -220,7 +225,7 @@ bool IsSeaSnakeCandidate(TChessboard* board) {
       CountSoundMovesOfBlackManAnySide(board, last) > 2)
     return false;
   if (WhiteKingCannotEscapeChecks(board)) return false;
-  return CountBlackFiguresWithSafeMoves(board) <= 3;
+  return sound_move_counts::CountBlackFiguresWithSafeMove(board) <= 3;
 }
 
 std::uint8_t FindWhiteKingRetreatSquare(TChessboard* board) {
@@ -264,12 +269,7 @@ std::uint8_t IsMateWithoutMan(TChessboard* board, int square) {
   return IsWhiteMateInTwo(copy) ? 1 : 0;
 }
 
-TTrackedPiece DetectSeaSnake(TChessboard* board, TSeaSnakeAnalysis* analysis) {
-  // Step 1: the preconditions.
-  if (!IsSeaSnakeCandidate(board) || board->m_cWhiteKingChecker != CHECKER_NONE) return {};
-  if (!CanAnyBlackPawnMove(board) && CountMobileBlackFigures(board) <= 1 && !AllPinnedRooksHaveNoEscape(board) &&
-      !IsBlackKingCagedByPawns(board))
-    return {};
+bool AnalyseConfinementAndEscort(TChessboard* board, TTrackedPiece* out, TSeaSnakeAnalysis* analysis) {
   // Step 2: the White king moved off for the analysis when the kings are close.
   const TChessboard saved = *board;
   bool relocated = false;
@@ -284,7 +284,8 @@ TTrackedPiece DetectSeaSnake(TChessboard* board, TSeaSnakeAnalysis* analysis) {
     }
   }
   // Step 3: the confinement analysis.
-  TTrackedPiece record;
+  TTrackedPiece& record = *out;
+  record = TTrackedPiece{};
   const int bk = board->BlackKingSquare();
   if (!(relocated && IsSquareAttackedByWhite(board, FileOf(bk), RankOf(bk))))
     record = AnalyseBlackConfinement(board, analysis);
@@ -298,9 +299,27 @@ TTrackedPiece DetectSeaSnake(TChessboard* board, TSeaSnakeAnalysis* analysis) {
     analysis->m_EscortDuties.Clear();
     analysis->m_BlockedPawns.Clear();
   }
-  if (!record.Found()) return record;
+  if (!record.Found()) return false;
   // Step 6: the escort and the duties.
-  if (!FindEscortAndDuties(board, &record, analysis)) return TTrackedPiece{};
+  return FindEscortAndDuties(board, &record, analysis);
+}
+
+bool IsSeaSnakeEscortFound(TChessboard* board) {
+  TTrackedPiece record;
+  TSeaSnakeAnalysis analysis;
+  return AnalyseConfinementAndEscort(board, &record, &analysis);
+}
+
+TTrackedPiece DetectSeaSnake(TChessboard* board, TSeaSnakeAnalysis* analysis) {
+  // Step 1: the preconditions.
+  if (!IsSeaSnakeCandidate(board) || board->m_cWhiteKingChecker != CHECKER_NONE) return {};
+  if (!CanAnyBlackPawnMove(board) && CountMobileBlackFigures(board) <= 1 && !AllPinnedRooksHaveNoEscape(board) &&
+      !IsBlackKingCagedByPawns(board))
+    return {};
+  // Steps 2 to 6.
+  TTrackedPiece record;
+  if (!AnalyseConfinementAndEscort(board, &record, analysis)) return record.Found() ? TTrackedPiece{} : record;
+  const TChessboard saved = *board;
   // Step 7: the probe map, or the target from the escort's route.
   if (record.m_cEscortRook < 0) {
     BuildSnakeProbeMap(board, &record, analysis);
@@ -335,10 +354,7 @@ TTrackedPiece DetectSeaSnake(TChessboard* board, TSeaSnakeAnalysis* analysis) {
   return record;
 }
 
-bool DetectAndRecordSeaSnake(TChessboard* board) {
-  TSeaSnakeAnalysis analysis;
-  const TTrackedPiece record = DetectSeaSnake(board, &analysis);
-  if (!record.Found()) return false;
+void RecordSeaSnake(TChessboard* board, const TTrackedPiece& record, const TSeaSnakeAnalysis& analysis) {
   const std::array<std::uint8_t, 5> bytes = record.Bytes();
   THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   for (int i = 0; i < 5; ++i) line.m_ucTrackedPiece[i] = bytes[i];
@@ -349,6 +365,20 @@ bool DetectAndRecordSeaSnake(TChessboard* board) {
   data.m_cApproachSquare = static_cast<std::int8_t>(record.m_ucTarget);
   data.m_ucTurnBackSquare = record.m_ucProbeResult;
   data.m_ucPendulumPiece = record.m_ucCode;
+  data.m_bPawnTarget = record.m_bPawnTarget;
+  line.m_SeaSnakeLists.m_FreeBlackMen = analysis.m_FreeBlackMen;
+  TChessProblem* problem = ProblemOf(board);
+  if (problem == nullptr || problem->m_mapIndicationSquares == nullptr) return;
+  TIndicationSquares& squares = *problem->m_mapIndicationSquares;
+  squares.clear();
+  for (const auto& [man, duty] : analysis.m_Duties) squares[man].assign(duty.begin(), duty.end());
+}
+
+bool DetectAndRecordSeaSnake(TChessboard* board) {
+  TSeaSnakeAnalysis analysis;
+  const TTrackedPiece record = DetectSeaSnake(board, &analysis);
+  if (!record.Found()) return false;
+  RecordSeaSnake(board, record, analysis);
   return true;
 }
 

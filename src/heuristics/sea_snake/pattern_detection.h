@@ -31,14 +31,29 @@ std::uint8_t FindWhiteKingRetreatSquare(TChessboard* board);
 // would open a White line on the Black king.
 std::uint8_t IsMateWithoutMan(TChessboard* board, int square);
 
+// The detection's steps after its preconditions: the confinement analysis
+// (the White king moved off when the kings stand close) and the escort
+// search on its tracked piece; true when the escort search found the duties
+// (and at most one escort). The record and the analysis receive what they
+// found; nothing is stored and the board is left as it was.
+bool AnalyseConfinementAndEscort(TChessboard* board, TTrackedPiece* record, TSeaSnakeAnalysis* analysis);
+
+// AnalyseConfinementAndEscort on its own, for the safe-mode decision.
+bool IsSeaSnakeEscortFound(TChessboard* board);
+
 // The pattern's record (not Found() when the position has no sea snake);
 // the analysis receives the lists, the duties, the probe map and the route.
 // The probe map goes into the problem's cache. The board is left as it was.
 TTrackedPiece DetectSeaSnake(TChessboard* board, TSeaSnakeAnalysis* analysis);
 
+// A found pattern kept for the search: its squares in the search context
+// (the tracked piece, the pattern's settings, the pawn analysis's flag and
+// the free Black men) and its guard duties as the problem's indication
+// squares (replacing them).
+void RecordSeaSnake(TChessboard* board, const TTrackedPiece& record, const TSeaSnakeAnalysis& analysis);
+
 // The heuristic choice's step: DetectSeaSnake, and when it finds the
-// pattern its squares copied into the search context (the tracked piece and
-// the pattern's settings); true then.
+// pattern RecordSeaSnake; true then.
 bool DetectAndRecordSeaSnake(TChessboard* board);
 
 }  // namespace sea_snake

@@ -21,10 +21,6 @@ inline bool ScanBishopRegion(TChessboard* /*board*/, int /*square*/, TShortSquar
 // to promote; not built: none.
 inline std::uint8_t FindWhitePawnBeforePromotion(const TChessboard* /*board*/) { return NO_SQUARE; }
 
-// TODO(special-heuristic choice): the Black figures with a safe move; not
-// built: none counted.
-inline int CountBlackFiguresWithSafeMoves(TChessboard* /*board*/) { return 0; }
-
 // TODO(special-heuristic choice): the second square of a tracked piece and
 // the two further target choosers; not built: none.
 inline std::uint8_t ChooseTrackedPieceSecondSquare(const TChessboard* /*board*/, std::uint8_t /*a*/) {
