@@ -16,10 +16,10 @@
 #include "heuristics/choice/activity_balance.h"
 #include "heuristics/choice/black_figure_rings.h"
 #include "heuristics/choice/black_figures_held_in.h"
+#include "heuristics/choice/black_forced_reply_tests.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
-#include "heuristics/choice/hemmed_king_defence.h"
 #include "heuristics/choice/key_white_figure_choice.h"
 #include "heuristics/choice/pawn_patterns.h"
 #include "heuristics/choice/relocation_mate_probe.h"
@@ -473,22 +473,24 @@ TEST(MobilityCounts, MovableFiguresAndFiguresThatCanOnlyBeLost) {
   }
 }
 
-// After Ra8+ only Bxa8 holds: Be8 is met by Rxe8 mate.
-TEST(HemmedKingDefence, TheOneReplyThatHolds) {
-  TRootBoard check("R6k/6pp/2b5/8/8/8/8/K7 b", 8);
+// After Ra8+ only Bxa8 holds: Be8 is met by Rxe8 mate (the knight b1 keeps
+// White's mating material, so that Bxa8 is not doubtful).
+TEST(SingleBlackDefenceWithFewFlights, TheOneReplyThatHolds) {
+  TRootBoard check("R6k/6pp/2b5/8/8/8/8/KN6 b", 8);
   ASSERT_TRUE(check.IsSetUp());
   UseSearchLayerHooks(check.get());
   TMove defence{};
-  ASSERT_TRUE(FindSingleBlackDefenceOfHemmedKing(check.get(), &defence));
+  ASSERT_TRUE(FindSingleBlackDefenceWithFewFlights(check.get(), &defence));
   EXPECT_EQ(defence.m_ucFrom, C6);
   EXPECT_EQ(defence.m_ucTo, A8);
   ExpectTable(
       {{"R6k/6pp/8/8/8/8/8/K7 b", false, "mate: no reply at all"},
-       {"R6k/6pp/2b5/8/r7/8/8/6K1 b", false, "two captures of the rook"},
+       {"R6k/6pp/2b5/8/r7/8/8/1N4K1 b", false, "two captures of the rook"},
+       {"R6k/6pp/2b5/8/8/8/8/K7 b", false, "a doubtful reply"},
        {"8/8/8/4k3/8/8/8/K7 b", false, "a king with room"}},
       [](TChessboard* b) {
         TMove m{};
-        return FindSingleBlackDefenceOfHemmedKing(b, &m);
+        return FindSingleBlackDefenceWithFewFlights(b, &m);
       },
       8);
 }

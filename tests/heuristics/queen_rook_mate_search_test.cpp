@@ -229,8 +229,6 @@ TEST(QueenRookMateSearch, RoutinesLeaveTheBoardAsTheyFoundIt) {
       DoesTargetMoveLeaveNoEscape(root.get());
       IsQueenRookPawnPositionWon(root.get());
       CanWhiteTakeManWhateverBlackPlays(root.get(), i % 64);
-      EveryBlackReplyMeetsMateOrCapture(root.get());
-      EveryBlackMoveIsLosingRookMove(root.get());
       TMove replies[MAX_MOVES];
       std::uint8_t n = ListBlackRepliesOfSide(root.get(), replies);
       ScoreBlackRepliesQueenRook(root.get(), n, replies);

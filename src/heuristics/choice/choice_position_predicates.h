@@ -59,17 +59,3 @@ std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int 
 // White is ahead by more than a unit are put to the search context's
 // acceptance test. Not built: no line is found.
 bool FindWinningMaterialLine(TChessboard* board, int depth, int gainSoFar, int flag);
-
-// A White rook or queen on the square's file or rank, or a bishop or queen
-// on one of its diagonals, aims at the square through exactly one man, a
-// White one with a move off that line.
-bool CanWhiteUnmaskLineToSquare(const TChessboard* board, int square);
-
-// White has a queen, the promotion was not forced from the start, and one
-// of White's last three moves in the line promoted to a queen.
-bool DidWhitePromoteToQueenRecently(const TChessboard* board);
-
-// With Black not in check: the first Black man met on a ray from the Black
-// king that a White queen attacks along a clear line and that Black cannot
-// take back once the queen has taken it; 255 when none.
-std::uint8_t FindQueenCapturableKingShield(TChessboard* board);

@@ -5,6 +5,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/choice/black_forced_reply_tests.h"
 #include "predicates/square_guarding.h"
 
 namespace {
@@ -28,33 +29,6 @@ bool HasWhitePawnBelowBeside(const TChessboard* board, int p) {
   return false;
 }
 
-// A Black pawn may leave its pin test out when it stands on its king's file
-// with the square below free, or diagonally below the king with the edge or
-// a White man right behind it on that diagonal.
-bool SkipsPinTest(const TChessboard* board, int s) {
-  const int king = board->BlackKingSquare();
-  if (FileOf(s) == FileOf(king) && s >= 8 && board->m_ucSquares[s - 8] == EMPTY) return true;
-  for (const int step : {-9, -7}) {
-    if (s != king + step || KingDistance(s, king) != 1) continue;
-    const int beyond = s + step;
-    if (beyond < 0 || KingDistance(beyond, s) != 1 || IsWhite(board->m_ucSquares[beyond])) return true;
-  }
-  return false;
-}
-
-bool CanOtherBlackManComeToGuard(TChessboard* board, int p) {
-  for (int s = 0; s < 64; ++s) {
-    const TFigureCode c = board->m_ucSquares[s];
-    if (s == p || !IsBlack(c)) continue;
-    if (c != BLACK_KING) {
-      const bool skip = c == BLACK_PAWN && SkipsPinTest(board, s);
-      if (!skip && IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s))) continue;
-    }
-    if (CanBlackFigureComeToGuardSquare(board, s, p)) return true;
-  }
-  return false;
-}
-
 bool IsWinnablePawnLost(TChessboard* board, int p) {
   const int f = FileOf(p), r = RankOf(p);
   for (const int df : {-1, 1}) {
@@ -68,7 +42,7 @@ bool IsWinnablePawnLost(TChessboard* board, int p) {
     const TSquareLift lift(board, p);
     if (!IsSquareAttackedByWhiteScanning(board, f, r - 1) || IsSquareAttackedByBlack(board, f, r - 1)) return false;
   }
-  return !CanOtherBlackManComeToGuard(board, p);
+  return !CanBlackMoveOrGuardManOnSquare(board, FileOf(p), RankOf(p));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
+#include "heuristics/choice/black_forced_reply_tests.h"
 #include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/filter/queen_rook_mate_search.h"
 #include "predicates/capture_safety.h"
@@ -106,27 +107,6 @@ bool EveryLegalReply(TChessboard* board, TJudge judge) {
 
 }  // namespace
 
-bool EveryBlackReplyMeetsMateOrCapture(TChessboard* board) {
-  return EveryLegalReply(board, [](TChessboard* child, TMove reply, TFigureCode mover) {
-    if (mover == BLACK_KING) return !reply.IsNull() && HasWhiteMateInOne(child);
-    const std::uint8_t kind = KindOf(mover);
-    if (kind != KIND_ROOK && kind != KIND_QUEEN) return false;
-    return CanWhiteCaptureOnSquare(child, FileOf(reply.m_ucTo), RankOf(reply.m_ucTo));
-  });
-}
-
-bool EveryBlackMoveIsLosingRookMove(TChessboard* board) {
-  const int king = board->BlackKingSquare();
-  return EveryLegalReply(board, [king](TChessboard* child, TMove reply, TFigureCode mover) {
-    const std::uint8_t kind = KindOf(mover);
-    if (mover == EMPTY || (kind != KIND_ROOK && kind != KIND_QUEEN)) return false;
-    const int to = reply.m_ucTo, f = FileOf(to), r = RankOf(to);
-    if (KingDistance(to, king) != 1 || IsSquareAttackedByBlackWithoutKing(child, f, r)) return false;
-    TAttackerList attackers;
-    return ListWhiteAttackersForExchange(child, f, r, attackers) >= 2;
-  });
-}
-
 bool CanWhiteTakeManWhateverBlackPlays(TChessboard* board, int square) {
   TMove replies[MAX_MOVES];
   if (ListLegalBlackReplies(board, replies) == 0) return board->m_cBlackKingChecker != CHECKER_NONE;
@@ -153,9 +133,9 @@ bool IsQueenRookPositionWon(TChessboard* board) {
   const int king = board->BlackKingSquare();
   if (BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) {
     if (IsCornerSquare(king) && KingDistance(king, board->WhiteKingSquare()) == 2 &&
-        EveryBlackReplyMeetsMateOrCapture(board))
+        AllBlackRepliesLoseKingOrHeavyPiece(board))
       return true;
-  } else if (!CanBlackTakeChecker(board) && EveryBlackMoveIsLosingRookMove(board)) {
+  } else if (!CanBlackTakeChecker(board) && AllBlackMovesHangHeavyPiece(board)) {
     return true;
   }
   // Step 5: a single checker Black can take.

@@ -34,12 +34,3 @@ bool CanWhiteTakeManWhateverBlackPlays(TChessboard* board, int square);
 // capture, or from the seventh rank by the double step and a capture onto
 // the fourth; its pin to the Black king respected.
 bool CanBlackPawnReachSquare(const TChessboard* board, int square);
-
-// Black to move: every legal reply is a king move met by a mate in one, or
-// a rook or queen move whose man White can take; any other mover fails.
-bool EveryBlackReplyMeetsMateOrCapture(TChessboard* board);
-
-// Black to move: every legal move is a rook or queen move onto a square
-// beside the Black king that no other Black man defends and that at least
-// two White men attack.
-bool EveryBlackMoveIsLosingRookMove(TChessboard* board);

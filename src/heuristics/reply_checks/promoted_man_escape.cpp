@@ -4,6 +4,7 @@
 #include "board/legal_move_counts.h"
 #include "board/square_lift.h"
 #include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/choice/queen_line_tactics.h"
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
@@ -27,7 +28,7 @@ bool WasLastWhiteMoveQueenPromotion(const TChessboard* board) {
 // for, except inside a short search of the checks.
 bool IsQuickerMateAfterRecentPromotion(TChessboard* board) {
   if (board->m_cWhiteKingChecker != CHECKER_NONE || !IsBlackKingOnTheEdge(board)) return false;
-  if (!DidWhitePromoteToQueenRecently(board)) return false;
+  if (!WasQueenPromotedRecently(board)) return false;
   const auto pieces = static_cast<std::uint8_t>(CountWhiteOfficers(board) - 1);
   const auto heavy = static_cast<std::uint8_t>(WhiteHeavyPieces(board) - 1);
   if (!(pieces < 3 || (pieces == 3 && heavy == 0)) || !CanWhiteQueenMoveSafely(board)) return false;
@@ -74,7 +75,7 @@ bool IsPromotedManFlightTestPassed(TChessboard* board) {
   }
   if (flights == 0) return true;
   if (flights > 1) return false;
-  return CanWhiteUnmaskLineToSquare(board, StateOf(board).m_HeuristicLine.m_ucBlackKingFlightSquares[0]);
+  return CanWhiteOpenLineToSquare(board, StateOf(board).m_HeuristicLine.m_ucBlackKingFlightSquares[0]);
 }
 
 TBlockOutcome RunPromotedManEscapeTests(TReplyCheckCall& call, bool strict) {

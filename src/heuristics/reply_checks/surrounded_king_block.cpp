@@ -7,6 +7,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/choice/queen_line_tactics.h"
 #include "heuristics/relaxation/king_shelter_tests.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/relaxation_services.h"
@@ -129,7 +130,8 @@ bool HasQueenPlayAgainstShield(TChessboard* b) {
     for (int s = 0; s < 64; ++s)
       if (b->m_ucSquares[s] == WHITE_QUEEN && IsKeyPieceBlockingKingZoneLine(b, s)) return true;
   }
-  return CountBlackFigureGuardsOfKingZone(b) == 0 && FindQueenCapturableKingShield(b) != NO_SQUARE;
+  if (CountBlackFigureGuardsOfKingZone(b) != 0) return false;
+  return (b->m_bWhiteListsValid ? FindBlackManWonByQueen(b) : FindBlackManWonByAnyQueen(b)) != NO_SQUARE;
 }
 
 // Step 15: the reply took a checking knight that had come from a square

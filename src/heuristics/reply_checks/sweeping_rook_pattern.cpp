@@ -8,7 +8,8 @@
 #include "board/make_white_move.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/choice/hemmed_king_defence.h"
+#include "heuristics/choice/black_forced_reply_tests.h"
+#include "heuristics/choice/queen_line_tactics.h"
 #include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "heuristics/reply_checks/sweeping_rook_stand_ins.h"
@@ -107,15 +108,15 @@ bool IsSweepingWhiteRookPosition(TChessboard* board, bool requireKeptFigures) {
 bool CanForceSweepingRookPosition(TChessboard* board, std::uint8_t depth) {
   if (board->m_usPliesLeft <= 3) return false;
   TMove moves[MAX_MOVES];
-  const int n = depth > 1 ? GenerateSweepingRookCandidates(board, moves) : GenerateWhiteCheckingMoves(board, moves);
+  const int n = depth > 1 ? CollectSweepingRookCandidates(board, moves) : GenerateWhiteCheckingMoves(board, moves);
   for (int i = 0; i < n; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;
     TMove move = moves[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
     TMove defence{};
-    const bool single = depth < 2 ? FindSingleBlackDefenceOfHemmedKing(child, &defence)
-                                  : FindSingleBlackDefenceWithinFivePlies(child, &defence);
+    const bool single = depth < 2 ? FindSingleBlackDefenceWithFewFlights(child, &defence)
+                                  : FindSingleBlackEscapeFromQuickMate(child, &defence);
     if (!single) continue;
     TChessboard* after = CopyIntoChildSlot(child);
     if (after == nullptr || MakeBlackMove(after, defence, false) != MAKE_MOVE_MADE) continue;

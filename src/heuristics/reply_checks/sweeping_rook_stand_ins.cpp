@@ -17,7 +17,4 @@ std::uint8_t CountActiveBlackFigures(const TChessboard* board) {
   return static_cast<std::uint8_t>(count < 0 ? 0 : count);
 }
 
-std::uint8_t GenerateSweepingRookCandidates(TChessboard* /*board*/, TMove* /*out*/) { return 0; }
-bool FindSingleBlackDefenceWithinFivePlies(TChessboard* /*board*/, TMove* /*out*/) { return false; }
-
 }  // namespace reply_checks
