@@ -598,8 +598,9 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   TSeaSnakeData& d = PatternOf(board);
   TSeaSnakeLists& lists = PatternListsOf(board);
   const int p2 = SquareOf(d.m_cPendulumSquare2), p1 = SquareOf(d.m_cPendulumSquare1);
-  // Without its squares there is no pattern to follow.
-  if (p2 == NO_SQUARE || p1 == NO_SQUARE) return FallBack(board, moves);
+  // Without its squares there is no pattern to follow: every move, the
+  // heuristic's other rules kept.
+  if (p2 == NO_SQUARE || p1 == NO_SQUARE) return Listed(ListAllWhiteMoves(board, moves));
   // Step 1: too few plies for the pattern.
   if ((d.m_ucPatternAllowance + lists.m_cProbeDepthClass) * 2 + 5 >= board->m_usPliesLeft)
     return PlainList(board, moves);
