@@ -101,8 +101,8 @@ TEST(SeaSnakeNodeMoves, PatternListLeavesOutTheMovesThatServeNothing) {
 }
 
 // Where the pattern cannot serve, every White move (the evasions in
-// check): without its squares the heuristic goes for good; with too few
-// plies for the pattern it stays set.
+// check), the heuristic left set: without its squares, or with too few
+// plies for the pattern.
 TEST(SeaSnakeNodeMoves, FallsBackToEveryWhiteMove) {
   struct TRow {
     const char* fen;
@@ -111,7 +111,7 @@ TEST(SeaSnakeNodeMoves, FallsBackToEveryWhiteMove) {
     bool staysOn;
     const char* what;
   } rows[] = {
-      {"4n1rk/6p1/1P4Pp/4P2P/8/3p4/8/3K4 w", 21, {nullptr, nullptr, nullptr, EMPTY, {}}, false, "no squares set"},
+      {"4n1rk/6p1/1P4Pp/4P2P/8/3p4/8/3K4 w", 21, {nullptr, nullptr, nullptr, EMPTY, {}}, true, "no squares set"},
       {"4n1rk/6p1/1P4Pp/4P2P/8/3p4/8/3K4 w", 5, {"e8", "f6", "e2", BLACK_KNIGHT, {"b6"}}, true, "five plies"},
       {"4n1rk/6p1/1P4Pp/4P2P/8/8/3p4/4K3 w", 5, {"e8", "f6", "e2", BLACK_KNIGHT, {"b6"}}, true, "in check"},
   };

@@ -40,7 +40,14 @@ TChessboard* TryBlackMove(TChessboard* board, TMove move, bool* doubtful) {
   return made == MAKE_MOVE_MADE ? child : nullptr;
 }
 
-int ListAllWhiteMoves(const TChessboard* board, TMove* out) { return ListWhiteMovesOfSide(board, out); }
+int ListAllWhiteMoves(const TChessboard* board, TMove* out) {
+  if (board->m_cWhiteKingChecker != CHECKER_NONE) return GenerateWhiteEvasions(board, out);
+  // Straight into the list: this runs at every sea-snake node.
+  int count = 0;
+  for (int square = 0; square < 64 && count <= MAX_MOVES; ++square)
+    if (IsWhite(board->m_ucSquares[square])) count += GenerateWhiteFigureMoves(board, square, out + count);
+  return count;
+}
 
 int ListLegalBlackMoves(TChessboard* board, TMove* out) {
   int count = 0;

@@ -598,11 +598,6 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   TSeaSnakeData& d = PatternOf(board);
   TSeaSnakeLists& lists = PatternListsOf(board);
   const int p2 = SquareOf(d.m_cPendulumSquare2), p1 = SquareOf(d.m_cPendulumSquare1);
-  // Without its squares there is no pattern to follow.
-  if (p2 == NO_SQUARE || p1 == NO_SQUARE) return FallBack(board, moves);
-  // Step 1: too few plies for the pattern.
-  if ((d.m_ucPatternAllowance + lists.m_cProbeDepthClass) * 2 + 5 >= board->m_usPliesLeft)
-    return PlainList(board, moves);
   NoteFreedPawn(board);
   const int pendulum = LocatePendulumPiece(board);
   TChessboard* parent = board->m_pParent;
@@ -859,6 +854,14 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
 }  // namespace
 
 TWhiteNodeMoves GenerateWhiteNodeMoves(TChessboard* board, TMove* moves) {
+  const TSeaSnakeData& d = PatternOf(board);
+  // Without its squares there is no pattern to follow: every move, the
+  // heuristic's other rules kept.
+  if (SquareOf(d.m_cPendulumSquare2) == NO_SQUARE || SquareOf(d.m_cPendulumSquare1) == NO_SQUARE)
+    return Listed(ListAllWhiteMoves(board, moves));
+  // Step 1: too few plies for the pattern.
+  if ((d.m_ucPatternAllowance + PatternListsOf(board).m_cProbeDepthClass) * 2 + 5 >= board->m_usPliesLeft)
+    return PlainList(board, moves);
   TWhiteNodeMoves r = ListPatternMoves(board, moves);
   // The pattern's own classes do not look at a check: in check only the
   // answers to it stay.
