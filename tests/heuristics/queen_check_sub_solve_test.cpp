@@ -83,6 +83,30 @@ TEST_F(QueenCheckSubSolve, ABlackSideWithoutAMoveCountsAsMated) {
   EXPECT_TRUE(FindMateWithQueenCheckRule(m_Root.get()));
 }
 
+TEST_F(QueenCheckSubSolve, ARepeatedQueenCheckIsNoDefence) {
+  // 1.Re6+ Qc6+ 2.Kb3: by the rules Black holds the mate in one off, but
+  // only by checking again with the queen; with a check that repeats the
+  // queen's last one cut, every reply left allows the mate.
+  SetRoot("4R3/5R2/1k6/6R1/K7/8/8/7q w", 5);
+  m_Root->m_uiSpecialHeuristics = 0;
+  m_Root->m_iHeuristicsKey = 0;
+  TChessboard* node = movetest::PlayLineByHand(m_Root.get(), {"e8e6", "h1c6", "a4b3"});
+  ASSERT_EQ(node->m_usPliesLeft, 2);
+  TMove replies[materef::kMoveRoom];
+  const int n = materef::LegalMoves(node, replies);
+  ASSERT_GT(n, 0);
+  int holding = 0;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* after = materef::PlayOnChild(node, replies[i]);
+    if (materef::WhiteMatesWithin(after, 1)) continue;
+    ++holding;
+    EXPECT_EQ(node->m_ucSquares[replies[i].m_ucFrom], BLACK_QUEEN) << static_cast<int>(replies[i].m_ucTo);
+    EXPECT_TRUE(materef::InCheck(after)) << static_cast<int>(replies[i].m_ucTo);
+  }
+  EXPECT_GT(holding, 0);
+  EXPECT_TRUE(FindMateWithQueenCheckRule(node));
+}
+
 TEST_F(QueenCheckSubSolve, DecidesTheRuleWherePositionAndMaterialDoNot) {
   struct TCase {
     const char* fen;

@@ -11,9 +11,10 @@
 
 namespace filter_inputs {
 
-// TODO(special-heuristic choice): the square of the Black man that White is
-// to win by force (negative: none), and the square of the lone Black pawn
-// that attacks it.
+// TODO(special-heuristic choice): no rule of the choice fixes these inputs
+// beyond the filter's own mention: the square of the Black man that White
+// is to win by force (negative: none), and the square of the lone Black
+// pawn that attacks it.
 inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
 
 // TODO(special-heuristic choice): the left file of the passed Black pawn

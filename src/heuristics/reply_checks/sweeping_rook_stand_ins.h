@@ -1,7 +1,7 @@
 #pragma once
 // Services of the heuristic choice that the sweeping-rook pattern asks.
-// TODO(special-heuristic choice): the module's own versions replace these.
-// Until then each answers so that the pattern is found less often, never
+// TODO(special-heuristic choice): no fuller rules than their short contracts
+// exist, and none is built from those yet: each answers so that the pattern is found less often, never
 // more: every free Black figure counts as active, and the deeper forcing
 // search finds no candidate and no single defence.
 
