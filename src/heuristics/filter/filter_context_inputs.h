@@ -18,7 +18,8 @@ namespace filter_inputs {
 inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
 
 // TODO(special-heuristic choice): the left file of the passed Black pawn
-// pair that the choice found (node flag 0x40, which nothing sets yet).
+// pair that the few-men choice finds (node flag 0x40); its rule exists but
+// the pair test is not built yet, so nothing sets it.
 inline int PassedPawnPairFile(const TChessboard* /*board*/) { return 0; }
 
 // The target square paired with kept-blocked entry i (255 none), the list
@@ -31,9 +32,9 @@ inline bool IsKeptBlockedTargetListed(const TChessboard* /*board*/, std::uint8_t
 inline std::uint8_t BlockedTargetCount(const TChessboard* /*board*/) { return 0; }
 inline bool IsUnblockSwitchOn(const TChessboard* /*board*/) { return false; }
 
-// TODO(special-heuristic choice): the edge switch and its square (255
-// none), the cornering switch, the key-line byte and the first heuristic
-// parameter byte of the choice.
+// TODO(special-heuristic choice): no rule of the choice sets these: the edge
+// switch and its square (255 none), the cornering switch, the key-line byte
+// and the first heuristic parameter byte of the choice.
 inline bool IsEdgeSwitchOn(const TChessboard* /*board*/) { return false; }
 inline std::uint8_t EdgeSwitchSquare(const TChessboard* /*board*/) { return 255; }
 inline bool IsCorneringSwitchOn(const TChessboard* /*board*/) { return false; }
