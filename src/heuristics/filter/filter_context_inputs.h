@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/search_context.h"
 #include "board/short_square_list.h"
+#include "heuristics/heuristic_parameters.h"
 
 namespace filter_inputs {
 
@@ -17,10 +19,11 @@ namespace filter_inputs {
 // pawn that attacks it.
 inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
 
-// TODO(special-heuristic choice): the left file of the passed Black pawn
-// pair that the few-men choice finds (node flag 0x40); its rule exists but
-// the pair test is not built yet, so nothing sets it.
-inline int PassedPawnPairFile(const TChessboard* /*board*/) { return 0; }
+// The left file of the passed Black pawn pair that the few-men choice found
+// (with node flag NF_PAWN_PAIR).
+inline int PassedPawnPairFile(const TChessboard* board) {
+  return HeuristicParameters(StateOf(board)).m_ucPassedPawnPairFile;
+}
 
 // The target square paired with kept-blocked entry i (255 none), the list
 // of targets, how many of them are blocked and the unblock switch. No
