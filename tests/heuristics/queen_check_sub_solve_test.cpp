@@ -14,6 +14,7 @@
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "heuristics/choice/choice_material.h"
+#include "heuristics/choice/queen_check_patterns.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
@@ -105,6 +106,29 @@ TEST_F(QueenCheckSubSolve, ARepeatedQueenCheckIsNoDefence) {
   }
   EXPECT_GT(holding, 0);
   EXPECT_TRUE(FindMateWithQueenCheckRule(node));
+}
+
+TEST_F(QueenCheckSubSolve, ARepeatedQueenCheckThatWhiteCanWinStaysADefence) {
+  // 1.a7 Qc5+ 2.Kd7: Black's one reply that holds the mate in one off is a
+  // further queen check, and White can win the queen for it: the sub-search
+  // plays it as a defence, and it holds.
+  SetRoot("k1K1R3/8/Pq6/7p/8/8/8/R7 w", 5);
+  m_Root->m_uiSpecialHeuristics = 0;
+  m_Root->m_iHeuristicsKey = 0;
+  TChessboard* node = movetest::PlayLineByHand(m_Root.get(), {"a6a7", "b6c5", "c8d7"});
+  TMove replies[materef::kMoveRoom];
+  const int n = materef::LegalMoves(node, replies);
+  int holding = 0;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* after = materef::PlayOnChild(node, replies[i]);
+    if (materef::WhiteMatesWithin(after, 1)) continue;
+    ++holding;
+    EXPECT_EQ(node->m_ucSquares[replies[i].m_ucFrom], BLACK_QUEEN);
+    EXPECT_TRUE(materef::InCheck(after));
+    EXPECT_TRUE(CanWhiteWinMovedPiece(after));
+  }
+  EXPECT_EQ(holding, 1);
+  EXPECT_FALSE(FindMateWithQueenCheckRule(node));
 }
 
 TEST_F(QueenCheckSubSolve, DecidesTheRuleWherePositionAndMaterialDoNot) {
