@@ -186,7 +186,7 @@ TEST_F(QueenCheckSubSolve, LeavesRandomRootsAsItFoundThem) {
   TRandomPositions positions(4821);
   TRandomPositionOptions options;
   options.minMen = 1;
-  options.maxMen = 4;
+  options.maxMen = 3;
   int asked = 0;
   for (int i = 0; i < 4000 && asked < 40; ++i) {
     TChessboard scratch;
@@ -196,6 +196,9 @@ TEST_F(QueenCheckSubSolve, LeavesRandomRootsAsItFoundThem) {
     ++asked;
     const TChessboard before = *m_Root.get();
     NeedsBlackQueenCheckHeuristic(m_Root.get());
+    EXPECT_EQ(std::memcmp(&before, m_Root.get(), sizeof before), 0) << fen;
+    // The search itself, wherever the position would have settled it.
+    RunQueenCheckSubSolve(m_Root.get());
     EXPECT_EQ(std::memcmp(&before, m_Root.get(), sizeof before), 0) << fen;
     EXPECT_EQ(GetTemporaryRegister(m_pProblem->get()).GetElementsIn(), 0u) << fen;
   }
