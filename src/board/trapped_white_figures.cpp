@@ -16,8 +16,9 @@ namespace {
 // of a man it could not pass.
 bool CanWhiteManOnSquareMove(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return true; }
 
-// TODO(special-heuristic choice): CanBlackPawnCaptureOnSquareSafely. Until it
-// exists no pawn capture counts as safe, so a rook is not looked past a
+// TODO(special-heuristic choice): CanBlackPawnCaptureOnSquareSafely has no
+// fuller rule than its short contract and is not built from it yet: no pawn
+// capture counts as safe, so a rook is not looked past a
 // guarded Black figure on the strength of it.
 bool CanBlackPawnCaptureOnSquareSafely(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }
 

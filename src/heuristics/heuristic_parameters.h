@@ -41,6 +41,9 @@ struct THeuristicParameters {
   bool m_bLockedAtRoot;
   bool m_bThirdLockingPass;
   std::uint8_t m_ucBoxedWhiteFiguresAtRoot;
+  // The left file of the pair of passed Black pawns the few-men choice found
+  // (read while node flag NF_PAWN_PAIR is set).
+  std::uint8_t m_ucPassedPawnPairFile;
   TReplyCheckState m_ReplyChecks;
   TScorerState m_Scorer;
   // The White candidate filter's own state on the thread.

@@ -35,10 +35,11 @@ std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move);
 // For a White promotion: true when the promoted figure checks the Black king
 // from its target square, or the pawn's move uncovers a slider.
 // TODO(special-heuristic choice): built from the short contract the kernel
-// relies on; the module's own version replaces it.
+// relies on, because no fuller rule for it exists.
 bool DoesWhitePromotionGiveCheck(TChessboard* board, TMove move);
 
 // For a White en-passant capture: true when it uncovers a White slider's
 // line to the Black king (FindEnPassantDiscoveredCheck found one).
-// TODO(special-heuristic choice): as above.
+// TODO(special-heuristic choice): built from its short contract, because no
+// fuller rule for it exists.
 bool IsMoveOnLineWithBlackKing(TChessboard* board, TMove move);

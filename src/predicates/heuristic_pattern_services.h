@@ -7,7 +7,8 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// TODO(special-heuristic choice): built from the short contract: the moves
+// TODO(special-heuristic choice): built from its short contract, because no
+// fuller rule for it exists: the moves
 // of the man on the square for the side to move (by the plies' parity).
 std::uint8_t GenerateMovesOfFigureOnSquare(const TChessboard* board, int square, int flag, TMove* out);
 

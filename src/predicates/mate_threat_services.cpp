@@ -236,7 +236,8 @@ bool CanBlackGiveCheck(TChessboard* board) {
   return pass != nullptr && HasSafeBlackCheck(pass);
 }
 
-// TODO(special-heuristic choice)
+// TODO(special-heuristic choice): built from its short contract (see the header): no
+// fuller rule for it exists.
 bool IsLastMovedWhiteFigureCapturable(TChessboard* board) {
   const TChessboard* parent = board->m_pParent;
   if (parent == nullptr) return false;

@@ -50,7 +50,8 @@ bool HasFlaggedBlackReply(TChessboard* board);
 // asked after a White pass.
 bool CanBlackGiveCheck(TChessboard* board);
 
-// TODO(special-heuristic choice): after a White move: Black can take the
+// TODO(special-heuristic choice): built from its short contract, because no
+// fuller rule for it exists. After a White move: Black can take the
 // moved figure (not for king or pawn moves, captures of bishop value or
 // more, or with more than one queen and rook or three figures).
 bool IsLastMovedWhiteFigureCapturable(TChessboard* board);

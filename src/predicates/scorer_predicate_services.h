@@ -12,7 +12,8 @@
 // onto a square Black does not cover, or an unpinned White man does.
 bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square);
 
-// TODO(special-heuristic choice): built from the short contract: the moves
+// TODO(special-heuristic choice): built from its short contract, because no
+// fuller rule for it exists: the moves
 // of GenerateWhiteMovesGuardingSquare without the White king's; the seventh
 // rank's promotion moves whose new figure would guard the square are not
 // listed yet. Room for MAX_MOVES entries.

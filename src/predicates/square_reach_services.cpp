@@ -7,7 +7,8 @@
 #include "board/square_attacks.h"
 #include "predicates/side_move_lists.h"
 
-// TODO(special-heuristic choice)
+// TODO(special-heuristic choice): built from its short contract (see the header): no
+// fuller rule for it exists.
 std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int targetSquare, TMove* out, int capacity) {
   const TFigureCode code = board->m_ucSquares[fromSquare];
   if (!IsBlack(code)) return 0;

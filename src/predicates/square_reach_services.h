@@ -3,7 +3,7 @@
 // analyses ask it.
 //
 // TODO(special-heuristic choice): built from the short contracts the route
-// and pawn predicates rely on; the module's own versions replace them. The
+// and pawn predicates rely on, because no fuller rules for them exist. The
 // reach test here is one move deep: a man reaches a square when one of its
 // moves lands where it attacks the square (the king: next to it).
 

@@ -61,8 +61,12 @@ int CountLineBoards(const TChessboard* board) {
   return count;
 }
 
-// TODO(special-heuristic choice): the heuristics' own stalemate test takes
-// this one's place.
+// TODO(special-heuristic choice): the heuristics' stalemate test by its rule
+// (no flight, no pawn step, no piece move by the pin rule; capture-only
+// pawns not asked) is the predicates' one that the stalemating-moves test
+// asks. The shown board keeps this test by every legal move, which also
+// sees a capture-only pawn's capture, and the layer below the predicates
+// cannot ask theirs.
 bool IsBlackStalemated(TChessboard* board) {
   if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
   if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0) return false;

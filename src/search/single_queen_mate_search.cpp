@@ -45,8 +45,11 @@ void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b
 // The root and root workers: the line's first White move is still to come.
 bool IsRoot(const TChessboard* b) { return b->m_usPliesLeft == b->m_usRootPlies; }
 
-// TODO(special-heuristic choice): AreBlackPawnsImmobile, built from its
-// short contract: no Black pawn can step or capture.
+// TODO(special-heuristic choice): AreBlackPawnsImmobile. Its rule looks only
+// for a White pawn diagonally below a Black pawn from the third rank up; this
+// form also counts a capture of any other White man (the pattern's queen
+// among them) and on the second rank, so that a pawn that can take is never
+// called immobile: no Black pawn can step or capture.
 bool AreBlackPawnsImmobile(const TChessboard* b) {
   for (int s = 8; s < 64; ++s) {
     if (b->m_ucSquares[s] != BLACK_PAWN) continue;
@@ -58,12 +61,13 @@ bool AreBlackPawnsImmobile(const TChessboard* b) {
   return true;
 }
 
-// TODO(special-heuristic choice): OrderWhiteMovesForPawnPlan. Until it
-// exists the moves keep their order and the node is never settled by it.
+// TODO(special-heuristic choice): OrderWhiteMovesForPawnPlan has no fuller
+// rule than its short contract and is not built from it yet: the moves keep
+// their order and the node is never settled by it.
 bool OrderWhiteMovesForPawnPlan(TChessboard*, int, TMove*, int, std::uint8_t) { return false; }
 
 // TODO(special-heuristic choice): the reply filter toward the key square
-// (4 or more plies); until it exists every reply is answered.
+// (4 or more plies) has no rule beyond its mention; every reply is answered.
 int FilterRepliesTowardKeySquare(TChessboard*, int count, TMove*) { return count; }
 
 // The store conditions of the node (as the short-mate probes have them).

@@ -16,6 +16,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/few_men_choice.h"
+#include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
@@ -92,6 +93,29 @@ TEST(ChoiceMaterial, QueenCheckRuleIsDecidedWithoutASearchWhereThePositionSettle
   EXPECT_FALSE(NeedsBlackQueenCheckHeuristic(material.get()));
 }
 
+TEST(FewMenPositionTests, PassedBlackPawnPair) {
+  struct TCase {
+    const char* fen;
+    int file;
+  };
+  const TCase cases[] = {
+      {"7k/8/8/8/1p6/p7/8/4K3 w", 0},
+      // A White pawn on a file beside the pair, or a White man below it.
+      {"7k/8/8/8/1p6/p7/2P5/4K3 w", -1},
+      {"7k/8/8/8/1p6/p7/8/N3K3 w", -1},
+      // The first pair from the a-file wins; a White pawn two files off does
+      // not count.
+      {"7k/6pp/8/8/8/8/4P3/4K3 w", 6},
+      {"7k/8/8/2pp4/8/8/6pp/4K3 w", 2},
+      {"7k/p7/8/8/8/8/8/4K3 w", -1},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard root(c.fen, 15);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    EXPECT_EQ(FindPassedBlackPawnPairFile(root.get()), c.file) << c.fen;
+  }
+}
+
 class HeuristicChoice : public ::testing::Test {
  protected:
   std::uint16_t Choose(const char* fen, int plies, const TRootMoveScoreMap& scores = OneScoredMove()) {
@@ -110,6 +134,17 @@ class HeuristicChoice : public ::testing::Test {
   TRootBoard m_Root;
   std::unique_ptr<TAttachedProblem> m_pProblem;
 };
+
+TEST_F(HeuristicChoice, FewMenMarkThePassedPawnPairForTheFilter) {
+  // Bishop against two passed pawns that reach their squares in time.
+  EXPECT_NE(Choose("7k/8/8/8/1p6/p7/8/4K1B1 w", 15) & NF_PAWN_PAIR, 0);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ucPassedPawnPairFile, 0);
+  EXPECT_NE(Choose("7k/8/8/8/8/8/6pp/2K1B3 w", 15) & NF_PAWN_PAIR, 0);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ucPassedPawnPairFile, 6);
+  // A rook, or a White pawn beside the pair, and no mark.
+  EXPECT_EQ(Choose("7k/8/8/8/1p6/p7/8/4K1R1 w", 15) & NF_PAWN_PAIR, 0);
+  EXPECT_EQ(Choose("7k/8/8/8/1p6/p7/2P5/4K1B1 w", 15) & NF_PAWN_PAIR, 0);
+}
 
 TEST_F(HeuristicChoice, FewMenTableForTheLoneRookAgainstAKnight) {
   // The Black king has a flight: the knight is to be captured, the edge

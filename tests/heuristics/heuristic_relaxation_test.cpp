@@ -495,7 +495,8 @@ TEST_F(Relaxation, CountCanStopWhenTheEdgeHeuristicsAreGone) {
 TEST_F(Relaxation, LogTracesEveryCall) {
   const TScopedWorkingDirectory folder;
   m_Problem.m_Settings.m_bTryRelaxSpecialHeuristicsLog = true;
-  SetWord(SH_SINGLEQUEENMATE | SH_AREKINGSNEAR);
+  SetWord(SH_SINGLEQUEENMATE | SH_AREKINGSNEAR | SH_KEEPKINGONTHEEDGE);
+  WritableHeuristicSettings(State()).m_bDontLetKingMoveStrict = true;
   TChessboard* child = movetest::PlayByHand(m_Board.get(), "a1a2");
   child->m_uiSpecialHeuristics = m_Board->m_uiSpecialHeuristics;
   TryRelaxSpecialHeuristics(child);
@@ -504,11 +505,13 @@ TEST_F(Relaxation, LogTracesEveryCall) {
   std::ifstream log("TryRelaxSpecialHeuristics.log");
   std::vector<std::string> lines;
   for (std::string line; std::getline(log, line);) lines.push_back(line.substr(20));
+  // The set as the texts show it: the strict edge form by its own name, the
+  // step that relaxes it to the plain one, and the implied quick mode.
   const std::vector<std::string> expected{
-      "BEFORE th=0 SH_AREKINGSNEAR, SH_SINGLEQUEENMATE",
-      "BEFORE th=0 SH_AREKINGSNEAR, SH_SINGLEQUEENMATE",
-      "AFTER  th=0 SH_AREKINGSNEAR",
-      "AFTER  th=0 SH_AREKINGSNEAR",
+      "BEFORE th=0 SH_AREKINGSNEAR, SH_DONTLETKINGMOVE, SH_SINGLEQUEENMATE,  QuickMode",
+      "BEFORE th=0 SH_AREKINGSNEAR, SH_DONTLETKINGMOVE, SH_SINGLEQUEENMATE,  QuickMode",
+      "AFTER  th=0 SH_AREKINGSNEAR, SH_KEEPKINGONTHEEDGE, SH_SINGLEQUEENMATE,  QuickMode",
+      "AFTER  th=0 SH_AREKINGSNEAR, SH_KEEPKINGONTHEEDGE, SH_SINGLEQUEENMATE,  QuickMode",
   };
   EXPECT_EQ(lines, expected);
 }

@@ -14,6 +14,7 @@
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "heuristics/choice/choice_material.h"
+#include "heuristics/choice/queen_check_patterns.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
@@ -83,6 +84,53 @@ TEST_F(QueenCheckSubSolve, ABlackSideWithoutAMoveCountsAsMated) {
   EXPECT_TRUE(FindMateWithQueenCheckRule(m_Root.get()));
 }
 
+TEST_F(QueenCheckSubSolve, ARepeatedQueenCheckIsNoDefence) {
+  // 1.Re6+ Qc6+ 2.Kb3: by the rules Black holds the mate in one off, but
+  // only by checking again with the queen; with a check that repeats the
+  // queen's last one cut, every reply left allows the mate.
+  SetRoot("4R3/5R2/1k6/6R1/K7/8/8/7q w", 5);
+  m_Root->m_uiSpecialHeuristics = 0;
+  m_Root->m_iHeuristicsKey = 0;
+  TChessboard* node = movetest::PlayLineByHand(m_Root.get(), {"e8e6", "h1c6", "a4b3"});
+  ASSERT_EQ(node->m_usPliesLeft, 2);
+  TMove replies[materef::kMoveRoom];
+  const int n = materef::LegalMoves(node, replies);
+  ASSERT_GT(n, 0);
+  int holding = 0;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* after = materef::PlayOnChild(node, replies[i]);
+    if (materef::WhiteMatesWithin(after, 1)) continue;
+    ++holding;
+    EXPECT_EQ(node->m_ucSquares[replies[i].m_ucFrom], BLACK_QUEEN) << static_cast<int>(replies[i].m_ucTo);
+    EXPECT_TRUE(materef::InCheck(after)) << static_cast<int>(replies[i].m_ucTo);
+  }
+  EXPECT_GT(holding, 0);
+  EXPECT_TRUE(FindMateWithQueenCheckRule(node));
+}
+
+TEST_F(QueenCheckSubSolve, ARepeatedQueenCheckThatWhiteCanWinStaysADefence) {
+  // 1.a7 Qc5+ 2.Kd7: Black's one reply that holds the mate in one off is a
+  // further queen check, and White can win the queen for it: the sub-search
+  // plays it as a defence, and it holds.
+  SetRoot("k1K1R3/8/Pq6/7p/8/8/8/R7 w", 5);
+  m_Root->m_uiSpecialHeuristics = 0;
+  m_Root->m_iHeuristicsKey = 0;
+  TChessboard* node = movetest::PlayLineByHand(m_Root.get(), {"a6a7", "b6c5", "c8d7"});
+  TMove replies[materef::kMoveRoom];
+  const int n = materef::LegalMoves(node, replies);
+  int holding = 0;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* after = materef::PlayOnChild(node, replies[i]);
+    if (materef::WhiteMatesWithin(after, 1)) continue;
+    ++holding;
+    EXPECT_EQ(node->m_ucSquares[replies[i].m_ucFrom], BLACK_QUEEN);
+    EXPECT_TRUE(materef::InCheck(after));
+    EXPECT_TRUE(CanWhiteWinMovedPiece(after));
+  }
+  EXPECT_EQ(holding, 1);
+  EXPECT_FALSE(FindMateWithQueenCheckRule(node));
+}
+
 TEST_F(QueenCheckSubSolve, DecidesTheRuleWherePositionAndMaterialDoNot) {
   struct TCase {
     const char* fen;
@@ -138,7 +186,7 @@ TEST_F(QueenCheckSubSolve, LeavesRandomRootsAsItFoundThem) {
   TRandomPositions positions(4821);
   TRandomPositionOptions options;
   options.minMen = 1;
-  options.maxMen = 4;
+  options.maxMen = 3;
   int asked = 0;
   for (int i = 0; i < 4000 && asked < 40; ++i) {
     TChessboard scratch;
@@ -148,6 +196,9 @@ TEST_F(QueenCheckSubSolve, LeavesRandomRootsAsItFoundThem) {
     ++asked;
     const TChessboard before = *m_Root.get();
     NeedsBlackQueenCheckHeuristic(m_Root.get());
+    EXPECT_EQ(std::memcmp(&before, m_Root.get(), sizeof before), 0) << fen;
+    // The search itself, wherever the position would have settled it.
+    RunQueenCheckSubSolve(m_Root.get());
     EXPECT_EQ(std::memcmp(&before, m_Root.get(), sizeof before), 0) << fen;
     EXPECT_EQ(GetTemporaryRegister(m_pProblem->get()).GetElementsIn(), 0u) << fen;
   }

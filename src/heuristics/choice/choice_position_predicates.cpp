@@ -180,5 +180,7 @@ std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int 
   return kept;
 }
 
-// TODO(special-heuristic choice): the material line search.
+// TODO(special-heuristic choice): the material line search; no fuller rule
+// than its short contract exists, and it is not built from that yet: no line
+// is found.
 bool FindWinningMaterialLine(TChessboard* /*board*/, int /*depth*/, int /*gainSoFar*/, int /*flag*/) { return false; }

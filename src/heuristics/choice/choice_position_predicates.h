@@ -2,7 +2,9 @@
 // Position predicates of the heuristic choice that the per-reply checks ask.
 //
 // TODO(special-heuristic choice): built from the short contracts the checks
-// rely on; the choice's own versions replace them.
+// rely on, because no fuller rules for them exist; CanWhiteReachSquare here
+// lists the men that reach a square, which the safe-capture test of the same
+// name (a fuller rule) does not replace.
 
 #include <cstdint>
 

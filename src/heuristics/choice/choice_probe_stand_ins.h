@@ -1,8 +1,8 @@
 #pragma once
 // Routines of the special-heuristic choice that its sound-move counts and
 // line-escape probes ask.
-// TODO(special-heuristic choice): the module's own versions replace these.
-// Until then each gives its "no" answer: no strong White continuation, no
+// TODO(special-heuristic choice): no fuller rule than their short contracts
+// exists, and neither is built from those yet: each gives its "no" answer: no strong White continuation, no
 // escape through a White man's square. The probes serve only the choice of
 // heuristics, whose every key is verified.
 

@@ -19,6 +19,7 @@
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/heuristic_choice.h"
+#include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
@@ -181,6 +182,33 @@ bool IsBishopPairOnLongDiagonalOfKing(const TChessboard* board, const TFewMen& m
 
 }  // namespace
 
+int FindPassedBlackPawnPairFile(const TChessboard* board) {
+  // The lowest Black pawn of each file on ranks 2 to 7 (8: none), and the
+  // files holding a White pawn.
+  int lowestBlack[8];
+  bool whitePawn[8] = {};
+  for (int f = 0; f < 8; ++f) {
+    lowestBlack[f] = 8;
+    for (int r = 0; r < 8; ++r) {
+      const TFigureCode code = board->m_ucSquares[SquareAt(f, r)];
+      if (code == WHITE_PAWN) whitePawn[f] = true;
+      if (code == BLACK_PAWN && r >= 1 && r <= 6 && r < lowestBlack[f]) lowestBlack[f] = r;
+    }
+  }
+  const auto noWhiteBelow = [&](int f) {
+    for (int r = 0; r <= lowestBlack[f]; ++r)
+      if (IsWhite(board->m_ucSquares[SquareAt(f, r)])) return false;
+    return true;
+  };
+  for (int f = 0; f < 7; ++f) {
+    if (lowestBlack[f] == 8 || lowestBlack[f + 1] == 8) continue;
+    bool white = false;
+    for (int g = f - 1; g <= f + 2; ++g) white = white || (g >= 0 && g < 8 && whitePawn[g]);
+    if (!white && noWhiteBelow(f) && noWhiteBelow(f + 1)) return f;
+  }
+  return -1;
+}
+
 std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCall, bool keepProbeFlag,
                                                THeuristicTrialCache* cache) {
   TSearchStatePlain& st = StateOf(board);
@@ -288,6 +316,15 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
         h.m_bDontLetKingMoveStrict = false;
     }
     if (m.edge >= 2) ChooseForKingInside(board, m, light);
+  }
+
+  if (m.wQlive == 0 && m.wR == 0) {
+    const int lowest = LowestBlackPawnRank(board);
+    const int file = lowest >= 0 && lowest + 1 <= board->m_usPliesLeft / 2 ? FindPassedBlackPawnPairFile(board) : -1;
+    if (file >= 0) {
+      ret |= NF_PAWN_PAIR;
+      HeuristicParameters(st).m_ucPassedPawnPairFile = static_cast<std::uint8_t>(file);
+    }
   }
 
   const int n = LiftedKingFlights(board);

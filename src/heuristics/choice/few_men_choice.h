@@ -14,5 +14,10 @@
 std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCall, bool keepProbeFlag,
                                                THeuristicTrialCache* cache);
 
+// The left file (0 to 6) of the first pair of Black pawns on neighbouring
+// files, ranks 2 to 7, with no White pawn on those files or the files beside
+// them and no White man below the lower pawn of either file; -1 none.
+int FindPassedBlackPawnPairFile(const TChessboard* board);
+
 // Node flag of the few-men choice.
 inline constexpr std::uint16_t NF_FEW_MEN = 0x0002;

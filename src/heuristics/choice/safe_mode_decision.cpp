@@ -99,8 +99,9 @@ bool SeaSnakeRule(TChessboard* b) {
 void KeepMobileManBlocked(TChessboard* b, int square, THeuristicTrialCache* hints) {
   const std::uint8_t slot = AddDontLetFigureUnblockSquareWithKey(b, square);
   if (slot == KEPT_BLOCKED_NOT_ADDED || hints == nullptr) return;
-  // TODO(special-heuristic choice): VerifyFigureNotToUnblock; the trial
-  // that prunes the listed figure answers in its place.
+  // TODO(special-heuristic choice): VerifyFigureNotToUnblock has no fuller
+  // rule than its short contract; the trial that prunes the listed figure
+  // answers in its place.
   if (PruneFiguresNotToUnblockByTrial(b, slot, hints) == 0) return;
   b->m_uiSpecialHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
   b->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;

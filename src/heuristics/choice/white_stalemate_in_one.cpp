@@ -16,9 +16,11 @@ bool IsBlackStalematedAfter(TChessboard* child) {
 
 }  // namespace
 
-// TODO(special-heuristic choice): while Black has mobile figures the choice
-// tries only White's captures and the moves that pin a Black man; until it
-// exists every White move is tried, which answers the same question.
+// TODO(special-heuristic choice): while Black has mobile figures the rule
+// tries only White's captures and the moves that pin a Black man, to keep
+// the test cheap; a quiet move that takes a Black man's last square away
+// escapes it. Every White move is tried here, which answers the question
+// itself: whether some White move stalemates.
 bool CanWhiteStalemateInOne(TChessboard* board) {
   TMove moves[MAX_MOVES];
   const int n = GenerateAllMoves(board, moves, MAX_MOVES);

@@ -1,7 +1,7 @@
 #pragma once
 // Routines of the special-heuristic choice's module that the filter asks.
-// TODO(special-heuristic choice): the module's own versions replace these
-// when it lands. Until then each gives the answer that makes its rule not
+// TODO(special-heuristic choice): no fuller rules than their short contracts
+// exist, and none is built from those yet: each gives the answer that makes its rule not
 // fire: nothing counted, no White man that reaches a square, every reply
 // left unjudged.
 

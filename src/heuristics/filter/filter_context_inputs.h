@@ -7,18 +7,23 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/search_context.h"
 #include "board/short_square_list.h"
+#include "heuristics/heuristic_parameters.h"
 
 namespace filter_inputs {
 
-// TODO(special-heuristic choice): the square of the Black man that White is
-// to win by force (negative: none), and the square of the lone Black pawn
-// that attacks it.
+// TODO(special-heuristic choice): no rule of the choice fixes these inputs
+// beyond the filter's own mention: the square of the Black man that White
+// is to win by force (negative: none), and the square of the lone Black
+// pawn that attacks it.
 inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
 
-// TODO(special-heuristic choice): the left file of the passed Black pawn
-// pair that the choice found (node flag 0x40, which nothing sets yet).
-inline int PassedPawnPairFile(const TChessboard* /*board*/) { return 0; }
+// The left file of the passed Black pawn pair that the few-men choice found
+// (with node flag NF_PAWN_PAIR).
+inline int PassedPawnPairFile(const TChessboard* board) {
+  return HeuristicParameters(StateOf(board)).m_ucPassedPawnPairFile;
+}
 
 // The target square paired with kept-blocked entry i (255 none), the list
 // of targets, how many of them are blocked and the unblock switch. No
@@ -30,9 +35,9 @@ inline bool IsKeptBlockedTargetListed(const TChessboard* /*board*/, std::uint8_t
 inline std::uint8_t BlockedTargetCount(const TChessboard* /*board*/) { return 0; }
 inline bool IsUnblockSwitchOn(const TChessboard* /*board*/) { return false; }
 
-// TODO(special-heuristic choice): the edge switch and its square (255
-// none), the cornering switch, the key-line byte and the first heuristic
-// parameter byte of the choice.
+// TODO(special-heuristic choice): no rule of the choice sets these: the edge
+// switch and its square (255 none), the cornering switch, the key-line byte
+// and the first heuristic parameter byte of the choice.
 inline bool IsEdgeSwitchOn(const TChessboard* /*board*/) { return false; }
 inline std::uint8_t EdgeSwitchSquare(const TChessboard* /*board*/) { return 255; }
 inline bool IsCorneringSwitchOn(const TChessboard* /*board*/) { return false; }

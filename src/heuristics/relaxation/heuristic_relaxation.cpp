@@ -15,7 +15,6 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
-#include "board/special_heuristic_names.h"
 #include "candidates/candidate_classes.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -27,6 +26,7 @@
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_promotion_fact.h"
 #include "problem/chess_problem.h"
+#include "search/special_heuristics_text.h"
 
 namespace {
 
@@ -62,19 +62,6 @@ struct TRelax {
     return Done();
   }
 };
-
-// The display of a set in the log: the names of its bits.
-// TODO(special-heuristic choice): the set's display text with its details.
-std::string HeuristicsLogText(const TChessboard* board) {
-  std::string text;
-  for (int bit = 0; bit < 32; ++bit) {
-    const std::uint32_t value = 1u << bit;
-    if ((board->m_uiSpecialHeuristics & value) == 0) continue;
-    if (!text.empty()) text += ", ";
-    text += SpecialHeuristicName(value);
-  }
-  return text;
-}
 
 // Writes the "AFTER " line however the call is left.
 class TRelaxLogScope {
@@ -543,7 +530,7 @@ bool RelaxKingEdgeHeuristics(TChessboard* board) {
 void LogTryRelaxSpecialHeuristics(const TChessboard* board, bool before) {
   if (!EngineSettingsOf(board).m_bTryRelaxSpecialHeuristicsLog) return;
   static std::mutex logLock;
-  const std::string text = HeuristicsLogText(board);
+  const std::string text = SpecialHeuristicsText(board, true);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

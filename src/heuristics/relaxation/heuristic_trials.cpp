@@ -33,9 +33,10 @@ constexpr int kFirstTrialPlies = 2;
 constexpr int kStrictEdgeTrialPlies = 6;
 
 // Black figures (the capture-only pawn included) with a legal move after
-// which White has no mate in one; a doubtful line counts. Counting ends at cap.
-// TODO(special-heuristic choice): the choice's own count of figures with a
-// safe move.
+// which White has no mate in one; a doubtful line counts. With White to
+// move Black is asked after a White pass; after a pass out of check the
+// checker counts at once and any other figure with a legal move. Counting
+// ends at cap.
 int CountBlackFiguresWithSafeMoveUpTo(TChessboard* board, int cap) {
   if (board->IsWhiteToMove()) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);

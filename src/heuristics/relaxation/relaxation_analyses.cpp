@@ -244,8 +244,10 @@ bool HasGuardedBlackPawnThatCanMove(TChessboard* board) {
   return false;
 }
 
-// TODO(special-heuristic choice): the forced promotion without its check
-// answer; until the choice's promotion test exists this asks the full one.
+// TODO(special-heuristic choice): the forced promotion without its test of
+// Black's checks after a pawn's step to the seventh rank; it waits for the
+// promotion test of the pawn-promotion predicates, whose full form answers
+// until then.
 bool CanWhitePawnPromoteByForceIgnoringChecks(TChessboard* board) { return CanWhitePawnPromoteByForce(board); }
 
 std::uint8_t CountMobileWhiteMen(TChessboard* board) {

@@ -1,8 +1,8 @@
 #pragma once
 // Services of the heuristic choice that the sweeping-rook pattern asks.
-// TODO(special-heuristic choice): the module's own versions replace these.
-// Until then it answers so that the pattern is found less often, never
-// more: every free Black figure counts as active.
+// TODO(special-heuristic choice): no fuller rule than its short contract
+// exists; until one does it answers so that the pattern is found less
+// often, never more: every free Black figure counts as active.
 
 #include <cstdint>
 

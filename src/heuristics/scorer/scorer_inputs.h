@@ -55,7 +55,8 @@ inline bool ForcedMateInitialEdgePass(const TSearchStatePlain& st) {
 }
 inline bool ApplyDLFUDynamically(const TSearchStatePlain& st) { return st.m_Heuristics->m_bApplyDLFUDynamically; }
 // The forced-mate parameters were chosen automatically.
-// TODO(special-heuristic choice): the choice does not record it yet; false.
+// TODO(special-heuristic choice): no rule of the choice records it (only the
+// scorer's own rules read it); until one does, false.
 inline bool ForcedMateChosenAutomatically(const TSearchStatePlain& /*st*/) { return false; }
 
 // SH_KEYWHITEFIGURE: the key White figure's square (above 127: none) and

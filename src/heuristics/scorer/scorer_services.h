@@ -12,9 +12,9 @@
 // The first White bishop, rook, queen or knight from a1 up; 255 none.
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board);
 
-// TODO(special-heuristic choice): built from the short contract. The White
-// king has a step onto a square Black does not cover (with Black to move,
-// after a Black pass).
+// TODO(special-heuristic choice): built from its short contract, because no
+// fuller rule for it exists. The White king has a step onto a square Black
+// does not cover (with Black to move, after a Black pass).
 bool WhiteKingHasLegalMove(TChessboard* board);
 
 // A White man other than the king attacks the square (ray scans).
