@@ -44,10 +44,6 @@ void StoreUnderGuard(TChessboard* board, std::uint16_t plies, bool mate) {
 
 bool MatesInOne(TChessboard* board) { return ShortMateHooks(board).IsWhiteMateInOne(board); }
 
-void NoteFound(TChessboard* board, TMove m) {
-  StateOf(board).m_Line.m_FoundWhiteMove = MakeMove(m.m_ucFrom, m.m_ucTo, m.PromotionKind());
-}
-
 // The second moves worth a look: a check; a capture that leaves a line on
 // the Black king (a slider behind the target, or the capturing slider with
 // one man between it and the king); a queen promotion no Black man can take
@@ -114,9 +110,13 @@ bool SecondMoveRefutes(TChessboard* board) {
   return false;
 }
 
-}  // namespace
-
-bool IsWhiteMateInTwoFullWidth(TChessboard* board) {
+// Every White first move in order against every Black reply: the first
+// move after which answered(reply, &deeper) holds for every reply (a
+// stalemate fails) is the mate, stored at 5 plies when some reply needed a
+// second move (deeper), else at 3. No mate is stored as no mate in 3 plies
+// unless a doubtful reply was met.
+template <class TAnswered>
+bool MatesAgainstEveryReply(TChessboard* board, const TAnswered& answered) {
   TMove firsts[MAX_MOVES];
   const int n = ListWhiteMovesOfSide(board, firsts);
   bool doubtful = false;
@@ -127,7 +127,7 @@ bool IsWhiteMateInTwoFullWidth(TChessboard* board) {
     if (MakeWhiteMove(child, m) != MAKE_MOVE_MADE) continue;
     TMove replies[MAX_MOVES];
     const int replyCount = ListBlackRepliesOfSide(child, replies);
-    bool hadReply = false, fails = false;
+    bool hadReply = false, fails = false, deeper = false;
     for (int j = 0; j < replyCount && !fails; ++j) {
       TChessboard* reply = CopyIntoChildSlot(child);
       if (reply == nullptr) {
@@ -139,52 +139,27 @@ bool IsWhiteMateInTwoFullWidth(TChessboard* board) {
       if (made == MAKE_MOVE_REFUSED) continue;
       hadReply = true;
       if (made == MAKE_MOVE_DOUBTFUL) doubtful = true;
-      fails = made != MAKE_MOVE_MADE || !MatesInOne(reply);
+      fails = made != MAKE_MOVE_MADE || !answered(reply, &deeper);
     }
     if (fails || (!hadReply && child->m_cBlackKingChecker == CHECKER_NONE)) continue;
-    StoreUnderGuard(board, MATE_IN_TWO_PLIES, true);
-    NoteFound(board, firsts[i]);
+    StoreUnderGuard(board, deeper ? MATE_IN_THREE_PLIES : MATE_IN_TWO_PLIES, true);
+    StateOf(board).m_Line.m_FoundWhiteMove = MakeMove(firsts[i].m_ucFrom, firsts[i].m_ucTo, firsts[i].PromotionKind());
     return true;
   }
   if (!doubtful) StoreUnderGuard(board, MATE_IN_TWO_PLIES, false);
   return false;
 }
 
+}  // namespace
+
+bool IsWhiteMateInTwoFullWidth(TChessboard* board) {
+  return MatesAgainstEveryReply(board, [](TChessboard* reply, bool*) { return MatesInOne(reply); });
+}
+
 bool SearchMateAfterWhiteCaptures(TChessboard* board) {
-  TMove firsts[MAX_MOVES];
-  const int n = ListWhiteMovesOfSide(board, firsts);
-  bool doubtful = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove m = firsts[i];
-    if (MakeWhiteMove(child, m) != MAKE_MOVE_MADE) continue;
-    TMove replies[MAX_MOVES];
-    const int replyCount = ListBlackRepliesOfSide(child, replies);
-    bool hadReply = false, fails = false, secondMove = false;
-    for (int j = 0; j < replyCount && !fails; ++j) {
-      TChessboard* reply = CopyIntoChildSlot(child);
-      if (reply == nullptr) {
-        fails = true;
-        break;
-      }
-      TMove r = replies[j];
-      const std::uint8_t made = MakeBlackMove(reply, r, false);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      hadReply = true;
-      if (made != MAKE_MOVE_MADE) {
-        doubtful = true;
-        fails = true;
-      } else if (reply->m_usPliesLeft == 0 || !MatesInOne(reply)) {
-        secondMove = true;
-        fails = reply->m_usPliesLeft <= 1 || !SecondMoveRefutes(reply);
-      }
-    }
-    if (fails || (!hadReply && child->m_cBlackKingChecker == CHECKER_NONE)) continue;
-    StoreUnderGuard(board, secondMove ? MATE_IN_THREE_PLIES : MATE_IN_TWO_PLIES, true);
-    NoteFound(board, firsts[i]);
-    return true;
-  }
-  if (!doubtful) StoreUnderGuard(board, MATE_IN_TWO_PLIES, false);
-  return false;
+  return MatesAgainstEveryReply(board, [](TChessboard* reply, bool* deeper) {
+    if (reply->m_usPliesLeft != 0 && MatesInOne(reply)) return true;
+    *deeper = true;
+    return reply->m_usPliesLeft > 1 && SecondMoveRefutes(reply);
+  });
 }

@@ -41,6 +41,30 @@ TEST(CheckGeometry, SliderBehindASquare) {
   }
 }
 
+// A slider with exactly one man between it and the Black king on a line it
+// moves along, that man no Black slider of the line's kind.
+TEST(CheckGeometry, OneManBetweenSliderAndBlackKing) {
+  const struct {
+    const char* fen;
+    const char* square;
+    bool expected;
+  } rows[] = {
+      {"4k3/8/8/4p3/8/8/8/4R2K w", "e1", true},     // a pawn between rook and king
+      {"4k3/8/8/4r3/8/8/8/4R2K w", "e1", false},    // a Black rook on the file
+      {"4k3/8/8/4b3/8/8/8/4R2K w", "e1", true},     // a bishop does not move on a file
+      {"4k3/8/4p3/4p3/8/8/8/4R2K w", "e1", false},  // two men between
+      {"4k3/8/8/8/8/8/8/4R2K w", "e1", false},      // none between: that is check
+      {"4k3/8/8/4N3/8/8/8/4B2K w", "e1", false},    // a bishop does not move on a file
+      {"7k/8/5b2/8/8/8/8/Q6K w", "a1", false},      // a Black bishop on the diagonal
+      {"7k/8/5n2/8/8/8/8/Q6K w", "a1", true},       // a knight on the queen's diagonal
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    EXPECT_EQ(IsOneManBetweenSliderAndBlackKing(b.get(), Sq(row.square)), row.expected) << row.fen;
+  }
+}
+
 TEST(CheckGeometry, ChecksByKindAndDiscovery) {
   const struct {
     const char* fen;

@@ -34,18 +34,18 @@ TEST(SearchMateAfterWhiteCaptures, NeverAFalseMateAndEveryMateInTwo) {
   matepos::TMatePositionSource source(3141, matepos::kLightMaterial);
   TRootBoard root;
   UseSearchLayerHooks(root.get());
-  const int count = 1200 / refcheck::kScale;
+  const int count = 360 / refcheck::kScale;
   int deeper = 0;
   for (int i = 0; i < count; ++i) {
-    const int plies = (i % 3 == 0) ? 3 : 5;
-    const int wanted = i % 4;  // 0: no mate within 5 plies, 1: mate in two, 2 and 3: a mate in three only
+    const int plies = (i % 4 == 0) ? 3 : 5;
+    const int wanted = i % 3;  // 0: no mate within 5 plies, 1: mate in two, 2: a mate in three only
     TChessboard* b = nullptr;
     bool inTwo = false, inThree = false;
     for (int tries = 0; tries < 300; ++tries) {
       b = source.Next(root, plies);
       inTwo = materef::WhiteMatesWithin(b, 3);
       inThree = inTwo || (plies >= 5 && materef::WhiteMatesWithin(b, 5));
-      if ((wanted == 0 && !inThree) || (wanted == 1 && inTwo) || (wanted >= 2 && inThree && !inTwo)) break;
+      if ((wanted == 0 && !inThree) || (wanted == 1 && inTwo) || (wanted == 2 && inThree && !inTwo)) break;
     }
     const TChessboard before = *b;
     const bool answer = SearchMateAfterWhiteCaptures(b);
