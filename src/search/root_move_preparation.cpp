@@ -45,10 +45,13 @@ TRootMoveData ZugzwangData(const TMoveEvaluation& e) {
 // The heuristics layer chooses from the position; without it the choice
 // ends as the real one does: the problem's own options and the words of a
 // known problem. Then what the user switched on joins the word.
-std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& secondary) {
+// positionChose tells whether the layer chose from the position.
+std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& secondary,
+                                      bool& positionChose) {
   std::uint16_t flags = board->m_usNodeFlags;
   TChessProblem* problem = ProblemOf(board);
-  if (problem == nullptr || !RelaxationHooks(board).SelectSpecialHeuristics(board, secondary, &flags)) {
+  positionChose = problem != nullptr && RelaxationHooks(board).SelectSpecialHeuristics(board, secondary, &flags);
+  if (!positionChose) {
     board->m_uiSpecialHeuristics = 0;
     board->m_iHeuristicsKey = 0;
     if (problem == nullptr) return flags;
@@ -365,7 +368,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     if (pass.m_bPawnZugzwang) RecordRootMove(problem, board, pass.m_Move, ZugzwangData(pass));
   }
   // Step 10: choose the special heuristics from the answer counts, and key them.
-  if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary);
+  bool positionChose = false;
+  if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary, positionChose);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // A word given for the solve takes the place of the choice.
   if (problem != nullptr && problem->m_oHeuristicsWord) SetSpecialHeuristicsWord(board, *problem->m_oHeuristicsWord);
@@ -385,10 +389,12 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     for (int i = 0; i < k; ++i) AppendUnique(first, indicated[i]);
   }
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
-  // of White's moves or a key with a single defence asks for it.
+  // of White's moves or a key with a single defence asks for it. The analysis
+  // belongs to the choice from the position: where that is not asked, its
+  // cost buys nothing (kept heuristics were chosen before).
   bool seaSnakeChosen = false;
-  if (!(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
-      board->m_usPliesLeft > 14 &&
+  if ((positionChose || keepHeuristics) && !(board->m_uiSpecialHeuristics & SH_SEASNAKE) &&
+      st.m_Heuristics->m_bSeaSnakeAllowed && board->m_usPliesLeft > 14 &&
       (HeuristicsEntryOf(board).AnalyseWhiteRootMoves(board, count, moves) ||
        (board->m_usPliesLeft >= 16 && HeuristicsEntryOf(board).FindKeyMoveWithSingleDefence(board)))) {
     seaSnakeChosen = true;

@@ -99,4 +99,20 @@ TEST(PrepareRootMoves, TheForcedMateSearchSwitchedOnStartsAtTheChecksOnlyLevel) 
   EXPECT_EQ(st.m_ForcedMate->m_ucForcedMateRelaxCount, 0);
 }
 
+// The sea-snake analysis of White's root moves is part of the choice from the
+// position: a long problem whose root does not ask the choice keeps its own
+// words, even where one White move would bring the pattern about.
+TEST(PrepareRootMoves, WithoutTheChoiceTheSeaSnakeAnalysisStaysOut) {
+  TRootBoard root("3r4/2P1P3/3r4/1K6/2Q1P3/1R6/6P1/Qr1kbB2 w", 21);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
+  TMove list[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, list);
+  int resolved = -1;
+  PrepareRootMoves(b, n, list, resolved);
+  EXPECT_EQ(b->m_uiSpecialHeuristics, 0u);
+}
+
 }  // namespace
