@@ -23,8 +23,4 @@ struct THeuristicChoiceHooks {
                                 TShortSquareList* second);
   bool (*ScanRaysForBlackKingLine)(TChessboard* board, int file, int rank);
   bool (*ScanRaysForBlackKingLine2)(TChessboard* board, int file, int rank);
-  // White moves (byte 3 a weight 0, 1 or 2) that keep the Black man on the
-  // from-square from going to the to-square; returns their count.
-  std::uint8_t (*ListWhiteMovesStoppingBlackMove)(TChessboard* board, int fromFile, int fromRank, int toFile,
-                                                  int toRank, TMove* out);
 };

@@ -117,7 +117,6 @@ void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
 }
 bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { return false; }
 bool NoKingLine(TChessboard*, int, int) { return false; }
-std::uint8_t NoStoppingMoves(TChessboard*, int, int, int, int, TMove*) { return 0; }
 
 bool AnySliders(const TChessboard*, int, int) { return true; }
 
@@ -132,7 +131,6 @@ constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
     .MarkSquareAndScanRays = NotBoxed,
     .ScanRaysForBlackKingLine = NoKingLine,
     .ScanRaysForBlackKingLine2 = NoKingLine,
-    .ListWhiteMovesStoppingBlackMove = NoStoppingMoves,
 };
 
 // What a table answers when none is installed.

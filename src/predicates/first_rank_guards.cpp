@@ -12,6 +12,7 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/white_pin_freeze.h"
+#include "predicates/white_slider_rays.h"
 
 using board_geometry::Abs;
 using board_geometry::Sign;

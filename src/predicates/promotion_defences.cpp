@@ -11,11 +11,11 @@
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
-#include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "predicates/check_geometry.h"
 #include "predicates/line_repetition.h"
+#include "predicates/promotion_stopping_moves.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_threat_moves.h"
 
@@ -71,8 +71,8 @@ class TMoveInPlace {
   TFigureCode m_From, m_To;
 };
 
-// Light White material, or a strong Black side; else the edge heuristic
-// with Black pawns well advanced.
+}  // namespace
+
 bool PassesMaterialGate(const TChessboard* board) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   const int white = CountWhiteOfficers(board);
@@ -88,13 +88,15 @@ bool PassesMaterialGate(const TChessboard* board) {
   return advanced >= ADVANCED_PAWNS_FOR_EDGE;
 }
 
-bool UncoversCheck(TChessboard* board, TMove move) {
+bool DoesWhiteMoveUncoverCheck(TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   if (board->m_ucSquares[from] == WHITE_PAWN && FileOf(from) != FileOf(to) && board->m_ucSquares[to] == EMPTY)
     return IsMoveOnLineWithBlackKing(board, move);
   const int king = board->BlackKingSquare();
   return DoesFigureCheckBlackKingOnLine(board, from) && !IsOnLineThrough(to, from, king);
 }
+
+namespace {
 
 // Verdict from the first and last move of a stopping list.
 std::uint8_t VerdictOfList(const TMove* moves, int count) {
@@ -135,7 +137,7 @@ bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squar
   // Step 2: the material gate.
   if (!PassesMaterialGate(board)) return false;
   // Step 3: a move that uncovers a check does not count.
-  if (UncoversCheck(board, move)) return false;
+  if (DoesWhiteMoveUncoverCheck(board, move)) return false;
   // Step 4: make the move in the child slot; a refused move answers yes.
   TChessboard* child = ChildSlotOf(board);
   *child = *board;
@@ -173,9 +175,8 @@ bool TestWhiteDefenceMove(TChessboard* board, TMove move, int squareA, int squar
       if (result == MAKE_MOVE_REFUSED) continue;
       if (result == MAKE_MOVE_DOUBTFUL) return true;
       TMove stoppers[MAX_MOVES];
-      const std::uint8_t n = HeuristicChoiceHooks(grandchild)
-                                 .ListWhiteMovesStoppingBlackMove(grandchild, FileOf(squareA), RankOf(squareA),
-                                                                  FileOf(squareB), RankOf(squareB), stoppers);
+      const std::uint8_t n = ListWhiteMovesAgainstPromotion(grandchild, FileOf(squareA), RankOf(squareA),
+                                                            FileOf(squareB), RankOf(squareB), stoppers);
       if (n == 0 || (stoppers[0].m_ucExtra == WEIGHT_WEAK && stoppers[n - 1].m_ucExtra == WEIGHT_WEAK)) return true;
     }
   // Step 8: White stops every such king step.
@@ -214,8 +215,8 @@ std::uint8_t EvaluateBlackPromotionSquare(TChessboard* board, int file, int flag
   std::vector<std::vector<TMove>> lists;
   for (int i = 0; i < count; ++i) {
     TMove moves[MAX_MOVES];
-    const std::uint8_t n = HeuristicChoiceHooks(board).ListWhiteMovesStoppingBlackMove(
-        board, file, 1, FileOf(targets[i]), RankOf(targets[i]), moves);
+    const std::uint8_t n =
+        ListWhiteMovesAgainstPromotion(board, file, 1, FileOf(targets[i]), RankOf(targets[i]), moves);
     if (n == 0) return PROMOTION_SQUARE_NOT_STOPPED;
     if (count == 1) return VerdictOfList(moves, n);
     lists.emplace_back(moves, moves + n);

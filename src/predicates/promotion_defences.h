@@ -8,6 +8,16 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
+// The marks of the White moves against a promotion are worth giving: White
+// has one figure, or two minor ones, or two with a rook or queen against
+// four Black figures (one more with two heavy ones); else the edge
+// heuristic with a Black figure and three Black pawns on ranks 1 to 3.
+bool PassesMaterialGate(const TChessboard* board);
+
+// The White move uncovers a check on the Black king by a slider behind its
+// from-square (en passant through either emptied square).
+bool DoesWhiteMoveUncoverCheck(TChessboard* board, TMove move);
+
 // True when, after the White move, the Black man on squareA is pinned to the
 // Black king so that it cannot go to squareB (the move puts a slider on the
 // line or uncovers one).

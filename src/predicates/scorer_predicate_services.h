@@ -13,10 +13,9 @@
 bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square);
 
 // TODO(special-heuristic choice): built from its short contract, because no
-// fuller rule for it exists: the moves
-// of GenerateWhiteMovesGuardingSquare without the White king's; the seventh
-// rank's promotion moves whose new figure would guard the square are not
-// listed yet. Room for MAX_MOVES entries.
+// fuller rule for it exists: the moves of GenerateWhiteMovesGuardingSquare
+// without the White king's (its seventh-rank promotions whose new figure
+// guards the square included). Room for MAX_MOVES entries.
 std::uint8_t GenerateWhiteNonKingMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* out);
 
 // 0 at once when the knight's square lies an odd number, or more than 6, of file and

@@ -87,8 +87,3 @@ bool IsSquareGuardedByBlockedFigure(const TChessboard* board, int square);
 // a pawn 0x82 by a step, a capture or en passant; a figure by one step of
 // its kind onto a square without a Black man. False for other codes.
 bool CanBlackPieceMove(TChessboard* board, int file, int rank);
-
-// The first man on the ray from the square (the square excluded) is a White
-// bishop or queen / a White rook or queen.
-bool IsWhiteDiagonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep);
-bool IsWhiteOrthogonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep);

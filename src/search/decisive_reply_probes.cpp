@@ -1,30 +1,20 @@
 #include "search/decisive_reply_probes.h"
 
 #include "board/make_black_move.h"
-#include "board/make_move_result.h"
-#include "board/make_white_move.h"
 #include "predicates/side_move_lists.h"
 #include "search/black_defence_probes.h"
 #include "search/mate_in_one.h"
 
-namespace {
-
-constexpr bool IsFigure(TFigureCode code) { return KindOf(code) >= KIND_BISHOP; }
-
-bool IsReverseOf(TMove reply, TMove skipped) {
-  return reply.m_ucFrom == skipped.m_ucTo && reply.m_ucTo == skipped.m_ucFrom;
+bool IsReverseOf(TMove reply, TMove earlier) {
+  return reply.m_ucFrom == earlier.m_ucTo && reply.m_ucTo == earlier.m_ucFrom;
 }
 
-// A reply that lands where the earlier Black move came from escapes only
-// while a Black piece keeps a move that avoids the mate.
-bool PieceStillEscapes(TChessboard* child) {
+bool DoesBlackPieceStillEscape(TChessboard* child) {
   const std::uint16_t q = child->m_usPliesLeft;
   if (q <= 1) return true;
   if (q == 3) return BlackPieceHasMoveAvoidingMateInOne(child) != 0;
   return BlackPieceHasMoveAvoidingMateInTwo(child) != 0;
 }
-
-}  // namespace
 
 bool HasBlackDefence(TChessboard* board, TMove skippedMove) {
   TMove replies[MAX_MOVES];
@@ -43,7 +33,7 @@ bool HasBlackDefence(TChessboard* board, TMove skippedMove) {
     if (IsWhiteMateInOne(child)) continue;
     if (child->m_cWhiteKingChecker == CHECKER_NONE) return true;
     if (child->m_usPliesLeft > 1 && IsWhiteMateWithinTwoMoves(child)) continue;
-    if (replies[i].m_ucTo != skippedMove.m_ucFrom || PieceStillEscapes(child)) return true;
+    if (replies[i].m_ucTo != skippedMove.m_ucFrom || DoesBlackPieceStillEscape(child)) return true;
   }
   // A stalemated Black is no loss for Black.
   return !anyLegal && board->m_cBlackKingChecker == CHECKER_NONE;
@@ -55,27 +45,5 @@ bool HasWhiteDecisiveReply(TChessboard* board, TMove blackMove, TShortSquareList
   if (IsWhiteMateWithinTwoMoves(board)) return true;
   // With one ply left White's move ends the line: only the mate counted.
   if (board->m_usPliesLeft <= 1) return false;
-  const TChessboard* parent = board->m_pParent;
-  if (parent != nullptr && !blackMove.IsNull() && blackMove.m_ucTo < 64 &&
-      parent->m_ucSquares[blackMove.m_ucTo] != EMPTY)
-    return false;
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
-  const int king = board->WhiteKingSquare();
-  bool won = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove move = moves[i];
-    const bool tookFigure = IsBlack(board->m_ucSquares[move.m_ucTo]) && IsFigure(board->m_ucSquares[move.m_ucTo]);
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if (tookFigure && AllBlackRepliesExceptPieceAllowMateInTwo(child, replyArgument)) return true;
-    if (HasBlackDefence(child, blackMove)) continue;
-    if (kingDestinations == nullptr) return true;
-    if (moves[i].m_ucFrom == king && !kingDestinations->Contains(moves[i].m_ucTo) &&
-        kingDestinations->m_ucCount < TShortSquareList::kCapacity)
-      kingDestinations->Add(moves[i].m_ucTo);
-    won = true;
-  }
-  return won;
+  return FindWhiteMoveLeavingNoEscape(board, blackMove, kingDestinations, replyArgument, HasBlackDefence);
 }

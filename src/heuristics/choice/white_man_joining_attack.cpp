@@ -10,6 +10,7 @@
 #include "predicates/defender_search.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
+#include "predicates/white_slider_rays.h"
 
 namespace {
 

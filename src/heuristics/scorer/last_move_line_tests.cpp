@@ -13,6 +13,7 @@
 #include "predicates/defender_search.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/white_pin_freeze.h"
+#include "predicates/white_slider_rays.h"
 
 namespace {
 

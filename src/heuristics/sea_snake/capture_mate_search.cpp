@@ -57,20 +57,6 @@ bool CanBlackRecapture(const TChessboard* child, int square) {
   return FindUnpinnedBlackAttacker(child, f, r, &attacker);
 }
 
-// The exact retreat along the earlier Black move.
-bool TakesBack(TMove reply, TMove blackMove) {
-  return reply.m_ucFrom == blackMove.m_ucTo && reply.m_ucTo == blackMove.m_ucFrom;
-}
-
-// A reply that lands where the earlier Black move came from escapes when
-// the Black pieces still have a move that avoids the short mate.
-bool PieceStillEscapes(TChessboard* child) {
-  const std::uint16_t q = child->m_usPliesLeft;
-  if (q <= 1) return true;
-  if (q == 3) return BlackPieceHasMoveAvoidingMateInOne(child) != 0;
-  return BlackPieceHasMoveAvoidingMateInTwo(child) != 0;
-}
-
 // The pawn-check exception: the checking Black pawn taken by the king.
 template <int Level>
 bool KingTakesCheckingPawn(TChessboard* grandchild, TMove reply, TKingSquareList* kingSquares) {
@@ -159,13 +145,13 @@ bool HasBlackReplyAvoiding(TChessboard* board, TMove blackMove, TJudge judge) {
     const std::uint8_t made = MakeBlackMove(child, reply, false);
     if (made == MAKE_MOVE_REFUSED) continue;
     anyLegal = true;
-    if (TakesBack(reply, blackMove)) continue;
+    if (IsReverseOf(reply, blackMove)) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return true;
     if (IsWhiteMateInOne(child)) continue;
     const TReplyMet met = judge(child);
     if (met == TReplyMet::Met) continue;
     if (met == TReplyMet::Escapes) return true;
-    if (reply.m_ucTo != blackMove.m_ucFrom || PieceStillEscapes(child)) return true;
+    if (reply.m_ucTo != blackMove.m_ucFrom || DoesBlackPieceStillEscape(child)) return true;
   }
   return IsStalemate(board, anyLegal);
 }
@@ -203,29 +189,10 @@ bool FindShortMateOrMateAfterCapture(TChessboard* board, TMove blackMove, TKingS
     for (int i = 0; i < count; ++i)
       if (CaptureWins<Level>(board, captures[i], kingSquares, record)) return true;
   }
-  // Step 3: after a Black capture nothing more is tried.
-  const TChessboard* parent = board->m_pParent;
-  if (parent != nullptr && blackMove.m_ucFrom != blackMove.m_ucTo && blackMove.m_ucTo < 64 &&
-      parent->m_ucSquares[blackMove.m_ucTo] != EMPTY)
-    return false;
-  // Steps 4 and 5: a White move after which Black has no escape.
-  TMove moves[MAX_MOVES];
-  const int count = ListWhiteMovesOfSide(board, moves);
-  const int king = board->WhiteKingSquare();
-  bool won = false;
-  for (int i = 0; i < count; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) break;
-    TMove move = moves[i];
-    const bool tookFigure = IsFigure(board->m_ucSquares[move.m_ucTo]);
-    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if (tookFigure && AllBlackRepliesExceptPieceAllowMateInTwo(child, record)) return true;
-    if (BlackEscapes(Level, child, blackMove)) continue;
-    if (kingSquares == nullptr) return true;
-    if (move.m_ucFrom == king) AddSquareOnce(kingSquares, move.m_ucTo);
-    won = true;
-  }
-  return won;
+  // Steps 3 to 5: a White move after which Black has no escape.
+  return FindWhiteMoveLeavingNoEscape(board, blackMove, kingSquares, record, [](TChessboard* child, TMove earlier) {
+    return BlackEscapes(Level, child, earlier);
+  });
 }
 
 template bool HasBlackReplyAvoidingShortMate<true>(TChessboard*, TMove);

@@ -1,0 +1,17 @@
+#pragma once
+// Does a White slider stand first on a ray? The walk starts beside the
+// square (the square itself is not looked at) and ends at the first man;
+// false when it leaves the board without meeting one.
+
+#include "board/board_geometry.h"
+#include "board/chessboard.h"
+
+// The first man is a White bishop or queen.
+inline bool IsWhiteDiagonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
+  return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_BISHOP_OR_QUEEN);
+}
+
+// The first man is a White rook or queen.
+inline bool IsWhiteOrthogonalSliderOnRay(const TChessboard* board, int file, int rank, int fileStep, int rankStep) {
+  return board_geometry::RayEndsOnSlider(board, file, rank, fileStep, rankStep, WHITE_ROOK_OR_QUEEN);
+}
