@@ -83,6 +83,8 @@ std::uint8_t NoKingSquare(TChessboard*, int, int, const std::uint8_t*, TShortSqu
   return 0;
 }
 bool NoWinAfterBlackMove(TChessboard*, TMove, const std::uint8_t*) { return false; }
+bool KeepWhiteOrder(TChessboard*, int, TMove*, int) { return false; }
+int KeepEveryReplyInOrder(TChessboard*, int count, TMove*, int) { return count; }
 
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
@@ -101,6 +103,8 @@ constexpr THeuristicsEntry kPassThrough{
     .FindKeyMoveWithSingleDefence = NoSingleDefenceKey,
     .ProbeKingSquare = {NoKingSquare, NoKingSquare, NoKingSquare},
     .WinsAfterBlackMove = NoWinAfterBlackMove,
+    .OrderWhiteMovesForSingleQueenMate = KeepWhiteOrder,
+    .OrderBlackRepliesForSingleQueenMate = KeepEveryReplyInOrder,
 };
 
 }  // namespace

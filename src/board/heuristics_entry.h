@@ -148,6 +148,13 @@ inline constexpr int kKingSquareProbeLevels = 3;
 // a move leaves Black without an escape (the deepest form).
 using TWinsAfterBlackMove = bool (*)(TChessboard* board, TMove blackMove, const std::uint8_t* record);
 
+// The move orders of the single-queen-mate search (keySquare: the square in
+// use, 255 none): White's moves weighed and sorted in place, true when the
+// node is a mate at once; Black's replies sorted in place, the legal ones
+// first, their number returned, or -1 when the node is given up (no mate).
+using TOrderWhiteMovesForSingleQueenMate = bool (*)(TChessboard* board, int count, TMove* moves, int keySquare);
+using TOrderBlackRepliesForSingleQueenMate = int (*)(TChessboard* board, int count, TMove* replies, int keySquare);
+
 struct THeuristicsEntry {
   TFilterWhiteCandidates FilterWhiteCandidates;
   // [form][moves log]
@@ -164,6 +171,8 @@ struct THeuristicsEntry {
   // [level - 1]
   TProbeKingSquare ProbeKingSquare[kKingSquareProbeLevels];
   TWinsAfterBlackMove WinsAfterBlackMove;
+  TOrderWhiteMovesForSingleQueenMate OrderWhiteMovesForSingleQueenMate;
+  TOrderBlackRepliesForSingleQueenMate OrderBlackRepliesForSingleQueenMate;
 };
 
 // The entry without the heuristics layer: everything passes through.

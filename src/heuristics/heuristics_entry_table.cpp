@@ -1,6 +1,7 @@
 #include "heuristics/heuristics_entry_table.h"
 
 #include "heuristics/choice/single_defence_keys.h"
+#include "heuristics/choice/single_queen_mate_ordering.h"
 #include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/white_candidate_filter.h"
@@ -85,6 +86,8 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .FindKeyMoveWithSingleDefence = FindKeyMoveWithSingleDefence,
       .ProbeKingSquare = {ProbeKingSquare<1>, ProbeKingSquare<2>, ProbeKingSquare<3>},
       .WinsAfterBlackMove = WinsAfterBlackMove,
+      .OrderWhiteMovesForSingleQueenMate = OrderWhiteMovesForSingleQueenMate,
+      .OrderBlackRepliesForSingleQueenMate = OrderBlackRepliesForSingleQueenMate,
   };
   return kEntry;
 }
