@@ -1,9 +1,10 @@
 #pragma once
 // THeuristicChoiceHooks: the pattern tests of the special-heuristic choice.
-// Their module is not built yet: without an installed table the stand-ins
-// answer, finding no pattern.
-// TODO(special-heuristic choice): install the choice's routines, and then
-// require the table (search_hooks.h).
+// The heuristics layer installs its table; without one the stand-ins answer,
+// finding no pattern.
+// TODO(special-heuristic choice): the table holds the key White figure; the
+// pattern tests beside it have no fuller rule than their short contracts, so
+// their stand-ins stay in it.
 
 #include <cstdint>
 

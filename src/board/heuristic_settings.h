@@ -43,6 +43,7 @@ struct THeuristicSettings {
   std::uint8_t m_ucKeyWhiteFigureSquare = 0xFF;
   std::uint8_t m_ucKeyWhiteFigurePinnedSquare = 0xFF;
   bool m_bKeyWhiteFigureIsRook = false;
+  // Unread (kept for the record's size): the mode is m_bKeyWhiteFigureIsRook.
   std::uint8_t m_ucKeyWhiteFigureRookMode = 0;
   std::uint8_t m_ucMainDiagonalBlackPiece = 0xFF;
   // The figures and promotions to keep.

@@ -83,6 +83,8 @@ std::uint8_t NoKingSquare(TChessboard*, int, int, const std::uint8_t*, TShortSqu
   return 0;
 }
 bool NoWinAfterBlackMove(TChessboard*, TMove, const std::uint8_t*) { return false; }
+bool KeepWhiteOrder(TChessboard*, int, TMove*, int) { return false; }
+int KeepEveryReplyInOrder(TChessboard*, int count, TMove*, int) { return count; }
 
 TWhiteNodeMoves EveryWhiteMove(TChessboard* node, TMove* moves) {
   if (node->m_cWhiteKingChecker != CHECKER_NONE) return {GenerateWhiteEvasions(node, moves), false};
@@ -112,6 +114,8 @@ constexpr THeuristicsEntry kPassThrough{
     .WinsAfterBlackMove = NoWinAfterBlackMove,
     .GenerateWhiteNodeMoves = EveryWhiteMove,
     .KeepsSeaSnakeRootMove = KeepEveryRootMove,
+    .OrderWhiteMovesForSingleQueenMate = KeepWhiteOrder,
+    .OrderBlackRepliesForSingleQueenMate = KeepEveryReplyInOrder,
 };
 
 }  // namespace

@@ -162,6 +162,13 @@ using TGenerateWhiteNodeMoves = TWhiteNodeMoves (*)(TChessboard* node, TMove* mo
 // White to move).
 using TKeepsSeaSnakeRootMove = bool (*)(const TChessboard* root, TMove move);
 
+// The move orders of the single-queen-mate search (keySquare: the square in
+// use, 255 none): White's moves weighed and sorted in place, true when the
+// node is a mate at once; Black's replies sorted in place, the legal ones
+// first, their number returned, or -1 when the node is given up (no mate).
+using TOrderWhiteMovesForSingleQueenMate = bool (*)(TChessboard* board, int count, TMove* moves, int keySquare);
+using TOrderBlackRepliesForSingleQueenMate = int (*)(TChessboard* board, int count, TMove* replies, int keySquare);
+
 struct THeuristicsEntry {
   TFilterWhiteCandidates FilterWhiteCandidates;
   // [form][moves log]
@@ -180,6 +187,8 @@ struct THeuristicsEntry {
   TWinsAfterBlackMove WinsAfterBlackMove;
   TGenerateWhiteNodeMoves GenerateWhiteNodeMoves;
   TKeepsSeaSnakeRootMove KeepsSeaSnakeRootMove;
+  TOrderWhiteMovesForSingleQueenMate OrderWhiteMovesForSingleQueenMate;
+  TOrderBlackRepliesForSingleQueenMate OrderBlackRepliesForSingleQueenMate;
 };
 
 // The entry without the heuristics layer: everything passes through.

@@ -73,7 +73,7 @@ void TestKeyWhiteFigureAfterKingMove(TChessboard* b, const TMove& move, int chec
   if (key < 64) {
     const int df = Abs(FileOf(key) - FileOf(king));
     const int dr = Abs(RankOf(key) - RankOf(king));
-    onLine = st.m_Heuristics->m_ucKeyWhiteFigureRookMode ? (df == 0 || dr == 0) : df == dr;
+    onLine = st.m_Heuristics->m_bKeyWhiteFigureIsRook ? (df == 0 || dr == 0) : df == dr;
   }
   if (!onLine) {
     b->m_LastMove = move;

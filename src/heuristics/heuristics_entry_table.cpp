@@ -2,6 +2,7 @@
 
 #include "heuristics/choice/root_analysis_routines.h"
 #include "heuristics/choice/single_defence_keys.h"
+#include "heuristics/choice/single_queen_mate_ordering.h"
 #include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/white_candidate_filter.h"
@@ -89,6 +90,8 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .WinsAfterBlackMove = WinsAfterBlackMove,
       .GenerateWhiteNodeMoves = sea_snake::GenerateWhiteNodeMoves,
       .KeepsSeaSnakeRootMove = IsMoveInSortIndications,
+      .OrderWhiteMovesForSingleQueenMate = OrderWhiteMovesForSingleQueenMate,
+      .OrderBlackRepliesForSingleQueenMate = OrderBlackRepliesForSingleQueenMate,
   };
   return kEntry;
 }

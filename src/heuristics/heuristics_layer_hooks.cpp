@@ -1,6 +1,7 @@
 #include "heuristics/heuristics_layer_hooks.h"
 
 #include "heuristics/choice/heuristic_choice.h"
+#include "heuristics/choice/key_white_figure_tracking.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
 #include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/white_pawn_run.h"
@@ -68,4 +69,5 @@ void InstallHeuristicsLayerHooks() {
   InstallHooks(&HeuristicsLayerRelaxationHooks());
   InstallHooks(&HeuristicsLayerEntry());
   InstallHooks(&HeuristicsLayerCandidateFilterHooks());
+  InstallHooks(&HeuristicsLayerChoiceHooks());
 }

@@ -10,6 +10,7 @@
 #include "board/candidate_filter_hooks.h"
 #include "board/relaxation_hooks.h"
 #include "board/search_hooks.h"
+#include "heuristics/choice/key_white_figure_tracking.h"
 #include "heuristics/heuristics_entry_table.h"
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks();
@@ -28,4 +29,5 @@ inline void UseHeuristicsLayerHooks(TChessboard* board) {
   hooks.m_pRelaxation = &HeuristicsLayerRelaxationHooks();
   hooks.m_pHeuristics = &HeuristicsLayerEntry();
   hooks.m_pCandidateFilter = &HeuristicsLayerCandidateFilterHooks();
+  hooks.m_pHeuristicChoice = &HeuristicsLayerChoiceHooks();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/global_register_registry.h"
+#include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/line_rights.h"
@@ -45,30 +46,20 @@ void RecomputeKey(TChessboard* b) { b->m_iHeuristicsKey = ComputeHeuristicsKey(b
 // The root and root workers: the line's first White move is still to come.
 bool IsRoot(const TChessboard* b) { return b->m_usPliesLeft == b->m_usRootPlies; }
 
-// TODO(special-heuristic choice): AreBlackPawnsImmobile. Its rule looks only
-// for a White pawn diagonally below a Black pawn from the third rank up; this
-// form also counts a capture of any other White man (the pattern's queen
-// among them) and on the second rank, so that a pawn that can take is never
-// called immobile: no Black pawn can step or capture.
+// Every Black pawn (0x82) is blocked from below, and from rank index 2 up
+// no White pawn stands diagonally below it. Capture-only pawns are not
+// looked at.
 bool AreBlackPawnsImmobile(const TChessboard* b) {
   for (int s = 8; s < 64; ++s) {
     if (b->m_ucSquares[s] != BLACK_PAWN) continue;
     if (b->m_ucSquares[s - 8] == EMPTY) return false;
+    if (RankOf(s) < 2) continue;
     const int f = FileOf(s);
-    if (f > 0 && IsWhite(b->m_ucSquares[s - 9])) return false;
-    if (f < 7 && IsWhite(b->m_ucSquares[s - 7])) return false;
+    if (f > 0 && b->m_ucSquares[s - 9] == WHITE_PAWN) return false;
+    if (f < 7 && b->m_ucSquares[s - 7] == WHITE_PAWN) return false;
   }
   return true;
 }
-
-// TODO(special-heuristic choice): OrderWhiteMovesForPawnPlan has no fuller
-// rule than its short contract and is not built from it yet: the moves keep
-// their order and the node is never settled by it.
-bool OrderWhiteMovesForPawnPlan(TChessboard*, int, TMove*, int, std::uint8_t) { return false; }
-
-// TODO(special-heuristic choice): the reply filter toward the key square
-// (4 or more plies) has no rule beyond its mention; every reply is answered.
-int FilterRepliesTowardKeySquare(TChessboard*, int count, TMove*) { return count; }
 
 // The store conditions of the node (as the short-mate probes have them).
 bool MayStore(const TChessboard* b) {
@@ -244,7 +235,7 @@ std::uint8_t RunNode(TChessboard* b, std::uint8_t flag, TMoveList* found) {
   for (;;) {
     TMove moves[MAX_MOVES];
     const int count = ListNodeMoves(b, moves, &restricted);
-    if (OrderWhiteMovesForPawnPlan(b, count, moves, KeySquare(st, keyIndex), flag)) return kMate;
+    if (HeuristicsEntryOf(b).OrderWhiteMovesForSingleQueenMate(b, count, moves, KeySquare(st, keyIndex))) return kMate;
     st.m_Line.m_ucPlyMoveCount[left] = static_cast<std::uint8_t>(count);
     st.m_Line.m_pPlyMoveList[left] = moves;
     const int workers = st.m_Thread.m_ucWorkersPerLevel > 0 ? st.m_Thread.m_ucWorkersPerLevel : 1;
@@ -327,7 +318,13 @@ std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) 
     return board->m_cBlackKingChecker >= 0 && BlackHasLegalMove(board) == 0 ? kMate : kNoMate;
   TMove replies[MAX_MOVES];
   int count = ListBlackRepliesOfSide(board, replies);
-  if (board->m_usPliesLeft >= 4) count = FilterRepliesTowardKeySquare(board, count, replies);
+  if (board->m_usPliesLeft >= 4) {
+    count = HeuristicsEntryOf(board).OrderBlackRepliesForSingleQueenMate(board, count, replies, key);
+    if (count < 0) return kNoMate;
+  }
+  TSearchStatePlain& line = StateOf(board);
+  line.m_Line.m_ucPlyMoveCount[board->m_usPliesLeft] = static_cast<std::uint8_t>(count);
+  line.m_Line.m_pPlyMoveList[board->m_usPliesLeft] = replies;
   bool replyMade = false;
   for (int i = 0; i < count; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
@@ -337,6 +334,7 @@ std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) 
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made != MAKE_MOVE_MADE) return kNoMate;
     replyMade = true;
+    line.m_Line.m_ucPlyMoveIndex[board->m_usPliesLeft] = static_cast<std::uint8_t>(i);
     if (key < 64 && 2 * KingDistance(child->BlackKingSquare(), key) > board->m_usPliesLeft) return kDoubtful;
     const std::uint8_t r = PrecheckNodeWithRegistersAndStore(child, flag);
     if (r != kMate) return r;

@@ -37,5 +37,6 @@ std::uint8_t PrecheckNodeWithRegistersAndStore(TChessboard* board, std::uint8_t 
 // Black to move: the Black half. 1 when every reply is answered by a mate
 // of the White node (checkmate: no reply and in check), 255 when a reply
 // takes the Black king farther from the key square than half the plies
-// left, else the first answer below 1.
+// left after it, 0 when the heuristics' reply order gives the node up (with
+// 4 plies or more), else the first answer below 1.
 std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag);

@@ -498,6 +498,24 @@ TEST(MakeMoveBookkeeping, CapturedKnightEndsTheCaptureKnightHeuristic) {
   EXPECT_EQ(b->m_iHeuristicsKey, 0);
 }
 
+// The key rook h8 pins the knight c8: a king step along the rank keeps the
+// heuristic, a step off it without White's forced mate ends it.
+TEST(MakeMoveBookkeeping, KeyRookLineKeepsTheKeyFigureHeuristic) {
+  for (const auto& [move, kept] : {std::pair{"a8b8", true}, std::pair{"a8a7", false}}) {
+    TRootBoard root("k1n4R/8/8/8/8/8/8/4K3 b", 12);
+    ASSERT_TRUE(root.IsSetUp());
+    THeuristicSettings& h = WritableHeuristicSettings(root->m_pSearchContext->m_State.m_Plain);
+    h.m_ucKeyWhiteFigureSquare = static_cast<std::uint8_t>(Sq("h8"));
+    h.m_bKeyWhiteFigureIsRook = true;
+    root->m_uiSpecialHeuristics = SH_KEYWHITEFIGURE;
+    root->m_iHeuristicsKey = ComputeHeuristicsKey(root.get());
+    std::uint8_t result;
+    TChessboard* b = Make(root.get(), move, &result);
+    ASSERT_EQ(result, MAKE_MOVE_MADE) << move;
+    EXPECT_EQ((b->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0, kept) << move;
+  }
+}
+
 // ------------------------------------------------------ material analysis
 
 TEST(MaterialAnalysis, EndingsWhiteCannotWin) {

@@ -74,11 +74,19 @@ TEST(BlackForcedReplyTests, SingleDefenceWithFewFlights) {
   ASSERT_TRUE(FindSingleBlackDefenceWithFewFlights(blocked.get(), &defence));
   EXPECT_EQ(defence.m_ucFrom, Sq("h5"));
   EXPECT_EQ(defence.m_ucTo, Sq("h4"));
+  // In check only Bxa8 holds: Be8 is met by Rxe8 mate.
+  TRootBoard check("R6k/6pp/2b5/8/8/8/8/KN6 b", 8);
+  ASSERT_TRUE(check.IsSetUp());
+  UseSearchLayerHooks(check.get());
+  ASSERT_TRUE(FindSingleBlackDefenceWithFewFlights(check.get(), &defence));
+  EXPECT_EQ(defence.m_ucFrom, Sq("c6"));
+  EXPECT_EQ(defence.m_ucTo, Sq("a8"));
   ExpectCases(
       {{"k7/P7/1K6/6pp/8/8/8/8 b", false, "two pawn steps, out of check"},
        {"k7/P7/1K6/6p1/6P1/8/8/8 b", false, "no move at all"},
        {"8/8/8/4k3/8/8/8/K7 b", false, "more than one flight square"},
-       {"R6k/6pp/2b5/8/8/8/8/KN6 b", true, "in check only Bxa8 defends"},
+       {"R6k/6pp/8/8/8/8/8/K7 b", false, "mated: no reply at all"},
+       {"R6k/6pp/2b5/8/r7/8/8/1N4K1 b", false, "two captures of the rook"},
        {"R6k/6pp/2b5/8/8/8/8/K7 b", false, "Bxa8 leaves White a bare king: doubtful"}},
       [](TChessboard* b) {
         TMove m{};

@@ -16,7 +16,6 @@
 #include "heuristics/choice/activity_balance.h"
 #include "heuristics/choice/black_figure_rings.h"
 #include "heuristics/choice/black_figures_held_in.h"
-#include "heuristics/choice/black_forced_reply_tests.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
@@ -471,28 +470,6 @@ TEST(MobilityCounts, MovableFiguresAndFiguresThatCanOnlyBeLost) {
     UseSearchLayerHooks(root.get());
     EXPECT_EQ(CountMovableBlackFigures(root.get()), c.movable) << c.fen;
   }
-}
-
-// After Ra8+ only Bxa8 holds: Be8 is met by Rxe8 mate (the knight b1 keeps
-// White's mating material, so that Bxa8 is not doubtful).
-TEST(SingleBlackDefenceWithFewFlights, TheOneReplyThatHolds) {
-  TRootBoard check("R6k/6pp/2b5/8/8/8/8/KN6 b", 8);
-  ASSERT_TRUE(check.IsSetUp());
-  UseSearchLayerHooks(check.get());
-  TMove defence{};
-  ASSERT_TRUE(FindSingleBlackDefenceWithFewFlights(check.get(), &defence));
-  EXPECT_EQ(defence.m_ucFrom, C6);
-  EXPECT_EQ(defence.m_ucTo, A8);
-  ExpectTable(
-      {{"R6k/6pp/8/8/8/8/8/K7 b", false, "mate: no reply at all"},
-       {"R6k/6pp/2b5/8/r7/8/8/1N4K1 b", false, "two captures of the rook"},
-       {"R6k/6pp/2b5/8/8/8/8/K7 b", false, "a doubtful reply"},
-       {"8/8/8/4k3/8/8/8/K7 b", false, "a king with room"}},
-      [](TChessboard* b) {
-        TMove m{};
-        return FindSingleBlackDefenceWithFewFlights(b, &m);
-      },
-      8);
 }
 
 TEST(BlackFiguresHeldIn, RingedFiguresThatCannotBreakFree) {
