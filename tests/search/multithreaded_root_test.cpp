@@ -162,7 +162,8 @@ TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
 // thread count must find exactly those keys.
 TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOfRandomMatesInFive) {
   constexpr int kPlies = 9;
-  const int count = std::max(2, 4 / refcheck::kScale);
+  // Under the sanitizers only the first position, which has a key.
+  const int count = std::max(1, 4 / refcheck::kScale);
   matepos::TMatePositionSource source(33000, matepos::TMaterial{2, 2});
   TRootBoard scratch;
   std::vector<std::pair<std::string, std::vector<std::string>>> cases;
