@@ -4,7 +4,8 @@
 // same for each problem of the set alone. Beside it
 // the session's own solve of the set for all solutions, with one thread,
 // without special heuristics and with each named one switched on (the keys
-// found under it are verified against every reply).
+// found under it are verified against every reply). Last, one long
+// problem on one to eight threads.
 
 #include <benchmark/benchmark.h>
 
@@ -106,5 +107,28 @@ BENCHMARK(SolveSetWithHeuristic)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// A long problem (#10, all solutions, 5-15 s on one thread) through the
+// session's own solve on one, two, four and eight threads: deep enough for
+// the multithreading and scheduler levels, which the short set never opens.
+void LongProblem(benchmark::State& state) {
+  constexpr TBenchProblem kLong{"4B3/7q/5K1k/8/8/B7/rp6/8 w", 10};
+  const auto threads = static_cast<unsigned>(state.range(0));
+  for (auto _ : state) {
+    TChessProblem problem;
+    if (!bench_solve_set::SetUpProblem(problem, kLong, threads)) {
+      state.SkipWithError(kLong.fen);
+      return;
+    }
+    problem.m_nRunOptions |= RO_ALLSOLUTIONS;
+    TSolveSessionArgs args;
+    args.m_pfnRunLine = QuietLine;
+    TMoveList result;
+    SolveSession(&problem, result, args);
+    benchmark::DoNotOptimize(result.m_vMoves.data());
+  }
+}
+
+BENCHMARK(LongProblem)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -41,7 +41,10 @@
 // the busy and idle shares, the time with at most one worker busy and the
 // processor time (in all and of the busiest worker: a loaded machine
 // stretches the wall time, not these), and per root move its analyses,
-// their busy time and each analysis's processor time.
+// their busy time and each analysis's processor time; last, after any
+// solve, the positions the solve visited in all its threads (work that
+// several workers repeated counts each time, so against one thread's count
+// it shows what the threads searched twice).
 
 #include <unistd.h>
 
@@ -394,6 +397,8 @@ bool SolveAndPrint(TChessProblem* problem, const TOptions& options) {
   if (options.rootTrace) {
     std::fprintf(stderr, "trace heuristics %s\n", problem->HeuristicsText().c_str());
     PrintRootTrace(problem->m_RootTrace);
+    std::fprintf(stderr, "trace positions %llu\n",
+                 static_cast<unsigned long long>(problem->m_nNodeCount.load(std::memory_order_relaxed)));
   }
   return stopped;
 }

@@ -38,6 +38,9 @@ constexpr std::uint32_t kProcessorFactor = 4;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The step in which a node looks whether its running worker has answered.
+constexpr int kRunningSlotStepMs = 1;
+
 std::uint16_t PauseWord(const TChessboard* b) { return LoadPauseWord(b->m_pSearchContext->m_State.m_Plain); }
 
 // The stop test of a context: told to leave, a stop aimed at its thread, or
@@ -462,6 +465,7 @@ TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
     const int slice = c > 0 ? c * 1000 : c == 0 ? 300 : 100;
     // Only the time during which the level ran counts against the slice.
     int used = 0;
+    std::chrono::microseconds ran{0};
     while (s.m_bDone.load() == 0) {
       if (level->ShouldStop()) return TSlotAnswer::Pending;
       if (levelPaused()) {
@@ -476,8 +480,13 @@ TSlotAnswer WaitForWorker(TSchedulerLevel* level, std::uint8_t slot) {
         level->PauseAllRunning();
         return TSlotAnswer::Pending;
       }
-      SleepMs(10);
-      used += 10;
+      // Short steps: most moves end long before a slice does, and the node
+      // goes on as soon as its worker has answered. The slice counts the
+      // time slept, as the clock gives it.
+      const auto before = std::chrono::steady_clock::now();
+      SleepMs(kRunningSlotStepMs);
+      ran += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
+      used = static_cast<int>(ran.count() / 1000);
     }
     return collect();
   }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "board/heuristics_entry_calls.h"
@@ -152,6 +153,47 @@ TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
       if (keys != expected) break;
     }
     EXPECT_GT(withKeys, count / 4) << threads << " threads";
+  }
+}
+
+// Random mates in five: deep enough that the workers on one root move claim
+// the moves of the deep nodes below its replies, with the helpers joining
+// at once. The positions and their reference keys are drawn once; every
+// thread count must find exactly those keys.
+TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOfRandomMatesInFive) {
+  constexpr int kPlies = 9;
+  // Under the sanitizers only the first position, which has a key.
+  const int count = std::max(1, 4 / refcheck::kScale);
+  matepos::TMatePositionSource source(33000, matepos::TMaterial{2, 2});
+  TRootBoard scratch;
+  std::vector<std::pair<std::string, std::vector<std::string>>> cases;
+  int withKeys = 0;
+  for (int i = 0; i < count; ++i) {
+    // Half of the positions with keys, as far as a few hundred tries give them.
+    const bool wantKeys = i % 2 == 0;
+    TChessboard* b = nullptr;
+    std::vector<std::string> expected;
+    for (int tries = 0; tries < 400; ++tries) {
+      b = source.Next(scratch, kPlies);
+      // A double step just played needs its parent: left to the single-thread root.
+      if (b->m_pParent != nullptr) continue;
+      expected = refcheck::ReferenceKeys(b, kPlies);
+      if (expected.empty() != wantKeys) break;
+    }
+    if (b->m_pParent != nullptr) continue;
+    withKeys += !expected.empty();
+    cases.emplace_back(matepos::Describe(b), expected);
+  }
+  EXPECT_GT(withKeys, 0);
+  const THelpAtOnce helpers;
+  for (const int threads : {1, 2, 4, 8, 16}) {
+    TThreadedProblem solve(threads);
+    for (const auto& [fen, expected] : cases) {
+      TRootBoard position(fen.c_str(), kPlies);
+      ASSERT_TRUE(position.IsSetUp()) << fen;
+      solve.SetPosition(position.get(), kPlies);
+      EXPECT_EQ(solve.Solve(kPlies), expected) << fen << ", threads " << threads;
+    }
   }
 }
 

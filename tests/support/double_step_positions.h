@@ -13,10 +13,14 @@ namespace movetest {
 
 // Turns the random position on root into the child of a double step of the
 // side not to move, when a pawn stands where one can just have arrived next
-// to an enemy pawn, so that en passant (and its pins) comes up.
+// to an enemy pawn, so that en passant (and its pins) comes up. The board
+// returned keeps the plies root had: a position set up again for want of a
+// double step must not fall back to the default plies, fewer than a deep
+// search asks of it.
 inline TChessboard* WithDoubleStepWhenPossible(TRootBoard& root, const std::string& fen, bool white, std::mt19937& rng,
                                                bool plant) {
   TChessboard* b = root.get();
+  const int plies = b->m_usPliesLeft;
   const TFigureCode pawn = white ? BLACK_PAWN : WHITE_PAWN, taker = white ? WHITE_PAWN : BLACK_PAWN;
   const int rank = white ? 4 : 3, dir = white ? 1 : -1;
   if (plant) {
@@ -31,7 +35,7 @@ inline TChessboard* WithDoubleStepWhenPossible(TRootBoard& root, const std::stri
       b->m_ucSquares[s + side] = taker;
       if (!RecomputeChessboardSummary(b, false) ||
           (white ? b->m_cBlackKingChecker : b->m_cWhiteKingChecker) != CHECKER_NONE)
-        root.Set(fen.c_str());
+        root.Set(fen.c_str(), plies);
     }
   }
   std::vector<int> files;
@@ -51,7 +55,7 @@ inline TChessboard* WithDoubleStepWhenPossible(TRootBoard& root, const std::stri
   const bool parentOk =
       RecomputeChessboardSummary(b, false) && (white ? b->m_cWhiteKingChecker : b->m_cBlackKingChecker) == CHECKER_NONE;
   if (!parentOk) {
-    root.Set(fen.c_str());
+    root.Set(fen.c_str(), plies);
     return b;
   }
   const std::string move = movetest::SquareName(from) + movetest::SquareName(to);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
@@ -81,7 +82,12 @@ inline bool IsAttackedByWhite(const TFigureCode* sq, int target) {
 }
 
 // The position after the move, on the board's child slot, linked to it.
+// The slots go by the plies left: the child of a board without plies left
+// has its plies wrapped round, and a move played on it would land far
+// outside the board stack.
 inline TChessboard* PlayOnChild(TChessboard* parent, TMove m) {
+  if (parent->m_usPliesLeft >= NODE_STACK_SIZE)
+    throw std::logic_error("materef: a move played below the last ply of the board stack");
   TChessboard* child = ChildSlotOf(parent);
   *child = *parent;
   auto& sq = child->m_ucSquares;
@@ -103,6 +109,12 @@ inline TChessboard* PlayOnChild(TChessboard* parent, TMove m) {
   child->m_pParent = parent;
   child->m_usPliesLeft = static_cast<std::uint16_t>(parent->m_usPliesLeft - 1);
   return child;
+}
+
+// A question of more plies than the board has would play on past its
+// stack's last slot.
+inline void RequirePlies(const TChessboard* b, int plies) {
+  if (plies > b->m_usPliesLeft) throw std::logic_error("materef: the board has fewer plies left than asked");
 }
 
 inline bool InCheck(const TChessboard* b) {
@@ -212,6 +224,7 @@ inline bool WhiteMatesWithin(TChessboard* b, int plies, TMemo& memo) {
 // White to move: White mates within `plies` (odd; 1 is mate in one). The
 // board's own plies must be at least `plies`; its child slots are used.
 inline bool WhiteMatesWithin(TChessboard* b, int plies) {
+  RequirePlies(b, plies);
   detail::TMemo memo;
   return detail::WhiteMatesWithin(b, plies, memo);
 }
@@ -220,6 +233,7 @@ inline bool WhiteMatesWithin(TChessboard* b, int plies) {
 // `plies` at least 3, every reply allows a mate in one. The mate of two
 // moves whose first move checks.
 inline bool WhiteMatesByCheckWithin(TChessboard* b, int plies) {
+  RequirePlies(b, plies);
   TMove moves[kMoveRoom];
   const int n = LegalMoves(b, moves);
   for (int i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@ namespace materef {
 // The White moves after which White mates within the plies against every
 // reply, by the reference alone, in text order.
 inline std::vector<std::string> ReferenceKeys(TChessboard* b, int plies) {
+  RequirePlies(b, plies);
   std::vector<std::string> keys;
   // One memo for every reply: the lines after the root moves meet the same
   // positions again and again.
