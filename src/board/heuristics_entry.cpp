@@ -92,6 +92,7 @@ TWhiteNodeMoves EveryWhiteMove(TChessboard* node, TMove* moves) {
   return {count, false};
 }
 bool KeepEveryRootMove(const TChessboard*, TMove) { return true; }
+void MakeNoSquareMap(TChessboard*) {}
 
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
@@ -112,6 +113,7 @@ constexpr THeuristicsEntry kPassThrough{
     .WinsAfterBlackMove = NoWinAfterBlackMove,
     .GenerateWhiteNodeMoves = EveryWhiteMove,
     .KeepsSeaSnakeRootMove = KeepEveryRootMove,
+    .BuildSeaSnakeSquareMap = MakeNoSquareMap,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "heuristics/scorer/reply_scorer.h"
 #include "heuristics/sea_snake/capture_mate_search.h"
 #include "heuristics/sea_snake/king_square_probes.h"
+#include "heuristics/sea_snake/root_square_map.h"
 #include "heuristics/sea_snake/white_node_moves.h"
 
 namespace {
@@ -89,6 +90,7 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .WinsAfterBlackMove = WinsAfterBlackMove,
       .GenerateWhiteNodeMoves = sea_snake::GenerateWhiteNodeMoves,
       .KeepsSeaSnakeRootMove = IsMoveInSortIndications,
+      .BuildSeaSnakeSquareMap = sea_snake::BuildSeaSnakeSquareMap,
   };
   return kEntry;
 }
