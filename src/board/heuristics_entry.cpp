@@ -94,6 +94,7 @@ TWhiteNodeMoves EveryWhiteMove(TChessboard* node, TMove* moves) {
   return {count, false};
 }
 bool KeepEveryRootMove(const TChessboard*, TMove) { return true; }
+void MakeNoSquareMap(TChessboard*) {}
 
 constexpr THeuristicsEntry kPassThrough{
     .FilterWhiteCandidates = KeepEveryCandidate,
@@ -116,6 +117,7 @@ constexpr THeuristicsEntry kPassThrough{
     .KeepsSeaSnakeRootMove = KeepEveryRootMove,
     .OrderWhiteMovesForSingleQueenMate = KeepWhiteOrder,
     .OrderBlackRepliesForSingleQueenMate = KeepEveryReplyInOrder,
+    .BuildSeaSnakeSquareMap = MakeNoSquareMap,
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 // without it every entry passes through: every candidate and reply kept in
 // its order, no reply objected to, the verification keeping White's
 // restriction, no king square good and no win shown, every White move
-// listed at a sea-snake node and every root move kept.
+// listed at a sea-snake node, every root move kept and no square map made.
 //
 // The search asks it in two places of each node family only: the candidate
 // step of a White node and the reply loop of a Black node (the generic node,
@@ -161,6 +161,9 @@ using TGenerateWhiteNodeMoves = TWhiteNodeMoves (*)(TChessboard* node, TMove* mo
 // A root move the sea-snake pattern lets the root search (board: the root,
 // White to move).
 using TKeepsSeaSnakeRootMove = bool (*)(const TChessboard* root, TMove move);
+// A root chosen for the sea snake: the square probe map of its tracked
+// piece made and cached when the problem's cache has none for it yet.
+using TBuildSeaSnakeSquareMap = void (*)(TChessboard* root);
 
 // The move orders of the single-queen-mate search (keySquare: the square in
 // use, 255 none): White's moves weighed and sorted in place, true when the
@@ -189,6 +192,7 @@ struct THeuristicsEntry {
   TKeepsSeaSnakeRootMove KeepsSeaSnakeRootMove;
   TOrderWhiteMovesForSingleQueenMate OrderWhiteMovesForSingleQueenMate;
   TOrderBlackRepliesForSingleQueenMate OrderBlackRepliesForSingleQueenMate;
+  TBuildSeaSnakeSquareMap BuildSeaSnakeSquareMap;
 };
 
 // The entry without the heuristics layer: everything passes through.

@@ -13,6 +13,7 @@
 #include "heuristics/scorer/reply_scorer.h"
 #include "heuristics/sea_snake/capture_mate_search.h"
 #include "heuristics/sea_snake/king_square_probes.h"
+#include "heuristics/sea_snake/root_square_map.h"
 #include "heuristics/sea_snake/white_node_moves.h"
 
 namespace {
@@ -92,6 +93,7 @@ const THeuristicsEntry& HeuristicsLayerEntry() {
       .KeepsSeaSnakeRootMove = IsMoveInSortIndications,
       .OrderWhiteMovesForSingleQueenMate = OrderWhiteMovesForSingleQueenMate,
       .OrderBlackRepliesForSingleQueenMate = OrderBlackRepliesForSingleQueenMate,
+      .BuildSeaSnakeSquareMap = sea_snake::BuildSeaSnakeSquareMap,
   };
   return kEntry;
 }

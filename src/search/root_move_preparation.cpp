@@ -191,11 +191,43 @@ int AdjustAnswerCountForHeavyPiece(TChessboard* board, TMove move, int n) {
   return n;
 }
 
-int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map) {
+namespace {
+
+const int* FindAnswerCount(TMove move, const TAnswerCountMap& map) {
   for (const auto& [key, moves] : map)
     for (const TMove& m : moves)
-      if (MovesEqual(m, move)) return key;
+      if (MovesEqual(m, move)) return &key;
+  return nullptr;
+}
+
+std::uint8_t AnswerCountByte(int key) { return static_cast<std::uint8_t>(std::clamp(key, 0, 255)); }
+
+}  // namespace
+
+int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map) {
+  if (const int* key = FindAnswerCount(move, map)) return *key;
   throw "Error in GetAnswerCountFromMap!";
+}
+
+int MergeRegeneratedRootMoves(TMove* moves, int newCount, const TMove* oldMoves, int oldCount,
+                              const TAnswerCountMap* map) {
+  const auto find = [&](int n, TMove m) {
+    return std::find_if(moves, moves + n, [&](const TMove& x) { return MovesEqual(x, m); });
+  };
+  int n = 0;
+  for (int i = 0; i < newCount; ++i) {
+    const TMove m = moves[i];
+    if (find(n, m) != moves + n || (map != nullptr && FindAnswerCount(m, *map) == nullptr)) continue;
+    moves[n++] = m;
+  }
+  for (int i = 0; i < oldCount; ++i) {
+    TMove* at = find(n, oldMoves[i]);
+    if (at == moves + n) ++n;
+    *at = oldMoves[i];
+  }
+  if (map != nullptr)
+    for (int i = 0; i < n; ++i) moves[i].m_ucExtra = AnswerCountByte(GetAnswerCountFromMap(moves[i], *map));
+  return n;
 }
 
 namespace {
@@ -403,13 +435,30 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
 
+  // Step 15: a root that shows the sea snake itself (no moves recorded after
+  // which it holds) gets its probe map, and its list as the pattern's nodes
+  // generate it, with every root move the generator leaves out appended:
+  // the root never searches fewer moves for it.
+  if ((board->m_uiSpecialHeuristics & SH_SEASNAKE) &&
+      (problem == nullptr || !problem->m_setIndicatedMoves || problem->m_setIndicatedMoves->empty())) {
+    HeuristicsEntryOf(board).BuildSeaSnakeSquareMap(board);
+    std::vector<TMove> regenerated(MAX_MOVES + FIGURE_MOVE_ROOM + count);
+    const std::uint32_t chosen = board->m_uiSpecialHeuristics;
+    const int generated = GenerateSeaSnakeWhiteMoves(board, regenerated.data()).m_iCount;
+    // The generator drops the heuristic where the pattern does not apply.
+    if (board->m_uiSpecialHeuristics != chosen) board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    const int merged = MergeRegeneratedRootMoves(regenerated.data(), generated, moves, count, &primary);
+    std::copy(regenerated.begin(), regenerated.begin() + merged, moves);
+    return merged;
+  }
+
   // Step 17: fewest answers first; moves listed under -1 cannot be made.
   int written = 0;
   int front = 0;
   for (const auto& [key, list] : primary) {
     if (key == -1) continue;
     for (TMove m : list) {
-      m.m_ucExtra = static_cast<std::uint8_t>(std::clamp(key, 0, 255));
+      m.m_ucExtra = AnswerCountByte(key);
       if (key <= 1) m.m_ucPromotion |= ROOT_MARK_STRONG;
       bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
                      std::any_of(first.begin(), first.end(), [&](const TMove& f) { return MovesEqual(f, m); });

@@ -29,6 +29,15 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
 // throws the string "Error in GetAnswerCountFromMap!" when none does.
 int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map);
 
+// The root list generated again (moves: newCount of them, room for newCount
+// + oldCount) with the old list merged in: an old move already listed
+// takes its entry, any other is appended, so that no old move is lost; each
+// move is listed once. With a map every merged move takes its answer count
+// (clamped to a byte) as fourth byte, and a regenerated move that the map
+// does not hold, none of the root's moves, is left out. Returns the count.
+int MergeRegeneratedRootMoves(TMove* moves, int newCount, const TMove* oldMoves, int oldCount,
+                              const TAnswerCountMap* map);
+
 // Black (White) men able to take on the squares within two files and two
 // ranks of the Black king, summed over those squares.
 std::uint8_t CountBlackDefendersNearKing(const TChessboard* board);

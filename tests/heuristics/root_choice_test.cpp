@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
@@ -20,6 +22,7 @@
 #include "problem/switched_heuristics.h"
 #include "search/root_move_preparation.h"
 #include "search/search_layer_hooks.h"
+#include "search/square_probe_map.h"
 
 namespace {
 
@@ -113,6 +116,38 @@ TEST(PrepareRootMoves, WithoutTheChoiceTheSeaSnakeAnalysisStaysOut) {
   int resolved = -1;
   PrepareRootMoves(b, n, list, resolved);
   EXPECT_EQ(b->m_uiSpecialHeuristics, 0u);
+}
+
+// A root that shows the sea snake itself (the Black rook on d6 can only
+// shuttle to b6): the choice takes the heuristic, the root's list is made
+// as the pattern's nodes make it and still holds every legal move once,
+// each with its answer count, nothing proven yet, and the probe map of the
+// shuttle waits in the problem's cache for the search.
+TEST(PrepareRootMoves, ASeaSnakeRootKeepsEveryLegalMove) {
+  TRootBoard root("3r4/2P1P3/3r4/1K6/2Q1P3/1R6/Q5P1/1r1kbB2 w", 21);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  UseHeuristicsLayerHooks(b);
+  b->m_pSearchContext->m_Hooks.m_pRelaxation = &HeuristicsLayerRelaxationHooksWithChoice();
+  TAttachedProblem problem(b, MODE_ALL_SOLUTIONS);
+  TMove legal[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, legal);
+  TMove list[materef::kMoveRoom];
+  std::copy(legal, legal + n, list);
+  int resolved = -1;
+  const int kept = PrepareRootMoves(b, n, list, resolved);
+  ASSERT_NE(b->m_uiSpecialHeuristics & SH_SEASNAKE, 0u);
+  EXPECT_EQ(b->m_iHeuristicsKey, ComputeHeuristicsKey(b));
+  EXPECT_EQ(resolved, 0);
+  EXPECT_EQ(kept, n);
+  for (int k = 0; k < n; ++k)
+    EXPECT_EQ(std::count_if(list, list + kept, [&](const TMove& m) { return MovesEqual(m, legal[k]); }), 1)
+        << movetest::MoveText(legal[k]);
+  const std::uint8_t* tracked = StateOf(b).m_HeuristicLine.m_ucTrackedPiece;
+  ASSERT_LT(tracked[0], 64);
+  ASSERT_LT(tracked[1], 64);
+  EXPECT_NE(FindSquareProbeMapInCache(*problem->m_mapSquareProbes, b, tracked[0], tracked[1]), nullptr);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include "heuristics/sea_snake/pattern_analyses.h"
 #include "heuristics/sea_snake/pattern_detection.h"
+#include "heuristics/sea_snake/root_square_map.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "random_positions.h"
+#include "search/square_probe_map.h"
 
 namespace {
 
@@ -215,6 +217,39 @@ TEST(DetectSeaSnake, LeavesRandomBoardsAsTheyWere) {
     sea_snake::IsSeaSnakeEscortFound(root.get());
     EXPECT_TRUE(SameBoard(before, *root.get())) << fen;
   }
+}
+
+// The root's probe map of a recorded pattern: made when the cache lacks
+// it, the same map the detection made, the recorded squares left as they
+// were; nothing without both squares, nothing new over a cached map.
+TEST(BuildSeaSnakeSquareMap, MakesTheMissingMapOfTheTrackedPiece) {
+  TRootBoard b((std::string(kShuttlingRook) + " w").c_str(), 21);
+  ASSERT_TRUE(b.IsSetUp());
+  TChessProblem problem;
+  b->m_pProblem = &problem;
+  ASSERT_TRUE(sea_snake::DetectAndRecordSeaSnake(b.get()));
+  TSquareProbeCache& cache = *problem.m_mapSquareProbes;
+  THeuristicLineState& line = StateOf(b.get()).m_HeuristicLine;
+  const std::uint8_t a = line.m_ucTrackedPiece[0];
+  const std::uint8_t s = line.m_ucTrackedPiece[1];
+  const std::shared_ptr<TSquareProbeMap> detected = FindSquareProbeMapInCache(cache, b.get(), a, s);
+  ASSERT_NE(detected, nullptr);
+  // A cached map stays the one entry.
+  sea_snake::BuildSeaSnakeSquareMap(b.get());
+  EXPECT_EQ(FindSquareProbeMapInCache(cache, b.get(), a, s), detected);
+  cache.clear();
+  std::uint8_t recorded[sizeof line.m_ucTrackedPiece];
+  std::memcpy(recorded, line.m_ucTrackedPiece, sizeof recorded);
+  line.m_ucTrackedPiece[1] = NO_SQUARE;
+  sea_snake::BuildSeaSnakeSquareMap(b.get());
+  EXPECT_TRUE(cache.empty());
+  line.m_ucTrackedPiece[1] = s;
+  sea_snake::BuildSeaSnakeSquareMap(b.get());
+  const std::shared_ptr<TSquareProbeMap> built = FindSquareProbeMapInCache(cache, b.get(), a, s);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(std::memcmp(built->m_cMap, detected->m_cMap, sizeof built->m_cMap), 0);
+  EXPECT_EQ(std::memcmp(recorded, line.m_ucTrackedPiece, sizeof recorded), 0);
+  b->m_pProblem = nullptr;
 }
 
 }  // namespace

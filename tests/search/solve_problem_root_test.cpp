@@ -308,4 +308,62 @@ TEST(GetAnswerCountFromMap, FindsTheKeyOrThrows) {
   EXPECT_THROW(GetAnswerCountFromMap(movetest::ParseMove("c2c3"), map), const char*);
 }
 
+// The regenerated root list with the old one merged in: every old move is
+// kept exactly once, in the new list's place when it has one, appended
+// otherwise; a regenerated move the map does not hold is none of the
+// root's and stays out; the fourth byte is the move's answer count.
+TEST(MergeRegeneratedRootMoves, KeepsEveryOldMoveOnceWithItsAnswerCount) {
+  TAnswerCountMap map;
+  map[-1].push_back(movetest::ParseMove("h2h3"));
+  map[0].push_back(movetest::ParseMove("a2a3"));
+  map[2].push_back(movetest::ParseMove("e2e4"));
+  map[2].push_back(movetest::ParseMove("d2d4"));
+  map[7].push_back(movetest::ParseMove("g1f3"));
+  map[300].push_back(movetest::ParseMove("b2b3"));
+  struct TCase {
+    const char* name;
+    std::vector<std::string> regenerated;
+    std::vector<std::string> old;
+    std::vector<std::string> merged;
+  };
+  const TCase cases[] = {
+      {"overlap", {"e2e4", "d2d4"}, {"d2d4", "g1f3", "e2e4"}, {"e2e4", "d2d4", "g1f3"}},
+      {"disjoint", {"a2a3"}, {"b2b3", "g1f3"}, {"a2a3", "b2b3", "g1f3"}},
+      {"duplicates", {"e2e4", "e2e4", "d2d4", "e2e4"}, {"d2d4", "e2e4", "d2d4"}, {"e2e4", "d2d4"}},
+      {"a move the root lacks", {"c2c4", "e2e4"}, {"e2e4", "h2h3"}, {"e2e4", "h2h3"}},
+      {"nothing regenerated", {}, {"g1f3", "a2a3", "b2b3"}, {"g1f3", "a2a3", "b2b3"}},
+      {"nothing old", {"e2e4"}, {}, {"e2e4"}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<TMove> moves;
+    for (const std::string& m : c.regenerated) moves.push_back(movetest::ParseMove(m.c_str()));
+    std::vector<TMove> old;
+    for (const std::string& m : c.old) old.push_back(movetest::ParseMove(m.c_str()));
+    // The old list's own marks win over the regenerated entry's.
+    for (TMove& m : old) m.m_ucPromotion |= ROOT_MARK_STRONG;
+    moves.resize(moves.size() + old.size());
+    const int n = MergeRegeneratedRootMoves(moves.data(), static_cast<int>(c.regenerated.size()), old.data(),
+                                            static_cast<int>(old.size()), &map);
+    std::vector<std::string> texts;
+    for (int i = 0; i < n; ++i) texts.push_back(movetest::MoveText(moves[i]));
+    EXPECT_EQ(texts, c.merged) << c.name;
+    for (int i = 0; i < n; ++i) {
+      const int key = GetAnswerCountFromMap(moves[i], map);
+      EXPECT_EQ(moves[i].m_ucExtra, std::clamp(key, 0, 255)) << c.name << " " << texts[i];
+      const bool isOld = std::any_of(old.begin(), old.end(), [&](const TMove& m) { return MovesEqual(m, moves[i]); });
+      EXPECT_EQ((moves[i].m_ucPromotion & ROOT_MARK_STRONG) != 0, isOld) << c.name << " " << texts[i];
+    }
+  }
+  // Without a map nothing is left out and the fourth bytes stay.
+  std::vector<TMove> moves{movetest::ParseMove("c2c4"), movetest::ParseMove("e2e4"), {}};
+  moves[0].m_ucExtra = 9;
+  const TMove old[] = {movetest::ParseMove("e2e4"), movetest::ParseMove("f2f4")};
+  ASSERT_EQ(MergeRegeneratedRootMoves(moves.data(), 2, old, 1, nullptr), 2);
+  EXPECT_EQ(movetest::MoveText(moves[0]), "c2c4");
+  EXPECT_EQ(moves[0].m_ucExtra, 9);
+  moves.push_back({});
+  ASSERT_EQ(MergeRegeneratedRootMoves(moves.data(), 2, old, 2, nullptr), 3);
+  EXPECT_EQ(movetest::MoveText(moves[2]), "f2f4");
+}
+
 }  // namespace
