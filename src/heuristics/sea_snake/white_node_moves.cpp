@@ -7,6 +7,7 @@
 #include "board/board_summary.h"
 #include "board/evasions.h"
 #include "board/heuristics_key.h"
+#include "board/legal_move_counts.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_state_lists.h"
@@ -65,6 +66,28 @@ int AppendMoves(TMove* out, int count, const TMove* add, int n) {
 int MovesToSquare(TChessboard* board, int square, TMove* out) { return ListWhiteMovesToSquare(board, square, out); }
 
 // The mate in one, written at the next free place.
+// An advance from below the seventh rank that offers the pawn to a Black
+// pawn free to take it, on a square no White pawn covers, while the White
+// men below that square are stuck: then the advances go alone.
+bool OffersPawnToBlackPawn(TChessboard* board, const TMove* advances, int count) {
+  for (int i = 0; i < count; ++i) {
+    const TMove m = advances[i];
+    if (RankOf(m.m_ucFrom) >= 6) continue;
+    const int f = FileOf(m.m_ucTo), r = RankOf(m.m_ucTo);
+    if (r >= 7) continue;
+    bool takeable = false;
+    for (const int df : {-1, 1}) {
+      const int bf = f + df;
+      if (bf < 0 || bf > 7) continue;
+      const int from = SquareAt(bf, r + 1);
+      takeable = takeable || (board->m_ucSquares[from] == BLACK_PAWN && PinRuleAllowsBlackMove(board, from, m.m_ucTo));
+    }
+    if (takeable && !IsSquareCoveredByWhitePawn(board, f, r) && AreWhiteFiguresBelowSquareFree(board, f, r))
+      return true;
+  }
+  return false;
+}
+
 bool MateInOneAt(TChessboard* board, TMove* moves, int at) {
   TMove mate;
   if (!FindMatingMove(board, &mate)) return false;
@@ -703,8 +726,10 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   int advanceCount = AppendPawnAdvances(board, pawns, pendulum, advances, &looked, NO_SQUARE);
   if (advanceCount > 0) {
     if (MateInOneAt(board, moves, 0)) return {1, true};
-    // TODO(stuck White figures): the test that White's figures below a
-    // square are stuck is not built; the advances are never returned alone.
+    if (board->m_ucFigureCounts[FC_BLACK_PAWNS] != 0 && OffersPawnToBlackPawn(board, advances, advanceCount)) {
+      std::copy(advances, advances + advanceCount, moves);
+      return Listed(advanceCount);
+    }
   }
 
   // Step 13: the pendulum piece taken.
