@@ -31,7 +31,7 @@ using board_geometry::Sign;
 
 constexpr std::uint16_t kForcingPlyCap = 7;
 
-// TODO(generic mate search node): FindMateByPawnAdvances, the small mate
+// TODO(pawn-advance mate search): FindMateByPawnAdvances, the small mate
 // search that pushes White's pawns first. Until it exists no mate is found
 // that way, so the forcing test answers yes only when Black has no defence.
 bool FindMateByPawnAdvances(TChessboard* /*board*/, int /*plies*/) { return false; }
