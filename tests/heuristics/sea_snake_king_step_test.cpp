@@ -99,6 +99,23 @@ TEST_P(SeaSnakeKingStepCase, TellsTheTurnBackAndTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(Walks, SeaSnakeKingStepCase, ::testing::ValuesIn(kStepCases));
 
+// Out of step with no triangle within reach: the king should turn back but
+// has no square to do it on.
+TEST(SeaSnakeKingStep, NoTriangleLeavesNoTurnBackSquare) {
+  TRootBoard board("7k/8/8/8/8/8/8/K3n3 w", 11);
+  ASSERT_TRUE(board.IsSetUp());
+  SetPattern(board.get());
+  sea_snake::TAllowedSquares map = CorridorMap();
+  for (const char* s : {"c2", "d2"}) {
+    map.m_pMap->m_cMap[Sq(s)] = 0;
+    map.m_ucSquares[Sq(s)] = 0;
+    map.m_cOpen[Sq(s)] = 0;
+  }
+  std::uint8_t step = 77;
+  EXPECT_EQ(sea_snake::ChooseSeaSnakeKingStep(board.get(), &map, -1, nullptr, &step), 1);
+  EXPECT_EQ(step, NO_SQUARE);
+}
+
 // A White pawn on the king's way is told to the caller.
 TEST(SeaSnakeKingStep, AWhitePawnOnTheRouteIsReported) {
   TRootBoard board("7k/8/8/8/8/8/8/K7 w", 11);
@@ -110,11 +127,9 @@ TEST(SeaSnakeKingStep, AWhitePawnOnTheRouteIsReported) {
   map.m_pMap->m_cMap[Sq("b1")] = 0;
   map.m_ucSquares[Sq("b1")] = 0;
   map.m_cOpen[Sq("b1")] = 0;
-  for (const char* s : {"b2"}) {
-    map.m_pMap->m_cMap[Sq(s)] = 1;
-    map.m_ucSquares[Sq(s)] = 1;
-    map.m_cOpen[Sq(s)] = 1;
-  }
+  map.m_pMap->m_cMap[Sq("b2")] = 1;
+  map.m_ucSquares[Sq("b2")] = 1;
+  map.m_cOpen[Sq("b2")] = 1;
   board->m_ucSquares[Sq("b2")] = WHITE_PAWN;
   bool pawnOnRoute = false;
   std::uint8_t step = 77;

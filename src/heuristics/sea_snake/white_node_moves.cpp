@@ -811,7 +811,6 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     while (s < 56 && board->m_ucSquares[s] != WHITE_PAWN) s += 8;
     if (s < 56 && count < kRoom) count += GenerateWhiteFigureMoves(board, s, moves + count);
   }
-  if (IsSearchInterrupted(board)) return Listed(0);
   const int king = board->WhiteKingSquare();
   const int approach = SquareOf(d.m_cApproachSquare);
   // While the freed men are tracked the king keeps to the map's route.
@@ -819,6 +818,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   std::uint8_t next = map.RouteNext(king);
   if (!(board->m_usNodeFlags & NF_SEA_SNAKE_TRACKING))
     turnBack = ChooseSeaSnakeKingStep(board, map.m_bAny ? &map : nullptr, pendulum, &pawnOnRoute, &next) != 0;
+  // The choice's route searches give up on a stop: so does the list.
+  if (IsSearchInterrupted(board)) return Listed(0);
   const bool onApproach = king == approach;
   if (advanceCount > 0 && (turnBack || (onApproach && pendulum == p2 && KingDistance(pendulum, king) > 1)) &&
       !WhiteInCheck(board) && map.Allows(king) && !CanBlackSliderReachWhiteKingLine(board, pendulum)) {
