@@ -146,33 +146,35 @@ TEST_P(ProbeSquareReachCachedCase, ChoosesTheEndSquareAndFirstStep) {
 INSTANTIATE_TEST_SUITE_P(Walks, ProbeSquareReachCachedCase, ::testing::ValuesIn(kReachCases),
                          [](const ::testing::TestParamInfo<TReachCase>& info) { return info.param.m_pName; });
 
-TEST(ProbeSquareReachCached, GivesUpOnAStopForEveryThread) {
-  TRootBoard board("7k/8/8/8/8/8/8/7K w", 11);
-  ASSERT_TRUE(board.IsSetUp());
-  TSquareProbeMap map;
-  Fill(map, kCorridor);
-  TSolveControl control;
-  AttachSolveControl(board.get(), &control);
-  const TVisitedSquares none{};
-  ASSERT_EQ(Name(ProbeSquareReachCached(board.get(), 2, Sq("a1"), &map, none, Sq("h8"))), "c1");
-  control.StopAll();
-  EXPECT_EQ(ProbeSquareReachCached(board.get(), 2, Sq("a1"), &map, none, Sq("h8")), NO_SQUARE);
-  AttachSolveControl(board.get(), nullptr);
+// The corridor walk of two steps (c1) with a solve control attached.
+class ProbeSquareReachCachedControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_Board.IsSetUp());
+    Fill(m_Map, kCorridor);
+    AttachSolveControl(m_Board.get(), &m_Control);
+  }
+  void TearDown() override { AttachSolveControl(m_Board.get(), nullptr); }
+  std::string Walk() {
+    const TVisitedSquares none{};
+    return Name(ProbeSquareReachCached(m_Board.get(), 2, Sq("a1"), &m_Map, none, Sq("h8")));
+  }
+
+  TRootBoard m_Board{"7k/8/8/8/8/8/8/7K w", 11};
+  TSquareProbeMap m_Map;
+  TSolveControl m_Control;
+};
+
+TEST_F(ProbeSquareReachCachedControl, GivesUpOnAStopForEveryThread) {
+  ASSERT_EQ(Walk(), "c1");
+  m_Control.StopAll();
+  EXPECT_EQ(Walk(), "none");
 }
 
-TEST(ProbeSquareReachCached, AStopAimedAtAnotherThreadIsIgnored) {
-  TRootBoard board("7k/8/8/8/8/8/8/7K w", 11);
-  ASSERT_TRUE(board.IsSetUp());
-  TSquareProbeMap map;
-  Fill(map, kCorridor);
-  TSolveControl control;
-  AttachSolveControl(board.get(), &control);
-  const std::int16_t self = board->m_pSearchContext->m_State->m_Thread.m_shSlotId;
-  control.ForceState(TSolveState::Stop, static_cast<std::int16_t>(self + 1));
-  const TVisitedSquares none{};
-  EXPECT_EQ(Name(ProbeSquareReachCached(board.get(), 2, Sq("a1"), &map, none, Sq("h8"))), "c1");
-  control.ForceState(TSolveState::Run, TARGET_ALL_THREADS);
-  AttachSolveControl(board.get(), nullptr);
+TEST_F(ProbeSquareReachCachedControl, AStopAimedAtAnotherThreadIsIgnored) {
+  const std::int16_t self = m_Board->m_pSearchContext->m_State->m_Thread.m_shSlotId;
+  m_Control.ForceState(TSolveState::Stop, static_cast<std::int16_t>(self + 1));
+  EXPECT_EQ(Walk(), "c1");
 }
 
 }  // namespace
