@@ -32,12 +32,6 @@ bool IsBlackKingCagedByPawns(const TChessboard* board) {
   return true;
 }
 
-// TODO(special-heuristic choice)
-std::uint8_t ProbeSquareReachCached(TChessboard* /*board*/, int /*depth*/, int /*target*/, const void* /*entry*/,
-                                    std::uint8_t* /*scratch*/, int /*square*/) {
-  return NO_SQUARE;
-}
-
 void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* out) {
   const TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || !problem->m_mapIndicationSquares) return;

@@ -17,11 +17,6 @@ TChessboard* MakeBlackNullMove(TChessboard* board);
 // unguarded by Black men other than the king.
 bool IsBlackKingCagedByPawns(const TChessboard* board);
 
-// The reach search of the tracked piece toward the target square at the
-// depth over the probe map entry: a square found, 255 none. Not built: 255.
-std::uint8_t ProbeSquareReachCached(TChessboard* board, int depth, int target, const void* entry, std::uint8_t* scratch,
-                                    int square);
-
 // Appends the squares where the men named by the problem's sort-indication
 // squares stand now (ascending by their named square, none twice, none
 // captured): traced from the position after the line's first move while the

@@ -6,6 +6,7 @@
 
 #include "board/directions.h"
 #include "board/search_context.h"
+#include "board/solve_control.h"
 #include "platform/ticks.h"
 #include "predicates/king_route_search.h"
 #include "predicates/king_routes.h"
@@ -93,6 +94,51 @@ void MarkTriangles(TSquareProbeMap& map) {
     }
 }
 
+// The square's restricted steps from the map's route cache, taken under a
+// shared hold of its lock; false when the square steps freely.
+bool LookUpRestrictedSteps(const TSquareProbeMap& map, int square, TProbeCandidates* out) {
+  TSharedLockGuard hold(map.m_Lock);
+  const auto it = map.m_Resolved.find(static_cast<std::uint8_t>(square));
+  if (it == map.m_Resolved.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+bool IsReachProbeStopped(const TChessboard* board) {
+  const TSolveControl* control = SolveControlOf(board);
+  return control != nullptr &&
+         control->StateFor(board->m_pSearchContext->m_State->m_Thread.m_shSlotId) == TSolveState::Stop;
+}
+
+constexpr int SquareColour(int s) { return (FileOf(s) + RankOf(s)) & 1; }
+
+// The last step: the cheapest square a step from the square ends on. A step
+// counts only where it closes a triangle (the king can lose a tempo there);
+// after a straight step the triangle's third square is taken instead when
+// it is cheaper and of the step's colour.
+std::uint8_t ProbeLastStep(const TSquareProbeMap& map, int square, int avoid, std::uint8_t* firstStep) {
+  const std::int8_t* open = map.m_cMap;
+  const std::int8_t* cost = map.m_cRouteLength;
+  std::uint8_t best = NO_SQUARE, bestStep = NO_SQUARE;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const int f = FileOf(square) + df, r = RankOf(square) + dr;
+      if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+      const int q = SquareAt(f, r);
+      if (open[q] <= 0 || q == avoid) continue;
+      const int h = ThirdTriangleSquare(open, square, q);
+      if (h < 0) continue;
+      const bool diagonal = df != 0 && dr != 0;
+      const bool cheaperThird = SquareColour(h) == SquareColour(q) && cost[h] < cost[q] && h != avoid;
+      const int candidate = diagonal || cheaperThird ? h : q;
+      if (cost[candidate] == -1 || (best != NO_SQUARE && cost[candidate] >= cost[best])) continue;
+      best = static_cast<std::uint8_t>(candidate);
+      bestStep = static_cast<std::uint8_t>(q);
+    }
+  if (best != NO_SQUARE && firstStep != nullptr) *firstStep = bestStep;
+  return best;
+}
+
 }  // namespace
 
 void CollectKingReachableSquares(const TChessboard* board, std::uint8_t* list, std::uint8_t* count, int file, int rank,
@@ -156,6 +202,33 @@ void CompleteSquareProbeMap(TChessboard* board, TSquareProbeMap& map, std::uint8
   }
   // Step 4: mark the triangles on which the king can lose a tempo.
   MarkTriangles(map);
+}
+
+std::uint8_t ProbeSquareReachCached(const TChessboard* board, int steps, int square, const TSquareProbeMap* map,
+                                    const TVisitedSquares& visited, int avoid, std::uint8_t* firstStep) {
+  if (map == nullptr || square < 0 || square > 63 || steps < 1 || IsReachProbeStopped(board)) return NO_SQUARE;
+  if (steps == 1) return ProbeLastStep(*map, square, avoid, firstStep);
+  TProbeCandidates restricted;
+  const bool isRestricted = LookUpRestrictedSteps(*map, square, &restricted);
+  TVisitedSquares walked = visited;
+  walked.Add(static_cast<std::uint8_t>(square));
+  const bool onBlackPawn = board->m_ucSquares[square] == BLACK_PAWN;
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      const int f = FileOf(square) + df, r = RankOf(square) + dr;
+      if ((df == 0 && dr == 0) || !OnBoard(f, r)) continue;
+      const std::uint8_t q = static_cast<std::uint8_t>(SquareAt(f, r));
+      if (isRestricted && !restricted.Contains(q)) continue;
+      // A king standing on a Black pawn's square has taken it: the squares
+      // that pawn alone guarded are open to it.
+      const bool pawnStep = onBlackPawn && map->m_cMap[q] == -1 && dr == -1 && df != 0;
+      if ((map->m_cMap[q] <= 0 && !pawnStep) || walked.Contains(q)) continue;
+      const std::uint8_t found = ProbeSquareReachCached(board, steps - 1, q, map, walked, avoid);
+      if (found == NO_SQUARE) continue;
+      if (firstStep != nullptr) *firstStep = q;
+      return found;
+    }
+  return NO_SQUARE;
 }
 
 void CopySquareProbeMap(TSquareProbeMap& destination, const TSquareProbeMap& source) {
@@ -343,10 +416,10 @@ TSquareProbeMapRecord* BuildSquareProbeMapWith(TSquareReachProbe probe, bool wit
   if (entry != nullptr) {
     const int plies = board->m_usPliesLeft;
     const int limit = plies / 2 + 1 < kDeepeningCap ? plies / 2 + 1 : kDeepeningCap;
-    std::uint8_t scratch[64];
+    const TVisitedSquares none{};
     for (int depth = 1; depth < limit; ++depth) {
       const std::uint64_t start = GetTickCount64();
-      result = ProbeSquareReachCached(board, depth, c, entry.get(), scratch, c);
+      result = ProbeSquareReachCached(board, depth, c, entry.get(), none, c);
       if (result != NO_SQUARE) break;
       if (depth >= kSlowDepth && GetTickCount64() - start >= kSlowDepthMs) break;
     }

@@ -73,6 +73,19 @@ void CollectKingReachableSquares(const TChessboard* board, std::uint8_t* list, s
 // triangles are marked.
 void CompleteSquareProbeMap(TChessboard* board, TSquareProbeMap& map, std::uint8_t target);
 
+// The squares a reach probe has walked over.
+using TVisitedSquares = TSquareList<64>;
+
+// Walks `steps` king steps from the square over the map's open squares
+// (never onto a visited square, and where the map restricts a square's
+// steps only along them) and chooses the cheapest end square by route
+// length; a last step that closes a triangle may end on the triangle's
+// third square. `avoid` is never a last step. 255 when none or the solve
+// stops; the walk's first step goes to firstStep when given and a square is
+// found. The caller's visited list is left as it is.
+std::uint8_t ProbeSquareReachCached(const TChessboard* board, int steps, int square, const TSquareProbeMap* map,
+                                    const TVisitedSquares& visited, int avoid, std::uint8_t* firstStep = nullptr);
+
 // Every cache of every problem.
 extern TCriticalSection g_SquareProbeCacheLock;
 

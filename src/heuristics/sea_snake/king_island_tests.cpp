@@ -44,9 +44,9 @@ int CollectPawnStepsAbove(const TChessboard* board, int square, TMove* out) {
 // cap of the plies left.
 bool ReachFound(TChessboard* board, int square, int target, const TAllowedSquares& allowed, int* depth) {
   const int cap = std::min(board->m_usPliesLeft / 2 + 1, 32);
-  std::uint8_t scratch[64];
+  const TVisitedSquares none{};
   for (int j = 1; j < cap; ++j)
-    if (ProbeSquareReachCached(board, j, target, allowed.m_pMap.get(), scratch, square) != NO_SQUARE) {
+    if (ProbeSquareReachCached(board, j, target, allowed.m_pMap.get(), none, square) != NO_SQUARE) {
       *depth = j;
       return true;
     }
@@ -169,10 +169,10 @@ std::int8_t KingRouteAfterPawnAdvances(TChessboard* board, int from) {
     board->m_ucSquares[s] = EMPTY;
     const TAllowedSquares map = LookUpProbeMap(board);
     int j = 0;
-    std::uint8_t scratch[64];
+    const TVisitedSquares none{};
     const int cap = std::min(board->m_usPliesLeft / 2 + 1, 32);
     for (j = 1; map.m_bAny && j < cap; ++j) {
-      const std::uint8_t found = ProbeSquareReachCached(board, j, approach, map.m_pMap.get(), scratch, approach);
+      const std::uint8_t found = ProbeSquareReachCached(board, j, approach, map.m_pMap.get(), none, approach);
       if (found == NO_SQUARE) continue;
       const int f = KingRouteLength(board, from, found, map);
       if (b == 255)

@@ -16,6 +16,7 @@
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/sea_snake/extra_move_classes.h"
 #include "heuristics/sea_snake/king_square_probes.h"
+#include "heuristics/sea_snake/king_step_choice.h"
 #include "heuristics/sea_snake/move_scoring.h"
 #include "heuristics/sea_snake/node_pattern.h"
 #include "heuristics/sea_snake/pawn_chain_moves.h"
@@ -617,6 +618,32 @@ TAllowedSquares OwnAllowedSquares(TChessboard* board) {
   return allowed;
 }
 
+// Where the king goes when it turns back: the turn-back square; from next
+// to the approach square, when that lies farther off, the first square the
+// map allows in the box of the king's and the approach square (widened by
+// one where both share a line).
+std::uint8_t TurnBackTarget(const TChessboard* board, const TAllowedSquares& map, int king, int approach) {
+  const std::uint8_t turnBack = PatternOf(board).m_ucTurnBackSquare;
+  const int target = IsSquare(turnBack) ? turnBack : approach;
+  if (!IsSquare(approach) || KingDistance(target, approach) <= 1 || KingDistance(king, approach) != 1 ||
+      map.m_pMap == nullptr)
+    return static_cast<std::uint8_t>(target);
+  const auto span = [](int a, int b, int* low, int* high) {
+    *low = std::min(a, b) - (a == b ? 1 : 0);
+    *high = std::max(a, b) + (a == b ? 1 : 0);
+  };
+  int f0 = 0, f1 = 0, r0 = 0, r1 = 0;
+  span(FileOf(king), FileOf(approach), &f0, &f1);
+  span(RankOf(king), RankOf(approach), &r0, &r1);
+  for (int f = f0; f <= f1; ++f)
+    for (int r = r0; r <= r1; ++r) {
+      if (!OnBoard(f, r)) continue;
+      const int s = SquareAt(f, r);
+      if (s != king && s != approach && map.Allows(s)) return static_cast<std::uint8_t>(s);
+    }
+  return static_cast<std::uint8_t>(target);
+}
+
 TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   TSeaSnakeData& d = PatternOf(board);
   TSeaSnakeLists& lists = PatternListsOf(board);
@@ -809,13 +836,15 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     while (s < 56 && board->m_ucSquares[s] != WHITE_PAWN) s += 8;
     if (s < 56 && count < kRoom) count += GenerateWhiteFigureMoves(board, s, moves + count);
   }
-  if (IsSearchInterrupted(board)) return Listed(0);
   const int king = board->WhiteKingSquare();
   const int approach = SquareOf(d.m_cApproachSquare);
-  // TODO(king turn-back choice): the choice is not built; the king heads
-  // for the approach square along the route the map records.
-  const bool turnBack = false;
-  const std::uint8_t next = map.RouteNext(king);
+  // While the freed men are tracked the king keeps to the map's route.
+  bool turnBack = false, pawnOnRoute = false;
+  std::uint8_t next = map.RouteNext(king);
+  if (!(board->m_usNodeFlags & NF_SEA_SNAKE_TRACKING))
+    turnBack = ChooseSeaSnakeKingStep(board, map.m_bAny ? &map : nullptr, pendulum, &pawnOnRoute, &next) != 0;
+  // The choice's route searches give up on a stop: so does the list.
+  if (IsSearchInterrupted(board)) return Listed(0);
   const bool onApproach = king == approach;
   if (advanceCount > 0 && (turnBack || (onApproach && pendulum == p2 && KingDistance(pendulum, king) > 1)) &&
       !WhiteInCheck(board) && map.Allows(king) && !CanBlackSliderReachWhiteKingLine(board, pendulum)) {
@@ -838,7 +867,7 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
       }
     }
   }
-  const std::uint8_t target = approach;
+  const std::uint8_t target = turnBack ? TurnBackTarget(board, map, king, approach) : approach;
   const int index = board->m_usPliesLeft / 2;
   if (index < SEA_SNAKE_KING_TARGETS) lists.m_ucKingTargetSquares[index] = target;
   const std::uint8_t remembered = king == p1                                      ? static_cast<std::uint8_t>(approach)
@@ -864,7 +893,7 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
              (KingDistance(s, board->BlackKingSquare()) > 1 ||
               FindWhiteDefenderOfSquare(board, FileOf(s), RankOf(s), &guard));
     }
-    if (blackAbove || race) count = AppendMoves(moves, count, &a, 1);
+    if (pawnOnRoute || blackAbove || race) count = AppendMoves(moves, count, &a, 1);
   }
   if (d.m_ucPatternAllowance != 0 && !WhiteInCheck(board)) count = AppendRookMoves(board, count, moves);
 
