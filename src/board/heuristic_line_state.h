@@ -97,7 +97,7 @@ struct THeuristicLineState {
   // second, 2 or more the first.
   std::uint8_t m_ucSquareProbeVariant;
 };
-static_assert(sizeof(THeuristicLineState) == 1072,
+static_assert(sizeof(THeuristicLineState) == 1136,
               "THeuristicLineState is part of every copy of the search state: a new field sizes it here on purpose");
 
 // The published White move list when it belongs to the board, else none

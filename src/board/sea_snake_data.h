@@ -30,6 +30,13 @@ struct TSeaSnakeData {
   std::int8_t m_cRookTargetSquare = SEA_SNAKE_SQUARE_UNSET;    // a White rook's target square
   std::uint8_t m_ucRookTargetCode = 0;                         // the figure code expected on it
   std::uint8_t m_bPawnTarget = 0;  // the pawn analysis found a target square for the pendulum piece
+  // What the detection saw besides the squares: the king's parity follows
+  // the pendulum piece's square (a bishop with a wide region), the squares
+  // of the paralysed Black men, and whether movable Black pawns near them
+  // may be left out of the king's step choice (no detection sets it).
+  std::uint8_t m_bParityFromSquare = 0;
+  std::uint8_t m_bIgnoreMobileBlackPawns = 0;
+  TSquareList<64> m_DetectionSquares{};
 
   // The square is set: negative squares are not.
   static constexpr bool IsSet(std::int8_t square) { return square >= 0; }

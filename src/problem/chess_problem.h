@@ -166,8 +166,10 @@ using TEvaluationCache = std::map<std::uint64_t, std::int32_t>;
 // and the tracked man left out), taken as eight 64-bit words.
 using TSquareProbeKey = std::array<std::uint64_t, 8>;
 using TSquareProbeCache = std::map<TSquareProbeKey, std::shared_ptr<TSquareProbeCacheEntry>>;
-// The search-side index of the sort indications: squares by move key.
-using TIndicationSquares = std::map<std::uint32_t, std::vector<std::uint8_t>>;
+// The men the sort indications name: a White man's root square -> the Black
+// men it watches (their squares) -> the squares it keeps from each.
+using TIndicatedBlackMen = std::map<std::uint8_t, std::vector<std::uint8_t>>;
+using TIndicationSquares = std::map<std::uint32_t, TIndicatedBlackMen>;
 
 // Callbacks of the interface.
 using TFoundTextCallback = void (*)(const TChessProblem* problem, TMove move, const char* moveText);

@@ -4,8 +4,8 @@
 #include "board/figure_counts.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
-#include "predicates/root_piece_tracking.h"
 #include "problem/chess_problem.h"
+#include "search/indicated_men.h"
 
 TChessboard* MakeBlackNullMove(TChessboard* board) {
   if (board->m_usPliesLeft == 0 || board->m_cBlackKingChecker >= 0) return nullptr;
@@ -35,12 +35,9 @@ bool IsBlackKingCagedByPawns(const TChessboard* board) {
 void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* out) {
   const TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || !problem->m_mapIndicationSquares) return;
-  const bool afterFirstMove = problem->m_setIndicatedMoves && !problem->m_setIndicatedMoves->empty();
   for (const auto& entry : *problem->m_mapIndicationSquares) {
     if (entry.first >= 64) continue;
-    const int named = static_cast<int>(entry.first);
-    const std::uint8_t now =
-        afterFirstMove ? CurrentSquareOfRootPieceAfterFirstMove(board, named) : CurrentSquareOfRootPiece(board, named);
+    const std::uint8_t now = CurrentSquareOfIndicatedMan(board, static_cast<int>(entry.first));
     if (now != NO_SQUARE) out->Add(now);
   }
 }

@@ -103,7 +103,7 @@ TEST(DetectAndRecordSeaSnake, KeepsThePatternForTheSearch) {
   ASSERT_TRUE(b.IsSetUp());
   TChessProblem problem;
   problem.m_mapIndicationSquares = std::make_unique<TIndicationSquares>();
-  (*problem.m_mapIndicationSquares)[63] = {1, 2, 3};
+  (*problem.m_mapIndicationSquares)[63] = {{1, {2, 3}}};
   b->m_pProblem = &problem;
   ASSERT_TRUE(sea_snake::DetectAndRecordSeaSnake(b.get()));
   const THeuristicLineState& line = StateOf(b.get()).m_HeuristicLine;
@@ -113,6 +113,25 @@ TEST(DetectAndRecordSeaSnake, KeepsThePatternForTheSearch) {
   EXPECT_EQ(line.m_ucTrackedPiece[4], BLACK_ROOK);
   EXPECT_FALSE(problem.m_mapIndicationSquares->empty());
   EXPECT_EQ(problem.m_mapIndicationSquares->count(63), 0u);
+  // Each duty names a White man, the Black figures it watches and what it
+  // keeps from each.
+  for (const auto& [man, watched] : *problem.m_mapIndicationSquares) {
+    ASSERT_LT(man, 64u);
+    EXPECT_TRUE(IsWhite(b->m_ucSquares[man])) << man;
+    EXPECT_FALSE(watched.empty()) << man;
+    for (const auto& [black, kept] : watched) {
+      EXPECT_TRUE(IsBlack(b->m_ucSquares[black])) << man << " watches " << int(black);
+      EXPECT_FALSE(kept.empty()) << man << " watches " << int(black);
+    }
+  }
+  // The facts of the detection the king's walk reads go with the squares.
+  sea_snake::TSeaSnakeAnalysis analysis;
+  const sea_snake::TTrackedPiece record = sea_snake::DetectSeaSnake(b.get(), &analysis);
+  EXPECT_EQ(line.m_SeaSnake.m_bParityFromSquare, record.m_bWideBishopRegion);
+  ASSERT_EQ(line.m_SeaSnake.m_DetectionSquares.m_ucCount, analysis.m_ParalysedPieces.m_ucCount);
+  EXPECT_GT(analysis.m_ParalysedPieces.m_ucCount, 0);
+  EXPECT_TRUE(std::equal(analysis.m_ParalysedPieces.begin(), analysis.m_ParalysedPieces.end(),
+                         line.m_SeaSnake.m_DetectionSquares.begin()));
   b->m_pProblem = nullptr;
   // Without the pattern nothing is kept.
   TRootBoard none("3r4/2P1P3/3r4/1K6/2Q1P3/8/Q5P1/1r1kbB2 w", 21);

@@ -138,4 +138,48 @@ TEST(SeaSnakeKingStep, AWhitePawnOnTheRouteIsReported) {
   EXPECT_EQ(step, Sq("b2"));
 }
 
+struct TFactsCase {
+  const char* m_pName;
+  const char* m_pFen;
+  std::uint8_t m_bParityFromSquare;
+  int m_iSquare;  // the square the parity follows, or negative
+  std::vector<const char*> m_DetectionSquares;
+  std::uint8_t m_bIgnoreMobilePawns;
+  std::uint8_t m_ucTurnBack;
+};
+
+// What the detection saw changes the step. In step with P1 empty, the king
+// walks on; the parity taken from a square at an even distance from P1
+// puts it out of step. A Black pawn beside the detection's squares that can
+// still step down may change the squares the king needs: the king no
+// longer walks straight on, unless such pawns are to be ignored.
+const TFactsCase kFactsCases[] = {
+    {"plain walk", "7k/8/8/8/8/8/8/K7 w", 0, Sq("e3"), {}, 0, 0},
+    {"parity from an even square", "7k/8/8/8/8/8/8/K7 w", 1, Sq("e3"), {}, 0, 1},
+    {"parity from an odd square", "7k/8/8/8/8/8/8/K7 w", 1, Sq("e2"), {}, 0, 0},
+    {"parity switch without a square", "7k/8/8/8/8/8/8/K7 w", 1, -1, {}, 0, 0},
+    {"movable pawn by the squares", "7k/8/8/8/8/8/3p4/K7 w", 0, -1, {"d2"}, 0, 1},
+    {"movable pawn ignored", "7k/8/8/8/8/8/3p4/K7 w", 0, -1, {"d2"}, 1, 0},
+    {"pawn away from the squares", "7k/8/8/8/8/8/3p4/K7 w", 0, -1, {"g7"}, 0, 0},
+};
+
+TEST(SeaSnakeKingStep, FollowsWhatTheDetectionSaw) {
+  for (const TFactsCase& c : kFactsCases) {
+    SCOPED_TRACE(c.m_pName);
+    TRootBoard board(c.m_pFen, 11);
+    ASSERT_TRUE(board.IsSetUp());
+    SetPattern(board.get());
+    TSeaSnakeData& d = sea_snake::PatternOf(board.get());
+    d.m_bParityFromSquare = c.m_bParityFromSquare;
+    d.m_bIgnoreMobileBlackPawns = c.m_bIgnoreMobilePawns;
+    for (const char* s : c.m_DetectionSquares) d.m_DetectionSquares.Add(static_cast<std::uint8_t>(Sq(s)));
+    const sea_snake::TAllowedSquares map = CorridorMap();
+    std::uint8_t step = 77;
+    EXPECT_EQ(sea_snake::ChooseSeaSnakeKingStep(board.get(), &map, c.m_iSquare, nullptr, &step), c.m_ucTurnBack);
+    if (c.m_ucTurnBack == 0) {
+      EXPECT_EQ(step, Sq("b1"));
+    }
+  }
+}
+
 }  // namespace

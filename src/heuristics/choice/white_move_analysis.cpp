@@ -156,8 +156,12 @@ bool SameWorkArea(const sea_snake::TSeaSnakeAnalysis& best, const sea_snake::TSe
   if (!SameList(best.m_Holders, a.m_Holders) || !SameList(best.m_BlockedPawns, a.m_BlockedPawns) ||
       !SameList(best.m_EscortDuties, a.m_EscortDuties))
     return false;
-  return std::equal(best.m_Duties.begin(), best.m_Duties.end(), a.m_Duties.begin(), a.m_Duties.end(),
-                    [](const auto& x, const auto& y) { return x.first == y.first && SameList(x.second, y.second); });
+  const auto sameDuties = [](const auto& x, const auto& y) {
+    return x.first == y.first &&
+           std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end(),
+                      [](const auto& p, const auto& q) { return p.first == q.first && SameList(p.second, q.second); });
+  };
+  return std::equal(best.m_Duties.begin(), best.m_Duties.end(), a.m_Duties.begin(), a.m_Duties.end(), sameDuties);
 }
 
 void Consider(TBest& best, TChessboard* board, TChessProblem* problem, TMove move, const TChessboard* candidate,

@@ -1,7 +1,11 @@
 #include "heuristics/sea_snake/extra_move_classes.h"
 
+#include "board/attacker_list_variants.h"
+#include "board/board_geometry.h"
 #include "board/move_generators.h"
 #include "heuristics/sea_snake/node_pattern.h"
+#include "problem/chess_problem.h"
+#include "search/indicated_men.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_two.h"
 #include "search/quicker_mate_probes.h"
@@ -30,6 +34,41 @@ bool EveryEvasionCycles(TChessboard* child, TMove capture) {
   return true;
 }
 
+// The White man's moves (its evasions in check).
+int MovesOfWhiteMan(const TChessboard* board, int square, TMove* out) {
+  if (board->m_cWhiteKingChecker == CHECKER_NONE) return GenerateWhiteFigureMoves(board, square, out);
+  TMove all[MAX_MOVES + FIGURE_MOVE_ROOM];
+  const int n = ListAllWhiteMoves(board, all);
+  int count = 0;
+  for (int i = 0; i < n; ++i)
+    if (all[i].m_ucFrom == square) out[count++] = all[i];
+  return count;
+}
+
+bool IsListed(const TMove* moves, int count, TMove move) {
+  for (int i = 0; i < count; ++i)
+    if (MovesEqual(moves[i], move)) return true;
+  return false;
+}
+
+// After the White man's move, a Black man it watched, still on its square,
+// reaches a square the man kept from it that no White man guards now.
+bool GivesUpGuardDuty(const TChessboard* child, const TIndicatedBlackMen& men) {
+  for (const auto& [black, kept] : men) {
+    if (black >= 64 || !IsBlack(child->m_ucSquares[black]) || CurrentSquareOfIndicatedMan(child, black) != black)
+      continue;
+    TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];
+    const int n = GenerateBlackFigureMoves(child, black, moves);
+    for (const std::uint8_t u : kept) {
+      bool reached = false;
+      for (int i = 0; i < n && !reached; ++i) reached = moves[i].m_ucTo == u;
+      std::uint8_t guard = NO_SQUARE;
+      if (reached && !FindWhiteDefenderOfSquare(child, FileOf(u), RankOf(u), &guard)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int AppendCheckingPawnCaptureCycles(TChessboard* board, int count, TMove* out) {
@@ -46,9 +85,25 @@ int AppendCheckingPawnCaptureCycles(TChessboard* board, int count, TMove* out) {
   return count;
 }
 
-// TODO(sort indications' men): the problem keeps no map of the men its sort
-// indications name yet; no move is added.
-int AppendIndicatedPieceMoves(TChessboard* /*board*/, int count, TMove* /*out*/) { return count; }
+int AppendIndicatedPieceMoves(TChessboard* board, int count, TMove* out) {
+  const TChessProblem* problem = ProblemOf(board);
+  if (problem == nullptr || !problem->m_mapIndicationSquares) return count;
+  for (const auto& [named, men] : *problem->m_mapIndicationSquares) {
+    if (named >= 64) continue;
+    const std::uint8_t now = CurrentSquareOfIndicatedMan(board, static_cast<int>(named));
+    if (now == NO_SQUARE || !IsWhite(board->m_ucSquares[now])) continue;
+    TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];
+    const int n = MovesOfWhiteMan(board, now, moves);
+    for (int i = 0; i < n && count < MAX_MOVES; ++i) {
+      const TMove m = moves[i];
+      if (IsListed(out, count, m)) continue;
+      TChessboard* child = TryWhiteMove(board, m);
+      if (child == nullptr || GivesUpGuardDuty(child, men)) continue;
+      out[count++] = m;
+    }
+  }
+  return count;
+}
 
 bool TryShortMateByPlies(TChessboard* board) {
   TSeaSnakeOff off(board);

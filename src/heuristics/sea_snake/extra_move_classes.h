@@ -14,7 +14,9 @@ namespace sea_snake {
 int AppendCheckingPawnCaptureCycles(TChessboard* board, int count, TMove* out);
 
 // Appends (from count) the moves of the men the sort indications name that
-// leave the squares they watch guarded; the new count.
+// leave the squares they keep from the Black men they watch guarded (by
+// another man, or out of those men's reach); none listed twice; the new
+// count.
 int AppendIndicatedPieceMoves(TChessboard* board, int count, TMove* out);
 
 // A short mate by the plies left (1 to 11), or, in a longer line, a pinned

@@ -18,14 +18,13 @@ constexpr int kReachCap = 32;
 // What the walk reads of the detection besides the pattern's squares.
 struct TDetectionFacts {
   bool m_bParityFromSquare = false;  // the parity follows the pendulum piece's square
-  TSquareList<64> m_Squares{};       // the pattern's squares of the detection's work area
+  const TSquareList<64>* m_pSquares = nullptr;
   bool m_bIgnoreMobileBlackPawns = false;
 };
 
-// TODO(sea-snake detection facts): the search context keeps neither the
-// detection's parity switch nor its work area's squares; without them the
-// parity follows P1's occupant and no Black pawn near the pattern counts.
-TDetectionFacts DetectionFactsOf(const TChessboard* /*board*/) { return {}; }
+TDetectionFacts DetectionFactsOf(const TSeaSnakeData& d) {
+  return {d.m_bParityFromSquare != 0, &d.m_DetectionSquares, d.m_bIgnoreMobileBlackPawns != 0};
+}
 
 void SetStep(std::uint8_t* step, int square) {
   if (step != nullptr) *step = static_cast<std::uint8_t>(square);
@@ -78,7 +77,7 @@ std::uint8_t TempoStep(const TChessboard* board, const TSquareProbeMap& map, int
 std::uint8_t ChooseSeaSnakeKingStep(TChessboard* board, const TAllowedSquares* map, int square, bool* whitePawnOnRoute,
                                     std::uint8_t* step) {
   const TSeaSnakeData& d = PatternOf(board);
-  const TDetectionFacts facts = DetectionFactsOf(board);
+  const TDetectionFacts facts = DetectionFactsOf(d);
   const int approach = SquareOf(d.m_cApproachSquare), p1 = SquareOf(d.m_cPendulumSquare1);
   const int king = board->WhiteKingSquare();
   const int plies = board->m_usPliesLeft & 0xFF;
@@ -98,8 +97,9 @@ std::uint8_t ChooseSeaSnakeKingStep(TChessboard* board, const TAllowedSquares* m
   // Step 4.
   TShortSquareList pawns;
   pawns.Clear();
-  CollectMobileBlackPawns(board, facts.m_Squares.m_ucCount, facts.m_Squares.m_ucSquares, map->m_ucSquares, &pawns);
-  bool pawnOnRoute = HasWhitePawnOn(board, facts.m_Squares.m_ucSquares, facts.m_Squares.m_ucCount);
+  const TSquareList<64>& squares = *facts.m_pSquares;
+  CollectMobileBlackPawns(board, squares.m_ucCount, squares.m_ucSquares, map->m_ucSquares, &pawns);
+  bool pawnOnRoute = HasWhitePawnOn(board, squares.m_ucSquares, squares.m_ucCount);
   // Step 5: the distance and first step, from the map or a route.
   int distance = probes.m_cRouteLength[king], next = probes.m_cRouteNext[king];
   std::uint8_t route[ROUTE_CAPACITY];

@@ -418,6 +418,11 @@ bool IsKnightNearBlackKing(const TChessboard* b, int s) {
   return KingDistance(s, king) <= 3 && !(df == 3 && dr == 3);
 }
 
+void AddDuties(TGuardDuties* to, const TGuardDuties& duties) {
+  for (const auto& [t, squares] : duties)
+    for (const std::uint8_t u : squares) AddSquareOnce(&(*to)[t], u);
+}
+
 }  // namespace
 
 bool FindEscortAndDuties(TChessboard* board, TTrackedPiece* record, TSeaSnakeAnalysis* analysis) {
@@ -442,16 +447,14 @@ bool FindEscortAndDuties(TChessboard* board, TTrackedPiece* record, TSeaSnakeAna
       std::uint8_t nearKing = 0;
       if (IsWhitePawnActive(board, s, &nearKing)) {
         if (!FindGuardDuty(board, s, figures, &duties)) return false;
-        for (const auto& [t, squares] : duties)
-          for (const std::uint8_t u : squares) AddSquareOnce(&analysis->m_Duties[static_cast<std::uint8_t>(s)], u);
+        AddDuties(&analysis->m_Duties[static_cast<std::uint8_t>(s)], duties);
       } else if (nearKing == 0) {
         AddSquareOnce(&analysis->m_BlockedPawns, static_cast<std::uint8_t>(s));
       }
       continue;
     }
     if (FindGuardDuty(board, s, figures, &duties)) {
-      for (const auto& [t, squares] : duties)
-        for (const std::uint8_t u : squares) AddSquareOnce(&analysis->m_Duties[static_cast<std::uint8_t>(s)], u);
+      AddDuties(&analysis->m_Duties[static_cast<std::uint8_t>(s)], duties);
       continue;
     }
     if (a == 0 || !FindBishopEscortRoute(board, s, a, *record, &analysis->m_Route)) return false;

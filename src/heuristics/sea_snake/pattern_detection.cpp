@@ -366,12 +366,15 @@ void RecordSeaSnake(TChessboard* board, const TTrackedPiece& record, const TSeaS
   data.m_ucTurnBackSquare = record.m_ucProbeResult;
   data.m_ucPendulumPiece = record.m_ucCode;
   data.m_bPawnTarget = record.m_bPawnTarget;
+  data.m_bParityFromSquare = record.m_bWideBishopRegion;
+  data.m_DetectionSquares = analysis.m_ParalysedPieces;
   line.m_SeaSnakeLists.m_FreeBlackMen = analysis.m_FreeBlackMen;
   TChessProblem* problem = ProblemOf(board);
   if (problem == nullptr || problem->m_mapIndicationSquares == nullptr) return;
   TIndicationSquares& squares = *problem->m_mapIndicationSquares;
   squares.clear();
-  for (const auto& [man, duty] : analysis.m_Duties) squares[man].assign(duty.begin(), duty.end());
+  for (const auto& [man, duties] : analysis.m_Duties)
+    for (const auto& [black, kept] : duties) squares[man][black].assign(kept.begin(), kept.end());
 }
 
 bool DetectAndRecordSeaSnake(TChessboard* board) {

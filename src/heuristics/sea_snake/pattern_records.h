@@ -39,8 +39,11 @@ struct TTrackedPiece {
 };
 static_assert(sizeof(TTrackedPiece) == 37);
 
-// Guard duties: square of a White man -> the squares it must keep.
+// One White man's guard duties: square of a Black figure -> the squares it
+// must keep from that figure.
 using TGuardDuties = std::map<std::uint8_t, TShortSquareList>;
+// Every White man's: its square -> its duties.
+using TDutyMap = std::map<std::uint8_t, TGuardDuties>;
 
 // One square of the king's route with the escort's squares that allow it.
 struct TRouteEntry {
@@ -57,7 +60,7 @@ struct TSeaSnakeAnalysis {
   TShortSquareList m_FreeBlackMen{};  // Black men that are not stuck
   std::uint8_t m_ucExtra = 0;         // the confinement analysis's extra byte
   bool m_bTrackedPieceLost = false;   // the probe analysis lost the tracked piece
-  TGuardDuties m_Duties;
+  TDutyMap m_Duties;
   TSquareProbeMapRecord m_ProbeMap{};
   std::vector<TRouteEntry> m_Route;
 };

@@ -25,6 +25,7 @@
 #include "predicates/root_piece_tracking.h"
 #include "search/black_defence_probes.h"
 #include "search/heuristic_choice_services.h"
+#include "search/indicated_men.h"
 #include "search/node_control.h"
 #include "search/node_move_helpers.h"
 #include "search/quicker_mate_depth.h"
@@ -513,10 +514,9 @@ void BuildFreshProbeMap(TChessboard* board) {
     const bool whiteCaptured = !w1.IsNull() && grand->m_ucSquares[w1.m_ucTo] != EMPTY;
     const bool whitePawn = !w1.IsNull() && parent->m_ucSquares[w1.m_ucTo] == WHITE_PAWN;
     const bool tookPawn = !w1.IsNull() && grand->m_ucSquares[w1.m_ucTo] == BLACK_PAWN;
-    // TODO(sort indications' men): the men the indications name are not
-    // known; the mover counts as none of them.
     fresh = (grand->m_usNodeFlags & NF_SEA_SNAKE_RETURN_CHOSEN) || !(grand->m_uiSpecialHeuristics & SH_SEASNAKE) ||
-            ((board->m_usNodeFlags & NF_SEA_SNAKE_TRACKING) && whiteCaptured) || whitePawn || tookPawn;
+            ((board->m_usNodeFlags & NF_SEA_SNAKE_TRACKING) && whiteCaptured) || whitePawn || tookPawn ||
+            (!w1.IsNull() && IsIndicatedManOn(parent, w1.m_ucTo));
   }
   if (!fresh) return;
   if (grand != nullptr && (grand->m_usNodeFlags & NF_SEA_SNAKE_RETURN_CHOSEN) &&
