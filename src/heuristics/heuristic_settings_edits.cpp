@@ -69,6 +69,14 @@ void RestoreHeuristicsFromSnapshot(TChessboard* board, const THeuristicSnapshot&
   std::memcpy(line.m_ucKeptBlockedListedSquares, s.m_ucUnblockSquares, sizeof line.m_ucKeptBlockedListedSquares);
   std::memcpy(line.m_ucKeptBlockedRootSquares, s.m_ucUnblockRootSquares, sizeof line.m_ucKeptBlockedRootSquares);
   line.m_usDeferCheckFromPly = s.m_usDeferCheckFromPly;
+  // Squares entered by hand stand whatever the board's own choice found.
+  if (s.m_bSeaSnakeManualSquares) {
+    c.m_bSeaSnakeManualSquares = true;
+    line.m_SeaSnake.m_cPendulumSquare2 = s.m_cSeaSnakePendulumSquare2;
+    line.m_SeaSnake.m_cPendulumSquare1 = s.m_cSeaSnakePendulumSquare1;
+    line.m_SeaSnake.m_cApproachSquare = s.m_cSeaSnakeApproachSquare;
+    line.m_SeaSnake.m_ucTurnBackSquare = s.m_ucSeaSnakeTurnBackSquare;
+  }
   // Whether the key's White man is a rook, where that heuristic is on.
   if ((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0) {
     const std::uint8_t square = s.m_ucKeyWhiteFigureSquare;

@@ -29,9 +29,9 @@ void SetForcedMateStartLevel(TChessboard* board, std::int8_t level);
 // the board and puts the index back).
 void SetRelaxationPassIndex(TChessboard* board, std::uint8_t index);
 
-// The settings, the kept-blocked list and the deferred-check ply a snapshot
-// holds (the others keep what they hold), as the session restores a
-// problem's heuristics.
+// The settings, the kept-blocked list, the deferred-check ply and the sea
+// snake's hand-entered squares a snapshot holds (the others keep what they
+// hold), as the session restores a problem's heuristics.
 void RestoreHeuristicsFromSnapshot(TChessboard* board, const THeuristicSnapshot& snapshot);
 
 // Before the first of the passes the heuristics dialog lists: the forced-mate

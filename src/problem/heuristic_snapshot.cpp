@@ -84,6 +84,12 @@ void CaptureHeuristicState(THeuristicSnapshot* snapshot, const TChessboard* boar
   s.m_ucMainDiagonalBlackPiece = c.m_Heuristics->m_ucMainDiagonalBlackPiece;
   s.m_ucSaveQueenRookMode = c.m_Heuristics->m_ucSaveQueenRookMode;
   s.m_bSaveQueenRookDynamic = c.m_Heuristics->m_bSaveQueenRookDynamic;
+  s.m_bSeaSnakeManualSquares = c.m_Heuristics->m_bSeaSnakeManualSquares;
+  const TSeaSnakeData& snake = c.m_HeuristicLine.m_SeaSnake;
+  s.m_cSeaSnakePendulumSquare2 = snake.m_cPendulumSquare2;
+  s.m_cSeaSnakePendulumSquare1 = snake.m_cPendulumSquare1;
+  s.m_cSeaSnakeApproachSquare = snake.m_cApproachSquare;
+  s.m_ucSeaSnakeTurnBackSquare = snake.m_ucTurnBackSquare;
   s.m_LayerSlots = c.m_LayerSlots;
 }
 

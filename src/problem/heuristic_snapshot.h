@@ -71,6 +71,13 @@ struct THeuristicSnapshot {
   std::uint8_t m_ucMainDiagonalBlackPiece = 255;
   std::uint8_t m_ucSaveQueenRookMode = 0;
   bool m_bSaveQueenRookDynamic = false;
+  // The sea snake's squares as the heuristics dialog took them by hand: a
+  // fresh context's choice would work out its own.
+  bool m_bSeaSnakeManualSquares = false;
+  std::int8_t m_cSeaSnakePendulumSquare2 = -1;
+  std::int8_t m_cSeaSnakePendulumSquare1 = -1;
+  std::int8_t m_cSeaSnakeApproachSquare = -1;
+  std::uint8_t m_ucSeaSnakeTurnBackSquare = 255;
   // The records of the layers above the kernel, as their slots held them.
   TLayerSlots m_LayerSlots{};
   // Of the problem.

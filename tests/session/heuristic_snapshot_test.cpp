@@ -190,6 +190,44 @@ TEST_F(HeuristicSnapshot, EditedStartPositionRestoresOnlyTheProblemBytes) {
   EXPECT_EQ(m_Problem.m_nKeyLine, 255);
 }
 
+// The heuristics dialog keeps what the user set at one root and puts it on
+// the next root, whose context may be new and whose own choice found other
+// squares: squares entered by hand stand, squares the choice worked out do
+// not travel.
+TEST_F(HeuristicSnapshot, HandEnteredSeaSnakeSquaresReachAFreshContext) {
+  for (const bool byHand : {true, false}) {
+    SCOPED_TRACE(byHand ? "by hand" : "worked out");
+    TChessboard* root = m_Problem.m_pStartBoard;
+    root->m_uiSpecialHeuristics = SH_SEASNAKE;
+    TSearchStatePlain& c = ContextOf(root);
+    WritableHeuristicSettings(c).m_bSeaSnakeManualSquares = byHand;
+    TSeaSnakeData& entered = c.m_HeuristicLine.m_SeaSnake;
+    entered.m_cPendulumSquare2 = 10;
+    entered.m_cPendulumSquare1 = 11;
+    entered.m_cApproachSquare = 12;
+    entered.m_ucTurnBackSquare = 13;
+    THeuristicSnapshot kept;
+    CaptureHeuristicState(&kept, root, false);
+
+    TChessboard next(true);
+    std::memcpy(next.m_ucSquares, root->m_ucSquares, 64);
+    next.m_pProblem = &m_Problem;
+    TSeaSnakeData& own = ContextOf(&next).m_HeuristicLine.m_SeaSnake;
+    own.m_cPendulumSquare2 = 40;
+    own.m_cPendulumSquare1 = 41;
+    own.m_cApproachSquare = 42;
+    own.m_ucTurnBackSquare = 43;
+    ASSERT_TRUE(RestoreHeuristicState(&kept, &next));
+    EXPECT_EQ(next.m_uiSpecialHeuristics, SH_SEASNAKE);
+    EXPECT_EQ(ContextOf(&next).m_Heuristics->m_bSeaSnakeManualSquares, byHand);
+    EXPECT_EQ(own.m_cPendulumSquare2, byHand ? 10 : 40);
+    EXPECT_EQ(own.m_cPendulumSquare1, byHand ? 11 : 41);
+    EXPECT_EQ(own.m_cApproachSquare, byHand ? 12 : 42);
+    EXPECT_EQ(own.m_ucTurnBackSquare, byHand ? 13 : 43);
+    FreeSearchContext(&next);
+  }
+}
+
 TEST_F(HeuristicSnapshot, NothingToRestoreWithoutASnapshot) {
   TChessboard* board = m_Problem.m_pStartBoard;
   board->m_uiSpecialHeuristics = 0x3;
