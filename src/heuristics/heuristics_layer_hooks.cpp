@@ -23,14 +23,13 @@ namespace {
 // the problem's own words and those of the known problems.
 constexpr std::uint16_t kChoiceFromPlies = 13;
 
-bool SelectSpecialHeuristicsWherePaying(TChessboard* board, const TRootMoveScoreMap& scores,
-                                        std::uint16_t* nodeFlags) {
+bool SelectSpecialHeuristicsWherePaying(TChessboard* board, const TRootMoveScoreMap& scores, std::uint16_t* nodeFlags) {
   const TChessProblem* problem = ProblemOf(board);
   const TRootBoard* root = problem != nullptr ? GetRootBoard(problem) : nullptr;
-  if (board->m_usPliesLeft < kChoiceFromPlies || root == nullptr || root->m_usThreadCount < 2) return false;
+  const bool threadedRoot = root != nullptr && root == board && root->m_usThreadCount > 1;
+  if (board->m_usPliesLeft < kChoiceFromPlies || !threadedRoot) return false;
   return SelectSpecialHeuristicsForRoot(board, scores, nodeFlags);
 }
-
 
 void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }
 

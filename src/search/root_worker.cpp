@@ -306,7 +306,8 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       int best = 255;
       const int n = static_cast<int>(driver->m_vecRootResults.size());
       for (int i = 0; exactBeside && i < n; ++i) {
-        if (!IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i))) || driver->m_vecRootExactBusy[i] != 0) continue;
+        if (!IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i))) || driver->m_vecRootExactBusy[i] != 0)
+          continue;
         k = i;
         break;
       }

@@ -78,8 +78,8 @@ TEST_F(RootChoiceThreads, TheChoiceIsAskedFromSevenMovesWithMoreThanOneWorker) {
   };
   for (const TCase& c : cases) {
     const TOutcome outcome = SolveFirstKey(c.fen, c.moves, c.threads);
-    const std::string where = std::string(c.fen) + " #" + std::to_string(c.moves) + ", " +
-                              std::to_string(c.threads) + " thread(s)";
+    const std::string where =
+        std::string(c.fen) + " #" + std::to_string(c.moves) + ", " + std::to_string(c.threads) + " thread(s)";
     EXPECT_EQ(outcome.chosen, c.chosen) << where;
     if (c.chosen) {
       EXPECT_NE(outcome.heuristics, "none") << where;
