@@ -10,18 +10,26 @@
 #include "heuristics/relaxation/heuristic_relaxation.h"
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
+#include "problem/chess_problem.h"
 
 namespace {
 
-// TODO(special-heuristic choice): the root asks the choice once it pays.
-// Where the heuristics it picks hold the key it finds it sooner, but where
-// they do not, its first pass must refute every root move under them before
-// it relaxes, which costs as much as a search without solution. On long
-// problems that loses more than it wins (moremovers, eight threads: a
-// fifth of them proven later or not at all), and short problems pay for its
-// trial searches, so until then the root keeps the problem's own words and
-// those of the known problems.
-bool ChoiceNotAskedYet(TChessboard*, const TRootMoveScoreMap&, std::uint16_t*) { return false; }
+// The root asks the choice where it pays: from seven moves on, and only
+// where more than one worker runs, since half of them then search without
+// heuristics beside it (the threaded root's worker). Where the chosen
+// heuristics exclude the key's line, their passes cost as much as a search
+// for a mate that does not exist, so one thread alone, and short problems,
+// which the exact search solves sooner than the choice's trials take, keep
+// the problem's own words and those of the known problems.
+constexpr std::uint16_t kChoiceFromPlies = 13;
+
+bool SelectSpecialHeuristicsWherePaying(TChessboard* board, const TRootMoveScoreMap& scores, std::uint16_t* nodeFlags) {
+  const TChessProblem* problem = ProblemOf(board);
+  const TRootBoard* root = problem != nullptr ? GetRootBoard(problem) : nullptr;
+  const bool threadedRoot = root != nullptr && root == board && root->m_usThreadCount > 1;
+  if (board->m_usPliesLeft < kChoiceFromPlies || !threadedRoot) return false;
+  return SelectSpecialHeuristicsForRoot(board, scores, nodeFlags);
+}
 
 void StartRelaxation(TChessboard* board) { WritableHeuristicSettings(StateOf(board)).m_ucRelaxCount = 0; }
 
@@ -48,7 +56,7 @@ constexpr TRelaxationHooks RelaxationHooksChoosingBy(bool (*select)(TChessboard*
 }  // namespace
 
 const TRelaxationHooks& HeuristicsLayerRelaxationHooks() {
-  static constexpr TRelaxationHooks kHooks = RelaxationHooksChoosingBy(ChoiceNotAskedYet);
+  static constexpr TRelaxationHooks kHooks = RelaxationHooksChoosingBy(SelectSpecialHeuristicsWherePaying);
   return kHooks;
 }
 

@@ -105,14 +105,17 @@ struct TRootBoard : TChessboard {
   // The root moves handed to the workers (unique), and per move: its result
   // (254 open, 255 doubtful, 0 no mate, 1 mate; the high bit means open),
   // the workers analysing it now and the analyses started so far, and the
-  // workers helping on it. The five have one length and are guarded by
-  // m_csRootTable.
+  // workers helping on it, and the workers beside the position's choice
+  // that search it without heuristics. The seven have one length and are
+  // guarded by m_csRootTable.
   TMoveList m_vecRootMoves;
   std::vector<std::uint8_t> m_vecRootResults;
   std::vector<std::uint8_t> m_vecRootBusy;
   std::vector<std::uint8_t> m_vecRootTaken;
   std::vector<std::uint8_t> m_vecRootHelpers;
   std::vector<std::uint64_t> m_vecRootHeldSince;  // tick of the holder's start, ms
+  std::vector<std::uint8_t> m_vecRootExactBusy;
+  std::vector<std::uint8_t> m_vecRootExactTaken;
   // The search state of each worker's line while it searches a root move
   // of this table (null otherwise), by worker index: closing a move's
   // result marks the lines still on it answered, and they stop. Guarded by
@@ -251,6 +254,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   std::uint8_t m_nThreadModeOverride = 0;              // 0: the pass chooses its mode bits
   std::uint8_t m_nThreadsOverride = 0;                 // 0: automatic thread count
   std::atomic<std::uint8_t> m_bFirstSolutionFound{0};  // set by any solving thread
+  // The root preparation of this solve took the special heuristics from
+  // the position itself, not from the problem's words or the user's.
+  std::uint8_t m_bHeuristicsChosenByPosition = 0;
   std::vector<TMove> m_vPreferredFirstMoves;
   std::vector<bool> m_vPreferredFirstMoveEnabled;  // same index as the moves
   std::int16_t m_shGuiCheckDepth = 0;

@@ -191,6 +191,8 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     board->m_vecRootTaken.clear();
     board->m_vecRootHelpers.clear();
     board->m_vecRootHeldSince.clear();
+    board->m_vecRootExactBusy.clear();
+    board->m_vecRootExactTaken.clear();
     for (int i = 0; i < count; ++i) {
       if (!board->m_vecRootMoves.Add(list[i])) continue;
       board->m_vecRootResults.push_back(static_cast<std::uint8_t>(TRootTableEntry::Open));
@@ -198,6 +200,8 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       board->m_vecRootTaken.push_back(0);
       board->m_vecRootHelpers.push_back(0);
       board->m_vecRootHeldSince.push_back(0);
+      board->m_vecRootExactBusy.push_back(0);
+      board->m_vecRootExactTaken.push_back(0);
     }
     // Claims matter only where workers can meet on a move.
     board->m_vecReplyClaims.clear();

@@ -405,6 +405,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // A word given for the solve takes the place of the choice.
   if (problem != nullptr && problem->m_oHeuristicsWord) SetSpecialHeuristicsWord(board, *problem->m_oHeuristicsWord);
+  if (problem != nullptr)
+    problem->m_bHeuristicsChosenByPosition = !keepHeuristics && positionChose && !problem->m_oHeuristicsWord;
   if (problem != nullptr) problem->SetHeuristicsText(ProblemHeuristicsText(board));
   // Step 11: mark the root for the global-register probe.
   MarkGlobalRegisterProbe(board, true);

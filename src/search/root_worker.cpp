@@ -5,6 +5,7 @@
 // first relaxes up to that count, so the analyses of one move run at levels
 // 0, 1, 2, ... in turn.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -204,6 +205,45 @@ void ReportProgress(TMultithreadedRootBoard* driver, TChessboard* board) {
   StateOf(board).m_Thread.m_ullLastProgressTick = GetTickCount64();
 }
 
+// Exact workers run beside the heuristics only where the position chose
+// them, more than one worker runs, and the pass without heuristics is on.
+bool ExactWorkersBesideChoice(const TMultithreadedRootBoard* driver, const TChessboard* board) {
+  const TChessProblem* problem = ProblemOf(board);
+  return problem != nullptr && problem->m_bHeuristicsChosenByPosition && driver->m_usThreadCount > 1 &&
+         board->m_uiSpecialHeuristics != 0 && StateOf(board).m_Heuristics->m_bRunPass2;
+}
+
+// Beside the choice a quarter of the workers (at least one) search under
+// its heuristics: on the moremovers that finds the keys the heuristics hold
+// about as soon as half of them do, and costs the exact search less.
+int WorkersWithHeuristics(int threads) { return std::max(1, threads / 4); }
+
+// The end of a worker's search without heuristics has a word and key of
+// none, as the last relaxation step leaves them.
+void SearchWithoutHeuristics(TChessboard* board) {
+  board->m_uiSpecialHeuristics = 0;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  board->m_ucSearchMode = 2;
+}
+
+// An exact worker's hold on a move lasts for its analysis and the record
+// of its result, so that no second exact worker starts on it meanwhile.
+class TExactHold {
+ public:
+  TExactHold(TMultithreadedRootBoard* driver, int k) : m_pDriver(driver), m_nMove(k) {}
+  TExactHold(const TExactHold&) = delete;
+  TExactHold& operator=(const TExactHold&) = delete;
+  ~TExactHold() {
+    if (m_nMove < 0) return;
+    std::lock_guard lock(m_pDriver->m_csRootTable);
+    --m_pDriver->m_vecRootExactBusy[m_nMove];
+  }
+
+ private:
+  TMultithreadedRootBoard* m_pDriver;
+  int m_nMove;
+};
+
 }  // namespace
 
 void SetRootHelpDelayForTesting(std::int64_t ms) {
@@ -230,11 +270,21 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
   if (!ended && reg != nullptr && board->m_uiSpecialHeuristics != 0)
     PinDoubtfulSubRegister(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
 
+  // Beside heuristics the position chose, most workers search without them
+  // from the start, in the order of the root moves, as if the others were
+  // not there: where the choice excludes the key's line the exact search
+  // still finds it on its share of the threads, and where the choice holds
+  // the key the others find it sooner. Each group counts only its own
+  // analyses of a move.
+  const bool besideChoice = ExactWorkersBesideChoice(driver, board);
+  const bool exactBeside = besideChoice && params->m_ucIndex >= WorkersWithHeuristics(driver->m_usThreadCount);
+  if (exactBeside) SearchWithoutHeuristics(board);
+
   const bool shareSetting = problem->m_Settings.m_bLetAnalyzeTheSameMoveInTwoThreads;
   bool share = shareSetting;
   // Nothing is left to relax: a second analysis of a held move would be the
   // same search again, so the worker helps on it instead.
-  bool exhausted = false;
+  bool exhausted = exactBeside;
   const auto searchesExactly = [&] {
     return exhausted || (board->m_ucSearchMode == 2 && problem->m_bFirstSolutionFound.load());
   };
@@ -255,25 +305,43 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       std::lock_guard lock(driver->m_csRootTable);
       int best = 255;
       const int n = static_cast<int>(driver->m_vecRootResults.size());
-      for (int i = 0; i < n; ++i) {
-        const int taken = driver->m_vecRootTaken[i];
+      for (int i = 0; exactBeside && i < n; ++i) {
+        if (!IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i))) || driver->m_vecRootExactBusy[i] != 0)
+          continue;
+        k = i;
+        break;
+      }
+      for (int i = 0; !exactBeside && i < n; ++i) {
+        const int taken = driver->m_vecRootTaken[i] - driver->m_vecRootExactTaken[i];
         if (taken < level || taken >= best || !IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i)))) continue;
-        if (!share && driver->m_vecRootBusy[i] != 0) continue;
+        if (!share && driver->m_vecRootBusy[i] != driver->m_vecRootExactBusy[i]) continue;
         k = i;
         best = taken;
         if (taken == 0) break;
       }
       if (k >= 0) {
-        c = driver->m_vecRootTaken[k]++;
-        b = ++driver->m_vecRootBusy[k];
-        if (b == 1) driver->m_vecRootHeldSince[k] = GetTickCount64();
+        if (driver->m_vecRootBusy[k] == 0) driver->m_vecRootHeldSince[k] = GetTickCount64();
+        c = driver->m_vecRootTaken[k]++ - driver->m_vecRootExactTaken[k];
+        b = ++driver->m_vecRootBusy[k] - driver->m_vecRootExactBusy[k];
+        if (exactBeside) {
+          ++driver->m_vecRootExactTaken[k];
+          ++driver->m_vecRootExactBusy[k];
+        }
         move = driver->m_vecRootMoves.m_vMoves[k];
       }
     }
+    const TExactHold hold(driver, exactBeside ? k : -1);
     // Nothing to take: a worker without heuristics helps on a held move
     // rather than end while the last moves run on one thread each.
     const bool helping = k < 0;
     if (helping) {
+      // Every open move is held: beside exact workers a worker with
+      // heuristics goes on without them and helps, rather than end.
+      if (besideChoice && !exact) {
+        SearchWithoutHeuristics(board);
+        exhausted = true;
+        continue;
+      }
       if (!exact || !shareSetting || board->m_ucSearchMode != 2 || !st.m_Heuristics->m_bRunPass2) break;
       k = TakeMoveToHelp(driver, rank);
       if (k == kHeldMovesYoung) {
@@ -287,9 +355,10 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       move = driver->m_vecRootMoves.m_vMoves[k];
     }
 
-    // Step 8: catch up with the move's analyses.
+    // Step 8: catch up with the move's analyses (an exact worker beside
+    // the choice has no levels to go through).
     bool gaveBack = false;
-    while (level < c) {
+    while (!exactBeside && level < c) {
       if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
         RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
       ++level;

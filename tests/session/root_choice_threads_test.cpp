@@ -1,0 +1,93 @@
+// The default solve asks the position's choice of special heuristics from
+// seven moves on where more than one worker runs, and half of the workers
+// then search without heuristics beside it: a key the chosen heuristics
+// exclude is still found, and every key is the published one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/search_hooks.h"
+#include "forcedmate/forced_mate_dispatch.h"
+#include "forcedmate/forced_mate_layer_hooks.h"
+#include "heuristics/heuristics_layer_hooks.h"
+#include "move_test_helpers.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/solve_pass.h"
+#include "search/search_layer_hooks.h"
+#include "session/solve_session.h"
+
+namespace {
+
+class RootChoiceThreads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallSearchHooks(&SearchLayerHooks());
+    InstallHeuristicsLayerHooks();
+    InstallForcedMateLayerHooks();
+  }
+  void TearDown() override {
+    InstallSearchHooks(nullptr);
+    InstallForcedMateWorkerNodes(nullptr);
+  }
+};
+
+struct TOutcome {
+  std::vector<std::string> keys;
+  bool chosen;
+  std::string heuristics;
+};
+
+TOutcome SolveFirstKey(const char* fen, int moves, unsigned threads) {
+  TChessProblem problem;
+  problem.m_nId = 1;
+  bool castlingRestricted = false;
+  bool enPassant = false;
+  EXPECT_TRUE(ParseFen(problem.m_pStartBoard, fen, castlingRestricted, enPassant)) << fen;
+  SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
+  SetThreadsOption(&problem, threads);
+  TMoveList result;
+  TSolveSessionArgs args;
+  args.m_pfnRunLine = [](const std::string&) {};
+  SolveSession(&problem, result, args);
+  TOutcome outcome{{}, problem.m_bHeuristicsChosenByPosition != 0, problem.HeuristicsText()};
+  for (const TMove& move : result.m_vMoves) outcome.keys.push_back(movetest::MoveText(move));
+  return outcome;
+}
+
+// Published moremovers with their known keys. The second is one whose
+// chosen heuristics (the extended edge) hold the Black king where the
+// key's line does not: under them alone its first pass takes minutes.
+TEST_F(RootChoiceThreads, TheChoiceIsAskedFromSevenMovesWithMoreThanOneWorker) {
+  struct TCase {
+    const char* fen;
+    int moves;
+    unsigned threads;
+    bool chosen;
+    const char* key;
+  };
+  const TCase cases[] = {
+      {"4B3/7q/5K1k/8/8/B7/rp6/8 w - - 0 1", 10, 1, false, "a3f8"},
+      {"4B3/7q/5K1k/8/8/B7/rp6/8 w - - 0 1", 10, 2, true, "a3f8"},
+      {"3rr3/pp1qppk1/7p/5R2/2pPQ1P1/2P4P/PP6/4R1K1 w - - 0 1", 8, 2, true, "f5f7"},
+      {"3rr3/pp1qppk1/7p/5R2/2pPQ1P1/2P4P/PP6/4R1K1 w - - 0 1", 8, 4, true, "f5f7"},
+      // Six moves: the exact search alone.
+      {"8/8/8/8/8/8/1P6/5KBk w - - 0 1", 6, 2, false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    const TOutcome outcome = SolveFirstKey(c.fen, c.moves, c.threads);
+    const std::string where =
+        std::string(c.fen) + " #" + std::to_string(c.moves) + ", " + std::to_string(c.threads) + " thread(s)";
+    EXPECT_EQ(outcome.chosen, c.chosen) << where;
+    if (c.chosen) {
+      EXPECT_NE(outcome.heuristics, "none") << where;
+    }
+    if (c.key == nullptr) continue;
+    ASSERT_EQ(outcome.keys.size(), 1u) << where;
+    EXPECT_EQ(outcome.keys.front(), c.key) << where;
+  }
+}
+
+}  // namespace
