@@ -34,6 +34,7 @@
 #include "problem/chess_problem.h"
 #include "problem/root_trace.h"
 #include "problem/solve_bookkeeping.h"
+#include "problem/switched_heuristics.h"
 #include "reference_check.h"
 #include "register/hint_move_queue.h"
 #include "register_test_support.h"
@@ -1101,38 +1102,48 @@ TEST(SeaSnakeWait, TheOnlyWorkerNeverWaits) {
   }
 }
 
-// Under SH_SEASNAKE every no-mate at the root is doubtful, so every worker
-// steps to the next level and waits there: on one, two and four workers
-// the solve ends with the reference's keys, and a stop during the waits
-// ends it too.
+// Under SH_SEASNAKE (switched on, so that the preparation keeps it) every
+// no-mate at the root is doubtful, so every worker steps to the next level
+// and waits there for the others' analyses: on one to eight workers the
+// solve ends with the reference's keys, and a stop during the waits ends it
+// too.
 TEST(SeaSnakeWait, SolvesUnderTheSeaSnakeEndWithTheReferenceKeys) {
-  constexpr int plies = 5;
-  TRootBoard source("6N1/8/1P6/8/8/B7/7p/k3K2R w", plies);
-  ASSERT_TRUE(source.IsSetUp());
-  UseSearchLayerHooks(source.get());
-  const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), plies);
-  for (const int threads : {1, 2, 4}) {
+  const int plies = TMateInFour::kPlies;
+  TMateInFour mate;
+  ASSERT_TRUE(mate.m_Source.IsSetUp());
+  for (const int threads : {1, 2, 4, 8}) {
     TThreadedProblem solve(threads);
-    solve.SetPosition(source.get(), plies);
-    EXPECT_EQ(solve.Solve(plies, nullptr, SH_SEASNAKE), expected) << threads << " workers";
+    solve.SetPosition(mate.m_Source.get(), plies);
+    SwitchOnSpecialHeuristics(&solve.Problem(), SH_SEASNAKE);
+    EXPECT_EQ(solve.Solve(plies, nullptr, SH_SEASNAKE), mate.m_vKeys) << threads << " workers";
   }
-  TThreadedProblem solve(4);
-  solve.SetPosition(source.get(), plies);
-  std::atomic<bool> ended{false};
-  std::vector<std::string> keys;
-  std::thread solver([&] {
-    keys = solve.Solve(plies, nullptr, SH_SEASNAKE);
-    ended = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  solve.Problem().StopAll();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!ended.load() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const bool endedInTime = ended.load();
-  solver.join();
-  EXPECT_TRUE(endedInTime);
-  EXPECT_TRUE(IsSubset(keys, expected));
+  // The stop lands once the first, second or third worker report is made:
+  // the workers run, some of them in the wait.
+  for (const int reports : {1, 2, 3}) {
+    TThreadedProblem solve(4);
+    solve.SetPosition(mate.m_Source.get(), plies);
+    SwitchOnSpecialHeuristics(&solve.Problem(), SH_SEASNAKE);
+    THoldingHost host;
+    solve.Problem().m_pHost = &host;
+    host.HoldAfter(reports);
+    std::atomic<bool> ended{false};
+    std::vector<std::string> keys;
+    std::thread solver([&] {
+      keys = solve.Solve(plies, nullptr, SH_SEASNAKE);
+      ended = true;
+    });
+    host.WaitForHoldOrEnd(ended);
+    solve.Problem().StopAll();
+    host.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool endedInTime = ended.load();
+    solver.join();
+    solve.Problem().m_pHost = nullptr;
+    EXPECT_TRUE(endedInTime) << "stop at report " << reports + 1;
+    EXPECT_TRUE(IsSubset(keys, mate.m_vKeys)) << "stop at report " << reports + 1;
+  }
 }
 
 // The driver starts the forced mate's initial pass under the wider edge
