@@ -131,8 +131,9 @@ void FindMateRootWorker(TFindMateRootThreadParams* params);
 std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board);
 
 // A worker that started under SH_SEASNAKE steps to its next level only once
-// every open move has an analysis that ended (MinFinishedAnalyses not 0):
-// the pattern is tried on each move before any move is tried without it.
+// the open moves analysed least have an analysis that ended
+// (MinFinishedAnalyses not 0): the pattern is tried on them before any move
+// is tried without it.
 // The wait also ends on a request for the root's move, on a first solution
 // (nothing is relaxed then) and once no other worker runs (nothing else
 // could end an analysis): true, the worker goes on. A stop aimed at the

@@ -228,7 +228,7 @@ bool WaitForFinishedAnalyses(TFindMateRootThreadParams* params) {
       if (state == TSolveState::Stop || state == TSolveState::Request) {
         const TSolveState confirmed = control->ConfirmedStateFor(slot);
         if (confirmed == TSolveState::Stop) return false;
-        // A request for the root's move: the worker serves it before its next analysis.
+        // A request for lines above the root's: the worker takes it before its next analysis.
         if (confirmed == TSolveState::Request && board->m_usPliesLeft < control->RequestPlies()) return true;
       }
     }
