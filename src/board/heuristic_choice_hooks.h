@@ -24,4 +24,8 @@ struct THeuristicChoiceHooks {
                                 TShortSquareList* second);
   bool (*ScanRaysForBlackKingLine)(TChessboard* board, int file, int rank);
   bool (*ScanRaysForBlackKingLine2)(TChessboard* board, int file, int rank);
+  // The Black figures the root's search for the figures not to unblock
+  // found locked, per kind: out[0] queens, out[1] rooks, out[2] bishops,
+  // out[3] knights. Uninstalled: none.
+  void (*CountBlackFiguresLockedAtRoot)(const TChessboard* board, std::uint8_t* out);
 };

@@ -11,10 +11,12 @@
 #include "board/move.h"
 
 struct TRootState {
-  // The SH_ word of the root's current pass, and a block on the root's
-  // suggestion of another thread count.
+  // The SH_ word of the root's current pass, and the few-men block on
+  // both roots' proposals of another thread count.
+  // TODO(few-men choice): no rule of the few-men choice says when it sets
+  // the block, so nothing sets it: the roots propose as without it.
   std::uint32_t m_uPassHeuristics;
-  bool m_bBlockThreadSuggestion;
+  bool m_bFewMenNoThreadProposal;
   // While a candidate key is verified on the thread (non-zero): every Black
   // reply is searched, and White's candidates are filtered under
   // m_uVerificationWhiteWord, the SH_ word the verification keeps for White

@@ -62,6 +62,7 @@ void ResetSolverState(TSearchState& state, int keepLinePointers) {
   p.m_Heuristics.ResetForSolve();
   p.m_ForcedMate.ResetForSolve();
   p.m_Root.m_uPassHeuristics = 0;
+  p.m_Root.m_bFewMenNoThreadProposal = false;
   p.m_Line.m_usOverflowSlot = OVERFLOW_NOT_IN_USE;
   p.m_Thread.m_ucWorkersPerLevel = 1;
   // The per-solve records of the last solve.

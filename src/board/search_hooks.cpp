@@ -117,6 +117,7 @@ void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
 }
 bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { return false; }
 bool NoKingLine(TChessboard*, int, int) { return false; }
+void NoneLocked(const TChessboard*, std::uint8_t* out) { out[0] = out[1] = out[2] = out[3] = 0; }
 
 bool AnySliders(const TChessboard*, int, int) { return true; }
 
@@ -131,6 +132,7 @@ constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
     .MarkSquareAndScanRays = NotBoxed,
     .ScanRaysForBlackKingLine = NoKingLine,
     .ScanRaysForBlackKingLine2 = NoKingLine,
+    .CountBlackFiguresLockedAtRoot = NoneLocked,
 };
 
 // What a table answers when none is installed.

@@ -2,6 +2,7 @@
 
 #include "board/evasions.h"
 #include "board/move_generators.h"
+#include "board/white_pass.h"
 
 namespace {
 
@@ -31,6 +32,23 @@ std::uint8_t ListBlackRepliesOfSide(const TChessboard* board, TMove* out) {
   if ((board->m_ucPlayFlags & PF_SPECIAL_RULES) != 0 && count < MAX_MOVES) {
     const int king = board->BlackKingSquare();
     out[count++] = MakeMove(king, king);
+  }
+  return static_cast<std::uint8_t>(count);
+}
+
+std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out) {
+  if (board->IsWhiteToMove()) {
+    TChessboard* pass = MakeWhitePassOnChildSlot(board);
+    return pass != nullptr ? ListBlackLegalMoves(pass, out) : 0;
+  }
+  if (board->m_cBlackKingChecker != CHECKER_NONE)
+    return DropIllegalBlackMoves(board, out, GenerateBlackEvasions(board, out));
+  int count = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlack(board->m_ucSquares[s])) continue;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int n = DropIllegalBlackMoves(board, moves, GenerateBlackFigureMoves(board, s, moves));
+    for (int i = 0; i < n && count < MAX_MOVES; ++i) out[count++] = moves[i];
   }
   return static_cast<std::uint8_t>(count);
 }

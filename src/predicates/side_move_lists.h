@@ -29,3 +29,9 @@ std::uint8_t ListWhiteMovesOfSide(const TChessboard* board, TMove* out);
 // man from a1 to h8, and a pass (null move on the Black king's square) at
 // the end in one-colour play. Room for MAX_MOVES; never more written.
 std::uint8_t ListBlackRepliesOfSide(const TChessboard* board, TMove* out);
+
+// Black's legal moves: the evasions when in check, else the moves of every
+// Black man from a1 to h8 that leave its king safe (no pass). With White to
+// move they are Black's moves after a White pass, made on the child slot;
+// none when no ply is left for it. Room for MAX_MOVES.
+std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out);

@@ -130,6 +130,16 @@ void FindMateRootWorker(TFindMateRootThreadParams* params);
 // taken count (less the busy count) of an open move; 255 when none is open.
 std::uint8_t MinFinishedAnalyses(TMultithreadedRootBoard* board);
 
+// A worker that started under SH_SEASNAKE steps to its next level only once
+// the open moves analysed least have an analysis that ended
+// (MinFinishedAnalyses not 0): the pattern is tried on them before any move
+// is tried without it.
+// The wait also ends on a request for the root's move, on a first solution
+// (nothing is relaxed then) and once no other worker runs (nothing else
+// could end an analysis): true, the worker goes on. A stop aimed at the
+// worker or the time limit ends it at once: false, the worker ends.
+bool WaitForFinishedAnalyses(TFindMateRootThreadParams* worker);
+
 // "<number>[(m)]... <seconds> sec(s)...     \r"
 void FormatRootProgressLine(char* text, std::size_t size, std::uint32_t problemNumber, bool mirrored,
                             std::uint32_t seconds);

@@ -100,6 +100,21 @@ bool TakeQueenLineKey(TChessboard* board, TMoveList* found, TMove* list, int& co
   return false;
 }
 
+// A lone White queen (pawns aside) against Black figures of which only one
+// rook is locked: the nodes below the root keep their moves on their
+// worker's thread.
+void KeepOneLevelAgainstLockedRook(TChessboard* board) {
+  TChessProblem* problem = ProblemOf(board);
+  if (problem == nullptr || problem->m_nMultithreadingLevels <= 1 || board->m_ucSearchMode >= 2 ||
+      problem->m_bSafeMode != 0)
+    return;
+  const std::uint8_t* fc = board->m_ucFigureCounts;
+  if (fc[FC_WHITE_QUEENS] != 1 || fc[FC_WHITE_ROOKS] + fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS] != 0) return;
+  std::uint8_t locked[4] = {};
+  HeuristicChoiceHooks(board).CountBlackFiguresLockedAtRoot(board, locked);
+  if (locked[1] == 1 && locked[0] + locked[2] + locked[3] == 0) problem->m_nMultithreadingLevels = 1;
+}
+
 // The preparation of the root moves proper, more than 3 plies left.
 // Returns the prepared root, ended when the preparation decides the solve.
 TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMoveList* found, TMove* list,
@@ -161,8 +176,10 @@ TPreparedRoot PrepareMoves(TChessboard* board, const TRootRequest& request, TMov
     st.m_Root.m_uPassHeuristics = board->m_uiSpecialHeuristics;
     relaxation.RelaxKingEdge();
   } else {
-    // TODO(special-heuristic choice): the initial edge pass of SH_FINDFORCEDMATE and the single-level rule of a
-    // kept-blocked rook.
+    KeepOneLevelAgainstLockedRook(board);
+    // The workers start with the initial pass of the forced mate, as the
+    // serial root does; their first relaxation ends it.
+    relaxation.RelaxKingEdge();
     st.m_Line.m_ucPlyMoveCount[plies] = static_cast<std::uint8_t>(count);
     st.m_Line.m_pPlyMoveList[plies] = list;
     if (RunOneColourTrialBeforeWorkers(board, request, found, list, count)) return Ended(ROOT_KEY_FOUND);

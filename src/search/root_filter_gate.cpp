@@ -167,11 +167,13 @@ bool TakesNodeFlagStage(TChessboard* b, const TRootGateInputs& in) {
         CountQuietThreateningMoves(b, in.m_iCount, in.m_pMoves) != 0)
       return false;
   }
-  // TODO(special-heuristic choice): the relaxed form of the edge heuristic
-  // the relaxation steps keep; until then only its strict form counts.
-  const bool strict = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && IsKingMoveStrict(StateOf(b));
+  // The strict form, or the relaxed one the relaxation keeps in place of it
+  // (the strict form with exceptions), holds the king whatever the word.
+  const TSearchStatePlain& st = StateOf(b);
+  const bool strict = (b->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) && IsKingMoveStrict(st);
+  const bool held = strict || st.m_Heuristics->m_bDontLetKingMoveAllowExceptions;
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
-  return !strict || ((kf == 0 || kf == 7) && (kr == 0 || kr == 7));
+  return !held || ((kf == 0 || kf == 7) && (kr == 0 || kr == 7));
 }
 
 }  // namespace

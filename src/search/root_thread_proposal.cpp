@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "platform/processors.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/move_vector_scans.h"
+#include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
 #include "search/root_move_preparation.h"
 #include "search/solve_problem_root.h"
@@ -29,12 +31,21 @@ bool HasFigures(const TChessboard* b) {
 
 std::int8_t AsProposal(int threads) { return static_cast<std::int8_t>(-std::min(127, threads)); }
 
+// Black, after a White pass, has a single legal move, made by a rook or a
+// queen, and its king no flight: the strong moves each get three threads.
+bool HasOnlyHeavyPieceMoveWithoutFlight(TChessboard* board) {
+  if (BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) return false;
+  TMove moves[MAX_MOVES];
+  if (ListBlackLegalMoves(board, moves) != 1) return false;
+  return (board->m_ucSquares[moves[0].m_ucFrom] & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN;
+}
+
 // One thread per strong move, when there are two or more.
 std::int8_t ProposeForSerialRoot(TChessboard* board, int plies, int count, const TMove* list, bool autoThreads) {
   TChessProblem* problem = ProblemOf(board);
   const int marked = CountMarkedMoves(board, count, list);
   if (plies <= kProposalMinPlies || marked <= 1 || !autoThreads ||
-      board->m_pSearchContext->m_State.m_Plain.m_Root.m_bBlockThreadSuggestion || problem == nullptr ||
+      board->m_pSearchContext->m_State.m_Plain.m_Root.m_bFewMenNoThreadProposal || problem == nullptr ||
       problem->m_bThreadSuggestionMade)
     return 0;
   problem->m_bThreadSuggestionMade = 1;
@@ -50,8 +61,9 @@ std::int8_t ProposeForDriver(TChessboard* board, int plies, int count, const TMo
   const int forcing =
       plies > kProposalMinPlies && autoThreads ? CountForcingMoves(board, static_cast<std::uint8_t>(count), list) : 0;
   if (forcing > marked) marked += 2 * (forcing - marked) / 3;
-  // TODO(special-heuristic choice): the few-men flag that forbids a proposal.
-  if (plies <= kProposalMinPlies || !autoThreads || problem->m_bThreadProposalMade) return 0;
+  if (plies <= kProposalMinPlies || !autoThreads || StateOf(board).m_Root.m_bFewMenNoThreadProposal ||
+      problem->m_bThreadProposalMade)
+    return 0;
   const int t = std::max(1, threads);
   const int c = static_cast<int>(GetNumberOfProcessorCores(false, true));
   if (t < count && count <= 2 * t && 2 * c > t) {
@@ -61,8 +73,7 @@ std::int8_t ProposeForDriver(TChessboard* board, int plies, int count, const TMo
   }
   if (marked > t) {
     problem->m_bThreadProposalMade = 1;
-    // TODO(special-heuristic choice): the single Black rook or queen move without a king flight (factor 3).
-    const int rook = 0;
+    const int rook = HasOnlyHeavyPieceMoveWithoutFlight(board) ? 1 : 0;
     return AsProposal(std::min(marked, std::min(255, (rook + 2) * t)));
   }
   if (marked == 0 && count > 8 * t) {

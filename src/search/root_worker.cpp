@@ -244,7 +244,40 @@ class TExactHold {
   int m_nMove;
 };
 
+constexpr int kAnalysesWaitStepMs = 10;
+
+bool IsAnyOtherWorkerRunning(const TFindMateRootThreadParams* self) {
+  for (const TRootWorker* entry : self->m_pDriver->m_vecWorkers) {
+    const auto* worker = static_cast<const TFindMateRootThreadParams*>(entry);
+    if (worker != self && !worker->m_bEnded.load()) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool WaitForFinishedAnalyses(TFindMateRootThreadParams* params) {
+  TChessboard* board = params->m_pBoard;
+  TChessProblem* problem = ProblemOf(board);
+  TSolveControl* control = SolveControlOf(board);
+  const std::int16_t slot = StateOf(board).m_Thread.m_shSlotId;
+  for (;;) {
+    if (control != nullptr) {
+      if (IsSolveTimeUp(control, GetTickCount64())) return false;
+      const TSolveState state = control->StateFor(slot);
+      if (state == TSolveState::Stop || state == TSolveState::Request) {
+        const TSolveState confirmed = control->ConfirmedStateFor(slot);
+        if (confirmed == TSolveState::Stop) return false;
+        // A request for lines above the root's: the worker takes it before its next analysis.
+        if (confirmed == TSolveState::Request && board->m_usPliesLeft < control->RequestPlies()) return true;
+      }
+    }
+    if (problem->m_bFirstSolutionFound.load() || MinFinishedAnalyses(params->m_pDriver) != 0 ||
+        !IsAnyOtherWorkerRunning(params))
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kAnalysesWaitStepMs));
+  }
+}
 
 void SetRootHelpDelayForTesting(std::int64_t ms) {
   g_HelpAfterMs.store(ms < 0 ? kHelpAfterMs : static_cast<std::uint64_t>(ms));
@@ -263,6 +296,8 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
   if (board->m_usPliesLeft == board->m_usRootPlies) st.m_Line.m_pRootNode = board;
   params->m_nResult = ROOT_WORKER_RUNNING;
   MarkGlobalRegisterProbe(board, true);
+  // Step 3: whether the worker starts under the sea snake (the wait of step 8).
+  const bool seaSnakeAtStart = (board->m_uiSpecialHeuristics & SH_SEASNAKE) != 0;
   bool foundAny = false;
   // Step 4: the single-queen-mate trial, which may end the worker.
   const bool ended = RunSingleQueenMateTrial(params, foundAny);
@@ -358,11 +393,16 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     // Step 8: catch up with the move's analyses (an exact worker beside
     // the choice has no levels to go through).
     bool gaveBack = false;
+    bool stopped = false;
     while (!exactBeside && level < c) {
       if (reg != nullptr && board->m_uiSpecialHeuristics != 0)
         RemoveDoubtful(reg, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
       ++level;
-      // TODO(special-heuristic choice): the SH_SEASNAKE wait for the other workers' analyses (MinFinishedAnalyses).
+      if (seaSnakeAtStart && st.m_Heuristics->m_bLetRelaxHeuristics && !WaitForFinishedAnalyses(params)) {
+        GiveBack(driver, k);
+        stopped = true;
+        break;
+      }
       if (problem->m_bFirstSolutionFound.load()) continue;
       const TRelaxStep step = relaxation.TryRelax();
       if (step != TRelaxStep::Nothing) {
@@ -385,6 +425,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
         break;
       }
     }
+    if (stopped) break;
     if (gaveBack) continue;
 
     // Step 9: without heuristics the worker goes on only when that pass runs; a stop ends it.

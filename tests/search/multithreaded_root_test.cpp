@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,7 @@
 #include "board/heuristics_entry_calls.h"
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
+#include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -31,6 +34,7 @@
 #include "problem/chess_problem.h"
 #include "problem/root_trace.h"
 #include "problem/solve_bookkeeping.h"
+#include "problem/switched_heuristics.h"
 #include "reference_check.h"
 #include "register/hint_move_queue.h"
 #include "register_test_support.h"
@@ -964,6 +968,288 @@ TEST(ForcedMatePasses, LeaveAMoveTheyDoNotProveToTheLaterPassesInBothRoots) {
       EXPECT_EQ(g_GenericUnderForcedMate.load(), 0) << fen << ", " << threads << " threads";
     }
   }
+}
+
+// The sea-snake wait of a worker about to step to its next level, on a
+// table of two open moves, each taken once; the first is still held by the
+// other worker, so no analysis of it has ended.
+class TWaitingWorker {
+ public:
+  TWaitingWorker() : m_Solve(2) {
+    m_Solve.SetPosition(m_Mate.m_Source.get(), TMateInFour::kPlies);
+    TMultithreadedRootBoard* driver = m_Solve.Root();
+    TMove moves[MAX_MOVES];
+    const int n = GenerateWhiteFigureMoves(driver, driver->WhiteKingSquare(), moves);
+    EXPECT_GE(n, 2);
+    {
+      std::lock_guard lock(driver->m_csRootTable);
+      for (int i = 0; i < 2; ++i) {
+        driver->m_vecRootMoves.Add(moves[i]);
+        driver->m_vecRootResults.push_back(static_cast<std::uint8_t>(TRootTableEntry::Open));
+        driver->m_vecRootTaken.push_back(1);
+        driver->m_vecRootBusy.push_back(static_cast<std::uint8_t>(1 - i));
+        driver->m_vecRootHelpers.push_back(0);
+        driver->m_vecRootHeldSince.push_back(0);
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      m_Workers.push_back(std::make_unique<TFindMateRootThreadParams>(driver));
+      StateOf(m_Workers.back()->m_pBoard).m_Thread.m_shSlotId = static_cast<std::int16_t>(i);
+      m_Workers.back()->m_pBoard->m_pProblem = &m_Solve.Problem();
+      driver->m_vecWorkers.push_back(m_Workers.back().get());
+    }
+  }
+  ~TWaitingWorker() { m_Solve.Root()->m_vecWorkers.clear(); }
+  TWaitingWorker(const TWaitingWorker&) = delete;
+  TWaitingWorker& operator=(const TWaitingWorker&) = delete;
+
+  TChessProblem& Problem() { return m_Solve.Problem(); }
+  TMultithreadedRootBoard* Driver() { return m_Solve.Root(); }
+  TFindMateRootThreadParams& Worker(int i) { return *m_Workers[static_cast<std::size_t>(i)]; }
+
+  // The first worker's wait on a thread of its own: whether it still waits
+  // once `waiting` is done, and what it answers once `ending` is done.
+  struct TOutcome {
+    bool waitedFirst = false;
+    bool ended = false;  // within the test's patience
+    bool result = false;
+  };
+  template <typename TWaiting, typename TEnding>
+  TOutcome Run(TWaiting waiting, TEnding ending) {
+    TOutcome outcome;
+    std::atomic<bool> done{false};
+    std::atomic<bool> result{false};
+    waiting();
+    std::thread waiter([&] {
+      result = WaitForFinishedAnalyses(&Worker(0));
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    outcome.waitedFirst = !done.load();
+    ending();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    outcome.ended = done.load();
+    if (!outcome.ended) Problem().StopAll();  // lets the test end to report the hang
+    waiter.join();
+    outcome.result = result.load();
+    return outcome;
+  }
+
+ private:
+  TMateInFour m_Mate;
+  TThreadedProblem m_Solve;
+  std::vector<std::unique_ptr<TFindMateRootThreadParams>> m_Workers;
+};
+
+TEST(SeaSnakeWait, WaitsForAnEndedAnalysisOfEveryOpenMoveAndEndsOnAStop) {
+  auto nothing = [](TWaitingWorker&) {};
+  const struct {
+    const char* what;
+    void (*waiting)(TWaitingWorker&);  // done before the wait: it still waits
+    void (*ending)(TWaitingWorker&);   // done during the wait: it ends
+    bool goesOn;                       // the worker goes on (true) or ends (false)
+  } cases[] = {
+      {"the held analysis ends", nothing,
+       [](TWaitingWorker& w) {
+         std::lock_guard lock(w.Driver()->m_csRootTable);
+         w.Driver()->m_vecRootBusy[0] = 0;
+       },
+       true},
+      {"a pause, then a stop", [](TWaitingWorker& w) { w.Problem().SetState(TSolveState::Pause, TARGET_ALL_THREADS); },
+       [](TWaitingWorker& w) { w.Problem().StopAll(); }, false},
+      {"a stop aimed at the worker", nothing, [](TWaitingWorker& w) { w.Problem().SetState(TSolveState::Stop, 0); },
+       false},
+      {"a stop aimed at the other worker, then the time limit",
+       [](TWaitingWorker& w) { w.Problem().SetState(TSolveState::Stop, 1); },
+       [](TWaitingWorker& w) {
+         w.Problem().ForceState(TSolveState::Run, TARGET_ALL_THREADS);
+         SetSolveDeadline(&w.Problem(), 0, 0, nullptr);
+       },
+       false},
+      // A request for the lines with at least 3 plies left is served below
+      // the root; one above the root's 7 plies is the root's to serve.
+      {"a request for the root",
+       [](TWaitingWorker& w) { w.Problem().PostRequest(TARGET_ALL_THREADS, 3, 0, 1, TMove{}); },
+       [](TWaitingWorker& w) { w.Problem().PostRequest(TARGET_ALL_THREADS, 8, 0, 1, TMove{}); }, true},
+      {"the other worker ends", nothing, [](TWaitingWorker& w) { w.Worker(1).m_bEnded = true; }, true},
+      {"a first solution: nothing is relaxed", nothing,
+       [](TWaitingWorker& w) { w.Problem().m_bFirstSolutionFound = true; }, true},
+  };
+  for (const auto& c : cases) {
+    TWaitingWorker w;
+    ASSERT_NE(SolveControlOf(w.Worker(0).m_pBoard), nullptr);
+    ASSERT_EQ(MinFinishedAnalyses(w.Driver()), 0);
+    const TWaitingWorker::TOutcome outcome = w.Run([&] { c.waiting(w); }, [&] { c.ending(w); });
+    EXPECT_TRUE(outcome.waitedFirst) << c.what;
+    EXPECT_TRUE(outcome.ended) << c.what << ": the wait hangs";
+    EXPECT_EQ(outcome.result, c.goesOn) << c.what;
+  }
+}
+
+// The only worker left, or the only one started, waits on nobody.
+TEST(SeaSnakeWait, TheOnlyWorkerNeverWaits) {
+  for (const bool started : {true, false}) {
+    TWaitingWorker w;
+    if (started)
+      w.Driver()->m_vecWorkers.pop_back();
+    else
+      w.Worker(1).m_bEnded = true;  // as the driver marks a worker whose thread did not start
+    const TWaitingWorker::TOutcome outcome = w.Run([] {}, [] {});
+    EXPECT_FALSE(outcome.waitedFirst) << started;
+    EXPECT_TRUE(outcome.result) << started;
+  }
+}
+
+// Under SH_SEASNAKE (switched on, so that the preparation keeps it) every
+// no-mate at the root is doubtful, so every worker steps to the next level
+// and waits there for the others' analyses: on one to eight workers the
+// solve ends with the reference's keys, and a stop during the waits ends it
+// too.
+TEST(SeaSnakeWait, SolvesUnderTheSeaSnakeEndWithTheReferenceKeys) {
+  const int plies = TMateInFour::kPlies;
+  TMateInFour mate;
+  ASSERT_TRUE(mate.m_Source.IsSetUp());
+  for (const int threads : {1, 2, 4, 8}) {
+    TThreadedProblem solve(threads);
+    solve.SetPosition(mate.m_Source.get(), plies);
+    SwitchOnSpecialHeuristics(&solve.Problem(), SH_SEASNAKE);
+    EXPECT_EQ(solve.Solve(plies, nullptr, SH_SEASNAKE), mate.m_vKeys) << threads << " workers";
+  }
+  // The stop lands once the first, second or third worker report is made:
+  // the workers run, some of them in the wait.
+  for (const int reports : {1, 2, 3}) {
+    TThreadedProblem solve(4);
+    solve.SetPosition(mate.m_Source.get(), plies);
+    SwitchOnSpecialHeuristics(&solve.Problem(), SH_SEASNAKE);
+    THoldingHost host;
+    solve.Problem().m_pHost = &host;
+    host.HoldAfter(reports);
+    std::atomic<bool> ended{false};
+    std::vector<std::string> keys;
+    std::thread solver([&] {
+      keys = solve.Solve(plies, nullptr, SH_SEASNAKE);
+      ended = true;
+    });
+    host.WaitForHoldOrEnd(ended);
+    solve.Problem().StopAll();
+    host.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool endedInTime = ended.load();
+    solver.join();
+    solve.Problem().m_pHost = nullptr;
+    EXPECT_TRUE(endedInTime) << "stop at report " << reports + 1;
+    EXPECT_TRUE(IsSubset(keys, mate.m_vKeys)) << "stop at report " << reports + 1;
+  }
+}
+
+// The driver starts the forced mate's initial pass under the wider edge
+// heuristic before its workers take a move, as the serial root does before
+// its first pass: every node of a pass under heuristics sees the word the
+// pass left (here marked by a stand-in of the pass).
+std::atomic<int> g_EdgePassStarts{0};
+std::atomic<int> g_NodesUnderHeuristics{0};
+std::atomic<int> g_NodesWithoutThePass{0};
+bool MarkInitialEdgePass(TChessboard* board) {
+  ++g_EdgePassStarts;
+  board->m_uiSpecialHeuristics |= SH_KEEPKINGWITHINEXTEDGE;
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  return true;
+}
+TReplyScore NoteTheNodesWord(TChessboard* node, int count, TMove*) {
+  if (node->m_uiSpecialHeuristics != 0 && !IsVerifyingKey(node)) {
+    ++g_NodesUnderHeuristics;
+    if ((node->m_uiSpecialHeuristics & SH_KEEPKINGWITHINEXTEDGE) == 0) ++g_NodesWithoutThePass;
+  }
+  return {TReplyVerdict::Kept, count};
+}
+
+TEST(InitialEdgePass, BothRootsStartItBeforeTheirFirstPass) {
+  constexpr int kPlies = 5;
+  static const TRelaxationHooks kRelaxation = [] {
+    TRelaxationHooks hooks = RelaxationNotInstalled();
+    hooks.RelaxKingEdgeHeuristics = MarkInitialEdgePass;
+    return hooks;
+  }();
+  static const THeuristicsEntry kEntry = [] {
+    THeuristicsEntry entry = PassThroughHeuristicsEntry();
+    for (auto& forms : entry.ScoreBlackReplies)
+      for (TScoreBlackReplies& score : forms) score = NoteTheNodesWord;
+    return entry;
+  }();
+  TRootBoard source("k7/P7/1BR5/8/7K/8/8/8 w", kPlies);
+  ASSERT_TRUE(source.IsSetUp());
+  UseSearchLayerHooks(source.get());
+  const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), kPlies);
+  const auto install = [](TChessboard* board) {
+    board->m_pSearchContext->m_Hooks.m_pRelaxation = &kRelaxation;
+    board->m_pSearchContext->m_Hooks.m_pHeuristics = &kEntry;
+    g_EdgePassStarts = 0;
+    g_NodesUnderHeuristics = 0;
+    g_NodesWithoutThePass = 0;
+  };
+  const auto check = [&](const std::string& root) {
+    EXPECT_EQ(g_EdgePassStarts.load(), 1) << root;
+    EXPECT_GT(g_NodesUnderHeuristics.load(), 0) << root;
+    EXPECT_EQ(g_NodesWithoutThePass.load(), 0) << root;
+  };
+  TSerialProblem serial(true);
+  serial.SetPosition(source.get(), kPlies);
+  install(serial.Board());
+  EXPECT_EQ(serial.Solve(kPlies, SH_KEEPKINGONTHEEDGE), expected);
+  check("serial");
+  for (const int threads : {1, 4}) {
+    TThreadedProblem threaded(threads);
+    threaded.SetPosition(source.get(), kPlies);
+    install(threaded.Root());
+    EXPECT_EQ(threaded.Solve(kPlies, nullptr, SH_KEEPKINGONTHEEDGE), expected) << threads << " threads";
+    check(std::to_string(threads) + " threads");
+  }
+}
+
+// A lone White queen against Black figures of which the root found one rook
+// locked, and nothing else: the driver keeps the deeper nodes on their
+// worker's thread (one multithreading level). Any other locked figure, or a
+// second White figure, leaves the levels as set.
+std::uint8_t g_Locked[4] = {};
+void CountTheTestsLocked(const TChessboard*, std::uint8_t* out) { std::copy(g_Locked, g_Locked + 4, out); }
+
+TEST(LockedRookAgainstTheQueen, KeepsOneMultithreadingLevel) {
+  constexpr int kPlies = 5;
+  static const THeuristicChoiceHooks kChoice = [] {
+    THeuristicChoiceHooks hooks = HeuristicChoiceStandIns();
+    hooks.CountBlackFiguresLockedAtRoot = CountTheTestsLocked;
+    return hooks;
+  }();
+  const struct {
+    const char* what;
+    const char* fen;
+    std::array<std::uint8_t, 4> locked;
+    int levels;
+  } cases[] = {
+      {"one rook locked", "k7/1r6/2K5/8/8/8/8/7Q w", {0, 1, 0, 0}, 1},
+      {"a knight locked beside it", "k7/1r6/2K5/8/8/8/8/6nQ w", {0, 1, 0, 1}, 2},
+      {"nothing locked", "k7/1r6/2K5/8/8/8/8/7Q w", {0, 0, 0, 0}, 2},
+      {"a White rook beside the queen", "k7/1r6/2K5/8/8/8/8/6RQ w", {0, 1, 0, 0}, 2},
+  };
+  for (const auto& c : cases) {
+    TRootBoard source(c.fen, kPlies);
+    ASSERT_TRUE(source.IsSetUp()) << c.what;
+    UseSearchLayerHooks(source.get());
+    const std::vector<std::string> expected = refcheck::ReferenceKeys(source.get(), kPlies);
+    std::copy(c.locked.begin(), c.locked.end(), g_Locked);
+    TThreadedProblem threaded(2);
+    threaded.SetPosition(source.get(), kPlies);
+    threaded.Root()->m_pSearchContext->m_Hooks.m_pHeuristicChoice = &kChoice;
+    threaded.Problem().m_nMultithreadingLevels = 2;
+    // A word under which the passes run with heuristics (the pass-through entry prunes nothing).
+    EXPECT_EQ(threaded.Solve(kPlies, nullptr, SH_KEEPKINGONTHEEDGE), expected) << c.what;
+    EXPECT_EQ(threaded.Problem().m_nMultithreadingLevels, c.levels) << c.what;
+  }
+  std::fill(g_Locked, g_Locked + 4, 0);
 }
 
 TEST(FindMateRootMultithreaded, ProgressLineOverwritesItself) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "move_test_helpers.h"
 #include "search/root_filter_gate.h"
 
@@ -53,6 +55,43 @@ TEST(RootFilterGate, TheDecisionTable) {
     const TChessboard before = *b.get();
     EXPECT_EQ(Gate(b.get()), c.expected) << c.what;
     EXPECT_EQ(std::memcmp(before.m_ucSquares, b->m_ucSquares, 64), 0) << c.what;
+  }
+}
+
+// The last stage: a node flag of the heuristics sends the list to the filter
+// unless the edge heuristic holds the king, in its strict form or in the
+// relaxed one the relaxation keeps (exceptions allowed), away from a corner.
+// Queen and rook against two pawns pass every earlier stage.
+TEST(RootFilterGate, NodeFlagsSendTheListUnlessTheEdgeHeuristicHoldsTheKing) {
+  const struct {
+    const char* what;
+    const char* fen;
+    std::uint16_t flags;
+    bool edgeBit;
+    bool strict;
+    bool exceptions;
+    bool expected;
+  } cases[] = {
+      {"no node flag", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0000, false, false, false, false},
+      {"only the light-material flag", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0100, false, false, false, false},
+      {"no edge heuristic", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0004, false, true, false, true},
+      {"the strict form", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0004, true, true, false, false},
+      {"the strict form with exceptions", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0004, true, true, true, false},
+      {"the plain form", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0004, true, false, false, true},
+      {"the relaxed form left on the plain form", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0004, true, false, true, false},
+      {"the relaxed form left without the bit", "4k3/pp6/8/8/8/8/8/QR2K3 w", 0x0004, false, false, true, false},
+      {"the strict form, the king in a corner", "7k/pp6/8/8/8/8/8/QR2K3 w", 0x0004, true, true, false, true},
+      {"the relaxed form, the king in a corner", "7k/pp6/8/8/8/8/8/QR2K3 w", 0x0004, false, false, true, true},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 13);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    b->m_usNodeFlags = c.flags;
+    b->m_uiSpecialHeuristics = c.edgeBit ? SH_KEEPKINGONTHEEDGE : 0;
+    THeuristicSettings& settings = WritableHeuristicSettings(StateOf(b.get()));
+    settings.m_bDontLetKingMoveStrict = c.strict;
+    settings.m_bDontLetKingMoveAllowExceptions = c.exceptions;
+    EXPECT_EQ(Gate(b.get()), c.expected) << c.what;
   }
 }
 

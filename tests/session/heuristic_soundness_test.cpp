@@ -177,7 +177,8 @@ TEST_F(HeuristicSoundness, EveryHeuristicSetProvesExactlyTheReferenceKeys) {
 
 // SH_SEASNAKE alone on mates in five: its own White generation runs at the
 // nodes with seven plies and fewer (the pattern's squares unset, so every
-// White move), and the keys stay the reference's.
+// White move), and the keys stay the reference's, on one thread and on
+// workers that wait for each other's analyses before they relax.
 TEST_F(HeuristicSoundness, TheSeaSnakeOnMatesInFiveProvesExactlyTheReferenceKeys) {
   matepos::TMatePositionSource source(5309, matepos::kLightMaterial);
   movetest::TRootBoard root;
@@ -188,8 +189,10 @@ TEST_F(HeuristicSoundness, TheSeaSnakeOnMatesInFiveProvesExactlyTheReferenceKeys
     TChessboard* b = source.Next(root, 9);
     if (b != root.get()) continue;
     const TPosition p{matepos::Describe(b), 5, refcheck::ReferenceKeys(b, 9)};
-    const std::vector<std::string> keys = Solve(p, SH_SEASNAKE, 1, true);
-    EXPECT_EQ(keys, p.keys) << p.fen << " #5 under SH_SEASNAKE";
+    for (const unsigned threads : {1u, 2u, 4u}) {
+      const std::vector<std::string> keys = Solve(p, SH_SEASNAKE, threads, true);
+      EXPECT_EQ(keys, p.keys) << p.fen << " #5 under SH_SEASNAKE, " << threads << " thread(s)";
+    }
     ++solved;
   }
   EXPECT_EQ(solved, count);

@@ -10,6 +10,7 @@
 #include "board/square_lift.h"
 #include "board/white_pass.h"
 #include "heuristics/heuristic_parameters.h"
+#include "predicates/side_move_lists.h"
 
 namespace {
 
@@ -123,22 +124,8 @@ bool IsWhiteFigureBoxedIn(const TChessboard* board, int square) {
 }
 
 int CountBlackLegalMoves(TChessboard* board) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass != nullptr ? CountBlackLegalMoves(pass) : 0;
-  }
   TMove moves[MAX_MOVES];
-  if (board->m_cBlackKingChecker != CHECKER_NONE) {
-    const std::uint8_t n = GenerateBlackEvasions(board, moves);
-    return DropIllegalBlackMoves(board, moves, n);
-  }
-  int count = 0;
-  for (int s = 0; s < 64; ++s) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    const std::uint8_t n = GenerateBlackFigureMoves(board, s, moves);
-    count += DropIllegalBlackMoves(board, moves, n);
-  }
-  return count;
+  return ListBlackLegalMoves(board, moves);
 }
 
 bool FindWhitePieceReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out) {

@@ -4,6 +4,7 @@
 #include "board/figure_codes.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "heuristics/reply_checks/kept_figure_selection.h"
 #include "predicates/check_sequences.h"
 
 namespace {
@@ -77,6 +78,7 @@ const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks() {
   static const THeuristicChoiceHooks kHooks = [] {
     THeuristicChoiceHooks hooks = HeuristicChoiceStandIns();
     hooks.FindKeyWhiteFigure = FindKeyWhiteFigureHook;
+    hooks.CountBlackFiguresLockedAtRoot = reply_checks::CountBlackFiguresLockedAtRoot;
     return hooks;
   }();
   return kHooks;

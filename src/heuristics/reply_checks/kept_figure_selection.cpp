@@ -338,6 +338,14 @@ void SetFiguresNotToUnblock(TChessboard* board, int count, const std::uint8_t* s
   SetUpFiguresNotToUnblock(board);
 }
 
+void CountBlackFiguresLockedAtRoot(const TChessboard* board, std::uint8_t* out) {
+  const THeuristicParameters& params = HeuristicParameters(StateOf(board));
+  out[0] = params.m_ucLockedBlackQueens;
+  out[1] = params.m_ucLockedBlackRooks;
+  out[2] = params.m_ucLockedBlackBishops;
+  out[3] = params.m_ucLockedBlackKnights;
+}
+
 void SetUpFiguresNotToUnblock(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
   THeuristicLineState& line = st.m_HeuristicLine;

@@ -26,6 +26,10 @@ void SetFiguresNotToUnblock(TChessboard* board, int count, const std::uint8_t* s
 // dynamic additions merged in) onto the board; the key is recomputed.
 void SetUpFiguresNotToUnblock(TChessboard* board);
 
+// What the last search at the root of the line found locked, per kind:
+// out[0] queens, out[1] rooks, out[2] bishops, out[3] knights.
+void CountBlackFiguresLockedAtRoot(const TChessboard* board, std::uint8_t* out);
+
 // Takes the listed knight farthest from the Black king off the list (the
 // context's arrays and the board's slots in step when it is the context's
 // list).
