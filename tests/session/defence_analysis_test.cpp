@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -194,6 +195,37 @@ TEST_F(HeuristicDefenceTest, VerdictsUnderHeuristicsAreTheReferences) {
     }
   }
   EXPECT_GT(checked, 30);
+}
+
+// The choice for the analysed position runs on a copy of the problem: the
+// problem, its start and the line keep what they held, the analysed board
+// only its new word.
+TEST_F(HeuristicDefenceTest, TheChoiceLeavesTheProblemAsItWas) {
+  TAnalysisProblem p("6k1/5ppp/8/8/8/8/5PPP/1R4K1 w", 2);
+  ASSERT_TRUE(p.IsSetUp());
+  TChessProblem& problem = p.Problem();
+  SwitchOnSpecialHeuristics(&problem, SH_DONTLOSEANYFIGURES);
+  problem.m_nKeyLine = 3;
+  const TChessboard startBefore = *p.Start();
+  const std::uint16_t plies = problem.m_nPlies;
+  const TChessboard* rootNode = StateOf(p.Start()).m_Line.m_pRootNode;
+  TChessboard* board = p.After(movetest::ParseMove("b1b2"));
+  ASSERT_NE(board, nullptr);
+  const TChessboard boardBefore = *board;
+  p.Restart(false);
+  const TDefenceAnalysisResult result = RunDefenceAnalysis(&problem, board, {});
+  EXPECT_EQ(result.m_Outcome, TDefenceOutcome::Found);
+  EXPECT_EQ(problem.m_nPlies, plies);
+  EXPECT_EQ(problem.m_nKeyLine, 3);
+  EXPECT_EQ(problem.m_uiSwitchedOnHeuristics, SH_DONTLOSEANYFIGURES);
+  EXPECT_EQ(ProblemOf(p.Start()), &problem);
+  EXPECT_EQ(p.Start()->m_pSearchContext, startBefore.m_pSearchContext);
+  EXPECT_EQ(p.Start()->m_uiSpecialHeuristics, startBefore.m_uiSpecialHeuristics);
+  EXPECT_EQ(std::memcmp(p.Start()->m_ucSquares, startBefore.m_ucSquares, 64), 0);
+  EXPECT_EQ(std::memcmp(board->m_ucSquares, boardBefore.m_ucSquares, 64), 0);
+  EXPECT_EQ(board->m_pParent, boardBefore.m_pParent);
+  EXPECT_EQ(board->m_usPliesLeft, boardBefore.m_usPliesLeft);
+  EXPECT_EQ(StateOf(p.Start()).m_Line.m_pRootNode, rootNode) << "the line's state is the problem's own";
 }
 
 // Random mates in three and four after a key or any White move, each under
