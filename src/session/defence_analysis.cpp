@@ -314,9 +314,10 @@ TAnswer SearchDefence(TChessProblem* problem, TChessboard* board) {
   for (;;) {
     ResetPerPlyArrays(board->m_pSearchContext->m_State);
     if (board->m_uiSpecialHeuristics == 0) board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+    const bool underHeuristics = board->m_uiSpecialHeuristics != 0;
     const TNodeResult result = SearchBlackToMove(board);
     if (IsStopped(problem)) break;
-    if (board->m_uiSpecialHeuristics == 0) {
+    if (!underHeuristics) {
       answer.Set(result);
       break;
     }

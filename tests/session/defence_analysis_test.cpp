@@ -87,6 +87,31 @@ bool CheckDefence(TAnalysisProblem& p, const TMove& white, bool quick, const std
   return true;
 }
 
+// A random position of the source with `moves` moves, with its reference
+// keys when afterKey asks for a position that has some; null when 200
+// tries gave none.
+TChessboard* NextPosition(matepos::TMatePositionSource& source, movetest::TRootBoard& root, int moves, bool afterKey,
+                          std::vector<std::string>& keys) {
+  TChessboard* b = nullptr;
+  for (int tries = 0; tries < 200; ++tries) {
+    b = source.Next(root, 2 * moves - 1);
+    if (b != root.get()) continue;
+    keys = afterKey ? refcheck::ReferenceKeys(b, 2 * moves - 1) : std::vector<std::string>{};
+    if (!afterKey || !keys.empty()) break;
+  }
+  return b != root.get() || (afterKey && keys.empty()) ? nullptr : b;
+}
+
+// White's move to analyse after: one of the keys at random, or without
+// keys any legal move of the start; a null move when it has none.
+TMove PickWhiteMove(std::mt19937& engine, const std::vector<std::string>& keys, TChessboard* start) {
+  if (!keys.empty())
+    return movetest::ParseMove(keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(engine)].c_str());
+  TMove whites[materef::kMoveRoom];
+  const int n = materef::LegalMoves(start, whites);
+  return n == 0 ? TMove{} : whites[std::uniform_int_distribution<int>(0, n - 1)(engine)];
+}
+
 // Our problems after each of the first White moves (their keys among them).
 TEST_F(AnalysisTest, TheDefenceOfOurProblemsIsALongestResistingReply) {
   for (const ownproblems::TOwnProblem& own : ownproblems::Problems()) {
@@ -116,27 +141,14 @@ TEST_F(AnalysisTest, RandomDefencesAreLongestResistingReplies) {
   for (int i = 0; i < 60; ++i) {
     const int moves = i % 4 < 2 ? 2 : 3;
     const bool afterKey = i % 2 == 0;
-    TChessboard* b = nullptr;
     std::vector<std::string> keys;
-    for (int tries = 0; tries < 200; ++tries) {
-      b = source.Next(root, 2 * moves - 1);
-      if (b != root.get()) continue;
-      keys = afterKey ? refcheck::ReferenceKeys(b, 2 * moves - 1) : std::vector<std::string>{};
-      if (!afterKey || !keys.empty()) break;
-    }
-    if (b != root.get() || (afterKey && keys.empty())) continue;
+    TChessboard* b = NextPosition(source, root, moves, afterKey, keys);
+    if (b == nullptr) continue;
     const std::string fen = matepos::Describe(b);
     TAnalysisProblem p(fen, moves);
     if (!p.IsSetUp()) continue;
-    TMove white{};
-    if (afterKey) {
-      white = movetest::ParseMove(keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(engine)].c_str());
-    } else {
-      TMove whites[materef::kMoveRoom];
-      const int n = materef::LegalMoves(p.Start(), whites);
-      if (n == 0) continue;
-      white = whites[std::uniform_int_distribution<int>(0, n - 1)(engine)];
-    }
+    const TMove white = PickWhiteMove(engine, keys, p.Start());
+    if (white.IsNull()) continue;
     const bool quick = i % 3 != 0;
     if (CheckDefence(p, white, quick, fen)) {
       ++checked;
@@ -244,28 +256,15 @@ TEST_F(HeuristicDefenceTest, RandomVerdictsUnderHeuristicsAreTheReferences) {
   for (int i = 0; i < count; ++i) {
     const int moves = i % 2 == 0 ? 3 : 4;
     const bool afterKey = i % 4 < 2;
-    TChessboard* b = nullptr;
     std::vector<std::string> keys;
-    for (int tries = 0; tries < 200; ++tries) {
-      b = source.Next(root, 2 * moves - 1);
-      if (b != root.get()) continue;
-      keys = afterKey ? refcheck::ReferenceKeys(b, 2 * moves - 1) : std::vector<std::string>{};
-      if (!afterKey || !keys.empty()) break;
-    }
-    if (b != root.get() || (afterKey && keys.empty())) continue;
+    TChessboard* b = NextPosition(source, root, moves, afterKey, keys);
+    if (b == nullptr) continue;
     const std::string fen = matepos::Describe(b);
     TAnalysisProblem p(fen, moves);
     if (!p.IsSetUp()) continue;
     SwitchOnSpecialHeuristics(&p.Problem(), words[i % std::size(words)]);
-    TMove white{};
-    if (afterKey) {
-      white = movetest::ParseMove(keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(engine)].c_str());
-    } else {
-      TMove whites[materef::kMoveRoom];
-      const int n = materef::LegalMoves(p.Start(), whites);
-      if (n == 0) continue;
-      white = whites[std::uniform_int_distribution<int>(0, n - 1)(engine)];
-    }
+    const TMove white = PickWhiteMove(engine, keys, p.Start());
+    if (white.IsNull()) continue;
     if (CheckDefence(p, white, i % 3 != 0, fen + " word " + std::to_string(i % std::size(words)))) ++checked;
   }
   EXPECT_GT(checked, count * 3 / 4);
