@@ -8,19 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "board/heuristics_key.h"
-#include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "command_window_fixture.h"
 #include "gui/heuristics_survey.h"
 #include "gui/problem_search.h"
-#include "heuristics/heuristic_parameters.h"
-#include "heuristics/heuristic_settings_writer.h"
-#include "heuristics/heuristics_layer_hooks.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/position_legality.h"
 #include "problem/start_history.h"
+#include "timed_relaxation.h"
 
 namespace {
 
@@ -165,9 +161,6 @@ TEST(HeuristicSearch, TheClocksStartBeforeTheFirstRelaxationStep) {
   EXPECT_TRUE(safe.m_vEvents.empty());
 }
 
-std::uint64_t g_ClockNow = 0;
-std::uint64_t ClockNow() { return g_ClockNow; }
-
 // A problem whose solve began long ago: its forced-mate search at level 2
 // without a budget has one further level by the time rule alone, taken
 // once the relaxation clocks read now.
@@ -179,30 +172,21 @@ TEST(HeuristicSurvey, AStartedClockLetsTheTimeDependentStepBeTaken) {
   InstallStartHistory(start, ReadStartPositionFen(start, "4k3/8/8/8/8/8/8/RRR1K3 w"), problem.m_nPlies, history);
   SetupStartPosition(start, problem.m_nPlies, true);
   ASSERT_TRUE(EnsureSearchContext(start));
-  UseHeuristicsLayerHooks(start);
-  TSearchStatePlain& st = StateOf(start);
-  WritableHeuristicSettings(st).m_bLetRelaxHeuristics = true;
-  WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = 0;
-  WritableForcedMateSettings(st).m_bForcedMateCycleTwice = false;
-  WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;
-  WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = 0;
-  HeuristicParameters(st).m_cForcedMateStartLevel = 2;
+  timedrelax::UseForcedMateWithTimeStep(start);
   TRelaxationClock& clock = problem.m_pSolveState->m_RelaxationClock;
-  clock.m_pfnNow = ClockNow;
-  g_ClockNow = 5000;
+  clock.m_pfnNow = timedrelax::Now;
+  timedrelax::g_Now = 5000;
   clock.MarkSolveStart();
-  g_ClockNow = 5000 + 10 * 60 * 1000;
+  timedrelax::g_Now = 5000 + 10 * 60 * 1000;
   const auto relaxFromLevel2 = [&] {
-    WritableForcedMateSettings(st).m_cForcedMateLevel = 2;
-    start->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
-    start->m_iHeuristicsKey = ComputeHeuristicsKey(start);
+    timedrelax::UseForcedMateWithTimeStep(start);
     return RelaxProblemHeuristicsOnce(&problem);
   };
   const THeuristicRelaxStep late = relaxFromLevel2();
   EXPECT_FALSE(late.m_bTimeDependent) << "ten minutes after the root's start";
   StartProblemRelaxationClocks(&problem);
-  EXPECT_EQ(clock.m_ullSolveStartTick.load(), g_ClockNow);
-  EXPECT_EQ(clock.m_ullRootStartTick.load(), g_ClockNow);
+  EXPECT_EQ(clock.m_ullSolveStartTick.load(), timedrelax::g_Now);
+  EXPECT_EQ(clock.m_ullRootStartTick.load(), timedrelax::g_Now);
   const THeuristicRelaxStep now = relaxFromLevel2();
   EXPECT_TRUE(now.m_bTimeDependent);
   EXPECT_EQ(now.m_uWord, SH_FINDFORCEDMATE);

@@ -33,6 +33,7 @@
 #include "problem/chess_problem.h"
 #include "problem/relaxation_clock.h"
 #include "search/search_layer_hooks.h"
+#include "timed_relaxation.h"
 
 namespace {
 
@@ -692,40 +693,19 @@ TEST(HeuristicsFields, TheKeptBlockedListMarksASweepingRookPosition) {
   }
 }
 
-std::uint64_t g_ClockNow = 0;
-std::uint64_t ClockNow() { return g_ClockNow; }
-
-// Three rooks and a forced-mate search at level 2 without a budget: its one
-// further level comes from the time rule alone, when the pass begins within
-// a second of the root's start.
-void UseForcedMateWithTimeStep(TDialogBoard& board) {
-  UseHeuristicsLayerHooks(board.Board());
-  board.m_Problem.m_bSafeMode = 1;
-  TSearchStatePlain& st = board.State();
-  WritableHeuristicSettings(st).m_ucRelaxCount = 0;
-  WritableHeuristicSettings(st).m_bLetRelaxHeuristics = true;
-  WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = 0;
-  WritableForcedMateSettings(st).m_bForcedMateCycleTwice = false;
-  WritableForcedMateSettings(st).m_bForcedMateInitialEdgePass = false;
-  WritableForcedMateSettings(st).m_cForcedMateLevel = 2;
-  WritableForcedMateSettings(st).m_ucForcedMateRelaxCount = 0;
-  HeuristicParameters(st).m_cForcedMateStartLevel = 2;
-  board.Board()->m_uiSpecialHeuristics = SH_FINDFORCEDMATE;
-  board.Board()->m_iHeuristicsKey = ComputeHeuristicsKey(board.Board());
-}
-
 // Show lists a time-dependent step as possible however long ago the solve
 // began (every step counts as reached in no time), and the solve's own
 // moments are as they were afterwards, so that its passes still measure
 // from its root's start.
 TEST(HeuristicsPassesText, ATimeDependentStepCountsAsReachedInNoTime) {
   TDialogBoard board("4k3/8/8/8/8/8/8/RRR1K3 w", 9);
-  UseForcedMateWithTimeStep(board);
+  timedrelax::UseForcedMateWithTimeStep(board.Board());
+  board.m_Problem.m_bSafeMode = 1;
   TRelaxationClock& clock = board.m_Problem.m_pSolveState->m_RelaxationClock;
-  clock.m_pfnNow = ClockNow;
-  g_ClockNow = 5000;
+  clock.m_pfnNow = timedrelax::Now;
+  timedrelax::g_Now = 5000;
   clock.MarkSolveStart();
-  g_ClockNow = 5000 + 10 * 60 * 1000;  // the dialog opened ten minutes later
+  timedrelax::g_Now = 5000 + 10 * 60 * 1000;  // the dialog opened ten minutes later
   clock.m_ullRootStartTick.store(5200);
 
   const std::string text = HeuristicsPassesText(board.Board(), 0, nullptr);
