@@ -560,8 +560,9 @@ TEST_F(HeuristicsPrompt, OkAppliesTheControlsAndLaterAsksAreAnsweredAtOnce) {
   // no dialog opens; another position keeps the engine's choice.
   struct TStart {
     TChessProblem& problem;
-    ~TStart() { problem.m_pStartBoard = nullptr; }
-  } start{m_Board.m_Problem};
+    TChessboard* own;
+    ~TStart() { problem.m_pStartBoard = own; }
+  } start{m_Board.m_Problem, m_Board.m_Problem.m_pStartBoard};
   TChessboard same = *m_Board.Board();
   m_Board.m_Problem.m_pStartBoard = &same;
   m_Board.Board()->m_uiSpecialHeuristics = SH_AREKINGSNEAR;
