@@ -51,6 +51,10 @@ struct THeuristicLineState {
 
   // SH_SEASNAKE: the pattern record and its lists.
   TSeaSnakeData m_SeaSnake;
+  // The signed count the detection keeps beside the record; the heuristics
+  // text shows it after the record's squares when above 0. Cleared by the
+  // choice. TODO(sea-snake detection facts): no detection step writes it yet.
+  std::int8_t m_cSeaSnakeCount;
   TSeaSnakeLists m_SeaSnakeLists;
 
   // SH_ZUGZWANGTRIANGLES: the switch and the pattern.

@@ -26,6 +26,8 @@
 #include "platform/language.h"
 #include "platform/ticks.h"
 #include "problem/chess_problem.h"
+#include "problem/problem_solve_state.h"
+#include "problem/relaxation_clock.h"
 #include "search/relaxation.h"
 #include "search/root_move_preparation.h"
 #include "search/special_heuristics_text.h"
@@ -86,8 +88,11 @@ std::string HeuristicsPassesText(TChessboard* board, int rootMoveCount, TMove* r
     }
   }
   if (!seaSnakeListed) text = "Pass 1: " + SpecialHeuristicsText(board, true);
-  // TODO(special-heuristic choice): both relaxation time stamps of the problem read as now, so that every
-  // time-dependent step counts as reached in no time.
+  // Every time-dependent step counts as reached in no time: solving starts
+  // now for the listing, and the solve's own moments come back after it.
+  TProblemSolveState* solve = FindSolveState(problem);
+  const TKeptRelaxationClock keptClock(solve != nullptr ? &solve->m_RelaxationClock : nullptr);
+  if (solve != nullptr) solve->m_RelaxationClock.MarkSolveStart();
   const std::uint8_t passCounter = ReadHeuristicSettings(board).m_ucRelaxCount;
   bool timeDependent = false;
   TRelaxation relaxation(board);

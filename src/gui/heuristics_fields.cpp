@@ -15,6 +15,7 @@
 #include "gui/settings_file.h"
 #include "heuristics/choice/white_move_analysis.h"
 #include "heuristics/heuristic_settings_edits.h"
+#include "heuristics/reply_checks/sweeping_rook_pattern.h"
 #include "platform/language.h"
 #include "problem/chess_problem.h"
 #include "problem/move_notation.h"
@@ -453,15 +454,11 @@ bool ApplyLossAndPromotionHeuristics(TChessboard* board, const THeuristicsFields
   return true;
 }
 
-// Step 17: the kept-blocked list, rebuilt from the eight fields.
-bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
+// Step 17 but its mark: the kept-blocked list, rebuilt from the eight
+// fields; the thread holds it once the edit ends.
+bool ReadKeptBlockedList(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
   THeuristicsEdit edit(board);
   const TEditedHeuristics st = EditedHeuristics(edit);
-  if (!f.Checked(HD_DONT_LET_UNBLOCK)) {
-    SetBit(board, SH_DONTLETFIGUREUNBLOCK, false);
-    return true;
-  }
-  SetBit(board, SH_DONTLETFIGUREUNBLOCK, true);
   int count = 0;
   for (int i = 0; i < 8; ++i) {
     st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] = st.m_HeuristicLine.m_ucKeptBlockedRootSquares[i] =
@@ -490,9 +487,20 @@ bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeu
   for (int i = 0; i < count; ++i)
     pawn |= root->m_ucSquares[st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i]] == BLACK_PAWN;
   st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed = pawn;
-  // TODO(special-heuristic choice): the sweeping-rook mark when IsSweepingWhiteRookPosition or
-  // CanForceSweepingRookPosition holds.
   st.m_HeuristicLine.m_bKeptBlockedSetAtRoot = true;
+  return true;
+}
+
+// Step 17.
+bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
+  const bool on = f.Checked(HD_DONT_LET_UNBLOCK);
+  SetBit(board, SH_DONTLETFIGUREUNBLOCK, on);
+  if (!on) return true;
+  if (!ReadKeptBlockedList(board, f, say)) return false;
+  // The White king's walk is scored where a sweeping rook holds or can be
+  // forced, as the choice marks it; the pattern reads the list just kept.
+  if (IsSweepingWhiteRookPosition(board, true) || CanForceSweepingRookPosition(board, 4))
+    board->m_usStateFlags |= SF_KEYSQUARE_BOOKKEEPING;
   return true;
 }
 

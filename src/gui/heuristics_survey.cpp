@@ -84,6 +84,10 @@ THeuristicRelaxStep RelaxProblemHeuristicsOnce(TChessProblem* problem) {
   return step;
 }
 
+void StartProblemRelaxationClocks(TChessProblem* problem) {
+  if (TProblemSolveState* solve = FindSolveState(problem)) solve->m_RelaxationClock.MarkSolveStart();
+}
+
 namespace {
 
 TChessProblem* CollectionProblem(std::int32_t id) {
@@ -106,6 +110,10 @@ THeuristicSurvey TCollectionSurveyor::Survey(std::int32_t id) {
   TChessProblem* problem = CollectionProblem(id);
   if (problem == nullptr) return {};
   return SurveyProblemHeuristics(problem, problem != CurrentProblemOrNull());
+}
+
+void TCollectionSurveyor::StartRelaxationClocks(std::int32_t id) {
+  if (TChessProblem* problem = CollectionProblem(id)) StartProblemRelaxationClocks(problem);
 }
 
 THeuristicRelaxStep TCollectionSurveyor::RelaxOnce(std::int32_t id) {

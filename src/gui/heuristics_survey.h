@@ -32,6 +32,11 @@ struct THeuristicRelaxStep {
 // One relaxation step of the start position's heuristics.
 THeuristicRelaxStep RelaxProblemHeuristicsOnce(TChessProblem* problem);
 
+// Both relaxation clocks of the problem read now: every time-dependent step
+// that follows counts as reached in no time. Nothing for a problem without
+// a solve state.
+void StartProblemRelaxationClocks(TChessProblem* problem);
+
 // The king-edge strictness the start position's heuristics show: 0 unless
 // SH_KEEPKINGONTHEEDGE is set, else 1 for the strict form and 2 with its
 // exceptions.
@@ -44,6 +49,9 @@ class IHeuristicSurveyor {
   // The survey of the problem's start position; the log notes the problem
   // first, so that a search cut short names the one it was at.
   virtual THeuristicSurvey Survey(std::int32_t id) = 0;
+  // Before the relaxation steps of a survey: both relaxation clocks of the
+  // problem read now.
+  virtual void StartRelaxationClocks(std::int32_t id) = 0;
   // One relaxation step of the surveyed heuristics.
   virtual THeuristicRelaxStep RelaxOnce(std::int32_t id) = 0;
   // The king-edge relaxation before the first pass; true when it changed
@@ -65,6 +73,7 @@ class TCollectionSurveyor final : public IHeuristicSurveyor {
  public:
   explicit TCollectionSurveyor(std::string logPath) : m_sLogPath(std::move(logPath)) {}
   THeuristicSurvey Survey(std::int32_t id) override;
+  void StartRelaxationClocks(std::int32_t id) override;
   THeuristicRelaxStep RelaxOnce(std::int32_t id) override;
   bool RelaxKingEdge(std::int32_t id) override;
   std::uint32_t Word(std::int32_t id) override;

@@ -233,8 +233,8 @@ bool HeuristicsMatch(const TSearchCriteria& c, std::int32_t id, IHeuristicSurvey
     logText = "\t" + surveyor->SetText(id);
   }
   if (c.m_uiHeuristic == 0) return true;
-  // TODO(special-heuristic choice): both relaxation clocks of the problem set to now, so that every
-  // time-dependent step counts as reached in no time.
+  // Every time-dependent step counts as reached in no time.
+  surveyor->StartRelaxationClocks(id);
   const auto relaxOnce = [&] {
     const THeuristicRelaxStep step = surveyor->RelaxOnce(id);
     if (step.m_uWord == 0) return false;

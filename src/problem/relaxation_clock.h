@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/ticks.h"
@@ -44,4 +45,34 @@ struct TRelaxationClock {
   std::uint64_t PassTime(int passIndex) {
     return PassTick(passIndex) - m_ullRootStartTick.load(std::memory_order_relaxed);
   }
+};
+
+// The clock's moments, put back as they were when the scope ends: a listing
+// of the relaxation's steps outside the solve's passes may move them (the
+// heuristics dialog lists its steps as if solving started now), and the
+// solve's own passes must still measure from their own start.
+class TKeptRelaxationClock {
+ public:
+  explicit TKeptRelaxationClock(TRelaxationClock* clock) : m_pClock(clock) {
+    if (clock == nullptr) return;
+    m_ullSolveStartTick = clock->m_ullSolveStartTick.load(std::memory_order_relaxed);
+    m_ullRootStartTick = clock->m_ullRootStartTick.load(std::memory_order_relaxed);
+    for (std::size_t i = 0; i < m_aullPassTicks.size(); ++i)
+      m_aullPassTicks[i] = clock->m_aullPassTicks[i].load(std::memory_order_relaxed);
+  }
+  ~TKeptRelaxationClock() {
+    if (m_pClock == nullptr) return;
+    m_pClock->m_ullSolveStartTick.store(m_ullSolveStartTick, std::memory_order_relaxed);
+    m_pClock->m_ullRootStartTick.store(m_ullRootStartTick, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < m_aullPassTicks.size(); ++i)
+      m_pClock->m_aullPassTicks[i].store(m_aullPassTicks[i], std::memory_order_relaxed);
+  }
+  TKeptRelaxationClock(const TKeptRelaxationClock&) = delete;
+  TKeptRelaxationClock& operator=(const TKeptRelaxationClock&) = delete;
+
+ private:
+  TRelaxationClock* m_pClock;
+  std::uint64_t m_ullSolveStartTick = 0;
+  std::uint64_t m_ullRootStartTick = 0;
+  std::array<std::uint64_t, TRelaxationClock::kPassIndexes + 1> m_aullPassTicks{};
 };

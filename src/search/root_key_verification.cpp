@@ -55,6 +55,19 @@ TKeyCheck VerifyRootKey(const TChessboard& real, TMove move) {
   return result == TNodeResult::NoMate ? TKeyCheck::Refuted : TKeyCheck::Open;
 }
 
+TKeyCheck VerifyAgainstEveryReply(const TChessboard& board) {
+  const TVerificationPlan plan = HeuristicsEntryOf(&board).PlanKeyVerification(&board);
+  TChessboard exact = board;
+  exact.m_uiSpecialHeuristics = 0;
+  exact.m_iHeuristicsKey = 0;
+  exact.m_ucSearchMode = 2;
+  const TKeyVerificationScope verifying(&exact, plan.m_uWhiteWord);
+  const TNodeResult result = FindMateBlackToMove<0, false>(&exact);
+  if (IsSearchInterrupted(&board)) return TKeyCheck::Interrupted;
+  if (result == TNodeResult::Mate) return TKeyCheck::Confirmed;
+  return result == TNodeResult::NoMate ? TKeyCheck::Refuted : TKeyCheck::Open;
+}
+
 template TKeyCheck VerifyRootKey<false>(const TChessboard&, TMove);
 template TKeyCheck VerifyRootKey<true>(const TChessboard&, TMove);
 

@@ -40,6 +40,12 @@ bool MayRestOnDroppedReplies(const TChessboard* board, bool oneColourTrial);
 template <bool LogMoves>
 TKeyCheck VerifyRootKey(const TChessboard& real, TMove move);
 
+// The same verification of board itself (Black to move, its answer proven
+// under its SH word): every reply searched on a copy without SH word,
+// White's candidates filtered under the plan's word; Refuted: a reply
+// escapes with no White move dropped on its way.
+TKeyCheck VerifyAgainstEveryReply(const TChessboard& board);
+
 // The root-move analysis's reading of a check.
 TNodeResult CheckAsNodeResult(TKeyCheck check);
 

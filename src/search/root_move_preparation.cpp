@@ -204,6 +204,10 @@ std::uint8_t AnswerCountByte(int key) { return static_cast<std::uint8_t>(std::cl
 
 }  // namespace
 
+std::uint16_t ChooseRootSpecialHeuristics(TChessboard* board, const TAnswerCountMap& secondary, bool& positionChose) {
+  return SelectSpecialHeuristics(board, 0, secondary, positionChose);
+}
+
 int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map) {
   if (const int* key = FindAnswerCount(move, map)) return *key;
   throw "Error in GetAnswerCountFromMap!";

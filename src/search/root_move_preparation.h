@@ -25,6 +25,14 @@ inline constexpr std::uint8_t ROOT_MARK_TWO_LINE_MEN = 0x40;  // the target is a
 // proven to be key moves (0 when none).
 int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved);
 
+// The root's choice of the special heuristics for the board (White's
+// moves keyed by their answer counts in secondary, empty for none): the
+// heuristics layer chooses from the position; without it, the problem's
+// own options and the words of a known problem. Then what the user
+// switched on joins the word, the key recomputed. Returns the root's node
+// flags; positionChose tells whether the layer chose from the position.
+std::uint16_t ChooseRootSpecialHeuristics(TChessboard* board, const TAnswerCountMap& secondary, bool& positionChose);
+
 // The key of the entry holding the move (from, to and promotion kind);
 // throws the string "Error in GetAnswerCountFromMap!" when none does.
 int GetAnswerCountFromMap(TMove move, const TAnswerCountMap& map);

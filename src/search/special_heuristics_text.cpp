@@ -168,10 +168,13 @@ std::string SpecialHeuristicDetail(std::uint32_t value, const TChessboard* board
       return SquareToText(st.m_Heuristics->m_ucKeyWhiteFigureSquare);
     case SH_KEEPKINGNEARCORNER:
       return NearCornerDetail(st.m_Heuristics->m_cKeepNearCornerDistance);
-    case SH_SEASNAKE:
-      // TODO(special-heuristic choice): the count the detection keeps beside the record follows when above 0.
-      return SquareToText(static_cast<std::uint8_t>(st.m_HeuristicLine.m_SeaSnake.m_cApproachSquare)) + ',' +
-             SquareToText(st.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare);
+    case SH_SEASNAKE: {
+      const THeuristicLineState& line = st.m_HeuristicLine;
+      std::string text = SquareToText(static_cast<std::uint8_t>(line.m_SeaSnake.m_cApproachSquare)) + ',' +
+                         SquareToText(line.m_SeaSnake.m_ucTurnBackSquare);
+      if (line.m_cSeaSnakeCount > 0) text += ',' + std::to_string(line.m_cSeaSnakeCount);
+      return text;
+    }
     default:
       return {};
   }

@@ -10,8 +10,10 @@
 #include "board/make_black_move.h"
 #include "board/move_text.h"
 #include "board/register_comparability.h"
+#include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
+#include "board/special_heuristic_bits.h"
 #include "heuristics/heuristic_settings_edits.h"
 #include "platform/language.h"
 #include "predicates/line_repetition.h"
@@ -20,16 +22,18 @@
 #include "problem/run_options.h"
 #include "problem/solve_bookkeeping.h"
 #include "problem/solve_pass.h"
-#include "problem/switched_heuristics.h"
 #include "register/solved_positions_store.h"
 #include "search/find_mate.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
+#include "search/root_key_verification.h"
+#include "search/root_move_preparation.h"
 #include "search/threats.h"
 #include "session/analysis_run.h"
 #include "session/defence_register_lookups.h"
 #include "session/defence_searches.h"
 #include "session/heuristic_restore.h"
+#include "session/solve_start.h"
 
 namespace {
 
@@ -126,15 +130,58 @@ TLastMoveText ReplyText(TChessboard* board, TMove reply) {
   return LastMoveToString(child);
 }
 
-// The heuristics of a later position, as if it were a problem's start: the
-// problem's own options and those the user switched on.
-// TODO(special-heuristic choice): the choice from the position itself.
+// The position as the start of a copy of the problem, for a fresh solve.
+void StartCopyAt(TChessProblem& copy, const TChessboard* position) {
+  TChessboard* start = copy.m_pStartBoard;
+  TSearchContext* context = start->m_pSearchContext;
+  *start = *position;
+  start->m_pSearchContext = context;
+  start->m_pParent = nullptr;
+  copy.m_nPlies = copy.m_nCurrentPlies = position->m_usPliesLeft;
+  AttachBoardToSolve(start, &copy);
+  ResetSolverState(context->m_State, 1);
+  context->m_State->m_Line.m_pRootNode = start;
+  SetupStartPosition(start, position->m_usPliesLeft, true);
+}
+
+// The key White figure the choice found, for a thread that holds none: kept
+// where the figure still stands on its square after White's last move,
+// else the heuristic is dropped.
+std::uint32_t TakeKeyWhiteFigure(std::uint32_t word, const TChessboard* chosenOn, TChessboard* board) {
+  if (!(word & SH_KEYWHITEFIGURE) || ReadHeuristicSettings(board).m_ucKeyWhiteFigureSquare != NO_SQUARE) return word;
+  const THeuristicSettings& chosen = ReadHeuristicSettings(chosenOn);
+  const std::uint8_t square = chosen.m_ucKeyWhiteFigureSquare;
+  if (square >= 64 || board->m_ucSquares[square] != chosenOn->m_ucSquares[square]) return word & ~SH_KEYWHITEFIGURE;
+  THeuristicsEdit edit(board);
+  edit.Settings().m_ucKeyWhiteFigureSquare = square;
+  edit.Settings().m_ucKeyWhiteFigurePinnedSquare = chosen.m_ucKeyWhiteFigurePinnedSquare;
+  edit.Settings().m_bKeyWhiteFigureIsRook = chosen.m_bKeyWhiteFigureIsRook;
+  return word;
+}
+
+// The heuristics of a later position, chosen as the root chooses them for a
+// problem's start: on a copy of the problem whose start is the position, so
+// that neither the problem nor the board's thread keep anything of the
+// choice but the word, and the key White figure when the thread has none.
+// The choice works on White-to-move positions: for Black to move it is made
+// on the position before White's last move, whose solve would search this
+// one under it. 0 when the choice fails or there is no such position.
 std::uint32_t SelectHeuristicsForPosition(TChessProblem* problem, TChessboard* board) {
-  TChessboard copy = *board;
-  copy.m_uiSpecialHeuristics = 0;
-  ApplyProblemHeuristicOptions(problem, &copy);
-  ApplySwitchedOnHeuristics(problem, &copy);
-  return copy.m_uiSpecialHeuristics;
+  const TChessboard* position = board->IsWhiteToMove() ? board : board->m_pParent;
+  if (position == nullptr || !position->IsWhiteToMove() ||
+      position->m_usPliesLeft != board->m_usPliesLeft + (board->IsWhiteToMove() ? 0 : 1))
+    return 0;
+  try {
+    TChessProblem copy(*problem);
+    StartCopyAt(copy, position);
+    TChessboard* start = copy.m_pStartBoard;
+    bool positionChose = false;
+    ChooseRootSpecialHeuristics(start, {}, positionChose);
+    return TakeKeyWhiteFigure(start->m_uiSpecialHeuristics, start, board);
+  } catch (...) {
+    // Whatever stops the choice leaves the position without heuristics.
+    return 0;
+  }
 }
 
 // White's threat after the defence is the single threat move, or none.
@@ -245,8 +292,19 @@ bool IsStopped(const TChessProblem* problem) { return problem->m_bCancelled != 0
 
 TNodeResult SearchBlackToMove(TChessboard* board) { return FindMateBlackToMove<1, false>(board); }
 
+// A pass under special heuristics proves nothing by itself: its replies may
+// have been judged without a search and White was restricted. Its answer
+// stands once the position is searched again with every reply (White
+// restricted as the pass was): a mate there is one, and so is an escape
+// that no dropped White move touched; anything else leaves it open.
+TAnswer HeuristicPassAnswer(const TChessboard* board, TNodeResult result) {
+  TAnswer answer;
+  answer.Set(IsVerdict(result) ? CheckAsNodeResult(VerifyAgainstEveryReply(*board)) : TNodeResult::Doubtful);
+  return answer;
+}
+
 // Steps 13 and 14: the search with relaxation of the heuristics, then once
-// without them when it stayed doubtful.
+// without them unless a pass proved its answer.
 TAnswer SearchDefence(TChessProblem* problem, TChessboard* board) {
   TAnswer answer;
   if (!ApplyKeptHeuristicState(problem, board) && board->m_uiSpecialHeuristics == 0) {
@@ -256,9 +314,16 @@ TAnswer SearchDefence(TChessProblem* problem, TChessboard* board) {
   for (;;) {
     ResetPerPlyArrays(board->m_pSearchContext->m_State);
     if (board->m_uiSpecialHeuristics == 0) board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-    answer.Set(SearchBlackToMove(board));
-    if (answer.Mates() || IsStopped(problem)) break;
-    if (board->m_uiSpecialHeuristics == 0 || RelaxationHooks(board).TryRelaxSpecialHeuristics(board) == 0) break;
+    const bool underHeuristics = board->m_uiSpecialHeuristics != 0;
+    const TNodeResult result = SearchBlackToMove(board);
+    if (IsStopped(problem)) break;
+    if (!underHeuristics) {
+      answer.Set(result);
+      break;
+    }
+    answer = HeuristicPassAnswer(board, result);
+    if (answer.IsVerdict() || IsStopped(problem)) break;
+    if (RelaxationHooks(board).TryRelaxSpecialHeuristics(board) == 0) break;
   }
   if (answer.IsVerdict() || IsStopped(problem)) return answer;
   const std::uint32_t word = board->m_uiSpecialHeuristics;

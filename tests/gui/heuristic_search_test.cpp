@@ -12,6 +12,11 @@
 #include "command_window_fixture.h"
 #include "gui/heuristics_survey.h"
 #include "gui/problem_search.h"
+#include "problem/chess_problem.h"
+#include "problem/fen.h"
+#include "problem/position_legality.h"
+#include "problem/start_history.h"
+#include "timed_relaxation.h"
 
 namespace {
 
@@ -38,7 +43,9 @@ class TLadderSurveyor final : public IHeuristicSurveyor {
     const TStep& s = Current(id);
     return {s.word, m_ucSafeMode, s.mode, s.strictness};
   }
+  void StartRelaxationClocks(std::int32_t id) override { m_vEvents.push_back("clocks " + std::to_string(id)); }
   THeuristicRelaxStep RelaxOnce(std::int32_t id) override {
+    m_vEvents.push_back("relax " + std::to_string(id));
     if (++m_mapAt[id] >= m_mapLadders[id].size()) return {};
     const TStep& s = Current(id);
     return {s.word, s.timeDependent, s.mode};
@@ -49,6 +56,8 @@ class TLadderSurveyor final : public IHeuristicSurveyor {
   std::string SetText(std::int32_t id) override { return Current(id).text; }
 
   std::vector<std::int32_t> m_vSurveyed;
+  // The clock starts and relaxation steps asked, in order.
+  std::vector<std::string> m_vEvents;
 
  private:
   const TStep& Current(std::int32_t id) {
@@ -130,6 +139,57 @@ TEST(HeuristicSearch, TheLogShowsTheWholeLadderOfAProblemFound) {
             "\tSH_FINDFORCEDMATE(#1)\n\tSH_DONTLETKINGMOVE(excptns)* (time-dependent relaxation)\n\tSH_3MOVESTOMATE");
   EXPECT_EQ(outcome.m_mapLogTexts.count(1), 0u) << "not found, not logged";
   EXPECT_EQ(outcome.m_vCriteriaTexts.back(), "Search by the following heuristics: SH_KEEPKINGONTHEEDGE");
+}
+
+// Each problem surveyed for a heuristic has its relaxation clocks started
+// once, before its first relaxation step; without a heuristic asked, no
+// step and no clock.
+TEST(HeuristicSearch, TheClocksStartBeforeTheFirstRelaxationStep) {
+  const std::atomic<std::uint8_t> running{1};
+  TLadderSurveyor relaxed(kLadders);
+  SearchProblemItems(Heuristic(SH_KEEPKINGONTHEEDGE, 0, 2, true), Items(), running, {}, &relaxed);
+  EXPECT_EQ(relaxed.m_vEvents, (std::vector<std::string>{"clocks 1", "relax 1", "clocks 2", "relax 2", "relax 2",
+                                                         "relax 2", "clocks 3", "relax 3"}));
+  TLadderSurveyor chosen(kLadders);
+  SearchProblemItems(Heuristic(SH_3MOVESTOMATE), Items(), running, {}, &chosen);
+  EXPECT_EQ(chosen.m_vEvents, (std::vector<std::string>{"clocks 1", "clocks 2", "clocks 3"}));
+  TSearchCriteria safeOnly;
+  safeOnly.m_bForcedSafeModeOnly = true;
+  safeOnly.m_shStipulationFrom = 2;
+  TLadderSurveyor safe(kLadders, 1);
+  SearchProblemItems(safeOnly, Items(), running, {}, &safe);
+  EXPECT_TRUE(safe.m_vEvents.empty());
+}
+
+// A problem whose solve began long ago: its forced-mate search at level 2
+// without a budget has one further level by the time rule alone, taken
+// once the relaxation clocks read now.
+TEST(HeuristicSurvey, AStartedClockLetsTheTimeDependentStepBeTaken) {
+  TStartHistory history;
+  TChessProblem problem;
+  SetDirectMateMoves(&problem, 5);
+  TChessboard* start = problem.m_pStartBoard;
+  InstallStartHistory(start, ReadStartPositionFen(start, "4k3/8/8/8/8/8/8/RRR1K3 w"), problem.m_nPlies, history);
+  SetupStartPosition(start, problem.m_nPlies, true);
+  ASSERT_TRUE(EnsureSearchContext(start));
+  timedrelax::UseForcedMateWithTimeStep(start);
+  TRelaxationClock& clock = problem.m_pSolveState->m_RelaxationClock;
+  clock.m_pfnNow = timedrelax::Now;
+  timedrelax::g_Now = 5000;
+  clock.MarkSolveStart();
+  timedrelax::g_Now = 5000 + 10 * 60 * 1000;
+  const auto relaxFromLevel2 = [&] {
+    timedrelax::UseForcedMateWithTimeStep(start);
+    return RelaxProblemHeuristicsOnce(&problem);
+  };
+  const THeuristicRelaxStep late = relaxFromLevel2();
+  EXPECT_FALSE(late.m_bTimeDependent) << "ten minutes after the root's start";
+  StartProblemRelaxationClocks(&problem);
+  EXPECT_EQ(clock.m_ullSolveStartTick.load(), timedrelax::g_Now);
+  EXPECT_EQ(clock.m_ullRootStartTick.load(), timedrelax::g_Now);
+  const THeuristicRelaxStep now = relaxFromLevel2();
+  EXPECT_TRUE(now.m_bTimeDependent);
+  EXPECT_EQ(now.m_uWord, SH_FINDFORCEDMATE);
 }
 
 TEST(HeuristicSearch, ForcedSafeModeOnlyAndNoSurveyor) {

@@ -28,8 +28,12 @@
 #include "gui/solving_commands.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
+#include "problem/relaxation_clock.h"
+#include "search/search_layer_hooks.h"
+#include "timed_relaxation.h"
 
 namespace {
 
@@ -41,7 +45,7 @@ constexpr const char* kPinFen = "4k3/8/8/3pn3/8/8/B7/4R1K1 w";
 
 // A root board of a problem with every special heuristic off.
 struct TDialogBoard {
-  TDialogBoard() : m_Root(kPinFen, 9) {
+  explicit TDialogBoard(const char* fen = kPinFen, int plies = 9) : m_Root(fen, plies) {
     m_Root->m_pProblem = &m_Problem;
     AttachSolveControl(m_Root.get(), &m_Problem);
     ResetSolverState(m_Root->m_pSearchContext->m_State, 1);
@@ -556,8 +560,9 @@ TEST_F(HeuristicsPrompt, OkAppliesTheControlsAndLaterAsksAreAnsweredAtOnce) {
   // no dialog opens; another position keeps the engine's choice.
   struct TStart {
     TChessProblem& problem;
-    ~TStart() { problem.m_pStartBoard = nullptr; }
-  } start{m_Board.m_Problem};
+    TChessboard* own;
+    ~TStart() { problem.m_pStartBoard = own; }
+  } start{m_Board.m_Problem, m_Board.m_Problem.m_pStartBoard};
   TChessboard same = *m_Board.Board();
   m_Board.m_Problem.m_pStartBoard = &same;
   m_Board.Board()->m_uiSpecialHeuristics = SH_AREKINGSNEAR;
@@ -660,6 +665,59 @@ TEST_F(CommandWindowTest, TheDoubtfulnessCheckTellsTheHeuristicsAndTheVerdict) {
 }  // namespace
 
 namespace {
+
+// A kept-blocked list set in the dialog marks the White king's walk for
+// scoring where a sweeping rook holds (the king on a1 walks to the Black
+// king past the boxed rook on h8, Rb8 checking), as the choice marks it;
+// elsewhere the mark stays off.
+TEST(HeuristicsFields, TheKeptBlockedListMarksASweepingRookPosition) {
+  const struct {
+    const char* fen;
+    int plies;
+    const char* kept;
+    bool marked;
+  } cases[] = {
+      {"4k2r/6pp/8/8/8/8/8/KR6 w", 15, "h8", true},
+      {"4k1br/6pp/8/8/8/8/8/KR6 w", 15, "h8", false},  // the kept rook is shut in
+      {kPinFen, 9, "e5", false},
+  };
+  for (const auto& c : cases) {
+    TDialogBoard board(c.fen, c.plies);
+    UseSearchLayerHooks(board.Board());
+    const std::vector<std::uint8_t> before(board.Board()->m_ucSquares, board.Board()->m_ucSquares + 64);
+    THeuristicsFields fields = board.Fill();
+    Set(fields, {HD_DONT_LET_UNBLOCK}, {{HD_UNBLOCK_FIRST, c.kept}});
+    ASSERT_TRUE(board.Apply(fields)) << c.fen << ": " << board.FirstMessage();
+    EXPECT_EQ((board.Board()->m_usStateFlags & SF_KEYSQUARE_BOOKKEEPING) != 0, c.marked) << c.fen;
+    // The pattern's tests leave the position as they found it.
+    EXPECT_EQ(std::vector<std::uint8_t>(board.Board()->m_ucSquares, board.Board()->m_ucSquares + 64), before) << c.fen;
+  }
+}
+
+// Show lists a time-dependent step as possible however long ago the solve
+// began (every step counts as reached in no time), and the solve's own
+// moments are as they were afterwards, so that its passes still measure
+// from its root's start.
+TEST(HeuristicsPassesText, ATimeDependentStepCountsAsReachedInNoTime) {
+  TDialogBoard board("4k3/8/8/8/8/8/8/RRR1K3 w", 9);
+  timedrelax::UseForcedMateWithTimeStep(board.Board());
+  board.m_Problem.m_bSafeMode = 1;
+  TRelaxationClock& clock = board.m_Problem.m_pSolveState->m_RelaxationClock;
+  clock.m_pfnNow = timedrelax::Now;
+  timedrelax::g_Now = 5000;
+  clock.MarkSolveStart();
+  timedrelax::g_Now = 5000 + 10 * 60 * 1000;  // the dialog opened ten minutes later
+  clock.m_ullRootStartTick.store(5200);
+
+  const std::string text = HeuristicsPassesText(board.Board(), 0, nullptr);
+  EXPECT_EQ(text.rfind("Pass 1: SH_FINDFORCEDMATE", 0), 0u) << text;
+  EXPECT_NE(text.find("\n\nPass 1b*: SH_FINDFORCEDMATE"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\n* time-dependent relaxation (non-deterministic)"), std::string::npos) << text;
+
+  EXPECT_EQ(clock.m_ullSolveStartTick.load(), 5000u);
+  EXPECT_EQ(clock.m_ullRootStartTick.load(), 5200u);
+  for (const auto& tick : clock.m_aullPassTicks) EXPECT_EQ(tick.load(), 0u);
+}
 
 // Show names the moves after which the sea snake applies, numbered, or
 // "some moves" for 64 and more.

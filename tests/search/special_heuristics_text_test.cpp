@@ -201,6 +201,20 @@ TEST(SpecialHeuristicDetail, TheDetailOfEachBit) {
          s.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = 255;
        },
        "D3,"},
+      {"sea snake with the detection's count", SH_SEASNAKE,
+       [](S& s, B&, P&) {
+         s.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = 19;
+         s.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = 20;
+         s.m_HeuristicLine.m_cSeaSnakeCount = 12;
+       },
+       "D3,E3,12"},
+      {"sea snake, a count of 0 or below not shown", SH_SEASNAKE,
+       [](S& s, B&, P&) {
+         s.m_HeuristicLine.m_SeaSnake.m_cApproachSquare = 19;
+         s.m_HeuristicLine.m_SeaSnake.m_ucTurnBackSquare = 20;
+         s.m_HeuristicLine.m_cSeaSnakeCount = -1;
+       },
+       "D3,E3"},
       {"a bit without a detail", SH_AREKINGSNEAR, [](S&, B&, P&) {}, ""},
   };
   for (const TDetailCase& c : cases) {

@@ -8,15 +8,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <thread>
 
 #include "analysis_problem.h"
 #include "board/position_type.h"
+#include "board/special_heuristic_bits.h"
 #include "defence_reference.h"
+#include "heuristics/heuristics_layer_hooks.h"
 #include "mate_positions.h"
 #include "move_test_helpers.h"
 #include "own_problems.h"
+#include "problem/switched_heuristics.h"
 #include "reference_check.h"
 #include "scoped_global_register.h"
 #include "session/defence_analysis.h"
@@ -83,6 +87,31 @@ bool CheckDefence(TAnalysisProblem& p, const TMove& white, bool quick, const std
   return true;
 }
 
+// A random position of the source with `moves` moves, with its reference
+// keys when afterKey asks for a position that has some; null when 200
+// tries gave none.
+TChessboard* NextPosition(matepos::TMatePositionSource& source, movetest::TRootBoard& root, int moves, bool afterKey,
+                          std::vector<std::string>& keys) {
+  TChessboard* b = nullptr;
+  for (int tries = 0; tries < 200; ++tries) {
+    b = source.Next(root, 2 * moves - 1);
+    if (b != root.get()) continue;
+    keys = afterKey ? refcheck::ReferenceKeys(b, 2 * moves - 1) : std::vector<std::string>{};
+    if (!afterKey || !keys.empty()) break;
+  }
+  return b != root.get() || (afterKey && keys.empty()) ? nullptr : b;
+}
+
+// White's move to analyse after: one of the keys at random, or without
+// keys any legal move of the start; a null move when it has none.
+TMove PickWhiteMove(std::mt19937& engine, const std::vector<std::string>& keys, TChessboard* start) {
+  if (!keys.empty())
+    return movetest::ParseMove(keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(engine)].c_str());
+  TMove whites[materef::kMoveRoom];
+  const int n = materef::LegalMoves(start, whites);
+  return n == 0 ? TMove{} : whites[std::uniform_int_distribution<int>(0, n - 1)(engine)];
+}
+
 // Our problems after each of the first White moves (their keys among them).
 TEST_F(AnalysisTest, TheDefenceOfOurProblemsIsALongestResistingReply) {
   for (const ownproblems::TOwnProblem& own : ownproblems::Problems()) {
@@ -112,27 +141,14 @@ TEST_F(AnalysisTest, RandomDefencesAreLongestResistingReplies) {
   for (int i = 0; i < 60; ++i) {
     const int moves = i % 4 < 2 ? 2 : 3;
     const bool afterKey = i % 2 == 0;
-    TChessboard* b = nullptr;
     std::vector<std::string> keys;
-    for (int tries = 0; tries < 200; ++tries) {
-      b = source.Next(root, 2 * moves - 1);
-      if (b != root.get()) continue;
-      keys = afterKey ? refcheck::ReferenceKeys(b, 2 * moves - 1) : std::vector<std::string>{};
-      if (!afterKey || !keys.empty()) break;
-    }
-    if (b != root.get() || (afterKey && keys.empty())) continue;
+    TChessboard* b = NextPosition(source, root, moves, afterKey, keys);
+    if (b == nullptr) continue;
     const std::string fen = matepos::Describe(b);
     TAnalysisProblem p(fen, moves);
     if (!p.IsSetUp()) continue;
-    TMove white{};
-    if (afterKey) {
-      white = movetest::ParseMove(keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(engine)].c_str());
-    } else {
-      TMove whites[materef::kMoveRoom];
-      const int n = materef::LegalMoves(p.Start(), whites);
-      if (n == 0) continue;
-      white = whites[std::uniform_int_distribution<int>(0, n - 1)(engine)];
-    }
+    const TMove white = PickWhiteMove(engine, keys, p.Start());
+    if (white.IsNull()) continue;
     const bool quick = i % 3 != 0;
     if (CheckDefence(p, white, quick, fen)) {
       ++checked;
@@ -141,6 +157,117 @@ TEST_F(AnalysisTest, RandomDefencesAreLongestResistingReplies) {
   }
   EXPECT_GT(checked, 45);
   EXPECT_GT(afterKeys, 20);
+}
+
+// With the heuristics layer and the root's choice in place the analysis
+// chooses heuristics for the position (beside those switched on for the
+// problem) and still claims only what chess gives: its passes under them
+// restrict White and may leave replies unsearched, so a mate counts once
+// every reply is searched against it, and an escape only when found
+// without them.
+class HeuristicDefenceTest : public AnalysisTest {
+ protected:
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    InstallHeuristicsLayerHooks();
+    InstallHooks(&HeuristicsLayerRelaxationHooksWithChoice());
+  }
+};
+
+TEST_F(HeuristicDefenceTest, VerdictsUnderHeuristicsAreTheReferences) {
+  std::uint32_t all = 0;
+  for (const std::string& name : SpecialHeuristicShortNames()) all |= ReadSpecialHeuristicNames(name).m_uWord;
+  const std::uint32_t words[] = {0,
+                                 SH_DONTLOSEANYFIGURES,
+                                 SH_KEEPKINGONTHEEDGE | SH_3MOVESTOMATE,
+                                 SH_FINDFORCEDMATE | SH_DONTLETFIGUREUNBLOCK,
+                                 SH_KEYWHITEFIGURE | SH_SAVEQUEENROOK | SH_ASSERTBLACKKINGSURROUNDED,
+                                 all};
+  int checked = 0;
+  for (const ownproblems::TOwnProblem& own : ownproblems::Problems()) {
+    if (own.moves > 3) continue;  // the reference stays quick
+    std::vector<TMove> whites;
+    for (const std::string& key : own.keys) whites.push_back(movetest::ParseMove(key.c_str()));
+    {
+      TAnalysisProblem start(own.fen, own.moves);
+      ASSERT_TRUE(start.IsSetUp()) << own.number;
+      TMove moves[materef::kMoveRoom];
+      const int n = materef::LegalMoves(start.Start(), moves);
+      for (int i = 0; i < n && i < 2; ++i) whites.push_back(moves[i]);
+    }
+    for (std::size_t w = 0; w < std::size(words); ++w) {
+      TAnalysisProblem p(own.fen, own.moves);
+      ASSERT_TRUE(p.IsSetUp()) << own.number;
+      SwitchOnSpecialHeuristics(&p.Problem(), words[w]);
+      for (const TMove& white : whites) {
+        const bool quick = (w + checked) % 2 == 0;
+        if (CheckDefence(p, white, quick, "problem " + std::to_string(own.number) + " word " + std::to_string(w)))
+          ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 30);
+}
+
+// The choice for the analysed position runs on a copy of the problem: the
+// problem, its start and the line keep what they held, the analysed board
+// only its new word.
+TEST_F(HeuristicDefenceTest, TheChoiceLeavesTheProblemAsItWas) {
+  TAnalysisProblem p("6k1/5ppp/8/8/8/8/5PPP/1R4K1 w", 2);
+  ASSERT_TRUE(p.IsSetUp());
+  TChessProblem& problem = p.Problem();
+  SwitchOnSpecialHeuristics(&problem, SH_DONTLOSEANYFIGURES);
+  problem.m_nKeyLine = 3;
+  const TChessboard startBefore = *p.Start();
+  const std::uint16_t plies = problem.m_nPlies;
+  const TChessboard* rootNode = StateOf(p.Start()).m_Line.m_pRootNode;
+  TChessboard* board = p.After(movetest::ParseMove("b1b2"));
+  ASSERT_NE(board, nullptr);
+  const TChessboard boardBefore = *board;
+  p.Restart(false);
+  const TDefenceAnalysisResult result = RunDefenceAnalysis(&problem, board, {});
+  EXPECT_EQ(result.m_Outcome, TDefenceOutcome::Found);
+  EXPECT_EQ(problem.m_nPlies, plies);
+  EXPECT_EQ(problem.m_nKeyLine, 3);
+  EXPECT_EQ(problem.m_uiSwitchedOnHeuristics, SH_DONTLOSEANYFIGURES);
+  EXPECT_EQ(ProblemOf(p.Start()), &problem);
+  EXPECT_EQ(p.Start()->m_pSearchContext, startBefore.m_pSearchContext);
+  EXPECT_EQ(p.Start()->m_uiSpecialHeuristics, startBefore.m_uiSpecialHeuristics);
+  EXPECT_EQ(std::memcmp(p.Start()->m_ucSquares, startBefore.m_ucSquares, 64), 0);
+  EXPECT_EQ(std::memcmp(board->m_ucSquares, boardBefore.m_ucSquares, 64), 0);
+  EXPECT_EQ(board->m_pParent, boardBefore.m_pParent);
+  EXPECT_EQ(board->m_usPliesLeft, boardBefore.m_usPliesLeft);
+  EXPECT_EQ(StateOf(p.Start()).m_Line.m_pRootNode, rootNode) << "the line's state is the problem's own";
+}
+
+// Random mates in three and four after a key or any White move, each under
+// a heuristic set switched on beside the choice.
+TEST_F(HeuristicDefenceTest, RandomVerdictsUnderHeuristicsAreTheReferences) {
+  std::uint32_t all = 0;
+  for (const std::string& name : SpecialHeuristicShortNames()) all |= ReadSpecialHeuristicNames(name).m_uWord;
+  const std::uint32_t words[] = {0, SH_DONTLOSEANYFIGURES, SH_KEEPKINGONTHEEDGE | SH_3MOVESTOMATE,
+                                 SH_FINDFORCEDMATE | SH_DONTLETFIGUREUNBLOCK, all};
+  matepos::TMatePositionSource source(7717, matepos::kLightMaterial);
+  movetest::TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  std::mt19937& engine = source.Engine();
+  const int count = 40 / refcheck::kScale;
+  int checked = 0;
+  for (int i = 0; i < count; ++i) {
+    const int moves = i % 2 == 0 ? 3 : 4;
+    const bool afterKey = i % 4 < 2;
+    std::vector<std::string> keys;
+    TChessboard* b = NextPosition(source, root, moves, afterKey, keys);
+    if (b == nullptr) continue;
+    const std::string fen = matepos::Describe(b);
+    TAnalysisProblem p(fen, moves);
+    if (!p.IsSetUp()) continue;
+    SwitchOnSpecialHeuristics(&p.Problem(), words[i % std::size(words)]);
+    const TMove white = PickWhiteMove(engine, keys, p.Start());
+    if (white.IsNull()) continue;
+    if (CheckDefence(p, white, i % 3 != 0, fen + " word " + std::to_string(i % std::size(words)))) ++checked;
+  }
+  EXPECT_GT(checked, count * 3 / 4);
 }
 
 // The single reply and the only one that keeps White from a short mate need

@@ -51,6 +51,7 @@ void ResetParameters(TChessboard* board) {
   h.m_bApplyDLFUDynamically = true;
   WritableForcedMateSettings(st).m_cForcedMateWithOtherHeuristics = -1;
   st.m_HeuristicLine.m_bKeptBlockedPawnsAllowed = false;
+  st.m_HeuristicLine.m_cSeaSnakeCount = 0;
   TRelaxationState& r = HeuristicParameters(st).m_Relaxation;
   r.m_bDontLetFigureUnblockCurrentSquares = false;
   r.m_bFiguresNotToUnblockAppliedByFilter = false;
