@@ -53,7 +53,7 @@ struct THeuristicLineState {
   TSeaSnakeData m_SeaSnake;
   // The signed count the detection keeps beside the record; the heuristics
   // text shows it after the record's squares when above 0. Cleared by the
-  // choice. TODO(sea-snake detection facts): no detection step writes it yet.
+  // choice. TODO(special-heuristic choice): no rule of the detection writes it yet.
   std::int8_t m_cSeaSnakeCount;
   TSeaSnakeLists m_SeaSnakeLists;
 

@@ -13,7 +13,7 @@
 struct TRootState {
   // The SH_ word of the root's current pass, and the few-men block on
   // both roots' proposals of another thread count.
-  // TODO(few-men choice): no rule of the few-men choice says when it sets
+  // TODO(special-heuristic choice): no rule of the few-men choice says when it sets
   // the block, so nothing sets it: the roots propose as without it.
   std::uint32_t m_uPassHeuristics;
   bool m_bFewMenNoThreadProposal;
