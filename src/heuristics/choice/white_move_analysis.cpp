@@ -16,6 +16,7 @@
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/black_reply_mate_probes.h"
+#include "predicates/root_piece_tracking.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/single_defences.h"
 #include "predicates/unstoppable_black_pawns.h"
@@ -26,9 +27,6 @@ namespace {
 // TODO(special-heuristic choice): the Black-figure mobility test of the
 // generators; until it exists it rules no board out.
 bool BlackFiguresMobileEnough(TChessboard* /*board*/) { return true; }
-// TODO(special-heuristic choice): CurrentSquareOfRootPieceAfterFirstMove
-// of the line tracing; until it exists a square is taken as it stands.
-std::uint8_t TraceRootSquare(const TChessboard* /*board*/, std::uint8_t square) { return square; }
 
 bool HasManOtherThanKingsQueensRooks(const TChessboard* b) {
   for (const TFigureCode c : b->m_ucSquares)
@@ -112,7 +110,7 @@ TChessboard* CandidateBoard(TChessboard* child, TSeaSnakeFinding& finding) {
 int FollowCount(const TChessboard* candidate, const TSeaSnakeFinding& f) {
   if (f.FollowedSquare() == NO_SQUARE) return 0;
   const std::uint8_t square =
-      candidate->m_pParent != nullptr ? TraceRootSquare(candidate, f.FollowedSquare()) : f.FollowedSquare();
+      candidate->m_pParent != nullptr ? CurrentSquareOfRootPieceAfterFirstMove(candidate, f.FollowedSquare()) : f.FollowedSquare();
   if (square == NO_SQUARE) return 0;
   int n = 0;
   for (const sea_snake::TRouteEntry& entry : f.m_Analysis.m_Route) {
