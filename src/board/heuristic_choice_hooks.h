@@ -24,4 +24,6 @@ struct THeuristicChoiceHooks {
                                 TShortSquareList* second);
   bool (*ScanRaysForBlackKingLine)(TChessboard* board, int file, int rank);
   bool (*ScanRaysForBlackKingLine2)(TChessboard* board, int file, int rank);
+  // The White man on the square may move (the board comes back as it was).
+  bool (*CanWhiteManOnSquareMove)(const TChessboard* board, int file, int rank);
 };

@@ -117,6 +117,9 @@ void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
 }
 bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { return false; }
 bool NoKingLine(TChessboard*, int, int) { return false; }
+// Every man counts as movable, so no figure is called trapped because of a
+// man it could not pass.
+bool AnyManMoves(const TChessboard*, int, int) { return true; }
 
 bool AnySliders(const TChessboard*, int, int) { return true; }
 
@@ -131,6 +134,7 @@ constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
     .MarkSquareAndScanRays = NotBoxed,
     .ScanRaysForBlackKingLine = NoKingLine,
     .ScanRaysForBlackKingLine2 = NoKingLine,
+    .CanWhiteManOnSquareMove = AnyManMoves,
 };
 
 // What a table answers when none is installed.

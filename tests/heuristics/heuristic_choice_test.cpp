@@ -269,6 +269,17 @@ TEST_F(HeuristicChoice, TwoMinorPiecesLoseNothing) {
   EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
 }
 
+// Queen and two bishops whose queen is lost to a knight: the two bishops
+// count, and losing one White man is tolerated. With the queen safe no
+// allowance.
+TEST_F(HeuristicChoice, ALostQueenAllowsTheLossOfOneMan) {
+  Choose("k7/8/8/8/8/8/5nBK/6BQ w", 9);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_ucAllowedFigureLosses, 1);
+  Choose("k7/8/8/8/8/8/4n1BK/6BQ w", 9);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_ucAllowedFigureLosses, 0);
+}
+
 // A king in the middle of the board against bishop and knight: no figure is
 // lost, the king does not recede from the White king two squares away, and
 // the promoted Black pawn is kept still; all from eleven plies on.

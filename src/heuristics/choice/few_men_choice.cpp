@@ -40,6 +40,7 @@ constexpr int kLongProblemPlies = 23;
 struct TFewMen {
   int wQ, bQ, wR, bR, wB, bB, wN, bN, wP, bP;
   int W, B, men, wQlive;
+  bool queenLost;
   int edge, kdist;
   int matW, matB;
 };
@@ -64,10 +65,17 @@ TFewMen Measure(TChessboard* board) {
   m.kdist = KingsDistance(board);
   m.matW = WhiteMaterialOf(board);
   m.matB = BlackMaterialOf(board);
-  if (IsWhiteQueenLost(board)) {
+  std::uint8_t singleDefence = 0;
+  m.queenLost = IsWhiteQueenLost(board, &singleDefence);
+  if (m.queenLost) {
     --m.wQlive;
     --m.W;
     --m.men;
+    // The queen goes in a trade for the Black man that checks the king.
+    if (singleDefence != 0) {
+      --m.men;
+      --m.B;
+    }
   }
   return m;
 }
@@ -264,8 +272,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
         HasFewBlackMenAroundBlackKing(board) && !light) {
       ret |= NF_FILTER_PAWN_RUN;
       if (m.wN != 2 || m.B - (HasUnderdefendedBlackFigure(board) ? 1 : 0) > 0) Set(board, SH_DONTLOSEANYFIGURES);
-      // TODO(special-heuristic choice): the loss of a White man allowed when
-      // the White queen is lost.
+      if (m.queenLost) HeuristicParameters(st).m_ReplyChecks.m_ucAllowedFigureLosses = 1;
     }
     if (m.W == 3 && m.wR == 1 && m.wB == 2 && m.wP == 0 && m.matW + 2 < m.matB && !light && m.kdist > 4 &&
         CountBlackMenNearBlackKing(board, 2) == 0)

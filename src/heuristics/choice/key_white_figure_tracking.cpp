@@ -4,6 +4,7 @@
 #include "board/figure_codes.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "heuristics/choice/white_man_mobility.h"
 #include "predicates/check_sequences.h"
 
 namespace {
@@ -49,6 +50,12 @@ bool HasKingLeftRookLine(const TChessboard* board, int key) {
 
 void FindKeyWhiteFigureHook(const TChessboard* board, std::uint8_t* out) { FindKeyWhiteFigure(board, out); }
 
+// The trapped-figure tests ask it on a board they only read; it lifts men
+// and puts them back.
+bool CanWhiteManOnSquareMoveHook(const TChessboard* board, int file, int rank) {
+  return CanWhiteManOnSquareMove(const_cast<TChessboard*>(board), file, rank);
+}
+
 }  // namespace
 
 std::uint8_t* FindKeyWhiteFigure(const TChessboard* board, std::uint8_t* out) {
@@ -77,6 +84,7 @@ const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks() {
   static const THeuristicChoiceHooks kHooks = [] {
     THeuristicChoiceHooks hooks = HeuristicChoiceStandIns();
     hooks.FindKeyWhiteFigure = FindKeyWhiteFigureHook;
+    hooks.CanWhiteManOnSquareMove = CanWhiteManOnSquareMoveHook;
     return hooks;
   }();
   return kHooks;
