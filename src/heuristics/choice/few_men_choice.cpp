@@ -278,7 +278,9 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
         CountBlackMenNearBlackKing(board, 2) == 0)
       Set(board, SH_DONTLOSEANYFIGURES);
     // TODO(special-heuristic choice): the sealed Black bishop of one-colour
-    // play.
+    // play. Its play mode 3 gives Black a pass in every search, the key
+    // verification's included, where a pass can hide a stalemate: that
+    // verification must drop the mode before the rule may set it.
     if (m.bQ != HeldInBlackFiguresAtRoot(board).queens && m.wQlive >= 1 && m.W >= 2 && m.wP + m.bP != 0)
       Set(board, SH_DONTLETBLACKQUEENCHECKTWICE);
     if (fewMenCall && m.wQlive == 1 && m.wR == 0) {
