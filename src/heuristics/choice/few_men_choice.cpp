@@ -65,17 +65,11 @@ TFewMen Measure(TChessboard* board) {
   m.kdist = KingsDistance(board);
   m.matW = WhiteMaterialOf(board);
   m.matB = BlackMaterialOf(board);
-  std::uint8_t singleDefence = 0;
-  m.queenLost = IsWhiteQueenLost(board, &singleDefence);
+  m.queenLost = IsWhiteQueenLost(board);
   if (m.queenLost) {
     --m.wQlive;
     --m.W;
     --m.men;
-    // The queen goes in a trade for the Black man that checks the king.
-    if (singleDefence != 0) {
-      --m.men;
-      --m.B;
-    }
   }
   return m;
 }
