@@ -19,6 +19,7 @@
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/heuristic_choice.h"
+#include "heuristics/choice/sealed_bishop_region.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -182,6 +183,33 @@ bool IsBishopPairOnLongDiagonalOfKing(const TChessboard* board, const TFewMen& m
   return false;
 }
 
+// The board's play mode of a sealed Black bishop: White keeps out of its
+// region and off its sealing pawns, Black may pass.
+constexpr std::uint8_t kSealedBishopPlay = 3;
+
+// A lone Black bishop (knights beside it allowed): sealed in, White plays
+// one colour; else a lone White bishop of the other colour is marked.
+std::uint16_t ChooseOneColourPlay(TChessboard* board, const TFewMen& m) {
+  TSealingPawns pawns;
+  TSealedRegion region;
+  if (m.bN == 0 && IsBlackBishopSealedIn(board, pawns, region)) {
+    Set(board, SH_ONECOLORPLAYPOSSIBLE);
+    board->m_ucPlayFlags = static_cast<std::uint8_t>((board->m_ucPlayFlags & ~PF_SPECIAL_RULES) | kSealedBishopPlay);
+    TRootState& root = StateOf(board).m_Root;
+    std::copy(pawns.begin(), pawns.end(), root.m_ucForbiddenTargetSquares);
+    root.m_ucForbiddenTargetCount = pawns.m_ucCount;
+    std::copy(region.begin(), region.end(), root.m_ucForbiddenPathSquares);
+    root.m_ucForbiddenPathCount = region.m_ucCount;
+    return 0;
+  }
+  if (Has(board, SH_ONECOLORPLAYPOSSIBLE) || m.wB != 1) return 0;
+  int black = 0;
+  while (board->m_ucSquares[black] != BLACK_BISHOP) ++black;
+  if (SquareColor(board->m_ucWhiteBishops[0]) == SquareColor(black)) return 0;
+  if (m.wR + m.wQlive == 0 && m.bN == 0) Set(board, SH_ONECOLORPLAYPOSSIBLE);
+  return NF_SCORER_FLAG;
+}
+
 }  // namespace
 
 int FindPassedBlackPawnPairFile(const TChessboard* board) {
@@ -271,10 +299,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     if (m.W == 3 && m.wR == 1 && m.wB == 2 && m.wP == 0 && m.matW + 2 < m.matB && !light && m.kdist > 4 &&
         CountBlackMenNearBlackKing(board, 2) == 0)
       Set(board, SH_DONTLOSEANYFIGURES);
-    // TODO(special-heuristic choice): the sealed Black bishop of one-colour
-    // play. Its play mode 3 gives Black a pass in every search, the key
-    // verification's included, where a pass can hide a stalemate: that
-    // verification must drop the mode before the rule may set it.
+    if (m.bB == 1 && m.bR + m.bQ == 0) ret |= ChooseOneColourPlay(board, m);
     if (m.bQ != HeldInBlackFiguresAtRoot(board).queens && m.wQlive >= 1 && m.W >= 2 && m.wP + m.bP != 0)
       Set(board, SH_DONTLETBLACKQUEENCHECKTWICE);
     if (fewMenCall && m.wQlive == 1 && m.wR == 0) {
