@@ -2,9 +2,9 @@
 // THeuristicChoiceHooks: the pattern tests of the special-heuristic choice.
 // The heuristics layer installs its table; without one the stand-ins answer,
 // finding no pattern.
-// TODO(special-heuristic choice): the table holds the key White figure; the
-// pattern tests beside it have no fuller rule than their short contracts, so
-// their stand-ins stay in it.
+// TODO(special-heuristic choice): the table holds the key White figure and
+// the White men's mobility; the pattern tests beside them have no fuller
+// rule than their short contracts, so their stand-ins stay in it.
 
 #include <cstdint>
 

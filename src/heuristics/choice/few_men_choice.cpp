@@ -204,8 +204,8 @@ std::uint16_t ChooseOneColourPlay(TChessboard* board, const TFewMen& m) {
   }
   if (Has(board, SH_ONECOLORPLAYPOSSIBLE) || m.wB != 1) return 0;
   int black = 0;
-  while (board->m_ucSquares[black] != BLACK_BISHOP) ++black;
-  if (SquareColor(board->m_ucWhiteBishops[0]) == SquareColor(black)) return 0;
+  while (black < 64 && board->m_ucSquares[black] != BLACK_BISHOP) ++black;
+  if (black == 64 || SquareColor(board->m_ucWhiteBishops[0]) == SquareColor(black)) return 0;
   if (m.wR + m.wQlive == 0 && m.bN == 0) Set(board, SH_ONECOLORPLAYPOSSIBLE);
   return NF_SCORER_FLAG;
 }
