@@ -41,6 +41,7 @@ constexpr int kLongProblemPlies = 23;
 struct TFewMen {
   int wQ, bQ, wR, bR, wB, bB, wN, bN, wP, bP;
   int W, B, men, wQlive;
+  int bFigures;  // the Black figures on the board, whatever the queen's fate
   bool queenLost;
   int edge, kdist;
   int matW, matB;
@@ -60,17 +61,24 @@ TFewMen Measure(TChessboard* board) {
   m.bP = CountOf(board, FC_BLACK_PAWNS);
   m.W = m.wQ + m.wR + m.wB + m.wN;
   m.B = m.bQ + m.bR + m.bB + m.bN;
+  m.bFigures = m.B;
   m.men = 2 + m.W + m.B + m.wP + m.bP;
   m.wQlive = m.wQ;
   m.edge = EdgeDistanceOf(board);
   m.kdist = KingsDistance(board);
   m.matW = WhiteMaterialOf(board);
   m.matB = BlackMaterialOf(board);
-  m.queenLost = IsWhiteQueenLost(board);
+  std::uint8_t traded = 0;
+  m.queenLost = IsWhiteQueenLost(board, &traded);
   if (m.queenLost) {
     --m.wQlive;
     --m.W;
     --m.men;
+    // The queen goes for the Black man that checks the king.
+    if (traded != 0) {
+      --m.men;
+      --m.B;
+    }
   }
   return m;
 }
@@ -247,7 +255,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
   std::uint16_t ret = NF_FEW_MEN;
   if (fewMenCall) board->m_usNodeFlags |= NF_FEW_MEN;
   if (IsWhiteMaterialLight(board)) ret |= NF_WHITE_MATERIAL_LIGHT;
-  if (m.B + m.bP == 0) ret |= NF_BLACK_BARE_KING;
+  if (m.bFigures + m.bP == 0) ret |= NF_BLACK_BARE_KING;
   const bool light = IsLightMaterialPattern(board);
   if (light) ret |= NF_LIGHT_MATERIAL;
   if (keepProbeFlag) ret |= NF_GLOBAL_REGISTER;
@@ -260,8 +268,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
   if (board->m_bWhiteListsValid) {
     const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
     const bool central = kf >= 2 && kf <= 5 && kr >= 2 && kr <= 5;
-    if (m.B == 0 && !central && m.wQlive + m.wR != 0 && m.wB == 0) ret |= NF_FILTER_PAWN_RUN;
-    if (m.B == 1 && m.wR == 1 && m.wP == 0) {
+    if (m.bFigures == 0 && !central && m.wQlive + m.wR != 0 && m.wB == 0) ret |= NF_FILTER_PAWN_RUN;
+    if (m.bFigures == 1 && m.wR == 1 && m.wP == 0) {
       const bool knight = m.bN == 1;
       if (m.W == 1) {
         loneRook = true;
@@ -285,15 +293,15 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
         h.m_usDeferCheckMoves = 2;
       }
     }
-    if (m.B == 1 && m.bR == 1 && m.W == 1 && m.wQlive == 1) {
+    if (m.bFigures == 1 && m.bR == 1 && m.W == 1 && m.wQlive == 1) {
       h.m_ucRelaxOnCapturedFigures = 1;
       h.m_usDeferCheckMoves = 0;
     }
-    if (m.edge == 0 && m.B <= 1 && LiftedKingFlights(board) > 1) ret |= NF_FILTER_PAWN_RUN;
-    if (m.W == 2 && m.wB + m.wN == 2 && m.wP + (IsBlackFigureEnPrise(board, false) ? 1 : 0) <= m.B &&
+    if (m.edge == 0 && m.bFigures <= 1 && LiftedKingFlights(board) > 1) ret |= NF_FILTER_PAWN_RUN;
+    if (m.W == 2 && m.wB + m.wN == 2 && m.wP + (IsBlackFigureEnPrise(board, false) ? 1 : 0) <= m.bFigures &&
         HasFewBlackMenAroundBlackKing(board) && !light) {
       ret |= NF_FILTER_PAWN_RUN;
-      if (m.wN != 2 || m.B - (HasUnderdefendedBlackFigure(board) ? 1 : 0) > 0) Set(board, SH_DONTLOSEANYFIGURES);
+      if (m.wN != 2 || m.bFigures - (HasUnderdefendedBlackFigure(board) ? 1 : 0) > 0) Set(board, SH_DONTLOSEANYFIGURES);
       if (m.queenLost) HeuristicParameters(st).m_ReplyChecks.m_ucAllowedFigureLosses = 1;
     }
     if (m.W == 3 && m.wR == 1 && m.wB == 2 && m.wP == 0 && m.matW + 2 < m.matB && !light && m.kdist > 4 &&
@@ -357,7 +365,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
 
   const int n = LiftedKingFlights(board);
   TShortSquareList covering{};
-  if (m.edge != 0 && (n <= 2 || (n == 3 && m.B == 0 && CollectWhiteMenCoveringBlackKingZone(board, &covering) >= 4))) {
+  if (m.edge != 0 &&
+      (n <= 2 || (n == 3 && m.bFigures == 0 && CollectWhiteMenCoveringBlackKingZone(board, &covering) >= 4))) {
     if (m.W >= 3) {
       Set(board, SH_ASSERTBLACKKINGSURROUNDED);
     } else if (m.W == 2 && m.kdist <= 2 && m.men > 4) {
