@@ -2,9 +2,9 @@
 // THeuristicChoiceHooks: the pattern tests of the special-heuristic choice.
 // The heuristics layer installs its table; without one the stand-ins answer,
 // finding no pattern.
-// TODO(special-heuristic choice): the table holds the key White figure; the
-// pattern tests beside it have no fuller rule than their short contracts, so
-// their stand-ins stay in it.
+// TODO(special-heuristic choice): the table holds the key White figure and
+// the White men's mobility; the pattern tests beside them have no fuller
+// rule than their short contracts, so their stand-ins stay in it.
 
 #include <cstdint>
 
@@ -28,4 +28,6 @@ struct THeuristicChoiceHooks {
   // found locked, per kind: out[0] queens, out[1] rooks, out[2] bishops,
   // out[3] knights. Uninstalled: none.
   void (*CountBlackFiguresLockedAtRoot)(const TChessboard* board, std::uint8_t* out);
+  // The White man on the square may move (the board comes back as it was).
+  bool (*CanWhiteManOnSquareMove)(const TChessboard* board, int file, int rank);
 };

@@ -8,6 +8,7 @@
 #include "board/make_move_patterns.h"
 #include "board/make_move_result.h"
 #include "board/pins_and_exposure.h"
+#include "board/position_type_men.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/single_queen_mate_switch.h"

@@ -118,6 +118,9 @@ void NoKeyFigure(const TChessboard*, std::uint8_t* out) {
 bool NotBoxed(TChessboard*, int, int, TShortSquareList*, TShortSquareList*) { return false; }
 bool NoKingLine(TChessboard*, int, int) { return false; }
 void NoneLocked(const TChessboard*, std::uint8_t* out) { out[0] = out[1] = out[2] = out[3] = 0; }
+// Every man counts as movable, so no figure is called trapped because of a
+// man it could not pass.
+bool AnyManMoves(const TChessboard*, int, int) { return true; }
 
 bool AnySliders(const TChessboard*, int, int) { return true; }
 
@@ -133,6 +136,7 @@ constexpr THeuristicChoiceHooks kHeuristicChoiceStandIns{
     .ScanRaysForBlackKingLine = NoKingLine,
     .ScanRaysForBlackKingLine2 = NoKingLine,
     .CountBlackFiguresLockedAtRoot = NoneLocked,
+    .CanWhiteManOnSquareMove = AnyManMoves,
 };
 
 // What a table answers when none is installed.

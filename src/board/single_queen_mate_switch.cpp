@@ -43,8 +43,3 @@ bool TryEnable(TChessboard* board, int permanentVariant) {
 bool TryEnableSingleQueenMate(TChessboard* board) { return TryEnable(board, BLOCKADE_PERMANENT); }
 
 bool TryEnableSingleQueenMateOnShownBoard(TChessboard* board) { return TryEnable(board, BLOCKADE_PERMANENT_ANY_PLIES); }
-
-// TODO(special-heuristic choice): SplitMenForPositionType of the choice's
-// pawn-pattern routines; until then the lists are left as the root
-// preparation filled them.
-void SplitMenForPositionType(TChessboard* /*board*/) {}

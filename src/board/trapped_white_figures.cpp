@@ -7,14 +7,14 @@
 #include "board/board_summary.h"
 #include "board/directions.h"
 #include "board/frozen_squares.h"
+#include "board/search_hooks.h"
 #include "board/square_attacks.h"
 
 namespace {
 
-// TODO(special-heuristic choice): CanWhiteManOnSquareMove. Until it exists
-// every White man counts as movable, so no figure is called trapped because
-// of a man it could not pass.
-bool CanWhiteManOnSquareMove(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return true; }
+bool CanWhiteManOnSquareMove(const TChessboard* board, int file, int rank) {
+  return HeuristicChoiceHooks(board).CanWhiteManOnSquareMove(board, file, rank);
+}
 
 // TODO(special-heuristic choice): CanBlackPawnCaptureOnSquareSafely has no
 // fuller rule than its short contract and is not built from it yet: no pawn

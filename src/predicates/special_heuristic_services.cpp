@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/attacker_lists.h"
+#include "board/backed_squares.h"
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/en_passant_pins.h"

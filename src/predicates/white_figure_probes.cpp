@@ -1,6 +1,5 @@
 #include "predicates/white_figure_probes.h"
 
-#include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/directions.h"
 #include "board/knight_tables.h"
@@ -14,20 +13,6 @@ bool IsEdgeSquare(int f, int r) { return f == 0 || f == 7 || r == 0 || r == 7; }
 bool HoldsWhiteMan(const TChessboard* board, int f, int r) { return IsWhite(board->m_ucSquares[SquareAt(f, r)]); }
 
 }  // namespace
-
-bool IsSquareBackedByBlackFigure(const TChessboard* board, int file, int rank) {
-  TAttackerList list;
-  const int n = ListUnpinnedBlackAttackersWithKing(board, file, rank, list);
-  for (int i = 0; i < n; ++i) {
-    const int s = list[i] & ATTACKER_SQUARE_MASK;
-    const TFigureCode code = board->m_ucSquares[s];
-    if (code == BLACK_KING) continue;
-    if (KindOf(code) != KIND_PAWN) return true;
-    // A pawn guards up the board; the chain ends at the last rank.
-    if (IsSquareBackedByBlackFigure(board, FileOf(s), RankOf(s))) return true;
-  }
-  return false;
-}
 
 bool IsWhiteFigureShutIn(TChessboard* board, int square) {
   const TFigureCode code = board->m_ucSquares[square];

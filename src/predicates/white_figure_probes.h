@@ -1,12 +1,8 @@
 #pragma once
-// Probes of single men: is a square backed by a Black figure, is a White
-// figure shut in, does a White knight stand a jump away.
+// Probes of single men: is a White figure shut in, does a White knight stand
+// a jump away.
 
 #include "board/chessboard.h"
-
-// A Black man other than a pawn guards the square, or a Black pawn does whose
-// own square is so backed (followed up the board).
-bool IsSquareBackedByBlackFigure(const TChessboard* board, int file, int rank);
 
 // The White figure on the square is shut in: a knight whose every jump lands
 // on a White man; a rook or queen whose orthogonal neighbours all hold White

@@ -59,6 +59,9 @@ inline void StoreInTemporaryRegister(TAggregatedTemporaryChessboardRegister& reg
       reg.InsertDoubtful(plies, board, board->m_uiSpecialHeuristics, board->m_iHeuristicsKey);
     return;
   }
+  // The sealed-bishop play mode lifts the bishop, lets Black pass and keeps
+  // White off squares: nothing it finds is certain for the position.
+  if ((board->m_ucPlayFlags & PF_SPECIAL_RULES) == PF_SPECIAL_RULES) return;
   if (reg.HasRoomForMainStore()) {
     reg.Insert(plies, board, mate);
   } else if (reg.m_Quota.m_uiCapacity != 0) {

@@ -203,6 +203,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
           }
         } else {
           board->m_uiSpecialHeuristics = 0;
+          board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
           board->m_iHeuristicsKey = 0;
         }
         board->m_ucSearchMode = static_cast<std::uint8_t>(mode);

@@ -22,6 +22,7 @@ TRelaxStep TRelaxation::TryRelax() {
   if (result == 0) {
     // Nothing left: the next pass is the exact one, whatever the step left.
     m_pBoard->m_uiSpecialHeuristics = 0;
+    m_pBoard->m_ucPlayFlags = static_cast<std::uint8_t>(m_pBoard->m_ucPlayFlags & ~PF_SPECIAL_RULES);
     m_pBoard->m_iHeuristicsKey = ComputeHeuristicsKey(m_pBoard);
     return TRelaxStep::Nothing;
   }

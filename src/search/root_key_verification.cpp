@@ -41,6 +41,8 @@ TKeyCheck VerifyRootKey(const TChessboard& real, TMove move) {
   exact.m_uiSpecialHeuristics = 0;
   exact.m_iHeuristicsKey = 0;
   exact.m_ucSearchMode = 2;
+  // Chess itself: no play mode that lifts a man or lets Black pass.
+  exact.m_ucPlayFlags = static_cast<std::uint8_t>(exact.m_ucPlayFlags & ~PF_SPECIAL_RULES);
   TChessboard* child = ChildSlotOf(&exact);
   *child = exact;
   child->m_pParent = &exact;

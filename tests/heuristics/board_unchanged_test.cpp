@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "board/special_heuristic_bits.h"
+#include "board/trapped_white_figures.h"
 #include "candidates/material_gain_search.h"
+#include "heuristics/choice/white_man_mobility.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
@@ -106,6 +109,27 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          CanWhiteQueenMoveSafely(b);
        }},
       {"every man", ProbeEveryMan},
+      {"white men's mobility and the trapped figures",
+       [](TChessboard* b) {
+         // The Black figures kept blocked, as the heuristic would keep them.
+         const std::uint32_t word = b->m_uiSpecialHeuristics;
+         std::uint8_t kept[8];
+         std::memcpy(kept, b->m_ucKeptBlockedSquares, sizeof kept);
+         b->m_uiSpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
+         for (int s = 0, n = 0; s < 64 && n < 8; ++s)
+           if (IsBlack(b->m_ucSquares[s]) && b->m_ucSquares[s] != BLACK_KING && b->m_ucSquares[s] != BLACK_PAWN)
+             b->m_ucKeptBlockedSquares[n++] = static_cast<std::uint8_t>(s);
+         for (int s = 0; s < 64; ++s) {
+           const TFigureCode c = b->m_ucSquares[s];
+           const int f = FileOf(s), r = RankOf(s);
+           if (IsWhite(c)) CanWhiteManOnSquareMove(b, f, r);
+           if (c == WHITE_BISHOP) IsWhiteBishopTrapped(b, f, r);
+           if (c == WHITE_ROOK) IsWhiteRookTrapped(b, f, r);
+           if (c == WHITE_QUEEN) IsSquareSealedByPawns(b, s);
+         }
+         std::memcpy(b->m_ucKeptBlockedSquares, kept, sizeof kept);
+         b->m_uiSpecialHeuristics = word;
+       }},
       {"filter routes, rook files and gates",
        [](TChessboard* b) {
          // Asked with the plies the gate and the material search need.

@@ -18,6 +18,7 @@
 #include "heuristics/choice/few_men_choice.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/relaxation/white_attack_tests.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_overrides.h"
@@ -266,6 +267,35 @@ TEST_F(HeuristicChoice, TwoMinorPiecesLoseNothing) {
   Choose("k7/8/8/7n/8/1NN5/8/2K5 w", 9);
   EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
   Choose("k7/8/8/8/3n4/1NN5/8/2K5 w", 9);
+  EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
+}
+
+// Queen and two bishops whose queen is lost to a knight: the two bishops
+// count, and losing one White man is tolerated. With the queen safe no
+// allowance.
+TEST_F(HeuristicChoice, ALostQueenAllowsTheLossOfOneMan) {
+  Choose("k7/8/8/8/8/8/5nBK/6BQ w", 9);
+  EXPECT_NE(Word() & SH_DONTLOSEANYFIGURES, 0u);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_ucAllowedFigureLosses, 1);
+  Choose("k7/8/8/8/8/8/4n1BK/6BQ w", 9);
+  EXPECT_EQ(HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks.m_ucAllowedFigureLosses, 0);
+}
+
+// The queen goes for the checking bishop: Black is left without a figure,
+// so rook and knight against a king two lines in save the rook instead of
+// keeping every figure (the Black pawn is blocked for good).
+TEST_F(HeuristicChoice, AQueenTradedForTheCheckerLeavesBlackWithoutFigures) {
+  constexpr const char* kTrade = "7N/8/8/Q7/7R/2bk3p/7P/4K3 w";
+  ASSERT_TRUE(m_Root.Set(kTrade, 11));
+  std::uint8_t traded = 0;
+  ASSERT_TRUE(IsWhiteQueenLost(m_Root.get(), &traded));
+  ASSERT_EQ(traded, 1);
+  UseSearchLayerHooks(m_Root.get());
+  HeuristicParameters(StateOf(m_Root.get())) = THeuristicParameters{};
+  THeuristicTrialCache cache;
+  m_Root->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
+  EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
   EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/backed_squares.h"
 #include "board/knight_tables.h"
 #include "board/search_context.h"
 #include "brute_force_checks.h"

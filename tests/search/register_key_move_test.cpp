@@ -295,4 +295,16 @@ TEST(RegisterKeyMoveReference, AgreesWithTheReferenceOnRandomPositions) {
   EXPECT_LT(uncomparable, count / 10);
 }
 
+// The sealed-bishop play mode is no chess: a search in it leaves no certain
+// result, whatever its SH word.
+TEST_F(RegisterKeyMove, TheSealedBishopPlayModeStoresNothingCertain) {
+  EmptyRegister();
+  TChessboard* b = Board("7k/5Q2/8/8/8/8/8/K7 b", 10);
+  b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags | PF_SPECIAL_RULES);
+  TChessboard stored = *b;
+  StoreInTemporaryRegister(Register(), &stored, 9, true);
+  EXPECT_EQ(Register().GetElementsIn(), 0u);
+  EXPECT_EQ(AllBlackRepliesMateInRegisters(b, 0), REPLIES_UNPROVEN);
+}
+
 }  // namespace

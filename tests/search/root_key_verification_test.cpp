@@ -98,3 +98,34 @@ TEST(AnalyseRootMove, AMateInventedByHoldingBlacksPawnsIsRefusedInBothRoots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-colour play mode of a sealed Black bishop lets Black pass and
+// keeps White off listed squares. Neither is chess: after Qb1-b6 Black is
+// stalemated, which a pass would turn into a mate next move.
+TEST(VerifyRootKey, SearchesChessWhateverThePlayMode) {
+  constexpr int kPlies = 3;
+  TRootBoard root("k7/2K5/8/8/8/8/8/1Q6 w", kPlies);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  const std::vector<std::string> keys = materef::ReferenceKeys(b, kPlies);
+  TRootState& lists = StateOf(b).m_Root;
+  lists.m_ucForbiddenTargetCount = 1;
+  lists.m_ucForbiddenTargetSquares[0] = static_cast<std::uint8_t>(movetest::Sq("b7"));
+  lists.m_ucForbiddenPathCount = 0;
+  b->m_ucPlayFlags = static_cast<std::uint8_t>(b->m_ucPlayFlags | PF_SPECIAL_RULES);
+  SetHeuristics(b, SH_ONECOLORPLAYPOSSIBLE, 1);
+  TMove moves[materef::kMoveRoom];
+  const int n = materef::LegalMoves(b, moves);
+  for (int i = 0; i < n; ++i) {
+    const std::string text = movetest::MoveText(moves[i]);
+    const bool key = std::find(keys.begin(), keys.end(), text) != keys.end();
+    EXPECT_EQ(VerifyRootKey<false>(*b, moves[i]), key ? TKeyCheck::Confirmed : TKeyCheck::Refuted) << text;
+  }
+  EXPECT_EQ(std::find(keys.begin(), keys.end(), "b1b6"), keys.end()) << "the stalemating move is no key";
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "b1b7"), keys.end()) << "a listed square still mates";
+}
+
+}  // namespace

@@ -252,6 +252,32 @@ TEST_F(HeuristicSoundness, TheFirstKeyOfTheDefaultSolveIsAReferenceKey) {
     }
 }
 
+// A Black bishop sealed behind its blocked pawns on b5 d5 f5 h5 gives the
+// passes one-colour play: the bishop lifted, Black free to pass, White kept
+// off the region. Every solve still gives exactly the reference's keys.
+TEST_F(HeuristicSoundness, SealedBishopPlayProvesExactlyTheReferenceKeys) {
+  const struct {
+    const char* fen;
+    int moves;
+  } rows[] = {
+      {"8/3b4/8/1p1p1p1p/1P1P1P1P/4R3/2K5/k7 w", 2},
+      {"8/3b4/8/1p1p1p1p/1P1P1P1P/4R3/2K5/k7 w", 1},
+      {"8/3b4/8/1p1p1p1p/1P1P1P1P/6Q1/2K5/k7 w", 2},
+  };
+  for (const auto& row : rows) {
+    movetest::TRootBoard root(row.fen, 2 * row.moves - 1);
+    ASSERT_TRUE(root.IsSetUp()) << row.fen;
+    const TPosition p{row.fen, row.moves, refcheck::ReferenceKeys(root.get(), 2 * row.moves - 1)};
+    ASSERT_FALSE(p.keys.empty()) << row.fen;
+    for (const unsigned threads : {1u, 2u}) {
+      EXPECT_EQ(Solve(p, 0, threads, true), p.keys) << row.fen << " #" << row.moves << ", " << threads << " thread(s)";
+      const std::vector<std::string> first = Solve(p, 0, threads, false);
+      ASSERT_FALSE(first.empty()) << row.fen;
+      EXPECT_NE(std::find(p.keys.begin(), p.keys.end(), first.front()), p.keys.end()) << row.fen;
+    }
+  }
+}
+
 // A problem's own options in its .cp text, and what the user switches on,
 // reach the solve: the passes of the moves log name them, and the keys stay
 // the reference's.

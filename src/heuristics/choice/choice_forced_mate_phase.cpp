@@ -5,8 +5,10 @@
 #include "board/heuristics_key.h"
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/choice/assert_surrounded_probe.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
+#include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kForcedMateMinPlies = 11;
 constexpr int kInitialEdgePassMinPlies = 61;
+constexpr int kLongProblemPlies = 23;
+constexpr int kProbeMoves = 5;
 
 void ChooseKeptBlockedList(TChessboard* board, const TChoiceSurvey& s) {
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
@@ -41,6 +45,14 @@ void ChooseEdgeRelaxationCount(TChessboard* board, const TChoiceSurvey& s) {
     h.m_ucRelaxOnCapturedFigures = static_cast<std::uint8_t>(blackMinor + 1);
     h.m_usDeferCheckMoves = 0;
   }
+}
+
+// A long problem whose nearly trapped Black rook or queen lets the
+// surrounded-king probe mate with the kept-blocked list at work needs no
+// forced-mate search.
+bool IsForcedMateNeedless(TChessboard* board) {
+  return board->m_usPliesLeft > kLongProblemPlies && HeuristicSettingsOf(board).m_bApplyDLFUDynamically &&
+         HasNearlyTrappedBlackHeavyPiece(board) && FindMateWithAssertSurrounded(board, kProbeMoves, true) != 0;
 }
 
 void ChooseForcedMate(TChessboard* board, const TChoiceSurvey& s) {
@@ -69,8 +81,7 @@ void ChooseForcedMate(TChessboard* board, const TChoiceSurvey& s) {
     HeuristicParameters(StateOf(board)).m_cForcedMateStartLevel = 3;
     Set(board, SH_FINDFORCEDMATE);
   } else if (const std::uint16_t word = ChooseForcedMateParameters(board, w, b, flights); word != 0) {
-    // TODO(special-heuristic choice): the refusal when a trapped Black heavy
-    // piece lets the surrounded-king search mate; the parameters stand.
+    if (IsForcedMateNeedless(board)) return;
     SetForcedMateParameters(board, word);
     Set(board, SH_FINDFORCEDMATE);
   }

@@ -19,6 +19,7 @@
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/heuristic_choice.h"
+#include "heuristics/choice/sealed_bishop_region.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -40,6 +41,8 @@ constexpr int kLongProblemPlies = 23;
 struct TFewMen {
   int wQ, bQ, wR, bR, wB, bB, wN, bN, wP, bP;
   int W, B, men, wQlive;
+  int bFigures;  // the Black figures on the board, whatever the queen's fate
+  bool queenLost;
   int edge, kdist;
   int matW, matB;
 };
@@ -58,16 +61,24 @@ TFewMen Measure(TChessboard* board) {
   m.bP = CountOf(board, FC_BLACK_PAWNS);
   m.W = m.wQ + m.wR + m.wB + m.wN;
   m.B = m.bQ + m.bR + m.bB + m.bN;
+  m.bFigures = m.B;
   m.men = 2 + m.W + m.B + m.wP + m.bP;
   m.wQlive = m.wQ;
   m.edge = EdgeDistanceOf(board);
   m.kdist = KingsDistance(board);
   m.matW = WhiteMaterialOf(board);
   m.matB = BlackMaterialOf(board);
-  if (IsWhiteQueenLost(board)) {
+  std::uint8_t traded = 0;
+  m.queenLost = IsWhiteQueenLost(board, &traded);
+  if (m.queenLost) {
     --m.wQlive;
     --m.W;
     --m.men;
+    // The queen goes for the Black man that checks the king.
+    if (traded != 0) {
+      --m.men;
+      --m.B;
+    }
   }
   return m;
 }
@@ -180,6 +191,33 @@ bool IsBishopPairOnLongDiagonalOfKing(const TChessboard* board, const TFewMen& m
   return false;
 }
 
+// The board's play mode of a sealed Black bishop: White keeps out of its
+// region and off its sealing pawns, Black may pass.
+constexpr std::uint8_t kSealedBishopPlay = 3;
+
+// A lone Black bishop (knights beside it allowed): sealed in, White plays
+// one colour; else a lone White bishop of the other colour is marked.
+std::uint16_t ChooseOneColourPlay(TChessboard* board, const TFewMen& m) {
+  TSealingPawns pawns;
+  TSealedRegion region;
+  if (m.bN == 0 && IsBlackBishopSealedIn(board, pawns, region)) {
+    Set(board, SH_ONECOLORPLAYPOSSIBLE);
+    board->m_ucPlayFlags = static_cast<std::uint8_t>((board->m_ucPlayFlags & ~PF_SPECIAL_RULES) | kSealedBishopPlay);
+    TRootState& root = StateOf(board).m_Root;
+    std::copy(pawns.begin(), pawns.end(), root.m_ucForbiddenTargetSquares);
+    root.m_ucForbiddenTargetCount = pawns.m_ucCount;
+    std::copy(region.begin(), region.end(), root.m_ucForbiddenPathSquares);
+    root.m_ucForbiddenPathCount = region.m_ucCount;
+    return 0;
+  }
+  if (Has(board, SH_ONECOLORPLAYPOSSIBLE) || m.wB != 1) return 0;
+  int black = 0;
+  while (black < 64 && board->m_ucSquares[black] != BLACK_BISHOP) ++black;
+  if (black == 64 || SquareColor(board->m_ucWhiteBishops[0]) == SquareColor(black)) return 0;
+  if (m.wR + m.wQlive == 0 && m.bN == 0) Set(board, SH_ONECOLORPLAYPOSSIBLE);
+  return NF_SCORER_FLAG;
+}
+
 }  // namespace
 
 int FindPassedBlackPawnPairFile(const TChessboard* board) {
@@ -217,7 +255,7 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
   std::uint16_t ret = NF_FEW_MEN;
   if (fewMenCall) board->m_usNodeFlags |= NF_FEW_MEN;
   if (IsWhiteMaterialLight(board)) ret |= NF_WHITE_MATERIAL_LIGHT;
-  if (m.B + m.bP == 0) ret |= NF_BLACK_BARE_KING;
+  if (m.bFigures + m.bP == 0) ret |= NF_BLACK_BARE_KING;
   const bool light = IsLightMaterialPattern(board);
   if (light) ret |= NF_LIGHT_MATERIAL;
   if (keepProbeFlag) ret |= NF_GLOBAL_REGISTER;
@@ -230,8 +268,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
   if (board->m_bWhiteListsValid) {
     const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
     const bool central = kf >= 2 && kf <= 5 && kr >= 2 && kr <= 5;
-    if (m.B == 0 && !central && m.wQlive + m.wR != 0 && m.wB == 0) ret |= NF_FILTER_PAWN_RUN;
-    if (m.B == 1 && m.wR == 1 && m.wP == 0) {
+    if (m.bFigures == 0 && !central && m.wQlive + m.wR != 0 && m.wB == 0) ret |= NF_FILTER_PAWN_RUN;
+    if (m.bFigures == 1 && m.wR == 1 && m.wP == 0) {
       const bool knight = m.bN == 1;
       if (m.W == 1) {
         loneRook = true;
@@ -255,23 +293,21 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
         h.m_usDeferCheckMoves = 2;
       }
     }
-    if (m.B == 1 && m.bR == 1 && m.W == 1 && m.wQlive == 1) {
+    if (m.bFigures == 1 && m.bR == 1 && m.W == 1 && m.wQlive == 1) {
       h.m_ucRelaxOnCapturedFigures = 1;
       h.m_usDeferCheckMoves = 0;
     }
-    if (m.edge == 0 && m.B <= 1 && LiftedKingFlights(board) > 1) ret |= NF_FILTER_PAWN_RUN;
-    if (m.W == 2 && m.wB + m.wN == 2 && m.wP + (IsBlackFigureEnPrise(board, false) ? 1 : 0) <= m.B &&
+    if (m.edge == 0 && m.bFigures <= 1 && LiftedKingFlights(board) > 1) ret |= NF_FILTER_PAWN_RUN;
+    if (m.W == 2 && m.wB + m.wN == 2 && m.wP + (IsBlackFigureEnPrise(board, false) ? 1 : 0) <= m.bFigures &&
         HasFewBlackMenAroundBlackKing(board) && !light) {
       ret |= NF_FILTER_PAWN_RUN;
-      if (m.wN != 2 || m.B - (HasUnderdefendedBlackFigure(board) ? 1 : 0) > 0) Set(board, SH_DONTLOSEANYFIGURES);
-      // TODO(special-heuristic choice): the loss of a White man allowed when
-      // the White queen is lost.
+      if (m.wN != 2 || m.bFigures - (HasUnderdefendedBlackFigure(board) ? 1 : 0) > 0) Set(board, SH_DONTLOSEANYFIGURES);
+      if (m.queenLost) HeuristicParameters(st).m_ReplyChecks.m_ucAllowedFigureLosses = 1;
     }
     if (m.W == 3 && m.wR == 1 && m.wB == 2 && m.wP == 0 && m.matW + 2 < m.matB && !light && m.kdist > 4 &&
         CountBlackMenNearBlackKing(board, 2) == 0)
       Set(board, SH_DONTLOSEANYFIGURES);
-    // TODO(special-heuristic choice): the sealed Black bishop of one-colour
-    // play.
+    if (m.bB == 1 && m.bR + m.bQ == 0) ret |= ChooseOneColourPlay(board, m);
     if (m.bQ != HeldInBlackFiguresAtRoot(board).queens && m.wQlive >= 1 && m.W >= 2 && m.wP + m.bP != 0)
       Set(board, SH_DONTLETBLACKQUEENCHECKTWICE);
     if (fewMenCall && m.wQlive == 1 && m.wR == 0) {
@@ -329,7 +365,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
 
   const int n = LiftedKingFlights(board);
   TShortSquareList covering{};
-  if (m.edge != 0 && (n <= 2 || (n == 3 && m.B == 0 && CollectWhiteMenCoveringBlackKingZone(board, &covering) >= 4))) {
+  if (m.edge != 0 &&
+      (n <= 2 || (n == 3 && m.bFigures == 0 && CollectWhiteMenCoveringBlackKingZone(board, &covering) >= 4))) {
     if (m.W >= 3) {
       Set(board, SH_ASSERTBLACKKINGSURROUNDED);
     } else if (m.W == 2 && m.kdist <= 2 && m.men > 4) {

@@ -5,6 +5,7 @@
 #include "board/heuristics_key.h"
 #include "board/make_move_patterns.h"
 #include "board/men_by_kind.h"
+#include "board/position_type_men.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "board/single_queen_mate_switch.h"
@@ -64,6 +65,7 @@ void ResetParameters(TChessboard* board) {
   r.m_bPromotedQueenMoveDoubtful = false;
   r.m_bRelaxBlackQueenCheckFirst = false;
   HeuristicParameters(st).m_ReplyChecks.m_bPawnBarrierForSaveQueen = false;
+  HeuristicParameters(st).m_ReplyChecks.m_ucAllowedFigureLosses = 0;
 }
 
 void Survey(TChessboard* board, TChoiceSurvey& s) {

@@ -5,6 +5,7 @@
 #include "board/search_context.h"
 #include "board/search_hooks.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
+#include "heuristics/choice/white_man_mobility.h"
 #include "predicates/check_sequences.h"
 
 namespace {
@@ -50,6 +51,12 @@ bool HasKingLeftRookLine(const TChessboard* board, int key) {
 
 void FindKeyWhiteFigureHook(const TChessboard* board, std::uint8_t* out) { FindKeyWhiteFigure(board, out); }
 
+// The trapped-figure tests ask it on a board they only read; it lifts men
+// and puts them back.
+bool CanWhiteManOnSquareMoveHook(const TChessboard* board, int file, int rank) {
+  return CanWhiteManOnSquareMove(const_cast<TChessboard*>(board), file, rank);
+}
+
 }  // namespace
 
 std::uint8_t* FindKeyWhiteFigure(const TChessboard* board, std::uint8_t* out) {
@@ -79,6 +86,7 @@ const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks() {
     THeuristicChoiceHooks hooks = HeuristicChoiceStandIns();
     hooks.FindKeyWhiteFigure = FindKeyWhiteFigureHook;
     hooks.CountBlackFiguresLockedAtRoot = reply_checks::CountBlackFiguresLockedAtRoot;
+    hooks.CanWhiteManOnSquareMove = CanWhiteManOnSquareMoveHook;
     return hooks;
   }();
   return kHooks;

@@ -293,6 +293,17 @@ bool IsBlackFigureBoxedIn(TChessboard* board, int square, bool kingCounts, bool 
   }
 }
 
+bool IsSquareGuardedByUnpinnedMarkedMan(const TChessboard* board, int square) {
+  for (const std::uint8_t from : board->m_ucKeptBlockedSquares) {
+    if (from >= 64 || from == square) continue;
+    const TFigureCode code = board->m_ucSquares[from];
+    if (code == EMPTY || !DoesFigureAttackSquare(board, square, from)) continue;
+    if (IsWhite(code) ? PinRuleAllowsWhiteMove(board, from, square) : PinRuleAllowsBlackMove(board, from, square))
+      return true;
+  }
+  return false;
+}
+
 std::uint8_t CountFiguresNotToUnblockAfterBlackMove(TChessboard* board, TMove move) {
   TChessboard* copy = CopyIntoChildSlot(board);
   if (copy == nullptr || MakeBlackMove(copy, move, false) == MAKE_MOVE_REFUSED) return 0;
