@@ -24,6 +24,7 @@
 #include "predicates/black_figure_mobility.h"
 #include "predicates/root_piece_tracking.h"
 #include "search/black_defence_probes.h"
+#include "search/forced_queen_win_line.h"
 #include "search/heuristic_choice_services.h"
 #include "search/node_control.h"
 #include "search/node_move_helpers.h"
@@ -351,11 +352,14 @@ int CapturesOfMovedFigure(TChessboard* board, TMove* out) {
   TMove to[kRoom];
   const int n = MovesToSquare(board, last.m_ucTo, to);
   const TPatternRecordBytes record = ContextPatternRecord(board);
+  const bool caged = PatternOf(board).m_ucCagedKingTests != 0;
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     TChessboard* child = TryWhiteMove(board, to[i]);
-    // TODO(forced queen win): the caged-king form of the test is not built.
-    if (child != nullptr && AllBlackRepliesExceptPieceAllowMateInTwo(child, record.m_uc)) out[kept++] = to[i];
+    if (child == nullptr) continue;
+    if (AllBlackRepliesExceptPieceAllowMateInTwo(child, record.m_uc) ||
+        (caged && AllBlackRepliesAllowForcedQueenWin(child)))
+      out[kept++] = to[i];
   }
   return kept;
 }
