@@ -1,5 +1,7 @@
 #include "heuristics/sea_snake/extra_move_classes.h"
 
+#include <algorithm>
+
 #include "board/move_generators.h"
 #include "heuristics/sea_snake/node_pattern.h"
 #include "search/mate_in_one.h"
@@ -49,6 +51,15 @@ int AppendCheckingPawnCaptureCycles(TChessboard* board, int count, TMove* out) {
 // TODO(sort indications' men): the problem keeps no map of the men its sort
 // indications name yet; no move is added.
 int AppendIndicatedPieceMoves(TChessboard* /*board*/, int count, TMove* /*out*/) { return count; }
+
+int AppendFirstRankRookMoves(TChessboard* board, int rookSquare, int count, TMove* out) {
+  if (board->m_ucSquares[rookSquare] != WHITE_ROOK) return count;
+  TMove rook[FIGURE_MOVE_ROOM];
+  const int n = GenerateWhiteFigureMoves(board, rookSquare, rook);
+  for (int i = 0; i < n && count < MAX_MOVES; ++i)
+    if (std::none_of(out, out + count, [&](const TMove& m) { return MovesEqual(m, rook[i]); })) out[count++] = rook[i];
+  return count;
+}
 
 bool TryShortMateByPlies(TChessboard* board) {
   TSeaSnakeOff off(board);

@@ -1,7 +1,6 @@
 #pragma once
-// Two small classes of White moves the sea-snake generation adds, and its
-// short mate test by the plies left. White to move; the board is left as
-// it was.
+// Small classes of White moves the sea-snake generation adds, and its
+// short mate tests. White to move; the board is left as it was.
 
 #include "board/chessboard.h"
 #include "board/move.h"
@@ -16,6 +15,10 @@ int AppendCheckingPawnCaptureCycles(TChessboard* board, int count, TMove* out);
 // Appends (from count) the moves of the men the sort indications name that
 // leave the squares they watch guarded; the new count.
 int AppendIndicatedPieceMoves(TChessboard* board, int count, TMove* out);
+
+// Appends (from count) the moves of the White rook on rookSquare, a
+// first-rank square, that are not listed yet; the new count.
+int AppendFirstRankRookMoves(TChessboard* board, int rookSquare, int count, TMove* out);
 
 // A short mate by the plies left (1 to 11), or, in a longer line, a pinned
 // Black mover whose evasions lose.

@@ -560,8 +560,7 @@ int AppendRookMoves(TChessboard* board, int count, TMove* moves) {
   for (int s = 0; s < 64 && rook < 0; ++s)
     if (board->m_ucSquares[s] == WHITE_ROOK) rook = s;
   if (rook < 0) return count;
-  // TODO(first-rank rook moves): which of the rook's first-rank moves serve
-  // is not built; none is added.
+  if (RankOf(rook) == 0 && FileOf(rook) < 7) count = AppendFirstRankRookMoves(board, rook, count, moves);
   const TSeaSnakeData& d = PatternOf(board);
   const int target = SquareOf(d.m_cRookTargetSquare);
   if (target == NO_SQUARE || d.m_ucRookTargetCode != WHITE_ROOK || rook == target ||
