@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "board/heuristics_key.h"
 #include "board/move_generators.h"
+#include "board/special_heuristic_bits.h"
+#include "heuristics/heuristics_layer_hooks.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "search/search_layer_hooks.h"
 
 namespace {
 
@@ -28,6 +35,32 @@ TEST(SeaSnakeFirstRankRook, AppendsTheRooksMovesOnce) {
   for (const char* m : {"a1b1", "a1d1", "a1a2", "a1a8"}) EXPECT_EQ(CountOf(moves, n, m), 1) << m;
   EXPECT_EQ(CountOf(moves, n, "e1f1"), 0) << "only the rook's moves";
   EXPECT_EQ(sea_snake::AppendFirstRankRookMoves(root.get(), movetest::Sq("e1"), 3, moves), 3) << "no rook there";
+}
+
+// A mate the probe reports is a mate by the rules alone, the pattern's
+// switch is back on afterwards, and the probe misses no mate within seven
+// plies of these light positions.
+TEST(SeaSnakeShuttleProbe, AgreesWithTheBruteForceReference) {
+  matepos::TMatePositionSource source(4411, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  UseHeuristicsLayerHooks(root.get());
+  int mates = 0;
+  for (int i = 0; i < 24; ++i) {
+    const int plies = 3 + 2 * (i % 3);
+    TChessboard* b = source.Next(root, plies);
+    const std::string fen = matepos::Describe(b);
+    b->m_uiSpecialHeuristics |= SH_SEASNAKE;
+    b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+    const bool found = sea_snake::ProbePromotionShuttleMate(b);
+    EXPECT_TRUE(b->m_uiSpecialHeuristics & SH_SEASNAKE) << fen;
+    b->m_uiSpecialHeuristics &= ~SH_SEASNAKE;
+    b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+    const bool reference = materef::WhiteMatesWithin(b, plies);
+    EXPECT_EQ(found, reference) << fen << " #" << plies;
+    mates += reference ? 1 : 0;
+  }
+  EXPECT_GT(mates, 0);
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ int AppendFirstRankRookMoves(TChessboard* board, int rookSquare, int count, TMov
   return count;
 }
 
+bool ProbePromotionShuttleMate(TChessboard* board) {
+  TSeaSnakeOff off(board);
+  return LookForQuickerMate<7>(board);
+}
+
 bool TryShortMateByPlies(TChessboard* board) {
   TSeaSnakeOff off(board);
   switch (board->m_usPliesLeft) {

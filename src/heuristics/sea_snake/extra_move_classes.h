@@ -20,6 +20,10 @@ int AppendIndicatedPieceMoves(TChessboard* board, int count, TMove* out);
 // first-rank square, that are not listed yet; the new count.
 int AppendFirstRankRookMoves(TChessboard* board, int rookSquare, int count, TMove* out);
 
+// The mate probe of the promotion-capture shuttle: a mate within seven
+// plies (and the plies left), searched with the pattern off.
+bool ProbePromotionShuttleMate(TChessboard* board);
+
 // A short mate by the plies left (1 to 11), or, in a longer line, a pinned
 // Black mover whose evasions lose.
 bool TryShortMateByPlies(TChessboard* board);

@@ -484,8 +484,15 @@ bool PromotionCaptureShuttle(TChessboard* board, TMove* moves, TResult* result) 
       *result = Won();
       return true;
     }
-    // TODO(promotion-shuttle mate probe): the probe of the shuttle's last
-    // squares is not built; it shows no mate.
+    // The probe searches every line, so which man shuttles where is not
+    // worked out for it.
+    const int king = board->WhiteKingSquare();
+    if (RankOf(king) == 1 && target != NO_SQUARE && std::abs(FileOf(king) - FileOf(target)) == 1 &&
+        CountMobileSecondRankBlackPawns(board->m_ucSquares) != 0 &&
+        board->m_ucSquares[target] == d.m_ucRookTargetCode && ProbePromotionShuttleMate(board)) {
+      *result = Won();
+      return true;
+    }
     return false;
   }
   const TMove w = line.Move(k);
