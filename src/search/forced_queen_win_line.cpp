@@ -1,7 +1,6 @@
 #include "search/forced_queen_win_line.h"
 
 #include "board/attacker_lists.h"
-#include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
@@ -54,19 +53,7 @@ bool QueenWinLineWhite(TChessboard* board) {
 
 template <int Level>
 bool QueenWinLineBlack(TChessboard* board) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(child, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || !QueenWinLineWhite<Level>(child)) return false;
-    made = true;
-  }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+  return EveryBlackReplyPasses(board, QueenWinLineWhite<Level>);
 }
 
 }  // namespace

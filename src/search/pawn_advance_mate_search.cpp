@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "predicates/side_move_lists.h"
@@ -32,19 +31,7 @@ bool MatesWithin(TChessboard* board, int plies) {
 }
 
 bool EveryReplyLoses(TChessboard* board, int plies) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(child, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || !MatesWithin(child, plies - 1)) return false;
-    made = true;
-  }
-  return made ? true : board->m_cBlackKingChecker != CHECKER_NONE;
+  return EveryBlackReplyPasses(board, [plies](TChessboard* child) { return MatesWithin(child, plies - 1); });
 }
 
 }  // namespace
