@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
 #include "board/move.h"
 #include "board/search_context.h"
 
@@ -35,3 +37,23 @@ std::uint8_t ListBlackRepliesOfSide(const TChessboard* board, TMove* out);
 // move they are Black's moves after a White pass, made on the child slot;
 // none when no ply is left for it. Room for MAX_MOVES.
 std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out);
+
+// Black to move: every reply (a pass in one-colour play), made on the child
+// slot, passes test(child); a reply the make-move calls doubtful fails. With
+// no reply, true only when Black is in check (mate, not stalemate).
+template <class TTest>
+bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  bool made = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove reply = replies[i];
+    const std::uint8_t result = MakeBlackMove(child, reply, false);
+    if (result == MAKE_MOVE_REFUSED) continue;
+    if (result == MAKE_MOVE_DOUBTFUL || !test(child)) return false;
+    made = true;
+  }
+  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+}

@@ -11,6 +11,8 @@
 #include "board/search_context.h"
 #include "heuristics/choice/queen_line_tactics.h"
 #include "heuristics/heuristic_parameters.h"
+#include "mate_positions.h"
+#include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 #include "search/search_layer_hooks.h"
@@ -102,6 +104,23 @@ TEST(QueenLineTactics, ForcingMoveAgainstASingleDefence) {
     UseSearchLayerHooks(root.get());
     EXPECT_EQ(HasWhiteForcingMoveAgainstSingleDefence(root.get()), c.expected) << c.why << ": " << c.fen;
   }
+}
+
+// A yes means a check whose every reply but one is mated at once, the one
+// then lost within the cap: White mates within the cap by the rules alone.
+TEST(QueenLineTactics, AForcingMoveIsAReferenceMate) {
+  matepos::TMatePositionSource source(5203, matepos::kLightMaterial);
+  TRootBoard root;
+  UseSearchLayerHooks(root.get());
+  int forcing = 0;
+  for (int i = 0; i < 150; ++i) {
+    const int plies = 3 + 2 * (i % 3);
+    TChessboard* b = source.Next(root, plies);
+    if (!HasWhiteForcingMoveAgainstSingleDefence(b)) continue;
+    ++forcing;
+    EXPECT_TRUE(materef::WhiteMatesWithin(b, plies)) << matepos::Describe(b) << " #" << plies;
+  }
+  EXPECT_GT(forcing, 0);
 }
 
 TEST(QueenLineTactics, SweepingRookCandidates) {

@@ -23,6 +23,7 @@
 #include "predicates/promotion_chances.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_checking_moves.h"
+#include "search/pawn_advance_mate_search.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ using board_geometry::Abs;
 using board_geometry::Sign;
 
 constexpr std::uint16_t kForcingPlyCap = 7;
-
-// TODO(pawn-advance mate search): FindMateByPawnAdvances, the small mate
-// search that pushes White's pawns first. Until it exists no mate is found
-// that way, so the forcing test answers yes only when Black has no defence.
-bool FindMateByPawnAdvances(TChessboard* /*board*/, int /*plies*/) { return false; }
 
 bool OnOneLine(int a, int b, int c) {
   return (FileOf(b) - FileOf(a)) * (RankOf(c) - RankOf(a)) == (RankOf(b) - RankOf(a)) * (FileOf(c) - FileOf(a));

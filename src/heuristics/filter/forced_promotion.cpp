@@ -3,8 +3,6 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/heuristic_choice_hooks.h"
-#include "board/make_black_move.h"
-#include "board/make_move_result.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
@@ -69,19 +67,7 @@ bool IsSafePromotionAvailable(TChessboard* board) {
 }
 
 bool CanWhitePawnPromoteAfterEveryBlackMove(TChessboard* board) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(child, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL || !IsSafePromotionAvailable(child)) return false;
-    made = true;
-  }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+  return EveryBlackReplyPasses(board, IsSafePromotionAvailable);
 }
 
 bool CanWhitePawnPromoteWithSquareEmptied(TChessboard* board, int square) {

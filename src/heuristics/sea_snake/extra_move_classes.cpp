@@ -1,5 +1,7 @@
 #include "heuristics/sea_snake/extra_move_classes.h"
 
+#include <algorithm>
+
 #include "board/attacker_list_variants.h"
 #include "board/board_geometry.h"
 #include "board/move_generators.h"
@@ -103,6 +105,20 @@ int AppendIndicatedPieceMoves(TChessboard* board, int count, TMove* out) {
     }
   }
   return count;
+}
+
+int AppendFirstRankRookMoves(TChessboard* board, int rookSquare, int count, TMove* out) {
+  if (board->m_ucSquares[rookSquare] != WHITE_ROOK) return count;
+  TMove rook[FIGURE_MOVE_ROOM];
+  const int n = GenerateWhiteFigureMoves(board, rookSquare, rook);
+  for (int i = 0; i < n && count < MAX_MOVES; ++i)
+    if (std::none_of(out, out + count, [&](const TMove& m) { return MovesEqual(m, rook[i]); })) out[count++] = rook[i];
+  return count;
+}
+
+bool ProbePromotionShuttleMate(TChessboard* board) {
+  TSeaSnakeOff off(board);
+  return LookForQuickerMate<7>(board);
 }
 
 bool TryShortMateByPlies(TChessboard* board) {

@@ -1,7 +1,6 @@
 #pragma once
-// Two small classes of White moves the sea-snake generation adds, and its
-// short mate test by the plies left. White to move; the board is left as
-// it was.
+// Small classes of White moves the sea-snake generation adds, and its
+// short mate tests. White to move; the board is left as it was.
 
 #include "board/chessboard.h"
 #include "board/move.h"
@@ -18,6 +17,14 @@ int AppendCheckingPawnCaptureCycles(TChessboard* board, int count, TMove* out);
 // another man, or out of those men's reach); none listed twice; the new
 // count.
 int AppendIndicatedPieceMoves(TChessboard* board, int count, TMove* out);
+
+// Appends (from count) the moves of the White rook on rookSquare, a
+// first-rank square, that are not listed yet; the new count.
+int AppendFirstRankRookMoves(TChessboard* board, int rookSquare, int count, TMove* out);
+
+// The mate probe of the promotion-capture shuttle: a mate within seven
+// plies (and the plies left), searched with the pattern off.
+bool ProbePromotionShuttleMate(TChessboard* board);
 
 // A short mate by the plies left (1 to 11), or, in a longer line, a pinned
 // Black mover whose evasions lose.

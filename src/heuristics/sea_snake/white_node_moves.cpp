@@ -24,6 +24,7 @@
 #include "predicates/black_figure_mobility.h"
 #include "predicates/root_piece_tracking.h"
 #include "search/black_defence_probes.h"
+#include "search/forced_queen_win_line.h"
 #include "search/heuristic_choice_services.h"
 #include "search/indicated_men.h"
 #include "search/node_control.h"
@@ -352,11 +353,14 @@ int CapturesOfMovedFigure(TChessboard* board, TMove* out) {
   TMove to[kRoom];
   const int n = MovesToSquare(board, last.m_ucTo, to);
   const TPatternRecordBytes record = ContextPatternRecord(board);
+  const bool caged = PatternOf(board).m_ucCagedKingTests != 0;
   int kept = 0;
   for (int i = 0; i < n; ++i) {
     TChessboard* child = TryWhiteMove(board, to[i]);
-    // TODO(forced queen win): the caged-king form of the test is not built.
-    if (child != nullptr && AllBlackRepliesExceptPieceAllowMateInTwo(child, record.m_uc)) out[kept++] = to[i];
+    if (child == nullptr) continue;
+    if (AllBlackRepliesExceptPieceAllowMateInTwo(child, record.m_uc) ||
+        (caged && AllBlackRepliesAllowForcedQueenWin(child)))
+      out[kept++] = to[i];
   }
   return kept;
 }
@@ -481,8 +485,15 @@ bool PromotionCaptureShuttle(TChessboard* board, TMove* moves, TResult* result) 
       *result = Won();
       return true;
     }
-    // TODO(promotion-shuttle mate probe): the probe of the shuttle's last
-    // squares is not built; it shows no mate.
+    // The probe searches every line, so which man shuttles where is not
+    // worked out for it.
+    const int king = board->WhiteKingSquare();
+    if (RankOf(king) == 1 && target != NO_SQUARE && std::abs(FileOf(king) - FileOf(target)) == 1 &&
+        CountMobileSecondRankBlackPawns(board->m_ucSquares) != 0 &&
+        board->m_ucSquares[target] == d.m_ucRookTargetCode && ProbePromotionShuttleMate(board)) {
+      *result = Won();
+      return true;
+    }
     return false;
   }
   const TMove w = line.Move(k);
@@ -556,8 +567,7 @@ int AppendRookMoves(TChessboard* board, int count, TMove* moves) {
   for (int s = 0; s < 64 && rook < 0; ++s)
     if (board->m_ucSquares[s] == WHITE_ROOK) rook = s;
   if (rook < 0) return count;
-  // TODO(first-rank rook moves): which of the rook's first-rank moves serve
-  // is not built; none is added.
+  if (RankOf(rook) == 0 && FileOf(rook) < 7) count = AppendFirstRankRookMoves(board, rook, count, moves);
   const TSeaSnakeData& d = PatternOf(board);
   const int target = SquareOf(d.m_cRookTargetSquare);
   if (target == NO_SQUARE || d.m_ucRookTargetCode != WHITE_ROOK || rook == target ||
