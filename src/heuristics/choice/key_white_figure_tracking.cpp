@@ -4,8 +4,8 @@
 #include "board/figure_codes.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
-#include "heuristics/reply_checks/kept_figure_selection.h"
 #include "heuristics/choice/white_man_mobility.h"
+#include "heuristics/reply_checks/kept_figure_selection.h"
 #include "predicates/check_sequences.h"
 
 namespace {

@@ -109,8 +109,9 @@ TChessboard* CandidateBoard(TChessboard* child, TSeaSnakeFinding& finding) {
 
 int FollowCount(const TChessboard* candidate, const TSeaSnakeFinding& f) {
   if (f.FollowedSquare() == NO_SQUARE) return 0;
-  const std::uint8_t square =
-      candidate->m_pParent != nullptr ? CurrentSquareOfRootPieceAfterFirstMove(candidate, f.FollowedSquare()) : f.FollowedSquare();
+  const std::uint8_t square = candidate->m_pParent != nullptr
+                                  ? CurrentSquareOfRootPieceAfterFirstMove(candidate, f.FollowedSquare())
+                                  : f.FollowedSquare();
   if (square == NO_SQUARE) return 0;
   int n = 0;
   for (const sea_snake::TRouteEntry& entry : f.m_Analysis.m_Route) {
