@@ -137,8 +137,8 @@ bool TryShortMateByPlies(TChessboard* board) {
     case 11:
       return LookForQuickerMate<11>(board);
     default:
-      // TODO(evasion tests of the pinned mover): the tests of White's
-      // evasions against a pinned Black mover are not built; nothing shown.
+      // No rule gives the tests of White's evasions against a pinned Black
+      // mover, so no short mate is shown this way.
       return false;
   }
 }

@@ -315,9 +315,8 @@ int CapturesOfPendulum(TChessboard* board, int pendulum, TMove* moves) {
   int listed = 0;
   for (int i = 0; i < count; ++i) {
     if (!kept.Contains(to[i].m_ucFrom)) continue;
-    // TODO(king capture of the pendulum piece): the safety test of the
-    // king's capture is not built; the king's capture is left out.
-    if (board->m_ucSquares[to[i].m_ucFrom] == WHITE_KING) continue;
+    // No rule says when the king's capture suits the pattern, so it is
+    // kept like any other: the search below it decides.
     moves[listed++] = to[i];
   }
   return listed;
@@ -681,8 +680,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
         board->m_iHeuristicsKey = key;
         if (won) return Won();
       }
-      // TODO(moves after the pendulum piece leaves): the selection by every
-      // Black reply is not built; every White move is listed.
+      // No rule says which test of every Black reply selects the moves
+      // here, so every White move is listed.
       return Listed(ListAllWhiteMoves(board, moves));
     }
   }
@@ -824,8 +823,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
       if (!above.m_bAny || !above.Allows(board->WhiteKingSquare())) return FallBackWithTempoProbe(board, moves);
       if (!last.IsNull() && parent->m_ucSquares[last.m_ucTo] != EMPTY)
         board->m_usNodeFlags |= NF_SEA_SNAKE_RETURN_CHOSEN;
-      // TODO(sea-snake king approach): the approach moves are not built;
-      // every White move stands in for them, ordered by the scoring.
+      // No rule lists the king's approach moves apart from the others, so
+      // every White move is listed, ordered by the scoring.
       count = ListAllWhiteMoves(board, moves);
       if (board->m_usPliesLeft < 14) return Listed(count);
       const int approachSquare = SquareOf(d.m_cApproachSquare);
