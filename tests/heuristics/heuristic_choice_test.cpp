@@ -160,6 +160,19 @@ TEST_F(HeuristicChoice, FewMenTableForTheLoneRookAgainstAKnight) {
   EXPECT_EQ(Word() & SH_CAPTUREKNIGHT, 0u);
 }
 
+// The reply checks read the men of the start position from the survey.
+TEST_F(HeuristicChoice, TheSurveyKeepsTheStartCountsForTheReplyChecks) {
+  const auto checks = [&] { return HeuristicParameters(StateOf(m_Root.get())).m_ReplyChecks; };
+  Choose("r2qk3/pppppppp/8/8/8/8/1B1N2R1/Q3K3 w", 15);
+  EXPECT_EQ(checks().m_ucBlackHeavyPiecesAtStart, 2);
+  EXPECT_EQ(checks().m_ucWhiteHeavyPiecesAtStart, 2);
+  EXPECT_EQ(checks().m_ucWhiteMinorPiecesAtStart, 2);
+  Choose("7k/8/8/8/8/8/8/2B1K3 w", 9);
+  EXPECT_EQ(checks().m_ucBlackHeavyPiecesAtStart, 0);
+  EXPECT_EQ(checks().m_ucWhiteHeavyPiecesAtStart, 0);
+  EXPECT_EQ(checks().m_ucWhiteMinorPiecesAtStart, 1);
+}
+
 TEST_F(HeuristicChoice, FixedRulesOfTheFrame) {
   // Every position gets the three-moves check; a lone White bishop sets its flag.
   Choose("7k/8/8/8/8/8/8/2B1K3 w", 9);

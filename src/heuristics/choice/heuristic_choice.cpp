@@ -92,6 +92,15 @@ void Survey(TChessboard* board, TChoiceSurvey& s) {
       static_cast<std::uint8_t>(s.m_nMobileBlackFigures);
   s.m_nWhiteMaterial = WhiteMaterialOf(board);
   s.m_nBlackMaterial = BlackMaterialOf(board);
+  // The reply checks compare the men left with these (the board's own
+  // counts, not the working values lowered for a lost queen).
+  TReplyCheckState& checks = HeuristicParameters(StateOf(board)).m_ReplyChecks;
+  checks.m_ucBlackHeavyPiecesAtStart =
+      static_cast<std::uint8_t>(CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS));
+  checks.m_ucWhiteHeavyPiecesAtStart =
+      static_cast<std::uint8_t>(CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS));
+  checks.m_ucWhiteMinorPiecesAtStart =
+      static_cast<std::uint8_t>(CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS));
 }
 
 bool IsKeySquareFar(TChessboard* board, const TChoiceSurvey& s) {

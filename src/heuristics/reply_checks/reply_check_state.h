@@ -14,8 +14,8 @@ using TGlobalRegisterSquares = TSquareList<64>;
 
 struct TReplyCheckState {
   // Written by the heuristic choice for the problem. TODO(special-heuristic
-  // choice): until it exists they keep their zero values (the untimed
-  // forms, no losses allowed, nothing counted at the start).
+  // choice): no rule of the choice writes the promotion, knight-form, sea-
+  // snake depth and register-square fields yet; they keep their zero values.
   // More than two Black pawns stand before empty squares a White bishop
   // holds: SH_SAVEQUEEN/ROOK and SH_DONTLETFIGUREUNBLOCK look at the king's
   // flights before they judge.
@@ -27,8 +27,9 @@ struct TReplyCheckState {
   // SH_CAPTUREKNIGHT watches knights crossing the board's halves (else the
   // lone knight's distance from the kings).
   bool m_bCaptureKnightCrossingForm;
-  // The counts when the heuristics were chosen: Black queens and rooks,
-  // White queens and rooks, White bishops and knights.
+  // The counts when the heuristics were chosen (written by the choice's
+  // survey): Black queens and rooks, White queens and rooks, White bishops
+  // and knights.
   std::uint8_t m_ucBlackHeavyPiecesAtStart;
   std::uint8_t m_ucWhiteHeavyPiecesAtStart;
   std::uint8_t m_ucWhiteMinorPiecesAtStart;
