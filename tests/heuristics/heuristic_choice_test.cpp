@@ -167,10 +167,14 @@ TEST_F(HeuristicChoice, TheSurveyKeepsTheStartCountsForTheReplyChecks) {
   EXPECT_EQ(checks().m_ucBlackHeavyPiecesAtStart, 2);
   EXPECT_EQ(checks().m_ucWhiteHeavyPiecesAtStart, 2);
   EXPECT_EQ(checks().m_ucWhiteMinorPiecesAtStart, 2);
+  EXPECT_FALSE(checks().m_bPromotionForcedAtStart);
   Choose("7k/8/8/8/8/8/8/2B1K3 w", 9);
   EXPECT_EQ(checks().m_ucBlackHeavyPiecesAtStart, 0);
   EXPECT_EQ(checks().m_ucWhiteHeavyPiecesAtStart, 0);
   EXPECT_EQ(checks().m_ucWhiteMinorPiecesAtStart, 1);
+  // The a-pawn runs: the Black king is far outside its square.
+  Choose("7k/8/P7/8/8/8/8/4K3 w", 9);
+  EXPECT_TRUE(checks().m_bPromotionForcedAtStart);
 }
 
 TEST_F(HeuristicChoice, FixedRulesOfTheFrame) {

@@ -95,6 +95,9 @@ void Survey(TChessboard* board, TChoiceSurvey& s) {
   // The reply checks compare the men left with these (the board's own
   // counts, not the working values lowered for a lost queen).
   TReplyCheckState& checks = HeuristicParameters(StateOf(board)).m_ReplyChecks;
+  // Where White promotes by force from the start, a queen promoted on the
+  // way is no sign of a line the heuristics should question.
+  checks.m_bPromotionForcedAtStart = s.m_bCanPromote;
   checks.m_ucBlackHeavyPiecesAtStart =
       static_cast<std::uint8_t>(CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS));
   checks.m_ucWhiteHeavyPiecesAtStart =

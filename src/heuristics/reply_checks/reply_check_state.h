@@ -14,13 +14,14 @@ using TGlobalRegisterSquares = TSquareList<64>;
 
 struct TReplyCheckState {
   // Written by the heuristic choice for the problem. TODO(special-heuristic
-  // choice): no rule of the choice writes the promotion, knight-form, sea-
-  // snake depth and register-square fields yet; they keep their zero values.
+  // choice): no rule of the choice writes the knight-form, sea-snake depth
+  // and register-square fields yet; they keep their zero values.
   // More than two Black pawns stand before empty squares a White bishop
   // holds: SH_SAVEQUEEN/ROOK and SH_DONTLETFIGUREUNBLOCK look at the king's
   // flights before they judge.
   bool m_bPawnBarrierForSaveQueen;
-  // Every Black reply of the start position lets a White pawn promote by force.
+  // A White pawn promotes by force from the start position (the choice's
+  // survey).
   bool m_bPromotionForcedAtStart;
   // SH_DONTLOSEANYFIGURES tolerates this many lost White pieces (0 or 1).
   std::uint8_t m_ucAllowedFigureLosses;
