@@ -9,6 +9,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/filter/white_candidate_filter.h"
 #include "heuristics/heuristic_parameters.h"
+#include "predicates/line_repetition.h"
 #include "predicates/side_move_lists.h"
 #include "search/mate_in_one.h"
 #include "search/quicker_mate_probes.h"
@@ -38,9 +39,8 @@ TProbe Search(TChessboard* board, int moves, bool quickerProbe);
 // Black to move after White's move: every reply is answered within the
 // moves left. No legal reply is a mate in check and a failure (stalemate)
 // without.
-// TODO(problem repetition limit): a reply that repeats a position of the
-// line fails the White move only under the problem's repetition limit,
-// which the problem does not hold yet; with no limit no repetition counts.
+// A reply that repeats a position of the line within the problem's
+// repetition limit (its stipulated plies) fails the White move.
 bool IsEveryReplyAnswered(TChessboard* child, int moves) {
   TMove replies[MAX_MOVES];
   const int count = ListBlackRepliesOfSide(child, replies);
@@ -53,6 +53,7 @@ bool IsEveryReplyAnswered(TChessboard* child, int moves) {
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return false;
     legal = true;
+    if (RepeatsEarlierPosition(after)) return false;
     const TChessboard saved = *after;
     const TProbe answer = Search(after, moves, true);
     *after = saved;
