@@ -38,13 +38,11 @@ std::uint8_t ListBlackRepliesOfSide(const TChessboard* board, TMove* out);
 // none when no ply is left for it. Room for MAX_MOVES.
 std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out);
 
-// Black to move: every reply (a pass in one-colour play), made on the child
-// slot, passes test(child); a reply the make-move calls doubtful fails. With
-// no reply, true only when Black is in check (mate, not stalemate).
+// Black to move: every reply of the list, made on the child slot, passes
+// test(child); a reply the make-move calls doubtful fails. With no legal
+// reply, true only when Black is in check (mate, not stalemate).
 template <class TTest>
-bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
-  TMove replies[MAX_MOVES];
-  const int n = ListBlackRepliesOfSide(board, replies);
+bool EveryListedBlackReplyPasses(TChessboard* board, const TMove* replies, int n, TTest test) {
   bool made = false;
   for (int i = 0; i < n; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
@@ -56,4 +54,12 @@ bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
     made = true;
   }
   return made || board->m_cBlackKingChecker != CHECKER_NONE;
+}
+
+// The same over every reply (a pass in one-colour play).
+template <class TTest>
+bool EveryBlackReplyPasses(TChessboard* board, TTest test) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  return EveryListedBlackReplyPasses(board, replies, n, test);
 }

@@ -14,17 +14,7 @@ bool DoAllBlackRepliesLose(TChessboard* board, int plies) {
     if (kept == 255) return false;
     n = kept;
   }
-  bool made = false;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove reply = replies[i];
-    const std::uint8_t result = MakeBlackMove(child, reply, false);
-    if (result == MAKE_MOVE_REFUSED) continue;
-    if (result == MAKE_MOVE_DOUBTFUL) return false;
-    made = true;
-    if (plies <= 2 && IsBlackMoveDoubtfulSimple(child)) return false;
-    if (!DoesWhiteWinWithinPlies(child, plies - 1)) return false;
-  }
-  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+  return EveryListedBlackReplyPasses(board, replies, n, [plies](TChessboard* child) {
+    return !(plies <= 2 && IsBlackMoveDoubtfulSimple(child)) && DoesWhiteWinWithinPlies(child, plies - 1);
+  });
 }
