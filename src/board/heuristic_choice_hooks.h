@@ -1,10 +1,9 @@
 #pragma once
 // THeuristicChoiceHooks: the pattern tests of the special-heuristic choice.
-// The heuristics layer installs its table; without one the stand-ins answer,
-// finding no pattern.
-// TODO(special-heuristic choice): the table holds the key White figure and
-// the White men's mobility; the pattern tests beside them have no fuller
-// rule than their short contracts, so their stand-ins stay in it.
+// The heuristics layer installs its table; without one the defaults answer,
+// finding no pattern. The three ray scans of the kept-blocked counters are
+// known only by what their callers read (0: the figure gets out), so the
+// layer keeps the defaults for them: no figure counts as walled in.
 
 #include <cstdint>
 

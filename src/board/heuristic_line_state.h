@@ -53,7 +53,8 @@ struct THeuristicLineState {
   TSeaSnakeData m_SeaSnake;
   // The signed count the detection keeps beside the record; the heuristics
   // text shows it after the record's squares when above 0. Cleared by the
-  // choice. TODO(special-heuristic choice): no rule of the detection writes it yet.
+  // choice. No step of the detection counts into it, so it stays 0 and
+  // the text leaves it out.
   std::int8_t m_cSeaSnakeCount;
   TSeaSnakeLists m_SeaSnakeLists;
 

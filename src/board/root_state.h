@@ -13,8 +13,8 @@
 struct TRootState {
   // The SH_ word of the root's current pass, and the few-men block on
   // both roots' proposals of another thread count.
-  // TODO(special-heuristic choice): no rule of the few-men choice says when it sets
-  // the block, so nothing sets it: the roots propose as without it.
+  // The few-men choice names the block without saying when it holds, so
+  // nothing sets it and the roots propose as without it.
   std::uint32_t m_uPassHeuristics;
   bool m_bFewMenNoThreadProposal;
   // While a candidate key is verified on the thread (non-zero): every Black

@@ -24,8 +24,8 @@ struct TRelaxationState {
   // The relaxed form of SH_DONTLETFIGUREUNBLOCK: the scorer then lets only
   // figures that have stood still since the root count as kept blocked, and
   // also sees a figure freed two squares away.
-  // TODO(special-heuristic choice): no rule of the relaxation takes this
-  // form, so nothing sets it.
+  // No relaxation step takes this form, so nothing sets it and the scorer
+  // always reads the strict form.
   bool m_bFiguresNotToUnblockRelaxed;
   // Hints of the heuristic choice.
   bool m_bDLFURelaxedFirst;

@@ -61,12 +61,10 @@ int CountLineBoards(const TChessboard* board) {
   return count;
 }
 
-// TODO(special-heuristic choice): the heuristics' stalemate test by its rule
-// (no flight, no pawn step, no piece move by the pin rule; capture-only
-// pawns not asked) is the predicates' one that the stalemating-moves test
-// asks. The shown board keeps this test by every legal move, which also
-// sees a capture-only pawn's capture, and the layer below the predicates
-// cannot ask theirs.
+// The shown board's stalemate test plays every legal move, so it also sees
+// a capture-only pawn's capture, which the heuristics' quicker test (no
+// flight, no pawn step, no piece move) does not ask; this layer sits below
+// the predicates and cannot ask theirs anyway.
 bool IsBlackStalemated(TChessboard* board) {
   if (board->IsWhiteToMove() || board->m_cBlackKingChecker != CHECKER_NONE) return false;
   if (!EnsureSearchContext(board) || board->m_usPliesLeft == 0) return false;

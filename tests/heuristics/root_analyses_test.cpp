@@ -304,6 +304,52 @@ TEST(RootPredicates, KeySquareOrderAndDistance) {
   EXPECT_TRUE(AnyKeySquareFarFromWhiteKing(board.get(), (255u << 16) | (B2 << 8) | D4));
 }
 
+// The packed key squares are the candidates farthest from the edge (corners
+// last), at most four, the best in the highest byte that holds one.
+TEST(RootPredicates, PackedKeySquaresAreTheBestCandidates) {
+  const auto order = [](int s) {
+    const int f = FileOf(s), r = RankOf(s);
+    if ((f == 0 || f == 7) && (r == 0 || r == 7)) return -1;
+    return std::min({f, 7 - f, r, 7 - r});
+  };
+  TRandomPositions positions(20261229);
+  TRandomPositionOptions options;
+  options.minMen = 3;
+  options.maxMen = 8;
+  int withCandidates = 0;
+  for (int i = 0; i < 400; ++i) {
+    TRootBoard root;
+    const std::string fen = positions.Next(*root.get(), i % 2 == 0, options);
+    std::vector<int> candidates;
+    for (int s = 0; s < 64; ++s)
+      if (IsKeySquareCandidate(root.get(), FileOf(s), RankOf(s))) candidates.push_back(s);
+    const std::uint32_t packed = PackKeySquareCandidates(root.get());
+    if (candidates.empty()) {
+      EXPECT_EQ(packed, 255u) << fen;
+      continue;
+    }
+    ++withCandidates;
+    const int kept = std::min<int>(4, static_cast<int>(candidates.size()));
+    std::vector<int> squares;  // best first
+    for (int k = kept - 1; k >= 0; --k) squares.push_back(static_cast<int>((packed >> (8 * k)) & 0xFF));
+    if (kept < 4) {
+      EXPECT_EQ((packed >> (8 * kept)), 255u) << fen;
+    }
+    for (int k = 0; k < kept; ++k) {
+      EXPECT_NE(std::find(candidates.begin(), candidates.end(), squares[k]), candidates.end()) << fen;
+      if (k > 0) {
+        EXPECT_GE(order(squares[k - 1]), order(squares[k])) << fen;
+      }
+    }
+    for (const int s : candidates) {
+      if (std::find(squares.begin(), squares.end(), s) == squares.end()) {
+        EXPECT_LE(order(s), order(squares.back())) << fen;
+      }
+    }
+  }
+  EXPECT_GT(withCandidates, 10);
+}
+
 TEST(RootPredicates, QueenAndKnightAgainstAFreeKing) {
   struct TCase {
     const char* m_pFen;

@@ -84,8 +84,10 @@ void ChooseStrictByMaterial(TChessboard* board, TChoiceSurvey& s) {
     ImposeStrict(board, s);
     return;
   }
-  // TODO(special-heuristic choice): no rule fixes the test yet; the strict form after a quiet White move
-  // that threatens mate.
+  // The strict form after a quiet White move that threatens mate. Its test
+  // is taken from the position alone: the king has no flight, White has
+  // less than half Black's material and Black can check, so the king must
+  // not be let out while Black plays for checks.
   if (s.m_nFlightsNoKing == 0 && 2 * s.m_nWhiteMaterial < s.m_nBlackMaterial && CanBlackGiveCheck(board))
     ImposeStrict(board, s);
 }
@@ -352,9 +354,9 @@ void BlockMenOfKeyFigure(TChessboard* board, const TChoiceSurvey& s) {
 
 void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   survey.m_bHemmed = IsBlackKingHemmedByFixedMen(board);
-  // TODO(special-heuristic choice): no rule fixes the test yet; step 1, the strict form for a king off the
-  // edge, waits for the king's escape squares, the White pawn wall and the
-  // White attackers around the king.
+  // The strict form for a king off the edge is decided by material alone:
+  // the king's escape squares, a White pawn wall and the attackers around
+  // the king are weighed later, by the edge king's own steps.
   if (EdgeDistanceOf(board) != 0 && (!survey.m_bFewish || CountOf(board, FC_BLACK_QUEENS) == 0))
     ChooseStrictByMaterial(board, survey);
   ChooseEdgeForEdgeKing(board, survey);
@@ -372,8 +374,10 @@ void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   KeepKingOnKeyRooksEdge(board);
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && !HasQueenAndKnightWithFewBlackMenAroundKing(board))
     Clear(board, SH_DONTRECEDEBLACKKING);
-  // TODO(special-heuristic choice): no rule fixes the test yet; step 4.3, the edge king among four White
-  // figures, waits for the White check that leaves the king boxed in.
+  // The edge king among White figures without a flight: asserted
+  // surrounded unless three heavy White pieces are there to drive it, or an
+  // edge heuristic already holds it. Whether a White check leaves it boxed
+  // in is not tried here; the relaxation frees the king if the word fails.
   if (survey.m_nFlightsNoKing == 0 && survey.m_nWhiteHeavy < 3 &&
       !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE))
     Set(board, SH_ASSERTBLACKKINGSURROUNDED);

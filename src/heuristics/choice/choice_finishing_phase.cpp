@@ -318,7 +318,8 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   if (SomeRootMoveWithinFifth(scores) || (s.m_nBlackMaterial >= 15 && 3 * s.m_nWhiteMaterial / 2 <= s.m_nBlackMaterial))
     s.m_usNodeFlags |= NF_SHORT_SEARCH_FAVOURED;
   if (s.m_bKeySquareFar) Clear(board, SH_AREKINGSNEAR);
-  // TODO(special-heuristic choice): no rule fixes the test yet; the surrounded king the position suits.
+  // The surrounded king is asserted below from the counts alone (no edge
+  // word, fewer than three flights, no promotion race, three White figures).
   ChooseExtEdgeOnSecondLine(board, s);
   WidenEdgeBehindPawnWall(board, s);
   RelaxOnCapturedQueen(board, s);
@@ -364,8 +365,8 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   KeepPawnBarrier(board);
   MarkKeptFiguresFollowed(board);
   JudgeSoleCaptureExchange(board);
-  // TODO(special-heuristic choice): no rule fixes the test yet; the key figure's kept figures when White has
-  // no useful figure move.
+  // The strict assert-surrounded form when White is behind in material;
+  // whether White has a useful figure move is left to the relaxation.
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && s.m_nWhiteMaterial < s.m_nBlackMaterial)
     DecideAssertSurroundedStrict(board);
   if (problem != nullptr) {

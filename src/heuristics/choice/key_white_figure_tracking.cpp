@@ -4,6 +4,7 @@
 #include "board/figure_codes.h"
 #include "board/search_context.h"
 #include "board/search_hooks.h"
+#include "heuristics/choice/root_predicates.h"
 #include "heuristics/choice/white_man_mobility.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
 #include "predicates/check_sequences.h"
@@ -84,6 +85,7 @@ std::uint8_t* FindKeyWhiteFigure(const TChessboard* board, std::uint8_t* out) {
 const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks() {
   static const THeuristicChoiceHooks kHooks = [] {
     THeuristicChoiceHooks hooks = HeuristicChoiceStandIns();
+    hooks.PackKeySquareCandidates = PackKeySquareCandidates;
     hooks.FindKeyWhiteFigure = FindKeyWhiteFigureHook;
     hooks.CountBlackFiguresLockedAtRoot = reply_checks::CountBlackFiguresLockedAtRoot;
     hooks.CanWhiteManOnSquareMove = CanWhiteManOnSquareMoveHook;

@@ -243,6 +243,23 @@ bool IsKeySquareCandidate(const TChessboard* board, int a, int b) {
   return false;
 }
 
+std::uint32_t PackKeySquareCandidates(const TChessboard* board) {
+  constexpr std::uint32_t kNone = 255;
+  int squares[64];
+  int n = 0;
+  for (int f = 0; f < 8; ++f)
+    for (int r = 0; r < 8; ++r)
+      if (IsKeySquareCandidate(board, f, r)) squares[n++] = SquareAt(f, r);
+  if (n == 0) return kNone;
+  // A key per square keeps the order strict: corners compare after
+  // everything, even after another corner.
+  const auto rank = [](int s) { return IsCorner(s) ? -1 : SquareEdgeDistance(s); };
+  std::stable_sort(squares, squares + n, [&](int a, int b) { return rank(a) > rank(b); });
+  std::uint32_t packed = kNone;
+  for (int i = 0; i < std::min(n, 4); ++i) packed = packed * 256 + static_cast<std::uint32_t>(squares[i]);
+  return packed;
+}
+
 bool AnyKeySquareFarFromWhiteKing(const TChessboard* board, std::uint32_t packed) {
   for (int i = 0; i < 4; ++i, packed >>= 8) {
     const std::uint32_t square = packed & 0xFF;

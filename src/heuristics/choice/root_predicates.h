@@ -40,6 +40,11 @@ int CompareKeySquares(int a, int b);
 // free square on a one-way corridor of the Black king whose square two
 // steps on Black does not guard.
 bool IsKeySquareCandidate(const TChessboard* board, int file, int rank);
+// Up to four key-square candidates, the best first, packed from 255 upwards
+// (value = value * 256 + square per square), so the last kept square is the
+// lowest byte and 0xFF stands above the kept ones when fewer than four; 255
+// when there is none.
+std::uint32_t PackKeySquareCandidates(const TChessboard* board);
 // Some square of the packed list (lowest byte first, up to four, ending at
 // 0xFF) is more than two king steps from the White king.
 bool AnyKeySquareFarFromWhiteKing(const TChessboard* board, std::uint32_t packed);

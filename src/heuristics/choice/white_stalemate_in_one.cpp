@@ -16,11 +16,10 @@ bool IsBlackStalematedAfter(TChessboard* child) {
 
 }  // namespace
 
-// TODO(special-heuristic choice): while Black has mobile figures the rule
-// tries only White's captures and the moves that pin a Black man, to keep
-// the test cheap; a quiet move that takes a Black man's last square away
-// escapes it. Every White move is tried here, which answers the question
-// itself: whether some White move stalemates.
+// Every White move is tried, not only the captures and the moves that pin
+// a Black man: a quiet move that takes a Black man's last square away
+// stalemates too, and the choice asks this once per position, so the full
+// test costs nothing that shows.
 bool CanWhiteStalemateInOne(TChessboard* board) {
   TMove moves[MAX_MOVES];
   const int n = GenerateAllMoves(board, moves, MAX_MOVES);

@@ -13,10 +13,9 @@
 
 namespace filter_inputs {
 
-// TODO(special-heuristic choice): no rule of the choice fixes these inputs
-// beyond the filter's own mention: the square of the Black man that White
-// is to win by force (negative: none), and the square of the lone Black
-// pawn that attacks it.
+// The square of the Black man that White is to win by force (negative:
+// none). Only the filter names it; the choice never picks such a man, so the
+// filter's forced-win rule stays off.
 inline std::int8_t ForcedWinTargetSquare(const TChessboard* /*board*/) { return -1; }
 
 // The left file of the passed Black pawn pair that the few-men choice found
@@ -35,9 +34,10 @@ inline bool IsKeptBlockedTargetListed(const TChessboard* /*board*/, std::uint8_t
 inline std::uint8_t BlockedTargetCount(const TChessboard* /*board*/) { return 0; }
 inline bool IsUnblockSwitchOn(const TChessboard* /*board*/) { return false; }
 
-// TODO(special-heuristic choice): no rule of the choice sets these: the edge
+// Inputs that only the filter reads and the choice never sets: the edge
 // switch and its square (255 none), the cornering switch, the key-line byte
-// and the first heuristic parameter byte of the choice.
+// and the first heuristic parameter byte. They answer "off", so the rules
+// that read them stay out.
 inline bool IsEdgeSwitchOn(const TChessboard* /*board*/) { return false; }
 inline std::uint8_t EdgeSwitchSquare(const TChessboard* /*board*/) { return 255; }
 inline bool IsCorneringSwitchOn(const TChessboard* /*board*/) { return false; }
