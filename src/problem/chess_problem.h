@@ -116,6 +116,10 @@ struct TRootBoard : TChessboard {
   std::vector<std::uint64_t> m_vecRootHeldSince;  // tick of the holder's start, ms
   std::vector<std::uint8_t> m_vecRootExactBusy;
   std::vector<std::uint8_t> m_vecRootExactTaken;
+  // The table's indices in the order the workers beside the position's
+  // choice walk them (the problem's order without the choice, then the
+  // moves it lacks); same guard.
+  std::vector<std::uint16_t> m_vecRootExactOrder;
   // The search state of each worker's line while it searches a root move
   // of this table (null otherwise), by worker index: closing a move's
   // result marks the lines still on it answered, and they stop. Guarded by
@@ -257,6 +261,9 @@ struct TChessProblem : TBoardProblem, TSolveControl {
   // The root preparation of this solve took the special heuristics from
   // the position itself, not from the problem's words or the user's.
   std::uint8_t m_bHeuristicsChosenByPosition = 0;
+  // Where it did: the order the root moves would take without the choice,
+  // which the workers searching beside it walk.
+  std::vector<TMove> m_vecExactRootOrder;
   std::vector<TMove> m_vPreferredFirstMoves;
   std::vector<bool> m_vPreferredFirstMoveEnabled;  // same index as the moves
   std::int16_t m_shGuiCheckDepth = 0;

@@ -93,6 +93,24 @@ bool AnyRootMoveUndecided(TMultithreadedRootBoard* board) {
   return false;
 }
 
+// The table's indices in the given order of moves, then every index it
+// lacks in table order.
+void OrderTableWithoutChoice(TMultithreadedRootBoard* board, const std::vector<TMove>& order) {
+  const std::size_t n = board->m_vecRootResults.size();
+  std::vector<bool> placed(n, false);
+  for (const TMove& move : order) {
+    const std::vector<TMove>& table = board->m_vecRootMoves.m_vMoves;
+    const auto at = std::find_if(table.begin(), table.end(), [&](const TMove& m) { return MovesEqual(m, move); });
+    if (at == table.end()) continue;
+    const auto i = static_cast<std::size_t>(at - table.begin());
+    if (placed[i]) continue;
+    placed[i] = true;
+    board->m_vecRootExactOrder.push_back(static_cast<std::uint16_t>(i));
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (!placed[i]) board->m_vecRootExactOrder.push_back(static_cast<std::uint16_t>(i));
+}
+
 void ReportUnstartedWorker(bool mainWindow, TSolveControl* control, int index, int threads) {
   const std::string text = "Solving thread " + std::to_string(index + 1) + " of " + std::to_string(threads) +
                            " could not be started; the solve goes on without it.";
@@ -193,6 +211,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     board->m_vecRootHeldSince.clear();
     board->m_vecRootExactBusy.clear();
     board->m_vecRootExactTaken.clear();
+    board->m_vecRootExactOrder.clear();
     for (int i = 0; i < count; ++i) {
       if (!board->m_vecRootMoves.Add(list[i])) continue;
       board->m_vecRootResults.push_back(static_cast<std::uint8_t>(TRootTableEntry::Open));
@@ -203,6 +222,7 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       board->m_vecRootExactBusy.push_back(0);
       board->m_vecRootExactTaken.push_back(0);
     }
+    OrderTableWithoutChoice(board, problem->m_vecExactRootOrder);
     // Claims matter only where workers can meet on a move.
     board->m_vecReplyClaims.clear();
     if (threads > 1)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "board/attacker_lists.h"
@@ -42,23 +43,21 @@ TRootMoveData ZugzwangData(const TMoveEvaluation& e) {
   return data;
 }
 
-// The heuristics layer chooses from the position; without it the choice
-// ends as the real one does: the problem's own options and the words of a
-// known problem. Then what the user switched on joins the word.
-// positionChose tells whether the layer chose from the position.
-std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& secondary,
-                                      bool& positionChose) {
-  std::uint16_t flags = board->m_usNodeFlags;
+// The words a root keeps where the position does not choose: the problem's
+// own options and the words of a known problem.
+void ApplyWordsWithoutChoice(TChessboard* board) {
   TChessProblem* problem = ProblemOf(board);
-  positionChose = problem != nullptr && RelaxationHooks(board).SelectSpecialHeuristics(board, secondary, &flags);
-  if (!positionChose) {
-    board->m_uiSpecialHeuristics = 0;
-    board->m_iHeuristicsKey = 0;
-    if (problem == nullptr) return flags;
-    ApplyProblemHeuristicOptions(problem, board);
-    if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
-      RelaxationHooks(board).ApplyPredefinedHeuristics(board);
-  }
+  board->m_uiSpecialHeuristics = 0;
+  board->m_iHeuristicsKey = 0;
+  if (problem == nullptr) return;
+  ApplyProblemHeuristicOptions(problem, board);
+  if (problem->m_Settings.m_nUsePredefinedIndications != 0 || UsesPredefinedSettings(problem))
+    RelaxationHooks(board).ApplyPredefinedHeuristics(board);
+}
+
+// What the user switched on joins the word.
+void ApplyUserHeuristics(TChessboard* board) {
+  TChessProblem* problem = ProblemOf(board);
   const std::uint32_t chosen = board->m_uiSpecialHeuristics;
   ApplySwitchedOnHeuristics(problem, board);
   const std::uint32_t added = board->m_uiSpecialHeuristics & ~chosen;
@@ -69,6 +68,46 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const T
   // suit it, the one the user asked for runs at level 2 without relaxation.
   if (added & SH_FINDFORCEDMATE) RelaxationHooks(board).ChooseForcedMateParametersForRoot(board);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+}
+
+// The root board and its search state as they were before the choice.
+struct TRootBeforeChoice {
+  TChessboard m_Board;
+  TSearchStatePlain m_State;
+};
+
+// The order the root's list takes under the words a root keeps without
+// the choice, made by makeList on the board and state put back as they
+// were before the choice; both are the chosen ones again afterwards. The
+// workers that search beside the choice walk this order, so they start
+// where the search without the choice would.
+template <class TMakeList>
+void KeepOrderWithoutChoice(TChessboard* board, const TRootBeforeChoice& before, const TMakeList& makeList, int count,
+                            std::vector<TMove>& order) {
+  TSearchStatePlain& st = StateOf(board);
+  const auto chosen = std::make_unique<const TRootBeforeChoice>(TRootBeforeChoice{*board, st});
+  *board = before.m_Board;
+  st = before.m_State;
+  ApplyWordsWithoutChoice(board);
+  ApplyUserHeuristics(board);
+  MarkGlobalRegisterProbe(board, true);
+  order.resize(static_cast<std::size_t>(count) + 1);
+  order.resize(static_cast<std::size_t>(makeList(order.data(), false, true)));
+  *board = chosen->m_Board;
+  st = chosen->m_State;
+}
+
+// The heuristics layer chooses from the position; without it the choice
+// ends as the real one does: the problem's own options and the words of a
+// known problem. Then what the user switched on joins the word.
+// positionChose tells whether the layer chose from the position.
+std::uint16_t SelectSpecialHeuristics(TChessboard* board, int /*count*/, const TAnswerCountMap& secondary,
+                                      bool& positionChose) {
+  std::uint16_t flags = board->m_usNodeFlags;
+  TChessProblem* problem = ProblemOf(board);
+  positionChose = problem != nullptr && RelaxationHooks(board).SelectSpecialHeuristics(board, secondary, &flags);
+  if (!positionChose) ApplyWordsWithoutChoice(board);
+  if (problem != nullptr) ApplyUserHeuristics(board);
   return flags;
 }
 
@@ -405,6 +444,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   }
   // Step 10: choose the special heuristics from the answer counts, and key them.
   bool positionChose = false;
+  const auto before = std::make_unique<const TRootBeforeChoice>(TRootBeforeChoice{*board, st});
   if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary, positionChose);
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   // A word given for the solve takes the place of the choice.
@@ -426,6 +466,114 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     const int k = GetSortIndicationMoves(board, indicated);
     for (int i = 0; i < k; ++i) AppendUnique(first, indicated[i]);
   }
+  // Steps 17 and 18 make the list. Made once more under the words a root
+  // keeps without the choice, they give the order the workers beside the
+  // choice walk (exactOrder: nothing is resolved or compared then).
+  const auto makeList = [&](TMove* out, bool seaSnake, bool exactOrder) -> int {
+    // Step 17: fewest answers first; moves listed under -1 cannot be made.
+    int written = 0;
+    int front = 0;
+    for (const auto& [key, list] : primary) {
+      if (key == -1) continue;
+      for (TMove m : list) {
+        m.m_ucExtra = AnswerCountByte(key);
+        if (key <= 1) m.m_ucPromotion |= ROOT_MARK_STRONG;
+        bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
+                       std::any_of(first.begin(), first.end(), [&](const TMove& f) { return MovesEqual(f, m); });
+        if (hints != nullptr) {
+          // The hints of the first move, with the capture read from the target
+          // square and the check kind from the evaluation.
+          const auto kind = checkKinds.find(MoveKey(m));
+          const TMoveFacts facts{m.m_ucTo < 64 && board->m_ucSquares[m.m_ucTo] != EMPTY,
+                                 kind != checkKinds.end() ? kind->second : 0};
+          if (const TSortIndication* hint = matchHint(m, 1, &facts)) {
+            if (hint->m_bTilde != 0)
+              toFront = false;
+            else if (!HasLetterlessPattern(*hint))
+              toFront = true;
+          }
+        }
+        if (toFront) {
+          std::move_backward(out + front, out + written, out + written + 1);
+          out[front++] = m;
+        } else {
+          out[written] = m;
+        }
+        ++written;
+      }
+    }
+
+    // Step 18: few men; the White candidate filter may resolve the list.
+    const int menOther = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] +
+                         fc[FC_WHITE_BISHOPS] + fc[FC_BLACK_BISHOPS] + fc[FC_WHITE_KNIGHTS] + fc[FC_BLACK_KNIGHTS];
+    const auto material = [&](int q, int r, int b, int n, int p) {
+      return 9 * fc[q] + 5 * fc[r] + 3 * (fc[b] + fc[n]) + fc[p];
+    };
+    const int whiteMaterial =
+        material(FC_WHITE_QUEENS, FC_WHITE_ROOKS, FC_WHITE_BISHOPS, FC_WHITE_KNIGHTS, FC_WHITE_PAWNS);
+    const int blackMaterial =
+        material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
+    const std::uint32_t word = board->m_uiSpecialHeuristics;
+    TRootGateInputs gateInputs;
+    gateInputs.m_iWhiteMaterial = whiteMaterial;
+    gateInputs.m_iBlackMaterial = blackMaterial;
+    gateInputs.m_bPromotion = promotion;
+    gateInputs.m_bSeaSnakeChosen = seaSnake;
+    gateInputs.m_iCount = written;
+    gateInputs.m_pMoves = out;
+    const bool gate = TakesRootFewMenStage(board, gateInputs);
+    bool fewMen = gate;
+    if (!fewMen && board->m_usPliesLeft >= 13 && written >= 16 && menOther <= 3) {
+      int longest = 0;
+      for (int i = 0, run = 0; i < written; ++i) {
+        run = i > 0 && out[i].m_ucExtra == out[i - 1].m_ucExtra ? run + 1 : 1;
+        longest = std::max(longest, run);
+      }
+      fewMen = longest > 7 * written / 10 && !(checkKinds.count(MoveKey(out[0])) && checkKinds[MoveKey(out[0])] > 0);
+    }
+    if (fewMen) {
+      int p = 0;
+      const auto zero = primary.find(0);
+      if (zero != primary.end())
+        for (int i = 0; i < written; ++i)
+          if ((out[i].m_ucPromotion & ROOT_MARK_STRONG) &&
+              std::any_of(zero->second.begin(), zero->second.end(),
+                          [&](const TMove& z) { return MovesEqual(z, out[i]); }))
+            std::swap(out[p++], out[i]);
+      const std::int32_t key = board->m_iHeuristicsKey;
+      const bool heavy = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] > 0;
+      if (MenBesideKings(board) + 2 > 7 || heavy) {
+        board->m_uiSpecialHeuristics = word & SH_SINGLEQUEENMATE;
+        board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+      }
+      const TKingMoveStrictness strictness = st.m_Line.m_KingMoveStrictness;
+      st.m_Line.m_KingMoveStrictness = TKingMoveStrictness::NotStrict;
+      const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written - p, out + p);
+      const int kept = filtered.m_iKept;
+      const int found = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
+      st.m_Line.m_KingMoveStrictness = strictness;
+      board->m_uiSpecialHeuristics = word;
+      board->m_iHeuristicsKey = key;
+      if (exactOrder) return p + kept;
+      resolved = p > 0 ? 0 : found;
+      if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, out, p + kept);
+      return p + kept;
+    }
+    // The expected order is the candidate filter's on the root (its order
+    // only: the root searches every move the preparation keeps).
+    if (!exactOrder && problem != nullptr && !problem->m_lExpectedSortWhiteMoves.m_vMoves.empty()) {
+      std::vector<TMove> ordered(moves, out + written);
+      const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written, ordered.data());
+      CompareExpectedSortWhiteMoves(problem, ordered.data(), filtered.m_iKept);
+    }
+    return written;
+  };
+  if (problem != nullptr) {
+    problem->m_vecExactRootOrder.clear();
+    if (problem->m_bHeuristicsChosenByPosition)
+      KeepOrderWithoutChoice(board, *before, makeList, count, problem->m_vecExactRootOrder);
+  }
+
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
   // of White's moves or a key with a single defence asks for it. The analysis
   // belongs to the choice from the position: where that is not asked, its
@@ -458,100 +606,5 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     return merged;
   }
 
-  // Step 17: fewest answers first; moves listed under -1 cannot be made.
-  int written = 0;
-  int front = 0;
-  for (const auto& [key, list] : primary) {
-    if (key == -1) continue;
-    for (TMove m : list) {
-      m.m_ucExtra = AnswerCountByte(key);
-      if (key <= 1) m.m_ucPromotion |= ROOT_MARK_STRONG;
-      bool toFront = (m.m_ucPromotion & ROOT_MARK_TWO_LINE_MEN) ||
-                     std::any_of(first.begin(), first.end(), [&](const TMove& f) { return MovesEqual(f, m); });
-      if (hints != nullptr) {
-        // The hints of the first move, with the capture read from the target
-        // square and the check kind from the evaluation.
-        const auto kind = checkKinds.find(MoveKey(m));
-        const TMoveFacts facts{m.m_ucTo < 64 && board->m_ucSquares[m.m_ucTo] != EMPTY,
-                               kind != checkKinds.end() ? kind->second : 0};
-        if (const TSortIndication* hint = matchHint(m, 1, &facts)) {
-          if (hint->m_bTilde != 0)
-            toFront = false;
-          else if (!HasLetterlessPattern(*hint))
-            toFront = true;
-        }
-      }
-      if (toFront) {
-        std::move_backward(moves + front, moves + written, moves + written + 1);
-        moves[front++] = m;
-      } else {
-        moves[written] = m;
-      }
-      ++written;
-    }
-  }
-
-  // Step 18: few men; the White candidate filter may resolve the list.
-  const int menOther = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] +
-                       fc[FC_WHITE_BISHOPS] + fc[FC_BLACK_BISHOPS] + fc[FC_WHITE_KNIGHTS] + fc[FC_BLACK_KNIGHTS];
-  const auto material = [&](int q, int r, int b, int n, int p) {
-    return 9 * fc[q] + 5 * fc[r] + 3 * (fc[b] + fc[n]) + fc[p];
-  };
-  const int whiteMaterial =
-      material(FC_WHITE_QUEENS, FC_WHITE_ROOKS, FC_WHITE_BISHOPS, FC_WHITE_KNIGHTS, FC_WHITE_PAWNS);
-  const int blackMaterial =
-      material(FC_BLACK_QUEENS, FC_BLACK_ROOKS, FC_BLACK_BISHOPS, FC_BLACK_KNIGHTS, FC_BLACK_PAWNS);
-  const std::uint32_t word = board->m_uiSpecialHeuristics;
-  TRootGateInputs gateInputs;
-  gateInputs.m_iWhiteMaterial = whiteMaterial;
-  gateInputs.m_iBlackMaterial = blackMaterial;
-  gateInputs.m_bPromotion = promotion;
-  gateInputs.m_bSeaSnakeChosen = seaSnakeChosen;
-  gateInputs.m_iCount = written;
-  gateInputs.m_pMoves = moves;
-  const bool gate = TakesRootFewMenStage(board, gateInputs);
-  bool fewMen = gate;
-  if (!fewMen && board->m_usPliesLeft >= 13 && written >= 16 && menOther <= 3) {
-    int longest = 0;
-    for (int i = 0, run = 0; i < written; ++i) {
-      run = i > 0 && moves[i].m_ucExtra == moves[i - 1].m_ucExtra ? run + 1 : 1;
-      longest = std::max(longest, run);
-    }
-    fewMen = longest > 7 * written / 10 && !(checkKinds.count(MoveKey(moves[0])) && checkKinds[MoveKey(moves[0])] > 0);
-  }
-  if (fewMen) {
-    int p = 0;
-    const auto zero = primary.find(0);
-    if (zero != primary.end())
-      for (int i = 0; i < written; ++i)
-        if ((moves[i].m_ucPromotion & ROOT_MARK_STRONG) &&
-            std::any_of(zero->second.begin(), zero->second.end(),
-                        [&](const TMove& z) { return MovesEqual(z, moves[i]); }))
-          std::swap(moves[p++], moves[i]);
-    const std::int32_t key = board->m_iHeuristicsKey;
-    const bool heavy = fc[FC_WHITE_QUEENS] + fc[FC_BLACK_QUEENS] + fc[FC_WHITE_ROOKS] + fc[FC_BLACK_ROOKS] > 0;
-    if (MenBesideKings(board) + 2 > 7 || heavy) {
-      board->m_uiSpecialHeuristics = word & SH_SINGLEQUEENMATE;
-      board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-    }
-    const TKingMoveStrictness strictness = st.m_Line.m_KingMoveStrictness;
-    st.m_Line.m_KingMoveStrictness = TKingMoveStrictness::NotStrict;
-    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written - p, moves + p);
-    const int kept = filtered.m_iKept;
-    const int found = filtered.m_Outcome == TWhiteFilterOutcome::Mate ? filtered.m_iMateMoves : 0;
-    st.m_Line.m_KingMoveStrictness = strictness;
-    board->m_uiSpecialHeuristics = word;
-    board->m_iHeuristicsKey = key;
-    resolved = p > 0 ? 0 : found;
-    if (problem != nullptr) CompareExpectedSortWhiteMoves(problem, moves, p + kept);
-    return p + kept;
-  }
-  // The expected order is the candidate filter's on the root (its order
-  // only: the root searches every move the preparation keeps).
-  if (problem != nullptr && !problem->m_lExpectedSortWhiteMoves.m_vMoves.empty()) {
-    std::vector<TMove> ordered(moves, moves + written);
-    const TWhiteFilterResult filtered = FilterWhiteCandidates(board, written, ordered.data());
-    CompareExpectedSortWhiteMoves(problem, ordered.data(), filtered.m_iKept);
-  }
-  return written;
+  return makeList(moves, seaSnakeChosen, false);
 }

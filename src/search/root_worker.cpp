@@ -340,7 +340,8 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       std::lock_guard lock(driver->m_csRootTable);
       int best = 255;
       const int n = static_cast<int>(driver->m_vecRootResults.size());
-      for (int i = 0; exactBeside && i < n; ++i) {
+      for (int j = 0; exactBeside && j < n; ++j) {
+        const int i = driver->m_vecRootExactOrder[static_cast<std::size_t>(j)];
         if (!IsOpen(RootTableEntry(driver, static_cast<std::size_t>(i))) || driver->m_vecRootExactBusy[i] != 0)
           continue;
         k = i;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "attached_problem.h"
 #include "board/heuristics_key.h"
@@ -116,6 +117,39 @@ TEST(PrepareRootMoves, WithoutTheChoiceTheSeaSnakeAnalysisStaysOut) {
   int resolved = -1;
   PrepareRootMoves(b, n, list, resolved);
   EXPECT_EQ(b->m_uiSpecialHeuristics, 0u);
+}
+
+// Where the position chose, the preparation also keeps the order its list
+// would take without the choice, for the workers that search beside it: the
+// same moves in the same order as a root that never asks the choice. A
+// published #7 whose filtered order differs under the choice.
+TEST(PrepareRootMoves, TheOrderWithoutTheChoiceIsThatOfARootThatDoesNotAsk) {
+  constexpr const char* kFen = "2k1K2Q/P2pP3/PP1pp3/p2bP1p1/1b1N1r2/q1p5/2R5/1n6 w";
+  const auto prepare = [&](bool choice, std::vector<TMove>& prepared) {
+    TRootBoard root(kFen, 13);
+    EXPECT_TRUE(root.IsSetUp());
+    TChessboard* b = root.get();
+    UseSearchLayerHooks(b);
+    UseHeuristicsLayerHooks(b);
+    if (choice) b->m_pSearchContext->m_Hooks.m_pRelaxation = &HeuristicsLayerRelaxationHooksWithChoice();
+    TAttachedProblem problem(b, MODE_KEY_MOVE);
+    TMove list[materef::kMoveRoom];
+    const int n = materef::LegalMoves(b, list);
+    int resolved = -1;
+    const int kept = PrepareRootMoves(b, n, list, resolved);
+    prepared.assign(list, list + kept);
+    EXPECT_EQ(problem->m_bHeuristicsChosenByPosition != 0, choice);
+    return problem->m_vecExactRootOrder;
+  };
+  std::vector<TMove> chosen, plain;
+  const std::vector<TMove> order = prepare(true, chosen);
+  EXPECT_TRUE(prepare(false, plain).empty());
+  std::vector<std::string> orderText, plainText, chosenText;
+  for (const TMove& m : order) orderText.push_back(movetest::MoveText(m));
+  for (const TMove& m : plain) plainText.push_back(movetest::MoveText(m));
+  for (const TMove& m : chosen) chosenText.push_back(movetest::MoveText(m));
+  EXPECT_EQ(orderText, plainText);
+  EXPECT_NE(chosenText, plainText);
 }
 
 // A root that shows the sea snake itself (the Black rook on d6 can only
