@@ -202,9 +202,7 @@ std::int8_t RunRootSolve(TChessboard* board, const TRootSolveOptions& options, T
             st.m_Root.m_uPassHeuristics = board->m_uiSpecialHeuristics;
           }
         } else {
-          board->m_uiSpecialHeuristics = 0;
-          board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
-          board->m_iHeuristicsKey = 0;
+          ClearHeuristicsForExactSearch(board);
         }
         board->m_ucSearchMode = static_cast<std::uint8_t>(mode);
       }

@@ -13,6 +13,12 @@ TRelaxationSteps TRelaxation::CountSteps(const TChessboard* board) {
   return {static_cast<int>(counts.m_ullSteps), static_cast<int>(counts.m_ullTimeDependentSteps)};
 }
 
+void ClearHeuristicsForExactSearch(TChessboard* board) {
+  board->m_uiSpecialHeuristics = 0;
+  board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+}
+
 void TRelaxation::RelaxKingEdge() { RelaxationHooks(m_pBoard).RelaxKingEdgeHeuristics(m_pBoard); }
 
 void TRelaxation::RelaxEdgeForQueenAndBishop() { RelaxationHooks(m_pBoard).RelaxEdgeForQueenAndBishop(m_pBoard); }
@@ -21,9 +27,7 @@ TRelaxStep TRelaxation::TryRelax() {
   const std::int8_t result = RelaxationHooks(m_pBoard).TryRelaxSpecialHeuristics(m_pBoard);
   if (result == 0) {
     // Nothing left: the next pass is the exact one, whatever the step left.
-    m_pBoard->m_uiSpecialHeuristics = 0;
-    m_pBoard->m_ucPlayFlags = static_cast<std::uint8_t>(m_pBoard->m_ucPlayFlags & ~PF_SPECIAL_RULES);
-    m_pBoard->m_iHeuristicsKey = ComputeHeuristicsKey(m_pBoard);
+    ClearHeuristicsForExactSearch(m_pBoard);
     return TRelaxStep::Nothing;
   }
   return result < 0 ? TRelaxStep::RelaxedByTime : TRelaxStep::Relaxed;

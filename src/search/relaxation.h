@@ -24,6 +24,10 @@ struct TRelaxationSteps {
   int m_nTimeDependent = 0;
 };
 
+// The board of a search without heuristics: no word, no one-colour play
+// (whose pass and sealed squares are a heuristic too) and the key of that.
+void ClearHeuristicsForExactSearch(TChessboard* board);
+
 class TRelaxation {
  public:
   explicit TRelaxation(TChessboard* board) : m_pBoard(board) {}

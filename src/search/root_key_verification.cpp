@@ -4,6 +4,7 @@
 #include "board/make_white_move.h"
 #include "board/search_context.h"
 #include "search/node_control.h"
+#include "search/relaxation.h"
 
 namespace {
 
@@ -38,11 +39,9 @@ template <bool LogMoves>
 TKeyCheck VerifyRootKey(const TChessboard& real, TMove move) {
   const TVerificationPlan plan = HeuristicsEntryOf(&real).PlanKeyVerification(&real);
   TChessboard exact = real;
-  exact.m_uiSpecialHeuristics = 0;
-  exact.m_iHeuristicsKey = 0;
-  exact.m_ucSearchMode = 2;
   // Chess itself: no play mode that lifts a man or lets Black pass.
-  exact.m_ucPlayFlags = static_cast<std::uint8_t>(exact.m_ucPlayFlags & ~PF_SPECIAL_RULES);
+  ClearHeuristicsForExactSearch(&exact);
+  exact.m_ucSearchMode = 2;
   TChessboard* child = ChildSlotOf(&exact);
   *child = exact;
   child->m_pParent = &exact;

@@ -29,6 +29,7 @@
 #include "search/root_move_patterns.h"
 #include "search/special_heuristics_text.h"
 #include "search/special_heuristics_word.h"
+#include "search/relaxation.h"
 
 using board_geometry::IsCorner;
 
@@ -305,9 +306,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // the solve's root chose.
   const bool keepHeuristics = IsPositionAnalysis(board) && problem != nullptr && problem->m_bAnalysisKeepsHeuristics;
   if (!keepHeuristics) {
-    board->m_uiSpecialHeuristics = 0;
-    board->m_iHeuristicsKey = 0;
-    board->m_ucPlayFlags = static_cast<std::uint8_t>(board->m_ucPlayFlags & ~PF_SPECIAL_RULES);
+    ClearHeuristicsForExactSearch(board);
     st.m_HeuristicLine.m_ucKeptBlockedCount =
         RelaxationHooks(board).FindFiguresNotToUnblock(board, st.m_HeuristicLine.m_ucKeptBlockedListedSquares);
   }

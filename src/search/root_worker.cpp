@@ -218,11 +218,11 @@ bool ExactWorkersBesideChoice(const TMultithreadedRootBoard* driver, const TChes
 // about as soon as half of them do, and costs the exact search less.
 int WorkersWithHeuristics(int threads) { return std::max(1, threads / 4); }
 
-// The end of a worker's search without heuristics has a word and key of
-// none, as the last relaxation step leaves them.
+// A worker's search without heuristics starts from the board the last
+// relaxation step leaves: one-colour play goes with the word, or its
+// results, final here, would be those of a game where Black may pass.
 void SearchWithoutHeuristics(TChessboard* board) {
-  board->m_uiSpecialHeuristics = 0;
-  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+  ClearHeuristicsForExactSearch(board);
   board->m_ucSearchMode = 2;
 }
 

@@ -438,6 +438,19 @@ TEST_F(Relaxation, NothingToRelaxMeansTheExactPass) {
   EXPECT_EQ(m_Board->m_iHeuristicsKey, 0);
 }
 
+// The board of every search without heuristics (the exact pass, the
+// workers beside the choice) plays chess: the sealed bishop's one-colour
+// play, in which Black may pass, goes with the word.
+TEST_F(Relaxation, TheExactSearchDropsOneColourPlay) {
+  Use("4k3/8/8/8/8/8/8/R3K3 b", 8);
+  SetWord(SH_ONECOLORPLAYPOSSIBLE);
+  m_Board->m_ucPlayFlags = static_cast<std::uint8_t>(m_Board->m_ucPlayFlags | 3);
+  ClearHeuristicsForExactSearch(m_Board.get());
+  EXPECT_EQ(Word(), 0u);
+  EXPECT_EQ(m_Board->m_ucPlayFlags & PF_SPECIAL_RULES, 0);
+  EXPECT_EQ(m_Board->m_iHeuristicsKey, 0);
+}
+
 TEST_F(Relaxation, RootSeesTheStepsThroughItsTable) {
   SetWord(SH_SINGLEQUEENMATE | SH_AREKINGSNEAR);
   TRelaxation relaxation(m_Board.get());
