@@ -23,6 +23,7 @@ TEST(WhiteStrongContinuation, ThreatsOnTheBoard) {
   } rows[] = {
       {"7k/6pp/8/4n3/8/8/4R3/6K1 w", 5, true, "Rxe5 opens the e-file for Re8 mate"},
       {"r6k/6pp/8/4n3/8/8/4R3/6K1 w", 5, false, "the rook on a8 guards the back rank"},
+      {"7k/2b3pp/8/4n3/8/8/4R3/6K1 w", 5, false, "the bishop on c7 takes the rook back"},
       {"7k/6pp/8/4n3/8/8/4R3/6K1 w", 1, false, "no plies for a threat"},
       {"7k/6pp/8/8/4n3/8/8/4R1K1 w", 5, true, "Rxe4 clears the e-file for Re8 mate"},
       {"4n2k/6pp/8/8/8/8/8/4R1K1 w", 5, false, "Rxe8 is a check, not a quiet capture"},

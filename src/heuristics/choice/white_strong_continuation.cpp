@@ -5,6 +5,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move.h"
+#include "predicates/en_prise.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/sixth_rank_pawn_moves.h"
 #include "predicates/white_captures.h"
@@ -15,7 +16,8 @@ namespace {
 constexpr int MIN_PLIES_FOR_THREAT = 3;
 
 // A quiet capture that keeps a mate in one in hand: Black, not in check,
-// has to find a defence against it.
+// has to find a defence against it. A capture Black simply wins back is no
+// strong continuation: the taking man must not be en prise.
 bool HasQuietCaptureKeepingMateThreat(TChessboard* board) {
   for (int s = 0; s < 64; ++s) {
     if (!IsWhite(board->m_ucSquares[s])) continue;
@@ -25,7 +27,7 @@ bool HasQuietCaptureKeepingMateThreat(TChessboard* board) {
       TChessboard* child = CopyIntoChildSlot(board);
       if (child == nullptr) return false;
       if (MakeWhiteMove(child, captures[i]) == MAKE_MOVE_REFUSED) continue;
-      if (child->m_cBlackKingChecker != CHECKER_NONE) continue;
+      if (child->m_cBlackKingChecker != CHECKER_NONE || IsLastMovedWhitePieceEnPrise(child)) continue;
       if (TestMateInOneAfterBlackPass(child)) return true;
     }
   }

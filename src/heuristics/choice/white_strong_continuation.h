@@ -7,6 +7,7 @@
 
 // White to move: with three plies or more left, a White pawn on the sixth
 // rank has an advance that prepares a checking promotion, or a White capture
-// that gives no check leaves White a mate in one after a Black pass. False
-// with fewer plies (the mate in one itself is the caller's own test).
+// that gives no check and leaves the taking man safe keeps White a mate in
+// one after a Black pass. False with fewer plies (the mate in one itself is
+// the caller's own test).
 bool HasWhiteStrongContinuation(TChessboard* board);
