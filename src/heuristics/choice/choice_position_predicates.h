@@ -55,7 +55,9 @@ bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank);
 // files and ranks as pairs in out (room for 2 x INTERPOSER_CAPACITY). The count.
 std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs);
 
-// The test a material line's end position must pass (the caller's goal).
+// The test a material line's end position must pass (the caller's goal). It
+// is handed to the search, not parked in the search context, so that no
+// caller has to set and restore it around the call.
 using TMaterialLineAcceptance = bool (*)(TChessboard* board);
 // White's gain a line must show before its end position is put to the test.
 inline constexpr int MATERIAL_LEAD_ASKED = 1;
