@@ -1,5 +1,6 @@
 #include "board/trapped_white_figures.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -7,20 +8,17 @@
 #include "board/board_summary.h"
 #include "board/directions.h"
 #include "board/frozen_squares.h"
+#include "board/pins_and_exposure.h"
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
+#include "board/square_masks.h"
+#include "board/square_set_tables.h"
 
 namespace {
 
 bool CanWhiteManOnSquareMove(const TChessboard* board, int file, int rank) {
   return HeuristicChoiceHooks(board).CanWhiteManOnSquareMove(board, file, rank);
 }
-
-// TODO(special-heuristic choice): CanBlackPawnCaptureOnSquareSafely has no
-// fuller rule than its short contract and is not built from it yet: no pawn
-// capture counts as safe, so a rook is not looked past a
-// guarded Black figure on the strength of it.
-bool CanBlackPawnCaptureOnSquareSafely(const TChessboard* /*board*/, int /*file*/, int /*rank*/) { return false; }
 
 enum class TLine { Closed, Escape };
 
@@ -37,6 +35,15 @@ TFigureCode At(const TChessboard* board, int file, int rank) { return board->m_u
 
 bool Holds(const TChessboard* board, int file, int rank, TFigureCode code) {
   return OnBoard(file, rank) && At(board, file, rank) == code;
+}
+
+// A White knight that may leave its square jumps onto (file, rank).
+bool IsSquareCoveredByWhiteKnight(const TChessboard* board, int file, int rank) {
+  const int t = SquareAt(file, rank);
+  std::uint64_t knights = square_masks::MenOfCode(board, WHITE_KNIGHT) & square_set_tables::kKnightJumps[t];
+  for (; knights != 0; knights &= knights - 1)
+    if (PinRuleAllowsWhiteMove(board, std::countr_zero(knights), t)) return true;
+  return false;
 }
 
 bool PassesTest(const TChessboard* board, int file, int rank, TTest test) {
@@ -258,4 +265,10 @@ bool IsSquareSealedByPawns(const TChessboard* board, int square) {
       if (!OnBoard(nf, nr) || !IsSquareFrozenForWhite(board, nf, nr)) return false;
     }
   return true;
+}
+
+bool CanBlackPawnCaptureOnSquareSafely(const TChessboard* board, int file, int rank) {
+  const bool backed = IsSquareGuardedByBlackPawn(board, file, rank) || Holds(board, file - 1, rank - 1, BLACK_BISHOP) ||
+                      Holds(board, file + 1, rank - 1, BLACK_BISHOP);
+  return backed && !IsSquareCoveredByWhitePawn(board, file, rank) && !IsSquareCoveredByWhiteKnight(board, file, rank);
 }

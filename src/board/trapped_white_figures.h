@@ -38,3 +38,9 @@ bool IsWhiteRookShutInByOwnPawns(const TChessboard* board, int file, int rank);
 // the first man), or lies on the edge where the square along the edge is
 // frozen; corners pass.
 bool IsSquareSealedByPawns(const TChessboard* board, int square);
+
+// The Black pawn on (file, rank) can be relied on to take on the squares it
+// guards: its own square is backed by another Black pawn (the guard rule of
+// the frozen squares) or by a Black bishop diagonally below it, and neither a
+// White pawn nor a White knight attacks it. Reads the board only.
+bool CanBlackPawnCaptureOnSquareSafely(const TChessboard* board, int file, int rank);

@@ -102,6 +102,8 @@ TEST(TrappedWhiteFigures, Rook) {
       {"7k/8/8/8/1n6/7K/p1pp4/RrB5 w", "a1", TFigure::Rook, true,
        "the rook on b1, guarded by a2 and c2 side by side, is looked past to the frozen bishop on c1"},
       {"7k/8/8/8/1n6/7K/p2p4/RrB5 w", "a1", TFigure::Rook, false, "b1 is guarded by one pawn only"},
+      {"7k/8/8/8/1n6/1p5K/p2p4/RrB5 w", "a1", TFigure::Rook, true,
+       "the one pawn guarding b1 is backed by b3 and no White pawn or knight attacks it"},
       {"7k/8/8/8/1n6/7K/p1p5/RrB5 w", "a1", TFigure::Rook, false, "c1 is not frozen"},
       {"7k/8/8/8/8/1pp5/Np6/RK6 w", "a1", TFigure::Rook, true,
        "the king on b1 is stuck behind a guarded pawn nobody can take"},
@@ -140,4 +142,30 @@ TEST(TrappedWhiteFigures, QueenSealedByPawns) {
       {"7k/8/8/8/3p4/2p5/8/7K w", "c2", TFigure::Queen, false, "away from the edge an unfrozen neighbour is an escape"},
   };
   for (const auto& row : rows) Check(row);
+}
+
+TEST(TrappedWhiteFigures, BlackPawnCapturesSafely) {
+  const struct {
+    const char* fen;
+    const char* pawn;
+    bool safe;
+    const char* why;
+  } rows[] = {
+      {"4k3/8/3p4/2p5/8/8/8/4K3 w", "c5", true, "backed by the pawn on d6"},
+      {"4k3/8/1p6/2p5/8/8/8/4K3 w", "c5", true, "backed by the pawn on b6"},
+      {"4k3/8/8/2p5/8/8/8/4K3 w", "c5", false, "nothing backs it"},
+      {"4k3/8/8/2p5/1b6/8/8/4K3 w", "c5", true, "backed by the bishop on b4"},
+      {"4k3/8/8/2p5/3b4/8/8/4K3 w", "c5", true, "backed by the bishop on d4"},
+      {"4k3/8/8/2p5/8/1b6/8/4K3 w", "c5", false, "a bishop further down does not count"},
+      {"4k3/8/3p4/2p5/1P6/8/8/4K3 w", "c5", false, "the White pawn on b4 attacks it"},
+      {"4k3/8/3p4/2p5/4N3/8/8/4K3 w", "c5", false, "the White knight on e4 attacks it"},
+      {"4r1k1/8/3p4/2p5/4N3/8/8/4K3 w", "c5", true, "the knight on e4 is pinned to its king"},
+      {"4k3/8/3p4/2p5/8/8/8/2R1K3 w", "c5", true, "a rook's attack does not count"},
+  };
+  for (const auto& row : rows) {
+    TChessboard board;
+    ASSERT_TRUE(SetUpPosition(board, row.fen)) << row.fen;
+    EXPECT_EQ(CanBlackPawnCaptureOnSquareSafely(&board, row.pawn[0] - 'a', row.pawn[1] - '1'), row.safe)
+        << row.fen << ": " << row.why;
+  }
 }

@@ -12,7 +12,10 @@
 #include "board/special_heuristic_bits.h"
 #include "board/trapped_white_figures.h"
 #include "candidates/material_gain_search.h"
+#include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/choice/line_escape_probes.h"
 #include "heuristics/choice/white_man_mobility.h"
+#include "heuristics/choice/white_strong_continuation.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
@@ -129,6 +132,20 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          }
          std::memcpy(b->m_ucKeptBlockedSquares, kept, sizeof kept);
          b->m_uiSpecialHeuristics = word;
+       }},
+      {"continuations, material lines and men won",
+       [](TChessboard* b) {
+         const std::uint16_t plies = b->m_usPliesLeft;
+         b->m_usPliesLeft = 5;
+         HasWhiteStrongContinuation(b);
+         FindWinningMaterialLine(b, 2, 0, 0, [](TChessboard*) { return false; });
+         b->m_usPliesLeft = plies;
+         const TShortSquareList none{};
+         for (int s = 0; s < 64; ++s) {
+           const TFigureCode c = b->m_ucSquares[s];
+           if (IsWhite(c)) CanBlackWinWhiteManOnSquare(b, FileOf(s), RankOf(s), &none, &none, &none);
+           if (c == BLACK_PAWN) CanBlackPawnCaptureOnSquareSafely(b, FileOf(s), RankOf(s));
+         }
        }},
       {"filter routes, rook files and gates",
        [](TChessboard* b) {

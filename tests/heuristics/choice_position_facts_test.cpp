@@ -18,6 +18,7 @@
 #include "heuristics/choice/black_figures_held_in.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
+#include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/choice/key_white_figure_choice.h"
 #include "heuristics/choice/pawn_patterns.h"
@@ -605,6 +606,43 @@ TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
       probes[p](root.get());
       EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << "probe " << p << " changed " << fen;
     }
+  }
+}
+
+bool AcceptAny(TChessboard* /*board*/) { return true; }
+bool AcceptNone(TChessboard* /*board*/) { return false; }
+bool BlackHasNoRook(TChessboard* board) { return board->m_ucFigureCounts[FC_BLACK_ROOKS] == 0; }
+
+TEST(WinningMaterialLine, LinesWhiteCanForce) {
+  const struct {
+    const char* fen;
+    int depth;
+    int gainSoFar;
+    TMaterialLineAcceptance accept;
+    bool found;
+    const char* why;
+  } rows[] = {
+      {"r3k3/8/8/8/8/8/8/R3K3 w", 1, 0, AcceptAny, true, "Rxa8 wins the rook at once"},
+      {"r3k3/8/8/8/8/8/8/R3K3 w", 1, 0, AcceptNone, false, "the test takes no position"},
+      {"r3k3/8/8/1N6/8/8/P7/4K3 w", 1, 0, AcceptAny, false, "nothing to take in one move"},
+      {"r3k3/8/8/1N6/8/8/P7/4K3 w", 3, 0, BlackHasNoRook, true, "the fork Nc7+ wins the rook after any king move"},
+      {"r3k3/8/8/1N6/8/8/P7/4K3 w", 2, 0, AcceptAny, false, "the fork needs its third ply"},
+      {"4k3/8/8/8/8/8/8/R3K3 w", 3, 0, AcceptAny, false, "nothing to win"},
+      {"4k3/8/8/8/8/8/8/R3K3 w", 1, 2, AcceptAny, true, "a gain brought in counts"},
+      {"4k3/8/8/8/8/8/8/R3K3 w", 1, 1, AcceptAny, false, "one unit is not ahead enough"},
+      {"4k3/8/8/8/8/8/p7/R3K3 w", 3, 1, AcceptAny, true, "the pawn taken adds to the unit brought in"},
+      {"7k/6pp/8/8/8/8/8/R5K1 w", 3, 0, AcceptNone, true, "Ra8 mates: no reply escapes"},
+      {"7k/6pp/8/8/8/8/8/R5K1 w", 1, 0, AcceptNone, false, "the mate is not seen without Black's turn"},
+      {"k7/8/1Q6/8/8/8/8/7K w", 3, 0, AcceptNone, false, "a stalemate is no mate"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard root(row.fen, 9);
+    ASSERT_TRUE(root.IsSetUp()) << row.fen;
+    unsigned char before[sizeof(TChessboard)];
+    std::memcpy(before, root.get(), sizeof before);
+    EXPECT_EQ(FindWinningMaterialLine(root.get(), row.depth, row.gainSoFar, 0, row.accept), row.found)
+        << row.why << ": " << row.fen;
+    EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << row.fen;
   }
 }
 

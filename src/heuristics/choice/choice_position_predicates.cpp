@@ -4,11 +4,14 @@
 #include "board/directions.h"
 #include "board/evasions.h"
 #include "board/knight_tables.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/white_pass.h"
+#include "heuristics/choice/choice_survey.h"
 #include "heuristics/heuristic_parameters.h"
 #include "predicates/side_move_lists.h"
 
@@ -167,7 +170,63 @@ std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int 
   return kept;
 }
 
-// TODO(special-heuristic choice): the material line search; no fuller rule
-// than its short contract exists, and it is not built from that yet: no line
-// is found.
-bool FindWinningMaterialLine(TChessboard* /*board*/, int /*depth*/, int /*gainSoFar*/, int /*flag*/) { return false; }
+namespace {
+
+// White's material lead on the board, in the material table's values.
+int MaterialBalance(const TChessboard* board) { return WhiteMaterialOf(board) - BlackMaterialOf(board); }
+
+// Only a capture (en passant too) or a promotion changes the material.
+bool MayChangeMaterial(const TChessboard* board, TMove move) {
+  if (move.PromotionKind() != 0 || board->m_ucSquares[move.m_ucTo] != EMPTY) return true;
+  const TFigureCode mover = board->m_ucSquares[move.m_ucFrom];
+  return KindOf(mover) == KIND_PAWN && FileOf(move.m_ucFrom) != FileOf(move.m_ucTo);
+}
+
+struct TMaterialLine {
+  TMaterialLineAcceptance m_Accept;
+  int m_iBase;  // the balance of the searched board less the gain brought in
+
+  int GainOn(const TChessboard* board) const { return MaterialBalance(board) - m_iBase; }
+
+  // A position the line reaches ends it when White is ahead and the test
+  // takes it.
+  bool Ends(TChessboard* board) const { return GainOn(board) > MATERIAL_LEAD_ASKED && m_Accept(board); }
+
+  bool Search(TChessboard* board, int depth) const {
+    if (depth <= 0) return false;
+    return board->IsWhiteToMove() ? WhiteMoves(board, depth) : BlackReplies(board, depth);
+  }
+
+  // Some White move ends the line or keeps it going against every reply.
+  bool WhiteMoves(TChessboard* board, int depth) const {
+    TMove moves[MAX_MOVES];
+    const int n = ListWhiteMovesOfSide(board, moves);
+    // On the last ply only a move that wins material can lift a gain that
+    // is not yet enough.
+    const bool materialOnly = depth == 1 && GainOn(board) <= MATERIAL_LEAD_ASKED;
+    for (int i = 0; i < n; ++i) {
+      if (materialOnly && !MayChangeMaterial(board, moves[i])) continue;
+      TChessboard* child = CopyIntoChildSlot(board);
+      if (child == nullptr) return false;
+      if (MakeWhiteMove(child, moves[i]) == MAKE_MOVE_REFUSED) continue;
+      if (Ends(child) || (depth > 1 && BlackReplies(child, depth - 1))) return true;
+    }
+    return false;
+  }
+
+  // Every Black reply ends the line or leaves White a way on; a mated
+  // Black has none, a stalemated one escapes.
+  bool BlackReplies(TChessboard* board, int depth) const {
+    return EveryBlackReplyPasses(board, [&](TChessboard* after) { return Ends(after) || Search(after, depth - 1); });
+  }
+};
+
+}  // namespace
+
+// The flag selects no other form: every caller asks the plain search.
+bool FindWinningMaterialLine(TChessboard* board, int depth, int gainSoFar, int /*flag*/,
+                             TMaterialLineAcceptance accept) {
+  if (accept == nullptr) return false;
+  const TMaterialLine line{accept, MaterialBalance(board) - gainSoFar};
+  return line.Search(board, depth);
+}

@@ -1,10 +1,8 @@
 #pragma once
 // Position predicates of the heuristic choice that the per-reply checks ask.
 //
-// TODO(special-heuristic choice): built from the short contracts the checks
-// rely on, because no fuller rules for them exist; CanWhiteReachSquare here
-// lists the men that reach a square, which the safe-capture test of the same
-// name (a fuller rule) does not replace.
+// CanWhiteReachSquare here lists the men that reach a square, which the
+// safe-capture test of the same name does not replace.
 
 #include <cstdint>
 
@@ -57,7 +55,18 @@ bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank);
 // files and ranks as pairs in out (room for 2 x INTERPOSER_CAPACITY). The count.
 std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs);
 
-// The positions a short line of White moves and Black replies reaches where
-// White is ahead by more than a unit are put to the search context's
-// acceptance test. Not built: no line is found.
-bool FindWinningMaterialLine(TChessboard* board, int depth, int gainSoFar, int flag);
+// The test a material line's end position must pass (the caller's goal). It
+// is handed to the search, not parked in the search context, so that no
+// caller has to set and restore it around the call.
+using TMaterialLineAcceptance = bool (*)(TChessboard* board);
+// White's gain a line must show before its end position is put to the test.
+inline constexpr int MATERIAL_LEAD_ASKED = 1;
+
+// A short line of at most depth plies from the board (White to move: some
+// White move, then every Black reply, and so on) whose positions count
+// material by the table's values (P 1, B 3, N 3, R 5, Q 9): a position where
+// White's gain, gainSoFar included, exceeds one unit ends the line when
+// accept takes it. A mated Black ends it too; a stalemated Black does not.
+// True when White has such a line. Moves are made on the child slots; the
+// board is unchanged. flag is 0 for every caller.
+bool FindWinningMaterialLine(TChessboard* board, int depth, int gainSoFar, int flag, TMaterialLineAcceptance accept);

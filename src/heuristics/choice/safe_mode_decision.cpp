@@ -94,15 +94,19 @@ bool SeaSnakeRule(TChessboard* b) {
   return SetSafe(b);
 }
 
+// The listed figure (or every one for 255) keeps its block when the list's
+// pruning trial keeps it: a figure that trial drops is one under which the
+// list hides the mate, so dropping it is the verification's answer as well.
+bool VerifyFigureNotToUnblock(TChessboard* b, std::uint8_t slot, THeuristicTrialCache* hints) {
+  return PruneFiguresNotToUnblockByTrial(b, slot, hints) == 0;
+}
+
 // Step 11.1: the one mobile Black man joins the kept-blocked figures (a
 // pawn only once pawns are in the list, or at the root of the line).
 void KeepMobileManBlocked(TChessboard* b, int square, THeuristicTrialCache* hints) {
   const std::uint8_t slot = AddDontLetFigureUnblockSquareWithKey(b, square);
   if (slot == KEPT_BLOCKED_NOT_ADDED || hints == nullptr) return;
-  // TODO(special-heuristic choice): VerifyFigureNotToUnblock has no fuller
-  // rule than its short contract; the trial that prunes the listed figure
-  // answers in its place.
-  if (PruneFiguresNotToUnblockByTrial(b, slot, hints) == 0) return;
+  if (VerifyFigureNotToUnblock(b, slot, hints)) return;
   b->m_uiSpecialHeuristics &= ~(SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE);
   b->m_uiSpecialHeuristics |= SH_KEEPKINGONTHEEDGE;
   THeuristicSettings& settings = WritableHeuristicSettings(StateOf(b));

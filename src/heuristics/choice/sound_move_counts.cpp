@@ -15,7 +15,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/choice_probe_stand_ins.h"
+#include "heuristics/choice/white_strong_continuation.h"
 #include "heuristics/filter/last_move_threat_grade.h"
 #include "predicates/capture_safety.h"
 #include "predicates/en_prise.h"
@@ -134,7 +134,7 @@ TFigureMoves JudgeFigureMoves(TChessboard* board, int square) {
     const std::uint8_t made = MakeBlackMove(child, moves[i], false);
     if (made == MAKE_MOVE_REFUSED) continue;
     if (made == MAKE_MOVE_DOUBTFUL) return TFigureMoves::OnlyAtLoss;
-    if (HasWhiteMateInOne(child) || choice_probe_stand_ins::HasWhiteStrongContinuation(child)) continue;
+    if (HasWhiteMateInOne(child) || HasWhiteStrongContinuation(child)) continue;
     if (IsLastMovedFigureCapturableForFree(child)) {
       atLoss = true;
       continue;

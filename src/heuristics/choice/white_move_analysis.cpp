@@ -24,9 +24,11 @@
 
 namespace {
 
-// TODO(special-heuristic choice): the Black-figure mobility test of the
-// generators; until it exists it rules no board out.
-bool BlackFiguresMobileEnough(TChessboard* /*board*/) { return true; }
+// The sea-snake pattern needs a Black figure that can still move (the
+// pattern generators' own count, after a White pass when White is to move).
+// The square of the figure found is not recorded: the detection that follows
+// records its own.
+bool BlackFiguresMobileEnough(TChessboard* board) { return sea_snake::CountMobileBlackFigures(board) > 0; }
 
 bool HasManOtherThanKingsQueensRooks(const TChessboard* b) {
   for (const TFigureCode c : b->m_ucSquares)

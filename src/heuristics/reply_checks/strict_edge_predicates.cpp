@@ -131,7 +131,7 @@ bool IsBlackKingBoxedWithoutMoves(TChessboard* board) {
 
 bool FindMaterialWinLeavingKingBoxed(TChessboard* board) {
   if (board->m_usPliesLeft < kMaterialWinPlies) return false;
-  return FindWinningMaterialLine(board, kMaterialLineDepth, 0, 0);
+  return FindWinningMaterialLine(board, kMaterialLineDepth, 0, 0, IsBlackKingBoxedWithoutMoves);
 }
 
 bool CanWhitePromoteWithCheckOrThreat(TChessboard* board) {
