@@ -99,6 +99,14 @@ TEST(CheckGeometry, ChecksByKindAndDiscovery) {
       {"8/1P4k1/8/8/8/8/8/7K w", "b7b8r", false},
       {"nk6/1P6/8/8/8/8/8/1R5K w", "b7a8n", true},
       {"nk6/1P6/8/8/8/8/8/2R4K w", "b7a8n", false},
+      // The new figure checks through the square the pawn has left.
+      {"8/4P3/8/8/8/8/8/4k2K w", "e7e8q", true},
+      {"8/4P3/8/8/8/8/8/4k2K w", "e7e8b", false},
+      {"4r3/3P4/2k5/8/8/8/8/7K w", "d7e8b", true},
+      {"4r3/3P4/2k5/8/8/8/8/7K w", "d7e8r", false},
+      // A knight promotion that checks only by uncovering the a6 bishop.
+      {"2k5/1P6/B7/8/8/8/8/7K w", "b7b8n", true},
+      {"n1k5/1P6/B7/8/8/8/8/7K w", "b7a8n", true},
   };
   for (const auto& row : rows) {
     TRootBoard b(row.fen);

@@ -18,8 +18,6 @@ std::uint8_t FindFirstWhiteFigure(const TChessboard* board) {
   return NO_SQUARE;
 }
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 bool WhiteKingHasLegalMove(TChessboard* board) {
   if (!board->IsWhiteToMove()) {
     if (board->m_cBlackKingChecker >= 0) return false;
