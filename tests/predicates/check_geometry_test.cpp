@@ -166,8 +166,11 @@ TEST(CheckGeometry, AgreesWithTheBoardAfterEveryLegalMove) {
       if (!brute::LeavesKingSafe(*b.get(), m, true)) continue;
       const TMove move = MakeMove(m.from, m.to, m.promotion);
       ++moves;
+      const TChessboard before = *b.get();
       ASSERT_EQ(ClassifyWhiteMoveNearBlackKing(b.get(), move), GivesCheck(*b.get(), move))
           << fen << " " << movetest::MoveText(move);
+      if (move.PromotionKind() != 0) DoesWhitePromotionGiveCheck(b.get(), move);
+      ASSERT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << fen << " " << movetest::MoveText(move);
     }
   }
   EXPECT_GT(moves, 40000);
@@ -193,6 +196,7 @@ TEST(CheckGeometry, EnPassantAgreesWithTheBoard) {
         if (!brute::LeavesKingSafe(*child, {capture.m_ucFrom, capture.m_ucTo, 0}, true)) continue;
         if (child->m_cBlackKingChecker != CHECKER_NONE) continue;
         ++captures;
+        const TChessboard before = *child;
         const bool checks = GivesCheck(*child, capture);
         ASSERT_EQ(DoesWhiteEnPassantGiveCheck(child, capture), checks) << fen << " file " << file;
         ASSERT_EQ(ClassifyWhiteMoveNearBlackKing(child, capture), checks) << fen;
@@ -207,6 +211,8 @@ TEST(CheckGeometry, EnPassantAgreesWithTheBoard) {
         } else {
           EXPECT_TRUE(!checks || byPawn) << fen;
         }
+        EXPECT_EQ(IsMoveOnLineWithBlackKing(child, capture), discoverer != NO_SQUARE) << fen;
+        EXPECT_EQ(std::memcmp(&before, child, sizeof before), 0) << fen;
       }
     }
   }

@@ -102,7 +102,9 @@ TEST(IsLastMovedWhiteFigureCapturable, AgreesWithBlacksLegalCaptures) {
         if (reply.to == m.to && brute::LeavesKingSafe(*child, reply, false)) takes = true;
       ++asked;
       capturable += takes ? 1 : 0;
+      const TChessboard before = *child;
       ASSERT_EQ(IsLastMovedWhiteFigureCapturable(child), takes) << fen << " " << movetest::MoveText(move);
+      ASSERT_EQ(std::memcmp(&before, child, sizeof before), 0) << fen;
     }
   }
   EXPECT_GT(asked, 2000);

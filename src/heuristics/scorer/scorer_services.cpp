@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "board/global_register_registry.h"
+#include "board/legal_move_counts.h"
 #include "board/position_type.h"
 #include "board/square_attacks.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
@@ -24,14 +25,7 @@ bool WhiteKingHasLegalMove(TChessboard* board) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     return pass != nullptr && WhiteKingHasLegalMove(pass);
   }
-  const int king = board->WhiteKingSquare();
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(king) + df, r = RankOf(king) + dr;
-      if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsWhite(board->m_ucSquares[SquareAt(f, r)])) continue;
-      if (!IsSquareAttackedByBlackOrKingVacating(board, f, r, king)) return true;
-    }
-  return false;
+  return WhiteKingHasFlightSquare(board);
 }
 
 bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int rank) {

@@ -12,11 +12,10 @@
 // The first White bishop, rook, queen or knight from a1 up; 255 none.
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board);
 
-// The White king has a legal step: onto a neighbour without a White man
-// that Black does not attack with the king gone from its square. With Black
-// to move it is asked after a Black pass; false when Black is in check and
-// cannot pass. Only one-square steps count, castling not: the rules ask
-// whether the king can step out of a net around it.
+// The White king has a legal step: WhiteKingHasFlightSquare, with Black to
+// move asked after a Black pass (false when Black is in check and cannot
+// pass). Only one-square steps count, castling not: the rules ask whether
+// the king can step out of a net around it.
 bool WhiteKingHasLegalMove(TChessboard* board);
 
 // A White man other than the king attacks the square (ray scans).
