@@ -199,8 +199,6 @@ std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move) {
   return NO_SQUARE;
 }
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 bool DoesWhitePromotionGiveCheck(TChessboard* board, TMove move) {
   const int from = move.m_ucFrom, to = move.m_ucTo;
   {
@@ -210,8 +208,6 @@ bool DoesWhitePromotionGiveCheck(TChessboard* board, TMove move) {
   return DiscoversCheck(board, from, to);
 }
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 bool IsMoveOnLineWithBlackKing(TChessboard* board, TMove move) {
   return FindEnPassantDiscoveredCheck(board, move) != NO_SQUARE;
 }

@@ -32,14 +32,16 @@ bool DoesWhiteEnPassantGiveCheck(TChessboard* board, TMove move);
 // uncovers against the Black king, 255 when none.
 std::uint8_t FindEnPassantDiscoveredCheck(TChessboard* board, TMove move);
 
-// For a White promotion: true when the promoted figure checks the Black king
-// from its target square, or the pawn's move uncovers a slider.
-// TODO(special-heuristic choice): built from the short contract the kernel
-// relies on, because no fuller rule for it exists.
+// For a White promotion: true when the promoted figure (the move's promotion
+// kind) checks the Black king from its target square with the pawn lifted,
+// along a clear line or by a knight's jump; otherwise when the pawn leaving
+// its square uncovers a White slider of the line's kind, the target off
+// that line.
 bool DoesWhitePromotionGiveCheck(TChessboard* board, TMove move);
 
 // For a White en-passant capture: true when it uncovers a White slider's
-// line to the Black king (FindEnPassantDiscoveredCheck found one).
-// TODO(special-heuristic choice): built from its short contract, because no
-// fuller rule for it exists.
+// line to the Black king through the taking pawn's or the taken pawn's
+// square (FindEnPassantDiscoveredCheck finds one). Both squares are lifted
+// only for the test and get back what stood on them, so a move that is no
+// en-passant capture never writes pawns onto the board.
 bool IsMoveOnLineWithBlackKing(TChessboard* board, TMove move);

@@ -7,9 +7,10 @@
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// TODO(special-heuristic choice): built from its short contract, because no
-// fuller rule for it exists: the moves
-// of the man on the square for the side to move (by the plies' parity).
+// The pseudo-legal moves of the man on the square when it belongs to the
+// side to move (by the plies' parity), castling included; 0 for an empty
+// square or a man of the other side. The flag is not read. out needs room
+// for FIGURE_MOVES_CAPACITY moves.
 std::uint8_t GenerateMovesOfFigureOnSquare(const TChessboard* board, int square, int flag, TMove* out);
 
 // The goal searches. The goal position and its tests come with the filter

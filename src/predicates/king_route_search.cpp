@@ -233,8 +233,6 @@ std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, 
   return static_cast<std::int8_t>(length);
 }
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 void ListAlternativeRouteSteps(TShortSquareList* out, const std::uint8_t* route, const std::uint8_t* allowed) {
   out->Clear();
   for (int s = 0; s < 64; ++s) {

@@ -43,10 +43,10 @@ std::int8_t FindKingRoute(const TChessboard* board, int fromFile, int fromRank, 
                           const std::uint8_t* allowed, std::uint8_t* route, int depth, const TSharedRouteMap* routeMap,
                           int limit);
 
-// TODO(special-heuristic choice): built from its short contract, because no
-// fuller rule for it exists. Writes into out (cleared first) the squares
-// next to route[0] that the map allows with a value from 1 to 127 and that lie
-// next to route[2].
+// Writes into out (cleared first) the squares next to route[0] that the map
+// allows with a value from 1 to 127 and that lie next to route[2], in square
+// order: the first steps a route could take instead of route[1] (itself
+// among them when the map allows it so). 0xFF squares are left out.
 void ListAlternativeRouteSteps(TShortSquareList* out, const std::uint8_t* route, const std::uint8_t* allowed);
 
 // The king steps between two squares (king distance): no board is given, so

@@ -236,14 +236,16 @@ bool CanBlackGiveCheck(TChessboard* board) {
   return pass != nullptr && HasSafeBlackCheck(pass);
 }
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 bool IsLastMovedWhiteFigureCapturable(TChessboard* board) {
   const TChessboard* parent = board->m_pParent;
   if (parent == nullptr) return false;
   const TMove last = board->m_LastMove;
+  // A pass, or a last move that is not a White figure's (read before any
+  // square of it is looked up), has no moved figure to take.
+  if (last.IsNull() || last.m_ucFrom >= 64 || last.m_ucTo >= 64 || !IsWhite(board->m_ucSquares[last.m_ucTo]))
+    return false;
   const std::uint8_t movedKind = KindOf(parent->m_ucSquares[last.m_ucFrom]);
-  if (last.IsNull() || movedKind == KIND_KING || movedKind == KIND_PAWN) return false;
+  if (movedKind == KIND_KING || movedKind == KIND_PAWN) return false;
   if (FigureValueByType[KindOf(parent->m_ucSquares[last.m_ucTo])] >= FigureValueByType[KIND_BISHOP]) return false;
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] > 1) return false;

@@ -50,8 +50,11 @@ bool HasFlaggedBlackReply(TChessboard* board);
 // asked after a White pass.
 bool CanBlackGiveCheck(TChessboard* board);
 
-// TODO(special-heuristic choice): built from its short contract, because no
-// fuller rule for it exists. After a White move: Black can take the
-// moved figure (not for king or pawn moves, captures of bishop value or
-// more, or with more than one queen and rook or three figures).
+// After a White move: Black can take the moved figure, by the king when it
+// stands next to it on a square White does not guard, or by an unpinned
+// Black man; with the Black king in check from elsewhere only by the king,
+// the square unguarded with the king lifted. False for a king or pawn move,
+// a capture of bishop value or more, with more than one White queen and rook
+// together or more than three White figures, and for a board that holds no
+// White move of a figure (no parent, a null move).
 bool IsLastMovedWhiteFigureCapturable(TChessboard* board);

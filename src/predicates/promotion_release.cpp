@@ -16,8 +16,6 @@ bool IsGuardedOnlyFrom(const TChessboard* board, int square, int from) {
 
 }  // namespace
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 bool CanBlackPawnPromoteIfPieceLeaves(const TChessboard* board, int from, int to) {
   if (board->m_ucFigureCounts[FC_BLACK_PAWNS] == 0) return true;
   // The man's move, played on a copy with the summary kept: the lists and

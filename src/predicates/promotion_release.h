@@ -3,8 +3,6 @@
 
 #include "board/chessboard.h"
 
-// TODO(special-heuristic choice): built from the short contract the pawn-run
-// analysis relies on, because no fuller rule for it exists.
 // False when some Black pawn on rank index 1 (not on to), with an empty
 // square in front, has its promotion square guarded by exactly one White
 // man, the one on from (king included, pins respected), and after that man's

@@ -28,8 +28,6 @@ bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square) 
   return takes;
 }
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 std::uint8_t GenerateWhiteNonKingMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* out) {
   const std::uint8_t n = GenerateWhiteMovesGuardingSquare(board, file, rank, out);
   const int king = board->WhiteKingSquare();

@@ -12,10 +12,10 @@
 // onto a square Black does not cover, or an unpinned White man does.
 bool CanWhiteCaptureOnPromotionSquare(TChessboard* board, int file, int square);
 
-// TODO(special-heuristic choice): built from its short contract, because no
-// fuller rule for it exists: the moves of GenerateWhiteMovesGuardingSquare
-// without the White king's (its seventh-rank promotions whose new figure
-// guards the square included). Room for MAX_MOVES entries.
+// The moves of GenerateWhiteMovesGuardingSquare without the White king's
+// (its steps, castlings and discovering steps): the seventh-rank promotions
+// whose new figure guards the square are among them. Room for MAX_MOVES
+// entries.
 std::uint8_t GenerateWhiteNonKingMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* out);
 
 // 0 at once when the knight's square lies an odd number, or more than 6, of file and

@@ -10,6 +10,7 @@
 
 #include "board/make_black_move.h"
 #include "board/special_heuristic_bits.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/reply_scorer.h"
 #include "heuristics/scorer/rule_families.h"
@@ -205,6 +206,36 @@ TEST(KingMoveRuleTests, TheLastPawnDistanceNeedsAWhitePawn) {
   ASSERT_TRUE(withoutMark.IsSetUp());
   ScoreKingMoveRules(withoutMark.Call());
   EXPECT_EQ(withPawn.Primary() - withoutMark.Primary(), -2);
+}
+
+// The removed-threat rule under the forced-mate heuristic below level 5:
+// taking the d5 knight removes its threat on the c7 rook, which counts only
+// when the forced-mate parameters were chosen automatically and the rook
+// stands near the Black king.
+TEST(RemovedThreatRuleTests, AutomaticForcedMateChoiceCountsThreatsNearTheKing) {
+  const struct {
+    const char* fen;
+    bool chosen;
+    bool counted;
+  } rows[] = {
+      {"4k3/2r5/4p3/3N4/8/8/8/6K1 b", false, false},
+      {"4k3/2r5/4p3/3N4/8/8/8/6K1 b", true, true},
+      {"7k/2r5/4p3/3N4/8/8/8/6K1 b", true, false},  // the rook is far from the king
+  };
+  for (const auto& row : rows) {
+    // Without the forced-mate heuristic the rule always counts the threat.
+    TGradedReply plain(row.fen, 10, "e6d5");
+    TGradedReply forced(row.fen, 10, "e6d5", SH_FINDFORCEDMATE);
+    ASSERT_TRUE(plain.IsSetUp() && forced.IsSetUp()) << row.fen;
+    WritableForcedMateSettings(*forced.Call().m_pState).m_cForcedMateLevel = 2;
+    WritableForcedMateSettings(*forced.Call().m_pState).m_bForcedMateKingZoneCaptures = row.chosen;
+    ScoreCaptureRules(plain.Call());
+    ScoreCaptureRules(forced.Call());
+    if (row.counted)
+      EXPECT_EQ(forced.Primary(), plain.Primary()) << row.fen;
+    else
+      EXPECT_GT(forced.Primary(), plain.Primary()) << row.fen;
+  }
 }
 
 }  // namespace

@@ -99,6 +99,14 @@ TEST(CheckGeometry, ChecksByKindAndDiscovery) {
       {"8/1P4k1/8/8/8/8/8/7K w", "b7b8r", false},
       {"nk6/1P6/8/8/8/8/8/1R5K w", "b7a8n", true},
       {"nk6/1P6/8/8/8/8/8/2R4K w", "b7a8n", false},
+      // The new figure checks through the square the pawn has left.
+      {"8/4P3/8/8/8/8/8/4k2K w", "e7e8q", true},
+      {"8/4P3/8/8/8/8/8/4k2K w", "e7e8b", false},
+      {"4r3/3P4/2k5/8/8/8/8/7K w", "d7e8b", true},
+      {"4r3/3P4/2k5/8/8/8/8/7K w", "d7e8r", false},
+      // A knight promotion that checks only by uncovering the a6 bishop.
+      {"2k5/1P6/B7/8/8/8/8/7K w", "b7b8n", true},
+      {"n1k5/1P6/B7/8/8/8/8/7K w", "b7a8n", true},
   };
   for (const auto& row : rows) {
     TRootBoard b(row.fen);
@@ -158,8 +166,11 @@ TEST(CheckGeometry, AgreesWithTheBoardAfterEveryLegalMove) {
       if (!brute::LeavesKingSafe(*b.get(), m, true)) continue;
       const TMove move = MakeMove(m.from, m.to, m.promotion);
       ++moves;
+      const TChessboard before = *b.get();
       ASSERT_EQ(ClassifyWhiteMoveNearBlackKing(b.get(), move), GivesCheck(*b.get(), move))
           << fen << " " << movetest::MoveText(move);
+      if (move.PromotionKind() != 0) DoesWhitePromotionGiveCheck(b.get(), move);
+      ASSERT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << fen << " " << movetest::MoveText(move);
     }
   }
   EXPECT_GT(moves, 40000);
@@ -185,6 +196,7 @@ TEST(CheckGeometry, EnPassantAgreesWithTheBoard) {
         if (!brute::LeavesKingSafe(*child, {capture.m_ucFrom, capture.m_ucTo, 0}, true)) continue;
         if (child->m_cBlackKingChecker != CHECKER_NONE) continue;
         ++captures;
+        const TChessboard before = *child;
         const bool checks = GivesCheck(*child, capture);
         ASSERT_EQ(DoesWhiteEnPassantGiveCheck(child, capture), checks) << fen << " file " << file;
         ASSERT_EQ(ClassifyWhiteMoveNearBlackKing(child, capture), checks) << fen;
@@ -199,6 +211,8 @@ TEST(CheckGeometry, EnPassantAgreesWithTheBoard) {
         } else {
           EXPECT_TRUE(!checks || byPawn) << fen;
         }
+        EXPECT_EQ(IsMoveOnLineWithBlackKing(child, capture), discoverer != NO_SQUARE) << fen;
+        EXPECT_EQ(std::memcmp(&before, child, sizeof before), 0) << fen;
       }
     }
   }

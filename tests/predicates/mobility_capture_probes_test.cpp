@@ -6,7 +6,9 @@
 #include "brute_force_moves.h"
 #include "move_test_helpers.h"
 #include "predicates/black_figure_first_step.h"
+#include "predicates/heuristic_pattern_services.h"
 #include "predicates/mobility_capture_probes.h"
+#include "predicates/side_move_lists.h"
 #include "random_positions.h"
 
 namespace {
@@ -205,6 +207,30 @@ TEST(CanWhiteManMoveAfterBlackMove, TheManMustStillBeThereAndMove) {
   TRootBoard p("7k/8/8/8/8/8/1P6/n6K b", 6);
   ASSERT_TRUE(p.IsSetUp());
   EXPECT_FALSE(CanWhiteManMoveAfterBlackMove(p.get(), Sq("b2"), ParseMove("a1b3")));
+}
+
+// The man's moves when it belongs to the side to move, castling among them
+// and pins not looked at; nothing for the other side's men or an empty square.
+TEST(GenerateMovesOfFigureOnSquare, MovesOfTheSideToMove) {
+  const struct {
+    const char* fen;
+    int plies;
+    const char* square;
+    int expected;
+  } rows[] = {
+      {"4k3/8/8/8/8/8/8/4K2R w", 5, "e1", 6},  // five steps and the short castling
+      {"4k3/8/8/8/8/8/8/4K2R w", 5, "h1", 9},    {"4k3/8/8/8/8/8/8/4K2R w", 5, "e8", 0},  // Black's king, White to move
+      {"4k3/8/8/8/8/8/8/4K2R w", 5, "d4", 0},                                             // an empty square
+      {"4k3/8/8/8/8/8/8/4K2R b", 6, "e8", 5},    {"4k3/8/8/8/8/8/8/4K2R b", 6, "h1", 0},
+      {"4k3/4r3/8/8/8/8/4B3/4K3 w", 5, "e2", 9},  // pinned, yet its moves are listed
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen, row.plies);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    EXPECT_EQ(GenerateMovesOfFigureOnSquare(b.get(), Sq(row.square), 0, moves), row.expected)
+        << row.fen << " " << row.square;
+  }
 }
 
 }  // namespace

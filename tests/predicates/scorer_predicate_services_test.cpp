@@ -79,4 +79,30 @@ TEST(GetBestImmediateWhiteCaptureValue, WhatWhiteTakesAtOnce) {
   }
 }
 
+// The White men other than the king that can come to guard a square; the
+// king's approaches, castlings and discovering steps are never listed.
+TEST(GenerateWhiteNonKingMovesGuardingSquare, MenOtherThanTheKing) {
+  const struct {
+    const char* fen;
+    const char* square;
+    std::vector<std::string> expected;
+    const char* why;
+  } rows[] = {
+      {"4k3/8/8/8/8/8/8/4K2R w", "f3", {"h1f1", "h1h3"}, "the king's e2, f2 and castling left out"},
+      {"4k3/8/8/8/8/8/8/R3K3 w", "h1", {}, "only king steps uncover the a1 rook"},
+      {"4k3/1P6/8/8/8/8/8/4K3 w", "d6", {"b7b8b", "b7b8q"}, "the new figure guards the diagonal"},
+      {"4k3/1P6/8/8/8/8/8/4K3 w", "d7", {"b7b8n"}, "a knight's jump from b8"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard board(row.fen, 5);
+    ASSERT_TRUE(board.IsSetUp()) << row.fen;
+    const TChessboard before = *board.get();
+    TMove moves[MAX_MOVES];
+    const int n =
+        GenerateWhiteNonKingMovesGuardingSquare(board.get(), FileOf(Sq(row.square)), RankOf(Sq(row.square)), moves);
+    EXPECT_EQ(movetest::Sorted(movetest::Texts(moves, n)), row.expected) << row.fen << ": " << row.why;
+    EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << row.fen;
+  }
+}
+
 }  // namespace

@@ -10,16 +10,23 @@
 #include <vector>
 
 #include "board/make_black_move.h"
+#include "board/move_generators.h"
 #include "board/short_square_list.h"
 #include "brute_force_checks.h"
 #include "move_test_helpers.h"
 #include "predicates/black_king_neighbourhood.h"
 #include "predicates/black_pawn_promotion_run.h"
 #include "predicates/black_promotion_tests.h"
+#include "predicates/check_geometry.h"
+#include "predicates/heuristic_pattern_services.h"
 #include "predicates/immediate_gain.h"
 #include "predicates/king_zone_coverage.h"
 #include "predicates/man_capture_tests.h"
+#include "predicates/mate_threat_services.h"
 #include "predicates/material_and_line_scans.h"
+#include "predicates/promotion_release.h"
+#include "predicates/scorer_predicate_services.h"
+#include "predicates/side_move_lists.h"
 #include "predicates/sixth_rank_pawn_moves.h"
 #include "predicates/white_attacker_lists.h"
 #include "predicates/white_check_availability.h"
@@ -48,6 +55,7 @@ void ProbeWholeBoard(TChessboard* b) {
   FindWinnableBlackPiece(b);
   if (b->IsWhiteToMove()) HasLegalWhiteCheckingMove(b);
   if (b->m_pParent != nullptr) {
+    IsLastMovedWhiteFigureCapturable(b);
     AnalyseLastBlackMoveSquare(b);
     std::uint8_t squares[32], sliders[32];
     CollectLinesOpenedByLastMove(b, squares, sliders);
@@ -79,7 +87,17 @@ void ProbeSquare(TChessboard* b, int s) {
     FindWhiteManGuardedOnlyFromSquare(b, s);
     if (man == WHITE_PAWN) EvaluateWhitePawnOnRank(b, f, r);
     if (man == WHITE_QUEEN) CanWhiteQueenGiveCheck(b, s);
+    TMove moves[FIGURE_MOVES_CAPACITY];
+    const int n = GenerateWhiteFigureMoves(b, s, moves);
+    for (int i = 0; i < n; ++i) {
+      CanBlackPawnPromoteIfPieceLeaves(b, s, moves[i].m_ucTo);
+      if (b->IsWhiteToMove() && moves[i].PromotionKind() != 0) DoesWhitePromotionGiveCheck(b, moves[i]);
+    }
   }
+  TMove figureMoves[FIGURE_MOVES_CAPACITY];
+  GenerateMovesOfFigureOnSquare(b, s, 0, figureMoves);
+  TMove guards[MAX_MOVES];
+  GenerateWhiteNonKingMovesGuardingSquare(b, f, r, guards);
   TAttackerList attackers;
   ListWhiteAttackersOfSquare(b, f, r, attackers);
   std::uint8_t out = 0;

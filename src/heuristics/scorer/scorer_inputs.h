@@ -54,10 +54,13 @@ inline bool ForcedMateInitialEdgePass(const TSearchStatePlain& st) {
   return st.m_ForcedMate->m_bForcedMateInitialEdgePass;
 }
 inline bool ApplyDLFUDynamically(const TSearchStatePlain& st) { return st.m_Heuristics->m_bApplyDLFUDynamically; }
-// The forced-mate parameters were chosen automatically.
-// TODO(special-heuristic choice): no rule of the choice records it (only the
-// scorer's own rules read it); until one does, false.
-inline bool ForcedMateChosenAutomatically(const TSearchStatePlain& /*st*/) { return false; }
+// The forced-mate parameters were chosen automatically. The choice records
+// it in the one flag it sets together with them, the captures near the Black
+// king (SetForcedMateParameters); the heuristics dialog's box for those
+// captures sets the same flag, and the scorer reads it the same way then.
+inline bool ForcedMateChosenAutomatically(const TSearchStatePlain& st) {
+  return st.m_ForcedMate->m_bForcedMateKingZoneCaptures;
+}
 
 // SH_KEYWHITEFIGURE: the key White figure's square (above 127: none) and
 // where it stands now.

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "board/global_register_registry.h"
+#include "board/legal_move_counts.h"
 #include "board/position_type.h"
 #include "board/square_attacks.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
@@ -18,22 +19,13 @@ std::uint8_t FindFirstWhiteFigure(const TChessboard* board) {
   return NO_SQUARE;
 }
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 bool WhiteKingHasLegalMove(TChessboard* board) {
   if (!board->IsWhiteToMove()) {
     if (board->m_cBlackKingChecker >= 0) return false;
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     return pass != nullptr && WhiteKingHasLegalMove(pass);
   }
-  const int king = board->WhiteKingSquare();
-  for (int df = -1; df <= 1; ++df)
-    for (int dr = -1; dr <= 1; ++dr) {
-      const int f = FileOf(king) + df, r = RankOf(king) + dr;
-      if ((df == 0 && dr == 0) || !OnBoard(f, r) || IsWhite(board->m_ucSquares[SquareAt(f, r)])) continue;
-      if (!IsSquareAttackedByBlackOrKingVacating(board, f, r, king)) return true;
-    }
-  return false;
+  return WhiteKingHasFlightSquare(board);
 }
 
 bool IsSquareAttackedByWhiteWithoutKing(const TChessboard* board, int file, int rank) {

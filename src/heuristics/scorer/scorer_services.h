@@ -12,9 +12,10 @@
 // The first White bishop, rook, queen or knight from a1 up; 255 none.
 std::uint8_t FindFirstWhiteFigure(const TChessboard* board);
 
-// TODO(special-heuristic choice): built from its short contract, because no
-// fuller rule for it exists. The White king has a step onto a square Black
-// does not cover (with Black to move, after a Black pass).
+// The White king has a legal step: WhiteKingHasFlightSquare, with Black to
+// move asked after a Black pass (false when Black is in check and cannot
+// pass). Only one-square steps count, castling not: the rules ask whether
+// the king can step out of a net around it.
 bool WhiteKingHasLegalMove(TChessboard* board);
 
 // A White man other than the king attacks the square (ray scans).
