@@ -19,19 +19,16 @@ std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int tar
   return static_cast<std::uint8_t>(count);
 }
 
-namespace {
-
-// The Black pawn on s is asked without the pin test.
-bool IsPawnAskedAsItStands(const TChessboard* board, int s) {
+bool IsBlackPawnAskedWithoutPinTest(const TChessboard* board, int square) {
+  if (square < 8 || square > 63) return false;
   const int king = board->BlackKingSquare();
   const int kf = FileOf(king);
-  if (FileOf(s) == kf && s >= 8 && board->m_ucSquares[s - 8] == EMPTY) return true;
-  if (kf > 0 && s == king - 9 && (kf == 1 || (FileOf(s) > 0 && s >= 9 && IsWhite(board->m_ucSquares[s - 9]))))
+  const TFigureCode* sq = board->m_ucSquares;
+  if (FileOf(square) == kf && sq[square - 8] == EMPTY) return true;
+  if (kf > 0 && square == king - 9 && (kf == 1 || (FileOf(square) > 0 && square >= 9 && IsWhite(sq[square - 9]))))
     return true;
-  return kf < 7 && s == king - 7 && (kf == 6 || (FileOf(s) < 7 && s >= 7 && IsWhite(board->m_ucSquares[s - 7])));
+  return kf < 7 && square == king - 7 && (kf == 6 || (FileOf(square) < 7 && IsWhite(sq[square - 7])));
 }
-
-}  // namespace
 
 std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare) {
   const int target = SquareAt(file, rank);
@@ -39,7 +36,7 @@ std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int 
   for (int s = 0; s < 64 && count < MAX_MOVES; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
     if (s == excludedSquare || s == target || !IsBlack(code)) continue;
-    const bool asked = code == BLACK_KING || (IsBlackPawnCode(code) && IsPawnAskedAsItStands(board, s)) ||
+    const bool asked = code == BLACK_KING || (IsBlackPawnCode(code) && IsBlackPawnAskedWithoutPinTest(board, s)) ||
                        !IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s));
     if (asked) count += CanManReachSquare(board, s, target, out + count, MAX_MOVES - count);
   }

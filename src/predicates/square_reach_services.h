@@ -19,11 +19,16 @@
 std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int targetSquare, TMove* out,
                                int capacity = MAX_MOVES);
 
+// The Black pawn on the square needs no pin test before its reach is asked:
+// it stands on its king's file with the square below free, or diagonally
+// below the king where it shields the edge (king on the b- or g-file) or can
+// take the man diagonally below it. A pin then leaves it a move along the pin.
+bool IsBlackPawnAskedWithoutPinTest(const TChessboard* board, int square);
+
 // The moves by which Black men other than the one on excludedSquare (and
 // not standing on the target) can come to the target, by CanManReachSquare.
-// The king is always asked; a pawn on the king's file with the square below
-// it empty, or diagonally below the king where it shields or takes, is
-// asked as it stands; any other man only when no pin freezes it. Room for
+// The king is always asked; a pawn by IsBlackPawnAskedWithoutPinTest as it
+// stands; any other man only when no pin freezes it. Room for
 // MAX_MOVES. Returns the count.
 std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare);
 

@@ -72,6 +72,16 @@ TEST(ListBlackMenReachingSquare, EveryUnfrozenManButTheExcludedOne) {
   EXPECT_EQ(Sorted(Texts(out, m)), Sorted({"h6d6", "h6h5"}));
 }
 
+TEST(ListBlackMenReachingSquare, APawnPinnedDiagonallyStillTakesItsPinner) {
+  // d7xc6 takes the bishop that pins the pawn to e8, and the pawn then
+  // strikes b5; the king is too far to help.
+  TRootBoard board("4k3/3p4/2B5/8/8/8/8/K7 b");
+  ASSERT_TRUE(board.IsSetUp());
+  TMove out[MAX_MOVES];
+  const int n = ListBlackMenReachingSquare(board.get(), 1, 4, out, NO_SQUARE);
+  EXPECT_EQ(Texts(out, n), (std::vector<std::string>{"d7c6"}));
+}
+
 TEST(RemoveMovesNearSquare, DropsTheMansMovesBesideTheSquare) {
   TMove moves[] = {MakeMove(Sq("e8"), Sq("d7")), MakeMove(Sq("e8"), Sq("e7")), MakeMove(Sq("h6"), Sq("h5")),
                    MakeMove(Sq("e8"), Sq("f8")), MakeMove(Sq("e8"), Sq("d8"))};
