@@ -217,6 +217,37 @@ TEST(AreAllWhiteMovesStalemating, EveryMoveOntoTheSquare) {
   }
 }
 
+// The White man on the first square has gone to the square and the Black
+// man on the second has taken it there: can White take back?
+TEST(CanWhiteRecaptureOnSquare, TakesBackOnTheSquare) {
+  const struct {
+    const char* fen;
+    std::initializer_list<const char*> line;
+    const char* square;
+    const char* white;
+    const char* black;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"3r3k/8/8/8/8/2P5/3N4/4K3 w", {}, "d4", "d2", "d8", true, "the pawn on c3 takes back"},
+      {"3r3k/8/8/8/8/8/3N4/4K3 w", {}, "d4", "d2", "d8", false, "the knight has gone and nothing else reaches d4"},
+      {"4r2k/8/8/8/8/8/8/3NK3 w", {}, "e2", "d1", "e8", true, "the king takes back on an unguarded square"},
+      {"4r2k/8/8/1b6/8/8/8/3NK3 w", {}, "e2", "d1", "e8", false, "the bishop on b5 guards e2 against the king"},
+      {"4k2n/1p6/8/2P5/8/8/8/4K2N b", {"b7b5"}, "b5", "h1", "h8", true, "c5xb6 takes the pawn en passant"},
+      {"4k2n/8/8/1pP5/8/8/8/4K2N w", {}, "b5", "h1", "h8", false, "no double step: the pawn on b5 stays"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    TChessboard* board = movetest::PlayLineByHand(root.get(), c.line);
+    const int s = Sq(c.square);
+    const TChessboard before = *board;
+    EXPECT_EQ(CanWhiteRecaptureOnSquare(board, FileOf(s), RankOf(s), Sq(c.white), Sq(c.black)), c.expected)
+        << c.fen << ": " << c.why;
+    EXPECT_EQ(0, std::memcmp(&before, board, sizeof before)) << c.fen;
+  }
+}
+
 // Every routine of the file leaves the board as it found it.
 TEST(SpecialHeuristicServices, LeaveTheBoardAsTheyFoundIt) {
   TRandomPositions random(5150);
