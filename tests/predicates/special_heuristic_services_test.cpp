@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
 #include "brute_force_checks.h"
 #include "double_step_positions.h"
 #include "move_test_helpers.h"
@@ -245,6 +246,32 @@ TEST(CanWhiteRecaptureOnSquare, TakesBackOnTheSquare) {
     EXPECT_EQ(CanWhiteRecaptureOnSquare(board, FileOf(s), RankOf(s), Sq(c.white), Sq(c.black)), c.expected)
         << c.fen << ": " << c.why;
     EXPECT_EQ(0, std::memcmp(&before, board, sizeof before)) << c.fen;
+  }
+}
+
+// The Black bishop from c8 stands on f5: does White win it there?
+TEST(CanWhiteWinMovedBlackMan, TheManIsLostOnItsNewSquare) {
+  const struct {
+    const char* fen;
+    bool sweepingRook;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"2b4k/8/8/8/4P3/8/8/K7 w", false, true, "the pawn on e4 is worth less than the bishop"},
+      {"2b4k/8/8/8/4P3/8/8/K7 w", true, false, "with the sweeping rook only rooks are asked"},
+      {"2b4k/8/6p1/8/8/7B/8/K7 w", false, false, "bishop for bishop, and g6 takes back"},
+      {"2b4k/8/8/8/8/7B/8/K7 w", false, true, "nobody takes back"},
+      {"2b5/8/6k1/8/8/7B/8/K7 w", false, false, "the king on g6 takes back the lone attacker"},
+      {"2b5/8/6k1/8/8/7B/8/K4R2 w", false, true, "two attackers against the king"},
+      {"2b4k/8/8/8/8/8/8/K7 w", false, false, "no White man attacks f5"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    if (c.sweepingRook) board->m_uiSpecialHeuristics |= SH_SWEEPINGWHITEROOK;
+    const TChessboard before = *board.get();
+    EXPECT_EQ(CanWhiteWinMovedBlackMan(board.get(), 5, 4, Sq("c8"), Sq("f5")), c.expected) << c.fen << ": " << c.why;
+    EXPECT_EQ(0, std::memcmp(&before, board.get(), sizeof before)) << c.fen;
   }
 }
 
