@@ -275,6 +275,66 @@ TEST(CanWhiteWinMovedBlackMan, TheManIsLostOnItsNewSquare) {
   }
 }
 
+TEST(CountBlackPawnsAboutToPromote, PushOrCaptureOnTheFirstRank) {
+  const struct {
+    const char* fen;
+    int expected;
+    const char* why;
+  } cases[] = {
+      {"7k/8/8/8/8/8/1p6/R6K b", 13, "b2xa1 wins a rook with the new queen"},
+      {"7k/8/8/8/8/8/1p6/7K b", 8, "b1 is free for the push"},
+      {"7k/8/8/8/8/8/1p6/1N5K b", 0, "the knight on b1 stops the pawn and nothing is to take"},
+      {"7k/1p6/8/8/8/8/8/R6K b", 0, "no pawn on the second rank"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(CountBlackPawnsAboutToPromote(board.get()), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+TEST(IsSquareSurroundedByBlackMen, EveryNeighbourOnTheBoard) {
+  const struct {
+    const char* fen;
+    const char* square;
+    bool kingAllowed;
+    bool expected;
+  } table[] = {
+      {"6r1/6pp/8/8/8/8/8/K3k3 b", "h8", false, true},   // the corner's three neighbours
+      {"6r1/6kp/8/8/8/8/8/K7 b", "h8", false, false},    // the king on g7 is not counted
+      {"6r1/6kp/8/8/8/8/8/K7 b", "h8", true, true},      // unless allowed
+      {"6r1/6Pp/8/8/8/8/8/K3k3 b", "h8", false, false},  // a White pawn on g7
+      {"8/3ppp2/3pnp2/3ppp2/8/8/8/K3k3 b", "e6", false, true},
+      {"8/3ppp2/3pnp2/3p1p2/8/8/8/K3k3 b", "e6", false, false},  // e5 is empty
+  };
+  for (const auto& c : table) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    const int s = Sq(c.square);
+    EXPECT_EQ(IsSquareSurroundedByBlackMen(board.get(), FileOf(s), RankOf(s), c.kingAllowed), c.expected) << c.fen;
+  }
+}
+
+TEST(CanBoxingBlackManMove, ANeighbourOnTheFiguresLinesCanStepAside) {
+  const struct {
+    const char* fen;
+    const char* square;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"1b5k/2p5/8/8/8/8/8/K7 b", "b8", true, "the pawn on c7 can push"},
+      {"1b5k/2p5/2P5/8/8/8/8/K7 b", "b8", false, "the pawn on c7 is stuck; a7 lies on the edge"},
+      {"rn6/7k/8/8/8/8/8/K7 b", "a8", true, "the knight on b8 can jump away"},
+      {"rn5k/8/8/8/8/8/8/K7 b", "a8", false, "every jump of the knight leaves the king's rank"},
+      {"1b5k/2p5/8/8/8/8/8/K7 b", "c7", false, "a pawn is not asked"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(CanBoxingBlackManMove(board.get(), Sq(c.square)), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
 // Every routine of the file leaves the board as it found it.
 TEST(SpecialHeuristicServices, LeaveTheBoardAsTheyFoundIt) {
   TRandomPositions random(5150);
