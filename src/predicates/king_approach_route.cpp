@@ -10,21 +10,6 @@ namespace {
 
 constexpr std::uint8_t ROUTE_ALLOWED = 1;
 
-// A Black pawn that may come to bear without a pin test: below the king on
-// its file with the square below it empty, or diagonally below the king on
-// a side where it can open the way (king on the b- or g-file, or a White man
-// to take diagonally below it).
-bool IsPawnTakenInAtOnce(const TChessboard* board, int square) {
-  const int pf = FileOf(square), pr = RankOf(square);
-  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
-  const std::uint8_t* sq = board->m_ucSquares;
-  if (pf == kf && pr > 0 && sq[square - 8] == EMPTY) return true;
-  if (pr != kr - 1 || pr == 0) return false;
-  if (kf > 0 && pf == kf - 1 && (kf == 1 || (pf > 0 && IsWhite(sq[square - 9])))) return true;
-  if (kf < 7 && pf == kf + 1 && (kf == 6 || (pf < 7 && IsWhite(sq[square - 7])))) return true;
-  return false;
-}
-
 bool IsInAvoidList(const TChessboard* board, int square) {
   const TSearchState& state = board->m_pSearchContext->m_State;
   const int count = state->m_HeuristicLine.m_ucKingAvoidCount < sizeof state->m_HeuristicLine.m_ucKingAvoidSquares
@@ -44,7 +29,7 @@ std::uint8_t ListBlackLinesToSquare(const TChessboard* board, int file, int rank
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || s == target) continue;
     // Steps 1 to 3: the king and a pawn that bears at once always count, other men only when no pin freezes them.
-    const bool atOnce = code == BLACK_KING || (code == BLACK_PAWN && IsPawnTakenInAtOnce(board, s));
+    const bool atOnce = code == BLACK_KING || (code == BLACK_PAWN && IsBlackPawnAskedWithoutPinTest(board, s));
     if (!atOnce && IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s))) continue;
     // Step 4: a man already attacking the square adds nothing; the others list their ways to it.
     if (DoesFigureAttackSquare(board, target, s)) continue;

@@ -7,7 +7,6 @@
 #include "board/backed_squares.h"
 #include "board/board_geometry.h"
 #include "board/directions.h"
-#include "board/en_passant_pins.h"
 #include "board/evasions.h"
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
@@ -101,7 +100,7 @@ void GetCommonNeighbourSquares(int a, int b, TShortSquareList* out) {
   }
 }
 
-// TODO(special-heuristic choice)
+// Safety is not asked: a promotion that White could win back still counts.
 std::uint8_t CountBlackPawnsAboutToPromote(const TChessboard* board) {
   int best = 0;
   for (int s = 8; s < 16; ++s) {
@@ -171,7 +170,6 @@ bool BoxingManHasFirstStep(TChessboard* board, int x) {
 
 }  // namespace
 
-// TODO(special-heuristic choice)
 bool CanBoxingBlackManMove(TChessboard* board, int square) {
   const TFigureCode code = board->m_ucSquares[square];
   const int f = FileOf(square), r = RankOf(square);
@@ -260,7 +258,6 @@ bool AreAllWhiteMovesStalemating(TChessboard* board, int square) {
   return true;
 }
 
-// TODO(special-heuristic choice)
 bool CanWhiteWinMovedBlackMan(TChessboard* board, int file, int rank, int from, int to) {
   const int square = SquareAt(file, rank);
   const TFigureCode man = board->m_ucSquares[from];
@@ -323,38 +320,12 @@ bool IsSquareGuardedByBlockedFigure(const TChessboard* board, int square) {
   return false;
 }
 
-namespace {
-
-// A step, a capture or en passant of the Black pawn on s, free of pins.
-bool CanBlackPawnStep(const TChessboard* board, int s) {
-  const TFigureCode* sq = board->m_ucSquares;
-  const int f = FileOf(s), r = RankOf(s);
-  if (r == 0) return false;
-  if (sq[s - 8] == EMPTY && PinRuleAllowsBlackMove(board, s, s - 8)) return true;
-  for (const int side : {-1, 1})
-    if (OnBoard(f + side, r - 1) && IsWhite(sq[s - 8 + side]) && sq[s - 8 + side] != WHITE_KING &&
-        PinRuleAllowsBlackMove(board, s, s - 8 + side))
-      return true;
-  if (r != 3 || board->m_pParent == nullptr) return false;
-  const TMove last = board->m_LastMove;
-  for (const int side : {-1, 1}) {
-    const int beside = s + side;
-    if (!OnBoard(f + side, r) || sq[beside] != WHITE_PAWN || last.m_ucTo != beside || last.m_ucFrom != beside - 16)
-      continue;
-    const TMove capture = MakeMove(s, beside - 8);
-    if (PinRuleAllowsBlackMove(board, s, beside - 8) && !IsBlackEnPassantBlockedByPin(board, capture)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool CanBlackPieceMove(TChessboard* board, int file, int rank) {
   switch (board->m_ucSquares[SquareAt(file, rank)]) {
     case BLACK_KING:
       return BlackKingHasFlightSquare(board, file, rank);
     case BLACK_PAWN:
-      return CanBlackPawnStep(board, SquareAt(file, rank));
+      return rank > 0 && CanBlackPawnMoveLegally(board, SquareAt(file, rank));
     case BLACK_ROOK:
       return CanBlackRookMove(board, file, rank);
     case BLACK_QUEEN:

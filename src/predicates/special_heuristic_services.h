@@ -1,8 +1,7 @@
 #pragma once
-// Routines of the special-heuristic choice that the board predicates ask.
-//
-// TODO(special-heuristic choice): these are built from the short contracts
-// the predicates rely on; the module's own versions replace them.
+// Small tests of recapture, mobility by the pin rule, blocked men and square
+// geometry that the heuristic choice and the board predicates share. Each
+// leaves the board as it found it; men lifted for a test are put back.
 
 #include <cstdint>
 
@@ -32,7 +31,6 @@ std::uint8_t CountBlackPawnsAboutToPromote(const TChessboard* board);
 
 // True when every neighbour of the square on the board holds a Black man
 // (the Black king counts only when kingAllowed).
-// TODO(special-heuristic choice): built from the short contract.
 inline bool IsSquareSurroundedByBlackMen(const TChessboard* board, int file, int rank, bool kingAllowed) {
   for (int df = -1; df <= 1; ++df)
     for (int dr = -1; dr <= 1; ++dr) {

@@ -2,56 +2,33 @@
 
 #include "board/attacker_lists.h"
 #include "board/board_summary.h"
-#include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "predicates/side_move_lists.h"
+#include "predicates/square_threat_moves.h"
 
-// TODO(special-heuristic choice): built from its short contract (see the header): no
-// fuller rule for it exists.
 std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int targetSquare, TMove* out, int capacity) {
-  const TFigureCode code = board->m_ucSquares[fromSquare];
-  if (!IsBlack(code)) return 0;
-  TMove moves[FIGURE_MOVES_CAPACITY];
-  const int n = GenerateBlackFigureMoves(board, fromSquare, moves);
-  int count = 0;
-  TChessboard moved = *board;
-  for (int i = 0; i < n; ++i) {
-    const TMove m = moves[i];
-    if (m.m_ucTo == targetSquare || m.m_ucFrom == m.m_ucTo) continue;
-    bool bears;
-    if (code == BLACK_KING) {
-      bears = KingDistance(m.m_ucTo, targetSquare) == 1;
-    } else {
-      // The man on its new square, on a scratch copy of the squares.
-      const TFigureCode landed = m.PromotionKind() ? static_cast<TFigureCode>(BLACK | m.PromotionKind()) : code;
-      const TFigureCode saved = moved.m_ucSquares[m.m_ucTo];
-      moved.m_ucSquares[fromSquare] = EMPTY;
-      moved.m_ucSquares[m.m_ucTo] = landed;
-      bears = DoesFigureAttackSquare(&moved, targetSquare, m.m_ucTo);
-      moved.m_ucSquares[m.m_ucTo] = saved;
-      moved.m_ucSquares[fromSquare] = code;
-    }
-    if (!bears) continue;
-    if (count >= capacity) break;
-    out[count++] = m;
-  }
+  if (fromSquare < 0 || fromSquare > 63 || targetSquare < 0 || targetSquare > 63 || capacity <= 0) return 0;
+  // The approach rules lift men for their attack tests; a scratch copy keeps
+  // the caller's board untouched.
+  TChessboard scratch = *board;
+  TMove moves[BLACK_THREAT_MOVES_CAPACITY];
+  const int n = GenerateBlackMovesApproachingSquare(&scratch, fromSquare, targetSquare, moves);
+  const int count = n < capacity ? n : capacity;
+  for (int i = 0; i < count; ++i) out[i] = MakeMove(moves[i].m_ucFrom, moves[i].m_ucTo, moves[i].m_ucPromotion);
   return static_cast<std::uint8_t>(count);
 }
 
-namespace {
-
-// The Black pawn on s is asked without the pin test.
-bool IsPawnAskedAsItStands(const TChessboard* board, int s) {
+bool IsBlackPawnAskedWithoutPinTest(const TChessboard* board, int square) {
+  if (square < 8 || square > 63) return false;
   const int king = board->BlackKingSquare();
   const int kf = FileOf(king);
-  if (FileOf(s) == kf && s >= 8 && board->m_ucSquares[s - 8] == EMPTY) return true;
-  if (kf > 0 && s == king - 9 && (kf == 1 || (FileOf(s) > 0 && s >= 9 && IsWhite(board->m_ucSquares[s - 9]))))
+  const TFigureCode* sq = board->m_ucSquares;
+  if (FileOf(square) == kf && sq[square - 8] == EMPTY) return true;
+  if (kf > 0 && square == king - 9 && (kf == 1 || (FileOf(square) > 0 && square >= 9 && IsWhite(sq[square - 9]))))
     return true;
-  return kf < 7 && s == king - 7 && (kf == 6 || (FileOf(s) < 7 && s >= 7 && IsWhite(board->m_ucSquares[s - 7])));
+  return kf < 7 && square == king - 7 && (kf == 6 || (FileOf(square) < 7 && IsWhite(sq[square - 7])));
 }
-
-}  // namespace
 
 std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare) {
   const int target = SquareAt(file, rank);
@@ -59,7 +36,7 @@ std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int 
   for (int s = 0; s < 64 && count < MAX_MOVES; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
     if (s == excludedSquare || s == target || !IsBlack(code)) continue;
-    const bool asked = code == BLACK_KING || (IsBlackPawnCode(code) && IsPawnAskedAsItStands(board, s)) ||
+    const bool asked = code == BLACK_KING || (IsBlackPawnCode(code) && IsBlackPawnAskedWithoutPinTest(board, s)) ||
                        !IsBlackFigureFrozenByPin(board, FileOf(s), RankOf(s));
     if (asked) count += CanManReachSquare(board, s, target, out + count, MAX_MOVES - count);
   }

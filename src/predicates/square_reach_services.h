@@ -1,28 +1,34 @@
 #pragma once
 // How Black's men can come to a square, as the king-route and promotion
-// analyses ask it.
-//
-// TODO(special-heuristic choice): built from the short contracts the route
-// and pawn predicates rely on, because no fuller rules for them exist. The
-// reach test here is one move deep: a man reaches a square when one of its
-// moves lands where it attacks the square (the king: next to it).
+// analyses ask it: one move deep, a man reaches a square when one of its
+// moves lands where it attacks the square.
 
 #include <cstdint>
 
 #include "board/chessboard.h"
 #include "board/move.h"
 
-// Appends to out (room for capacity moves; further appends refused) the
-// moves of the man on fromSquare after which it attacks the target (a king:
-// stands next to it); returns the number appended.
+// Appends to out (room for capacity moves; further ones dropped) the moves
+// of the Black man on fromSquare after which it attacks the target by the
+// pin rule: a king steps onto a common neighbour (two steps away) that holds
+// no Black man and White does not attack, or castles so that its rook
+// strikes; a pawn pushes, takes or promotes to bear on it; a slider moves
+// onto a square that sees it along a clear line (the target itself
+// included); a knight jumps a knight's distance from it. A move that
+// uncovers another slider is not one of them. Returns the number appended.
 std::uint8_t CanManReachSquare(const TChessboard* board, int fromSquare, int targetSquare, TMove* out,
                                int capacity = MAX_MOVES);
 
+// The Black pawn on the square needs no pin test before its reach is asked:
+// it stands on its king's file with the square below free, or diagonally
+// below the king where it shields the edge (king on the b- or g-file) or can
+// take the man diagonally below it. A pin then leaves it a move along the pin.
+bool IsBlackPawnAskedWithoutPinTest(const TChessboard* board, int square);
+
 // The moves by which Black men other than the one on excludedSquare (and
 // not standing on the target) can come to the target, by CanManReachSquare.
-// The king is always asked; a pawn on the king's file with the square below
-// it empty, or diagonally below the king where it shields or takes, is
-// asked as it stands; any other man only when no pin freezes it. Room for
+// The king is always asked; a pawn by IsBlackPawnAskedWithoutPinTest as it
+// stands; any other man only when no pin freezes it. Room for
 // MAX_MOVES. Returns the count.
 std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, TMove* out, int excludedSquare);
 

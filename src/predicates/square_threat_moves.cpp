@@ -110,7 +110,9 @@ class TThreatMoves {
  public:
   TThreatMoves(TChessboard* board, int target, TBoundedMoveWriter& out) : m_b(board), m_T(target), m_out(out) {}
 
-  void AddMan(int s) {
+  // The man's direct approaches, then (when asked) the moves that uncover a
+  // slider of its side behind it.
+  void AddMan(int s, bool withDiscoveries = true) {
     const TFigureCode code = m_b->m_ucSquares[s];
     switch (KindOf(code)) {
       case KIND_KING:
@@ -134,7 +136,7 @@ class TThreatMoves {
       default:
         return;
     }
-    Discoveries(s, code);
+    if (withDiscoveries) Discoveries(s, code);
   }
 
  private:
@@ -302,6 +304,13 @@ bool PawnKeepsMoveAlongPin(const TChessboard* b, int s) {
 std::uint8_t GenerateBlackMovesThreateningSquare(TChessboard* board, int from, int target, TMove* moves) {
   TBoundedMoveWriter out(moves, BLACK_THREAT_MOVES_CAPACITY);
   if (IsBlack(board->m_ucSquares[from]) && from != target) TThreatMoves<TBlackSide>(board, target, out).AddMan(from);
+  return static_cast<std::uint8_t>(out.Count());
+}
+
+std::uint8_t GenerateBlackMovesApproachingSquare(TChessboard* board, int from, int target, TMove* moves) {
+  TBoundedMoveWriter out(moves, BLACK_THREAT_MOVES_CAPACITY);
+  if (IsBlack(board->m_ucSquares[from]) && from != target)
+    TThreatMoves<TBlackSide>(board, target, out).AddMan(from, false);
   return static_cast<std::uint8_t>(out.Count());
 }
 

@@ -24,7 +24,11 @@ inline constexpr int BLACK_THREAT_MOVES_CAPACITY = 64;
 // behind it, attacks `target`. Room for BLACK_THREAT_MOVES_CAPACITY moves.
 std::uint8_t GenerateBlackMovesThreateningSquare(TChessboard* board, int from, int target, TMove* moves);
 
-// The same for every White man but one on the square, in square order, in
+// Of those, the direct approaches alone: the moves after which the Black man
+// on `from` itself attacks `target`. Same room.
+std::uint8_t GenerateBlackMovesApproachingSquare(TChessboard* board, int from, int target, TMove* moves);
+
+// The threatening moves for every White man but one on the square, in square order, in
 // one list. A man frozen by a pin is skipped, except the pawns that still
 // have a move along it. Room for MAX_MOVES moves.
 std::uint8_t GenerateWhiteMovesGuardingSquare(TChessboard* board, int file, int rank, TMove* moves);

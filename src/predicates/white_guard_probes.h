@@ -1,7 +1,6 @@
 #pragma once
-// Which White men guard, or could come to guard, a square?
-// TODO(special-heuristic choice): built from the short contracts the board
-// predicates rely on; the module's own versions replace them.
+// Which White men guard a square: the pawn that could take on it, and a
+// blocked White figure among its attackers.
 
 #include <cstdint>
 

@@ -10,9 +10,9 @@
 #include "board/square_attacks.h"
 #include "predicates/en_prise.h"
 #include "predicates/generic_node_predicates.h"
+#include "predicates/white_checking_moves.h"
 #include "problem/chess_problem.h"
 #include "search/black_king_cage.h"
-#include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 
 namespace {
@@ -76,7 +76,7 @@ std::uint32_t CheckSweepingRook(const TChessboard* node, TChessboard* child, TMo
       if (CanBlackTake(child, to)) return SH_SWEEPINGWHITEROOK;
       if (KingDistance(to, king) == 1 && !IsDefendedByWhite(child, to)) return SH_SWEEPINGWHITEROOK;
       if (captured == BLACK_PAWN && pawn >= 0 && pawn <= 15) {
-        if (TChessboard* pass = MakeBlackNullMove(child); pass != nullptr && !IsWhiteMateInOne(pass))
+        if (TChessboard* pass = MakeBlackPassOnChildSlot(child); pass != nullptr && !IsWhiteMateInOne(pass))
           return SH_SWEEPINGWHITEROOK;
       }
     }

@@ -7,19 +7,6 @@
 #include "problem/chess_problem.h"
 #include "search/indicated_men.h"
 
-TChessboard* MakeBlackNullMove(TChessboard* board) {
-  if (board->m_usPliesLeft == 0 || board->m_cBlackKingChecker >= 0) return nullptr;
-  TChessboard* pass = ChildSlotOf(board);
-  *pass = *board;
-  pass->m_pParent = board;
-  const int king = board->BlackKingSquare();
-  // No en-passant mark: a pass opens no capture.
-  pass->m_LastMove = MakeMove(king, king);
-  pass->m_usPliesLeft = static_cast<std::uint16_t>(board->m_usPliesLeft - 1);
-  pass->m_pSearchContext->m_State->m_Line.m_usPlyMaxValues[board->m_usPliesLeft] = 0;
-  return pass;
-}
-
 bool IsBlackKingCagedByPawns(const TChessboard* board) {
   if (CountWhiteOfficers(board) != 0) return false;
   const int king = board->BlackKingSquare();
@@ -38,6 +25,8 @@ void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* ou
   for (const auto& entry : *problem->m_mapIndicationSquares) {
     if (entry.first >= 64) continue;
     const std::uint8_t now = CurrentSquareOfIndicatedMan(board, static_cast<int>(entry.first));
-    if (now != NO_SQUARE) out->Add(now);
+    if (now == NO_SQUARE || out->Contains(now)) continue;
+    if (out->m_ucCount >= TShortSquareList::kCapacity) return;
+    out->Add(now);
   }
 }

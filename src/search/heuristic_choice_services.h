@@ -1,15 +1,10 @@
 #pragma once
-// Routines of the special-heuristic choice that the short solvers ask.
-//
-// TODO(special-heuristic choice): built from the short contracts the
-// callers rely on; the module's own versions replace them.
+// Two position tests that the short solvers and the sea-snake analyses ask
+// of the heuristic choice: the pawn cage of the Black king and the squares
+// of the men the problem's sort indications name.
 
 #include "board/chessboard.h"
 #include "board/short_square_list.h"
-
-// Black to move and not in check: Black passes on the board's child slot;
-// the pass board, or null when no pass can be made.
-TChessboard* MakeBlackNullMove(TChessboard* board);
 
 // The Black king on the eighth rank (files b to g) is walled in by two White
 // pawns on the sixth rank beside its file, White has no figure, and the four
@@ -20,5 +15,6 @@ bool IsBlackKingCagedByPawns(const TChessboard* board);
 // Appends the squares where the men named by the problem's sort-indication
 // squares stand now (ascending by their named square, none twice, none
 // captured): traced from the position after the line's first move while the
-// problem has indicated replies, else from the root.
+// problem has indicated replies, else from the root. Squares beyond the
+// list's room are dropped.
 void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* out);

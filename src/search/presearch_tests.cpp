@@ -10,9 +10,9 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "predicates/en_prise.h"
+#include "predicates/white_checking_moves.h"
 #include "search/black_king_cage.h"
 #include "search/candidate_services.h"
-#include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 
 namespace {
@@ -86,7 +86,7 @@ bool SweepingRookRejects(const TMoveFacts& m) {
   if (KingDistance(m.to, c->BlackKingSquare()) <= 1 && !IsSquareAttackedByWhite(c, FileOf(m.to), RankOf(m.to)))
     return true;
   if (m.captured == BLACK_PAWN && HasBlackPawnOnFirstTwoRanks(c)) {
-    TChessboard* pass = MakeBlackNullMove(c);
+    TChessboard* pass = MakeBlackPassOnChildSlot(c);
     if (pass == nullptr || !IsWhiteMateInOne(pass)) return true;
   }
   return false;

@@ -1,6 +1,6 @@
-// Every routine of the forced-mate choice, and the filter's route and gate
-// tests, works on the caller's board and must hand it back as it found it:
-// men taken off for a test, mirrored copies and trial moves all undone.
+// Every routine of the forced-mate choice, the filter's route and gate
+// tests and the shared square and reach tests they ask works on the caller's board and must hand it back as it found
+// it: men taken off for a test, mirrored copies and trial moves all undone.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,11 @@
 #include "heuristics_test_helpers.h"
 #include "move_test_helpers.h"
 #include "predicates/attacker_xray_lists.h"
+#include "predicates/special_heuristic_services.h"
+#include "predicates/square_reach_services.h"
+#include "predicates/white_guard_probes.h"
 #include "random_positions.h"
+#include "search/heuristic_choice_services.h"
 #include "search/root_filter_gate.h"
 
 namespace {
@@ -65,6 +69,42 @@ void ProbeEveryMan(TChessboard* b) {
     CountKingFlightSquaresAt(b, FileOf(s), RankOf(s));
     if (c != EMPTY && KindOf(c) != KIND_KING)
       CountKingFlightSquaresWithout(b, b->m_cBlackKingFile, b->m_cBlackKingRank, s);
+  }
+}
+
+// The shared square, reach and blocking tests, asked of every square and
+// man, and of the promotion guards of White pawns on the seventh rank.
+void ProbeSharedSquareTests(TChessboard* b) {
+  CountBlackPawnsAboutToPromote(b);
+  AreWhiteMenBlockedByBlackPawns(b);
+  IsBlackKingCagedByPawns(b);
+  TShortSquareList named;
+  named.Clear();
+  CollectSortIndicationSquares(b, &named);
+  TMove out[MAX_MOVES];
+  for (int s = 0; s < 64; ++s) {
+    const TFigureCode c = b->m_ucSquares[s];
+    const int f = FileOf(s), r = RankOf(s);
+    IsSquareSurroundedByBlackMen(b, f, r, (s & 1) != 0);
+    CanBoxingBlackManMove(b, s);
+    CanBlackPieceMove(b, f, r);
+    IsSquareAttackedByBlockedWhiteFigure(b, f, r);
+    FindWhitePawnCaptureSource(b, f, r, nullptr);
+    IsPromotionSquareGuardedOnce(b, s);
+    ListBlackMenReachingSquare(b, f, r, out, NO_SQUARE);
+    if (c == WHITE_KNIGHT) CanWhiteKnightMove(b, f, r);
+    if (!IsBlack(c) || c == BLACK_KING) continue;
+    CanManReachSquare(b, s, b->WhiteKingSquare(), out);
+    for (int t = s % 5; t < 64; t += 5)
+      if (b->m_ucSquares[t] == EMPTY) CanWhiteWinMovedBlackMan(b, FileOf(t), RankOf(t), s, t);
+  }
+  for (int p = A7; p <= H7; ++p) {
+    if (b->m_ucSquares[p] != WHITE_PAWN) continue;
+    for (int s = 0; s < 64; ++s) {
+      if (!IsBlack(b->m_ucSquares[s])) continue;
+      const int n = CanManReachSquare(b, s, p + 8, out);
+      for (int i = 0; i < n; ++i) DoesBlackMoveAbandonPromotionGuard(b, out[i], p);
+    }
   }
 }
 
@@ -112,6 +152,7 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          CanWhiteQueenMoveSafely(b);
        }},
       {"every man", ProbeEveryMan},
+      {"shared square tests", ProbeSharedSquareTests},
       {"white men's mobility and the trapped figures",
        [](TChessboard* b) {
          // The Black figures kept blocked, as the heuristic would keep them.

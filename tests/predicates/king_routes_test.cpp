@@ -204,13 +204,13 @@ TEST(ListAlternativeRouteSteps, SquaresNextToStartAndThirdSquare) {
 }
 
 TEST(ListBlackLinesToSquare, MenThatCouldComeToBear) {
-  // The d8 rook can come to rank 4 (d8-d4) or to the e-file (d8-e8); the
-  // far king adds nothing.
+  // The d8 rook can come to the e-file (d8-e8) or to rank 4 (d8-d4), the
+  // corner on the target's file first; the far king adds nothing.
   TRootBoard b("3r3k/8/8/8/8/8/8/K7 w");
   ASSERT_TRUE(b.IsSetUp());
   TMove out[MAX_MOVES];
   EXPECT_EQ(movetest::Texts(out, ListBlackLinesToSquare(b.get(), 4, 3, out)),
-            (std::vector<std::string>{"d8d4", "d8e8"}));
+            (std::vector<std::string>{"d8e8", "d8d4"}));
   // A man that already attacks the square adds nothing.
   TRootBoard a("4r2k/8/8/8/8/8/8/K7 w");
   ASSERT_TRUE(a.IsSetUp());

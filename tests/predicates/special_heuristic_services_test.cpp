@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
 #include "brute_force_checks.h"
 #include "double_step_positions.h"
 #include "move_test_helpers.h"
@@ -214,6 +215,123 @@ TEST(AreAllWhiteMovesStalemating, EveryMoveOntoTheSquare) {
     TRootBoard board(c.fen);
     ASSERT_TRUE(board.IsSetUp()) << c.fen;
     EXPECT_EQ(AreAllWhiteMovesStalemating(board.get(), Sq(c.square)), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+// The White man on the first square has gone to the square and the Black
+// man on the second has taken it there: can White take back?
+TEST(CanWhiteRecaptureOnSquare, TakesBackOnTheSquare) {
+  const struct {
+    const char* fen;
+    std::initializer_list<const char*> line;
+    const char* square;
+    const char* white;
+    const char* black;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"3r3k/8/8/8/8/2P5/3N4/4K3 w", {}, "d4", "d2", "d8", true, "the pawn on c3 takes back"},
+      {"3r3k/8/8/8/8/8/3N4/4K3 w", {}, "d4", "d2", "d8", false, "the knight has gone and nothing else reaches d4"},
+      {"4r2k/8/8/8/8/8/8/3NK3 w", {}, "e2", "d1", "e8", true, "the king takes back on an unguarded square"},
+      {"4r2k/8/8/1b6/8/8/8/3NK3 w", {}, "e2", "d1", "e8", false, "the bishop on b5 guards e2 against the king"},
+      {"4k2n/1p6/8/2P5/8/8/8/4K2N b", {"b7b5"}, "b5", "h1", "h8", true, "c5xb6 takes the pawn en passant"},
+      {"4k2n/8/8/1pP5/8/8/8/4K2N w", {}, "b5", "h1", "h8", false, "no double step: the pawn on b5 stays"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    TChessboard* board = movetest::PlayLineByHand(root.get(), c.line);
+    const int s = Sq(c.square);
+    const TChessboard before = *board;
+    EXPECT_EQ(CanWhiteRecaptureOnSquare(board, FileOf(s), RankOf(s), Sq(c.white), Sq(c.black)), c.expected)
+        << c.fen << ": " << c.why;
+    EXPECT_EQ(0, std::memcmp(&before, board, sizeof before)) << c.fen;
+  }
+}
+
+// The Black bishop from c8 stands on f5: does White win it there?
+TEST(CanWhiteWinMovedBlackMan, TheManIsLostOnItsNewSquare) {
+  const struct {
+    const char* fen;
+    bool sweepingRook;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"2b4k/8/8/8/4P3/8/8/K7 w", false, true, "the pawn on e4 is worth less than the bishop"},
+      {"2b4k/8/8/8/4P3/8/8/K7 w", true, false, "with the sweeping rook only rooks are asked"},
+      {"2b4k/8/6p1/8/8/7B/8/K7 w", false, false, "bishop for bishop, and g6 takes back"},
+      {"2b4k/8/8/8/8/7B/8/K7 w", false, true, "nobody takes back"},
+      {"2b5/8/6k1/8/8/7B/8/K7 w", false, false, "the king on g6 takes back the lone attacker"},
+      {"2b5/8/6k1/8/8/7B/8/K4R2 w", false, true, "two attackers against the king"},
+      {"2b4k/8/8/8/8/8/8/K7 w", false, false, "no White man attacks f5"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    if (c.sweepingRook) board->m_uiSpecialHeuristics |= SH_SWEEPINGWHITEROOK;
+    const TChessboard before = *board.get();
+    EXPECT_EQ(CanWhiteWinMovedBlackMan(board.get(), 5, 4, Sq("c8"), Sq("f5")), c.expected) << c.fen << ": " << c.why;
+    EXPECT_EQ(0, std::memcmp(&before, board.get(), sizeof before)) << c.fen;
+  }
+}
+
+TEST(CountBlackPawnsAboutToPromote, PushOrCaptureOnTheFirstRank) {
+  const struct {
+    const char* fen;
+    int expected;
+    const char* why;
+  } cases[] = {
+      {"7k/8/8/8/8/8/1p6/R6K b", 13, "b2xa1 wins a rook with the new queen"},
+      {"7k/8/8/8/8/8/1p6/7K b", 8, "b1 is free for the push"},
+      {"7k/8/8/8/8/8/1p6/1N5K b", 0, "the knight on b1 stops the pawn and nothing is to take"},
+      {"7k/1p6/8/8/8/8/8/R6K b", 0, "no pawn on the second rank"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(CountBlackPawnsAboutToPromote(board.get()), c.expected) << c.fen << ": " << c.why;
+  }
+}
+
+TEST(IsSquareSurroundedByBlackMen, EveryNeighbourOnTheBoard) {
+  const struct {
+    const char* fen;
+    const char* square;
+    bool kingAllowed;
+    bool expected;
+  } table[] = {
+      {"6r1/6pp/8/8/8/8/8/K3k3 b", "h8", false, true},   // the corner's three neighbours
+      {"6r1/6kp/8/8/8/8/8/K7 b", "h8", false, false},    // the king on g7 is not counted
+      {"6r1/6kp/8/8/8/8/8/K7 b", "h8", true, true},      // unless allowed
+      {"6r1/6Pp/8/8/8/8/8/K3k3 b", "h8", false, false},  // a White pawn on g7
+      {"8/3ppp2/3pnp2/3ppp2/8/8/8/K3k3 b", "e6", false, true},
+      {"8/3ppp2/3pnp2/3p1p2/8/8/8/K3k3 b", "e6", false, false},  // e5 is empty
+  };
+  for (const auto& c : table) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    const int s = Sq(c.square);
+    EXPECT_EQ(IsSquareSurroundedByBlackMen(board.get(), FileOf(s), RankOf(s), c.kingAllowed), c.expected) << c.fen;
+  }
+}
+
+TEST(CanBoxingBlackManMove, ANeighbourOnTheFiguresLinesCanStepAside) {
+  const struct {
+    const char* fen;
+    const char* square;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"1b5k/2p5/8/8/8/8/8/K7 b", "b8", true, "the pawn on c7 can push"},
+      {"1b5k/2p5/2P5/8/8/8/8/K7 b", "b8", false, "the pawn on c7 is stuck; a7 lies on the edge"},
+      {"rn6/7k/8/8/8/8/8/K7 b", "a8", true, "the knight on b8 can jump away"},
+      {"rn5k/8/8/8/8/8/8/K7 b", "a8", false, "every jump of the knight leaves the king's rank"},
+      {"1b5k/2p5/8/8/8/8/8/K7 b", "c7", false, "a pawn is not asked"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    EXPECT_EQ(CanBoxingBlackManMove(board.get(), Sq(c.square)), c.expected) << c.fen << ": " << c.why;
   }
 }
 

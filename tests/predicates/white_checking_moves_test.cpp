@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -215,6 +216,31 @@ TEST(CanFigureGiveCheck, NoPliesLeftForThePass) {
   ASSERT_TRUE(board.IsSetUp());
   board->m_usPliesLeft = 0;
   EXPECT_FALSE(CanFigureGiveCheck(board.get(), Sq("h1")));
+}
+
+// The pass board clears its own running maximum; the word of the board that
+// passes is its node's and stays as it was.
+TEST(MakeBlackPassOnChildSlot, ClearsOnlyTheWordOfThePassBoard) {
+  TRootBoard board("4k3/8/8/8/8/8/8/R3K3 b", 6);
+  ASSERT_TRUE(board.IsSetUp());
+  std::uint16_t* words = StateOf(board.get()).m_Line.m_usPlyMaxValues;
+  words[6] = 9;
+  words[5] = 7;
+  const TChessboard before = *board.get();
+  TChessboard* pass = MakeBlackPassOnChildSlot(board.get());
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(pass->m_pParent, board.get());
+  EXPECT_EQ(pass->m_usPliesLeft, 5);
+  EXPECT_EQ(pass->m_LastMove.m_ucFrom, Sq("e8"));
+  EXPECT_EQ(pass->m_LastMove.m_ucTo, Sq("e8"));
+  EXPECT_EQ(words[6], 9);
+  EXPECT_EQ(words[5], 0);
+  EXPECT_EQ(0, std::memcmp(&before, board.get(), sizeof before));
+
+  // Black in check by the rook on e1 may not pass.
+  TRootBoard checked("4k3/8/8/8/8/8/8/K3R3 b", 6);
+  ASSERT_TRUE(checked.IsSetUp());
+  EXPECT_EQ(MakeBlackPassOnChildSlot(checked.get()), nullptr);
 }
 
 // Random positions, some right after a Black double step, some with the

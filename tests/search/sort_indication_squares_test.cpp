@@ -45,6 +45,24 @@ TEST(SortIndicationSquares, FollowsTheNamedMenAndSkipsTakenOnesAndRepeats) {
   EXPECT_EQ(list.m_ucSquares[2], Sq("a1"));
 }
 
+// More named men than the list has room for: the first ones by their named
+// square fill it and the rest are dropped without harm.
+TEST(SortIndicationSquares, StopsWhenTheListIsFull) {
+  TRootBoard root("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  TAttachedProblem problem(root.get(), 0);
+  TChessProblem& p = *problem.get();
+  p.m_mapIndicationSquares = std::make_unique<TIndicationSquares>();
+  for (int s = 0; s < 16; ++s) (*p.m_mapIndicationSquares)[s] = {};
+  for (int s = 48; s < 64; ++s) (*p.m_mapIndicationSquares)[s] = {};
+  TShortSquareList list;
+  list.Clear();
+  CollectSortIndicationSquares(root.get(), &list);
+  ASSERT_EQ(list.m_ucCount, TShortSquareList::kCapacity);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(list.m_ucSquares[i], i);
+  for (int i = 16; i < TShortSquareList::kCapacity; ++i) EXPECT_EQ(list.m_ucSquares[i], 48 + i - 16);
+}
+
 TEST(SortIndicationSquares, AppendsNothingWithoutIndications) {
   TRootBoard root("4k3/8/8/8/8/8/8/4K2R w", 7);
   ASSERT_TRUE(root.IsSetUp());

@@ -21,8 +21,8 @@
 #include "heuristics/filter/white_king_route.h"
 #include "predicates/short_mate_replies.h"
 #include "predicates/square_zone_probes.h"
+#include "predicates/white_checking_moves.h"
 #include "search/black_king_cage.h"
-#include "search/heuristic_choice_services.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
 #include "search/mate_in_two.h"
@@ -38,7 +38,7 @@ int WhitePieces(const TChessboard* b) {
 
 // A Black pass on the board allows White a short mate.
 bool PassAllowsShortMate(TChessboard* c) {
-  TChessboard* pass = MakeBlackNullMove(c);
+  TChessboard* pass = MakeBlackPassOnChildSlot(c);
   if (pass == nullptr) return false;
   if (IsWhiteMateInOne(pass)) return true;
   const int plies = pass->m_usPliesLeft;

@@ -15,7 +15,7 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/square_reach_services.h"
 #include "predicates/threat_moves.h"
-#include "search/heuristic_choice_services.h"
+#include "predicates/white_checking_moves.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_one_special_rules.h"
 #include "search/mate_in_two_by_checks.h"
@@ -89,7 +89,7 @@ bool ThreatPartAccepts(TChessboard* b, int p, int rook) {
   // Step 9: a threat of mate that holds.
   TChessboard* white = b;
   if (!b->IsWhiteToMove()) {
-    white = MakeBlackNullMove(b);
+    white = MakeBlackPassOnChildSlot(b);
     if (white == nullptr) return false;
   }
   TMove threats[MAX_MOVES];
@@ -192,7 +192,7 @@ bool MakeWhiteNullMove(TChessboard* copy) {
 }
 
 bool IsWhiteMateInOneAfterBlackPass(TChessboard* board) {
-  TChessboard* pass = MakeBlackNullMove(board);
+  TChessboard* pass = MakeBlackPassOnChildSlot(board);
   return pass != nullptr && FindMateInOneMoveSpecialRules<true>(pass);
 }
 

@@ -14,7 +14,6 @@
 #include "predicates/capture_safety.h"
 #include "predicates/uncapturable_checks.h"
 #include "predicates/white_checking_moves.h"
-#include "search/heuristic_choice_services.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ bool MayCountKeptBlocked(const TChessboard* board, int square) {
 // Black to move and in check cannot pass: null then.
 TChessboard* BlackPass(TChessboard* board) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return nullptr;
-  return MakeBlackNullMove(board);
+  return MakeBlackPassOnChildSlot(board);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "heuristics/relaxation/relaxation_services.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_zone_probes.h"
+#include "predicates/white_checking_moves.h"
 #include "predicates/white_promotion_fact.h"
-#include "search/heuristic_choice_services.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ std::uint8_t CountMobileWhiteMen(TChessboard* board) {
   // Black to move: after a Black pass; Black in check cannot pass.
   if (!board->IsWhiteToMove()) {
     if (board->m_cBlackKingChecker != CHECKER_NONE) return 0;
-    TChessboard* pass = MakeBlackNullMove(board);
+    TChessboard* pass = MakeBlackPassOnChildSlot(board);
     return pass == nullptr ? 0 : CountMobileWhiteMen(pass);
   }
   if (board->m_cWhiteKingChecker == CHECKER_NONE) return CountMobileWhiteMenNotInCheck(board);
@@ -273,7 +273,7 @@ std::uint8_t CountMobileWhiteMen(TChessboard* board) {
     // A step that uncovers a check on the Black king leaves Black no pass:
     // the men are counted where they stand.
     if (child->m_cBlackKingChecker != CHECKER_NONE) break;
-    TChessboard* pass = MakeBlackNullMove(child);
+    TChessboard* pass = MakeBlackPassOnChildSlot(child);
     return pass == nullptr ? 0 : CountMobileWhiteMenNotInCheck(pass);
   }
   return CountMobileWhiteMenNotInCheck(board);

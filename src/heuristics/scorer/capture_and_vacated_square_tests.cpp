@@ -25,18 +25,6 @@ std::uint8_t ListVacating(TChessboard* board, int file, TAttackerList& list, int
   return n;
 }
 
-// A Black pawn whose moves cannot leave a pin line of its king: ahead on
-// the king's file with the square below free, or diagonally below the king
-// where it shields the edge or can take.
-bool IsPawnFreeOfPinTest(const TChessboard* board, int square) {
-  const int king = board->BlackKingSquare();
-  const int kf = FileOf(king);
-  const TFigureCode* sq = board->m_ucSquares;
-  if (FileOf(square) == kf && square >= 8 && sq[square - 8] == EMPTY) return true;
-  if (kf != 0 && square == king - 9 && (kf == 1 || (square >= 9 && IsWhite(sq[square - 9])))) return true;
-  return kf != 7 && square == king - 7 && (kf == 6 || (square >= 7 && IsWhite(sq[square - 7])));
-}
-
 // The Black moves of the man on the square that the reach test looks at.
 int ReachMoves(TChessboard* board, int square, int target, TMove* out) {
   const TFigureCode man = board->m_ucSquares[square];
@@ -45,7 +33,7 @@ int ReachMoves(TChessboard* board, int square, int target, TMove* out) {
     const std::uint8_t n = GenerateBlackFigureMoves(board, square, out);
     return DropIllegalBlackMoves(board, out, n);
   }
-  const bool unpinned = man == BLACK_KING || (man == BLACK_PAWN && IsPawnFreeOfPinTest(board, square));
+  const bool unpinned = man == BLACK_KING || (man == BLACK_PAWN && IsBlackPawnAskedWithoutPinTest(board, square));
   if (!unpinned && IsBlackFigureFrozenByPin(board, FileOf(square), RankOf(square))) return 0;
   return CanManReachSquare(board, square, target, out, FIGURE_MOVES_CAPACITY);
 }
