@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "heuristics/sea_snake/bishop_region_scan.h"
+#include "heuristics/sea_snake/pattern_analyses.h"
 #include "move_test_helpers.h"
 #include "predicates/white_pawn_before_promotion.h"
 #include "random_positions.h"
@@ -129,6 +130,38 @@ TEST(ScanBishopRegion, LeavesRandomBoardsAsTheyWere) {
       sea_snake::WalkBlackBishopRegion(b.get(), s, NO_SQUARE, static_cast<std::uint8_t>((s * 7) % 64), &walked);
     }
     ASSERT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << fen;
+  }
+}
+
+// The Black king on e8 has no flight and its pawns are blocked; the h8
+// bishop can only go to g7 and back (f6 and h6 its own pawns, f8 covered by
+// the e7 pawn), and no step loses at once: it is the piece that shuttles.
+// Without the h6 pawn the bishop gets out by h6 and g5; with no White pawn
+// free to promote (the king stands on e8) the confinement then fails.
+TEST(AnalyseBlackConfinement, ABishopShutInToTwoSquaresIsTracked) {
+  struct TRow {
+    const char* fen;
+    bool narrow;
+    bool tracked;
+  } rows[] = {
+      {"4k2b/4P3/3P1pPp/2N2P1P/8/8/8/K7 w", true, true},
+      {"4k2b/4P3/3P1pP1/2N2P1P/8/8/8/K7 w", false, false},
+  };
+  for (const TRow& row : rows) {
+    TRootBoard b(row.fen, 21);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    const TChessboard before = *b.get();
+    TShortSquareList holders{}, region{};
+    EXPECT_FALSE(sea_snake::IsBlackManParalysed(b.get(), Sq("h8"), &holders, nullptr, nullptr)) << row.fen;
+    EXPECT_EQ(sea_snake::ScanBishopRegion(b.get(), Sq("h8"), &region), row.narrow) << row.fen;
+    sea_snake::TSeaSnakeAnalysis analysis;
+    const sea_snake::TTrackedPiece record = sea_snake::AnalyseBlackConfinement(b.get(), &analysis);
+    EXPECT_EQ(record.Found(), row.tracked) << row.fen;
+    if (row.tracked) {
+      EXPECT_EQ(record.m_ucSquareA, Sq("h8"));
+      EXPECT_EQ(record.m_ucSquareB, Sq("g7"));
+    }
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.fen;
   }
 }
 
