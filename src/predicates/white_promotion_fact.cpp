@@ -62,7 +62,7 @@ std::uint8_t FindSafePromotingWhitePawn(TChessboard* board) {
   return NO_SQUARE;
 }
 
-bool CanSixthRankWhitePawnBreakThrough(TChessboard* board) {
+bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest checks) {
   for (int pawn = 40; pawn < 48; ++pawn) {
     if (board->m_ucSquares[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
@@ -91,7 +91,8 @@ bool CanSixthRankWhitePawnBreakThrough(TChessboard* board) {
       TMove move = MakeMove(pawn, below);
       if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
       if (!IsSquareAttackedByBlack(child, FileOf(target), LAST_RANK) &&
-          !CanAnyBlackFigureComeToGuardSquare(child, FileOf(target), LAST_RANK) && !HasBlackCheckingMove(child))
+          !CanAnyBlackFigureComeToGuardSquare(child, FileOf(target), LAST_RANK) &&
+          (checks == TBlackCheckTest::Ignored || !HasBlackCheckingMove(child)))
         return true;
     }
   }
@@ -102,7 +103,7 @@ namespace {
 
 // Black to move: White has a pawn, Black a reply, and after every reply
 // White promotes by force; a doubtful reply gives false.
-bool DoesEveryBlackReplyAllowPromotion(TChessboard* board) {
+bool DoesEveryBlackReplyAllowPromotion(TChessboard* board, TBlackCheckTest checks) {
   if (board->m_ucFigureCounts[FC_WHITE_PAWNS] == 0 || board->m_usPliesLeft == 0) return false;
   TMove moves[MAX_MOVES];
   const int m = ListBlackRepliesOfSide(board, moves);
@@ -114,7 +115,7 @@ bool DoesEveryBlackReplyAllowPromotion(TChessboard* board) {
     const std::uint8_t r = MakeBlackMove(child, move, false);
     if (r == MAKE_MOVE_REFUSED) continue;
     seen = true;
-    if (r == MAKE_MOVE_DOUBTFUL || !CanWhitePawnPromoteByForce(child)) return false;
+    if (r == MAKE_MOVE_DOUBTFUL || !CanWhitePawnPromoteByForce(child, checks)) return false;
   }
   return seen;
 }
@@ -156,15 +157,15 @@ bool CanSeventhRankPawnPromoteNow(TChessboard* board) {
 
 }  // namespace
 
-bool CanWhitePawnPromoteByForce(TChessboard* board) {
-  if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board);
+bool CanWhitePawnPromoteByForce(TChessboard* board, TBlackCheckTest checks) {
+  if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board, checks);
   if (CanSeventhRankPawnPromoteNow(board)) return true;
   if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
-  return board->m_usPliesLeft > 1 && CanSixthRankWhitePawnBreakThrough(board);
+  return board->m_usPliesLeft > 1 && CanSixthRankWhitePawnBreakThrough(board, checks);
 }
 
 bool HasWhitePromotionFact(TChessboard* board) {
-  if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board);
+  if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board, TBlackCheckTest::Asked);
   if (FindSafePromotingWhitePawn(board) != NO_SQUARE) return true;
   if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
   return board->m_usPliesLeft != 1 && CanSixthRankWhitePawnBreakThrough(board);

@@ -84,6 +84,32 @@ TEST(RelaxationAnalyses, GuardedBlackPawnThatCanMove) {
   }
 }
 
+// The relaxation asks only whether promotion is in the air: a check Black
+// keeps after the pawn's step to the seventh does not stop it.
+TEST(RelaxationAnalyses, ForcedPromotionIgnoringChecks) {
+  const struct {
+    const char* fen;
+    int plies;
+    bool expected;
+  } rows[] = {
+      // After e7 the knight checks from f3; the pawn still goes through.
+      {"8/8/4P3/8/8/k7/8/4n1K1 w", 3, true},
+      // After e7 the rook comes to a8 and guards e8.
+      {"8/8/4P3/8/8/7k/r7/6K1 w", 3, false},
+      // One ply left: no time for the step.
+      {"8/8/4P3/8/8/k7/8/4n1K1 w", 1, false},
+      // Black to move: each king step frees b3 for the knight's check.
+      {"8/8/4P3/8/3K4/1k6/2p5/n1B5 b", 4, true},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen, row.plies);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    const TChessboard before = *b.get();
+    EXPECT_EQ(CanWhitePawnPromoteByForceIgnoringChecks(b.get()), row.expected) << row.fen;
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.fen;
+  }
+}
+
 TEST(RelaxationAnalyses, EdgeIncludesCornerWhenItsPawnsHold) {
   const struct {
     const char* fen;

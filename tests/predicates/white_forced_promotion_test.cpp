@@ -38,6 +38,36 @@ TEST(CanWhitePawnPromoteByForce, ByThePositionAndThePliesLeft) {
   }
 }
 
+// A sixth-rank pawn's step to the seventh that leaves Black a check: the
+// full test refuses it, the form without the check test lets it through;
+// where nothing checks, or a figure comes to guard the square, both agree.
+TEST(CanWhitePawnPromoteByForce, TheCheckTestAfterTheStepToTheSeventh) {
+  struct {
+    const char* what;
+    const char* fen;
+    int plies;
+    bool asked;
+    bool ignored;
+  } cases[] = {
+      {"after e7 the knight checks from f3", "8/8/4P3/8/8/k7/8/4n1K1 w", 3, false, true},
+      {"no Black man to check", "8/8/4P3/8/8/k7/8/6K1 w", 3, true, true},
+      {"the rook checks, but it also reaches a8", "8/8/4P3/8/8/7k/r7/6K1 w", 3, false, false},
+      {"a seventh-rank pawn promotes at once", "8/4P3/8/8/8/k7/8/4n1K1 w", 1, true, true},
+      // Every king move frees b3 for the cornered knight, which then checks
+      // the king on d4 after e7.
+      {"Black to move: every reply frees the knight's check", "8/8/4P3/8/3K4/1k6/2p5/n1B5 b", 4, false, true},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, c.plies);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    const TChessboard before = *b.get();
+    EXPECT_EQ(CanWhitePawnPromoteByForce(b.get()), c.asked) << c.what;
+    EXPECT_EQ(CanWhitePawnPromoteByForce(b.get(), TBlackCheckTest::Asked), c.asked) << c.what;
+    EXPECT_EQ(CanWhitePawnPromoteByForce(b.get(), TBlackCheckTest::Ignored), c.ignored) << c.what;
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << c.what;
+  }
+}
+
 TEST(CanWhitePawnPromoteByForce, LeavesTheBoardAsItWas) {
   TRandomPositions positions(0x9a7e);
   for (int i = 0; i < 600; ++i) {
@@ -46,6 +76,7 @@ TEST(CanWhitePawnPromoteByForce, LeavesTheBoardAsItWas) {
     b->m_usPliesLeft = static_cast<std::uint16_t>(i % 2 == 0 ? 3 : 4);
     const TChessboard before = *b.get();
     CanWhitePawnPromoteByForce(b.get());
+    CanWhitePawnPromoteByForce(b.get(), TBlackCheckTest::Ignored);
     ASSERT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << fen;
   }
 }

@@ -244,11 +244,9 @@ bool HasGuardedBlackPawnThatCanMove(TChessboard* board) {
   return false;
 }
 
-// TODO(special-heuristic choice): the forced promotion without its test of
-// Black's checks after a pawn's step to the seventh rank; it waits for the
-// promotion test of the pawn-promotion predicates, whose full form answers
-// until then.
-bool CanWhitePawnPromoteByForceIgnoringChecks(TChessboard* board) { return CanWhitePawnPromoteByForce(board); }
+bool CanWhitePawnPromoteByForceIgnoringChecks(TChessboard* board) {
+  return CanWhitePawnPromoteByForce(board, TBlackCheckTest::Ignored);
+}
 
 std::uint8_t CountMobileWhiteMen(TChessboard* board) {
   // Black to move: after a Black pass; Black in check cannot pass.

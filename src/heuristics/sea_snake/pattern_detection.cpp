@@ -17,10 +17,10 @@
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/choice_material_predicates.h"
+#include "heuristics/sea_snake/bishop_region_scan.h"
 #include "heuristics/sea_snake/king_approach_square.h"
 #include "heuristics/sea_snake/pattern_analyses.h"
 #include "heuristics/sea_snake/pattern_board_walks.h"
-#include "heuristics/sea_snake/pattern_stand_ins.h"
 #include "predicates/black_reply_mate_probes.h"
 #include "predicates/check_answer_predicates.h"
 #include "predicates/king_route_search.h"
@@ -97,40 +97,13 @@ bool AllPinnedRooksHaveNoEscape(TChessboard* board) {
   return false;
 }
 
-// Step 11: the region a tracked bishop can still use.
+// Step 11: the region a tracked bishop can still use; a wide one is not
+// kept.
 void MeasureBishopRegion(TChessboard* b, TTrackedPiece* record) {
-  TSquareList<64> region{};
-  unsigned files = 0, ranks = 0;
-  const auto join = [&](int s) {
-    region.Add(static_cast<std::uint8_t>(s));
-    files |= 1u << FileOf(s);
-    ranks |= 1u << RankOf(s);
-  };
-  join(record->m_ucSquareA);
-  if (record->m_ucSquareB < 64 && !region.Contains(record->m_ucSquareB)) join(record->m_ucSquareB);
-  const int bishop =
-      b->m_ucSquares[record->m_ucSquareA] == record->m_ucCode ? record->m_ucSquareA : record->m_ucSquareB;
-  for (int i = 0; i < region.m_ucCount; ++i) {
-    const int q = region.m_ucSquares[i];
-    for (const int df : {-1, 1})
-      for (const int dr : {-1, 1}) {
-        const int f = FileOf(q) + df, r = RankOf(q) + dr;
-        if (!OnBoard(f, r) || region.Contains(static_cast<std::uint8_t>(SquareAt(f, r)))) continue;
-        const int n = SquareAt(f, r);
-        if (IsBlack(b->m_ucSquares[n]) || IsSquareCoveredByWhitePawn(b, f, r)) continue;
-        if (record->m_ucProbeResult < 64 && KingDistance(record->m_ucProbeResult, n) <= 1) {
-          const TFigureCode lifted = b->m_ucSquares[bishop];
-          b->m_ucSquares[bishop] = EMPTY;
-          const bool defended = IsSquareAttackedByBlack(b, f, r);
-          b->m_ucSquares[bishop] = lifted;
-          if (!defended) continue;
-        }
-        join(n);
-        if (__builtin_popcount(files) > 2 && __builtin_popcount(ranks) > 2) {
-          record->m_bWideBishopRegion = 0;
-          return;
-        }
-      }
+  TSquareList<64> region;
+  if (!WalkBlackBishopRegion(b, record->m_ucSquareA, record->m_ucSquareB, record->m_ucProbeResult, &region)) {
+    record->m_bWideBishopRegion = 0;
+    return;
   }
   record->m_BishopRegion.Clear();
   for (int i = 0; i < region.m_ucCount && i < TShortSquareList::kCapacity; ++i)
@@ -142,8 +115,10 @@ void MeasureBishopRegion(TChessboard* b, TTrackedPiece* record) {
 // then the square probe map of the record (and the route to the target).
 void BuildSnakeProbeMap(TChessboard* board, TTrackedPiece* record, TSeaSnakeAnalysis* analysis) {
   std::memset(analysis->m_ProbeMap.m_cMap, static_cast<int>(0xFE), sizeof analysis->m_ProbeMap.m_cMap);
-  if (record->m_ucSquareB == NO_SQUARE)
-    record->m_ucSquareB = ChooseTrackedPieceSecondSquare(board, record->m_ucSquareA);
+  // B is not chosen here: the confinement analysis names it together with A
+  // (the piece's own square when its list adds none), and the clean-up drops
+  // both together, so a found piece always has it. The approach square and
+  // the steps below take a missing B as none.
   record->m_ucTarget =
       FindWhiteKingApproachSquare(board, record->m_ucSquareA, record->m_ucSquareB, record->Bytes().data());
   if (record->m_ucTarget == NO_SQUARE) {
