@@ -13,6 +13,7 @@
 #include "board/trapped_white_figures.h"
 #include "candidates/material_gain_search.h"
 #include "heuristics/choice/white_man_mobility.h"
+#include "heuristics/choice/white_stalemate_in_one.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
@@ -107,6 +108,7 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          AddBlackPromotionWeight(b, 0);
          HasWhiteCheckOntoSafeSquare(b);
          CanWhiteQueenMoveSafely(b);
+         CanWhiteStalemateInOne(b);
        }},
       {"every man", ProbeEveryMan},
       {"white men's mobility and the trapped figures",

@@ -43,10 +43,13 @@ int BlackFigures(const TChessboard* board) {
   return c[FC_BLACK_KNIGHTS] + c[FC_BLACK_BISHOPS] + c[FC_BLACK_ROOKS] + c[FC_BLACK_QUEENS];
 }
 
+// Room for every man a board can hold besides the two kings.
+using TMobileMen = TSquareList<62>;
+
 // The Black men besides the king, a1 to h8, that are neither frozen by a
 // pin nor walled in by their own men.
-TSquareList<16> ListMobileBlackMen(const TChessboard* board) {
-  TSquareList<16> men{};
+TMobileMen ListMobileBlackMen(const TChessboard* board) {
+  TMobileMen men{};
   for (int s = 0; s < 64; ++s) {
     const TFigureCode code = board->m_ucSquares[s];
     if (!IsBlack(code) || code == BLACK_KING) continue;
@@ -103,7 +106,7 @@ bool CanWhiteStalemateInOne(TChessboard* board) {
   if (BlackFigures(board) == 0) return TryEveryWhiteMove(board);
 
   // Step 2: the men that can still move.
-  const TSquareList<16> mobile = ListMobileBlackMen(board);
+  const TMobileMen mobile = ListMobileBlackMen(board);
   if (mobile.m_ucCount == 0) return TryEveryWhiteMove(board);
 
   // Step 3: the captures, or with a single figure the moves onto the first
