@@ -89,18 +89,20 @@ bool MayBePinned(const TChessboard* board, int man) {
 
 }  // namespace
 
-// While Black still has a mobile figure, White stalemates only by taking
-// that figure's last moves away, and the cheap ways to do that are to
-// capture it or to pin it; only those moves are tried then, and a quiet
-// move that covers a figure's last squares or walls it in is missed. The
-// caller uses a stalemate only to hold back a pruning answer for a reply,
-// and pruned answers are verified with every reply, so a miss costs search
-// effort, never a result. With no mobile figure left every White move is
-// tried.
+// While Black still has a mobile figure, a stalemate must take the last
+// moves of every mobile man away, and a figure that is neither frozen by a
+// pin nor walled in by its own men keeps a move until it is captured or
+// pinned. So only captures and pinning moves are tried then, which is far
+// cheaper than every White move with every Black answer. What it misses: a
+// quiet move that blocks a mobile pawn's push, and pins of men other than
+// the one below. The caller asks only to keep a register answer from
+// standing where Black would be stalemated; a miss lets that heuristic
+// answer stand, which the search verifies elsewhere. With no figure, or no
+// mobile man, every White move is tried.
 //
-// A pin stalemates only when it freezes the one man still mobile, so one
-// man's pinning moves are tried: those of the last man a slider could pin,
-// or the captures again when there is none.
+// A pin stalemates only when it freezes the last mobile man, so the
+// pinning moves of one man are tried: those of the last man a slider could
+// pin, or the captures again when there is none.
 bool CanWhiteStalemateInOne(TChessboard* board) {
   // Step 1: with no Black figure, every move is tried.
   if (BlackFigures(board) == 0) return TryEveryWhiteMove(board);
