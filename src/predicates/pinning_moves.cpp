@@ -5,6 +5,7 @@
 #include "board/board_geometry.h"
 #include "board/line_rights.h"
 #include "board/move_generators.h"
+#include "board/short_square_list.h"
 #include "board/square_attacks.h"
 #include "predicates/side_move_lists.h"
 
@@ -40,12 +41,38 @@ bool PawnCanTake(const TChessboard* board, int square) {
   return (f > 0 && IsWhite(board->m_ucSquares[square - 9])) || (f < 7 && IsWhite(board->m_ucSquares[square - 7]));
 }
 
-// Walks from the Black man away from the king along the line (fileStep,
-// rankStep), adding the moves that would put a slider of sliderMask behind
-// it: the man in the way stepping off the line, a promotion, a slider's
-// move onto a square of the line.
+// The White sliders that may come behind a pinned man: queens first, then
+// the line's other kind (bishops for a diagonal, rooks for a file or rank).
+using TPinningSliders = TSquareList<62>;
+
+TPinningSliders ScanPinningSliders(const TChessboard* board, TFigureCode lineSlider) {
+  TPinningSliders sliders{};
+  for (const TFigureCode slider : {WHITE_QUEEN, lineSlider})
+    for (int s = 0; s < 64; ++s)
+      if (board->m_ucSquares[s] == slider) sliders.Add(static_cast<std::uint8_t>(s));
+  return sliders;
+}
+
+// The listed queen and the first two listed men of the line's other kind;
+// the lists name every such man while they are valid.
+TPinningSliders ListedPinningSliders(const TChessboard* board, TFigureCode lineSlider) {
+  TPinningSliders sliders{};
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  if (c[FC_WHITE_QUEENS] > 0) sliders.Add(board->m_ucWhiteQueen);
+  const bool bishops = lineSlider == WHITE_BISHOP;
+  const std::uint8_t* listed = bishops ? board->m_ucWhiteBishops : board->m_ucWhiteRooks;
+  const int count = c[bishops ? FC_WHITE_BISHOPS : FC_WHITE_ROOKS];
+  for (int i = 0; i < count && i < 2; ++i) sliders.Add(listed[i]);
+  return sliders;
+}
+
+// Walks from the Black man away from the king along the line, adding the
+// moves that would put a slider of sliderMask behind it: the man in the way
+// stepping off the line, the promotions (of promotionKinds, zero-ended) of
+// a pawn below an eighth-rank square, a slider's move onto a square of the
+// line (a first Black man's square included: taking it pins as well).
 void WalkBehindMan(const TChessboard* board, TMoveWriter& out, int man, int king, TFigureCode sliderMask,
-                   std::uint8_t promotionKind) {
+                   const TPinningSliders& sliders, const std::uint8_t* promotionKinds) {
   const int fileStep = Sign(FileOf(man) - FileOf(king));
   const int rankStep = Sign(RankOf(man) - RankOf(king));
   int f = FileOf(man);
@@ -70,21 +97,47 @@ void WalkBehindMan(const TChessboard* board, TMoveWriter& out, int man, int king
       }
       return;
     }
-    if (code == EMPTY && r == 7 && board->m_ucSquares[v - 8] == WHITE_PAWN) out.Add(v - 8, v, promotionKind);
-    // Queens first, then the line's other slider.
-    for (const TFigureCode slider :
-         {WHITE_QUEEN, static_cast<TFigureCode>(sliderMask == WHITE_BISHOP_OR_QUEEN ? WHITE_BISHOP : WHITE_ROOK)}) {
-      for (int s = 0; s < 64; ++s) {
-        if (board->m_ucSquares[s] != slider || s == v) continue;
-        const bool diagonal = Abs(FileOf(s) - f) == Abs(RankOf(s) - r);
-        const bool straight = FileOf(s) == f || RankOf(s) == r;
-        const bool moves =
-            slider == WHITE_QUEEN ? (diagonal || straight) : (slider == WHITE_BISHOP ? diagonal : straight);
-        if (moves && IsWalkClear(board, s, v)) out.Add(s, v);
-      }
+    if (code == EMPTY && r == 7 && board->m_ucSquares[v - 8] == WHITE_PAWN)
+      for (const std::uint8_t* kind = promotionKinds; *kind != 0; ++kind) out.Add(v - 8, v, *kind);
+    for (const std::uint8_t s : sliders) {
+      const TFigureCode slider = board->m_ucSquares[s];
+      if (s == v || (slider != WHITE_QUEEN && slider != WHITE_BISHOP && slider != WHITE_ROOK)) continue;
+      const bool diagonal = Abs(FileOf(s) - f) == Abs(RankOf(s) - r);
+      const bool straight = FileOf(s) == f || RankOf(s) == r;
+      const bool moves =
+          slider == WHITE_QUEEN ? (diagonal || straight) : (slider == WHITE_BISHOP ? diagonal : straight);
+      if (moves && IsWalkClear(board, s, v)) out.Add(s, v);
     }
     if (code != EMPTY) return;
   }
+}
+
+// The man on the square stands on a line with the Black king, nothing
+// between them, and is of a kind a slider of that line can pin: on a file
+// or rank not a rook or queen (a pawn on the king's file only when it can
+// take: otherwise its push stays on the line and a pin costs it nothing);
+// on a diagonal not a bishop or queen. White has a slider of the line's
+// kind. Gives the slider mask of the line, or EMPTY.
+TFigureCode PinnableLineOfMan(const TChessboard* board, int man) {
+  const int king = board->BlackKingSquare();
+  const TFigureCode code = board->m_ucSquares[man];
+  const std::uint8_t* c = board->m_ucFigureCounts;
+  const int df = FileOf(man) - FileOf(king);
+  const int dr = RankOf(man) - RankOf(king);
+  if (man == king || !IsWalkClear(board, man, king)) return EMPTY;
+  if (df != 0 && dr != 0 && Abs(df) == Abs(dr)) {
+    if ((code & BLACK_BISHOP_OR_QUEEN) == BLACK_BISHOP_OR_QUEEN || c[FC_WHITE_QUEENS] + c[FC_WHITE_BISHOPS] == 0)
+      return EMPTY;
+    return WHITE_BISHOP_OR_QUEEN;
+  }
+  if (df == 0 || dr == 0) {
+    const bool pawnOnKingFile = KindOf(code) == KIND_PAWN && df == 0;
+    if ((code & BLACK_ROOK_OR_QUEEN) == BLACK_ROOK_OR_QUEEN || c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0 ||
+        (pawnOnKingFile && !PawnCanTake(board, man)))
+      return EMPTY;
+    return WHITE_ROOK_OR_QUEEN;
+  }
+  return EMPTY;
 }
 
 // The castlings that bring a rook onto the line of the Black man and its king.
@@ -125,20 +178,31 @@ std::uint8_t ListWhitePinningMoves(TChessboard* board, TMove* out, int file, int
   TMoveWriter writer(out);
   const int man = SquareAt(file, rank);
   const int king = board->BlackKingSquare();
-  const TFigureCode code = board->m_ucSquares[man];
-  const std::uint8_t* c = board->m_ucFigureCounts;
-  const int df = file - FileOf(king);
-  const int dr = rank - RankOf(king);
-  if (man != king && df != 0 && dr != 0 && Abs(df) == Abs(dr)) {
-    if ((code & BLACK_BISHOP_OR_QUEEN) != BLACK_BISHOP_OR_QUEEN && c[FC_WHITE_QUEENS] + c[FC_WHITE_BISHOPS] > 0 &&
-        IsWalkClear(board, man, king))
-      WalkBehindMan(board, writer, man, king, WHITE_BISHOP_OR_QUEEN, KIND_BISHOP);
-  } else if (man != king && (df == 0 || dr == 0)) {
-    const bool pawnOnKingFile = KindOf(code) == KIND_PAWN && df == 0;
-    if ((code & BLACK_ROOK_OR_QUEEN) != BLACK_ROOK_OR_QUEEN && c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] > 0 &&
-        IsWalkClear(board, man, king) && !(pawnOnKingFile && !PawnCanTake(board, man)))
-      WalkBehindMan(board, writer, man, king, WHITE_ROOK_OR_QUEEN, KIND_ROOK);
+  const TFigureCode line = PinnableLineOfMan(board, man);
+  if (line != EMPTY) {
+    const bool diagonal = line == WHITE_BISHOP_OR_QUEEN;
+    const std::uint8_t promotion[] = {diagonal ? KIND_BISHOP : KIND_ROOK, 0};
+    WalkBehindMan(board, writer, man, king, line, ScanPinningSliders(board, diagonal ? WHITE_BISHOP : WHITE_ROOK),
+                  promotion);
   }
   AddCastlings(board, writer, man, king);
+  return static_cast<std::uint8_t>(writer.Count());
+}
+
+std::uint8_t GenerateWhiteMovesPinningBlackMan(const TChessboard* board, TMove* out, int file, int rank,
+                                               TWhiteListRoad road) {
+  TMoveWriter writer(out);
+  const int man = SquareAt(file, rank);
+  const TFigureCode line = PinnableLineOfMan(board, man);
+  if (line == EMPTY) return 0;
+  const bool diagonal = line == WHITE_BISHOP_OR_QUEEN;
+  const TFigureCode lineSlider = diagonal ? WHITE_BISHOP : WHITE_ROOK;
+  const bool listed =
+      road == TWhiteListRoad::kPieceLists || (road == TWhiteListRoad::kByValidFlag && board->m_bWhiteListsValid);
+  // A queen behind the man pins it on any line; the second promotion is the
+  // cheaper slider that pins it just as well.
+  const std::uint8_t promotions[] = {KIND_QUEEN, diagonal ? KIND_BISHOP : KIND_ROOK, 0};
+  WalkBehindMan(board, writer, man, board->BlackKingSquare(), line,
+                listed ? ListedPinningSliders(board, lineSlider) : ScanPinningSliders(board, lineSlider), promotions);
   return static_cast<std::uint8_t>(writer.Count());
 }

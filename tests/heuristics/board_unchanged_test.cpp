@@ -16,6 +16,7 @@
 #include "heuristics/choice/line_escape_probes.h"
 #include "heuristics/choice/white_man_mobility.h"
 #include "heuristics/choice/white_strong_continuation.h"
+#include "heuristics/choice/white_stalemate_in_one.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_route_predicates.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
@@ -150,6 +151,7 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          AddBlackPromotionWeight(b, 0);
          HasWhiteCheckOntoSafeSquare(b);
          CanWhiteQueenMoveSafely(b);
+         CanWhiteStalemateInOne(b);
        }},
       {"every man", ProbeEveryMan},
       {"shared square tests", ProbeSharedSquareTests},

@@ -105,6 +105,80 @@ TEST(ListWhitePinningMoves, CastlingOnlyWhileTheLineKeepsTheRight) {
   EXPECT_EQ(Texts(out, n), (std::vector<std::string>{"a1d1"}));
 }
 
+TEST(GenerateWhiteMovesPinningBlackMan, TableOfPins) {
+  const struct {
+    const char* fen;
+    const char* man;
+    std::vector<std::string> expected;
+  } rows[] = {
+      // The c3 knight between the a1 king and an empty diagonal: the g1
+      // bishop comes to d4.
+      {"8/8/8/8/8/2n5/8/k5BK w", "c3", {"g1d4"}},
+      // A Black bishop there cannot be pinned on the diagonal.
+      {"8/8/8/8/8/2b5/8/k5BK w", "c3", {}},
+      // The d7 pawn below d8 on the king's rank: the queen and the rook
+      // promotion; the h1 rook is shut in by its own pawn.
+      {"kn6/3P4/8/8/8/8/7P/6KR w", "b8", {"d7d8q", "d7d8r"}},
+      // With the h-file open the rook comes to h8 as well.
+      {"kn6/3P4/8/8/8/8/8/6KR w", "b8", {"d7d8q", "d7d8r", "h1h8"}},
+      // The e8 knight stands in front of the h8 rook: its moves off the rank.
+      {"k1n1N2R/8/8/8/8/8/8/7K w", "c8", {"e8c7", "e8d6", "e8f6", "e8g7"}},
+      // A Black pawn beyond the knight ends the walk; taking it pins too.
+      {"8/8/8/4p2Q/8/2n5/8/k6K w", "c3", {"h5e5"}},
+      // The e7 pawn on the king's file pins only while it cannot push and
+      // has a man to take (d6).
+      {"4k3/4p3/3Pn3/8/8/8/8/4R1K1 w", "e7", {"e1e6"}},
+      {"4k3/4p3/4n3/8/8/8/8/4R1K1 w", "e7", {}},
+      // Something between the man and its king: no pin.
+      {"8/8/8/8/8/2n5/1p6/k5BK w", "c3", {}},
+      // A rook on a file cannot be pinned there; White without the line's
+      // slider pins nothing either.
+      {"3k4/8/8/3r4/8/8/8/6RK w", "d5", {}},
+      {"3k4/8/8/3n4/8/8/8/6BK w", "d5", {}},
+  };
+  for (const auto& row : rows) {
+    for (const TWhiteListRoad road : {TWhiteListRoad::kPieceLists, TWhiteListRoad::kScan}) {
+      TRootBoard b(row.fen);
+      ASSERT_TRUE(b.IsSetUp()) << row.fen;
+      TMove out[MAX_MOVES];
+      const int n = GenerateWhiteMovesPinningBlackMan(b.get(), out, FileOf(Sq(row.man)), RankOf(Sq(row.man)), road);
+      EXPECT_EQ(movetest::Sorted(Texts(out, n)), movetest::Sorted(row.expected)) << row.fen;
+    }
+  }
+}
+
+TEST(GenerateWhiteMovesPinningBlackMan, EveryLegalListedMovePinsAndBothRoadsAgree) {
+  TRandomPositions positions(0x1875);
+  TRootBoard board;
+  int pins = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string fen = positions.Next(*board.get(), true);
+    for (int man = 0; man < 64; ++man) {
+      const TFigureCode code = board->m_ucSquares[man];
+      if (!IsBlack(code) || code == BLACK_KING) continue;
+      const TChessboard before = *board.get();
+      TMove out[MAX_MOVES];
+      const int n = GenerateWhiteMovesPinningBlackMan(board.get(), out, FileOf(man), RankOf(man));
+      ASSERT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << fen;
+      if (board->m_bWhiteListsValid) {
+        TMove scanned[MAX_MOVES];
+        const int k =
+            GenerateWhiteMovesPinningBlackMan(board.get(), scanned, FileOf(man), RankOf(man), TWhiteListRoad::kScan);
+        ASSERT_EQ(movetest::Sorted(Texts(out, n)), movetest::Sorted(Texts(scanned, k))) << fen;
+      }
+      for (int k = 0; k < n; ++k) {
+        const brute::TRefMove m{out[k].m_ucFrom, out[k].m_ucTo, out[k].PromotionKind()};
+        if (!brute::IsLegalMove(*board.get(), m, true)) continue;
+        const TChessboard after = brute::PlayOnSquares(*board.get(), m);
+        ASSERT_TRUE(IsPinnedBlackMan(after, man))
+            << fen << " " << MoveText(out[k]) << " pins " << movetest::SquareName(man);
+        ++pins;
+      }
+    }
+  }
+  EXPECT_GT(pins, 200);
+}
+
 TEST(RateWhiteRookLinesThroughSquare, RankAndFileBits) {
   // Two Black men on rank 4: the rank is not usable; the e-file is, backed
   // by the e1 rook (end square).
