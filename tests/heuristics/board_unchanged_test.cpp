@@ -15,6 +15,7 @@
 #include "heuristics/choice/white_man_mobility.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_route_predicates.h"
+#include "heuristics/filter/queen_against_rooks_white_half.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
 #include "heuristics/relaxation/king_shelter_tests.h"
@@ -28,6 +29,10 @@
 #include "heuristics_test_helpers.h"
 #include "move_test_helpers.h"
 #include "predicates/attacker_xray_lists.h"
+#include "predicates/black_mobility.h"
+#include "predicates/black_promotion_tests.h"
+#include "predicates/safe_white_captures.h"
+#include "predicates/unstoppable_black_pawns.h"
 #include "random_positions.h"
 #include "search/root_filter_gate.h"
 
@@ -129,6 +134,19 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          }
          std::memcpy(b->m_ucKeptBlockedSquares, kept, sizeof kept);
          b->m_uiSpecialHeuristics = word;
+       }},
+      {"filter services",
+       [](TChessboard* b) {
+         for (int s = 0; s < 64; ++s) {
+           if (!IsBlack(b->m_ucSquares[s]) || b->m_ucSquares[s] == BLACK_KING) continue;
+           TAttackerList list;
+           CanWhiteReachSquare(b, FileOf(s), RankOf(s), list);
+           ListWhiteMenReachingSquare(b, FileOf(s), RankOf(s), list);
+         }
+         IsBlackPawnAboutToPromote(b);
+         CountActiveBlackFigures(b);
+         HasUnstoppableBlackPawn(b);
+         DoesWhiteWinWithinPlies(b, 2);
        }},
       {"filter routes, rook files and gates",
        [](TChessboard* b) {
