@@ -27,6 +27,8 @@ TEST(QueenAgainstRooksSearch, WhiteWinsWithinMoves) {
   } rows[] = {
       {"7k/8/8/8/8/8/8/K2Q4 w", 1, true, "no Black rook"},
       {"k7/8/8/8/3r4/8/8/3QK3 w", 1, true, "Qxd4, the rook unguarded"},
+      {"k7/8/8/4p3/3r4/8/8/3QK3 w", 1, false, "Qxd4 is met by exd4"},
+      {"k7/8/8/8/3r4/8/8/3QK3 w", 2, true, "Qxd4, and the queen stays safe"},
       {"k7/8/8/8/3r4/8/3r4/3QK3 w", 1, false, "two rooks"},
       {"k7/8/8/8/3q4/8/8/3QK3 w", 1, false, "a Black queen"},
       {"7k/8/6K1/8/8/r7/8/1Q6 w", 1, true, "Qb8 mates though the rook stays"},

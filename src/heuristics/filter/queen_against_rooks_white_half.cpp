@@ -4,6 +4,7 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move.h"
+#include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/queen_against_rooks_black_half.h"
 #include "predicates/capture_safety.h"
 #include "predicates/mate_threat_tests.h"
@@ -17,27 +18,21 @@ namespace {
 // Above this many White moves the moves are weighed and sorted first.
 constexpr int SORT_ABOVE_PLIES = 3;
 
-int FirstSquareOf(const TChessboard* board, TFigureCode code) {
-  for (int s = 0; s < 64; ++s)
-    if (board->m_ucSquares[s] == code) return s;
-  return -1;
-}
-
 // One White move left: Black's last rook falls or Black is mated.
 bool WinsWithLastMove(TChessboard* board) {
   const std::uint8_t* fc = board->m_ucFigureCounts;
   if (fc[FC_BLACK_QUEENS] != 0 || fc[FC_BLACK_ROOKS] > 1) return false;
   if (fc[FC_BLACK_ROOKS] == 0) return true;
-  const int rook = FirstSquareOf(board, BLACK_ROOK);
-  return (rook >= 0 && CanWhiteCaptureOnSquare(board, FileOf(rook), RankOf(rook))) || IsWhiteMateInOne(board);
+  const int rook = FirstSquareHolding(board, BLACK_ROOK);
+  return (rook < 64 && CanWhiteCaptureOnSquare(board, FileOf(rook), RankOf(rook))) || IsWhiteMateInOne(board);
 }
 
 // After White took a rook: White keeps a queen that Black cannot take.
 bool KeepsQueen(TChessboard* child) {
   const int queens = child->m_ucFigureCounts[FC_WHITE_QUEENS];
   if (queens >= 2) return true;
-  const int queen = FirstSquareOf(child, WHITE_QUEEN);
-  return queens == 1 && queen >= 0 && !CanBlackCaptureOnSquare(child, FileOf(queen), RankOf(queen));
+  const int queen = FirstSquareHolding(child, WHITE_QUEEN);
+  return queens == 1 && queen < 64 && !CanBlackCaptureOnSquare(child, FileOf(queen), RankOf(queen));
 }
 
 }  // namespace
