@@ -2,8 +2,11 @@
 
 #include "board/evasions.h"
 #include "board/figure_codes.h"
+#include "board/heuristics_key.h"
 #include "board/move.h"
 #include "board/move_generators.h"
+#include "board/search_context.h"
+#include "board/special_heuristic_bits.h"
 #include "board/white_pass.h"
 #include "predicates/position_predicate_services.h"
 
@@ -34,7 +37,34 @@ int PassCheckerSquare(const TChessboard* board) {
   return checker < 64 ? checker : -1;  // a double check names no square
 }
 
+bool IsBlackFigure(TFigureCode code) {
+  return code == BLACK_QUEEN || code == BLACK_ROOK || code == BLACK_BISHOP || code == BLACK_KNIGHT;
+}
+
+// The square is in use in the kept-blocked list of SH_DONTLETFIGUREUNBLOCK.
+bool IsKeptBlocked(const TChessboard* board, int square) {
+  if (!(board->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) || board->m_pSearchContext == nullptr) return false;
+  const int count = StateOf(board).m_HeuristicLine.m_ucKeptBlockedCount;
+  for (int i = 0; i < count && i < KEPT_BLOCKED_CAPACITY; ++i)
+    if (board->m_ucKeptBlockedSquares[i] == square) return true;
+  return false;
+}
+
 }  // namespace
+
+std::uint8_t CountActiveBlackFigures(TChessboard* board) {
+  TChessboard* judged = board;
+  if (board->IsWhiteToMove()) judged = MakeWhitePassOnChildSlot(board);
+  const int checker = judged == nullptr ? -1 : PassCheckerSquare(judged);
+  std::uint8_t count = 0;
+  for (int s = 0; s < 64; ++s) {
+    if (!IsBlackFigure(board->m_ucSquares[s]) || IsKeptBlocked(board, s)) continue;
+    // Without a ply for the pass every free figure counts: a caller that
+    // wants few active figures is then told too many, never too few.
+    if (judged == nullptr || s == checker || HasLegalMove(judged, s, true)) ++count;
+  }
+  return count;
+}
 
 std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes) {
   // Step 1: on White's move, count on the board after a White pass.

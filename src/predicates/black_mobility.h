@@ -13,6 +13,10 @@
 // 0x82 counts only by a capture or en passant.
 std::uint8_t CountMobileBlackFigures(TChessboard* board, bool countPawnPushes);
 
+// The Black queens, rooks, bishops and knights with a legal move, those in
+// use in the kept-blocked list of SH_DONTLETFIGUREUNBLOCK left out.
+std::uint8_t CountActiveBlackFigures(TChessboard* board);
+
 // 1 when some Black man other than a pawn 0x82 has a legal move, else 0.
 std::uint8_t HasMobileBlackNonPawnFigure(TChessboard* board);
 

@@ -145,3 +145,18 @@ bool CanBlackPawnPromoteSafely(TChessboard* board, int square) {
     if (!IsSquareAttackedByBlack(board, FileOf(q), RankOf(q))) return false;
   return true;
 }
+
+std::uint8_t IsBlackPawnAboutToPromote(const TChessboard* board) {
+  // The White king on a first-rank square is a check, never a prize.
+  const auto takes = [board](int from, int to) {
+    const TFigureCode prize = board->m_ucSquares[to];
+    return IsWhite(prize) && prize != WHITE_KING && PinRuleAllowsBlackMove(board, from, to);
+  };
+  for (int s = SECOND_RANK_FIRST; s <= SECOND_RANK_LAST; ++s) {
+    const TFigureCode pawn = board->m_ucSquares[s];
+    if (!IsBlackPawnCode(pawn)) continue;
+    if (pawn == BLACK_PAWN && board->m_ucSquares[s - 8] == EMPTY && PinRuleAllowsBlackMove(board, s, s - 8)) return 1;
+    if ((FileOf(s) > 0 && takes(s, s - 9)) || (FileOf(s) < 7 && takes(s, s - 7))) return 1;
+  }
+  return 0;
+}

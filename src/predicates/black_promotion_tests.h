@@ -34,3 +34,10 @@ bool CanBlackPawnPromoteSafely(TChessboard* board, int square);
 bool CanWhiteGuardSquareSafely(TChessboard* board, int file);
 // The same without the White king's moves.
 bool CanWhiteNonKingGuardSquareSafely(TChessboard* board, int file);
+
+// 1 when a Black pawn on the second rank can promote now: the plain pawn by
+// a push onto its free promotion square or by taking a White man beside
+// it, the capture-only pawn by the capture alone; a pin to the Black king
+// that the move would leave holds it. Else 0. Whose move it is does not
+// matter.
+std::uint8_t IsBlackPawnAboutToPromote(const TChessboard* board);

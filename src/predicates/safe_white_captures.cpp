@@ -98,35 +98,60 @@ bool DoesWhiteEnPassantUncoverCheck(TChessboard* board, TMove move) {
          IsWhiteSliderBehind(board, from, king, WHITE_BISHOP_OR_QUEEN);
 }
 
-std::uint8_t ListWhiteMenReachingSquare(TChessboard* board, int file, int rank, TAttackerList& out) {
+namespace {
+
+// Steps 1 and 2 of the safe-capture test: the men that may try to take on
+// the target, in the order they are tried. Returns their number.
+int ListCaptureCandidates(TChessboard* board, int file, int rank, std::uint8_t* out) {
   const int target = SquareAt(file, rank);
   const int whiteKing = board->WhiteKingSquare();
   const bool kingTakes =
       KingDistance(whiteKing, target) == 1 && !IsSquareAttackedByBlackOrKingVacating(board, file, rank, whiteKing);
-  // Step 1: in check from elsewhere (double check included) only the king may take.
+  // In check from elsewhere (double check included) only the king may take.
   const int checker = board->m_cWhiteKingChecker;
   if (checker != CHECKER_NONE && checker != target) {
     if (!kingTakes) return 0;
     out[0] = static_cast<std::uint8_t>(whiteKing);
     return 1;
   }
-  // Step 2: the candidates: unpinned attackers, the king, en passant.
-  TAttackerList candidates;
-  int n = ListUnpinnedWhiteAttackers(board, file, rank, candidates);
-  if (kingTakes && n < ATTACKER_LIST_CAPACITY) candidates[n++] = static_cast<std::uint8_t>(whiteKing);
+  TAttackerList attackers;
+  int n = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+  for (int i = 0; i < n; ++i) out[i] = attackers[i];
+  if (kingTakes && n < ATTACKER_LIST_CAPACITY) out[n++] = static_cast<std::uint8_t>(whiteKing);
   if (IsEnPassantTarget(board, target))
     for (const int side : {-1, 1}) {
       if (!OnBoard(file + side, rank)) continue;
       const int pawn = SquareAt(file + side, rank);
       if (board->m_ucSquares[pawn] == WHITE_PAWN && !DoesWhiteMoveExposeKing(board, MakeMove(pawn, target + 8)) &&
           n < ATTACKER_LIST_CAPACITY)
-        candidates[n++] = static_cast<std::uint8_t>(pawn);
+        out[n++] = static_cast<std::uint8_t>(pawn);
     }
-  // Step 3: the safe captures, in candidate order.
+  return n;
+}
+
+// Step 3: the candidates that take safely, in candidate order, at most
+// limit of them. The king answering a check from elsewhere was tested with
+// the king lifted already.
+int ListSafeCaptures(TChessboard* board, int file, int rank, std::uint8_t* out, int limit) {
+  const int target = SquareAt(file, rank);
+  TAttackerList candidates;
+  const int n = ListCaptureCandidates(board, file, rank, candidates);
+  const int checker = board->m_cWhiteKingChecker;
+  const bool kingOnly = checker != CHECKER_NONE && checker != target;
   int count = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && count < limit; ++i) {
     const int s = candidates[i] & ATTACKER_SQUARE_MASK;
-    if (IsCaptureSafe(board, s, target)) out[count++] = static_cast<std::uint8_t>(s);
+    if (kingOnly || IsCaptureSafe(board, s, target)) out[count++] = static_cast<std::uint8_t>(s);
   }
-  return static_cast<std::uint8_t>(count);
+  return count;
+}
+
+}  // namespace
+
+bool CanWhiteReachSquare(TChessboard* board, int file, int rank, std::uint8_t* out) {
+  return ListSafeCaptures(board, file, rank, out, 1) > 0;
+}
+
+std::uint8_t ListWhiteMenReachingSquare(TChessboard* board, int file, int rank, TAttackerList& out) {
+  return static_cast<std::uint8_t>(ListSafeCaptures(board, file, rank, out, ATTACKER_LIST_CAPACITY));
 }

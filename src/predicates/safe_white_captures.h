@@ -25,3 +25,7 @@ bool DoesWhiteEnPassantUncoverCheck(TChessboard* board, TMove move);
 // guarded, then pawns taking en passant right after the Black double step.
 // With White in check from elsewhere only the king may take.
 std::uint8_t ListWhiteMenReachingSquare(TChessboard* board, int file, int rank, TAttackerList& out);
+
+// The first-hit form of the same test: true when some White man takes the
+// Black man on the target safely, the first such man's square in out[0].
+bool CanWhiteReachSquare(TChessboard* board, int file, int rank, std::uint8_t* out);

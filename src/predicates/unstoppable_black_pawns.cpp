@@ -3,13 +3,15 @@
 #include "board/attacker_lists.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "predicates/safe_white_captures.h"
 
 namespace {
 
-// TODO(special-heuristic choice): CanWhiteReachSquare, the safe capture of
-// a Black man; until it exists White is taken to win either pawn, so the
-// pawn pair on the second rank is never called unstoppable by itself.
-bool CanWhiteTakeSafely(TChessboard* /*board*/, int /*square*/) { return true; }
+// White wins the Black man on the square without losing the taker.
+bool CanWhiteTakeSafely(TChessboard* board, int square) {
+  TAttackerList work;
+  return CanWhiteReachSquare(board, FileOf(square), RankOf(square), work);
+}
 
 // White can stop the pawn on q: its king where Black does not guard q, or
 // (not in check, or the checker standing on q) any other unpinned man.

@@ -12,6 +12,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "predicates/black_mobility.h"
+#include "predicates/black_promotion_tests.h"
 #include "predicates/mate_threat_tests.h"
 #include "predicates/material_judgements.h"
 #include "predicates/promotion_chances.h"
@@ -113,18 +114,6 @@ int BlackKingRegionWidthAfterMove(const TChessboard* board, int from, int to) {
   b.m_cBlackKingFile = static_cast<std::int8_t>(FileOf(to));
   b.m_cBlackKingRank = static_cast<std::int8_t>(RankOf(to));
   return BlackKingRegionWidth(&b);
-}
-
-// A Black pawn on the second rank has a free square to promote on, or a
-// White man to take on the first rank.
-bool IsBlackPawnAboutToPromote(const TChessboard* b) {
-  for (int s = 8; s < 16; ++s) {
-    if (KindOf(b->m_ucSquares[s]) != KIND_PAWN || !IsBlack(b->m_ucSquares[s])) continue;
-    if (b->m_ucSquares[s - 8] == EMPTY) return true;
-    if (FileOf(s) > 0 && IsWhite(b->m_ucSquares[s - 9])) return true;
-    if (FileOf(s) < 7 && IsWhite(b->m_ucSquares[s - 7])) return true;
-  }
-  return false;
 }
 
 // The White move made on a fresh child; null when it is refused.
@@ -311,8 +300,7 @@ bool CaptureTest(TChessboard* board) {
   const bool g = WhiteTookQueenLately(board);
   const int w = CountWhiteOfficers(board);
   const bool h =
-      g &&
-      (w <= 2 || (w == 3 && 3 - CountBlockedWhiteFigures(board) - (IsBlackPawnAboutToPromote(board) ? 1 : 0) <= 2));
+      g && (w <= 2 || (w == 3 && 3 - CountBlockedWhiteFigures(board) - IsBlackPawnAboutToPromote(board) <= 2));
   const bool cornered =
       CountBlackOfficers(board) == 0 && IsCorner(board->BlackKingSquare()) && FlightSquaresKingLifted(board) == 0;
   TChessboard* root = board->m_pSearchContext->m_State->m_Line.m_pRootNode;

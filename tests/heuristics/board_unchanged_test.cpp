@@ -15,10 +15,11 @@
 #include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/choice/line_escape_probes.h"
 #include "heuristics/choice/white_man_mobility.h"
-#include "heuristics/choice/white_strong_continuation.h"
 #include "heuristics/choice/white_stalemate_in_one.h"
+#include "heuristics/choice/white_strong_continuation.h"
 #include "heuristics/filter/heuristic_pawn_predicates.h"
 #include "heuristics/filter/heuristic_route_predicates.h"
+#include "heuristics/filter/queen_against_rooks_white_half.h"
 #include "heuristics/relaxation/forced_mate_cycle.h"
 #include "heuristics/relaxation/forced_mate_parameters.h"
 #include "heuristics/relaxation/king_shelter_tests.h"
@@ -32,8 +33,12 @@
 #include "heuristics_test_helpers.h"
 #include "move_test_helpers.h"
 #include "predicates/attacker_xray_lists.h"
+#include "predicates/black_mobility.h"
+#include "predicates/black_promotion_tests.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_reach_services.h"
+#include "predicates/unstoppable_black_pawns.h"
 #include "predicates/white_guard_probes.h"
 #include "random_positions.h"
 #include "search/heuristic_choice_services.h"
@@ -189,6 +194,19 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
            if (IsWhite(c)) CanBlackWinWhiteManOnSquare(b, FileOf(s), RankOf(s), &none, &none, &none);
            if (c == BLACK_PAWN) CanBlackPawnCaptureOnSquareSafely(b, FileOf(s), RankOf(s));
          }
+       }},
+      {"filter services",
+       [](TChessboard* b) {
+         for (int s = 0; s < 64; ++s) {
+           if (!IsBlack(b->m_ucSquares[s]) || b->m_ucSquares[s] == BLACK_KING) continue;
+           TAttackerList list;
+           CanWhiteReachSquare(b, FileOf(s), RankOf(s), list);
+           ListWhiteMenReachingSquare(b, FileOf(s), RankOf(s), list);
+         }
+         IsBlackPawnAboutToPromote(b);
+         CountActiveBlackFigures(b);
+         HasUnstoppableBlackPawn(b);
+         DoesWhiteWinWithinPlies(b, 2);
        }},
       {"filter routes, rook files and gates",
        [](TChessboard* b) {

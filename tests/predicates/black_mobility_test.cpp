@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/heuristics_key.h"
 #include "move_test_helpers.h"
 #include "predicates/black_mobility.h"
 
@@ -76,6 +77,36 @@ TEST(BlackMobility, MoveAfterWhitePass) {
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     EXPECT_EQ(CanBlackMoveAfterWhitePass(b.get()), row.expected) << row.fen;
   }
+}
+
+TEST(BlackMobility, ActiveFigures) {
+  const struct {
+    const char* fen;
+    int expected;
+    const char* why;
+  } rows[] = {
+      {"n6k/2p5/1p6/8/8/K7/8/7r b", 1, "the rook moves; the knight's jumps are held by its own pawns"},
+      {"4k3/8/8/8/4r3/8/8/K3R3 b", 1, "a rook pinned on the file moves along it"},
+      {"4k3/8/8/8/4b3/8/8/K3R3 b", 0, "a bishop pinned on the file"},
+      {"4k3/8/8/8/4b3/8/8/K3R3 w", 0, "White to move: judged after a pass"},
+      {"7k/8/8/8/8/8/8/K5b1 w", 1, "White to move, a free bishop"},
+      {"7k/8/8/8/8/p7/8/K7 b", 0, "king and pawns are no figures"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    const TChessboard before = *b.get();
+    EXPECT_EQ(CountActiveBlackFigures(b.get()), row.expected) << row.why;
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.fen;
+  }
+}
+
+TEST(BlackMobility, KeptBlockedFiguresAreNotActive) {
+  TRootBoard b("2r4k/8/8/8/8/8/8/K5b1 b");
+  ASSERT_TRUE(b.IsSetUp());
+  EXPECT_EQ(CountActiveBlackFigures(b.get()), 2);
+  ASSERT_NE(AddDontLetFigureUnblockSquare(b.get(), SquareAt(2, 7)), KEPT_BLOCKED_NOT_ADDED);
+  EXPECT_EQ(CountActiveBlackFigures(b.get()), 1);
 }
 
 }  // namespace

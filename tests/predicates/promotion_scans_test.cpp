@@ -91,6 +91,30 @@ TEST(BlackPromotionTests, PawnAboutToPromote) {
   }
 }
 
+TEST(BlackPromotionTests, PawnCanPromoteNow) {
+  const struct {
+    const char* fen;
+    int expected;
+    const char* why;
+  } rows[] = {
+      {"7k/8/8/8/8/8/p7/7K w", 1, "the push onto a free a1"},
+      {"7k/8/8/8/8/8/p7/N6K w", 0, "a1 held, nothing on b1 to take"},
+      {"7k/8/8/8/8/8/p7/NR5K w", 1, "the rook on b1 taken"},
+      {"7K/8/8/8/8/8/R1p4k/8 w", 0, "pinned on the rank: neither push nor capture"},
+      {"7K/8/8/8/8/8/2p4k/8 w", 1, "the same pawn unpinned"},
+      {"8/8/8/8/4k3/8/2p5/1B1R3K w", 1, "pinned on the diagonal, it takes the pinning bishop"},
+      {"7k/8/8/8/8/8/x7/7K w", 0, "a capture-only pawn does not push"},
+      {"7k/8/8/8/8/8/x7/1R5K w", 1, "a capture-only pawn takes"},
+      {"7k/8/8/8/8/8/p7/NK6 w", 0, "the White king beside it is no prize"},
+      {"7k/8/8/8/8/p7/8/7K w", 0, "a pawn on the third rank"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard root(row.fen);
+    ASSERT_TRUE(root.IsSetUp()) << row.fen;
+    EXPECT_EQ(IsBlackPawnAboutToPromote(root.get()), row.expected) << row.why;
+  }
+}
+
 TEST(BlackPromotionTests, SafePromotionAfterACheck) {
   // The rook's check from b3: the pawn on a2 takes the knight on b1, which
   // the White king three squares away cannot stop.

@@ -6,6 +6,7 @@
 
 #include "move_test_helpers.h"
 #include "predicates/safe_white_captures.h"
+#include "random_positions.h"
 
 namespace {
 
@@ -52,6 +53,51 @@ TEST(SafeWhiteCaptures, MenThatTakeWithoutBeingTakenBack) {
     TRootBoard b(row.fen);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     EXPECT_EQ(Takers(b.get(), row.target), row.takers) << row.fen;
+  }
+}
+
+TEST(SafeWhiteCaptures, FirstManThatTakesSafely) {
+  const struct {
+    const char* fen;
+    const char* target;
+    const char* first;  // "" none
+  } rows[] = {
+      {"k7/8/8/8/8/3n4/2P1K3/8 w", "d3", "c2"},
+      {"8/8/8/8/8/2k5/3n4/4K3 w", "d2", ""},
+      {"3qk3/8/3b4/8/4N3/8/8/4R1K1 w", "d6", "e4"},
+      {"3qk3/8/3b4/8/4N3/8/8/6K1 w", "d6", ""},
+      {"4r2k/8/8/8/8/1N6/3p4/4K3 w", "d2", "e1"},
+      // Two Black pawns side by side: the rook on h1 reaches neither.
+      {"K5k1/8/8/8/8/8/1pp5/7R w", "c2", ""},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    const TChessboard before = *b.get();
+    std::uint8_t out[ATTACKER_LIST_CAPACITY] = {};
+    const bool found = CanWhiteReachSquare(b.get(), FileOf(Sq(row.target)), RankOf(Sq(row.target)), out);
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.fen;
+    EXPECT_EQ(found ? SquareName(out[0]) : std::string(), row.first) << row.fen;
+  }
+}
+
+// Both forms are one test: on any position the first-hit answer is the head
+// of the full list.
+TEST(SafeWhiteCaptures, FirstHitIsTheHeadOfTheList) {
+  TRandomPositions positions(0x5afe);
+  for (int i = 0; i < 300; ++i) {
+    TRootBoard b;
+    const std::string fen = positions.Next(*b.get(), true);
+    for (int s = 0; s < 64; ++s) {
+      if (!IsBlack(b->m_ucSquares[s]) || b->m_ucSquares[s] == BLACK_KING) continue;
+      TAttackerList list, first;
+      const int n = ListWhiteMenReachingSquare(b.get(), FileOf(s), RankOf(s), list);
+      const bool found = CanWhiteReachSquare(b.get(), FileOf(s), RankOf(s), first);
+      ASSERT_EQ(found, n > 0) << fen << " " << SquareName(s);
+      if (found) {
+        EXPECT_EQ(first[0], list[0]) << fen << " " << SquareName(s);
+      }
+    }
   }
 }
 

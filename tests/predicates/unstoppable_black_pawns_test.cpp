@@ -27,6 +27,11 @@ TEST(UnstoppableBlackPawns, RunsToTheFirstRank) {
       {"in check only the White king is asked", "8/8/8/8/8/p6k/8/1R1K3r w", "a3", true},
       {"a White man blocks the path", "7K/8/8/8/8/p7/N7/7k w", "a3", false},
       {"a White pawn beside the path", "7K/8/8/8/8/p7/1P6/7k w", "a3", false},
+      // Two pawns side by side on the second rank: the pair promotes when
+      // White wins neither, though a rook guards the squares in front.
+      {"the pair White cannot take", "K5k1/8/8/8/8/8/1pp5/7R w", "b2", true},
+      {"the bishop takes b2 safely", "K5k1/8/8/8/8/B7/1pp5/7R w", "b2", false},
+      {"the bishop's capture is taken back", "K5k1/1r6/8/8/8/B7/1pp5/7R w", "b2", true},
   };
   for (const auto& c : cases) {
     TRootBoard b(c.fen);

@@ -11,7 +11,6 @@
 #include "board/pins_and_exposure.h"
 #include "board/search_context.h"
 #include "board/square_attacks.h"
-#include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "predicates/king_area.h"
@@ -180,7 +179,7 @@ void DecideAssertSurroundedStrict(TChessboard* board) {
   if (flights == 0) {
     const int around = CountBlackMenAroundBlackKing(board);
     if (IsEdgeSquare(king)) {
-      if (around < 3 || WhitePieces(board) < 3 || CountBlackDefendersOfKingZone(board) < 3) return;
+      if (around < 3 || WhitePieces(board) < 3 || CollectBlackDefendersOfBlackKingZone(board, nullptr) < 3) return;
       if (CountBlackKingOuterFlightSquares(board) < 3) settings.m_bAssertSurroundedStrict = true;
       return;
     }

@@ -12,9 +12,9 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "heuristics/choice/mobility_counts.h"
-#include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/heuristic_trials.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/sea_snake/pattern_detection.h"
 #include "predicates/king_area.h"
 #include "predicates/pinned_black_figures.h"
@@ -186,7 +186,7 @@ bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
   const int bk = b->BlackKingSquare();
   if (IsEdge(bk) && c[FC_WHITE_BISHOPS] + c[FC_WHITE_KNIGHTS] <= 2 && c[FC_WHITE_QUEENS] + c[FC_WHITE_ROOKS] == 0 &&
       StartMaterial(b, true) < StartMaterial(b, false) && !BlackKingHasFlight(b) &&
-      CountBlackDefendersOfKingZone(b) != 0)
+      CollectBlackDefendersOfBlackKingZone(b, nullptr) != 0)
     return true;
   if (nB == 1 && l1.m_ucSquares[0] == bk && CountMobileBlackMenAllPawnMoves(b, &l1) == 1 &&
       CountBlackMenWithLegalMove(b, &l1) > 1 && BlackKingFlightsLifted(b) == 1 && Pieces(c, true) <= 2) {

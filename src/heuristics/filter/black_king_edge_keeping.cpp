@@ -6,8 +6,8 @@
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/move_generators.h"
-#include "heuristics/filter/choice_stand_ins.h"
 #include "predicates/mate_threat_services.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/white_promotion_fact.h"
@@ -32,8 +32,8 @@ bool QueenDealsWithFigures(TChessboard* c) {
   if (c->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return false;
   for (int s = 0; s < 64; ++s) {
     if (c->m_ucSquares[s] <= BLACK_PAWN || !CanBlackPieceMove(c, FileOf(s), RankOf(s))) continue;
-    std::uint8_t reach[64];
-    return CanWhiteReachSquare(c, FileOf(s), RankOf(s), reach) != 0;
+    TAttackerList reach;
+    return CanWhiteReachSquare(c, FileOf(s), RankOf(s), reach);
   }
   return true;
 }

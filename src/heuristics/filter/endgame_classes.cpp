@@ -7,9 +7,9 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "predicates/black_mobility.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"
 
 namespace {
@@ -124,7 +124,7 @@ std::uint8_t ClassifyBlackPawnRace(TChessboard* board) {
     for (int f = std::max(kf - 1, 0); f <= std::min(kf + 1, 7); ++f)
       for (int r = std::max(kr - 2, 0); r <= kr - 1; ++r)
         if (board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN) pawnBelow = true;
-    if (pawnBelow && CountBlackDefendersOfKingZone(board) > 1) t = 1;
+    if (pawnBelow && CollectBlackDefendersOfBlackKingZone(board, nullptr) > 1) t = 1;
   }
   // Step 4: the Black king's free squares, counted until they exceed t.
   int free = 0;
@@ -200,8 +200,8 @@ bool CanWhiteCaptureIntoPawnRace(TChessboard* board) {
   for (int s = 0; s < 64 && p == NO_SQUARE; ++s)
     if (board->m_ucSquares[s] >= BLACK_BISHOP) p = s;
   if (p == NO_SQUARE) return false;
-  std::uint8_t list[64];
-  const int n = CanWhiteReachSquare(board, FileOf(p), RankOf(p), list);
+  TAttackerList list;
+  const int n = ListWhiteMenReachingSquare(board, FileOf(p), RankOf(p), list);
   // Steps 3 and 4: each capture made; the race after it.
   for (int i = 0; i < n; ++i) {
     const int s = list[i] & 63;

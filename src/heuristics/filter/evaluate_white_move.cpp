@@ -22,14 +22,16 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/filter/choice_stand_ins.h"
+#include "heuristics/filter/black_moves_allowing_mate.h"
 #include "heuristics/filter/filter_context_inputs.h"
 #include "heuristics/filter/move_evaluation_predicates.h"
 #include "heuristics/filter/moved_figure_safety.h"
 #include "heuristics/filter/reply_check_stand_ins.h"
 #include "heuristics/filter/scorer_stand_ins.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/choice_material_predicates.h"
 #include "heuristics/reply_checks/king_zone_attack_balance.h"
+#include "predicates/black_promotion_tests.h"
 #include "predicates/capture_safety.h"
 #include "predicates/line_repetition.h"
 #include "predicates/move_evaluator_tests.h"
@@ -559,7 +561,7 @@ std::int16_t TEvaluation<SweepingRook, SecondPass, RootMoves>::ReviewTwoSurvivor
     return IsWhite(c) && KindOf(c) >= KIND_BISHOP;
   };
   if (takesPiece(r0) || takesPiece(r1)) {
-    if (WhiteFigures(N) - CountActiveWhiteFigures(N) - IsBlackPawnAboutToPromote(N) >= 3) return result;
+    if (WhiteFigures(N) - CountTrappedWhiteFigures(N) - IsBlackPawnAboutToPromote(N) >= 3) return result;
     const int limit = N->m_usPliesLeft > 29 ? 15 : 11;
     for (const TMove r : {r0, r1}) {
       if (!takesPiece(r)) continue;

@@ -13,7 +13,7 @@
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/filter/choice_stand_ins.h"
+#include "heuristics/choice/choice_position_predicates.h"
 #include "predicates/filter_geometry_services.h"
 #include "predicates/side_move_lists.h"
 

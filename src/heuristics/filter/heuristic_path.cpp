@@ -7,7 +7,6 @@
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "heuristics/choice/register_reply_probe.h"
-#include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/filter/heuristic_candidate_score.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_path_facts.h"

@@ -15,10 +15,10 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "candidates/material_gain_search.h"
-#include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/scorer/scorer_services.h"
 #include "predicates/check_answer_predicates.h"
 #include "predicates/promotion_chances.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/square_guarding.h"
 #include "predicates/square_threat_moves.h"
@@ -94,7 +94,7 @@ void AddFigureCaptures(TChessboard* board, TCandidateList& out) {
   for (int s = 0; s < 64; ++s) {
     if (board->m_ucSquares[s] <= BLACK_PAWN) continue;
     TAttackerList takers;
-    const int n = CanWhiteReachSquare(board, FileOf(s), RankOf(s), takers);
+    const int n = ListWhiteMenReachingSquare(board, FileOf(s), RankOf(s), takers);
     for (int i = 0; i < n && pairCount < MATERIAL_WIN_PAIR_CAPACITY; ++i) {
       pairs[pairCount][0] = takers[i];
       pairs[pairCount][1] = static_cast<std::uint8_t>(s);

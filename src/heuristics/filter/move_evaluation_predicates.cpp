@@ -16,10 +16,10 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/choice/black_figure_rings.h"
-#include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/filter/filter_context_inputs.h"
 #include "heuristics/filter/reply_check_stand_ins.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/relaxation/white_attack_tests.h"
 #include "predicates/capture_safety.h"
 #include "predicates/kept_blocked_release.h"
 #include "predicates/side_move_lists.h"
@@ -201,7 +201,7 @@ bool HasWhiteMoveUnblockedBlackPawn(TChessboard* board) {
   const TMove white = afterWhite->m_LastMove;
   if (!white.IsNull() && node->m_ucSquares[white.m_ucTo] != EMPTY) return false;
   if (board->m_LastMove.m_ucTo == white.m_ucTo) return false;
-  if (CanWhiteGiveUncapturableCheck(board) || HasUncapturableWhiteThreat(board)) return false;
+  if (CanWhiteGiveUncapturableCheck(board) || HasSafeWhiteThreatMove(board)) return false;
   {
     // The key White figure takes no part in the capture test.
     std::uint8_t key[2] = {NO_SQUARE, 0};

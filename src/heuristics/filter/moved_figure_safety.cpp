@@ -11,7 +11,6 @@
 #include "board/search_context.h"
 #include "board/square_attacks.h"
 #include "heuristics/filter/black_moves_to_square.h"
-#include "heuristics/filter/choice_stand_ins.h"
 #include "heuristics/filter/last_move_threat_grade.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/relaxation/king_zone_counts.h"
@@ -167,7 +166,7 @@ bool AreAllBlackCapturesOnSquareAnswered(TChessboard* after, int square) {
       if (MakeWhiteMove(reply, recapture) == MAKE_MOVE_REFUSED) continue;
       const std::uint8_t* rc = reply->m_ucFigureCounts;
       answered = rc[FC_WHITE_QUEENS] + rc[FC_WHITE_ROOKS] > 0 && WhiteFigures(rc) >= 4 &&
-                 IsSafeFromRecapture(reply, square) && CountBlackDefendersOfKingZone(reply) >= 3 &&
+                 IsSafeFromRecapture(reply, square) && CollectBlackDefendersOfBlackKingZone(reply, nullptr) >= 3 &&
                  AtMostMobileBlackFigures(reply, 0);
     }
     if (!answered) return false;

@@ -2,7 +2,7 @@
 
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
-#include "heuristics/filter/choice_stand_ins.h"
+#include "heuristics/filter/queen_against_rooks_white_half.h"
 #include "heuristics/filter/queen_rook_reply_scoring.h"
 #include "predicates/side_move_lists.h"
 

@@ -12,10 +12,10 @@
 #include "board/search_hooks.h"
 #include "board/square_attacks.h"
 #include "heuristics/choice/black_forced_reply_tests.h"
-#include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/filter/queen_rook_mate_search.h"
 #include "predicates/capture_safety.h"
 #include "predicates/mate_threat_services.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
 #include "search/short_mate_probes.h"
@@ -53,9 +53,9 @@ bool IsWhiteQueenSafe(TChessboard* board) {
   return queen < 0 || !CanBlackCaptureOnSquare(board, FileOf(queen), RankOf(queen));
 }
 
-bool CanWhiteReach(const TChessboard* board, int square) {
+bool CanWhiteReach(TChessboard* board, int square) {
   TAttackerList reach;
-  return CanWhiteReachSquare(board, FileOf(square), RankOf(square), reach) > 0;
+  return CanWhiteReachSquare(board, FileOf(square), RankOf(square), reach);
 }
 
 bool IsCornerSquare(int square) {

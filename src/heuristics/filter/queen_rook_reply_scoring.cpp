@@ -13,10 +13,10 @@
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
-#include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/filter/queen_rook_mate_search.h"
 #include "predicates/capture_safety.h"
 #include "predicates/check_answer_predicates.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/scorer_predicate_services.h"
 #include "predicates/side_move_lists.h"
 
@@ -49,14 +49,14 @@ bool CanWhitePawnTakeOnSquare(const TChessboard* board, int square) {
   return false;
 }
 
-bool CanWhiteCoverSquare(const TChessboard* board, int square) {
+bool CanWhiteCoverSquare(TChessboard* board, int square) {
   TAttackerList reach;
-  return CanWhiteReachSquare(board, FileOf(square), RankOf(square), reach) > 0;
+  return CanWhiteReachSquare(board, FileOf(square), RankOf(square), reach);
 }
 
-std::int8_t ScoreMadeReply(const TChessboard* before, const TChessboard* after, TMove reply) {
+std::int8_t ScoreMadeReply(const TChessboard* before, TChessboard* after, TMove reply) {
   const bool checks = after->m_cWhiteKingChecker != CHECKER_NONE;
-  if (checks && !CanWhiteMeetCheck(const_cast<TChessboard*>(after))) return static_cast<std::int8_t>(SCORE_UNMET_CHECK);
+  if (checks && !CanWhiteMeetCheck(after)) return static_cast<std::int8_t>(SCORE_UNMET_CHECK);
   int score = -FigureValueByType[KindOf(before->m_ucSquares[reply.m_ucTo])];
   if (checks) --score;
   if (reply.PromotionKind() != 0) score -= reply.PromotionKind() == KIND_QUEEN ? 2 : 1;

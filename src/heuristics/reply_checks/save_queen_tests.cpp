@@ -9,9 +9,9 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
-#include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "predicates/register_reply_proofs.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"
 #include "register/temporary_chessboard_register.h"
 #include "search/short_mate_register.h"
@@ -120,7 +120,7 @@ std::uint8_t CanWhiteLeaveBlackNearZugzwang(TChessboard* board) {
   if (parent != nullptr && (parent->m_ucSquares[to] & KIND_ROOK) != 0 && IsWhite(parent->m_ucSquares[to])) {
     if (board->m_cWhiteKingChecker != CHECKER_NONE && board->m_cWhiteKingChecker != to) return 0;
     TAttackerList reach;
-    const int n = CanWhiteReachSquare(board, FileOf(to), RankOf(to), reach);
+    const int n = ListWhiteMenReachingSquare(board, FileOf(to), RankOf(to), reach);
     TMove moves[ATTACKER_LIST_CAPACITY];
     int count = 0;
     const int king = board->WhiteKingSquare();

@@ -8,12 +8,12 @@
 #include "board/make_white_move.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
-#include "heuristics/choice/choice_position_predicates.h"
 #include "heuristics/choice/near_black_king.h"
 #include "heuristics/reply_checks/edge_predicates.h"
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "heuristics/reply_checks/save_queen_tests.h"
 #include "predicates/black_checking_moves.h"
+#include "predicates/safe_white_captures.h"
 #include "predicates/side_move_lists.h"
 
 namespace reply_checks {
@@ -54,7 +54,7 @@ bool CanWhiteRecaptureWithLikeMan(TChessboard* board) {
   if (!IsWhiteManNearBlackKing(parent, FileOf(to), RankOf(to))) return false;
   const TFigureCode taken = parent->m_ucSquares[to];
   TAttackerList reach;
-  const int n = CanWhiteReachSquare(board, FileOf(to), RankOf(to), reach);
+  const int n = ListWhiteMenReachingSquare(board, FileOf(to), RankOf(to), reach);
   for (int i = 0; i < n; ++i) {
     const int s = reach[i];
     const TFigureCode taker = board->m_ucSquares[s];

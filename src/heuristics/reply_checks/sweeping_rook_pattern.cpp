@@ -10,10 +10,11 @@
 #include "board/square_attacks.h"
 #include "heuristics/choice/black_forced_reply_tests.h"
 #include "heuristics/choice/queen_line_tactics.h"
-#include "heuristics/filter/choice_stand_ins.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/reply_check_call.h"
-#include "heuristics/reply_checks/sweeping_rook_stand_ins.h"
 #include "predicates/black_checking_moves.h"
+#include "predicates/black_mobility.h"
+#include "predicates/black_promotion_tests.h"
 #include "predicates/king_route_search.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
@@ -36,12 +37,13 @@ bool HasMobileKeptFigure(TChessboard* b) {
   return false;
 }
 
-// White's pieces beyond the active ones (or a Black pawn about to promote)
-// are at most two, and Black has at most one active figure.
+// White's pieces less those shut in by their own pawns (or, with none shut
+// in, less one for a Black pawn about to promote) are at most two, and
+// Black has at most one figure that can move.
 bool AreFiguresBalanced(TChessboard* b) {
-  std::uint8_t active = CountActiveWhiteFigures(b);
-  if (active == 0) active = IsBlackPawnAboutToPromote(b);
-  const auto idle = static_cast<std::uint8_t>(WhiteHeavyPieces(b) + WhiteMinorPieces(b) - active);
+  std::uint8_t shutIn = CountTrappedWhiteFigures(b);
+  if (shutIn == 0) shutIn = IsBlackPawnAboutToPromote(b);
+  const auto idle = static_cast<std::uint8_t>(WhiteHeavyPieces(b) + WhiteMinorPieces(b) - shutIn);
   return idle <= 2 && CountActiveBlackFigures(b) <= 1;
 }
 
