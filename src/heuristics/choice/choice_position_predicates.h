@@ -1,8 +1,5 @@
 #pragma once
 // Position predicates of the heuristic choice that the per-reply checks ask.
-//
-// CanWhiteReachSquare here lists the men that reach a square, which the
-// safe-capture test of the same name does not replace.
 
 #include <cstdint>
 

@@ -13,9 +13,10 @@
 using TGlobalRegisterSquares = TSquareList<64>;
 
 struct TReplyCheckState {
-  // Written by the heuristic choice for the problem. TODO(special-heuristic
-  // choice): no rule of the choice writes the knight-form, sea-snake depth
-  // and register-square fields yet; they keep their zero values.
+  // Written by the heuristic choice for the problem. The knight's crossing
+  // form, the sea snake's mate depth and the register squares stay zero:
+  // the few-men choice only ever clears the crossing form, and no step of
+  // the choice or the detection records the other two.
   // More than two Black pawns stand before empty squares a White bishop
   // holds: SH_SAVEQUEEN/ROOK and SH_DONTLETFIGUREUNBLOCK look at the king's
   // flights before they judge.
