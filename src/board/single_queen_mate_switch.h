@@ -1,9 +1,8 @@
 #pragma once
 // The switch-on of the single-queen-mate heuristic.
 //
-// The pattern tests it asks (blockade evaluation, key squares) are stand-ins
-// that never find the pattern yet, so make-move does not switch the
-// heuristic on by itself.
+// The pattern tests it asks (the blockade evaluation, the key squares) come
+// through the installed hook tables; without them it finds no pattern.
 
 #include <cstdint>
 

@@ -14,6 +14,7 @@
 // else 0. Returns out.
 std::uint8_t* FindKeyWhiteFigure(const TChessboard* board, std::uint8_t* out);
 
-// The choice's pattern table: the key figure tracked, the other tests still
-// the board's stand-ins.
+// The choice's pattern table: the key squares, the key figure tracked, the
+// locked figures and the White men's mobility; the ray scans keep the
+// board's defaults.
 const THeuristicChoiceHooks& HeuristicsLayerChoiceHooks();
