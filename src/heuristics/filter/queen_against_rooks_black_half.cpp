@@ -2,7 +2,7 @@
 
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
-#include "heuristics/filter/choice_stand_ins.h"
+#include "heuristics/filter/queen_against_rooks_white_half.h"
 #include "heuristics/filter/queen_rook_reply_scoring.h"
 #include "predicates/side_move_lists.h"
 
@@ -15,6 +15,7 @@ bool DoAllBlackRepliesLose(TChessboard* board, int plies) {
     n = kept;
   }
   return EveryListedBlackReplyPasses(board, replies, n, [plies](TChessboard* child) {
-    return !(plies <= 2 && IsBlackMoveDoubtfulSimple(child)) && DoesWhiteWinWithinPlies(child, plies - 1);
+    return plies > 1 && !(plies <= 2 && IsBlackMoveDoubtfulSimple(child)) &&
+           CanWhiteWinRookWithQueen(child, static_cast<std::uint16_t>(plies - 1));
   });
 }
