@@ -21,6 +21,8 @@ constexpr int kSeventhRank = 6;
 constexpr int kWhitePromotionCost = 2;
 constexpr int kBlackPromotionCost = 1;
 
+// The man on the destination is what a move takes: an en-passant capture,
+// landing on an empty square, is counted as winning nothing.
 int ValueOfMan(TFigureCode code) { return code == EMPTY ? 0 : FigureValueByType[KindOf(code)]; }
 
 int PromotionValue(TMove move, int cost) {

@@ -132,6 +132,7 @@ bool IsBlackKingBoxedWithoutMoves(TChessboard* board) {
 
 bool FindMaterialWinLeavingKingBoxed(TChessboard* board) {
   if (board->m_usPliesLeft < kMaterialWinPlies) return false;
+  // A material win counts only where it leaves the Black king boxed in.
   return CanWhiteWinMaterialByForce(board, kMaterialLineDepth, 0, IsBlackKingBoxedWithoutMoves);
 }
 
