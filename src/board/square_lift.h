@@ -39,3 +39,34 @@ class TCountedFigureLift {
   TChessboard* m_pBoard;
   TChessboard m_Saved;
 };
+
+// Scoped move: plays one man from `from` to `to` in place for the length of
+// a test. A man on `to` is taken off with its count, the mover's count and
+// White list entry follow it, a king's square fields move with it, and a
+// pawn reaching its last rank becomes the given promotion kind (a queen for
+// kind 0). The whole record is put back as it was at the end, so the White
+// lists keep their order.
+class TTemporaryFigureMove {
+ public:
+  TTemporaryFigureMove(TChessboard* board, int from, int to, std::uint8_t promotionKind = 0)
+      : m_pBoard(board), m_Saved(*board) {
+    const TFigureCode mover = board->m_ucSquares[from];
+    if (board->m_ucSquares[to] != EMPTY) LiftFigureFromSquare(board, to);
+    LiftFigureFromSquare(board, from);
+    PutFigure(board, to, PlacedCode(mover, to, promotionKind));
+  }
+  ~TTemporaryFigureMove() { *m_pBoard = m_Saved; }
+  TTemporaryFigureMove(const TTemporaryFigureMove&) = delete;
+  TTemporaryFigureMove& operator=(const TTemporaryFigureMove&) = delete;
+
+ private:
+  static TFigureCode PlacedCode(TFigureCode mover, int to, std::uint8_t kind) {
+    const std::uint8_t promoted = kind != 0 ? kind : KIND_QUEEN;
+    if (mover == WHITE_PAWN && to >= A8) return static_cast<TFigureCode>(WHITE | promoted);
+    if (IsBlackPawnCode(mover) && to <= H1) return static_cast<TFigureCode>(BLACK | promoted);
+    return mover;
+  }
+
+  TChessboard* m_pBoard;
+  TChessboard m_Saved;
+};

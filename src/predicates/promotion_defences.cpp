@@ -13,6 +13,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "board/square_lift.h"
 #include "predicates/check_geometry.h"
 #include "predicates/line_repetition.h"
 #include "predicates/promotion_stopping_moves.h"
@@ -47,29 +48,6 @@ bool IsOnLineThrough(int target, int a, int b) {
   const int tf = FileOf(target) - FileOf(a), tr = RankOf(target) - RankOf(a);
   return df * tr - dr * tf == 0;
 }
-
-// Plays a White move on the squares only, for a pin test, and takes it back.
-class TMoveInPlace {
- public:
-  TMoveInPlace(TChessboard* board, TMove move) : m_pBoard(board), m_Move(move) {
-    m_From = board->m_ucSquares[move.m_ucFrom];
-    m_To = board->m_ucSquares[move.m_ucTo];
-    const std::uint8_t kind = move.PromotionKind();
-    board->m_ucSquares[move.m_ucTo] = kind != 0 ? static_cast<TFigureCode>(WHITE | kind) : m_From;
-    board->m_ucSquares[move.m_ucFrom] = EMPTY;
-  }
-  ~TMoveInPlace() {
-    m_pBoard->m_ucSquares[m_Move.m_ucFrom] = m_From;
-    m_pBoard->m_ucSquares[m_Move.m_ucTo] = m_To;
-  }
-  TMoveInPlace(const TMoveInPlace&) = delete;
-  TMoveInPlace& operator=(const TMoveInPlace&) = delete;
-
- private:
-  TChessboard* m_pBoard;
-  TMove m_Move;
-  TFigureCode m_From, m_To;
-};
 
 }  // namespace
 
@@ -124,7 +102,7 @@ bool DoesWhiteMovePinBlackMan(TChessboard* board, TMove move, int squareA, int s
       !lands && LieOnOneLine(from, squareA, king) && AreAligned(from, squareA) && IsWalkClear(board, from, squareA);
   if (!lands && !uncovers) return false;
   // Step 3: with the move played in place, the pin keeps the man on A from going to B.
-  TMoveInPlace played(board, move);
+  const TTemporaryFigureMove played(board, from, to, move.PromotionKind());
   return !PinRuleAllowsBlackMove(board, squareA, squareB);
 }
 

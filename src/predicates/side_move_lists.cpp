@@ -36,6 +36,10 @@ std::uint8_t ListBlackRepliesOfSide(const TChessboard* board, TMove* out) {
   return static_cast<std::uint8_t>(count);
 }
 
+std::uint8_t ListLegalBlackMovesWithPass(TChessboard* board, TMove* out) {
+  return DropIllegalBlackMoves(board, out, ListBlackRepliesOfSide(board, out));
+}
+
 std::uint8_t ListBlackLegalMoves(TChessboard* board, TMove* out) {
   if (board->IsWhiteToMove()) {
     TChessboard* pass = MakeWhitePassOnChildSlot(board);

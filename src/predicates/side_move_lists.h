@@ -32,6 +32,10 @@ std::uint8_t ListWhiteMovesOfSide(const TChessboard* board, TMove* out);
 // the end in one-colour play. Room for MAX_MOVES; never more written.
 std::uint8_t ListBlackRepliesOfSide(const TChessboard* board, TMove* out);
 
+// Black to move: the moves of ListBlackRepliesOfSide that leave the Black
+// king safe (the one-colour pass kept), compacted in order; the count.
+std::uint8_t ListLegalBlackMovesWithPass(TChessboard* board, TMove* out);
+
 // Black's legal moves: the evasions when in check, else the moves of every
 // Black man from a1 to h8 that leave its king safe (no pass). With White to
 // move they are Black's moves after a White pass, made on the child slot;

@@ -30,6 +30,7 @@
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/relaxation/rook_activity.h"
 #include "heuristics/relaxation/white_attack_tests.h"
+#include "heuristics/reply_checks/forced_material_win.h"
 #include "heuristics_test_helpers.h"
 #include "move_test_helpers.h"
 #include "predicates/attacker_xray_lists.h"
@@ -186,7 +187,7 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          const std::uint16_t plies = b->m_usPliesLeft;
          b->m_usPliesLeft = 5;
          HasWhiteStrongContinuation(b);
-         FindWinningMaterialLine(b, 2, 0, 0, [](TChessboard*) { return false; });
+         CanWhiteWinMaterialByForce(b, 3, 0, [](TChessboard*) { return true; });
          b->m_usPliesLeft = plies;
          const TShortSquareList none{};
          for (int s = 0; s < 64; ++s) {
@@ -206,7 +207,7 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          IsBlackPawnAboutToPromote(b);
          CountActiveBlackFigures(b);
          HasUnstoppableBlackPawn(b);
-         DoesWhiteWinWithinPlies(b, 2);
+         CanWhiteWinRookWithQueen(b, 2);
        }},
       {"filter routes, rook files and gates",
        [](TChessboard* b) {

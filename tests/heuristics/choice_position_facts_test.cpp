@@ -27,6 +27,7 @@
 #include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/reply_checks/forced_material_win.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
 #include "search/search_layer_hooks.h"
@@ -618,7 +619,7 @@ TEST(WinningMaterialLine, LinesWhiteCanForce) {
     const char* fen;
     int depth;
     int gainSoFar;
-    TMaterialLineAcceptance accept;
+    TMaterialWinAccept accept;
     bool found;
     const char* why;
   } rows[] = {
@@ -640,7 +641,7 @@ TEST(WinningMaterialLine, LinesWhiteCanForce) {
     ASSERT_TRUE(root.IsSetUp()) << row.fen;
     unsigned char before[sizeof(TChessboard)];
     std::memcpy(before, root.get(), sizeof before);
-    EXPECT_EQ(FindWinningMaterialLine(root.get(), row.depth, row.gainSoFar, 0, row.accept), row.found)
+    EXPECT_EQ(CanWhiteWinMaterialByForce(root.get(), row.depth, row.gainSoFar, row.accept), row.found)
         << row.why << ": " << row.fen;
     EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << row.fen;
   }

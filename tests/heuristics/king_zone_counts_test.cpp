@@ -137,4 +137,24 @@ TEST(KingZoneCountsTests, WhiteKingFlightAndSecondRankPawns) {
   }
 }
 
+TEST(KingZoneCountsTests, WhitePawnsAroundBlackKing) {
+  const struct {
+    const char* fen;
+    int around, withinTwo;
+  } rows[] = {
+      // On rank index 4 the band reaches one rank below the king only.
+      {"8/8/3P4/4k3/8/2P5/1P6/4K3 w", 1, 2},
+      // Elsewhere two ranks below and one above, files within two.
+      {"8/3P4/4k3/8/2P5/2P5/8/4K3 w", 2, 2},
+      {"8/8/8/8/8/8/6P1/4K2k w", 1, 1},
+      {"8/8/3P4/8/1P2k3/8/8/4K3 w", 0, 0},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    EXPECT_EQ(CountWhitePawnsAroundBlackKing(b.get()), row.around) << row.fen;
+    EXPECT_EQ(CountWhitePawnsWithinTwoOfBlackKing(b.get()), row.withinTwo) << row.fen;
+  }
+}
+
 }  // namespace

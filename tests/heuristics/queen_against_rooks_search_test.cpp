@@ -1,5 +1,7 @@
-// The small queen-against-rooks search of the candidate filter, on
-// positions whose answer shows on the board.
+// The small queen-against-rooks search: White wins Black's rook (or mates)
+// within a number of moves by checks and mate threats; Black's replies go
+// through its Black half. Also the filter's count of the Black replies
+// that allow White an easy answer.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,64 @@
 
 namespace {
 
+using movetest::MoveText;
 using movetest::TRootBoard;
 
 constexpr int kPlies = 9;
+
+TEST(QueenAgainstRooksSearch, WinsTheRookOrNot) {
+  const struct {
+    const char* name;
+    const char* fen;
+    int moves;
+    bool won;
+  } rows[] = {
+      {"one move: a loose rook taken", "k7/8/8/8/3r4/8/8/K2Q4 w", 1, true},
+      {"one move: two rooks are too many", "k7/8/8/8/3r4/8/8/K2Q3r w", 1, false},
+      {"one move: a Black queen is too much", "k7/8/8/8/3q4/8/8/K2Q4 w", 1, false},
+      {"one move: no rook left", "k7/8/8/8/8/8/8/K2Q4 w", 1, true},
+      {"without a White queen nothing is won", "k7/8/8/8/3r4/8/8/K2R4 w", 1, false},
+      // Qe5+ forks the king on b8 and the rook on h8.
+      {"the fork needs two moves", "1k5r/8/8/8/8/8/4Q3/K7 w", 1, false},
+      {"the fork wins in two", "1k5r/8/8/8/8/8/4Q3/K7 w", 2, true},
+      // Qxg8+ Kxg8 leaves White without its queen; no check wins the rook.
+      {"a rook the king takes back is no win", "6rk/8/8/8/8/8/8/K5Q1 w", 2, false},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen, kPlies);
+    ASSERT_TRUE(b.IsSetUp()) << row.name;
+    EXPECT_EQ(CanWhiteWinRookWithQueen(b.get(), static_cast<std::uint16_t>(row.moves)), row.won) << row.name;
+  }
+}
+
+TEST(QueenAgainstRooksSearch, TheWinningMoveIsReported) {
+  TRootBoard b("1k5r/8/8/8/8/8/4Q3/K7 w", kPlies);
+  ASSERT_TRUE(b.IsSetUp());
+  TMove found{};
+  ASSERT_TRUE(FindWhiteMoveWinningRookWithQueen(b.get(), 2, &found));
+  // Qb2+ and Qe5+ both fork the king on b8 and the rook on h8.
+  const std::string text = MoveText(found);
+  EXPECT_TRUE(text == "e2e5" || text == "e2b2") << text;
+  // After the fork every king move loses the rook at once.
+  TRootBoard after("1k5r/8/8/4Q3/8/8/8/K7 b", kPlies);
+  ASSERT_TRUE(after.IsSetUp());
+  EXPECT_TRUE(DoAllBlackRepliesLose(after.get(), 2));
+}
+
+TEST(QueenAgainstRooksSearch, BoardHandedBackUnchanged) {
+  TRandomPositions positions(20261230);
+  TRandomPositionOptions options;
+  options.maxMen = 8;
+  for (int i = 0; i < 30; ++i) {
+    TRootBoard root;
+    const std::string fen = positions.Next(*root.get(), true, options);
+    root->m_usPliesLeft = kPlies;
+    unsigned char before[sizeof(TChessboard)];
+    std::memcpy(before, root.get(), sizeof before);
+    CanWhiteWinRookWithQueen(root.get(), 2);
+    EXPECT_EQ(std::memcmp(before, root.get(), sizeof before), 0) << fen;
+  }
+}
 
 TEST(QueenAgainstRooksSearch, WhiteWinsWithinMoves) {
   const struct {
@@ -41,7 +98,7 @@ TEST(QueenAgainstRooksSearch, WhiteWinsWithinMoves) {
     TRootBoard b(row.fen, kPlies);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     const TChessboard before = *b.get();
-    EXPECT_EQ(DoesWhiteWinWithinPlies(b.get(), row.moves), row.wins) << row.why;
+    EXPECT_EQ(CanWhiteWinRookWithQueen(b.get(), static_cast<std::uint16_t>(row.moves)), row.wins) << row.why;
     EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.fen;
   }
 }

@@ -32,4 +32,25 @@ TEST(ListBlackLegalMoves, AgreesWithTheRulesOnRandomPositions) {
   }
 }
 
+TEST(ListLegalBlackMovesWithPass, TheLegalMovesAndThePassOfOneColourPlay) {
+  TRandomPositions positions(0x9a55);
+  TRootBoard board;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string fen = positions.Next(*board.get(), false);
+    const bool oneColour = i % 2 == 1;
+    board->m_ucPlayFlags = static_cast<std::uint8_t>((board->m_ucPlayFlags & ~PF_SPECIAL_RULES) | (oneColour ? 1 : 0));
+    const TChessboard before = *board.get();
+    std::vector<std::string> expected = brute::LegalMoveTexts(*board.get(), false);
+    // The pass stands on the Black king's square; Black in check cannot pass.
+    if (oneColour && board->m_cBlackKingChecker == CHECKER_NONE)
+      expected.push_back(movetest::SquareName(board->BlackKingSquare()) +
+                         movetest::SquareName(board->BlackKingSquare()));
+    TMove moves[MAX_MOVES];
+    const int n = ListLegalBlackMovesWithPass(board.get(), moves);
+    ASSERT_EQ(movetest::Sorted(movetest::Texts(moves, n)), movetest::Sorted(expected))
+        << fen << " one colour " << oneColour;
+    ASSERT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << fen;
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "board/search_context.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/assert_surrounded_probe.h"
+#include "heuristics/choice/black_figures_with_safe_move.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_survey.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
@@ -15,7 +16,6 @@
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
 #include "predicates/king_area.h"
-#include "predicates/single_defences.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ bool IsForcedMateNeedless(TChessboard* board) {
 void ChooseForcedMate(TChessboard* board, const TChoiceSurvey& s) {
   TForcedMateSettings& fm = WritableForcedMateSettings(StateOf(board));
   fm.m_bForcedMateCycleTwice = false;
-  if (board->m_usPliesLeft < kForcedMateMinPlies || s.m_nMobileBlackFigures == 0 ||
-      CountBlackFiguresWithSafeMove(board) == 0)
+  if (board->m_usPliesLeft < kForcedMateMinPlies || s.m_nMobileBlackFigures == 0 || !HasBlackFigureWithSafeMove(board))
     return;
   const auto w = static_cast<std::int16_t>(s.m_nWhiteMaterial);
   const auto b = static_cast<std::int16_t>(s.m_nBlackMaterial);

@@ -44,19 +44,3 @@ bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank);
 // (pawn steps and double steps, knights, sliders), pinned men left out; their
 // files and ranks as pairs in out (room for 2 x INTERPOSER_CAPACITY). The count.
 std::uint8_t ListBlackMenReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs);
-
-// The test a material line's end position must pass (the caller's goal). It
-// is handed to the search, not parked in the search context, so that no
-// caller has to set and restore it around the call.
-using TMaterialLineAcceptance = bool (*)(TChessboard* board);
-// White's gain a line must show before its end position is put to the test.
-inline constexpr int MATERIAL_LEAD_ASKED = 1;
-
-// A short line of at most depth plies from the board (White to move: some
-// White move, then every Black reply, and so on) whose positions count
-// material by the table's values (P 1, B 3, N 3, R 5, Q 9): a position where
-// White's gain, gainSoFar included, exceeds one unit ends the line when
-// accept takes it. A mated Black ends it too; a stalemated Black does not.
-// True when White has such a line. Moves are made on the child slots; the
-// board is unchanged. flag is 0 for every caller.
-bool FindWinningMaterialLine(TChessboard* board, int depth, int gainSoFar, int flag, TMaterialLineAcceptance accept);

@@ -10,6 +10,7 @@
 #include "board/search_hooks.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_lift.h"
+#include "heuristics/choice/black_figures_with_safe_move.h"
 #include "heuristics/choice/black_king_surroundings.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/choice_neighbour_contracts.h"
@@ -20,7 +21,6 @@
 #include "predicates/black_mobility.h"
 #include "predicates/king_zone_geometry.h"
 #include "predicates/passed_pawns.h"
-#include "predicates/single_defences.h"
 #include "predicates/square_zone_probes.h"
 #include "search/black_defence_probes.h"
 
@@ -36,13 +36,6 @@ int CountBlackKingFlightsWithoutWhiteQueen(TChessboard* board) {
       return LiftedKingFlights(board);
     }
   return LiftedKingFlights(board);
-}
-
-int CountWhitePawnsNextToBlackKing(const TChessboard* board) {
-  int n = 0;
-  for (int s = 0; s < 64; ++s)
-    if (board->m_ucSquares[s] == WHITE_PAWN && KingDistance(s, board->BlackKingSquare()) == 1) ++n;
-  return n;
 }
 
 void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
@@ -66,8 +59,8 @@ void ChooseSingleQueen(TChessboard* board, const TChoiceSurvey& s) {
   const int qFlights = CountBlackKingFlightsWithoutWhiteQueen(board);
   if (figures <= 1 || qFlights >= figures) {
     Set(board, SH_SAVEQUEENROOK);
-  } else if (CountWhitePawnsNextToBlackKing(board) < 3 &&
-             (qFlights + 2 >= figures || CountBlackFiguresWithSafeMove(board) > figures)) {
+  } else if (CountWhitePawnsAroundBlackKing(board) < 3 &&
+             (qFlights + 2 >= figures || CountBlackFiguresWithSafeMoveUpTo(board, SAFE_MOVE_FIGURES_CAP) > figures)) {
     Set(board, SH_SAVEQUEENROOK);
   } else if (figures <= 3 && CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) == 1 &&
              KingsDistance(board) > 2 && BlackPieceHasMoveAvoidingMateInOne(board) == 0) {

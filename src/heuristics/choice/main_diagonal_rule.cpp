@@ -14,6 +14,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/heuristic_settings_writer.h"
+#include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/white_moves_to_square.h"
 
@@ -36,19 +37,6 @@ std::uint8_t SoleMobileBlackMan(TChessboard* board) {
     found = static_cast<std::uint8_t>(s);
   }
   return found;
-}
-
-// Black, to move, has a legal move (a pass in one-colour play).
-bool BlackCanMove(TChessboard* board) {
-  if (board->m_cBlackKingChecker >= 0) return BlackHasLegalMove(board) != 0;
-  if (board->m_ucPlayFlags & PF_SPECIAL_RULES) return true;
-  for (int s = 0; s < 64; ++s) {
-    if (!IsBlack(board->m_ucSquares[s])) continue;
-    TMove moves[kMovesPerMan];
-    const std::uint8_t n = GenerateBlackFigureMoves(board, s, moves);
-    if (DropIllegalBlackMoves(board, moves, n) != 0) return true;
-  }
-  return false;
 }
 
 bool OnLongDiagonal(int s) { return FileOf(s) == RankOf(s) || FileOf(s) + RankOf(s) == 7; }
@@ -75,7 +63,9 @@ std::uint8_t ChooseMainDiagonalRule(TChessboard* board, int mobileBlackFigures) 
     child->m_pParent = board;
     TMove move = moves[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED) continue;
-    if (child->m_cBlackKingChecker >= 0 || BlackCanMove(child)) return man;
+    if (child->m_cBlackKingChecker >= 0) return man;
+    TMove replies[MAX_MOVES];
+    if (ListLegalBlackMovesWithPass(child, replies) != 0) return man;
   }
   if (bishop == -1 ||
       !IsStrictlyInsideBox(FileOf(man), RankOf(man), FileOf(king), RankOf(king), FileOf(bishop), RankOf(bishop)))

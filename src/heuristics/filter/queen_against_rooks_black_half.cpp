@@ -15,6 +15,7 @@ bool DoAllBlackRepliesLose(TChessboard* board, int plies) {
     n = kept;
   }
   return EveryListedBlackReplyPasses(board, replies, n, [plies](TChessboard* child) {
-    return !(plies <= 2 && IsBlackMoveDoubtfulSimple(child)) && DoesWhiteWinWithinPlies(child, plies - 1);
+    return plies > 1 && !(plies <= 2 && IsBlackMoveDoubtfulSimple(child)) &&
+           CanWhiteWinRookWithQueen(child, static_cast<std::uint16_t>(plies - 1));
   });
 }

@@ -18,6 +18,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "board/white_pass.h"
+#include "heuristics/choice/black_figures_with_safe_move.h"
 #include "heuristics/choice/heavy_piece_mobility.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
@@ -28,48 +29,8 @@
 
 namespace {
 
-constexpr int MOVES_PER_MAN = 32;
 constexpr int kFirstTrialPlies = 2;
 constexpr int kStrictEdgeTrialPlies = 6;
-
-// Black figures (the capture-only pawn included) with a legal move after
-// which White has no mate in one; a doubtful line counts. With White to
-// move Black is asked after a White pass; after a pass out of check the
-// checker counts at once and any other figure with a legal move. Counting
-// ends at cap.
-int CountBlackFiguresWithSafeMoveUpTo(TChessboard* board, int cap) {
-  if (board->IsWhiteToMove()) {
-    TChessboard* pass = MakeWhitePassOnChildSlot(board);
-    return pass == nullptr ? 0 : CountBlackFiguresWithSafeMoveUpTo(pass, cap);
-  }
-  const bool passInCheck = IsPassInCheck(board);
-  const int checker = passInCheck ? board->m_pParent->m_cWhiteKingChecker : -1;
-  int count = 0;
-  for (int s = 0; s < 64 && count < cap; ++s) {
-    const TFigureCode code = board->m_ucSquares[s];
-    if (!IsBlack(code) || code == BLACK_KING || code == BLACK_PAWN) continue;
-    TMove moves[MOVES_PER_MAN];
-    std::uint8_t n = GenerateBlackFigureMoves(board, s, moves);
-    n = DropIllegalBlackMoves(board, moves, n);
-    if (passInCheck) {
-      if (s == checker || n != 0) ++count;
-      continue;
-    }
-    for (int i = 0; i < n; ++i) {
-      TChessboard* child = ChildSlotOf(board);
-      *child = *board;
-      child->m_pParent = board;
-      TMove move = moves[i];
-      const std::uint8_t made = MakeBlackMove(child, move, true);
-      if (made == MAKE_MOVE_REFUSED) continue;
-      if (made == MAKE_MOVE_DOUBTFUL || !ShortMateHooks(child).IsWhiteMateInOne(child)) {
-        ++count;
-        break;
-      }
-    }
-  }
-  return count;
-}
 
 bool IsPawnRace(const TChessboard* board) {
   const int men = static_cast<int>(std::count_if(std::begin(board->m_ucSquares), std::end(board->m_ucSquares),
@@ -120,8 +81,7 @@ int ChooseTrialDepth(TChessboard* board) {
       !HasMovableBlackHeavyPiece(board) && HasFreePromotionSquare(board))
     return 10;
   if (r >= 25 && figures <= 1 && CountBlackOfficers(board) == 0) return 8;
-  if (r >= 23 && c[FC_WHITE_QUEENS] == 0 &&
-      (CountBlackOfficers(board) == 0 || CountBlackFiguresWithSafeMoveUpTo(board, 1) == 0))
+  if (r >= 23 && c[FC_WHITE_QUEENS] == 0 && (CountBlackOfficers(board) == 0 || !HasBlackFigureWithSafeMove(board)))
     return 6;
   if (r >= 19 && (board->m_uiSpecialHeuristics & SH_KEEPKINGONTHEEDGE) != 0 &&
       st.m_Heuristics->m_bDontLetKingMoveStrict && !st.m_Heuristics->m_bDontLetKingMoveAllowExceptions &&

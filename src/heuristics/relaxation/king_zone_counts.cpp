@@ -104,6 +104,15 @@ TSquareBox BoxAround(int square, int radius) {
 
 std::uint8_t CountWhitePawnsWithinTwoOfBlackKing(const TChessboard* board) { return CountWhitePawnsInBand(board, 2); }
 std::uint8_t CountWhitePawnsWithinThreeOfBlackKing(const TChessboard* board) { return CountWhitePawnsInBand(board, 3); }
+std::uint8_t CountWhitePawnsAroundBlackKing(const TChessboard* board) {
+  constexpr int kShortBandRank = 4;
+  const int king = board->BlackKingSquare();
+  const int f = FileOf(king), r = RankOf(king);
+  const int below = r == kShortBandRank ? 1 : 2;
+  const TSquareBox box{std::max(0, f - 2), std::min(7, f + 2), std::max(LOWEST_PAWN_RANK, r - below),
+                       std::min(HIGHEST_PAWN_RANK, r + 1)};
+  return CountInBox(board, box, [](TFigureCode c) { return c == WHITE_PAWN; });
+}
 std::uint8_t CountWhiteFiguresWithinOneOfBlackKing(const TChessboard* board) {
   return CountWhiteFiguresInBox(board, 1);
 }

@@ -18,6 +18,9 @@ TSquareBox BoxAround(int square, int radius);
 
 // White pawns on files kf-2..kf+2, ranks max(1, kr-2)..min(6, kr+1).
 std::uint8_t CountWhitePawnsWithinTwoOfBlackKing(const TChessboard* board);
+// White pawns on files kf-2..kf+2, ranks kr-2..min(6, kr+1); with the
+// king on rank index 4 the band starts one rank below it.
+std::uint8_t CountWhitePawnsAroundBlackKing(const TChessboard* board);
 // White pawns on files kf-3..kf+3, ranks max(1, kr-3)..min(6, kr+1).
 std::uint8_t CountWhitePawnsWithinThreeOfBlackKing(const TChessboard* board);
 // White men other than pawns (the king counts) in the box of radius 1, 2, 3.

@@ -15,6 +15,7 @@
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/reply_checks/capped_mate_searches.h"
 #include "heuristics/reply_checks/closing_material_checks.h"
+#include "heuristics/reply_checks/forced_material_win.h"
 #include "heuristics/reply_checks/promotion_predicates.h"
 #include "heuristics/reply_checks/reply_check_call.h"
 #include "predicates/king_path_length.h"
@@ -131,7 +132,8 @@ bool IsBlackKingBoxedWithoutMoves(TChessboard* board) {
 
 bool FindMaterialWinLeavingKingBoxed(TChessboard* board) {
   if (board->m_usPliesLeft < kMaterialWinPlies) return false;
-  return FindWinningMaterialLine(board, kMaterialLineDepth, 0, 0, IsBlackKingBoxedWithoutMoves);
+  // A material win counts only where it leaves the Black king boxed in.
+  return CanWhiteWinMaterialByForce(board, kMaterialLineDepth, 0, IsBlackKingBoxedWithoutMoves);
 }
 
 bool CanWhitePromoteWithCheckOrThreat(TChessboard* board) {

@@ -21,6 +21,8 @@ bool DidWhiteCaptureLeaveBlackPiecesBoxed(const TChessboard* board);
 // A short material search finds a line that leaves the Black king boxed in
 // without legal moves (five plies or more left).
 bool FindMaterialWinLeavingKingBoxed(TChessboard* board);
+// At least three Black men defend the squares next to the Black king and
+// Black has no legal move: the positions the material search accepts.
 bool IsBlackKingBoxedWithoutMoves(TChessboard* board);
 
 // A queen promotion of the seventh-rank scan that checks or threatens mate

@@ -1,0 +1,81 @@
+#include "heuristics/reply_checks/forced_material_win.h"
+
+#include <algorithm>
+
+#include "board/figure_codes.h"
+#include "board/make_black_move.h"
+#include "board/make_move_result.h"
+#include "board/make_white_move.h"
+#include "board/move.h"
+#include "predicates/material_gain_estimates.h"
+#include "predicates/side_move_lists.h"
+
+namespace {
+
+// White must stay this far ahead after Black's best answer.
+constexpr int kWinningMargin = 2;
+// A White pawn on the seventh rank is worth more than a pawn.
+constexpr int kSeventhRankPawnValue = 2;
+constexpr int kSeventhRank = 6;
+// The pawn a promotion spends, and the tempo a White promotion costs.
+constexpr int kWhitePromotionCost = 2;
+constexpr int kBlackPromotionCost = 1;
+
+// The man on the destination is what a move takes: an en-passant capture,
+// landing on an empty square, is counted as winning nothing.
+int ValueOfMan(TFigureCode code) { return code == EMPTY ? 0 : FigureValueByType[KindOf(code)]; }
+
+int PromotionValue(TMove move, int cost) {
+  const int kind = move.PromotionKind();
+  return kind == 0 ? 0 : FigureValueByType[kind] - cost;
+}
+
+bool WhiteStep(TChessboard* board, int plies, int balance, TMaterialWinAccept accept) {
+  TMove moves[MAX_MOVES];
+  const int n = ListWhiteMovesOfSide(board, moves);
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    const int gain = ValueOfMan(board->m_ucSquares[moves[i].m_ucTo]) + PromotionValue(moves[i], kWhitePromotionCost);
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) != MAKE_MOVE_MADE) continue;
+    const int ahead = balance + gain;
+    if (ahead >= kWinningMargin) {
+      const int back = std::max<int>(BestBlackPromotionGain(child), BestBlackCaptureGain(child));
+      if (ahead - back >= kWinningMargin && accept(child)) return true;
+    }
+    if (plies > 1 && CanWhiteWinMaterialByForce(child, plies - 1, ahead, accept)) return true;
+  }
+  return false;
+}
+
+bool BlackStep(TChessboard* board, int plies, int balance, TMaterialWinAccept accept) {
+  TMove replies[MAX_MOVES];
+  const int n = ListBlackRepliesOfSide(board, replies);
+  bool made = false;
+  for (int i = 0; i < n; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    const TMove reply = replies[i];
+    int loss = 0;
+    if (!reply.IsNull()) {
+      const TFigureCode taken = board->m_ucSquares[reply.m_ucTo];
+      loss = taken == WHITE_PAWN && RankOf(reply.m_ucTo) == kSeventhRank ? kSeventhRankPawnValue : ValueOfMan(taken);
+      loss += PromotionValue(reply, kBlackPromotionCost);
+    }
+    TMove played = reply;
+    const std::uint8_t result = MakeBlackMove(child, played, false);
+    if (result == MAKE_MOVE_DOUBTFUL) return false;
+    if (result == MAKE_MOVE_REFUSED) continue;
+    made = true;
+    if (!CanWhiteWinMaterialByForce(child, plies - 1, balance - loss, accept)) return false;
+  }
+  return made || board->m_cBlackKingChecker != CHECKER_NONE;
+}
+
+}  // namespace
+
+bool CanWhiteWinMaterialByForce(TChessboard* board, int plies, int balance, TMaterialWinAccept accept) {
+  if (plies <= 0 || accept == nullptr) return false;
+  return (plies & 1) != 0 ? WhiteStep(board, plies, balance, accept) : BlackStep(board, plies, balance, accept);
+}
