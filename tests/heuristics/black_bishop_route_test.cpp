@@ -110,6 +110,34 @@ TEST(IsBlackBishopRouteClosed, MatingManOnceTheBishopLeavesIsCommitted) {
   EXPECT_TRUE(Squares(guards).empty());
 }
 
+TEST(IsBlackBishopRouteClosed, RookBehindThePawnHoldsTheSquareAbove) {
+  // The bishop on f5 can use g4 and h3. On g4 it would stand above the g3
+  // pawn, and the rook shut in on g1 would, on g4 instead, mate against any
+  // defence (Kh7 Rh4, g5 Rxg5 and Rh5): g4 is no way out, and h3 alone
+  // does not free the bishop. With a bishop on g1 nothing holds g4.
+  const struct {
+    const char* fen;
+    bool closed;
+    const char* why;
+  } cases[] = {
+      {"7k/5K2/4p1p1/5b2/4p3/6P1/8/5NRN w", true, "the rook behind the pawn"},
+      {"7k/5K2/4p1p1/5b2/4p3/6P1/8/5NBN w", false, "a bishop behind the pawn"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard root(c.fen, 5);
+    ASSERT_TRUE(root.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(root.get());
+    TShortSquareList visited = ListOf({});
+    EXPECT_EQ(
+        IsBlackBishopRouteClosed(root.get(), FileOf(F5), RankOf(F5), &visited, nullptr, nullptr, nullptr, nullptr),
+        c.closed)
+        << c.why;
+    if (c.closed) {
+      EXPECT_EQ(Squares(visited), (std::vector<int>{F5, H3})) << c.why;
+    }
+  }
+}
+
 TEST(IsBlackBishopRouteClosed, BoardsHandedBackUnchanged) {
   TRandomPositions positions(20261230);
   TRandomPositionOptions options;
