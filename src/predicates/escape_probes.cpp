@@ -65,12 +65,39 @@ bool AreBothSidesClosed(const TChessboard* board, int sf, int sr, int df, int dr
   return IsSquareClosed(board, sf + df, sr + dr, sf, sr);
 }
 
-bool Contains(const TShortSquareList* list, int square) {
+template <int Capacity>
+bool Contains(const TSquareList<Capacity>* list, int square) {
   return list != nullptr && list->Contains(static_cast<std::uint8_t>(square));
 }
 
-bool Contains(const TCommittedSquares* list, int square) {
-  return list != nullptr && list->Contains(static_cast<std::uint8_t>(square));
+template <class TSecondList>
+bool RecordGuard(const TChessboard* board, int file, int rank, const TShortSquareList* committed,
+                 TShortSquareList* guards, const TSecondList* secondCommitted) {
+  // Step 1: two free Black attackers win the square whatever White guards.
+  TAttackerList black;
+  const int b = ListBlackAttackersForExchange(board, file, rank, black);
+  int freeBlack = 0;
+  for (int i = 0; i < b; ++i) {
+    const int square = black[i] & ATTACKER_SQUARE_MASK;
+    if (!Contains(committed, square) && !Contains(secondCommitted, square)) ++freeBlack;
+  }
+  if (freeBlack >= 2) return true;
+  // Step 2: the first White attacker, the king aside, that is free or that
+  // guards the square along the very line it is tied to.
+  TAttackerList white;
+  const int w = ListWhiteAttackersForExchange(board, file, rank, white);
+  const int king = board->WhiteKingSquare();
+  for (int i = 0; i < w; ++i) {
+    const int square = white[i] & ATTACKER_SQUARE_MASK;
+    if (square == king) continue;
+    if (Contains(committed, square) && !IsWhiteSliderTiedToLine(board, FileOf(square), RankOf(square), file, rank))
+      continue;
+    if (guards != nullptr && guards->m_ucCount < TShortSquareList::kCapacity)
+      guards->Add(static_cast<std::uint8_t>(square));
+    return false;
+  }
+  // Step 3: no usable guard.
+  return true;
 }
 
 }  // namespace
@@ -121,31 +148,12 @@ bool IsWhiteSliderTiedToLine(const TChessboard* board, int sliderFile, int slide
 
 bool RecordWhiteGuardOfSquare(const TChessboard* board, int file, int rank, const TShortSquareList* committed,
                               TShortSquareList* guards, const TCommittedSquares* secondCommitted) {
-  // Step 1: two free Black attackers win the square whatever White guards.
-  TAttackerList black;
-  const int b = ListBlackAttackersForExchange(board, file, rank, black);
-  int freeBlack = 0;
-  for (int i = 0; i < b; ++i) {
-    const int square = black[i] & ATTACKER_SQUARE_MASK;
-    if (!Contains(committed, square) && !Contains(secondCommitted, square)) ++freeBlack;
-  }
-  if (freeBlack >= 2) return true;
-  // Step 2: the first White attacker, the king aside, that is free or that
-  // guards the square along the very line it is tied to.
-  TAttackerList white;
-  const int w = ListWhiteAttackersForExchange(board, file, rank, white);
-  const int king = board->WhiteKingSquare();
-  for (int i = 0; i < w; ++i) {
-    const int square = white[i] & ATTACKER_SQUARE_MASK;
-    if (square == king) continue;
-    if (Contains(committed, square) && !IsWhiteSliderTiedToLine(board, FileOf(square), RankOf(square), file, rank))
-      continue;
-    if (guards != nullptr && guards->m_ucCount < TShortSquareList::kCapacity)
-      guards->Add(static_cast<std::uint8_t>(square));
-    return false;
-  }
-  // Step 3: no usable guard.
-  return true;
+  return RecordGuard(board, file, rank, committed, guards, secondCommitted);
+}
+
+bool RecordWhiteGuardOfSquare(const TChessboard* board, int file, int rank, const TShortSquareList* committed,
+                              TShortSquareList* guards, const TShortSquareList* secondCommitted) {
+  return RecordGuard(board, file, rank, committed, guards, secondCommitted);
 }
 
 std::uint8_t FindWhiteSeventhRankPawnNextToSquare(const TChessboard* board, int square) {

@@ -43,6 +43,9 @@ bool IsWhiteSliderTiedToLine(const TChessboard* board, int sliderFile, int slide
 // exchange list's order, goes to the guard list and the answer is false.
 bool RecordWhiteGuardOfSquare(const TChessboard* board, int file, int rank, const TShortSquareList* committed,
                               TShortSquareList* guards, const TCommittedSquares* secondCommitted);
+// The same with a short second committed list.
+bool RecordWhiteGuardOfSquare(const TChessboard* board, int file, int rank, const TShortSquareList* committed,
+                              TShortSquareList* guards, const TShortSquareList* secondCommitted);
 
 // The first White pawn on the seventh rank, a7 to h7, that stands
 // orthogonally next to the square (on the seventh or eighth rank), whose

@@ -133,15 +133,34 @@ TEST(RecordWhiteGuardOfSquare, FirstUsableGuardRecorded) {
 TEST(RecordWhiteGuardOfSquare, GuardListKeepsEachSquareOnce) {
   TRootBoard root("4k3/8/8/8/8/8/8/K2R4 w");
   ASSERT_TRUE(root.IsSetUp());
+  const TCommittedSquares* noSecond = nullptr;
   TShortSquareList guards = ListOf({A2, D1});
-  EXPECT_FALSE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &guards, nullptr));
+  EXPECT_FALSE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &guards, noSecond));
   EXPECT_EQ(Squares(guards), (std::vector<int>{A2, D1}));
   // A full list takes no further square, and the answer stands.
   TShortSquareList full{};
   full.Clear();
   for (int s = 40; full.m_ucCount < TShortSquareList::kCapacity; ++s) full.Add(static_cast<std::uint8_t>(s));
-  EXPECT_FALSE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &full, nullptr));
+  EXPECT_FALSE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &full, noSecond));
   EXPECT_FALSE(full.Contains(D1));
+}
+
+TEST(RecordWhiteGuardOfSquare, SecondCommittedListOfEitherSize) {
+  // Two Black knights attack d4; one standing on a square of the second
+  // list leaves a single free attacker, and the rook's guard counts.
+  TRootBoard root("4k3/8/2n1n3/8/8/8/8/K2R4 w");
+  ASSERT_TRUE(root.IsSetUp());
+  TCommittedSquares large{};
+  large.Clear();
+  TShortSquareList small = ListOf({});
+  TShortSquareList guards = ListOf({});
+  EXPECT_TRUE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &guards, &large));
+  EXPECT_TRUE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &guards, &small));
+  large.Add(E6);
+  small.Add(C6);
+  EXPECT_FALSE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &guards, &large));
+  EXPECT_FALSE(RecordWhiteGuardOfSquare(root.get(), FileOf(D4), RankOf(D4), nullptr, &guards, &small));
+  EXPECT_EQ(Squares(guards), std::vector<int>{D1});
 }
 
 TEST(FindWhiteSeventhRankPawnNextToSquare, PawnBesideTheSquare) {
