@@ -42,6 +42,9 @@ struct TRouteCase {
 TEST(IsBlackBishopRouteClosed, BishopsThatCannotGetOut) {
   const TRouteCase cases[] = {
       {"k7/8/8/3b4/8/8/8/K7 w", D5, {}, {}, false, {}, {}, "an open board: the bishop is free"},
+      // The White king in check from the bishop: each try must ask for the
+      // check the bishop gives from its new square, not from c5.
+      {"8/K3k3/6P1/2b5/1P6/8/8/3Q4 w", C5, {}, {}, false, {}, {}, "the checking bishop is free"},
       {"k6b/6p1/8/8/8/8/8/K7 w", H8, {}, {}, true, {H8}, {}, "its own pawn shuts the corner"},
       {"k6b/8/5p2/8/8/8/8/K7 w", H8, {}, {}, true, {H8, G7}, {}, "one square besides its own is not enough"},
       {"k6b/8/8/4p3/8/8/8/K7 w", H8, {}, {}, false, {}, {}, "g7 and f6: three squares set it free"},
@@ -74,6 +77,20 @@ TEST(IsBlackBishopRouteClosed, BishopsThatCannotGetOut) {
     }
     EXPECT_EQ(std::memcmp(&before, root.get(), sizeof before), 0) << c.why;
   }
+}
+
+TEST(IsBlackBishopRouteClosed, BishopCheckingWhiteWithBlackToMove) {
+  // From b2 or d2 the bishop checks the White king while Black is to move:
+  // White's answers after Black's pass are still answers to that check. The
+  // bishop is free (b2, a3, d2 and more).
+  TRootBoard root("7q/p7/1p3bk1/1P1qn3/q5bq/2K2Np1/8/2b5 b", 4);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  const TChessboard before = *root.get();
+  TShortSquareList visited = ListOf({});
+  EXPECT_FALSE(
+      IsBlackBishopRouteClosed(root.get(), FileOf(C1), RankOf(C1), &visited, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(std::memcmp(&before, root.get(), sizeof before), 0);
 }
 
 TEST(IsBlackBishopRouteClosed, VisitedListCarriesOverBetweenBishops) {

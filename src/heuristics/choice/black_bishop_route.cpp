@@ -8,7 +8,6 @@
 #include "board/square_attacks.h"
 #include "board/white_pass.h"
 #include "heuristics/choice/relocation_mate_probe.h"
-#include "predicates/white_checking_moves.h"
 #include "predicates/white_king_steps.h"
 #include "search/black_defence_probes.h"
 #include "search/black_reply_probes.h"
@@ -57,13 +56,17 @@ bool IsWhiteKingAttacked(const TChessboard* board) {
 }
 
 // The try of step c on a board with the bishop already on t: true when t
-// is no way out. Black checks the White king only on a try board; the king's
-// checker field is set there, never on the caller's board.
+// is no way out. The checker fields are set from the try board itself: the
+// caller's may name the bishop's old square, and a capture generated
+// against a stale checker would take an empty square.
 bool IsTrySquareClosed(TChessboard* board, const TChessboard& before, int p, int t, TShortSquareList* committed) {
   // The bishop is pinned on its line to its own king.
   if (IsBlackKingAttacked(board)) return true;
+  board->m_cBlackKingChecker = CHECKER_NONE;
+  board->m_cWhiteKingChecker = CHECKER_NONE;
   TAttackerList attackers;
   const int n = ListBlackAttackersWithKing(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, attackers);
+  // A king that steps out of the check is no longer in check.
   if (n > 0 && !StepWhiteKingOffSquare(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank)) {
     board->m_cWhiteKingChecker =
         n == 1 ? static_cast<std::int8_t>(attackers[0] & ATTACKER_SQUARE_MASK) : CHECKER_DOUBLE;
@@ -71,7 +74,7 @@ bool IsTrySquareClosed(TChessboard* board, const TChessboard& before, int p, int
   }
   if (IsBlackKingAttacked(board)) return false;
   // The capture is asked with White to move.
-  TChessboard* white = board->IsWhiteToMove() ? board : MakeBlackPassOnChildSlot(board);
+  TChessboard* white = board->IsWhiteToMove() ? board : MakeBlackPassKeepingWhiteCheck(board);
   if (white == nullptr || !FindSafeWhiteCaptureWithMate(white)) return false;
   // A mating man that the bishop watched from its old square, and no longer
   // does, is tied to that task.
@@ -102,6 +105,8 @@ bool IsSquareHeldByRookBehindPawn(TChessboard* board, int p, int t) {
   board->m_bWhiteListsValid = false;
   bool held = false;
   if (!IsBlackKingAttacked(board) && !IsWhiteKingAttacked(board)) {
+    board->m_cBlackKingChecker = CHECKER_NONE;
+    board->m_cWhiteKingChecker = CHECKER_NONE;
     // The rook on t stands for White's move: the replies are asked with
     // Black to move.
     TChessboard* black = board->IsWhiteToMove() ? MakeWhitePassOnChildSlot(board) : board;
