@@ -421,6 +421,24 @@ TEST(RelocationMateProbe, MateWithAManOnAnotherSquare) {
   EXPECT_FALSE(DoesWhiteMateAfterBlackPass(free.get()));
 }
 
+TEST(RelocationMateProbe, BlackManCheckingWhiteWithBlackToMove) {
+  // The bishop put on b2 or d2 checks the White king while Black is to
+  // move; after Black's pass White's moves must answer that check. Four
+  // Black queens leave White no mate.
+  struct {
+    int to;
+    const char* why;
+  } const cases[] = {{B2, "Kxb2 takes the checker"}, {D2, "Nxd2 Qxd2: no safe capture of the checker"}};
+  for (const auto& c : cases) {
+    TRootBoard root("7q/p7/1p3bk1/1P1qn3/q5bq/2K2Np1/8/2b5 b", 4);
+    ASSERT_TRUE(root.IsSetUp());
+    UseSearchLayerHooks(root.get());
+    const TChessboard before = *root.get();
+    EXPECT_FALSE(CanMateAfterPieceRelocation(root.get(), FileOf(C1), RankOf(C1), FileOf(c.to), RankOf(c.to))) << c.why;
+    EXPECT_EQ(std::memcmp(&before, root.get(), sizeof before), 0) << c.why;
+  }
+}
+
 TEST(BlackFigureRings, FiguresShutInByTheirOwnMen) {
   struct {
     const char* fen;

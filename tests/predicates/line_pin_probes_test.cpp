@@ -346,4 +346,26 @@ TEST(FindCaptureThatMatesInFive, MatingCaptureIsStored) {
   EXPECT_FALSE(FindCaptureThatMatesInFive(guarded.get()));
 }
 
+TEST(FindSafeWhiteCaptureWithMate, CaptureThatCannotBeTakenBack) {
+  const struct {
+    const char* fen;
+    bool found;
+    const char* move;
+    const char* why;
+  } cases[] = {
+      {"3r2k1/5ppp/8/8/8/8/8/3R2K1 w", true, "d1d8", "Rxd8 mates on the back rank"},
+      {"3r2k1/5ppp/4n3/8/8/8/8/3R2K1 w", false, "", "the knight takes back on d8"},
+      {"3r2k1/5ppp/5n2/8/8/8/8/3R2K1 w", true, "d1d8", "Rxd8+ Ne8 Rxe8: every reply allows a mate"},
+      {"6k1/5ppp/8/3n4/8/8/8/3R2K1 w", false, "", "Rxd5 takes safely but does not mate"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 3);
+    ASSERT_TRUE(b.IsSetUp()) << c.fen;
+    EXPECT_EQ(FindSafeWhiteCaptureWithMate(b.get()), c.found) << c.why;
+    if (c.found) {
+      EXPECT_TRUE(MovesEqual(b->m_pSearchContext->m_State->m_Line.m_FoundWhiteMove, ParseMove(c.move))) << c.why;
+    }
+  }
+}
+
 }  // namespace

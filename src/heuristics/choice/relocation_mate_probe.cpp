@@ -27,9 +27,15 @@ bool IsWhiteMateWithinTwo(TChessboard* board) {
 
 }  // namespace
 
+TChessboard* MakeBlackPassKeepingWhiteCheck(TChessboard* board) {
+  TChessboard* pass = MakeBlackPassOnChildSlot(board);
+  if (pass != nullptr) pass->m_cWhiteKingChecker = board->m_cWhiteKingChecker;
+  return pass;
+}
+
 bool DoesWhiteMateAfterBlackPass(TChessboard* board) {
   if (board->m_cBlackKingChecker != CHECKER_NONE) return false;
-  TChessboard* pass = MakeBlackPassOnChildSlot(board);
+  TChessboard* pass = MakeBlackPassKeepingWhiteCheck(board);
   return pass != nullptr && IsWhiteMateWithinTwo(pass);
 }
 
@@ -53,7 +59,7 @@ bool CanMateAfterPieceRelocation(TChessboard* board, int fromFile, int fromRank,
     if (checkedByMan && CanWhiteCaptureOnSquare(board, toFile, toRank)) {
       if (board->IsWhiteToMove()) {
         mate = IsWhiteMateInThree(board);
-      } else if (TChessboard* pass = MakeBlackPassOnChildSlot(board)) {
+      } else if (TChessboard* pass = MakeBlackPassKeepingWhiteCheck(board)) {
         mate = IsWhiteMateInThree(pass);
       }
     } else if (!board->IsWhiteToMove()) {

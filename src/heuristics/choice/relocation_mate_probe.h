@@ -4,6 +4,12 @@
 
 #include "board/chessboard.h"
 
+// Black to move and not in check: Black passes on the board's child slot,
+// which is returned (nullptr when Black is in check or no ply is left). The
+// pass keeps the White king's checker as the board had it: on a board with
+// a man put on another square, White may stand in check with Black to move,
+// and a pass moves no man.
+TChessboard* MakeBlackPassKeepingWhiteCheck(TChessboard* board);
 // Black to move and not in check: White mates after a Black pass (in one
 // with one ply left, else within two moves).
 bool DoesWhiteMateAfterBlackPass(TChessboard* board);
