@@ -36,6 +36,7 @@
 #include "predicates/attacker_xray_lists.h"
 #include "predicates/black_mobility.h"
 #include "predicates/black_promotion_tests.h"
+#include "predicates/escape_probes.h"
 #include "predicates/safe_white_captures.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_reach_services.h"
@@ -192,7 +193,10 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          const TShortSquareList none{};
          for (int s = 0; s < 64; ++s) {
            const TFigureCode c = b->m_ucSquares[s];
-           if (IsWhite(c)) CanBlackWinWhiteManOnSquare(b, FileOf(s), RankOf(s), &none, &none, &none);
+           if (IsWhite(c)) {
+             TShortSquareList guards{};
+             RecordWhiteGuardOfSquare(b, FileOf(s), RankOf(s), &none, &guards, &none);
+           }
            if (c == BLACK_PAWN) CanBlackPawnCaptureOnSquareSafely(b, FileOf(s), RankOf(s));
          }
        }},

@@ -93,38 +93,6 @@ TEST(LineEscapeProbes, TrappedAndFreeRooks) {
   EXPECT_EQ(only, 0);
 }
 
-TEST(LineEscapeProbes, BlackWinsTheWhiteManBesideIt) {
-  const struct {
-    const char* fen;
-    const char* busy;  // a White man whose guard is not counted, or null
-    bool wins;
-    const char* why;
-  } rows[] = {
-      {"rN5k/8/8/8/8/8/8/4K3 b", nullptr, true, "the knight on b8 has no defender"},
-      {"rN5k/B7/8/8/8/8/8/4K3 b", nullptr, false, "one attacker against the bishop's guard"},
-      {"rN5k/B7/8/8/8/8/8/4K3 b", "a7", true, "the guarding bishop is busy elsewhere"},
-      {"rN5k/B1b5/8/8/8/8/8/4K3 b", nullptr, true, "two attackers against one guard"},
-      {"rN5k/B1b5/8/8/8/8/8/1R2K3 b", nullptr, false, "the rook on b1 adds a second guard"},
-      {"1Nk5/B7/8/8/8/8/8/4K3 b", nullptr, false, "the king alone cannot take a guarded man"},
-      {"1Nk5/8/8/8/8/8/8/4K3 b", nullptr, true, "the king takes an unguarded man"},
-      {"rN2k3/8/8/8/8/8/8/4K3 b", nullptr, true, "the rook takes along the rank"},
-      {"1N2k3/8/8/8/8/8/8/4K3 b", nullptr, false, "no Black man bears on b8"},
-  };
-  for (const auto& row : rows) {
-    TRootBoard b(row.fen, kPlies);
-    ASSERT_TRUE(b.IsSetUp()) << row.fen;
-    TShortSquareList busy{}, recorded{}, further{};
-    if (row.busy != nullptr) busy.Add(static_cast<std::uint8_t>(Sq(row.busy)));
-    EXPECT_EQ(CanBlackWinWhiteManOnSquare(b.get(), 1, 7, &busy, &recorded, &further), row.wins)
-        << row.fen << ": " << row.why;
-    // A man named in the recorded or the further list is as busy as an excluded one.
-    if (row.busy != nullptr) {
-      EXPECT_EQ(CanBlackWinWhiteManOnSquare(b.get(), 1, 7, &recorded, &busy, &further), row.wins) << row.fen;
-      EXPECT_EQ(CanBlackWinWhiteManOnSquare(b.get(), 1, 7, &recorded, &further, &busy), row.wins) << row.fen;
-    }
-  }
-}
-
 TEST(LineEscapeProbes, ARookEscapesThroughAWhiteManItWins) {
   // The rook on a8 behind its pawn on a7 can only take the knight on b8,
   // which the bishop on c7 guards: no escape. Once that bishop is busy

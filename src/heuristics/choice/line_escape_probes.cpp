@@ -4,6 +4,7 @@
 #include "board/figure_codes.h"
 #include "heuristics/choice/relocation_mate_probe.h"
 #include "predicates/attacker_xray_lists.h"
+#include "predicates/escape_probes.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ bool IsMateWithManMoved(TChessboard* board, int from, int to) {
 bool EscapesThroughNeighbour(TChessboard* board, int n, int t, TShortSquareList* visited,
                              const TShortSquareList* excluded, TShortSquareList* recorded, TShortSquareList* further) {
   const TFigureCode code = board->m_ucSquares[n];
-  if (IsWhite(code)) return CanBlackWinWhiteManOnSquare(board, FileOf(n), RankOf(n), excluded, recorded, further);
+  // Black wins a White neighbour where White has no usable guard of it;
+  // the guard found is recorded.
+  if (IsWhite(code)) return RecordWhiteGuardOfSquare(board, FileOf(n), RankOf(n), excluded, recorded, further);
   if (code != EMPTY || !IsSquareSafeForBlackMan(board, n, t, excluded)) return false;
   Add(visited, n);
   std::uint8_t only = 0;
@@ -87,31 +90,6 @@ struct TEscapeLines {
 };
 
 }  // namespace
-
-bool CanBlackWinWhiteManOnSquare(const TChessboard* board, int file, int rank, const TShortSquareList* excluded,
-                                 const TShortSquareList* recorded, const TShortSquareList* further) {
-  TAttackerList list;
-  int defenders = 0;
-  const int w = ListWhiteAttackersForExchange(board, file, rank, list);
-  for (int i = 0; i < w; ++i) {
-    const int square = list[i] & ATTACKER_SQUARE_MASK;
-    if ((list[i] & ATTACKER_PINNED) != 0) continue;
-    if (Contains(excluded, square) || Contains(recorded, square) || Contains(further, square)) continue;
-    ++defenders;
-  }
-  int attackers = 0;
-  bool king = false;
-  const int b = ListBlackAttackersForExchange(board, file, rank, list);
-  for (int i = 0; i < b; ++i) {
-    if ((list[i] & ATTACKER_PINNED) != 0) continue;
-    if (board->m_ucSquares[list[i] & ATTACKER_SQUARE_MASK] == BLACK_KING)
-      king = true;
-    else
-      ++attackers;
-  }
-  if (defenders == 0) return attackers > 0 || king;
-  return attackers > defenders;
-}
 
 bool IsManOnClearLinesToKingAndSquare(const TChessboard* board, int s, int a) {
   if (s == a || !AreAligned(s, a)) return false;

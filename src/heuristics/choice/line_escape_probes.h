@@ -44,14 +44,6 @@ bool IsSquareSafeForBlackManRecording(TChessboard* board, int q, int t, std::uin
 // over. The recorded list is as on entry whenever the answer is true.
 bool HasSafeSquareOnLines(TChessboard* board, int x, int t, std::uint8_t* onlyAttacker, TShortSquareList* recorded);
 
-// The Black man beside the White man on (file, rank) escapes through its
-// square: Black bears on it with more unpinned men than White defends it
-// with, or with any man when White does not defend it. White men in any of
-// the three lists are busy elsewhere: their defence is not counted. The
-// Black king counts only against an undefended man. Reads the board only.
-bool CanBlackWinWhiteManOnSquare(const TChessboard* board, int file, int rank, const TShortSquareList* excluded,
-                                 const TShortSquareList* recorded, const TShortSquareList* further);
-
 // The Black man on s has no escape: no safe square on its lines, and none
 // on the lines through a safe neighbour or through a White neighbour Black
 // wins.
