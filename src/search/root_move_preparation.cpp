@@ -25,11 +25,11 @@
 #include "problem/solve_pass.h"
 #include "problem/switched_heuristics.h"
 #include "search/move_ordering.h"
+#include "search/relaxation.h"
 #include "search/root_filter_gate.h"
 #include "search/root_move_patterns.h"
 #include "search/special_heuristics_text.h"
 #include "search/special_heuristics_word.h"
-#include "search/relaxation.h"
 
 using board_geometry::IsCorner;
 
