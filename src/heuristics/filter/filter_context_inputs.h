@@ -1,8 +1,8 @@
 #pragma once
-// Values of the search context that modules not built yet set for the
-// filter's rules: until they exist each reads "none", and the rules that
-// need them do not fire. A rule that does not fire only leaves a candidate
-// where the other rules put it; no answer of the search depends on it.
+// Values of the search context that the filter's rules read. Those that
+// nothing in the program sets read "none" for good, and the rules that need
+// them do not fire. A rule that does not fire only leaves a candidate where
+// the other rules put it; no answer of the search depends on it.
 
 #include <cstdint>
 
