@@ -1,8 +1,7 @@
 #pragma once
 // TCandidateGenerationHooks: the look-aheads of White's candidate
 // generation that the kernel and the predicates ask. The program installs
-// the table; a search run without it is an error (search_hooks.h). Entries
-// whose module is not built yet keep a stand-in in the installed table.
+// the table; a search run without it is an error (search_hooks.h).
 
 #include <cstdint>
 

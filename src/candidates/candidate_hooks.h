@@ -6,5 +6,6 @@
 
 // Fills the tables these layers provide: the blocked-position tests and
 // White candidate generation (the key-figure look-ahead of Black's
-// make-move, and stand-ins for the entries not built yet).
+// make-move, and answers of nothing won and no rook stop for the two
+// entries the search layer installs over them).
 void FillCandidateHooks(TSearchHookTables& tables);

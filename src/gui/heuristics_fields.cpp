@@ -491,7 +491,7 @@ bool ReadKeptBlockedList(TChessboard* board, const THeuristicsFields& f, const T
   return true;
 }
 
-// Step 17.
+// Step 17: the figures not to let unblock.
 bool ApplyKeptBlocked(TChessboard* board, const THeuristicsFields& f, const THeuristicsMessage& say) {
   const bool on = f.Checked(HD_DONT_LET_UNBLOCK);
   SetBit(board, SH_DONTLETFIGUREUNBLOCK, on);

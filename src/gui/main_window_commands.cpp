@@ -543,16 +543,8 @@ bool RunCommandHandler(TMainWindow* window, int id) {
   return DispatchClipboardAndDialogCommand(id);
 }
 
-bool IsCommandNotAvailableYet(int id) {
-  // Every command's subsystem is built.
-  (void)id;
-  return false;
-}
-
 void TMainWindow::OnCommand(int id, int code) {
   (void)code;
-  if (RunCommandHandler(this, id)) return;
-  // Commands whose subsystems come later are in the menus and say so; a
-  // number that no table lists does nothing.
-  if (IsCommandNotAvailableYet(id)) ShowNotAvailableYet();
+  // A number that no handler takes does nothing.
+  RunCommandHandler(this, id);
 }

@@ -5,17 +5,8 @@
 
 #include "gui/gui_state.h"
 #include "gui/main_window.h"
-#include "gui/message_box.h"
 #include "gui/problem_search.h"
 #include "gui/window_state.h"
-#include "platform/language.h"
-
-void ShowNotAvailableYet() {
-  ShowMessageBox(g_MainWindow,
-                 PickLanguageText("Ta funkcja nie jest jeszcze dostępna.", "This function is not available yet.",
-                                  "Ця функція ще недоступна."),
-                 CaptionInformation(), MB_ICONINFORMATION);
-}
 
 bool LastSearchFoundProblems() {
   return !FindState().m_Results.m_setFound.empty() || !FindState().m_Results.m_wsErrorText.empty();

@@ -1,12 +1,8 @@
 #pragma once
 // The problem-file commands, editing operations and dialogs that the window
-// procedure calls but that are not part of the window itself. Those not
-// built yet answer that they are not available.
+// procedure calls but that are not part of the window itself.
 
 #include <string>
-
-// "This function is not available yet." in the interface language.
-void ShowNotAvailableYet();
 
 // The last search of the find commands found problems.
 bool LastSearchFoundProblems();

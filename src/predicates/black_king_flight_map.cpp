@@ -19,7 +19,7 @@ class TFlightMap {
   void Clear(int df, int dr) { m_Cells[FlightMapIndex(df, dr)] = 0; }
   bool IsFree(int df, int dr) const { return m_Cells[FlightMapIndex(df, dr)] != 0; }
   // The square is empty (off-board squares never are, so callers check the
-  // bounds where the Part's geometry can leave the board).
+  // bounds where a square beside the king's ring can leave the board).
   bool Empty(int file, int rank) const { return m_pBoard->m_ucSquares[SquareAt(file, rank)] == EMPTY; }
   bool HoldsWhite(int file, int rank) const { return IsWhite(m_pBoard->m_ucSquares[SquareAt(file, rank)]); }
   TFigureCode At(int file, int rank) const { return m_pBoard->m_ucSquares[SquareAt(file, rank)]; }

@@ -13,9 +13,8 @@
 // for FIGURE_MOVES_CAPACITY moves.
 std::uint8_t GenerateMovesOfFigureOnSquare(const TChessboard* board, int square, int flag, TMove* out);
 
-// The goal searches. The goal position and its tests come with the filter
-// that marks the goal square (heuristics/filter/white_candidate_filter.h);
-// until it lands no goal is ever set, and these never reach one.
+// The goal searches. Nothing in the program sets the context's goal square
+// (m_cGoalSquare stays negative), so these never reach a goal.
 inline bool CanReachGoalWithinMoves(TChessboard* /*board*/, int /*moves*/) { return false; }
 inline bool CanReachGoalWithinMovesVariant(TChessboard* /*board*/, int /*moves*/) { return false; }
 inline bool CanReachGoalWithinFourMoves(TChessboard* /*board*/, int /*moves*/) { return false; }

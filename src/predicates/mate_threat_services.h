@@ -37,8 +37,8 @@ std::int8_t AreAllBlackRepliesLostByRegisters(TChessboard* board, int plyLimit);
 // capturer safe after every Black evasion.
 bool DoesCaptureKeepSquareCovered(TChessboard* board, int target, TMove capture);
 
-// Black to move: some reply is doubtful by make-move. The marks the per-reply
-// checks set in a reply are read too once the checks are built
+// Black to move: some reply is doubtful by make-move. Only make-move's
+// answer is asked, not the marks of the per-reply checks
 // (heuristics/reply_checks/per_reply_checks.h).
 bool HasFlaggedBlackReply(TChessboard* board);
 

@@ -1,6 +1,6 @@
 #pragma once
-// Services of modules not built yet that the Black-reply scorer's
-// predicates ask, in the forms their callers rely on.
+// Services that the Black-reply scorer's predicates ask of the board and
+// of White's captures, in the forms their callers rely on.
 
 #include <cstdint>
 

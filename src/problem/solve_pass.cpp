@@ -123,7 +123,7 @@ TChessboard* PrepareSolvePass(TChessProblem* problem, std::uint8_t threadsReques
       problem->m_nMultithreadingLevels = ToByte(settings.m_nMultithreadingLevels);
   }
 
-  // Step 7: the kept-blocked list is not yet set at the root
+  // Step 7: the kept-blocked list starts unset at the root.
   TChessboard* start = problem->m_pStartBoard;
   if (start->m_pSearchContext != nullptr)
     start->m_pSearchContext->m_State->m_HeuristicLine.m_bKeptBlockedSetAtRoot = false;

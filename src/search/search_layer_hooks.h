@@ -1,7 +1,8 @@
 #pragma once
 // The kernel's hook tables filled with this layer's short-mate solvers and
 // root solve and the lower layers' blocked-position tests and candidate
-// generation; the tables of modules not built yet keep their stand-ins.
+// generation; the filter's and the choice's tables answer as a search
+// without heuristics until the heuristics layer installs its own.
 // The program installs the set at start-up (InstallSearchHooks); tests
 // assign it to a context.
 

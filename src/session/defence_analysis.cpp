@@ -408,7 +408,7 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
   // Step 3: the private register, sized by the stipulation.
   TPrivateRegister privateRegister(
       problem, CopiedRegisterSlotCount(OddStipulationPlies(problem), problem->m_Settings.m_ullTempRegMemLimitMB));
-  // Step 4.
+  // Step 4: the first relaxation pass, in a heuristic mode.
   SetRelaxationPassIndex(board, 0);
   if (board->m_ucSearchMode == 0) board->m_ucSearchMode = 1;
 

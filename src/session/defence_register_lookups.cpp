@@ -188,14 +188,14 @@ std::int16_t FindDefenceFromGlobalRegister(TChessboard* board, std::vector<TLast
   if (all)
     for (const auto& [index, holdsOut] : kept.m_mapReplies)
       if (index != kept.m_iBestIndex && holdsOut == bestHoldsOut) list.push_back(ReplyText(board, replies[index]));
-  // Step 6.
+  // Step 6: the best entry's answer.
   return kept.m_shBest == kEscapes ? DEFENCE_ESCAPES : kept.m_shBest;
 }
 
 namespace {
 
 std::uint8_t AskTemporaryRegister(TChessboard* board, std::vector<TLastMoveText>& list, bool all) {
-  // Step 1.
+  // Step 1: an empty list; nothing to ask with two plies or fewer.
   list.clear();
   if (board->m_usPliesLeft <= 2) return REGISTER_UNDECIDED;
   TMove replies[MAX_MOVES];
@@ -226,7 +226,7 @@ std::uint8_t AskTemporaryRegister(TChessboard* board, std::vector<TLastMoveText>
     if (!ConfirmLongestEntry(board, lengths, replies, all)) return REGISTER_UNDECIDED;
     for (const int index : lengths.rbegin()->second) list.push_back(ReplyText(board, replies[index]));
   }
-  // Step 4.
+  // Step 4: defences found, every reply mated, or no answer.
   if (defenceFound) return REGISTER_DEFENCES_FOUND;
   return list.empty() ? REGISTER_UNDECIDED : REGISTER_EVERY_REPLY_MATED;
 }

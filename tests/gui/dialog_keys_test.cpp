@@ -1,7 +1,7 @@
 // Dialogs, keys and menus as a desktop user expects them: a question box
 // answered with Enter or Escape, the first-problem key after a discarded
 // new problem, a refused thread count, the language tick, the find logs and
-// menu items that either work or say that they are not available yet.
+// menu items that all run their handlers.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -341,12 +341,9 @@ std::set<int> MenuCommandIds() {
   return ids;
 }
 
-// Every item of the menus either runs its handler or says that it is not
-// available yet, never both and never neither; the list of commands not
-// available yet names no command that a handler takes, and names only
-// commands that a menu or key offers.
-TEST_F(DialogKeys, EveryMenuItemRunsItsHandlerOrSaysItIsNotAvailableYet) {
-  const std::string kNotAvailable = "This function is not available yet.";
+// Every item of the menus runs its handler: none is offered that does
+// nothing.
+TEST_F(DialogKeys, EveryMenuItemRunsItsHandler) {
   // Every box is answered No or Cancel, every dialog cancelled; no file is
   // chosen and nothing leaves for a browser or a viewer.
   m_nYesNoAnswer = IDNO;
@@ -367,26 +364,14 @@ TEST_F(DialogKeys, EveryMenuItemRunsItsHandlerOrSaysItIsNotAvailableYet) {
     if (!m_Window->isVisible()) m_Window->show();  // Exit closes it
     g_LanguageId.store(LANGUAGE_ENGLISH);          // the language items switch it
   };
-  const std::set<int> menuIds = MenuCommandIds();
-  for (const int id : menuIds) {
-    m_vMessages.clear();
-    const bool handled = RunCommandHandler(m_Window.get(), id);
-    settle();
-    EXPECT_NE(handled, IsCommandNotAvailableYet(id)) << "command " << id << (handled ? " has a handler" : "");
-    if (handled) continue;
-    m_vMessages.clear();
-    Command(id);
-    ASSERT_EQ(m_vMessages.size(), 1u) << "command " << id;
-    EXPECT_EQ(LastMessage(), kNotAvailable) << "command " << id;
-  }
-  std::set<int> keyIds;
-  for (std::size_t i = 0; i < g_AcceleratorCount; ++i) keyIds.insert(g_AcceleratorTable[i].m_nCommand);
-  for (int id = CMD_FIRST_DISPATCHED; id <= CMD_LAST_DISPATCHED; ++id) {
-    if (!IsCommandNotAvailableYet(id)) continue;
-    EXPECT_TRUE(menuIds.count(id) || keyIds.count(id)) << "command " << id << " is offered nowhere";
-    EXPECT_FALSE(RunCommandHandler(m_Window.get(), id)) << "command " << id << " has a handler";
+  for (const int id : MenuCommandIds()) {
+    EXPECT_TRUE(RunCommandHandler(m_Window.get(), id)) << "command " << id << " has no handler";
     settle();
   }
+  // A number that no handler takes does nothing and says nothing.
+  m_vMessages.clear();
+  Command(CMD_LAST_DISPATCHED + 1);
+  EXPECT_TRUE(m_vMessages.empty()) << LastMessage();
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (qobject_cast<TAboutWindow*>(widget)) widget->close();
   SetProcessPriorityClass(priority);

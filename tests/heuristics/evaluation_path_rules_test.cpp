@@ -1,6 +1,7 @@
 // The evaluation path's own arithmetic where a plain reading goes wrong: a
 // best score never wraps to the worst, the queen pair at the head of a list
-// of two, and the deeper look after a free capture two plies below the root.
+// of two, the deeper look after a free capture two plies below the root, and
+// the key figure's line by its rook mode.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 #include "board/search_context.h"
 #include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/evaluation_path.h"
+#include "heuristics/filter/filter_call.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/heuristics_layer_hooks.h"
+#include "mate_reference.h"
 #include "move_test_helpers.h"
 #include "search/search_layer_hooks.h"
 
@@ -123,6 +127,51 @@ TEST(EvaluateWhiteMoveDepth, AFreeCaptureLooksTwoPliesDeeper) {
     StateOf(at).m_HeuristicLine.m_usEvaluationProbeDepth = 0;
     EvaluateWhiteMove<false, false, false>(at, e, c.quick, false, false);
     EXPECT_EQ(StateOf(at).m_HeuristicLine.m_usEvaluationProbeDepth, c.depth) << c.name;
+  }
+}
+
+// The key figure keeps its line to the Black king: a rook's file or rank,
+// another figure's diagonal, as the choice marks the rook. At the root a
+// move off the line is pruned (byte 127); one along it is scored.
+TEST(EvaluationPathKeyLine, TheKeyFigureKeepsItsLineByItsRookMode) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    std::uint8_t key;
+    bool rook;
+    const char* move;
+    bool pruned;
+  };
+  const TCase cases[] = {
+      {"rook leaves its file", "8/8/8/4k3/4n3/8/8/K3R3 w", 4, true, "e1d1", true},
+      {"rook stays on its file", "8/8/8/4k3/4n3/8/8/K3R3 w", 4, true, "e1e3", false},
+      {"a rook's file is no diagonal", "8/8/8/4k3/4n3/8/8/K3R3 w", 4, false, "e1d1", false},
+      {"bishop leaves its diagonal", "8/8/8/4k3/3p4/2B5/8/K7 w", 18, false, "c3b4", true},
+      {"bishop stays on its diagonal", "8/8/8/4k3/3p4/2B5/8/K7 w", 18, false, "c3d4", false},
+      {"a diagonal is no rook's line", "8/8/8/4k3/3p4/2B5/8/K7 w", 18, true, "c3b4", false},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard b(c.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << c.name;
+    UseSearchLayerHooks(b.get());
+    UseHeuristicsLayerHooks(b.get());
+    b->m_ucSearchMode = 1;
+    WritableHeuristicSettings(StateOf(b.get())).m_bKeyWhiteFigureIsRook = c.rook;
+    TMove moves[materef::kMoveRoom];
+    const int count = materef::LegalMoves(b.get(), moves);
+    TFilterCall call;
+    call.m_pBoard = b.get();
+    call.m_iCount = count;
+    call.m_pMoves = moves;
+    call.m_ucKeyFigureSquare = c.key;
+    RunEvaluationPath(call);
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+      if (MoveText(moves[i]) != c.move) continue;
+      ++found;
+      EXPECT_EQ(moves[i].m_ucExtra == 127, c.pruned) << c.name << ": byte " << int{moves[i].m_ucExtra};
+    }
+    EXPECT_EQ(found, 1) << c.name;
   }
 }
 

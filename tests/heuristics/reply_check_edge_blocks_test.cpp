@@ -170,6 +170,17 @@ TEST(SurroundedKingBlock, StrictAndNormalForms) {
   replytest::RunBlockRows(SH_ASSERTBLACKKINGSURROUNDED, rows);
 }
 
+// The queen's capture of an unguarded shield man next to the king passes
+// the reply also where White has no second figure: the shield test has a
+// condition of its own.
+TEST(SurroundedKingBlock, TheQueenTakesAShieldManTheKingCannotRetake) {
+  replytest::RunBlockRows(SH_ASSERTBLACKKINGSURROUNDED,
+                          {
+                              {"8/1K6/8/Q2p1k2/8/8/8/8 w", 9, {"b7c6", "f5e5"}, kPass, "Qxd5, and Kxd5 is barred"},
+                              {"8/8/8/Q2p1k2/8/8/8/2K5 w", 9, {"c1c2", "f5e5"}, 1, "the king retakes on d5"},
+                          });
+}
+
 TEST(OnlyBlackMove, Rows) {
   struct {
     const char* fen;

@@ -180,7 +180,10 @@ TStep FewMobileMenRules(TChessboard* b, const TShortSquareList& l1, const TWhite
   return TStep::GoOn;
 }
 
-// Step 13.
+// Step 13: the further rules that call the position safe: a minor-piece
+// net round a king on the edge, a lone mobile king the single-queen mate
+// does not fit, seven figures kept blocked against two heavy pieces, or a
+// White move after which Black cannot avoid a mate in one.
 bool FurtherRules(TChessboard* b, int nB, TShortSquareList& l1) {
   const std::uint8_t* c = b->m_ucFigureCounts;
   const int bk = b->BlackKingSquare();

@@ -186,7 +186,7 @@ bool IsQueenOnBlackKingDiagonal(TChessboard* board) {
       return false;
   }
   if (between == 0 || last == NO_SQUARE || KingDistance(last, bk) != 1) return false;
-  // Step 4.
+  // Step 4: the free Black pawns stand far from the queen.
   return AreFreeBlackPawnsFarFromQueen(board);
 }
 

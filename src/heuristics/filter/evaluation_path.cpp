@@ -86,7 +86,7 @@ void PrepareEvaluationPath(TFilterCall& call, TEvaluationFacts& f) {
     f.m_bUndefendedLastMove =
         man != BLACK_KING && man != BLACK_PAWN && IsBlack(man) && !IsSquareAttackedByBlack(N, FileOf(t), RankOf(t));
   }
-  // Step 10.
+  // Step 10: a lone White bishop without pawns.
   const std::uint8_t* fc = N->m_ucFigureCounts;
   f.m_bLoneBishop = fc[FC_WHITE_PAWNS] == 0 && fc[FC_WHITE_BISHOPS] == 1 &&
                     fc[FC_WHITE_KNIGHTS] + fc[FC_WHITE_ROOKS] + fc[FC_WHITE_QUEENS] == 0;
@@ -127,7 +127,7 @@ void ComputeEvaluationFacts(TFilterCall& call, TEvaluationFacts& f) {
     const TMove g = p->m_pParent->m_LastMove, last = N->m_LastMove;
     if (g.m_ucFrom == last.m_ucTo && g.m_ucTo == last.m_ucFrom) f.m_usRookShuttle = FindWhiteRookShuttle(N);
   }
-  // Step 4.
+  // Step 4: the sweeping rook's target and a Black figure to win.
   if (word & SH_SWEEPINGWHITEROOK) {
     f.m_cSweepTarget = FindRookSweepMove(N);
     f.m_bFigureWin = CanWhiteWinBlackFigure(N);
@@ -142,7 +142,8 @@ void ComputeEvaluationFacts(TFilterCall& call, TEvaluationFacts& f) {
       made.m_ucPromotion &= MOVE_PROMOTION_MASK;
       f.m_bCaptureOutOfCheck = child != nullptr && MakeWhiteMove(child, made) != MAKE_MOVE_REFUSED;
     }
-  // Step 6.
+  // Step 6: the White king's route to the Black king, for kings-near with
+  // one-colour play possible.
   if ((word & SH_AREKINGSNEAR) && (word & SH_ONECOLORPLAYPOSSIBLE))
     f.m_ucKingRouteLength = FindWhiteKingRouteToBlackKing(N).m_ucMoves;
   // Step 7: two rooks in the corner.
@@ -524,9 +525,9 @@ TEvaluationPathExit RunEvaluationPath(TFilterCall& call) {
   // Steps 2 and 3.
   const int kept = count - givenUp;
   SortByWeight(call.m_pMoves, count);
-  // Step 4.
+  // Step 4: a hint move first, or the queen pair's order.
   if (kept >= 2) OrderHead(call, f, kept);
-  // Step 5.
+  // Step 5: a second look at a tie at the head.
   RunSecondPass(call, f, kept);
   // Step 6: the root case.
   const int pieces = f.m_iWhitePieces + f.m_iBlackPieces;

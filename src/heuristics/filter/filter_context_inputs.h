@@ -1,8 +1,8 @@
 #pragma once
-// Values of the search context that modules not built yet set for the
-// filter's rules: until they exist each reads "none", and the rules that
-// need them do not fire. A rule that does not fire only leaves a candidate
-// where the other rules put it; no answer of the search depends on it.
+// Values of the search context that the filter's rules read. Those that
+// nothing in the program sets read "none" for good, and the rules that need
+// them do not fire. A rule that does not fire only leaves a candidate where
+// the other rules put it; no answer of the search depends on it.
 
 #include <cstdint>
 
@@ -35,13 +35,17 @@ inline std::uint8_t BlockedTargetCount(const TChessboard* /*board*/) { return 0;
 inline bool IsUnblockSwitchOn(const TChessboard* /*board*/) { return false; }
 
 // Inputs that only the filter reads and the choice never sets: the edge
-// switch and its square (255 none), the cornering switch, the key-line byte
-// and the first heuristic parameter byte. They answer "off", so the rules
-// that read them stay out.
+// switch and its square (255 none), the cornering switch and the first
+// heuristic parameter byte. They answer "off", so the rules that read them
+// stay out.
 inline bool IsEdgeSwitchOn(const TChessboard* /*board*/) { return false; }
 inline std::uint8_t EdgeSwitchSquare(const TChessboard* /*board*/) { return 255; }
 inline bool IsCorneringSwitchOn(const TChessboard* /*board*/) { return false; }
-inline bool IsKeyLineByteSet(const TChessboard* /*board*/) { return false; }
 inline std::uint8_t FirstHeuristicParameterByte(const TChessboard* /*board*/) { return 0; }
+
+// The key-line byte: the key figure is a rook, whose line to the Black king
+// is a file or a rank; otherwise it is a diagonal. The choice writes it with
+// the key figure, and make-move reads the same mode.
+inline bool IsKeyLineByteSet(const TChessboard* board) { return HeuristicSettingsOf(board).m_bKeyWhiteFigureIsRook; }
 
 }  // namespace filter_inputs

@@ -85,7 +85,7 @@ std::uint8_t ScoreCandidate(TFilterCall& call, THeuristicFacts& f, int index, in
   // Steps 6 and 7.
   std::uint8_t byte = 0;
   if (FindHintByte(call, c, byte)) return byte;
-  // Step 8.
+  // Step 8: the candidate's values and route counts.
   SetCandidateValues(c);
   SetCandidateRouteValues(N, f, c);
   // Step 9: the rule chain.

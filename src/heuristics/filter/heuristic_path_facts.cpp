@@ -300,7 +300,8 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
       f.bBlackMinorUndefended = !IsSquareAttackedByBlack(N, FileOf(f.sqBlackMinor), RankOf(f.sqBlackMinor));
   }
   if (f.m_cLoneQueenClass != 0) ComputeWeakPawnFacts(N, f);
-  // Step 3.
+  // Step 3: where the Black king stands, the free White pawns and the
+  // running Black pawns.
   const int bkf = N->m_cBlackKingFile, bkr = N->m_cBlackKingRank;
   f.bBlackKingInCorner = (bkf == 0 || bkf == 7) && (bkr == 0 || bkr == 7);
   f.nBlackKingEdge = N->EdgeDistanceOfBlackKing();
@@ -315,7 +316,7 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   } else {
     ListRunningBlackPawns(N, &f.m_Runners, &f.m_Flagged);
   }
-  // Step 4.
+  // Step 4: the Black pawn White's men cannot stop, and what holds it.
   f.sqUnstoppableBlackPawn = FindUnstoppableBlackPawn(N);
   if (f.sqUnstoppableBlackPawn != HEURISTIC_NO_SQUARE)
     f.bPawnNotStoppedByFigure = !CanWhiteFigureStopBlackPawn(N, f.sqUnstoppableBlackPawn);
@@ -329,14 +330,14 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
     f.bUnstoppablePawnBlocked = IsUnstoppablePawnBlocked(N, pawn);
     f.bUnstoppablePawnAttacked = IsSquareAttackedByWhite(N, FileOf(pawn), RankOf(pawn));
   }
-  // Step 5.
+  // Step 5: a White promotion now or a pawn run to one.
   f.bPromotionNow = HasWhitePromotionFact(N);
   f.bPawnRun = f.bPromotionNow || CanWhitePawnRunToPromotion(N);
   f.bPawnRunAfterMinorLost = f.bPawnRun;
   if (!f.bPawnRun && f.m_cLoneQueenClass != 0 && f.sqBlackMinor != HEURISTIC_NO_SQUARE)
     f.bPawnRunAfterMinorLost =
         CanWhitePawnPromoteWithSquareEmptied(N, f.sqBlackMinor) || CanWhitePawnRunWithSquareEmptied(N, f.sqBlackMinor);
-  // Step 6.
+  // Step 6: pawns only, and their loose pawns.
   f.bPawnsOnly = WhiteFigures(fc) + BlackFigures(fc) == 0;
   f.bPromotionNowPawnsOnly = f.bPromotionNow && f.bPawnsOnly && IsWhitePawnOnSeventhFreeToPromote(N);
   f.m_LooseBlackPawns.Clear();
@@ -345,7 +346,7 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
     f.nNearestLooseBlackPawn = FindNearestLooseBlackPawn(N, &f.m_LooseBlackPawns, &f.nBlackKingToLoosePawn);
     f.nFarthestLooseWhitePawn = FindFarthestLooseWhitePawn(N, &f.m_LooseWhitePawns);
   }
-  // Step 7.
+  // Step 7: the most advanced free White pawn.
   const int a = f.sqAdvancedFreeWhitePawn;
   if (a < 64) {
     f.nAdvancedPawnRank = RankOf(a);
@@ -364,11 +365,11 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
       }
     }
   }
-  // Step 8.
+  // Step 8: few Black men by their king against White's minor pieces.
   if (fc[FC_WHITE_QUEENS] + fc[FC_WHITE_ROOKS] == 0 && fc[FC_WHITE_BISHOPS] + fc[FC_WHITE_KNIGHTS] <= 2 &&
       BlackFigures(fc) > 0)
     f.bFewBlackMenByKing = CountBlackMenNextToSquare(N, N->BlackKingSquare()) < 2;
-  // Step 9.
+  // Step 9: the running pawns, and a lone rook against Black pawns.
   ComputeRunnerFacts(call, f);
   if (fc[FC_WHITE_ROOKS] == 1 && WhiteFigures(fc) == 1 && BlackFigures(fc) == 0 && fc[FC_BLACK_PAWNS] > 0)
     f.bRookFilesPattern = FindRookFilesAgainstBlackPawns(N, &f.m_iRookFileA, &f.m_iRookFileB);
@@ -376,7 +377,7 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
   ComputeLoneBlackPieceFacts(N, f);
   ComputeLockedPositionPaths(N, f);
   ComputeKnightFacts(N, f);
-  // Step 13.
+  // Step 13: checks, a White man en prise and the kings' distances.
   f.chWhiteKingChecker = WhiteKingCheckerCode(N);
   f.sqEnPriseWhitePiece = FindEnPriseWhitePiece(N);
   f.nEnPriseValue = f.sqEnPriseWhitePiece < 64 ? FigureValueByType[KindOf(N->m_ucSquares[f.sqEnPriseWhitePiece])] : 0;
@@ -403,7 +404,8 @@ void ComputeHeuristicFacts(TFilterCall& call, THeuristicFacts& f) {
           static_cast<std::uint8_t>(RateWhiteKnightAgainstBlackPawns(N, s, pawn, f.m_Runners, f.m_Flagged));
       if (f.m_ucKnightRatings[s] != 0) f.bBlackPawnUnstoppable = false;
     }
-  // Step 15.
+  // Step 15: material to win, the promotion square's guard, blockers of
+  // White's passers, trapped White figures and the routes.
   ComputeMaterialWinFacts(N, f);
   f.sqSoleGuardOfPromotion = f.bForcedMaterialWin ? HEURISTIC_NO_SQUARE : FindSoleBlackGuardOfPromotionSquare(N);
   CollectBlackPawnsBlockingWhitePassers(N, &f.m_Blockers);

@@ -33,7 +33,7 @@ TRootProbeDecision DecideRootMateProbe(const TChessboard* board) {
     return TRootProbeDecision::NotAsked;
   if (board->m_usPliesLeft != board->m_usRootPlies || StateOf(board).m_Counters.m_ucCandidateFilterNesting != 1)
     return TRootProbeDecision::NotAsked;
-  // Step 4.
+  // Step 4: too few plies, or no memory for the data: the position cache.
   const int plies = board->m_usPliesLeft;
   if (plies < REGISTER_FROM_PLIES || EngineSettingsOf(board).m_uiMaxMemRatioForPrecalculatedData == 0)
     return DecideByPositionCache(board);

@@ -81,7 +81,7 @@ void CollectKingOnlyDefenceSquares(TChessboard* board) {
   // Step 1: the list starts empty.
   TFilterLineState& state = HeuristicParameters(StateOf(board)).m_Filter;
   state.m_ucBarredSquareCount = 0;
-  // Step 2.
+  // Step 2: only with enough plies and a White queen.
   if (board->m_usPliesLeft < MIN_PLIES || board->m_ucFigureCounts[FC_WHITE_QUEENS] == 0) return;
   // Step 3: White passes.
   if (board->m_cWhiteKingChecker != CHECKER_NONE) return;
@@ -93,7 +93,7 @@ void CollectKingOnlyDefenceSquares(TChessboard* board) {
   std::uint8_t n = GenerateBlackFigureMoves(pass, pass->BlackKingSquare(), steps);
   n = DropIllegalBlackMoves(pass, steps, n);
   if (n != 1) return;
-  // Step 5.
+  // Step 5: that move is made.
   TChessboard* after = CopyIntoChildSlot(pass);
   if (after == nullptr) return;
   TMove step = steps[0];

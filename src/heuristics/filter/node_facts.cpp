@@ -79,7 +79,7 @@ void ComputeKingApproach(TFilterCall& call) {
         }
     }
   }
-  // Step 4.
+  // Step 4: the White king's approach step.
   call.m_ucKingApproachStep = ChooseWhiteKingApproachStep(board);
   if (call.m_ucKingApproachStep != NO_SQUARE) return;
   // Step 5: a trapped figure in the king's way, or one that keeps its route.

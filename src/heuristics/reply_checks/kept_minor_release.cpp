@@ -58,7 +58,7 @@ TFigureOutcome TestKeptOtherFigure(const TMovedFigure& moved) {
   const int s = moved.m_iSquare, from = b->m_LastMove.m_ucFrom;
   const int f = FileOf(s), r = RankOf(s);
   const std::uint32_t sh = b->m_uiSpecialHeuristics;
-  // Step 1.
+  // Step 1: a kept pawn's move passes when the gates skip pawns.
   if (b->m_ucSquares[s] == BLACK_PAWN && moved.m_bPawnSkip) return TFigureOutcome::Pass;
   bool captureCounts = KindOf(CapturedByReply(b)) >= KIND_BISHOP;
   // Step 3: the strict edge rule while Black keeps heavy pieces off the list.

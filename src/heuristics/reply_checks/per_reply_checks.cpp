@@ -101,7 +101,7 @@ TAnswer Judge(TChessboard* board, TMove* reply) {
   // Step 7: the closing checks of White's material.
   const TMaterialVerdict material = RunClosingMaterialChecks(board);
   if (material.m_ucResult != 0) return {material.m_ucResult, material.m_cCode};
-  // Step 8.
+  // Step 8: no block decided; undecided when one of them said so.
   return {call.m_bUndecided ? kUndecided : kNoObjection, 0};
 }
 

@@ -1,9 +1,7 @@
 #include "heuristics/reply_checks/quick_mate_escape.h"
 
-#include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
-#include "board/move_generators.h"
 #include "board/special_heuristic_bits.h"
 #include "heuristics/reply_checks/per_reply_checks.h"
 #include "predicates/side_move_lists.h"
@@ -15,23 +13,11 @@ namespace {
 
 constexpr std::uint16_t kShortMatePlies = 2;
 
-int ListBlackMoves(const TChessboard* b, TMove* moves) {
-  if (b->m_cBlackKingChecker != CHECKER_NONE) return GenerateBlackEvasions(b, moves);
-  int n = 0;
-  for (int s = 0; s < 64 && n <= MAX_MOVES - FIGURE_MOVE_ROOM; ++s)
-    if (IsBlack(b->m_ucSquares[s])) n += GenerateBlackFigureMoves(b, s, moves + n);
-  if ((b->m_ucPlayFlags & PF_SPECIAL_RULES) != 0 && n < MAX_MOVES) {
-    const auto king = static_cast<std::uint8_t>(b->BlackKingSquare());
-    moves[n++] = TMove{king, king, 0, 0};
-  }
-  return n;
-}
-
 }  // namespace
 
 bool CanBlackEscapeQuickMateLoop(TChessboard* board) {
   TMove moves[MAX_MOVES];
-  const int n = ListBlackMoves(board, moves);
+  const int n = ListBlackRepliesOfSide(board, moves);
   for (int i = 0; i < n; ++i) {
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return false;

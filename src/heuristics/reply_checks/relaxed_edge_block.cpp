@@ -165,7 +165,7 @@ TBlockOutcome Defer(TReplyCheckCall& call) {
   return TBlockOutcome::Pass;
 }
 
-// Step 11.
+// Step 11: judged at once by a short mate by checks, else doubtful.
 TBlockOutcome JudgeAtOnce(TChessboard* b, bool innerCorner) {
   if (CountWhiteOfficers(b) >= 2 &&
       (innerCorner || CountBlackKingFlightsUpToTwo(b) <= 1 || HasWhiteDiscoveredCheckScreen(b) ||

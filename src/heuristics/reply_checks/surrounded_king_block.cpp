@@ -121,14 +121,17 @@ bool TakesCheckerAndPromotes(TChessboard* b) {
   return CanWhiteTakeCheckerAndPromote(b, c);
 }
 
-// Step 13: queen play against the king's shield.
+// Step 13: queen play against the king's shield. The capture of a shield
+// man the king cannot retake needs no second White figure.
 bool HasQueenPlayAgainstShield(TChessboard* b) {
-  if (b->m_usPliesLeft <= 1 || CountWhiteOfficers(b) < 2 || WhiteQueens(b) == 0) return false;
-  if (b->m_bWhiteListsValid) {
-    if (IsKeyPieceBlockingKingZoneLine(b, b->m_ucWhiteQueen)) return true;
-  } else {
-    for (int s = 0; s < 64; ++s)
-      if (b->m_ucSquares[s] == WHITE_QUEEN && IsKeyPieceBlockingKingZoneLine(b, s)) return true;
+  if (WhiteQueens(b) == 0) return false;
+  if (b->m_usPliesLeft > 1 && CountWhiteOfficers(b) >= 2) {
+    if (b->m_bWhiteListsValid) {
+      if (IsKeyPieceBlockingKingZoneLine(b, b->m_ucWhiteQueen)) return true;
+    } else {
+      for (int s = 0; s < 64; ++s)
+        if (b->m_ucSquares[s] == WHITE_QUEEN && IsKeyPieceBlockingKingZoneLine(b, s)) return true;
+    }
   }
   if (CountBlackFigureGuardsOfKingZone(b) != 0) return false;
   return (b->m_bWhiteListsValid ? FindBlackManWonByQueen(b) : FindBlackManWonByAnyQueen(b)) != NO_SQUARE;

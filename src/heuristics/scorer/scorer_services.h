@@ -1,7 +1,6 @@
 #pragma once
 // The questions of other modules that the Black-reply scorer's rules ask,
-// in the forms the rules rely on. Where the module is not built the answer
-// is the neutral one, which changes an order but decides nothing.
+// in the forms the rules rely on.
 
 #include <cstdint>
 

@@ -85,7 +85,8 @@ std::uint8_t ChooseSeaSnakeKingStep(TChessboard* board, const TAllowedSquares* m
   // Step 1: the parity the king must arrive with.
   int parity = IsBlack(board->m_ucSquares[p1]) ? 1 : 0;
   if (facts.m_bParityFromSquare && IsSquare(square)) parity = KingDistance(p1, square) % 2 == 0 ? 1 : 0;
-  // Step 2.
+  // Step 2: on the approach square with the odd parity, the king steps to the
+  // first pendulum square.
   if (parity == 1 && king == approach) {
     SetStep(step, p1);
     return 0;
@@ -94,7 +95,8 @@ std::uint8_t ChooseSeaSnakeKingStep(TChessboard* board, const TAllowedSquares* m
   const std::uint8_t byDistance = static_cast<std::uint8_t>((parity + KingDistance(king, approach) + plies) % 2);
   if (map == nullptr || map->m_pMap == nullptr) return byDistance;
   const TSquareProbeMap& probes = *map->m_pMap;
-  // Step 4.
+  // Step 4: the Black pawns that can still move on the squares, and a White
+  // pawn standing on one.
   TShortSquareList pawns;
   pawns.Clear();
   const TSquareList<64>& squares = *facts.m_pSquares;

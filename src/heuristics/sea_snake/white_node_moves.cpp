@@ -685,7 +685,7 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
       return Listed(ListAllWhiteMoves(board, moves));
     }
   }
-  // Step 5.
+  // Step 5: a White pawn promoting on an empty pendulum square.
   TResult result;
   if (PromotesOnPendulumSquare(board, moves, pendulum, &result)) return result;
   // Step 6: the Black king caged by pawns.
@@ -710,7 +710,7 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     if (d.m_ucPatternAllowance == 0) return Listed(0);
     return Listed(MovesToSquare(board, last.m_ucTo, moves));
   }
-  // Step 8.
+  // Step 8: a Black man that left a capture square is taken where it went.
   if (CaptureFromCaptureSquare(board, moves, &result)) return result;
 
   // Steps 9 to 11: the pawn chain's captures.
@@ -771,23 +771,24 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
   // Step 13: the pendulum piece taken.
   count = CapturesOfPendulum(board, pendulum, moves);
   if (count > 0) return Listed(count);
-  // Step 14.
+  // Step 14: the White figure that took with check goes back.
   if (ReturnOfCheckingCapturer(board, moves)) return Listed(1);
-  // Step 15.
+  // Step 15: captures of the Black figure that just moved, kept when Black
+  // is then mated shortly whatever it does.
   TMove kept[kRoom];
   const int keptCount = CapturesOfMovedFigure(board, kept);
-  // Step 16.
+  // Step 16: the king plan's bishop step.
   TMove bishop{};
   if (KingPlan(board, &bishop, &result)) {
     if (result.m_bWon) return result;
     moves[0] = bishop;
     return Listed(1);
   }
-  // Step 17.
+  // Step 17: White keeps taking Black's promoted men.
   if (d.m_ucPatternAllowance != 0 && !WhiteInCheck(board) && parent != nullptr &&
       PromotionCaptureShuttle(board, moves, &result))
     return result;
-  // Step 18.
+  // Step 18: below the root a fresh probe map.
   if (!IsRootNode(board)) BuildFreshProbeMap(board);
 
   // Step 19: the probe map.
