@@ -615,8 +615,8 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     }
     NextToken(lexem, cursor);
     if (lexem == "w" || lexem == "b")
-      throw TTextError("A FEN: line holds the piece placement only; the side to move \"" + lexem +
-                       "\" and the fields after it are not read here.");
+      throw TTextError("Closing bracket expected. A FEN: line holds the piece placement only; the side to move \"" +
+                       lexem + "\" and the fields after it are not read here.");
   } else {
     throw TTextError("White figures identifier expected (W, WH or WHITE).");
   }

@@ -41,11 +41,12 @@ bool ReadDefaultClause(TTextCursor& cursor, TDefaultClauses& clauses);
 // cursor after its closing "}". The wide texts (description, tags,
 // variants) are decoded as UTF-8 with utf8, else from Windows-1250. A
 // number above 2147483647 is refused ("Problem number too large: "), and
-// a FEN: line that goes on with a side to move is told to hold the
-// placement only. With positionRefusal a position that reads but that no
-// game can reach (an illegal FEN placement, unreachable men) does not end
-// the reading: why goes there ("illegal position: " and the reason) and
-// the problem is read whole, its men as written.
+// a FEN: line that goes on with a side to move gets, after "Closing
+// bracket expected.", that it holds the placement only. With
+// positionRefusal a position that reads but that no game can reach (an
+// illegal FEN placement, unreachable men) does not end the reading: why
+// goes there ("illegal position: " and the reason) and the problem is read
+// whole, its men as written.
 void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool utf8, TDefaultClauses& clauses,
                             std::string* positionRefusal = nullptr);
 

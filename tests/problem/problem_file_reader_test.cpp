@@ -87,7 +87,8 @@ const TErrorCase ERROR_CASES[] = {
     {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K2K }", "Improper FEN code"},
     {"1 #2 { FEN:\n }", "Improper FEN code"},
     {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 w - - 0 1 }",
-     "A FEN: line holds the piece placement only; the side to move \"w\" and the fields after it are not read here."},
+     "Closing bracket expected. A FEN: line holds the piece placement only; the side to move \"w\" and the fields "
+     "after it are not read here."},
     {"99999999999999999999 #2 { W: Ke1 B: Ke8 }",
      "Problem number too large: 99999999999999999999 (at most 2147483647)."},
     {"2147483648 #2 { W: Ke1 B: Ke8 }", "Problem number too large: 2147483648 (at most 2147483647)."},

@@ -611,7 +611,8 @@ TEST(SolveTool, ACollectionTheReaderCannotTakeSaysWhy) {
     const char* text;
     const char* message;
   } unread[] = {
-      {"1 #1\n{ FEN: 8/8/8/3N4/6Q1/3k4/8/R3K3 w - - 0 1 }\n", "A FEN: line holds the piece placement only"},
+      {"1 #1\n{ FEN: 8/8/8/3N4/6Q1/3k4/8/R3K3 w - - 0 1 }\n",
+       "Closing bracket expected. A FEN: line holds the piece placement only"},
       {"99999999999999999999 #1\n{ FEN: 8/8/8/3N4/6Q1/3k4/8/R3K3 }\n",
        "Problem number too large: 99999999999999999999 (at most 2147483647)."},
   };
