@@ -60,6 +60,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -572,14 +573,10 @@ void CountRefutation(std::uint32_t, const char*, std::int32_t, const std::string
 // its castling field, and its en-passant square, White's double step just
 // played.
 TFenRights ReadDefencePositionFen(TChessboard* board, const std::string& fen) {
-  // The side field, the second: the reader takes the same blanks.
-  constexpr const char* kBlanks = " \t\r\n";
-  const std::size_t placement = fen.find_first_not_of(kBlanks);
-  const std::size_t gap = placement == std::string::npos ? placement : fen.find_first_of(kBlanks, placement);
-  const std::size_t side = gap == std::string::npos ? gap : fen.find_first_not_of(kBlanks, gap);
-  const std::size_t sideEnd = side == std::string::npos ? side : fen.find_first_of(kBlanks, side);
-  if (side == std::string::npos || fen.substr(side, sideEnd == std::string::npos ? sideEnd : sideEnd - side) != "b")
-    throw TBadInput("--defence needs Black to move: \"" + QuotedInput(fen) + "\" must name side b");
+  std::istringstream fields(fen);
+  std::string placement, side;
+  fields >> placement >> side;
+  if (side != "b") throw TBadInput("--defence needs Black to move: \"" + QuotedInput(fen) + "\" must name side b");
   try {
     return ReadPositionFen(board, fen, TFenSide::Black);
   } catch (const ChessException& e) {
