@@ -27,14 +27,16 @@
 // every solve of the run (the names --list-heuristics prints, one a line,
 // in any letter case); an unknown name exits 2 with the list. Keys found
 // under them are verified against every Black reply before they are shown.
-// The analyses of a position: --defence (Black to move; White to mate in
-// <moves> after Black's reply) prints Black's best defence as "defence
-// h7h6", the equally good ones as "equivalent ...", then "result mate <n>"
-// (White then mates in n), "result refuted" (no mate in <moves> after it),
+// The analyses of a position: --defence (Black to move, the FEN's
+// en-passant square White's double step; White to mate in <moves> after
+// Black's reply) prints Black's best defence as "defence h7h6", the other
+// replies named as "equivalent ...", then "result mate <n>" (White's
+// shortest mate after it), "result refuted" (no mate in <moves> after it),
 // "result inconclusive" or "result stopped", and "time <ms>"; --analyse
-// (White to move) prints the keys of the position analysis under "depth
-// <n>" lines (the moves each mates in), then "result mate|none" and "time".
-// --all asks for the more exact defence analysis, or for every key.
+// (White to move) prints the keys of the position analysis, tried at every
+// mate length, under "depth <n>" lines (the fewest moves each mates in),
+// then "result mate|none" and "time". --all asks for the more exact
+// defence analysis (every reply that holds out as long), or for every key.
 // --root-trace (a developer's option) prints, on the error stream after a
 // threaded solve, the heuristics the last pass ran under and how busy the
 // root workers were: per run the wall time,
@@ -58,6 +60,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +156,9 @@ long ReadNumber(std::string_view what, std::string_view text, long lo, long hi) 
 // levels above it that are tried in turn, up to 9.
 TForcedMateRootSearchSettings ReadForcedMate(std::string_view text) {
   constexpr long kHighestLevel = 9;
+  // Without a level the FEN would be read as one.
+  if (std::count(text.begin(), text.end(), '/') > 1 || StartsWithFenPlacement(text))
+    throw TBadInput("--forced-mate needs its LEVEL[/RELAX] before the FEN, not \"" + QuotedInput(text) + "\"");
   const std::size_t slash = text.find('/');
   TForcedMateRootSearchSettings settings;
   settings.m_iLevel = static_cast<int>(ReadNumber("--forced-mate LEVEL", text.substr(0, slash), 0, kHighestLevel));
@@ -187,9 +193,23 @@ void CheckAnalysisOptions(const TOptions& options) {
                     " takes a FEN and moves, with --all, --heuristics and --data-dir only");
 }
 
+// No FEN and no number of moves starts with a dash and a letter: "-x" and
+// "--x" are options.
+bool IsOptionLike(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  const char next = arg[1] == '-' && arg.size() > 2 ? arg[2] : arg[1];
+  return next < '0' || next > '9';
+}
+
+// --help anywhere asks for the usage, whatever else is given.
+bool AsksForHelp(int argc, char** argv) {
+  return std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--help"; });
+}
+
 TOptions ReadOptions(int argc, char** argv) {
   TOptions options;
   std::vector<std::string> positional;
+  std::string_view collectionOption;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const auto value = [&]() -> const char* {
@@ -204,11 +224,14 @@ TOptions ReadOptions(int argc, char** argv) {
       options.bruteForce = true;
     else if (arg == "--time-limit")
       options.timeLimit = ReadNumber("--time-limit", value(), 1, 1000000);
-    else if (arg == "--collection")
+    else if (arg == "--collection" || arg == "--regression") {
+      // One collection a run: a second one would silently win.
+      if (!collectionOption.empty())
+        throw TBadInput(collectionOption == arg ? std::string(arg) + " names one collection, given twice"
+                                                : "--collection and --regression exclude each other");
+      collectionOption = arg;
       options.collection = value();
-    else if (arg == "--regression") {
-      options.collection = value();
-      options.regression = true;
+      options.regression = arg == "--regression";
     } else if (arg == "--mirror")
       options.mirror = true;
     else if (arg == "--forced-mate")
@@ -227,7 +250,7 @@ TOptions ReadOptions(int argc, char** argv) {
       options.rootTrace = true;
     else if (arg == "--problem")
       options.problem = static_cast<std::int32_t>(ReadNumber("--problem", value(), 0, 2147483647));
-    else if (arg.size() > 2 && arg.substr(0, 2) == "--")
+    else if (IsOptionLike(arg))
       throw TBadInput("unknown option " + QuotedInput(arg));
     else
       positional.emplace_back(arg);
@@ -466,12 +489,14 @@ std::string WithFileNameCut(std::string message, const std::string& name) {
   return message;
 }
 
-void ReadCollection(const TOptions& options, TChessProblemFile& collection) {
+// A problem whose position no game can reach is read all the same, for its
+// "result error": the others are solved.
+void ReadCollection(const TOptions& options, TChessProblemFile& collection, TPositionRefusals& refusals) {
   try {
     // The reader notes each problem on the standard output, which holds
     // only the results here: its notes go with the progress.
     TStdoutToStderr notes;
-    ReadProblemFileInto(options.collection, collection, false);
+    ReadProblemFileInto(options.collection, collection, false, &refusals);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {
@@ -494,9 +519,16 @@ std::string ProblemNumbersText(const TChessProblemFile& collection) {
   return text;
 }
 
+// Why the problem is not solved here, empty when it is.
+std::string ReasonNotSolved(const TChessProblem* problem, const TPositionRefusals& refusals) {
+  const auto refused = refusals.find(problem->m_nId);
+  return refused != refusals.end() ? refused->second : UnsolvableReason(problem);
+}
+
 int SolveCollection(const TOptions& options) {
   TChessProblemFile collection;
-  ReadCollection(options, collection);
+  TPositionRefusals refusals;
+  ReadCollection(options, collection, refusals);
   std::vector<TChessProblem*> problems;
   for (const auto& [number, problem] : collection.m_mapProblems)
     if (!options.problem || *options.problem == number) problems.push_back(problem);
@@ -509,7 +541,7 @@ int SolveCollection(const TOptions& options) {
   bool bad = false;
   for (TChessProblem* problem : problems) {
     if (!options.problem) std::printf("problem %d\n", problem->m_nId);
-    std::string reason = UnsolvableReason(problem);
+    std::string reason = ReasonNotSolved(problem, refusals);
     if (reason.empty()) {
       ApplyOptions(problem, options);
       try {
@@ -537,26 +569,16 @@ std::atomic<int> g_ReportedRefutations{0};
 
 void CountRefutation(std::uint32_t, const char*, std::int32_t, const std::string&) { ++g_ReportedRefutations; }
 
-// The FEN of a position with Black to move. Its placement and castling go
-// through the reader of start positions; an en-passant square, which would
-// be White's double step, is not taken.
+// The FEN of a position with Black to move, read as a start position's is:
+// its castling field, and its en-passant square, White's double step just
+// played.
 TFenRights ReadDefencePositionFen(TChessboard* board, const std::string& fen) {
-  std::vector<std::string> fields;
-  for (std::size_t i = fen.find_first_not_of(' '); i != std::string::npos; i = fen.find_first_not_of(' ', i)) {
-    const std::size_t end = std::min(fen.find(' ', i), fen.size());
-    fields.push_back(fen.substr(i, end - i));
-    i = end;
-  }
-  if (fields.size() < 2 || fields[1] != "b")
-    throw TBadInput("--defence needs Black to move: \"" + QuotedInput(fen) + "\" must name side b");
-  if (fields.size() > 3 && fields[3] != "-")
-    throw TBadInput("--defence takes no en-passant square (\"" + QuotedInput(fields[3]) + "\")");
-  fields[1] = "w";
-  if (fields.size() > 3) fields.resize(3);
-  std::string white;
-  for (const std::string& field : fields) white += (white.empty() ? "" : " ") + field;
+  std::istringstream fields(fen);
+  std::string placement, side;
+  fields >> placement >> side;
+  if (side != "b") throw TBadInput("--defence needs Black to move: \"" + QuotedInput(fen) + "\" must name side b");
   try {
-    return ReadStartPositionFen(board, white);
+    return ReadPositionFen(board, fen, TFenSide::Black);
   } catch (const ChessException& e) {
     throw TBadInput(e.what());
   }
@@ -602,7 +624,7 @@ int AnalysePosition(const TOptions& options) {
   TPositionAnalysisResult result;
   try {
     SetupStartPosition(board, problem.m_nPlies, true);
-    result = RunPositionAnalysis(&problem, board, {options.all, false});
+    result = RunPositionAnalysis(&problem, board, {options.all, false, true});
   } catch (const ChessException& e) {
     throw TBadInput(std::string("illegal position: ") + e.what());
   }
@@ -619,7 +641,7 @@ std::string LengthAfterDefence(TChessProblem& problem, TChessboard* board, TMove
   TChessboard* after = ChildSlotOf(board);
   const std::uint8_t modeBits = problem.m_nModeBits;
   problem.m_nModeBits = MODE_SET_BY_CALLER | MODE_KEY_MOVE;
-  const TPositionAnalysisResult result = RunPositionAnalysis(&problem, after, {false, false});
+  const TPositionAnalysisResult result = RunPositionAnalysis(&problem, after, {false, false, true});
   problem.m_nModeBits = modeBits;
   if (result.m_bStopped) return "stopped";
   if (result.m_vKeys.empty()) return result.m_bPassWithoutHeuristicsOff ? "inconclusive" : "refuted";
@@ -647,12 +669,16 @@ int AnalyseDefence(const TOptions& options) {
     analysis.m_fnRefutationsReported = [] { return g_ReportedRefutations.load() != 0; };
     result = RunDefenceAnalysis(&problem, board, analysis);
     if (result.m_Outcome == TDefenceOutcome::Found)
-      length = LengthAfterDefence(problem, board, result.m_vMoves.front());
+      length = result.m_usMatePliesAfterDefence != 0
+                   ? "mate " + std::to_string((result.m_usMatePliesAfterDefence + 1) / 2)
+                   : LengthAfterDefence(problem, board, result.m_vMoves.front());
   } catch (const ChessException& e) {
     throw TBadInput(std::string("illegal position: ") + e.what());
   }
   if (result.m_Outcome == TDefenceOutcome::Found) {
     std::printf("defence %s\n", PerftMoveText(result.m_vMoves.front()).c_str());
+    for (std::size_t i = 1; i < result.m_vMoves.size(); ++i)
+      std::printf("equivalent %s\n", PerftMoveText(result.m_vMoves[i]).c_str());
     for (const TLastMoveText& equivalent : result.m_vEquivalents)
       std::printf("equivalent %s\n", PerftMoveText(equivalent.m_Move).c_str());
   } else if (result.m_Outcome == TDefenceOutcome::NoMove) {
@@ -670,12 +696,13 @@ int AnalyseDefence(const TOptions& options) {
 // stands, through the same session as every solve.
 class TConsoleRegression final : public IRegressionDriver {
  public:
-  explicit TConsoleRegression(const TOptions& options) : m_Options(options) {}
+  TConsoleRegression(const TOptions& options, const TPositionRefusals& refusals)
+      : m_Options(options), m_Refusals(refusals) {}
 
   bool IsOn() override { return true; }
   bool ShowProblem(TChessProblem*) override { return true; }
   void Solve(TChessProblem* problem, bool) override {
-    const std::string reason = UnsolvableReason(problem);
+    const std::string reason = ReasonNotSolved(problem, m_Refusals);
     if (!reason.empty()) {
       Fail(problem, reason);
       return;
@@ -758,6 +785,7 @@ class TConsoleRegression final : public IRegressionDriver {
   }
 
   const TOptions& m_Options;
+  const TPositionRefusals& m_Refusals;
   bool m_bFailed = false;
   TChessboard* m_pShown = nullptr;  // the end of the line the checks play
 };
@@ -773,12 +801,13 @@ void PrintRegressionLine(const std::string& line) {
 
 int RunRegression(const TOptions& options) {
   TChessProblemFile collection;
-  ReadCollection(options, collection);
+  TPositionRefusals refusals;
+  ReadCollection(options, collection, refusals);
   std::vector<TChessProblem*> problems;
   for (const auto& [number, problem] : collection.m_mapProblems) problems.push_back(problem);
   StartRegressionLog();
   SetRegressionLogEcho(PrintRegressionLine);
-  TConsoleRegression driver(options);
+  TConsoleRegression driver(options, refusals);
   const TRegressionStop stop = RunRegressionTest(problems, options.mirror, driver);
   SetRegressionLogEcho(nullptr);
   return stop.m_bStopped || driver.Failed() || g_RegressionLineFailed.load() ? EXIT_REGRESSION_FAILED : EXIT_DONE;
@@ -793,7 +822,7 @@ int main(int argc, char** argv) {
   InstallSearchHooks(&SearchLayerHooks());
   InstallForcedMateLayerHooks();
   InstallHeuristicsLayerHooks();
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+  if (AsksForHelp(argc, argv)) {
     Usage(stdout);
     return EXIT_DONE;
   }

@@ -44,7 +44,6 @@ constexpr TCastlingWing CASTLING_WINGS[] = {
     {CASTLE_BLACK_LONG, 'q', E8, A8, "Black"},
 };
 
-constexpr int EN_PASSANT_RANK = 5;  // the sixth, White being to move
 constexpr int ONE_RANK = 8;
 
 std::string SquareName(int square) {
@@ -65,11 +64,17 @@ std::uint8_t ReadCastlingField(std::string_view text, std::string_view field) {
   return granted;
 }
 
-std::uint8_t ReadEnPassantField(std::string_view text, std::string_view field) {
+// The rank of the square a double step passes, the side to move being the
+// other: the sixth with White to move, the third with Black to move.
+int EnPassantRank(TFenSide side) { return side == TFenSide::White ? 5 : 2; }
+
+std::uint8_t ReadEnPassantField(std::string_view text, std::string_view field, TFenSide side) {
   if (field == "-") return NO_SQUARE;
-  if (field.size() != 2 || field[0] < 'a' || field[0] > 'h' || field[1] - '1' != EN_PASSANT_RANK)
-    RefuseText(text, "the en-passant field \"" + QuotedInput(field) + "\" must be \"-\" or a square of the sixth rank");
-  return static_cast<std::uint8_t>(SquareAt(field[0] - 'a', EN_PASSANT_RANK));
+  const int rank = EnPassantRank(side);
+  if (field.size() != 2 || field[0] < 'a' || field[0] > 'h' || field[1] - '1' != rank)
+    RefuseText(text, "the en-passant field \"" + QuotedInput(field) + "\" must be \"-\" or a square of the " +
+                         (side == TFenSide::White ? "sixth" : "third") + " rank");
+  return static_cast<std::uint8_t>(SquareAt(field[0] - 'a', rank));
 }
 
 // The castlings granted must have their men at home: the board is the root
@@ -82,29 +87,34 @@ void CheckGrantedCastling(const TChessboard& board, std::uint8_t granted) {
                      " king and rook do not stand on " + SquareName(wing.m_iKing) + " and " + SquareName(wing.m_iRook));
 }
 
-// A Black pawn can have just passed the square: it stands in front of it,
-// the square and the one it came from are empty, and before the double step
-// (Black to move) White's king was not in check.
-void CheckEnPassantSquare(const TChessboard& board, int passed) {
-  const int to = passed - ONE_RANK;
-  const int from = passed + ONE_RANK;
-  const std::string step = SquareName(from) + "-" + SquareName(to);
-  if (board.m_ucSquares[to] != BLACK_PAWN || board.m_ucSquares[passed] != EMPTY || board.m_ucSquares[from] != EMPTY)
-    RefusePosition("the en-passant square " + SquareName(passed) + " needs a Black pawn that has just played " + step);
+// A pawn of the side not to move can have just passed the square: it stands
+// in front of it, the square and the one it came from are empty, and before
+// the double step the king of the side to move was not in check.
+void CheckEnPassantSquare(const TChessboard& board, int passed, TFenSide side) {
+  const bool blackStepped = side == TFenSide::White;
+  const int step = blackStepped ? -ONE_RANK : ONE_RANK;
+  const int to = passed + step;
+  const int from = passed - step;
+  const TFigureCode pawn = blackStepped ? BLACK_PAWN : WHITE_PAWN;
+  const char* stepper = blackStepped ? "a Black pawn" : "a White pawn";
+  const std::string move = SquareName(from) + "-" + SquareName(to);
+  if (board.m_ucSquares[to] != pawn || board.m_ucSquares[passed] != EMPTY || board.m_ucSquares[from] != EMPTY)
+    RefusePosition("the en-passant square " + SquareName(passed) + " needs " + stepper + " that has just played " +
+                   move);
   TChessboard before;
   std::memcpy(before.m_ucSquares, board.m_ucSquares, sizeof before.m_ucSquares);
-  before.m_ucSquares[from] = BLACK_PAWN;
+  before.m_ucSquares[from] = pawn;
   before.m_ucSquares[to] = EMPTY;
-  bool whiteInCheck = true;
+  bool kingInCheck = true;
   try {
     CheckPositionLegality(&before, true);
-    whiteInCheck = before.m_cWhiteKingChecker != CHECKER_NONE;
+    kingInCheck = (blackStepped ? before.m_cWhiteKingChecker : before.m_cBlackKingChecker) != CHECKER_NONE;
   } catch (const ChessException&) {
-    // Both kings attacked: White's among them.
+    // Both kings attacked: the mover's opponent's among them.
   }
-  if (whiteInCheck)
-    RefusePosition("the en-passant square " + SquareName(passed) + " needs the double step " + step +
-                   ", but White's king would have stood in check before it");
+  if (kingInCheck)
+    RefusePosition("the en-passant square " + SquareName(passed) + " needs the double step " + move + ", but " +
+                   (blackStepped ? "White's" : "Black's") + " king would have stood in check before it");
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
@@ -195,6 +205,10 @@ bool IsValidFenPlacement(std::string_view text) {
 }
 
 TFenRights ReadStartPositionFen(TChessboard* board, std::string_view text) {
+  return ReadPositionFen(board, text, TFenSide::White);
+}
+
+TFenRights ReadPositionFen(TChessboard* board, std::string_view text, TFenSide side) {
   // Step 1: the fields between the blanks.
   const std::size_t first = text.find_first_not_of(FEN_BLANKS);
   if (first == std::string_view::npos) throw ChessException("cannot read the FEN: the text is empty");
@@ -212,14 +226,17 @@ TFenRights ReadStartPositionFen(TChessboard* board, std::string_view text) {
   TChessboard scratch;
   if (!ReadFenPlacement(fields[FIELD_PLACEMENT], scratch.m_ucSquares))
     RefuseText(trimmed, "the placement must be eight ranks of eight squares, from rank 8 down, separated by '/'");
-  if (count > FIELD_SIDE && fields[FIELD_SIDE] != "w") {
-    if (fields[FIELD_SIDE] == "b") throw ChessException("White must be to move in \"" + QuotedInput(trimmed) + "\"");
-    RefuseText(trimmed, "the side to move \"" + QuotedInput(fields[FIELD_SIDE]) + "\" must be w");
+  const char* own = side == TFenSide::White ? "w" : "b";
+  if (count > FIELD_SIDE && fields[FIELD_SIDE] != own) {
+    if (fields[FIELD_SIDE] == (side == TFenSide::White ? "b" : "w"))
+      throw ChessException(std::string(side == TFenSide::White ? "White" : "Black") + " must be to move in \"" +
+                           QuotedInput(trimmed) + "\"");
+    RefuseText(trimmed, "the side to move \"" + QuotedInput(fields[FIELD_SIDE]) + "\" must be " + own);
   }
   const bool castlingStated = count > FIELD_CASTLING;
   const std::uint8_t granted = castlingStated ? ReadCastlingField(trimmed, fields[FIELD_CASTLING]) : 0;
   const std::uint8_t enPassant =
-      count > FIELD_EN_PASSANT ? ReadEnPassantField(trimmed, fields[FIELD_EN_PASSANT]) : NO_SQUARE;
+      count > FIELD_EN_PASSANT ? ReadEnPassantField(trimmed, fields[FIELD_EN_PASSANT], side) : NO_SQUARE;
   if (count > FIELD_HALFMOVE_CLOCK && !IsFenCounterField(fields[FIELD_HALFMOVE_CLOCK]))
     RefuseText(trimmed, "the halfmove clock \"" + QuotedInput(fields[FIELD_HALFMOVE_CLOCK]) + "\" must be digits");
   if (count > FIELD_MOVE_NUMBER && !IsFenCounterField(fields[FIELD_MOVE_NUMBER]))
@@ -236,10 +253,11 @@ TFenRights ReadStartPositionFen(TChessboard* board, std::string_view text) {
 
   // Step 4: the rights must fit the men.
   TFenRights rights;
+  rights.m_Side = side;
   CheckGrantedCastling(scratch, granted);
   if (castlingStated) rights.m_ucWithheldCastling = CastlingRightsFromHistory(&scratch) & ~granted;
   if (enPassant != NO_SQUARE) {
-    CheckEnPassantSquare(scratch, enPassant);
+    CheckEnPassantSquare(scratch, enPassant, side);
     rights.m_ucEnPassantSquare = enPassant;
   }
 

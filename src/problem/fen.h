@@ -32,16 +32,20 @@ bool IsValidFen(std::string_view text);
 // 7 '/', one 'K', one 'k', and letters plus digit values making 64.
 bool IsValidFenPlacement(std::string_view text);
 
-// What the FEN of a start position with White to move states beyond its
-// placement.
+// The side a position's FEN has to move.
+enum class TFenSide : std::uint8_t { White, Black };
+
+// What the FEN of a start position states beyond its placement.
 struct TFenRights {
   // Castlings the castling field withholds although king and rook stand at
   // home (CASTLE_* bits); none when the text has no castling field, where
   // every castling of men at home stays allowed.
   std::uint8_t m_ucWithheldCastling = 0;
-  // The square Black's pawn passed in the double step it has just made, or
-  // NO_SQUARE: en passant is then possible on White's first move only.
+  // The square the other side's pawn passed in the double step it has just
+  // made, or NO_SQUARE: en passant is then possible on the first move only.
   std::uint8_t m_ucEnPassantSquare = NO_SQUARE;
+  // The side to move: the moves the rights stand for end with the other's.
+  TFenSide m_Side = TFenSide::White;
 
   bool StatesAny() const { return m_ucWithheldCastling != 0 || m_ucEnPassantSquare != NO_SQUARE; }
 };
@@ -66,6 +70,12 @@ class TUnreachableMaterialError : public ChessException {
 // throws ChessException with the reason (TUnreachableMaterialError for the
 // material rule) and leaves the board as it was.
 TFenRights ReadStartPositionFen(TChessboard* board, std::string_view text);
+
+// The same for a position with either side to move: with Black to move the
+// side field, when there is one, must be "b", and an en-passant square is
+// one of the third rank, passed by a White pawn's double step (Black's king
+// not in check before it).
+TFenRights ReadPositionFen(TChessboard* board, std::string_view text, TFenSide side);
 
 // True when the text, without leading blanks, starts with a placement that
 // reads (the fields after it are not looked at): a text meant as a FEN.

@@ -228,6 +228,20 @@ bool IsManListEmpty(const TTextCursor& cursor, bool white) {
   return next == "MOVES" || IsAnswerKeyword(next);
 }
 
+// Why a FEN placement that reads is refused: what the legality test finds,
+// its men then on the board. Empty when the placement itself does not read.
+std::string IllegalPlacementReason(TChessboard* board, std::string_view placement) {
+  TFigureCode squares[64];
+  if (placement.find('{') != std::string_view::npos || !ReadFenPlacement(placement, squares)) return {};
+  std::memcpy(board->m_ucSquares, squares, sizeof squares);
+  try {
+    CheckPositionLegality(board, true);
+  } catch (const ChessException& e) {
+    return "illegal position: " + e.m_sMessage;
+  }
+  return {};
+}
+
 // Men separated by ","; returns the lexem after the last one.
 void ReadManList(TChessboard* board, TTextCursor& cursor, bool white, std::string& lexem) {
   if (IsManListEmpty(cursor, white)) {
@@ -479,13 +493,18 @@ bool ReadDefaultClause(TTextCursor& cursor, TDefaultClauses& clauses) {
   return true;
 }
 
-void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool utf8, TDefaultClauses& clauses) {
+void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool utf8, TDefaultClauses& clauses,
+                            std::string* positionRefusal) {
   TChessboard* start = problem->m_pStartBoard;
   std::string lexem;
 
-  // Step 1: the problem's number
+  // Step 1: the problem's number; one cut to fit would take another's place
   NextIdentifier(lexem, cursor);
-  problem->m_nId = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingNumber(lexem), INT32_MAX));
+  const std::int64_t number = LeadingNumber(lexem);
+  if (number > INT32_MAX)
+    throw TTextError("Problem number too large: " + QuotedInput(lexem) + " (at most " + std::to_string(INT32_MAX) +
+                     ").");
+  problem->m_nId = static_cast<std::int32_t>(number);
 
   // Step 2: the stipulation, "#" or "s#" with the number of moves, else a move task. The lexem after the number is read
   // with the comment lines: a problem without stipulation is written as its bare number, and the marker lines of its
@@ -589,9 +608,15 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
     std::string placement;
     ReadBlankDelimitedWord(placement, cursor);
     bool castlingRestricted = false, enPassant = false;
-    if (placement.empty() || !ParseFen(start, placement, castlingRestricted, enPassant))
-      throw TTextError("Improper FEN code");
+    if (placement.empty() || !ParseFen(start, placement, castlingRestricted, enPassant)) {
+      std::string refusal = placement.empty() ? std::string() : IllegalPlacementReason(start, placement);
+      if (positionRefusal == nullptr || refusal.empty()) throw TTextError("Improper FEN code");
+      *positionRefusal = std::move(refusal);
+    }
     NextToken(lexem, cursor);
+    if (lexem == "w" || lexem == "b")
+      throw TTextError("Closing bracket expected. A FEN: line holds the piece placement only; the side to move \"" +
+                       lexem + "\" and the fields after it are not read here.");
   } else {
     throw TTextError("White figures identifier expected (W, WH or WHITE).");
   }
@@ -635,7 +660,10 @@ void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool ut
   // Step 14: "}" closes the problem, whose men a game must be able to reach
   if (lexem != "}") throw TTextError("Closing bracket expected.");
   // A collection never brings in men that no game can put on the board.
-  if (std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty()) throw TTextError(reason);
+  if (std::string reason = UnreachableMaterialReason(start->m_ucSquares); !reason.empty()) {
+    if (positionRefusal == nullptr) throw TTextError(reason);
+    if (positionRefusal->empty()) *positionRefusal = "illegal position: " + reason;
+  }
   RecomputeChessboardSummary(start, true);
   // A problem of a collection gets its store when it is first shown or
   // solved (SolvedPositionsOf), tied then to this position.
@@ -654,7 +682,8 @@ struct TReadPlace {
   std::int32_t m_nProblem = 0;
 };
 
-void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place);
+void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place,
+                     TPositionRefusals* refusals);
 
 // Written before the first problem a "//!default" line would be read as a
 // default clause: a blank keeps it a comment.
@@ -725,12 +754,13 @@ std::size_t NextLexemStart(const TTextCursor& cursor) {
 }  // namespace
 
 void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection) {
-  ReadProblemText(bytes, collection, nullptr);
+  ReadProblemText(bytes, collection, nullptr, nullptr);
 }
 
 namespace {
 
-void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place) {
+void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TReadPlace* place,
+                     TPositionRefusals* refusals) {
   // A byte-order mark, as editors write one, says the text is UTF-8.
   const bool byteOrderMark = bytes.starts_with(UTF8_BYTE_ORDER_MARK);
   if (byteOrderMark) bytes.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
@@ -752,8 +782,9 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
     auto problem = std::make_unique<TChessProblem>(IDLE_PROBLEM, collection.m_Settings);
     const std::size_t gap = cursor.m_nPos;
     const std::size_t header = NextLexemStart(cursor);
+    std::string refusal;
     try {
-      ParseProblemDefinition(problem.get(), cursor, utf8, clauses);
+      ParseProblemDefinition(problem.get(), cursor, utf8, clauses, refusals != nullptr ? &refusal : nullptr);
     } catch (...) {
       if (place != nullptr) {
         const std::size_t end = std::min(cursor.m_nPos, text.size());
@@ -769,6 +800,12 @@ void ReadProblemText(std::string_view bytes, TChessProblemFile& collection, TRea
     problem->m_sLeadingComments += TakeCommentsBefore(comments, cursor.m_nPos, utf8);
     std::lock_guard lock(g_ProblemFileLock);
     const std::int32_t id = problem->m_nId;
+    if (refusals != nullptr) {
+      if (refusal.empty())
+        refusals->erase(id);
+      else
+        (*refusals)[id] = refusal;
+    }
     if (const auto same = collection.m_mapProblems.find(id); same != collection.m_mapProblems.end()) {
       std::printf("WARINING: Problem id=%d redefinition - overwriting.\n", id);
       // The text written around the replaced problem stays in the file.
@@ -794,7 +831,8 @@ std::string PlaceText(const TReadPlace& place) {
 
 }  // namespace
 
-void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing) {
+void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing,
+                         TPositionRefusals* refusals) {
   // Step 1: the file name, the companion's in compatibility mode
   std::string filePath = path;
   const bool compatibility = collection.m_Settings.m_nCommentCompatibilityMode != 0;
@@ -815,7 +853,7 @@ void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection,
     const std::string bytes = ReadOpenedFile(file, filePath);
     file.close();
     collection.m_ReadState = FingerprintOfBytes(filePath, bytes);
-    ReadProblemText(bytes, collection, &place);
+    ReadProblemText(bytes, collection, &place, refusals);
   } catch (const ChessException& e) {
     throw ChessException(e.m_sMessage + suffix + PlaceText(place));
   } catch (const std::bad_alloc&) {

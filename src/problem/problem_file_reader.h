@@ -39,8 +39,19 @@ bool ReadDefaultClause(TTextCursor& cursor, TDefaultClauses& clauses);
 
 // Parses one problem into a freshly constructed problem and leaves the
 // cursor after its closing "}". The wide texts (description, tags,
-// variants) are decoded as UTF-8 with utf8, else from Windows-1250.
-void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool utf8, TDefaultClauses& clauses);
+// variants) are decoded as UTF-8 with utf8, else from Windows-1250. A
+// number above 2147483647 is refused ("Problem number too large: "), and
+// a FEN: line that goes on with a side to move gets, after "Closing
+// bracket expected.", that it holds the placement only. With
+// positionRefusal a position that reads but that no game can reach (an
+// illegal FEN placement, unreachable men) does not end the reading: why
+// goes there ("illegal position: " and the reason) and the problem is read
+// whole, its men as written.
+void ParseProblemDefinition(TChessProblem* problem, TTextCursor& cursor, bool utf8, TDefaultClauses& clauses,
+                            std::string* positionRefusal = nullptr);
+
+// The problems whose position a reader passed over, by number, with why.
+using TPositionRefusals = std::map<std::int32_t, std::string>;
 
 // Reads a whole collection text (the bytes of a file) into the collection:
 // the "UTF-8" mark, the default clauses and every problem, each stored
@@ -60,5 +71,9 @@ void ReadProblemTextInto(std::string_view bytes, TChessProblemFile& collection);
 // path and, for an error inside a problem, ", line N, problem M" appended;
 // running out of memory as "Cannot allocate memory". A
 // file that opens has the temporary files of interrupted saves beside it
-// removed, and what it held becomes the collection's m_ReadState.
-void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing);
+// removed, and what it held becomes the collection's m_ReadState. With
+// refusals the problems whose position no game can reach are read all the
+// same and named there (ParseProblemDefinition), for a caller that reports
+// them one by one.
+void ReadProblemFileInto(const std::string& path, TChessProblemFile& collection, bool createWhenMissing,
+                         TPositionRefusals* refusals = nullptr);

@@ -44,31 +44,37 @@ struct TPlannedMoves {
   int m_iCount = 0;
 };
 
-// The moves, latest first. Each is chosen on the position before the moves
-// already listed, so that a rook never comes back from an occupied square.
+// The moves, latest first: the side not to move made the last one. Each is
+// chosen on the position before the moves already listed, so that a rook
+// never comes back from an occupied square.
 TPlannedMoves PlanMoves(const TChessboard* start, const TFenRights& rights) {
-  TMove black[3];
-  int blacks = 0;
-  if (rights.m_ucEnPassantSquare != NO_SQUARE)
-    black[blacks++] = MakeMove(rights.m_ucEnPassantSquare + ONE_RANK, rights.m_ucEnPassantSquare - ONE_RANK);
-  const int firstRook = blacks;
-  for (const TWithheldWing& wing : BLACK_WINGS)
-    if (rights.m_ucWithheldCastling & wing.m_ucRight) black[blacks++] = MakeMove(wing.m_iRook, wing.m_iRook);
-  TMove white[2];
-  int whites = 0;
-  for (const TWithheldWing& wing : WHITE_WINGS)
-    if (rights.m_ucWithheldCastling & wing.m_ucRight) white[whites++] = MakeMove(wing.m_iRook, wing.m_iRook);
+  const bool whiteToMove = rights.m_Side == TFenSide::White;
+  // The last mover's moves: its double step first, then its rooks'.
+  TMove last[3];
+  int lasts = 0;
+  if (rights.m_ucEnPassantSquare != NO_SQUARE) {
+    const int passed = rights.m_ucEnPassantSquare;
+    last[lasts++] =
+        whiteToMove ? MakeMove(passed + ONE_RANK, passed - ONE_RANK) : MakeMove(passed - ONE_RANK, passed + ONE_RANK);
+  }
+  const int firstRook = lasts;
+  for (const TWithheldWing& wing : whiteToMove ? BLACK_WINGS : WHITE_WINGS)
+    if (rights.m_ucWithheldCastling & wing.m_ucRight) last[lasts++] = MakeMove(wing.m_iRook, wing.m_iRook);
+  TMove other[2];
+  int others = 0;
+  for (const TWithheldWing& wing : whiteToMove ? WHITE_WINGS : BLACK_WINGS)
+    if (rights.m_ucWithheldCastling & wing.m_ucRight) other[others++] = MakeMove(wing.m_iRook, wing.m_iRook);
 
   TPlannedMoves plan;
   std::uint8_t squares[64];
   std::memcpy(squares, start->m_ucSquares, sizeof squares);
-  int b = 0;
-  int w = 0;
-  for (bool blackTurn = true; b < blacks || w < whites; blackTurn = !blackTurn) {
-    const bool takeBlack = b < blacks && (blackTurn || w == whites);
-    const int index = takeBlack ? b++ : w++;
-    TMove move = takeBlack ? black[index] : white[index];
-    const bool rookMove = !takeBlack || index >= firstRook;
+  int l = 0;
+  int o = 0;
+  for (bool lastTurn = true; l < lasts || o < others; lastTurn = !lastTurn) {
+    const bool takeLast = l < lasts && (lastTurn || o == others);
+    const int index = takeLast ? l++ : o++;
+    TMove move = takeLast ? last[index] : other[index];
+    const bool rookMove = !takeLast || index >= firstRook;
     if (rookMove) move.m_ucFrom = static_cast<std::uint8_t>(NearestEmptySquare(squares, move.m_ucTo));
     squares[move.m_ucFrom] = squares[move.m_ucTo];
     squares[move.m_ucTo] = EMPTY;

@@ -1,10 +1,11 @@
 #pragma once
 // The moves a start position's FEN says were just played. The kernel reads
 // castling and en-passant rights from the line (board/line_rights.h), so a
-// FEN's rights become boards above the start board: Black's double step that
-// allows en passant, and for each castling withheld from a king and rook at
-// home a move of that rook back onto its square. Black's and White's moves
-// take turns, latest first, as far as each side has any.
+// FEN's rights become boards above the start board: the double step of the
+// side not to move that allows en passant, and for each castling withheld
+// from a king and rook at home a move of that rook back onto its square. The
+// two sides' moves take turns, latest first (the side not to move made the
+// last), as far as each side has any.
 
 #include <cstdint>
 

@@ -33,6 +33,7 @@
 #include "session/defence_register_lookups.h"
 #include "session/defence_searches.h"
 #include "session/heuristic_restore.h"
+#include "session/reply_lengths.h"
 #include "session/solve_start.h"
 
 namespace {
@@ -373,6 +374,67 @@ void PutDefenceFirst(TChessProblem* problem, TMove defence) {
   }
 }
 
+bool Listed(const std::vector<TMove>& moves, TMove move) {
+  return std::any_of(moves.begin(), moves.end(), [&](const TMove& m) { return MovesEqual(m, move); });
+}
+
+// The moves shown and the equivalent ones keep those of the longest that
+// the sources found, in their order (the hardest defence's choice among
+// them first); the other longest follow in the replies' order, before the
+// replies whose single key is the threat.
+void NameEveryLongestReply(TChessboard* board, const std::vector<TMove>& longest, TDefenceAnalysisResult& result) {
+  std::vector<TMove> shown;
+  for (const TMove& move : result.m_vMoves)
+    if (Listed(longest, move)) shown.push_back(move);
+  if (shown.empty()) shown.push_back(longest.front());
+  std::vector<TLastMoveText> equivalents;
+  std::vector<TMove> named = shown;
+  std::size_t separator = kNoSeparator;
+  for (std::size_t i = 0; i < result.m_vEquivalents.size(); ++i) {
+    if (i == result.m_ucSeparator) separator = equivalents.size();
+    const TLastMoveText& item = result.m_vEquivalents[i];
+    if (!Listed(longest, item.m_Move) || Listed(named, item.m_Move)) continue;
+    equivalents.push_back(item);
+    named.push_back(item.m_Move);
+  }
+  std::vector<TLastMoveText> added;
+  for (const TMove& move : longest)
+    if (!Listed(named, move)) added.push_back(ReplyText(board, move));
+  const std::size_t insertAt = separator == kNoSeparator ? equivalents.size() : separator;
+  equivalents.insert(equivalents.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
+  if (separator != kNoSeparator) separator += added.size();
+  result.m_vMoves = shown;
+  result.m_vEquivalents = equivalents;
+  result.m_ucSeparator = separator == 0 || separator >= std::min<std::size_t>(equivalents.size(), kNoSeparator)
+                             ? kNoSeparator
+                             : static_cast<std::uint8_t>(separator);
+}
+
+// The more exact analysis names every reply that holds out as long as the
+// one shown, each reply measured. Nothing changes when the measures cannot
+// tell which replies hold out longest, or when they contradict the verdict.
+void ListEveryEquallyGoodReply(TChessProblem* problem, TChessboard* board, TDefenceAnalysisResult& result) {
+  std::vector<TReplyLength> lengths;
+  {
+    const TPreferredMovesKept kept(problem);
+    ClearPreferredFirstMoves(problem);
+    lengths = MeasureReplies(problem, board);
+  }
+  if (IsStopped(problem)) {
+    // What is shown stands; the list may lack some of them.
+    result.m_bStoppedByUser = true;
+    return;
+  }
+  const std::vector<TMove> longest = LongestHoldingReplies(lengths);
+  const bool escapes = std::any_of(lengths.begin(), lengths.end(),
+                                   [](const TReplyLength& l) { return l.m_Kind == TReplyLength::TKind::Escapes; });
+  if (longest.empty() || escapes != (result.m_Verdict == TDefenceVerdict::NoMate)) return;
+  NameEveryLongestReply(board, longest, result);
+  for (const TReplyLength& l : lengths)
+    if (MovesEqual(l.m_Move, result.m_vMoves.front()) && l.m_Kind == TReplyLength::TKind::Mated)
+      result.m_usMatePliesAfterDefence = l.m_usPlies;
+}
+
 }  // namespace
 
 bool RepeatsPositionOfAnalysedLine(const TChessboard* board) {
@@ -532,6 +594,16 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
     result.m_vEquivalents = equivalents;
   }
   if (result.m_bSingleReplyFound) result.m_bKnownToLose = IsReplyKnownToLose(board, single);
+
+  // The more exact analysis lists every equally good reply, searching again
+  // with what its search learned.
+  const bool proven = result.m_Verdict == TDefenceVerdict::Mate || result.m_Verdict == TDefenceVerdict::NoMate;
+  if (!quick && proven && !result.m_vMoves.empty() && !result.m_vMoves.front().IsNull() && !result.m_bStoppedByUser &&
+      !IsStopped(problem)) {
+    privateRegister.TakeOver();
+    ListEveryEquallyGoodReply(problem, board, result);
+    privateRegister.GiveBack();
+  }
 
   // Step 18: something to present.
   if (result.m_vMoves.empty() || result.m_vMoves.front().IsNull()) {

@@ -25,7 +25,8 @@
 struct TDefenceAnalysisOptions {
   // The quick analysis (the solve commands) or the more exact one (all
   // solutions): the exact one searches a single reply and lists every
-  // equivalent defence.
+  // reply that holds out as long as the defence shown (each reply measured
+  // by the position analysis after it).
   bool m_bQuick = true;
   // The solved-positions store may answer (the start button's corner).
   bool m_bStoreMayAnswer = false;
@@ -70,6 +71,9 @@ struct TDefenceAnalysisResult {
   // A long position's defence chosen without the temporary register's help:
   // it may be wrong.
   bool m_bNoRegisterData = false;
+  // The more exact analysis: the plies of White's shortest mate after the
+  // defence, as measured (0: not measured, or no mate).
+  std::uint16_t m_usMatePliesAfterDefence = 0;
 };
 
 // Runs the analysis of the board (Black to move) for its problem. The board

@@ -263,6 +263,13 @@ TDepthSet BuildDepthSet(int plies, int known, bool deepProbe) {
   return depths;
 }
 
+TDepthSet EveryLengthDepthSet(int plies) {
+  TDepthSet depths;
+  for (int depth = 1; depth < plies; depth += 2) depths.insert(static_cast<std::uint16_t>(depth));
+  depths.insert(static_cast<std::uint16_t>(plies));
+  return depths;
+}
+
 TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard* board,
                                             const TPositionAnalysisOptions& options) {
   TPositionAnalysisResult result;
@@ -303,7 +310,9 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
     args.m_pProblem = problem;
     args.m_pBoard = board;
     args.m_pRoot = LineRootOf(board);
-    args.m_Depths = BuildDepthSet(plies, known, deepProbe);
+    args.m_Depths = options.m_bEveryLength ? EveryLengthDepthSet(plies) : BuildDepthSet(plies, known, deepProbe);
+    // The register knows that a move mates, not how soon it can.
+    args.m_bSkipRegisterStage = options.m_bEveryLength;
     args.m_bPromptEveryDepth = options.m_bPromptEveryDepth;
     args.m_usNodeFlags = nodeFlags;
     TDepthLoopResult loop;

@@ -25,6 +25,10 @@ struct TPositionAnalysisOptions {
   bool m_bAllSolutions = false;
   // The heuristics dialog is offered at every depth.
   bool m_bPromptEveryDepth = false;
+  // Every mate length is tried (1, 3, 5, ... plies), so that each key is
+  // found at its own: the window's rising set skips some lengths, and a key
+  // then stands under the next one tried.
+  bool m_bEveryLength = false;
 };
 
 struct TPositionAnalysisResult {
@@ -57,6 +61,9 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
 // mate the register knows (`known`, 0 none), 3, 5, ... while they fit, and
 // 13 for long positions when `deepProbe` allows it.
 TDepthSet BuildDepthSet(int plies, int known, bool deepProbe);
+
+// Every mate length up to the plies: 1, 3, 5, ..., plies (odd).
+TDepthSet EveryLengthDepthSet(int plies);
 
 // Chess knowledge for small material, White to move: no mate at all, or
 // nothing to tell. Uses the board's child slot.

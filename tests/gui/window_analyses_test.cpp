@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "../support/defence_reference.h"
+#include "../support/kqk_distances.h"
 #include "board/move_text.h"
 #include "command_window_fixture.h"
 #include "gui/board_mouse.h"
@@ -27,7 +28,8 @@ const char* const kAnalysisCollection =
     "3 #2\n{\n\tDescription: Promotion key\n\tFEN: 1k6/6P1/R7/2R5/8/8/8/5K2\n}\n"
     "4 #10\n{\n\tDescription: Rook against the king in the centre\n\tFEN: 8/8/8/4k3/8/8/8/R3K3\n}\n"
     "5 \n{\n\tDescription: A move task\n\tFEN: 6k1/5ppp/8/8/8/8/5PPP/R5K1\n}\n"
-    "6 #3\n{\n\tDescription: Two rooks and a bishop\n\tFEN: 7B/8/8/8/4RR1K/8/5p2/5k2\n}\n";
+    "6 #3\n{\n\tDescription: Two rooks and a bishop\n\tFEN: 7B/8/8/8/4RR1K/8/5p2/5k2\n}\n"
+    "7 #7\n{\n\tDescription: King and queen against king\n\tFEN: 4k3/8/8/8/8/8/8/KQ6\n}\n";
 
 bool Idle() {
   return !IsCurrentProblemBusy() && !Presentation().m_bAnimationRunning.load() && !AnySolveRunning() &&
@@ -102,6 +104,32 @@ TEST_F(WindowAnalyses, BlackDefenceIsALongestResistingReplyOfTheReference) {
     // The more exact analysis lists every refutation.
     if (c.command == CMD_START_ALL_SOLUTIONS && c.problem == 1) {
       EXPECT_NE(GetStatusText().find(", a7-a5"), std::string::npos) << GetStatusText();
+    }
+    UndoAllMoves(true, true);
+  }
+}
+
+// After 1.Qb7 the king's two moves hold out alike (by the table of the
+// ending): the more exact analysis shows one and names the other, as the
+// console's --defence --all does; the quick one shows one of them.
+TEST_F(WindowAnalyses, TheMoreExactDefenceNamesEveryReplyThatHoldsOutAsLong) {
+  const kqk::TTable& table = kqk::Table();
+  ASSERT_EQ(table.WhiteMatesIn({0, 49, 59}), table.WhiteMatesIn({0, 49, 61}));  // after ...Kd8, ...Kf8
+  for (const int command : {CMD_START_ALL_SOLUTIONS, CMD_START}) {
+    SCOPED_TRACE(command);
+    GoTo(7);
+    Play({"b1b7"});
+    TChessboard* analysed = g_ShownBoard;
+    AnalyseShown(command);
+    EXPECT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
+    ASSERT_NE(g_ShownBoard, analysed) << GetStatusText();
+    const std::string played = MoveText(analysed, g_ShownBoard->m_LastMove);
+    const std::string other = played == "Ke8-d8" ? "Ke8-f8" : "Ke8-d8";
+    ASSERT_TRUE(played == "Ke8-d8" || played == "Ke8-f8") << played;
+    const std::string status = GetStatusText();
+    EXPECT_EQ(status.rfind("Not found any defence against mate. The best looks: " + played, 0), 0u) << status;
+    if (command == CMD_START_ALL_SOLUTIONS) {
+      EXPECT_NE(status.find("\nEquivalent moves: " + other), std::string::npos) << status;
     }
     UndoAllMoves(true, true);
   }

@@ -367,6 +367,40 @@ TEST(StartPositionFen, ReadsTheRightsTheFieldsState) {
   }
 }
 
+// With Black to move the en-passant square is the one White's double step
+// passed, on the third rank; the side field must say b.
+TEST(StartPositionFen, BlackToMoveReadsWhitesDoubleStep) {
+  const struct {
+    const char* m_pText;
+    std::uint8_t m_ucEnPassant;  // NO_SQUARE: refused
+    const char* m_pReason;
+  } cases[] = {
+      {"7k/5K2/6P1/8/5pP1/5P2/8/R7 b - g3 0 1", G3, nullptr},
+      {"7k/5K2/6P1/8/5pP1/5P2/8/R7 b - -", NO_SQUARE, nullptr},
+      {"7k/5K2/6P1/8/5pP1/5P2/8/R7", NO_SQUARE, nullptr},
+      {"7k/5K2/6P1/8/5pP1/5P2/8/R7 w - g3", NO_SQUARE, "Black must be to move"},
+      {"7k/5K2/6P1/8/5pP1/5P2/8/R7 x", NO_SQUARE, "the side to move \"x\" must be b"},
+      {"7k/5K2/6P1/8/5pP1/5P2/8/R7 b - g6", NO_SQUARE,
+       "the en-passant field \"g6\" must be \"-\" or a square of the third rank"},
+      {"7k/5K2/6P1/8/5pP1/5P2/8/R7 b - f3", NO_SQUARE,
+       "the en-passant square f3 needs a White pawn that has just played f2-f4"},
+      // Before g2-g4 the rook on a8 would have given check with White to move.
+      {"R6k/5K2/6P1/8/5pP1/5P2/8/8 b - g3", NO_SQUARE, "Black's king would have stood in check before it"},
+  };
+  for (const auto& c : cases) {
+    TFenBoard board;
+    try {
+      const TFenRights rights = ReadPositionFen(board.get(), c.m_pText, TFenSide::Black);
+      EXPECT_EQ(c.m_pReason, nullptr) << c.m_pText;
+      EXPECT_EQ(rights.m_ucEnPassantSquare, c.m_ucEnPassant) << c.m_pText;
+      EXPECT_EQ(rights.m_Side, TFenSide::Black) << c.m_pText;
+    } catch (const ChessException& e) {
+      ASSERT_NE(c.m_pReason, nullptr) << c.m_pText << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.m_pReason), std::string::npos) << c.m_pText << ": " << e.what();
+    }
+  }
+}
+
 TEST(StartPositionFen, RefusalsGiveTheReasonAndLeaveTheBoard) {
   const std::string longGarbage = "4k3/8/8/8/8/8/8/R3K3 w " + std::string(130000, 'Z');
   const struct {

@@ -86,6 +86,12 @@ const TErrorCase ERROR_CASES[] = {
     {"1 #2 { FEN: 4k3/8/8/8/8/8/4K3 }", "Improper FEN code"},
     {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K2K }", "Improper FEN code"},
     {"1 #2 { FEN:\n }", "Improper FEN code"},
+    {"1 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 w - - 0 1 }",
+     "Closing bracket expected. A FEN: line holds the piece placement only; the side to move \"w\" and the fields "
+     "after it are not read here."},
+    {"99999999999999999999 #2 { W: Ke1 B: Ke8 }",
+     "Problem number too large: 99999999999999999999 (at most 2147483647)."},
+    {"2147483648 #2 { W: Ke1 B: Ke8 }", "Problem number too large: 2147483648 (at most 2147483647)."},
     {"1 { W: Ke1 B: Ke8 Moves e2-e4 }", "Colon expected after Moves section start."},
     {"1 { W: Ke1 B: Ke8 Moves: e2-e5 }", "Illegal move in Moves section: e2-e5"},
     {"1 { W: Ke1 B: Ke8 Moves: e2-e4 e7-e5 SWM: Ke1-e2 }", "Invalid 'from' position: SWM"},
@@ -208,6 +214,36 @@ TEST(ProblemFileReaderErrors, ProblemsBeforeAFailureStay) {
   EXPECT_EQ(collection.m_mapProblems.size(), 2u);
   EXPECT_TRUE(collection.m_mapProblems.contains(1));
   EXPECT_TRUE(collection.m_mapProblems.contains(2));
+}
+
+// A reader that reports problems one by one reads past a position that no
+// game can reach and says why; a text that does not read still ends it.
+TEST(ProblemFileReaderErrors, PositionRefusalsCanBeReportedOneByOne) {
+  TTempFolder folder;
+  const std::string path = folder.File("kings.cp");
+  cptest::WriteBytes(path,
+                     "1 #2 { FEN: 4k3/8/8/8/8/8/8/4K2K }\n"
+                     "2 #2 { W: Ke1 B: Ke8 }\n"
+                     "3 #2 { FEN: k1qq4/8/8/8/8/8/pppppppp/K7 }\n"
+                     "4 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n"
+                     "4 #2 { FEN: 4kk2/8/8/8/8/8/8/4K3 }\n"
+                     "5 #2 { FEN: 4k3/8/8/8/8/8/8/4K2K }\n"
+                     "5 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }\n");
+  TChessProblemFile collection;
+  TPositionRefusals refusals;
+  ReadProblemFileInto(path, collection, false, &refusals);
+  EXPECT_EQ(collection.m_mapProblems.size(), 5u);
+  EXPECT_EQ(refusals, (TPositionRefusals{{1, "illegal position: Illegal number of kings."},
+                                         {3,
+                                          "illegal position: Black has more promoted men than missing pawns: no "
+                                          "game can reach this position."},
+                                         {4, "illegal position: Illegal number of kings."}}));
+  // Without the report the first refusal ends the reading, as ever.
+  TChessProblemFile strict;
+  EXPECT_THROW(ReadProblemFileInto(path, strict, false), TTextError);
+  EXPECT_TRUE(strict.m_mapProblems.empty());
+  cptest::WriteBytes(path, "1 #2 { FEN: 4k3/8/8/8/8/8/4K3 }\n2 #2 { W: Ke1 B: Ke8 }\n");
+  EXPECT_THROW(ReadProblemFileInto(path, strict, false, &refusals), TTextError);
 }
 
 TEST_F(ProblemFileReader, DirectMateSelfmateAndMoveTask) {

@@ -24,10 +24,10 @@ namespace {
 // own search context, then the moves the FEN says were just played.
 class TFenStart {
  public:
-  explicit TFenStart(const std::string& fen) {
+  explicit TFenStart(const std::string& fen, TFenSide side = TFenSide::White) {
     // Any position will do: the FEN's squares replace it.
-    EXPECT_EQ(m_Root.SetUp("4k3/8/8/8/8/8/8/4K3 w"), "");
-    m_Rights = ReadStartPositionFen(m_Root.Board(), fen);
+    EXPECT_EQ(m_Root.SetUp(side == TFenSide::White ? "4k3/8/8/8/8/8/8/4K3 w" : "4k3/8/8/8/8/8/8/4K3 b"), "");
+    m_Rights = ReadPositionFen(m_Root.Board(), fen, side);
     InstallStartHistory(m_Root.Board(), m_Rights, m_Root.Board()->m_usRootPlies, m_History);
   }
   TChessboard* Board() { return m_Root.Board(); }
@@ -125,6 +125,25 @@ TEST(StartHistory, PublishedEnPassantPerft) {
   EXPECT_EQ(PerftThroughMakeMove(start.Board(), 6), 1440467u);
 }
 
+// The published position itself, Black to move after White's d2-d4: the
+// capture c4xd3 is open on the first move only, and the counts are those of
+// the colour-swapped position above, whose published count the kernel
+// reproduces. (Past five plies they part: make-move cuts a line in which
+// White has nothing left to mate with, and the colours are not alike there.)
+TEST(StartHistory, PublishedEnPassantPositionWithBlackToMove) {
+  TFenStart start("8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", TFenSide::Black);
+  TFenStart swapped("8/5k2/8/2Pp4/2B5/1K6/8/8 w - d6 0 1");
+  ASSERT_FALSE(start.Board()->IsWhiteToMove());
+  EXPECT_TRUE(CanTakeEnPassantNow(start.Board()));
+  EXPECT_TRUE(Generates(start.Board(), C4, D3));
+  EXPECT_EQ(PerftThroughMakeMove(swapped.Board(), 6), 1440467u);
+  for (int depth = 1; depth <= 5; ++depth)
+    EXPECT_EQ(PerftThroughMakeMove(start.Board(), depth), PerftThroughMakeMove(swapped.Board(), depth)) << depth;
+  TFenStart unnamed("8/8/1k6/2b5/2pP4/8/5K2/8 b - - 0 1", TFenSide::Black);
+  EXPECT_FALSE(CanTakeEnPassantNow(unnamed.Board()));
+  EXPECT_FALSE(Generates(unnamed.Board(), C4, D3));
+}
+
 // Past boards are positions before their moves: a man stands on the move's
 // from-square and none on its to-square (no past move took anything), the
 // rest is alike. Black's and White's moves take turns, latest first, as far
@@ -139,9 +158,13 @@ TEST(StartHistory, PastBoardsHoldThePositionBeforeEachMove) {
       // Both rooks' neighbours are taken: they come back along their files.
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Qkq -", "w"},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", ""},
+      // With Black to move White moved last.
+      {"r3k2r/8/8/8/3pP3/8/8/R3K2R b - e3", "wbwbw"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b Kk -", "wb"},
   };
   for (const auto& c : cases) {
-    TFenStart start(c.m_pFen);
+    const bool black = std::string(c.m_pFen).find(" b ") != std::string::npos;
+    TFenStart start(c.m_pFen, black ? TFenSide::Black : TFenSide::White);
     std::string movers;
     for (const TChessboard* b = start.Board(); b->m_pParent != nullptr; b = b->m_pParent) {
       const TChessboard* before = b->m_pParent;

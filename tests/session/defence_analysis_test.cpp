@@ -17,6 +17,7 @@
 #include "board/special_heuristic_bits.h"
 #include "defence_reference.h"
 #include "heuristics/heuristics_layer_hooks.h"
+#include "kqk_distances.h"
 #include "mate_positions.h"
 #include "move_test_helpers.h"
 #include "own_problems.h"
@@ -67,6 +68,23 @@ bool CheckDefence(TAnalysisProblem& p, const TMove& white, bool quick, const std
   for (const TLastMoveText& equivalent : result.m_vEquivalents)
     EXPECT_TRUE(Contains(longest, movetest::MoveText(equivalent.m_Move)))
         << context << ": equivalent " << movetest::MoveText(equivalent.m_Move);
+  // So is every move shown beside it.
+  if (result.m_Verdict == TDefenceVerdict::Mate || result.m_Verdict == TDefenceVerdict::NoMate) {
+    for (const TMove& move : result.m_vMoves) {
+      EXPECT_TRUE(Contains(longest, movetest::MoveText(move))) << context << ": shown " << movetest::MoveText(move);
+    }
+  }
+  // The more exact analysis names every one of them, once.
+  if (!quick && (result.m_Verdict == TDefenceVerdict::Mate || result.m_Verdict == TDefenceVerdict::NoMate)) {
+    std::vector<std::string> named;
+    for (const TMove& move : result.m_vMoves) named.push_back(movetest::MoveText(move));
+    for (const TLastMoveText& equivalent : result.m_vEquivalents)
+      named.push_back(movetest::MoveText(equivalent.m_Move));
+    std::vector<std::string> expected = longest;
+    std::sort(named.begin(), named.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listed(named), Listed(expected)) << context;
+  }
   switch (result.m_Verdict) {
     case TDefenceVerdict::NoMate:
       EXPECT_TRUE(escapes) << context << ": refuted, yet every reply is mated";
@@ -318,6 +336,61 @@ TEST_F(AnalysisTest, NoDataInTheGlobalRegisterIsNoAnswer) {
   EXPECT_TRUE(list.empty());
   EXPECT_TRUE(CheckDefence(p, movetest::ParseMove("c6b6"), true, fen));
   EXPECT_TRUE(CheckDefence(p, movetest::ParseMove("b1b2"), false, fen));
+}
+
+// King and queen against king, too deep for the reference: the table of
+// the ending says how long each reply holds out. The more exact analysis
+// names exactly the replies that hold out longest (every one that escapes
+// the stipulation, else every one mated last), with White's mate after
+// them; the quick one shows one of them.
+TEST_F(AnalysisTest, TheMoreExactAnalysisNamesEveryLongestReplyOfKingAndQueen) {
+  const kqk::TTable& table = kqk::Table();
+  const struct {
+    const char* fen;
+    int moves;
+    const char* white;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/KQ6 w", 7, "b1b7"},  // ...Kd8 and ...Kf8 alike
+      {"8/8/8/3k4/8/8/8/KQ6 w", 9, "b1b4"},  // two replies hold out past it
+  };
+  for (const auto& c : cases) {
+    TAnalysisProblem p(c.fen, c.moves);
+    ASSERT_TRUE(p.IsSetUp()) << c.fen;
+    TChessboard* board = p.After(movetest::ParseMove(c.white));
+    ASSERT_NE(board, nullptr) << c.fen;
+    const int queen = movetest::ParseMove(c.white).m_ucTo;
+    TMove replies[materef::kMoveRoom];
+    const int n = materef::LegalMoves(board, replies);
+    // White's moves after each reply, past the stipulation counted alike.
+    const int past = c.moves;
+    int most = -1;
+    std::vector<std::string> longest;
+    for (int i = 0; i < n; ++i) {
+      const int mate = std::min(table.WhiteMatesIn({board->WhiteKingSquare(), queen, replies[i].m_ucTo}), past);
+      ASSERT_GE(mate, 1) << c.fen;
+      if (mate > most) longest.clear();
+      if (mate >= most) longest.push_back(movetest::MoveText(replies[i]));
+      most = std::max(most, mate);
+    }
+    std::sort(longest.begin(), longest.end());
+    for (const bool quick : {false, true}) {
+      SCOPED_TRACE(std::string(c.fen) + (quick ? " quick" : " exact"));
+      p.Restart(!quick);
+      TDefenceAnalysisOptions options;
+      options.m_bQuick = quick;
+      const TDefenceAnalysisResult result = RunDefenceAnalysis(&p.Problem(), board, options);
+      ASSERT_EQ(result.m_Outcome, TDefenceOutcome::Found);
+      EXPECT_EQ(result.m_Verdict, most == past ? TDefenceVerdict::NoMate : TDefenceVerdict::Mate);
+      std::vector<std::string> named;
+      for (const TMove& move : result.m_vMoves) named.push_back(movetest::MoveText(move));
+      EXPECT_TRUE(Contains(longest, named.front())) << named.front();
+      if (quick) continue;
+      for (const TLastMoveText& e : result.m_vEquivalents) named.push_back(movetest::MoveText(e.m_Move));
+      std::sort(named.begin(), named.end());
+      EXPECT_EQ(Listed(named), Listed(longest));
+      EXPECT_EQ(result.m_usMatePliesAfterDefence, most == past ? 0 : 2 * most - 1);
+    }
+  }
 }
 
 // A stop while the analysis searches: what is shown is a stop, or a

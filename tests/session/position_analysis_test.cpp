@@ -110,6 +110,36 @@ TEST_F(AnalysisTest, RandomPositionsAnalysedByDepthAreTheReferences) {
   EXPECT_GT(withKeys, 25);
 }
 
+// At five moves the window's depths skip the mate in four: with every length
+// tried each key stands under its own mate, the reference's.
+TEST_F(AnalysisTest, EveryLengthListsEachKeyUnderItsOwnMate) {
+  EXPECT_EQ(EveryLengthDepthSet(9), (TDepthSet{1, 3, 5, 7, 9}));
+  EXPECT_EQ(EveryLengthDepthSet(1), (TDepthSet{1}));
+  const struct {
+    const char* fen;
+    int moves;
+    const char* inGap;  // a key whose mate length the window's depths skip
+  } cases[] = {
+      {"8/2P2P2/3k4/8/6R1/8/8/3K4 w", 5, "f7f8q"},
+  };
+  for (const auto& c : cases) {
+    TAnalysisProblem p(c.fen, c.moves);
+    ASSERT_TRUE(p.IsSetUp()) << c.fen;
+    const std::vector<materef::TMoveLength> reference = materef::KeyMateLengths(p.Start());
+    const auto gap = std::find_if(reference.begin(), reference.end(),
+                                  [&](const materef::TMoveLength& key) { return key.move == c.inGap; });
+    ASSERT_NE(gap, reference.end()) << c.fen;
+    EXPECT_EQ(BuildDepthSet(2 * c.moves - 1, 0, true).count(static_cast<std::uint16_t>(gap->plies)), 0u) << c.fen;
+    p.Restart(true);
+    const TPositionAnalysisResult all = RunPositionAnalysis(&p.Problem(), p.Start(), {true, false, true});
+    EXPECT_EQ(Text(Listed(all)), Text(reference)) << c.fen;
+    p.Restart(false);
+    const TPositionAnalysisResult one = RunPositionAnalysis(&p.Problem(), p.Start(), {false, false, true});
+    ASSERT_FALSE(one.m_vKeys.empty()) << c.fen;
+    EXPECT_EQ(one.m_Depths.at(one.m_vKeys.front()), reference.front().plies) << c.fen;
+  }
+}
+
 // The depths a position is searched at, by its plies.
 TEST(AnalysisDepths, TheDepthSetRisesToThePliesLeft) {
   const struct {

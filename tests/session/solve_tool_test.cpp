@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kqk_distances.h"
 #include "own_problems.h"
 #include "precalc/precalc_files.h"
 #include "precalc/register_generation.h"
@@ -317,7 +318,10 @@ TEST(SolveTool, ACollectionReportsEachBadProblemAndGoesOn) {
                      "2 s#2\n{ FEN: 4k3/8/4K3/8/8/8/8/Q7 }\n"
                      "3 #1\n{ FEN: k6R/8/8/8/8/8/8/K7 }\n"
                      "4\n{ FEN: 4k3/8/8/8/8/8/8/R3K3 }\n"
-                     "5 #1\n{ FEN: 6k1/5ppp/8/8/8/8/8/K3R3 }\n");
+                     "5 #1\n{ FEN: 6k1/5ppp/8/8/8/8/8/K3R3 }\n"
+                     "6 #1\n{ FEN: 4k3/8/8/8/8/8/8/4K2K }\n"
+                     "7 #1\n{ FEN: 4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 }\n"
+                     "8 #1\n{ FEN: 8/8/8/3N4/6Q1/3k4/8/R3K3 }\n");
   TToolRun run = RunSolve("--collection '" + collection + "'");
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_EQ(WithoutTimeLines(run.out),
@@ -327,9 +331,14 @@ TEST(SolveTool, ACollectionReportsEachBadProblemAndGoesOn) {
             "postition.\n"
             "problem 4\nresult error a problem without a stipulation (moves to play): only direct mates are solved "
             "here\n"
-            "problem 5\nkey e1e8\nresult mate\n");
+            "problem 5\nkey e1e8\nresult mate\n"
+            "problem 6\nresult error illegal position: Illegal number of kings.\n"
+            "problem 7\nresult error illegal position: White has more promoted men than missing pawns: no game can "
+            "reach this position.\n"
+            "problem 8\nkey e1c1\nresult mate\n");
   for (const char* reason : {"solve: problem 2: s#2 is a selfmate", "solve: problem 3: illegal position",
-                             "solve: problem 4: a problem without a stipulation"})
+                             "solve: problem 4: a problem without a stipulation",
+                             "solve: problem 6: illegal position: Illegal number of kings."})
     EXPECT_NE(run.err.find(reason), std::string::npos) << reason << " in " << run.err;
 
   run = RunSolve("--collection '" + collection + "' --problem 2");
@@ -337,6 +346,9 @@ TEST(SolveTool, ACollectionReportsEachBadProblemAndGoesOn) {
   EXPECT_EQ(run.out, "result error s#2 is a selfmate: only direct mates are solved here\n");
   run = RunSolve("--collection '" + collection + "' --problem 5");
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  run = RunSolve("--collection '" + collection + "' --problem 6");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_EQ(run.out, "result error illegal position: Illegal number of kings.\n");
 }
 
 // A stop is exit 3 as long as no problem was bad; a bad one makes it 2.
@@ -467,7 +479,7 @@ TEST(SolveTool, AnalysesOfAPositionPrintDefenceAndKeysByDepth) {
     const char* lines;
   } cases[] = {
       // After ...a6 or ...a5 the Black king gets out by a7; ...Kb8 allows Rh8.
-      {"--defence 'k7/p7/2K5/8/8/8/8/7R b' 1", "defence a7a6\nresult refuted\n"},
+      {"--defence 'k7/p7/2K5/8/8/8/8/7R b' 1", "defence a7a6\nequivalent a7a5\nresult refuted\n"},
       // The pawn moves hold out longest: Kb6 and Rh8 follow.
       {"--all --defence 'k7/p7/2K5/8/8/8/8/7R b' 2", "defence a7a5\nequivalent a7a6\nresult mate 2\n"},
       // Our #3 after its key: ...Ka2 is the only reply.
@@ -490,7 +502,7 @@ TEST(SolveTool, AnalysesOfAPositionPrintDefenceAndKeysByDepth) {
     const char* message;
   } refused[] = {
       {"--defence 'k7/p7/2K5/8/8/8/8/7R w' 1", "--defence needs Black to move"},
-      {"--defence 'k7/8/8/8/1p6/8/P7/K7 b - a3' 1", "--defence takes no en-passant square"},
+      {"--defence 'k7/8/8/8/1p6/8/P7/K7 b - a6' 1", "a square of the third rank"},
       {"--defence --analyse 'k7/8/8/8/8/8/8/K6R w' 1", "exclude each other"},
       {"--threads 2 --analyse 'k7/8/8/8/8/8/8/K6R w' 1", "takes a FEN and moves"},
       {"--defence 'k7/8/8/8/8/8/q1K5/8 b' 1", "illegal position"},
@@ -499,6 +511,117 @@ TEST(SolveTool, AnalysesOfAPositionPrintDefenceAndKeysByDepth) {
     const TToolRun run = RunSolve(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+  }
+}
+
+// The analyses' named moves (the defence and its equivalents) sorted, then
+// the result line; the time line left out.
+std::string NamedAndResult(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, result;
+  std::vector<std::string> named;
+  while (std::getline(in, line)) {
+    if (line.rfind("defence ", 0) == 0) named.push_back(line.substr(8));
+    if (line.rfind("equivalent ", 0) == 0) named.push_back(line.substr(11));
+    if (line.rfind("result ", 0) == 0) result = line;
+  }
+  std::sort(named.begin(), named.end());
+  std::string text;
+  for (const std::string& move : named) text += move + " ";
+  return text + "/ " + result;
+}
+
+// What the usage and the README say of the analyses of a position, the
+// console does: the FEN's en-passant field read, every reply that holds
+// out as long named, each key under the moves it mates in.
+TEST(SolveTool, TheAnalysesDoWhatTheyPromise) {
+  // King and queen against king: how long each reply holds out after 1.Qb7.
+  const kqk::TTable& table = kqk::Table();
+  const int afterD8 = table.WhiteMatesIn({0, 49, 59}), afterF8 = table.WhiteMatesIn({0, 49, 61});
+  ASSERT_EQ(afterD8, afterF8);
+  const std::string kqkMate = "result mate " + std::to_string(afterD8);
+  const struct {
+    std::string arguments;
+    std::string lines;  // NamedAndResult of the output
+  } cases[] = {
+      // Right after g2-g4 the capture f4xg3 is Black's only move; Ra8 mates.
+      {"--defence '7k/5K2/6P1/8/5pP1/5P2/8/R7 b - g3' 1", "f4g3 / result mate 1"},
+      {"--defence '7k/5K2/6P1/8/5pP1/5P2/8/R7 b - g3 0 1' 1", "f4g3 / result mate 1"},
+      // Without the double step Black is stalemated.
+      {"--defence '7k/5K2/6P1/8/5pP1/5P2/8/R7 b - -' 1", "/ result none"},
+      // Each of the king's three moves holds out past three moves.
+      {"--all --defence '8/8/8/8/8/1kB5/8/R4K1R b - - 1 1' 3", "b3c2 b3c3 b3c4 / result refuted"},
+      {"--all --defence '4k3/1Q6/8/8/8/8/8/K7 b' 6", "e8d8 e8f8 / " + kqkMate},
+      {"--all --defence '4k3/1Q6/8/8/8/8/8/K7 b' 7", "e8d8 e8f8 / " + kqkMate},
+  };
+  for (const auto& c : cases) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err;
+    EXPECT_EQ(NamedAndResult(run.out), c.lines) << c.arguments;
+  }
+  // The quick analysis names one of them, with the length White needs
+  // after it, whatever the stipulation leaves.
+  for (const char* moves : {"6", "7", "8"}) {
+    const TToolRun run = RunSolve(std::string("--defence '4k3/1Q6/8/8/8/8/8/K7 b' ") + moves);
+    EXPECT_NE(run.out.find(kqkMate + "\n"), std::string::npos) << moves << ": " << run.out;
+  }
+  // At five moves a mate in four is one of the lengths listed.
+  const TToolRun analysed = RunSolve("--all --analyse '8/2P2P2/3k4/8/6R1/8/8/3K4 w - - 0 1' 5");
+  EXPECT_EQ(analysed.exitCode, 0) << analysed.err;
+  EXPECT_EQ(WithoutTimeLines(analysed.out),
+            "depth 3\nkey c7c8q\ndepth 4\nkey f7f8q\ndepth 5\nkey c7c8n\nkey c7c8r\nkey f7f8r\nkey g4c4\nkey "
+            "g4f4\nkey g4g6\nkey g4g7\nkey g4g8\nkey g4h4\nresult mate\n");
+}
+
+// The small promises of the options: each wrong use refused by name, and
+// --help wherever it stands.
+TEST(SolveTool, OptionsAreReadAsTheUsageSays) {
+  const std::string fen = "'k7/8/8/8/8/8/8/KR6 w'";
+  const struct {
+    std::string arguments;
+    const char* message;
+  } refused[] = {
+      {"--collection a.cp --regression b.cp", "--collection and --regression exclude each other"},
+      {"--regression a.cp --collection b.cp", "--collection and --regression exclude each other"},
+      {"--collection a.cp --collection b.cp", "--collection names one collection, given twice"},
+      {"-x " + fen + " 2", "unknown option -x"},
+      {fen + " 2 -t", "unknown option -t"},
+      {"--forced-mate " + fen + " 2", "--forced-mate needs its LEVEL[/RELAX] before the FEN"},
+      {"--forced-mate '8/8/8/8/8/8/8/KR5k w' 2", "--forced-mate needs its LEVEL[/RELAX] before the FEN"},
+      {fen + " -2", "<moves> must be a number from 1 to 300, not \"-2\""},
+  };
+  for (const auto& c : refused) {
+    const TToolRun run = RunSolve(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.arguments << ": " << run.out;
+  }
+  for (const char* arguments : {"--help --threads 0", "--threads 0 --help", "--defence --help"}) {
+    const TToolRun run = RunSolve(arguments);
+    EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
+    EXPECT_EQ(run.out.rfind("usage: solve", 0), 0u) << arguments << ": " << run.out;
+  }
+}
+
+// What the reader cannot take ends the run with what is wrong.
+TEST(SolveTool, ACollectionTheReaderCannotTakeSaysWhy) {
+  TTempFolder folder;
+  const std::string collection = folder.File("unread.cp");
+  const struct {
+    const char* text;
+    const char* message;
+  } unread[] = {
+      {"1 #1\n{ FEN: 8/8/8/3N4/6Q1/3k4/8/R3K3 w - - 0 1 }\n",
+       "Closing bracket expected. A FEN: line holds the piece placement only"},
+      {"99999999999999999999 #1\n{ FEN: 8/8/8/3N4/6Q1/3k4/8/R3K3 }\n",
+       "Problem number too large: 99999999999999999999 (at most 2147483647)."},
+  };
+  for (const auto& c : unread) {
+    TTempFolder::Write(collection, c.text);
+    const TToolRun run = RunSolve("--collection '" + collection + "'");
+    EXPECT_EQ(run.exitCode, 2) << c.text;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.text << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
   }
 }
 
