@@ -94,7 +94,7 @@ bool CanBlackWinLastMovedWhiteMan(const TChessboard* board) {
   if (!last.IsNull() && parent->m_ucSquares[t] != EMPTY) return false;
   // Step 2: en passant.
   if (WinsByEnPassant(board, t)) return true;
-  // Step 3: no Black man reaches it.
+  // Step 3: neither the Black king beside it nor another Black man attacks it.
   const int f = FileOf(t), r = RankOf(t);
   if (KingDistance(board->BlackKingSquare(), t) > 1 && !IsSquareAttackedByBlackWithoutKing(board, f, r)) return false;
   TAttackerList attackers;

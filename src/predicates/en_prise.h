@@ -19,8 +19,9 @@ bool IsLastMovedWhitePieceEnPrise(const TChessboard* board);
 
 // After a White move that took nothing (a pass counts as taking nothing):
 // Black can win the man it placed. En passant wins a pawn that has just made
-// its double step when no White pawn covers the square passed and White does
-// not guard it, or Black pawns stand on both sides of it. Otherwise the man
+// its double step when no White pawn covers the square passed and either
+// White does not guard that square or Black pawns stand on both sides of the
+// pawn. Otherwise the man
 // must be next to the Black king or attacked by another Black man; with an
 // unpinned White defender Black wins it only with two attackers or more, the
 // White king not beside it, and the defender worth at least the cheapest
