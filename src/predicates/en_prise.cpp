@@ -2,6 +2,8 @@
 
 #include "board/attacker_list_variants.h"
 #include "board/attacker_lists.h"
+#include "board/pins_and_exposure.h"
+#include "board/square_attacks.h"
 #include "predicates/attacker_xray_lists.h"
 
 namespace {
@@ -11,6 +13,27 @@ constexpr int NO_VALUE = 99;
 constexpr std::uint8_t DEFENDER_ENTRY_MASK = 0x7F;
 
 int ValueOn(const TChessboard* board, int square) { return FigureValueByType[KindOf(board->m_ucSquares[square])]; }
+
+// The White pawn on t has just stepped two squares: a Black pawn beside it
+// takes it en passant (the pin rule asked) on a square White cannot retake
+// by a pawn and either does not guard at all or cannot hold against pawns on
+// both sides.
+bool WinsByEnPassant(const TChessboard* board, int t) {
+  const TMove last = board->m_LastMove;
+  if (board->m_ucSquares[t] != WHITE_PAWN || RankOf(t) != 3 || last.m_ucFrom != t - 16 ||
+      board->m_ucFigureCounts[FC_BLACK_PAWNS] == 0)
+    return false;
+  const int f = FileOf(t), passed = t - 8;
+  bool taker = false;
+  int besides = 0;
+  for (const int df : {-1, 1}) {
+    if (f + df < 0 || f + df > 7 || !IsBlackPawnCode(board->m_ucSquares[t + df])) continue;
+    ++besides;
+    taker = taker || PinRuleAllowsBlackMove(board, t + df, passed);
+  }
+  if (!taker || IsSquareCoveredByWhitePawn(board, f, 2)) return false;
+  return !IsSquareAttackedByWhite(board, f, 2) || besides == 2;
+}
 
 }  // namespace
 
@@ -60,6 +83,35 @@ bool IsMovedFigureEnPrise(const TChessboard* board) {
     if (value < cheapestDefender) cheapestDefender = value;
   }
   return dearestAttacker <= cheapestDefender;
+}
+
+bool CanBlackWinLastMovedWhiteMan(const TChessboard* board) {
+  const TChessboard* parent = board->m_pParent;
+  if (parent == nullptr) return false;
+  const TMove last = board->m_LastMove;
+  const int t = last.m_ucTo;
+  // Step 1: a capture has paid for the man.
+  if (!last.IsNull() && parent->m_ucSquares[t] != EMPTY) return false;
+  // Step 2: en passant.
+  if (WinsByEnPassant(board, t)) return true;
+  // Step 3: neither the Black king beside it nor another Black man attacks it.
+  const int f = FileOf(t), r = RankOf(t);
+  if (KingDistance(board->BlackKingSquare(), t) > 1 && !IsSquareAttackedByBlackWithoutKing(board, f, r)) return false;
+  TAttackerList attackers;
+  const int attackerCount = ListUnpinnedBlackAttackersWithKingAndXRays(board, f, r, attackers);
+  const bool whiteKingBeside = KingDistance(board->WhiteKingSquare(), t) == 1;
+  // Step 4: a White man guards it.
+  std::uint8_t defender = 0;
+  if (FindUnpinnedWhiteAttacker(board, f, r, &defender)) {
+    if (whiteKingBeside || attackerCount < 2) return false;
+    int cheapest = NO_VALUE;
+    for (int i = 0; i < attackerCount; ++i)
+      if ((attackers[i] & ATTACKER_BEHIND) == 0 && ValueOn(board, attackers[i] & ATTACKER_SQUARE_MASK) < cheapest)
+        cheapest = ValueOn(board, attackers[i] & ATTACKER_SQUARE_MASK);
+    return ValueOn(board, defender) >= cheapest;
+  }
+  // Step 5: unguarded, the White king beside it holds it against one attacker.
+  return !whiteKingBeside || attackerCount >= 2;
 }
 
 bool IsLastMovedWhitePieceEnPrise(const TChessboard* board) {

@@ -1,6 +1,7 @@
 #pragma once
-// Is the man that has just moved en prise, and which White man takes
-// on a square most cheaply. Both only read the board.
+// Is the man that has just moved en prise, can Black win the White man
+// that has just moved, and which White man takes on a square most cheaply.
+// All only read the board.
 
 #include "board/chessboard.h"
 #include "board/figure_codes.h"
@@ -15,6 +16,18 @@ bool IsMovedFigureEnPrise(const TChessboard* board);
 // a cheaper Black man attacks it, or Black's attackers outnumber its
 // defenders and the exchange loses it.
 bool IsLastMovedWhitePieceEnPrise(const TChessboard* board);
+
+// After a White move that took nothing (a pass counts as taking nothing):
+// Black can win the man it placed. En passant wins a pawn that has just made
+// its double step when no White pawn covers the square passed and either
+// White does not guard that square or Black pawns stand on both sides of the
+// pawn. Otherwise the man
+// must be next to the Black king or attacked by another Black man; with an
+// unpinned White defender Black wins it only with two attackers or more, the
+// White king not beside it, and the defender worth at least the cheapest
+// direct Black attacker; without one, beside the White king only with two
+// attackers. False without a parent board.
+bool CanBlackWinLastMovedWhiteMan(const TChessboard* board);
 
 // Code of the cheapest unpinned White man (king excluded) that can capture on
 // the square, the first one on a tie; 0 when none.

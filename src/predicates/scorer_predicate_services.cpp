@@ -1,8 +1,11 @@
 #include "predicates/scorer_predicate_services.h"
 
+#include <cassert>
+
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/directions.h"
 #include "board/evasions.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
@@ -140,4 +143,49 @@ std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board) {
     if (WhiteKingTakes(board, s) || FindUnpinnedWhiteAttacker(board, FileOf(s), RankOf(s), &attacker)) take(s);
   }
   return best;
+}
+
+std::uint8_t ListWhiteMenMovingOntoSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs) {
+  const std::uint8_t n = ListWhiteInterposers(board, file, rank, outPairs);
+  const int target = SquareAt(file, rank);
+  std::uint8_t kept = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t f = outPairs[2 * i], r = outPairs[2 * i + 1];
+    if (!PinRuleAllowsWhiteMove(board, SquareAt(f, r), target)) continue;
+    outPairs[2 * kept] = f;
+    outPairs[2 * kept + 1] = r;
+    ++kept;
+  }
+  return kept;
+}
+
+bool IsLineClearWithBlocker(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank, TFigureCode code,
+                            int blocker) {
+  assert(board->m_ucSquares[blocker] == EMPTY);
+  board->m_ucSquares[blocker] = code;
+  const bool clear = board_geometry::IsWalkClear(board, SquareAt(fromFile, fromRank), SquareAt(toFile, toRank));
+  board->m_ucSquares[blocker] = EMPTY;
+  return clear;
+}
+
+namespace {
+
+int CountFreeNeighbours(const TChessboard* board, int square, const TStep (&steps)[4]) {
+  const TFigureCode colour = board->m_ucSquares[square] & (WHITE | BLACK);
+  int free = 0;
+  for (const TStep& step : steps) {
+    const int f = FileOf(square) + step.df, r = RankOf(square) + step.dr;
+    if (OnBoard(f, r) && (board->m_ucSquares[SquareAt(f, r)] & colour) == 0) ++free;
+  }
+  return free;
+}
+
+}  // namespace
+
+int CountFreeOrthogonalNeighbours(const TChessboard* board, int square) {
+  return CountFreeNeighbours(board, square, LINE_STEPS);
+}
+
+int CountFreeDiagonalNeighbours(const TChessboard* board, int square) {
+  return CountFreeNeighbours(board, square, DIAGONAL_STEPS);
 }

@@ -40,3 +40,20 @@ std::uint8_t ListBlackMenWonThroughVacatedSquare(TChessboard* board, int square,
 // or an unpinned man takes it (en passant of a checking pawn included).
 // Otherwise every Black man above 0x82 the king or an unpinned man takes.
 std::uint8_t GetBestImmediateWhiteCaptureValue(TChessboard* board);
+
+// The White men other than the king that can move onto the empty square
+// (ListWhiteInterposers) and whose move the pin rule allows, as (file,
+// rank) pairs in the lister's order; outPairs holds INTERPOSER_CAPACITY
+// pairs. Returns their number.
+std::uint8_t ListWhiteMenMovingOntoSquare(const TChessboard* board, int file, int rank, std::uint8_t* outPairs);
+
+// With a man of the code put on the empty square blocker: every square
+// strictly between (fromFile, fromRank) and (toFile, toRank), which share a
+// file, rank or diagonal, is empty. The blocker square is emptied again.
+bool IsLineClearWithBlocker(TChessboard* board, int fromFile, int fromRank, int toFile, int toRank, TFigureCode code,
+                            int blocker);
+
+// How many of the square's four orthogonal (diagonal) neighbours on the
+// board hold no man of the colour of the man on the square.
+int CountFreeOrthogonalNeighbours(const TChessboard* board, int square);
+int CountFreeDiagonalNeighbours(const TChessboard* board, int square);

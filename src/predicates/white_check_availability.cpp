@@ -9,6 +9,7 @@
 #include "board/square_lift.h"
 #include "predicates/legal_mobility.h"
 #include "predicates/line_exposure.h"
+#include "predicates/scorer_predicate_services.h"
 #include "predicates/white_pawn_checks.h"
 
 namespace {
@@ -306,10 +307,9 @@ bool CanWhiteAnswerCheckWithCheck(TChessboard* board) {
       const int step = board_geometry::LineFromTo(wk, c).step;
       for (int x = wk + step; x != c; x += step) {
         std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
-        const std::uint8_t m = ListWhiteInterposers(board, FileOf(x), RankOf(x), pairs);
+        const std::uint8_t m = ListWhiteMenMovingOntoSquare(board, FileOf(x), RankOf(x), pairs);
         for (int i = 0; i < m; ++i) {
           const int from = SquareAt(pairs[2 * i], pairs[2 * i + 1]);
-          if (!PinSafe(board, from, x)) continue;
           if (MoveChecksFrom(board, from, x)) return true;
           // A man that stays on the line to the king, on either side of its
           // old square, uncovers nothing.

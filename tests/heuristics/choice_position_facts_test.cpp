@@ -34,6 +34,7 @@
 
 namespace {
 
+using movetest::Sq;
 using movetest::TRootBoard;
 
 struct TFactCase {
@@ -571,6 +572,42 @@ TEST(SoleCaptureExchange, TheStrongestFreeKindIsListed) {
 }
 
 // Every routine hands the board back as it found it.
+// A White figure (not the king, not a pawn) takes on the square or reaches
+// it: pins are not asked on an empty square, a Black man needs an unpinned
+// taker and no check from elsewhere.
+TEST(ChoicePositionPredicates, WhiteFigureCapturesOrReachesTheSquare) {
+  const struct {
+    const char* fen;
+    const char* square;
+    bool takes;
+    const char* figure;  // what FindWhiteFigureReachingSquare names, or null
+    const char* what;
+  } rows[] = {
+      {"4r2k/8/8/8/8/8/4R3/4K3 w", "d2", true, "e2", "an empty square: a pinned rook still reaches it"},
+      {"4k3/8/8/8/8/8/4P3/4K3 w", "e3", false, nullptr, "a pawn is no figure"},
+      {"4k3/8/8/8/8/8/4P3/4K3 w", "e2", false, nullptr, "a White man on the square"},
+      {"4k3/8/8/3p4/8/2N5/8/4K3 w", "d5", true, "c3", "a knight takes the Black pawn"},
+      {"4k3/8/8/3p4/4P3/8/8/4K3 w", "d5", false, nullptr, "only a pawn takes"},
+      {"2r1k3/8/8/3p4/2B5/8/8/2K5 w", "d5", false, nullptr, "the only figure is pinned"},
+      {"4k3/8/8/3p4/8/2N5/8/r3K3 w", "d5", false, nullptr, "in check from elsewhere"},
+      {"4k3/8/8/8/8/5N2/3p4/4K3 w", "d2", true, "f3", "the checking man itself"},
+      {"4k3/8/8/8/7R/8/8/1B2K3 w", "e4", true, "h4", "the piece lists name rooks before bishops"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << row.what;
+    const int s = Sq(row.square);
+    EXPECT_EQ(CanWhiteFigureCaptureOnSquare(b.get(), FileOf(s), RankOf(s)), row.takes) << row.what;
+    std::uint8_t out[2] = {NO_SQUARE, NO_SQUARE};
+    const bool reaches = FindWhiteFigureReachingSquare(b.get(), FileOf(s), RankOf(s), out);
+    if (b->m_ucSquares[s] != EMPTY) continue;
+    ASSERT_EQ(reaches, row.figure != nullptr) << row.what;
+    if (reaches) {
+      EXPECT_EQ(SquareAt(out[0], out[1]), Sq(row.figure)) << row.what;
+    }
+  }
+}
+
 TEST(ChoicePositionFacts, RoutinesLeaveTheBoardAsTheyFoundIt) {
   const std::vector<std::function<void(TChessboard*)>> probes = {
       [](TChessboard* b) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "heuristics/filter/black_moves_allowing_mate.h"
+#include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/queen_against_rooks_black_half.h"
 #include "heuristics/filter/queen_against_rooks_white_half.h"
 #include "move_test_helpers.h"
@@ -58,6 +59,37 @@ TEST(QueenAgainstRooksSearch, TheWinningMoveIsReported) {
   TRootBoard after("1k5r/8/8/4Q3/8/8/8/K7 b", kPlies);
   ASSERT_TRUE(after.IsSetUp());
   EXPECT_TRUE(DoAllBlackRepliesLose(after.get(), 2));
+}
+
+// The filter's forced-win depth: the fewest moves within the limit in which
+// the queen wins the rook, with the first move of the win.
+TEST(QueenAgainstRooksSearch, ShortestWinDepth) {
+  const struct {
+    const char* fen;
+    int limit;
+    int depth;
+    const char* what;
+  } rows[] = {
+      {"1k5r/8/8/8/8/8/4Q3/K7 w", 3, 2, "the fork"},
+      {"1k5r/8/8/8/8/8/4Q3/K7 w", 1, 0, "the fork beyond the limit"},
+      {"k7/8/8/8/3r4/8/8/K2Q4 w", 4, 1, "a loose rook"},
+      {"6rk/8/8/8/8/8/8/K5Q1 w", 2, 0, "no win"},
+      {"1k5r/8/8/8/8/8/4Q3/K7 w", 0, 0, "no depth to try"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen, kPlies);
+    ASSERT_TRUE(b.IsSetUp()) << row.what;
+    const TChessboard before = *b.get();
+    TMove move = MakeMove(1, 2);
+    EXPECT_EQ(FindShortestQueenWinDepth(b.get(), &move, row.limit), row.depth) << row.what;
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.what;
+    if (row.depth == 2) {
+      const std::string text = MoveText(move);
+      EXPECT_TRUE(text == "e2e5" || text == "e2b2") << text;
+    } else {
+      EXPECT_TRUE(move.IsNull()) << row.what << ": the one-move win and no win name no move";
+    }
+  }
 }
 
 TEST(QueenAgainstRooksSearch, BoardHandedBackUnchanged) {

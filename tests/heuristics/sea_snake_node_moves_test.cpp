@@ -23,6 +23,8 @@
 #include "move_test_helpers.h"
 #include "reference_keys.h"
 #include "search/find_mate.h"
+#include "search/node_move_helpers.h"
+#include "search/root_key_verification.h"
 #include "search/root_move_analysis.h"
 #include "search/search_layer_hooks.h"
 
@@ -152,6 +154,89 @@ TEST(SeaSnakeNodeMoves, ThePassThroughEntryListsEveryWhiteMove) {
     EXPECT_EQ(Texts(moves, r.m_iCount), AllMoves(b.get())) << fen;
     EXPECT_TRUE(PassThroughHeuristicsEntry().KeepsSeaSnakeRootMove(b.get(), moves[0]));
   }
+}
+
+// The pendulum bishop shuttles g8-h7 (the f7 and g6 pawns wall it in) while
+// the Black king on a8 has no move: whatever White waits with, Black's only
+// reply brings the bishop back. Its pendulum squares are set as g8 and e6,
+// so that on h7 it counts as having left the pattern.
+constexpr const char* kReturningBishop = "k5b1/p1K2p2/P4Pp1/6P1/8/8/8/4B3";
+const TPattern kReturningBishopPattern{"g8", "e6", "d6", BLACK_BISHOP, {}};
+
+// The bishop has just left g8: White "wins" by the small search that counts
+// the bishop's return as a win, though no mate is there. The node says so
+// at once, the board and the SH word handed back as they were.
+TEST(SeaSnakeNodeMoves, ATrackedManSteppingBackReportsTheNodeAsMating) {
+  const std::string fen = std::string(kReturningBishop) + " b";
+  TRootBoard root(fen.c_str(), 10);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  UseHeuristicsLayerHooks(root.get());
+  SetPattern(root.get(), kReturningBishopPattern);
+  root->m_iHeuristicsKey = ComputeHeuristicsKey(root.get());
+  TChessboard* b = movetest::PlayLine(root.get(), {"g8h7"});
+  ASSERT_NE(b, nullptr);
+  ASSERT_FALSE(materef::WhiteMatesWithin(b, b->m_usPliesLeft));
+  const TChessboard before = *b;
+  TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];
+  const TWhiteNodeMoves r = sea_snake::GenerateWhiteNodeMoves(b, moves);
+  EXPECT_TRUE(r.m_bWon);
+  EXPECT_EQ(r.m_iCount, 0);
+  EXPECT_TRUE(SamePosition(before, *b));
+  EXPECT_EQ(b->m_uiSpecialHeuristics, before.m_uiSpecialHeuristics);
+  EXPECT_EQ(b->m_iHeuristicsKey, before.m_iHeuristicsKey);
+  // The search the node asks, SH_SEASNAKE off, with the bishop followed
+  // from h7: its step back to g8 settles the reply; with no square to come
+  // back to nothing is won.
+  {
+    const sea_snake::TSeaSnakeOff off(b);
+    EXPECT_TRUE(FindMateOrTrackedPieceOnSquare(b, 0, Sq("h7"), Sq("g8")));
+    EXPECT_FALSE(FindMateOrTrackedPieceOnSquare(b, 0, Sq("h7"), NO_SQUARE));
+  }
+  // Where the bishop never stood on a pendulum square the node lists moves.
+  TRootBoard other(fen.c_str(), 10);
+  UseSearchLayerHooks(other.get());
+  UseHeuristicsLayerHooks(other.get());
+  SetPattern(other.get(), {"f8", "e6", "d6", BLACK_BISHOP, {}});
+  TChessboard* away = movetest::PlayLine(other.get(), {"g8h7"});
+  ASSERT_NE(away, nullptr);
+  const TWhiteNodeMoves listed = sea_snake::GenerateWhiteNodeMoves(away, moves);
+  EXPECT_FALSE(listed.m_bWon);
+  EXPECT_GT(listed.m_iCount, 0);
+}
+
+// The mate the node claims is the pattern's, not chess: the root move that
+// leads to it (Black's only reply is the bishop's step to h7) is searched
+// under SH_SEASNAKE as a mate and verified with every reply on boards
+// without the heuristic, which find none: no key, the move left open.
+TEST(SeaSnakeRootMoves, AMateClaimedByTheTrackedReturnIsVerifiedAndNotReported) {
+  const std::string fen = std::string(kReturningBishop) + " w";
+  TRootBoard root(fen.c_str(), 11);
+  ASSERT_TRUE(root.IsSetUp());
+  TChessboard* b = root.get();
+  UseSearchLayerHooks(b);
+  UseHeuristicsLayerHooks(b);
+  TAttachedProblem problem(b, 0);
+  const TMove wait = movetest::ParseMove("e1d2");
+  problem->m_setIndicatedMoves = std::make_unique<TMoveSet>();
+  problem->m_setIndicatedMoves->insert(wait);
+  SetPattern(b, kReturningBishopPattern);
+  b->m_uiSpecialHeuristics = SH_SEASNAKE;
+  b->m_iHeuristicsKey = ComputeHeuristicsKey(b);
+  b->m_ucSearchMode = 1;
+  // The search under the heuristic, one ply down: the bishop's step is the
+  // only reply and the node after it claims the mate.
+  TChessboard* afterWait = movetest::PlayLine(b, {"e1d2"});
+  ASSERT_NE(afterWait, nullptr);
+  TChessboard* afterStep = movetest::PlayLine(afterWait, {"g8h7"});
+  ASSERT_NE(afterStep, nullptr);
+  const TNodeResult claimed = FindMate<0, false, false>(afterStep, false);
+  EXPECT_EQ(claimed, TNodeResult::Mate);
+  const TRootMoveAnalysis analysis = AnalyseRootMove<false>(b, TRootKind::Serial, wait, 0, false, nullptr);
+  EXPECT_EQ(analysis.m_Outcome, TRootMoveOutcome::Searched);
+  EXPECT_NE(analysis.m_Result, TNodeResult::Mate);
+  // The verification itself: every reply on boards without the heuristic.
+  EXPECT_NE(VerifyRootKey<false>(*b, wait), TKeyCheck::Confirmed);
 }
 
 // At the root under SH_SEASNAKE only the moves the sort indications name

@@ -41,6 +41,35 @@ TEST(EnPriseTests, MovedBlackMan) {
   }
 }
 
+TEST(EnPriseTests, BlackWinsTheLastMovedWhiteMan) {
+  const struct {
+    const char* fen;  // White to move
+    const char* move;
+    bool won;
+    const char* what;
+  } rows[] = {
+      {"4k3/8/2p5/3p4/8/8/8/3QK3 w", "d1d5", false, "a capture, even en prise"},
+      {"4k3/8/2p5/8/8/8/8/3QK3 w", "d1d5", true, "attacked and unguarded"},
+      {"4k3/8/2p5/8/8/8/3R4/3QK3 w", "e1e2", false, "the Black king far off and nothing attacks"},
+      {"4k3/8/2p5/8/8/4N3/3R4/4K3 w", "e3d5", false, "guarded, one attacker"},
+      {"4k3/8/2p5/8/8/1b2N3/3R4/4K3 w", "e3d5", true, "two attackers, the guard dearer than the pawn"},
+      {"3rk3/8/8/8/4P3/1b2N3/8/4K3 w", "e3d5", false, "two attackers, the guard cheaper than both"},
+      {"4k3/8/2p5/4K3/8/8/8/3Q4 w", "d1d5", false, "the White king beside holds one attacker"},
+      {"4k3/8/2p2n2/4K3/8/8/8/3Q4 w", "d1d5", true, "two attackers beat the king beside"},
+      {"4k3/8/8/8/3p4/8/4P3/4K3 w", "e2e4", true, "en passant onto an unguarded square"},
+      {"4k3/8/8/8/3p4/8/4P1N1/4K3 w", "e2e4", false, "en passant onto a guarded square"},
+      {"4k3/8/8/8/3p1p2/8/4P1N1/4K3 w", "e2e4", true, "guarded, but Black pawns on both sides"},
+      {"4k3/8/8/8/3p4/8/4PP2/4K3 w", "e2e4", false, "a White pawn covers the square passed"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard root(row.fen);
+    ASSERT_TRUE(root.IsSetUp()) << row.what;
+    EXPECT_FALSE(CanBlackWinLastMovedWhiteMan(root.get())) << "no parent: " << row.what;
+    const TChessboard* b = PlayLineByHand(root.get(), {row.move});
+    EXPECT_EQ(CanBlackWinLastMovedWhiteMan(b), row.won) << row.what;
+  }
+}
+
 TEST(EnPriseTests, CheapestWhiteAttacker) {
   const struct {
     const char* fen;

@@ -1,16 +1,22 @@
 // The Black men White wins through a square just vacated (each slider line
 // through the square, the ranks of the men, the guard of the target and the
-// pins of the slider), and the best capture White has at once.
+// pins of the slider), the best capture White has at once, the White men
+// that can move onto a square, lines closed by a blocker and the free
+// neighbours of a square.
 
 #include "predicates/scorer_predicate_services.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "board/evasions.h"
+#include "brute_force_moves.h"
 #include "move_test_helpers.h"
+#include "random_positions.h"
 
 namespace {
 
@@ -102,6 +108,101 @@ TEST(GenerateWhiteNonKingMovesGuardingSquare, MenOtherThanTheKing) {
         GenerateWhiteNonKingMovesGuardingSquare(board.get(), FileOf(Sq(row.square)), RankOf(Sq(row.square)), moves);
     EXPECT_EQ(movetest::Sorted(movetest::Texts(moves, n)), row.expected) << row.fen << ": " << row.why;
     EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << row.fen;
+  }
+}
+
+// The squares of the White men ListWhiteMenMovingOntoSquare lists, sorted.
+std::vector<std::string> MenMovingOnto(const TChessboard* board, int square) {
+  std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
+  const int n = ListWhiteMenMovingOntoSquare(board, FileOf(square), RankOf(square), pairs);
+  std::vector<std::string> men;
+  for (int i = 0; i < n; ++i) men.push_back(movetest::SquareName(SquareAt(pairs[2 * i], pairs[2 * i + 1])));
+  return movetest::Sorted(men);
+}
+
+TEST(ListWhiteMenMovingOntoSquare, PinnedMenOnlyAlongThePinLine) {
+  const struct {
+    const char* fen;
+    const char* square;
+    std::vector<std::string> men;
+    const char* what;
+  } rows[] = {
+      {"4k3/8/8/8/8/8/4P3/4K3 w", "e4", {"e2"}, "the double step"},
+      {"4k3/8/8/8/8/8/4P3/4K3 w", "d3", {}, "a pawn does not step aside"},
+      {"4k3/8/8/8/8/8/8/1N2K3 w", "c3", {"b1"}, "a knight's jump"},
+      {"4k3/8/8/8/8/8/8/4K3 w", "d2", {}, "the king is never listed"},
+      {"4r2k/8/8/8/8/8/4R3/4K3 w", "e5", {"e2"}, "pinned, along the pin line"},
+      {"4r2k/8/8/8/8/8/4R3/4K3 w", "d2", {}, "pinned, off the pin line"},
+      {"7k/8/8/8/8/8/R2Q4/1B2K3 w", "c2", {"a2", "b1", "d2"}, "the lines of three men"},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.what;
+    EXPECT_EQ(MenMovingOnto(b.get(), Sq(row.square)), row.men) << row.what;
+  }
+}
+
+// Against the rules: the White men other than the king with a move onto the
+// empty square (no capture), whose move there opens no line to their king.
+TEST(ListWhiteMenMovingOntoSquare, AgreesWithTheRules) {
+  TRandomPositions random(7781);
+  for (int i = 0; i < 200; ++i) {
+    TRootBoard b;
+    const std::string fen = random.Next(*b.get(), true);
+    const std::vector<brute::TRefMove> moves = brute::PseudoLegalMoves(*b.get(), true);
+    for (int s = 0; s < 64; ++s) {
+      if (b->m_ucSquares[s] != EMPTY) continue;
+      std::vector<std::string> expected;
+      for (const brute::TRefMove& m : moves) {
+        const std::string from = movetest::SquareName(m.from);
+        if (m.to != s || b->m_ucSquares[m.from] == WHITE_KING || brute::IsPinnedForMove(*b.get(), m.from, s)) continue;
+        if (std::find(expected.begin(), expected.end(), from) == expected.end()) expected.push_back(from);
+      }
+      ASSERT_EQ(MenMovingOnto(b.get(), s), movetest::Sorted(expected)) << fen << " " << movetest::SquareName(s);
+    }
+  }
+}
+
+TEST(IsLineClearWithBlocker, TheBlockerClosesOnlyTheSquaresBetween) {
+  TRootBoard b("4k3/8/8/8/8/8/8/R3K3 w");
+  ASSERT_TRUE(b.IsSetUp());
+  const TChessboard before = *b.get();
+  const struct {
+    const char* from;
+    const char* to;
+    const char* blocker;
+    bool clear;
+  } rows[] = {
+      {"a1", "a8", "a4", false}, {"a1", "a8", "b4", true},  {"a1", "a8", "a8", true},  {"b2", "h8", "e5", false},
+      {"b2", "h8", "e4", true},  {"a1", "d1", "c1", false}, {"h1", "f1", "g1", false}, {"a2", "a5", "a6", true},
+  };
+  for (const auto& row : rows) {
+    const int from = Sq(row.from), to = Sq(row.to);
+    EXPECT_EQ(IsLineClearWithBlocker(b.get(), FileOf(from), RankOf(from), FileOf(to), RankOf(to), BLACK_KNIGHT,
+                                     Sq(row.blocker)),
+              row.clear)
+        << row.from << row.to << " " << row.blocker;
+    EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0) << row.blocker;
+  }
+  // A man already between the ends closes the line whatever the blocker.
+  EXPECT_FALSE(IsLineClearWithBlocker(b.get(), 0, 0, 7, 0, BLACK_KNIGHT, Sq("c5")));
+}
+
+TEST(CountFreeNeighbours, SquaresWithoutAManOfTheSameColour) {
+  const struct {
+    const char* fen;
+    const char* square;
+    int orthogonal, diagonal;
+  } rows[] = {
+      {"4k3/8/8/8/3P4/2PRP3/3P4/4K3 w", "d3", 0, 4}, {"4k3/8/8/8/8/8/8/R3K3 w", "a1", 2, 1},
+      {"4k3/8/8/8/8/8/p7/Rb2K3 w", "a1", 2, 1},      {"4k3/8/8/8/8/8/PP6/RB2K3 w", "a1", 0, 0},
+      {"4k3/8/8/8/3p4/2pbP3/8/4K3 w", "d3", 2, 4},   {"4k3/8/8/8/3p4/2pbP3/2p5/4K3 w", "d3", 2, 3},
+  };
+  for (const auto& row : rows) {
+    TRootBoard b(row.fen);
+    ASSERT_TRUE(b.IsSetUp()) << row.fen;
+    EXPECT_EQ(CountFreeOrthogonalNeighbours(b.get(), Sq(row.square)), row.orthogonal) << row.fen;
+    EXPECT_EQ(CountFreeDiagonalNeighbours(b.get(), Sq(row.square)), row.diagonal) << row.fen;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/evasions.h"
 #include "board/make_black_move.h"
 #include "board/move_generators.h"
 #include "board/short_square_list.h"
@@ -116,6 +117,14 @@ void ProbeSquare(TChessboard* b, int s) {
   HasPawnOrWhiteKingInFileBandAbove(b, f, r);
   HasPawnOrWhiteKingInFileBandBelow(b, f, r);
   GetBlackKingApproachCost(b, f, r);
+  CountFreeOrthogonalNeighbours(b, s);
+  CountFreeDiagonalNeighbours(b, s);
+  if (man == EMPTY) {
+    std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
+    ListWhiteMenMovingOntoSquare(b, f, r, pairs);
+    IsLineClearWithBlocker(b, 0, 0, 7, 7, BLACK_KNIGHT, s);
+    IsLineClearWithBlocker(b, 0, r, 7, r, WHITE_PAWN, s);
+  }
 }
 
 void ExpectUnchanged(TChessboard* b, const std::string& where) {

@@ -96,28 +96,35 @@ int CountBlackLegalMoves(TChessboard* board) {
   return ListBlackLegalMoves(board, moves);
 }
 
-bool FindWhitePieceReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out) {
-  if (board->m_ucSquares[SquareAt(file, rank)] != EMPTY) return false;
-  TAttackerList attackers;
-  const int n = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
+bool FindWhiteFigureReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out) {
+  // The interposer list walks the men in this routine's order; its pawns are
+  // no figures.
+  std::uint8_t pairs[2 * INTERPOSER_CAPACITY];
+  const int n = ListWhiteInterposers(board, file, rank, pairs);
   for (int i = 0; i < n; ++i) {
-    const int s = attackers[i] & ATTACKER_SQUARE_MASK;
-    if (board->m_ucSquares[s] == WHITE_PAWN) continue;
-    *out = static_cast<std::uint8_t>(s);
+    if (board->m_ucSquares[SquareAt(pairs[2 * i], pairs[2 * i + 1])] == WHITE_PAWN) continue;
+    out[0] = pairs[2 * i];
+    out[1] = pairs[2 * i + 1];
     return true;
   }
   return false;
 }
 
-bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank) {
-  const TFigureCode there = board->m_ucSquares[SquareAt(file, rank)];
+bool CanWhiteFigureCaptureOnSquare(const TChessboard* board, int file, int rank) {
+  const int square = SquareAt(file, rank);
+  const TFigureCode there = board->m_ucSquares[square];
+  if (there == EMPTY) {
+    std::uint8_t figure[2];
+    return FindWhiteFigureReachingSquare(board, file, rank, figure);
+  }
   if (IsWhite(there)) return false;
-  std::uint8_t piece;
-  if (there == EMPTY) return FindWhitePieceReachingSquare(board, file, rank, &piece);
+  // The king and en-passant pawns may take too, but only a figure answers.
+  const std::int8_t checker = board->m_cWhiteKingChecker;
+  if (checker != CHECKER_NONE && checker != square) return false;
   TAttackerList attackers;
   const int n = ListUnpinnedWhiteAttackers(board, file, rank, attackers);
   for (int i = 0; i < n; ++i)
-    if (board->m_ucSquares[attackers[i] & ATTACKER_SQUARE_MASK] != WHITE_PAWN) return true;
+    if (KindOf(board->m_ucSquares[attackers[i] & ATTACKER_SQUARE_MASK]) >= KIND_BISHOP) return true;
   return false;
 }
 

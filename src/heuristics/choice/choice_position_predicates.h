@@ -33,12 +33,18 @@ bool IsWhiteFigureBoxedIn(const TChessboard* board, int square);
 // pass cannot be made).
 int CountBlackLegalMoves(TChessboard* board);
 
-// A White knight or line piece can move onto the empty square (its square
-// written to *out).
-bool FindWhitePieceReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out);
-// On an empty square a White piece can move there; on a Black man a White
-// piece other than king and pawn can take it legally; on a White man: false.
-bool CanWhitePieceTakeOnSquare(const TChessboard* board, int file, int rank);
+// A White knight, bishop, rook or queen reaches the square along a clear
+// line or by its jump, pins not asked: the first one found (knights, the
+// queen, rooks, bishops by the piece lists when valid; else knights,
+// diagonals, files and ranks) has its file and rank written to out[0] and
+// out[1].
+bool FindWhiteFigureReachingSquare(const TChessboard* board, int file, int rank, std::uint8_t* out);
+
+// On an empty square: FindWhiteFigureReachingSquare. On a White man: false.
+// On a Black man: an unpinned White bishop, rook, queen or knight takes it,
+// while White is not in check or the man on the square gives the check (in
+// a check from elsewhere only the king could take).
+bool CanWhiteFigureCaptureOnSquare(const TChessboard* board, int file, int rank);
 
 // The Black men other than the king that can move onto the empty square
 // (pawn steps and double steps, knights, sliders), pinned men left out; their

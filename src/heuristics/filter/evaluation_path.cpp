@@ -39,6 +39,13 @@ constexpr std::uint8_t SCORE_HIGHEST = 253;
 constexpr std::uint8_t SCORE_KEPT_LAST = 254;
 constexpr std::uint8_t SCORE_GIVEN_UP = 255;
 constexpr std::uint8_t SCORE_PRUNED_AT_ROOT = 127;
+// The queen's forced win of the target's rook: looked for from this many
+// plies on, at most this many moves deep, with plies kept back for the rest
+// of the line and for each Black pawn more than White has.
+constexpr int FORCED_WIN_PLIES = 23;
+constexpr int FORCED_WIN_MAX_DEPTH = 9;
+constexpr int FORCED_WIN_RESERVE_PLIES = 11;
+constexpr int FORCED_WIN_PLIES_PER_EXTRA_PAWN = 4;
 
 int Sign(int x) { return (x > 0) - (x < 0); }
 bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
@@ -181,8 +188,15 @@ void ComputeEvaluationFacts(TFilterCall& call, TEvaluationFacts& f) {
     f.m_bQuickFirstPass =
         CollectBlackDefendersOfBlackKingZone(N, &defenders) != 0 || ListWhiteAttackersOfBlackKingZone(N, attackers) < 3;
   }
-  // Step 13: no forced-win target yet.
+  // Step 13: the queen's shortest forced win of the target's rook.
   f.m_bTargetFlag = filter_inputs::ForcedWinTargetSquare(N) >= 0 && fc[FC_BLACK_ROOKS] > 0;
+  f.m_iForcedWinDepth = 0;
+  if (f.m_bTargetFlag && N->m_usPliesLeft >= FORCED_WIN_PLIES) {
+    const int extraPawns = std::max(0, fc[FC_BLACK_PAWNS] - fc[FC_WHITE_PAWNS]);
+    const int spare = N->m_usPliesLeft - FORCED_WIN_PLIES_PER_EXTRA_PAWN * extraPawns - FORCED_WIN_RESERVE_PLIES;
+    const int limit = std::clamp(spare / 2, 0, FORCED_WIN_MAX_DEPTH);
+    f.m_iForcedWinDepth = FindShortestQueenWinDepth(N, &f.m_ForcedWinMove, limit);
+  }
 }
 
 std::int16_t Evaluate(TChessboard* N, TMoveEvaluation& e, bool secondPass, bool quick, bool pinCount, bool inCheck) {

@@ -14,6 +14,7 @@
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
 #include "heuristics/choice/choice_position_predicates.h"
+#include "heuristics/filter/queen_against_rooks_white_half.h"
 #include "predicates/filter_geometry_services.h"
 #include "predicates/side_move_lists.h"
 
@@ -416,6 +417,13 @@ int MaxBlackKingFlightsAfterReply(TChessboard* board) {
     best = std::max<int>(best, CountBlackKingFlightSquares(child));
   }
   return best;
+}
+
+int FindShortestQueenWinDepth(TChessboard* board, TMove* out, int limit) {
+  *out = TMove{};
+  for (int d = 1; d <= limit; ++d)
+    if (FindWhiteMoveWinningRookWithQueen(board, static_cast<std::uint16_t>(d), out)) return d;
+  return 0;
 }
 
 std::uint8_t FindWeakBlackPawnSquare(const TChessboard* board) {

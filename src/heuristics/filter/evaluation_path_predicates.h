@@ -52,6 +52,12 @@ bool IsLastWhiteCaptureNearBlackKingSafe(TChessboard* board, int distance);
 // 9 as soon as a reply cannot be made.
 int MaxBlackKingFlightsAfterReply(TChessboard* board);
 
+// The first number of moves d from 1 to limit within which White, with a
+// queen, wins Black's rook or mates (the queen-against-rooks search); its
+// first move is written to out (a null move when the win needs none). 0 when
+// there is none.
+int FindShortestQueenWinDepth(TChessboard* board, TMove* out, int limit);
+
 // A pawn on the fourth rank that White's queen can take (heuristic path).
 std::uint8_t FindWeakBlackPawnSquare(const TChessboard* board);
 

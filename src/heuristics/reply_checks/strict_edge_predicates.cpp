@@ -86,8 +86,8 @@ bool IsBlackPawnPushHarmless(TChessboard* board) {
   if (board->m_ucSquares[reply.m_ucTo] != BLACK_PAWN || FileOf(reply.m_ucFrom) != file) return false;
   if (IsPathStopped(board, file, rank)) return true;
   if (DoesWhiteKingCatchPawn(board, file, rank)) return true;
-  const bool sideTaken = (file > 0 && CanWhitePieceTakeOnSquare(board, file - 1, rank)) ||
-                         (file < 7 && CanWhitePieceTakeOnSquare(board, file + 1, rank));
+  const bool sideTaken = (file > 0 && CanWhiteFigureCaptureOnSquare(board, file - 1, rank)) ||
+                         (file < 7 && CanWhiteFigureCaptureOnSquare(board, file + 1, rank));
   if (!sideTaken) return false;
   if (IsWhiteMateInOne(board)) return true;
   if (board->m_usPliesLeft <= 1 || CountBlackKingFlightsKingLifted(board) >= 2) return false;

@@ -12,6 +12,7 @@
 #include "heuristics/choice/near_black_king.h"
 #include "heuristics/sea_snake/pendulum_piece_tests.h"
 #include "predicates/root_piece_tracking.h"
+#include "predicates/white_guard_probes.h"
 #include "predicates/white_pin_freeze.h"
 
 namespace sea_snake {
@@ -40,17 +41,6 @@ bool FileFreeOfBlackPawns(const TChessboard* board, int file) {
 }
 
 }  // namespace
-
-int ListWhitePawnGuardsOfSquare(const TChessboard* board, int square, std::uint8_t* guards) {
-  int n = 0;
-  for (const int df : {-1, 1}) {
-    const int f = FileOf(square) + df, r = RankOf(square) - 1;
-    if (At(board, f, r) != WHITE_PAWN || !PinRuleAllowsWhiteMove(board, SquareAt(f, r), square)) continue;
-    if (guards != nullptr) guards[n] = static_cast<std::uint8_t>(SquareAt(f, r));
-    ++n;
-  }
-  return n;
-}
 
 int RatePawnCapture(const TChessboard* board, int file, int rank, int tf, int tr) {
   const int target = SquareAt(tf, tr);

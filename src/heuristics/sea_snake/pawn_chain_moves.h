@@ -40,8 +40,4 @@ bool IsPawnPathContested(const TChessboard* board, int file, int rank, int excep
 // Black king that free it.
 int ListFreedPawnMoves(TChessboard* board, TMove* out);
 
-// The unpinned White pawns that guard the square, up to two (squares
-// written to guards when given).
-int ListWhitePawnGuardsOfSquare(const TChessboard* board, int square, std::uint8_t* guards = nullptr);
-
 }  // namespace sea_snake

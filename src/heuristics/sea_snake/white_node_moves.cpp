@@ -122,6 +122,16 @@ void NoteFreedPawn(TChessboard* board) {
   board->m_usNodeFlags &= ~NF_SEA_SNAKE_RETURN_CHOSEN;
 }
 
+// Step 4: the man that has just left its square is followed: White wins
+// where it forces mate or makes Black bring the man back to the square it
+// left, within the small search's budget (SH_SEASNAKE off meanwhile). A win
+// of the pattern's, not a proof: a key it leads to is verified like any
+// other.
+bool ForcesMateOrReturn(TChessboard* board, TMove departure) {
+  const TSeaSnakeOff off(board);
+  return FindMateOrTrackedPieceOnSquare(board, 0, departure.m_ucTo, departure.m_ucFrom);
+}
+
 // Step 5: a White pawn promoting on an empty pendulum square.
 bool PromotesOnPendulumSquare(TChessboard* board, TMove* moves, int pendulum, TResult* result) {
   const TSeaSnakeData& d = PatternOf(board);
@@ -680,6 +690,7 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
         board->m_iHeuristicsKey = key;
         if (won) return Won();
       }
+      if (parent != nullptr && ForcesMateOrReturn(board, last)) return Won();
       // No rule says which test of every Black reply selects the moves
       // here, so every White move is listed.
       return Listed(ListAllWhiteMoves(board, moves));
