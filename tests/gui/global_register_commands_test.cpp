@@ -5,6 +5,10 @@
 // folder of the test; its longest mate is the known mate in 10.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -228,10 +232,14 @@ TEST_F(GlobalRegisterWindow, PastedIndexesPutTheirPositionUp) {
     const char* m_szMessage;
     const char* m_szCaption;
   };
+  // Texts that are no index get the program's own message, never the
+  // text of a conversion's exception.
   const TBadText kBad[] = {
       {"12a", "Expected a integer number", "Information"},
-      {"  ", "invalid stoull argument", "Error"},
-      {"99999999999999999999999", "stoull argument out of range", "Error"},
+      {"  ", "Expected a integer number", "Information"},
+      {"", "Expected a integer number", "Information"},
+      {"99999999999999999999999", "Expected a integer number", "Information"},
+      {"18446744073709551616", "Expected a integer number", "Information"},
   };
   for (const TBadText& bad : kBad) {
     m_vMessages.clear();
@@ -242,6 +250,16 @@ TEST_F(GlobalRegisterWindow, PastedIndexesPutTheirPositionUp) {
     EXPECT_EQ(m_vMessages[0].m_sCaption, bad.m_szCaption);
     EXPECT_EQ(Placement(), pasted);
   }
+  // A picture and no text: the one box says so, nothing more follows.
+  m_vMessages.clear();
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QGuiApplication::clipboard()->setImage(picture);
+  Command(CMD_PASTE_BY_INDEX);
+  ASSERT_EQ(m_vMessages.size(), 1u) << LastMessage();
+  EXPECT_EQ(LastMessage(), "No text data in clipboard");
+  EXPECT_EQ(m_vMessages[0].m_sCaption, "Information");
+  EXPECT_EQ(Placement(), pasted);
   // A number beyond the register's indexes is no position: nothing moves.
   m_vMessages.clear();
   SetClipboard("4000000000");
