@@ -794,7 +794,7 @@ class TConsoleRegression final : public IRegressionDriver {
 std::atomic<bool> g_RegressionLineFailed{false};
 
 void PrintRegressionLine(const std::string& line) {
-  if (line.find(" failed") != std::string::npos || line.rfind("Failed: ", 0) == 0) g_RegressionLineFailed = true;
+  if (IsRegressionFailureLine(line)) g_RegressionLineFailed = true;
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }

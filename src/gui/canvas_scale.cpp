@@ -23,10 +23,12 @@ QRect TCanvasScale::ToWidget(const QRect& layout) const {
                QPoint(static_cast<int>(right) - 1, static_cast<int>(bottom) - 1));
 }
 
-TCanvasScale CanvasScaleFor(int width, int height) {
+TCanvasScale CanvasScaleFor(int width, int height, int layoutHeight) {
   TCanvasScale scale;
+  const double tall = static_cast<double>(std::max(layoutHeight, CLIENT_HEIGHT));
+  const double lowest = CLIENT_HEIGHT / tall;
   scale.m_dScale =
-      std::max(1.0, std::min(static_cast<double>(width) / CLIENT_WIDTH, static_cast<double>(height) / CLIENT_HEIGHT));
+      std::max(lowest, std::min(static_cast<double>(width) / CLIENT_WIDTH, static_cast<double>(height) / tall));
   scale.m_dOffsetX = std::max(0.0, (width - CLIENT_WIDTH * scale.m_dScale) / 2);
   return scale;
 }

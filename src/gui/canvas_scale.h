@@ -1,7 +1,8 @@
 #pragma once
-// The drawn client area keeps its layout of 640 by 557 pixels however large
-// the window grows: painting goes through one scale (the same for both
-// axes, centred across) and mouse positions are mapped back to the layout.
+// The drawn client area keeps its layout of 640 by 557 pixels (taller while
+// the progress panel is enlarged) whatever size the window has: painting
+// goes through one scale (the same for both axes, centred across) and mouse
+// positions are mapped back to the layout.
 
 #include <QPoint>
 #include <QPointF>
@@ -20,5 +21,8 @@ struct TCanvasScale {
 };
 
 // The scale for a widget of the given size: the largest that keeps the
-// layout's width and its nominal height inside, never below 1.
-TCanvasScale CanvasScaleFor(int width, int height);
+// layout's width and its height inside (the nominal 557 pixels, or more
+// while the progress panel is enlarged), never below the scale at which
+// that height fits the nominal one (1 for the nominal height itself), so
+// that a window of the size the user chose shows the whole layout.
+TCanvasScale CanvasScaleFor(int width, int height, int layoutHeight);

@@ -188,24 +188,21 @@ void StepPositionOfType(int step) {
 void PastePositionByIndex(const std::string& text) {
   if (g_ShownBoard == nullptr || IsCurrentProblemBusy()) return;
   const std::string digits = TrimSpaces(text);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    ShowInformation("Expected a integer number");
-    return;
-  }
-  // The texts of the standard conversion's errors, in a box rather than
-  // out of the command.
-  if (digits.empty()) {
-    ShowErrorBox("invalid stoull argument");
-    return;
-  }
+  // No digits, or more than an unsigned 64-bit index holds: the text is
+  // no index, and the user is told so in the program's own words.
   std::uint64_t index = 0;
+  bool valid = !digits.empty();
   for (const char c : digits) {
     const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (index > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-      ShowErrorBox("stoull argument out of range");
-      return;
+    if (c < '0' || c > '9' || index > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+      valid = false;
+      break;
     }
     index = index * 10 + digit;
+  }
+  if (!valid) {
+    ShowInformation("Expected a integer number");
+    return;
   }
   const TGlobalRegisterPin reg = ShownBoardRegister();
   if (!reg) {

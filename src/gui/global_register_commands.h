@@ -24,7 +24,9 @@ void ShowPositionInfo();
 // (-1) index of its register that is a position; past either end it stays.
 void StepPositionOfType(int step);
 
-// Command 205: the shown board becomes the position of a decimal index.
+// Command 205: the shown board becomes the position of a decimal index. A
+// text that is no unsigned 64-bit number (empty, other characters, too
+// many digits) gets "Expected a integer number".
 void PastePositionByIndex(const std::string& text);
 
 // Commands 173 and 174: the next or previous position of the longest mate

@@ -199,8 +199,14 @@ bool TMainCanvas::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+TCanvasScale TMainCanvas::Scale() const { return CanvasScaleFor(width(), height(), LayoutClientHeight()); }
+
 void TMainCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  PlaceChildren();
+}
+
+void TMainCanvas::PlaceChildren() {
   for (QObject* object : children())
     if (auto* child = qobject_cast<QWidget*>(object)) PlaceChild(child);
 }
@@ -326,6 +332,15 @@ void TMainWindow::OnStartupLoaded() {
 }
 
 void TMainWindow::OnRelayout() { ToggleProgressPanel(true); }
+
+void TMainWindow::FollowLayoutHeight() {
+  const QSize wanted(CLIENT_WIDTH, LayoutClientHeight());
+  if (m_pCanvas->size() == m_ProgramCanvasSize && wanted != m_ProgramCanvasSize) {
+    resize(size() + wanted - m_pCanvas->size());
+    m_ProgramCanvasSize = wanted;
+  }
+  m_pCanvas->PlaceChildren();
+}
 
 void TMainWindow::OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers) {
   if (Presentation().m_bAnimationRunning.load() || !g_Menus) return;

@@ -28,8 +28,11 @@ class TMainCanvas : public QWidget {
  public:
   explicit TMainCanvas(QWidget* parent);
 
-  // The scale from the 640 by 557 layout to the widget as it is now.
-  TCanvasScale Scale() const { return CanvasScaleFor(width(), height()); }
+  // The scale from the layout (640 by 557, taller with an enlarged
+  // progress panel) to the widget as it is now.
+  TCanvasScale Scale() const;
+  // The in-place boxes placed again after the scale changed.
+  void PlaceChildren();
   QSize sizeHint() const override { return QSize(CLIENT_WIDTH, CLIENT_HEIGHT); }
 
  protected:
@@ -68,6 +71,10 @@ class TMainWindow : public QMainWindow {
   void OnStartupLoaded();
   // Message 1027: lays the progress panel out again.
   void OnRelayout();
+  // The client area follows the layout's height while it has the size the
+  // program gave it last; a size the user chose is kept, and the drawing
+  // scales into it.
+  void FollowLayoutHeight();
 
   // Right click at client (x, y).
   void OnRightClick(int x, int y, Qt::KeyboardModifiers modifiers);
@@ -111,6 +118,8 @@ class TMainWindow : public QMainWindow {
   QSystemTrayIcon* m_pTrayIcon = nullptr;
   bool m_bClosing = false;
   bool m_bTrayPending = false;
+  // The client size the program set last (the nominal one at first).
+  QSize m_ProgramCanvasSize{CLIENT_WIDTH, CLIENT_HEIGHT};
 };
 
 extern TMainWindow* g_MainWindow;

@@ -283,7 +283,8 @@ bool RunCommandHandler(TMainWindow* window, int id) {
       ShowPositionInfo();
       return true;
     case CMD_PASTE_BY_INDEX:
-      PastePositionByIndex(GetClipboardText());
+      // A clipboard without text has said so already.
+      if (const std::optional<std::string> text = GetClipboardText()) PastePositionByIndex(*text);
       return true;
     case CMD_MAX_MATE_NEXT:
     case CMD_MAX_MATE_PREVIOUS:

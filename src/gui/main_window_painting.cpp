@@ -22,6 +22,7 @@
 #include "gui/moves_panel.h"
 #include "gui/pictures.h"
 #include "gui/problem_clock.h"
+#include "gui/problem_commands.h"
 #include "gui/progress_panel.h"
 #include "gui/settings_file.h"
 #include "gui/shown_board.h"
@@ -313,8 +314,7 @@ void PaintRightPanel(QPainter& painter, const TChessboard* board, bool notSetup,
   TRect progress;
   SetRectCoords(progress, 55, 470, 610, 502);
   if (ProgressPanel().m_bShown) {
-    const int rootPlies = board ? board->m_usRootPlies : 0;
-    progress.bottom += rootPlies < 61 ? 82 : rootPlies < 129 ? 152 : 402;
+    progress.bottom += ProgressPanelClientHeight(true, ProgressPanelPlies(board)) - CLIENT_HEIGHT;
     FillWhiteRect(painter, progress);
   }
   ProgressPanel().m_PanelRect = progress;

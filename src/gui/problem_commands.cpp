@@ -7,6 +7,7 @@
 #include "gui/main_window.h"
 #include "gui/problem_search.h"
 #include "gui/window_state.h"
+#include "problem/chess_problem.h"
 
 bool LastSearchFoundProblems() {
   return !FindState().m_Results.m_setFound.empty() || !FindState().m_Results.m_wsErrorText.empty();
@@ -17,6 +18,16 @@ int ProgressPanelClientHeight(bool large, int rootPlies) {
   return rootPlies <= 60 ? 639 : rootPlies <= 128 ? 709 : 959;
 }
 
+int ProgressPanelPlies(const TChessboard* board) {
+  if (board == nullptr) return 0;
+  const TChessProblem* problem = ProblemOf(board);
+  return problem != nullptr && problem->m_nType == PROBLEM_MOVE_TASK ? 0 : board->m_usRootPlies;
+}
+
+int LayoutClientHeight() {
+  return ProgressPanelClientHeight(ProgressPanel().m_bShown != 0, ProgressPanelPlies(g_ShownBoard));
+}
+
 bool ToggleProgressPanel(bool toggle) {
   TProgressPanel& panel = ProgressPanel();
   if (toggle)
@@ -25,9 +36,7 @@ bool ToggleProgressPanel(bool toggle) {
     return false;
   TMainWindow* window = g_MainWindow;
   if (window == nullptr) return false;
-  const int height = ProgressPanelClientHeight(panel.m_bShown != 0, g_ShownBoard ? g_ShownBoard->m_usRootPlies : 0);
-  window->Canvas()->setFixedSize(CLIENT_WIDTH, height);
-  window->adjustSize();
+  window->FollowLayoutHeight();
   InvalidateMainWindow(false);
   return true;
 }

@@ -124,6 +124,11 @@ std::string ProgressHeaderText(std::uint8_t pass, std::uint8_t relaxCount, std::
   return text;
 }
 
+int ProgressItemNumber(const std::vector<TProgressItem>& items, std::size_t index, bool remainingPlies) {
+  if (remainingPlies) return items[index].m_usPliesBefore;
+  return (items.front().m_usDepth + 1) / 2 + static_cast<int>(index / 2);
+}
+
 void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProblem* problem) {
   TProgressPanel& state = ProgressPanel();
   std::lock_guard<TCriticalSection> guard(GuiLocks().m_ProgressPanel);
@@ -166,7 +171,7 @@ void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProble
       TProgressItem& item = state.m_vItems[i];
       QRect label;
       if (i % 2 == 0) {
-        const int number = WindowState().m_bShowRemainingMoves ? item.m_usPliesBefore : (item.m_usDepth + 1) / 2;
+        const int number = ProgressItemNumber(state.m_vItems, i, WindowState().m_bShowRemainingMoves != 0);
         label = layout.Draw(QString::number(number) + ".", 0, 5);
       }
       const bool hovered = static_cast<int>(i) == state.m_shHoveredItem;

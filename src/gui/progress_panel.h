@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/gui_state.h"
+#include "search/progress_line.h"
 
 struct TChessProblem;
 
@@ -21,6 +23,12 @@ std::string FormatMemorySize(std::uint64_t bytes);
 // quick mode on.
 std::string ProgressHeaderText(std::uint8_t pass, std::uint8_t relaxCount, std::uint32_t heuristics,
                                bool safeModeShown);
+
+// The label of item `index` (even) of the current line: its plies left
+// before the move with `remainingPlies`, else its move number. The items
+// follow each other move by move, so the numbers do too, also where a
+// quicker-mate probe lowered the plies left under it.
+int ProgressItemNumber(const std::vector<TProgressItem>& items, std::size_t index, bool remainingPlies);
 
 // Paints the panel into `panel` (client coordinates) for the shown problem.
 void DrawProgressPanel(QPainter& painter, const TRect& panel, const TChessProblem* problem);

@@ -143,6 +143,24 @@ void ShowRegressionStop(const TRegressionStop& stop) {
   });
 }
 
+// The status line of a test that ran to its end: what its log says, in
+// the language in force when it is drawn.
+void ShowRegressionTally(const TRegressionTally& tally) {
+  SetComposedStatusText([tally] {
+    std::string failed;
+    for (const std::int32_t id : tally.m_vFailed) failed += (failed.empty() ? "" : ", ") + std::to_string(id);
+    std::string text = T("Test regresyjny zakończony: zaliczone: ", "Regression test complete: ",
+                         "Регресійний тест завершено: пройдено: ");
+    text += std::to_string(tally.m_nPassed) + T(", niezaliczone: ", " passed, ", ", не пройдено: ") +
+            std::to_string(tally.m_vFailed.size()) + T("", " failed", "");
+    if (!failed.empty()) text += T(" (problemy ", " (problem(s) ", " (задачі ") + failed + ")";
+    if (tally.m_nUnchecked != 0)
+      text += T(", niesprawdzone: ", ", ", ", не перевірено: ") + std::to_string(tally.m_nUnchecked) +
+              T("", " not checked", "");
+    return text + ".";
+  });
+}
+
 }  // namespace
 
 void StartRegressionTest(bool quick) {
@@ -199,12 +217,17 @@ void RegressionTestThread(bool mirror, bool quick) {
     for (const auto& [number, problem] : g_ProblemFile.m_mapProblems) problems.push_back(problem);
   });
   TWindowRegression driver;
-  const TRegressionStop stop = RunRegressionTest(problems, mirror, driver);
-  // Step 7: the test is over; one that stopped early says where.
+  TRegressionTally tally;
+  const TRegressionStop stop = RunRegressionTest(problems, mirror, driver, &tally);
+  // Step 7: the test is over; one that stopped early says where, one that
+  // ran to its end what its log says.
   watched.m_bRegressionRunning.store(0);
   SolvingState().m_llSolveTimeLimit.store(limit);
-  OnGuiThread([stop] {
-    if (stop.m_bStopped) ShowRegressionStop(stop);
+  OnGuiThread([stop, tally] {
+    if (stop.m_bStopped)
+      ShowRegressionStop(stop);
+    else
+      ShowRegressionTally(tally);
     RefreshControls();
     InvalidateMainWindow(true);
   });

@@ -98,6 +98,20 @@ std::string SolveOutcomeText(bool stopped, const std::string& keys, int moves, s
   return text + " (" + FormatSolveSeconds(milliseconds) + " sec.)";
 }
 
+std::string MainVariantPlayStoppedText(const TChessboard* board) {
+  const std::string stopped =
+      PickLanguageText("Odtwarzanie wariantu głównego zatrzymane przez użytkownika",
+                       "Main variant play stopped by user", "Показ головного варіанта зупинено користувачем");
+  if (board == nullptr || board->m_pParent == nullptr)
+    return stopped + PickLanguageText(" w pozycji początkowej", " at the start position", " у початковій позиції");
+  int plies = 0;
+  const TChessboard* start = board;
+  for (; start->m_pParent != nullptr; start = start->m_pParent) ++plies;
+  const int number = start->IsWhiteToMove() ? (plies + 1) / 2 : plies / 2 + 1;
+  return stopped + PickLanguageText(" po ", " after ", " після ") + std::to_string(number) +
+         (board->IsWhiteToMove() ? "... " : ". ") + LastMoveToString(board).m_sText;
+}
+
 void ReportThreadCompleted(const TChessProblem* problem, const std::vector<TMove>& moves, bool stopped,
                            const TChessboard* board) {
   const std::string id = std::to_string(problem->m_nId);

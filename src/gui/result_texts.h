@@ -35,6 +35,11 @@ std::string NoSolutionHeading(int moves);
 // first, or NoSolutionHeading of the n-mover; then " (<seconds> sec.)".
 std::string SolveOutcomeText(bool stopped, const std::string& keys, int moves, std::uint64_t milliseconds);
 
+// The status line of a main-variant play that the user stopped: that it
+// was stopped, and where: after the last move on the board (numbered as
+// the moves panel numbers it), or at the start position.
+std::string MainVariantPlayStoppedText(const TChessboard* board);
+
 // The boxes of a thread whose problem is no longer the one shown (GUI
 // thread): the solutions it found (so far, when it was stopped), or the
 // error it met.

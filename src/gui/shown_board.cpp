@@ -331,13 +331,13 @@ std::int32_t GetLastProblemId() {
 
 void ShowErrorBox(const std::string& text) { ShowMessageBox(g_MainWindow, text, CaptionError(), MB_ICONWARNING); }
 
-std::string GetClipboardText() {
+std::optional<std::string> GetClipboardText() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) {
     ShowMessageBox(g_MainWindow,
                    PickLanguageText("Operacja nie powiodła się", "Operation failed", "Операція не вдалася"),
                    CaptionInformation(), MB_ICONINFORMATION);
-    return {};
+    return std::nullopt;
   }
   const QMimeData* data = clipboard->mimeData();
   if (!data || !data->hasText()) {
@@ -345,7 +345,7 @@ std::string GetClipboardText() {
                    PickLanguageText("Brak danych tekstowych w schowku", "No text data in clipboard",
                                     "Немає текстових даних у буфері обміну"),
                    CaptionInformation(), MB_ICONINFORMATION);
-    return {};
+    return std::nullopt;
   }
   return data->text().toStdString();
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -100,8 +101,8 @@ std::int32_t GetLastProblemId();
 // A warning box with the caption "Error" of the interface language.
 void ShowErrorBox(const std::string& text);
 
-// The clipboard's text; empty, with an information box, when it holds none.
-std::string GetClipboardText();
+// The clipboard's text; none, after an information box, when it holds none.
+std::optional<std::string> GetClipboardText();
 
 // A find text with blanks around a valid FEN loses the blanks; true when it
 // changed.

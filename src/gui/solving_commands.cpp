@@ -16,6 +16,7 @@
 #include "gui/problem_clock.h"
 #include "gui/problem_commands.h"
 #include "gui/progress_report.h"
+#include "gui/result_texts.h"
 #include "gui/settings_file.h"
 #include "gui/setup_mode.h"
 #include "gui/shown_board.h"
@@ -96,6 +97,17 @@ void StartProblemSolve(TChessProblem* problem, bool allSolutions) {
   RefreshControls();
 }
 
+// The play comes to rest where a move still being shown has been played;
+// what the stopped search said, if anything, follows the stop.
+void ReportMainVariantPlayStopped() {
+  WaitWhileServingEvents([] { return Presentation().m_bAnimationRunning.load() == 0; });
+  const std::string said = GetStatusText();
+  std::string text = MainVariantPlayStoppedText(g_ShownBoard);
+  if (!said.empty()) text += "; " + said;
+  SetStatusText(text);
+  InvalidateMainWindow(true);
+}
+
 }  // namespace
 
 void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
@@ -149,7 +161,8 @@ void StartSolving(bool allSolutions, std::uint8_t bruteForceMode) {
 }
 
 void StopSolving() {
-  if (Presentation().m_ucMainVariantAfterSolve.load() != 0 || Presentation().m_ucVariant.load() != 0) {
+  const bool play = Presentation().m_ucMainVariantAfterSolve.load() != 0;
+  if (play || Presentation().m_ucVariant.load() != 0) {
     Presentation().m_ucMainVariantAfterSolve.store(0);
     if (Presentation().m_ucVariant.load() != 0) {
       Presentation().m_bStop.store(1);
@@ -164,6 +177,7 @@ void StopSolving() {
   const std::int32_t id = problem->m_nId;
   if (!IsProblemBusy(id, true)) {
     Presentation().m_ucMainVariantAfterSolve.store(0);
+    if (play) ReportMainVariantPlayStopped();
     return;
   }
   SetProblemPausedIndicator(id, false);
@@ -178,6 +192,7 @@ void StopSolving() {
   Presentation().m_ucMainVariantAfterSolve.store(0);
   if (BusyState().m_StoppingProblems.Contains(id))
     SetStatusText(T("Zatrzymywanie...", "Stop pending...", "Зупинка..."));
+  if (play) ReportMainVariantPlayStopped();
   InvalidateMainWindow(true);
 }
 

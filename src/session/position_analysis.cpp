@@ -181,7 +181,7 @@ bool JudgeWhiteMove(TChessboard* after, std::int16_t& key) {
 }
 
 // Step 4: every White move judged by the precalculated data, or nothing.
-bool QuickRegisterAnswer(TChessProblem* problem, TChessboard* board, TPositionAnalysisResult& result) {
+bool QuickRegisterAnswer(TChessboard* board, TPositionAnalysisResult& result) {
   const int plies = board->m_usPliesLeft;
   if (plies < 3) return false;
   {
@@ -208,13 +208,17 @@ bool QuickRegisterAnswer(TChessProblem* problem, TChessboard* board, TPositionAn
   board->m_iHeuristicsKey = heuristicsKey;
   if (!complete) return false;
 
-  // The texts: the keys within the plies, then the longer mates.
+  // The texts: the keys within the plies, then the longer mates. Every
+  // group is led by its mate length as the board shown has it (the key is
+  // the plies counting White's move), so that the user can check it there.
   result.m_bFromRegister = true;
-  const int stipulation = OddStipulationPlies(problem);
   for (const auto& [key, group] : judged) {
     if (key == kNoMateKey) continue;
-    const std::string movesFromStart = std::to_string((stipulation + key - plies + 1) / 2);
-    if (!result.m_sText.empty()) result.m_sText += key > plies ? " >> #" + movesFromStart + " " : " | ";
+    const std::string label = "#" + std::to_string((key + 1) / 2) + " ";
+    if (key > plies)
+      result.m_sText += " >> " + label;
+    else
+      result.m_sText += (result.m_sText.empty() ? "" : " | ") + label;
     std::vector<std::uint8_t> kinds;
     for (const TMove& move : group) kinds.push_back(MoveMateKind(board, move));
     result.m_sText += FormatSolutionMoves(board, group, &kinds);
@@ -224,7 +228,7 @@ bool QuickRegisterAnswer(TChessProblem* problem, TChessboard* board, TPositionAn
         result.m_Depths[move] = static_cast<std::uint16_t>(key);
       }
     } else if (result.m_vKeys.empty()) {
-      result.m_sLongerMates += " >> #" + movesFromStart + " " + FormatSolutionMoves(board, group, nullptr);
+      result.m_sLongerMates += " >> " + label + FormatSolutionMoves(board, group, nullptr);
     }
   }
   return true;
@@ -302,7 +306,7 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
   const std::uint16_t nodeFlags = board->m_usNodeFlags;
 
   // Step 4: the quick answer; step 5 the depth loop.
-  if (!QuickRegisterAnswer(problem, board, result)) {
+  if (!QuickRegisterAnswer(board, result)) {
     problem->ForceState(TSolveState::Run, TARGET_ALL_THREADS);
     problem->m_nProgressTotal.store(0x8000);
     problem->m_bAnalysisProgressOff = snapshotApplied ? 0 : 1;

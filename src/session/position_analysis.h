@@ -36,7 +36,10 @@ struct TPositionAnalysisResult {
   std::vector<TMove> m_vKeys;
   // Each key's mate length in plies (counting White's key).
   TMoveDepths m_Depths;
-  // The keys grouped by mate length, as the status line shows them.
+  // The keys grouped by mate length, as the status line shows them. From
+  // the precalculated data each group is led by "#" and its mate length
+  // in moves from the analysed position, with " | " between the groups
+  // within the plies and " >> " before the longer ones.
   std::string m_sText;
   // From the precalculated data only: the mating moves that need more
   // plies than are left, each group led by " >> #" and its length.

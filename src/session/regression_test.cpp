@@ -1,7 +1,11 @@
 #include "session/regression_test.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "board/board_summary.h"
 #include "board/figure_codes.h"
@@ -180,7 +184,39 @@ void CompareWithVariant(const TChessProblem* problem, const TVariant& variant, s
                    .c_str());
 }
 
+// The size of the log, 0 when there is none yet.
+std::uintmax_t LogSize(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
+
+// The log's text from `offset` on: what was written since.
+std::string LogTextFrom(const std::string& path, std::uintmax_t offset) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !in.seekg(static_cast<std::streamoff>(offset))) return {};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One problem counted by its lines of the log.
+void TallyProblem(const std::string& lines, std::int32_t id, TRegressionTally& tally) {
+  bool passed = false;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) {
+    if (IsRegressionFailureLine(line)) {
+      tally.m_vFailed.push_back(id);
+      return;
+    }
+    passed = passed || (line.find("] Test #") != std::string::npos && line.find(" ok (") != std::string::npos);
+  }
+  ++(passed ? tally.m_nPassed : tally.m_nUnchecked);
+}
+
 }  // namespace
+
+bool IsRegressionFailureLine(const std::string& line) {
+  return line.find(" failed") != std::string::npos || line.rfind("Failed: ", 0) == 0;
+}
 
 void ReplayMainVariant(TChessProblem* problem, const TVariant& variant, bool allSolutions, IRegressionDriver& driver) {
   const bool defence = (problem->m_nRunOptions & RO_GUICHECKBESTDEFENCE) != 0;
@@ -226,8 +262,10 @@ void StartRegressionLog() {
   RenameWithRetry(log, log + ".BAK", 3);
 }
 
-TRegressionStop RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver) {
+TRegressionStop RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver,
+                                  TRegressionTally* tally) {
   TRegressionStop stop;
+  const std::string log = RegisterWorkingFile(REGRESSION_LOG);
   for (std::size_t i = 0; i < problems.size() && !stop.m_bStopped; ++i) {
     // Step 2: a stopped test ends before the next problem.
     if (!driver.IsOn()) {
@@ -235,8 +273,11 @@ TRegressionStop RunRegressionTest(const std::vector<TChessProblem*>& problems, b
       break;
     }
     int pass = 0;
+    const std::uintmax_t before = tally != nullptr ? LogSize(log) : 0;
     if (!TestProblem(problems[i], mirror, driver, pass))
       stop = {true, problems[i]->m_nId, pass, problems.size() - i - 1};
+    else if (tally != nullptr)
+      TallyProblem(LogTextFrom(log, before), problems[i]->m_nId, *tally);
   }
   if (stop.m_bStopped) LogStop(stop);
   return stop;

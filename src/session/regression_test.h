@@ -69,11 +69,27 @@ struct TRegressionStop {
   std::size_t m_nNotRun = 0;    // the problems never started, after it or from where the stop came
 };
 
+// What the log says of the problems a test ran to their end: those whose
+// lines say "ok", those whose lines tell a failure (a result line or a
+// main-variant check), and those with neither (no expected answer, or a
+// requirement not met).
+struct TRegressionTally {
+  std::size_t m_nPassed = 0;
+  std::vector<std::int32_t> m_vFailed;  // in the order they ran
+  std::size_t m_nUnchecked = 0;
+};
+
+// A line of the log that tells a failure: a result line that "failed", or
+// a main-variant check ("Failed: ...").
+bool IsRegressionFailureLine(const std::string& line);
+
 // Runs the test over the problems (in the order given: ascending ids). A
 // test that stops before its end says so in the log, so that it never
 // reads like one that passed: "Test #N M0 stopped." for the problem cut
-// off, then "Regression test stopped: K problem(s) not run.".
-TRegressionStop RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver);
+// off, then "Regression test stopped: K problem(s) not run.". With a tally,
+// each problem run to its end is counted by the lines the log got for it.
+TRegressionStop RunRegressionTest(const std::vector<TChessProblem*>& problems, bool mirror, IRegressionDriver& driver,
+                                  TRegressionTally* tally = nullptr);
 
 // Deletes "RegressionTest.log.BAK" and makes the last log the backup, so
 // that every test starts a new log (in the folder of the program's logs).

@@ -5,8 +5,15 @@
 // folder of the test; its longest mate is the known mate in 10.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,9 +22,14 @@
 #include "board/position_type.h"
 #include "command_window_fixture.h"
 #include "gui/board_mouse.h"
+#include "gui/board_moves.h"
+#include "gui/busy_state.h"
 #include "gui/global_register_commands.h"
 #include "gui/precalc_verification_commands.h"
+#include "gui/solve_thread.h"
 #include "gui/window_engine_host.h"
+#include "kqk_distances.h"
+#include "move_test_helpers.h"
 #include "platform/ticks.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_loader.h"
@@ -228,10 +240,14 @@ TEST_F(GlobalRegisterWindow, PastedIndexesPutTheirPositionUp) {
     const char* m_szMessage;
     const char* m_szCaption;
   };
+  // Texts that are no index get the program's own message, never the
+  // text of a conversion's exception.
   const TBadText kBad[] = {
       {"12a", "Expected a integer number", "Information"},
-      {"  ", "invalid stoull argument", "Error"},
-      {"99999999999999999999999", "stoull argument out of range", "Error"},
+      {"  ", "Expected a integer number", "Information"},
+      {"", "Expected a integer number", "Information"},
+      {"99999999999999999999999", "Expected a integer number", "Information"},
+      {"18446744073709551616", "Expected a integer number", "Information"},
   };
   for (const TBadText& bad : kBad) {
     m_vMessages.clear();
@@ -242,6 +258,16 @@ TEST_F(GlobalRegisterWindow, PastedIndexesPutTheirPositionUp) {
     EXPECT_EQ(m_vMessages[0].m_sCaption, bad.m_szCaption);
     EXPECT_EQ(Placement(), pasted);
   }
+  // A picture and no text: the one box says so, nothing more follows.
+  m_vMessages.clear();
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QGuiApplication::clipboard()->setImage(picture);
+  Command(CMD_PASTE_BY_INDEX);
+  ASSERT_EQ(m_vMessages.size(), 1u) << LastMessage();
+  EXPECT_EQ(LastMessage(), "No text data in clipboard");
+  EXPECT_EQ(m_vMessages[0].m_sCaption, "Information");
+  EXPECT_EQ(Placement(), pasted);
   // A number beyond the register's indexes is no position: nothing moves.
   m_vMessages.clear();
   SetClipboard("4000000000");
@@ -544,6 +570,79 @@ TEST_F(GlobalRegisterWindow, TheFileCheckVerifiesThePresentClasses) {
   // The batch never repairs.
   EXPECT_NE(TTempFolder::Read(DataPath()), m_sOriginal);
   EXPECT_EQ(LastVerificationFaults(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// K+Q v K at #10, analysed after 1.Qh1-b7 Ke8-d8: the position analysis
+// answers from the data, and every group of keys is labelled with the
+// mate length an independent K+Q v K table gives from the board shown.
+class KqkPositionAnalysis : public GlobalRegisterWindow {
+ protected:
+  std::string CollectionText() const override {
+    return "UTF-8\n1 #10\n{\n\tDescription: Queen\n\tFEN: 4k3/8/8/8/8/8/8/K6Q\n}\n";
+  }
+};
+
+TEST_F(KqkPositionAnalysis, EveryGroupSaysTheMateLengthFromTheBoardShown) {
+  constexpr int a1 = 0, b7 = 49, h1 = 7, e8 = 60, d8 = 59;
+  ASSERT_TRUE(PlayMoveOnShownBoard(h1, b7, 0));
+  ASSERT_TRUE(PlayMoveOnShownBoard(e8, d8, 0));
+  TChessboard* analysed = g_ShownBoard;
+  // The table's length of every White move, in moves from the board shown.
+  std::map<std::string, int> lengths;
+  const kqk::TTable& table = kqk::Table();
+  for (const kqk::TWhiteMove& move : table.WhiteMoves({a1, b7, d8})) {
+    const int mated = table.BlackMatedIn(move.after);
+    if (mated != kqk::kUnknown) lengths[kqk::SquareName(move.from) + kqk::SquareName(move.to)] = mated + 1;
+  }
+  ASSERT_FALSE(lengths.empty());
+  const std::regex group(R"((^| \| | >> )#(\d+) ([^|>]*?)(?=$| \| | >> ))");
+  const std::regex move(R"(([a-h][1-8])-([a-h][1-8]))");
+  for (const int command : {CMD_START, CMD_START_ALL_SOLUTIONS}) {
+    SCOPED_TRACE(command);
+    Command(command);
+    ASSERT_TRUE(ServeUntil(
+        [] { return !IsCurrentProblemBusy() && !AnySolveRunning() && !Presentation().m_bAnimationRunning.load(); }));
+    std::string text = GetStatusText();
+    const std::string tail = " (from register)";
+    ASSERT_GT(text.size(), tail.size());
+    ASSERT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    text.resize(text.size() - tail.size());
+    // The groups cover the whole text, each led by its label, shortest
+    // first: those within the 17 plies left, then the longer ones.
+    std::map<std::string, int> listed;
+    int previous = 0;
+    std::size_t covered = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), group); it != std::sregex_iterator(); ++it) {
+      const std::smatch& m = *it;
+      EXPECT_EQ(static_cast<std::size_t>(m.position(0)), covered) << text;
+      covered = static_cast<std::size_t>(m.position(0) + m.length(0));
+      const int label = std::stoi(m[2]);
+      EXPECT_GT(label, previous) << text;
+      EXPECT_EQ(m[1] == " >> ", label > 9) << text;
+      previous = label;
+      const std::string moves = m[3];
+      for (auto mv = std::sregex_iterator(moves.begin(), moves.end(), move); mv != std::sregex_iterator(); ++mv) {
+        const std::string coordinates = (*mv)[1].str() + (*mv)[2].str();
+        EXPECT_EQ(label, lengths[coordinates]) << coordinates << " in " << text;
+        listed[coordinates] = label;
+      }
+    }
+    EXPECT_EQ(covered, text.size()) << text;
+    EXPECT_EQ(listed, lengths) << text;
+    // The shortest key is played.
+    ASSERT_NE(g_ShownBoard, analysed);
+    const int shortest = std::min_element(lengths.begin(), lengths.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                         })->second;
+    EXPECT_EQ(lengths[movetest::MoveText(g_ShownBoard->m_LastMove)], shortest);
+    UndoMove(true, false);
+    ASSERT_EQ(g_ShownBoard, analysed);
+  }
+  EXPECT_TRUE(m_vMessages.empty()) << LastMessage();
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ TEST_F(RegressionCommands, TheTestSolvesEveryProblemAndSkipsTheMirroredCastling)
   EXPECT_NE(lines[0].find("] Test #1 M0 ok ("), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("] Test #1 M1 ok ("), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find("] Test #2 M0 ok ("), std::string::npos) << lines[2];
+  // The end is told as the log tells it.
+  EXPECT_EQ(GetStatusText(), "Regression test complete: 2 passed, 0 failed.");
   // Every problem is as it was: the mirror pass gave back the board and
   // the description.
   EXPECT_EQ(g_ProblemFile.m_mapProblems.at(1)->m_wsDescription, "Sample one");
@@ -106,6 +108,38 @@ TEST_F(GuiCheckRegression, TheChecksCompareTheAnalysesWithTheMainVariant) {
                                       "Failed: Error in auxMate:", "", "expected Qg8-a8", "found Qg8-c8"}));
   // The test takes back every move it played.
   EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
+  // A check that failed fails its problem.
+  EXPECT_EQ(GetStatusText(), "Regression test complete: 1 passed, 1 failed (problem(s) 2).");
+}
+
+// Problems that pass, fail and have nothing to check against: the status
+// line at the end says how many passed and which failed, in every language.
+class TalliedRegression : public RegressionCommands {
+ protected:
+  std::string CollectionText() const override {
+    return "UTF-8\n"
+           "1 #2\n{\n\tFEN: 8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6\n\tAnswer: Kf5-f6\n}\n"
+           "2 #2\n{\n\tFEN: 8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6\n\tAnswer: Qb1-b2\n}\n"
+           "3 #2\n{\n\tFEN: 6k1/4Rpp1/7R/8/8/3r4/5K2/8\n}\n"
+           "4 #2\n{\n\tFEN: 8/4N3/4R1Bk/5K2/1p6/7p/6b1/1Q6\n\tAnswer: Kf5-f6\n}\n";
+  }
+};
+
+TEST_F(TalliedRegression, TheEndSaysHowManyPassedAndWhichFailed) {
+  m_nMirrorAnswer = IDNO;
+  Command(CMD_REGRESSION_TEST);
+  WaitForTheTest();
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_NE(lines[0].find("] Test #1 M0 ok ("), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("] Test #2 M0 failed:"), std::string::npos) << lines[1];
+  EXPECT_EQ(GetStatusText(), "Regression test complete: 2 passed, 1 failed (problem(s) 2), 1 not checked.");
+  Command(CMD_LANGUAGE_POLISH);
+  EXPECT_EQ(GetStatusText(),
+            "Test regresyjny zakończony: zaliczone: 2, niezaliczone: 1 (problemy 2), niesprawdzone: 1.");
+  Command(CMD_LANGUAGE_UKRAINIAN);
+  EXPECT_EQ(GetStatusText(), "Регресійний тест завершено: пройдено: 2, не пройдено: 1 (задачі 2), не перевірено: 1.");
+  Command(CMD_LANGUAGE_ENGLISH);
 }
 
 TEST_F(RegressionCommands, ItIsRefusedWhileAProblemIsBeingSolved) {

@@ -197,6 +197,52 @@ TEST_F(WindowAnalyses, AStopDuringEachAnalysisLeavesNoBoxAndNoFalseLine) {
   }
 }
 
+// A stop of the play of command 164 says that the play was stopped and
+// where: after the last move on the board, numbered as the moves panel
+// numbers it, or at the start; what the stopped search proved follows.
+TEST_F(WindowAnalyses, AStopOfTheMainVariantPlaySaysWhereItStopped) {
+  // Between the analyses (a move being shown, or the next analysis
+  // starting): the play ends on the board it reached.
+  for (const int movesPlayed : {1, 2, 3}) {
+    SCOPED_TRACE(movesPlayed);
+    GoTo(2);
+    Command(CMD_SOLVE_AND_SHOW);
+    ASSERT_TRUE(ServeUntil([&] {
+      int plies = 0;
+      for (const TChessboard* b = g_ShownBoard; b->m_pParent != nullptr; b = b->m_pParent) ++plies;
+      return plies >= movesPlayed || Idle();
+    }));
+    Command(CMD_STOP);
+    ASSERT_TRUE(ServeUntil(Idle));
+    const TChessboard* reached = g_ShownBoard;
+    ASSERT_NE(reached->m_pParent, nullptr);
+    int plies = 0;
+    for (const TChessboard* b = reached; b->m_pParent != nullptr; b = b->m_pParent) ++plies;
+    const std::string where = std::to_string((plies + 1) / 2) + (plies % 2 == 1 ? ". " : "... ") +
+                              MoveText(reached->m_pParent, reached->m_LastMove);
+    const std::string status = GetStatusText();
+    EXPECT_EQ(status.rfind("Main variant play stopped by user after " + where, 0), 0u) << status;
+    // Nothing goes on after the stop.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    ServeUntil([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(g_ShownBoard, reached);
+    EXPECT_EQ(GetStatusText(), status);
+    EXPECT_TRUE(m_vMessages.empty()) << m_vMessages.front().m_sText;
+    UndoAllMoves(true, true);
+  }
+  // During the first solve: no move was played; the solve's own stop text
+  // follows.
+  GoTo(4);
+  Command(CMD_SOLVE_AND_SHOW);
+  ASSERT_TRUE(ServeUntil([this] { return Shown()->m_nNodeCount.load() > 5000 || !IsCurrentProblemBusy(); }));
+  ASSERT_TRUE(IsCurrentProblemBusy());
+  Command(CMD_STOP);
+  ASSERT_TRUE(ServeUntil(Idle));
+  EXPECT_EQ(g_ShownBoard, Shown()->m_pStartBoard);
+  const std::string status = GetStatusText();
+  EXPECT_EQ(status.rfind("Main variant play stopped by user at the start position; Stopped", 0), 0u) << status;
+}
+
 // In a move task the engine answers with a legal move, a mate when it has one.
 TEST_F(WindowAnalyses, TheMoveTaskAnswersWithAMateWhereThereIsOne) {
   GoTo(5);

@@ -12,6 +12,7 @@
 
 #include "board/solve_control.h"
 #include "gui/main_window.h"
+#include "gui/progress_panel.h"
 #include "gui/progress_report.h"
 #include "gui/solve_thread.h"
 #include "heuristics/choice/predefined_heuristic_words.h"
@@ -116,6 +117,40 @@ TEST_F(WindowEngineHost, AStopWaitShowsNoBoxOfTheEngines) {
   asking.join();
   EXPECT_EQ(yesNo, THostAnswer::Yes);
   EXPECT_EQ(m_vMessages.size(), 2u);
+}
+
+// A quicker-mate probe searches the line on with fewer plies left than
+// the line has: its moves still follow the line's, and so do their numbers
+// (recorded in a solve: "3. Bh3-g4 Qc1-c2 5. Nf5:d4", the fourth move
+// numbered 5).
+TEST_F(WindowEngineHost, TheLineNumbersItsMovesOnThroughAQuickerMateProbe) {
+  Show(MakeFenProblem(1, "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", 5));
+  TChessboard* board = CurrentProblemOrNull()->m_pStartBoard;
+  const struct {
+    TMove move;
+    int probePlies;                    // the plies a probe leaves after the move, 0 none
+  } line[] = {{MakeMove(12, 8), 0},    // Re2-a2
+              {MakeMove(60, 59), 0},   // Ke8-d8
+              {MakeMove(8, 48), 4},    // Ra2-a7, probed for a mate in 2
+              {MakeMove(59, 60), 0},   // Kd8-e8
+              {MakeMove(48, 49), 0},   // Ra7-b7
+              {MakeMove(60, 61), 0}};  // Ke8-f8
+  for (const auto& step : line) {
+    ASSERT_TRUE(TryMakeMoveOnBoard(board, step.move));
+    board = ChildSlotOf(board);
+    if (step.probePlies != 0) board->m_usPliesLeft = static_cast<std::uint16_t>(step.probePlies);
+  }
+  ProgressPanel().m_ullLastRefreshTick = 0;
+  ASSERT_TRUE(ReportEngineProgress(board));
+  const std::vector<TProgressItem>& items = ProgressPanel().m_vItems;
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[4].m_usDepth, 7);  // the probe's depth, past the line's fifth ply
+  EXPECT_EQ(ProgressItemNumber(items, 0, false), 1);
+  EXPECT_EQ(ProgressItemNumber(items, 2, false), 2);
+  EXPECT_EQ(ProgressItemNumber(items, 4, false), 3);
+  // With the remaining-plies labels each move shows the plies left before it.
+  EXPECT_EQ(ProgressItemNumber(items, 0, true), 9);
+  EXPECT_EQ(ProgressItemNumber(items, 4, true), 3);
 }
 
 TEST_F(WindowEngineHost, ProgressOfTheShownProblemFillsThePanelSnapshot) {

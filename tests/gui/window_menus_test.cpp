@@ -20,6 +20,7 @@
 #include "gui/menu_bar_fit.h"
 #include "gui/modal_dialogs.h"
 #include "gui/moves_panel.h"
+#include "gui/problem_commands.h"
 #include "gui/variant_menus.h"
 #include "gui/variants.h"
 #include "problem/text_utilities.h"
@@ -247,21 +248,26 @@ TEST_F(WindowMenus, SecondDatabaseSaysWhereToLook) {
 
 TEST(CanvasScale, KeepsTheLayoutInsideTheWidget) {
   struct TCase {
-    int width, height;
+    int width, height, layout;
     double scale, offset;
   } const cases[] = {
-      {640, 557, 1.0, 0.0},    // the nominal size
-      {640, 709, 1.0, 0.0},    // taller only: the progress panel's room
-      {1280, 1114, 2.0, 0.0},  // twice as large
-      {1480, 1114, 2.0, 100},  // wider than the height allows: centred
-      {500, 400, 1.0, 0.0},    // never below the nominal size
+      {640, 557, 557, 1.0, 0.0},    // the nominal size
+      {640, 709, 557, 1.0, 0.0},    // taller only
+      {640, 709, 709, 1.0, 0.0},    // the enlarged progress panel's room
+      {1280, 1114, 557, 2.0, 0.0},  // twice as large
+      {1480, 1114, 557, 2.0, 100},  // wider than the height allows: centred
+      {500, 400, 557, 1.0, 0.0},    // never below the nominal size
+      {1280, 1418, 709, 2.0, 0.0},  // the enlarged panel, twice as large
+      {1280, 709, 709, 1.0, 320},   // a window the user made wide: centred
+      {640, 557, 1114, 0.5, 160},   // a tall layout in the nominal size: all of it shown
+      {640, 400, 1114, 0.5, 160},   // and never smaller than that
   };
   for (const TCase& c : cases) {
-    const TCanvasScale scale = CanvasScaleFor(c.width, c.height);
-    EXPECT_DOUBLE_EQ(scale.m_dScale, c.scale) << c.width << "x" << c.height;
-    EXPECT_DOUBLE_EQ(scale.m_dOffsetX, c.offset) << c.width << "x" << c.height;
+    const TCanvasScale scale = CanvasScaleFor(c.width, c.height, c.layout);
+    EXPECT_DOUBLE_EQ(scale.m_dScale, c.scale) << c.width << "x" << c.height << " " << c.layout;
+    EXPECT_DOUBLE_EQ(scale.m_dOffsetX, c.offset) << c.width << "x" << c.height << " " << c.layout;
   }
-  const TCanvasScale twice = CanvasScaleFor(1480, 1114);
+  const TCanvasScale twice = CanvasScaleFor(1480, 1114, CLIENT_HEIGHT);
   EXPECT_EQ(twice.ToLayout(QPointF(100 + 2 * 75 + 1, 2 * 130 + 1)), QPoint(75, 130));
   EXPECT_EQ(twice.ToWidget(QRect(10, 20, 5, 5)), QRect(120, 40, 10, 10));
 }
@@ -287,6 +293,57 @@ TEST_F(WindowMenus, AnEnlargedWindowDrawsLargerAndClicksHitTheSameSquare) {
   ASSERT_NE(g_ShownBoard, Shown()->m_pStartBoard);
   EXPECT_EQ(g_ShownBoard->m_ucSquares[a8], WHITE | KIND_QUEEN);
   EXPECT_EQ(MenCount(WHITE | KIND_QUEEN), 1);
+}
+
+// The enlarged progress panel: the window the program sized follows the
+// depth of the problem shown, but a problem without stipulation (no depth
+// to show) does not grow it, and a size the user chose is kept whatever is
+// shown next, the whole layout drawn into it.
+class WindowSize : public CommandWindowTest {
+ protected:
+  std::string CollectionText() const override {
+    return "UTF-8\n"
+           "1 #2\n{\n\tFEN: 4k3/8/4K3/8/8/8/8/Q7\n}\n"
+           "2 #40\n{\n\tFEN: 4k3/8/8/8/8/8/8/R3K2R\n}\n"
+           "3 \n{\n\tDescription: A move task\n\tFEN: 6k1/5ppp/8/8/8/8/5PPP/R5K1\n}\n"
+           "4 #3\n{\n\tFEN: 4k3/8/8/8/8/8/8/R3K2R\n}\n";
+  }
+  QSize CanvasSize() const {
+    QApplication::processEvents();
+    return m_Window->Canvas()->size();
+  }
+};
+
+TEST_F(WindowSize, TheWindowKeepsTheSizeTheUserChoseAndNoProblemTypeGrowsIt) {
+  GoTo(1);
+  Command(CMD_PROGRESS_AREA);
+  EXPECT_EQ(CanvasSize(), QSize(CLIENT_WIDTH, 639));
+  GoTo(2);
+  EXPECT_EQ(CanvasSize(), QSize(CLIENT_WIDTH, 709));
+  GoTo(3);
+  EXPECT_EQ(CanvasSize(), QSize(CLIENT_WIDTH, 639));
+  GoTo(1);
+  EXPECT_EQ(CanvasSize(), QSize(CLIENT_WIDTH, 639));
+  // The user may always resize it.
+  EXPECT_GT(m_Window->Canvas()->maximumHeight(), 2000);
+  m_Window->resize(1400, 950);
+  const QSize chosen = CanvasSize();
+  ASSERT_GT(chosen.width(), 1000);
+  const int toggle = CMD_PROGRESS_AREA;
+  for (const int step : {2, 3, 4, toggle, 2, toggle, 1}) {
+    SCOPED_TRACE(step);
+    if (step == toggle)
+      Command(CMD_PROGRESS_AREA);
+    else
+      GoTo(step);
+    EXPECT_EQ(CanvasSize(), chosen);
+    // The whole layout is drawn inside the window, as large as it fits.
+    const TCanvasScale scale = m_Window->Canvas()->Scale();
+    EXPECT_LE(scale.m_dScale * LayoutClientHeight(), chosen.height() + 1e-9);
+    EXPECT_LE(scale.m_dScale * CLIENT_WIDTH, chosen.width() + 1e-9);
+    EXPECT_GT(scale.m_dScale, 1.3);
+  }
+  EXPECT_TRUE(m_vMessages.empty()) << LastMessage();
 }
 
 TEST(HeaderTextFit, LinksStayAndFirstNamesComeBackWhenTheyFit) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,71 @@ TEST_F(RegressionWalk, TheStopRecordSaysWhereTheTestStopped) {
   EXPECT_TRUE(later.m_bStopped);
   EXPECT_EQ(later.m_nProblem, 0);
   EXPECT_EQ(later.m_nNotRun, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the lines a case gives each problem and pass, as the solve and
+// the main-variant checks would.
+class TScriptedDriver final : public IRegressionDriver {
+ public:
+  explicit TScriptedDriver(std::map<std::pair<std::int32_t, int>, std::string> lines) : m_Lines(std::move(lines)) {}
+
+  bool IsOn() override { return true; }
+  bool ShowProblem(TChessProblem*) override { return true; }
+  void Solve(TChessProblem* problem, bool) override {
+    const auto it = m_Lines.find({problem->m_nId, problem->m_bMirrored});
+    if (it != m_Lines.end()) WriteRegressionLogLine(problem, it->second);
+  }
+  bool TablebaseCovers(const TChessProblem*) override { return true; }
+  bool LastShownMove(TShownMove&) override { return false; }
+  void AnalyseShownPosition(TChessProblem*, bool) override {}
+  void EndPass(TChessProblem*) override {}
+
+ private:
+  std::map<std::pair<std::int32_t, int>, std::string> m_Lines;
+};
+
+// The tally of a test that ran to its end is what its log says of each
+// problem: every line "ok" passes it, any failure fails it (in either pass,
+// a result line or a check), and a problem with no verdict is unchecked.
+TEST_F(RegressionWalk, TheTallyCountsEachProblemByItsLinesInTheLog) {
+  // A line written before the test began belongs to no problem.
+  StartRegressionLog();
+  WriteRegressionLogLine(nullptr, "[1thrd(s)] Test #9 M0 failed: an older line\n");
+  TScriptedDriver driver({{{1, 0}, "[1thrd(s)] Test #1 M0 ok (1 msec).\n"},
+                          {{1, 1}, "[1thrd(s)] Test #1 M1 failed:\n\tfound:\n1. Qb1-b2\n\tshould be:\n1. Kf5-f6\n"},
+                          {{2, 0}, "[1thrd(s)] Prob.#2 M0 Rh6-h8 (1 msec).\n"},
+                          {{3, 0},
+                           "[1thrd(s)] Test #3 M0 ok (1 msec).\nFailed: Error in best defence:\n\nexpected "
+                           "Kb8-c7\nfound Kb8-b7\n"},
+                          {{3, 1}, "[1thrd(s)] Test #3 M1 ok (1 msec).\n"}});
+  TRegressionTally tally;
+  const TRegressionStop stop = RunRegressionTest(m_vProblems, true, driver, &tally);
+  EXPECT_FALSE(stop.m_bStopped);
+  EXPECT_EQ(tally.m_nPassed, 0u);
+  EXPECT_EQ(tally.m_vFailed, (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(tally.m_nUnchecked, 1u);
+  // Both passes ok, and a requirement not met.
+  StartRegressionLog();
+  TScriptedDriver passing({{{1, 0}, "[1thrd(s)] Test #1 M0 ok (1 msec).\n"},
+                           {{1, 1}, "[1thrd(s)] Test #1 M1 ok (1 msec).\n"},
+                           {{3, 0}, "[1thrd(s)] Test #3 M0 ok (1 msec) - ExpectedSortWhiteMovesOnly.\n"}});
+  TRegressionTally second;
+  RunRegressionTest(m_vProblems, false, passing, &second);
+  EXPECT_EQ(second.m_nPassed, 2u);
+  EXPECT_TRUE(second.m_vFailed.empty());
+  EXPECT_EQ(second.m_nUnchecked, 1u);
+  // Cut off by a stop, a problem is not counted.
+  StartRegressionLog();
+  TStoppingDriver stopping({.m_nDuringSolve = 2});
+  TRegressionTally third;
+  RunRegressionTest(m_vProblems, false, stopping, &third);
+  EXPECT_EQ(third.m_nPassed, 1u);
+  EXPECT_TRUE(third.m_vFailed.empty());
+  EXPECT_EQ(third.m_nUnchecked, 0u);
 }
 
 }  // namespace
