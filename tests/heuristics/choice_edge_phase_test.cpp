@@ -106,6 +106,17 @@ TEST_F(EdgePhase, AnEdgeKingAmongManyFiguresIsAssertedSurrounded) {
   EXPECT_FALSE(Has(SH_ASSERTBLACKKINGSURROUNDED));
 }
 
+// The queen on a8 is lost to the rook and the bishop, so the working values
+// count no White figure; the men on the board are one queen and the a7 pawn
+// near the kings: a pawn race, and White is to lose nothing.
+TEST_F(EdgePhase, ALostQueenStillRunsThePawnRace) {
+  Choose("Q6r/P5kp/7p/5K2/6p1/5b2/8/8 w", 9);
+  ASSERT_EQ(m_Survey->m_nWhiteFigures, 0);
+  EXPECT_TRUE(m_Survey->m_bPromotionRace);
+  EXPECT_TRUE(Has(SH_DONTLOSEANYFIGURES));
+  EXPECT_EQ(Settings().m_ucDontLoseFiguresPawns, 2);
+}
+
 // The two square filters of the net: rooks and queens of either colour, and
 // of those the ones close to the Black king's lines.
 TEST(EdgePhaseFilters, RooksAndQueensCloseToTheKing) {

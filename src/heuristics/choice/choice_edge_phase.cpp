@@ -271,7 +271,10 @@ void ChooseQueenAndKnight(TChessboard* board, const TChoiceSurvey& s, bool walle
 // Rule 3.4: a pawn race of a lone heavy piece.
 void ChoosePawnRace(TChessboard* board, TChoiceSurvey& s) {
   s.m_bPromotionRace = false;
-  if (KingsDistance(board) >= 4 || s.m_nWhiteFigures != 1 || s.m_nWhiteHeavy != 1) return;
+  // The men on the board: a queen given up for lost still runs the race.
+  if (KingsDistance(board) >= 4 || WhiteFiguresOnBoard(board) != 1 ||
+      CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) != 1)
+    return;
   bool advanced = false;
   for (int sq = SquareAt(0, 6); sq < 64; ++sq)
     if (board->m_ucSquares[sq] == WHITE_PAWN) advanced = true;
@@ -326,10 +329,12 @@ bool IsQueenAtTheKing(TChessboard* board) {
   const int king = board->BlackKingSquare();
   if (KingDistance(queen, king) <= 2) return true;
   const int df = FileOf(king) - FileOf(queen), dr = RankOf(king) - RankOf(queen);
+  // A square next to the king that holds a White man is not one to go to.
   const auto reachesField = [&](int fs, int rs) {
     for (int f = FileOf(queen) + fs, r = RankOf(queen) + rs; OnBoard(f, r); f += fs, r += rs) {
-      if (KingDistance(SquareAt(f, r), king) == 1) return true;
-      if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+      const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
+      if (KingDistance(SquareAt(f, r), king) == 1) return !IsWhite(c);
+      if (c != EMPTY) return false;
     }
     return false;
   };
@@ -386,9 +391,8 @@ void ChooseAssertedKing(TChessboard* board, TChoiceSurvey& s) {
   const bool open = !Has(board, SH_KEEPKINGONTHEEDGE) || s.m_bEdgeOpen;
   if (EdgeDistanceOf(board) != 0) {
     if (Has(board, SH_SINGLEQUEENMATE) || !open) return;
-    if (s.m_nWhiteFigures < 2 && s.m_nWhiteFigures + CountOf(board, FC_WHITE_PAWNS) <= 4 &&
-        LiftedKingFlights(board) >= 3)
-      return;
+    const int figures = WhiteFiguresOnBoard(board);
+    if (figures < 2 && figures + CountOf(board, FC_WHITE_PAWNS) <= 4 && LiftedKingFlights(board) >= 3) return;
     Assert(board);
     return;
   }
