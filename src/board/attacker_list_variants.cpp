@@ -96,6 +96,15 @@ bool FindUnpinnedWhiteDefenderOfSquare(const TChessboard* board, int file, int r
   });
 }
 
+bool FindUnpinnedBlackDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {
+  const int t = SquareAt(file, rank);
+  return FindGuard<false>(board, file, rank, outSquare, [&](int s, std::uint8_t* out) {
+    if (TSide<false>::Pinned(board, s, t)) return false;
+    *out = static_cast<std::uint8_t>(s);
+    return true;
+  });
+}
+
 bool FindWhiteDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {
   return FindGuard<true>(board, file, rank, outSquare, [](int s, std::uint8_t* out) {
     *out = static_cast<std::uint8_t>(s);

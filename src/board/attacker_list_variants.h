@@ -35,6 +35,11 @@ std::uint8_t FindBlackDefenderOfSquare(const TChessboard* board, int file, int r
 // onto the square the pin rule allows; a pinned first slider ends its ray.
 bool FindUnpinnedWhiteDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare);
 
+// The Black twin: true with *outSquare the first Black man, the king
+// included, whose capture onto the square the pin rule allows; a pinned
+// pawn or knight lets the search go on, a pinned slider ends its ray.
+bool FindUnpinnedBlackDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare);
+
 // True with *outSquare the first White man guarding the square (the king when
 // next to it, then pawns, then figures), pins not considered.
 bool FindWhiteDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare);

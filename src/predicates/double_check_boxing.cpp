@@ -11,6 +11,8 @@
 #include "board/short_square_list.h"
 #include "board/square_attacks.h"
 #include "predicates/line_exposure.h"
+#include "predicates/side_move_lists.h"
+#include "predicates/white_checking_moves.h"
 
 namespace {
 
@@ -180,6 +182,20 @@ bool HasDoubleCheckBoxingBlackKing(TChessboard* board) {
         spoiled = CountLiftedKingFlights(reply) >= kBoxedLimit;
       }
     if (!spoiled) return true;
+  }
+  return false;
+}
+
+bool HasWhiteCheckLeavingKingBoxed(TChessboard* board) {
+  if (board->m_usPliesLeft < 2) return false;
+  TMove checks[MAX_MOVES];
+  const int count = GenerateWhiteCheckingMoves(board, checks);
+  for (int i = 0; i < count; ++i) {
+    TChessboard* child = CopyIntoChildSlot(board);
+    TMove move = checks[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker == CHECKER_NONE) continue;
+    if (EveryBlackReplyPasses(child, [](TChessboard* after) { return CountLiftedKingFlights(after) < kBoxedLimit; }))
+      return true;
   }
   return false;
 }

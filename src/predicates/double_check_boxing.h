@@ -1,5 +1,6 @@
 #pragma once
-// A double check after which the Black king stays boxed in.
+// White checks after which the Black king stays boxed in: with the king
+// lifted it has fewer than 3 flight squares.
 
 #include "board/chessboard.h"
 
@@ -8,3 +9,9 @@
 // king has fewer than 3 flight squares, also after each king step Black can
 // answer with. Moves are made on child slots of the board's context.
 bool HasDoubleCheckBoxingBlackKing(TChessboard* board);
+
+// White to move: true when some legal White check leaves the Black king
+// boxed in after every Black evasion (a mate among them). False with fewer
+// than two plies left for the check and the evasion. Moves are made on
+// child slots of the board's context.
+bool HasWhiteCheckLeavingKingBoxed(TChessboard* board);

@@ -168,7 +168,7 @@ std::uint8_t CountBlackPiecesWithSafeMove(TChessboard* board) {
       AfterWhitePass(board, [&](TChessboard* b) { return CountJudgedMen(b, judge, MAX_PIECES_WITH_SAFE_MOVE); }));
 }
 
-bool HasQuietMoveBoxingKingWithMateThreat(TChessboard* board) {
+bool HasQuietWhiteMoveThreateningMate(TChessboard* board) {
   TMove moves[MAX_MOVES];
   const int n = ListWhiteMovesOfSide(board, moves);
   for (int i = 0; i < n; ++i) {

@@ -32,7 +32,7 @@ std::uint8_t CountBlackPiecesWithSafeMove(TChessboard* board);
 
 // White to move: a quiet move, not attacked on its target, after which the
 // Black king has no flight square and White threatens mate in one.
-bool HasQuietMoveBoxingKingWithMateThreat(TChessboard* board);
+bool HasQuietWhiteMoveThreateningMate(TChessboard* board);
 
 // White to move: a check all of whose evasions allow mate in one, or a quiet
 // move that threatens mate in one and whose man Black cannot take.

@@ -6,6 +6,7 @@
 #include "board/square_attacks.h"
 #include "problem/chess_problem.h"
 #include "search/indicated_men.h"
+#include "search/rook_queen_mate_probe.h"
 
 bool IsBlackKingCagedByPawns(const TChessboard* board) {
   if (CountWhiteOfficers(board) != 0) return false;
@@ -29,4 +30,19 @@ void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* ou
     if (out->m_ucCount >= TShortSquareList::kCapacity) return;
     out->Add(now);
   }
+}
+
+std::uint8_t FilterRookAndQueenSquares(const TChessboard* board, TShortSquareList* out, const TShortSquareList& in) {
+  for (const std::uint8_t s : in) {
+    const std::uint8_t kind = KindOf(board->m_ucSquares[s]);
+    if (kind == KIND_ROOK || kind == KIND_QUEEN) out->Add(s);
+  }
+  return out->m_ucCount;
+}
+
+std::uint8_t FilterSquaresCloseToBlackKing(const TChessboard* board, TShortSquareList* out,
+                                           const TShortSquareList& in) {
+  for (const std::uint8_t s : in)
+    if (IsSquareCloseToBlackKingLine(board, FileOf(s), RankOf(s))) out->Add(s);
+  return out->m_ucCount;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Two position tests that the short solvers and the sea-snake analyses ask
-// of the heuristic choice: the pawn cage of the Black king and the squares
-// of the men the problem's sort indications name.
+// Position tests that the short solvers and the sea-snake analyses ask of
+// the heuristic choice: the pawn cage of the Black king and the squares of
+// the men the problem's sort indications name; and the two square filters
+// of its edge rules.
 
 #include "board/chessboard.h"
 #include "board/short_square_list.h"
@@ -18,3 +19,12 @@ bool IsBlackKingCagedByPawns(const TChessboard* board);
 // problem has indicated replies, else from the root. Squares beyond the
 // list's room are dropped.
 void CollectSortIndicationSquares(const TChessboard* board, TShortSquareList* out);
+
+// Appends to out (not cleared first) the squares of the list that hold a
+// rook or a queen; returns out's count.
+std::uint8_t FilterRookAndQueenSquares(const TChessboard* board, TShortSquareList* out, const TShortSquareList& in);
+
+// Appends to out the squares of the list close to the Black king's lines
+// (IsSquareCloseToBlackKingLine: on or beside its file or rank, and near it
+// or with few men between); returns out's count.
+std::uint8_t FilterSquaresCloseToBlackKing(const TChessboard* board, TShortSquareList* out, const TShortSquareList& in);

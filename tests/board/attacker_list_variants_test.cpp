@@ -140,6 +140,24 @@ TEST(FindUnpinnedWhiteDefenderOfSquare, APinnedSliderEndsItsRay) {
   EXPECT_EQ(square, Sq("a1"));
 }
 
+TEST(FindUnpinnedBlackDefenderOfSquare, APinnedManIsPassedOver) {
+  // The knight on e6, pinned on the e-file, would guard d4 first: the bishop
+  // on a7 is taken instead. Without the rook the knight guards.
+  std::uint8_t square = 0xEE;
+  const TChessboard pinned = Board("4k3/b7/4n3/8/8/8/8/4R2K w");
+  EXPECT_TRUE(FindUnpinnedBlackDefenderOfSquare(&pinned, 3, 3, &square));
+  EXPECT_EQ(square, Sq("a7"));
+  const TChessboard free = Board("4k3/b7/4n3/8/8/8/8/7K w");
+  EXPECT_TRUE(FindUnpinnedBlackDefenderOfSquare(&free, 3, 3, &square));
+  EXPECT_EQ(square, Sq("e6"));
+  // The king next to the square comes first; no guard leaves out as it was.
+  EXPECT_TRUE(FindUnpinnedBlackDefenderOfSquare(&free, 3, 6, &square));
+  EXPECT_EQ(square, Sq("e8"));
+  square = 0xEE;
+  EXPECT_FALSE(FindUnpinnedBlackDefenderOfSquare(&free, 7, 1, &square));
+  EXPECT_EQ(square, 0xEE);
+}
+
 TEST(ListWhiteAttackersOfBlackKingZone, EachFigureOnceNoPawnsNoKing) {
   TChessboard b = Board("7K/8/8/8/8/8/1k1P4/R7 w");
   TShortSquareList list{};
@@ -168,13 +186,14 @@ TEST(AttackerListVariantsProperty, AgreeWithTheRules) {
     while (t == b.BlackKingSquare() || t == b.WhiteKingSquare());
     const int f = FileOf(t), r = RankOf(t);
     std::set<int> expectWithKing;
-    bool blackGuard = false, whiteGuard = false;
+    bool blackGuard = false, whiteGuard = false, freeBlackGuard = false;
     for (int s = 0; s < 64; ++s) {
       const TFigureCode c = b.m_ucSquares[s];
       if (c == EMPTY || !brute::Attacks(b, s, t)) continue;
       if (IsBlack(c) && c != BLACK_CAPTURE_ONLY_PAWN) {
         blackGuard = true;
         expectWithKing.insert(c == BLACK_KING ? s : s + (brute::IsPinnedForMove(b, s, t) ? P : 0));
+        freeBlackGuard |= c == BLACK_KING || !brute::IsPinnedForMove(b, s, t);
       }
       if (IsWhite(c)) whiteGuard = true;
     }
@@ -184,6 +203,10 @@ TEST(AttackerListVariantsProperty, AgreeWithTheRules) {
     EXPECT_EQ(n, static_cast<int>(expectWithKing.size()));
     std::uint8_t square;
     EXPECT_EQ(FindBlackDefenderOfSquare(&b, f, r, &square) == 1, blackGuard) << "target " << t;
+    EXPECT_EQ(FindUnpinnedBlackDefenderOfSquare(&b, f, r, &square), freeBlackGuard) << "target " << t << " " << fen;
+    if (freeBlackGuard) {
+      EXPECT_TRUE(brute::Attacks(b, square, t));
+    }
     EXPECT_EQ(FindWhiteDefenderOfSquare(&b, f, r, &square), whiteGuard) << "target " << t;
     if (whiteGuard) {
       EXPECT_TRUE(brute::Attacks(b, square, t));

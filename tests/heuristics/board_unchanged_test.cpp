@@ -1,6 +1,8 @@
-// Every routine of the forced-mate choice, the filter's route and gate
-// tests and the shared square and reach tests they ask works on the caller's board and must hand it back as it found
-// it: men taken off for a test, mirrored copies and trial moves all undone.
+// Every routine of the forced-mate choice, the edge choice's net around the
+// Black king, the filter's route and gate tests and the shared square and
+// reach tests they ask works on the caller's board and must hand it back as
+// it found it: men taken off for a test, mirrored copies and trial moves all
+// undone.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/attacker_list_variants.h"
 #include "board/special_heuristic_bits.h"
 #include "board/trapped_white_figures.h"
 #include "candidates/material_gain_search.h"
@@ -34,9 +37,12 @@
 #include "heuristics_test_helpers.h"
 #include "move_test_helpers.h"
 #include "predicates/attacker_xray_lists.h"
+#include "predicates/black_king_net.h"
 #include "predicates/black_mobility.h"
 #include "predicates/black_promotion_tests.h"
+#include "predicates/double_check_boxing.h"
 #include "predicates/escape_probes.h"
+#include "predicates/lookahead_predicates.h"
 #include "predicates/safe_white_captures.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_reach_services.h"
@@ -212,6 +218,27 @@ const std::vector<std::pair<const char*, TProbe>>& Probes() {
          CountActiveBlackFigures(b);
          HasUnstoppableBlackPawn(b);
          CanWhiteWinRookWithQueen(b, 2);
+       }},
+      {"the edge choice's net around the Black king",
+       [](TChessboard* b) {
+         TShortSquareList escapes{}, attackers{}, lines{}, heavy{}, close{};
+         CollectBlackKingEscapeSquares(b, &escapes);
+         CollectWhiteAttackersAroundBlackKing(b, &attackers);
+         CollectWhiteLinePiecesAroundBlackKing(b, &lines);
+         IsSomeListedWhiteManCapturable(b, attackers);
+         CountWhitePawnWallBelowBlackKing(b);
+         FilterRookAndQueenSquares(b, &heavy, attackers);
+         FilterSquaresCloseToBlackKing(b, &close, heavy);
+         for (int s = 0; s < 64; ++s) {
+           std::uint8_t defender = 0;
+           FindUnpinnedBlackDefenderOfSquare(b, FileOf(s), RankOf(s), &defender);
+         }
+         // Asked with the plies the threat and the check need.
+         const std::uint16_t plies = b->m_usPliesLeft;
+         b->m_usPliesLeft = 5;
+         HasQuietWhiteMoveThreateningMate(b);
+         HasWhiteCheckLeavingKingBoxed(b);
+         b->m_usPliesLeft = plies;
        }},
       {"filter routes, rook files and gates",
        [](TChessboard* b) {

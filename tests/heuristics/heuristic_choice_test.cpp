@@ -16,6 +16,7 @@
 #include "board/special_heuristic_bits.h"
 #include "heuristics/choice/choice_material.h"
 #include "heuristics/choice/few_men_choice.h"
+#include "heuristics/choice/main_diagonal_rule.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
 #include "heuristics/relaxation/white_attack_tests.h"
@@ -213,6 +214,17 @@ TEST_F(HeuristicChoice, TheMainDiagonalBishopWhoseCaptureStalemates) {
   EXPECT_EQ(Word() & SH_DONTLEAVEMAINDIAGONAL, 0u);
 }
 
+// The survey's one mobile Black man counts the king among the men: beside a
+// king that can move, the bishop is not Black's only mobile man.
+TEST(MainDiagonalRule, TheKingCountsAmongTheMobileMen) {
+  TRootBoard stuck("8/8/8/4B3/8/1Bb5/1P6/k1K5 w", 9);
+  ASSERT_TRUE(stuck.IsSetUp());
+  EXPECT_EQ(ChooseMainDiagonalRule(stuck.get(), 1), C3);
+  TRootBoard free("7k/8/8/8/8/2b5/8/7K w", 9);
+  ASSERT_TRUE(free.IsSetUp());
+  EXPECT_EQ(ChooseMainDiagonalRule(free.get(), 1), 255);
+}
+
 // A lone queen (material 12) is kept; with queen, bishop, knight and seven
 // pawns (material 22) the queen rule does not run.
 TEST_F(HeuristicChoice, TheSingleQueenIsSavedUnderTwentyTwo) {
@@ -364,6 +376,20 @@ TEST_F(HeuristicChoice, DominatingWhiteMenMakeThePromotedQueenDoubtful) {
   EXPECT_TRUE(HeuristicParameters(StateOf(m_Root.get())).m_Relaxation.m_bPromotedQueenMoveDoubtful);
   Choose("8/8/8/4k3/8/8/1p6/Q3K3 w", 11);
   EXPECT_FALSE(HeuristicParameters(StateOf(m_Root.get())).m_Relaxation.m_bPromotedQueenMoveDoubtful);
+}
+
+// The root shows the sea snake (the Black rook on d6 can only shuttle to
+// b6): no forced-mate search beside it, and the king on d1 without a flight,
+// which the choice would assert surrounded, is held on the edge in the
+// strict form instead, no exception allowed.
+TEST_F(HeuristicChoice, TheSeaSnakeTakesThePlaceOfTheForcedMate) {
+  Choose("3r4/2P1P3/3r4/1K6/2Q1P3/1R6/Q5P1/1r1kbB2 w", 21);
+  ASSERT_NE(Word() & SH_SEASNAKE, 0u);
+  EXPECT_EQ(Word() & SH_FINDFORCEDMATE, 0u);
+  EXPECT_EQ(Word() & (SH_ASSERTBLACKKINGSURROUNDED | SH_KEEPKINGWITHINEXTEDGE), 0u);
+  EXPECT_NE(Word() & SH_KEEPKINGONTHEEDGE, 0u);
+  EXPECT_TRUE(Settings().m_bDontLetKingMoveStrict);
+  EXPECT_FALSE(Settings().m_bDontLetKingMoveAllowExceptions);
 }
 
 TEST_F(HeuristicChoice, AnEmptyScoreMapEndsTheChoiceAtTheProblemsOptions) {

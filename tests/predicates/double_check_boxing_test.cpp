@@ -1,4 +1,5 @@
-// A double check that keeps the Black king boxed in.
+// White checks that keep the Black king boxed in: the double check, and
+// any check whose every evasion leaves the king fewer than three flights.
 
 #include "predicates/double_check_boxing.h"
 
@@ -68,6 +69,49 @@ TEST(DoubleCheckBoxingProperty, TrueMeansALegalDoubleCheck) {
       doubleCheck |= attackers >= 2;
     }
     EXPECT_TRUE(doubleCheck) << brute::BoardText(*root.get());
+  }
+  EXPECT_GT(found, 20);
+}
+
+TEST(HasWhiteCheckLeavingKingBoxed, Cases) {
+  struct {
+    const char* fen;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      {"7k/6pp/8/8/8/8/8/R3K3 w", true, "Ra8 mates: no evasion at all"},
+      // After Ra8+ Kg7 the White king holds f6 and g6: f7 and h6 are left.
+      {"7k/7p/8/5K2/8/8/8/R7 w", true, "Ra8+ Kg7 leaves two flights"},
+      {"7k/7p/8/8/8/8/8/R3K3 w", false, "Ra8+ Kg7 and the king has four flights"},
+      {"8/8/8/3k4/8/8/8/R3K3 w", false, "every check lets the king into the open"},
+      {"7k/8/8/8/8/8/8/4K3 w", false, "no White man can check"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen, 9);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    const TChessboard before = *board.get();
+    EXPECT_EQ(HasWhiteCheckLeavingKingBoxed(board.get()), c.expected) << c.fen << ": " << c.why;
+    EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << c.fen;
+  }
+}
+
+TEST(HasWhiteCheckLeavingKingBoxed, NeedsAPlyForBlacksEvasion) {
+  TRootBoard board("7k/6pp/8/8/8/8/8/R3K3 w", 1);
+  ASSERT_TRUE(board.IsSetUp());
+  EXPECT_FALSE(HasWhiteCheckLeavingKingBoxed(board.get()));
+}
+
+// A true answer rests on a legal White check by the rules.
+TEST(HasWhiteCheckLeavingKingBoxed, TrueMeansALegalCheck) {
+  TRandomPositions random(1618);
+  int found = 0;
+  for (int i = 0; i < 3000; ++i) {
+    TRootBoard root;
+    random.Next(*root.get(), true);
+    root->m_usPliesLeft = 5;
+    if (!HasWhiteCheckLeavingKingBoxed(root.get())) continue;
+    ++found;
+    EXPECT_FALSE(brute::CheckingMoves(*root.get(), true).empty()) << brute::BoardText(*root.get());
   }
   EXPECT_GT(found, 20);
 }

@@ -9,6 +9,7 @@
 #include "move_test_helpers.h"
 #include "predicates/lookahead_predicates.h"
 #include "random_positions.h"
+#include "search/search_layer_hooks.h"
 
 namespace {
 
@@ -102,13 +103,38 @@ TEST(HasMateInTwoByCheckOrThreat, MatingCheckCountsOnePlyDoesNot) {
   EXPECT_FALSE(HasMateInTwoByCheckOrThreat(escape.get()));
 }
 
-TEST(HasQuietMoveBoxingKingWithMateThreat, ChecksArePassedOver) {
+TEST(HasQuietWhiteMoveThreateningMate, ChecksArePassedOver) {
   // Only the check Ra8 takes g8 from the king; every quiet move leaves it.
   TRootBoard b("7k/8/6K1/8/8/8/8/R7 w", 5);
   ASSERT_TRUE(b.IsSetUp());
   const TChessboard before = *b.get();
-  EXPECT_FALSE(HasQuietMoveBoxingKingWithMateThreat(b.get()));
+  EXPECT_FALSE(HasQuietWhiteMoveThreateningMate(b.get()));
   EXPECT_EQ(std::memcmp(&before, b.get(), sizeof before), 0);
+}
+
+TEST(HasQuietWhiteMoveThreateningMate, QuietMovesThatTakeTheLastFlight) {
+  struct {
+    const char* fen;
+    int plies;
+    bool expected;
+    const char* why;
+  } cases[] = {
+      // Bc4 takes g8; then Ra8 mates.
+      {"7k/6pp/8/8/8/3B4/8/R3K3 w", 5, true, "Bd3-c4 threatens Ra8"},
+      // The knight on e5 guards c4, and no other quiet move takes g8.
+      {"7k/6pp/8/4n3/8/3B4/8/R3K3 w", 5, false, "c4 is attacked"},
+      // Without the bishop nothing quiet takes g8 from the king.
+      {"7k/6pp/8/8/8/8/8/R3K3 w", 5, false, "the king keeps g8"},
+      {"7k/6pp/8/8/8/3B4/8/R3K3 w", 2, false, "no room for the move, the pass and the mate"},
+  };
+  for (const auto& c : cases) {
+    TRootBoard board(c.fen, c.plies);
+    ASSERT_TRUE(board.IsSetUp()) << c.fen;
+    UseSearchLayerHooks(board.get());
+    const TChessboard before = *board.get();
+    EXPECT_EQ(HasQuietWhiteMoveThreateningMate(board.get()), c.expected) << c.fen << ": " << c.why;
+    EXPECT_EQ(std::memcmp(&before, board.get(), sizeof before), 0) << c.fen;
+  }
 }
 
 TEST(HasWhiteFigureMoveWithUnflaggedReplies, FiguresOnly) {

@@ -21,17 +21,25 @@
 #include "heuristics/choice/sole_capture_exchange.h"
 #include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
+#include "heuristics/heuristic_parameters.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/relaxation/material_counts.h"
 #include "heuristics/relaxation/pass_first_predicates.h"
 #include "heuristics/relaxation/relaxation_services.h"
+#include "heuristics/relaxation/white_attack_tests.h"
 #include "heuristics/reply_checks/choice_material_predicates.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
+#include "predicates/black_king_net.h"
+#include "predicates/double_check_boxing.h"
+#include "predicates/king_area.h"
+#include "predicates/lookahead_predicates.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/passed_pawns.h"
 #include "predicates/square_zone_probes.h"
+#include "predicates/uncapturable_checks.h"
 #include "problem/chess_problem.h"
+#include "search/heuristic_choice_services.h"
 
 namespace {
 
@@ -61,7 +69,89 @@ bool StrictEdgePasses(TChessboard* board, TChoiceSurvey& s) {
   return CachedTestKeepKingOnEdge(board, true, exceptions, s.m_ucEdgeTrial[exceptions ? 1 : 0], &s.m_Cache);
 }
 
-// Step 2 by material: two White queens against a king off the edge.
+// Step 1.4, the second test: the king high on the board above two White
+// pawns side by side that no Black man guards.
+bool HasUndefendedPawnPairBelowKing(const TChessboard* board) {
+  constexpr int kLowestKingRank = 4;
+  const int kf = board->m_cBlackKingFile, kr = board->m_cBlackKingRank;
+  if (kr < kLowestKingRank) return false;
+  const int r = kr - 2;
+  const auto undefendedPawn = [&](int f) {
+    std::uint8_t defender = 0;
+    return OnBoard(f, r) && board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN &&
+           !FindUnpinnedBlackDefenderOfSquare(board, f, r, &defender);
+  };
+  return undefendedPawn(kf) && (undefendedPawn(kf - 1) || undefendedPawn(kf + 1));
+}
+
+// Step 1.4: a king without flights caught in a net of White men or behind a
+// White pawn wall.
+void ChooseStrictForNettedKing(TChessboard* board, TChoiceSurvey& s) {
+  const int around = CountBlackMenAroundBlackKing(board);
+  const int attacked = CountSquaresAroundAttackedByWhite(board, board->m_cBlackKingFile, board->m_cBlackKingRank);
+  const int pawnWall = CountWhitePawnWallBelowBlackKing(board);
+  if (pawnWall + 2 < around && pawnWall + attacked < 7) return;
+  if (pawnWall + CountOf(board, FC_WHITE_KNIGHTS) < 2) return;
+  const bool whiteHeavy = CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) != 0;
+  if (WhiteFiguresOnBoard(board) + 2 * pawnWall < 4 && !whiteHeavy && !CanWhiteGiveUncapturableCheck(board) &&
+      !HasSafeWhiteThreatMove(board))
+    return;
+  TShortSquareList attackers;
+  attackers.Clear();
+  CollectWhiteAttackersAroundBlackKing(board, &attackers);
+  int near = 0;
+  TShortSquareList heavy;
+  heavy.Clear();
+  if (FilterRookAndQueenSquares(board, &heavy, attackers) >= 2) {
+    TShortSquareList close;
+    close.Clear();
+    near = FilterSquaresCloseToBlackKing(board, &close, heavy);
+  }
+  const auto edgeTrialPasses = [&] {
+    return !s.m_bFewish || TestKeepKingOnEdge(board, true, false, false, &s.m_Cache);
+  };
+  const auto manyLinePieces = [&] {
+    TShortSquareList lines;
+    lines.Clear();
+    return CollectWhiteLinePiecesAroundBlackKing(board, &lines) >= 4;
+  };
+  if ((pawnWall != 0 || attacked + around >= 11 || (attackers.m_ucCount >= 5 && near >= 2 && manyLinePieces())) &&
+      edgeTrialPasses()) {
+    ImposeStrict(board, s);
+    return;
+  }
+  if (attackers.m_ucCount >= 2 && HasUndefendedPawnPairBelowKing(board) &&
+      !IsSomeListedWhiteManCapturable(board, attackers) && edgeTrialPasses())
+    ImposeStrict(board, s);
+}
+
+// Step 1: the strict form for a king off the edge that cannot break out.
+// An escape square is read as a flight that leads on to a free, unattacked
+// square of the king's second ring: a king that can run has no business
+// with the strict edge, one whose flights end in the net may be held.
+void ChooseStrictForKingOffEdge(TChessboard* board, TChoiceSurvey& s) {
+  const int flights = s.m_nFlightsNoKing;
+  constexpr int kFewSecondRingSquares = 4;
+  if (flights >= 2 && !(flights == 2 && CountBlackKingSecondRingSquares(board) < kFewSecondRingSquares)) return;
+  TShortSquareList escapes;
+  escapes.Clear();
+  if (CollectBlackKingEscapeSquares(board, &escapes) != 0) return;
+  if (board->m_usPliesLeft >= kStrictTrialMinPlies && !HasBlackFigureWithOnlyLosingMoves(board) &&
+      TestStrictKingOnEdge(board, &s.m_Cache)) {
+    THeuristicSettings& h = WritableHeuristicSettings(StateOf(board));
+    Set(board, SH_KEEPKINGONTHEEDGE);
+    h.m_bDontLetKingMoveStrict = true;
+    h.m_bDontLetKingMoveAllowExceptions = true;
+    s.m_bEdgeOpen = false;
+    if (flights != 0) HeuristicParameters(StateOf(board)).m_Relaxation.m_bEdgeWithFlightsAtChoice = true;
+    // A king with a single flight may still be asserted surrounded beside it.
+    if (flights >= 2) Clear(board, SH_ASSERTBLACKKINGSURROUNDED);
+    return;
+  }
+  if (flights == 0) ChooseStrictForNettedKing(board, s);
+}
+
+// Step 2: the strict form for a king off the edge by material.
 void ChooseStrictByMaterial(TChessboard* board, TChoiceSurvey& s) {
   if (Has(board, SH_KEEPKINGONTHEEDGE) || s.m_nFlightsNoKing >= 2) return;
   if (CountOf(board, FC_WHITE_QUEENS) >= 2) {
@@ -78,18 +168,22 @@ void ChooseStrictByMaterial(TChessboard* board, TChoiceSurvey& s) {
     }
     Clear(board, SH_KEEPKINGONTHEEDGE);
   }
-  if (s.m_nFlightsNoKing == 0 && s.m_nBlackMaterial >= s.m_nWhiteMaterial &&
+  if (s.m_nFlightsNoKing != 0) return;
+  if (s.m_nBlackMaterial >= s.m_nWhiteMaterial &&
       SumValueOfBlockedFiguresGuardingSquare(board, board->BlackKingSquare()) >= 5 &&
       CountBlackFiguresEscapingMate(board) < 3) {
     ImposeStrict(board, s);
     return;
   }
-  // The strict form after a quiet White move that threatens mate. Its test
-  // is taken from the position alone: the king has no flight, White has
-  // less than half Black's material and Black can check, so the king must
-  // not be let out while Black plays for checks.
-  if (s.m_nFlightsNoKing == 0 && 2 * s.m_nWhiteMaterial < s.m_nBlackMaterial && CanBlackGiveCheck(board))
+  // Far behind in material White must mate by force: a quiet move that
+  // threatens mate, or Black's checks, and the king may not be let out.
+  constexpr int kQuietThreatMinMaterial = 21;
+  if (s.m_nWhiteMaterial >= kQuietThreatMinMaterial && 3 * s.m_nWhiteMaterial / 2 < s.m_nBlackMaterial &&
+      HasQuietWhiteMoveThreateningMate(board)) {
     ImposeStrict(board, s);
+    return;
+  }
+  if (2 * s.m_nWhiteMaterial < s.m_nBlackMaterial && CanBlackGiveCheck(board)) ImposeStrict(board, s);
 }
 
 // Step 2b: the edge bit for a king on the edge or hemmed in by fixed men.
@@ -177,7 +271,10 @@ void ChooseQueenAndKnight(TChessboard* board, const TChoiceSurvey& s, bool walle
 // Rule 3.4: a pawn race of a lone heavy piece.
 void ChoosePawnRace(TChessboard* board, TChoiceSurvey& s) {
   s.m_bPromotionRace = false;
-  if (KingsDistance(board) >= 4 || s.m_nWhiteFigures != 1 || s.m_nWhiteHeavy != 1) return;
+  // The men on the board: a queen given up for lost still runs the race.
+  if (KingsDistance(board) >= 4 || WhiteFiguresOnBoard(board) != 1 ||
+      CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) != 1)
+    return;
   bool advanced = false;
   for (int sq = SquareAt(0, 6); sq < 64; ++sq)
     if (board->m_ucSquares[sq] == WHITE_PAWN) advanced = true;
@@ -232,10 +329,12 @@ bool IsQueenAtTheKing(TChessboard* board) {
   const int king = board->BlackKingSquare();
   if (KingDistance(queen, king) <= 2) return true;
   const int df = FileOf(king) - FileOf(queen), dr = RankOf(king) - RankOf(queen);
+  // A square next to the king that holds a White man is not one to go to.
   const auto reachesField = [&](int fs, int rs) {
     for (int f = FileOf(queen) + fs, r = RankOf(queen) + rs; OnBoard(f, r); f += fs, r += rs) {
-      if (KingDistance(SquareAt(f, r), king) == 1) return true;
-      if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
+      const TFigureCode c = board->m_ucSquares[SquareAt(f, r)];
+      if (KingDistance(SquareAt(f, r), king) == 1) return !IsWhite(c);
+      if (c != EMPTY) return false;
     }
     return false;
   };
@@ -292,9 +391,8 @@ void ChooseAssertedKing(TChessboard* board, TChoiceSurvey& s) {
   const bool open = !Has(board, SH_KEEPKINGONTHEEDGE) || s.m_bEdgeOpen;
   if (EdgeDistanceOf(board) != 0) {
     if (Has(board, SH_SINGLEQUEENMATE) || !open) return;
-    if (s.m_nWhiteFigures < 2 && s.m_nWhiteFigures + CountOf(board, FC_WHITE_PAWNS) <= 4 &&
-        LiftedKingFlights(board) >= 3)
-      return;
+    const int figures = WhiteFiguresOnBoard(board);
+    if (figures < 2 && figures + CountOf(board, FC_WHITE_PAWNS) <= 4 && LiftedKingFlights(board) >= 3) return;
     Assert(board);
     return;
   }
@@ -340,6 +438,28 @@ void KeepKingOnKeyRooksEdge(TChessboard* board) {
   Set(board, SH_KEEPKINGONTHEEDGE);
 }
 
+// Step 4.3: a king on the edge, away from the corner, among four White
+// figures or more: asserted surrounded where Black men crowd its box or few
+// White figures cover it, else let step along the edge. It stays strict
+// against a Black without heavy pieces, the king's field thinly covered and
+// Black's material not too far behind, unless White has two heavy pieces and
+// a check that keeps the king boxed.
+void LoosenEdgeAmongWhiteFigures(TChessboard* board, const TChoiceSurvey& s) {
+  if (EdgeDistanceOf(board) != 0 || !Has(board, SH_KEEPKINGONTHEEDGE) || IsBlackKingInCorner(board)) return;
+  const int whiteHeavy = CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS);
+  const int figures = s.m_nWhiteFigures - (Has(board, SH_KEYWHITEFIGURE) && whiteHeavy == 0 ? 1 : 0);
+  if (figures < 4 || s.m_nFlightsNoKing >= 3 || !s.m_bEdgeOpen || HasBlackOnlyOneHeavyPieceMove(board)) return;
+  const int covering = CountWhiteFiguresCoveringBlackKingZone(board);
+  const bool blackHeavy = CountOf(board, FC_BLACK_QUEENS) + CountOf(board, FC_BLACK_ROOKS) != 0;
+  if (!blackHeavy && covering < 3 && 3 * s.m_nBlackMaterial >= s.m_nWhiteMaterial &&
+      (whiteHeavy < 2 || !HasWhiteCheckLeavingKingBoxed(board)))
+    return;
+  if (HasBlackManInKingBox(board) || covering < 3)
+    Assert(board);
+  else
+    WritableHeuristicSettings(StateOf(board)).m_bDontLetKingMoveStrict = false;
+}
+
 // Step 4.5: the men the key figure holds stay blocked.
 void BlockMenOfKeyFigure(TChessboard* board, const TChoiceSurvey& s) {
   if (!Has(board, SH_KEYWHITEFIGURE)) return;
@@ -354,11 +474,10 @@ void BlockMenOfKeyFigure(TChessboard* board, const TChoiceSurvey& s) {
 
 void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   survey.m_bHemmed = IsBlackKingHemmedByFixedMen(board);
-  // The strict form for a king off the edge is decided by material alone:
-  // the king's escape squares, a White pawn wall and the attackers around
-  // the king are weighed later, by the edge king's own steps.
-  if (EdgeDistanceOf(board) != 0 && (!survey.m_bFewish || CountOf(board, FC_BLACK_QUEENS) == 0))
+  if (EdgeDistanceOf(board) != 0 && (!survey.m_bFewish || CountOf(board, FC_BLACK_QUEENS) == 0)) {
+    ChooseStrictForKingOffEdge(board, survey);
     ChooseStrictByMaterial(board, survey);
+  }
   ChooseEdgeForEdgeKing(board, survey);
   for (int round = 0; round < 2; ++round) {
     const bool walled = IsBlackKingWalledInByOwnMen(board);
@@ -374,10 +493,9 @@ void ChooseEdgeHeuristics(TChessboard* board, TChoiceSurvey& survey) {
   KeepKingOnKeyRooksEdge(board);
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && !HasQueenAndKnightWithFewBlackMenAroundKing(board))
     Clear(board, SH_DONTRECEDEBLACKKING);
-  // The edge king among White figures without a flight: asserted
-  // surrounded unless three heavy White pieces are there to drive it, or an
-  // edge heuristic already holds it. Whether a White check leaves it boxed
-  // in is not tried here; the relaxation frees the king if the word fails.
+  LoosenEdgeAmongWhiteFigures(board, survey);
+  // Step 4.4: a king without a flight among fewer than three White heavy
+  // pieces that no edge heuristic holds is asserted surrounded.
   if (survey.m_nFlightsNoKing == 0 && survey.m_nWhiteHeavy < 3 &&
       !Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE))
     Set(board, SH_ASSERTBLACKKINGSURROUNDED);

@@ -6,6 +6,7 @@
 #include "board/figure_codes.h"
 #include "board/heuristics_key.h"
 #include "board/king_zone_predicates.h"
+#include "board/legal_move_counts.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -30,11 +31,13 @@
 #include "heuristics/relaxation/relaxation_services.h"
 #include "heuristics/reply_checks/kept_figure_selection.h"
 #include "heuristics/reply_checks/sweeping_rook_pattern.h"
+#include "predicates/kept_blocked_removal.h"
 #include "predicates/king_zone_geometry.h"
 #include "problem/chess_problem.h"
 #include "problem/heuristic_snapshot.h"
 #include "problem/solve_pass.h"
 #include "register/register_cleanup.h"
+#include "search/heuristic_choice_services.h"
 
 namespace {
 
@@ -282,6 +285,35 @@ void RelaxOnCapturedQueen(TChessboard* board, const TChoiceSurvey& s) {
   h.m_bRelaxForExtEdgeOnly = false;
 }
 
+// Step 11: where the sea snake decides, the forced-mate search gives way,
+// and a king without a flight is held on the edge in the strict form.
+void GiveWayToSeaSnake(TChessboard* board, const TChoiceSurvey& s) {
+  if (!Has(board, SH_SEASNAKE) && s.m_ucWhiteMoveAnalysis == 0) return;
+  Clear(board, SH_FINDFORCEDMATE);
+  THeuristicSettings& h = WritableHeuristicSettings(StateOf(board));
+  const bool held =
+      Has(board, SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED) ||
+      (Has(board, SH_KEEPKINGONTHEEDGE) && h.m_bDontLetKingMoveStrict && h.m_bDontLetKingMoveAllowExceptions);
+  if (!held || BlackKingHasFlightSquare(board, board->m_cBlackKingFile, board->m_cBlackKingRank)) return;
+  Clear(board, SH_KEEPKINGWITHINEXTEDGE | SH_ASSERTBLACKKINGSURROUNDED);
+  Set(board, SH_KEEPKINGONTHEEDGE);
+  h.m_bDontLetKingMoveStrict = true;
+  h.m_bDontLetKingMoveAllowExceptions = false;
+}
+
+// Steps 34 and 35: the sea snake's own men leave the kept figures when
+// White mates once the tracked piece is gone, and a king caged by pawns
+// needs no edge heuristic beside the sea snake.
+void MakeRoomForSeaSnake(TChessboard* board, const TChoiceSurvey& s) {
+  const std::uint8_t* tracked = StateOf(board).m_HeuristicLine.m_ucTrackedPiece;
+  constexpr int kMateWithoutPiece = 5;  // the record's byte of that mate
+  if ((Has(board, SH_SEASNAKE) || s.m_ucWhiteMoveAnalysis != 0) && tracked[kMateWithoutPiece] != 0)
+    RemoveKeptBlockedSquaresPair(board, tracked);
+  if (Has(board, SH_SEASNAKE) && IsBlackKingCagedByPawns(board))
+    Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+  board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
+}
+
 // Step 32: after the all but forced opening exchange, the key figure and the
 // figures not to unblock found there serve the root too.
 void JudgeSoleCaptureExchange(TChessboard* board) {
@@ -318,14 +350,15 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   if (SomeRootMoveWithinFifth(scores) || (s.m_nBlackMaterial >= 15 && 3 * s.m_nWhiteMaterial / 2 <= s.m_nBlackMaterial))
     s.m_usNodeFlags |= NF_SHORT_SEARCH_FAVOURED;
   if (s.m_bKeySquareFar) Clear(board, SH_AREKINGSNEAR);
-  // The surrounded king is asserted below from the counts alone (no edge
-  // word, fewer than three flights, no promotion race, three White figures).
+  // Whether the surrounded king suits the position has no test of its own
+  // here: step 8 asserts it from the counts (no edge word, fewer than three
+  // flights, no promotion race, three White figures).
   ChooseExtEdgeOnSecondLine(board, s);
   WidenEdgeBehindPawnWall(board, s);
   RelaxOnCapturedQueen(board, s);
   ConfirmEdge(board, s);
   if (!Has(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE) && s.m_nFlightsNoKing < 3 && !s.m_bPromotionRace &&
-      s.m_nWhiteFigures >= 3)
+      WhiteFiguresOnBoard(board) >= 3)
     Set(board, SH_ASSERTBLACKKINGSURROUNDED);
   // Step 9: the analysis of White's moves for a sea snake.
   s.m_ucWhiteMoveAnalysis = AnalyseWhiteMovesForSeaSnake(board);
@@ -333,6 +366,7 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     PruneFiguresNotToUnblockByTrial(board, 255, &s.m_Cache);
   }
+  GiveWayToSeaSnake(board, s);
   if (Has(board, SH_DONTLOSEANYFIGURES)) Clear(board, SH_SAVEQUEENROOK);
   if (Has(board, SH_DONTLETPROMOTEDQUEENMOVE) && Has(board, SH_DONTLETPROMOTEDFIGUREMOVE))
     Clear(board, SH_DONTLETPROMOTEDQUEENMOVE);
@@ -351,7 +385,8 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   }
   DropKeyFigureOnMainDiagonal(board);
   if (Has(board, SH_SINGLEQUEENMATE)) Clear(board, SH_FINDFORCEDMATE | SH_REDUCTIONTOGLOBREGPOS | SH_KEEPKINGONTHEEDGE);
-  if (s.m_nMobileBlackFigures == 0 && s.m_nWhiteFigures >= 2 && s.m_nWhiteHeavy >= 1)
+  if (s.m_nMobileBlackFigures == 0 && WhiteFiguresOnBoard(board) >= 2 &&
+      CountOf(board, FC_WHITE_QUEENS) + CountOf(board, FC_WHITE_ROOKS) >= 1)
     s.m_usNodeFlags |= NF_BLACK_FIGURES_IMMOBILE;
   AssertAgainstLoneRook(board, s);
   ChooseSweepingRook(board);
@@ -365,8 +400,12 @@ std::uint16_t FinishHeuristicChoice(TChessboard* board, TChoiceSurvey& s, const 
   KeepPawnBarrier(board);
   MarkKeptFiguresFollowed(board);
   JudgeSoleCaptureExchange(board);
-  // The strict assert-surrounded form when White is behind in material;
-  // whether White has a useful figure move is left to the relaxation.
+  // The key figure's kept figures are not widened to every Black figure when
+  // White lacks a useful figure move: what makes a figure move useful has no
+  // test of its own here, and the relaxation frees the figures if the word
+  // fails.
+  MakeRoomForSeaSnake(board, s);
+  // The strict assert-surrounded form when White is behind in material.
   if (Has(board, SH_ASSERTBLACKKINGSURROUNDED) && s.m_nWhiteMaterial < s.m_nBlackMaterial)
     DecideAssertSurroundedStrict(board);
   if (problem != nullptr) {

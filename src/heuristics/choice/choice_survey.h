@@ -74,6 +74,11 @@ void Set(TChessboard* board, std::uint32_t bits);
 void Clear(TChessboard* board, std::uint32_t bits);
 bool Has(const TChessboard* board, std::uint32_t bits);
 
+// The choice's start: the parameters every choice starts from, and the
+// working values read from the root's position.
+void ResetChoiceParameters(TChessboard* board);
+void SurveyRootPosition(TChessboard* board, TChoiceSurvey& survey);
+
 // The phases of the choice for positions of eight men or more, in order.
 void ChooseBlockedFiguresAndForcedMate(TChessboard* board, TChoiceSurvey& survey);
 void ChooseQueenRookAndPawnRules(TChessboard* board, TChoiceSurvey& survey);

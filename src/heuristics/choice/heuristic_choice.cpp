@@ -28,13 +28,8 @@
 #include "problem/solve_overrides.h"
 #include "problem/solve_pass.h"
 
-namespace {
-
-constexpr int kFewMenLimit = 8;
-constexpr int kFewishMenLimit = 12;
-
 // The parameters every choice starts from.
-void ResetParameters(TChessboard* board) {
+void ResetChoiceParameters(TChessboard* board) {
   TSearchStatePlain& st = StateOf(board);
   THeuristicSettings& h = WritableHeuristicSettings(st);
   h.m_bDontLetKingMoveStrict = true;
@@ -68,7 +63,7 @@ void ResetParameters(TChessboard* board) {
   HeuristicParameters(st).m_ReplyChecks.m_ucAllowedFigureLosses = 0;
 }
 
-void Survey(TChessboard* board, TChoiceSurvey& s) {
+void SurveyRootPosition(TChessboard* board, TChoiceSurvey& s) {
   s.m_bCanPromote = CanWhitePawnPromoteByForce(board);
   s.m_nWhiteQueens = CountOf(board, FC_WHITE_QUEENS);
   s.m_nWhiteHeavy = s.m_nWhiteQueens + CountOf(board, FC_WHITE_ROOKS);
@@ -105,6 +100,11 @@ void Survey(TChessboard* board, TChoiceSurvey& s) {
   checks.m_ucWhiteMinorPiecesAtStart =
       static_cast<std::uint8_t>(CountOf(board, FC_WHITE_BISHOPS) + CountOf(board, FC_WHITE_KNIGHTS));
 }
+
+namespace {
+
+constexpr int kFewMenLimit = 8;
+constexpr int kFewishMenLimit = 12;
 
 bool IsKeySquareFar(TChessboard* board, const TChoiceSurvey& s) {
   if (BlackFiguresOnBoard(board) != 0 || CountOf(board, FC_BLACK_PAWNS) == 0) return false;
@@ -161,8 +161,8 @@ std::uint16_t ChooseForFewMen(TChessboard* board, TChoiceSurvey& s) {
 std::uint16_t SelectSpecialHeuristics(TChessboard* board, const TRootMoveScoreMap& scores) {
   TChoiceSurvey s;
   s.m_usEntryNodeFlags = board->m_usNodeFlags;
-  ResetParameters(board);
-  Survey(board, s);
+  ResetChoiceParameters(board);
+  SurveyRootPosition(board, s);
   const bool whiteBishopOnly =
       WhiteFiguresOnBoard(board) + CountOf(board, FC_WHITE_PAWNS) == 1 && CountOf(board, FC_WHITE_BISHOPS) == 1;
   s.m_usNodeFlags = whiteBishopOnly ? NF_LONE_WHITE_BISHOP : 0;

@@ -23,13 +23,13 @@ namespace {
 constexpr int kMovesPerMan = 32;
 constexpr std::uint8_t NONE = 255;
 
-// The square of the only Black man other than the king with a legal move;
-// 255 when there is none or more than one.
+// The square of the only Black man with a legal move, the king counted
+// like any other man; 255 when there is none or more than one.
 std::uint8_t SoleMobileBlackMan(TChessboard* board) {
   std::uint8_t found = NONE;
   for (int s = 0; s < 64; ++s) {
     const std::uint8_t code = board->m_ucSquares[s];
-    if (!IsBlack(code) || code == BLACK_KING) continue;
+    if (!IsBlack(code)) continue;
     TMove moves[kMovesPerMan];
     std::uint8_t n = GenerateBlackFigureMoves(board, s, moves);
     if (DropIllegalBlackMoves(board, moves, n) == 0) continue;

@@ -8,5 +8,6 @@
 #include "board/chessboard.h"
 
 // Sets the bit, its square and the safe mode when the pattern holds.
-// Returns the square of the one mobile Black man the rule met (255 none).
+// Returns the square of the one mobile Black man the rule met, the king
+// counted among the men (255 none, or more than one).
 std::uint8_t ChooseMainDiagonalRule(TChessboard* board, int mobileBlackFigures);
