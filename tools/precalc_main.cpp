@@ -11,10 +11,13 @@
 // <moves>"; with --two-bit it works in the two-bit form and leaves the
 // marks as the data file, the values in the details file beside it. The
 // work is saved after every pass beside the data file (".work",
-// ".work.iter"), so that a run that was stopped is taken up after its last
-// saved pass ("resuming after pass <n>"); the finished files of an earlier
-// run stay as they were until the new ones replace them. Every file written
-// gets its check record ("<file>.check"). The classes that captures and
+// ".work.iter", its record ".work.check"), so that a run that was stopped
+// is taken up after its last saved pass ("resuming after pass <n>"); work
+// that is not what its save left is set aside (".damaged") with a message,
+// and the run starts over. The finished files of an earlier run stay as
+// they were until the new ones replace them, and the class's copies there
+// are then written again from the new data. Every file written gets its
+// check record ("<file>.check"). The classes that captures and
 // promotions lead to must have been generated first (for P: Q and R); the
 // refusal names the class to generate. The folder D must take files, and
 // the class's work fit the memory allowed (precalc_job_memory.h), before
@@ -23,7 +26,8 @@
 // ".packed.lzw" and the LZ4e bucket copy ".packed.lz4"), each read back
 // before it counts. verify checks every form of the class in the folder by
 // its record ("record <file> ok", "written" or "missing", or the line
-// "Refused data file <file>: <why>", which ends with exit code 1),
+// "Refused data file <file>: <why>", which ends with exit code 1; forms
+// whose records vouch for different values are refused together),
 // recomputes every position of the first form (the plain file where there
 // is one) from its successors and prints "verified <file>", "faults <n>",
 // "fixable <n>" and "fixed <n>"; a run that leaves no fault gives the forms
@@ -58,6 +62,7 @@
 #include "platform/console_engine_host.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/precalc_copies.h"
+#include "precalc/precalc_copy_refresh.h"
 #include "precalc/precalc_file_check.h"
 #include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
@@ -72,7 +77,7 @@ namespace {
 constexpr int EXIT_DONE = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
-constexpr unsigned MAX_THREADS = 256;
+constexpr unsigned MAX_THREADS = 255;  // as solve takes them
 
 struct TOptions {
   std::string folder = PRECALC_FOLDER_NAME;
@@ -145,27 +150,29 @@ int Generate(const std::string& letters, const TOptions& o) {
     std::fprintf(stderr, "resuming after pass %d\n", savedPass);
     return savedPass + 1;
   };
+  args.m_fnWorkSetAside = [](const std::string& message) { std::fprintf(stderr, "precalc: %s\n", message.c_str()); };
   TSavedGenerationRun run = RunSavedGeneration(args);
-  if (run.m_End == TSavedGenerationEnd::Damaged)
-    return Failed("The saved work of " + WorkFilePath(path) + " cannot be read");
+  if (run.m_End == TSavedGenerationEnd::Damaged) return Failed(run.m_Result.m_sError);
   if (!run.m_Result.m_sMissingClass.empty())
     return Failed(run.m_Result.m_sError + ": generate class " + run.m_Result.m_sMissingClass + " first");
   if (run.m_End != TSavedGenerationEnd::Generated) return Failed(run.m_Result.m_sError);
-  std::string error;
+  // The copies of the class in the folder are written again from the new
+  // data; no others are made.
+  std::string error, copyError;
   const TGenerationResult& result = run.m_Result;
   const std::uint64_t code = result.m_pRegister->m_nPosType;
   if (o.twoBit) {
     // The marks become the data file, the values the details file beside it.
     run.m_Result.m_pRegister.reset();  // its details file closed
-    if (!FinishTwoBitGenerationFiles(path, letters, result.m_nPositions, TTwoBitFinish::Pair, error))
+    if (!FinishTwoBitGenerationFiles(path, letters, result.m_nPositions, TTwoBitFinish::Pair, {}, error, copyError))
       return Failed(error);
-  } else if (!FinishGenerationFiles(*result.m_pRegister, path, error)) {
+  } else if (!FinishGenerationFiles(*result.m_pRegister, path, {}, error, copyError)) {
     return Failed(error);
   }
   ForgetGlobalRegister(code);
   std::fprintf(stderr, "written %s\n", path.c_str());
   std::printf("positions %llu\nlongest %d\n", static_cast<unsigned long long>(result.m_nPositions), result.m_nLongest);
-  return EXIT_DONE;
+  return copyError.empty() ? EXIT_DONE : Failed(copyError);
 }
 
 // The class's values in memory, from its plain file or, for the two-bit
@@ -189,19 +196,12 @@ int Pack(const std::string& letters, const TOptions& o) {
   std::string error;
   const std::unique_ptr<TGlobalRegister> reg = ValuesOf(letters, o, error);
   if (reg == nullptr) return Failed(error);
-  const std::string lz4 = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::Lz4);
-  const std::string lzw = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::PackedLzw);
-  const std::string buckets = PrecalcFilePath(o.folder, letters, TPrecalcFileKind::PackedLz4e);
-  if (!WriteLz4DataFile(*reg, lz4, error) || !WritePackedDataFile(*reg, lzw, error)) return Failed(error);
-  // The bucket copy reads the plain data as a file.
-  std::vector<std::uint8_t> bytes = reg->m_aData;
-  bytes[0] = reg->DataFileFlags();
-  std::FILE* data = std::tmpfile();
-  const bool ok = data != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), data) == bytes.size() &&
-                  std::fflush(data) == 0 && WriteBucketCopy(*reg, buckets, data);
-  if (data != nullptr) std::fclose(data);
-  if (!ok) return Failed("Cannot write " + buckets);
-  for (const std::string& path : {lz4, lzw, buckets}) std::fprintf(stderr, "written %s\n", path.c_str());
+  const std::string path = PlainDataFilePath(o.folder, letters);
+  TDataCopies all;
+  all.m_bLz4 = all.m_bPackedLzw = all.m_bBuckets = true;
+  if (!WriteDataCopies(*reg, path, all, error)) return Failed(error);
+  for (const char* ending : {".lz4", ".packed.lzw", ".packed.lz4"})
+    std::fprintf(stderr, "written %s%s\n", path.c_str(), ending);
   return EXIT_DONE;
 }
 
@@ -241,7 +241,6 @@ int Verify(const std::string& letters, const TOptions& o) {
 
 int Longest(const std::string& letters) {
   const std::uint64_t code = PosTypeFromLetters(letters);
-  if (code == 0) return Failed("Not a material class: " + letters);
   const TGlobalRegisterPin reg(GetGlobalRegisterForType(code));
   if (!reg) return Failed("No global register found for position type " + letters);
   std::error_code ec;
@@ -327,6 +326,10 @@ int RunTool(int argc, char** argv) {
       return Usage();
     }
   }
+  // A class named wrongly is bad input, before any file is looked at.
+  const bool takesClass = args[0] == "generate" || args[0] == "pack" || args[0] == "verify" || args[0] == "longest";
+  if (takesClass && PosTypeFromLetters(args[1]) == 0)
+    return BadInput("Not a material class: \"" + QuotedInput(args[1]) + "\"");
   TPrecalcLoadSettings load = GetPrecalcLoadSettings();
   load.m_pHost = &ConsoleHost();
   SetPrecalcLoadSettings(load);

@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -44,13 +43,17 @@ bool Number(std::string_view text, std::uint64_t& value, int base) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string Hex(std::uint64_t value) {
+}  // namespace
+
+std::string ChecksumText(std::uint64_t value) {
   char text[kChecksumDigits + 1];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
   return text;
 }
 
-}  // namespace
+bool ReadChecksumText(std::string_view text, std::uint64_t& value) {
+  return text.size() == kChecksumDigits && Number(text, value, 16);
+}
 
 std::string CheckRecordPath(const std::string& file) { return file + ".check"; }
 
@@ -80,8 +83,8 @@ std::string DataFormName(TDataForm form) {
 
 std::string CheckRecordText(const TCheckRecord& record) {
   return std::string(kHeading) + "\nclass " + record.m_sClass + "\nform " + DataFormName(record.m_Form) + "\nentries " +
-         std::to_string(record.m_nEntries) + "\nchecksum " + Hex(record.m_nChecksum) + "\n" +
-         (record.m_bHasFileChecksum ? "file " + Hex(record.m_nFileChecksum) + "\n" : std::string());
+         std::to_string(record.m_nEntries) + "\nchecksum " + ChecksumText(record.m_nChecksum) + "\n" +
+         (record.m_bHasFileChecksum ? "file " + ChecksumText(record.m_nFileChecksum) + "\n" : std::string());
 }
 
 bool ParseCheckRecord(std::string_view text, TCheckRecord& record, std::string& why) {
@@ -99,12 +102,10 @@ bool ParseCheckRecord(std::string_view text, TCheckRecord& record, std::string& 
     }
   if (!known) return false;
   if (!Field(text, "entries", value) || !Number(value, record.m_nEntries, 10)) return false;
-  if (!Field(text, "checksum", value) || value.size() != kChecksumDigits || !Number(value, record.m_nChecksum, 16))
-    return false;
+  if (!Field(text, "checksum", value) || !ReadChecksumText(value, record.m_nChecksum)) return false;
   record.m_bHasChecksum = true;
   record.m_bHasFileChecksum = !text.empty();
-  if (record.m_bHasFileChecksum &&
-      (!Field(text, "file", value) || value.size() != kChecksumDigits || !Number(value, record.m_nFileChecksum, 16)))
+  if (record.m_bHasFileChecksum && (!Field(text, "file", value) || !ReadChecksumText(value, record.m_nFileChecksum)))
     return false;
   // Nothing follows but the end of the last line.
   if (NextLine(text, line)) return false;
@@ -123,12 +124,19 @@ bool RemoveCheckRecord(const std::string& file) {
 }
 
 TRecordState ReadCheckRecord(const std::string& file, TCheckRecord& record, std::string& why) {
-  std::ifstream in(CheckRecordPath(file), std::ios::binary);
-  if (!in) return TRecordState::Missing;
+  const std::string path = CheckRecordPath(file);
+  std::string what;
+  switch (KindOfPath(path, what)) {
+    case TPathKind::Missing:
+      return TRecordState::Missing;
+    case TPathKind::Other:
+      why = "its check record " + path + " is " + what + ", not a regular file";
+      return TRecordState::Damaged;
+    case TPathKind::Regular:
+      break;
+  }
   std::string text;
-  char c = 0;
-  while (text.size() <= kLongestRecord && in.get(c)) text += c;
-  if (in.bad() || text.size() > kLongestRecord || !ParseCheckRecord(text, record, why)) {
+  if (!ReadRegularFile(path, text, kLongestRecord, why) || !ParseCheckRecord(text, record, why)) {
     why = "its check record is damaged";
     return TRecordState::Damaged;
   }
@@ -148,11 +156,11 @@ std::string CheckRecordMismatch(const TCheckRecord& record, const TCheckRecord& 
     return "its check record counts " + std::to_string(record.m_nEntries) + " entries, the file " +
            std::to_string(found.m_nEntries);
   if (record.m_bHasChecksum && found.m_bHasChecksum && record.m_nChecksum != found.m_nChecksum)
-    return "its values are not those its check record was written for (checksum " + Hex(found.m_nChecksum) +
-           ", recorded " + Hex(record.m_nChecksum) + ")";
+    return "its values are not those its check record was written for (checksum " + ChecksumText(found.m_nChecksum) +
+           ", recorded " + ChecksumText(record.m_nChecksum) + ")";
   if (record.m_bHasFileChecksum && found.m_bHasFileChecksum && record.m_nFileChecksum != found.m_nFileChecksum)
-    return "its bytes are not those its check record was written for (checksum " + Hex(found.m_nFileChecksum) +
-           ", recorded " + Hex(record.m_nFileChecksum) + ")";
+    return "its bytes are not those its check record was written for (checksum " + ChecksumText(found.m_nFileChecksum) +
+           ", recorded " + ChecksumText(record.m_nFileChecksum) + ")";
   // Something must have been compared.
   if (!(record.m_bHasChecksum && found.m_bHasChecksum) && !(record.m_bHasFileChecksum && found.m_bHasFileChecksum))
     return "its check record has no checksum to compare";

@@ -49,6 +49,11 @@ struct TCheckRecord {
   bool m_bHasChecksum = true;
 };
 
+// A checksum as the records write it, 16 hexadecimal digits, and back;
+// false for a text that is none.
+std::string ChecksumText(std::uint64_t value);
+bool ReadChecksumText(std::string_view text, std::uint64_t& value);
+
 // The record's file beside a data file.
 std::string CheckRecordPath(const std::string& file);
 // The word of a form in the record.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <system_error>
@@ -15,6 +14,7 @@
 #include "platform/file_utilities.h"
 #include "platform/language.h"
 #include "platform/memory_status.h"
+#include "platform/regular_file.h"
 #include "platform/ticks.h"
 #include "precalc/check_record.h"
 #include "precalc/extended_type_search.h"
@@ -96,10 +96,10 @@ std::uint64_t Bits(const TPosTypeSquares& list) {
 }
 
 bool ReadWholeDataFile(const std::string& path, std::vector<std::uint8_t>& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  return static_cast<std::size_t>(in.gcount()) == data.size();
+  std::string bytes, why;
+  if (!ReadRegularFile(path, bytes, data.size(), why) || bytes.size() != data.size()) return false;
+  std::copy(bytes.begin(), bytes.end(), data.begin());
+  return true;
 }
 
 std::string ErrorOpeningText() {
@@ -184,8 +184,18 @@ std::string ExtendedTypeFilePath(const std::string& folder, const std::string& l
 
 bool LoadExtendedRegisterFromFolder(const std::string& folder, TGlobalRegister& shape, std::string& error) {
   const std::string path = ExtendedTypeFilePath(folder, shape.m_sLetters);
+  std::string what;
+  switch (KindOfPath(path, what)) {
+    case TPathKind::Missing:
+      return false;
+    case TPathKind::Other:
+      error = RefusedDataFileLine(path, "it is " + what + ", not a regular file");
+      ReportDataFileLine(error, true);
+      return false;
+    case TPathKind::Regular:
+      break;
+  }
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
   const std::uint64_t count = shape.GetEntryCount();
   const auto size = std::filesystem::file_size(path, ec);
   if (ec || size != count) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "precalc/check_record.h"
 #include "precalc/positional_io.h"
 #include "precalc/precalc_file_trust.h"
@@ -132,14 +132,16 @@ bool WriteMaxMateIndexesCache(const std::string& path, const TGlobalRegister& re
 }
 
 int ReadMaxMateIndexesCache(const std::string& path, const TGlobalRegister& reg, std::set<std::uint64_t>& indexes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return -1;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes, why;
+  if (const std::string odd = NotRegularFileReason(path); !odd.empty()) {
+    ReportDataFileLine(RefusedDataFileLine(path, odd), true);
+    return -1;
+  }
+  if (!ReadRegularFile(path, bytes, ~std::uint64_t{0}, why)) return -1;
   if (bytes.size() < 8 || bytes.size() % 8 != 0) return -1;
   // A record must describe the file; a cache written before records
   // existed passes the checks below once and then gets its record.
   TCheckRecord record;
-  std::string why;
   const TRecordState state = ReadCheckRecord(path, record, why);
   if (state == TRecordState::Read) why = CheckRecordMismatch(record, RecordOfCache(reg, bytes));
   if (!why.empty()) {

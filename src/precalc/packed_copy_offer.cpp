@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "platform/language.h"
-#include "precalc/check_record.h"
 #include "precalc/precalc_copies.h"
-#include "precalc/register_values.h"
 
 namespace {
 
@@ -91,10 +89,7 @@ bool MakeSimplePackedCopy(TGlobalRegister& reg, const std::string& name, IEngine
   std::snprintf(ratio, sizeof ratio, "Possible mem.save ratio = %0.2f%%. Continue?",
                 static_cast<double>(static_cast<float>(image.size()) * 100.0f / static_cast<float>(count)));
   if (!Agrees(host, ratio)) return false;
-  const std::string copy = GetPackedCopyName(name, false);
-  const TCheckRecord record{reg.m_sLetters, TDataForm::SimpleCopy, count, ChecksumOfBytes(reg.m_aData.data(), count)};
-  if (!RemoveCheckRecord(copy) || !WriteSimplePackedCopy(image, reg.m_aData.data(), count, copy) ||
-      !WriteCheckRecord(copy, record)) {
+  if (!WriteRecordedSimpleCopy(image, reg, GetPackedCopyName(name, false))) {
     Inform(host, IsPolish() ? "Wystąpił błąd" : "An error occurred");
     return false;
   }

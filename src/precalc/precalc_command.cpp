@@ -9,8 +9,6 @@
 #include "board/position_type.h"
 #include "platform/language.h"
 #include "precalc/extended_type_generation.h"
-#include "precalc/precalc_copies.h"
-#include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_job_memory.h"
 #include "precalc/precalc_work_files.h"
@@ -68,6 +66,7 @@ void ReportFailedPass(IEngineHost& host, int failedPass, const std::string& erro
   std::filesystem::remove(WorkFilePath(dataPath), ec);
   if (twoBit) std::filesystem::remove(WorkDetailsFilePath(dataPath), ec);
   std::filesystem::remove(PassFilePath(dataPath), ec);
+  std::filesystem::remove(WorkRecordPath(dataPath), ec);
 }
 
 // The pass to start a saved generation from, as the user picks it; 0 to
@@ -87,34 +86,46 @@ int ChooseFirstPass(IEngineHost& host, int savedPass) {
   }
 }
 
-// The byte form's finished files: the data in place of the work, then the
+// A copy that could not be written leaves the generation finished: the
+// data are there, and the copy can be made again from them.
+void ReportCopyError(IEngineHost& host, const std::string& copyError) {
+  if (copyError.empty()) return;
+  host.WriteProgramLog(copyError);
+  host.ShowMessage(CaptionInformationText(), "An error occurred during data compression", TMessageIcon::Information);
+}
+
+// The byte form's finished files: the data in place of the work, with the
 // ".lz4" form below four men besides the kings and the packed copy from
-// three on.
-bool FinishByteFormData(const TGenerationResult& result, const TPrecalcCommandArgs& args, std::string& error) {
+// three on (and every other copy of the class there rewritten).
+bool FinishByteFormData(const TGenerationResult& result, const TPrecalcCommandArgs& args, IEngineHost& host,
+                        std::string& error) {
   const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
-  const TGlobalRegister& reg = *result.m_pRegister;
-  if (!FinishGenerationFiles(reg, dataPath, error)) return false;
   const std::size_t men = args.m_sLetters.size();
-  if (men < 4 && !WriteLz4DataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::Lz4), error))
-    return false;
-  return men < 3 ||
-         WritePackedDataFile(reg, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::PackedLzw), error);
+  TDataCopies wanted;
+  wanted.m_bLz4 = men < 4;
+  wanted.m_bPackedLzw = men >= 3;
+  std::string copyError;
+  if (!FinishGenerationFiles(*result.m_pRegister, dataPath, wanted, error, copyError)) return false;
+  ReportCopyError(host, copyError);
+  return true;
 }
 
 // The two-bit form's finished files: the details file becomes the data
 // file, and from three men besides the kings the packed copy is made from
 // it as it lies on the disk.
-bool FinishTwoBitData(TGenerationResult& result, const TPrecalcCommandArgs& args, std::string& error) {
+bool FinishTwoBitData(TGenerationResult& result, const TPrecalcCommandArgs& args, IEngineHost& host,
+                      std::string& error) {
   const std::string dataPath = PlainDataFilePath(args.m_sFolder, args.m_sLetters);
-  const std::uint64_t code = result.m_pRegister->m_nPosType;
   const std::uint64_t entries = result.m_pRegister->GetEntryCount();
   result.m_pRegister.reset();  // its details file closed
-  if (!FinishTwoBitGenerationFiles(dataPath, args.m_sLetters, entries, TTwoBitFinish::PlainFile, error)) return false;
-  if (args.m_sLetters.size() < 3) return true;
-  const std::unique_ptr<TGlobalRegister> onDisk = LoadPlainDataFile(dataPath, code, true, error);
-  return onDisk != nullptr && TrustDataFile(dataPath, TDataForm::Plain, *onDisk, error) &&
-         WritePackedDataFile(*onDisk, PrecalcFilePath(args.m_sFolder, args.m_sLetters, TPrecalcFileKind::PackedLzw),
-                             error);
+  TDataCopies wanted;
+  wanted.m_bPackedLzw = args.m_sLetters.size() >= 3;
+  std::string copyError;
+  if (!FinishTwoBitGenerationFiles(dataPath, args.m_sLetters, entries, TTwoBitFinish::PlainFile, wanted, error,
+                                   copyError))
+    return false;
+  ReportCopyError(host, copyError);
+  return true;
 }
 
 // An extended type's generation: its register from the board, the question
@@ -227,12 +238,16 @@ TPrecalcResult RunPrecalcGenerationInForm(const TPrecalcCommandArgs& args, bool 
   generation.m_pControl = args.m_pControl;
   generation.m_fnProgress = args.m_fnProgress;
   generation.m_fnChooseFirstPass = [&](int savedPass) { return ChooseFirstPass(host, savedPass); };
+  generation.m_fnWorkSetAside = [&](const std::string& message) {
+    host.ShowMessage(CaptionInformationText(), message, TMessageIcon::Information);
+  };
   TSavedGenerationRun run = RunSavedGeneration(generation);
   switch (run.m_End) {
     case TSavedGenerationEnd::Cancelled:
     case TSavedGenerationEnd::Declined:
       return TPrecalcResult::Cancelled;
     case TSavedGenerationEnd::Damaged:
+      host.ShowMessage(CaptionErrorText(), run.m_Result.m_sError, TMessageIcon::None);
       return TPrecalcResult::Failure;
     case TSavedGenerationEnd::TooLarge:
       host.ShowMessage(CaptionInformationText(),
@@ -252,7 +267,7 @@ TPrecalcResult RunPrecalcGenerationInForm(const TPrecalcCommandArgs& args, bool 
   }
   std::string error;
   const bool finished =
-      twoBit ? FinishTwoBitData(run.m_Result, args, error) : FinishByteFormData(run.m_Result, args, error);
+      twoBit ? FinishTwoBitData(run.m_Result, args, host, error) : FinishByteFormData(run.m_Result, args, host, error);
   if (!finished) {
     host.ShowMessage(CaptionErrorText(), error, TMessageIcon::None);
     return TPrecalcResult::Failure;

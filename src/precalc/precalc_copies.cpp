@@ -355,3 +355,12 @@ bool WriteSimplePackedCopy(const std::vector<std::uint8_t>& image, const std::ui
   if (!ok) std::remove(path.c_str());
   return ok;
 }
+
+bool WriteRecordedSimpleCopy(const std::vector<std::uint8_t>& image, const TGlobalRegister& reg,
+                             const std::string& path) {
+  const std::uint64_t count = reg.GetEntryCount();
+  if (reg.m_nValueBytes != 1 || reg.m_aData.size() != count) return false;
+  const TCheckRecord record{reg.m_sLetters, TDataForm::SimpleCopy, count, ChecksumOfBytes(reg.m_aData.data(), count)};
+  return RemoveCheckRecord(path) && WriteSimplePackedCopy(image, reg.m_aData.data(), count, path) &&
+         WriteCheckRecord(path, record);
+}

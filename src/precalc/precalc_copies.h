@@ -80,3 +80,7 @@ bool DecodeSimplePackedImage(const std::vector<std::uint8_t>& image, std::uint64
 // decoded to the values before true is returned.
 bool WriteSimplePackedCopy(const std::vector<std::uint8_t>& image, const std::uint8_t* values, std::uint64_t count,
                            const std::string& path);
+// The same for the image of the register's values (a plain array of
+// one-byte values), with the copy's check record.
+bool WriteRecordedSimpleCopy(const std::vector<std::uint8_t>& image, const TGlobalRegister& reg,
+                             const std::string& path);

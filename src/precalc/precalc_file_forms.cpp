@@ -1,14 +1,16 @@
 #include "precalc/precalc_file_forms.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <system_error>
 
 #include "board/position_type.h"
 #include "platform/file_utilities.h"
+#include "platform/regular_file.h"
 #include "precalc/codec_error.h"
 #include "precalc/lz4_block_format.h"
 #include "precalc/lz4_decoder.h"
@@ -23,11 +25,6 @@ namespace {
 // one "LZ4e" block, whose tag comes first.
 constexpr std::size_t kBucketTagOffset = 28;
 
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
 std::unique_ptr<TGlobalRegister> Refuse(const std::string& path, const std::string& why, std::string& error) {
   error = RefusedDataFileLine(path, why);
   return nullptr;
@@ -35,8 +32,13 @@ std::unique_ptr<TGlobalRegister> Refuse(const std::string& path, const std::stri
 
 TDataForm CopyFormOf(const std::string& path) {
   std::vector<std::uint8_t> head(PACKED_HEADER_SIZE, 0);
-  std::ifstream in(path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  std::string why;
+  const int fd = OpenRegularFile(path, false, why);
+  if (fd >= 0) {
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(head.size())) head.assign(head.size(), 0);
+  }
   return std::memcmp(&head[kBucketTagOffset], LZ4_EXTENDED_TAG, 4) == 0 ? TDataForm::BucketCopy : TDataForm::SimpleCopy;
 }
 
@@ -97,20 +99,23 @@ std::vector<TDataFile> FindDataForms(const std::string& dataPath, std::uint64_t 
   std::vector<TDataFile> found;
   const TGlobalRegister shape(posType);
   if (shape.m_sLetters.empty()) return found;
-  if (IsFile(dataPath)) {
+  // A name that holds anything is listed: what is no regular file is
+  // refused when it is read.
+  if (PathHoldsSomething(dataPath)) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(dataPath, ec);
     const bool twoBit = !ec && size == TGlobalRegister::BitArrayBytes(shape.GetEntryCount());
     found.push_back({dataPath, twoBit ? TDataForm::TwoBit : TDataForm::Plain});
   }
-  if (IsFile(dataPath + ".lz4")) found.push_back({dataPath + ".lz4", TDataForm::Lz4});
-  if (IsFile(dataPath + ".packed.lzw")) found.push_back({dataPath + ".packed.lzw", TDataForm::PackedLzw});
-  if (IsFile(dataPath + ".packed.lz4"))
+  if (PathHoldsSomething(dataPath + ".lz4")) found.push_back({dataPath + ".lz4", TDataForm::Lz4});
+  if (PathHoldsSomething(dataPath + ".packed.lzw")) found.push_back({dataPath + ".packed.lzw", TDataForm::PackedLzw});
+  if (PathHoldsSomething(dataPath + ".packed.lz4"))
     found.push_back({dataPath + ".packed.lz4", CopyFormOf(dataPath + ".packed.lz4")});
   return found;
 }
 
 std::unique_ptr<TGlobalRegister> ReadFormValues(const TDataFile& file, std::uint64_t posType, std::string& error) {
+  if (const std::string odd = NotRegularFileReason(file.m_sPath); !odd.empty()) return Refuse(file.m_sPath, odd, error);
   std::unique_ptr<TGlobalRegister> reg;
   switch (file.m_Form) {
     case TDataForm::Plain:

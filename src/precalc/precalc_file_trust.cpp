@@ -76,6 +76,25 @@ bool TrustDataFile(const std::string& path, TDataForm form, TGlobalRegister& reg
   return true;
 }
 
+std::string DisagreeingRecords(const std::vector<std::string>& paths, const std::string& letters) {
+  std::string first;
+  TCheckRecord vouched;
+  for (const std::string& path : paths) {
+    TCheckRecord record;
+    std::string why;
+    if (ReadCheckRecord(path, record, why) != TRecordState::Read || record.m_sClass != letters) continue;
+    if (first.empty()) {
+      first = path;
+      vouched = record;
+    } else if (record.m_nChecksum != vouched.m_nChecksum) {
+      return RefusedDataFileLine(path, "its check record and that of " + first +
+                                           " vouch for different values; none of them is used until the class is "
+                                           "generated again or one of them is removed");
+    }
+  }
+  return std::string();
+}
+
 void ReportDataFileLine(const std::string& line, bool status) {
   IEngineHost& host = HostOrNone(GetPrecalcLoadSettings().m_pHost);
   host.WriteProgramLog(line);

@@ -10,6 +10,7 @@
 // writes it to the error stream).
 
 #include <string>
+#include <vector>
 
 #include "board/global_register.h"
 #include "precalc/check_record.h"
@@ -23,6 +24,13 @@ bool RecordOfRegister(const TGlobalRegister& reg, TDataForm form, TCheckRecord& 
 // the refusal line in `error`. The register may be given a plain copy of
 // its values for the one verification, never other values.
 bool TrustDataFile(const std::string& path, TDataForm form, TGlobalRegister& reg, std::string& error);
+
+// Of the files of one class (those that exist), the refusal line of the
+// first two whose check records vouch for different values, naming both;
+// empty when they agree. A record of another class, or a damaged one,
+// refuses only its own file, and a file without a record is verified on
+// its own.
+std::string DisagreeingRecords(const std::vector<std::string>& paths, const std::string& letters);
 
 // A line about the data files (a refusal, a file verified) for the program
 // log, and with `status` the status line, of the load settings' host.

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -11,11 +10,13 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/file_utilities.h"
+#include "platform/regular_file.h"
 #include "precalc/check_record.h"
 #include "precalc/codec_error.h"
 #include "precalc/lz4_decoder.h"
 #include "precalc/packed_buffer_format.h"
 #include "precalc/packed_copy_offer.h"
+#include "precalc/positional_io.h"
 #include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_work_files.h"
@@ -34,11 +35,6 @@ std::unique_ptr<TGlobalRegister> Refuse(std::string& error, const std::string& p
   return nullptr;
 }
 
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
 std::uint64_t FileSize(const std::string& path, bool& ok) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -53,19 +49,22 @@ std::unique_ptr<TGlobalRegister> MakeRegister(std::uint64_t posType) {
   return reg;
 }
 
-bool ReadFirstByte(const std::string& path, std::uint8_t& byte) {
-  std::ifstream in(path, std::ios::binary);
-  char c = 0;
-  if (!in.get(c)) return false;
-  byte = static_cast<std::uint8_t>(c);
-  return true;
+// The first `size` bytes of a regular file; false with the reason.
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::uint64_t size, std::string& why) {
+  const int fd = OpenRegularFile(path, false, why);
+  if (fd < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  const bool ok = ReadFileAt(fd, bytes.data(), size, 0);
+  ::close(fd);
+  if (!ok) why = "shorter than its size";
+  return ok;
 }
 
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::uint64_t size) {
-  std::ifstream in(path, std::ios::binary);
-  bytes.resize(static_cast<std::size_t>(size));
-  return in && in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) &&
-         in.gcount() == static_cast<std::streamsize>(size);
+bool ReadFirstByte(const std::string& path, std::uint8_t& byte, std::string& why) {
+  std::vector<std::uint8_t> first;
+  if (!ReadBytes(path, first, 1, why)) return false;
+  byte = first[0];
+  return true;
 }
 
 // The two-bit working form: the marks in memory, the values in the details
@@ -75,8 +74,10 @@ std::unique_ptr<TGlobalRegister> LoadTwoBitForm(const std::string& path, std::ui
   auto reg = MakeRegister(posType);
   const std::string details = path + ".details";
   std::uint8_t flags = 0;
-  if (!ReadFirstByte(details, flags)) return Refuse(error, path, "a two-bit working file without its details file");
   std::string why;
+  if (const std::string odd = NotRegularFileReason(details); !odd.empty()) return Refuse(error, details, odd);
+  if (!ReadFirstByte(details, flags, why))
+    return Refuse(error, path, "a two-bit working file without its details file");
   if (!ApplyDataFileFlags(*reg, flags, why)) return Refuse(error, details, why);
   const std::uint64_t count = reg->GetEntryCount();
   if (size != TGlobalRegister::BitArrayBytes(count))
@@ -89,9 +90,9 @@ std::unique_ptr<TGlobalRegister> LoadTwoBitForm(const std::string& path, std::ui
     return Refuse(error, details,
                   "holds " + std::to_string(detailsSize) + " bytes where the class " + reg->m_sLetters + " has " +
                       std::to_string(count * reg->m_nValueBytes));
-  if (!ReadBytes(path, reg->m_aData, size)) return Refuse(error, path, "shorter than its size");
-  reg->m_pDetailsFile = std::fopen(details.c_str(), "rb");
-  if (reg->m_pDetailsFile == nullptr) return Refuse(error, details, "cannot be opened");
+  if (!ReadBytes(path, reg->m_aData, size, why)) return Refuse(error, path, why);
+  reg->m_pDetailsFile = OpenRegularFileStream(details, false, why);
+  if (reg->m_pDetailsFile == nullptr) return Refuse(error, details, why);
   reg->m_bBitArray = true;
   return reg;
 }
@@ -102,14 +103,15 @@ std::unique_ptr<TGlobalRegister> LoadPlainDataFile(const std::string& path, std:
                                                    std::string& error) {
   auto reg = MakeRegister(posType);
   if (reg == nullptr) return Refuse(error, path, "no material class");
+  std::string why;
+  if (const std::string odd = NotRegularFileReason(path); !odd.empty()) return Refuse(error, path, odd);
   bool ok = false;
   const std::uint64_t size = FileSize(path, ok);
   std::uint8_t flags = 0;
-  if (!ok || size == 0 || !ReadFirstByte(path, flags)) return Refuse(error, path, "empty or unreadable");
+  if (!ok || size == 0 || !ReadFirstByte(path, flags, why)) return Refuse(error, path, "empty or unreadable");
   // Step 1: the flags byte decides the element size and the indexing, and
   // the size must then be that of the class's values exactly; a file of a
   // quarter of the entry count is the two-bit working form.
-  std::string why;
   const bool flagsFit = ApplyDataFileFlags(*reg, flags, why);
   const std::uint64_t expected = reg->GetEntryCount() * reg->m_nValueBytes;
   if (!flagsFit || size != expected) {
@@ -124,17 +126,18 @@ std::unique_ptr<TGlobalRegister> LoadPlainDataFile(const std::string& path, std:
   }
   // Step 2: the values, in memory or left in the open file.
   if (keepOnDisk) {
-    reg->m_pDiskFile = std::fopen(path.c_str(), "rb");
-    if (reg->m_pDiskFile == nullptr) return Refuse(error, path, "cannot be opened");
+    reg->m_pDiskFile = OpenRegularFileStream(path, false, why);
+    if (reg->m_pDiskFile == nullptr) return Refuse(error, path, why);
     return reg;
   }
-  if (!ReadBytes(path, reg->m_aData, expected)) return Refuse(error, path, "shorter than its size");
+  if (!ReadBytes(path, reg->m_aData, expected, why)) return Refuse(error, path, why);
   return reg;
 }
 
 std::unique_ptr<TGlobalRegister> LoadLz4DataFile(const std::string& path, std::uint64_t posType, std::string& error) {
   auto reg = MakeRegister(posType);
   if (reg == nullptr) return Refuse(error, path, "no material class");
+  if (const std::string odd = NotRegularFileReason(path); !odd.empty()) return Refuse(error, path, odd);
   std::vector<std::uint8_t> file;
   std::size_t size = 0;
   if (!ReadWholeFile(path, file, size)) return Refuse(error, path, "empty or unreadable");
@@ -163,13 +166,14 @@ std::unique_ptr<TGlobalRegister> LoadPackedDataFile(const std::string& path, std
                                                     std::string& error) {
   auto reg = MakeRegister(posType);
   if (reg == nullptr) return Refuse(error, path, "no material class");
+  if (const std::string odd = NotRegularFileReason(path); !odd.empty()) return Refuse(error, path, odd);
   bool ok = false;
   const std::uint64_t size = FileSize(path, ok);
   std::vector<std::uint8_t> head;
-  if (!ok || size < PACKED_HEADER_SIZE || !ReadBytes(path, head, PACKED_HEADER_SIZE))
+  std::string why;
+  if (!ok || size < PACKED_HEADER_SIZE || !ReadBytes(path, head, PACKED_HEADER_SIZE, why))
     return Refuse(error, path, "shorter than its header");
   TPackedBufferHeader header;
-  std::string why;
   if (!ParsePackedBufferHeader(head.data(), size, header, why)) return Refuse(error, path, why);
   // Step 1: the flags word, as the class may have it.
   if ((header.m_nFlags & ~kKnownPackedFlags) != 0) return Refuse(error, path, "unknown flags");
@@ -206,6 +210,21 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
     return tree.empty() ? std::string() : PrecalcFilePath(tree, letters, kind);
   };
   const std::string& extra = settings.m_sAdditionalFolder;
+  // A name that holds anything is tried: what is no regular file is
+  // refused by name like any other file that cannot be read.
+  const auto present = PathHoldsSomething;
+  // Step 0: forms whose records vouch for different values would answer
+  // by the route taken; none of them is used.
+  std::vector<std::string> all;
+  for (const std::string& tree : {folder, extra})
+    for (const TPrecalcFileKind kind :
+         {TPrecalcFileKind::Plain, TPrecalcFileKind::Lz4, TPrecalcFileKind::PackedLzw, TPrecalcFileKind::PackedLz4e})
+      if (const std::string path = name(tree, kind); present(path)) all.push_back(path);
+  if (std::string disagreement = DisagreeingRecords(all, letters); !disagreement.empty()) {
+    ReportDataFileLine(disagreement, true);
+    error = std::move(disagreement);
+    return nullptr;
+  }
   std::string refusal;
   // A file read is used only once its check record vouches for it; every
   // refusal is named to the host, and the next kind of file is tried.
@@ -220,11 +239,11 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
   };
   const auto lz4 = [&](const std::string& path) {
     std::string why;
-    return IsFile(path) ? keep(LoadLz4DataFile(path, posType, why), path, TDataForm::Lz4, why) : nullptr;
+    return present(path) ? keep(LoadLz4DataFile(path, posType, why), path, TDataForm::Lz4, why) : nullptr;
   };
   const auto plain = [&](const std::string& path, bool onDisk) {
     std::string why;
-    if (!IsFile(path)) return std::unique_ptr<TGlobalRegister>();
+    if (!present(path)) return std::unique_ptr<TGlobalRegister>();
     bool ok = false;
     // Files of a quarter of the quota or more stay on disk unless a job
     // needs them in memory.
@@ -238,7 +257,7 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
   };
   const auto packed = [&](const std::string& path, bool onDisk) {
     std::string why;
-    if (!IsFile(path)) return std::unique_ptr<TGlobalRegister>();
+    if (!present(path)) return std::unique_ptr<TGlobalRegister>();
     bool ok = false;
     const bool large = settings.m_bKeepLargeFilesOnDisk && FileSize(path, ok) > quota / 4;
     return keep(LoadPackedDataFile(path, posType, onDisk || large, why), path, TDataForm::PackedLzw, why);
@@ -266,7 +285,7 @@ std::unique_ptr<TGlobalRegister> LoadGlobalRegister(const std::string& folder, s
   if (settings.m_iUsePackedForRandomAccess >= 3)
     for (const std::string& path :
          {name(extra, TPrecalcFileKind::PackedLz4e), name(folder, TPrecalcFileKind::PackedLz4e)})
-      if (IsFile(path)) {
+      if (present(path)) {
         error = "Refused data of " + letters + ": only the copy " + path + " exists, which is never read";
         return nullptr;
       }

@@ -16,10 +16,12 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "platform/processors.h"
+#include "platform/regular_file.h"
 #include "precalc/generation_moves.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/parallel_index_loop.h"
 #include "precalc/paused_work.h"
+#include "precalc/precalc_copy_refresh.h"
 #include "precalc/precalc_file_forms.h"
 #include "precalc/precalc_file_trust.h"
 #include "precalc/precalc_loader.h"
@@ -231,6 +233,7 @@ class TVerifier {
 // The indexes of a first pass's list (the number before each line's first
 // comma) that lie below count.
 bool ReadListedIndexes(const std::string& path, std::uint64_t count, std::vector<bool>& listed) {
+  if (!NotRegularFileReason(path).empty()) return false;
   std::ifstream in(path);
   if (!in) return false;
   listed.assign(static_cast<std::size_t>(count), false);
@@ -283,7 +286,8 @@ std::string SecondPassRefusal(const std::string& letters, const std::string& fol
   if (std::filesystem::exists(folder + "/" + second, ec))
     return "Istnieje plik 2-giego passu " + shownFolder + second +
            "\n\n Zmerge'uj go ręcznie z plikiem 1-szego passu " + shownFolder + first;
-  if (!std::ifstream(folder + "/" + first)) return "Cannot open file " + shownFolder + first;
+  if (!NotRegularFileReason(folder + "/" + first).empty() || !std::ifstream(folder + "/" + first))
+    return "Cannot open file " + shownFolder + first;
   return std::string();
 }
 
@@ -454,22 +458,28 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
     result.m_aForms.push_back(std::move(verdict));
   }
   if (reg == nullptr) return result;
-  result.m_sError.clear();
+  // Forms whose records vouch for different values: none is taken for the
+  // class's values until one is generated again or removed.
+  std::vector<std::string> paths;
+  for (const TDataFile& form : forms) paths.push_back(form.m_sPath);
+  result.m_sError = DisagreeingRecords(paths, reg->m_sLetters);
+  if (!result.m_sError.empty()) return result;
   const TDataFile& source = forms[verified];
   result.m_sVerifiedPath = source.m_sPath;
   // Step 2: the recomputation; a repair writes into the plain values file.
   const bool plainSource = source.m_Form == TDataForm::Plain || source.m_Form == TDataForm::TwoBit;
   const std::string valuesPath = source.m_Form == TDataForm::TwoBit ? path + ".details" : path;
   std::FILE* dataFile = nullptr;
+  std::string why;
   if (options.m_bRepair) {
-    dataFile = plainSource ? std::fopen(valuesPath.c_str(), "rb+") : nullptr;
+    dataFile = plainSource ? OpenRegularFileStream(valuesPath, true, why) : nullptr;
     if (dataFile == nullptr) {
       result.m_sError = "Cannot open file " + valuesPath + " for update.";
       return result;
     }
   } else if (options.m_fnAskRepair && plainSource) {
     // A file that cannot be updated is verified without the question.
-    dataFile = std::fopen(valuesPath.c_str(), "rb+");
+    dataFile = OpenRegularFileStream(valuesPath, true, why);
   }
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> dataOwner(dataFile, &std::fclose);
   TVerificationResult run = VerifyRegisterValues(*reg, dataFile, options);
@@ -482,24 +492,50 @@ TVerificationResult VerifyPrecalcFile(const std::string& letters, const std::str
                       result.m_nFaults == result.m_nFixed;
   if (!proven) return result;
   TCheckRecord record;
-  std::string why;
   if (!RecordOfRegister(*reg, TDataForm::Plain, record, why)) return result;
-  // Repairs changed the file since its checksum was taken.
-  if (result.m_nFixed != 0 && dataOwner != nullptr) {
+  // Repairs changed the file since its checksum was taken, and the copies
+  // beside it hold the values from before: they move aside, to be written
+  // again from the repaired values once the file has its record.
+  const bool repaired = result.m_nFixed != 0 && dataOwner != nullptr;
+  TDataCopies aside;
+  if (repaired) {
     std::fflush(dataFile);
     readable[verified] = ChecksumOfFile(valuesPath, checksums[verified]);
+    if (readable[verified] && checksums[verified] == record.m_nChecksum && !SetDataCopiesAside(path, code, aside, why))
+      result.m_sError = why;
   }
   for (std::size_t i = 0; i < forms.size(); ++i) {
     TFormVerdict& verdict = result.m_aForms[i];
-    const bool stale = verdict.m_State == TFormVerdict::TState::Missing ||
-                       (verdict.m_State == TFormVerdict::TState::Refused && readable[i]);
-    if (!stale || checksums[i] != record.m_nChecksum) continue;
+    // A record's name that holds no regular file stays as it is, refused.
+    const bool stale =
+        (verdict.m_State == TFormVerdict::TState::Missing ||
+         (verdict.m_State == TFormVerdict::TState::Refused && readable[i]) || (repaired && i == verified)) &&
+        NotRegularFileReason(CheckRecordPath(forms[i].m_sPath)).empty();
+    // Copies set aside are written again below.
+    if (!stale || checksums[i] != record.m_nChecksum || (aside.Any() && i != verified)) continue;
     record.m_Form = forms[i].m_Form;
     record.m_bHasFileChecksum = forms[i].m_Form == TDataForm::PackedLzw;
     record.m_nFileChecksum = fileChecksums[i];
     if (!WriteCheckRecord(forms[i].m_sPath, record)) continue;
     verdict.m_State = TFormVerdict::TState::Written;
     verdict.m_sWhy.clear();
+  }
+  if (!aside.Any()) return result;
+  std::string copyError;
+  WriteDataCopies(*reg, path, aside, copyError);
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    if (i == verified || !NotRegularFileReason(forms[i].m_sPath).empty()) continue;
+    TFormVerdict& verdict = result.m_aForms[i];
+    TCheckRecord written;
+    const bool rewritten = ReadCheckRecord(forms[i].m_sPath, written, why) == TRecordState::Read &&
+                           written.m_nChecksum == record.m_nChecksum;
+    verdict.m_State = rewritten ? TFormVerdict::TState::Written : TFormVerdict::TState::Refused;
+    verdict.m_sWhy = rewritten ? std::string()
+                               : RefusedDataFileLine(forms[i].m_sPath,
+                                                     "it held the values from before the repair, and "
+                                                     "cannot be written again from the repaired "
+                                                     "ones (the older copy is kept as " +
+                                                         forms[i].m_sPath + ".BAK)");
   }
   return result;
 }

@@ -1,13 +1,17 @@
 #include "precalc/precalc_work_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 
+#include "board/position_type.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "precalc/check_record.h"
 #include "precalc/precalc_files.h"
 #include "precalc/register_values.h"
@@ -81,19 +85,78 @@ bool Rename(const std::string& from, const std::string& to, std::string& error) 
   return false;
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 // The pass number of the resume marker, 0 when it cannot be read.
 int ReadPassNumber(const std::string& dataPath) {
-  std::string number;
-  if (!ReadWhole(PassFilePath(dataPath), number) || number.size() < kPassFileBytes) return 0;
+  std::string number, why;
+  constexpr std::uint64_t kLongest = 64;
+  if (!ReadRegularFile(PassFilePath(dataPath), number, kLongest, why) || number.size() < kPassFileBytes) return 0;
   // The low 16 bits: pass numbers never reach beyond them.
   return static_cast<std::uint8_t>(number[0]) | static_cast<std::uint8_t>(number[1]) << 8;
+}
+
+// The record goes first: it lists the new save and the one whose work W
+// still holds, so that W is vouched for before, during and after its
+// replacement.
+bool ReplaceWorkRecord(const std::string& dataPath, std::uint64_t entries, const TWorkCheck& save,
+                       const TWorkCheck& onDisk, std::string& error) {
+  TWorkRecord record{entries, {save}};
+  if (onDisk.m_nPass != 0) record.m_aSaves.push_back(onDisk);
+  return ReplaceWhole(WorkRecordPath(dataPath), WorkRecordText(record), error);
+}
+
+// Why the saved work of D cannot be taken up, as "it ..."; empty when it
+// can: `bytes` then holds W, `pass` the marker's number and `match` the
+// save of the record that W is. In the two-bit form the details file is
+// checked too, and what a pass cut short wrote into it is cleared.
+std::string CheckSavedWork(const std::string& dataPath, std::uint64_t entries, bool twoBit, std::string& bytes,
+                           int& pass, TWorkCheck& match) {
+  const std::uint64_t size = twoBit ? TGlobalRegister::BitArrayBytes(entries) : entries;
+  std::string why;
+  if (!ReadRegularFile(WorkFilePath(dataPath), bytes, size, why)) return why;
+  if (bytes.size() != size || bytes.empty())
+    return "it holds " + std::to_string(bytes.size()) + " bytes where the class has " + std::to_string(size);
+  pass = ReadPassNumber(dataPath);
+  if (pass == 0) return "its pass number " + PassFilePath(dataPath) + " cannot be read";
+  const std::string recordPath = WorkRecordPath(dataPath);
+  std::string what, text;
+  constexpr std::uint64_t kLongestRecord = 4096;
+  TWorkRecord record;
+  if (KindOfPath(recordPath, what) == TPathKind::Missing) return "it has no check record";
+  if (!ReadRegularFile(recordPath, text, kLongestRecord, why) || !ParseWorkRecord(text, record) ||
+      record.m_nEntries != entries)
+    return "its check record " + recordPath + " is damaged";
+  const std::uint64_t work = ChecksumOfBytes(bytes.data(), bytes.size());
+  int fd = -1;
+  std::uint64_t details = 0, strays = 0;
+  if (twoBit) {
+    const std::string detailsPath = WorkDetailsFilePath(dataPath);
+    fd = OpenRegularFile(detailsPath, true, why);
+    if (fd < 0) return "its details file " + detailsPath + " cannot be read: " + why;
+    struct stat info {};
+    const bool read = ::fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_size) == entries &&
+                      SavedDetailsChecksum(fd, bytes, entries, details, strays);
+    if (!read) {
+      ::close(fd);
+      return "its details file " + detailsPath + " does not hold the values of the class";
+    }
+  }
+  bool found = false;
+  for (const TWorkCheck& save : record.m_aSaves) {
+    // The marker names this save, or the one before it when the save was
+    // cut short between its work and its pass number.
+    if (save.m_nWork != work || (pass != save.m_nPass && pass + 1 != save.m_nPass)) continue;
+    if (twoBit && (!save.m_bHasDetails || save.m_nDetails != details)) continue;
+    match = save;
+    found = true;
+    break;
+  }
+  std::string result;
+  if (!found)
+    result = "it is not what its check record says was saved";
+  else if (twoBit && strays != 0 && !ClearStrayDetails(fd, bytes, entries))
+    result = "its details file " + WorkDetailsFilePath(dataPath) + " cannot be written";
+  if (fd >= 0) ::close(fd);
+  return result;
 }
 
 // An earlier version's finish of the two-bit form cut short between its
@@ -133,6 +196,7 @@ bool CompleteCutFinish(const std::string& dataPath, TTwoBitFinish finish, bool t
   if (Exists(pair ? details : work)) return false;
   std::string ignored;
   if (twoBit && Exists(pair ? work : details)) Rename(pair ? work : details, dataPath, ignored);
+  RemoveFile(WorkRecordPath(dataPath), ignored);
   RemovePassMarker(dataPath, ignored);
   return true;
 }
@@ -149,6 +213,8 @@ std::string WorkFilePath(const std::string& dataPath) { return dataPath + ".work
 std::string PassFilePath(const std::string& dataPath) { return WorkFilePath(dataPath) + ".iter"; }
 
 std::string WorkDetailsFilePath(const std::string& dataPath) { return WorkFilePath(dataPath) + ".details"; }
+
+std::string WorkRecordPath(const std::string& dataPath) { return CheckRecordPath(WorkFilePath(dataPath)); }
 
 std::string DetailsFilePath(const std::string& dataPath) { return dataPath + ".details"; }
 
@@ -182,44 +248,86 @@ void DecodeWorkBytes(const std::string& bytes, std::vector<std::uint8_t>& values
 }
 
 bool SaveGenerationPass(const std::string& dataPath, int pass, const std::vector<std::uint8_t>& values,
-                        const std::vector<std::uint8_t>& marks, std::uint8_t flags, std::string& error) {
+                        const std::vector<std::uint8_t>& marks, std::uint8_t flags, TWorkCheck& onDisk,
+                        std::string& error) {
   std::string bytes;
   if (!EncodeWorkBytes(values, marks, flags, bytes)) {
     error = "Error writing to file: " + WorkFilePath(dataPath);
     return false;
   }
   MakeParentFolder(dataPath);
-  // The data first: until the pass number follows, a resume repeats this pass.
-  if (!ReplaceWhole(WorkFilePath(dataPath), bytes, error)) return false;
-  return ReplacePassNumber(dataPath, pass, error);
+  const TWorkCheck save{pass, ChecksumOfBytes(bytes.data(), bytes.size()), false, 0};
+  // The data after the record: until the pass number follows, a resume
+  // repeats this pass.
+  if (!ReplaceWorkRecord(dataPath, bytes.size(), save, onDisk, error) ||
+      !ReplaceWhole(WorkFilePath(dataPath), bytes, error) || !ReplacePassNumber(dataPath, pass, error))
+    return false;
+  onDisk = save;
+  return true;
 }
 
 TSavedGeneration ReadSavedGeneration(const std::string& dataPath, std::uint64_t entries) {
   TSavedGeneration saved;
   MoveLegacyWork(dataPath, entries, false);
   if (!Exists(PassFilePath(dataPath)) || CompleteCutFinish(dataPath, TTwoBitFinish::PlainFile, false)) return saved;
-  saved.m_State = TResumeState::Damaged;
   std::string bytes;
-  if (!ReadWhole(WorkFilePath(dataPath), bytes) || bytes.size() != entries) return saved;
-  saved.m_nPass = ReadPassNumber(dataPath);
-  if (saved.m_nPass == 0) return saved;
+  saved.m_sWhy = CheckSavedWork(dataPath, entries, false, bytes, saved.m_nPass, saved.m_Check);
+  if (!saved.m_sWhy.empty()) {
+    saved.m_State = TResumeState::Damaged;
+    return saved;
+  }
   DecodeWorkBytes(bytes, saved.m_aValues, saved.m_aMarks);
   saved.m_State = TResumeState::Resumable;
   return saved;
 }
 
-bool FinishGenerationFiles(const TGlobalRegister& reg, const std::string& dataPath, std::string& error) {
+bool SetSavedWorkAside(const std::string& dataPath, std::string& aside, std::string& error) {
+  // The marker first: once it has gone, nothing is taken up from the rest.
+  const std::string files[] = {PassFilePath(dataPath), WorkFilePath(dataPath), WorkDetailsFilePath(dataPath),
+                               WorkRecordPath(dataPath)};
+  constexpr int kMostTries = 1000;
+  for (int n = 1; n <= kMostTries; ++n) {
+    const std::string ending = ".damaged" + (n == 1 ? std::string() : std::to_string(n));
+    bool free = true;
+    for (const std::string& file : files) free = free && !Exists(file + ending);
+    if (!free) continue;
+    for (const std::string& file : files) {
+      struct stat info {};
+      if (::lstat(file.c_str(), &info) != 0) continue;
+      if (!RenameReplacing(file, file + ending)) {
+        error = "Cannot rename file: " + file;
+        return false;
+      }
+    }
+    aside = WorkFilePath(dataPath) + ending;
+    return true;
+  }
+  error = "Cannot rename file: " + WorkFilePath(dataPath);
+  return false;
+}
+
+bool FinishGenerationFiles(const TGlobalRegister& reg, const std::string& dataPath, const TDataCopies& wanted,
+                           std::string& error, std::string& copyError) {
+  // A name that cannot take the data fails the finish before anything moves.
+  if (!NotRegularFileReason(dataPath).empty()) {
+    error = "Error writing to file: " + dataPath;
+    return false;
+  }
+  TDataCopies aside;
+  if (!SetDataCopiesAside(dataPath, reg.m_nPosType, aside, error)) return false;
   KeepOldData(dataPath);
   // The data file and its record (the old record goes first).
   if (!WritePlainDataFile(reg, dataPath, error)) {
     error = "Error writing to file: " + dataPath;
     return false;
   }
-  return RemoveFile(WorkFilePath(dataPath), error) && RemovePassMarker(dataPath, error);
+  WriteDataCopies(reg, dataPath, aside.With(wanted), copyError);
+  return RemoveFile(WorkFilePath(dataPath), error) && RemoveFile(WorkRecordPath(dataPath), error) &&
+         RemovePassMarker(dataPath, error);
 }
 
 bool SaveTwoBitGenerationPass(const std::string& dataPath, int pass, const std::vector<std::uint8_t>& bits,
-                              std::uint8_t flags, std::string& error) {
+                              std::uint8_t flags, std::uint64_t entries, TWorkCheck& onDisk, std::string& error) {
   if (bits.empty()) {
     error = "Error writing to file: " + WorkFilePath(dataPath);
     return false;
@@ -227,48 +335,75 @@ bool SaveTwoBitGenerationPass(const std::string& dataPath, int pass, const std::
   std::string bytes(reinterpret_cast<const char*>(bits.data()), bits.size());
   bytes[0] = static_cast<char>((bits[0] & ~3u) | (flags & 3u));
   MakeParentFolder(dataPath);
-  if (!ReplaceWhole(WorkFilePath(dataPath), bytes, error)) return false;
-  return ReplacePassNumber(dataPath, pass, error);
+  const std::string detailsPath = WorkDetailsFilePath(dataPath);
+  std::string why;
+  const int fd = OpenRegularFile(detailsPath, false, why);
+  TWorkCheck save{pass, ChecksumOfBytes(bytes.data(), bytes.size()), true, 0};
+  std::uint64_t strays = 0;
+  const bool summed = fd >= 0 && SavedDetailsChecksum(fd, bytes, entries, save.m_nDetails, strays);
+  if (fd >= 0) ::close(fd);
+  if (!summed) {
+    error = "Cannot read file: " + detailsPath;
+    return false;
+  }
+  if (!ReplaceWorkRecord(dataPath, entries, save, onDisk, error) ||
+      !ReplaceWhole(WorkFilePath(dataPath), bytes, error) || !ReplacePassNumber(dataPath, pass, error))
+    return false;
+  onDisk = save;
+  return true;
 }
 
 TSavedGeneration ReadSavedTwoBitGeneration(const std::string& dataPath, std::uint64_t entries, TTwoBitFinish finish) {
   TSavedGeneration saved;
   MoveLegacyWork(dataPath, entries, true);
   if (!Exists(PassFilePath(dataPath)) || CompleteCutFinish(dataPath, finish, true)) return saved;
-  const std::string work = WorkFilePath(dataPath);
-  saved.m_State = TResumeState::Damaged;
   std::string bytes;
-  if (!ReadWhole(work, bytes) || bytes.size() != TGlobalRegister::BitArrayBytes(entries) || bytes.empty()) return saved;
-  if (SizeOrZero(WorkDetailsFilePath(dataPath)) != entries) return saved;
-  saved.m_nPass = ReadPassNumber(dataPath);
-  if (saved.m_nPass == 0) return saved;
+  saved.m_sWhy = CheckSavedWork(dataPath, entries, true, bytes, saved.m_nPass, saved.m_Check);
+  if (!saved.m_sWhy.empty()) {
+    saved.m_State = TResumeState::Damaged;
+    return saved;
+  }
   saved.m_aValues.assign(bytes.begin(), bytes.end());
   saved.m_State = TResumeState::Resumable;
   return saved;
 }
 
 bool FinishTwoBitGenerationFiles(const std::string& dataPath, const std::string& letters, std::uint64_t entries,
-                                 TTwoBitFinish finish, std::string& error) {
+                                 TTwoBitFinish finish, const TDataCopies& wanted, std::string& error,
+                                 std::string& copyError) {
   const std::string work = WorkFilePath(dataPath);
   const std::string details = WorkDetailsFilePath(dataPath);
-  TCheckRecord record{letters, finish == TTwoBitFinish::Pair ? TDataForm::TwoBit : TDataForm::Plain, entries, 0};
+  const bool pair = finish == TTwoBitFinish::Pair;
+  TCheckRecord record{letters, pair ? TDataForm::TwoBit : TDataForm::Plain, entries, 0};
   if (!ChecksumOfFile(details, record.m_nChecksum)) {
     error = "Cannot read file: " + details;
     return false;
   }
+  if (!NotRegularFileReason(dataPath).empty()) {
+    error = "Cannot rename file: " + (pair ? work : details);
+    return false;
+  }
+  const std::uint64_t code = PosTypeFromLetters(letters);
+  TDataCopies aside;
+  if (!SetDataCopiesAside(dataPath, code, aside, error)) return false;
   if (!RemoveCheckRecord(dataPath)) {
     error = "Cannot remove file: " + CheckRecordPath(dataPath);
     return false;
   }
   KeepOldData(dataPath);
   // The order is the one a cut finish is completed in (CompleteCutFinish).
-  const bool renamed = finish == TTwoBitFinish::Pair
-                           ? Rename(details, DetailsFilePath(dataPath), error) && Rename(work, dataPath, error)
-                           : Rename(work, BitDataPath(dataPath), error) && Rename(details, dataPath, error);
+  const bool renamed = pair ? Rename(details, DetailsFilePath(dataPath), error) && Rename(work, dataPath, error)
+                            : Rename(work, BitDataPath(dataPath), error) && Rename(details, dataPath, error);
   if (!renamed) return false;
   if (!WriteCheckRecord(dataPath, record)) {
     error = "Cannot write file: " + CheckRecordPath(dataPath);
     return false;
   }
-  return RemovePassMarker(dataPath, error);
+  if (const TDataCopies copies = aside.With(wanted); copies.Any()) {
+    // The copies from the values as they now lie on the disk.
+    const std::string values = pair ? DetailsFilePath(dataPath) : dataPath;
+    const std::unique_ptr<TGlobalRegister> onDisk = LoadPlainDataFile(values, code, true, copyError);
+    if (onDisk != nullptr) WriteDataCopies(*onDisk, dataPath, copies, copyError);
+  }
+  return RemoveFile(WorkRecordPath(dataPath), error) && RemovePassMarker(dataPath, error);
 }

@@ -122,7 +122,8 @@ bool CRandomAccessLZWBuffer<TElement, BlockSize, SlotCount, Shared>::Load(const 
     Reset();
     return false;
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO under the name is refused, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail("cannot be opened");
   m_iFd = fd;
   struct stat st {};

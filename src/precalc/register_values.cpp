@@ -3,10 +3,11 @@
 #include <xxhash.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <new>
 #include <vector>
 
+#include "platform/regular_file.h"
 #include "precalc/positional_io.h"
 #include "precalc/random_access_lzw_buffer.h"
 
@@ -85,17 +86,24 @@ std::uint64_t TValueChecksum::Value() const { return XXH3_64bits_digest(m_pState
 std::uint64_t ChecksumOfBytes(const void* bytes, std::size_t length) { return XXH3_64bits(bytes, length); }
 
 bool ChecksumOfFile(const std::string& path, std::uint64_t& checksum) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::string why;
+  const int fd = OpenRegularFile(path, false, why);
+  if (fd < 0) return false;
   TValueChecksum sum;
   std::vector<char> piece(kPiece);
-  while (in) {
-    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-    sum.Add(piece.data(), static_cast<std::size_t>(in.gcount()));
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    sum.Add(piece.data(), static_cast<std::size_t>(n));
   }
-  if (in.bad()) return false;
-  checksum = sum.Value();
-  return true;
+  ::close(fd);
+  if (ok) checksum = sum.Value();
+  return ok;
 }
 
 bool ReadRegisterValues(const TGlobalRegister& reg, const TValueSink& sink, std::string& why) {

@@ -23,8 +23,19 @@ TSavedGenerationRun RunSavedGeneration(const TSavedGenerationArgs& args) {
   TSavedGeneration saved = args.m_bTwoBit ? ReadSavedTwoBitGeneration(dataPath, shape.GetEntryCount(), args.m_Finish)
                                           : ReadSavedGeneration(dataPath, shape.GetEntryCount());
   if (saved.m_State == TResumeState::Damaged) {
-    run.m_End = TSavedGenerationEnd::Damaged;
-    return run;
+    // Never taken up unchecked: kept under other names, and started over.
+    const std::string work = WorkFilePath(dataPath);
+    std::string aside, error;
+    if (!SetSavedWorkAside(dataPath, aside, error)) {
+      run.m_Result.m_sError =
+          "The saved work " + work + " cannot be taken up (" + saved.m_sWhy + ") and cannot be set aside: " + error;
+      run.m_End = TSavedGenerationEnd::Damaged;
+      return run;
+    }
+    if (args.m_fnWorkSetAside)
+      args.m_fnWorkSetAside("The saved work " + work + " cannot be taken up (" + saved.m_sWhy +
+                            "): it is set aside as " + aside + ", and the generation starts over");
+    saved = TSavedGeneration{};
   }
   if (saved.m_State == TResumeState::Resumable) {
     run.m_nFirstPass = args.m_fnChooseFirstPass ? args.m_fnChooseFirstPass(saved.m_nPass) : saved.m_nPass + 1;
@@ -48,10 +59,13 @@ TSavedGenerationRun RunSavedGeneration(const TSavedGenerationArgs& args) {
   }
   bool saveFailed = false;
   const std::uint8_t flags = shape.DataFileFlags();
+  // The save whose work lies on the disk: the record of the next lists it.
+  TWorkCheck onDisk = saved.m_State == TResumeState::Resumable ? saved.m_Check : TWorkCheck{};
   options.m_fnSavePass = [&](int pass, const std::vector<std::uint8_t>& values, const std::vector<std::uint8_t>& marks,
                              std::string& error) {
-    saveFailed = args.m_bTwoBit ? !SaveTwoBitGenerationPass(dataPath, pass, values, flags, error)
-                                : !SaveGenerationPass(dataPath, pass, values, marks, flags, error);
+    saveFailed = args.m_bTwoBit
+                     ? !SaveTwoBitGenerationPass(dataPath, pass, values, flags, shape.GetEntryCount(), onDisk, error)
+                     : !SaveGenerationPass(dataPath, pass, values, marks, flags, onDisk, error);
     if (!saveFailed) run.m_nLastPass = pass;
     return !saveFailed;
   };

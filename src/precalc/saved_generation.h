@@ -28,6 +28,9 @@ struct TSavedGenerationArgs {
   // start from (savedPass + 1 goes on, savedPass repeats it on the saved
   // work), or 0 to leave it as it is.
   std::function<int(int savedPass)> m_fnChooseFirstPass;
+  // Saved work that its record does not vouch for was set aside, and the
+  // generation starts over: the message that says so, naming the files.
+  std::function<void(const std::string& message)> m_fnWorkSetAside;
 };
 
 enum class TSavedGenerationEnd : std::uint8_t {
@@ -36,7 +39,7 @@ enum class TSavedGenerationEnd : std::uint8_t {
   SaveFailed,  // the save of a pass failed (m_Result.m_sError says why)
   Cancelled,   // stopped through m_pStop
   Declined,    // the saved generation was left as it is
-  Damaged,     // a saved state whose work cannot be read
+  Damaged,     // saved work that cannot be taken up cannot be set aside either (m_Result.m_sError says why)
   TooLarge,    // the class's work does not fit the memory allowed (m_Result.m_sError gives the figures)
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -266,29 +268,139 @@ TEST_F(PrecalcCommand, AStoppedGenerationOverFinishedDataLeavesThemInUse) {
 }
 
 // An earlier version kept a generation's work under the data file's own
-// name with the marker D + ".iter": such a state is refused as data, and
-// taken up by the next run.
-TEST_F(PrecalcCommand, AStoppedGenerationOfAnEarlierVersionIsTakenUp) {
+// name with the marker D + ".iter", and no record of it: such a state is
+// refused as data, and set aside by the next run, which starts over.
+TEST_F(PrecalcCommand, AStoppedGenerationOfAnEarlierVersionIsSetAside) {
   for (const bool twoBit : {false, true}) {
     m_bTwoBit = twoBit;
     std::filesystem::remove_all(m_Folder.Path());
     std::filesystem::create_directory(m_Folder.Path());
     ASSERT_EQ(RunStoppedAfter(4), TPrecalcResult::Cancelled);
+    const std::string work = TTempFolder::Read(WorkFilePath(DataPath()));
     std::filesystem::rename(WorkFilePath(DataPath()), DataPath());
     if (twoBit) std::filesystem::rename(WorkDetailsFilePath(DataPath()), DetailsFilePath(DataPath()));
     std::filesystem::rename(PassFilePath(DataPath()), LegacyPassFilePath(DataPath()));
+    std::filesystem::remove(WorkRecordPath(DataPath()));
     EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("Q")), nullptr);
     EXPECT_NE(LastGlobalRegisterLoadError().find("unfinished"), std::string::npos) << LastGlobalRegisterLoadError();
     UnloadGlobalRegisters(false);
-    TScriptedHost host({THostAnswer::Yes});
+    TScriptedHost host;
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << twoBit;
-    ASSERT_EQ(host.m_vQuestions.size(), 1u) << twoBit;
-    EXPECT_NE(host.m_vQuestions[0].find("contains up to #3."), std::string::npos) << host.m_vQuestions[0];
+    EXPECT_TRUE(host.m_vQuestions.empty()) << twoBit;
+    ASSERT_EQ(host.m_vMessages.size(), 1u) << twoBit;
+    EXPECT_EQ(host.m_vMessages[0], "Information|The saved work " + WorkFilePath(DataPath()) +
+                                       " cannot be taken up (it has no check record): it is set aside as " +
+                                       WorkFilePath(DataPath()) + ".damaged, and the generation starts over");
+    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath()) + ".damaged"), work) << twoBit;
     EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << twoBit;
     EXPECT_FALSE(std::filesystem::exists(LegacyPassFilePath(DataPath()))) << twoBit;
     TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
     EXPECT_TRUE(pin) << twoBit << " " << LastGlobalRegisterLoadError();
   }
+}
+
+// Saved work that is not what a save left is never taken up: with a
+// message naming it, it is set aside (kept under ".damaged" names) and the
+// generation starts over from pass 1, ending with the data of one go. A
+// second damaged work goes beside the first; the values that a pass cut
+// short wrote into the details file beside the saved marks do not count.
+TEST_F(PrecalcCommand, SavedWorkThatIsNotWhatWasSavedIsSetAside) {
+  const std::uint64_t entries = TGlobalRegister(PosTypeFromLetters("Q")).GetEntryCount();
+  const auto zeroed = [](const std::string& path) {
+    TTempFolder::Write(path, std::string(TTempFolder::Read(path).size(), '\0'));
+  };
+  // The first index (past 0, the flags' place) whose White mark in the
+  // saved marks is (or is not) set.
+  const auto markedIndex = [this, entries](bool marked) {
+    const std::string bits = TTempFolder::Read(WorkFilePath(DataPath()));
+    for (std::uint64_t i = 1; i < entries; ++i)
+      if ((((static_cast<unsigned char>(bits[i / 4]) >> (2 * (i % 4))) & 1) != 0) == marked) return i;
+    return std::uint64_t{0};
+  };
+  const auto setDetail = [this](std::uint64_t i, char value) {
+    std::string details = TTempFolder::Read(WorkDetailsFilePath(DataPath()));
+    details[i] = value;
+    TTempFolder::Write(WorkDetailsFilePath(DataPath()), details);
+  };
+  struct TRow {
+    const char* what;
+    bool twoBit;
+    std::function<void()> damage;
+    const char* why;  // what the message says, empty: the work is taken up
+  };
+  const std::string work = WorkFilePath(DataPath());
+  const TRow rows[] = {
+      {"the pass number set to 40", false,
+       [&] { TTempFolder::Write(PassFilePath(DataPath()), std::string("\x28\0\0\0", 4)); },
+       "it is not what its check record says was saved"},
+      {"the work zeroed", false, [&] { zeroed(work); }, "it is not what its check record says was saved"},
+      {"the work shorter", false, [&] { TTempFolder::Write(work, "short"); },
+       "it holds 5 bytes where the class has 40960"},
+      {"the record gone", false, [&] { std::filesystem::remove(WorkRecordPath(DataPath())); },
+       "it has no check record"},
+      {"the record damaged", false,
+       [&] { TTempFolder::Write(WorkRecordPath(DataPath()), "Tessarine work record 1\n"); }, "its check record "},
+      {"the work a FIFO", false,
+       [&] {
+         std::filesystem::remove(work);
+         ASSERT_EQ(mkfifo(work.c_str(), 0600), 0);
+       },
+       "it is a FIFO, not a regular file"},
+      {"the marker a FIFO", false,
+       [&] {
+         std::filesystem::remove(PassFilePath(DataPath()));
+         ASSERT_EQ(mkfifo(PassFilePath(DataPath()).c_str(), 0600), 0);
+       },
+       "its pass number "},
+      {"the details zeroed", true, [&] { zeroed(WorkDetailsFilePath(DataPath())); },
+       "it is not what its check record says was saved"},
+      {"a marked mate's length changed", true, [&] { setDetail(markedIndex(true), 9); },
+       "it is not what its check record says was saved"},
+      {"the details gone", true, [&] { std::filesystem::remove(WorkDetailsFilePath(DataPath())); },
+       "its details file "},
+      {"a value where no mate is marked", true, [&] { setDetail(markedIndex(false), 6); }, ""},
+  };
+  for (const TRow& row : rows) {
+    m_bTwoBit = row.twoBit;
+    std::filesystem::remove_all(m_Folder.Path());
+    std::filesystem::create_directory(m_Folder.Path());
+    ASSERT_EQ(RunStoppedAfter(5), TPrecalcResult::Cancelled) << row.what;
+    row.damage();
+    const bool setAside = *row.why != '\0';
+    int firstPass = 0;
+    TScriptedHost host({THostAnswer::Yes});
+    EXPECT_EQ(Run("Q", host, nullptr, [&](int pass, std::uint64_t) { firstPass = firstPass == 0 ? pass : firstPass; }),
+              TPrecalcResult::Success)
+        << row.what;
+    EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << row.what;
+    if (!setAside) {
+      EXPECT_TRUE(host.m_vMessages.empty()) << row.what;
+      EXPECT_EQ(firstPass, 6) << row.what;
+      continue;
+    }
+    EXPECT_TRUE(host.m_vQuestions.empty()) << row.what;
+    EXPECT_EQ(firstPass, 1) << row.what;
+    ASSERT_EQ(host.m_vMessages.size(), 1u) << row.what;
+    const std::string start = "Information|The saved work " + work + " cannot be taken up (";
+    const std::string end = "): it is set aside as " + work + ".damaged, and the generation starts over";
+    EXPECT_EQ(host.m_vMessages[0].rfind(start + row.why, 0), 0u) << row.what << ": " << host.m_vMessages[0];
+    EXPECT_NE(host.m_vMessages[0].find(end), std::string::npos) << row.what << ": " << host.m_vMessages[0];
+    EXPECT_TRUE(std::filesystem::exists(PassFilePath(DataPath()) + ".damaged")) << row.what;
+    for (const std::string& file : {work, PassFilePath(DataPath()), WorkRecordPath(DataPath())})
+      EXPECT_FALSE(std::filesystem::exists(file)) << row.what << " " << file;
+  }
+  // A second damaged work goes beside the first.
+  m_bTwoBit = false;
+  for (const char* ending : {".damaged,", ".damaged2,"}) {
+    ASSERT_EQ(RunStoppedAfter(3), TPrecalcResult::Cancelled);
+    TTempFolder::Write(PassFilePath(DataPath()), std::string("\x28\0\0\0", 4));
+    TScriptedHost host;
+    EXPECT_EQ(Run("Q", host), TPrecalcResult::Success);
+    ASSERT_EQ(host.m_vMessages.size(), 1u);
+    EXPECT_NE(host.m_vMessages[0].find("set aside as " + work + ending), std::string::npos) << host.m_vMessages[0];
+  }
+  EXPECT_EQ(Pass(PassFilePath(DataPath()) + ".damaged"), 40);
+  EXPECT_EQ(Pass(PassFilePath(DataPath()) + ".damaged2"), 40);
 }
 
 // Killed at every step of the save of pass 3 and of the finished files,
@@ -339,9 +451,12 @@ TEST_F(PrecalcCommand, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
     }
     TScriptedHost host({THostAnswer::Yes});
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << kill;
+    // The work of every step is vouched for by its record: none is set aside.
+    EXPECT_TRUE(host.m_vMessages.empty()) << kill << " " << host.m_vMessages[0];
     EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
     EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
     EXPECT_FALSE(std::filesystem::exists(WorkFilePath(DataPath()))) << kill;
+    EXPECT_FALSE(std::filesystem::exists(WorkRecordPath(DataPath()))) << kill;
     // The data and their record agree: the registry takes them.
     TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
     EXPECT_TRUE(pin) << kill << " " << LastGlobalRegisterLoadError();
@@ -403,7 +518,8 @@ TEST_F(PrecalcCommand, FailuresAreReportedAsFailures) {
     args.m_pHost = &host;
     EXPECT_EQ(RunPrecalcGeneration(args), TPrecalcResult::Failure);
     ASSERT_EQ(host.m_vMessages.size(), 1u);
-    EXPECT_EQ(host.m_vMessages[0], "Error|Cannot open file to write: " + m_Folder.File("blocked") + "/Q.precalc.work");
+    EXPECT_EQ(host.m_vMessages[0],
+              "Error|Cannot open file to write: " + m_Folder.File("blocked") + "/Q.precalc.work.check");
   }
   // A work file name held by a folder: the new file cannot take the name,
   // and the save says so instead of going on.
@@ -430,14 +546,6 @@ TEST_F(PrecalcCommand, FailuresAreReportedAsFailures) {
     EXPECT_EQ(Run("Q", resumed), TPrecalcResult::Success);
     EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal);
     std::filesystem::remove(DataPath());
-  }
-  // A marker whose work is shorter than the class: refused, nothing written.
-  {
-    TTempFolder::Write(WorkFilePath(DataPath()), "short");
-    TTempFolder::Write(PassFilePath(DataPath()), std::string("\x03\0\0\0", 4));
-    TScriptedHost host;
-    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
-    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), "short");
   }
 }
 
@@ -573,6 +681,7 @@ TEST_F(PrecalcCommandTwoBit, ASaveKilledAtAnyStepLeavesAStateThatResumes) {
     }
     TScriptedHost host({THostAnswer::Yes});
     EXPECT_EQ(Run("Q", host), TPrecalcResult::Success) << kill;
+    EXPECT_TRUE(host.m_vMessages.empty()) << kill << " " << host.m_vMessages[0];
     EXPECT_EQ(TTempFolder::Read(DataPath()), QueenReference().m_sFinal) << kill;
     EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath()))) << kill;
     TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("Q")));
@@ -590,24 +699,6 @@ TEST_F(PrecalcCommandTwoBit, FailuresAreReportedAsFailures) {
     EXPECT_TRUE(host.m_vMessages.empty());
     EXPECT_FALSE(std::filesystem::exists(PassFilePath(DataPath())));
     std::filesystem::remove(WorkFilePath(DataPath()));
-  }
-  // Saved marks without their details file, or short marks: refused, the
-  // files left as they are.
-  ASSERT_EQ(RunStoppedAfter(3), TPrecalcResult::Cancelled);
-  const std::string marks = TTempFolder::Read(WorkFilePath(DataPath()));
-  std::filesystem::rename(WorkDetailsFilePath(DataPath()), m_Folder.File("elsewhere"));
-  {
-    TScriptedHost host;
-    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
-    EXPECT_TRUE(host.m_vQuestions.empty());
-    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), marks);
-  }
-  std::filesystem::rename(m_Folder.File("elsewhere"), WorkDetailsFilePath(DataPath()));
-  TTempFolder::Write(WorkFilePath(DataPath()), marks.substr(1));
-  {
-    TScriptedHost host;
-    EXPECT_EQ(Run("Q", host), TPrecalcResult::Failure);
-    EXPECT_EQ(TTempFolder::Read(WorkFilePath(DataPath())), marks.substr(1));
   }
 }
 

@@ -7,6 +7,7 @@
 // the extended types alike.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "board/global_register_registry.h"
 #include "board/position_type.h"
 #include "generated_classes.h"
+#include "platform/regular_file.h"
 #include "precalc/check_record.h"
 #include "precalc/max_mate_indexes.h"
 #include "precalc/packed_copy_offer.h"
@@ -24,6 +26,7 @@
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_loader.h"
 #include "precalc/precalc_verification.h"
+#include "precalc/precalc_work_files.h"
 #include "precalc/register_fen_probe.h"
 #include "precalc/register_values.h"
 #include "recording_host.h"
@@ -63,6 +66,14 @@ class DataFileTrust : public ::testing::Test {
   std::unique_ptr<TGlobalRegister> Load(const std::string& letters) {
     std::string error;
     return LoadGlobalRegister(Folder(), PosTypeFromLetters(letters), GetPrecalcLoadSettings(), ~0ull, false, error);
+  }
+  // Later loads with GlobalRegisterForceDiskAccess as given (packed files
+  // first), the registry emptied.
+  static void SetForceDiskAccess(bool forceDisk) {
+    UnloadGlobalRegisters(false);
+    TPrecalcLoadSettings settings = GetPrecalcLoadSettings();
+    settings.m_bForceDiskAccess = forceDisk;
+    SetPrecalcLoadSettings(settings);
   }
   // Program-log lines starting with `start`.
   int LogLines(const std::string& start) const {
@@ -327,6 +338,158 @@ TEST_F(DataFileTrust, TheVerificationChecksEveryFormByItsRecord) {
   // The loader refuses it alike.
   EXPECT_EQ(Load("R"), nullptr);
   EXPECT_TRUE(Refused(packed, ""));
+}
+
+// The rook's values, one move shorter wherever White mates in two or more:
+// sound data of their own, with records that vouch for them, but not the
+// rook's class as it is.
+std::unique_ptr<TGlobalRegister> OlderRookValues() {
+  std::string why;
+  std::unique_ptr<TGlobalRegister> older = PlainCopyOfRegister(*Generated("R").m_pRegister, why);
+  for (std::size_t i = 1; i < older->m_aData.size(); ++i)
+    if (older->m_aData[i] >= 2 && older->m_aData[i] != GLOBAL_REGISTER_NO_DATA) --older->m_aData[i];
+  return older;
+}
+
+// Copies of older values beside the rook's data (a class generated again
+// beside them, or copies from another folder): the loader and the
+// verification take none of the forms and name both files; once the class
+// is finished again, the copies are rewritten from the new data (the older
+// ones kept as ".BAK") and every form answers alike.
+TEST_F(DataFileTrust, CopiesOfOtherValuesBesideTheDataAreRefusedUntilTheClassIsWrittenAgain) {
+  const std::unique_ptr<TGlobalRegister> older = OlderRookValues();
+  std::string error;
+  ASSERT_TRUE(WriteLz4DataFile(*older, Path("R", K::Lz4), error)) << error;
+  ASSERT_TRUE(WritePackedDataFile(*older, Path("R", K::PackedLzw), error)) << error;
+  const std::string line = "Refused data file " + Path("R", K::Lz4) + ": its check record and that of " + Path("R") +
+                           " vouch for different values";
+  for (const bool forceDisk : {false, true}) {
+    SetForceDiskAccess(forceDisk);
+    EXPECT_EQ(GetGlobalRegisterForType(PosTypeFromLetters("R")), nullptr) << forceDisk;
+    EXPECT_EQ(LastGlobalRegisterLoadError().rfind(line, 0), 0u) << LastGlobalRegisterLoadError();
+  }
+  const TVerificationResult refused = VerifyPrecalcFile("R", Path("R"), TVerificationOptions{});
+  EXPECT_FALSE(refused.m_bRan);
+  EXPECT_EQ(refused.m_sError.rfind(line, 0), 0u) << refused.m_sError;
+  EXPECT_EQ(refused.m_aForms.size(), 3u);
+
+  std::string copyError;
+  ASSERT_TRUE(FinishGenerationFiles(Reg("R"), Path("R"), {}, error, copyError)) << error;
+  EXPECT_EQ(copyError, "");
+  EXPECT_FALSE(TTempFolder::Read(Path("R", K::Lz4) + ".BAK").empty());
+  for (const bool forceDisk : {false, true}) {
+    SetForceDiskAccess(forceDisk);
+    TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("R")));
+    ASSERT_TRUE(pin) << LastGlobalRegisterLoadError();
+    EXPECT_EQ(pin.get()->m_nStorage, forceDisk ? 2 : 0);
+    for (std::uint64_t i = 0; i < 40960; i += 7)
+      ASSERT_EQ(pin.get()->GetMateAtIndex(i), Reg("R").GetMateAtIndex(i)) << i;
+  }
+  const TVerificationResult verified = VerifyPrecalcFile("R", Path("R"), TVerificationOptions{});
+  ASSERT_TRUE(verified.m_bRan) << verified.m_sError;
+  EXPECT_EQ(verified.m_nFaults, 0u);
+  ASSERT_EQ(verified.m_aForms.size(), 3u);
+  for (const TFormVerdict& form : verified.m_aForms)
+    EXPECT_EQ(form.m_State, TFormVerdict::TState::Matches) << form.m_sPath << " " << form.m_sWhy;
+}
+
+// A repair rewrites the data file in place: it gets its record again, and
+// the copies beside it, which hold the values from before, are written
+// again from the repaired ones.
+TEST_F(DataFileTrust, ARepairGivesTheFileItsRecordAndRewritesTheCopies) {
+  std::string why;
+  std::unique_ptr<TGlobalRegister> damaged = PlainCopyOfRegister(Reg("R"), why);
+  // A longest mate one move longer: nothing leads there by a best line, so
+  // the repair of this index alone puts the class in order.
+  std::set<std::uint64_t> longest;
+  ASSERT_EQ(FindMaxMateIndexes(Reg("R"), longest, 1), 16);
+  damaged->m_aData[*longest.begin()] = 17;
+  std::string error;
+  ASSERT_TRUE(WritePlainDataFile(*damaged, Path("R"), error)) << error;
+  ASSERT_TRUE(WriteLz4DataFile(*damaged, Path("R", K::Lz4), error)) << error;
+  ASSERT_TRUE(WritePackedDataFile(*damaged, Path("R", K::PackedLzw), error)) << error;
+  TVerificationOptions options;
+  options.m_bRepair = true;
+  const TVerificationResult repaired = VerifyPrecalcFile("R", Path("R"), options);
+  ASSERT_TRUE(repaired.m_bRan) << repaired.m_sError;
+  EXPECT_EQ(repaired.m_nFaults, 1u);
+  EXPECT_EQ(repaired.m_nFixed, 1u);
+  ASSERT_EQ(repaired.m_aForms.size(), 3u);
+  for (const TFormVerdict& form : repaired.m_aForms)
+    EXPECT_EQ(form.m_State, TFormVerdict::TState::Written) << form.m_sPath << " " << form.m_sWhy;
+  for (const bool forceDisk : {false, true}) {
+    SetForceDiskAccess(forceDisk);
+    TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("R")));
+    ASSERT_TRUE(pin) << LastGlobalRegisterLoadError();
+    EXPECT_EQ(pin.get()->GetMateAtIndex(*longest.begin()), Reg("R").GetMateAtIndex(*longest.begin()));
+  }
+  const TVerificationResult again = VerifyPrecalcFile("R", Path("R"), TVerificationOptions{});
+  ASSERT_TRUE(again.m_bRan) << again.m_sError;
+  for (const TFormVerdict& form : again.m_aForms)
+    EXPECT_EQ(form.m_State, TFormVerdict::TState::Matches) << form.m_sPath << " " << form.m_sWhy;
+}
+
+// What is no regular file under the name of a data file, a record or a
+// details file (a FIFO, a folder, a link to /dev/zero) is never read: it
+// is named and refused at once, by the loader and by the verification,
+// and a sound form of the class beside it is taken.
+TEST_F(DataFileTrust, WhatIsNoRegularFileIsRefusedByName) {
+  struct TRow {
+    const char* what;
+    std::string path;     // what is put there
+    const char* kind;     // "fifo", "folder" or "zero"
+    std::string refused;  // the file named
+    std::string why;
+    bool loads;  // another form of the class is taken
+  };
+  const std::string plain = Path("R");
+  const TRow rows[] = {
+      {"the record a FIFO", plain + ".check", "fifo", plain,
+       "its check record " + plain + ".check is a FIFO, not a regular file", false},
+      {"the data file a folder", plain, "folder", plain, "it is a folder, not a regular file", false},
+      {"the data file a link to /dev/zero", plain, "zero", plain, "it is a device, not a regular file", false},
+      {"the details file of two-bit marks a FIFO", plain + ".details", "fifo", plain + ".details",
+       "it is a FIFO, not a regular file", false},
+      {"the lz4 copy a FIFO beside the data", Path("R", K::Lz4), "fifo", Path("R", K::Lz4),
+       "it is a FIFO, not a regular file", true},
+      {"the lz4 copy's record a FIFO", Path("R", K::Lz4) + ".check", "fifo", Path("R", K::Lz4),
+       "is a FIFO, not a regular file", true},
+  };
+  for (const TRow& row : rows) {
+    UnloadGlobalRegisters(false);
+    m_Host.m_vLogLines.clear();
+    m_Host.m_vStatusTexts.clear();
+    for (const std::string& name :
+         {plain, plain + ".check", plain + ".details", Path("R", K::Lz4), Path("R", K::Lz4) + ".check"})
+      fs::remove_all(name);
+    ASSERT_TRUE(WriteGenerated("R", Folder()));
+    std::string error;
+    if (row.loads) {
+      ASSERT_TRUE(WriteLz4DataFile(Reg("R"), Path("R", K::Lz4), error)) << error;
+    }
+    // The marks of a two-bit pair: a quarter of a byte per index.
+    if (row.path == plain + ".details") TTempFolder::Write(plain, std::string(40960 / 4, '\0'));
+    fs::remove_all(row.path);
+    if (std::string(row.kind) == "fifo") {
+      ASSERT_EQ(mkfifo(row.path.c_str(), 0600), 0) << row.what;
+    }
+    if (std::string(row.kind) == "folder") fs::create_directory(row.path);
+    if (std::string(row.kind) == "zero") fs::create_symlink("/dev/zero", row.path);
+    TGlobalRegisterPin pin(GetGlobalRegisterForType(PosTypeFromLetters("R")));
+    EXPECT_EQ(static_cast<bool>(pin), row.loads) << row.what;
+    EXPECT_TRUE(Refused(row.refused, row.why)) << row.what;
+    const TVerificationResult verified = VerifyPrecalcFile("R", plain, TVerificationOptions{});
+    bool named = false;
+    for (const TFormVerdict& form : verified.m_aForms)
+      named = named || (form.m_State == TFormVerdict::TState::Refused &&
+                        form.m_sWhy.rfind("Refused data file " + row.refused + ": ", 0) == 0 &&
+                        form.m_sWhy.find(row.why) != std::string::npos);
+    named = named || verified.m_sError.find(row.why) != std::string::npos;
+    EXPECT_TRUE(named) << row.what << " " << verified.m_sError;
+    // Still what it was: nothing was written over it.
+    std::string what;
+    EXPECT_EQ(KindOfPath(row.path, what), TPathKind::Other) << row.what;
+  }
 }
 
 // The cache of the longest mates: written with its record, refused (and

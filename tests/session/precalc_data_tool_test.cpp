@@ -5,18 +5,24 @@
 // records existed is verified once and then taken by its record. `precalc
 // generate` saves its work after every pass beside the finished data: a
 // run killed at any moment leaves an earlier generation's files as they
-// were, and the next run takes the work up after its last saved pass.
+// were, and the next run takes the work up after its last saved pass, or
+// sets aside work that is not what a save left and starts over. A class
+// generated again beside copies of older values rewrites them; the copies
+// and the data disagreeing meanwhile, neither is used. A FIFO in place of a
+// record is refused at once.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "board/position_type.h"
+#include "precalc/precalc_copies.h"
 #include "precalc/precalc_files.h"
 #include "precalc/precalc_loader.h"
 #include "precalc/precalc_work_files.h"
@@ -222,6 +229,19 @@ int PassOfMarker(const std::string& path) {
   return static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1]) << 8;
 }
 
+// Runs a generation and kills it once the marker names the pass; the pass
+// the marker names then.
+int KillGenerationAfterPass(const TTempFolder& folder, const std::vector<std::string>& arguments, int pass) {
+  const pid_t pid = StartTool(folder, arguments);
+  if (pid <= 0) return 0;
+  const std::string marker = PassFilePath(folder.File("data/R.precalc"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (PassOfMarker(marker) < pass && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  KillTool(pid);
+  return PassOfMarker(marker);
+}
+
 // The values of the class in the folder, as the search would load them.
 std::vector<std::uint8_t> LoadedValues(const std::string& folder, const std::string& letters) {
   std::string error;
@@ -280,14 +300,8 @@ TEST_F(PrecalcDataTool, AKilledGenerationIsTakenUpAfterItsLastSavedPass) {
     fs::remove_all(m_Folder.Path() / "data");
     std::vector<std::string> arguments = {"generate", "R", "--dir", "data"};
     if (twoBit) arguments.push_back("--two-bit");
-    const pid_t pid = StartTool(m_Folder, arguments);
-    ASSERT_GT(pid, 0);
     const std::string marker = PassFilePath(Data("R.precalc"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (PassOfMarker(marker) < 6 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    KillTool(pid);
-    const int saved = PassOfMarker(marker);
+    const int saved = KillGenerationAfterPass(m_Folder, arguments, 6);
     ASSERT_GE(saved, 6);
     const TToolRun resumed = Precalc(m_Folder, "generate R --dir data" + std::string(twoBit ? " --two-bit" : ""));
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
@@ -297,6 +311,124 @@ TEST_F(PrecalcDataTool, AKilledGenerationIsTakenUpAfterItsLastSavedPass) {
     EXPECT_FALSE(fs::exists(marker));
     const std::vector<std::uint8_t> values = LoadedValues(m_Folder.File("data"), "R");
     EXPECT_EQ(values, LoadedValues(s_pGood->File("good"), "R")) << twoBit;
+  }
+}
+
+// The rook's data from "good" with copies of older values beside them (one
+// move shorter wherever White mates in two or more, each copy with the
+// record of what it holds), as a folder holds them after the class was
+// generated again or the plain file came from elsewhere: the probe and
+// the search take none of them and name both files, the verification
+// refuses them; generated again, with either form, the class rewrites the
+// copies and every tool gives the answer of chess.
+TEST_F(PrecalcDataTool, AClassGeneratedAgainBesideOlderCopiesGivesTheNewAnswers) {
+  // K+R v K: the fresh data say mate in 16; no mate in 10 from the rook's
+  // mate in 11.
+  const std::string deep = "'K7/8/8/8/8/4k3/6R1/8 w - - 0 1'";
+  const std::string rook = "'1R6/8/8/8/8/K7/4k3/8 w - - 0 1'";
+  for (const bool twoBit : {false, true}) {
+    fs::remove_all(m_Folder.Path() / "data");
+    Take("Q.precalc", "Q.precalc");
+    Take("R.precalc", "R.precalc");
+    std::string error;
+    std::unique_ptr<TGlobalRegister> older =
+        LoadGlobalRegister(s_pGood->File("good"), PosTypeFromLetters("R"), {}, ~0ull, false, error);
+    ASSERT_NE(older, nullptr) << error;
+    for (std::size_t i = 1; i < older->m_aData.size(); ++i)
+      if (older->m_aData[i] >= 2 && older->m_aData[i] != 255) --older->m_aData[i];
+    ASSERT_TRUE(WriteLz4DataFile(*older, Data("R.precalc.lz4"), error)) << error;
+    ASSERT_TRUE(WritePackedDataFile(*older, Data("R.precalc.packed.lzw"), error)) << error;
+    const std::string both =
+        "Refused data file data/R.precalc.lz4: its check record and that of data/R.precalc vouch for different values";
+    const TToolRun refusedProbe = Precalc(m_Folder, "probe " + deep + " --dir data");
+    EXPECT_EQ(refusedProbe.out, "nodata\n") << refusedProbe.err;
+    EXPECT_NE(refusedProbe.err.find("precalc: " + both), std::string::npos) << refusedProbe.err;
+    const TToolRun refusedSolve = Solve(m_Folder, "--data-dir data --all " + rook + " 10");
+    EXPECT_NE(refusedSolve.out.find("result none\n"), std::string::npos) << refusedSolve.out;
+    EXPECT_NE(refusedSolve.err.find("solve: " + both), std::string::npos) << refusedSolve.err;
+    const TToolRun refusedVerify = Precalc(m_Folder, "verify R --dir data");
+    EXPECT_EQ(refusedVerify.exitCode, 1);
+    EXPECT_NE(refusedVerify.err.find("precalc: " + both), std::string::npos) << refusedVerify.err;
+
+    const TToolRun generated = Precalc(m_Folder, "generate R --dir data" + std::string(twoBit ? " --two-bit" : ""));
+    ASSERT_EQ(generated.exitCode, 0) << generated.err;
+    const TToolRun probe = Precalc(m_Folder, "probe " + deep + " --dir data");
+    EXPECT_EQ(probe.out, "mate 16\n") << twoBit << " " << probe.err;
+    EXPECT_EQ(probe.err.find("Refused"), std::string::npos) << probe.err;
+    const TToolRun solved = Solve(m_Folder, "--data-dir data --all " + rook + " 10");
+    EXPECT_NE(solved.out.find("result none\n"), std::string::npos) << twoBit << " " << solved.out;
+    EXPECT_EQ(Keys(solved.out), 0) << solved.out;
+    const TToolRun verify = Precalc(m_Folder, "verify R --dir data");
+    EXPECT_EQ(verify.exitCode, 0) << verify.out << verify.err;
+    for (const char* form : {"R.precalc", "R.precalc.lz4", "R.precalc.packed.lzw"})
+      EXPECT_NE(verify.out.find("record data/" + std::string(form) + " ok\n"), std::string::npos)
+          << twoBit << " " << verify.out;
+    EXPECT_NE(verify.out.find("faults 0\n"), std::string::npos) << verify.out;
+    // The older copies are kept aside, never read.
+    EXPECT_TRUE(fs::exists(Data("R.precalc.lz4.BAK")));
+  }
+}
+
+// A resumed generation whose saved work is not what its save left (the
+// pass number raised to 40, or the work zeroed) says so, sets the work
+// aside and starts over, and ends with the data of a run in one go.
+TEST_F(PrecalcDataTool, AResumedGenerationFromDamagedWorkStartsOver) {
+  const std::string work = Data("R.precalc.work");
+  struct TRow {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const TRow rows[] = {
+      {"the pass number set to 40",
+       [&] { TTempFolder::Write(PassFilePath(Data("R.precalc")), std::string("\x28\0\0\0", 4)); }},
+      {"the work zeroed", [&] { TTempFolder::Write(work, std::string(TTempFolder::Read(work).size(), '\0')); }},
+  };
+  for (const TRow& row : rows) {
+    fs::remove_all(m_Folder.Path() / "data");
+    ASSERT_GE(KillGenerationAfterPass(m_Folder, {"generate", "R", "--dir", "data"}, 6), 6) << row.what;
+    row.damage();
+    const TToolRun resumed = Precalc(m_Folder, "generate R --dir data");
+    ASSERT_EQ(resumed.exitCode, 0) << row.what << " " << resumed.err;
+    const std::string note =
+        "precalc: The saved work data/R.precalc.work cannot be taken up (it is not what its "
+        "check record says was saved): it is set aside as data/R.precalc.work.damaged, and the "
+        "generation starts over\npass 1 (";
+    EXPECT_EQ(resumed.err.rfind(note, 0), 0u) << row.what << " " << resumed.err;
+    EXPECT_EQ(resumed.err.find("resuming"), std::string::npos) << resumed.err;
+    EXPECT_EQ(LoadedValues(m_Folder.File("data"), "R"), LoadedValues(s_pGood->File("good"), "R")) << row.what;
+    const TToolRun verify = Precalc(m_Folder, "verify R --dir data");
+    EXPECT_NE(verify.out.find("faults 0\n"), std::string::npos) << row.what << " " << verify.out;
+  }
+}
+
+// A FIFO in place of a data file's record, and of a two-bit file's details
+// file: every tool refuses it by name and returns, the search within its
+// time limit with the answer it has without the data.
+TEST_F(PrecalcDataTool, AFifoInPlaceOfARecordIsRefusedAtOnce) {
+  struct TRow {
+    const char* fifo;
+    const char* refused;
+  };
+  for (const TRow row : {TRow{"R.precalc.check", "data/R.precalc: its check record data/R.precalc.check is a FIFO"},
+                         TRow{"R.precalc.details", "data/R.precalc.details: it is a FIFO"}}) {
+    fs::remove_all(m_Folder.Path() / "data");
+    Take("R.precalc", "R.precalc");
+    // Two-bit marks need their details file beside them.
+    if (std::string(row.fifo) == "R.precalc.details")
+      TTempFolder::Write(Data("R.precalc"), std::string(40960 / 4, '\0'));
+    fs::remove(Data(row.fifo));
+    ASSERT_EQ(mkfifo(Data(row.fifo).c_str(), 0600), 0);
+    const std::string line = std::string("Refused data file ") + row.refused;
+    const TToolRun solved = Solve(m_Folder, "--data-dir data --time-limit 60 '1R6/8/8/8/8/K7/4k3/8 w - - 0 1' 10");
+    EXPECT_EQ(solved.exitCode, 0) << solved.err;
+    EXPECT_NE(solved.out.find("result none\n"), std::string::npos) << solved.out;
+    EXPECT_NE(solved.err.find("solve: " + line), std::string::npos) << solved.err;
+    const TToolRun probe = Precalc(m_Folder, "probe 'K7/8/8/8/8/4k3/6R1/8 w - - 0 1' --dir data");
+    EXPECT_EQ(probe.out, "nodata\n");
+    EXPECT_NE(probe.err.find("precalc: " + line), std::string::npos) << probe.err;
+    const TToolRun verify = Precalc(m_Folder, "verify R --dir data");
+    EXPECT_EQ(verify.exitCode, 1) << verify.out << verify.err;
+    EXPECT_NE((verify.out + verify.err).find(line), std::string::npos) << verify.out << verify.err;
   }
 }
 

@@ -32,6 +32,12 @@ TEST(PrecalcTool, RefusesAtOnceWhatItCannotDo) {
       {"generate Q --dir plain/inside", 2, "precalc: the data folder \"plain/inside\" cannot be created\n", ""},
       {"generate QR --dir empty", 1, "precalc: No global register found for position type Q: generate class Q first\n",
        ""},
+      // A class named wrongly, and threads as the solve takes them.
+      {"generate qq", 2, "precalc: Not a material class: \"qq\"\n", ""},
+      {"verify Zz", 2, "precalc: Not a material class: \"Zz\"\n", ""},
+      {"longest Q+ --dir empty", 2, "precalc: Not a material class: \"Q+\"\n", ""},
+      {"generate Q --threads 256", 2, "precalc: --threads takes 1 to 255\n", ""},
+      {"verify Q --threads 0", 2, "precalc: --threads takes 1 to 255\n", ""},
       // Men no game can reach, refused as the solve refuses them.
       {"probe '4k3/8/8/8/P7/PPPPPPPP/8/4K3 w - - 0 1'", 2,
        "precalc: illegal position: White has more than 8 pawns: no game can reach this position.\n", ""},
