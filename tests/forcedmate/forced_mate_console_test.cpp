@@ -86,7 +86,7 @@ TEST(SolveForcedMate, BadArgumentsEndWithExitCodeTwoAndAMessage) {
       {"--forced-mate x \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate LEVEL must be a number from 0 to 9"},
       {"--forced-mate 7/3 \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate RELAX must be a number from 0 to 2, not \"3\""},
       {"--forced-mate 3/ \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate RELAX must be a number"},
-      {"--forced-mate \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate LEVEL must be a number"},
+      {"--forced-mate \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate needs its LEVEL[/RELAX] before the FEN"},
       {"--forced-mate", "--forced-mate needs a value"},
       {"--forced-mate 3 --brute-force \"k7/8/8/8/8/8/8/KR6 w\" 2", "--forced-mate takes a FEN and moves"},
       {"--forced-mate 3 --collection x.cp", "--forced-mate takes a FEN and moves"},
