@@ -226,6 +226,16 @@ TEST(SurroundedKingNoLossRuleTests, PieceThreatAndThreatNearTheKingCountApart) {
                   });
 }
 
+// The promotion scan of the node: a third-rank pawn whose capture of White's
+// last piece is answered as doubtful (White keeps no mating material) still
+// promotes; the push beside it fails to the knight's reach.
+TEST(PromotionScanTests, ACaptureLeavingWhiteNoMatingMaterialCounts) {
+  TGradedReply graded("k7/8/8/7K/8/3p4/4N3/8 b", 10, "a8b8");
+  ASSERT_TRUE(graded.IsSetUp());
+  EXPECT_EQ(graded.Call().m_Call.m_ucPromotingBlackPawn, D3);
+  EXPECT_TRUE(graded.Call().m_Call.m_bBlackPawnPromotes);
+}
+
 // The removed-threat rule under the forced-mate heuristic below level 5:
 // taking the d5 knight removes its threat on the c7 rook, which counts only
 // when the forced-mate parameters were chosen automatically and the rook
