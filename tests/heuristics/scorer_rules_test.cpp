@@ -208,6 +208,34 @@ TEST(KingMoveRuleTests, TheLastPawnDistanceNeedsAWhitePawn) {
   EXPECT_EQ(withPawn.Primary() - withoutMark.Primary(), -2);
 }
 
+// The surrounded-king no-loss rule: a reply that attacks a White piece and
+// one that attacks a White man near the Black king count apart, and both
+// together twice.
+TEST(SurroundedKingNoLossRuleTests, PieceThreatAndThreatNearTheKingCountApart) {
+  constexpr std::uint32_t kSurroundedNoLoss = SH_DONTLOSEANYFIGURES | SH_ASSERTBLACKKINGSURROUNDED;
+  ExpectBlockRows(ScoreSpecialHeuristicRules,
+                  {
+                      // Nb5 attacks only the d6 pawn, two squares from the Black king.
+                      {"pawn near the king", "4k3/8/3P4/8/2n5/8/8/K7 b", 10, "c4b5", kSurroundedNoLoss, 0, 0, -2},
+                      // Nd2 attacks the f1 rook, far from the Black king.
+                      {"piece far away", "4k3/8/8/8/2n5/8/8/5R1K b", 10, "c4d2", kSurroundedNoLoss, 0, 0, -2},
+                      // Nb5 attacks the d6 bishop beside the Black king: both.
+                      {"piece near the king", "4k3/8/3B4/8/2n5/8/8/K7 b", 10, "c4b5", kSurroundedNoLoss, 0, 0, -4},
+                      // Without the two heuristics the rule does not run.
+                      {"heuristics off", "4k3/8/3B4/8/2n5/8/8/K7 b", 10, "c4b5", 0, 0, 0, 0},
+                  });
+}
+
+// The promotion scan of the node: a third-rank pawn whose capture of White's
+// last piece is answered as doubtful (White keeps no mating material) still
+// promotes; the push beside it fails to the knight's reach.
+TEST(PromotionScanTests, ACaptureLeavingWhiteNoMatingMaterialCounts) {
+  TGradedReply graded("k7/8/8/7K/8/3p4/4N3/8 b", 10, "a8b8");
+  ASSERT_TRUE(graded.IsSetUp());
+  EXPECT_EQ(graded.Call().m_Call.m_ucPromotingBlackPawn, D3);
+  EXPECT_TRUE(graded.Call().m_Call.m_bBlackPawnPromotes);
+}
+
 // The removed-threat rule under the forced-mate heuristic below level 5:
 // taking the d5 knight removes its threat on the c7 rook, which counts only
 // when the forced-mate parameters were chosen automatically and the rook

@@ -101,7 +101,8 @@ bool ThirdRankPawnPromotes(TChessboard* node, int s) {
     TChessboard* child = CopyIntoChildSlot(node);
     if (child == nullptr) return false;
     TMove move = MakeMove(s, c + 8);
-    if (MakeBlackMove(child, move, false) != MAKE_MOVE_MADE) continue;
+    // A doubtful step (White left without mating material) is still made.
+    if (MakeBlackMove(child, move, false) == MAKE_MOVE_REFUSED) continue;
     if (!IsSquareAttackedByWhite(child, c, 0) && !CanWhiteBringManToBearOnSquare(child, c, 0) &&
         !HasLegalWhiteCheckingMove(child))
       return true;

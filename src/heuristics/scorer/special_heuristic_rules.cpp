@@ -89,13 +89,16 @@ void SurroundedKingNoLossRule(TScorerCall& call) {
   TReplyFacts& r = call.m_Reply;
   TChessboard* child = r.m_pChild;
   if (r.m_MovedMan == BLACK_KING) {
+    // A shallow node counts no flights for the loop head: count both here.
     const bool shallow = call.m_Call.m_bShallow;
     const int f0 = shallow ? CountBlackKingFlightsKingLifted(call.m_pNode) : call.m_Call.m_ucBlackKingFlights;
     const int f1 = shallow ? CountBlackKingFlightsKingLifted(child) : r.m_ucChildBlackKingFlights;
     if (f1 > f0) r.m_shSecondary -= 2;
     if (f1 == f0) --r.m_shSecondary;
-  } else if (CanBlackFigureCaptureWhitePiece(child, r.m_iTo)) {
-    r.m_shSecondary -= 2;
+  } else {
+    // Two separate threats: a White piece to take anywhere, and any White
+    // man (a pawn included) near the Black king.
+    if (CanBlackFigureCaptureWhitePiece(child, r.m_iTo)) r.m_shSecondary -= 2;
     if (AttacksWhitePieceNearBlackKing(child, r.m_iTo)) r.m_shSecondary -= 2;
   }
   if (r.m_ucCapturedKind != 0 && KingDistance(r.m_iTo, child->BlackKingSquare()) <= 2) r.m_shPrimary -= 2;
