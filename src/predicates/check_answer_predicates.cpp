@@ -34,7 +34,9 @@ bool CanWhiteInterpose(const TChessboard* board, int king, int checker) {
 
 // The checking pawn has just made its double step: a White pawn beside it
 // takes it en passant unless that exposes the White king. (A double step
-// cannot uncover a check that en passant would block.)
+// cannot uncover a check that en passant would block.) The capture's
+// legality is asked exactly: a check judged unanswerable here ends the
+// node as lost for White.
 bool CanAnswerByEnPassant(TChessboard* board, int checker) {
   const TMove last = board->m_LastMove;
   if (board->m_ucSquares[checker] != BLACK_PAWN || RankOf(checker) != 4 || last.m_ucTo != checker ||

@@ -283,3 +283,50 @@ TEST(ReducedScorerForcedMateTests, EveryReturnHandsTheEntryWordAndKeyBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The score byte the reduced scorer gives the reply written as `text`,
+// scored in search mode 2 (no per-reply check) under the SH word.
+int ReducedScoreOf(const char* fen, std::uint16_t plies, std::uint32_t sh, const std::string& text) {
+  TRootBoard root(fen, plies);
+  EXPECT_TRUE(root.IsSetUp()) << fen;
+  if (!root.IsSetUp()) return 0;
+  root->m_uiSpecialHeuristics = sh;
+  root->m_ucSearchMode = 2;
+  root->m_iHeuristicsKey = ComputeHeuristicsKey(root.get());
+  TMove moves[MAX_MOVES];
+  const int count = scorertest::LegalReplies(root.get(), moves);
+  EXPECT_GE(CallReduced(false, false, root.get(), count, moves), 0) << fen;
+  for (int i = 0; i < count; ++i)
+    if (movetest::MoveText(moves[i]) == text) return ScoreOf(moves[i]);
+  ADD_FAILURE() << text << " is no reply in " << fen;
+  return 0;
+}
+
+// Surrounded king without losses: a king reply that leaves the king as
+// many flights as before is recommended by one. The flights are counted
+// with the king lifted: in check from h8 the square a8 behind the king is
+// no flight, so Ka7 (three flights) keeps the three of b8.
+TEST(ReducedScorerRuleTests, SurroundedKingFlightsAreCountedWithTheKingLifted) {
+  const char* fen = "1k5R/8/8/8/8/8/8/K7 b";
+  const int surrounded = ReducedScoreOf(fen, 10, SH_ASSERTBLACKKINGSURROUNDED, "b8a7");
+  const int withoutLosses = ReducedScoreOf(fen, 10, SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES, "b8a7");
+  EXPECT_EQ(withoutLosses - surrounded, -1);
+  // Kc7 gains flights (five against three) and is recommended by two.
+  EXPECT_EQ(ReducedScoreOf(fen, 10, SH_ASSERTBLACKKINGSURROUNDED | SH_DONTLOSEANYFIGURES, "b8c7") -
+                ReducedScoreOf(fen, 10, SH_ASSERTBLACKKINGSURROUNDED, "b8c7"),
+            -2);
+}
+
+// The single White queen's attackers are judged by the man that moves: a
+// pawn promoting to a rook on the queen's rank is a pawn reply, which
+// attacks no queen from the first rank, so the queen's square changes
+// nothing in its score.
+TEST(ReducedScorerRuleTests, APromotedRookIsNoRookReplyAgainstTheQueen) {
+  const int onRank = ReducedScoreOf("7K/8/8/4k3/8/8/1p6/7Q b", 10, SH_DONTRECEDEBLACKKING, "b2b1r");
+  const int offRank = ReducedScoreOf("7K/8/8/4k3/8/7Q/1p6/8 b", 10, SH_DONTRECEDEBLACKKING, "b2b1r");
+  EXPECT_EQ(onRank, offRank);
+}
+
+}  // namespace

@@ -92,4 +92,27 @@ TEST(ScorerDefenceReportTests, AReplyWhiteCannotMeetIsReportedNotDecided) {
   EXPECT_EQ(plain.m_Verdict, TScorerVerdict::NoMate);
 }
 
+// A repetition of the line within four plies is reported and cuts the
+// node in search mode 2 as well: the switch changes only the tests that
+// would decide that White cannot answer a check or mates too late.
+TEST(ScorerDefenceReportTests, ANearRepetitionIsReportedAndCutsInSearchModeTwo) {
+  for (const std::uint8_t mode : {1, 2}) {
+    TChessProblem problem;
+    scorertest::TRepetitionLine line(false);
+    ASSERT_NE(line.node, nullptr);
+    line.node->m_pProblem = &problem;
+    line.node->m_uiSpecialHeuristics = SH_DONTRECEDEBLACKKING;
+    line.node->m_ucSearchMode = mode;
+    TMove moves[MAX_MOVES];
+    const int count = scorertest::LegalReplies(line.node, moves);
+    const TScorerResult result = FilterAndOrderBlackMoves<false, false, true>(*line.node, count, moves);
+    EXPECT_EQ(result.m_Verdict, TScorerVerdict::Repetition) << "search mode " << int{mode};
+    const auto& listed = problem.m_vPreferredFirstMoves;
+    ASSERT_EQ(listed.size(), mode == 2 ? 1u : 0u) << "search mode " << int{mode};
+    if (mode == 2) {
+      EXPECT_EQ(movetest::MoveText(listed[0]), "b8a8");
+    }
+  }
+}
+
 }  // namespace

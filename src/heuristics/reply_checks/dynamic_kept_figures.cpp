@@ -100,6 +100,9 @@ bool IsPromotionClose(TChessboard* b, int p) {
         return IsPawnMoveSafe(b, p, checker);
     return CanWhitePawnPromote(b);
   }
+  // In check a pawn below the seventh rank counts when White can promote at
+  // all: the sixth-rank routes below assume a free first move, which the
+  // check takes away.
   if (checker != CHECKER_NONE) return CanWhitePawnPromote(b);
   if (rank != kSixthRank || b->m_usPliesLeft <= 1) return false;
   // (a) The Black king beside the promotion file on the eighth rank, both

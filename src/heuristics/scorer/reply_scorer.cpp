@@ -93,9 +93,10 @@ TScorerResult FilterAndOrderBlackMoves(TChessboard& node, int count, TMove* move
   call.m_bForcedMate = ForcedMateMode;
   call.m_bLogMoves = LogMoves;
   // The defence analysis reports, where a rule would decide, the refutation
-  // it found and goes on scoring; with search mode 2 it decides nothing.
+  // it found and goes on scoring; the repetition rule, make-move's doubt and
+  // the temporary register decide as in the other instances.
   call.m_bDefence = DefenceAnalysis;
-  call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0 || (DefenceAnalysis && node.m_ucSearchMode >= 2);
+  call.m_bOrdersOnly = node.m_uiSpecialHeuristics == 0;
   call.m_uiSavedShWord = node.m_uiSpecialHeuristics;
   call.m_iSavedHeuristicsKey = node.m_iHeuristicsKey;
   const bool replaced = ForcedMateMode && (node.m_uiSpecialHeuristics & SH_FINDFORCEDMATE) != 0;

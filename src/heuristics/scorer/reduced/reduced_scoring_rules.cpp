@@ -15,6 +15,7 @@
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
 #include "board/square_attacks.h"
+#include "heuristics/relaxation/king_zone_counts.h"
 #include "heuristics/scorer/capture_and_vacated_square_tests.h"
 #include "heuristics/scorer/node_facts.h"
 #include "heuristics/scorer/reduced/reduced_board_tests.h"
@@ -153,7 +154,8 @@ void SurroundedWithoutLosses(TReducedCall& call) {
     if (CanBlackFigureCaptureWhitePiece(child, r.m_iTo)) r.m_shSecondary -= 2;
     if (AttacksWhitePieceNearBlackKing(child, r.m_iTo)) r.m_shSecondary -= 2;
   } else {
-    const std::uint8_t a = CountBlackKingFlightSquares(node), b = CountBlackKingFlightSquares(child);
+    // With the king lifted: a square behind it on a White line is no flight.
+    const std::uint8_t a = CountBlackKingFlightsKingLifted(node), b = CountBlackKingFlightsKingLifted(child);
     if (b > a) r.m_shSecondary -= 2;
     if (b == a) r.m_shSecondary -= 1;
   }
@@ -626,7 +628,9 @@ void SingleWhiteQueen(TReducedCall& call) {
     if (child->m_ucSquares[s] == WHITE_QUEEN) q = s;
   if (q < 0) return;
   const int f = r.m_iFrom, t = r.m_iTo;
-  const TFigureCode m = child->m_ucSquares[t];
+  // The reply's own man decides the form of the attack: a promoted piece
+  // does not count as a rook, bishop or knight reply.
+  const TFigureCode m = r.m_MovedMan;
   const bool fewMen = call.Flag(kFewMen);
   const int childPieces = WhitePiecesOf(child);
   const bool check = Gives(child);
