@@ -205,6 +205,25 @@ TEST(HeuristicPathCaptureRules, CaptureValueSoleGuardAndLastFigure) {
                                            });
 }
 
+// The pawn-push flag of a pawn capture: the lone queen on g4 keeps the
+// cornered king on h8; Qxf4 lets it out onto two files while the White king
+// stands near. The route and the spread are asked from 17 plies on.
+TEST(HeuristicPathCaptureRules, APawnCaptureThatLetsTheCorneredKingOut) {
+  const char* fen = "7k/7p/8/3K4/5pQ1/8/8/8 w";
+  const TRuleRun deep = RunFamily(fen, "g4f4", ApplyHeuristicCaptureRules, 17);
+  ASSERT_TRUE(deep.made);
+  EXPECT_TRUE(deep.c.bPawnCapturePush);
+  EXPECT_EQ(deep.c.S, 1);
+  const TRuleRun shallow = RunFamily(fen, "g4f4", ApplyHeuristicCaptureRules, 7);
+  ASSERT_TRUE(shallow.made);
+  EXPECT_FALSE(shallow.c.bPawnCapturePush);
+  EXPECT_EQ(shallow.c.S, 0);
+  // The White king far away: no flag.
+  const TRuleRun far = RunFamily("7k/7p/8/8/5pQ1/8/8/K7 w", "g4f4", ApplyHeuristicCaptureRules, 17);
+  ASSERT_TRUE(far.made);
+  EXPECT_FALSE(far.c.bPawnCapturePush);
+}
+
 TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
   ExpectFamily(ApplyThreatExchangeCheckRules,
                {
