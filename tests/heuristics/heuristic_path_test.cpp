@@ -241,6 +241,10 @@ TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
                    // a queen promoted on g8 guards it and stands safe.
                    {"promotion guards the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8q", -5, -1},
                    {"promotion leaves the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8r", 0, 0},
+                   // The h8 queen hangs to the d8 rook, Black's last figure;
+                   // a rook promoted on a8 guards her through d8, and the
+                   // queen retakes on a8 through d8 as well.
+                   {"promotion guarded through the taker", "3r3Q/P7/4k3/8/8/8/8/K7 w", "a7a8r", -5, 0},
                    // The lone queen and the c5 pawn blocking the c4 passer:
                    // the queen that makes it takeable gains on both scores.
                    {"blocker made takeable", "8/8/8/2p1k3/2P5/8/8/K6Q w", "h1f8", -1, -1},
@@ -249,6 +253,29 @@ TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
                    {"knights leave g7 free", "7k/8/8/8/8/8/8/NN2K3 w", "a1b3", 2, 0},
                    {"knight takes g7", "7k/8/8/8/5N2/8/8/N3K3 w", "f4e6", -2, 0},
                });
+}
+
+// A capture clears a White pawn's path only when every Black pawn beside
+// it is the man taken: Nxd5 leaves the f5 pawn beside e5.
+TEST(HeuristicPathThreatRules, ACaptureBesideThePawnsPath) {
+  const struct {
+    const char* what;
+    const char* fen;
+    const char* move;
+    bool frees;
+  } cases[] = {
+      {"the only pawn beside e5 taken", "7k/8/8/3p4/4P3/2N5/8/K7 w", "c3d5", true},
+      {"d5 taken, f5 left", "7k/8/8/3p1p2/4P3/2N5/8/K7 w", "c3d5", false},
+      {"f5 taken, d5 left", "7k/8/8/3p1p2/4P3/6N1/8/K7 w", "g3f5", false},
+  };
+  for (const auto& t : cases) {
+    TRootBoard b(t.fen, 7);
+    ASSERT_TRUE(b.IsSetUp()) << t.what;
+    ClassifiedCall(b.get());
+    THeuristicCandidate c;
+    ASSERT_TRUE(MakeHeuristicCandidate(b.get(), ParseMove(t.move), c)) << t.what;
+    EXPECT_EQ(DoesCaptureFreeWhitePawnPath(b.get(), c), t.frees) << t.what;
+  }
 }
 
 TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
