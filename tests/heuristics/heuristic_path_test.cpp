@@ -305,6 +305,26 @@ TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
                                          });
 }
 
+// A king capture of a cheap man with no Black runner left on the board:
+// its distances to the Black king count as they are (Kxc5 is one square
+// and one line farther from h8 than d5). A knight is worth the step: its
+// capture counts one step and two lines nearer than the king stood.
+TEST(HeuristicPathPawnKingRules, TheKingsApproachByACapture) {
+  const TFamily captureThenKing = [](const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
+    ApplyHeuristicCaptureRules(call, f, c);
+    const std::int8_t p = c.P, s = c.S;
+    c.P = 0;
+    c.S = 0;
+    ApplyPawnKingCommonRules(call, f, c);
+    c.P = static_cast<std::int8_t>(c.P + p);
+    c.S = static_cast<std::int8_t>(c.S + s);
+  };
+  ExpectFamily(captureThenKing, {
+                                    {"king takes a pawn", "7k/8/8/2pK4/8/8/7P/R7 w", "d5c5", 3, 1},
+                                    {"king takes a knight", "7k/8/8/2nK4/8/8/7P/R7 w", "d5c5", -4, -1},
+                                });
+}
+
 // One rook on the first rank holds the b- and f-pawn groups while the White
 // king, below the Black king, goes for them: captures on the two files and
 // steps toward the Black king's file lead, steps off the files trail.
