@@ -255,6 +255,28 @@ TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
                });
 }
 
+// The man checking the White king as the node facts name it: a double
+// check on a board without a parent names the first checker found from the
+// king (the e8 rook before the d3 knight, the b4 bishop before the e8 rook).
+TEST(HeuristicPathFacts, TheCheckerOfADoubleCheckAtTheRoot) {
+  const struct {
+    const char* fen;
+    TFigureCode checker;
+  } cases[] = {
+      {"4r2k/8/8/8/8/3n4/8/4K3 w", BLACK_ROOK},
+      {"4r2k/8/8/8/1b6/8/8/4K3 w", BLACK_BISHOP},
+      {"7k/8/8/8/8/8/8/r3K3 w", BLACK_ROOK},
+  };
+  for (const auto& t : cases) {
+    TRootBoard b(t.fen, 7);
+    ASSERT_TRUE(b.IsSetUp()) << t.fen;
+    ASSERT_EQ(b->m_pParent, nullptr);
+    THeuristicFacts f;
+    ComputeFactsOf(b.get(), f);
+    EXPECT_EQ(f.chWhiteKingChecker, t.checker) << t.fen;
+  }
+}
+
 // A capture clears a White pawn's path only when every Black pawn beside
 // it is the man taken: Nxd5 leaves the f5 pawn beside e5.
 TEST(HeuristicPathThreatRules, ACaptureBesideThePawnsPath) {
