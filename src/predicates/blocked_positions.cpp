@@ -14,6 +14,7 @@
 #include "predicates/side_move_lists.h"
 #include "predicates/special_heuristic_services.h"
 #include "predicates/square_guarding.h"
+#include "predicates/white_promotion_fact.h"
 
 namespace {
 
@@ -96,84 +97,6 @@ bool BlockadeWithoutQueen(TChessboard* board, bool permanent) {
   return blocked && AreWhiteMenBlockedByBlackPawns(board);
 }
 
-// No Black man but the king can take on the square with the White pawn on
-// `from` lifted: the king only when next to it and White does not guard it.
-bool IsPromotionSquareSafe(TChessboard* board, int from, int square) {
-  const TFigureCode pawn = board->m_ucSquares[from];
-  board->m_ucSquares[from] = EMPTY;
-  const int f = FileOf(square), r = RankOf(square);
-  bool safe = !(KingDistance(board->BlackKingSquare(), square) == 1 && !IsSquareAttackedByWhite(board, f, r));
-  std::uint8_t attacker;
-  if (safe) safe = !FindUnpinnedBlackAttacker(board, f, r, &attacker);
-  board->m_ucSquares[from] = pawn;
-  return safe;
-}
-
-bool IsPawnPinnedOffLine(const TChessboard* board, int from, int to) {
-  return !PinRuleAllowsWhiteMove(board, from, to);
-}
-
-// Step 3.1 and 3.2: a seventh-rank pawn that safely gives White its queen.
-bool HasSafeSeventhRankPromotion(TChessboard* board) {
-  const std::int8_t checker = board->m_cWhiteKingChecker;
-  for (int s = A7; s <= H7; ++s) {
-    if (board->m_ucSquares[s] != WHITE_PAWN) continue;
-    int targets[3];
-    int n = 0;
-    if (checker == CHECKER_NONE) {
-      if (board->m_ucSquares[s + 8] == EMPTY) targets[n++] = s + 8;
-      for (const int side : {-1, 1})
-        if (OnBoard(FileOf(s) + side, 7) && IsBlackManNotKing(board->m_ucSquares[s + 8 + side]))
-          targets[n++] = s + 8 + side;
-    } else if (checker != CHECKER_DOUBLE && RankOf(checker) == 7 && KingDistance(checker, s) == 1 &&
-               FileOf(checker) != FileOf(s)) {
-      targets[n++] = checker;
-    }
-    for (int k = 0; k < n; ++k)
-      if (!IsPawnPinnedOffLine(board, s, targets[k]) && IsPromotionSquareSafe(board, s, targets[k])) return true;
-  }
-  return false;
-}
-
-// Step 3.3: a sixth-rank pawn, the Black king on the eighth rank on a
-// neighbouring file.
-bool HasSixthRankBreakthrough(TChessboard* board) {
-  if (board->m_usPliesLeft <= 1) return false;
-  const int king = board->BlackKingSquare();
-  for (int s = A6; s <= H6; ++s) {
-    if (board->m_ucSquares[s] != WHITE_PAWN) continue;
-    if (RankOf(king) != 7 || KingDistance(king, SquareAt(FileOf(s), 7)) != 1 || FileOf(king) == FileOf(s)) continue;
-    const int seventh = s + 8, eighth = s + 16;
-    {
-      board->m_ucSquares[s] = EMPTY;
-      std::uint8_t attacker;
-      const bool guarded = IsSquareAttackedByWhite(board, FileOf(seventh), RankOf(seventh)) &&
-                           IsSquareAttackedByWhite(board, FileOf(eighth), RankOf(eighth)) &&
-                           !FindBlackAttacker(board, FileOf(seventh), RankOf(seventh), &attacker) &&
-                           !FindBlackAttacker(board, FileOf(eighth), RankOf(eighth), &attacker);
-      board->m_ucSquares[s] = WHITE_PAWN;
-      if (guarded && !IsPawnPinnedOffLine(board, s, seventh)) return true;
-    }
-    for (const int side : {-1, 0, 1}) {
-      if (!OnBoard(FileOf(s) + side, 6)) continue;
-      const int to = seventh + side;
-      const TFigureCode code = board->m_ucSquares[to];
-      if (side == 0 ? code != EMPTY : !IsBlackManNotKing(code)) continue;
-      if (board->m_ucSquares[to + 8] != EMPTY) continue;
-      if (IsSquareAttackedByBlack(board, FileOf(to), RankOf(to))) continue;
-      TChessboard* child = CopyIntoChildSlot(board);
-      if (child == nullptr) return false;
-      TMove move = MakeMove(s, to);
-      if (MakeWhiteMove(child, move) != MAKE_MOVE_MADE) continue;
-      const int ahead = to + 8;
-      if (IsSquareAttackedByBlack(child, FileOf(ahead), RankOf(ahead))) continue;
-      if (CanAnyBlackFigureComeToGuardSquare(child, FileOf(ahead), RankOf(ahead))) continue;
-      if (!HasBlackCheckingMove(child)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 bool AllBlackPiecesBlockedIncludingPawns(const TChessboard* board) {
@@ -231,10 +154,13 @@ bool EvaluateBlockade(TChessboard* board, bool permanent) {
   const std::uint8_t* c = board->m_ucFigureCounts;
   if (c[FC_WHITE_QUEENS] == 1) return BlockadeWithoutQueen(board, permanent);
   if (c[FC_WHITE_QUEENS] == 0 && board->IsWhiteToMove()) {
-    bool qualifies = HasSafeSeventhRankPromotion(board);
+    // The promotion fact of the filter: a safe seventh-rank promotion, else
+    // in check any promotion, else the sixth-rank breakthrough.
+    bool qualifies = FindSafePromotingWhitePawn(board) != NO_SQUARE;
     if (!qualifies) {
-      qualifies =
-          board->m_cWhiteKingChecker == CHECKER_NONE ? HasSixthRankBreakthrough(board) : CanWhitePawnPromote(board);
+      qualifies = board->m_cWhiteKingChecker == CHECKER_NONE
+                      ? board->m_usPliesLeft > 1 && CanSixthRankWhitePawnBreakThrough(board)
+                      : CanWhitePawnPromote(board);
     }
     if (qualifies) return BlockadeWithoutQueen(board, permanent);
   }

@@ -74,8 +74,8 @@ bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest check
           PinRuleAllowsWhiteMove(board, pawn, pawn + 8) && !FindBlackAttacker(board, file, SEVENTH_RANK, &attacker) &&
           !FindBlackAttacker(board, file, LAST_RANK, &attacker))
         return true;
-      continue;
     }
+    // Whatever the Black king's square, the pawn's own steps are tried next.
     int targets[3], n = 0;
     for (const int side : {-1, 1}) {
       if (file + side < 0 || file + side > 7) continue;

@@ -205,6 +205,25 @@ TEST(HeuristicPathCaptureRules, CaptureValueSoleGuardAndLastFigure) {
                                            });
 }
 
+// The pawn-push flag of a pawn capture: the lone queen on g4 keeps the
+// cornered king on h8; Qxf4 lets it out onto two files while the White king
+// stands near. The route and the spread are asked from 17 plies on.
+TEST(HeuristicPathCaptureRules, APawnCaptureThatLetsTheCorneredKingOut) {
+  const char* fen = "7k/7p/8/3K4/5pQ1/8/8/8 w";
+  const TRuleRun deep = RunFamily(fen, "g4f4", ApplyHeuristicCaptureRules, 17);
+  ASSERT_TRUE(deep.made);
+  EXPECT_TRUE(deep.c.bPawnCapturePush);
+  EXPECT_EQ(deep.c.S, 1);
+  const TRuleRun shallow = RunFamily(fen, "g4f4", ApplyHeuristicCaptureRules, 7);
+  ASSERT_TRUE(shallow.made);
+  EXPECT_FALSE(shallow.c.bPawnCapturePush);
+  EXPECT_EQ(shallow.c.S, 0);
+  // The White king far away: no flag.
+  const TRuleRun far = RunFamily("7k/7p/8/8/5pQ1/8/8/K7 w", "g4f4", ApplyHeuristicCaptureRules, 17);
+  ASSERT_TRUE(far.made);
+  EXPECT_FALSE(far.c.bPawnCapturePush);
+}
+
 TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
   ExpectFamily(ApplyThreatExchangeCheckRules,
                {
@@ -222,6 +241,10 @@ TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
                    // a queen promoted on g8 guards it and stands safe.
                    {"promotion guards the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8q", -5, -1},
                    {"promotion leaves the rook", "8/6P1/8/3R4/8/1b6/8/k6K w", "g7g8r", 0, 0},
+                   // The h8 queen hangs to the d8 rook, Black's last figure;
+                   // a rook promoted on a8 guards her through d8, and the
+                   // queen retakes on a8 through d8 as well.
+                   {"promotion guarded through the taker", "3r3Q/P7/4k3/8/8/8/8/K7 w", "a7a8r", -5, 0},
                    // The lone queen and the c5 pawn blocking the c4 passer:
                    // the queen that makes it takeable gains on both scores.
                    {"blocker made takeable", "8/8/8/2p1k3/2P5/8/8/K6Q w", "h1f8", -1, -1},
@@ -230,6 +253,51 @@ TEST(HeuristicPathThreatRules, ChecksSavedPiecesAndTwoKnights) {
                    {"knights leave g7 free", "7k/8/8/8/8/8/8/NN2K3 w", "a1b3", 2, 0},
                    {"knight takes g7", "7k/8/8/8/5N2/8/8/N3K3 w", "f4e6", -2, 0},
                });
+}
+
+// The man checking the White king as the node facts name it: a double
+// check on a board without a parent names the first checker found from the
+// king (the e8 rook before the d3 knight, the b4 bishop before the e8 rook).
+TEST(HeuristicPathFacts, TheCheckerOfADoubleCheckAtTheRoot) {
+  const struct {
+    const char* fen;
+    TFigureCode checker;
+  } cases[] = {
+      {"4r2k/8/8/8/8/3n4/8/4K3 w", BLACK_ROOK},
+      {"4r2k/8/8/8/1b6/8/8/4K3 w", BLACK_BISHOP},
+      {"7k/8/8/8/8/8/8/r3K3 w", BLACK_ROOK},
+  };
+  for (const auto& t : cases) {
+    TRootBoard b(t.fen, 7);
+    ASSERT_TRUE(b.IsSetUp()) << t.fen;
+    ASSERT_EQ(b->m_pParent, nullptr);
+    THeuristicFacts f;
+    ComputeFactsOf(b.get(), f);
+    EXPECT_EQ(f.chWhiteKingChecker, t.checker) << t.fen;
+  }
+}
+
+// A capture clears a White pawn's path only when every Black pawn beside
+// it is the man taken: Nxd5 leaves the f5 pawn beside e5.
+TEST(HeuristicPathThreatRules, ACaptureBesideThePawnsPath) {
+  const struct {
+    const char* what;
+    const char* fen;
+    const char* move;
+    bool frees;
+  } cases[] = {
+      {"the only pawn beside e5 taken", "7k/8/8/3p4/4P3/2N5/8/K7 w", "c3d5", true},
+      {"d5 taken, f5 left", "7k/8/8/3p1p2/4P3/2N5/8/K7 w", "c3d5", false},
+      {"f5 taken, d5 left", "7k/8/8/3p1p2/4P3/6N1/8/K7 w", "g3f5", false},
+  };
+  for (const auto& t : cases) {
+    TRootBoard b(t.fen, 7);
+    ASSERT_TRUE(b.IsSetUp()) << t.what;
+    ClassifiedCall(b.get());
+    THeuristicCandidate c;
+    ASSERT_TRUE(MakeHeuristicCandidate(b.get(), ParseMove(t.move), c)) << t.what;
+    EXPECT_EQ(DoesCaptureFreeWhitePawnPath(b.get(), c), t.frees) << t.what;
+  }
 }
 
 TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
@@ -257,6 +325,26 @@ TEST(HeuristicPathPawnKingRules, PromotionRunAndApproach) {
                                              {"cover given up", "1r2k3/P7/8/8/8/8/8/R3K3 w", "a1b1", 1, 0},
                                              {"attacker taken", "1r2k3/P7/8/8/8/8/8/1R2K3 w", "b1b8", -3, 0},
                                          });
+}
+
+// A king capture of a cheap man with no Black runner left on the board:
+// its distances to the Black king count as they are (Kxc5 is one square
+// and one line farther from h8 than d5). A knight is worth the step: its
+// capture counts one step and two lines nearer than the king stood.
+TEST(HeuristicPathPawnKingRules, TheKingsApproachByACapture) {
+  const TFamily captureThenKing = [](const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c) {
+    ApplyHeuristicCaptureRules(call, f, c);
+    const std::int8_t p = c.P, s = c.S;
+    c.P = 0;
+    c.S = 0;
+    ApplyPawnKingCommonRules(call, f, c);
+    c.P = static_cast<std::int8_t>(c.P + p);
+    c.S = static_cast<std::int8_t>(c.S + s);
+  };
+  ExpectFamily(captureThenKing, {
+                                    {"king takes a pawn", "7k/8/8/2pK4/8/8/7P/R7 w", "d5c5", 3, 1},
+                                    {"king takes a knight", "7k/8/8/2nK4/8/8/7P/R7 w", "d5c5", -4, -1},
+                                });
 }
 
 // One rook on the first rank holds the b- and f-pawn groups while the White

@@ -88,6 +88,14 @@ TEST(BlockedPositions, ThePermanentPatternOfAShownPosition) {
       // one whose square the Black rook guards does not.
       {"k7/4P3/8/8/8/8/5p1p/5Kbr w", 3, true},
       {"k2r4/4P3/8/8/8/8/5p1p/5Kbr w", 3, false},
+      // Two pawns: e7xf8 can be retaken by the h7 knight, but g7 covers f8
+      // and, that pawn lifted too, the knight alone bears on it.
+      {"k3bnb1/3pPpPn/4ppp1/6p1/8/8/3p1p1p/3Kbrbr w", 3, true},
+      // The e6 pawn's step to e7 leaves e8 to it, the Black king far from
+      // the eighth rank; the b3 pawn keeps the one-pawn case away.
+      {"k7/8/4P3/8/8/1P6/5p1p/5Kbr w", 3, true},
+      // With b6 in place of b3 the step to b7 meets the Black king.
+      {"k7/8/1P2P3/8/8/8/5p1p/5Kbr w", 3, true},
   };
   for (const TCase& c : cases) {
     TRootBoard board(c.m_pFen, c.m_iPlies);

@@ -68,6 +68,31 @@ TEST(CanWhitePawnPromoteByForce, TheCheckTestAfterTheStepToTheSeventh) {
   }
 }
 
+// With the Black king on the eighth rank beside the pawn's file the
+// covered-squares test comes first; when it fails, the pawn's own steps
+// are still tried. The c8 knight spoils the first test (it bears on e7);
+// after exf7 the rook keeps the king off e7 and e8, and f8 is out of
+// every Black man's reach.
+TEST(CanWhitePawnPromoteByForce, TheSixthRankStepsBesideTheBlackKing) {
+  struct {
+    const char* what;
+    const char* fen;
+    bool promotes;
+  } cases[] = {
+      {"the capture away from the king", "2nk4/5p2/4P3/8/8/8/8/K3R3 w", true},
+      {"the same capture with the king free to guard f8", "3k4/5p2/4P3/8/8/8/8/K7 w", false},
+      {"the push next to the king", "3k4/8/4P3/8/8/8/8/K7 w", false},
+      {"both squares ahead covered by the rook", "3k4/8/4P3/8/8/8/8/K3R3 w", true},
+  };
+  for (const auto& c : cases) {
+    TRootBoard b(c.fen, 3);
+    ASSERT_TRUE(b.IsSetUp()) << c.what;
+    EXPECT_EQ(HasWhitePromotionFact(b.get()), c.promotes) << c.what;
+    EXPECT_EQ(CanWhitePawnPromoteByForce(b.get()), c.promotes) << c.what;
+    EXPECT_EQ(CanSixthRankWhitePawnBreakThrough(b.get()), c.promotes) << c.what;
+  }
+}
+
 TEST(CanWhitePawnPromoteByForce, LeavesTheBoardAsItWas) {
   TRandomPositions positions(0x9a7e);
   for (int i = 0; i < 600; ++i) {

@@ -1,9 +1,12 @@
 // The heuristic path's rules for a candidate that takes a Black man: the
 // capture value, then the rules of a taken figure or of a taken pawn.
 
+#include <cstdint>
+
 #include "board/black_captures.h"
 #include "board/legal_move_counts.h"
 #include "board/square_attacks.h"
+#include "heuristics/filter/black_king_reach_spread.h"
 #include "heuristics/filter/forced_promotion.h"
 #include "heuristics/filter/heuristic_king_predicates.h"
 #include "heuristics/filter/heuristic_rules.h"
@@ -42,8 +45,17 @@ void ApplyFigureCaptureRules(const TFilterCall& call, const THeuristicFacts& f, 
 void ApplyPawnCaptureRules(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
   TChessboard* N = call.m_pBoard;
   const int toFile = FileOf(c.m_iTo), toRank = RankOf(c.m_iTo);
-  // Rule 1: the capture clears a promotion run of the queen's side.
-  c.bPawnCapturePush = N->m_ucFigureCounts[FC_WHITE_QUEENS] > 0 && c.m_iTo < 32 && f.bPawnRunAfterMinorLost;
+  // Rule 1: the capture clears a promotion run of the queen's side, or lets
+  // the Black king out of its one file or rank while the White king is near.
+  c.bPawnCapturePush = false;
+  if (N->m_ucFigureCounts[FC_WHITE_QUEENS] > 0 && c.m_iTo < 32) {
+    // No weak pawn reads as square 7.
+    const int weakPawn = static_cast<std::int8_t>(f.sqWeakPawnStop) + 8;
+    if (f.bPawnRun || f.bPawnRunAfterMinorLost)
+      c.bPawnCapturePush = true;
+    else if (f.m_cLoneQueenClass != 0 && c.m_iTo != weakPawn && f.nFilesOrRanks == 1)
+      c.bPawnCapturePush = CountDistinctFilesOrRanksOfList(c.C) >= 2 && f.nWhiteKingRoute <= 5;
+  }
   // Rules 2 and 3: a blocker of a White passer taken.
   int base = c.chQueenPromotion;
   if (f.m_Blockers.Contains(static_cast<std::uint8_t>(c.m_iTo)) && !c.bPawnCapturePush) {

@@ -5,6 +5,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/chessboard.h"
+#include "board/directions.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
@@ -45,13 +46,42 @@ int BlackFigures(const std::uint8_t* fc) {
   return fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS];
 }
 
+// The first Black man found giving check to the White king: a pawn in
+// front of it (the left one first), the first man on one of its rays when
+// it moves along that ray, a knight; 255 when none.
+std::uint8_t FindBlackCheckerOfWhiteKing(const TChessboard* b) {
+  const int kf = b->m_cWhiteKingFile, kr = b->m_cWhiteKingRank;
+  const auto at = [b](int f, int r) { return OnBoard(f, r) ? b->m_ucSquares[SquareAt(f, r)] : EMPTY; };
+  if (kr < 6)
+    for (const int df : {-1, 1})
+      if (at(kf + df, kr + 1) == BLACK_PAWN) return static_cast<std::uint8_t>(SquareAt(kf + df, kr + 1));
+  for (int df = -1; df <= 1; ++df)
+    for (int dr = -1; dr <= 1; ++dr) {
+      if (df == 0 && dr == 0) continue;
+      int f = kf + df, r = kr + dr;
+      while (OnBoard(f, r) && b->m_ucSquares[SquareAt(f, r)] == EMPTY) {
+        f += df;
+        r += dr;
+      }
+      const TFigureCode man = at(f, r);
+      const bool diagonal = df != 0 && dr != 0;
+      if (man == BLACK_QUEEN || man == (diagonal ? BLACK_BISHOP : BLACK_ROOK))
+        return static_cast<std::uint8_t>(SquareAt(f, r));
+    }
+  for (const TStep& j : KNIGHT_STEPS)
+    if (at(kf + j.df, kr + j.dr) == BLACK_KNIGHT) return static_cast<std::uint8_t>(SquareAt(kf + j.df, kr + j.dr));
+  return HEURISTIC_NO_SQUARE;
+}
+
 // The man that checks the White king; a double check names the man that
-// moved last (0 when the board has no parent to tell it).
+// moved last, or on a board without a parent the first checker found.
 std::uint8_t WhiteKingCheckerCode(const TChessboard* b) {
   const int checker = b->m_cWhiteKingChecker;
   if (checker == CHECKER_NONE) return 0;
   if (checker != CHECKER_DOUBLE) return b->m_ucSquares[checker];
-  return b->m_pParent != nullptr ? b->m_ucSquares[b->m_LastMove.m_ucTo] : 0;
+  if (b->m_pParent != nullptr) return b->m_ucSquares[b->m_LastMove.m_ucTo];
+  const std::uint8_t s = FindBlackCheckerOfWhiteKing(b);
+  return s < 64 ? b->m_ucSquares[s] : 0;
 }
 
 // The first Black bishop, else knight, else rook, else queen.

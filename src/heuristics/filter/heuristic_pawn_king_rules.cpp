@@ -231,7 +231,8 @@ void ApplyKingApproachRule(const TFilterCall& call, const THeuristicFacts& f, TH
           lowest = s;
           lowestRank = RankOf(s);
         }
-    const bool runnerBelow = lowest >= 0 && lowestRank < RankOf(c.m_iTo);
+    // With no runner left the lowest reads as rank -1, below every square.
+    const bool runnerBelow = lowest < 0 || lowestRank < RankOf(c.m_iTo);
     if (alone && !(c.nCaptureValue < 3 && runnerBelow)) {
       dist = f.nKingDistance - 1;
       taxi = f.nKingFileRankDistance - 2;

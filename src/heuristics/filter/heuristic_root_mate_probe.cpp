@@ -49,6 +49,9 @@ TRootProbeDecision DecideRootMateProbe(const TChessboard* board) {
   // Step 6: the node's register.
   TGlobalRegister* reg = GetGlobalRegisterForNode(board);
   if (reg == nullptr) return DecideByPositionCache(board);
+  // A packed buffer counts as ready once it is there: the loader attaches
+  // it to the register only after it has filled it, and nothing else tells
+  // a ready buffer from one still being read.
   const bool slow = reg->IsFileBacked() || reg->GetPackedBuffer() != nullptr;
   TouchGlobalRegister(reg, false);
   return slow && plies < FILE_DATA_BELOW_PLIES ? TRootProbeDecision::Run : TRootProbeDecision::DataCovers;

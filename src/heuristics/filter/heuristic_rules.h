@@ -36,6 +36,9 @@ void ApplyBlackPawnRaceRules(const TFilterCall& call, THeuristicFacts& f, THeuri
 // a queen promotion.
 void ApplyMaterialListRules(const TFilterCall& call, THeuristicFacts& f, THeuristicCandidate& c);
 
+// The candidate's capture clears a White pawn's path: every obstacle on it
+// in the node was the captured man (a pawn that took it, a path free ahead).
+bool DoesCaptureFreeWhitePawnPath(const TChessboard* node, const THeuristicCandidate& candidate);
 // The White rook, bishop or queen on the square pins a Black figure that
 // cannot move along the line to its king.
 bool DoesWhiteFigurePinBlackFigure(const TChessboard* board, int square);

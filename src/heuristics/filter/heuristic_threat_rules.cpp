@@ -60,13 +60,15 @@ bool HasUnstoppableWhitePawn(TChessboard* node, TChessboard* child) {
 }
 
 // A Black pawn beside the square on its rank.
-int BlackPawnBeside(const TChessboard* b, int t) {
+bool HasBlackPawnBeside(const TChessboard* b, int t) {
   for (const int df : {-1, 1}) {
     const int f = FileOf(t) + df;
-    if (f >= 0 && f <= 7 && b->m_ucSquares[SquareAt(f, RankOf(t))] == BLACK_PAWN) return SquareAt(f, RankOf(t));
+    if (f >= 0 && f <= 7 && b->m_ucSquares[SquareAt(f, RankOf(t))] == BLACK_PAWN) return true;
   }
-  return -1;
+  return false;
 }
+
+}  // namespace
 
 // The candidate's capture clears a White pawn's path: every obstacle on it
 // in the node (a man in the way, a Black pawn beside it, a Black guard of a
@@ -87,9 +89,11 @@ bool DoesCaptureFreeWhitePawnPath(const TChessboard* N, const THeuristicCandidat
         else
           open = false;
       }
-      const int beside = BlackPawnBeside(N, t);
-      if (open && beside >= 0) {
-        if (beside == c.m_iTo)
+      // Each Black pawn beside the square must be the captured man.
+      for (const int df : {-1, 1}) {
+        const int f = FileOf(t) + df;
+        if (!open || f < 0 || f > 7 || N->m_ucSquares[SquareAt(f, RankOf(t))] != BLACK_PAWN) continue;
+        if (SquareAt(f, RankOf(t)) == c.m_iTo)
           marked = true;
         else
           open = false;
@@ -108,13 +112,15 @@ bool DoesCaptureFreeWhitePawnPath(const TChessboard* N, const THeuristicCandidat
     bool free = true;
     for (int t = s + 8; t < 64 && free; t += 8) {
       const TFigureCode man = C->m_ucSquares[t];
-      free = !IsBlack(man) && man != WHITE_PAWN && BlackPawnBeside(C, t) < 0 &&
+      free = !IsBlack(man) && man != WHITE_PAWN && !HasBlackPawnBeside(C, t) &&
              !IsSquareAttackedByBlack(C, FileOf(t), RankOf(t));
     }
     if (free) return true;
   }
   return false;
 }
+
+namespace {
 
 // Rule 4: the balance of the exchange the move starts.
 void ApplyExchangeRule(const TFilterCall& call, const THeuristicFacts& f, THeuristicCandidate& c) {
@@ -233,8 +239,11 @@ void ApplyPromotionGuardsPieceRule(const TFilterCall& call, const THeuristicFact
   if (!guards) return;
   TAttackerList onTo;
   const int n = ListUnpinnedBlackAttackers(C, FileOf(c.m_iTo), RankOf(c.m_iTo), onTo);
-  const bool safe = n == 0 || (n == 1 && N->m_ucSquares[onTo[0] & ATTACKER_SQUARE_MASK] >= BLACK_BISHOP &&
-                               IsSquareAttackedByWhiteVacating(C, FileOf(c.m_iTo), RankOf(c.m_iTo), c.m_iTo));
+  // One Black figure on the promoted man: White must retake through the
+  // figure's own square.
+  const int taker = n == 1 ? onTo[0] & ATTACKER_SQUARE_MASK : c.m_iTo;
+  const bool safe = n == 0 || (n == 1 && N->m_ucSquares[taker] >= BLACK_BISHOP &&
+                               IsSquareAttackedByWhiteVacating(C, FileOf(c.m_iTo), RankOf(c.m_iTo), taker));
   if (safe) c.AddP(-std::min<int>(FigureValueByType[KindOf(C->m_ucSquares[c.m_iTo])], t));
 }
 
