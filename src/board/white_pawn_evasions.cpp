@@ -45,7 +45,8 @@ int WriteCheckerCaptures(const TChessboard* board, int file, int rank, int check
 std::uint8_t AppendWhitePawnEvasions(const TChessboard* board, int file, int rank, TMove* out) {
   const int checker = board->m_cWhiteKingChecker;
   if (checker < 0 || checker == CHECKER_DOUBLE || rank >= kLastRank) return 0;
-  int n = 0;
+  // The capture of the checker first, then the block.
+  int n = WriteCheckerCaptures(board, file, rank, checker, out);
   const int from = SquareAt(file, rank);
   const int king = board->WhiteKingSquare();
   // Only a slider's check can be blocked.
@@ -58,7 +59,6 @@ std::uint8_t AppendWhitePawnEvasions(const TChessboard* board, int file, int ran
         PinRuleAllowsWhiteMove(board, from, doubleStep))
       WriteGeneratedMove(out, n, from, doubleStep);
   }
-  n += WriteCheckerCaptures(board, file, rank, checker, out + n);
   return static_cast<std::uint8_t>(n);
 }
 

@@ -10,6 +10,7 @@
 #include "board/move_generators.h"
 #include "board/move_text.h"
 #include "board/search_context.h"
+#include "predicates/side_move_lists.h"
 #include "problem/check_state.h"
 #include "search/mate_in_one.h"
 #include "search/mate_in_three_four.h"
@@ -34,17 +35,6 @@ int GenerateWhiteMoves(const TChessboard* board, TMove* moves) {
   return count;
 }
 
-int GenerateBlackReplies(TChessboard* board, TMove* moves) {
-  int count = 0;
-  if (board->m_cBlackKingChecker != CHECKER_NONE) {
-    count = GenerateBlackEvasions(board, moves);
-  } else {
-    for (int square = 0; square < 64; ++square)
-      if (IsBlack(board->m_ucSquares[square])) count += GenerateBlackFigureMoves(board, square, moves + count);
-  }
-  return DropIllegalBlackMoves(board, moves, static_cast<std::uint8_t>(count));
-}
-
 // The position after Black's reply mates within the moves that are left of i.
 bool MatesAfterReply(TChessboard* reached, int plies) {
   if (plies == 3) return IsWhiteMateInOne(reached);
@@ -57,9 +47,11 @@ bool MatesWithin(TChessboard* afterWhite, int plies) {
   const bool checked = afterWhite->m_cBlackKingChecker != CHECKER_NONE;
   if (plies == 1) return checked && !BlackHasLegalMove(afterWhite);
   TMove replies[kMoveRoom];
-  const int count = GenerateBlackReplies(afterWhite, replies);
+  // Black's legal replies, the pass among them in one-colour play.
+  const int count = ListLegalBlackMovesWithPass(afterWhite, replies);
   // No reply at all: a mate (counted at one ply) or a stalemate.
   if (count == 0) return false;
+  bool replyMade = false;
   for (int r = 0; r < count; ++r) {
     TChessboard* reached = CopyToChild(afterWhite);
     const std::uint8_t made = MakeBlackMove(reached, replies[r], true);
@@ -67,8 +59,9 @@ bool MatesWithin(TChessboard* afterWhite, int plies) {
     // A reply the legal filter kept but make-move refuses is no reply.
     if (made == MAKE_MOVE_REFUSED) continue;
     if (!MatesAfterReply(reached, plies)) return false;
+    replyMade = true;
   }
-  return true;
+  return replyMade || checked;
 }
 
 std::string ThreatText(const TChessboard* board, TMove move) {

@@ -169,6 +169,13 @@ TEST(MoveGenerators, PinnedWhitePawnKeepsOnlyMovesAlongThePin) {
   EXPECT_EQ(WhiteMoves(quiet.get(), "e2"), Strings({"e2e3", "e2e4", "e2f3"}));
 }
 
+// In check a pawn takes the checker before it steps between.
+TEST(MoveGenerators, WhitePawnTakesTheCheckerBeforeItBlocks) {
+  TRootBoard b("3k4/8/8/3r3K/4P3/8/8/8 w");
+  ASSERT_TRUE(b.IsSetUp());
+  EXPECT_EQ(WhiteMoves(b.get(), "e4"), Strings({"e4d5", "e4e5"}));
+}
+
 TEST(MoveGenerators, WhitePawnTakesACheckingPawnEnPassant) {
   // e7-e5 gives check to the king on f4; d5 takes it en passant.
   TRootBoard b("4k3/4p3/8/3P4/5K2/8/8/8 b", 6);

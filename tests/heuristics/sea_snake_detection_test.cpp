@@ -181,6 +181,13 @@ TEST(SeaSnakeAnalyses, MobileFiguresFreeStepsAndActivePawns) {
   TRootBoard none("7k/7p/8/8/8/8/8/K6R w", 21);
   ASSERT_TRUE(none.IsSetUp());
   EXPECT_EQ(sea_snake::CountMobileBlackFigures(none.get()), 0);
+  // White in check passes: the checking knight counts without a test, the
+  // rook pinned on the long diagonal has no legal move and does not.
+  TRootBoard checked("7k/6r1/8/8/8/3n4/8/B3K3 w", 21);
+  ASSERT_TRUE(checked.IsSetUp());
+  std::uint8_t last = NO_SQUARE;
+  EXPECT_EQ(sea_snake::CountMobileBlackFigures(checked.get(), &last), 1);
+  EXPECT_EQ(last, Sq("d3"));
 
   struct TStep {
     const char* fen;

@@ -129,6 +129,25 @@ TEST(SeaSnakeNodeMoves, FallsBackToEveryWhiteMove) {
   }
 }
 
+// White in check by the b4 bishop: exd5 is a tempo capture of the chain
+// (the e3 pawn stands below, c6 retakes) and e5 its advance, neither an
+// answer to the check. The king's moves are listed beside them, so the
+// king's steps out of check stay.
+TEST(SeaSnakeNodeMoves, InCheckTheTempoCapturesKeepTheKingsMoves) {
+  TRootBoard b("7k/8/2p4n/3p4/1b2P3/4P3/8/4K3 w", 21);
+  ASSERT_TRUE(b.IsSetUp());
+  ASSERT_NE(b->m_cWhiteKingChecker, CHECKER_NONE);
+  SetPattern(b.get(), {"h6", "f7", "e6", BLACK_KNIGHT, {"e4"}});
+  TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];
+  const TWhiteNodeMoves r = sea_snake::GenerateWhiteNodeMoves(b.get(), moves);
+  EXPECT_FALSE(r.m_bWon);
+  const std::vector<std::string> listed = Texts(moves, r.m_iCount);
+  for (const char* king : {"e1d1", "e1e2", "e1f1", "e1f2"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), king), listed.end()) << king;
+  const std::vector<std::string> all = AllMoves(b.get());
+  EXPECT_TRUE(std::includes(all.begin(), all.end(), listed.begin(), listed.end()));
+}
+
 // Every move a White man has, check or no check, and the evasions.
 std::vector<std::string> EveryFigureMove(const TChessboard* b) {
   TMove moves[MAX_MOVES + FIGURE_MOVE_ROOM];

@@ -64,6 +64,21 @@ TEST(FindThreatsAfterMove, AMatingKeyHasNoThreat) {
   EXPECT_EQ(Texts(threats[1]), (std::set<std::string>{"Rh2-h8"}));
 }
 
+// In one-colour play Black may pass: Bg1 stalemates Black in plain chess,
+// so it threatens nothing there, while with the pass Black must let Rd8
+// mate. Every White move here goes to a dark square.
+TEST(FindShortestWhiteMates, TheOneColourPassIsAmongBlacksReplies) {
+  for (const std::uint8_t mode : {0, 2}) {
+    TRootBoard board("k7/2KR4/8/8/8/8/7B/8 w", 3);
+    ASSERT_TRUE(board.IsSetUp());
+    board->m_ucPlayFlags = static_cast<std::uint8_t>((board->m_ucPlayFlags & ~PF_SPECIAL_RULES) | mode);
+    TThreatMap threats;
+    FindShortestWhiteMates(board.get(), 3, threats);
+    EXPECT_EQ(threats.count(1), 0u) << int(mode);
+    EXPECT_EQ(Texts(threats[3]).count("Bh2-g1"), mode != 0 ? 1u : 0u) << int(mode);
+  }
+}
+
 // The reference's verdict for one White move: Black, to move after it, is
 // mated within plies - 1 (every legal reply answered by a mate in plies - 2).
 bool ReferenceMoveMates(TChessboard* board, TMove move, int plies) {

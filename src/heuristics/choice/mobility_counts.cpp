@@ -220,6 +220,9 @@ std::uint8_t MinMobileBlackMenAfterWhiteMove(TChessboard* board) {
     if (child == nullptr) break;
     TMove move = moves[i];
     if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cWhiteKingChecker != CHECKER_NONE) continue;
+    // The men Black can still move, the king left out as the start value
+    // (its figures plus one) leaves it out: a legal move counts, since no
+    // rule names a stricter test for this count.
     int able = 0;
     for (int s = 0; s < 64; ++s)
       if (IsBlack(child->m_ucSquares[s]) && child->m_ucSquares[s] != BLACK_KING && HasLegalBlackMove(child, s, false))

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/board_summary.h"
+#include "board/evasions.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -169,18 +170,22 @@ int CountMobileBlackFigures(TChessboard* board, std::uint8_t* last) {
   if (b->IsWhiteToMove()) b = MakeWhitePassOnChildSlot(board);
   if (b == nullptr) return 0;
   const bool passInCheck = b != board && IsPassInCheck(b);
+  // After a pass in check the checking man counts without a test, and the
+  // others by a legal move: make-move is not asked while White stands in
+  // check.
+  const int checker = passInCheck ? b->m_pParent->m_cWhiteKingChecker : CHECKER_NONE;
   int count = 0;
   for (int s = 0; s < 64 && count < 2; ++s) {
     const TFigureCode c = b->m_ucSquares[s];
     if (!IsBlack(c) || !IsFigure(c)) continue;
     TMove moves[FIGURE_MOVES_CAPACITY];
     const int n = GenerateBlackFigureMoves(b, s, moves);
-    bool legal = false;
-    for (int i = 0; i < n && !legal; ++i) {
+    bool legal = s == checker || (passInCheck && DropIllegalBlackMoves(b, moves, static_cast<std::uint8_t>(n)) > 0);
+    for (int i = 0; i < n && !legal && !passInCheck; ++i) {
       TChessboard* child = CopyIntoChildSlot(b);
       if (child == nullptr) break;
       TMove move = moves[i];
-      legal = passInCheck || MakeBlackMove(child, move, false) != MAKE_MOVE_REFUSED;
+      legal = MakeBlackMove(child, move, false) != MAKE_MOVE_REFUSED;
     }
     if (!legal) continue;
     ++count;

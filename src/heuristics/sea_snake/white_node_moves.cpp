@@ -755,8 +755,8 @@ TWhiteNodeMoves ListPatternMoves(TChessboard* board, TMove* moves) {
     if (count >= 2) SortPawnMoves(board, moves, count);
     if (chain.m_bAllFlagged || chain.m_iTempo > 0) {
       count += AppendPawnAdvances(board, pawns, pendulum, moves + count, &looked, NO_SQUARE);
-      if (!WhiteInCheck(board))
-        count += GenerateWhiteKingMoves(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, moves + count);
+      // In check too: the king's steps are the answers the captures lack.
+      count += GenerateWhiteKingMoves(board, board->m_cWhiteKingFile, board->m_cWhiteKingRank, moves + count);
     }
     if (count > chain.m_iTempo) {
       if (chain.m_iTempo == 0 && !chain.m_bAllFlagged)
