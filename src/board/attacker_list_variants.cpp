@@ -106,8 +106,9 @@ bool FindUnpinnedBlackDefenderOfSquare(const TChessboard* board, int file, int r
 }
 
 bool FindWhiteDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare) {
-  return FindGuard<true>(board, file, rank, outSquare, [](int s, std::uint8_t* out) {
-    *out = static_cast<std::uint8_t>(s);
+  const int t = SquareAt(file, rank);
+  return FindGuard<true>(board, file, rank, outSquare, [&](int s, std::uint8_t* out) {
+    *out = static_cast<std::uint8_t>(s + (TSide<true>::Pinned(board, s, t) ? ATTACKER_PINNED : 0));
     return true;
   });
 }

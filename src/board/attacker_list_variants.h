@@ -41,7 +41,8 @@ bool FindUnpinnedWhiteDefenderOfSquare(const TChessboard* board, int file, int r
 bool FindUnpinnedBlackDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare);
 
 // True with *outSquare the first White man guarding the square (the king when
-// next to it, then pawns, then figures), pins not considered.
+// next to it, then pawns, then figures), +64 when a pin to the White king
+// forbids its capture there; a pinned man still ends the search.
 bool FindWhiteDefenderOfSquare(const TChessboard* board, int file, int rank, std::uint8_t* outSquare);
 
 // Adds to the list (not cleared first; no duplicates) the squares of the

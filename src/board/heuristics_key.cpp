@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "board/figure_counts.h"
+#include "board/line_rights.h"
 #include "board/make_move_patterns.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
@@ -22,11 +23,7 @@ bool IsRoot(const TChessboard* b) { return b->m_usPliesLeft == b->m_usRootPlies;
 // The board whose Black men number the kept-blocked figures: the line's root,
 // or the topmost board while a shown position is analysed.
 const TChessboard* ReferenceBoard(const TChessboard* board) {
-  if (IsPositionAnalysis(board)) {
-    const TChessboard* b = board;
-    while (b->m_pParent != nullptr) b = b->m_pParent;
-    return b;
-  }
+  if (IsPositionAnalysis(board)) return GetLineRootBoard(board);
   const TChessboard* root = board->m_pSearchContext->m_State->m_Line.m_pRootNode;
   return root != nullptr ? root : board;
 }

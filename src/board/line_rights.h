@@ -21,6 +21,14 @@ inline constexpr std::uint8_t CASTLE_BLACK_LONG = 8;   // q
 // The root board of the board's line.
 const TChessboard* LineRootOf(const TChessboard* board);
 
+// The first board of the line by its parent links alone (the board itself
+// when it has no parent): where no search context names the root, as while
+// a shown position is analysed.
+inline const TChessboard* GetLineRootBoard(const TChessboard* board) {
+  while (board->m_pParent != nullptr) board = board->m_pParent;
+  return board;
+}
+
 // True when the last move of the board, or of an ancestor reached through
 // m_pParent, landed on the square; a pass lands nowhere. The walk stops at the first board without
 // a parent and does not look at that board's own last move.

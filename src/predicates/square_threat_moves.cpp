@@ -172,6 +172,8 @@ class TThreatMoves {
     if (KingDistance(s, m_T) == 2) {
       TShortSquareList common;
       GetCommonNeighbourSquares(s, m_T, &common);
+      // Asked with the king lifted: a step away from a slider along its
+      // line stays on an attacked square.
       for (const std::uint8_t c : common)
         if (!Side::Own(m_b->m_ucSquares[c]) && !Side::EnemyAttacksVacating(m_b, c, s)) Add(s, c);
     }

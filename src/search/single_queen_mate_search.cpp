@@ -335,7 +335,9 @@ std::uint8_t CheckSingleQueenMateSquares(TChessboard* board, std::uint8_t flag) 
     if (made != MAKE_MOVE_MADE) return kNoMate;
     replyMade = true;
     line.m_Line.m_ucPlyMoveIndex[board->m_usPliesLeft] = static_cast<std::uint8_t>(i);
-    if (key < 64 && 2 * KingDistance(child->BlackKingSquare(), key) > board->m_usPliesLeft) return kDoubtful;
+    // The Black king must still reach the key square in the Black moves the
+    // child leaves: more than half its plies away it cannot.
+    if (key < 64 && 2 * KingDistance(child->BlackKingSquare(), key) > child->m_usPliesLeft) return kDoubtful;
     const std::uint8_t r = PrecheckNodeWithRegistersAndStore(child, flag);
     if (r != kMate) return r;
   }

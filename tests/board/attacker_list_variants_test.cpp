@@ -122,6 +122,31 @@ TEST(FindBlackDefenderOfSquare, KingThenPawnThenKnightThenSliders) {
   }
 }
 
+TEST(FindWhiteDefenderOfSquare, KingFirstThenTheFirstGuardMarkedWhenPinned) {
+  struct {
+    const char* fen;
+    const char* target;
+    int expected;  // square + mark, or -1
+  } cases[] = {
+      // The king next to the square wins over the pawn that guards it too.
+      {"7k/8/8/8/5K2/8/3P4/8 w", "e3", Sq("f4")},
+      // A knight pinned by the bishop on e5 is reported, +64.
+      {"7k/8/8/4b3/8/2N5/8/K7 w", "e4", Sq("c3") + P},
+      // A rook pinned on the file it guards along takes along the pin.
+      {"k3r3/8/8/8/8/4R3/8/4K3 w", "e5", Sq("e3")},
+      // The queen behind its own pawn is no guard.
+      {"7k/8/8/8/8/8/4P3/4Q2K w", "e4", -1},
+  };
+  for (const auto& c : cases) {
+    const TChessboard b = Board(c.fen);
+    std::uint8_t square = 0xEE;
+    const int t = Sq(c.target);
+    EXPECT_EQ(FindWhiteDefenderOfSquare(&b, FileOf(t), RankOf(t), &square), c.expected >= 0) << c.fen;
+    // Without a guard the out square is left as it was.
+    EXPECT_EQ(square, c.expected >= 0 ? c.expected : 0xEE) << c.fen;
+  }
+}
+
 TEST(FindUnpinnedWhiteDefenderOfSquare, APinnedSliderEndsItsRay) {
   // The bishop d4, pinned on the fourth rank, is first on the diagonal to f6
   // with the queen behind it: the rook on the f-file is taken instead.
@@ -131,9 +156,9 @@ TEST(FindUnpinnedWhiteDefenderOfSquare, APinnedSliderEndsItsRay) {
   EXPECT_EQ(square, Sq("f1"));
   const TChessboard noRook = Board("k7/8/8/8/r2B3K/8/1Q6/8 w");
   EXPECT_FALSE(FindUnpinnedWhiteDefenderOfSquare(&noRook, 5, 5, &square));
-  // Without the pin the bishop is taken; pins do not matter to FindWhiteDefenderOfSquare.
+  // FindWhiteDefenderOfSquare still answers with the pinned bishop, marked.
   EXPECT_TRUE(FindWhiteDefenderOfSquare(&noRook, 5, 5, &square));
-  EXPECT_EQ(square, Sq("d4"));
+  EXPECT_EQ(square, Sq("d4") + P);
   // The king next to the square comes first.
   const TChessboard kingNear = Board("7k/8/8/8/8/8/1Q6/K7 w");
   EXPECT_TRUE(FindUnpinnedWhiteDefenderOfSquare(&kingNear, 1, 0, &square));
@@ -209,7 +234,11 @@ TEST(AttackerListVariantsProperty, AgreeWithTheRules) {
     }
     EXPECT_EQ(FindWhiteDefenderOfSquare(&b, f, r, &square), whiteGuard) << "target " << t;
     if (whiteGuard) {
-      EXPECT_TRUE(brute::Attacks(b, square, t));
+      // The guard's square, +64 exactly when a pin keeps it from taking.
+      const int guard = square & ATTACKER_SQUARE_MASK;
+      EXPECT_TRUE(brute::Attacks(b, guard, t));
+      const bool pinned = guard != b.WhiteKingSquare() && brute::IsPinnedForMove(b, guard, t);
+      EXPECT_EQ((square & P) != 0, pinned) << "target " << t << " " << fen;
     }
 
     // The zone list: White figures other than the king whose capture onto a

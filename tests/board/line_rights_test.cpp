@@ -31,6 +31,15 @@ TEST(LineRights, CastlingRightsOfTheLine) {
   EXPECT_FALSE(HasNoCastlingOrEnPassantRights(b.get()));
 }
 
+TEST(LineRights, LineRootBoardFollowsTheParents) {
+  TRootBoard root("4k3/8/8/8/8/8/8/4K2R w", 7);
+  ASSERT_TRUE(root.IsSetUp());
+  EXPECT_EQ(GetLineRootBoard(root.get()), root.get()) << "a first board is its own root";
+  const TChessboard* line = PlayLineByHand(root.get(), {"e1e2", "e8e7", "e2e1"});
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(GetLineRootBoard(line), root.get());
+}
+
 TEST(LineRights, RightsLostInTheLine) {
   TRootBoard root("4k3/8/8/8/8/8/8/4K2R w", 7);
   ASSERT_TRUE(root.IsSetUp());

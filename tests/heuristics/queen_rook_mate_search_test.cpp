@@ -146,6 +146,20 @@ TEST(QueenRookReplyScoring, DoubtfulReplies) {
   EXPECT_FALSE(IsBlackReplyDoubtfulQueenRook(line->m_pParent->m_pParent)) << "only three plies back";
 }
 
+// The repetition rule looks past four plies, two at a time, while the moves
+// stay quiet: the rook's and the queen's triangles repeat the position six
+// plies back, the one four plies back differs.
+TEST(SimpleReplyScoring, RepetitionSixPliesBackIsDoubtful) {
+  TRootBoard b("r6k/8/6K1/8/8/8/8/3Q4 b", kPlies - 1);
+  ASSERT_TRUE(b.IsSetUp());
+  TChessboard* line = movetest::PlayLine(b.get(), {"a8b8", "d1d2", "b8c8", "d2d3", "c8a8", "d3d1", "a8b8"});
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(IsBlackMoveDoubtfulSimple(line));
+  EXPECT_TRUE(IsBlackReplyDoubtfulQueenRook(line));
+  // One ply earlier the line holds no repetition yet.
+  EXPECT_FALSE(IsBlackMoveDoubtfulSimple(line->m_pParent->m_pParent));
+}
+
 // The simple scorer scores as the queen-against-rook one; its doubt test
 // knows no recorded pawn.
 TEST(SimpleReplyScoring, ScoresAndDoubts) {

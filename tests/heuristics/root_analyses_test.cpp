@@ -417,6 +417,22 @@ TEST(RootAnalysisRoutines, KingSquaresForABackRankMate) {
   EXPECT_TRUE(squares.m_ucCount == 0 || (squares.m_ucCount == 1 && squares.m_ucSquares[0] == E1));
 }
 
+TEST(RootAnalysisRoutines, CapturePlanInCheckTakesOnlyWithTheKing) {
+  // Qxe8 would mate with the White king anywhere, but the bishop on c3
+  // checks it: only the king may take, and its own capture on a2 (where the
+  // rook is tried next) gives no king square.
+  TRootBoard inCheck("4r1k1/5ppp/8/8/8/2b5/4Q3/K7 w", 5);
+  ASSERT_TRUE(inCheck.IsSetUp());
+  ASSERT_NE(inCheck->m_cWhiteKingChecker, CHECKER_NONE);
+  const TChessboard before = *inCheck.get();
+  EXPECT_EQ(FindWhiteKingSquareForCapturePlan(inCheck.get(), E8, A2), NO_SQUARE);
+  EXPECT_EQ(std::memcmp(&before, inCheck.get(), sizeof before), 0);
+  // Out of check the queen's capture finds its king squares.
+  TRootBoard free_("4r1k1/5ppp/8/8/8/8/4Q3/K7 w", 5);
+  ASSERT_TRUE(free_.IsSetUp());
+  EXPECT_NE(FindWhiteKingSquareForCapturePlan(free_.get(), E8, A2), NO_SQUARE);
+}
+
 TEST(RootAnalysisRoutines, KingSupportNeedsABoxedKing) {
   // Without the White king on f7 the Black king has g8, g7 and h7.
   TRootBoard free_("7k/5K2/8/8/8/8/8/8 w", 5);

@@ -133,6 +133,24 @@ TEST(SingleQueenMateOrdering, BlackNodeOnMateAndStalemate) {
   }
 }
 
+// After the reply the Black king must still be able to reach the key square
+// in the Black moves left: with 4 plies the reply leaves it one, so the only
+// reply Kh7, two steps from h5, is out of reach, although White mates it at
+// once elsewhere (Qg7).
+TEST(SingleQueenMateOrdering, BlackNodeGivesUpAKingOutOfReach) {
+  TRootBoard root("7k/5K2/8/6Q1/8/8/8/8 b", 4);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  UseKeySquare(root.get(), Sq("h5"), false);
+  EXPECT_EQ(CheckSingleQueenMateSquares(root.get(), 0), 255);
+  // One more move and h5 is within reach: the mate counts.
+  TRootBoard longer("7k/5K2/8/6Q1/8/8/8/8 b", 6);
+  ASSERT_TRUE(longer.IsSetUp());
+  UseSearchLayerHooks(longer.get());
+  UseKeySquare(longer.get(), Sq("h5"), false);
+  EXPECT_EQ(CheckSingleQueenMateSquares(longer.get(), 0), 1);
+}
+
 // With the orders in place, every mate the search claims is a mate (the
 // orders give nodes up, they never drop a reply of a node they keep).
 TEST(SingleQueenMateOrdering, EveryMateClaimedUnderTheOrdersIsAMate) {

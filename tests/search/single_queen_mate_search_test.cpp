@@ -118,7 +118,10 @@ TEST(TrySingleQueenMateSolutions, WithoutAMateTheHeuristicIsDropped) {
   EXPECT_TRUE(found.Empty());
 }
 
-// The nodes under the heuristic: a mate claimed is a mate.
+// The nodes under the heuristic: a mate claimed is a mate. Half the nodes
+// aim at the Black king's square, where a line that takes the king out of
+// reach is given up; the others have no key square, so that mates are
+// claimed.
 TEST(PrecheckNodeWithRegistersAndStore, EveryMateClaimedIsAMate) {
   matepos::TMatePositionSource source(9090, matepos::kLightMaterial);
   TRootBoard root;
@@ -128,7 +131,7 @@ TEST(PrecheckNodeWithRegistersAndStore, EveryMateClaimedIsAMate) {
   // sample, and it is cheap.
   for (int i = 0; i < 400; ++i) {
     TChessboard* b = source.Next(root, 1 + 2 * (i % 3));
-    UseKeySquare(b, b->BlackKingSquare());
+    UseKeySquare(b, i % 2 == 0 ? b->BlackKingSquare() : 0xFF);
     const TChessboard before = *b;
     const std::uint8_t answer = PrecheckNodeWithRegistersAndStore(b, 0);
     ASSERT_EQ(std::memcmp(&before, b, sizeof before), 0) << matepos::Describe(b);

@@ -64,37 +64,51 @@ bool JustDoubleStepped(const TChessboard* b, int s) {
          b->m_LastMove.m_ucFrom == s + 16 && b->m_ucSquares[s + 8] == EMPTY;
 }
 
+// The White king takes on s: next to it, s unguarded with the king lifted.
+bool WhiteKingTakesOn(TChessboard* b, int s) {
+  const int king = b->WhiteKingSquare();
+  if (KingDistance(king, s) != 1) return false;
+  b->m_ucSquares[king] = EMPTY;
+  const bool takes = !IsSquareAttackedByBlack(b, FileOf(s), RankOf(s));
+  b->m_ucSquares[king] = WHITE_KING;
+  return takes;
+}
+
+// The White pawn beside the Black pawn on s takes it en passant without
+// exposing its king.
+bool WhitePawnTakesEnPassant(TChessboard* b, int s, int df) {
+  return OnBoard(FileOf(s) + df, RankOf(s)) && b->m_ucSquares[s + df] == WHITE_PAWN &&
+         !DoesWhiteMoveExposeKing(b, MakeMove(s + df, s + 8));
+}
+
 // White can take on (f, r): the king only when in check from elsewhere;
 // otherwise the king, an unpinned man, or a pawn en passant.
 bool CanWhiteTakeOn(TChessboard* b, int f, int r) {
   const int s = SquareAt(f, r);
-  const int king = b->WhiteKingSquare();
-  bool kingTakes = false;
-  if (KingDistance(king, s) == 1) {
-    b->m_ucSquares[king] = EMPTY;
-    kingTakes = !IsSquareAttackedByBlack(b, f, r);
-    b->m_ucSquares[king] = WHITE_KING;
-  }
+  const bool kingTakes = WhiteKingTakesOn(b, s);
   if (b->m_cWhiteKingChecker != CHECKER_NONE && b->m_cWhiteKingChecker != s) return kingTakes;
   std::uint8_t attacker;
   if (kingTakes || FindUnpinnedWhiteAttacker(b, f, r, &attacker)) return true;
-  return JustDoubleStepped(b, s) && std::any_of(std::begin(kSides), std::end(kSides), [&](int df) {
-           return OnBoard(f + df, r) && b->m_ucSquares[s + df] == WHITE_PAWN &&
-                  !DoesWhiteMoveExposeKing(b, MakeMove(s + df, s + 8));
-         });
+  return JustDoubleStepped(b, s) &&
+         std::any_of(std::begin(kSides), std::end(kSides), [&](int df) { return WhitePawnTakesEnPassant(b, s, df); });
 }
 
-// The White men that can take on s: the unpinned attackers, the king, the
-// pawns taking en passant (the left one first).
+// The White men that take on s by the rule of CanWhiteTakeOn: the unpinned
+// attackers, the king, the pawns taking en passant (the left one first).
 int ListCapturesOnto(TChessboard* b, int s, TMove* out) {
+  int k = 0;
+  const bool kingTakes = WhiteKingTakesOn(b, s);
+  if (b->m_cWhiteKingChecker != CHECKER_NONE && b->m_cWhiteKingChecker != s) {
+    if (kingTakes) out[k++] = MakeMove(b->WhiteKingSquare(), s);
+    return k;
+  }
   TAttackerList list;
   const int n = ListUnpinnedWhiteAttackers(b, FileOf(s), RankOf(s), list);
-  int k = 0;
   for (int i = 0; i < n; ++i) out[k++] = MakeMove(list[i] & ATTACKER_SQUARE_MASK, s);
-  if (KingDistance(b->WhiteKingSquare(), s) == 1) out[k++] = MakeMove(b->WhiteKingSquare(), s);
+  if (kingTakes) out[k++] = MakeMove(b->WhiteKingSquare(), s);
   if (JustDoubleStepped(b, s))
     for (const int df : kSides)
-      if (OnBoard(FileOf(s) + df, 4) && b->m_ucSquares[s + df] == WHITE_PAWN) out[k++] = MakeMove(s + df, s + 8);
+      if (WhitePawnTakesEnPassant(b, s, df)) out[k++] = MakeMove(s + df, s + 8);
   return k;
 }
 

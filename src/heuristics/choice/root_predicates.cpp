@@ -6,6 +6,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
+#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
 #include "board/pins_and_exposure.h"
@@ -118,8 +119,7 @@ bool WhiteMatesQuickly(TChessboard* child) {
 }  // namespace
 
 std::uint8_t CountBlackPawnsInKeptBlockedList(const TChessboard* board) {
-  const TChessboard* root = board;
-  while (root->m_pParent != nullptr) root = root->m_pParent;
+  const TChessboard* root = GetLineRootBoard(board);
   const THeuristicLineState& line = StateOf(board).m_HeuristicLine;
   std::uint8_t n = 0;
   for (int i = 0; i < line.m_ucKeptBlockedCount && i < 8; ++i) {

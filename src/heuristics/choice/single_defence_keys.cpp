@@ -31,6 +31,9 @@ int ListWhiteMovesWithSingleDefence(TChessboard* board, TMove* out) {
   for (int i = 0; i < count; ++i) {
     if (IsSolveStoppedForAllThreads(board)) break;
     TChessboard* after = AfterMoveAndSingleDefence(board, moves[i]);
+    // Exactly one Black man (plain pawns aside) keeps a move that avoids
+    // mate in one after the defence. The count is the single-defence tests'
+    // own, so both judge the same men.
     if (after != nullptr && CountBlackFiguresWithSafeMove(after) == 1) out[n++] = moves[i];
   }
   return n;

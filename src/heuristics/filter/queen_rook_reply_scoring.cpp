@@ -1,11 +1,9 @@
 #include "heuristics/filter/queen_rook_reply_scoring.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
-#include "board/line_rights.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/pins_and_exposure.h"
@@ -16,6 +14,7 @@
 #include "heuristics/filter/queen_rook_mate_search.h"
 #include "predicates/capture_safety.h"
 #include "predicates/check_answer_predicates.h"
+#include "predicates/line_repetition.h"
 #include "predicates/safe_white_captures.h"
 #include "predicates/scorer_predicate_services.h"
 #include "predicates/side_move_lists.h"
@@ -27,7 +26,6 @@ constexpr std::uint8_t SCORE_UNMET_CHECK = 128;  // -128
 constexpr std::uint8_t REFUTED = 255;
 constexpr int EDGE_STEP_WEIGHT = 8;
 constexpr int FAR_KINGS = 3;
-constexpr int REPETITION_PLIES = 4;
 
 bool IsOfficer(TFigureCode code) {
   const std::uint8_t kind = KindOf(code);
@@ -91,24 +89,6 @@ int FindBlackMan(const TChessboard* board, TFigureCode code) {
   return -1;
 }
 
-// A quiet move: no pawn moved and nothing was taken (a pass is quiet).
-bool IsQuietMove(const TChessboard* board) {
-  const TChessboard* parent = board->m_pParent;
-  const TMove m = board->m_LastMove;
-  if (m.IsNull()) return true;
-  return KindOf(parent->m_ucSquares[m.m_ucFrom]) != KIND_PAWN && parent->m_ucSquares[m.m_ucTo] == EMPTY;
-}
-
-bool RepeatsPositionOfFourPliesBefore(const TChessboard* board) {
-  const TChessboard* earlier = board;
-  for (int i = 0; i < REPETITION_PLIES; ++i) {
-    if (earlier->m_pParent == nullptr || !IsQuietMove(earlier)) return false;
-    earlier = earlier->m_pParent;
-  }
-  return std::memcmp(earlier->m_ucSquares, board->m_ucSquares, sizeof board->m_ucSquares) == 0 &&
-         CastlingRightsFromHistory(earlier) == CastlingRightsFromHistory(board);
-}
-
 }  // namespace
 
 std::uint8_t ScoreBlackRepliesWith(TChessboard* board, std::uint8_t count, TMove* list, TBlackReplyDoubtTest doubtful) {
@@ -161,8 +141,9 @@ bool IsBlackMoveDoubtfulSimple(TChessboard* board) {
       if (man >= 0 && !CanWhiteCaptureOnSquare(board, FileOf(man), RankOf(man))) return true;
     }
   }
-  // Rule 6: the position of four plies earlier, reached by quiet moves.
-  return RepeatsPositionOfFourPliesBefore(board);
+  // Rule 6: an earlier position of the line, four plies up or more, reached
+  // by quiet moves, with the same side to move and inside the stipulation.
+  return RepeatsEarlierPosition(board);
 }
 
 std::uint8_t ScoreBlackRepliesSimple(TChessboard* board, std::uint8_t count, TMove* list) {
