@@ -19,6 +19,7 @@
 #include "heuristics/choice/main_diagonal_rule.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/white_attack_tests.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
@@ -326,6 +327,44 @@ TEST_F(HeuristicChoice, AQueenTradedForTheCheckerLeavesBlackWithoutFigures) {
   SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
   EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
   EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
+}
+
+// Queen and bishop against a king on the edge: the queen is kept while no
+// White pawn can reach the eighth rank in White's moves left (nine plies:
+// five moves, from the third rank on).
+TEST_F(HeuristicChoice, FewMenKeepTheQueenBesideOneFigureAgainstAnEdgeKing) {
+  const struct {
+    const char* fen;
+    bool saved;
+  } rows[] = {
+      {"7k/p7/8/8/8/2KQ4/1B6/8 w", true},
+      {"7k/p7/8/8/8/2KQ4/1B2P3/8 w", true},
+      {"7k/p7/8/8/4P3/2KQ4/1B6/8 w", false},
+  };
+  for (const auto& row : rows) {
+    ASSERT_TRUE(m_Root.Set(row.fen, 9)) << row.fen;
+    UseSearchLayerHooks(m_Root.get());
+    HeuristicParameters(StateOf(m_Root.get())) = THeuristicParameters{};
+    THeuristicTrialCache cache;
+    m_Root->m_uiSpecialHeuristics = 0;
+    SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
+    EXPECT_EQ((Word() & SH_SAVEQUEENROOK) != 0, row.saved) << row.fen;
+  }
+}
+
+// A lone bishop never mates: every edge trial of a long problem fails, and
+// the exceptions tried on the way are not kept.
+TEST_F(HeuristicChoice, FewMenKeepNoExceptionsAFailedEdgeTrialTried) {
+  TRootBoard root("k7/8/2K5/8/8/8/8/7B w", 25);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  HeuristicParameters(StateOf(root.get())) = THeuristicParameters{};
+  WritableHeuristicSettings(StateOf(root.get())).m_bDontLetKingMoveAllowExceptions = false;
+  THeuristicTrialCache cache;
+  root->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(root.get(), true, false, &cache);
+  EXPECT_EQ(root->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE), 0u);
+  EXPECT_FALSE(HeuristicSettingsOf(root.get()).m_bDontLetKingMoveAllowExceptions);
 }
 
 // A king in the middle of the board against bishop and knight: no figure is

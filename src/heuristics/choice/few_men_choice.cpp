@@ -101,6 +101,9 @@ void TryEdgeForLongProblem(TChessboard* board, THeuristicTrialCache* cache) {
     h.m_bDontLetKingMoveAllowExceptions = true;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     if (TestHeuristicSet(board, set, cache, 0)) return;
+    // Exceptions that do not help are not kept.
+    h.m_bDontLetKingMoveAllowExceptions = false;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
   if (h.m_bDontLetKingMoveStrict) {
     h.m_bDontLetKingMoveStrict = false;
@@ -218,6 +221,21 @@ std::uint16_t ChooseOneColourPlay(TChessboard* board, const TFewMen& m) {
   return NF_SCORER_FLAG;
 }
 
+// Queen and one more figure against a king on the edge: the queen is kept
+// when no White pawn can promote within White's moves left and, with a
+// White knight about and the king on its lower half among Black pawns, no
+// Black pawn stands on the king's file.
+bool SuitsQueenSavedOnTheEdge(const TChessboard* board, const TFewMen& m) {
+  const int whiteMoves = (board->m_usPliesLeft + 1) / 2;
+  for (int r = std::max(7 - whiteMoves, 0); r <= 6; ++r)
+    for (int f = 0; f < 8; ++f)
+      if (board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN) return false;
+  if (m.wN == 0 || board->m_cBlackKingRank > 3 || m.bP == 0) return true;
+  for (int r = 1; r <= 6; ++r)
+    if (IsBlackPawnCode(board->m_ucSquares[SquareAt(board->m_cBlackKingFile, r)])) return false;
+  return true;
+}
+
 }  // namespace
 
 int FindPassedBlackPawnPairFile(const TChessboard* board) {
@@ -314,7 +332,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
       bool advanced = false;
       for (int s = SquareAt(0, 5); s < 64; ++s)
         if (board->m_ucSquares[s] == WHITE_PAWN) advanced = true;
-      if (!advanced && (m.edge != 0 || m.W == 1)) Set(board, SH_SAVEQUEENROOK);
+      if (!advanced && (m.edge != 0 || m.W == 1 || (m.W == 2 && SuitsQueenSavedOnTheEdge(board, m))))
+        Set(board, SH_SAVEQUEENROOK);
     }
   }
 
