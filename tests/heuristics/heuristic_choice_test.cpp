@@ -367,6 +367,25 @@ TEST_F(HeuristicChoice, FewMenKeepNoExceptionsAFailedEdgeTrialTried) {
   EXPECT_FALSE(HeuristicSettingsOf(root.get()).m_bDontLetKingMoveAllowExceptions);
 }
 
+// Two knights alone: the edge heuristics go, and every Black figure keeps
+// its square, the free bishop on e5 as well.
+TEST_F(HeuristicChoice, FewMenKeepEveryBlackFigureAgainstTwoKnights) {
+  TRootBoard root("k7/8/8/4b3/8/8/8/K1NN4 w", 11);
+  ASSERT_TRUE(root.IsSetUp());
+  UseSearchLayerHooks(root.get());
+  HeuristicParameters(StateOf(root.get())) = THeuristicParameters{};
+  THeuristicTrialCache cache;
+  root->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(root.get(), true, false, &cache);
+  EXPECT_EQ(root->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE), 0u);
+  ASSERT_NE(root->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u);
+  const THeuristicLineState& line = StateOf(root.get()).m_HeuristicLine;
+  ASSERT_EQ(line.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(line.m_ucKeptBlockedListedSquares[0], E5);
+  EXPECT_EQ(line.m_ucKeptBlockedRootSquares[0], E5);
+  EXPECT_EQ(root->m_ucKeptBlockedSquares[0], E5);
+}
+
 // A king in the middle of the board against bishop and knight: no figure is
 // lost, the king does not recede from the White king two squares away, and
 // the promoted Black pawn is kept still; all from eleven plies on.

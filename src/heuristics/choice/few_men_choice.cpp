@@ -1,6 +1,7 @@
 #include "heuristics/choice/few_men_choice.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
@@ -236,6 +237,32 @@ bool SuitsQueenSavedOnTheEdge(const TChessboard* board, const TFewMen& m) {
   return true;
 }
 
+// Two knights alone mate only a king whose own figures hem it in: every
+// Black figure (and blocked pawn) keeps its square, added to a list already
+// in force or starting one here.
+void KeepBlackFiguresAgainstTwoKnights(TChessboard* board) {
+  THeuristicLineState& line = StateOf(board).m_HeuristicLine;
+  if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
+    line.m_ucKeptBlockedCount = 0;
+    std::fill(std::begin(line.m_ucKeptBlockedListedSquares), std::end(line.m_ucKeptBlockedListedSquares), NO_SQUARE);
+    std::fill(std::begin(line.m_ucKeptBlockedRootSquares), std::end(line.m_ucKeptBlockedRootSquares), NO_SQUARE);
+    std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
+    Set(board, SH_DONTLETFIGUREUNBLOCK);
+    line.m_bKeptBlockedSetAtRoot = board->m_usPliesLeft == board->m_usRootPlies;
+    line.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+  }
+  const int kSlots = static_cast<int>(std::size(line.m_ucKeptBlockedListedSquares));
+  for (int s = 0; s < 64 && line.m_ucKeptBlockedCount < kSlots; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (!IsBlack(code) || code == BLACK_KING || code == BLACK_PAWN) continue;
+    const std::uint8_t* listed = line.m_ucKeptBlockedListedSquares;
+    if (std::find(listed, listed + line.m_ucKeptBlockedCount, s) != listed + line.m_ucKeptBlockedCount) continue;
+    const int i = line.m_ucKeptBlockedCount++;
+    line.m_ucKeptBlockedListedSquares[i] = line.m_ucKeptBlockedRootSquares[i] = board->m_ucKeptBlockedSquares[i] =
+        static_cast<std::uint8_t>(s);
+  }
+}
+
 }  // namespace
 
 int FindPassedBlackPawnPairFile(const TChessboard* board) {
@@ -415,7 +442,10 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     Set(board, SH_KEEPKINGWITHINEXTEDGE);
   if (fewMenCall && Has(board, SH_DONTLETPROMOTEDQUEENMOVE) && DoesWhiteActivityDominate(board))
     HeuristicParameters(st).m_Relaxation.m_bPromotedQueenMoveDoubtful = true;
-  if (m.wN == 2 && m.wQ + m.wR + m.wB + m.wP == 0) Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+  if (m.wN == 2 && m.wQ + m.wR + m.wB + m.wP == 0) {
+    Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    KeepBlackFiguresAgainstTwoKnights(board);
+  }
 
   if (board->m_usRootPlies > kLongProblemPlies && Has(board, SH_KEEPKINGONTHEEDGE)) {
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
