@@ -267,6 +267,7 @@ TEST(KeyWhiteFigure, TwoHeavyPiecesReachASquare) {
       {"7k/8/8/8/8/7R/P7/RN5K w", false, "the a1 rook is shut in"},
       {"7k/8/8/8/8/8/P7/RN3Q1K w", false, "one queen alone"},
       {"7k/8/8/8/8/8/8/2Q1Q2K w", true, "two queens need no route"},
+      {"7k/8/8/3R4/8/8/8/5Q1K w", true, "a rook on the square and a queen"},
   };
   for (const auto& c : cases) {
     TRootBoard root(c.fen, 9);
