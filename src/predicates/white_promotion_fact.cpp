@@ -62,7 +62,11 @@ std::uint8_t FindSafePromotingWhitePawn(TChessboard* board) {
   return NO_SQUARE;
 }
 
-bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest checks) {
+namespace {
+
+// The sixth-rank rule, pawn by pawn. A pawn escorted next to the Black king
+// ends its own test when `escortDecides`; otherwise its steps are tried too.
+bool SixthRankBreakThrough(TChessboard* board, TBlackCheckTest checks, bool escortDecides) {
   for (int pawn = 40; pawn < 48; ++pawn) {
     if (board->m_ucSquares[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
@@ -74,7 +78,7 @@ bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest check
           PinRuleAllowsWhiteMove(board, pawn, pawn + 8) && !FindBlackAttacker(board, file, SEVENTH_RANK, &attacker) &&
           !FindBlackAttacker(board, file, LAST_RANK, &attacker))
         return true;
-      continue;
+      if (escortDecides) continue;
     }
     int targets[3], n = 0;
     for (const int side : {-1, 1}) {
@@ -97,6 +101,12 @@ bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest check
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest checks) {
+  return SixthRankBreakThrough(board, checks, true);
 }
 
 namespace {
@@ -161,7 +171,8 @@ bool CanWhitePawnPromoteByForce(TChessboard* board, TBlackCheckTest checks) {
   if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board, checks);
   if (CanSeventhRankPawnPromoteNow(board)) return true;
   if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
-  return board->m_usPliesLeft > 1 && CanSixthRankWhitePawnBreakThrough(board, checks);
+  // An escort beside the Black king that fails leaves the pawn its steps.
+  return board->m_usPliesLeft > 1 && SixthRankBreakThrough(board, checks, false);
 }
 
 bool HasWhitePromotionFact(TChessboard* board) {
