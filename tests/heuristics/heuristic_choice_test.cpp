@@ -119,6 +119,16 @@ TEST(FewMenPositionTests, PassedBlackPawnPair) {
   }
 }
 
+// The few-men choice alone, on a board of its own parameters and an empty
+// word.
+void ChooseForFewMen(TChessboard* board) {
+  UseSearchLayerHooks(board);
+  HeuristicParameters(StateOf(board)) = THeuristicParameters{};
+  THeuristicTrialCache cache;
+  board->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(board, true, false, &cache);
+}
+
 class HeuristicChoice : public ::testing::Test {
  protected:
   std::uint16_t Choose(const char* fen, int plies, const TRootMoveScoreMap& scores = OneScoredMove()) {
@@ -343,11 +353,7 @@ TEST_F(HeuristicChoice, FewMenKeepTheQueenBesideOneFigureAgainstAnEdgeKing) {
   };
   for (const auto& row : rows) {
     ASSERT_TRUE(m_Root.Set(row.fen, 9)) << row.fen;
-    UseSearchLayerHooks(m_Root.get());
-    HeuristicParameters(StateOf(m_Root.get())) = THeuristicParameters{};
-    THeuristicTrialCache cache;
-    m_Root->m_uiSpecialHeuristics = 0;
-    SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
+    ChooseForFewMen(m_Root.get());
     EXPECT_EQ((Word() & SH_SAVEQUEENROOK) != 0, row.saved) << row.fen;
   }
 }
@@ -357,12 +363,8 @@ TEST_F(HeuristicChoice, FewMenKeepTheQueenBesideOneFigureAgainstAnEdgeKing) {
 TEST_F(HeuristicChoice, FewMenKeepNoExceptionsAFailedEdgeTrialTried) {
   TRootBoard root("k7/8/2K5/8/8/8/8/7B w", 25);
   ASSERT_TRUE(root.IsSetUp());
-  UseSearchLayerHooks(root.get());
-  HeuristicParameters(StateOf(root.get())) = THeuristicParameters{};
   WritableHeuristicSettings(StateOf(root.get())).m_bDontLetKingMoveAllowExceptions = false;
-  THeuristicTrialCache cache;
-  root->m_uiSpecialHeuristics = 0;
-  SelectSpecialHeuristicsForFewMen(root.get(), true, false, &cache);
+  ChooseForFewMen(root.get());
   EXPECT_EQ(root->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE), 0u);
   EXPECT_FALSE(HeuristicSettingsOf(root.get()).m_bDontLetKingMoveAllowExceptions);
 }
@@ -372,11 +374,7 @@ TEST_F(HeuristicChoice, FewMenKeepNoExceptionsAFailedEdgeTrialTried) {
 TEST_F(HeuristicChoice, FewMenKeepEveryBlackFigureAgainstTwoKnights) {
   TRootBoard root("k7/8/8/4b3/8/8/8/K1NN4 w", 11);
   ASSERT_TRUE(root.IsSetUp());
-  UseSearchLayerHooks(root.get());
-  HeuristicParameters(StateOf(root.get())) = THeuristicParameters{};
-  THeuristicTrialCache cache;
-  root->m_uiSpecialHeuristics = 0;
-  SelectSpecialHeuristicsForFewMen(root.get(), true, false, &cache);
+  ChooseForFewMen(root.get());
   EXPECT_EQ(root->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE), 0u);
   ASSERT_NE(root->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u);
   const THeuristicLineState& line = StateOf(root.get()).m_HeuristicLine;
