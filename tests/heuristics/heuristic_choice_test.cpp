@@ -384,6 +384,16 @@ TEST_F(HeuristicChoice, FewMenKeepEveryBlackFigureAgainstTwoKnights) {
   EXPECT_EQ(root->m_ucKeptBlockedSquares[0], E5);
 }
 
+// The queen in double check is lost, yet it still stands on the board: White
+// has exactly one man besides its king, and the kings are to come near.
+TEST_F(HeuristicChoice, FewMenBringTheKingsNearBesideALostQueen) {
+  TRootBoard root("4r2k/7p/6Q1/8/1b6/8/8/4K3 w", 11);
+  ASSERT_TRUE(root.IsSetUp());
+  ASSERT_TRUE(IsWhiteQueenLost(root.get()));
+  ChooseForFewMen(root.get());
+  EXPECT_NE(root->m_uiSpecialHeuristics & SH_AREKINGSNEAR, 0u);
+}
+
 // A king in the middle of the board against bishop and knight: no figure is
 // lost, the king does not recede from the White king two squares away, and
 // the promoted Black pawn is kept still; all from eleven plies on.

@@ -374,7 +374,9 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     if (m.wQlive + m.wR <= 1 &&
         (st.m_HeuristicLine.m_ucKeptBlockedCount != 0 || st.m_HeuristicLine.m_DynamicKeptBlockedList.m_ucCount != 0))
       reply_checks::SetUpFiguresNotToUnblock(board);
-    if (fewMenCall && ((m.wR == 0 && m.wQ == 0) || m.W + m.wP == 1)) {
+    // White's men as they stand, a lost queen among them.
+    const int whiteMen = m.wQ + m.wR + m.wB + m.wN + m.wP;
+    if (fewMenCall && ((m.wR == 0 && m.wQ == 0) || whiteMen == 1)) {
       std::uint8_t far = 0;
       const bool promoting = FindPromotingWhitePawn(board, &far);
       bool skip =
