@@ -62,7 +62,10 @@ std::uint8_t FindSafePromotingWhitePawn(TChessboard* board) {
   return NO_SQUARE;
 }
 
-bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest checks) {
+namespace {
+
+// The sixth-rank rule, pawn by pawn.
+bool SixthRankBreakThrough(TChessboard* board, TBlackCheckTest checks) {
   for (int pawn = 40; pawn < 48; ++pawn) {
     if (board->m_ucSquares[pawn] != WHITE_PAWN) continue;
     const int file = FileOf(pawn);
@@ -97,6 +100,12 @@ bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest check
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool CanSixthRankWhitePawnBreakThrough(TChessboard* board, TBlackCheckTest checks) {
+  return SixthRankBreakThrough(board, checks);
 }
 
 namespace {
@@ -161,7 +170,8 @@ bool CanWhitePawnPromoteByForce(TChessboard* board, TBlackCheckTest checks) {
   if (!board->IsWhiteToMove()) return DoesEveryBlackReplyAllowPromotion(board, checks);
   if (CanSeventhRankPawnPromoteNow(board)) return true;
   if (board->m_cWhiteKingChecker != CHECKER_NONE) return CanWhitePawnPromote(board);
-  return board->m_usPliesLeft > 1 && CanSixthRankWhitePawnBreakThrough(board, checks);
+  // An escort beside the Black king that fails leaves the pawn its steps.
+  return board->m_usPliesLeft > 1 && SixthRankBreakThrough(board, checks);
 }
 
 bool HasWhitePromotionFact(TChessboard* board) {

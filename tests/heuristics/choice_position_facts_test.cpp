@@ -27,6 +27,7 @@
 #include "heuristics/choice/sound_move_counts.h"
 #include "heuristics/choice/white_man_joining_attack.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/reply_checks/forced_material_win.h"
 #include "move_test_helpers.h"
 #include "random_positions.h"
@@ -212,7 +213,9 @@ TEST(HeavyPieceMobility, PinsOfImmobileMenAndTheSweepingRook) {
   // way: it suits only a line of fourteen plies or more.
   ExpectTable({{"8/8/8/8/4K3/1k6/p1p5/R7 w", true, "lone rook sweeps the first rank"},
                {"8/8/8/8/4K3/1k6/p1p5/R5B1 w", false, "a second free White piece"},
-               {"8/8/8/8/4K3/1k6/8/R7 w", false, "no Black pawn"}},
+               {"8/8/8/8/4K3/1k6/8/R7 w", false, "no Black pawn"},
+               {"8/7p/8/4k3/8/6K1/6P1/R7 w", false, "a pawn behind its own king is not immobile"},
+               {"8/7p/8/4k3/8/2K3p1/6P1/R7 w", true, "a pawn blocked by a pawn is"}},
               SuitsSweepingWhiteRook, 15);
   ExpectTable({{"8/8/8/8/4K3/1k6/p1p5/R7 w", false, "thirteen plies"}}, SuitsSweepingWhiteRook, 13);
   ExpectTable({{"8/8/8/8/4K3/1k6/p1p5/R7 w", true, "king above the first rank"},
@@ -264,6 +267,7 @@ TEST(KeyWhiteFigure, TwoHeavyPiecesReachASquare) {
       {"7k/8/8/8/8/7R/P7/RN5K w", false, "the a1 rook is shut in"},
       {"7k/8/8/8/8/8/P7/RN3Q1K w", false, "one queen alone"},
       {"7k/8/8/8/8/8/8/2Q1Q2K w", true, "two queens need no route"},
+      {"7k/8/8/3R4/8/8/8/5Q1K w", true, "a rook on the square and a queen"},
   };
   for (const auto& c : cases) {
     TRootBoard root(c.fen, 9);
@@ -545,6 +549,20 @@ TEST(SoleCaptureExchange, TheForcedOpeningExchange) {
     ASSERT_TRUE(other.IsSetUp()) << c.fen;
     UseSearchLayerHooks(other.get());
     EXPECT_EQ(CountFlightsAfterSoleCaptureExchange(other.get()), 255) << c.why;
+  }
+}
+
+// The exchange is played with the heuristics cleared, yet the key White
+// figure of the word it was asked under still may not be the capturer.
+TEST(SoleCaptureExchange, TheKeyWhiteFigureDoesNotTake) {
+  for (const int key : {D5, F5}) {
+    TRootBoard root("5bk1/5ppp/5r2/3N1N2/8/8/8/K7 w", 9);
+    ASSERT_TRUE(root.IsSetUp());
+    UseSearchLayerHooks(root.get());
+    root->m_uiSpecialHeuristics |= SH_KEYWHITEFIGURE;
+    WritableHeuristicSettings(StateOf(root.get())).m_ucKeyWhiteFigureSquare = static_cast<std::uint8_t>(key);
+    EXPECT_EQ(CountFlightsAfterSoleCaptureExchange(root.get()), key == D5 ? 255 : 1) << key;
+    EXPECT_NE(root->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE, 0U);
   }
 }
 

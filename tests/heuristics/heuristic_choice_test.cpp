@@ -19,6 +19,7 @@
 #include "heuristics/choice/main_diagonal_rule.h"
 #include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_parameters.h"
+#include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/relaxation/white_attack_tests.h"
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
@@ -116,6 +117,16 @@ TEST(FewMenPositionTests, PassedBlackPawnPair) {
     ASSERT_TRUE(root.IsSetUp()) << c.fen;
     EXPECT_EQ(FindPassedBlackPawnPairFile(root.get()), c.file) << c.fen;
   }
+}
+
+// The few-men choice alone, on a board of its own parameters and an empty
+// word.
+void ChooseForFewMen(TChessboard* board) {
+  UseSearchLayerHooks(board);
+  HeuristicParameters(StateOf(board)) = THeuristicParameters{};
+  THeuristicTrialCache cache;
+  board->m_uiSpecialHeuristics = 0;
+  SelectSpecialHeuristicsForFewMen(board, true, false, &cache);
 }
 
 class HeuristicChoice : public ::testing::Test {
@@ -326,6 +337,61 @@ TEST_F(HeuristicChoice, AQueenTradedForTheCheckerLeavesBlackWithoutFigures) {
   SelectSpecialHeuristicsForFewMen(m_Root.get(), true, false, &cache);
   EXPECT_NE(Word() & SH_SAVEQUEENROOK, 0u);
   EXPECT_EQ(Word() & SH_DONTLOSEANYFIGURES, 0u);
+}
+
+// Queen and bishop against a king on the edge: the queen is kept while no
+// White pawn can reach the eighth rank in White's moves left (nine plies:
+// five moves, from the third rank on).
+TEST_F(HeuristicChoice, FewMenKeepTheQueenBesideOneFigureAgainstAnEdgeKing) {
+  const struct {
+    const char* fen;
+    bool saved;
+  } rows[] = {
+      {"7k/p7/8/8/8/2KQ4/1B6/8 w", true},
+      {"7k/p7/8/8/8/2KQ4/1B2P3/8 w", true},
+      {"7k/p7/8/8/4P3/2KQ4/1B6/8 w", false},
+  };
+  for (const auto& row : rows) {
+    ASSERT_TRUE(m_Root.Set(row.fen, 9)) << row.fen;
+    ChooseForFewMen(m_Root.get());
+    EXPECT_EQ((Word() & SH_SAVEQUEENROOK) != 0, row.saved) << row.fen;
+  }
+}
+
+// A lone bishop never mates: every edge trial of a long problem fails, and
+// the exceptions tried on the way are not kept.
+TEST_F(HeuristicChoice, FewMenKeepNoExceptionsAFailedEdgeTrialTried) {
+  TRootBoard root("k7/8/2K5/8/8/8/8/7B w", 25);
+  ASSERT_TRUE(root.IsSetUp());
+  WritableHeuristicSettings(StateOf(root.get())).m_bDontLetKingMoveAllowExceptions = false;
+  ChooseForFewMen(root.get());
+  EXPECT_EQ(root->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE), 0u);
+  EXPECT_FALSE(HeuristicSettingsOf(root.get()).m_bDontLetKingMoveAllowExceptions);
+}
+
+// Two knights alone: the edge heuristics go, and every Black figure keeps
+// its square, the free bishop on e5 as well.
+TEST_F(HeuristicChoice, FewMenKeepEveryBlackFigureAgainstTwoKnights) {
+  TRootBoard root("k7/8/8/4b3/8/8/8/K1NN4 w", 11);
+  ASSERT_TRUE(root.IsSetUp());
+  ChooseForFewMen(root.get());
+  EXPECT_EQ(root->m_uiSpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE), 0u);
+  ASSERT_NE(root->m_uiSpecialHeuristics & SH_DONTLETFIGUREUNBLOCK, 0u);
+  const THeuristicLineState& line = StateOf(root.get()).m_HeuristicLine;
+  ASSERT_EQ(line.m_ucKeptBlockedCount, 1);
+  EXPECT_EQ(line.m_ucKeptBlockedListedSquares[0], E5);
+  EXPECT_EQ(line.m_ucKeptBlockedRootSquares[0], E5);
+  EXPECT_EQ(root->m_ucKeptBlockedSquares[0], E5);
+}
+
+// The queen in double check is lost, yet it still stands on the board: White
+// has exactly one man besides its king, and the kings are to come near.
+TEST_F(HeuristicChoice, FewMenBringTheKingsNearBesideALostQueen) {
+  TRootBoard root("4r2k/7p/6Q1/8/1b6/8/8/4K3 w", 11);
+  ASSERT_TRUE(root.IsSetUp());
+  ASSERT_TRUE(IsWhiteQueenLost(root.get()));
+  ChooseForFewMen(root.get());
+  EXPECT_NE(root->m_uiSpecialHeuristics & SH_AREKINGSNEAR, 0u);
 }
 
 // A king in the middle of the board against bishop and knight: no figure is

@@ -91,6 +91,9 @@ TEST(MateThreatAssessmentTests, BlackSafeChecksAndWhiteUnits) {
   } rows[] = {
       {"4k2r/8/8/8/8/8/8/6K1 w", 1},
       {"4k2r/8/2b5/8/8/8/8/6K1 w", 2},
+      // Black to move: the knight uncovers the rook with each of its eight
+      // moves, and from d3 and f3 it checks as well: those count twice.
+      {"7k/4r3/8/4n3/8/8/8/4K3 b", 10},
   };
   for (const auto& row : rows) {
     TRootBoard b(row.fen);

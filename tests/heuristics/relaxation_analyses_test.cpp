@@ -157,27 +157,36 @@ TEST(RelaxationAnalyses, ExtendedEdgeAfterTheEdge) {
   }
 }
 
+// The free Black figures are the figures less those the search for the
+// figures not to unblock locked at the root, in byte arithmetic: the
+// kept-blocked list itself does not count.
 TEST(RelaxationAnalyses, LoneQueenAgainstFixedFigures) {
   const struct {
     const char* fen;
     std::initializer_list<const char*> kept;
+    int locked;
     bool expected;
   } rows[] = {
-      {"4k3/8/8/8/8/8/8/Q3K3 w", {}, true},
+      {"4k3/8/8/8/8/8/8/Q3K3 w", {}, 0, true},
       // The Black rook is free.
-      {"r3k3/8/8/8/8/8/8/1Q2K3 w", {}, false},
-      // The same rook kept blocked.
-      {"r3k3/8/8/8/8/8/8/1Q2K3 w", {"a8"}, true},
+      {"r3k3/8/8/8/8/8/8/1Q2K3 w", {}, 0, false},
+      // The same rook locked at the root.
+      {"r3k3/8/8/8/8/8/8/1Q2K3 w", {"a8"}, 1, true},
+      // Listed to keep its square, yet not locked.
+      {"r3k3/8/8/8/8/8/8/1Q2K3 w", {"a8"}, 0, false},
+      // More locked than on the board: the byte wraps, nothing is free of zero.
+      {"4k3/8/8/8/8/8/8/Q3K3 w", {}, 1, false},
       // The queen is not alone.
-      {"4k3/8/8/8/8/8/8/QR2K3 w", {}, false},
+      {"4k3/8/8/8/8/8/8/QR2K3 w", {}, 0, false},
       // The king is off the edge.
-      {"8/8/4k3/8/8/8/8/Q3K3 w", {}, false},
+      {"8/8/4k3/8/8/8/8/Q3K3 w", {}, 0, false},
   };
   for (const auto& row : rows) {
     TRootBoard b(row.fen);
     ASSERT_TRUE(b.IsSetUp()) << row.fen;
     SetKeptBlocked(b.get(), row.kept);
-    EXPECT_EQ(IsLoneQueenAgainstFixedFigures(b.get()), row.expected) << row.fen;
+    HeuristicParameters(StateOf(b.get())).m_ucLockedFigureCount = static_cast<std::uint8_t>(row.locked);
+    EXPECT_EQ(IsLoneQueenAgainstFixedFigures(b.get()), row.expected) << row.fen << " locked " << row.locked;
   }
 }
 

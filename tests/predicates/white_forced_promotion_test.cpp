@@ -30,6 +30,8 @@ TEST(CanWhitePawnPromoteByForce, ByThePositionAndThePliesLeft) {
       {"Black to move: every reply lets the pawn through", "8/4P3/8/8/8/8/8/k1K5 b", 2, true},
       {"Black to move: a rook reply guards the square", "8/4P3/8/8/8/8/r7/k1K5 b", 2, false},
       {"Black stalemated: no reply, no promotion", "k7/2Q5/1K6/8/8/8/4P3/8 b", 2, false},
+      {"beside the Black king, unescorted, the pawn still takes to the seventh", "3k4/5p2/4P3/8/1B6/8/8/4K3 w", 3,
+       true},
   };
   for (const auto& c : cases) {
     TRootBoard b(c.fen, c.plies);

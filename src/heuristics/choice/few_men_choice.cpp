@@ -1,6 +1,7 @@
 #include "heuristics/choice/few_men_choice.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "board/attacker_lists.h"
 #include "board/figure_codes.h"
@@ -101,6 +102,9 @@ void TryEdgeForLongProblem(TChessboard* board, THeuristicTrialCache* cache) {
     h.m_bDontLetKingMoveAllowExceptions = true;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
     if (TestHeuristicSet(board, set, cache, 0)) return;
+    // Exceptions that do not help are not kept.
+    h.m_bDontLetKingMoveAllowExceptions = false;
+    board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
   if (h.m_bDontLetKingMoveStrict) {
     h.m_bDontLetKingMoveStrict = false;
@@ -218,6 +222,47 @@ std::uint16_t ChooseOneColourPlay(TChessboard* board, const TFewMen& m) {
   return NF_SCORER_FLAG;
 }
 
+// Queen and one more figure against a king on the edge: the queen is kept
+// when no White pawn can promote within White's moves left and, with a
+// White knight about and the king on its lower half among Black pawns, no
+// Black pawn stands on the king's file.
+bool SuitsQueenSavedOnTheEdge(const TChessboard* board, const TFewMen& m) {
+  const int whiteMoves = (board->m_usPliesLeft + 1) / 2;
+  for (int r = std::max(7 - whiteMoves, 0); r <= 6; ++r)
+    for (int f = 0; f < 8; ++f)
+      if (board->m_ucSquares[SquareAt(f, r)] == WHITE_PAWN) return false;
+  if (m.wN == 0 || board->m_cBlackKingRank > 3 || m.bP == 0) return true;
+  for (int r = 1; r <= 6; ++r)
+    if (IsBlackPawnCode(board->m_ucSquares[SquareAt(board->m_cBlackKingFile, r)])) return false;
+  return true;
+}
+
+// Two knights alone mate only a king whose own figures hem it in: every
+// Black figure (and blocked pawn) keeps its square, added to a list already
+// in force or starting one here.
+void KeepBlackFiguresAgainstTwoKnights(TChessboard* board) {
+  THeuristicLineState& line = StateOf(board).m_HeuristicLine;
+  if (!Has(board, SH_DONTLETFIGUREUNBLOCK)) {
+    line.m_ucKeptBlockedCount = 0;
+    std::fill(std::begin(line.m_ucKeptBlockedListedSquares), std::end(line.m_ucKeptBlockedListedSquares), NO_SQUARE);
+    std::fill(std::begin(line.m_ucKeptBlockedRootSquares), std::end(line.m_ucKeptBlockedRootSquares), NO_SQUARE);
+    std::fill(std::begin(board->m_ucKeptBlockedSquares), std::end(board->m_ucKeptBlockedSquares), NO_SQUARE);
+    Set(board, SH_DONTLETFIGUREUNBLOCK);
+    line.m_bKeptBlockedSetAtRoot = board->m_usPliesLeft == board->m_usRootPlies;
+    line.m_usKeptBlockedStartPlies = board->m_usPliesLeft;
+  }
+  const int kSlots = static_cast<int>(std::size(line.m_ucKeptBlockedListedSquares));
+  for (int s = 0; s < 64 && line.m_ucKeptBlockedCount < kSlots; ++s) {
+    const TFigureCode code = board->m_ucSquares[s];
+    if (!IsBlack(code) || code == BLACK_KING || code == BLACK_PAWN) continue;
+    const std::uint8_t* listed = line.m_ucKeptBlockedListedSquares;
+    if (std::find(listed, listed + line.m_ucKeptBlockedCount, s) != listed + line.m_ucKeptBlockedCount) continue;
+    const int i = line.m_ucKeptBlockedCount++;
+    line.m_ucKeptBlockedListedSquares[i] = line.m_ucKeptBlockedRootSquares[i] = board->m_ucKeptBlockedSquares[i] =
+        static_cast<std::uint8_t>(s);
+  }
+}
+
 }  // namespace
 
 int FindPassedBlackPawnPairFile(const TChessboard* board) {
@@ -314,7 +359,8 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
       bool advanced = false;
       for (int s = SquareAt(0, 5); s < 64; ++s)
         if (board->m_ucSquares[s] == WHITE_PAWN) advanced = true;
-      if (!advanced && (m.edge != 0 || m.W == 1)) Set(board, SH_SAVEQUEENROOK);
+      if (!advanced && (m.edge != 0 || m.W == 1 || (m.W == 2 && SuitsQueenSavedOnTheEdge(board, m))))
+        Set(board, SH_SAVEQUEENROOK);
     }
   }
 
@@ -328,7 +374,9 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     if (m.wQlive + m.wR <= 1 &&
         (st.m_HeuristicLine.m_ucKeptBlockedCount != 0 || st.m_HeuristicLine.m_DynamicKeptBlockedList.m_ucCount != 0))
       reply_checks::SetUpFiguresNotToUnblock(board);
-    if (fewMenCall && ((m.wR == 0 && m.wQ == 0) || m.W + m.wP == 1)) {
+    // White's men as they stand, a lost queen among them.
+    const int whiteMen = m.wQ + m.wR + m.wB + m.wN + m.wP;
+    if (fewMenCall && ((m.wR == 0 && m.wQ == 0) || whiteMen == 1)) {
       std::uint8_t far = 0;
       const bool promoting = FindPromotingWhitePawn(board, &far);
       bool skip =
@@ -396,7 +444,10 @@ std::uint16_t SelectSpecialHeuristicsForFewMen(TChessboard* board, bool fewMenCa
     Set(board, SH_KEEPKINGWITHINEXTEDGE);
   if (fewMenCall && Has(board, SH_DONTLETPROMOTEDQUEENMOVE) && DoesWhiteActivityDominate(board))
     HeuristicParameters(st).m_Relaxation.m_bPromotedQueenMoveDoubtful = true;
-  if (m.wN == 2 && m.wQ + m.wR + m.wB + m.wP == 0) Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+  if (m.wN == 2 && m.wQ + m.wR + m.wB + m.wP == 0) {
+    Clear(board, SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE);
+    KeepBlackFiguresAgainstTwoKnights(board);
+  }
 
   if (board->m_usRootPlies > kLongProblemPlies && Has(board, SH_KEEPKINGONTHEEDGE)) {
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);

@@ -7,8 +7,8 @@
 #include "board/pins_and_exposure.h"
 #include "board/square_attacks.h"
 #include "board/square_lift.h"
+#include "heuristics/relaxation/forced_mate_parameters.h"
 #include "heuristics/relaxation/pass_first_predicates.h"
-#include "search/root_thread_proposal.h"
 
 namespace {
 
@@ -142,7 +142,9 @@ bool DoesWhiteSliderPinImmobileBlackMan(const TChessboard* board, int square) {
 bool SuitsSweepingWhiteRook(TChessboard* board) {
   const std::uint8_t* n = board->m_ucFigureCounts;
   if (board->m_usRootPlies < kSweepingRookMinPlies) return false;
-  if (n[FC_WHITE_PAWNS] != 0 && CountMobileWhitePawns(board) != 0) return false;
+  // A pawn with no pawn in front may still advance later: a White man in
+  // front of it does not make it immobile.
+  if (n[FC_WHITE_PAWNS] != 0 && CountUnblockedWhitePawns(board) != 0) return false;
   const bool loneRook =
       n[FC_WHITE_ROOKS] == 1 && n[FC_WHITE_QUEENS] == 0 && n[FC_WHITE_BISHOPS] == 0 && n[FC_WHITE_KNIGHTS] == 0;
   if (!loneRook) {

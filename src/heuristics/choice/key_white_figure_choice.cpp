@@ -119,7 +119,8 @@ bool RookReachesOverCorner(const TChessboard* board, int rook, int cornerFile, i
 bool CanTwoWhiteHeavyPiecesReachSquare(const TChessboard* board, int file, int rank) {
   int rooks = 0;
   for (int s = 0; s < 64; ++s) {
-    if (board->m_ucSquares[s] != WHITE_ROOK || s == SquareAt(file, rank)) continue;
+    // A rook already on the square is there: it counts with nothing between.
+    if (board->m_ucSquares[s] != WHITE_ROOK) continue;
     const int f = FileOf(s), r = RankOf(s);
     if (f == file || r == rank) {
       if (IsLineClear(board, f, r, file, rank)) ++rooks;

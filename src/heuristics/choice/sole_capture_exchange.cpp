@@ -102,7 +102,9 @@ bool FindSoleRecapture(TChessboard* board, int* man, int* square) {
   return found == 1;
 }
 
-TChessboard* PlayExchange(TChessboard* board) {
+// The analysis runs with the SH word cleared; `word` is the one kept, whose
+// key White figure must not be the capturer.
+TChessboard* PlayExchange(TChessboard* board, std::uint32_t word) {
   if (board->m_usPliesLeft <= 1 || !HasFigures(board, true) || !HasFigures(board, false) ||
       CanWhiteGiveUncapturableCheck(board))
     return nullptr;
@@ -116,7 +118,7 @@ TChessboard* PlayExchange(TChessboard* board) {
   const int flightsBefore = CountBlackKingFlightsKingLifted(board);
   if (KingDistance(t, board->BlackKingSquare()) == 1 && flightsBefore == 0) return nullptr;
   const THeuristicSettings& h = HeuristicSettingsOf(board);
-  if (((board->m_uiSpecialHeuristics & SH_KEYWHITEFIGURE) != 0 && capturer == h.m_ucKeyWhiteFigureSquare) ||
+  if (((word & SH_KEYWHITEFIGURE) != 0 && capturer == h.m_ucKeyWhiteFigureSquare) ||
       (board->m_ucSquares[capturer] == WHITE_PAWN && RankOf(capturer) == 6))
     return nullptr;
   TFigureSquareList white{};
@@ -193,7 +195,7 @@ TChessboard* PlaySoleCaptureExchange(TChessboard* board) {
   const std::int32_t key = board->m_iHeuristicsKey;
   board->m_uiSpecialHeuristics = 0;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
-  TChessboard* after = PlayExchange(board);
+  TChessboard* after = PlayExchange(board, word);
   board->m_uiSpecialHeuristics = word;
   board->m_iHeuristicsKey = key;
   return after;

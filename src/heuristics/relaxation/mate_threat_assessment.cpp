@@ -17,6 +17,7 @@
 #include "heuristics/relaxation/rook_activity.h"
 #include "heuristics/reply_checks/king_zone_attack_balance.h"
 #include "predicates/battery_unmasking.h"
+#include "predicates/black_checking_move_list.h"
 #include "predicates/mate_threat_services.h"
 #include "predicates/side_move_lists.h"
 #include "predicates/white_king_neighbourhood.h"
@@ -201,11 +202,12 @@ std::uint16_t AssessWithoutWhiteQueen(TChessboard* board, const TCounts& n, std:
   return AssessHeavyQueenDefence(board, n, flights);
 }
 
-// A Black checking move, made: counts when White cannot take the checker
-// and the checker stands away from the White king or is guarded.
+// A Black checking move, made: counts when it left White out of check, or
+// when White cannot take the checker and the checker stands away from the
+// White king or is guarded.
 int SafeCheckValue(const TChessboard* child, int arrival) {
   const std::int8_t checker = child->m_cWhiteKingChecker;
-  if (checker == CHECKER_NONE) return 0;
+  if (checker == CHECKER_NONE) return 1;
   int judged = arrival;
   if (checker != CHECKER_DOUBLE) {
     std::uint8_t taker;
@@ -227,12 +229,12 @@ std::uint8_t CountBlackSafeChecks(TChessboard* board) {
     pass->m_cBlackKingChecker = board->m_cBlackKingChecker;
     return CountBlackSafeChecks(pass);
   }
-  // Every Black move that gives check, in the replies' order.
+  // Black's checking moves as listed: a move that checks directly and by
+  // discovery counts for each.
   TMove moves[MAX_MOVES];
-  const int count = ListBlackRepliesOfSide(board, moves);
+  const int count = GenerateBlackCheckingMoves(board, moves);
   int safe = 0;
   for (int i = 0; i < count; ++i) {
-    if (moves[i].IsNull()) continue;
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) break;
     TMove move = moves[i];

@@ -18,15 +18,10 @@ constexpr int KEPT_BLOCKED_SLOTS = 8;
 }  // namespace
 
 std::uint8_t CountFreeBlackFigures(const TChessboard* board) {
-  // The figures the root keeps blocked are the Black figures of its list.
-  const TSearchStatePlain& st = StateOf(board);
-  int locked = 0;
-  for (int i = 0; i < std::min<int>(st.m_HeuristicLine.m_ucKeptBlockedCount, 8); ++i) {
-    const TFigureCode code = board->m_ucSquares[st.m_HeuristicLine.m_ucKeptBlockedListedSquares[i] & 63];
-    if (IsBlack(code) && code != BLACK_KING && !IsBlackPawnCode(code)) ++locked;
-  }
-  const int figures = CountBlackOfficers(board);
-  return static_cast<std::uint8_t>(std::max(0, figures - locked));
+  // The figures the search for the figures not to unblock locked at the
+  // root; a byte, as the callers compare it.
+  const int locked = HeuristicParameters(StateOf(board)).m_ucLockedFigureCount;
+  return static_cast<std::uint8_t>(CountBlackOfficers(board) - locked);
 }
 
 std::uint8_t CountBlackPawnsUpToRank(const TChessboard* board, int lastRank) {
