@@ -13,11 +13,14 @@
 #include "board/search_context.h"
 #include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/evaluation_path.h"
+#include "heuristics/filter/evaluation_path_state.h"
 #include "heuristics/filter/filter_call.h"
+#include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "problem/chess_problem.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -172,6 +175,46 @@ TEST(EvaluationPathKeyLine, TheKeyFigureKeepsItsLineByItsRookMode) {
       EXPECT_EQ(moves[i].m_ucExtra == 127, c.pruned) << c.name << ": byte " << int{moves[i].m_ucExtra};
     }
     EXPECT_EQ(found, 1) << c.name;
+  }
+}
+
+// A lone rook's quiet move against a Black figure that is not kept blocked
+// switches the problem to quick mode and marks the line with node flag
+// 0x200; with a White pawn on the board neither happens.
+TEST(EvaluationPathQuickModeRule, TheLoneRookMarksTheLineAndTheProblem) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    bool fires;
+  };
+  const TCase cases[] = {
+      {"lone rook against a free knight", "7k/8/8/8/8/2n5/6p1/K5R1 w", true},
+      {"a White pawn beside the rook", "7k/8/8/8/8/2n5/P5p1/K5R1 w", false},
+  };
+  for (const TCase& c : cases) {
+    TChessProblem problem;
+    problem.m_bSafeMode = 1;
+    problem.m_aStartCounts[FC_WHITE_ROOKS] = 1;
+    TRootBoard b(c.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << c.name;
+    b->m_pProblem = &problem;
+    TFilterCall call;
+    call.m_pBoard = b.get();
+    call.m_bQuick = false;
+    TEvaluationFacts facts;
+    TCandidateScore score;
+    score.m_Move = ParseMove("g1g4");
+    score.m_iFrom = score.m_Move.m_ucFrom;
+    score.m_iTo = score.m_Move.m_ucTo;
+    score.m_Moved = b->m_ucSquares[score.m_iFrom];
+    score.m_iMovedValue = 5;
+    score.W = 3;
+    score.E.m_nPawnReplies = 1;
+    score.C = movetest::PlayByHand(b.get(), "g1g4");
+    ApplyMaterialRules(call, facts, score);
+    EXPECT_EQ((b->m_usNodeFlags & NF_QUICK_MODE_RULE) != 0, c.fires) << c.name;
+    EXPECT_EQ(problem.m_bSafeMode == 0, c.fires) << c.name;
+    b->m_pProblem = nullptr;
   }
 }
 
