@@ -13,6 +13,7 @@
 #include "board/search_context.h"
 #include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/evaluation_path.h"
+#include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/evaluation_path_state.h"
 #include "heuristics/filter/filter_call.h"
 #include "heuristics/filter/filter_flags.h"
@@ -215,6 +216,41 @@ TEST(EvaluationPathQuickModeRule, TheLoneRookMarksTheLineAndTheProblem) {
     EXPECT_EQ((b->m_usNodeFlags & NF_QUICK_MODE_RULE) != 0, c.fires) << c.name;
     EXPECT_EQ(problem.m_bSafeMode == 0, c.fires) << c.name;
     b->m_pProblem = nullptr;
+  }
+}
+
+// The free-diagonal rule with the line's length kept: a rook landing beside
+// the root piece on the Black king's side scores 8; with the king on the
+// root piece's own file no side is the king's, and the score rises by 9.
+TEST(EvaluationPathFreeLine, TheRookBesideTheRootPieceNeedsTheKingsSide) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    const char* move;
+    int expected;
+  };
+  const TCase cases[] = {
+      {"king along the diagonal, rook on its side", "8/8/8/1k6/8/8/4Q3/K2R4 w", "d1d7", 8},
+      {"king along the diagonal, rook on the far side", "8/8/8/1k6/8/8/4Q3/K4R2 w", "f1f7", 12},
+      {"king on the root piece's file", "4k3/8/8/8/8/8/4Q3/K2R4 w", "d1d4", 12},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard b(c.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << c.name;
+    TFilterCall call;
+    call.m_pBoard = b.get();
+    TCandidateScore score;
+    score.m_Move = ParseMove(c.move);
+    score.m_iFrom = score.m_Move.m_ucFrom;
+    score.m_iTo = score.m_Move.m_ucTo;
+    score.m_Moved = b->m_ucSquares[score.m_iFrom];
+    score.W = 3;
+    score.C = movetest::PlayByHand(b.get(), c.move);
+    TEvaluationFacts facts;
+    facts.m_ucRootPieceSquare = static_cast<std::uint8_t>(movetest::Sq("e2"));
+    facts.m_iDiagonalLength = CountEmptySquaresOnBlackKingLine(score.C, facts.m_ucRootPieceSquare);
+    ApplyRookAndLineRules(call, facts, score);
+    EXPECT_EQ(score.W, c.expected) << c.name;
   }
 }
 
