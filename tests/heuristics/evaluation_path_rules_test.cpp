@@ -254,4 +254,30 @@ TEST(EvaluationPathFreeLine, TheRookBesideTheRootPieceNeedsTheKingsSide) {
   }
 }
 
+// The rook at the Black king: next to it, or with a free walk to a square
+// next to it along its rank (two or more files away, at most one rank) or
+// its file (at most one file away); a man on the way ends the walk.
+TEST(EvaluationPathPredicates, TheRookAtOrOpenToTheBlackKing) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    const char* rook;
+    bool open;
+  };
+  const TCase cases[] = {
+      {"next to the king", "8/8/8/4k3/3R4/8/8/K7 w", "d4", true},
+      {"free walk along the rank", "8/8/8/4k3/R7/8/8/K7 w", "a4", true},
+      {"a man on the rank", "8/8/8/4k3/Rp6/8/8/K7 w", "a4", false},
+      {"free walk along the file", "8/8/8/4k3/8/8/8/K2R4 w", "d1", true},
+      {"a man on the file", "8/8/8/4k3/8/3p4/8/K2R4 w", "d1", false},
+      {"two files and two ranks away", "8/8/8/4k3/8/2R5/8/K7 w", "c3", false},
+      {"far along the king's own rank", "8/8/8/R3k3/8/8/8/K7 w", "a5", true},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard b(c.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << c.name;
+    EXPECT_EQ(IsRookAtOrOpenToBlackKing(b.get(), movetest::Sq(c.rook)), c.open) << c.name;
+  }
+}
+
 }  // namespace
