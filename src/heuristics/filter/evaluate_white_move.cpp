@@ -516,7 +516,8 @@ void TEvaluation<SweepingRook, SecondPass, RootMoves>::ReviewSingleSurvivor() {
          ValueLostByBlackKingStepToEdge(C, FileOf(to), RankOf(to)) == 0))
       E.m_bHangingMan = 1;
   }
-  // Step 21b: the problem's recorded transpositions are not kept yet.
+  // Step 21b, the result 32 for a recorded transposition, never applies:
+  // nothing records transpositions, so their set is always empty.
   // Step 21c: a blocked Black pawn freed by White's quiet move.
   const TMove move = E.m_Move;
   if (!move.IsNull() && N->m_ucSquares[move.m_ucTo] != EMPTY) {
@@ -731,9 +732,11 @@ std::int16_t TEvaluation<SweepingRook, SecondPass, RootMoves>::Run() {
     }
     if (mated) continue;
     // Step 4: a doubtful reply.
-    if (RepeatsEarlierPosition(r) ||
-        (N->m_ucSearchMode < 2 && (CheckBlackReply<false>(r, nullptr) == TReplyCheck::Doubtful ||
-                                   CheckBlackReply<false>(r, nullptr) == TReplyCheck::Lost))) {
+    const auto doubtful = [&] {
+      const TReplyCheck check = CheckBlackReply<false>(r, nullptr);
+      return check == TReplyCheck::Doubtful || check == TReplyCheck::Lost;
+    };
+    if (RepeatsEarlierPosition(r) || (N->m_ucSearchMode < 2 && doubtful())) {
       E.m_bDoubtful = 1;
       E.m_bCheckByFigure = 1;
       E.m_bCheckReply = 1;
