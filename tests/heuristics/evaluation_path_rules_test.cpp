@@ -179,6 +179,19 @@ TEST(EvaluationPathKeyLine, TheKeyFigureKeepsItsLineByItsRookMode) {
   }
 }
 
+// A quiet candidate of the board with the working score w, its child
+// played by hand.
+TCandidateScore QuietCandidate(TChessboard* board, const char* move, int w) {
+  TCandidateScore score;
+  score.m_Move = ParseMove(move);
+  score.m_iFrom = score.m_Move.m_ucFrom;
+  score.m_iTo = score.m_Move.m_ucTo;
+  score.m_Moved = board->m_ucSquares[score.m_iFrom];
+  score.W = w;
+  score.C = movetest::PlayByHand(board, move);
+  return score;
+}
+
 // A lone rook's quiet move against a Black figure that is not kept blocked
 // switches the problem to quick mode and marks the line with node flag
 // 0x200; with a White pawn on the board neither happens.
@@ -203,15 +216,9 @@ TEST(EvaluationPathQuickModeRule, TheLoneRookMarksTheLineAndTheProblem) {
     call.m_pBoard = b.get();
     call.m_bQuick = false;
     TEvaluationFacts facts;
-    TCandidateScore score;
-    score.m_Move = ParseMove("g1g4");
-    score.m_iFrom = score.m_Move.m_ucFrom;
-    score.m_iTo = score.m_Move.m_ucTo;
-    score.m_Moved = b->m_ucSquares[score.m_iFrom];
+    TCandidateScore score = QuietCandidate(b.get(), "g1g4", 3);
     score.m_iMovedValue = 5;
-    score.W = 3;
     score.E.m_nPawnReplies = 1;
-    score.C = movetest::PlayByHand(b.get(), "g1g4");
     ApplyMaterialRules(call, facts, score);
     EXPECT_EQ((b->m_usNodeFlags & NF_QUICK_MODE_RULE) != 0, c.fires) << c.name;
     EXPECT_EQ(problem.m_bSafeMode == 0, c.fires) << c.name;
@@ -239,13 +246,7 @@ TEST(EvaluationPathFreeLine, TheRookBesideTheRootPieceNeedsTheKingsSide) {
     ASSERT_TRUE(b.IsSetUp()) << c.name;
     TFilterCall call;
     call.m_pBoard = b.get();
-    TCandidateScore score;
-    score.m_Move = ParseMove(c.move);
-    score.m_iFrom = score.m_Move.m_ucFrom;
-    score.m_iTo = score.m_Move.m_ucTo;
-    score.m_Moved = b->m_ucSquares[score.m_iFrom];
-    score.W = 3;
-    score.C = movetest::PlayByHand(b.get(), c.move);
+    TCandidateScore score = QuietCandidate(b.get(), c.move, 3);
     TEvaluationFacts facts;
     facts.m_ucRootPieceSquare = static_cast<std::uint8_t>(movetest::Sq("e2"));
     facts.m_iDiagonalLength = CountEmptySquaresOnBlackKingLine(score.C, facts.m_ucRootPieceSquare);
