@@ -305,7 +305,8 @@ bool TEvaluation<SweepingRook, SecondPass, RootMoves>::QuickTest(TChessboard* r,
   const bool useA =
       doubleStep || (d == 1 && (below < 3 || (N->m_usPliesLeft > 22 && (below < 5 || IsForcedMateLevelAboveThree(N)))));
   if constexpr (SweepingRook) {
-    // Both record the mating move; the rook-lift count reads it.
+    // Both tests are the mate in one that records its mating move (the
+    // rook-lift count reads it); it answers as IsWhiteMateInOne does.
     return useA ? FindMateInOneMoveSpecialRules<true>(r) : FindMateInOneMoveSpecialRules<true>(r);
   } else {
     // A mate in two by checks is no answer when only one ply is left.
