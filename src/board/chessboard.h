@@ -31,7 +31,8 @@ struct TBoardProblem {};
 //   0x0800  NF_GLOBAL_REGISTER      make-move's probe: the global register covers the position
 //   0x1000  NF_SEA_SNAKE_TRACKING   SH_SEASNAKE: the freed-men list is in use
 //   0x2000  NF_SEA_SNAKE_RETURN_CHOSEN  SH_SEASNAKE: a returning or capturing move was chosen
-//   0x0200  NF_QUEEN_LINE_MARK      the queen-line test recorded its queen square and plies
+//   0x0200  NF_QUEEN_LINE_MARK      the queen-line test recorded its queen square and plies; the
+//                                   filter's lone-rook quick-mode rule sets it too
 //   0x0001, 0x0040, 0x0100, 0x4000, 0x8000: kept by the root preparation and the
 //   candidate filter for their own readers.
 inline constexpr std::uint16_t NF_DEPTH_VARIANT = 0x0002;

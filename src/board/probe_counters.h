@@ -28,7 +28,10 @@ struct TProbeCounters {
   std::uint8_t m_ucEdgeFirstNesting;         // edge-first runs of the Black half
   std::uint8_t m_ucRegisterStoresForbidden;  // non-zero: no temporary-register stores
   bool m_bQueenLineProbeActive;              // the queen-line early test runs its searches
-  TChessboard* m_pShortMateRoot;             // board of the outermost SearchShortMateIteratively run
+  // Non-zero while the root moves are prepared: that run holds one level of
+  // the candidate-filter nesting for its whole length.
+  std::uint8_t m_ucRootPreparationRunning;
+  TChessboard* m_pShortMateRoot;  // board of the outermost SearchShortMateIteratively run
   // Positions this thread's nodes visited; every node raises it together
   // with the solve's shared count, so that a probe can take back exactly its
   // own positions from the shared count.

@@ -296,10 +296,16 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   TSearchStatePlain& st = board->m_pSearchContext->m_State.m_Plain;
   TChessProblem* problem = ProblemOf(board);
   ++st.m_Counters.m_ucCandidateFilterNesting;
+  const std::uint8_t preparing = st.m_Counters.m_ucRootPreparationRunning;
+  st.m_Counters.m_ucRootPreparationRunning = 1;
   struct TNestingGuard {
-    std::uint8_t& counter;
-    ~TNestingGuard() { --counter; }
-  } guard{st.m_Counters.m_ucCandidateFilterNesting};
+    TProbeCounters& counters;
+    std::uint8_t preparing;
+    ~TNestingGuard() {
+      --counters.m_ucCandidateFilterNesting;
+      counters.m_ucRootPreparationRunning = preparing;
+    }
+  } guard{st.m_Counters, preparing};
   resolved = 0;
 
   // Step 2: a fresh choice of heuristics, unless an analysis keeps those

@@ -13,11 +13,15 @@
 #include "board/search_context.h"
 #include "heuristics/filter/evaluate_white_move.h"
 #include "heuristics/filter/evaluation_path.h"
+#include "heuristics/filter/evaluation_path_predicates.h"
+#include "heuristics/filter/evaluation_path_state.h"
 #include "heuristics/filter/filter_call.h"
+#include "heuristics/filter/filter_flags.h"
 #include "heuristics/heuristic_settings_writer.h"
 #include "heuristics/heuristics_layer_hooks.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "problem/chess_problem.h"
 #include "search/search_layer_hooks.h"
 
 namespace {
@@ -172,6 +176,108 @@ TEST(EvaluationPathKeyLine, TheKeyFigureKeepsItsLineByItsRookMode) {
       EXPECT_EQ(moves[i].m_ucExtra == 127, c.pruned) << c.name << ": byte " << int{moves[i].m_ucExtra};
     }
     EXPECT_EQ(found, 1) << c.name;
+  }
+}
+
+// A quiet candidate of the board with the working score w, its child
+// played by hand.
+TCandidateScore QuietCandidate(TChessboard* board, const char* move, int w) {
+  TCandidateScore score;
+  score.m_Move = ParseMove(move);
+  score.m_iFrom = score.m_Move.m_ucFrom;
+  score.m_iTo = score.m_Move.m_ucTo;
+  score.m_Moved = board->m_ucSquares[score.m_iFrom];
+  score.W = w;
+  score.C = movetest::PlayByHand(board, move);
+  return score;
+}
+
+// A lone rook's quiet move against a Black figure that is not kept blocked
+// switches the problem to quick mode and marks the line with node flag
+// 0x200; with a White pawn on the board neither happens.
+TEST(EvaluationPathQuickModeRule, TheLoneRookMarksTheLineAndTheProblem) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    bool fires;
+  };
+  const TCase cases[] = {
+      {"lone rook against a free knight", "7k/8/8/8/8/2n5/6p1/K5R1 w", true},
+      {"a White pawn beside the rook", "7k/8/8/8/8/2n5/P5p1/K5R1 w", false},
+  };
+  for (const TCase& c : cases) {
+    TChessProblem problem;
+    problem.m_bSafeMode = 1;
+    problem.m_aStartCounts[FC_WHITE_ROOKS] = 1;
+    TRootBoard b(c.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << c.name;
+    b->m_pProblem = &problem;
+    TFilterCall call;
+    call.m_pBoard = b.get();
+    call.m_bQuick = false;
+    TEvaluationFacts facts;
+    TCandidateScore score = QuietCandidate(b.get(), "g1g4", 3);
+    score.m_iMovedValue = 5;
+    score.E.m_nPawnReplies = 1;
+    ApplyMaterialRules(call, facts, score);
+    EXPECT_EQ((b->m_usNodeFlags & NF_QUICK_MODE_RULE) != 0, c.fires) << c.name;
+    EXPECT_EQ(problem.m_bSafeMode == 0, c.fires) << c.name;
+    b->m_pProblem = nullptr;
+  }
+}
+
+// The free-diagonal rule with the line's length kept: a rook landing beside
+// the root piece on the Black king's side scores 8; with the king on the
+// root piece's own file no side is the king's, and the score rises by 9.
+TEST(EvaluationPathFreeLine, TheRookBesideTheRootPieceNeedsTheKingsSide) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    const char* move;
+    int expected;
+  };
+  const TCase cases[] = {
+      {"king along the diagonal, rook on its side", "8/8/8/1k6/8/8/4Q3/K2R4 w", "d1d7", 8},
+      {"king along the diagonal, rook on the far side", "8/8/8/1k6/8/8/4Q3/K4R2 w", "f1f7", 12},
+      {"king on the root piece's file", "4k3/8/8/8/8/8/4Q3/K2R4 w", "d1d4", 12},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard b(c.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << c.name;
+    TFilterCall call;
+    call.m_pBoard = b.get();
+    TCandidateScore score = QuietCandidate(b.get(), c.move, 3);
+    TEvaluationFacts facts;
+    facts.m_ucRootPieceSquare = static_cast<std::uint8_t>(movetest::Sq("e2"));
+    facts.m_iDiagonalLength = CountEmptySquaresOnBlackKingLine(score.C, facts.m_ucRootPieceSquare);
+    ApplyRookAndLineRules(call, facts, score);
+    EXPECT_EQ(score.W, c.expected) << c.name;
+  }
+}
+
+// The rook at the Black king: next to it, or with a free walk to a square
+// next to it along its rank (two or more files away, at most one rank) or
+// its file (at most one file away); a man on the way ends the walk.
+TEST(EvaluationPathPredicates, TheRookAtOrOpenToTheBlackKing) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    const char* rook;
+    bool open;
+  };
+  const TCase cases[] = {
+      {"next to the king", "8/8/8/4k3/3R4/8/8/K7 w", "d4", true},
+      {"free walk along the rank", "8/8/8/4k3/R7/8/8/K7 w", "a4", true},
+      {"a man on the rank", "8/8/8/4k3/Rp6/8/8/K7 w", "a4", false},
+      {"free walk along the file", "8/8/8/4k3/8/8/8/K2R4 w", "d1", true},
+      {"a man on the file", "8/8/8/4k3/8/3p4/8/K2R4 w", "d1", false},
+      {"two files and two ranks away", "8/8/8/4k3/8/2R5/8/K7 w", "c3", false},
+      {"far along the king's own rank", "8/8/8/R3k3/8/8/8/K7 w", "a5", true},
+  };
+  for (const TCase& c : cases) {
+    TRootBoard b(c.fen, 5);
+    ASSERT_TRUE(b.IsSetUp()) << c.name;
+    EXPECT_EQ(IsRookAtOrOpenToBlackKing(b.get(), movetest::Sq(c.rook)), c.open) << c.name;
   }
 }
 

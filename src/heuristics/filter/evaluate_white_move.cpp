@@ -305,7 +305,8 @@ bool TEvaluation<SweepingRook, SecondPass, RootMoves>::QuickTest(TChessboard* r,
   const bool useA =
       doubleStep || (d == 1 && (below < 3 || (N->m_usPliesLeft > 22 && (below < 5 || IsForcedMateLevelAboveThree(N)))));
   if constexpr (SweepingRook) {
-    // Both record the mating move; the rook-lift count reads it.
+    // Both tests are the mate in one that records its mating move (the
+    // rook-lift count reads it); it answers as IsWhiteMateInOne does.
     return useA ? FindMateInOneMoveSpecialRules<true>(r) : FindMateInOneMoveSpecialRules<true>(r);
   } else {
     // A mate in two by checks is no answer when only one ply is left.
@@ -516,7 +517,8 @@ void TEvaluation<SweepingRook, SecondPass, RootMoves>::ReviewSingleSurvivor() {
          ValueLostByBlackKingStepToEdge(C, FileOf(to), RankOf(to)) == 0))
       E.m_bHangingMan = 1;
   }
-  // Step 21b: the problem's recorded transpositions are not kept yet.
+  // Step 21b, the result 32 for a recorded transposition, never applies:
+  // nothing records transpositions, so their set is always empty.
   // Step 21c: a blocked Black pawn freed by White's quiet move.
   const TMove move = E.m_Move;
   if (!move.IsNull() && N->m_ucSquares[move.m_ucTo] != EMPTY) {
@@ -731,9 +733,11 @@ std::int16_t TEvaluation<SweepingRook, SecondPass, RootMoves>::Run() {
     }
     if (mated) continue;
     // Step 4: a doubtful reply.
-    if (RepeatsEarlierPosition(r) ||
-        (N->m_ucSearchMode < 2 && (CheckBlackReply<false>(r, nullptr) == TReplyCheck::Doubtful ||
-                                   CheckBlackReply<false>(r, nullptr) == TReplyCheck::Lost))) {
+    const auto doubtful = [&] {
+      const TReplyCheck check = CheckBlackReply<false>(r, nullptr);
+      return check == TReplyCheck::Doubtful || check == TReplyCheck::Lost;
+    };
+    if (RepeatsEarlierPosition(r) || (N->m_ucSearchMode < 2 && doubtful())) {
       E.m_bDoubtful = 1;
       E.m_bCheckByFigure = 1;
       E.m_bCheckReply = 1;

@@ -113,10 +113,11 @@ void ApplyLateRules(const TFilterCall& call, const TEvaluationFacts& facts, TCan
         !c.E.m_bHangingMan) {
       const std::uint8_t v = RateRookRankAgainstBlackMen(c.C, to);
       if ((v & 3) != 0) {
-        const int bk = N->BlackKingSquare();
         const std::uint8_t g = RateRookRankAgainstBlackMen(N, f);
-        const bool nearKing = KingDistance(f, bk) <= 1;
-        if (!nearKing && !((g & 3) >= (v & 3) || ((v & 3) == 2 && (g & 3) == 1))) {
+        // A rook at the king already ends the rule, unless the rating is at
+        // its top level and the capture's shut-in answer was 0.
+        const bool atKing = IsRookAtOrOpenToBlackKing(N, f) && !((v & 3) == 3 && c.m_ucShutIn < 1);
+        if (!atKing && !((g & 3) >= (v & 3) || ((v & 3) == 2 && (g & 3) == 1))) {
           const std::uint8_t gained = static_cast<std::uint8_t>(v & ~g);
           if (gained & 0x0C)
             c.W = (gained & 0x30) && (gained & 0xC0) ? std::max(c.W / 6, 1) : std::max(c.W / 3, 1);

@@ -14,6 +14,7 @@
 #include "heuristics/filter/evaluation_path_predicates.h"
 #include "heuristics/filter/evaluation_path_state.h"
 #include "heuristics/filter/filter_context_inputs.h"
+#include "heuristics/filter/filter_flags.h"
 #include "heuristics/filter/move_evaluation_predicates.h"
 #include "heuristics/relaxation/king_zone_counts.h"
 #include "predicates/black_figure_reach.h"
@@ -171,8 +172,10 @@ void ApplyMaterialRules(const TFilterCall& call, const TEvaluationFacts& facts, 
       const int q = fc[FC_BLACK_QUEENS], r = fc[FC_BLACK_ROOKS], b = fc[FC_BLACK_BISHOPS], n = fc[FC_BLACK_KNIGHTS];
       const int free = CountUnblockedMarkedBlackQueens(N) + CountUnblockedMarkedBlackRooks(N) +
                        CountUnblockedMarkedBlackBishops(N) + CountUnblockedMarkedBlackKnights(N);
-      if (!(q + r + b + n == free || (q + r + b + n == free + 1 && c.m_Captured >= BLACK_BISHOP)))
+      if (!(q + r + b + n == free || (q + r + b + n == free + 1 && c.m_Captured >= BLACK_BISHOP))) {
+        N->m_usNodeFlags |= NF_QUICK_MODE_RULE;
         problem->m_bSafeMode = 0;
+      }
     }
   }
   // Rule 11: a knight checking from the edge.

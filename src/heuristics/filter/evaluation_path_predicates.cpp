@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
@@ -59,6 +60,28 @@ int CountEmptySquaresOnBlackKingLine(const TChessboard* board, int square) {
          OnBoard(f, r) && board->m_ucSquares[SquareAt(f, r)] == EMPTY; f += dir * df, r += dir * dr)
       ++n;
   return n;
+}
+
+bool IsRookAtOrOpenToBlackKing(const TChessboard* board, int square) {
+  const int king = board->BlackKingSquare();
+  if (KingDistance(square, king) <= 1) return true;
+  const int df = FileOf(king) - FileOf(square), dr = RankOf(king) - RankOf(square);
+  int fileStep = 0, rankStep = 0;
+  using board_geometry::Abs;
+  using board_geometry::Sign;
+  if (Abs(df) >= 2 && Abs(dr) <= 1)
+    fileStep = Sign(df);
+  else if (Abs(df) <= 1)
+    rankStep = Sign(dr);
+  else
+    return false;
+  // A square next to the king counts only when the rook can stand on it.
+  for (int f = FileOf(square) + fileStep, r = RankOf(square) + rankStep; OnBoard(f, r); f += fileStep, r += rankStep) {
+    const int s = SquareAt(f, r);
+    if (board->m_ucSquares[s] != EMPTY) return false;
+    if (KingDistance(s, king) <= 1) return true;
+  }
+  return false;
 }
 
 bool AreTwoWhiteSlidersOnBlackKingRay(const TChessboard* board, int fileStep, int rankStep) {

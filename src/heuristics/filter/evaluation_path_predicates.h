@@ -14,6 +14,10 @@ bool AreTwoWhiteSlidersOnBlackKingRay(const TChessboard* board, int fileStep, in
 bool IsBlackSliderBehindSquare(const TChessboard* board, TMove move, int square);
 bool IsBlackKingAlignedWithPath(const TChessboard* board, int s, int t);
 bool IsBlackKingLineCutByWhiteRook(const TChessboard* board, int file, int rank);
+// The rook on the square stands next to the Black king, or walks to it
+// without meeting a man: along its rank when it is two or more files away
+// but at most one rank, along its file when it is at most one file away.
+bool IsRookAtOrOpenToBlackKing(const TChessboard* board, int square);
 bool IsOnMainDiagonal(int square);
 std::uint8_t FindBlackManOnMainDiagonal(const TChessboard* board, int square);
 constexpr int ClampToInnerLine(int coordinate) { return coordinate < 1 ? 1 : coordinate > 6 ? 6 : coordinate; }

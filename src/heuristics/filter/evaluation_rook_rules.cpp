@@ -207,9 +207,11 @@ void ApplyRookAndLineRules(const TFilterCall& call, const TEvaluationFacts& fact
       } else if (d < 0) {
         c.W = l;
       } else {
-        const int kf = N->m_cBlackKingFile;
-        const bool besideOnKingSide = c.m_Moved == WHITE_ROOK && std::abs(FileOf(to) - FileOf(root)) == 1 &&
-                                      ((FileOf(to) - FileOf(root)) > 0) == (kf > FileOf(root));
+        // A king on the root piece's own file has no side of it.
+        const int side = N->m_cBlackKingFile - FileOf(root);
+        const bool besideOnKingSide = c.m_Moved == WHITE_ROOK && side != 0 &&
+                                      std::abs(FileOf(to) - FileOf(root)) == 1 &&
+                                      ((FileOf(to) - FileOf(root)) > 0) == (side > 0);
         if (besideOnKingSide) {
           c.W = 8;
         } else {

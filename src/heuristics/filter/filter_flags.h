@@ -13,8 +13,11 @@ inline constexpr std::uint16_t NF_PAWN_PAIR = 0x0040;       // the pawn-pair fil
 inline constexpr std::uint16_t NF_LONE_FIGURE = 0x0100;     // the path decision's rule 7
 inline constexpr std::uint16_t NF_ROOK_PROMOTION = 0x4000;  // rook and promotion rules
 inline constexpr std::uint16_t NF_EXPECTED_MOVE = 0x8000;   // the expected-move table is in force
-// The filter's quick-mode rule set this for the line.
-inline constexpr std::uint16_t NF_QUICK_MODE_RULE = 0x0200;
+// The lone rook's quick-mode rule marks the line with the queen-line probe's
+// bit on purpose: its readers (the evaluation path's edge walk, the scorer's
+// long-diagonal pawn rule) answer to either mark, and neither writer reads
+// the bit back.
+inline constexpr std::uint16_t NF_QUICK_MODE_RULE = NF_QUEEN_LINE_MARK;
 
 // State flags. The king-approach mode: the White king walks to the Black
 // king while a figure keeps its route; make-move ends it with SH_KEYSQUARE.

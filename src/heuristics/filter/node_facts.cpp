@@ -114,6 +114,17 @@ void ComputeCounts(TFilterCall& call) {
   call.m_iBlackFigures = fc[FC_BLACK_KNIGHTS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_QUEENS];
 }
 
+}  // namespace
+
+bool IsUnenclosedPlainFilterCall(const TProbeCounters& counters) {
+  // The root preparation holds one nesting level of its own for its whole
+  // run; any level beyond it and this call's own is an enclosing filter call.
+  return counters.m_ucCandidateFilterNesting == counters.m_ucRootPreparationRunning + 1 &&
+         counters.m_ucQuickerMateNesting == 0 && counters.m_ucShortMateNesting == 0;
+}
+
+namespace {
+
 bool IsDynamicSwitchDue(TFilterCall& call) {
   TChessboard* board = call.m_pBoard;
   const TSearchStatePlain& st = StateOf(board);
@@ -130,9 +141,7 @@ bool IsDynamicSwitchDue(TFilterCall& call) {
     if (black <= white) return false;
   }
   if (board->m_usPliesLeft >= board->m_usRootPlies || board->m_cWhiteKingChecker != CHECKER_NONE) return false;
-  // Not nested in another filter call: the root preparation's own call is
-  // at the root, which step 6 leaves out already.
-  if (st.m_Counters.m_ucCandidateFilterNesting != 1 || st.m_Counters.m_ucQuickerMateNesting != 0) return false;
+  if (!IsUnenclosedPlainFilterCall(st.m_Counters)) return false;
   // Steps 8 to 11.
   const TChessboard* root = st.m_Line.m_pRootNode;
   const int bk = board->BlackKingSquare();

@@ -10,10 +10,16 @@
 
 #include "board/chessboard.h"
 #include "board/move.h"
+#include "board/probe_counters.h"
 #include "board/short_square_list.h"
 #include "heuristics/filter/filter_call.h"
 
 void ComputeNodeFacts(TFilterCall& call);
+
+// The filter call runs in no other one (the root preparation's own level
+// aside), and neither a quicker-mate probe nor an iterative short-mate search
+// encloses it: the dynamic kept-blocked switch is tried only then.
+bool IsUnenclosedPlainFilterCall(const TProbeCounters& counters);
 
 // The White bishops, rooks, queens and knights that cannot get out; their
 // squares appended to the list when one is given.
