@@ -5,8 +5,9 @@
 
 std::uint8_t CurrentSquareOfIndicatedMan(const TChessboard* board, int named) {
   const TChessProblem* problem = ProblemOf(board);
-  const bool afterFirstMove =
-      problem != nullptr && problem->m_setIndicatedMoves && !problem->m_setIndicatedMoves->empty();
+  // The analysis that names the men names them after the first moves it
+  // records.
+  const bool afterFirstMove = problem != nullptr && !problem->m_setSeaSnakeOnlyAfter.empty();
   return afterFirstMove ? CurrentSquareOfRootPieceAfterFirstMove(board, named) : CurrentSquareOfRootPiece(board, named);
 }
 

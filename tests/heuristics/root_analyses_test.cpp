@@ -21,6 +21,8 @@
 #include "predicates/side_move_lists.h"
 #include "problem/chess_problem.h"
 #include "random_positions.h"
+#include "search/heuristic_choice_services.h"
+#include "search/indicated_men.h"
 
 namespace {
 
@@ -234,6 +236,32 @@ TEST(RootAnalyses, TheMovesAfterWhichTheSeaSnakeHolds) {
     EXPECT_EQ(line.m_ucTrackedPiece[4], c.m_vMoves.empty() ? NO_SQUARE : BLACK_ROOK) << c.m_pFen;
     board->m_pProblem = nullptr;
   }
+}
+
+// The analysis names the men in the position after the move it records:
+// with the queen's step to a3 recorded, the queen it names on a3 is found
+// along the line from there (from the root a3 was empty, and the queen's
+// arrival would count as a capture).
+TEST(RootAnalyses, TheMenNamedAfterTheRecordedMoveAreFollowedFromThere) {
+  TRootBoard board("3r4/2P1P3/3r4/1K6/1Q2P3/1R6/Q5P1/1r1kbB2 w", 21);
+  ASSERT_TRUE(board.IsSetUp());
+  TChessProblem problem;
+  problem.m_mapIndicationSquares = std::make_unique<TIndicationSquares>();
+  board->m_pProblem = &problem;
+  TMove moves[MAX_MOVES];
+  const int n = ListWhiteMovesOfSide(board.get(), moves);
+  ASSERT_TRUE(AnalyseWhiteMovesForHeuristicSelection(board.get(), n, moves));
+  ASSERT_EQ(RecordedMoves(problem), std::vector<std::string>{"b4a3"});
+  ASSERT_EQ(problem.m_mapIndicationSquares->count(static_cast<std::uint8_t>(movetest::Sq("a3"))), 1u);
+  TChessboard* line = movetest::PlayLine(board.get(), {"b4a3", "d8h8", "a3a4"});
+  ASSERT_NE(line, nullptr);
+  TShortSquareList squares;
+  squares.Clear();
+  CollectSortIndicationSquares(line, &squares);
+  ASSERT_EQ(squares.m_ucCount, 1);
+  EXPECT_EQ(squares.m_ucSquares[0], movetest::Sq("a4"));
+  EXPECT_TRUE(IsIndicatedManOn(line, movetest::Sq("a4")));
+  board->m_pProblem = nullptr;
 }
 
 TEST(RootPredicates, FirstBlackPawnInTime) {

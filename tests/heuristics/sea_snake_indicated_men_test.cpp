@@ -82,8 +82,8 @@ TEST(SeaSnakeIndicatedMen, AppendsAfterTheListWithoutRepeats) {
 }
 
 // The mover of a line is recognised as a named man from its root square,
-// or from its square after the first move once the problem has indicated
-// replies.
+// or from its square after the first move once the problem holds first
+// moves after which the sea snake applies.
 TEST(SeaSnakeIndicatedMen, TheNamedMenAreFollowedAlongTheLine) {
   TRootBoard root("4k3/8/2n5/8/8/8/8/R3K3 w", 17);
   ASSERT_TRUE(root.IsSetUp());
@@ -92,8 +92,7 @@ TEST(SeaSnakeIndicatedMen, TheNamedMenAreFollowedAlongTheLine) {
   (*problem->m_mapIndicationSquares)[Sq("a4")] = {};
   TChessboard* b = PlayLineByHand(root.get(), {"a1a4", "e8e7", "a4b4"});
   EXPECT_FALSE(IsIndicatedManOn(b, Sq("b4"))) << "a4 was empty at the root";
-  problem->m_setIndicatedMoves = std::make_unique<TMoveSet>();
-  problem->m_setIndicatedMoves->insert(MakeMove(Sq("e8"), Sq("e7")));
+  problem->m_setSeaSnakeOnlyAfter.insert(MakeMove(Sq("a1"), Sq("a4")));
   EXPECT_TRUE(IsIndicatedManOn(b, Sq("b4")));
   EXPECT_FALSE(IsIndicatedManOn(b, Sq("e1")));
   EXPECT_EQ(CurrentSquareOfIndicatedMan(b, Sq("a4")), Sq("b4"));

@@ -1,6 +1,7 @@
 // The squares of the men the sort indications name, followed along the
 // line: from the root, or from the position after the first move once the
-// problem has indicated replies.
+// problem holds first moves after which the sea snake applies (the men
+// were named there).
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,10 @@ TEST(SortIndicationSquares, FollowsTheNamedMenAndSkipsTakenOnesAndRepeats) {
   EXPECT_EQ(list.m_ucSquares[0], Sq("f8"));
   EXPECT_EQ(list.m_ucSquares[1], Sq("a1"));
 
-  // With indicated replies the squares name the position after castling:
-  // the rook on f1 went to f8, h1 is empty there and stays, a8 went to a1.
-  p.m_setIndicatedMoves = std::make_unique<TMoveSet>();
-  p.m_setIndicatedMoves->insert(MakeMove(Sq("a8"), Sq("a1")));
+  // With the sea snake found after castling the squares name the position
+  // after it: the rook on f1 went to f8, h1 is empty there and stays, a8
+  // went to a1.
+  p.m_setSeaSnakeOnlyAfter.insert(MakeMove(Sq("e1"), Sq("g1")));
   list.Clear();
   CollectSortIndicationSquares(b, &list);
   ASSERT_EQ(list.m_ucCount, 3);
