@@ -21,6 +21,39 @@ bool IsSafeAfterMove(TChessboard* child, bool exempt) {
   return !ShortMateHooks(child).IsWhiteMateInOne(child);
 }
 
+// The safe-move test: the man is not lost for nothing, no queen line opens
+// and White has no mate in one; standing en prise is allowed.
+bool IsNotLostAfterMove(TChessboard* child) {
+  if (IsLastMovedFigureCapturableForFree(child)) return false;
+  if (IsBlackQueenLineOpenedByLastMove(child)) return false;
+  return !ShortMateHooks(child).IsWhiteMateInOne(child);
+}
+
+// A move onto an empty square is no capture, unless a pawn changes file
+// (en passant).
+bool IsCapture(const TChessboard* board, TMove m) {
+  if (board->m_ucSquares[m.m_ucTo & 63] != EMPTY) return true;
+  return KindOf(board->m_ucSquares[m.m_ucFrom & 63]) == KIND_PAWN && FileOf(m.m_ucFrom & 63) != FileOf(m.m_ucTo & 63);
+}
+
+// The loop the move tests share: the first move of the man made and not
+// rejected (a doubtful one counts at once) answers true.
+template <class TAccept>
+bool HasAcceptedMove(TChessboard* board, int square, bool capturesOnly, const TAccept& accept) {
+  TMove moves[FIGURE_MOVES_CAPACITY];
+  const int n = GenerateBlackFigureMoves(board, square, moves);
+  for (int i = 0; i < n; ++i) {
+    if (capturesOnly && !IsCapture(board, moves[i])) continue;
+    TChessboard* child = CopyIntoChildSlot(board);
+    if (child == nullptr) return false;
+    TMove m = moves[i];
+    const std::uint8_t made = MakeBlackMove(child, m, false);
+    if (made == MAKE_MOVE_REFUSED) continue;
+    if (made == MAKE_MOVE_DOUBTFUL || accept(child)) return true;
+  }
+  return false;
+}
+
 // Black guards the square with a man other than its king, or its king
 // stands beside the square and White does not guard it.
 bool CanBlackContestSquare(const TChessboard* b, int square) {
@@ -32,18 +65,12 @@ bool CanBlackContestSquare(const TChessboard* b, int square) {
 }  // namespace
 
 bool HasBlackManMoveKeepingItSafe(TChessboard* board, int square, bool pawnsMayHang) {
-  TMove moves[FIGURE_MOVES_CAPACITY];
-  const int n = GenerateBlackFigureMoves(board, square, moves);
   const bool exempt = pawnsMayHang && KindOf(board->m_ucSquares[square]) == KIND_PAWN;
-  for (int i = 0; i < n; ++i) {
-    TChessboard* child = CopyIntoChildSlot(board);
-    if (child == nullptr) return false;
-    TMove m = moves[i];
-    const std::uint8_t made = MakeBlackMove(child, m, false);
-    if (made == MAKE_MOVE_REFUSED) continue;
-    if (made == MAKE_MOVE_DOUBTFUL || IsSafeAfterMove(child, exempt)) return true;
-  }
-  return false;
+  return HasAcceptedMove(board, square, false, [exempt](TChessboard* child) { return IsSafeAfterMove(child, exempt); });
+}
+
+bool HasBlackManSafeMove(TChessboard* board, int square, bool capturesOnly) {
+  return HasAcceptedMove(board, square, capturesOnly, IsNotLostAfterMove);
 }
 
 bool HasBlackManSoundMove(TChessboard* board, int square) { return HasBlackManMoveKeepingItSafe(board, square, true); }

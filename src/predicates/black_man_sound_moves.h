@@ -16,6 +16,13 @@ bool HasBlackManSoundMove(TChessboard* board, int square);
 // for free, en prise) is not asked, as HasBlackManSoundMove does.
 bool HasBlackManMoveKeepingItSafe(TChessboard* board, int square, bool pawnsMayHang);
 
+// Black to move: a legal move of the man on the square (with capturesOnly,
+// a capture, en passant included) after which the man cannot be taken for
+// free, pawn or not, no line onto a Black queen is opened and White has no
+// mate in one. Standing en prise does not count against it. A move
+// make-move finds doubtful counts at once.
+bool HasBlackManSafeMove(TChessboard* board, int square, bool capturesOnly);
+
 // White to move: Black's test of the man holds after a White pass (out of
 // check), or after every legal White evasion (one that takes the man fails).
 bool HoldsWhateverWhitePlays(TChessboard* board, int square, bool (*blackTest)(TChessboard*, int));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "board/global_register_probe.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
 #include "board/make_white_move.h"
@@ -132,7 +133,12 @@ void SearchStage(const TDepthLoopArgs& args, std::uint16_t depth, std::uint16_t 
   if (args.m_bPromptEveryDepth) problem->m_bPromptHeuristicsOnce.store(1);
   ResetPerPlyArrays(board->m_pSearchContext->m_State);
   const std::uint32_t word = board->m_uiSpecialHeuristics;
+  // The depth sets the plies, and the plies decide whether the global
+  // register may answer at this node. The blockade gate for more than five
+  // men (the queen lifted, or the permanent block) is the probe's own from
+  // 11 plies on, the only depths at which it is asked.
   board->m_usNodeFlags = args.m_usNodeFlags;
+  MarkGlobalRegisterProbe(board, true);
   if (depth >= kPlannedPassesFromPlies) PlanPasses(args, state);
   if (depth == deepest) problem->m_bAnalysisProgressOff = 0;
   problem->m_bAnalysisBeyondFound = depth < deepest ? 1 : 0;

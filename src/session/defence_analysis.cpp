@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "board/global_register_probe.h"
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
@@ -273,21 +274,6 @@ TDefenceVerdict VerdictOf(const TAnswer& answer) {
   return answer.Mates() ? TDefenceVerdict::Mate : TDefenceVerdict::NoMate;
 }
 
-// The global-register probe flag of the board for the search without
-// heuristics: set where a loaded register in memory covers the position.
-void DecideGlobalRegisterFlag(TChessboard* board) {
-  const int plies = board->m_usPliesLeft;
-  bool use = false;
-  if (plies >= 3 && HasNoCastlingOrEnPassantRights(board)) {
-    const TGlobalRegisterPin reg(GetGlobalRegisterForNode(board));
-    use = reg && !reg->IsFileBacked() && !reg->IsRandomAccessPacked();
-  }
-  if (use)
-    board->m_usNodeFlags |= NF_GLOBAL_REGISTER;
-  else
-    board->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);
-}
-
 // The user's stop, or a stop of every thread.
 bool IsStopped(const TChessProblem* problem) { return problem->m_bCancelled != 0 || problem->IsStoppedForAll(); }
 
@@ -333,7 +319,7 @@ TAnswer SearchDefence(TChessProblem* problem, TChessboard* board) {
   board->m_uiSpecialHeuristics = 0;
   board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   ResetPerPlyArrays(board->m_pSearchContext->m_State);
-  DecideGlobalRegisterFlag(board);
+  DecideDefenceRegisterFlag(board);
   TNodeResult result = SearchBlackToMove(board);
   // Without heuristics a repetition counts as preventing the mate.
   if (IsRepetition(result)) result = TNodeResult::NoMate;
@@ -666,4 +652,13 @@ std::string DefenceResultText(const TDefenceAnalysisResult& result, const TChess
     }
   }
   return text;
+}
+
+void DecideDefenceRegisterFlag(TChessboard* board) {
+  // The data know neither castling nor en passant.
+  if (!HasNoCastlingOrEnPassantRights(board)) {
+    board->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);
+    return;
+  }
+  MarkGlobalRegisterProbe(board, true);
 }

@@ -87,6 +87,13 @@ TDefenceAnalysisResult RunDefenceAnalysis(TChessProblem* problem, TChessboard* b
 // in the interface language.
 std::string DefenceResultText(const TDefenceAnalysisResult& result, const TChessboard* board);
 
+// Black to move, before the search without heuristics: node flag 0x0800 by
+// the probe rule of the search's root (enough plies, a register read from
+// disk only for long lines, the blockade gate for more than five men, else
+// a loaded register in memory for the position's type). A position whose
+// castling or en-passant rights the data cannot know is never covered.
+void DecideDefenceRegisterFlag(TChessboard* board);
+
 // The board repeats an earlier position of its line: two, four, ... plies
 // further up through reversible moves, with the same squares and castling,
 // within the problem's stipulation. (The search's own test is

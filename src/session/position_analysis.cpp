@@ -4,6 +4,7 @@
 
 #include "board/figure_counts.h"
 #include "board/global_register_answer.h"
+#include "board/global_register_probe.h"
 #include "board/global_register_registry.h"
 #include "board/heuristics_key.h"
 #include "board/line_rights.h"
@@ -291,6 +292,11 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
   problem->m_fProgressPercent.store(0.0f);
   problem->m_nProgressCount.store(0);
 
+  // Step 2: whether the global register covers the analysed position; each
+  // depth of the loop starts from these node flags.
+  MarkGlobalRegisterProbe(board, true);
+  const std::uint16_t nodeFlags = board->m_usNodeFlags;
+
   // Step 3: the kept heuristics and the depths.
   const bool snapshotApplied = ApplyKeptHeuristicState(problem, board);
   problem->m_bAnalysisKeepsHeuristics = snapshotApplied ? 1 : 0;
@@ -303,7 +309,6 @@ TPositionAnalysisResult RunPositionAnalysis(TChessProblem* problem, TChessboard*
                          (board->m_uiSpecialHeuristics & SH_ZUGZWANGTRIANGLES) == 0 &&
                          (!st.m_HeuristicLine.m_bZugzwangTrianglesOn ||
                           !MatchesZugzwangTrianglePattern(board, st.m_HeuristicLine.m_ZugzwangTriangles));
-  const std::uint16_t nodeFlags = board->m_usNodeFlags;
 
   // Step 4: the quick answer; step 5 the depth loop.
   if (!QuickRegisterAnswer(board, result)) {

@@ -9,6 +9,7 @@
 
 #include "board/board_summary.h"
 #include "board/figure_codes.h"
+#include "board/global_register_probe.h"
 #include "board/global_register_registry.h"
 #include "board/move_text.h"
 #include "platform/file_utilities.h"
@@ -44,14 +45,27 @@ int MenOf(const TChessboard* board) {
   return men;
 }
 
+// The global register covers the start position by the probe rule of the
+// search's root (enough plies, no file-backed register for short lines,
+// the blockade gate for more than five men), decided on a copy so that the
+// start board keeps its flags. A board never shown has no search context:
+// the node's getter alone answers for it.
+bool IsCoveredByGlobalRegister(TChessboard* start) {
+  if (start->m_pSearchContext == nullptr) {
+    TGlobalRegister* reg = GetGlobalRegisterForNode(start);
+    if (reg != nullptr) TouchGlobalRegister(reg, false);
+    return reg != nullptr;
+  }
+  TChessboard probe = *start;
+  MarkGlobalRegisterProbe(&probe, false);
+  return (probe.m_usNodeFlags & NF_GLOBAL_REGISTER) != 0;
+}
+
 // The start position of at most seven men is known outside the search: by
 // a global register, or by the tablebase.
 bool SyzygySatisfied(TChessProblem* problem, IRegressionDriver& driver) {
   TChessboard* start = problem->m_pStartBoard;
-  if (TGlobalRegister* reg = GetGlobalRegisterForNode(start)) {
-    TouchGlobalRegister(reg, false);
-    return true;
-  }
+  if (IsCoveredByGlobalRegister(start)) return true;
   return MenOf(start) > MAX_TABLEBASE_MEN || driver.TablebaseCovers(problem);
 }
 

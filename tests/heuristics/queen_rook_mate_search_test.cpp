@@ -216,6 +216,10 @@ TEST(QueenRookMateSearch, NeedsATargetAndFindsTheFork) {
                 IsQueenRookPawnPositionWon(after))
         << MoveText(QueenRookResultMove(b.get()));
   }
+  // With no depth left the leaf rules still judge White's moves.
+  for (auto* search : {FindQueenRookMate, FindQueenRookMateScored, FindQueenRookMateWithPawnRule,
+                       FindQueenRookMateInner, FindQueenRookMateScoredInner})
+    EXPECT_TRUE(search(b.get(), 0));
   SetQueenRookTargetSquare(b.get(), -1);
   EXPECT_EQ(QueenRookTargetSquare(b.get()), -1);
 }

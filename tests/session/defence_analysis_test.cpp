@@ -323,6 +323,42 @@ TEST_F(AnalysisTest, SingleRepliesAreShownWithoutASearch) {
 
 // Precalculated data that hold nothing for the positions reached ("no
 // data") give no answer: the search decides, as the reference does.
+// The search without heuristics marks the global register as the search's
+// root does: a register read from disk from 13 plies on, below 11 plies a
+// loaded register in memory for the position's type; never with castling
+// rights the data cannot know.
+TEST(DefenceRegisterFlag, FollowsTheRootsProbeRule) {
+  const char* const queen = "4k3/8/8/8/8/8/8/3QK3 b";
+  struct TRow {
+    const char* what;
+    const char* fen;
+    int plies;
+    bool fromDisk;
+    bool set;
+  };
+  const TRow rows[] = {
+      {"disk, long line", queen, 14, true, true},
+      {"disk, short line", queen, 12, true, false},
+      {"memory, below the node getter", queen, 10, false, true},
+      {"castling right", "r3k3/8/8/8/8/8/8/3QK3 b q", 14, false, false},
+  };
+  for (const TRow& row : rows) {
+    movetest::TRootBoard board(row.fen, row.plies);
+    ASSERT_TRUE(board.IsSetUp()) << row.what;
+    ScopedRegister reg(GetPosType(board.get()));
+    if (row.fromDisk) reg.Get().m_pDiskFile = stdout;  // stands for an open data file; never read
+    // A stale flag saying the opposite must go.
+    if (row.set)
+      board->m_usNodeFlags &= static_cast<std::uint16_t>(~NF_GLOBAL_REGISTER);
+    else
+      board->m_usNodeFlags |= NF_GLOBAL_REGISTER;
+    DecideDefenceRegisterFlag(board.get());
+    EXPECT_EQ((board->m_usNodeFlags & NF_GLOBAL_REGISTER) != 0, row.set) << row.what;
+    EXPECT_EQ(reg.Pins(), 0) << row.what;
+    reg.Get().m_pDiskFile = nullptr;
+  }
+}
+
 TEST_F(AnalysisTest, NoDataInTheGlobalRegisterIsNoAnswer) {
   const char* fen = "k7/8/2K5/8/8/8/8/1Q6 w";
   TAnalysisProblem p(fen, 3);

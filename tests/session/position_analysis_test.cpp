@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "analysis_problem.h"
@@ -211,6 +212,33 @@ TEST_F(AnalysisTest, TheRulesOfSmallMaterialAgreeWithTheReference) {
     }
   }
   EXPECT_GT(noMate, 10);
+}
+
+// Each depth of the loop decides the global-register flag afresh for its
+// own plies: a stale flag handed in is cleared where no register covers
+// the position, and set where a loaded one does. The board is left as the
+// last depth's search started it.
+TEST_F(AnalysisTest, EachDepthDecidesTheGlobalRegisterFlag) {
+  const char* fen = "k7/8/2K5/8/8/8/8/1Q6 w";
+  for (const bool loaded : {false, true}) {
+    TAnalysisProblem p(fen, 2);
+    ASSERT_TRUE(p.IsSetUp());
+    std::optional<ScopedRegister> queen;
+    if (loaded) queen.emplace(GetPosType(p.Start()));
+    p.Restart(false);
+    TDepthLoopArgs args;
+    args.m_pProblem = &p.Problem();
+    args.m_pBoard = p.Start();
+    args.m_pRoot = p.Start();
+    args.m_Depths = {3};
+    args.m_bSkipRegisterStage = true;
+    args.m_usNodeFlags = loaded ? 0 : NF_GLOBAL_REGISTER;
+    TDepthLoopResult result;
+    AnalyseAtDepths(args, result);
+    EXPECT_TRUE(result.m_bFound) << loaded;
+    EXPECT_EQ(p.Start()->m_usPliesLeft, 3) << loaded;
+    EXPECT_EQ((p.Start()->m_usNodeFlags & NF_GLOBAL_REGISTER) != 0, loaded) << loaded;
+  }
 }
 
 // A stop before every depth was tried proves no "no solution".

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "board/fen_placement.h"
+#include "board/position_type.h"
 #include "problem/chess_problem.h"
 #include "problem/problem_file.h"
 #include "problem/problem_file_reader.h"
 #include "register/register_log_directory.h"
+#include "scoped_global_register.h"
 #include "session/regression_test.h"
 #include "session/solve_session.h"
 #include "temp_folder.h"
@@ -222,6 +224,54 @@ TEST_F(RegressionWalk, TheTallyCountsEachProblemByItsLinesInTheLog) {
   EXPECT_EQ(third.m_nPassed, 1u);
   EXPECT_TRUE(third.m_vFailed.empty());
   EXPECT_EQ(third.m_nUnchecked, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Solves every problem with an "ok" line; the tablebase knows nothing.
+class TNoTablebaseDriver final : public IRegressionDriver {
+ public:
+  bool IsOn() override { return true; }
+  bool ShowProblem(TChessProblem*) override { return true; }
+  void Solve(TChessProblem* problem, bool) override {
+    WriteRegressionLogLine(problem, "[1thrd(s)] Test #" + std::to_string(problem->m_nId) + " M0 ok (1 msec).\n");
+  }
+  bool TablebaseCovers(const TChessProblem*) override { return false; }
+  bool LastShownMove(TShownMove&) override { return false; }
+  void AnalyseShownPosition(TChessProblem*, bool) override {}
+  void EndPass(TChessProblem*) override {}
+};
+
+// A problem that requires tablebase answers is covered by the global
+// register only as the search's root would use it: a register read from
+// disk does not cover a line shorter than 13 plies.
+TEST_F(RegressionWalk, RequiredTablebaseIsCoveredByTheRegisterAsTheRootUsesIt) {
+  const char* const collection =
+      "UTF-8\n"
+      "1 #6 RequiresSyzygy\n{\n\tDescription: short\n\tFEN: k7/8/2K5/8/8/8/8/1Q6\n}\n"
+      "2 #7 RequiresSyzygy\n{\n\tDescription: long\n\tFEN: k7/8/2K5/8/8/8/8/1Q6\n}\n";
+  TChessProblemFile file;
+  ReadProblemTextInto(collection, file);
+  std::vector<TChessProblem*> problems;
+  for (const auto& [id, problem] : file.m_mapProblems) {
+    ASSERT_TRUE(EnsureSearchContext(problem->m_pStartBoard));
+    problems.push_back(problem);
+  }
+  ASSERT_EQ(problems.size(), 2u);
+  ScopedRegister queen(GetPosType(problems[0]->m_pStartBoard));
+  queen.Get().m_pDiskFile = stdout;  // stands for an open data file; never read
+  StartRegressionLog();
+  TNoTablebaseDriver driver;
+  RunRegressionTest(problems, false, driver, nullptr);
+  queen.Get().m_pDiskFile = nullptr;
+  std::istringstream in(TTempFolder::Read(m_Folder.File(REGRESSION_LOG)));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> expected = {"RequiresSyzygy not satisfied", "[1thrd(s)] Test #2 M0 ok (1 msec)."};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(queen.Pins(), 0);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ bool EveryReplyLoses(TChessboard* board, std::uint16_t depth) {
 
 template <class TReplies>
 bool SearchWhite(TChessboard* board, std::uint16_t depth, bool pawnRule, TMove* found) {
-  if (depth == 0) return false;
+  // Even without a move of depth left, White's moves are judged by the leaf
+  // rules; only the replies need depth.
   TMove moves[MAX_MOVES];
   std::uint8_t n = ListWhiteMovesOfSide(board, moves);
   if (depth >= SORT_WHITE_FROM_DEPTH) n = WeighAndSortWhiteMovesMatesFirst(board, moves, n);
