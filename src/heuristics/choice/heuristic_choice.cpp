@@ -117,9 +117,9 @@ bool IsKeySquareFar(TChessboard* board, const TChoiceSurvey& s) {
 // choice stands aside and every worker searches exactly. Heuristics the user
 // or the problem asks for keep the choice.
 bool StandsAsideForEveryKey(const TChessboard* board, const TChessProblem* problem) {
-  return (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS && GetThreadCount(problem) > 1 &&
-         !IsPositionAnalysis(board) && problem->m_uiSwitchedOnHeuristics == 0 && problem->m_nRequiredHeuristics == 0 &&
-         !problem->m_oHeuristicsWord;
+  return (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS && (problem->m_nModeBits & MODE_THREADS) &&
+         GetThreadCount(problem) > 1 && !IsPositionAnalysis(board) && problem->m_uiSwitchedOnHeuristics == 0 &&
+         problem->m_nRequiredHeuristics == 0 && !problem->m_oHeuristicsWord;
 }
 
 bool HeuristicsForbiddenForRun(const TChessboard* board) {
