@@ -582,10 +582,12 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
   // of White's moves or a key with a single defence asks for it. The analysis
   // belongs to the choice from the position: where that is not asked, its
-  // cost buys nothing (kept heuristics were chosen before).
+  // cost buys nothing (kept heuristics were chosen before). A root the
+  // choice left to the exact search takes none: its results are final.
   bool seaSnakeChosen = false;
-  if ((positionChose || keepHeuristics) && !(board->m_uiSpecialHeuristics & SH_SEASNAKE) &&
-      st.m_Heuristics->m_bSeaSnakeAllowed && board->m_usPliesLeft > 14 &&
+  if ((positionChose || keepHeuristics) && board->m_ucSearchMode != 2 &&
+      !(board->m_uiSpecialHeuristics & SH_SEASNAKE) && st.m_Heuristics->m_bSeaSnakeAllowed &&
+      board->m_usPliesLeft > 14 &&
       (HeuristicsEntryOf(board).AnalyseWhiteRootMoves(board, count, moves) ||
        (board->m_usPliesLeft >= 16 && HeuristicsEntryOf(board).FindKeyMoveWithSingleDefence(board)))) {
     seaSnakeChosen = true;

@@ -1,10 +1,13 @@
 // The default solve asks the position's choice of special heuristics from
 // seven moves on where more than one worker runs, and half of the workers
 // then search without heuristics beside it: a key the chosen heuristics
-// exclude is still found, and every key is the published one.
+// exclude is still found, and every key is the published one. A threaded
+// solve for every key refutes every root move, which only the exact search
+// does: there the choice stands aside.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "move_test_helpers.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
+#include "problem/run_options.h"
 #include "problem/solve_pass.h"
 #include "search/search_layer_hooks.h"
 #include "session/solve_session.h"
@@ -40,7 +44,7 @@ struct TOutcome {
   std::string heuristics;
 };
 
-TOutcome SolveFirstKey(const char* fen, int moves, unsigned threads) {
+TOutcome Solve(const char* fen, int moves, unsigned threads, bool all) {
   TChessProblem problem;
   problem.m_nId = 1;
   bool castlingRestricted = false;
@@ -48,14 +52,18 @@ TOutcome SolveFirstKey(const char* fen, int moves, unsigned threads) {
   EXPECT_TRUE(ParseFen(problem.m_pStartBoard, fen, castlingRestricted, enPassant)) << fen;
   SetDirectMateMoves(&problem, static_cast<std::uint16_t>(moves));
   SetThreadsOption(&problem, threads);
+  if (all) problem.m_nRunOptions |= RO_ALLSOLUTIONS;
   TMoveList result;
   TSolveSessionArgs args;
   args.m_pfnRunLine = [](const std::string&) {};
   SolveSession(&problem, result, args);
   TOutcome outcome{{}, problem.m_bHeuristicsChosenByPosition != 0, problem.HeuristicsText()};
   for (const TMove& move : result.m_vMoves) outcome.keys.push_back(movetest::MoveText(move));
+  std::sort(outcome.keys.begin(), outcome.keys.end());
   return outcome;
 }
+
+TOutcome SolveFirstKey(const char* fen, int moves, unsigned threads) { return Solve(fen, moves, threads, false); }
 
 // Published moremovers with their known keys. The second is one whose
 // chosen heuristics (the extended edge) hold the Black king where the
@@ -87,6 +95,29 @@ TEST_F(RootChoiceThreads, TheChoiceIsAskedFromSevenMovesWithMoreThanOneWorker) {
     if (c.key == nullptr) continue;
     ASSERT_EQ(outcome.keys.size(), 1u) << where;
     EXPECT_EQ(outcome.keys.front(), c.key) << where;
+  }
+}
+
+// Published moremovers with their keys (the second has two, both found by
+// the brute-force run). Under one thread the serial root keeps its passes.
+TEST_F(RootChoiceThreads, ASolveForEveryKeyWithThreadsSearchesWithoutTheChoice) {
+  struct TCase {
+    const char* fen;
+    int moves;
+    unsigned threads;
+    std::vector<std::string> keys;
+  };
+  const TCase cases[] = {
+      {"8/2B5/8/6r1/7p/3R4/4p1p1/4k1K1 w - - 0 1", 7, 2, {"c7d6"}},
+      {"8/2B5/8/6r1/7p/3R4/4p1p1/4k1K1 w - - 0 1", 7, 4, {"c7d6"}},
+      {"3B3k/6rP/6pK/6P1/8/8/8/qQ6 w - - 0 1", 8, 2, {"d8f6"}},
+  };
+  for (const TCase& c : cases) {
+    const TOutcome outcome = Solve(c.fen, c.moves, c.threads, true);
+    const std::string where =
+        std::string(c.fen) + " #" + std::to_string(c.moves) + ", " + std::to_string(c.threads) + " thread(s)";
+    EXPECT_EQ(outcome.heuristics, "none") << where;
+    EXPECT_EQ(outcome.keys, c.keys) << where;
   }
 }
 

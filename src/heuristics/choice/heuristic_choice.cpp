@@ -112,8 +112,21 @@ bool IsKeySquareFar(TChessboard* board, const TChoiceSurvey& s) {
   return AnyKeySquareFarFromWhiteKing(board, HeuristicChoiceHooks(board).PackKeySquareCandidates(board));
 }
 
-bool HeuristicsForbiddenForRun(const TChessProblem* problem) {
-  return problem != nullptr && problem->m_pPassSettings != nullptr && problem->m_pPassSettings->m_cNoHeuristics > 0;
+// A threaded solve for every key must refute every root move, which only
+// the search without heuristics does: no early key is there to gain, so the
+// choice stands aside and every worker searches exactly. Heuristics the user
+// or the problem asks for keep the choice.
+bool StandsAsideForEveryKey(const TChessboard* board, const TChessProblem* problem) {
+  return (problem->m_nModeBits & MODE_GOAL_MASK) == MODE_ALL_SOLUTIONS && (problem->m_nModeBits & MODE_THREADS) &&
+         GetThreadCount(problem) > 1 && !IsPositionAnalysis(board) && problem->m_uiSwitchedOnHeuristics == 0 &&
+         problem->m_nRequiredHeuristics == 0 && !problem->m_oHeuristicsWord;
+}
+
+bool HeuristicsForbiddenForRun(const TChessboard* board) {
+  const TChessProblem* problem = ProblemOf(board);
+  if (problem == nullptr) return false;
+  return (problem->m_pPassSettings != nullptr && problem->m_pPassSettings->m_cNoHeuristics > 0) ||
+         StandsAsideForEveryKey(board, problem);
 }
 
 bool UsesPredefinedWords(const TChessProblem* problem) {
@@ -166,7 +179,7 @@ std::uint16_t SelectSpecialHeuristics(TChessboard* board, const TRootMoveScoreMa
   const bool whiteBishopOnly =
       WhiteFiguresOnBoard(board) + CountOf(board, FC_WHITE_PAWNS) == 1 && CountOf(board, FC_WHITE_BISHOPS) == 1;
   s.m_usNodeFlags = whiteBishopOnly ? NF_LONE_WHITE_BISHOP : 0;
-  if (HeuristicsForbiddenForRun(ProblemOf(board))) return FlagsWithoutHeuristics(board, s);
+  if (HeuristicsForbiddenForRun(board)) return FlagsWithoutHeuristics(board, s);
 
   board->m_uiSpecialHeuristics = SuitsReductionToGlobalRegisterPositions(board) ? SH_REDUCTIONTOGLOBREGPOS : 0;
   UpdateWrongBishopRookPawnFlag(board);
