@@ -19,6 +19,7 @@
 #include "board/search_hooks.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
+#include "platform/ticks.h"
 #include "predicates/white_promotion_fact.h"
 #include "problem/chess_problem.h"
 #include "problem/solve_bookkeeping.h"
@@ -290,6 +291,17 @@ bool ConfirmRootHeuristics(TChessProblem* problem, TChessboard* board, int count
   return true;
 }
 
+// The preparation meets a stop and the time limit as the search does: a
+// root that prepares for seconds must end there, before any worker starts,
+// and not after. True when the solve is stopped for every thread; at the
+// deadline the preparation stops it itself, whoever else watches the clock.
+bool IsPreparationStopped(const TChessboard* board) {
+  TSolveControl* control = SolveControlOf(board);
+  if (control == nullptr) return false;
+  if (IsSolveTimeUp(control, GetTickCount64())) control->StopAll();
+  return IsSolveStoppedForAllThreads(board);
+}
+
 }  // namespace
 
 int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved) {
@@ -372,6 +384,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   std::map<std::uint32_t, int> checkKinds;
   const int bk = board->BlackKingSquare();
   for (int i = 0; i < count; ++i) {
+    if (IsPreparationStopped(board)) return 0;
     const TMove move = moves[i];
     TMoveEvaluation e;
     PrepareMoveEvaluation(e, move);
@@ -442,6 +455,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     if (pass.m_bPawnZugzwang) RecordRootMove(problem, board, pass.m_Move, ZugzwangData(pass));
   }
   // Step 10: choose the special heuristics from the answer counts, and key them.
+  if (IsPreparationStopped(board)) return 0;
   bool positionChose = false;
   const auto before = std::make_unique<const TRootBeforeChoice>(TRootBeforeChoice{*board, st});
   if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary, positionChose);
@@ -455,6 +469,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   MarkGlobalRegisterProbe(board, true);
   // Step 12: the user may see and change the heuristics, or stop the solve.
   if (problem != nullptr && !ConfirmRootHeuristics(problem, board, count, moves)) return 0;
+  if (IsPreparationStopped(board)) return 0;
 
   // The one-move evaluation keeps no forced positions, so no position joins
   // the problem's converging positions.
@@ -572,6 +587,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     if (problem->m_bHeuristicsChosenByPosition)
       KeepOrderWithoutChoice(board, *before, makeList, count, problem->m_vecExactRootOrder);
   }
+  if (IsPreparationStopped(board)) return 0;
 
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
   // of White's moves or a key with a single defence asks for it. The analysis
@@ -587,6 +603,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
+
+  if (IsPreparationStopped(board)) return 0;
 
   // Step 15: a root that shows the sea snake itself (no moves recorded after
   // which it holds) gets its probe map, and its list as the pattern's nodes
