@@ -41,6 +41,7 @@
 #include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
 #include "search/root_entry.h"
+#include "search/root_move_evaluations.h"
 #include "search/root_one_colour_trial.h"
 #include "search/root_results.h"
 #include "search/search_layer_hooks.h"
@@ -765,6 +766,33 @@ TEST(FindMateRootMultithreaded, TheLastMoveDecidedWakesTheDriverToStopTheWorkers
   EXPECT_TRUE(host.m_bStopCame.load()) << "the helper ended the solve, not the driver";
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(deep.Solve().Problem().m_bRootCut.load(), 0) << "every move was decided";
+}
+
+// A long problem's root moves are evaluated on the driver's threads, each
+// move once, with the results of one thread; a short one's on one thread.
+TEST(FindMateRootMultithreaded, TheDriversThreadsEvaluateTheRootMovesOfALongProblem) {
+  for (const int plies : {9, 13}) {
+    TThreadedProblem solve(8);
+    TRootBoard source("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w", plies);
+    ASSERT_TRUE(source.IsSetUp());
+    solve.SetPosition(source.get(), plies);
+    TMultithreadedRootBoard* root = solve.Root();
+    EXPECT_EQ(RootEvaluationThreads(root), plies >= 13 ? 8 : 1) << plies;
+    TMove list[MAX_MOVES + 32];
+    const int count = GenerateRootMoves(root, list);
+    ASSERT_GT(count, 8);
+    std::vector<TRootMoveEvaluation> one;
+    std::vector<TRootMoveEvaluation> many;
+    ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, 1, one));
+    ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, 8, many));
+    ASSERT_EQ(many.size(), one.size());
+    for (int i = 0; i < count; ++i) {
+      const std::string where = movetest::MoveText(list[i]) + ", plies " + std::to_string(plies);
+      EXPECT_TRUE(MovesEqual(many[i].m_Evaluation.m_Move, list[i])) << where;
+      EXPECT_EQ(many[i].m_nAnswers, one[i].m_nAnswers) << where;
+      EXPECT_EQ(many[i].m_Evaluation.m_nLegalReplies, one[i].m_Evaluation.m_nLegalReplies) << where;
+    }
+  }
 }
 
 // Holds the first worker whose line of a key reaches a node nine plies
