@@ -112,7 +112,10 @@ void KeepPositionForRestore(TChessProblem* problem, const std::uint8_t* squares,
   TKeptPosition position;
   std::memcpy(position.m_ucSquares, squares, sizeof position.m_ucSquares);
   position.m_usPlies = plies;
-  if (TProblemSolveState* solve = FindSolveState(problem)) solve->m_setKeptPositions.insert(position);
+  if (TProblemSolveState* solve = FindSolveState(problem)) {
+    std::lock_guard lock(solve->m_csKeptPositions);
+    solve->m_setKeptPositions.insert(position);
+  }
 }
 
 void RestorePositionsToTempRegister(TChessProblem* problem, TChessboard* board) {

@@ -26,6 +26,9 @@ struct TProblemSolveState {
   // Guards m_mapFirstMoveNodes while several threads may write it.
   TCriticalSection m_csFirstMoveNodes;
   std::set<TKeptPosition, TKeptPositionLess> m_setKeptPositions;
+  // Guards the kept positions while the root's moves are evaluated on
+  // several threads.
+  TCriticalSection m_csKeptPositions;
   std::set<std::pair<std::uint32_t, std::uint32_t>> m_setHeuristicPairs;  // (SH_ word, key)
   TCriticalSection m_csHeuristicPairs;  // guards the pairs and the problem's m_nProgressTotal changes
   std::string m_sStatusText;

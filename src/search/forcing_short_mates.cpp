@@ -3,6 +3,7 @@
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
+#include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
 #include "predicates/side_move_lists.h"
 #include "search/black_defence_probes.h"
@@ -61,6 +62,9 @@ std::uint8_t FindWhiteMoveForcingShortMate(TChessboard* board, TMove* out) {
   TMove moves[MAX_MOVES];
   const int count = ListWhiteMovesOfSide(board, moves);
   for (int i = 0; i < count; ++i) {
+    // A stopped solve finds nothing more here: the root's pattern analysis
+    // asks this many times over, and must end with the solve.
+    if (IsSolveStoppedForAllThreads(board)) return 0;
     TChessboard* child = CopyIntoChildSlot(board);
     if (child == nullptr) return 0;
     if (MakeWhiteMove(child, moves[i]) != MAKE_MOVE_MADE) continue;

@@ -14,7 +14,8 @@
 // last move is not examined, nor, with more than one ply left, a reply onto
 // that move's origin after which no Black piece can avoid a short mate
 // (within two moves under SH_SEASNAKE, else in one). A doubtful reply
-// defeats the White move. The move goes to out[0]; 1 found, 0 none.
+// defeats the White move. The move goes to out[0]; 1 found, 0 none (also
+// once the solve is stopped for every thread).
 std::uint8_t FindWhiteMoveForcingShortMate(TChessboard* board, TMove* out);
 
 // White's move, then every Black move of a man that is neither a pawn nor

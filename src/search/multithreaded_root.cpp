@@ -28,7 +28,9 @@ namespace {
 // Room for the generators, which may write a few moves past the last one.
 constexpr int kRootRoom = MAX_MOVES + 32;
 constexpr std::size_t kMinWorkerStack = 0x100000;
-constexpr auto kPollStep = std::chrono::milliseconds(1000);
+// The guard: every wake the driver needs comes from the workers.
+constexpr std::int64_t kPollStepMs = 1000;
+std::atomic<std::int64_t> g_PollStepMs{kPollStepMs};
 
 // The workers of one run: started, watched and, whatever happens, stopped
 // and waited for before their records go.
@@ -59,10 +61,10 @@ class TRootWorkers {
   bool Wait(bool timeout, TPredicate predicate) {
     std::unique_lock lock(m_Signal.m_Mutex);
     if (!timeout) {
-      m_Signal.m_Ended.wait(lock, predicate);
+      m_Signal.m_Changed.wait(lock, predicate);
       return true;
     }
-    return m_Signal.m_Ended.wait_for(lock, kPollStep, predicate);
+    return m_Signal.m_Changed.wait_for(lock, std::chrono::milliseconds(g_PollStepMs.load()), predicate);
   }
   bool AllEnded() const {
     return std::all_of(m_Records.begin(), m_Records.end(), [](const auto& r) { return r->m_bEnded.load(); });
@@ -75,13 +77,6 @@ class TRootWorkers {
  private:
   TSolveControl* m_pControl;
 };
-
-bool AnyRootMoveOpen(TMultithreadedRootBoard* board) {
-  std::lock_guard lock(board->m_csRootTable);
-  for (std::size_t k = 0; k < board->m_vecRootResults.size(); ++k)
-    if (IsOpen(RootTableEntry(board, k))) return true;
-  return false;
-}
 
 // Open, or closed without a verdict: the solve did not decide every move.
 bool AnyRootMoveUndecided(TMultithreadedRootBoard* board) {
@@ -121,6 +116,15 @@ void ReportUnstartedWorker(bool mainWindow, TSolveControl* control, int index, i
 }
 
 }  // namespace
+
+bool AnyRootMoveOpen(TMultithreadedRootBoard* board) {
+  std::lock_guard lock(board->m_csRootTable);
+  for (std::size_t k = 0; k < board->m_vecRootResults.size(); ++k)
+    if (IsOpen(RootTableEntry(board, k))) return true;
+  return false;
+}
+
+void SetRootPollStepForTesting(std::int64_t ms) { g_PollStepMs.store(ms < 0 ? kPollStepMs : ms); }
 
 TFindMateRootThreadParams::TFindMateRootThreadParams(TMultithreadedRootBoard* driver) : m_pDriver(driver) {
   m_vecFound.m_bUnique = 0;
@@ -308,13 +312,16 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
     auto anyNew = [&] {
       for (std::size_t i = 0; i < seen.size(); ++i)
         if (!seen[i] && workers.m_Records[i]->m_bEnded.load()) return true;
-      return false;
+      return !AnyRootMoveOpen(board);
     };
     for (;;) {
-      const bool ended = workers.Wait(poll, anyNew);
-      if (!ended) printProgress();
+      const bool woken = workers.Wait(poll, anyNew);
+      if (!woken) printProgress();
       if (timeExceeded()) break;
-      if (!ended) continue;
+      if (!woken) continue;
+      // Every move decided: a key among them is its worker's, which ends
+      // with it; the others only search on.
+      if (!AnyRootMoveOpen(board)) break;
       bool done = true, keyFound = false, failed = false;
       for (std::size_t i = 0; i < seen.size(); ++i) {
         TFindMateRootThreadParams& r = *workers.m_Records[i];
@@ -346,10 +353,11 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
       break;
     }
   } else {
+    // Every move decided, the workers still on one are stopped.
+    const auto over = [&] { return workers.AllEnded() || workers.AnyFailed() || !AnyRootMoveOpen(board); };
     for (;;) {
-      if (workers.Wait(true, [&] { return workers.AllEnded() || workers.AnyFailed(); })) {
-        if (workers.AllEnded()) break;
-        stopAll();
+      if (workers.Wait(true, over)) {
+        if (!workers.AllEnded()) stopAll();
         break;
       }
       if (poll) {
@@ -358,10 +366,6 @@ std::int8_t FindMateRootMultithreaded(TMultithreadedRootBoard* board, int plies,
           stopAll();
           break;
         }
-      }
-      if (!AnyRootMoveOpen(board)) {
-        stopAll();
-        break;
       }
     }
     workers.JoinAll();

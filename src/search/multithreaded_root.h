@@ -5,9 +5,10 @@
 // moves from the table, analyses them on its own board and search context
 // and writes the outcome back; a move left doubtful is taken again by a
 // worker that has relaxed its heuristics one step further. The driver
-// watches from the calling thread: once a second it prints the console
-// progress line and enforces the time limit, and at the end it merges the
-// keys the workers proved.
+// watches from the calling thread: it wakes when a worker ends or the last
+// open move is decided, once a second it prints the console progress line
+// and enforces the time limit, and at the end it merges the keys the
+// workers proved.
 
 #include <atomic>
 #include <condition_variable>
@@ -68,11 +69,19 @@ inline constexpr std::int32_t ROOT_WORKER_RUNNING = 0;
 inline constexpr std::int32_t ROOT_WORKER_FOUND = 1;
 inline constexpr std::int32_t ROOT_WORKER_NONE = 2;
 
-// How the workers tell the driver that they ended: each sets its ended flag
-// under the mutex and notifies.
+// How the workers wake the driver: when one ends, and when the last open
+// root move is decided (the workers still on it, helpers searching on,
+// would end only once the driver stops them). The driver waits for either
+// and polls only as a guard.
 struct TRootWorkersSignal {
   std::mutex m_Mutex;
-  std::condition_variable m_Ended;
+  std::condition_variable m_Changed;
+  // Made after the change the driver's wait reads: the mutex between them
+  // lets no driver that is about to wait miss it.
+  void Wake() {
+    { const std::lock_guard lock(m_Mutex); }
+    m_Changed.notify_all();
+  }
 };
 
 // One worker of the driver, owned by the driver; the root board lists it
@@ -118,6 +127,12 @@ TFindMateRootMultithreadedProc SelectFindMateRootMultithreaded(bool mainWindow, 
 // analysis has run this many milliseconds (0: at once); -1 restores the
 // default.
 void SetRootHelpDelayForTesting(std::int64_t ms);
+// For tests: the driver's guard poll (and progress line) every this many
+// milliseconds; -1 restores the default second.
+void SetRootPollStepForTesting(std::int64_t ms);
+
+// Some move of the table is still open; takes m_csRootTable.
+bool AnyRootMoveOpen(TMultithreadedRootBoard* board);
 
 // The thread procedure of a worker; the argument is its record. Nothing is
 // thrown out of it.

@@ -27,6 +27,7 @@
 #include "search/move_ordering.h"
 #include "search/relaxation.h"
 #include "search/root_filter_gate.h"
+#include "search/root_move_evaluations.h"
 #include "search/root_move_patterns.h"
 #include "search/special_heuristics_text.h"
 #include "search/special_heuristics_word.h"
@@ -337,7 +338,6 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   const bool promotion = FindSafePromotingWhitePawn(board) != NO_SQUARE;
   const bool quick = board->m_usPliesLeft <= 18 && !promotion;
   const bool deep = board->m_usPliesLeft >= 17;
-  const TEvaluateRootMove evaluate = HeuristicsEntryOf(board).EvaluateRootMove;
   // Step 7: what the evaluation weighs: both sides' defenders near the king, White's
   // heavy pieces and the men of the starting position.
   const int blackDefenders = CountBlackDefendersNearKing(board);
@@ -372,16 +372,18 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     return FindMatchingSortIndication(*hints, number, made, after, board, facts != nullptr ? *facts : own);
   };
 
-  // Step 8: every move evaluated and keyed by the Black answers it leaves.
+  // Step 8: every move evaluated (a long problem's on the driver's threads) and keyed
+  // by the Black answers it leaves.
   TAnswerCountMap primary;
   TAnswerCountMap secondary;
   std::map<std::uint32_t, int> checkKinds;
   const int bk = board->BlackKingSquare();
+  std::vector<TRootMoveEvaluation> evaluations;
+  if (!EvaluateRootMoves(board, moves, count, quick, deep, RootEvaluationThreads(board), evaluations)) return 0;
   for (int i = 0; i < count; ++i) {
     const TMove move = moves[i];
-    TMoveEvaluation e;
-    PrepareMoveEvaluation(e, move);
-    int n = evaluate(board, e, quick, deep);
+    TMoveEvaluation& e = evaluations[static_cast<std::size_t>(i)].m_Evaluation;
+    int n = evaluations[static_cast<std::size_t>(i)].m_nAnswers;
     if (e.m_bPawnZugzwang && problem != nullptr) RecordRootMove(problem, board, move, ZugzwangData(e));
     const std::uint8_t code = board->m_ucSquares[move.m_ucFrom];
     TMove marked = move;
@@ -444,10 +446,11 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   if (problem != nullptr && (!problem->m_pRootMoves || problem->m_pRootMoves->empty())) {
     TMoveEvaluation pass;
     PrepareMoveEvaluation(pass, MakeMove(0, 0));
-    evaluate(board, pass, quick, false);
+    HeuristicsEntryOf(board).EvaluateRootMove(board, pass, quick, false);
     if (pass.m_bPawnZugzwang) RecordRootMove(problem, board, pass.m_Move, ZugzwangData(pass));
   }
   // Step 10: choose the special heuristics from the answer counts, and key them.
+  if (IsRootPreparationStopped(board)) return 0;
   bool positionChose = false;
   const auto before = std::make_unique<const TRootBeforeChoice>(TRootBeforeChoice{*board, st});
   if (!keepHeuristics) board->m_usNodeFlags = SelectSpecialHeuristics(board, count, secondary, positionChose);
@@ -461,6 +464,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
   MarkGlobalRegisterProbe(board, true);
   // Step 12: the user may see and change the heuristics, or stop the solve.
   if (problem != nullptr && !ConfirmRootHeuristics(problem, board, count, moves)) return 0;
+  if (IsRootPreparationStopped(board)) return 0;
 
   // The one-move evaluation keeps no forced positions, so no position joins
   // the problem's converging positions.
@@ -578,6 +582,7 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     if (problem->m_bHeuristicsChosenByPosition)
       KeepOrderWithoutChoice(board, *before, makeList, count, problem->m_vecExactRootOrder);
   }
+  if (IsRootPreparationStopped(board)) return 0;
 
   // Step 14: in a long problem the sea-snake heuristic is switched on when the analysis
   // of White's moves or a key with a single defence asks for it. The analysis
@@ -595,6 +600,8 @@ int PrepareRootMoves(TChessboard* board, int count, TMove* moves, int& resolved)
     board->m_uiSpecialHeuristics |= SH_SEASNAKE;
     board->m_iHeuristicsKey = ComputeHeuristicsKey(board);
   }
+
+  if (IsRootPreparationStopped(board)) return 0;
 
   // Step 15: a root that shows the sea snake itself (no moves recorded after
   // which it holds) gets its probe map, and its list as the pattern's nodes

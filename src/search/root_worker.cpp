@@ -69,20 +69,38 @@ bool IsStoppedBeforeAnalysis(TChessboard* board) {
   }
 }
 
+// No move of the table is open; the caller holds m_csRootTable.
+bool IsTableDecided(const TMultithreadedRootBoard* driver) {
+  return std::none_of(driver->m_vecRootResults.begin(), driver->m_vecRootResults.end(),
+                      [](std::uint8_t entry) { return IsOpen(static_cast<TRootTableEntry>(entry)); });
+}
+
+// The worker's write decided the last open move: the driver stops the
+// workers still on it at once, not at its next poll.
+void WakeDriverOnceDecided(const TFindMateRootThreadParams* params, bool decided) {
+  if (decided && params->m_pSignal != nullptr) params->m_pSignal->Wake();
+}
+
 // Writes a result into the table unless another worker decided the move
 // first; the busy count of a worker that holds the move drops with the
 // write. False when the move was decided before; the entry it holds is
 // left in before.
-bool RecordResult(TMultithreadedRootBoard* driver, int k, TRootTableEntry value, bool holder = true,
+bool RecordResult(TFindMateRootThreadParams* params, int k, TRootTableEntry value, bool holder = true,
                   TRootTableEntry* before = nullptr) {
-  std::lock_guard lock(driver->m_csRootTable);
-  const auto i = static_cast<std::size_t>(k);
-  if (!IsOpen(RootTableEntry(driver, i))) {
-    if (before != nullptr) *before = RootTableEntry(driver, i);
-    return false;
+  TMultithreadedRootBoard* driver = params->m_pDriver;
+  bool decided = false;
+  {
+    std::lock_guard lock(driver->m_csRootTable);
+    const auto i = static_cast<std::size_t>(k);
+    if (!IsOpen(RootTableEntry(driver, i))) {
+      if (before != nullptr) *before = RootTableEntry(driver, i);
+      return false;
+    }
+    SetRootTableEntry(driver, i, value);
+    if (holder) --driver->m_vecRootBusy[k];
+    decided = !IsOpen(value) && IsTableDecided(driver);
   }
-  SetRootTableEntry(driver, i, value);
-  if (holder) --driver->m_vecRootBusy[k];
+  WakeDriverOnceDecided(params, decided);
   return true;
 }
 
@@ -168,12 +186,18 @@ void GiveBack(TMultithreadedRootBoard* driver, int k) {
 
 // A key the worker's single-queen-mate trial proved without taking it from
 // the table: decided there, so that no worker takes it.
-void DecideUntakenKey(TMultithreadedRootBoard* driver, TMove key) {
-  std::lock_guard lock(driver->m_csRootTable);
-  const std::vector<TMove>& moves = driver->m_vecRootMoves.m_vMoves;
-  for (std::size_t i = 0; i < moves.size(); ++i)
-    if (MovesEqual(moves[i], key) && IsOpen(RootTableEntry(driver, i)))
-      SetRootTableEntry(driver, i, TRootTableEntry::Mate);
+void DecideUntakenKey(TFindMateRootThreadParams* params, TMove key) {
+  TMultithreadedRootBoard* driver = params->m_pDriver;
+  bool decided = false;
+  {
+    std::lock_guard lock(driver->m_csRootTable);
+    const std::vector<TMove>& moves = driver->m_vecRootMoves.m_vMoves;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+      if (MovesEqual(moves[i], key) && IsOpen(RootTableEntry(driver, i)))
+        SetRootTableEntry(driver, i, TRootTableEntry::Mate);
+    decided = IsTableDecided(driver);
+  }
+  WakeDriverOnceDecided(params, decided);
 }
 
 // Step 4: the single-queen-mate trial on the worker's share of the root
@@ -194,7 +218,7 @@ bool RunSingleQueenMateTrial(TFindMateRootThreadParams* params, bool& foundAny) 
   }
   for (std::size_t i = known; i < params->m_vecFound.Size(); ++i) {
     const TMove key = params->m_vecFound.m_vMoves[i];
-    DecideUntakenKey(params->m_pDriver, key);
+    DecideUntakenKey(params, key);
     PublishProvenKey(problem, key);
   }
   return false;
@@ -447,7 +471,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
     const auto takeKey = [&] {
       // Another worker on the move took the key first and reports it.
       TRootTableEntry before = TRootTableEntry::Open;
-      if (!RecordResult(driver, k, TRootTableEntry::Mate, !helping, &before) && before == TRootTableEntry::Mate)
+      if (!RecordResult(params, k, TRootTableEntry::Mate, !helping, &before) && before == TRootTableEntry::Mate)
         return false;
       keyTaken = true;
       foundAny = true;
@@ -485,7 +509,7 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       const bool key = analysis.m_Outcome == TRootMoveOutcome::Key;
       const bool verdict = analysis.m_Outcome == TRootMoveOutcome::Searched && IsVerdict(analysis.m_Result);
       const bool ends = key && takeKey();
-      span.m_bDecided = key ? keyTaken : verdict && RecordResult(driver, k, RootTableEntryOf(analysis.m_Result), false);
+      span.m_bDecided = key ? keyTaken : verdict && RecordResult(params, k, RootTableEntryOf(analysis.m_Result), false);
       TraceAnalysis(problem, span);
       if (ends) break;
       if (analysis.m_Outcome == TRootMoveOutcome::Interrupted) {
@@ -512,10 +536,10 @@ void FindMateRootWorker(TFindMateRootThreadParams* params) {
       ReportProgress(driver, board);
     } else if (analysis.m_Outcome == TRootMoveOutcome::Searched) {
       const TRootTableEntry entry = RootTableEntryOf(analysis.m_Result);
-      RecordResult(driver, k, IsOpen(entry) && lastPass ? TRootTableEntry::Undecided : entry);
+      RecordResult(params, k, IsOpen(entry) && lastPass ? TRootTableEntry::Undecided : entry);
       ReportProgress(driver, board);
     } else {
-      RecordResult(driver, k, analysis.m_Outcome == TRootMoveOutcome::Illegal ? TRootTableEntry::NoMate : rejected);
+      RecordResult(params, k, analysis.m_Outcome == TRootMoveOutcome::Illegal ? TRootTableEntry::NoMate : rejected);
     }
     UpdateProgressPercent(problem);
     share = shareSetting;
@@ -557,9 +581,6 @@ void FindMateRootThreadProc(void* argument) {
     ++ProblemOf(board)->m_nRootWorkersDone;
   }
   LowerOwnStop(board);
-  {
-    std::lock_guard lock(params->m_pSignal->m_Mutex);
-    params->m_bEnded = true;
-  }
-  params->m_pSignal->m_Ended.notify_all();
+  params->m_bEnded = true;
+  params->m_pSignal->Wake();
 }

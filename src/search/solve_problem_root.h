@@ -18,8 +18,9 @@
 inline constexpr std::int8_t ROOT_NO_KEY = 0;
 inline constexpr std::int8_t ROOT_KEY_FOUND = 1;
 inline constexpr std::int8_t ROOT_MISSING_HEURISTIC = 127;
-// The solve was stopped before its first pass (the heuristics prompt was
-// declined): nothing was searched, nothing is known.
+// The solve was stopped before its first pass (a stop or the time limit
+// while the root moves were prepared, or the heuristics prompt declined):
+// nothing was searched, nothing is known.
 inline constexpr std::int8_t ROOT_STOPPED_BEFORE_SEARCH = 126;
 inline constexpr std::int8_t ROOT_PREPARED_ONLY = static_cast<std::int8_t>(255);
 inline constexpr std::int8_t ROOT_ENTRY_THREAD_REQUEST = -4;

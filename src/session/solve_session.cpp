@@ -582,8 +582,9 @@ TMoveList SolveSession(TChessProblem* problem, TMoveList& result, const TSolveSe
   elapsed = watchEnd > watchStart ? watchEnd - watchStart : 0;
 
   // Step 16: report the run: its time, and the run line of a windowless or
-  // regression run.
-  if (rootResult != ROOT_MISSING_HEURISTIC && rootResult != ROOT_STOPPED_BEFORE_SEARCH) {
+  // regression run. A run stopped while its root moves were prepared is
+  // reported as any stopped run, with the time it ran.
+  if (rootResult != ROOT_MISSING_HEURISTIC) {
     TChessboard* start = problem->m_pStartBoard;
     if (searched && start->m_usRootPlies > STORE_MIN_PLIES && !cut) {
       // A long solve's answer is kept for the next time the problem is solved.

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "board/solve_control.h"
 #include "mate_positions.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "problem/chess_problem.h"
 #include "reference_check.h"
 
 namespace {
@@ -50,6 +52,20 @@ TEST(FindWhiteMoveForcingShortMate, AStalemateForcesNothing) {
   ASSERT_TRUE(board.IsSetUp());
   TMove found[1];
   EXPECT_EQ(FindWhiteMoveForcingShortMate(board.get(), found), 0);
+}
+
+// The root's pattern analysis asks it many times over: a solve stopped for
+// every thread ends it at once, with nothing found.
+TEST(FindWhiteMoveForcingShortMate, AStoppedSolveFindsNothing) {
+  TRootBoard board("k7/8/1K6/8/8/8/8/7R w", 3);
+  ASSERT_TRUE(board.IsSetUp());
+  TChessProblem problem;
+  AttachSolveControl(board.get(), &problem);
+  TMove found[1];
+  EXPECT_EQ(FindWhiteMoveForcingShortMate(board.get(), found), 1);
+  problem.StopAll();
+  EXPECT_EQ(FindWhiteMoveForcingShortMate(board.get(), found), 0);
+  AttachSolveControl(board.get(), nullptr);
 }
 
 TEST(DoesWhiteMoveKeepBlackPiecesHelpless, PiecesThatCaptureOrAreExcluded) {

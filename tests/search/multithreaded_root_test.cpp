@@ -41,6 +41,7 @@
 #include "search/find_mate_root.h"
 #include "search/multithreaded_root.h"
 #include "search/root_entry.h"
+#include "search/root_move_evaluations.h"
 #include "search/root_one_colour_trial.h"
 #include "search/root_results.h"
 #include "search/search_layer_hooks.h"
@@ -66,6 +67,10 @@ class TThreadedProblem {
 
   TMultithreadedRootBoard* Root() { return GetRootBoard(&m_Problem); }
   TChessProblem& Problem() { return m_Problem; }
+  // The next solve on the problem runs, as the session starts each of its
+  // runs: once every root move is decided the driver stops the workers
+  // still searching, and that stop stays set.
+  void StartNextRun() { m_Problem.RestartUnlessCancelled(); }
   void SetThreads(int threads) { Root()->m_usThreadCount = static_cast<std::uint16_t>(threads); }
 
   // The position of source (its squares and summary) with the plies.
@@ -150,6 +155,7 @@ TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOnRandomPositions) {
       const std::string where =
           matepos::Describe(b) + ", plies " + std::to_string(plies) + ", threads " + std::to_string(threads);
       solve.SetPosition(b, plies);
+      solve.StartNextRun();
       const std::vector<std::string> keys = solve.Solve(plies);
       EXPECT_EQ(keys, expected) << where;
       EXPECT_EQ(std::memcmp(solve.Root()->m_ucSquares, b->m_ucSquares, 64), 0) << where;
@@ -196,6 +202,7 @@ TEST(FindMateRootMultithreaded, FindsTheReferenceKeysOfRandomMatesInFive) {
       TRootBoard position(fen.c_str(), kPlies);
       ASSERT_TRUE(position.IsSetUp()) << fen;
       solve.SetPosition(position.get(), kPlies);
+      solve.StartNextRun();
       EXPECT_EQ(solve.Solve(kPlies), expected) << fen << ", threads " << threads;
     }
   }
@@ -586,6 +593,7 @@ TEST(FindMateRootMultithreaded, WorkersWithoutMovesHelpAndTheKeysStayTheReferenc
     // What the helpers stored is exact: one worker solving again on it
     // finds the same keys.
     deep.Solve().SetThreads(1);
+    deep.Solve().StartNextRun();
     EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected) << where << ", again on one thread";
   }
 }
@@ -656,6 +664,135 @@ TEST(FindMateRootMultithreaded, AStopEndsTheHelpersWithTheSolve) {
   TSolveControl& control = deep.Solve().Problem();
   control.ForceState(TSolveState::Run, control.Target());
   EXPECT_EQ(deep.Solve().Solve(kDeepPlies), expected);
+}
+
+// While it lives the driver's guard poll comes once an hour: a solve that
+// ends within the tests' patience ended because the workers woke the driver.
+class TNoGuardPoll {
+ public:
+  TNoGuardPoll() { SetRootPollStepForTesting(3600 * 1000); }
+  ~TNoGuardPoll() { SetRootPollStepForTesting(-1); }
+  TNoGuardPoll(const TNoGuardPoll&) = delete;
+  TNoGuardPoll& operator=(const TNoGuardPoll&) = delete;
+};
+
+// Runs the solve on a thread of its own; true when it ended within a
+// minute. A solve still running then is stopped, so that the test ends to
+// report it.
+template <typename TSolve>
+bool EndsWithoutThePoll(TChessProblem& problem, TSolve solve) {
+  std::atomic<bool> ended{false};
+  std::thread solver([&] {
+    solve();
+    ended = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended.load() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const bool inTime = ended.load();
+  if (!inTime) problem.StopAll();
+  solver.join();
+  return inTime;
+}
+
+// Without its poll the driver still learns that the last worker ended, in
+// both modes and at every thread count, and the keys are the reference's.
+TEST(FindMateRootMultithreaded, TheLastWorkersEndWakesTheDriver) {
+  const THelpAtOnce helpers;
+  const TNoGuardPoll noPoll;
+  for (const TFixture& f : Fixtures()) {
+    const int plies = 2 * f.moves - 1;
+    TRootBoard source(f.fen, plies);
+    ASSERT_TRUE(source.IsSetUp()) << f.name;
+    UseSearchLayerHooks(source.get());
+    for (const int threads : {2, 4, 8}) {
+      for (const bool allSolutions : {true, false}) {
+        const std::string where = std::string(f.name) + ", threads " + std::to_string(threads) +
+                                  (allSolutions ? ", all solutions" : ", first solution");
+        TThreadedProblem solve(threads, allSolutions);
+        solve.SetPosition(source.get(), plies);
+        std::vector<std::string> keys;
+        ASSERT_TRUE(EndsWithoutThePoll(solve.Problem(), [&] { keys = solve.Solve(plies); })) << where;
+        if (allSolutions) {
+          EXPECT_EQ(keys, f.keys) << where;
+        } else {
+          EXPECT_EQ(keys.size(), f.keys.empty() ? 0u : 1u) << where;
+          EXPECT_TRUE(IsSubset(keys, f.keys)) << where;
+        }
+        EXPECT_EQ(solve.Problem().m_nRootWorkersDone, threads) << where;
+      }
+    }
+  }
+}
+
+// Holds the first report from a helper's line until the solve is stopped
+// for every thread (half a minute at most, less than the tests' patience),
+// and says whether the stop came.
+class THelperHeldUntilStopHost : public IEngineHost {
+ public:
+  explicit THelperHeldUntilStopHost(const TSolveControl& control) : m_Control(control) {}
+  void ReportProgress(TProgressSource* source, const TProgressSource*) override {
+    const TChessboard* board = source != nullptr ? ReportedBoard(source) : nullptr;
+    if (board == nullptr || board->m_pSearchContext == nullptr ||
+        board->m_pSearchContext->m_State->m_Thread.m_ucHelperRank == 0 || m_bHeld.exchange(true))
+      return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!m_Control.IsStoppedForAll() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_bStopCame = m_Control.IsStoppedForAll();
+  }
+  std::atomic<bool> m_bHeld{false};
+  std::atomic<bool> m_bStopCame{false};
+
+ private:
+  const TSolveControl& m_Control;
+};
+
+// A helper searches on while the other workers decide every root move (it
+// is held in its line): the last decision wakes the driver, which stops
+// the helper, although no worker ended meanwhile and its poll is an hour
+// away; the keys are the reference's.
+TEST(FindMateRootMultithreaded, TheLastMoveDecidedWakesTheDriverToStopTheWorkersStillOnIt) {
+  const std::vector<std::string>& expected = DeepKeys();
+  const THelpAtOnce helpers;
+  const TNoGuardPoll noPoll;
+  TDeepSolve deep(16);
+  THelperHeldUntilStopHost host(deep.Solve().Problem());
+  deep.Solve().Problem().m_pHost = &host;
+  std::vector<std::string> keys;
+  EXPECT_TRUE(EndsWithoutThePoll(deep.Solve().Problem(), [&] { keys = deep.Solve().Solve(kDeepPlies); }));
+  deep.Solve().Problem().m_pHost = nullptr;
+  ASSERT_TRUE(host.m_bHeld.load()) << "no helper reported";
+  EXPECT_TRUE(host.m_bStopCame.load()) << "the helper ended the solve, not the driver";
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(deep.Solve().Problem().m_bRootCut.load(), 0) << "every move was decided";
+}
+
+// A long problem's root moves are evaluated on the driver's threads, each
+// move once, with the results of one thread; a short one's on one thread.
+TEST(FindMateRootMultithreaded, TheDriversThreadsEvaluateTheRootMovesOfALongProblem) {
+  for (const int plies : {9, 13}) {
+    TThreadedProblem solve(8);
+    TRootBoard source("r3k2r/pppq1ppp/2n2n2/3pp3/3PP3/2N2N2/PPPQ1PPP/R3K2R w", plies);
+    ASSERT_TRUE(source.IsSetUp());
+    solve.SetPosition(source.get(), plies);
+    TMultithreadedRootBoard* root = solve.Root();
+    EXPECT_EQ(RootEvaluationThreads(root), plies >= 13 ? 8 : 1) << plies;
+    TMove list[MAX_MOVES + 32];
+    const int count = GenerateRootMoves(root, list);
+    ASSERT_GT(count, 8);
+    std::vector<TRootMoveEvaluation> one;
+    std::vector<TRootMoveEvaluation> many;
+    ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, 1, one));
+    ASSERT_TRUE(EvaluateRootMoves(root, list, count, false, false, 8, many));
+    ASSERT_EQ(many.size(), one.size());
+    for (int i = 0; i < count; ++i) {
+      const std::string where = movetest::MoveText(list[i]) + ", plies " + std::to_string(plies);
+      EXPECT_TRUE(MovesEqual(many[i].m_Evaluation.m_Move, list[i])) << where;
+      EXPECT_EQ(many[i].m_nAnswers, one[i].m_nAnswers) << where;
+      EXPECT_EQ(many[i].m_Evaluation.m_nLegalReplies, one[i].m_Evaluation.m_nLegalReplies) << where;
+    }
+  }
 }
 
 // Holds the first worker whose line of a key reaches a node nine plies

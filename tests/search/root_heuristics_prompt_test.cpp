@@ -14,6 +14,7 @@
 #include "board/special_heuristic_bits.h"
 #include "mate_reference.h"
 #include "move_test_helpers.h"
+#include "platform/ticks.h"
 #include "problem/chess_problem.h"
 #include "reference_check.h"
 #include "search/root_move_preparation.h"
@@ -133,6 +134,26 @@ TEST_F(RootHeuristicsPrompt, DecliningStopsTheSolveBeforeAnySearch) {
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(m_Problem.IsStoppedForAll());
   EXPECT_EQ(m_Problem.m_bCancelled, 1) << "the user's stop";
+}
+
+// A stop, or a deadline passed, ends the preparation with nothing to
+// search, before it evaluates the moves: a long problem prepares for
+// seconds, and the solve must end as soon as when it searches.
+TEST_F(RootHeuristicsPrompt, AStopOrAPassedDeadlineEndsThePreparationWithNothingToSearch) {
+  ASSERT_TRUE(m_Root.IsSetUp());
+  for (const bool deadline : {false, true}) {
+    SCOPED_TRACE(deadline ? "deadline" : "stop");
+    m_Problem.ForceState(TSolveState::Run, TARGET_ALL_THREADS);
+    if (deadline)
+      SetSolveDeadline(&m_Problem, GetTickCount64() - 2000, 1, nullptr);
+    else
+      m_Problem.StopAll();
+    EXPECT_EQ(Prepare(), 0);
+    EXPECT_TRUE(m_Problem.IsStoppedForAll());
+    SetSolveDeadline(&m_Problem, 0, -1, nullptr);
+  }
+  m_Problem.ForceState(TSolveState::Run, TARGET_ALL_THREADS);
+  EXPECT_GT(Prepare(), 0) << "running, without a limit, the moves are prepared";
 }
 
 // Against the brute-force reference: the solve the prompt let go on with no

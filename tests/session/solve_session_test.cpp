@@ -7,17 +7,21 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/chess_exception.h"
 #include "board/perft.h"
 #include "board/search_hooks.h"
+#include "board/solve_control.h"
 #include "forcedmate/forced_mate_dispatch.h"
 #include "move_test_helpers.h"
 #include "own_problems.h"
+#include "platform/ticks.h"
 #include "problem/chess_problem.h"
 #include "problem/fen.h"
 #include "problem/problem_file.h"
@@ -177,6 +181,61 @@ TEST_F(SolveSessionTest, TheTimeLimitStopsARunWithoutAFalseResult) {
     ASSERT_EQ(g_RunLines.size(), 1u);
     EXPECT_NE(g_RunLines.front().find(" Stopped ("), std::string::npos) << g_RunLines.front();
     ReleaseSolveMemory(&problem, nullptr);
+  }
+}
+
+// The root moves are still being prepared when the solve is stopped or its
+// time runs out (the heuristics prompt, which the preparation asks, does it
+// after a few milliseconds of work): the run says "Stopped" with the time it
+// ran, proves nothing, and the search never starts. The progress watch
+// starts far too late to see the deadline: the preparation keeps it itself.
+enum class TPreparationEnd : std::uint8_t { Stop, Deadline };
+TPreparationEnd g_PreparationEnd = TPreparationEnd::Stop;
+constexpr int kPromptWorkMs = 5;
+int EndThePreparation(TChessboard* board, int, TMove*) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(kPromptWorkMs));
+  TSolveControl* control = SolveControlOf(board);
+  if (g_PreparationEnd == TPreparationEnd::Stop)
+    control->StopAll();
+  else
+    SetSolveDeadline(control, GetTickCount64() - 2000, 1, nullptr);
+  return 1;
+}
+
+TEST_F(SolveSessionTest, AStopWhileTheRootIsPreparedEndsTheRunWithItsLineAndTime) {
+  for (const TPreparationEnd end : {TPreparationEnd::Stop, TPreparationEnd::Deadline}) {
+    for (const unsigned threads : {1u, 2u, 8u}) {
+      SCOPED_TRACE(testing::Message() << (end == TPreparationEnd::Stop ? "stop" : "deadline") << ", " << threads
+                                      << " threads");
+      TChessProblem problem;
+      problem.m_nId = 7;
+      // Mate in four: the search, once started, proves the key at once.
+      SetUpProblem(problem, "k7/8/1K6/8/8/8/7Q/8 w", 4);
+      SetThreadsOption(&problem, threads);
+      problem.m_bPromptHeuristics = 1;
+      problem.m_pfnHeuristicsPrompt = &EndThePreparation;
+      g_PreparationEnd = end;
+      std::atomic<std::uint8_t> hit{0};
+      std::atomic<std::uint8_t> cut{0};
+      std::uint64_t elapsed = 0;
+      TSolveSessionArgs args = QuietArgs();
+      args.m_pTimeLimitHit = &hit;
+      args.m_pCut = &cut;
+      args.m_pElapsed = &elapsed;
+      args.m_llTimeLimitSeconds = 600;
+      args.m_uiWatchStartDelayMs = 600000;
+      g_RunLines.clear();
+      TMoveList result;
+      SolveSession(&problem, result, args);
+      EXPECT_TRUE(result.Empty());
+      EXPECT_EQ(cut.load(), 1);
+      EXPECT_EQ(hit.load(), 1) << "not the user's stop";
+      EXPECT_GE(elapsed, static_cast<std::uint64_t>(kPromptWorkMs));
+      ASSERT_EQ(g_RunLines.size(), 1u);
+      EXPECT_NE(g_RunLines.front().find("Prob.#7 M0 Stopped (" + std::to_string(elapsed) + " msec)"), std::string::npos)
+          << g_RunLines.front();
+      ReleaseSolveMemory(&problem, nullptr);
+    }
   }
 }
 
