@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
 #include "board/search_context.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 bool SharesFileOrRank(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
 // Black can take the man on the square, asked once.

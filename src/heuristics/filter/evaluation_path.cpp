@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/attacker_list_variants.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_move_result.h"
 #include "board/make_white_move.h"
@@ -47,7 +48,7 @@ constexpr int FORCED_WIN_MAX_DEPTH = 9;
 constexpr int FORCED_WIN_RESERVE_PLIES = 11;
 constexpr int FORCED_WIN_PLIES_PER_EXTRA_PAWN = 4;
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
 bool IsCorner(int s) { return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7); }
 

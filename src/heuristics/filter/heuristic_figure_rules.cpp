@@ -8,6 +8,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int CentreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 
-int Sign(int x) { return (x > 0) - (x < 0); }
+using board_geometry::Sign;
 int Manhattan(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) + std::abs(RankOf(a) - RankOf(b)); }
 bool HasRookOrQueen(const TChessboard* b) {
   return b->m_ucFigureCounts[FC_WHITE_ROOKS] + b->m_ucFigureCounts[FC_WHITE_QUEENS] > 0;

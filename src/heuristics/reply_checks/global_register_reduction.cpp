@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "board/board_geometry.h"
 #include "board/global_register.h"
 #include "board/global_register_answer.h"
 #include "board/global_register_registry.h"
@@ -29,7 +30,7 @@ constexpr int kMostFigures = 4;
 constexpr int kMostMenForBlockTests = 5;
 constexpr int kMinPliesForQueenLift = 8;
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // The first man met walking from `from` away from `centre` along their
 // common line; EMPTY at the edge.

@@ -1,6 +1,7 @@
 #include "heuristics/sea_snake/pendulum_piece_tests.h"
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/board_summary.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
@@ -18,7 +19,7 @@ bool AttackedByBlack(const TChessboard* board, int square) {
   return IsSquareAttackedByBlack(board, FileOf(square), RankOf(square));
 }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+using board_geometry::Sign;
 
 // Every square strictly between two squares on one line is empty.
 bool ClearBetween(const TChessboard* board, int a, int b) {
