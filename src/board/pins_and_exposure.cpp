@@ -12,7 +12,7 @@ using board_geometry::Sign;
 
 namespace {
 
-constexpr bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 
 // Both squares on one edge file or one edge rank.
 constexpr bool ShareEdgeLine(int a, int b) {

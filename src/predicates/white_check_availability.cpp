@@ -19,7 +19,7 @@ using board_geometry::AreAligned;
 using board_geometry::IsWalkClear;
 using board_geometry::Sign;
 
-constexpr bool IsEdge(int x) { return x == 0 || x == 7; }
+using board_geometry::IsEdgeCoordinate;
 
 bool IsOnDiagonal(int a, int b) { return a != b && Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
 bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
@@ -239,9 +239,9 @@ bool CastlingChecks(const TChessboard* board) {
 bool IsWhiteMovePinSafe(const TChessboard* board, int x, int y, int tx, int ty) {
   const int wf = board->m_cWhiteKingFile, wr = board->m_cWhiteKingRank;
   if (x != wf && y != wr && Abs(x - wf) != Abs(y - wr)) return true;
-  if (IsEdge(x) || IsEdge(y)) {
-    if (!IsEdge(wf) && !IsEdge(wr)) return true;
-    if (!((x == wf && IsEdge(x)) || (y == wr && IsEdge(y)))) return true;
+  if (IsEdgeCoordinate(x) || IsEdgeCoordinate(y)) {
+    if (!IsEdgeCoordinate(wf) && !IsEdgeCoordinate(wr)) return true;
+    if (!((x == wf && IsEdgeCoordinate(x)) || (y == wr && IsEdgeCoordinate(y)))) return true;
   }
   if ((x - tx) * (y - wr) == (y - ty) * (x - wf)) return true;
   return !IsPinnedToWhiteKing(board, x, y);

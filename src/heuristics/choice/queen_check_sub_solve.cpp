@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "board/attacker_lists.h"
+#include "board/board_geometry.h"
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
@@ -63,7 +64,7 @@ bool IsStopped(const TChessboard* b) {
 
 bool IsWhiteInCheck(const TChessboard* b) { return b->m_cWhiteKingChecker != CHECKER_NONE; }
 
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 
 // On the board, the queen's square sees the White king along a line with
 // only empty squares between.

@@ -4,6 +4,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/evasions.h"
 #include "board/global_register.h"
 #include "board/global_register_answer.h"
@@ -54,7 +55,7 @@ constexpr std::uint16_t DEPTH_DEEP_ROOT = 255;
 constexpr std::uint16_t DEEP_ROOT_PLIES = 9;
 constexpr int MAX_TEMPO_WALK = 9;
 
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 bool IsInnerSquare(int s) { return !IsEdgeSquare(s); }
 bool IsCorner(int s) { return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7); }
 

@@ -21,8 +21,8 @@
 
 namespace {
 
+using board_geometry::IsEdgeSquare;
 using board_geometry::Sign;
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
 
 // The squares strictly between a and b on their common line are empty; a
 // and b must share a file, rank or diagonal.

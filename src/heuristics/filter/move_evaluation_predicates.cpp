@@ -31,7 +31,7 @@ namespace {
 
 using board_geometry::Sign;
 
-bool IsEdgeSquare(int s) { return FileOf(s) == 0 || FileOf(s) == 7 || RankOf(s) == 0 || RankOf(s) == 7; }
+using board_geometry::IsEdgeSquare;
 
 // The first square holding the code from a1 up, 255 none.
 std::uint8_t FirstSquareOf(const TChessboard* board, TFigureCode code) {
