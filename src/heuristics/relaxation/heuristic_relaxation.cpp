@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr std::array<int, 8> kEdgeDistance{0, 1, 2, 3, 3, 2, 1, 0};
 // The forced-mate search has levels 0 to 9.
 constexpr std::int8_t kTopForcedMateLevel = 9;
 
@@ -137,7 +136,7 @@ void SetExtEdge(TRelax& r) {
 std::int8_t ChooseEdgeSuccessor(TRelax& r) {
   TChessboard* b = r.board;
   const int kf = b->m_cBlackKingFile, kr = b->m_cBlackKingRank;
-  const int d = std::min(kEdgeDistance[static_cast<std::size_t>(kf)], kEdgeDistance[static_cast<std::size_t>(kr)]);
+  const int d = std::min(EdgeDistance[static_cast<std::size_t>(kf)], EdgeDistance[static_cast<std::size_t>(kr)]);
   const int n = r.WhiteFigures();
   const int flights = CountBlackKingFlightsKingLifted(b);
   const bool depthVariant = (b->m_usNodeFlags & NF_DEPTH_VARIANT) != 0;
