@@ -14,10 +14,7 @@ namespace {
 using board_geometry::Abs;
 using board_geometry::Sign;
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 bool OnOneLine(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
 
 // A Black man of the given kind standing on t attacks the White king k; the

@@ -57,7 +57,7 @@ int CountWaysOut(const TChessboard* board, int square) {
   }
 }
 
-bool IsOnDiagonal(int a, int b) { return Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)) && a != b; }
+using board_geometry::OnOneDiagonal;
 bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
 
 // The move leaves F's line through S in a direction that opens it: the
@@ -106,7 +106,7 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
     if (effective && figure != listed) {
       if (distance > 2) continue;
       if (code & KIND_BISHOP) {
-        if (IsOnDiagonal(figure, from) && IsWalkClear(board, figure, from) && TargetGoesBeyond(figure, from, to))
+        if (OnOneDiagonal(figure, from) && IsWalkClear(board, figure, from) && TargetGoesBeyond(figure, from, to))
           return RELEASE_FREE;
       }
       if (code & KIND_ROOK) {
@@ -126,7 +126,7 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
     }
     if (effective && distance == 2) {
       const int middle = (listed + from) / 2;
-      if ((code & KIND_BISHOP) && IsOnDiagonal(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
+      if ((code & KIND_BISHOP) && OnOneDiagonal(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
         return RELEASE_FREE;
       if ((code & KIND_ROOK) && IsOnFileOrRank(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
         return RELEASE_FREE;

@@ -31,10 +31,7 @@ constexpr int BLACK_PROMOTION_FROM_RANK = 1;
 
 bool IsFreeFor(const TChessboard* board, int square) { return !IsBlack(board->m_ucSquares[square]); }
 
-bool OnDiagonal(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return Abs(df) == Abs(dr);
-}
+using board_geometry::OnOneDiagonalOrSame;
 
 bool SharesLine(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
@@ -128,7 +125,7 @@ bool BishopPartA(const TChessboard* board, int s, int x) {
       const int y = SquareAt(f, r);
       const TFigureCode code = board->m_ucSquares[y];
       if (IsBlack(code)) break;
-      if (OnDiagonal(y, x) && IsWalkClear(board, y, x)) return true;
+      if (OnOneDiagonalOrSame(y, x) && IsWalkClear(board, y, x)) return true;
       if (IsWhite(code)) break;
     }
   }
@@ -168,7 +165,7 @@ bool QueenPartA(const TChessboard* board, int s, int x) {
         const int y = SquareAt(f, r);
         const TFigureCode code = board->m_ucSquares[y];
         if (IsBlack(code)) break;
-        if ((SharesLine(y, x) || OnDiagonal(y, x)) && IsWalkClear(board, y, x)) return true;
+        if ((SharesLine(y, x) || OnOneDiagonalOrSame(y, x)) && IsWalkClear(board, y, x)) return true;
         if (IsWhite(code)) break;
       }
     }
@@ -226,7 +223,7 @@ bool PartB(TChessboard* board, int s, int x) {
   const bool diagonalSliders = c[FC_BLACK_BISHOPS] + c[FC_BLACK_QUEENS] != 0;
   const bool lineSliders = c[FC_BLACK_ROOKS] + c[FC_BLACK_QUEENS] != 0;
   const bool onLine = SharesLine(s, x);
-  const bool onDiagonal = !onLine && OnDiagonal(s, x);
+  const bool onDiagonal = !onLine && OnOneDiagonalOrSame(s, x);
   if (code == BLACK_QUEEN || !(onLine || onDiagonal)) return false;
   if (code == BLACK_ROOK) {
     if (!onDiagonal || !diagonalSliders || !IsWalkClear(board, s, x)) return false;

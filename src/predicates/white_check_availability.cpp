@@ -21,7 +21,7 @@ using board_geometry::Sign;
 
 using board_geometry::IsEdgeCoordinate;
 
-bool IsOnDiagonal(int a, int b) { return a != b && Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonal;
 bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
 
 // The three squares lie on one file, rank or diagonal.
@@ -43,7 +43,7 @@ bool DirectCheckFrom(const TChessboard* board, int square, std::uint8_t kind) {
     case KIND_KNIGHT:
       return board_geometry::IsKnightJump(square, k);
     case KIND_BISHOP:
-      return IsOnDiagonal(square, k) && IsWalkClear(board, square, k);
+      return OnOneDiagonal(square, k) && IsWalkClear(board, square, k);
     case KIND_ROOK:
       return IsOnFileOrRank(square, k) && IsWalkClear(board, square, k);
     case KIND_QUEEN:
@@ -182,7 +182,7 @@ bool ReachesCheckingSquare(const TChessboard* board, int square, int x) {
 
 bool BishopChecks(const TChessboard* board, int square) {
   const int k = board->BlackKingSquare();
-  if (IsOnDiagonal(square, k)) return TakesLoneBlackManOnLine(board, square);
+  if (OnOneDiagonal(square, k)) return TakesLoneBlackManOnLine(board, square);
   const int bf = FileOf(square), br = RankOf(square), kf = FileOf(k), kr = RankOf(k);
   if (((Abs(bf - kf) - Abs(br - kr)) & 1) != 0) return false;
   const int crossings[2][2] = {{((bf - br) + (kf + kr)) / 2, ((kf + kr) - (bf - br)) / 2},

@@ -27,10 +27,7 @@ bool IsOpenBetween(const TChessboard* board, int a, int b, int ignored = -1) {
   return true;
 }
 
-bool OnOneDiagonal(int a, int b) {
-  const int df = Abs(FileOf(a) - FileOf(b));
-  return df != 0 && df == Abs(RankOf(a) - RankOf(b));
-}
+using board_geometry::OnOneDiagonal;
 
 bool OnOneLine(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
 

@@ -46,10 +46,7 @@ bool LineClear(const TChessboard* board, int a, int b) {
   return true;
 }
 
-bool SameDiagonal(int a, int b) {
-  const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
-  return a != b && (df == dr || df == -dr);
-}
+using board_geometry::OnOneDiagonal;
 bool SameLine(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
 bool KnightJump(int a, int b) {
   const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
@@ -65,7 +62,7 @@ bool CouldReach(const TChessboard* before, TFigureCode code, int from, int to) {
     return RankOf(to) - RankOf(from) == ahead && (df == 1 || df == -1) && before->m_ucSquares[to] != EMPTY;
   }
   if (kind == KIND_KNIGHT) return KnightJump(from, to);
-  if ((kind & KIND_BISHOP) && SameDiagonal(from, to) && LineClear(before, from, to)) return true;
+  if ((kind & KIND_BISHOP) && OnOneDiagonal(from, to) && LineClear(before, from, to)) return true;
   if ((kind & KIND_ROOK) && SameLine(from, to) && LineClear(before, from, to)) return true;
   return false;
 }

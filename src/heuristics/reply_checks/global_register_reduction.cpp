@@ -42,7 +42,7 @@ TFigureCode FirstManBeyond(const TChessboard* b, int from, int centre) {
 }
 
 bool HasBits(TFigureCode code, TFigureCode bits) { return (code & bits) == bits; }
-bool OnDiagonal(int a, int b) { return std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonalOrSame;
 bool OnFileOrRank(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
 
 // Does the Black pawn on s take part in the play?
@@ -54,10 +54,10 @@ bool IsPawnKept(const TChessboard* b, int s) {
   if (onKingRank && !rookPawn) return true;
   // It shields the Black king from a White line piece.
   if (onKingRank && HasBits(FirstManBeyond(b, s, bk), WHITE_ROOK)) return true;
-  if (OnDiagonal(s, bk) && HasBits(FirstManBeyond(b, s, bk), WHITE_BISHOP)) return true;
+  if (OnOneDiagonalOrSame(s, bk) && HasBits(FirstManBeyond(b, s, bk), WHITE_BISHOP)) return true;
   // It shields the White king from a Black line piece.
   if (OnFileOrRank(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_ROOK)) return true;
-  if (OnDiagonal(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_BISHOP)) return true;
+  if (OnOneDiagonalOrSame(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_BISHOP)) return true;
   return false;
 }
 

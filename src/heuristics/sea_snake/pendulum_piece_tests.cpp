@@ -28,7 +28,7 @@ bool ClearBetween(const TChessboard* board, int a, int b) {
     if (board->m_ucSquares[SquareAt(f, r)] != EMPTY) return false;
   return true;
 }
-bool OnDiagonal(int a, int b) { return a != b && std::abs(FileOf(a) - FileOf(b)) == std::abs(RankOf(a) - RankOf(b)); }
+using board_geometry::OnOneDiagonal;
 bool OnStraight(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
 bool IsKnightJump(int a, int b) {
   const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
@@ -60,7 +60,7 @@ bool CanWhitePieceCaptureAlongLine(const TChessboard* board, int from, int to) {
   const TFigureCode code = board->m_ucSquares[from];
   if (code == WHITE_KNIGHT)
     return IsKnightJump(from, to) && !IsWhiteFigureFrozenByPin(board, FileOf(from), RankOf(from));
-  const bool diagonal = (code == WHITE_BISHOP || code == WHITE_QUEEN) && OnDiagonal(from, to);
+  const bool diagonal = (code == WHITE_BISHOP || code == WHITE_QUEEN) && OnOneDiagonal(from, to);
   const bool straight = (code == WHITE_ROOK || code == WHITE_QUEEN) && OnStraight(from, to);
   if (!(diagonal || straight) || !ClearBetween(board, from, to)) return false;
   return PinRuleAllowsWhiteMove(board, from, to);
@@ -200,7 +200,7 @@ bool CanBlackSliderReachWhiteKingLine(const TChessboard* board, int s) {
   }
   if (code != BLACK_BISHOP) return false;
   if (((FileOf(s) + RankOf(s)) & 1) != ((FileOf(king) + RankOf(king)) & 1)) return false;
-  if (OnDiagonal(s, king)) return OneWhiteManBetween(board, s, king);
+  if (OnOneDiagonal(s, king)) return OneWhiteManBetween(board, s, king);
   // The crossings of the bishop's diagonals with the king's.
   const int sf = FileOf(s), sr = RankOf(s), kf = FileOf(king), kr = RankOf(king);
   const int sumS = sf + sr, difS = sf - sr, sumK = kf + kr, difK = kf - kr;
