@@ -53,7 +53,10 @@ constexpr bool OnOneDiagonal(int a, int b) {
 constexpr bool OnOneDiagonalOrSame(int a, int b) { return Abs(FileOf(a) - FileOf(b)) == Abs(RankOf(a) - RankOf(b)); }
 // Two distinct squares on a common file or rank.
 constexpr bool OnOneFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
-// Two distinct squares on a common file, rank or diagonal.
+// On a common file or rank, or the same square.
+constexpr bool OnOneFileOrRankOrSame(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+// Two distinct squares on a common file, rank or diagonal (AreAligned below
+// takes the same square too).
 constexpr bool OnOneLine(int a, int b) {
   const int df = Abs(FileOf(a) - FileOf(b)), dr = Abs(RankOf(a) - RankOf(b));
   return a != b && (df == 0 || dr == 0 || df == dr);

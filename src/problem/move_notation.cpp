@@ -47,7 +47,7 @@ bool LineClear(const TChessboard* board, int a, int b) {
 }
 
 using board_geometry::OnOneDiagonal;
-bool SameLine(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneFileOrRank;
 bool KnightJump(int a, int b) {
   const int df = FileOf(a) - FileOf(b), dr = RankOf(a) - RankOf(b);
   return df * df + dr * dr == 5;
@@ -63,7 +63,7 @@ bool CouldReach(const TChessboard* before, TFigureCode code, int from, int to) {
   }
   if (kind == KIND_KNIGHT) return KnightJump(from, to);
   if ((kind & KIND_BISHOP) && OnOneDiagonal(from, to) && LineClear(before, from, to)) return true;
-  if ((kind & KIND_ROOK) && SameLine(from, to) && LineClear(before, from, to)) return true;
+  if ((kind & KIND_ROOK) && OnOneFileOrRank(from, to) && LineClear(before, from, to)) return true;
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
+#include "board/board_geometry.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -32,10 +33,7 @@ bool HasBlackFigure(const TChessboard* b) {
   return fc[FC_BLACK_QUEENS] + fc[FC_BLACK_ROOKS] + fc[FC_BLACK_BISHOPS] + fc[FC_BLACK_KNIGHTS] != 0;
 }
 
-bool OnOneLine(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-  return a != b && (df == 0 || dr == 0 || df == dr);
-}
+using board_geometry::OnOneLine;
 
 bool IsKnightJump(int a, int b) {
   const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
