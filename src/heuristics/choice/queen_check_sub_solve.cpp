@@ -8,6 +8,7 @@
 #include "board/heuristics_key.h"
 #include "board/make_black_move.h"
 #include "board/make_white_move.h"
+#include "board/men_on_board.h"
 #include "board/register_comparability.h"
 #include "board/search_context.h"
 #include "heuristics/choice/choice_survey.h"
@@ -185,12 +186,6 @@ bool FindMateBlackToMove(TChessboard* b) {
     if (known == 0 || !MatesAfterReply(child)) return false;
   }
   return true;
-}
-
-int MenOnBoard(const TChessboard* b) {
-  int n = 0;
-  for (const std::uint8_t code : b->m_ucSquares) n += code != EMPTY;
-  return n;
 }
 
 // The sub-search's register stands in the problem's place while it lives.

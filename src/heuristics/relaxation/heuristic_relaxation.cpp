@@ -12,6 +12,7 @@
 #include "board/figure_counts.h"
 #include "board/heuristics_key.h"
 #include "board/legal_move_counts.h"
+#include "board/men_on_board.h"
 #include "board/search_context.h"
 #include "board/solve_control.h"
 #include "board/special_heuristic_bits.h"
@@ -87,11 +88,6 @@ int FirstWhiteQueenSquare(const TChessboard* board) {
   for (int s = 0; s < 64; ++s)
     if (board->m_ucSquares[s] == WHITE_QUEEN) return s;
   return -1;
-}
-
-int MenOnBoard(const TChessboard* board) {
-  return static_cast<int>(std::count_if(std::begin(board->m_ucSquares), std::end(board->m_ucSquares),
-                                        [](std::uint8_t code) { return code != EMPTY; }));
 }
 
 int KingsDistance(const TChessboard* board) { return KingDistance(board->WhiteKingSquare(), board->BlackKingSquare()); }
