@@ -55,6 +55,11 @@ constexpr bool OnOneDiagonalOrSame(int a, int b) { return Abs(FileOf(a) - FileOf
 constexpr bool OnOneFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
 // On a common file or rank, or the same square.
 constexpr bool OnOneFileOrRankOrSame(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+// On one edge file or one edge rank together (the same edge square too).
+constexpr bool OnOneEdgeLine(int a, int b) {
+  return (FileOf(a) == FileOf(b) && IsEdgeCoordinate(FileOf(a))) ||
+         (RankOf(a) == RankOf(b) && IsEdgeCoordinate(RankOf(a)));
+}
 // Two distinct squares on a common file, rank or diagonal (AreAligned below
 // takes the same square too).
 constexpr bool OnOneLine(int a, int b) {

@@ -22,7 +22,7 @@ void Put(TMove* out, std::uint8_t& n, int from, int to, int promotion = 0) {
 
 using board_geometry::OnOneDiagonal;
 
-bool OnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneFileOrRank;
 
 // Every square strictly between the two aligned squares is empty or is the
 // square the moving man leaves.
@@ -152,7 +152,7 @@ void AddBishopChecks(const TChessboard* board, int s, int k, TMove* out, std::ui
 }
 
 void AddRookChecks(const TChessboard* board, int s, int k, TMove* out, std::uint8_t& n) {
-  if (OnFileOrRank(s, k)) {
+  if (OnOneFileOrRank(s, k)) {
     AddCaptureOnKingLine(board, s, k, out, n);
     return;
   }
@@ -194,7 +194,7 @@ void AddCastlingChecks(const TChessboard* board, int k, TMove* out, std::uint8_t
 // line from the king k.
 bool ScreensBlackSlider(const TChessboard* board, int s, int k, std::uint8_t kind) {
   const bool diagonal = OnOneDiagonal(s, k);
-  if (!diagonal && !OnFileOrRank(s, k)) return false;
+  if (!diagonal && !OnOneFileOrRank(s, k)) return false;
   if (kind == (diagonal ? KIND_BISHOP : KIND_ROOK) || !board_geometry::IsWalkClear(board, s, k)) return false;
   return board_geometry::RayEndsOnSlider(board, FileOf(s), RankOf(s), Sign(FileOf(s) - FileOf(k)),
                                          Sign(RankOf(s) - RankOf(k)),

@@ -58,7 +58,7 @@ int CountWaysOut(const TChessboard* board, int square) {
 }
 
 using board_geometry::OnOneDiagonal;
-bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneFileOrRank;
 
 // The move leaves F's line through S in a direction that opens it: the
 // target lies farther from F than S in file or in rank.
@@ -110,7 +110,7 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
           return RELEASE_FREE;
       }
       if (code & KIND_ROOK) {
-        if (!IsOnFileOrRank(figure, from)) continue;
+        if (!OnOneFileOrRank(figure, from)) continue;
         if (IsWalkClear(board, figure, from) && TargetGoesBeyond(figure, from, to)) return RELEASE_FREE;
       }
       continue;
@@ -128,7 +128,7 @@ std::uint8_t DoesMoveUnblockListedFigure(const TChessboard* board, int from, int
       const int middle = (listed + from) / 2;
       if ((code & KIND_BISHOP) && OnOneDiagonal(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
         return RELEASE_FREE;
-      if ((code & KIND_ROOK) && IsOnFileOrRank(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
+      if ((code & KIND_ROOK) && OnOneFileOrRank(listed, from) && board->m_ucSquares[middle] == EMPTY && to != middle)
         return RELEASE_FREE;
     }
   }

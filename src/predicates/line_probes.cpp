@@ -29,7 +29,7 @@ bool IsBetweenEmpty(const TChessboard* board, int a, int b) {
 }
 
 using board_geometry::OnOneDiagonal;
-bool OnOneFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneFileOrRank;
 
 // Beyond the vacated origin, seen from the queen: the first man is a White
 // slider of the line's kind.

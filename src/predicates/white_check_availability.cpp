@@ -22,7 +22,7 @@ using board_geometry::Sign;
 using board_geometry::IsEdgeCoordinate;
 
 using board_geometry::OnOneDiagonal;
-bool IsOnFileOrRank(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
+using board_geometry::OnOneFileOrRank;
 
 // The three squares lie on one file, rank or diagonal.
 bool IsOnLineThrough(int x, int a, int b) {
@@ -45,7 +45,7 @@ bool DirectCheckFrom(const TChessboard* board, int square, std::uint8_t kind) {
     case KIND_BISHOP:
       return OnOneDiagonal(square, k) && IsWalkClear(board, square, k);
     case KIND_ROOK:
-      return IsOnFileOrRank(square, k) && IsWalkClear(board, square, k);
+      return OnOneFileOrRank(square, k) && IsWalkClear(board, square, k);
     case KIND_QUEEN:
       return AreAligned(square, k) && square != k && IsWalkClear(board, square, k);
     default:
@@ -194,7 +194,7 @@ bool BishopChecks(const TChessboard* board, int square) {
 
 bool RookChecks(const TChessboard* board, int square) {
   const int k = board->BlackKingSquare();
-  if (IsOnFileOrRank(square, k)) return TakesLoneBlackManOnLine(board, square);
+  if (OnOneFileOrRank(square, k)) return TakesLoneBlackManOnLine(board, square);
   return ReachesCheckingSquare(board, square, SquareAt(FileOf(square), RankOf(k))) ||
          ReachesCheckingSquare(board, square, SquareAt(FileOf(k), RankOf(square)));
 }

@@ -58,7 +58,7 @@ constexpr int MAX_TEMPO_WALK = 9;
 
 using board_geometry::IsEdgeSquare;
 bool IsInnerSquare(int s) { return !IsEdgeSquare(s); }
-bool IsCorner(int s) { return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7); }
+using board_geometry::IsCorner;
 
 int WhiteFigures(const TChessboard* b) {
   const std::uint8_t* fc = b->m_ucFigureCounts;

@@ -48,9 +48,9 @@ constexpr int FORCED_WIN_MAX_DEPTH = 9;
 constexpr int FORCED_WIN_RESERVE_PLIES = 11;
 constexpr int FORCED_WIN_PLIES_PER_EXTRA_PAWN = 4;
 
+using board_geometry::IsCorner;
 using board_geometry::IsEdgeSquare;
 using board_geometry::Sign;
-bool IsCorner(int s) { return (FileOf(s) == 0 || FileOf(s) == 7) && (RankOf(s) == 0 || RankOf(s) == 7); }
 
 int CapturedRankOf(const TChessboard* b, TFigureCode captured) {
   if (captured == EMPTY) return 0;

@@ -9,6 +9,7 @@
 #include "board/attacker_lists.h"
 #include "board/black_captures.h"
 #include "board/board_geometry.h"
+#include "board/knight_tables.h"
 #include "board/legal_move_counts.h"
 #include "board/make_black_move.h"
 #include "board/make_move_result.h"
@@ -34,11 +35,6 @@ bool HasBlackFigure(const TChessboard* b) {
 }
 
 using board_geometry::OnOneLine;
-
-bool IsKnightJump(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-  return (df == 1 && dr == 2) || (df == 2 && dr == 1);
-}
 
 // The pawn on its square may not leave its line to the Black king.
 bool IsPawnPinned(const TChessboard* b, int pawn) {

@@ -43,7 +43,7 @@ TFigureCode FirstManBeyond(const TChessboard* b, int from, int centre) {
 
 bool HasBits(TFigureCode code, TFigureCode bits) { return (code & bits) == bits; }
 using board_geometry::OnOneDiagonalOrSame;
-bool OnFileOrRank(int a, int b) { return FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b); }
+using board_geometry::OnOneFileOrRankOrSame;
 
 // Does the Black pawn on s take part in the play?
 bool IsPawnKept(const TChessboard* b, int s) {
@@ -56,7 +56,7 @@ bool IsPawnKept(const TChessboard* b, int s) {
   if (onKingRank && HasBits(FirstManBeyond(b, s, bk), WHITE_ROOK)) return true;
   if (OnOneDiagonalOrSame(s, bk) && HasBits(FirstManBeyond(b, s, bk), WHITE_BISHOP)) return true;
   // It shields the White king from a Black line piece.
-  if (OnFileOrRank(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_ROOK)) return true;
+  if (OnOneFileOrRankOrSame(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_ROOK)) return true;
   if (OnOneDiagonalOrSame(s, wk) && HasBits(FirstManBeyond(b, s, wk), BLACK_BISHOP)) return true;
   return false;
 }

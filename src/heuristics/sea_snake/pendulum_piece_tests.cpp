@@ -3,6 +3,7 @@
 #include "board/attacker_lists.h"
 #include "board/board_geometry.h"
 #include "board/board_summary.h"
+#include "board/knight_tables.h"
 #include "board/move_generators.h"
 #include "board/pins_and_exposure.h"
 #include "board/special_heuristic_bits.h"
@@ -29,11 +30,7 @@ bool ClearBetween(const TChessboard* board, int a, int b) {
   return true;
 }
 using board_geometry::OnOneDiagonal;
-bool OnStraight(int a, int b) { return a != b && (FileOf(a) == FileOf(b) || RankOf(a) == RankOf(b)); }
-bool IsKnightJump(int a, int b) {
-  const int df = std::abs(FileOf(a) - FileOf(b)), dr = std::abs(RankOf(a) - RankOf(b));
-  return (df == 1 && dr == 2) || (df == 2 && dr == 1);
-}
+using board_geometry::OnOneFileOrRank;
 
 // The rook rule: a White rook on the Black king's file (else rank) with at
 // most one Black man, no rook or queen, between it and the king.
@@ -61,7 +58,7 @@ bool CanWhitePieceCaptureAlongLine(const TChessboard* board, int from, int to) {
   if (code == WHITE_KNIGHT)
     return IsKnightJump(from, to) && !IsWhiteFigureFrozenByPin(board, FileOf(from), RankOf(from));
   const bool diagonal = (code == WHITE_BISHOP || code == WHITE_QUEEN) && OnOneDiagonal(from, to);
-  const bool straight = (code == WHITE_ROOK || code == WHITE_QUEEN) && OnStraight(from, to);
+  const bool straight = (code == WHITE_ROOK || code == WHITE_QUEEN) && OnOneFileOrRank(from, to);
   if (!(diagonal || straight) || !ClearBetween(board, from, to)) return false;
   return PinRuleAllowsWhiteMove(board, from, to);
 }
@@ -194,7 +191,7 @@ bool CanBlackSliderReachWhiteKingLine(const TChessboard* board, int s) {
   const TFigureCode code = board->m_ucSquares[s];
   const int king = board->WhiteKingSquare();
   if (code == BLACK_ROOK || code == BLACK_QUEEN) {
-    if (OnStraight(s, king)) return OneWhiteManBetween(board, s, king);
+    if (OnOneFileOrRank(s, king)) return OneWhiteManBetween(board, s, king);
     return ReachesCrossing(board, s, SquareAt(FileOf(s), RankOf(king)), king) ||
            ReachesCrossing(board, s, SquareAt(FileOf(king), RankOf(s)), king);
   }
