@@ -373,13 +373,19 @@ bool CanFigureGiveCheck(TChessboard* board, int square) {
     TChessboard* pass = MakeBlackPassOnChildSlot(board);
     return pass != nullptr && CanFigureGiveCheck(pass, square);
   }
+  return AnyWhiteFigureCheck(board, square);
+}
+
+bool AnyWhiteFigureCheck(TChessboard* board, int square, bool (*holds)(TChessboard* child, TMove move)) {
   TMove moves[FIGURE_CHECKING_MOVES_CAPACITY];
   const int n = AppendWhiteFigureCheckingMoves(board, square, moves);
   for (int i = 0; i < n; ++i) {
     TChessboard* child = ChildSlotOf(board);
     *child = *board;
     child->m_pParent = board;
-    if (MakeWhiteMove(child, moves[i]) != MAKE_MOVE_REFUSED && child->m_cBlackKingChecker >= 0) return true;
+    TMove move = moves[i];
+    if (MakeWhiteMove(child, move) == MAKE_MOVE_REFUSED || child->m_cBlackKingChecker < 0) continue;
+    if (holds == nullptr || holds(child, moves[i])) return true;
   }
   return false;
 }
