@@ -85,11 +85,7 @@ void AnalysisThread(void* argument) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
   const std::uint64_t dialog = HeuristicsDialogTotalMs().load() - dialogAtStart;
   run->m_ullElapsedMs = ms > dialog ? ms - dialog : 0;
-  const std::uint64_t serial = run->m_ullSerial;
-  run->m_bEnded.store(true, std::memory_order_release);
-  if (TMainWindow* window = g_MainWindow)
-    QMetaObject::invokeMethod(
-        window, [serial] { FinishAnalysisRun(serial); }, Qt::QueuedConnection);
+  PostThreadRunEnded(run->m_bEnded, run->m_ullSerial, &FinishAnalysisRun);
 }
 
 void FinishAnalysisRun(std::uint64_t serial) {

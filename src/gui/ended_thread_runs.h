@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+// From a run's thread, as its last act: marks the run ended and has the GUI
+// thread call finish(serial), which joins the thread. The serial comes by
+// value: once ended is set the GUI thread may free the run.
+void PostThreadRunEnded(std::atomic<bool>& ended, std::uint64_t serial, void (*finish)(std::uint64_t serial));
+
 template <class TRun>
 using TThreadRuns = std::map<std::uint64_t, std::unique_ptr<TRun>>;
 

@@ -98,12 +98,8 @@ void SolveProblemThread(void* argument) {
     run->m_bFailed = true;
     run->m_sError = "Unknown error";
   }
-  const std::uint64_t serial = run->m_ullSerial;
-  run->m_bEnded.store(true, std::memory_order_release);
   // The GUI thread reports; it joins this thread when it does.
-  if (TMainWindow* window = g_MainWindow)
-    QMetaObject::invokeMethod(
-        window, [serial] { FinishSolveRun(serial); }, Qt::QueuedConnection);
+  PostThreadRunEnded(run->m_bEnded, run->m_ullSerial, &FinishSolveRun);
 }
 
 void WakeWaitLoops() {
